@@ -1,0 +1,69 @@
+#include "queues/CTaskQueueManager.h"
+
+#include <mutex>
+
+CTaskQueueManager::CTaskQueueManager()
+    : m_highPriorityQueue(std::make_shared<orlo::DispatchQueue>(QStringLiteral("dav.NimbraKit.highPriorityQueue")))
+    , m_searchHighPriorityQueue(std::make_shared<orlo::DispatchQueue>(QStringLiteral("dav.NimbraKit.searchPriorityQueue")))
+{
+}
+
+CTaskQueueManager* CTaskQueueManager::sharedManager()
+{
+    // Never destroyed: tasks may still be queued while the process exits.
+    static CTaskQueueManager* manager = new CTaskQueueManager;
+    return manager;
+}
+
+orlo::DispatchQueue* CTaskQueueManager::pdfReloadQueue()
+{
+    static orlo::DispatchQueue* queue = new orlo::DispatchQueue(QStringLiteral("dav.example.pdf_reload_queue"));
+    return queue;
+}
+
+std::shared_ptr<orlo::DispatchQueue> CTaskQueueManager::highPriorityQueue() const { return m_highPriorityQueue; }
+
+void CTaskQueueManager::setHighPriorityQueue(std::shared_ptr<orlo::DispatchQueue> queue)
+{
+    m_highPriorityQueue = std::move(queue);
+}
+
+std::shared_ptr<orlo::DispatchQueue> CTaskQueueManager::searchHighPriorityQueue() const
+{
+    return m_searchHighPriorityQueue;
+}
+
+void CTaskQueueManager::setSearchHighPriorityQueue(std::shared_ptr<orlo::DispatchQueue> queue)
+{
+    m_searchHighPriorityQueue = std::move(queue);
+}
+
+void CTaskQueueManager::submitSyncTask(const Task& task)
+{
+    if (!task)
+        return;
+    if (auto queue = highPriorityQueue())
+        queue->sync(task);
+}
+
+void CTaskQueueManager::submitAsyncTask(Task task)
+{
+    if (!task)
+        return;
+    if (auto queue = highPriorityQueue())
+        queue->async(std::move(task));
+}
+
+void CTaskQueueManager::submitSearchAsyncTask(const Task& task)
+{
+    if (!task)
+        return;
+    if (auto queue = searchHighPriorityQueue())
+        queue->sync(task);
+}
+
+bool CTaskQueueManager::isOnEngineQueue() const
+{
+    auto queue = highPriorityQueue();
+    return queue && queue->isCurrent();
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/DispatchQueue.h"
+
+#include <functional>
+#include <memory>
+
+// The kit's one road to the engine. Every engine call of the kit runs as a task on the serial
+// engine queue, so engine documents and pages are never touched from two threads at once; the
+// engine's main MuPDF context belongs to that queue's worker thread.
+class CTaskQueueManager {
+public:
+    using Task = std::function<void()>;
+
+    static CTaskQueueManager* sharedManager();
+    // The serial queue that carries reloads of a saved document into the view.
+    static orlo::DispatchQueue* pdfReloadQueue();
+
+    std::shared_ptr<orlo::DispatchQueue> highPriorityQueue() const;
+    void setHighPriorityQueue(std::shared_ptr<orlo::DispatchQueue> queue);
+    std::shared_ptr<orlo::DispatchQueue> searchHighPriorityQueue() const;
+    void setSearchHighPriorityQueue(std::shared_ptr<orlo::DispatchQueue> queue);
+
+    // Runs the task on the engine queue and returns when it has run: inline when the caller is
+    // already inside an engine task, otherwise after everything queued before it. An exception
+    // thrown by the task reaches the caller.
+    void submitSyncTask(const Task& task);
+    // Queues the task on the engine queue and returns at once; never runs inline.
+    void submitAsyncTask(Task task);
+    // Whole-document searches: runs the task on the search queue and waits for it (inline when
+    // already on that queue). Its engine calls still go through submitSyncTask.
+    void submitSearchAsyncTask(const Task& task);
+
+    bool isOnEngineQueue() const;
+
+private:
+    CTaskQueueManager();
+
+    std::shared_ptr<orlo::DispatchQueue> m_highPriorityQueue;
+    std::shared_ptr<orlo::DispatchQueue> m_searchHighPriorityQueue;
+};

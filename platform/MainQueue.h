@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+namespace orlo {
+
+// The main queue is the GUI thread's event loop.
+namespace MainQueue {
+
+bool isMainThread();
+// Queues the task to run on the GUI thread in a later pass of its event loop.
+void async(std::function<void()> task);
+// Runs the task on the GUI thread and waits for it; inline when already there.
+void sync(const std::function<void()>& task);
+
+}  // namespace MainQueue
+
+// Global concurrent work, on Qt's shared thread pool.
+namespace GlobalQueue {
+void async(std::function<void()> task);
+}
+
+// Delayed main-queue work that can be cancelled; the task does not run once cancelled or
+// once the handle is gone.
+class DelayedTask {
+public:
+    DelayedTask(int milliseconds, std::function<void()> task);
+    ~DelayedTask();
+    DelayedTask(const DelayedTask&) = delete;
+    DelayedTask& operator=(const DelayedTask&) = delete;
+    void cancel();
+    bool isPending() const;
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+};
+
+}  // namespace orlo

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QSettings>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <memory>
+#include <mutex>
+
+namespace orlo {
+
+// The per-user settings store: values the user or the program wrote, over defaults that the
+// program registers at launch. Reading a key that was never written answers its registered
+// default; removing a key brings the default back. Safe to use from any thread.
+class SettingsStore {
+public:
+    // The store of the running program, in the XDG config folder (~/.config/OrloPDF/OrloPDF.conf,
+    // or under $XDG_CONFIG_HOME). ORLO_SETTINGS_FILE names another file, for tests.
+    static SettingsStore& standard();
+
+    // A store kept in the given INI file.
+    explicit SettingsStore(const QString& filePath);
+    ~SettingsStore();
+
+    void registerDefaults(const QVariantMap& defaults);
+    QVariantMap registeredDefaults() const;
+
+    QVariant value(const QString& key) const;
+    bool contains(const QString& key) const;  // written, not only registered
+    void setValue(const QString& key, const QVariant& value);
+    void remove(const QString& key);
+
+    bool boolForKey(const QString& key) const;
+    qint64 integerForKey(const QString& key) const;
+    double doubleForKey(const QString& key) const;
+    QString stringForKey(const QString& key) const;
+
+    // Writes pending changes to disk.
+    bool synchronize();
+    QString fileName() const;
+
+private:
+    mutable std::mutex m_mutex;
+    std::unique_ptr<QSettings> m_settings;
+    QVariantMap m_defaults;
+};
+
+}  // namespace orlo

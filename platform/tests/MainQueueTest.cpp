@@ -1,0 +1,80 @@
+#include "platform/MainQueue.h"
+
+#include "PlatformTestHelpers.h"
+
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace orlo;
+
+TEST(MainQueueTest, AsyncRunsLaterOnTheGuiThread)
+{
+    std::vector<int> order;
+    MainQueue::async([&] { order.push_back(2); });
+    order.push_back(1);
+    ASSERT_TRUE(spinUntil([&] { return order.size() == 2; }));
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+
+    QThread* ranOn = nullptr;
+    std::thread worker([&] { MainQueue::async([&] { ranOn = QThread::currentThread(); }); });
+    worker.join();
+    ASSERT_TRUE(spinUntil([&] { return ranOn != nullptr; }));
+    EXPECT_TRUE(ranOn == QCoreApplication::instance()->thread());
+}
+
+TEST(MainQueueTest, SyncFromAWorkerWaitsForTheGuiThread)
+{
+    std::atomic<bool> ran{false}, workerDone{false};
+    bool wasMain = false;
+    std::thread worker([&] {
+        EXPECT_FALSE(MainQueue::isMainThread());
+        MainQueue::sync([&] {
+            wasMain = MainQueue::isMainThread();
+            ran = true;
+        });
+        EXPECT_TRUE(ran);
+        workerDone = true;
+    });
+    ASSERT_TRUE(spinUntil([&] { return workerDone.load(); }));
+    worker.join();
+    EXPECT_TRUE(wasMain);
+    // On the GUI thread itself it runs inline.
+    bool inlineRan = false;
+    MainQueue::sync([&] { inlineRan = true; });
+    EXPECT_TRUE(inlineRan);
+}
+
+TEST(MainQueueTest, GlobalQueueRunsOffTheGuiThread)
+{
+    std::atomic<bool> offMain{false}, done{false};
+    GlobalQueue::async([&] {
+        offMain = !MainQueue::isMainThread();
+        done = true;
+    });
+    ASSERT_TRUE(spinUntil([&] { return done.load(); }));
+    EXPECT_TRUE(offMain);
+}
+
+TEST(MainQueueTest, DelayedTaskRunsOnceOrNotAtAllWhenCancelled)
+{
+    int fired = 0, cancelledFired = 0;
+    DelayedTask task(10, [&] { ++fired; });
+    DelayedTask cancelled(10, [&] { ++cancelledFired; });
+    EXPECT_TRUE(task.isPending());
+    cancelled.cancel();
+    EXPECT_FALSE(cancelled.isPending());
+    ASSERT_TRUE(spinUntil([&] { return fired == 1; }));
+    spinUntil([] { return false; }, 50);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(cancelledFired, 0);
+    EXPECT_FALSE(task.isPending());
+    {
+        DelayedTask dropped(5, [&] { ++cancelledFired; });
+    }
+    spinUntil([] { return false; }, 50);
+    EXPECT_EQ(cancelledFired, 0);
+}
