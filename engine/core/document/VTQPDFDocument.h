@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+typedef struct pdf_document pdf_document;
+
+// The engine's object for one PDF document: the owner of a MuPDF document plus the engine's
+// per-document state. Used only from the kit's engine queue.
+class VTQPDFDocument {
+public:
+    VTQPDFDocument();
+    ~VTQPDFDocument();
+    VTQPDFDocument(const VTQPDFDocument&) = delete;
+    VTQPDFDocument& operator=(const VTQPDFDocument&) = delete;
+
+    // Null before a successful create or load.
+    pdf_document* GetDocument() const { return m_document; }
+
+    bool CreateNewDocument();
+    // 0 success, 1 unknown, 2 file not found, 3 not a PDF or damaged beyond repair,
+    // 4 password required or wrong, 5 unsupported security handler, 6 page or content error.
+    int LoadDocument(const char* path, const char* password);
+
+    bool IsLocked() const { return m_locked != 0; }
+    bool IsEncrypted() const { return m_encrypted != 0; }
+
+private:
+    pdf_document* m_document = nullptr;
+    int32_t m_encrypted = 0;
+    int32_t m_locked = 0;
+};
