@@ -25,8 +25,22 @@ public:
     bool IsLocked() const { return m_locked != 0; }
     bool IsEncrypted() const { return m_encrypted != 0; }
 
+    // --- passwords, permissions, information, saving and encryption ---
+
+    // --- pages ---
+
+    // --- actions, destinations, outline and bookmarks ---
+
+    // --- form fields and calculation ---
+
 private:
     pdf_document* m_document = nullptr;
     int32_t m_encrypted = 0;
     int32_t m_locked = 0;
+
+    // --- state of saving and encryption ---
+
+    // --- state of pages ---
+
+    // --- state of navigation and forms ---
 };
