@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <sys/stat.h>
 
-VTQPDFDocument::VTQPDFDocument() = default;
+VTQPDFDocument::VTQPDFDocument() : m_crypt(std::make_unique<VTQPDFCrypt>()) {}
 
 VTQPDFDocument::~VTQPDFDocument()
 {
@@ -63,3 +63,31 @@ int VTQPDFDocument::LoadDocument(const char* path, const char* password)
     m_encrypted = m_document->crypt != nullptr;
     return 0;
 }
+// ---- interface stubs (neutral values) ----
+int VTQPDFDocument::LoadDocument(FPDF_FILEACCESS*, const char*) { return 1; }
+const char* VTQPDFDocument::GetPassword() const { return nullptr; }
+bool VTQPDFDocument::CheckOwnerPassword(const char*) { return !m_document; }
+bool VTQPDFDocument::CheckOwnerUnlocked() const { return !m_document; }
+bool VTQPDFDocument::CheckPassword(const char*, bool) const { return false; }
+int VTQPDFDocument::GetPermissions() const { return 0; }
+_VTQPDFDocumentPermissionsInfo VTQPDFDocument::GetPermissionsInfo() const { return {}; }
+int VTQPDFDocument::GetEncryptCategory() const { return 2; }
+_VTQPDFDocumentEncryptAlgo VTQPDFDocument::GetEncryptAlgorithm() const { return VTQPDFDocumentEncryptAlgoNone; }
+unsigned long VTQPDFDocument::GetInfo(const char*, void*, unsigned long) const { return 0; }
+bool VTQPDFDocument::SetInfo(const char*, const unsigned short*, int) { return false; }
+int VTQPDFDocument::GetMajorVersion() const { return 0; }
+int VTQPDFDocument::GetMinorVersion() const { return 0; }
+bool VTQPDFDocument::HasRepaired() const { return false; }
+bool VTQPDFDocument::SaveAsCopy(const char*, _VTQPDFDocumentSaveType, int) { return false; }
+bool VTQPDFDocument::SaveAsCopy(FPDF_FILEWRITE*, _VTQPDFDocumentSaveType, int) { return false; }
+void VTQPDFDocument::FontSubset() {}
+bool VTQPDFDocument::CanSaveIncrementally() const { return false; }
+bool VTQPDFDocument::isDirty() { return false; }
+void VTQPDFDocument::SetUserPassword(const char*) {}
+void VTQPDFDocument::SetOwnerPassword(const char*) {}
+void VTQPDFDocument::ClearPasswords() {}
+void VTQPDFDocument::SetEncryptAlgorithm(_VTQPDFDocumentEncryptAlgo) {}
+void VTQPDFDocument::SetEncryptType(_VTQPDFDocumentEncryptType) {}
+void VTQPDFDocument::SetEncryptMetadata(bool) {}
+void VTQPDFDocument::SetPermissionsInfo(const _VTQPDFDocumentPermissionsInfo&) {}
+const std::string* VTQPDFDocument::SourcePath(const VTQPDFDocument*) { return nullptr; }
