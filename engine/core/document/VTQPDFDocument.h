@@ -11,6 +11,7 @@
 #include <vector>
 
 typedef struct pdf_document pdf_document;
+typedef struct pdf_obj pdf_obj;
 
 enum _VTQPDFDocumentSaveType : int32_t {
     VTQPDFDocumentSaveIncremental = 1,      // an update appended to the file the document was read from
@@ -111,8 +112,10 @@ private:
     bool saveToSink(FPDF_FILEWRITE* sink, int type, int64_t* baseSize, int64_t* xrefPosition);
     bool appendUpdate(const std::string& path);
     bool rewriteFile(const std::string& path, int type);
-    bool diskBase(int64_t* size, int64_t* startxref, bool* isStream) const;
-    void rememberDisk();
+    bool diskBase(const std::string& path, int64_t* size, int64_t* startxref, bool* isStream) const;
+    bool updateBase(int64_t* size, int64_t* startxref, bool* isStream) const;
+    pdf_obj* encryptDictionary() const;
+    std::string firstId() const;
 
     std::unique_ptr<VTQPDFCrypt> m_crypt;
     int32_t m_dirty = 0;
@@ -132,6 +135,11 @@ private:
     std::string m_headPrint;
     std::string m_tailPrint;  // the bytes before the end of the loaded file
     std::string m_sourceBytes;  // the data of a load through a file-access record
+    // The last update handed to a sink: when the caller appended it to the source file, the
+    // next update is based on the file it made.
+    int64_t m_sinkBase = -1;
+    int64_t m_sinkBytes = 0;
+    int64_t m_sinkStartxref = 0;
 
     // --- state of pages ---
 
