@@ -751,9 +751,7 @@ bool VTQPDFDocument::appendUpdate(const std::string& path)
     creator.SetIncrementalBase(size, startxref, isStream);
     if (!creator.Create(1))
         return false;
-    const int64_t xref = creator.XrefPosition();
-    creator.~VTQPDFCreator();
-    new (&creator) VTQPDFCreator(m_document, &memory.base);  // flushed; a fresh one for the destructor
+    const int64_t xref = creator.XrefPosition();  // Create hands over every byte before it returns
     if (memory.bytes.empty())
         return true;
 

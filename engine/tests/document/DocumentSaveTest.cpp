@@ -158,6 +158,10 @@ TEST_F(DocumentSaveTest, IncrementalUpdatesAppendedTwiceAreValid)
         ASSERT_TRUE(doc.SaveAsCopy(file.c_str(), VTQPDFDocumentSaveIncremental, 0));
         const std::string once = readBytes(file);
         ASSERT_GT(once.size(), original.size());
+        // A source whose last table is a stream gets a stream again.
+        const std::string appended = once.substr(original.size());
+        EXPECT_EQ(appended.find("trailer\r\n") == std::string::npos, name.find("xref stream") != std::string::npos)
+            << appended.substr(appended.size() > 300 ? appended.size() - 300 : 0);
         EXPECT_EQ(once.compare(0, original.size(), original), 0);  // appended, the old bytes untouched
         EXPECT_TRUE(qpdfCheck(file, password ? password : ""));
         EXPECT_EQ(qpdfPageCount(file, password ? password : ""), 3);
@@ -235,6 +239,33 @@ TEST_F(DocumentSaveTest, SinkUpdatesAreBasedOnWhatTheCallerAppended)
         EXPECT_EQ(pageInt(file, nullptr, round, "Rotate"), 270);
     }
     EXPECT_GT(std::filesystem::file_size(file), size0);
+
+    // One changed object: that object alone, a table of one subsection, /Prev to the last table.
+    const auto small = folder.makePdf("one.pdf", 1);
+    const std::string before = readBytes(small);
+    VTQPDFDocument one;
+    ASSERT_EQ(one.LoadDocument(small.c_str(), nullptr), 0);
+    volatile int pageNum = 0;
+    fz_context* ctx = vtq::ctx();
+    fz_try(ctx) {
+        pageNum = pdf_to_num(ctx, pdf_lookup_page_obj(ctx, one.GetDocument(), 0));
+    }
+    fz_catch(ctx) {
+        FAIL();
+    }
+    setPageInt(one, 0, "Rotate", 90);
+    CollectingSink update;
+    ASSERT_TRUE(one.SaveAsCopy(update.sink(), VTQPDFDocumentSaveIncremental, 0));
+    const std::string& u = update.bytes;
+    EXPECT_EQ(u.find(" obj"), u.rfind(" obj"));
+    EXPECT_NE(u.find("\r\n" + std::to_string(pageNum) + " 0 obj"), std::string::npos);
+    const size_t table = u.find("xref\r\n");
+    ASSERT_NE(table, std::string::npos);
+    EXPECT_EQ(u.compare(table, 6 + std::to_string(pageNum).size() + 4, "xref\r\n" + std::to_string(pageNum) + " 1\r\n"), 0);
+    const size_t oldStart = before.rfind("startxref") + 10;
+    const std::string oldXref = before.substr(oldStart, before.find_first_of("\r\n", oldStart) - oldStart);
+    EXPECT_NE(u.find("/Prev " + oldXref), std::string::npos) << u;
+    EXPECT_NE(u.find("startxref\r\n" + std::to_string(before.size() + table) + "\r\n%%EOF"), std::string::npos) << u;
     // A file changed behind the engine's back is no base for an update.
     writeBytes(file, readBytes(file) + "\n% someone else\n");
     EXPECT_FALSE(doc.CanSaveIncrementally());
