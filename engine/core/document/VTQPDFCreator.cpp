@@ -7,6 +7,7 @@
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -273,6 +274,25 @@ bool dirtyWalk(fz_context* ctx, pdf_obj* obj, int depth)
     return false;
 }
 
+// The objects MuPDF moved into its update section: read from the section itself, so the cost
+// follows the number of changes rather than the size of the document.
+std::vector<uint32_t> changedObjects(fz_context* ctx, pdf_document* doc, int len)
+{
+    std::vector<uint32_t> changed;
+    if (doc->num_incremental_sections <= 0 || !doc->xref_sections)
+        return changed;
+    for (pdf_xref_subsec* sub = doc->xref_sections[0].subsec; sub; sub = sub->next) {
+        for (int i = 0; i < sub->len; ++i) {
+            const int num = sub->start + i;
+            if (num > 0 && num < len && sub->table[i].type != 0)
+                changed.push_back(static_cast<uint32_t>(num));
+        }
+    }
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    return changed;
+}
+
 }  // namespace
 
 bool VTQFormatXrefEntry(int64_t offset, int generation, char type, char out[21])
@@ -514,10 +534,7 @@ bool VTQPDFCreator::writeObjects()
     fz_context* ctx = m_ctx;
     const int len = pdf_xref_len(ctx, m_document);
     if (m_incremental) {
-        std::vector<uint32_t> changed;
-        for (int num = 1; num < len; ++num)
-            if (ObjectChanged(m_document, num))
-                changed.push_back(static_cast<uint32_t>(num));
+        const std::vector<uint32_t> changed = changedObjects(ctx, m_document, len);
         if (changed.empty())
             return true;
         // Start the update on a line of its own, whatever the file ends with.
