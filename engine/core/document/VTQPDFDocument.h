@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 typedef struct pdf_document pdf_document;
@@ -28,6 +29,10 @@ public:
     // --- passwords, permissions, information, saving and encryption ---
 
     // --- pages ---
+    int GetPageCount() const;
+    // A token that expires when this document is destroyed; pages hold it to know whether they
+    // may still touch the document.
+    std::weak_ptr<void> GetPageLifeToken() const { return m_pageLife; }
 
     // --- actions, destinations, outline and bookmarks ---
 
@@ -41,6 +46,7 @@ private:
     // --- state of saving and encryption ---
 
     // --- state of pages ---
+    std::shared_ptr<int> m_pageLife = std::make_shared<int>(0);
 
     // --- state of navigation and forms ---
 };
