@@ -97,6 +97,10 @@ public:
     static const std::string* SourcePath(const VTQPDFDocument* document);
 
     // --- pages ---
+    int GetPageCount() const;
+    // A token that expires when this document is destroyed; pages hold it to know whether they
+    // may still touch the document.
+    std::weak_ptr<void> GetPageLifeToken() const { return m_pageLife; }
 
     // --- actions, destinations, outline and bookmarks ---
     // The catalog's /Outlines; an empty handle when there is none.
@@ -166,6 +170,7 @@ private:
     int64_t m_sinkStartxref = 0;
 
     // --- state of pages ---
+    std::shared_ptr<int> m_pageLife = std::make_shared<int>(0);
 
     // --- state of navigation and forms ---
 };
