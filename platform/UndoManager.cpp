@@ -62,7 +62,7 @@ int UndoManager::groupingLevel() const { return int(m_open.size()); }
 
 void UndoManager::closeGroup()
 {
-    notify(UndoManagerWillCloseUndoGroupNotification);
+    notify(NSUndoManagerWillCloseUndoGroupNotification);
     std::unique_ptr<Group> group = std::move(m_open.back());
     m_open.pop_back();
     if (m_open.empty())
@@ -114,7 +114,7 @@ bool UndoManager::undo()
         return false;
     const bool done = replay(m_undoStack, m_redoStack, State::Undoing);
     if (done) {
-        notify(UndoManagerDidUndoChangeNotification);
+        notify(NSUndoManagerDidUndoChangeNotification);
         changed(Change::Undone);
     }
     return done;
@@ -126,7 +126,7 @@ bool UndoManager::redo()
         return false;
     const bool done = replay(m_redoStack, m_undoStack, State::Redoing);
     if (done) {
-        notify(UndoManagerDidRedoChangeNotification);
+        notify(NSUndoManagerDidRedoChangeNotification);
         changed(Change::Redone);
     }
     return done;

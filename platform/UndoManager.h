@@ -11,9 +11,9 @@ class QObject;
 namespace orlo {
 
 // Posted through the default notification centre with the undo manager as the object.
-inline constexpr const char* UndoManagerDidUndoChangeNotification = "NSUndoManagerDidUndoChangeNotification";
-inline constexpr const char* UndoManagerDidRedoChangeNotification = "NSUndoManagerDidRedoChangeNotification";
-inline constexpr const char* UndoManagerWillCloseUndoGroupNotification = "NSUndoManagerWillCloseUndoGroupNotification";
+inline constexpr const char* NSUndoManagerDidUndoChangeNotification = "NSUndoManagerDidUndoChangeNotification";
+inline constexpr const char* NSUndoManagerDidRedoChangeNotification = "NSUndoManagerDidRedoChangeNotification";
+inline constexpr const char* NSUndoManagerWillCloseUndoGroupNotification = "NSUndoManagerWillCloseUndoGroupNotification";
 
 // Undo and redo of registered inverse calls, used on the GUI thread.
 //

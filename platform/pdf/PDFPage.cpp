@@ -3,8 +3,6 @@
 #include "platform/pdf/PDFContext.h"
 #include "platform/pdf/PDFSource.h"
 
-#include <QPainter>
-
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
@@ -165,11 +163,16 @@ QImage PDFPage::render(const QRectF& rect, int quarterTurns, double scale, const
     }
     const fz_matrix placement = fz_concat(toPixels, turn);
 
-    QImage rendered(width, height, QImage::Format_RGBA8888_Premultiplied);
-    if (rendered.isNull())
+    QImage result(width, height, QImage::Format_ARGB32_Premultiplied);
+    if (result.isNull())
         return {};
-    uchar* const bits = rendered.bits();
-    const qsizetype bytesPerLine = rendered.bytesPerLine();
+    uchar* const bits = result.bits();
+    const qsizetype bytesPerLine = result.bytesPerLine();
+    const QRgb under = background.rgba();
+    const uint bgA = uint(qAlpha(under));
+    const uint bgR = uint(qRed(under)) * bgA / 255;
+    const uint bgG = uint(qGreen(under)) * bgA / 255;
+    const uint bgB = uint(qBlue(under)) * bgA / 255;
 
     pdf::ScopedContext c;
     if (!c)
@@ -198,10 +201,18 @@ QImage PDFPage::render(const QRectF& rect, int quarterTurns, double scale, const
         device = fz_new_draw_device(ctx, fz_identity, pixmap);
         pdf_run_page_contents(ctx, page, device, ctm, nullptr);
         fz_close_device(ctx, device);
+        // MuPDF's premultiplied RGBA over the background, into Qt's premultiplied ARGB words.
         const unsigned char* samples = fz_pixmap_samples(ctx, pixmap);
         const ptrdiff_t stride = fz_pixmap_stride(ctx, pixmap);
-        for (int y = 0; y < height; ++y)
-            std::memcpy(bits + y * bytesPerLine, samples + y * stride, size_t(width) * 4);
+        for (int y = 0; y < height; ++y) {
+            const unsigned char* in = samples + y * stride;
+            QRgb* out = reinterpret_cast<QRgb*>(bits + y * bytesPerLine);
+            for (int x = 0; x < width; ++x, in += 4) {
+                const uint keep = 255 - in[3];
+                out[x] = qRgba(int(in[0] + bgR * keep / 255), int(in[1] + bgG * keep / 255),
+                               int(in[2] + bgB * keep / 255), int(in[3] + bgA * keep / 255));
+            }
+        }
     }
     fz_always(ctx) {
         fz_drop_device(ctx, device);
@@ -213,12 +224,6 @@ QImage PDFPage::render(const QRectF& rect, int quarterTurns, double scale, const
     }
     if (!ok)
         return {};
-
-    QImage result(width, height, QImage::Format_ARGB32_Premultiplied);
-    result.fill(background);
-    QPainter painter(&result);
-    painter.drawImage(0, 0, rendered);
-    painter.end();
     return result;
 }
 

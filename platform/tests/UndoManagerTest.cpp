@@ -320,9 +320,9 @@ TEST(UndoManagerChanges, NotificationsAndTheDocumentCount)
     EXPECT_EQ(changeCount, 1);
 
     const std::vector<QString> expected = {
-        UndoManagerWillCloseUndoGroupNotification, UndoManagerWillCloseUndoGroupNotification,
-        UndoManagerDidUndoChangeNotification, UndoManagerDidUndoChangeNotification,
-        UndoManagerDidRedoChangeNotification,
+        NSUndoManagerWillCloseUndoGroupNotification, NSUndoManagerWillCloseUndoGroupNotification,
+        NSUndoManagerDidUndoChangeNotification, NSUndoManagerDidUndoChangeNotification,
+        NSUndoManagerDidRedoChangeNotification,
     };
     EXPECT_EQ(posted, expected);
 }
