@@ -36,31 +36,112 @@ void applyGeometry(fz_context* ctx, pdf_document* out, pdf_obj* pageObj, const p
     pdf_dict_put_int(ctx, pageObj, PDF_NAME(Rotate), g.rotation);
 }
 
-// A reference to a page dictionary: following it while copying would drag the source's whole
+// Where each page of the written file came from, so that links into a source page can point
+// at that page's copy.
+struct Placement {
+    pdf::Source* source;  // null for a page without a page reference
+    int sourceIndex;
+    pdf_obj* written;     // the written page, borrowed from the written page tree
+};
+
+struct Placements {
+    const Placement* items;
+    int count;
+};
+
+// A reference to a page dictionary: followed while copying, it would drag the source's whole
 // page tree into the written file.
 bool pointsAtPage(fz_context* ctx, pdf_obj* obj)
 {
     return pdf_is_dict(ctx, obj) && pdf_name_eq(ctx, pdf_dict_get(ctx, obj, PDF_NAME(Type)), PDF_NAME(Page));
 }
 
-bool isPageDestination(fz_context* ctx, pdf_obj* dest)
+// The written copy of a source page, null when the page was not written.
+pdf_obj* writtenPage(fz_context* ctx, pdf::Source* source, pdf_obj* page, const Placements& placements)
 {
-    return pdf_is_array(ctx, dest) && pointsAtPage(ctx, pdf_array_get(ctx, dest, 0));
+    const int index = pdf_lookup_page_number(ctx, source->doc, page);
+    for (int k = 0; k < placements.count; ++k)
+        if (placements.items[k].source == source && placements.items[k].sourceIndex == index)
+            return placements.items[k].written;
+    return nullptr;
+}
+
+// A destination array for the written file; null when its page was not written. Kept
+// (returned as a new reference).
+pdf_obj* mapDestination(fz_context* ctx, pdf_graft_map* map, pdf::Source* source, pdf_document* out, pdf_obj* dest,
+                        const Placements& placements)
+{
+    if (!pdf_is_array(ctx, dest))
+        return pdf_graft_mapped_object(ctx, map, dest);  // a named destination
+    pdf_obj* first = pdf_array_get(ctx, dest, 0);
+    if (!pointsAtPage(ctx, first))
+        return pdf_graft_mapped_object(ctx, map, dest);  // a page number, as remote destinations have
+    pdf_obj* target = writtenPage(ctx, source, first, placements);
+    if (!target)
+        return nullptr;
+    const int length = pdf_array_len(ctx, dest);
+    pdf_obj* mapped = pdf_new_array(ctx, out, length);
+    fz_try(ctx) {
+        pdf_array_push(ctx, mapped, target);
+        for (int i = 1; i < length; ++i)
+            pdf_array_push_drop(ctx, mapped, pdf_graft_mapped_object(ctx, map, pdf_array_get(ctx, dest, i)));
+    }
+    fz_catch(ctx) {
+        pdf_drop_obj(ctx, mapped);
+        fz_rethrow(ctx);
+    }
+    return mapped;
+}
+
+// A link's action for the written file: a go-to action gets its destination mapped; an action
+// whose page is not written, or a chain of actions, is left out (null). Kept.
+pdf_obj* mapAction(fz_context* ctx, pdf_graft_map* map, pdf::Source* source, pdf_document* out, pdf_obj* action,
+                   const Placements& placements)
+{
+    if (!pdf_is_dict(ctx, action) || pdf_dict_get(ctx, action, PDF_NAME(Next)))
+        return nullptr;
+    pdf_obj* dest = pdf_dict_get(ctx, action, PDF_NAME(D));
+    if (!pdf_is_array(ctx, dest) || !pointsAtPage(ctx, pdf_array_get(ctx, dest, 0)))
+        return pdf_graft_mapped_object(ctx, map, action);
+    pdf_obj* mappedDest = mapDestination(ctx, map, source, out, dest, placements);
+    if (!mappedDest)
+        return nullptr;
+    pdf_obj* mapped = nullptr;
+    fz_try(ctx) {
+        mapped = pdf_new_dict(ctx, out, pdf_dict_len(ctx, action));
+        const int keys = pdf_dict_len(ctx, action);
+        for (int k = 0; k < keys; ++k) {
+            pdf_obj* key = pdf_dict_get_key(ctx, action, k);
+            if (pdf_name_eq(ctx, key, PDF_NAME(D)))
+                pdf_dict_put(ctx, mapped, key, mappedDest);
+            else
+                pdf_dict_put_drop(ctx, mapped, key, pdf_graft_mapped_object(ctx, map, pdf_dict_get_val(ctx, action, k)));
+        }
+    }
+    fz_always(ctx) {
+        pdf_drop_obj(ctx, mappedDest);
+    }
+    fz_catch(ctx) {
+        pdf_drop_obj(ctx, mapped);
+        fz_rethrow(ctx);
+    }
+    return mapped;
 }
 
 constexpr int kMaxAnnotations = 100000;
 
 // MuPDF's page graft leaves the annotations behind. Each one is copied as a new dictionary of the
 // written page; its links to other annotations of the page (pop-up, parent, reply) point at their
-// copies, links elsewhere and destinations into the source's pages are left out.
-bool copyAnnotations(fz_context* ctx, pdf_graft_map* map, pdf_document* src, int srcIndex, pdf_document* out,
-                     pdf_obj* pageObj)
+// copies, and a link into a page of its source points at that page's copy. Links to anything
+// else of the source, and links into pages that were not written, are left out.
+bool copyAnnotations(fz_context* ctx, pdf_graft_map* map, pdf::Source* source, int srcIndex, pdf_document* out,
+                     pdf_obj* pageObj, const Placements& placements)
 {
     pdf_obj* volatile annots = nullptr;
     volatile int count = 0;
     fz_var(annots);
     fz_try(ctx) {
-        annots = pdf_dict_get(ctx, pdf_lookup_page_obj(ctx, src, srcIndex), PDF_NAME(Annots));
+        annots = pdf_dict_get(ctx, pdf_lookup_page_obj(ctx, source->doc, srcIndex), PDF_NAME(Annots));
         count = std::min(pdf_array_len(ctx, annots), kMaxAnnotations);
     }
     fz_catch(ctx) {
@@ -100,12 +181,12 @@ bool copyAnnotations(fz_context* ctx, pdf_graft_map* map, pdf_document* src, int
                     for (int j = 0; j < count; ++j)
                         if (target > 0 && nums[j] == target && refs[j])
                             pdf_dict_put(ctx, refs[i], key, refs[j]);
-                } else if (pdf_name_eq(ctx, key, PDF_NAME(Dest)) && isPageDestination(ctx, value)) {
-                    continue;
-                } else if (pdf_name_eq(ctx, key, PDF_NAME(A)) &&
-                           (isPageDestination(ctx, pdf_dict_get(ctx, value, PDF_NAME(D))) ||
-                            pdf_dict_get(ctx, value, PDF_NAME(Next)))) {
-                    continue;
+                } else if (pdf_name_eq(ctx, key, PDF_NAME(Dest))) {
+                    if (pdf_obj* dest = mapDestination(ctx, map, source, out, value, placements))
+                        pdf_dict_put_drop(ctx, refs[i], key, dest);
+                } else if (pdf_name_eq(ctx, key, PDF_NAME(A))) {
+                    if (pdf_obj* action = mapAction(ctx, map, source, out, value, placements))
+                        pdf_dict_put_drop(ctx, refs[i], key, action);
                 } else if (!pointsAtPage(ctx, value)) {
                     pdf_dict_put_drop(ctx, refs[i], key, pdf_graft_mapped_object(ctx, map, value));
                 }
@@ -120,6 +201,31 @@ bool copyAnnotations(fz_context* ctx, pdf_graft_map* map, pdf_document* src, int
         ok = false;
     }
     return ok;
+}
+
+bool graftPage(fz_context* ctx, pdf_graft_map* map, pdf::Source* source, int index, pdf_document* out, int at,
+               const pdf::PageGeometry& geometry)
+{
+    fz_try(ctx) {
+        pdf_graft_mapped_page(ctx, map, -1, source->doc, index);
+        applyGeometry(ctx, out, pdf_lookup_page_obj(ctx, out, at), geometry);
+    }
+    fz_catch(ctx) {
+        return false;
+    }
+    return true;
+}
+
+pdf_obj* writtenPageAt(fz_context* ctx, pdf_document* out, int at)
+{
+    pdf_obj* volatile page = nullptr;
+    fz_try(ctx) {
+        page = pdf_lookup_page_obj(ctx, out, at);
+    }
+    fz_catch(ctx) {
+        return nullptr;
+    }
+    return page;
 }
 
 // A page without a page reference is written as an empty page of its media box.
@@ -344,49 +450,54 @@ QByteArray PDFDocument::dataRepresentation() const
     // per source document.
     std::vector<GraftMap> maps;
     maps.reserve(pages.size());
+    auto mapFor = [&](pdf::Source* source) -> pdf_graft_map* {
+        for (const GraftMap& m : maps)
+            if (m.source == source)
+                return m.map;
+        pdf_graft_map* volatile map = nullptr;
+        fz_try(ctx) {
+            map = pdf_new_graft_map(ctx, out);
+        }
+        fz_catch(ctx) {
+            return nullptr;
+        }
+        maps.push_back({source, map});
+        return map;
+    };
+
+    // First the pages, then their annotations, whose links may point at any written page.
+    std::vector<Placement> placements(pages.size(), Placement{nullptr, -1, nullptr});
     volatile bool ok = true;
-    volatile int written = 0;
-    for (const auto& page : pages) {
-        const PDFPage::Geometry geometry = page->geometry();
-        if (!page->m_source) {
+    for (size_t at = 0; at < pages.size() && ok; ++at) {
+        const PDFPage& page = *pages[at];
+        const PDFPage::Geometry geometry = page.geometry();
+        pdf::Source* source = page.m_source.get();
+        if (!source) {
             ok = appendEmptyPage(ctx, out, geometry);
         } else {
-            pdf::Source* source = page->m_source.get();
             std::lock_guard sourceLock(source->mutex);
-            auto found = std::find_if(maps.begin(), maps.end(), [&](const GraftMap& m) { return m.source == source; });
-            if (found == maps.end()) {
-                pdf_graft_map* volatile map = nullptr;
-                fz_try(ctx) {
-                    map = pdf_new_graft_map(ctx, out);
-                }
-                fz_catch(ctx) {
-                    map = nullptr;
-                }
-                if (!map) {
-                    ok = false;
-                    break;
-                }
-                maps.push_back({source, map});
-                found = maps.end() - 1;
-            }
-            pdf_graft_map* map = found->map;
-            const int index = page->m_sourceIndex;
-            const int at = written;
-            pdf_obj* volatile pageObj = nullptr;
-            fz_try(ctx) {
-                pdf_graft_mapped_page(ctx, map, -1, source->doc, index);
-                pageObj = pdf_lookup_page_obj(ctx, out, at);
-                applyGeometry(ctx, out, pageObj, geometry);
-            }
-            fz_catch(ctx) {
+            pdf_graft_map* map = mapFor(source);
+            if (!map) {
                 ok = false;
+                break;
             }
-            if (ok)
-                ok = copyAnnotations(ctx, map, source->doc, index, out, pageObj);
+            ok = graftPage(ctx, map, source, page.m_sourceIndex, out, int(at), geometry);
+            placements[at].source = source;
+            placements[at].sourceIndex = page.m_sourceIndex;
         }
-        if (!ok)
-            break;
-        written = written + 1;
+    }
+    for (size_t at = 0; at < pages.size() && ok; ++at) {
+        placements[at].written = writtenPageAt(ctx, out, int(at));
+        ok = placements[at].written != nullptr;
+    }
+    const Placements all{placements.data(), int(placements.size())};
+    for (size_t at = 0; at < pages.size() && ok; ++at) {
+        pdf::Source* source = placements[at].source;
+        if (!source)
+            continue;
+        std::lock_guard sourceLock(source->mutex);
+        pdf_graft_map* map = mapFor(source);
+        ok = map && copyAnnotations(ctx, map, source, placements[at].sourceIndex, out, placements[at].written, all);
     }
 
     const unsigned char* volatile data = nullptr;

@@ -448,20 +448,22 @@ TEST(PDFPageRender, RectangleAtAScaleAndWithoutAnnotations)
 
 TEST(PDFPageRender, LeavesAnnotationsOutButWritesThem)
 {
-    // A page with no content of its own and a square annotation whose appearance fills
-    // (100, 100)-(200, 200) black, with a pop-up, and a link into the page itself;
+    // Page 1 has no content of its own and a square annotation whose appearance fills
+    // (100, 100)-(200, 200) black, with a pop-up, a link to itself and a link to page 2;
     // pdftoppm shows the square, the platform page does not.
     const std::string pdf =
         "%PDF-1.7\n"
         "1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
-        "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n"
-        "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Annots [4 0 R 6 0 R 7 0 R] >> endobj\n"
+        "2 0 obj << /Type /Pages /Kids [3 0 R 9 0 R] /Count 2 >> endobj\n"
+        "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Annots [4 0 R 6 0 R 7 0 R 8 0 R] >> endobj\n"
         "4 0 obj << /Type /Annot /Subtype /Square /Rect [100 100 200 200] /P 3 0 R /Popup 6 0 R"
         " /AP << /N 5 0 R >> >> endobj\n"
         "5 0 obj << /Type /XObject /Subtype /Form /BBox [0 0 100 100] /Length 21 >>\n"
         "stream\n0 0 0 rg 0 0 100 100 re f\nendstream endobj\n"
         "6 0 obj << /Type /Annot /Subtype /Popup /Rect [200 200 280 280] /Parent 4 0 R /P 3 0 R >> endobj\n"
         "7 0 obj << /Type /Annot /Subtype /Link /Rect [0 0 50 50] /Dest [3 0 R /Fit] >> endobj\n"
+        "8 0 obj << /Type /Annot /Subtype /Link /Rect [50 0 90 50] /A << /S /GoTo /D [9 0 R /Fit] >> >> endobj\n"
+        "9 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] >> endobj\n"
         "trailer << /Root 1 0 R >>\n%%EOF\n";
     FixtureFolder folder;
     folder.writeFile("annot.pdf", pdf);
@@ -474,8 +476,10 @@ TEST(PDFPageRender, LeavesAnnotationsOutButWritesThem)
     ASSERT_EQ(ours.size(), QSize(300, 300));
     EXPECT_TRUE(isLight(ours.pixelColor(150, 150)));
 
-    // Left out of the picture only: a written copy, the page twice, still has the annotations,
-    // and the link does not bring the source's page tree along.
+    // Left out of the picture only: a written copy, page 1 twice and no page 2, still has the
+    // annotations; the link to page 1 points at its first copy, the one to page 2 is gone, and
+    // neither brings the source's page tree along.
+    ASSERT_TRUE(doc->removePageAtIndex(1));
     ASSERT_TRUE(doc->insertPage(doc->pageAtIndex(0), 1));
     const auto copy = folder.file("copy.pdf");
     ASSERT_TRUE(doc->writeToFile(qs(copy)));
@@ -486,5 +490,21 @@ TEST(PDFPageRender, LeavesAnnotationsOutButWritesThem)
     EXPECT_EQ(text.count("/Type /Page\n"), 2) << r.output;
     EXPECT_EQ(text.count("/Subtype /Square"), 2);
     EXPECT_EQ(text.count("/Subtype /Popup"), 2);
-    EXPECT_EQ(text.count("/Subtype /Link"), 2);
+    EXPECT_EQ(text.count("/Subtype /Link"), 4);
+    EXPECT_EQ(text.count("/GoTo"), 0);
+
+    // mutool's paths count pages and array entries from 1.
+    auto show = [&](const std::string& path) { return runTool({"mutool", "show", copy.string(), path}).output; };
+    auto firstRef = [](const std::string& array) {
+        const size_t open = array.find('[');
+        return array.substr(open + 2, array.find(" R", open) - open);  // "N 0 R"
+    };
+    const std::string firstPage = firstRef(show("trailer/Root/Pages/Kids"));
+    for (const std::string page : {"1", "2"}) {
+        SCOPED_TRACE(page);
+        EXPECT_NE(show("pages/" + page + "/Annots/3/Dest").find(firstPage), std::string::npos);
+        // The pop-up of each copy of the square belongs to that copy.
+        const std::string square = firstRef(show("pages/" + page + "/Annots"));
+        EXPECT_NE(show("pages/" + page + "/Annots/1/Popup").find("/Parent " + square), std::string::npos);
+    }
 }
