@@ -129,14 +129,17 @@ static bool readPnm(const std::string& bytes, Raster& out)
     return static_cast<size_t>(in.gcount()) == out.data.size();
 }
 
-Raster renderPage(const std::filesystem::path& pdf, int page, int dpi)
+Raster renderPage(const std::filesystem::path& pdf, int page, int dpi, const std::string& password)
 {
     Raster r;
     FixtureFolder folder;
     const auto prefix = folder.file("render");
     const std::string p = std::to_string(page);
-    const ToolResult tool = runTool({"pdftoppm", "-r", std::to_string(dpi), "-f", p, "-l", p, "-singlefile",
-                                     pdf.string(), prefix.string()});
+    std::vector<std::string> argv = {"pdftoppm", "-r", std::to_string(dpi), "-f", p, "-l", p, "-singlefile"};
+    if (!password.empty())
+        argv.insert(argv.end(), {"-upw", password});
+    argv.insert(argv.end(), {pdf.string(), prefix.string()});
+    const ToolResult tool = runTool(argv);
     if (tool.exitCode != 0)
         return r;
     if (!readPnm(folder.readFile("render.ppm"), r))

@@ -43,7 +43,7 @@ struct Raster {
     std::vector<uint8_t> data;
 };
 // Page `page` (1-based) rendered by poppler's pdftoppm at `dpi`; empty on failure.
-Raster renderPage(const std::filesystem::path& pdf, int page, int dpi);
+Raster renderPage(const std::filesystem::path& pdf, int page, int dpi, const std::string& password = {});
 // Mean absolute difference of two renders of the same size (255 when the sizes differ).
 double meanDifference(const Raster& a, const Raster& b);
 
