@@ -9,6 +9,7 @@
 #include <mupdf/pdf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace orlo {
@@ -227,6 +228,86 @@ pdf_obj* writtenPageAt(fz_context* ctx, pdf_document* out, int at)
         return nullptr;
     }
     return page;
+}
+
+// A decimal without an exponent, as every reader takes it.
+QByteArray plainNumber(double value)
+{
+    if (!std::isfinite(value) || std::abs(value) < 5e-7)
+        return "0";
+    QByteArray text = QByteArray::number(value, 'f', 6);
+    while (text.endsWith('0'))
+        text.chop(1);
+    if (text.endsWith('.'))
+        text.chop(1);
+    return text;
+}
+
+// A page showing another: the shown page's content becomes a form XObject clipped to its crop
+// box, drawn through the transform on a page of its own media box.
+bool appendShowingPage(fz_context* ctx, pdf_graft_map* map, pdf::Source* source, int srcIndex, pdf_document* out,
+                       const pdf::PageGeometry& geometry, const QRectF& clip, const QTransform& t)
+{
+    const QByteArray draw = "q " + plainNumber(t.m11()) + ' ' + plainNumber(t.m12()) + ' ' + plainNumber(t.m21()) +
+                            ' ' + plainNumber(t.m22()) + ' ' + plainNumber(t.dx()) + ' ' + plainNumber(t.dy()) +
+                            " cm /Fm0 Do Q\n";
+    const fz_rect bbox = toFz(clip);
+    const fz_rect media = toFz(geometry.boxes[0]);
+    fz_buffer* volatile content = nullptr;
+    fz_buffer* volatile part = nullptr;
+    fz_buffer* volatile drawing = nullptr;
+    pdf_obj* volatile resources = nullptr;
+    pdf_obj* volatile form = nullptr;
+    pdf_obj* volatile pageResources = nullptr;
+    pdf_obj* volatile pageObj = nullptr;
+    fz_var(content);
+    fz_var(part);
+    fz_var(drawing);
+    fz_var(resources);
+    fz_var(form);
+    fz_var(pageResources);
+    fz_var(pageObj);
+    volatile bool ok = true;
+    fz_try(ctx) {
+        pdf_obj* shown = pdf_lookup_page_obj(ctx, source->doc, srcIndex);
+        content = fz_new_buffer(ctx, 1024);
+        pdf_obj* contents = pdf_dict_get(ctx, shown, PDF_NAME(Contents));
+        const int parts = pdf_is_array(ctx, contents) ? pdf_array_len(ctx, contents) : 1;
+        for (int i = 0; i < parts; ++i) {
+            pdf_obj* stream = pdf_is_array(ctx, contents) ? pdf_array_get(ctx, contents, i) : contents;
+            if (!pdf_is_stream(ctx, stream))
+                continue;
+            part = pdf_load_stream(ctx, stream);
+            fz_append_buffer(ctx, content, part);
+            fz_append_byte(ctx, content, '\n');
+            fz_drop_buffer(ctx, part);
+            part = nullptr;
+        }
+        pdf_obj* shownResources = pdf_dict_get_inheritable(ctx, shown, PDF_NAME(Resources));
+        resources = shownResources ? pdf_graft_mapped_object(ctx, map, shownResources) : pdf_new_dict(ctx, out, 1);
+        form = pdf_new_xobject(ctx, out, bbox, fz_identity, resources, content);
+        pageResources = pdf_new_dict(ctx, out, 1);
+        pdf_obj* xobjects = pdf_dict_put_dict(ctx, pageResources, PDF_NAME(XObject), 1);
+        pdf_dict_puts(ctx, xobjects, "Fm0", form);
+        drawing = fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(draw.constData()),
+                                                 size_t(draw.size()));
+        pageObj = pdf_add_page(ctx, out, media, 0, pageResources, drawing);
+        pdf_insert_page(ctx, out, -1, pageObj);
+        applyGeometry(ctx, out, pageObj, geometry);
+    }
+    fz_always(ctx) {
+        fz_drop_buffer(ctx, part);
+        fz_drop_buffer(ctx, content);
+        fz_drop_buffer(ctx, drawing);
+        pdf_drop_obj(ctx, resources);
+        pdf_drop_obj(ctx, form);
+        pdf_drop_obj(ctx, pageResources);
+        pdf_drop_obj(ctx, pageObj);
+    }
+    fz_catch(ctx) {
+        ok = false;
+    }
+    return ok;
 }
 
 // A page without a page reference is written as an empty page of its media box.
@@ -716,7 +797,14 @@ QByteArray PDFDocument::dataRepresentation() const
         const PDFPage& page = *pages[at];
         const PDFPage::Geometry geometry = page.geometry();
         pdf::Source* source = page.m_source.get();
-        if (!source) {
+        if (page.m_shown) {
+            pdf::Source* shownSource = page.m_shown->m_source.get();
+            const QRectF clip = page.m_shown->boundsForBox(PDFDisplayBox::CropBox);
+            std::lock_guard sourceLock(shownSource->mutex);
+            pdf_graft_map* map = mapFor(shownSource);
+            ok = map && appendShowingPage(ctx, map, shownSource, page.m_shown->m_sourceIndex, out, geometry, clip,
+                                          page.m_transform);
+        } else if (!source) {
             ok = appendEmptyPage(ctx, out, geometry);
         } else {
             std::lock_guard sourceLock(source->mutex);

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QRectF>
 #include <QSizeF>
+#include <QTransform>
 
 #include <memory>
 #include <mutex>
@@ -44,6 +45,13 @@ public:
     // A page that shows the image, one pixel per point; null for a null image.
     static std::shared_ptr<PDFPage> fromImage(const QImage& image);
 
+    // A page of the given media box that shows the content (no annotations) of `shown`'s crop
+    // box, carried into this page's space by `transform` (from page space to page space), the
+    // way a page is drawn scaled onto another. Null for a page without content, a page that
+    // itself shows another, or an empty media box.
+    static std::shared_ptr<PDFPage> showingPage(const std::shared_ptr<PDFPage>& shown, const QRectF& mediaBox,
+                                                const QTransform& transform);
+
     // A new page object showing the same page, with this page's rotation and boxes.
     std::shared_ptr<PDFPage> copy() const;
 
@@ -77,6 +85,7 @@ private:
     using Geometry = pdf::PageGeometry;
 
     PDFPage(std::shared_ptr<pdf::Source> source, int sourceIndex, const Geometry& geometry);
+    PDFPage(std::shared_ptr<PDFPage> shown, const QTransform& transform, const Geometry& geometry);
     static std::shared_ptr<PDFPage> fromSinglePageSource(std::shared_ptr<pdf::Source> source);
 
     Geometry geometry() const;
@@ -84,6 +93,8 @@ private:
 
     const std::shared_ptr<pdf::Source> m_source;  // null without a page reference
     const int m_sourceIndex = -1;
+    const std::shared_ptr<PDFPage> m_shown;  // set instead of a source for a page showing another
+    const QTransform m_transform;
     mutable std::mutex m_mutex;
     Geometry m_geometry;
 };
