@@ -582,7 +582,9 @@ void PDFDocument::loadPagesLocked()
         return;
     volatile int count = 0;
     fz_try(ctx) {
-        count = pdf_count_pages(ctx, m_source->doc);
+        // The count comes from the file's page tree and may be a lie; every real page is an
+        // object of the file.
+        count = std::min(pdf_count_pages(ctx, m_source->doc), pdf_xref_len(ctx, m_source->doc));
     }
     fz_catch(ctx) {
         count = 0;

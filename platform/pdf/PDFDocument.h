@@ -63,8 +63,9 @@ public:
     std::shared_ptr<PDFOutline> outlineRoot() const;
     void setOutlineRoot(std::shared_ptr<PDFOutline> root);
 
-    // The pages as a new PDF file, rotation and boxes of each page object included; empty on
-    // failure.
+    // The pages as a new PDF file, with each page object's rotation, boxes and annotations (links
+    // into pages that are not written are left out) and the outline; not encrypted. Empty on
+    // failure or while locked.
     QByteArray dataRepresentation() const;
     // Writes a temporary file in the target's folder and renames it over the target only when it
     // is complete; a failure leaves an existing file as it was.

@@ -8,7 +8,6 @@
 
 #include <memory>
 #include <mutex>
-#include <optional>
 
 namespace orlo {
 
@@ -27,8 +26,9 @@ enum class PDFDisplayBox : int { MediaBox = 0, CropBox = 1, BleedBox = 2, TrimBo
 
 // One page of a platform PDF document. A page shows one page of a MuPDF document (its source,
 // which is never changed) with a rotation and boxes of its own: setting them changes this page
-// object only, and a document writes them into the file it writes. The same page object may sit
-// in several documents, or twice in one; copy() makes an independent page.
+// object only, and a document writes them into the file it writes, with the page's annotations.
+// The same page object may sit in several documents, or twice in one; copy() makes an
+// independent page.
 //
 // Geometry is page space: PDF points, y up, unrotated, as the page's content is laid out.
 // All calls are safe from any thread.
@@ -80,7 +80,6 @@ public:
 
 private:
     friend class PDFDocument;
-    friend struct pdf::Source;
 
     using Geometry = pdf::PageGeometry;
 

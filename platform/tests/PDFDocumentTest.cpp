@@ -119,6 +119,17 @@ TEST(PDFDocumentOpen, RefusesWhatIsNoPdf)
     EXPECT_FALSE(PDFDocument::open(QString()));
     EXPECT_FALSE(PDFDocument::openData(QByteArray()));
     EXPECT_FALSE(PDFDocument::openData(QByteArray("%PDF-1.7\ngarbage")));
+
+    // A page tree that claims a billion pages gets no billion entries.
+    const auto liar = PDFDocument::openData(
+        "%PDF-1.7\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+        "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1000000000 >> endobj\n"
+        "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >> endobj\n"
+        "trailer << /Root 1 0 R >>\n%%EOF\n");
+    ASSERT_TRUE(liar);
+    EXPECT_GE(liar->pageCount(), 1);
+    EXPECT_LE(liar->pageCount(), 10);
+    EXPECT_FALSE(liar->pageAtIndex(0)->imageForBox(PDFDisplayBox::MediaBox, 1).isNull());
 }
 
 TEST(PDFDocumentLock, EncryptedDocumentOpensLockedAndUnlocksWithEitherPassword)
