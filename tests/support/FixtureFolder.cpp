@@ -168,7 +168,16 @@ std::filesystem::path FixtureFolder::damageXref(const std::filesystem::path& sou
 
 ::testing::AssertionResult qpdfCheck(const std::filesystem::path& file)
 {
-    const ToolResult r = runTool({"qpdf", "--check", file.string()});
+    return qpdfCheck(file, "");
+}
+
+::testing::AssertionResult qpdfCheck(const std::filesystem::path& file, const std::string& password)
+{
+    std::vector<std::string> argv = {"qpdf", "--check"};
+    if (!password.empty())
+        argv.push_back("--password=" + password);
+    argv.push_back(file.string());
+    const ToolResult r = runTool(argv);
     if (r.exitCode == 0)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "qpdf --check " << file << " exit " << r.exitCode << ":\n"
