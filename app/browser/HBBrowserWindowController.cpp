@@ -43,9 +43,8 @@ HBBrowserWindowController::HBBrowserWindowController(const std::shared_ptr<HBBro
     m_tabStripController = std::make_unique<ZQTabStripController>(m_topTabStripView, m_tabContentArea, browser);
     m_tabStripController->setIsHomeFixWidth(true);
 
+    // Its view is installed by the first layout, once a subclass can answer `hasToolbar`.
     m_toolbarController = std::make_unique<HBToolbarController>(browser);
-    if (hasToolbar())
-        m_toolbarController->view()->setParent(m_window->contentView());
     m_barVisibilityUpdatesEnabled = true;
 
     auto& center = orlo::NotificationCenter::defaultCenter();
@@ -618,6 +617,13 @@ void HBBrowserWindowController::layoutSubviews()
     top = std::clamp(top, 0.0, height + yOffset);
 
     HBToolbarView* toolbar = m_toolbarController ? m_toolbarController->view() : nullptr;
+    if (toolbar && hasToolbar() && !toolbar->parentWidget()) {
+        toolbar->setParent(content);
+        toolbar->show();
+    } else if (toolbar && !hasToolbar() && toolbar->parentWidget()) {
+        toolbar->hide();
+        toolbar->setParent(nullptr);
+    }
     if (hasToolbar() && toolbar && !toolbar->isHidden())
         top = layoutToolbarAtMinX(0, top, width);
 
