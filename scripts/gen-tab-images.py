@@ -155,11 +155,11 @@ def main():
               render([(cloud, hex_rgb("#2F6FF5"), 1)]))
 
     # A document tab's own icon when its contents gives none.
-    sheet = polygon([(3, 1.5), (10, 1.5), (13, 4.5), (13, 14.5), (3, 14.5)])
-    fold = polygon([(10, 1.5), (13, 4.5), (10, 4.5)])
-    band = polygon([(3, 8.2), (13, 8.2), (13, 12.2), (3, 12.2)])
+    sheet = polygon([(2.5, 1), (10, 1), (13.5, 4.5), (13.5, 15), (2.5, 15)])
+    fold = polygon([(10, 1), (13.5, 4.5), (10, 4.5)])
+    lines = union(segment(5, 8, 11, 8, 1.2), segment(5, 10.5, 11, 10.5, 1.2), segment(5, 13, 9, 13, 1.2))
     write_png(os.path.join(out, "ZQTabsImageNamePDFIcon.png"), SIZE, SIZE, render([
-        (sheet, hex_rgb("#E5E6EB"), 1), (fold, hex_rgb("#A9AEB8"), 1), (band, hex_rgb("#E5484D"), 1)]))
+        (sheet, hex_rgb("#E5484D"), 1), (fold, hex_rgb("#F7B4B6"), 1), (lines, (1, 1, 1), 1)]))
 
 
 if __name__ == "__main__":

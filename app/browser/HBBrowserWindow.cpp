@@ -5,6 +5,10 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPainter>
+
+#include "tabstrip/HBTabStripView.h"
+#include "tabstrip/ZQTabAppearance.h"
 
 HBBrowserWindow::HBBrowserWindow(QWidget* parent) : QWidget(parent, Qt::Window), m_contentView(new QWidget(this))
 {
@@ -42,6 +46,16 @@ void HBBrowserWindow::setDocumentTitle(const QString& title)
 QPointF HBBrowserWindow::themePatternPhase() const
 {
     return m_controller ? m_controller->themePatternPhase() : QPointF(0, 0);
+}
+
+void HBBrowserWindow::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    // The margin left of the strip belongs to the strip's row.
+    if (!m_hasTabStrip || isFullScreen())
+        return;
+    QPainter painter(this);
+    painter.fillRect(QRect(0, 0, width(), HBTabStripView::kDefaultHeight), ZQTabAppearance::tabsViewBackgroundColor());
 }
 
 void HBBrowserWindow::closeEvent(QCloseEvent* event)

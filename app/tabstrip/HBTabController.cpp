@@ -86,6 +86,7 @@ void HBTabController::loadView()
 
     m_iconView = new QWidget(m_view);
     m_iconView->setGeometry(kIconInset, (29 - kIconSide) / 2, kIconSide, kIconSide);
+    m_originalIconFrame = m_iconView->geometry();
     m_titleView = new QLabel(m_view);
     m_titleView->setObjectName(QStringLiteral("titleView"));
     m_titleView->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -164,6 +165,8 @@ void HBTabController::layoutParts()
         left = m_iconView->x() + m_iconView->width() + kTitleGap;
     int right = m_closeButton->isVisibleTo(m_view) ? m_closeButton->x() - 4 : w - kIconInset;
     m_titleView->setGeometry(left, 0, std::max(0, right - left), h);
+    // A title that does not fit ends in an ellipsis instead of being cut at both sides.
+    m_titleView->setText(m_titleView->fontMetrics().elidedText(m_title, Qt::ElideRight, m_titleView->width()));
 
     m_topLineView->setGeometry(0, 0, w, 1);
     m_leftLineView->setGeometry(0, 0, 1, h);
@@ -183,7 +186,6 @@ void HBTabController::setTitle(const QString& title)
     if (m_isMini && !m_isActive)
         m_view->startAlert();
     m_title = title;
-    m_titleView->setText(title);
     layoutParts();
 }
 
@@ -352,7 +354,7 @@ void HBTabController::updateUI()
         break;
     }
     m_view->setLook(background, border, radius);
-    if (lookFont)
+    if (lookFont && m_titleView->font() != *lookFont)
         m_titleView->setFont(*lookFont);
     m_titleColor = title;
     QPalette palette = m_titleView->palette();
