@@ -156,7 +156,7 @@ struct Builder {
             fz_matrix trm;
             out->gid = pdf_tos_make_trm(ctx, tos, ts, font, cid, &trm);
             out->trm = fz_concat(trm, ctm);
-            out->width = font->wmode ? pdf_lookup_vmtx(ctx, font, cid).w * 0.001f * ts->size
+            out->width = font->wmode ? -pdf_lookup_vmtx(ctx, font, cid).w * 0.001f * ts->size
                                      : pdf_lookup_hmtx(ctx, font, cid).w * 0.001f * ts->size;
             out->box = fz_bound_glyph(ctx, font->font, out->gid, out->trm);
             out->ucsLen = 0;
@@ -256,7 +256,8 @@ struct Builder {
             ch.trm = m.trm;
             ch.width = m.width;
             fz_rect box = m.box;
-            if (fz_is_empty_rect(box) || box.x1 - box.x0 <= 0 || box.y1 - box.y0 <= 0) {
+            float emSize = std::max(std::hypot(m.trm.c, m.trm.d), 1e-6f);
+            if (fz_is_empty_rect(box) || (box.x1 - box.x0) < emSize * 1e-4f || (box.y1 - box.y0) < emSize * 1e-4f) {
                 // A glyph without ink (a space): the advance by the font's ascent and descent.
                 float asc = font->ascent != 0 ? font->ascent / 1000.0f : 0.8f;
                 float desc = font->descent != 0 ? font->descent / 1000.0f : -0.2f;
