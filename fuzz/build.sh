@@ -19,5 +19,5 @@ done
 wait
 clang++ -fsanitize=fuzzer,address,undefined "${objs[@]}" -o "$out/engine_page_fuzzer" \
   /usr/lib/libmupdf.a /usr/lib/libmupdf-third.a -lmujs -lgumbo -lopenjp2 -ljbig2dec -ljpeg -lz -lm \
-  $(pkg-config --libs freetype2 harfbuzz) -lpthread
+  $(pkg-config --libs freetype2 harfbuzz tinyxml2) -lpthread
 echo "built $out/engine_page_fuzzer"

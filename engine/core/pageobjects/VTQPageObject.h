@@ -74,7 +74,7 @@ struct VTQPathSegment {
 struct VTQPath {
     std::vector<VTQPathSegment> segments;
     // Every coordinate in segment order (curve control points included, a rectangle as its four
-    // corners), in the path's own space.
+    // corners and the return to the first), in the path's own space.
     std::vector<fz_point> points() const;
     fz_rect bounds(fz_matrix ctm) const;
 };
