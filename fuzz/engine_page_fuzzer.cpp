@@ -50,6 +50,9 @@ void exercise(VTQPDFPage& page)
         }
     }
 
+    std::string xml = page.GetPathXML(page.GetBounds());
+    page.ReadPathXML(page.GetBounds(), xml.data(), xml.size());
+
     _VTQ_SIZE size = page.GetSize();
     int w = std::min(200, std::max(1, (int)(size.width / 4))), h = std::min(200, std::max(1, (int)(size.height / 4)));
     if (FPDF_BITMAP bitmap = VTQPDFBitmap_Create(w, h, VTQPDFBitmap_Argb)) {

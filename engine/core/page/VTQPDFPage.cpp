@@ -58,25 +58,110 @@ _VTQ_RECT toVtq(fz_rect r)
     return {r.x0, r.y0, r.x1, r.y1};
 }
 
-// Draws everything but text, for the engine's no-text render flag.
-struct NoTextDevice {
+// Sits between the interpreter and the draw device: drops painted text for the engine's
+// no-text flag, and drops Type 3 glyphs whose box is out of all proportion to the page drawn.
+// MuPDF renders a Type 3 glyph into a pixmap of its whole box first, so a hostile font matrix
+// would otherwise ask for gigabytes.
+struct GuardDevice {
     fz_device super;
     fz_device* target;
+    bool dropText;
+    double maxGlyphArea;
 };
 
-fz_device* T(fz_device* dev) { return reinterpret_cast<NoTextDevice*>(dev)->target; }
+GuardDevice* G(fz_device* dev) { return reinterpret_cast<GuardDevice*>(dev); }
+fz_device* T(fz_device* dev) { return G(dev)->target; }
 
-fz_device* newNoTextDevice(fz_context* ctx, fz_device* target)
+// Null when every glyph may be drawn as it is; else a copy without the oversized ones.
+fz_text* withoutOversizedGlyphs(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm)
 {
-    auto* dev = fz_new_derived_device(ctx, NoTextDevice);
+    bool needed = false;
+    for (const fz_text_span* span = text->head; span && !needed; span = span->next)
+        needed = fz_font_t3_procs(ctx, span->font) != nullptr;
+    if (!needed)
+        return nullptr;
+    auto oversized = [&](const fz_text_span* span, const fz_text_item& item) {
+        if (item.gid < 0 || !fz_font_t3_procs(ctx, span->font))
+            return false;
+        fz_matrix trm = span->trm;
+        trm.e = item.x;
+        trm.f = item.y;
+        fz_rect box = fz_transform_rect(fz_bound_glyph(ctx, span->font, item.gid, trm), ctm);
+        if (fz_is_infinite_rect(box))
+            return true;
+        double area = ((double)box.x1 - box.x0) * ((double)box.y1 - box.y0);
+        return area > G(dev)->maxGlyphArea;
+    };
+    bool any = false;
+    for (const fz_text_span* span = text->head; span && !any; span = span->next)
+        for (int i = 0; i < span->len && !any; ++i)
+            any = oversized(span, span->items[i]);
+    if (!any)
+        return nullptr;
+    fz_text* copy = fz_new_text(ctx);
+    fz_try(ctx) {
+        for (const fz_text_span* span = text->head; span; span = span->next)
+            for (int i = 0; i < span->len; ++i) {
+                const fz_text_item& item = span->items[i];
+                if (oversized(span, item))
+                    continue;
+                fz_matrix trm = span->trm;
+                trm.e = item.x;
+                trm.f = item.y;
+                fz_show_glyph(ctx, copy, span->font, trm, item.gid, item.ucs, span->wmode, span->bidi_level,
+                              (fz_bidi_direction)span->markup_dir, (fz_text_language)span->language);
+            }
+    }
+    fz_catch(ctx) {
+        fz_drop_text(ctx, copy);
+        fz_rethrow(ctx);
+    }
+    return copy;
+}
+
+// Runs `paint` with the text to draw: the original, or its guarded copy.
+template <typename Paint>
+void guardedText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, Paint&& paint)
+{
+    fz_text* copy = withoutOversizedGlyphs(ctx, dev, text, ctm);
+    fz_try(ctx) {
+        paint(copy ? copy : text);
+    }
+    fz_always(ctx) {
+        fz_drop_text(ctx, copy);
+    }
+    fz_catch(ctx) {
+        fz_rethrow(ctx);
+    }
+}
+
+fz_device* newGuardDevice(fz_context* ctx, fz_device* target, bool dropText, fz_irect area)
+{
+    auto* dev = fz_new_derived_device(ctx, GuardDevice);
     dev->target = target;
+    dev->dropText = dropText;
+    double pixels = ((double)area.x1 - area.x0) * ((double)area.y1 - area.y0);
+    dev->maxGlyphArea = std::max(16.0 * pixels, 16.0 * 1024 * 1024);
     dev->super.fill_path = [](fz_context* c, fz_device* d, const fz_path* p, int eo, fz_matrix m, fz_colorspace* cs, const float* col, float a, fz_color_params cp) { fz_fill_path(c, T(d), p, eo, m, cs, col, a, cp); };
     dev->super.stroke_path = [](fz_context* c, fz_device* d, const fz_path* p, const fz_stroke_state* s, fz_matrix m, fz_colorspace* cs, const float* col, float a, fz_color_params cp) { fz_stroke_path(c, T(d), p, s, m, cs, col, a, cp); };
     dev->super.clip_path = [](fz_context* c, fz_device* d, const fz_path* p, int eo, fz_matrix m, fz_rect sc) { fz_clip_path(c, T(d), p, eo, m, sc); };
     dev->super.clip_stroke_path = [](fz_context* c, fz_device* d, const fz_path* p, const fz_stroke_state* s, fz_matrix m, fz_rect sc) { fz_clip_stroke_path(c, T(d), p, s, m, sc); };
+    dev->super.fill_text = [](fz_context* c, fz_device* d, const fz_text* t, fz_matrix m, fz_colorspace* cs, const float* col, float a, fz_color_params cp) {
+        if (!G(d)->dropText)
+            guardedText(c, d, t, m, [&](const fz_text* g) { fz_fill_text(c, T(d), g, m, cs, col, a, cp); });
+    };
+    dev->super.stroke_text = [](fz_context* c, fz_device* d, const fz_text* t, const fz_stroke_state* s, fz_matrix m, fz_colorspace* cs, const float* col, float a, fz_color_params cp) {
+        if (!G(d)->dropText)
+            guardedText(c, d, t, m, [&](const fz_text* g) { fz_stroke_text(c, T(d), g, s, m, cs, col, a, cp); });
+    };
     // Text used as a clip still clips what follows; only painted text goes.
-    dev->super.clip_text = [](fz_context* c, fz_device* d, const fz_text* t, fz_matrix m, fz_rect sc) { fz_clip_text(c, T(d), t, m, sc); };
-    dev->super.clip_stroke_text = [](fz_context* c, fz_device* d, const fz_text* t, const fz_stroke_state* s, fz_matrix m, fz_rect sc) { fz_clip_stroke_text(c, T(d), t, s, m, sc); };
+    dev->super.clip_text = [](fz_context* c, fz_device* d, const fz_text* t, fz_matrix m, fz_rect sc) {
+        guardedText(c, d, t, m, [&](const fz_text* g) { fz_clip_text(c, T(d), g, m, sc); });
+    };
+    dev->super.clip_stroke_text = [](fz_context* c, fz_device* d, const fz_text* t, const fz_stroke_state* s, fz_matrix m, fz_rect sc) {
+        guardedText(c, d, t, m, [&](const fz_text* g) { fz_clip_stroke_text(c, T(d), g, s, m, sc); });
+    };
+    dev->super.ignore_text = [](fz_context* c, fz_device* d, const fz_text* t, fz_matrix m) { fz_ignore_text(c, T(d), t, m); };
     dev->super.fill_shade = [](fz_context* c, fz_device* d, fz_shade* s, fz_matrix m, float a, fz_color_params cp) { fz_fill_shade(c, T(d), s, m, a, cp); };
     dev->super.fill_image = [](fz_context* c, fz_device* d, fz_image* i, fz_matrix m, float a, fz_color_params cp) { fz_fill_image(c, T(d), i, m, a, cp); };
     dev->super.fill_image_mask = [](fz_context* c, fz_device* d, fz_image* i, fz_matrix m, fz_colorspace* cs, const float* col, float a, fz_color_params cp) { fz_fill_image_mask(c, T(d), i, m, cs, col, a, cp); };
@@ -548,7 +633,7 @@ void VTQPDFPage::render(FPDF_BITMAP bitmap, fz_matrix ctm, fz_irect clip, int fl
         pix = fz_new_pixmap_with_bbox(ctx, fz_device_rgb(ctx), area, nullptr, 1);
         fz_clear_pixmap(ctx, pix);
         draw = fz_new_draw_device(ctx, fz_identity, pix);
-        dev = (flags & VTQ_RENDER_NO_TEXT) ? newNoTextDevice(ctx, draw) : draw;
+        dev = newGuardDevice(ctx, draw, (flags & VTQ_RENDER_NO_TEXT) != 0, area);
         pdf_obj* resources = inherited(ctx, m_pPage, PDF_NAME(Resources));
         pdf_obj* contents = pdf_dict_get(ctx, m_pPage, PDF_NAME(Contents));
         fz_try(ctx) {
