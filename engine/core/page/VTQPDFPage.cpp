@@ -734,10 +734,13 @@ int VTQPDFPage::Flatten(int flag)
         return 0;
     const bool printing = flag == 1;
     volatile int result = 2;
+    // Built up inside the MuPDF block below, so they live outside it.
+    std::string content = "Q\n";
+    std::vector<int> flattened;
+    std::string name;
     fz_try(ctx) {
         pdf_obj* annots = pdf_dict_get(ctx, m_pPage, PDF_NAME(Annots));
         int n = pdf_array_len(ctx, annots);
-        std::string content = "Q\n";
         pdf_obj* resources = inherited(ctx, m_pPage, PDF_NAME(Resources));
         pdf_obj* ownResources = pdf_dict_get(ctx, m_pPage, PDF_NAME(Resources));
         if (!pdf_is_dict(ctx, ownResources)) {
@@ -749,7 +752,6 @@ int VTQPDFPage::Flatten(int flag)
         pdf_obj* xobjects = pdf_dict_get(ctx, ownResources, PDF_NAME(XObject));
         if (!pdf_is_dict(ctx, xobjects))
             xobjects = pdf_dict_put_dict(ctx, ownResources, PDF_NAME(XObject), 4);
-        std::vector<int> flattened;
         int serial = 0;
         for (int i = 0; i < n; ++i) {
             pdf_obj* annot = pdf_array_get(ctx, annots, i);
@@ -761,7 +763,6 @@ int VTQPDFPage::Flatten(int flag)
             pdf_obj* ap = normalAppearance(ctx, annot);
             if (!ap)
                 continue;
-            std::string name;
             do {
                 name = "FLT" + std::to_string(++serial);
             } while (pdf_dict_gets(ctx, xobjects, name.c_str()));
@@ -769,9 +770,10 @@ int VTQPDFPage::Flatten(int flag)
             fz_matrix m = appearanceMatrix(ctx, annot, ap);
             // The form's own /Matrix is applied by Do; only the placement is written here.
             fz_matrix placement = fz_concat(fz_invert_matrix(pdf_xobject_matrix(ctx, ap)), m);
-            content += "q " + formatNumber(placement.a) + " " + formatNumber(placement.b) + " " +
-                       formatNumber(placement.c) + " " + formatNumber(placement.d) + " " +
-                       formatNumber(placement.e) + " " + formatNumber(placement.f) + " cm /" + name + " Do Q\n";
+            content += "q ";
+            for (float v : {placement.a, placement.b, placement.c, placement.d, placement.e, placement.f})
+                content += formatNumber(v) + " ";
+            content += "cm /" + name + " Do Q\n";
             flattened.push_back(i);
         }
         if (!flattened.empty()) {

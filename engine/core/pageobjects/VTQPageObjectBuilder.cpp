@@ -602,6 +602,7 @@ void installOps(pdf_processor* p)
                 bounds = fz_bound_shade(ctx, shade, b.cur.ctm);
             }
             fz_catch(ctx) {
+                bounds = fz_infinite_rect;
             }
             fz_rect clipBox = b.cur.clip ? b.cur.clip->box : fz_infinite_rect;
             object->bounds = fz_intersect_rect(bounds, clipBox);
