@@ -78,7 +78,7 @@ fs::path makeTextHeavy(const fs::path& dir, int pages)
     return out;
 }
 
-// Pages of vector graphics: 400 stroked and filled curves, transparency, a shading and an image.
+// Pages of vector graphics: 300 stroked and filled curves of up to 120 points across, and an image.
 fs::path makeGraphicsHeavy(const fs::path& dir, int pages)
 {
     fs::create_directories(dir / "gfx");
@@ -100,12 +100,14 @@ fs::path makeGraphicsHeavy(const fs::path& dir, int pages)
     for (int p = 0; p < pages; ++p) {
         std::string c = "%%MediaBox 0 0 612 792\n%%Image Im1 " + image.string() + "\n";
         c += "q 200 0 0 200 206 296 cm /Im1 Do Q\n";
-        for (int i = 0; i < 400; ++i) {
+        for (int i = 0; i < 300; ++i) {
+            int x = rnd(500), y = rnd(680);
             char buf[256];
             std::snprintf(buf, sizeof buf, "%.2f %.2f %.2f rg %.2f %.2f %.2f RG %d w %d %d m %d %d %d %d %d %d c %d %d l h %s\n",
                           rnd(100) / 100.0, rnd(100) / 100.0, rnd(100) / 100.0, rnd(100) / 100.0, rnd(100) / 100.0,
-                          rnd(100) / 100.0, 1 + rnd(4), rnd(612), rnd(792), rnd(612), rnd(792), rnd(612), rnd(792),
-                          rnd(612), rnd(792), rnd(612), rnd(792), (i % 3) == 0 ? "B" : (i % 3) == 1 ? "f" : "S");
+                          rnd(100) / 100.0, 1 + rnd(4), x + rnd(120), y + rnd(120), x + rnd(120), y + rnd(120),
+                          x + rnd(120), y + rnd(120), x + rnd(120), y + rnd(120), x + rnd(120), y + rnd(120),
+                          (i % 3) == 0 ? "B" : (i % 3) == 1 ? "f" : "S");
             c += buf;
         }
         fs::path file = dir / "gfx" / ("p" + std::to_string(p) + ".txt");
@@ -118,15 +120,23 @@ fs::path makeGraphicsHeavy(const fs::path& dir, int pages)
     return out;
 }
 
-double renderAll(const fs::path& pdf, int dpi)
+struct RenderPass {
+    double total = 0;
+    double parse = 0;  // building the page objects, part of the total
+};
+
+RenderPass renderAll(const fs::path& pdf, int dpi)
 {
+    RenderPass pass;
     VTQPDFDocument doc;
     doc.LoadDocument(pdf.c_str(), nullptr);
     auto start = Clock::now();
     int n = doc.GetPageCount();
     for (int i = 0; i < n; ++i) {
         VTQPDFPage page(&doc, i);
+        auto parseStart = Clock::now();
         page.ParseContent();
+        pass.parse += seconds(parseStart);
         _VTQ_SIZE size = page.GetSize();
         int w = (int)std::lround(size.width * dpi / 72.0), h = (int)std::lround(size.height * dpi / 72.0);
         FPDF_BITMAP bitmap = VTQPDFBitmap_Create(w, h, VTQPDFBitmap_Argb);
@@ -134,7 +144,8 @@ double renderAll(const fs::path& pdf, int dpi)
         page.RenderBitmap(bitmap, 0, 0, w, h, 0, FPDF_ANNOT, 1, -1);
         VTQPDFBitmap_Destroy(bitmap);
     }
-    return seconds(start);
+    pass.total = seconds(start);
+    return pass;
 }
 
 struct TextPass {
@@ -208,6 +219,7 @@ double findEverywhere(const fs::path& pdf, int threads, std::atomic<int>& found)
 
 int main(int argc, char** argv)
 {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     int pages = argc > 1 ? std::atoi(argv[1]) : 1000;
     fs::path dir = argc > 2 ? fs::path(argv[2]) : fs::temp_directory_path() / ("orlo-page-bench-" + std::to_string(getpid()));
     fs::create_directories(dir);
@@ -220,11 +232,12 @@ int main(int argc, char** argv)
 
     for (const fs::path& pdf : {text, gfx}) {
         std::printf("\n== %s (%.1f MB)\n", pdf.filename().c_str(), fs::file_size(pdf) / 1e6);
-        double ours = renderAll(pdf, 150);
+        RenderPass ours = renderAll(pdf, 150);
         auto t0 = Clock::now();
         run("mutool draw -q -r 150 " + pdf.string() + " >/dev/null 2>&1");
         double peer = seconds(t0);
-        std::printf("render at 150 dpi:  engine %.2f s, mutool draw %.2f s, ratio %.2f\n", ours, peer, ours / peer);
+        std::printf("render at 150 dpi:  engine %.2f s (of which page objects %.2f s), mutool draw %.2f s, ratio %.2f\n",
+                    ours.total, ours.parse, peer, ours.total / peer);
 
         TextPass pass = extractAll(pdf);
         t0 = Clock::now();

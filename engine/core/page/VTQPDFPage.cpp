@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <unordered_set>
@@ -327,6 +328,40 @@ void compose(fz_pixmap* pix, FPDF_BITMAP bitmap, int flags)
     }
 }
 
+// Whether MuPDF may draw into the bitmap itself: a plain render of a 24- or 32-bit bitmap whose
+// pixels are opaque in the area. A 32-bit bitmap without alpha gets its fourth byte set first.
+bool directTarget(FPDF_BITMAP bitmap, fz_irect area, int flags)
+{
+    if (flags & (FPDF_GRAYSCALE | VTQ_RENDER_DARK))
+        return false;
+    if (bitmap->format == VTQPDFBitmap_Rgb)
+        return true;
+    if (bitmap->format != VTQPDFBitmap_Argb && bitmap->format != VTQPDFBitmap_Rgb32)
+        return false;
+    const bool setAlpha = bitmap->format == VTQPDFBitmap_Rgb32;
+    const int width = area.x1 - area.x0;
+    for (int y = area.y0; y < area.y1; ++y) {
+        uint8_t* p = bitmap->buffer + (int64_t)y * bitmap->stride + (int64_t)area.x0 * 4 + 3;
+        if (setAlpha) {
+            for (int x = 0; x < width; ++x)
+                p[(int64_t)x * 4] = 0xff;
+            continue;
+        }
+        // Eight bytes at a time: two pixels whose alpha bytes must both be 0xff.
+        const uint8_t* row = p - 3;
+        uint64_t all = ~uint64_t(0);
+        int x = 0;
+        for (; x + 2 <= width; x += 2) {
+            uint64_t two;
+            std::memcpy(&two, row + (int64_t)x * 4, 8);
+            all &= two;
+        }
+        if ((all & 0xff000000ff000000ull) != 0xff000000ff000000ull || (x < width && row[(int64_t)x * 4 + 3] != 0xff))
+            return false;
+    }
+    return true;
+}
+
 std::string formatNumber(float v)
 {
     char buf[64];
@@ -626,12 +661,24 @@ void VTQPDFPage::render(FPDF_BITMAP bitmap, fz_matrix ctm, fz_irect clip, int fl
         return;
     const bool printing = flags & FPDF_PRINTING;
     const char* usage = printing ? "Print" : "View";
+    const bool direct = directTarget(bitmap, area, flags);
     fz_pixmap* volatile pix = nullptr;
     fz_device* volatile draw = nullptr;
     fz_device* volatile dev = nullptr;
     fz_try(ctx) {
-        pix = fz_new_pixmap_with_bbox(ctx, fz_device_rgb(ctx), area, nullptr, 1);
-        fz_clear_pixmap(ctx, pix);
+        if (direct) {
+            // An opaque bitmap is its own premultiplied backdrop: MuPDF draws straight into it.
+            int bpp = (bitmap->format & 0xff) / 8;
+            fz_colorspace* cs = (flags & FPDF_REVERSE_BYTE_ORDER) ? fz_device_rgb(ctx) : fz_device_bgr(ctx);
+            unsigned char* origin = bitmap->buffer + (int64_t)area.y0 * bitmap->stride + (int64_t)area.x0 * bpp;
+            pix = fz_new_pixmap_with_data(ctx, cs, area.x1 - area.x0, area.y1 - area.y0, nullptr, bpp == 4,
+                                          bitmap->stride, origin);
+            pix->x = area.x0;
+            pix->y = area.y0;
+        } else {
+            pix = fz_new_pixmap_with_bbox(ctx, fz_device_rgb(ctx), area, nullptr, 1);
+            fz_clear_pixmap(ctx, pix);
+        }
         draw = fz_new_draw_device(ctx, fz_identity, pix);
         dev = newGuardDevice(ctx, draw, (flags & VTQ_RENDER_NO_TEXT) != 0, area);
         pdf_obj* resources = inherited(ctx, m_pPage, PDF_NAME(Resources));
@@ -646,7 +693,8 @@ void VTQPDFPage::render(FPDF_BITMAP bitmap, fz_matrix ctm, fz_irect clip, int fl
         if (dev != draw)
             fz_close_device(ctx, dev);
         fz_close_device(ctx, draw);
-        compose(pix, bitmap, flags);
+        if (!direct)
+            compose(pix, bitmap, flags);
     }
     fz_always(ctx) {
         if (dev != draw)
