@@ -1,0 +1,63 @@
+#include "document/TPDFPlatformMirror.h"
+
+#include <algorithm>
+
+std::unique_ptr<TPDFPlatformMirror> TPDFPlatformMirror::empty() { return std::make_unique<TPDFPlatformMirror>(); }
+
+std::unique_ptr<TPDFPlatformMirror> TPDFPlatformMirror::open(const QString& path, int64_t pageCount)
+{
+    auto mirror = std::make_unique<TPDFPlatformMirror>();
+    mirror->m_path = path;
+    mirror->m_pages.reserve(static_cast<size_t>(std::max<int64_t>(0, pageCount)));
+    for (int64_t i = 0; i < pageCount; ++i)
+        mirror->m_pages.push_back(std::make_shared<Page>(Page{i, {}}));
+    return mirror;
+}
+
+bool TPDFPlatformMirror::unlockWithPassword(const QString&) { return true; }
+
+TPDFPlatformMirror::PagePtr TPDFPlatformMirror::pageAtIndex(int64_t index) const
+{
+    if (index < 0 || index >= pageCount())
+        return nullptr;
+    return m_pages[static_cast<size_t>(index)];
+}
+
+bool TPDFPlatformMirror::insertPage(PagePtr page, int64_t index)
+{
+    if (!page || index < 0 || index > pageCount())
+        return false;
+    m_pages.insert(m_pages.begin() + index, std::move(page));
+    return true;
+}
+
+bool TPDFPlatformMirror::insertBlankPage(const QSizeF& size, int64_t index)
+{
+    return insertPage(std::make_shared<Page>(Page{-1, size}), index);
+}
+
+bool TPDFPlatformMirror::removePageAtIndex(int64_t index)
+{
+    if (index < 0 || index >= pageCount())
+        return false;
+    m_pages.erase(m_pages.begin() + index);
+    return true;
+}
+
+bool TPDFPlatformMirror::movePage(int64_t from, int64_t to)
+{
+    if (from < 0 || from >= pageCount() || to < 0 || to >= pageCount())
+        return false;
+    PagePtr page = m_pages[static_cast<size_t>(from)];
+    m_pages.erase(m_pages.begin() + from);
+    m_pages.insert(m_pages.begin() + to, std::move(page));
+    return true;
+}
+
+bool TPDFPlatformMirror::exchangePage(int64_t first, int64_t second)
+{
+    if (first < 0 || first >= pageCount() || second < 0 || second >= pageCount())
+        return false;
+    std::swap(m_pages[static_cast<size_t>(first)], m_pages[static_cast<size_t>(second)]);
+    return true;
+}
