@@ -153,9 +153,14 @@ std::filesystem::path FixtureFolder::damageXref(const std::filesystem::path& sou
     return file(name);
 }
 
-::testing::AssertionResult qpdfCheck(const std::filesystem::path& file)
+::testing::AssertionResult qpdfCheck(const std::filesystem::path& file) { return qpdfCheck(file, ""); }
+
+::testing::AssertionResult qpdfCheck(const std::filesystem::path& file, const std::string& password)
 {
-    const ToolResult r = runTool({"qpdf", "--check", file.string()});
+    std::vector<std::string> argv = {"qpdf", "--check", file.string()};
+    if (!password.empty())
+        argv.push_back("--password=" + password);
+    const ToolResult r = runTool(argv);
     if (r.exitCode == 0)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "qpdf --check " << file << " exit " << r.exitCode << ":\n"

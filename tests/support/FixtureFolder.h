@@ -51,6 +51,8 @@ private:
 
 // `qpdf --check` of a written file; the message is qpdf's output when it fails.
 ::testing::AssertionResult qpdfCheck(const std::filesystem::path& file);
+// The same for an encrypted file that needs a password to open.
+::testing::AssertionResult qpdfCheck(const std::filesystem::path& file, const std::string& password);
 
 // The folder of the test's own fixtures (the test's source folder).
 std::filesystem::path sourceDir();
