@@ -555,6 +555,8 @@ bool TPDFDocument::canSaveInPlace(bool isSaveFontSubset) const
     // replaced (by one of our complete saves, or by anyone else), its offsets are stale.
     if (isSaveFontSubset || m_originalFileSize <= 0 || !m_loadedFile.valid)
         return false;
+    if (access(QFile::encodeName(m_documentPath).constData(), W_OK) != 0)
+        return false;
     struct stat info {};
     if (!statFile(m_documentPath, info) || static_cast<uint64_t>(info.st_dev) != m_loadedFile.device ||
         static_cast<uint64_t>(info.st_ino) != m_loadedFile.inode || info.st_size < m_originalFileSize)

@@ -71,26 +71,29 @@ private:
     rlimit m_saved {};
 };
 
-// A folder nobody may change, root included, while it lives.
-class FrozenFolder {
+// A file or folder nobody may change, root included, while it lives.
+class Frozen {
 public:
-    explicit FrozenFolder(const std::filesystem::path& path) : m_path(path)
+    explicit Frozen(const std::filesystem::path& path) : m_path(path)
     {
         m_frozen = runTool({"chattr", "+i", path.string()}).exitCode == 0;
         if (!m_frozen) {
+            m_saved = std::filesystem::status(path).permissions();
             std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
             m_frozen = geteuid() != 0;
         }
     }
-    ~FrozenFolder()
+    ~Frozen()
     {
         runTool({"chattr", "-i", m_path.string()});
-        std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
+        if (m_saved != std::filesystem::perms::unknown)
+            std::filesystem::permissions(m_path, m_saved);
     }
     bool frozen() const { return m_frozen; }
 
 private:
     std::filesystem::path m_path;
+    std::filesystem::perms m_saved = std::filesystem::perms::unknown;
     bool m_frozen = false;
 };
 
@@ -162,14 +165,12 @@ TEST(DocumentSave, WithOptionsWritesTheAskedEncryption)
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"RC4", {{"UserPassword", "u"}, {"OwnerPassword", "o"}, {"encryptionLevel", 0}}, "u",
-         {"stream encryption method: RC4"}},
+        {"RC4", {{"UserPassword", "u"}, {"OwnerPassword", "o"}, {"encryptionLevel", 0}}, "u", {"R = 3"}},
         {"AES 128", {{"UserPassword", "u"}, {"OwnerPassword", "o"}, {"encryptionLevel", 1}}, "u",
          {"stream encryption method: AESv2"}},
         {"AES 256", {{"UserPassword", "u"}, {"OwnerPassword", "o"}, {"encryptionLevel", 2}}, "u",
          {"stream encryption method: AESv3"}},
-        {"unknown level counts as RC4", {{"OwnerPassword", "o"}, {"encryptionLevel", 7}}, "",
-         {"stream encryption method: RC4"}},
+        {"unknown level counts as RC4", {{"OwnerPassword", "o"}, {"encryptionLevel", 7}}, "", {"R = 3"}},
         {"printing denied, the rest as loaded",
          {{"OwnerPassword", "o"}, {"encryptionLevel", 2}, {"AllowsPrinting", false}}, "",
          {"print low resolution: not allowed", "extract for any purpose: allowed", "modify annotations: allowed",
@@ -297,14 +298,15 @@ TEST(DocumentSave, FailedSavesLoseNothing)
         EXPECT_TRUE(strayEntries(folder, {"doc.pdf", "other.pdf"}).empty());
 
         {
-            FrozenFolder frozen(folder.path());
-            if (!frozen.frozen())
+            Frozen frozenFolder(folder.path());
+            Frozen frozenFile(target);
+            if (!frozenFolder.frozen() || !frozenFile.frozen())
                 GTEST_SKIP() << "this machine cannot make a folder read-only for this user";
             EXPECT_FALSE(document->writeToURL(qpath(target)));
             EXPECT_FALSE(document->writeToURL(qpath(target), QVariantMap{{"OwnerPassword", "o"}}));
             EXPECT_FALSE(document->writeDecryptToURL(qpath(target)));
         }
-        EXPECT_EQ(readBytes(target), before) << "read-only folder";
+        EXPECT_EQ(readBytes(target), before) << "read-only file and folder";
         EXPECT_TRUE(document->isNewModified());
         EXPECT_TRUE(strayEntries(folder, {"doc.pdf", "other.pdf"}).empty());
 
