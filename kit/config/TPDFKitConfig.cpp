@@ -41,6 +41,8 @@ constexpr const char* kContentEditAnnotations = "t_content_edit_draw_annotation_
 constexpr const char* kDisplayAccuracy = "c_pdf_view_DisplayAccuracy";
 
 const QColor kRedDefault(221, 2, 2);
+// Marks the data of an archived colour, so that other data under the key reads as no colour.
+constexpr quint32 kColorArchiveMagic = 0x54434f4c;
 
 bool visibleAlpha(const QColor& color) { return color.alphaF() >= 0.01f; }
 
@@ -111,9 +113,11 @@ QColor TPDFKitConfig::archivedColor(const char* key, const QColor& absent) const
         return absent;
     QByteArray data = m_store.value(QLatin1String(key)).toByteArray();
     QDataStream in(&data, QIODevice::ReadOnly);
+    in.setVersion(QDataStream::Qt_6_0);
+    quint32 magic = 0;
     QColor color;
-    in >> color;
-    if (in.status() != QDataStream::Ok || !color.isValid())
+    in >> magic >> color;
+    if (magic != kColorArchiveMagic || in.status() != QDataStream::Ok || !in.atEnd() || !color.isValid())
         return absent;
     return color;
 }
@@ -125,7 +129,8 @@ void TPDFKitConfig::setArchivedColor(const char* key, const std::optional<QColor
     } else {
         QByteArray data;
         QDataStream out(&data, QIODevice::WriteOnly);
-        out << *color;
+        out.setVersion(QDataStream::Qt_6_0);
+        out << kColorArchiveMagic << *color;
         m_store.setValue(QLatin1String(key), data);
     }
     m_store.synchronize();
