@@ -35,6 +35,9 @@ public:
     bool exchangePage(int64_t first, int64_t second);
 
 private:
+    void materialize() const;
+
     QString m_path;
-    std::vector<PagePtr> m_pages;
+    // An empty slot is the file's page of that position, not yet asked for.
+    mutable std::vector<PagePtr> m_pages;
 };
