@@ -568,7 +568,9 @@ bool TPDFDocument::canSaveInPlace(bool isSaveFontSubset) const
 
 bool TPDFDocument::replaceByCopy(const QString& target, const std::function<bool(const QByteArray&)>& write)
 {
-    const QFileInfo targetInfo(target);
+    // Through a link, the file it names is the one replaced; the link stays.
+    const QString resolved = QFileInfo(target).canonicalFilePath();
+    const QFileInfo targetInfo(resolved.isEmpty() ? target : resolved);
     const QString folder = targetInfo.absolutePath();
     const QByteArray encodedTarget = QFile::encodeName(targetInfo.absoluteFilePath());
 

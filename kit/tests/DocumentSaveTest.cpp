@@ -134,6 +134,20 @@ TEST(DocumentSave, ExistingOtherFileIsReplacedWhole)
     EXPECT_TRUE(strayEntries(folder, {"source.pdf", "other.pdf"}).empty());
 }
 
+TEST(DocumentSave, SavingThroughALinkReplacesTheLinkedFile)
+{
+    FixtureFolder folder;
+    const auto source = folder.makePdf("source.pdf", 2);
+    const auto real = folder.makePdf("real.pdf", 5);
+    const auto link = folder.file("link.pdf");
+    std::filesystem::create_symlink(real, link);
+    auto document = TPDFDocument::createWithURL(qpath(source));
+    ASSERT_TRUE(document->writeToURL(qpath(link)));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(pageCountOf(real), 2);
+    EXPECT_TRUE(qpdfCheck(real));
+}
+
 TEST(DocumentSave, InPlaceSaveAppendsOneUpdateAfterTheLoadedBytes)
 {
     FixtureFolder folder;
