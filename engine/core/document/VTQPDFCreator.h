@@ -69,7 +69,10 @@ private:
     VTQSecurity m_sourceSecurity;
     VTQSecurity m_security;           // in force for this run
     pdf_obj* m_encryptDict = nullptr;  // in force for this run (owned reference)
-    int m_encryptNum = 0;              // its object number in the source, 0 when direct or new
+    int m_encryptNum = 0;              // its object number in the output, 0 when direct
+    int m_sourceEncryptNum = 0;
+    int m_sourceEncryptGen = 0;
+    bool m_keepSourceEncrypt = false;
     bool m_securityRemoved = false;
     bool m_incremental = false;
     int32_t m_fileVersion = 0;
