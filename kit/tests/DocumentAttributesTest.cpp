@@ -13,22 +13,7 @@
 using orlo::test::FixtureFolder;
 using kittest::qpath;
 
-namespace {
-
-// A one-page file whose information dictionary holds the given entries, laid out by qpdf.
-std::filesystem::path pdfWithInfo(const FixtureFolder& folder, const std::string& name, const std::string& info)
-{
-    const std::string raw = "%PDF-1.7\n1 0 obj <</Type/Catalog/Pages 2 0 R>> endobj\n"
-                            "2 0 obj <</Type/Pages/Count 1/Kids[3 0 R]>> endobj\n"
-                            "3 0 obj <</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]>> endobj\n"
-                            "4 0 obj <<" + info + ">> endobj\n"
-                            "trailer <</Size 5/Root 1 0 R/Info 4 0 R>>\n%%EOF\n";
-    folder.writeFile(name + ".raw", raw);
-    orlo::test::runTool({"qpdf", folder.file(name + ".raw").string(), folder.file(name).string()});
-    return folder.file(name);
-}
-
-}  // namespace
+using kittest::pdfWithInfo;
 
 TEST(DocumentAttributes, DateTextCarriesTheZoneOffset)
 {
@@ -51,7 +36,7 @@ TEST(DocumentAttributes, ReadsTheInformationDictionary)
     EXPECT_TRUE(none->documentAttributes()->isEmpty());
     EXPECT_FALSE(none->documentAttributesValueForKey("Title").has_value());
 
-    auto titled = TPDFDocument::createWithURL(qpath(pdfWithInfo(folder, "titled.pdf", "/Title (Quarterly report)")));
+    auto titled = TPDFDocument::createWithURL(qpath(pdfWithInfo(folder, "titled.pdf", 1, "/Title (Quarterly report)")));
     const auto attributes = titled->documentAttributes();
     ASSERT_TRUE(attributes.has_value());
     EXPECT_EQ(attributes->size(), 8);
@@ -60,14 +45,14 @@ TEST(DocumentAttributes, ReadsTheInformationDictionary)
     EXPECT_EQ(titled->documentAttributesValueForKey("Keywords"), QString()) << "a missing key is empty text";
 
     auto unicode = TPDFDocument::createWithURL(
-        qpath(pdfWithInfo(folder, "unicode.pdf", "/Author <FEFF00470072006F00DF0065>")));
+        qpath(pdfWithInfo(folder, "unicode.pdf", 1, "/Author <FEFF00470072006F00DF0065>")));
     EXPECT_EQ(unicode->documentAttributesValueForKey("Author"), QStringLiteral("Große"));
 }
 
 TEST(DocumentAttributes, SettingMarksChangedAndTheModificationDateClearsIt)
 {
     FixtureFolder folder;
-    auto document = TPDFDocument::createWithURL(qpath(pdfWithInfo(folder, "doc.pdf", "/Title (Old)")));
+    auto document = TPDFDocument::createWithURL(qpath(pdfWithInfo(folder, "doc.pdf", 1, "/Title (Old)")));
     document->setDocumentAttributes({{QStringLiteral("Title"), QStringLiteral("Neu \u00FC \u4E2D")}});
     EXPECT_TRUE(document->isNewModified());
     EXPECT_EQ(document->documentAttributesValueForKey("Title"), QStringLiteral("Neu \u00FC \u4E2D"));

@@ -102,7 +102,7 @@ private:
 TEST(DocumentSave, NewTargetIsACompleteCheckedCopy)
 {
     FixtureFolder folder;
-    const auto source = folder.makePdf("source.pdf", 3);
+    const auto source = kittest::makeDocument(folder, "source.pdf", 3);
     auto document = TPDFDocument::createWithURL(qpath(source));
     editTitle(*document, QStringLiteral("Copy"));
 
@@ -120,8 +120,8 @@ TEST(DocumentSave, NewTargetIsACompleteCheckedCopy)
 TEST(DocumentSave, ExistingOtherFileIsReplacedWhole)
 {
     FixtureFolder folder;
-    const auto source = folder.makePdf("source.pdf", 2);
-    const auto other = folder.makePdf("other.pdf", 5);
+    const auto source = kittest::makeDocument(folder, "source.pdf", 2);
+    const auto other = kittest::makeDocument(folder, "other.pdf", 5);
     std::filesystem::permissions(other, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                                             std::filesystem::perms::group_read);
     auto document = TPDFDocument::createWithURL(qpath(source));
@@ -137,8 +137,8 @@ TEST(DocumentSave, ExistingOtherFileIsReplacedWhole)
 TEST(DocumentSave, SavingThroughALinkReplacesTheLinkedFile)
 {
     FixtureFolder folder;
-    const auto source = folder.makePdf("source.pdf", 2);
-    const auto real = folder.makePdf("real.pdf", 5);
+    const auto source = kittest::makeDocument(folder, "source.pdf", 2);
+    const auto real = kittest::makeDocument(folder, "real.pdf", 5);
     const auto link = folder.file("link.pdf");
     std::filesystem::create_symlink(real, link);
     auto document = TPDFDocument::createWithURL(qpath(source));
@@ -151,7 +151,7 @@ TEST(DocumentSave, SavingThroughALinkReplacesTheLinkedFile)
 TEST(DocumentSave, InPlaceSaveAppendsOneUpdateAfterTheLoadedBytes)
 {
     FixtureFolder folder;
-    const auto path = folder.makePdf("doc.pdf", 2);
+    const auto path = kittest::makeDocument(folder, "doc.pdf", 2);
     const std::string loaded = readBytes(path);
     auto document = TPDFDocument::createWithURL(qpath(path));
 
@@ -179,12 +179,12 @@ TEST(DocumentSave, WithOptionsWritesTheAskedEncryption)
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"RC4", {{"UserPassword", "u"}, {"OwnerPassword", "o"}, {"encryptionLevel", 0}}, "u", {"R = 3"}},
+        {"RC4", {{"UserPassword", "u"}, {"OwnerPassword", "o"}, {"encryptionLevel", 0}}, "u", {"stream encryption method: RC4"}},
         {"AES 128", {{"UserPassword", "u"}, {"OwnerPassword", "o"}, {"encryptionLevel", 1}}, "u",
          {"stream encryption method: AESv2"}},
         {"AES 256", {{"UserPassword", "u"}, {"OwnerPassword", "o"}, {"encryptionLevel", 2}}, "u",
          {"stream encryption method: AESv3"}},
-        {"unknown level counts as RC4", {{"OwnerPassword", "o"}, {"encryptionLevel", 7}}, "", {"R = 3"}},
+        {"unknown level counts as RC4", {{"OwnerPassword", "o"}, {"encryptionLevel", 7}}, "", {"stream encryption method: RC4"}},
         {"printing denied, the rest as loaded",
          {{"OwnerPassword", "o"}, {"encryptionLevel", 2}, {"AllowsPrinting", false}}, "",
          {"print low resolution: not allowed", "extract for any purpose: allowed", "modify annotations: allowed",
@@ -196,7 +196,7 @@ TEST(DocumentSave, WithOptionsWritesTheAskedEncryption)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FixtureFolder folder;
-        const auto path = folder.makePdf("doc.pdf", 2);
+        const auto path = kittest::makeDocument(folder, "doc.pdf", 2);
         auto document = TPDFDocument::createWithURL(qpath(path));
         editTitle(*document, QStringLiteral("Protected"));
         const auto target = folder.file("protected.pdf");
@@ -218,7 +218,7 @@ TEST(DocumentSave, WithOptionsWritesTheAskedEncryption)
 TEST(DocumentSave, PendingPasswordsMakeTheNextSaveACompleteEncryptedCopy)
 {
     FixtureFolder folder;
-    const auto path = folder.makePdf("doc.pdf", 1);
+    const auto path = kittest::makeDocument(folder, "doc.pdf", 1);
     const std::string loaded = readBytes(path);
     auto document = TPDFDocument::createWithURL(qpath(path));
     document->setPasswordOptions({{"UserPassword", "u"}, {"OwnerPassword", "o"}, {"encryptionLevel", 2}});
@@ -233,7 +233,7 @@ TEST(DocumentSave, PendingPasswordsMakeTheNextSaveACompleteEncryptedCopy)
 TEST(DocumentSave, DecryptedCopyHasNoSecurity)
 {
     FixtureFolder folder;
-    const auto plain = folder.makePdf("plain.pdf", 2);
+    const auto plain = kittest::makeDocument(folder, "plain.pdf", 2);
     for (const char* level : {"rc4", "aes256"}) {
         SCOPED_TRACE(level);
         const std::string name = std::string("locked-") + level + ".pdf";
@@ -252,7 +252,7 @@ TEST(DocumentSave, DecryptedCopyHasNoSecurity)
 TEST(DocumentSave, AfterItsFileWasReplacedTheNextSaveIsNoStaleUpdate)
 {
     FixtureFolder folder;
-    const auto plain = folder.makePdf("plain.pdf", 2);
+    const auto plain = kittest::makeDocument(folder, "plain.pdf", 2);
     const auto path = folder.encrypt(plain, "doc.pdf", "", "o", 256, {"--print=none"});
     auto document = TPDFDocument::createWithURL(qpath(path));
     ASSERT_FALSE(document->error().has_value());
@@ -272,7 +272,7 @@ TEST(DocumentSave, AfterItsFileWasReplacedTheNextSaveIsNoStaleUpdate)
 TEST(DocumentSave, DocumentFromDataAlwaysWritesCompleteCopies)
 {
     FixtureFolder folder;
-    const auto source = folder.makePdf("source.pdf", 2);
+    const auto source = kittest::makeDocument(folder, "source.pdf", 2);
     const std::string bytes = readBytes(source);
     auto document = TPDFDocument::createWithData(QByteArray::fromStdString(bytes));
     editTitle(*document, QStringLiteral("From data"));
@@ -296,8 +296,8 @@ TEST(DocumentSave, FailedSavesLoseNothing)
     for (const Case c : {Case{"copy over another file", false}, Case{"in place", true}}) {
         SCOPED_TRACE(c.name);
         FixtureFolder folder;
-        const auto path = folder.makePdf("doc.pdf", 2);
-        const auto other = folder.makePdf("other.pdf", 4);
+        const auto path = kittest::makeDocument(folder, "doc.pdf", 2);
+        const auto other = kittest::makeDocument(folder, "other.pdf", 4);
         const auto target = c.inPlace ? path : other;
         const std::string before = readBytes(target);
         auto document = TPDFDocument::createWithURL(qpath(path));
@@ -339,7 +339,7 @@ TEST(DocumentSave, WithoutEngineDocumentOrPathNothingIsWritten)
     EXPECT_FALSE(missing->writeDecryptToURL(qpath(folder.file("out.pdf"))));
     EXPECT_FALSE(missing->dataRepresentation().has_value());
     EXPECT_FALSE(missing->isOldModified());
-    auto document = TPDFDocument::createWithURL(qpath(folder.makePdf("doc.pdf")));
+    auto document = TPDFDocument::createWithURL(qpath(kittest::makeDocument(folder, "doc.pdf")));
     EXPECT_FALSE(document->writeToURL(QString()));
     EXPECT_FALSE(QFileInfo::exists(qpath(folder.file("out.pdf"))));
 }
