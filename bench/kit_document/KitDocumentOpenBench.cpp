@@ -8,6 +8,7 @@
 #include "queues/CTaskQueueManager.h"
 
 #include "core/document/VTQPDFDocument.h"
+#include "core/page/VTQPDFPage.h"
 
 #include <QGuiApplication>
 
@@ -17,6 +18,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <malloc.h>
 #include <unistd.h>
 #include <vector>
 
@@ -59,30 +61,32 @@ double milliseconds(std::chrono::steady_clock::duration d)
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-long residentKiB()
-{
-    std::ifstream statm("/proc/self/statm");
-    long size = 0, resident = 0;
-    statm >> size >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
+// Bytes in use on the heap, from the allocator itself.
+long heapKiB() { return static_cast<long>(mallinfo2().uordblks / 1024); }
 
-double engineOpen(const std::string& path)
+// The engine alone: load, count, and (when asked) make the last page.
+double engineOpen(const std::string& path, bool lastPage)
 {
     const auto start = std::chrono::steady_clock::now();
     CTaskQueueManager::sharedManager()->submitSyncTask([&] {
         VTQPDFDocument document;
         document.LoadDocument(path.c_str(), nullptr);
+        const int count = document.GetPageCount();
+        if (lastPage) {
+            VTQPDFPage page(&document, count - 1);
+            if (!page.IsValid())
+                std::fprintf(stderr, "no last page\n");
+        }
     });
     return milliseconds(std::chrono::steady_clock::now() - start);
 }
 
-double kitOpen(const std::string& path, uint64_t expectedPages)
+double kitOpen(const std::string& path, uint64_t expectedPages, bool lastPage)
 {
     const auto start = std::chrono::steady_clock::now();
     {
         auto document = TPDFDocument::createWithURL(QString::fromStdString(path));
-        if (document->pageCount() != expectedPages || !document->pageAtIndex(expectedPages - 1))
+        if (document->pageCount() != expectedPages || (lastPage && !document->pageAtIndex(expectedPages - 1)))
             std::fprintf(stderr, "unexpected page count %llu\n", static_cast<unsigned long long>(document->pageCount()));
     }
     return milliseconds(std::chrono::steady_clock::now() - start);
@@ -109,25 +113,42 @@ int main(int argc, char** argv)
     const std::string large = writePdf(std::string(folder) + "/large.pdf", pages);
     const std::string small = writePdf(std::string(folder) + "/small.pdf", pages / 10);
 
-    std::vector<double> engineTimes, kitTimes;
-    for (int run = 0; run < 7; ++run) {
-        engineTimes.push_back(engineOpen(large));
-        kitTimes.push_back(kitOpen(large, static_cast<uint64_t>(pages)));
+    for (bool lastPage : {false, true}) {
+        std::vector<double> engineTimes, kitTimes;
+        for (int run = 0; run < 9; ++run) {
+            engineTimes.push_back(engineOpen(large, lastPage));
+            kitTimes.push_back(kitOpen(large, static_cast<uint64_t>(pages), lastPage));
+        }
+        const double engine = median(engineTimes), kit = median(kitTimes);
+        std::printf("pages %d, %s: engine %.2f ms, kit %.2f ms, ratio %.2f\n", pages,
+                    lastPage ? "open and reach the last page" : "open and count", engine, kit, kit / engine);
     }
-    const double engine = median(engineTimes), kit = median(kitTimes);
-    std::printf("pages %d: engine open %.2f ms, kit open and last page %.2f ms, ratio %.2f\n", pages, engine, kit,
-                kit / engine);
 
-    // Memory a document holds before drawing: keep each open while measuring.
-    auto held = [&](const std::string& path) {
-        const long before = residentKiB();
+    // Heap a document holds before drawing, kept open while measured (the engine's share included).
+    auto held = [&](const std::string& path, bool lastPage) {
+        const long before = heapKiB();
         auto document = TPDFDocument::createWithURL(QString::fromStdString(path));
-        document->pageAtIndex(document->pageCount() - 1);
-        return residentKiB() - before;
+        if (lastPage)
+            document->pageAtIndex(document->pageCount() - 1);
+        return heapKiB() - before;
     };
-    held(small);  // warm the allocator
-    const long smallKiB = held(small), largeKiB = held(large);
-    std::printf("resident growth: %d pages %ld KiB, %d pages %ld KiB\n", pages / 10, smallKiB, pages, largeKiB);
+    auto engineHeld = [&](const std::string& path) {
+        long grown = 0;
+        CTaskQueueManager::sharedManager()->submitSyncTask([&] {
+            const long before = heapKiB();
+            VTQPDFDocument document;
+            document.LoadDocument(path.c_str(), nullptr);
+            VTQPDFPage page(&document, document.GetPageCount() - 1);
+            grown = heapKiB() - before;
+        });
+        return grown;
+    };
+    held(small, true);  // warm the allocator
+    for (bool lastPage : {false, true})
+        std::printf("heap held by an open kit document%s: %d pages %ld KiB, %d pages %ld KiB\n",
+                    lastPage ? " at its last page" : "", pages / 10, held(small, lastPage), pages, held(large, lastPage));
+    std::printf("heap held by the engine alone at the last page: %d pages %ld KiB, %d pages %ld KiB\n", pages / 10,
+                engineHeld(small), pages, engineHeld(large));
 
     std::remove(large.c_str());
     std::remove(small.c_str());

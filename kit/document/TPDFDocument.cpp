@@ -3,15 +3,14 @@
 #include "config/TPDFKitConfig.h"
 #include "document/TPDFKit.h"
 #include "document/TPDFKitUtilities.h"
-#include "document/TPDFPlatformMirror.h"
 #include "document/TPDFTemporaryFolder.h"
 #include "page/TPDFPage.h"
 #include "queues/CTaskQueueManager.h"
 
-#include "core/document/VTQEngineContext.h"
 #include "core/document/VTQPDFDocument.h"
 
 #include "platform/NotificationCenter.h"
+#include "platform/pdf/PDFDocument.h"
 
 #include <QDebug>
 #include <QDir>
@@ -23,9 +22,6 @@
 #include <QTimeZone>
 #include <QUuid>
 
-#include <mupdf/fitz.h>
-#include <mupdf/pdf.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -36,25 +32,6 @@
 namespace {
 
 void onEngine(const std::function<void()>& task) { CTaskQueueManager::sharedManager()->submitSyncTask(task); }
-
-int countPages(fz_context* ctx, pdf_document* pdf)
-{
-    volatile int count = 0;
-    fz_try(ctx) { count = pdf_count_pages(ctx, pdf); }
-    fz_catch(ctx) { return 0; }
-    return count;
-}
-
-// The engine's page count. The engine document's own page interface replaces this when it lands.
-uint64_t enginePageCount(VTQPDFDocument* document)
-{
-    pdf_document* pdf = document ? document->GetDocument() : nullptr;
-    fz_context* ctx = vtq::ctx();
-    if (!pdf || !ctx)
-        return 0;
-    const int count = countPages(ctx, pdf);
-    return count > 0 ? static_cast<uint64_t>(count) : 0;
-}
 
 QString fileNameWithoutExtension(const QString& path) { return QFileInfo(path).completeBaseName(); }
 
@@ -100,7 +77,8 @@ void TPDFDocument::init()
         }
         m_document = created;
     });
-    m_pdfDocument = TPDFPlatformMirror::empty();
+    m_pdfDocument = orlo::PDFDocument::create();
+    m_pdfDocumentOpened = true;
     m_pages.clear();
     m_isNewModified = false;
 }
@@ -159,7 +137,20 @@ void TPDFDocument::resetPages(uint64_t count)
 
 void TPDFDocument::loadPDFDocument()
 {
-    m_pdfDocument = TPDFPlatformMirror::open(m_documentPath, 0);
+    m_pdfDocument.reset();
+    m_pdfDocumentOpened = false;
+}
+
+std::shared_ptr<orlo::PDFDocument> TPDFDocument::pdfDocument() const
+{
+    if (!m_pdfDocumentOpened) {
+        m_pdfDocumentOpened = true;
+        if (!m_documentPath.isEmpty())
+            m_pdfDocument = orlo::PDFDocument::open(m_documentPath);
+        if (m_pdfDocument && m_pdfDocument->isLocked() && m_password)
+            m_pdfDocument->unlockWithPassword(*m_password);
+    }
+    return m_pdfDocument;
 }
 
 bool TPDFDocument::loadWithPassword(const std::optional<QString>& password)
@@ -179,7 +170,7 @@ bool TPDFDocument::loadWithPassword(const std::optional<QString>& password)
         m_document = new VTQPDFDocument;
         code = m_document->LoadDocument(path.constData(), password ? secret.constData() : nullptr);
         if (code == 0) {
-            count = enginePageCount(m_document);
+            count = static_cast<uint64_t>(std::max(0, m_document->GetPageCount()));
             permissions = m_document->GetPermissionsInfo();
         }
     });
@@ -187,7 +178,9 @@ bool TPDFDocument::loadWithPassword(const std::optional<QString>& password)
     if (code == 0) {
         m_password = password;
         resetPages(count);
-        m_pdfDocument = TPDFPlatformMirror::open(m_documentPath, static_cast<int64_t>(count));
+        // A platform copy that was opened locked learns the password that opened the engine's.
+        if (m_pdfDocumentOpened && m_pdfDocument && password && m_pdfDocument->isLocked())
+            m_pdfDocument->unlockWithPassword(*password);
         m_permissionsInfo = PermissionsInfo{
             permissions.allowsPrinting != 0,         permissions.allowsHighQualityPrinting != 0,
             permissions.allowsCopying != 0,          permissions.allowsDocumentChanges != 0,
@@ -212,7 +205,7 @@ bool TPDFDocument::unlockWithPassword(const QString& password)
 {
     if (!fileExists(m_documentPath))
         return false;
-    if (m_pdfDocument)
+    if (m_pdfDocumentOpened && m_pdfDocument)
         m_pdfDocument->unlockWithPassword(password);
 
     bool unlocked = false;

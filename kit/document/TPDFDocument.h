@@ -18,8 +18,11 @@
 #include <vector>
 
 class TPDFPage;
-class TPDFPlatformMirror;
 class VTQPDFDocument;
+
+namespace orlo {
+class PDFDocument;
+}
 
 inline constexpr char TPDFDocumentErrorDomain[] = "TPDFDocumentErrorDomain";
 inline constexpr char TPDFDocumentDidUnlockNotification[] = "TPDFDocumentDidUnlockNotification";
@@ -159,7 +162,9 @@ public:
     bool exchangePageAtIndex(uint64_t first, uint64_t second);
     // Makes every page object anew, for changes that leave the count but stale page data.
     void refreshPageData();
-    TPDFPlatformMirror* pdfDocument() const { return m_pdfDocument.get(); }
+    // The platform's copy of the page list, which the platform draws; none when the platform
+    // cannot read the file. Opened on first use, so that opening a document does not wait for it.
+    std::shared_ptr<orlo::PDFDocument> pdfDocument() const;
 
     // --- attributes, change flag, caches ---
     // None without an engine document.
@@ -246,7 +251,8 @@ private:
     std::optional<QString> m_password;
     std::optional<Error> m_error;
     uint64_t m_pageCount = 0;
-    std::unique_ptr<TPDFPlatformMirror> m_pdfDocument;
+    mutable std::shared_ptr<orlo::PDFDocument> m_pdfDocument;
+    mutable bool m_pdfDocumentOpened = false;
     std::vector<std::shared_ptr<TPDFPage>> m_pages;
 
     QString m_cacheName;          // unique per document object

@@ -7,8 +7,20 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
+class TPDFAnnotation;
 class TPDFDocument;
+class VTQPDFPage;
+
+namespace orlo {
+class PDFPage;
+}
+
+inline constexpr char TPDFPageDidLoadAnnotationNotification[] = "TPDFPageDidLoadAnnotationNotification";
+inline constexpr char TPDFPageDidAddAnnotationNotification[] = "TPDFPageDidAddAnnotationNotification";
+inline constexpr char TPDFPageDidRemoveAnnotationNotification[] = "TPDFPageDidRemoveAnnotationNotification";
 
 // TPDFDisplayBox: 0 MediaBox, 1 CropBox, 2 BleedBox, 3 TrimBox, 4 ArtBox, -1 the page bounds,
 // -2 the content crop once computed (else the page bounds).
@@ -39,7 +51,12 @@ public:
     // Called by the document's teardown, on the engine queue: page engine objects go before
     // the engine document.
     virtual void releaseEngineObjects();
-    bool hasEnginePage() const { return m_hasEnginePage; }
+    // The engine page; use it only on the engine queue.
+    VTQPDFPage* page() const { return m_page; }
+    bool hasEnginePage() const { return m_page != nullptr; }
+    // The same page in the document's platform page list.
+    std::shared_ptr<orlo::PDFPage> pdfPage() const;
+    void setPdfPage(const std::shared_ptr<orlo::PDFPage>& page) { m_pdfPage = page; }
 
     void cancelDrawImage() { m_isCancelDrawImage = true; }
     bool isCancelDrawImage() const { return m_isCancelDrawImage; }
@@ -48,15 +65,40 @@ public:
     bool isHaveCommitEditing() const { return m_isHaveCommitEditing; }
     void setIsHaveCommitEditing(bool committed) { m_isHaveCommitEditing = committed; }
 
-    int64_t rotation() const { return m_rotation; }
+    // The page's index in its document; 0 without document or engine page.
+    uint64_t pageIndexInteger() const;
 
-    // Neutral values until the engine page is behind the object.
+    int64_t rotation() const { return m_rotation; }
+    // Any angle; the engine keeps it in quarter turns. Marks the document changed.
+    void setRotation(int64_t degrees);
+
+    // Zero values without an engine page.
     QRectF boundsForBox(TPDFDisplayBox box) const;
+    void setBoundsForBox(const QRectF& bounds, TPDFDisplayBox box);
     QRectF bounds() const;
     QSizeF size() const;
+    // The box of what the page shows, computed once.
+    QRectF cropBounds();
     bool flagCropBounds() const { return m_flagCropBounds; }
     void setCropBounds(const QRectF& bounds) { m_cropBounds = bounds; }
     QSizeF cropSize() const;
+
+    // --- annotations ---
+    // Absent until first loaded; every change replaces the whole list.
+    const std::optional<std::vector<std::shared_ptr<TPDFAnnotation>>>& annotations() const { return m_annotations; }
+    void setAnnotations(std::vector<std::shared_ptr<TPDFAnnotation>> annotations) { m_annotations = std::move(annotations); }
+    // A new object for that entry of the page's annotation array; none for entries without one.
+    std::shared_ptr<TPDFAnnotation> annotationAtIndex(int64_t index);
+    void reloadAnnotations();
+    void addAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation);
+    void removeAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation);
+    void removeAllAnnotations();
+    // The annotation drawn on top at the point (page space).
+    std::shared_ptr<TPDFAnnotation> annotationAtPoint(const QPointF& point);
+    bool annotation(const std::shared_ptr<TPDFAnnotation>& annotation, const QPointF& point);
+    // Editable text fields, top to bottom, then left to right.
+    std::vector<std::shared_ptr<TPDFAnnotation>> textWidgets() const;
+    void refreshModifiedState();
 
     QTransform transform() const { return transformForBox(kTPDFDisplayBoxPageBounds); }
     QTransform transformForBox(TPDFDisplayBox box) const;
@@ -74,9 +116,13 @@ public:
 
 protected:
     QRectF displayRect(TPDFDisplayBox box) const;
+    std::vector<std::shared_ptr<TPDFAnnotation>> loadAnnotationList();
+    void markDocumentChanged();
 
     std::weak_ptr<TPDFDocument> m_document;
-    bool m_hasEnginePage = false;
+    VTQPDFPage* m_page = nullptr;  // owned; deleted on the engine queue
+    mutable std::shared_ptr<orlo::PDFPage> m_pdfPage;
+    std::optional<std::vector<std::shared_ptr<TPDFAnnotation>>> m_annotations;
     int64_t m_rotation = 0;
     bool m_flagCropBounds = false;
     bool m_isHaveCommitEditing = false;
