@@ -194,9 +194,10 @@ QRectF TPDFPage::cropBounds()
     if (m_flagCropBounds)
         return m_cropBounds;
     _VTQ_RECT content;
+    // The content box is made of the page's objects, so the content is parsed first.
     onEngine([&] {
-        content = m_page->GetCropBounds();
         m_page->ParseContent();
+        content = m_page->GetCropBounds();
     });
     m_cropBounds = toRect(content).intersected(bounds());
     m_flagCropBounds = true;
