@@ -365,3 +365,22 @@ TEST_F(ButtonView, AThemeChangeResolvesTheLookAgain)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ButtonView, IconsSitOneGapBesideTheCentredTitle)
+{
+    QImage icon(20, 20, QImage::Format_ARGB32);
+    icon.fill(Qt::black);
+    auto p = record(componentButtonType::secondary, ComponentSize::m, QString("Both"), true, true);
+    p->icon = icon;
+    show(p, 160);
+    const QRect left = button->leftIcon->geometry(), title = button->label->geometry(), right = button->rightIcon->geometry();
+    EXPECT_EQ(left.width(), 20);
+    EXPECT_NEAR(title.left() - (left.right() + 1), 4, 1);
+    EXPECT_NEAR(right.left() - (title.right() + 1), 4, 1);
+    // Centred: the same room before the left icon as after the right one.
+    EXPECT_NEAR(left.left(), 160 - (right.right() + 1), 1);
+}
+
+}  // namespace
