@@ -384,3 +384,20 @@ TEST_F(ButtonView, IconsSitOneGapBesideTheCentredTitle)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ButtonView, ConfiguringWithWidthWritesTheResolvedWidthIntoTheOwnersConstraint)
+{
+    auto p = record(componentButtonType::primary, ComponentSize::m, QString("Save"));
+    show(p, 100);
+    p->buttonText = "Save as a copy";
+    button->configProperty(true);
+    EXPECT_FALSE(button->widthConstraint);  // the owner fixed no width
+    button->widthConstraint = 100;
+    button->configProperty(true);
+    EXPECT_DOUBLE_EQ(*button->widthConstraint, p->propertyInfo->viewWidth);
+    EXPECT_EQ(button->width(), qCeil(p->propertyInfo->viewWidth));
+}
+
+}  // namespace
