@@ -341,6 +341,49 @@ TEST_F(DocumentSaveTest, NewEncryptionOfEveryAlgorithm)
     }
 }
 
+TEST_F(DocumentSaveTest, MetadataInClearAndAttachmentsOnly)
+{
+    const std::string xml = "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?><x:xmpmeta xmlns:x='adobe:ns:meta/'/>";
+    const auto file = folder.file("meta.pdf");
+    writeBytes(file, handMadePdf({{1, "<</Type/Catalog/Pages 2 0 R/Metadata 3 0 R/Names<</EmbeddedFiles<</Names[(a.txt) 5 0 R]>>>>>>"},
+                                  {2, "<</Type/Pages/Kids[]/Count 0>>"},
+                                  {3, "<</Type/Metadata/Subtype/XML/Length " + std::to_string(xml.size()) + ">>\nstream\n" + xml + "\nendstream"},
+                                  {4, "<</Type/EmbeddedFile/Length 17>>\nstream\nattached secret!!\nendstream"},
+                                  {5, "<</Type/Filespec/F(a.txt)/UF(a.txt)/EF<</F 4 0 R>>>>"}},
+                                 "/Info 6 0 R"));
+    ASSERT_TRUE(qpdfCheck(file));
+    struct Case {
+        const char* name;
+        bool metadata;
+        bool attachments;
+        bool xmlInClear;
+        bool attachmentInClear;
+    };
+    for (const Case& c : {Case{"all", true, false, false, false}, Case{"clear metadata", false, false, true, false},
+                          Case{"attachments only", true, true, true, false}}) {
+        SCOPED_TRACE(c.name);
+        VTQPDFDocument doc;
+        ASSERT_EQ(doc.LoadDocument(file.c_str(), nullptr), 0);
+        doc.SetUserPassword("u");
+        doc.SetOwnerPassword("o");
+        doc.SetEncryptAlgorithm(VTQPDFDocumentEncryptAlgoAES256);
+        doc.SetEncryptMetadata(c.metadata);
+        doc.SetEncryptType(c.attachments ? VTQPDFDocumentEncryptAttachments : VTQPDFDocumentEncryptAll);
+        const auto out = folder.file(std::string(c.name) + ".pdf");
+        ASSERT_TRUE(doc.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+        EXPECT_TRUE(qpdfCheck(out, "u"));
+        const std::string bytes = readBytes(out);
+        EXPECT_EQ(bytes.find("xmpmeta") != std::string::npos, c.xmlInClear);
+        EXPECT_EQ(bytes.find("attached secret") != std::string::npos, c.attachmentInClear);
+        // qpdf decrypts the attachment of a fully encrypted file; for an attachments-only file it
+        // shows the stream as stored, so there the check is only that it is not in clear.
+        if (!c.attachments) {
+            const auto shown = runTool({"qpdf", "--password=u", "--show-object=4", "--raw-stream-data", out.string()});
+            EXPECT_NE(shown.output.find("attached secret!!"), std::string::npos) << shown.output;
+        }
+    }
+}
+
 TEST_F(DocumentSaveTest, NewPasswordsOnAnEncryptedSourceReplaceItsSecurity)
 {
     const auto plain = folder.makePdf("plain.pdf", 1);
