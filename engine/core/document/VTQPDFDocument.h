@@ -109,7 +109,8 @@ private:
 
     // --- state of saving and encryption ---
     int finishLoad(pdf_document* opened, const char* password);
-    bool saveToSink(FPDF_FILEWRITE* sink, int type, int64_t* baseSize, int64_t* xrefPosition);
+    bool saveToSink(FPDF_FILEWRITE* sink, int type, int64_t* baseSize, int64_t* baseStartxref,
+                    int64_t* xrefPosition);
     bool appendUpdate(const std::string& path);
     bool rewriteFile(const std::string& path, int type);
     bool diskBase(const std::string& path, int64_t* size, int64_t* startxref, bool* isStream) const;

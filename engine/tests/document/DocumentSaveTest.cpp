@@ -226,17 +226,27 @@ TEST_F(DocumentSaveTest, SinkUpdatesAreBasedOnWhatTheCallerAppended)
     VTQPDFDocument doc;
     ASSERT_EQ(doc.LoadDocument(file.c_str(), nullptr), 0);
     const auto size0 = std::filesystem::file_size(file);
-    for (int round = 0; round < 2; ++round) {
+    // An update the caller drops is simply not the base of the next one.
+    {
+        setPageInt(doc, 1, "UserUnit", 2);
+        CollectingSink dropped;
+        ASSERT_TRUE(doc.SaveAsCopy(dropped.sink(), VTQPDFDocumentSaveIncremental, 0));
+        ASSERT_FALSE(dropped.bytes.empty());
+    }
+    for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
-        setPageInt(doc, round, "Rotate", 270);
+        setPageInt(doc, round % 2, "Rotate", 90 * (round + 1));
         CollectingSink sink;
         // Values outside 1 to 3 behave as an update.
         ASSERT_TRUE(doc.SaveAsCopy(sink.sink(), round == 0 ? static_cast<_VTQPDFDocumentSaveType>(0)
                                                           : static_cast<_VTQPDFDocumentSaveType>(9), 0));
         EXPECT_EQ(sink.bytes.find("%PDF"), std::string::npos);
+        if (round == 1)
+            continue;  // not appended
         writeBytes(file, readBytes(file) + sink.bytes);
         EXPECT_TRUE(qpdfCheck(file));
-        EXPECT_EQ(pageInt(file, nullptr, round, "Rotate"), 270);
+        EXPECT_EQ(pageInt(file, nullptr, round % 2, "Rotate"), 90 * (round + 1));
+        EXPECT_EQ(pageInt(file, nullptr, 1, "UserUnit"), 2);
     }
     EXPECT_GT(std::filesystem::file_size(file), size0);
 
