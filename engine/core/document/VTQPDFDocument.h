@@ -123,7 +123,6 @@ private:
     std::vector<std::string> m_subsetResult;
     bool m_created = false;
     bool m_ownerUnlocked = false;
-    bool m_repaired = false;
     bool m_sourceReplaced = false;  // the source file was rewritten: no more updates against it
     std::string m_password;
     VTQSecurity m_sourceSecurity;
