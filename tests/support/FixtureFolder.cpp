@@ -113,6 +113,19 @@ std::filesystem::path FixtureFolder::makePdf(const std::string& name, int pages,
     return file(name);
 }
 
+std::filesystem::path FixtureFolder::makePdfFromPages(const std::string& name,
+                                                    const std::vector<std::string>& pages) const
+{
+    std::vector<std::string> argv = {"mutool", "create", "-o", file(name).string()};
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const std::string pageName = name + ".page" + std::to_string(i + 1) + ".txt";
+        writeFile(pageName, pages[i]);
+        argv.push_back(file(pageName).string());
+    }
+    require(runTool(argv), argv);
+    return file(name);
+}
+
 std::filesystem::path FixtureFolder::encrypt(const std::filesystem::path& source, const std::string& name,
                                              const std::string& userPassword,
                                              const std::string& ownerPassword, int bits,

@@ -34,6 +34,9 @@ public:
     // A PDF of `pages` pages, each showing "Page N" in Helvetica, made by `mutool create`.
     std::filesystem::path makePdf(const std::string& name, int pages = 1,
                                   double width = 612, double height = 792) const;
+    // A PDF made by `mutool create` from one page description per page, each as `mutool create`
+    // reads it ("%%MediaBox 0 0 300 400", "%%Rotate 90", then content operators).
+    std::filesystem::path makePdfFromPages(const std::string& name, const std::vector<std::string>& pages) const;
     // `qpdf --encrypt` of `source`; bits is 40, 128 or 256; extra are more qpdf options
     // (for example "--use-aes=y" or "--cleartext-metadata").
     std::filesystem::path encrypt(const std::filesystem::path& source, const std::string& name,

@@ -97,10 +97,38 @@ public:
     static const std::string* SourcePath(const VTQPDFDocument* document);
 
     // --- pages ---
+    int GetPageCount() const;
+    // A token that expires when this document is destroyed; pages hold it to know whether they
+    // may still touch the document.
+    std::weak_ptr<void> GetPageLifeToken() const { return m_pageLife; }
 
     // --- actions, destinations, outline and bookmarks ---
+    // The catalog's /Outlines; an empty handle when there is none.
+    class VTQPDFOutline GetOutlineRoot();
+    // Null removes the outline; a handle on a direct dictionary is refused.
+    bool SetOutlineRoot(class VTQPDFOutline* outline);
+    // A new empty outline dictionary that replaces the catalog's /Outlines.
+    class VTQPDFOutline NewOutlineRoot();
+    // Page bookmarks, kept below a hidden first item of the outline; newest first.
+    std::vector<class VTQPDFBookmark> GetBookmarks();
+    class VTQPDFBookmark AddBookmark(int pageIndex);
+    bool RemoveBookmark(int pageIndex);
 
     // --- form fields and calculation ---
+    // Gathers top-level fields that share a full name as the kids of one parent field.
+    bool ResetFields();
+    // The value of the first top-level field whose /T is `name`: the number at its end, or the
+    // text with every UTF-16 unit reduced to its low byte.
+    float getFieldValue(char* name);
+    std::string getFieldText(char* name);
+    // UTF-8 (up to a zero byte) as UTF-16LE with a terminator; `count` is in code units.
+    // Returns the bytes needed and copies only when they fit.
+    static unsigned long GetWstr(const std::string& utf8, void* buffer, unsigned long count);
+    // The calculation order (/CO of the form) by the fields' partial names.
+    bool SetCaculateOrder(const std::vector<std::string>& names);
+    std::vector<std::string> GetCaculateOrder();
+    // Names of the barcode fields of the form's XFA template.
+    std::vector<std::string> GetBarCodeAcroForm();
 
 private:
     pdf_document* m_document = nullptr;
@@ -142,6 +170,7 @@ private:
     int64_t m_sinkStartxref = 0;
 
     // --- state of pages ---
+    std::shared_ptr<int> m_pageLife = std::make_shared<int>(0);
 
     // --- state of navigation and forms ---
 };

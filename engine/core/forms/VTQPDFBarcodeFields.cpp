@@ -1,0 +1,72 @@
+#include "core/forms/VTQPDFBarcodeFields.h"
+
+#include "core/navigation/VTQNavigationHelpers.h"
+
+using vtq::nav::guarded;
+
+namespace {
+
+// Deeply nested elements cost the XML reader stack; templates are a few dozen levels deep.
+constexpr int kMaxElementDepth = 1000;
+
+// Whether the element nesting of an XML text stays within the limit, counted over start and end
+// tags (comments, processing instructions and declarations are passed over, not parsed).
+bool nestingWithinLimit(const unsigned char* data, size_t size)
+{
+    int depth = 0;
+    for (size_t i = 0; i + 1 < size; ++i) {
+        if (data[i] != '<')
+            continue;
+        const unsigned char next = data[i + 1];
+        if (next == '/') {
+            if (depth > 0)
+                --depth;
+        } else if (next != '!' && next != '?') {
+            size_t j = i + 1;
+            while (j < size && data[j] != '>')
+                ++j;
+            const bool selfClosing = j < size && data[j - 1] == '/';
+            if (!selfClosing && ++depth > kMaxElementDepth)
+                return false;
+            i = j;
+        }
+    }
+    return true;
+}
+
+fz_xml* firstChild(fz_xml* parent, const char* tag)
+{
+    return parent ? fz_xml_find_down(parent, tag) : nullptr;
+}
+
+}  // namespace
+
+void ReadBarcodeName(pdf_obj* templateStream, std::vector<std::string>& names)
+{
+    fz_buffer* volatile buffer = nullptr;
+    fz_xml* volatile xml = nullptr;
+    guarded([&](fz_context* ctx) {
+        buffer = pdf_load_stream(ctx, templateStream);
+        unsigned char* data = nullptr;
+        const size_t size = fz_buffer_storage(ctx, buffer, &data);
+        if (!nestingWithinLimit(data, size))
+            return;
+        xml = fz_parse_xml(ctx, buffer, 0);
+    });
+    if (xml) {
+        fz_xml* top = fz_xml_find(fz_xml_root(xml), "template");
+        fz_xml* outer = firstChild(top, "subform");
+        for (fz_xml* sub = firstChild(outer, "subform"); sub; sub = fz_xml_find_next(sub, "subform")) {
+            for (fz_xml* field = firstChild(sub, "field"); field; field = fz_xml_find_next(field, "field")) {
+                fz_xml* ui = firstChild(field, "ui");
+                if (ui && firstChild(ui, "barcode")) {
+                    const char* name = fz_xml_att(field, "name");
+                    names.emplace_back(name ? name : "");
+                }
+            }
+        }
+    }
+    fz_context* ctx = vtq::ctx();
+    fz_drop_xml(ctx, xml);
+    fz_drop_buffer(ctx, buffer);
+}
