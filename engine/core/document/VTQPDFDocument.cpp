@@ -183,8 +183,11 @@ int VTQPDFDocument::LoadDocument(const char* path, const char* password)
     if (fd >= 0) {
         const size_t head = static_cast<size_t>(std::min<int64_t>(m_loadedSize, kHeadPrint));
         const size_t tail = static_cast<size_t>(std::min<int64_t>(m_loadedSize, kTailPrint));
-        if (!readAt(fd, 0, head, &m_headPrint) || !readAt(fd, m_loadedSize - static_cast<int64_t>(tail), tail, &m_tailPrint))
-            m_headPrint.clear(), m_tailPrint.clear();
+        if (!readAt(fd, 0, head, &m_headPrint) ||
+            !readAt(fd, m_loadedSize - static_cast<int64_t>(tail), tail, &m_tailPrint)) {
+            m_headPrint.clear();  // no fingerprint: no update can be based on the file
+            m_tailPrint.clear();
+        }
         close(fd);
     }
     return 0;
@@ -764,10 +767,9 @@ bool VTQPDFDocument::appendUpdate(const std::string& path)
         return false;
     struct stat info {};
     bool ok = fstat(fd, &info) == 0 && info.st_size == size && writeAll(fd, memory.bytes) && fsync(fd) == 0;
-    if (!ok) {
-        if (info.st_size == size && ftruncate(fd, static_cast<off_t>(size)) != 0) {
-            // Nothing more can be done; the caller learns of the failure.
-        }
+    if (!ok && info.st_size == size) {
+        // Cut off what part of the update got written; the caller learns of the failure either way.
+        [[maybe_unused]] const int cut = ftruncate(fd, static_cast<off_t>(size));
     }
     if (close(fd) != 0)
         ok = false;
