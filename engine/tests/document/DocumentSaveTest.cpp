@@ -89,6 +89,11 @@ TEST_F(DocumentSaveTest, FullRewritesOfEveryKindOfSourceAreSoundFiles)
             EXPECT_EQ(q.p, qpdfEncryption(c.file, c.password).p);
         }
         EXPECT_EQ(qpdfPageCount(full, c.password), 3);
+        // The same objects (the security dictionary aside), under their own numbers.
+        std::set<std::string> objects = qpdfObjects(c.file, c.password);
+        EXPECT_FALSE(objects.empty());
+        std::set<std::string> written = qpdfObjects(full, c.password);
+        EXPECT_EQ(written, objects);
         EXPECT_NE(pageText(full, c.password, 3).find("Page 3"), std::string::npos);
 
         const auto bare = folder.file(c.name + "-bare.pdf");
