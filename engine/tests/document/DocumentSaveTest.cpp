@@ -173,6 +173,12 @@ TEST_F(DocumentSaveTest, IncrementalUpdatesAppendedTwiceAreValid)
         EXPECT_TRUE(doc.isDirty());  // sticky
         ASSERT_TRUE(doc.CanSaveIncrementally());
 
+        // A full copy elsewhere in between changes nothing for the next update.
+        const auto copy = folder.file(name + "-copy.pdf");
+        ASSERT_TRUE(doc.SaveAsCopy(copy.c_str(), VTQPDFDocumentSaveFull, 0));
+        EXPECT_TRUE(qpdfCheck(copy, password ? password : ""));
+        ASSERT_TRUE(doc.CanSaveIncrementally());
+
         setPageInt(doc, 2, "Rotate", 180);
         ASSERT_TRUE(doc.SaveAsCopy(file.c_str(), VTQPDFDocumentSaveIncremental, 0));
         EXPECT_TRUE(qpdfCheck(file, password ? password : ""));
