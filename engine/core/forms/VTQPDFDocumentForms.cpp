@@ -67,6 +67,13 @@ pdf_obj* entry(pdf_obj* dict, pdf_obj* key)
     return value;
 }
 
+int numberOf(pdf_obj* obj)
+{
+    int num = 0;
+    guarded([&](fz_context* ctx) { num = vtq::nav::objectNumber(ctx, obj); });
+    return num;
+}
+
 std::string untilZero(const std::string& text)
 {
     return text.substr(0, std::strlen(text.c_str()));
@@ -83,7 +90,7 @@ std::string partialName(pdf_obj* field)
 std::string fullName(pdf_obj* field)
 {
     std::string name;
-    std::set<int> seen;
+    std::set<int> seen{numberOf(field)};
     ObjectRef level(field);
     for (int depth = 0; level && depth < vtq::nav::kMaxTreeDepth; ++depth) {
         const std::string part = partialName(level.get());
@@ -99,13 +106,6 @@ std::string fullName(pdf_obj* field)
         level = ObjectRef(parent);
     }
     return untilZero(name);
-}
-
-int numberOf(pdf_obj* obj)
-{
-    int num = 0;
-    guarded([&](fz_context* ctx) { num = vtq::nav::objectNumber(ctx, obj); });
-    return num;
 }
 
 // The index of the entry of `array` that refers to object `num`, or -1.
