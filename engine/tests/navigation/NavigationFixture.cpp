@@ -167,16 +167,9 @@ void TestDocument::setCatalog(const std::string& key, pdf_obj* value)
     }
 }
 
-void TestDocument::save(const std::filesystem::path& file)
+void TestDocument::save(const std::filesystem::path& file, _VTQPDFDocumentSaveType type)
 {
-    fz_context* c = ctx();
-    pdf_write_options options = pdf_default_write_options;
-    fz_try(c) {
-        pdf_save_document(c, pdf(), file.c_str(), &options);
-    }
-    fz_catch(c) {
-        ADD_FAILURE() << "cannot save: " << fz_caught_message(c);
-    }
+    EXPECT_TRUE(m_doc.SaveAsCopy(file.c_str(), type, 0)) << file;
 }
 
 std::vector<unsigned short> utf16(const std::u16string& text)

@@ -42,8 +42,8 @@ public:
     // Sets a catalog entry to the object.
     void setCatalog(const std::string& key, pdf_obj* value);
 
-    // Written with MuPDF's writer (no garbage collection, so object numbers stay).
-    void save(const std::filesystem::path& file);
+    // Written by the engine's own save.
+    void save(const std::filesystem::path& file, _VTQPDFDocumentSaveType type = VTQPDFDocumentSaveFull);
 
 private:
     VTQPDFDocument m_doc;

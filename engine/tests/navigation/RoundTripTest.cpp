@@ -201,3 +201,38 @@ TEST(NavigationRoundTripTest, FieldsAndCalculationOrderSurviveASave)
     EXPECT_EQ(reopened.GetCaculateOrder(), (std::vector<std::string>{"total", "qty"}));
     EXPECT_EQ(reopened.getFieldText(const_cast<char*>("qty")), "2");
 }
+
+TEST(NavigationRoundTripTest, EditsReachIncrementalUpdatesOneAfterAnother)
+{
+    orlo::test::FixtureFolder folder;
+    const auto file = folder.makePdf("book.pdf", 3);
+    {
+        VTQPDFDocument doc;
+        ASSERT_EQ(doc.LoadDocument(file.c_str(), nullptr), 0);
+        VTQPDFOutline root = doc.NewOutlineRoot();
+        setTitle(root.InsertChildAtIndex(&doc, 0), u"Intro");
+        doc.AddBookmark(1);
+        ASSERT_TRUE(doc.SaveAsCopy(file.c_str(), VTQPDFDocumentSaveIncremental, 0));
+    }
+    ASSERT_TRUE(orlo::test::qpdfCheck(file));
+    {
+        VTQPDFDocument doc;
+        ASSERT_EQ(doc.LoadDocument(file.c_str(), nullptr), 0);
+        ASSERT_TRUE(doc.RemoveBookmark(1));
+        doc.AddBookmark(2);
+        VTQPDFOutline intro = doc.GetOutlineRoot().GetFirst();
+        setTitle(intro.InsertChildAtIndex(&doc, 0), u"Part");
+        ASSERT_TRUE(doc.SaveAsCopy(file.c_str(), VTQPDFDocumentSaveIncremental, 0));
+    }
+    ASSERT_TRUE(orlo::test::qpdfCheck(file));
+
+    const QJsonArray outlines = parseJson(qpdfJson(file, {"outlines"}))["outlines"].toArray();
+    ASSERT_EQ(outlines.size(), 2);
+    const QJsonArray marks = outlines[0].toObject()["kids"].toArray();
+    ASSERT_EQ(marks.size(), 1);
+    EXPECT_EQ(marks[0].toObject()["destpageposfrom1"].toInt(), 3);
+    EXPECT_EQ(outlines[1].toObject()["title"].toString(), "Intro");
+    EXPECT_EQ(outlines[1].toObject()["kids"].toArray().at(0).toObject()["title"].toString(), "Part");
+    const QpdfObjects objects(file);
+    checkOutline(objects, objects.dict(objects.trailer().toObject()["/Root"])["/Outlines"], true);
+}
