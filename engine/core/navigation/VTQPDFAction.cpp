@@ -219,10 +219,10 @@ std::string VTQPDFAction::GetURL() const
     pdf_obj* dict = this->dict();
     guarded([&](fz_context* ctx) {
         pdf_obj* spec = pdf_dict_get(ctx, dict, PDF_NAME(F));
-        if (pdf_is_dict(ctx, spec))
+        if (pdf_is_dict(ctx, spec) && pdf_is_string(ctx, pdf_dict_get(ctx, spec, PDF_NAME(F))))
             url = pdf_dict_get(ctx, spec, PDF_NAME(F));
     });
-    return pdf_is_string(vtq::ctx(), url) ? vtq::nav::bytesOf(url) : std::string();
+    return vtq::nav::bytesOf(url);
 }
 
 bool VTQPDFAction::SetURL(const std::string& url)

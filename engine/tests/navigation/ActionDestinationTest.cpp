@@ -102,6 +102,16 @@ TEST(ActionTest, DestinationOfGoToKindsWithNamedDestinations)
             EXPECT_EQ(dest.GetPageIndex(t.ptr()), c.page) << c.action;
     }
     EXPECT_FALSE(VTQPDFAction(t.parse(cases[0].action)).GetDest(nullptr).IsValid());
+
+    // A name tree nested far deeper than any real one ends the lookup without an answer.
+    TestDocument deep(1);
+    pdf_obj* node = deep.add("<< /Names [(deep) [0 /Fit]] >>");
+    for (int i = 0; i < 5000; ++i)
+        node = deep.add("<< /Kids [" + std::to_string(deep.num(node)) + " 0 R] >>");
+    pdf_obj* deepNames = deep.parse("<< >>");
+    pdf_dict_put(deep.ctx(), deepNames, PDF_NAME(Dests), node);
+    deep.setCatalog("Names", deepNames);
+    EXPECT_FALSE(VTQPDFAction(deep.parse("<< /S /GoTo /D (deep) >>")).GetDest(deep.ptr()).IsValid());
 }
 
 TEST(ActionTest, FilePaths)

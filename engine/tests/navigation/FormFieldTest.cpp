@@ -115,6 +115,16 @@ TEST(FieldRegroupingTest, FullNamesFollowParentsThatLoop)
     makeForm(t, {a});
     const std::string listing = regroup(t);
     EXPECT_EQ(listing, "b.a\n" + std::to_string(t.num(a)) + " \n");
+
+    // A parent chain far deeper than any real form is read to a limit.
+    TestDocument d;
+    pdf_obj* top = d.add("<< /T (p) >>");
+    for (int i = 0; i < 5000; ++i)
+        top = d.add("<< /T (p) /Parent " + std::to_string(d.num(top)) + " 0 R >>");
+    makeForm(d, {top});
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(d.doc().ResetFields());
+    EXPECT_LT(testing::internal::GetCapturedStdout().size(), 2000u);
 }
 
 TEST(FieldValueTest, LookupsByTopLevelName)

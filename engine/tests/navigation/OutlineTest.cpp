@@ -302,6 +302,13 @@ TEST(OutlineTest, DestinationAndAction)
     EXPECT_EQ(item.GetDestination(t.ptr()).GetPageIndex(t.ptr()), 1);
     item.SetAction(nullptr);
     EXPECT_EQ(t.at(item.GetDict(), "A"), nullptr);
+
+    // A new action stored first and given its destination afterwards: the item sees it.
+    VTQPDFAction later;
+    later.SetType(VTQPDFActionType_GoTo);
+    item.SetAction(&later);
+    ASSERT_TRUE(later.SetDest(VTQPDFDestination(t.ptr(), 1, _VTQ_POINT{0, 0}, 0)));
+    EXPECT_EQ(item.GetDestination(t.ptr()).GetPageIndex(t.ptr()), 1);
     EXPECT_FALSE(item.GetDestination(nullptr).IsValid());
 }
 
