@@ -135,10 +135,11 @@ void moveAttributes(fz_context* ctx, pdf_obj* member, pdf_obj* parent)
     }
     pdf_obj* t = pdf_dict_get(ctx, member, PDF_NAME(T));
     if ((pdf_is_string(ctx, t) && pdf_to_str_len(ctx, t) > 0) || (pdf_is_name(ctx, t) && *pdf_to_name(ctx, t))) {
-        if (pdf_is_string(ctx, t))
+        if (pdf_is_string(ctx, t)) {
             pdf_dict_put(ctx, parent, PDF_NAME(T), t);
-        else
-            pdf_dict_put_text_string(ctx, parent, PDF_NAME(T), pdf_to_name(ctx, t));
+        } else if (pdf_obj* text = vtq::nav::newTextString(vtq::nav::utf16FromUTF8(pdf_to_name(ctx, t)))) {
+            pdf_dict_put_drop(ctx, parent, PDF_NAME(T), text);
+        }
         pdf_dict_del(ctx, member, PDF_NAME(T));
     }
     pdf_obj* da = pdf_dict_get(ctx, member, PDF_NAME(DA));

@@ -1,6 +1,7 @@
 #include "core/navigation/VTQPDFAction.h"
 
 #include "core/document/VTQPDFDocument.h"
+#include "core/navigation/VTQNavigationHelpers.h"
 
 #include <cstdlib>
 #include <cstring>

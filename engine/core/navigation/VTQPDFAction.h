@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/navigation/VTQNavigationHelpers.h"
+#include "core/navigation/ObjectRef.h"
 #include "core/navigation/VTQPDFDestination.h"
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <vector>
 
 class VTQPDFDocument;
+typedef struct pdf_document pdf_document;
 
 // Numbered as the action kinds of the reference engine; each is stored as the name in /S.
 enum VTQPDFActionType : uint32_t {
