@@ -108,7 +108,7 @@ TEST(ConventionCalculationTest, TypeTextsAndListing)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nConventionCaculate:\ncaculate type=1\na b \n");
 }
 
-TEST(ConventionCalculationTest, HostileScriptsCostLinearTime)
+TEST(ConventionCalculationTest, HostileScriptsAreScannedInOnePass)
 {
     // Shapes that make a backtracking matcher take quadratic time or deep recursion.
     const std::string opener = "AFSimple_Calculate(\"SUM\",new Array(";
