@@ -2,6 +2,7 @@
 
 #include "tabs/HBBrowserWindowController.h"
 #include "tabs/HBTabContents.h"
+#include "tabs/HBTabContentsController.h"
 #include "tabs/HBTabNotifications.h"
 #include "tabs/HBTabStripModel.h"
 
@@ -34,6 +35,12 @@ std::shared_ptr<HBBrowser> HBBrowser::createNewBrowser()
     browser->setWindowController(m_windowController ? m_windowController->createForBrowser(browser)
                                                     : std::make_shared<HBBrowserWindowController>(browser));
     return browser;
+}
+
+std::unique_ptr<HBTabContentsController> HBBrowser::createTabContentsControllerWithContents(
+    const std::shared_ptr<HBTabContents>& contents) const
+{
+    return std::make_unique<HBTabContentsController>(contents);
 }
 
 QWidget* HBBrowser::window() const
@@ -169,8 +176,10 @@ void HBBrowser::newWindow()
 
 void HBBrowser::closeWindow()
 {
-    if (m_windowController)
-        m_windowController->close();
+    // Closing lets the window controller drop this browser; stay alive until the call returns.
+    const std::shared_ptr<HBBrowser> self = shared_from_this();
+    if (const std::shared_ptr<HBBrowserWindowController> controller = m_windowController)
+        controller->close();
 }
 
 std::shared_ptr<HBTabContents> HBBrowser::addTabContents(const std::shared_ptr<HBTabContents>& contents,

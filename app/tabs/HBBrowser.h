@@ -9,6 +9,7 @@
 
 class HBBrowserWindowController;
 class HBTabContents;
+class HBTabContentsController;
 class HBTabStripModel;
 class QWidget;
 
@@ -41,6 +42,9 @@ public:
 
     // A new browser whose window controller is of the same class as this one's.
     virtual std::shared_ptr<HBBrowser> createNewBrowser();
+
+    std::unique_ptr<HBTabContentsController> createTabContentsControllerWithContents(
+        const std::shared_ptr<HBTabContents>& contents) const;
 
     QWidget* window() const;
     int32_t tabCount() const;
