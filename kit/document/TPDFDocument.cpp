@@ -7,7 +7,9 @@
 #include "page/TPDFPage.h"
 #include "queues/CTaskQueueManager.h"
 
+#include "core/annots/VTQPDFAnnotation.h"
 #include "core/document/VTQPDFDocument.h"
+#include "core/page/VTQPDFPage.h"
 
 #include "platform/NotificationCenter.h"
 #include "platform/pdf/PDFDocument.h"
@@ -731,6 +733,74 @@ bool TPDFDocument::writeDecryptToURL(const QString& path, bool isSaveFontSubset)
         });
         return written;
     });
+    if (ok)
+        saveSucceeded();
+    return ok;
+}
+
+bool TPDFDocument::writeFlattenToURL(const QString& path, bool isSaveFontSubset)
+{
+    return writeDerivedCopy(path, isSaveFontSubset, true);
+}
+
+bool TPDFDocument::writeContentToURL(const QString& path, bool isSaveFontSubset)
+{
+    return writeDerivedCopy(path, isSaveFontSubset, false);
+}
+
+bool TPDFDocument::writeDerivedCopy(const QString& path, bool isSaveFontSubset, bool flatten)
+{
+    if (path.isEmpty() || !m_document)
+        return false;
+    // The work is done on a second engine document over a private copy, so the document in
+    // memory keeps its annotations.
+    const QString copyPath = TPDFTemporaryFolder::createUniqueFile(QStringLiteral(".pdf"));
+    if (copyPath.isEmpty())
+        return false;
+    const QByteArray copy = nimbraKit_UTF8String(copyPath);
+    const QByteArray secret = m_password ? nimbraKit_UTF8String(*m_password) : QByteArray();
+    const int subset = isSaveFontSubset ? 1 : 0;
+    VTQPDFDocument* derived = nullptr;
+    onEngine([&] {
+        if (!m_document->SaveAsCopy(copy.constData(), VTQPDFDocumentSaveFull, 0))
+            return;
+        derived = new VTQPDFDocument;
+        int code = derived->LoadDocument(copy.constData(), m_password ? secret.constData() : nullptr);
+        if (code == TPDFDocumentErrorPassword && m_document->GetCrypt().HasPassword()) {
+            // The copy carries the passwords set for this save, not the one that opened us.
+            delete derived;
+            derived = new VTQPDFDocument;
+            const std::string& pending = m_document->GetCrypt().userPassword;
+            code = derived->LoadDocument(copy.constData(), pending.c_str());
+        }
+        if (code != 0) {
+            delete derived;
+            derived = nullptr;
+            return;
+        }
+        const int count = derived->GetPageCount();
+        for (int i = 0; i < count; ++i) {
+            VTQPDFPage page(derived, i);
+            if (flatten) {
+                page.Flatten(0);
+                continue;
+            }
+            for (int a = page.GetAnnotCount() - 1; a >= 0; --a) {
+                VTQPDFAnnotation annotation(&page, a);
+                annotation.RemoveFromPage();
+            }
+        }
+    });
+    bool ok = false;
+    if (derived) {
+        ok = replaceByCopy(path, [&](const QByteArray& temporary) {
+            bool written = false;
+            onEngine([&] { written = derived->SaveAsCopy(temporary.constData(), VTQPDFDocumentSaveFull, subset); });
+            return written;
+        });
+        onEngine([&] { delete derived; });
+    }
+    QFile::remove(copyPath);
     if (ok)
         saveSucceeded();
     return ok;

@@ -208,6 +208,10 @@ public:
     void setPasswordOptions(const QVariantMap& options);
     // A complete copy without encryption.
     bool writeDecryptToURL(const QString& path, bool isSaveFontSubset = false);
+    // Copies with the annotations and form fields drawn into the page content, and without any
+    // annotations; the document in memory keeps its annotations either way.
+    bool writeFlattenToURL(const QString& path, bool isSaveFontSubset = false);
+    bool writeContentToURL(const QString& path, bool isSaveFontSubset = false);
     bool isModified() const { return m_isNewModified; }
     // Whether the engine saw any object change since load.
     bool isOldModified() const;
@@ -238,6 +242,7 @@ private:
     // it over the target. False, with the target untouched, when any step fails.
     bool replaceByCopy(const QString& target, const std::function<bool(const QByteArray&)>& write);
     void saveSucceeded();
+    bool writeDerivedCopy(const QString& path, bool isSaveFontSubset, bool flatten);
     void postToMain(const char* name) const;
 
     VTQPDFDocument* m_document = nullptr;

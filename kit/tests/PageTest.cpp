@@ -31,29 +31,9 @@
 
 using orlo::test::FixtureFolder;
 using kittest::qpath;
+using kittest::pagesFile;
 
 namespace {
-
-// A file with one page per entry: each is the page dictionary's own entries (beyond /Type and
-// /Parent), and objects from 100 on are extra objects the pages refer to.
-std::filesystem::path pagesFile(const FixtureFolder& folder, const std::string& name,
-                                const std::vector<std::string>& pages, const std::vector<std::string>& extra = {})
-{
-    std::ostringstream raw;
-    raw << "%PDF-1.7\n1 0 obj <</Type/Catalog/Pages 2 0 R>> endobj\n2 0 obj <</Type/Pages/Count " << pages.size()
-        << "/Kids[";
-    for (size_t i = 0; i < pages.size(); ++i)
-        raw << (10 + i) << " 0 R ";
-    raw << "]>> endobj\n";
-    for (size_t i = 0; i < pages.size(); ++i)
-        raw << (10 + i) << " 0 obj <</Type/Page/Parent 2 0 R " << pages[i] << ">> endobj\n";
-    for (size_t i = 0; i < extra.size(); ++i)
-        raw << (100 + i) << " 0 obj " << extra[i] << " endobj\n";
-    raw << "trailer <</Size " << (100 + extra.size()) << "/Root 1 0 R>>\n%%EOF\n";
-    folder.writeFile(name + ".raw", raw.str());
-    orlo::test::runTool({"qpdf", folder.file(name + ".raw").string(), folder.file(name).string()});
-    return folder.file(name);
-}
 
 void expectRect(const QRectF& actual, double x, double y, double w, double h)
 {
