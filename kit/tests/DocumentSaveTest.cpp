@@ -1,5 +1,6 @@
 #include "KitTestHelpers.h"
 #include "document/TPDFDocument.h"
+#include "annotations/TPDFAnnotation.h"
 #include "page/TPDFPage.h"
 #include "support/FixtureFolder.h"
 
