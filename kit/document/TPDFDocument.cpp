@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTimeZone>
@@ -346,6 +347,34 @@ std::shared_ptr<TPDFPage> TPDFDocument::pageAtIndex(uint64_t index)
     if (!slot)
         slot = TPDFPage::create(shared_from_this(), index);
     return slot;
+}
+
+QSizeF TPDFDocument::pageSizeAtIndex(uint64_t index) const
+{
+    if (!m_document || index >= m_pageCount)
+        return {};
+    _VTQ_SIZE size;
+    onEngine([&] {
+        VTQPDFPage page(m_document, static_cast<int>(index));
+        size = page.GetSize();
+    });
+    return {size.width, size.height};
+}
+
+QImage TPDFDocument::resizeImage(const QImage& image, const QSizeF& size)
+{
+    if (image.isNull() || QSizeF(image.size()) == size)
+        return image;
+    const QSize target = size.toSize();
+    if (target.isEmpty())
+        return {};
+    QImage resized(target, QImage::Format_ARGB32_Premultiplied);
+    resized.fill(Qt::transparent);
+    QPainter painter(&resized);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(target)), image);
+    return resized;
 }
 
 uint64_t TPDFDocument::indexForPage(const std::shared_ptr<TPDFPage>& page) const

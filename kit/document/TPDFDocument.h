@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QImage>
+#include <QSizeF>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -149,6 +151,10 @@ public:
 
     // --- pages ---
     uint64_t pageCount() const { return m_pageCount; }
+    // The page's size as shown; the zero size without engine document or past the end.
+    QSizeF pageSizeAtIndex(uint64_t index) const;
+    // The image stretched to the size; the same image when it has that size already.
+    static QImage resizeImage(const QImage& image, const QSizeF& size);
     // Every page object, in page order (made now where not made yet).
     std::vector<std::shared_ptr<TPDFPage>> pages();
     // Null without an engine document or for an index past the end. Page objects are made on

@@ -306,3 +306,21 @@ TEST(PageAnnotations, UnboundAnnotationsAnswerNeutralValues)
     TPDFMarkupAnnotation markup;
     EXPECT_EQ(markup.markupType(), -1);
 }
+
+TEST(PageManagement, SizesAndImagesForNewPages)
+{
+    FixtureFolder folder;
+    const auto path = pagesFile(folder, "sizes.pdf", {"/MediaBox[0 0 612 792]", "/MediaBox[0 0 400 300]/Rotate 90"});
+    auto document = TPDFDocument::createWithURL(qpath(path));
+    EXPECT_EQ(document->pageSizeAtIndex(0), QSizeF(612, 792));
+    EXPECT_EQ(document->pageSizeAtIndex(1), QSizeF(300, 400));
+    EXPECT_EQ(document->pageSizeAtIndex(2), QSizeF());
+    EXPECT_EQ(document->pageAtIndex(2), nullptr);
+
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    EXPECT_EQ(TPDFDocument::resizeImage(image, QSizeF(40, 20)).cacheKey(), image.cacheKey()) << "the very same image";
+    const QImage stretched = TPDFDocument::resizeImage(image, QSizeF(10, 30));
+    EXPECT_EQ(stretched.size(), QSize(10, 30));
+    EXPECT_EQ(stretched.pixelColor(5, 29), QColor(Qt::blue));
+}
