@@ -350,7 +350,7 @@ void TPDFPage::reloadAnnotations()
     m_annotations = loadAnnotationList();
 }
 
-void TPDFPage::addAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation)
+void TPDFPage::addAnnotation(std::shared_ptr<TPDFAnnotation> annotation)
 {
     if (!m_page || !annotation || !annotation->annotation())
         return;
@@ -370,7 +370,7 @@ void TPDFPage::addAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation)
     post(TPDFPageDidAddAnnotationNotification, annotation.get());
 }
 
-void TPDFPage::removeAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation)
+void TPDFPage::removeAnnotation(std::shared_ptr<TPDFAnnotation> annotation)
 {
     if (!m_page || !annotation || !annotation->annotation())
         return;
