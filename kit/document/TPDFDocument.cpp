@@ -114,10 +114,8 @@ void TPDFDocument::initWithData(const QByteArray& data)
 
 void TPDFDocument::releasePageObjects()
 {
-    for (auto& page : m_pages) {
-        if (page)
-            page->releaseEngineObjects();
-    }
+    for (auto& [index, page] : m_pages)
+        page->releaseEngineObjects();
 }
 
 void TPDFDocument::deleteEngineDocument()
@@ -132,7 +130,6 @@ void TPDFDocument::deleteEngineDocument()
 void TPDFDocument::resetPages(uint64_t count)
 {
     m_pages.clear();
-    m_pages.resize(static_cast<size_t>(count));
     m_pageCount = count;
 }
 
@@ -334,16 +331,17 @@ void TPDFDocument::postToMain(const char* name) const
 
 std::vector<std::shared_ptr<TPDFPage>> TPDFDocument::pages()
 {
-    for (uint64_t i = 0; i < m_pages.size(); ++i)
-        pageAtIndex(i);
-    return m_pages;
+    std::vector<std::shared_ptr<TPDFPage>> all;
+    for (uint64_t i = 0; i < m_pageCount; ++i)
+        all.push_back(pageAtIndex(i));
+    return all;
 }
 
 std::shared_ptr<TPDFPage> TPDFDocument::pageAtIndex(uint64_t index)
 {
-    if (!m_document || index >= m_pageCount || index >= m_pages.size())
+    if (!m_document || index >= m_pageCount)
         return nullptr;
-    auto& slot = m_pages[static_cast<size_t>(index)];
+    auto& slot = m_pages[index];
     if (!slot)
         slot = TPDFPage::create(shared_from_this(), index);
     return slot;
@@ -381,9 +379,10 @@ uint64_t TPDFDocument::indexForPage(const std::shared_ptr<TPDFPage>& page) const
 {
     if (!page)
         return std::numeric_limits<uint64_t>::max();
-    const auto it = std::find(m_pages.begin(), m_pages.end(), page);
-    return it == m_pages.end() ? std::numeric_limits<uint64_t>::max()
-                               : static_cast<uint64_t>(it - m_pages.begin());
+    for (const auto& [index, entry] : m_pages)
+        if (entry == page)
+            return index;
+    return std::numeric_limits<uint64_t>::max();
 }
 
 bool TPDFDocument::removePageAtIndex(uint64_t index)
@@ -410,12 +409,10 @@ void TPDFDocument::refreshPageData()
 {
     if (!m_document)
         return;
-    for (auto& page : m_pages) {
-        if (page) {
-            onEngine([&] { page->releaseEngineObjects(); });
-            page.reset();
-        }
-    }
+    // Pages are made anew on their next use; the old objects let go of their engine pages now.
+    onEngine([this] { releasePageObjects(); });
+    m_pages.clear();
+    m_isNewModified = true;
 }
 
 // ---------------------------------------------------------------- attributes

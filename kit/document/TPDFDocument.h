@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -264,7 +265,9 @@ private:
     uint64_t m_pageCount = 0;
     mutable std::shared_ptr<orlo::PDFDocument> m_pdfDocument;
     mutable bool m_pdfDocumentOpened = false;
-    std::vector<std::shared_ptr<TPDFPage>> m_pages;
+    // The page objects made so far, by index. Sparse: the count comes from the file and is not
+    // trusted to size anything.
+    std::map<uint64_t, std::shared_ptr<TPDFPage>> m_pages;
 
     QString m_cacheName;          // unique per document object
     QString m_dataFilePath;       // the private file of a document made from data
