@@ -540,6 +540,8 @@ QString TPDFDocument::randomString()
     return text;
 }
 
+std::shared_ptr<orlo::DispatchQueue> TPDFDocument::searchQueue() { return TPDFKitConfig::sharedInstance().searchQueue(); }
+
 std::optional<QByteArray> TPDFDocument::dataRepresentation() const
 {
     if (!m_document)

@@ -24,6 +24,7 @@ class TPDFPage;
 class VTQPDFDocument;
 
 namespace orlo {
+class DispatchQueue;
 class PDFDocument;
 }
 
@@ -201,6 +202,8 @@ public:
     // The whole document as bytes; none when the engine cannot write it.
     std::optional<QByteArray> dataRepresentation() const;
     static QString randomString();
+    // The serial queue document searches run on (the kit settings' one).
+    static std::shared_ptr<orlo::DispatchQueue> searchQueue();
 
     // --- saving ---
     // In place as an update when the document's own file allows it, otherwise a complete copy
