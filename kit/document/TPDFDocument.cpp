@@ -13,6 +13,7 @@
 
 #include "platform/NotificationCenter.h"
 #include "platform/pdf/PDFDocument.h"
+#include "platform/pdf/PDFPage.h"
 
 #include <QDebug>
 #include <QDir>
@@ -393,17 +394,113 @@ bool TPDFDocument::removePageAtIndex(uint64_t index)
     return removePageAtIndexSet(indexes);
 }
 
-bool TPDFDocument::removePageAtIndexSet(const std::set<uint64_t>&)
+void TPDFDocument::shiftPages(uint64_t from, int64_t delta)
 {
-    // The engine's page removal is not there yet; nothing changes until it is.
-    if (m_document)
-        postToMain(TPDFDocumentPageCountChangedNotification);
-    return false;
+    std::map<uint64_t, std::shared_ptr<TPDFPage>> shifted;
+    for (auto& [index, page] : m_pages)
+        shifted.emplace(index >= from ? static_cast<uint64_t>(static_cast<int64_t>(index) + delta) : index, std::move(page));
+    m_pages = std::move(shifted);
 }
 
-bool TPDFDocument::movePageAtIndex(uint64_t, uint64_t) { return false; }
+bool TPDFDocument::engineInsertPage(uint64_t, const QSizeF&) { return false; }
+bool TPDFDocument::engineRemovePage(uint64_t) { return false; }
+bool TPDFDocument::engineMovePage(uint64_t, uint64_t) { return false; }
+bool TPDFDocument::engineExchangePage(uint64_t, uint64_t) { return false; }
 
-bool TPDFDocument::exchangePageAtIndex(uint64_t, uint64_t) { return false; }
+bool TPDFDocument::insertPage(const QSizeF& size, uint64_t index)
+{
+    if (!m_document)
+        return false;
+    // The platform list must hold the file's pages before it follows a change.
+    auto platform = pdfDocument();
+    const bool inserted = index <= m_pageCount && engineInsertPage(index, size);
+    if (inserted) {
+        if (platform)
+            platform->insertPage(orlo::PDFPage::blankPage(size), static_cast<int64_t>(index));
+        ++m_pageCount;
+        shiftPages(index, 1);
+        m_pages[index] = TPDFPage::create(shared_from_this(), index);
+        m_isNewModified = true;
+    }
+    postToMain(TPDFDocumentPageCountChangedNotification);
+    return inserted;
+}
+
+bool TPDFDocument::removePageAtIndexSet(const std::set<uint64_t>& indexes)
+{
+    if (!m_document)
+        return false;
+    auto platform = pdfDocument();
+    bool removed = false;
+    // Highest first, so the lower indexes still to go keep their places.
+    for (auto it = indexes.rbegin(); it != indexes.rend(); ++it) {
+        const uint64_t index = *it;
+        if (index >= m_pageCount || !engineRemovePage(index))
+            continue;
+        if (platform)
+            platform->removePageAtIndex(static_cast<int64_t>(index));
+        m_pages.erase(index);
+        shiftPages(index + 1, -1);
+        --m_pageCount;
+        removed = true;
+    }
+    if (removed)
+        m_isNewModified = true;
+    postToMain(TPDFDocumentPageCountChangedNotification);
+    return removed;
+}
+
+bool TPDFDocument::movePageAtIndex(uint64_t from, uint64_t to)
+{
+    if (!m_document || from >= m_pageCount || to >= m_pageCount)
+        return false;
+    if (from == to)
+        return true;
+    auto platform = pdfDocument();
+    if (!engineMovePage(from, to))
+        return false;
+    if (platform)
+        platform->movePage(static_cast<int64_t>(from), static_cast<int64_t>(to));
+    std::shared_ptr<TPDFPage> moving;
+    if (auto it = m_pages.find(from); it != m_pages.end()) {
+        moving = std::move(it->second);
+        m_pages.erase(it);
+    }
+    shiftPages(from + 1, -1);
+    shiftPages(to, 1);
+    if (moving)
+        m_pages[to] = std::move(moving);
+    m_isNewModified = true;
+    return true;
+}
+
+bool TPDFDocument::exchangePageAtIndex(uint64_t first, uint64_t second)
+{
+    if (!m_document || first >= m_pageCount || second >= m_pageCount)
+        return false;
+    if (first == second)
+        return true;
+    auto platform = pdfDocument();
+    if (!engineExchangePage(first, second))
+        return false;
+    if (platform)
+        platform->exchangePageAtIndex(static_cast<int64_t>(first), static_cast<int64_t>(second));
+    std::shared_ptr<TPDFPage> a, b;
+    if (auto it = m_pages.find(first); it != m_pages.end()) {
+        a = std::move(it->second);
+        m_pages.erase(it);
+    }
+    if (auto it = m_pages.find(second); it != m_pages.end()) {
+        b = std::move(it->second);
+        m_pages.erase(it);
+    }
+    if (a)
+        m_pages[second] = std::move(a);
+    if (b)
+        m_pages[first] = std::move(b);
+    m_isNewModified = true;
+    return true;
+}
 
 void TPDFDocument::refreshPageData()
 {

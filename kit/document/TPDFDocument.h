@@ -164,6 +164,10 @@ public:
     std::shared_ptr<TPDFPage> pageAtIndex(uint64_t index);
     // The page's index in this document; UINT64_MAX when it is not one of its pages.
     uint64_t indexForPage(const std::shared_ptr<TPDFPage>& page) const;
+    // Page changes: the engine first; the platform page list and the page objects follow only
+    // when the engine made the change, so the three never drift. Page objects keep their
+    // identity across them.
+    bool insertPage(const QSizeF& size, uint64_t index);
     bool removePageAtIndexSet(const std::set<uint64_t>& indexes);
     bool removePageAtIndex(uint64_t index);
     bool movePageAtIndex(uint64_t from, uint64_t to);
@@ -232,6 +236,13 @@ public:
 protected:
     TPDFDocument();
 
+    // The engine's side of each page change; each answers whether the engine made it. The
+    // engine document has no page editing yet, so each refuses for now.
+    virtual bool engineInsertPage(uint64_t index, const QSizeF& size);
+    virtual bool engineRemovePage(uint64_t index);
+    virtual bool engineMovePage(uint64_t from, uint64_t to);
+    virtual bool engineExchangePage(uint64_t first, uint64_t second);
+
     void init();
     void initWithURL(const QString& path);
     void initWithData(const QByteArray& data);
@@ -246,6 +257,8 @@ private:
     void deleteEngineDocument();
     void releasePageObjects();
     void resetPages(uint64_t count);
+    // Moves the made page objects at `from` and above by `delta` positions.
+    void shiftPages(uint64_t from, int64_t delta);
     bool isDocumentFile(const QString& path) const;
     bool canSaveInPlace(bool isSaveFontSubset) const;
     // Writes a complete copy through `write` into a new file in the target's folder and renames
