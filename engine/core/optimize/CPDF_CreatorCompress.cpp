@@ -557,25 +557,54 @@ bool CPDF_CreatorCompress::writeXrefStream()
     // Every object in use is listed, the object streams and this stream itself among them.
     m_entries[m_xrefNum] = Entry{1, m_xrefStart, 0, 0, 0};
     std::string index;
-    std::string table;
+    std::string rows;  // each entry behind its PNG "Up" predictor byte
+    std::string previous(7, '\0');
+    int64_t runStart = -1, runEnd = -1;
+    auto closeRun = [&] {
+        if (runStart >= 0)
+            index += std::to_string(runStart) + " " + std::to_string(runEnd - runStart + 1) + " ";
+    };
     for (const auto& [num, entry] : m_entries) {
+        std::string row;
         if (entry.type == 1) {
             if (entry.position < 0 || entry.position > 0xFFFFFFFFll)
                 return false;  // beyond what four bytes can address
-            table += '\x01';
-            putBigEndian(table, static_cast<uint64_t>(entry.position), 4);
-            putBigEndian(table, static_cast<uint64_t>(entry.generation), 2);
+            row += '\x01';
+            putBigEndian(row, static_cast<uint64_t>(entry.position), 4);
+            putBigEndian(row, static_cast<uint64_t>(entry.generation), 2);
         } else if (entry.type == 2) {
-            table += '\x02';
-            putBigEndian(table, entry.stream, 4);
-            putBigEndian(table, entry.index, 2);
+            row += '\x02';
+            putBigEndian(row, entry.stream, 4);
+            putBigEndian(row, entry.index, 2);
         } else {
             continue;
         }
-        index += std::to_string(num) + " 1 ";
+        if (static_cast<int64_t>(num) != runEnd + 1) {
+            closeRun();
+            runStart = num;
+        }
+        runEnd = num;
+        rows += '\x02';
+        for (size_t i = 0; i < 7; ++i)
+            rows += static_cast<char>(static_cast<unsigned char>(row[i]) - static_cast<unsigned char>(previous[i]));
+        previous = row;
     }
+    closeRun();
     if (!index.empty())
         index.pop_back();
+
+    fz_buffer* volatile packed = nullptr;
+    fz_try(m_ctx) {
+        size_t size = 0;
+        unsigned char* deflated = fz_new_deflated_data(m_ctx, &size, reinterpret_cast<const unsigned char*>(rows.data()),
+                                                       rows.size(), FZ_DEFLATE_BEST);
+        packed = fz_new_buffer_from_data(m_ctx, deflated, size);
+    }
+    fz_catch(m_ctx) {
+        return false;
+    }
+    const std::string table = takeBuffer(m_ctx, packed);
+    fz_drop_buffer(m_ctx, packed);
 
     std::string out2 = std::to_string(m_xrefNum) + " 0 obj\r\n<<" + entries;
     if (m_crypt && m_encryptNum)
@@ -583,7 +612,8 @@ bool CPDF_CreatorCompress::writeXrefStream()
     out2 += "/Size " + std::to_string(m_xrefNum + 1);
     if (m_writeID)
         out2 += "/ID[" + literal(m_id0) + literal(m_id1) + "]";
-    out2 += "/Type/XRef/W[1 4 2]/Index[" + index + "]/Length " + std::to_string(table.size()) + ">>stream\r\n";
+    out2 += "/Type/XRef/W[1 4 2]/Index[" + index + "]/Filter/FlateDecode/DecodeParms<</Columns 7/Predictor 12>>/Length " +
+            std::to_string(table.size()) + ">>stream\r\n";
     if (!m_archive->write(out2) || !m_archive->write(table))
         return false;
     const std::string tail = "\r\nendstream\r\nendobj\r\nstartxref\r\n" + std::to_string(m_xrefStart) + "\r\n%%EOF\r\n";

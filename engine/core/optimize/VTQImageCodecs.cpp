@@ -267,8 +267,9 @@ bool JpxEncode(const VTQBitmap& bitmap, const IMAGE_OPT& options, std::string& o
     parameters.cp_tdx = static_cast<int>(options.tile_size);
     parameters.cp_tdy = static_cast<int>(options.tile_size);
     parameters.tile_size_on = OPJ_FALSE;
-    parameters.tcp_numlayers = 1;
-    parameters.tcp_distoratio[0] = static_cast<float>(options.quality);
+    parameters.tcp_numlayers = 4;
+    for (int layer = 0; layer < 4; ++layer)
+        parameters.tcp_distoratio[layer] = static_cast<float>(options.quality);
     parameters.cp_fixed_quality = 1;
     parameters.tcp_mct = n >= 3 ? 1 : 0;
 

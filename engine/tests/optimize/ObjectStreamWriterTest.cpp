@@ -105,20 +105,13 @@ TEST(ObjectStreamWriter, PacksThePlannedObjectsAndListsEveryObject)
     ASSERT_NE(dictStart, std::string::npos);
     ASSERT_NE(dictEnd, std::string::npos);
     const std::string dict = bytes.substr(dictStart, dictEnd - dictStart);
-    const auto indexAt = dict.find("/Index[");
-    const auto lengthAt = dict.find("]/Length ");
-    ASSERT_NE(indexAt, std::string::npos);
-    ASSERT_NE(lengthAt, std::string::npos);
-    std::istringstream index(dict.substr(indexAt + 7, lengthAt - indexAt - 7));
-    int first = 0, count = 0, listed = 0;
-    while (index >> first >> count)
-        listed += count;
-    EXPECT_EQ(listed, 9);  // objects 1 to 9
-    EXPECT_EQ(std::stoi(dict.substr(lengthAt + 9)), 7 * listed);
+    // Objects 1 to 9 in one run; entries of three fields, compressed with the PNG predictor.
+    EXPECT_NE(dict.find("/Index[1 9]"), std::string::npos) << dict;
     EXPECT_NE(dict.find("/Size 10"), std::string::npos);
     EXPECT_NE(dict.find("/W[1 4 2]"), std::string::npos);
-    EXPECT_EQ(dict.find("/Filter"), std::string::npos);
     EXPECT_NE(dict.find("/Root 1 0 R"), std::string::npos);
+    const std::string raw = qpdf({"--show-object=9", "--filtered-stream-data", out.string()});
+    EXPECT_EQ(raw.size(), 7u * 9u) << raw;
     EXPECT_EQ(bytes.substr(bytes.size() - 7), "%%EOF\r\n");
     EXPECT_NE(bytes.rfind("endstream\r\nendobj\r\nstartxref\r\n"), std::string::npos);
 
