@@ -282,6 +282,10 @@ bool Optimize::OptimizImage(pdf_obj* image, const ImageUse& use)
     }
     if (kind.kind == ImageClass::None || width <= 0 || height <= 0)
         return false;
+    // The decoded picture is held in memory: a size from the file is checked before it is.
+    constexpr uint64_t kMaxDecodedBytes = 512ull << 20;
+    if (static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 3 > kMaxDecodedBytes)
+        return false;
 
     const IMAGE_OPT& options = kind.kind == ImageClass::Mono   ? mon_image_opt
                                : kind.kind == ImageClass::Grey ? gra_image_opt

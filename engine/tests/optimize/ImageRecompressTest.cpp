@@ -346,3 +346,21 @@ TEST(ImageCodecs, RefuseBitmapsTheyCannotCarry)
     EXPECT_TRUE(CCITTEncode(mono, true, out));
     EXPECT_TRUE(out.size() > 0);
 }
+
+TEST(ImageRecompressUnchanged, SizesFromTheFileAreCheckedBeforeDecoding)
+{
+    FixtureFolder folder;
+    MiniPdf pdf;
+    // Claims 100000 x 100000 pixels (30 GB decoded) with a few bytes of data.
+    const int image = pdf.addStream("/Type /XObject /Subtype /Image " + dims(100000, 100000) +
+                                        " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /FlateDecode",
+                                    deflate(std::string(3000, '\x7f')));
+    pdf.addPage("q 612 0 0 792 0 0 cm /Im0 Do Q", "<< /XObject << /Im0 " + std::to_string(image) + " 0 R >> >>");
+    const auto source = pdf.write(folder.file("in.pdf"));
+    pdf_document* doc = openDocument(source);
+    ASSERT_NE(doc, nullptr);
+    Optimize optimize(doc);
+    optimize.SetColImageOpt(kJpeg);
+    EXPECT_EQ(optimize.RecompressImages(), 0);
+    closeDocument(doc);
+}
