@@ -41,6 +41,9 @@ public:
     bool Create(uint32_t flags);
     bool Continue() { return m_stage == 100; }
 
+    // The security the last run encrypted with; null when it wrote no encryption.
+    const VTQSecurity* GetCryptoHandler() const { return m_security.active() ? &m_security : nullptr; }
+
     int64_t BytesWritten() const;
     // The position, counted from the start of the finished file, of the cross-reference data written.
     int64_t XrefPosition() const { return m_xrefStart + m_savedOffset; }
@@ -69,7 +72,10 @@ private:
     VTQSecurity m_sourceSecurity;
     VTQSecurity m_security;           // in force for this run
     pdf_obj* m_encryptDict = nullptr;  // in force for this run (owned reference)
-    int m_encryptNum = 0;              // its object number in the source, 0 when direct or new
+    int m_encryptNum = 0;              // its object number in the output, 0 when direct
+    int m_sourceEncryptNum = 0;
+    int m_sourceEncryptGen = 0;
+    bool m_keepSourceEncrypt = false;
     bool m_securityRemoved = false;
     bool m_incremental = false;
     int32_t m_fileVersion = 0;

@@ -11,6 +11,7 @@
 #include <vector>
 
 typedef struct pdf_document pdf_document;
+typedef struct pdf_obj pdf_obj;
 
 enum _VTQPDFDocumentSaveType : int32_t {
     VTQPDFDocumentSaveIncremental = 1,      // an update appended to the file the document was read from
@@ -96,10 +97,38 @@ public:
     static const std::string* SourcePath(const VTQPDFDocument* document);
 
     // --- pages ---
+    int GetPageCount() const;
+    // A token that expires when this document is destroyed; pages hold it to know whether they
+    // may still touch the document.
+    std::weak_ptr<void> GetPageLifeToken() const { return m_pageLife; }
 
     // --- actions, destinations, outline and bookmarks ---
+    // The catalog's /Outlines; an empty handle when there is none.
+    class VTQPDFOutline GetOutlineRoot();
+    // Null removes the outline; a handle on a direct dictionary is refused.
+    bool SetOutlineRoot(class VTQPDFOutline* outline);
+    // A new empty outline dictionary that replaces the catalog's /Outlines.
+    class VTQPDFOutline NewOutlineRoot();
+    // Page bookmarks, kept below a hidden first item of the outline; newest first.
+    std::vector<class VTQPDFBookmark> GetBookmarks();
+    class VTQPDFBookmark AddBookmark(int pageIndex);
+    bool RemoveBookmark(int pageIndex);
 
     // --- form fields and calculation ---
+    // Gathers top-level fields that share a full name as the kids of one parent field.
+    bool ResetFields();
+    // The value of the first top-level field whose /T is `name`: the number at its end, or the
+    // text with every UTF-16 unit reduced to its low byte.
+    float getFieldValue(char* name);
+    std::string getFieldText(char* name);
+    // UTF-8 (up to a zero byte) as UTF-16LE with a terminator; `count` is in code units.
+    // Returns the bytes needed and copies only when they fit.
+    static unsigned long GetWstr(const std::string& utf8, void* buffer, unsigned long count);
+    // The calculation order (/CO of the form) by the fields' partial names.
+    bool SetCaculateOrder(const std::vector<std::string>& names);
+    std::vector<std::string> GetCaculateOrder();
+    // Names of the barcode fields of the form's XFA template.
+    std::vector<std::string> GetBarCodeAcroForm();
 
 private:
     pdf_document* m_document = nullptr;
@@ -108,18 +137,20 @@ private:
 
     // --- state of saving and encryption ---
     int finishLoad(pdf_document* opened, const char* password);
-    bool saveToSink(FPDF_FILEWRITE* sink, int type, int64_t* baseSize, int64_t* xrefPosition);
+    bool saveToSink(FPDF_FILEWRITE* sink, int type, int64_t* baseSize, int64_t* baseStartxref,
+                    int64_t* xrefPosition);
     bool appendUpdate(const std::string& path);
     bool rewriteFile(const std::string& path, int type);
-    bool diskBase(int64_t* size, int64_t* startxref, bool* isStream) const;
-    void rememberDisk();
+    bool diskBase(const std::string& path, int64_t* size, int64_t* startxref, bool* isStream) const;
+    bool updateBase(int64_t* size, int64_t* startxref, bool* isStream) const;
+    pdf_obj* encryptDictionary() const;
+    std::string firstId() const;
 
     std::unique_ptr<VTQPDFCrypt> m_crypt;
     int32_t m_dirty = 0;
     std::vector<std::string> m_subsetResult;
     bool m_created = false;
     bool m_ownerUnlocked = false;
-    bool m_repaired = false;
     bool m_sourceReplaced = false;  // the source file was rewritten: no more updates against it
     std::string m_password;
     VTQSecurity m_sourceSecurity;
@@ -132,8 +163,14 @@ private:
     std::string m_headPrint;
     std::string m_tailPrint;  // the bytes before the end of the loaded file
     std::string m_sourceBytes;  // the data of a load through a file-access record
+    // The last update handed to a sink: when the caller appended it to the source file, the
+    // next update is based on the file it made.
+    int64_t m_sinkBase = -1;
+    int64_t m_sinkBytes = 0;
+    int64_t m_sinkStartxref = 0;
 
     // --- state of pages ---
+    std::shared_ptr<int> m_pageLife = std::make_shared<int>(0);
 
     // --- state of navigation and forms ---
 };

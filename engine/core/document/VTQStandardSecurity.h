@@ -30,6 +30,9 @@ enum class PasswordKind { None, User, Owner };
 PasswordKind authenticate(fz_context* ctx, pdf_obj* encrypt, const std::string& id0,
                           const std::string& password, VTQSecurity* out);
 
+// Whether `password` opens the document as its user password.
+bool isUserPassword(fz_context* ctx, pdf_obj* encrypt, const std::string& id0, const std::string& password);
+
 // Computes /O, /U (and for revision 6 /OE, /UE, /Perms) into `encrypt`, whose /V, /R, /P, /CF,
 // /EncryptMetadata are already set, and the methods and key into `out`. False on failure.
 bool create(fz_context* ctx, pdf_obj* encrypt, const std::string& id0, const std::string& userPassword,

@@ -1,0 +1,374 @@
+#include "core/annots/VTQPDFAnnotation.h"
+
+#include "core/document/VTQEngineContext.h"
+#include "core/document/VTQPDFDocument.h"
+#include "core/page/VTQPDFPage.h"
+
+#include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+const char* const kSubtypes[] = {
+    "", "Text", "Link", "FreeText", "Line", "Square", "Circle", "Polygon", "PolyLine",
+    "Highlight", "Underline", "Squiggly", "StrikeOut", "Stamp", "Caret", "Ink", "Popup",
+    "FileAttachment", "Sound", "Movie", "Widget", "Screen", "PrinterMark", "TrapNet",
+    "Watermark", "3D", "RichMedia", "Redact", "InterChange",
+};
+
+void putColor(fz_context* ctx, pdf_obj* dict, pdf_obj* key, float r, float g, float b)
+{
+    pdf_obj* array = pdf_dict_get(ctx, dict, key);
+    if (pdf_is_array(ctx, array)) {
+        while (pdf_array_len(ctx, array) > 0)
+            pdf_array_delete(ctx, array, pdf_array_len(ctx, array) - 1);
+    } else {
+        array = pdf_dict_put_array(ctx, dict, key, 3);
+    }
+    pdf_array_push_real(ctx, array, r);
+    pdf_array_push_real(ctx, array, g);
+    pdf_array_push_real(ctx, array, b);
+}
+
+bool readColor(fz_context* ctx, pdf_obj* dict, pdf_obj* key, float out[3])
+{
+    pdf_obj* array = pdf_dict_get(ctx, dict, key);
+    if (pdf_array_len(ctx, array) != 3)
+        return false;
+    for (int i = 0; i < 3; ++i)
+        out[i] = pdf_array_get_real(ctx, array, i);
+    return true;
+}
+
+std::string num(float v)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.4f", (double)v);
+    std::string s = buf;
+    while (!s.empty() && s.back() == '0')
+        s.pop_back();
+    if (!s.empty() && s.back() == '.')
+        s.pop_back();
+    return s == "-0" ? "0" : s;
+}
+
+}  // namespace
+
+const char* VTQAnnotationSubtypeName(int type)
+{
+    return type >= 1 && type <= 28 ? kSubtypes[type] : "";
+}
+
+VTQ_ANNOTATION_TYPE VTQAnnotationTypeFromName(const char* name)
+{
+    if (!name)
+        return VTQ_ANNOTATION_UNKNOWN;
+    for (int i = 1; i <= 28; ++i)
+        if (std::strcmp(name, kSubtypes[i]) == 0)
+            return (VTQ_ANNOTATION_TYPE)i;
+    return VTQ_ANNOTATION_UNKNOWN;
+}
+
+VTQPDFAnnotation::VTQPDFAnnotation(VTQPDFPage* page, int index)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !page || !page->GetPageDict() || !page->GetPDFDocument() || index < 0)
+        return;
+    pdf_obj* volatile dict = nullptr;
+    fz_try(ctx) {
+        pdf_obj* annots = pdf_dict_get(ctx, page->GetPageDict(), PDF_NAME(Annots));
+        if (index < pdf_array_len(ctx, annots)) {
+            pdf_obj* entry = pdf_array_get(ctx, annots, index);
+            if (pdf_is_dict(ctx, entry))
+                dict = pdf_keep_obj(ctx, entry);
+        }
+    }
+    fz_catch(ctx) {
+        dict = nullptr;
+    }
+    if (!dict)
+        return;
+    m_dict = dict;
+    m_page = page;
+    m_document = page->GetDocument();
+    m_type = VTQAnnotationTypeFromName(pdf_to_name(ctx, pdf_dict_get(ctx, m_dict, PDF_NAME(Subtype))));
+}
+
+VTQPDFAnnotation::VTQPDFAnnotation(VTQPDFDocument* document, VTQ_ANNOTATION_TYPE type)
+    : m_document(document), m_type(type)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !document || !document->GetDocument())
+        return;
+    pdf_document* doc = document->GetDocument();
+    pdf_obj* volatile dict = nullptr;
+    fz_try(ctx) {
+        pdf_obj* direct = pdf_new_dict(ctx, doc, 4);
+        fz_try(ctx) {
+            pdf_dict_put(ctx, direct, PDF_NAME(Type), PDF_NAME(Annot));
+            pdf_dict_put_name(ctx, direct, PDF_NAME(Subtype), VTQAnnotationSubtypeName(type));
+            pdf_dict_put_int(ctx, direct, PDF_NAME(F), 4);
+            dict = pdf_add_object(ctx, doc, direct);
+        }
+        fz_always(ctx) {
+            pdf_drop_obj(ctx, direct);
+        }
+        fz_catch(ctx) {
+            fz_rethrow(ctx);
+        }
+    }
+    fz_catch(ctx) {
+        dict = nullptr;
+    }
+    m_dict = dict;
+}
+
+VTQPDFAnnotation::~VTQPDFAnnotation()
+{
+    if (m_dict)
+        if (fz_context* ctx = vtq::ctx())
+            pdf_drop_obj(ctx, m_dict);
+}
+
+int VTQPDFAnnotation::AddToPage(VTQPDFPage* page)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !page || !page->GetPageDict() || !page->GetPDFDocument() || !m_dict)
+        return 0;
+    pdf_document* doc = page->GetPDFDocument();
+    volatile int ok = 1;
+    fz_try(ctx) {
+        pdf_obj* pageDict = page->GetPageDict();
+        pdf_obj* annots = pdf_dict_get(ctx, pageDict, PDF_NAME(Annots));
+        if (!pdf_is_array(ctx, annots))
+            annots = pdf_dict_put_array(ctx, pageDict, PDF_NAME(Annots), 1);
+        pdf_array_push_drop(ctx, annots, pdf_new_indirect(ctx, doc, pdf_to_num(ctx, m_dict), 0));
+        int pageNum = pdf_to_num(ctx, pageDict);
+        if (pageNum > 0)
+            pdf_dict_put_drop(ctx, m_dict, PDF_NAME(P), pdf_new_indirect(ctx, doc, pageNum, 0));
+    }
+    fz_catch(ctx) {
+        ok = 0;
+    }
+    if (ok)
+        m_page = page;
+    return ok;
+}
+
+int VTQPDFAnnotation::RemoveFromPage()
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !m_page || !m_dict || !m_page->GetPDFDocument())
+        return 0;
+    pdf_document* doc = m_page->GetPDFDocument();
+    fz_try(ctx) {
+        int number = pdf_to_num(ctx, m_dict);
+        auto removeRefs = [&](pdf_obj* array) {
+            for (int i = pdf_array_len(ctx, array) - 1; i >= 0; --i) {
+                pdf_obj* item = pdf_array_get(ctx, array, i);
+                if (pdf_is_indirect(ctx, item) && pdf_to_num(ctx, item) == number)
+                    pdf_array_delete(ctx, array, i);
+            }
+        };
+        removeRefs(pdf_dict_get(ctx, m_page->GetPageDict(), PDF_NAME(Annots)));
+        // A widget leaves the form's field list and calculation order with its page.
+        pdf_obj* form = pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/AcroForm");
+        removeRefs(pdf_dict_get(ctx, form, PDF_NAME(Fields)));
+        removeRefs(pdf_dict_gets(ctx, form, "CO"));
+    }
+    fz_catch(ctx) {
+        return 0;
+    }
+    return 1;
+}
+
+int VTQPDFAnnotation::GetRect(_VTQ_RECT* rect) const
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !rect || !m_dict)
+        return 0;
+    *rect = {};
+    fz_try(ctx) {
+        pdf_obj* array = pdf_dict_get(ctx, m_dict, PDF_NAME(Rect));
+        if (pdf_array_len(ctx, array) == 4) {
+            rect->left = pdf_array_get_real(ctx, array, 0);
+            rect->bottom = pdf_array_get_real(ctx, array, 1);
+            rect->right = pdf_array_get_real(ctx, array, 2);
+            rect->top = pdf_array_get_real(ctx, array, 3);
+        }
+    }
+    fz_catch(ctx) {
+        *rect = {};
+    }
+    return 1;
+}
+
+int VTQPDFAnnotation::SetRect(_VTQ_RECT rect)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !m_dict)
+        return 0;
+    fz_try(ctx) {
+        pdf_obj* array = pdf_dict_get(ctx, m_dict, PDF_NAME(Rect));
+        if (pdf_is_array(ctx, array)) {
+            while (pdf_array_len(ctx, array) > 0)
+                pdf_array_delete(ctx, array, pdf_array_len(ctx, array) - 1);
+        } else {
+            array = pdf_dict_put_array(ctx, m_dict, PDF_NAME(Rect), 4);
+        }
+        pdf_array_push_real(ctx, array, rect.left);
+        pdf_array_push_real(ctx, array, rect.bottom);
+        pdf_array_push_real(ctx, array, rect.right);
+        pdf_array_push_real(ctx, array, rect.top);
+    }
+    fz_catch(ctx) {
+        return 0;
+    }
+    return 1;
+}
+
+int VTQPDFAnnotation::GetFlag(int* flags) const
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !flags || !m_dict)
+        return 0;
+    *flags = pdf_dict_get_int(ctx, m_dict, PDF_NAME(F));
+    return 1;
+}
+
+int VTQPDFAnnotation::SetFlag(int flags)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !m_dict)
+        return 0;
+    fz_try(ctx) {
+        pdf_dict_put_int(ctx, m_dict, PDF_NAME(F), flags);
+    }
+    fz_catch(ctx) {
+        return 0;
+    }
+    return 1;
+}
+
+int VTQPDFAnnotation::SetBorderWidth(float width)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !m_dict)
+        return 0;
+    fz_try(ctx) {
+        pdf_obj* border = pdf_dict_get(ctx, m_dict, PDF_NAME(Border));
+        if (!pdf_is_array(ctx, border))
+            border = pdf_dict_put_array(ctx, m_dict, PDF_NAME(Border), 3);
+        if (pdf_array_len(ctx, border) < 3) {
+            while (pdf_array_len(ctx, border) > 0)
+                pdf_array_delete(ctx, border, pdf_array_len(ctx, border) - 1);
+            pdf_array_push_int(ctx, border, 0);
+            pdf_array_push_int(ctx, border, 0);
+            pdf_array_push_real(ctx, border, width);
+        } else {
+            pdf_array_put_drop(ctx, border, 2, pdf_new_real(ctx, width));
+        }
+        pdf_obj* bs = pdf_dict_get(ctx, m_dict, PDF_NAME(BS));
+        if (!pdf_is_dict(ctx, bs))
+            bs = pdf_dict_put_dict(ctx, m_dict, PDF_NAME(BS), 2);
+        pdf_dict_put_real(ctx, bs, PDF_NAME(W), width);
+    }
+    fz_catch(ctx) {
+        return 0;
+    }
+    return 1;
+}
+
+int VTQPDFAnnotation::SetRGBColor(float r, float g, float b)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !m_dict)
+        return 0;
+    fz_try(ctx) {
+        putColor(ctx, m_dict, PDF_NAME(C), r, g, b);
+    }
+    fz_catch(ctx) {
+        return 0;
+    }
+    return 1;
+}
+
+int VTQPDFAnnotation::SetFilledRGBColor(float r, float g, float b)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !m_dict)
+        return 0;
+    fz_try(ctx) {
+        putColor(ctx, m_dict, PDF_NAME(IC), r, g, b);
+    }
+    fz_catch(ctx) {
+        return 0;
+    }
+    return 1;
+}
+
+int VTQPDFAnnotation::UpdateAp(int mode)
+{
+    (void)mode;
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !m_dict || !m_document || !m_document->GetDocument() || m_type != VTQ_ANNOTATION_SQUARE)
+        return 0;
+    pdf_document* doc = m_document->GetDocument();
+    _VTQ_RECT r;
+    GetRect(&r);
+    const fz_rect box = fz_make_rect(std::min(r.left, r.right), std::min(r.bottom, r.top),
+                                     std::max(r.left, r.right), std::max(r.bottom, r.top));
+    float w = 1;
+    float stroke[3], fill[3];
+    bool hasStroke = false, hasFill = false;
+    fz_try(ctx) {
+        pdf_obj* bs = pdf_dict_get(ctx, m_dict, PDF_NAME(BS));
+        if (pdf_is_dict(ctx, bs) && pdf_dict_get(ctx, bs, PDF_NAME(W)))
+            w = pdf_dict_get_real(ctx, bs, PDF_NAME(W));
+        hasStroke = readColor(ctx, m_dict, PDF_NAME(C), stroke);
+        hasFill = readColor(ctx, m_dict, PDF_NAME(IC), fill);
+    }
+    fz_catch(ctx) {
+        return 0;
+    }
+    std::string s = "q\n";
+    if (hasFill)
+        s += num(fill[0]) + " " + num(fill[1]) + " " + num(fill[2]) + " rg\n";
+    if (hasStroke)
+        s += num(stroke[0]) + " " + num(stroke[1]) + " " + num(stroke[2]) + " RG\n";
+    s += num(w) + " w\n";
+    float inset = w / 2;
+    s += num(box.x0 + inset) + " " + num(box.y0 + inset) + " " + num(std::max(0.0f, box.x1 - box.x0 - w)) + " " +
+         num(std::max(0.0f, box.y1 - box.y0 - w)) + " re\n";
+    s += hasFill && hasStroke && w > 0 ? "B\n" : hasFill ? "f\n" : hasStroke && w > 0 ? "S\n" : "n\n";
+    s += "Q\n";
+
+    fz_buffer* volatile content = nullptr;
+    pdf_obj* volatile extra = nullptr;
+    pdf_obj* volatile ap = nullptr;
+    volatile int ok = 1;
+    fz_try(ctx) {
+        content = fz_new_buffer_from_copied_data(ctx, (const unsigned char*)s.data(), s.size());
+        extra = pdf_new_dict(ctx, doc, 4);
+        pdf_dict_put(ctx, extra, PDF_NAME(Type), PDF_NAME(XObject));
+        pdf_dict_put(ctx, extra, PDF_NAME(Subtype), PDF_NAME(Form));
+        pdf_dict_put_rect(ctx, extra, PDF_NAME(BBox), box);
+        ap = pdf_add_stream(ctx, doc, content, extra, 0);
+        pdf_obj* apDict = pdf_dict_put_dict(ctx, m_dict, PDF_NAME(AP), 1);
+        pdf_dict_put(ctx, apDict, PDF_NAME(N), ap);
+    }
+    fz_always(ctx) {
+        pdf_drop_obj(ctx, ap);
+        pdf_drop_obj(ctx, extra);
+        fz_drop_buffer(ctx, content);
+    }
+    fz_catch(ctx) {
+        ok = 0;
+    }
+    return ok;
+}

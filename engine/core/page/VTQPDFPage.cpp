@@ -1,0 +1,729 @@
+#include "core/page/VTQPDFPage.h"
+
+#include "core/annots/VTQPDFAnnotation.h"
+#include "core/document/VTQEngineContext.h"
+#include "core/document/VTQPDFDocument.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unordered_set>
+
+namespace {
+
+constexpr int kMaxTreeDepth = 64;
+
+// An inheritable page entry: the page, then its ancestors, with a visited set and a depth limit
+// because a hostile page tree may loop.
+pdf_obj* inherited(fz_context* ctx, pdf_obj* page, pdf_obj* key)
+{
+    std::unordered_set<pdf_obj*> seen;
+    pdf_obj* node = page;
+    for (int depth = 0; node && depth < kMaxTreeDepth; ++depth) {
+        pdf_obj* resolved = pdf_resolve_indirect(ctx, node);
+        if (!resolved || !seen.insert(resolved).second)
+            break;
+        if (pdf_obj* value = pdf_dict_get(ctx, resolved, key))
+            return value;
+        node = pdf_dict_get(ctx, resolved, PDF_NAME(Parent));
+    }
+    return nullptr;
+}
+
+pdf_obj* boxKey(int box)
+{
+    switch (box) {
+    case VTQPDFDisplayBoxMedia: return PDF_NAME(MediaBox);
+    case VTQPDFDisplayBoxCrop: return PDF_NAME(CropBox);
+    case VTQPDFDisplayBoxBleed: return PDF_NAME(BleedBox);
+    case VTQPDFDisplayBoxTrim: return PDF_NAME(TrimBox);
+    case VTQPDFDisplayBoxArt: return PDF_NAME(ArtBox);
+    default: return nullptr;
+    }
+}
+
+bool readBoxArray(fz_context* ctx, pdf_obj* array, float out[4])
+{
+    if (!pdf_is_array(ctx, array) || pdf_array_len(ctx, array) < 4)
+        return false;
+    for (int i = 0; i < 4; ++i)
+        out[i] = pdf_array_get_real(ctx, array, i);
+    return true;
+}
+
+_VTQ_RECT toVtq(fz_rect r)
+{
+    return {r.x0, r.y0, r.x1, r.y1};
+}
+
+// Draws everything but text, for the engine's no-text render flag.
+struct NoTextDevice {
+    fz_device super;
+    fz_device* target;
+};
+
+fz_device* T(fz_device* dev) { return reinterpret_cast<NoTextDevice*>(dev)->target; }
+
+fz_device* newNoTextDevice(fz_context* ctx, fz_device* target)
+{
+    auto* dev = fz_new_derived_device(ctx, NoTextDevice);
+    dev->target = target;
+    dev->super.fill_path = [](fz_context* c, fz_device* d, const fz_path* p, int eo, fz_matrix m, fz_colorspace* cs, const float* col, float a, fz_color_params cp) { fz_fill_path(c, T(d), p, eo, m, cs, col, a, cp); };
+    dev->super.stroke_path = [](fz_context* c, fz_device* d, const fz_path* p, const fz_stroke_state* s, fz_matrix m, fz_colorspace* cs, const float* col, float a, fz_color_params cp) { fz_stroke_path(c, T(d), p, s, m, cs, col, a, cp); };
+    dev->super.clip_path = [](fz_context* c, fz_device* d, const fz_path* p, int eo, fz_matrix m, fz_rect sc) { fz_clip_path(c, T(d), p, eo, m, sc); };
+    dev->super.clip_stroke_path = [](fz_context* c, fz_device* d, const fz_path* p, const fz_stroke_state* s, fz_matrix m, fz_rect sc) { fz_clip_stroke_path(c, T(d), p, s, m, sc); };
+    // Text used as a clip still clips what follows; only painted text goes.
+    dev->super.clip_text = [](fz_context* c, fz_device* d, const fz_text* t, fz_matrix m, fz_rect sc) { fz_clip_text(c, T(d), t, m, sc); };
+    dev->super.clip_stroke_text = [](fz_context* c, fz_device* d, const fz_text* t, const fz_stroke_state* s, fz_matrix m, fz_rect sc) { fz_clip_stroke_text(c, T(d), t, s, m, sc); };
+    dev->super.fill_shade = [](fz_context* c, fz_device* d, fz_shade* s, fz_matrix m, float a, fz_color_params cp) { fz_fill_shade(c, T(d), s, m, a, cp); };
+    dev->super.fill_image = [](fz_context* c, fz_device* d, fz_image* i, fz_matrix m, float a, fz_color_params cp) { fz_fill_image(c, T(d), i, m, a, cp); };
+    dev->super.fill_image_mask = [](fz_context* c, fz_device* d, fz_image* i, fz_matrix m, fz_colorspace* cs, const float* col, float a, fz_color_params cp) { fz_fill_image_mask(c, T(d), i, m, cs, col, a, cp); };
+    dev->super.clip_image_mask = [](fz_context* c, fz_device* d, fz_image* i, fz_matrix m, fz_rect sc) { fz_clip_image_mask(c, T(d), i, m, sc); };
+    dev->super.pop_clip = [](fz_context* c, fz_device* d) { fz_pop_clip(c, T(d)); };
+    dev->super.begin_mask = [](fz_context* c, fz_device* d, fz_rect r, int l, fz_colorspace* cs, const float* bc, fz_color_params cp) { fz_begin_mask(c, T(d), r, l, cs, bc, cp); };
+    dev->super.end_mask = [](fz_context* c, fz_device* d) { fz_end_mask(c, T(d)); };
+    dev->super.begin_group = [](fz_context* c, fz_device* d, fz_rect r, fz_colorspace* cs, int i, int k, int b, float a) { fz_begin_group(c, T(d), r, cs, i, k, b, a); };
+    dev->super.end_group = [](fz_context* c, fz_device* d) { fz_end_group(c, T(d)); };
+    dev->super.begin_tile = [](fz_context* c, fz_device* d, fz_rect a, fz_rect v, float xs, float ys, fz_matrix m, int id) { return fz_begin_tile_id(c, T(d), a, v, xs, ys, m, id); };
+    dev->super.end_tile = [](fz_context* c, fz_device* d) { fz_end_tile(c, T(d)); };
+    dev->super.render_flags = [](fz_context* c, fz_device* d, int s, int cl) { fz_render_flags(c, T(d), s, cl); };
+    dev->super.set_default_colorspaces = [](fz_context* c, fz_device* d, fz_default_colorspaces* dcs) { fz_set_default_colorspaces(c, T(d), dcs); };
+    dev->super.begin_layer = [](fz_context* c, fz_device* d, const char* n) { fz_begin_layer(c, T(d), n); };
+    dev->super.end_layer = [](fz_context* c, fz_device* d) { fz_end_layer(c, T(d)); };
+    return &dev->super;
+}
+
+// The normal appearance stream of an annotation in its current state, or null.
+pdf_obj* normalAppearance(fz_context* ctx, pdf_obj* annot)
+{
+    pdf_obj* n = pdf_dict_getp(ctx, annot, "AP/N");
+    if (pdf_is_stream(ctx, n))
+        return n;
+    if (pdf_is_dict(ctx, n)) {
+        pdf_obj* state = pdf_dict_get(ctx, annot, PDF_NAME(AS));
+        pdf_obj* chosen = pdf_is_name(ctx, state) ? pdf_dict_get(ctx, n, state) : nullptr;
+        if (pdf_is_stream(ctx, chosen))
+            return chosen;
+    }
+    return nullptr;
+}
+
+// Maps an appearance's box to the annotation rectangle: the rule every reader uses.
+fz_matrix appearanceMatrix(fz_context* ctx, pdf_obj* annot, pdf_obj* ap)
+{
+    fz_rect rect = pdf_dict_get_rect(ctx, annot, PDF_NAME(Rect));
+    fz_rect bbox = pdf_xobject_bbox(ctx, ap);
+    fz_matrix matrix = pdf_xobject_matrix(ctx, ap);
+    fz_rect transformed = fz_transform_rect(bbox, matrix);
+    float w = transformed.x1 - transformed.x0, h = transformed.y1 - transformed.y0;
+    fz_matrix toRect = fz_identity;
+    if (w != 0 && h != 0) {
+        toRect = fz_make_matrix((rect.x1 - rect.x0) / w, 0, 0, (rect.y1 - rect.y0) / h,
+                                rect.x0 - transformed.x0 * (rect.x1 - rect.x0) / w,
+                                rect.y0 - transformed.y0 * (rect.y1 - rect.y0) / h);
+    }
+    return fz_concat(matrix, toRect);
+}
+
+void runContents(fz_context* ctx, pdf_document* doc, fz_device* dev, fz_matrix ctm, const char* usage,
+                 pdf_obj* resources, pdf_obj* contents)
+{
+    pdf_processor* proc = pdf_new_run_processor(ctx, dev, ctm, usage, nullptr, nullptr, nullptr);
+    fz_try(ctx) {
+        pdf_process_contents(ctx, proc, doc, resources, contents, nullptr);
+        pdf_close_processor(ctx, proc);
+    }
+    fz_always(ctx) {
+        pdf_drop_processor(ctx, proc);
+    }
+    fz_catch(ctx) {
+        fz_rethrow(ctx);
+    }
+}
+
+void runAnnotations(fz_context* ctx, pdf_document* doc, pdf_obj* page, fz_device* dev, fz_matrix ctm,
+                    bool printing, bool widgets, bool others)
+{
+    const char* usage = printing ? "Print" : "View";
+    pdf_obj* annots = pdf_dict_get(ctx, page, PDF_NAME(Annots));
+    int n = pdf_array_len(ctx, annots);
+    for (int i = 0; i < n; ++i) {
+        pdf_obj* annot = pdf_array_get(ctx, annots, i);
+        if (!pdf_is_dict(ctx, annot))
+            continue;
+        bool isWidget = pdf_name_eq(ctx, pdf_dict_get(ctx, annot, PDF_NAME(Subtype)), PDF_NAME(Widget));
+        if (isWidget ? !widgets : !others)
+            continue;
+        int flags = pdf_dict_get_int(ctx, annot, PDF_NAME(F));
+        if (flags & 2)  // hidden
+            continue;
+        if (printing ? !(flags & 4) : (flags & 32) != 0)
+            continue;
+        pdf_obj* oc = pdf_dict_get(ctx, annot, PDF_NAME(OC));
+        if (oc && pdf_is_ocg_hidden(ctx, doc, nullptr, usage, oc))
+            continue;
+        pdf_obj* ap = normalAppearance(ctx, annot);
+        if (!ap)
+            continue;
+        fz_try(ctx) {
+            fz_matrix m = fz_concat(appearanceMatrix(ctx, annot, ap), ctm);
+            runContents(ctx, doc, dev, m, usage, pdf_xobject_resources(ctx, ap), ap);
+        }
+        fz_catch(ctx) {
+            // One broken appearance does not stop the others.
+        }
+    }
+}
+
+uint8_t clampByte(int v)
+{
+    return (uint8_t)std::clamp(v, 0, 255);
+}
+
+// Writes the rendered premultiplied RGBA pixels over the bitmap, in the bitmap's format.
+void compose(fz_pixmap* pix, FPDF_BITMAP bitmap, int flags)
+{
+    const bool gray = flags & FPDF_GRAYSCALE;
+    const bool dark = flags & VTQ_RENDER_DARK;
+    const bool reverse = flags & FPDF_REVERSE_BYTE_ORDER;
+    int bpp = (bitmap->format & 0xff) / 8;
+    if (bpp < 1)
+        return;
+    for (int y = 0; y < pix->h; ++y) {
+        int dy = pix->y + y;
+        if (dy < 0 || dy >= bitmap->height)
+            continue;
+        const uint8_t* src = pix->samples + (int64_t)y * pix->stride;
+        uint8_t* row = bitmap->buffer + (int64_t)dy * bitmap->stride;
+        for (int x = 0; x < pix->w; ++x, src += 4) {
+            int dx = pix->x + x;
+            int sa = src[3];
+            if (sa == 0 || dx < 0 || dx >= bitmap->width)
+                continue;
+            // Straight colour of the drawn pixel.
+            int r = src[0] * 255 / sa, g = src[1] * 255 / sa, b = src[2] * 255 / sa;
+            if (gray || bpp == 1) {
+                int l = (r * 77 + g * 151 + b * 28) >> 8;
+                r = g = b = l;
+            }
+            if (dark) {
+                // Lightness inverted, hue kept: white paper becomes black, black ink white.
+                int l = (r * 77 + g * 151 + b * 28) >> 8;
+                int shift = 255 - 2 * l;
+                r = clampByte(r + shift), g = clampByte(g + shift), b = clampByte(b + shift);
+            }
+            uint8_t* d = row + (int64_t)dx * bpp;
+            if (bpp == 1) {
+                d[0] = clampByte((r * sa + d[0] * (255 - sa)) / 255);
+                continue;
+            }
+            int c0 = reverse ? r : b, c2 = reverse ? b : r;
+            if (bitmap->format == VTQPDFBitmap_Argb) {
+                int da = d[3];
+                int outA = sa + da * (255 - sa) / 255;
+                if (outA == 0)
+                    continue;
+                auto mix = [&](int s, int dc) { return clampByte((s * sa + dc * da * (255 - sa) / 255) / outA); };
+                d[0] = mix(c0, d[0]);
+                d[1] = mix(g, d[1]);
+                d[2] = mix(c2, d[2]);
+                d[3] = (uint8_t)outA;
+            } else {
+                auto mix = [&](int s, int dc) { return clampByte((s * sa + dc * (255 - sa)) / 255); };
+                d[0] = mix(c0, d[0]);
+                d[1] = mix(g, d[1]);
+                d[2] = mix(c2, d[2]);
+                if (bpp == 4)
+                    d[3] = 0xff;
+            }
+        }
+    }
+}
+
+std::string formatNumber(float v)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.4f", (double)v);
+    std::string s = buf;
+    if (s.find('.') != std::string::npos) {
+        while (!s.empty() && s.back() == '0')
+            s.pop_back();
+        if (!s.empty() && s.back() == '.')
+            s.pop_back();
+    }
+    if (s == "-0")
+        s = "0";
+    return s;
+}
+
+}  // namespace
+
+VTQPDFPage::VTQPDFPage(VTQPDFDocument* document, int index) : m_pDocument(document)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !document || !document->GetDocument() || index < 0)
+        return;
+    m_documentAlive = document->GetPageLifeToken();
+    pdf_document* doc = document->GetDocument();
+    pdf_obj* volatile page = nullptr;
+    fz_try(ctx) {
+        if (index < pdf_count_pages(ctx, doc))
+            page = pdf_lookup_page_obj(ctx, doc, index);
+    }
+    fz_catch(ctx) {
+        page = nullptr;
+    }
+    if (!pdf_is_dict(ctx, page))
+        return;
+    m_pPage = page;
+    recomputeBounds();
+}
+
+VTQPDFPage::~VTQPDFPage()
+{
+    if (!m_pDocument || m_documentAlive.expired() || !m_pDocument->GetDocument()) {
+        std::puts("Releasing the document object before releasing the page can lead to a crash.");
+        // The objects borrow from the document; what they keep on their own is still released.
+    }
+    m_objects.clear();
+    m_pPage = nullptr;
+}
+
+pdf_document* VTQPDFPage::GetPDFDocument() const
+{
+    if (!m_pDocument || m_documentAlive.expired())
+        return nullptr;
+    return m_pDocument->GetDocument();
+}
+
+void VTQPDFPage::recomputeBounds()
+{
+    fz_context* ctx = vtq::ctx();
+    m_bounds = fz_empty_rect;
+    m_rotation = 0;
+    if (!ctx || !m_pPage)
+        return;
+    fz_try(ctx) {
+        float v[4];
+        fz_rect media = fz_make_rect(0, 0, 612, 792);
+        if (readBoxArray(ctx, inherited(ctx, m_pPage, PDF_NAME(MediaBox)), v)) {
+            fz_rect r = fz_make_rect(std::min(v[0], v[2]), std::min(v[1], v[3]),
+                                     std::max(v[0], v[2]), std::max(v[1], v[3]));
+            if (!fz_is_empty_rect(r) && r.x1 > r.x0 && r.y1 > r.y0)
+                media = r;
+        }
+        m_bounds = media;
+        if (readBoxArray(ctx, inherited(ctx, m_pPage, PDF_NAME(CropBox)), v)) {
+            fz_rect crop = fz_make_rect(std::min(v[0], v[2]), std::min(v[1], v[3]),
+                                        std::max(v[0], v[2]), std::max(v[1], v[3]));
+            fz_rect clipped = fz_intersect_rect(crop, media);
+            if (clipped.x1 > clipped.x0 && clipped.y1 > clipped.y0)
+                m_bounds = clipped;
+        }
+        int rotate = pdf_to_int(ctx, inherited(ctx, m_pPage, PDF_NAME(Rotate)));
+        m_rotation = (rotate / 90) & 3;
+    }
+    fz_catch(ctx) {
+    }
+}
+
+int VTQPDFPage::ParseContent()
+{
+    fz_context* ctx = vtq::ctx();
+    pdf_document* doc = GetPDFDocument();
+    if (!ctx || !m_pPage || !doc || m_parsed)
+        return 0;
+    m_parsed = true;
+    VTQBuildPageObjects(ctx, doc, m_pPage, m_objects);
+    return 1;
+}
+
+VTQPageObject* VTQPDFPage::GetObject(int index) const
+{
+    if (index < 0 || index >= (int)m_objects.size())
+        return nullptr;
+    return m_objects[index].get();
+}
+
+_VTQ_RECT VTQPDFPage::GetBounds() const
+{
+    if (!m_pPage)
+        return {};
+    return toVtq(m_bounds);
+}
+
+_VTQ_RECT VTQPDFPage::GetBoundsForBox(VTQPDFDisplayBox box) const
+{
+    fz_context* ctx = vtq::ctx();
+    pdf_obj* key = boxKey(box);
+    if (!ctx || !m_pPage || !key)
+        return {};
+    float v[4] = {0, 0, 0, 0};
+    fz_try(ctx) {
+        // The page, then its immediate parent: boxes are looked up no further up the tree.
+        if (!readBoxArray(ctx, pdf_dict_get(ctx, m_pPage, key), v))
+            readBoxArray(ctx, pdf_dict_get(ctx, pdf_dict_get(ctx, m_pPage, PDF_NAME(Parent)), key), v);
+    }
+    fz_catch(ctx) {
+        return {};
+    }
+    return {std::min(v[0], v[2]), std::min(v[1], v[3]), std::max(v[0], v[2]), std::max(v[1], v[3])};
+}
+
+void VTQPDFPage::SetBoundsForBox(VTQPDFDisplayBox box, _VTQ_RECT rect)
+{
+    fz_context* ctx = vtq::ctx();
+    pdf_document* doc = GetPDFDocument();
+    pdf_obj* key = boxKey(box);
+    if (!ctx || !doc || !m_pPage || !key)
+        return;
+    fz_try(ctx) {
+        pdf_obj* array = pdf_dict_put_array(ctx, m_pPage, key, 4);
+        pdf_array_push_real(ctx, array, rect.left);
+        pdf_array_push_real(ctx, array, rect.bottom);
+        pdf_array_push_real(ctx, array, rect.right);
+        pdf_array_push_real(ctx, array, rect.top);
+    }
+    fz_catch(ctx) {
+    }
+    recomputeBounds();
+}
+
+_VTQ_SIZE VTQPDFPage::GetSize() const
+{
+    if (!m_pPage)
+        return {};
+    float w = m_bounds.x1 - m_bounds.x0, h = m_bounds.y1 - m_bounds.y0;
+    if (m_rotation % 2)
+        std::swap(w, h);
+    return {w, h};
+}
+
+int VTQPDFPage::GetRotation() const
+{
+    return m_pPage ? m_rotation : -1;
+}
+
+void VTQPDFPage::SetRotation(int quarterTurns)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !m_pPage || !GetPDFDocument())
+        return;
+    fz_try(ctx) {
+        pdf_dict_put_int(ctx, m_pPage, PDF_NAME(Rotate), (quarterTurns % 4) * 90);
+    }
+    fz_catch(ctx) {
+    }
+    recomputeBounds();
+}
+
+int VTQPDFPage::GetAnnotCount() const
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !m_pPage || !GetPDFDocument())
+        return 0;
+    volatile int n = 0;
+    fz_try(ctx) {
+        n = pdf_array_len(ctx, pdf_dict_get(ctx, m_pPage, PDF_NAME(Annots)));
+    }
+    fz_catch(ctx) {
+        n = 0;
+    }
+    return n;
+}
+
+bool WhitePath(const VTQPathObject* path)
+{
+    if (!path)
+        return true;
+    const VTQGraphState& gs = path->graphState;
+    bool visibleStroke = (gs.strokeAlpha != 0 || gs.lineWidth > 0) && gs.stroke.rgb() != 0xFFFFFF && path->stroke;
+    bool visibleFill = gs.fillAlpha != 0 && gs.fill.rgb() != 0xFFFFFF;
+    bool noFill = path->fillMode == 0;
+    return !(visibleStroke || visibleFill || noFill);
+}
+
+_VTQ_RECT VTQPDFPage::GetCropBounds() const
+{
+    bool any = false;
+    _VTQ_RECT box;
+    auto unite = [&](_VTQ_RECT r) {
+        if (!any) {
+            box = r;
+            any = true;
+            return;
+        }
+        box.left = std::min(box.left, r.left);
+        box.bottom = std::min(box.bottom, r.bottom);
+        box.right = std::max(box.right, r.right);
+        box.top = std::max(box.top, r.top);
+    };
+    for (const auto& object : m_objects) {
+        if (object->type() == VTQPageObjectUnknown)
+            continue;
+        if (object->type() == VTQPageObjectPath && WhitePath(static_cast<const VTQPathObject*>(object.get())))
+            continue;
+        if (!object->hasBounds())
+            continue;
+        unite(toVtq(object->bounds));
+    }
+    int count = GetAnnotCount();
+    for (int i = 0; i < count; ++i) {
+        VTQPDFAnnotation annot(const_cast<VTQPDFPage*>(this), i);
+        _VTQ_RECT r;
+        if (annot.GetRect(&r))
+            unite(r);
+    }
+    return any ? box : GetBounds();
+}
+
+fz_matrix VTQPDFPage::GetDisplayMatrix(_VTQ_POINT origin, _VTQ_SIZE size, int rotation) const
+{
+    if (!m_pPage)
+        return fz_identity;
+    return GetDisplayMatrix(GetBounds(), origin, size, rotation);
+}
+
+fz_matrix VTQPDFPage::GetDisplayMatrix(_VTQ_RECT pageRect, _VTQ_POINT origin, _VTQ_SIZE size, int rotation) const
+{
+    float W = pageRect.right - pageRect.left, H = pageRect.top - pageRect.bottom;
+    if (!m_pPage || W == 0 || H == 0)
+        return fz_identity;
+    fz_matrix P;
+    float Wp = W, Hp = H;
+    switch (m_rotation) {
+    case 1: P = fz_make_matrix(0, -1, 1, 0, -pageRect.bottom, pageRect.right); Wp = H; Hp = W; break;
+    case 2: P = fz_make_matrix(-1, 0, 0, -1, pageRect.right, pageRect.top); break;
+    case 3: P = fz_make_matrix(0, 1, -1, 0, pageRect.top, -pageRect.left); Wp = H; Hp = W; break;
+    default: P = fz_make_matrix(1, 0, 0, 1, -pageRect.left, -pageRect.bottom); break;
+    }
+    float L = (int)origin.x, T = (int)origin.y, R = (int)(origin.x + size.width), Bt = (int)(origin.y + size.height);
+    fz_point p0 {0, 0}, p1 {0, 0}, p2 {0, 0};
+    switch (rotation % 4) {
+    case 0: p0 = {L, Bt}; p1 = {L, T}; p2 = {R, Bt}; break;
+    case 1: p0 = {L, T}; p1 = {R, T}; p2 = {L, Bt}; break;
+    case 2: p0 = {R, T}; p1 = {R, Bt}; p2 = {L, T}; break;
+    case 3: p0 = {R, Bt}; p1 = {L, Bt}; p2 = {R, T}; break;
+    default: break;
+    }
+    fz_matrix M = fz_make_matrix((p2.x - p0.x) / Wp, (p2.y - p0.y) / Wp, (p1.x - p0.x) / Hp,
+                                 (p1.y - p0.y) / Hp, p0.x, p0.y);
+    return fz_concat(P, M);
+}
+
+_VTQ_POINT VTQPDFPage::ConvertPointToPage(_VTQ_POINT origin, _VTQ_SIZE size, int rotation, _VTQ_POINT device) const
+{
+    if (!m_pPage)
+        return {};
+    fz_matrix m = GetDisplayMatrix(origin, size, rotation);
+    fz_point p = fz_transform_point_xy(device.x, device.y, fz_invert_matrix(m));
+    return {p.x, p.y};
+}
+
+_VTQ_POINT VTQPDFPage::ConvertPointFromPage(_VTQ_POINT origin, _VTQ_SIZE size, int rotation, _VTQ_POINT page) const
+{
+    if (!m_pPage)
+        return {};
+    fz_point p = fz_transform_point_xy(page.x, page.y, GetDisplayMatrix(origin, size, rotation));
+    return {p.x, p.y};
+}
+
+void VTQPDFPage::render(FPDF_BITMAP bitmap, fz_matrix ctm, fz_irect clip, int flags, bool drawForms)
+{
+    fz_context* ctx = vtq::ctx();
+    pdf_document* doc = GetPDFDocument();
+    if (!ctx || !doc || !m_pPage || !m_parsed || !bitmap || !bitmap->buffer)
+        return;
+    fz_irect area = fz_intersect_irect(clip, fz_make_irect(0, 0, bitmap->width, bitmap->height));
+    if (fz_is_empty_irect(area))
+        return;
+    const bool printing = flags & FPDF_PRINTING;
+    const char* usage = printing ? "Print" : "View";
+    fz_pixmap* volatile pix = nullptr;
+    fz_device* volatile draw = nullptr;
+    fz_device* volatile dev = nullptr;
+    fz_try(ctx) {
+        pix = fz_new_pixmap_with_bbox(ctx, fz_device_rgb(ctx), area, nullptr, 1);
+        fz_clear_pixmap(ctx, pix);
+        draw = fz_new_draw_device(ctx, fz_identity, pix);
+        dev = (flags & VTQ_RENDER_NO_TEXT) ? newNoTextDevice(ctx, draw) : draw;
+        pdf_obj* resources = inherited(ctx, m_pPage, PDF_NAME(Resources));
+        pdf_obj* contents = pdf_dict_get(ctx, m_pPage, PDF_NAME(Contents));
+        fz_try(ctx) {
+            runContents(ctx, doc, dev, ctm, usage, resources, contents);
+        }
+        fz_catch(ctx) {
+            // Draw what could be drawn, as viewers do with damaged content.
+        }
+        runAnnotations(ctx, doc, m_pPage, dev, ctm, printing, drawForms, (flags & FPDF_ANNOT) != 0);
+        if (dev != draw)
+            fz_close_device(ctx, dev);
+        fz_close_device(ctx, draw);
+        compose(pix, bitmap, flags);
+    }
+    fz_always(ctx) {
+        if (dev != draw)
+            fz_drop_device(ctx, dev);
+        fz_drop_device(ctx, draw);
+        fz_drop_pixmap(ctx, pix);
+    }
+    fz_catch(ctx) {
+    }
+}
+
+void VTQPDFPage::RenderBitmap(FPDF_BITMAP bitmap, int startX, int startY, int sizeX, int sizeY,
+                              int rotation, int flags, int drawForms, int deviceValue)
+{
+    (void)deviceValue;  // the device default; every caller passes -1
+    if (!m_pPage || !m_parsed || !bitmap)
+        return;
+    fz_matrix ctm = GetDisplayMatrix({(float)startX, (float)startY}, {(float)sizeX, (float)sizeY}, rotation);
+    fz_irect clip = fz_make_irect(startX, startY, startX + sizeX, startY + sizeY);
+    render(bitmap, ctm, clip, flags, drawForms != 0);
+}
+
+void VTQPDFPage::RenderBitmapWithMatrix(FPDF_BITMAP bitmap, const fz_matrix* matrix, const FS_RECTF* clip,
+                                        int flags, int drawForms)
+{
+    if (!m_pPage || !m_parsed || !bitmap || !matrix)
+        return;
+    // The caller's matrix applies to the page as shown: its box at the origin, y down.
+    fz_matrix base = GetDisplayMatrix({0, 0}, GetSize(), 0);
+    fz_matrix ctm = fz_concat(base, *matrix);
+    fz_irect area = fz_make_irect(0, 0, bitmap->width, bitmap->height);
+    if (clip)
+        area = fz_intersect_irect(area, fz_make_irect((int)std::floor(clip->left), (int)std::floor(clip->top),
+                                                      (int)std::ceil(clip->right), (int)std::ceil(clip->bottom)));
+    render(bitmap, ctm, area, flags, drawForms != 0);
+}
+
+int VTQPDFPage::ExtractImage(const char* directory)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !m_pPage || !directory)
+        return 0;
+    int counter = 0;
+    for (const auto& object : m_objects) {
+        if (object->type() != VTQPageObjectImage)
+            continue;
+        auto* image = static_cast<VTQImageObject*>(object.get());
+        // Names are taken in order and never reused, so the images of a second page (or of a
+        // second run) are not written over those already in the folder.
+        std::string path;
+        std::error_code ec;
+        do {
+            char name[32];
+            std::snprintf(name, sizeof name, "img-%04d", ++counter);
+            path = std::string(directory) + "/" + name + ".png";
+        } while (std::filesystem::exists(path, ec) && counter < 1000000);
+        fz_pixmap* volatile pix = nullptr;
+        fz_try(ctx) {
+            pix = fz_get_pixmap_from_image(ctx, image->image, nullptr, nullptr, nullptr, nullptr);
+            fz_pixmap* rgb = pix;
+            // PNG takes grey or RGB; other spaces are converted first.
+            if (pix->colorspace && !fz_colorspace_is_gray(ctx, pix->colorspace) &&
+                !fz_colorspace_is_rgb(ctx, pix->colorspace)) {
+                rgb = fz_convert_pixmap(ctx, pix, fz_device_rgb(ctx), nullptr, nullptr, fz_default_color_params, 1);
+                fz_drop_pixmap(ctx, pix);
+                pix = rgb;
+            }
+            fz_save_pixmap_as_png(ctx, pix, path.c_str());
+        }
+        fz_always(ctx) {
+            fz_drop_pixmap(ctx, pix);
+        }
+        fz_catch(ctx) {
+            // An image that cannot be decoded is skipped; the others are still written.
+        }
+    }
+    return 1;
+}
+
+int VTQPDFPage::Flatten(int flag)
+{
+    fz_context* ctx = vtq::ctx();
+    pdf_document* doc = GetPDFDocument();
+    if (!ctx || !doc || !m_pPage)
+        return 0;
+    const bool printing = flag == 1;
+    volatile int result = 2;
+    fz_try(ctx) {
+        pdf_obj* annots = pdf_dict_get(ctx, m_pPage, PDF_NAME(Annots));
+        int n = pdf_array_len(ctx, annots);
+        std::string content = "Q\n";
+        pdf_obj* resources = inherited(ctx, m_pPage, PDF_NAME(Resources));
+        pdf_obj* ownResources = pdf_dict_get(ctx, m_pPage, PDF_NAME(Resources));
+        if (!pdf_is_dict(ctx, ownResources)) {
+            // Resources inherited from the tree are copied onto the page before it gains its own.
+            ownResources = pdf_is_dict(ctx, resources) ? pdf_copy_dict(ctx, resources) : pdf_new_dict(ctx, doc, 4);
+            pdf_dict_put_drop(ctx, m_pPage, PDF_NAME(Resources), ownResources);
+            ownResources = pdf_dict_get(ctx, m_pPage, PDF_NAME(Resources));
+        }
+        pdf_obj* xobjects = pdf_dict_get(ctx, ownResources, PDF_NAME(XObject));
+        if (!pdf_is_dict(ctx, xobjects))
+            xobjects = pdf_dict_put_dict(ctx, ownResources, PDF_NAME(XObject), 4);
+        std::vector<int> flattened;
+        int serial = 0;
+        for (int i = 0; i < n; ++i) {
+            pdf_obj* annot = pdf_array_get(ctx, annots, i);
+            if (!pdf_is_dict(ctx, annot))
+                continue;
+            int flags = pdf_dict_get_int(ctx, annot, PDF_NAME(F));
+            if ((flags & 2) || (printing ? !(flags & 4) : (flags & 32) != 0))
+                continue;
+            pdf_obj* ap = normalAppearance(ctx, annot);
+            if (!ap)
+                continue;
+            std::string name;
+            do {
+                name = "FLT" + std::to_string(++serial);
+            } while (pdf_dict_gets(ctx, xobjects, name.c_str()));
+            pdf_dict_puts(ctx, xobjects, name.c_str(), ap);
+            fz_matrix m = appearanceMatrix(ctx, annot, ap);
+            // The form's own /Matrix is applied by Do; only the placement is written here.
+            fz_matrix placement = fz_concat(fz_invert_matrix(pdf_xobject_matrix(ctx, ap)), m);
+            content += "q " + formatNumber(placement.a) + " " + formatNumber(placement.b) + " " +
+                       formatNumber(placement.c) + " " + formatNumber(placement.d) + " " +
+                       formatNumber(placement.e) + " " + formatNumber(placement.f) + " cm /" + name + " Do Q\n";
+            flattened.push_back(i);
+        }
+        if (!flattened.empty()) {
+            pdf_obj* contents = pdf_dict_get(ctx, m_pPage, PDF_NAME(Contents));
+            pdf_obj* array = pdf_new_array(ctx, doc, 4);
+            fz_buffer* open = fz_new_buffer_from_copied_data(ctx, (const unsigned char*)"q\n", 2);
+            fz_buffer* close = fz_new_buffer_from_copied_data(ctx, (const unsigned char*)content.data(), content.size());
+            fz_try(ctx) {
+                pdf_array_push_drop(ctx, array, pdf_add_stream(ctx, doc, open, nullptr, 0));
+                if (pdf_is_array(ctx, contents)) {
+                    for (int i = 0; i < pdf_array_len(ctx, contents); ++i)
+                        pdf_array_push(ctx, array, pdf_array_get(ctx, contents, i));
+                } else if (contents) {
+                    pdf_array_push(ctx, array, contents);
+                }
+                pdf_array_push_drop(ctx, array, pdf_add_stream(ctx, doc, close, nullptr, 0));
+                pdf_dict_put(ctx, m_pPage, PDF_NAME(Contents), array);
+            }
+            fz_always(ctx) {
+                fz_drop_buffer(ctx, open);
+                fz_drop_buffer(ctx, close);
+                pdf_drop_obj(ctx, array);
+            }
+            fz_catch(ctx) {
+                fz_rethrow(ctx);
+            }
+            for (auto it = flattened.rbegin(); it != flattened.rend(); ++it)
+                pdf_array_delete(ctx, annots, *it);
+            result = 1;
+        }
+    }
+    fz_catch(ctx) {
+        result = 0;
+    }
+    if (result == 1) {
+        m_objects.clear();
+        m_parsed = false;
+    }
+    return result;
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "core/page/VTQPDFBitmap.h"
+#include "core/page/VTQPDFTypes.h"
+#include "core/pageobjects/VTQPageObject.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class VTQPDFDocument;
+
+// The engine's handle on one page of a document. Pages are not cached by the document: two
+// handles for the same index are independent. A page must be released before its document; one
+// released later only prints a warning and touches nothing of the document.
+class VTQPDFPage {
+public:
+    VTQPDFPage(VTQPDFDocument* document, int index);
+    ~VTQPDFPage();
+    VTQPDFPage(const VTQPDFPage&) = delete;
+    VTQPDFPage& operator=(const VTQPDFPage&) = delete;
+
+    bool IsValid() const { return m_pPage != nullptr; }
+    VTQPDFDocument* GetDocument() const { return m_pDocument; }
+    pdf_obj* GetPageDict() const { return m_pPage; }
+    // The document behind the page while it is alive, else null.
+    pdf_document* GetPDFDocument() const;
+
+    // 1 the first time, 0 when there is no page or it is already parsed.
+    int ParseContent();
+    bool IsParsed() const { return m_parsed; }
+
+    // The page's objects in paint order; empty until parsed.
+    const VTQPageObjectList& GetObjects() const { return m_objects; }
+    int CountObjects() const { return (int)m_objects.size(); }
+    VTQPageObject* GetObject(int index) const;
+
+    _VTQ_RECT GetBounds() const;
+    _VTQ_RECT GetBoundsForBox(VTQPDFDisplayBox box) const;
+    void SetBoundsForBox(VTQPDFDisplayBox box, _VTQ_RECT rect);
+    _VTQ_RECT GetCropBounds() const;
+    _VTQ_SIZE GetSize() const;
+    int GetRotation() const;
+    void SetRotation(int quarterTurns);
+    int GetAnnotCount() const;
+
+    fz_matrix GetDisplayMatrix(_VTQ_POINT origin, _VTQ_SIZE size, int rotation) const;
+    fz_matrix GetDisplayMatrix(_VTQ_RECT pageRect, _VTQ_POINT origin, _VTQ_SIZE size, int rotation) const;
+    _VTQ_POINT ConvertPointToPage(_VTQ_POINT origin, _VTQ_SIZE size, int rotation, _VTQ_POINT device) const;
+    _VTQ_POINT ConvertPointFromPage(_VTQ_POINT origin, _VTQ_SIZE size, int rotation, _VTQ_POINT page) const;
+
+    void RenderBitmap(FPDF_BITMAP bitmap, int startX, int startY, int sizeX, int sizeY, int rotation,
+                      int flags, int drawForms, int deviceValue);
+    void RenderBitmapWithMatrix(FPDF_BITMAP bitmap, const fz_matrix* matrix, const FS_RECTF* clip,
+                                int flags, int drawForms);
+
+    int ExtractImage(const char* directory);
+    int Flatten(int flag);
+
+    // The paths inside a rectangle as XML, and the test whether stored paths are still there.
+    std::string GetPathXML(_VTQ_RECT rect) const;
+    bool ReadPathXML(_VTQ_RECT rect, const char* text, size_t length) const;
+
+    int32_t m_nImagePageState = -1;
+
+private:
+    void recomputeBounds();
+    void render(FPDF_BITMAP bitmap, fz_matrix ctm, fz_irect clip, int flags, bool drawForms);
+
+    pdf_obj* m_pPage = nullptr;  // the page dictionary, borrowed from the document
+    VTQPDFDocument* m_pDocument = nullptr;
+    std::weak_ptr<void> m_documentAlive;
+    bool m_parsed = false;
+    VTQPageObjectList m_objects;
+    fz_rect m_bounds = fz_empty_rect;
+    int m_rotation = 0;
+};
+
+// The page's visible-content test for paths: true for a path that paints nothing visible.
+bool WhitePath(const VTQPathObject* path);

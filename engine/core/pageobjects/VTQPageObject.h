@@ -1,0 +1,212 @@
+#pragma once
+
+#include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// The engine's model of a page's content: one object per painting operator, each with the
+// complete state it was painted with, so that the page can be measured, read, edited and written
+// back without loss. Built by VTQPageObjectBuilder; every caller sees the same numbering.
+//
+// MuPDF values (fonts, images, shadings, colour spaces) are kept with a reference; PDF objects
+// (resources, marked-content properties, soft masks) are borrowed from the document, which
+// outlives the model.
+
+enum VTQPageObjectType : int {
+    VTQPageObjectUnknown = 0,
+    VTQPageObjectText = 1,
+    VTQPageObjectPath = 2,
+    VTQPageObjectImage = 3,
+    VTQPageObjectShading = 4,
+    VTQPageObjectForm = 5,
+};
+
+struct VTQColor {
+    fz_colorspace* colorSpace = nullptr;  // kept; null for a pattern without base space
+    std::string colorSpaceName;           // resource name or device name as written
+    int n = 0;
+    float value[FZ_MAX_COLORS] = {};
+    std::string patternName;              // set for a pattern colour
+    pdf_obj* pattern = nullptr;           // borrowed
+
+    VTQColor() = default;
+    VTQColor(const VTQColor& other);
+    VTQColor& operator=(const VTQColor& other);
+    ~VTQColor();
+    // 0xRRGGBB in the device RGB space; 0 when there is no colour space.
+    unsigned int rgb() const;
+};
+
+struct VTQGraphState {
+    VTQColor fill;
+    VTQColor stroke;
+    float lineWidth = 1;
+    int lineCap = 0;
+    int lineJoin = 0;
+    float miterLimit = 10;
+    std::vector<float> dash;
+    float dashPhase = 0;
+    std::string renderingIntent;
+    float flatness = 1;
+    std::string blendMode = "Normal";
+    float fillAlpha = 1;
+    float strokeAlpha = 1;
+    pdf_obj* softMask = nullptr;  // borrowed; null for none
+    int softMaskLuminosity = 0;
+    std::vector<float> softMaskBackdrop;
+    int overprintStroke = 0;
+    int overprintFill = 0;
+    int overprintMode = 0;
+    std::vector<std::string> extGStates;  // names of the ExtGState resources applied, in order
+};
+
+enum VTQPathOp : unsigned char { VTQPathMoveTo, VTQPathLineTo, VTQPathCurveTo, VTQPathClose, VTQPathRect };
+
+struct VTQPathSegment {
+    VTQPathOp op;
+    // MoveTo/LineTo: p[0]; CurveTo: p[0..2]; Rect: p[0] origin, p[1] = (w, h).
+    fz_point p[3];
+};
+
+struct VTQPath {
+    std::vector<VTQPathSegment> segments;
+    // Every coordinate in segment order (curve control points included, a rectangle as its four
+    // corners), in the path's own space.
+    std::vector<fz_point> points() const;
+    fz_rect bounds(fz_matrix ctm) const;
+};
+
+// One clipping step; the clip of an object is the chain from its node to the root.
+struct VTQClipNode {
+    enum Kind { PathClip, TextClip, BoxClip } kind = PathClip;
+    VTQPath path;
+    bool evenOdd = false;
+    fz_matrix ctm = fz_identity;
+    fz_rect box = fz_infinite_rect;  // page space: the area this step leaves visible
+    std::shared_ptr<const VTQClipNode> parent;
+};
+
+struct VTQContentMark {
+    std::string tag;
+    std::string propertyName;     // resource name when the properties were given by name
+    pdf_obj* properties = nullptr;  // borrowed; the resolved dictionary, may be null
+    bool isOptionalContent() const { return tag == "OC"; }
+};
+
+struct VTQTextChar {
+    unsigned int code = 0;         // the code as read from the string
+    int cid = 0;
+    int gid = 0;
+    std::vector<int> unicode;      // may be empty
+    int codeBytes = 1;
+    float kerningBefore = 0;       // a TJ adjustment written before this character, thousandths
+    fz_point origin = {0, 0};      // page space
+    fz_matrix trm = fz_identity;   // full text rendering matrix, page space
+    float width = 0;               // advance in text space, font size applied, before scaling
+    fz_rect box = fz_empty_rect;   // page space
+};
+
+struct VTQTextState {
+    float charSpace = 0;
+    float wordSpace = 0;
+    float scale = 1;  // Tz / 100
+    float leading = 0;
+    pdf_font_desc* font = nullptr;  // borrowed from the graphics state; the object keeps its own
+    std::string fontName;
+    float size = 0;
+    int render = 0;
+    float rise = 0;
+};
+
+class VTQPageObject {
+public:
+    virtual ~VTQPageObject();
+    VTQPageObjectType type() const { return m_type; }
+
+    fz_matrix matrix = fz_identity;  // the CTM the object was painted with
+    VTQGraphState graphState;
+    std::shared_ptr<const VTQClipNode> clip;
+    std::vector<VTQContentMark> marks;
+    int contentStream = 0;  // index in the page's (or form's) content array
+    fz_rect bounds = fz_empty_rect;  // page space, clip not applied
+
+    bool hasBounds() const { return !fz_is_empty_rect(bounds); }
+    // The optional-content group the object belongs to, from its innermost /OC mark; borrowed.
+    pdf_obj* optionalContent() const;
+
+protected:
+    explicit VTQPageObject(VTQPageObjectType type) : m_type(type) {}
+
+private:
+    VTQPageObjectType m_type;
+};
+
+class VTQPathObject : public VTQPageObject {
+public:
+    VTQPathObject() : VTQPageObject(VTQPageObjectPath) {}
+    VTQPath path;
+    int fillMode = 0;  // 0 none, 1 non-zero winding, 2 even-odd
+    bool stroke = false;
+};
+
+class VTQTextObject : public VTQPageObject {
+public:
+    VTQTextObject() : VTQPageObject(VTQPageObjectText) {}
+    ~VTQTextObject() override;
+    pdf_font_desc* font = nullptr;  // kept
+    VTQTextState textState;
+    fz_matrix textMatrix = fz_identity;      // Tm when the object starts
+    fz_matrix textLineMatrix = fz_identity;  // Tlm when the object starts
+    std::vector<VTQTextChar> chars;
+    bool vertical() const { return font && font->wmode == 1; }
+    // The position of the object in page space: the origin of its first character.
+    fz_point position() const;
+};
+
+class VTQImageObject : public VTQPageObject {
+public:
+    VTQImageObject() : VTQPageObject(VTQPageObjectImage) {}
+    ~VTQImageObject() override;
+    fz_image* image = nullptr;  // kept
+    std::string name;           // resource name; empty for an inline image
+    pdf_obj* xobject = nullptr; // borrowed; null for an inline image
+    bool isInline = false;
+};
+
+class VTQShadingObject : public VTQPageObject {
+public:
+    VTQShadingObject() : VTQPageObject(VTQPageObjectShading) {}
+    ~VTQShadingObject() override;
+    fz_shade* shade = nullptr;  // kept
+    std::string name;
+};
+
+class VTQFormObject : public VTQPageObject {
+public:
+    VTQFormObject() : VTQPageObject(VTQPageObjectForm) {}
+    std::string name;
+    pdf_obj* xobject = nullptr;  // borrowed
+    fz_matrix formMatrix = fz_identity;  // the form's /Matrix; children carry it in their CTM
+    std::vector<std::unique_ptr<VTQPageObject>> objects;
+};
+
+// A page's or a form's objects in paint order.
+using VTQPageObjectList = std::vector<std::unique_ptr<VTQPageObject>>;
+
+// Interprets the content of a page dictionary into `out`. Returns false (out holds what was read
+// up to the failure) when MuPDF reports an error it cannot recover from.
+bool VTQBuildPageObjects(fz_context* ctx, pdf_document* doc, pdf_obj* page, VTQPageObjectList& out);
+
+// Calls fn for every object, depth first through forms, with its nesting depth.
+template <typename Fn>
+void VTQForEachPageObject(const VTQPageObjectList& list, Fn&& fn, int depth = 0)
+{
+    for (const auto& object : list) {
+        fn(*object, depth);
+        if (object->type() == VTQPageObjectForm)
+            VTQForEachPageObject(static_cast<const VTQFormObject&>(*object).objects, fn, depth + 1);
+    }
+}

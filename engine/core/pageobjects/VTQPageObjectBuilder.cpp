@@ -1,0 +1,717 @@
+// Builds the page-object model by running MuPDF's content interpreter with a processor of our
+// own that records every painting operator as an object, with the state it was painted with.
+
+#include "core/pageobjects/VTQPageObject.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <unordered_set>
+
+namespace {
+
+// Written between the streams of a content array so that the processor can count them; the
+// streams of an array may only be split between tokens, so the marker never splits one.
+constexpr const char* kStreamBoundaryTag = "OrloContentStreamBoundary.7f3a";
+constexpr int kMaxFormDepth = 32;
+
+struct GState {
+    fz_matrix ctm = fz_identity;
+    VTQGraphState gs;
+    VTQTextState text;
+    std::shared_ptr<const VTQClipNode> clip;
+};
+
+struct Builder;
+
+struct Proc {
+    pdf_processor super;
+    Builder* self;
+};
+
+struct CharMetrics {
+    int gid;
+    fz_matrix trm;
+    fz_rect box;
+    float width;
+    int ucs[32];
+    int ucsLen;
+};
+
+struct Builder {
+    fz_context* ctx = nullptr;
+    pdf_document* doc = nullptr;
+    GState cur;
+    std::vector<GState> stack;
+    std::vector<VTQContentMark> marks;
+    std::vector<pdf_obj*> resources;
+    std::vector<pdf_obj*> forms;
+    VTQPageObjectList* target = nullptr;
+    int streamIndex = 0;
+
+    VTQPath path;
+    int pendingClip = 0;  // 0 none, 1 non-zero, 2 even-odd
+
+    pdf_text_object_state tos {};
+    bool inText = false;
+    fz_rect textClipBox = fz_empty_rect;
+    bool textClipPending = false;
+    float pendingKerning = 0;
+
+    bool failed = false;
+    pdf_processor* proc = nullptr;
+
+    pdf_obj* res() const { return resources.empty() ? nullptr : resources.back(); }
+
+    void fillCommon(VTQPageObject& o) const
+    {
+        o.matrix = cur.ctm;
+        o.graphState = cur.gs;
+        o.clip = cur.clip;
+        o.marks = marks;
+        o.contentStream = streamIndex;
+    }
+
+    void push(std::unique_ptr<VTQPageObject> object) { target->push_back(std::move(object)); }
+
+    void addClip(std::shared_ptr<VTQClipNode> node)
+    {
+        fz_rect parentBox = cur.clip ? cur.clip->box : fz_infinite_rect;
+        node->box = fz_intersect_rect(node->box, parentBox);
+        node->parent = cur.clip;
+        cur.clip = std::move(node);
+    }
+
+    void paintPath(int fillMode, bool stroke, bool close)
+    {
+        if (close)
+            path.segments.push_back({VTQPathClose, {}});
+        if (fillMode || stroke) {
+            auto object = std::make_unique<VTQPathObject>();
+            fillCommon(*object);
+            object->path = path;
+            object->fillMode = fillMode;
+            object->stroke = stroke;
+            fz_rect b = path.bounds(cur.ctm);
+            if (stroke && !fz_is_empty_rect(b)) {
+                float half = cur.gs.lineWidth * fz_matrix_expansion(cur.ctm) / 2;
+                b = fz_expand_rect(b, half);
+            }
+            object->bounds = b;
+            push(std::move(object));
+        }
+        if (pendingClip) {
+            auto node = std::make_shared<VTQClipNode>();
+            node->kind = VTQClipNode::PathClip;
+            node->path = path;
+            node->evenOdd = pendingClip == 2;
+            node->ctm = cur.ctm;
+            node->box = path.bounds(cur.ctm);
+            addClip(std::move(node));
+            pendingClip = 0;
+        }
+        path.segments.clear();
+    }
+
+    void setDeviceColor(VTQColor& c, fz_colorspace* cs, const char* name, std::initializer_list<float> v)
+    {
+        VTQColor next;
+        next.colorSpace = fz_keep_colorspace(ctx, cs);
+        next.colorSpaceName = name;
+        next.n = (int)v.size();
+        std::copy(v.begin(), v.end(), next.value);
+        c = next;
+    }
+
+    void setColorSpace(VTQColor& c, const char* name, fz_colorspace* cs)
+    {
+        VTQColor next;
+        next.colorSpace = cs ? fz_keep_colorspace(ctx, cs) : nullptr;
+        next.colorSpaceName = name ? name : "";
+        next.n = cs ? fz_colorspace_n(ctx, cs) : 0;
+        if (cs && fz_colorspace_is_cmyk(ctx, cs))
+            next.value[3] = 1;
+        c = next;
+    }
+
+    void setPattern(VTQColor& c, const char* name, int n, const float* color)
+    {
+        c.patternName = name ? name : "";
+        c.pattern = nullptr;
+        if (name && res())
+            c.pattern = pdf_dict_gets(ctx, pdf_dict_get(ctx, res(), PDF_NAME(Pattern)), name);
+        c.n = std::clamp(n, 0, (int)FZ_MAX_COLORS);
+        if (color)
+            std::copy(color, color + c.n, c.value);
+    }
+
+    // MuPDF calls that may throw run here, with nothing but plain values in the frame.
+    static bool measure(fz_context* ctx, pdf_text_object_state* tos, pdf_text_state* ts,
+                        pdf_font_desc* font, int cid, fz_matrix ctm, CharMetrics* out)
+    {
+        bool ok = true;
+        fz_try(ctx) {
+            fz_matrix trm;
+            out->gid = pdf_tos_make_trm(ctx, tos, ts, font, cid, &trm);
+            out->trm = fz_concat(trm, ctm);
+            out->width = font->wmode ? pdf_lookup_vmtx(ctx, font, cid).w * 0.001f * ts->size
+                                     : pdf_lookup_hmtx(ctx, font, cid).w * 0.001f * ts->size;
+            out->box = fz_bound_glyph(ctx, font->font, out->gid, out->trm);
+            out->ucsLen = 0;
+            if (font->to_unicode)
+                out->ucsLen = pdf_lookup_cmap_full(font->to_unicode, cid, out->ucs);
+            if (out->ucsLen <= 0 && cid >= 0 && (size_t)cid < font->cid_to_ucs_len &&
+                font->cid_to_ucs[cid] != 0 && font->cid_to_ucs[cid] != 0xFFFD) {
+                out->ucs[0] = font->cid_to_ucs[cid];
+                out->ucsLen = 1;
+            }
+            out->ucsLen = std::clamp(out->ucsLen, 0, 8);
+            pdf_tos_move_after_char(ctx, tos);
+        }
+        fz_catch(ctx) {
+            ok = false;
+        }
+        return ok;
+    }
+
+    // One text object per showing operator: a TJ array is one object.
+    std::unique_ptr<VTQTextObject> beginText()
+    {
+        pdf_font_desc* font = cur.text.font;
+        if (!font || !font->encoding)
+            return nullptr;
+        auto object = std::make_unique<VTQTextObject>();
+        fillCommon(*object);
+        object->font = pdf_keep_font(ctx, font);
+        object->textState = cur.text;
+        object->textMatrix = tos.tm;
+        object->textLineMatrix = tos.tlm;
+        return object;
+    }
+
+    void endText(std::unique_ptr<VTQTextObject> object)
+    {
+        if (!object)
+            return;
+        fz_rect bounds = fz_empty_rect;
+        for (const auto& ch : object->chars)
+            bounds = fz_union_rect(bounds, ch.box);
+        object->bounds = bounds;
+        if (cur.text.render >= 4)
+            textClipBox = fz_union_rect(textClipBox, bounds), textClipPending = true;
+        if (!object->chars.empty())
+            push(std::move(object));
+    }
+
+    void showString(const unsigned char* s, size_t len)
+    {
+        auto object = beginText();
+        appendString(object.get(), s, len);
+        endText(std::move(object));
+    }
+
+    void appendString(VTQTextObject* object, const unsigned char* s, size_t len)
+    {
+        pdf_font_desc* font = cur.text.font;
+        if (!object || !font)
+            return;
+        pdf_text_state ts {};
+        ts.char_space = cur.text.charSpace;
+        ts.word_space = cur.text.wordSpace;
+        ts.scale = cur.text.scale;
+        ts.leading = cur.text.leading;
+        ts.font = font;
+        ts.size = cur.text.size;
+        ts.render = cur.text.render;
+        ts.rise = cur.text.rise;
+
+        const unsigned char* end = s + len;
+        while (s < end) {
+            unsigned int cpt = 0;
+            int n = pdf_decode_cmap(font->encoding, const_cast<unsigned char*>(s),
+                                    const_cast<unsigned char*>(end), &cpt);
+            if (n <= 0)
+                break;
+            s += n;
+            int cid = pdf_lookup_cmap(font->encoding, cpt);
+            if (cid < 0)
+                cid = 0;
+            fz_point origin = fz_transform_point_xy(tos.tm.e, tos.tm.f, cur.ctm);
+            CharMetrics m {};
+            if (!measure(ctx, &tos, &ts, font, cid, cur.ctm, &m)) {
+                failed = true;
+                break;
+            }
+            VTQTextChar ch;
+            ch.code = cpt;
+            ch.cid = cid;
+            ch.gid = m.gid;
+            ch.codeBytes = n;
+            ch.unicode.assign(m.ucs, m.ucs + m.ucsLen);
+            ch.kerningBefore = pendingKerning;
+            pendingKerning = 0;
+            ch.origin = origin;
+            ch.trm = m.trm;
+            ch.width = m.width;
+            fz_rect box = m.box;
+            if (fz_is_empty_rect(box) || box.x1 - box.x0 <= 0 || box.y1 - box.y0 <= 0) {
+                // A glyph without ink (a space): the advance by the font's ascent and descent.
+                float asc = font->ascent != 0 ? font->ascent / 1000.0f : 0.8f;
+                float desc = font->descent != 0 ? font->descent / 1000.0f : -0.2f;
+                float adv = cur.text.size != 0 ? m.width / cur.text.size : 0;
+                fz_rect unit = font->wmode ? fz_make_rect(-0.5f, -adv, 0.5f, 0)
+                                           : fz_make_rect(0, desc, adv, asc);
+                box = fz_transform_rect(unit, m.trm);
+            }
+            ch.box = box;
+            object->chars.push_back(std::move(ch));
+            if (cpt == 32 && n == 1) {
+                if (font->wmode)
+                    tos.tm = fz_pre_translate(tos.tm, 0, cur.text.wordSpace);
+                else
+                    tos.tm = fz_pre_translate(tos.tm, cur.text.wordSpace * cur.text.scale, 0);
+            }
+        }
+    }
+
+    void kern(float n)
+    {
+        pdf_font_desc* font = cur.text.font;
+        if (font && font->wmode)
+            tos.tm = fz_pre_translate(tos.tm, 0, -n * 0.001f * cur.text.size);
+        else
+            tos.tm = fz_pre_translate(tos.tm, -n * 0.001f * cur.text.size * cur.text.scale, 0);
+        pendingKerning += n;
+    }
+
+    void runForm(const char* name, pdf_obj* form, pdf_obj* pageResources);
+};
+
+Builder* B(pdf_processor* p) { return reinterpret_cast<Proc*>(p)->self; }
+
+template <typename Fn>
+void guarded(pdf_processor* p, Fn&& fn)
+{
+    Builder* b = B(p);
+    if (b->failed)
+        return;
+    try {
+        fn(*b);
+    } catch (...) {
+        b->failed = true;
+    }
+}
+
+void Builder::runForm(const char* name, pdf_obj* form, pdf_obj* pageResources)
+{
+    // A form that (directly or not) paints itself is read once, not followed again.
+    pdf_obj* resolved = pdf_resolve_indirect(ctx, form);
+    if (!resolved || (int)forms.size() >= kMaxFormDepth ||
+        std::find(forms.begin(), forms.end(), resolved) != forms.end())
+        return;
+    auto object = std::make_unique<VTQFormObject>();
+    fillCommon(*object);
+    object->name = name ? name : "";
+    object->xobject = form;
+    pdf_obj* formResources = nullptr;
+    fz_rect bbox = fz_empty_rect;
+    bool ok = true;
+    fz_try(ctx) {
+        object->formMatrix = pdf_xobject_matrix(ctx, form);
+        bbox = pdf_xobject_bbox(ctx, form);
+        formResources = pdf_xobject_resources(ctx, form);
+    }
+    fz_catch(ctx) {
+        ok = false;
+    }
+    if (!ok)
+        return;
+
+    GState saved = cur;
+    std::vector<GState> savedStack = std::move(stack);
+    stack.clear();
+    std::vector<VTQContentMark> savedMarks = std::move(marks);
+    marks.clear();
+    VTQPageObjectList* savedTarget = target;
+    int savedStream = streamIndex;
+    VTQPath savedPath = std::move(path);
+    path = {};
+
+    cur.ctm = fz_concat(object->formMatrix, cur.ctm);
+    auto box = std::make_shared<VTQClipNode>();
+    box->kind = VTQClipNode::BoxClip;
+    box->box = fz_transform_rect(bbox, cur.ctm);
+    box->ctm = cur.ctm;
+    addClip(std::move(box));
+    // A form starts with the default values of the few entries that a group resets.
+    cur.gs.softMask = nullptr;
+    target = &object->objects;
+    streamIndex = 0;
+    forms.push_back(resolved);
+    resources.push_back(formResources ? formResources : pageResources);
+
+    fz_try(ctx) {
+        pdf_process_contents(ctx, proc, doc, resources.back(), form, nullptr);
+    }
+    fz_catch(ctx) {
+        // What was read before the error stays; the page reads on.
+    }
+
+    resources.pop_back();
+    forms.pop_back();
+    fz_rect bounds = fz_empty_rect;
+    for (const auto& child : object->objects)
+        if (child->hasBounds())
+            bounds = fz_union_rect(bounds, child->bounds);
+    object->bounds = bounds;
+
+    cur = std::move(saved);
+    stack = std::move(savedStack);
+    marks = std::move(savedMarks);
+    target = savedTarget;
+    streamIndex = savedStream;
+    path = std::move(savedPath);
+    target->push_back(std::move(object));
+}
+
+
+void installOps(pdf_processor* p)
+{
+    p->op_w = [](fz_context*, pdf_processor* p, float v) { guarded(p, [&](Builder& b) { b.cur.gs.lineWidth = v; }); };
+    p->op_j = [](fz_context*, pdf_processor* p, int v) { guarded(p, [&](Builder& b) { b.cur.gs.lineJoin = v; }); };
+    p->op_J = [](fz_context*, pdf_processor* p, int v) { guarded(p, [&](Builder& b) { b.cur.gs.lineCap = v; }); };
+    p->op_M = [](fz_context*, pdf_processor* p, float v) { guarded(p, [&](Builder& b) { b.cur.gs.miterLimit = v; }); };
+    p->op_d = [](fz_context* ctx, pdf_processor* p, pdf_obj* array, float phase) {
+        guarded(p, [&](Builder& b) {
+            b.cur.gs.dash.clear();
+            int n = std::min(pdf_array_len(ctx, array), 64);
+            for (int i = 0; i < n; ++i)
+                b.cur.gs.dash.push_back(pdf_array_get_real(ctx, array, i));
+            b.cur.gs.dashPhase = phase;
+        });
+    };
+    p->op_ri = [](fz_context*, pdf_processor* p, const char* v) { guarded(p, [&](Builder& b) { b.cur.gs.renderingIntent = v ? v : ""; }); };
+    p->op_i = [](fz_context*, pdf_processor* p, float v) { guarded(p, [&](Builder& b) { b.cur.gs.flatness = v; }); };
+    p->op_gs_begin = [](fz_context*, pdf_processor* p, const char* name, pdf_obj*) {
+        guarded(p, [&](Builder& b) { b.cur.gs.extGStates.push_back(name ? name : ""); });
+    };
+    p->op_gs_BM = [](fz_context*, pdf_processor* p, const char* v) { guarded(p, [&](Builder& b) { b.cur.gs.blendMode = v ? v : "Normal"; }); };
+    p->op_gs_ca = [](fz_context*, pdf_processor* p, float v) { guarded(p, [&](Builder& b) { b.cur.gs.fillAlpha = v; }); };
+    p->op_gs_CA = [](fz_context*, pdf_processor* p, float v) { guarded(p, [&](Builder& b) { b.cur.gs.strokeAlpha = v; }); };
+    p->op_gs_SMask = [](fz_context*, pdf_processor* p, pdf_obj* smask, pdf_obj*, float*, int luminosity) {
+        guarded(p, [&](Builder& b) {
+            b.cur.gs.softMask = smask;
+            b.cur.gs.softMaskLuminosity = luminosity;
+        });
+    };
+    p->op_gs_OP = [](fz_context*, pdf_processor* p, int v) { guarded(p, [&](Builder& b) { b.cur.gs.overprintStroke = v; }); };
+    p->op_gs_op = [](fz_context*, pdf_processor* p, int v) { guarded(p, [&](Builder& b) { b.cur.gs.overprintFill = v; }); };
+    p->op_gs_OPM = [](fz_context*, pdf_processor* p, int v) { guarded(p, [&](Builder& b) { b.cur.gs.overprintMode = v; }); };
+
+    p->op_q = [](fz_context*, pdf_processor* p) { guarded(p, [&](Builder& b) { b.stack.push_back(b.cur); }); };
+    p->op_Q = [](fz_context*, pdf_processor* p) {
+        guarded(p, [&](Builder& b) {
+            if (b.stack.empty())
+                return;
+            b.cur = std::move(b.stack.back());
+            b.stack.pop_back();
+        });
+    };
+    p->op_cm = [](fz_context*, pdf_processor* p, float a, float bb, float c, float d, float e, float f) {
+        guarded(p, [&](Builder& b) { b.cur.ctm = fz_concat(fz_make_matrix(a, bb, c, d, e, f), b.cur.ctm); });
+    };
+
+    p->op_m = [](fz_context*, pdf_processor* p, float x, float y) { guarded(p, [&](Builder& b) { b.path.segments.push_back({VTQPathMoveTo, {{x, y}}}); }); };
+    p->op_l = [](fz_context*, pdf_processor* p, float x, float y) { guarded(p, [&](Builder& b) { b.path.segments.push_back({VTQPathLineTo, {{x, y}}}); }); };
+    p->op_c = [](fz_context*, pdf_processor* p, float x1, float y1, float x2, float y2, float x3, float y3) {
+        guarded(p, [&](Builder& b) { b.path.segments.push_back({VTQPathCurveTo, {{x1, y1}, {x2, y2}, {x3, y3}}}); });
+    };
+    p->op_v = [](fz_context*, pdf_processor* p, float x2, float y2, float x3, float y3) {
+        guarded(p, [&](Builder& b) {
+            fz_point cp = {0, 0};
+            for (auto it = b.path.segments.rbegin(); it != b.path.segments.rend(); ++it) {
+                if (it->op == VTQPathMoveTo || it->op == VTQPathLineTo) { cp = it->p[0]; break; }
+                if (it->op == VTQPathCurveTo) { cp = it->p[2]; break; }
+                if (it->op == VTQPathRect) { cp = it->p[0]; break; }
+            }
+            b.path.segments.push_back({VTQPathCurveTo, {cp, {x2, y2}, {x3, y3}}});
+        });
+    };
+    p->op_y = [](fz_context*, pdf_processor* p, float x1, float y1, float x3, float y3) {
+        guarded(p, [&](Builder& b) { b.path.segments.push_back({VTQPathCurveTo, {{x1, y1}, {x3, y3}, {x3, y3}}}); });
+    };
+    p->op_h = [](fz_context*, pdf_processor* p) { guarded(p, [&](Builder& b) { b.path.segments.push_back({VTQPathClose, {}}); }); };
+    p->op_re = [](fz_context*, pdf_processor* p, float x, float y, float w, float h) {
+        guarded(p, [&](Builder& b) { b.path.segments.push_back({VTQPathRect, {{x, y}, {w, h}}}); });
+    };
+
+    p->op_S = [](fz_context*, pdf_processor* p) { guarded(p, [&](Builder& b) { b.paintPath(0, true, false); }); };
+    p->op_s = [](fz_context*, pdf_processor* p) { guarded(p, [&](Builder& b) { b.paintPath(0, true, true); }); };
+    p->op_F = [](fz_context*, pdf_processor* p) { guarded(p, [&](Builder& b) { b.paintPath(1, false, false); }); };
+    p->op_f = p->op_F;
+    p->op_fstar = [](fz_context*, pdf_processor* p) { guarded(p, [&](Builder& b) { b.paintPath(2, false, false); }); };
+    p->op_B = [](fz_context*, pdf_processor* p) { guarded(p, [&](Builder& b) { b.paintPath(1, true, false); }); };
+    p->op_Bstar = [](fz_context*, pdf_processor* p) { guarded(p, [&](Builder& b) { b.paintPath(2, true, false); }); };
+    p->op_b = [](fz_context*, pdf_processor* p) { guarded(p, [&](Builder& b) { b.paintPath(1, true, true); }); };
+    p->op_bstar = [](fz_context*, pdf_processor* p) { guarded(p, [&](Builder& b) { b.paintPath(2, true, true); }); };
+    p->op_n = [](fz_context*, pdf_processor* p) { guarded(p, [&](Builder& b) { b.paintPath(0, false, false); }); };
+    p->op_W = [](fz_context*, pdf_processor* p) { guarded(p, [&](Builder& b) { b.pendingClip = 1; }); };
+    p->op_Wstar = [](fz_context*, pdf_processor* p) { guarded(p, [&](Builder& b) { b.pendingClip = 2; }); };
+
+    p->op_BT = [](fz_context*, pdf_processor* p) {
+        guarded(p, [&](Builder& b) {
+            b.inText = true;
+            b.tos.tm = fz_identity;
+            b.tos.tlm = fz_identity;
+            b.textClipBox = fz_empty_rect;
+            b.textClipPending = false;
+            b.pendingKerning = 0;
+        });
+    };
+    p->op_ET = [](fz_context*, pdf_processor* p) {
+        guarded(p, [&](Builder& b) {
+            b.inText = false;
+            if (b.textClipPending) {
+                auto node = std::make_shared<VTQClipNode>();
+                node->kind = VTQClipNode::TextClip;
+                node->box = b.textClipBox;
+                node->ctm = b.cur.ctm;
+                b.addClip(std::move(node));
+                b.textClipPending = false;
+            }
+        });
+    };
+    p->op_Tc = [](fz_context*, pdf_processor* p, float v) { guarded(p, [&](Builder& b) { b.cur.text.charSpace = v; }); };
+    p->op_Tw = [](fz_context*, pdf_processor* p, float v) { guarded(p, [&](Builder& b) { b.cur.text.wordSpace = v; }); };
+    p->op_Tz = [](fz_context*, pdf_processor* p, float v) { guarded(p, [&](Builder& b) { b.cur.text.scale = v / 100.0f; }); };
+    p->op_TL = [](fz_context*, pdf_processor* p, float v) { guarded(p, [&](Builder& b) { b.cur.text.leading = v; }); };
+    p->op_Tf = [](fz_context*, pdf_processor* p, const char* name, pdf_font_desc* font, float size) {
+        guarded(p, [&](Builder& b) {
+            b.cur.text.font = font;
+            b.cur.text.fontName = name ? name : "";
+            b.cur.text.size = size;
+        });
+    };
+    p->op_Tr = [](fz_context*, pdf_processor* p, int v) { guarded(p, [&](Builder& b) { b.cur.text.render = v; }); };
+    p->op_Ts = [](fz_context*, pdf_processor* p, float v) { guarded(p, [&](Builder& b) { b.cur.text.rise = v; }); };
+    p->op_Td = [](fz_context*, pdf_processor* p, float tx, float ty) { guarded(p, [&](Builder& b) { pdf_tos_translate(&b.tos, tx, ty); }); };
+    p->op_TD = [](fz_context*, pdf_processor* p, float tx, float ty) {
+        guarded(p, [&](Builder& b) {
+            b.cur.text.leading = -ty;
+            pdf_tos_translate(&b.tos, tx, ty);
+        });
+    };
+    p->op_Tm = [](fz_context*, pdf_processor* p, float a, float bb, float c, float d, float e, float f) {
+        guarded(p, [&](Builder& b) { pdf_tos_set_matrix(&b.tos, a, bb, c, d, e, f); });
+    };
+    p->op_Tstar = [](fz_context*, pdf_processor* p) { guarded(p, [&](Builder& b) { pdf_tos_newline(&b.tos, b.cur.text.leading); }); };
+    p->op_Tj = [](fz_context*, pdf_processor* p, char* str, size_t len) {
+        guarded(p, [&](Builder& b) { b.showString((const unsigned char*)str, len); });
+    };
+    p->op_squote = [](fz_context*, pdf_processor* p, char* str, size_t len) {
+        guarded(p, [&](Builder& b) {
+            pdf_tos_newline(&b.tos, b.cur.text.leading);
+            b.showString((const unsigned char*)str, len);
+        });
+    };
+    p->op_dquote = [](fz_context*, pdf_processor* p, float aw, float ac, char* str, size_t len) {
+        guarded(p, [&](Builder& b) {
+            b.cur.text.wordSpace = aw;
+            b.cur.text.charSpace = ac;
+            pdf_tos_newline(&b.tos, b.cur.text.leading);
+            b.showString((const unsigned char*)str, len);
+        });
+    };
+    p->op_TJ = [](fz_context* ctx, pdf_processor* p, pdf_obj* array) {
+        guarded(p, [&](Builder& b) {
+            auto object = b.beginText();
+            int n = pdf_array_len(ctx, array);
+            for (int i = 0; i < n; ++i) {
+                pdf_obj* item = pdf_array_get(ctx, array, i);
+                if (pdf_is_string(ctx, item))
+                    b.appendString(object.get(), (const unsigned char*)pdf_to_str_buf(ctx, item), pdf_to_str_len(ctx, item));
+                else if (pdf_is_number(ctx, item))
+                    b.kern(pdf_to_real(ctx, item));
+            }
+            b.endText(std::move(object));
+        });
+    };
+
+    p->op_CS = [](fz_context*, pdf_processor* p, const char* name, fz_colorspace* cs) { guarded(p, [&](Builder& b) { b.setColorSpace(b.cur.gs.stroke, name, cs); }); };
+    p->op_cs = [](fz_context*, pdf_processor* p, const char* name, fz_colorspace* cs) { guarded(p, [&](Builder& b) { b.setColorSpace(b.cur.gs.fill, name, cs); }); };
+    p->op_SC_pattern = [](fz_context*, pdf_processor* p, const char* name, pdf_pattern*, int n, float* color) {
+        guarded(p, [&](Builder& b) { b.setPattern(b.cur.gs.stroke, name, n, color); });
+    };
+    p->op_sc_pattern = [](fz_context*, pdf_processor* p, const char* name, pdf_pattern*, int n, float* color) {
+        guarded(p, [&](Builder& b) { b.setPattern(b.cur.gs.fill, name, n, color); });
+    };
+    p->op_SC_shade = [](fz_context*, pdf_processor* p, const char* name, fz_shade*) { guarded(p, [&](Builder& b) { b.setPattern(b.cur.gs.stroke, name, 0, nullptr); }); };
+    p->op_sc_shade = [](fz_context*, pdf_processor* p, const char* name, fz_shade*) { guarded(p, [&](Builder& b) { b.setPattern(b.cur.gs.fill, name, 0, nullptr); }); };
+    p->op_SC_color = [](fz_context*, pdf_processor* p, int n, float* color) {
+        guarded(p, [&](Builder& b) {
+            b.cur.gs.stroke.n = std::clamp(n, 0, (int)FZ_MAX_COLORS);
+            std::copy(color, color + b.cur.gs.stroke.n, b.cur.gs.stroke.value);
+        });
+    };
+    p->op_sc_color = [](fz_context*, pdf_processor* p, int n, float* color) {
+        guarded(p, [&](Builder& b) {
+            b.cur.gs.fill.n = std::clamp(n, 0, (int)FZ_MAX_COLORS);
+            std::copy(color, color + b.cur.gs.fill.n, b.cur.gs.fill.value);
+        });
+    };
+    p->op_G = [](fz_context* ctx, pdf_processor* p, float g) { guarded(p, [&](Builder& b) { b.setDeviceColor(b.cur.gs.stroke, fz_device_gray(ctx), "DeviceGray", {g}); }); };
+    p->op_g = [](fz_context* ctx, pdf_processor* p, float g) { guarded(p, [&](Builder& b) { b.setDeviceColor(b.cur.gs.fill, fz_device_gray(ctx), "DeviceGray", {g}); }); };
+    p->op_RG = [](fz_context* ctx, pdf_processor* p, float r, float g, float bl) { guarded(p, [&](Builder& b) { b.setDeviceColor(b.cur.gs.stroke, fz_device_rgb(ctx), "DeviceRGB", {r, g, bl}); }); };
+    p->op_rg = [](fz_context* ctx, pdf_processor* p, float r, float g, float bl) { guarded(p, [&](Builder& b) { b.setDeviceColor(b.cur.gs.fill, fz_device_rgb(ctx), "DeviceRGB", {r, g, bl}); }); };
+    p->op_K = [](fz_context* ctx, pdf_processor* p, float c, float m, float y, float k) { guarded(p, [&](Builder& b) { b.setDeviceColor(b.cur.gs.stroke, fz_device_cmyk(ctx), "DeviceCMYK", {c, m, y, k}); }); };
+    p->op_k = [](fz_context* ctx, pdf_processor* p, float c, float m, float y, float k) { guarded(p, [&](Builder& b) { b.setDeviceColor(b.cur.gs.fill, fz_device_cmyk(ctx), "DeviceCMYK", {c, m, y, k}); }); };
+
+    p->op_BI = [](fz_context* ctx, pdf_processor* p, fz_image* image, const char*) {
+        guarded(p, [&](Builder& b) {
+            auto object = std::make_unique<VTQImageObject>();
+            b.fillCommon(*object);
+            object->image = fz_keep_image(ctx, image);
+            object->isInline = true;
+            object->bounds = fz_transform_rect(fz_unit_rect, b.cur.ctm);
+            b.push(std::move(object));
+        });
+    };
+    p->op_Do_image = [](fz_context* ctx, pdf_processor* p, const char* name, fz_image* image) {
+        guarded(p, [&](Builder& b) {
+            auto object = std::make_unique<VTQImageObject>();
+            b.fillCommon(*object);
+            object->image = fz_keep_image(ctx, image);
+            object->name = name ? name : "";
+            if (name && b.res())
+                object->xobject = pdf_dict_gets(ctx, pdf_dict_get(ctx, b.res(), PDF_NAME(XObject)), name);
+            object->bounds = fz_transform_rect(fz_unit_rect, b.cur.ctm);
+            b.push(std::move(object));
+        });
+    };
+    p->op_sh = [](fz_context* ctx, pdf_processor* p, const char* name, fz_shade* shade) {
+        guarded(p, [&](Builder& b) {
+            auto object = std::make_unique<VTQShadingObject>();
+            b.fillCommon(*object);
+            object->shade = fz_keep_shade(ctx, shade);
+            object->name = name ? name : "";
+            fz_rect bounds = fz_infinite_rect;
+            fz_try(ctx) {
+                bounds = fz_bound_shade(ctx, shade, b.cur.ctm);
+            }
+            fz_catch(ctx) {
+            }
+            fz_rect clipBox = b.cur.clip ? b.cur.clip->box : fz_infinite_rect;
+            object->bounds = fz_intersect_rect(bounds, clipBox);
+            if (fz_is_infinite_rect(object->bounds))
+                object->bounds = fz_empty_rect;
+            b.push(std::move(object));
+        });
+    };
+    p->op_Do_form = [](fz_context*, pdf_processor* p, const char* name, pdf_obj* form, pdf_obj* pageResources) {
+        guarded(p, [&](Builder& b) { b.runForm(name, form, pageResources); });
+    };
+
+    p->op_BMC = [](fz_context*, pdf_processor* p, const char* tag) {
+        guarded(p, [&](Builder& b) {
+            VTQContentMark m;
+            m.tag = tag ? tag : "";
+            b.marks.push_back(std::move(m));
+        });
+    };
+    p->op_BDC = [](fz_context* ctx, pdf_processor* p, const char* tag, pdf_obj* raw, pdf_obj* cooked) {
+        guarded(p, [&](Builder& b) {
+            VTQContentMark m;
+            m.tag = tag ? tag : "";
+            if (pdf_is_name(ctx, raw))
+                m.propertyName = pdf_to_name(ctx, raw);
+            m.properties = cooked ? cooked : (pdf_is_dict(ctx, raw) ? raw : nullptr);
+            b.marks.push_back(std::move(m));
+        });
+    };
+    p->op_EMC = [](fz_context*, pdf_processor* p) {
+        guarded(p, [&](Builder& b) {
+            if (!b.marks.empty())
+                b.marks.pop_back();
+        });
+    };
+    p->op_MP = [](fz_context*, pdf_processor* p, const char* tag) {
+        guarded(p, [&](Builder& b) {
+            if (tag && std::strcmp(tag, kStreamBoundaryTag) == 0 && b.forms.empty())
+                ++b.streamIndex;
+        });
+    };
+}
+
+// A damaged stream of a content array is read as empty, as a viewer shows it.
+void appendStream(fz_context* ctx, fz_buffer* joined, pdf_obj* stm)
+{
+    if (!pdf_is_stream(ctx, stm))
+        return;
+    fz_buffer* volatile part = nullptr;
+    fz_try(ctx) {
+        part = pdf_load_stream(ctx, stm);
+        fz_append_buffer(ctx, joined, part);
+    }
+    fz_always(ctx) {
+        fz_drop_buffer(ctx, part);
+    }
+    fz_catch(ctx) {
+    }
+}
+
+}  // namespace
+
+bool VTQBuildPageObjects(fz_context* ctx, pdf_document* doc, pdf_obj* page, VTQPageObjectList& out)
+{
+    if (!ctx || !doc || !page)
+        return false;
+    Builder builder;
+    builder.ctx = ctx;
+    builder.doc = doc;
+    builder.target = &out;
+    builder.cur.gs.fill.colorSpace = fz_keep_colorspace(ctx, fz_device_gray(ctx));
+    builder.cur.gs.fill.colorSpaceName = "DeviceGray";
+    builder.cur.gs.fill.n = 1;
+    builder.cur.gs.stroke = builder.cur.gs.fill;
+
+    pdf_processor* volatile proc = nullptr;
+    fz_buffer* volatile joined = nullptr;
+    volatile bool ok = true;
+    char marker[96];
+    std::snprintf(marker, sizeof marker, "\n/%s MP\n", kStreamBoundaryTag);
+    fz_var(proc);
+    fz_var(joined);
+    fz_try(ctx) {
+        pdf_obj* resources = pdf_dict_get_inheritable(ctx, page, PDF_NAME(Resources));
+        pdf_obj* contents = pdf_dict_get(ctx, page, PDF_NAME(Contents));
+        builder.resources.push_back(resources);
+        Proc* p = static_cast<Proc*>(pdf_new_processor(ctx, sizeof(Proc)));
+        p->self = &builder;
+        proc = &p->super;
+        installOps(proc);
+        builder.proc = proc;
+        if (pdf_is_array(ctx, contents)) {
+            joined = fz_new_buffer(ctx, 4096);
+            int n = pdf_array_len(ctx, contents);
+            for (int i = 0; i < n; ++i) {
+                if (i > 0)
+                    fz_append_string(ctx, joined, marker);
+                appendStream(ctx, joined, pdf_array_get(ctx, contents, i));
+            }
+            pdf_process_glyph(ctx, proc, doc, resources, joined);
+        } else if (pdf_is_stream(ctx, contents)) {
+            pdf_process_contents(ctx, proc, doc, resources, contents, nullptr);
+        }
+        pdf_close_processor(ctx, proc);
+    }
+    fz_always(ctx) {
+        pdf_drop_processor(ctx, proc);
+        fz_drop_buffer(ctx, joined);
+    }
+    fz_catch(ctx) {
+        ok = false;
+    }
+    return ok && !builder.failed;
+}

@@ -1,0 +1,238 @@
+#include "PageFixtures.h"
+
+#include "core/document/VTQPDFDocument.h"
+#include "core/page/VTQPDFBitmap.h"
+#include "core/page/VTQPDFPage.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+using namespace orlo::test;
+
+namespace {
+
+const char* kSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+};
+
+// pdftoppm's rendering of page 1 at `dpi`, as RGB.
+Image poppler(const FixtureFolder& folder, const std::filesystem::path& pdf, int dpi,
+              const std::vector<std::string>& extra = {})
+{
+    std::vector<std::string> argv = {"pdftoppm", "-r", std::to_string(dpi), "-singlefile"};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    argv.push_back(pdf.string());
+    argv.push_back(folder.file("ref").string());
+    ToolResult r = runTool(argv);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    std::ifstream in(folder.file("ref.ppm"), std::ios::binary);
+    std::string magic;
+    int maxval = 0;
+    Image image;
+    in >> magic >> image.width >> image.height >> maxval;
+    in.get();
+    image.rgb.resize((size_t)image.width * image.height * 3);
+    in.read(reinterpret_cast<char*>(image.rgb.data()), (std::streamsize)image.rgb.size());
+    return image;
+}
+
+struct Rendered {
+    FPDF_BITMAP bitmap = nullptr;
+    ~Rendered() { VTQPDFBitmap_Destroy(bitmap); }
+    uint8_t channel(int x, int y, int c) const  // c: 0 red, 1 green, 2 blue
+    {
+        return bitmap->buffer[(int64_t)y * bitmap->stride + x * 4 + (2 - c)];
+    }
+};
+
+void render(Rendered& out, VTQPDFPage& page, int dpi, int flags, int forms, uint32_t background = 0xFFFFFFFF)
+{
+    _VTQ_SIZE size = page.GetSize();
+    int w = (int)std::lround(size.width * dpi / 72.0), h = (int)std::lround(size.height * dpi / 72.0);
+    out.bitmap = VTQPDFBitmap_Create(w, h, VTQPDFBitmap_Argb);
+    ASSERT_NE(out.bitmap, nullptr);
+    VTQPDFBitmap_FillRect(out.bitmap, 0, 0, w, h, background);
+    page.RenderBitmap(out.bitmap, 0, 0, w, h, 0, flags, forms, -1);
+}
+
+// The share of pixels that differ from every reference pixel around them by more than a small
+// amount: anti-aliasing and glyph hinting move edges by a pixel between renderers, whole shapes
+// must not move.
+double mismatch(const Rendered& ours, const Image& ref)
+{
+    EXPECT_EQ(ours.bitmap->width, ref.width);
+    EXPECT_EQ(ours.bitmap->height, ref.height);
+    if (ours.bitmap->width != ref.width || ours.bitmap->height != ref.height)
+        return 1;
+    auto close = [&](int x, int y, int rx, int ry) {
+        if (rx < 0 || ry < 0 || rx >= ref.width || ry >= ref.height)
+            return false;
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(ours.channel(x, y, c) - ref.rgb[((size_t)ry * ref.width + rx) * 3 + c]) > 40)
+                return false;
+        return true;
+    };
+    int64_t bad = 0;
+    for (int y = 0; y < ref.height; ++y)
+        for (int x = 0; x < ref.width; ++x) {
+            bool matched = false;
+            for (int dy = -1; dy <= 1 && !matched; ++dy)
+                for (int dx = -1; dx <= 1 && !matched; ++dx)
+                    matched = close(x, y, x + dx, y + dy);
+            bad += !matched;
+        }
+    return (double)bad / ((double)ref.width * ref.height);
+}
+
+std::unique_ptr<VTQPDFDocument> open(const std::filesystem::path& path)
+{
+    auto doc = std::make_unique<VTQPDFDocument>();
+    EXPECT_EQ(doc->LoadDocument(path.c_str(), nullptr), 0) << path;
+    return doc;
+}
+
+const std::string kShapes = "1 0 0 rg 20 20 100 60 re f 0 0 1 RG 4 w 30 150 m 180 250 l S "
+                            "0.2 0.6 0.2 rg 150 40 m 250 40 l 200 120 l h f ";
+
+std::filesystem::path textFixture(const FixtureFolder& folder, const std::string& name, const std::string& head,
+                                  bool withText)
+{
+    std::string content = kShapes;
+    if (withText)
+        content += "0 g BT /F1 24 Tf 40 300 Td (Hello, page) Tj 0 -40 Td (Second line) Tj ET";
+    return makeContentPdf(folder, name, head + "\n%%Font F1 " + kSans, content);
+}
+
+TEST(PageRendering, MatchesPopplerOnPlainAndRotatedPages)
+{
+    for (const char* head : {"%%MediaBox 0 0 300 400", "%%MediaBox 0 0 300 400\n%%Rotate 90",
+                             "%%MediaBox -50 30 250 430\n%%Rotate 270"}) {
+        FixtureFolder folder;
+        auto pdf = textFixture(folder, "page.pdf", head, true);
+        auto doc = open(pdf);
+        VTQPDFPage page(doc.get(), 0);
+        page.ParseContent();
+        Rendered ours;
+        render(ours, page, 100, 0, 0);
+        EXPECT_LT(mismatch(ours, poppler(folder, pdf, 100)), 0.006) << head;
+    }
+}
+
+TEST(PageRendering, UnparsedPageLeavesTheBitmapUntouched)
+{
+    FixtureFolder folder;
+    auto doc = open(textFixture(folder, "page.pdf", "%%MediaBox 0 0 300 400", true));
+    VTQPDFPage page(doc.get(), 0);
+    Rendered ours;
+    render(ours, page, 72, 0, 0, 0x12345678);
+    for (int y = 0; y < ours.bitmap->height; y += 7)
+        for (int x = 0; x < ours.bitmap->width; x += 7)
+            ASSERT_EQ(ours.channel(x, y, 0), 0x34);
+}
+
+std::filesystem::path annotationFixture(const FixtureFolder& folder)
+{
+    return makeRawPdf(folder, "annots.pdf", {
+        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [6 0 R] >> >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Annots [5 0 R 6 0 R] >>",
+        streamObject("", "0 0 1 rg 10 10 30 30 re f"),
+        "<< /Type /Annot /Subtype /Square /Rect [100 100 180 140] /F 4 /AP << /N 7 0 R >> >>",
+        "<< /Type /Annot /Subtype /Widget /FT /Btn /T (b) /Rect [20 120 80 180] /F 4 /AP << /N 8 0 R >> >>",
+        streamObject("/Type /XObject /Subtype /Form /BBox [0 0 80 40]", "1 0 0 rg 0 0 80 40 re f"),
+        streamObject("/Type /XObject /Subtype /Form /BBox [0 0 60 60]", "0 1 0 rg 0 0 60 60 re f"),
+    });
+}
+
+TEST(PageRendering, FormFieldsAndAnnotationsShownAndHidden)
+{
+    FixtureFolder folder;
+    auto pdf = annotationFixture(folder);
+    auto doc = open(pdf);
+    VTQPDFPage page(doc.get(), 0);
+    page.ParseContent();
+    {
+        Rendered ours;
+        render(ours, page, 144, FPDF_ANNOT, 1);
+        EXPECT_LT(mismatch(ours, poppler(folder, pdf, 144)), 0.006);
+    }
+    {
+        Rendered ours;
+        render(ours, page, 144, 0, 0);
+        EXPECT_LT(mismatch(ours, poppler(folder, pdf, 144, {"-hide-annotations"})), 0.006);
+    }
+    {
+        // Annotations without the form layer: the square is drawn, the button is not.
+        Rendered ours;
+        render(ours, page, 72, FPDF_ANNOT, 0);
+        EXPECT_EQ(ours.channel(140, 200 - 120, 0), 255);
+        EXPECT_EQ(ours.channel(140, 200 - 120, 1), 0);
+        EXPECT_EQ(ours.channel(50, 200 - 150, 1), 255);
+        EXPECT_EQ(ours.channel(50, 200 - 150, 0), 255);  // white: no green button
+    }
+}
+
+TEST(PageRendering, DarkAndNoTextFlags)
+{
+    FixtureFolder folder;
+    {
+        auto pdf = makeContentPdf(folder, "dark.pdf", "%%MediaBox 0 0 100 100",
+                                  "0 g 10 10 30 30 re f 1 g 50 10 30 30 re f 1 0 0 rg 10 50 30 30 re f");
+        auto doc = open(pdf);
+        VTQPDFPage page(doc.get(), 0);
+        page.ParseContent();
+        Rendered ours;
+        render(ours, page, 72, VTQ_RENDER_DARK, 0, 0xFF000000);
+        auto pixel = [&](int x, int y) {
+            return std::array<int, 3>{ours.channel(x, 100 - y, 0), ours.channel(x, 100 - y, 1), ours.channel(x, 100 - y, 2)};
+        };
+        EXPECT_EQ(pixel(25, 25), (std::array<int, 3>{255, 255, 255}));  // black ink turns white
+        EXPECT_EQ(pixel(65, 25), (std::array<int, 3>{0, 0, 0}));        // white paper turns black
+        EXPECT_EQ(pixel(90, 90), (std::array<int, 3>{0, 0, 0}));        // the dark background stays
+        auto red = pixel(25, 65);
+        EXPECT_GT(red[0], 200);  // the hue stays, the lightness flips
+        EXPECT_GT(red[1], 60);
+        EXPECT_EQ(red[1], red[2]);
+    }
+    {
+        auto withText = textFixture(folder, "text.pdf", "%%MediaBox 0 0 300 400", true);
+        auto withoutText = textFixture(folder, "notext.pdf", "%%MediaBox 0 0 300 400", false);
+        auto doc = open(withText);
+        VTQPDFPage page(doc.get(), 0);
+        page.ParseContent();
+        Rendered ours;
+        render(ours, page, 100, VTQ_RENDER_NO_TEXT, 0);
+        EXPECT_LT(mismatch(ours, poppler(folder, withoutText, 100)), 0.006);
+        Rendered full;
+        render(full, page, 100, 0, 0);
+        EXPECT_GT(mismatch(full, poppler(folder, withoutText, 100)), 0.006);  // the text is really there
+    }
+}
+
+TEST(PageRendering, MatrixRenderHonoursTheClip)
+{
+    FixtureFolder folder;
+    auto pdf = makeContentPdf(folder, "m.pdf", "%%MediaBox 0 0 100 100", "0 g 0 0 100 100 re f");
+    auto doc = open(pdf);
+    VTQPDFPage page(doc.get(), 0);
+    page.ParseContent();
+    Rendered ours;
+    ours.bitmap = VTQPDFBitmap_Create(200, 200, VTQPDFBitmap_Argb);
+    VTQPDFBitmap_FillRect(ours.bitmap, 0, 0, 200, 200, 0xFFFFFFFF);
+    fz_matrix scale = fz_scale(2, 2);
+    FS_RECTF clip {0, 0, 100, 50};
+    page.RenderBitmapWithMatrix(ours.bitmap, &scale, &clip, 0, 0);
+    EXPECT_EQ(ours.channel(50, 25, 0), 0);
+    EXPECT_EQ(ours.channel(150, 25, 0), 255);
+    EXPECT_EQ(ours.channel(50, 150, 0), 255);
+}
+
+}  // namespace
