@@ -471,3 +471,36 @@ TEST(Jbig2Generic, DecodesLosslesslyWithMuPDFAndPoppler)
         EXPECT_EQ(mismatches, 0) << "poppler";
     }
 }
+
+TEST(ImageUses, FormNestingIsBounded)
+{
+    for (const int depth : {5, 40}) {
+        SCOPED_TRACE(depth);
+        FixtureFolder folder;
+        MiniPdf pdf;
+        const int image = pdf.addStream("/Type /XObject /Subtype /Image " + dims(4, 4) +
+                                            " /ColorSpace /DeviceGray /BitsPerComponent 8",
+                                        std::string(16, '\x40'));
+        std::string inner = "/XObject << /Im0 " + std::to_string(image) + " 0 R >>";
+        std::string draw = "/Im0 Do";
+        int form = 0;
+        for (int i = 0; i < depth; ++i) {
+            form = pdf.addStream("/Type /XObject /Subtype /Form /BBox [0 0 1 1] /Resources << " + inner + " >>", draw);
+            inner = "/XObject << /Fm0 " + std::to_string(form) + " 0 R >>";
+            draw = "/Fm0 Do";
+        }
+        pdf.addPage("q 72 0 0 72 0 0 cm /Fm0 Do Q", "<< " + inner + " >>");
+        const auto source = pdf.write(folder.file("in.pdf"));
+        pdf_document* doc = openDocument(source);
+        ASSERT_NE(doc, nullptr);
+        Optimize optimize(doc);
+        const auto uses = optimize.CollectImageUses();
+        // Found through a few forms; deeper than the walk goes, not found, and no crash.
+        EXPECT_EQ(uses.count(image), depth < 32 ? 1u : 0u);
+        if (depth < 32) {
+            EXPECT_NEAR(uses.at(image).widthInches, 1.0f, 1e-4);
+            EXPECT_NEAR(uses.at(image).heightInches, 1.0f, 1e-4);
+        }
+        closeDocument(doc);
+    }
+}

@@ -239,3 +239,22 @@ TEST(FontInventory, PrintWritesTheRecord)
               "VTQFontInfo {\n  m_fontname   : Helvetica\n  m_isemmbeded : false\n  m_fonttype   : Type1\n"
               "  m_encoding   : WinAnsiEncoding\n  m_truefont   : NimbusSans-Regular\n}\n");
 }
+
+TEST(FontInventory, FontsThatCannotBeLoadedGiveOneEmptyRecord)
+{
+    FixtureFolder folder;
+    MiniPdf pdf;
+    pdf.add("<< /Type /Font /Subtype /Type0 /BaseFont /Broken1 /Encoding /Identity-H >>");
+    pdf.add("<< /Type /Font /Subtype /Type0 /BaseFont /Broken2 /Encoding /Identity-H /DescendantFonts [] >>");
+    pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    pdf.addPage("", "<< >>");
+    const auto file = pdf.write(folder.file("broken.pdf"));
+    VTQPDFDocument document;
+    ASSERT_EQ(document.LoadDocument(file.c_str(), nullptr), 0);
+    VTQPDFInventory inventory(&document);
+    EXPECT_TRUE(inventory.InitFontInfo());
+    ASSERT_EQ(inventory.fontInfos.size(), 2u);
+    EXPECT_EQ(inventory.fontInfos[0].m_fontname, "");
+    EXPECT_EQ(inventory.fontInfos[0].m_fonttype, "");
+    EXPECT_EQ(inventory.fontInfos[1].m_fontname, "Helvetica");
+}
