@@ -227,7 +227,7 @@ int main(int argc, char** argv)
     const fs::path text = folder / "text.pdf", image = folder / "images.pdf";
     makeTextFile(text);
     makeImageFile(image);
-    compare("text, 1000 pages, lossless (streams as they are)", text, folder, false);
+    compare("text, 1000 pages, lossless (unfiltered streams Flate-coded first)", text, folder, false);
     compare("images, 12 pages at 200 ppi, JPEG to 150 ppi", image, folder, true);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
