@@ -2,7 +2,8 @@
 //  - the object-stream writer (every object that may be packed, 200 to a stream) against
 //    `qpdf --object-streams=generate --compress-streams=y --recompress-flate`, and
 //  - image recompression (colour JPEG down to 150 ppi) plus the writer against the same qpdf run.
-// Prints sizes, times and this process's peak memory. Usage: optimize_bench [work folder]
+// Prints sizes, times (our time includes starting the engine in a process of its own) and the
+// peak memory of our run. Usage: optimize_bench [work folder]
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQFileAccess.h"
 #include "core/document/VTQLibrary.h"
@@ -200,19 +201,24 @@ int run(const std::vector<std::string>& argv)
     return std::system(command.c_str());
 }
 
+std::string g_self;
+
 void compare(const char* title, const fs::path& in, const fs::path& folder, bool images)
 {
     const std::string stem = in.stem().string();
     const fs::path ours = folder / (stem + "-ours.pdf"), theirs = folder / (stem + "-qpdf.pdf");
+    std::printf("%s: input %ju bytes\n", title, static_cast<uintmax_t>(fs::file_size(in)));
+    std::fflush(stdout);
+    // Our run in a process of its own, so that its peak memory is its own.
     auto start = std::chrono::steady_clock::now();
-    const bool ok = ourWrite(in, ours, images);
+    const bool ok = run({g_self, "--one", in.string(), ours.string(), images ? "1" : "0"}) == 0;
     const double ourTime = seconds(start);
     start = std::chrono::steady_clock::now();
     run({"qpdf", "--object-streams=generate", "--compress-streams=y", "--recompress-flate", in.string(), theirs.string()});
     const double theirTime = seconds(start);
     const int check = run({"qpdf", "--check", ours.string()}) ;
-    std::printf("%s: input %ju bytes\n  ours  %ju bytes, %.3f s%s, qpdf --check %s\n  qpdf  %ju bytes, %.3f s\n", title,
-                static_cast<uintmax_t>(fs::file_size(in)), static_cast<uintmax_t>(ok ? fs::file_size(ours) : 0), ourTime,
+    std::printf("  ours  %ju bytes, %.3f s%s, qpdf --check %s\n  qpdf  %ju bytes, %.3f s\n",
+                static_cast<uintmax_t>(ok ? fs::file_size(ours) : 0), ourTime,
                 ok ? "" : " (FAILED)", check == 0 ? "ok" : "FAILED", static_cast<uintmax_t>(fs::file_size(theirs)),
                 theirTime);
 }
@@ -221,6 +227,16 @@ void compare(const char* title, const fs::path& in, const fs::path& folder, bool
 
 int main(int argc, char** argv)
 {
+    g_self = argv[0];
+    if (argc == 5 && std::string(argv[1]) == "--one") {
+        VTQLibrary::VTQInitialize();
+        const bool ok = ourWrite(argv[2], argv[3], std::string(argv[4]) == "1");
+        VTQLibrary::VTQTerminate();
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::printf("  (our run: peak memory %ld KiB)\n", usage.ru_maxrss);
+        return ok ? 0 : 1;
+    }
     const fs::path folder = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / ("orlo-bench-" + std::to_string(getpid()));
     fs::create_directories(folder);
     VTQLibrary::VTQInitialize();
@@ -229,9 +245,6 @@ int main(int argc, char** argv)
     makeImageFile(image);
     compare("text, 1000 pages, lossless (unfiltered streams Flate-coded first)", text, folder, false);
     compare("images, 12 pages at 200 ppi, JPEG to 150 ppi", image, folder, true);
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("peak memory of this process: %ld KiB\n", usage.ru_maxrss);
     VTQLibrary::VTQTerminate();
     if (argc <= 1)
         fs::remove_all(folder);

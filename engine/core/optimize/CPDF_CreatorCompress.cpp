@@ -94,6 +94,30 @@ bool isOldXrefStructure(fz_context* ctx, pdf_obj* object)
     return pdf_name_eq(ctx, type, PDF_NAME(ObjStm)) || pdf_name_eq(ctx, type, PDF_NAME(XRef));
 }
 
+// Whether MuPDF holds object `num` in memory now.
+bool isCached(fz_context* ctx, pdf_document* doc, int num)
+{
+    pdf_xref_entry* entry = pdf_get_xref_entry_no_null(ctx, doc, num);
+    return entry && entry->obj;
+}
+
+// Drops MuPDF's copy of an object the writer loaded and nobody else holds, so writing a large
+// file does not keep all of it in memory. Objects that were in memory before, and streams
+// with data in memory, stay.
+void unload(fz_context* ctx, pdf_document* doc, int num)
+{
+    fz_try(ctx) {
+        pdf_xref_entry* entry = pdf_get_xref_entry_no_null(ctx, doc, num);
+        if (entry && entry->obj && !entry->stm_buf && (entry->type == 'n' || entry->type == 'o') &&
+            pdf_obj_refs(ctx, entry->obj) == 1) {
+            pdf_drop_obj(ctx, entry->obj);
+            entry->obj = nullptr;
+        }
+    }
+    fz_catch(ctx) {
+    }
+}
+
 std::string randomId()
 {
     std::random_device device;
@@ -170,6 +194,7 @@ bool CPDF_CreatorCompress::CanPack(pdf_document* document, uint32_t num)
     if (!ctx || !document || num == 0)
         return false;
     volatile bool ok = false;
+    volatile bool wasCached = true;
     pdf_obj* volatile object = nullptr;
     fz_try(ctx) {
         int generation = 0;
@@ -178,12 +203,15 @@ bool CPDF_CreatorCompress::CanPack(pdf_document* document, uint32_t num)
             !pdf_obj_num_is_stream(ctx, document, static_cast<int>(num))) {
             pdf_obj* encrypt = pdf_dict_get(ctx, pdf_trailer(ctx, document), PDF_NAME(Encrypt));
             const bool isEncrypt = pdf_is_indirect(ctx, encrypt) && pdf_to_num(ctx, encrypt) == static_cast<int>(num);
+            wasCached = isCached(ctx, document, static_cast<int>(num));
             object = pdf_load_object(ctx, document, static_cast<int>(num));
             ok = !isEncrypt && object != nullptr;
         }
     }
     fz_always(ctx) {
         pdf_drop_obj(ctx, object);
+        if (!wasCached)
+            unload(ctx, document, static_cast<int>(num));
     }
     fz_catch(ctx) {
         ok = false;
@@ -360,6 +388,7 @@ bool CPDF_CreatorCompress::writeOldObject(uint32_t num)
         volatile bool skip = false;
         volatile bool isStream = false;
         volatile bool failed = false;
+        volatile bool wasCached = true;
         fz_output* volatile out = nullptr;
         fz_try(m_ctx) {
             int generation = 0;
@@ -367,6 +396,7 @@ bool CPDF_CreatorCompress::writeOldObject(uint32_t num)
                 skip = true;
             } else {
                 gen = generation;
+                wasCached = isCached(m_ctx, m_document, static_cast<int>(num));
                 object = pdf_load_object(m_ctx, m_document, static_cast<int>(num));
                 isStream = pdf_obj_num_is_stream(m_ctx, m_document, static_cast<int>(num));
                 if (isStream && isOldXrefStructure(m_ctx, object)) {
@@ -409,6 +439,8 @@ bool CPDF_CreatorCompress::writeOldObject(uint32_t num)
             fz_drop_output(m_ctx, out);
             pdf_drop_obj(m_ctx, copy);
             pdf_drop_obj(m_ctx, object);
+            if (!wasCached)
+                unload(m_ctx, m_document, static_cast<int>(num));
         }
         fz_catch(m_ctx) {
             // An object that cannot be read is left out, and listed as free.
@@ -442,7 +474,9 @@ bool CPDF_CreatorCompress::writeObjectStream(size_t i)
             pdf_obj* volatile object = nullptr;
             fz_output* volatile out = nullptr;
             volatile bool failed = false;
+            volatile bool wasCached = true;
             fz_try(m_ctx) {
+                wasCached = isCached(m_ctx, m_document, static_cast<int>(num));
                 object = pdf_load_object(m_ctx, m_document, static_cast<int>(num));
                 text = fz_new_buffer(m_ctx, 128);
                 out = fz_new_output_with_buffer(m_ctx, text);
@@ -452,6 +486,8 @@ bool CPDF_CreatorCompress::writeObjectStream(size_t i)
             fz_always(m_ctx) {
                 fz_drop_output(m_ctx, out);
                 pdf_drop_obj(m_ctx, object);
+                if (!wasCached)
+                    unload(m_ctx, m_document, static_cast<int>(num));
             }
             fz_catch(m_ctx) {
                 failed = true;
