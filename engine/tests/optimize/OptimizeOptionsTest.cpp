@@ -101,6 +101,8 @@ TEST(OptimizeWorkingState, SwitchesFollowTheBitsUpToThirty)
     Optimize fresh(nullptr);
     for (int bit = 0; bit <= 30; ++bit)
         EXPECT_EQ(fresh.Switch(bit), bit <= 7 || bit == 10 || bit >= 17) << bit;
+    for (const IMAGE_OPT* o : {&fresh.col_image_opt, &fresh.gra_image_opt, &fresh.mon_image_opt})
+        expectImageOpt(*o, 225, 150, 1, 40, 256);
 
     const struct {
         uint32_t flag;
