@@ -147,6 +147,23 @@ std::string literal(const std::string& bytes)
     return s + ")";
 }
 
+bool deflateInto(fz_context* ctx, const std::string& data, std::string& out)
+{
+    fz_buffer* volatile packed = nullptr;
+    fz_try(ctx) {
+        size_t size = 0;
+        unsigned char* deflated = fz_new_deflated_data(ctx, &size, reinterpret_cast<const unsigned char*>(data.data()),
+                                                       data.size(), FZ_DEFLATE_BEST);
+        packed = fz_new_buffer_from_data(ctx, deflated, size);
+    }
+    fz_catch(ctx) {
+        return false;
+    }
+    out = takeBuffer(ctx, packed);
+    fz_drop_buffer(ctx, packed);
+    return true;
+}
+
 void putBigEndian(std::string& out, uint64_t value, int bytes)
 {
     for (int i = bytes - 1; i >= 0; --i)
@@ -593,7 +610,8 @@ bool CPDF_CreatorCompress::writeXrefStream()
     // Every object in use is listed, the object streams and this stream itself among them.
     m_entries[m_xrefNum] = Entry{1, m_xrefStart, 0, 0, 0};
     std::string index;
-    std::string rows;  // each entry behind its PNG "Up" predictor byte
+    std::string rows;       // each entry behind its PNG "Up" predictor byte
+    std::string plainRows;  // the entries as they are
     std::string previous(7, '\0');
     int64_t runStart = -1, runEnd = -1;
     auto closeRun = [&] {
@@ -620,6 +638,7 @@ bool CPDF_CreatorCompress::writeXrefStream()
             runStart = num;
         }
         runEnd = num;
+        plainRows += row;
         rows += '\x02';
         for (size_t i = 0; i < 7; ++i)
             rows += static_cast<char>(static_cast<unsigned char>(row[i]) - static_cast<unsigned char>(previous[i]));
@@ -629,18 +648,13 @@ bool CPDF_CreatorCompress::writeXrefStream()
     if (!index.empty())
         index.pop_back();
 
-    fz_buffer* volatile packed = nullptr;
-    fz_try(m_ctx) {
-        size_t size = 0;
-        unsigned char* deflated = fz_new_deflated_data(m_ctx, &size, reinterpret_cast<const unsigned char*>(rows.data()),
-                                                       rows.size(), FZ_DEFLATE_BEST);
-        packed = fz_new_buffer_from_data(m_ctx, deflated, size);
-    }
-    fz_catch(m_ctx) {
+    // The predictor pays where neighbouring entries are alike; where objects of both kinds
+    // alternate, the entries as they are compress better. The smaller is written.
+    std::string predicted, plain;
+    if (!deflateInto(m_ctx, rows, predicted) || !deflateInto(m_ctx, plainRows, plain))
         return false;
-    }
-    const std::string table = takeBuffer(m_ctx, packed);
-    fz_drop_buffer(m_ctx, packed);
+    const bool usePredictor = predicted.size() <= plain.size();
+    const std::string& table = usePredictor ? predicted : plain;
 
     std::string out2 = std::to_string(m_xrefNum) + " 0 obj\r\n<<" + entries;
     if (m_crypt && m_encryptNum)
@@ -648,8 +662,10 @@ bool CPDF_CreatorCompress::writeXrefStream()
     out2 += "/Size " + std::to_string(m_xrefNum + 1);
     if (m_writeID)
         out2 += "/ID[" + literal(m_id0) + literal(m_id1) + "]";
-    out2 += "/Type/XRef/W[1 4 2]/Index[" + index + "]/Filter/FlateDecode/DecodeParms<</Columns 7/Predictor 12>>/Length " +
-            std::to_string(table.size()) + ">>stream\r\n";
+    out2 += "/Type/XRef/W[1 4 2]/Index[" + index + "]/Filter/FlateDecode";
+    if (usePredictor)
+        out2 += "/DecodeParms<</Columns 7/Predictor 12>>";
+    out2 += "/Length " + std::to_string(table.size()) + ">>stream\r\n";
     if (!m_archive->write(out2) || !m_archive->write(table))
         return false;
     const std::string tail = "\r\nendstream\r\nendobj\r\nstartxref\r\n" + std::to_string(m_xrefStart) + "\r\n%%EOF\r\n";
