@@ -406,6 +406,133 @@ bool TPDFDocument::engineInsertPage(uint64_t, const QSizeF&) { return false; }
 bool TPDFDocument::engineRemovePage(uint64_t) { return false; }
 bool TPDFDocument::engineMovePage(uint64_t, uint64_t) { return false; }
 bool TPDFDocument::engineExchangePage(uint64_t, uint64_t) { return false; }
+bool TPDFDocument::engineInsertImagePage(uint64_t, const QSizeF&, const TPDFPixelBuffer*, const QString&) { return false; }
+bool TPDFDocument::engineImportPages(TPDFDocument&, const std::optional<QString>&, uint64_t) { return false; }
+bool TPDFDocument::engineInsertPageCopy(uint64_t, uint64_t) { return false; }
+
+bool TPDFDocument::insertImagePage(const QSizeF& engineSize, const QSizeF& mirrorSize, const QImage& image,
+                                   uint64_t index)
+{
+    auto platform = pdfDocument();
+    bool inserted = false;
+    if (index <= m_pageCount) {
+        if (const auto pixels = pixelARGBBytes(image)) {
+            inserted = engineInsertImagePage(index, engineSize, &*pixels, QString());
+        } else {
+            // Without alpha the picture goes in as a JPEG file of the kit's image cache.
+            const QString folder = TPDFKitConfig::cacheFolder() + QStringLiteral("/Image");
+            QDir().mkpath(folder);
+            const QString jpeg = folder + u'/' + randomImageName() + QStringLiteral(".jpg");
+            if (image.save(jpeg, "JPEG", 100) && QFileInfo::exists(jpeg))
+                inserted = engineInsertImagePage(index, engineSize, nullptr, jpeg);
+        }
+    }
+    if (inserted) {
+        if (platform) {
+            // The platform page shows the picture stretched over the page, as the engine's does.
+            auto page = orlo::PDFPage::fromImage(resizeImage(image, mirrorSize));
+            if (page) {
+                page->setBoundsForBox(QRectF(QPointF(0, 0), mirrorSize), orlo::PDFDisplayBox::MediaBox);
+                platform->insertPage(page, static_cast<int64_t>(index));
+            }
+        }
+        ++m_pageCount;
+        shiftPages(index, 1);
+        m_pages[index] = TPDFPage::create(shared_from_this(), index);
+        m_isNewModified = true;
+    }
+    postToMain(TPDFDocumentPageCountChangedNotification);
+    return inserted;
+}
+
+bool TPDFDocument::insertPage(const QSizeF& size, const QString& imagePath, uint64_t index)
+{
+    if (imagePath.isEmpty() || !m_document)
+        return false;
+    const QImage image = resizeImage(QImage(imagePath), size);
+    if (image.isNull())
+        return false;
+    return insertImagePage(size, size, image, index);
+}
+
+bool TPDFDocument::insertPage(const QSizeF& size, const QImage& image, uint64_t index)
+{
+    if (image.isNull() || !m_document)
+        return false;
+    // A picture without alpha is placed at its own size in points.
+    const QSizeF pageSize = image.hasAlphaChannel() ? size : QSizeF(image.size());
+    return insertImagePage(pageSize, pageSize, image, index);
+}
+
+bool TPDFDocument::importPages(const std::optional<std::set<uint64_t>>& indexes,
+                               const std::shared_ptr<TPDFDocument>& source, uint64_t index)
+{
+    if (!source || !m_document || !source->document())
+        return false;
+    auto platform = pdfDocument();
+    auto sourcePlatform = source->pdfDocument();
+    std::optional<QString> pageNumbers;
+    std::vector<uint64_t> chosen;
+    if (indexes) {
+        QStringList numbers;
+        for (uint64_t i : *indexes) {
+            if (i >= source->pageCount())
+                continue;
+            chosen.push_back(i);
+            numbers << QString::number(i + 1);
+        }
+        pageNumbers = numbers.join(u',');
+    } else {
+        for (uint64_t i = 0; i < source->pageCount(); ++i)
+            chosen.push_back(i);
+    }
+    const bool imported = index <= m_pageCount && (!indexes || !chosen.empty()) &&
+                          engineImportPages(*source, pageNumbers, index);
+    if (imported) {
+        if (platform && sourcePlatform) {
+            int64_t at = static_cast<int64_t>(index);
+            // Copies, so the two documents never share a platform page object.
+            for (uint64_t i : chosen)
+                if (auto page = sourcePlatform->pageAtIndex(static_cast<int64_t>(i)))
+                    platform->insertPage(page->copy(), at++);
+        }
+        uint64_t count = 0;
+        onEngine([&] { count = static_cast<uint64_t>(std::max(0, m_document->GetPageCount())); });
+        onEngine([this] { releasePageObjects(); });
+        resetPages(count);
+        m_isNewModified = true;
+    }
+    postToMain(TPDFDocumentPageCountChangedNotification);
+    return imported;
+}
+
+bool TPDFDocument::insertPageObject(const std::shared_ptr<TPDFPage>& page, uint64_t index)
+{
+    if (!page || !m_document)
+        return false;
+    auto owner = page->document();
+    if (owner.get() != this) {
+        const uint64_t sourceIndex = owner ? owner->indexForPage(page) : std::numeric_limits<uint64_t>::max();
+        if (owner && sourceIndex < owner->pageCount())
+            return importPages(std::set<uint64_t>{sourceIndex}, owner, index);
+        postToMain(TPDFDocumentPageCountChangedNotification);
+        return false;
+    }
+    auto platform = pdfDocument();
+    const uint64_t sourceIndex = indexForPage(page);
+    const bool inserted = sourceIndex < m_pageCount && index <= m_pageCount && engineInsertPageCopy(sourceIndex, index);
+    if (inserted) {
+        if (platform)
+            if (auto shown = platform->pageAtIndex(static_cast<int64_t>(sourceIndex)))
+                platform->insertPage(shown->copy(), static_cast<int64_t>(index));
+        ++m_pageCount;
+        shiftPages(index, 1);
+        m_pages[index] = TPDFPage::create(shared_from_this(), index);
+        m_isNewModified = true;
+    }
+    postToMain(TPDFDocumentPageCountChangedNotification);
+    return inserted;
+}
 
 bool TPDFDocument::insertPage(const QSizeF& size, uint64_t index)
 {

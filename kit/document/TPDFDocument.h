@@ -2,6 +2,7 @@
 
 #include "document/Error.h"
 #include "document/TPDFDocumentDelegate.h"
+#include "document/TPDFKitUtilities.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -168,6 +169,16 @@ public:
     // when the engine made the change, so the three never drift. Page objects keep their
     // identity across them.
     bool insertPage(const QSizeF& size, uint64_t index);
+    // A page of the size showing the image file, stretched over the whole page.
+    bool insertPage(const QSizeF& size, const QString& imagePath, uint64_t index);
+    // The same with an image in memory, placed as it is (not resized first).
+    bool insertPage(const QSizeF& size, const QImage& image, uint64_t index);
+    // Pages of another document (all of them without indexes), copied in at `index`. Every page
+    // object is made anew afterwards.
+    bool importPages(const std::optional<std::set<uint64_t>>& indexes, const std::shared_ptr<TPDFDocument>& source,
+                     uint64_t index);
+    // A page of this document is copied; a page of another one is imported.
+    bool insertPageObject(const std::shared_ptr<TPDFPage>& page, uint64_t index);
     bool removePageAtIndexSet(const std::set<uint64_t>& indexes);
     bool removePageAtIndex(uint64_t index);
     bool movePageAtIndex(uint64_t from, uint64_t to);
@@ -242,6 +253,14 @@ protected:
     virtual bool engineRemovePage(uint64_t index);
     virtual bool engineMovePage(uint64_t from, uint64_t to);
     virtual bool engineExchangePage(uint64_t first, uint64_t second);
+    // A page of `size` whose content is the image stretched over it: premultiplied pixels with
+    // alpha when the image has them, else a JPEG file.
+    virtual bool engineInsertImagePage(uint64_t index, const QSizeF& size, const TPDFPixelBuffer* pixels,
+                                       const QString& jpegPath);
+    // `pages` are one-based page numbers joined by commas; none means every page.
+    virtual bool engineImportPages(TPDFDocument& source, const std::optional<QString>& pages, uint64_t index);
+    // A copy of this document's page `sourceIndex` (its own page dictionary, never the same one).
+    virtual bool engineInsertPageCopy(uint64_t sourceIndex, uint64_t index);
 
     void init();
     void initWithURL(const QString& path);
@@ -266,6 +285,7 @@ private:
     bool replaceByCopy(const QString& target, const std::function<bool(const QByteArray&)>& write);
     void saveSucceeded();
     bool writeDerivedCopy(const QString& path, bool isSaveFontSubset, bool flatten);
+    bool insertImagePage(const QSizeF& engineSize, const QSizeF& mirrorSize, const QImage& image, uint64_t index);
     void postToMain(const char* name) const;
 
     VTQPDFDocument* m_document = nullptr;

@@ -39,14 +39,18 @@ inline void drainMainQueue()
 // Counts one notification from one sender.
 class NotificationCounter {
 public:
+    // Notifications still queued from earlier objects are delivered first: a new object may sit
+    // at the address of one that is gone.
     NotificationCounter(const char* name, const void* object)
-        : m_token(orlo::NotificationCenter::defaultCenter().addObserver(
+        : m_drained((drainMainQueue(), true))
+        , m_token(orlo::NotificationCenter::defaultCenter().addObserver(
               QString::fromLatin1(name), object, [this](const orlo::Notification&) { ++m_count; }))
     {
     }
     int count() const { return m_count; }
 
 private:
+    bool m_drained;
     std::atomic<int> m_count{0};
     orlo::ObserverToken m_token;
 };

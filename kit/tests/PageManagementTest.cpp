@@ -4,6 +4,8 @@
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFPage.h"
 
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 using orlo::test::FixtureFolder;
@@ -19,6 +21,31 @@ protected:
     bool engineRemovePage(uint64_t index) override { return index < pageCount(); }
     bool engineMovePage(uint64_t from, uint64_t to) override { return from < pageCount() && to < pageCount(); }
     bool engineExchangePage(uint64_t a, uint64_t b) override { return a < pageCount() && b < pageCount(); }
+    bool engineInsertImagePage(uint64_t index, const QSizeF& size, const TPDFPixelBuffer* pixels,
+                               const QString& jpegPath) override
+    {
+        imageSizes.push_back(size);
+        withPixels.push_back(pixels != nullptr);
+        jpegPaths.push_back(jpegPath);
+        return index <= pageCount();
+    }
+    bool engineImportPages(TPDFDocument&, const std::optional<QString>& pages, uint64_t index) override
+    {
+        importedPages.push_back(pages.value_or(QStringLiteral("all")));
+        return index <= pageCount();
+    }
+    bool engineInsertPageCopy(uint64_t sourceIndex, uint64_t index) override
+    {
+        copied.push_back(sourceIndex);
+        return index <= pageCount();
+    }
+
+public:
+    std::vector<QSizeF> imageSizes;
+    std::vector<bool> withPixels;
+    std::vector<QString> jpegPaths;
+    std::vector<QString> importedPages;
+    std::vector<uint64_t> copied;
 };
 
 struct Snapshot {
@@ -114,4 +141,76 @@ TEST(PageManagement, RefusedChangesChangeNothingButStillAnnounceCountChanges)
     expectOrder(*document, original, {0, 1, 2});
     EXPECT_FALSE(document->isNewModified());
     EXPECT_TRUE(kittest::spinUntil([&] { return counted.count() == 4; }));
+}
+
+TEST(PageManagement, ImagePagesTakeThePixelsWithAlphaAndAJpegWithout)
+{
+    FixtureFolder folder;
+    auto document = TPDFDocument::createWithURL<AcceptingDocument>(qpath(folder.makePdf("one.pdf", 1)));
+    // An opaque picture already of the page's size goes in as a JPEG; resized, it is redrawn
+    // with alpha and goes in as pixels.
+    QImage photo(300, 200, QImage::Format_RGB32);
+    photo.fill(Qt::green);
+    ASSERT_TRUE(photo.save(QString::fromStdString(folder.file("photo.jpg").string()), "JPEG"));
+    QImage opaque(30, 20, QImage::Format_RGB32);
+    opaque.fill(Qt::green);
+    QImage translucent(30, 20, QImage::Format_ARGB32);
+    translucent.fill(QColor(255, 0, 0, 128));
+    ASSERT_TRUE(translucent.save(QString::fromStdString(folder.file("mark.png").string()), "PNG"));
+
+    ASSERT_TRUE(document->insertPage(QSizeF(300, 200), qpath(folder.file("photo.jpg")), 0));
+    ASSERT_TRUE(document->insertPage(QSizeF(300, 200), qpath(folder.file("mark.png")), 2));
+    ASSERT_TRUE(document->insertPage(QSizeF(300, 200), opaque, 0));
+    EXPECT_FALSE(document->insertPage(QSizeF(300, 200), qpath(folder.file("absent.png")), 0));
+    EXPECT_FALSE(document->insertPage(QSizeF(300, 200), QImage(), 0));
+
+    ASSERT_EQ(document->withPixels.size(), 3u);
+    EXPECT_EQ(document->withPixels, (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(document->imageSizes[0], QSizeF(300, 200));
+    EXPECT_EQ(document->imageSizes[1], QSizeF(300, 200));
+    EXPECT_EQ(document->imageSizes[2], QSizeF(30, 20)) << "an opaque image in memory keeps its own size";
+    EXPECT_TRUE(document->jpegPaths[0].endsWith(QStringLiteral(".jpg")));
+    EXPECT_TRUE(QFileInfo::exists(document->jpegPaths[0]));
+    EXPECT_TRUE(document->jpegPaths[1].isEmpty());
+
+    EXPECT_EQ(document->pageCount(), 4u);
+    auto platform = document->pdfDocument();
+    ASSERT_EQ(platform->pageCount(), 4);
+    EXPECT_EQ(platform->pageAtIndex(0)->boundsForBox(orlo::PDFDisplayBox::MediaBox), QRectF(0, 0, 30, 20));
+    EXPECT_EQ(platform->pageAtIndex(1)->boundsForBox(orlo::PDFDisplayBox::MediaBox), QRectF(0, 0, 300, 200));
+    EXPECT_EQ(platform->pageAtIndex(3)->boundsForBox(orlo::PDFDisplayBox::MediaBox), QRectF(0, 0, 300, 200));
+}
+
+TEST(PageManagement, ImportsNameTheirPagesAndCopiesStayApart)
+{
+    FixtureFolder folder;
+    auto document = TPDFDocument::createWithURL<AcceptingDocument>(qpath(folder.makePdf("two.pdf", 2)));
+    auto source = TPDFDocument::createWithURL(qpath(folder.makePdf("four.pdf", 4)));
+    kittest::NotificationCounter counted(TPDFDocumentPageCountChangedNotification, document.get());
+    const auto before = document->pageAtIndex(0);
+
+    ASSERT_TRUE(document->importPages(std::set<uint64_t>{3, 0, 2}, source, 1));
+    EXPECT_EQ(document->importedPages.back(), QStringLiteral("1,3,4"));
+    auto platform = document->pdfDocument();
+    ASSERT_EQ(platform->pageCount(), 5);
+    EXPECT_NE(platform->pageAtIndex(1), source->pdfDocument()->pageAtIndex(0)) << "a copy, not the source's page";
+    EXPECT_NE(document->pageAtIndex(0), before) << "every page object is made anew";
+
+    ASSERT_TRUE(document->importPages(std::nullopt, source, 0));
+    EXPECT_EQ(document->importedPages.back(), QStringLiteral("all"));
+    EXPECT_EQ(platform->pageCount(), 9);
+    EXPECT_FALSE(document->importPages(std::set<uint64_t>{7}, source, 0)) << "no page of the source";
+    EXPECT_FALSE(document->importPages(std::nullopt, nullptr, 0));
+
+    // A page of the same document goes in as a copy of itself; one of another is imported.
+    const uint64_t count = document->pageCount();
+    ASSERT_TRUE(document->insertPageObject(document->pageAtIndex(1), 0));
+    EXPECT_EQ(document->copied.back(), 1u);
+    EXPECT_EQ(document->pageCount(), count + 1);
+    EXPECT_NE(platform->pageAtIndex(0), platform->pageAtIndex(2)) << "the platform page is copied too";
+    ASSERT_TRUE(document->insertPageObject(source->pageAtIndex(2), 0));
+    EXPECT_EQ(document->importedPages.back(), QStringLiteral("3"));
+    EXPECT_FALSE(document->insertPageObject(std::make_shared<TPDFPage>(), 0));
+    kittest::spinUntil([&] { return counted.count() == 6; }, 500);
+    EXPECT_EQ(counted.count(), 6);
 }
