@@ -179,6 +179,7 @@ TEST(DocumentSave, WithOptionsWritesTheAskedEncryption)
         QVariantMap options;
         std::string password;  // to read the written file with
         std::vector<std::string> expected;
+        std::vector<std::string> loadedRestriction = {};  // qpdf options of an owner-protected source
     };
     const Case cases[] = {
         {"RC4", {{"UserPassword", "u"}, {"OwnerPassword", "o"}, {"encryptionLevel", 0}}, "u", {"stream encryption method: RC4"}},
@@ -194,11 +195,17 @@ TEST(DocumentSave, WithOptionsWritesTheAskedEncryption)
         {"copying and commenting denied",
          {{"OwnerPassword", "o"}, {"encryptionLevel", 1}, {"AllowsCopying", false}, {"AllowsCommenting", false}}, "",
          {"extract for any purpose: not allowed", "modify annotations: not allowed", "print high resolution: allowed"}},
+        {"printing denied, copying kept denied from the load",
+         {{"OwnerPassword", "o2"}, {"encryptionLevel", 2}, {"AllowsPrinting", false}}, "",
+         {"print low resolution: not allowed", "extract for any purpose: not allowed", "modify annotations: allowed"},
+         {"--extract=n"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FixtureFolder folder;
-        const auto path = kittest::makeDocument(folder, "doc.pdf", 2);
+        auto path = kittest::makeDocument(folder, "doc.pdf", 2);
+        if (!c.loadedRestriction.empty())
+            path = folder.encrypt(path, "restricted.pdf", "", "o", 256, c.loadedRestriction);
         auto document = TPDFDocument::createWithURL(qpath(path));
         editTitle(*document, QStringLiteral("Protected"));
         const auto target = folder.file("protected.pdf");
