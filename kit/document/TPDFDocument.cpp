@@ -218,11 +218,9 @@ bool TPDFDocument::unlockWithPassword(const QString& password)
         if (unlocked)
             m_password = password;
     }
-    // Only an unlock that happened counts as a change; a wrong password leaves the flag.
-    if (unlocked) {
-        m_isNewModified = true;
+    // Unlocking reads the file and changes nothing in it, so the change flag stays as it was.
+    if (unlocked)
         postToMain(TPDFDocumentDidUnlockNotification);
-    }
     return unlocked;
 }
 
