@@ -18,6 +18,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   # looking at the app as a user does
   xvfb xauth imagemagick
+  # the theme's font families (free replacement for fonts not free to ship)
+  fonts-inter
 )
 
 if [ "$(id -u)" -ne 0 ]; then

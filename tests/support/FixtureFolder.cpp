@@ -113,6 +113,19 @@ std::filesystem::path FixtureFolder::makePdf(const std::string& name, int pages,
     return file(name);
 }
 
+std::filesystem::path FixtureFolder::makePdfFromPages(const std::string& name,
+                                                    const std::vector<std::string>& pages) const
+{
+    std::vector<std::string> argv = {"mutool", "create", "-o", file(name).string()};
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const std::string pageName = name + ".page" + std::to_string(i + 1) + ".txt";
+        writeFile(pageName, pages[i]);
+        argv.push_back(file(pageName).string());
+    }
+    require(runTool(argv), argv);
+    return file(name);
+}
+
 std::filesystem::path FixtureFolder::encrypt(const std::filesystem::path& source, const std::string& name,
                                              const std::string& userPassword,
                                              const std::string& ownerPassword, int bits,
@@ -155,7 +168,16 @@ std::filesystem::path FixtureFolder::damageXref(const std::filesystem::path& sou
 
 ::testing::AssertionResult qpdfCheck(const std::filesystem::path& file)
 {
-    const ToolResult r = runTool({"qpdf", "--check", file.string()});
+    return qpdfCheck(file, "");
+}
+
+::testing::AssertionResult qpdfCheck(const std::filesystem::path& file, const std::string& password)
+{
+    std::vector<std::string> argv = {"qpdf", "--check"};
+    if (!password.empty())
+        argv.push_back("--password=" + password);
+    argv.push_back(file.string());
+    const ToolResult r = runTool(argv);
     if (r.exitCode == 0)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "qpdf --check " << file << " exit " << r.exitCode << ":\n"

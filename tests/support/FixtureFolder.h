@@ -34,6 +34,9 @@ public:
     // A PDF of `pages` pages, each showing "Page N" in Helvetica, made by `mutool create`.
     std::filesystem::path makePdf(const std::string& name, int pages = 1,
                                   double width = 612, double height = 792) const;
+    // A PDF made by `mutool create` from one page description per page, each as `mutool create`
+    // reads it ("%%MediaBox 0 0 300 400", "%%Rotate 90", then content operators).
+    std::filesystem::path makePdfFromPages(const std::string& name, const std::vector<std::string>& pages) const;
     // `qpdf --encrypt` of `source`; bits is 40, 128 or 256; extra are more qpdf options
     // (for example "--use-aes=y" or "--cleartext-metadata").
     std::filesystem::path encrypt(const std::filesystem::path& source, const std::string& name,
@@ -51,6 +54,8 @@ private:
 
 // `qpdf --check` of a written file; the message is qpdf's output when it fails.
 ::testing::AssertionResult qpdfCheck(const std::filesystem::path& file);
+// The same for an encrypted file, opened with `password`.
+::testing::AssertionResult qpdfCheck(const std::filesystem::path& file, const std::string& password);
 
 // The folder of the test's own fixtures (the test's source folder).
 std::filesystem::path sourceDir();

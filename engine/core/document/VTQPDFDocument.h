@@ -1,10 +1,23 @@
 #pragma once
 
+#include "core/document/VTQFileAccess.h"
+#include "core/document/VTQPDFCrypt.h"
+#include "core/document/VTQStandardSecurity.h"
+
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 typedef struct pdf_document pdf_document;
+typedef struct pdf_obj pdf_obj;
+
+enum _VTQPDFDocumentSaveType : int32_t {
+    VTQPDFDocumentSaveIncremental = 1,      // an update appended to the file the document was read from
+    VTQPDFDocumentSaveFull = 2,             // a full rewrite
+    VTQPDFDocumentSaveWithoutSecurity = 3,  // a full rewrite without encryption
+};
 
 // The engine's object for one PDF document: the owner of a MuPDF document plus the engine's
 // per-document state. Used only from the kit's engine queue.
@@ -28,6 +41,61 @@ public:
 
     // --- passwords, permissions, information, saving and encryption ---
 
+    // The same as the path variant over a caller's source; the caller keeps the record and
+    // its data alive while the document exists. No entry in the table of source paths.
+    int LoadDocument(FPDF_FILEACCESS* access, const char* password);
+
+    // The password the document was opened with; empty when none; null without a loaded document.
+    const char* GetPassword() const;
+    // True without a document or without encryption. Otherwise true only for the owner password,
+    // which then counts as an owner unlock. Checked by the engine itself: the open document's
+    // key is never touched. (True without a document is no unlock: callers must not read it as one.)
+    bool CheckOwnerPassword(const char* password);
+    bool CheckOwnerUnlocked() const;
+    // Whether `password` is the owner password; never changes the unlock state.
+    bool CheckPassword(const char* password, bool unused) const;
+
+    // 0 unrestricted (or no document), 1 restricted, 2 restricted but unlocked by the owner.
+    int GetPermissions() const;
+    _VTQPDFDocumentPermissionsInfo GetPermissionsInfo() const;
+    // 0 certificate security, 1 password security, 2 none or another filter.
+    int GetEncryptCategory() const;
+    _VTQPDFDocumentEncryptAlgo GetEncryptAlgorithm() const;
+
+    // The Info entry as UTF-16LE with a two-byte terminator; returns the bytes needed and copies
+    // only when `length` is enough.
+    unsigned long GetInfo(const char* key, void* buffer, unsigned long length) const;
+    bool SetInfo(const char* key, const unsigned short* text, int count);
+    int GetMajorVersion() const;
+    int GetMinorVersion() const;
+    bool HasRepaired() const;
+
+    // Saving. A full rewrite onto an existing file goes through a temporary file in the same
+    // folder that replaces it only when complete; an update is appended only when the file on
+    // disk is still the one it is based on, and taken back when the write fails.
+    bool SaveAsCopy(const char* path, _VTQPDFDocumentSaveType type, int fontSubset);
+    bool SaveAsCopy(FPDF_FILEWRITE* sink, _VTQPDFDocumentSaveType type, int fontSubset);
+    void FontSubset();
+    bool CanSaveIncrementally() const;
+    const std::vector<std::string>& GetSubsetResult() const { return m_subsetResult; }
+
+    // Sticky has-unsaved-changes mark.
+    bool isDirty();
+
+    // Encryption settings of the next save; none changes the open document.
+    void SetUserPassword(const char* password);
+    void SetOwnerPassword(const char* password);
+    // Forgets both passwords, so later saves write no new encryption.
+    void ClearPasswords();
+    void SetEncryptAlgorithm(_VTQPDFDocumentEncryptAlgo algorithm);
+    void SetEncryptType(_VTQPDFDocumentEncryptType type);
+    void SetEncryptMetadata(bool encrypt);
+    void SetPermissionsInfo(const _VTQPDFDocumentPermissionsInfo& info);
+    const VTQPDFCrypt& GetCrypt() const { return *m_crypt; }
+
+    // The path the document was loaded from, if any.
+    static const std::string* SourcePath(const VTQPDFDocument* document);
+
     // --- pages ---
     int GetPageCount() const;
     // A token that expires when this document is destroyed; pages hold it to know whether they
@@ -35,8 +103,32 @@ public:
     std::weak_ptr<void> GetPageLifeToken() const { return m_pageLife; }
 
     // --- actions, destinations, outline and bookmarks ---
+    // The catalog's /Outlines; an empty handle when there is none.
+    class VTQPDFOutline GetOutlineRoot();
+    // Null removes the outline; a handle on a direct dictionary is refused.
+    bool SetOutlineRoot(class VTQPDFOutline* outline);
+    // A new empty outline dictionary that replaces the catalog's /Outlines.
+    class VTQPDFOutline NewOutlineRoot();
+    // Page bookmarks, kept below a hidden first item of the outline; newest first.
+    std::vector<class VTQPDFBookmark> GetBookmarks();
+    class VTQPDFBookmark AddBookmark(int pageIndex);
+    bool RemoveBookmark(int pageIndex);
 
     // --- form fields and calculation ---
+    // Gathers top-level fields that share a full name as the kids of one parent field.
+    bool ResetFields();
+    // The value of the first top-level field whose /T is `name`: the number at its end, or the
+    // text with every UTF-16 unit reduced to its low byte.
+    float getFieldValue(char* name);
+    std::string getFieldText(char* name);
+    // UTF-8 (up to a zero byte) as UTF-16LE with a terminator; `count` is in code units.
+    // Returns the bytes needed and copies only when they fit.
+    static unsigned long GetWstr(const std::string& utf8, void* buffer, unsigned long count);
+    // The calculation order (/CO of the form) by the fields' partial names.
+    bool SetCaculateOrder(const std::vector<std::string>& names);
+    std::vector<std::string> GetCaculateOrder();
+    // Names of the barcode fields of the form's XFA template.
+    std::vector<std::string> GetBarCodeAcroForm();
 
 private:
     pdf_document* m_document = nullptr;
@@ -44,6 +136,38 @@ private:
     int32_t m_locked = 0;
 
     // --- state of saving and encryption ---
+    int finishLoad(pdf_document* opened, const char* password);
+    bool saveToSink(FPDF_FILEWRITE* sink, int type, int64_t* baseSize, int64_t* baseStartxref,
+                    int64_t* xrefPosition);
+    bool appendUpdate(const std::string& path);
+    bool rewriteFile(const std::string& path, int type);
+    bool diskBase(const std::string& path, int64_t* size, int64_t* startxref, bool* isStream) const;
+    bool updateBase(int64_t* size, int64_t* startxref, bool* isStream) const;
+    pdf_obj* encryptDictionary() const;
+    std::string firstId() const;
+
+    std::unique_ptr<VTQPDFCrypt> m_crypt;
+    int32_t m_dirty = 0;
+    std::vector<std::string> m_subsetResult;
+    bool m_created = false;
+    bool m_ownerUnlocked = false;
+    bool m_sourceReplaced = false;  // the source file was rewritten: no more updates against it
+    std::string m_password;
+    VTQSecurity m_sourceSecurity;
+    // What the engine knows of the source file on disk: the size and last cross-reference offset
+    // an update is based on, and a fingerprint of its first bytes.
+    int64_t m_loadedSize = 0;
+    int64_t m_baseSize = 0;
+    int64_t m_baseStartxref = 0;
+    bool m_baseXrefIsStream = false;
+    std::string m_headPrint;
+    std::string m_tailPrint;  // the bytes before the end of the loaded file
+    std::string m_sourceBytes;  // the data of a load through a file-access record
+    // The last update handed to a sink: when the caller appended it to the source file, the
+    // next update is based on the file it made.
+    int64_t m_sinkBase = -1;
+    int64_t m_sinkBytes = 0;
+    int64_t m_sinkStartxref = 0;
 
     // --- state of pages ---
     std::shared_ptr<int> m_pageLife = std::make_shared<int>(0);

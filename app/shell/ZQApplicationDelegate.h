@@ -1,0 +1,7 @@
+#pragma once
+
+// What the application object may be handed as its extra delegate.
+class ZQApplicationDelegate {
+public:
+    virtual ~ZQApplicationDelegate() = default;
+};

@@ -1,0 +1,807 @@
+#include "core/document/VTQPDFCreator.h"
+
+#include "core/document/VTQEngineContext.h"
+#include "core/document/VTQFileAccess.h"
+#include "core/document/VTQPDFCrypt.h"
+
+#include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
+
+#include <algorithm>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr size_t kArchiveBuffer = 32768;
+constexpr int kMaxDepth = 256;
+
+// MuPDF calls that can throw, each caught where it is made, so no error jumps over C++ frames.
+pdf_obj* resolved(fz_context* ctx, pdf_obj* obj)
+{
+    pdf_obj* volatile result = nullptr;
+    fz_try(ctx) {
+        result = pdf_resolve_indirect(ctx, obj);
+    }
+    fz_catch(ctx) {
+        result = nullptr;
+    }
+    return result;
+}
+
+pdf_obj* loadObject(fz_context* ctx, pdf_document* doc, int num)
+{
+    pdf_obj* volatile obj = nullptr;
+    fz_try(ctx) {
+        obj = pdf_load_object(ctx, doc, num);
+    }
+    fz_catch(ctx) {
+        obj = nullptr;
+    }
+    return obj;
+}
+
+// The type of the xref entry ('n', 'o', 'f' or 0) and its generation; 0 when it cannot be read.
+char entryOf(fz_context* ctx, pdf_document* doc, int num, int* gen)
+{
+    volatile char type = 0;
+    volatile int generation = 0;
+    fz_try(ctx) {
+        if (pdf_xref_entry* entry = pdf_get_xref_entry(ctx, doc, num)) {
+            type = entry->type;
+            generation = entry->type == 'n' || entry->type == 'f' ? entry->gen : 0;
+        }
+    }
+    fz_catch(ctx) {
+        type = 0;
+    }
+    *gen = generation;
+    return type;
+}
+
+// Whether MuPDF holds object `num` in memory now.
+bool isCached(fz_context* ctx, pdf_document* doc, int num)
+{
+    volatile bool cached = false;
+    fz_try(ctx) {
+        pdf_xref_entry* entry = pdf_get_xref_entry(ctx, doc, num);
+        cached = entry && entry->obj;
+    }
+    fz_catch(ctx) {
+        cached = false;
+    }
+    return cached;
+}
+
+// Drops MuPDF's copy of an object that the writer loaded from the file and nobody else holds,
+// so a full rewrite of a large file does not keep every object in memory. Objects that exist
+// only in memory (changed, new, or with new stream data) are never dropped.
+void unloadObject(fz_context* ctx, pdf_document* doc, int num)
+{
+    fz_try(ctx) {
+        pdf_xref_entry* entry = pdf_get_xref_entry(ctx, doc, num);
+        const bool changed = doc->num_incremental_sections > 0 && pdf_xref_is_incremental(ctx, doc, num);
+        if (entry && entry->obj && !entry->stm_buf && !changed && (entry->type == 'n' || entry->type == 'o') &&
+            pdf_obj_refs(ctx, entry->obj) == 1) {
+            pdf_drop_obj(ctx, entry->obj);
+            entry->obj = nullptr;
+        }
+    }
+    fz_catch(ctx) {
+        // Kept in memory; nothing lost.
+    }
+}
+
+bool isStreamNumber(fz_context* ctx, pdf_document* doc, int num)
+{
+    volatile bool stream = false;
+    fz_try(ctx) {
+        stream = pdf_obj_num_is_stream(ctx, doc, num) != 0;
+    }
+    fz_catch(ctx) {
+        stream = false;
+    }
+    return stream;
+}
+
+// The stream's bytes as stored (filters kept), decrypted from the source.
+bool rawStream(fz_context* ctx, pdf_document* doc, int num, std::string* out)
+{
+    fz_buffer* volatile buffer = nullptr;
+    fz_try(ctx) {
+        buffer = pdf_load_raw_stream_number(ctx, doc, num);
+    }
+    fz_catch(ctx) {
+        return false;
+    }
+    unsigned char* bytes = nullptr;
+    const size_t size = fz_buffer_storage(ctx, buffer, &bytes);
+    bool ok = true;
+    try {
+        out->assign(reinterpret_cast<const char*>(bytes), size);
+    } catch (...) {
+        ok = false;
+    }
+    fz_drop_buffer(ctx, buffer);
+    return ok;
+}
+
+// The shortest plain decimal that reads back as the same float; never an exponent.
+void appendReal(std::string& out, double value)
+{
+    if (!std::isfinite(value)) {
+        out += '0';
+        return;
+    }
+    const float target = static_cast<float>(value);
+    char buffer[512];
+    for (int precision = 0; precision <= 12; ++precision) {
+        snprintf(buffer, sizeof buffer, "%.*f", precision, static_cast<double>(target));
+        if (static_cast<float>(strtod(buffer, nullptr)) == target)
+            break;
+    }
+    std::string text = buffer;
+    if (text.find('.') != std::string::npos) {
+        while (!text.empty() && text.back() == '0')
+            text.pop_back();
+        if (!text.empty() && text.back() == '.')
+            text.pop_back();
+    }
+    if (text == "-0" || text.empty())
+        text = "0";
+    out += text;
+}
+
+void appendName(std::string& out, const char* name)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    out += '/';
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p; ++p) {
+        const unsigned char c = *p;
+        if (c < 0x21 || c > 0x7E || strchr("#()<>[]{}/%", c)) {
+            out += '#';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+}
+
+void appendHex(std::string& out, const std::string& bytes)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    out += '<';
+    for (unsigned char c : bytes) {
+        out += hex[c >> 4];
+        out += hex[c & 15];
+    }
+    out += '>';
+}
+
+void appendString(std::string& out, const std::string& bytes)
+{
+    size_t unprintable = 0;
+    for (unsigned char c : bytes)
+        if (c < 0x20 || c > 0x7E)
+            ++unprintable;
+    if (unprintable * 4 > bytes.size()) {
+        appendHex(out, bytes);
+        return;
+    }
+    out += '(';
+    for (unsigned char c : bytes) {
+        switch (c) {
+        case '(': case ')': case '\\': out += '\\'; out += static_cast<char>(c); break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        default:
+            if (c < 0x20 || c > 0x7E) {
+                char octal[5];
+                snprintf(octal, sizeof octal, "\\%03o", c);
+                out += octal;
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+    }
+    out += ')';
+}
+
+struct PrintContext {
+    fz_context* ctx;
+    const VTQSecurity* security;  // null: strings in clear
+    int num;
+    int gen;
+};
+
+// Prints a direct object; references are printed, never followed. False when nested too deeply.
+bool appendObject(std::string& out, pdf_obj* obj, const PrintContext& pc, int depth, pdf_obj* skipKey = nullptr)
+{
+    fz_context* ctx = pc.ctx;
+    if (depth > kMaxDepth)
+        return false;
+    if (!obj) {
+        out += "null";
+    } else if (pdf_is_indirect(ctx, obj)) {
+        char buffer[48];
+        snprintf(buffer, sizeof buffer, "%d %d R", pdf_to_num(ctx, obj), pdf_to_gen(ctx, obj));
+        out += buffer;
+    } else if (pdf_is_null(ctx, obj)) {
+        out += "null";
+    } else if (pdf_is_bool(ctx, obj)) {
+        out += pdf_to_bool(ctx, obj) ? "true" : "false";
+    } else if (pdf_is_int(ctx, obj)) {
+        out += std::to_string(pdf_to_int64(ctx, obj));
+    } else if (pdf_is_real(ctx, obj)) {
+        appendReal(out, pdf_to_real(ctx, obj));
+    } else if (pdf_is_name(ctx, obj)) {
+        appendName(out, pdf_to_name(ctx, obj));
+    } else if (pdf_is_string(ctx, obj)) {
+        std::string bytes(pdf_to_str_buf(ctx, obj), pdf_to_str_len(ctx, obj));
+        if (pc.security && pc.security->strings != VTQSecurity::None)
+            appendHex(out, vtq::security::encrypt(*pc.security, pc.security->strings, pc.num, pc.gen, bytes));
+        else
+            appendString(out, bytes);
+    } else if (pdf_is_array(ctx, obj)) {
+        out += '[';
+        const int n = pdf_array_len(ctx, obj);
+        for (int i = 0; i < n; ++i) {
+            if (i)
+                out += ' ';
+            if (!appendObject(out, pdf_array_get(ctx, obj, i), pc, depth + 1))
+                return false;
+        }
+        out += ']';
+    } else if (pdf_is_dict(ctx, obj)) {
+        out += "<<";
+        const int n = pdf_dict_len(ctx, obj);
+        for (int i = 0; i < n; ++i) {
+            pdf_obj* key = pdf_dict_get_key(ctx, obj, i);
+            if (!pdf_is_name(ctx, key) || (skipKey && pdf_name_eq(ctx, key, skipKey)))
+                continue;
+            appendName(out, pdf_to_name(ctx, key));
+            out += ' ';
+            if (!appendObject(out, pdf_dict_get_val(ctx, obj, i), pc, depth + 1))
+                return false;
+        }
+        out += ">>";
+    } else {
+        out += "null";
+    }
+    return true;
+}
+
+bool isType(fz_context* ctx, pdf_obj* obj, pdf_obj* type)
+{
+    obj = resolved(ctx, obj);
+    return pdf_is_dict(ctx, obj) && pdf_name_eq(ctx, resolved(ctx, pdf_dict_get(ctx, obj, PDF_NAME(Type))), type);
+}
+
+bool dirtyWalk(fz_context* ctx, pdf_obj* obj, int depth)
+{
+    if (!obj || depth > kMaxDepth || pdf_is_indirect(ctx, obj))
+        return false;
+    if (pdf_obj_is_dirty(ctx, obj))
+        return true;
+    if (pdf_is_array(ctx, obj)) {
+        const int n = pdf_array_len(ctx, obj);
+        for (int i = 0; i < n; ++i) {
+            pdf_obj* item = pdf_array_get(ctx, obj, i);
+            if ((pdf_is_array(ctx, item) || pdf_is_dict(ctx, item)) && !pdf_is_indirect(ctx, item) &&
+                dirtyWalk(ctx, item, depth + 1))
+                return true;
+        }
+    } else if (pdf_is_dict(ctx, obj)) {
+        const int n = pdf_dict_len(ctx, obj);
+        for (int i = 0; i < n; ++i)
+            if (dirtyWalk(ctx, pdf_dict_get_val(ctx, obj, i), depth + 1))
+                return true;
+    }
+    return false;
+}
+
+// The objects MuPDF moved into its update section: read from the section itself, so the cost
+// follows the number of changes rather than the size of the document.
+std::vector<uint32_t> changedObjects(fz_context* ctx, pdf_document* doc, int len)
+{
+    std::vector<uint32_t> changed;
+    if (doc->num_incremental_sections <= 0 || !doc->xref_sections)
+        return changed;
+    for (pdf_xref_subsec* sub = doc->xref_sections[0].subsec; sub; sub = sub->next) {
+        for (int i = 0; i < sub->len; ++i) {
+            const int num = sub->start + i;
+            if (num > 0 && num < len && sub->table[i].type != 0)
+                changed.push_back(static_cast<uint32_t>(num));
+        }
+    }
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    return changed;
+}
+
+}  // namespace
+
+bool VTQFormatXrefEntry(int64_t offset, int generation, char type, char out[21])
+{
+    if (offset < 0 || offset > 9999999999LL || generation < 0 || generation > 65535)
+        return false;
+    snprintf(out, 21, "%010" PRId64 " %05d %c\r\n", offset, generation, type);
+    return true;
+}
+
+// The 32 KiB buffer in front of the sink, so the sink sees large blocks.
+class VTQPDFCreator::Archive {
+public:
+    explicit Archive(FPDF_FILEWRITE* sink) : m_sink(sink) { m_buffer.reserve(kArchiveBuffer); }
+    ~Archive() { flush(); }
+
+    bool write(const char* data, size_t size)
+    {
+        if (m_failed || !m_sink)
+            return false;
+        if (m_position > INT64_MAX - static_cast<int64_t>(size))
+            return fail();
+        m_position += static_cast<int64_t>(size);
+        while (size > 0) {
+            const size_t room = kArchiveBuffer - m_buffer.size();
+            const size_t n = size < room ? size : room;
+            m_buffer.append(data, n);
+            data += n;
+            size -= n;
+            if (m_buffer.size() == kArchiveBuffer && !flush())
+                return false;
+        }
+        return true;
+    }
+    bool write(const std::string& text) { return write(text.data(), text.size()); }
+
+    bool flush()
+    {
+        if (m_failed || m_buffer.empty())
+            return !m_failed;
+        if (!m_sink->WriteBlock || !m_sink->WriteBlock(m_sink, m_buffer.data(), m_buffer.size()))
+            return fail();
+        m_buffer.clear();
+        return true;
+    }
+    int64_t position() const { return m_position; }
+    bool failed() const { return m_failed; }
+
+private:
+    bool fail()
+    {
+        m_failed = true;
+        m_buffer.clear();
+        return false;
+    }
+
+    FPDF_FILEWRITE* m_sink;
+    std::string m_buffer;
+    int64_t m_position = 0;
+    bool m_failed = false;
+};
+
+VTQPDFCreator::VTQPDFCreator(pdf_document* document, FPDF_FILEWRITE* sink)
+    : m_document(document), m_ctx(vtq::ctx()), m_archive(std::make_unique<Archive>(sink))
+{
+}
+
+VTQPDFCreator::~VTQPDFCreator()
+{
+    m_archive.reset();
+    if (m_encryptDict && m_ctx)
+        pdf_drop_obj(m_ctx, m_encryptDict);
+}
+
+void VTQPDFCreator::RemoveSecurity() { m_securityRemoved = true; }
+
+bool VTQPDFCreator::SetFileVersion(int version)
+{
+    if (version < 10 || version > 17)
+        return false;
+    m_fileVersion = version;
+    return true;
+}
+
+void VTQPDFCreator::SetIncrementalBase(int64_t size, int64_t startxref, bool xrefIsStream)
+{
+    m_haveBase = true;
+    m_savedOffset = size;
+    m_baseStartxref = startxref;
+    m_baseXrefIsStream = xrefIsStream;
+}
+
+int64_t VTQPDFCreator::BytesWritten() const { return m_archive ? m_archive->position() : 0; }
+
+bool VTQPDFCreator::ObjectIsDirty(pdf_obj* object)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !object)
+        return false;
+    return dirtyWalk(ctx, object, 0);
+}
+
+bool VTQPDFCreator::ObjectChanged(pdf_document* document, int num)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !document || num <= 0)
+        return false;
+    volatile bool changed = false;
+    pdf_obj* volatile cached = nullptr;
+    fz_try(ctx) {
+        if (num < pdf_xref_len(ctx, document)) {
+            // MuPDF moves every object it changes (dictionary or array entries, stream data or
+            // stream dictionary) and every object it makes into the update section it opens on
+            // the first change.
+            if (document->num_incremental_sections > 0 && pdf_xref_is_incremental(ctx, document, num))
+                changed = true;
+            else if (pdf_xref_entry* entry = pdf_get_xref_entry(ctx, document, num); entry)
+                cached = entry->obj;
+        }
+    }
+    fz_catch(ctx) {
+        return false;
+    }
+    return changed || (cached && dirtyWalk(ctx, cached, 0));
+}
+
+bool VTQPDFCreator::Create(uint32_t flags)
+{
+    if (!m_ctx || !m_document || !m_archive)
+        return false;
+    m_incremental = (flags & 1) != 0;
+    m_objectOffsets.clear();
+    m_newObjNums.clear();
+    m_stage = 0;
+    if (m_encryptDict) {
+        pdf_drop_obj(m_ctx, m_encryptDict);
+        m_encryptDict = nullptr;
+    }
+    const bool ok = run();
+    m_stage = ok ? 100 : -1;
+    return ok && m_archive->flush();
+}
+
+void VTQPDFCreator::initID()
+{
+    fz_context* ctx = m_ctx;
+    pdf_obj* id = resolved(ctx, pdf_dict_get(ctx, pdf_trailer(ctx, m_document), PDF_NAME(ID)));
+    auto item = [&](int i) { return resolved(ctx, pdf_array_get(ctx, id, i)); };
+    const bool hasId = pdf_is_array(ctx, id) && pdf_array_len(ctx, id) >= 1 && pdf_is_string(ctx, item(0));
+    auto element = [&](int i) {
+        pdf_obj* s = item(i);
+        return std::string(pdf_to_str_buf(ctx, s), pdf_to_str_len(ctx, s));
+    };
+    m_id0 = hasId ? element(0) : vtq::security::randomBytes(16);
+    if (!hasId)
+        m_id1 = m_id0;
+    else if (m_incremental && pdf_is_string(ctx, item(1)))
+        m_id1 = element(1);
+    else
+        m_id1 = vtq::security::randomBytes(16);
+}
+
+// Decides the encryption of the output: new passwords, the source's own security, or none.
+bool VTQPDFCreator::setUpEncryption()
+{
+    fz_context* ctx = m_ctx;
+    pdf_obj* trailer = pdf_trailer(ctx, m_document);
+    pdf_obj* sourceEncrypt = pdf_dict_get(ctx, trailer, PDF_NAME(Encrypt));
+    m_sourceEncryptNum = pdf_is_indirect(ctx, sourceEncrypt) ? pdf_to_num(ctx, sourceEncrypt) : 0;
+    m_sourceEncryptGen = pdf_is_indirect(ctx, sourceEncrypt) ? pdf_to_gen(ctx, sourceEncrypt) : 0;
+    m_keepSourceEncrypt = false;
+    m_encryptNum = 0;
+    m_security = VTQSecurity();
+    if (m_securityRemoved)
+        return true;
+    if (m_newCrypt && m_newCrypt->HasPassword()) {
+        // New passwords change the key of every object: only a full file can carry them.
+        if (m_incremental)
+            return false;
+        m_encryptDict = m_newCrypt->GenerateEncryptDict(ctx, m_document);
+        if (!m_encryptDict)
+            return false;
+        return vtq::security::create(ctx, m_encryptDict, m_id0, m_newCrypt->userPassword,
+                                     m_newCrypt->ownerPassword, &m_security);
+    }
+    if (sourceEncrypt && m_document->crypt) {
+        if (m_sourceSecurity.key.empty())
+            return false;  // the source is encrypted but its key is unknown: nothing sound to write
+        pdf_obj* dict = resolved(ctx, sourceEncrypt);
+        if (!pdf_is_dict(ctx, dict))
+            return false;
+        m_encryptDict = pdf_keep_obj(ctx, dict);
+        m_keepSourceEncrypt = true;
+        m_encryptNum = m_sourceEncryptNum;
+        m_security = m_sourceSecurity;
+    }
+    return true;
+}
+
+bool VTQPDFCreator::run()
+{
+    fz_context* ctx = m_ctx;
+    if (m_incremental && !m_haveBase)
+        return false;
+    if (!m_incremental)
+        m_savedOffset = 0;
+    m_lastObjNum = static_cast<uint32_t>(pdf_xref_len(ctx, m_document) - 1);
+    initID();
+    if (!setUpEncryption())
+        return false;
+    if (!m_incremental && !writeHeader())
+        return false;
+    if (!writeObjects())
+        return false;
+    if (m_incremental && m_objectOffsets.empty())
+        return true;  // nothing changed: nothing to append
+    return writeXrefAndTrailer();
+}
+
+bool VTQPDFCreator::writeHeader()
+{
+    int version = m_fileVersion ? m_fileVersion : pdf_version(m_ctx, m_document);
+    if (version < 10 || version > 29)
+        version = 17;
+    // Crypt filters need 1.5 (RC4 by filter), 1.6 (AES-128) and 1.7 (AES-256).
+    if (m_encryptDict) {
+        const int v = pdf_dict_get_int(m_ctx, m_encryptDict, PDF_NAME(V));
+        const int needed = v >= 5 ? 17 : (v == 4 ? (m_security.streams == VTQSecurity::AESV2 ? 16 : 15) : 10);
+        if (version < needed)
+            version = needed;
+    }
+    char header[32];
+    snprintf(header, sizeof header, "%%PDF-%d.%d\r\n%%\xA1\xB3\xC5\xD7\r\n", version / 10, version % 10);
+    return m_archive->write(header, strlen(header));
+}
+
+bool VTQPDFCreator::writeObjects()
+{
+    fz_context* ctx = m_ctx;
+    const int len = pdf_xref_len(ctx, m_document);
+    if (m_incremental) {
+        const std::vector<uint32_t> changed = changedObjects(ctx, m_document, len);
+        if (changed.empty())
+            return true;
+        // Start the update on a line of its own, whatever the file ends with.
+        if (!m_archive->write("\r\n", 2))
+            return false;
+        for (uint32_t num : changed) {
+            int gen = 0;
+            const char type = entryOf(ctx, m_document, static_cast<int>(num), &gen);
+            if (type == 'f' || type == 0) {
+                m_objectOffsets[num] = {-1, gen};  // deleted in this session
+                m_newObjNums.push_back(num);
+                continue;
+            }
+            pdf_obj* obj = loadObject(ctx, m_document, static_cast<int>(num));
+            if (!obj)
+                continue;
+            const bool written = writeObject(static_cast<int>(num), gen, obj, false);
+            pdf_drop_obj(ctx, obj);
+            if (!written)
+                return false;
+            m_newObjNums.push_back(num);
+        }
+        return true;
+    }
+
+    for (int num = 1; num < len; ++num) {
+        int gen = 0;
+        const char type = entryOf(ctx, m_document, num, &gen);
+        if (type == 'f' || type == 0)
+            continue;
+        const bool wasCached = isCached(ctx, m_document, num);
+        pdf_obj* obj = loadObject(ctx, m_document, num);
+        if (!obj)
+            continue;  // an object that cannot be read is left out
+        // Cross-reference and object streams of the source are replaced by the new table and
+        // the objects they held; the old security dictionary is written only when kept.
+        const bool skip = isType(ctx, obj, PDF_NAME(XRef)) || isType(ctx, obj, PDF_NAME(ObjStm)) ||
+                          (num == m_sourceEncryptNum && !m_keepSourceEncrypt);
+        const bool written = skip || writeObject(num, gen, obj, m_keepSourceEncrypt && num == m_sourceEncryptNum);
+        pdf_drop_obj(ctx, obj);
+        if (!wasCached)
+            unloadObject(ctx, m_document, num);
+        if (!written)
+            return false;
+    }
+    // A new security dictionary gets the next free number.
+    if (m_encryptDict && !m_keepSourceEncrypt) {
+        m_lastObjNum += 1;
+        m_encryptNum = static_cast<int>(m_lastObjNum);
+        if (!writeObject(m_encryptNum, 0, m_encryptDict, true))
+            return false;
+    }
+    return true;
+}
+
+bool VTQPDFCreator::writeObject(int num, int gen, pdf_obj* object, bool isEncryptDict)
+{
+    fz_context* ctx = m_ctx;
+    const bool encrypting = m_security.active() && !isEncryptDict;
+    PrintContext pc{ctx, encrypting ? &m_security : nullptr, num, gen};
+    std::string text = std::to_string(num) + " " + std::to_string(gen) + " obj\r\n";
+    const bool isStream = !isEncryptDict && isStreamNumber(ctx, m_document, num);
+    if (!isStream) {
+        if (!appendObject(text, object, pc, 0))
+            return false;
+        text += "\r\nendobj\r\n";
+    } else {
+        std::string data;
+        if (!rawStream(ctx, m_document, num, &data))
+            data.clear();  // unreadable data: the object is kept with an empty stream
+        if (encrypting) {
+            VTQSecurity::Method method = m_security.streams;
+            if (isType(ctx, object, PDF_NAME(EmbeddedFile)))
+                method = m_security.embeddedFiles;
+            else if (isType(ctx, object, PDF_NAME(Metadata)) && !m_security.encryptMetadata)
+                method = VTQSecurity::None;
+            data = vtq::security::encrypt(m_security, method, num, gen, data);
+        }
+        if (!appendObject(text, resolved(ctx, object), pc, 0, PDF_NAME(Length)) || text.size() < 2)
+            return false;
+        text.resize(text.size() - 2);  // reopen the dictionary for its length
+        text += "/Length " + std::to_string(data.size()) + ">>\r\nstream\r\n";
+        const int64_t position = m_archive->position();
+        m_objectOffsets[static_cast<uint32_t>(num)] = {position + m_savedOffset, gen};
+        return m_archive->write(text) && m_archive->write(data) && m_archive->write("\r\nendstream\r\nendobj\r\n");
+    }
+    m_objectOffsets[static_cast<uint32_t>(num)] = {m_archive->position() + m_savedOffset, gen};
+    return m_archive->write(text);
+}
+
+bool VTQPDFCreator::writeXrefAndTrailer()
+{
+    fz_context* ctx = m_ctx;
+    m_xrefStart = m_archive->position();
+    const bool asStream = m_incremental && m_baseXrefIsStream;
+    pdf_obj* trailer = pdf_trailer(ctx, m_document);
+
+    // The trailer entries the writer keeps: all but those it writes itself.
+    std::string entries;
+    {
+        PrintContext pc{ctx, nullptr, 0, 0};
+        static const char* const kSkipped[] = {"Encrypt", "Size", "Filter", "Index", "Length", "Prev",
+                                               "W", "XRefStm", "ID", "DecodeParms", "Type"};
+        const int n = pdf_dict_len(ctx, trailer);
+        for (int i = 0; i < n; ++i) {
+            pdf_obj* key = pdf_dict_get_key(ctx, trailer, i);
+            if (!pdf_is_name(ctx, key))
+                continue;
+            bool skipped = false;
+            for (const char* name : kSkipped)
+                skipped = skipped || strcmp(pdf_to_name(ctx, key), name) == 0;
+            if (skipped)
+                continue;
+            appendName(entries, pdf_to_name(ctx, key));
+            entries += ' ';
+            if (!appendObject(entries, pdf_dict_get_val(ctx, trailer, i), pc, 1))
+                return false;
+        }
+        if (m_encryptDict) {
+            if (m_encryptNum > 0) {
+                const int gen = m_keepSourceEncrypt ? m_sourceEncryptGen : 0;
+                entries += "/Encrypt " + std::to_string(m_encryptNum) + " " + std::to_string(gen) + " R";
+            } else {
+                entries += "/Encrypt ";
+                if (!appendObject(entries, m_encryptDict, pc, 1))
+                    return false;
+            }
+        }
+        // An encrypted source without an identifier keeps none: its key was made without one.
+        const bool sourceHasId = pdf_is_array(ctx, resolved(ctx, pdf_dict_get(ctx, trailer, PDF_NAME(ID))));
+        if (!(m_keepSourceEncrypt && !sourceHasId)) {
+            entries += "/ID[";
+            appendHex(entries, m_id0);
+            appendHex(entries, m_id1);
+            entries += ']';
+        }
+        if (m_incremental)
+            entries += "/Prev " + std::to_string(m_baseStartxref);
+    }
+
+    if (asStream) {
+        const uint32_t streamNum = m_lastObjNum + 1;
+        m_objectOffsets[streamNum] = {m_xrefStart + m_savedOffset, 0};
+        m_newObjNums.push_back(streamNum);
+        int64_t largest = 0;
+        for (const auto& [num, place] : m_objectOffsets)
+            largest = std::max(largest, place.first);
+        const int width = largest > 0xFFFFFFFFLL ? 8 : 4;
+        std::string index;
+        std::string data;
+        for (size_t i = 0; i < m_newObjNums.size();) {
+            size_t j = i;
+            while (j + 1 < m_newObjNums.size() && m_newObjNums[j + 1] == m_newObjNums[j] + 1)
+                ++j;
+            index += std::to_string(m_newObjNums[i]) + " " + std::to_string(j - i + 1) + " ";
+            for (size_t k = i; k <= j; ++k) {
+                const auto& [position, gen] = m_objectOffsets[m_newObjNums[k]];
+                data.push_back(position < 0 ? 0 : 1);
+                const uint64_t value = position < 0 ? 0 : static_cast<uint64_t>(position);
+                for (int b = width - 1; b >= 0; --b)
+                    data.push_back(static_cast<char>((value >> (8 * b)) & 0xFF));
+                data.push_back(static_cast<char>((gen >> 8) & 0xFF));
+                data.push_back(static_cast<char>(gen & 0xFF));
+            }
+            i = j + 1;
+        }
+        index.pop_back();
+        std::string text = std::to_string(streamNum) + " 0 obj\r\n<<" + entries + "/Size " +
+                           std::to_string(streamNum + 1) + "/Type/XRef/W[1 " + std::to_string(width) +
+                           " 2]/Index[" + index + "]/Length " + std::to_string(data.size()) + ">>\r\nstream\r\n";
+        if (!m_archive->write(text) || !m_archive->write(data) || !m_archive->write("\r\nendstream\r\nendobj\r\n"))
+            return false;
+    } else {
+        std::string table = "xref\r\n";
+        char entry[21];
+        std::vector<uint32_t> numbers;
+        if (m_incremental) {
+            numbers = m_newObjNums;
+        } else {
+            numbers.push_back(0);
+            for (const auto& [num, place] : m_objectOffsets)
+                numbers.push_back(num);
+        }
+        for (size_t i = 0; i < numbers.size();) {
+            size_t j = i;
+            while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1)
+                ++j;
+            table += std::to_string(numbers[i]) + " " + std::to_string(j - i + 1) + "\r\n";
+            for (size_t k = i; k <= j; ++k) {
+                const uint32_t num = numbers[k];
+                bool ok = true;
+                if (num == 0) {
+                    ok = VTQFormatXrefEntry(0, 65535, 'f', entry);
+                } else {
+                    const auto& [position, gen] = m_objectOffsets[num];
+                    ok = position < 0 ? VTQFormatXrefEntry(0, gen < 65535 ? gen + 1 : gen, 'f', entry)
+                                      : VTQFormatXrefEntry(position, gen, 'n', entry);
+                }
+                if (!ok)
+                    return false;  // an offset the table cannot hold
+                table.append(entry, 20);
+            }
+            if (table.size() > kArchiveBuffer) {
+                if (!m_archive->write(table))
+                    return false;
+                table.clear();
+            }
+            i = j + 1;
+        }
+        // One more than the highest number in use: for a full file the highest one written (the
+        // source's number count may include streams that are not carried over).
+        uint32_t size = m_objectOffsets.empty() ? 1 : m_objectOffsets.rbegin()->first + 1;
+        if (m_incremental)
+            size = std::max(size, m_lastObjNum + 1);
+        table += "trailer\r\n<<" + entries + "/Size " + std::to_string(size) + ">>\r\n";
+        if (!m_archive->write(table))
+            return false;
+    }
+    const std::string tail = "startxref\r\n" + std::to_string(m_xrefStart + m_savedOffset) + "\r\n%%EOF\r\n";
+    return m_archive->write(tail);
+}
+
+int WriteBlock(FPDF_FILEWRITE* record, const void* data, unsigned long size)
+{
+    auto* write = reinterpret_cast<VTQFileWrite*>(record);
+    if (!write || !write->file || (!data && size))
+        return 0;
+    return fwrite(data, 1, size, write->file) == size ? 1 : 0;
+}
+
+unsigned long GetBlock(void* param, unsigned long position, unsigned char* buffer, unsigned long size)
+{
+    FILE* file = static_cast<FILE*>(param);
+    if (!file || !buffer)
+        return 0;
+    return static_cast<unsigned long>(fread(buffer, 1, size, file));
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "core/document/VTQStandardSecurity.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+typedef struct fz_context fz_context;
+typedef struct pdf_document pdf_document;
+typedef struct pdf_obj pdf_obj;
+struct FPDF_FILEWRITE;
+class VTQPDFCrypt;
+
+// Serialises a document into a sink: a complete file, or the update section to append to the
+// file the document was read from. Objects are printed by the engine itself (plain decimals,
+// generation numbers kept), strings and streams encrypted by the engine's own security handler.
+class VTQPDFCreator {
+public:
+    VTQPDFCreator(pdf_document* document, FPDF_FILEWRITE* sink);
+    ~VTQPDFCreator();
+    VTQPDFCreator(const VTQPDFCreator&) = delete;
+    VTQPDFCreator& operator=(const VTQPDFCreator&) = delete;
+
+    void SetNewCrypt(VTQPDFCrypt* crypt) { m_newCrypt = crypt; }
+    // The output carries no encryption, whatever the source or the crypt settings hold.
+    void RemoveSecurity();
+    // 10 to 17 (version 1.0 to 1.7); anything else is refused.
+    bool SetFileVersion(int version);
+
+    // The security the source file is encrypted with (its key), kept by a full rewrite and used
+    // by an incremental update.
+    void SetSourceSecurity(const VTQSecurity& security) { m_sourceSecurity = security; }
+    // Where the file the update is appended to ends now: its size, its last cross-reference
+    // offset and whether that is a stream.
+    void SetIncrementalBase(int64_t size, int64_t startxref, bool xrefIsStream);
+
+    // Bit 0 set: incremental. True when the whole output was handed to the sink.
+    bool Create(uint32_t flags);
+    bool Continue() { return m_stage == 100; }
+
+    // The security the last run encrypted with; null when it wrote no encryption.
+    const VTQSecurity* GetCryptoHandler() const { return m_security.active() ? &m_security : nullptr; }
+
+    int64_t BytesWritten() const;
+    // The position, counted from the start of the finished file, of the cross-reference data written.
+    int64_t XrefPosition() const { return m_xrefStart + m_savedOffset; }
+
+    // The engine's test for a changed object: its own mark, or that of a direct array or
+    // dictionary inside it. References are judged by their own mark, never followed.
+    static bool ObjectIsDirty(pdf_obj* object);
+    // Whether object `num` of the document is new or changed since it was read from the file.
+    static bool ObjectChanged(pdf_document* document, int num);
+
+private:
+    class Archive;
+
+    bool run();
+    bool writeHeader();
+    bool writeObjects();
+    bool writeObject(int num, int gen, pdf_obj* object, bool isEncryptDict);
+    bool writeXrefAndTrailer();
+    void initID();
+    bool setUpEncryption();
+
+    pdf_document* m_document = nullptr;
+    fz_context* m_ctx = nullptr;
+    std::unique_ptr<Archive> m_archive;
+    VTQPDFCrypt* m_newCrypt = nullptr;
+    VTQSecurity m_sourceSecurity;
+    VTQSecurity m_security;           // in force for this run
+    pdf_obj* m_encryptDict = nullptr;  // in force for this run (owned reference)
+    int m_encryptNum = 0;              // its object number in the output, 0 when direct
+    int m_sourceEncryptNum = 0;
+    int m_sourceEncryptGen = 0;
+    bool m_keepSourceEncrypt = false;
+    bool m_securityRemoved = false;
+    bool m_incremental = false;
+    int32_t m_fileVersion = 0;
+    int64_t m_savedOffset = 0;
+    int64_t m_baseStartxref = 0;
+    bool m_baseXrefIsStream = false;
+    bool m_haveBase = false;
+    int32_t m_stage = -1;
+    uint32_t m_lastObjNum = 0;
+    int64_t m_xrefStart = 0;
+    std::map<uint32_t, std::pair<int64_t, int>> m_objectOffsets;  // number -> (position, generation)
+    std::vector<uint32_t> m_newObjNums;
+    std::string m_id0;
+    std::string m_id1;
+};
+
+// One 20-byte entry of a cross-reference table; false when the offset does not fit its ten digits.
+bool VTQFormatXrefEntry(int64_t offset, int generation, char type, char out[21]);

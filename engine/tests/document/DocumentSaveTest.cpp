@@ -1,0 +1,511 @@
+#include "DocumentTestSupport.h"
+
+#include "core/document/VTQEngineContext.h"
+#include "core/document/VTQPDFCreator.h"
+#include "core/document/VTQPDFDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
+
+#include <sys/stat.h>
+
+using namespace orlo::test;
+
+namespace {
+
+// Edits made the way engine code makes them, straight on the MuPDF objects.
+void setPageInt(VTQPDFDocument& doc, int page, const char* key, int value)
+{
+    fz_context* ctx = vtq::ctx();
+    fz_try(ctx) {
+        pdf_dict_puts_drop(ctx, pdf_lookup_page_obj(ctx, doc.GetDocument(), page), key, pdf_new_int(ctx, value));
+    }
+    fz_catch(ctx) {
+        ADD_FAILURE() << fz_caught_message(ctx);
+    }
+}
+
+int pageInt(const std::filesystem::path& file, const char* password, int page, const char* key)
+{
+    VTQPDFDocument doc;
+    if (doc.LoadDocument(file.c_str(), password) != 0)
+        return -1;
+    fz_context* ctx = vtq::ctx();
+    volatile int value = -1;
+    fz_try(ctx) {
+        value = pdf_to_int(ctx, pdf_dict_gets(ctx, pdf_lookup_page_obj(ctx, doc.GetDocument(), page), key));
+    }
+    fz_catch(ctx) {
+        value = -1;
+    }
+    return value;
+}
+
+std::string pageText(const std::filesystem::path& file, const std::string& password, int page)
+{
+    std::vector<std::string> argv = {"mutool", "draw", "-F", "txt"};
+    if (!password.empty())
+        argv.insert(argv.end(), {"-p", password});
+    argv.insert(argv.end(), {file.string(), std::to_string(page)});
+    return runTool(argv).output;
+}
+
+class DocumentSaveTest : public ::testing::Test {
+protected:
+    FixtureFolder folder;
+};
+
+TEST_F(DocumentSaveTest, FullRewritesOfEveryKindOfSourceAreSoundFiles)
+{
+    const auto plain = folder.makePdf("plain.pdf", 3);
+    struct Case {
+        std::string name;
+        std::filesystem::path file;
+        const char* password;
+        std::string method;  // qpdf's stream method of the rewrite, empty when not encrypted
+    };
+    const std::vector<Case> cases = {
+        {"plain", plain, "", ""},
+        {"object streams", folder.withObjectStreams(plain, "objstm.pdf"), "", ""},
+        {"rc4-40", folder.encrypt(plain, "rc40.pdf", "u", "o", 40), "u", "R2"},
+        {"aes-128", folder.encrypt(plain, "aes128.pdf", "u", "o", 128, {"--use-aes=y"}), "u", "AESv2"},
+        {"aes-256", folder.encrypt(plain, "aes256.pdf", "u", "o", 256), "o", "AESv3"},
+        {"aes-256 object streams",
+         folder.encrypt(folder.withObjectStreams(plain, "objstm2.pdf"), "aes256os.pdf", "u", "o", 256), "u", "AESv3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VTQPDFDocument doc;
+        ASSERT_EQ(doc.LoadDocument(c.file.c_str(), c.password), 0);
+        const auto full = folder.file(c.name + "-full.pdf");
+        ASSERT_TRUE(doc.SaveAsCopy(full.c_str(), VTQPDFDocumentSaveFull, 0));
+        EXPECT_TRUE(qpdfCheck(full, c.password));
+        const QpdfEncryption q = qpdfEncryption(full, c.password);
+        EXPECT_EQ(q.encrypted, !c.method.empty());
+        if (!c.method.empty()) {
+            EXPECT_EQ(q.streamMethod, c.method == "R2" ? "" : c.method);
+            EXPECT_EQ(q.p, qpdfEncryption(c.file, c.password).p);
+        }
+        EXPECT_EQ(qpdfPageCount(full, c.password), 3);
+        // The same objects (the security dictionary aside), under their own numbers.
+        std::set<std::string> objects = qpdfObjects(c.file, c.password);
+        EXPECT_FALSE(objects.empty());
+        std::set<std::string> written = qpdfObjects(full, c.password);
+        EXPECT_EQ(written, objects);
+        EXPECT_NE(pageText(full, c.password, 3).find("Page 3"), std::string::npos);
+
+        const auto bare = folder.file(c.name + "-bare.pdf");
+        ASSERT_TRUE(doc.SaveAsCopy(bare.c_str(), VTQPDFDocumentSaveWithoutSecurity, 0));
+        EXPECT_TRUE(qpdfCheck(bare));
+        EXPECT_FALSE(qpdfEncryption(bare).encrypted);
+        EXPECT_NE(pageText(bare, "", 2).find("Page 2"), std::string::npos);
+    }
+}
+
+TEST_F(DocumentSaveTest, FullRewriteOntoTheSourceKeepsTheDocumentReadable)
+{
+    const auto file = folder.makePdf("self.pdf", 4);
+    const auto before = readBytes(file);
+    VTQPDFDocument doc;
+    ASSERT_EQ(doc.LoadDocument(file.c_str(), nullptr), 0);
+    chmod(file.c_str(), 0640);
+    ASSERT_TRUE(doc.SaveAsCopy(file.c_str(), VTQPDFDocumentSaveFull, 0));
+    EXPECT_TRUE(qpdfCheck(file));
+    struct stat info {};
+    ASSERT_EQ(stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    // No temporary file is left beside it.
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder.path()))
+        ++entries;
+    EXPECT_EQ(entries, 5);  // the pdf and its four page texts
+
+    // The engine still reads what it opened (objects not yet loaded come from the old bytes), and
+    // an update against the replaced file is refused.
+    EXPECT_FALSE(doc.CanSaveIncrementally());
+    setPageInt(doc, 3, "Rotate", 90);
+    EXPECT_FALSE(doc.SaveAsCopy(file.c_str(), VTQPDFDocumentSaveIncremental, 0));
+    ASSERT_TRUE(doc.SaveAsCopy(file.c_str(), VTQPDFDocumentSaveFull, 0));
+    EXPECT_TRUE(qpdfCheck(file));
+    EXPECT_EQ(pageInt(file, nullptr, 3, "Rotate"), 90);
+    EXPECT_NE(pageText(file, "", 4).find("Page 4"), std::string::npos);
+    EXPECT_NE(before, readBytes(file));
+}
+
+TEST_F(DocumentSaveTest, IncrementalUpdatesAppendedTwiceAreValid)
+{
+    const auto plain = folder.makePdf("plain.pdf", 3);
+    const std::vector<std::pair<std::string, std::filesystem::path>> sources = {
+        {"table", plain},
+        {"xref stream", folder.withObjectStreams(plain, "objstm.pdf")},
+        {"encrypted", folder.encrypt(plain, "aes.pdf", "u", "o", 128, {"--use-aes=y"})},
+        {"encrypted R6 xref stream", folder.encrypt(folder.withObjectStreams(plain, "os2.pdf"), "aes6.pdf", "u", "o", 256)},
+    };
+    for (const auto& [name, source] : sources) {
+        SCOPED_TRACE(name);
+        const auto file = folder.file(name + "-inc.pdf");
+        std::filesystem::copy_file(source, file);
+        const std::string original = readBytes(file);
+        const char* password = name.rfind("encrypted", 0) == 0 ? "u" : nullptr;
+        VTQPDFDocument doc;
+        ASSERT_EQ(doc.LoadDocument(file.c_str(), password), 0);
+        ASSERT_TRUE(doc.CanSaveIncrementally());
+        EXPECT_FALSE(doc.isDirty());
+
+        // Nothing changed: nothing appended.
+        ASSERT_TRUE(doc.SaveAsCopy(file.c_str(), VTQPDFDocumentSaveIncremental, 0));
+        EXPECT_EQ(readBytes(file), original);
+
+        setPageInt(doc, 1, "Rotate", 90);
+        EXPECT_TRUE(doc.isDirty());
+        ASSERT_TRUE(doc.SaveAsCopy(file.c_str(), VTQPDFDocumentSaveIncremental, 0));
+        const std::string once = readBytes(file);
+        ASSERT_GT(once.size(), original.size());
+        // A source whose last table is a stream gets a stream again.
+        const std::string appended = once.substr(original.size());
+        EXPECT_EQ(appended.find("trailer\r\n") == std::string::npos, name.find("xref stream") != std::string::npos)
+            << appended.substr(appended.size() > 300 ? appended.size() - 300 : 0);
+        EXPECT_EQ(once.compare(0, original.size(), original), 0);  // appended, the old bytes untouched
+        EXPECT_TRUE(qpdfCheck(file, password ? password : ""));
+        EXPECT_EQ(qpdfPageCount(file, password ? password : ""), 3);
+        EXPECT_TRUE(doc.isDirty());  // sticky
+        ASSERT_TRUE(doc.CanSaveIncrementally());
+
+        // A full copy elsewhere in between changes nothing for the next update.
+        const auto copy = folder.file(name + "-copy.pdf");
+        ASSERT_TRUE(doc.SaveAsCopy(copy.c_str(), VTQPDFDocumentSaveFull, 0));
+        EXPECT_TRUE(qpdfCheck(copy, password ? password : ""));
+        ASSERT_TRUE(doc.CanSaveIncrementally());
+
+        setPageInt(doc, 2, "Rotate", 180);
+        ASSERT_TRUE(doc.SaveAsCopy(file.c_str(), VTQPDFDocumentSaveIncremental, 0));
+        EXPECT_TRUE(qpdfCheck(file, password ? password : ""));
+        const std::string twice = readBytes(file);
+        EXPECT_EQ(twice.compare(0, once.size(), once), 0);
+        EXPECT_EQ(pageInt(file, password, 1, "Rotate"), 90);
+        EXPECT_EQ(pageInt(file, password, 2, "Rotate"), 180);
+        EXPECT_NE(pageText(file, password ? password : "", 3).find("Page 3"), std::string::npos);
+        if (password) {
+            EXPECT_EQ(qpdfEncryption(file, password).streamMethod, qpdfEncryption(source, password).streamMethod);
+        }
+        // The tool that shares our core reads every revision too.
+        EXPECT_EQ(runTool({"mutool", "info", "-p", password ? password : "", file.string()}).exitCode, 0);
+    }
+}
+
+TEST_F(DocumentSaveTest, StreamDictionaryEditsAndGenerationsReachTheUpdate)
+{
+    // Object 4 has generation 3, the content stream 5 is referred to with it kept.
+    const auto file = folder.file("gen.pdf");
+    writeBytes(file, handMadePdf({{1, "<</Type/Catalog/Pages 2 0 R>>"},
+                                  {2, "<</Type/Pages/Kids[3 0 R]/Count 1>>"},
+                                  {3, "<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]/Contents 5 0 R"
+                                       "/Resources<</XObject<</X 4 3 R>>>>>>"},
+                                  {4, "<</Type/XObject/Subtype/Form/BBox[0 0 10 10]/Length 0>>\nstream\n\nendstream"},
+                                  {5, "<</Length 5>>\nstream\n/X Do\nendstream"}},
+                                 "", {{4, 3}}));
+    ASSERT_TRUE(qpdfCheck(file));
+
+    VTQPDFDocument doc;
+    ASSERT_EQ(doc.LoadDocument(file.c_str(), nullptr), 0);
+    fz_context* ctx = vtq::ctx();
+    fz_try(ctx) {
+        pdf_obj* xobject = pdf_load_object(ctx, doc.GetDocument(), 4);
+        pdf_dict_put_drop(ctx, xobject, PDF_NAME(BBox), pdf_new_rect(ctx, doc.GetDocument(), fz_make_rect(0, 0, 20, 30.5f)));
+        pdf_drop_obj(ctx, xobject);
+    }
+    fz_catch(ctx) {
+        FAIL() << fz_caught_message(ctx);
+    }
+    CollectingSink sink;
+    ASSERT_TRUE(doc.SaveAsCopy(sink.sink(), VTQPDFDocumentSaveIncremental, 0));
+    EXPECT_NE(sink.bytes.find("4 3 obj"), std::string::npos) << sink.bytes;
+    EXPECT_NE(sink.bytes.find("/BBox [0 0 20 30.5]"), std::string::npos) << sink.bytes;
+    EXPECT_NE(sink.bytes.find(" 00003 n"), std::string::npos);
+    EXPECT_EQ(sink.bytes.find("e-"), std::string::npos);
+    writeBytes(file, readBytes(file) + sink.bytes);
+    EXPECT_TRUE(qpdfCheck(file));
+    const ToolResult shown = runTool({"qpdf", "--show-object=4,3", file.string()});
+    EXPECT_NE(shown.output.find("30.5"), std::string::npos) << shown.output;
+}
+
+TEST_F(DocumentSaveTest, SinkUpdatesAreBasedOnWhatTheCallerAppended)
+{
+    const auto file = folder.makePdf("sink.pdf", 2);
+    VTQPDFDocument doc;
+    ASSERT_EQ(doc.LoadDocument(file.c_str(), nullptr), 0);
+    const auto size0 = std::filesystem::file_size(file);
+    // An update the caller drops is simply not the base of the next one.
+    {
+        setPageInt(doc, 1, "UserUnit", 2);
+        CollectingSink dropped;
+        ASSERT_TRUE(doc.SaveAsCopy(dropped.sink(), VTQPDFDocumentSaveIncremental, 0));
+        ASSERT_FALSE(dropped.bytes.empty());
+    }
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        setPageInt(doc, round % 2, "Rotate", 90 * (round + 1));
+        CollectingSink sink;
+        // Values outside 1 to 3 behave as an update.
+        ASSERT_TRUE(doc.SaveAsCopy(sink.sink(), round == 0 ? static_cast<_VTQPDFDocumentSaveType>(0)
+                                                          : static_cast<_VTQPDFDocumentSaveType>(9), 0));
+        EXPECT_EQ(sink.bytes.find("%PDF"), std::string::npos);
+        if (round == 1)
+            continue;  // not appended
+        writeBytes(file, readBytes(file) + sink.bytes);
+        EXPECT_TRUE(qpdfCheck(file));
+        EXPECT_EQ(pageInt(file, nullptr, round % 2, "Rotate"), 90 * (round + 1));
+        EXPECT_EQ(pageInt(file, nullptr, 1, "UserUnit"), 2);
+    }
+    EXPECT_GT(std::filesystem::file_size(file), size0);
+
+    // One changed object: that object alone, a table of one subsection, /Prev to the last table.
+    const auto small = folder.makePdf("one.pdf", 1);
+    const std::string before = readBytes(small);
+    VTQPDFDocument one;
+    ASSERT_EQ(one.LoadDocument(small.c_str(), nullptr), 0);
+    volatile int pageNum = 0;
+    fz_context* ctx = vtq::ctx();
+    fz_try(ctx) {
+        pageNum = pdf_to_num(ctx, pdf_lookup_page_obj(ctx, one.GetDocument(), 0));
+    }
+    fz_catch(ctx) {
+        FAIL();
+    }
+    setPageInt(one, 0, "Rotate", 90);
+    CollectingSink update;
+    ASSERT_TRUE(one.SaveAsCopy(update.sink(), VTQPDFDocumentSaveIncremental, 0));
+    const std::string& u = update.bytes;
+    EXPECT_EQ(u.find(" obj"), u.rfind(" obj"));
+    EXPECT_NE(u.find("\r\n" + std::to_string(pageNum) + " 0 obj"), std::string::npos);
+    const size_t table = u.find("xref\r\n");
+    ASSERT_NE(table, std::string::npos);
+    EXPECT_EQ(u.compare(table, 6 + std::to_string(pageNum).size() + 4, "xref\r\n" + std::to_string(pageNum) + " 1\r\n"), 0);
+    const size_t oldStart = before.rfind("startxref") + 10;
+    const std::string oldXref = before.substr(oldStart, before.find_first_of("\r\n", oldStart) - oldStart);
+    EXPECT_NE(u.find("/Prev " + oldXref), std::string::npos) << u;
+    EXPECT_NE(u.find("startxref\r\n" + std::to_string(before.size() + table) + "\r\n%%EOF"), std::string::npos) << u;
+    // A file changed behind the engine's back is no base for an update.
+    writeBytes(file, readBytes(file) + "\n% someone else\n");
+    EXPECT_FALSE(doc.CanSaveIncrementally());
+    EXPECT_FALSE(doc.SaveAsCopy(file.c_str(), VTQPDFDocumentSaveIncremental, 0));
+}
+
+TEST_F(DocumentSaveTest, NewEncryptionOfEveryAlgorithm)
+{
+    const auto plain = folder.makePdf("plain.pdf", 2);
+    struct Case {
+        const char* name;
+        _VTQPDFDocumentEncryptAlgo algorithm;
+        const char* user;
+        const char* owner;
+        bool metadata;
+        int revision;
+        const char* method;
+    };
+    const std::vector<Case> cases = {
+        {"rc4", VTQPDFDocumentEncryptAlgoRC4, "user", "owner", true, 4, "RC4"},
+        {"aes128 owner only", VTQPDFDocumentEncryptAlgoAES128, "", "owner", true, 4, "AESv2"},
+        {"aes256", VTQPDFDocumentEncryptAlgoAES256, "user", "owner", true, 6, "AESv3"},
+        {"aes256 clear metadata", VTQPDFDocumentEncryptAlgoAES256, "user", "", false, 6, "AESv3"},
+        {"unknown value is rc4", static_cast<_VTQPDFDocumentEncryptAlgo>(7), "u\xC3\xA9", "o", true, 4, "RC4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VTQPDFDocument doc;
+        ASSERT_EQ(doc.LoadDocument(plain.c_str(), nullptr), 0);
+        doc.SetUserPassword(c.user);
+        doc.SetOwnerPassword(c.owner);
+        doc.SetEncryptAlgorithm(c.algorithm);
+        doc.SetEncryptMetadata(c.metadata);
+        _VTQPDFDocumentPermissionsInfo perms;
+        perms.allowsCopying = 0;
+        doc.SetPermissionsInfo(perms);
+        EXPECT_FALSE(doc.CanSaveIncrementally());
+        const auto out = folder.file(std::string(c.name) + ".pdf");
+        ASSERT_TRUE(doc.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+        EXPECT_TRUE(qpdfCheck(out, *c.owner ? c.owner : c.user));
+        const std::string user = c.user;
+        const std::string owner = *c.owner ? c.owner : c.user;
+        for (const std::string& password : {user, owner}) {
+            const QpdfEncryption q = qpdfEncryption(out, password);
+            ASSERT_TRUE(q.encrypted) << password;
+            EXPECT_EQ(q.revision, c.revision);
+            EXPECT_EQ(q.streamMethod, c.method);
+            EXPECT_EQ(q.stringMethod, c.method);
+            EXPECT_EQ(static_cast<uint32_t>(q.p), 0xFFFFFDEFu);
+            EXPECT_EQ(q.ownerSupplied, password == owner);
+            const auto decrypted = folder.file(std::string(c.name) + "-dec.pdf");
+            const ToolResult r = runTool({"qpdf", "--decrypt", "--password=" + password, out.string(), decrypted.string()});
+            EXPECT_EQ(r.exitCode, 0) << r.output;
+            EXPECT_NE(pageText(decrypted, "", 2).find("Page 2"), std::string::npos);
+        }
+        // Our own reading of it agrees.
+        VTQPDFDocument back;
+        ASSERT_EQ(back.LoadDocument(out.c_str(), *c.owner ? c.owner : c.user), 0);
+        EXPECT_EQ(back.GetEncryptAlgorithm(), c.algorithm == 7 ? VTQPDFDocumentEncryptAlgoRC4 : c.algorithm);
+        EXPECT_EQ(back.GetPermissions(), 2);  // an empty owner password is the user password
+        EXPECT_EQ(back.GetPermissionsInfo().allowsCopying, 0u);
+        // The passwords stay for later saves; without security means without, and clearing works.
+        const auto bare = folder.file(std::string(c.name) + "-bare.pdf");
+        ASSERT_TRUE(doc.SaveAsCopy(bare.c_str(), VTQPDFDocumentSaveWithoutSecurity, 0));
+        EXPECT_FALSE(qpdfEncryption(bare).encrypted);
+        doc.SetUserPassword("");
+        EXPECT_TRUE(doc.GetCrypt().HasPassword());
+        doc.ClearPasswords();
+        EXPECT_TRUE(doc.CanSaveIncrementally());
+        ASSERT_TRUE(doc.SaveAsCopy(bare.c_str(), VTQPDFDocumentSaveFull, 0));
+        EXPECT_FALSE(qpdfEncryption(bare).encrypted);
+        EXPECT_TRUE(qpdfCheck(bare));
+    }
+}
+
+TEST_F(DocumentSaveTest, MetadataInClearAndAttachmentsOnly)
+{
+    const std::string xml = "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?><x:xmpmeta xmlns:x='adobe:ns:meta/'/>";
+    const auto file = folder.file("meta.pdf");
+    writeBytes(file, handMadePdf({{1, "<</Type/Catalog/Pages 2 0 R/Metadata 3 0 R/Names<</EmbeddedFiles<</Names[(a.txt) 5 0 R]>>>>>>"},
+                                  {2, "<</Type/Pages/Kids[]/Count 0>>"},
+                                  {3, "<</Type/Metadata/Subtype/XML/Length " + std::to_string(xml.size()) + ">>\nstream\n" + xml + "\nendstream"},
+                                  {4, "<</Type/EmbeddedFile/Length 17>>\nstream\nattached secret!!\nendstream"},
+                                  {5, "<</Type/Filespec/F(a.txt)/UF(a.txt)/EF<</F 4 0 R>>>>"}},
+                                 "/Info 6 0 R"));
+    ASSERT_TRUE(qpdfCheck(file));
+    struct Case {
+        const char* name;
+        bool metadata;
+        bool attachments;
+        bool xmlInClear;
+        bool attachmentInClear;
+    };
+    for (const Case& c : {Case{"all", true, false, false, false}, Case{"clear metadata", false, false, true, false},
+                          Case{"attachments only", true, true, true, false}}) {
+        SCOPED_TRACE(c.name);
+        VTQPDFDocument doc;
+        ASSERT_EQ(doc.LoadDocument(file.c_str(), nullptr), 0);
+        doc.SetUserPassword("u");
+        doc.SetOwnerPassword("o");
+        doc.SetEncryptAlgorithm(VTQPDFDocumentEncryptAlgoAES256);
+        doc.SetEncryptMetadata(c.metadata);
+        doc.SetEncryptType(c.attachments ? VTQPDFDocumentEncryptAttachments : VTQPDFDocumentEncryptAll);
+        const auto out = folder.file(std::string(c.name) + ".pdf");
+        ASSERT_TRUE(doc.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+        EXPECT_TRUE(qpdfCheck(out, "u"));
+        const std::string bytes = readBytes(out);
+        EXPECT_EQ(bytes.find("xmpmeta") != std::string::npos, c.xmlInClear);
+        EXPECT_EQ(bytes.find("attached secret") != std::string::npos, c.attachmentInClear);
+        // qpdf decrypts the attachment of a fully encrypted file; for an attachments-only file it
+        // shows the stream as stored, so there the check is only that it is not in clear.
+        if (!c.attachments) {
+            const auto shown = runTool({"qpdf", "--password=u", "--show-object=4", "--raw-stream-data", out.string()});
+            EXPECT_NE(shown.output.find("attached secret!!"), std::string::npos) << shown.output;
+        }
+    }
+}
+
+TEST_F(DocumentSaveTest, NewPasswordsOnAnEncryptedSourceReplaceItsSecurity)
+{
+    const auto plain = folder.makePdf("plain.pdf", 1);
+    const auto source = folder.encrypt(plain, "rc4.pdf", "old", "oldowner", 40);
+    VTQPDFDocument doc;
+    ASSERT_EQ(doc.LoadDocument(source.c_str(), "old"), 0);
+    doc.SetUserPassword("new");
+    doc.SetEncryptAlgorithm(VTQPDFDocumentEncryptAlgoAES256);
+    EXPECT_FALSE(doc.SaveAsCopy(source.c_str(), VTQPDFDocumentSaveIncremental, 0));
+    const auto out = folder.file("new.pdf");
+    ASSERT_TRUE(doc.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+    EXPECT_TRUE(qpdfCheck(out, "new"));
+    EXPECT_EQ(qpdfEncryption(out, "new").streamMethod, "AESv3");
+    VTQPDFDocument back;
+    EXPECT_EQ(back.LoadDocument(out.c_str(), "old"), 4);
+    VTQPDFDocument again;
+    EXPECT_EQ(again.LoadDocument(out.c_str(), "new"), 0);
+    // The permission word never set denies everything.
+    EXPECT_EQ(static_cast<uint32_t>(qpdfEncryption(out, "new").p) & 0xF3C, 0u);
+}
+
+TEST_F(DocumentSaveTest, FailedWritesLeaveTheFilesAsTheyWere)
+{
+    const auto file = folder.makePdf("keep.pdf", 2);
+    const std::string original = readBytes(file);
+    VTQPDFDocument doc;
+    ASSERT_EQ(doc.LoadDocument(file.c_str(), nullptr), 0);
+    setPageInt(doc, 0, "Rotate", 90);
+
+    // A sink that fails like a full disk, at the first block and half-way.
+    CollectingSink whole;
+    ASSERT_TRUE(doc.SaveAsCopy(whole.sink(), VTQPDFDocumentSaveFull, 0));
+    for (long long failAt : {0LL, 10LL, static_cast<long long>(whole.bytes.size() / 2)}) {
+        for (auto type : {VTQPDFDocumentSaveIncremental, VTQPDFDocumentSaveFull, VTQPDFDocumentSaveWithoutSecurity}) {
+            if (type == VTQPDFDocumentSaveIncremental && failAt > 10)
+                continue;  // the update is shorter than that
+            CollectingSink failing;
+            failing.failAfter = failAt;
+            EXPECT_FALSE(doc.SaveAsCopy(failing.sink(), type, 0)) << type << " " << failAt;
+        }
+    }
+    // Unwritable targets: below a file, and a folder in the way.
+    const auto below = folder.file("keep.pdf") / "x.pdf";
+    EXPECT_FALSE(doc.SaveAsCopy(below.c_str(), VTQPDFDocumentSaveFull, 0));
+    EXPECT_FALSE(doc.SaveAsCopy(below.c_str(), VTQPDFDocumentSaveIncremental, 0));
+    std::filesystem::create_directory(folder.file("dir.pdf"));
+    EXPECT_FALSE(doc.SaveAsCopy(folder.file("dir.pdf").c_str(), VTQPDFDocumentSaveFull, 0));
+    EXPECT_FALSE(doc.SaveAsCopy(static_cast<const char*>(nullptr), VTQPDFDocumentSaveFull, 0));
+    EXPECT_FALSE(doc.SaveAsCopy(static_cast<FPDF_FILEWRITE*>(nullptr), VTQPDFDocumentSaveFull, 0));
+    EXPECT_EQ(readBytes(file), original);
+    EXPECT_TRUE(std::filesystem::is_directory(folder.file("dir.pdf")));
+    for (const auto& e : std::filesystem::directory_iterator(folder.path()))
+        EXPECT_EQ(e.path().filename().string().find(".keep.pdf."), std::string::npos) << e.path();
+    // An update is refused onto a file that is not the document's source.
+    const auto other = folder.makePdf("other.pdf", 1);
+    const std::string otherBytes = readBytes(other);
+    EXPECT_FALSE(doc.SaveAsCopy(other.c_str(), VTQPDFDocumentSaveIncremental, 0));
+    EXPECT_EQ(readBytes(other), otherBytes);
+    // After all that, the real save still works.
+    ASSERT_TRUE(doc.SaveAsCopy(file.c_str(), VTQPDFDocumentSaveIncremental, 0));
+    EXPECT_TRUE(qpdfCheck(file));
+}
+
+TEST_F(DocumentSaveTest, NewDocumentsAndUnreferencedObjects)
+{
+    VTQPDFDocument created;
+    ASSERT_TRUE(created.CreateNewDocument());
+    fz_context* ctx = vtq::ctx();
+    fz_try(ctx) {
+        pdf_document* pdf = created.GetDocument();
+        pdf_obj* page = pdf_add_page(ctx, pdf, fz_make_rect(0, 0, 300, 400), 0, nullptr, nullptr);
+        pdf_insert_page(ctx, pdf, -1, page);
+        pdf_drop_obj(ctx, page);
+    }
+    fz_catch(ctx) {
+        FAIL() << fz_caught_message(ctx);
+    }
+    CollectingSink sink;
+    ASSERT_TRUE(created.SaveAsCopy(sink.sink(), VTQPDFDocumentSaveFull, 0));
+    EXPECT_EQ(sink.bytes.compare(0, 15, "%PDF-1.7\r\n%\xA1\xB3\xC5\xD7"), 0);
+    EXPECT_NE(sink.bytes.find("xref\r\n0 "), std::string::npos);
+    EXPECT_NE(sink.bytes.find("/Info "), std::string::npos);
+    EXPECT_NE(sink.bytes.find("/ID["), std::string::npos);
+    const auto file = folder.file("new.pdf");
+    writeBytes(file, sink.bytes);
+    EXPECT_TRUE(qpdfCheck(file));
+    EXPECT_EQ(qpdfPageCount(file), 1);
+    // An update of a new document has nothing to be appended to.
+    CollectingSink update;
+    EXPECT_FALSE(created.SaveAsCopy(update.sink(), VTQPDFDocumentSaveIncremental, 0));
+
+    // An object no one refers to survives a full rewrite.
+    const auto loose = folder.file("loose.pdf");
+    writeBytes(loose, handMadePdf({{1, "<</Type/Catalog/Pages 2 0 R>>"}, {2, "<</Type/Pages/Kids[]/Count 0>>"},
+                                   {7, "<</Loose (kept) /Real 0.00001 /Big 2147483647 /Small -0.5>>"}}));
+    VTQPDFDocument doc;
+    ASSERT_EQ(doc.LoadDocument(loose.c_str(), nullptr), 0);
+    CollectingSink full;
+    ASSERT_TRUE(doc.SaveAsCopy(full.sink(), VTQPDFDocumentSaveFull, 0));
+    EXPECT_NE(full.bytes.find("7 0 obj\r\n<</Loose (kept)/Real 0.00001/Big 2147483647/Small -0.5>>"), std::string::npos) << full.bytes;
+    EXPECT_NE(full.bytes.find("%PDF-1.4"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+#include "platform/pdf/PDFContext.h"
+
+#include <mupdf/fitz.h>
+
+#include <mutex>
+
+namespace orlo::pdf {
+namespace {
+
+std::mutex g_locks[FZ_LOCK_MAX];
+
+void lockFn(void*, int lock) { g_locks[lock].lock(); }
+void unlockFn(void*, int lock) { g_locks[lock].unlock(); }
+
+fz_locks_context g_lockContext = {nullptr, lockFn, unlockFn};
+
+// Made on first use and kept for the life of the process: documents may be dropped from static
+// destructors, which must still find a context to clone.
+fz_context* mainContext()
+{
+    static fz_context* const main = [] {
+        fz_context* ctx = fz_new_context(nullptr, &g_lockContext, FZ_STORE_DEFAULT);
+        if (!ctx)
+            return static_cast<fz_context*>(nullptr);
+        // Failures are reported through our own results; MuPDF's messages would only be noise.
+        fz_set_warning_callback(ctx, [](void*, const char*) {}, nullptr);
+        fz_set_error_callback(ctx, [](void*, const char*) {}, nullptr);
+        return ctx;
+    }();
+    return main;
+}
+
+}  // namespace
+
+ScopedContext::ScopedContext()
+{
+    if (fz_context* main = mainContext())
+        m_ctx = fz_clone_context(main);
+    if (m_ctx) {
+        fz_set_warning_callback(m_ctx, [](void*, const char*) {}, nullptr);
+        fz_set_error_callback(m_ctx, [](void*, const char*) {}, nullptr);
+    }
+}
+
+ScopedContext::~ScopedContext()
+{
+    if (m_ctx)
+        fz_drop_context(m_ctx);
+}
+
+}  // namespace orlo::pdf

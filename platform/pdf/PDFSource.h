@@ -1,0 +1,39 @@
+#pragma once
+
+// Private to the platform PDF classes: a MuPDF document that pages show. A source is only read
+// once open (documents write new files of their pages), so the pages that share it need only its
+// mutex, which keeps MuPDF's one-thread-at-a-time rule for the document.
+
+#include "platform/pdf/PDFPage.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <memory>
+#include <mutex>
+
+typedef struct fz_context fz_context;
+typedef struct pdf_document pdf_document;
+
+namespace orlo::pdf {
+
+struct Source {
+    ~Source();
+
+    static std::shared_ptr<Source> openFile(const QString& path);
+    static std::shared_ptr<Source> openData(const QByteArray& data);
+    // Sources of one page made in memory.
+    static std::shared_ptr<Source> blank(const QSizeF& size);
+    static std::shared_ptr<Source> image(const QImage& image);
+
+    std::mutex mutex;
+    pdf_document* doc = nullptr;
+    bool encrypted = false;
+    bool locked = false;  // guarded by mutex
+};
+
+// The page's boxes and rotation as the file has them (inherited entries included). Reads page `index` of the source; the caller holds source.mutex. False when MuPDF fails.
+bool readGeometry(fz_context* ctx, Source& source, int index, PageGeometry& geometry);
+
+}  // namespace orlo::pdf

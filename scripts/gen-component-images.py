@@ -1,0 +1,149 @@
+#!/usr/bin/env python3
+"""Draws the check box, radio and help-icon artwork of the component library as PNG files.
+
+    scripts/gen-component-images.py [OUTDIR]
+
+Each image is 16 x 16 with a double-resolution copy (NAME@2x.png). Shapes are drawn from
+distance functions with 4 x 4 samples a pixel, so edges are smooth at either resolution.
+"""
+import math
+import os
+import struct
+import sys
+import zlib
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def hex_rgba(text):
+    text = text.lstrip("#")
+    a = int(text[6:8], 16) / 255 if len(text) == 8 else 1.0
+    return (int(text[0:2], 16) / 255, int(text[2:4], 16) / 255, int(text[4:6], 16) / 255, a)
+
+
+# Distance functions in the 16-unit design space: negative inside.
+def rounded_rect(x0, y0, x1, y1, r):
+    cx, cy, hx, hy = (x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2 - r, (y1 - y0) / 2 - r
+    def d(x, y):
+        qx, qy = abs(x - cx) - hx, abs(y - cy) - hy
+        return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r
+    return d
+
+
+def circle(cx, cy, r):
+    return lambda x, y: math.hypot(x - cx, y - cy) - r
+
+
+def ring(shape, width):
+    return lambda x, y: abs(shape(x, y) + width / 2) - width / 2
+
+
+def segment_distance(x, y, ax, ay, bx, by):
+    vx, vy, wx, wy = bx - ax, by - ay, x - ax, y - ay
+    t = max(0.0, min(1.0, (wx * vx + wy * vy) / (vx * vx + vy * vy)))
+    return math.hypot(wx - t * vx, wy - t * vy)
+
+
+def polyline(points, width):
+    def d(x, y):
+        return min(segment_distance(x, y, *points[i], *points[i + 1]) for i in range(len(points) - 1)) - width / 2
+    return d
+
+
+def arc(cx, cy, r, start, end, width, steps=24):
+    points = [(cx + r * math.cos(math.radians(start + (end - start) * i / steps)),
+               cy + r * math.sin(math.radians(start + (end - start) * i / steps))) for i in range(steps + 1)]
+    return polyline(points, width), points[-1]
+
+
+def render(layers, scale):
+    size = 16 * scale
+    pixels = bytearray()
+    n = 4
+    for py in range(size):
+        pixels.append(0)
+        for px in range(size):
+            r = g = b = a = 0.0
+            for shape, color in layers:
+                cover = 0
+                for sy in range(n):
+                    for sx in range(n):
+                        x = (px + (sx + 0.5) / n) / scale
+                        y = (py + (sy + 0.5) / n) / scale
+                        if shape(x, y) <= 0:
+                            cover += 1
+                if not cover:
+                    continue
+                ca = color[3] * cover / (n * n)
+                # source over, in premultiplied terms
+                r = color[0] * ca + r * (1 - ca)
+                g = color[1] * ca + g * (1 - ca)
+                b = color[2] * ca + b * (1 - ca)
+                a = ca + a * (1 - ca)
+            if a > 0:
+                pixels += bytes((round(r / a * 255), round(g / a * 255), round(b / a * 255), round(a * 255)))
+            else:
+                pixels += b"\0\0\0\0"
+    return size, bytes(pixels)
+
+
+def write_png(path, size, raw):
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def artwork():
+    accents = {
+        "": {"nor": "#2F6FF5", "hov": "#4D8BFF", "dis": "#A6C8FF"},
+        "_orlo": {"nor": "#6C4CF5", "hov": "#8468FF", "dis": "#C3B6FB"},
+    }
+    white = hex_rgba("#FFFFFF")
+    box = rounded_rect(1, 1, 15, 15, 3.5)
+    box_border = ring(box, 1)
+    disc = circle(8, 8, 7)
+    disc_border = ring(disc, 1)
+    check = polyline([(4.6, 8.1), (7.0, 10.5), (11.4, 5.7)], 1.7)
+    dash = polyline([(5.0, 8.0), (11.0, 8.0)], 1.7)
+    dot = circle(8, 8, 3)
+    images = {}
+    for suffix, accent in accents.items():
+        empty = {
+            "nor": ("#FFFFFF", "#C9CDD4"),
+            "hov": ("#FFFFFF", accent["hov"]),
+            "dis": ("#F2F3F5", "#E5E6EB"),
+        }
+        for state, (fill, border) in empty.items():
+            images[f"checkbox_default_{state}{suffix}"] = [(box, hex_rgba(fill)), (box_border, hex_rgba(border))]
+            images[f"radio_default_{state}{suffix}"] = [(disc, hex_rgba(fill)), (disc_border, hex_rgba(border))]
+        for state in ("nor", "hov", "dis"):
+            fill = hex_rgba(accent[state])
+            images[f"checkbox_sel_{state}{suffix}"] = [(box, fill), (check, white)]
+            images[f"checkbox_Indet_{state}{suffix}"] = [(box, fill), (dash, white)]
+            images[f"radio_sel_{state}{suffix}"] = [(disc, fill), (dot, white)]
+    hook, hook_end = arc(8, 6.4, 2.1, 180, 400, 1.3)
+    stem = polyline([hook_end, (8, 8.2), (8, 9.2)], 1.3)
+    point = circle(8, 11.5, 0.85)
+    outline = ring(circle(8, 8, 6.8), 1.2)
+    for state, color in (("nor", "#86909C"), ("hov", "#2F6FF5")):
+        c = hex_rgba(color)
+        images[f"DavTooltipsHelp_{state}"] = [(outline, c), (hook, c), (stem, c), (point, c)]
+    return images
+
+
+def main():
+    out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "components/resources/images")
+    os.makedirs(out_dir, exist_ok=True)
+    images = artwork()
+    for name, layers in sorted(images.items()):
+        for scale, tail in ((1, ""), (2, "@2x")):
+            size, raw = render(layers, scale)
+            write_png(os.path.join(out_dir, f"{name}{tail}.png"), size, raw)
+    print(f"gen-component-images: {len(images)} images")
+
+
+if __name__ == "__main__":
+    main()
