@@ -6,7 +6,7 @@
 
 VTQColor::VTQColor(const VTQColor& other)
     : colorSpace(nullptr), colorSpaceName(other.colorSpaceName), n(other.n),
-      patternName(other.patternName), pattern(other.pattern)
+      patternName(other.patternName), pattern(other.pattern), colorSpaceObj(other.colorSpaceObj)
 {
     std::copy(std::begin(other.value), std::end(other.value), std::begin(value));
     if (other.colorSpace)
@@ -29,6 +29,7 @@ VTQColor& VTQColor::operator=(const VTQColor& other)
     std::copy(std::begin(other.value), std::end(other.value), std::begin(value));
     patternName = other.patternName;
     pattern = other.pattern;
+    colorSpaceObj = other.colorSpaceObj;
     return *this;
 }
 
@@ -111,6 +112,17 @@ VTQTextObject::~VTQTextObject()
     if (font)
         if (fz_context* ctx = vtq::ctx())
             pdf_drop_font(ctx, font);
+}
+
+std::shared_ptr<VTQTextObject> VTQTextObject::clone() const
+{
+    auto copy = std::make_shared<VTQTextObject>(*this);
+    fz_context* ctx = vtq::ctx();
+    if (copy->font && ctx)
+        pdf_keep_font(ctx, copy->font);
+    else
+        copy->font = nullptr;
+    return copy;
 }
 
 fz_point VTQTextObject::position() const

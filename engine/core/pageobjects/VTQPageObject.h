@@ -31,6 +31,7 @@ struct VTQColor {
     float value[FZ_MAX_COLORS] = {};
     std::string patternName;              // set for a pattern colour
     pdf_obj* pattern = nullptr;           // borrowed
+    pdf_obj* colorSpaceObj = nullptr;     // borrowed: the resource a named colour space came from
 
     VTQColor() = default;
     VTQColor(const VTQColor& other);
@@ -61,6 +62,7 @@ struct VTQGraphState {
     int overprintFill = 0;
     int overprintMode = 0;
     std::vector<std::string> extGStates;  // names of the ExtGState resources applied, in order
+    std::vector<pdf_obj*> extGStateObjs;  // borrowed: the dictionaries behind those names
 };
 
 enum VTQPathOp : unsigned char { VTQPathMoveTo, VTQPathLineTo, VTQPathCurveTo, VTQPathClose, VTQPathRect };
@@ -79,6 +81,8 @@ struct VTQPath {
     fz_rect bounds(fz_matrix ctm) const;
 };
 
+class VTQTextObject;
+
 // One clipping step; the clip of an object is the chain from its node to the root.
 struct VTQClipNode {
     enum Kind { PathClip, TextClip, BoxClip } kind = PathClip;
@@ -87,6 +91,8 @@ struct VTQClipNode {
     fz_matrix ctm = fz_identity;
     fz_rect box = fz_infinite_rect;  // page space: the area this step leaves visible
     std::shared_ptr<const VTQClipNode> parent;
+    // TextClip: the clipping texts of the text object that made this step, so it can be written again.
+    std::vector<std::shared_ptr<const VTQTextObject>> texts;
 };
 
 struct VTQContentMark {
@@ -116,6 +122,7 @@ struct VTQTextState {
     float leading = 0;
     pdf_font_desc* font = nullptr;  // borrowed from the graphics state; the object keeps its own
     std::string fontName;
+    pdf_obj* fontObj = nullptr;  // borrowed: the font dictionary behind fontName
     float size = 0;
     int render = 0;
     float rise = 0;
@@ -130,7 +137,12 @@ public:
     VTQGraphState graphState;
     std::shared_ptr<const VTQClipNode> clip;
     std::vector<VTQContentMark> marks;
-    int contentStream = 0;  // index in the page's (or form's) content array
+    int contentStream = 0;  // index in the page's (or form's) content array; -1 for a new object
+    pdf_obj* resources = nullptr;  // borrowed: the resources the object's names were read against
+    // Set by edits: a dirty object is written again (the writer clears the mark); a changed one
+    // stays marked after writing.
+    bool dirty = false;
+    bool changed = false;
     fz_rect bounds = fz_empty_rect;  // page space, clip not applied
 
     bool hasBounds() const { return !fz_is_empty_rect(bounds); }
@@ -162,6 +174,8 @@ public:
     fz_matrix textLineMatrix = fz_identity;  // Tlm when the object starts
     std::vector<VTQTextChar> chars;
     bool vertical() const { return font && font->wmode == 1; }
+    // A copy that keeps its own reference to the font.
+    std::shared_ptr<VTQTextObject> clone() const;
     // The position of the object in page space: the origin of its first character.
     fz_point position() const;
 };
@@ -182,6 +196,7 @@ public:
     ~VTQShadingObject() override;
     fz_shade* shade = nullptr;  // kept
     std::string name;
+    pdf_obj* shading = nullptr;  // borrowed: the shading dictionary or stream
 };
 
 class VTQFormObject : public VTQPageObject {
