@@ -4,6 +4,33 @@
 
 #include <algorithm>
 
+VTQObjRef::VTQObjRef(pdf_obj* object)
+{
+    fz_context* ctx = vtq::ctx();
+    if (object && ctx)
+        m_obj = pdf_keep_obj(ctx, object);
+}
+
+VTQObjRef& VTQObjRef::operator=(const VTQObjRef& other)
+{
+    if (m_obj == other.m_obj)
+        return *this;
+    fz_context* ctx = vtq::ctx();
+    if (!ctx)
+        return *this;
+    pdf_obj* kept = other.m_obj ? pdf_keep_obj(ctx, other.m_obj) : nullptr;
+    pdf_drop_obj(ctx, m_obj);
+    m_obj = kept;
+    return *this;
+}
+
+VTQObjRef::~VTQObjRef()
+{
+    if (m_obj)
+        if (fz_context* ctx = vtq::ctx())
+            pdf_drop_obj(ctx, m_obj);
+}
+
 VTQColor::VTQColor(const VTQColor& other)
     : colorSpace(nullptr), colorSpaceName(other.colorSpaceName), n(other.n),
       patternName(other.patternName), pattern(other.pattern), colorSpaceObj(other.colorSpaceObj)

@@ -12,8 +12,8 @@
 // back without loss. Built by VTQPageObjectBuilder; every caller sees the same numbering.
 //
 // MuPDF values (fonts, images, shadings, colour spaces) are kept with a reference; PDF objects
-// (resources, marked-content properties, soft masks) are borrowed from the document, which
-// outlives the model.
+// (resources, marked-content properties, soft masks) are kept with a reference too (VTQObjRef), so
+// that an edit that takes one out of the document's dictionaries leaves the model valid.
 
 enum VTQPageObjectType : int {
     VTQPageObjectUnknown = 0,
@@ -24,14 +24,31 @@ enum VTQPageObjectType : int {
     VTQPageObjectForm = 5,
 };
 
+// A reference the model keeps on a PDF object, so that the object stays valid when an edit takes
+// it out of the document's dictionaries while the model still describes it.
+class VTQObjRef {
+public:
+    VTQObjRef() = default;
+    VTQObjRef(pdf_obj* object);
+    VTQObjRef(const VTQObjRef& other) : VTQObjRef(other.m_obj) {}
+    VTQObjRef& operator=(const VTQObjRef& other);
+    VTQObjRef& operator=(pdf_obj* object) { return *this = VTQObjRef(object); }
+    ~VTQObjRef();
+    operator pdf_obj*() const { return m_obj; }
+    pdf_obj* get() const { return m_obj; }
+
+private:
+    pdf_obj* m_obj = nullptr;
+};
+
 struct VTQColor {
     fz_colorspace* colorSpace = nullptr;  // kept; null for a pattern without base space
     std::string colorSpaceName;           // resource name or device name as written
     int n = 0;
     float value[FZ_MAX_COLORS] = {};
     std::string patternName;              // set for a pattern colour
-    pdf_obj* pattern = nullptr;           // borrowed
-    pdf_obj* colorSpaceObj = nullptr;     // borrowed: the resource a named colour space came from
+    VTQObjRef pattern;
+    VTQObjRef colorSpaceObj;              // the resource a named colour space came from
 
     VTQColor() = default;
     VTQColor(const VTQColor& other);
@@ -55,14 +72,14 @@ struct VTQGraphState {
     std::string blendMode = "Normal";
     float fillAlpha = 1;
     float strokeAlpha = 1;
-    pdf_obj* softMask = nullptr;  // borrowed; null for none
+    VTQObjRef softMask;  // null for none
     int softMaskLuminosity = 0;
     std::vector<float> softMaskBackdrop;
     int overprintStroke = 0;
     int overprintFill = 0;
     int overprintMode = 0;
     std::vector<std::string> extGStates;  // names of the ExtGState resources applied, in order
-    std::vector<pdf_obj*> extGStateObjs;  // borrowed: the dictionaries behind those names
+    std::vector<VTQObjRef> extGStateObjs;  // the dictionaries behind those names
 };
 
 enum VTQPathOp : unsigned char { VTQPathMoveTo, VTQPathLineTo, VTQPathCurveTo, VTQPathClose, VTQPathRect };
@@ -98,7 +115,7 @@ struct VTQClipNode {
 struct VTQContentMark {
     std::string tag;
     std::string propertyName;     // resource name when the properties were given by name
-    pdf_obj* properties = nullptr;  // borrowed; the resolved dictionary, may be null
+    VTQObjRef properties;  // the resolved dictionary, may be null
     bool isOptionalContent() const { return tag == "OC"; }
 };
 
@@ -122,7 +139,7 @@ struct VTQTextState {
     float leading = 0;
     pdf_font_desc* font = nullptr;  // borrowed from the graphics state; the object keeps its own
     std::string fontName;
-    pdf_obj* fontObj = nullptr;  // borrowed: the font dictionary behind fontName
+    VTQObjRef fontObj;  // the font dictionary behind fontName
     float size = 0;
     int render = 0;
     float rise = 0;
@@ -138,7 +155,7 @@ public:
     std::shared_ptr<const VTQClipNode> clip;
     std::vector<VTQContentMark> marks;
     int contentStream = 0;  // index in the page's (or form's) content array; -1 for a new object
-    pdf_obj* resources = nullptr;  // borrowed: the resources the object's names were read against
+    VTQObjRef resources;  // the resources the object's names were read against
     // Set by edits: a dirty object is written again (the writer clears the mark); a changed one
     // stays marked after writing.
     bool dirty = false;
@@ -186,7 +203,7 @@ public:
     ~VTQImageObject() override;
     fz_image* image = nullptr;  // kept
     std::string name;           // resource name; empty for an inline image
-    pdf_obj* xobject = nullptr; // borrowed; null for an inline image
+    VTQObjRef xobject;  // null for an inline image
     bool isInline = false;
 };
 
@@ -196,14 +213,14 @@ public:
     ~VTQShadingObject() override;
     fz_shade* shade = nullptr;  // kept
     std::string name;
-    pdf_obj* shading = nullptr;  // borrowed: the shading dictionary or stream
+    VTQObjRef shading;  // the shading dictionary or stream
 };
 
 class VTQFormObject : public VTQPageObject {
 public:
     VTQFormObject() : VTQPageObject(VTQPageObjectForm) {}
     std::string name;
-    pdf_obj* xobject = nullptr;  // borrowed
+    VTQObjRef xobject;
     fz_matrix formMatrix = fz_identity;  // the form's /Matrix; children carry it in their CTM
     std::vector<std::unique_ptr<VTQPageObject>> objects;
 };
