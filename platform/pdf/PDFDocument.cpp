@@ -9,6 +9,8 @@
 #include <mupdf/pdf.h>
 
 #include <algorithm>
+#include <cmath>
+#include <set>
 
 namespace orlo {
 namespace {
@@ -228,6 +230,86 @@ pdf_obj* writtenPageAt(fz_context* ctx, pdf_document* out, int at)
     return page;
 }
 
+// A decimal without an exponent, as every reader takes it.
+QByteArray plainNumber(double value)
+{
+    if (!std::isfinite(value) || std::abs(value) < 5e-7)
+        return "0";
+    QByteArray text = QByteArray::number(value, 'f', 6);
+    while (text.endsWith('0'))
+        text.chop(1);
+    if (text.endsWith('.'))
+        text.chop(1);
+    return text;
+}
+
+// A page showing another: the shown page's content becomes a form XObject clipped to its crop
+// box, drawn through the transform on a page of its own media box.
+bool appendShowingPage(fz_context* ctx, pdf_graft_map* map, pdf::Source* source, int srcIndex, pdf_document* out,
+                       const pdf::PageGeometry& geometry, const QRectF& clip, const QTransform& t)
+{
+    const QByteArray draw = "q " + plainNumber(t.m11()) + ' ' + plainNumber(t.m12()) + ' ' + plainNumber(t.m21()) +
+                            ' ' + plainNumber(t.m22()) + ' ' + plainNumber(t.dx()) + ' ' + plainNumber(t.dy()) +
+                            " cm /Fm0 Do Q\n";
+    const fz_rect bbox = toFz(clip);
+    const fz_rect media = toFz(geometry.boxes[0]);
+    fz_buffer* volatile content = nullptr;
+    fz_buffer* volatile part = nullptr;
+    fz_buffer* volatile drawing = nullptr;
+    pdf_obj* volatile resources = nullptr;
+    pdf_obj* volatile form = nullptr;
+    pdf_obj* volatile pageResources = nullptr;
+    pdf_obj* volatile pageObj = nullptr;
+    fz_var(content);
+    fz_var(part);
+    fz_var(drawing);
+    fz_var(resources);
+    fz_var(form);
+    fz_var(pageResources);
+    fz_var(pageObj);
+    volatile bool ok = true;
+    fz_try(ctx) {
+        pdf_obj* shown = pdf_lookup_page_obj(ctx, source->doc, srcIndex);
+        content = fz_new_buffer(ctx, 1024);
+        pdf_obj* contents = pdf_dict_get(ctx, shown, PDF_NAME(Contents));
+        const int parts = pdf_is_array(ctx, contents) ? pdf_array_len(ctx, contents) : 1;
+        for (int i = 0; i < parts; ++i) {
+            pdf_obj* stream = pdf_is_array(ctx, contents) ? pdf_array_get(ctx, contents, i) : contents;
+            if (!pdf_is_stream(ctx, stream))
+                continue;
+            part = pdf_load_stream(ctx, stream);
+            fz_append_buffer(ctx, content, part);
+            fz_append_byte(ctx, content, '\n');
+            fz_drop_buffer(ctx, part);
+            part = nullptr;
+        }
+        pdf_obj* shownResources = pdf_dict_get_inheritable(ctx, shown, PDF_NAME(Resources));
+        resources = shownResources ? pdf_graft_mapped_object(ctx, map, shownResources) : pdf_new_dict(ctx, out, 1);
+        form = pdf_new_xobject(ctx, out, bbox, fz_identity, resources, content);
+        pageResources = pdf_new_dict(ctx, out, 1);
+        pdf_obj* xobjects = pdf_dict_put_dict(ctx, pageResources, PDF_NAME(XObject), 1);
+        pdf_dict_puts(ctx, xobjects, "Fm0", form);
+        drawing = fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(draw.constData()),
+                                                 size_t(draw.size()));
+        pageObj = pdf_add_page(ctx, out, media, 0, pageResources, drawing);
+        pdf_insert_page(ctx, out, -1, pageObj);
+        applyGeometry(ctx, out, pageObj, geometry);
+    }
+    fz_always(ctx) {
+        fz_drop_buffer(ctx, part);
+        fz_drop_buffer(ctx, content);
+        fz_drop_buffer(ctx, drawing);
+        pdf_drop_obj(ctx, resources);
+        pdf_drop_obj(ctx, form);
+        pdf_drop_obj(ctx, pageResources);
+        pdf_drop_obj(ctx, pageObj);
+    }
+    fz_catch(ctx) {
+        ok = false;
+    }
+    return ok;
+}
+
 // A page without a page reference is written as an empty page of its media box.
 bool appendEmptyPage(fz_context* ctx, pdf_document* out, const pdf::PageGeometry& g)
 {
@@ -250,6 +332,203 @@ bool appendEmptyPage(fz_context* ctx, pdf_document* out, const pdf::PageGeometry
         pdf_drop_obj(ctx, pageObj);
         fz_drop_buffer(ctx, contents);
         pdf_drop_obj(ctx, resources);
+    }
+    fz_catch(ctx) {
+        ok = false;
+    }
+    return ok;
+}
+
+constexpr int kMaxOutlineDepth = 64;
+constexpr int kMaxOutlineItems = 100000;
+
+// One outline item as the file has it; `title` points into the source document.
+struct RawOutlineItem {
+    pdf_obj* first = nullptr;
+    pdf_obj* next = nullptr;
+    int number = 0;
+    const char* title = nullptr;
+    int page = -1;
+    float x = 0;
+    float y = 0;
+    bool hasX = false;
+    bool hasY = false;
+};
+
+bool readOutlineItem(fz_context* ctx, pdf_document* doc, pdf_obj* item, RawOutlineItem& raw)
+{
+    fz_try(ctx) {
+        raw.number = pdf_is_indirect(ctx, item) ? pdf_to_num(ctx, item) : 0;
+        raw.first = pdf_dict_get(ctx, item, PDF_NAME(First));
+        raw.next = pdf_dict_get(ctx, item, PDF_NAME(Next));
+        raw.title = pdf_dict_get_text_string(ctx, item, PDF_NAME(Title));
+        pdf_obj* dest = pdf_dict_get(ctx, item, PDF_NAME(Dest));
+        if (!dest) {
+            pdf_obj* action = pdf_dict_get(ctx, item, PDF_NAME(A));
+            if (pdf_name_eq(ctx, pdf_dict_get(ctx, action, PDF_NAME(S)), PDF_NAME(GoTo)))
+                dest = pdf_dict_get(ctx, action, PDF_NAME(D));
+        }
+        if (dest && !pdf_is_array(ctx, dest))
+            dest = pdf_lookup_dest(ctx, doc, dest);  // a named destination
+        if (pdf_is_dict(ctx, dest))
+            dest = pdf_dict_get(ctx, dest, PDF_NAME(D));
+        if (pdf_is_array(ctx, dest)) {
+            pdf_obj* page = pdf_array_get(ctx, dest, 0);
+            raw.page = pdf_is_dict(ctx, page) ? pdf_lookup_page_number(ctx, doc, page) : -1;
+            pdf_obj* kind = pdf_array_get(ctx, dest, 1);
+            auto number = [&](int i, float& into, bool& has) {
+                pdf_obj* v = pdf_array_get(ctx, dest, i);
+                if (pdf_is_number(ctx, v)) {
+                    into = pdf_to_real(ctx, v);
+                    has = true;
+                }
+            };
+            if (pdf_name_eq(ctx, kind, PDF_NAME(XYZ))) {
+                number(2, raw.x, raw.hasX);
+                number(3, raw.y, raw.hasY);
+            } else if (pdf_name_eq(ctx, kind, PDF_NAME(FitH)) || pdf_name_eq(ctx, kind, PDF_NAME(FitBH))) {
+                number(2, raw.y, raw.hasY);
+            } else if (pdf_name_eq(ctx, kind, PDF_NAME(FitV)) || pdf_name_eq(ctx, kind, PDF_NAME(FitBV))) {
+                number(2, raw.x, raw.hasX);
+            } else if (pdf_name_eq(ctx, kind, PDF_NAME(FitR))) {
+                number(2, raw.x, raw.hasX);
+                number(5, raw.y, raw.hasY);
+            }
+        }
+    }
+    fz_catch(ctx) {
+        return false;
+    }
+    return true;
+}
+
+// The outline of a file is hostile input: each item is read once (a loop in the Next or First
+// links ends the walk there), nesting and size are limited.
+void readOutlineItems(fz_context* ctx, pdf_document* doc, pdf_obj* first, PDFOutline& parent, int depth,
+                      std::set<int>& visited, int& budget, const std::vector<std::shared_ptr<PDFPage>>& pages)
+{
+    for (pdf_obj* item = first; item && budget > 0;) {
+        RawOutlineItem raw;
+        if (!readOutlineItem(ctx, doc, item, raw))
+            return;
+        if (raw.number > 0 && !visited.insert(raw.number).second)
+            return;
+        --budget;
+        auto node = PDFOutline::create();
+        node->setLabel(QString::fromUtf8(raw.title ? raw.title : ""));
+        if (raw.page >= 0 && size_t(raw.page) < pages.size()) {
+            const auto& page = pages[size_t(raw.page)];
+            const QRectF crop = page->boundsForBox(PDFDisplayBox::CropBox);
+            node->setDestination(page, QPointF(raw.hasX ? raw.x : crop.left(), raw.hasY ? raw.y : crop.bottom()));
+        }
+        parent.insertChild(node, parent.numberOfChildren());
+        if (raw.first && depth < kMaxOutlineDepth)
+            readOutlineItems(ctx, doc, raw.first, *node, depth + 1, visited, budget, pages);
+        item = raw.next;
+    }
+}
+
+// One item of the outline to write, in a flat list; the root is item 0.
+struct FlatOutlineItem {
+    int parent = -1;
+    int first = -1;
+    int last = -1;
+    int prev = -1;
+    int next = -1;
+    int children = 0;
+    QByteArray title;
+    int page = -1;  // index among the written pages
+    QPointF point;
+};
+
+std::vector<FlatOutlineItem> flattenOutline(const PDFOutline& root, const std::vector<std::shared_ptr<PDFPage>>& pages)
+{
+    std::vector<FlatOutlineItem> flat(1);
+    struct Pending {
+        const PDFOutline* node;
+        int index;
+        int depth;
+    };
+    std::vector<Pending> stack{{&root, 0, 0}};
+    while (!stack.empty() && int(flat.size()) < kMaxOutlineItems) {
+        const Pending at = stack.back();
+        stack.pop_back();
+        if (at.depth >= kMaxOutlineDepth)
+            continue;
+        int previous = -1;
+        std::vector<Pending> children;
+        for (int64_t i = 0; i < at.node->numberOfChildren() && int(flat.size()) < kMaxOutlineItems; ++i) {
+            const auto child = at.node->childAtIndex(i);
+            FlatOutlineItem item;
+            item.parent = at.index;
+            item.prev = previous;
+            item.title = child->label().toUtf8();
+            if (const auto page = child->destinationPage()) {
+                const auto found = std::find(pages.begin(), pages.end(), page);
+                if (found != pages.end()) {
+                    item.page = int(found - pages.begin());
+                    item.point = child->destinationPoint();
+                }
+            }
+            const int index = int(flat.size());
+            flat.push_back(std::move(item));
+            if (previous >= 0)
+                flat[size_t(previous)].next = index;
+            else
+                flat[size_t(at.index)].first = index;
+            flat[size_t(at.index)].last = index;
+            flat[size_t(at.index)].children += 1;
+            previous = index;
+            children.push_back({child.get(), index, at.depth + 1});
+        }
+        stack.insert(stack.end(), children.rbegin(), children.rend());
+    }
+    return flat;
+}
+
+// Items are written closed: an item with children counts them negatively.
+bool writeOutline(fz_context* ctx, pdf_document* out, const std::vector<FlatOutlineItem>& flat,
+                  const std::vector<Placement>& placements)
+{
+    std::vector<pdf_obj*> objects(flat.size(), nullptr);
+    pdf_obj** volatile refs = objects.data();
+    const FlatOutlineItem* const items = flat.data();
+    const int count = int(flat.size());
+    const Placement* const written = placements.data();
+    volatile bool ok = true;
+    fz_try(ctx) {
+        for (int i = 0; i < count; ++i)
+            refs[i] = pdf_add_new_dict(ctx, out, 8);
+        pdf_dict_put(ctx, refs[0], PDF_NAME(Type), PDF_NAME(Outlines));
+        for (int i = 0; i < count; ++i) {
+            const FlatOutlineItem& item = items[i];
+            if (item.first >= 0) {
+                pdf_dict_put(ctx, refs[i], PDF_NAME(First), refs[item.first]);
+                pdf_dict_put(ctx, refs[i], PDF_NAME(Last), refs[item.last]);
+                pdf_dict_put_int(ctx, refs[i], PDF_NAME(Count), i == 0 ? item.children : -item.children);
+            }
+            if (i == 0)
+                continue;
+            pdf_dict_put_text_string(ctx, refs[i], PDF_NAME(Title), item.title.constData());
+            pdf_dict_put(ctx, refs[i], PDF_NAME(Parent), refs[item.parent]);
+            if (item.prev >= 0)
+                pdf_dict_put(ctx, refs[i], PDF_NAME(Prev), refs[item.prev]);
+            if (item.next >= 0)
+                pdf_dict_put(ctx, refs[i], PDF_NAME(Next), refs[item.next]);
+            if (item.page >= 0) {
+                pdf_obj* dest = pdf_dict_put_array(ctx, refs[i], PDF_NAME(Dest), 5);
+                pdf_array_push(ctx, dest, written[item.page].written);
+                pdf_array_push(ctx, dest, PDF_NAME(XYZ));
+                pdf_array_push_real(ctx, dest, item.point.x());
+                pdf_array_push_real(ctx, dest, item.point.y());
+                pdf_array_push(ctx, dest, PDF_NULL);
+            }
+        }
+        pdf_dict_put(ctx, pdf_dict_get(ctx, pdf_trailer(ctx, out), PDF_NAME(Root)), PDF_NAME(Outlines), refs[0]);
+    }
+    fz_always(ctx) {
+        for (int i = 0; i < count; ++i)
+            pdf_drop_obj(ctx, refs[i]);
     }
     fz_catch(ctx) {
         ok = false;
@@ -303,7 +582,9 @@ void PDFDocument::loadPagesLocked()
         return;
     volatile int count = 0;
     fz_try(ctx) {
-        count = pdf_count_pages(ctx, m_source->doc);
+        // The count comes from the file's page tree and may be a lie; every real page is an
+        // object of the file.
+        count = std::min(pdf_count_pages(ctx, m_source->doc), pdf_xref_len(ctx, m_source->doc));
     }
     fz_catch(ctx) {
         count = 0;
@@ -323,6 +604,51 @@ void PDFDocument::loadPagesLocked()
     }
     m_pages = std::move(pages);
     m_pagesLoaded = true;
+}
+
+void PDFDocument::loadOutlineLocked() const
+{
+    if (m_outlineLoaded || !m_pagesLoaded)
+        return;
+    m_outlineLoaded = true;
+    if (!m_source)
+        return;
+    pdf::ScopedContext c;
+    if (!c)
+        return;
+    fz_context* ctx = c.get();
+    std::lock_guard sourceLock(m_source->mutex);
+    pdf_obj* volatile first = nullptr;
+    volatile bool hasOutline = false;
+    fz_try(ctx) {
+        pdf_obj* outlines = pdf_dict_getp(ctx, pdf_trailer(ctx, m_source->doc), "Root/Outlines");
+        hasOutline = pdf_is_dict(ctx, outlines);
+        first = pdf_dict_get(ctx, outlines, PDF_NAME(First));
+    }
+    fz_catch(ctx) {
+        return;
+    }
+    if (!hasOutline)
+        return;
+    auto root = PDFOutline::create();
+    std::set<int> visited;
+    int budget = kMaxOutlineItems;
+    readOutlineItems(ctx, m_source->doc, first, *root, 0, visited, budget, m_pages);
+    m_outline = std::move(root);
+}
+
+std::shared_ptr<PDFOutline> PDFDocument::outlineRoot() const
+{
+    std::lock_guard lock(m_mutex);
+    loadOutlineLocked();
+    return m_outline;
+}
+
+void PDFDocument::setOutlineRoot(std::shared_ptr<PDFOutline> root)
+{
+    std::lock_guard lock(m_mutex);
+    m_outline = std::move(root);
+    m_outlineLoaded = true;
 }
 
 bool PDFDocument::isEncrypted() const { return m_source && m_source->encrypted; }
@@ -432,6 +758,7 @@ QByteArray PDFDocument::dataRepresentation() const
     if (isLocked())
         return {};
     const std::vector<std::shared_ptr<PDFPage>> pages = snapshot();
+    const std::shared_ptr<PDFOutline> outline = outlineRoot();
     pdf::ScopedContext c;
     if (!c)
         return {};
@@ -472,7 +799,14 @@ QByteArray PDFDocument::dataRepresentation() const
         const PDFPage& page = *pages[at];
         const PDFPage::Geometry geometry = page.geometry();
         pdf::Source* source = page.m_source.get();
-        if (!source) {
+        if (page.m_shown) {
+            pdf::Source* shownSource = page.m_shown->m_source.get();
+            const QRectF clip = page.m_shown->boundsForBox(PDFDisplayBox::CropBox);
+            std::lock_guard sourceLock(shownSource->mutex);
+            pdf_graft_map* map = mapFor(shownSource);
+            ok = map && appendShowingPage(ctx, map, shownSource, page.m_shown->m_sourceIndex, out, geometry, clip,
+                                          page.m_transform);
+        } else if (!source) {
             ok = appendEmptyPage(ctx, out, geometry);
         } else {
             std::lock_guard sourceLock(source->mutex);
@@ -499,6 +833,8 @@ QByteArray PDFDocument::dataRepresentation() const
         pdf_graft_map* map = mapFor(source);
         ok = map && copyAnnotations(ctx, map, source, placements[at].sourceIndex, out, placements[at].written, all);
     }
+    if (ok && outline && outline->numberOfChildren() > 0)
+        ok = writeOutline(ctx, out, flattenOutline(*outline, pages), placements);
 
     const unsigned char* volatile data = nullptr;
     volatile size_t length = 0;

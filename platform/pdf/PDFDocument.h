@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/pdf/PDFOutline.h"
 #include "platform/pdf/PDFPage.h"
 
 #include <QByteArray>
@@ -56,8 +57,15 @@ public:
     // Moves the page at `from` so that it ends up at index `to`.
     bool movePage(int64_t from, int64_t to);
 
-    // The pages as a new PDF file, rotation and boxes of each page object included; empty on
-    // failure.
+    // The outline read from the file (null when it has none, or while locked), or the one set.
+    // Destinations point at this document's page objects; written with the document, an item
+    // whose page is not among its pages has no destination.
+    std::shared_ptr<PDFOutline> outlineRoot() const;
+    void setOutlineRoot(std::shared_ptr<PDFOutline> root);
+
+    // The pages as a new PDF file, with each page object's rotation, boxes and annotations (links
+    // into pages that are not written are left out) and the outline; not encrypted. Empty on
+    // failure or while locked.
     QByteArray dataRepresentation() const;
     // Writes a temporary file in the target's folder and renames it over the target only when it
     // is complete; a failure leaves an existing file as it was.
@@ -68,12 +76,15 @@ private:
     static std::shared_ptr<PDFDocument> fromSource(std::shared_ptr<pdf::Source> source, QString path);
     void loadPagesLocked();
     std::vector<std::shared_ptr<PDFPage>> snapshot() const;
+    void loadOutlineLocked() const;
 
     std::shared_ptr<pdf::Source> m_source;  // the opened file; null for an empty document
     QString m_path;
     mutable std::mutex m_mutex;
     std::vector<std::shared_ptr<PDFPage>> m_pages;
     bool m_pagesLoaded = false;
+    mutable std::shared_ptr<PDFOutline> m_outline;
+    mutable bool m_outlineLoaded = false;
 };
 
 }  // namespace orlo

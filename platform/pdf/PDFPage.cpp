@@ -38,7 +38,24 @@ PDFPage::PDFPage(std::shared_ptr<pdf::Source> source, int sourceIndex, const Geo
 {
 }
 
+PDFPage::PDFPage(std::shared_ptr<PDFPage> shown, const QTransform& transform, const Geometry& geometry)
+    : m_shown(std::move(shown)), m_transform(transform), m_geometry(geometry)
+{
+}
+
 PDFPage::~PDFPage() = default;
+
+std::shared_ptr<PDFPage> PDFPage::showingPage(const std::shared_ptr<PDFPage>& shown, const QRectF& mediaBox,
+                                              const QTransform& transform)
+{
+    const QRectF media = mediaBox.normalized();
+    if (!shown || !shown->m_source || media.isEmpty() || !transform.isAffine() || !transform.isInvertible())
+        return nullptr;
+    Geometry geometry;
+    geometry.boxes[0] = media;
+    geometry.present[0] = true;
+    return std::shared_ptr<PDFPage>(new PDFPage(shown, transform, geometry));
+}
 
 std::shared_ptr<PDFPage> PDFPage::fromSinglePageSource(std::shared_ptr<pdf::Source> source)
 {
@@ -68,10 +85,12 @@ std::shared_ptr<PDFPage> PDFPage::fromImage(const QImage& image)
 
 std::shared_ptr<PDFPage> PDFPage::copy() const
 {
+    if (m_shown)
+        return std::shared_ptr<PDFPage>(new PDFPage(m_shown, m_transform, geometry()));
     return std::shared_ptr<PDFPage>(new PDFPage(m_source, m_sourceIndex, geometry()));
 }
 
-bool PDFPage::hasPageRef() const { return m_source != nullptr; }
+bool PDFPage::hasPageRef() const { return m_source || m_shown; }
 
 PDFPage::Geometry PDFPage::geometry() const
 {
@@ -136,8 +155,18 @@ QImage PDFPage::imageOfRect(const QRectF& pageRect, double scale, const QColor& 
 
 QImage PDFPage::render(const QRectF& rect, int quarterTurns, double scale, const QColor& background) const
 {
-    if (!m_source || rect.isEmpty() || !(scale > 0) || !std::isfinite(scale))
+    // A page showing another draws that page's content through its own transform, clipped to
+    // that page's crop box.
+    const PDFPage* const content = m_shown ? m_shown.get() : this;
+    if (!content->m_source || rect.isEmpty() || !(scale > 0) || !std::isfinite(scale))
         return {};
+    const fz_matrix contentToPage = m_shown ? fz_matrix{float(m_transform.m11()), float(m_transform.m12()),
+                                                        float(m_transform.m21()), float(m_transform.m22()),
+                                                        float(m_transform.dx()), float(m_transform.dy())}
+                                            : fz_identity;
+    const QRectF clip = m_shown ? m_shown->boundsForBox(PDFDisplayBox::CropBox) : QRectF();
+    const std::shared_ptr<pdf::Source>& source = content->m_source;
+    const int sourceIndex = content->m_sourceIndex;
     const double w0 = rect.width() * scale;
     const double h0 = rect.height() * scale;
     const bool turned = quarterTurns % 2 == 1;
@@ -161,7 +190,7 @@ QImage PDFPage::render(const QRectF& rect, int quarterTurns, double scale, const
     case 3: turn = {0, -1, 1, 0, 0, float(w0)}; break;
     default: break;
     }
-    const fz_matrix placement = fz_concat(toPixels, turn);
+    const fz_matrix placement = fz_concat(contentToPage, fz_concat(toPixels, turn));
 
     QImage result(width, height, QImage::Format_ARGB32_Premultiplied);
     if (result.isNull())
@@ -178,18 +207,20 @@ QImage PDFPage::render(const QRectF& rect, int quarterTurns, double scale, const
     if (!c)
         return {};
     fz_context* ctx = c.get();
-    std::lock_guard lock(m_source->mutex);
-    if (m_source->locked)
+    std::lock_guard lock(source->mutex);
+    if (source->locked)
         return {};
     pdf_page* volatile page = nullptr;
     fz_pixmap* volatile pixmap = nullptr;
     fz_device* volatile device = nullptr;
+    fz_path* volatile clipPath = nullptr;
     fz_var(page);
     fz_var(pixmap);
     fz_var(device);
+    fz_var(clipPath);
     volatile bool ok = true;
     fz_try(ctx) {
-        page = pdf_load_page(ctx, m_source->doc, m_sourceIndex);
+        page = pdf_load_page(ctx, source->doc, sourceIndex);
         // MuPDF runs content through the page's own transform (media box origin, /Rotate);
         // undo it, since this page object keeps its own rotation and boxes.
         fz_rect mediabox;
@@ -199,7 +230,15 @@ QImage PDFPage::render(const QRectF& rect, int quarterTurns, double scale, const
         pixmap = fz_new_pixmap(ctx, fz_device_rgb(ctx), width, height, nullptr, 1);
         fz_clear_pixmap(ctx, pixmap);
         device = fz_new_draw_device(ctx, fz_identity, pixmap);
+        if (!clip.isEmpty()) {
+            clipPath = fz_new_path(ctx);
+            fz_rectto(ctx, clipPath, float(clip.left()), float(clip.top()), float(clip.left() + clip.width()),
+                      float(clip.top() + clip.height()));
+            fz_clip_path(ctx, device, clipPath, 0, placement, fz_infinite_rect);
+        }
         pdf_run_page_contents(ctx, page, device, ctm, nullptr);
+        if (clipPath)
+            fz_pop_clip(ctx, device);
         fz_close_device(ctx, device);
         // MuPDF's premultiplied RGBA over the background, into Qt's premultiplied ARGB words.
         const unsigned char* samples = fz_pixmap_samples(ctx, pixmap);
@@ -215,6 +254,7 @@ QImage PDFPage::render(const QRectF& rect, int quarterTurns, double scale, const
         }
     }
     fz_always(ctx) {
+        fz_drop_path(ctx, clipPath);
         fz_drop_device(ctx, device);
         fz_drop_pixmap(ctx, pixmap);
         fz_drop_page(ctx, reinterpret_cast<fz_page*>(page));

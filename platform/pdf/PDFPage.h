@@ -4,10 +4,10 @@
 #include <QImage>
 #include <QRectF>
 #include <QSizeF>
+#include <QTransform>
 
 #include <memory>
 #include <mutex>
-#include <optional>
 
 namespace orlo {
 
@@ -26,8 +26,9 @@ enum class PDFDisplayBox : int { MediaBox = 0, CropBox = 1, BleedBox = 2, TrimBo
 
 // One page of a platform PDF document. A page shows one page of a MuPDF document (its source,
 // which is never changed) with a rotation and boxes of its own: setting them changes this page
-// object only, and a document writes them into the file it writes. The same page object may sit
-// in several documents, or twice in one; copy() makes an independent page.
+// object only, and a document writes them into the file it writes, with the page's annotations.
+// The same page object may sit in several documents, or twice in one; copy() makes an
+// independent page.
 //
 // Geometry is page space: PDF points, y up, unrotated, as the page's content is laid out.
 // All calls are safe from any thread.
@@ -43,6 +44,13 @@ public:
     static std::shared_ptr<PDFPage> blankPage(const QSizeF& size);
     // A page that shows the image, one pixel per point; null for a null image.
     static std::shared_ptr<PDFPage> fromImage(const QImage& image);
+
+    // A page of the given media box that shows the content (no annotations) of `shown`'s crop
+    // box, carried into this page's space by `transform` (from page space to page space), the
+    // way a page is drawn scaled onto another. Null for a page without content, a page that
+    // itself shows another, or an empty media box.
+    static std::shared_ptr<PDFPage> showingPage(const std::shared_ptr<PDFPage>& shown, const QRectF& mediaBox,
+                                                const QTransform& transform);
 
     // A new page object showing the same page, with this page's rotation and boxes.
     std::shared_ptr<PDFPage> copy() const;
@@ -72,11 +80,11 @@ public:
 
 private:
     friend class PDFDocument;
-    friend struct pdf::Source;
 
     using Geometry = pdf::PageGeometry;
 
     PDFPage(std::shared_ptr<pdf::Source> source, int sourceIndex, const Geometry& geometry);
+    PDFPage(std::shared_ptr<PDFPage> shown, const QTransform& transform, const Geometry& geometry);
     static std::shared_ptr<PDFPage> fromSinglePageSource(std::shared_ptr<pdf::Source> source);
 
     Geometry geometry() const;
@@ -84,6 +92,8 @@ private:
 
     const std::shared_ptr<pdf::Source> m_source;  // null without a page reference
     const int m_sourceIndex = -1;
+    const std::shared_ptr<PDFPage> m_shown;  // set instead of a source for a page showing another
+    const QTransform m_transform;
     mutable std::mutex m_mutex;
     Geometry m_geometry;
 };

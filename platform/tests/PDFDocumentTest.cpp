@@ -119,6 +119,17 @@ TEST(PDFDocumentOpen, RefusesWhatIsNoPdf)
     EXPECT_FALSE(PDFDocument::open(QString()));
     EXPECT_FALSE(PDFDocument::openData(QByteArray()));
     EXPECT_FALSE(PDFDocument::openData(QByteArray("%PDF-1.7\ngarbage")));
+
+    // A page tree that claims a billion pages gets no billion entries.
+    const auto liar = PDFDocument::openData(
+        "%PDF-1.7\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+        "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1000000000 >> endobj\n"
+        "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >> endobj\n"
+        "trailer << /Root 1 0 R >>\n%%EOF\n");
+    ASSERT_TRUE(liar);
+    EXPECT_GE(liar->pageCount(), 1);
+    EXPECT_LE(liar->pageCount(), 10);
+    EXPECT_FALSE(liar->pageAtIndex(0)->imageForBox(PDFDisplayBox::MediaBox, 1).isNull());
 }
 
 TEST(PDFDocumentLock, EncryptedDocumentOpensLockedAndUnlocksWithEitherPassword)
@@ -507,4 +518,43 @@ TEST(PDFPageRender, LeavesAnnotationsOutButWritesThem)
         const std::string square = firstRef(show("pages/" + page + "/Annots"));
         EXPECT_NE(show("pages/" + page + "/Annots/1/Popup").find("/Parent " + square), std::string::npos);
     }
+}
+
+TEST(PDFPageShowing, AnotherPageScaledOntoANewPage)
+{
+    FixtureFolder folder;
+    const auto source = PDFDocument::open(qs(folder.makePdfFromPages("box.pdf", {kBoxPage})));
+    const auto shown = source->pageAtIndex(0);
+    // Half size, moved by (10, 20): the box lands on (60, 120)-(85, 160) of a 200 x 250 page.
+    const QTransform half = QTransform::fromTranslate(10, 20).scale(0.5, 0.5);
+    const auto page = PDFPage::showingPage(shown, QRectF(0, 0, 200, 250), half);
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->hasPageRef());
+    EXPECT_EQ(page->boundsForBox(PDFDisplayBox::CropBox), QRectF(0, 0, 200, 250));
+
+    const QImage ours = page->imageForBox(PDFDisplayBox::MediaBox, 1);
+    ASSERT_EQ(ours.size(), QSize(200, 250));
+    EXPECT_TRUE(isDark(ours.pixelColor(72, 250 - 140)));
+    EXPECT_TRUE(isLight(ours.pixelColor(55, 250 - 140)));
+
+    // Only the shown page's crop box shows: a crop that leaves the box out shows nothing.
+    auto cropped = shown->copy();
+    cropped->setBoundsForBox(QRectF(0, 0, 100, 100), PDFDisplayBox::CropBox);
+    const auto croppedPage = PDFPage::showingPage(cropped, QRectF(0, 0, 200, 250), half);
+    EXPECT_TRUE(isLight(croppedPage->imageForBox(PDFDisplayBox::MediaBox, 1).pixelColor(72, 250 - 140)));
+
+    const auto doc = PDFDocument::create();
+    ASSERT_TRUE(doc->insertPage(page, 0));
+    ASSERT_TRUE(doc->insertPage(croppedPage, 1));
+    const auto out = folder.file("shown.pdf");
+    ASSERT_TRUE(doc->writeToFile(qs(out)));
+    EXPECT_TRUE(qpdfCheck(out));
+    EXPECT_GT(agreement(ours, pdftoppm(folder, out, 1)), 0.99);
+    EXPECT_TRUE(isLight(pdftoppm(folder, out, 2).pixelColor(72, 250 - 140)));
+
+    EXPECT_FALSE(PDFPage::showingPage(nullptr, QRectF(0, 0, 10, 10), {}));
+    EXPECT_FALSE(PDFPage::showingPage(std::make_shared<PDFPage>(), QRectF(0, 0, 10, 10), {}));
+    EXPECT_FALSE(PDFPage::showingPage(page, QRectF(0, 0, 10, 10), {})) << "a page showing a page showing a page";
+    EXPECT_FALSE(PDFPage::showingPage(shown, QRectF(), {}));
+    EXPECT_FALSE(PDFPage::showingPage(shown, QRectF(0, 0, 10, 10), QTransform(0, 0, 0, 0, 0, 0)));
 }

@@ -137,7 +137,8 @@ private:
 
     // --- state of saving and encryption ---
     int finishLoad(pdf_document* opened, const char* password);
-    bool saveToSink(FPDF_FILEWRITE* sink, int type, int64_t* baseSize, int64_t* xrefPosition);
+    bool saveToSink(FPDF_FILEWRITE* sink, int type, int64_t* baseSize, int64_t* baseStartxref,
+                    int64_t* xrefPosition);
     bool appendUpdate(const std::string& path);
     bool rewriteFile(const std::string& path, int type);
     bool diskBase(const std::string& path, int64_t* size, int64_t* startxref, bool* isStream) const;
@@ -150,7 +151,6 @@ private:
     std::vector<std::string> m_subsetResult;
     bool m_created = false;
     bool m_ownerUnlocked = false;
-    bool m_repaired = false;
     bool m_sourceReplaced = false;  // the source file was rewritten: no more updates against it
     std::string m_password;
     VTQSecurity m_sourceSecurity;
