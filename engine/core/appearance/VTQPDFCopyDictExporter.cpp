@@ -11,8 +11,8 @@ bool copyEntries(fz_context* ctx, VTQPDFCopyDictOrganizer& organizer, pdf_obj* s
 {
     if (!ctx || !pdf_is_dict(ctx, source) || !pdf_is_dict(ctx, destination))
         return false;
-    int sourceNum = pdf_to_num(ctx, source);
-    int destinationNum = pdf_to_num(ctx, destination);
+    int sourceNum = VTQPDFCopyDictOrganizer::ObjectNumber(ctx, source);
+    int destinationNum = VTQPDFCopyDictOrganizer::ObjectNumber(ctx, destination);
     // Copied objects that refer back to the source now refer to the destination.
     if (sourceNum > 0 && destinationNum > 0)
         organizer.MapSource(sourceNum, destinationNum);

@@ -19,6 +19,16 @@ bool typeIs(fz_context* ctx, pdf_obj* dict, const char* type)
 
 }  // namespace
 
+int VTQPDFCopyDictOrganizer::ObjectNumber(fz_context* ctx, pdf_obj* object)
+{
+    if (!ctx || !object)
+        return 0;
+    if (pdf_is_indirect(ctx, object))
+        return pdf_to_num(ctx, object);
+    // An object taken out of the cross-reference table is its own parent.
+    return pdf_obj_parent_num(ctx, object);
+}
+
 VTQPDFCopyDictOrganizer::VTQPDFCopyDictOrganizer(pdf_document* destination, pdf_document* source)
     : m_ctx(vtq::ctx()), m_destination(destination), m_source(source)
 {

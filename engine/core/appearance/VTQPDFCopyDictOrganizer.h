@@ -34,6 +34,9 @@ public:
     // Records that references to source object `sourceNum` are to point at `destinationNum`.
     void MapSource(int sourceNum, int destinationNum) { m_objectMap[(uint32_t)sourceNum] = (uint32_t)destinationNum; }
 
+    // The object number of an indirect object, given as a reference or as the object itself.
+    static int ObjectNumber(fz_context* ctx, pdf_obj* object);
+
     pdf_document* destination() const { return m_destination; }
     pdf_document* source() const { return m_source; }
 
