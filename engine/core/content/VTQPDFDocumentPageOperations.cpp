@@ -196,6 +196,8 @@ int AddImageToFPage(pdf_document* doc, pdf_obj* page, VTQPDFAPImageFX* image, _V
         return 0;
     // The image goes in as a new object in a stream of its own, after the page's content.
     VTQPageObjectList objects;
+    if (!VTQBuildPageObjects(ctx, doc, page, objects))
+        return 0;
     auto object = std::make_unique<VTQImageObject>();
     object->image = fz_keep_image(ctx, image->GetImage());
     object->xobject = stream;
