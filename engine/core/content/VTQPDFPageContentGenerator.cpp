@@ -320,6 +320,16 @@ void VTQPDFPageContentGenerator::writeMark(std::string& buffer, const VTQContent
         buffer += " BDC\n";
         return;
     }
+    // A property list that is an object of its own (an optional-content group) is named in the
+    // resources: written inline it would no longer be that object.
+    if (mark.properties && pdf_is_indirect(m_ctx, mark.properties)) {
+        std::string name = RealizeResource(mark.properties, "Properties");
+        if (!name.empty()) {
+            vtq::appendName(buffer, name);
+            buffer += " BDC\n";
+            return;
+        }
+    }
     if (mark.properties && pdf_is_dict(m_ctx, mark.properties)) {
         fz_buffer* volatile text = nullptr;
         fz_output* volatile out = nullptr;
