@@ -315,13 +315,9 @@ void VTQPDFPageContentGenerator::writeMark(std::string& buffer, const VTQContent
 {
     vtq::appendName(buffer, mark.tag);
     buffer += ' ';
-    if (!mark.propertyName.empty()) {
-        vtq::appendName(buffer, mark.propertyName);
-        buffer += " BDC\n";
-        return;
-    }
-    // A property list that is an object of its own (an optional-content group) is named in the
-    // resources: written inline it would no longer be that object.
+    // A property list that is an object of its own (an optional-content group) is named in these
+    // resources, under the name it already has when it is there: objects copied from elsewhere
+    // bring names that mean nothing here, and written inline it would no longer be that object.
     if (mark.properties && pdf_is_indirect(m_ctx, mark.properties)) {
         std::string name = RealizeResource(mark.properties, "Properties");
         if (!name.empty()) {
@@ -329,6 +325,11 @@ void VTQPDFPageContentGenerator::writeMark(std::string& buffer, const VTQContent
             buffer += " BDC\n";
             return;
         }
+    }
+    if (!mark.propertyName.empty()) {
+        vtq::appendName(buffer, mark.propertyName);
+        buffer += " BDC\n";
+        return;
     }
     if (mark.properties && pdf_is_dict(m_ctx, mark.properties)) {
         fz_buffer* volatile text = nullptr;
