@@ -62,6 +62,7 @@ struct Builder {
     bool inText = false;
     fz_rect textClipBox = fz_empty_rect;
     bool textClipPending = false;
+    std::vector<std::shared_ptr<const VTQTextObject>> textClipTexts;
     float pendingKerning = 0;
 
     bool failed = false;
@@ -77,6 +78,21 @@ struct Builder {
         o.clip = cur.clip;
         o.marks = marks;
         o.contentStream = streamIndex;
+        o.resources = res();
+    }
+
+    pdf_obj* resource(pdf_obj* category, const char* name) const
+    {
+        if (!name || !*name || !res())
+            return nullptr;
+        pdf_obj* volatile found = nullptr;
+        fz_try(ctx) {
+            found = pdf_dict_gets(ctx, pdf_dict_get(ctx, res(), category), name);
+        }
+        fz_catch(ctx) {
+            found = nullptr;
+        }
+        return found;
     }
 
     void push(std::unique_ptr<VTQPageObject> object) { target->push_back(std::move(object)); }
@@ -135,6 +151,7 @@ struct Builder {
         VTQColor next;
         next.colorSpace = cs ? fz_keep_colorspace(ctx, cs) : nullptr;
         next.colorSpaceName = name ? name : "";
+        next.colorSpaceObj = resource(PDF_NAME(ColorSpace), name);
         next.n = cs ? fz_colorspace_n(ctx, cs) : 0;
         if (cs && fz_colorspace_is_cmyk(ctx, cs))
             next.value[3] = 1;
@@ -238,8 +255,11 @@ struct Builder {
         for (const auto& ch : object->chars)
             bounds = fz_union_rect(bounds, ch.box);
         object->bounds = bounds;
-        if (cur.text.render >= 4)
+        if (cur.text.render >= 4) {
             textClipBox = fz_union_rect(textClipBox, bounds), textClipPending = true;
+            if (!object->chars.empty())
+                textClipTexts.push_back(object->clone());
+        }
         if (!object->chars.empty())
             push(std::move(object));
     }
@@ -420,8 +440,11 @@ void installOps(pdf_processor* p)
     };
     p->op_ri = [](fz_context*, pdf_processor* p, const char* v) { guarded(p, [&](Builder& b) { b.cur.gs.renderingIntent = v ? v : ""; }); };
     p->op_i = [](fz_context*, pdf_processor* p, float v) { guarded(p, [&](Builder& b) { b.cur.gs.flatness = v; }); };
-    p->op_gs_begin = [](fz_context*, pdf_processor* p, const char* name, pdf_obj*) {
-        guarded(p, [&](Builder& b) { b.cur.gs.extGStates.push_back(name ? name : ""); });
+    p->op_gs_begin = [](fz_context*, pdf_processor* p, const char* name, pdf_obj* dict) {
+        guarded(p, [&](Builder& b) {
+            b.cur.gs.extGStates.push_back(name ? name : "");
+            b.cur.gs.extGStateObjs.push_back(dict);
+        });
     };
     p->op_gs_BM = [](fz_context*, pdf_processor* p, const char* v) { guarded(p, [&](Builder& b) { b.cur.gs.blendMode = v ? v : "Normal"; }); };
     p->op_gs_ca = [](fz_context*, pdf_processor* p, float v) { guarded(p, [&](Builder& b) { b.cur.gs.fillAlpha = v; }); };
@@ -493,6 +516,7 @@ void installOps(pdf_processor* p)
             b.tos.tlm = fz_identity;
             b.textClipBox = fz_empty_rect;
             b.textClipPending = false;
+            b.textClipTexts.clear();
             b.pendingKerning = 0;
         });
     };
@@ -504,6 +528,8 @@ void installOps(pdf_processor* p)
                 node->kind = VTQClipNode::TextClip;
                 node->box = b.textClipBox;
                 node->ctm = b.cur.ctm;
+                node->texts = std::move(b.textClipTexts);
+                b.textClipTexts.clear();
                 b.addClip(std::move(node));
                 b.textClipPending = false;
             }
@@ -517,6 +543,7 @@ void installOps(pdf_processor* p)
         guarded(p, [&](Builder& b) {
             b.cur.text.font = font;
             b.cur.text.fontName = name ? name : "";
+            b.cur.text.fontObj = b.resource(PDF_NAME(Font), name);
             b.cur.text.size = size;
         });
     };
@@ -622,6 +649,7 @@ void installOps(pdf_processor* p)
             b.fillCommon(*object);
             object->shade = fz_keep_shade(ctx, shade);
             object->name = name ? name : "";
+            object->shading = b.resource(PDF_NAME(Shading), name);
             fz_rect bounds = fz_infinite_rect;
             fz_try(ctx) {
                 bounds = fz_bound_shade(ctx, shade, b.cur.ctm);
