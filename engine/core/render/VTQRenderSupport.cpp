@@ -138,10 +138,11 @@ void renderPage(FPDF_BITMAP bitmap, const PageRender& request)
         fz_catch(ctx) {
             // Draw what could be drawn, as viewers do with damaged content.
         }
-        if (request.annotations) {
+        if (request.annotations || request.widgets) {
             AnnotList list(request.doc, request.page);
             list.SetSkipReplies(request.skipReplies);
-            list.DisplayAnnots(dev, request.printing, request.ctm, false, request.annotOC);
+            uint32_t passes = (request.annotations ? 1u : 0u) | (request.widgets ? 2u : 0u);
+            list.DisplayAnnots(dev, request.printing, request.ctm, passes, request.annotOC, nullptr);
         }
         fz_close_device(ctx, dev);
         compose(pix, bitmap, request.compose);

@@ -32,6 +32,7 @@ struct PageRender {
     fz_irect clip = {0, 0, 0, 0};
     bool printing = false;
     bool annotations = false;    // draw non-widget annotations over the content
+    bool widgets = false;        // draw form fields on top
     bool skipReplies = false;
     const AnnotList::OCTest* annotOC = nullptr;
     VTQContentFilterOptions filter;
