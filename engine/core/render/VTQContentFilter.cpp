@@ -128,7 +128,8 @@ void Filter::followForm(fz_context* ctx, pdf_obj* form, pdf_obj* pageResources)
     prefixes.push_back(prefix);
     ++depth;
     fz_try(ctx) {
-        pdf_process_contents(ctx, &super, doc, resources, resolved, nullptr);
+        // The stream is opened through its reference: a resolved stream has no number to read by.
+        pdf_process_contents(ctx, &super, doc, resources, form, nullptr);
     }
     fz_always(ctx) {
         --depth;
