@@ -116,26 +116,26 @@ bool VTQPDFAction::SetDest(VTQPDFDestination dest)
 
 namespace {
 
-// The file name a file specification holds: a string, or a dictionary's /UF, /F, then /DOS,
-// /Mac or /Unix (a URL specification gives its /UF or /F only).
-std::string fileNameOf(pdf_obj* spec)
+// The file name a file entry holds: a string, or a dictionary's /UF, /F, then /DOS,
+// /Mac or /Unix (a URL entry gives its /UF or /F only).
+std::string fileNameOf(pdf_obj* fileSpec)
 {
     pdf_obj* uf = nullptr;
     pdf_obj* f = nullptr;
     pdf_obj* other = nullptr;
     bool isString = false, isURL = false;
     guarded([&](fz_context* ctx) {
-        if (pdf_is_string(ctx, spec)) {
+        if (pdf_is_string(ctx, fileSpec)) {
             isString = true;
             return;
         }
-        if (!pdf_is_dict(ctx, spec))
+        if (!pdf_is_dict(ctx, fileSpec))
             return;
-        uf = pdf_dict_get(ctx, spec, PDF_NAME(UF));
-        f = pdf_dict_get(ctx, spec, PDF_NAME(F));
-        isURL = pdf_name_eq(ctx, pdf_dict_get(ctx, spec, PDF_NAME(FS)), PDF_NAME(URL));
+        uf = pdf_dict_get(ctx, fileSpec, PDF_NAME(UF));
+        f = pdf_dict_get(ctx, fileSpec, PDF_NAME(F));
+        isURL = pdf_name_eq(ctx, pdf_dict_get(ctx, fileSpec, PDF_NAME(FS)), PDF_NAME(URL));
         for (const char* key : {"DOS", "Mac", "Unix"}) {
-            pdf_obj* value = pdf_dict_gets(ctx, spec, key);
+            pdf_obj* value = pdf_dict_gets(ctx, fileSpec, key);
             if (pdf_is_string(ctx, value)) {
                 other = value;
                 break;
@@ -143,7 +143,7 @@ std::string fileNameOf(pdf_obj* spec)
         }
     });
     if (isString)
-        return vtq::nav::textOf(spec);
+        return vtq::nav::textOf(fileSpec);
     std::string name = vtq::nav::textOf(uf);
     if (name.empty())
         name = vtq::nav::textOf(f);
@@ -219,9 +219,9 @@ std::string VTQPDFAction::GetURL() const
     pdf_obj* url = nullptr;
     pdf_obj* dict = this->dict();
     guarded([&](fz_context* ctx) {
-        pdf_obj* spec = pdf_dict_get(ctx, dict, PDF_NAME(F));
-        if (pdf_is_dict(ctx, spec) && pdf_is_string(ctx, pdf_dict_get(ctx, spec, PDF_NAME(F))))
-            url = pdf_dict_get(ctx, spec, PDF_NAME(F));
+        pdf_obj* fileSpec = pdf_dict_get(ctx, dict, PDF_NAME(F));
+        if (pdf_is_dict(ctx, fileSpec) && pdf_is_string(ctx, pdf_dict_get(ctx, fileSpec, PDF_NAME(F))))
+            url = pdf_dict_get(ctx, fileSpec, PDF_NAME(F));
     });
     return vtq::nav::bytesOf(url);
 }
@@ -232,10 +232,10 @@ bool VTQPDFAction::SetURL(const std::string& url)
         return false;
     pdf_obj* dict = this->dict();
     return guarded([&](fz_context* ctx) {
-        pdf_obj* spec = pdf_dict_get(ctx, dict, PDF_NAME(F));
-        if (!pdf_is_dict(ctx, spec))
-            spec = pdf_dict_put_dict(ctx, dict, PDF_NAME(F), 1);
-        pdf_dict_put_string(ctx, spec, PDF_NAME(F), url.data(), url.size());
+        pdf_obj* fileSpec = pdf_dict_get(ctx, dict, PDF_NAME(F));
+        if (!pdf_is_dict(ctx, fileSpec))
+            fileSpec = pdf_dict_put_dict(ctx, dict, PDF_NAME(F), 1);
+        pdf_dict_put_string(ctx, fileSpec, PDF_NAME(F), url.data(), url.size());
     });
 }
 
