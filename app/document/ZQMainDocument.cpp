@@ -189,6 +189,8 @@ void ZQMainDocument::placeInBrowser(const std::shared_ptr<HBBrowserWindowControl
     } else {
         b->addTabContents(self(), -1, true);
     }
+    // The window controller tells a tab of its browser too; the document needs it at once.
+    setBrowser(b);
 }
 
 void ZQMainDocument::showWindows()

@@ -297,6 +297,9 @@ TEST_F(DocumentLayerTest, MenuValidationRunsBeforeMenusAndShortcuts)
 // QAction needs the GUI application object.
 int main(int argc, char** argv)
 {
+    // Test discovery runs this program without the test's environment.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
