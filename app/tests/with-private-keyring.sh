@@ -9,7 +9,7 @@ mkdir -p "$dir/data" "$dir/run"
 chmod 700 "$dir/run"
 HOME="$dir" XDG_DATA_HOME="$dir/data" XDG_RUNTIME_DIR="$dir/run" XDG_CONFIG_HOME="$dir/config" \
   dbus-run-session -- sh -c '
-    printf "" | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1
+    printf "orlo-test-keyring" | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1
     ORLO_TEST_PRIVATE_KEYRING=1 "$@"' sh "$@"
 status=$?
 # Only the folder made above, by its own name.
