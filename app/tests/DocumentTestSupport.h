@@ -7,6 +7,7 @@
 #include "platform/DocumentController.h"
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQBrowserWindowList.h"
+#include "shell/ZQDataManager.h"
 #include "shell/ZQDocumentController.h"
 #include "support/FixtureFolder.h"
 #include "tabs/HBBrowser.h"

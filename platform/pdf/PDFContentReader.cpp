@@ -51,7 +51,8 @@ std::unique_ptr<PDFContentReader> PDFContentReader::open(const QByteArray& data,
         state->buffer = fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(data.constData()),
                                                        size_t(data.size()));
         stream = fz_open_buffer(ctx, state->buffer);
-        state->document = fz_open_document_with_stream(ctx, "application/pdf", stream);
+        // Only PDF is read here: no other document handler is registered with this context.
+        state->document = reinterpret_cast<fz_document*>(pdf_open_document_with_stream(ctx, stream));
         if (fz_needs_password(ctx, state->document)
             && !fz_authenticate_password(ctx, state->document, utf8Password.constData()))
             fz_throw(ctx, FZ_ERROR_GENERIC, "password");
