@@ -6,6 +6,7 @@
 #include "platform/pdf/PDFDocument.h"
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQDataManager.h"
+#include "shell/ZQWidgetDocumentPrompts.h"
 #include "tabs/HBBrowser.h"
 
 #include <QDir>
@@ -32,7 +33,9 @@ ZQDocumentController::ZQDocumentController()
 
 bool ZQDocumentController::install()
 {
-    return orlo::DocumentController::setShared(std::make_unique<ZQDocumentController>());
+    auto controller = std::make_unique<ZQDocumentController>();
+    controller->setPrompts(std::make_shared<ZQWidgetDocumentPrompts>());
+    return orlo::DocumentController::setShared(std::move(controller));
 }
 
 ZQDocumentController* ZQDocumentController::shared()

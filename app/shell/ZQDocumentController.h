@@ -15,7 +15,8 @@ class ZQDocumentController : public orlo::DocumentController {
 public:
     ZQDocumentController();
 
-    // Makes this class the shared document controller; call before anything asks for it.
+    // Makes this class the shared document controller, asking through window-modal sheets;
+    // call before anything asks for it.
     // False when another controller was installed first.
     static bool install();
     // The shared controller when it is one of this class.
