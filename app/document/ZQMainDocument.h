@@ -135,6 +135,9 @@ public:
     // Prints the document as it is now, unsaved changes included; refused (false, with an
     // error) when the PDF does not allow printing.
     bool printDocument(QPrinter& printer, orlo::DocumentError* error);
+    // The print panel as a window-modal sheet (copies, page range, paper size and orientation);
+    // confirming it prints, and a failure is presented. Answers the panel, which closes itself.
+    QWidget* runPrintPanel();
 
     // The damage test: whether a file about to be opened cannot be read at all.
     static bool isDamageWithUrl(const QString& path);

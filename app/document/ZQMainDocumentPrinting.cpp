@@ -7,6 +7,7 @@
 #include "platform/pdf/PDFDocument.h"
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQDataManager.h"
+#include "shell/ZQWidgetDocumentPrompts.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QRandomGenerator>
 #include <QSaveFile>
@@ -138,4 +140,31 @@ bool ZQMainDocument::printDocument(QPrinter& printer, orlo::DocumentError* error
     }
     painter.end();
     return true;
+}
+
+QWidget* ZQMainDocument::runPrintPanel()
+{
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    printer->setDocName(displayName());
+    QWidget* window = ZQWidgetDocumentPrompts::windowFor(this);
+    auto* panel = new QPrintDialog(printer.get(), window);
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    panel->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
+    panel->setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintShowPageSize
+                      | QAbstractPrintDialog::PrintCollateCopies);
+    if (const std::shared_ptr<TPDFDocument> document = pdf())
+        panel->setMinMax(1, int(std::min<uint64_t>(document->pageCount(), INT_MAX)));
+    std::function<void()> endSheet = beginSheet();
+    std::weak_ptr<ZQMainDocument> weak = self();
+    QObject::connect(panel, &QDialog::finished, panel, [weak, printer, endSheet](int result) {
+        endSheet();
+        const std::shared_ptr<ZQMainDocument> document = weak.lock();
+        if (!document || result != QDialog::Accepted)
+            return;
+        orlo::DocumentError error;
+        if (!document->printDocument(*printer, &error) && !error.message.isEmpty())
+            document->prompts().presentError(document.get(), error);
+    });
+    panel->open();
+    return panel;
 }

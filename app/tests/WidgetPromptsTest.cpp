@@ -82,4 +82,16 @@ TEST_F(WidgetPromptsTest, AlertsAnswerTheIndexOfTheButtonAndPanelsTheirPath)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+TEST_F(WidgetPromptsTest, ThePrintPanelIsASheetWhileItIsUp)
+{
+    const auto document = open(makePdf("print.pdf", 2));
+    ASSERT_TRUE(document);
+    QWidget* panel = document->runPrintPanel();
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(document->hasSheet());
+    static_cast<QDialog*>(panel)->reject();
+    EXPECT_FALSE(document->hasSheet());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 }  // namespace
