@@ -34,7 +34,7 @@ QColor w_initWithHex(const QString& hex, float alpha)
 
 QString colorToHexString(const QColor& color, bool alpha)
 {
-    if (!color.isValid() || color.spec() == QColor::Invalid)
+    if (!color.isValid())
         return alpha ? QStringLiteral("#00000000") : QStringLiteral("#000000");
     const QColor rgb = color.toRgb();
     auto byte = [](float v) { return long(std::lround(v * 255.0f)); };

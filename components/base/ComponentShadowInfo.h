@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPointF>
 #include <QSizeF>
 
 #include <optional>
@@ -14,4 +15,11 @@ public:
     std::optional<qreal> shadowBlurRadius;
     std::optional<qreal> cornerRadius;
     std::optional<QColor> color;
+
+    // The offset for drawing in a widget, where y grows downwards.
+    QPointF screenOffset() const
+    {
+        const QSizeF offset = shadowOffset.value_or(QSizeF(0, 0));
+        return QPointF(offset.width(), -offset.height());
+    }
 };

@@ -211,13 +211,14 @@ void ComponentButton::layoutParts()
     backgroundImg->setGeometry(bounds);
     contendButton->setGeometry(bounds);
     const qreal h = bounds.height();
-    auto square = [&](qreal x, qreal side) {
-        return QRectF(x, (h - side) / 2, side, side).toAlignedRect();
-    };
+    // Rounded position and size apart, so that a part keeps its width wherever it lands.
+    auto snapped = [](qreal x, qreal y, qreal w, qreal hh) { return QRect(qRound(x), qRound(y), qRound(w), qRound(hh)); };
+    auto square = [&](qreal x, qreal side) { return snapped(x, (h - side) / 2, side, side); };
     leftIcon->setGeometry(square(leftImgLeftConst, leftImgWidthConst));
-    // The right icon's distance counts from the right edge with the gap built in.
-    rightIcon->setGeometry(square(width() - rightImgRightConst + info.layout_gap - rightImgWidthConst, rightImgWidthConst));
-    label->setGeometry(QRectF(labelLeftConst, 0, labelWidthConst, h).toAlignedRect());
+    // The right icon's distance is held to the view's right edge plus one gap, which puts the
+    // icon one gap after the title.
+    rightIcon->setGeometry(square(width() - rightImgRightConst - info.layout_gap - rightImgWidthConst, rightImgWidthConst));
+    label->setGeometry(snapped(labelLeftConst, 0, labelWidthConst, h));
     contendButton->raise();
 }
 

@@ -1,1 +1,364 @@
-int main(){}
+// Shows every control of the component library in every state, in the light appearance on the
+// left and the dark one on the right. Built with the tests, not installed.
+//
+//   component_gallery [--quit-after MILLISECONDS]
+
+#include "base/ComponentToolTip.h"
+#include "base/ImageTinting.h"
+#include "controls/ComponentButton.h"
+#include "controls/ComponentCheckBox.h"
+#include "controls/ComponentRadio.h"
+#include "controls/ComponentSwitch.h"
+#include "controls/ComponentTag.h"
+#include "controls/ComponentTagRound.h"
+#include "theme/Appearance.h"
+#include "theme/ComponentLibrary.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+
+namespace {
+
+QImage plusIcon()
+{
+    QImage icon(40, 40, QImage::Format_ARGB32_Premultiplied);
+    icon.fill(Qt::transparent);
+    QPainter painter(&icon);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 3.5, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(20, 8), QPointF(20, 32));
+    painter.drawLine(QPointF(8, 20), QPointF(32, 20));
+    painter.end();
+    icon.setDevicePixelRatio(2.0);
+    return icon;
+}
+
+void sendEnter(QWidget* widget)
+{
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QCoreApplication::sendEvent(widget, &enter);
+}
+
+// One appearance of the gallery, resolved from the tokens loaded when it is built.
+class Panel : public QWidget {
+public:
+    explicit Panel(const QString& title, QWidget* parent) : QWidget(parent), m_title(title)
+    {
+        ComponentLibrary* store = ComponentLibrary::shared();
+        m_background = store->getComponentColorFromKey("colorBg/layout-high");
+        m_headingColor = store->getComponentColorFromKey("colorText/1");
+        m_captionColor = store->getComponentColorFromKey("colorText/3");
+        m_divider = store->getComponentColorFromKey("colorBorder/divider");
+        m_headingFont = store->getFontFromKey("mac/body-m-bold");
+        m_captionFont = store->getFontFromKey("mac/body-xs-regular");
+        build();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), m_background);
+        painter.setPen(m_headingColor);
+        painter.setFont(m_headingFont);
+        painter.drawText(QPointF(16, 24), m_title);
+        painter.setPen(m_divider);
+        painter.drawLine(0, 34, width(), 34);
+        painter.setFont(m_captionFont);
+        painter.setPen(m_captionColor);
+        for (const auto& [point, text] : m_captions)
+            painter.drawText(point, text);
+    }
+
+private:
+    void caption(int x, int y, const QString& text) { m_captions.push_back({QPointF(x, y), text}); }
+
+    template <typename View>
+    View* place(View* view, int x, int y, qreal w, qreal h)
+    {
+        view->setGeometry(x, y, qCeil(w), qCeil(h));
+        return view;
+    }
+
+    void build()
+    {
+        buildButtons(16, 48);
+        buildMarks(548, 48);
+        buildSwitchesAndTags(548, 420);
+    }
+
+    void buildButtons(int left, int top)
+    {
+        static const std::pair<componentButtonType, const char*> types[] = {
+            {componentButtonType::primary, "primary"}, {componentButtonType::secondary, "secondary"},
+            {componentButtonType::default_, "default"}, {componentButtonType::gray, "gray"},
+            {componentButtonType::textPrimary, "textPrimary"}, {componentButtonType::textGray, "textGray"},
+            {componentButtonType::textGrayOpacity, "textGrayOpacity"}, {componentButtonType::textGrayLow, "textGrayLow"},
+            {componentButtonType::danger, "danger"}, {componentButtonType::dangerGhost, "dangerGhost"},
+            {componentButtonType::textDanger, "textDanger"}, {componentButtonType::white, "white"},
+            {componentButtonType::whiteGhost, "whiteGhost"}, {componentButtonType::textWhite, "textWhite"},
+            {componentButtonType::linkWhite, "linkWhite"}, {componentButtonType::linkAccent, "linkAccent"},
+            {componentButtonType::linkGray, "linkGray"},
+        };
+        static const char* const states[] = {"normal", "hover", "pressed", "disabled"};
+        const int columnX = left + 116;
+        const int columnW = 100;
+        for (int s = 0; s < 4; ++s)
+            caption(columnX + s * columnW, top + 8, states[s]);
+        int y = top + 16;
+        for (const auto& [type, name] : types) {
+            caption(left, y + 21, name);
+            const bool onDark = type == componentButtonType::white || type == componentButtonType::whiteGhost
+                                || type == componentButtonType::textWhite || type == componentButtonType::linkWhite;
+            if (onDark) {
+                // The white looks are made for dark surfaces and pictures.
+                auto* backdrop = new QWidget(this);
+                backdrop->setAutoFillBackground(true);
+                QPalette palette = backdrop->palette();
+                palette.setColor(QPalette::Window, QColor(39, 46, 59));
+                backdrop->setPalette(palette);
+                backdrop->setGeometry(columnX - 6, y - 2, 4 * columnW + 2, 36);
+            }
+            for (int s = 0; s < 4; ++s) {
+                auto record = std::make_shared<ComponentButtonProperty>(
+                    type, ComponentSize::m, s == 1 ? ComponentState::hover : s == 2 ? ComponentState::pressed
+                                                                                    : ComponentState::normal,
+                    s == 3, false, false, false, QString("Button"), std::nullopt, true, name);
+                auto* button = new ComponentButton(this);
+                button->setProperties(record);
+                place(button, columnX + s * columnW, y, record->propertyInfo->viewWidth, record->propertyInfo->viewHeight);
+            }
+            y += 36;
+        }
+
+        // Sizes, icons and the icon-only button.
+        y += 10;
+        caption(left, y + 6, "sizes XL to 3XS, with icons");
+        y += 14;
+        int x = left;
+        const QImage icon = plusIcon();
+        for (int size = 0; size <= 6; ++size) {
+            auto record = std::make_shared<ComponentButtonProperty>(
+                componentButtonType::primary, ComponentSize(size), ComponentState::normal, false, false, size < 3, false,
+                QString("Add"), icon, false, "");
+            auto* button = new ComponentButton(this);
+            button->setProperties(record);
+            record->propertyInfo->leftIcon_nor = filled(icon, record->propertyInfo->textColor);
+            place(button, x, y + (40 - int(record->propertyInfo->viewHeight)) / 2, record->propertyInfo->viewWidth,
+                  record->propertyInfo->viewHeight);
+            x += int(record->propertyInfo->viewWidth) + 8;
+        }
+        y += 48;
+        x = left;
+        struct IconCase {
+            componentButtonType type;
+            bool onlyIcon, leftIcon, rightIcon;
+            ComponentState state;
+            const char* title;
+        } icons[] = {
+            {componentButtonType::default_, true, false, false, ComponentState::normal, nullptr},
+            {componentButtonType::default_, true, false, false, ComponentState::hover, nullptr},
+            {componentButtonType::secondary, false, true, false, ComponentState::normal, "New page"},
+            {componentButtonType::secondary, false, false, true, ComponentState::hover, "Insert"},
+            {componentButtonType::gray, false, true, true, ComponentState::pressed, "Both"},
+            {componentButtonType::textPrimary, false, true, false, ComponentState::normal, "Add"},
+        };
+        for (const IconCase& c : icons) {
+            auto record = std::make_shared<ComponentButtonProperty>(
+                c.type, ComponentSize::m, c.state, false, c.onlyIcon, c.leftIcon, c.rightIcon,
+                c.title ? std::optional<QString>(c.title) : std::nullopt, icon, true, "");
+            auto* button = new ComponentButton(this);
+            button->setProperties(record);
+            // An owner gives its icons in the title colour of the look.
+            ButtonPropertyInfo& style = *record->propertyInfo;
+            style.leftIcon_nor = filled(icon, style.textColor);
+            style.rightIcon_nor = style.leftIcon_nor;
+            style.leftIcon_press = filled(icon, style.textColor_Active);
+            style.rightIcon_press = style.leftIcon_press;
+            button->reloadData();
+            place(button, x, y, record->propertyInfo->viewWidth, record->propertyInfo->viewHeight);
+            x += int(record->propertyInfo->viewWidth) + 8;
+        }
+    }
+
+    void buildMarks(int left, int top)
+    {
+        static const char* const states[] = {"normal", "hover", "disabled"};
+        caption(left, top + 8, "check box");
+        for (int s = 0; s < 3; ++s)
+            caption(left + 100 + s * 100, top + 8, states[s]);
+        static const std::pair<componentCheckboxType, const char*> marks[] = {
+            {componentCheckboxType::unselected, "Off"}, {componentCheckboxType::indeterminate, "Mixed"},
+            {componentCheckboxType::selected, "On"}};
+        int y = top + 16;
+        for (const auto& [type, text] : marks) {
+            for (int s = 0; s < 3; ++s) {
+                auto record = std::make_shared<ComponentCheckBoxProperty>(
+                    ComponentSize::s, s == 1 ? ComponentState::hover : ComponentState::normal, s == 2, false,
+                    QString(text), type);
+                auto* box = new ComponentCheckBox(this);
+                box->setProperties(record);
+                place(box, left + 92 + s * 100, y, record->propertyInfo->viewWidth, record->propertyInfo->viewHeight);
+            }
+            y += 30;
+        }
+        auto helpRecord = std::make_shared<ComponentCheckBoxProperty>(ComponentSize::s, ComponentState::normal, false,
+                                                                      true, QString("With help"),
+                                                                      componentCheckboxType::selected);
+        auto* help = new ComponentCheckBox(this);
+        help->setProperties(helpRecord);
+        help->setToolTip(QString("Explains the option"));
+        place(help, left + 92, y, helpRecord->propertyInfo->viewWidth, helpRecord->propertyInfo->viewHeight);
+        y += 40;
+
+        caption(left, y + 8, "radio");
+        y += 16;
+        static const std::pair<componentCheckboxType, const char*> radios[] = {
+            {componentCheckboxType::unselected, "Portrait"}, {componentCheckboxType::selected, "Landscape"}};
+        for (const auto& [type, text] : radios) {
+            for (int s = 0; s < 3; ++s) {
+                auto record = std::make_shared<ComponentCheckBoxProperty>(
+                    ComponentSize::s, s == 1 ? ComponentState::hover : ComponentState::normal, s == 2, false,
+                    QString(text), type);
+                auto* radio = new ComponentRadio(this);
+                radio->setProperties(record);
+                place(radio, left + 92 + s * 100, y, record->propertyInfo->viewWidth, record->propertyInfo->viewHeight);
+            }
+            y += 30;
+        }
+        y += 10;
+        caption(left, y + 8, "tooltip");
+        auto bubble = new ComponentToolTip(this);
+        bubble->setProperties(std::make_shared<ComponentTooltipProperty>(ComponentPositionType::bottomCenter,
+                                                                         "Rotate page", std::nullopt, 304));
+        bubble->move(left + 92, y);
+        auto info = new ComponentToolTip(this);
+        info->setProperties(std::make_shared<ComponentTooltipProperty>(
+            ComponentPositionType::leftCenter, "Compress", QString("Makes the file smaller by resampling its images."),
+            304));
+        info->move(left, y + bubble->height() + 12);
+    }
+
+    void buildSwitchesAndTags(int left, int top)
+    {
+        caption(left, top + 8, "switch");
+        static const char* const states[] = {"off", "on", "off, disabled", "on, disabled"};
+        for (int s = 0; s < 4; ++s)
+            caption(left + 92 + s * 80, top + 8, states[s]);
+        int y = top + 16;
+        for (ComponentSize size : {ComponentSize::m, ComponentSize::s}) {
+            for (int s = 0; s < 4; ++s) {
+                auto record = std::make_shared<ComponentSwitchProperty>(size, s % 2 == 1, s >= 2, "");
+                auto* view = new ComponentSwitch(this);
+                ComponentLibrary::shared()->configSwitchComponent(*record);
+                place(view, left + 92 + s * 80, y, record->propertyInfo->viewWidth, record->propertyInfo->viewHeight);
+                view->setProperties(record);
+            }
+            y += 32;
+        }
+
+        y += 8;
+        caption(left, y + 8, "tag");
+        y += 16;
+        static const std::pair<ComponentTagType, const char*> tags[] = {
+            {ComponentTagType::capsuleDark, "Capsule"}, {ComponentTagType::capsuleLight, "Capsule"},
+            {ComponentTagType::primary, "Primary"}, {ComponentTagType::primaryLight, "Primary"},
+            {ComponentTagType::dark, "Dark"}, {ComponentTagType::gray, "Gray"},
+            {ComponentTagType::success, "Success"}, {ComponentTagType::successLight, "Success"},
+            {ComponentTagType::danger, "Danger"}, {ComponentTagType::dangerLight, "Danger"},
+        };
+        int x = left;
+        for (const auto& [type, text] : tags) {
+            auto record = std::make_shared<ComponentTagProperty>(type, ComponentSize::s, ComponentState::normal, false,
+                                                                 text);
+            auto* tag = new ComponentTag(this);
+            ComponentLibrary::shared()->configTagComponent(*record);
+            place(tag, x, y, 60, record->propertyInfo->viewHeight);
+            tag->setProperties(record);
+            tag->resize(qCeil(record->propertyInfo->viewWidth), tag->height());
+            tag->refreshUI();
+            x += tag->width() + 6;
+            if (x > left + 300) {
+                x = left;
+                y += 28;
+            }
+        }
+        y += 32;
+        caption(left, y + 8, "selectable tag: normal, hover, selected, selected under the pointer");
+        y += 16;
+        x = left;
+        for (int s = 0; s < 4; ++s) {
+            auto record = std::make_shared<ComponentTagProperty>(ComponentTagType::selectable, ComponentSize::m,
+                                                                 s >= 2 ? ComponentState::pressed : ComponentState(s),
+                                                                 false, "Invoices");
+            auto* tag = new ComponentTag(this);
+            ComponentLibrary::shared()->configTagComponent(*record);
+            place(tag, x, y, record->propertyInfo->viewWidth, record->propertyInfo->viewHeight);
+            tag->setProperties(record);
+            if (s == 1 || s == 3)
+                sendEnter(tag);
+            tag->resize(qCeil(record->propertyInfo->viewWidth), tag->height());
+            tag->refreshUI();
+            x += tag->width() + 8;
+        }
+        y += 36;
+        caption(left, y + 8, "round tag");
+        y += 16;
+        x = left;
+        for (bool secondary : {false, true}) {
+            auto record = std::make_shared<ComponentTagRoundProperty>(secondary, secondary ? "Secondary" : "Primary");
+            auto* round = new ComponentTagRound(this);
+            ComponentLibrary::shared()->configTagRoundComponent(*record);
+            place(round, x, y, record->propertyInfo->viewWidth, record->propertyInfo->viewHeight);
+            round->setProperties(record);
+            x += round->width() + 8;
+        }
+    }
+
+    QString m_title;
+    QColor m_background, m_headingColor, m_captionColor, m_divider;
+    QFont m_headingFont, m_captionFont;
+    std::vector<std::pair<QPointF, QString>> m_captions;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    int quitAfter = 0;
+    const QStringList args = app.arguments();
+    const int at = args.indexOf("--quit-after");
+    if (at >= 0 && at + 1 < args.size())
+        quitAfter = args.at(at + 1).toInt();
+
+    QWidget window;
+    window.setWindowTitle("Component gallery");
+    const QSize panelSize(940, 860);
+    ComponentLibrary* store = ComponentLibrary::shared();
+    store->autoAppearance = false;
+
+    // Each panel resolves its records from the tokens of its appearance; the store is loaded
+    // again between them without announcing it, so the first panel keeps its look.
+    ComponentAppearance::setApplicationAppearance(false);
+    store->isDarkMode = false;
+    store->parserExcel(QString());
+    auto* light = new Panel("Light", &window);
+    light->setGeometry(QRect(QPoint(0, 0), panelSize));
+
+    ComponentAppearance::setApplicationAppearance(true);
+    store->isDarkMode = true;
+    store->parserExcel(QString());
+    auto* dark = new Panel("Dark", &window);
+    dark->setGeometry(QRect(QPoint(panelSize.width(), 0), panelSize));
+
+    window.resize(2 * panelSize.width(), panelSize.height());
+    window.move(0, 0);
+    window.show();
+    if (quitAfter > 0)
+        QTimer::singleShot(quitAfter, &app, &QApplication::quit);
+    return app.exec();
+}

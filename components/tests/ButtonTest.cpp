@@ -365,3 +365,39 @@ TEST_F(ButtonView, AThemeChangeResolvesTheLookAgain)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ButtonView, IconsSitOneGapBesideTheCentredTitle)
+{
+    QImage icon(20, 20, QImage::Format_ARGB32);
+    icon.fill(Qt::black);
+    auto p = record(componentButtonType::secondary, ComponentSize::m, QString("Both"), true, true);
+    p->icon = icon;
+    show(p, 160);
+    const QRect left = button->leftIcon->geometry(), title = button->label->geometry(), right = button->rightIcon->geometry();
+    EXPECT_EQ(left.width(), 20);
+    EXPECT_NEAR(title.left() - (left.right() + 1), 4, 1);
+    EXPECT_NEAR(right.left() - (title.right() + 1), 4, 1);
+    // Centred: the same room before the left icon as after the right one.
+    EXPECT_NEAR(left.left(), 160 - (right.right() + 1), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ButtonView, ConfiguringWithWidthWritesTheResolvedWidthIntoTheOwnersConstraint)
+{
+    auto p = record(componentButtonType::primary, ComponentSize::m, QString("Save"));
+    show(p, 100);
+    p->buttonText = "Save as a copy";
+    button->configProperty(true);
+    EXPECT_FALSE(button->widthConstraint);  // the owner fixed no width
+    button->widthConstraint = 100;
+    button->configProperty(true);
+    EXPECT_DOUBLE_EQ(*button->widthConstraint, p->propertyInfo->viewWidth);
+    EXPECT_EQ(button->width(), qCeil(p->propertyInfo->viewWidth));
+}
+
+}  // namespace

@@ -128,12 +128,14 @@ TEST_F(TokenStore, PopupShadowIsTheSameForEveryKey)
         auto shadow = store->configShadowInfoWithKey(key);
         EXPECT_EQ(rgbaText(*shadow->shadowColor), rgbaText(QColor::fromRgbF(16 / 255.f, 24 / 255.f, 40 / 255.f, 0.2f)));
         EXPECT_EQ(*shadow->shadowOffset, QSizeF(0, -4));
+        EXPECT_EQ(shadow->screenOffset(), QPointF(0, 4));  // below the surface on screen
         EXPECT_EQ(*shadow->shadowBlurRadius, 12);
         EXPECT_EQ(*shadow->cornerRadius, 6);
         EXPECT_EQ(rgbaText(*shadow->color), rgbaText(QColor(16, 32, 48)));
     }
     ComponentShadowInfo empty;
     EXPECT_FALSE(empty.shadowColor || empty.shadowOffset || empty.shadowBlurRadius || empty.cornerRadius || empty.color);
+    EXPECT_EQ(empty.screenOffset(), QPointF(0, 0));
 }
 
 TEST_F(TokenStore, TextMeasuringWrapsAtTheWidthAndHonoursLineHeights)

@@ -97,7 +97,7 @@ TEST_F(ToolTip, HoverShowsTheBubbleAfterTheDelayCentredAboveTheView)
     view->setToolTip(QString("Zoom in"));
 
     hover(view);
-    QTest::qWait(150);
+    EXPECT_TRUE(view->hasPendingToolTip());
     EXPECT_EQ(view->toolTipView(), nullptr);
     QTRY_VERIFY_WITH_TIMEOUT(view->toolTipView() && view->toolTipView()->isInViewHierarchy(), 1000);
     const QWidget* bubbleWindow = view->toolTipView()->infoWindow();

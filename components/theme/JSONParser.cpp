@@ -112,10 +112,10 @@ void JSONParser::parse()
         }
     }
 
-    emitResolved(componentsDict);
+    emitResolved(componentsDict, wanted);
     emitPlain(typographyDict);
-    emitResolved(globalColorsDict);
-    emitResolved(globalSizeDict);
+    emitResolved(globalColorsDict, wanted);
+    emitResolved(globalSizeDict, wanted);
 
     if (delete_)
         delete_->parser(this, finalDict);
@@ -131,7 +131,7 @@ void JSONParser::emitPlain(const QList<QJsonObject>& variables)
     }
 }
 
-void JSONParser::emitResolved(const QList<QJsonObject>& variables)
+void JSONParser::emitResolved(const QList<QJsonObject>& variables, const QString& wantedMode)
 {
     for (const QJsonObject& variable : variables) {
         const QJsonValue isAlias = variable.value("isAlias");
@@ -163,7 +163,7 @@ void JSONParser::emitResolved(const QList<QJsonObject>& variables)
             continue;
         }
         Visited visited;
-        auto [found, resolved] = parseGlobal(collection, target.toString(), visited, 0);
+        auto [found, resolved] = parseGlobal(collection, target.toString(), wantedMode, visited, 0);
         if (found)
             finalDict.append(QJsonObject{{key, resolved}});
     }
@@ -172,17 +172,17 @@ void JSONParser::emitResolved(const QList<QJsonObject>& variables)
 std::pair<bool, QJsonValue> JSONParser::parseGlobal(const QString& collection, const QString& name)
 {
     Visited visited;
-    return parseGlobal(collection, name, visited, 0);
+    return parseGlobal(collection, name, wantedModeName(), visited, 0);
 }
 
+// The appearance is read once per parse, not once per alias: reading it may ask the desktop.
 std::pair<bool, QJsonValue> JSONParser::parseGlobal(const QString& collectionName, const QString& name,
-                                                    Visited& visited, int depth)
+                                                    const QString& wanted, Visited& visited, int depth)
 {
     const std::pair<bool, QJsonValue> notFound{false, QJsonValue(QString())};
     // A token met again on its own alias chain is part of a cycle: the chain finds nothing.
     if (depth > kMaxAliasDepth || !visited.insert({collectionName, name}).second)
         return notFound;
-    const QString wanted = wantedModeName();
 
     for (const QJsonObject& collection : appVariables_ParseFilePaths) {
         const QJsonValue cname = collection.value("name");
@@ -220,7 +220,7 @@ std::pair<bool, QJsonValue> JSONParser::parseGlobal(const QString& collectionNam
             }
             if (!t2.isString())
                 continue;
-            return parseGlobal(c2, t2.toString(), visited, depth + 1);
+            return parseGlobal(c2, t2.toString(), wanted, visited, depth + 1);
         }
     }
     return notFound;

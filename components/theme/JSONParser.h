@@ -44,9 +44,9 @@ public:
 
 private:
     using Visited = std::set<std::pair<QString, QString>>;
-    std::pair<bool, QJsonValue> parseGlobal(const QString& collection, const QString& name,
+    std::pair<bool, QJsonValue> parseGlobal(const QString& collection, const QString& name, const QString& wantedMode,
                                             Visited& visited, int depth);
-    void emitResolved(const QList<QJsonObject>& variables);
+    void emitResolved(const QList<QJsonObject>& variables, const QString& wantedMode);
     void emitPlain(const QList<QJsonObject>& variables);
 };
 

@@ -62,6 +62,39 @@ char entryOf(fz_context* ctx, pdf_document* doc, int num, int* gen)
     return type;
 }
 
+// Whether MuPDF holds object `num` in memory now.
+bool isCached(fz_context* ctx, pdf_document* doc, int num)
+{
+    volatile bool cached = false;
+    fz_try(ctx) {
+        pdf_xref_entry* entry = pdf_get_xref_entry(ctx, doc, num);
+        cached = entry && entry->obj;
+    }
+    fz_catch(ctx) {
+        cached = false;
+    }
+    return cached;
+}
+
+// Drops MuPDF's copy of an object that the writer loaded from the file and nobody else holds,
+// so a full rewrite of a large file does not keep every object in memory. Objects that exist
+// only in memory (changed, new, or with new stream data) are never dropped.
+void unloadObject(fz_context* ctx, pdf_document* doc, int num)
+{
+    fz_try(ctx) {
+        pdf_xref_entry* entry = pdf_get_xref_entry(ctx, doc, num);
+        const bool changed = doc->num_incremental_sections > 0 && pdf_xref_is_incremental(ctx, doc, num);
+        if (entry && entry->obj && !entry->stm_buf && !changed && (entry->type == 'n' || entry->type == 'o') &&
+            pdf_obj_refs(ctx, entry->obj) == 1) {
+            pdf_drop_obj(ctx, entry->obj);
+            entry->obj = nullptr;
+        }
+    }
+    fz_catch(ctx) {
+        // Kept in memory; nothing lost.
+    }
+}
+
 bool isStreamNumber(fz_context* ctx, pdf_document* doc, int num)
 {
     volatile bool stream = false;
@@ -565,6 +598,7 @@ bool VTQPDFCreator::writeObjects()
         const char type = entryOf(ctx, m_document, num, &gen);
         if (type == 'f' || type == 0)
             continue;
+        const bool wasCached = isCached(ctx, m_document, num);
         pdf_obj* obj = loadObject(ctx, m_document, num);
         if (!obj)
             continue;  // an object that cannot be read is left out
@@ -574,6 +608,8 @@ bool VTQPDFCreator::writeObjects()
                           (num == m_sourceEncryptNum && !m_keepSourceEncrypt);
         const bool written = skip || writeObject(num, gen, obj, m_keepSourceEncrypt && num == m_sourceEncryptNum);
         pdf_drop_obj(ctx, obj);
+        if (!wasCached)
+            unloadObject(ctx, m_document, num);
         if (!written)
             return false;
     }

@@ -41,6 +41,9 @@ public:
     bool Create(uint32_t flags);
     bool Continue() { return m_stage == 100; }
 
+    // The security the last run encrypted with; null when it wrote no encryption.
+    const VTQSecurity* GetCryptoHandler() const { return m_security.active() ? &m_security : nullptr; }
+
     int64_t BytesWritten() const;
     // The position, counted from the start of the finished file, of the cross-reference data written.
     int64_t XrefPosition() const { return m_xrefStart + m_savedOffset; }

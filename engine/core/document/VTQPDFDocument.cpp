@@ -183,8 +183,11 @@ int VTQPDFDocument::LoadDocument(const char* path, const char* password)
     if (fd >= 0) {
         const size_t head = static_cast<size_t>(std::min<int64_t>(m_loadedSize, kHeadPrint));
         const size_t tail = static_cast<size_t>(std::min<int64_t>(m_loadedSize, kTailPrint));
-        if (!readAt(fd, 0, head, &m_headPrint) || !readAt(fd, m_loadedSize - static_cast<int64_t>(tail), tail, &m_tailPrint))
-            m_headPrint.clear(), m_tailPrint.clear();
+        if (!readAt(fd, 0, head, &m_headPrint) ||
+            !readAt(fd, m_loadedSize - static_cast<int64_t>(tail), tail, &m_tailPrint)) {
+            m_headPrint.clear();  // no fingerprint: no update can be based on the file
+            m_tailPrint.clear();
+        }
         close(fd);
     }
     return 0;
@@ -626,7 +629,8 @@ bool VTQPDFDocument::CanSaveIncrementally() const
     return updateBase(&size, &startxref, &isStream);
 }
 
-bool VTQPDFDocument::saveToSink(FPDF_FILEWRITE* sink, int type, int64_t* baseSize, int64_t* xrefPosition)
+bool VTQPDFDocument::saveToSink(FPDF_FILEWRITE* sink, int type, int64_t* baseSize, int64_t* baseStartxref,
+                                int64_t* xrefPosition)
 {
     VTQPDFCreator creator(m_document, sink);
     creator.SetSourceSecurity(m_sourceSecurity);
@@ -646,12 +650,15 @@ bool VTQPDFDocument::saveToSink(FPDF_FILEWRITE* sink, int type, int64_t* baseSiz
     if (!updateBase(&size, &startxref, &isStream))
         return false;
     creator.SetIncrementalBase(size, startxref, isStream);
-    const bool ok = creator.Create(1);
-    if (ok && baseSize)
+    if (!creator.Create(1))
+        return false;
+    if (baseSize)
         *baseSize = size;
-    if (ok && xrefPosition)
+    if (baseStartxref)
+        *baseStartxref = startxref;
+    if (xrefPosition)
         *xrefPosition = creator.BytesWritten() ? creator.XrefPosition() : startxref;
-    return ok;
+    return true;
 }
 
 bool VTQPDFDocument::SaveAsCopy(FPDF_FILEWRITE* sink, _VTQPDFDocumentSaveType type, int fontSubset)
@@ -676,16 +683,16 @@ bool VTQPDFDocument::SaveAsCopy(FPDF_FILEWRITE* sink, _VTQPDFDocumentSaveType ty
         return 1;
     };
     counting.target = sink;
-    int64_t base = 0, xref = 0;
-    const bool ok = saveToSink(&counting.base, kind, &base, &xref);
-    if (ok && kind == VTQPDFDocumentSaveIncremental && counting.bytes > 0) {
-        m_sinkBase = base;
+    int64_t base = 0, baseXref = 0, xref = 0;
+    const bool ok = saveToSink(&counting.base, kind, &base, &baseXref, &xref);
+    if (ok && kind == VTQPDFDocumentSaveIncremental) {
+        // The base this update was made on is what the file is now (the caller may have appended
+        // the last update); the update itself becomes the base once the caller appends it.
+        m_baseSize = base;
+        m_baseStartxref = baseXref;
+        m_sinkBase = counting.bytes > 0 ? base : -1;
         m_sinkBytes = counting.bytes;
         m_sinkStartxref = xref;
-        // A sink update that the caller appended becomes the new base on the next save.
-        if (base != m_baseSize) {
-            m_baseSize = base;
-        }
     }
     return ok;
 }
@@ -760,10 +767,9 @@ bool VTQPDFDocument::appendUpdate(const std::string& path)
         return false;
     struct stat info {};
     bool ok = fstat(fd, &info) == 0 && info.st_size == size && writeAll(fd, memory.bytes) && fsync(fd) == 0;
-    if (!ok) {
-        if (info.st_size == size && ftruncate(fd, static_cast<off_t>(size)) != 0) {
-            // Nothing more can be done; the caller learns of the failure.
-        }
+    if (!ok && info.st_size == size) {
+        // Cut off what part of the update got written; the caller learns of the failure either way.
+        [[maybe_unused]] const int cut = ftruncate(fd, static_cast<off_t>(size));
     }
     if (close(fd) != 0)
         ok = false;
@@ -799,7 +805,7 @@ bool VTQPDFDocument::rewriteFile(const std::string& path, int type)
     record.base.version = 1;
     record.base.WriteBlock = ::WriteBlock;
     record.file = file;
-    bool ok = saveToSink(&record.base, type, nullptr, nullptr);
+    bool ok = saveToSink(&record.base, type, nullptr, nullptr, nullptr);
     ok = fflush(file) == 0 && ok && fsync(fileno(file)) == 0;
 
     struct stat existing {};

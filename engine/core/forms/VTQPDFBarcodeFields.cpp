@@ -6,34 +6,6 @@ using vtq::nav::guarded;
 
 namespace {
 
-// Deeply nested elements cost the XML reader stack; templates are a few dozen levels deep.
-constexpr int kMaxElementDepth = 1000;
-
-// Whether the element nesting of an XML text stays within the limit, counted over start and end
-// tags (comments, processing instructions and declarations are passed over, not parsed).
-bool nestingWithinLimit(const unsigned char* data, size_t size)
-{
-    int depth = 0;
-    for (size_t i = 0; i + 1 < size; ++i) {
-        if (data[i] != '<')
-            continue;
-        const unsigned char next = data[i + 1];
-        if (next == '/') {
-            if (depth > 0)
-                --depth;
-        } else if (next != '!' && next != '?') {
-            size_t j = i + 1;
-            while (j < size && data[j] != '>')
-                ++j;
-            const bool selfClosing = j < size && data[j - 1] == '/';
-            if (!selfClosing && ++depth > kMaxElementDepth)
-                return false;
-            i = j;
-        }
-    }
-    return true;
-}
-
 fz_xml* firstChild(fz_xml* parent, const char* tag)
 {
     return parent ? fz_xml_find_down(parent, tag) : nullptr;
@@ -47,10 +19,6 @@ void ReadBarcodeName(pdf_obj* templateStream, std::vector<std::string>& names)
     fz_xml* volatile xml = nullptr;
     guarded([&](fz_context* ctx) {
         buffer = pdf_load_stream(ctx, templateStream);
-        unsigned char* data = nullptr;
-        const size_t size = fz_buffer_storage(ctx, buffer, &data);
-        if (!nestingWithinLimit(data, size))
-            return;
         xml = fz_parse_xml(ctx, buffer, 0);
     });
     if (xml) {

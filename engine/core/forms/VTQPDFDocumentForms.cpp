@@ -67,6 +67,13 @@ pdf_obj* entry(pdf_obj* dict, pdf_obj* key)
     return value;
 }
 
+int numberOf(pdf_obj* obj)
+{
+    int num = 0;
+    guarded([&](fz_context* ctx) { num = vtq::nav::objectNumber(ctx, obj); });
+    return num;
+}
+
 std::string untilZero(const std::string& text)
 {
     return text.substr(0, std::strlen(text.c_str()));
@@ -83,7 +90,7 @@ std::string partialName(pdf_obj* field)
 std::string fullName(pdf_obj* field)
 {
     std::string name;
-    std::set<int> seen;
+    std::set<int> seen{numberOf(field)};
     ObjectRef level(field);
     for (int depth = 0; level && depth < vtq::nav::kMaxTreeDepth; ++depth) {
         const std::string part = partialName(level.get());
@@ -99,13 +106,6 @@ std::string fullName(pdf_obj* field)
         level = ObjectRef(parent);
     }
     return untilZero(name);
-}
-
-int numberOf(pdf_obj* obj)
-{
-    int num = 0;
-    guarded([&](fz_context* ctx) { num = vtq::nav::objectNumber(ctx, obj); });
-    return num;
 }
 
 // The index of the entry of `array` that refers to object `num`, or -1.
@@ -135,10 +135,11 @@ void moveAttributes(fz_context* ctx, pdf_obj* member, pdf_obj* parent)
     }
     pdf_obj* t = pdf_dict_get(ctx, member, PDF_NAME(T));
     if ((pdf_is_string(ctx, t) && pdf_to_str_len(ctx, t) > 0) || (pdf_is_name(ctx, t) && *pdf_to_name(ctx, t))) {
-        if (pdf_is_string(ctx, t))
+        if (pdf_is_string(ctx, t)) {
             pdf_dict_put(ctx, parent, PDF_NAME(T), t);
-        else
-            pdf_dict_put_text_string(ctx, parent, PDF_NAME(T), pdf_to_name(ctx, t));
+        } else if (pdf_obj* text = vtq::nav::newTextString(vtq::nav::utf16FromUTF8(pdf_to_name(ctx, t)))) {
+            pdf_dict_put_drop(ctx, parent, PDF_NAME(T), text);
+        }
         pdf_dict_del(ctx, member, PDF_NAME(T));
     }
     pdf_obj* da = pdf_dict_get(ctx, member, PDF_NAME(DA));

@@ -4,6 +4,7 @@
 // object alive, text-string conversions and destination lookup. Internal to the engine.
 
 #include "core/document/VTQEngineContext.h"
+#include "core/navigation/ObjectRef.h"
 
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
@@ -36,25 +37,6 @@ bool guarded(Body&& body)
     }
     return ok;
 }
-
-// Holds one reference on a PDF object; copies share the object. Dropping the last reference
-// frees only what no document or other object still refers to.
-class ObjectRef {
-public:
-    ObjectRef() = default;
-    explicit ObjectRef(pdf_obj* obj);  // takes a new reference
-    static ObjectRef adopt(pdf_obj* obj);  // takes over the caller's reference
-    ObjectRef(const ObjectRef& other);
-    ObjectRef(ObjectRef&& other) noexcept;
-    ObjectRef& operator=(ObjectRef other) noexcept;
-    ~ObjectRef();
-
-    pdf_obj* get() const { return m_obj; }
-    explicit operator bool() const { return m_obj != nullptr; }
-
-private:
-    pdf_obj* m_obj = nullptr;
-};
 
 // Functions that take a context may raise MuPDF errors and own no C++ objects: call them inside
 // fz_try. The others guard their own MuPDF calls and may be called anywhere.

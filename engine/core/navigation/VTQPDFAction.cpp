@@ -1,6 +1,7 @@
 #include "core/navigation/VTQPDFAction.h"
 
 #include "core/document/VTQPDFDocument.h"
+#include "core/navigation/VTQNavigationHelpers.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -24,17 +25,46 @@ VTQPDFAction::VTQPDFAction()
         dict = pdf_new_dict(ctx, nullptr, 2);
         pdf_dict_put(ctx, dict, PDF_NAME(Type), PDF_NAME(Action));
     });
-    m_dict = vtq::nav::ObjectRef::adopt(dict);
+    if (dict)
+        m_holder = std::make_shared<vtq::nav::ObjectRef>(vtq::nav::ObjectRef::adopt(dict));
 }
 
-VTQPDFAction::VTQPDFAction(pdf_obj* dict) : m_dict(dict) {}
+VTQPDFAction::VTQPDFAction(pdf_obj* dict)
+{
+    if (dict)
+        m_holder = std::make_shared<vtq::nav::ObjectRef>(dict);
+}
+
+bool VTQPDFAction::BindToDocument(pdf_document* doc)
+{
+    pdf_obj* current = dict();
+    if (!current || !doc)
+        return false;
+    pdf_document* bound = nullptr;
+    guarded([&](fz_context* ctx) { bound = pdf_get_bound_document(ctx, current); });
+    if (bound)
+        return bound == doc;
+    pdf_obj* volatile copy = nullptr;
+    const bool ok = guarded([&](fz_context* ctx) {
+        copy = pdf_new_dict(ctx, doc, pdf_dict_len(ctx, current));
+        const int n = pdf_dict_len(ctx, current);
+        for (int i = 0; i < n; ++i)
+            pdf_dict_put(ctx, copy, pdf_dict_get_key(ctx, current, i), pdf_dict_get_val(ctx, current, i));
+    });
+    if (!ok) {
+        pdf_drop_obj(vtq::ctx(), copy);
+        return false;
+    }
+    *m_holder = vtq::nav::ObjectRef::adopt(copy);
+    return true;
+}
 
 VTQPDFActionType VTQPDFAction::GetType() const
 {
-    if (!m_dict)
+    if (!dict())
         return VTQPDFActionType_None;
     int type = 0;
-    pdf_obj* dict = m_dict.get();
+    pdf_obj* dict = this->dict();
     guarded([&](fz_context* ctx) {
         pdf_obj* kind = pdf_dict_get(ctx, dict, PDF_NAME(Type));
         if (kind && !pdf_name_eq(ctx, kind, PDF_NAME(Action)))
@@ -55,9 +85,9 @@ VTQPDFActionType VTQPDFAction::GetType() const
 
 bool VTQPDFAction::SetType(VTQPDFActionType type)
 {
-    if (!m_dict || type < 1 || type > kLastType)
+    if (!dict() || type < 1 || type > kLastType)
         return false;
-    pdf_obj* dict = m_dict.get();
+    pdf_obj* dict = this->dict();
     return guarded([&](fz_context* ctx) { pdf_dict_put_name(ctx, dict, PDF_NAME(S), kTypeNames[type]); });
 }
 
@@ -67,7 +97,7 @@ VTQPDFDestination VTQPDFAction::GetDest(VTQPDFDocument* doc) const
     if (!doc || (type != VTQPDFActionType_GoTo && type != VTQPDFActionType_GoToR && type != VTQPDFActionType_GoToE))
         return VTQPDFDestination();
     pdf_obj* d = nullptr;
-    pdf_obj* dict = m_dict.get();
+    pdf_obj* dict = this->dict();
     guarded([&](fz_context* ctx) { d = pdf_dict_get(ctx, dict, PDF_NAME(D)); });
     return VTQPDFDestination(vtq::nav::resolveDestination(doc->GetDocument(), d));
 }
@@ -76,32 +106,36 @@ bool VTQPDFAction::SetDest(VTQPDFDestination dest)
 {
     if (GetType() != VTQPDFActionType_GoTo || !dest.IsValid())
         return false;
-    pdf_obj* dict = m_dict.get();
+    pdf_document* doc = nullptr;
+    guarded([&](fz_context* ctx) { doc = pdf_get_bound_document(ctx, dest.GetDest()); });
+    if (doc && !BindToDocument(doc))
+        return false;
+    pdf_obj* dict = this->dict();
     return guarded([&](fz_context* ctx) { pdf_dict_put(ctx, dict, PDF_NAME(D), dest.GetDest()); });
 }
 
 namespace {
 
-// The file name a file specification holds: a string, or a dictionary's /UF, /F, then /DOS,
-// /Mac or /Unix (a URL specification gives its /UF or /F only).
-std::string fileNameOf(pdf_obj* spec)
+// The file name a file entry holds: a string, or a dictionary's /UF, /F, then /DOS,
+// /Mac or /Unix (a URL entry gives its /UF or /F only).
+std::string fileNameOf(pdf_obj* fileSpec)
 {
     pdf_obj* uf = nullptr;
     pdf_obj* f = nullptr;
     pdf_obj* other = nullptr;
     bool isString = false, isURL = false;
     guarded([&](fz_context* ctx) {
-        if (pdf_is_string(ctx, spec)) {
+        if (pdf_is_string(ctx, fileSpec)) {
             isString = true;
             return;
         }
-        if (!pdf_is_dict(ctx, spec))
+        if (!pdf_is_dict(ctx, fileSpec))
             return;
-        uf = pdf_dict_get(ctx, spec, PDF_NAME(UF));
-        f = pdf_dict_get(ctx, spec, PDF_NAME(F));
-        isURL = pdf_name_eq(ctx, pdf_dict_get(ctx, spec, PDF_NAME(FS)), PDF_NAME(URL));
+        uf = pdf_dict_get(ctx, fileSpec, PDF_NAME(UF));
+        f = pdf_dict_get(ctx, fileSpec, PDF_NAME(F));
+        isURL = pdf_name_eq(ctx, pdf_dict_get(ctx, fileSpec, PDF_NAME(FS)), PDF_NAME(URL));
         for (const char* key : {"DOS", "Mac", "Unix"}) {
-            pdf_obj* value = pdf_dict_gets(ctx, spec, key);
+            pdf_obj* value = pdf_dict_gets(ctx, fileSpec, key);
             if (pdf_is_string(ctx, value)) {
                 other = value;
                 break;
@@ -109,7 +143,7 @@ std::string fileNameOf(pdf_obj* spec)
         }
     });
     if (isString)
-        return vtq::nav::textOf(spec);
+        return vtq::nav::textOf(fileSpec);
     std::string name = vtq::nav::textOf(uf);
     if (name.empty())
         name = vtq::nav::textOf(f);
@@ -125,7 +159,7 @@ unsigned long VTQPDFAction::GetFilePath(void* buffer, unsigned long length) cons
     const VTQPDFActionType type = GetType();
     if (type != VTQPDFActionType_Launch && type != VTQPDFActionType_GoToR)
         return 0;
-    pdf_obj* dict = m_dict.get();
+    pdf_obj* dict = this->dict();
     pdf_obj* f = nullptr;
     pdf_obj* winF = nullptr;
     guarded([&](fz_context* ctx) {
@@ -149,7 +183,7 @@ bool VTQPDFAction::SetFilePath(const unsigned short* path, unsigned long length)
     pdf_obj* volatile text = vtq::nav::newTextString(vtq::nav::utf16FromUTF8(utf8));
     if (!text)
         return false;
-    pdf_obj* dict = m_dict.get();
+    pdf_obj* dict = this->dict();
     const bool ok = guarded([&](fz_context* ctx) {
         if (type == VTQPDFActionType_GoToR) {
             // A remote go-to names its file in /F, where GetFilePath reads it.
@@ -167,7 +201,7 @@ bool VTQPDFAction::SetFilePath(const unsigned short* path, unsigned long length)
 std::string VTQPDFAction::GetURIPath() const
 {
     pdf_obj* uri = nullptr;
-    pdf_obj* dict = m_dict.get();
+    pdf_obj* dict = this->dict();
     guarded([&](fz_context* ctx) { uri = pdf_dict_get(ctx, dict, PDF_NAME(URI)); });
     return vtq::nav::bytesOf(uri);
 }
@@ -176,41 +210,41 @@ bool VTQPDFAction::SetURIPath(const std::string& uri)
 {
     if (GetType() != VTQPDFActionType_URI)
         return false;
-    pdf_obj* dict = m_dict.get();
+    pdf_obj* dict = this->dict();
     return guarded([&](fz_context* ctx) { pdf_dict_put_string(ctx, dict, PDF_NAME(URI), uri.data(), uri.size()); });
 }
 
 std::string VTQPDFAction::GetURL() const
 {
     pdf_obj* url = nullptr;
-    pdf_obj* dict = m_dict.get();
+    pdf_obj* dict = this->dict();
     guarded([&](fz_context* ctx) {
-        pdf_obj* spec = pdf_dict_get(ctx, dict, PDF_NAME(F));
-        if (pdf_is_dict(ctx, spec))
-            url = pdf_dict_get(ctx, spec, PDF_NAME(F));
+        pdf_obj* fileSpec = pdf_dict_get(ctx, dict, PDF_NAME(F));
+        if (pdf_is_dict(ctx, fileSpec) && pdf_is_string(ctx, pdf_dict_get(ctx, fileSpec, PDF_NAME(F))))
+            url = pdf_dict_get(ctx, fileSpec, PDF_NAME(F));
     });
-    return pdf_is_string(vtq::ctx(), url) ? vtq::nav::bytesOf(url) : std::string();
+    return vtq::nav::bytesOf(url);
 }
 
 bool VTQPDFAction::SetURL(const std::string& url)
 {
-    if (!m_dict)
+    if (!dict())
         return false;
-    pdf_obj* dict = m_dict.get();
+    pdf_obj* dict = this->dict();
     return guarded([&](fz_context* ctx) {
-        pdf_obj* spec = pdf_dict_get(ctx, dict, PDF_NAME(F));
-        if (!pdf_is_dict(ctx, spec))
-            spec = pdf_dict_put_dict(ctx, dict, PDF_NAME(F), 1);
-        pdf_dict_put_string(ctx, spec, PDF_NAME(F), url.data(), url.size());
+        pdf_obj* fileSpec = pdf_dict_get(ctx, dict, PDF_NAME(F));
+        if (!pdf_is_dict(ctx, fileSpec))
+            fileSpec = pdf_dict_put_dict(ctx, dict, PDF_NAME(F), 1);
+        pdf_dict_put_string(ctx, fileSpec, PDF_NAME(F), url.data(), url.size());
     });
 }
 
 bool VTQPDFAction::GetHideStatus(bool* hide) const
 {
-    if (!hide || !m_dict)
+    if (!hide || !dict())
         return false;
     bool value = true;
-    pdf_obj* dict = m_dict.get();
+    pdf_obj* dict = this->dict();
     guarded([&](fz_context* ctx) {
         pdf_obj* h = pdf_dict_get(ctx, dict, PDF_NAME(H));
         if (pdf_is_bool(ctx, h))
@@ -222,16 +256,16 @@ bool VTQPDFAction::GetHideStatus(bool* hide) const
 
 bool VTQPDFAction::SetHideStatus(bool hide)
 {
-    if (!m_dict)
+    if (!dict())
         return false;
-    pdf_obj* dict = m_dict.get();
+    pdf_obj* dict = this->dict();
     return guarded([&](fz_context* ctx) { pdf_dict_put_bool(ctx, dict, PDF_NAME(H), hide); });
 }
 
 std::string VTQPDFAction::GetNamedAction() const
 {
     pdf_obj* n = nullptr;
-    pdf_obj* dict = m_dict.get();
+    pdf_obj* dict = this->dict();
     guarded([&](fz_context* ctx) { n = pdf_dict_get(ctx, dict, PDF_NAME(N)); });
     return vtq::nav::bytesOf(n);
 }
@@ -242,16 +276,16 @@ bool VTQPDFAction::SetNamedAction(const std::string& name)
         return false;
     // A name stops at its first zero byte.
     const std::string bytes(name.c_str());
-    pdf_obj* dict = m_dict.get();
+    pdf_obj* dict = this->dict();
     return guarded([&](fz_context* ctx) { pdf_dict_put_name(ctx, dict, PDF_NAME(N), bytes.c_str()); });
 }
 
 bool VTQPDFAction::GetFlags(unsigned int* flags) const
 {
-    if (!flags || !m_dict)
+    if (!flags || !dict())
         return false;
     unsigned int value = 0;
-    pdf_obj* dict = m_dict.get();
+    pdf_obj* dict = this->dict();
     guarded([&](fz_context* ctx) {
         pdf_obj* f = pdf_dict_get(ctx, dict, PDF_NAME(Flags));
         if (pdf_is_number(ctx, f))
@@ -263,18 +297,18 @@ bool VTQPDFAction::GetFlags(unsigned int* flags) const
 
 bool VTQPDFAction::SetFlags(unsigned int flags)
 {
-    if (!m_dict)
+    if (!dict())
         return false;
-    pdf_obj* dict = m_dict.get();
+    pdf_obj* dict = this->dict();
     return guarded([&](fz_context* ctx) { pdf_dict_put_int(ctx, dict, PDF_NAME(Flags), flags); });
 }
 
 int VTQPDFAction::GetJavaScript(unsigned short* buffer, int count) const
 {
-    if (!m_dict)
+    if (!dict())
         return 0;
     pdf_obj* js = nullptr;
-    pdf_obj* dict = m_dict.get();
+    pdf_obj* dict = this->dict();
     guarded([&](fz_context* ctx) { js = pdf_dict_get(ctx, dict, PDF_NAME(JS)); });
     const std::u16string text = vtq::nav::utf16FromUTF8(vtq::nav::textOf(js));
     if (text.size() >= static_cast<size_t>(INT32_MAX / 2))
@@ -285,10 +319,10 @@ int VTQPDFAction::GetJavaScript(unsigned short* buffer, int count) const
 
 bool VTQPDFAction::GetSubActionsCount(unsigned long* count) const
 {
-    if (!count || !m_dict)
+    if (!count || !dict())
         return false;
     unsigned long value = 0;
-    pdf_obj* dict = m_dict.get();
+    pdf_obj* dict = this->dict();
     guarded([&](fz_context* ctx) {
         pdf_obj* next = pdf_dict_get(ctx, dict, PDF_NAME(Next));
         if (pdf_is_dict(ctx, next))
@@ -302,10 +336,10 @@ bool VTQPDFAction::GetSubActionsCount(unsigned long* count) const
 
 VTQPDFAction VTQPDFAction::GetSubAction(unsigned long index) const
 {
-    if (!m_dict)
+    if (!dict())
         return VTQPDFAction();
     pdf_obj* found = nullptr;
-    pdf_obj* dict = m_dict.get();
+    pdf_obj* dict = this->dict();
     guarded([&](fz_context* ctx) {
         pdf_obj* next = pdf_dict_get(ctx, dict, PDF_NAME(Next));
         pdf_obj* item = nullptr;
@@ -323,7 +357,7 @@ std::vector<_VTQ_WSTR*> VTQPDFAction::GetFields() const
 {
     std::vector<_VTQ_WSTR*> records;
     std::vector<pdf_obj*> elements;
-    pdf_obj* dict = m_dict.get();
+    pdf_obj* dict = this->dict();
     guarded([&](fz_context* ctx) {
         pdf_obj* fields = pdf_dict_get(ctx, dict, PDF_NAME(Fields));
         const int n = pdf_array_len(ctx, fields);

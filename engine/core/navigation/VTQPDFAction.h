@@ -1,13 +1,15 @@
 #pragma once
 
-#include "core/navigation/VTQNavigationHelpers.h"
+#include "core/navigation/ObjectRef.h"
 #include "core/navigation/VTQPDFDestination.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 class VTQPDFDocument;
+typedef struct pdf_document pdf_document;
 
 // Numbered as the action kinds of the reference engine; each is stored as the name in /S.
 enum VTQPDFActionType : uint32_t {
@@ -51,9 +53,13 @@ public:
     // An empty handle.
     static VTQPDFAction Empty() { return VTQPDFAction(nullptr); }
 
-    bool IsValid() const { return static_cast<bool>(m_dict); }
+    bool IsValid() const { return dict() != nullptr; }
     // The dictionary as stored (null for an empty handle), for storing it in a link or widget.
-    pdf_obj* GetDict() const { return m_dict.get(); }
+    pdf_obj* GetDict() const { return dict(); }
+    // A detached dictionary cannot hold a document's objects (a page reference): this gives it
+    // a document, copying its entries into a new dictionary that every copy of the handle then
+    // shares. True when the dictionary belongs to `doc` afterwards.
+    bool BindToDocument(pdf_document* doc);
 
     VTQPDFActionType GetType() const;
     bool SetType(VTQPDFActionType type);
@@ -87,5 +93,6 @@ public:
     std::vector<_VTQ_WSTR*> GetFields() const;
 
 private:
-    vtq::nav::ObjectRef m_dict;
+    pdf_obj* dict() const { return m_holder ? m_holder->get() : nullptr; }
+    std::shared_ptr<vtq::nav::ObjectRef> m_holder;
 };

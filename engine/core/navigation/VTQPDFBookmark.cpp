@@ -1,6 +1,7 @@
 #include "core/navigation/VTQPDFBookmark.h"
 
 #include "core/document/VTQPDFDocument.h"
+#include "core/navigation/VTQNavigationHelpers.h"
 #include "core/navigation/VTQPDFOutline.h"
 #include "core/navigation/VTQPDFOutlineTree.h"
 

@@ -1,6 +1,7 @@
 #include "core/navigation/VTQPDFDestination.h"
 
 #include "core/document/VTQPDFDocument.h"
+#include "core/navigation/VTQNavigationHelpers.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/navigation/VTQNavigationHelpers.h"
-#include "core/navigation/VTQPDFPointRecord.h"
+#include "core/navigation/ObjectRef.h"
+#include "core/page/VTQPDFTypes.h"
 
 class VTQPDFDocument;
 

@@ -156,13 +156,16 @@ bool VTQPDFDocument::RemoveBookmark(int pageIndex)
             previous = item;
             continue;
         }
-        const ObjectRef next = tree::dictEntry(item.get(), PDF_NAME(Next));
+        ObjectRef next = tree::dictEntry(item.get(), PDF_NAME(Next));
+        if (next && tree::keyOf(next.get()) == tree::keyOf(item.get()))
+            next = ObjectRef();
         pdf_obj* holder = previous ? previous.get() : container.get();
         pdf_obj* link = previous ? PDF_NAME(Next) : PDF_NAME(First);
         if (next)
             tree::putEntry(holder, link, next.get());
         else
             tree::removeEntry(holder, link);
+        tree::cutLinksTo(container.get(), item.get());
         tree::repair(m_document, container.get());
         return true;
     }

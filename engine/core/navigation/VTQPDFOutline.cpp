@@ -1,6 +1,7 @@
 #include "core/navigation/VTQPDFOutline.h"
 
 #include "core/document/VTQPDFDocument.h"
+#include "core/navigation/VTQNavigationHelpers.h"
 #include "core/navigation/VTQPDFOutlineTree.h"
 
 using vtq::nav::guarded;
@@ -112,10 +113,19 @@ void VTQPDFOutline::SetAction(VTQPDFAction* action)
 {
     if (!m_item)
         return;
-    if (!action)
+    if (!action) {
         tree::removeEntry(m_item.get(), PDF_NAME(A));
-    else if (action->IsValid())
-        tree::putEntry(m_item.get(), PDF_NAME(A), action->GetDict());
+        return;
+    }
+    if (!action->IsValid())
+        return;
+    // Bound first, so that later changes through the handle still reach the item.
+    pdf_document* doc = nullptr;
+    pdf_obj* item = m_item.get();
+    guarded([&](fz_context* ctx) { doc = pdf_get_bound_document(ctx, item); });
+    if (doc)
+        action->BindToDocument(doc);
+    tree::putEntry(item, PDF_NAME(A), action->GetDict());
 }
 
 bool VTQPDFOutline::RemoveFromParent(VTQPDFDocument* doc)

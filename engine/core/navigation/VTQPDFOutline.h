@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/navigation/VTQNavigationHelpers.h"
+#include "core/navigation/ObjectRef.h"
 #include "core/navigation/VTQPDFAction.h"
 #include "core/navigation/VTQPDFDestination.h"
 

@@ -224,19 +224,38 @@ bool unlink(pdf_obj* item, pdf_obj* rememberedParent, vtq::nav::ObjectRef* forme
     }
     if (!child)
         return false;
-    const ObjectRef next = dictEntry(item, PDF_NAME(Next));
+    ObjectRef next = dictEntry(item, PDF_NAME(Next));
+    if (next && keyOf(next.get()) == key)
+        next = ObjectRef();
     pdf_obj* holder = previous ? previous.get() : parent.get();
     pdf_obj* link = previous ? PDF_NAME(Next) : PDF_NAME(First);
     if (next)
         putEntry(holder, link, next.get());
     else
         removeEntry(holder, link);
+    cutLinksTo(parent.get(), item);
     removeEntry(item, PDF_NAME(Prev));
     removeEntry(item, PDF_NAME(Next));
     removeEntry(item, PDF_NAME(Parent));
     if (formerParent)
         *formerParent = parent;
     return true;
+}
+
+void cutLinksTo(pdf_obj* parent, pdf_obj* item)
+{
+    const ItemKey key = keyOf(item);
+    std::set<ItemKey> seen;
+    for (vtq::nav::ObjectRef child = dictEntry(parent, PDF_NAME(First)); child;
+         child = dictEntry(child.get(), PDF_NAME(Next))) {
+        if (!seen.insert(keyOf(child.get())).second)
+            break;
+        const vtq::nav::ObjectRef next = dictEntry(child.get(), PDF_NAME(Next));
+        if (next && keyOf(next.get()) == key) {
+            removeEntry(child.get(), PDF_NAME(Next));
+            break;
+        }
+    }
 }
 
 bool reaches(pdf_obj* item, pdf_obj* target)

@@ -32,6 +32,10 @@ bool isBookmarkContainer(pdf_obj* item);
 // is not among the parent's children. On success `formerParent` is the parent it left.
 bool unlink(pdf_obj* item, pdf_obj* rememberedParent, vtq::nav::ObjectRef* formerParent);
 
+// Removes every /Next among `parent`'s children that refers to `item` (a chain that looped back
+// to an item taken out of it would otherwise bring it back).
+void cutLinksTo(pdf_obj* parent, pdf_obj* item);
+
 // True when `target` is `item` or one of its descendants, or when the walk cannot tell (it hit
 // the depth limit): linking `item` below `target` would then risk a cycle.
 bool reaches(pdf_obj* item, pdf_obj* target);

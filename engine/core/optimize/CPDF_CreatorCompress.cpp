@@ -94,6 +94,30 @@ bool isOldXrefStructure(fz_context* ctx, pdf_obj* object)
     return pdf_name_eq(ctx, type, PDF_NAME(ObjStm)) || pdf_name_eq(ctx, type, PDF_NAME(XRef));
 }
 
+// Whether MuPDF holds object `num` in memory now.
+bool isCached(fz_context* ctx, pdf_document* doc, int num)
+{
+    pdf_xref_entry* entry = pdf_get_xref_entry_no_null(ctx, doc, num);
+    return entry && entry->obj;
+}
+
+// Drops MuPDF's copy of an object the writer loaded and nobody else holds, so writing a large
+// file does not keep all of it in memory. Objects that were in memory before, and streams
+// with data in memory, stay.
+void unload(fz_context* ctx, pdf_document* doc, int num)
+{
+    fz_try(ctx) {
+        pdf_xref_entry* entry = pdf_get_xref_entry_no_null(ctx, doc, num);
+        if (entry && entry->obj && !entry->stm_buf && (entry->type == 'n' || entry->type == 'o') &&
+            pdf_obj_refs(ctx, entry->obj) == 1) {
+            pdf_drop_obj(ctx, entry->obj);
+            entry->obj = nullptr;
+        }
+    }
+    fz_catch(ctx) {
+    }
+}
+
 std::string randomId()
 {
     std::random_device device;
@@ -121,6 +145,23 @@ std::string literal(const std::string& bytes)
         }
     }
     return s + ")";
+}
+
+bool deflateInto(fz_context* ctx, const std::string& data, std::string& out)
+{
+    fz_buffer* volatile packed = nullptr;
+    fz_try(ctx) {
+        size_t size = 0;
+        unsigned char* deflated = fz_new_deflated_data(ctx, &size, reinterpret_cast<const unsigned char*>(data.data()),
+                                                       data.size(), FZ_DEFLATE_BEST);
+        packed = fz_new_buffer_from_data(ctx, deflated, size);
+    }
+    fz_catch(ctx) {
+        return false;
+    }
+    out = takeBuffer(ctx, packed);
+    fz_drop_buffer(ctx, packed);
+    return true;
 }
 
 void putBigEndian(std::string& out, uint64_t value, int bytes)
@@ -170,6 +211,7 @@ bool CPDF_CreatorCompress::CanPack(pdf_document* document, uint32_t num)
     if (!ctx || !document || num == 0)
         return false;
     volatile bool ok = false;
+    volatile bool wasCached = true;
     pdf_obj* volatile object = nullptr;
     fz_try(ctx) {
         int generation = 0;
@@ -178,12 +220,15 @@ bool CPDF_CreatorCompress::CanPack(pdf_document* document, uint32_t num)
             !pdf_obj_num_is_stream(ctx, document, static_cast<int>(num))) {
             pdf_obj* encrypt = pdf_dict_get(ctx, pdf_trailer(ctx, document), PDF_NAME(Encrypt));
             const bool isEncrypt = pdf_is_indirect(ctx, encrypt) && pdf_to_num(ctx, encrypt) == static_cast<int>(num);
+            wasCached = isCached(ctx, document, static_cast<int>(num));
             object = pdf_load_object(ctx, document, static_cast<int>(num));
             ok = !isEncrypt && object != nullptr;
         }
     }
     fz_always(ctx) {
         pdf_drop_obj(ctx, object);
+        if (!wasCached)
+            unload(ctx, document, static_cast<int>(num));
     }
     fz_catch(ctx) {
         ok = false;
@@ -360,6 +405,7 @@ bool CPDF_CreatorCompress::writeOldObject(uint32_t num)
         volatile bool skip = false;
         volatile bool isStream = false;
         volatile bool failed = false;
+        volatile bool wasCached = true;
         fz_output* volatile out = nullptr;
         fz_try(m_ctx) {
             int generation = 0;
@@ -367,6 +413,7 @@ bool CPDF_CreatorCompress::writeOldObject(uint32_t num)
                 skip = true;
             } else {
                 gen = generation;
+                wasCached = isCached(m_ctx, m_document, static_cast<int>(num));
                 object = pdf_load_object(m_ctx, m_document, static_cast<int>(num));
                 isStream = pdf_obj_num_is_stream(m_ctx, m_document, static_cast<int>(num));
                 if (isStream && isOldXrefStructure(m_ctx, object)) {
@@ -409,6 +456,8 @@ bool CPDF_CreatorCompress::writeOldObject(uint32_t num)
             fz_drop_output(m_ctx, out);
             pdf_drop_obj(m_ctx, copy);
             pdf_drop_obj(m_ctx, object);
+            if (!wasCached)
+                unload(m_ctx, m_document, static_cast<int>(num));
         }
         fz_catch(m_ctx) {
             // An object that cannot be read is left out, and listed as free.
@@ -442,7 +491,9 @@ bool CPDF_CreatorCompress::writeObjectStream(size_t i)
             pdf_obj* volatile object = nullptr;
             fz_output* volatile out = nullptr;
             volatile bool failed = false;
+            volatile bool wasCached = true;
             fz_try(m_ctx) {
+                wasCached = isCached(m_ctx, m_document, static_cast<int>(num));
                 object = pdf_load_object(m_ctx, m_document, static_cast<int>(num));
                 text = fz_new_buffer(m_ctx, 128);
                 out = fz_new_output_with_buffer(m_ctx, text);
@@ -452,6 +503,8 @@ bool CPDF_CreatorCompress::writeObjectStream(size_t i)
             fz_always(m_ctx) {
                 fz_drop_output(m_ctx, out);
                 pdf_drop_obj(m_ctx, object);
+                if (!wasCached)
+                    unload(m_ctx, m_document, static_cast<int>(num));
             }
             fz_catch(m_ctx) {
                 failed = true;
@@ -557,25 +610,51 @@ bool CPDF_CreatorCompress::writeXrefStream()
     // Every object in use is listed, the object streams and this stream itself among them.
     m_entries[m_xrefNum] = Entry{1, m_xrefStart, 0, 0, 0};
     std::string index;
-    std::string table;
+    std::string rows;       // each entry behind its PNG "Up" predictor byte
+    std::string plainRows;  // the entries as they are
+    std::string previous(7, '\0');
+    int64_t runStart = -1, runEnd = -1;
+    auto closeRun = [&] {
+        if (runStart >= 0)
+            index += std::to_string(runStart) + " " + std::to_string(runEnd - runStart + 1) + " ";
+    };
     for (const auto& [num, entry] : m_entries) {
+        std::string row;
         if (entry.type == 1) {
             if (entry.position < 0 || entry.position > 0xFFFFFFFFll)
                 return false;  // beyond what four bytes can address
-            table += '\x01';
-            putBigEndian(table, static_cast<uint64_t>(entry.position), 4);
-            putBigEndian(table, static_cast<uint64_t>(entry.generation), 2);
+            row += '\x01';
+            putBigEndian(row, static_cast<uint64_t>(entry.position), 4);
+            putBigEndian(row, static_cast<uint64_t>(entry.generation), 2);
         } else if (entry.type == 2) {
-            table += '\x02';
-            putBigEndian(table, entry.stream, 4);
-            putBigEndian(table, entry.index, 2);
+            row += '\x02';
+            putBigEndian(row, entry.stream, 4);
+            putBigEndian(row, entry.index, 2);
         } else {
             continue;
         }
-        index += std::to_string(num) + " 1 ";
+        if (static_cast<int64_t>(num) != runEnd + 1) {
+            closeRun();
+            runStart = num;
+        }
+        runEnd = num;
+        plainRows += row;
+        rows += '\x02';
+        for (size_t i = 0; i < 7; ++i)
+            rows += static_cast<char>(static_cast<unsigned char>(row[i]) - static_cast<unsigned char>(previous[i]));
+        previous = row;
     }
+    closeRun();
     if (!index.empty())
         index.pop_back();
+
+    // The predictor pays where neighbouring entries are alike; where objects of both kinds
+    // alternate, the entries as they are compress better. The smaller is written.
+    std::string predicted, plain;
+    if (!deflateInto(m_ctx, rows, predicted) || !deflateInto(m_ctx, plainRows, plain))
+        return false;
+    const bool usePredictor = predicted.size() <= plain.size();
+    const std::string& table = usePredictor ? predicted : plain;
 
     std::string out2 = std::to_string(m_xrefNum) + " 0 obj\r\n<<" + entries;
     if (m_crypt && m_encryptNum)
@@ -583,7 +662,10 @@ bool CPDF_CreatorCompress::writeXrefStream()
     out2 += "/Size " + std::to_string(m_xrefNum + 1);
     if (m_writeID)
         out2 += "/ID[" + literal(m_id0) + literal(m_id1) + "]";
-    out2 += "/Type/XRef/W[1 4 2]/Index[" + index + "]/Length " + std::to_string(table.size()) + ">>stream\r\n";
+    out2 += "/Type/XRef/W[1 4 2]/Index[" + index + "]/Filter/FlateDecode";
+    if (usePredictor)
+        out2 += "/DecodeParms<</Columns 7/Predictor 12>>";
+    out2 += "/Length " + std::to_string(table.size()) + ">>stream\r\n";
     if (!m_archive->write(out2) || !m_archive->write(table))
         return false;
     const std::string tail = "\r\nendstream\r\nendobj\r\nstartxref\r\n" + std::to_string(m_xrefStart) + "\r\n%%EOF\r\n";

@@ -2,6 +2,7 @@
 
 #include "core/analysis/VTQContentWalker.h"
 #include "core/document/VTQEngineContext.h"
+#include "core/optimize/VTQJbig2Encoder.h"
 
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
@@ -282,6 +283,10 @@ bool Optimize::OptimizImage(pdf_obj* image, const ImageUse& use)
     }
     if (kind.kind == ImageClass::None || width <= 0 || height <= 0)
         return false;
+    // The decoded picture is held in memory: a size from the file is checked before it is.
+    constexpr uint64_t kMaxDecodedBytes = 512ull << 20;
+    if (static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 3 > kMaxDecodedBytes)
+        return false;
 
     const IMAGE_OPT& options = kind.kind == ImageClass::Mono   ? mon_image_opt
                                : kind.kind == ImageClass::Grey ? gra_image_opt
@@ -313,8 +318,7 @@ bool Optimize::OptimizImage(pdf_obj* image, const ImageUse& use)
     switch (type) {
     case 1: encoded = JpxEncode(bitmap, options, data); break;
     case 2: encoded = JpegEncode(bitmap, data); break;
-    // No JBIG2 encoder is at hand: Group 4 is the lossless monochrome coding used instead.
-    case 3:
+    case 3: encoded = Jbig2EncodeGeneric(bitmap, data); break;
     case 4: encoded = CCITTEncode(bitmap, true, data); break;
     case 5: encoded = CCITTEncode(bitmap, false, data); break;
     default: break;
@@ -359,8 +363,11 @@ bool Optimize::Setimg(pdf_document* document, const std::string& data, const VTQ
         pdf_dict_del(ctx, stream, PDF_NAME(DecodeParms));
         pdf_dict_del(ctx, stream, PDF_NAME(SMaskInData));
         pdf_dict_put(ctx, stream, PDF_NAME(Filter),
-                     type == 1 ? PDF_NAME(JPXDecode) : type == 2 ? PDF_NAME(DCTDecode) : PDF_NAME(CCITTFaxDecode));
-        if (type >= 3) {
+                     type == 1   ? PDF_NAME(JPXDecode)
+                     : type == 2 ? PDF_NAME(DCTDecode)
+                     : type == 3 ? PDF_NAME(JBIG2Decode)
+                                 : PDF_NAME(CCITTFaxDecode));
+        if (type >= 4) {
             pdf_obj* parms = pdf_dict_put_dict(ctx, stream, PDF_NAME(DecodeParms), 3);
             pdf_dict_put_int(ctx, parms, PDF_NAME(K), type == 5 ? 0 : -1);
             pdf_dict_put_int(ctx, parms, PDF_NAME(Columns), bitmap.width);

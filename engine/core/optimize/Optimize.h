@@ -62,9 +62,10 @@ public:
     bool switches[31] = {};
     std::map<std::string, std::set<std::string>> special_attrs;
     std::map<int, font_info> embed_fonts;
+    // All three as a fresh working state has them; a run copies the caller's over them.
     IMAGE_OPT col_image_opt{225, 150, 1, 40, 256};
     IMAGE_OPT gra_image_opt{225, 150, 1, 40, 256};
-    IMAGE_OPT mon_image_opt{450, 300, 3, 40, 256};
+    IMAGE_OPT mon_image_opt{225, 150, 1, 40, 256};
     std::vector<int> hide_ocgs;
     pdf_obj* default_config = nullptr;
     std::vector<int> visible_ocgs;

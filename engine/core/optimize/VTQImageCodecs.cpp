@@ -58,8 +58,10 @@ std::vector<Span> spans(int from, int to)
     return out;
 }
 
-// Resamples float planes of `n` interleaved components.
-std::vector<float> resamplePlanes(const std::vector<float>& src, int w, int h, int n, int tw, int th)
+// Resamples `n` interleaved components read through `sample(x, y, c)`; the horizontal pass
+// comes first, so only the narrowed rows are held as floats.
+template <typename Sample>
+std::vector<float> resamplePlanes(Sample sample, int w, int h, int n, int tw, int th)
 {
     const auto xs = spans(w, tw);
     const auto ys = spans(h, th);
@@ -70,7 +72,7 @@ std::vector<float> resamplePlanes(const std::vector<float>& src, int w, int h, i
             for (int c = 0; c < n; ++c) {
                 float v = 0;
                 for (size_t k = 0; k < s.weights.size(); ++k)
-                    v += s.weights[k] * src[(static_cast<size_t>(y) * w + s.first + k) * n + c];
+                    v += s.weights[k] * sample(s.first + static_cast<int>(k), y, c);
                 rows[(static_cast<size_t>(y) * tw + x) * n + c] = v;
             }
         }
@@ -95,11 +97,14 @@ VTQBitmap VTQResample(const VTQBitmap& source, int width, int height)
     VTQBitmap out;
     if (!source.valid() || source.bitsPerComponent != 8 || width <= 0 || height <= 0)
         return out;
-    std::vector<float> planes(source.pixels.begin(), source.pixels.end());
-    const auto result = resamplePlanes(planes, source.width, source.height, source.components, width, height);
+    const size_t stride = source.stride();
+    const int n = source.components;
+    const auto result = resamplePlanes(
+        [&](int x, int y, int c) { return static_cast<float>(source.pixels[y * stride + static_cast<size_t>(x) * n + c]); },
+        source.width, source.height, n, width, height);
     out.width = width;
     out.height = height;
-    out.components = source.components;
+    out.components = n;
     out.bitsPerComponent = 8;
     out.pixels.resize(result.size());
     for (size_t i = 0; i < result.size(); ++i)
@@ -113,12 +118,9 @@ VTQBitmap VTQResampleMono(const VTQBitmap& source, int width, int height)
     if (!source.valid() || source.bitsPerComponent != 1 || width <= 0 || height <= 0)
         return out;
     const size_t stride = source.stride();
-    std::vector<float> planes(static_cast<size_t>(source.width) * source.height);
-    for (int y = 0; y < source.height; ++y)
-        for (int x = 0; x < source.width; ++x)
-            planes[static_cast<size_t>(y) * source.width + x] =
-                (source.pixels[y * stride + x / 8] >> (7 - x % 8)) & 1 ? 1.0f : 0.0f;
-    const auto white = resamplePlanes(planes, source.width, source.height, 1, width, height);
+    const auto white = resamplePlanes(
+        [&](int x, int y, int) { return (source.pixels[y * stride + x / 8] >> (7 - x % 8)) & 1 ? 1.0f : 0.0f; },
+        source.width, source.height, 1, width, height);
     out.width = width;
     out.height = height;
     out.components = 1;
@@ -267,8 +269,9 @@ bool JpxEncode(const VTQBitmap& bitmap, const IMAGE_OPT& options, std::string& o
     parameters.cp_tdx = static_cast<int>(options.tile_size);
     parameters.cp_tdy = static_cast<int>(options.tile_size);
     parameters.tile_size_on = OPJ_FALSE;
-    parameters.tcp_numlayers = 1;
-    parameters.tcp_distoratio[0] = static_cast<float>(options.quality);
+    parameters.tcp_numlayers = 4;
+    for (int layer = 0; layer < 4; ++layer)
+        parameters.tcp_distoratio[layer] = static_cast<float>(options.quality);
     parameters.cp_fixed_quality = 1;
     parameters.tcp_mct = n >= 3 ? 1 : 0;
 

@@ -89,6 +89,11 @@ TEST_F(DocumentSaveTest, FullRewritesOfEveryKindOfSourceAreSoundFiles)
             EXPECT_EQ(q.p, qpdfEncryption(c.file, c.password).p);
         }
         EXPECT_EQ(qpdfPageCount(full, c.password), 3);
+        // The same objects (the security dictionary aside), under their own numbers.
+        std::set<std::string> objects = qpdfObjects(c.file, c.password);
+        EXPECT_FALSE(objects.empty());
+        std::set<std::string> written = qpdfObjects(full, c.password);
+        EXPECT_EQ(written, objects);
         EXPECT_NE(pageText(full, c.password, 3).find("Page 3"), std::string::npos);
 
         const auto bare = folder.file(c.name + "-bare.pdf");
@@ -168,6 +173,12 @@ TEST_F(DocumentSaveTest, IncrementalUpdatesAppendedTwiceAreValid)
         EXPECT_TRUE(doc.isDirty());  // sticky
         ASSERT_TRUE(doc.CanSaveIncrementally());
 
+        // A full copy elsewhere in between changes nothing for the next update.
+        const auto copy = folder.file(name + "-copy.pdf");
+        ASSERT_TRUE(doc.SaveAsCopy(copy.c_str(), VTQPDFDocumentSaveFull, 0));
+        EXPECT_TRUE(qpdfCheck(copy, password ? password : ""));
+        ASSERT_TRUE(doc.CanSaveIncrementally());
+
         setPageInt(doc, 2, "Rotate", 180);
         ASSERT_TRUE(doc.SaveAsCopy(file.c_str(), VTQPDFDocumentSaveIncremental, 0));
         EXPECT_TRUE(qpdfCheck(file, password ? password : ""));
@@ -226,17 +237,27 @@ TEST_F(DocumentSaveTest, SinkUpdatesAreBasedOnWhatTheCallerAppended)
     VTQPDFDocument doc;
     ASSERT_EQ(doc.LoadDocument(file.c_str(), nullptr), 0);
     const auto size0 = std::filesystem::file_size(file);
-    for (int round = 0; round < 2; ++round) {
+    // An update the caller drops is simply not the base of the next one.
+    {
+        setPageInt(doc, 1, "UserUnit", 2);
+        CollectingSink dropped;
+        ASSERT_TRUE(doc.SaveAsCopy(dropped.sink(), VTQPDFDocumentSaveIncremental, 0));
+        ASSERT_FALSE(dropped.bytes.empty());
+    }
+    for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
-        setPageInt(doc, round, "Rotate", 270);
+        setPageInt(doc, round % 2, "Rotate", 90 * (round + 1));
         CollectingSink sink;
         // Values outside 1 to 3 behave as an update.
         ASSERT_TRUE(doc.SaveAsCopy(sink.sink(), round == 0 ? static_cast<_VTQPDFDocumentSaveType>(0)
                                                           : static_cast<_VTQPDFDocumentSaveType>(9), 0));
         EXPECT_EQ(sink.bytes.find("%PDF"), std::string::npos);
+        if (round == 1)
+            continue;  // not appended
         writeBytes(file, readBytes(file) + sink.bytes);
         EXPECT_TRUE(qpdfCheck(file));
-        EXPECT_EQ(pageInt(file, nullptr, round, "Rotate"), 270);
+        EXPECT_EQ(pageInt(file, nullptr, round % 2, "Rotate"), 90 * (round + 1));
+        EXPECT_EQ(pageInt(file, nullptr, 1, "UserUnit"), 2);
     }
     EXPECT_GT(std::filesystem::file_size(file), size0);
 
@@ -338,6 +359,49 @@ TEST_F(DocumentSaveTest, NewEncryptionOfEveryAlgorithm)
         ASSERT_TRUE(doc.SaveAsCopy(bare.c_str(), VTQPDFDocumentSaveFull, 0));
         EXPECT_FALSE(qpdfEncryption(bare).encrypted);
         EXPECT_TRUE(qpdfCheck(bare));
+    }
+}
+
+TEST_F(DocumentSaveTest, MetadataInClearAndAttachmentsOnly)
+{
+    const std::string xml = "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?><x:xmpmeta xmlns:x='adobe:ns:meta/'/>";
+    const auto file = folder.file("meta.pdf");
+    writeBytes(file, handMadePdf({{1, "<</Type/Catalog/Pages 2 0 R/Metadata 3 0 R/Names<</EmbeddedFiles<</Names[(a.txt) 5 0 R]>>>>>>"},
+                                  {2, "<</Type/Pages/Kids[]/Count 0>>"},
+                                  {3, "<</Type/Metadata/Subtype/XML/Length " + std::to_string(xml.size()) + ">>\nstream\n" + xml + "\nendstream"},
+                                  {4, "<</Type/EmbeddedFile/Length 17>>\nstream\nattached secret!!\nendstream"},
+                                  {5, "<</Type/Filespec/F(a.txt)/UF(a.txt)/EF<</F 4 0 R>>>>"}},
+                                 "/Info 6 0 R"));
+    ASSERT_TRUE(qpdfCheck(file));
+    struct Case {
+        const char* name;
+        bool metadata;
+        bool attachments;
+        bool xmlInClear;
+        bool attachmentInClear;
+    };
+    for (const Case& c : {Case{"all", true, false, false, false}, Case{"clear metadata", false, false, true, false},
+                          Case{"attachments only", true, true, true, false}}) {
+        SCOPED_TRACE(c.name);
+        VTQPDFDocument doc;
+        ASSERT_EQ(doc.LoadDocument(file.c_str(), nullptr), 0);
+        doc.SetUserPassword("u");
+        doc.SetOwnerPassword("o");
+        doc.SetEncryptAlgorithm(VTQPDFDocumentEncryptAlgoAES256);
+        doc.SetEncryptMetadata(c.metadata);
+        doc.SetEncryptType(c.attachments ? VTQPDFDocumentEncryptAttachments : VTQPDFDocumentEncryptAll);
+        const auto out = folder.file(std::string(c.name) + ".pdf");
+        ASSERT_TRUE(doc.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+        EXPECT_TRUE(qpdfCheck(out, "u"));
+        const std::string bytes = readBytes(out);
+        EXPECT_EQ(bytes.find("xmpmeta") != std::string::npos, c.xmlInClear);
+        EXPECT_EQ(bytes.find("attached secret") != std::string::npos, c.attachmentInClear);
+        // qpdf decrypts the attachment of a fully encrypted file; for an attachments-only file it
+        // shows the stream as stored, so there the check is only that it is not in clear.
+        if (!c.attachments) {
+            const auto shown = runTool({"qpdf", "--password=u", "--show-object=4", "--raw-stream-data", out.string()});
+            EXPECT_NE(shown.output.find("attached secret!!"), std::string::npos) << shown.output;
+        }
     }
 }
 

@@ -52,6 +52,34 @@ int qpdfPageCount(const std::filesystem::path& file, const std::string& password
     }
 }
 
+std::set<std::string> qpdfObjects(const std::filesystem::path& file, const std::string& password)
+{
+    std::vector<std::string> base = {"qpdf"};
+    if (!password.empty())
+        base.push_back("--password=" + password);
+    std::vector<std::string> argv = base;
+    argv.insert(argv.end(), {"--show-xref", file.string()});
+    std::istringstream lines(runTool(argv).output);
+    std::set<std::string> objects;
+    std::string line;
+    while (std::getline(lines, line)) {
+        const size_t colon = line.find(':');
+        if (colon == std::string::npos || line.find('/') > colon)
+            continue;
+        const std::string id = line.substr(0, colon);
+        if (line.find("uncompressed") != std::string::npos) {
+            std::vector<std::string> show = base;
+            show.insert(show.end(), {"--show-object=" + id.substr(0, id.find('/')) + "," + id.substr(id.find('/') + 1),
+                                     file.string()});
+            const std::string object = runTool(show).output;
+            if (object.find("/Type /ObjStm") != std::string::npos || object.find("/Type /XRef") != std::string::npos)
+                continue;
+        }
+        objects.insert(id);
+    }
+    return objects;
+}
+
 std::string readBytes(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);

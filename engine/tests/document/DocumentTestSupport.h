@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 
 #include "core/document/VTQFileAccess.h"
@@ -23,6 +24,10 @@ QpdfEncryption qpdfEncryption(const std::filesystem::path& file, const std::stri
 
 // Pages counted by qpdf (after decrypting with the password), -1 when qpdf fails.
 int qpdfPageCount(const std::filesystem::path& file, const std::string& password = "");
+
+// The objects of a file as "num/gen", as qpdf lists them, without object and cross-reference
+// streams (a rewrite carries their content, not them).
+std::set<std::string> qpdfObjects(const std::filesystem::path& file, const std::string& password = "");
 
 // The whole file.
 std::string readBytes(const std::filesystem::path& file);

@@ -35,3 +35,64 @@ TEST(WriterFormatTest, CrossReferenceEntriesHoldSixtyFourBitOffsets)
 }
 
 }  // namespace
+
+#include "core/document/VTQEngineContext.h"
+#include "core/document/VTQFileAccess.h"
+#include "core/document/VTQPDFDocument.h"
+
+#include <cstdio>
+
+namespace {
+
+struct Collected {
+    FPDF_FILEWRITE base;
+    std::string bytes;
+};
+
+int collectBytes(FPDF_FILEWRITE* self, const void* data, unsigned long size)
+{
+    reinterpret_cast<Collected*>(self)->bytes.append(static_cast<const char*>(data), size);
+    return 1;
+}
+
+TEST(WriterFormatTest, FileVersionOfTheHeader)
+{
+    VTQPDFDocument doc;
+    ASSERT_TRUE(doc.CreateNewDocument());
+    Collected out;
+    out.base.WriteBlock = collectBytes;
+    VTQPDFCreator creator(doc.GetDocument(), &out.base);
+    EXPECT_FALSE(creator.SetFileVersion(18));
+    EXPECT_FALSE(creator.SetFileVersion(9));
+    EXPECT_TRUE(creator.SetFileVersion(14));
+    ASSERT_TRUE(creator.Create(0));
+    EXPECT_TRUE(creator.Continue());
+    EXPECT_EQ(out.bytes.compare(0, 10, "%PDF-1.4\r\n"), 0);
+    EXPECT_EQ(creator.BytesWritten(), static_cast<int64_t>(out.bytes.size()));
+}
+
+TEST(WriterFormatTest, WriteBlockReportsShortWrites)
+{
+    FILE* full = fopen("/dev/full", "wb");
+    if (!full)
+        GTEST_SKIP() << "no /dev/full";
+    setvbuf(full, nullptr, _IONBF, 0);
+    VTQFileWrite record;
+    record.base.WriteBlock = ::WriteBlock;
+    record.file = full;
+    const char data[] = "some bytes";
+    EXPECT_EQ(::WriteBlock(&record.base, data, sizeof data), 0);
+    fclose(full);
+
+    FILE* temp = tmpfile();
+    ASSERT_NE(temp, nullptr);
+    record.file = temp;
+    EXPECT_EQ(::WriteBlock(&record.base, data, sizeof data), 1);
+    rewind(temp);
+    unsigned char back[64] = {};
+    EXPECT_EQ(GetBlock(temp, 12345, back, sizeof back), sizeof data);  // the position is not used
+    EXPECT_STREQ(reinterpret_cast<char*>(back), "some bytes");
+    fclose(temp);
+}
+
+}  // namespace

@@ -3,12 +3,15 @@
 #include "core/document/VTQEngineContext.h"
 #include "core/optimize/Optimize.h"
 #include "core/optimize/VTQImageCodecs.h"
+#include "core/optimize/VTQJbig2Encoder.h"
 #include "support/FixtureFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
+
+#include <sstream>
 
 using namespace orlo::test;
 
@@ -76,8 +79,10 @@ std::vector<ImageCase> cases()
         {"mono_g4", monoDict, mono, 72, 48, kJpx, kJpx, kG4, true, "ccitt", 300, 200, "gray"},
         {"mono_g3", monoDict, mono, 72, 48, kJpx, kJpx, IMAGE_OPT{450, 300, 5, 40, 256}, true, "ccitt", 300, 200,
          "gray"},
-        {"mono_jbig2_setting", monoDict, mono, 72, 48, kJpx, kJpx, IMAGE_OPT{450, 300, 3, 40, 256}, true, "ccitt",
-         300, 200, "gray"},
+        {"mono_jbig2", monoDict, mono, 72, 48, kJpx, kJpx, IMAGE_OPT{450, 300, 3, 40, 256}, true, "jbig2", 300,
+         200, "gray"},
+        {"stencil_mask_jbig2", dims(600, 400) + " /ImageMask true /BitsPerComponent 1", mono, 72, 48, kJpx, kJpx,
+         IMAGE_OPT{450, 300, 3, 40, 256}, true, "jbig2", 300, 200, "-", "stencil"},
         {"mono_decode_inverted", monoDict + " /Decode [1 0]", mono, 72, 48, kJpx, kJpx, kG4, true, "ccitt", 300,
          200, "gray"},
         {"stencil_mask", dims(600, 400) + " /ImageMask true /BitsPerComponent 1", mono, 72, 48, kJpx, kJpx, kG4,
@@ -143,7 +148,7 @@ TEST_P(ImageRecompress, RewritesTheImageConsistently)
     EXPECT_EQ(images[0].color, c.color);
     EXPECT_EQ(images[0].type, c.type);
     if (c.replaced) {
-        EXPECT_EQ(images[0].bpc, c.enc == "ccitt" ? 1 : 8);
+        EXPECT_EQ(images[0].bpc, c.enc == "ccitt" || c.enc == "jbig2" ? 1 : 8);
     }
 
     // Looks as before: no inverted, shifted or garbled picture.
@@ -345,4 +350,157 @@ TEST(ImageCodecs, RefuseBitmapsTheyCannotCarry)
     EXPECT_FALSE(CCITTEncode(broken, true, out));
     EXPECT_TRUE(CCITTEncode(mono, true, out));
     EXPECT_TRUE(out.size() > 0);
+}
+
+TEST(ImageRecompressUnchanged, SizesFromTheFileAreCheckedBeforeDecoding)
+{
+    FixtureFolder folder;
+    MiniPdf pdf;
+    // Claims 100000 x 100000 pixels (30 GB decoded) with a few bytes of data.
+    const int image = pdf.addStream("/Type /XObject /Subtype /Image " + dims(100000, 100000) +
+                                        " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /FlateDecode",
+                                    deflate(std::string(3000, '\x7f')));
+    pdf.addPage("q 612 0 0 792 0 0 cm /Im0 Do Q", "<< /XObject << /Im0 " + std::to_string(image) + " 0 R >> >>");
+    const auto source = pdf.write(folder.file("in.pdf"));
+    pdf_document* doc = openDocument(source);
+    ASSERT_NE(doc, nullptr);
+    Optimize optimize(doc);
+    optimize.SetColImageOpt(kJpeg);
+    EXPECT_EQ(optimize.RecompressImages(), 0);
+    closeDocument(doc);
+}
+
+namespace {
+
+// A 1-bit bitmap (1 white) from a pattern function giving true for black.
+template <typename F>
+VTQBitmap monoBitmap(int w, int h, F black)
+{
+    VTQBitmap b;
+    b.width = w;
+    b.height = h;
+    b.bitsPerComponent = 1;
+    b.pixels.assign(b.stride() * h, 0xFF);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (black(x, y))
+                b.pixels[y * b.stride() + x / 8] &= static_cast<uint8_t>(~(0x80 >> (x % 8)));
+    return b;
+}
+
+bool whiteAt(const VTQBitmap& b, int x, int y) { return (b.pixels[y * b.stride() + x / 8] >> (7 - x % 8)) & 1; }
+
+}  // namespace
+
+TEST(Jbig2Generic, DecodesLosslesslyWithMuPDFAndPoppler)
+{
+    uint32_t seed = 99;
+    auto noise = [&](int, int) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % 5 == 0;
+    };
+    const std::string stripes = monoSamples(600, 400);
+    VTQBitmap drawing;
+    drawing.width = 600;
+    drawing.height = 400;
+    drawing.bitsPerComponent = 1;
+    drawing.pixels.assign(stripes.begin(), stripes.end());
+    const struct {
+        const char* name;
+        VTQBitmap bitmap;
+    } cases[] = {
+        {"drawing", drawing},
+        {"noise_odd_width", monoBitmap(97, 31, noise)},
+        {"white", monoBitmap(64, 64, [](int, int) { return false; })},
+        {"black", monoBitmap(33, 17, [](int, int) { return true; })},
+        {"one_pixel", monoBitmap(1, 1, [](int, int) { return true; })},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string coded;
+        ASSERT_TRUE(Jbig2EncodeGeneric(c.bitmap, coded));
+        FixtureFolder folder;
+        MiniPdf pdf;
+        const int w = c.bitmap.width, h = c.bitmap.height;
+        const int image = pdf.addStream("/Type /XObject /Subtype /Image " + dims(w, h) +
+                                            " /ColorSpace /DeviceGray /BitsPerComponent 1 /Filter /JBIG2Decode",
+                                        coded);
+        pdf.addPage("q " + std::to_string(w) + " 0 0 " + std::to_string(h) + " 0 0 cm /Im0 Do Q",
+                    "<< /XObject << /Im0 " + std::to_string(image) + " 0 R >> >>", w, h);
+        const auto file = pdf.write(folder.file("jbig2.pdf"));
+        EXPECT_TRUE(qpdfCheck(file));
+
+        // MuPDF (jbig2dec).
+        pdf_document* doc = openDocument(file);
+        ASSERT_NE(doc, nullptr);
+        fz_context* ctx = vtq::ctx();
+        pdf_obj* ref = pdf_new_indirect(ctx, doc, image, 0);
+        fz_image* img = pdf_load_image(ctx, doc, ref);
+        fz_pixmap* pix = fz_get_pixmap_from_image(ctx, img, nullptr, nullptr, nullptr, nullptr);
+        int mismatches = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                mismatches += (pix->samples[y * pix->stride + x] >= 128) != whiteAt(c.bitmap, x, y);
+        EXPECT_EQ(mismatches, 0) << "MuPDF";
+        fz_drop_pixmap(ctx, pix);
+        fz_drop_image(ctx, img);
+        pdf_drop_obj(ctx, ref);
+        closeDocument(doc);
+
+        // Poppler: the image as it decodes it, as a PBM (1 is black).
+        const ToolResult extract = runTool({"pdfimages", file.string(), folder.file("x").string()});
+        ASSERT_EQ(extract.exitCode, 0) << extract.output;
+        const std::string pbm = folder.readFile("x-000.pbm");
+        std::istringstream in(pbm);
+        std::string magic;
+        int pw = 0, ph = 0;
+        in >> magic >> pw >> ph;
+        in.get();
+        ASSERT_EQ(magic, "P4");
+        ASSERT_EQ(pw, w);
+        ASSERT_EQ(ph, h);
+        const std::string bits = pbm.substr(static_cast<size_t>(in.tellg()));
+        const size_t rowBytes = (static_cast<size_t>(w) + 7) / 8;
+        ASSERT_EQ(bits.size(), rowBytes * h);
+        mismatches = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const bool black = (static_cast<unsigned char>(bits[y * rowBytes + x / 8]) >> (7 - x % 8)) & 1;
+                mismatches += black == whiteAt(c.bitmap, x, y);
+            }
+        EXPECT_EQ(mismatches, 0) << "poppler";
+    }
+}
+
+TEST(ImageUses, FormNestingIsBounded)
+{
+    for (const int depth : {5, 40}) {
+        SCOPED_TRACE(depth);
+        FixtureFolder folder;
+        MiniPdf pdf;
+        const int image = pdf.addStream("/Type /XObject /Subtype /Image " + dims(4, 4) +
+                                            " /ColorSpace /DeviceGray /BitsPerComponent 8",
+                                        std::string(16, '\x40'));
+        std::string inner = "/XObject << /Im0 " + std::to_string(image) + " 0 R >>";
+        std::string draw = "/Im0 Do";
+        int form = 0;
+        for (int i = 0; i < depth; ++i) {
+            form = pdf.addStream("/Type /XObject /Subtype /Form /BBox [0 0 1 1] /Resources << " + inner + " >>", draw);
+            inner = "/XObject << /Fm0 " + std::to_string(form) + " 0 R >>";
+            draw = "/Fm0 Do";
+        }
+        pdf.addPage("q 72 0 0 72 0 0 cm /Fm0 Do Q", "<< " + inner + " >>");
+        const auto source = pdf.write(folder.file("in.pdf"));
+        pdf_document* doc = openDocument(source);
+        ASSERT_NE(doc, nullptr);
+        Optimize optimize(doc);
+        const auto uses = optimize.CollectImageUses();
+        // Found through a few forms; deeper than the walk goes, not found, and no crash.
+        EXPECT_EQ(uses.count(image), depth < 32 ? 1u : 0u);
+        if (depth < 32) {
+            EXPECT_NEAR(uses.at(image).widthInches, 1.0f, 1e-4);
+            EXPECT_NEAR(uses.at(image).heightInches, 1.0f, 1e-4);
+        }
+        closeDocument(doc);
+    }
 }

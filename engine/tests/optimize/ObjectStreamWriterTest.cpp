@@ -105,20 +105,13 @@ TEST(ObjectStreamWriter, PacksThePlannedObjectsAndListsEveryObject)
     ASSERT_NE(dictStart, std::string::npos);
     ASSERT_NE(dictEnd, std::string::npos);
     const std::string dict = bytes.substr(dictStart, dictEnd - dictStart);
-    const auto indexAt = dict.find("/Index[");
-    const auto lengthAt = dict.find("]/Length ");
-    ASSERT_NE(indexAt, std::string::npos);
-    ASSERT_NE(lengthAt, std::string::npos);
-    std::istringstream index(dict.substr(indexAt + 7, lengthAt - indexAt - 7));
-    int first = 0, count = 0, listed = 0;
-    while (index >> first >> count)
-        listed += count;
-    EXPECT_EQ(listed, 9);  // objects 1 to 9
-    EXPECT_EQ(std::stoi(dict.substr(lengthAt + 9)), 7 * listed);
+    // Objects 1 to 9 in one run; entries of three fields, compressed with the PNG predictor.
+    EXPECT_NE(dict.find("/Index[1 9]"), std::string::npos) << dict;
     EXPECT_NE(dict.find("/Size 10"), std::string::npos);
     EXPECT_NE(dict.find("/W[1 4 2]"), std::string::npos);
-    EXPECT_EQ(dict.find("/Filter"), std::string::npos);
     EXPECT_NE(dict.find("/Root 1 0 R"), std::string::npos);
+    const std::string raw = qpdf({"--show-object=9", "--filtered-stream-data", out.string()});
+    EXPECT_EQ(raw.size(), 7u * 9u) << raw;
     EXPECT_EQ(bytes.substr(bytes.size() - 7), "%%EOF\r\n");
     EXPECT_NE(bytes.rfind("endstream\r\nendobj\r\nstartxref\r\n"), std::string::npos);
 
@@ -284,4 +277,50 @@ TEST(ObjectStreamWriter, FailuresAreReported)
         EXPECT_EQ(sink.data.substr(0, 8), "%PDF-1.5");
     }
     closeDocument(doc);
+}
+
+TEST(ObjectStreamWriter, WritesADocumentMadeInMemory)
+{
+    fz_context* ctx = vtq::ctx();
+    pdf_document* doc = pdf_create_document(ctx);
+    fz_buffer* contents = fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>("0 0 1 rg 72 72 200 200 re f"), 27);
+    pdf_obj* resources = pdf_new_dict(ctx, doc, 1);
+    pdf_obj* page = pdf_add_page(ctx, doc, fz_make_rect(0, 0, 400, 400), 0, resources, contents);
+    pdf_insert_page(ctx, doc, -1, page);
+    pdf_drop_obj(ctx, page);
+    pdf_drop_obj(ctx, resources);
+    fz_drop_buffer(ctx, contents);
+
+    std::vector<uint32_t> all;
+    for (int num = 1; num < pdf_xref_len(ctx, doc); ++num)
+        if (CPDF_CreatorCompress::CanPack(doc, static_cast<uint32_t>(num)))
+            all.push_back(static_cast<uint32_t>(num));
+    EXPECT_FALSE(all.empty());
+    StringSink sink;
+    {
+        CPDF_CreatorCompress writer(doc, &sink.base);
+        writer.SetObjectStreams({all});
+        EXPECT_TRUE(writer.Create(2));
+    }
+    pdf_drop_document(ctx, doc);
+
+    FixtureFolder folder;
+    folder.writeFile("new.pdf", sink.data);
+    const auto file = folder.file("new.pdf");
+    EXPECT_TRUE(qpdfCheck(file));
+    // A new identifier, the same in both places, since there was none to keep.
+    const std::string trailer = qpdf({"--show-object=trailer", file.string()});
+    const auto id = trailer.find("/ID [");
+    ASSERT_NE(id, std::string::npos) << trailer;
+    const auto a0 = trailer.find('<', id), a1 = trailer.find('>', a0);
+    const auto b0 = trailer.find('<', a1), b1 = trailer.find('>', b0);
+    ASSERT_NE(b1, std::string::npos) << trailer;
+    EXPECT_EQ(trailer.substr(a0, a1 - a0), trailer.substr(b0, b1 - b0));
+    EXPECT_EQ(a1 - a0, 33u);  // 16 bytes in hexadecimal
+    const Raster r = renderPage(file, 1, 72);
+    ASSERT_EQ(r.width, 400);
+    // The blue square is there.
+    const size_t at = (static_cast<size_t>(400 - 150) * 400 + 150) * 3;
+    EXPECT_LT(r.data[at], 40);
+    EXPECT_GT(r.data[at + 2], 200);
 }

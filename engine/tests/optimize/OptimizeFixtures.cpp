@@ -32,12 +32,13 @@ int MiniPdf::addStream(const std::string& dictEntries, const std::string& data)
     return add(streamBody(dictEntries, data));
 }
 
-int MiniPdf::addPage(const std::string& content, const std::string& resources, double width, double height)
+int MiniPdf::addPage(const std::string& content, const std::string& resources, double width, double height,
+                     const std::string& extra)
 {
     const int contents = addStream("", content);
     std::ostringstream page;
     page << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " << width << ' ' << height << "] /Resources "
-         << resources << " /Contents " << contents << " 0 R >>";
+         << resources << " /Contents " << contents << " 0 R " << extra << " >>";
     const int num = add(page.str());
     m_pages.push_back(num);
     return num;

@@ -20,7 +20,9 @@ public:
     int addStream(const std::string& dictEntries, const std::string& data);
     static std::string streamBody(const std::string& dictEntries, const std::string& data);
     // A page of the given size drawing `content`, with `resources` (a dictionary's text).
-    int addPage(const std::string& content, const std::string& resources, double width = 612, double height = 792);
+    // `extra` are more entries of the page dictionary (for example "/Annots [9 0 R]").
+    int addPage(const std::string& content, const std::string& resources, double width = 612, double height = 792,
+                const std::string& extra = {});
     void set(int num, const std::string& body) { m_objects[num] = body; }
     int reserve() { m_objects.emplace_back(); return static_cast<int>(m_objects.size()) - 1; }
     std::string bytes(const std::string& extraTrailer = {}) const;

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "annotations/TPDFAnnotation.h"
+
+// An ellipse.
+class TPDFCircleAnnotation : public TPDFAnnotation {};

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "annotations/TPDFAnnotation.h"
+
+// A link.
+class TPDFLinkAnnotation : public TPDFAnnotation {};

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "annotations/TPDFAnnotation.h"
+
+// An open polyline.
+class TPDFPolylineAnnotation : public TPDFAnnotation {};

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "annotations/TPDFAnnotation.h"
+
+// A redaction mark.
+class TPDFRedactAnnotation : public TPDFAnnotation {};

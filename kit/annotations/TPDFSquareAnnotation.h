@@ -1,0 +1,6 @@
+#pragma once
+
+#include "annotations/TPDFAnnotation.h"
+
+// A rectangle.
+class TPDFSquareAnnotation : public TPDFAnnotation {};

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "annotations/TPDFAnnotation.h"
+
+// A stamp.
+class TPDFStampAnnotation : public TPDFAnnotation {};

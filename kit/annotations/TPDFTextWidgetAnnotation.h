@@ -1,0 +1,6 @@
+#pragma once
+
+#include "annotations/TPDFWidgetAnnotation.h"
+
+// A text field.
+class TPDFTextWidgetAnnotation : public TPDFWidgetAnnotation {};

@@ -1,0 +1,1066 @@
+#include "document/TPDFDocument.h"
+
+#include "config/TPDFKitConfig.h"
+#include "document/TPDFKit.h"
+#include "document/TPDFKitUtilities.h"
+#include "document/TPDFTemporaryFolder.h"
+#include "page/TPDFPage.h"
+#include "queues/CTaskQueueManager.h"
+
+#include "core/annots/VTQPDFAnnotation.h"
+#include "core/document/VTQPDFDocument.h"
+#include "core/page/VTQPDFPage.h"
+
+#include "platform/NotificationCenter.h"
+#include "platform/pdf/PDFDocument.h"
+#include "platform/pdf/PDFPage.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTimeZone>
+#include <QUuid>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+void onEngine(const std::function<void()>& task) { CTaskQueueManager::sharedManager()->submitSyncTask(task); }
+
+QString fileNameWithoutExtension(const QString& path) { return QFileInfo(path).completeBaseName(); }
+
+bool fileExists(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
+
+bool statFile(const QString& path, struct stat& info)
+{
+    return !path.isEmpty() && stat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- construction and teardown
+
+TPDFDocument::TPDFDocument()
+    : m_cacheName(QUuid::createUuid().toString(QUuid::Id128).left(12))
+{
+    TPDFKit::sharedInstance();
+}
+
+TPDFDocument::~TPDFDocument()
+{
+    clearCachePath();
+    m_delegate.reset();
+    onEngine([this] {
+        releasePageObjects();
+        delete m_document;
+        m_document = nullptr;
+    });
+    if (!m_dataFilePath.isEmpty())
+        QFile::remove(m_dataFilePath);
+}
+
+std::shared_ptr<TPDFPage> TPDFDocument::pageClass() const { return std::make_shared<TPDFPage>(); }
+
+void TPDFDocument::init()
+{
+    onEngine([this] {
+        auto* created = new VTQPDFDocument;
+        if (!created->CreateNewDocument()) {
+            delete created;
+            created = nullptr;
+        }
+        m_document = created;
+    });
+    m_pdfDocument = orlo::PDFDocument::create();
+    m_pdfDocumentOpened = true;
+    m_pages.clear();
+    m_isNewModified = false;
+}
+
+void TPDFDocument::initWithURL(const QString& path)
+{
+    m_documentPath = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+    m_isNewModified = false;
+    loadPDFDocument();
+    loadWithPassword(std::nullopt);
+}
+
+void TPDFDocument::initWithData(const QByteArray& data)
+{
+    QString path;
+    if (!data.isNull()) {
+        path = TPDFTemporaryFolder::createUniqueFile(QStringLiteral(".pdf"));
+        QFile file(path);
+        if (path.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(data) != data.size() || !file.flush()) {
+            if (!path.isEmpty())
+                QFile::remove(path);
+            path.clear();
+        }
+    }
+    m_dataFilePath = path;
+    m_isFromData = true;
+    initWithURL(path);
+}
+
+void TPDFDocument::releasePageObjects()
+{
+    for (auto& [index, page] : m_pages)
+        page->releaseEngineObjects();
+}
+
+void TPDFDocument::deleteEngineDocument()
+{
+    onEngine([this] {
+        releasePageObjects();
+        delete m_document;
+        m_document = nullptr;
+    });
+}
+
+void TPDFDocument::resetPages(uint64_t count)
+{
+    m_pages.clear();
+    m_pageCount = count;
+}
+
+// ---------------------------------------------------------------- loading and unlocking
+
+void TPDFDocument::loadPDFDocument()
+{
+    m_pdfDocument.reset();
+    m_pdfDocumentOpened = false;
+}
+
+std::shared_ptr<orlo::PDFDocument> TPDFDocument::pdfDocument() const
+{
+    if (!m_pdfDocumentOpened) {
+        m_pdfDocumentOpened = true;
+        if (!m_documentPath.isEmpty())
+            m_pdfDocument = orlo::PDFDocument::open(m_documentPath);
+        if (m_pdfDocument && m_pdfDocument->isLocked() && m_password)
+            m_pdfDocument->unlockWithPassword(*m_password);
+    }
+    return m_pdfDocument;
+}
+
+bool TPDFDocument::loadWithPassword(const std::optional<QString>& password)
+{
+    if (!fileExists(m_documentPath))
+        return false;
+    if (m_document)
+        deleteEngineDocument();
+    resetPages(0);
+
+    const QByteArray path = nimbraKit_UTF8String(m_documentPath);
+    const QByteArray secret = password ? nimbraKit_UTF8String(*password) : QByteArray();
+    int code = 1;
+    uint64_t count = 0;
+    _VTQPDFDocumentPermissionsInfo permissions;
+    onEngine([&] {
+        m_document = new VTQPDFDocument;
+        code = m_document->LoadDocument(path.constData(), password ? secret.constData() : nullptr);
+        if (code == 0) {
+            count = static_cast<uint64_t>(std::max(0, m_document->GetPageCount()));
+            permissions = m_document->GetPermissionsInfo();
+        }
+    });
+
+    if (code == 0) {
+        m_password = password;
+        resetPages(count);
+        // A platform copy that was opened locked learns the password that opened the engine's.
+        if (m_pdfDocumentOpened && m_pdfDocument && password && m_pdfDocument->isLocked())
+            m_pdfDocument->unlockWithPassword(*password);
+        m_permissionsInfo = PermissionsInfo{
+            permissions.allowsPrinting != 0,         permissions.allowsHighQualityPrinting != 0,
+            permissions.allowsCopying != 0,          permissions.allowsDocumentChanges != 0,
+            permissions.allowsDocumentAssembly != 0, permissions.allowsCommenting != 0,
+            permissions.allowsFormFieldEntry != 0};
+        struct stat info {};
+        m_loadedFile = {};
+        if (statFile(m_documentPath, info)) {
+            m_originalFileSize = static_cast<int64_t>(info.st_size);
+            m_loadedFile = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino), true};
+        }
+        clearCachePath();
+        m_error.reset();
+        return true;
+    }
+    if (code >= 1 && code <= 6)
+        m_error = Error{QString::fromLatin1(TPDFDocumentErrorDomain), code, {}};
+    return false;
+}
+
+bool TPDFDocument::unlockWithPassword(const QString& password)
+{
+    if (!fileExists(m_documentPath))
+        return false;
+    if (m_pdfDocumentOpened && m_pdfDocument)
+        m_pdfDocument->unlockWithPassword(password);
+
+    bool unlocked = false;
+    if (m_error && m_error->code == TPDFDocumentErrorPassword) {
+        unlocked = loadWithPassword(password);
+    } else if (m_document && permissionsStatus() == 1) {
+        const QByteArray secret = nimbraKit_UTF8String(password);
+        onEngine([&] { unlocked = m_document->CheckOwnerPassword(secret.constData()); });
+        if (unlocked)
+            m_password = password;
+    }
+    // Unlocking reads the file and changes nothing in it, so the change flag stays as it was.
+    if (unlocked)
+        postToMain(TPDFDocumentDidUnlockNotification);
+    return unlocked;
+}
+
+bool TPDFDocument::checkOwnerPassword(const QString& password)
+{
+    if (!m_document)
+        return false;
+    const QByteArray secret = nimbraKit_UTF8String(password);
+    bool accepted = false;
+    onEngine([&] { accepted = m_document->GetDocument() && m_document->CheckOwnerPassword(secret.constData()); });
+    if (accepted)
+        m_password = password;
+    return accepted;
+}
+
+bool TPDFDocument::isCheckOwnerUnlocked() const
+{
+    if (!m_document)
+        return false;
+    bool unlocked = false;
+    onEngine([&] { unlocked = m_document->CheckOwnerUnlocked(); });
+    return unlocked;
+}
+
+bool TPDFDocument::isEncrypted() const
+{
+    bool value = false;
+    if (m_document)
+        onEngine([&] { value = m_document->IsEncrypted(); });
+    return value;
+}
+
+bool TPDFDocument::isLocked() const
+{
+    bool value = false;
+    if (m_document)
+        onEngine([&] { value = m_document->IsLocked(); });
+    return value;
+}
+
+int TPDFDocument::majorVersion() const
+{
+    int value = 0;
+    if (m_document)
+        onEngine([&] { value = m_document->GetMajorVersion(); });
+    return value;
+}
+
+int TPDFDocument::minorVersion() const
+{
+    int value = 0;
+    if (m_document)
+        onEngine([&] { value = m_document->GetMinorVersion(); });
+    return value;
+}
+
+int TPDFDocument::permissionsStatus() const
+{
+    int value = 0;
+    if (m_document)
+        onEngine([&] { value = m_document->GetPermissions(); });
+    return value;
+}
+
+int TPDFDocument::encryptionLevel() const
+{
+    int value = 0;
+    if (m_document)
+        onEngine([&] {
+            const auto algorithm = m_document->GetEncryptAlgorithm();
+            value = algorithm == VTQPDFDocumentEncryptAlgoAES128   ? 1
+                    : algorithm == VTQPDFDocumentEncryptAlgoAES256 ? 2
+                                                                    : 0;
+        });
+    return value;
+}
+
+#define TPDF_PERMISSION(name)                                   \
+    bool TPDFDocument::name() const                             \
+    {                                                           \
+        if (!m_document)                                        \
+            return false;                                       \
+        return permissionsStatus() == 2 || m_permissionsInfo.name != 0; \
+    }
+TPDF_PERMISSION(allowsPrinting)
+TPDF_PERMISSION(allowsHighQualityPrinting)
+TPDF_PERMISSION(allowsCopying)
+TPDF_PERMISSION(allowsDocumentChanges)
+TPDF_PERMISSION(allowsDocumentAssembly)
+TPDF_PERMISSION(allowsCommenting)
+TPDF_PERMISSION(allowsFormFieldEntry)
+#undef TPDF_PERMISSION
+
+std::optional<QString> TPDFDocument::documentURL() const
+{
+    if (m_isFromData || m_documentPath.isEmpty())
+        return std::nullopt;
+    return m_documentPath;
+}
+
+void TPDFDocument::postToMain(const char* name) const
+{
+    orlo::NotificationCenter::defaultCenter().postToMain(QString::fromLatin1(name), this);
+}
+
+// ---------------------------------------------------------------- pages
+
+std::vector<std::shared_ptr<TPDFPage>> TPDFDocument::pages()
+{
+    std::vector<std::shared_ptr<TPDFPage>> all;
+    for (uint64_t i = 0; i < m_pageCount; ++i)
+        all.push_back(pageAtIndex(i));
+    return all;
+}
+
+std::shared_ptr<TPDFPage> TPDFDocument::pageAtIndex(uint64_t index)
+{
+    if (!m_document || index >= m_pageCount)
+        return nullptr;
+    auto& slot = m_pages[index];
+    if (!slot)
+        slot = TPDFPage::create(shared_from_this(), index);
+    return slot;
+}
+
+QSizeF TPDFDocument::pageSizeAtIndex(uint64_t index) const
+{
+    if (!m_document || index >= m_pageCount)
+        return {};
+    _VTQ_SIZE size;
+    onEngine([&] {
+        VTQPDFPage page(m_document, static_cast<int>(index));
+        size = page.GetSize();
+    });
+    return {size.width, size.height};
+}
+
+QImage TPDFDocument::resizeImage(const QImage& image, const QSizeF& size)
+{
+    if (image.isNull() || QSizeF(image.size()) == size)
+        return image;
+    const QSize target = size.toSize();
+    if (target.isEmpty())
+        return {};
+    QImage resized(target, QImage::Format_ARGB32_Premultiplied);
+    resized.fill(Qt::transparent);
+    QPainter painter(&resized);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(target)), image);
+    return resized;
+}
+
+uint64_t TPDFDocument::indexForPage(const std::shared_ptr<TPDFPage>& page) const
+{
+    if (!page)
+        return std::numeric_limits<uint64_t>::max();
+    for (const auto& [index, entry] : m_pages)
+        if (entry == page)
+            return index;
+    return std::numeric_limits<uint64_t>::max();
+}
+
+bool TPDFDocument::removePageAtIndex(uint64_t index)
+{
+    std::set<uint64_t> indexes;
+    if (index < m_pageCount)
+        indexes.insert(index);
+    return removePageAtIndexSet(indexes);
+}
+
+void TPDFDocument::shiftPages(uint64_t from, int64_t delta)
+{
+    std::map<uint64_t, std::shared_ptr<TPDFPage>> shifted;
+    for (auto& [index, page] : m_pages)
+        shifted.emplace(index >= from ? static_cast<uint64_t>(static_cast<int64_t>(index) + delta) : index, std::move(page));
+    m_pages = std::move(shifted);
+}
+
+bool TPDFDocument::engineInsertPage(uint64_t, const QSizeF&) { return false; }
+bool TPDFDocument::engineRemovePage(uint64_t) { return false; }
+bool TPDFDocument::engineMovePage(uint64_t, uint64_t) { return false; }
+bool TPDFDocument::engineExchangePage(uint64_t, uint64_t) { return false; }
+bool TPDFDocument::engineInsertImagePage(uint64_t, const QSizeF&, const TPDFPixelBuffer*, const QString&) { return false; }
+bool TPDFDocument::engineImportPages(TPDFDocument&, const std::optional<QString>&, uint64_t) { return false; }
+bool TPDFDocument::engineInsertPageCopy(uint64_t, uint64_t) { return false; }
+
+bool TPDFDocument::insertImagePage(const QSizeF& engineSize, const QSizeF& mirrorSize, const QImage& image,
+                                   uint64_t index)
+{
+    auto platform = pdfDocument();
+    bool inserted = false;
+    if (index <= m_pageCount) {
+        if (const auto pixels = pixelARGBBytes(image)) {
+            inserted = engineInsertImagePage(index, engineSize, &*pixels, QString());
+        } else {
+            // Without alpha the picture goes in as a JPEG file of the kit's image cache.
+            const QString folder = TPDFKitConfig::cacheFolder() + QStringLiteral("/Image");
+            QDir().mkpath(folder);
+            const QString jpeg = folder + u'/' + randomImageName() + QStringLiteral(".jpg");
+            if (image.save(jpeg, "JPEG", 100) && QFileInfo::exists(jpeg))
+                inserted = engineInsertImagePage(index, engineSize, nullptr, jpeg);
+        }
+    }
+    if (inserted) {
+        if (platform) {
+            // The platform page shows the picture stretched over the page, as the engine's does.
+            auto page = orlo::PDFPage::fromImage(resizeImage(image, mirrorSize));
+            if (page) {
+                page->setBoundsForBox(QRectF(QPointF(0, 0), mirrorSize), orlo::PDFDisplayBox::MediaBox);
+                platform->insertPage(page, static_cast<int64_t>(index));
+            }
+        }
+        ++m_pageCount;
+        shiftPages(index, 1);
+        m_pages[index] = TPDFPage::create(shared_from_this(), index);
+        m_isNewModified = true;
+    }
+    postToMain(TPDFDocumentPageCountChangedNotification);
+    return inserted;
+}
+
+bool TPDFDocument::insertPage(const QSizeF& size, const QString& imagePath, uint64_t index)
+{
+    if (imagePath.isEmpty() || !m_document)
+        return false;
+    const QImage image = resizeImage(QImage(imagePath), size);
+    if (image.isNull())
+        return false;
+    return insertImagePage(size, size, image, index);
+}
+
+bool TPDFDocument::insertPage(const QSizeF& size, const QImage& image, uint64_t index)
+{
+    if (image.isNull() || !m_document)
+        return false;
+    // A picture without alpha is placed at its own size in points.
+    const QSizeF pageSize = image.hasAlphaChannel() ? size : QSizeF(image.size());
+    return insertImagePage(pageSize, pageSize, image, index);
+}
+
+bool TPDFDocument::importPages(const std::optional<std::set<uint64_t>>& indexes,
+                               const std::shared_ptr<TPDFDocument>& source, uint64_t index)
+{
+    if (!source || !m_document || !source->document())
+        return false;
+    auto platform = pdfDocument();
+    auto sourcePlatform = source->pdfDocument();
+    std::optional<QString> pageNumbers;
+    std::vector<uint64_t> chosen;
+    if (indexes) {
+        QStringList numbers;
+        for (uint64_t i : *indexes) {
+            if (i >= source->pageCount())
+                continue;
+            chosen.push_back(i);
+            numbers << QString::number(i + 1);
+        }
+        pageNumbers = numbers.join(u',');
+    } else {
+        for (uint64_t i = 0; i < source->pageCount(); ++i)
+            chosen.push_back(i);
+    }
+    const bool imported = index <= m_pageCount && (!indexes || !chosen.empty()) &&
+                          engineImportPages(*source, pageNumbers, index);
+    if (imported) {
+        if (platform && sourcePlatform) {
+            int64_t at = static_cast<int64_t>(index);
+            // Copies, so the two documents never share a platform page object.
+            for (uint64_t i : chosen)
+                if (auto page = sourcePlatform->pageAtIndex(static_cast<int64_t>(i)))
+                    platform->insertPage(page->copy(), at++);
+        }
+        uint64_t count = 0;
+        onEngine([&] { count = static_cast<uint64_t>(std::max(0, m_document->GetPageCount())); });
+        onEngine([this] { releasePageObjects(); });
+        resetPages(count);
+        m_isNewModified = true;
+    }
+    postToMain(TPDFDocumentPageCountChangedNotification);
+    return imported;
+}
+
+bool TPDFDocument::insertPageObject(const std::shared_ptr<TPDFPage>& page, uint64_t index)
+{
+    if (!page || !m_document)
+        return false;
+    auto owner = page->document();
+    if (owner.get() != this) {
+        const uint64_t sourceIndex = owner ? owner->indexForPage(page) : std::numeric_limits<uint64_t>::max();
+        if (owner && sourceIndex < owner->pageCount())
+            return importPages(std::set<uint64_t>{sourceIndex}, owner, index);
+        postToMain(TPDFDocumentPageCountChangedNotification);
+        return false;
+    }
+    auto platform = pdfDocument();
+    const uint64_t sourceIndex = indexForPage(page);
+    const bool inserted = sourceIndex < m_pageCount && index <= m_pageCount && engineInsertPageCopy(sourceIndex, index);
+    if (inserted) {
+        if (platform)
+            if (auto shown = platform->pageAtIndex(static_cast<int64_t>(sourceIndex)))
+                platform->insertPage(shown->copy(), static_cast<int64_t>(index));
+        ++m_pageCount;
+        shiftPages(index, 1);
+        m_pages[index] = TPDFPage::create(shared_from_this(), index);
+        m_isNewModified = true;
+    }
+    postToMain(TPDFDocumentPageCountChangedNotification);
+    return inserted;
+}
+
+bool TPDFDocument::insertPage(const QSizeF& size, uint64_t index)
+{
+    if (!m_document)
+        return false;
+    // The platform list must hold the file's pages before it follows a change.
+    auto platform = pdfDocument();
+    const bool inserted = index <= m_pageCount && engineInsertPage(index, size);
+    if (inserted) {
+        if (platform)
+            platform->insertPage(orlo::PDFPage::blankPage(size), static_cast<int64_t>(index));
+        ++m_pageCount;
+        shiftPages(index, 1);
+        m_pages[index] = TPDFPage::create(shared_from_this(), index);
+        m_isNewModified = true;
+    }
+    postToMain(TPDFDocumentPageCountChangedNotification);
+    return inserted;
+}
+
+bool TPDFDocument::removePageAtIndexSet(const std::set<uint64_t>& indexes)
+{
+    if (!m_document)
+        return false;
+    auto platform = pdfDocument();
+    bool removed = false;
+    // Highest first, so the lower indexes still to go keep their places.
+    for (auto it = indexes.rbegin(); it != indexes.rend(); ++it) {
+        const uint64_t index = *it;
+        if (index >= m_pageCount || !engineRemovePage(index))
+            continue;
+        if (platform)
+            platform->removePageAtIndex(static_cast<int64_t>(index));
+        m_pages.erase(index);
+        shiftPages(index + 1, -1);
+        --m_pageCount;
+        removed = true;
+    }
+    if (removed)
+        m_isNewModified = true;
+    postToMain(TPDFDocumentPageCountChangedNotification);
+    return removed;
+}
+
+bool TPDFDocument::movePageAtIndex(uint64_t from, uint64_t to)
+{
+    if (!m_document || from >= m_pageCount || to >= m_pageCount)
+        return false;
+    if (from == to)
+        return true;
+    auto platform = pdfDocument();
+    if (!engineMovePage(from, to))
+        return false;
+    if (platform)
+        platform->movePage(static_cast<int64_t>(from), static_cast<int64_t>(to));
+    std::shared_ptr<TPDFPage> moving;
+    if (auto it = m_pages.find(from); it != m_pages.end()) {
+        moving = std::move(it->second);
+        m_pages.erase(it);
+    }
+    shiftPages(from + 1, -1);
+    shiftPages(to, 1);
+    if (moving)
+        m_pages[to] = std::move(moving);
+    m_isNewModified = true;
+    return true;
+}
+
+bool TPDFDocument::exchangePageAtIndex(uint64_t first, uint64_t second)
+{
+    if (!m_document || first >= m_pageCount || second >= m_pageCount)
+        return false;
+    if (first == second)
+        return true;
+    auto platform = pdfDocument();
+    if (!engineExchangePage(first, second))
+        return false;
+    if (platform)
+        platform->exchangePageAtIndex(static_cast<int64_t>(first), static_cast<int64_t>(second));
+    std::shared_ptr<TPDFPage> a, b;
+    if (auto it = m_pages.find(first); it != m_pages.end()) {
+        a = std::move(it->second);
+        m_pages.erase(it);
+    }
+    if (auto it = m_pages.find(second); it != m_pages.end()) {
+        b = std::move(it->second);
+        m_pages.erase(it);
+    }
+    if (a)
+        m_pages[second] = std::move(a);
+    if (b)
+        m_pages[first] = std::move(b);
+    m_isNewModified = true;
+    return true;
+}
+
+void TPDFDocument::refreshPageData()
+{
+    if (!m_document)
+        return;
+    // Pages are made anew on their next use; the old objects let go of their engine pages now.
+    onEngine([this] { releasePageObjects(); });
+    m_pages.clear();
+    m_isNewModified = true;
+}
+
+// ---------------------------------------------------------------- attributes
+
+std::optional<QString> TPDFDocument::documentAttributesValueForKey(const char* key) const
+{
+    if (!m_document || !key)
+        return std::nullopt;
+    unsigned long size = 0;
+    onEngine([&] { size = m_document->GetInfo(key, nullptr, 0); });
+    // A file's text is hostile: an odd or absurd size is no text.
+    constexpr unsigned long kLimit = 64ul << 20;
+    if (size == 0 || size > kLimit)
+        return std::nullopt;
+    std::vector<char16_t> buffer((size + 1) / 2, u'\0');
+    unsigned long filled = 0;
+    onEngine([&] { filled = m_document->GetInfo(key, buffer.data(), size); });
+    if (filled != size || size < 2)
+        return QString();
+    return QString::fromUtf16(buffer.data(), static_cast<qsizetype>(size / 2 - 1));
+}
+
+std::optional<QMap<QString, QString>> TPDFDocument::documentAttributes() const
+{
+    if (!m_document)
+        return std::nullopt;
+    QMap<QString, QString> attributes;
+    for (const char* key : {TPDFDocumentTitleAttribute, TPDFDocumentAuthorAttribute, TPDFDocumentSubjectAttribute,
+                            TPDFDocumentCreatorAttribute, TPDFDocumentProducerAttribute,
+                            TPDFDocumentCreationDateAttribute, TPDFDocumentModificationDateAttribute,
+                            TPDFDocumentKeywordsAttribute}) {
+        if (auto value = documentAttributesValueForKey(key))
+            attributes.insert(QString::fromLatin1(key), *value);
+    }
+    return attributes;
+}
+
+void TPDFDocument::setDocumentAttributes(const QMap<QString, QString>& attributes)
+{
+    if (!m_document)
+        return;
+    for (auto it = attributes.begin(); it != attributes.end(); ++it) {
+        const QByteArray key = nimbraKit_UTF8String(it.key());
+        const QString& value = it.value();
+        onEngine([&] {
+            m_document->SetInfo(key.constData(), reinterpret_cast<const unsigned short*>(value.utf16()),
+                                static_cast<int>(value.size()));
+        });
+    }
+    m_isNewModified = true;
+}
+
+QString TPDFDocument::pdfDateString(const QDateTime& localTime, int offsetSeconds)
+{
+    const QString stamp = QLocale::c().toString(localTime, QStringLiteral("yyyyMMddHHmmss"));
+    const int hours = offsetSeconds / 3600;
+    const int minutes = std::abs((offsetSeconds % 3600) / 60);
+    return QStringLiteral("D:") + stamp + QString::asprintf("%+03d'%02d'", hours, minutes);
+}
+
+void TPDFDocument::createModificationDate()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    setDocumentAttributes({{QString::fromLatin1(TPDFDocumentModificationDateAttribute),
+                            pdfDateString(now, now.offsetFromUtc())}});
+    m_isNewModified = false;
+}
+
+// ---------------------------------------------------------------- caches and utilities
+
+QString TPDFDocument::cachePath() const
+{
+    // The file name keeps the folder recognisable; the per-object suffix keeps it this
+    // document's alone, so two files of the same name never clear each other's caches.
+    QString name = fileNameWithoutExtension(m_documentPath);
+    if (name.isEmpty())
+        name = QStringLiteral("Untitled");
+    return TPDFKitConfig::cacheFolder() + QStringLiteral("/PDF/") + name + u'-' + m_cacheName;
+}
+
+QString TPDFDocument::pageImageCachePath() const
+{
+    const QString path = cachePath() + QStringLiteral("/Page");
+    QDir().mkpath(path);
+    return path;
+}
+
+QString TPDFDocument::annotationImageCachePath() const
+{
+    const QString path = cachePath() + QStringLiteral("/Annotation");
+    QDir().mkpath(path);
+    return path;
+}
+
+void TPDFDocument::clearCachePath() const
+{
+    QDir folder(cachePath());
+    if (folder.exists())
+        folder.removeRecursively();
+}
+
+void TPDFDocument::clearPageCachePath() const
+{
+    QDir folder(cachePath() + QStringLiteral("/Page"));
+    if (folder.exists())
+        folder.removeRecursively();
+}
+
+bool TPDFDocument::canOpenFile(const QString& path)
+{
+    const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        qWarning().noquote() << QStringLiteral("Cannot open file at path: %1").arg(path);
+        return false;
+    }
+    close(fd);
+    return true;
+}
+
+QString TPDFDocument::randomString()
+{
+    QString text;
+    for (int i = 0; i < 6; ++i)
+        text += QChar(u'A' + QRandomGenerator::global()->bounded(26));
+    return text;
+}
+
+std::shared_ptr<orlo::DispatchQueue> TPDFDocument::searchQueue() { return TPDFKitConfig::sharedInstance().searchQueue(); }
+
+std::optional<QByteArray> TPDFDocument::dataRepresentation() const
+{
+    if (!m_document)
+        return std::nullopt;
+    const QString path = TPDFTemporaryFolder::createUniqueFile(QStringLiteral(".pdf"));
+    if (path.isEmpty())
+        return std::nullopt;
+    const QByteArray encoded = nimbraKit_UTF8String(path);
+    bool saved = false;
+    onEngine([&] { saved = m_document->SaveAsCopy(encoded.constData(), VTQPDFDocumentSaveFull, 0); });
+    std::optional<QByteArray> data;
+    QFile file(path);
+    if (saved && file.open(QIODevice::ReadOnly))
+        data = file.readAll();
+    file.close();
+    QFile::remove(path);
+    return data;
+}
+
+// ---------------------------------------------------------------- saving
+
+bool TPDFDocument::isDocumentFile(const QString& path) const
+{
+    if (m_isFromData || m_documentPath.isEmpty())
+        return false;
+    const QString own = QFileInfo(m_documentPath).canonicalFilePath();
+    const QString other = QFileInfo(path).canonicalFilePath();
+    return !own.isEmpty() && own == other;
+}
+
+bool TPDFDocument::canSaveInPlace(bool isSaveFontSubset) const
+{
+    // An update only makes sense on top of the very bytes that were loaded: once the file was
+    // replaced (by one of our complete saves, or by anyone else), its offsets are stale.
+    if (isSaveFontSubset || m_originalFileSize <= 0 || !m_loadedFile.valid)
+        return false;
+    if (access(QFile::encodeName(m_documentPath).constData(), W_OK) != 0)
+        return false;
+    struct stat info {};
+    if (!statFile(m_documentPath, info) || static_cast<uint64_t>(info.st_dev) != m_loadedFile.device ||
+        static_cast<uint64_t>(info.st_ino) != m_loadedFile.inode || info.st_size < m_originalFileSize)
+        return false;
+    bool possible = false;
+    onEngine([&] { possible = m_document->CanSaveIncrementally(); });
+    return possible;
+}
+
+bool TPDFDocument::replaceByCopy(const QString& target, const std::function<bool(const QByteArray&)>& write)
+{
+    // Through a link, the file it names is the one replaced; the link stays.
+    const QString resolved = QFileInfo(target).canonicalFilePath();
+    const QFileInfo targetInfo(resolved.isEmpty() ? target : resolved);
+    const QString folder = targetInfo.absolutePath();
+    const QByteArray encodedTarget = QFile::encodeName(targetInfo.absoluteFilePath());
+
+    struct stat existing {};
+    const bool exists = stat(encodedTarget.constData(), &existing) == 0;
+    if (exists && (!S_ISREG(existing.st_mode) || access(encodedTarget.constData(), W_OK) != 0))
+        return false;
+
+    // A unique name in the target's own folder, so the final step is a rename within one volume.
+    QByteArray temporary = QFile::encodeName(folder + QStringLiteral("/.") + targetInfo.fileName() +
+                                             QStringLiteral(".XXXXXX"));
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0)
+        return false;
+    close(fd);
+
+    bool ok = write(temporary);
+    if (ok) {
+        // The finished copy keeps the mode of the file it replaces (a new file gets the usual one).
+        mode_t mode = 0666;
+        if (exists) {
+            mode = existing.st_mode & 07777;
+        } else {
+            const mode_t mask = umask(0);
+            umask(mask);
+            mode &= ~mask;
+        }
+        ok = chmod(temporary.constData(), mode) == 0;
+    }
+    if (ok) {
+        const int written = open(temporary.constData(), O_RDONLY | O_CLOEXEC);
+        ok = written >= 0 && fsync(written) == 0;
+        if (written >= 0)
+            close(written);
+    }
+    if (ok)
+        ok = rename(temporary.constData(), encodedTarget.constData()) == 0;
+    if (!ok) {
+        unlink(temporary.constData());
+        return false;
+    }
+    const int directory = open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory >= 0) {
+        fsync(directory);
+        close(directory);
+    }
+    return true;
+}
+
+void TPDFDocument::saveSucceeded()
+{
+    createModificationDate();
+}
+
+bool TPDFDocument::writeToURL(const QString& path, bool isSaveFontSubset)
+{
+    if (path.isEmpty() || !m_document)
+        return false;
+    const int subset = isSaveFontSubset ? 1 : 0;
+    bool ok = false;
+    if (isDocumentFile(path) && canSaveInPlace(isSaveFontSubset)) {
+        const QByteArray target = nimbraKit_UTF8String(QFileInfo(m_documentPath).canonicalFilePath());
+        onEngine([&] { ok = m_document->SaveAsCopy(target.constData(), VTQPDFDocumentSaveIncremental, subset); });
+    } else {
+        ok = replaceByCopy(path, [&](const QByteArray& temporary) {
+            bool written = false;
+            onEngine([&] { written = m_document->SaveAsCopy(temporary.constData(), VTQPDFDocumentSaveFull, subset); });
+            return written;
+        });
+    }
+    if (ok)
+        saveSucceeded();
+    return ok;
+}
+
+namespace {
+
+_VTQPDFDocumentEncryptAlgo algorithmForLevel(qlonglong level)
+{
+    switch (level) {
+    case 1: return VTQPDFDocumentEncryptAlgoAES128;
+    case 2: return VTQPDFDocumentEncryptAlgoAES256;
+    default: return VTQPDFDocumentEncryptAlgoRC4;
+    }
+}
+
+void applyPasswordOptions(VTQPDFDocument* document, const QVariantMap& options)
+{
+    const auto owner = options.find(QString::fromLatin1(TPDFDocumentOwnerPasswordOption));
+    if (owner != options.end())
+        document->SetOwnerPassword(nimbraKit_UTF8String(owner->toString()).constData());
+    const auto user = options.find(QString::fromLatin1(TPDFDocumentUserPasswordOption));
+    if (user != options.end())
+        document->SetUserPassword(nimbraKit_UTF8String(user->toString()).constData());
+    const auto level = options.find(QString::fromLatin1(TPDFDocumentEncryptionLevelOption));
+    if (level != options.end())
+        document->SetEncryptAlgorithm(algorithmForLevel(level->toLongLong()));
+}
+
+}  // namespace
+
+bool TPDFDocument::writeToURL(const QString& path, const QVariantMap& options, bool isSaveFontSubset)
+{
+    if (path.isEmpty() || !m_document)
+        return false;
+    PermissionsInfo permissions = m_permissionsInfo;
+    const std::pair<const char*, int32_t PermissionsInfo::*> keys[] = {
+        {TPDFDocumentAllowsPrintingOption, &PermissionsInfo::allowsPrinting},
+        {TPDFDocumentAllowsHighQualityPrintingOption, &PermissionsInfo::allowsHighQualityPrinting},
+        {TPDFDocumentAllowsCopyingOption, &PermissionsInfo::allowsCopying},
+        {TPDFDocumentAllowsDocumentChangesOption, &PermissionsInfo::allowsDocumentChanges},
+        {TPDFDocumentAllowsDocumentAssemblyOption, &PermissionsInfo::allowsDocumentAssembly},
+        {TPDFDocumentAllowsCommentingOption, &PermissionsInfo::allowsCommenting},
+        {TPDFDocumentAllowsFormFieldEntryOption, &PermissionsInfo::allowsFormFieldEntry},
+    };
+    for (const auto& [key, field] : keys) {
+        const auto it = options.find(QString::fromLatin1(key));
+        if (it != options.end())
+            permissions.*field = it->toBool() ? 1 : 0;
+    }
+    _VTQPDFDocumentPermissionsInfo engineInfo;
+    engineInfo.allowsPrinting = permissions.allowsPrinting;
+    engineInfo.allowsHighQualityPrinting = permissions.allowsHighQualityPrinting;
+    engineInfo.allowsCopying = permissions.allowsCopying;
+    engineInfo.allowsDocumentChanges = permissions.allowsDocumentChanges;
+    engineInfo.allowsDocumentAssembly = permissions.allowsDocumentAssembly;
+    engineInfo.allowsCommenting = permissions.allowsCommenting;
+    engineInfo.allowsFormFieldEntry = permissions.allowsFormFieldEntry;
+
+    const int subset = isSaveFontSubset ? 1 : 0;
+    const bool ok = replaceByCopy(path, [&](const QByteArray& temporary) {
+        bool written = false;
+        onEngine([&] {
+            applyPasswordOptions(m_document, options);
+            m_document->SetPermissionsInfo(engineInfo);
+            written = m_document->SaveAsCopy(temporary.constData(), VTQPDFDocumentSaveFull, subset);
+        });
+        return written;
+    });
+    // The settings stay with the engine document for later saves, as the options asked.
+    if (ok) {
+        m_permissionsInfo = permissions;
+        saveSucceeded();
+    }
+    return ok;
+}
+
+void TPDFDocument::setPasswordOptions(const QVariantMap& options)
+{
+    if (!m_document)
+        return;
+    onEngine([&] { applyPasswordOptions(m_document, options); });
+    m_isNewModified = true;
+}
+
+bool TPDFDocument::writeDecryptToURL(const QString& path, bool isSaveFontSubset)
+{
+    if (path.isEmpty() || !m_document)
+        return false;
+    const int subset = isSaveFontSubset ? 1 : 0;
+    const bool ok = replaceByCopy(path, [&](const QByteArray& temporary) {
+        bool written = false;
+        onEngine([&] {
+            written = m_document->SaveAsCopy(temporary.constData(), VTQPDFDocumentSaveWithoutSecurity, subset);
+        });
+        return written;
+    });
+    if (ok)
+        saveSucceeded();
+    return ok;
+}
+
+bool TPDFDocument::writeFlattenToURL(const QString& path, bool isSaveFontSubset)
+{
+    return writeDerivedCopy(path, isSaveFontSubset, true);
+}
+
+bool TPDFDocument::writeContentToURL(const QString& path, bool isSaveFontSubset)
+{
+    return writeDerivedCopy(path, isSaveFontSubset, false);
+}
+
+bool TPDFDocument::writeDerivedCopy(const QString& path, bool isSaveFontSubset, bool flatten)
+{
+    if (path.isEmpty() || !m_document)
+        return false;
+    // The work is done on a second engine document over a private copy, so the document in
+    // memory keeps its annotations.
+    const QString copyPath = TPDFTemporaryFolder::createUniqueFile(QStringLiteral(".pdf"));
+    if (copyPath.isEmpty())
+        return false;
+    const QByteArray copy = nimbraKit_UTF8String(copyPath);
+    const QByteArray secret = m_password ? nimbraKit_UTF8String(*m_password) : QByteArray();
+    const int subset = isSaveFontSubset ? 1 : 0;
+    VTQPDFDocument* derived = nullptr;
+    onEngine([&] {
+        if (!m_document->SaveAsCopy(copy.constData(), VTQPDFDocumentSaveFull, 0))
+            return;
+        derived = new VTQPDFDocument;
+        int code = derived->LoadDocument(copy.constData(), m_password ? secret.constData() : nullptr);
+        if (code == TPDFDocumentErrorPassword && m_document->GetCrypt().HasPassword()) {
+            // The copy carries the passwords set for this save, not the one that opened us.
+            delete derived;
+            derived = new VTQPDFDocument;
+            const std::string& pending = m_document->GetCrypt().userPassword;
+            code = derived->LoadDocument(copy.constData(), pending.c_str());
+        }
+        if (code != 0) {
+            delete derived;
+            derived = nullptr;
+            return;
+        }
+        const int count = derived->GetPageCount();
+        for (int i = 0; i < count; ++i) {
+            VTQPDFPage page(derived, i);
+            if (flatten) {
+                page.Flatten(0);
+                continue;
+            }
+            for (int a = page.GetAnnotCount() - 1; a >= 0; --a) {
+                VTQPDFAnnotation annotation(&page, a);
+                annotation.RemoveFromPage();
+            }
+        }
+    });
+    bool ok = false;
+    if (derived) {
+        ok = replaceByCopy(path, [&](const QByteArray& temporary) {
+            bool written = false;
+            onEngine([&] { written = derived->SaveAsCopy(temporary.constData(), VTQPDFDocumentSaveFull, subset); });
+            return written;
+        });
+        onEngine([&] { delete derived; });
+    }
+    QFile::remove(copyPath);
+    if (ok)
+        saveSucceeded();
+    return ok;
+}
+
+bool TPDFDocument::isOldModified() const
+{
+    if (!m_document)
+        return false;
+    bool dirty = false;
+    onEngine([&] { dirty = m_document->GetDocument() && m_document->isDirty(); });
+    return dirty;
+}

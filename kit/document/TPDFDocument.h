@@ -1,0 +1,311 @@
+#pragma once
+
+#include "document/Error.h"
+#include "document/TPDFDocumentDelegate.h"
+#include "document/TPDFKitUtilities.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QImage>
+#include <QSizeF>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QVariantMap>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+class TPDFPage;
+class VTQPDFDocument;
+
+namespace orlo {
+class DispatchQueue;
+class PDFDocument;
+}
+
+inline constexpr char TPDFDocumentErrorDomain[] = "TPDFDocumentErrorDomain";
+inline constexpr char TPDFDocumentDidUnlockNotification[] = "TPDFDocumentDidUnlockNotification";
+inline constexpr char TPDFDocumentPageCountChangedNotification[] = "TPDFDocumentPageCountChangedNotification";
+
+inline constexpr char TPDFDocumentTitleAttribute[] = "Title";
+inline constexpr char TPDFDocumentAuthorAttribute[] = "Author";
+inline constexpr char TPDFDocumentSubjectAttribute[] = "Subject";
+inline constexpr char TPDFDocumentCreatorAttribute[] = "Creator";
+inline constexpr char TPDFDocumentProducerAttribute[] = "Producer";
+inline constexpr char TPDFDocumentKeywordsAttribute[] = "Keywords";
+inline constexpr char TPDFDocumentCreationDateAttribute[] = "CreationDate";
+inline constexpr char TPDFDocumentModificationDateAttribute[] = "ModDate";
+
+inline constexpr char TPDFDocumentOwnerPasswordOption[] = "OwnerPassword";
+inline constexpr char TPDFDocumentUserPasswordOption[] = "UserPassword";
+inline constexpr char TPDFDocumentEncryptionLevelOption[] = "encryptionLevel";
+inline constexpr char TPDFDocumentAllowsPrintingOption[] = "AllowsPrinting";
+inline constexpr char TPDFDocumentAllowsHighQualityPrintingOption[] = "AllowsHighQuality";
+inline constexpr char TPDFDocumentAllowsCopyingOption[] = "AllowsCopying";
+inline constexpr char TPDFDocumentAllowsDocumentChangesOption[] = "AllowsDocumentChanges";
+inline constexpr char TPDFDocumentAllowsDocumentAssemblyOption[] = "AllowsDocumentAssembly";
+inline constexpr char TPDFDocumentAllowsCommentingOption[] = "AllowsCommenting";
+inline constexpr char TPDFDocumentAllowsFormFieldEntryOption[] = "AllowsFormFieldEntry";
+
+// The load error codes of TPDFDocumentErrorDomain.
+enum TPDFDocumentError : int64_t {
+    TPDFDocumentErrorUnknown = 1,
+    TPDFDocumentErrorFile = 2,
+    TPDFDocumentErrorFormat = 3,
+    TPDFDocumentErrorPassword = 4,
+    TPDFDocumentErrorSecurity = 5,
+    TPDFDocumentErrorPage = 6,
+};
+
+// One open PDF: its engine document, its platform page list and its page objects. Made with one
+// of the create functions (the object must live in a shared_ptr before pages can point back at
+// it). Every engine call goes through the kit's engine queue; a document is used by one owner at
+// a time.
+class TPDFDocument : public std::enable_shared_from_this<TPDFDocument> {
+public:
+    // The same seven flags the engine reads from the permission word.
+    struct PermissionsInfo {
+        int32_t allowsPrinting = 0;
+        int32_t allowsHighQualityPrinting = 0;
+        int32_t allowsCopying = 0;
+        int32_t allowsDocumentChanges = 0;
+        int32_t allowsDocumentAssembly = 0;
+        int32_t allowsCommenting = 0;
+        int32_t allowsFormFieldEntry = 0;
+    };
+
+    // An empty document with a new, empty PDF and no file.
+    template <class Document = TPDFDocument>
+    static std::shared_ptr<Document> create()
+    {
+        std::shared_ptr<Document> document(new Document);
+        document->init();
+        return document;
+    }
+    // Opens the file. The object comes back whether or not the load succeeded: read error(),
+    // isLocked() and pageCount().
+    template <class Document = TPDFDocument>
+    static std::shared_ptr<Document> createWithURL(const QString& path)
+    {
+        std::shared_ptr<Document> document(new Document);
+        document->initWithURL(path);
+        return document;
+    }
+    // Opens bytes, through a private temporary file that goes with the document.
+    template <class Document = TPDFDocument>
+    static std::shared_ptr<Document> createWithData(const QByteArray& data)
+    {
+        std::shared_ptr<Document> document(new Document);
+        document->initWithData(data);
+        return document;
+    }
+
+    virtual ~TPDFDocument();
+    TPDFDocument(const TPDFDocument&) = delete;
+    TPDFDocument& operator=(const TPDFDocument&) = delete;
+
+    // A new, not yet loaded page object of the class this document's pages have. A subclass
+    // answers its own page class.
+    virtual std::shared_ptr<TPDFPage> pageClass() const;
+
+    // --- opening and unlocking ---
+    void loadPDFDocument();
+    bool loadWithPassword(const std::optional<QString>& password);
+    bool unlockWithPassword(const QString& password);
+    bool checkOwnerPassword(const QString& password);
+    bool isCheckOwnerUnlocked() const;
+
+    bool isEncrypted() const;
+    bool isLocked() const;
+    int majorVersion() const;
+    int minorVersion() const;
+    // 0 unrestricted (or no engine document), 1 opened with user rights, 2 owner-unlocked.
+    int permissionsStatus() const;
+    // 1 AES-128, 2 AES-256, 0 anything else.
+    int encryptionLevel() const;
+    bool allowsPrinting() const;
+    bool allowsHighQualityPrinting() const;
+    bool allowsCopying() const;
+    bool allowsDocumentChanges() const;
+    bool allowsDocumentAssembly() const;
+    bool allowsCommenting() const;
+    bool allowsFormFieldEntry() const;
+    PermissionsInfo permissionsInfo() const { return m_permissionsInfo; }
+
+    // None for a document made from data (its temporary file is not shown).
+    std::optional<QString> documentURL() const;
+    // The file the document reads, also the temporary file of a document made from data.
+    QString documentPath() const { return m_documentPath; }
+    std::optional<QString> password() const { return m_password; }
+    const std::optional<Error>& error() const { return m_error; }
+    bool isFromData() const { return m_isFromData; }
+    int64_t originalFileSize() const { return m_originalFileSize; }
+
+    std::shared_ptr<TPDFDocumentDelegate> delegate() const { return m_delegate.lock(); }
+    void setDelegate(const std::shared_ptr<TPDFDocumentDelegate>& delegate) { m_delegate = delegate; }
+    bool isFinding() const { return m_isFinding; }
+    void setIsFinding(bool finding) { m_isFinding = finding; }
+
+    // --- pages ---
+    uint64_t pageCount() const { return m_pageCount; }
+    // The page's size as shown; the zero size without engine document or past the end.
+    QSizeF pageSizeAtIndex(uint64_t index) const;
+    // The image stretched to the size; the same image when it has that size already.
+    static QImage resizeImage(const QImage& image, const QSizeF& size);
+    // Every page object, in page order (made now where not made yet).
+    std::vector<std::shared_ptr<TPDFPage>> pages();
+    // Null without an engine document or for an index past the end. Page objects are made on
+    // first use, so a large file opens without making one per page.
+    std::shared_ptr<TPDFPage> pageAtIndex(uint64_t index);
+    // The page's index in this document; UINT64_MAX when it is not one of its pages.
+    uint64_t indexForPage(const std::shared_ptr<TPDFPage>& page) const;
+    // Page changes: the engine first; the platform page list and the page objects follow only
+    // when the engine made the change, so the three never drift. Page objects keep their
+    // identity across them.
+    bool insertPage(const QSizeF& size, uint64_t index);
+    // A page of the size showing the image file, stretched over the whole page.
+    bool insertPage(const QSizeF& size, const QString& imagePath, uint64_t index);
+    // The same with an image in memory, placed as it is (not resized first).
+    bool insertPage(const QSizeF& size, const QImage& image, uint64_t index);
+    // Pages of another document (all of them without indexes), copied in at `index`. Every page
+    // object is made anew afterwards.
+    bool importPages(const std::optional<std::set<uint64_t>>& indexes, const std::shared_ptr<TPDFDocument>& source,
+                     uint64_t index);
+    // A page of this document is copied; a page of another one is imported.
+    bool insertPageObject(const std::shared_ptr<TPDFPage>& page, uint64_t index);
+    bool removePageAtIndexSet(const std::set<uint64_t>& indexes);
+    bool removePageAtIndex(uint64_t index);
+    bool movePageAtIndex(uint64_t from, uint64_t to);
+    bool exchangePageAtIndex(uint64_t first, uint64_t second);
+    // Makes every page object anew, for changes that leave the count but stale page data.
+    void refreshPageData();
+    // The platform's copy of the page list, which the platform draws; none when the platform
+    // cannot read the file. Opened on first use, so that opening a document does not wait for it.
+    std::shared_ptr<orlo::PDFDocument> pdfDocument() const;
+
+    // --- attributes, change flag, caches ---
+    // None without an engine document.
+    std::optional<QMap<QString, QString>> documentAttributes() const;
+    // None without an engine document or without an information dictionary; a missing key in
+    // the dictionary gives the empty text.
+    std::optional<QString> documentAttributesValueForKey(const char* key) const;
+    void setDocumentAttributes(const QMap<QString, QString>& attributes);
+    // Stamps "ModDate" with the current local time (written by the next save) and clears the
+    // change flag.
+    void createModificationDate();
+    // The "D:..." text for a moment, with the zone's offset in seconds east of UTC.
+    static QString pdfDateString(const QDateTime& localTime, int offsetSeconds);
+
+    bool isNewModified() const { return m_isNewModified; }
+    void setIsNewModified(bool modified) { m_isNewModified = modified; }
+
+    // This document's own cache folder; no two documents share one, whatever their file names.
+    QString cachePath() const;
+    QString pageImageCachePath() const;
+    QString annotationImageCachePath() const;
+    void clearCachePath() const;
+    void clearPageCachePath() const;
+    static bool canOpenFile(const QString& path);
+    // Nothing to release here: the kit holds no descriptors it could give up.
+    void releaseFDResources() const {}
+    // The whole document as bytes; none when the engine cannot write it.
+    std::optional<QByteArray> dataRepresentation() const;
+    static QString randomString();
+    // The serial queue document searches run on (the kit settings' one).
+    static std::shared_ptr<orlo::DispatchQueue> searchQueue();
+
+    // --- saving ---
+    // In place as an update when the document's own file allows it, otherwise a complete copy
+    // written beside the target and renamed over it. A failed save leaves the target and the
+    // change flag as they were.
+    bool writeToURL(const QString& path, bool isSaveFontSubset = false);
+    // A complete copy with the passwords, encryption level and permissions of the options.
+    bool writeToURL(const QString& path, const QVariantMap& options, bool isSaveFontSubset = false);
+    bool writeToFile(const QString& path) { return writeToURL(path); }
+    bool writeToFile(const QString& path, const QVariantMap& options) { return writeToURL(path, options); }
+    // Passwords and encryption level for the next save.
+    void setPasswordOptions(const QVariantMap& options);
+    // A complete copy without encryption.
+    bool writeDecryptToURL(const QString& path, bool isSaveFontSubset = false);
+    // Copies with the annotations and form fields drawn into the page content, and without any
+    // annotations; the document in memory keeps its annotations either way.
+    bool writeFlattenToURL(const QString& path, bool isSaveFontSubset = false);
+    bool writeContentToURL(const QString& path, bool isSaveFontSubset = false);
+    bool isModified() const { return m_isNewModified; }
+    // Whether the engine saw any object change since load.
+    bool isOldModified() const;
+
+    // The engine document, for the kit's other classes; use it only on the engine queue.
+    VTQPDFDocument* document() const { return m_document; }
+
+protected:
+    TPDFDocument();
+
+    // The engine's side of each page change; each answers whether the engine made it. The
+    // engine document has no page editing yet, so each refuses for now.
+    virtual bool engineInsertPage(uint64_t index, const QSizeF& size);
+    virtual bool engineRemovePage(uint64_t index);
+    virtual bool engineMovePage(uint64_t from, uint64_t to);
+    virtual bool engineExchangePage(uint64_t first, uint64_t second);
+    // A page of `size` whose content is the image stretched over it: premultiplied pixels with
+    // alpha when the image has them, else a JPEG file.
+    virtual bool engineInsertImagePage(uint64_t index, const QSizeF& size, const TPDFPixelBuffer* pixels,
+                                       const QString& jpegPath);
+    // `pages` are one-based page numbers joined by commas; none means every page.
+    virtual bool engineImportPages(TPDFDocument& source, const std::optional<QString>& pages, uint64_t index);
+    // A copy of this document's page `sourceIndex` (its own page dictionary, never the same one).
+    virtual bool engineInsertPageCopy(uint64_t sourceIndex, uint64_t index);
+
+    void init();
+    void initWithURL(const QString& path);
+    void initWithData(const QByteArray& data);
+
+private:
+    struct FileIdentity {
+        uint64_t device = 0;
+        uint64_t inode = 0;
+        bool valid = false;
+    };
+
+    void deleteEngineDocument();
+    void releasePageObjects();
+    void resetPages(uint64_t count);
+    // Moves the made page objects at `from` and above by `delta` positions.
+    void shiftPages(uint64_t from, int64_t delta);
+    bool isDocumentFile(const QString& path) const;
+    bool canSaveInPlace(bool isSaveFontSubset) const;
+    // Writes a complete copy through `write` into a new file in the target's folder and renames
+    // it over the target. False, with the target untouched, when any step fails.
+    bool replaceByCopy(const QString& target, const std::function<bool(const QByteArray&)>& write);
+    void saveSucceeded();
+    bool writeDerivedCopy(const QString& path, bool isSaveFontSubset, bool flatten);
+    bool insertImagePage(const QSizeF& engineSize, const QSizeF& mirrorSize, const QImage& image, uint64_t index);
+    void postToMain(const char* name) const;
+
+    VTQPDFDocument* m_document = nullptr;
+    PermissionsInfo m_permissionsInfo;
+    int64_t m_originalFileSize = 0;
+    bool m_isFinding = false;
+    bool m_isFromData = false;
+    bool m_isNewModified = false;
+    std::weak_ptr<TPDFDocumentDelegate> m_delegate;
+    QString m_documentPath;
+    std::optional<QString> m_password;
+    std::optional<Error> m_error;
+    uint64_t m_pageCount = 0;
+    mutable std::shared_ptr<orlo::PDFDocument> m_pdfDocument;
+    mutable bool m_pdfDocumentOpened = false;
+    // The page objects made so far, by index. Sparse: the count comes from the file and is not
+    // trusted to size anything.
+    std::map<uint64_t, std::shared_ptr<TPDFPage>> m_pages;
+
+    QString m_cacheName;          // unique per document object
+    QString m_dataFilePath;       // the private file of a document made from data
+    FileIdentity m_loadedFile;    // the file as it was at the last load
+};

@@ -1,0 +1,461 @@
+#include "page/TPDFPage.h"
+
+#include "annotations/TPDFAnnotation.h"
+#include "annotations/TPDFInkAnnotation.h"
+#include "annotations/TPDFLinkAnnotation.h"
+#include "annotations/TPDFSignatureAnnotation.h"
+#include "annotations/TPDFTextWidgetAnnotation.h"
+#include "annotations/TPDFWidgetAnnotation.h"
+#include "config/TPDFKitConfig.h"
+#include "document/TPDFDocument.h"
+#include "queues/CTaskQueueManager.h"
+
+#include "core/annots/VTQPDFAnnotation.h"
+#include "core/page/VTQPDFPage.h"
+
+#include "platform/NotificationCenter.h"
+#include "platform/pdf/PDFDocument.h"
+#include "platform/pdf/PDFPage.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+void onEngine(const std::function<void()>& task) { CTaskQueueManager::sharedManager()->submitSyncTask(task); }
+
+QRectF toRect(const _VTQ_RECT& r)
+{
+    return QRectF(r.left, r.bottom, double(r.right) - r.left, double(r.top) - r.bottom);
+}
+
+void post(const char* name, const void* object)
+{
+    orlo::NotificationCenter::defaultCenter().post(QString::fromLatin1(name), object);
+}
+
+// Minimum edges in, maximum edges out.
+bool containsPoint(const QRectF& rect, const QPointF& point)
+{
+    return point.x() >= rect.left() && point.x() < rect.left() + rect.width() && point.y() >= rect.top() &&
+           point.y() < rect.top() + rect.height();
+}
+
+}  // namespace
+
+TPDFPage::TPDFPage() = default;
+
+TPDFPage::~TPDFPage()
+{
+    cancelDrawImage();
+    m_document.reset();
+    if (m_annotations || m_page) {
+        // Annotation handles before their page, all on the engine queue.
+        onEngine([this] {
+            if (m_annotations)
+                for (auto& annotation : *m_annotations)
+                    annotation->psPDFAnnotationRelease();
+            delete m_page;
+            m_page = nullptr;
+        });
+    }
+}
+
+std::shared_ptr<TPDFPage> TPDFPage::create(const std::shared_ptr<TPDFDocument>& document, uint64_t index)
+{
+    std::shared_ptr<TPDFPage> page = document ? document->pageClass() : std::make_shared<TPDFPage>();
+    if (!page)
+        return nullptr;
+    page->initWithDocument(document, index);
+    return page;
+}
+
+void TPDFPage::initWithDocument(const std::shared_ptr<TPDFDocument>& document, uint64_t index)
+{
+    if (!document || index > static_cast<uint64_t>(std::numeric_limits<int>::max()))
+        return;
+    m_document = document;
+    onEngine([&] {
+        if (!document->document())
+            return;
+        auto* page = new VTQPDFPage(document->document(), static_cast<int>(index));
+        if (!page->IsValid()) {
+            delete page;
+            return;
+        }
+        m_page = page;
+        m_rotation = static_cast<int64_t>(std::max(0, page->GetRotation())) * 90;
+    });
+    if (m_page && !m_annotations)
+        m_annotations = loadAnnotationList();
+}
+
+std::shared_ptr<orlo::PDFPage> TPDFPage::pdfPage() const
+{
+    // Taken from the platform's list when first asked for: the list is opened on demand.
+    if (!m_pdfPage) {
+        auto document = m_document.lock();
+        auto platform = document ? document->pdfDocument() : nullptr;
+        const uint64_t index = platform ? pageIndexInteger() : std::numeric_limits<uint64_t>::max();
+        if (platform && index < static_cast<uint64_t>(platform->pageCount()))
+            m_pdfPage = platform->pageAtIndex(static_cast<int64_t>(index));
+    }
+    return m_pdfPage;
+}
+
+void TPDFPage::releaseEngineObjects()
+{
+    cancelDrawImage();
+    m_document.reset();
+    onEngine([this] {
+        if (m_annotations)
+            for (auto& annotation : *m_annotations)
+                annotation->psPDFAnnotationRelease();
+        delete m_page;
+        m_page = nullptr;
+    });
+}
+
+void TPDFPage::markDocumentChanged()
+{
+    if (auto document = m_document.lock())
+        document->setIsNewModified(true);
+}
+
+uint64_t TPDFPage::pageIndexInteger() const
+{
+    auto document = m_document.lock();
+    if (!document || !m_page)
+        return 0;
+    return document->indexForPage(std::const_pointer_cast<TPDFPage>(shared_from_this()));
+}
+
+// ---------------------------------------------------------------- boxes and rotation
+
+QRectF TPDFPage::boundsForBox(TPDFDisplayBox box) const
+{
+    if (!m_page)
+        return {};
+    _VTQ_RECT rect;
+    onEngine([&] {
+        if (box >= 0 && box <= 4)
+            rect = m_page->GetBoundsForBox(static_cast<VTQPDFDisplayBox>(box));
+        // A box the page lacks is its bounds.
+        if (rect.right - rect.left == 0 || rect.top - rect.bottom == 0)
+            rect = m_page->GetBounds();
+    });
+    return toRect(rect);
+}
+
+void TPDFPage::setBoundsForBox(const QRectF& bounds, TPDFDisplayBox box)
+{
+    if (!m_page || box < 0 || box > 4)
+        return;
+    const QRectF r = bounds.normalized();
+    const _VTQ_RECT rect{float(r.left()), float(r.top()), float(r.left() + r.width()), float(r.top() + r.height())};
+    onEngine([&] { m_page->SetBoundsForBox(static_cast<VTQPDFDisplayBox>(box), rect); });
+}
+
+QRectF TPDFPage::bounds() const
+{
+    if (!m_page)
+        return {};
+    _VTQ_RECT rect;
+    onEngine([&] { rect = m_page->GetBounds(); });
+    return toRect(rect);
+}
+
+QSizeF TPDFPage::size() const
+{
+    if (!m_page)
+        return {};
+    _VTQ_SIZE size;
+    onEngine([&] { size = m_page->GetSize(); });
+    return {size.width, size.height};
+}
+
+void TPDFPage::setRotation(int64_t degrees)
+{
+    if (!m_page)
+        return;
+    if (degrees != m_rotation) {
+        m_rotation = degrees;
+        onEngine([&] { m_page->SetRotation(static_cast<int>((degrees / 90) % 4 + 4) % 4); });
+        if (auto platformPage = pdfPage())
+            platformPage->setRotation(static_cast<int>((degrees / 90) * 90 % 360));
+    }
+    markDocumentChanged();
+}
+
+QRectF TPDFPage::cropBounds()
+{
+    if (!m_page)
+        return {};
+    if (m_flagCropBounds)
+        return m_cropBounds;
+    _VTQ_RECT content;
+    // The content box is made of the page's objects, so the content is parsed first.
+    onEngine([&] {
+        m_page->ParseContent();
+        content = m_page->GetCropBounds();
+    });
+    m_cropBounds = toRect(content).intersected(bounds());
+    m_flagCropBounds = true;
+    // The content is parsed now; the list is made again over the parsed page.
+    m_annotations.reset();
+    m_annotations = loadAnnotationList();
+    return m_cropBounds;
+}
+
+QSizeF TPDFPage::cropSize() const
+{
+    if (!m_flagCropBounds)
+        return size();
+    if (m_rotation == 90 || m_rotation == 270)
+        return {m_cropBounds.height(), m_cropBounds.width()};
+    return m_cropBounds.size();
+}
+
+QRectF TPDFPage::displayRect(TPDFDisplayBox box) const
+{
+    if (box == kTPDFDisplayBoxContentCrop)
+        return m_flagCropBounds ? m_cropBounds : bounds();
+    if (box == kTPDFDisplayBoxPageBounds)
+        return bounds();
+    return boundsForBox(box);
+}
+
+QTransform TPDFPage::rotatedBoxTransform(const QRectF& box, int64_t rotation)
+{
+    const double l = box.left(), b = box.top(), r = box.left() + box.width(), t = box.top() + box.height();
+    // QTransform(m11, m12, m21, m22, dx, dy) maps (x, y) to (m11 x + m21 y + dx, m12 x + m22 y + dy).
+    switch (rotation) {
+    case 0: return QTransform(1, 0, 0, 1, -l, -b);
+    case 90: return QTransform(0, -1, 1, 0, -b, r);
+    case 180: return QTransform(-1, 0, 0, -1, r, t);
+    case 270: return QTransform(0, 1, -1, 0, t, -l);
+    default: return {};
+    }
+}
+
+QTransform TPDFPage::boxInRectTransform(const QRectF& box, int64_t rotation, const QRectF& rect)
+{
+    float w = static_cast<float>(box.width());
+    float h = static_cast<float>(box.height());
+    if (w == 0 || h == 0)
+        return {};
+    const QTransform rotate = rotatedBoxTransform(box, rotation);
+    if (rotation == 90 || rotation == 270)
+        std::swap(w, h);
+    const float minX = static_cast<float>(rect.x()), maxX = static_cast<float>(rect.x() + rect.width());
+    const float minY = static_cast<float>(rect.y()), maxY = static_cast<float>(rect.y() + rect.height());
+    const double sx = (maxX - minX) / w;
+    const double sy = (minY - maxY) / h;
+    const QTransform scale(sx, 0, 0, sy, rect.x(), rect.y() + rect.height());
+    return rotate * scale;  // rotation first, then the scale into the rectangle
+}
+
+QTransform TPDFPage::transformForBox(TPDFDisplayBox box) const
+{
+    if (!m_page)
+        return {};
+    return rotatedBoxTransform(displayRect(box), m_rotation);
+}
+
+QTransform TPDFPage::transformForBox(TPDFDisplayBox box, const QRectF& rect) const
+{
+    if (!m_page)
+        return {};
+    return boxInRectTransform(displayRect(box), m_rotation, rect);
+}
+
+QPointF TPDFPage::convertPointFromPage(const QPointF& point, const QRectF& rect, TPDFDisplayBox box) const
+{
+    return transformForBox(box, rect).map(point);
+}
+
+QRectF TPDFPage::convertRectFromPage(const QRectF& bounds, const QRectF& rect, TPDFDisplayBox box) const
+{
+    return transformForBox(box, rect).mapRect(bounds);
+}
+
+namespace {
+QTransform inverseOrSame(const QTransform& transform)
+{
+    bool invertible = false;
+    const QTransform inverse = transform.inverted(&invertible);
+    return invertible ? inverse : transform;
+}
+}  // namespace
+
+QPointF TPDFPage::convertPointToPage(const QPointF& point, const QRectF& rect, TPDFDisplayBox box) const
+{
+    return inverseOrSame(transformForBox(box, rect)).map(point);
+}
+
+QRectF TPDFPage::convertRectToPage(const QRectF& bounds, const QRectF& rect, TPDFDisplayBox box) const
+{
+    return inverseOrSame(transformForBox(box, rect)).mapRect(bounds);
+}
+
+// ---------------------------------------------------------------- annotations
+
+std::shared_ptr<TPDFAnnotation> TPDFPage::annotationAtIndex(int64_t index)
+{
+    if (!m_page || index < 0 || index > std::numeric_limits<int>::max())
+        return nullptr;
+    VTQPDFAnnotation* engine = nullptr;
+    TPDFAnnotationKind kind;
+    onEngine([&] {
+        engine = new VTQPDFAnnotation(m_page, static_cast<int>(index));
+        if (!engine->IsValid()) {
+            delete engine;
+            engine = nullptr;
+            return;
+        }
+        kind.subtype = engine->GetType();
+    });
+    if (!engine)
+        return nullptr;
+    std::shared_ptr<TPDFAnnotation> annotation = TPDFAnnotation::makeForKind(kind);
+    if (!annotation) {
+        onEngine([&] { delete engine; });
+        return nullptr;
+    }
+    annotation->initWithAnnotation(engine);
+    annotation->setPage(shared_from_this());
+    return annotation;
+}
+
+std::vector<std::shared_ptr<TPDFAnnotation>> TPDFPage::loadAnnotationList()
+{
+    std::vector<std::shared_ptr<TPDFAnnotation>> list;
+    if (!m_page)
+        return list;
+    int count = 0;
+    onEngine([&] { count = m_page->GetAnnotCount(); });
+    for (int i = 0; i < count; ++i) {
+        auto annotation = annotationAtIndex(i);
+        if (annotation)
+            list.push_back(annotation);
+        post(TPDFPageDidLoadAnnotationNotification, annotation.get());
+    }
+    return list;
+}
+
+void TPDFPage::reloadAnnotations()
+{
+    if (!m_page)
+        return;
+    m_annotations = loadAnnotationList();
+}
+
+void TPDFPage::addAnnotation(std::shared_ptr<TPDFAnnotation> annotation)
+{
+    if (!m_page || !annotation || !annotation->annotation())
+        return;
+    if (m_annotations && std::find(m_annotations->begin(), m_annotations->end(), annotation) != m_annotations->end())
+        return;
+    int added = 0;
+    onEngine([&] { added = annotation->annotation()->AddToPage(m_page); });
+    // A refused annotation is neither on the page nor announced as added.
+    if (!added)
+        return;
+    annotation->setPage(shared_from_this());
+    annotation->createAppearanceStream();
+    std::vector<std::shared_ptr<TPDFAnnotation>> list = m_annotations.value_or(std::vector<std::shared_ptr<TPDFAnnotation>>{});
+    list.push_back(annotation);
+    m_annotations = std::move(list);
+    markDocumentChanged();
+    post(TPDFPageDidAddAnnotationNotification, annotation.get());
+}
+
+void TPDFPage::removeAnnotation(std::shared_ptr<TPDFAnnotation> annotation)
+{
+    if (!m_page || !annotation || !annotation->annotation())
+        return;
+    const bool listed =
+        m_annotations && std::find(m_annotations->begin(), m_annotations->end(), annotation) != m_annotations->end();
+    if (!listed && annotation->replyAnnotationType() == 0)
+        return;
+    int removed = 0;
+    onEngine([&] { removed = annotation->annotation()->RemoveFromPage(); });
+    if (!removed)
+        return;
+    markDocumentChanged();
+    if (listed) {
+        std::vector<std::shared_ptr<TPDFAnnotation>> list;
+        for (const auto& entry : *m_annotations)
+            if (entry != annotation)
+                list.push_back(entry);
+        m_annotations = std::move(list);
+        post(TPDFPageDidRemoveAnnotationNotification, annotation.get());
+    }
+}
+
+void TPDFPage::removeAllAnnotations()
+{
+    if (!m_page || !m_annotations)
+        return;
+    std::vector<std::shared_ptr<TPDFAnnotation>> kept, removed;
+    for (const auto& annotation : *m_annotations) {
+        const auto* ink = dynamic_cast<const TPDFInkAnnotation*>(annotation.get());
+        // Form fields, links, signatures and drawn signatures are not comments: they stay.
+        const bool keep = dynamic_cast<const TPDFWidgetAnnotation*>(annotation.get()) ||
+                          dynamic_cast<const TPDFLinkAnnotation*>(annotation.get()) ||
+                          dynamic_cast<const TPDFSignatureAnnotation*>(annotation.get()) ||
+                          (ink && ink->inkType() == 1) || !annotation->annotation();
+        int gone = 0;
+        if (!keep)
+            onEngine([&] { gone = annotation->annotation()->RemoveFromPage(); });
+        (gone ? removed : kept).push_back(annotation);
+    }
+    if (removed.empty())
+        return;
+    m_annotations = std::move(kept);
+    markDocumentChanged();
+    for (const auto& annotation : removed)
+        post(TPDFPageDidRemoveAnnotationNotification, annotation.get());
+}
+
+bool TPDFPage::annotation(const std::shared_ptr<TPDFAnnotation>& annotation, const QPointF& point)
+{
+    if (!annotation || annotation->page().get() != this)
+        return false;
+    if (dynamic_cast<const TPDFWidgetAnnotation*>(annotation.get()) && annotation->isReadOnly())
+        return false;
+    if (dynamic_cast<const TPDFSignatureAnnotation*>(annotation.get()) && annotation->isReadOnly() &&
+        !TPDFKitConfig::sharedInstance().isShowReadOnlySignatureAnnotation)
+        return false;
+    return containsPoint(annotation->bounds(), point);
+}
+
+std::shared_ptr<TPDFAnnotation> TPDFPage::annotationAtPoint(const QPointF& point)
+{
+    if (!m_annotations)
+        return nullptr;
+    for (auto it = m_annotations->rbegin(); it != m_annotations->rend(); ++it)
+        if (annotation(*it, point))
+            return *it;
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<TPDFAnnotation>> TPDFPage::textWidgets() const
+{
+    std::vector<std::pair<QRectF, std::shared_ptr<TPDFAnnotation>>> fields;
+    if (m_annotations)
+        for (const auto& annotation : *m_annotations)
+            if (dynamic_cast<const TPDFTextWidgetAnnotation*>(annotation.get()) && !annotation->isReadOnly())
+                fields.emplace_back(annotation->bounds(), annotation);
+    std::stable_sort(fields.begin(), fields.end(), [](const auto& a, const auto& b) {
+        if (a.first.top() != b.first.top())
+            return a.first.top() > b.first.top();
+        return a.first.left() < b.first.left();
+    });
+    std::vector<std::shared_ptr<TPDFAnnotation>> ordered;
+    for (auto& field : fields)
+        ordered.push_back(field.second);
+    return ordered;
+}
+
+void TPDFPage::refreshModifiedState() { markDocumentChanged(); }

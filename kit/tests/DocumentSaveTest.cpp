@@ -1,0 +1,415 @@
+#include "KitTestHelpers.h"
+#include "document/TPDFDocument.h"
+#include "annotations/TPDFAnnotation.h"
+#include "page/TPDFPage.h"
+#include "support/FixtureFolder.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+using orlo::test::FixtureFolder;
+using orlo::test::qpdfCheck;
+using orlo::test::runTool;
+using kittest::qpath;
+using kittest::readBytes;
+
+namespace {
+
+std::string showEncryption(const std::filesystem::path& file, const std::string& password = "")
+{
+    std::vector<std::string> argv = {"qpdf", "--show-encryption", file.string()};
+    if (!password.empty())
+        argv.push_back("--password=" + password);
+    return runTool(argv).output;
+}
+
+int pageCountOf(const std::filesystem::path& file, const std::string& password = "")
+{
+    std::vector<std::string> argv = {"qpdf", "--show-npages", file.string()};
+    if (!password.empty())
+        argv.push_back("--password=" + password);
+    const auto r = runTool(argv);
+    return r.exitCode == 0 ? std::stoi(r.output) : -1;
+}
+
+// Entries of the folder other than the ones named: a save leaves no temporary file behind.
+std::vector<std::string> strayEntries(const FixtureFolder& folder, const std::set<std::string>& expected)
+{
+    std::vector<std::string> stray;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        const std::string name = entry.path().filename().string();
+        if (!expected.count(name) && name.find(".page") == std::string::npos)
+            stray.push_back(name);
+    }
+    return stray;
+}
+
+void editTitle(TPDFDocument& document, const QString& title)
+{
+    document.setDocumentAttributes({{QStringLiteral("Title"), title}});
+    ASSERT_TRUE(document.isNewModified());
+}
+
+// Writes beyond `bytes` fail while it lives, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_saved); }
+
+private:
+    rlimit m_saved {};
+};
+
+// A file or folder nobody may change, root included, while it lives.
+class Frozen {
+public:
+    explicit Frozen(const std::filesystem::path& path) : m_path(path)
+    {
+        m_frozen = runTool({"chattr", "+i", path.string()}).exitCode == 0;
+        if (!m_frozen) {
+            m_saved = std::filesystem::status(path).permissions();
+            std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+            m_frozen = geteuid() != 0;
+        }
+    }
+    ~Frozen()
+    {
+        runTool({"chattr", "-i", m_path.string()});
+        if (m_saved != std::filesystem::perms::unknown)
+            std::filesystem::permissions(m_path, m_saved);
+    }
+    bool frozen() const { return m_frozen; }
+
+private:
+    std::filesystem::path m_path;
+    std::filesystem::perms m_saved = std::filesystem::perms::unknown;
+    bool m_frozen = false;
+};
+
+}  // namespace
+
+TEST(DocumentSave, NewTargetIsACompleteCheckedCopy)
+{
+    FixtureFolder folder;
+    const auto source = kittest::makeDocument(folder, "source.pdf", 3);
+    auto document = TPDFDocument::createWithURL(qpath(source));
+    editTitle(*document, QStringLiteral("Copy"));
+
+    const auto target = folder.file("copy.pdf");
+    ASSERT_TRUE(document->writeToURL(qpath(target)));
+    EXPECT_TRUE(qpdfCheck(target));
+    EXPECT_EQ(pageCountOf(target), 3);
+    EXPECT_FALSE(document->isNewModified());
+    EXPECT_TRUE(strayEntries(folder, {"source.pdf", "copy.pdf"}).empty());
+
+    auto reopened = TPDFDocument::createWithURL(qpath(target));
+    EXPECT_EQ(reopened->documentAttributesValueForKey("Title"), QStringLiteral("Copy"));
+}
+
+TEST(DocumentSave, ExistingOtherFileIsReplacedWhole)
+{
+    FixtureFolder folder;
+    const auto source = kittest::makeDocument(folder, "source.pdf", 2);
+    const auto other = kittest::makeDocument(folder, "other.pdf", 5);
+    std::filesystem::permissions(other, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                            std::filesystem::perms::group_read);
+    auto document = TPDFDocument::createWithURL(qpath(source));
+    ASSERT_TRUE(document->writeToURL(qpath(other)));
+    EXPECT_TRUE(qpdfCheck(other));
+    EXPECT_EQ(pageCountOf(other), 2);
+    EXPECT_EQ(std::filesystem::status(other).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write | std::filesystem::perms::group_read)
+        << "the replaced file keeps its mode";
+    EXPECT_TRUE(strayEntries(folder, {"source.pdf", "other.pdf"}).empty());
+}
+
+TEST(DocumentSave, SavingThroughALinkReplacesTheLinkedFile)
+{
+    FixtureFolder folder;
+    const auto source = kittest::makeDocument(folder, "source.pdf", 2);
+    const auto real = kittest::makeDocument(folder, "real.pdf", 5);
+    const auto link = folder.file("link.pdf");
+    std::filesystem::create_symlink(real, link);
+    auto document = TPDFDocument::createWithURL(qpath(source));
+    ASSERT_TRUE(document->writeToURL(qpath(link)));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(pageCountOf(real), 2);
+    EXPECT_TRUE(qpdfCheck(real));
+}
+
+TEST(DocumentSave, InPlaceSaveAppendsOneUpdateAfterTheLoadedBytes)
+{
+    FixtureFolder folder;
+    const auto path = kittest::makeDocument(folder, "doc.pdf", 2);
+    const std::string loaded = readBytes(path);
+    auto document = TPDFDocument::createWithURL(qpath(path));
+
+    for (const QString& title : {QStringLiteral("First"), QStringLiteral("Second")}) {
+        SCOPED_TRACE(title.toStdString());
+        editTitle(*document, title);
+        ASSERT_TRUE(document->writeToURL(qpath(path)));
+        EXPECT_FALSE(document->isNewModified());
+        const std::string saved = readBytes(path);
+        ASSERT_GT(saved.size(), loaded.size());
+        EXPECT_EQ(saved.compare(0, loaded.size(), loaded), 0) << "the bytes of the load stay as they were";
+        EXPECT_TRUE(qpdfCheck(path));
+        auto reopened = TPDFDocument::createWithURL(qpath(path));
+        EXPECT_EQ(reopened->documentAttributesValueForKey("Title"), title);
+    }
+    EXPECT_TRUE(strayEntries(folder, {"doc.pdf"}).empty());
+}
+
+TEST(DocumentSave, WithOptionsWritesTheAskedEncryption)
+{
+    struct Case {
+        const char* name;
+        QVariantMap options;
+        std::string password;  // to read the written file with
+        std::vector<std::string> expected;
+        std::vector<std::string> loadedRestriction = {};  // qpdf options of an owner-protected source
+    };
+    const Case cases[] = {
+        {"RC4", {{"UserPassword", "u"}, {"OwnerPassword", "o"}, {"encryptionLevel", 0}}, "u", {"stream encryption method: RC4"}},
+        {"AES 128", {{"UserPassword", "u"}, {"OwnerPassword", "o"}, {"encryptionLevel", 1}}, "u",
+         {"stream encryption method: AESv2"}},
+        {"AES 256", {{"UserPassword", "u"}, {"OwnerPassword", "o"}, {"encryptionLevel", 2}}, "u",
+         {"stream encryption method: AESv3"}},
+        {"unknown level counts as RC4", {{"OwnerPassword", "o"}, {"encryptionLevel", 7}}, "", {"stream encryption method: RC4"}},
+        {"printing denied, the rest as loaded",
+         {{"OwnerPassword", "o"}, {"encryptionLevel", 2}, {"AllowsPrinting", false}}, "",
+         {"print low resolution: not allowed", "extract for any purpose: allowed", "modify annotations: allowed",
+          "modify document assembly: allowed"}},
+        {"copying and commenting denied",
+         {{"OwnerPassword", "o"}, {"encryptionLevel", 1}, {"AllowsCopying", false}, {"AllowsCommenting", false}}, "",
+         {"extract for any purpose: not allowed", "modify annotations: not allowed", "print high resolution: allowed"}},
+        {"printing denied, copying kept denied from the load",
+         {{"OwnerPassword", "o2"}, {"encryptionLevel", 2}, {"AllowsPrinting", false}}, "",
+         {"print low resolution: not allowed", "extract for any purpose: not allowed", "modify annotations: allowed"},
+         {"--extract=n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        auto path = kittest::makeDocument(folder, "doc.pdf", 2);
+        if (!c.loadedRestriction.empty())
+            path = folder.encrypt(path, "restricted.pdf", "", "o", 256, c.loadedRestriction);
+        auto document = TPDFDocument::createWithURL(qpath(path));
+        editTitle(*document, QStringLiteral("Protected"));
+        const auto target = folder.file("protected.pdf");
+        ASSERT_TRUE(document->writeToURL(qpath(target), c.options));
+        EXPECT_FALSE(document->isNewModified());
+        EXPECT_TRUE(qpdfCheck(target, c.password));
+        EXPECT_EQ(pageCountOf(target, c.password), 2);
+        const std::string shown = showEncryption(target, c.password);
+        for (const auto& line : c.expected)
+            EXPECT_NE(shown.find(line), std::string::npos) << line << " not in\n" << shown;
+
+        // The settings stay for later saves of the document: its own file now gets them too.
+        ASSERT_TRUE(document->writeToURL(qpath(path)));
+        EXPECT_TRUE(qpdfCheck(path, c.password));
+        EXPECT_EQ(showEncryption(path, c.password).find("File is not encrypted"), std::string::npos);
+    }
+}
+
+TEST(DocumentSave, PendingPasswordsMakeTheNextSaveACompleteEncryptedCopy)
+{
+    FixtureFolder folder;
+    const auto path = kittest::makeDocument(folder, "doc.pdf", 1);
+    const std::string loaded = readBytes(path);
+    auto document = TPDFDocument::createWithURL(qpath(path));
+    document->setPasswordOptions({{"UserPassword", "u"}, {"OwnerPassword", "o"}, {"encryptionLevel", 2}});
+    EXPECT_TRUE(document->isNewModified());
+    ASSERT_TRUE(document->writeToURL(qpath(path)));
+    EXPECT_FALSE(document->isNewModified());
+    EXPECT_NE(readBytes(path).compare(0, loaded.size(), loaded), 0) << "rewritten, not appended to";
+    EXPECT_TRUE(qpdfCheck(path, "u"));
+    EXPECT_NE(showEncryption(path, "u").find("AESv3"), std::string::npos);
+}
+
+TEST(DocumentSave, DecryptedCopyHasNoSecurity)
+{
+    FixtureFolder folder;
+    const auto plain = kittest::makeDocument(folder, "plain.pdf", 2);
+    for (const char* level : {"rc4", "aes256"}) {
+        SCOPED_TRACE(level);
+        const std::string name = std::string("locked-") + level + ".pdf";
+        const auto path = std::string(level) == "rc4" ? folder.encrypt(plain, name, "u", "o", 128)
+                                                      : folder.encrypt(plain, name, "u", "o", 256);
+        auto document = TPDFDocument::createWithURL(qpath(path));
+        ASSERT_TRUE(document->unlockWithPassword(QStringLiteral("u")));
+        const auto target = folder.file(std::string("open-") + level + ".pdf");
+        ASSERT_TRUE(document->writeDecryptToURL(qpath(target)));
+        EXPECT_TRUE(qpdfCheck(target));
+        EXPECT_NE(showEncryption(target).find("File is not encrypted"), std::string::npos);
+        EXPECT_EQ(pageCountOf(target), 2);
+    }
+}
+
+TEST(DocumentSave, AfterItsFileWasReplacedTheNextSaveIsNoStaleUpdate)
+{
+    FixtureFolder folder;
+    const auto plain = kittest::makeDocument(folder, "plain.pdf", 2);
+    const auto path = folder.encrypt(plain, "doc.pdf", "", "o", 256, {"--print=none"});
+    auto document = TPDFDocument::createWithURL(qpath(path));
+    ASSERT_FALSE(document->error().has_value());
+
+    // The decrypted copy over its own file changes every offset the load knew.
+    ASSERT_TRUE(document->writeDecryptToURL(qpath(path)));
+    EXPECT_TRUE(qpdfCheck(path));
+    editTitle(*document, QStringLiteral("After"));
+    ASSERT_TRUE(document->writeToURL(qpath(path)));
+    EXPECT_TRUE(qpdfCheck(path));
+    auto reopened = TPDFDocument::createWithURL(qpath(path));
+    EXPECT_FALSE(reopened->error().has_value());
+    EXPECT_EQ(reopened->pageCount(), 2u);
+    EXPECT_EQ(reopened->documentAttributesValueForKey("Title"), QStringLiteral("After"));
+}
+
+TEST(DocumentSave, DocumentFromDataAlwaysWritesCompleteCopies)
+{
+    FixtureFolder folder;
+    const auto source = kittest::makeDocument(folder, "source.pdf", 2);
+    const std::string bytes = readBytes(source);
+    auto document = TPDFDocument::createWithData(QByteArray::fromStdString(bytes));
+    editTitle(*document, QStringLiteral("From data"));
+    ASSERT_TRUE(document->writeToURL(qpath(source)));
+    const std::string saved = readBytes(source);
+    EXPECT_TRUE(qpdfCheck(source));
+    EXPECT_NE(saved.compare(0, bytes.size(), bytes), 0) << "a complete copy, not an update";
+
+    const auto data = document->dataRepresentation();
+    ASSERT_TRUE(data.has_value());
+    folder.writeFile("data.pdf", data->toStdString());
+    EXPECT_TRUE(qpdfCheck(folder.file("data.pdf")));
+}
+
+TEST(DocumentSave, FailedSavesLoseNothing)
+{
+    struct Case {
+        const char* name;
+        bool inPlace;
+    };
+    for (const Case c : {Case{"copy over another file", false}, Case{"in place", true}}) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        const auto path = kittest::makeDocument(folder, "doc.pdf", 2);
+        const auto other = kittest::makeDocument(folder, "other.pdf", 4);
+        const auto target = c.inPlace ? path : other;
+        const std::string before = readBytes(target);
+        auto document = TPDFDocument::createWithURL(qpath(path));
+        editTitle(*document, QStringLiteral("Unsaved"));
+
+        {
+            FileSizeLimit fullDisk(64);
+            EXPECT_FALSE(document->writeToURL(qpath(target)));
+        }
+        EXPECT_EQ(readBytes(target), before) << "full disk";
+        EXPECT_TRUE(document->isNewModified()) << "the change is still unsaved";
+        EXPECT_TRUE(strayEntries(folder, {"doc.pdf", "other.pdf"}).empty());
+
+        {
+            Frozen frozenFolder(folder.path());
+            Frozen frozenFile(target);
+            if (!frozenFolder.frozen() || !frozenFile.frozen())
+                GTEST_SKIP() << "this machine cannot make a folder read-only for this user";
+            EXPECT_FALSE(document->writeToURL(qpath(target)));
+            EXPECT_FALSE(document->writeToURL(qpath(target), QVariantMap{{"OwnerPassword", "o"}}));
+            EXPECT_FALSE(document->writeDecryptToURL(qpath(target)));
+        }
+        EXPECT_EQ(readBytes(target), before) << "read-only file and folder";
+        EXPECT_TRUE(document->isNewModified());
+        EXPECT_TRUE(strayEntries(folder, {"doc.pdf", "other.pdf"}).empty());
+
+        // Nothing was lost: the same save works once the disk takes it.
+        ASSERT_TRUE(document->writeToURL(qpath(target)));
+        EXPECT_TRUE(qpdfCheck(target));
+        EXPECT_FALSE(document->isNewModified());
+    }
+}
+
+TEST(DocumentSave, WithoutEngineDocumentOrPathNothingIsWritten)
+{
+    FixtureFolder folder;
+    auto missing = TPDFDocument::createWithURL(qpath(folder.file("absent.pdf")));
+    EXPECT_FALSE(missing->writeToURL(qpath(folder.file("out.pdf"))));
+    EXPECT_FALSE(missing->writeDecryptToURL(qpath(folder.file("out.pdf"))));
+    EXPECT_FALSE(missing->dataRepresentation().has_value());
+    EXPECT_FALSE(missing->isOldModified());
+    auto document = TPDFDocument::createWithURL(qpath(kittest::makeDocument(folder, "doc.pdf")));
+    EXPECT_FALSE(document->writeToURL(QString()));
+    EXPECT_FALSE(QFileInfo::exists(qpath(folder.file("out.pdf"))));
+}
+
+TEST(DocumentSave, FlattenedAndAnnotationFreeCopiesLeaveTheDocumentAsItWas)
+{
+    struct Case {
+        const char* name;
+        bool flatten;
+        bool encrypted;
+    };
+    const Case cases[] = {
+        {"flattened", true, false},
+        {"flattened, encrypted", true, true},
+        {"without annotations", false, false},
+        {"without annotations, encrypted", false, true},
+    };
+    const std::string appearance = "1 0 0 rg 0 0 100 50 re f";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        const auto plain = kittest::pagesFile(
+            folder, "plain.pdf",
+            {"/MediaBox[0 0 612 792]/Annots[100 0 R 102 0 R]", "/MediaBox[0 0 612 792]/Annots[103 0 R]"},
+            {"<</Type/Annot/Subtype/Square/Rect[100 100 200 150]/F 4/AP<</N 101 0 R>>>>",
+             "<</Type/XObject/Subtype/Form/BBox[0 0 100 50]/Length " + std::to_string(appearance.size()) + ">> stream\n" +
+                 appearance + "\nendstream",
+             "<</Type/Annot/Subtype/Text/Rect[50 700 70 720]/Contents(note)>>",
+             "<</Type/Annot/Subtype/Highlight/Rect[150 120 300 140]/QuadPoints[150 140 300 140 150 120 300 120]>>"});
+        const auto path = c.encrypted ? folder.encrypt(plain, "doc.pdf", "u", "o", 256) : plain;
+        const std::string password = c.encrypted ? "u" : "";
+        auto document = TPDFDocument::createWithURL(qpath(path));
+        if (c.encrypted)
+            ASSERT_TRUE(document->unlockWithPassword(QStringLiteral("u")));
+        editTitle(*document, QStringLiteral("Derived"));
+
+        const auto target = folder.file("derived.pdf");
+        ASSERT_TRUE(c.flatten ? document->writeFlattenToURL(qpath(target)) : document->writeContentToURL(qpath(target)));
+        EXPECT_FALSE(document->isNewModified());
+        EXPECT_TRUE(qpdfCheck(target, password));
+        EXPECT_EQ(pageCountOf(target, password), 2);
+        const std::string shown = showEncryption(target, password);
+        EXPECT_EQ(shown.find("File is not encrypted") == std::string::npos, c.encrypted) << shown;
+
+        auto written = TPDFDocument::createWithURL(qpath(target));
+        if (c.encrypted)
+            ASSERT_TRUE(written->unlockWithPassword(QStringLiteral("u")));
+        const auto& first = *written->pageAtIndex(0)->annotations();
+        const auto& second = *written->pageAtIndex(1)->annotations();
+        if (c.flatten) {
+            // The square had an appearance and is page content now; the two without one stay.
+            ASSERT_EQ(first.size(), 1u);
+            EXPECT_EQ(first.front()->type(), QStringLiteral("Note"));
+            ASSERT_EQ(second.size(), 1u);
+            EXPECT_EQ(second.front()->type(), QStringLiteral("Highlight"));
+        } else {
+            EXPECT_TRUE(first.empty());
+            EXPECT_TRUE(second.empty());
+        }
+        EXPECT_EQ(document->pageAtIndex(0)->annotations()->size(), 2u) << "the document in memory keeps them";
+        EXPECT_EQ(document->pageAtIndex(1)->annotations()->size(), 1u);
+        EXPECT_TRUE(strayEntries(folder, {"plain.pdf", "doc.pdf", "derived.pdf"}).empty());
+    }
+}
