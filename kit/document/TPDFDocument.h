@@ -26,6 +26,7 @@
 class TPDFBookmark;
 class TPDFOutline;
 class TPDFPage;
+class TPDFSelection;
 class VTQPDFDocument;
 
 namespace orlo {
@@ -155,6 +156,28 @@ public:
     void setDelegate(const std::shared_ptr<TPDFDocumentDelegate>& delegate) { m_delegate = delegate; }
     bool isFinding() const { return m_isFinding; }
     void setIsFinding(bool finding) { m_isFinding = finding; }
+
+    // --- text search ---
+    using SelectionList = std::vector<std::shared_ptr<TPDFSelection>>;
+    // Every page in order, on the search queue; returns when done. One entry per page with
+    // matches; none when no page had one. `pageHandler` is posted to the main queue with each
+    // page index before that page is searched. Options: 1 match case, 2 whole words, 4 matches
+    // may overlap.
+    std::optional<std::vector<SelectionList>> findString(const std::optional<QString>& string, uint64_t options,
+                                                         std::function<void(uint64_t)> pageHandler = nullptr);
+    // On the calling thread, reporting to the delegate through the main queue.
+    void beginFindString(const std::optional<QString>& string, uint64_t options);
+    // Returns at once; the search runs on the search queue, string by string on each page.
+    void beginFindStrings(const std::optional<QStringList>& strings, uint64_t options);
+    // Stops a running search at its next check: before a page and after each match.
+    void cancelFindString() { m_isFinding = false; }
+    // The next match after the selection on the selection's own page.
+    std::shared_ptr<TPDFSelection> findString(const std::optional<QString>& string,
+                                              const std::shared_ptr<TPDFSelection>& fromSelection, uint64_t options);
+    // One selection per page of the character span (both ends included); none when a page is
+    // not of this document or the last comes before the first.
+    std::optional<SelectionList> selectionFromPage(const std::shared_ptr<TPDFPage>& firstPage, uint64_t firstIndex,
+                                                   const std::shared_ptr<TPDFPage>& lastPage, uint64_t lastIndex);
 
     // --- outline and page bookmarks ---
     // The root once read, or read now; none for a document without outline (asked again next

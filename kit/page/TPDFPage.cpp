@@ -56,8 +56,7 @@ TPDFPage::~TPDFPage()
             if (m_annotations)
                 for (auto& annotation : *m_annotations)
                     annotation->psPDFAnnotationRelease();
-            delete m_textPage;
-            m_textPage = nullptr;
+            delete m_textPage.exchange(nullptr);
             delete m_page;
             m_page = nullptr;
         });
@@ -114,8 +113,7 @@ void TPDFPage::releaseEngineObjects()
         if (m_annotations)
             for (auto& annotation : *m_annotations)
                 annotation->psPDFAnnotationRelease();
-        delete m_textPage;
-        m_textPage = nullptr;
+        delete m_textPage.exchange(nullptr);
         delete m_page;
         m_page = nullptr;
     });

@@ -268,7 +268,8 @@ protected:
     std::mutex m_drawLock;
     mutable std::mutex m_thumbnailLock;
     QImage m_thumbnail;
-    VTQPDFTextPage* m_textPage = nullptr;  // owned; built and deleted on the engine queue
+    // Owned; built and deleted on the engine queue, read from any thread.
+    std::atomic<VTQPDFTextPage*> m_textPage{nullptr};
     bool m_isEdited = false;
     QRectF m_cropBounds;
 };
