@@ -32,7 +32,10 @@ QString TPDFFont::getMappingStringWithPDFFont(const TPDFFont& font)
     const std::string style = font.styleName().value_or(QString()).toLocal8Bit().toStdString();
     std::string name;
     bool found = false;
-    onEngine([&] { found = TPDFFontService::shared().GetPostScriptName(family, style, &name); });
+    onEngine([&] {
+        TPDFFontService::shared().InitFont();
+        found = TPDFFontService::shared().GetPostScriptName(family, style, &name);
+    });
     if (!found || name.empty())
         return kFallback;
     return QString::fromLocal8Bit(name.data(), static_cast<qsizetype>(name.size()));
@@ -46,7 +49,10 @@ TPDFFont TPDFFont::mappingFontWithFontString(const std::optional<QString>& fontS
     const std::string ps = fontString->toUtf8().toStdString();
     std::string family, style;
     bool found = false;
-    onEngine([&] { found = TPDFFontService::shared().GetFamilyStyleName(ps, &family, &style); });
+    onEngine([&] {
+        TPDFFontService::shared().InitFont();
+        found = TPDFFontService::shared().GetFamilyStyleName(ps, &family, &style);
+    });
     if (found) {
         font.setFamilyName(QString::fromStdString(family));
         font.setStyleName(style.empty() ? std::nullopt : std::optional<QString>(QString::fromStdString(style)));
