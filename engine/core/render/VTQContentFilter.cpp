@@ -25,6 +25,7 @@ struct Filter {
 
     int objectIndex = 0;
     int depth = 0;
+    std::vector<int> counters;  // objects met so far at each depth
     std::vector<TextGState> stack;
     TextGState gs;
     std::vector<bool> marks;  // per open marked-content sequence: does it hide
@@ -39,6 +40,9 @@ struct Filter {
     // Whether the next top-level object is painted; counts it.
     bool takeObject()
     {
+        if ((int)counters.size() <= depth)
+            counters.resize(depth + 1, 0);
+        ++counters[depth];
         if (depth > 0)
             return !hidden();
         int index = objectIndex++;
@@ -89,13 +93,15 @@ struct Filter {
         }
     }
 
-    void followForm(fz_context* ctx, pdf_obj* form, pdf_obj* pageResources);
+    void followForm(fz_context* ctx, pdf_obj* form, pdf_obj* pageResources,
+                    const std::function<void()>& replacement = nullptr);
 };
 
 Filter* F(pdf_processor* p) { return reinterpret_cast<Filter*>(p); }
 pdf_processor* O(pdf_processor* p) { return F(p)->out; }
 
-void Filter::followForm(fz_context* ctx, pdf_obj* form, pdf_obj* pageResources)
+void Filter::followForm(fz_context* ctx, pdf_obj* form, pdf_obj* pageResources,
+                        const std::function<void()>& replacement)
 {
     pdf_obj* resolved = pdf_resolve_indirect(ctx, form);
     if (!resolved || (int)forms.size() >= kMaxFormDepth ||
@@ -119,10 +125,17 @@ void Filter::followForm(fz_context* ctx, pdf_obj* form, pdf_obj* pageResources)
     out->op_W(ctx, out);
     out->op_n(ctx, out);
 
+    if (replacement) {
+        replacement();
+        out->op_Q(ctx, out);
+        return;
+    }
     std::vector<TextGState> savedStack = std::move(stack);
     stack.clear();
     TextGState savedGs = gs;
     size_t savedMarks = marks.size();
+    counters.resize(depth + 1);
+    counters.push_back(0);
     forms.push_back(resolved);
     formResources.push_back(resources);
     prefixes.push_back(prefix);
@@ -133,6 +146,7 @@ void Filter::followForm(fz_context* ctx, pdf_obj* form, pdf_obj* pageResources)
     }
     fz_always(ctx) {
         --depth;
+        counters.resize(depth + 1);
         prefixes.pop_back();
         formResources.pop_back();
         forms.pop_back();
@@ -372,6 +386,23 @@ void install(pdf_processor* p)
         Filter* f = F(p);
         if (!f->takeObject())
             return;
+        if (f->options->formHook) {
+            std::vector<int> place;
+            for (int d = 0; d <= f->depth; ++d)
+                place.push_back(f->counters[d] - 1);
+            auto action = f->options->formHook(place, nullptr);
+            if (action == VTQContentFilterOptions::kDrop)
+                return;
+            if (action == VTQContentFilterOptions::kReplace) {
+                const auto& hook = f->options->formHook;
+                f->followForm(c, form, res, [&] { hook(place, f->out); });
+                return;
+            }
+            if (action == VTQContentFilterOptions::kFollow) {
+                f->followForm(c, form, res);
+                return;
+            }
+        }
         if (f->options->layerFilter || f->options->noText) {
             f->followForm(c, form, res);
             return;
@@ -486,12 +517,15 @@ VTQFilteredContent VTQFilterPageContent(fz_context* ctx, pdf_document* doc, pdf_
         new (&f->forms) std::vector<pdf_obj*>();
         new (&f->formResources) std::vector<pdf_obj*>();
         new (&f->prefixes) std::vector<std::string>();
+        new (&f->counters) std::vector<int>();
         proc->drop_processor = [](fz_context*, pdf_processor* p) {
             Filter* self = F(p);
             using Strings = std::vector<std::string>;
             using Objects = std::vector<pdf_obj*>;
             using Stack = std::vector<TextGState>;
             using Marks = std::vector<bool>;
+            using Counters = std::vector<int>;
+            self->counters.~Counters();
             self->prefixes.~Strings();
             self->formResources.~Objects();
             self->forms.~Objects();

@@ -28,6 +28,12 @@ struct VTQContentFilterOptions {
     // index) instead of by what came before it.
     bool dropLeftOut = false;
     std::function<bool(int index, fz_matrix* textMatrix)> textMatrixOf;
+    // Asked for every form object by its place: its index among the objects of the page, then
+    // its index in each form around it; `out` is null then. The form is passed on as it is
+    // (kForward), followed into (kFollow), left out (kDrop), or replaced (kReplace): the hook is
+    // asked again with `out` and writes the form's content there, inside the form's frame.
+    enum FormAction { kForward, kFollow, kDrop, kReplace };
+    std::function<FormAction(const std::vector<int>& place, pdf_processor* out)> formHook;
 };
 
 struct VTQFilteredContent {
