@@ -75,6 +75,13 @@ public:
 
     int32_t m_nImagePageState = -1;
 
+    // A page over a page dictionary of the document that need not be in its page tree (a copy).
+    VTQPDFPage(VTQPDFDocument* document, pdf_obj* pageDict);
+    // Joins `other` (a page of the same document) onto the right of this page.
+    int CombinePage(VTQPDFPage* other);
+    // Takes the signature appearances drawn by the page's content out of it.
+    int RemoveAllSign();
+
 private:
     void recomputeBounds();
     void render(FPDF_BITMAP bitmap, fz_matrix ctm, fz_irect clip, int flags, bool drawForms);
