@@ -179,28 +179,15 @@ void paintPath(fz_context* ctx, pdf_processor* p, void (*pdf_processor::*op)(fz_
 // Shows text; left-out text is shown invisibly, so that it still moves the text position and
 // still adds to a text clip.
 template <typename Show>
-void showText(fz_context* ctx, pdf_processor* p, bool createsObject, Show&& show,
-              const std::function<void()>& showPlain = nullptr)
+void showText(fz_context* ctx, pdf_processor* p, bool createsObject, Show&& show)
 {
     Filter* f = F(p);
     bool paint = true;
-    int index = f->objectIndex;
     bool counted = createsObject && f->gs.font;
     if (counted)
         paint = f->takeObject() && !f->options->noText;
     else if (f->options->noText || f->hidden())
         paint = false;
-    if (f->options->dropLeftOut && counted && f->depth == 0) {
-        fz_matrix m;
-        if (!paint || !f->options->textMatrixOf || !f->options->textMatrixOf(index, &m))
-            return;
-        f->out->op_Tm(ctx, f->out, m.a, m.b, m.c, m.d, m.e, m.f);
-        if (showPlain)
-            showPlain();
-        else
-            show();
-        return;
-    }
     if (paint) {
         show();
         return;
@@ -317,14 +304,10 @@ void install(pdf_processor* p)
         showText(c, p, len > 0, [&] { O(p)->op_Tj(c, O(p), s, len); });
     };
     p->op_squote = [](fz_context* c, pdf_processor* p, char* s, size_t len) {
-        showText(c, p, len > 0, [&] { O(p)->op_squote(c, O(p), s, len); }, [&] { O(p)->op_Tj(c, O(p), s, len); });
+        showText(c, p, len > 0, [&] { O(p)->op_squote(c, O(p), s, len); });
     };
     p->op_dquote = [](fz_context* c, pdf_processor* p, float aw, float ac, char* s, size_t len) {
-        showText(c, p, len > 0, [&] { O(p)->op_dquote(c, O(p), aw, ac, s, len); }, [&] {
-            O(p)->op_Tw(c, O(p), aw);
-            O(p)->op_Tc(c, O(p), ac);
-            O(p)->op_Tj(c, O(p), s, len);
-        });
+        showText(c, p, len > 0, [&] { O(p)->op_dquote(c, O(p), aw, ac, s, len); });
     };
     p->op_d0 = [](fz_context* c, pdf_processor* p, float a, float b) { O(p)->op_d0(c, O(p), a, b); };
     p->op_d1 = [](fz_context* c, pdf_processor* p, float a, float b, float cc, float d, float e, float f) {

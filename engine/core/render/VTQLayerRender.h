@@ -21,11 +21,6 @@ void FPDF_RenderPageLayerBitmap(FPDF_BITMAP bitmap, VTQPDFPage* page, int startX
 void FPDF_RenderPageBitmapLayerWithMatrix(FPDF_BITMAP bitmap, VTQPDFPage* page, const FS_MATRIX* matrix,
                                           const FS_RECTF* clip, int flags, std::vector<fpdf_ocg_t__*> groups);
 
-// Copies the top-level objects of `source` that carry a mark of one of the groups (by object
-// number) onto `target`, a page of another document, which receives them as its content with the
-// resources they use. Returns the number of objects copied.
-int VTQCopyLayerObjects(VTQPDFPage& source, pdf_document* targetDoc, pdf_obj* targetPage,
-                        const std::vector<int>& groupNumbers, pdf_graft_map* map);
-// Gives the target document an optional-content dictionary listing the copied groups.
-void VTQCopyLayerProperties(pdf_document* sourceDoc, pdf_document* targetDoc, const std::vector<int>& groupNumbers,
-                            pdf_graft_map* map);
+// Gives a document an optional-content dictionary that lists these groups (object numbers of
+// its own), all shown.
+void VTQListLayerGroups(pdf_document* doc, const std::vector<int>& groupNumbers);

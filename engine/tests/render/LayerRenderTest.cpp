@@ -184,6 +184,20 @@ TEST(LayerExport, ExportedDocumentsHoldOnlyTheGroupsObjects)
     ASSERT_TRUE(exported->SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
     EXPECT_TRUE(qpdfCheck(out));
 
+    // Each group is copied once: the exported one, listed in the optional content, and the other
+    // group of the square marked with both.
+    {
+        auto reread = openDocument(out);
+        fz_context* ctx = vtq::ctx();
+        int groups = 0;
+        for (int i = 1; i < pdf_xref_len(ctx, reread->GetDocument()); ++i) {
+            pdf_obj* obj = pdf_load_object(ctx, reread->GetDocument(), i);
+            groups += pdf_name_eq(ctx, pdf_dict_get(ctx, obj, PDF_NAME(Type)), PDF_NAME(OCG));
+            pdf_drop_obj(ctx, obj);
+        }
+        EXPECT_EQ(groups, 2);
+        EXPECT_EQ(pdf_array_len(ctx, pdf_dict_getp(ctx, pdf_trailer(ctx, reread->GetDocument()), "Root/OCProperties/OCGs")), 1);
+    }
     PpmImage image = popplerRender(d.folder, out, 72);
     EXPECT_EQ(image.at(35, 165), 0xFF0000u);  // L1
     EXPECT_EQ(image.at(155, 165), 0x00FF00u); // L1 and L2
