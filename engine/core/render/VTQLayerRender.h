@@ -10,6 +10,13 @@
 class VTQPDFDocument;
 class VTQPDFPage;
 
+// How an imported layer is placed on a page.
+struct LayerConfig {
+    FS_MATRIX matrix;
+    int32_t opacity = 100;  // percent; fill and stroke alpha become opacity / 100
+    uint8_t onTop = 1;      // 1: drawn above everything; any other value: below everything
+};
+
 // Renders a page showing only the content of the listed optional-content groups, beside
 // everything that belongs to no group. The document's on/off state is not consulted: content
 // marked /OC is shown when every mark around it (also inside forms) names a listed group.

@@ -259,3 +259,108 @@ TEST(LayerExport, AGroupOnOnePageGivesEveryPageWithOnlyThatOneFilled)
         EXPECT_EQ(page.CountObjects(), i == 1 ? 1 : 0) << "page " << i;
     }
 }
+
+namespace {
+
+std::filesystem::path importTarget(const FixtureFolder& folder)
+{
+    return makeRawPdf(folder, "target.pdf", {
+        "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [3 0 R] /D << /Order [[(Title)] 3 0 R] >> >> >>",
+        "<< /Type /Pages /Kids [4 0 R] /Count 1 >>",
+        "<< /Type /OCG /Name (Imported) >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 5 0 R >>",
+        streamObject("", "0 0 1 rg 50 50 100 100 re f"),
+    });
+}
+
+uint32_t renderedAt(VTQPDFDocument& doc, int x, int y, const std::vector<pdf_obj*>* groups = nullptr)
+{
+    VTQPDFPage page(&doc, 0);
+    page.ParseContent();
+    TestBitmap b(200, 200);
+    if (groups)
+        page.RenderLayerBitmap(b.bitmap, 0, 0, 200, 200, 0, 0, *groups, 0);
+    else
+        page.RenderBitmap(b.bitmap, 0, 0, 200, 200, 0, 0, 0, -1);
+    return b.rgb(x, 200 - y);
+}
+
+bool close(uint32_t a, uint32_t b)
+{
+    for (int shift : {0, 8, 16})
+        if (std::abs((int)((a >> shift) & 0xFF) - (int)((b >> shift) & 0xFF)) > 3)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+TEST(LayerImport, APageBecomesContentOfTheLayer)
+{
+    struct Case {
+        int opacity;
+        uint8_t onTop;
+        uint32_t centre, corner;
+    };
+    const Case cases[] = {
+        {50, 1, 0x800080, 0xFF8080},   // half red over the blue square and over the paper
+        {100, 0, 0x0000FF, 0xFF0000},  // below everything: the blue square stays on top
+    };
+    for (const Case& c : cases) {
+        FixtureFolder folder;
+        auto source = openDocument(makeRawPdf(folder, "source.pdf", {
+            "<< /Type /Catalog /Pages 2 0 R >>",
+            "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>",
+            streamObject("", "1 0 0 rg 0 0 200 200 re f"),
+        }));
+        auto target = openDocument(importTarget(folder));
+        LayerTree tree(*target);
+        LayerConfig config;
+        config.opacity = c.opacity;
+        config.onTop = c.onTop;
+        {
+            VTQPDFPage from(source.get(), 0);
+            VTQPDFPage page(target.get(), 0);
+            EXPECT_EQ(page.ImportLayerFromPage(*tree.GetRootNode()->GetChild(0), from, config), 0);  // no group
+            ASSERT_EQ(page.ImportLayerFromPage(*tree.GetRootNode()->GetChild(1), from, config), 1);
+        }
+        EXPECT_TRUE(close(renderedAt(*target, 100, 100), c.centre)) << std::hex << renderedAt(*target, 100, 100);
+        EXPECT_TRUE(close(renderedAt(*target, 10, 10), c.corner)) << std::hex << renderedAt(*target, 10, 10);
+        std::vector<pdf_obj*> none;
+        EXPECT_EQ(renderedAt(*target, 10, 10, &none), 0xFFFFFFu);  // the import is content of the group
+        auto out = folder.file("imported.pdf");
+        ASSERT_TRUE(target->SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+        EXPECT_TRUE(qpdfCheck(out));
+        source.reset();
+    }
+}
+
+TEST(LayerImport, AnImageBecomesContentOfTheLayer)
+{
+    FixtureFolder folder;
+    auto jpeg = folder.file("green.jpg");
+    ToolResult made = runTool({"convert", "-size", "20x20", "xc:#00FF00", jpeg.string()});
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    auto target = openDocument(importTarget(folder));
+    LayerTree tree(*target);
+    LayerConfig config;
+    {
+        VTQPDFPage page(target.get(), 0);
+        EXPECT_EQ(page.ImportLayerFromImage(*tree.GetRootNode()->GetChild(1), folder.file("missing.jpg").c_str(),
+                                            nullptr, config), 0);
+        ASSERT_EQ(page.ImportLayerFromImage(*tree.GetRootNode()->GetChild(1), jpeg.c_str(), nullptr, config), 1);
+    }
+    VTQPDFPage page(target.get(), 0);
+    page.ParseContent();
+    TestBitmap b(200, 200);
+    page.RenderBitmap(b.bitmap, 0, 0, 200, 200, 0, 0, 0, -1);
+    int green = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x)
+            green += close(b.rgb(x, y), 0x00FF00);
+    EXPECT_GT(green, 100);
+    auto out = folder.file("imported.pdf");
+    ASSERT_TRUE(target->SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+    EXPECT_TRUE(qpdfCheck(out));
+}
