@@ -81,6 +81,30 @@ struct LayerDoc {
     }
 };
 
+std::string jsonRefs(const std::vector<int>& nums)
+{
+    std::string s;
+    for (int n : nums)
+        s += std::string(s.empty() ? "" : ", ") + "\"" + std::to_string(n) + " 0 R\"";
+    return "[" + s + "]";
+}
+
+// A copy of `source` whose default configuration has exactly `on` switched on, edited by qpdf.
+std::filesystem::path switchedByQpdf(const FixtureFolder& folder, const std::filesystem::path& source,
+                                     const std::vector<int>& on, const std::vector<int>& off)
+{
+    std::string all = jsonRefs({5, 6, 7, 8});
+    folder.writeFile("switch.json",
+        "{\"qpdf\": [{\"jsonversion\": 2, \"pushedinheritedpageresources\": false, \"calledgetallpages\": false,"
+        " \"maxobjectid\": 11}, {\"obj:1 0 R\": {\"value\": {\"/Type\": \"/Catalog\", \"/Pages\": \"2 0 R\","
+        " \"/OCProperties\": {\"/OCGs\": " + all + ", \"/D\": {\"/Order\": " + all + ", \"/ON\": " + jsonRefs(on) +
+        ", \"/OFF\": " + jsonRefs(off) + "}}}}}]}");
+    auto out = folder.file("switched.pdf");
+    ToolResult r = runTool({"qpdf", source.string(), "--update-from-json=" + folder.file("switch.json").string(), out.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    return out;
+}
+
 std::string refs(const std::vector<int>& nums)
 {
     std::string s;
@@ -102,7 +126,7 @@ TEST(LayerRender, MatchesPopplerOfTheFileWithThoseGroupsSwitchedOn)
         for (int n : {5, 6, 7, 8})
             if (std::find(on.begin(), on.end(), n) == on.end())
                 off.push_back(n);
-        auto switched = layerFixture(d.folder, "switched.pdf", refs(on), refs(off));
+        auto switched = switchedByQpdf(d.folder, d.folder.file("layers.pdf"), on, off);
         TestBitmap ours(200, 200);
         d.page->RenderLayerBitmap(ours.bitmap, 0, 0, 200, 200, 0, 0, d.groups(on), 0);
         EXPECT_LT(mismatch(ours, popplerRender(d.folder, switched, 72)), 0.002) << "groups on: " << refs(on);
