@@ -388,3 +388,22 @@ TEST(LayerImport, AnImageBecomesContentOfTheLayer)
     ASSERT_TRUE(target->SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
     EXPECT_TRUE(qpdfCheck(out));
 }
+
+TEST(LayerRemove, RemovingALayerTakesItsContentOffThePages)
+{
+    LayerDoc d;
+    d.page.reset();
+    LayerTree tree(*d.doc);
+    ASSERT_EQ(tree.GetRootNode()->CountChildren(), 4);
+    EXPECT_EQ(tree.GetRootNode()->RemoveChild(1), 1);  // L2
+    auto out = d.folder.file("removed.pdf");
+    ASSERT_TRUE(d.doc->SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+    EXPECT_TRUE(qpdfCheck(out));
+    PpmImage image = popplerRender(d.folder, out, 72);
+    EXPECT_EQ(image.at(35, 165), 0xFF0000u);   // L1 stays
+    EXPECT_EQ(image.at(95, 165), 0xFFFFFFu);   // L2 is gone
+    EXPECT_EQ(image.at(155, 165), 0xFFFFFFu);  // and what needed it
+    EXPECT_EQ(image.at(30, 40), 0x000000u);    // no group
+    ToolResult ocgs = runTool({"qpdf", "--show-object=1", out.string()});
+    EXPECT_EQ(ocgs.output.find("6 0 R"), std::string::npos) << ocgs.output;
+}
