@@ -1,0 +1,279 @@
+#include "KitTestHelpers.h"
+
+#include "document/TPDFDocument.h"
+#include "page/TPDFPage.h"
+#include "view/TPDFView.h"
+
+#include <QApplication>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using orlo::test::FixtureFolder;
+
+class Recorder : public TPDFViewDelegate {
+public:
+    int loaded = 0;
+    int pageChanges = 0;
+    void PDFViewDocumentDidLoaded(TPDFView*) override { ++loaded; }
+    void PDFViewCurrentPageDidChanged(TPDFView*) override { ++pageChanges; }
+};
+
+// Names of the view's notifications, in the order they arrive.
+class NameLog {
+public:
+    explicit NameLog(const void* object)
+        : m_token((kittest::drainMainQueue(), orlo::NotificationCenter::defaultCenter().addObserver(
+                      QString(), object, [this](const orlo::Notification& n) { names.push_back(n.name); })))
+    {
+    }
+    std::vector<QString> names;
+    int count(const char* name) const { return int(std::count(names.begin(), names.end(), QString::fromLatin1(name))); }
+
+private:
+    orlo::ObserverToken m_token;
+};
+
+class ViewTest : public ::testing::Test {
+protected:
+    std::shared_ptr<TPDFDocument> open(int pages, const std::string& name = "doc.pdf")
+    {
+        return TPDFDocument::createWithURL(kittest::qpath(kittest::makeDocument(folder, name, pages)));
+    }
+    void bind(TPDFView& view, const std::shared_ptr<TPDFDocument>& document)
+    {
+        view.resize(700, 900);
+        view.show();
+        view.setDocument(document);
+        kittest::drainMainQueue();
+    }
+    FixtureFolder folder;
+};
+
+TEST_F(ViewTest, BindingFitsTheWidthAndTracksTheCurrentPage)
+{
+    auto document = open(6);
+    TPDFView view;
+    auto recorder = std::make_shared<Recorder>();
+    view.setDelegate(recorder);
+    NameLog log(&view);
+    bind(view, document);
+    TPDFScrollView* scroll = view.pdfScrollView();
+    ASSERT_TRUE(scroll);
+    EXPECT_TRUE(scroll->isVisible());
+    EXPECT_EQ(recorder->loaded, 1);
+    EXPECT_EQ(log.count(TPDFViewDocumentChangedNotification), 1);
+    // Fit width: the content (page plus the two side margins) fills the width beside the scroller.
+    const double expected = (scroll->width() - scroll->verticalScrollBar()->sizeHint().width()) / (612.0 + 20);
+    EXPECT_NEAR(view.scaleFactor(), expected, 1e-9);
+    EXPECT_EQ(scroll->rectForCellAtIndex(1), QRectF(10, 10 + 792 + 10, 612, 792));
+    EXPECT_EQ(scroll->lineSpacing(), 10);
+
+    // Scrolling onto page 3 posts one page change; a small move on the same page none.
+    scroll->scrollPoint(QPointF(0, scroll->rectForCellAtIndex(3).y()));
+    kittest::drainMainQueue();
+    EXPECT_EQ(view.currentPageIndex(), 3);
+    EXPECT_EQ(recorder->pageChanges, 1);
+    scroll->scrollPoint(QPointF(0, scroll->rectForCellAtIndex(3).y() + 30));
+    kittest::drainMainQueue();
+    EXPECT_EQ(log.count(TPDFViewPageChangedNotification), 1);
+
+    // Binding the same document again does nothing.
+    view.setDocument(document);
+    kittest::drainMainQueue();
+    EXPECT_EQ(log.count(TPDFViewDocumentChangedNotification), 1);
+    view.setDocument(nullptr);
+    kittest::drainMainQueue();
+    EXPECT_EQ(log.count(TPDFViewDocumentChangedNotification), 2);
+}
+
+TEST_F(ViewTest, ScaleAndPageNotificationsArriveInOrder)
+{
+    auto document = open(6);
+    TPDFView view;
+    bind(view, document);
+    NameLog log(&view);
+    view.setScaleFactor(1.0);
+    view.goToPageIndex(4, false);
+    view.setScaleFactor(1.5);
+    kittest::drainMainQueue();
+    std::vector<QString> seen;
+    for (const QString& name : log.names)
+        if (name == QLatin1String(TPDFViewScaleChangedNotification) || name == QLatin1String(TPDFViewPageChangedNotification))
+            seen.push_back(name);
+    const std::vector<QString> expected{TPDFViewScaleChangedNotification, TPDFViewPageChangedNotification,
+                                        TPDFViewScaleChangedNotification};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(view.currentPageIndex(), 4);
+    EXPECT_FALSE(view.autoScales());
+}
+
+TEST_F(ViewTest, ZoomStepsAndLimits)
+{
+    auto document = open(1);
+    TPDFView view;
+    bind(view, document);
+    struct Case { double from; bool in; double to; };
+    for (const Case& c : {Case{1.0, true, 1.25}, Case{1.25, true, 1.56}, Case{3, true, 3.75}, Case{10, true, 14},
+                          Case{10.5, true, 100}, Case{1.0, false, 0.8}, Case{5, false, 3.5}, Case{20, false, 2},
+                          Case{0.12, false, 0.1}}) {
+        view.setScaleFactor(c.from);
+        c.in ? view.zoomIn() : view.zoomOut();
+        EXPECT_NEAR(view.scaleFactor(), c.to, 1e-6) << c.from << (c.in ? " in" : " out");
+    }
+    view.setScaleFactor(100);
+    EXPECT_FALSE(view.canZoomIn());
+    view.zoomIn();  // beeps only
+    EXPECT_DOUBLE_EQ(view.scaleFactor(), 100);
+    view.setScaleFactor(0.05);
+    EXPECT_DOUBLE_EQ(view.scaleFactor(), 0.1);
+    EXPECT_FALSE(view.canZoomOut());
+    EXPECT_EQ(view.scaleState(), 1);
+    EXPECT_TRUE(kittest::spinUntil([&] { return view.scaleState() == 2; }, 2000));
+}
+
+TEST_F(ViewTest, DisplayModesLayOutAndPageBreaksCanBeTurnedOff)
+{
+    auto document = open(5);
+    TPDFView view;
+    bind(view, document);
+    view.setAutoScales(false);
+    NameLog log(&view);
+    view.setDisplayTwoUp(true);
+    view.setDisplayTwoUp(true);
+    kittest::drainMainQueue();
+    EXPECT_EQ(log.count(TPDFViewDisplayModeChangedNotification), 1);
+    view.layoutDocumentView();
+    TPDFScrollView* scroll = view.pdfScrollView();
+    // Book layout (the default): page 0 alone, then pairs.
+    EXPECT_EQ(scroll->rectForCellAtIndex(1).y(), scroll->rectForCellAtIndex(2).y());
+    EXPECT_GT(scroll->rectForCellAtIndex(1).y(), scroll->rectForCellAtIndex(0).y());
+    view.setDisplaysAsBook(false);
+    view.layoutDocumentView();
+    EXPECT_EQ(scroll->rectForCellAtIndex(0).y(), scroll->rectForCellAtIndex(1).y());
+    view.setDisplayViewMode(0);
+    view.layoutDocumentView();
+    EXPECT_EQ(view.displayViewMode(), 0);
+    EXPECT_FALSE(scroll->isContinuous());
+    EXPECT_EQ(scroll->rectForCellAtIndex(3), QRectF(10, 10, 612, 792));
+    view.setDisplayViewMode(3);
+    EXPECT_EQ(view.displayViewMode(), 3);
+    EXPECT_TRUE(view.isPageContinuous());
+    view.setDisplayViewMode(7);
+    EXPECT_EQ(view.displayViewMode(), 0);
+
+    view.setDisplayViewMode(1);
+    view.setDisplaysPageBreaks(false);
+    view.layoutDocumentView();
+    EXPECT_EQ(view.pageBreakMargins(), TPDFEdgeInsets{});
+    EXPECT_EQ(scroll->lineSpacing(), 0);
+    EXPECT_EQ(scroll->pdfContentInsets(), TPDFEdgeInsets{});
+    EXPECT_EQ(scroll->rectForCellAtIndex(1), QRectF(0, 792, 612, 792));
+    view.setDisplaysPageBreaks(true);
+    EXPECT_EQ(view.pageBreakMargins(), (TPDFEdgeInsets{10, 10, 10, 10}));
+}
+
+TEST_F(ViewTest, TargetPointIsBroughtIntoViewAtEveryPosition)
+{
+    auto document = open(6);
+    TPDFView view;
+    bind(view, document);
+    view.setScaleFactor(1.0);
+    TPDFScrollView* scroll = view.pdfScrollView();
+    const auto page = document->pageAtIndex(3);
+    const QRectF cell = scroll->rectForCellAtIndex(3);
+    const QPointF point(100, 300);  // page space, y up: 492 points below the page top
+    const QPointF shown = page->convertRectFromPage(QRectF(point, QSizeF(0.1, 0.1)), cell, view.displayBox()).topLeft();
+    ASSERT_NEAR(shown.y(), cell.y() + 792 - 300 - 0.1, 1e-6);
+    struct Case { int64_t position; double from, to; };  // where the point lands, as a share of the height
+    // At the top the clip's whole-point rounding may leave the point up to half a point above.
+    for (const Case& c : {Case{1, -0.01, 0.05}, Case{2, 0.9, 1.0}, Case{0, 0.4, 0.6}}) {
+        scroll->scrollPoint(QPointF(0, 0));
+        view.goToTargetPoint(point, page, c.position);
+        const QRectF visible = scroll->documentVisibleRect();
+        if (c.position != 1)
+            EXPECT_TRUE(visible.contains(shown)) << "position " << c.position;
+        const double share = (shown.y() - visible.y()) / visible.height();
+        EXPECT_GE(share, c.from) << c.position;
+        EXPECT_LE(share, c.to) << c.position;
+    }
+    scroll->scrollPoint(QPointF(0, 5000));
+    view.goToTargetPoint(QPointF(0, 0), page, 1);
+    EXPECT_EQ(scroll->documentVisibleRect().y(), cell.y());
+}
+
+TEST_F(ViewTest, PageNavigationAndHistory)
+{
+    struct Case { int pages; bool twoUp, book; int64_t current; bool next, previous, last; };
+    for (const Case& c : {Case{5, false, false, 4, false, true, false}, Case{4, true, false, 2, false, true, false},
+                          Case{4, true, false, 1, true, false, true}, Case{4, true, true, 0, true, false, true},
+                          Case{5, false, false, 0, true, false, true}}) {
+        auto document = open(c.pages, "nav" + std::to_string(c.pages) + ".pdf");
+        TPDFView view;
+        view.setDocument(document);
+        view.setDisplayTwoUp(c.twoUp);
+        view.setDisplaysAsBook(c.book);
+        view.setCurrentPageIndex(c.current);
+        EXPECT_EQ(view.canGoToNextPage(), c.next) << c.pages << c.twoUp << c.book << c.current;
+        EXPECT_EQ(view.canGoToPreviousPage(), c.previous) << c.pages << c.twoUp << c.book << c.current;
+        EXPECT_EQ(view.canGoToLastPage(), c.last) << c.pages << c.twoUp << c.book << c.current;
+    }
+    auto document = open(4, "two-up.pdf");
+    TPDFView view;
+    view.setDisplayTwoUp(true);
+    view.setDisplaysAsBook(false);
+    bind(view, document);
+    EXPECT_FALSE(view.canGoBack());
+    EXPECT_FALSE(view.canGoForward());
+    view.setCurrentPageIndex(1);
+    view.goToNextPage();
+    EXPECT_EQ(view.historyPageIndexs().last().value("Page").toLongLong(), 3);
+
+    TPDFView list;
+    auto five = open(5, "history.pdf");
+    bind(list, five);
+    list.historyPageIndexs() = {{{"Page", 0}}, {{"Page", 1}}, {{"Page", 2}}};
+    list.setMinHistoryIndex(3);
+    list.goBack();
+    kittest::drainMainQueue();
+    EXPECT_EQ(list.minHistoryIndex(), 2);
+    EXPECT_EQ(list.currentPageIndex(), 1);
+    EXPECT_TRUE(list.canGoForward());
+    list.goForward();
+    kittest::drainMainQueue();
+    EXPECT_EQ(list.currentPageIndex(), 2);
+    list.goToNextPage();
+    EXPECT_EQ(list.historyPageIndexs().size(), 4);
+    EXPECT_EQ(list.minHistoryIndex(), 4);
+}
+
+TEST_F(ViewTest, VisiblePagesRenderOffTheGuiThreadAndReportIt)
+{
+    auto document = open(3);
+    TPDFView view;
+    NameLog log(&view);
+    bind(view, document);
+    ASSERT_TRUE(kittest::spinUntil([&] {
+        for (TPDFScrollViewCell* cell : view.pdfScrollView()->visibleCells())
+            if (auto* page = qobject_cast<TPDFPageView*>(cell); page && page->pageLayer()->isComplete())
+                return true;
+        return false;
+    }));
+    kittest::drainMainQueue();
+    EXPECT_GE(log.count(TPDFViewPageContentDidBeginRenderingNotification), 1);
+    EXPECT_GE(log.count(TPDFViewPageContentDidEndRenderingNotification), 1);
+    EXPECT_EQ(view.visiblePages().front(), document->pageAtIndex(0));
+    // The drawn page has its text: some dark pixels near its top left.
+    const QImage shot = view.grab().toImage();
+    bool dark = false;
+    for (int y = 0; y < shot.height() / 3 && !dark; ++y)
+        for (int x = 0; x < shot.width() / 2 && !dark; ++x)
+            dark = qGray(shot.pixel(x, y)) < 60;
+    EXPECT_TRUE(dark);
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+#include "document/TPDFKit.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+// The view tests need widgets; otherwise as the other kit tests: caches and settings of their own.
+int main(int argc, char** argv)
+{
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/orlo-kit-view-XXXXXX";
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("mkdtemp failed");
+    setenv("XDG_CACHE_HOME", (pattern + "/cache").c_str(), 1);
+    setenv("ORLO_SETTINGS_FILE", (pattern + "/settings.conf").c_str(), 1);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    TPDFKit::sharedInstance();
+    ::testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+    std::filesystem::remove_all(pattern);
+    return result;
+}

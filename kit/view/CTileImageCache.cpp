@@ -1,0 +1,105 @@
+#include "view/CTileImageCache.h"
+
+namespace {
+int64_t imageBytes(const QImage& image) { return int64_t(image.bytesPerLine()) * image.height(); }
+}  // namespace
+
+CTileImageCache& CTileImageCache::sharedCache()
+{
+    static CTileImageCache cache;
+    return cache;
+}
+
+std::optional<QImage> CTileImageCache::imageForKey(const Key& key)
+{
+    std::lock_guard lock(m_mutex);
+    auto it = m_entries.find(key);
+    if (it == m_entries.end())
+        return std::nullopt;
+    m_lru.splice(m_lru.begin(), m_lru, it->second.position);
+    return it->second.image;
+}
+
+void CTileImageCache::setImage(const QImage& image, const Key& key)
+{
+    if (image.isNull())
+        return;
+    std::lock_guard lock(m_mutex);
+    if (auto it = m_entries.find(key); it != m_entries.end())
+        eraseLocked(it);
+    const int64_t bytes = imageBytes(image);
+    if (bytes > m_budget)
+        return;
+    m_lru.push_front(key);
+    m_entries.emplace(key, Entry{image, m_lru.begin()});
+    m_bytes += bytes;
+    evictLocked();
+}
+
+void CTileImageCache::eraseLocked(std::map<Key, Entry>::iterator it)
+{
+    m_bytes -= imageBytes(it->second.image);
+    m_lru.erase(it->second.position);
+    m_entries.erase(it);
+}
+
+void CTileImageCache::evictLocked()
+{
+    while (m_bytes > m_budget && !m_lru.empty())
+        eraseLocked(m_entries.find(m_lru.back()));
+}
+
+void CTileImageCache::removeImageForFilePath(const QString& filePath)
+{
+    std::lock_guard lock(m_mutex);
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        auto next = std::next(it);
+        if (it->first.filePath == filePath)
+            eraseLocked(it);
+        it = next;
+    }
+}
+
+void CTileImageCache::removeImagesForDocument(const QString& filePath, uint64_t documentToken)
+{
+    std::lock_guard lock(m_mutex);
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        auto next = std::next(it);
+        if (it->first.filePath == filePath && it->first.documentToken == documentToken)
+            eraseLocked(it);
+        it = next;
+    }
+}
+
+void CTileImageCache::removeAll()
+{
+    std::lock_guard lock(m_mutex);
+    m_entries.clear();
+    m_lru.clear();
+    m_bytes = 0;
+}
+
+int64_t CTileImageCache::byteBudget() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_budget;
+}
+
+void CTileImageCache::setByteBudget(int64_t bytes)
+{
+    std::lock_guard lock(m_mutex);
+    m_budget = std::max<int64_t>(0, bytes);
+    evictLocked();
+}
+
+int64_t CTileImageCache::bytesHeld() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_bytes;
+}
+
+size_t CTileImageCache::count() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_entries.size();
+}

@@ -1,0 +1,352 @@
+#include "view/TPDFPageView.h"
+
+#include "document/TPDFDocument.h"
+#include "page/TPDFPage.h"
+#include "platform/MainQueue.h"
+#include "platform/pdf/PDFPage.h"
+#include "view/TPDFView.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+
+#include <cmath>
+
+namespace {
+
+double backingScale()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->devicePixelRatio() : 1.0;
+}
+
+// The kit's bookmark badge: a small ribbon.
+QImage bookmarkBadge()
+{
+    QImage image(14, 22, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.moveTo(0, 0);
+    path.lineTo(14, 0);
+    path.lineTo(14, 22);
+    path.lineTo(7, 16);
+    path.lineTo(0, 22);
+    path.closeSubpath();
+    painter.fillPath(path, QColor(230, 70, 60));
+    return image;
+}
+
+}  // namespace
+
+TPDFPageView::TPDFPageView(const QString& reuseIdentifier, QWidget* parent) : TPDFScrollViewCell(reuseIdentifier, parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+TPDFPageView::~TPDFPageView()
+{
+    *m_alive = false;
+    if (m_pageLayer) {
+        m_pageLayer->cancelRendering();
+        m_pageLayer->setLoadingDelegate(nullptr);
+    }
+    if (m_annotationLayer)
+        m_annotationLayer->setLoadingDelegate(nullptr);
+}
+
+std::optional<QColor> TPDFPageView::readingBackground(int64_t displayMode, const QColor& custom)
+{
+    switch (displayMode) {
+    case 1:
+        return QColor(Qt::black);
+    case 2:
+        return QColor(246, 237, 207);
+    case 3:
+        return QColor(204, 233, 206);
+    case 4:
+        return custom;
+    default:
+        return std::nullopt;
+    }
+}
+
+void TPDFPageView::setPdfView(TPDFView* view)
+{
+    if (view == m_pdfView)
+        return;
+    m_pdfView = view;
+    if (view)
+        setRenderMode(view->renderMode());
+}
+
+void TPDFPageView::setRenderMode(int64_t mode)
+{
+    // The GPU page view comes later; in its mode the cell keeps only the annotation layer.
+    if (mode != 2) {
+        if (!m_motalLayer)
+            m_motalLayer = std::make_unique<TPDFPageMotalLayer>();
+        if (!m_pageLayer) {
+            m_pageLayer = std::make_unique<TPDFPageLayer>(this);
+            m_pageLayer->setLoadingDelegate(this);
+        }
+    }
+    if (!m_annotationLayer) {
+        m_annotationLayer = std::make_unique<TPDFAnnotationLayer>(this);
+        m_annotationLayer->setContentsScale(backingScale());
+        if (mode != 2)
+            m_annotationLayer->setLoadingDelegate(this);
+    }
+}
+
+void TPDFPageView::setPage(const std::shared_ptr<TPDFPage>& page)
+{
+    if (page == m_page)
+        return;
+    if (m_pageLayer)
+        m_pageLayer->clearContents();
+    m_page = page;
+    m_pageIndex = page ? int64_t(page->pageIndexInteger()) : 0;
+    setNeedsDisplayPageLayer();
+    setNeedsDisplayAnnotationLayer();
+    updateBookmark();
+}
+
+void TPDFPageView::setPdfPage(const std::shared_ptr<orlo::PDFPage>& page)
+{
+    if (page == m_pdfPage)
+        return;
+    m_pdfPage = page;
+    if (!page || !m_motalLayer || !m_motalLayer->image().isNull())
+        return;
+    const uint64_t generation = ++m_placeholderGeneration;
+    std::weak_ptr<bool> alive = m_alive;
+    orlo::GlobalQueue::async([this, alive, generation, page] {
+        QImage image = page->imageForBox(orlo::PDFDisplayBox::MediaBox, 0.5, Qt::white);
+        orlo::MainQueue::async([this, alive, generation, page, image] {
+            if (alive.expired() || generation != m_placeholderGeneration || page != m_pdfPage || !m_motalLayer)
+                return;
+            m_motalLayer->setImage(image);
+            update();
+        });
+    });
+}
+
+void TPDFPageView::setNeedsDisplayPageLayer()
+{
+    if (m_pdfView && m_pdfView->renderMode() == 2) {
+        update();
+        return;
+    }
+    if (m_pageLayer)
+        m_pageLayer->clearContents();
+    updateVisibleRect();
+    update();
+}
+
+void TPDFPageView::setNeedsDisplayDrawPageLayer() { setNeedsDisplayPageLayer(); }
+
+double TPDFPageView::annotationContentsScale(bool capped) const
+{
+    const double b = backingScale();
+    const double f = m_pdfView ? m_pdfView->scaleFactor() : 1;
+    const double scale = std::max(b, std::ceil(f) * b);
+    return capped ? std::min(scale, 20.0) : scale;
+}
+
+void TPDFPageView::setNeedsDisplayAnnotationLayer()
+{
+    if (m_annotationLayer)
+        m_annotationLayer->setContentsScale(annotationContentsScale(true));
+    update();
+}
+
+void TPDFPageView::setNeedsDisplayAnnotationLayerInRect(const QRectF& pageRect)
+{
+    if (m_annotationLayer)
+        m_annotationLayer->setContentsScale(annotationContentsScale(false));
+    update(convertRectFromPage(pageRect).toAlignedRect().adjusted(-1, -1, 1, 1));
+}
+
+void TPDFPageView::setNeedsDisplayAnnotationLayerOnBoundsChange(bool value)
+{
+    if (m_annotationLayer) {
+        m_annotationLayer->setContentsScale(annotationContentsScale(false));
+        m_annotationLayer->setNeedsDisplayOnBoundsChange(value);
+    }
+}
+
+void TPDFPageView::updateHighlightAnnotationLayer() { setNeedsDisplayPageLayer(); }
+
+void TPDFPageView::renderNeedReset(bool reset)
+{
+    if (reset)
+        updateBookmark();
+}
+
+void TPDFPageView::updateVisibleRect()
+{
+    if (!m_pageLayer || !m_pdfView || !parentWidget() || isHidden())
+        return;
+    const QRect visible = geometry().intersected(parentWidget()->rect()).translated(-pos());
+    const double dpr = devicePixelRatioF();
+    const double magnification = frame().width() > 0 ? width() / frame().width() : 1;
+    m_pageLayer->updateTiles(visible, magnification * dpr, dpr);
+}
+
+bool TPDFPageView::isLayerFinshedDisplay() const
+{
+    std::lock_guard lock(m_lock);
+    if (!m_pageLayer || !m_annotationLayer)
+        return true;
+    const bool both = m_pageLayer->hasContents() && m_annotationLayer->hasContents();
+    return !(both && (m_pageLayer->loadingCount() > 0 || m_annotationLayer->loadingCount() > 0));
+}
+
+void TPDFPageView::updateBookmark()
+{
+    if (m_bookmarkImageView) {
+        m_bookmarkImageView->deleteLater();
+        m_bookmarkImageView = nullptr;
+    }
+    const auto document = m_page ? m_page->document() : nullptr;
+    if (!document)
+        return;
+    std::weak_ptr<bool> alive = m_alive;
+    const auto page = m_page;
+    document->bookmarkForPageIndex(uint64_t(m_pageIndex), [this, alive, page](const std::shared_ptr<TPDFBookmark>& bookmark) {
+        if (alive.expired() || !bookmark || page != m_page || m_bookmarkImageView)
+            return;
+        QImage image;
+        if (TPDFView* view = m_pdfView)
+            if (auto delegate = view->delegate())
+                image = delegate->PDFViewAsBookBookmark().value_or(QImage());
+        if (image.isNull())
+            image = bookmarkBadge();
+        auto* badge = new QLabel(this);
+        badge->setPixmap(QPixmap::fromImage(image));
+        badge->setGeometry(width() - image.width() - 25, 0, image.width(), image.height());
+        badge->show();
+        m_bookmarkImageView = badge;
+    });
+}
+
+void TPDFPageView::resizeEvent(QResizeEvent* event)
+{
+    TPDFScrollViewCell::resizeEvent(event);
+    if (m_bookmarkImageView)
+        m_bookmarkImageView->move(width() - m_bookmarkImageView->width() - 25, 0);
+}
+
+void TPDFPageView::clearUp()
+{
+    if (m_pageLayer) {
+        m_pageLayer->cancelRendering();
+        m_pageLayer->setLoadingDelegate(nullptr);
+    }
+}
+
+QTransform TPDFPageView::pageToCellTransform() const
+{
+    if (!m_page || !m_pdfView)
+        return {};
+    return m_page->transformForBox(m_pdfView->displayBox(), QRectF(QPointF(0, 0), QSizeF(size())));
+}
+
+QRectF TPDFPageView::convertRectFromPage(const QRectF& rect) const
+{
+    if (!m_page)
+        return rect;
+    return pageToCellTransform().mapRect(rect);
+}
+
+QPointF TPDFPageView::convertPointFromPage(const QPointF& point) const
+{
+    if (!m_page)
+        return point;
+    return pageToCellTransform().map(point);
+}
+
+QRectF TPDFPageView::convertRectToPage(const QRectF& rect) const
+{
+    if (!m_page)
+        return rect;
+    return pageToCellTransform().inverted().mapRect(rect);
+}
+
+QPointF TPDFPageView::convertPointToPage(const QPointF& point) const
+{
+    if (!m_page)
+        return point;
+    return pageToCellTransform().inverted().map(point);
+}
+
+void TPDFPageView::didRemoveFromSuperview()
+{
+    if (m_page)
+        m_page->cancelDrawImage();
+    if (m_pageLayer)
+        m_pageLayer->clearContents();
+    if (m_annotationLayer)
+        m_annotationLayer->clearContents();
+    if (m_motalLayer)
+        m_motalLayer->setImage({});
+    ++m_placeholderGeneration;
+    m_page.reset();
+    m_pdfPage.reset();
+}
+
+void TPDFPageView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    std::optional<QColor> background;
+    if (m_pdfView)
+        background = readingBackground(m_pdfView->displayMode(), m_pdfView->displayModeCustomColor());
+    painter.fillRect(rect(), background.value_or(Qt::white));
+    if (m_motalLayer && !(m_pageLayer && m_pageLayer->isComplete()))
+        m_motalLayer->drawInContext(&painter, QRectF(rect()));
+    if (m_pageLayer)
+        m_pageLayer->drawInContext(&painter, devicePixelRatioF());
+    if (m_annotationLayer)
+        m_annotationLayer->drawInContext(&painter, QRectF(event->rect()));
+}
+
+void TPDFPageView::keyPressEvent(QKeyEvent* event)
+{
+    if (m_pdfView)
+        QCoreApplication::sendEvent(m_pdfView, event);
+    if (!event->isAccepted())
+        TPDFScrollViewCell::keyPressEvent(event);
+}
+
+void TPDFPageView::PDFViewPageContentLayerDidBeginRendering(TPDFPageView*)
+{
+    if (m_loadingDelegate)
+        m_loadingDelegate->PDFViewPageContentLayerDidBeginRendering(this);
+}
+
+void TPDFPageView::PDFViewPageContentLayerDidEndRendering(TPDFPageView*)
+{
+    if (m_motalLayer && m_pageLayer && m_pageLayer->isComplete() && !m_motalLayer->image().isNull()) {
+        m_motalLayer->setImage({});
+        update();
+    }
+    if (m_loadingDelegate)
+        m_loadingDelegate->PDFViewPageContentLayerDidEndRendering(this);
+}
+
+void TPDFPageView::PDFViewPageAnnotationLayerDidBeginRendering(TPDFPageView*)
+{
+    if (m_loadingDelegate)
+        m_loadingDelegate->PDFViewPageAnnotationLayerDidBeginRendering(this);
+}
+
+void TPDFPageView::PDFViewPageAnnotationLayerDidEndRendering(TPDFPageView*)
+{
+    if (m_loadingDelegate)
+        m_loadingDelegate->PDFViewPageAnnotationLayerDidEndRendering(this);
+}

@@ -1,0 +1,998 @@
+#include "view/TPDFView.h"
+
+#include "annotations/TPDFAnnotation.h"
+#include "document/TPDFDocument.h"
+#include "editors/TPDFUnlockViewController.h"
+#include "page/TPDFPage.h"
+#include "platform/MainQueue.h"
+#include "platform/NotificationCenter.h"
+#include "platform/pdf/PDFDocument.h"
+#include "queues/CTaskQueueManager.h"
+#include "view/CMetalShared.h"
+#include "view/CPageImageRefCache.h"
+#include "view/CTileImageCache.h"
+#include "core/page/VTQPDFPage.h"
+
+#include <QApplication>
+#include <QProgressBar>
+#include <QResizeEvent>
+#include <QTimer>
+
+#include <atomic>
+#include <cmath>
+
+namespace {
+std::atomic<uint64_t> g_cacheTokens{0};
+}
+
+TPDFView::TPDFView(QWidget* parent) : QWidget(parent)
+{
+    // The initial values are those of the member declarations.
+    std::weak_ptr<bool> alive = m_alive;
+    m_unlockObserver = std::make_unique<orlo::ObserverToken>(orlo::NotificationCenter::defaultCenter().addObserver(
+        QString::fromLatin1(TPDFDocumentDidUnlockNotification), nullptr, [this, alive](const orlo::Notification& n) {
+            const void* object = n.object;
+            // Delivered on the posting thread; the view is touched on the GUI thread only.
+            orlo::MainQueue::async([this, alive, object] {
+                if (!alive.expired())
+                    pdfDocumentDidUnlock(object);
+            });
+        }));
+    setAutoFillBackground(true);
+    setScrollState(2);
+    setScaleState(2);
+}
+
+TPDFView::~TPDFView()
+{
+    *m_alive = false;
+    m_scaleEndTimer.reset();
+    m_editRedraw.reset();
+    dropCachesForDocument();
+    m_unlockObserver.reset();
+    m_delegate.reset();
+    if (m_scrollView) {
+        m_scrollView->clear();
+        m_scrollView->setDataSource(nullptr);
+        m_scrollView->setDelegate(nullptr);
+    }
+}
+
+void TPDFView::postAsync(const char* name)
+{
+    orlo::NotificationCenter::defaultCenter().postToMain(QString::fromLatin1(name), this);
+}
+
+TPDFScrollView* TPDFView::pdfScrollView()
+{
+    if (!m_document || m_document->isLocked())
+        return nullptr;
+    if (!m_scrollView) {
+        auto* scroll = new TPDFScrollView(this);
+        scroll->hide();
+        scroll->setGeometry(rect());
+        scroll->setMaxMagnification(100);
+        scroll->setMinMagnification(0.1);
+        scroll->setDataSource(this);
+        scroll->setDelegate(this);
+        const TPDFEdgeInsets margins = pageBreakMargins();
+        scroll->setLineSpacing((margins.top + margins.bottom) / 2);
+        scroll->setInteritemSpacing((margins.left + margins.right) / 2);
+        scroll->setPdfContentInsets(margins);
+        scroll->setIsDoubleForLine(m_displayTwoUp);
+        scroll->setIsSingleForFirstLine(m_displaysAsBook);
+        scroll->setIsContinuous(m_displayDirection == 0);
+        scroll->setBackgroundColor(m_backgroundColor);
+        m_scrollView = scroll;
+    }
+    return m_scrollView;
+}
+
+TPDFUnlockViewController* TPDFView::unlockViewController()
+{
+    if (!m_unlockViewController) {
+        m_unlockViewController = new TPDFUnlockViewController(this);
+        m_unlockViewController->setGeometry(rect());
+    }
+    return m_unlockViewController;
+}
+
+bool TPDFView::isUnlockViewShown() const { return m_unlockViewController && m_unlockViewController->isVisible(); }
+
+QProgressBar* TPDFView::progressIndicator()
+{
+    if (!m_progressIndicator) {
+        auto* indicator = new QProgressBar(this);
+        indicator->setRange(0, 0);  // busy
+        indicator->setTextVisible(false);
+        indicator->setGeometry((width() - 100) / 2, (height() - 100) / 2, 100, 100);
+        m_progressIndicator = indicator;
+    }
+    return m_progressIndicator;
+}
+
+void TPDFView::removeUnlockView()
+{
+    if (m_unlockViewController) {
+        m_unlockViewController->hide();
+        m_unlockViewController->deleteLater();
+        m_unlockViewController = nullptr;
+    }
+}
+
+void TPDFView::dropCachesForDocument()
+{
+    if (!m_document)
+        return;
+    const QString path = m_document->documentPath();
+    CTileImageCache::sharedCache().removeImagesForDocument(path, m_cacheToken);
+    CPageImageRefCache::sharedCache().clearCacheForFilePath(path);
+}
+
+void TPDFView::setDocument(const std::shared_ptr<TPDFDocument>& document)
+{
+    if (document == m_document)
+        return;
+    dropCachesForDocument();
+    m_document = document;
+    m_pdfDocument = document ? document->pdfDocument() : nullptr;
+    ++m_binding;
+    m_cacheToken = ++g_cacheTokens;
+    if (!document) {
+        removeUnlockView();
+        m_load = Load::Empty;
+    } else if (document->isLocked()) {
+        if (m_scrollView) {
+            m_scrollView->clear();
+            m_scrollView->hide();
+        }
+        m_load = Load::Locked;
+        TPDFUnlockViewController* unlock = unlockViewController();
+        unlock->setGeometry(rect());
+        unlock->show();
+        unlock->raise();
+    } else if (document->pageCount() > 0) {
+        removeUnlockView();
+        loadUnlockedDocument();
+    } else {
+        m_load = Load::Empty;
+    }
+    postAsync(TPDFViewDocumentChangedNotification);
+}
+
+// Loads an unlocked document once per binding. With crop display the content of every page is
+// parsed on the engine queue first; the crop boxes, the annotation lists they refresh and the
+// display box then change on the GUI thread, and only then is the scroll view shown.
+void TPDFView::loadUnlockedDocument()
+{
+    if (!m_displayCrop) {
+        documentDidLoaded();
+        return;
+    }
+    m_load = Load::Cropping;
+    QProgressBar* indicator = progressIndicator();
+    indicator->show();
+    indicator->raise();
+    const uint64_t binding = m_binding;
+    const auto pages = m_document->pages();
+    std::weak_ptr<bool> alive = m_alive;
+    CTaskQueueManager::sharedManager()->submitAsyncTask([this, alive, binding, pages] {
+        for (const auto& page : pages)
+            if (page && page->page())
+                page->page()->ParseContent();
+        orlo::MainQueue::async([this, alive, binding] {
+            if (alive.expired() || binding != m_binding || m_load != Load::Cropping)
+                return;
+            if (m_progressIndicator) {
+                m_progressIndicator->hide();
+                m_progressIndicator->deleteLater();
+                m_progressIndicator = nullptr;
+            }
+            if (m_displayCrop) {
+                m_displayCrop = false;
+                setDisplayCrop(true);
+            }
+            documentDidLoaded();
+        });
+    });
+}
+
+void TPDFView::documentDidLoaded()
+{
+    TPDFScrollView* scroll = pdfScrollView();
+    if (!scroll)
+        return;
+    m_load = Load::Loaded;
+    scroll->setGeometry(rect());
+    scroll->show();
+    layoutDocumentView();
+    if (auto delegate = m_delegate.lock())
+        delegate->PDFViewDocumentDidLoaded(this);
+}
+
+bool TPDFView::unlockDocumentViewWithPassWord(const QString& password)
+{
+    if (!m_document || !m_document->unlockWithPassword(password))
+        return false;
+    removeUnlockView();
+    // The document's unlock notification follows; the binding state makes this the one load.
+    if (m_load == Load::Locked)
+        loadUnlockedDocument();
+    return true;
+}
+
+void TPDFView::pdfDocumentDidUnlock(const void* object)
+{
+    if (!m_document || object != m_document.get() || m_load != Load::Locked)
+        return;
+    removeUnlockView();
+    loadUnlockedDocument();
+}
+
+void TPDFView::layoutDocumentView()
+{
+    if (!m_document || m_document->isLocked())
+        return;
+    TPDFScrollView* scroll = pdfScrollView();
+    dropCachesForDocument();
+    m_document->clearCachePath();
+    const TPDFEdgeInsets margins = pageBreakMargins();
+    scroll->setIsContinuous(m_displayDirection == 0);
+    scroll->setIsDoubleForLine(m_displayTwoUp);
+    scroll->setIsSingleForFirstLine(m_displaysAsBook);
+    scroll->setLineSpacing((margins.top + margins.bottom) / 2);
+    scroll->setInteritemSpacing((margins.left + margins.right) / 2);
+    scroll->setPdfContentInsets(margins);
+    const QPointF origin = scroll->documentVisibleRect().topLeft();
+    scroll->reloadDataAtIndex(m_currentPageIndex);
+    if (!m_isPageContinuous)
+        scroll->scrollPoint(origin);
+    std::weak_ptr<bool> alive = m_alive;
+    QTimer::singleShot(300, this, [this] { updateRender(true); });
+}
+
+void TPDFView::setDisplayCrop(bool value)
+{
+    if (m_isEditing || value == m_displayCrop)
+        return;
+    if (value) {
+        if (m_document)
+            for (const auto& page : m_document->pages())
+                if (page)
+                    page->cropBounds();
+        m_displayBox = kTPDFDisplayBoxContentCrop;
+    } else {
+        m_displayBox = kTPDFDisplayBoxMediaBox;
+    }
+    m_displayCrop = value;
+}
+
+void TPDFView::setDisplayBox(TPDFDisplayBox box)
+{
+    if (box == m_displayBox)
+        return;
+    m_displayBox = box;
+    postAsync(TPDFViewDisplayBoxChangedNotification);
+}
+
+void TPDFView::setDisplayTwoUp(bool value)
+{
+    if (value == m_displayTwoUp)
+        return;
+    m_displayTwoUp = value;
+    postAsync(TPDFViewDisplayModeChangedNotification);
+}
+
+void TPDFView::setDisplaysAsBook(bool value)
+{
+    if (value == m_displaysAsBook)
+        return;
+    m_displaysAsBook = value;
+    postAsync(TPDFViewDisplayModeChangedNotification);
+}
+
+void TPDFView::setDisplayDirection(int64_t direction)
+{
+    if (direction == m_displayDirection)
+        return;
+    m_displayDirection = direction;
+    postAsync(TPDFViewDisplayModeChangedNotification);
+}
+
+void TPDFView::setPageBreakMargins(const TPDFEdgeInsets& margins)
+{
+    m_pageBreakMargins = margins;
+    layoutDocumentView();
+}
+
+void TPDFView::setBackgroundColor(const QColor& color)
+{
+    if (color == m_backgroundColor)
+        return;
+    m_backgroundColor = color;
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, color);
+    setPalette(palette);
+    if (m_scrollView)
+        m_scrollView->setBackgroundColor(color);
+}
+
+// --- scale and zoom ---
+
+bool TPDFView::autoScales() const { return m_scrollView && m_document && !m_document->isLocked() && m_scrollView->autoScales(); }
+
+void TPDFView::setAutoScales(bool value)
+{
+    if (TPDFScrollView* scroll = pdfScrollView())
+        scroll->setAutoScales(value);
+}
+
+double TPDFView::scaleFactor() const
+{
+    return (m_scrollView && m_document && !m_document->isLocked()) ? m_scrollView->magnification() : 0;
+}
+
+double TPDFView::minimumScaleFactor() const
+{
+    return (m_scrollView && m_document && !m_document->isLocked()) ? m_scrollView->minMagnification() : 0;
+}
+
+double TPDFView::maximumScaleFactor() const
+{
+    return (m_scrollView && m_document && !m_document->isLocked()) ? m_scrollView->maxMagnification() : 0;
+}
+
+bool TPDFView::canZoomIn() const { return scaleFactor() > 0 && scaleFactor() < maximumScaleFactor(); }
+bool TPDFView::canZoomOut() const { return scaleFactor() > 0 && scaleFactor() > minimumScaleFactor(); }
+
+void TPDFView::setScaleFactor(double factor, bool)
+{
+    TPDFScrollView* scroll = pdfScrollView();
+    setScaleState(1);
+    if (!scroll)
+        return;
+    scroll->setMagnification(std::min(factor, maximumScaleFactor()));
+    scroll->setAutoScales(false);
+    setNeedsDisplayAnnotationViewForVisiblePages();
+    updateRenderVisibleRect();
+    updateScaleEndTimer();
+}
+
+namespace {
+double zoomStep(double s, bool in)
+{
+    if (s <= 3)
+        return in ? 1.25 : 0.8;
+    if (s <= 10)
+        return in ? 1.4 : 0.7;
+    return in ? 10 : 0.1;
+}
+// Two decimals, as the zoom menu shows them.
+double roundedFactor(double value) { return double(QString::asprintf("%.2f", value).toFloat()); }
+}  // namespace
+
+void TPDFView::zoomIn()
+{
+    if (!canZoomIn()) {
+        QApplication::beep();
+        return;
+    }
+    const double s = scaleFactor();
+    setScaleFactor(s * zoomStep(s, true));
+    if (scaleFactor() > 100)
+        setScaleFactor(100);
+    setScaleFactor(roundedFactor(scaleFactor()), true);
+}
+
+void TPDFView::zoomOut()
+{
+    if (!canZoomOut()) {
+        QApplication::beep();
+        return;
+    }
+    const double s = scaleFactor();
+    setScaleFactor(s * zoomStep(s, false));
+    if (scaleFactor() < 0.1)
+        setScaleFactor(0.1);
+    setScaleFactor(roundedFactor(scaleFactor()), true);
+}
+
+void TPDFView::setScaleState(int64_t state)
+{
+    m_scaleState = state;
+    CMetalShared::metalShared().setScaleState(state);
+    if (state != 2)
+        CMetalShared::metalShared().setHandleType(2);
+}
+
+void TPDFView::setScrollState(int64_t state)
+{
+    m_scrollState = state;
+    CMetalShared::metalShared().setScrollState(state);
+}
+
+void TPDFView::updateScaleEndTimer()
+{
+    std::weak_ptr<bool> alive = m_alive;
+    m_scaleEndTimer = std::make_unique<orlo::DelayedTask>(200, [this, alive] {
+        if (!alive.expired())
+            scaleEnd();
+    });
+}
+
+void TPDFView::scaleEnd()
+{
+    setScaleState(2);
+    updateRenderVisibleRect();
+    QTimer::singleShot(50, this, [] { CMetalShared::metalShared().setHandleType(0); });
+}
+
+// --- redraw requests ---
+
+template <class F>
+void TPDFView::forVisiblePageViews(F f)
+{
+    if (!m_scrollView)
+        return;
+    for (TPDFScrollViewCell* cell : m_scrollView->visibleCells())
+        f(cell, qobject_cast<TPDFPageView*>(cell), qobject_cast<TPDFEditPageView*>(cell));
+}
+
+void TPDFView::setNeedsDisplayForVisiblePages()
+{
+    forVisiblePageViews([](TPDFScrollViewCell*, TPDFPageView* page, TPDFEditPageView* edit) {
+        if (page) {
+            page->setNeedsDisplayPageLayer();
+            page->setNeedsDisplayAnnotationLayer();
+        } else if (edit) {
+            edit->setNeedsDisplayPageLayer();
+            edit->setNeedsDisplayTextLayer();
+            if (edit->pageTextView())
+                edit->pageTextView()->setNeedsDisplayPage();
+        }
+    });
+}
+
+void TPDFView::setNeedsDisplayPageViewForVisiblePages()
+{
+    forVisiblePageViews([this](TPDFScrollViewCell*, TPDFPageView* page, TPDFEditPageView* edit) {
+        if (page) {
+            if (m_document) {
+                CTileImageCache::sharedCache().removeImagesForDocument(m_document->documentPath(), m_cacheToken);
+                page->setPage(m_document->pageAtIndex(uint64_t(page->pageIndex())));
+                page->setPdfPage(m_pdfDocument ? m_pdfDocument->pageAtIndex(page->pageIndex()) : nullptr);
+            }
+            page->setNeedsDisplayPageLayer();
+        } else if (edit) {
+            edit->setNeedsDisplayPageLayer();
+        }
+    });
+}
+
+void TPDFView::setNeedsDisplayAnnotationViewForVisiblePages()
+{
+    const double scale = scaleFactor();
+    forVisiblePageViews([scale](TPDFScrollViewCell*, TPDFPageView* page, TPDFEditPageView* edit) {
+        if (page) {
+            page->setNeedsDisplayAnnotationLayer();
+        } else if (edit) {
+            edit->setContentScaleFactor(scale);
+            edit->setNeedsDisplayPageLayer();
+        }
+    });
+}
+
+void TPDFView::updateHighLightAnnotationView()
+{
+    const double scale = scaleFactor();
+    forVisiblePageViews([scale](TPDFScrollViewCell*, TPDFPageView* page, TPDFEditPageView* edit) {
+        if (page) {
+            page->updateHighlightAnnotationLayer();
+        } else if (edit) {
+            edit->setPageLayerContentsScale(scale);
+            edit->updateHighlightAnnotationLayer();
+        }
+    });
+}
+
+void TPDFView::setNeedsDisplayForPage(const std::shared_ptr<TPDFPage>& target)
+{
+    if (!target)
+        return;
+    forVisiblePageViews([&](TPDFScrollViewCell*, TPDFPageView* page, TPDFEditPageView* edit) {
+        if (page && page->page() == target) {
+            page->setNeedsDisplayPageLayer();
+            page->setNeedsDisplayAnnotationLayer();
+        } else if (edit && edit->page() == target) {
+            edit->setNeedsDisplayPageLayer();
+            edit->setNeedsDisplayTextLayer();
+            if (edit->pageTextView())
+                edit->pageTextView()->setNeedsDisplayPage();
+        }
+    });
+}
+
+void TPDFView::setNeedsDisplayPageViewForPage(const std::shared_ptr<TPDFPage>& target)
+{
+    if (!target)
+        return;
+    forVisiblePageViews([&](TPDFScrollViewCell*, TPDFPageView* page, TPDFEditPageView* edit) {
+        if (page && page->page() == target)
+            page->setNeedsDisplayPageLayer();
+        else if (edit && edit->page() == target)
+            edit->setNeedsDisplayPageLayer();
+    });
+}
+
+void TPDFView::setNeedsDisplayAnnotationViewForPage(const std::shared_ptr<TPDFPage>& target)
+{
+    if (!target)
+        return;
+    forVisiblePageViews([&](TPDFScrollViewCell*, TPDFPageView* page, TPDFEditPageView*) {
+        if (page && page->page() == target)
+            page->setNeedsDisplayAnnotationLayer();
+    });
+}
+
+void TPDFView::setNeedsDisplayAnnotationViewForPage(const std::shared_ptr<TPDFPage>& target,
+                                                    const std::shared_ptr<TPDFAnnotation>& annotation)
+{
+    if (!target)
+        return;
+    const QRectF rect = annotation ? annotation->bounds() : QRectF(QPointF(0, 0), target->size());
+    forVisiblePageViews([&](TPDFScrollViewCell*, TPDFPageView* page, TPDFEditPageView*) {
+        if (page && page->page() == target)
+            page->setNeedsDisplayAnnotationLayerInRect(rect);
+    });
+}
+
+void TPDFView::updateHighLightAnnotationViewForPage(const std::shared_ptr<TPDFPage>& target)
+{
+    if (!target)
+        return;
+    forVisiblePageViews([&](TPDFScrollViewCell*, TPDFPageView* page, TPDFEditPageView*) {
+        if (page && page->page() == target)
+            page->updateHighlightAnnotationLayer();
+    });
+}
+
+void TPDFView::setNeedsDisplayDrawPage(const std::shared_ptr<TPDFPage>& target)
+{
+    if (!target)
+        return;
+    forVisiblePageViews([&](TPDFScrollViewCell*, TPDFPageView* page, TPDFEditPageView* edit) {
+        if (page && page->page() == target)
+            page->setNeedsDisplayDrawPageLayer();
+        else if (edit && edit->page() == target)
+            edit->setNeedsDisplayPageLayer();
+    });
+}
+
+void TPDFView::updateRender(bool reset)
+{
+    if (reset && m_document)
+        m_document->refreshPageData();
+    forVisiblePageViews([&](TPDFScrollViewCell*, TPDFPageView* page, TPDFEditPageView*) {
+        if (!page)
+            return;
+        if (reset && m_document)
+            page->setPage(m_document->pageAtIndex(uint64_t(page->pageIndex())));
+        page->renderNeedReset(reset);
+    });
+}
+
+void TPDFView::updateRenderVisibleRect()
+{
+    forVisiblePageViews([](TPDFScrollViewCell*, TPDFPageView* page, TPDFEditPageView*) {
+        if (page)
+            page->updateVisibleRect();
+    });
+}
+
+void TPDFView::updateRenderItemVisibleCell(bool reset)
+{
+    if (!m_scrollView)
+        return;
+    for (TPDFScrollViewCell* cell : m_scrollView->itemVisibleCells())
+        if (auto* page = qobject_cast<TPDFPageView*>(cell))
+            page->renderNeedReset(reset);
+}
+
+void TPDFView::editNeedsDisplayPageLayer()
+{
+    if (!m_isEditing)
+        return;
+    forVisiblePageViews([](TPDFScrollViewCell*, TPDFPageView*, TPDFEditPageView* edit) {
+        if (edit)
+            edit->setNeedsDisplayPageTileLayer();
+    });
+}
+
+bool TPDFView::isFinshedDisplay()
+{
+    bool finished = true;
+    forVisiblePageViews([&](TPDFScrollViewCell*, TPDFPageView* page, TPDFEditPageView* edit) {
+        if (!finished)
+            return;
+        if (m_isEditing && edit)
+            finished = edit->isLayerFinshedDisplay();
+        else if (!m_isEditing && page)
+            finished = page->isLayerFinshedDisplay();
+    });
+    return finished;
+}
+
+void TPDFView::clearScrollCache()
+{
+    if (m_scrollView)
+        m_scrollView->clear();
+}
+
+void TPDFView::drawAnnotation(const std::shared_ptr<TPDFAnnotation>&, QPainter*)
+{
+    // Annotation appearances are drawn by the annotation classes once they can draw themselves
+    // into a painter; until then the page content carries the page's own appearance streams.
+}
+
+// --- navigation and display utilities ---
+
+std::shared_ptr<TPDFPage> TPDFView::currentPage() const
+{
+    return m_document ? m_document->pageAtIndex(uint64_t(m_currentPageIndex)) : nullptr;
+}
+
+std::vector<std::shared_ptr<TPDFPage>> TPDFView::visiblePages()
+{
+    std::vector<std::shared_ptr<TPDFPage>> pages;
+    forVisiblePageViews([&](TPDFScrollViewCell*, TPDFPageView* page, TPDFEditPageView*) {
+        if (page && page->page())
+            pages.push_back(page->page());
+    });
+    return pages;
+}
+
+void TPDFView::setDisplayViewMode(int64_t mode)
+{
+    m_isPageContinuous = false;
+    switch (mode) {
+    case 1:
+        if (m_displayDirection == 1)
+            m_isPageContinuous = true;
+        setDisplayTwoUp(false);
+        setDisplayDirection(0);
+        break;
+    case 2:
+        setDisplayTwoUp(true);
+        setDisplaysAsBook(false);
+        setDisplayDirection(1);
+        break;
+    case 3:
+        if (m_displayDirection == 1)
+            m_isPageContinuous = true;
+        setDisplayTwoUp(true);
+        setDisplaysAsBook(false);
+        setDisplayDirection(0);
+        break;
+    default:
+        setDisplayTwoUp(false);
+        setDisplayDirection(1);
+        break;
+    }
+}
+
+bool TPDFView::canGoToNextPage() const
+{
+    if (!m_document || m_document->isLocked())
+        return false;
+    const int64_t c = m_currentPageIndex, n = int64_t(m_document->pageCount());
+    int64_t s = 1;
+    if (m_displayTwoUp)
+        s = m_displaysAsBook ? (c % 2 == 1 ? 2 : 1) : (c % 2 == 0 ? 2 : 1);
+    return c + s < n;
+}
+
+bool TPDFView::canGoToPreviousPage() const
+{
+    if (!m_document || m_document->isLocked())
+        return false;
+    return (m_displayTwoUp && !m_displaysAsBook) ? m_currentPageIndex > 1 : m_currentPageIndex > 0;
+}
+
+bool TPDFView::canGoToLastPage() const
+{
+    if (!m_document || m_document->isLocked())
+        return false;
+    const int64_t c = m_currentPageIndex, n = int64_t(m_document->pageCount());
+    int64_t f = 0;
+    if (m_displayTwoUp)
+        f = m_displaysAsBook ? (c % 2 == 1 ? 1 : 0) : (c % 2 == 0 ? 1 : 0);
+    return c + f < n - 1;
+}
+
+QList<QVariantMap>& TPDFView::historyPageIndexs()
+{
+    if (!m_history) {
+        m_history = QList<QVariantMap>{QVariantMap{{QStringLiteral("Page"), qlonglong(m_currentPageIndex)}}};
+        m_minHistoryIndex = 1;
+    }
+    return *m_history;
+}
+
+bool TPDFView::canGoBack()
+{
+    if (!m_document || m_document->isLocked())
+        return false;
+    return m_minHistoryIndex > 1;
+}
+
+bool TPDFView::canGoForward()
+{
+    if (!m_document || m_document->isLocked())
+        return false;
+    const int64_t entries = historyPageIndexs().size();  // creates the history and its position first
+    return m_minHistoryIndex < entries;
+}
+
+void TPDFView::recordMove(int64_t target)
+{
+    historyPageIndexs().append(QVariantMap{{QStringLiteral("Page"), qlonglong(target)}});
+    m_minHistoryIndex = historyPageIndexs().size();
+    goToPageIndex(target, true);
+    postAsync(TPDFViewChangedHistoryNotification);
+}
+
+void TPDFView::goToNextPage()
+{
+    if (!canGoToNextPage())
+        return;
+    const int64_t c = m_currentPageIndex, n = int64_t(m_document->pageCount());
+    const int64_t target = (m_displayTwoUp && c + 2 < n) ? c + 2 : c + 1;
+    if (target >= n)
+        return;
+    recordMove(target);
+}
+
+void TPDFView::goToPreviousPage()
+{
+    if (!canGoToPreviousPage())
+        return;
+    const int64_t c = m_currentPageIndex;
+    recordMove((m_displayTwoUp && c >= 2) ? c - 2 : c - 1);
+}
+
+void TPDFView::goToFirstPage()
+{
+    if (canGoToFirstPage())
+        recordMove(0);
+}
+
+void TPDFView::goToLastPage()
+{
+    if (canGoToLastPage())
+        recordMove(int64_t(m_document->pageCount()) - 1);
+}
+
+void TPDFView::goBack()
+{
+    if (!canGoBack())
+        return;
+    --m_minHistoryIndex;
+    goToPageIndex(historyPageIndexs().at(m_minHistoryIndex - 1).value(QStringLiteral("Page")).toLongLong(), true);
+    postAsync(TPDFViewChangedHistoryNotification);
+}
+
+void TPDFView::goForward()
+{
+    if (!canGoForward())
+        return;
+    ++m_minHistoryIndex;
+    goToPageIndex(historyPageIndexs().at(m_minHistoryIndex - 1).value(QStringLiteral("Page")).toLongLong(), true);
+    postAsync(TPDFViewChangedHistoryNotification);
+}
+
+void TPDFView::goToPageIndex(int64_t index, bool animated)
+{
+    if (!m_document || index < 0 || index >= int64_t(m_document->pageCount()))
+        return;
+    if (TPDFScrollView* scroll = pdfScrollView())
+        scroll->scrollIndexToVisible(index, animated);
+}
+
+void TPDFView::goToPage(const std::shared_ptr<TPDFPage>& page)
+{
+    if (!m_document || !page)
+        return;
+    const uint64_t index = m_document->indexForPage(page);
+    if (index < m_document->pageCount() && int64_t(index) != m_currentPageIndex)
+        goToPageIndex(int64_t(index), true);
+}
+
+void TPDFView::goToTargetPoint(const QPointF& point, const std::shared_ptr<TPDFPage>& page, int64_t position)
+{
+    TPDFScrollView* scroll = pdfScrollView();
+    if (!page || !scroll || !m_document)
+        return;
+    const uint64_t index = m_document->indexForPage(page);
+    if (index >= m_document->pageCount())
+        return;
+    const QRectF cell = scroll->rectForCellAtIndex(int64_t(index));
+    QPointF target = cell.topLeft();
+    if (!point.isNull())
+        target = page->convertRectFromPage(QRectF(point, QSizeF(0.1, 0.1)), cell, m_displayBox).topLeft();
+    if (!scroll->isContinuous())
+        scroll->scrollIndexToVisible(int64_t(index), false);
+    // The document view is flipped: y grows downward, so a target shown lower in the window
+    // needs a smaller origin. Position 1 puts it at the top, 2 just above the bottom edge (one
+    // point of room, so that whole-point clamping keeps it inside), any other in the middle.
+    const double height = scroll->documentVisibleRect().height();
+    double y = target.y();
+    if (position == 2)
+        y = target.y() + 1 - height;
+    else if (position != 1)
+        y = target.y() - height / 2;
+    scroll->scrollPoint(QPointF(std::max(0.0, target.x()), std::max(0.0, y)));
+}
+
+// --- scroll-view data source and delegate ---
+
+int64_t TPDFView::numberOfItemsInPDFScrollView(TPDFScrollView*)
+{
+    return m_document ? int64_t(m_document->pageCount()) : 0;
+}
+
+QSizeF TPDFView::pdfScrollViewSizeForItemAtIndex(TPDFScrollView*, int64_t index)
+{
+    const auto page = m_document ? m_document->pageAtIndex(uint64_t(index)) : nullptr;
+    if (!page)
+        return {};
+    if (m_displayBox == kTPDFDisplayBoxPageBounds)
+        return page->size();
+    if (m_displayBox == kTPDFDisplayBoxContentCrop)
+        return page->cropSize();
+    QSizeF size = page->boundsForBox(m_displayBox).size();
+    if (page->rotation() == 90 || page->rotation() == 270)
+        size.transpose();
+    return size;
+}
+
+TPDFScrollViewCell* TPDFView::pdfScrollViewCellForItemAtIndex(TPDFScrollView* scroll, int64_t index, const QRectF& frame)
+{
+    if (!m_document)
+        return nullptr;
+    if (m_isEditing) {
+        auto* edit = qobject_cast<TPDFEditPageView*>(scroll->dequeueReusableCellWithIdentifier(QStringLiteral("edit")));
+        if (!edit)
+            edit = makeEditPageView();
+        if (!edit)
+            return nullptr;
+        edit->setFrame(frame);
+        edit->setPdfView(this);
+        edit->setPage(m_document->pageAtIndex(uint64_t(index)));
+        edit->setPageLayerContentsScale(scaleFactor());
+        return edit;
+    }
+    auto* cell = qobject_cast<TPDFPageView*>(scroll->dequeueReusableCellWithIdentifier(QStringLiteral("page")));
+    if (!cell)
+        cell = new TPDFPageView(QStringLiteral("page"), scroll->documentView());
+    cell->setPdfView(this);
+    cell->setFrame(frame);
+    cell->setPage(m_document->pageAtIndex(uint64_t(index)));
+    cell->setPdfPage(m_pdfDocument ? m_pdfDocument->pageAtIndex(index) : nullptr);
+    cell->setLoadingDelegate(this);
+    return cell;
+}
+
+void TPDFView::scheduleEditRedraw()
+{
+    std::weak_ptr<bool> alive = m_alive;
+    m_editRedraw = std::make_unique<orlo::DelayedTask>(300, [this, alive] {
+        if (!alive.expired())
+            editNeedsDisplayPageLayer();
+    });
+}
+
+void TPDFView::pdfScrollViewScrollDidBegin(TPDFScrollView*) { setScrollState(0); }
+
+void TPDFView::pdfScrollViewScrollDidScrolling(TPDFScrollView*)
+{
+    setScrollState(1);
+    updateRenderVisibleRect();
+}
+
+void TPDFView::pdfScrollViewScrollDidEnd(TPDFScrollView*)
+{
+    setScrollState(2);
+    QTimer::singleShot(50, this, [this] { updateRenderVisibleRect(); });
+}
+
+void TPDFView::pdfScrollViewWillStartLiveMagnify(TPDFScrollView*) { setScaleState(0); }
+
+void TPDFView::pdfScrollViewLiveMagnifying(TPDFScrollView*)
+{
+    setScaleState(1);
+    if (auto delegate = m_delegate.lock())
+        delegate->PDFViewScaleDidChanged(this);
+    updateRenderVisibleRect();
+}
+
+void TPDFView::pdfScrollViewDidEndLiveMagnify(TPDFScrollView*)
+{
+    scheduleEditRedraw();
+    if (auto delegate = m_delegate.lock())
+        delegate->PDFViewScaleDidChanged(this);
+    updateScaleEndTimer();
+}
+
+void TPDFView::pdfScrollViewMagnificationDidChanged(TPDFScrollView*)
+{
+    scheduleEditRedraw();
+    if (auto delegate = m_delegate.lock())
+        delegate->PDFViewScaleDidChanged(this);
+    updateRenderVisibleRect();
+    postAsync(TPDFViewScaleChangedNotification);
+}
+
+void TPDFView::pdfScrollViewVisibleCellsDidChanged(TPDFScrollView* scroll)
+{
+    if (m_currentPageIndex == scroll->indexForVisibleCell())
+        return;
+    m_currentPageIndex = scroll->indexForVisibleCell();
+    if (auto delegate = m_delegate.lock())
+        delegate->PDFViewCurrentPageDidChanged(this);
+    postAsync(TPDFViewPageChangedNotification);
+}
+
+// --- rendering progress ---
+
+void TPDFView::PDFViewPageAnnotationLayerDidBeginRendering(TPDFPageView*)
+{
+    if (auto delegate = m_delegate.lock())
+        delegate->PDFViewPageAnnotationDidBeginRendering(this);
+    postAsync(TPDFViewPageAnnotationDidBeginRenderingNotification);
+}
+
+void TPDFView::PDFViewPageAnnotationLayerDidEndRendering(TPDFPageView*)
+{
+    if (auto delegate = m_delegate.lock())
+        delegate->PDFViewPageAnnotationDidEndRendering(this);
+    postAsync(TPDFViewPageAnnotationDidEndRenderingNotification);
+}
+
+void TPDFView::PDFViewPageContentLayerDidBeginRendering(TPDFPageView*)
+{
+    if (auto delegate = m_delegate.lock())
+        delegate->PDFViewPageContentDidBeginRendering(this);
+    postAsync(TPDFViewPageContentDidBeginRenderingNotification);
+}
+
+void TPDFView::PDFViewPageContentLayerDidEndRendering(TPDFPageView*)
+{
+    if (auto delegate = m_delegate.lock())
+        delegate->PDFViewPageContentDidEndRendering(this);
+    postAsync(TPDFViewPageContentDidEndRenderingNotification);
+}
+
+void TPDFView::PDFViewEditPageContentLayerDidBeginRendering(TPDFScrollViewCell*)
+{
+    if (auto delegate = m_delegate.lock())
+        delegate->PDFViewEditingPageContentDidBeginRendering(this);
+    postAsync(TPDFViewEditingPageContentDidBeginRenderingNotification);
+}
+
+void TPDFView::PDFViewEditPageContentLayerDidEndRendering(TPDFScrollViewCell*)
+{
+    if (auto delegate = m_delegate.lock())
+        delegate->PDFViewEditingPageContentDidEndRendering(this);
+    postAsync(TPDFViewEditingPageContentDidEndRenderingNotification);
+}
+
+void TPDFView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_scrollView)
+        m_scrollView->setGeometry(rect());
+    if (m_unlockViewController)
+        m_unlockViewController->setGeometry(rect());
+    if (m_progressIndicator)
+        m_progressIndicator->move((width() - 100) / 2, (height() - 100) / 2);
+}

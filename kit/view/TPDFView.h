@@ -1,0 +1,266 @@
+#pragma once
+
+#include "page/TPDFPage.h"
+#include "view/TPDFEditPageView.h"
+#include "view/TPDFPageView.h"
+#include "view/TPDFScrollView.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QVariantMap>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QProgressBar;
+class TPDFAnnotation;
+class TPDFDocument;
+class TPDFUnlockViewController;
+namespace orlo {
+class DelayedTask;
+class ObserverToken;
+class PDFDocument;
+}
+
+inline constexpr char TPDFViewDocumentChangedNotification[] = "TPDFViewDocumentChangedNotification";
+inline constexpr char TPDFViewDisplayModeChangedNotification[] = "TPDFViewDisplayModeChangedNotification";
+inline constexpr char TPDFViewDisplayBoxChangedNotification[] = "TPDFViewDisplayBoxChangedNotification";
+inline constexpr char TPDFViewPageChangedNotification[] = "TPDFViewPageChangedNotification";
+inline constexpr char TPDFViewScaleChangedNotification[] = "TPDFViewScaleChangedNotification";
+inline constexpr char TPDFViewChangedHistoryNotification[] = "TPDFViewChangedHistoryNotification";
+inline constexpr char TPDFViewPageAnnotationDidBeginRenderingNotification[] = "TPDFViewPageAnnotationDidBeginRenderingNotification";
+inline constexpr char TPDFViewPageAnnotationDidEndRenderingNotification[] = "TPDFViewPageAnnotationDidEndRenderingNotification";
+inline constexpr char TPDFViewPageContentDidBeginRenderingNotification[] = "TPDFViewPageContentDidBeginRenderingNotification";
+inline constexpr char TPDFViewPageContentDidEndRenderingNotification[] = "TPDFViewPageContentDidEndRenderingNotification";
+inline constexpr char TPDFViewEditingPageContentDidBeginRenderingNotification[] = "TPDFViewEditingPageContentDidBeginRenderingNotification";
+inline constexpr char TPDFViewEditingPageContentDidEndRenderingNotification[] = "TPDFViewEditingPageContentDidEndRenderingNotification";
+
+class TPDFView;
+
+class TPDFViewDelegate {
+public:
+    virtual ~TPDFViewDelegate() = default;
+    virtual void PDFViewDocumentDidLoaded(TPDFView*) {}
+    virtual void PDFViewCurrentPageDidChanged(TPDFView*) {}
+    virtual void PDFViewScaleDidChanged(TPDFView*) {}
+    virtual void PDFViewPageAnnotationDidBeginRendering(TPDFView*) {}
+    virtual void PDFViewPageAnnotationDidEndRendering(TPDFView*) {}
+    virtual void PDFViewPageContentDidBeginRendering(TPDFView*) {}
+    virtual void PDFViewPageContentDidEndRendering(TPDFView*) {}
+    virtual void PDFViewEditingPageContentDidBeginRendering(TPDFView*) {}
+    virtual void PDFViewEditingPageContentDidEndRendering(TPDFView*) {}
+    // The bookmark badge image; nullopt keeps the kit's own.
+    virtual std::optional<QImage> PDFViewAsBookBookmark() { return std::nullopt; }
+};
+
+// The kit's page view: a scroll view of page cells for one document.
+class TPDFView : public QWidget,
+                 public TPDFScrollViewDataSource,
+                 public TPDFScrollViewDelegate,
+                 public TPDFPageViewLayerLoadingDelegate {
+    Q_OBJECT
+public:
+    explicit TPDFView(QWidget* parent = nullptr);
+    ~TPDFView() override;
+
+    // --- binding ---
+    std::shared_ptr<TPDFDocument> document() const { return m_document; }
+    void setDocument(const std::shared_ptr<TPDFDocument>& document);
+    std::shared_ptr<orlo::PDFDocument> pdfDocument() const { return m_pdfDocument; }
+    std::shared_ptr<TPDFViewDelegate> delegate() const { return m_delegate.lock(); }
+    void setDelegate(const std::shared_ptr<TPDFViewDelegate>& delegate) { m_delegate = delegate; }
+    TPDFScrollView* pdfScrollView();
+    TPDFScrollView* documentView() const { return m_scrollView; }
+    TPDFUnlockViewController* unlockViewController();
+    QProgressBar* progressIndicator();
+    bool isUnlockViewShown() const;
+    void documentDidLoaded();
+    bool unlockDocumentViewWithPassWord(const QString& password);
+    void layoutDocumentView();
+    // Per binding: what the tile cache files this binding's tiles under.
+    uint64_t cacheToken() const { return m_cacheToken; }
+
+    // --- display settings ---
+    int64_t displayDirection() const { return m_displayDirection; }
+    void setDisplayDirection(int64_t direction);
+    bool displayTwoUp() const { return m_displayTwoUp; }
+    void setDisplayTwoUp(bool value);
+    bool displaysAsBook() const { return m_displaysAsBook; }
+    void setDisplaysAsBook(bool value);
+    bool displaysPageBreaks() const { return m_displaysPageBreaks; }
+    void setDisplaysPageBreaks(bool value) { m_displaysPageBreaks = value; }
+    TPDFEdgeInsets pageBreakMargins() const { return m_displaysPageBreaks ? m_pageBreakMargins : TPDFEdgeInsets{}; }
+    void setPageBreakMargins(const TPDFEdgeInsets& margins);
+    TPDFDisplayBox displayBox() const { return m_displayBox; }
+    void setDisplayBox(TPDFDisplayBox box);
+    bool displayCrop() const { return m_displayCrop; }
+    void setDisplayCrop(bool value);
+    int64_t displayMode() const { return m_displayMode; }
+    void setDisplayMode(int64_t mode) { m_displayMode = mode; }
+    QColor displayModeCustomColor() const { return m_displayModeCustomColor; }
+    void setDisplayModeCustomColor(const QColor& color) { m_displayModeCustomColor = color; }
+    QColor backgroundColor() const { return m_backgroundColor; }
+    void setBackgroundColor(const QColor& color);
+    int64_t renderMode() const { return m_renderMode; }
+    void setRenderMode(int64_t mode) { m_renderMode = mode; }
+    bool isPageContinuous() const { return m_isPageContinuous; }
+    void setIsPageContinuous(bool value) { m_isPageContinuous = value; }
+    bool isEditing() const { return m_isEditing; }
+    void setIsEditing(bool value) { m_isEditing = value; }
+    const TPDFEditingConfig& editingConfig() const { return m_editingConfig; }
+    int64_t editingLoadType() const { return m_editingLoadType; }
+    void setEditingLoadType(int64_t type) { m_editingLoadType = type; }
+    bool isDrawHighLightWigetAnnotation() const { return m_isDrawHighLightWigetAnnotation; }
+    void setIsDrawHighLightWigetAnnotation(bool value) { m_isDrawHighLightWigetAnnotation = value; }
+    bool isDrawHighlightedImageSelection() const { return m_isDrawHighlightedImageSelection; }
+    void setIsDrawHighlightedImageSelection(bool value) { m_isDrawHighlightedImageSelection = value; }
+    int64_t currentPageIndex() const { return m_currentPageIndex; }
+    void setCurrentPageIndex(int64_t index) { m_currentPageIndex = index; }
+
+    // --- scale and zoom ---
+    bool autoScales() const;
+    void setAutoScales(bool value);
+    double scaleFactor() const;
+    void setScaleFactor(double factor) { setScaleFactor(factor, false); }
+    void setScaleFactor(double factor, bool animated);
+    double minimumScaleFactor() const;
+    double maximumScaleFactor() const;
+    bool canZoomIn() const;
+    bool canZoomOut() const;
+    void zoomIn();
+    void zoomOut();
+    int64_t scaleState() const { return m_scaleState; }
+    void setScaleState(int64_t state);
+    int64_t scrollState() const { return m_scrollState; }
+    void setScrollState(int64_t state);
+    void updateScaleEndTimer();
+    void scaleEnd();
+
+    // --- redraw requests ---
+    void setNeedsDisplayForVisiblePages();
+    void setNeedsDisplayPageViewForVisiblePages();
+    void setNeedsDisplayAnnotationViewForVisiblePages();
+    void updateHighLightAnnotationView();
+    void setNeedsDisplayForPage(const std::shared_ptr<TPDFPage>& page);
+    void setNeedsDisplayPageViewForPage(const std::shared_ptr<TPDFPage>& page);
+    void setNeedsDisplayAnnotationViewForPage(const std::shared_ptr<TPDFPage>& page);
+    void setNeedsDisplayAnnotationViewForPage(const std::shared_ptr<TPDFPage>& page,
+                                              const std::shared_ptr<TPDFAnnotation>& annotation);
+    void updateHighLightAnnotationViewForPage(const std::shared_ptr<TPDFPage>& page);
+    void setNeedsDisplayDrawPage(const std::shared_ptr<TPDFPage>& page);
+    void updateRender(bool reset);
+    void updateRenderVisibleRect();
+    void updateRenderItemVisibleCell(bool reset);
+    void editNeedsDisplayPageLayer();
+    bool isFinshedDisplay();
+    void clearScrollCache();
+
+    // --- drawing hooks for subclasses ---
+    virtual void drawAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, QPainter* context);
+    virtual void drawTopAnnotation(const std::shared_ptr<TPDFAnnotation>&, QPainter*) {}
+    virtual void drawPage(const std::shared_ptr<TPDFPage>&, QPainter*) {}
+    virtual bool isSuportDrawHidenWidget() const { return false; }
+    // Makes the cell of content editing; none until the editing subsystem provides one.
+    virtual TPDFEditPageView* makeEditPageView() { return nullptr; }
+
+    // --- navigation and display utilities ---
+    std::shared_ptr<TPDFPage> currentPage() const;
+    double minScaleFactor() const { return minimumScaleFactor(); }
+    double maxScaleFactor() const { return maximumScaleFactor(); }
+    std::vector<std::shared_ptr<TPDFPage>> visiblePages();
+    int64_t displayViewMode() const { return (m_displayTwoUp ? 2 : 0) + (m_displayDirection == 0 ? 1 : 0); }
+    void setDisplayViewMode(int64_t mode);
+    bool canGoToNextPage() const;
+    bool canGoToPreviousPage() const;
+    bool canGoToFirstPage() const { return canGoToPreviousPage(); }
+    bool canGoToLastPage() const;
+    bool canGoBack();
+    bool canGoForward();
+    void goToNextPage();
+    void goToPreviousPage();
+    void goToFirstPage();
+    void goToLastPage();
+    void goBack();
+    void goForward();
+    void goToPageIndex(int64_t index, bool animated);
+    void goToPage(const std::shared_ptr<TPDFPage>& page);
+    void goToTargetPoint(const QPointF& point, const std::shared_ptr<TPDFPage>& page, int64_t position);
+    QList<QVariantMap>& historyPageIndexs();
+    int64_t minHistoryIndex() const { return m_minHistoryIndex; }
+    void setMinHistoryIndex(int64_t index) { m_minHistoryIndex = index; }
+    void annotationsChangedOnPage(const std::shared_ptr<TPDFPage>& page) { setNeedsDisplayAnnotationViewForPage(page); }
+
+    // --- scroll-view data source and delegate ---
+    int64_t numberOfItemsInPDFScrollView(TPDFScrollView*) override;
+    QSizeF pdfScrollViewSizeForItemAtIndex(TPDFScrollView*, int64_t index) override;
+    TPDFScrollViewCell* pdfScrollViewCellForItemAtIndex(TPDFScrollView*, int64_t index, const QRectF& frame) override;
+    void pdfScrollViewWillStartLiveMagnify(TPDFScrollView*) override;
+    void pdfScrollViewLiveMagnifying(TPDFScrollView*) override;
+    void pdfScrollViewDidEndLiveMagnify(TPDFScrollView*) override;
+    void pdfScrollViewVisibleCellsDidChanged(TPDFScrollView*) override;
+    void pdfScrollViewMagnificationDidChanged(TPDFScrollView*) override;
+    void pdfScrollViewScrollDidEnd(TPDFScrollView*) override;
+    void pdfScrollViewScrollDidBegin(TPDFScrollView*) override;
+    void pdfScrollViewScrollDidScrolling(TPDFScrollView*) override;
+
+    // --- rendering progress of the cells ---
+    void PDFViewPageAnnotationLayerDidBeginRendering(TPDFPageView*) override;
+    void PDFViewPageAnnotationLayerDidEndRendering(TPDFPageView*) override;
+    void PDFViewPageContentLayerDidBeginRendering(TPDFPageView*) override;
+    void PDFViewPageContentLayerDidEndRendering(TPDFPageView*) override;
+    void PDFViewEditPageContentLayerDidBeginRendering(TPDFScrollViewCell*);
+    void PDFViewEditPageContentLayerDidEndRendering(TPDFScrollViewCell*);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void pdfDocumentDidUnlock(const void* object);
+    void loadUnlockedDocument();
+    void removeUnlockView();
+    void dropCachesForDocument();
+    void postAsync(const char* name);
+    void scheduleEditRedraw();
+    void recordMove(int64_t target);
+    template <class F>
+    void forVisiblePageViews(F f);
+
+    std::shared_ptr<TPDFDocument> m_document;
+    std::shared_ptr<orlo::PDFDocument> m_pdfDocument;
+    std::weak_ptr<TPDFViewDelegate> m_delegate;
+    QPointer<TPDFScrollView> m_scrollView;
+    QPointer<TPDFUnlockViewController> m_unlockViewController;
+    QPointer<QProgressBar> m_progressIndicator;
+    int64_t m_displayDirection = 0;
+    bool m_displayTwoUp = false;
+    bool m_displaysAsBook = true;
+    bool m_displaysPageBreaks = true;
+    TPDFEdgeInsets m_pageBreakMargins{10, 10, 10, 10};
+    QColor m_backgroundColor{224, 224, 224};
+    TPDFDisplayBox m_displayBox = kTPDFDisplayBoxPageBounds;
+    bool m_displayCrop = false;
+    int64_t m_displayMode = 0;
+    QColor m_displayModeCustomColor = Qt::white;
+    int64_t m_renderMode = 0;
+    bool m_isPageContinuous = false;
+    bool m_isEditing = false;
+    TPDFEditingConfig m_editingConfig;
+    int64_t m_editingLoadType = 1;
+    bool m_isDrawHighLightWigetAnnotation = true;
+    bool m_isDrawHighlightedImageSelection = true;
+    int64_t m_currentPageIndex = 0;
+    int64_t m_scaleState = 2;
+    int64_t m_scrollState = 2;
+    std::optional<QList<QVariantMap>> m_history;
+    int64_t m_minHistoryIndex = 0;
+    // The binding: locked documents wait for their unlock, and a binding loads exactly once.
+    enum class Load { Empty, Locked, Cropping, Loaded };
+    Load m_load = Load::Empty;
+    uint64_t m_binding = 0;
+    uint64_t m_cacheToken = 0;
+    std::unique_ptr<orlo::DelayedTask> m_scaleEndTimer;
+    std::unique_ptr<orlo::DelayedTask> m_editRedraw;
+    std::unique_ptr<orlo::ObserverToken> m_unlockObserver;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
