@@ -5,6 +5,7 @@
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 #include "platform/MainQueue.h"
+#include "platform/pdf/PDFPage.h"
 #include "queues/CTaskQueueManager.h"
 #include "view/TPDFPageView.h"
 #include "view/TPDFView.h"
@@ -141,30 +142,52 @@ void TPDFPageLayer::updateTiles(const QRect& visible, double scale, double devic
                          int(std::min<int64_t>(kTileSize, height - index.second * kTileSize)));
         std::weak_ptr<bool> alive = m_alive;
         const uint64_t generation = m_generation;
-        CTaskQueueManager::sharedManager()->submitAsyncTask(
-            [this, alive, generation, index, key, tile, page, box, options, scale, cancelled] {
+        auto finish = [this, alive, generation, index, key, cancelled](const QImage& image) {
+            const bool wasCancelled = cancelled->load();
+            orlo::MainQueue::async([this, alive, generation, index, key, image, wasCancelled] {
+                if (alive.expired())
+                    return;
+                if (!wasCancelled && !image.isNull())
+                    CTileImageCache::sharedCache().setImage(image, key);
+                tileDone(generation, index, image, wasCancelled);
+            });
+        };
+        // Upright pages in the default mode are drawn by the platform's page, which draws on
+        // any thread: the engine queue stays free for the GUI thread's own calls. The others
+        // (dark, the engine's mode, turned pages) are drawn by the kit engine on its queue.
+        std::shared_ptr<orlo::PDFPage> platformPage = m_pageView->pdfPage();
+        if (view->renderMode() == 0 && mode != 1 && platformPage && page->rotation() == 0) {
+            const QTransform toShown = page->transformForBox(box, QRectF(QPointF(0, 0), frame.size()));
+            const QRectF pageRect = toShown.inverted().mapRect(
+                QRectF(tile.x() / scale, tile.y() / scale, tile.width() / scale, tile.height() / scale));
+            const QColor fill = options.backgroundColor.value_or(Qt::white);
+            orlo::GlobalQueue::async([platformPage, pageRect, scale, fill, tile, cancelled, finish] {
                 QImage image;
                 if (!cancelled->load()) {
-                    image = QImage(tile.size(), QImage::Format_ARGB32_Premultiplied);
-                    if (!image.isNull()) {
-                        image.fill(options.darkMode ? Qt::black : options.backgroundColor.value_or(Qt::white));
-                        QPainter painter(&image);
-                        painter.translate(-tile.x(), -tile.y());
-                        painter.scale(scale, scale);
-                        painter.setClipRect(QRectF(tile.x() / scale, tile.y() / scale, tile.width() / scale,
-                                                   tile.height() / scale));
-                        page->drawWithBox(box, &painter, options);
-                    }
+                    image = platformPage->imageOfRect(pageRect, scale, fill);
+                    if (!image.isNull() && image.size() != tile.size())
+                        image = image.copy(QRect(QPoint(0, 0), tile.size()));
                 }
-                const bool wasCancelled = cancelled->load();
-                orlo::MainQueue::async([this, alive, generation, index, key, image, wasCancelled] {
-                    if (alive.expired())
-                        return;
-                    if (!wasCancelled && !image.isNull())
-                        CTileImageCache::sharedCache().setImage(image, key);
-                    tileDone(generation, index, image, wasCancelled);
-                });
+                finish(image);
             });
+            continue;
+        }
+        CTaskQueueManager::sharedManager()->submitAsyncTask([tile, page, box, options, scale, cancelled, finish] {
+            QImage image;
+            if (!cancelled->load()) {
+                image = QImage(tile.size(), QImage::Format_ARGB32_Premultiplied);
+                if (!image.isNull()) {
+                    image.fill(options.darkMode ? Qt::black : options.backgroundColor.value_or(Qt::white));
+                    QPainter painter(&image);
+                    painter.translate(-tile.x(), -tile.y());
+                    painter.scale(scale, scale);
+                    painter.setClipRect(QRectF(tile.x() / scale, tile.y() / scale, tile.width() / scale,
+                                               tile.height() / scale));
+                    page->drawWithBox(box, &painter, options);
+                }
+            }
+            finish(image);
+        });
     }
     if (m_pending.empty())
         m_oldTiles.clear();

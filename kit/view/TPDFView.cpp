@@ -11,6 +11,7 @@
 #include "view/CMetalShared.h"
 #include "view/CPageImageRefCache.h"
 #include "view/CTileImageCache.h"
+#include "core/document/VTQPDFDocument.h"
 #include "core/page/VTQPDFPage.h"
 
 #include <QApplication>
@@ -135,7 +136,10 @@ void TPDFView::setDocument(const std::shared_ptr<TPDFDocument>& document)
         return;
     dropCachesForDocument();
     m_document = document;
-    m_pdfDocument = document ? document->pdfDocument() : nullptr;
+    // The platform copy only feeds the quick previews; it is opened once the first page is drawn
+    // (opening a second copy of a large file would otherwise delay that first page).
+    m_pdfDocument = nullptr;
+    m_pageSizes.clear();
     ++m_binding;
     m_cacheToken = ++g_cacheTokens;
     if (!document) {
@@ -243,12 +247,30 @@ void TPDFView::layoutDocumentView()
     scroll->setLineSpacing((margins.top + margins.bottom) / 2);
     scroll->setInteritemSpacing((margins.left + margins.right) / 2);
     scroll->setPdfContentInsets(margins);
+    // Slot sizes of the page bounds in one engine task, from the page dictionaries, so that a
+    // large document is laid out without loading every page.
+    m_pageSizes.clear();
+    if (m_displayBox == kTPDFDisplayBoxPageBounds && m_document->document()) {
+        const int count = int(m_document->pageCount());
+        std::vector<QSizeF> sizes(static_cast<size_t>(count), QSizeF());
+        VTQPDFDocument* engine = m_document->document();
+        CTaskQueueManager::sharedManager()->submitSyncTask([&] {
+            for (int i = 0; i < count; ++i) {
+                const _VTQ_SIZE size = engine->GetPageSize(i);
+                sizes[size_t(i)] = QSizeF(size.width, size.height);
+            }
+        });
+        m_pageSizes = std::move(sizes);
+    }
     const QPointF origin = scroll->documentVisibleRect().topLeft();
     scroll->reloadDataAtIndex(m_currentPageIndex);
     if (!m_isPageContinuous)
         scroll->scrollPoint(origin);
-    std::weak_ptr<bool> alive = m_alive;
-    QTimer::singleShot(300, this, [this] { updateRender(true); });
+    // The first layout of a binding has fresh page data: refreshing it would drop the page
+    // objects just drawn and draw the visible pages a second time.
+    const bool reset = m_laidOutBinding == m_binding;
+    m_laidOutBinding = m_binding;
+    QTimer::singleShot(300, this, [this, reset] { updateRender(reset); });
 }
 
 void TPDFView::setDisplayCrop(bool value)
@@ -570,8 +592,12 @@ void TPDFView::setNeedsDisplayDrawPage(const std::shared_ptr<TPDFPage>& target)
 
 void TPDFView::updateRender(bool reset)
 {
-    if (reset && m_document)
+    if (reset && m_document) {
+        // A redraw is not an edit: the document's change flag stays as it was.
+        const bool modified = m_document->isNewModified();
         m_document->refreshPageData();
+        m_document->setIsNewModified(modified);
+    }
     forVisiblePageViews([&](TPDFScrollViewCell*, TPDFPageView* page, TPDFEditPageView*) {
         if (!page)
             return;
@@ -842,6 +868,8 @@ int64_t TPDFView::numberOfItemsInPDFScrollView(TPDFScrollView*)
 
 QSizeF TPDFView::pdfScrollViewSizeForItemAtIndex(TPDFScrollView*, int64_t index)
 {
+    if (m_displayBox == kTPDFDisplayBoxPageBounds && index >= 0 && size_t(index) < m_pageSizes.size())
+        return m_pageSizes[size_t(index)];
     const auto page = m_document ? m_document->pageAtIndex(uint64_t(index)) : nullptr;
     if (!page)
         return {};
@@ -967,6 +995,13 @@ void TPDFView::PDFViewPageContentLayerDidBeginRendering(TPDFPageView*)
 
 void TPDFView::PDFViewPageContentLayerDidEndRendering(TPDFPageView*)
 {
+    if (m_document && !m_pdfDocument) {
+        m_pdfDocument = m_document->pdfDocument();
+        forVisiblePageViews([this](TPDFScrollViewCell*, TPDFPageView* page, TPDFEditPageView*) {
+            if (page && !page->pdfPage() && m_pdfDocument)
+                page->setPdfPage(m_pdfDocument->pageAtIndex(page->pageIndex()));
+        });
+    }
     if (auto delegate = m_delegate.lock())
         delegate->PDFViewPageContentDidEndRendering(this);
     postAsync(TPDFViewPageContentDidEndRenderingNotification);

@@ -258,6 +258,8 @@ private:
     enum class Load { Empty, Locked, Cropping, Loaded };
     Load m_load = Load::Empty;
     uint64_t m_binding = 0;
+    uint64_t m_laidOutBinding = 0;
+    std::vector<QSizeF> m_pageSizes;
     uint64_t m_cacheToken = 0;
     std::unique_ptr<orlo::DelayedTask> m_scaleEndTimer;
     std::unique_ptr<orlo::DelayedTask> m_editRedraw;

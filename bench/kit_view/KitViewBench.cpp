@@ -1,0 +1,157 @@
+// Binding a large document to the page view until the first visible page is fully drawn, then
+// scrolling through 200 pages while a heartbeat on the GUI thread measures its longest stall.
+#include "document/TPDFDocument.h"
+#include "document/TPDFKit.h"
+#include "view/CTileImageCache.h"
+#include "view/TPDFView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+QString makeFile(const QString& folder, int pages)
+{
+    const std::string raw = (folder + "/raw.pdf").toStdString();
+    std::ofstream out(raw, std::ios::binary);
+    out << "%PDF-1.7\n1 0 obj <</Type/Catalog/Pages 2 0 R>> endobj\n2 0 obj <</Type/Pages/Count " << pages << "/Kids[";
+    for (int i = 0; i < pages; ++i)
+        out << (4 + 2 * i) << " 0 R ";
+    out << "]>> endobj\n3 0 obj <</Type/Font/Subtype/Type1/BaseFont/Helvetica>> endobj\n";
+    for (int i = 0; i < pages; ++i) {
+        std::string content = "BT /F1 24 Tf 72 700 Td (Page " + std::to_string(i + 1) + ") Tj /F1 10 Tf";
+        for (int line = 0; line < 40; ++line)
+            content += " 0 -14 Td (Line " + std::to_string(line) + " of a page of the benchmark file, some words to draw.) Tj";
+        content += " ET";
+        out << (4 + 2 * i) << " 0 obj <</Type/Page/Parent 2 0 R/MediaBox[0 0 612 792]/Resources<</Font<</F1 3 0 R>>>>"
+            << "/Contents " << (5 + 2 * i) << " 0 R>> endobj\n"
+            << (5 + 2 * i) << " 0 obj <</Length " << content.size() << ">> stream\n" << content << "\nendstream endobj\n";
+    }
+    out << "trailer <</Size " << (4 + 2 * pages) << "/Root 1 0 R>>\n%%EOF\n";
+    out.close();
+    const QString file = folder + "/big.pdf";
+    QProcess::execute("qpdf", {QString::fromStdString(raw), file});
+    return file;
+}
+
+bool visibleDrawn(TPDFView& view)
+{
+    TPDFScrollView* scroll = view.pdfScrollView();
+    if (!scroll || scroll->visibleCells().empty())
+        return false;
+    auto* page = qobject_cast<TPDFPageView*>(scroll->visibleCells().front());
+    return page && page->pageLayer()->isComplete();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    TPDFKit::sharedInstance();
+    const int pages = argc > 1 ? std::atoi(argv[1]) : 2000;
+    QTemporaryDir folder;
+    const QString file = makeFile(folder.path(), pages);
+    auto document = TPDFDocument::createWithURL(file);
+    if (!document || int(document->pageCount()) != pages) {
+        std::fprintf(stderr, "could not open the generated file\n");
+        return 1;
+    }
+    if (qEnvironmentVariableIsSet("ORLO_BENCH_PARTS")) {
+        auto other = TPDFDocument::createWithURL(file);
+        QElapsedTimer t;
+        t.start();
+        other->pdfDocument();
+        std::printf("pdfDocument %.1f ms\n", t.nsecsElapsed() / 1e6);
+        t.restart();
+        for (int i = 0; i < pages; ++i)
+            other->pageSizeAtIndex(uint64_t(i));
+        std::printf("pageSizeAtIndex all %.1f ms\n", t.nsecsElapsed() / 1e6);
+        t.restart();
+        for (int i = 0; i < pages; ++i)
+            other->pageAtIndex(uint64_t(i));
+        std::printf("pageAtIndex all %.1f ms\n", t.nsecsElapsed() / 1e6);
+        t.restart();
+        for (int i = 0; i < pages; ++i)
+            other->pageAtIndex(uint64_t(i))->size();
+        std::printf("size all %.1f ms\n", t.nsecsElapsed() / 1e6);
+    }
+    TPDFView view;
+    view.resize(1000, 1100);
+    view.show();
+    QApplication::processEvents();
+
+    QElapsedTimer bind;
+    bind.start();
+    view.setDocument(document);
+    std::printf("setDocument returned after %lld ms\n", static_cast<long long>(bind.elapsed()));
+    while (!visibleDrawn(view) && bind.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::AllEvents, 1);
+    TPDFScrollView* scroll = view.pdfScrollView();
+    std::printf("pages %d: bind to first visible page drawn: %lld ms\n", pages, static_cast<long long>(bind.elapsed()));
+
+    {
+        QElapsedTimer t;
+        t.start();
+        view.updateRender(true);
+        std::printf("updateRender(true) %.2f ms\n", t.nsecsElapsed() / 1e6);
+        t.restart();
+        scroll->scrollPoint(QPointF(0, 5000));
+        std::printf("one scroll step %.2f ms\n", t.nsecsElapsed() / 1e6);
+        scroll->scrollPoint(QPointF(0, 0));
+    }
+    // Scroll through 200 pages, one step per 16 ms frame, while a 1 ms heartbeat measures the
+    // longest time the GUI thread did not get back to its event loop.
+    const double end = scroll->rectForCellAtIndex(std::min(pages - 1, 200)).y();
+    double y = 0;
+    qint64 longest = 0, last = 0;
+    int over8 = 0, over16 = 0;
+    int64_t peakBytes = 0;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer heartbeat;
+    heartbeat.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        if (last) {
+            longest = std::max(longest, now - last);
+            if (now - last > 8000000)
+                ++over8;
+            if (now - last > 16000000)
+                ++over16;
+        }
+        last = now;
+        peakBytes = std::max(peakBytes, CTileImageCache::sharedCache().bytesHeld());
+    });
+    QTimer stepper;
+    stepper.setTimerType(Qt::PreciseTimer);
+    bool done = false;
+    QObject::connect(&stepper, &QTimer::timeout, [&] {
+        y += 350;
+        scroll->scrollPoint(QPointF(0, y));
+        if (y >= end)
+            done = true;
+    });
+    heartbeat.start(1);
+    stepper.start(16);
+    while (!done)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    stepper.stop();
+    const double seconds = clock.elapsed() / 1000.0;
+    while (!visibleDrawn(view) && clock.elapsed() < 60000)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    heartbeat.stop();
+    std::printf("scrolled to page %lld in %.2f s; longest GUI-thread stall %.2f ms\n",
+                static_cast<long long>(view.currentPageIndex()), seconds, longest / 1e6);
+    std::printf("stalls over 8 ms: %d, over 16 ms: %d\n", over8, over16);
+    std::printf("tile cache: peak %.1f MB held, budget %.0f MB\n", peakBytes / 1048576.0,
+                CTileImageCache::sharedCache().byteBudget() / 1048576.0);
+    return 0;
+}
