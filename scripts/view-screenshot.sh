@@ -25,4 +25,7 @@ for scale in 1 2; do
   xvfb-run -a -s "-screen 0 1280x1100x24" "$build/bin/kit_view_demo" "$work/fixture.pdf" "$scale" \
     "$out/view-continuous-${scale}00.png" 900 1000
 done
+# Page 3 after the first page is drawn, so that it is drawn by the platform page's renderer.
+xvfb-run -a -s "-screen 0 1280x1100x24" "$build/bin/kit_view_demo" "$work/fixture.pdf" 2 \
+  "$out/view-continuous-200-page3.png" 900 1000 2
 echo "screenshots in $out"

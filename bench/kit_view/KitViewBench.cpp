@@ -64,25 +64,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "could not open the generated file\n");
         return 1;
     }
-    if (qEnvironmentVariableIsSet("ORLO_BENCH_PARTS")) {
-        auto other = TPDFDocument::createWithURL(file);
-        QElapsedTimer t;
-        t.start();
-        other->pdfDocument();
-        std::printf("pdfDocument %.1f ms\n", t.nsecsElapsed() / 1e6);
-        t.restart();
-        for (int i = 0; i < pages; ++i)
-            other->pageSizeAtIndex(uint64_t(i));
-        std::printf("pageSizeAtIndex all %.1f ms\n", t.nsecsElapsed() / 1e6);
-        t.restart();
-        for (int i = 0; i < pages; ++i)
-            other->pageAtIndex(uint64_t(i));
-        std::printf("pageAtIndex all %.1f ms\n", t.nsecsElapsed() / 1e6);
-        t.restart();
-        for (int i = 0; i < pages; ++i)
-            other->pageAtIndex(uint64_t(i))->size();
-        std::printf("size all %.1f ms\n", t.nsecsElapsed() / 1e6);
-    }
     TPDFView view;
     view.resize(1000, 1100);
     view.show();
@@ -91,22 +72,11 @@ int main(int argc, char** argv)
     QElapsedTimer bind;
     bind.start();
     view.setDocument(document);
-    std::printf("setDocument returned after %lld ms\n", static_cast<long long>(bind.elapsed()));
     while (!visibleDrawn(view) && bind.elapsed() < 10000)
         QApplication::processEvents(QEventLoop::AllEvents, 1);
     TPDFScrollView* scroll = view.pdfScrollView();
     std::printf("pages %d: bind to first visible page drawn: %lld ms\n", pages, static_cast<long long>(bind.elapsed()));
 
-    {
-        QElapsedTimer t;
-        t.start();
-        view.updateRender(true);
-        std::printf("updateRender(true) %.2f ms\n", t.nsecsElapsed() / 1e6);
-        t.restart();
-        scroll->scrollPoint(QPointF(0, 5000));
-        std::printf("one scroll step %.2f ms\n", t.nsecsElapsed() / 1e6);
-        scroll->scrollPoint(QPointF(0, 0));
-    }
     // Scroll through 200 pages, one step per 16 ms frame, while a 1 ms heartbeat measures the
     // longest time the GUI thread did not get back to its event loop.
     const double end = scroll->rectForCellAtIndex(std::min(pages - 1, 200)).y();

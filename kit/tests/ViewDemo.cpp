@@ -1,5 +1,5 @@
 // Shows a PDF in the kit's page view and saves what the window shows once the visible pages are
-// drawn: kit_view_demo FILE SCALE OUT.png [WIDTH HEIGHT]. SCALE 0 keeps the fit to width.
+// drawn: kit_view_demo FILE SCALE OUT.png [WIDTH HEIGHT [PAGE]]. SCALE 0 keeps the fit to width.
 #include "document/TPDFDocument.h"
 #include "document/TPDFKit.h"
 #include "view/TPDFView.h"
@@ -43,6 +43,13 @@ int main(int argc, char** argv)
     };
     while (!done() && timer.elapsed() < 20000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (argc > 6) {
+        view.goToPageIndex(atoi(argv[6]), false);
+        timer.restart();
+        QApplication::processEvents();
+        while (!done() && timer.elapsed() < 20000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
     QApplication::processEvents();
     const bool saved = view.grab().save(QString::fromLocal8Bit(argv[3]));
     std::printf("%s at %.2f: %s\n", argv[1], view.scaleFactor(), saved ? argv[3] : "not saved");

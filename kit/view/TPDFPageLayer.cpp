@@ -11,6 +11,8 @@
 #include "view/TPDFView.h"
 
 #include <QPainter>
+#include <QThread>
+#include <QThreadPool>
 
 #include <cmath>
 
@@ -37,6 +39,18 @@ bool TPDFLoadingBracket::end()
     if (m_count > 0)
         --m_count;
     return m_count < 1;
+}
+
+QThreadPool& TPDFPageLayer::renderPool()
+{
+    // Half the cores at low priority: drawing never takes the CPU the GUI thread needs.
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(std::max(1, QThread::idealThreadCount() / 2));
+        p->setThreadPriority(QThread::LowPriority);
+        return p;
+    }();
+    return *pool;
 }
 
 int64_t TPDFLoadingBracket::loadingCount() const
@@ -161,12 +175,15 @@ void TPDFPageLayer::updateTiles(const QRect& visible, double scale, double devic
             const QRectF pageRect = toShown.inverted().mapRect(
                 QRectF(tile.x() / scale, tile.y() / scale, tile.width() / scale, tile.height() / scale));
             const QColor fill = options.backgroundColor.value_or(Qt::white);
-            orlo::GlobalQueue::async([platformPage, pageRect, scale, fill, tile, cancelled, finish] {
+            TPDFPageLayer::renderPool().start([platformPage, pageRect, scale, fill, tile, cancelled, finish] {
                 QImage image;
                 if (!cancelled->load()) {
                     image = platformPage->imageOfRect(pageRect, scale, fill);
                     if (!image.isNull() && image.size() != tile.size())
                         image = image.copy(QRect(QPoint(0, 0), tile.size()));
+                    // Opaque tiles are copied, not blended, when the cell paints.
+                    if (!image.isNull() && image.format() != QImage::Format_RGB32)
+                        image = image.convertToFormat(QImage::Format_RGB32);
                 }
                 finish(image);
             });
@@ -175,7 +192,7 @@ void TPDFPageLayer::updateTiles(const QRect& visible, double scale, double devic
         CTaskQueueManager::sharedManager()->submitAsyncTask([tile, page, box, options, scale, cancelled, finish] {
             QImage image;
             if (!cancelled->load()) {
-                image = QImage(tile.size(), QImage::Format_ARGB32_Premultiplied);
+                image = QImage(tile.size(), QImage::Format_RGB32);
                 if (!image.isNull()) {
                     image.fill(options.darkMode ? Qt::black : options.backgroundColor.value_or(Qt::white));
                     QPainter painter(&image);

@@ -13,6 +13,7 @@
 #include <mutex>
 
 class QPainter;
+class QThreadPool;
 class TPDFPageView;
 
 class TPDFContentLayerLoadingDelegate {
@@ -62,6 +63,8 @@ public:
 
     explicit TPDFPageLayer(TPDFPageView* pageView) : m_pageView(pageView) {}
     ~TPDFPageLayer();
+    // Where pages drawn off the engine queue (tiles and previews) are drawn.
+    static QThreadPool& renderPool();
 
     TPDFPageView* pageView() const { return m_pageView; }
     TPDFContentLayerLoadingDelegate* loadingDelegate() const { return m_loadingDelegate; }

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QThreadPool>
 #include <QScreen>
 
 #include <cmath>
@@ -125,7 +126,7 @@ void TPDFPageView::setPdfPage(const std::shared_ptr<orlo::PDFPage>& page)
         return;
     const uint64_t generation = ++m_placeholderGeneration;
     std::weak_ptr<bool> alive = m_alive;
-    orlo::GlobalQueue::async([this, alive, generation, page] {
+    TPDFPageLayer::renderPool().start([this, alive, generation, page] {
         QImage image = page->imageForBox(orlo::PDFDisplayBox::MediaBox, 0.5, Qt::white);
         orlo::MainQueue::async([this, alive, generation, page, image] {
             if (alive.expired() || generation != m_placeholderGeneration || page != m_pdfPage || !m_motalLayer)
