@@ -83,6 +83,7 @@ int main(int argc, char** argv)
     double y = 0;
     qint64 longest = 0, last = 0;
     int over8 = 0, over16 = 0;
+    qint64 longestStep = 0;
     int64_t peakBytes = 0;
     QElapsedTimer clock;
     clock.start();
@@ -105,7 +106,10 @@ int main(int argc, char** argv)
     bool done = false;
     QObject::connect(&stepper, &QTimer::timeout, [&] {
         y += 350;
+        QElapsedTimer step;
+        step.start();
         scroll->scrollPoint(QPointF(0, y));
+        longestStep = std::max(longestStep, step.nsecsElapsed());
         if (y >= end)
             done = true;
     });
@@ -120,7 +124,8 @@ int main(int argc, char** argv)
     heartbeat.stop();
     std::printf("scrolled to page %lld in %.2f s; longest GUI-thread stall %.2f ms\n",
                 static_cast<long long>(view.currentPageIndex()), seconds, longest / 1e6);
-    std::printf("stalls over 8 ms: %d, over 16 ms: %d\n", over8, over16);
+    std::printf("stalls over 8 ms: %d, over 16 ms: %d; longest scroll step (layout, cells) %.2f ms\n", over8, over16,
+                longestStep / 1e6);
     std::printf("tile cache: peak %.1f MB held, budget %.0f MB\n", peakBytes / 1048576.0,
                 CTileImageCache::sharedCache().byteBudget() / 1048576.0);
     return 0;

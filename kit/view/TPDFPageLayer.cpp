@@ -43,10 +43,11 @@ bool TPDFLoadingBracket::end()
 
 QThreadPool& TPDFPageLayer::renderPool()
 {
-    // Half the cores at low priority: drawing never takes the CPU the GUI thread needs.
+    // A few threads at low priority: drawing never takes the CPU, or the renderer's shared locks,
+    // for long from the GUI thread.
     static QThreadPool* pool = [] {
         auto* p = new QThreadPool;
-        p->setMaxThreadCount(std::max(1, QThread::idealThreadCount() / 2));
+        p->setMaxThreadCount(std::clamp(QThread::idealThreadCount() / 4, 1, 3));
         p->setThreadPriority(QThread::LowPriority);
         return p;
     }();

@@ -904,8 +904,10 @@ TPDFScrollViewCell* TPDFView::pdfScrollViewCellForItemAtIndex(TPDFScrollView* sc
         cell = new TPDFPageView(QStringLiteral("page"), scroll->documentView());
     cell->setPdfView(this);
     cell->setFrame(frame);
-    cell->setPage(m_document->pageAtIndex(uint64_t(index)));
+    // The platform page first: the cell's first tiles then go to the platform's renderer and
+    // leave the engine queue free for the GUI thread's own calls.
     cell->setPdfPage(m_pdfDocument ? m_pdfDocument->pageAtIndex(index) : nullptr);
+    cell->setPage(m_document->pageAtIndex(uint64_t(index)));
     cell->setLoadingDelegate(this);
     return cell;
 }
