@@ -277,3 +277,39 @@ TEST_F(ViewTest, VisiblePagesRenderOffTheGuiThreadAndReportIt)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ViewTest, SlotSizesFollowTheDisplayBoxAndRotation)
+{
+    auto document = open(2, "rotated.pdf");
+    TPDFView view;
+    view.setDocument(document);
+    document->pageAtIndex(0)->setRotation(90);
+    EXPECT_EQ(view.pdfScrollViewSizeForItemAtIndex(nullptr, 1), QSizeF(612, 792));
+    view.setDisplayBox(kTPDFDisplayBoxMediaBox);
+    EXPECT_EQ(view.pdfScrollViewSizeForItemAtIndex(nullptr, 0), QSizeF(792, 612));
+    EXPECT_EQ(view.pdfScrollViewSizeForItemAtIndex(nullptr, 1), QSizeF(612, 792));
+}
+
+TEST_F(ViewTest, RedrawRequestsWithoutVisibleCells)
+{
+    TPDFView view;
+    EXPECT_TRUE(view.isFinshedDisplay());
+    view.setNeedsDisplayForPage(nullptr);  // nothing to do, and no crash
+    auto document = open(3, "redraw.pdf");
+    bind(view, document);
+    view.setIsEditing(false);
+    view.editNeedsDisplayPageLayer();
+    // A page that is not shown: the per-page requests leave the shown cells alone.
+    ASSERT_TRUE(kittest::spinUntil([&] { return view.isFinshedDisplay(); }));
+    auto* first = qobject_cast<TPDFPageView*>(view.pdfScrollView()->visibleCells().front());
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(kittest::spinUntil([&] { return first->pageLayer()->isComplete(); }));
+    view.setNeedsDisplayPageViewForPage(document->pageAtIndex(2));
+    EXPECT_TRUE(first->pageLayer()->isComplete());
+    view.setNeedsDisplayPageViewForPage(first->page());
+    EXPECT_FALSE(first->pageLayer()->isComplete());
+}
+
+}  // namespace

@@ -71,6 +71,17 @@ void CTileImageCache::removeImagesForDocument(const QString& filePath, uint64_t 
     }
 }
 
+void CTileImageCache::removeImagesForPage(const QString& filePath, uint64_t documentToken, int64_t pageIndex)
+{
+    std::lock_guard lock(m_mutex);
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        auto next = std::next(it);
+        if (it->first.filePath == filePath && it->first.documentToken == documentToken && it->first.pageIndex == pageIndex)
+            eraseLocked(it);
+        it = next;
+    }
+}
+
 void CTileImageCache::removeAll()
 {
     std::lock_guard lock(m_mutex);

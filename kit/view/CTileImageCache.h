@@ -36,6 +36,7 @@ public:
     void setImage(const QImage& image, const Key& key);
     void removeImageForFilePath(const QString& filePath);
     void removeImagesForDocument(const QString& filePath, uint64_t documentToken);
+    void removeImagesForPage(const QString& filePath, uint64_t documentToken, int64_t pageIndex);
     void removeAll();
 
     int64_t byteBudget() const;

@@ -112,7 +112,11 @@ void TPDFPageView::setPage(const std::shared_ptr<TPDFPage>& page)
         m_pageLayer->clearContents();
     m_page = page;
     m_pageIndex = page ? int64_t(page->pageIndexInteger()) : 0;
-    setNeedsDisplayPageLayer();
+    // A page shown again (scrolled back) may come from the tile cache.
+    if (m_pageLayer)
+        m_pageLayer->clearContents();
+    updateVisibleRect();
+    update();
     setNeedsDisplayAnnotationLayer();
     updateBookmark();
 }
@@ -145,6 +149,10 @@ void TPDFPageView::setNeedsDisplayPageLayer()
     }
     if (m_pageLayer)
         m_pageLayer->clearContents();
+    // A redisplay draws the page anew: its cached tiles may show it as it was before an edit.
+    if (m_page && m_pdfView)
+        if (const auto document = m_page->document())
+            CTileImageCache::sharedCache().removeImagesForPage(document->documentPath(), m_pdfView->cacheToken(), m_pageIndex);
     updateVisibleRect();
     update();
 }
