@@ -132,6 +132,10 @@ TEST_F(DocumentSavingTest, EachExportWritesItsOwnFormatAndKeepsTheDocumentEdited
              EXPECT_TRUE(rtf.startsWith("{\\rtf1"));
              EXPECT_TRUE(rtf.contains("Hello notes"));
              EXPECT_TRUE(rtf.trimmed().endsWith('}'));
+             // An independent reader gets the text back.
+             const orlo::test::ToolResult text = orlo::test::runTool({"unrtf", "--text", file.toStdString()});
+             EXPECT_EQ(text.exitCode, 0);
+             EXPECT_NE(text.output.find("Hello notes"), std::string::npos) << text.output;
          }},
         {5, "out.rtfd", [](const QString& file) { EXPECT_TRUE(readAll(file + "/TXT.rtf").contains("Hello notes")); }},
         {2, "notes.txt",
