@@ -119,6 +119,8 @@ public:
         const std::shared_ptr<HBBrowser> browser = HBBrowser::browser();
         auto controller = std::make_shared<TestWindowController>(browser);
         browser->setWindowController(controller);
+        // Which window is main is each test's own choice.
+        controller->windowDidResignMain();
         if (visible)
             controller->showWindow();
         return controller;
