@@ -17,7 +17,7 @@ packages=(
   # Qt 6 platform layer
   qt6-base-dev qt6-base-dev-tools libgl-dev
   # document passwords: the keychain over the Secret Service, and a private keyring for tests
-  qtkeychain-qt6-dev gnome-keyring dbus
+  qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus
   # looking at the app as a user does
   xvfb xauth imagemagick
   # the theme's font families (free replacement for fonts not free to ship)
