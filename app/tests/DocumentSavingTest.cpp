@@ -1,5 +1,6 @@
 #include "DocumentTestSupport.h"
 
+#include "document/ZQArchiveWriter.h"
 #include "page/TPDFPage.h"
 #include "platform/SettingsStore.h"
 
@@ -228,6 +229,57 @@ TEST_F(DocumentSavingTest, SecuredDocumentsAndTabsWithoutPdfAreNotExported)
     const auto home = ZQMainDocument::createWithBaseTabContents(nullptr);
     home->saveDocumentTo(3);
     EXPECT_EQ(prompts->beeps, 1);
+}
+
+TEST_F(DocumentSavingTest, ArchivesHoldTheSavedFile)
+{
+    const QString file = makePdf("archived.pdf", 2);
+    const auto document = open(file);
+    ASSERT_TRUE(document);
+
+    document->saveArchive(std::nullopt);
+    EXPECT_EQ(prompts->beeps, 1) << "not a menu item";
+
+    document->updateChangeCount(orlo::Document::ChangeDone);
+    document->saveArchive(0);
+    ASSERT_EQ(prompts->alerts.size(), 1);
+    EXPECT_EQ(prompts->alerts[0].message, "You must save this file first");
+    document->updateChangeCount(orlo::Document::ChangeCleared);
+
+    orlo::SavePanelRequest asked;
+    prompts->onPanel = [&](const orlo::SavePanelRequest& request) { asked = request; };
+    const QString target = path("out.tgz");
+    prompts->panels.push_back(orlo::SavePanelResult{target, "tgz"});
+    document->saveArchive(0);
+    EXPECT_EQ(asked.nameFieldValue, "archived.tgz");
+    ASSERT_TRUE(QFileInfo::exists(target));
+    const orlo::test::ToolResult list = orlo::test::runTool({"tar", "-tzf", target.toStdString()});
+    EXPECT_EQ(list.exitCode, 0) << list.output;
+    EXPECT_EQ(list.output, "archived.pdf\n");
+    QDir().mkpath(path("unpacked"));
+    ASSERT_EQ(orlo::test::runTool({"tar", "-xzf", target.toStdString(), "-C", path("unpacked").toStdString()}).exitCode, 0);
+    EXPECT_EQ(readAll(path("unpacked/archived.pdf")), readAll(file));
+    EXPECT_EQ(revealed.value(revealed.size() - 1), target);
+
+    // Disk images cannot be made here: nothing is written under that name.
+    prompts->panels.push_back(orlo::SavePanelResult{path("out.dmg"), "dmg"});
+    document->saveArchive(1);
+    EXPECT_FALSE(QFileInfo::exists(path("out.dmg")));
+}
+
+TEST_F(DocumentSavingTest, ArchivesOfFilesLargerThanOneReadAreWhole)
+{
+    std::string big(2 * 1024 * 1024 + 777, '\0');
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = char((i * 2654435761u) >> 13);
+    fixtures.writeFile("big.bin", big);
+    QString error;
+    ASSERT_TRUE(writeTgzArchive(path("big.bin"), path("big.tgz"), &error)) << error.toStdString();
+    QDir().mkpath(path("x"));
+    ASSERT_EQ(orlo::test::runTool({"tar", "-xzf", path("big.tgz").toStdString(), "-C", path("x").toStdString()}).exitCode, 0);
+    EXPECT_EQ(readAll(path("x/big.bin")), QByteArray::fromStdString(big));
+    EXPECT_FALSE(writeTgzArchive(path("missing.bin"), path("none.tgz"), &error));
+    EXPECT_FALSE(QFileInfo::exists(path("none.tgz")));
 }
 
 TEST_F(DocumentSavingTest, MenuValidation)
