@@ -975,6 +975,7 @@ std::string VTQPDFPageContentGenerator::RealizeResource(pdf_obj* object, const c
     pdf_obj* dict = category(categoryName);
     if (!dict)
         return {};
+    AddProcSetToResource(resources(), categoryName);
 
     std::string name;
     const bool indirect = pdf_is_indirect(m_ctx, object);
@@ -1020,6 +1021,23 @@ std::string VTQPDFPageContentGenerator::RealizeResource(pdf_obj* object, const c
     }
     m_names[key] = name;
     return name;
+}
+
+void AddProcSetToResource(pdf_obj* resources, const char* categoryName)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !pdf_is_dict(ctx, resources) || !categoryName)
+        return;
+    const char* set = !std::strcmp(categoryName, "Font") ? "Text" : !std::strcmp(categoryName, "XObject") ? "ImageC" : "PDF";
+    guarded(ctx, [&] {
+        pdf_obj* procSet = pdf_dict_get(ctx, resources, PDF_NAME(ProcSet));
+        if (!pdf_is_array(ctx, procSet))
+            procSet = pdf_dict_put_array(ctx, resources, PDF_NAME(ProcSet), 2);
+        for (int i = 0; i < pdf_array_len(ctx, procSet); ++i)
+            if (!std::strcmp(pdf_to_name(ctx, pdf_array_get(ctx, procSet, i)), set))
+                return;
+        pdf_array_push_name(ctx, procSet, set);
+    });
 }
 
 bool VTQPDFPageContentGenerator::UpdateContentStreams(const std::map<int, std::string>& streams)

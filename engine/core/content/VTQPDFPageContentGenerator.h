@@ -13,6 +13,9 @@
 class VTQPDFPage;
 class VTQPDFCopyDictOrganizer;
 
+// Keeps the resources' ProcSet array naming the procedure set a resource category needs.
+void AddProcSetToResource(pdf_obj* resources, const char* categoryName);
+
 // Writes the page objects of a page or a form XObject back into its content streams after they
 // were edited, and registers in its resources every resource the new text names.
 //

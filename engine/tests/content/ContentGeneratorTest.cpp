@@ -297,3 +297,45 @@ TEST(ContentGenerator, FormsThatReferToThemselvesEnd)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ContentGenerator, NewNamesTakeTheFirstFreeNumber)
+{
+    FixtureFolder folder;
+    auto path = makeRawPdf(folder, "names.pdf", {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R "
+        "/Resources << /ProcSet [/PDF /Text] /Font << /FXF1 5 0 R /FXF3 5 0 R /X 6 0 R >> >> >>",
+        streamObject("", "BT /FXF1 10 Tf (a) Tj /FXF3 10 Tf (b) Tj ET BT /X 12 Tf 10 10 Td (c) Tj ET"),
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>",
+    });
+    auto doc = open(path);
+    fz_context* ctx = vtq::ctx();
+    {
+        VTQPDFPage page(doc.get(), 0);
+        page.ParseContent();
+        ASSERT_EQ(page.CountObjects(), 3);
+        // A font the page does not hold under any name yet: a copy of Courier.
+        auto* text = static_cast<VTQTextObject*>(page.GetObject(2));
+        pdf_obj* courier = pdf_copy_dict(ctx, pdf_resolve_indirect(ctx, text->textState.fontObj));
+        pdf_obj* ref = pdf_add_object_drop(ctx, doc->GetDocument(), courier);
+        text->textState.fontObj = ref;
+        pdf_drop_obj(ctx, ref);
+        VTQPDFPageContentGenerator generator(&page);
+        generator.DirtyAllObject();
+        ASSERT_TRUE(generator.GenerateContent());
+    }
+    pdf_obj* page = pdf_lookup_page_obj(ctx, doc->GetDocument(), 0);
+    pdf_obj* fonts = pdf_dict_getp(ctx, page, "Resources/Font");
+    EXPECT_TRUE(pdf_dict_gets(ctx, fonts, "FXF1"));  // the first name of a font stays its name
+    EXPECT_TRUE(pdf_dict_gets(ctx, fonts, "FXF2"));  // the new font
+    EXPECT_FALSE(pdf_dict_gets(ctx, fonts, "FXF3"));
+    EXPECT_FALSE(pdf_dict_gets(ctx, fonts, "X"));
+    pdf_obj* procSet = pdf_dict_getp(ctx, page, "Resources/ProcSet");
+    EXPECT_EQ(pdf_array_len(ctx, procSet), 2);  // PDF and Text: nothing to add for fonts
+}
+
+}  // namespace

@@ -382,3 +382,33 @@ TEST(PageJoining, SignatureAppearancesLeaveTheContent)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PageOperations, PageLabelsFollowTheNumberTree)
+{
+    FixtureFolder folder;
+    auto path = makeRawPdf(folder, "labels.pdf", {
+        "<< /Type /Catalog /Pages 2 0 R /PageLabels << /Nums [0 << /S /r >> 2 << /P (A-) /S /D /St 5 >> 4 << /P (End) >>] >> >>",
+        "<< /Type /Pages /Kids [3 0 R 3 0 R 3 0 R 3 0 R 3 0 R] /Count 5 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>",
+    });
+    auto doc = open(path);
+    const char* expected[] = {"i", "ii", "A-5", "A-6", "End"};
+    for (int i = 0; i < 5; ++i) {
+        unsigned short buffer[32] = {};
+        unsigned long needed = doc->GetPageLabel(i, buffer, sizeof buffer);
+        std::string label;
+        for (int k = 0; buffer[k]; ++k)
+            label += (char)buffer[k];
+        EXPECT_EQ(label, expected[i]);
+        EXPECT_EQ(needed, (label.size() + 1) * 2);
+    }
+    unsigned short small[1] = {7};
+    EXPECT_EQ(doc->GetPageLabel(2, small, sizeof small), 8u);
+    EXPECT_EQ(small[0], 7);  // nothing copied into a buffer that is too small
+    auto plain = open(folder.makePdf("plain.pdf", 1));
+    EXPECT_EQ(plain->GetPageLabel(0, small, sizeof small), 0u);
+}
+
+}  // namespace
