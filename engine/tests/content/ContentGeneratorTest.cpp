@@ -121,6 +121,8 @@ const RenderCase kRenderCases[] = {
     {"SoftMask", {"q /GS2 gs 0 0.8 0 rg 0 0 200 200 re f Q"}},
     {"Images", {"q 80 0 0 80 10 10 cm /Im1 Do Q q 40 0 0 40 120 120 cm "
                 "BI /W 2 /H 2 /CS /RGB /BPC 8 /F /AHx ID 00FF00FF000000FFFF0000FF> EI Q"}},
+    {"InlineMaskAndIndexedImages", {"1 0 0 rg q 160 0 0 40 20 20 cm BI /W 8 /H 2 /IM true /F /AHx ID A55A> EI Q "
+                                    "q 100 0 0 50 50 120 cm BI /W 3 /H 1 /CS /CSidx /BPC 8 /F /AHx ID 000102> EI Q"}},
     {"Text", {"BT /F1 24 Tf 20 150 Td (ABC) Tj ET BT /F2 18 Tf 2 Tr 0.5 w 1 0 0 rg 0 0 1 RG 20 100 Td "
               "150 Tz 2 Tc 3 Ts [(Hel) -300 (lo W) 200 (orld)] TJ ET q 2 0 0 2 10 10 cm BT /F2 10 Tf 0 0 Td 5 Tw (a b c) Tj ET Q"}},
     {"TextClip", {"BT /F2 60 Tf 7 Tr 10 70 Td (CLIP) Tj ET 1 0 0 rg 0 0 200 200 re f"}},
@@ -336,6 +338,37 @@ TEST(ContentGenerator, NewNamesTakeTheFirstFreeNumber)
     EXPECT_FALSE(pdf_dict_gets(ctx, fonts, "X"));
     pdf_obj* procSet = pdf_dict_getp(ctx, page, "Resources/ProcSet");
     EXPECT_EQ(pdf_array_len(ctx, procSet), 2);  // PDF and Text: nothing to add for fonts
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ContentGenerator, DeviceColoursGoThroughTheCmykTransform)
+{
+    FixtureFolder folder;
+    auto doc = open(makeResourcePage(folder, "in.pdf", {"0 0 0 rg 1 0 0 RG 0 0 10 10 re B /CSsep cs 0.5 scn 0 0 5 5 re f"}));
+    VTQPDFPage page(doc.get(), 0);
+    page.ParseContent();
+    VTQPDFPageContentGenerator generator(&page);
+    generator.SetCmykTransform([](const float rgb[3], float cmyk[4]) {
+        if (rgb[0] == 0 && rgb[1] == 0 && rgb[2] == 0) {
+            cmyk[0] = cmyk[1] = cmyk[2] = 0;
+            cmyk[3] = 1;
+        } else {
+            for (int i = 0; i < 3; ++i)
+                cmyk[i] = 1 - rgb[i];
+            cmyk[3] = 0;
+        }
+        return true;
+    });
+    generator.DirtyAllObject();
+    auto streams = generator.GenerateModifiedStreams();
+    ASSERT_EQ(streams.size(), 1u);
+    const std::string& text = streams.begin()->second;
+    EXPECT_NE(text.find("0 0 0 1 k\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("0 1 1 0 K\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("0.5 scn\n"), std::string::npos) << text;  // a spot colour stays a spot colour
 }
 
 }  // namespace
