@@ -49,8 +49,8 @@ std::string pageText(const std::filesystem::path& path)
     fz_context* ctx = vtq::ctx();
     std::string text;
     pdf_document* pdf = doc->GetDocument();
-    fz_buffer* buf = nullptr;
-    fz_output* out = nullptr;
+    fz_buffer* volatile buf = nullptr;
+    fz_output* volatile out = nullptr;
     fz_try(ctx) {
         pdf_obj* page = pdf_lookup_page_obj(ctx, pdf, 0);
         buf = fz_new_buffer(ctx, 1024);

@@ -84,9 +84,11 @@ TEST(PageOperations, MoveExchangeInsertAndRemove)
         bool parentsAgree = false;
         std::vector<int> after = pageOrder(*doc, &parentsAgree);
         ASSERT_EQ(after.size(), c.order.size()) << c.name;
-        for (size_t i = 0; i < after.size(); ++i)
-            if (c.order[i] >= 0)
+        for (size_t i = 0; i < after.size(); ++i) {
+            if (c.order[i] >= 0) {
                 EXPECT_EQ(after[i], before[c.order[i]]) << c.name << " at " << i;
+            }
+        }
         EXPECT_TRUE(parentsAgree) << c.name;
         auto out = folder.file("out.pdf");
         ASSERT_TRUE(doc->SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0)) << c.name;
