@@ -328,13 +328,22 @@ void Builder::runForm(const char* name, pdf_obj* form, pdf_obj* pageResources)
 {
     // A form that (directly or not) paints itself is read once, not followed again.
     pdf_obj* resolved = pdf_resolve_indirect(ctx, form);
-    if (!resolved || (int)forms.size() >= kMaxFormDepth ||
-        std::find(forms.begin(), forms.end(), resolved) != forms.end())
+    if (!resolved || std::find(forms.begin(), forms.end(), resolved) != forms.end())
         return;
     auto object = std::make_unique<VTQFormObject>();
     fillCommon(*object);
     object->name = name ? name : "";
     object->xobject = form;
+    if ((int)forms.size() >= kMaxFormDepth) {
+        // Too deep to enter, but recorded without objects, so that the drawing is written back.
+        fz_try(ctx) {
+            object->formMatrix = pdf_xobject_matrix(ctx, form);
+        }
+        fz_catch(ctx) {
+        }
+        target->push_back(std::move(object));
+        return;
+    }
     pdf_obj* formResources = nullptr;
     fz_rect bbox = fz_empty_rect;
     bool ok = true;
