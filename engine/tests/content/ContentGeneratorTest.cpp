@@ -372,3 +372,50 @@ TEST(ContentGenerator, DeviceColoursGoThroughTheCmykTransform)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ContentGenerator, DeeplyNestedFormsAreWrittenBackAsFarAsTheyWereRead)
+{
+    FixtureFolder folder;
+    constexpr int kDepth = 60;
+    std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Resources << /XObject << /N 5 0 R >> >> >>",
+        streamObject("", "/N Do"),
+    };
+    // Form k paints a square a little smaller than form k - 1 and then draws form k + 1.
+    for (int k = 0; k < kDepth; ++k) {
+        int next = 5 + k + 1;
+        std::string res = k + 1 < kDepth ? "<< /XObject << /N " + std::to_string(next) + " 0 R >> >>" : "<< >>";
+        std::string gray = std::to_string((k % 2) ? 0.2 : 0.8);
+        objects.push_back(streamObject("/Type /XObject /Subtype /Form /BBox [0 0 200 200] /Resources " + res,
+                                       gray + " g " + std::to_string(k) + " " + std::to_string(k) + " " +
+                                           std::to_string(200 - 2 * k) + " " + std::to_string(200 - 2 * k) +
+                                           " re f" + (k + 1 < kDepth ? " /N Do" : "")));
+    }
+    auto path = makeRawPdf(folder, "deep.pdf", objects);
+    auto out = regenerate(folder, path, "out.pdf");
+    ASSERT_TRUE(qpdfCheck(out));
+    EXPECT_LT(differingShare(renderPage(folder, path, 1, 72), renderPage(folder, out, 1, 72)), 0.01);
+}
+
+TEST(ContentGenerator, ProcessPageObjectsWritesChangedPageObjectsOnly)
+{
+    FixtureFolder folder;
+    auto doc = open(makeResourcePage(folder, "in.pdf", {"1 0 0 rg 0 0 10 10 re f 0 0 1 rg 20 20 10 10 re f"}));
+    VTQPDFPage page(doc.get(), 0);
+    page.ParseContent();
+    VTQPDFPageContentGenerator generator(&page);
+    std::string text;
+    EXPECT_FALSE(generator.ProcessPageObjects(text));
+    EXPECT_TRUE(text.empty());
+    page.GetObject(1)->changed = true;
+    EXPECT_TRUE(generator.ProcessPageObjects(text));
+    EXPECT_EQ(text.find("1 0 0 rg"), std::string::npos);
+    EXPECT_NE(text.find("0 0 1 rg"), std::string::npos);
+    EXPECT_TRUE(page.GetObject(1)->changed);  // the changed mark stays; only the dirty mark is cleared
+}
+
+}  // namespace
