@@ -14,6 +14,7 @@
 namespace {
 
 constexpr int kMaxFormDepth = 32;
+constexpr size_t kMaxStreamBytes = size_t(256) << 20;
 
 template <typename Fn>
 bool guarded(fz_context* ctx, Fn&& fn)
@@ -286,6 +287,13 @@ std::map<int, std::string> VTQPDFPageContentGenerator::GenerateModifiedStreams()
         written.insert(index);
         marks[index] = ProcessContentMarks(it->second, *object, marks[index]);
         ProcessPageObject(it->second, *object);
+        // Hostile content (thousands of clips under thousands of objects) must not make the
+        // text grow without bound: past the limit nothing is written.
+        if (it->second.size() > kMaxStreamBytes) {
+            m_failed = true;
+            result.clear();
+            return result;
+        }
     }
     for (auto& [index, text] : result) {
         if (!written.count(index)) {
