@@ -160,6 +160,12 @@ public:
     // Names of the barcode fields of the form's XFA template.
     std::vector<std::string> GetBarCodeAcroForm();
 
+    // --- layers ---
+    // A new document with the objects of the optional-content groups from every page: as many
+    // pages as this one, of the same sizes, pages without such objects blank. Null when the list
+    // is empty or nothing was exported. The caller owns it; this document is not changed.
+    VTQPDFDocument* ExportLayer(std::vector<pdf_obj*>& groups);
+
 private:
     pdf_document* m_document = nullptr;
     int32_t m_encrypted = 0;

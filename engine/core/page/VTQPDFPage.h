@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class VTQPDFDocument;
 
@@ -53,6 +54,17 @@ public:
                       int flags, int drawForms, int deviceValue);
     void RenderBitmapWithMatrix(FPDF_BITMAP bitmap, const fz_matrix* matrix, const FS_RECTF* clip,
                                 int flags, int drawForms);
+
+    // Layer renders (engine/core/render): only the content of the listed optional-content
+    // groups beside everything that has none. The first draws an unparsed page too; the second
+    // leaves the bitmap of an unparsed page untouched.
+    void RenderLayerBitmap(FPDF_BITMAP bitmap, int startX, int startY, int sizeX, int sizeY, int rotation,
+                           int flags, std::vector<pdf_obj*> layers, int drawForms);
+    void RenderBitmapWithMatrix(FPDF_BITMAP bitmap, const fz_matrix* matrix, const FS_RECTF* clip, int flags,
+                                std::vector<pdf_obj*> layers, int drawForms);
+    // A new one-page document with this page's objects of the group; null when there are none.
+    // The caller owns it.
+    VTQPDFDocument* ExportLayer(pdf_obj* group);
 
     int ExtractImage(const char* directory);
     int Flatten(int flag);

@@ -98,7 +98,8 @@ std::vector<fz_point> VTQPath::points() const
             break;
         case VTQPathRect: {
             float x = s.p[0].x, y = s.p[0].y, w = s.p[1].x, h = s.p[1].y;
-            out.insert(out.end(), {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}});
+            // As a closed figure: four corners and the return to the first.
+            out.insert(out.end(), {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, {x, y}});
             break;
         }
         case VTQPathClose:

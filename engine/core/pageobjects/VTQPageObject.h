@@ -93,7 +93,7 @@ struct VTQPathSegment {
 struct VTQPath {
     std::vector<VTQPathSegment> segments;
     // Every coordinate in segment order (curve control points included, a rectangle as its four
-    // corners), in the path's own space.
+    // corners and the return to the first), in the path's own space.
     std::vector<fz_point> points() const;
     fz_rect bounds(fz_matrix ctm) const;
 };
@@ -119,11 +119,33 @@ struct VTQContentMark {
     bool isOptionalContent() const { return tag == "OC"; }
 };
 
+// The Unicode of one character code: usually one code point, a few for a ligature. Kept inline
+// because a page holds thousands of characters.
+class VTQUnicode {
+public:
+    static constexpr int kMax = 8;
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    int operator[](size_t i) const { return m_cp[i]; }
+    const int* begin() const { return m_cp; }
+    const int* end() const { return m_cp + m_size; }
+    void assign(const int* first, const int* last)
+    {
+        m_size = 0;
+        for (; first != last && m_size < kMax; ++first)
+            m_cp[m_size++] = *first;
+    }
+
+private:
+    int m_cp[kMax] = {};
+    unsigned char m_size = 0;
+};
+
 struct VTQTextChar {
     unsigned int code = 0;         // the code as read from the string
     int cid = 0;
     int gid = 0;
-    std::vector<int> unicode;      // may be empty
+    VTQUnicode unicode;            // may be empty
     int codeBytes = 1;
     float kerningBefore = 0;       // a TJ adjustment written before this character, thousandths
     fz_point origin = {0, 0};      // page space
