@@ -488,8 +488,10 @@ void VTQPDFPageContentGenerator::ProcessText(std::string& buffer, VTQTextObject&
 void VTQPDFPageContentGenerator::ProcessClipText(std::string& buffer, const VTQTextObject& text,
                                                  const fz_matrix& tm, int renderMode)
 {
-    const bool force = !m_isPage;
-    if (renderMode != 0 || force) {
+    // On a page, what differs from the initial state; in a form, what the form set itself.
+    const bool force = !m_isPage && (text.graphState.setInForm & VTQStateText);
+    const bool clipText = renderMode != text.textState.render;
+    if ((m_isPage ? renderMode != 0 : force) || clipText) {
         buffer += std::to_string(renderMode);
         buffer += " Tr\n";
     }
@@ -504,7 +506,7 @@ void VTQPDFPageContentGenerator::ProcessClipText(std::string& buffer, const VTQT
     vtq::appendNumber(buffer, ts.size);
     buffer += " Tf\n";
     auto line = [&](float value, float standard, const char* op, float factor = 1) {
-        if (value != standard || force) {
+        if (m_isPage ? value != standard : force) {
             vtq::appendNumber(buffer, value * factor);
             buffer += op;
         }
@@ -661,26 +663,24 @@ void VTQPDFPageContentGenerator::ProcessForm(std::string& buffer, VTQFormObject&
 void VTQPDFPageContentGenerator::ProcessGraphics(std::string& buffer, const VTQPageObject& object)
 {
     const VTQGraphState& gs = object.graphState;
-    const bool force = !m_isPage;
     writeExtGStates(buffer, gs);
     ProcessColor(buffer, gs);
-    auto number = [&](float value, float standard, const char* op) {
-        if (value != standard || force) {
-            vtq::appendNumber(buffer, value);
-            buffer += op;
-        }
-    };
-    auto integer = [&](int value, int standard, const char* op) {
-        if (value != standard || force) {
-            buffer += std::to_string(value);
-            buffer += op;
-        }
-    };
-    number(gs.lineWidth, 1, " w\n");
-    integer(gs.lineCap, 0, " J\n");
-    integer(gs.lineJoin, 0, " j\n");
-    number(gs.miterLimit, 10, " M\n");
-    if (!gs.dash.empty() || force) {
+    // On a page, what differs from the initial state; in a form, what the form set itself (the
+    // rest it inherits from where it is drawn, and must go on inheriting).
+    auto wanted = [&](unsigned bit, bool differs) { return m_isPage ? differs : (gs.setInForm & bit) != 0; };
+    if (wanted(VTQStateLineWidth, gs.lineWidth != 1)) {
+        vtq::appendNumber(buffer, gs.lineWidth);
+        buffer += " w\n";
+    }
+    if (wanted(VTQStateLineCap, gs.lineCap != 0))
+        buffer += std::to_string(gs.lineCap) + " J\n";
+    if (wanted(VTQStateLineJoin, gs.lineJoin != 0))
+        buffer += std::to_string(gs.lineJoin) + " j\n";
+    if (wanted(VTQStateMiterLimit, gs.miterLimit != 10)) {
+        vtq::appendNumber(buffer, gs.miterLimit);
+        buffer += " M\n";
+    }
+    if (wanted(VTQStateDash, !gs.dash.empty())) {
         buffer += '[';
         for (size_t i = 0; i < gs.dash.size(); ++i) {
             if (i)
@@ -691,11 +691,14 @@ void VTQPDFPageContentGenerator::ProcessGraphics(std::string& buffer, const VTQP
         vtq::appendNumber(buffer, gs.dashPhase);
         buffer += " d\n";
     }
-    if (!gs.renderingIntent.empty()) {
+    if (wanted(VTQStateIntent, !gs.renderingIntent.empty()) && !gs.renderingIntent.empty()) {
         vtq::appendName(buffer, gs.renderingIntent);
         buffer += " ri\n";
     }
-    number(gs.flatness, 1, " i\n");
+    if (wanted(VTQStateFlatness, gs.flatness != 1)) {
+        vtq::appendNumber(buffer, gs.flatness);
+        buffer += " i\n";
+    }
     ProcessClipPath(buffer, object);
 }
 
@@ -771,8 +774,11 @@ void VTQPDFPageContentGenerator::writeExtGStates(std::string& buffer, const VTQG
 
 void VTQPDFPageContentGenerator::ProcessColor(std::string& buffer, const VTQGraphState& state)
 {
-    writeColor(buffer, state.fill, true, !m_isPage);
-    writeColor(buffer, state.stroke, false, !m_isPage);
+    // In a form, a colour the form did not set is inherited and stays unwritten.
+    if (m_isPage || (state.setInForm & VTQStateFillColor))
+        writeColor(buffer, state.fill, true, !m_isPage);
+    if (m_isPage || (state.setInForm & VTQStateStrokeColor))
+        writeColor(buffer, state.stroke, false, !m_isPage);
 }
 
 void VTQPDFPageContentGenerator::writeColor(std::string& buffer, const VTQColor& c, bool fill, bool force)

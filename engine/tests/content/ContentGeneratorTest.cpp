@@ -419,3 +419,37 @@ TEST(ContentGenerator, ProcessPageObjectsWritesChangedPageObjectsOnly)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ContentGenerator, AFormKeepsInheritingWhatItDidNotSetItself)
+{
+    FixtureFolder folder;
+    // One form on two pages, drawn in red on the first and in blue on the second; inside, the
+    // first square takes the colour it is drawn with, the second is always green.
+    auto path = makeRawPdf(folder, "shared.pdf", {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 200 200] /Resources << /XObject << /F 7 0 R >> >> >>",
+        "<< /Type /Page /Parent 2 0 R /Contents 5 0 R >>",
+        "<< /Type /Page /Parent 2 0 R /Contents 6 0 R >>",
+        streamObject("", "1 0 0 rg 4 w /F Do"),
+        streamObject("", "0 0 1 rg 12 w /F Do"),
+        streamObject("/Type /XObject /Subtype /Form /BBox [0 0 200 200]",
+                     "10 10 80 80 re f 20 150 m 180 150 l S 0 1 0 rg 110 110 80 80 re f"),
+    });
+    auto doc = open(path);
+    {
+        VTQPDFPage page(doc.get(), 0);
+        page.ParseContent();
+        VTQPDFPageContentGenerator generator(&page);
+        generator.DirtyAllObject();
+        ASSERT_TRUE(generator.GenerateContent());
+    }
+    auto out = folder.file("out.pdf");
+    ASSERT_TRUE(doc->SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+    ASSERT_TRUE(qpdfCheck(out));
+    for (int p = 1; p <= 2; ++p)
+        EXPECT_LT(differingShare(renderPage(folder, path, p), renderPage(folder, out, p)), 0.01) << "page " << p;
+}
+
+}  // namespace
