@@ -546,16 +546,49 @@ int VTQPDFDocument::ImportPages(VTQPDFDocument* source, const char* range, int i
     }
     if (pages.empty())
         return 0;
-    pdf_graft_map* volatile map = nullptr;
-    volatile int at = index;
-    bool ok = guarded(ctx, [&] {
-        map = pdf_new_graft_map(ctx, m_document);
-        for (int p : pages) {
-            pdf_graft_mapped_page(ctx, map, at, src, p);
-            at = at + 1;
+    // Every page is copied with what it refers to (annotations and links included) by one
+    // organiser, so that links between the imported pages lead to the copies; links to pages
+    // that stay behind lose their destination, and nothing of the other page tree comes along.
+    VTQPDFCopyDictExporter exporter(m_document, src);
+    std::vector<pdf_obj*> copies;
+    bool ok = true;
+    for (int p : pages) {
+        pdf_obj* volatile copy = nullptr;
+        ok = guarded(ctx, [&] { copy = pdf_add_new_dict(ctx, m_document, 8); }) && ok;
+        if (!copy)
+            break;
+        copies.push_back((pdf_obj*)copy);
+        exporter.MapSource(VTQPDFCopyDictOrganizer::ObjectNumber(ctx, pageObject(ctx, src, p)), pdf_to_num(ctx, copy));
+    }
+    static pdf_obj* const kInherited[] = {PDF_NAME(Resources), PDF_NAME(MediaBox), PDF_NAME(CropBox), PDF_NAME(Rotate)};
+    for (size_t i = 0; ok && i < copies.size(); ++i) {
+        pdf_obj* source = pageObject(ctx, src, pages[i]);
+        ok = exporter.CopyPageDict(source, copies[i]);
+        for (pdf_obj* key : kInherited) {
+            if (!ok || pdf_dict_get(ctx, copies[i], key))
+                continue;
+            if (pdf_obj* value = pdf_dict_get_inheritable(ctx, source, key)) {
+                bool failed = false;
+                pdf_obj* copied = exporter.CopyValue(value, &failed);
+                if (copied && !failed)
+                    ok = guarded(ctx, [&] { pdf_dict_put(ctx, copies[i], key, copied); });
+                pdf_drop_obj(ctx, copied);
+            }
         }
-    });
-    pdf_drop_graft_map(ctx, map);
+    }
+    volatile int inserted = 0;
+    if (ok)
+        ok = guarded(ctx, [&] {
+            for (size_t i = 0; i < copies.size(); ++i) {
+                pdf_insert_page(ctx, m_document, index + (int)i, copies[i]);
+                inserted = inserted + 1;
+            }
+        });
+    if (!ok)
+        for (int i = inserted - 1; i >= 0; --i)
+            guarded(ctx, [&] { pdf_delete_page(ctx, m_document, index + i); });
+    for (pdf_obj* copy : copies)
+        pdf_drop_obj(ctx, copy);
     return ok ? 1 : 0;
 }
 

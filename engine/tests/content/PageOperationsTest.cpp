@@ -414,3 +414,55 @@ TEST(PageOperations, PageLabelsFollowTheNumberTree)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PageOperations, ImportedPagesBringTheirLinksAndNoOtherPages)
+{
+    FixtureFolder folder;
+    auto source = open(makeRawPdf(folder, "links.pdf", {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 /MediaBox [0 0 200 200] >>",
+        "<< /Type /Page /Parent 2 0 R /Annots [6 0 R 7 0 R] >>",
+        "<< /Type /Page /Parent 2 0 R >>",
+        "<< /Type /Page /Parent 2 0 R >>",
+        "<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] /P 3 0 R /Dest [4 0 R /Fit] >>",
+        "<< /Type /Annot /Subtype /Link /Rect [20 0 30 10] /A << /S /URI /URI (https://example.invalid/) >> >>",
+    }));
+    fz_context* ctx = vtq::ctx();
+    auto countPageObjects = [&](VTQPDFDocument& doc) {
+        int n = 0;
+        for (int i = 1; i < pdf_xref_len(ctx, doc.GetDocument()); ++i) {
+            pdf_obj* obj = pdf_load_object(ctx, doc.GetDocument(), i);
+            n += pdf_name_eq(ctx, pdf_dict_get(ctx, obj, PDF_NAME(Type)), PDF_NAME(Page));
+            pdf_drop_obj(ctx, obj);
+        }
+        return n;
+    };
+    struct Case {
+        const char* range;
+        bool linkKeepsItsDestination;
+    };
+    for (const Case& c : {Case{"1,2", true}, Case{"1", false}}) {
+        auto doc = open(folder.makePdf("target.pdf", 1));
+        ASSERT_EQ(doc->ImportPages(source.get(), c.range, 1), 1) << c.range;
+        pdf_obj* first = pdf_lookup_page_obj(ctx, doc->GetDocument(), 1);
+        pdf_obj* annots = pdf_dict_get(ctx, first, PDF_NAME(Annots));
+        ASSERT_EQ(pdf_array_len(ctx, annots), 2) << c.range;
+        pdf_obj* link = pdf_array_get(ctx, annots, 0);
+        EXPECT_EQ(num(pdf_dict_get(ctx, link, PDF_NAME(P))), num(first));
+        pdf_obj* dest = pdf_dict_get(ctx, link, PDF_NAME(Dest));
+        if (c.linkKeepsItsDestination)
+            EXPECT_EQ(num(pdf_array_get(ctx, dest, 0)), num(pdf_lookup_page_obj(ctx, doc->GetDocument(), 2)));
+        else
+            EXPECT_FALSE(dest);
+        EXPECT_STREQ(pdf_to_text_string(ctx, pdf_dict_getp(ctx, pdf_array_get(ctx, annots, 1), "A/URI")),
+                     "https://example.invalid/");
+        EXPECT_EQ(countPageObjects(*doc), doc->GetPageCount()) << c.range;
+        auto out = folder.file("out.pdf");
+        ASSERT_TRUE(doc->SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+        EXPECT_TRUE(qpdfCheck(out));
+    }
+}
+
+}  // namespace
