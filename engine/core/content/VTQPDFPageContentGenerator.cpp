@@ -117,6 +117,8 @@ VTQPDFPageContentGenerator::VTQPDFPageContentGenerator(VTQPDFPage* page)
     : m_ctx(vtq::ctx())
 {
     if (page && page->IsValid() && page->GetPDFDocument()) {
+        // The objects stand for the whole content: without them every stream would look empty.
+        page->ParseContent();
         m_pDocument = page->GetPDFDocument();
         m_pHolder = page->GetPageDict();
         m_pObjects = const_cast<VTQPageObjectList*>(&page->GetObjects());

@@ -26,7 +26,7 @@ void AddProcSetToResource(pdf_obj* resources, const char* categoryName);
 // they draw. Resource names that no content uses any more are removed.
 class VTQPDFPageContentGenerator {
 public:
-    // On a page that was parsed.
+    // On a page (parsed here when it was not yet).
     explicit VTQPDFPageContentGenerator(VTQPDFPage* page);
     // On a page dictionary and the objects that stand for its content.
     VTQPDFPageContentGenerator(pdf_document* document, pdf_obj* pageDict, VTQPageObjectList* objects);

@@ -453,3 +453,22 @@ TEST(ContentGenerator, AFormKeepsInheritingWhatItDidNotSetItself)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ContentGenerator, AnUnparsedPageKeepsItsContent)
+{
+    FixtureFolder folder;
+    auto path = makeResourcePage(folder, "in.pdf", {"1 0 0 rg 0 0 100 100 re f", "0 0 1 rg 100 100 100 100 re f"});
+    auto doc = open(path);
+    {
+        VTQPDFPage page(doc.get(), 0);
+        VTQPDFPageContentGenerator generator(&page);
+        EXPECT_TRUE(generator.GenerateContent());
+    }
+    auto out = folder.file("out.pdf");
+    ASSERT_TRUE(doc->SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+    EXPECT_LT(differingShare(renderPage(folder, path), renderPage(folder, out)), 0.001);
+}
+
+}  // namespace
