@@ -1101,7 +1101,7 @@ bool VTQPDFPageContentGenerator::UpdateContentStreams(const std::map<int, std::s
         fz_buffer* volatile buffer = nullptr;
         ok = guarded(m_ctx, [&] {
             buffer = fz_new_buffer_from_copied_data(m_ctx, (const unsigned char*)text.data(), text.size());
-            if (pdf_is_stream(m_ctx, old[i])) {
+            if (pdf_is_stream(m_ctx, old[i]) && !sharedStream(old[i])) {
                 pdf_obj* stream = old[i];
                 pdf_dict_del(m_ctx, stream, PDF_NAME(Filter));
                 pdf_dict_del(m_ctx, stream, PDF_NAME(DecodeParms));
@@ -1155,6 +1155,32 @@ bool VTQPDFPageContentGenerator::UpdateContentStreams(const std::map<int, std::s
     m_lostStreams.clear();
     removeUnusedResources();
     return !m_failed;
+}
+
+bool VTQPDFPageContentGenerator::sharedStream(pdf_obj* stream)
+{
+    // A content stream that another page draws too is not changed in place: that page would
+    // change with this one.
+    const int num = pdf_to_num(m_ctx, stream);
+    if (num <= 0)
+        return false;
+    const int self = VTQPDFCopyDictOrganizer::ObjectNumber(m_ctx, m_pHolder);
+    volatile bool shared = false;
+    guarded(m_ctx, [&] {
+        int count = pdf_count_pages(m_ctx, m_pDocument);
+        for (int p = 0; p < count && !shared; ++p) {
+            pdf_obj* page = pdf_lookup_page_obj(m_ctx, m_pDocument, p);
+            if (VTQPDFCopyDictOrganizer::ObjectNumber(m_ctx, page) == self)
+                continue;
+            pdf_obj* contents = pdf_dict_get(m_ctx, page, PDF_NAME(Contents));
+            int n = pdf_is_array(m_ctx, contents) ? pdf_array_len(m_ctx, contents) : 1;
+            for (int i = 0; i < n && !shared; ++i) {
+                pdf_obj* item = pdf_is_array(m_ctx, contents) ? pdf_array_get(m_ctx, contents, i) : contents;
+                shared = pdf_to_num(m_ctx, item) == num;
+            }
+        }
+    });
+    return shared;
 }
 
 void VTQPDFPageContentGenerator::removeUnusedResources()

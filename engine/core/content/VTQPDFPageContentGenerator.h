@@ -117,6 +117,7 @@ private:
     std::string streamText(int index);
     std::vector<pdf_obj*> contentStreams();
     bool subtreeChanged(const VTQPageObject& object) const;
+    bool sharedStream(pdf_obj* stream);
     void adopt(const VTQObjRef& field, const char* categoryName, const std::string& name);
     void clearDirty(VTQPageObject& object);
 

@@ -472,3 +472,25 @@ TEST(ContentGenerator, AnUnparsedPageKeepsItsContent)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ContentGenerator, AStreamTwoPagesShareIsNotChangedForBoth)
+{
+    FixtureFolder folder;
+    auto path = makeRawPdf(folder, "shared.pdf", {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 200 200] >>",
+        "<< /Type /Page /Parent 2 0 R /Contents 5 0 R >>",
+        "<< /Type /Page /Parent 2 0 R /Contents 5 0 R >>",
+        streamObject("", "1 0 0 rg 0 0 100 100 re f"),
+    });
+    auto out = regenerate(folder, path, "out.pdf", [](VTQPDFPage& page) {
+        page.GetObject(0)->graphState.fill.value[1] = 1;  // yellow on the first page only
+    });
+    ASSERT_TRUE(qpdfCheck(out));
+    EXPECT_GT(differingShare(renderPage(folder, path, 1), renderPage(folder, out, 1)), 0.1);
+    EXPECT_LT(differingShare(renderPage(folder, path, 2), renderPage(folder, out, 2)), 0.001);
+}
+
+}  // namespace
