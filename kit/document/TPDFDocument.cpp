@@ -60,6 +60,9 @@ TPDFDocument::~TPDFDocument()
 {
     clearCachePath();
     m_delegate.reset();
+    // Their handles go before the engine document they point into.
+    m_outlineRoot.reset();
+    m_bookmarks.reset();
     onEngine([this] {
         releasePageObjects();
         delete m_document;
@@ -121,6 +124,8 @@ void TPDFDocument::releasePageObjects()
 
 void TPDFDocument::deleteEngineDocument()
 {
+    m_outlineRoot.reset();
+    m_bookmarks.reset();
     onEngine([this] {
         releasePageObjects();
         delete m_document;

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <atomic>
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -21,7 +23,10 @@
 #include <set>
 #include <vector>
 
+class TPDFBookmark;
+class TPDFOutline;
 class TPDFPage;
+class TPDFSelection;
 class VTQPDFDocument;
 
 namespace orlo {
@@ -151,6 +156,51 @@ public:
     void setDelegate(const std::shared_ptr<TPDFDocumentDelegate>& delegate) { m_delegate = delegate; }
     bool isFinding() const { return m_isFinding; }
     void setIsFinding(bool finding) { m_isFinding = finding; }
+
+    // --- text search ---
+    using SelectionList = std::vector<std::shared_ptr<TPDFSelection>>;
+    // Every page in order, on the search queue; returns when done. One entry per page with
+    // matches; none when no page had one. `pageHandler` is posted to the main queue with each
+    // page index before that page is searched. Options: 1 match case, 2 whole words, 4 matches
+    // may overlap.
+    std::optional<std::vector<SelectionList>> findString(const std::optional<QString>& string, uint64_t options,
+                                                         std::function<void(uint64_t)> pageHandler = nullptr);
+    // On the calling thread, reporting to the delegate through the main queue.
+    void beginFindString(const std::optional<QString>& string, uint64_t options);
+    // Returns at once; the search runs on the search queue, string by string on each page.
+    void beginFindStrings(const std::optional<QStringList>& strings, uint64_t options);
+    // Stops a running search at its next check: before a page and after each match.
+    void cancelFindString() { m_isFinding = false; }
+    // The next match after the selection on the selection's own page.
+    std::shared_ptr<TPDFSelection> findString(const std::optional<QString>& string,
+                                              const std::shared_ptr<TPDFSelection>& fromSelection, uint64_t options);
+    // One selection per page of the character span (both ends included); none when a page is
+    // not of this document or the last comes before the first.
+    std::optional<SelectionList> selectionFromPage(const std::shared_ptr<TPDFPage>& firstPage, uint64_t firstIndex,
+                                                   const std::shared_ptr<TPDFPage>& lastPage, uint64_t lastIndex);
+
+    // --- outline and page bookmarks ---
+    // The root once read, or read now; none for a document without outline (asked again next
+    // time).
+    std::shared_ptr<TPDFOutline> outlineRoot();
+    // A new, empty outline in place of the document's one; marks the document changed.
+    std::shared_ptr<TPDFOutline> setNewOutlineRoot();
+    // Points the document's outline at the item's dictionary (none removes the outline). The
+    // cached root stays.
+    void setOutlineRoot(const std::shared_ptr<TPDFOutline>& root);
+    // Newest first; read once and kept until a bookmark is added or removed through the document.
+    // Without an engine document, the kept list (none when never built).
+    std::optional<std::vector<std::shared_ptr<TPDFBookmark>>> bookmarks();
+    // The same for the view: answers at once with the kept list when there is one, or while the
+    // view scrolls or zooms (none then); otherwise reads on the engine queue and answers on the
+    // main queue. Called exactly once.
+    void bookmarksBlock(std::function<void(const std::optional<std::vector<std::shared_ptr<TPDFBookmark>>>&)> block);
+    // A page may have several bookmarks; a new one goes first.
+    bool addBookmark(const QString& title, uint64_t pageIndex);
+    // Removes the newest bookmark of the page.
+    bool removeBookmarkForPageIndex(uint64_t pageIndex);
+    std::shared_ptr<TPDFBookmark> bookmarkForPageIndex(uint64_t pageIndex);
+    void bookmarkForPageIndex(uint64_t pageIndex, std::function<void(const std::shared_ptr<TPDFBookmark>&)> block);
 
     // --- pages ---
     uint64_t pageCount() const { return m_pageCount; }
@@ -291,7 +341,8 @@ private:
     VTQPDFDocument* m_document = nullptr;
     PermissionsInfo m_permissionsInfo;
     int64_t m_originalFileSize = 0;
-    bool m_isFinding = false;
+    // Set and cleared from any thread while a search runs on another.
+    std::atomic<bool> m_isFinding{false};
     bool m_isFromData = false;
     bool m_isNewModified = false;
     std::weak_ptr<TPDFDocumentDelegate> m_delegate;
@@ -304,6 +355,9 @@ private:
     // The page objects made so far, by index. Sparse: the count comes from the file and is not
     // trusted to size anything.
     std::map<uint64_t, std::shared_ptr<TPDFPage>> m_pages;
+
+    std::shared_ptr<TPDFOutline> m_outlineRoot;
+    std::optional<std::vector<std::shared_ptr<TPDFBookmark>>> m_bookmarks;
 
     QString m_cacheName;          // unique per document object
     QString m_dataFilePath;       // the private file of a document made from data

@@ -12,6 +12,7 @@
 
 #include "core/annots/VTQPDFAnnotation.h"
 #include "core/page/VTQPDFPage.h"
+#include "core/page/VTQPDFTextPage.h"
 
 #include "platform/NotificationCenter.h"
 #include "platform/pdf/PDFDocument.h"
@@ -49,12 +50,13 @@ TPDFPage::~TPDFPage()
 {
     cancelDrawImage();
     m_document.reset();
-    if (m_annotations || m_page) {
+    if (m_annotations || m_page || m_textPage) {
         // Annotation handles before their page, all on the engine queue.
         onEngine([this] {
             if (m_annotations)
                 for (auto& annotation : *m_annotations)
                     annotation->psPDFAnnotationRelease();
+            delete m_textPage.exchange(nullptr);
             delete m_page;
             m_page = nullptr;
         });
@@ -111,6 +113,7 @@ void TPDFPage::releaseEngineObjects()
         if (m_annotations)
             for (auto& annotation : *m_annotations)
                 annotation->psPDFAnnotationRelease();
+        delete m_textPage.exchange(nullptr);
         delete m_page;
         m_page = nullptr;
     });
@@ -118,6 +121,8 @@ void TPDFPage::releaseEngineObjects()
 
 void TPDFPage::markDocumentChanged()
 {
+    // A thumbnail of the page as it was is not shown again.
+    setThumbnail(QImage());
     if (auto document = m_document.lock())
         document->setIsNewModified(true);
 }

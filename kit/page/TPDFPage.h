@@ -1,18 +1,29 @@
 #pragma once
 
+#include <QColor>
+#include <QImage>
+#include <QPainter>
 #include <QPointF>
+#include <QString>
 #include <QRectF>
 #include <QSizeF>
 #include <QTransform>
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
+struct _VTQ_RECT;
 class TPDFAnnotation;
 class TPDFDocument;
+class TPDFSelection;
 class VTQPDFPage;
+class VTQPDFTextPage;
+class VTQPDFTextPageFind;
 
 namespace orlo {
 class PDFPage;
@@ -32,6 +43,33 @@ inline constexpr TPDFDisplayBox kTPDFDisplayBoxTrimBox = 3;
 inline constexpr TPDFDisplayBox kTPDFDisplayBoxArtBox = 4;
 inline constexpr TPDFDisplayBox kTPDFDisplayBoxPageBounds = -1;
 inline constexpr TPDFDisplayBox kTPDFDisplayBoxContentCrop = -2;
+
+// What a page drawing draws: the fill before the page (none: opaque white), the engine's dark
+// rendering over black (the fill is then ignored), the page without its text, and annotations.
+struct TPDFPageDrawOptions {
+    std::optional<QColor> backgroundColor;
+    bool darkMode = false;
+    bool noText = false;
+    bool drawAnnotation = false;
+};
+
+// The options of renderPageOfRect: `scale` is the size the rectangle is measured at, `renderZoom`
+// the pixel density of the result (limited to 1 ... 6).
+struct TPDFPageDrawRectOptions {
+    bool isDrawDrakMode = false;
+    bool isDrawAnnot = false;
+    std::optional<QColor> backgroundColor;
+    double scale = 1;
+    double renderZoom = 1;
+};
+
+// A character range of a page: (location, length); location kTPDFNotFound marks no range.
+struct TPDFRange {
+    uint64_t location = 0;
+    uint64_t length = 0;
+    bool operator==(const TPDFRange&) const = default;
+};
+inline constexpr uint64_t kTPDFNotFound = static_cast<uint64_t>(INT64_MAX);
 
 // One page of a TPDFDocument. It refers to its document without owning it: a page that outlives
 // its document answers neutral values. Page space is PDF points, y up, unrotated.
@@ -58,6 +96,7 @@ public:
     std::shared_ptr<orlo::PDFPage> pdfPage() const;
     void setPdfPage(const std::shared_ptr<orlo::PDFPage>& page) { m_pdfPage = page; }
 
+    // Stops every drawing of the page now under way (each drawing clears it when it starts).
     void cancelDrawImage() { m_isCancelDrawImage = true; }
     bool isCancelDrawImage() const { return m_isCancelDrawImage; }
     void setIsCancelDrawImage(bool cancel) { m_isCancelDrawImage = cancel; }
@@ -115,8 +154,105 @@ public:
     static QTransform rotatedBoxTransform(const QRectF& box, int64_t rotation);
     static QTransform boxInRectTransform(const QRectF& box, int64_t rotation, const QRectF& rect);
 
+    // --- drawing ---
+    // Draws the part of the page inside the painter's clip (all of the device when unclipped),
+    // one bitmap pixel per device pixel. The painter's user space is the page as shown, in
+    // points, y down from the top left of `box`.
+    void drawWithBox(TPDFDisplayBox box, QPainter* context, const TPDFPageDrawOptions& options);
+    void drawWithBox(TPDFDisplayBox box, QPainter* context) { drawWithBox(box, context, TPDFPageDrawOptions{}); }
+    void drawEditWithBox(TPDFDisplayBox box, QPainter* context)
+    {
+        TPDFPageDrawOptions options;
+        options.drawAnnotation = true;
+        drawWithBox(box, context, options);
+    }
+    // The rectangle (page display space, y up) at `scaleFactor` pixels per point, drawn on the
+    // engine queue; the completion runs on the main queue, with a null image when the drawing
+    // was cancelled or could not be made.
+    void drawWithBox(TPDFDisplayBox box, const QRectF& rect, double scaleFactor, const TPDFPageDrawOptions& options,
+                     std::function<void(const QImage&)> completion);
+    using ImageHandler = std::function<void(const QImage&)>;
+    // The whole box, turned by the page rotation, at scale × the screen's backing scale.
+    void drawImageWithBox(TPDFDisplayBox box, double scale, const std::optional<QColor>& backgroundColor,
+                          bool darkMode, ImageHandler handler);
+    // One tile of the box; `clip` is in the box's own top-down points.
+    void drawTiledImageWithBox(TPDFDisplayBox box, const QRectF& clip, double scale,
+                               const std::optional<QColor>& backgroundColor, bool darkMode, ImageHandler handler);
+    // Synchronous; the result is also kept as the page's thumbnail. `rect` is measured from the
+    // page's top left at `options.scale`.
+    QImage renderPageOfRect(const QRectF& rect, const TPDFPageDrawRectOptions& options);
+    // Red, green and blue each at most 0.01; alpha is not looked at.
+    static bool isColorBlack(const std::optional<QColor>& color);
+    // The placement of a box in a rendered bitmap, as the engine's matrix over the page shown
+    // top-down: scale (sx, sy) and the region's top-left pixel (ox, oy). `imageForm` puts the
+    // box's top-left corner at the image's; otherwise the box's lower-left lands at the origin
+    // of the page-high area.
+    static QTransform placementMatrix(bool imageForm, TPDFDisplayBox box, int64_t rotation, const QRectF& boxRect,
+                                      const QRectF& pageBounds, double sx, double sy, double ox, double oy);
+
+    // --- thumbnails ---
+    QImage thumbnail() const;
+    void setThumbnail(const QImage& image);
+    QImage thumbnailOfSize(const QSizeF& size) { return nimbrakitThumbnailOfSize(size); }
+    // The whole page stretched over the size, by the kit's renderer, annotations included.
+    QImage nimbrakitThumbnailOfSize(const QSizeF& size);
+    // The platform's drawing of the page, each axis fitted on its own.
+    QImage pdfkitThumbnailOfSize(const QSizeF& size);
+    void thumbnailOfSize(const QSizeF& size, bool needReset, const std::optional<QColor>& backgroundColor,
+                         ImageHandler completion);
+    void thumbnailOfSize(const QSizeF& size, bool needReset, TPDFDisplayBox box,
+                         const std::optional<QColor>& backgroundColor, ImageHandler completion);
+    // A black background goes to the kit's renderer in dark mode, with the page's cache; any
+    // other to the platform renderer, which answers on the calling thread.
+    void pdfkitThumhnailOfSize(const QSizeF& size, bool needReset, TPDFDisplayBox box,
+                               const std::optional<QColor>& backgroundColor, ImageHandler completion);
+    // From the cache unless `needReset`; otherwise drawn on the engine queue and kept.
+    void nimbrakitThumhnailOfSize(const QSizeF& size, bool needReset, const std::optional<QColor>& backgroundColor,
+                                  ImageHandler completion);
+
+    // --- text ---
+    // The engine text page, built on first use; use it only on the engine queue.
+    VTQPDFTextPage* textPage();
+    // Drops the text page; the next request builds it from the page's content as it is then.
+    void textPageRelease();
+    uint64_t numberOfCharacters();
+    QRectF characterBoundsAtIndex(int64_t index);
+    // -1 when no character is there.
+    int64_t characterIndexAtPoint(const QPointF& point);
+    std::optional<QString> string();
+    std::optional<QString> stringForRange(const TPDFRange& range);
+    std::optional<QString> stringForLocation(uint64_t location, uint64_t length)
+    {
+        return stringForRange(TPDFRange{location, length});
+    }
+    std::optional<QString> stringForRect(const QRectF& rect);
+    std::optional<QString> attributedString() { return string(); }
+    std::shared_ptr<TPDFSelection> selectionForRange(const TPDFRange& range);
+    std::shared_ptr<TPDFSelection> selectionForRect(const QRectF& rect);
+    std::shared_ptr<TPDFSelection> selectionForWordAtPoint(const QPointF& point);
+    std::shared_ptr<TPDFSelection> selectionForLineAtPoint(const QPointF& point);
+    std::shared_ptr<TPDFSelection> selectionFromPoint(const QPointF& start, const QPointF& end);
+
+    // --- search on this page ---
+    // The caller owns the handle and gives it back to cancelFindString. Null for no string or
+    // no text page.
+    VTQPDFTextPageFind* beginFindString(const std::optional<QString>& string, uint64_t fromIndex, uint64_t options);
+    // The next match with `page` as its page (this page when null); null when there is none.
+    std::shared_ptr<TPDFSelection> nextFindString(VTQPDFTextPageFind* find,
+                                                  const std::shared_ptr<TPDFPage>& page = nullptr);
+    void cancelFindString(VTQPDFTextPageFind* find);
+
 protected:
     QRectF displayRect(TPDFDisplayBox box) const;
+    // The box rectangle a drawing places: boxes 0 to 4, the content crop once computed, else
+    // the page bounds. Engine queue.
+    _VTQ_RECT drawBoxRect(TPDFDisplayBox box) const;
+    // Renders W x H pixels with the matrix; null when cancelled or nothing could be made. Engine
+    // queue.
+    QImage rasterize(double width, double height, const QTransform& matrix, const TPDFPageDrawOptions& options,
+                     bool checkCancel);
+    std::shared_ptr<TPDFSelection> packageLines(const std::vector<struct VTQPDFSelection>& lines,
+                                                const TPDFRange& range, const std::shared_ptr<TPDFPage>& page);
     std::vector<std::shared_ptr<TPDFAnnotation>> loadAnnotationList();
     void markDocumentChanged();
 
@@ -127,7 +263,13 @@ protected:
     int64_t m_rotation = 0;
     bool m_flagCropBounds = false;
     bool m_isHaveCommitEditing = false;
-    bool m_isCancelDrawImage = false;
+    std::atomic<bool> m_isCancelDrawImage{false};
+    // Serialises the submissions of region drawings.
+    std::mutex m_drawLock;
+    mutable std::mutex m_thumbnailLock;
+    QImage m_thumbnail;
+    // Owned; built and deleted on the engine queue, read from any thread.
+    std::atomic<VTQPDFTextPage*> m_textPage{nullptr};
     bool m_isEdited = false;
     QRectF m_cropBounds;
 };

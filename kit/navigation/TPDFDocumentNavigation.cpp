@@ -1,0 +1,193 @@
+// The outline root and the page bookmarks of TPDFDocument.
+
+#include "document/TPDFDocument.h"
+#include "navigation/TPDFBookmark.h"
+#include "navigation/TPDFOutline.h"
+#include "queues/CTaskQueueManager.h"
+#include "view/CMetalShared.h"
+
+#include "core/document/VTQPDFDocument.h"
+#include "core/navigation/VTQPDFBookmark.h"
+#include "core/navigation/VTQPDFOutline.h"
+
+#include "platform/MainQueue.h"
+
+#include <QDateTime>
+
+#include <limits>
+
+namespace {
+
+void onEngine(const std::function<void()>& task) { CTaskQueueManager::sharedManager()->submitSyncTask(task); }
+
+using BookmarkList = std::vector<std::shared_ptr<TPDFBookmark>>;
+
+BookmarkList wrapBookmarks(const std::vector<VTQPDFBookmark>& engine, const std::shared_ptr<TPDFDocument>& document)
+{
+    BookmarkList list;
+    list.reserve(engine.size());
+    for (const auto& entry : engine) {
+        auto bookmark = std::make_shared<TPDFBookmark>(entry);
+        bookmark->setDocument(document);
+        list.push_back(std::move(bookmark));
+    }
+    return list;
+}
+
+}  // namespace
+
+std::shared_ptr<TPDFOutline> TPDFDocument::outlineRoot()
+{
+    if (!m_document)
+        return nullptr;
+    if (m_outlineRoot)
+        return m_outlineRoot;
+    std::optional<VTQPDFOutline> root;
+    onEngine([&] {
+        VTQPDFOutline found = m_document->GetOutlineRoot();
+        if (found.IsValid())
+            root = found;
+    });
+    if (!root)
+        return nullptr;
+    m_outlineRoot = TPDFOutline::create(*root, shared_from_this());
+    onEngine([&] { root.reset(); });
+    return m_outlineRoot;
+}
+
+std::shared_ptr<TPDFOutline> TPDFDocument::setNewOutlineRoot()
+{
+    if (!m_document)
+        return nullptr;
+    std::optional<VTQPDFOutline> root;
+    onEngine([&] {
+        VTQPDFOutline made = m_document->NewOutlineRoot();
+        if (made.IsValid())
+            root = made;
+    });
+    if (!root)
+        return nullptr;
+    setIsNewModified(true);
+    m_outlineRoot = TPDFOutline::create(*root, shared_from_this());
+    onEngine([&] { root.reset(); });
+    return m_outlineRoot;
+}
+
+void TPDFDocument::setOutlineRoot(const std::shared_ptr<TPDFOutline>& root)
+{
+    if (!m_document)
+        return;
+    onEngine([&] { m_document->SetOutlineRoot(root ? root->outline() : nullptr); });
+}
+
+std::optional<BookmarkList> TPDFDocument::bookmarks()
+{
+    if (!m_document || m_bookmarks)
+        return m_bookmarks;
+    std::vector<VTQPDFBookmark> engine;
+    onEngine([&] { engine = m_document->GetBookmarks(); });
+    if (engine.empty())
+        return BookmarkList{};
+    m_bookmarks = wrapBookmarks(engine, shared_from_this());
+    onEngine([&] { engine.clear(); });
+    return m_bookmarks;
+}
+
+void TPDFDocument::bookmarksBlock(std::function<void(const std::optional<BookmarkList>&)> block)
+{
+    if (!block)
+        return;
+    if (!m_document || m_bookmarks) {
+        block(m_bookmarks);
+        return;
+    }
+    // No engine reads while the view scrolls or zooms.
+    if (CMetalShared::metalShared().isScrollingOrZooming()) {
+        block(m_bookmarks);
+        return;
+    }
+    auto self = shared_from_this();
+    CTaskQueueManager::sharedManager()->submitAsyncTask([self, block = std::move(block)]() mutable {
+        auto engine = std::make_shared<std::vector<VTQPDFBookmark>>();
+        if (self->m_document)
+            *engine = self->m_document->GetBookmarks();
+        orlo::MainQueue::async([self, engine, block = std::move(block)] {
+            if (engine->empty()) {
+                block(BookmarkList{});
+                return;
+            }
+            self->m_bookmarks = wrapBookmarks(*engine, self);
+            onEngine([&] { engine->clear(); });
+            block(self->m_bookmarks);
+        });
+    });
+}
+
+bool TPDFDocument::addBookmark(const QString& title, uint64_t pageIndex)
+{
+    if (!m_document || pageIndex > static_cast<uint64_t>(std::numeric_limits<int>::max()))
+        return false;
+    std::optional<VTQPDFBookmark> added;
+    onEngine([&] {
+        VTQPDFBookmark made = m_document->AddBookmark(static_cast<int>(pageIndex));
+        if (made.IsValid())
+            added = made;
+    });
+    if (!added)
+        return false;
+    setIsNewModified(true);
+    {
+        TPDFBookmark bookmark(*added);
+        bookmark.setDocument(shared_from_this());
+        bookmark.setLabel(title);
+        bookmark.setDate(QDateTime::currentDateTime());
+    }
+    onEngine([&] { added.reset(); });
+    m_bookmarks.reset();
+    return true;
+}
+
+bool TPDFDocument::removeBookmarkForPageIndex(uint64_t pageIndex)
+{
+    if (!m_document || pageIndex > static_cast<uint64_t>(std::numeric_limits<int>::max()))
+        return false;
+    bool removed = false;
+    onEngine([&] { removed = m_document->RemoveBookmark(static_cast<int>(pageIndex)); });
+    if (!removed)
+        return false;
+    setIsNewModified(true);
+    m_bookmarks.reset();
+    return true;
+}
+
+std::shared_ptr<TPDFBookmark> TPDFDocument::bookmarkForPageIndex(uint64_t pageIndex)
+{
+    if (!m_document)
+        return nullptr;
+    const auto list = bookmarks();
+    if (!list)
+        return nullptr;
+    for (const auto& bookmark : *list)
+        if (bookmark->pageIndex() >= 0 && static_cast<uint64_t>(bookmark->pageIndex()) == pageIndex)
+            return bookmark;
+    return nullptr;
+}
+
+void TPDFDocument::bookmarkForPageIndex(uint64_t pageIndex, std::function<void(const std::shared_ptr<TPDFBookmark>&)> block)
+{
+    if (!block)
+        return;
+    if (!m_document) {
+        block(nullptr);
+        return;
+    }
+    bookmarksBlock([pageIndex, block = std::move(block)](const std::optional<BookmarkList>& list) {
+        if (list)
+            for (const auto& bookmark : *list)
+                if (bookmark->pageIndex() >= 0 && static_cast<uint64_t>(bookmark->pageIndex()) == pageIndex) {
+                    block(bookmark);
+                    return;
+                }
+        block(nullptr);
+    });
+}

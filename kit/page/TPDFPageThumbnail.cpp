@@ -1,0 +1,172 @@
+// Page thumbnails of TPDFPage: the kit's renderer with a per-page cache, and the platform's.
+
+#include "page/TPDFPage.h"
+
+#include "queues/CTaskQueueManager.h"
+
+#include "core/page/VTQPDFBitmap.h"
+#include "core/page/VTQPDFPage.h"
+
+#include "platform/MainQueue.h"
+#include "platform/pdf/PDFPage.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace {
+
+void onEngine(const std::function<void()>& task) { CTaskQueueManager::sharedManager()->submitSyncTask(task); }
+
+constexpr int kThumbnailFlags = 0x215;  // the drawing's base flags with annotations
+constexpr int kDarkThumbnailFlags = 0x1021D;
+constexpr int64_t kMaxPixels = int64_t(1) << 28;
+
+double backingScale()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->devicePixelRatio() : 1.0;
+}
+
+// The whole page stretched over the bitmap; engine queue.
+QImage renderStretched(VTQPDFPage* page, const QSizeF& size, double k, const QColor& fill, int flags)
+{
+    const int64_t w = static_cast<int64_t>(size.width() * k), h = static_cast<int64_t>(size.height() * k);
+    if (w <= 0 || h <= 0 || w > INT32_MAX || h > INT32_MAX || w * h > kMaxPixels)
+        return {};
+    page->ParseContent();
+    QImage image(static_cast<int>(w), static_cast<int>(h), QImage::Format_RGBX8888);
+    if (image.isNull())
+        return {};
+    image.fill(fill);
+    VTQBitmap bitmap{image.width(), image.height(), static_cast<int>(image.bytesPerLine()), VTQPDFBitmap_Rgb32,
+                     image.bits()};
+    page->RenderBitmap(&bitmap, 0, 0, image.width(), image.height(), 0, flags, 1, -1);
+    image.setDevicePixelRatio(k);
+    return image;
+}
+
+orlo::PDFDisplayBox platformBox(TPDFDisplayBox box)
+{
+    return box >= 0 && box <= 4 ? static_cast<orlo::PDFDisplayBox>(box) : orlo::PDFDisplayBox::CropBox;
+}
+
+// The platform's drawing of `area` (page space), turned by the rotation and stretched over
+// `size` with each axis fitted on its own.
+QImage platformImage(const orlo::PDFPage& page, const QRectF& area, const QSizeF& size, const QColor& background)
+{
+    const QSize target = size.toSize();
+    if (target.isEmpty() || area.isEmpty())
+        return {};
+    const int rotation = page.rotation();
+    const bool sideways = rotation == 90 || rotation == 270;
+    const double scale = std::max(sideways ? size.height() / area.width() : size.width() / area.width(),
+                                  sideways ? size.width() / area.height() : size.height() / area.height());
+    QImage image = page.imageOfRect(area, scale, background);
+    if (image.isNull())
+        return {};
+    if (rotation != 0)
+        image = image.transformed(QTransform().rotate(rotation));
+    return image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+}  // namespace
+
+QImage TPDFPage::thumbnail() const
+{
+    std::lock_guard<std::mutex> lock(m_thumbnailLock);
+    return m_thumbnail;
+}
+
+void TPDFPage::setThumbnail(const QImage& image)
+{
+    std::lock_guard<std::mutex> lock(m_thumbnailLock);
+    m_thumbnail = image;
+}
+
+QImage TPDFPage::nimbrakitThumbnailOfSize(const QSizeF& size)
+{
+    if (!m_page)
+        return {};
+    const double k = backingScale();
+    QImage image;
+    onEngine([&] { image = renderStretched(m_page, size, k, Qt::white, kThumbnailFlags); });
+    return image;
+}
+
+void TPDFPage::nimbrakitThumhnailOfSize(const QSizeF& size, bool needReset,
+                                        const std::optional<QColor>& backgroundColor, ImageHandler completion)
+{
+    if (!needReset) {
+        const QImage cached = thumbnail();
+        if (!cached.isNull()) {
+            if (completion)
+                orlo::MainQueue::async([completion, cached] { completion(cached); });
+            return;
+        }
+    }
+    if (!m_page)
+        return;
+    const bool dark = isColorBlack(backgroundColor);
+    const double k = backingScale();
+    const QColor fill = dark ? QColor(Qt::black)
+                             : (backgroundColor && backgroundColor->isValid() ? *backgroundColor : QColor(Qt::white));
+    std::weak_ptr<TPDFPage> weak = weak_from_this();
+    CTaskQueueManager::sharedManager()->submitAsyncTask([weak, size, dark, k, fill, completion] {
+        QImage image;
+        if (auto self = weak.lock(); self && self->m_page) {
+            image = renderStretched(self->m_page, size, k, fill, dark ? kDarkThumbnailFlags : kThumbnailFlags);
+            self->setThumbnail(image);
+        }
+        if (completion)
+            orlo::MainQueue::async([completion, image] { completion(image); });
+    });
+}
+
+QImage TPDFPage::pdfkitThumbnailOfSize(const QSizeF& size)
+{
+    if (!m_page || (size.width() == 0 && size.height() == 0))
+        return {};
+    auto platform = pdfPage();
+    if (!platform || !platform->hasPageRef())
+        return {};
+    return platformImage(*platform, platform->boundsForBox(orlo::PDFDisplayBox::MediaBox), size, Qt::white);
+}
+
+void TPDFPage::thumbnailOfSize(const QSizeF& size, bool needReset, const std::optional<QColor>& backgroundColor,
+                               ImageHandler completion)
+{
+    thumbnailOfSize(size, needReset, kTPDFDisplayBoxMediaBox, backgroundColor, std::move(completion));
+}
+
+void TPDFPage::thumbnailOfSize(const QSizeF& size, bool needReset, TPDFDisplayBox box,
+                               const std::optional<QColor>& backgroundColor, ImageHandler completion)
+{
+    pdfkitThumhnailOfSize(size, needReset, box, backgroundColor, std::move(completion));
+}
+
+void TPDFPage::pdfkitThumhnailOfSize(const QSizeF& size, bool needReset, TPDFDisplayBox box,
+                                     const std::optional<QColor>& backgroundColor, ImageHandler completion)
+{
+    if (!m_page)
+        return;
+    const QRectF area = boundsForBox(box);
+    if (isColorBlack(backgroundColor)) {
+        nimbrakitThumhnailOfSize(size, needReset, backgroundColor, std::move(completion));
+        return;
+    }
+    auto platform = pdfPage();
+    if (!platform || !platform->hasPageRef() || (size.width() == 0 && size.height() == 0)) {
+        if (completion)
+            orlo::MainQueue::async([completion] { completion({}); });
+        return;
+    }
+    const QColor fill = backgroundColor && backgroundColor->isValid() ? *backgroundColor : QColor(Qt::white);
+    const QImage image = platformImage(*platform, area, size, fill);
+    if (image.isNull())
+        return;
+    if (completion)
+        completion(image);
+}

@@ -1,0 +1,117 @@
+#include "fonts/TPDFFont.h"
+#include "fonts/TPDFFontManage.h"
+#include "fonts/TPDFFontService.h"
+#include "support/FixtureFolder.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using orlo::test::FixtureFolder;
+
+namespace {
+
+const char kSerif[] = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
+const char kMonoBold[] = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf";
+
+std::string ps(const char* family, const std::optional<QString>& style)
+{
+    return TPDFFont::getMappingStringWithPDFFont(TPDFFont(family ? std::optional<QString>(family) : std::nullopt, style))
+        .toStdString();
+}
+
+}  // namespace
+
+// Runs first in its own process: the family list is built by the first use.
+TEST(FontTest, ImportWithoutSystemFontsBeforeFirstUseListsOnlyImportedFonts)
+{
+    if (!QFile::exists(kSerif) || !QFile::exists(kMonoBold))
+        GTEST_SKIP() << "DejaVu fonts not installed";
+    FixtureFolder folder;
+    EXPECT_FALSE(TPDFFont::setImportFontDir(QString::fromStdString(folder.file("missing").string()), false));
+    folder.writeFile("plain.txt", "x");
+    EXPECT_FALSE(TPDFFont::setImportFontDir(QString::fromStdString(folder.file("plain.txt").string()), false));
+    std::filesystem::create_directories(folder.file("sub"));
+    std::filesystem::copy_file(kSerif, folder.file("sub/a.ttf"));
+    std::filesystem::copy_file(kMonoBold, folder.file("b.TTF"));  // not ".ttf": not registered
+    ASSERT_TRUE(TPDFFont::setImportFontDir(QString::fromStdString(folder.path().string()), false));
+
+    EXPECT_EQ(TPDFFont::familyNames(), QStringList{QStringLiteral("DejaVu Serif")});
+    EXPECT_TRUE(TPDFFont::fontNamesForFamilyName(QStringLiteral("DejaVu Serif")).contains(QStringLiteral("Book")));
+    EXPECT_TRUE(TPDFFont::fontNamesForFamilyName(QStringLiteral("Nothing")).isEmpty());
+    // An imported face maps both ways.
+    EXPECT_EQ(ps("DejaVu Serif", QStringLiteral("Book")), "DejaVuSerif");
+    const TPDFFont back = TPDFFont::mappingFontWithFontString(QStringLiteral("DejaVuSerif"));
+    EXPECT_EQ(back.familyName(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(back.styleName(), QStringLiteral("Book"));
+}
+
+TEST(FontTest, FamilyAndStyleToPostScriptNameAndBack)
+{
+    struct Case {
+        const char* family;
+        std::optional<QString> style;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {nullptr, std::nullopt, "Helvetica"},
+        {"No Such Family", QStringLiteral("Bold"), "Helvetica"},
+        {"Helvetica", std::nullopt, "Helvetica"},
+        {"Helvetica", QStringLiteral("Bold"), "Helvetica-Bold"},
+        {"helvetica", QStringLiteral("Bold"), "Helvetica"},  // byte for byte
+        {"Times", QStringLiteral("Roman"), "Times-Roman"},
+        {"Times", QStringLiteral("Regular"), "Helvetica"},
+        {"Courier", QStringLiteral("BoldOblique"), "Courier-BoldOblique"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ps(c.family, c.style), c.expected) << (c.family ? c.family : "nil");
+
+    const TPDFFont courier = TPDFFont::mappingFontWithFontString(QStringLiteral("Courier-Oblique"));
+    EXPECT_EQ(courier.familyName(), QStringLiteral("Courier"));
+    EXPECT_EQ(courier.styleName(), QStringLiteral("Oblique"));
+    const TPDFFont unknown = TPDFFont::mappingFontWithFontString(QStringLiteral("Nobody-Bold"));
+    EXPECT_EQ(unknown.familyName(), QStringLiteral("Nobody-Bold"));
+    EXPECT_EQ(unknown.styleName(), QStringLiteral(""));
+    const TPDFFont none = TPDFFont::mappingFontWithFontString(std::nullopt);
+    EXPECT_EQ(none.familyName(), QStringLiteral("Helvetica"));
+    EXPECT_EQ(TPDFFont().familyName(), QStringLiteral("Helvetica"));
+    EXPECT_EQ(TPDFFont().styleName(), std::nullopt);
+}
+
+TEST(FontTest, SystemListLeavesOutStandardFontsAndEndsWithTheStandardFamilies)
+{
+    using Face = TPDFFontService::Face;
+    const auto list = TPDFFontService::BuildSystemList({
+        {"Arial", "Regular", "ArialMT", 0},                        // family is a standard name
+        {"Times New Roman", "Regular", "TimesNewRomanPSMT", 0},     // PostScript name is one
+        {"Arial Black", "Regular", "Arial-Black", 0},
+        {"Noto Sans", "Regular", "NotoSans-Regular", 0},
+        {"Noto Sans", "Bold", "NotoSans-Bold", 1},
+        {"", "Regular", "Nameless", 0},
+    });
+    std::vector<std::string> families;
+    for (const auto& record : list)
+        families.push_back(record.familyName);
+    EXPECT_EQ(families, (std::vector<std::string>{"Arial Black", "Noto Sans", "Helvetica", "Times", "Courier"}));
+    EXPECT_EQ(list[1].postScriptNames, (std::vector<std::string>{"NotoSans-Regular", "NotoSans-Bold"}));
+    EXPECT_EQ(list[1].faceIndices, (std::vector<int>{0, 1}));
+    EXPECT_EQ(list[4].styleNames, (std::vector<std::string>{"Regular", "Bold", "BoldOblique", "Oblique"}));
+
+    struct Name {
+        const char* name;
+        bool standard;
+    };
+    for (const Name& n : {Name{"arial,bold", true}, Name{"Times", false}, Name{"", false}, Name{"ZapfDingbats", true},
+                          Name{"CourierNewPSMT", true}, Name{"Arial Black", false}})
+        EXPECT_EQ(TPDFFontService::IsStandardFont(n.name), n.standard) << n.name;
+
+    // Installed families come through fontconfig; none starts with a dot.
+    TPDFFontService::shared().InitFont();
+    const auto installed = TPDFFontService::shared().GetFontName();
+    ASSERT_GE(installed.size(), 3u);
+    EXPECT_EQ(installed.back().familyName, "Courier");
+    for (const auto& name : TPDFFont::familyNames())
+        EXPECT_FALSE(name.startsWith(QLatin1Char('.')));
+}

@@ -1,0 +1,317 @@
+#include "KitTestHelpers.h"
+#include "document/TPDFDocument.h"
+#include "page/TPDFPage.h"
+#include "queues/CTaskQueueManager.h"
+#include "support/FixtureFolder.h"
+
+#include "core/document/VTQPDFDocument.h"
+#include "core/page/VTQPDFBitmap.h"
+#include "core/page/VTQPDFPage.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+
+using kittest::qpath;
+using orlo::test::FixtureFolder;
+
+namespace {
+
+// A page with two filled rectangles, a line of text and a square annotation drawn in green by
+// its appearance stream; a crop box inside the media box and a trim box inside that.
+std::filesystem::path drawingFile(const FixtureFolder& folder, int rotate)
+{
+    const std::string content = "1 0 0 rg 20 30 100 50 re f 0 0 1 rg 150 200 80 120 re f "
+                                "BT /F1 30 Tf 0 g 40 300 Td (Hello) Tj ET";
+    const std::string ap = "0 1 0 rg 0 0 80 80 re f";
+    return kittest::pagesFile(
+        folder, "draw" + std::to_string(rotate) + ".pdf",
+        {"/MediaBox[0 0 300 400]/CropBox[10 20 290 380]/TrimBox[30 40 200 300]/Rotate " + std::to_string(rotate) +
+         "/Contents 100 0 R/Resources<</Font<</F1 101 0 R>>>>/Annots[102 0 R]"},
+        {"<</Length " + std::to_string(content.size()) + ">> stream\n" + content + "\nendstream",
+         "<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>",
+         "<</Type/Annot/Subtype/Square/Rect[200 50 280 130]/AP<</N 103 0 R>>/C[0 1 0]>>",
+         "<</Type/XObject/Subtype/Form/BBox[0 0 80 80]/Length " + std::to_string(ap.size()) + ">> stream\n" + ap +
+             "\nendstream"});
+}
+
+// The engine's own render of the whole page at (sx, sy) pixels per point with the flags.
+QImage engineRender(TPDFDocument& document, double sx, double sy, int flags)
+{
+    QImage image;
+    CTaskQueueManager::sharedManager()->submitSyncTask([&] {
+        VTQPDFPage page(document.document(), 0);
+        page.ParseContent();
+        const _VTQ_SIZE size = page.GetSize();
+        image = QImage(int(size.width * sx), int(size.height * sy), QImage::Format_RGBX8888);
+        image.fill((flags & 0x10000) ? Qt::black : Qt::white);
+        VTQBitmap bitmap{image.width(), image.height(), int(image.bytesPerLine()), VTQPDFBitmap_Rgb32, image.bits()};
+        page.RenderBitmap(&bitmap, 0, 0, image.width(), image.height(), 0, flags, flags & 1, -1);
+    });
+    return image;
+}
+
+// Pixels whose channels differ by more than a rounding step.
+int64_t differingPixels(QImage a, QImage b)
+{
+    a = a.convertToFormat(QImage::Format_RGB32);
+    b = b.convertToFormat(QImage::Format_RGB32);
+    if (a.size() != b.size())
+        return -1;
+    int64_t count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 8 || std::abs(qGreen(p) - qGreen(q)) > 8 || std::abs(qBlue(p) - qBlue(q)) > 8)
+                ++count;
+        }
+    return count;
+}
+
+QImage waitForImage(const std::function<void(TPDFPage::ImageHandler)>& start, bool* called = nullptr)
+{
+    QImage result;
+    bool done = false;
+    start([&](const QImage& image) {
+        result = image;
+        done = true;
+    });
+    EXPECT_TRUE(kittest::spinUntil([&] { return done; }));
+    if (called)
+        *called = done;
+    return result;
+}
+
+int flagsOf(const TPDFPageDrawOptions& o)
+{
+    return 0x214 | (o.darkMode ? 0x10008 : 0) | (o.noText ? 0x20000 : 0) | (o.drawAnnotation ? 1 : 0);
+}
+
+}  // namespace
+
+TEST(PageDrawingTest, RegionsTilesAndBoxesMatchTheEngineRender)
+{
+    FixtureFolder folder;
+    struct Options {
+        const char* name;
+        TPDFPageDrawOptions options;
+    };
+    std::vector<Options> optionSets(4);
+    optionSets[0].name = "plain";
+    optionSets[1].name = "annotations";
+    optionSets[1].options.drawAnnotation = true;
+    optionSets[2].name = "dark";
+    optionSets[2].options.darkMode = true;
+    optionSets[2].options.backgroundColor = QColor(Qt::red);  // ignored in dark mode
+    optionSets[3].name = "no text";
+    optionSets[3].options.noText = true;
+
+    for (int rotate : {0, 90, 180, 270}) {
+        auto document = TPDFDocument::createWithURL(qpath(drawingFile(folder, rotate)));
+        auto page = document->pageAtIndex(0);
+        ASSERT_TRUE(page);
+        const QSizeF size = page->size();
+        // The options each change the picture, so the comparisons below tell them apart.
+        const QImage plain = engineRender(*document, 1, 1, 0x214);
+        for (int flag : {0x1, 0x10008, 0x20000})
+            EXPECT_GT(differingPixels(plain, engineRender(*document, 1, 1, 0x214 | flag)), 100) << flag;
+        for (const auto& set : optionSets) {
+            SCOPED_TRACE(std::string(set.name) + " rotate " + std::to_string(rotate));
+            const double s = 1.5;
+            const QImage reference = engineRender(*document, s, s, flagsOf(set.options));
+
+            // A region, given in page display space (y up).
+            const QRectF region(40, 60, 120, 90);
+            const QImage drawn = waitForImage([&](auto done) { page->drawWithBox(-1, region, s, set.options, done); });
+            const QRect inReference(int(region.x() * s), int((size.height() - region.bottom()) * s),
+                                    int(region.width() * s), int(region.height() * s));
+            EXPECT_EQ(differingPixels(drawn, reference.copy(inReference)), 0);
+
+            // A context with different scales in x and y, clipped to a part of the page.
+            const double sx = 2, sy = 3;
+            QImage canvas(int(size.width() * sx), int(size.height() * sy), QImage::Format_RGB32);
+            canvas.fill(Qt::gray);
+            {
+                QPainter painter(&canvas);
+                painter.scale(sx, sy);
+                painter.setClipRect(QRectF(30, 50, 100, 70));
+                page->drawWithBox(-1, &painter, set.options);
+            }
+            const QRect clipped(int(30 * sx), int(50 * sy), int(100 * sx), int(70 * sy));
+            EXPECT_EQ(differingPixels(canvas.copy(clipped), engineRender(*document, sx, sy, flagsOf(set.options)).copy(clipped)), 0);
+            EXPECT_EQ(QColor(canvas.pixel(0, 0)), QColor(Qt::gray));  // outside the clip stays
+
+            if (set.options.noText || set.options.drawAnnotation)
+                continue;  // tiles and boxes take only the background and dark mode
+            const QImage whole = waitForImage([&](auto done) {
+                page->drawImageWithBox(-1, s, set.options.backgroundColor, set.options.darkMode, done);
+            });
+            EXPECT_EQ(differingPixels(whole, reference), 0);
+            const QRectF tile(50, 70, 64, 48);
+            const QImage tiled = waitForImage([&](auto done) {
+                page->drawTiledImageWithBox(-1, tile, s, set.options.backgroundColor, set.options.darkMode, done);
+            });
+            EXPECT_EQ(differingPixels(tiled, reference.copy(QRect(int(tile.x() * s), int(tile.y() * s), int(tile.width() * s),
+                                                                 int(tile.height() * s)))),
+                      0);
+        }
+    }
+}
+
+TEST(PageDrawingTest, BoxesSmallerThanThePagePlaceTheirCorner)
+{
+    FixtureFolder folder;
+    auto document = TPDFDocument::createWithURL(qpath(drawingFile(folder, 0)));
+    auto page = document->pageAtIndex(0);
+    const double s = 2;
+    const QImage reference = engineRender(*document, s, s, 0x214);
+    // The trim box (30 40 200 300) inside the bounds, which are the crop box (10 20 290 380).
+    const QImage trim = waitForImage([&](auto done) { page->drawImageWithBox(kTPDFDisplayBoxTrimBox, s, std::nullopt, false, done); });
+    ASSERT_EQ(trim.size(), QSize(340, 520));
+    EXPECT_EQ(differingPixels(trim, reference.copy(QRect((30 - 10) * s, (380 - 300) * s, 340, 520))), 0);
+    // In the context form, the box's lower-left corner lands at the origin of page space.
+    const QImage region = waitForImage([&](auto done) {
+        page->drawWithBox(kTPDFDisplayBoxTrimBox, QRectF(0, 0, 170, 260), s, TPDFPageDrawOptions{}, done);
+    });
+    EXPECT_EQ(differingPixels(region, reference.copy(QRect((30 - 10) * s, (380 - 300) * s, 340, 520))), 0);
+}
+
+TEST(PageDrawingTest, CancelledAndFailedDrawingsStillAnswer)
+{
+    FixtureFolder folder;
+    auto document = TPDFDocument::createWithURL(qpath(drawingFile(folder, 0)));
+    auto page = document->pageAtIndex(0);
+
+    // Hold the engine queue so the drawing is still waiting when it is cancelled.
+    std::mutex mutex;
+    std::condition_variable released;
+    bool go = false;
+    CTaskQueueManager::sharedManager()->submitAsyncTask([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        released.wait(lock, [&] { return go; });
+    });
+    bool called = false;
+    QImage result(1, 1, QImage::Format_RGB32);
+    page->drawWithBox(-1, QRectF(0, 0, 50, 50), 1, TPDFPageDrawOptions{}, [&](const QImage& image) {
+        called = true;
+        result = image;
+    });
+    page->cancelDrawImage();
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        go = true;
+    }
+    released.notify_all();
+    ASSERT_TRUE(kittest::spinUntil([&] { return called; }));
+    EXPECT_TRUE(result.isNull());
+
+    // A cancel before a drawing starts does not reach it.
+    page->cancelDrawImage();
+    const QImage drawn = waitForImage([&](auto done) { page->drawWithBox(-1, QRectF(0, 0, 50, 50), 1, TPDFPageDrawOptions{}, done); });
+    EXPECT_EQ(drawn.size(), QSize(50, 50));
+
+    // An empty region cannot be drawn; the completion says so.
+    const QImage empty = waitForImage([&](auto done) { page->drawWithBox(-1, QRectF(0, 0, 0, 10), 1, TPDFPageDrawOptions{}, done); });
+    EXPECT_TRUE(empty.isNull());
+}
+
+TEST(PageDrawingTest, RenderOfRectLimitsItsZoomAndIsKept)
+{
+    FixtureFolder folder;
+    auto document = TPDFDocument::createWithURL(qpath(drawingFile(folder, 0)));
+    auto page = document->pageAtIndex(0);
+    struct Case {
+        double zoom;
+        QSize expected;
+    };
+    for (const Case& c : {Case{0.5, QSize(100, 50)}, Case{8, QSize(600, 300)}, Case{2.5, QSize(250, 125)}}) {
+        TPDFPageDrawRectOptions options;
+        options.renderZoom = c.zoom;
+        const QImage image = page->renderPageOfRect(QRectF(10, 10, 100, 50), options);
+        EXPECT_EQ(image.size(), c.expected) << c.zoom;
+        EXPECT_EQ(page->thumbnail().cacheKey(), image.cacheKey());
+    }
+    TPDFPageDrawRectOptions one;
+    const QImage atOne = page->renderPageOfRect(QRectF(20, 80, 100, 50), one);
+    // The rectangle is measured from the page's top left: (20, 80) down from (10, 380).
+    EXPECT_EQ(differingPixels(atOne, engineRender(*document, 1, 1, 0x214).copy(20, 80, 100, 50)), 0);
+}
+
+TEST(PageDrawingTest, BlackTest)
+{
+    struct Case {
+        std::optional<QColor> color;
+        bool black;
+    };
+    const Case cases[] = {{QColor(0, 0, 0, 0), true},
+                          {QColor::fromRgbF(0.01f, 0.01f, 0.01f), true},
+                          {QColor::fromRgbF(0.02f, 0, 0), false},
+                          {std::nullopt, false},
+                          {QColor(), false},
+                          {QColor::fromCmykF(0, 0, 0, 1), true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TPDFPage::isColorBlack(c.color), c.black);
+}
+
+TEST(PageThumbnailTest, KitThumbnailsAreCachedAndRedrawnAfterAChange)
+{
+    FixtureFolder folder;
+    auto document = TPDFDocument::createWithURL(qpath(drawingFile(folder, 0)));
+    auto page = document->pageAtIndex(0);
+
+    // Stretched over the size, annotations included.
+    const QImage sync = page->nimbrakitThumbnailOfSize(QSizeF(140, 90));
+    ASSERT_EQ(sync.size(), QSize(140, 90));
+    const QImage reference = engineRender(*document, 140.0 / 280, 90.0 / 360, 0x215);
+    EXPECT_EQ(differingPixels(sync, reference), 0);
+    EXPECT_TRUE(page->thumbnail().isNull());
+
+    const QImage first = waitForImage([&](auto done) { page->nimbrakitThumhnailOfSize(QSizeF(70, 90), false, Qt::white, done); });
+    ASSERT_EQ(first.size(), QSize(70, 90));
+    // From the cache, whatever the size.
+    const QImage cached = waitForImage([&](auto done) { page->nimbrakitThumhnailOfSize(QSizeF(20, 20), false, Qt::white, done); });
+    EXPECT_EQ(cached.cacheKey(), first.cacheKey());
+    const QImage reset = waitForImage([&](auto done) { page->nimbrakitThumhnailOfSize(QSizeF(20, 20), true, Qt::black, done); });
+    EXPECT_EQ(reset.size(), QSize(20, 20));
+    EXPECT_EQ(QColor(reset.pixel(0, 0)), QColor(Qt::black));  // dark rendering
+    // A change of the page drops the cached image; the next request draws it anew.
+    page->setRotation(90);
+    const QImage redrawn = waitForImage([&](auto done) { page->nimbrakitThumhnailOfSize(QSizeF(90, 70), false, Qt::white, done); });
+    EXPECT_EQ(redrawn.size(), QSize(90, 70));
+}
+
+TEST(PageThumbnailTest, PlatformThumbnailsFitEachAxisAndAnswerOnTheCallingThread)
+{
+    FixtureFolder folder;
+    auto document = TPDFDocument::createWithURL(qpath(drawingFile(folder, 0)));
+    auto page = document->pageAtIndex(0);
+    const QImage square = page->pdfkitThumbnailOfSize(QSizeF(100, 100));
+    ASSERT_EQ(square.size(), QSize(100, 100));
+    // The media box (300 x 400) over 100 x 100: the red rectangle at (20 30 100 50) lands at
+    // x 20/3 ... 40, y from the top (400-80)/4 ... (400-30)/4.
+    EXPECT_EQ(QColor(square.pixel(20, 85)).red(), 255);
+    EXPECT_LT(QColor(square.pixel(20, 85)).green(), 30);
+
+    bool called = false;
+    page->thumbnailOfSize(QSizeF(60, 80), false, Qt::white, [&](const QImage& image) {
+        called = true;
+        EXPECT_EQ(image.size(), QSize(60, 80));
+    });
+    EXPECT_TRUE(called);  // before returning
+
+    called = false;
+    page->thumbnailOfSize(QSizeF(60, 80), true, QColor(0, 0, 0, 0), [&](const QImage&) { called = true; });
+    EXPECT_FALSE(called);  // the kit renderer answers later, on the main queue
+    EXPECT_TRUE(kittest::spinUntil([&] { return called; }));
+
+    called = false;
+    bool nullImage = false;
+    page->thumbnailOfSize(QSizeF(0, 0), false, Qt::white, [&](const QImage& image) {
+        called = true;
+        nullImage = image.isNull();
+    });
+    EXPECT_TRUE(kittest::spinUntil([&] { return called; }));
+    EXPECT_TRUE(nullImage);
+}

@@ -1,0 +1,370 @@
+#include "KitTestHelpers.h"
+#include "document/TPDFDocument.h"
+#include "page/TPDFPage.h"
+#include "queues/CTaskQueueManager.h"
+#include "support/FixtureFolder.h"
+#include "text/TPDFSelection.h"
+#include "view/CMetalShared.h"
+
+#include "core/page/VTQPDFPage.h"
+#include "core/page/VTQPDFTextPage.h"
+#include "core/page/VTQPDFTextPageFind.h"
+
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <thread>
+
+using kittest::qpath;
+using orlo::test::FixtureFolder;
+using orlo::test::runTool;
+
+namespace {
+
+const char kTextPage[] = "%%MediaBox 0 0 400 300\n%%Font Helv Helvetica\n"
+                         "BT /Helv 20 Tf 50 250 Td (Hello World) Tj ET\n"
+                         "BT /Helv 20 Tf 50 220 Td (Word Words word) Tj ET\n"
+                         "BT /Helv 12 Tf 50 180 Td (aaa) Tj ET\n";
+const char kBlankPage[] = "%%MediaBox 0 0 400 300\n0 0 1 rg 10 10 50 50 re f\n";
+
+struct Word {
+    QString text;
+    QRectF box;  // page space, y up
+};
+
+// pdftotext's word boxes, turned into page space.
+std::vector<Word> popplerWords(const std::filesystem::path& file, double pageHeight)
+{
+    const auto result = runTool({"pdftotext", "-bbox", "-f", "1", "-l", "1", file.string(), "-"});
+    std::vector<Word> words;
+    QXmlStreamReader xml(QByteArray::fromStdString(result.output));
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("word")) {
+            const auto a = xml.attributes();
+            const double x0 = a.value("xMin").toDouble(), x1 = a.value("xMax").toDouble();
+            const double y0 = a.value("yMin").toDouble(), y1 = a.value("yMax").toDouble();
+            words.push_back({xml.readElementText(), QRectF(x0, pageHeight - y1, x1 - x0, y1 - y0)});
+        }
+    }
+    return words;
+}
+
+std::string text(const std::optional<QString>& s) { return s ? s->toStdString() : std::string("<none>"); }
+
+std::vector<uint64_t> locations(const std::optional<TPDFDocument::SelectionList>& list)
+{
+    std::vector<uint64_t> out;
+    if (list)
+        for (const auto& s : *list)
+            out.push_back(s->range().location);
+    return out;
+}
+
+std::vector<uint64_t> pageMatches(TPDFPage& page, const QString& pattern, uint64_t options)
+{
+    TPDFDocument::SelectionList matches;
+    auto* find = page.beginFindString(pattern, 0, options);
+    while (auto match = page.nextFindString(find))
+        matches.push_back(match);
+    page.cancelFindString(find);
+    return locations(matches);
+}
+
+// Match starts of the engine's own search over its own text page of the page.
+std::vector<uint64_t> engineMatches(TPDFDocument& document, int index, const QString& pattern, int options)
+{
+    std::vector<uint64_t> out;
+    CTaskQueueManager::sharedManager()->submitSyncTask([&] {
+        VTQPDFPage page(document.document(), index);
+        page.ParseContent();
+        VTQPDFTextPage text(&page);
+        VTQPDFTextPageFind find;
+        std::u16string p = pattern.toStdU16String();
+        find.FindStart(&text, reinterpret_cast<const unsigned short*>(p.c_str()), options, 0);
+        _VTQ_RANGE r;
+        while (find.FindNext(&r))
+            out.push_back(static_cast<uint64_t>(r.location));
+    });
+    return out;
+}
+
+class Recorder : public TPDFDocumentDelegate {
+public:
+    void documentDidBeginDocumentFind(TPDFDocument&) override { events.push_back("begin"); }
+    void documentDidBeginPageFind(TPDFDocument&, uint64_t i) override { events.push_back("page " + std::to_string(i)); }
+    void documentDidFindMatch(TPDFDocument&, const TPDFSelection& s) override
+    {
+        events.push_back("match " + std::to_string(s.range().location));
+    }
+    void documentDidEndPageFind(TPDFDocument&, uint64_t i) override { events.push_back("end " + std::to_string(i)); }
+    void documentDidEndDocumentFind(TPDFDocument&) override { events.push_back("done"); }
+    std::vector<std::string> events;
+};
+
+}  // namespace
+
+TEST(PageTextTest, WordsAndRectanglesAgreeWithPoppler)
+{
+    FixtureFolder folder;
+    const auto file = folder.makePdfFromPages("text.pdf", {kTextPage});
+    auto document = TPDFDocument::createWithURL(qpath(file));
+    auto page = document->pageAtIndex(0);
+    const auto words = popplerWords(file, 300);
+    ASSERT_EQ(words.size(), 6u);
+    const QString all = page->string().value_or(QString());
+    for (const auto& word : words) {
+        SCOPED_TRACE(word.text.toStdString());
+        auto selection = page->selectionForWordAtPoint(word.box.center());
+        ASSERT_TRUE(selection);
+        EXPECT_EQ(text(selection->string()), word.text.toStdString());
+        ASSERT_EQ(selection->selectionsByLine().size(), 1u);
+        EXPECT_EQ(selection->selectionsByLine()[0]->range(), selection->range());
+        EXPECT_NEAR(selection->bounds().left(), word.box.left(), 1.0);
+        EXPECT_NEAR(selection->bounds().right(), word.box.right(), 1.0);
+        EXPECT_TRUE(selection->bounds().contains(QPointF(word.box.center().x(), word.box.center().y())));
+        // The rectangle around a word gives the whole word, last character included.
+        EXPECT_EQ(text(page->stringForRect(word.box.adjusted(0.5, 2, -0.5, -2))), word.text.toStdString());
+        // The first character sits at the word's start in the page text.
+        const int64_t at = page->characterIndexAtPoint(QPointF(word.box.left() + 2, word.box.center().y()));
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(all.mid(at, word.text.size()), word.text);
+        // A character's box is its glyph's, inside the advance box pdftotext reports.
+        EXPECT_NEAR(page->characterBoundsAtIndex(at).left(), word.box.left(), 2.0);
+    }
+
+    // Lines: the line under a point, and the rectangle over two lines.
+    auto line = page->selectionForLineAtPoint(words[3].box.center());
+    ASSERT_TRUE(line);
+    // Lines carry the line ends the text model generates.
+    EXPECT_EQ(text(line->string()->trimmed()), "Word Words word");
+    const QRectF twoLines = words[0].box.united(words[4].box);
+    auto rect = page->selectionForRect(twoLines);
+    ASSERT_TRUE(rect);
+    EXPECT_EQ(text(rect->string()->remove(QLatin1Char('\r')).simplified()), "Hello World Word Words word");
+    EXPECT_EQ(rect->numberOfTextRangesOnPage(page), 2u);
+    EXPECT_EQ(rect->rangeAtIndex(1, page), rect->selectionsByLine()[1]->range());
+    EXPECT_EQ(rect->range().location, kTPDFNotFound);
+    auto made = TPDFSelection::create(page, twoLines);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->bounds(), twoLines);
+    EXPECT_EQ(made->string(), rect->string());
+    CMetalShared::metalShared().setScrollState(1);
+    EXPECT_EQ(page->selectionForRect(twoLines), nullptr);
+    CMetalShared::metalShared().setScrollState(2);
+
+    // Between two points: what the range of the same characters gives.
+    auto between = page->selectionFromPoint(words[1].box.center(), words[3].box.center());
+    ASSERT_TRUE(between);
+    auto same = page->selectionForRange(between->range());
+    EXPECT_EQ(text(between->string()), text(same->string()));
+    EXPECT_EQ(between->bounds(), same->bounds());
+    EXPECT_EQ(page->selectionFromPoint(QPointF(390, 10), QPointF(395, 5)), nullptr);
+
+    // Ranges at the end of the text.
+    const uint64_t count = page->numberOfCharacters();
+    ASSERT_GT(count, 2u);
+    EXPECT_EQ(text(page->stringForRange({count - 2, 10})), all.right(2).toStdString());
+    EXPECT_EQ(page->stringForRange({count, 1}), std::nullopt);
+    EXPECT_EQ(page->stringForRange({0, 0}), std::nullopt);
+    auto past = page->selectionForRange({count + 5, 3});
+    ASSERT_TRUE(past);
+    EXPECT_TRUE(past->selectionsByLine().empty());
+    EXPECT_EQ(past->bounds(), QRectF());
+}
+
+TEST(PageTextTest, PageWithoutTextAnswersNeutralValues)
+{
+    FixtureFolder folder;
+    auto document = TPDFDocument::createWithURL(qpath(folder.makePdfFromPages("blank.pdf", {kBlankPage})));
+    auto page = document->pageAtIndex(0);
+    EXPECT_EQ(page->numberOfCharacters(), 0u);
+    EXPECT_EQ(page->string(), std::nullopt);
+    EXPECT_EQ(page->characterIndexAtPoint(QPointF(30, 30)), -1);
+    EXPECT_EQ(page->characterBoundsAtIndex(0), QRectF());
+    auto selection = page->selectionForRange({0, 5});
+    ASSERT_TRUE(selection);
+    EXPECT_TRUE(selection->selectionsByLine().empty());
+    EXPECT_EQ(selection->bounds(), QRectF());
+    EXPECT_EQ(page->selectionForWordAtPoint(QPointF(30, 30)), nullptr);
+    TPDFPage unloaded;
+    EXPECT_EQ(unloaded.textPage(), nullptr);
+    EXPECT_EQ(TPDFSelection::create(nullptr, QRectF(0, 0, 1, 1)), nullptr);
+}
+
+TEST(SelectionTest, MergeExtendAndCopy)
+{
+    FixtureFolder folder;
+    auto document = TPDFDocument::createWithURL(
+        qpath(folder.makePdfFromPages("three.pdf", {kTextPage, kBlankPage, kTextPage})));
+    auto p0 = document->pageAtIndex(0), p2 = document->pageAtIndex(2);
+
+    TPDFSelection empty;
+    EXPECT_EQ(empty.string(), std::nullopt);
+    EXPECT_TRUE(empty.pages().empty());
+    EXPECT_EQ(empty.numberOfTextRangesOnPage(p0), 0u);
+    EXPECT_EQ(empty.rangeAtIndex(0, p0), TPDFRange{});
+    EXPECT_EQ(empty.selectionColor(), QColor(100, 149, 237, 102));
+
+    // A character range answers for any page and index.
+    auto hello = p0->selectionForRange({0, 5});
+    EXPECT_EQ(text(hello->string()), "Hello");
+    EXPECT_EQ(hello->numberOfTextRangesOnPage(p2), 1u);
+    EXPECT_EQ(hello->rangeAtIndex(7, p2), (TPDFRange{0, 5}));
+    EXPECT_EQ(hello->boundsForPage(p2), QRectF());
+
+    auto merged = std::make_shared<TPDFSelection>();
+    auto world = p2->selectionForRange({6, 5});
+    merged->addSelections({hello, world, p0->selectionForRange({13, 4})});
+    ASSERT_EQ(merged->selectionsByPage().size(), 4u);
+    EXPECT_EQ(merged->pages(), (std::vector<std::shared_ptr<TPDFPage>>{p0, p2, p0}));
+    EXPECT_EQ(text(merged->string()), "Hello\nWorld\nWord");
+    EXPECT_EQ(merged->boundsForPage(p2), world->bounds());
+    EXPECT_EQ(merged->selectionsByLine().size(), 3u);
+    auto copied = merged->copy();
+    EXPECT_TRUE(copied->selectionsByPage().empty());
+    EXPECT_EQ(copied->page(), nullptr);
+    EXPECT_EQ(text(copied->string()), "Hello\nWorld\nWord");
+
+    // Extending stops at the ends of the page.
+    const uint64_t count = p0->numberOfCharacters();
+    auto tail = p0->selectionForRange({count - 4, 2});
+    tail->extendSelectionAtEnd(5);
+    EXPECT_EQ(tail->range(), (TPDFRange{count - 4, 4}));
+    auto head = p0->selectionForRange({3, 2});
+    head->extendSelectionAtStart(5);
+    EXPECT_EQ(head->range(), (TPDFRange{0, 5}));
+    EXPECT_EQ(text(head->string()), "Hello");
+    EXPECT_EQ(head->bounds(), hello->bounds());
+}
+
+TEST(SearchTest, PageOptionsAgreeWithTheEngine)
+{
+    FixtureFolder folder;
+    auto document = TPDFDocument::createWithURL(qpath(folder.makePdfFromPages("s.pdf", {kTextPage})));
+    auto page = document->pageAtIndex(0);
+    struct Case {
+        const char* pattern;
+        uint64_t options;
+        size_t matches;
+    };
+    const Case cases[] = {{"Word", 3, 1}, {"Word", 1, 2}, {"Word", 0, 3}, {"word", 1, 1}, {"word", 3, 1},
+                          {"aa", 0, 1},   {"aa", 4, 2},   {"nowhere", 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern) + " " + std::to_string(c.options));
+        const auto kit = pageMatches(*page, QString::fromLatin1(c.pattern), c.options);
+        EXPECT_EQ(kit.size(), c.matches);
+        EXPECT_EQ(kit, engineMatches(*document, 0, QString::fromLatin1(c.pattern), int(c.options)));
+    }
+    EXPECT_EQ(page->beginFindString(std::nullopt, 0, 0), nullptr);
+    EXPECT_EQ(page->nextFindString(nullptr), nullptr);
+    page->cancelFindString(nullptr);
+
+    // A match over two lines: one selection, a line entry each, bounds their union.
+    auto* find = page->beginFindString(QStringLiteral("World\nWord"), 0, 0);
+    auto wrap = page->nextFindString(find);
+    page->cancelFindString(find);
+    if (wrap) {
+        EXPECT_EQ(wrap->selectionsByLine().size(), 2u);
+        EXPECT_EQ(wrap->bounds(),
+                  wrap->selectionsByLine()[0]->bounds().united(wrap->selectionsByLine()[1]->bounds()));
+    }
+}
+
+TEST(SearchTest, DocumentSearchForms)
+{
+    FixtureFolder folder;
+    auto document = TPDFDocument::createWithURL(
+        qpath(folder.makePdfFromPages("doc.pdf", {kTextPage, kBlankPage, kTextPage})));
+    std::vector<uint64_t> handled;
+    auto result = document->findString(QStringLiteral("Word"), 1, [&](uint64_t i) { handled.push_back(i); });
+    ASSERT_TRUE(result);
+    ASSERT_EQ(result->size(), 2u);
+    EXPECT_EQ(locations((*result)[0]), engineMatches(*document, 0, QStringLiteral("Word"), 1));
+    EXPECT_EQ((*result)[1][0]->page(), document->pageAtIndex(2));
+    kittest::drainMainQueue();
+    EXPECT_EQ(handled, (std::vector<uint64_t>{0, 1, 2}));
+    EXPECT_TRUE(document->isFinding());  // stays set after a search that ended on its own
+    EXPECT_EQ(document->findString(QStringLiteral("absent"), 0), std::nullopt);
+    EXPECT_EQ(document->findString(std::nullopt, 0), std::nullopt);
+
+    // Find next stays on the selection's page.
+    auto last = (*result)[0].back();
+    EXPECT_EQ(document->findString(QStringLiteral("Word"), last, 1), nullptr);
+    auto next = document->findString(QStringLiteral("Word"), (*result)[0][0], 1);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->range(), (*result)[0][1]->range());
+
+    // Delegate callbacks, in order.
+    auto recorder = std::make_shared<Recorder>();
+    document->setDelegate(recorder);
+    document->beginFindString(QStringLiteral("World"), 0);
+    kittest::drainMainQueue();
+    const uint64_t world = engineMatches(*document, 0, QStringLiteral("World"), 0).at(0);
+    const std::string m = "match " + std::to_string(world);
+    EXPECT_EQ(recorder->events,
+              (std::vector<std::string>{"begin", "page 0", m, "end 0", "page 1", "end 1", "page 2", m, "end 2", "done"}));
+
+    recorder->events.clear();
+    document->beginFindStrings(QStringList{QStringLiteral("World"), QStringLiteral("Hello")}, 0);
+    ASSERT_TRUE(kittest::spinUntil([&] { return !recorder->events.empty() && recorder->events.back() == "done"; }));
+    EXPECT_EQ(recorder->events, (std::vector<std::string>{"begin", "page 0", m, "match 0", "end 0", "page 1", "end 1",
+                                                          "page 2", m, "match 0", "end 2", "done"}));
+
+    // Spans over pages: the blank page between adds nothing; the later page first gives none.
+    auto p0 = document->pageAtIndex(0), p2 = document->pageAtIndex(2);
+    auto span = document->selectionFromPage(p0, 6, p2, 4);
+    ASSERT_TRUE(span);
+    ASSERT_EQ(span->size(), 2u);
+    EXPECT_EQ(text((*span)[1]->string()), "Hello");
+    EXPECT_EQ(document->selectionFromPage(p2, 0, p0, 0), std::nullopt);
+    auto onePage = document->selectionFromPage(p0, 10, p0, 4);
+    ASSERT_TRUE(onePage);
+    EXPECT_EQ((*onePage)[0]->range(), (TPDFRange{4, 7}));
+}
+
+TEST(SearchTest, CancelStopsARunningSearch)
+{
+    FixtureFolder folder;
+    std::vector<std::string> pages(40, kTextPage);
+    auto document = TPDFDocument::createWithURL(qpath(folder.makePdfFromPages("many.pdf", pages)));
+    auto recorder = std::make_shared<Recorder>();
+    document->setDelegate(recorder);
+
+    // Hold the engine queue so that the search is under way when it is cancelled.
+    std::mutex mutex;
+    std::condition_variable released;
+    bool go = false;
+    auto hold = [&] {
+        CTaskQueueManager::sharedManager()->submitAsyncTask([&] {
+            std::unique_lock<std::mutex> lock(mutex);
+            released.wait(lock, [&] { return go; });
+        });
+    };
+    auto release = [&] {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            go = true;
+        }
+        released.notify_all();
+    };
+
+    hold();
+    document->beginFindStrings(QStringList{QStringLiteral("Word")}, 0);
+    document->cancelFindString();
+    release();
+    ASSERT_TRUE(kittest::spinUntil([&] { return !recorder->events.empty() && recorder->events.back() == "done"; }));
+    // Nothing past the first page was searched.
+    EXPECT_LE(recorder->events.size(), 4u);
+
+    go = false;
+    hold();
+    std::optional<std::vector<TPDFDocument::SelectionList>> result;
+    std::thread searcher([&] { result = document->findString(QStringLiteral("Word"), 0); });
+    ASSERT_TRUE(kittest::spinUntil([&] { return document->isFinding(); }));
+    document->cancelFindString();
+    release();
+    searcher.join();
+    EXPECT_FALSE(result && result->size() > 1);
+}

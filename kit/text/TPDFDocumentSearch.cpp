@@ -1,0 +1,178 @@
+// The document text search of TPDFDocument.
+
+#include "document/TPDFDocument.h"
+
+#include "config/TPDFKitConfig.h"
+#include "page/TPDFPage.h"
+#include "queues/CTaskQueueManager.h"
+#include "text/TPDFSelection.h"
+
+#include "platform/DispatchQueue.h"
+#include "platform/MainQueue.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+// A page object of the document's class for one page's search, dropped with its text page after
+// that page, so the document's own pages gain no text pages from a search.
+std::shared_ptr<TPDFPage> transientPage(const std::shared_ptr<TPDFDocument>& document, uint64_t index)
+{
+    auto page = document->pageClass();
+    if (page)
+        page->initWithDocument(document, index);
+    return page;
+}
+
+// The delegate is read when the callback runs, not when it is posted.
+void post(const std::shared_ptr<TPDFDocument>& document, std::function<void(TPDFDocumentDelegate&, TPDFDocument&)> call)
+{
+    orlo::MainQueue::async([document, call = std::move(call)] {
+        if (auto delegate = document->delegate())
+            call(*delegate, *document);
+    });
+}
+
+}  // namespace
+
+std::optional<std::vector<TPDFDocument::SelectionList>> TPDFDocument::findString(const std::optional<QString>& string,
+                                                                                uint64_t options,
+                                                                                std::function<void(uint64_t)> pageHandler)
+{
+    if (!string || !m_document)
+        return std::nullopt;
+    m_isFinding = true;
+    std::vector<SelectionList> result;
+    auto self = shared_from_this();
+    CTaskQueueManager::sharedManager()->submitSearchAsyncTask([&] {
+        for (uint64_t i = 0; i < pageCount(); ++i) {
+            if (!m_isFinding)
+                break;
+            SelectionList matches;
+            auto page = pageAtIndex(i);
+            auto searcher = transientPage(self, i);
+            if (pageHandler)
+                orlo::MainQueue::async([pageHandler, i] { pageHandler(i); });
+            VTQPDFTextPageFind* find = searcher ? searcher->beginFindString(string, 0, options) : nullptr;
+            while (auto match = searcher ? searcher->nextFindString(find, page) : nullptr) {
+                if (!m_isFinding)
+                    break;
+                matches.push_back(std::move(match));
+            }
+            if (searcher)
+                searcher->cancelFindString(find);
+            if (!matches.empty())
+                result.push_back(std::move(matches));
+        }
+    });
+    if (result.empty())
+        return std::nullopt;
+    return result;
+}
+
+void TPDFDocument::beginFindString(const std::optional<QString>& string, uint64_t options)
+{
+    if (!string || !m_document)
+        return;
+    m_isFinding = true;
+    auto self = shared_from_this();
+    post(self, [](TPDFDocumentDelegate& d, TPDFDocument& doc) { d.documentDidBeginDocumentFind(doc); });
+    for (uint64_t i = 0; i < pageCount() && m_isFinding; ++i) {
+        post(self, [i](TPDFDocumentDelegate& d, TPDFDocument& doc) { d.documentDidBeginPageFind(doc, i); });
+        auto page = pageAtIndex(i);
+        auto searcher = transientPage(self, i);
+        VTQPDFTextPageFind* find = searcher ? searcher->beginFindString(string, 0, options) : nullptr;
+        while (auto match = searcher ? searcher->nextFindString(find, page) : nullptr) {
+            if (!m_isFinding)
+                break;
+            post(self, [match](TPDFDocumentDelegate& d, TPDFDocument& doc) { d.documentDidFindMatch(doc, *match); });
+        }
+        if (searcher)
+            searcher->cancelFindString(find);
+        post(self, [i](TPDFDocumentDelegate& d, TPDFDocument& doc) { d.documentDidEndPageFind(doc, i); });
+    }
+    post(self, [](TPDFDocumentDelegate& d, TPDFDocument& doc) { d.documentDidEndDocumentFind(doc); });
+}
+
+void TPDFDocument::beginFindStrings(const std::optional<QStringList>& strings, uint64_t options)
+{
+    if (!strings || !m_document)
+        return;
+    auto self = shared_from_this();
+    auto queue = TPDFKitConfig::sharedInstance().searchQueue();
+    if (!queue)
+        return;
+    // Set before the search is queued, so that a cancel made right after this call is not undone
+    // when the search starts.
+    m_isFinding = true;
+    queue->async([self, strings = *strings, options] {
+        post(self, [](TPDFDocumentDelegate& d, TPDFDocument& doc) { d.documentDidBeginDocumentFind(doc); });
+        for (uint64_t i = 0; i < self->pageCount() && self->m_isFinding; ++i) {
+            post(self, [i](TPDFDocumentDelegate& d, TPDFDocument& doc) { d.documentDidBeginPageFind(doc, i); });
+            auto page = self->pageAtIndex(i);
+            for (const QString& string : strings) {
+                if (!self->m_isFinding || !page)
+                    break;
+                VTQPDFTextPageFind* find = page->beginFindString(string, 0, options);
+                while (auto match = page->nextFindString(find, page)) {
+                    if (!self->m_isFinding)
+                        break;
+                    post(self, [match](TPDFDocumentDelegate& d, TPDFDocument& doc) { d.documentDidFindMatch(doc, *match); });
+                }
+                page->cancelFindString(find);
+            }
+            post(self, [i](TPDFDocumentDelegate& d, TPDFDocument& doc) { d.documentDidEndPageFind(doc, i); });
+        }
+        post(self, [](TPDFDocumentDelegate& d, TPDFDocument& doc) { d.documentDidEndDocumentFind(doc); });
+    });
+}
+
+std::shared_ptr<TPDFSelection> TPDFDocument::findString(const std::optional<QString>& string,
+                                                        const std::shared_ptr<TPDFSelection>& fromSelection,
+                                                        uint64_t options)
+{
+    if (!string || !fromSelection || !m_document)
+        return nullptr;
+    m_isFinding = true;
+    auto page = fromSelection->page();
+    const TPDFRange range = fromSelection->range();
+    if (!page || range.location == kTPDFNotFound)
+        return nullptr;
+    VTQPDFTextPageFind* find = page->beginFindString(string, range.location + range.length, options);
+    auto match = page->nextFindString(find, page);
+    page->cancelFindString(find);
+    return match;
+}
+
+std::optional<TPDFDocument::SelectionList> TPDFDocument::selectionFromPage(const std::shared_ptr<TPDFPage>& firstPage,
+                                                                           uint64_t firstIndex,
+                                                                           const std::shared_ptr<TPDFPage>& lastPage,
+                                                                           uint64_t lastIndex)
+{
+    const uint64_t first = indexForPage(firstPage), last = indexForPage(lastPage);
+    if (first >= pageCount() || last >= pageCount() || last < first)
+        return std::nullopt;
+    SelectionList selections;
+    if (first == last) {
+        const uint64_t from = std::min(firstIndex, lastIndex), to = std::max(firstIndex, lastIndex);
+        if (auto s = firstPage->selectionForRange(TPDFRange{from, to - from + 1}))
+            selections.push_back(std::move(s));
+        return selections;
+    }
+    for (uint64_t i = first; i <= last; ++i) {
+        auto page = pageAtIndex(i);
+        if (!page)
+            continue;
+        const uint64_t count = page->numberOfCharacters();
+        TPDFRange range{0, count};
+        if (i == first)
+            range = TPDFRange{firstIndex, count > firstIndex ? count - firstIndex : 0};
+        else if (i == last)
+            range = TPDFRange{0, lastIndex + 1};
+        if (auto s = page->selectionForRange(range))
+            selections.push_back(std::move(s));
+    }
+    return selections;
+}
