@@ -244,6 +244,8 @@ public:
 
 protected:
     QRectF displayRect(TPDFDisplayBox box) const;
+    // The page's index for a handle of its own; -1 when it has none.
+    int64_t engineIndex() const;
     // The box rectangle a drawing places: boxes 0 to 4, the content crop once computed, else
     // the page bounds. Engine queue.
     _VTQ_RECT drawBoxRect(TPDFDisplayBox box) const;
