@@ -86,6 +86,9 @@ HBBrowserWindowController::~HBBrowserWindowController()
     if (m_presentationModeController)
         m_presentationModeController->cancelAnimationAndTimers();
     m_presentationModeController.reset();
+    // Outside presentation mode the bar's backing has no parent to take it along.
+    if (m_floatingBarBackingView && !m_floatingBarBackingView->parentWidget())
+        delete m_floatingBarBackingView.data();
     m_tabStripController.reset();
     if (m_toolbarController && m_toolbarController->view())
         m_toolbarController->view()->setParent(nullptr);

@@ -3,6 +3,7 @@
 #include "tabstrip/ZQTabAppearance.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 
@@ -217,6 +218,29 @@ TEST(TabStripColoursTest, GreysOfBothAppearances)
     ComponentAppearance::setApplicationAppearance(true);
     orlo::NotificationCenter::defaultCenter().post(APPAppearanceChangedNotificationName);
     EXPECT_EQ(view.backgroundColor(), QColor(61, 61, 61));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TabControllerTest, NoMenuWhileASheetHangsOnTheWindow)
+{
+    StripFixture strip(800);
+    strip.addHome();
+    strip.addDocument("a.pdf");
+    strip.window->show();
+    HBTabView* view = strip.tab(1)->tabView();
+    std::unique_ptr<QMenu> menu(view->menu());
+    EXPECT_NE(menu, nullptr);
+
+    QDialog sheet(strip.window.get());
+    sheet.setWindowModality(Qt::WindowModal);
+    sheet.show();
+    EXPECT_EQ(view->menu(), nullptr);
+    sheet.hide();
+    std::unique_ptr<QMenu> again(view->menu());
+    EXPECT_NE(again, nullptr);
 }
 
 }  // namespace

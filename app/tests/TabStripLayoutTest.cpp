@@ -143,3 +143,67 @@ TEST(TabStripLayoutTest, TabOutlineHitTesting)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TabStripLayoutTest, PinnedTabsAreNarrowAndSetApart)
+{
+    StripFixture strip(40 + 3 + 2 * 150 + 41, false);
+    auto pinned = tabtest::TestContents::make("pinned.pdf");
+    strip.browser->tabStripModel()->insertTabContents(pinned, 0, HBTabAddTypes::Pinned);
+    strip.addDocument("a.pdf");
+    strip.addDocument("b.pdf");
+    strip.controller->layoutTabsWithoutAnimation();
+    ASSERT_TRUE(strip.tab(0)->isMini());
+    // The mini tab is 40 wide; the others start 3 after it and share the rest.
+    const std::vector<int> widths = strip.widths();
+    ASSERT_EQ(widths.size(), 3u);
+    EXPECT_EQ(widths[0], 40);
+    EXPECT_EQ(strip.lefts()[1], 43);
+    EXPECT_EQ(widths[1], 150);
+    EXPECT_EQ(widths[2], 150);
+}
+
+TEST(TabStripLayoutTest, ATabDroppedAtTheVeryLeftLandsRightOfTheHomeTab)
+{
+    StripFixture strip(800);
+    strip.addHome();
+    strip.addDocument("a.pdf");
+    strip.addDocument("b.pdf");
+    strip.controller->layoutTabsWithoutAnimation();
+
+    auto dropped = tabtest::TestContents::make("dropped.pdf");
+    dropped->setIsHome(false);
+    strip.controller->dropTabContents(dropped, QRectF(0, 0, 100, 29), false);
+    EXPECT_EQ(strip.browser->tabContentsAtIndex(1), dropped);
+
+    // Dragging a tab onto the home tab's place moves nothing.
+    HBTabView* b = strip.controller->viewAtIndex(3);
+    strip.controller->insertPlaceholderForTab(b, QRectF(0, 0, 100, 29));
+    EXPECT_EQ(strip.controller->indexOfPlaceholder(), 0);
+    strip.controller->moveTabFromIndex(3);
+    EXPECT_EQ(strip.browser->tabContentsAtIndex(3)->title(), "b.pdf");
+    // Just right of the home tab it moves to index 1.
+    strip.controller->insertPlaceholderForTab(b, QRectF(50, 0, 100, 29));
+    EXPECT_EQ(strip.controller->indexOfPlaceholder(), 1);
+    strip.controller->moveTabFromIndex(3);
+    EXPECT_EQ(strip.browser->tabContentsAtIndex(1)->title(), "b.pdf");
+    strip.controller->insertPlaceholderForTab(nullptr, QRectF());
+}
+
+TEST(TabStripLayoutTest, ADoubleClickOnEmptyStripSpaceZoomsTheWindow)
+{
+    StripFixture strip(800);
+    strip.addHome();
+    strip.window->show();
+    strip.controller->layoutTabsWithoutAnimation();
+    const QPoint empty(600, 10);
+    QTest::mouseClick(strip.strip, Qt::LeftButton, {}, empty);
+    QTest::qWait(50);
+    QTest::mouseClick(strip.strip, Qt::LeftButton, {}, empty);
+    EXPECT_FALSE(strip.window->isMaximized());
+    QTest::mouseDClick(strip.strip, Qt::LeftButton, {}, empty);
+    EXPECT_TRUE(strip.window->isMaximized());
+}
+
+}  // namespace

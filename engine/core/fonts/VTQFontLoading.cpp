@@ -271,13 +271,18 @@ pdf_obj* loadSimple(pdf_document* document, const uint8_t* data, uint32_t size)
     if (!ctx || !document || !data || size == 0 || size > (uint32_t)INT32_MAX)
         return nullptr;
     fz_font* volatile font = nullptr;
+    fz_buffer* volatile program = nullptr;
     pdf_obj* volatile result = nullptr;
     fz_try(ctx) {
-        font = fz_new_font_from_memory(ctx, nullptr, data, (int)size, 0, 0);
+        // The embedded font stream keeps the font's buffer until the document is written, long
+        // after the caller's bytes are gone: the font owns a copy.
+        program = fz_new_buffer_from_copied_data(ctx, data, size);
+        font = fz_new_font_from_buffer(ctx, nullptr, program, 0, 0);
         result = pdf_add_simple_font(ctx, document, font, PDF_SIMPLE_ENCODING_LATIN);
     }
     fz_always(ctx) {
         fz_drop_font(ctx, font);
+        fz_drop_buffer(ctx, program);
     }
     fz_catch(ctx) {
         result = nullptr;

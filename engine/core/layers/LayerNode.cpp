@@ -3,6 +3,8 @@
 #include "core/document/VTQEngineContext.h"
 #include "core/layers/LayerSupport.h"
 #include "core/layers/LayerTree.h"
+#include "core/content/VTQPDFPageContentGenerator.h"
+#include "core/document/VTQPDFDocument.h"
 #include "core/page/VTQPDFPage.h"
 
 #include <algorithm>
@@ -153,16 +155,54 @@ int LayerNode::RemoveChild(int index)
     std::vector<pdf_obj*> gone, kept;
     collectGroups(removed.get(), gone);
     collectGroups(m_tree->GetRootNode(), kept);
+    std::vector<int> removedNumbers;
     guarded([&](fz_context* ctx) {
         for (pdf_obj* group : gone) {
             int num = pdf_to_num(ctx, group);
             bool stillUsed = std::any_of(kept.begin(), kept.end(), [&](pdf_obj* g) { return pdf_to_num(ctx, g) == num; });
-            if (!stillUsed)
+            if (!stillUsed) {
                 m_tree->UnregisterGroup(group);
+                removedNumbers.push_back(num);
+            }
         }
     });
+    // Content of a group that no longer exists would show to every reader: it goes too.
+    removeContent(removedNumbers);
     writetopdf();
     return 1;
+}
+
+void LayerNode::removeContent(const std::vector<int>& groups)
+{
+    auto* document = const_cast<VTQPDFDocument*>(m_tree->GetEngineDocument());
+    fz_context* ctx = vtq::ctx();
+    if (!document || groups.empty() || !ctx)
+        return;
+    for (int i = 0; i < document->GetPageCount(); ++i) {
+        VTQPDFPage page(document, i);
+        page.ParseContent();
+        auto& objects = const_cast<VTQPageObjectList&>(page.GetObjects());
+        std::vector<int> streams;
+        for (auto it = objects.begin(); it != objects.end();) {
+            bool marked = false;
+            for (const auto& mark : (*it)->marks)
+                if (std::find(groups.begin(), groups.end(), objectNumber(ctx, page.GetPDFDocument(), mark.properties)) !=
+                    groups.end())
+                    marked = true;
+            if (marked) {
+                streams.push_back((*it)->contentStream);
+                it = objects.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (streams.empty())
+            continue;
+        VTQPDFPageContentGenerator generator(&page);
+        for (int stream : streams)
+            generator.AddDirtyStream(stream);
+        generator.GenerateContent();
+    }
 }
 
 bool LayerNode::SetName(const wchar_t* name)

@@ -58,8 +58,9 @@ public:
     // The same, then a new group (registered in /OCGs) or a title entry, then /Order written.
     LayerNode* AddChild(int index, const wchar_t* name, bool isLayer, LayerTree* tree);
     // Takes the entry and everything below it out of the tree and /Order; groups no longer in the
-    // tree leave /OCGs and the default configuration. Page content is not changed. 1 when an
-    // entry was removed, 0 when there is none at `index`.
+    // tree leave /OCGs and the configurations, and the page content marked with them is removed
+    // (it would otherwise show to every reader). 1 when an entry was removed, 0 when there is
+    // none at `index`.
     int RemoveChild(int index);
 
     // The group's /Name as well when the node has a group; true then.
@@ -86,6 +87,7 @@ public:
 
 private:
     friend class LayerTree;
+    void removeContent(const std::vector<int>& groups);
     friend void ProcessChild(LayerNode* node, pdf_document* doc, pdf_obj* order);
 
     std::vector<std::unique_ptr<LayerNode>> m_children;

@@ -2,7 +2,12 @@
 #include "core/document/VTQPDFDocument.h"
 #include "core/layers/LayerSupport.h"
 #include "core/page/VTQPDFPage.h"
+#include "core/appearance/XObjectContext.h"
 #include "core/render/VTQLayerRender.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
 
 #include <memory>
 
@@ -37,6 +42,8 @@ pdf_obj* addMatchingPage(fz_context* ctx, pdf_document* target, VTQPDFPage& sour
 }
 
 // Copies the objects of the groups from the pages of `source` (all, or one) into a new document.
+// Each page of the new document gets the objects by the engine's object copy; the groups they
+// are marked with come along and are listed as the new document's optional content.
 VTQPDFDocument* exportGroups(VTQPDFDocument* source, const std::vector<pdf_obj*>& groups, int onlyPage)
 {
     fz_context* ctx = vtq::ctx();
@@ -59,16 +66,10 @@ VTQPDFDocument* exportGroups(VTQPDFDocument* source, const std::vector<pdf_obj*>
     if (!result->CreateNewDocument())
         return nullptr;
     pdf_document* target = result->GetDocument();
-    pdf_graft_map* volatile map = nullptr;
     int pagesWithObjects = 0;
     bool failed = false;
-    fz_try(ctx) {
-        map = pdf_new_graft_map(ctx, target);
-    }
-    fz_catch(ctx) {
-        return nullptr;
-    }
     int count = source->GetPageCount();
+    std::map<int, int> copiedGroups;  // source group number -> its copy in the new document
     for (int i = 0; i < count && !failed; ++i) {
         if (onlyPage >= 0 && i != onlyPage)
             continue;
@@ -79,13 +80,46 @@ VTQPDFDocument* exportGroups(VTQPDFDocument* source, const std::vector<pdf_obj*>
             failed = true;
             break;
         }
-        if (VTQCopyLayerObjects(page, target, newPage, numbers, map) > 0)
-            ++pagesWithObjects;
         pdf_drop_obj(ctx, newPage);
+        int index = result->GetPageCount() - 1;
+        bool copied = false;
+        {
+            VTQPDFPage copy(result.get(), index);
+            copied = layer2Page(std::set<int>(numbers.begin(), numbers.end()), &page, &copy);
+        }
+        if (!copied)
+            continue;
+        ++pagesWithObjects;
+        // The copies keep their marks in order: pair them with the originals to learn where
+        // each group went.
+        VTQPDFPage reread(result.get(), index);
+        reread.ParseContent();
+        size_t k = 0;
+        for (const auto& object : page.GetObjects()) {
+            bool matched = false;
+            for (const auto& mark : object->marks)
+                matched = matched || std::find(numbers.begin(), numbers.end(),
+                                               objectNumber(ctx, source->GetDocument(), mark.properties)) != numbers.end();
+            if (!matched)
+                continue;
+            if (k >= reread.GetObjects().size())
+                break;
+            const auto& copyMarks = reread.GetObjects()[k++]->marks;
+            for (size_t m = 0; m < object->marks.size() && m < copyMarks.size(); ++m) {
+                int from = objectNumber(ctx, source->GetDocument(), object->marks[m].properties);
+                int to = objectNumber(ctx, target, copyMarks[m].properties);
+                if (from > 0 && to > 0)
+                    copiedGroups.emplace(from, to);
+            }
+        }
     }
-    if (!failed && pagesWithObjects > 0)
-        VTQCopyLayerProperties(source->GetDocument(), target, numbers, map);
-    pdf_drop_graft_map(ctx, map);
+    if (!failed && pagesWithObjects > 0) {
+        std::vector<int> listed;
+        for (int num : numbers)
+            if (copiedGroups.count(num))
+                listed.push_back(copiedGroups[num]);
+        VTQListLayerGroups(target, listed);
+    }
     if (failed || pagesWithObjects == 0)
         return nullptr;
     return result.release();

@@ -65,6 +65,12 @@ public:
     // A new one-page document with this page's objects of the group; null when there are none.
     // The caller owns it.
     VTQPDFDocument* ExportLayer(pdf_obj* group);
+    // Puts the whole `source` page, or an image file, on this page as content of the layer's
+    // group, placed and faded as `config` says, and rewrites this page's content. 1 on success;
+    // 0 (page unchanged) for a layer without group or a source that cannot be read.
+    int ImportLayerFromPage(const class LayerNode& layer, const VTQPDFPage& source, const struct LayerConfig& config);
+    int ImportLayerFromImage(const class LayerNode& layer, const char* imagePath, const char* maskPath,
+                             const struct LayerConfig& config);
 
     int ExtractImage(const char* directory);
     int Flatten(int flag);
@@ -84,6 +90,7 @@ public:
 
 private:
     void recomputeBounds();
+    int importForm(struct XObjectContext* xobject, int group, const struct LayerConfig& config);
     void render(FPDF_BITMAP bitmap, fz_matrix ctm, fz_irect clip, int flags, bool drawForms);
 
     pdf_obj* m_pPage = nullptr;  // the page dictionary, borrowed from the document

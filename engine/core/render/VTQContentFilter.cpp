@@ -25,6 +25,7 @@ struct Filter {
 
     int objectIndex = 0;
     int depth = 0;
+    std::vector<int> counters;  // objects met so far at each depth
     std::vector<TextGState> stack;
     TextGState gs;
     std::vector<bool> marks;  // per open marked-content sequence: does it hide
@@ -39,6 +40,9 @@ struct Filter {
     // Whether the next top-level object is painted; counts it.
     bool takeObject()
     {
+        if ((int)counters.size() <= depth)
+            counters.resize(depth + 1, 0);
+        ++counters[depth];
         if (depth > 0)
             return !hidden();
         int index = objectIndex++;
@@ -89,13 +93,15 @@ struct Filter {
         }
     }
 
-    void followForm(fz_context* ctx, pdf_obj* form, pdf_obj* pageResources);
+    void followForm(fz_context* ctx, pdf_obj* form, pdf_obj* pageResources,
+                    const std::function<void()>& replacement = nullptr);
 };
 
 Filter* F(pdf_processor* p) { return reinterpret_cast<Filter*>(p); }
 pdf_processor* O(pdf_processor* p) { return F(p)->out; }
 
-void Filter::followForm(fz_context* ctx, pdf_obj* form, pdf_obj* pageResources)
+void Filter::followForm(fz_context* ctx, pdf_obj* form, pdf_obj* pageResources,
+                        const std::function<void()>& replacement)
 {
     pdf_obj* resolved = pdf_resolve_indirect(ctx, form);
     if (!resolved || (int)forms.size() >= kMaxFormDepth ||
@@ -119,10 +125,17 @@ void Filter::followForm(fz_context* ctx, pdf_obj* form, pdf_obj* pageResources)
     out->op_W(ctx, out);
     out->op_n(ctx, out);
 
+    if (replacement) {
+        replacement();
+        out->op_Q(ctx, out);
+        return;
+    }
     std::vector<TextGState> savedStack = std::move(stack);
     stack.clear();
     TextGState savedGs = gs;
     size_t savedMarks = marks.size();
+    counters.resize(depth + 1);
+    counters.push_back(0);
     forms.push_back(resolved);
     formResources.push_back(resources);
     prefixes.push_back(prefix);
@@ -133,6 +146,7 @@ void Filter::followForm(fz_context* ctx, pdf_obj* form, pdf_obj* pageResources)
     }
     fz_always(ctx) {
         --depth;
+        counters.resize(depth + 1);
         prefixes.pop_back();
         formResources.pop_back();
         forms.pop_back();
@@ -165,28 +179,15 @@ void paintPath(fz_context* ctx, pdf_processor* p, void (*pdf_processor::*op)(fz_
 // Shows text; left-out text is shown invisibly, so that it still moves the text position and
 // still adds to a text clip.
 template <typename Show>
-void showText(fz_context* ctx, pdf_processor* p, bool createsObject, Show&& show,
-              const std::function<void()>& showPlain = nullptr)
+void showText(fz_context* ctx, pdf_processor* p, bool createsObject, Show&& show)
 {
     Filter* f = F(p);
     bool paint = true;
-    int index = f->objectIndex;
     bool counted = createsObject && f->gs.font;
     if (counted)
         paint = f->takeObject() && !f->options->noText;
     else if (f->options->noText || f->hidden())
         paint = false;
-    if (f->options->dropLeftOut && counted && f->depth == 0) {
-        fz_matrix m;
-        if (!paint || !f->options->textMatrixOf || !f->options->textMatrixOf(index, &m))
-            return;
-        f->out->op_Tm(ctx, f->out, m.a, m.b, m.c, m.d, m.e, m.f);
-        if (showPlain)
-            showPlain();
-        else
-            show();
-        return;
-    }
     if (paint) {
         show();
         return;
@@ -303,14 +304,10 @@ void install(pdf_processor* p)
         showText(c, p, len > 0, [&] { O(p)->op_Tj(c, O(p), s, len); });
     };
     p->op_squote = [](fz_context* c, pdf_processor* p, char* s, size_t len) {
-        showText(c, p, len > 0, [&] { O(p)->op_squote(c, O(p), s, len); }, [&] { O(p)->op_Tj(c, O(p), s, len); });
+        showText(c, p, len > 0, [&] { O(p)->op_squote(c, O(p), s, len); });
     };
     p->op_dquote = [](fz_context* c, pdf_processor* p, float aw, float ac, char* s, size_t len) {
-        showText(c, p, len > 0, [&] { O(p)->op_dquote(c, O(p), aw, ac, s, len); }, [&] {
-            O(p)->op_Tw(c, O(p), aw);
-            O(p)->op_Tc(c, O(p), ac);
-            O(p)->op_Tj(c, O(p), s, len);
-        });
+        showText(c, p, len > 0, [&] { O(p)->op_dquote(c, O(p), aw, ac, s, len); });
     };
     p->op_d0 = [](fz_context* c, pdf_processor* p, float a, float b) { O(p)->op_d0(c, O(p), a, b); };
     p->op_d1 = [](fz_context* c, pdf_processor* p, float a, float b, float cc, float d, float e, float f) {
@@ -372,6 +369,23 @@ void install(pdf_processor* p)
         Filter* f = F(p);
         if (!f->takeObject())
             return;
+        if (f->options->formHook) {
+            std::vector<int> place;
+            for (int d = 0; d <= f->depth; ++d)
+                place.push_back(f->counters[d] - 1);
+            auto action = f->options->formHook(place, nullptr);
+            if (action == VTQContentFilterOptions::kDrop)
+                return;
+            if (action == VTQContentFilterOptions::kReplace) {
+                const auto& hook = f->options->formHook;
+                f->followForm(c, form, res, [&] { hook(place, f->out); });
+                return;
+            }
+            if (action == VTQContentFilterOptions::kFollow) {
+                f->followForm(c, form, res);
+                return;
+            }
+        }
         if (f->options->layerFilter || f->options->noText) {
             f->followForm(c, form, res);
             return;
@@ -486,12 +500,15 @@ VTQFilteredContent VTQFilterPageContent(fz_context* ctx, pdf_document* doc, pdf_
         new (&f->forms) std::vector<pdf_obj*>();
         new (&f->formResources) std::vector<pdf_obj*>();
         new (&f->prefixes) std::vector<std::string>();
+        new (&f->counters) std::vector<int>();
         proc->drop_processor = [](fz_context*, pdf_processor* p) {
             Filter* self = F(p);
             using Strings = std::vector<std::string>;
             using Objects = std::vector<pdf_obj*>;
             using Stack = std::vector<TextGState>;
             using Marks = std::vector<bool>;
+            using Counters = std::vector<int>;
+            self->counters.~Counters();
             self->prefixes.~Strings();
             self->formResources.~Objects();
             self->forms.~Objects();

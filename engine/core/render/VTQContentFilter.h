@@ -23,11 +23,12 @@ struct VTQContentFilterOptions {
     bool layerFilter = false;
     std::vector<int> layerGroups;  // object numbers
     bool noText = false;           // text is laid out but never painted
-    // For content that is written out rather than drawn: left-out text and images are dropped
-    // altogether, and each kept text object is placed by its own text matrix (asked here by its
-    // index) instead of by what came before it.
-    bool dropLeftOut = false;
-    std::function<bool(int index, fz_matrix* textMatrix)> textMatrixOf;
+    // Asked for every form object by its place: its index among the objects of the page, then
+    // its index in each form around it; `out` is null then. The form is passed on as it is
+    // (kForward), followed into (kFollow), left out (kDrop), or replaced (kReplace): the hook is
+    // asked again with `out` and writes the form's content there, inside the form's frame.
+    enum FormAction { kForward, kFollow, kDrop, kReplace };
+    std::function<FormAction(const std::vector<int>& place, pdf_processor* out)> formHook;
 };
 
 struct VTQFilteredContent {

@@ -70,78 +70,22 @@ void FPDF_RenderPageBitmapLayerWithMatrix(FPDF_BITMAP bitmap, VTQPDFPage* page, 
     vtq::render::renderLayers(bitmap, page, ctm, area, flags, groups, false);
 }
 
-int VTQCopyLayerObjects(VTQPDFPage& source, pdf_document* targetDoc, pdf_obj* targetPage,
-                        const std::vector<int>& groupNumbers, pdf_graft_map* map)
+void VTQListLayerGroups(pdf_document* doc, const std::vector<int>& groupNumbers)
 {
     fz_context* ctx = vtq::ctx();
-    pdf_document* sourceDoc = source.GetPDFDocument();
-    if (!ctx || !sourceDoc || !targetDoc || !targetPage || groupNumbers.empty())
-        return 0;
-    const auto& objects = source.GetObjects();
-    auto keep = std::make_shared<std::unordered_set<int>>();
-    for (size_t i = 0; i < objects.size(); ++i)
-        for (const auto& mark : objects[i]->marks) {
-            int num = vtq::layers::objectNumber(ctx, sourceDoc, mark.properties);
-            if (std::find(groupNumbers.begin(), groupNumbers.end(), num) != groupNumbers.end())
-                keep->insert((int)i);
-        }
-    if (keep->empty())
-        return 0;
-    VTQContentFilterOptions options;
-    options.keepObject = [keep](int index) { return keep->count(index) != 0; };
-    options.dropLeftOut = true;
-    options.textMatrixOf = [&objects](int index, fz_matrix* m) {
-        if (index < 0 || index >= (int)objects.size() || objects[index]->type() != VTQPageObjectText)
-            return false;
-        *m = static_cast<const VTQTextObject&>(*objects[index]).textMatrix;
-        return true;
-    };
-    VTQFilteredContent filtered;
-    fz_var(filtered);
-    volatile int copied = 0;
-    fz_try(ctx) {
-        filtered = VTQFilterPageContent(ctx, sourceDoc, source.GetPageDict(), options);
-        pdf_obj* stream = pdf_add_stream(ctx, targetDoc, filtered.content, nullptr, 0);
-        pdf_dict_put_drop(ctx, targetPage, PDF_NAME(Contents), stream);
-        pdf_dict_put_drop(ctx, targetPage, PDF_NAME(Resources), pdf_graft_mapped_object(ctx, map, filtered.resources));
-        copied = (int)keep->size();
-    }
-    fz_always(ctx) {
-        filtered.release(ctx);
-    }
-    fz_catch(ctx) {
-        copied = 0;
-    }
-    return copied;
-}
-
-void VTQCopyLayerProperties(pdf_document* sourceDoc, pdf_document* targetDoc, const std::vector<int>& groupNumbers,
-                            pdf_graft_map* map)
-{
-    fz_context* ctx = vtq::ctx();
-    if (!ctx || !sourceDoc || !targetDoc)
+    if (!ctx || !doc || groupNumbers.empty())
         return;
     fz_try(ctx) {
-        pdf_obj* root = pdf_dict_get(ctx, pdf_trailer(ctx, targetDoc), PDF_NAME(Root));
+        pdf_obj* root = pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Root));
         pdf_obj* props = pdf_dict_put_dict(ctx, root, PDF_NAME(OCProperties), 2);
         pdf_obj* ocgs = pdf_dict_put_array(ctx, props, PDF_NAME(OCGs), groupNumbers.size());
         pdf_obj* d = pdf_dict_put_dict(ctx, props, PDF_NAME(D), 2);
         pdf_dict_put(ctx, d, PDF_NAME(BaseState), PDF_NAME(ON));
         pdf_obj* order = pdf_dict_put_array(ctx, d, PDF_NAME(Order), groupNumbers.size());
         for (int num : groupNumbers) {
-            pdf_obj* ref = pdf_new_indirect(ctx, sourceDoc, num, 0);
-            fz_try(ctx) {
-                pdf_obj* copy = pdf_graft_mapped_object(ctx, map, ref);
-                pdf_array_push(ctx, ocgs, copy);
-                pdf_array_push(ctx, order, copy);
-                pdf_drop_obj(ctx, copy);
-            }
-            fz_always(ctx) {
-                pdf_drop_obj(ctx, ref);
-            }
-            fz_catch(ctx) {
-                fz_rethrow(ctx);
-            }
+            pdf_obj* ref = pdf_new_indirect(ctx, doc, num, 0);
+            pdf_array_push(ctx, ocgs, ref);
+            pdf_array_push_drop(ctx, order, ref);
         }
     }
     fz_catch(ctx) {

@@ -10,6 +10,13 @@
 class VTQPDFDocument;
 class VTQPDFPage;
 
+// How an imported layer is placed on a page.
+struct LayerConfig {
+    FS_MATRIX matrix;
+    int32_t opacity = 100;  // percent; fill and stroke alpha become opacity / 100
+    uint8_t onTop = 1;      // 1: drawn above everything; any other value: below everything
+};
+
 // Renders a page showing only the content of the listed optional-content groups, beside
 // everything that belongs to no group. The document's on/off state is not consulted: content
 // marked /OC is shown when every mark around it (also inside forms) names a listed group.
@@ -21,11 +28,6 @@ void FPDF_RenderPageLayerBitmap(FPDF_BITMAP bitmap, VTQPDFPage* page, int startX
 void FPDF_RenderPageBitmapLayerWithMatrix(FPDF_BITMAP bitmap, VTQPDFPage* page, const FS_MATRIX* matrix,
                                           const FS_RECTF* clip, int flags, std::vector<fpdf_ocg_t__*> groups);
 
-// Copies the top-level objects of `source` that carry a mark of one of the groups (by object
-// number) onto `target`, a page of another document, which receives them as its content with the
-// resources they use. Returns the number of objects copied.
-int VTQCopyLayerObjects(VTQPDFPage& source, pdf_document* targetDoc, pdf_obj* targetPage,
-                        const std::vector<int>& groupNumbers, pdf_graft_map* map);
-// Gives the target document an optional-content dictionary listing the copied groups.
-void VTQCopyLayerProperties(pdf_document* sourceDoc, pdf_document* targetDoc, const std::vector<int>& groupNumbers,
-                            pdf_graft_map* map);
+// Gives a document an optional-content dictionary that lists these groups (object numbers of
+// its own), all shown.
+void VTQListLayerGroups(pdf_document* doc, const std::vector<int>& groupNumbers);

@@ -81,6 +81,30 @@ struct LayerDoc {
     }
 };
 
+std::string jsonRefs(const std::vector<int>& nums)
+{
+    std::string s;
+    for (int n : nums)
+        s += std::string(s.empty() ? "" : ", ") + "\"" + std::to_string(n) + " 0 R\"";
+    return "[" + s + "]";
+}
+
+// A copy of `source` whose default configuration has exactly `on` switched on, edited by qpdf.
+std::filesystem::path switchedByQpdf(const FixtureFolder& folder, const std::filesystem::path& source,
+                                     const std::vector<int>& on, const std::vector<int>& off)
+{
+    std::string all = jsonRefs({5, 6, 7, 8});
+    folder.writeFile("switch.json",
+        "{\"qpdf\": [{\"jsonversion\": 2, \"pushedinheritedpageresources\": false, \"calledgetallpages\": false,"
+        " \"maxobjectid\": 11}, {\"obj:1 0 R\": {\"value\": {\"/Type\": \"/Catalog\", \"/Pages\": \"2 0 R\","
+        " \"/OCProperties\": {\"/OCGs\": " + all + ", \"/D\": {\"/Order\": " + all + ", \"/ON\": " + jsonRefs(on) +
+        ", \"/OFF\": " + jsonRefs(off) + "}}}}}]}");
+    auto out = folder.file("switched.pdf");
+    ToolResult r = runTool({"qpdf", source.string(), "--update-from-json=" + folder.file("switch.json").string(), out.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    return out;
+}
+
 std::string refs(const std::vector<int>& nums)
 {
     std::string s;
@@ -102,7 +126,7 @@ TEST(LayerRender, MatchesPopplerOfTheFileWithThoseGroupsSwitchedOn)
         for (int n : {5, 6, 7, 8})
             if (std::find(on.begin(), on.end(), n) == on.end())
                 off.push_back(n);
-        auto switched = layerFixture(d.folder, "switched.pdf", refs(on), refs(off));
+        auto switched = switchedByQpdf(d.folder, d.folder.file("layers.pdf"), on, off);
         TestBitmap ours(200, 200);
         d.page->RenderLayerBitmap(ours.bitmap, 0, 0, 200, 200, 0, 0, d.groups(on), 0);
         EXPECT_LT(mismatch(ours, popplerRender(d.folder, switched, 72)), 0.002) << "groups on: " << refs(on);
@@ -184,6 +208,20 @@ TEST(LayerExport, ExportedDocumentsHoldOnlyTheGroupsObjects)
     ASSERT_TRUE(exported->SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
     EXPECT_TRUE(qpdfCheck(out));
 
+    // Each group is copied once: the exported one, listed in the optional content, and the other
+    // group of the square marked with both.
+    {
+        auto reread = openDocument(out);
+        fz_context* ctx = vtq::ctx();
+        int groups = 0;
+        for (int i = 1; i < pdf_xref_len(ctx, reread->GetDocument()); ++i) {
+            pdf_obj* obj = pdf_load_object(ctx, reread->GetDocument(), i);
+            groups += pdf_name_eq(ctx, pdf_dict_get(ctx, obj, PDF_NAME(Type)), PDF_NAME(OCG));
+            pdf_drop_obj(ctx, obj);
+        }
+        EXPECT_EQ(groups, 2);
+        EXPECT_EQ(pdf_array_len(ctx, pdf_dict_getp(ctx, pdf_trailer(ctx, reread->GetDocument()), "Root/OCProperties/OCGs")), 1);
+    }
     PpmImage image = popplerRender(d.folder, out, 72);
     EXPECT_EQ(image.at(35, 165), 0xFF0000u);  // L1
     EXPECT_EQ(image.at(155, 165), 0x00FF00u); // L1 and L2
@@ -244,4 +282,128 @@ TEST(LayerExport, AGroupOnOnePageGivesEveryPageWithOnlyThatOneFilled)
         page.ParseContent();
         EXPECT_EQ(page.CountObjects(), i == 1 ? 1 : 0) << "page " << i;
     }
+}
+
+namespace {
+
+std::filesystem::path importTarget(const FixtureFolder& folder)
+{
+    return makeRawPdf(folder, "target.pdf", {
+        "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [3 0 R] /D << /Order [[(Title)] 3 0 R] >> >> >>",
+        "<< /Type /Pages /Kids [4 0 R] /Count 1 >>",
+        "<< /Type /OCG /Name (Imported) >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 5 0 R >>",
+        streamObject("", "0 0 1 rg 50 50 100 100 re f"),
+    });
+}
+
+uint32_t renderedAt(VTQPDFDocument& doc, int x, int y, const std::vector<pdf_obj*>* groups = nullptr)
+{
+    VTQPDFPage page(&doc, 0);
+    page.ParseContent();
+    TestBitmap b(200, 200);
+    if (groups)
+        page.RenderLayerBitmap(b.bitmap, 0, 0, 200, 200, 0, 0, *groups, 0);
+    else
+        page.RenderBitmap(b.bitmap, 0, 0, 200, 200, 0, 0, 0, -1);
+    return b.rgb(x, 200 - y);
+}
+
+bool close(uint32_t a, uint32_t b)
+{
+    for (int shift : {0, 8, 16})
+        if (std::abs((int)((a >> shift) & 0xFF) - (int)((b >> shift) & 0xFF)) > 3)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+TEST(LayerImport, APageBecomesContentOfTheLayer)
+{
+    struct Case {
+        int opacity;
+        uint8_t onTop;
+        uint32_t centre, corner;
+    };
+    const Case cases[] = {
+        {50, 1, 0x800080, 0xFF8080},   // half red over the blue square and over the paper
+        {100, 0, 0x0000FF, 0xFF0000},  // below everything: the blue square stays on top
+    };
+    for (const Case& c : cases) {
+        FixtureFolder folder;
+        auto source = openDocument(makeRawPdf(folder, "source.pdf", {
+            "<< /Type /Catalog /Pages 2 0 R >>",
+            "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>",
+            streamObject("", "1 0 0 rg 0 0 200 200 re f"),
+        }));
+        auto target = openDocument(importTarget(folder));
+        LayerTree tree(*target);
+        LayerConfig config;
+        config.opacity = c.opacity;
+        config.onTop = c.onTop;
+        {
+            VTQPDFPage from(source.get(), 0);
+            VTQPDFPage page(target.get(), 0);
+            EXPECT_EQ(page.ImportLayerFromPage(*tree.GetRootNode()->GetChild(0), from, config), 0);  // no group
+            ASSERT_EQ(page.ImportLayerFromPage(*tree.GetRootNode()->GetChild(1), from, config), 1);
+        }
+        EXPECT_TRUE(close(renderedAt(*target, 100, 100), c.centre)) << std::hex << renderedAt(*target, 100, 100);
+        EXPECT_TRUE(close(renderedAt(*target, 10, 10), c.corner)) << std::hex << renderedAt(*target, 10, 10);
+        std::vector<pdf_obj*> none;
+        EXPECT_EQ(renderedAt(*target, 10, 10, &none), 0xFFFFFFu);  // the import is content of the group
+        auto out = folder.file("imported.pdf");
+        ASSERT_TRUE(target->SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+        EXPECT_TRUE(qpdfCheck(out));
+        source.reset();
+    }
+}
+
+TEST(LayerImport, AnImageBecomesContentOfTheLayer)
+{
+    FixtureFolder folder;
+    auto jpeg = folder.file("green.jpg");
+    ToolResult made = runTool({"convert", "-size", "20x20", "xc:#00FF00", jpeg.string()});
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    auto target = openDocument(importTarget(folder));
+    LayerTree tree(*target);
+    LayerConfig config;
+    {
+        VTQPDFPage page(target.get(), 0);
+        EXPECT_EQ(page.ImportLayerFromImage(*tree.GetRootNode()->GetChild(1), folder.file("missing.jpg").c_str(),
+                                            nullptr, config), 0);
+        ASSERT_EQ(page.ImportLayerFromImage(*tree.GetRootNode()->GetChild(1), jpeg.c_str(), nullptr, config), 1);
+    }
+    VTQPDFPage page(target.get(), 0);
+    page.ParseContent();
+    TestBitmap b(200, 200);
+    page.RenderBitmap(b.bitmap, 0, 0, 200, 200, 0, 0, 0, -1);
+    int green = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x)
+            green += close(b.rgb(x, y), 0x00FF00);
+    EXPECT_GT(green, 100);
+    auto out = folder.file("imported.pdf");
+    ASSERT_TRUE(target->SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+    EXPECT_TRUE(qpdfCheck(out));
+}
+
+TEST(LayerRemove, RemovingALayerTakesItsContentOffThePages)
+{
+    LayerDoc d;
+    d.page.reset();
+    LayerTree tree(*d.doc);
+    ASSERT_EQ(tree.GetRootNode()->CountChildren(), 4);
+    EXPECT_EQ(tree.GetRootNode()->RemoveChild(1), 1);  // L2
+    auto out = d.folder.file("removed.pdf");
+    ASSERT_TRUE(d.doc->SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+    EXPECT_TRUE(qpdfCheck(out));
+    PpmImage image = popplerRender(d.folder, out, 72);
+    EXPECT_EQ(image.at(35, 165), 0xFF0000u);   // L1 stays
+    EXPECT_EQ(image.at(95, 165), 0xFFFFFFu);   // L2 is gone
+    EXPECT_EQ(image.at(155, 165), 0xFFFFFFu);  // and what needed it
+    EXPECT_EQ(image.at(30, 40), 0x000000u);    // no group
+    ToolResult ocgs = runTool({"qpdf", "--show-object=1", out.string()});
+    EXPECT_EQ(ocgs.output.find("6 0 R"), std::string::npos) << ocgs.output;
 }
