@@ -8,6 +8,7 @@
 #include "queues/CTaskQueueManager.h"
 
 #include "core/annots/VTQPDFAnnotation.h"
+#include "core/content/VTQPDFDocumentPageOperations.h"
 #include "core/document/VTQPDFDocument.h"
 #include "core/page/VTQPDFPage.h"
 
@@ -405,13 +406,134 @@ void TPDFDocument::shiftPages(uint64_t from, int64_t delta)
     m_pages = std::move(shifted);
 }
 
-bool TPDFDocument::engineInsertPage(uint64_t, const QSizeF&) { return false; }
-bool TPDFDocument::engineRemovePage(uint64_t) { return false; }
-bool TPDFDocument::engineMovePage(uint64_t, uint64_t) { return false; }
-bool TPDFDocument::engineExchangePage(uint64_t, uint64_t) { return false; }
-bool TPDFDocument::engineInsertImagePage(uint64_t, const QSizeF&, const TPDFPixelBuffer*, const QString&) { return false; }
-bool TPDFDocument::engineImportPages(TPDFDocument&, const std::optional<QString>&, uint64_t) { return false; }
-bool TPDFDocument::engineInsertPageCopy(uint64_t, uint64_t) { return false; }
+namespace {
+
+// The engine counts pages in int; an index beyond that is no page of any document it holds.
+bool engineIndex(uint64_t index) { return index <= static_cast<uint64_t>(std::numeric_limits<int>::max()); }
+
+_VTQ_SIZE engineSize(const QSizeF& size)
+{
+    _VTQ_SIZE out;
+    out.width = static_cast<float>(size.width());
+    out.height = static_cast<float>(size.height());
+    return out;
+}
+
+}  // namespace
+
+bool TPDFDocument::engineInsertPage(uint64_t index, const QSizeF& size)
+{
+    if (!m_document || !engineIndex(index))
+        return false;
+    int done = 0;
+    onEngine([&] { done = m_document->InsertPage(static_cast<int>(index), engineSize(size)); });
+    return done != 0;
+}
+
+bool TPDFDocument::engineRemovePage(uint64_t index)
+{
+    if (!m_document || !engineIndex(index))
+        return false;
+    int done = 0;
+    onEngine([&] { done = m_document->RemovePage(static_cast<int>(index)); });
+    return done != 0;
+}
+
+bool TPDFDocument::engineMovePage(uint64_t from, uint64_t to)
+{
+    if (!m_document || !engineIndex(from) || !engineIndex(to + 1))
+        return false;
+    // The engine takes the place the page goes before, counted before it is taken out; the kit
+    // names the index the page ends up at.
+    const int before = static_cast<int>(from < to ? to + 1 : to);
+    int done = 0;
+    onEngine([&] { done = m_document->MovePage(static_cast<int>(from), before); });
+    return done != 0;
+}
+
+bool TPDFDocument::engineExchangePage(uint64_t first, uint64_t second)
+{
+    if (!m_document || !engineIndex(first) || !engineIndex(second))
+        return false;
+    int done = 0;
+    onEngine([&] { done = m_document->ExchangePage(static_cast<int>(first), static_cast<int>(second)); });
+    return done != 0;
+}
+
+bool TPDFDocument::engineInsertImagePage(uint64_t index, const QSizeF& size, const TPDFPixelBuffer* pixels,
+                                         const QString& jpegPath)
+{
+    if (!m_document || !engineIndex(index))
+        return false;
+    if (pixels) {
+        if (pixels->width <= 0 || pixels->height <= 0 || pixels->bytesPerRow < qsizetype(pixels->width) * 4 ||
+            pixels->bytesPerRow > std::numeric_limits<int>::max() ||
+            pixels->bytes.size() < pixels->bytesPerRow * qsizetype(pixels->height))
+            return false;
+        // The engine reads the buffer and never writes it; the copy keeps the caller's const.
+        QByteArray bytes = pixels->bytes;
+        VTQBitmap bitmap;
+        bitmap.width = pixels->width;
+        bitmap.height = pixels->height;
+        bitmap.stride = static_cast<int>(pixels->bytesPerRow);
+        bitmap.format = VTQPDFBitmap_Argb;
+        bitmap.buffer = reinterpret_cast<uint8_t*>(bytes.data());
+        int done = 0;
+        onEngine([&] {
+            FPDF_BITMAP mask = VTQPDFBitmap_CloneAlphaMask(&bitmap);
+            done = m_document->InsertPageWithImage(static_cast<int>(index), engineSize(size), &bitmap, mask,
+                                                   VTQImageModeStretch);
+            VTQPDFBitmap_Destroy(mask);
+        });
+        return done != 0;
+    }
+    if (jpegPath.isEmpty())
+        return false;
+    const QByteArray path = nimbraKit_UTF8String(jpegPath);
+    int done = 0;
+    onEngine([&] {
+        done = m_document->InsertPageWithImage(static_cast<int>(index), engineSize(size), path.constData(),
+                                               VTQImageModeStretch);
+    });
+    return done != 0;
+}
+
+bool TPDFDocument::engineImportPages(TPDFDocument& source, const std::optional<QString>& pages, uint64_t index)
+{
+    if (!m_document || !source.document() || !engineIndex(index))
+        return false;
+    const QByteArray range = pages ? nimbraKit_UTF8String(*pages) : QByteArray();
+    int done = 0;
+    onEngine([&] {
+        done = m_document->ImportPages(source.document(), pages ? range.constData() : nullptr, static_cast<int>(index));
+    });
+    return done != 0;
+}
+
+bool TPDFDocument::engineInsertPageCopy(uint64_t sourceIndex, uint64_t index)
+{
+    if (!m_document || !engineIndex(sourceIndex) || !engineIndex(index))
+        return false;
+    int done = 0;
+    onEngine([&] {
+        // A page dictionary of its own: the same one listed twice would make the two pages one,
+        // for every later edit and for the page index of both.
+        std::unique_ptr<VTQPDFPage> copy(m_document->CopyPage(static_cast<int>(sourceIndex)));
+        if (copy)
+            done = m_document->AddPage(static_cast<int>(index), copy.get());
+    });
+    return done != 0;
+}
+
+bool TPDFDocument::engineAddPage(TPDFPage& page, uint64_t index)
+{
+    if (!m_document || !page.page() || !engineIndex(index))
+        return false;
+    int done = 0;
+    // A page already in the tree goes in as a copy; a detached copy goes in itself.
+    onEngine([&] { done = m_document->AddPage(static_cast<int>(index), page.page()); });
+    return done != 0;
+}
 
 bool TPDFDocument::insertImagePage(const QSizeF& engineSize, const QSizeF& mirrorSize, const QImage& image,
                                    uint64_t index)
@@ -419,7 +541,10 @@ bool TPDFDocument::insertImagePage(const QSizeF& engineSize, const QSizeF& mirro
     auto platform = pdfDocument();
     bool inserted = false;
     if (index <= m_pageCount) {
-        if (const auto pixels = pixelARGBBytes(image)) {
+        // The engine's bitmaps hold straight alpha, so the pixels are handed over unpremultiplied.
+        const auto pixels =
+            image.hasAlphaChannel() ? pixelARGBBytes(image.convertToFormat(QImage::Format_ARGB32)) : std::nullopt;
+        if (pixels) {
             inserted = engineInsertImagePage(index, engineSize, &*pixels, QString());
         } else {
             // Without alpha the picture goes in as a JPEG file of the kit's image cache.
@@ -522,12 +647,19 @@ bool TPDFDocument::insertPageObject(const std::shared_ptr<TPDFPage>& page, uint6
         return false;
     }
     auto platform = pdfDocument();
+    // Taken before the change, while the platform list still has the page where it was.
+    const auto shown = platform ? page->pdfPage() : nullptr;
     const uint64_t sourceIndex = indexForPage(page);
-    const bool inserted = sourceIndex < m_pageCount && index <= m_pageCount && engineInsertPageCopy(sourceIndex, index);
+    bool inserted = false;
+    if (index <= m_pageCount) {
+        if (sourceIndex < m_pageCount)
+            inserted = engineInsertPageCopy(sourceIndex, index);
+        else if (page->hasEnginePage())
+            inserted = engineAddPage(*page, index);  // a copy made by TPDFPage::copy()
+    }
     if (inserted) {
-        if (platform)
-            if (auto shown = platform->pageAtIndex(static_cast<int64_t>(sourceIndex)))
-                platform->insertPage(shown->copy(), static_cast<int64_t>(index));
+        if (platform && shown)
+            platform->insertPage(shown->copy(), static_cast<int64_t>(index));
         ++m_pageCount;
         shiftPages(index, 1);
         m_pages[index] = TPDFPage::create(shared_from_this(), index);
@@ -574,8 +706,11 @@ bool TPDFDocument::removePageAtIndexSet(const std::set<uint64_t>& indexes)
         --m_pageCount;
         removed = true;
     }
-    if (removed)
+    if (removed) {
+        // The engine dropped the bookmarks of the removed pages: read them again when asked.
+        m_bookmarks.reset();
         m_isNewModified = true;
+    }
     postToMain(TPDFDocumentPageCountChangedNotification);
     return removed;
 }

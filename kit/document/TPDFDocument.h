@@ -227,7 +227,8 @@ public:
     // object is made anew afterwards.
     bool importPages(const std::optional<std::set<uint64_t>>& indexes, const std::shared_ptr<TPDFDocument>& source,
                      uint64_t index);
-    // A page of this document is copied; a page of another one is imported.
+    // A page of this document is copied; a page of another one is imported; a copy made by
+    // TPDFPage::copy() goes in itself.
     bool insertPageObject(const std::shared_ptr<TPDFPage>& page, uint64_t index);
     bool removePageAtIndexSet(const std::set<uint64_t>& indexes);
     bool removePageAtIndex(uint64_t index);
@@ -297,20 +298,22 @@ public:
 protected:
     TPDFDocument();
 
-    // The engine's side of each page change; each answers whether the engine made it. The
-    // engine document has no page editing yet, so each refuses for now.
+    // The engine's side of each page change, on the engine queue; each answers whether the
+    // engine made it. `to` of a move is the index the page ends up at.
     virtual bool engineInsertPage(uint64_t index, const QSizeF& size);
     virtual bool engineRemovePage(uint64_t index);
     virtual bool engineMovePage(uint64_t from, uint64_t to);
     virtual bool engineExchangePage(uint64_t first, uint64_t second);
-    // A page of `size` whose content is the image stretched over it: premultiplied pixels with
-    // alpha when the image has them, else a JPEG file.
+    // A page of `size` whose content is the image stretched over it: pixels (blue, green, red,
+    // straight alpha) when the image has alpha, else a JPEG file.
     virtual bool engineInsertImagePage(uint64_t index, const QSizeF& size, const TPDFPixelBuffer* pixels,
                                        const QString& jpegPath);
     // `pages` are one-based page numbers joined by commas; none means every page.
     virtual bool engineImportPages(TPDFDocument& source, const std::optional<QString>& pages, uint64_t index);
     // A copy of this document's page `sourceIndex` (its own page dictionary, never the same one).
     virtual bool engineInsertPageCopy(uint64_t sourceIndex, uint64_t index);
+    // The engine page of a page object of this document that is in no page list (a copy).
+    virtual bool engineAddPage(TPDFPage& page, uint64_t index);
 
     void init();
     void initWithURL(const QString& path);

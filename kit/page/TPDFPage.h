@@ -104,8 +104,16 @@ public:
     bool isHaveCommitEditing() const { return m_isHaveCommitEditing; }
     void setIsHaveCommitEditing(bool committed) { m_isHaveCommitEditing = committed; }
 
-    // The page's index in its document; 0 without document or engine page.
+    // A page object over a detached engine copy of this page (its own page dictionary, in no
+    // page list yet), with this page's rotation, a copy of its platform page and the same
+    // document; TPDFDocument::insertPageObject puts it in. None without document or engine page.
+    std::shared_ptr<TPDFPage> copy() const;
+
+    // The page's index in its document's page list, as the engine finds it; 0 without document
+    // or engine page, UINT64_MAX for a page in no list (a copy not inserted, a removed page).
     uint64_t pageIndexInteger() const;
+    // The page's label from the document's page-label tree; none when the page has none.
+    std::optional<QString> label() const;
 
     int64_t rotation() const { return m_rotation; }
     // Any angle; the engine keeps it in quarter turns. Marks the document changed.
