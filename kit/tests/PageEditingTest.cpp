@@ -1,5 +1,6 @@
 #include "KitTestHelpers.h"
 #include "document/TPDFDocument.h"
+#include "navigation/TPDFBookmark.h"
 #include "page/TPDFPage.h"
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFPage.h"
@@ -292,4 +293,20 @@ TEST(PageEditing, LabelsFollowThePagePosition)
     auto unlabelled = TPDFDocument::createWithURL(qpath(folder.makePdf("plain.pdf", 1)));
     EXPECT_FALSE(unlabelled->pageAtIndex(0)->label());
     EXPECT_FALSE(TPDFPage().label());
+}
+
+TEST(PageEditing, RemovingAPageTakesItsBookmarksAlong)
+{
+    FixtureFolder folder;
+    auto document = TPDFDocument::createWithURL(qpath(folder.makePdf("three.pdf", 3)));
+    ASSERT_TRUE(document->addBookmark(QStringLiteral("first"), 0));
+    ASSERT_TRUE(document->addBookmark(QStringLiteral("second"), 1));
+    ASSERT_EQ(document->bookmarks()->size(), 2u);
+
+    ASSERT_TRUE(document->removePageAtIndex(1));
+    const auto left = document->bookmarks();
+    ASSERT_TRUE(left);
+    ASSERT_EQ(left->size(), 1u) << "the kept list is read again after a removal";
+    EXPECT_EQ(left->front()->label(), QStringLiteral("first"));
+    EXPECT_EQ(left->front()->pageIndex(), 0);
 }
