@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # PDF foundation and the independent tools that check what we write
   libmupdf-dev libmujs-dev libgumbo-dev libjbig2dec0-dev libopenjp2-7-dev libjpeg-dev
-  zlib1g-dev libfreetype-dev libharfbuzz-dev liblcms2-dev libtinyxml2-dev
+  zlib1g-dev libfreetype-dev libharfbuzz-dev liblcms2-dev libtinyxml2-dev libfontconfig-dev
   # fuzzing the engine (libFuzzer with clang; not part of the default build)
   clang libclang-rt-14-dev
   mupdf-tools qpdf poppler-utils
@@ -18,6 +18,8 @@ packages=(
   ghostscript
   # Qt 6 platform layer
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  # document passwords: the keychain over the Secret Service, and a private keyring for tests
+  qtkeychain-qt6-dev gnome-keyring dbus dbus-x11
   # looking at the app as a user does
   xvfb xauth imagemagick
   # the theme's font families (free replacement for fonts not free to ship)

@@ -105,6 +105,10 @@ public:
     virtual void tabDidResignTeared();
     virtual void viewFrameDidChange(const QRect& frame);
 
+    // Asks whether the tab may close, with the document's close prompt where it has one; the
+    // continuation gets the answer, at once or after the prompt. A plain tab may always close.
+    virtual void canClose(std::function<void(bool)> continuation) { continuation(true); }
+
     bool becomeFirstResponder();
     // Brings the browser's window forward and selects this tab in it.
     void makeKeyAndOrderFront();

@@ -7,16 +7,20 @@
 #include "page/TPDFPage.h"
 #include "queues/CTaskQueueManager.h"
 
+#include "core/annots/VTQPDFAnnotation.h"
 #include "core/document/VTQPDFDocument.h"
+#include "core/page/VTQPDFPage.h"
 
 #include "platform/NotificationCenter.h"
 #include "platform/pdf/PDFDocument.h"
+#include "platform/pdf/PDFPage.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTimeZone>
@@ -111,10 +115,8 @@ void TPDFDocument::initWithData(const QByteArray& data)
 
 void TPDFDocument::releasePageObjects()
 {
-    for (auto& page : m_pages) {
-        if (page)
-            page->releaseEngineObjects();
-    }
+    for (auto& [index, page] : m_pages)
+        page->releaseEngineObjects();
 }
 
 void TPDFDocument::deleteEngineDocument()
@@ -129,7 +131,6 @@ void TPDFDocument::deleteEngineDocument()
 void TPDFDocument::resetPages(uint64_t count)
 {
     m_pages.clear();
-    m_pages.resize(static_cast<size_t>(count));
     m_pageCount = count;
 }
 
@@ -217,11 +218,9 @@ bool TPDFDocument::unlockWithPassword(const QString& password)
         if (unlocked)
             m_password = password;
     }
-    // Only an unlock that happened counts as a change; a wrong password leaves the flag.
-    if (unlocked) {
-        m_isNewModified = true;
+    // Unlocking reads the file and changes nothing in it, so the change flag stays as it was.
+    if (unlocked)
         postToMain(TPDFDocumentDidUnlockNotification);
-    }
     return unlocked;
 }
 
@@ -331,28 +330,58 @@ void TPDFDocument::postToMain(const char* name) const
 
 std::vector<std::shared_ptr<TPDFPage>> TPDFDocument::pages()
 {
-    for (uint64_t i = 0; i < m_pages.size(); ++i)
-        pageAtIndex(i);
-    return m_pages;
+    std::vector<std::shared_ptr<TPDFPage>> all;
+    for (uint64_t i = 0; i < m_pageCount; ++i)
+        all.push_back(pageAtIndex(i));
+    return all;
 }
 
 std::shared_ptr<TPDFPage> TPDFDocument::pageAtIndex(uint64_t index)
 {
-    if (!m_document || index >= m_pageCount || index >= m_pages.size())
+    if (!m_document || index >= m_pageCount)
         return nullptr;
-    auto& slot = m_pages[static_cast<size_t>(index)];
+    auto& slot = m_pages[index];
     if (!slot)
         slot = TPDFPage::create(shared_from_this(), index);
     return slot;
+}
+
+QSizeF TPDFDocument::pageSizeAtIndex(uint64_t index) const
+{
+    if (!m_document || index >= m_pageCount)
+        return {};
+    _VTQ_SIZE size;
+    onEngine([&] {
+        VTQPDFPage page(m_document, static_cast<int>(index));
+        size = page.GetSize();
+    });
+    return {size.width, size.height};
+}
+
+QImage TPDFDocument::resizeImage(const QImage& image, const QSizeF& size)
+{
+    if (image.isNull() || QSizeF(image.size()) == size)
+        return image;
+    const QSize target = size.toSize();
+    if (target.isEmpty())
+        return {};
+    QImage resized(target, QImage::Format_ARGB32_Premultiplied);
+    resized.fill(Qt::transparent);
+    QPainter painter(&resized);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(target)), image);
+    return resized;
 }
 
 uint64_t TPDFDocument::indexForPage(const std::shared_ptr<TPDFPage>& page) const
 {
     if (!page)
         return std::numeric_limits<uint64_t>::max();
-    const auto it = std::find(m_pages.begin(), m_pages.end(), page);
-    return it == m_pages.end() ? std::numeric_limits<uint64_t>::max()
-                               : static_cast<uint64_t>(it - m_pages.begin());
+    for (const auto& [index, entry] : m_pages)
+        if (entry == page)
+            return index;
+    return std::numeric_limits<uint64_t>::max();
 }
 
 bool TPDFDocument::removePageAtIndex(uint64_t index)
@@ -363,28 +392,249 @@ bool TPDFDocument::removePageAtIndex(uint64_t index)
     return removePageAtIndexSet(indexes);
 }
 
-bool TPDFDocument::removePageAtIndexSet(const std::set<uint64_t>&)
+void TPDFDocument::shiftPages(uint64_t from, int64_t delta)
 {
-    // The engine's page removal is not there yet; nothing changes until it is.
-    if (m_document)
-        postToMain(TPDFDocumentPageCountChangedNotification);
-    return false;
+    std::map<uint64_t, std::shared_ptr<TPDFPage>> shifted;
+    for (auto& [index, page] : m_pages)
+        shifted.emplace(index >= from ? static_cast<uint64_t>(static_cast<int64_t>(index) + delta) : index, std::move(page));
+    m_pages = std::move(shifted);
 }
 
-bool TPDFDocument::movePageAtIndex(uint64_t, uint64_t) { return false; }
+bool TPDFDocument::engineInsertPage(uint64_t, const QSizeF&) { return false; }
+bool TPDFDocument::engineRemovePage(uint64_t) { return false; }
+bool TPDFDocument::engineMovePage(uint64_t, uint64_t) { return false; }
+bool TPDFDocument::engineExchangePage(uint64_t, uint64_t) { return false; }
+bool TPDFDocument::engineInsertImagePage(uint64_t, const QSizeF&, const TPDFPixelBuffer*, const QString&) { return false; }
+bool TPDFDocument::engineImportPages(TPDFDocument&, const std::optional<QString>&, uint64_t) { return false; }
+bool TPDFDocument::engineInsertPageCopy(uint64_t, uint64_t) { return false; }
 
-bool TPDFDocument::exchangePageAtIndex(uint64_t, uint64_t) { return false; }
+bool TPDFDocument::insertImagePage(const QSizeF& engineSize, const QSizeF& mirrorSize, const QImage& image,
+                                   uint64_t index)
+{
+    auto platform = pdfDocument();
+    bool inserted = false;
+    if (index <= m_pageCount) {
+        if (const auto pixels = pixelARGBBytes(image)) {
+            inserted = engineInsertImagePage(index, engineSize, &*pixels, QString());
+        } else {
+            // Without alpha the picture goes in as a JPEG file of the kit's image cache.
+            const QString folder = TPDFKitConfig::cacheFolder() + QStringLiteral("/Image");
+            QDir().mkpath(folder);
+            const QString jpeg = folder + u'/' + randomImageName() + QStringLiteral(".jpg");
+            if (image.save(jpeg, "JPEG", 100) && QFileInfo::exists(jpeg))
+                inserted = engineInsertImagePage(index, engineSize, nullptr, jpeg);
+        }
+    }
+    if (inserted) {
+        if (platform) {
+            // The platform page shows the picture stretched over the page, as the engine's does.
+            auto page = orlo::PDFPage::fromImage(resizeImage(image, mirrorSize));
+            if (page) {
+                page->setBoundsForBox(QRectF(QPointF(0, 0), mirrorSize), orlo::PDFDisplayBox::MediaBox);
+                platform->insertPage(page, static_cast<int64_t>(index));
+            }
+        }
+        ++m_pageCount;
+        shiftPages(index, 1);
+        m_pages[index] = TPDFPage::create(shared_from_this(), index);
+        m_isNewModified = true;
+    }
+    postToMain(TPDFDocumentPageCountChangedNotification);
+    return inserted;
+}
+
+bool TPDFDocument::insertPage(const QSizeF& size, const QString& imagePath, uint64_t index)
+{
+    if (imagePath.isEmpty() || !m_document)
+        return false;
+    const QImage image = resizeImage(QImage(imagePath), size);
+    if (image.isNull())
+        return false;
+    return insertImagePage(size, size, image, index);
+}
+
+bool TPDFDocument::insertPage(const QSizeF& size, const QImage& image, uint64_t index)
+{
+    if (image.isNull() || !m_document)
+        return false;
+    // A picture without alpha is placed at its own size in points.
+    const QSizeF pageSize = image.hasAlphaChannel() ? size : QSizeF(image.size());
+    return insertImagePage(pageSize, pageSize, image, index);
+}
+
+bool TPDFDocument::importPages(const std::optional<std::set<uint64_t>>& indexes,
+                               const std::shared_ptr<TPDFDocument>& source, uint64_t index)
+{
+    if (!source || !m_document || !source->document())
+        return false;
+    auto platform = pdfDocument();
+    auto sourcePlatform = source->pdfDocument();
+    std::optional<QString> pageNumbers;
+    std::vector<uint64_t> chosen;
+    if (indexes) {
+        QStringList numbers;
+        for (uint64_t i : *indexes) {
+            if (i >= source->pageCount())
+                continue;
+            chosen.push_back(i);
+            numbers << QString::number(i + 1);
+        }
+        pageNumbers = numbers.join(u',');
+    } else {
+        for (uint64_t i = 0; i < source->pageCount(); ++i)
+            chosen.push_back(i);
+    }
+    const bool imported = index <= m_pageCount && (!indexes || !chosen.empty()) &&
+                          engineImportPages(*source, pageNumbers, index);
+    if (imported) {
+        if (platform && sourcePlatform) {
+            int64_t at = static_cast<int64_t>(index);
+            // Copies, so the two documents never share a platform page object.
+            for (uint64_t i : chosen)
+                if (auto page = sourcePlatform->pageAtIndex(static_cast<int64_t>(i)))
+                    platform->insertPage(page->copy(), at++);
+        }
+        uint64_t count = 0;
+        onEngine([&] { count = static_cast<uint64_t>(std::max(0, m_document->GetPageCount())); });
+        onEngine([this] { releasePageObjects(); });
+        resetPages(count);
+        m_isNewModified = true;
+    }
+    postToMain(TPDFDocumentPageCountChangedNotification);
+    return imported;
+}
+
+bool TPDFDocument::insertPageObject(const std::shared_ptr<TPDFPage>& page, uint64_t index)
+{
+    if (!page || !m_document)
+        return false;
+    auto owner = page->document();
+    if (owner.get() != this) {
+        const uint64_t sourceIndex = owner ? owner->indexForPage(page) : std::numeric_limits<uint64_t>::max();
+        if (owner && sourceIndex < owner->pageCount())
+            return importPages(std::set<uint64_t>{sourceIndex}, owner, index);
+        postToMain(TPDFDocumentPageCountChangedNotification);
+        return false;
+    }
+    auto platform = pdfDocument();
+    const uint64_t sourceIndex = indexForPage(page);
+    const bool inserted = sourceIndex < m_pageCount && index <= m_pageCount && engineInsertPageCopy(sourceIndex, index);
+    if (inserted) {
+        if (platform)
+            if (auto shown = platform->pageAtIndex(static_cast<int64_t>(sourceIndex)))
+                platform->insertPage(shown->copy(), static_cast<int64_t>(index));
+        ++m_pageCount;
+        shiftPages(index, 1);
+        m_pages[index] = TPDFPage::create(shared_from_this(), index);
+        m_isNewModified = true;
+    }
+    postToMain(TPDFDocumentPageCountChangedNotification);
+    return inserted;
+}
+
+bool TPDFDocument::insertPage(const QSizeF& size, uint64_t index)
+{
+    if (!m_document)
+        return false;
+    // The platform list must hold the file's pages before it follows a change.
+    auto platform = pdfDocument();
+    const bool inserted = index <= m_pageCount && engineInsertPage(index, size);
+    if (inserted) {
+        if (platform)
+            platform->insertPage(orlo::PDFPage::blankPage(size), static_cast<int64_t>(index));
+        ++m_pageCount;
+        shiftPages(index, 1);
+        m_pages[index] = TPDFPage::create(shared_from_this(), index);
+        m_isNewModified = true;
+    }
+    postToMain(TPDFDocumentPageCountChangedNotification);
+    return inserted;
+}
+
+bool TPDFDocument::removePageAtIndexSet(const std::set<uint64_t>& indexes)
+{
+    if (!m_document)
+        return false;
+    auto platform = pdfDocument();
+    bool removed = false;
+    // Highest first, so the lower indexes still to go keep their places.
+    for (auto it = indexes.rbegin(); it != indexes.rend(); ++it) {
+        const uint64_t index = *it;
+        if (index >= m_pageCount || !engineRemovePage(index))
+            continue;
+        if (platform)
+            platform->removePageAtIndex(static_cast<int64_t>(index));
+        m_pages.erase(index);
+        shiftPages(index + 1, -1);
+        --m_pageCount;
+        removed = true;
+    }
+    if (removed)
+        m_isNewModified = true;
+    postToMain(TPDFDocumentPageCountChangedNotification);
+    return removed;
+}
+
+bool TPDFDocument::movePageAtIndex(uint64_t from, uint64_t to)
+{
+    if (!m_document || from >= m_pageCount || to >= m_pageCount)
+        return false;
+    if (from == to)
+        return true;
+    auto platform = pdfDocument();
+    if (!engineMovePage(from, to))
+        return false;
+    if (platform)
+        platform->movePage(static_cast<int64_t>(from), static_cast<int64_t>(to));
+    std::shared_ptr<TPDFPage> moving;
+    if (auto it = m_pages.find(from); it != m_pages.end()) {
+        moving = std::move(it->second);
+        m_pages.erase(it);
+    }
+    shiftPages(from + 1, -1);
+    shiftPages(to, 1);
+    if (moving)
+        m_pages[to] = std::move(moving);
+    m_isNewModified = true;
+    return true;
+}
+
+bool TPDFDocument::exchangePageAtIndex(uint64_t first, uint64_t second)
+{
+    if (!m_document || first >= m_pageCount || second >= m_pageCount)
+        return false;
+    if (first == second)
+        return true;
+    auto platform = pdfDocument();
+    if (!engineExchangePage(first, second))
+        return false;
+    if (platform)
+        platform->exchangePageAtIndex(static_cast<int64_t>(first), static_cast<int64_t>(second));
+    std::shared_ptr<TPDFPage> a, b;
+    if (auto it = m_pages.find(first); it != m_pages.end()) {
+        a = std::move(it->second);
+        m_pages.erase(it);
+    }
+    if (auto it = m_pages.find(second); it != m_pages.end()) {
+        b = std::move(it->second);
+        m_pages.erase(it);
+    }
+    if (a)
+        m_pages[second] = std::move(a);
+    if (b)
+        m_pages[first] = std::move(b);
+    m_isNewModified = true;
+    return true;
+}
 
 void TPDFDocument::refreshPageData()
 {
     if (!m_document)
         return;
-    for (auto& page : m_pages) {
-        if (page) {
-            onEngine([&] { page->releaseEngineObjects(); });
-            page.reset();
-        }
-    }
+    // Pages are made anew on their next use; the old objects let go of their engine pages now.
+    onEngine([this] { releasePageObjects(); });
+    m_pages.clear();
+    m_isNewModified = true;
 }
 
 // ---------------------------------------------------------------- attributes
@@ -511,6 +761,8 @@ QString TPDFDocument::randomString()
         text += QChar(u'A' + QRandomGenerator::global()->bounded(26));
     return text;
 }
+
+std::shared_ptr<orlo::DispatchQueue> TPDFDocument::searchQueue() { return TPDFKitConfig::sharedInstance().searchQueue(); }
 
 std::optional<QByteArray> TPDFDocument::dataRepresentation() const
 {
@@ -731,6 +983,74 @@ bool TPDFDocument::writeDecryptToURL(const QString& path, bool isSaveFontSubset)
         });
         return written;
     });
+    if (ok)
+        saveSucceeded();
+    return ok;
+}
+
+bool TPDFDocument::writeFlattenToURL(const QString& path, bool isSaveFontSubset)
+{
+    return writeDerivedCopy(path, isSaveFontSubset, true);
+}
+
+bool TPDFDocument::writeContentToURL(const QString& path, bool isSaveFontSubset)
+{
+    return writeDerivedCopy(path, isSaveFontSubset, false);
+}
+
+bool TPDFDocument::writeDerivedCopy(const QString& path, bool isSaveFontSubset, bool flatten)
+{
+    if (path.isEmpty() || !m_document)
+        return false;
+    // The work is done on a second engine document over a private copy, so the document in
+    // memory keeps its annotations.
+    const QString copyPath = TPDFTemporaryFolder::createUniqueFile(QStringLiteral(".pdf"));
+    if (copyPath.isEmpty())
+        return false;
+    const QByteArray copy = nimbraKit_UTF8String(copyPath);
+    const QByteArray secret = m_password ? nimbraKit_UTF8String(*m_password) : QByteArray();
+    const int subset = isSaveFontSubset ? 1 : 0;
+    VTQPDFDocument* derived = nullptr;
+    onEngine([&] {
+        if (!m_document->SaveAsCopy(copy.constData(), VTQPDFDocumentSaveFull, 0))
+            return;
+        derived = new VTQPDFDocument;
+        int code = derived->LoadDocument(copy.constData(), m_password ? secret.constData() : nullptr);
+        if (code == TPDFDocumentErrorPassword && m_document->GetCrypt().HasPassword()) {
+            // The copy carries the passwords set for this save, not the one that opened us.
+            delete derived;
+            derived = new VTQPDFDocument;
+            const std::string& pending = m_document->GetCrypt().userPassword;
+            code = derived->LoadDocument(copy.constData(), pending.c_str());
+        }
+        if (code != 0) {
+            delete derived;
+            derived = nullptr;
+            return;
+        }
+        const int count = derived->GetPageCount();
+        for (int i = 0; i < count; ++i) {
+            VTQPDFPage page(derived, i);
+            if (flatten) {
+                page.Flatten(0);
+                continue;
+            }
+            for (int a = page.GetAnnotCount() - 1; a >= 0; --a) {
+                VTQPDFAnnotation annotation(&page, a);
+                annotation.RemoveFromPage();
+            }
+        }
+    });
+    bool ok = false;
+    if (derived) {
+        ok = replaceByCopy(path, [&](const QByteArray& temporary) {
+            bool written = false;
+            onEngine([&] { written = derived->SaveAsCopy(temporary.constData(), VTQPDFDocumentSaveFull, subset); });
+            return written;
+        });
+        onEngine([&] { delete derived; });
+    }
+    QFile::remove(copyPath);
     if (ok)
         saveSucceeded();
     return ok;

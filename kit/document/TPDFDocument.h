@@ -2,9 +2,12 @@
 
 #include "document/Error.h"
 #include "document/TPDFDocumentDelegate.h"
+#include "document/TPDFKitUtilities.h"
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QImage>
+#include <QSizeF>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -12,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -21,6 +25,7 @@ class TPDFPage;
 class VTQPDFDocument;
 
 namespace orlo {
+class DispatchQueue;
 class PDFDocument;
 }
 
@@ -149,6 +154,10 @@ public:
 
     // --- pages ---
     uint64_t pageCount() const { return m_pageCount; }
+    // The page's size as shown; the zero size without engine document or past the end.
+    QSizeF pageSizeAtIndex(uint64_t index) const;
+    // The image stretched to the size; the same image when it has that size already.
+    static QImage resizeImage(const QImage& image, const QSizeF& size);
     // Every page object, in page order (made now where not made yet).
     std::vector<std::shared_ptr<TPDFPage>> pages();
     // Null without an engine document or for an index past the end. Page objects are made on
@@ -156,6 +165,20 @@ public:
     std::shared_ptr<TPDFPage> pageAtIndex(uint64_t index);
     // The page's index in this document; UINT64_MAX when it is not one of its pages.
     uint64_t indexForPage(const std::shared_ptr<TPDFPage>& page) const;
+    // Page changes: the engine first; the platform page list and the page objects follow only
+    // when the engine made the change, so the three never drift. Page objects keep their
+    // identity across them.
+    bool insertPage(const QSizeF& size, uint64_t index);
+    // A page of the size showing the image file, stretched over the whole page.
+    bool insertPage(const QSizeF& size, const QString& imagePath, uint64_t index);
+    // The same with an image in memory, placed as it is (not resized first).
+    bool insertPage(const QSizeF& size, const QImage& image, uint64_t index);
+    // Pages of another document (all of them without indexes), copied in at `index`. Every page
+    // object is made anew afterwards.
+    bool importPages(const std::optional<std::set<uint64_t>>& indexes, const std::shared_ptr<TPDFDocument>& source,
+                     uint64_t index);
+    // A page of this document is copied; a page of another one is imported.
+    bool insertPageObject(const std::shared_ptr<TPDFPage>& page, uint64_t index);
     bool removePageAtIndexSet(const std::set<uint64_t>& indexes);
     bool removePageAtIndex(uint64_t index);
     bool movePageAtIndex(uint64_t from, uint64_t to);
@@ -194,6 +217,8 @@ public:
     // The whole document as bytes; none when the engine cannot write it.
     std::optional<QByteArray> dataRepresentation() const;
     static QString randomString();
+    // The serial queue document searches run on (the kit settings' one).
+    static std::shared_ptr<orlo::DispatchQueue> searchQueue();
 
     // --- saving ---
     // In place as an update when the document's own file allows it, otherwise a complete copy
@@ -208,6 +233,10 @@ public:
     void setPasswordOptions(const QVariantMap& options);
     // A complete copy without encryption.
     bool writeDecryptToURL(const QString& path, bool isSaveFontSubset = false);
+    // Copies with the annotations and form fields drawn into the page content, and without any
+    // annotations; the document in memory keeps its annotations either way.
+    bool writeFlattenToURL(const QString& path, bool isSaveFontSubset = false);
+    bool writeContentToURL(const QString& path, bool isSaveFontSubset = false);
     bool isModified() const { return m_isNewModified; }
     // Whether the engine saw any object change since load.
     bool isOldModified() const;
@@ -217,6 +246,21 @@ public:
 
 protected:
     TPDFDocument();
+
+    // The engine's side of each page change; each answers whether the engine made it. The
+    // engine document has no page editing yet, so each refuses for now.
+    virtual bool engineInsertPage(uint64_t index, const QSizeF& size);
+    virtual bool engineRemovePage(uint64_t index);
+    virtual bool engineMovePage(uint64_t from, uint64_t to);
+    virtual bool engineExchangePage(uint64_t first, uint64_t second);
+    // A page of `size` whose content is the image stretched over it: premultiplied pixels with
+    // alpha when the image has them, else a JPEG file.
+    virtual bool engineInsertImagePage(uint64_t index, const QSizeF& size, const TPDFPixelBuffer* pixels,
+                                       const QString& jpegPath);
+    // `pages` are one-based page numbers joined by commas; none means every page.
+    virtual bool engineImportPages(TPDFDocument& source, const std::optional<QString>& pages, uint64_t index);
+    // A copy of this document's page `sourceIndex` (its own page dictionary, never the same one).
+    virtual bool engineInsertPageCopy(uint64_t sourceIndex, uint64_t index);
 
     void init();
     void initWithURL(const QString& path);
@@ -232,12 +276,16 @@ private:
     void deleteEngineDocument();
     void releasePageObjects();
     void resetPages(uint64_t count);
+    // Moves the made page objects at `from` and above by `delta` positions.
+    void shiftPages(uint64_t from, int64_t delta);
     bool isDocumentFile(const QString& path) const;
     bool canSaveInPlace(bool isSaveFontSubset) const;
     // Writes a complete copy through `write` into a new file in the target's folder and renames
     // it over the target. False, with the target untouched, when any step fails.
     bool replaceByCopy(const QString& target, const std::function<bool(const QByteArray&)>& write);
     void saveSucceeded();
+    bool writeDerivedCopy(const QString& path, bool isSaveFontSubset, bool flatten);
+    bool insertImagePage(const QSizeF& engineSize, const QSizeF& mirrorSize, const QImage& image, uint64_t index);
     void postToMain(const char* name) const;
 
     VTQPDFDocument* m_document = nullptr;
@@ -253,7 +301,9 @@ private:
     uint64_t m_pageCount = 0;
     mutable std::shared_ptr<orlo::PDFDocument> m_pdfDocument;
     mutable bool m_pdfDocumentOpened = false;
-    std::vector<std::shared_ptr<TPDFPage>> m_pages;
+    // The page objects made so far, by index. Sparse: the count comes from the file and is not
+    // trusted to size anything.
+    std::map<uint64_t, std::shared_ptr<TPDFPage>> m_pages;
 
     QString m_cacheName;          // unique per document object
     QString m_dataFilePath;       // the private file of a document made from data

@@ -194,9 +194,10 @@ QRectF TPDFPage::cropBounds()
     if (m_flagCropBounds)
         return m_cropBounds;
     _VTQ_RECT content;
+    // The content box is made of the page's objects, so the content is parsed first.
     onEngine([&] {
-        content = m_page->GetCropBounds();
         m_page->ParseContent();
+        content = m_page->GetCropBounds();
     });
     m_cropBounds = toRect(content).intersected(bounds());
     m_flagCropBounds = true;
@@ -349,7 +350,7 @@ void TPDFPage::reloadAnnotations()
     m_annotations = loadAnnotationList();
 }
 
-void TPDFPage::addAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation)
+void TPDFPage::addAnnotation(std::shared_ptr<TPDFAnnotation> annotation)
 {
     if (!m_page || !annotation || !annotation->annotation())
         return;
@@ -369,7 +370,7 @@ void TPDFPage::addAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation)
     post(TPDFPageDidAddAnnotationNotification, annotation.get());
 }
 
-void TPDFPage::removeAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation)
+void TPDFPage::removeAnnotation(std::shared_ptr<TPDFAnnotation> annotation)
 {
     if (!m_page || !annotation || !annotation->annotation())
         return;

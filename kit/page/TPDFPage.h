@@ -90,8 +90,9 @@ public:
     // A new object for that entry of the page's annotation array; none for entries without one.
     std::shared_ptr<TPDFAnnotation> annotationAtIndex(int64_t index);
     void reloadAnnotations();
-    void addAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation);
-    void removeAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation);
+    // Both take their own reference: the caller may pass an entry of the list they replace.
+    void addAnnotation(std::shared_ptr<TPDFAnnotation> annotation);
+    void removeAnnotation(std::shared_ptr<TPDFAnnotation> annotation);
     void removeAllAnnotations();
     // The annotation drawn on top at the point (page space).
     std::shared_ptr<TPDFAnnotation> annotationAtPoint(const QPointF& point);

@@ -1,5 +1,7 @@
 #include "KitTestHelpers.h"
 #include "document/TPDFDocument.h"
+#include "annotations/TPDFAnnotation.h"
+#include "page/TPDFPage.h"
 #include "support/FixtureFolder.h"
 
 #include <QFile>
@@ -177,6 +179,7 @@ TEST(DocumentSave, WithOptionsWritesTheAskedEncryption)
         QVariantMap options;
         std::string password;  // to read the written file with
         std::vector<std::string> expected;
+        std::vector<std::string> loadedRestriction = {};  // qpdf options of an owner-protected source
     };
     const Case cases[] = {
         {"RC4", {{"UserPassword", "u"}, {"OwnerPassword", "o"}, {"encryptionLevel", 0}}, "u", {"stream encryption method: RC4"}},
@@ -192,11 +195,17 @@ TEST(DocumentSave, WithOptionsWritesTheAskedEncryption)
         {"copying and commenting denied",
          {{"OwnerPassword", "o"}, {"encryptionLevel", 1}, {"AllowsCopying", false}, {"AllowsCommenting", false}}, "",
          {"extract for any purpose: not allowed", "modify annotations: not allowed", "print high resolution: allowed"}},
+        {"printing denied, copying kept denied from the load",
+         {{"OwnerPassword", "o2"}, {"encryptionLevel", 2}, {"AllowsPrinting", false}}, "",
+         {"print low resolution: not allowed", "extract for any purpose: not allowed", "modify annotations: allowed"},
+         {"--extract=n"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FixtureFolder folder;
-        const auto path = kittest::makeDocument(folder, "doc.pdf", 2);
+        auto path = kittest::makeDocument(folder, "doc.pdf", 2);
+        if (!c.loadedRestriction.empty())
+            path = folder.encrypt(path, "restricted.pdf", "", "o", 256, c.loadedRestriction);
         auto document = TPDFDocument::createWithURL(qpath(path));
         editTitle(*document, QStringLiteral("Protected"));
         const auto target = folder.file("protected.pdf");
@@ -342,4 +351,65 @@ TEST(DocumentSave, WithoutEngineDocumentOrPathNothingIsWritten)
     auto document = TPDFDocument::createWithURL(qpath(kittest::makeDocument(folder, "doc.pdf")));
     EXPECT_FALSE(document->writeToURL(QString()));
     EXPECT_FALSE(QFileInfo::exists(qpath(folder.file("out.pdf"))));
+}
+
+TEST(DocumentSave, FlattenedAndAnnotationFreeCopiesLeaveTheDocumentAsItWas)
+{
+    struct Case {
+        const char* name;
+        bool flatten;
+        bool encrypted;
+    };
+    const Case cases[] = {
+        {"flattened", true, false},
+        {"flattened, encrypted", true, true},
+        {"without annotations", false, false},
+        {"without annotations, encrypted", false, true},
+    };
+    const std::string appearance = "1 0 0 rg 0 0 100 50 re f";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        const auto plain = kittest::pagesFile(
+            folder, "plain.pdf",
+            {"/MediaBox[0 0 612 792]/Annots[100 0 R 102 0 R]", "/MediaBox[0 0 612 792]/Annots[103 0 R]"},
+            {"<</Type/Annot/Subtype/Square/Rect[100 100 200 150]/F 4/AP<</N 101 0 R>>>>",
+             "<</Type/XObject/Subtype/Form/BBox[0 0 100 50]/Length " + std::to_string(appearance.size()) + ">> stream\n" +
+                 appearance + "\nendstream",
+             "<</Type/Annot/Subtype/Text/Rect[50 700 70 720]/Contents(note)>>",
+             "<</Type/Annot/Subtype/Highlight/Rect[150 120 300 140]/QuadPoints[150 140 300 140 150 120 300 120]>>"});
+        const auto path = c.encrypted ? folder.encrypt(plain, "doc.pdf", "u", "o", 256) : plain;
+        const std::string password = c.encrypted ? "u" : "";
+        auto document = TPDFDocument::createWithURL(qpath(path));
+        if (c.encrypted)
+            ASSERT_TRUE(document->unlockWithPassword(QStringLiteral("u")));
+        editTitle(*document, QStringLiteral("Derived"));
+
+        const auto target = folder.file("derived.pdf");
+        ASSERT_TRUE(c.flatten ? document->writeFlattenToURL(qpath(target)) : document->writeContentToURL(qpath(target)));
+        EXPECT_FALSE(document->isNewModified());
+        EXPECT_TRUE(qpdfCheck(target, password));
+        EXPECT_EQ(pageCountOf(target, password), 2);
+        const std::string shown = showEncryption(target, password);
+        EXPECT_EQ(shown.find("File is not encrypted") == std::string::npos, c.encrypted) << shown;
+
+        auto written = TPDFDocument::createWithURL(qpath(target));
+        if (c.encrypted)
+            ASSERT_TRUE(written->unlockWithPassword(QStringLiteral("u")));
+        const auto& first = *written->pageAtIndex(0)->annotations();
+        const auto& second = *written->pageAtIndex(1)->annotations();
+        if (c.flatten) {
+            // The square had an appearance and is page content now; the two without one stay.
+            ASSERT_EQ(first.size(), 1u);
+            EXPECT_EQ(first.front()->type(), QStringLiteral("Note"));
+            ASSERT_EQ(second.size(), 1u);
+            EXPECT_EQ(second.front()->type(), QStringLiteral("Highlight"));
+        } else {
+            EXPECT_TRUE(first.empty());
+            EXPECT_TRUE(second.empty());
+        }
+        EXPECT_EQ(document->pageAtIndex(0)->annotations()->size(), 2u) << "the document in memory keeps them";
+        EXPECT_EQ(document->pageAtIndex(1)->annotations()->size(), 1u);
+        EXPECT_TRUE(strayEntries(folder, {"plain.pdf", "doc.pdf", "derived.pdf"}).empty());
+    }
 }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace kittest {
 
@@ -38,14 +39,18 @@ inline void drainMainQueue()
 // Counts one notification from one sender.
 class NotificationCounter {
 public:
+    // Notifications still queued from earlier objects are delivered first: a new object may sit
+    // at the address of one that is gone.
     NotificationCounter(const char* name, const void* object)
-        : m_token(orlo::NotificationCenter::defaultCenter().addObserver(
+        : m_drained((drainMainQueue(), true))
+        , m_token(orlo::NotificationCenter::defaultCenter().addObserver(
               QString::fromLatin1(name), object, [this](const orlo::Notification&) { ++m_count; }))
     {
     }
     int count() const { return m_count; }
 
 private:
+    bool m_drained;
     std::atomic<int> m_count{0};
     orlo::ObserverToken m_token;
 };
@@ -90,6 +95,28 @@ inline std::filesystem::path pdfWithInfo(const orlo::test::FixtureFolder& folder
 inline std::filesystem::path makeDocument(const orlo::test::FixtureFolder& folder, const std::string& name, int pages = 1)
 {
     return pdfWithInfo(folder, name, pages, "/Producer (fixture)");
+}
+
+// A file with one page per entry: each is the page dictionary's own entries (beyond /Type and
+// /Parent), and objects from 100 on are extra objects the pages refer to.
+inline std::filesystem::path pagesFile(const orlo::test::FixtureFolder& folder, const std::string& name,
+                                const std::vector<std::string>& pages, const std::vector<std::string>& extra = {})
+{
+    std::ostringstream raw;
+    raw << "%PDF-1.7\n1 0 obj <</Type/Catalog/Pages 2 0 R>> endobj\n2 0 obj <</Type/Pages/Count " << pages.size()
+        << "/Kids[";
+    for (size_t i = 0; i < pages.size(); ++i)
+        raw << (10 + i) << " 0 R ";
+    raw << "]>> endobj\n";
+    for (size_t i = 0; i < pages.size(); ++i)
+        raw << (10 + i) << " 0 obj <</Type/Page/Parent 2 0 R " << pages[i] << ">> endobj\n";
+    for (size_t i = 0; i < extra.size(); ++i)
+        raw << (100 + i) << " 0 obj " << extra[i] << " endobj\n";
+    raw << "trailer <</Size " << (100 + extra.size()) << "/Root 1 0 R>>\n%%EOF\n";
+    folder.writeFile(name + ".raw", raw.str());
+    orlo::test::runTool({"qpdf", folder.file(name + ".raw").string(), folder.file(name).string()});
+    std::filesystem::remove(folder.file(name + ".raw"));
+    return folder.file(name);
 }
 
 }  // namespace kittest

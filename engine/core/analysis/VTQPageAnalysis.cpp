@@ -43,7 +43,7 @@ bool hasRealWord(const VTQTextObject& text)
 {
     bool wordStart = true;
     for (const VTQTextChar& c : text.chars) {
-        const int u = c.unicode.empty() ? -1 : c.unicode.front();
+        const int u = c.unicode.empty() ? -1 : c.unicode[0];
         if (u == 32) {
             wordStart = true;
             continue;

@@ -80,12 +80,15 @@ VTQPDFAnnotation::VTQPDFAnnotation(VTQPDFPage* page, int index)
     if (!ctx || !page || !page->GetPageDict() || !page->GetPDFDocument() || index < 0)
         return;
     pdf_obj* volatile dict = nullptr;
+    volatile VTQ_ANNOTATION_TYPE type = VTQ_ANNOTATION_UNKNOWN;
     fz_try(ctx) {
         pdf_obj* annots = pdf_dict_get(ctx, page->GetPageDict(), PDF_NAME(Annots));
         if (index < pdf_array_len(ctx, annots)) {
             pdf_obj* entry = pdf_array_get(ctx, annots, index);
-            if (pdf_is_dict(ctx, entry))
+            if (pdf_is_dict(ctx, entry)) {
+                type = VTQAnnotationTypeFromName(pdf_to_name(ctx, pdf_dict_get(ctx, entry, PDF_NAME(Subtype))));
                 dict = pdf_keep_obj(ctx, entry);
+            }
         }
     }
     fz_catch(ctx) {
@@ -96,7 +99,7 @@ VTQPDFAnnotation::VTQPDFAnnotation(VTQPDFPage* page, int index)
     m_dict = dict;
     m_page = page;
     m_document = page->GetDocument();
-    m_type = VTQAnnotationTypeFromName(pdf_to_name(ctx, pdf_dict_get(ctx, m_dict, PDF_NAME(Subtype))));
+    m_type = type;
 }
 
 VTQPDFAnnotation::VTQPDFAnnotation(VTQPDFDocument* document, VTQ_ANNOTATION_TYPE type)
@@ -237,7 +240,12 @@ int VTQPDFAnnotation::GetFlag(int* flags) const
     fz_context* ctx = vtq::ctx();
     if (!ctx || !flags || !m_dict)
         return 0;
-    *flags = pdf_dict_get_int(ctx, m_dict, PDF_NAME(F));
+    fz_try(ctx) {
+        *flags = pdf_dict_get_int(ctx, m_dict, PDF_NAME(F));
+    }
+    fz_catch(ctx) {
+        return 0;
+    }
     return 1;
 }
 

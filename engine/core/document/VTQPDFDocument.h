@@ -12,6 +12,7 @@
 
 typedef struct pdf_document pdf_document;
 typedef struct pdf_obj pdf_obj;
+enum _VTQPDFDocumentImageMode : int32_t;
 
 enum _VTQPDFDocumentSaveType : int32_t {
     VTQPDFDocumentSaveIncremental = 1,      // an update appended to the file the document was read from
@@ -101,6 +102,32 @@ public:
     // A token that expires when this document is destroyed; pages hold it to know whether they
     // may still touch the document.
     std::weak_ptr<void> GetPageLifeToken() const { return m_pageLife; }
+    // Page operations (VTQPDFDocumentPageOperations.cpp). Indexes are 0-based; 1 success, 0 failure.
+    struct _VTQ_SIZE GetPageSize(int index) const;
+    // -1 when the page's dictionary is not in this document's page tree.
+    int GetPageIndex(class VTQPDFPage* page) const;
+    int RemovePage(int index);
+    int InsertPage(int index, struct _VTQ_SIZE size);
+    // A page showing a JPEG image; on failure no page is added.
+    int InsertPageWithImage(int index, struct _VTQ_SIZE size, const char* imagePath, enum _VTQPDFDocumentImageMode mode);
+    int InsertPageWithImage(int index, struct _VTQ_SIZE size, FPDF_FILEACCESS* image, enum _VTQPDFDocumentImageMode mode);
+    int InsertPageWithImage(int index, struct _VTQ_SIZE size, const char* imagePath, const char* smaskPath,
+                            enum _VTQPDFDocumentImageMode mode);
+    int InsertPageWithImage(int index, struct _VTQ_SIZE size, struct VTQBitmap* image, struct VTQBitmap* smask,
+                            enum _VTQPDFDocumentImageMode mode);
+    int AddImageToPage(int index, const char* imagePath, const char* smaskPath, struct _VTQ_RECT rect, float rotation,
+                       enum _VTQPDFDocumentImageMode mode);
+    int AddImageToPage(int index, struct VTQBitmap* image, struct VTQBitmap* smask, struct _VTQ_RECT rect,
+                       float rotation, enum _VTQPDFDocumentImageMode mode);
+    // Pages of another document (a 1-based range such as "1,3,5-7"; null for all) at `index`.
+    int ImportPages(VTQPDFDocument* source, const char* range, int index);
+    int MovePage(int from, int to);
+    // Both pages change places, or (on failure) neither does.
+    int ExchangePage(int first, int second);
+    // A copy of the page that is not in the page tree yet; owned by the caller.
+    class VTQPDFPage* CopyPage(int index);
+    // Puts a page of this document into the page tree; a page already in the tree is copied.
+    int AddPage(int index, class VTQPDFPage* page);
 
     // --- actions, destinations, outline and bookmarks ---
     // The catalog's /Outlines; an empty handle when there is none.
@@ -129,6 +156,12 @@ public:
     std::vector<std::string> GetCaculateOrder();
     // Names of the barcode fields of the form's XFA template.
     std::vector<std::string> GetBarCodeAcroForm();
+
+    // --- layers ---
+    // A new document with the objects of the optional-content groups from every page: as many
+    // pages as this one, of the same sizes, pages without such objects blank. Null when the list
+    // is empty or nothing was exported. The caller owns it; this document is not changed.
+    VTQPDFDocument* ExportLayer(std::vector<pdf_obj*>& groups);
 
     // --- optimising and analysis ---
     // The optimised save: the optimiser runs on a copy of the document made for the run, so the

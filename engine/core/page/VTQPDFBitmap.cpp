@@ -92,9 +92,13 @@ void VTQPDFBitmap_FillRect(FPDF_BITMAP bitmap, int left, int top, int width, int
     uint8_t px[4] = {uint8_t(argb), uint8_t(argb >> 8), uint8_t(argb >> 16), uint8_t(argb >> 24)};
     if (bitmap->format == VTQPDFBitmap_Rgb32)
         px[3] = 0xff;
-    for (int y = y0; y < y1; ++y) {
-        uint8_t* row = bitmap->buffer + (int64_t)y * bitmap->stride;
-        for (int x = x0; x < x1; ++x)
-            std::memcpy(row + (int64_t)x * bpp, px, bpp);
-    }
+    if (x1 <= x0 || y1 <= y0)
+        return;
+    // One row by pixels, the others copied from it.
+    uint8_t* first = bitmap->buffer + (int64_t)y0 * bitmap->stride + (int64_t)x0 * bpp;
+    for (int x = 0; x < x1 - x0; ++x)
+        std::memcpy(first + (int64_t)x * bpp, px, bpp);
+    size_t bytes = (size_t)(x1 - x0) * bpp;
+    for (int y = y0 + 1; y < y1; ++y)
+        std::memcpy(bitmap->buffer + (int64_t)y * bitmap->stride + (int64_t)x0 * bpp, first, bytes);
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <unordered_set>
@@ -58,25 +59,110 @@ _VTQ_RECT toVtq(fz_rect r)
     return {r.x0, r.y0, r.x1, r.y1};
 }
 
-// Draws everything but text, for the engine's no-text render flag.
-struct NoTextDevice {
+// Sits between the interpreter and the draw device: drops painted text for the engine's
+// no-text flag, and drops Type 3 glyphs whose box is out of all proportion to the page drawn.
+// MuPDF renders a Type 3 glyph into a pixmap of its whole box first, so a hostile font matrix
+// would otherwise ask for gigabytes.
+struct GuardDevice {
     fz_device super;
     fz_device* target;
+    bool dropText;
+    double maxGlyphArea;
 };
 
-fz_device* T(fz_device* dev) { return reinterpret_cast<NoTextDevice*>(dev)->target; }
+GuardDevice* G(fz_device* dev) { return reinterpret_cast<GuardDevice*>(dev); }
+fz_device* T(fz_device* dev) { return G(dev)->target; }
 
-fz_device* newNoTextDevice(fz_context* ctx, fz_device* target)
+// Null when every glyph may be drawn as it is; else a copy without the oversized ones.
+fz_text* withoutOversizedGlyphs(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm)
 {
-    auto* dev = fz_new_derived_device(ctx, NoTextDevice);
+    bool needed = false;
+    for (const fz_text_span* span = text->head; span && !needed; span = span->next)
+        needed = fz_font_t3_procs(ctx, span->font) != nullptr;
+    if (!needed)
+        return nullptr;
+    auto oversized = [&](const fz_text_span* span, const fz_text_item& item) {
+        if (item.gid < 0 || !fz_font_t3_procs(ctx, span->font))
+            return false;
+        fz_matrix trm = span->trm;
+        trm.e = item.x;
+        trm.f = item.y;
+        fz_rect box = fz_transform_rect(fz_bound_glyph(ctx, span->font, item.gid, trm), ctm);
+        if (fz_is_infinite_rect(box))
+            return true;
+        double area = ((double)box.x1 - box.x0) * ((double)box.y1 - box.y0);
+        return area > G(dev)->maxGlyphArea;
+    };
+    bool any = false;
+    for (const fz_text_span* span = text->head; span && !any; span = span->next)
+        for (int i = 0; i < span->len && !any; ++i)
+            any = oversized(span, span->items[i]);
+    if (!any)
+        return nullptr;
+    fz_text* copy = fz_new_text(ctx);
+    fz_try(ctx) {
+        for (const fz_text_span* span = text->head; span; span = span->next)
+            for (int i = 0; i < span->len; ++i) {
+                const fz_text_item& item = span->items[i];
+                if (oversized(span, item))
+                    continue;
+                fz_matrix trm = span->trm;
+                trm.e = item.x;
+                trm.f = item.y;
+                fz_show_glyph(ctx, copy, span->font, trm, item.gid, item.ucs, span->wmode, span->bidi_level,
+                              (fz_bidi_direction)span->markup_dir, (fz_text_language)span->language);
+            }
+    }
+    fz_catch(ctx) {
+        fz_drop_text(ctx, copy);
+        fz_rethrow(ctx);
+    }
+    return copy;
+}
+
+// Runs `paint` with the text to draw: the original, or its guarded copy.
+template <typename Paint>
+void guardedText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, Paint&& paint)
+{
+    fz_text* copy = withoutOversizedGlyphs(ctx, dev, text, ctm);
+    fz_try(ctx) {
+        paint(copy ? copy : text);
+    }
+    fz_always(ctx) {
+        fz_drop_text(ctx, copy);
+    }
+    fz_catch(ctx) {
+        fz_rethrow(ctx);
+    }
+}
+
+fz_device* newGuardDevice(fz_context* ctx, fz_device* target, bool dropText, fz_irect area)
+{
+    auto* dev = fz_new_derived_device(ctx, GuardDevice);
     dev->target = target;
+    dev->dropText = dropText;
+    double pixels = ((double)area.x1 - area.x0) * ((double)area.y1 - area.y0);
+    dev->maxGlyphArea = std::max(16.0 * pixels, 16.0 * 1024 * 1024);
     dev->super.fill_path = [](fz_context* c, fz_device* d, const fz_path* p, int eo, fz_matrix m, fz_colorspace* cs, const float* col, float a, fz_color_params cp) { fz_fill_path(c, T(d), p, eo, m, cs, col, a, cp); };
     dev->super.stroke_path = [](fz_context* c, fz_device* d, const fz_path* p, const fz_stroke_state* s, fz_matrix m, fz_colorspace* cs, const float* col, float a, fz_color_params cp) { fz_stroke_path(c, T(d), p, s, m, cs, col, a, cp); };
     dev->super.clip_path = [](fz_context* c, fz_device* d, const fz_path* p, int eo, fz_matrix m, fz_rect sc) { fz_clip_path(c, T(d), p, eo, m, sc); };
     dev->super.clip_stroke_path = [](fz_context* c, fz_device* d, const fz_path* p, const fz_stroke_state* s, fz_matrix m, fz_rect sc) { fz_clip_stroke_path(c, T(d), p, s, m, sc); };
+    dev->super.fill_text = [](fz_context* c, fz_device* d, const fz_text* t, fz_matrix m, fz_colorspace* cs, const float* col, float a, fz_color_params cp) {
+        if (!G(d)->dropText)
+            guardedText(c, d, t, m, [&](const fz_text* g) { fz_fill_text(c, T(d), g, m, cs, col, a, cp); });
+    };
+    dev->super.stroke_text = [](fz_context* c, fz_device* d, const fz_text* t, const fz_stroke_state* s, fz_matrix m, fz_colorspace* cs, const float* col, float a, fz_color_params cp) {
+        if (!G(d)->dropText)
+            guardedText(c, d, t, m, [&](const fz_text* g) { fz_stroke_text(c, T(d), g, s, m, cs, col, a, cp); });
+    };
     // Text used as a clip still clips what follows; only painted text goes.
-    dev->super.clip_text = [](fz_context* c, fz_device* d, const fz_text* t, fz_matrix m, fz_rect sc) { fz_clip_text(c, T(d), t, m, sc); };
-    dev->super.clip_stroke_text = [](fz_context* c, fz_device* d, const fz_text* t, const fz_stroke_state* s, fz_matrix m, fz_rect sc) { fz_clip_stroke_text(c, T(d), t, s, m, sc); };
+    dev->super.clip_text = [](fz_context* c, fz_device* d, const fz_text* t, fz_matrix m, fz_rect sc) {
+        guardedText(c, d, t, m, [&](const fz_text* g) { fz_clip_text(c, T(d), g, m, sc); });
+    };
+    dev->super.clip_stroke_text = [](fz_context* c, fz_device* d, const fz_text* t, const fz_stroke_state* s, fz_matrix m, fz_rect sc) {
+        guardedText(c, d, t, m, [&](const fz_text* g) { fz_clip_stroke_text(c, T(d), g, s, m, sc); });
+    };
+    dev->super.ignore_text = [](fz_context* c, fz_device* d, const fz_text* t, fz_matrix m) { fz_ignore_text(c, T(d), t, m); };
     dev->super.fill_shade = [](fz_context* c, fz_device* d, fz_shade* s, fz_matrix m, float a, fz_color_params cp) { fz_fill_shade(c, T(d), s, m, a, cp); };
     dev->super.fill_image = [](fz_context* c, fz_device* d, fz_image* i, fz_matrix m, float a, fz_color_params cp) { fz_fill_image(c, T(d), i, m, a, cp); };
     dev->super.fill_image_mask = [](fz_context* c, fz_device* d, fz_image* i, fz_matrix m, fz_colorspace* cs, const float* col, float a, fz_color_params cp) { fz_fill_image_mask(c, T(d), i, m, cs, col, a, cp); };
@@ -240,6 +326,40 @@ void compose(fz_pixmap* pix, FPDF_BITMAP bitmap, int flags)
             }
         }
     }
+}
+
+// Whether MuPDF may draw into the bitmap itself: a plain render of a 24- or 32-bit bitmap whose
+// pixels are opaque in the area. A 32-bit bitmap without alpha gets its fourth byte set first.
+bool directTarget(FPDF_BITMAP bitmap, fz_irect area, int flags)
+{
+    if (flags & (FPDF_GRAYSCALE | VTQ_RENDER_DARK))
+        return false;
+    if (bitmap->format == VTQPDFBitmap_Rgb)
+        return true;
+    if (bitmap->format != VTQPDFBitmap_Argb && bitmap->format != VTQPDFBitmap_Rgb32)
+        return false;
+    const bool setAlpha = bitmap->format == VTQPDFBitmap_Rgb32;
+    const int width = area.x1 - area.x0;
+    for (int y = area.y0; y < area.y1; ++y) {
+        uint8_t* p = bitmap->buffer + (int64_t)y * bitmap->stride + (int64_t)area.x0 * 4 + 3;
+        if (setAlpha) {
+            for (int x = 0; x < width; ++x)
+                p[(int64_t)x * 4] = 0xff;
+            continue;
+        }
+        // Eight bytes at a time: two pixels whose alpha bytes must both be 0xff.
+        const uint8_t* row = p - 3;
+        uint64_t all = ~uint64_t(0);
+        int x = 0;
+        for (; x + 2 <= width; x += 2) {
+            uint64_t two;
+            std::memcpy(&two, row + (int64_t)x * 4, 8);
+            all &= two;
+        }
+        if ((all & 0xff000000ff000000ull) != 0xff000000ff000000ull || (x < width && row[(int64_t)x * 4 + 3] != 0xff))
+            return false;
+    }
+    return true;
 }
 
 std::string formatNumber(float v)
@@ -541,14 +661,26 @@ void VTQPDFPage::render(FPDF_BITMAP bitmap, fz_matrix ctm, fz_irect clip, int fl
         return;
     const bool printing = flags & FPDF_PRINTING;
     const char* usage = printing ? "Print" : "View";
+    const bool direct = directTarget(bitmap, area, flags);
     fz_pixmap* volatile pix = nullptr;
     fz_device* volatile draw = nullptr;
     fz_device* volatile dev = nullptr;
     fz_try(ctx) {
-        pix = fz_new_pixmap_with_bbox(ctx, fz_device_rgb(ctx), area, nullptr, 1);
-        fz_clear_pixmap(ctx, pix);
+        if (direct) {
+            // An opaque bitmap is its own premultiplied backdrop: MuPDF draws straight into it.
+            int bpp = (bitmap->format & 0xff) / 8;
+            fz_colorspace* cs = (flags & FPDF_REVERSE_BYTE_ORDER) ? fz_device_rgb(ctx) : fz_device_bgr(ctx);
+            unsigned char* origin = bitmap->buffer + (int64_t)area.y0 * bitmap->stride + (int64_t)area.x0 * bpp;
+            pix = fz_new_pixmap_with_data(ctx, cs, area.x1 - area.x0, area.y1 - area.y0, nullptr, bpp == 4,
+                                          bitmap->stride, origin);
+            pix->x = area.x0;
+            pix->y = area.y0;
+        } else {
+            pix = fz_new_pixmap_with_bbox(ctx, fz_device_rgb(ctx), area, nullptr, 1);
+            fz_clear_pixmap(ctx, pix);
+        }
         draw = fz_new_draw_device(ctx, fz_identity, pix);
-        dev = (flags & VTQ_RENDER_NO_TEXT) ? newNoTextDevice(ctx, draw) : draw;
+        dev = newGuardDevice(ctx, draw, (flags & VTQ_RENDER_NO_TEXT) != 0, area);
         pdf_obj* resources = inherited(ctx, m_pPage, PDF_NAME(Resources));
         pdf_obj* contents = pdf_dict_get(ctx, m_pPage, PDF_NAME(Contents));
         fz_try(ctx) {
@@ -561,7 +693,8 @@ void VTQPDFPage::render(FPDF_BITMAP bitmap, fz_matrix ctm, fz_irect clip, int fl
         if (dev != draw)
             fz_close_device(ctx, dev);
         fz_close_device(ctx, draw);
-        compose(pix, bitmap, flags);
+        if (!direct)
+            compose(pix, bitmap, flags);
     }
     fz_always(ctx) {
         if (dev != draw)
@@ -649,10 +782,13 @@ int VTQPDFPage::Flatten(int flag)
         return 0;
     const bool printing = flag == 1;
     volatile int result = 2;
+    // Built up inside the MuPDF block below, so they live outside it.
+    std::string content = "Q\n";
+    std::vector<int> flattened;
+    std::string name;
     fz_try(ctx) {
         pdf_obj* annots = pdf_dict_get(ctx, m_pPage, PDF_NAME(Annots));
         int n = pdf_array_len(ctx, annots);
-        std::string content = "Q\n";
         pdf_obj* resources = inherited(ctx, m_pPage, PDF_NAME(Resources));
         pdf_obj* ownResources = pdf_dict_get(ctx, m_pPage, PDF_NAME(Resources));
         if (!pdf_is_dict(ctx, ownResources)) {
@@ -664,7 +800,6 @@ int VTQPDFPage::Flatten(int flag)
         pdf_obj* xobjects = pdf_dict_get(ctx, ownResources, PDF_NAME(XObject));
         if (!pdf_is_dict(ctx, xobjects))
             xobjects = pdf_dict_put_dict(ctx, ownResources, PDF_NAME(XObject), 4);
-        std::vector<int> flattened;
         int serial = 0;
         for (int i = 0; i < n; ++i) {
             pdf_obj* annot = pdf_array_get(ctx, annots, i);
@@ -676,7 +811,6 @@ int VTQPDFPage::Flatten(int flag)
             pdf_obj* ap = normalAppearance(ctx, annot);
             if (!ap)
                 continue;
-            std::string name;
             do {
                 name = "FLT" + std::to_string(++serial);
             } while (pdf_dict_gets(ctx, xobjects, name.c_str()));
@@ -684,9 +818,10 @@ int VTQPDFPage::Flatten(int flag)
             fz_matrix m = appearanceMatrix(ctx, annot, ap);
             // The form's own /Matrix is applied by Do; only the placement is written here.
             fz_matrix placement = fz_concat(fz_invert_matrix(pdf_xobject_matrix(ctx, ap)), m);
-            content += "q " + formatNumber(placement.a) + " " + formatNumber(placement.b) + " " +
-                       formatNumber(placement.c) + " " + formatNumber(placement.d) + " " +
-                       formatNumber(placement.e) + " " + formatNumber(placement.f) + " cm /" + name + " Do Q\n";
+            content += "q ";
+            for (float v : {placement.a, placement.b, placement.c, placement.d, placement.e, placement.f})
+                content += formatNumber(v) + " ";
+            content += "cm /" + name + " Do Q\n";
             flattened.push_back(i);
         }
         if (!flattened.empty()) {

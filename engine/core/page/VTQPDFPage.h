@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class VTQPDFDocument;
 
@@ -54,6 +55,17 @@ public:
     void RenderBitmapWithMatrix(FPDF_BITMAP bitmap, const fz_matrix* matrix, const FS_RECTF* clip,
                                 int flags, int drawForms);
 
+    // Layer renders (engine/core/render): only the content of the listed optional-content
+    // groups beside everything that has none. The first draws an unparsed page too; the second
+    // leaves the bitmap of an unparsed page untouched.
+    void RenderLayerBitmap(FPDF_BITMAP bitmap, int startX, int startY, int sizeX, int sizeY, int rotation,
+                           int flags, std::vector<pdf_obj*> layers, int drawForms);
+    void RenderBitmapWithMatrix(FPDF_BITMAP bitmap, const fz_matrix* matrix, const FS_RECTF* clip, int flags,
+                                std::vector<pdf_obj*> layers, int drawForms);
+    // A new one-page document with this page's objects of the group; null when there are none.
+    // The caller owns it.
+    VTQPDFDocument* ExportLayer(pdf_obj* group);
+
     int ExtractImage(const char* directory);
     int Flatten(int flag);
 
@@ -62,6 +74,13 @@ public:
     bool ReadPathXML(_VTQ_RECT rect, const char* text, size_t length) const;
 
     int32_t m_nImagePageState = -1;
+
+    // A page over a page dictionary of the document that need not be in its page tree (a copy).
+    VTQPDFPage(VTQPDFDocument* document, pdf_obj* pageDict);
+    // Joins `other` (a page of the same document) onto the right of this page.
+    int CombinePage(VTQPDFPage* other);
+    // Takes the signature appearances drawn by the page's content out of it.
+    int RemoveAllSign();
 
 private:
     void recomputeBounds();

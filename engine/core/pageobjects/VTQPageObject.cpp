@@ -4,9 +4,36 @@
 
 #include <algorithm>
 
+VTQObjRef::VTQObjRef(pdf_obj* object)
+{
+    fz_context* ctx = vtq::ctx();
+    if (object && ctx)
+        m_obj = pdf_keep_obj(ctx, object);
+}
+
+VTQObjRef& VTQObjRef::operator=(const VTQObjRef& other)
+{
+    if (m_obj == other.m_obj)
+        return *this;
+    fz_context* ctx = vtq::ctx();
+    if (!ctx)
+        return *this;
+    pdf_obj* kept = other.m_obj ? pdf_keep_obj(ctx, other.m_obj) : nullptr;
+    pdf_drop_obj(ctx, m_obj);
+    m_obj = kept;
+    return *this;
+}
+
+VTQObjRef::~VTQObjRef()
+{
+    if (m_obj)
+        if (fz_context* ctx = vtq::ctx())
+            pdf_drop_obj(ctx, m_obj);
+}
+
 VTQColor::VTQColor(const VTQColor& other)
     : colorSpace(nullptr), colorSpaceName(other.colorSpaceName), n(other.n),
-      patternName(other.patternName), pattern(other.pattern)
+      patternName(other.patternName), pattern(other.pattern), colorSpaceObj(other.colorSpaceObj)
 {
     std::copy(std::begin(other.value), std::end(other.value), std::begin(value));
     if (other.colorSpace)
@@ -29,6 +56,7 @@ VTQColor& VTQColor::operator=(const VTQColor& other)
     std::copy(std::begin(other.value), std::end(other.value), std::begin(value));
     patternName = other.patternName;
     pattern = other.pattern;
+    colorSpaceObj = other.colorSpaceObj;
     return *this;
 }
 
@@ -70,7 +98,8 @@ std::vector<fz_point> VTQPath::points() const
             break;
         case VTQPathRect: {
             float x = s.p[0].x, y = s.p[0].y, w = s.p[1].x, h = s.p[1].y;
-            out.insert(out.end(), {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}});
+            // As a closed figure: four corners and the return to the first.
+            out.insert(out.end(), {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, {x, y}});
             break;
         }
         case VTQPathClose:
@@ -111,6 +140,17 @@ VTQTextObject::~VTQTextObject()
     if (font)
         if (fz_context* ctx = vtq::ctx())
             pdf_drop_font(ctx, font);
+}
+
+std::shared_ptr<VTQTextObject> VTQTextObject::clone() const
+{
+    auto copy = std::make_shared<VTQTextObject>(*this);
+    fz_context* ctx = vtq::ctx();
+    if (copy->font && ctx)
+        pdf_keep_font(ctx, copy->font);
+    else
+        copy->font = nullptr;
+    return copy;
 }
 
 fz_point VTQTextObject::position() const

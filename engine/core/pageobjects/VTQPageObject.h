@@ -12,8 +12,8 @@
 // back without loss. Built by VTQPageObjectBuilder; every caller sees the same numbering.
 //
 // MuPDF values (fonts, images, shadings, colour spaces) are kept with a reference; PDF objects
-// (resources, marked-content properties, soft masks) are borrowed from the document, which
-// outlives the model.
+// (resources, marked-content properties, soft masks) are kept with a reference too (VTQObjRef), so
+// that an edit that takes one out of the document's dictionaries leaves the model valid.
 
 enum VTQPageObjectType : int {
     VTQPageObjectUnknown = 0,
@@ -24,13 +24,31 @@ enum VTQPageObjectType : int {
     VTQPageObjectForm = 5,
 };
 
+// A reference the model keeps on a PDF object, so that the object stays valid when an edit takes
+// it out of the document's dictionaries while the model still describes it.
+class VTQObjRef {
+public:
+    VTQObjRef() = default;
+    VTQObjRef(pdf_obj* object);
+    VTQObjRef(const VTQObjRef& other) : VTQObjRef(other.m_obj) {}
+    VTQObjRef& operator=(const VTQObjRef& other);
+    VTQObjRef& operator=(pdf_obj* object) { return *this = VTQObjRef(object); }
+    ~VTQObjRef();
+    operator pdf_obj*() const { return m_obj; }
+    pdf_obj* get() const { return m_obj; }
+
+private:
+    pdf_obj* m_obj = nullptr;
+};
+
 struct VTQColor {
     fz_colorspace* colorSpace = nullptr;  // kept; null for a pattern without base space
     std::string colorSpaceName;           // resource name or device name as written
     int n = 0;
     float value[FZ_MAX_COLORS] = {};
     std::string patternName;              // set for a pattern colour
-    pdf_obj* pattern = nullptr;           // borrowed
+    VTQObjRef pattern;
+    VTQObjRef colorSpaceObj;              // the resource a named colour space came from
 
     VTQColor() = default;
     VTQColor(const VTQColor& other);
@@ -54,13 +72,14 @@ struct VTQGraphState {
     std::string blendMode = "Normal";
     float fillAlpha = 1;
     float strokeAlpha = 1;
-    pdf_obj* softMask = nullptr;  // borrowed; null for none
+    VTQObjRef softMask;  // null for none
     int softMaskLuminosity = 0;
     std::vector<float> softMaskBackdrop;
     int overprintStroke = 0;
     int overprintFill = 0;
     int overprintMode = 0;
     std::vector<std::string> extGStates;  // names of the ExtGState resources applied, in order
+    std::vector<VTQObjRef> extGStateObjs;  // the dictionaries behind those names
 };
 
 enum VTQPathOp : unsigned char { VTQPathMoveTo, VTQPathLineTo, VTQPathCurveTo, VTQPathClose, VTQPathRect };
@@ -74,10 +93,12 @@ struct VTQPathSegment {
 struct VTQPath {
     std::vector<VTQPathSegment> segments;
     // Every coordinate in segment order (curve control points included, a rectangle as its four
-    // corners), in the path's own space.
+    // corners and the return to the first), in the path's own space.
     std::vector<fz_point> points() const;
     fz_rect bounds(fz_matrix ctm) const;
 };
+
+class VTQTextObject;
 
 // One clipping step; the clip of an object is the chain from its node to the root.
 struct VTQClipNode {
@@ -87,20 +108,44 @@ struct VTQClipNode {
     fz_matrix ctm = fz_identity;
     fz_rect box = fz_infinite_rect;  // page space: the area this step leaves visible
     std::shared_ptr<const VTQClipNode> parent;
+    // TextClip: the clipping texts of the text object that made this step, so it can be written again.
+    std::vector<std::shared_ptr<const VTQTextObject>> texts;
 };
 
 struct VTQContentMark {
     std::string tag;
     std::string propertyName;     // resource name when the properties were given by name
-    pdf_obj* properties = nullptr;  // borrowed; the resolved dictionary, may be null
+    VTQObjRef properties;  // the resolved dictionary, may be null
     bool isOptionalContent() const { return tag == "OC"; }
+};
+
+// The Unicode of one character code: usually one code point, a few for a ligature. Kept inline
+// because a page holds thousands of characters.
+class VTQUnicode {
+public:
+    static constexpr int kMax = 8;
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    int operator[](size_t i) const { return m_cp[i]; }
+    const int* begin() const { return m_cp; }
+    const int* end() const { return m_cp + m_size; }
+    void assign(const int* first, const int* last)
+    {
+        m_size = 0;
+        for (; first != last && m_size < kMax; ++first)
+            m_cp[m_size++] = *first;
+    }
+
+private:
+    int m_cp[kMax] = {};
+    unsigned char m_size = 0;
 };
 
 struct VTQTextChar {
     unsigned int code = 0;         // the code as read from the string
     int cid = 0;
     int gid = 0;
-    std::vector<int> unicode;      // may be empty
+    VTQUnicode unicode;            // may be empty
     int codeBytes = 1;
     float kerningBefore = 0;       // a TJ adjustment written before this character, thousandths
     fz_point origin = {0, 0};      // page space
@@ -116,6 +161,7 @@ struct VTQTextState {
     float leading = 0;
     pdf_font_desc* font = nullptr;  // borrowed from the graphics state; the object keeps its own
     std::string fontName;
+    VTQObjRef fontObj;  // the font dictionary behind fontName
     float size = 0;
     int render = 0;
     float rise = 0;
@@ -130,7 +176,12 @@ public:
     VTQGraphState graphState;
     std::shared_ptr<const VTQClipNode> clip;
     std::vector<VTQContentMark> marks;
-    int contentStream = 0;  // index in the page's (or form's) content array
+    int contentStream = 0;  // index in the page's (or form's) content array; -1 for a new object
+    VTQObjRef resources;  // the resources the object's names were read against
+    // Set by edits: a dirty object is written again (the writer clears the mark); a changed one
+    // stays marked after writing.
+    bool dirty = false;
+    bool changed = false;
     fz_rect bounds = fz_empty_rect;  // page space, clip not applied
 
     bool hasBounds() const { return !fz_is_empty_rect(bounds); }
@@ -162,6 +213,8 @@ public:
     fz_matrix textLineMatrix = fz_identity;  // Tlm when the object starts
     std::vector<VTQTextChar> chars;
     bool vertical() const { return font && font->wmode == 1; }
+    // A copy that keeps its own reference to the font.
+    std::shared_ptr<VTQTextObject> clone() const;
     // The position of the object in page space: the origin of its first character.
     fz_point position() const;
 };
@@ -172,7 +225,7 @@ public:
     ~VTQImageObject() override;
     fz_image* image = nullptr;  // kept
     std::string name;           // resource name; empty for an inline image
-    pdf_obj* xobject = nullptr; // borrowed; null for an inline image
+    VTQObjRef xobject;  // null for an inline image
     bool isInline = false;
 };
 
@@ -182,13 +235,14 @@ public:
     ~VTQShadingObject() override;
     fz_shade* shade = nullptr;  // kept
     std::string name;
+    VTQObjRef shading;  // the shading dictionary or stream
 };
 
 class VTQFormObject : public VTQPageObject {
 public:
     VTQFormObject() : VTQPageObject(VTQPageObjectForm) {}
     std::string name;
-    pdf_obj* xobject = nullptr;  // borrowed
+    VTQObjRef xobject;
     fz_matrix formMatrix = fz_identity;  // the form's /Matrix; children carry it in their CTM
     std::vector<std::unique_ptr<VTQPageObject>> objects;
 };

@@ -32,6 +32,10 @@ struct Proc {
 };
 
 struct CharMetrics {
+    unsigned int code;
+    int codeBytes;
+    int cid;
+    fz_point origin;
     int gid;
     fz_matrix trm;
     fz_rect box;
@@ -58,10 +62,12 @@ struct Builder {
     bool inText = false;
     fz_rect textClipBox = fz_empty_rect;
     bool textClipPending = false;
+    std::vector<std::shared_ptr<const VTQTextObject>> textClipTexts;
     float pendingKerning = 0;
 
     bool failed = false;
     pdf_processor* proc = nullptr;
+    std::vector<CharMetrics> scratch;
 
     pdf_obj* res() const { return resources.empty() ? nullptr : resources.back(); }
 
@@ -72,6 +78,21 @@ struct Builder {
         o.clip = cur.clip;
         o.marks = marks;
         o.contentStream = streamIndex;
+        o.resources = res();
+    }
+
+    pdf_obj* resource(pdf_obj* category, const char* name) const
+    {
+        if (!name || !*name || !res())
+            return nullptr;
+        pdf_obj* volatile found = nullptr;
+        fz_try(ctx) {
+            found = pdf_dict_gets(ctx, pdf_dict_get(ctx, res(), category), name);
+        }
+        fz_catch(ctx) {
+            found = nullptr;
+        }
+        return found;
     }
 
     void push(std::unique_ptr<VTQPageObject> object) { target->push_back(std::move(object)); }
@@ -130,6 +151,7 @@ struct Builder {
         VTQColor next;
         next.colorSpace = cs ? fz_keep_colorspace(ctx, cs) : nullptr;
         next.colorSpaceName = name ? name : "";
+        next.colorSpaceObj = resource(PDF_NAME(ColorSpace), name);
         next.n = cs ? fz_colorspace_n(ctx, cs) : 0;
         if (cs && fz_colorspace_is_cmyk(ctx, cs))
             next.value[3] = 1;
@@ -147,33 +169,67 @@ struct Builder {
             std::copy(color, color + c.n, c.value);
     }
 
-    // MuPDF calls that may throw run here, with nothing but plain values in the frame.
-    static bool measure(fz_context* ctx, pdf_text_object_state* tos, pdf_text_state* ts,
-                        pdf_font_desc* font, int cid, fz_matrix ctm, CharMetrics* out)
+    // Decodes and measures a whole string. MuPDF calls that may throw run here, with nothing but
+    // plain values in the frame; the C++ objects are made afterwards. Returns the number of
+    // characters measured, or -1 when MuPDF failed.
+    static int measureString(fz_context* ctx, pdf_text_object_state* tos, pdf_text_state* ts, pdf_font_desc* font,
+                             fz_matrix ctm, const unsigned char* s, size_t len, CharMetrics* out)
     {
-        bool ok = true;
+        volatile int count = 0;
         fz_try(ctx) {
-            fz_matrix trm;
-            out->gid = pdf_tos_make_trm(ctx, tos, ts, font, cid, &trm);
-            out->trm = fz_concat(trm, ctm);
-            out->width = font->wmode ? pdf_lookup_vmtx(ctx, font, cid).w * 0.001f * ts->size
-                                     : pdf_lookup_hmtx(ctx, font, cid).w * 0.001f * ts->size;
-            out->box = fz_bound_glyph(ctx, font->font, out->gid, out->trm);
-            out->ucsLen = 0;
-            if (font->to_unicode)
-                out->ucsLen = pdf_lookup_cmap_full(font->to_unicode, cid, out->ucs);
-            if (out->ucsLen <= 0 && cid >= 0 && (size_t)cid < font->cid_to_ucs_len &&
-                font->cid_to_ucs[cid] != 0 && font->cid_to_ucs[cid] != 0xFFFD) {
-                out->ucs[0] = font->cid_to_ucs[cid];
-                out->ucsLen = 1;
-            }
-            out->ucsLen = std::clamp(out->ucsLen, 0, 8);
-            pdf_tos_move_after_char(ctx, tos);
+            count = measureLoop(ctx, tos, ts, font, ctm, s, len, out);
         }
         fz_catch(ctx) {
-            ok = false;
+            return -1;
         }
-        return ok;
+        return count;
+    }
+
+    static int measureLoop(fz_context* ctx, pdf_text_object_state* tos, pdf_text_state* ts, pdf_font_desc* font,
+                           fz_matrix ctm, const unsigned char* s, size_t len, CharMetrics* out)
+    {
+        int count = 0;
+        {
+            const unsigned char* end = s + len;
+            while (s < end) {
+                unsigned int cpt = 0;
+                int n = pdf_decode_cmap(font->encoding, const_cast<unsigned char*>(s), const_cast<unsigned char*>(end), &cpt);
+                if (n <= 0)
+                    break;
+                s += n;
+                CharMetrics* m = &out[count];
+                m->code = cpt;
+                m->codeBytes = n;
+                m->cid = pdf_lookup_cmap(font->encoding, cpt);
+                if (m->cid < 0)
+                    m->cid = 0;
+                m->origin = fz_transform_point_xy(tos->tm.e, tos->tm.f, ctm);
+                fz_matrix trm;
+                m->gid = pdf_tos_make_trm(ctx, tos, ts, font, m->cid, &trm);
+                m->trm = fz_concat(trm, ctm);
+                m->width = font->wmode ? -pdf_lookup_vmtx(ctx, font, m->cid).w * 0.001f * ts->size
+                                       : pdf_lookup_hmtx(ctx, font, m->cid).w * 0.001f * ts->size;
+                m->box = fz_bound_glyph(ctx, font->font, m->gid, m->trm);
+                m->ucsLen = 0;
+                if (font->to_unicode)
+                    m->ucsLen = pdf_lookup_cmap_full(font->to_unicode, m->cid, m->ucs);
+                if (m->ucsLen <= 0 && (size_t)m->cid < font->cid_to_ucs_len &&
+                    font->cid_to_ucs[m->cid] != 0 && font->cid_to_ucs[m->cid] != 0xFFFD) {
+                    m->ucs[0] = font->cid_to_ucs[m->cid];
+                    m->ucsLen = 1;
+                }
+                m->ucsLen = std::clamp(m->ucsLen, 0, VTQUnicode::kMax);
+                pdf_tos_move_after_char(ctx, tos);
+                if (cpt == 32 && n == 1) {
+                    if (font->wmode)
+                        tos->tm = fz_pre_translate(tos->tm, 0, ts->word_space);
+                    else
+                        tos->tm = fz_pre_translate(tos->tm, ts->word_space * ts->scale, 0);
+                }
+                ++count;
+            }
+        }
+        return count;
     }
 
     // One text object per showing operator: a TJ array is one object.
@@ -199,8 +255,11 @@ struct Builder {
         for (const auto& ch : object->chars)
             bounds = fz_union_rect(bounds, ch.box);
         object->bounds = bounds;
-        if (cur.text.render >= 4)
+        if (cur.text.render >= 4) {
             textClipBox = fz_union_rect(textClipBox, bounds), textClipPending = true;
+            if (!object->chars.empty())
+                textClipTexts.push_back(object->clone());
+        }
         if (!object->chars.empty())
             push(std::move(object));
     }
@@ -227,53 +286,40 @@ struct Builder {
         ts.render = cur.text.render;
         ts.rise = cur.text.rise;
 
-        const unsigned char* end = s + len;
-        while (s < end) {
-            unsigned int cpt = 0;
-            int n = pdf_decode_cmap(font->encoding, const_cast<unsigned char*>(s),
-                                    const_cast<unsigned char*>(end), &cpt);
-            if (n <= 0)
-                break;
-            s += n;
-            int cid = pdf_lookup_cmap(font->encoding, cpt);
-            if (cid < 0)
-                cid = 0;
-            fz_point origin = fz_transform_point_xy(tos.tm.e, tos.tm.f, cur.ctm);
-            CharMetrics m {};
-            if (!measure(ctx, &tos, &ts, font, cid, cur.ctm, &m)) {
-                failed = true;
-                break;
-            }
+        scratch.resize(len);
+        int count = measureString(ctx, &tos, &ts, font, cur.ctm, s, len, scratch.data());
+        if (count < 0) {
+            failed = true;
+            return;
+        }
+        object->chars.reserve(object->chars.size() + (size_t)count);
+        for (int i = 0; i < count; ++i) {
+            const CharMetrics& m = scratch[i];
             VTQTextChar ch;
-            ch.code = cpt;
-            ch.cid = cid;
+            ch.code = m.code;
+            ch.cid = m.cid;
             ch.gid = m.gid;
-            ch.codeBytes = n;
+            ch.codeBytes = m.codeBytes;
             ch.unicode.assign(m.ucs, m.ucs + m.ucsLen);
-            ch.kerningBefore = pendingKerning;
-            pendingKerning = 0;
-            ch.origin = origin;
+            ch.kerningBefore = i == 0 ? pendingKerning : 0;
+            ch.origin = m.origin;
             ch.trm = m.trm;
             ch.width = m.width;
             fz_rect box = m.box;
-            if (fz_is_empty_rect(box) || box.x1 - box.x0 <= 0 || box.y1 - box.y0 <= 0) {
+            float emSize = std::max(std::hypot(m.trm.c, m.trm.d), 1e-6f);
+            if (fz_is_empty_rect(box) || (box.x1 - box.x0) < emSize * 1e-4f || (box.y1 - box.y0) < emSize * 1e-4f) {
                 // A glyph without ink (a space): the advance by the font's ascent and descent.
                 float asc = font->ascent != 0 ? font->ascent / 1000.0f : 0.8f;
                 float desc = font->descent != 0 ? font->descent / 1000.0f : -0.2f;
                 float adv = cur.text.size != 0 ? m.width / cur.text.size : 0;
-                fz_rect unit = font->wmode ? fz_make_rect(-0.5f, -adv, 0.5f, 0)
-                                           : fz_make_rect(0, desc, adv, asc);
+                fz_rect unit = font->wmode ? fz_make_rect(-0.5f, -adv, 0.5f, 0) : fz_make_rect(0, desc, adv, asc);
                 box = fz_transform_rect(unit, m.trm);
             }
             ch.box = box;
-            object->chars.push_back(std::move(ch));
-            if (cpt == 32 && n == 1) {
-                if (font->wmode)
-                    tos.tm = fz_pre_translate(tos.tm, 0, cur.text.wordSpace);
-                else
-                    tos.tm = fz_pre_translate(tos.tm, cur.text.wordSpace * cur.text.scale, 0);
-            }
+            object->chars.push_back(ch);
         }
+        if (count > 0)
+            pendingKerning = 0;
     }
 
     void kern(float n)
@@ -394,8 +440,11 @@ void installOps(pdf_processor* p)
     };
     p->op_ri = [](fz_context*, pdf_processor* p, const char* v) { guarded(p, [&](Builder& b) { b.cur.gs.renderingIntent = v ? v : ""; }); };
     p->op_i = [](fz_context*, pdf_processor* p, float v) { guarded(p, [&](Builder& b) { b.cur.gs.flatness = v; }); };
-    p->op_gs_begin = [](fz_context*, pdf_processor* p, const char* name, pdf_obj*) {
-        guarded(p, [&](Builder& b) { b.cur.gs.extGStates.push_back(name ? name : ""); });
+    p->op_gs_begin = [](fz_context*, pdf_processor* p, const char* name, pdf_obj* dict) {
+        guarded(p, [&](Builder& b) {
+            b.cur.gs.extGStates.push_back(name ? name : "");
+            b.cur.gs.extGStateObjs.push_back(dict);
+        });
     };
     p->op_gs_BM = [](fz_context*, pdf_processor* p, const char* v) { guarded(p, [&](Builder& b) { b.cur.gs.blendMode = v ? v : "Normal"; }); };
     p->op_gs_ca = [](fz_context*, pdf_processor* p, float v) { guarded(p, [&](Builder& b) { b.cur.gs.fillAlpha = v; }); };
@@ -467,6 +516,7 @@ void installOps(pdf_processor* p)
             b.tos.tlm = fz_identity;
             b.textClipBox = fz_empty_rect;
             b.textClipPending = false;
+            b.textClipTexts.clear();
             b.pendingKerning = 0;
         });
     };
@@ -478,6 +528,8 @@ void installOps(pdf_processor* p)
                 node->kind = VTQClipNode::TextClip;
                 node->box = b.textClipBox;
                 node->ctm = b.cur.ctm;
+                node->texts = std::move(b.textClipTexts);
+                b.textClipTexts.clear();
                 b.addClip(std::move(node));
                 b.textClipPending = false;
             }
@@ -491,6 +543,7 @@ void installOps(pdf_processor* p)
         guarded(p, [&](Builder& b) {
             b.cur.text.font = font;
             b.cur.text.fontName = name ? name : "";
+            b.cur.text.fontObj = b.resource(PDF_NAME(Font), name);
             b.cur.text.size = size;
         });
     };
@@ -596,11 +649,13 @@ void installOps(pdf_processor* p)
             b.fillCommon(*object);
             object->shade = fz_keep_shade(ctx, shade);
             object->name = name ? name : "";
+            object->shading = b.resource(PDF_NAME(Shading), name);
             fz_rect bounds = fz_infinite_rect;
             fz_try(ctx) {
                 bounds = fz_bound_shade(ctx, shade, b.cur.ctm);
             }
             fz_catch(ctx) {
+                bounds = fz_infinite_rect;
             }
             fz_rect clipBox = b.cur.clip ? b.cur.clip->box : fz_infinite_rect;
             object->bounds = fz_intersect_rect(bounds, clipBox);

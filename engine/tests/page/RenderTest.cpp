@@ -217,6 +217,28 @@ TEST(PageRendering, DarkAndNoTextFlags)
     }
 }
 
+TEST(PageRendering, HiddenLayersAreKeptAsObjectsButNotDrawn)
+{
+    FixtureFolder folder;
+    auto pdf = makeRawPdf(folder, "oc.pdf", {
+        "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [5 0 R] /D << /OFF [5 0 R] >> >> >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R /Resources << /Properties << /L1 5 0 R >> >> >>",
+        streamObject("", "0 g 0 0 10 10 re f /OC /L1 BDC 20 20 10 10 re f EMC 40 40 10 10 re f"),
+        "<< /Type /OCG /Name (Hidden) >>",
+    });
+    auto doc = open(pdf);
+    VTQPDFPage page(doc.get(), 0);
+    page.ParseContent();
+    ASSERT_EQ(page.CountObjects(), 3);
+    EXPECT_NE(page.GetObject(1)->optionalContent(), nullptr);
+    Rendered ours;
+    render(ours, page, 72, 0, 0);
+    EXPECT_EQ(ours.channel(5, 95, 0), 0);
+    EXPECT_EQ(ours.channel(25, 75, 0), 255);  // in the hidden layer
+    EXPECT_EQ(ours.channel(45, 55, 0), 0);
+}
+
 TEST(PageRendering, MatrixRenderHonoursTheClip)
 {
     FixtureFolder folder;

@@ -1,0 +1,394 @@
+#include "document/ZQMainDocument.h"
+
+#include "annotations/TPDFAnnotation.h"
+#include "document/TPDFDocument.h"
+#include "document/ZQMainViewController.h"
+#include "page/TPDFPage.h"
+#include "platform/DocumentController.h"
+#include "platform/pdf/PDFDocument.h"
+#include "shell/SKKeychain.h"
+#include "shell/ZQAppStandIns.h"
+#include "shell/ZQBrowserWindowList.h"
+#include "tabs/HBBrowser.h"
+#include "tabs/HBBrowserWindowController.h"
+
+#include <QCryptographicHash>
+#include <QDebug>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTimer>
+
+Q_DECLARE_METATYPE(std::shared_ptr<TPDFAnnotation>)
+Q_DECLARE_METATYPE(std::shared_ptr<TPDFDocument>)
+
+namespace {
+const char* const kObservedNotifications[] = {
+    "TPDFListViewAnnotationsAttributeHasChangeNotification",
+    "TPDFListViewDidAddAnnotationNotification",
+    "TPDFViewPageChangedNotification",
+};
+
+// The window controller the document works with: the main window's when it is a browser
+// window, else the first browser window (visible ones only when `visibleOnly`).
+std::shared_ptr<HBBrowserWindowController> browserWindowController(bool visibleOnly)
+{
+    ZQBrowserWindowList& list = ZQBrowserWindowList::shared();
+    if (std::shared_ptr<HBBrowserWindowController> main = list.mainWindowController())
+        return main;
+    for (const std::shared_ptr<HBBrowserWindowController>& controller : list.windowControllers())
+        if (!visibleOnly || ZQBrowserWindowList::isVisible(*controller))
+            return controller;
+    return nullptr;
+}
+
+void bringForwardSoon(const std::shared_ptr<HBBrowser>& browser)
+{
+    QWidget* window = browser ? browser->window() : nullptr;
+    if (!window || !(window->isVisible() || window->isMinimized()))
+        return;
+    QPointer<QWidget> guard(window);
+    QTimer::singleShot(100, [guard] {
+        if (guard)
+            guard->raise();
+    });
+}
+}  // namespace
+
+ZQMainDocument::ZQMainDocument(const std::shared_ptr<HBTabContents>& base) : HBTabContents(base) {}
+
+ZQMainDocument::~ZQMainDocument()
+{
+    if (m_homeView && !m_homeView->parent())
+        delete m_homeView;
+    if (m_eSignView && !m_eSignView->parent())
+        delete m_eSignView;
+}
+
+std::shared_ptr<ZQMainDocument> ZQMainDocument::create()
+{
+    std::shared_ptr<ZQMainDocument> document(new ZQMainDocument(nullptr));
+    // A file document is no home tab, whatever a contents without base would be.
+    document->setIsHome(false);
+    document->setViewType(1);
+    document->init();
+    return document;
+}
+
+std::shared_ptr<ZQMainDocument> ZQMainDocument::createWithBaseTabContents(const std::shared_ptr<HBTabContents>& base)
+{
+    std::shared_ptr<ZQMainDocument> document(new ZQMainDocument(base));
+    if (document->isHome()) {
+        // The home screen is filled in by the home subsystem; the tab shows its view.
+        document->m_homeView = new QWidget;
+        document->m_homeView->setObjectName(QStringLiteral("ZQNHomeViewController"));
+        document->setView(document->m_homeView);
+    }
+    document->refreshTitle();
+    return document;
+}
+
+void ZQMainDocument::init()
+{
+    // The tokens live in this object, so no callback outlives it.
+    for (const char* name : kObservedNotifications)
+        m_observers.push_back(orlo::NotificationCenter::defaultCenter().addObserver(
+            QString::fromLatin1(name), nullptr,
+            [this](const orlo::Notification& notification) { pdfChangedNotification(notification); }));
+}
+
+HBDocumentViewController* ZQMainDocument::mainViewController() const
+{
+    return m_mainViewController.get();
+}
+
+std::shared_ptr<TPDFDocument> ZQMainDocument::pdf() const
+{
+    return m_mainViewController ? m_mainViewController->document() : nullptr;
+}
+
+void ZQMainDocument::addWindowController(const std::shared_ptr<HBBrowserWindowController>& controller)
+{
+    if (!controller)
+        return;
+    for (const std::shared_ptr<HBBrowserWindowController>& held : m_windowControllers)
+        if (held == controller)
+            return;
+    m_windowControllers.push_back(controller);
+}
+
+const void* ZQMainDocument::windowForSheet() const
+{
+    if (const std::shared_ptr<HBBrowser> b = browser())
+        if (QWidget* window = b->window())
+            return window;
+    return nullptr;
+}
+
+void ZQMainDocument::showDamageAlert()
+{
+    orlo::AlertRequest alert;
+    alert.style = orlo::AlertRequest::Style::Critical;
+    alert.message = appLocalizedString(
+        QStringLiteral("An error occurred while opening this document. The file is damaged and could not be repaired."));
+    alert.buttons = {appLocalizedString(QStringLiteral("OK"))};
+    prompts().runAlert(this, alert, [](int) {});
+}
+
+void ZQMainDocument::makeWindowControllers()
+{
+    const QString path = fileURL();
+    if (!path.isEmpty() && !orlo::PDFDocument::open(path)) {
+        showDamageAlert();
+        return;
+    }
+
+    std::shared_ptr<HBBrowserWindowController> controller = browserWindowController(true);
+    if ((!controller || !controller->browser()) && !path.isEmpty()) {
+        controller = ZQBrowserWindowList::shared().makeNewWindow();
+        if (controller && controller->browser()) {
+            controller->browser()->addHomeTabContents();
+            controller->showWindow();
+        }
+    }
+
+    m_mainViewController = std::make_shared<ZQMainViewController>();
+    m_mainViewController->setMyDocument(self());
+    m_mdFlags = MDFlags{};
+
+    if (!path.isEmpty()) {
+        std::shared_ptr<TPDFDocument> document = TPDFDocument::createWithURL(path);
+        const bool opened = !document->error() || document->error()->code == TPDFDocumentErrorPassword;
+        if (opened) {
+            tryToUnlockDocument(document);
+            m_mainViewController->setDocument(document);
+        }
+    }
+    if (!m_mainViewController->document()) {
+        // A file the kit cannot read gets no tab.
+        m_mainViewController.reset();
+        return;
+    }
+
+    setView(m_mainViewController->view());
+    refreshTitle();
+    if (controller && controller->browser())
+        placeInBrowser(controller);
+}
+
+void ZQMainDocument::placeInBrowser(const std::shared_ptr<HBBrowserWindowController>& controller)
+{
+    const std::shared_ptr<HBBrowser> b = controller->browser();
+    const std::shared_ptr<HBTabContents> active = b->activeTabContents();
+    const int32_t index = b->activeTabIndex();
+    addWindowController(controller);
+    m_mainViewController->setBrowserWindowController(controller);
+    if (active && active->isHome() && index != 0) {
+        // The active tab is a new-tab page: this document takes its place.
+        b->replaceTabContentsAtIndex(index, self());
+        b->updateTabStateAtIndex(index);
+    } else {
+        b->addTabContents(self(), -1, true);
+    }
+    // The window controller tells a tab of its browser too; the document needs it at once.
+    setBrowser(b);
+}
+
+void ZQMainDocument::showWindows()
+{
+    setDataFromTmpData();
+}
+
+void ZQMainDocument::setDataFromTmpData()
+{
+    if (const std::shared_ptr<TPDFDocument> document = pdf(); document && document->permissionsStatus() != 2) {
+        const QString account = keychainAccount(*document);
+        QString password;
+        if (!account.isEmpty()
+            && SKKeychain::getPassword(&password, nullptr, kKeychainService, account) == SKKeychain::Found) {
+            m_isUnlockFromKeychain = true;
+            m_mainViewController->model().password = password;
+        }
+    }
+    if (const std::shared_ptr<HBBrowser> b = browser()) {
+        b->selectTabContentsAtIndex(b->indexOfTabContents(this), true);
+        bringForwardSoon(b);
+    }
+}
+
+void ZQMainDocument::changeToESignView()
+{
+    if (!m_eSignView) {
+        m_eSignView = new QWidget;
+        m_eSignView->setObjectName(QStringLiteral("ZQSignInfoController"));
+    }
+    setView(m_eSignView);
+    setViewType(2);
+    refreshTitle();
+}
+
+std::optional<QString> ZQMainDocument::documentTitle() const
+{
+    if (viewType() == 2)
+        return appLocalizedString(QStringLiteral("eSign"));
+    if (isHome())
+        return isNewTab() ? appLocalizedString(QStringLiteral("New Tab")) : QString();
+    if (fileURL().isEmpty())
+        return std::nullopt;
+    return QFileInfo(fileURL()).fileName();
+}
+
+void ZQMainDocument::refreshTitle()
+{
+    setTitle(documentTitle().value_or(QString()));
+}
+
+// --- keyring ---
+
+QString ZQMainDocument::keychainAccount(const TPDFDocument& pdf)
+{
+    const std::optional<QString> url = pdf.documentURL();
+    if (!url || url->isEmpty())
+        return {};
+    return QString::fromLatin1(QCryptographicHash::hash(url->toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+void ZQMainDocument::tryToUnlockDocument(const std::shared_ptr<TPDFDocument>& document)
+{
+    if (!document || document->permissionsStatus() == 2)
+        return;
+    const QString account = keychainAccount(*document);
+    if (account.isEmpty())
+        return;
+    QString password;
+    if (SKKeychain::getPassword(&password, nullptr, kKeychainService, account) != SKKeychain::Found)
+        return;
+    // A stored password that no longer opens the file leaves it locked, so the user is asked.
+    if (document->isLocked() && !document->unlockWithPassword(password))
+        return;
+    m_isUnlockFromKeychain = true;
+    if (m_mainViewController)
+        m_mainViewController->model().password = password;
+    m_documentPassword = password;
+}
+
+void ZQMainDocument::savePasswordToKeychain(const QString& password, const std::shared_ptr<TPDFDocument>& document)
+{
+    if (!document || document->isLocked() || password.isEmpty())
+        return;
+    const QString account = keychainAccount(*document);
+    if (account.isEmpty())
+        return;
+    const std::optional<QString> comment =
+        fileURL().isEmpty() ? std::nullopt : std::optional<QString>(fileURL());
+    SKKeychain::setPassword(password, nullptr, kKeychainService, account,
+                            QStringLiteral("OrloPDF: ") + displayName(), comment);
+}
+
+// --- edited state ---
+
+void ZQMainDocument::updateChangeCount(int changeType)
+{
+    // Every tab that shows a document counts its own edits, active or not, so an edited
+    // document in a background tab is never closed without the question. Tabs without a
+    // document (home, e-signature) have nothing to be edited.
+    if (!m_mainViewController) {
+        orlo::Document::updateChangeCount(ChangeCleared);
+        return;
+    }
+    orlo::Document::updateChangeCount(changeType);
+}
+
+void ZQMainDocument::pdfChangedNotification(const orlo::Notification& notification)
+{
+    if (isHome())
+        return;
+    std::shared_ptr<TPDFDocument> found;
+    const QVariant object = notification.userInfo.value(QStringLiteral("object"));
+    if (object.canConvert<std::shared_ptr<TPDFAnnotation>>()) {
+        if (const auto annotation = object.value<std::shared_ptr<TPDFAnnotation>>())
+            if (const std::shared_ptr<TPDFPage> page = annotation->page())
+                found = page->document();
+    } else if (object.canConvert<std::shared_ptr<TPDFDocument>>()) {
+        found = object.value<std::shared_ptr<TPDFDocument>>();
+    }
+    if (!m_mainViewController)
+        return;
+    if (found == m_mainViewController->document())
+        updateChangeCount(ChangeDone);
+    m_mainViewController->updateUndoRedoState();
+}
+
+bool ZQMainDocument::readFromURL(const QString& path, const QString& type, orlo::DocumentError* error)
+{
+    orlo::DocumentError readError;
+    if (orlo::Document::readFromURL(path, type, &readError)) {
+        orlo::Document::updateChangeCount(ChangeCleared);
+        return true;
+    }
+    // The opening goes on: the damage check of makeWindowControllers refuses a file it cannot read.
+    qWarning().noquote() << "ZQMainDocument: could not read" << path << ":" << readError.message;
+    if (error)
+        *error = {};
+    return true;
+}
+
+bool ZQMainDocument::readFromData(const QByteArray& data, const QString&, orlo::DocumentError*)
+{
+    m_pdfData = data;
+    return true;
+}
+
+// --- closing and descriptions ---
+
+void ZQMainDocument::close()
+{
+    if (m_mainViewController)
+        m_mainViewController->hideMeasureFloatingWindows();
+    const std::shared_ptr<HBBrowser> b = browser();
+    if (isActive() && b) {
+        const int32_t index = b->indexOfTabContents(this);
+        const int32_t count = b->tabCount();
+        const int32_t neighbour = index + 1 == count ? count - 2 : index + 1;
+        const std::shared_ptr<ZQMainDocument> next =
+            std::dynamic_pointer_cast<ZQMainDocument>(b->tabContentsAtIndex(neighbour));
+        if (next && next.get() != this && b->windowController())
+            next->addWindowController(b->windowController());
+    }
+    m_windowControllers.clear();
+    orlo::Document::close();
+}
+
+QVariantMap ZQMainDocument::currentDocumentSetup() const
+{
+    const QString path = fileURL();
+    if (path.isEmpty())
+        return {};
+    QVariantMap setup = m_mainViewController ? m_mainViewController->currentSetup() : QVariantMap();
+    setup.insert(QStringLiteral("fileName"), path);
+    return setup;
+}
+
+int64_t ZQMainDocument::systemInteractionMode() const
+{
+    return m_mainViewController ? m_mainViewController->interactionMode() : 0;
+}
+
+bool ZQMainDocument::needSaveWatermark() const
+{
+    return m_mainViewController && m_mainViewController->saveWatermarkFlag();
+}
+
+void ZQMainDocument::saveForWatermark()
+{
+    if (!needSaveWatermark())
+        orlo::Document::saveDocument();
+}
+
+void ZQMainDocument::uploadToCloud(const std::function<void(bool, QString)>& completion)
+{
+    if (m_cloudUploadHanddler)
+        m_cloudUploadHanddler([completion](bool success, QString message) {
+            if (completion)
+                completion(success, message);
+        });
+}

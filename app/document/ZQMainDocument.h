@@ -1,0 +1,174 @@
+#pragma once
+
+#include "platform/Document.h"
+#include "platform/NotificationCenter.h"
+#include "tabs/HBTabContents.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVariantMap>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class HBBrowserWindowController;
+class QPrinter;
+class TPDFDocument;
+class ZQMainViewController;
+
+// The export state of the save panel: all fields unsigned 32-bit.
+struct MDFlags {
+    uint32_t exportOption = 0;
+    uint32_t exportUsingPanel = 0;
+    uint32_t gettingFileType = 0;
+    uint32_t convertingNotes = 0;
+    uint32_t needsPasswordToConvert = 0;
+};
+
+// The contents of one tab: the home screen, an open PDF file or the e-signature screen. A file
+// document is opened through the document controller, places itself in a browser window's
+// tab strip, unlocks itself with a password kept in the keyring, follows its edited state, and
+// saves, exports and prints.
+class ZQMainDocument : public HBTabContents, public orlo::Document {
+public:
+    // A file document, made by the document controller: it follows the annotation and page
+    // change notifications.
+    static std::shared_ptr<ZQMainDocument> create();
+    // A tab made by the browser (home, blank, e-signature); it follows no notifications.
+    static std::shared_ptr<ZQMainDocument> createWithBaseTabContents(const std::shared_ptr<HBTabContents>& base);
+    ~ZQMainDocument() override;
+
+    static inline const QString kLastExportedTypeKey = QStringLiteral("SKLastExportedType");
+    static inline const QString kLastExportedOptionKey = QStringLiteral("SKLastExportedOption");
+    static inline const QString kBundleDataFilename = QStringLiteral("data");
+    static inline const QString kKeychainService = QStringLiteral("OrloPDF password");
+
+    // Type identifiers of what the document writes.
+    static inline const QString kPDFType = QStringLiteral("com.adobe.pdf");
+    static inline const QString kPDFBundleType = QStringLiteral("org.orlopdf.pdf-bundle");
+    static inline const QString kNotesType = QStringLiteral("org.orlopdf.notes");
+    static inline const QString kTextType = QStringLiteral("public.plain-text");
+    static inline const QString kRTFType = QStringLiteral("public.rtf");
+    static inline const QString kRTFDType = QStringLiteral("com.apple.rtfd");
+    // The export type of an export command's tag; none (not a menu item) gives PDF.
+    static QString exportTypeForTag(std::optional<int> tag);
+    static QString extensionForType(const QString& type);
+
+    // --- fields ---
+    std::shared_ptr<ZQMainViewController> mainViewControllerObject() const { return m_mainViewController; }
+    HBDocumentViewController* mainViewController() const override;
+    QWidget* homeView() const { return m_homeView; }
+    bool isNewCreated() const { return m_isNewCreated; }
+    void setIsNewCreated(bool created) { m_isNewCreated = created; }
+    bool closedByUserGestureFlag() const { return m_closedByUserGestureFlag; }
+    void setClosedByUserGestureFlag(bool flag) { m_closedByUserGestureFlag = flag; }
+    bool cloud() const { return m_cloud; }
+    void setCloud(bool cloud) { m_cloud = cloud; }
+    using CloudUploadHandler = std::function<void(std::function<void(bool, QString)>)>;
+    void setCloudUploadHanddler(CloudUploadHandler handler) { m_cloudUploadHanddler = std::move(handler); }
+    bool isUnlockFromKeychain() const { return m_isUnlockFromKeychain; }
+    bool isSaveAsing() const { return m_saveAsing; }
+    const std::optional<MDFlags>& mdFlags() const { return m_mdFlags; }
+    // The path of the last save request.
+    const std::optional<QString>& lastSaveToURL() const { return m_saveToURL; }
+    const std::optional<QByteArray>& pdfData() const { return m_pdfData; }
+    const std::optional<QString>& documentPassword() const { return m_documentPassword; }
+
+    // --- windows and tab ---
+    void makeWindowControllers() override;
+    bool hasWindowControllers() const override { return !m_windowControllers.empty(); }
+    void showWindows() override;
+    void setDataFromTmpData();
+    void changeToESignView();
+    void addWindowController(const std::shared_ptr<HBBrowserWindowController>& controller);
+    const void* windowForSheet() const override;
+    // The tab's title by the kind of tab, pushed into the tab model.
+    std::optional<QString> documentTitle() const;
+    void refreshTitle();
+
+    // --- keyring ---
+    void tryToUnlockDocument(const std::shared_ptr<TPDFDocument>& pdf);
+    void savePasswordToKeychain(const QString& password, const std::shared_ptr<TPDFDocument>& pdf);
+    // A stable digest of the file's path: the same in every run, unlike a process's string hash.
+    static QString keychainAccount(const TPDFDocument& pdf);
+
+    // --- edited state ---
+    void updateChangeCount(int changeType) override;
+    // The platform's rule, without this class's.
+    void zq_updateChangeCount(int changeType) { orlo::Document::updateChangeCount(changeType); }
+    void pdfChangedNotification(const orlo::Notification& notification);
+    bool readFromURL(const QString& path, const QString& type, orlo::DocumentError* error) override;
+    bool readFromData(const QByteArray& data, const QString& type, orlo::DocumentError* error) override;
+
+    // --- closing and descriptions ---
+    void close() override;
+    QVariantMap currentDocumentSetup() const;
+    bool isPDFDocument() const { return true; }
+    int64_t systemInteractionMode() const;
+    bool needSaveWatermark() const;
+    void saveForWatermark();
+    void uploadToCloud(const std::function<void(bool, QString)>& completion);
+
+    // --- saving and export ---
+    void saveDocument() override;
+    void saveDocumentAs() override;
+    using orlo::Document::saveDocumentTo;
+    // The export command; `tag` is the menu item's tag, none for another sender.
+    void saveDocumentTo(std::optional<int> tag);
+    void runModalSavePanelForSaveOperation(orlo::SaveOperation operation, SaveCompletion completion) override;
+    bool prepareSavePanel(orlo::SavePanelRequest& request) override;
+    void changeExportOption(std::optional<int> selectedTag);
+    void saveToURL(const QString& path, const QString& type, orlo::SaveOperation operation,
+                   SaveCompletion completion) override;
+    bool writeToURL(const QString& path, const QString& type, orlo::SaveOperation operation,
+                    const QString& originalPath, orlo::DocumentError* error) override;
+    QStringList writableTypes(orlo::SaveOperation operation) const override;
+    void saveArchive(std::optional<int> tag);
+    // Shows a written file to the user (after Save As and panel exports); none shows nothing.
+    static void setRevealFileHandler(std::function<void(const QString&)> handler);
+    bool validateMenuItem(const orlo::MenuItemRef& item) override;
+
+    // --- printing ---
+    // Prints the document as it is now, unsaved changes included; refused (false, with an
+    // error) when the PDF does not allow printing.
+    bool printDocument(QPrinter& printer, orlo::DocumentError* error);
+    // The print panel as a window-modal sheet (copies, page range, paper size and orientation);
+    // confirming it prints, and a failure is presented. Answers the panel, which closes itself.
+    QWidget* runPrintPanel();
+
+    // The damage test: whether a file about to be opened cannot be read at all.
+    static bool isDamageWithUrl(const QString& path);
+    static bool isDamageWithUrl(const QString& path, bool needAlertIfDamage);
+
+private:
+    explicit ZQMainDocument(const std::shared_ptr<HBTabContents>& base);
+    void init();
+    std::shared_ptr<ZQMainDocument> self() { return std::static_pointer_cast<ZQMainDocument>(shared_from_this()); }
+    std::shared_ptr<TPDFDocument> pdf() const;
+    void placeInBrowser(const std::shared_ptr<HBBrowserWindowController>& controller);
+    void afterSave(const QString& path, orlo::SaveOperation operation, const std::optional<orlo::DocumentError>& error);
+    bool writePDF(const QString& path, orlo::DocumentError* error);
+    bool writeBundle(const QString& path, orlo::DocumentError* error);
+    bool writeExport(const QString& path, const QString& type, orlo::DocumentError* error);
+    std::optional<QByteArray> currentPDFBytes() const;
+    void showDamageAlert();
+
+    std::shared_ptr<ZQMainViewController> m_mainViewController;
+    QPointer<QWidget> m_homeView;
+    QPointer<QWidget> m_eSignView;
+    bool m_isNewCreated = false;
+    bool m_closedByUserGestureFlag = false;
+    bool m_cloud = false;
+    CloudUploadHandler m_cloudUploadHanddler;
+    bool m_isUnlockFromKeychain = false;
+    bool m_saveAsing = false;
+    std::optional<MDFlags> m_mdFlags;
+    std::optional<QString> m_saveToURL;
+    std::optional<QByteArray> m_pdfData;
+    std::optional<QString> m_documentPassword;
+    std::vector<std::shared_ptr<HBBrowserWindowController>> m_windowControllers;
+    std::vector<orlo::ObserverToken> m_observers;
+};

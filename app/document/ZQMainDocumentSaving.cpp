@@ -1,0 +1,540 @@
+#include "document/ZQMainDocument.h"
+
+#include "document/TPDFDocument.h"
+#include "document/ZQMainViewController.h"
+#include "platform/DocumentController.h"
+#include "platform/SettingsStore.h"
+#include "platform/pdf/PDFContentReader.h"
+#include "shell/ZQAppStandIns.h"
+#include "tabs/HBBrowser.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+namespace {
+const QString kSKDocumentErrorDomain = QStringLiteral("SKDocumentErrorDomain");
+constexpr int64_t kWriteFailedCode = 512;
+
+orlo::DocumentError writeError(const QString& message)
+{
+    return {QStringLiteral("NSCocoaErrorDomain"), kWriteFailedCode, message};
+}
+
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, orlo::DocumentError* error)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    if (error)
+        *error = writeError(file.errorString());
+    return false;
+}
+
+// Text as RTF: the RTF control characters escaped, everything past ASCII as \uN with a "?"
+// for readers that do not know it, lines as paragraphs and form feeds as page breaks.
+QByteArray rtfOf(const QString& text)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\fswiss Helvetica;}}\\f0\\fs24 ";
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c == '\\' || c == '{' || c == '}') {
+            rtf += '\\';
+            rtf += char(c);
+        } else if (c == '\n') {
+            rtf += "\\par\n";
+        } else if (c == 0x0C) {
+            rtf += "\\page\n";
+        } else if (c == '\t') {
+            rtf += "\\tab ";
+        } else if (c < 0x20) {
+            continue;
+        } else if (c < 0x80) {
+            rtf += char(c);
+        } else {
+            rtf += "\\u" + QByteArray::number(int(int16_t(c))) + '?';
+        }
+    }
+    rtf += "}\n";
+    return rtf;
+}
+
+QString escapeXml(const QString& text)
+{
+    return text.toHtmlEscaped();
+}
+
+// The document information as an XML property list of strings and integers.
+QByteArray plistOf(const QVariantMap& info)
+{
+    QString xml = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<plist version=\"1.0\">\n<dict>\n");
+    for (auto it = info.cbegin(); it != info.cend(); ++it) {
+        xml += QStringLiteral("\t<key>%1</key>\n").arg(escapeXml(it.key()));
+        if (it.value().typeId() == QMetaType::Int || it.value().typeId() == QMetaType::LongLong
+            || it.value().typeId() == QMetaType::ULongLong)
+            xml += QStringLiteral("\t<integer>%1</integer>\n").arg(it.value().toLongLong());
+        else if (it.value().typeId() == QMetaType::QDateTime)
+            xml += QStringLiteral("\t<date>%1</date>\n").arg(it.value().toDateTime().toUTC().toString(Qt::ISODate));
+        else
+            xml += QStringLiteral("\t<string>%1</string>\n").arg(escapeXml(it.value().toString()));
+    }
+    xml += QStringLiteral("</dict>\n</plist>\n");
+    return xml.toUtf8();
+}
+
+// What the information window shows of a document: its attributes, the file's dates, the
+// version and the page count.
+QVariantMap infoForDocument(const TPDFDocument& pdf, const QString& filePath)
+{
+    QVariantMap info;
+    if (const auto attributes = pdf.documentAttributes())
+        for (auto it = attributes->cbegin(); it != attributes->cend(); ++it)
+            info.insert(it.key(), it.value());
+    const QFileInfo file(filePath);
+    if (file.exists()) {
+        info.insert(QStringLiteral("FileCreationDate"), file.birthTime());
+        info.insert(QStringLiteral("FileModificationDate"), file.lastModified());
+        info.insert(QStringLiteral("FileSize"), qlonglong(file.size()));
+    }
+    info.insert(QStringLiteral("Version"), QStringLiteral("%1.%2").arg(pdf.majorVersion()).arg(pdf.minorVersion()));
+    info.insert(QStringLiteral("PageCount"), qlonglong(pdf.pageCount()));
+    return info;
+}
+
+QString notesText(const QList<orlo::PDFContentReader::Note>& notes)
+{
+    QString text;
+    for (const orlo::PDFContentReader::Note& note : notes) {
+        text += QStringLiteral("* %1, page %2\n").arg(note.type).arg(note.pageIndex + 1);
+        if (!note.contents.isEmpty())
+            text += note.contents + QLatin1Char('\n');
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+std::function<void(const QString&)>& revealHandler()
+{
+    static std::function<void(const QString&)> handler;
+    return handler;
+}
+
+void reveal(const QString& path)
+{
+    if (QFileInfo::exists(path) && revealHandler())
+        revealHandler()(path);
+}
+}  // namespace
+
+void ZQMainDocument::setRevealFileHandler(std::function<void(const QString&)> handler)
+{
+    revealHandler() = std::move(handler);
+}
+
+QString ZQMainDocument::exportTypeForTag(std::optional<int> tag)
+{
+    switch (tag.value_or(0)) {
+    case 1:
+        return kPDFBundleType;
+    case 2:
+    case 6:
+        return kNotesType;
+    case 3:
+        return kTextType;
+    case 4:
+        return kRTFType;
+    case 5:
+        return kRTFDType;
+    default:
+        return kPDFType;
+    }
+}
+
+QString ZQMainDocument::extensionForType(const QString& type)
+{
+    if (type == kPDFBundleType)
+        return QStringLiteral("pdfd");
+    if (type == kNotesType || type == kTextType)
+        return QStringLiteral("txt");
+    if (type == kRTFType)
+        return QStringLiteral("rtf");
+    if (type == kRTFDType)
+        return QStringLiteral("rtfd");
+    return QStringLiteral("pdf");
+}
+
+QStringList ZQMainDocument::writableTypes(orlo::SaveOperation operation) const
+{
+    if (operation != orlo::SaveOperation::SaveTo)
+        return {kPDFType};
+    QStringList types{kPDFType, kPDFBundleType, kNotesType, kTextType, kRTFType, kRTFDType};
+    const QString last = orlo::SettingsStore::standard().value(kLastExportedTypeKey).toString();
+    if (types.contains(last)) {
+        types.removeAll(last);
+        types.prepend(last);
+    }
+    return types;
+}
+
+void ZQMainDocument::saveDocument()
+{
+    if (needSaveWatermark())
+        return;
+    orlo::Document::saveDocument();
+}
+
+void ZQMainDocument::saveDocumentAs()
+{
+    if (needSaveWatermark())
+        return;
+    // Set before the panel runs: a panel that answers at once would otherwise save first.
+    m_saveAsing = true;
+    orlo::Document::saveDocumentAs();
+}
+
+void ZQMainDocument::saveDocumentTo(std::optional<int> tag)
+{
+    const std::shared_ptr<TPDFDocument> document = pdf();
+    if (!document) {
+        prompts().beep();
+        return;
+    }
+    if (!document->allowsDocumentChanges()) {
+        orlo::AlertRequest alert;
+        alert.style = orlo::AlertRequest::Style::Critical;
+        alert.message = appLocalizedString(QStringLiteral("This is a secured document. Editing is not permitted."));
+        prompts().runAlert(this, alert, [](int) {});
+        return;
+    }
+    orlo::SettingsStore& store = orlo::SettingsStore::standard();
+    store.setValue(kLastExportedTypeKey, exportTypeForTag(tag));
+    store.synchronize();
+    orlo::Document::saveDocumentTo();
+}
+
+void ZQMainDocument::runModalSavePanelForSaveOperation(orlo::SaveOperation operation, SaveCompletion completion)
+{
+    if (needSaveWatermark() && !m_isNewCreated) {
+        if (completion)
+            completion(orlo::DocumentError{QStringLiteral("NSCocoaErrorDomain"), 3072, QString()});
+        return;
+    }
+    if (m_mdFlags) {
+        m_mdFlags->exportUsingPanel = operation == orlo::SaveOperation::SaveTo ? 1 : 0;
+        m_mdFlags->exportOption = 0;
+    }
+    orlo::Document::runModalSavePanelForSaveOperation(operation, std::move(completion));
+}
+
+bool ZQMainDocument::prepareSavePanel(orlo::SavePanelRequest& request)
+{
+    if (!orlo::Document::prepareSavePanel(request))
+        return false;
+    if (request.operation == orlo::SaveOperation::SaveTo && request.formatTitles.isEmpty())
+        request.formatTitles = {QStringLiteral("PDF"), QStringLiteral("PDF Bundle"), QStringLiteral("Notes as Text"),
+                                appLocalizedString(QStringLiteral("Text")), QStringLiteral("RTF"),
+                                QStringLiteral("RTFD")};
+    const bool hasPopUp = !request.formatTitles.isEmpty();
+    static const QStringList unwanted{QStringLiteral("Notes as Text"),
+                                      QStringLiteral("Notes as FDF"),
+                                      QStringLiteral("Notes as RTFD"),
+                                      appLocalizedString(QStringLiteral("Text")),
+                                      appLocalizedString(QStringLiteral("text")),
+                                      QStringLiteral("Paxilo Edition Notes"),
+                                      QStringLiteral("XDV"),
+                                      QStringLiteral("DVI"),
+                                      QStringLiteral("Images"),
+                                      QStringLiteral("Encapsulated PostScript")};
+    for (const QString& title : unwanted)
+        request.formatTitles.removeAll(title);
+    if (m_mdFlags && m_mdFlags->exportUsingPanel != 0 && hasPopUp) {
+        const qlonglong stored = orlo::SettingsStore::standard().value(kLastExportedOptionKey).toLongLong();
+        // A stored value outside the field's range counts as none.
+        const uint32_t option = stored > 0 && stored <= qlonglong(UINT32_MAX) ? uint32_t(stored) : 0;
+        m_mdFlags->exportOption = option != 0 ? option : 2;
+    }
+    return true;
+}
+
+void ZQMainDocument::changeExportOption(std::optional<int> selectedTag)
+{
+    if (m_mdFlags)
+        m_mdFlags->exportOption = uint32_t(std::max(0, selectedTag.value_or(0)));
+}
+
+void ZQMainDocument::saveToURL(const QString& path, const QString& type, orlo::SaveOperation operation,
+                               SaveCompletion completion)
+{
+    if (needSaveWatermark() && !m_isNewCreated) {
+        if (completion)
+            completion(orlo::DocumentError{QStringLiteral("NSCocoaErrorDomain"), 3072, QString()});
+        return;
+    }
+    m_saveToURL = path;
+    std::weak_ptr<ZQMainDocument> weak = self();
+    orlo::Document::saveToURL(path, type, operation,
+                              [weak, path, operation, completion](std::optional<orlo::DocumentError> error) {
+                                  if (const std::shared_ptr<ZQMainDocument> document = weak.lock()) {
+                                      document->afterSave(path, operation, error);
+                                      if (error)
+                                          error->presented = true;
+                                  }
+                                  // The caller hears the real outcome: a close waits on it.
+                                  if (completion)
+                                      completion(error);
+                              });
+}
+
+void ZQMainDocument::afterSave(const QString& path, orlo::SaveOperation operation,
+                               const std::optional<orlo::DocumentError>& error)
+{
+    if (error && error->code != 3072)
+        prompts().presentError(this, *error);
+    ZQEventManager& events = ZQEventManager::shared();
+    switch (operation) {
+    case orlo::SaveOperation::Save:
+        events.trackEventWithEventName(QStringLiteral("TopMenu"), QStringLiteral("FileTab"),
+                                       QStringLiteral("FileTab_Save"), 2);
+        break;
+    case orlo::SaveOperation::SaveAs:
+        reveal(path);
+        events.trackEventWithEventName(QStringLiteral("TopMenu"), QStringLiteral("FileTab"),
+                                       QStringLiteral("FileTab_Saveas"), 2);
+        break;
+    case orlo::SaveOperation::SaveTo:
+        if (m_mdFlags && m_mdFlags->exportUsingPanel == 1)
+            reveal(path);
+        break;
+    default:
+        break;
+    }
+    if (m_mdFlags) {
+        m_mdFlags->exportUsingPanel = 0;
+        m_mdFlags->exportOption = 0;
+    }
+    if (!error)
+        refreshTitle();
+}
+
+std::optional<QByteArray> ZQMainDocument::currentPDFBytes() const
+{
+    const std::shared_ptr<TPDFDocument> document = pdf();
+    if (!document)
+        return std::nullopt;
+    return document->dataRepresentation();
+}
+
+bool ZQMainDocument::writeToURL(const QString& path, const QString& type, orlo::SaveOperation operation,
+                                const QString&, orlo::DocumentError* error)
+{
+    if (type == kPDFBundleType)
+        return writeBundle(path, error);
+    if (isHome()) {
+        if (m_mainViewController)
+            m_mainViewController->savePdfFinishAlertView();
+        return true;
+    }
+
+    bool written = true;
+    if (m_mainViewController) {
+        m_mainViewController->savePdfAlertView();
+        if (pdf()) {
+            if (type == kTextType || type == kRTFType || type == kRTFDType || type == kNotesType)
+                written = writeExport(path, type, error);
+            else
+                written = writePDF(path, error);
+            // Pending options belong to the document's own file: an export or a failed save
+            // keeps them, and keeps the document edited.
+            if (written && (operation == orlo::SaveOperation::Save || operation == orlo::SaveOperation::SaveAs)) {
+                m_mainViewController->clearIsPDFDocumentEdited();
+                m_mainViewController->clearSecureOptions();
+                m_mainViewController->clearRemoveSecureFlag();
+            }
+        }
+    }
+
+    if (written) {
+        if (m_saveAsing) {
+            if (const std::shared_ptr<HBBrowser> b = browser())
+                if (const std::shared_ptr<HBTabContents> active = b->activeTabContents())
+                    active->setTitle(QFileInfo(path).fileName());
+            m_saveAsing = false;
+        }
+        if (operation == orlo::SaveOperation::SaveAs && m_isNewCreated)
+            m_isNewCreated = false;
+    }
+    if (m_mainViewController)
+        m_mainViewController->savePdfFinishAlertView();
+    if (written) {
+        ZQEventManager& events = ZQEventManager::shared();
+        events.trackEventWithEventName(QStringLiteral("File"), QStringLiteral("FileSave"),
+                                       QStringLiteral("FileSave_Success"), 1);
+        events.activeUserClick();
+        events.recordSaveDocumentCount();
+    }
+    return written;
+}
+
+bool ZQMainDocument::writePDF(const QString& path, orlo::DocumentError* error)
+{
+    const std::shared_ptr<TPDFDocument> document = pdf();
+    const bool subset = SettingsManager::embedFonts();
+    const ZQMainViewController& controller = *m_mainViewController;
+    bool written = false;
+    if (controller.model().isPDFDocumentEdited && controller.secureOptions() && !controller.secureOptions()->isEmpty()) {
+        document->setDocumentAttributes(controller.documentAttribute().value_or(QMap<QString, QString>()));
+        written = document->writeToURL(path, *controller.secureOptions(), subset);
+    } else if (controller.model().isPDFDocumentEdited && controller.removeSecureFlag()) {
+        written = document->writeDecryptToURL(path, subset);
+    } else {
+        written = document->writeToURL(path, subset);
+    }
+    if (!written && error)
+        *error = writeError(QStringLiteral("The document \"%1\" could not be saved.").arg(QFileInfo(path).fileName()));
+    return written;
+}
+
+bool ZQMainDocument::writeExport(const QString& path, const QString& type, orlo::DocumentError* error)
+{
+    const std::shared_ptr<TPDFDocument> document = pdf();
+    const std::optional<QByteArray> bytes = currentPDFBytes();
+    const std::unique_ptr<orlo::PDFContentReader> reader =
+        bytes ? orlo::PDFContentReader::open(*bytes, document->password().value_or(QString())) : nullptr;
+    if (!reader) {
+        if (error)
+            *error = writeError(QStringLiteral("The text of \"%1\" could not be read.").arg(displayName()));
+        return false;
+    }
+    if (type == kTextType)
+        return writeFileAtomically(path, reader->text().toUtf8(), error);
+    if (type == kNotesType)
+        return writeFileAtomically(path, notesText(reader->notes()).toUtf8(), error);
+    if (type == kRTFType)
+        return writeFileAtomically(path, rtfOf(reader->text()), error);
+    // RTFD is a folder holding the text as RTF.
+    if (!QDir().mkpath(path)) {
+        if (error)
+            *error = writeError(QStringLiteral("The folder \"%1\" could not be made.").arg(path));
+        return false;
+    }
+    return writeFileAtomically(QDir(path).filePath(QStringLiteral("TXT.rtf")), rtfOf(reader->text()), error);
+}
+
+bool ZQMainDocument::writeBundle(const QString& path, orlo::DocumentError* error)
+{
+    const QFileInfo target(path);
+    const QString name = target.fileName();
+    if (name.isEmpty() || target.absolutePath().isEmpty()) {
+        if (error)
+            *error = writeError(QStringLiteral("The bundle has no name."));
+        return false;
+    }
+    QString base = target.completeBaseName();
+    if (base.compare(kBundleDataFilename, Qt::CaseInsensitive) == 0)
+        base += QLatin1Char('1');
+
+    // Built beside the target and moved into place whole.
+    QTemporaryDir staging(target.absolutePath() + QStringLiteral("/.") + name + QStringLiteral("-XXXXXX"));
+    if (!staging.isValid()) {
+        if (error)
+            *error = writeError(staging.errorString());
+        return false;
+    }
+    const QDir dir(staging.path());
+    bool ok = true;
+    if (m_pdfData)
+        ok = writeFileAtomically(dir.filePath(base + QStringLiteral(".pdf")), *m_pdfData, error);
+    const std::shared_ptr<TPDFDocument> document = pdf();
+    if (ok && document) {
+        const std::optional<QByteArray> bytes = currentPDFBytes();
+        if (const auto reader = bytes ? orlo::PDFContentReader::open(*bytes, document->password().value_or(QString()))
+                                      : nullptr) {
+            const QString text = reader->text();
+            if (!text.isEmpty())
+                ok = writeFileAtomically(dir.filePath(kBundleDataFilename + QStringLiteral(".txt")), text.toUtf8(), error);
+        }
+    }
+    if (ok && document)
+        ok = writeFileAtomically(dir.filePath(kBundleDataFilename + QStringLiteral(".plist")),
+                                 plistOf(infoForDocument(*document, fileURL())), error);
+    if (!ok)
+        return false;
+
+    QString aside;
+    if (target.exists()) {
+        aside = staging.path() + QStringLiteral(".old");
+        if (!QFile::rename(path, aside)) {
+            if (error)
+                *error = writeError(QStringLiteral("\"%1\" could not be replaced.").arg(name));
+            return false;
+        }
+    }
+    if (!QFile::rename(staging.path(), path)) {
+        if (!aside.isEmpty())
+            QFile::rename(aside, path);
+        if (error)
+            *error = writeError(QStringLiteral("\"%1\" could not be written.").arg(name));
+        return false;
+    }
+    staging.setAutoRemove(false);
+    if (!aside.isEmpty()) {
+        // Only the old bundle moved aside a moment ago, under the staging folder's unique name.
+        if (QFileInfo(aside).isDir())
+            QDir(aside).removeRecursively();
+        else
+            QFile::remove(aside);
+    }
+    return true;
+}
+
+void ZQMainDocument::saveArchive(std::optional<int> tag)
+{
+    if (!tag || fileURL().isEmpty()) {
+        prompts().beep();
+        return;
+    }
+    if (!QFileInfo::exists(fileURL()) || isDocumentEdited()) {
+        orlo::AlertRequest alert;
+        alert.style = orlo::AlertRequest::Style::Critical;
+        alert.message = appLocalizedString(QStringLiteral("You must save this file first"));
+        alert.informativeText = appLocalizedString(
+            QStringLiteral("The document has unsaved changes, or has not previously been saved to disk."));
+        prompts().runAlert(this, alert, [](int) {});
+        return;
+    }
+    // No archive writer exists on this platform: disk images cannot be made here, and nothing
+    // is offered that would write an archive the user did not get.
+    prompts().beep();
+}
+
+bool ZQMainDocument::validateMenuItem(const orlo::MenuItemRef& item)
+{
+    const QString& action = item.action;
+    if (action == QLatin1String("saveDocument:")) {
+        if (isHome())
+            return false;
+        if (isDocumentEdited())
+            return true;
+        if (!m_mainViewController)
+            return false;
+        return orlo::Document::validateMenuItem(item);
+    }
+    if (action == QLatin1String("saveDocumentAs:"))
+        return !isHome();
+    if (action == QLatin1String("batchRemovPrivatySecurity:")) {
+        const std::shared_ptr<TPDFDocument> document = pdf();
+        return !isHome() && document && !document->allowsDocumentChanges();
+    }
+    if (action == QLatin1String("saveArchive:") || action == QLatin1String("saveDocumentTo:")
+        || action == QLatin1String("batchRemovePassWord:"))
+        return !isHome();
+    if (action == QLatin1String("addBookmark:"))
+        return item.tag == 3 || !isHome();
+    return orlo::Document::validateMenuItem(item);
+}

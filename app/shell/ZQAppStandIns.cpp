@@ -1,0 +1,67 @@
+#include "shell/ZQAppStandIns.h"
+
+#include "platform/SettingsStore.h"
+
+#include <QDir>
+
+namespace {
+const QString kRecentFoldersKey = QStringLiteral("ZQHistoryRecentFolders");
+constexpr int kRecentFolderLimit = 20;
+}  // namespace
+
+QString appLocalizedString(const QString& key, const QString&)
+{
+    return key;
+}
+
+bool SettingsManager::embedFonts()
+{
+    const orlo::SettingsStore& store = orlo::SettingsStore::standard();
+    const QVariant value = store.value(QStringLiteral("settingsEmbedFontsKey"));
+    return value.isValid() ? value.toBool() : true;
+}
+
+int SettingsManager::fileListCount()
+{
+    const QVariant value = orlo::SettingsStore::standard().value(QStringLiteral("settingsFileListCountKey"));
+    bool ok = false;
+    const int count = value.toInt(&ok);
+    return ok && count >= 0 ? count : 10;
+}
+
+ZQEventManager& ZQEventManager::shared()
+{
+    static ZQEventManager manager;
+    return manager;
+}
+
+void ZQEventManager::trackEventWithEventName(const QString& name, const QString& item, const QString& action, int type)
+{
+    if (name.isEmpty())
+        return;
+    m_events.append({name, item, action, type});
+}
+
+HistoryFolderManager& HistoryFolderManager::shared()
+{
+    static HistoryFolderManager manager;
+    return manager;
+}
+
+void HistoryFolderManager::addRecentFolder(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    const QString folder = QDir::cleanPath(path);
+    QStringList folders = recentFolders();
+    folders.removeAll(folder);
+    folders.prepend(folder);
+    while (folders.size() > kRecentFolderLimit)
+        folders.removeLast();
+    orlo::SettingsStore::standard().setValue(kRecentFoldersKey, folders);
+}
+
+QStringList HistoryFolderManager::recentFolders() const
+{
+    return orlo::SettingsStore::standard().value(kRecentFoldersKey).toStringList();
+}

@@ -1,0 +1,74 @@
+#include "shell/ZQBrowserWindowList.h"
+
+#include "tabs/HBBrowser.h"
+#include "tabs/HBBrowserWindowController.h"
+
+#include <QWidget>
+
+ZQBrowserWindowList& ZQBrowserWindowList::shared()
+{
+    static ZQBrowserWindowList list;
+    return list;
+}
+
+void ZQBrowserWindowList::add(const std::shared_ptr<HBBrowserWindowController>& controller)
+{
+    if (!controller)
+        return;
+    remove(controller.get());
+    m_controllers.append(controller);
+}
+
+void ZQBrowserWindowList::remove(const HBBrowserWindowController* controller)
+{
+    m_controllers.removeIf([controller](const std::weak_ptr<HBBrowserWindowController>& entry) {
+        const std::shared_ptr<HBBrowserWindowController> held = entry.lock();
+        return !held || held.get() == controller;
+    });
+}
+
+std::shared_ptr<HBBrowserWindowController> ZQBrowserWindowList::mainWindowController() const
+{
+    return m_main.lock();
+}
+
+QList<std::shared_ptr<HBBrowserWindowController>> ZQBrowserWindowList::windowControllers() const
+{
+    QList<std::shared_ptr<HBBrowserWindowController>> list;
+    for (const std::weak_ptr<HBBrowserWindowController>& entry : m_controllers)
+        if (const std::shared_ptr<HBBrowserWindowController> held = entry.lock())
+            list.append(held);
+    return list;
+}
+
+std::shared_ptr<HBBrowserWindowController> ZQBrowserWindowList::makeNewWindow()
+{
+    std::shared_ptr<HBBrowserWindowController> controller;
+    if (m_maker) {
+        controller = m_maker();
+    } else {
+        const std::shared_ptr<HBBrowser> browser = HBBrowser::browser();
+        controller = std::make_shared<HBBrowserWindowController>(browser);
+        browser->setWindowController(controller);
+    }
+    add(controller);
+    return controller;
+}
+
+bool ZQBrowserWindowList::isVisible(const HBBrowserWindowController& controller)
+{
+    const QWidget* window = controller.window();
+    return window && window->isVisible();
+}
+
+bool ZQBrowserWindowList::isMiniaturized(const HBBrowserWindowController& controller)
+{
+    const QWidget* window = controller.window();
+    return window && window->isMinimized();
+}
+
+void ZQBrowserWindowList::clear()
+{
+    m_controllers.clear();
+    m_main.reset();
+}

@@ -1,0 +1,118 @@
+#include "shell/ZQWidgetDocumentPrompts.h"
+
+#include "document/ZQMainDocument.h"
+#include "shell/ZQAppStandIns.h"
+#include "tabs/HBBrowser.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+QMessageBox* makeBox(QWidget* parent, QMessageBox::Icon icon, const QString& message, const QString& informative)
+{
+    auto* box = new QMessageBox(icon, QString(), message, QMessageBox::NoButton, parent);
+    box->setInformativeText(informative);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    return box;
+}
+
+QString filterForType(const QString& type)
+{
+    const QString extension = ZQMainDocument::extensionForType(type);
+    return QStringLiteral("%1 (*.%2)").arg(extension.toUpper(), extension);
+}
+}  // namespace
+
+QWidget* ZQWidgetDocumentPrompts::windowFor(const orlo::Document* document)
+{
+    if (const auto* main = dynamic_cast<const ZQMainDocument*>(document))
+        if (const std::shared_ptr<HBBrowser> browser = main->browser())
+            if (QWidget* window = browser->window())
+                return window;
+    return QApplication::activeWindow();
+}
+
+void ZQWidgetDocumentPrompts::askToSave(const orlo::Document& document, std::function<void(orlo::SaveChoice)> answer)
+{
+    QMessageBox* box = makeBox(
+        windowFor(&document), QMessageBox::Warning,
+        appLocalizedString(QStringLiteral("Do you want to save the changes made to the document “%1”?"))
+            .arg(document.displayName()),
+        appLocalizedString(QStringLiteral("Your changes will be lost if you don’t save them.")));
+    box->setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    box->setDefaultButton(QMessageBox::Save);
+    QObject::connect(box, &QMessageBox::finished, box, [box, answer](int) {
+        const QMessageBox::StandardButton button = box->standardButton(box->clickedButton());
+        answer(button == QMessageBox::Save      ? orlo::SaveChoice::Save
+               : button == QMessageBox::Discard ? orlo::SaveChoice::DontSave
+                                                : orlo::SaveChoice::Cancel);
+    });
+    box->open();
+}
+
+void ZQWidgetDocumentPrompts::runSavePanel(const orlo::Document& document, const orlo::SavePanelRequest& request,
+                                           std::function<void(std::optional<orlo::SavePanelResult>)> answer)
+{
+    auto* panel = new QFileDialog(windowFor(&document));
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    panel->setAcceptMode(QFileDialog::AcceptSave);
+    panel->setWindowModality(panel->parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
+    if (!request.directory.isEmpty())
+        panel->setDirectory(request.directory);
+    QStringList filters;
+    for (const QString& type : request.fileTypes)
+        filters.append(filterForType(type));
+    panel->setNameFilters(filters);
+    panel->selectFile(request.nameFieldValue);
+    const QStringList types = request.fileTypes;
+    // One answer whatever ends the panel.
+    auto answered = std::make_shared<bool>(false);
+    QObject::connect(panel, &QFileDialog::fileSelected, panel, [panel, types, answer, answered](const QString& path) {
+        *answered = true;
+        const qsizetype index = panel->nameFilters().indexOf(panel->selectedNameFilter());
+        answer(orlo::SavePanelResult{path, index >= 0 && index < types.size() ? types[index] : QString()});
+    });
+    QObject::connect(panel, &QFileDialog::finished, panel, [answer, answered](int) {
+        if (!*answered) {
+            *answered = true;
+            answer(std::nullopt);
+        }
+    });
+    panel->open();
+}
+
+void ZQWidgetDocumentPrompts::runAlert(const orlo::Document* document, const orlo::AlertRequest& alert,
+                                       std::function<void(int)> answer)
+{
+    const QMessageBox::Icon icon = alert.style == orlo::AlertRequest::Style::Critical      ? QMessageBox::Critical
+                                   : alert.style == orlo::AlertRequest::Style::Informational ? QMessageBox::Information
+                                                                                             : QMessageBox::Warning;
+    QMessageBox* box = makeBox(windowFor(document), icon, alert.message, alert.informativeText);
+    QList<QAbstractButton*> buttons;
+    const QStringList titles = alert.buttons.isEmpty() ? QStringList{appLocalizedString(QStringLiteral("OK"))} : alert.buttons;
+    for (const QString& title : titles)
+        buttons.append(box->addButton(title, QMessageBox::AcceptRole));
+    QObject::connect(box, &QMessageBox::finished, box, [box, buttons, answer](int) {
+        const qsizetype index = buttons.indexOf(box->clickedButton());
+        answer(index >= 0 ? int(index) : 0);
+    });
+    box->open();
+}
+
+void ZQWidgetDocumentPrompts::presentError(const orlo::Document* document, const orlo::DocumentError& error)
+{
+    QMessageBox* box = makeBox(windowFor(document), QMessageBox::Critical,
+                               error.message.isEmpty() ? appLocalizedString(QStringLiteral("The operation failed."))
+                                                       : error.message,
+                               QString());
+    box->addButton(appLocalizedString(QStringLiteral("OK")), QMessageBox::AcceptRole);
+    box->open();
+}
+
+void ZQWidgetDocumentPrompts::beep()
+{
+    QApplication::beep();
+}

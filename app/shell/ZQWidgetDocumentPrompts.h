@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/DocumentPrompts.h"
+
+class QWidget;
+
+// The document layer's questions as window-modal sheets of the document's window (application
+// modal when it has none). Every dialog is opened, never run: the answer arrives through the
+// continuation when the user chooses, and the caller goes on at once.
+class ZQWidgetDocumentPrompts : public orlo::DocumentPrompts {
+public:
+    void askToSave(const orlo::Document& document, std::function<void(orlo::SaveChoice)> answer) override;
+    void runSavePanel(const orlo::Document& document, const orlo::SavePanelRequest& request,
+                      std::function<void(std::optional<orlo::SavePanelResult>)> answer) override;
+    void runAlert(const orlo::Document* document, const orlo::AlertRequest& alert,
+                  std::function<void(int)> answer) override;
+    void presentError(const orlo::Document* document, const orlo::DocumentError& error) override;
+    void beep() override;
+
+    // The window a document's sheets belong to.
+    static QWidget* windowFor(const orlo::Document* document);
+};

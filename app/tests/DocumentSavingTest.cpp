@@ -1,0 +1,353 @@
+#include "DocumentTestSupport.h"
+
+#include "page/TPDFPage.h"
+#include "platform/SettingsStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPrinter>
+
+using namespace doctest;
+
+namespace {
+
+// A one-page PDF with the text "Hello notes" and one text annotation whose note is "Check this",
+// laid out by hand with a correct cross-reference table.
+std::string pdfWithNote()
+{
+    const std::string content = "BT /F1 24 Tf 72 700 Td (Hello notes) Tj ET";
+    const std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R"
+        " /Resources << /Font << /F1 5 0 R >> >> /Annots [6 0 R] >>",
+        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+        "<< /Type /Annot /Subtype /Text /Rect [100 600 120 620] /Contents (Check this) >>",
+    };
+    std::string pdf = "%PDF-1.7\n";
+    std::vector<size_t> offsets;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (size_t offset : offsets) {
+        char line[21];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        pdf += line;
+    }
+    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+class DocumentSavingTest : public DocumentShellTest {
+protected:
+    void SetUp() override
+    {
+        DocumentShellTest::SetUp();
+        orlo::SettingsStore::standard().remove(ZQMainDocument::kLastExportedTypeKey);
+        orlo::SettingsStore::standard().remove(ZQMainDocument::kLastExportedOptionKey);
+    }
+    std::shared_ptr<TPDFDocument> pdfOf(const std::shared_ptr<ZQMainDocument>& document)
+    {
+        return document->mainViewControllerObject()->document();
+    }
+    // An edit the kit keeps in memory: the first page turned a quarter.
+    void edit(const std::shared_ptr<ZQMainDocument>& document)
+    {
+        pdfOf(document)->pageAtIndex(0)->setRotation(90);
+        document->mainViewControllerObject()->model().isPDFDocumentEdited = true;
+        document->updateChangeCount(orlo::Document::ChangeDone);
+    }
+    int pageCountOf(const QString& file)
+    {
+        const orlo::test::ToolResult result = orlo::test::runTool({"qpdf", "--show-npages", file.toStdString()});
+        return result.exitCode == 0 ? std::stoi(result.output) : -1;
+    }
+};
+
+TEST_F(DocumentSavingTest, SaveWritesACheckedPdfAndClearsTheEditedState)
+{
+    const auto document = open(makePdf("doc.pdf", 2));
+    ASSERT_TRUE(document);
+    edit(document);
+    document->saveDocument();
+    EXPECT_TRUE(prompts->errors.isEmpty());
+    EXPECT_FALSE(document->isDocumentEdited());
+    EXPECT_FALSE(document->mainViewControllerObject()->model().isPDFDocumentEdited);
+    EXPECT_TRUE(orlo::test::qpdfCheck(document->fileURL().toStdString()));
+    const auto reread = TPDFDocument::createWithURL(document->fileURL());
+    EXPECT_EQ(reread->pageAtIndex(0)->rotation(), 90);
+    EXPECT_TRUE(eventActions().contains("FileSave_Success"));
+    EXPECT_TRUE(eventActions().contains("FileTab_Save"));
+    EXPECT_TRUE(revealed.isEmpty()) << "a plain save shows nothing";
+}
+
+TEST_F(DocumentSavingTest, AFailedSaveIsReportedAndLosesNothing)
+{
+    const QString file = makePdf("keep.pdf");
+    const QByteArray original = readAll(file);
+    const auto document = open(file);
+    ASSERT_TRUE(document);
+    edit(document);
+    QVariantMap pending{{TPDFDocumentUserPasswordOption, "pw"}};
+    document->mainViewControllerObject()->setSecureOptions(pending);
+    document->setIsNewCreated(true);
+
+    prompts->panels.push_back(orlo::SavePanelResult{path("missing/folder/out.pdf"), ZQMainDocument::kPDFType});
+    document->saveDocumentAs();
+    ASSERT_EQ(prompts->errors.size(), 1) << "the user is told";
+    EXPECT_TRUE(document->isDocumentEdited());
+    EXPECT_TRUE(document->mainViewControllerObject()->model().isPDFDocumentEdited);
+    EXPECT_EQ(document->mainViewControllerObject()->secureOptions(), std::optional<QVariantMap>(pending));
+    EXPECT_EQ(document->fileURL(), QFileInfo(file).absoluteFilePath());
+    EXPECT_TRUE(document->isNewCreated());
+    EXPECT_FALSE(eventActions().contains("FileSave_Success"));
+    EXPECT_EQ(readAll(file), original);
+
+    // Closing with a failed save keeps the document open.
+    prompts->choices.push_back(orlo::SaveChoice::Save);
+    prompts->panels.clear();
+    QDir().mkpath(path("blocked"));
+    document->setFileURL(path("blocked"));  // a folder where the file should be: no write replaces it
+    std::optional<bool> closes;
+    document->canCloseDocument([&](bool shouldClose) { closes = shouldClose; });
+    EXPECT_EQ(closes, std::optional<bool>(false));
+    EXPECT_TRUE(document->isDocumentEdited());
+    EXPECT_EQ(prompts->errors.size(), 2) << "presented once";
+}
+
+TEST_F(DocumentSavingTest, SaveAsRenamesTheTabRevealsTheFileAndEndsNewCreated)
+{
+    const auto document = open(makePdf("draft.pdf"));
+    ASSERT_TRUE(document);
+    document->setIsNewCreated(true);
+    edit(document);
+
+    // A cancelled Save As keeps the rename waiting for the next successful write.
+    document->saveDocumentAs();
+    EXPECT_TRUE(document->isSaveAsing());
+    const QString target = path("final.pdf");
+    prompts->panels.push_back(orlo::SavePanelResult{target, ZQMainDocument::kPDFType});
+    document->saveDocumentAs();
+    EXPECT_FALSE(document->isSaveAsing());
+    EXPECT_EQ(document->title(), "final.pdf");
+    EXPECT_EQ(document->fileURL(), target);
+    EXPECT_FALSE(document->isNewCreated());
+    EXPECT_FALSE(document->isDocumentEdited());
+    EXPECT_EQ(revealed, QStringList{target});
+    EXPECT_EQ(document->lastSaveToURL(), std::optional<QString>(target));
+    EXPECT_TRUE(eventActions().contains("FileTab_Saveas"));
+    EXPECT_TRUE(orlo::test::qpdfCheck(target.toStdString()));
+}
+
+TEST_F(DocumentSavingTest, EachExportWritesItsOwnFormatAndKeepsTheDocumentEdited)
+{
+    fixtures.writeFile("noted.pdf", pdfWithNote());
+    const auto document = open(path("noted.pdf"));
+    ASSERT_TRUE(document);
+    document->updateChangeCount(orlo::Document::ChangeDone);
+
+    struct Case {
+        std::optional<int> tag;
+        const char* name;
+        std::function<void(const QString&)> check;
+    };
+    const Case cases[] = {
+        {3, "out.txt", [](const QString& file) { EXPECT_TRUE(readAll(file).contains("Hello notes")); }},
+        {4, "out.rtf",
+         [](const QString& file) {
+             const QByteArray rtf = readAll(file);
+             EXPECT_TRUE(rtf.startsWith("{\\rtf1"));
+             EXPECT_TRUE(rtf.contains("Hello notes"));
+             EXPECT_TRUE(rtf.trimmed().endsWith('}'));
+         }},
+        {5, "out.rtfd", [](const QString& file) { EXPECT_TRUE(readAll(file + "/TXT.rtf").contains("Hello notes")); }},
+        {2, "notes.txt",
+         [](const QString& file) {
+             const QByteArray notes = readAll(file);
+             EXPECT_TRUE(notes.contains("Check this"));
+             EXPECT_TRUE(notes.contains("Text, page 1"));
+         }},
+        {std::nullopt, "copy.pdf",
+         [](const QString& file) {
+             EXPECT_TRUE(readAll(file).startsWith("%PDF"));
+             EXPECT_TRUE(orlo::test::qpdfCheck(file.toStdString()));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString target = path(c.name);
+        std::optional<MDFlags> duringPanel;
+        prompts->onPanel = [&](const orlo::SavePanelRequest&) { duringPanel = document->mdFlags(); };
+        prompts->panels.push_back(orlo::SavePanelResult{target, ZQMainDocument::exportTypeForTag(c.tag)});
+        document->saveDocumentTo(c.tag);
+        ASSERT_TRUE(QFileInfo::exists(target));
+        c.check(target);
+        ASSERT_TRUE(duringPanel.has_value());
+        EXPECT_EQ(duringPanel->exportUsingPanel, 1u);
+        EXPECT_EQ(duringPanel->exportOption, 2u) << "no stored option";
+        EXPECT_EQ(document->mdFlags()->exportUsingPanel, 0u);
+        EXPECT_EQ(revealed.value(revealed.size() - 1), target) << "an export shows the written file";
+        EXPECT_EQ(orlo::SettingsStore::standard().value(ZQMainDocument::kLastExportedTypeKey).toString(),
+                  ZQMainDocument::exportTypeForTag(c.tag));
+        EXPECT_TRUE(document->isDocumentEdited()) << "an export is no save of the document";
+        EXPECT_EQ(document->fileURL(), QFileInfo(path("noted.pdf")).absoluteFilePath());
+    }
+    EXPECT_TRUE(prompts->errors.isEmpty());
+}
+
+TEST_F(DocumentSavingTest, TheSavePanelOffersNoUnwantedFormats)
+{
+    const auto document = open(makePdf("p.pdf"));
+    orlo::SavePanelRequest seen;
+    prompts->onPanel = [&](const orlo::SavePanelRequest& request) { seen = request; };
+    document->saveDocumentTo(4);
+    EXPECT_FALSE(seen.formatTitles.contains("Notes as Text"));
+    EXPECT_FALSE(seen.formatTitles.contains("Text"));
+    EXPECT_TRUE(seen.formatTitles.contains("PDF"));
+    EXPECT_EQ(seen.fileTypes.value(0), ZQMainDocument::kRTFType) << "the chosen export comes first";
+}
+
+TEST_F(DocumentSavingTest, BundlesHoldThePdfTheTextAndTheInformation)
+{
+    const QString file = makePdf("source.pdf");
+    const auto document = open(file);
+    ASSERT_TRUE(document);
+    struct Case {
+        const char* bundle;
+        const char* pdfMember;
+    };
+    for (const Case& c : {Case{"Report.pdfd", "Report.pdf"}, Case{"Data.pdfd", "Data1.pdf"}, Case{"data.pdfd", "data1.pdf"}}) {
+        SCOPED_TRACE(c.bundle);
+        const QString target = path(c.bundle);
+        prompts->panels.push_back(orlo::SavePanelResult{target, ZQMainDocument::kPDFBundleType});
+        document->saveDocumentTo(1);
+        EXPECT_EQ(readAll(target + "/" + c.pdfMember), readAll(file));
+        EXPECT_TRUE(readAll(target + "/data.txt").contains("Page 1"));
+        const QByteArray plist = readAll(target + "/data.plist");
+        EXPECT_TRUE(plist.contains("<key>PageCount</key>"));
+        EXPECT_TRUE(plist.startsWith("<?xml"));
+    }
+    // Writing a bundle again replaces the old one whole.
+    prompts->panels.push_back(orlo::SavePanelResult{path("Report.pdfd"), ZQMainDocument::kPDFBundleType});
+    fixtures.writeFile("Report.pdfd/stale.txt", "old");
+    document->saveDocumentTo(1);
+    EXPECT_FALSE(QFileInfo::exists(path("Report.pdfd/stale.txt")));
+    EXPECT_TRUE(QFileInfo::exists(path("Report.pdfd/Report.pdf")));
+    EXPECT_EQ(QDir(fixtures.path().c_str()).entryList(QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot).filter(".Report").size(), 0)
+        << "no staging folder is left";
+}
+
+TEST_F(DocumentSavingTest, SecuredDocumentsAndTabsWithoutPdfAreNotExported)
+{
+    const QString secured = QString::fromStdString(
+        fixtures.encrypt(fixtures.makePdf("s.pdf"), "secured.pdf", "", "owner", 256, {"--modify=none"}).string());
+    const auto document = open(secured);
+    ASSERT_TRUE(document);
+    ASSERT_FALSE(pdfOf(document)->allowsDocumentChanges());
+    document->saveDocumentTo(3);
+    ASSERT_EQ(prompts->alerts.size(), 1);
+    EXPECT_EQ(prompts->alerts[0].message, "This is a secured document. Editing is not permitted.");
+
+    const auto home = ZQMainDocument::createWithBaseTabContents(nullptr);
+    home->saveDocumentTo(3);
+    EXPECT_EQ(prompts->beeps, 1);
+}
+
+TEST_F(DocumentSavingTest, MenuValidation)
+{
+    const auto home = ZQMainDocument::createWithBaseTabContents(nullptr);
+    const auto file = open(makePdf("m.pdf"));
+    struct Case {
+        const char* action;
+        int tag;
+        bool home;
+        bool file;
+    };
+    const Case cases[] = {
+        {"saveDocument:", 0, false, false}, {"saveDocumentAs:", 0, false, true}, {"saveDocumentTo:", 0, false, true},
+        {"saveArchive:", 0, false, true},   {"addBookmark:", 3, true, true},     {"addBookmark:", 0, false, true},
+        {"batchRemovPrivatySecurity:", 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        EXPECT_EQ(home->validateMenuItem({c.action, c.tag}), c.home);
+        EXPECT_EQ(file->validateMenuItem({c.action, c.tag}), c.file);
+    }
+    file->updateChangeCount(orlo::Document::ChangeDone);
+    EXPECT_TRUE(file->validateMenuItem({"saveDocument:", 0}));
+}
+
+TEST_F(DocumentSavingTest, PrintingPrintsTheDocumentInMemory)
+{
+    const QString file = makePdf("print.pdf", 3);
+    const auto document = open(file);
+    ASSERT_TRUE(document);
+    edit(document);
+    // The file on disk is gone: what prints is the document as it is in memory.
+    ASSERT_TRUE(QFile::remove(file));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString out = path("printed.pdf");
+    printer.setOutputFileName(out);
+    printer.setResolution(72);
+    orlo::DocumentError error;
+    ASSERT_TRUE(document->printDocument(printer, &error)) << error.message.toStdString();
+    EXPECT_TRUE(orlo::test::qpdfCheck(out.toStdString()));
+    EXPECT_EQ(pageCountOf(out), 3);
+}
+
+TEST_F(DocumentSavingTest, PrintingRespectsThePrintPermission)
+{
+    const QString noPrint = QString::fromStdString(
+        fixtures.encrypt(fixtures.makePdf("np.pdf"), "noprint.pdf", "", "owner", 256, {"--print=none"}).string());
+    const auto document = open(noPrint);
+    ASSERT_TRUE(document);
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path("refused.pdf"));
+    orlo::DocumentError error;
+    EXPECT_FALSE(document->printDocument(printer, &error));
+    EXPECT_EQ(error.domain, "SKDocumentErrorDomain");
+    EXPECT_EQ(error.code, 4);
+    EXPECT_FALSE(QFileInfo::exists(path("refused.pdf")));
+
+    const auto home = ZQMainDocument::createWithBaseTabContents(nullptr);
+    EXPECT_FALSE(home->printDocument(printer, &error)) << "a home tab prints nothing";
+}
+
+TEST_F(DocumentSavingTest, DamageTest)
+{
+    const QString good = makePdf("good.pdf");
+    const QString locked =
+        QString::fromStdString(fixtures.encrypt(fixtures.makePdf("l.pdf"), "locked.pdf", "pw", "owner", 128).string());
+    fixtures.writeFile("bad.pdf", "%PDF-1.4 nothing here");
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(path("pic.PNG"), "PNG"));
+    ASSERT_TRUE(image.save(path("photo.jpg"), "JPEG"));
+    fixtures.writeFile("broken.png", "not an image");
+    fixtures.writeFile("anything.webp", "not tested");
+    struct Case {
+        QString file;
+        bool damaged;
+    };
+    const Case cases[] = {
+        {good, false},          {locked, false},           {path("bad.pdf"), true},
+        {path("pic.PNG"), false}, {path("photo.jpg"), false}, {path("broken.png"), true},
+        {path("anything.webp"), false}, {path("missing.webp"), true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ZQMainDocument::isDamageWithUrl(c.file), c.damaged) << c.file.toStdString();
+
+    EXPECT_TRUE(ZQMainDocument::isDamageWithUrl(path("bad.pdf"), true));
+    EXPECT_EQ(prompts->alerts.size(), 1);
+    const QDir scratch(ZQDataManager::tempFolderURL(false).toLocalFile());
+    EXPECT_TRUE(scratch.entryList({"*.png"}, QDir::Files).isEmpty()) << "no scratch file is left";
+}
+
+}  // namespace

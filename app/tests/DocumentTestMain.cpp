@@ -1,0 +1,35 @@
+#include "shell/ZQDocumentController.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+// A private home for the app's folders and settings, and no keyring but a private one: unless
+// the private-keyring runner started this program, the session bus is hidden from it, so no test
+// ever reads or writes the user's own keyring.
+int main(int argc, char** argv)
+{
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    const QString root = home.path();
+    QDir().mkpath(root + "/data");
+    QDir().mkpath(root + "/runtime");
+    QFile::setPermissions(root + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_DATA_HOME", QFile::encodeName(root + "/data"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + "/config"));
+    qputenv("ORLO_SETTINGS_FILE", QFile::encodeName(root + "/settings.conf"));
+    if (!qEnvironmentVariableIsSet("ORLO_TEST_PRIVATE_KEYRING")) {
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root + "/runtime"));
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ZQDocumentController::install();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

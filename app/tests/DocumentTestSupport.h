@@ -1,0 +1,165 @@
+#pragma once
+
+#include "document/TPDFDocument.h"
+#include "document/ZQMainDocument.h"
+#include "document/ZQMainViewController.h"
+#include "platform/Document.h"
+#include "platform/DocumentController.h"
+#include "shell/ZQAppStandIns.h"
+#include "shell/ZQBrowserWindowList.h"
+#include "shell/ZQDataManager.h"
+#include "shell/ZQDocumentController.h"
+#include "support/FixtureFolder.h"
+#include "tabs/HBBrowser.h"
+#include "tabs/HBBrowserWindowController.h"
+#include "tabs/HBTabStripModel.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+
+namespace doctest {
+
+// Answers every prompt from a script and records what was shown.
+class ScriptedPrompts : public orlo::DocumentPrompts {
+public:
+    std::deque<orlo::SaveChoice> choices;
+    std::deque<std::optional<orlo::SavePanelResult>> panels;
+    // Runs while a save panel is up, before it is answered.
+    std::function<void(const orlo::SavePanelRequest&)> onPanel;
+    QList<orlo::AlertRequest> alerts;
+    QList<orlo::DocumentError> errors;
+    int beeps = 0;
+
+    void askToSave(const orlo::Document&, std::function<void(orlo::SaveChoice)> answer) override
+    {
+        orlo::SaveChoice choice = orlo::SaveChoice::Cancel;
+        if (!choices.empty()) {
+            choice = choices.front();
+            choices.pop_front();
+        }
+        answer(choice);
+    }
+    void runSavePanel(const orlo::Document&, const orlo::SavePanelRequest& request,
+                      std::function<void(std::optional<orlo::SavePanelResult>)> answer) override
+    {
+        if (onPanel)
+            onPanel(request);
+        std::optional<orlo::SavePanelResult> result;
+        if (!panels.empty()) {
+            result = panels.front();
+            panels.pop_front();
+        }
+        answer(result);
+    }
+    void runAlert(const orlo::Document*, const orlo::AlertRequest& alert, std::function<void(int)> answer) override
+    {
+        alerts.append(alert);
+        answer(0);
+    }
+    void presentError(const orlo::Document*, const orlo::DocumentError& error) override { errors.append(error); }
+    void beep() override { ++beeps; }
+};
+
+// A browser window with a real (offscreen) widget, so visibility can be set.
+class TestWindowController : public HBBrowserWindowController {
+public:
+    explicit TestWindowController(const std::shared_ptr<HBBrowser>& browser) : HBBrowserWindowController(browser) {}
+    QWidget* window() const override { return m_window.get(); }
+    void showWindow() override { m_window->show(); }
+    void close() override
+    {
+        m_window->hide();
+        HBBrowserWindowController::close();
+    }
+
+    static std::shared_ptr<TestWindowController> make(bool visible)
+    {
+        const std::shared_ptr<HBBrowser> browser = HBBrowser::browser();
+        auto controller = std::make_shared<TestWindowController>(browser);
+        browser->setWindowController(controller);
+        if (visible)
+            controller->showWindow();
+        return controller;
+    }
+
+private:
+    std::unique_ptr<QWidget> m_window = std::make_unique<QWidget>();
+};
+
+// Every test starts with no open document, no window, no recorded event, scripted prompts and
+// its own fixture folder.
+class DocumentShellTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(ZQDocumentController::shared(), nullptr);
+        prompts = std::make_shared<ScriptedPrompts>();
+        controller().setPrompts(prompts);
+        ZQBrowserWindowList::shared().clear();
+        ZQBrowserWindowList::shared().setNewWindowMaker([this] {
+            auto made = TestWindowController::make(false);
+            windows.push_back(made);
+            return made;
+        });
+        ZQEventManager::shared().clearEvents();
+        ZQMainDocument::setRevealFileHandler([this](const QString& path) { revealed.append(path); });
+    }
+    void TearDown() override
+    {
+        for (const auto& document : controller().documents())
+            controller().removeDocument(document.get());
+        for (const auto& window : windows)
+            window->close();
+        windows.clear();
+        ZQBrowserWindowList::shared().clear();
+        ZQBrowserWindowList::shared().setNewWindowMaker({});
+        ZQMainDocument::setRevealFileHandler({});
+        controller().setPrompts(nullptr);
+    }
+
+    static ZQDocumentController& controller() { return *ZQDocumentController::shared(); }
+
+    QString path(const std::string& name) const { return QString::fromStdString(fixtures.file(name).string()); }
+    QString makePdf(const std::string& name, int pages = 1) const
+    {
+        return QString::fromStdString(fixtures.makePdf(name, pages).string());
+    }
+
+    // Opens through the checked path and answers the document it reported.
+    std::shared_ptr<ZQMainDocument> open(const QString& file)
+    {
+        std::shared_ptr<orlo::Document> opened;
+        controller().openDocumentChecked(file, true, true,
+                                         [&](std::shared_ptr<orlo::Document> d, bool, std::optional<orlo::DocumentError>) {
+                                             opened = d;
+                                         });
+        return std::dynamic_pointer_cast<ZQMainDocument>(opened);
+    }
+
+    QStringList eventActions() const
+    {
+        QStringList actions;
+        for (const ZQEventManager::Event& event : ZQEventManager::shared().events())
+            actions.append(event.action);
+        return actions;
+    }
+
+    static QByteArray readAll(const QString& file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    orlo::test::FixtureFolder fixtures;
+    std::shared_ptr<ScriptedPrompts> prompts;
+    std::vector<std::shared_ptr<TestWindowController>> windows;
+    QStringList revealed;
+};
+
+}  // namespace doctest

@@ -1,0 +1,138 @@
+#include "core/appearance/VTQPDFAPImageFX.h"
+
+#include "core/document/VTQEngineContext.h"
+
+#include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+VTQPDFAPImageFX::VTQPDFAPImageFX(pdf_document* document) : m_document(document) {}
+
+VTQPDFAPImageFX::~VTQPDFAPImageFX()
+{
+    replace(nullptr);
+}
+
+void VTQPDFAPImageFX::replace(fz_image* image)
+{
+    fz_context* ctx = vtq::ctx();
+    if (ctx) {
+        fz_drop_image(ctx, m_image);
+        pdf_drop_obj(ctx, m_stream);
+    }
+    m_image = image;
+    m_stream = nullptr;
+}
+
+void VTQPDFAPImageFX::SetImage(FPDF_BITMAP bitmap)
+{
+    fz_context* ctx = vtq::ctx();
+    m_valid = bitmap != nullptr;
+    replace(nullptr);
+    if (!ctx || !bitmap || !bitmap->buffer || bitmap->width <= 0 || bitmap->height <= 0)
+        return;
+    const int bytes = bitmap->format == VTQPDFBitmap_Rgb ? 3 : (bitmap->format & 0xFF) == 8 ? 1 : 4;
+    if (bitmap->format == VTQPDFBitmap_1bpp || bitmap->format == VTQPDFBitmap_1bppMask)
+        return;
+    fz_pixmap* volatile pix = nullptr;
+    fz_image* volatile image = nullptr;
+    fz_try(ctx) {
+        fz_colorspace* cs = bytes == 1 ? fz_device_gray(ctx) : fz_device_rgb(ctx);
+        pix = fz_new_pixmap(ctx, cs, bitmap->width, bitmap->height, nullptr, 0);
+        unsigned char* out = fz_pixmap_samples(ctx, pix);
+        int n = fz_pixmap_components(ctx, pix);
+        for (int y = 0; y < bitmap->height; ++y) {
+            const uint8_t* row = bitmap->buffer + (size_t)y * bitmap->stride;
+            for (int x = 0; x < bitmap->width; ++x) {
+                unsigned char* o = out + ((size_t)y * bitmap->width + x) * n;
+                if (bytes == 1) {
+                    o[0] = row[x];
+                } else {
+                    // The engine's bitmaps hold B, G, R in memory.
+                    const uint8_t* p = row + (size_t)x * bytes;
+                    o[0] = p[2];
+                    o[1] = p[1];
+                    o[2] = p[0];
+                }
+            }
+        }
+        image = fz_new_image_from_pixmap(ctx, pix, nullptr);
+    }
+    fz_always(ctx) {
+        fz_drop_pixmap(ctx, pix);
+    }
+    fz_catch(ctx) {
+        image = nullptr;
+    }
+    replace(image);
+}
+
+void VTQPDFAPImageFX::SetJpegData(const unsigned char* data, size_t length)
+{
+    fz_context* ctx = vtq::ctx();
+    m_valid = data != nullptr;
+    replace(nullptr);
+    // Only JPEG data is taken, as the callers promise.
+    if (!ctx || !data || length < 3 || data[0] != 0xFF || data[1] != 0xD8)
+        return;
+    fz_buffer* volatile buffer = nullptr;
+    fz_image* volatile image = nullptr;
+    fz_try(ctx) {
+        buffer = fz_new_buffer_from_copied_data(ctx, data, length);
+        image = fz_new_image_from_buffer(ctx, buffer);
+    }
+    fz_always(ctx) {
+        fz_drop_buffer(ctx, buffer);
+    }
+    fz_catch(ctx) {
+        image = nullptr;
+    }
+    replace(image);
+}
+
+void VTQPDFAPImageFX::SetJpegImage(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        m_valid = false;
+        replace(nullptr);
+        return;
+    }
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    SetJpegData(bytes.data(), bytes.size());
+    m_valid = true;  // a file was given, whether or not it held a JPEG image
+}
+
+void VTQPDFAPImageFX::SetJpegImageInline(const std::string& path)
+{
+    SetJpegImage(path);
+}
+
+int VTQPDFAPImageFX::GetWidth() const
+{
+    return m_image ? m_image->w : 0;
+}
+
+int VTQPDFAPImageFX::GetHeight() const
+{
+    return m_image ? m_image->h : 0;
+}
+
+pdf_obj* VTQPDFAPImageFX::GetStream()
+{
+    fz_context* ctx = vtq::ctx();
+    if (m_stream || !m_image || !ctx || !m_document)
+        return m_stream;
+    pdf_obj* volatile stream = nullptr;
+    fz_try(ctx) {
+        stream = pdf_add_image(ctx, m_document, m_image);
+    }
+    fz_catch(ctx) {
+        stream = nullptr;
+    }
+    m_stream = stream;
+    return m_stream;
+}

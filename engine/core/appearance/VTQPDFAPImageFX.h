@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/page/VTQPDFBitmap.h"
+
+#include <string>
+
+typedef struct fz_image fz_image;
+typedef struct pdf_document pdf_document;
+typedef struct pdf_obj pdf_obj;
+
+// One image for a document, filled from a bitmap or from JPEG data, that callers place in
+// appearance streams, form XObjects and pages.
+class VTQPDFAPImageFX {
+public:
+    explicit VTQPDFAPImageFX(pdf_document* document);
+    ~VTQPDFAPImageFX();
+    VTQPDFAPImageFX(const VTQPDFAPImageFX&) = delete;
+    VTQPDFAPImageFX& operator=(const VTQPDFAPImageFX&) = delete;
+
+    // Each setter replaces the image; valid follows whether a source was given.
+    void SetImage(FPDF_BITMAP bitmap);
+    // JPEG data read from a file (the two differ only in when the other engine reads the file;
+    // here both read it at once).
+    void SetJpegImage(const std::string& path);
+    void SetJpegImageInline(const std::string& path);
+    void SetJpegData(const unsigned char* data, size_t length);
+    bool IsValid() const { return m_valid; }
+
+    // The decoded image, null when the source could not be read as an image.
+    fz_image* GetImage() const { return m_image; }
+    int GetWidth() const;
+    int GetHeight() const;
+    // The image as an indirect image XObject of the document, made on first use (borrowed).
+    pdf_obj* GetStream();
+
+private:
+    void replace(fz_image* image);
+
+    pdf_document* m_document;
+    fz_image* m_image = nullptr;
+    pdf_obj* m_stream = nullptr;
+    bool m_valid = false;
+};

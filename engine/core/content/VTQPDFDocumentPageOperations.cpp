@@ -1,0 +1,583 @@
+#include "core/content/VTQPDFDocumentPageOperations.h"
+
+#include "core/appearance/VTQPDFAPImageFX.h"
+#include "core/appearance/VTQPDFCopyDictExporter.h"
+#include "core/content/VTQPDFPageContentGenerator.h"
+#include "core/document/VTQEngineContext.h"
+#include "core/document/VTQPDFDocument.h"
+#include "core/page/VTQPDFPage.h"
+
+#include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kMaxTreeDepth = 64;
+
+template <typename Fn>
+bool guarded(fz_context* ctx, Fn&& fn)
+{
+    volatile bool ok = true;
+    fz_try(ctx) {
+        fn();
+    }
+    fz_catch(ctx) {
+        ok = false;
+    }
+    return ok;
+}
+
+int pageCount(fz_context* ctx, pdf_document* doc)
+{
+    volatile int n = 0;
+    guarded(ctx, [&] { n = pdf_count_pages(ctx, doc); });
+    return n;
+}
+
+pdf_obj* pageObject(fz_context* ctx, pdf_document* doc, int index)
+{
+    pdf_obj* volatile page = nullptr;
+    guarded(ctx, [&] { page = pdf_lookup_page_obj(ctx, doc, index); });
+    return page;
+}
+
+// A new reference to the page at `index` (owned by the caller), null when there is none.
+pdf_obj* pageRef(fz_context* ctx, pdf_document* doc, int index)
+{
+    int num = VTQPDFCopyDictOrganizer::ObjectNumber(ctx, pageObject(ctx, doc, index));
+    pdf_obj* volatile ref = nullptr;
+    if (num > 0)
+        guarded(ctx, [&] { ref = pdf_new_indirect(ctx, doc, num, 0); });
+    return ref;
+}
+
+bool isPageDict(fz_context* ctx, pdf_obj* obj)
+{
+    return pdf_name_eq(ctx, pdf_dict_get(ctx, obj, PDF_NAME(Type)), PDF_NAME(Page));
+}
+
+// Where `index` falls below `node`: the node whose Kids hold it, the position in those Kids and
+// the nodes passed on the way down (for their counts).
+struct TreeSpot {
+    pdf_obj* node = nullptr;
+    int kid = -1;
+    std::vector<pdf_obj*> path;
+};
+
+bool locate(fz_context* ctx, pdf_obj* node, int index, std::set<pdf_obj*>& visited, TreeSpot& spot, int depth)
+{
+    pdf_obj* kids = pdf_dict_get(ctx, node, PDF_NAME(Kids));
+    if (!pdf_is_array(ctx, kids) || depth > kMaxTreeDepth)
+        return false;
+    spot.path.push_back(node);
+    int n = index;
+    int len = pdf_array_len(ctx, kids);
+    for (int i = 0; i < len; ++i) {
+        pdf_obj* kid = pdf_array_get(ctx, kids, i);
+        if (isPageDict(ctx, kid) || !pdf_dict_get(ctx, kid, PDF_NAME(Kids))) {
+            if (n > 0) {
+                --n;
+                continue;
+            }
+            spot.node = node;
+            spot.kid = i;
+            return true;
+        }
+        int count = pdf_dict_get_int(ctx, kid, PDF_NAME(Count));
+        if (n >= count) {
+            n -= count;
+            continue;
+        }
+        pdf_obj* resolved = pdf_resolve_indirect(ctx, kid);
+        if (visited.count(resolved))
+            return false;  // a loop in the tree
+        visited.insert(resolved);
+        bool found = locate(ctx, kid, n, visited, spot, depth + 1);
+        visited.erase(resolved);
+        return found;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool InsertSetPDFPage(pdf_document* doc, pdf_obj* node, int index, pdf_obj* pageDict, bool insert,
+                      std::set<pdf_obj*>& visited)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !doc || !node || !pageDict || index < 0 || !pdf_is_indirect(ctx, pageDict))
+        return false;
+    TreeSpot spot;
+    if (!locate(ctx, node, index, visited, spot, 0))
+        return false;
+    // Found before anything changes, so a position that does not exist leaves the tree intact.
+    return guarded(ctx, [&] {
+        pdf_obj* kids = pdf_dict_get(ctx, spot.node, PDF_NAME(Kids));
+        if (insert)
+            pdf_array_insert(ctx, kids, pageDict, spot.kid);
+        else
+            pdf_array_put(ctx, kids, spot.kid, pageDict);
+        pdf_obj* parent = pdf_is_indirect(ctx, spot.node) ? spot.node : nullptr;
+        if (parent)
+            pdf_dict_put(ctx, pageDict, PDF_NAME(Parent), parent);
+        if (insert)
+            for (pdf_obj* passed : spot.path)
+                pdf_dict_put_int(ctx, passed, PDF_NAME(Count), pdf_dict_get_int(ctx, passed, PDF_NAME(Count)) + 1);
+    });
+}
+
+bool SetNewPage(pdf_document* doc, int index, pdf_obj* pageDict)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !doc)
+        return false;
+    pdf_obj* root = pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/Pages");
+    if (!pdf_is_dict(ctx, root) || index < 0 || index >= pageCount(ctx, doc))
+        return false;
+    std::set<pdf_obj*> visited = {pdf_resolve_indirect(ctx, root)};
+    return InsertSetPDFPage(doc, root, index, pageDict, false, visited);
+}
+
+fz_matrix VTQImagePlacement(_VTQPDFDocumentImageMode mode, _VTQ_RECT target, int w, int h)
+{
+    const float W = target.right - target.left;
+    const float H = target.top - target.bottom;
+    float pw = (float)w, ph = (float)h;
+    float x = 0, y = 0;
+    switch (mode) {
+    case VTQImageModeFit:
+    case VTQImageModeFill: {
+        bool wider = (float)h / H < (float)w / W;
+        float s = (mode == VTQImageModeFit) == wider ? W / (float)w : H / (float)h;
+        pw = w * s;
+        ph = h * s;
+        x = (W - pw) * 0.5f;
+        y = (H - ph) * 0.5f;
+        break;
+    }
+    case VTQImageModeCenter: x = (W - pw) * 0.5f; y = (H - ph) * 0.5f; break;
+    case VTQImageModeTop: x = (W - pw) * 0.5f; y = H - ph; break;
+    case VTQImageModeBottom: x = (W - pw) * 0.5f; y = 0; break;
+    case VTQImageModeLeft: x = 0; y = (H - ph) * 0.5f; break;
+    case VTQImageModeRight: x = W - pw; y = (H - ph) * 0.5f; break;
+    case VTQImageModeTopLeft: x = 0; y = H - ph; break;
+    case VTQImageModeTopRight: x = W - pw; y = H - ph; break;
+    case VTQImageModeBottomLeft: x = 0; y = 0; break;
+    case VTQImageModeBottomRight: x = W - pw; y = 0; break;
+    default: pw = W; ph = H; break;
+    }
+    return fz_make_matrix(pw, 0, 0, ph, target.left + x, target.bottom + y);
+}
+
+int AddImageToFPage(pdf_document* doc, pdf_obj* page, VTQPDFAPImageFX* image, _VTQ_RECT rect, float rotation,
+                    _VTQPDFDocumentImageMode mode)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !doc || !pdf_is_dict(ctx, page) || !image || !image->IsValid() || !image->GetImage() ||
+        image->GetWidth() <= 0 || image->GetHeight() <= 0)
+        return 0;
+    fz_matrix m = VTQImagePlacement(mode, rect, image->GetWidth(), image->GetHeight());
+    if (rotation != 0) {
+        fz_point c = fz_transform_point_xy(0.5f, 0.5f, m);
+        m = fz_concat(m, fz_rotate(rotation * 180.0f / (float)M_PI));
+        fz_point c2 = fz_transform_point_xy(0.5f, 0.5f, m);
+        m = fz_concat(m, fz_translate(c.x - c2.x, c.y - c2.y));
+    }
+    pdf_obj* stream = image->GetStream();
+    if (!stream)
+        return 0;
+    // The image goes in as a new object in a stream of its own, after the page's content.
+    VTQPageObjectList objects;
+    if (!VTQBuildPageObjects(ctx, doc, page, objects))
+        return 0;
+    auto object = std::make_unique<VTQImageObject>();
+    object->image = fz_keep_image(ctx, image->GetImage());
+    object->xobject = stream;
+    object->matrix = m;
+    object->contentStream = -1;
+    object->dirty = true;
+    objects.push_back(std::move(object));
+    VTQPDFPageContentGenerator generator(doc, page, &objects);
+    return generator.GenerateContent() ? 1 : 0;
+}
+
+int AddImageToFPage(pdf_document* doc, pdf_obj* page, const char* imagePath, const char*, _VTQ_RECT rect,
+                    float rotation, _VTQPDFDocumentImageMode mode)
+{
+    // The soft mask is not applied: the image is placed as without one.
+    VTQPDFAPImageFX image(doc);
+    if (imagePath)
+        image.SetJpegImageInline(imagePath);
+    return AddImageToFPage(doc, page, &image, rect, rotation, mode);
+}
+
+int AddImageToFPage(pdf_document* doc, pdf_obj* page, FPDF_BITMAP bitmap, FPDF_BITMAP, _VTQ_RECT rect,
+                    float rotation, _VTQPDFDocumentImageMode mode)
+{
+    VTQPDFAPImageFX image(doc);
+    if (bitmap)
+        image.SetImage(bitmap);
+    return AddImageToFPage(doc, page, &image, rect, rotation, mode);
+}
+
+// ---- members of VTQPDFDocument ----
+
+_VTQ_SIZE VTQPDFDocument::GetPageSize(int index) const
+{
+    _VTQ_SIZE size;
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !m_document || index < 0 || index >= pageCount(ctx, m_document))
+        return size;
+    pdf_obj* page = pageObject(ctx, m_document, index);
+    fz_rect box = fz_empty_rect;
+    fz_matrix ctm = fz_identity;
+    if (!guarded(ctx, [&] { pdf_page_obj_transform(ctx, page, &box, &ctm); }))
+        return size;
+    fz_rect shown = fz_transform_rect(box, ctm);
+    size.width = shown.x1 - shown.x0;
+    size.height = shown.y1 - shown.y0;
+    return size;
+}
+
+int VTQPDFDocument::GetPageIndex(VTQPDFPage* page) const
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !m_document || !page || !page->GetPageDict() || !isPageDict(ctx, page->GetPageDict()))
+        return -1;
+    // By object number, so that a page of another document with the same number is found too.
+    const int num = VTQPDFCopyDictOrganizer::ObjectNumber(ctx, page->GetPageDict());
+    const int count = pageCount(ctx, m_document);
+    for (int i = 0; i < count; ++i)
+        if (VTQPDFCopyDictOrganizer::ObjectNumber(ctx, pageObject(ctx, m_document, i)) == num)
+            return i;
+    return -1;
+}
+
+int VTQPDFDocument::RemovePage(int index)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !m_document || index < 0 || index >= pageCount(ctx, m_document))
+        return 0;
+    pdf_obj* page = pageObject(ctx, m_document, index);
+    const int num = VTQPDFCopyDictOrganizer::ObjectNumber(ctx, page);
+    if (!guarded(ctx, [&] { pdf_delete_page(ctx, m_document, index); }))
+        return 0;
+    if (num == 0)
+        return 1;
+    // Bookmarks kept below the hidden "Bookmarks" item that lead to the removed page go with it.
+    pdf_obj* outlines = pdf_dict_getp(ctx, pdf_trailer(ctx, m_document), "Root/Outlines");
+    pdf_obj* container = pdf_dict_get(ctx, outlines, PDF_NAME(First));
+    pdf_obj* title = pdf_dict_get(ctx, container, PDF_NAME(Title));
+    if (!pdf_is_string(ctx, title) || std::strcmp(pdf_to_text_string(ctx, title), "Bookmarks") != 0)
+        return 1;
+    guarded(ctx, [&] {
+        pdf_obj* previous = nullptr;
+        pdf_obj* item = pdf_dict_get(ctx, container, PDF_NAME(First));
+        std::set<int> seen;
+        while (item && seen.insert(pdf_to_num(ctx, item)).second) {
+            pdf_obj* next = pdf_dict_get(ctx, item, PDF_NAME(Next));
+            pdf_obj* dest = pdf_dict_get(ctx, item, PDF_NAME(Dest));
+            if (!dest)
+                dest = pdf_dict_getp(ctx, item, "A/D");
+            if (pdf_is_array(ctx, dest) && pdf_to_num(ctx, pdf_array_get(ctx, dest, 0)) == num) {
+                if (previous) {
+                    if (next)
+                        pdf_dict_put(ctx, previous, PDF_NAME(Next), next);
+                    else
+                        pdf_dict_del(ctx, previous, PDF_NAME(Next));
+                } else if (next) {
+                    pdf_dict_put(ctx, container, PDF_NAME(First), next);
+                } else {
+                    pdf_dict_del(ctx, container, PDF_NAME(First));
+                }
+                if (next) {
+                    if (previous)
+                        pdf_dict_put(ctx, next, PDF_NAME(Prev), previous);
+                    else
+                        pdf_dict_del(ctx, next, PDF_NAME(Prev));
+                } else if (previous) {
+                    pdf_dict_put(ctx, container, PDF_NAME(Last), previous);
+                } else {
+                    pdf_dict_del(ctx, container, PDF_NAME(Last));
+                }
+                pdf_dict_put_int(ctx, container, PDF_NAME(Count), pdf_dict_get_int(ctx, container, PDF_NAME(Count)) - 1);
+                pdf_dict_put_int(ctx, outlines, PDF_NAME(Count), pdf_dict_get_int(ctx, outlines, PDF_NAME(Count)) - 1);
+            } else {
+                previous = item;
+            }
+            item = next;
+        }
+    });
+    return 1;
+}
+
+int VTQPDFDocument::InsertPage(int index, _VTQ_SIZE size)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !m_document || index < 0 || index > pageCount(ctx, m_document) || size.width <= 0 || size.height <= 0)
+        return 0;
+    pdf_obj* volatile page = nullptr;
+    bool ok = guarded(ctx, [&] {
+        page = pdf_add_page(ctx, m_document, fz_make_rect(0, 0, size.width, size.height), 0, nullptr, nullptr);
+        pdf_insert_page(ctx, m_document, index, page);
+    });
+    pdf_drop_obj(ctx, page);
+    return ok ? 1 : 0;
+}
+
+namespace {
+
+// Makes a page of the given size that shows the image, and inserts it only when all went well.
+int insertImagePage(VTQPDFDocument* self, int index, _VTQ_SIZE size, VTQPDFAPImageFX& image,
+                    _VTQPDFDocumentImageMode mode)
+{
+    fz_context* ctx = vtq::ctx();
+    pdf_document* doc = self->GetDocument();
+    if (!ctx || !doc || index < 0 || index > pageCount(ctx, doc) || size.width <= 0 || size.height <= 0 ||
+        !image.IsValid() || !image.GetImage())
+        return 0;
+    pdf_obj* volatile page = nullptr;
+    if (!guarded(ctx, [&] {
+            page = pdf_add_page(ctx, doc, fz_make_rect(0, 0, size.width, size.height), 0, nullptr, nullptr);
+        }))
+        return 0;
+    _VTQ_RECT box;
+    box.right = size.width;
+    box.top = size.height;
+    int result = AddImageToFPage(doc, page, &image, box, 0, mode);
+    if (result && !guarded(ctx, [&] { pdf_insert_page(ctx, doc, index, page); }))
+        result = 0;
+    if (!result)
+        guarded(ctx, [&] { pdf_delete_object(ctx, doc, pdf_to_num(ctx, page)); });
+    pdf_drop_obj(ctx, page);
+    return result;
+}
+
+}  // namespace
+
+int VTQPDFDocument::InsertPageWithImage(int index, _VTQ_SIZE size, const char* imagePath, _VTQPDFDocumentImageMode mode)
+{
+    if (!m_document || !imagePath)
+        return 0;
+    VTQPDFAPImageFX image(m_document);
+    image.SetJpegImageInline(imagePath);
+    return insertImagePage(this, index, size, image, mode);
+}
+
+int VTQPDFDocument::InsertPageWithImage(int index, _VTQ_SIZE size, FPDF_FILEACCESS* source, _VTQPDFDocumentImageMode mode)
+{
+    if (!m_document || !source || !source->m_GetBlock || source->m_FileLen == 0 || source->m_FileLen > (1ul << 31))
+        return 0;
+    std::vector<unsigned char> bytes(source->m_FileLen);
+    if (!source->m_GetBlock(source->m_Param, 0, bytes.data(), source->m_FileLen))
+        return 0;
+    VTQPDFAPImageFX image(m_document);
+    image.SetJpegData(bytes.data(), bytes.size());
+    return insertImagePage(this, index, size, image, mode);
+}
+
+int VTQPDFDocument::InsertPageWithImage(int index, _VTQ_SIZE size, const char* imagePath, const char*,
+                                        _VTQPDFDocumentImageMode mode)
+{
+    return InsertPageWithImage(index, size, imagePath, mode);
+}
+
+int VTQPDFDocument::InsertPageWithImage(int index, _VTQ_SIZE size, VTQBitmap* bitmap, VTQBitmap*,
+                                        _VTQPDFDocumentImageMode mode)
+{
+    if (!m_document || !bitmap)
+        return 0;
+    VTQPDFAPImageFX image(m_document);
+    image.SetImage(bitmap);
+    return insertImagePage(this, index, size, image, mode);
+}
+
+int VTQPDFDocument::AddImageToPage(int index, const char* imagePath, const char* smaskPath, _VTQ_RECT rect,
+                                   float rotation, _VTQPDFDocumentImageMode mode)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !m_document || index < 0 || index >= pageCount(ctx, m_document))
+        return 0;
+    return AddImageToFPage(m_document, pageObject(ctx, m_document, index), imagePath, smaskPath, rect, rotation, mode);
+}
+
+int VTQPDFDocument::AddImageToPage(int index, VTQBitmap* bitmap, VTQBitmap* smask, _VTQ_RECT rect, float rotation,
+                                   _VTQPDFDocumentImageMode mode)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !m_document || index < 0 || index >= pageCount(ctx, m_document))
+        return 0;
+    return AddImageToFPage(m_document, pageObject(ctx, m_document, index), bitmap, smask, rect, rotation, mode);
+}
+
+int VTQPDFDocument::ImportPages(VTQPDFDocument* source, const char* range, int index)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !m_document || !source || !source->GetDocument() || source == this)
+        return 0;
+    pdf_document* src = source->GetDocument();
+    const int count = pageCount(ctx, src);
+    if (index < 0 || index > pageCount(ctx, m_document))
+        return 0;
+    // The range: 1-based numbers and ranges separated by commas, read by hand.
+    std::vector<int> pages;
+    if (!range) {
+        for (int i = 0; i < count; ++i)
+            pages.push_back(i);
+    } else {
+        std::string text = range;
+        size_t pos = 0;
+        while (pos <= text.size()) {
+            size_t comma = text.find(',', pos);
+            std::string item = text.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
+            item.erase(std::remove(item.begin(), item.end(), ' '), item.end());
+            if (!item.empty()) {
+                size_t dash = item.find('-');
+                char* end = nullptr;
+                long first = std::strtol(item.c_str(), &end, 10);
+                long last = first;
+                if (dash != std::string::npos)
+                    last = std::strtol(item.c_str() + dash + 1, &end, 10);
+                if (first < 1 || last < first || last > count)
+                    return 0;
+                for (long p = first; p <= last; ++p)
+                    pages.push_back((int)p - 1);
+            }
+            if (comma == std::string::npos)
+                break;
+            pos = comma + 1;
+        }
+    }
+    if (pages.empty())
+        return 0;
+    pdf_graft_map* volatile map = nullptr;
+    volatile int at = index;
+    bool ok = guarded(ctx, [&] {
+        map = pdf_new_graft_map(ctx, m_document);
+        for (int p : pages) {
+            pdf_graft_mapped_page(ctx, map, at, src, p);
+            at = at + 1;
+        }
+    });
+    pdf_drop_graft_map(ctx, map);
+    return ok ? 1 : 0;
+}
+
+int VTQPDFDocument::MovePage(int from, int to)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !m_document)
+        return 0;
+    const int count = pageCount(ctx, m_document);
+    if (from < 0 || from >= count || to < 0 || to > count)
+        return 0;
+    if (from == to)
+        return 1;
+    pdf_obj* page = pageRef(ctx, m_document, from);
+    if (!page)
+        return 0;
+    const int target = from < to ? to - 1 : to;
+    volatile bool removed = false;
+    bool ok = guarded(ctx, [&] {
+        pdf_delete_page(ctx, m_document, from);
+        removed = true;
+        pdf_insert_page(ctx, m_document, target, page);
+    });
+    if (!ok && removed)
+        guarded(ctx, [&] { pdf_insert_page(ctx, m_document, from, page); });
+    pdf_drop_obj(ctx, page);
+    return ok ? 1 : 0;
+}
+
+int VTQPDFDocument::ExchangePage(int first, int second)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !m_document)
+        return 0;
+    const int count = pageCount(ctx, m_document);
+    if (first < 0 || first >= count || second < 0 || second >= count)
+        return 0;
+    if (first == second)
+        return 1;
+    pdf_obj* a = pageRef(ctx, m_document, first);
+    pdf_obj* b = pageRef(ctx, m_document, second);
+    pdf_obj* parentA = pdf_keep_obj(ctx, pdf_dict_get(ctx, a, PDF_NAME(Parent)));
+    int result = 0;
+    if (a && b && VTQPDFCopyDictOrganizer::ObjectNumber(ctx, a) != VTQPDFCopyDictOrganizer::ObjectNumber(ctx, b)) {
+        if (SetNewPage(m_document, second, a)) {
+            if (SetNewPage(m_document, first, b)) {
+                result = 1;
+            } else {
+                // Undo the first half, so that no page is listed twice.
+                SetNewPage(m_document, second, b);
+                if (parentA)
+                    guarded(ctx, [&] { pdf_dict_put(ctx, a, PDF_NAME(Parent), parentA); });
+            }
+        }
+    }
+    pdf_drop_obj(ctx, parentA);
+    pdf_drop_obj(ctx, a);
+    pdf_drop_obj(ctx, b);
+    return result;
+}
+
+VTQPDFPage* VTQPDFDocument::CopyPage(int index)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !m_document || index < 0 || index >= pageCount(ctx, m_document))
+        return nullptr;
+    pdf_obj* source = pageObject(ctx, m_document, index);
+    pdf_obj* volatile copy = nullptr;
+    if (!guarded(ctx, [&] { copy = pdf_add_new_dict(ctx, m_document, 8); }))
+        return nullptr;
+    VTQPDFCopyDictExporter exporter(m_document, m_document);
+    bool ok = exporter.CopyPageDict(source, copy);
+    // Inherited attributes are made the copy's own, as it may be placed anywhere in the tree.
+    static pdf_obj* const kInherited[] = {PDF_NAME(Resources), PDF_NAME(MediaBox), PDF_NAME(CropBox), PDF_NAME(Rotate)};
+    if (ok)
+        for (pdf_obj* key : kInherited)
+            if (!pdf_dict_get(ctx, copy, key))
+                if (pdf_obj* value = pdf_dict_get_inheritable(ctx, source, key))
+                    guarded(ctx, [&] { pdf_dict_put(ctx, copy, key, value); });
+    VTQPDFPage* page = ok ? new VTQPDFPage(this, pdf_resolve_indirect(ctx, copy)) : nullptr;
+    pdf_drop_obj(ctx, copy);
+    return page;
+}
+
+int VTQPDFDocument::AddPage(int index, VTQPDFPage* page)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !m_document || !page || !page->GetPageDict() || page->GetDocument() != this)
+        return 0;
+    if (index < 0 || index > pageCount(ctx, m_document))
+        return 0;
+    pdf_obj* dict = page->GetPageDict();
+    pdf_obj* volatile ref = nullptr;
+    guarded(ctx, [&] { ref = pdf_new_indirect(ctx, m_document, VTQPDFCopyDictOrganizer::ObjectNumber(ctx, dict), 0); });
+    if (!ref || pdf_to_num(ctx, ref) <= 0)
+        return 0;
+    if (GetPageIndex(page) >= 0) {
+        // One page dictionary is never listed twice: a page already in the tree goes in as a copy.
+        pdf_obj* volatile copy = nullptr;
+        bool ok = guarded(ctx, [&] { copy = pdf_add_new_dict(ctx, m_document, 8); });
+        VTQPDFCopyDictExporter exporter(m_document, m_document);
+        if (!ok || !exporter.CopyPageDict(dict, copy)) {
+            pdf_drop_obj(ctx, copy);
+            pdf_drop_obj(ctx, ref);
+            return 0;
+        }
+        pdf_drop_obj(ctx, ref);
+        ref = copy;
+    }
+    bool ok = guarded(ctx, [&] { pdf_insert_page(ctx, m_document, index, ref); });
+    pdf_drop_obj(ctx, ref);
+    return ok ? 1 : 0;
+}

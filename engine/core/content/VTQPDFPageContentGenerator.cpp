@@ -1,0 +1,1186 @@
+#include "core/content/VTQPDFPageContentGenerator.h"
+
+#include "core/appearance/VTQPDFCopyDictOrganizer.h"
+#include "core/content/FormGenerator.h"
+#include "core/content/VTQContentNumbers.h"
+#include "core/content/VTQContentTokenizer.h"
+#include "core/document/VTQEngineContext.h"
+#include "core/page/VTQPDFPage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr int kMaxFormDepth = 32;
+
+template <typename Fn>
+bool guarded(fz_context* ctx, Fn&& fn)
+{
+    volatile bool ok = true;
+    fz_try(ctx) {
+        fn();
+    }
+    fz_catch(ctx) {
+        ok = false;
+    }
+    return ok;
+}
+
+bool degenerate(const fz_matrix& m)
+{
+    return (m.a == 0 && m.b == 0) || (m.c == 0 && m.d == 0);
+}
+
+bool sameMark(const VTQContentMark& a, const VTQContentMark& b)
+{
+    return a.tag == b.tag && a.propertyName == b.propertyName && a.properties == b.properties;
+}
+
+bool isName(const std::string& value, const char* a, const char* b)
+{
+    return value == a || value == b;
+}
+
+// The graphics-state values that an ExtGState resource can set and the model tracks.
+struct TransparencyState {
+    float fillAlpha = 1;
+    float strokeAlpha = 1;
+    std::string blendMode = "Normal";
+    pdf_obj* softMask = nullptr;
+    int overprintStroke = 0;
+    int overprintFill = 0;
+    int overprintMode = 0;
+
+    static TransparencyState of(const VTQGraphState& s)
+    {
+        TransparencyState t;
+        t.fillAlpha = s.fillAlpha;
+        t.strokeAlpha = s.strokeAlpha;
+        t.blendMode = s.blendMode;
+        t.softMask = s.softMask;
+        t.overprintStroke = s.overprintStroke;
+        t.overprintFill = s.overprintFill;
+        t.overprintMode = s.overprintMode;
+        return t;
+    }
+
+    void apply(fz_context* ctx, pdf_obj* dict)
+    {
+        if (pdf_obj* v = pdf_dict_get(ctx, dict, PDF_NAME(ca)); pdf_is_number(ctx, v))
+            fillAlpha = pdf_to_real(ctx, v);
+        if (pdf_obj* v = pdf_dict_get(ctx, dict, PDF_NAME(CA)); pdf_is_number(ctx, v))
+            strokeAlpha = pdf_to_real(ctx, v);
+        pdf_obj* bm = pdf_dict_get(ctx, dict, PDF_NAME(BM));
+        if (pdf_is_array(ctx, bm))
+            bm = pdf_array_get(ctx, bm, 0);
+        if (pdf_is_name(ctx, bm))
+            blendMode = pdf_to_name(ctx, bm);
+        pdf_obj* smask = pdf_dict_get(ctx, dict, PDF_NAME(SMask));
+        if (pdf_is_dict(ctx, smask))
+            softMask = pdf_dict_get(ctx, smask, PDF_NAME(G));
+        else if (pdf_is_name(ctx, smask))
+            softMask = nullptr;
+        pdf_obj* op = pdf_dict_get(ctx, dict, PDF_NAME(op));
+        if (pdf_obj* v = pdf_dict_get(ctx, dict, PDF_NAME(OP)); pdf_is_bool(ctx, v)) {
+            overprintStroke = pdf_to_bool(ctx, v);
+            if (!op)
+                overprintFill = overprintStroke;
+        }
+        if (pdf_is_bool(ctx, op))
+            overprintFill = pdf_to_bool(ctx, op);
+        if (pdf_obj* v = pdf_dict_get(ctx, dict, PDF_NAME(OPM)); pdf_is_number(ctx, v))
+            overprintMode = pdf_to_int(ctx, v);
+    }
+
+    bool sameAs(fz_context* ctx, const TransparencyState& o) const
+    {
+        return std::fabs(fillAlpha - o.fillAlpha) < 1e-5f && std::fabs(strokeAlpha - o.strokeAlpha) < 1e-5f &&
+               blendMode == o.blendMode && pdf_objcmp_resolve(ctx, softMask, o.softMask) == 0 &&
+               overprintStroke == o.overprintStroke && overprintFill == o.overprintFill &&
+               overprintMode == o.overprintMode;
+    }
+};
+
+void appendCode(std::string& bytes, const VTQTextChar& ch)
+{
+    int n = std::clamp(ch.codeBytes, 1, 4);
+    for (int i = n - 1; i >= 0; --i)
+        bytes.push_back((char)((ch.code >> (8 * i)) & 0xFF));
+}
+
+}  // namespace
+
+VTQPDFPageContentGenerator::VTQPDFPageContentGenerator(VTQPDFPage* page)
+    : m_ctx(vtq::ctx())
+{
+    if (page && page->IsValid() && page->GetPDFDocument()) {
+        m_pDocument = page->GetPDFDocument();
+        m_pHolder = page->GetPageDict();
+        m_pObjects = const_cast<VTQPageObjectList*>(&page->GetObjects());
+    }
+}
+
+VTQPDFPageContentGenerator::VTQPDFPageContentGenerator(pdf_document* document, pdf_obj* pageDict,
+                                                       VTQPageObjectList* objects)
+    : m_ctx(vtq::ctx()), m_pDocument(document), m_pHolder(pageDict), m_pObjects(objects)
+{
+}
+
+VTQPDFPageContentGenerator::VTQPDFPageContentGenerator(pdf_document* document, VTQFormObject* form, int depth)
+    : m_ctx(vtq::ctx()), m_pDocument(document), m_isPage(false), m_depth(depth)
+{
+    if (!form || !m_ctx)
+        return;
+    m_pHolder = form->xobject;  // the reference: streams are read and written through it
+    m_pObjects = &form->objects;
+    fz_matrix base = fz_concat(form->formMatrix, form->matrix);
+    m_baseInverse = degenerate(base) ? fz_identity : fz_invert_matrix(base);
+    m_outerClip = form->clip;
+    m_inherited = &form->graphState;
+    m_inheritedGStates = form->graphState.extGStates.size();
+}
+
+VTQPDFPageContentGenerator::~VTQPDFPageContentGenerator()
+{
+    if (m_ctx)
+        for (auto& entry : m_foreign)
+            pdf_drop_obj(m_ctx, entry.second);
+}
+
+void VTQPDFPageContentGenerator::DirtyAllObject()
+{
+    if (!m_pObjects)
+        return;
+    VTQForEachPageObject(*m_pObjects, [](const VTQPageObject& object, int) {
+        const_cast<VTQPageObject&>(object).dirty = true;
+    });
+}
+
+void VTQPDFPageContentGenerator::adopt(const VTQObjRef& field, const char* categoryName, const std::string& name)
+{
+    // The model follows the object to the entry it is now registered under, so that a later run
+    // finds the same name instead of registering a copy again.
+    if (name.empty())
+        return;
+    pdf_obj* entry = pdf_dict_gets(m_ctx, category(categoryName), name.c_str());
+    if (entry && entry != field.get())
+        const_cast<VTQObjRef&>(field) = entry;
+}
+
+bool VTQPDFPageContentGenerator::subtreeChanged(const VTQPageObject& object) const
+{
+    bool changed = false;
+    auto visit = [&](const VTQPageObject& o, int) { changed = changed || o.dirty || o.changed; };
+    visit(object, 0);
+    if (!changed && object.type() == VTQPageObjectForm)
+        VTQForEachPageObject(static_cast<const VTQFormObject&>(object).objects, visit);
+    return changed;
+}
+
+void VTQPDFPageContentGenerator::clearDirty(VTQPageObject& object)
+{
+    object.dirty = false;
+}
+
+std::vector<pdf_obj*> VTQPDFPageContentGenerator::contentStreams()
+{
+    std::vector<pdf_obj*> streams;
+    if (!m_ctx || !m_pHolder)
+        return streams;
+    if (!m_isPage) {
+        streams.push_back(m_pHolder);
+        return streams;
+    }
+    pdf_obj* contents = pdf_dict_get(m_ctx, m_pHolder, PDF_NAME(Contents));
+    if (pdf_is_array(m_ctx, contents)) {
+        int n = pdf_array_len(m_ctx, contents);
+        for (int i = 0; i < n; ++i)
+            streams.push_back(pdf_array_get(m_ctx, contents, i));
+    } else if (contents) {
+        streams.push_back(contents);
+    }
+    return streams;
+}
+
+std::string VTQPDFPageContentGenerator::streamText(int index)
+{
+    std::vector<pdf_obj*> streams = contentStreams();
+    if (index < 0 || index >= (int)streams.size() || !pdf_is_stream(m_ctx, streams[index]))
+        return {};
+    fz_buffer* volatile buffer = nullptr;
+    std::string text;
+    fz_try(m_ctx) {
+        buffer = pdf_load_stream(m_ctx, streams[index]);
+    }
+    fz_catch(m_ctx) {
+        buffer = nullptr;
+    }
+    if (buffer) {
+        unsigned char* data = nullptr;
+        size_t length = fz_buffer_storage(m_ctx, buffer, &data);
+        text.assign((const char*)data, length);
+        fz_drop_buffer(m_ctx, buffer);
+    }
+    return text;
+}
+
+std::map<int, std::string> VTQPDFPageContentGenerator::GenerateModifiedStreams()
+{
+    std::map<int, std::string> result;
+    if (!m_ctx || !m_pDocument || !m_pHolder || !m_pObjects)
+        return result;
+
+    const int count = (int)contentStreams().size();
+    std::set<int> changed;
+    std::set<int> used;
+    for (const auto& object : *m_pObjects) {
+        int index = m_isPage ? object->contentStream : 0;
+        used.insert(index);
+        if (index == -1 || subtreeChanged(*object))
+            changed.insert(index);
+    }
+    for (int index : m_lostStreams)
+        if (index >= 0 && index < count)
+            changed.insert(m_isPage ? index : 0);
+    if (m_isPage) {
+        for (int i = 0; i < count; ++i)
+            if (!used.count(i))
+                changed.insert(i);
+        // A stream that leaves state behind for the streams after it (a bare cm, unbalanced q,
+        // a colour set outside q) cannot be rewritten on its own, and a rewritten stream must
+        // start from the initial state: from the first such stream on, every stream is rewritten.
+        int firstRewritten = count;
+        for (int index : changed)
+            if (index >= 0) {
+                firstRewritten = index;
+                break;
+            }
+        int from = -1;
+        for (int i = 0; i < count && from < 0; ++i) {
+            bool relevant = i < firstRewritten || changed.count(i);
+            if (relevant && !VTQContentTokenizer::isStateNeutral(streamText(i)))
+                from = i;
+        }
+        if (changed.empty())
+            return result;
+        if (from >= 0)
+            for (int i = from; i < count; ++i)
+                changed.insert(i);
+    } else if (changed.empty()) {
+        return result;
+    }
+
+    std::map<int, std::vector<VTQContentMark>> marks;
+    std::set<int> written;
+    for (int index : changed) {
+        result[index] = "q\n";
+        marks[index] = {};
+    }
+    for (auto& object : *m_pObjects) {
+        int index = m_isPage ? object->contentStream : 0;
+        auto it = result.find(index);
+        if (it == result.end())
+            continue;
+        written.insert(index);
+        marks[index] = ProcessContentMarks(it->second, *object, marks[index]);
+        ProcessPageObject(it->second, *object);
+    }
+    for (auto& [index, text] : result) {
+        if (!written.count(index)) {
+            text.clear();
+            continue;
+        }
+        FinishMarks(text, marks[index]);
+        text += "Q\n";
+    }
+    return result;
+}
+
+const std::vector<VTQContentMark>& VTQPDFPageContentGenerator::ProcessContentMarks(
+    std::string& buffer, const VTQPageObject& object, const std::vector<VTQContentMark>& previous)
+{
+    size_t first = 0;
+    while (first < previous.size() && first < object.marks.size() && sameMark(previous[first], object.marks[first]))
+        ++first;
+    for (size_t i = first; i < previous.size(); ++i)
+        buffer += "EMC\n";
+    for (size_t i = first; i < object.marks.size(); ++i)
+        writeMark(buffer, object.marks[i]);
+    return object.marks;
+}
+
+void VTQPDFPageContentGenerator::writeMark(std::string& buffer, const VTQContentMark& mark)
+{
+    vtq::appendName(buffer, mark.tag);
+    buffer += ' ';
+    // A property list that is an object of its own (an optional-content group) is named in these
+    // resources, under the name it already has when it is there: objects copied from elsewhere
+    // bring names that mean nothing here, and written inline it would no longer be that object.
+    if (mark.properties && pdf_is_indirect(m_ctx, mark.properties)) {
+        std::string name = RealizeResource(mark.properties, "Properties");
+        if (!name.empty()) {
+            vtq::appendName(buffer, name);
+            buffer += " BDC\n";
+            return;
+        }
+    }
+    if (!mark.propertyName.empty()) {
+        vtq::appendName(buffer, mark.propertyName);
+        buffer += " BDC\n";
+        return;
+    }
+    if (mark.properties && pdf_is_dict(m_ctx, mark.properties)) {
+        fz_buffer* volatile text = nullptr;
+        fz_output* volatile out = nullptr;
+        std::string dict;
+        fz_try(m_ctx) {
+            text = fz_new_buffer(m_ctx, 64);
+            out = fz_new_output_with_buffer(m_ctx, text);
+            pdf_print_obj(m_ctx, out, mark.properties, 1, 1);
+            fz_close_output(m_ctx, out);
+        }
+        fz_always(m_ctx) {
+            fz_drop_output(m_ctx, out);
+        }
+        fz_catch(m_ctx) {
+            fz_drop_buffer(m_ctx, text);
+            text = nullptr;
+        }
+        if (text) {
+            unsigned char* data = nullptr;
+            size_t length = fz_buffer_storage(m_ctx, text, &data);
+            dict.assign((const char*)data, length);
+            fz_drop_buffer(m_ctx, text);
+            buffer += dict;
+            buffer += " BDC\n";
+            return;
+        }
+    }
+    buffer += "BMC\n";
+}
+
+void VTQPDFPageContentGenerator::FinishMarks(std::string& buffer, const std::vector<VTQContentMark>& marks)
+{
+    for (size_t i = 0; i < marks.size(); ++i)
+        buffer += "EMC\n";
+}
+
+bool VTQPDFPageContentGenerator::ProcessPageObjects(std::string& buffer)
+{
+    if (!m_pObjects)
+        return false;
+    std::vector<VTQContentMark> marks;
+    bool wrote = false;
+    for (auto& object : *m_pObjects) {
+        if (m_isPage && !subtreeChanged(*object))
+            continue;
+        marks = ProcessContentMarks(buffer, *object, marks);
+        ProcessPageObject(buffer, *object);
+        wrote = true;
+    }
+    FinishMarks(buffer, marks);
+    return wrote;
+}
+
+void VTQPDFPageContentGenerator::ProcessPageObject(std::string& buffer, VTQPageObject& object)
+{
+    switch (object.type()) {
+    case VTQPageObjectImage: ProcessImage(buffer, static_cast<VTQImageObject&>(object)); break;
+    case VTQPageObjectPath: ProcessPath(buffer, static_cast<VTQPathObject&>(object)); break;
+    case VTQPageObjectText: ProcessText(buffer, static_cast<VTQTextObject&>(object)); break;
+    case VTQPageObjectForm: ProcessForm(buffer, static_cast<VTQFormObject&>(object)); break;
+    case VTQPageObjectShading: ProcessShading(buffer, static_cast<VTQShadingObject&>(object)); break;
+    default: break;
+    }
+    clearDirty(object);
+}
+
+void VTQPDFPageContentGenerator::ProcessPath(std::string& buffer, VTQPathObject& object)
+{
+    fz_matrix m = localMatrix(object.matrix);
+    if (degenerate(m))
+        return;
+    buffer += "q\n";
+    ProcessGraphics(buffer, object);
+    vtq::appendMatrix(buffer, m);
+    buffer += " cm\n";
+    ProcessPathPoints(buffer, object.path, nullptr);
+    if (object.fillMode == 1)
+        buffer += object.stroke ? "B\n" : "f\n";
+    else if (object.fillMode == 2)
+        buffer += object.stroke ? "B*\n" : "f*\n";
+    else
+        buffer += object.stroke ? "S\n" : "n\n";
+    buffer += "Q\n";
+}
+
+void VTQPDFPageContentGenerator::ProcessPathPoints(std::string& buffer, const VTQPath& path, const fz_matrix* transform)
+{
+    auto point = [&](fz_point p) {
+        vtq::appendPoint(buffer, transform ? fz_transform_point(p, *transform) : p);
+    };
+    for (const VTQPathSegment& s : path.segments) {
+        switch (s.op) {
+        case VTQPathMoveTo: point(s.p[0]); buffer += " m\n"; break;
+        case VTQPathLineTo: point(s.p[0]); buffer += " l\n"; break;
+        case VTQPathCurveTo:
+            point(s.p[0]); buffer += ' ';
+            point(s.p[1]); buffer += ' ';
+            point(s.p[2]); buffer += " c\n";
+            break;
+        case VTQPathClose: buffer += "h\n"; break;
+        case VTQPathRect: {
+            fz_point o = s.p[0];
+            fz_point size = s.p[1];
+            if (!transform) {
+                point(o);
+                buffer += ' ';
+                vtq::appendPoint(buffer, size);
+                buffer += " re\n";
+            } else {
+                point(o); buffer += " m\n";
+                point({o.x + size.x, o.y}); buffer += " l\n";
+                point({o.x + size.x, o.y + size.y}); buffer += " l\n";
+                point({o.x, o.y + size.y}); buffer += " l\nh\n";
+            }
+            break;
+        }
+        }
+    }
+}
+
+void VTQPDFPageContentGenerator::ProcessText(std::string& buffer, VTQTextObject& object)
+{
+    // Text that only clips paints nothing: its clip is written with every object it clips.
+    if (object.chars.empty() || object.textState.render == 7)
+        return;
+    buffer += "q\n";
+    ProcessGraphics(buffer, object);
+    fz_matrix m = localMatrix(object.matrix);
+    fz_matrix tm;
+    int render = object.textState.render;
+    if (render == 7 || degenerate(m)) {
+        tm = fz_concat(object.textMatrix, m);
+    } else {
+        // The matrix the text was shown under goes into cm, placed at the text's position, so
+        // that stroke widths scale as before; Tm keeps what is left.
+        fz_point at = fz_transform_point_xy(object.textMatrix.e, object.textMatrix.f, m);
+        fz_matrix c = fz_make_matrix(m.a, m.b, m.c, m.d, at.x, at.y);
+        vtq::appendMatrix(buffer, c);
+        buffer += " cm\n";
+        tm = fz_concat(fz_concat(object.textMatrix, m), fz_invert_matrix(c));
+    }
+    buffer += "BT\n";
+    ProcessClipText(buffer, object, tm, render);
+    buffer += "ET\nQ\n";
+}
+
+void VTQPDFPageContentGenerator::ProcessClipText(std::string& buffer, const VTQTextObject& text,
+                                                 const fz_matrix& tm, int renderMode)
+{
+    const bool force = !m_isPage;
+    if (renderMode != 0 || force) {
+        buffer += std::to_string(renderMode);
+        buffer += " Tr\n";
+    }
+    if (degenerate(tm))
+        return;
+    std::string name = fontResourceName(text);
+    if (name.empty())
+        return;
+    const VTQTextState& ts = text.textState;
+    vtq::appendName(buffer, name);
+    buffer += ' ';
+    vtq::appendNumber(buffer, ts.size);
+    buffer += " Tf\n";
+    auto line = [&](float value, float standard, const char* op, float factor = 1) {
+        if (value != standard || force) {
+            vtq::appendNumber(buffer, value * factor);
+            buffer += op;
+        }
+    };
+    line(ts.charSpace, 0, " Tc\n");
+    line(ts.wordSpace, 0, " Tw\n");
+    line(ts.scale, 1, " Tz\n", 100);
+    line(ts.rise, 0, " Ts\n");
+    vtq::appendMatrix(buffer, tm);
+    buffer += " Tm\n";
+
+    bool kerned = std::any_of(text.chars.begin(), text.chars.end(),
+                              [](const VTQTextChar& ch) { return ch.kerningBefore != 0; });
+    std::string segment;
+    if (!kerned) {
+        for (const VTQTextChar& ch : text.chars)
+            appendCode(segment, ch);
+        vtq::appendHexString(buffer, segment);
+        buffer += " Tj\n";
+        return;
+    }
+    buffer += '[';
+    for (const VTQTextChar& ch : text.chars) {
+        if (ch.kerningBefore != 0) {
+            if (!segment.empty()) {
+                vtq::appendHexString(buffer, segment);
+                segment.clear();
+            }
+            vtq::appendNumber(buffer, ch.kerningBefore);
+            buffer += ' ';
+        }
+        appendCode(segment, ch);
+    }
+    vtq::appendHexString(buffer, segment);
+    buffer += kernedRunEnd();
+}
+
+std::string VTQPDFPageContentGenerator::fontResourceName(const VTQTextObject& text)
+{
+    pdf_obj* font = text.textState.fontObj;
+    if (!font) {
+        // A font the resources did not name was shown with a stand-in; Helvetica stands in here.
+        auto key = std::make_pair(std::string("Font"), (pdf_obj*)nullptr);
+        auto it = m_names.find(key);
+        if (it != m_names.end())
+            return it->second;
+        pdf_obj* volatile dict = nullptr;
+        std::string name;
+        if (guarded(m_ctx, [&] {
+                dict = pdf_new_dict(m_ctx, m_pDocument, 4);
+                pdf_dict_put(m_ctx, dict, PDF_NAME(Type), PDF_NAME(Font));
+                pdf_dict_put(m_ctx, dict, PDF_NAME(Subtype), PDF_NAME(Type1));
+                pdf_dict_put_name(m_ctx, dict, PDF_NAME(BaseFont), "Helvetica");
+                pdf_dict_put(m_ctx, dict, PDF_NAME(Encoding), PDF_NAME(WinAnsiEncoding));
+            }))
+            name = RealizeResource(dict, "Font");
+        else
+            m_failed = true;
+        pdf_drop_obj(m_ctx, dict);
+        m_names[key] = name;
+        return name;
+    }
+    std::string name = RealizeResource(font, "Font");
+    adopt(text.textState.fontObj, "Font", name);
+    return name;
+}
+
+void VTQPDFPageContentGenerator::ProcessImage(std::string& buffer, VTQImageObject& object)
+{
+    fz_matrix m = localMatrix(object.matrix);
+    if (degenerate(m))
+        return;
+    std::string name;
+    if (object.isInline || !object.xobject) {
+        if (!object.image)
+            return;
+        pdf_obj* volatile ref = nullptr;
+        if (!guarded(m_ctx, [&] { ref = pdf_add_image(m_ctx, m_pDocument, object.image); })) {
+            m_failed = true;
+            return;
+        }
+        name = RealizeResource(ref, "XObject");
+        // The object is an image XObject from now on, so a later run writes it by name.
+        pdf_obj* entry = pdf_dict_gets(m_ctx, category("XObject"), name.c_str());
+        pdf_drop_obj(m_ctx, ref);
+        if (entry) {
+            object.xobject = entry;
+            object.isInline = false;
+            object.name = name;
+            object.resources = resources();
+        }
+    } else {
+        name = RealizeResource(object.xobject, "XObject");
+    }
+    if (name.empty())
+        return;
+    buffer += "q\n";
+    ProcessGraphics(buffer, object);
+    vtq::appendMatrix(buffer, m);
+    buffer += " cm\n";
+    vtq::appendName(buffer, name);
+    buffer += " Do\nQ\n";
+}
+
+void VTQPDFPageContentGenerator::ProcessShading(std::string& buffer, VTQShadingObject& object)
+{
+    fz_matrix m = localMatrix(object.matrix);
+    if (degenerate(m) || !object.shading)
+        return;
+    std::string name = RealizeResource(object.shading, "Shading");
+    if (name.empty())
+        return;
+    adopt(object.shading, "Shading", name);
+    buffer += "q\n";
+    ProcessGraphics(buffer, object);
+    vtq::appendMatrix(buffer, m);
+    buffer += " cm\n";
+    vtq::appendName(buffer, name);
+    buffer += " sh\nQ\n";
+}
+
+void VTQPDFPageContentGenerator::ProcessForm(std::string& buffer, VTQFormObject& object)
+{
+    fz_matrix m = localMatrix(object.matrix);
+    if (degenerate(m) || !object.xobject || !pdf_is_stream(m_ctx, object.xobject))
+        return;
+    if (m_depth < kMaxFormDepth) {
+        bool inner = false;
+        VTQForEachPageObject(object.objects, [&](const VTQPageObject& o, int) { inner = inner || o.dirty || o.changed; });
+        int formNum = pdf_to_num(m_ctx, object.xobject);
+        if (inner && m_regeneratedForms->count(formNum)) {
+            // The same form drawn again: its stream is already written.
+            VTQForEachPageObject(object.objects, [](const VTQPageObject& o, int) { const_cast<VTQPageObject&>(o).dirty = false; });
+        } else if (inner) {
+            m_regeneratedForms->insert(formNum);
+            FormGenerator form(m_pDocument, &object, m_depth + 1);
+            form.m_regeneratedForms = m_regeneratedForms;
+            form.SetCmykTransform(m_cmykTransform);
+            form.GenerateStream(true);
+            m_failed = m_failed || form.failed();
+        }
+    }
+    std::string name = RealizeResource(object.xobject, "XObject");
+    if (name.empty())
+        return;
+    buffer += "q\n";
+    ProcessGraphics(buffer, object);
+    vtq::appendMatrix(buffer, m);
+    buffer += " cm\n";
+    vtq::appendName(buffer, name);
+    buffer += " Do\nQ\n";
+}
+
+void VTQPDFPageContentGenerator::ProcessGraphics(std::string& buffer, const VTQPageObject& object)
+{
+    const VTQGraphState& gs = object.graphState;
+    const bool force = !m_isPage;
+    writeExtGStates(buffer, gs);
+    ProcessColor(buffer, gs);
+    auto number = [&](float value, float standard, const char* op) {
+        if (value != standard || force) {
+            vtq::appendNumber(buffer, value);
+            buffer += op;
+        }
+    };
+    auto integer = [&](int value, int standard, const char* op) {
+        if (value != standard || force) {
+            buffer += std::to_string(value);
+            buffer += op;
+        }
+    };
+    number(gs.lineWidth, 1, " w\n");
+    integer(gs.lineCap, 0, " J\n");
+    integer(gs.lineJoin, 0, " j\n");
+    number(gs.miterLimit, 10, " M\n");
+    if (!gs.dash.empty() || force) {
+        buffer += '[';
+        for (size_t i = 0; i < gs.dash.size(); ++i) {
+            if (i)
+                buffer += ' ';
+            vtq::appendNumber(buffer, gs.dash[i]);
+        }
+        buffer += "] ";
+        vtq::appendNumber(buffer, gs.dashPhase);
+        buffer += " d\n";
+    }
+    if (!gs.renderingIntent.empty()) {
+        vtq::appendName(buffer, gs.renderingIntent);
+        buffer += " ri\n";
+    }
+    number(gs.flatness, 1, " i\n");
+    ProcessClipPath(buffer, object);
+}
+
+void VTQPDFPageContentGenerator::writeExtGStates(std::string& buffer, const VTQGraphState& gs)
+{
+    // The object's own graphics-state resources first: they carry what the model does not
+    // (transfer functions, halftones, smoothness), then a state of our own for any value that an
+    // edit changed since.
+    TransparencyState reached = m_inherited ? TransparencyState::of(*m_inherited) : TransparencyState();
+    size_t n = std::min(gs.extGStates.size(), gs.extGStateObjs.size());
+    for (size_t i = m_inheritedGStates; i < n; ++i) {
+        pdf_obj* dict = gs.extGStateObjs[i];
+        if (!dict || !pdf_is_dict(m_ctx, dict))
+            continue;
+        std::string name = RealizeResource(dict, "ExtGState");
+        if (name.empty())
+            continue;
+        adopt(gs.extGStateObjs[i], "ExtGState", name);
+        vtq::appendName(buffer, name);
+        buffer += " gs\n";
+        reached.apply(m_ctx, dict);
+    }
+    TransparencyState wanted = TransparencyState::of(gs);
+    if (wanted.sameAs(m_ctx, reached))
+        return;
+
+    std::string key;
+    vtq::appendNumber(key, wanted.fillAlpha);
+    key += ' ';
+    vtq::appendNumber(key, wanted.strokeAlpha);
+    key += ' ' + wanted.blendMode + ' ' + std::to_string(pdf_to_num(m_ctx, wanted.softMask)) + ' ' +
+           std::to_string((intptr_t)wanted.softMask) + ' ' + std::to_string(wanted.overprintStroke) +
+           std::to_string(wanted.overprintFill) + std::to_string(wanted.overprintMode) + ' ' +
+           std::to_string(gs.softMaskLuminosity);
+    std::string name;
+    auto cached = m_gstateNames.find(key);
+    if (cached != m_gstateNames.end()) {
+        name = cached->second;
+    } else {
+        pdf_obj* volatile ref = nullptr;
+        bool ok = guarded(m_ctx, [&] {
+            pdf_obj* dict = pdf_new_dict(m_ctx, m_pDocument, 8);
+            ref = pdf_add_object_drop(m_ctx, m_pDocument, dict);
+            dict = pdf_resolve_indirect(m_ctx, ref);
+            pdf_dict_put(m_ctx, dict, PDF_NAME(Type), PDF_NAME(ExtGState));
+            if (wanted.softMask) {
+                pdf_obj* mask = pdf_dict_put_dict(m_ctx, dict, PDF_NAME(SMask), 3);
+                pdf_dict_put(m_ctx, mask, PDF_NAME(Type), PDF_NAME(Mask));
+                pdf_dict_put(m_ctx, mask, PDF_NAME(S), gs.softMaskLuminosity ? PDF_NAME(Luminosity) : PDF_NAME(Alpha));
+                pdf_dict_put(m_ctx, mask, PDF_NAME(G), wanted.softMask);
+            } else {
+                pdf_dict_put(m_ctx, dict, PDF_NAME(SMask), PDF_NAME(None));
+            }
+            pdf_dict_put_bool(m_ctx, dict, PDF_NAME(OP), wanted.overprintStroke);
+            pdf_dict_put_bool(m_ctx, dict, PDF_NAME(op), wanted.overprintFill);
+            pdf_dict_put_int(m_ctx, dict, PDF_NAME(OPM), wanted.overprintMode);
+            pdf_dict_put_real(m_ctx, dict, PDF_NAME(ca), wanted.fillAlpha);
+            pdf_dict_put_real(m_ctx, dict, PDF_NAME(CA), wanted.strokeAlpha);
+            pdf_dict_put_name(m_ctx, dict, PDF_NAME(BM), wanted.blendMode.c_str());
+        });
+        if (ok)
+            name = RealizeResource(ref, "ExtGState");
+        else
+            m_failed = true;
+        pdf_drop_obj(m_ctx, ref);
+        m_gstateNames[key] = name;
+    }
+    if (name.empty())
+        return;
+    vtq::appendName(buffer, name);
+    buffer += " gs\n";
+}
+
+void VTQPDFPageContentGenerator::ProcessColor(std::string& buffer, const VTQGraphState& state)
+{
+    writeColor(buffer, state.fill, true, !m_isPage);
+    writeColor(buffer, state.stroke, false, !m_isPage);
+}
+
+void VTQPDFPageContentGenerator::writeColor(std::string& buffer, const VTQColor& c, bool fill, bool force)
+{
+    const std::string& cs = c.colorSpaceName;
+    const bool pattern = !c.patternName.empty() || c.pattern;
+    const int n = std::clamp(c.n, 0, (int)FZ_MAX_COLORS);
+    auto values = [&] {
+        for (int i = 0; i < n; ++i) {
+            vtq::appendNumber(buffer, c.value[i]);
+            buffer += ' ';
+        }
+    };
+    if (!force && !pattern && isName(cs, "DeviceGray", "G") && n == 1 && c.value[0] == 0)
+        return;
+    if (pattern) {
+        if (!c.pattern)
+            return;
+        std::string patternName = RealizeResource(c.pattern, "Pattern");
+        if (patternName.empty())
+            return;
+        adopt(c.pattern, "Pattern", patternName);
+        std::string space = c.colorSpaceObj ? RealizeResource(c.colorSpaceObj, "ColorSpace") : std::string("Pattern");
+        if (c.colorSpaceObj)
+            adopt(c.colorSpaceObj, "ColorSpace", space);
+        vtq::appendName(buffer, space);
+        buffer += fill ? " cs\n" : " CS\n";
+        if (c.colorSpaceObj)
+            values();
+        vtq::appendName(buffer, patternName);
+        buffer += fill ? " scn\n" : " SCN\n";
+        return;
+    }
+    bool gray = isName(cs, "DeviceGray", "G") && n == 1;
+    bool rgb = isName(cs, "DeviceRGB", "RGB") && n == 3;
+    bool cmyk = isName(cs, "DeviceCMYK", "CMYK") && n == 4;
+    if ((gray || rgb) && m_cmykTransform) {
+        float in[3] = {c.value[0], gray ? c.value[0] : c.value[1], gray ? c.value[0] : c.value[2]};
+        float out[4] = {0, 0, 0, 0};
+        if (m_cmykTransform(in, out)) {
+            for (float v : out) {
+                vtq::appendNumber(buffer, v);
+                buffer += ' ';
+            }
+            buffer += fill ? "k\n" : "K\n";
+            return;
+        }
+    }
+    if (gray || rgb || cmyk) {
+        values();
+        buffer += gray ? (fill ? "g\n" : "G\n") : rgb ? (fill ? "rg\n" : "RG\n") : (fill ? "k\n" : "K\n");
+        return;
+    }
+    if (c.colorSpaceObj) {
+        std::string space = RealizeResource(c.colorSpaceObj, "ColorSpace");
+        if (!space.empty()) {
+            adopt(c.colorSpaceObj, "ColorSpace", space);
+            vtq::appendName(buffer, space);
+            buffer += fill ? " cs\n" : " CS\n";
+            values();
+            buffer += fill ? "scn\n" : "SCN\n";
+            return;
+        }
+    }
+    // A colour space the resources do not name (an inline or default one): its RGB value.
+    if (c.colorSpace && n > 0) {
+        float out[3] = {0, 0, 0};
+        if (guarded(m_ctx, [&] {
+                fz_convert_color(m_ctx, c.colorSpace, c.value, fz_device_rgb(m_ctx), out, nullptr,
+                                 fz_default_color_params);
+            })) {
+            for (float v : out) {
+                vtq::appendNumber(buffer, v);
+                buffer += ' ';
+            }
+            buffer += fill ? "rg\n" : "RG\n";
+        }
+    }
+}
+
+void VTQPDFPageContentGenerator::ProcessClipPath(std::string& buffer, const VTQPageObject& object)
+{
+    std::vector<const VTQClipNode*> chain;
+    for (const VTQClipNode* node = object.clip.get(); node && chain.size() < 4096; node = node->parent.get()) {
+        if (node->kind == VTQClipNode::BoxClip && node->parent == m_outerClip)
+            break;
+        chain.push_back(node);
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const VTQClipNode& node = **it;
+        if (node.kind == VTQClipNode::PathClip) {
+            fz_matrix t = localMatrix(node.ctm);
+            ProcessPathPoints(buffer, node.path, &t);
+            buffer += node.evenOdd ? "W* n\n" : "W n\n";
+        } else if (node.kind == VTQClipNode::TextClip) {
+            writeTextClip(buffer, node);
+        } else if (!fz_is_infinite_rect(node.box)) {
+            fz_rect box = fz_transform_rect(node.box, m_baseInverse);
+            vtq::appendPoint(buffer, {box.x0, box.y0});
+            buffer += ' ';
+            vtq::appendPoint(buffer, {box.x1 - box.x0, box.y1 - box.y0});
+            buffer += " re W n\n";
+        }
+    }
+}
+
+void VTQPDFPageContentGenerator::writeTextClip(std::string& buffer, const VTQClipNode& node)
+{
+    if (node.texts.empty())
+        return;
+    buffer += "BT\n";
+    for (const auto& text : node.texts)
+        if (text)
+            ProcessClipText(buffer, *text, fz_concat(text->textMatrix, localMatrix(text->matrix)), 7);
+    buffer += "ET\n";
+}
+
+pdf_obj* VTQPDFPageContentGenerator::resources()
+{
+    if (!m_ctx || !m_pHolder)
+        return nullptr;
+    pdf_obj* own = pdf_dict_get(m_ctx, m_pHolder, PDF_NAME(Resources));
+    if (pdf_is_dict(m_ctx, own) && !pdf_is_indirect(m_ctx, own)) {
+        m_resourcesOwned = true;
+        return own;
+    }
+    // Resources shared with other pages or forms (inherited or indirect) are not changed: the
+    // holder gets a copy of its own, whose entries refer to the same objects.
+    pdf_obj* source = own;
+    if (!source && m_isPage)
+        source = pdf_dict_get_inheritable(m_ctx, m_pHolder, PDF_NAME(Resources));
+    pdf_obj* volatile copy = nullptr;
+    if (!guarded(m_ctx, [&] {
+            pdf_obj* resolved = pdf_resolve_indirect(m_ctx, source);
+            copy = pdf_is_dict(m_ctx, resolved) ? pdf_deep_copy_obj(m_ctx, resolved) : pdf_new_dict(m_ctx, m_pDocument, 4);
+            pdf_dict_put(m_ctx, m_pHolder, PDF_NAME(Resources), copy);
+        })) {
+        pdf_drop_obj(m_ctx, copy);
+        m_failed = true;
+        return nullptr;
+    }
+    pdf_drop_obj(m_ctx, copy);
+    m_resourcesOwned = true;
+    return pdf_dict_get(m_ctx, m_pHolder, PDF_NAME(Resources));
+}
+
+pdf_obj* VTQPDFPageContentGenerator::category(const char* name)
+{
+    pdf_obj* res = resources();
+    if (!res)
+        return nullptr;
+    pdf_obj* current = pdf_dict_gets(m_ctx, res, name);
+    if (pdf_is_dict(m_ctx, current) && !pdf_is_indirect(m_ctx, current))
+        return current;
+    pdf_obj* volatile copy = nullptr;
+    if (!guarded(m_ctx, [&] {
+            pdf_obj* resolved = pdf_resolve_indirect(m_ctx, current);
+            copy = pdf_is_dict(m_ctx, resolved) ? pdf_deep_copy_obj(m_ctx, resolved) : pdf_new_dict(m_ctx, m_pDocument, 4);
+            pdf_dict_puts(m_ctx, res, name, copy);
+        })) {
+        pdf_drop_obj(m_ctx, copy);
+        m_failed = true;
+        return nullptr;
+    }
+    pdf_drop_obj(m_ctx, copy);
+    return pdf_dict_gets(m_ctx, res, name);
+}
+
+pdf_obj* VTQPDFPageContentGenerator::importForeign(pdf_obj* object)
+{
+    pdf_document* owner = pdf_get_bound_document(m_ctx, object);
+    if (!owner || owner == m_pDocument)
+        return object;
+    auto cached = m_foreign.find(object);
+    if (cached != m_foreign.end())
+        return cached->second;
+    auto& organizer = m_organizers[owner];
+    if (!organizer)
+        organizer = std::make_unique<VTQPDFCopyDictOrganizer>(m_pDocument, owner);
+    pdf_obj* copy = nullptr;
+    if (pdf_is_indirect(m_ctx, object)) {
+        int num = organizer->GetNewObjId(object);
+        if (num > 0)
+            guarded(m_ctx, [&] { copy = pdf_new_indirect(m_ctx, m_pDocument, num, 0); });
+    } else {
+        copy = organizer->CopyObject(object);
+    }
+    if (!copy) {
+        m_failed = true;
+        return nullptr;
+    }
+    m_foreign[object] = copy;
+    return copy;
+}
+
+std::string VTQPDFPageContentGenerator::RealizeResource(pdf_obj* object, const char* categoryName)
+{
+    if (!m_ctx || !object || !categoryName || !*categoryName)
+        return {};
+    object = importForeign(object);
+    if (!object)
+        return {};
+    pdf_obj* resolved = pdf_resolve_indirect(m_ctx, object);
+    auto key = std::make_pair(std::string(categoryName), resolved);
+    auto cached = m_names.find(key);
+    if (cached != m_names.end())
+        return cached->second;
+    pdf_obj* dict = category(categoryName);
+    if (!dict)
+        return {};
+
+    std::string name;
+    const bool indirect = pdf_is_indirect(m_ctx, object);
+    {
+        // A name that already stands for the object is kept, so that rewriting a page again
+        // gives the same text.
+        int n = pdf_dict_len(m_ctx, dict);
+        for (int i = 0; i < n && name.empty(); ++i) {
+            pdf_obj* value = pdf_dict_get_val(m_ctx, dict, i);
+            bool same = indirect ? pdf_is_indirect(m_ctx, value) && pdf_to_num(m_ctx, value) == pdf_to_num(m_ctx, object)
+                                 : value == object || (pdf_is_array(m_ctx, object) && !pdf_is_indirect(m_ctx, value) &&
+                                                       pdf_objcmp(m_ctx, value, object) == 0);
+            if (same)
+                name = pdf_to_name(m_ctx, pdf_dict_get_key(m_ctx, dict, i));
+        }
+    }
+    if (name.empty()) {
+        for (int n = 1; n < 1000000; ++n) {
+            std::string candidate = std::string("FX") + categoryName[0] + std::to_string(n);
+            if (!pdf_dict_gets(m_ctx, dict, candidate.c_str())) {
+                name = candidate;
+                break;
+            }
+        }
+        bool ok = guarded(m_ctx, [&] {
+            if (indirect) {
+                pdf_dict_puts(m_ctx, dict, name.c_str(), object);
+            } else if (pdf_is_dict(m_ctx, object)) {
+                // A direct dictionary (a font, a colour space's dictionary) becomes an object of
+                // its own, with every entry kept.
+                pdf_obj* ref = pdf_add_object_drop(m_ctx, m_pDocument, pdf_deep_copy_obj(m_ctx, object));
+                pdf_dict_puts_drop(m_ctx, dict, name.c_str(), ref);
+            } else if (pdf_is_array(m_ctx, object)) {
+                pdf_dict_puts_drop(m_ctx, dict, name.c_str(), pdf_deep_copy_obj(m_ctx, object));
+            } else if (pdf_is_name(m_ctx, object)) {
+                pdf_dict_puts(m_ctx, dict, name.c_str(), object);
+            }
+        });
+        if (!ok) {
+            m_failed = true;
+            return {};
+        }
+    }
+    m_names[key] = name;
+    return name;
+}
+
+bool VTQPDFPageContentGenerator::UpdateContentStreams(const std::map<int, std::string>& streams)
+{
+    if (streams.empty() || !m_ctx || !m_pHolder)
+        return !m_failed;
+    if (!m_isPage) {
+        auto it = streams.find(0);
+        if (it == streams.end())
+            return !m_failed;
+        const std::string& text = it->second;
+        fz_buffer* volatile buffer = nullptr;
+        bool ok = guarded(m_ctx, [&] {
+            buffer = fz_new_buffer_from_copied_data(m_ctx, (const unsigned char*)text.data(), text.size());
+            pdf_dict_del(m_ctx, m_pHolder, PDF_NAME(Filter));
+            pdf_dict_del(m_ctx, m_pHolder, PDF_NAME(DecodeParms));
+            pdf_update_stream(m_ctx, m_pDocument, m_pHolder, buffer, 0);
+        });
+        fz_drop_buffer(m_ctx, buffer);
+        m_failed = m_failed || !ok;
+        if (ok)
+            removeUnusedResources();
+        return ok && !m_failed;
+    }
+
+    std::vector<pdf_obj*> old = contentStreams();
+    const int count = (int)old.size();
+    // The new Contents, built aside and put in place in one step: a failure leaves the page as it was.
+    pdf_obj* volatile array = nullptr;
+    std::vector<int> newIndex(count, -1);
+    volatile int appendedIndex = -1;
+    bool ok = guarded(m_ctx, [&] {
+        array = pdf_new_array(m_ctx, m_pDocument, count + 1);
+    });
+    for (int i = 0; ok && i < count; ++i) {
+        auto it = streams.find(i);
+        if (it == streams.end()) {
+            ok = guarded(m_ctx, [&] { pdf_array_push(m_ctx, array, old[i]); });
+            newIndex[i] = pdf_array_len(m_ctx, array) - 1;
+            continue;
+        }
+        if (it->second.empty())
+            continue;
+        const std::string& text = it->second;
+        fz_buffer* volatile buffer = nullptr;
+        ok = guarded(m_ctx, [&] {
+            buffer = fz_new_buffer_from_copied_data(m_ctx, (const unsigned char*)text.data(), text.size());
+            if (pdf_is_stream(m_ctx, old[i])) {
+                pdf_obj* stream = old[i];
+                pdf_dict_del(m_ctx, stream, PDF_NAME(Filter));
+                pdf_dict_del(m_ctx, stream, PDF_NAME(DecodeParms));
+                pdf_update_stream(m_ctx, m_pDocument, stream, buffer, 0);
+                pdf_array_push(m_ctx, array, stream);
+            } else {
+                pdf_obj* stream = pdf_add_stream(m_ctx, m_pDocument, buffer, nullptr, 0);
+                pdf_array_push_drop(m_ctx, array, stream);
+            }
+        });
+        fz_drop_buffer(m_ctx, buffer);
+        newIndex[i] = pdf_array_len(m_ctx, array) - 1;
+    }
+    auto added = streams.find(-1);
+    if (ok && added != streams.end() && !added->second.empty()) {
+        const std::string& text = added->second;
+        fz_buffer* volatile buffer = nullptr;
+        ok = guarded(m_ctx, [&] {
+            buffer = fz_new_buffer_from_copied_data(m_ctx, (const unsigned char*)text.data(), text.size());
+            pdf_obj* stream = pdf_add_stream(m_ctx, m_pDocument, buffer, nullptr, 0);
+            pdf_array_push_drop(m_ctx, array, stream);
+            appendedIndex = pdf_array_len(m_ctx, array) - 1;
+        });
+        fz_drop_buffer(m_ctx, buffer);
+    }
+    if (ok) {
+        pdf_obj* contents = pdf_dict_get(m_ctx, m_pHolder, PDF_NAME(Contents));
+        bool wasArray = pdf_is_array(m_ctx, contents);
+        ok = guarded(m_ctx, [&] {
+            int n = pdf_array_len(m_ctx, array);
+            if (n == 0)
+                pdf_dict_del(m_ctx, m_pHolder, PDF_NAME(Contents));
+            else if (n == 1 && !wasArray)
+                pdf_dict_put(m_ctx, m_pHolder, PDF_NAME(Contents), pdf_array_get(m_ctx, array, 0));
+            else
+                pdf_dict_put(m_ctx, m_pHolder, PDF_NAME(Contents), array);
+        });
+    }
+    pdf_drop_obj(m_ctx, array);
+    if (!ok) {
+        m_failed = true;
+        return false;
+    }
+    for (auto& object : *m_pObjects) {
+        int index = object->contentStream;
+        if (index == -1)
+            object->contentStream = appendedIndex;
+        else if (index >= 0 && index < count && newIndex[index] >= 0)
+            object->contentStream = newIndex[index];
+    }
+    m_lostStreams.clear();
+    removeUnusedResources();
+    return !m_failed;
+}
+
+void VTQPDFPageContentGenerator::removeUnusedResources()
+{
+    if (!m_resourcesOwned)
+        return;
+    pdf_obj* res = pdf_dict_get(m_ctx, m_pHolder, PDF_NAME(Resources));
+    if (!pdf_is_dict(m_ctx, res) || pdf_is_indirect(m_ctx, res))
+        return;
+    std::vector<std::string> names;
+    int count = (int)contentStreams().size();
+    for (int i = 0; i < count; ++i)
+        VTQContentTokenizer::collectNames(streamText(i), names);
+    std::set<std::string> used(names.begin(), names.end());
+
+    // Content that runs with these resources without naming them itself (forms, patterns and
+    // Type 3 glyphs without resources of their own) may use any name: then nothing is removed.
+    static const char* const kWithContent[] = {"XObject", "Pattern", "Font"};
+    for (const char* kind : kWithContent) {
+        pdf_obj* dict = pdf_dict_gets(m_ctx, res, kind);
+        int n = pdf_dict_len(m_ctx, dict);
+        for (int i = 0; i < n; ++i) {
+            if (!used.count(pdf_to_name(m_ctx, pdf_dict_get_key(m_ctx, dict, i))))
+                continue;
+            pdf_obj* value = pdf_dict_get_val(m_ctx, dict, i);
+            bool runsContent = pdf_name_eq(m_ctx, pdf_dict_get(m_ctx, value, PDF_NAME(Subtype)), PDF_NAME(Form)) ||
+                               pdf_name_eq(m_ctx, pdf_dict_get(m_ctx, value, PDF_NAME(Subtype)), PDF_NAME(Type3)) ||
+                               pdf_to_int(m_ctx, pdf_dict_get(m_ctx, value, PDF_NAME(PatternType))) == 1;
+            if (runsContent && !pdf_dict_get(m_ctx, value, PDF_NAME(Resources)))
+                return;
+        }
+    }
+    static const char* const kCategories[] = {"ExtGState", "ColorSpace", "Pattern", "Shading", "XObject", "Font", "Properties"};
+    for (const char* kind : kCategories) {
+        pdf_obj* dict = pdf_dict_gets(m_ctx, res, kind);
+        if (!pdf_is_dict(m_ctx, dict) || pdf_is_indirect(m_ctx, dict))
+            continue;
+        std::vector<std::string> unused;
+        int n = pdf_dict_len(m_ctx, dict);
+        for (int i = 0; i < n; ++i) {
+            const char* key = pdf_to_name(m_ctx, pdf_dict_get_key(m_ctx, dict, i));
+            if (!used.count(key))
+                unused.emplace_back(key);
+        }
+        for (const std::string& key : unused) {
+            guarded(m_ctx, [&] { pdf_dict_dels(m_ctx, dict, key.c_str()); });
+            for (auto it = m_names.begin(); it != m_names.end();)
+                it = (it->first.first == kind && it->second == key) ? m_names.erase(it) : std::next(it);
+        }
+    }
+}
+
+bool VTQPDFPageContentGenerator::GenerateContent()
+{
+    if (!m_ctx || !m_pDocument || !m_pHolder || !m_pObjects)
+        return false;
+    std::map<int, std::string> streams = GenerateModifiedStreams();
+    if (streams.empty())
+        return !m_failed;
+    if (m_failed)
+        return false;
+    return UpdateContentStreams(streams);
+}

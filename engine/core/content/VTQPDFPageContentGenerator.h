@@ -1,0 +1,127 @@
+#pragma once
+
+#include "core/pageobjects/VTQPageObject.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+class VTQPDFPage;
+class VTQPDFCopyDictOrganizer;
+
+// Writes the page objects of a page or a form XObject back into its content streams after they
+// were edited, and registers in its resources every resource the new text names.
+//
+// Every object is written with the complete state the model holds for it (matrix, colours in
+// their own colour spaces, line state, clip, graphics-state resources), each inside its own
+// q ... Q, so a rewritten stream depends on nothing before it and leaks nothing after it. Streams
+// without changed objects keep their bytes unless their neighbours' rewriting would change what
+// they draw. Resource names that no content uses any more are removed.
+class VTQPDFPageContentGenerator {
+public:
+    // On a page that was parsed.
+    explicit VTQPDFPageContentGenerator(VTQPDFPage* page);
+    // On a page dictionary and the objects that stand for its content.
+    VTQPDFPageContentGenerator(pdf_document* document, pdf_obj* pageDict, VTQPageObjectList* objects);
+    virtual ~VTQPDFPageContentGenerator();
+    VTQPDFPageContentGenerator(const VTQPDFPageContentGenerator&) = delete;
+    VTQPDFPageContentGenerator& operator=(const VTQPDFPageContentGenerator&) = delete;
+
+    // Marks every object dirty, inside forms too.
+    void DirtyAllObject();
+    // Streams that lost objects since the page was parsed: they are rewritten with what is left.
+    void AddDirtyStream(int index) { m_lostStreams.insert(index); }
+    // Regenerates what changed; false when the document could not be changed (it is then left
+    // with every stream either rewritten or as it was).
+    bool GenerateContent();
+    // The new text of every stream to rewrite, by stream index (-1: a new stream for objects that
+    // were never written). An empty text removes its stream.
+    std::map<int, std::string> GenerateModifiedStreams();
+    bool UpdateContentStreams(const std::map<int, std::string>& streams);
+    // Writes the holder's objects into `buffer` (all of a form, the changed ones of a page) with
+    // their marked content; true when anything was written.
+    bool ProcessPageObjects(std::string& buffer);
+
+    // Registers `object` in the resource category and returns its name ("FX" + the category's
+    // first letter + a number). An object already registered under a name keeps it.
+    std::string RealizeResource(pdf_obj* object, const char* category);
+
+    // When set, device colours are written as CMYK through this conversion of one RGB colour.
+    using CmykTransform = std::function<bool(const float rgb[3], float cmyk[4])>;
+    void SetCmykTransform(CmykTransform transform) { m_cmykTransform = std::move(transform); }
+
+    bool failed() const { return m_failed; }
+
+protected:
+    // A generator on a form XObject whose objects are `objects`: they were read under
+    // `formObject`, whose state the form's content starts from.
+    VTQPDFPageContentGenerator(pdf_document* document, VTQFormObject* formObject, int depth);
+
+    // The body of a text object or of a clipping text: text state, matrix, font and showing.
+    // `textMatrix` is the Tm to write, `renderMode` the Tr.
+    virtual void ProcessClipText(std::string& buffer, const VTQTextObject& text, const fz_matrix& textMatrix,
+                                 int renderMode);
+    // The closing of a kerned showing array.
+    virtual const char* kernedRunEnd() const { return "]TJ\n"; }
+    // The resource name of a text object's font, registering it.
+    virtual std::string fontResourceName(const VTQTextObject& text);
+
+    void ProcessPageObject(std::string& buffer, VTQPageObject& object);
+    void ProcessPath(std::string& buffer, VTQPathObject& object);
+    void ProcessText(std::string& buffer, VTQTextObject& object);
+    void ProcessImage(std::string& buffer, VTQImageObject& object);
+    void ProcessShading(std::string& buffer, VTQShadingObject& object);
+    void ProcessForm(std::string& buffer, VTQFormObject& object);
+    void ProcessGraphics(std::string& buffer, const VTQPageObject& object);
+    void ProcessClipPath(std::string& buffer, const VTQPageObject& object);
+    void ProcessColor(std::string& buffer, const VTQGraphState& state);
+    void ProcessPathPoints(std::string& buffer, const VTQPath& path, const fz_matrix* transform);
+    const std::vector<VTQContentMark>& ProcessContentMarks(std::string& buffer, const VTQPageObject& object,
+                                                           const std::vector<VTQContentMark>& previous);
+    void FinishMarks(std::string& buffer, const std::vector<VTQContentMark>& marks);
+
+    // The object's CTM in the holder's own space.
+    fz_matrix localMatrix(const fz_matrix& ctm) const { return fz_concat(ctm, m_baseInverse); }
+    pdf_obj* resources();
+    pdf_obj* category(const char* name);
+    // Copies an object of another document into this one; the copy is cached per run.
+    pdf_obj* importForeign(pdf_obj* object);
+    void removeUnusedResources();
+
+    fz_context* m_ctx = nullptr;
+    pdf_document* m_pDocument = nullptr;
+    pdf_obj* m_pHolder = nullptr;  // the page dictionary or the form stream
+    VTQPageObjectList* m_pObjects = nullptr;
+    bool m_isPage = true;
+    int m_depth = 0;
+    fz_matrix m_baseInverse = fz_identity;
+    std::shared_ptr<const VTQClipNode> m_outerClip;
+    const VTQGraphState* m_inherited = nullptr;
+    size_t m_inheritedGStates = 0;
+    CmykTransform m_cmykTransform;
+    std::set<int> m_lostStreams;
+    bool m_failed = false;
+
+private:
+    void writeColor(std::string& buffer, const VTQColor& color, bool fill, bool force);
+    void writeExtGStates(std::string& buffer, const VTQGraphState& state);
+    void writeTextClip(std::string& buffer, const VTQClipNode& node);
+    void writeMark(std::string& buffer, const VTQContentMark& mark);
+    std::string streamText(int index);
+    std::vector<pdf_obj*> contentStreams();
+    bool subtreeChanged(const VTQPageObject& object) const;
+    void adopt(const VTQObjRef& field, const char* categoryName, const std::string& name);
+    void clearDirty(VTQPageObject& object);
+
+    std::map<std::pair<std::string, pdf_obj*>, std::string> m_names;  // (category, object) -> name
+    std::map<std::string, std::string> m_gstateNames;                  // generated state key -> name
+    std::map<pdf_obj*, pdf_obj*> m_foreign;                            // foreign object -> copy (kept)
+    std::map<pdf_document*, std::unique_ptr<VTQPDFCopyDictOrganizer>> m_organizers;
+    bool m_resourcesOwned = false;
+    std::set<int> m_ownRegeneratedForms;
+    std::set<int>* m_regeneratedForms = &m_ownRegeneratedForms;  // shared by the generators of one run
+};

@@ -1,0 +1,419 @@
+#include "core/fonts/VTQFontLoading.h"
+
+#include "core/document/VTQEngineContext.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_ADVANCES_H
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+namespace {
+
+const char* const kStandardFonts[] = {"Courier", "Courier-Bold", "Courier-BoldOblique", "Courier-Oblique",
+                                      "Helvetica", "Helvetica-Bold", "Helvetica-BoldOblique", "Helvetica-Oblique",
+                                      "Times-Roman", "Times-Bold", "Times-BoldItalic", "Times-Italic", "Symbol",
+                                      "ZapfDingbats"};
+
+// Names that stand for a standard font, as readers take them.
+struct Alias {
+    const char* name;
+    const char* standard;
+};
+const Alias kAliases[] = {{"Arial", "Helvetica"},        {"ArialMT", "Helvetica"},
+                          {"Arial,Bold", "Helvetica-Bold"}, {"Arial-BoldMT", "Helvetica-Bold"},
+                          {"TimesNewRoman", "Times-Roman"}, {"TimesNewRomanPSMT", "Times-Roman"},
+                          {"CourierNew", "Courier"},        {"CourierNewPSMT", "Courier"}};
+
+std::string standardName(const std::string& name)
+{
+    for (const char* s : kStandardFonts)
+        if (name == s)
+            return s;
+    for (const Alias& a : kAliases)
+        if (name == a.name)
+            return a.standard;
+    return {};
+}
+
+// The family fontconfig is asked for; its own aliases map these to installed faces.
+const char* familyOf(const std::string& standard)
+{
+    if (standard.rfind("Courier", 0) == 0)
+        return "Courier";
+    if (standard.rfind("Times", 0) == 0)
+        return "Times";
+    if (standard == "Symbol")
+        return "Symbol";
+    if (standard == "ZapfDingbats")
+        return "ZapfDingbats";
+    return "Helvetica";
+}
+
+std::string fontName(FT_Face face)
+{
+    const char* ps = FT_Get_Postscript_Name(face);
+    std::string name = ps ? ps : "";
+    if (name.empty() && face->family_name) {
+        for (const char* c = face->family_name; *c; ++c)
+            if (*c != ' ')
+                name.push_back(*c);
+    }
+    return name.empty() ? "Untitled" : name;
+}
+
+float scaled(FT_Face face, long v)
+{
+    return face->units_per_EM ? (float)v * 1000.0f / (float)face->units_per_EM : (float)v;
+}
+
+int glyphWidth(FT_Face face, FT_UInt gid)
+{
+    FT_Fixed advance = 0;
+    if (FT_Get_Advance(face, gid, FT_LOAD_NO_SCALE | FT_LOAD_IGNORE_TRANSFORM, &advance))
+        return 0;
+    return (int)(scaled(face, advance) + 0.5f);
+}
+
+void appendHex16(std::string& out, unsigned v)
+{
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%04X", v & 0xFFFF);
+    out += buf;
+}
+
+std::string toUnicodeCMap(const std::map<int, unsigned>& pairs)
+{
+    std::string cmap =
+        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+        "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    auto it = pairs.begin();
+    while (it != pairs.end()) {
+        size_t chunk = std::min<size_t>(100, (size_t)std::distance(it, pairs.end()));
+        cmap += std::to_string(chunk) + " beginbfchar\n";
+        for (size_t i = 0; i < chunk; ++i, ++it) {
+            cmap += "<";
+            appendHex16(cmap, (unsigned)it->first);
+            cmap += "> <";
+            unsigned u = it->second;
+            if (u >= 0x10000) {
+                u -= 0x10000;
+                appendHex16(cmap, 0xD800 + (u >> 10));
+                appendHex16(cmap, 0xDC00 + (u & 0x3FF));
+            } else {
+                appendHex16(cmap, u);
+            }
+            cmap += ">\n";
+        }
+        cmap += "endbfchar\n";
+    }
+    cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    return cmap;
+}
+
+pdf_obj* addStream(fz_context* ctx, pdf_document* doc, const std::string& bytes, pdf_obj* dict)
+{
+    fz_buffer* buf = fz_new_buffer_from_copied_data(ctx, (const unsigned char*)bytes.data(), bytes.size());
+    pdf_obj* volatile ref = nullptr;
+    fz_try(ctx) {
+        ref = pdf_add_stream(ctx, doc, buf, dict, 0);
+    }
+    fz_always(ctx) {
+        fz_drop_buffer(ctx, buf);
+    }
+    fz_catch(ctx) {
+        fz_rethrow(ctx);
+    }
+    return ref;
+}
+
+// Writes the composite font; throws on failure, returns null (objects written so far stay) when
+// the character map is unusable.
+pdf_obj* writeVerticalFont(fz_context* ctx, pdf_document* doc, FT_Face face, const uint8_t* data, uint32_t size,
+                           int fontType)
+{
+    std::string name = fontName(face);
+    std::string baseFont = fontType == FPDF_FONT_TYPE1 ? name + "-Identity-V" : name;
+
+    pdf_obj* type0 = pdf_add_new_dict(ctx, doc, 6);
+    pdf_obj* volatile cidFont = nullptr;
+    pdf_obj* volatile info = nullptr;
+    pdf_obj* volatile descriptor = nullptr;
+    pdf_obj* volatile file = nullptr;
+    pdf_obj* volatile widths = nullptr;
+    pdf_obj* volatile toUnicode = nullptr;
+    pdf_obj* volatile result = nullptr;
+    fz_try(ctx) {
+        pdf_dict_put(ctx, type0, PDF_NAME(Type), PDF_NAME(Font));
+        pdf_dict_put(ctx, type0, PDF_NAME(Subtype), PDF_NAME(Type0));
+        pdf_dict_put_name(ctx, type0, PDF_NAME(Encoding), "Identity-V");
+        pdf_dict_put_name(ctx, type0, PDF_NAME(BaseFont), baseFont.c_str());
+
+        cidFont = pdf_add_new_dict(ctx, doc, 6);
+        pdf_dict_put(ctx, cidFont, PDF_NAME(Type), PDF_NAME(Font));
+        pdf_dict_put(ctx, cidFont, PDF_NAME(Subtype),
+                     fontType == FPDF_FONT_TYPE1 ? PDF_NAME(CIDFontType0) : PDF_NAME(CIDFontType2));
+        pdf_dict_put_name(ctx, cidFont, PDF_NAME(BaseFont), name.c_str());
+        info = pdf_add_new_dict(ctx, doc, 3);
+        pdf_dict_put_string(ctx, info, PDF_NAME(Registry), "Adobe", 5);
+        pdf_dict_put_string(ctx, info, PDF_NAME(Ordering), "Identity", 8);
+        pdf_dict_put_int(ctx, info, PDF_NAME(Supplement), 0);
+        pdf_dict_put(ctx, cidFont, PDF_NAME(CIDSystemInfo), info);
+
+        descriptor = pdf_add_new_dict(ctx, doc, 10);
+        pdf_dict_put(ctx, descriptor, PDF_NAME(Type), PDF_NAME(FontDescriptor));
+        pdf_dict_put_name(ctx, descriptor, PDF_NAME(FontName), name.c_str());
+        int flags = 4;  // symbolic: glyphs are chosen by index, not by a standard encoding
+        if (FT_IS_FIXED_WIDTH(face))
+            flags |= 1;
+        if (face->style_flags & FT_STYLE_FLAG_ITALIC)
+            flags |= 64;
+        pdf_dict_put_int(ctx, descriptor, PDF_NAME(Flags), flags);
+        pdf_dict_put_rect(ctx, descriptor, PDF_NAME(FontBBox),
+                          fz_make_rect(scaled(face, face->bbox.xMin), scaled(face, face->bbox.yMin),
+                                       scaled(face, face->bbox.xMax), scaled(face, face->bbox.yMax)));
+        pdf_dict_put_int(ctx, descriptor, PDF_NAME(ItalicAngle), 0);
+        pdf_dict_put_real(ctx, descriptor, PDF_NAME(Ascent), scaled(face, face->ascender));
+        pdf_dict_put_real(ctx, descriptor, PDF_NAME(Descent), scaled(face, face->descender));
+        auto* os2 = (TT_OS2*)FT_Get_Sfnt_Table(face, FT_SFNT_OS2);
+        pdf_dict_put_real(ctx, descriptor, PDF_NAME(CapHeight),
+                          scaled(face, os2 && os2->version >= 2 ? os2->sCapHeight : face->ascender));
+        pdf_dict_put_int(ctx, descriptor, PDF_NAME(StemV), (face->style_flags & FT_STYLE_FLAG_BOLD) ? 120 : 80);
+        std::string program((const char*)data, size);
+        pdf_obj* fileDict = pdf_new_dict(ctx, doc, 2);
+        fz_try(ctx) {
+            pdf_obj* key = PDF_NAME(FontFile2);
+            if (fontType == FPDF_FONT_TYPE1) {
+                // A composite font takes a CFF program only through FontFile3.
+                key = PDF_NAME(FontFile3);
+                bool openType = size >= 4 && std::memcmp(data, "OTTO", 4) == 0;
+                pdf_dict_put(ctx, fileDict, PDF_NAME(Subtype), openType ? PDF_NAME(OpenType) : PDF_NAME(CIDFontType0C));
+            } else {
+                pdf_dict_put_int(ctx, fileDict, PDF_NAME(Length1), size);
+            }
+            file = addStream(ctx, doc, program, fileDict);
+            pdf_dict_put(ctx, descriptor, key, file);
+        }
+        fz_always(ctx) {
+            pdf_drop_obj(ctx, fileDict);
+        }
+        fz_catch(ctx) {
+            fz_rethrow(ctx);
+        }
+        pdf_dict_put(ctx, cidFont, PDF_NAME(FontDescriptor), descriptor);
+
+        std::map<int, int> glyphWidths;
+        std::map<int, unsigned> unicodeOf;
+        bool usable = true;
+        FT_UInt gid = 0;
+        FT_ULong code = FT_Get_First_Char(face, &gid);
+        if (gid == 0 || code >= 0x110000) {
+            usable = false;
+        } else {
+            while (gid != 0 && code < 0x110000) {
+                if (!glyphWidths.count((int)gid))
+                    glyphWidths[(int)gid] = glyphWidth(face, gid);
+                unicodeOf.emplace((int)gid, (unsigned)code);
+                code = FT_Get_Next_Char(face, code, &gid);
+            }
+        }
+        long glyphCount = face->num_glyphs;
+        if (usable) {
+            // Every glyph of the font is mapped, those outside the character map to U+0000.
+            for (long g = 0; g < glyphCount && g < 65536; ++g)
+                unicodeOf.emplace((int)g, 0u);
+            std::vector<std::pair<int, int>> list(glyphWidths.begin(), glyphWidths.end());
+            widths = pdf_add_new_array(ctx, doc, 16);
+            for (const VTQWidthEntry& e : VTQBuildWidths(list)) {
+                if (!e.isList) {
+                    pdf_array_push_int(ctx, widths, e.value);
+                    continue;
+                }
+                pdf_obj* inner = pdf_array_push_array(ctx, widths, e.widths.size());
+                for (int w : e.widths)
+                    pdf_array_push_int(ctx, inner, w);
+            }
+            pdf_dict_put(ctx, cidFont, PDF_NAME(W), widths);
+            pdf_obj* descendants = pdf_dict_put_array(ctx, type0, PDF_NAME(DescendantFonts), 1);
+            pdf_array_push(ctx, descendants, cidFont);
+            toUnicode = addStream(ctx, doc, toUnicodeCMap(unicodeOf), nullptr);
+            pdf_dict_put(ctx, type0, PDF_NAME(ToUnicode), toUnicode);
+            result = pdf_keep_obj(ctx, type0);
+        }
+    }
+    fz_always(ctx) {
+        pdf_drop_obj(ctx, toUnicode);
+        pdf_drop_obj(ctx, widths);
+        pdf_drop_obj(ctx, file);
+        pdf_drop_obj(ctx, descriptor);
+        pdf_drop_obj(ctx, info);
+        pdf_drop_obj(ctx, cidFont);
+        pdf_drop_obj(ctx, type0);
+    }
+    fz_catch(ctx) {
+        fz_rethrow(ctx);
+    }
+    return result;
+}
+
+pdf_obj* loadSimple(pdf_document* document, const uint8_t* data, uint32_t size)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !document || !data || size == 0 || size > (uint32_t)INT32_MAX)
+        return nullptr;
+    fz_font* volatile font = nullptr;
+    fz_buffer* volatile program = nullptr;
+    pdf_obj* volatile result = nullptr;
+    fz_try(ctx) {
+        // The embedded font stream keeps the font's buffer until the document is written, long
+        // after the caller's bytes are gone: the font owns a copy.
+        program = fz_new_buffer_from_copied_data(ctx, data, size);
+        font = fz_new_font_from_buffer(ctx, nullptr, program, 0, 0);
+        result = pdf_add_simple_font(ctx, document, font, PDF_SIMPLE_ENCODING_LATIN);
+    }
+    fz_always(ctx) {
+        fz_drop_font(ctx, font);
+        fz_drop_buffer(ctx, program);
+    }
+    fz_catch(ctx) {
+        result = nullptr;
+    }
+    return result;
+}
+
+}  // namespace
+
+std::vector<VTQWidthEntry> VTQBuildWidths(const std::vector<std::pair<int, int>>& glyphWidths)
+{
+    std::vector<VTQWidthEntry> out;
+    auto number = [&](int v) { out.push_back({false, v, {}}); };
+    size_t i = 0, n = glyphWidths.size();
+    while (i < n) {
+        int c = glyphWidths[i].first, w = glyphWidths[i].second;
+        if (i + 1 == n || glyphWidths[i + 1].first != c + 1) {
+            number(c);
+            out.push_back({true, 0, {w}});
+            ++i;
+        } else if (glyphWidths[i + 1].second == w) {
+            size_t j = i + 1;
+            while (j + 1 < n && glyphWidths[j + 1].first == glyphWidths[j].first + 1 && glyphWidths[j + 1].second == w)
+                ++j;
+            number(c);
+            number(glyphWidths[j].first);
+            number(w);
+            i = j + 1;
+        } else {
+            VTQWidthEntry list {true, 0, {w}};
+            size_t j = i + 1;
+            while (j < n && glyphWidths[j].first == glyphWidths[j - 1].first + 1)
+                list.widths.push_back(glyphWidths[j++].second);
+            number(c);
+            out.push_back(list);
+            i = j;
+        }
+    }
+    return out;
+}
+
+pdf_obj* FPDFText_LoadVerticalFont(pdf_document* document, const uint8_t* data, uint32_t size, int fontType, int cid)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !document || !data || size == 0 || size > (uint32_t)INT32_MAX ||
+        (fontType != FPDF_FONT_TYPE1 && fontType != FPDF_FONT_TRUETYPE))
+        return nullptr;
+    if (cid == 0)
+        return loadSimple(document, data, size);
+    // A FreeType instance of our own: MuPDF's is shared with other contexts behind its locks.
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    if (FT_Init_FreeType(&library))
+        return nullptr;
+    if (FT_New_Memory_Face(library, data, (FT_Long)size, 0, &face)) {
+        FT_Done_FreeType(library);
+        return nullptr;
+    }
+    pdf_obj* volatile result = nullptr;
+    fz_try(ctx) {
+        result = writeVerticalFont(ctx, document, face, data, size, fontType);
+    }
+    fz_catch(ctx) {
+        result = nullptr;
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return result;
+}
+
+pdf_obj* FPDFText_LoadFont(pdf_document* document, const uint8_t* data, uint32_t size)
+{
+    return loadSimple(document, data, size);
+}
+
+std::string GetStockFontPath(const std::string& name)
+{
+    std::string standard = standardName(name);
+    if (standard.empty())
+        return {};
+    std::string path;
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config)
+        return {};
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, (const FcChar8*)familyOf(standard));
+    FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcPatternAddString(pattern, FC_FONTFORMAT, (const FcChar8*)"TrueType");
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    if (match) {
+        FcChar8* file = nullptr;
+        FcChar8* format = nullptr;
+        // Only a TrueType program can be embedded as the simple TrueType font asked for.
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+            FcPatternGetString(match, FC_FONTFORMAT, 0, &format) == FcResultMatch &&
+            std::strcmp((const char*)format, "TrueType") == 0)
+            path = (const char*)file;
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
+    return path;
+}
+
+pdf_obj* GetEmbeddedFont(pdf_document* document, pdf_obj* font)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !document)
+        return nullptr;
+    std::string base;
+    fz_try(ctx) {
+        pdf_obj* name = pdf_dict_get(ctx, font, PDF_NAME(BaseFont));
+        if (pdf_is_name(ctx, name))
+            base = pdf_to_name(ctx, name);
+    }
+    fz_catch(ctx) {
+    }
+    std::string path = GetStockFontPath(base);
+    if (path.empty())
+        path = GetStockFontPath("Helvetica");
+    if (path.empty())
+        return nullptr;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return nullptr;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.empty() || bytes.size() > (size_t)INT32_MAX)
+        return nullptr;
+    return FPDFText_LoadFont(document, (const uint8_t*)bytes.data(), (uint32_t)bytes.size());
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Putting font programs into a document as font resources. Each returns a new reference to the
+// font dictionary (an indirect object of the document) that the caller drops, or null.
+
+enum : int { FPDF_FONT_TYPE1 = 1, FPDF_FONT_TRUETYPE = 2 };
+
+// A composite font for vertical writing (/Identity-V, CIDs are glyph indices) when `cid` is not
+// 0; with `cid` 0 the simple font of that type. Type 1 means a CFF or OpenType-CFF program
+// here. Null for another type, a null or empty buffer, or a program that cannot be read.
+pdf_obj* FPDFText_LoadVerticalFont(pdf_document* document, const uint8_t* data, uint32_t size, int fontType, int cid);
+// A TrueType program embedded as a simple font with WinAnsi encoding.
+pdf_obj* FPDFText_LoadFont(pdf_document* document, const uint8_t* data, uint32_t size);
+// Embeds the installed font that stands for the standard font `font` (a font dictionary) names;
+// Helvetica's when the name is not a standard font or nothing stands for it.
+pdf_obj* GetEmbeddedFont(pdf_document* document, pdf_obj* font);
+
+// The installed TrueType file that stands for one of the 14 standard fonts (regular weight,
+// upright), found through fontconfig; empty for any other name or when nothing is installed.
+std::string GetStockFontPath(const std::string& name);
+
+// The /W array for glyph widths in ascending glyph order: runs of equal widths as "first last
+// width", other consecutive glyphs as "first [w1 w2 ...]". Each entry is either a number or a
+// list (vector of widths).
+struct VTQWidthEntry {
+    bool isList = false;
+    int value = 0;             // a glyph or a width
+    std::vector<int> widths;   // for a list
+};
+std::vector<VTQWidthEntry> VTQBuildWidths(const std::vector<std::pair<int, int>>& glyphWidths);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
+
+#include <functional>
+#include <vector>
+
+// Rewrites a page's content into a stream that paints only the chosen objects, for MuPDF's run
+// processor to draw. MuPDF descends into forms by itself and decides optional content from the
+// document's state, so subset and layer renders go through this filter instead.
+//
+// Objects are counted the way the page-object model numbers them (one per painting operator at
+// the top level of the page). A left-out object keeps every effect it has on the state that
+// follows: a path still sets its clip, text still moves the text position (and still clips in a
+// clipping mode), only its paint goes.
+struct VTQContentFilterOptions {
+    // Asked for every top-level object by its index; false leaves it out. Null keeps all.
+    std::function<bool(int index)> keepObject;
+    // When set, optional content is decided by this list instead of the document's state: an
+    // object is painted when every /OC mark around it (also inside forms) names one of the
+    // groups (compared by object number). A form is then followed into by the filter.
+    bool layerFilter = false;
+    std::vector<int> layerGroups;  // object numbers
+    bool noText = false;           // text is laid out but never painted
+    // For content that is written out rather than drawn: left-out text and images are dropped
+    // altogether, and each kept text object is placed by its own text matrix (asked here by its
+    // index) instead of by what came before it.
+    bool dropLeftOut = false;
+    std::function<bool(int index, fz_matrix* textMatrix)> textMatrixOf;
+};
+
+struct VTQFilteredContent {
+    fz_buffer* content = nullptr;  // owned
+    pdf_obj* resources = nullptr;  // owned; a direct dictionary that refers to the document's objects
+    void release(fz_context* ctx);
+};
+
+// Throws a MuPDF error on failure (the caller sits in fz_try).
+VTQFilteredContent VTQFilterPageContent(fz_context* ctx, pdf_document* doc, pdf_obj* page,
+                                        const VTQContentFilterOptions& options);

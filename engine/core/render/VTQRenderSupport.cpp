@@ -1,0 +1,160 @@
+#include "core/render/VTQRenderSupport.h"
+
+#include "core/document/VTQEngineContext.h"
+
+#include <algorithm>
+
+namespace vtq::render {
+
+namespace {
+
+uint8_t clampByte(int v)
+{
+    return (uint8_t)std::clamp(v, 0, 255);
+}
+
+void compose(fz_pixmap* pix, FPDF_BITMAP bitmap, const ComposeOptions& options)
+{
+    int bpp = (bitmap->format & 0xff) / 8;
+    if (bpp < 1)
+        return;
+    for (int y = 0; y < pix->h; ++y) {
+        int dy = pix->y + y;
+        if (dy < 0 || dy >= bitmap->height)
+            continue;
+        const uint8_t* src = pix->samples + (int64_t)y * pix->stride;
+        uint8_t* row = bitmap->buffer + (int64_t)dy * bitmap->stride;
+        for (int x = 0; x < pix->w; ++x, src += 4) {
+            int dx = pix->x + x;
+            int sa = src[3];
+            if (sa == 0 || dx < 0 || dx >= bitmap->width)
+                continue;
+            int r = src[0] * 255 / sa, g = src[1] * 255 / sa, b = src[2] * 255 / sa;
+            if (options.gray || bpp == 1) {
+                int l = (30 * r + 59 * g + 11 * b) / 100;
+                if (options.invertedGray)
+                    l = (int)((255 - l) * 0.85);
+                r = g = b = l;
+            }
+            uint8_t* d = row + (int64_t)dx * bpp;
+            if (bpp == 1) {
+                d[0] = clampByte((r * sa + d[0] * (255 - sa)) / 255);
+                continue;
+            }
+            int c0 = options.reverseByteOrder ? r : b, c2 = options.reverseByteOrder ? b : r;
+            if (bitmap->format == VTQPDFBitmap_Argb) {
+                int da = d[3];
+                int outA = sa + da * (255 - sa) / 255;
+                if (outA == 0)
+                    continue;
+                auto mix = [&](int s, int dc) { return clampByte((s * sa + dc * da * (255 - sa) / 255) / outA); };
+                d[0] = mix(c0, d[0]);
+                d[1] = mix(g, d[1]);
+                d[2] = mix(c2, d[2]);
+                d[3] = (uint8_t)outA;
+            } else {
+                auto mix = [&](int s, int dc) { return clampByte((s * sa + dc * (255 - sa)) / 255); };
+                d[0] = mix(c0, d[0]);
+                d[1] = mix(g, d[1]);
+                d[2] = mix(c2, d[2]);
+                if (bpp == 4)
+                    d[3] = 0xff;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+pdf_obj* normalAppearance(fz_context* ctx, pdf_obj* annot)
+{
+    pdf_obj* n = pdf_dict_getp(ctx, annot, "AP/N");
+    if (pdf_is_stream(ctx, n))
+        return n;
+    if (pdf_is_dict(ctx, n)) {
+        pdf_obj* state = pdf_dict_get(ctx, annot, PDF_NAME(AS));
+        pdf_obj* chosen = pdf_is_name(ctx, state) ? pdf_dict_get(ctx, n, state) : nullptr;
+        if (pdf_is_stream(ctx, chosen))
+            return chosen;
+    }
+    return nullptr;
+}
+
+fz_matrix appearanceMatrix(fz_context* ctx, pdf_obj* annot, pdf_obj* ap)
+{
+    fz_rect rect = pdf_dict_get_rect(ctx, annot, PDF_NAME(Rect));
+    fz_rect bbox = pdf_xobject_bbox(ctx, ap);
+    fz_matrix matrix = pdf_xobject_matrix(ctx, ap);
+    fz_rect t = fz_transform_rect(bbox, matrix);
+    float w = t.x1 - t.x0, h = t.y1 - t.y0;
+    fz_matrix toRect = fz_identity;
+    if (w != 0 && h != 0) {
+        float sx = (rect.x1 - rect.x0) / w, sy = (rect.y1 - rect.y0) / h;
+        toRect = fz_make_matrix(sx, 0, 0, sy, rect.x0 - t.x0 * sx, rect.y0 - t.y0 * sy);
+    }
+    return fz_concat(matrix, toRect);
+}
+
+void runStream(fz_context* ctx, pdf_document* doc, fz_device* dev, fz_matrix ctm, const char* usage,
+               pdf_obj* resources, pdf_obj* stream)
+{
+    pdf_processor* proc = pdf_new_run_processor(ctx, dev, ctm, usage, nullptr, nullptr, nullptr);
+    fz_try(ctx) {
+        pdf_process_contents(ctx, proc, doc, resources, stream, nullptr);
+        pdf_close_processor(ctx, proc);
+    }
+    fz_always(ctx) {
+        pdf_drop_processor(ctx, proc);
+    }
+    fz_catch(ctx) {
+        fz_rethrow(ctx);
+    }
+}
+
+void renderPage(FPDF_BITMAP bitmap, const PageRender& request)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !bitmap || !bitmap->buffer || !request.doc || !request.page)
+        return;
+    fz_irect area = fz_intersect_irect(request.clip, fz_make_irect(0, 0, bitmap->width, bitmap->height));
+    if (fz_is_empty_irect(area))
+        return;
+    const char* usage = request.printing ? "Print" : "View";
+    fz_pixmap* volatile pix = nullptr;
+    fz_device* volatile dev = nullptr;
+    pdf_processor* volatile proc = nullptr;
+    VTQFilteredContent filtered;
+    fz_var(filtered);
+    fz_try(ctx) {
+        pix = fz_new_pixmap_with_bbox(ctx, fz_device_rgb(ctx), area, nullptr, 1);
+        fz_clear_pixmap(ctx, pix);
+        dev = fz_new_draw_device(ctx, fz_identity, pix);
+        fz_try(ctx) {
+            filtered = VTQFilterPageContent(ctx, request.doc, request.page, request.filter);
+            proc = pdf_new_run_processor(ctx, dev, request.ctm, usage, nullptr, nullptr, nullptr);
+            pdf_process_glyph(ctx, proc, request.doc, filtered.resources, filtered.content);
+            pdf_close_processor(ctx, proc);
+        }
+        fz_catch(ctx) {
+            // Draw what could be drawn, as viewers do with damaged content.
+        }
+        if (request.annotations || request.widgets) {
+            AnnotList list(request.doc, request.page);
+            list.SetSkipReplies(request.skipReplies);
+            uint32_t passes = (request.annotations ? 1u : 0u) | (request.widgets ? 2u : 0u);
+            list.DisplayAnnots(dev, request.printing, request.ctm, passes, request.annotOC, nullptr);
+        }
+        fz_close_device(ctx, dev);
+        compose(pix, bitmap, request.compose);
+    }
+    fz_always(ctx) {
+        pdf_drop_processor(ctx, proc);
+        filtered.release(ctx);
+        fz_drop_device(ctx, dev);
+        fz_drop_pixmap(ctx, pix);
+    }
+    fz_catch(ctx) {
+    }
+}
+
+}  // namespace vtq::render

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/page/VTQPDFBitmap.h"
+#include "core/render/AnnotList.h"
+#include "core/render/VTQContentFilter.h"
+
+#include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
+
+// The steps that the engine's subset and layer renderers share: drawing a filtered page with its
+// annotations into a transparent pixmap and laying that over the caller's bitmap.
+namespace vtq::render {
+
+// The normal appearance stream of an annotation in its current state, or null.
+pdf_obj* normalAppearance(fz_context* ctx, pdf_obj* annot);
+// Maps an appearance's box onto the annotation rectangle.
+fz_matrix appearanceMatrix(fz_context* ctx, pdf_obj* annot, pdf_obj* ap);
+// Runs a content stream through MuPDF's run processor; throws on error.
+void runStream(fz_context* ctx, pdf_document* doc, fz_device* dev, fz_matrix ctm, const char* usage,
+               pdf_obj* resources, pdf_obj* stream);
+
+struct ComposeOptions {
+    bool gray = false;          // grey levels (30 R + 59 G + 11 B) / 100
+    bool invertedGray = false;  // with gray: (255 - g) * 0.85
+    bool reverseByteOrder = false;
+};
+
+struct PageRender {
+    pdf_document* doc = nullptr;
+    pdf_obj* page = nullptr;
+    fz_matrix ctm = fz_identity;
+    fz_irect clip = {0, 0, 0, 0};
+    bool printing = false;
+    bool annotations = false;    // draw non-widget annotations over the content
+    bool widgets = false;        // draw form fields on top
+    bool skipReplies = false;
+    const AnnotList::OCTest* annotOC = nullptr;
+    VTQContentFilterOptions filter;
+    ComposeOptions compose;
+};
+
+// Draws and lays over `bitmap`; nothing on an empty clip or any failure of MuPDF.
+void renderPage(FPDF_BITMAP bitmap, const PageRender& request);
+
+}  // namespace vtq::render

@@ -1,0 +1,299 @@
+#include "ContentFixtures.h"
+#include "PageFixtures.h"
+
+#include "core/content/VTQPDFPageContentGenerator.h"
+#include "core/document/VTQEngineContext.h"
+#include "core/document/VTQPDFDocument.h"
+#include "core/page/VTQPDFPage.h"
+
+#include <gtest/gtest.h>
+
+#include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
+
+using namespace orlo::test;
+
+namespace {
+
+std::unique_ptr<VTQPDFDocument> open(const std::filesystem::path& path)
+{
+    auto doc = std::make_unique<VTQPDFDocument>();
+    EXPECT_EQ(doc->LoadDocument(path.c_str(), nullptr), 0) << path;
+    return doc;
+}
+
+// Loads page 1, marks every object dirty, regenerates and saves a full copy.
+std::filesystem::path regenerate(const FixtureFolder& folder, const std::filesystem::path& in, const std::string& out,
+                                 const std::function<void(VTQPDFPage&)>& edit = {})
+{
+    auto doc = open(in);
+    std::filesystem::path result = folder.file(out);
+    {
+        VTQPDFPage page(doc.get(), 0);
+        EXPECT_TRUE(page.IsValid());
+        page.ParseContent();
+        VTQPDFPageContentGenerator generator(&page);
+        generator.DirtyAllObject();
+        if (edit)
+            edit(page);
+        EXPECT_TRUE(generator.GenerateContent());
+    }
+    EXPECT_TRUE(doc->SaveAsCopy(result.c_str(), VTQPDFDocumentSaveFull, 0));
+    return result;
+}
+
+// The decoded content of page 1 and its resources as text, through MuPDF.
+std::string pageText(const std::filesystem::path& path)
+{
+    auto doc = open(path);
+    fz_context* ctx = vtq::ctx();
+    std::string text;
+    pdf_document* pdf = doc->GetDocument();
+    fz_buffer* buf = nullptr;
+    fz_output* out = nullptr;
+    fz_try(ctx) {
+        pdf_obj* page = pdf_lookup_page_obj(ctx, pdf, 0);
+        buf = fz_new_buffer(ctx, 1024);
+        out = fz_new_output_with_buffer(ctx, buf);
+        pdf_obj* contents = pdf_dict_get(ctx, page, PDF_NAME(Contents));
+        int n = pdf_is_array(ctx, contents) ? pdf_array_len(ctx, contents) : 1;
+        for (int i = 0; i < n; ++i) {
+            pdf_obj* s = pdf_is_array(ctx, contents) ? pdf_array_get(ctx, contents, i) : contents;
+            if (!pdf_is_stream(ctx, s))
+                continue;
+            fz_buffer* data = pdf_load_stream(ctx, s);
+            fz_write_buffer(ctx, out, data);
+            fz_drop_buffer(ctx, data);
+            fz_write_string(ctx, out, "\n%%stream\n");
+        }
+        pdf_print_obj(ctx, out, pdf_dict_get(ctx, page, PDF_NAME(Resources)), 1, 1);
+        fz_close_output(ctx, out);
+        unsigned char* data = nullptr;
+        size_t len = fz_buffer_storage(ctx, buf, &data);
+        text.assign((const char*)data, len);
+    }
+    fz_always(ctx) {
+        fz_drop_output(ctx, out);
+        fz_drop_buffer(ctx, buf);
+    }
+    fz_catch(ctx) {
+        ADD_FAILURE() << fz_caught_message(ctx);
+    }
+    return text;
+}
+
+struct RenderCase {
+    const char* name;
+    std::vector<std::string> contents;
+};
+
+class RegeneratedPageLooksTheSame : public ::testing::TestWithParam<RenderCase> {};
+
+TEST_P(RegeneratedPageLooksTheSame, PassesTheCheckerAndRendersAsBefore)
+{
+    const RenderCase& c = GetParam();
+    FixtureFolder folder;
+    auto original = makeResourcePage(folder, "in.pdf", c.contents);
+    ASSERT_TRUE(qpdfCheck(original));
+    auto written = regenerate(folder, original, "out.pdf");
+    ASSERT_TRUE(qpdfCheck(written));
+    Rendering before = renderPage(folder, original);
+    Rendering after = renderPage(folder, written);
+    ASSERT_TRUE(before.valid());
+    EXPECT_LT(differingShare(before, after), 0.01) << pageText(written);
+
+    // Once written, the page is stable: a second regeneration gives the same content and resources.
+    auto again = regenerate(folder, written, "again.pdf");
+    EXPECT_EQ(pageText(again), pageText(written));
+}
+
+const RenderCase kRenderCases[] = {
+    {"DeviceColours", {"1 0 0 rg 0 0 1 RG 3 w 10 10 80 60 re B 0.5 g 100 10 m 150 60 l 190 10 l h f "
+                       "0.2 0.3 0.4 0.1 k 10 100 50 50 re f 1 J 2 j [6 3] 1 d 0 0.5 0 RG 8 w 70 120 m 190 190 l S"}},
+    {"SeparationAndDeviceN", {"/CSsep cs 0.7 scn 10 10 80 80 re f /CSdn cs 0.3 0.8 scn 100 10 80 80 re f "
+                              "/CSsep CS 0.5 SCN 8 w 20 120 m 180 120 l S"}},
+    {"IndexedIccAndLab", {"/CSidx cs 1 scn 10 10 50 50 re f /CSicc cs 0.1 0.6 0.9 scn 70 10 50 50 re f "
+                          "/CSlab cs 50 40 -30 scn 130 10 50 50 re f /CSidx cs 2 scn 10 100 50 50 re f"}},
+    {"Patterns", {"/Pattern cs /P1 scn 10 10 80 80 re f /Pattern cs /P2 scn 100 10 80 80 re f "
+                  "/CSpat cs 0 0.5 0 /P3 scn 10 100 80 80 re f"}},
+    {"Shading", {"q 10 10 100 100 re W n /Sh1 sh Q q 1 0 0 1 120 120 cm 0 0 60 60 re W* n /Sh1 sh Q"}},
+    {"Transparency", {"/GS1 gs 1 0 0 rg 10 10 100 100 re f 0 0 1 rg 60 60 100 100 re f"}},
+    {"SoftMask", {"q /GS2 gs 0 0.8 0 rg 0 0 200 200 re f Q"}},
+    {"Images", {"q 80 0 0 80 10 10 cm /Im1 Do Q q 40 0 0 40 120 120 cm "
+                "BI /W 2 /H 2 /CS /RGB /BPC 8 /F /AHx ID 00FF00FF000000FFFF0000FF> EI Q"}},
+    {"Text", {"BT /F1 24 Tf 20 150 Td (ABC) Tj ET BT /F2 18 Tf 2 Tr 0.5 w 1 0 0 rg 0 0 1 RG 20 100 Td "
+              "150 Tz 2 Tc 3 Ts [(Hel) -300 (lo W) 200 (orld)] TJ ET q 2 0 0 2 10 10 cm BT /F2 10 Tf 0 0 Td 5 Tw (a b c) Tj ET Q"}},
+    {"TextClip", {"BT /F2 60 Tf 7 Tr 10 70 Td (CLIP) Tj ET 1 0 0 rg 0 0 200 200 re f"}},
+    {"NestedForms", {"q 1 0 0 1 20 20 cm /Fm1 Do Q q 0.8 0 0 0.8 100 100 cm /Fm1 Do Q"}},
+    {"MarkedContentOff", {"/OC /L1 BDC 1 0 0 rg 0 0 100 100 re f EMC /Span << /ActualText (x) >> BDC 0 0 1 rg 100 100 50 50 re f EMC"}},
+    {"StreamThatOnlySetsAMatrix", {"1 0 0 1 50 50 cm", "q 0 0 50 50 re W n 1 0 0 rg 0 0 100 100 re f Q",
+                                   "0 0 1 rg 0 0 20 20 re f"}},
+    {"UnbalancedStreams", {"q 0.5 0 0 0.5 0 0 cm 0 1 0 rg", "1 0 0 rg 0 0 100 100 re f", "Q 0 0 20 20 re f"}},
+    {"ClipAcrossStreams", {"0 0 60 60 re W n", "1 0 0 rg 0 0 200 200 re f"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, RegeneratedPageLooksTheSame, ::testing::ValuesIn(kRenderCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ContentGenerator, AnEditShowsWhereItWasMadeAndNowhereElse)
+{
+    FixtureFolder folder;
+    auto original = makeResourcePage(folder, "in.pdf",
+                                     {"1 0 0 rg 0 0 100 100 re f", "/CSsep cs 0.7 scn 100 100 100 100 re f"});
+    auto written = regenerate(folder, original, "out.pdf", [](VTQPDFPage& page) {
+        auto* rect = static_cast<VTQPathObject*>(page.GetObject(0));
+        rect->graphState.fill.value[0] = 0;
+        rect->graphState.fill.value[1] = 0;
+        rect->graphState.fill.value[2] = 1;
+    });
+    ASSERT_TRUE(qpdfCheck(written));
+    Rendering before = renderPage(folder, original);
+    Rendering after = renderPage(folder, written);
+    ASSERT_TRUE(before.valid());
+    int w = before.width, h = before.height;  // 200 points at 36 dpi: 100 pixels
+    EXPECT_GT(differingShare(before, after, 48, 2, h / 2 + 2, w / 2 - 2, h - 2), 0.95);  // the edited square
+    EXPECT_LT(differingShare(before, after, 48, w / 2 + 2, 0, w, h / 2 - 2), 0.01);      // the spot colour square
+}
+
+TEST(ContentGenerator, OnlyStreamsWithChangesAreRewritten)
+{
+    FixtureFolder folder;
+    auto original = makeResourcePage(folder, "in.pdf",
+                                     {"q 1 0 0 rg 0 0 10 10 re f Q", "q 0 1 0 rg 20 20 10 10 re f Q", "q 0 0 1 rg 40 40 10 10 re f Q"});
+    auto doc = open(original);
+    {
+        VTQPDFPage page(doc.get(), 0);
+        page.ParseContent();
+        ASSERT_EQ(page.CountObjects(), 3);
+        page.GetObject(1)->dirty = true;
+        VTQPDFPageContentGenerator generator(&page);
+        auto streams = generator.GenerateModifiedStreams();
+        ASSERT_EQ(streams.size(), 1u);
+        EXPECT_EQ(streams.begin()->first, 1);
+        const std::string& text = streams.begin()->second;
+        EXPECT_EQ(text.rfind("q\n", 0), 0u);
+        EXPECT_NE(text.find("0 1 0 rg\n"), std::string::npos);
+        EXPECT_NE(text.find("20 20 10 10 re\nf\n"), std::string::npos);
+        EXPECT_EQ(text.substr(text.size() - 2), "Q\n");
+    }
+    {
+        // Nothing changed: nothing is written, and nothing is added to the resources.
+        VTQPDFPage page(doc.get(), 0);
+        page.ParseContent();
+        VTQPDFPageContentGenerator generator(&page);
+        EXPECT_TRUE(generator.GenerateModifiedStreams().empty());
+    }
+}
+
+TEST(ContentGenerator, DeletedAndNewObjectsChangeTheStreamList)
+{
+    FixtureFolder folder;
+    auto original = makeResourcePage(folder, "in.pdf", {"1 0 0 rg 0 0 100 100 re f", "0 0 1 rg 100 100 100 100 re f"});
+    auto doc = open(original);
+    auto out = folder.file("out.pdf");
+    {
+        VTQPDFPage page(doc.get(), 0);
+        page.ParseContent();
+        auto& objects = const_cast<VTQPageObjectList&>(page.GetObjects());
+        ASSERT_EQ(objects.size(), 2u);
+        // The first stream loses its only object; a copy of the second's object is added anew.
+        objects.erase(objects.begin());
+        auto added = std::make_unique<VTQPathObject>();
+        added->path.segments.push_back({VTQPathRect, {{0, 0}, {50, 50}}});
+        added->fillMode = 1;
+        added->contentStream = -1;
+        objects.push_back(std::move(added));
+        VTQPDFPageContentGenerator generator(&page);
+        EXPECT_TRUE(generator.GenerateContent());
+        EXPECT_EQ(objects[0]->contentStream, 0);
+        EXPECT_EQ(objects[1]->contentStream, 1);
+    }
+    ASSERT_TRUE(doc->SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+    ASSERT_TRUE(qpdfCheck(out));
+    Rendering after = renderPage(folder, out);
+    ASSERT_TRUE(after.valid());
+    // Top right stays blue, bottom left is now black, the rest of the old red square is gone.
+    size_t topRight = ((size_t)10 * after.width + after.width - 10) * 3;
+    size_t bottomLeft = ((size_t)(after.height - 5) * after.width + 5) * 3;
+    size_t middleLeft = ((size_t)(after.height / 2 + 5) * after.width + 5) * 3;
+    EXPECT_LT(after.rgb[topRight], 60);
+    EXPECT_GT(after.rgb[topRight + 2], 200);
+    EXPECT_LT(after.rgb[bottomLeft], 60);
+    EXPECT_GT(after.rgb[middleLeft], 200);
+    EXPECT_GT(after.rgb[middleLeft + 1], 200);
+}
+
+TEST(ContentGenerator, RepeatedEditsDoNotGrowThePage)
+{
+    FixtureFolder folder;
+    auto path = makeResourcePage(folder, "in.pdf", {"/GS1 gs /CSsep cs 0.4 scn 0 0 100 100 re f q 80 0 0 80 10 10 cm /Im1 Do Q"});
+    auto first = regenerate(folder, path, "1.pdf");
+    auto second = regenerate(folder, first, "2.pdf");
+    auto third = regenerate(folder, second, "3.pdf");
+    std::string text = pageText(third);
+    EXPECT_EQ(text, pageText(second));
+    // The names nothing draws with any more (other colour spaces, fonts, forms) are gone.
+    EXPECT_EQ(text.find("CSdn"), std::string::npos);
+    EXPECT_EQ(text.find("Fm1"), std::string::npos);
+    EXPECT_NE(text.find("CSsep"), std::string::npos);
+    EXPECT_LE(std::filesystem::file_size(third), std::filesystem::file_size(second) + 16);
+}
+
+TEST(ContentGenerator, DirectFontKeepsItsWidthsAndDescriptor)
+{
+    FixtureFolder folder;
+    auto path = makeResourcePage(folder, "in.pdf", {"BT /F1 20 Tf 10 100 Td (ABAB) Tj ET"});
+    auto written = regenerate(folder, path, "out.pdf");
+    auto doc = open(written);
+    fz_context* ctx = vtq::ctx();
+    pdf_obj* page = pdf_lookup_page_obj(ctx, doc->GetDocument(), 0);
+    pdf_obj* fonts = pdf_dict_getp(ctx, page, "Resources/Font");
+    ASSERT_EQ(pdf_dict_len(ctx, fonts), 1);
+    pdf_obj* font = pdf_dict_get_val(ctx, fonts, 0);
+    EXPECT_EQ(pdf_array_len(ctx, pdf_dict_get(ctx, font, PDF_NAME(Widths))), 95);
+    EXPECT_TRUE(pdf_is_dict(ctx, pdf_dict_get(ctx, font, PDF_NAME(FontDescriptor))));
+}
+
+TEST(ContentGenerator, HostileContentFailsCleanly)
+{
+    FixtureFolder folder;
+    std::string deepQ;
+    for (int i = 0; i < 30000; ++i)
+        deepQ += "q ";
+    const std::vector<std::vector<std::string>> cases = {
+        {deepQ + "1 0 0 rg 0 0 10 10 re f"},
+        {"1e99999 0 0 1 0 0 cm 0 0 10 10 re f (((((((( Tj"},
+        {"BT /Missing 12 Tf (x) Tj ET /NoSuch Do /NoSuch sh /NoSuch gs 0 0 10 10 re f"},
+        {"0 0 0 0 0 0 cm 0 0 10 10 re f BI /W 0 /H 0 ID EI"},
+    };
+    int index = 0;
+    for (const auto& contents : cases) {
+        auto in = makeResourcePage(folder, "hostile" + std::to_string(index) + ".pdf", contents);
+        auto out = regenerate(folder, in, "hostile-out" + std::to_string(index++) + ".pdf");
+        EXPECT_TRUE(qpdfCheck(out));
+    }
+}
+
+TEST(ContentGenerator, FormsThatReferToThemselvesEnd)
+{
+    FixtureFolder folder;
+    // Form 5 draws itself and form 6; form 6 draws form 5: the model stops at the cycle, and the
+    // forms are written back without following it.
+    auto path = makeRawPdf(folder, "cycle.pdf", {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Resources << /XObject << /A 5 0 R >> >> >>",
+        streamObject("", "/A Do"),
+        streamObject("/Type /XObject /Subtype /Form /BBox [0 0 100 100] /Resources << /XObject << /A 5 0 R /B 6 0 R >> >>",
+                     "1 0 0 rg 0 0 10 10 re f /A Do /B Do"),
+        streamObject("/Type /XObject /Subtype /Form /BBox [0 0 100 100] /Resources 7 0 R", "/A Do 0 0 1 rg 20 20 10 10 re f"),
+        "<< /XObject << /A 5 0 R >> /Self 7 0 R >>",
+    });
+    auto out = regenerate(folder, path, "out.pdf");
+    EXPECT_TRUE(qpdfCheck(out));
+    Rendering before = renderPage(folder, path);
+    Rendering after = renderPage(folder, out);
+    EXPECT_LT(differingShare(before, after), 0.01);
+}
+
+}  // namespace

@@ -1,0 +1,384 @@
+#include "ContentFixtures.h"
+#include "PageFixtures.h"
+
+#include "core/appearance/VTQPDFContentEngineFX.h"
+#include "core/appearance/VTQPDFCopyDictExporter.h"
+#include "core/content/VTQPDFDocumentPageOperations.h"
+#include "core/document/VTQEngineContext.h"
+#include "core/document/VTQPDFDocument.h"
+#include "core/navigation/VTQPDFBookmark.h"
+#include "core/page/VTQPDFPage.h"
+
+#include <gtest/gtest.h>
+
+#include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
+
+using namespace orlo::test;
+
+namespace orlo::test {
+std::string makeJpeg(int width, int height);
+}
+
+namespace {
+
+std::unique_ptr<VTQPDFDocument> open(const std::filesystem::path& path)
+{
+    auto doc = std::make_unique<VTQPDFDocument>();
+    EXPECT_EQ(doc->LoadDocument(path.c_str(), nullptr), 0) << path;
+    return doc;
+}
+
+int num(pdf_obj* obj)
+{
+    return VTQPDFCopyDictOrganizer::ObjectNumber(vtq::ctx(), obj);
+}
+
+// The object numbers of the pages in order, and whether each page's Parent lists it.
+std::vector<int> pageOrder(VTQPDFDocument& doc, bool* parentsAgree = nullptr)
+{
+    fz_context* ctx = vtq::ctx();
+    std::vector<int> order;
+    bool agree = true;
+    for (int i = 0; i < doc.GetPageCount(); ++i) {
+        pdf_obj* page = pdf_lookup_page_obj(ctx, doc.GetDocument(), i);
+        order.push_back(num(page));
+        pdf_obj* kids = pdf_dict_getp(ctx, page, "Parent/Kids");
+        bool listed = false;
+        for (int k = 0; k < pdf_array_len(ctx, kids); ++k)
+            listed = listed || num(pdf_array_get(ctx, kids, k)) == num(page);
+        agree = agree && listed;
+    }
+    if (parentsAgree)
+        *parentsAgree = agree;
+    return order;
+}
+
+TEST(PageOperations, MoveExchangeInsertAndRemove)
+{
+    struct Case {
+        const char* name;
+        std::function<int(VTQPDFDocument&)> op;
+        int result;
+        std::vector<int> order;  // positions of the original pages afterwards; -1 a new page
+    };
+    const std::vector<Case> cases = {
+        {"move first to end", [](VTQPDFDocument& d) { return d.MovePage(0, 4); }, 1, {1, 2, 3, 0}},
+        {"move third to front", [](VTQPDFDocument& d) { return d.MovePage(2, 0); }, 1, {2, 0, 1, 3}},
+        {"move onto itself", [](VTQPDFDocument& d) { return d.MovePage(1, 1); }, 1, {0, 1, 2, 3}},
+        {"move past the end", [](VTQPDFDocument& d) { return d.MovePage(0, 5); }, 0, {0, 1, 2, 3}},
+        {"exchange", [](VTQPDFDocument& d) { return d.ExchangePage(0, 3); }, 1, {3, 1, 2, 0}},
+        {"exchange twice", [](VTQPDFDocument& d) { return d.ExchangePage(0, 1) & d.ExchangePage(0, 1); }, 1, {0, 1, 2, 3}},
+        {"exchange out of range", [](VTQPDFDocument& d) { return d.ExchangePage(0, 4); }, 0, {0, 1, 2, 3}},
+        {"insert at the end", [](VTQPDFDocument& d) { return d.InsertPage(4, {300, 300}); }, 1, {0, 1, 2, 3, -1}},
+        {"insert past the end", [](VTQPDFDocument& d) { return d.InsertPage(5, {300, 300}); }, 0, {0, 1, 2, 3}},
+        {"remove", [](VTQPDFDocument& d) { return d.RemovePage(1); }, 1, {0, 2, 3}},
+        {"remove past the end", [](VTQPDFDocument& d) { return d.RemovePage(4); }, 0, {0, 1, 2, 3}},
+    };
+    FixtureFolder folder;
+    auto path = folder.makePdf("four.pdf", 4);
+    for (const Case& c : cases) {
+        auto doc = open(path);
+        std::vector<int> before = pageOrder(*doc);
+        EXPECT_EQ(c.op(*doc), c.result) << c.name;
+        bool parentsAgree = false;
+        std::vector<int> after = pageOrder(*doc, &parentsAgree);
+        ASSERT_EQ(after.size(), c.order.size()) << c.name;
+        for (size_t i = 0; i < after.size(); ++i)
+            if (c.order[i] >= 0)
+                EXPECT_EQ(after[i], before[c.order[i]]) << c.name << " at " << i;
+        EXPECT_TRUE(parentsAgree) << c.name;
+        auto out = folder.file("out.pdf");
+        ASSERT_TRUE(doc->SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0)) << c.name;
+        EXPECT_TRUE(qpdfCheck(out)) << c.name;
+    }
+}
+
+TEST(PageOperations, ExchangeInABrokenTreeChangesNothing)
+{
+    FixtureFolder folder;
+    // The root claims three pages; the inner node holds one page but claims two.
+    auto path = makeRawPdf(folder, "broken.pdf", {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 3 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>",
+        "<< /Type /Pages /Parent 2 0 R /Kids [5 0 R] /Count 2 >>",
+        "<< /Type /Page /Parent 4 0 R /MediaBox [0 0 100 100] >>",
+    });
+    auto doc = open(path);
+    fz_context* ctx = vtq::ctx();
+    auto tree = [&] {
+        std::string out;
+        for (int n : {2, 4}) {
+            pdf_obj* node = pdf_load_object(ctx, doc->GetDocument(), n);
+            pdf_obj* kids = pdf_dict_get(ctx, node, PDF_NAME(Kids));
+            for (int i = 0; i < pdf_array_len(ctx, kids); ++i)
+                out += std::to_string(num(pdf_array_get(ctx, kids, i))) + " ";
+            out += std::to_string(pdf_dict_get_int(ctx, node, PDF_NAME(Count))) + "; ";
+            pdf_drop_obj(ctx, node);
+        }
+        return out;
+    };
+    std::string before = tree();
+    EXPECT_EQ(doc->ExchangePage(0, 2), 0);
+    pdf_obj* first = pdf_new_indirect(ctx, doc->GetDocument(), 3, 0);
+    EXPECT_FALSE(SetNewPage(doc->GetDocument(), 2, first));
+    pdf_drop_obj(ctx, first);
+    EXPECT_EQ(tree(), before);
+}
+
+TEST(PageOperations, RemovingAPageTakesItsBookmarksAlong)
+{
+    FixtureFolder folder;
+    auto doc = open(folder.makePdf("three.pdf", 3));
+    doc->AddBookmark(1);
+    doc->AddBookmark(0);
+    doc->AddBookmark(1);
+    ASSERT_EQ(doc->GetBookmarks().size(), 3u);
+    EXPECT_EQ(doc->RemovePage(1), 1);
+    EXPECT_EQ(doc->GetBookmarks().size(), 1u);
+    auto out = folder.file("out.pdf");
+    ASSERT_TRUE(doc->SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+    EXPECT_TRUE(qpdfCheck(out));
+}
+
+TEST(PageOperations, ImagePagesArePlacedByMode)
+{
+    struct Case {
+        _VTQPDFDocumentImageMode mode;
+        fz_matrix expected;
+    };
+    const Case cases[] = {
+        {VTQImageModeFit, {200, 0, 0, 100, 0, 50}},
+        {VTQImageModeFill, {400, 0, 0, 200, -100, 0}},
+        {VTQImageModeCenter, {100, 0, 0, 50, 50, 75}},
+        {VTQImageModeBottomRight, {100, 0, 0, 50, 100, 0}},
+        {VTQImageModeStretch, {200, 0, 0, 200, 0, 0}},
+        {(_VTQPDFDocumentImageMode)99, {200, 0, 0, 200, 0, 0}},
+    };
+    FixtureFolder folder;
+    folder.writeFile("wide.jpg", makeJpeg(100, 50));
+    auto jpeg = folder.file("wide.jpg");
+    for (const Case& c : cases) {
+        auto doc = open(folder.makePdf("one.pdf", 1));
+        ASSERT_EQ(doc->InsertPageWithImage(0, {200, 200}, jpeg.c_str(), c.mode), 1) << c.mode;
+        ASSERT_EQ(doc->GetPageCount(), 2);
+        VTQPDFPage page(doc.get(), 0);
+        page.ParseContent();
+        ASSERT_EQ(page.CountObjects(), 1);
+        fz_matrix m = page.GetObject(0)->matrix;
+        EXPECT_NEAR(m.a, c.expected.a, 1e-3) << c.mode;
+        EXPECT_NEAR(m.d, c.expected.d, 1e-3) << c.mode;
+        EXPECT_NEAR(m.e, c.expected.e, 1e-3) << c.mode;
+        EXPECT_NEAR(m.f, c.expected.f, 1e-3) << c.mode;
+        auto out = folder.file("out.pdf");
+        ASSERT_TRUE(doc->SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+        EXPECT_TRUE(qpdfCheck(out));
+    }
+}
+
+TEST(PageOperations, AFailedImageInsertAddsNoPage)
+{
+    FixtureFolder folder;
+    auto doc = open(folder.makePdf("one.pdf", 1));
+    folder.writeFile("not.jpg", "\x89PNG\r\n\x1a\n not really");
+    EXPECT_EQ(doc->InsertPageWithImage(0, {200, 200}, folder.file("not.jpg").c_str(), VTQImageModeFit), 0);
+    EXPECT_EQ(doc->InsertPageWithImage(0, {200, 200}, folder.file("missing.jpg").c_str(), VTQImageModeFit), 0);
+    EXPECT_EQ(doc->InsertPageWithImage(0, {200, 200}, (const char*)nullptr, VTQImageModeFit), 0);
+    EXPECT_EQ(doc->GetPageCount(), 1);
+}
+
+TEST(PageOperations, ImageOnAPageTurnsAboutItsCentre)
+{
+    FixtureFolder folder;
+    folder.writeFile("wide.jpg", makeJpeg(100, 50));
+    auto doc = open(folder.makePdf("one.pdf", 1, 300, 300));
+    _VTQ_RECT rect{50, 50, 250, 250};
+    ASSERT_EQ(doc->AddImageToPage(0, folder.file("wide.jpg").c_str(), nullptr, rect, 1.5707963f, VTQImageModeFit), 1);
+    VTQPDFPage page(doc.get(), 0);
+    page.ParseContent();
+    ASSERT_GE(page.CountObjects(), 2);
+    const VTQPageObject* image = page.GetObject(page.CountObjects() - 1);
+    ASSERT_EQ(image->type(), VTQPageObjectImage);
+    fz_point centre = fz_transform_point_xy(0.5f, 0.5f, image->matrix);
+    EXPECT_NEAR(centre.x, 150, 1e-2);
+    EXPECT_NEAR(centre.y, 150, 1e-2);
+    EXPECT_NEAR(image->bounds.x1 - image->bounds.x0, 100, 1e-2);  // turned: 200 x 100 stands upright
+    auto out = folder.file("out.pdf");
+    ASSERT_TRUE(doc->SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+    EXPECT_TRUE(qpdfCheck(out));
+}
+
+TEST(PageOperations, CopiedPagesAreNewObjectsAndAddedOnce)
+{
+    FixtureFolder folder;
+    auto path = makeRawPdf(folder, "annotated.pdf", {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 200 200] >>",
+        "<< /Type /Page /Parent 2 0 R /Contents 4 0 R /Annots [5 0 R] >>",
+        streamObject("", "1 0 0 rg 20 20 100 100 re f"),
+        "<< /Type /Annot /Subtype /Text /Rect [10 10 30 30] /P 3 0 R /Popup 6 0 R >>",
+        "<< /Type /Annot /Subtype /Popup /Rect [30 30 90 90] /Parent 5 0 R >>",
+    });
+    auto doc = open(path);
+    fz_context* ctx = vtq::ctx();
+    std::unique_ptr<VTQPDFPage> copy(doc->CopyPage(0));
+    ASSERT_TRUE(copy && copy->IsValid());
+    EXPECT_EQ(doc->GetPageIndex(copy.get()), -1);
+    pdf_obj* dict = copy->GetPageDict();
+    pdf_obj* annot = pdf_array_get(ctx, pdf_dict_get(ctx, dict, PDF_NAME(Annots)), 0);
+    EXPECT_NE(num(annot), 5);
+    EXPECT_EQ(num(pdf_dict_get(ctx, annot, PDF_NAME(P))), num(dict));
+    EXPECT_NE(num(pdf_dict_get(ctx, dict, PDF_NAME(Contents))), 4);
+    ASSERT_EQ(doc->AddPage(1, copy.get()), 1);
+    EXPECT_EQ(doc->GetPageIndex(copy.get()), 1);
+    // A page that is already in the tree goes in again as a copy.
+    VTQPDFPage first(doc.get(), 0);
+    ASSERT_EQ(doc->AddPage(2, &first), 1);
+    EXPECT_EQ(doc->AddPage(9, &first), 0);
+    std::vector<int> order = pageOrder(*doc);
+    ASSERT_EQ(order.size(), 3u);
+    EXPECT_EQ(std::set<int>(order.begin(), order.end()).size(), 3u);
+    auto out = folder.file("out.pdf");
+    ASSERT_TRUE(doc->SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+    ASSERT_TRUE(qpdfCheck(out));
+    Rendering one = renderPage(folder, out, 1);
+    EXPECT_LT(differingShare(one, renderPage(folder, out, 2)), 0.001);
+    EXPECT_LT(differingShare(one, renderPage(folder, out, 3)), 0.001);
+}
+
+TEST(PageOperations, ImportedPagesKeepTheirOrder)
+{
+    FixtureFolder folder;
+    auto doc = open(folder.makePdf("two.pdf", 2));
+    auto other = open(folder.makePdf("three.pdf", 3, 300, 300));
+    EXPECT_EQ(doc->ImportPages(other.get(), "3,1", 1), 1);
+    EXPECT_EQ(doc->ImportPages(other.get(), "4", 0), 0);
+    EXPECT_EQ(doc->ImportPages(nullptr, nullptr, 0), 0);
+    ASSERT_EQ(doc->GetPageCount(), 4);
+    EXPECT_FLOAT_EQ(doc->GetPageSize(1).width, 300);
+    EXPECT_FLOAT_EQ(doc->GetPageSize(3).width, 612);
+    auto out = folder.file("out.pdf");
+    ASSERT_TRUE(doc->SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+    EXPECT_TRUE(qpdfCheck(out));
+}
+
+TEST(CrossDocumentCopy, AnAnnotationComesWithoutTheOtherPageTree)
+{
+    FixtureFolder folder;
+    auto source = open(makeRawPdf(folder, "source.pdf", {
+        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [6 0 R] >> >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Annots [4 0 R] >>",
+        "<< /Type /Annot /Subtype /Widget /Rect [0 0 10 10] /P 3 0 R /Parent 6 0 R /Popup 5 0 R /Tree 2 0 R /Pages [3 0 R] /Shared 7 0 R /Again 7 0 R >>",
+        "<< /Type /Annot /Subtype /Popup /Parent 4 0 R /Rect [0 0 1 1] >>",
+        "<< /FT /Tx /T (name) /Kids [4 0 R] >>",
+        "<< /Made (once) >>",
+    }));
+    auto target = open(folder.makePdf("target.pdf", 1));
+    fz_context* ctx = vtq::ctx();
+    pdf_document* dst = target->GetDocument();
+    const int before = pdf_xref_len(ctx, dst);
+    pdf_obj* annot = pdf_lookup_page_obj(ctx, source->GetDocument(), 0);
+    annot = pdf_array_get(ctx, pdf_dict_get(ctx, annot, PDF_NAME(Annots)), 0);
+    pdf_obj* copy = pdf_add_new_dict(ctx, dst, 8);
+    VTQPDFCopyDictExporter exporter(dst, source->GetDocument());
+    ASSERT_TRUE(exporter.CopyPageDict(annot, copy));
+    EXPECT_FALSE(pdf_dict_get(ctx, copy, PDF_NAME(P)));       // the other document's page is not followed
+    EXPECT_FALSE(pdf_dict_get(ctx, copy, PDF_NAME(Parent)));  // nor its field tree
+    EXPECT_FALSE(pdf_dict_gets(ctx, copy, "Pages"));          // an array holding a page goes whole
+    EXPECT_EQ(num(pdf_dict_gets(ctx, copy, "Tree")), num(pdf_dict_getp(ctx, pdf_trailer(ctx, dst), "Root/Pages")));
+    EXPECT_EQ(num(pdf_dict_gets(ctx, copy, "Shared")), num(pdf_dict_gets(ctx, copy, "Again")));
+    pdf_obj* popup = pdf_dict_get(ctx, copy, PDF_NAME(Popup));
+    EXPECT_EQ(num(pdf_dict_get(ctx, popup, PDF_NAME(Parent))), num(copy));
+    // Only the annotation, its pop-up and the shared dictionary were added.
+    EXPECT_EQ(pdf_xref_len(ctx, dst), before + 3);
+    pdf_drop_obj(ctx, copy);
+}
+
+TEST(PageJoining, TheOtherPageGoesToTheRightWithItsFields)
+{
+    FixtureFolder folder;
+    auto path = makeRawPdf(folder, "join.pdf", {
+        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [7 0 R] >> >>",
+        "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 5 0 R >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [100 100 300 300] /Contents 6 0 R /Annots [7 0 R] >>",
+        streamObject("", "1 0 0 rg 0 0 100 100 re f"),
+        streamObject("", "0 0 1 rg 200 200 100 100 re f"),
+        "<< /Type /Annot /Subtype /Widget /FT /Tx /T (field) /Rect [110 110 150 130] /P 4 0 R >>",
+    });
+    auto doc = open(path);
+    fz_context* ctx = vtq::ctx();
+    {
+        VTQPDFPage left(doc.get(), 0);
+        VTQPDFPage right(doc.get(), 1);
+        ASSERT_EQ(left.CombinePage(&right), 1);
+        fz_rect media = pdf_dict_get_rect(ctx, left.GetPageDict(), PDF_NAME(MediaBox));
+        EXPECT_EQ(media.x1, 400);
+        EXPECT_EQ(media.y1, 200);
+        EXPECT_EQ(pdf_dict_get_rect(ctx, left.GetPageDict(), PDF_NAME(ArtBox)).x1, 400);
+        pdf_obj* annot = pdf_array_get(ctx, pdf_dict_get(ctx, left.GetPageDict(), PDF_NAME(Annots)), 0);
+        EXPECT_EQ(pdf_dict_get_rect(ctx, annot, PDF_NAME(Rect)).x0, 210);
+        EXPECT_EQ(pdf_dict_get_rect(ctx, annot, PDF_NAME(Rect)).y0, 10);
+        EXPECT_STREQ(pdf_dict_get_text_string(ctx, annot, PDF_NAME(T)), "field_1");
+        EXPECT_EQ(num(pdf_dict_get(ctx, annot, PDF_NAME(P))), num(left.GetPageDict()));
+        EXPECT_EQ(pdf_array_len(ctx, pdf_dict_getp(ctx, pdf_trailer(ctx, doc->GetDocument()), "Root/AcroForm/Fields")), 2);
+    }
+    auto out = folder.file("out.pdf");
+    ASSERT_TRUE(doc->SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+    ASSERT_TRUE(qpdfCheck(out));
+    Rendering joined = renderPage(folder, out, 1);
+    ASSERT_TRUE(joined.valid());
+    // 400 x 200 points at 36 dpi: red in the lower left quarter, blue in the upper right one.
+    auto pixel = [&](int x, int y) { return &joined.rgb[((size_t)y * joined.width + x) * 3]; };
+    EXPECT_GT(pixel(10, joined.height - 10)[0], 200);
+    EXPECT_LT(pixel(10, joined.height - 10)[2], 60);
+    EXPECT_GT(pixel(joined.width - 10, 10)[2], 200);
+    EXPECT_LT(pixel(joined.width - 10, 10)[0], 60);
+    EXPECT_GT(pixel(joined.width / 2 + 10, joined.height - 10)[1], 200);  // white where the right page was empty
+}
+
+TEST(PageJoining, SignatureAppearancesLeaveTheContent)
+{
+    FixtureFolder folder;
+    const std::string sig = "/Type /XObject /Subtype /Form /BBox [0 0 10 10] /PieceInfo << /ADBE_CompoundType << /Private /Signature >> >>";
+    auto make = [&](const std::string& name, const std::string& contents) {
+        return makeRawPdf(folder, name, {
+            "<< /Type /Catalog /Pages 2 0 R >>",
+            "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents " + contents +
+                " /Resources << /XObject << /Sig1 4 0 R /Sig11 5 0 R >> >> >>",
+            streamObject(sig, "0 0 10 10 re f"),
+            streamObject("/Type /XObject /Subtype /Form /BBox [0 0 10 10]", "0 0 10 10 re f"),
+            streamObject("", "q /Sig1 Do Q (/Sig1 Do) pop"),
+            streamObject("", "/Sig11 Do /Sig1 Do"),
+        });
+    };
+    fz_context* ctx = vtq::ctx();
+    auto text = [&](VTQPDFDocument& doc, int object) {
+        pdf_obj* ref = pdf_new_indirect(ctx, doc.GetDocument(), object, 0);
+        fz_buffer* buf = pdf_load_stream(ctx, ref);
+        unsigned char* data = nullptr;
+        std::string s((const char*)data, fz_buffer_storage(ctx, buf, &data));
+        s.assign((const char*)data, fz_buffer_storage(ctx, buf, &data));
+        fz_drop_buffer(ctx, buf);
+        pdf_drop_obj(ctx, ref);
+        return s;
+    };
+    auto doc = open(make("array.pdf", "[6 0 R 7 0 R]"));
+    {
+        VTQPDFPage page(doc.get(), 0);
+        EXPECT_EQ(page.RemoveAllSign(), 1);
+    }
+    EXPECT_EQ(text(*doc, 6), "q  Q (/Sig1 Do) pop");
+    EXPECT_EQ(text(*doc, 7), "/Sig11 Do ");
+    auto single = open(make("single.pdf", "6 0 R"));
+    {
+        VTQPDFPage page(single.get(), 0);
+        EXPECT_EQ(page.RemoveAllSign(), 1);
+    }
+    EXPECT_EQ(text(*single, 6), "q /Sig1 Do Q (/Sig1 Do) pop");
+}
+
+}  // namespace

@@ -1,0 +1,216 @@
+#include "KitTestHelpers.h"
+#include "document/TPDFDocument.h"
+#include "page/TPDFPage.h"
+#include "platform/pdf/PDFDocument.h"
+#include "platform/pdf/PDFPage.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using orlo::test::FixtureFolder;
+using kittest::qpath;
+
+namespace {
+
+// A document whose engine accepts every page change with valid indexes, so the kit's side of
+// each change (platform list, page objects, notification, change flag) can be followed.
+class AcceptingDocument : public TPDFDocument {
+protected:
+    bool engineInsertPage(uint64_t index, const QSizeF&) override { return index <= pageCount(); }
+    bool engineRemovePage(uint64_t index) override { return index < pageCount(); }
+    bool engineMovePage(uint64_t from, uint64_t to) override { return from < pageCount() && to < pageCount(); }
+    bool engineExchangePage(uint64_t a, uint64_t b) override { return a < pageCount() && b < pageCount(); }
+    bool engineInsertImagePage(uint64_t index, const QSizeF& size, const TPDFPixelBuffer* pixels,
+                               const QString& jpegPath) override
+    {
+        imageSizes.push_back(size);
+        withPixels.push_back(pixels != nullptr);
+        jpegPaths.push_back(jpegPath);
+        return index <= pageCount();
+    }
+    bool engineImportPages(TPDFDocument&, const std::optional<QString>& pages, uint64_t index) override
+    {
+        importedPages.push_back(pages.value_or(QStringLiteral("all")));
+        return index <= pageCount();
+    }
+    bool engineInsertPageCopy(uint64_t sourceIndex, uint64_t index) override
+    {
+        copied.push_back(sourceIndex);
+        return index <= pageCount();
+    }
+
+public:
+    std::vector<QSizeF> imageSizes;
+    std::vector<bool> withPixels;
+    std::vector<QString> jpegPaths;
+    std::vector<QString> importedPages;
+    std::vector<uint64_t> copied;
+};
+
+struct Snapshot {
+    std::vector<std::shared_ptr<TPDFPage>> pages;
+    std::vector<std::shared_ptr<orlo::PDFPage>> platform;
+};
+
+Snapshot snapshot(TPDFDocument& document)
+{
+    Snapshot s;
+    for (uint64_t i = 0; i < document.pageCount(); ++i)
+        s.pages.push_back(document.pageAtIndex(i));
+    auto platform = document.pdfDocument();
+    for (int64_t i = 0; platform && i < platform->pageCount(); ++i)
+        s.platform.push_back(platform->pageAtIndex(i));
+    return s;
+}
+
+// The state expected after a change: the former entries at these positions, in order.
+void expectOrder(TPDFDocument& document, const Snapshot& before, const std::vector<size_t>& order)
+{
+    const Snapshot now = snapshot(document);
+    ASSERT_EQ(document.pageCount(), order.size());
+    ASSERT_EQ(now.platform.size(), order.size()) << "the platform list follows the engine";
+    for (size_t i = 0; i < order.size(); ++i) {
+        EXPECT_EQ(now.pages[i], before.pages[order[i]]) << "page object at " << i;
+        EXPECT_EQ(now.platform[i], before.platform[order[i]]) << "platform page at " << i;
+        EXPECT_EQ(now.pages[i]->pageIndexInteger(), i);
+    }
+}
+
+}  // namespace
+
+TEST(PageManagement, ChangesKeepPagesAndThePlatformListInStep)
+{
+    FixtureFolder folder;
+    auto document = TPDFDocument::createWithURL<AcceptingDocument>(qpath(folder.makePdf("five.pdf", 5)));
+    kittest::NotificationCounter counted(TPDFDocumentPageCountChangedNotification, document.get());
+    const Snapshot original = snapshot(*document);
+    ASSERT_EQ(original.platform.size(), 5u);
+
+    ASSERT_TRUE(document->removePageAtIndexSet({1, 3}));
+    EXPECT_TRUE(document->isNewModified());
+    expectOrder(*document, original, {0, 2, 4});
+    EXPECT_EQ(counted.count(), 0) << "posted later, on the main queue";
+    EXPECT_TRUE(kittest::spinUntil([&] { return counted.count() == 1; }));
+
+    document->setIsNewModified(false);
+    ASSERT_TRUE(document->movePageAtIndex(0, 2));
+    expectOrder(*document, original, {2, 4, 0});
+    ASSERT_TRUE(document->movePageAtIndex(2, 0));
+    expectOrder(*document, original, {0, 2, 4});
+    ASSERT_TRUE(document->exchangePageAtIndex(0, 2));
+    expectOrder(*document, original, {4, 2, 0});
+    EXPECT_TRUE(document->isNewModified());
+
+    document->setIsNewModified(false);
+    EXPECT_TRUE(document->movePageAtIndex(1, 1));
+    EXPECT_TRUE(document->exchangePageAtIndex(2, 2));
+    EXPECT_FALSE(document->isNewModified()) << "no change, no mark";
+    EXPECT_FALSE(document->movePageAtIndex(0, 3));
+    EXPECT_FALSE(document->exchangePageAtIndex(3, 0));
+    expectOrder(*document, original, {4, 2, 0});
+    kittest::drainMainQueue();
+    EXPECT_EQ(counted.count(), 1) << "moves and exchanges post nothing";
+
+    ASSERT_TRUE(document->insertPage(QSizeF(200, 100), 1));
+    EXPECT_EQ(document->pageCount(), 4u);
+    const Snapshot inserted = snapshot(*document);
+    EXPECT_EQ(inserted.pages[0], original.pages[4]);
+    EXPECT_EQ(inserted.pages[2], original.pages[2]);
+    EXPECT_EQ(inserted.pages[3], original.pages[0]);
+    ASSERT_EQ(inserted.platform.size(), 4u);
+    EXPECT_EQ(inserted.platform[1]->boundsForBox(orlo::PDFDisplayBox::MediaBox), QRectF(0, 0, 200, 100));
+    EXPECT_EQ(inserted.platform[3], original.platform[0]);
+    EXPECT_FALSE(document->insertPage(QSizeF(200, 100), 9));
+    EXPECT_TRUE(kittest::spinUntil([&] { return counted.count() == 3; }));
+}
+
+TEST(PageManagement, RefusedChangesChangeNothingButStillAnnounceCountChanges)
+{
+    FixtureFolder folder;
+    auto document = TPDFDocument::createWithURL(qpath(folder.makePdf("three.pdf", 3)));
+    kittest::NotificationCounter counted(TPDFDocumentPageCountChangedNotification, document.get());
+    const Snapshot original = snapshot(*document);
+
+    EXPECT_FALSE(document->removePageAtIndexSet({}));
+    EXPECT_FALSE(document->removePageAtIndex(3));
+    EXPECT_FALSE(document->removePageAtIndexSet({0, 1}));
+    EXPECT_FALSE(document->movePageAtIndex(0, 2));
+    EXPECT_FALSE(document->exchangePageAtIndex(0, 1));
+    EXPECT_FALSE(document->insertPage(QSizeF(100, 100), 0));
+    expectOrder(*document, original, {0, 1, 2});
+    EXPECT_FALSE(document->isNewModified());
+    EXPECT_TRUE(kittest::spinUntil([&] { return counted.count() == 4; }));
+}
+
+TEST(PageManagement, ImagePagesTakeThePixelsWithAlphaAndAJpegWithout)
+{
+    FixtureFolder folder;
+    auto document = TPDFDocument::createWithURL<AcceptingDocument>(qpath(folder.makePdf("one.pdf", 1)));
+    // An opaque picture already of the page's size goes in as a JPEG; resized, it is redrawn
+    // with alpha and goes in as pixels.
+    QImage photo(300, 200, QImage::Format_RGB32);
+    photo.fill(Qt::green);
+    ASSERT_TRUE(photo.save(QString::fromStdString(folder.file("photo.jpg").string()), "JPEG"));
+    QImage opaque(30, 20, QImage::Format_RGB32);
+    opaque.fill(Qt::green);
+    QImage translucent(30, 20, QImage::Format_ARGB32);
+    translucent.fill(QColor(255, 0, 0, 128));
+    ASSERT_TRUE(translucent.save(QString::fromStdString(folder.file("mark.png").string()), "PNG"));
+
+    ASSERT_TRUE(document->insertPage(QSizeF(300, 200), qpath(folder.file("photo.jpg")), 0));
+    ASSERT_TRUE(document->insertPage(QSizeF(300, 200), qpath(folder.file("mark.png")), 2));
+    ASSERT_TRUE(document->insertPage(QSizeF(300, 200), opaque, 0));
+    EXPECT_FALSE(document->insertPage(QSizeF(300, 200), qpath(folder.file("absent.png")), 0));
+    EXPECT_FALSE(document->insertPage(QSizeF(300, 200), QImage(), 0));
+
+    ASSERT_EQ(document->withPixels.size(), 3u);
+    EXPECT_EQ(document->withPixels, (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(document->imageSizes[0], QSizeF(300, 200));
+    EXPECT_EQ(document->imageSizes[1], QSizeF(300, 200));
+    EXPECT_EQ(document->imageSizes[2], QSizeF(30, 20)) << "an opaque image in memory keeps its own size";
+    EXPECT_TRUE(document->jpegPaths[0].endsWith(QStringLiteral(".jpg")));
+    EXPECT_TRUE(QFileInfo::exists(document->jpegPaths[0]));
+    EXPECT_TRUE(document->jpegPaths[1].isEmpty());
+
+    EXPECT_EQ(document->pageCount(), 4u);
+    auto platform = document->pdfDocument();
+    ASSERT_EQ(platform->pageCount(), 4);
+    EXPECT_EQ(platform->pageAtIndex(0)->boundsForBox(orlo::PDFDisplayBox::MediaBox), QRectF(0, 0, 30, 20));
+    EXPECT_EQ(platform->pageAtIndex(1)->boundsForBox(orlo::PDFDisplayBox::MediaBox), QRectF(0, 0, 300, 200));
+    EXPECT_EQ(platform->pageAtIndex(3)->boundsForBox(orlo::PDFDisplayBox::MediaBox), QRectF(0, 0, 300, 200));
+}
+
+TEST(PageManagement, ImportsNameTheirPagesAndCopiesStayApart)
+{
+    FixtureFolder folder;
+    auto document = TPDFDocument::createWithURL<AcceptingDocument>(qpath(folder.makePdf("two.pdf", 2)));
+    auto source = TPDFDocument::createWithURL(qpath(folder.makePdf("four.pdf", 4)));
+    kittest::NotificationCounter counted(TPDFDocumentPageCountChangedNotification, document.get());
+    const auto before = document->pageAtIndex(0);
+
+    ASSERT_TRUE(document->importPages(std::set<uint64_t>{3, 0, 2}, source, 1));
+    EXPECT_EQ(document->importedPages.back(), QStringLiteral("1,3,4"));
+    auto platform = document->pdfDocument();
+    ASSERT_EQ(platform->pageCount(), 5);
+    EXPECT_NE(platform->pageAtIndex(1), source->pdfDocument()->pageAtIndex(0)) << "a copy, not the source's page";
+    EXPECT_NE(document->pageAtIndex(0), before) << "every page object is made anew";
+
+    ASSERT_TRUE(document->importPages(std::nullopt, source, 0));
+    EXPECT_EQ(document->importedPages.back(), QStringLiteral("all"));
+    EXPECT_EQ(platform->pageCount(), 9);
+    EXPECT_FALSE(document->importPages(std::set<uint64_t>{7}, source, 0)) << "no page of the source";
+    EXPECT_FALSE(document->importPages(std::nullopt, nullptr, 0));
+
+    // A page of the same document goes in as a copy of itself; one of another is imported.
+    const uint64_t count = document->pageCount();
+    ASSERT_TRUE(document->insertPageObject(document->pageAtIndex(1), 0));
+    EXPECT_EQ(document->copied.back(), 1u);
+    EXPECT_EQ(document->pageCount(), count + 1);
+    EXPECT_NE(platform->pageAtIndex(0), platform->pageAtIndex(2)) << "the platform page is copied too";
+    ASSERT_TRUE(document->insertPageObject(source->pageAtIndex(2), 0));
+    EXPECT_EQ(document->importedPages.back(), QStringLiteral("3"));
+    EXPECT_FALSE(document->insertPageObject(std::make_shared<TPDFPage>(), 0));
+    kittest::spinUntil([&] { return counted.count() == 6; }, 500);
+    EXPECT_EQ(counted.count(), 6);
+}

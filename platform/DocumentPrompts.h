@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace orlo {
+
+class Document;
+
+// What a failed document operation reports.
+struct DocumentError {
+    QString domain;
+    int64_t code = 0;
+    QString message;
+    // Already shown to the user by the code that reports it.
+    bool presented = false;
+};
+
+// The platform's save operations, by their values.
+enum class SaveOperation : int { Save = 0, SaveAs = 1, SaveTo = 2, Autosave = 3 };
+
+// The answer of the close prompt of an edited document.
+enum class SaveChoice { Save, DontSave, Cancel };
+
+struct SavePanelRequest {
+    SaveOperation operation = SaveOperation::SaveAs;
+    QString directory;
+    QString nameFieldValue;
+    // Type identifiers the panel offers; the first is preselected.
+    QStringList fileTypes;
+    // The panel's export format pop-up, as titles; the document may remove some before it shows.
+    QStringList formatTitles;
+};
+
+struct SavePanelResult {
+    QString path;
+    QString fileType;
+};
+
+struct AlertRequest {
+    enum class Style { Warning, Informational, Critical };
+    Style style = Style::Warning;
+    QString message;
+    QString informativeText;
+    QStringList buttons;  // none: one default button
+};
+
+// Everything the document layer asks the user. Each question is answered through its
+// continuation, later or at once, so that nothing blocks while a window-modal sheet is up; tests
+// install an implementation that answers from a script.
+class DocumentPrompts {
+public:
+    virtual ~DocumentPrompts() = default;
+
+    // "Do you want to save the changes made to ...?"
+    virtual void askToSave(const Document& document, std::function<void(SaveChoice)> answer) = 0;
+    // No value when the user cancelled.
+    virtual void runSavePanel(const Document& document, const SavePanelRequest& request,
+                              std::function<void(std::optional<SavePanelResult>)> answer) = 0;
+    // The index of the button chosen (0 the first or default button).
+    virtual void runAlert(const Document* document, const AlertRequest& alert, std::function<void(int)> answer) = 0;
+    virtual void presentError(const Document* document, const DocumentError& error) = 0;
+    virtual void beep() = 0;
+};
+
+}  // namespace orlo
