@@ -1,5 +1,6 @@
 #include "core/analysis/VTQPageAnalysis.h"
 
+#include "core/content/VTQPDFPageContentGenerator.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQPDFDocument.h"
 #include "core/page/VTQPDFPage.h"
@@ -338,4 +339,36 @@ bool ContainExternFont(pdf_obj* font)
         yes = false;
     }
     return yes;
+}
+
+bool VTQRemoveUntaggedWatermark(VTQPDFPage& page)
+{
+    if (!page.IsValid() || !page.GetPDFDocument())
+        return false;
+    parse(page);
+    // The page's own list is edited, as the content generator edits it: the page's objects and
+    // its content stay in step.
+    auto& objects = const_cast<VTQPageObjectList&>(page.GetObjects());
+    VTQPDFPageContentGenerator generator(&page);
+    bool removed = false;
+    for (size_t i = objects.size(); i-- > 0;) {
+        if (objects[i]->type() != VTQPageObjectForm)
+            continue;
+        generator.AddDirtyStream(objects[i]->contentStream);
+        objects.erase(objects.begin() + static_cast<std::ptrdiff_t>(i));
+        removed = true;
+    }
+    if (removed)
+        generator.GenerateContent();
+    return true;
+}
+
+int VTQUpdatePageContents(VTQPDFPage& page)
+{
+    if (!page.IsValid() || !page.GetPDFDocument())
+        return 0;
+    parse(page);
+    VTQPDFPageContentGenerator generator(&page);
+    generator.DirtyAllObject();
+    return generator.GenerateContent() ? 1 : 0;
 }

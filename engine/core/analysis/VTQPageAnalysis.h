@@ -42,6 +42,12 @@ int VTQExtractImage(VTQPDFPage& page, const char* path, int index);
 FPDF_BITMAP RGBAToGrayscale(FPDF_BITMAP bitmap);
 // Whether a font dictionary's /EX name is "Nim".
 bool ContainExternFont(pdf_obj* font);
+// Takes every top-level form XObject object out of the page (watermarks that no mark tags) and
+// rewrites the page's content; true when the page exists.
+bool VTQRemoveUntaggedWatermark(VTQPDFPage& page);
+// Rewrites the page's content from its objects, every object written anew; 1, or 0 without a
+// page or when the content could not be written.
+int VTQUpdatePageContents(VTQPDFPage& page);
 // The image-page measures of a form's objects: the area they cover and the extent of the text
 // that no later image covers. True.
 bool IsFormImage(const VTQPageObjectList& objects, float& area, float& text);

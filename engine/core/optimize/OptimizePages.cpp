@@ -4,6 +4,8 @@
 #include "core/optimize/Optimize.h"
 
 #include "core/analysis/VTQContentWalker.h"
+#include "core/content/VTQPDFPageContentGenerator.h"
+#include "core/pageobjects/VTQPageObject.h"
 #include "core/document/VTQEngineContext.h"
 
 #include <mupdf/fitz.h>
@@ -548,14 +550,54 @@ void Optimize::MergeVisibleLayers()
     }
 }
 
+namespace {
+
+bool inList(const std::vector<int>& list, int num)
+{
+    return num > 0 && std::find(list.begin(), list.end(), num) != list.end();
+}
+
+// Whether an object belongs to one of the hidden groups: through its XObject's /OC (a group, or
+// a membership dictionary naming one) or through the optional-content mark it is drawn in.
+bool isHidden(fz_context* ctx, const VTQPageObject& object, const std::vector<int>& hidden)
+{
+    pdf_obj* xobject = nullptr;
+    if (object.type() == VTQPageObjectImage)
+        xobject = static_cast<const VTQImageObject&>(object).xobject;
+    else if (object.type() == VTQPageObjectForm)
+        xobject = static_cast<const VTQFormObject&>(object).xobject;
+    if (xobject) {
+        pdf_obj* oc = pdf_dict_get(ctx, xobject, PDF_NAME(OC));
+        if (inList(hidden, pdf_to_num(ctx, oc)) || inList(hidden, xobjectLayer(ctx, xobject)))
+            return true;
+    }
+    for (const VTQContentMark& mark : object.marks)
+        if (mark.isOptionalContent() && mark.properties &&
+            (inList(hidden, pdf_to_num(ctx, mark.properties)) ||
+             inList(hidden, pdf_to_num(ctx, pdf_dict_get(ctx, mark.properties, PDF_NAME(OCGs))))))
+            return true;
+    return false;
+}
+
+pdf_obj* lookupPage(fz_context* ctx, pdf_document* doc, int index)
+{
+    pdf_obj* volatile page = nullptr;
+    fz_try(ctx) {
+        page = pdf_lookup_page_obj(ctx, doc, index);
+    }
+    fz_catch(ctx) {
+        page = nullptr;
+    }
+    return page;
+}
+
+}  // namespace
+
 void Optimize::RemoveHiddenLayers()
 {
     fz_context* ctx = vtq::ctx();
     if (!ctx || !doc)
         return;
-    // The hidden groups are collected; their content stays in the pages, and so does the /OFF
-    // list that keeps it hidden: dropping the list without taking the content out of every page
-    // would show what the document hides.
     fz_try(ctx) {
         pdf_obj* props = pdf_dict_get(ctx, pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Root)), PDF_NAME(OCProperties));
         pdf_obj* config = pdf_dict_get(ctx, props, PDF_NAME(D));
@@ -568,5 +610,40 @@ void Optimize::RemoveHiddenLayers()
         }
     }
     fz_catch(ctx) {
+        return;
+    }
+    if (hide_ocgs.empty())
+        return;
+    // The page-level objects of hidden groups leave the pages. The groups and the /OFF list that
+    // hides them stay: whatever still refers to them (objects inside forms, annotations) must
+    // stay hidden, not become visible.
+    volatile int pages = 0;
+    fz_try(ctx) {
+        pages = pdf_count_pages(ctx, doc);
+    }
+    fz_catch(ctx) {
+        return;
+    }
+    for (int i = 0; i < pages; ++i) {
+        if (Canceled())
+            return;
+        pdf_obj* page = lookupPage(ctx, doc, i);
+        if (!page)
+            continue;
+        VTQPageObjectList objects;
+        if (!VTQBuildPageObjects(ctx, doc, page, objects))
+            continue;  // content that cannot be read to its end is left as it is
+        VTQPDFPageContentGenerator generator(doc, page, &objects);
+        bool removed = false;
+        for (size_t k = objects.size(); k-- > 0;) {
+            if (!isHidden(ctx, *objects[k], hide_ocgs))
+                continue;
+            generator.AddDirtyStream(objects[k]->contentStream);
+            objects.erase(objects.begin() + static_cast<std::ptrdiff_t>(k));
+            removed = true;
+        }
+        // Pages without hidden objects keep their content as it is.
+        if (removed)
+            generator.GenerateContent();
     }
 }

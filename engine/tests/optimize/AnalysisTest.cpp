@@ -351,3 +351,30 @@ TEST(DocumentAnalysis, PageRangesLanguageAndAttachments)
     ASSERT_EQ(attached.LoadDocument(withFiles.c_str(), nullptr), 0);
     EXPECT_EQ(attached.GetAttachmentCount(), 2);
 }
+
+// Form XObjects drawn by the page go, the rest stays; the rewritten page checks out and looks
+// as before without the watermark.
+TEST(PageAnalysis, UntaggedWatermarksAndRewrittenContent)
+{
+    FixtureFolder folder;
+    const auto file = pageFile(folder, "mark.pdf",
+                               "BT /F1 24 Tf 72 700 Td (Kept) Tj ET q 1 0 0 1 100 100 cm /Fm Do Q 0 0 1 rg 10 10 20 20 re f",
+                               "0.8 g 0 0 400 400 re f");
+    const auto plain = pageFile(folder, "plain.pdf", "BT /F1 24 Tf 72 700 Td (Kept) Tj ET 0 0 1 rg 10 10 20 20 re f");
+    VTQPDFDocument document;
+    ASSERT_EQ(document.LoadDocument(file.c_str(), nullptr), 0);
+    {
+        VTQPDFPage page(&document, 0);
+        EXPECT_TRUE(VTQRemoveUntaggedWatermark(page));
+        EXPECT_EQ(page.CountObjects(), 2);
+        EXPECT_EQ(VTQUpdatePageContents(page), 1);
+    }
+    const auto saved = folder.file("saved.pdf");
+    ASSERT_TRUE(document.SaveAsCopy(saved.c_str(), VTQPDFDocumentSaveFull, 0));
+    EXPECT_TRUE(qpdfCheck(saved));
+    EXPECT_LT(meanDifference(renderPage(plain, 1, 36), renderPage(saved, 1, 36)), 0.5);
+    VTQPDFDocument reread;
+    ASSERT_EQ(reread.LoadDocument(saved.c_str(), nullptr), 0);
+    VTQPDFPage page(&reread, 0);
+    EXPECT_EQ(VTQGetPageElement(page).size(), 2u);
+}

@@ -37,6 +37,8 @@ std::filesystem::path optimizeFile(const std::filesystem::path& in, const std::f
     return out;
 }
 
+bool hasResource(fz_context* ctx, pdf_document* doc, int page, const char* category, const char* name);
+
 // Reads a document and hands it to `check`; the document is closed afterwards.
 template <typename F>
 void inspect(const std::filesystem::path& file, F&& check, const char* password = nullptr)
@@ -53,7 +55,7 @@ void inspect(const std::filesystem::path& file, F&& check, const char* password 
 // Whether object `num` is a live object of the document (an object number past the end is not).
 bool objectExists(fz_context* ctx, pdf_document* doc, int num)
 {
-    bool there = false;
+    volatile bool there = false;
     fz_try(ctx) {
         if (num < pdf_xref_len(ctx, doc)) {
             pdf_obj* o = pdf_load_object(ctx, doc, num);
@@ -560,20 +562,41 @@ TEST(OptimizeRun, EncryptedDocumentStaysEncrypted)
     EXPECT_LT(meanDifference(renderPage(plain, 1, 36), renderPage(out, 1, 36, "user")), 0.5);
 }
 
-// What is hidden stays hidden, and what the options keep still renders as before.
-TEST(OptimizeRun, HiddenLayersStayHiddenAndPagesRenderAlike)
+// Page-level objects of hidden groups leave the pages; what is hidden stays hidden, and the rest
+// renders as before. A page without hidden objects keeps its content as it was.
+TEST(OptimizeRun, HiddenLayersLeaveThePagesAndNothingHiddenShows)
 {
     FixtureFolder folder;
     MiniPdf pdf;
     pdf.add("<< /Type /OCG /Name (Hidden) >>");  // 3
     pdf.add("<< /Type /XObject /Subtype /Form /BBox [0 0 100 100] /OC << /Type /OCMD /OCGs 3 0 R >> /Length 21 >>\n"
             "stream\n0 0 0 rg 0 0 100 100 re f\nendstream");  // 4
-    pdf.addPage("q 2 0 0 2 100 100 cm /Fm Do Q 1 0 0 rg 300 300 50 50 re f", "<< /XObject << /Fm 4 0 R >> >>");
+    // Inside a form, marked content of the hidden group: left in place, and still hidden.
+    pdf.add("<< /Type /XObject /Subtype /Form /BBox [0 0 100 100] /Resources << /Properties << /H 3 0 R >> >>"
+            " /Length 40 >>\nstream\n/OC /H BDC 0 0 1 rg 0 0 50 50 re f EMC\nendstream");  // 5
+    const std::string resources = "<< /XObject << /Fm 4 0 R /In 5 0 R >> /Properties << /H 3 0 R >> >>";
+    pdf.addPage("q 2 0 0 2 100 100 cm /Fm Do Q 1 0 0 rg 300 300 50 50 re f /OC /H BDC 0 1 0 rg 0 0 60 60 re f EMC"
+                " q 1 0 0 1 400 400 cm /In Do Q",
+                resources);
+    const std::string plainContent = "0 0 1 rg 10 10 50 50 re f";
+    pdf.addPage(plainContent, "<< >>");
     pdf.set(1, "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [3 0 R] /D << /OFF [3 0 R] >> >> >>");
     const auto in = pdf.write(folder.file("layers.pdf"));
     const auto out = optimizeFile(in, folder.file("out.pdf"), 0x0A7A00FF | OPT_MERGE_VISIBLE_LAYERS);
     EXPECT_TRUE(qpdfCheck(out));
-    EXPECT_LT(meanDifference(renderPage(in, 1, 36), renderPage(out, 1, 36)), 0.1);
+    for (int page : {1, 2})
+        EXPECT_LT(meanDifference(renderPage(in, page, 36), renderPage(out, page, 36)), 0.1) << page;
+    inspect(out, [&](fz_context* ctx, pdf_document* doc) {
+        EXPECT_FALSE(hasResource(ctx, doc, 0, "XObject", "Fm"));
+        EXPECT_TRUE(hasResource(ctx, doc, 0, "XObject", "In"));
+        pdf_obj* config = pdf_dict_get(ctx, pdf_dict_gets(ctx, catalog(ctx, doc), "OCProperties"), PDF_NAME(D));
+        EXPECT_EQ(pdf_array_len(ctx, pdf_dict_get(ctx, config, PDF_NAME(OFF))), 1);
+        fz_buffer* data = pdf_load_stream(ctx, pdf_dict_get(ctx, pageDict(ctx, doc, 1), PDF_NAME(Contents)));
+        unsigned char* bytes = nullptr;
+        const size_t size = fz_buffer_storage(ctx, data, &bytes);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes), size), plainContent);
+        fz_drop_buffer(ctx, data);
+    });
 }
 
 // Two visible groups become one: the XObjects of the second refer to the first, which alone
