@@ -144,13 +144,15 @@ TEST(OptimizeRun, DocumentEntriesGoOnlyUnderTheirBits)
     const std::vector<std::string> all = {"Outlines",       "Metadata",          "trailer/Info",
                                           "PageLabels",     "StructTreeRoot/K",  "ViewerPreferences/PrintScaling",
                                           "Names/Dests",    "Names/JavaScript",  "AA/WC",
-                                          "Names/EmbeddedFiles", "ViewerPreferences/HideToolbar"};
+                                          "Names/EmbeddedFiles", "ViewerPreferences/HideToolbar",
+                                          "StructTreeRoot/K/Alt"};
     const std::vector<Case> cases = {
         {0, {}},
         {OPT_RM_BOOKMARKS, {"Outlines"}},
         {OPT_RM_METADATA, {"Metadata"}},
         {OPT_RM_DOC_INFO, {"trailer/Info"}},
-        {OPT_RM_LABELS_AND_TAGS, {"PageLabels", "StructTreeRoot/K"}},
+        {OPT_RM_LABELS_AND_TAGS, {"PageLabels", "StructTreeRoot/K", "StructTreeRoot/K/Alt"}},
+        {OPT_RM_ALT_TEXT, {"StructTreeRoot/K/Alt"}},
         {OPT_RM_PRINT_SETTINGS, {"ViewerPreferences/PrintScaling"}},
         {OPT_RM_NAMED_DESTS, {"Names/Dests"}},
         {OPT_RM_JAVASCRIPT, {"Names/JavaScript", "AA/WC"}},
@@ -678,4 +680,78 @@ TEST(OptimizeRun, ImagesRecompressedAndKept)
     EXPECT_EQ(images[0].width, 600);  // 4 inches at 150 ppi
     EXPECT_LT(std::filesystem::file_size(out), std::filesystem::file_size(in));
     EXPECT_LT(meanDifference(renderPage(in, 1, 50), renderPage(out, 1, 50)), 4.0);
+}
+
+// Special attributes go from dictionaries of their type only, and only inside the clean-up of
+// empty objects; what still refers to the object they named keeps it.
+TEST(OptimizeRun, SpecialAttributesAndThumbnails)
+{
+    FixtureFolder folder;
+    MiniPdf pdf;
+    const int page = pdf.addPage("", "<< >>", 612, 792, "/Annots [5 0 R 6 0 R 7 0 R] /Thumb 8 0 R");  // 3, 4
+    pdf.add("<< /Type /Annot /Subtype /Text /Rect [0 0 10 10] /Popup 7 0 R >>");  // 5
+    pdf.add("<< /Subtype /Text /Rect [20 0 30 10] /Popup 7 0 R >>");  // 6: no /Type
+    pdf.add("<< /Type /Annot /Subtype /Popup /Rect [0 20 100 80] /Parent 5 0 R >>");  // 7
+    pdf.addStream("/Width 1 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8", "x");  // 8
+    (void)page;
+    const auto in = pdf.write(folder.file("popups.pdf"));
+    static const char* keys[] = {"Popup"};
+    static const OPT_SPECIAL_ATTR attrs[] = {{"Annot", keys, 1}};
+    struct Case {
+        uint32_t flag;
+        bool typedKeepsPopup, thumb, thumbObject;
+    };
+    const std::vector<Case> cases = {
+        {OPT_RM_SPECIAL_ATTR, true, true, true},
+        {OPT_RM_SPECIAL_ATTR | OPT_RM_EMPTY_OBJECTS, false, true, true},
+        {OPT_RM_THUMBNAILS, true, false, true},
+        {OPT_RM_THUMBNAILS | OPT_RM_EMPTY_OBJECTS, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flag);
+        VTQPDFDocument document;
+        ASSERT_EQ(document.LoadDocument(in.c_str(), nullptr), 0);
+        OPT_OPTIMIZE options;
+        options.flag = c.flag;
+        options.special_attrs = attrs;
+        options.special_attr_count = 1;
+        ASSERT_TRUE(document.SetOptimizeOptions(options));
+        const auto out = folder.file("out.pdf");
+        ASSERT_TRUE(document.OptimizeSaveAsCopy(out.c_str(), 0));
+        EXPECT_TRUE(qpdfCheck(out));
+        inspect(out, [&](fz_context* ctx, pdf_document* doc) {
+            pdf_obj* annots = pdf_dict_get(ctx, pageDict(ctx, doc, 0), PDF_NAME(Annots));
+            ASSERT_EQ(pdf_array_len(ctx, annots), 3);  // the pop-up is still listed, and kept
+            EXPECT_EQ(pdf_dict_get(ctx, pdf_array_get(ctx, annots, 0), PDF_NAME(Popup)) != nullptr, c.typedKeepsPopup);
+            EXPECT_TRUE(pdf_dict_get(ctx, pdf_array_get(ctx, annots, 1), PDF_NAME(Popup)));
+            EXPECT_TRUE(pdf_is_dict(ctx, pdf_array_get(ctx, annots, 2)));
+            EXPECT_EQ(pdf_dict_gets(ctx, pageDict(ctx, doc, 0), "Thumb") != nullptr, c.thumb);
+            EXPECT_EQ(objectExists(ctx, doc, 8), c.thumbObject);
+        });
+    }
+}
+
+// Long chains of references are walked without deep recursion, and nothing the catalog reaches
+// is freed.
+TEST(OptimizeRun, LongReferenceChainsStayWhole)
+{
+    FixtureFolder folder;
+    MiniPdf pdf;
+    pdf.addPage("", "<< >>");  // 3, 4
+    constexpr int kChain = 20000;
+    const int first = 5;
+    for (int i = 0; i < kChain; ++i)
+        pdf.add("<< /Step " + std::to_string(i) + (i + 1 < kChain ? " /Next " + std::to_string(first + i + 1) + " 0 R" : "") + " >>");
+    pdf.set(1, "<< /Type /Catalog /Pages 2 0 R /Chain " + std::to_string(first) + " 0 R >>");
+    const auto out = optimizeFile(pdf.write(folder.file("chain.pdf")), folder.file("out.pdf"), 0x0A7A00FF);
+    EXPECT_TRUE(qpdfCheck(out));
+    inspect(out, [&](fz_context* ctx, pdf_document* doc) {
+        pdf_obj* item = pdf_dict_gets(ctx, catalog(ctx, doc), "Chain");
+        int steps = 0;
+        while (pdf_is_dict(ctx, item) && steps <= kChain) {
+            ++steps;
+            item = pdf_dict_get(ctx, item, PDF_NAME(Next));
+        }
+        EXPECT_EQ(steps, kChain);
+    });
 }
