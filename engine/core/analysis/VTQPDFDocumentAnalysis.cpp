@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -257,4 +258,89 @@ int VTQPDFDocument::GetAttachmentCount() const
         count = 0;
     }
     return count;
+}
+
+void VTQPDFDocument::MergePage(std::vector<int> pages)
+{
+    std::sort(pages.begin(), pages.end());
+    const int count = GetPageCount();
+    pages.erase(std::remove_if(pages.begin(), pages.end(), [&](int i) { return i < 0 || i >= count; }), pages.end());
+    if (pages.empty())
+        return;
+    // Handles on the listed pages hold their dictionaries, which the insertion does not move.
+    std::vector<std::unique_ptr<VTQPDFPage>> listed;
+    for (int index : pages) {
+        listed.push_back(std::make_unique<VTQPDFPage>(this, index));
+        listed.back()->ParseContent();
+    }
+    std::unique_ptr<VTQPDFPage> copy(CopyPage(pages.front()));
+    if (!copy || !AddPage(pages.front(), copy.get()))
+        return;
+    VTQPDFPage merged(this, pages.front());
+    merged.ParseContent();
+    for (size_t i = 1; i < listed.size(); ++i)
+        merged.CombinePage(listed[i].get());
+}
+
+VTQBitmap* VTQPDFDocument::GetMergeImage(const std::vector<int>& pages, uint32_t byteLimit, int scale, int flags)
+{
+    if (!m_document)
+        return nullptr;
+    struct Kept {
+        std::unique_ptr<VTQPDFPage> page;
+        float width, height;
+    };
+    std::vector<Kept> kept;
+    const int count = GetPageCount();
+    float widest = 0;
+    int64_t totalHeight = 0;
+    for (int index : pages) {
+        if (index < 0 || index >= count)
+            continue;
+        auto page = std::make_unique<VTQPDFPage>(this, index);
+        if (!page->IsValid())
+            continue;
+        page->ParseContent();
+        const _VTQ_RECT b = page->GetBounds();
+        float w = b.right - b.left, h = b.top - b.bottom;
+        if (page->GetRotation() % 2 == 1)
+            std::swap(w, h);
+        widest = std::max(widest, w * static_cast<float>(scale));
+        totalHeight = static_cast<int64_t>(static_cast<double>(totalHeight) + h * static_cast<double>(scale));
+        kept.push_back({std::move(page), w, h});
+    }
+    const int64_t width = static_cast<int64_t>(widest);
+    if (kept.empty() || width <= 0 || totalHeight <= 0 || width > INT32_MAX || totalHeight > INT32_MAX)
+        return nullptr;
+    if (static_cast<uint64_t>(byteLimit) < static_cast<uint64_t>(width) * static_cast<uint64_t>(totalHeight) * 4)
+        return nullptr;
+    VTQBitmap* image = VTQPDFBitmap_Create(static_cast<int>(width), static_cast<int>(totalHeight), VTQPDFBitmap_Argb);
+    if (!image)
+        return nullptr;
+    VTQPDFBitmap_FillRect(image, 0, 0, image->width, image->height, 0x00FFFFFF);
+    int64_t top = 0;
+    for (const Kept& k : kept) {
+        const int w = static_cast<int>(k.width * static_cast<float>(scale));
+        const int h = static_cast<int>(k.height * static_cast<float>(scale));
+        VTQBitmap* part = w > 0 && h > 0 ? VTQPDFBitmap_Create(w, h, VTQPDFBitmap_Argb) : nullptr;
+        if (part) {
+            VTQPDFBitmap_FillRect(part, 0, 0, w, h, 0x00FFFFFF);
+            // Rotation 0: the page's own rotation is part of how it is shown.
+            k.page->RenderBitmap(part, 0, 0, w, h, 0, flags, 1, -1);
+            const int left = (image->width - w) / 2;
+            for (int y = 0; y < h && top + y < image->height; ++y) {
+                const uint8_t* src = part->buffer + static_cast<ptrdiff_t>(y) * part->stride;
+                uint8_t* dst = image->buffer + static_cast<ptrdiff_t>(top + y) * image->stride + 4 * left;
+                for (int x = 0; x < w && left + x < image->width; ++x) {
+                    const int a = src[4 * x + 3];
+                    for (int c = 0; c < 3; ++c)
+                        dst[4 * x + c] = static_cast<uint8_t>((src[4 * x + c] * a + dst[4 * x + c] * (255 - a)) / 255);
+                    dst[4 * x + 3] = static_cast<uint8_t>(a + dst[4 * x + 3] * (255 - a) / 255);
+                }
+            }
+            VTQPDFBitmap_Destroy(part);
+        }
+        top = static_cast<int64_t>(static_cast<double>(top) + h);
+    }
+    return image;
 }

@@ -192,6 +192,12 @@ public:
     int SetLanguage(const char* utf8);
     std::string GetLanguage() const;
     int GetAttachmentCount() const;
+    // Adds one page, at the smallest listed index, that shows the listed pages side by side;
+    // the listed pages stay.
+    void MergePage(std::vector<int> pages);
+    // The listed pages stacked top to bottom, each centred, at `scale` pixels per point, in a
+    // new BGRA bitmap the caller owns; null when it would need more than `byteLimit` bytes.
+    struct VTQBitmap* GetMergeImage(const std::vector<int>& pages, uint32_t byteLimit, int scale, int flags);
 
 private:
     pdf_document* m_document = nullptr;

@@ -378,3 +378,34 @@ TEST(PageAnalysis, UntaggedWatermarksAndRewrittenContent)
     VTQPDFPage page(&reread, 0);
     EXPECT_EQ(VTQGetPageElement(page).size(), 2u);
 }
+
+TEST(DocumentAnalysis, MergedImageAndMergedPage)
+{
+    FixtureFolder folder;
+    const auto file = folder.makePdfFromPages("three.pdf", {"%%MediaBox 0 0 612 792\n0 0 1 rg 0 0 612 792 re f\n",
+                                                            "%%MediaBox 0 0 612 792\n0 1 0 rg 0 0 612 792 re f\n",
+                                                            "%%MediaBox 0 0 792 612\n1 0 0 rg 0 0 792 612 re f\n"});
+    VTQPDFDocument document;
+    ASSERT_EQ(document.LoadDocument(file.c_str(), nullptr), 0);
+    EXPECT_EQ(document.GetMergeImage({0, 1, 2}, 792u * 2196u * 4u - 1u, 1, 0), nullptr);
+    VTQBitmap* image = document.GetMergeImage({0, 1, 2}, 792u * 2196u * 4u, 1, 0);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->width, 792);
+    EXPECT_EQ(image->height, 2196);
+    auto pixel = [&](int x, int y) { return image->buffer + static_cast<ptrdiff_t>(y) * image->stride + 4 * x; };
+    EXPECT_EQ(pixel(45, 100)[3], 0);      // beside the centred portrait page
+    EXPECT_EQ(pixel(100, 100)[3], 255);   // on it: blue
+    EXPECT_GT(pixel(100, 100)[0], 200);
+    EXPECT_GT(pixel(100, 900)[1], 200);   // the second page: green
+    EXPECT_GT(pixel(10, 2000)[2], 200);   // the landscape page, full width: red
+    VTQPDFBitmap_Destroy(image);
+
+    document.MergePage({2, 0});
+    EXPECT_EQ(document.GetPageCount(), 4);
+    VTQPDFPage merged(&document, 0);
+    const _VTQ_RECT box = merged.GetBounds();
+    EXPECT_NEAR(box.right - box.left, 612 + 792, 1);
+    const auto saved = folder.file("merged.pdf");
+    ASSERT_TRUE(document.SaveAsCopy(saved.c_str(), VTQPDFDocumentSaveFull, 0));
+    EXPECT_TRUE(qpdfCheck(saved));
+}

@@ -391,13 +391,17 @@ TEST(OptimizeRun, FormActionsAndScripts)
         SCOPED_TRACE(c.flag);
         const auto out = optimizeFile(in, folder.file("out.pdf"), c.flag);
         inspect(out, [&](fz_context* ctx, pdf_document* doc) {
-            EXPECT_EQ(pdf_dict_get(ctx, pdf_load_object(ctx, doc, 9), PDF_NAME(A)) != nullptr, c.submitA);
+            pdf_obj* send = pdf_load_object(ctx, doc, 9);
+            EXPECT_EQ(pdf_dict_get(ctx, send, PDF_NAME(A)) != nullptr, c.submitA);
+            pdf_drop_obj(ctx, send);
             pdf_obj* press = pdf_load_object(ctx, doc, 10);
             EXPECT_EQ(pdf_dict_get(ctx, press, PDF_NAME(AA)) != nullptr, c.pressAA);
-            pdf_obj* aa = pdf_dict_get(ctx, pdf_load_object(ctx, doc, 12), PDF_NAME(AA));
+            pdf_obj* field = pdf_load_object(ctx, doc, 12);
+            pdf_obj* aa = pdf_dict_get(ctx, field, PDF_NAME(AA));
             EXPECT_EQ(pdf_dict_gets(ctx, aa, "K") != nullptr, c.keystroke);
             EXPECT_EQ(pdf_dict_gets(ctx, aa, "Fo") != nullptr, c.keystroke);
             EXPECT_EQ(pdf_dict_gets(ctx, aa, "Bl") != nullptr, c.blur);
+            pdf_drop_obj(ctx, field);
             pdf_drop_obj(ctx, press);
         });
     }
