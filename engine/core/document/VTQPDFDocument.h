@@ -246,5 +246,7 @@ private:
     // --- state of optimising and analysis ---
     static std::shared_ptr<struct VTQOptimizeState> makeOptimizeState();
     bool snapshot(std::string& bytes);
+    // The optimised copy into `sink`; with `whole`, handed over only once it is complete.
+    bool optimizeInto(FPDF_FILEWRITE* sink, bool whole);
     std::shared_ptr<struct VTQOptimizeState> m_optimizeState = makeOptimizeState();
 };

@@ -11,6 +11,7 @@
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
@@ -159,32 +160,41 @@ bool VTQPDFDocument::snapshot(std::string& bytes)
     bytes.clear();
     if (!ctx || !m_document)
         return false;
-    if (!m_created && !isDirty()) {
-        if (!m_sourceBytes.empty()) {
-            bytes = m_sourceBytes;
-            return true;
-        }
-        fz_buffer* volatile all = nullptr;
+    if (!m_created && !isDirty() && m_sourceBytes.empty()) {
+        // Read straight into the copy's bytes: the file is held in memory once.
+        volatile bool ok = true;
+        constexpr size_t kBlock = 1 << 20;
+        volatile bool seeked = false;
         fz_try(ctx) {
             fz_seek(ctx, m_document->file, 0, SEEK_SET);
-            all = fz_read_all(ctx, m_document->file, 1 << 20);
+            seeked = true;
         }
         fz_catch(ctx) {
-            all = nullptr;
+            seeked = false;
         }
-        if (all) {
-            unsigned char* data = nullptr;
-            const size_t size = fz_buffer_storage(ctx, all, &data);
-            bool ok = true;
+        ok = seeked;
+        while (ok) {
+            const size_t at = bytes.size();
             try {
-                bytes.assign(reinterpret_cast<const char*>(data), size);
+                bytes.resize(at + kBlock);
             } catch (...) {
                 ok = false;
+                break;
             }
-            fz_drop_buffer(ctx, all);
-            if (ok && size > 0)
-                return true;
+            volatile size_t n = 0;
+            fz_try(ctx) {
+                n = fz_read(ctx, m_document->file, reinterpret_cast<unsigned char*>(bytes.data() + at), kBlock);
+            }
+            fz_catch(ctx) {
+                ok = false;
+            }
+            bytes.resize(at + (ok ? n : 0));
+            if (n == 0)
+                break;
         }
+        if (ok && !bytes.empty())
+            return true;
+        bytes.clear();
     }
     MemorySink sink{};
     sink.base.version = 1;
@@ -197,16 +207,25 @@ bool VTQPDFDocument::snapshot(std::string& bytes)
 
 bool VTQPDFDocument::OptimizeSaveAsCopy(FPDF_FILEWRITE* sink, int)
 {
+    return optimizeInto(sink, true);
+}
+
+bool VTQPDFDocument::optimizeInto(FPDF_FILEWRITE* sink, bool whole)
+{
     fz_context* ctx = vtq::ctx();
     if (!sink || !m_document || !ctx)
         return false;
+    // A document read through a file-access record and not changed since is copied from the
+    // bytes it holds already.
     std::string bytes;
-    if (!snapshot(bytes))
+    const bool clean = !m_created && !m_sourceBytes.empty() && !isDirty();
+    if (!clean && !snapshot(bytes))
         return false;
+    const std::string* const volatile source = clean ? &m_sourceBytes : &bytes;
     pdf_document* volatile copy = nullptr;
     fz_stream* volatile stream = nullptr;
     fz_try(ctx) {
-        stream = fz_open_memory(ctx, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+        stream = fz_open_memory(ctx, reinterpret_cast<const unsigned char*>(source->data()), source->size());
         copy = pdf_open_document_with_stream(ctx, stream);
         if (pdf_needs_password(ctx, copy) && !pdf_authenticate_password(ctx, copy, m_password.c_str()))
             fz_throw(ctx, FZ_ERROR_GENERIC, "the copy does not open with the document's password");
@@ -222,7 +241,9 @@ bool VTQPDFDocument::OptimizeSaveAsCopy(FPDF_FILEWRITE* sink, int)
     VTQPDFOptimize(copy, &options);
     // A cancelled run is not saved: its result is neither the document nor what was asked for.
     bool ok = !options.canceled.load();
-    if (ok) {
+    if (ok && !whole) {
+        ok = VTQPDFOptimize_SaveAsCopy(copy, sink, 2);
+    } else if (ok) {
         // Written to memory first, so that a sink gets either the whole file or nothing.
         std::string out;
         MemorySink memory{};
@@ -264,7 +285,9 @@ bool VTQPDFDocument::OptimizeSaveAsCopy(const char* path, int unused)
     record.base.version = 1;
     record.base.WriteBlock = ::WriteBlock;
     record.file = file;
-    bool ok = OptimizeSaveAsCopy(&record.base, unused);
+    // The temporary file is the whole-or-nothing here: it replaces the target only when complete.
+    (void)unused;
+    bool ok = optimizeInto(&record.base, false) && !m_optimizeState->options.canceled.load();
     ok = fflush(file) == 0 && ok && fsync(fileno(file)) == 0;
     struct stat existing {};
     mode_t mode;
