@@ -1,6 +1,7 @@
 #include "OptimizeFixtures.h"
 
 #include "core/document/VTQEngineContext.h"
+#include "core/document/VTQFileAccess.h"
 #include "core/document/VTQPDFDocument.h"
 #include "core/optimize/OPT_OPTIMIZE.h"
 #include "core/optimize/Optimize.h"
@@ -11,6 +12,7 @@
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -566,6 +568,26 @@ TEST(OptimizeRun, EncryptedDocumentStaysEncrypted)
     const std::string shown = runTool({"qpdf", "--show-encryption", "--password=user", out.string()}).output;
     EXPECT_NE(shown.find("AESv2"), std::string::npos) << shown;
     EXPECT_LT(meanDifference(renderPage(plain, 1, 36), renderPage(out, 1, 36, "user")), 0.5);
+
+    // Flags 3 write the optimised document without its encryption.
+    pdf_document* doc = openDocument(locked);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(pdf_authenticate_password(vtq::ctx(), doc, "user"));
+    VTQPDFOptimize(doc, nullptr);
+    struct Sink {
+        FPDF_FILEWRITE base;
+        std::string data;
+    } sink;
+    sink.base.WriteBlock = [](FPDF_FILEWRITE* self, const void* data, unsigned long size) -> int {
+        reinterpret_cast<Sink*>(self)->data.append(static_cast<const char*>(data), size);
+        return 1;
+    };
+    EXPECT_TRUE(VTQPDFOptimize_SaveAsCopy(doc, &sink.base, 3));
+    closeDocument(doc);
+    folder.writeFile("open.pdf", sink.data);
+    EXPECT_TRUE(qpdfCheck(folder.file("open.pdf")));
+    EXPECT_NE(runTool({"qpdf", "--show-encryption", folder.file("open.pdf").string()}).output.find("not encrypted"),
+              std::string::npos);
 }
 
 // Page-level objects of hidden groups leave the pages; what is hidden stays hidden, and the rest
@@ -758,4 +780,50 @@ TEST(OptimizeRun, LongReferenceChainsStayWhole)
         }
         EXPECT_EQ(steps, kChain);
     });
+}
+
+// Changes not yet saved are part of the optimised copy; a document read through a file-access
+// record is optimised from the bytes it holds; a sink gets the whole file.
+TEST(OptimizeRun, UnsavedChangesAndOtherSources)
+{
+    FixtureFolder folder;
+    const auto in = folder.makePdf("two.pdf", 2);
+    VTQPDFDocument changed;
+    ASSERT_EQ(changed.LoadDocument(in.c_str(), nullptr), 0);
+    ASSERT_EQ(changed.SetLanguage("de-CH"), 1);
+    const auto out = folder.file("changed.pdf");
+    ASSERT_TRUE(changed.OptimizeSaveAsCopy(out.c_str(), 0));
+    EXPECT_TRUE(qpdfCheck(out));
+    VTQPDFDocument reread;
+    ASSERT_EQ(reread.LoadDocument(out.c_str(), nullptr), 0);
+    EXPECT_EQ(reread.GetLanguage(), "de-CH");
+    EXPECT_EQ(reread.GetPageCount(), 2);
+
+    const std::string bytes = folder.readFile("two.pdf");
+    FPDF_FILEACCESS access;
+    access.m_FileLen = bytes.size();
+    access.m_Param = const_cast<std::string*>(&bytes);
+    access.m_GetBlock = [](void* param, unsigned long position, unsigned char* buffer, unsigned long size) -> int {
+        const auto* data = static_cast<const std::string*>(param);
+        std::memcpy(buffer, data->data() + position, size);
+        return 1;
+    };
+    VTQPDFDocument fromMemory;
+    ASSERT_EQ(fromMemory.LoadDocument(&access, nullptr), 0);
+    struct Sink {
+        FPDF_FILEWRITE base;
+        std::string data;
+    } sink;
+    sink.base.WriteBlock = [](FPDF_FILEWRITE* self, const void* data, unsigned long size) -> int {
+        reinterpret_cast<Sink*>(self)->data.append(static_cast<const char*>(data), size);
+        return 1;
+    };
+    ASSERT_TRUE(fromMemory.OptimizeSaveAsCopy(&sink.base, 0));
+    folder.writeFile("sink.pdf", sink.data);
+    EXPECT_TRUE(qpdfCheck(folder.file("sink.pdf")));
+
+    // The engine's entry points: nothing without a document; an update is not offered.
+    VTQPDFOptimize(nullptr, nullptr);
+    EXPECT_FALSE(VTQPDFOptimize_SaveAsCopy(nullptr, &sink.base, 2));
+    EXPECT_FALSE(VTQPDFOptimize_SaveAsCopy(fromMemory.GetDocument(), &sink.base, 1));
 }
