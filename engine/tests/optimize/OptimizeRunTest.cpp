@@ -261,6 +261,9 @@ TEST(OptimizeRun, ProgressAndDefaultOptions)
     ASSERT_TRUE(document.OptimizeSaveAsCopy(out.c_str(), 0));
     EXPECT_EQ(seen, (std::vector<int>{0, 1, 2}));
     EXPECT_TRUE(qpdfCheck(out));
+    for (int page = 1; page <= 3; ++page)
+        EXPECT_LT(meanDifference(renderPage(in, page, 36), renderPage(out, page, 36)), 0.1) << page;
+    EXPECT_LE(std::filesystem::file_size(out), std::filesystem::file_size(in));
     // The output holds object streams and one cross-reference stream.
     const std::string json = qpdfJson(out);
     EXPECT_NE(json.find("/ObjStm"), std::string::npos);
