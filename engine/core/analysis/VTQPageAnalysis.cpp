@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -371,4 +374,61 @@ int VTQUpdatePageContents(VTQPDFPage& page)
     VTQPDFPageContentGenerator generator(&page);
     generator.DirtyAllObject();
     return generator.GenerateContent() ? 1 : 0;
+}
+
+void VTQScalePageWithElement(VTQPDFPage& page, _VTQ_RECT rect)
+{
+    fz_context* ctx = vtq::ctx();
+    pdf_document* doc = page.GetPDFDocument();
+    if (!ctx || !doc || !page.IsValid())
+        return;
+    parse(page);
+    const _VTQ_RECT box = page.GetBounds();
+    const float bw = box.right - box.left, bh = box.top - box.bottom;
+    const float rw = rect.right - rect.left, rh = rect.top - rect.bottom;
+    if (!(bw > 0) || !(bh > 0) || !(rw > 0) || !(rh > 0))
+        return;
+    // The old box onto the new one: its lower-left corner onto the rectangle's, its sides scaled.
+    const fz_matrix t = fz_concat(fz_translate(-box.left, -box.bottom),
+                                  fz_concat(fz_scale(rw / bw, rh / bh), fz_translate(rect.left, rect.bottom)));
+    std::map<const VTQClipNode*, std::shared_ptr<const VTQClipNode>> moved;
+    std::function<std::shared_ptr<const VTQClipNode>(const std::shared_ptr<const VTQClipNode>&)> move =
+        [&](const std::shared_ptr<const VTQClipNode>& node) -> std::shared_ptr<const VTQClipNode> {
+        if (!node)
+            return nullptr;
+        auto found = moved.find(node.get());
+        if (found != moved.end())
+            return found->second;
+        auto copy = std::make_shared<VTQClipNode>(*node);
+        copy->ctm = fz_concat(node->ctm, t);
+        if (!fz_is_infinite_rect(node->box))
+            copy->box = fz_transform_rect(node->box, t);
+        copy->parent = move(node->parent);
+        moved[node.get()] = copy;
+        return copy;
+    };
+    auto& objects = const_cast<VTQPageObjectList&>(page.GetObjects());
+    for (auto& object : objects) {
+        object->matrix = fz_concat(object->matrix, t);
+        if (object->hasBounds())
+            object->bounds = fz_transform_rect(object->bounds, t);
+        object->clip = move(object->clip);
+    }
+    fz_try(ctx) {
+        pdf_obj* annots = pdf_dict_get(ctx, page.GetPageDict(), PDF_NAME(Annots));
+        for (int i = 0; i < pdf_array_len(ctx, annots); ++i) {
+            pdf_obj* annot = pdf_array_get(ctx, annots, i);
+            if (!pdf_is_array(ctx, pdf_dict_get(ctx, annot, PDF_NAME(Rect))))
+                continue;
+            const fz_rect r = fz_transform_rect(pdf_dict_get_rect(ctx, annot, PDF_NAME(Rect)), t);
+            pdf_dict_put_rect(ctx, annot, PDF_NAME(Rect), r);
+        }
+    }
+    fz_catch(ctx) {
+    }
+    page.SetBoundsForBox(VTQPDFDisplayBoxCrop, rect);
+    page.SetBoundsForBox(VTQPDFDisplayBoxMedia, rect);
+    VTQPDFPageContentGenerator generator(&page);
+    generator.DirtyAllObject();
+    generator.GenerateContent();
 }

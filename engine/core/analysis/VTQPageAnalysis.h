@@ -48,6 +48,9 @@ bool VTQRemoveUntaggedWatermark(VTQPDFPage& page);
 // Rewrites the page's content from its objects, every object written anew; 1, or 0 without a
 // page or when the content could not be written.
 int VTQUpdatePageContents(VTQPDFPage& page);
+// Maps the page's content and annotations from its box onto `rect` and makes `rect` its media
+// and crop box.
+void VTQScalePageWithElement(VTQPDFPage& page, _VTQ_RECT rect);
 // The image-page measures of a form's objects: the area they cover and the extent of the text
 // that no later image covers. True.
 bool IsFormImage(const VTQPageObjectList& objects, float& area, float& text);

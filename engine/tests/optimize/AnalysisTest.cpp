@@ -409,3 +409,33 @@ TEST(DocumentAnalysis, MergedImageAndMergedPage)
     ASSERT_TRUE(document.SaveAsCopy(saved.c_str(), VTQPDFDocumentSaveFull, 0));
     EXPECT_TRUE(qpdfCheck(saved));
 }
+
+// A page scaled into a smaller rectangle shows the same picture at the new size; its links move
+// with it.
+TEST(PageAnalysis, ScaledIntoARectangle)
+{
+    FixtureFolder folder;
+    MiniPdf pdf;
+    pdf.add(grayImage(8, 8));  // 3
+    pdf.addPage("q 50 50 400 600 re W n 1 0 0 rg 0 0 612 792 re f Q BT /F1 36 Tf 72 700 Td (Scaled) Tj ET"
+                " q 100 0 0 100 300 100 cm /Im Do Q",
+                kFont + " /XObject << /Im 3 0 R >> >>", 612, 792, "/Annots [<< /Type /Annot /Subtype /Link /Rect [0 0 100 100] >>]");
+    const auto in = pdf.write(folder.file("big.pdf"));
+    VTQPDFDocument document;
+    ASSERT_EQ(document.LoadDocument(in.c_str(), nullptr), 0);
+    {
+        VTQPDFPage page(&document, 0);
+        VTQScalePageWithElement(page, {0, 0, 306, 396});
+    }
+    const auto out = folder.file("small.pdf");
+    ASSERT_TRUE(document.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+    EXPECT_TRUE(qpdfCheck(out));
+    const Raster before = renderPage(in, 1, 36), after = renderPage(out, 1, 72);
+    ASSERT_EQ(before.width, after.width);
+    EXPECT_LT(meanDifference(before, after), 3.0);
+    fz_context* ctx = vtq::ctx();
+    pdf_obj* annot = pdf_array_get(ctx, pdf_dict_get(ctx, pdf_lookup_page_obj(ctx, document.GetDocument(), 0), PDF_NAME(Annots)), 0);
+    const fz_rect r = pdf_dict_get_rect(ctx, annot, PDF_NAME(Rect));
+    EXPECT_NEAR(r.x1, 50, 0.01);
+    EXPECT_NEAR(r.y1, 50, 0.01);
+}
