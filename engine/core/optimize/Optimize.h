@@ -46,7 +46,7 @@ public:
 
     // ---- structure clean-up ----
 
-    // Removes the invalid outline items below the outline dictionary `outlines`.
+    // Removes the outline items whose destination leads to no page and that hold no children.
     void RmInvalidBookmarks();
     // Unlinks one outline item from its siblings and parent; true when it was unlinked.
     static bool RemoveBookMark(pdf_document* document, pdf_obj* item);

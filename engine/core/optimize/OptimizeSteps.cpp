@@ -687,7 +687,7 @@ void Optimize::ConvertEncodings()
                 volatile const bool enter = num <= 0 || num >= length || !visited[num];
                 if (num > 0 && num < length)
                     visited[num] = true;
-                pdf_obj* target = pdf_resolve_indirect_chain(ctx, obj);
+                pdf_obj* const volatile target = pdf_resolve_indirect_chain(ctx, obj);
                 if (enter && num > 0 && pdf_is_stream(ctx, obj)) {
                     pdf_obj* filter = pdf_dict_get(ctx, target, PDF_NAME(Filter));
                     const bool plain = !filter && switches[19];

@@ -375,6 +375,18 @@ TEST(OptimizeRun, AnnotationsByKind)
         EXPECT_TRUE(qpdfCheck(out));
         inspect(out, [&](fz_context* ctx, pdf_document* doc) { EXPECT_EQ(annotNumbers(ctx, doc), c.kept); });
     }
+
+    // Every removed annotation is reported, and the page once more.
+    static int reports = 0;
+    reports = 0;
+    VTQPDFDocument document;
+    ASSERT_EQ(document.LoadDocument(in.c_str(), nullptr), 0);
+    OPT_OPTIMIZE options;
+    options.flag = OPT_RM_COMMENTS | OPT_RM_FORM_FIELDS;
+    options.progress = [](int) { return ++reports; };
+    ASSERT_TRUE(document.SetOptimizeOptions(options));
+    ASSERT_TRUE(document.OptimizeSaveAsCopy(folder.file("none.pdf").c_str(), 0));
+    EXPECT_EQ(reports, 7 + 1);
 }
 
 TEST(OptimizeRun, FormActionsAndScripts)
