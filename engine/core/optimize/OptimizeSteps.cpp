@@ -485,12 +485,12 @@ void Optimize::RemoveUselessBlankPage(pdf_obj* node)
 
 namespace {
 
-// Arrays whose elements are an unordered list: an empty or missing element can go. In every
-// other array (number and name trees, page kids, destinations, matrices) position carries
-// meaning, so nothing is taken out.
+// Optional arrays whose elements are an unordered list: an empty or missing element can go, and
+// the array with it once nothing is left. In every other array (number and name trees, page
+// kids, destinations, matrices, the required /Fields and /OCGs) nothing is taken out.
 bool isListKey(fz_context* ctx, pdf_obj* key)
 {
-    static const char* const kLists[] = {"Annots", "Fields", "OCGs", "ON", "OFF", "Order", "Contents", "CO", "AF"};
+    static const char* const kLists[] = {"Annots", "ON", "OFF", "Order", "Contents", "CO", "AF"};
     const char* name = pdf_to_name(ctx, key);
     for (const char* k : kLists)
         if (std::strcmp(name, k) == 0)
