@@ -705,20 +705,29 @@ TEST(OptimizeRun, ImagesRecompressedAndKept)
     pdf.add(MiniPdf::streamBody("/Type /XObject /Subtype /Image /Width 600 /Height 600 /ColorSpace /DeviceRGB"
                                 " /BitsPerComponent 8",
                                 photoSamples(width, height, 3)));  // 3
-    pdf.addPage("q 288 0 0 288 100 100 cm /Im Do Q", "<< /XObject << /Im 3 0 R >> >>");
+    pdf.add(MiniPdf::streamBody("/Type /XObject /Subtype /Image /Width 800 /Height 800 /ColorSpace /DeviceGray"
+                                " /BitsPerComponent 1",
+                                monoSamples(800, 800)));  // 4: a scan of line art
+    pdf.addPage("q 288 0 0 288 100 100 cm /Im Do Q q 144 0 0 144 400 500 cm /Mo Do Q",
+                "<< /XObject << /Im 3 0 R /Mo 4 0 R >> >>");
     const auto in = pdf.write(folder.file("photo.pdf"));
     const auto out = folder.file("out.pdf");
     VTQPDFDocument document;
     ASSERT_EQ(document.LoadDocument(in.c_str(), nullptr), 0);
     OPT_OPTIMIZE options;
+    // Flate for the unfiltered samples would make them smaller than any picture coding here.
+    options.flag &= ~static_cast<uint32_t>(OPT_FLATE_UNCOMPRESSED);
     options.col_image_opt = IMAGE_OPT(225, 150, 2, 40, 256);
     ASSERT_TRUE(document.SetOptimizeOptions(options));
     ASSERT_TRUE(document.OptimizeSaveAsCopy(out.c_str(), 0));
     EXPECT_TRUE(qpdfCheck(out));
     const auto images = listImages(out);
-    ASSERT_EQ(images.size(), 1u);
+    ASSERT_EQ(images.size(), 2u);
     EXPECT_EQ(images[0].enc, "jpeg");
-    EXPECT_EQ(images[0].width, 600);  // 4 inches at 150 ppi
+    EXPECT_EQ(images[0].width, 600);  // 4 inches at 150 ppi: not above 225
+    EXPECT_EQ(images[1].enc, "jbig2");
+    EXPECT_EQ(images[1].width, 800);  // 2 inches at 400 ppi: not above 450
+    EXPECT_EQ(images[1].bpc, 1);
     EXPECT_LT(std::filesystem::file_size(out), std::filesystem::file_size(in));
     EXPECT_LT(meanDifference(renderPage(in, 1, 50), renderPage(out, 1, 50)), 4.0);
 }
