@@ -1,5 +1,6 @@
 // The engine document's whole-document analysis: image extraction, the image-only test, image
 // data size, page ranges, the declared standard, the language and the attachment count.
+#include "core/analysis/VTQGPUCallback.h"
 #include "core/analysis/VTQPDFDescern.h"
 #include "core/analysis/VTQPageAnalysis.h"
 #include "core/document/VTQEngineContext.h"
@@ -343,4 +344,17 @@ VTQBitmap* VTQPDFDocument::GetMergeImage(const std::vector<int>& pages, uint32_t
         top = static_cast<int64_t>(static_cast<double>(top) + h);
     }
     return image;
+}
+
+GPUCallback& GPUCallback::GetInstance()
+{
+    static GPUCallback instance;
+    return instance;
+}
+
+void VTQPDFDocument::SetGPUCallback(_GPUCallbackObject object)
+{
+    GPUCallback& holder = GPUCallback::GetInstance();
+    holder.callback = object.callback;
+    holder.context = object.context;
 }

@@ -198,6 +198,8 @@ public:
     // The listed pages stacked top to bottom, each centred, at `scale` pixels per point, in a
     // new BGRA bitmap the caller owns; null when it would need more than `byteLimit` bytes.
     struct VTQBitmap* GetMergeImage(const std::vector<int>& pages, uint32_t byteLimit, int scale, int flags);
+    // Hands the GPU callback to the process-wide holder.
+    static void SetGPUCallback(struct _GPUCallbackObject object);
 
 private:
     pdf_document* m_document = nullptr;

@@ -1,5 +1,6 @@
 #include "OptimizeFixtures.h"
 
+#include "core/analysis/VTQGPUCallback.h"
 #include "core/analysis/VTQPDFDescern.h"
 #include "core/analysis/VTQPageAnalysis.h"
 #include "core/document/VTQEngineContext.h"
@@ -438,4 +439,14 @@ TEST(PageAnalysis, ScaledIntoARectangle)
     const fz_rect r = pdf_dict_get_rect(ctx, annot, PDF_NAME(Rect));
     EXPECT_NEAR(r.x1, 50, 0.01);
     EXPECT_NEAR(r.y1, 50, 0.01);
+}
+
+TEST(DocumentAnalysis, GpuCallbackIsHeldForTheProcess)
+{
+    int callback = 0, context = 0;
+    VTQPDFDocument::SetGPUCallback({&callback, &context});
+    EXPECT_EQ(GPUCallback::GetInstance().callback, &callback);
+    EXPECT_EQ(GPUCallback::GetInstance().context, &context);
+    VTQPDFDocument::SetGPUCallback({});
+    EXPECT_EQ(GPUCallback::GetInstance().callback, nullptr);
 }
