@@ -584,6 +584,16 @@ TEST(OptimizeRun, EncryptedDocumentStaysEncrypted)
     EXPECT_NE(shown.find("AESv2"), std::string::npos) << shown;
     EXPECT_LT(meanDifference(renderPage(plain, 1, 36), renderPage(out, 1, 36, "user")), 0.5);
 
+    // With changes not yet saved, the copy is made by a rewrite, which keeps the security too.
+    VTQPDFDocument changed;
+    ASSERT_EQ(changed.LoadDocument(locked.c_str(), "user"), 0);
+    ASSERT_EQ(changed.SetLanguage("fr"), 1);
+    const auto changedOut = folder.file("changed.pdf");
+    ASSERT_TRUE(changed.OptimizeSaveAsCopy(changedOut.c_str(), 0));
+    EXPECT_TRUE(qpdfCheck(changedOut, "user"));
+    EXPECT_NE(runTool({"qpdf", "--show-encryption", "--password=user", changedOut.string()}).output.find("AESv2"),
+              std::string::npos);
+
     // Flags 3 write the optimised document without its encryption.
     pdf_document* doc = openDocument(locked);
     ASSERT_NE(doc, nullptr);
