@@ -24,6 +24,7 @@ Optimize::Optimize(pdf_document* document) : doc(document)
     }
     fz_catch(ctx) {
     }
+    collectEmbeddedFonts();
 }
 
 void Optimize::SetOption(int flag)
