@@ -99,7 +99,7 @@ public:
     bool OptimizImage(pdf_obj* image, const ImageUse& use);
     // Rewrites the dictionary and data of an image stream for new data of `type` (1 to 5)
     // describing `bitmap`; `colorSpace` is the colour space the samples are in (borrowed).
-    static bool Setimg(pdf_document* document, const std::string& data, const VTQBitmap& bitmap,
+    static bool Setimg(pdf_document* document, const std::string& data, const VTQRasterImage& bitmap,
                        pdf_obj* stream, int type, pdf_obj* colorSpace);
 
     int (*progress)(int) = nullptr;
