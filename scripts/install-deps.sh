@@ -14,6 +14,8 @@ packages=(
   # fuzzing the engine (libFuzzer with clang; not part of the default build)
   clang libclang-rt-14-dev
   mupdf-tools qpdf poppler-utils unrtf
+  # the peer the optimiser's image settings are timed against (bench/optimize)
+  ghostscript
   # Qt 6 platform layer
   qt6-base-dev qt6-base-dev-tools libgl-dev
   # document passwords: the keychain over the Secret Service, and a private keyring for tests
