@@ -767,6 +767,14 @@ bool TPDFDocument::exchangePageAtIndex(uint64_t first, uint64_t second)
     return true;
 }
 
+bool TPDFDocument::isImageDocument() const
+{
+    bool images = false;
+    if (m_document)
+        onEngine([&] { images = m_document->IsImageDoc(); });
+    return images;
+}
+
 void TPDFDocument::refreshPageData()
 {
     if (!m_document)

@@ -234,6 +234,9 @@ public:
     bool removePageAtIndex(uint64_t index);
     bool movePageAtIndex(uint64_t from, uint64_t to);
     bool exchangePageAtIndex(uint64_t first, uint64_t second);
+    // Whether the engine finds every page a scanned picture (only images, covering at least half
+    // of it); false without an engine document.
+    bool isImageDocument() const;
     // Makes every page object anew, for changes that leave the count but stale page data.
     void refreshPageData();
     // The platform's copy of the page list, which the platform draws; none when the platform

@@ -310,3 +310,17 @@ TEST(PageEditing, RemovingAPageTakesItsBookmarksAlong)
     EXPECT_EQ(left->front()->label(), QStringLiteral("first"));
     EXPECT_EQ(left->front()->pageIndex(), 0);
 }
+
+TEST(PageEditing, ADocumentOfPicturePagesIsAnImageDocument)
+{
+    FixtureFolder folder;
+    auto document = TPDFDocument::createWithURL(qpath(folder.makePdf("one.pdf", 1)));
+    EXPECT_FALSE(document->isImageDocument()) << "a page of text";
+    QImage picture(80, 60, QImage::Format_RGB32);
+    picture.fill(Qt::darkGray);
+    ASSERT_TRUE(document->insertPage(QSizeF(80, 60), picture, 1));
+    EXPECT_FALSE(document->isImageDocument()) << "the text page is still there";
+    ASSERT_TRUE(document->removePageAtIndex(0));
+    EXPECT_TRUE(document->isImageDocument());
+    EXPECT_FALSE(TPDFDocument::createWithURL(qpath(folder.file("absent.pdf")))->isImageDocument());
+}
