@@ -324,3 +324,45 @@ TEST(PageEditing, ADocumentOfPicturePagesIsAnImageDocument)
     EXPECT_TRUE(document->isImageDocument());
     EXPECT_FALSE(TPDFDocument::createWithURL(qpath(folder.file("absent.pdf")))->isImageDocument());
 }
+
+TEST(PageEditing, SavedInPlaceAfterPageChangesTheFileHoldsTheNewPages)
+{
+    FixtureFolder folder;
+    const auto plain = folder.makePdf("plain.pdf", 4);
+    const auto encrypted = folder.encrypt(plain, "encrypted.pdf", "user", "owner", 256);
+    const auto sourcePath = sourceFile(folder);
+    const struct {
+        std::filesystem::path file;
+        std::optional<QString> password;
+    } cases[] = {{plain, std::nullopt}, {encrypted, QStringLiteral("user")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.filename().string());
+        auto document = TPDFDocument::createWithURL(qpath(c.file));
+        if (c.password)
+            ASSERT_TRUE(document->unlockWithPassword(*c.password));
+        auto source = TPDFDocument::createWithURL(qpath(sourcePath));
+        const auto sizeBefore = std::filesystem::file_size(c.file);
+        QImage picture(40, 40, QImage::Format_RGB32);
+        picture.fill(Qt::yellow);
+
+        ASSERT_TRUE(document->removePageAtIndex(1));
+        ASSERT_TRUE(document->movePageAtIndex(0, 2));
+        ASSERT_TRUE(document->importPages(std::set<uint64_t>{1}, source, 0));
+        ASSERT_TRUE(document->insertPage(QSizeF(40, 40), picture, 4));
+        ASSERT_TRUE(document->insertPageObject(document->pageAtIndex(1), 1));
+        ASSERT_TRUE(document->writeToURL(qpath(c.file)));
+        EXPECT_FALSE(document->isNewModified());
+        EXPECT_GT(std::filesystem::file_size(c.file), sizeBefore);
+
+        const std::string password = c.password ? c.password->toStdString() : std::string();
+        EXPECT_TRUE(c.password ? qpdfCheck(c.file, password) : qpdfCheck(c.file));
+        auto reopened = TPDFDocument::createWithURL(qpath(c.file));
+        if (c.password)
+            ASSERT_TRUE(reopened->unlockWithPassword(*c.password));
+        const std::vector<std::string> expected = {"Source 2", "Page 3", "Page 3", "Page 4", "Page 1", ""};
+        ASSERT_EQ(reopened->pageCount(), expected.size());
+        for (uint64_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(reopened->pageAtIndex(i)->string().value_or(QString()).simplified().toStdString(), expected[i])
+                << "page " << i;
+    }
+}
