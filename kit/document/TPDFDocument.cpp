@@ -357,10 +357,7 @@ QSizeF TPDFDocument::pageSizeAtIndex(uint64_t index) const
     if (!m_document || index >= m_pageCount)
         return {};
     _VTQ_SIZE size;
-    onEngine([&] {
-        VTQPDFPage page(m_document, static_cast<int>(index));
-        size = page.GetSize();
-    });
+    onEngine([&] { size = m_document->GetPageSize(static_cast<int>(index)); });
     return {size.width, size.height};
 }
 

@@ -366,3 +366,17 @@ TEST(PageEditing, SavedInPlaceAfterPageChangesTheFileHoldsTheNewPages)
                 << "page " << i;
     }
 }
+
+TEST(PageEditing, PageSizesAreThePagesAsShown)
+{
+    FixtureFolder folder;
+    const auto file = kittest::pagesFile(folder, "boxes.pdf",
+                                         {"/MediaBox[0 0 612 792]", "/MediaBox[0 0 612 792]/Rotate 90",
+                                          "/MediaBox[0 0 612 792]/CropBox[10 20 310 420]/Rotate 270"});
+    auto document = TPDFDocument::createWithURL(qpath(file));
+    const QSizeF expected[] = {{612, 792}, {792, 612}, {400, 300}};
+    for (uint64_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(document->pageSizeAtIndex(i), expected[i]) << i;
+        EXPECT_EQ(document->pageAtIndex(i)->size(), expected[i]) << i;
+    }
+}
