@@ -694,7 +694,13 @@ bool TPDFDocument::removePageAtIndexSet(const std::set<uint64_t>& indexes)
     // Highest first, so the lower indexes still to go keep their places.
     for (auto it = indexes.rbegin(); it != indexes.rend(); ++it) {
         const uint64_t index = *it;
-        if (index >= m_pageCount || !engineRemovePage(index))
+        if (index >= m_pageCount)
+            continue;
+        // A page object someone may still hold keeps its platform page, so that putting it back
+        // with insertPageObject brings both back.
+        if (const auto made = m_pages.find(index); made != m_pages.end() && platform)
+            made->second->pdfPage();
+        if (!engineRemovePage(index))
             continue;
         if (platform)
             platform->removePageAtIndex(static_cast<int64_t>(index));

@@ -380,3 +380,23 @@ TEST(PageEditing, PageSizesAreThePagesAsShown)
         EXPECT_EQ(document->pageAtIndex(i)->size(), expected[i]) << i;
     }
 }
+
+TEST(PageEditing, ARemovedPageObjectCanBePutBack)
+{
+    FixtureFolder folder;
+    auto document = TPDFDocument::createWithURL(qpath(folder.makePdf("three.pdf", 3)));
+    auto removed = document->pageAtIndex(1);
+    ASSERT_TRUE(document->removePageAtIndex(1));
+    EXPECT_EQ(removed->pageIndexInteger(), std::numeric_limits<uint64_t>::max()) << "in no page list";
+
+    ASSERT_TRUE(document->insertPageObject(removed, 0));
+    EXPECT_EQ(document->pageCount(), 3u);
+    const std::vector<std::string> expected = {"Page 2", "Page 1", "Page 3"};
+    const auto saved = folder.file("saved.pdf");
+    ASSERT_TRUE(document->writeToURL(qpath(saved)));
+    EXPECT_TRUE(qpdfCheck(saved));
+    EXPECT_EQ(fileTexts(saved), expected);
+    const auto shown = folder.file("platform.pdf");
+    ASSERT_TRUE(document->pdfDocument()->writeToFile(qpath(shown)));
+    EXPECT_EQ(fileTexts(shown), expected) << "the platform page list";
+}
