@@ -536,8 +536,16 @@ bool TPDFDocument::insertImagePage(const QSizeF& engineSize, const QSizeF& mirro
                                    uint64_t index)
 {
     auto platform = pdfDocument();
+    // The platform page is made first: a change it could not follow is not made at all.
+    std::shared_ptr<orlo::PDFPage> mirror;
+    if (platform) {
+        // It shows the picture stretched over the page, as the engine's does.
+        mirror = orlo::PDFPage::fromImage(resizeImage(image, mirrorSize));
+        if (mirror)
+            mirror->setBoundsForBox(QRectF(QPointF(0, 0), mirrorSize), orlo::PDFDisplayBox::MediaBox);
+    }
     bool inserted = false;
-    if (index <= m_pageCount) {
+    if (index <= m_pageCount && (!platform || mirror)) {
         // The engine's bitmaps hold straight alpha, so the pixels are handed over unpremultiplied.
         const auto pixels =
             image.hasAlphaChannel() ? pixelARGBBytes(image.convertToFormat(QImage::Format_ARGB32)) : std::nullopt;
@@ -553,14 +561,8 @@ bool TPDFDocument::insertImagePage(const QSizeF& engineSize, const QSizeF& mirro
         }
     }
     if (inserted) {
-        if (platform) {
-            // The platform page shows the picture stretched over the page, as the engine's does.
-            auto page = orlo::PDFPage::fromImage(resizeImage(image, mirrorSize));
-            if (page) {
-                page->setBoundsForBox(QRectF(QPointF(0, 0), mirrorSize), orlo::PDFDisplayBox::MediaBox);
-                platform->insertPage(page, static_cast<int64_t>(index));
-            }
-        }
+        if (platform)
+            platform->insertPage(mirror, static_cast<int64_t>(index));
         ++m_pageCount;
         shiftPages(index, 1);
         m_pages[index] = TPDFPage::create(shared_from_this(), index);
@@ -672,10 +674,12 @@ bool TPDFDocument::insertPage(const QSizeF& size, uint64_t index)
         return false;
     // The platform list must hold the file's pages before it follows a change.
     auto platform = pdfDocument();
-    const bool inserted = index <= m_pageCount && engineInsertPage(index, size);
+    // Made first: a page the platform cannot show (an absurd size) goes into neither list.
+    const auto mirror = platform ? orlo::PDFPage::blankPage(size) : nullptr;
+    const bool inserted = index <= m_pageCount && (!platform || mirror) && engineInsertPage(index, size);
     if (inserted) {
         if (platform)
-            platform->insertPage(orlo::PDFPage::blankPage(size), static_cast<int64_t>(index));
+            platform->insertPage(mirror, static_cast<int64_t>(index));
         ++m_pageCount;
         shiftPages(index, 1);
         m_pages[index] = TPDFPage::create(shared_from_this(), index);

@@ -170,6 +170,11 @@ TEST(PageEditing, ChangesTheEngineRefusesLeaveEverythingAsItWas)
     EXPECT_FALSE(document->importPages(std::nullopt, document, 0)) << "a document is no source of itself";
     EXPECT_FALSE(document->removePageAtIndexSet({3, 7}));
     EXPECT_FALSE(document->movePageAtIndex(0, 3));
+    // Sizes the engine takes but the platform list cannot show go into neither.
+    EXPECT_FALSE(document->insertPage(QSizeF(20000, 100), 0));
+    QImage strip(20000, 2, QImage::Format_RGB32);
+    strip.fill(Qt::gray);
+    EXPECT_FALSE(document->insertPage(QSizeF(100, 100), strip, 0));
 
     EXPECT_EQ(document->pageCount(), 3u);
     EXPECT_EQ(platform->pageCount(), 3);
