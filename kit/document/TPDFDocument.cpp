@@ -600,29 +600,37 @@ bool TPDFDocument::importPages(const std::optional<std::set<uint64_t>>& indexes,
     auto sourcePlatform = source->pdfDocument();
     std::optional<QString> pageNumbers;
     std::vector<uint64_t> chosen;
+    // An index that is no page of the source refuses the whole import, as the engine would.
+    bool valid = true;
     if (indexes) {
         QStringList numbers;
         for (uint64_t i : *indexes) {
-            if (i >= source->pageCount())
-                continue;
+            valid = valid && i < source->pageCount();
             chosen.push_back(i);
             numbers << QString::number(i + 1);
         }
         pageNumbers = numbers.join(u',');
+        valid = valid && !chosen.empty();
     } else {
         for (uint64_t i = 0; i < source->pageCount(); ++i)
             chosen.push_back(i);
     }
-    const bool imported = index <= m_pageCount && (!indexes || !chosen.empty()) &&
-                          engineImportPages(*source, pageNumbers, index);
-    if (imported) {
-        if (platform && sourcePlatform) {
-            int64_t at = static_cast<int64_t>(index);
-            // Copies, so the two documents never share a platform page object.
-            for (uint64_t i : chosen)
-                if (auto page = sourcePlatform->pageAtIndex(static_cast<int64_t>(i)))
-                    platform->insertPage(page->copy(), at++);
+    // The platform pages are had first: an import the platform list could not follow is not
+    // made. Copies, so the two documents never share a platform page object.
+    std::vector<std::shared_ptr<orlo::PDFPage>> mirrors;
+    if (valid && platform) {
+        for (uint64_t i : chosen) {
+            auto page = sourcePlatform ? sourcePlatform->pageAtIndex(static_cast<int64_t>(i)) : nullptr;
+            auto copy = page ? page->copy() : nullptr;
+            valid = valid && copy;
+            mirrors.push_back(std::move(copy));
         }
+    }
+    const bool imported = valid && index <= m_pageCount && engineImportPages(*source, pageNumbers, index);
+    if (imported) {
+        int64_t at = static_cast<int64_t>(index);
+        for (const auto& mirror : mirrors)
+            platform->insertPage(mirror, at++);
         uint64_t count = 0;
         onEngine([&] { count = static_cast<uint64_t>(std::max(0, m_document->GetPageCount())); });
         onEngine([this] { releasePageObjects(); });
@@ -650,7 +658,7 @@ bool TPDFDocument::insertPageObject(const std::shared_ptr<TPDFPage>& page, uint6
     const auto shown = platform ? page->pdfPage() : nullptr;
     const uint64_t sourceIndex = indexForPage(page);
     bool inserted = false;
-    if (index <= m_pageCount) {
+    if (index <= m_pageCount && (!platform || shown)) {
         if (sourceIndex < m_pageCount)
             inserted = engineInsertPageCopy(sourceIndex, index);
         else if (page->hasEnginePage())

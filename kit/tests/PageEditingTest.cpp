@@ -167,6 +167,8 @@ TEST(PageEditing, ChangesTheEngineRefusesLeaveEverythingAsItWas)
     EXPECT_FALSE(document->insertPage(QSizeF(0, 0), 1)) << "an empty page size";
     EXPECT_FALSE(document->insertPage(QSizeF(100, 100), 4));
     EXPECT_FALSE(document->importPages(std::set<uint64_t>{5}, other, 0));
+    EXPECT_FALSE(document->importPages(std::set<uint64_t>{0, 5}, other, 0)) << "not a part of the pages asked for";
+    EXPECT_FALSE(document->importPages(std::set<uint64_t>{}, other, 0));
     EXPECT_FALSE(document->importPages(std::nullopt, document, 0)) << "a document is no source of itself";
     EXPECT_FALSE(document->removePageAtIndexSet({3, 7}));
     EXPECT_FALSE(document->movePageAtIndex(0, 3));
