@@ -1,4 +1,5 @@
 #include "core/content/VTQPDFDocumentPageOperations.h"
+#include "core/document/VTQGuarded.h"
 
 #include "core/appearance/VTQPDFAPImageFX.h"
 #include "core/appearance/VTQPDFCopyDictExporter.h"
@@ -23,18 +24,7 @@ namespace {
 
 constexpr int kMaxTreeDepth = 64;
 
-template <typename Fn>
-bool guarded(fz_context* ctx, Fn&& fn)
-{
-    volatile bool ok = true;
-    fz_try(ctx) {
-        fn();
-    }
-    fz_catch(ctx) {
-        ok = false;
-    }
-    return ok;
-}
+using vtq::guarded;
 
 int pageCount(fz_context* ctx, pdf_document* doc)
 {

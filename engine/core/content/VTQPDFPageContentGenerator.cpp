@@ -1,4 +1,5 @@
 #include "core/content/VTQPDFPageContentGenerator.h"
+#include "core/document/VTQGuarded.h"
 
 #include "core/appearance/VTQPDFCopyDictOrganizer.h"
 #include "core/content/FormGenerator.h"
@@ -16,18 +17,7 @@ namespace {
 constexpr int kMaxFormDepth = 32;
 constexpr size_t kMaxStreamBytes = size_t(256) << 20;
 
-template <typename Fn>
-bool guarded(fz_context* ctx, Fn&& fn)
-{
-    volatile bool ok = true;
-    fz_try(ctx) {
-        fn();
-    }
-    fz_catch(ctx) {
-        ok = false;
-    }
-    return ok;
-}
+using vtq::guarded;
 
 bool degenerate(const fz_matrix& m)
 {

@@ -5,6 +5,7 @@
 #include "core/document/VTQFileAccess.h"
 #include "core/document/VTQPDFCreator.h"
 #include "core/document/VTQPDFDocument.h"
+#include "core/document/VTQReplaceFile.h"
 #include "core/optimize/CPDF_CreatorCompress.h"
 #include "core/optimize/VTQOptimizeState.h"
 
@@ -266,45 +267,13 @@ bool VTQPDFDocument::OptimizeSaveAsCopy(const char* path, int unused)
     if (!path || !*path || !m_document || !vtq::ctx())
         return false;
     const std::string target = path;
-    const size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    if (name.empty())
-        return false;
-    std::string pattern = folder + "/." + name + ".XXXXXX";
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0)
-        return false;
-    FILE* file = fdopen(fd, "wb");
-    if (!file) {
-        close(fd);
-        unlink(pattern.c_str());
-        return false;
-    }
-    VTQFileWrite record;
-    record.base.version = 1;
-    record.base.WriteBlock = ::WriteBlock;
-    record.file = file;
-    // The temporary file is the whole-or-nothing here: it replaces the target only when complete.
     (void)unused;
-    bool ok = optimizeInto(&record.base, false) && !m_optimizeState->options.canceled.load();
-    ok = fflush(file) == 0 && ok && fsync(fileno(file)) == 0;
-    struct stat existing {};
-    mode_t mode;
-    if (stat(target.c_str(), &existing) == 0) {
-        mode = existing.st_mode & 07777;
-    } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-    ok = fchmod(fileno(file), mode) == 0 && ok;
-    if (fclose(file) != 0)
-        ok = false;
-    if (!ok || rename(pattern.c_str(), target.c_str()) != 0) {
-        unlink(pattern.c_str());
+    // The temporary file is the whole-or-nothing here: it replaces the target only when complete.
+    const bool written = VTQReplaceFile(target, [&](FPDF_FILEWRITE* sink) {
+        return optimizeInto(sink, false) && !m_optimizeState->options.canceled.load();
+    });
+    if (!written)
         return false;
-    }
     const std::string* source = SourcePath(this);
     struct stat a {}, b {};
     if (source && stat(source->c_str(), &a) == 0 && stat(target.c_str(), &b) == 0 && a.st_ino == b.st_ino &&
