@@ -216,15 +216,16 @@ public:
     // The page's index in this document; UINT64_MAX when it is not one of its pages.
     uint64_t indexForPage(const std::shared_ptr<TPDFPage>& page) const;
     // Page changes: the engine first; the platform page list and the page objects follow only
-    // when the engine made the change, so the three never drift. Page objects keep their
-    // identity across them.
+    // when the engine made the change, so the three never drift (a change the platform list
+    // could not follow is not made). Page objects keep their identity across them.
     bool insertPage(const QSizeF& size, uint64_t index);
     // A page of the size showing the image file, stretched over the whole page.
     bool insertPage(const QSizeF& size, const QString& imagePath, uint64_t index);
     // The same with an image in memory, placed as it is (not resized first).
     bool insertPage(const QSizeF& size, const QImage& image, uint64_t index);
-    // Pages of another document (all of them without indexes), copied in at `index`. Every page
-    // object is made anew afterwards.
+    // Pages of another document (all of them without indexes), copied in at `index`; an index
+    // that is no page of the source refuses the whole import. Every page object is made anew
+    // afterwards.
     bool importPages(const std::optional<std::set<uint64_t>>& indexes, const std::shared_ptr<TPDFDocument>& source,
                      uint64_t index);
     // A page of this document is copied; a page of another one is imported; a copy made by
