@@ -140,6 +140,7 @@ void AppDelegate::tabArrived(const orlo::Notification& notification)
             && !pages->property("orloReportsFirstPage").toBool()) {
             pages->setProperty("orloReportsFirstPage", true);
             const QString name = QFileInfo(document->fileURL()).fileName();
+            std::fprintf(stderr, "OrloPDF: tab opened: %s\n", qPrintable(name));
             QObject::connect(pages, &ZQDocumentPagesView::firstPageDrawn, pages, [name] {
                 std::fprintf(stderr, "OrloPDF: first page drawn: %s\n", qPrintable(name));
             }, Qt::SingleShotConnection);
