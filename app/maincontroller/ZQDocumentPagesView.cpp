@@ -137,7 +137,7 @@ int ZQDocumentPagesView::currentPageIndex() const
     const int top = verticalScrollBar()->value();
     for (int i = 0; i < layout->count(); ++i) {
         const QWidget* page = layout->itemAt(i)->widget();
-        if (page->geometry().bottom() + kPageGap >= top)
+        if (page->geometry().bottom() > top)
             return i;
     }
     return std::max(0, layout->count() - 1);
