@@ -1,5 +1,6 @@
 #include "browser/ZQBrowserWindowController.h"
 
+#include "browser/ZQBrowser.h"
 #include "platform/SettingsStore.h"
 #include "shell/ZQBrowserWindowList.h"
 #include "shell/ZQDataManager.h"
@@ -22,7 +23,7 @@ ZQBrowserWindowController::~ZQBrowserWindowController()
 
 std::shared_ptr<ZQBrowserWindowController> ZQBrowserWindowController::makeWindow()
 {
-    const std::shared_ptr<HBBrowser> browser = HBBrowser::browser();
+    const std::shared_ptr<ZQBrowser> browser = ZQBrowser::create();
     auto controller = std::make_shared<ZQBrowserWindowController>(browser);
     browser->setWindowController(controller);
     ZQBrowserWindowList::shared().add(controller);

@@ -1,0 +1,107 @@
+#include "DocumentTestSupport.h"
+
+#include "browser/ZQBrowser.h"
+#include "browser/ZQBrowserWindowController.h"
+
+#include <QFile>
+
+using namespace doctest;
+
+namespace {
+
+// Documents in real app windows, with every prompt answered from the script.
+class TabClosingPromptsTest : public DocumentShellTest {
+protected:
+    void SetUp() override
+    {
+        DocumentShellTest::SetUp();
+        ZQBrowserWindowList::shared().setNewWindowMaker([this] {
+            auto made = ZQBrowserWindowController::makeWindow();
+            appWindows.push_back(made);
+            return made;
+        });
+        window = ZQBrowserWindowList::shared().makeNewWindow();
+        window->browser()->addHomeTabContents();
+        window->showWindow();
+        ZQBrowserWindowList::shared().setMain(window);
+    }
+    void TearDown() override
+    {
+        for (const auto& w : appWindows)
+            w->close();
+        appWindows.clear();
+        window.reset();
+        DocumentShellTest::TearDown();
+    }
+
+    ZQBrowser& browser() const { return static_cast<ZQBrowser&>(*window->browser()); }
+
+    // Three documents, each with a change not saved; the middle one is the current document.
+    std::vector<std::shared_ptr<ZQMainDocument>> openThreeEdited()
+    {
+        std::vector<std::shared_ptr<ZQMainDocument>> documents;
+        for (const char* name : {"a.pdf", "b.pdf", "c.pdf"}) {
+            documents.push_back(open(makePdf(name)));
+            documents.back()->zq_updateChangeCount(orlo::Document::ChangeDone);
+        }
+        controller().setCurrentDocument(documents[1]);
+        return documents;
+    }
+
+    std::shared_ptr<HBBrowserWindowController> window;
+    std::vector<std::shared_ptr<HBBrowserWindowController>> appWindows;
+};
+
+}  // namespace
+
+TEST_F(TabClosingPromptsTest, CloseAllAsksAboutEveryEditedDocumentTheCurrentOneIncluded)
+{
+    const auto documents = openThreeEdited();
+    ASSERT_EQ(browser().tabCount(), 4);
+    prompts->choices = {orlo::SaveChoice::DontSave, orlo::SaveChoice::DontSave, orlo::SaveChoice::DontSave};
+
+    EXPECT_FALSE(window->windowShouldClose());
+    EXPECT_TRUE(prompts->choices.empty());  // three questions, one for each document
+    EXPECT_EQ(browser().tabCount(), 0);
+    EXPECT_TRUE(controller().documents().isEmpty());
+}
+
+TEST_F(TabClosingPromptsTest, CancelEndsTheRunWithTheRemainingTabsInPlace)
+{
+    const auto documents = openThreeEdited();
+    prompts->choices = {orlo::SaveChoice::DontSave, orlo::SaveChoice::Cancel};
+
+    window->windowShouldClose();
+    EXPECT_FALSE(browser().isCloseAllTabViewItem());
+    ASSERT_EQ(browser().tabCount(), 3);  // the last tab went; home, a and b stay
+    EXPECT_EQ(browser().tabContentsAtIndex(1), documents[0]);
+    EXPECT_EQ(browser().tabContentsAtIndex(2), documents[1]);
+    EXPECT_TRUE(documents[1]->isDocumentEdited());
+}
+
+TEST_F(TabClosingPromptsTest, ClosingOneTabAsksFirst)
+{
+    const auto documents = openThreeEdited();
+    const int32_t index = browser().indexOfTabContents(documents[2].get());
+
+    prompts->choices = {orlo::SaveChoice::Cancel};
+    EXPECT_FALSE(browser().canCloseContentsAt(index));
+    EXPECT_EQ(browser().tabCount(), 4);
+
+    prompts->choices = {orlo::SaveChoice::DontSave};
+    browser().canCloseContentsAt(index);
+    EXPECT_EQ(browser().tabCount(), 3);
+    EXPECT_EQ(browser().indexOfTabContents(documents[2].get()), -1);
+}
+
+TEST_F(TabClosingPromptsTest, NewDocumentKeepsItsFileWhenTheSavePanelIsCancelled)
+{
+    const QString file = makePdf("new.pdf");
+    const auto document = open(file);
+    document->setIsNewCreated(true);
+    prompts->panels = {std::nullopt};
+
+    EXPECT_FALSE(browser().canCloseContentsAt(browser().indexOfTabContents(document.get())));
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_NE(browser().indexOfTabContents(document.get()), -1);
+}
