@@ -25,16 +25,16 @@ void onTerminationSignal(int)
 }
 
 // A termination signal quits through the event loop, so the open documents are recorded.
-void quitOnTerminationSignals(QCoreApplication& app)
+void quitOnTerminationSignals(QCoreApplication& app, AppDelegate& delegate)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
         return;
     auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [notifier] {
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [notifier, &delegate] {
         char byte;
         [[maybe_unused]] const ssize_t got = ::read(g_signalPipe[0], &byte, 1);
         notifier->setEnabled(false);
-        QCoreApplication::quit();
+        delegate.terminate();
     });
     struct sigaction action {};
     action.sa_handler = onTerminationSignal;
@@ -67,7 +67,7 @@ int main(int argc, char** argv)
     AppDelegate delegate;
     delegate.applicationWillFinishLaunching();
     instance.listen([&delegate](const QStringList& paths) { delegate.applicationOpenFiles(paths); });
-    quitOnTerminationSignals(app);
+    quitOnTerminationSignals(app, delegate);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [&delegate] { delegate.applicationWillTerminate(); });
 
     QTimer::singleShot(0, [&delegate, files] {

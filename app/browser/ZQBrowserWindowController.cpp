@@ -38,6 +38,30 @@ std::shared_ptr<HBBrowserWindowController> ZQBrowserWindowController::createForB
     return controller;
 }
 
+namespace {
+std::function<void()>& willCloseLastWindowHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+}  // namespace
+
+void ZQBrowserWindowController::setWillCloseLastWindowHandler(std::function<void()> handler)
+{
+    willCloseLastWindowHandler() = std::move(handler);
+}
+
+bool ZQBrowserWindowController::windowShouldClose()
+{
+    bool othersVisible = false;
+    for (const std::shared_ptr<HBBrowserWindowController>& controller : ZQBrowserWindowList::shared().windowControllers())
+        if (controller.get() != this && ZQBrowserWindowList::isVisible(*controller))
+            othersVisible = true;
+    if (!othersVisible && willCloseLastWindowHandler())
+        willCloseLastWindowHandler()();
+    return HBBrowserWindowController::windowShouldClose();
+}
+
 void ZQBrowserWindowController::close()
 {
     if (const QWidget* w = window(); w && w->isVisible()) {

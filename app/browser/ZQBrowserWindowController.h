@@ -5,6 +5,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -24,6 +25,10 @@ public:
 
     std::shared_ptr<HBBrowserWindowController> createForBrowser(const std::shared_ptr<HBBrowser>& browser) const override;
     bool hasToolbar() const override { return false; }
+    // Closing the last browser window ends the app, so the app hears of it first, while the
+    // window's documents are still open.
+    bool windowShouldClose() override;
+    static void setWillCloseLastWindowHandler(std::function<void()> handler);
     void close() override;
     void windowDidBecomeMain() override;
 

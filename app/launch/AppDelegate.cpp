@@ -49,7 +49,10 @@ std::optional<QString> appThemeFile(const QString& name)
 }  // namespace
 
 AppDelegate::AppDelegate() = default;
-AppDelegate::~AppDelegate() = default;
+AppDelegate::~AppDelegate()
+{
+    ZQBrowserWindowController::setWillCloseLastWindowHandler({});
+}
 
 QString AppDelegate::earlierEditionSuiteFile()
 {
@@ -88,6 +91,9 @@ void AppDelegate::applicationWillFinishLaunching()
     library->parserExcel(QString());
 
     ZQBrowserWindowList::shared().setNewWindowMaker([] { return ZQBrowserWindowController::makeWindow(); });
+    // On this desktop the app ends with its last window: the documents in it are what the next
+    // launch reopens.
+    ZQBrowserWindowController::setWillCloseLastWindowHandler([this] { recordForQuit(); });
 }
 
 void AppDelegate::applicationDidFinishLaunching()
@@ -245,8 +251,23 @@ void AppDelegate::applicationOpenFiles(const QStringList& paths)
     }
 }
 
+void AppDelegate::recordForQuit()
+{
+    m_recordedForQuit = false;
+    applicationWillTerminate();
+    m_recordedForQuit = true;
+}
+
+void AppDelegate::terminate()
+{
+    recordForQuit();
+    QCoreApplication::quit();
+}
+
 void AppDelegate::applicationWillTerminate()
 {
+    if (m_recordedForQuit)
+        return;
     ZQDocumentController* documents = ZQDocumentController::shared();
     QStringList paths;
     if (documents)

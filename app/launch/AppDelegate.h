@@ -36,6 +36,8 @@ public:
     bool applicationShouldOpenUntitledFile();
     void applicationOpenFiles(const QStringList& paths);
     void applicationWillTerminate();
+    // Records the open documents and quits; the record is not made again as the windows close.
+    void terminate();
 
     std::shared_ptr<ZQBrowserWindowController> createMainBrowserWindow();
     static ZQBrowserWindowController* mainBrowserWindowController();
@@ -49,7 +51,9 @@ public:
 
 private:
     std::shared_ptr<ZQBrowserWindowController> newBrowserWindow();
+    void recordForQuit();
     void tabArrived(const orlo::Notification& notification);
 
     std::vector<orlo::ObserverToken> m_observers;
+    bool m_recordedForQuit = false;
 };
