@@ -4,6 +4,8 @@
 #include "document/ZQMainDocument.h"
 #include "document/ZQMainViewController.h"
 #include "maincontroller/ZQDocumentPagesView.h"
+#include "maincontroller/ZQPasswordInputWindow.h"
+#include "document/TPDFDocument.h"
 #include "platform/SettingsStore.h"
 #include "shell/SKVersionNumber.h"
 #include "shell/ZQAppStandIns.h"
@@ -135,23 +137,69 @@ void AppDelegate::tabArrived(const orlo::Notification& notification)
     for (const QString& key : {HBTabContentsUserInfoKey, HBTabNewContentsUserInfoKey}) {
         const auto contents = notification.userInfo.value(key).value<std::shared_ptr<HBTabContents>>();
         const auto document = std::dynamic_pointer_cast<ZQMainDocument>(contents);
-        if (!document || document->isHome())
-            continue;
-        const std::shared_ptr<ZQMainViewController> controller = document->mainViewControllerObject();
-        if (!controller)
-            continue;
-        ZQDocumentPagesView* pages = ZQDocumentPagesView::attach(*controller);
-        // A switch for the launch test, which waits for the first page on the screen.
-        if (pages && qEnvironmentVariableIsSet("ORLO_REPORT_FIRST_PAGE") && pages->drawnPageCount() == 0
-            && !pages->property("orloReportsFirstPage").toBool()) {
-            pages->setProperty("orloReportsFirstPage", true);
-            const QString name = QFileInfo(document->fileURL()).fileName();
-            std::fprintf(stderr, "OrloPDF: tab opened: %s\n", qPrintable(name));
-            QObject::connect(pages, &ZQDocumentPagesView::firstPageDrawn, pages, [name] {
-                std::fprintf(stderr, "OrloPDF: first page drawn: %s\n", qPrintable(name));
-            }, Qt::SingleShotConnection);
-        }
+        if (document && !document->isHome())
+            showPages(document);
     }
+}
+
+void AppDelegate::showPages(const std::shared_ptr<ZQMainDocument>& document)
+{
+    const std::shared_ptr<ZQMainViewController> controller = document->mainViewControllerObject();
+    if (!controller || !controller->document())
+        return;
+    QWidget* host = controller->view();
+    if (controller->document()->isLocked()) {
+        // The tab's view joins the window after the tab notifications; ask once it is there.
+        const std::weak_ptr<ZQMainDocument> weak = document;
+        QTimer::singleShot(0, [this, weak] {
+            if (const std::shared_ptr<ZQMainDocument> locked = weak.lock())
+                askForOpenPassword(locked);
+        });
+        return;
+    }
+    ZQDocumentPagesView* pages = ZQDocumentPagesView::attach(*controller);
+    // A switch for the launch test, which waits for the first page on the screen.
+    if (pages && qEnvironmentVariableIsSet("ORLO_REPORT_FIRST_PAGE") && pages->drawnPageCount() == 0
+        && !host->property("orloReportsFirstPage").toBool()) {
+        host->setProperty("orloReportsFirstPage", true);
+        const QString name = QFileInfo(document->fileURL()).fileName();
+        std::fprintf(stderr, "OrloPDF: tab opened: %s\n", qPrintable(name));
+        QObject::connect(pages, &ZQDocumentPagesView::firstPageDrawn, pages, [name] {
+            std::fprintf(stderr, "OrloPDF: first page drawn: %s\n", qPrintable(name));
+        }, Qt::SingleShotConnection);
+    }
+}
+
+void AppDelegate::askForOpenPassword(const std::shared_ptr<ZQMainDocument>& document)
+{
+    const std::shared_ptr<ZQMainViewController> controller = document->mainViewControllerObject();
+    QWidget* host = controller->view();
+    // One prompt a document, shown once its tab is in a window.
+    if (host->property("orloAsksPassword").toBool() || !host->window() || !host->window()->isVisible())
+        return;
+    host->setProperty("orloAsksPassword", true);
+    const std::weak_ptr<ZQMainDocument> weak = document;
+    ZQPasswordInputWindow::openWindowWithWindow(
+        host->window(), 1, document->fileURL(),
+        [this, weak](ZQPasswordInputWindow* prompt, int result, const QString& password) {
+            const std::shared_ptr<ZQMainDocument> document = weak.lock();
+            if (!document || !document->mainViewControllerObject())
+                return;
+            const std::shared_ptr<ZQMainViewController> controller = document->mainViewControllerObject();
+            if (result == ZQPasswordInputWindow::kResultCancel) {
+                controller->view()->setProperty("orloAsksPassword", false);
+                if (const std::shared_ptr<HBBrowser> browser = document->browser())
+                    browser->closeTab(browser->indexOfTabContents(document.get()));
+                return;
+            }
+            if (!controller->document()->unlockWithPassword(password)) {
+                prompt->showWrongPassword();
+                return;
+            }
+            controller->model().password = password;
+            controller->view()->setProperty("orloAsksPassword", false);
+            showPages(document);
+        });
 }
 
 QSizeF AppDelegate::firstWindowSize(const std::optional<QSizeF>& visible)

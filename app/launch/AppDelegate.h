@@ -12,6 +12,7 @@
 
 class QRectF;
 class ZQBrowserWindowController;
+class ZQMainDocument;
 
 // The spine of the app: what runs before and once launching has finished, the first browser
 // window, files opened from outside, the reopening of the last run's documents and the record
@@ -40,6 +41,8 @@ public:
     void terminate();
 
     std::shared_ptr<ZQBrowserWindowController> createMainBrowserWindow();
+    // The document tab's pages; a locked document asks for its password first.
+    void showPages(const std::shared_ptr<ZQMainDocument>& document);
     static ZQBrowserWindowController* mainBrowserWindowController();
 
     // The size of the first window on a screen whose visible area is `visible` (none: no usable
@@ -53,6 +56,8 @@ private:
     std::shared_ptr<ZQBrowserWindowController> newBrowserWindow();
     void recordForQuit();
     void tabArrived(const orlo::Notification& notification);
+    // Result 1 (Cancel) closes the tab; a wrong password asks again.
+    void askForOpenPassword(const std::shared_ptr<ZQMainDocument>& document);
 
     std::vector<orlo::ObserverToken> m_observers;
     bool m_recordedForQuit = false;

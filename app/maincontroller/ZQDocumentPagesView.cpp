@@ -95,7 +95,7 @@ ZQDocumentPagesView* ZQDocumentPagesView::attach(ZQMainViewController& controlle
     QWidget* host = controller.view();
     if (auto* existing = host->findChild<ZQDocumentPagesView*>(QString(), Qt::FindDirectChildrenOnly))
         return existing;
-    if (!controller.document())
+    if (!controller.document() || controller.document()->isLocked())
         return nullptr;
     QLayout* layout = host->layout();
     if (!layout) {

@@ -2,6 +2,15 @@
 
 #include "browser/ZQBrowser.h"
 #include "browser/ZQBrowserWindowController.h"
+#include "launch/AppDelegate.h"
+#include "maincontroller/ZQDocumentPagesView.h"
+#include "maincontroller/ZQPasswordInputWindow.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <QFile>
 
@@ -103,5 +112,61 @@ TEST_F(TabClosingPromptsTest, NewDocumentKeepsItsFileWhenTheSavePanelIsCancelled
 
     EXPECT_FALSE(browser().canCloseContentsAt(browser().indexOfTabContents(document.get())));
     EXPECT_TRUE(QFile::exists(file));
+    EXPECT_NE(browser().indexOfTabContents(document.get()), -1);
+}
+
+namespace {
+
+ZQPasswordInputWindow* waitForPrompt()
+{
+    for (int i = 0; i < 100; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* prompt = qobject_cast<ZQPasswordInputWindow*>(widget); prompt && prompt->isVisible())
+                return prompt;
+    }
+    return nullptr;
+}
+
+void answer(ZQPasswordInputWindow* prompt, const QString& password, QDialogButtonBox::StandardButton button)
+{
+    prompt->passwordField()->setText(password);
+    prompt->findChild<QDialogButtonBox*>()->button(button)->click();
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+TEST_F(TabClosingPromptsTest, LockedDocumentAsksForItsPasswordUntilItOpensOrIsCancelled)
+{
+    const QString locked = QString::fromStdString(
+        fixtures.encrypt(fixtures.makePdf("plain.pdf", 2), "locked.pdf", "secret", "owner", 256).string());
+    AppDelegate delegate;
+    const auto document = open(locked);
+    ASSERT_TRUE(document);
+    ASSERT_TRUE(document->mainViewControllerObject()->document()->isLocked());
+    delegate.showPages(document);
+
+    ZQPasswordInputWindow* prompt = waitForPrompt();
+    ASSERT_TRUE(prompt);
+    answer(prompt, "wrong", QDialogButtonBox::Ok);
+    EXPECT_TRUE(prompt->isVisible());  // asked again
+    EXPECT_TRUE(document->mainViewControllerObject()->document()->isLocked());
+    answer(prompt, "secret", QDialogButtonBox::Ok);
+    EXPECT_FALSE(document->mainViewControllerObject()->document()->isLocked());
+    auto* pages = document->mainViewControllerObject()->view()->findChild<ZQDocumentPagesView*>();
+    ASSERT_TRUE(pages);
+    EXPECT_EQ(pages->pageCount(), 2);
+
+    // Cancel closes the tab of a locked document.
+    const QString other = QString::fromStdString(
+        fixtures.encrypt(fixtures.makePdf("plain2.pdf"), "locked2.pdf", "secret", "owner", 256).string());
+    const auto second = open(other);
+    ASSERT_TRUE(second);
+    delegate.showPages(second);
+    prompt = waitForPrompt();
+    ASSERT_TRUE(prompt);
+    answer(prompt, "", QDialogButtonBox::Cancel);
+    EXPECT_EQ(browser().indexOfTabContents(second.get()), -1);
     EXPECT_NE(browser().indexOfTabContents(document.get()), -1);
 }
