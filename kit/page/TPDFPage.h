@@ -240,10 +240,17 @@ public:
     // The next match with `page` as its page (this page when null); null when there is none.
     std::shared_ptr<TPDFSelection> nextFindString(VTQPDFTextPageFind* find,
                                                   const std::shared_ptr<TPDFPage>& page = nullptr);
+    // The match before the current one, searching backwards (from the start index given to
+    // beginFindString, the last character for an index past the end).
+    std::shared_ptr<TPDFSelection> previousFindString(VTQPDFTextPageFind* find,
+                                                      const std::shared_ptr<TPDFPage>& page = nullptr);
     void cancelFindString(VTQPDFTextPageFind* find);
 
 protected:
     QRectF displayRect(TPDFDisplayBox box) const;
+    std::shared_ptr<TPDFSelection> stepFind(VTQPDFTextPageFind* find, const std::shared_ptr<TPDFPage>& page, bool forward);
+    // The page's index for a handle of its own; -1 when it has none.
+    int64_t engineIndex() const;
     // The box rectangle a drawing places: boxes 0 to 4, the content crop once computed, else
     // the page bounds. Engine queue.
     _VTQ_RECT drawBoxRect(TPDFDisplayBox box) const;
