@@ -1,12 +1,28 @@
 #include "browser/ZQBrowserWindowController.h"
 
 #include "browser/ZQBrowser.h"
+#include "document/TPDFDocument.h"
+#include "document/ZQMainDocument.h"
+#include "platform/DocumentController.h"
+#include "platform/DocumentPrompts.h"
 #include "platform/SettingsStore.h"
+#include "platform/pdf/PDFDocument.h"
+#include "shell/ZQAppStandIns.h"
+#include "shell/ZQDocumentController.h"
+#include "tabs/HBTabStripModel.h"
 #include "shell/ZQBrowserWindowList.h"
 #include "shell/ZQDataManager.h"
 #include "tabs/HBBrowser.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QStandardPaths>
+#include <QUrl>
 #include <QWidget>
 
 #include <cmath>
@@ -14,6 +30,129 @@
 ZQBrowserWindowController::ZQBrowserWindowController(const std::shared_ptr<HBBrowser>& browser)
     : HBBrowserWindowController(browser)
 {
+    // Files dropped anywhere on the window open as they would from the command line.
+    if (QWidget* w = HBBrowserWindowController::window()) {
+        w->setAcceptDrops(true);
+        w->installEventFilter(this);
+    }
+}
+
+bool ZQBrowserWindowController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == HBBrowserWindowController::window()) {
+        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+            auto* drag = static_cast<QDropEvent*>(event);
+            if (drag->mimeData()->hasUrls()) {
+                drag->acceptProposedAction();
+                return true;
+            }
+        } else if (event->type() == QEvent::Drop) {
+            auto* drop = static_cast<QDropEvent*>(event);
+            for (const QUrl& url : drop->mimeData()->urls())
+                if (url.isLocalFile())
+                    openFileWithFilePath(url.toLocalFile());
+            drop->acceptProposedAction();
+            return true;
+        }
+    }
+    return HBBrowserWindowController::eventFilter(watched, event);
+}
+
+void ZQBrowserWindowController::openFileWithFilePath(const QString& path)
+{
+    const QString extension = QFileInfo(path).suffix().toLower();
+    if (extension == QLatin1String("pdf")) {
+        openHistoryFilePathWithUrl(path);
+        return;
+    }
+    // Images and Office files go to their conversion tools, which come later; anything else
+    // is ignored.
+}
+
+void ZQBrowserWindowController::showDamageAlert(bool asSheet)
+{
+    ZQEventManager::shared().trackEventWithEventName(QStringLiteral("File"), QStringLiteral("File_Open"),
+                                                     QStringLiteral("File_Open_All"), 1);
+    ZQEventManager::shared().trackEventWithEventName(QStringLiteral("File"), QStringLiteral("File_Open"),
+                                                     QStringLiteral("File_Open_fail"), 1);
+    orlo::AlertRequest request;
+    request.style = orlo::AlertRequest::Style::Critical;
+    request.message = appLocalizedString(
+        QStringLiteral("An error occurred while opening this document. The file is damaged and could not be repaired."));
+    request.buttons = {appLocalizedString(QStringLiteral("OK"))};
+    Q_UNUSED(asSheet);
+    orlo::DocumentController::shared().prompts().runAlert(nullptr, request, [](int) {});
+}
+
+void ZQBrowserWindowController::openHistoryFilePathWithUrl(const QString& path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (!orlo::PDFDocument::open(absolute)) {
+        showDamageAlert(false);
+        return;
+    }
+    const std::shared_ptr<TPDFDocument> probe = TPDFDocument::createWithURL(absolute);
+    if (!probe || (probe->error() && probe->error()->code != TPDFDocumentErrorPassword)) {
+        showDamageAlert(true);
+        return;
+    }
+    ZQDocumentController* documents = ZQDocumentController::shared();
+    if (!documents)
+        return;
+    const auto open = std::dynamic_pointer_cast<ZQMainDocument>(documents->documentForURL(absolute));
+    if (!open) {
+        documents->openDocumentChecked(absolute, true, true, nullptr);
+        return;
+    }
+    open->tryToUnlockDocument(probe);
+    if (const std::shared_ptr<HBBrowser> b = open->browser()) {
+        b->tabStripModel()->selectTabContentsAtIndex(b->tabStripModel()->indexOfTabContents(open.get()), true);
+        if (QWidget* w = b->window(); w && (w->isVisible() || w->isMinimized()))
+            w->raise();
+    }
+}
+
+QString ZQBrowserWindowController::fetchUniquePath(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return info.suffix().isEmpty() ? path + QStringLiteral(".pdf") : path;
+    const QString folder = info.path();
+    const QString base = info.completeBaseName();
+    const QString extension = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    for (qint64 n = 1;; ++n) {
+        const QString candidate = folder + QLatin1Char('/') + base + QString::number(n) + extension;
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+}
+
+QString ZQBrowserWindowController::fetchDifferentFilePathWithFilePath(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return path;
+    const QFileInfo info(path);
+    const QString stem = info.suffix().isEmpty() ? path : path.left(path.size() - info.suffix().size() - 1);
+    for (qint64 n = 1;; ++n) {
+        const QString candidate = stem + QStringLiteral("(%1).").arg(n) + info.suffix();
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+}
+
+QString ZQBrowserWindowController::createBaseFoldPath()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/')
+                           + ZQDataManager::appIdentifier();
+    if (!QFileInfo::exists(folder))
+        QDir().mkdir(folder);
+    return folder;
+}
+
+QString ZQBrowserWindowController::tagString()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyMMddHHmmss"))
+           + QStringLiteral("%1").arg(QRandomGenerator::global()->bounded(10000), 4, 10, QLatin1Char('0'));
 }
 
 ZQBrowserWindowController::~ZQBrowserWindowController()

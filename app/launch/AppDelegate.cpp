@@ -288,11 +288,9 @@ void AppDelegate::applicationOpenFiles(const QStringList& paths)
         controller->showWindow();
         ZQBrowserWindowList::shared().setMain(controller);
     }
-    ZQDocumentController* documents = ZQDocumentController::shared();
-    if (!documents)
-        return;
+    auto* browserWindow = static_cast<ZQBrowserWindowController*>(controller.get());
     for (const QString& path : paths)
-        documents->openDocumentChecked(QFileInfo(path).absoluteFilePath(), true, true, nullptr);
+        browserWindow->openFileWithFilePath(QFileInfo(path).absoluteFilePath());
     if (QWidget* window = controller->window()) {
         window->raise();
         window->activateWindow();

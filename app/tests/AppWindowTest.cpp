@@ -7,6 +7,8 @@
 #include "maincontroller/ZQPasswordInputWindow.h"
 
 #include <QApplication>
+
+#include <algorithm>
 #include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QLineEdit>
@@ -19,7 +21,7 @@ using namespace doctest;
 namespace {
 
 // Documents in real app windows, with every prompt answered from the script.
-class TabClosingPromptsTest : public DocumentShellTest {
+class AppWindowTest : public DocumentShellTest {
 protected:
     void SetUp() override
     {
@@ -63,7 +65,7 @@ protected:
 
 }  // namespace
 
-TEST_F(TabClosingPromptsTest, CloseAllAsksAboutEveryEditedDocumentTheCurrentOneIncluded)
+TEST_F(AppWindowTest, CloseAllAsksAboutEveryEditedDocumentTheCurrentOneIncluded)
 {
     const auto documents = openThreeEdited();
     ASSERT_EQ(browser().tabCount(), 4);
@@ -75,7 +77,7 @@ TEST_F(TabClosingPromptsTest, CloseAllAsksAboutEveryEditedDocumentTheCurrentOneI
     EXPECT_TRUE(controller().documents().isEmpty());
 }
 
-TEST_F(TabClosingPromptsTest, CancelEndsTheRunWithTheRemainingTabsInPlace)
+TEST_F(AppWindowTest, CancelEndsTheRunWithTheRemainingTabsInPlace)
 {
     const auto documents = openThreeEdited();
     prompts->choices = {orlo::SaveChoice::DontSave, orlo::SaveChoice::Cancel};
@@ -88,7 +90,7 @@ TEST_F(TabClosingPromptsTest, CancelEndsTheRunWithTheRemainingTabsInPlace)
     EXPECT_TRUE(documents[1]->isDocumentEdited());
 }
 
-TEST_F(TabClosingPromptsTest, ClosingOneTabAsksFirst)
+TEST_F(AppWindowTest, ClosingOneTabAsksFirst)
 {
     const auto documents = openThreeEdited();
     const int32_t index = browser().indexOfTabContents(documents[2].get());
@@ -103,7 +105,7 @@ TEST_F(TabClosingPromptsTest, ClosingOneTabAsksFirst)
     EXPECT_EQ(browser().indexOfTabContents(documents[2].get()), -1);
 }
 
-TEST_F(TabClosingPromptsTest, NewDocumentKeepsItsFileWhenTheSavePanelIsCancelled)
+TEST_F(AppWindowTest, NewDocumentKeepsItsFileWhenTheSavePanelIsCancelled)
 {
     const QString file = makePdf("new.pdf");
     const auto document = open(file);
@@ -137,7 +139,7 @@ void answer(ZQPasswordInputWindow* prompt, const QString& password, QDialogButto
 
 }  // namespace
 
-TEST_F(TabClosingPromptsTest, LockedDocumentAsksForItsPasswordUntilItOpensOrIsCancelled)
+TEST_F(AppWindowTest, LockedDocumentAsksForItsPasswordUntilItOpensOrIsCancelled)
 {
     const QString locked = QString::fromStdString(
         fixtures.encrypt(fixtures.makePdf("plain.pdf", 2), "locked.pdf", "secret", "owner", 256).string());
@@ -169,4 +171,58 @@ TEST_F(TabClosingPromptsTest, LockedDocumentAsksForItsPasswordUntilItOpensOrIsCa
     answer(prompt, "", QDialogButtonBox::Cancel);
     EXPECT_EQ(browser().indexOfTabContents(second.get()), -1);
     EXPECT_NE(browser().indexOfTabContents(document.get()), -1);
+}
+
+TEST_F(AppWindowTest, OpeningAFileGoesByItsKind)
+{
+    auto& w = static_cast<ZQBrowserWindowController&>(*window);
+    fixtures.writeFile("broken.pdf", "%PDF-1.7\nnot a pdf at all");
+    fixtures.writeFile("notes.txt", "hello");
+    const QString upper = makePdf("UPPER.PDF");
+
+    w.openFileWithFilePath(path("notes.txt"));  // not a file of ours: nothing at all
+    EXPECT_TRUE(prompts->alerts.isEmpty());
+    EXPECT_TRUE(eventActions().isEmpty());
+
+    w.openFileWithFilePath(path("broken.pdf"));
+    ASSERT_EQ(prompts->alerts.size(), 1);
+    EXPECT_EQ(eventActions(), (QStringList{"File_Open_All", "File_Open_fail"}));
+    EXPECT_TRUE(controller().documents().isEmpty());
+
+    w.openFileWithFilePath(upper);
+    ASSERT_EQ(controller().documents().size(), 1);
+    const int32_t tabs = browser().tabCount();
+    // Opening it again selects its tab and opens nothing new.
+    browser().selectTabAtIndex(0);
+    w.openFileWithFilePath(upper);
+    EXPECT_EQ(controller().documents().size(), 1);
+    EXPECT_EQ(browser().tabCount(), tabs);
+    const auto opened = std::dynamic_pointer_cast<ZQMainDocument>(controller().documents().first());
+    EXPECT_EQ(browser().activeTabContents(), std::static_pointer_cast<HBTabContents>(opened));
+}
+
+TEST_F(AppWindowTest, FreePathsNumberTheBaseName)
+{
+    fixtures.writeFile("report.pdf", "x");
+    fixtures.writeFile("report1.pdf", "x");
+    fixtures.writeFile("scan.pdf", "x");
+    struct Case {
+        QString given;
+        QString unique;
+        QString bracketed;
+    };
+    const Case cases[] = {
+        {path("report.pdf"), path("report2.pdf"), path("report(1).pdf")},
+        {path("scan.pdf"), path("scan1.pdf"), path("scan(1).pdf")},
+        {path("free.pdf"), path("free.pdf"), path("free.pdf")},
+        {path("noext"), path("noext.pdf"), path("noext")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ZQBrowserWindowController::fetchUniquePath(c.given), c.unique) << c.given.toStdString();
+        EXPECT_EQ(ZQBrowserWindowController::fetchDifferentFilePathWithFilePath(c.given), c.bracketed)
+            << c.given.toStdString();
+    }
+    const QString tag = ZQBrowserWindowController::tagString();
+    EXPECT_EQ(tag.size(), 16);
+    EXPECT_TRUE(std::all_of(tag.begin(), tag.end(), [](QChar c) { return c.isDigit(); }));
 }
