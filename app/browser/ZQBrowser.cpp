@@ -3,6 +3,7 @@
 #include "browser/ZQBrowserWindowController.h"
 #include "document/ZQMainDocument.h"
 #include "document/ZQMainViewController.h"
+#include "maincontroller/ZQReadingPosition.h"
 #include "platform/DocumentController.h"
 #include "platform/DocumentPrompts.h"
 #include "shell/ZQAppStandIns.h"
@@ -43,6 +44,7 @@ void ZQBrowser::prepareTab(ZQMainDocument& document)
 {
     if (document.isHome() || !document.mainViewControllerObject())
         return;
+    ZQReadingPosition::savePageNumberIfNeed(*document.mainViewControllerObject());
     // The page view does not track edits of its own yet; the document's change count is all.
 }
 

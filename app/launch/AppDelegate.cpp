@@ -5,6 +5,7 @@
 #include "document/ZQMainViewController.h"
 #include "maincontroller/ZQDocumentPagesView.h"
 #include "maincontroller/ZQPasswordInputWindow.h"
+#include "maincontroller/ZQReadingPosition.h"
 #include "document/TPDFDocument.h"
 #include "platform/SettingsStore.h"
 #include "shell/SKVersionNumber.h"
@@ -157,7 +158,10 @@ void AppDelegate::showPages(const std::shared_ptr<ZQMainDocument>& document)
         });
         return;
     }
+    const bool fresh = !host->findChild<ZQDocumentPagesView*>(QString(), Qt::FindDirectChildrenOnly);
     ZQDocumentPagesView* pages = ZQDocumentPagesView::attach(*controller);
+    if (pages && fresh)
+        ZQReadingPosition::restore(*pages, document->fileURL());
     // A switch for the launch test, which waits for the first page on the screen.
     if (pages && qEnvironmentVariableIsSet("ORLO_REPORT_FIRST_PAGE") && pages->drawnPageCount() == 0
         && !host->property("orloReportsFirstPage").toBool()) {
@@ -317,9 +321,14 @@ void AppDelegate::applicationWillTerminate()
     ZQDocumentController* documents = ZQDocumentController::shared();
     QStringList paths;
     if (documents)
-        for (const std::shared_ptr<orlo::Document>& document : documents->documents())
-            if (!document->fileURL().isEmpty())
-                paths.append(document->fileURL());
+        for (const std::shared_ptr<orlo::Document>& document : documents->documents()) {
+            if (document->fileURL().isEmpty())
+                continue;
+            paths.append(document->fileURL());
+            if (const auto main = std::dynamic_pointer_cast<ZQMainDocument>(document))
+                if (const std::shared_ptr<ZQMainViewController> controller = main->mainViewControllerObject())
+                    ZQReadingPosition::savePageNumberIfNeed(*controller);
+        }
     if (!documents || documents->documents().isEmpty())
         settings().remove(kLastOpenFilepathsKey);
     else

@@ -4,12 +4,14 @@
 #include "launch/ZQLaunchArguments.h"
 #include "launch/ZQSingleInstance.h"
 #include "maincontroller/ZQDocumentPagesView.h"
+#include "maincontroller/ZQReadingPosition.h"
 #include "platform/SettingsStore.h"
 #include "shell/ZQDocumentController.h"
 #include "support/FixtureFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -187,4 +189,41 @@ TEST(QuitRecordTest, RemembersOnlyDocumentsWithFiles)
     delegate.applicationWillTerminate();
     // No documents: the record is removed, not set to an empty list.
     EXPECT_FALSE(store().contains(AppDelegate::kLastOpenFilepathsKey));
+}
+
+TEST(ReadingPositionTest, ARememberedPageIsCheckedAgainstThePageCount)
+{
+    FixtureFolder folder;
+    const QString file = qs(folder.makePdf("three.pdf", 3));
+    const std::shared_ptr<TPDFDocument> document = TPDFDocument::createWithURL(file);
+    struct Case {
+        QVariant pageIndex;
+        QVariant scale;
+        int expectedPage;
+        double expectedScale;
+    };
+    const Case cases[] = {
+        {1, 1.5, 1, 1.5},
+        {2, 1.0, 2, 1.0},
+        {5, 1.0, 2, 1.0},           // the file lost pages: the last page
+        {-4, 1.0, 0, 1.0},          // no index: stays at the top
+        {"junk", "junk", 0, 1.0},   // a damaged entry changes nothing
+        {qlonglong(1) << 40, std::nan(""), 2, 1.0},
+    };
+    for (const Case& c : cases) {
+        QVariantMap all;
+        all.insert(file, QVariantMap{{"pageIndex", c.pageIndex}, {"scale", c.scale}});
+        store().setValue(ZQReadingPosition::kSettingsKey, all);
+        ZQDocumentPagesView view(document);
+        view.resize(400, 300);
+        view.show();
+        ZQReadingPosition::restore(view, file);
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 400)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(view.currentPageIndex(), c.expectedPage) << c.pageIndex.toString().toStdString();
+        EXPECT_DOUBLE_EQ(view.scaleFactor(), c.expectedScale) << c.scale.toString().toStdString();
+    }
+    store().remove(ZQReadingPosition::kSettingsKey);
 }
