@@ -69,7 +69,7 @@ void ZQBrowserWindowController::openFileWithFilePath(const QString& path)
     // is ignored.
 }
 
-void ZQBrowserWindowController::showDamageAlert(bool asSheet)
+void ZQBrowserWindowController::showDamageAlert()
 {
     ZQEventManager::shared().trackEventWithEventName(QStringLiteral("File"), QStringLiteral("File_Open"),
                                                      QStringLiteral("File_Open_All"), 1);
@@ -80,7 +80,6 @@ void ZQBrowserWindowController::showDamageAlert(bool asSheet)
     request.message = appLocalizedString(
         QStringLiteral("An error occurred while opening this document. The file is damaged and could not be repaired."));
     request.buttons = {appLocalizedString(QStringLiteral("OK"))};
-    Q_UNUSED(asSheet);
     orlo::DocumentController::shared().prompts().runAlert(nullptr, request, [](int) {});
 }
 
@@ -88,12 +87,12 @@ void ZQBrowserWindowController::openHistoryFilePathWithUrl(const QString& path)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     if (!orlo::PDFDocument::open(absolute)) {
-        showDamageAlert(false);
+        showDamageAlert();
         return;
     }
     const std::shared_ptr<TPDFDocument> probe = TPDFDocument::createWithURL(absolute);
     if (!probe || (probe->error() && probe->error()->code != TPDFDocumentErrorPassword)) {
-        showDamageAlert(true);
+        showDamageAlert();
         return;
     }
     ZQDocumentController* documents = ZQDocumentController::shared();

@@ -57,5 +57,5 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void showDamageAlert(bool asSheet);
+    void showDamageAlert();
 };
