@@ -60,7 +60,8 @@ int main(int argc, char** argv)
         handleSignInRedirect(url);
 
     ZQSingleInstance instance(QStringLiteral("org.orlopdf.OrloPDF"));
-    if (qEnvironmentVariableIsEmpty("ORLO_NO_SINGLE_INSTANCE") && instance.forwardToRunningInstance(files, 1000))
+    // A running app answers at once; a socket left by one that died does not hold the start up.
+    if (instance.forwardToRunningInstance(files, 1000))
         return 0;
 
     ZQDocumentController::install();
