@@ -38,6 +38,15 @@ namespace {
 
 void onEngine(const std::function<void()>& task) { CTaskQueueManager::sharedManager()->submitSyncTask(task); }
 
+// The engine's answer, read on the engine queue; `fallback` when there is no engine document.
+template <typename T, typename Read>
+T engineValue(const void* engineDocument, T fallback, Read&& read)
+{
+    if (engineDocument)
+        onEngine([&] { fallback = read(); });
+    return fallback;
+}
+
 QString fileNameWithoutExtension(const QString& path) { return QFileInfo(path).completeBaseName(); }
 
 bool fileExists(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
@@ -253,42 +262,27 @@ bool TPDFDocument::isCheckOwnerUnlocked() const
 
 bool TPDFDocument::isEncrypted() const
 {
-    bool value = false;
-    if (m_document)
-        onEngine([&] { value = m_document->IsEncrypted(); });
-    return value;
+    return engineValue<bool>(m_document, false, [&] { return m_document->IsEncrypted(); });
 }
 
 bool TPDFDocument::isLocked() const
 {
-    bool value = false;
-    if (m_document)
-        onEngine([&] { value = m_document->IsLocked(); });
-    return value;
+    return engineValue<bool>(m_document, false, [&] { return m_document->IsLocked(); });
 }
 
 int TPDFDocument::majorVersion() const
 {
-    int value = 0;
-    if (m_document)
-        onEngine([&] { value = m_document->GetMajorVersion(); });
-    return value;
+    return engineValue<int>(m_document, 0, [&] { return m_document->GetMajorVersion(); });
 }
 
 int TPDFDocument::minorVersion() const
 {
-    int value = 0;
-    if (m_document)
-        onEngine([&] { value = m_document->GetMinorVersion(); });
-    return value;
+    return engineValue<int>(m_document, 0, [&] { return m_document->GetMinorVersion(); });
 }
 
 int TPDFDocument::permissionsStatus() const
 {
-    int value = 0;
-    if (m_document)
-        onEngine([&] { value = m_document->GetPermissions(); });
-    return value;
+    return engineValue<int>(m_document, 0, [&] { return m_document->GetPermissions(); });
 }
 
 int TPDFDocument::encryptionLevel() const
