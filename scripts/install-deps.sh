@@ -13,11 +13,13 @@ packages=(
   zlib1g-dev libfreetype-dev libharfbuzz-dev liblcms2-dev libtinyxml2-dev libfontconfig-dev
   # fuzzing the engine (libFuzzer with clang; not part of the default build)
   clang libclang-rt-14-dev
-  mupdf-tools qpdf poppler-utils
+  mupdf-tools qpdf poppler-utils unrtf
+  # the peer the optimiser's image settings are timed against (bench/optimize)
+  ghostscript
   # Qt 6 platform layer
   qt6-base-dev qt6-base-dev-tools libgl-dev
   # document passwords: the keychain over the Secret Service, and a private keyring for tests
-  qtkeychain-qt6-dev gnome-keyring dbus dbus-x11
+  qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus
   # looking at the app as a user does
   xvfb xauth imagemagick
   # the theme's font families (free replacement for fonts not free to ship)

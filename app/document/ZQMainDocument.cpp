@@ -3,6 +3,7 @@
 #include "annotations/TPDFAnnotation.h"
 #include "document/TPDFDocument.h"
 #include "document/ZQMainViewController.h"
+#include "document/ZQPDFChangeNotification.h"
 #include "page/TPDFPage.h"
 #include "platform/DocumentController.h"
 #include "platform/pdf/PDFDocument.h"
@@ -18,8 +19,6 @@
 #include <QPointer>
 #include <QTimer>
 
-Q_DECLARE_METATYPE(std::shared_ptr<TPDFAnnotation>)
-Q_DECLARE_METATYPE(std::shared_ptr<TPDFDocument>)
 
 namespace {
 const char* const kObservedNotifications[] = {

@@ -127,6 +127,8 @@ public:
                     const QString& originalPath, orlo::DocumentError* error) override;
     QStringList writableTypes(orlo::SaveOperation operation) const override;
     void saveArchive(std::optional<int> tag);
+    // Writes the document's file into an archive at `target` (gzip-compressed tar).
+    void newSaveArchiveToURL(const QString& target, bool email);
     // Shows a written file to the user (after Save As and panel exports); none shows nothing.
     static void setRevealFileHandler(std::function<void(const QString&)> handler);
     bool validateMenuItem(const orlo::MenuItemRef& item) override;

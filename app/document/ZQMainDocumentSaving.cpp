@@ -1,11 +1,13 @@
 #include "document/ZQMainDocument.h"
 
 #include "document/TPDFDocument.h"
+#include "document/ZQArchiveWriter.h"
 #include "document/ZQMainViewController.h"
 #include "platform/DocumentController.h"
 #include "platform/SettingsStore.h"
 #include "platform/pdf/PDFContentReader.h"
 #include "shell/ZQAppStandIns.h"
+#include "shell/ZQDataManager.h"
 #include "tabs/HBBrowser.h"
 
 #include <QDateTime>
@@ -508,9 +510,43 @@ void ZQMainDocument::saveArchive(std::optional<int> tag)
         prompts().runAlert(this, alert, [](int) {});
         return;
     }
-    // No archive writer exists on this platform: disk images cannot be made here, and nothing
-    // is offered that would write an archive the user did not get.
-    prompts().beep();
+    const bool diskImage = *tag == 1 || *tag == 3;
+    const QString extension = diskImage ? QStringLiteral("dmg") : QStringLiteral("tgz");
+    const QString archiveName = QFileInfo(fileURL()).completeBaseName() + QLatin1Char('.') + extension;
+    if (*tag == 2 || *tag == 3) {
+        const QString folder = ZQDataManager::appSupportFolderURL(true).toLocalFile();
+        if (!folder.isEmpty())
+            newSaveArchiveToURL(QDir(folder).filePath(archiveName), true);
+        return;
+    }
+    orlo::SavePanelRequest request;
+    request.operation = orlo::SaveOperation::SaveTo;
+    request.directory = QFileInfo(fileURL()).absolutePath();
+    request.nameFieldValue = archiveName;
+    request.fileTypes = {extension};
+    std::function<void()> endSheet = beginSheet();
+    std::weak_ptr<ZQMainDocument> weak = self();
+    prompts().runSavePanel(*this, request, [weak, endSheet](std::optional<orlo::SavePanelResult> result) {
+        endSheet();
+        if (const std::shared_ptr<ZQMainDocument> document = weak.lock(); document && result)
+            document->newSaveArchiveToURL(result->path, false);
+    });
+}
+
+void ZQMainDocument::newSaveArchiveToURL(const QString& target, bool email)
+{
+    Q_UNUSED(email)  // no mail program is driven from here: the archive is left where it was written
+    // Disk images cannot be made on this system: nothing is written under that name.
+    if (QFileInfo(target).suffix().compare(QLatin1String("dmg"), Qt::CaseInsensitive) == 0) {
+        prompts().beep();
+        return;
+    }
+    QString message;
+    if (!writeTgzArchive(fileURL(), target, &message)) {
+        prompts().presentError(this, writeError(message));
+        return;
+    }
+    reveal(target);
 }
 
 bool ZQMainDocument::validateMenuItem(const orlo::MenuItemRef& item)

@@ -3,6 +3,7 @@
 #include "tabs/HBBrowser.h"
 #include "tabs/HBBrowserWindowController.h"
 
+#include <QApplication>
 #include <QWidget>
 
 ZQBrowserWindowList& ZQBrowserWindowList::shared()
@@ -27,9 +28,22 @@ void ZQBrowserWindowList::remove(const HBBrowserWindowController* controller)
     });
 }
 
+namespace {
+// The shared owner of a window controller: its browser holds it.
+std::shared_ptr<HBBrowserWindowController> owned(const HBBrowserWindowController* controller)
+{
+    if (!controller || !controller->browser())
+        return nullptr;
+    std::shared_ptr<HBBrowserWindowController> held = controller->browser()->windowController();
+    return held.get() == controller ? held : nullptr;
+}
+}  // namespace
+
 std::shared_ptr<HBBrowserWindowController> ZQBrowserWindowList::mainWindowController() const
 {
-    return m_main.lock();
+    if (std::shared_ptr<HBBrowserWindowController> main = m_main.lock())
+        return main;
+    return owned(HBBrowserWindowController::mainBrowserWindowController());
 }
 
 QList<std::shared_ptr<HBBrowserWindowController>> ZQBrowserWindowList::windowControllers() const
@@ -37,6 +51,12 @@ QList<std::shared_ptr<HBBrowserWindowController>> ZQBrowserWindowList::windowCon
     QList<std::shared_ptr<HBBrowserWindowController>> list;
     for (const std::weak_ptr<HBBrowserWindowController>& entry : m_controllers)
         if (const std::shared_ptr<HBBrowserWindowController> held = entry.lock())
+            list.append(held);
+    // Browser windows that did not register themselves, in the application's window order.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (std::shared_ptr<HBBrowserWindowController> held =
+                owned(HBBrowserWindowController::browserWindowControllerForWindow(window));
+            held && !list.contains(held))
             list.append(held);
     return list;
 }

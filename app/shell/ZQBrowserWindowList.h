@@ -8,8 +8,8 @@
 class HBBrowserWindowController;
 
 // The application's browser windows as the document shell asks for them: the main window's
-// controller and the others in window-list order. The windows register themselves; the list
-// holds them weakly.
+// controller and the others in window-list order. Registered controllers come first (held
+// weakly), then every other browser window of the application.
 class ZQBrowserWindowList {
 public:
     static ZQBrowserWindowList& shared();

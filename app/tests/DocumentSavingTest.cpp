@@ -1,5 +1,6 @@
 #include "DocumentTestSupport.h"
 
+#include "document/ZQArchiveWriter.h"
 #include "page/TPDFPage.h"
 #include "platform/SettingsStore.h"
 
@@ -10,38 +11,6 @@
 using namespace doctest;
 
 namespace {
-
-// A one-page PDF with the text "Hello notes" and one text annotation whose note is "Check this",
-// laid out by hand with a correct cross-reference table.
-std::string pdfWithNote()
-{
-    const std::string content = "BT /F1 24 Tf 72 700 Td (Hello notes) Tj ET";
-    const std::vector<std::string> objects = {
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R"
-        " /Resources << /Font << /F1 5 0 R >> >> /Annots [6 0 R] >>",
-        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
-        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
-        "<< /Type /Annot /Subtype /Text /Rect [100 600 120 620] /Contents (Check this) >>",
-    };
-    std::string pdf = "%PDF-1.7\n";
-    std::vector<size_t> offsets;
-    for (size_t i = 0; i < objects.size(); ++i) {
-        offsets.push_back(pdf.size());
-        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const size_t xref = pdf.size();
-    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (size_t offset : offsets) {
-        char line[21];
-        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-        pdf += line;
-    }
-    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
-    return pdf;
-}
 
 class DocumentSavingTest : public DocumentShellTest {
 protected:
@@ -164,6 +133,10 @@ TEST_F(DocumentSavingTest, EachExportWritesItsOwnFormatAndKeepsTheDocumentEdited
              EXPECT_TRUE(rtf.startsWith("{\\rtf1"));
              EXPECT_TRUE(rtf.contains("Hello notes"));
              EXPECT_TRUE(rtf.trimmed().endsWith('}'));
+             // An independent reader gets the text back.
+             const orlo::test::ToolResult text = orlo::test::runTool({"unrtf", "--text", file.toStdString()});
+             EXPECT_EQ(text.exitCode, 0);
+             EXPECT_NE(text.output.find("Hello notes"), std::string::npos) << text.output;
          }},
         {5, "out.rtfd", [](const QString& file) { EXPECT_TRUE(readAll(file + "/TXT.rtf").contains("Hello notes")); }},
         {2, "notes.txt",
@@ -256,6 +229,57 @@ TEST_F(DocumentSavingTest, SecuredDocumentsAndTabsWithoutPdfAreNotExported)
     const auto home = ZQMainDocument::createWithBaseTabContents(nullptr);
     home->saveDocumentTo(3);
     EXPECT_EQ(prompts->beeps, 1);
+}
+
+TEST_F(DocumentSavingTest, ArchivesHoldTheSavedFile)
+{
+    const QString file = makePdf("archived.pdf", 2);
+    const auto document = open(file);
+    ASSERT_TRUE(document);
+
+    document->saveArchive(std::nullopt);
+    EXPECT_EQ(prompts->beeps, 1) << "not a menu item";
+
+    document->updateChangeCount(orlo::Document::ChangeDone);
+    document->saveArchive(0);
+    ASSERT_EQ(prompts->alerts.size(), 1);
+    EXPECT_EQ(prompts->alerts[0].message, "You must save this file first");
+    document->updateChangeCount(orlo::Document::ChangeCleared);
+
+    orlo::SavePanelRequest asked;
+    prompts->onPanel = [&](const orlo::SavePanelRequest& request) { asked = request; };
+    const QString target = path("out.tgz");
+    prompts->panels.push_back(orlo::SavePanelResult{target, "tgz"});
+    document->saveArchive(0);
+    EXPECT_EQ(asked.nameFieldValue, "archived.tgz");
+    ASSERT_TRUE(QFileInfo::exists(target));
+    const orlo::test::ToolResult list = orlo::test::runTool({"tar", "-tzf", target.toStdString()});
+    EXPECT_EQ(list.exitCode, 0) << list.output;
+    EXPECT_EQ(list.output, "archived.pdf\n");
+    QDir().mkpath(path("unpacked"));
+    ASSERT_EQ(orlo::test::runTool({"tar", "-xzf", target.toStdString(), "-C", path("unpacked").toStdString()}).exitCode, 0);
+    EXPECT_EQ(readAll(path("unpacked/archived.pdf")), readAll(file));
+    EXPECT_EQ(revealed.value(revealed.size() - 1), target);
+
+    // Disk images cannot be made here: nothing is written under that name.
+    prompts->panels.push_back(orlo::SavePanelResult{path("out.dmg"), "dmg"});
+    document->saveArchive(1);
+    EXPECT_FALSE(QFileInfo::exists(path("out.dmg")));
+}
+
+TEST_F(DocumentSavingTest, ArchivesOfFilesLargerThanOneReadAreWhole)
+{
+    std::string big(2 * 1024 * 1024 + 777, '\0');
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = char((i * 2654435761u) >> 13);
+    fixtures.writeFile("big.bin", big);
+    QString error;
+    ASSERT_TRUE(writeTgzArchive(path("big.bin"), path("big.tgz"), &error)) << error.toStdString();
+    QDir().mkpath(path("x"));
+    ASSERT_EQ(orlo::test::runTool({"tar", "-xzf", path("big.tgz").toStdString(), "-C", path("x").toStdString()}).exitCode, 0);
+    EXPECT_EQ(readAll(path("x/big.bin")), QByteArray::fromStdString(big));
+    EXPECT_FALSE(writeTgzArchive(path("missing.bin"), path("none.tgz"), &error));
+    EXPECT_FALSE(QFileInfo::exists(path("none.tgz")));
 }
 
 TEST_F(DocumentSavingTest, MenuValidation)

@@ -20,10 +20,46 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <deque>
+#include <string>
+#include <vector>
 #include <memory>
 
 namespace doctest {
+
+// A one-page PDF with the text "Hello notes" and one text annotation whose note is "Check this",
+// laid out by hand with a correct cross-reference table.
+inline std::string pdfWithNote()
+{
+    const std::string content = "BT /F1 24 Tf 72 700 Td (Hello notes) Tj ET";
+    const std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R"
+        " /Resources << /Font << /F1 5 0 R >> >> /Annots [6 0 R] >>",
+        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+        "<< /Type /Annot /Subtype /Text /Rect [100 600 120 620] /Contents (Check this) >>",
+    };
+    std::string pdf = "%PDF-1.7\n";
+    std::vector<size_t> offsets;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (size_t offset : offsets) {
+        char line[21];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        pdf += line;
+    }
+    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
 
 // Answers every prompt from a script and records what was shown.
 class ScriptedPrompts : public orlo::DocumentPrompts {
@@ -83,6 +119,8 @@ public:
         const std::shared_ptr<HBBrowser> browser = HBBrowser::browser();
         auto controller = std::make_shared<TestWindowController>(browser);
         browser->setWindowController(controller);
+        // Which window is main is each test's own choice.
+        controller->windowDidResignMain();
         if (visible)
             controller->showWindow();
         return controller;

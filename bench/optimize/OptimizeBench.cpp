@@ -1,12 +1,15 @@
-// Generates a text-heavy file of 1,000 pages and an image-heavy file, then compares in one run:
-//  - the object-stream writer (every object that may be packed, 200 to a stream) against
-//    `qpdf --object-streams=generate --compress-streams=y --recompress-flate`, and
-//  - image recompression (colour JPEG down to 150 ppi) plus the writer against the same qpdf run.
+// Generates a text-heavy file of 1,000 pages and an image-heavy file, then compares in one run
+// the engine document's optimised save:
+//  - with the lossless settings against `qpdf --object-streams=generate --compress-streams=y
+//    --recompress-flate` (target: no larger, at most twice the time), and
+//  - with the image settings (colour JPEG down to 150 ppi) against the same qpdf run and against
+//    `gs -sDEVICE=pdfwrite -dPDFSETTINGS=/ebook` (target: no larger at the same resolution).
 // Prints sizes, times (our time includes starting the engine in a process of its own) and the
 // peak memory of our run. Usage: optimize_bench [work folder]
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQFileAccess.h"
 #include "core/document/VTQLibrary.h"
+#include "core/document/VTQPDFDocument.h"
 #include "core/optimize/CPDF_CreatorCompress.h"
 #include "core/optimize/Optimize.h"
 
@@ -19,6 +22,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -132,65 +137,23 @@ void makeImageFile(const fs::path& path)
     w.save(path);
 }
 
-struct FileSink {
-    FPDF_FILEWRITE base;
-    FILE* file = nullptr;
-};
+// The lossless settings: clean-up of empty and unreachable objects, Flate for streams without
+// a filter and for LZW, object streams. The image settings add colour and grey JPEG at 150 ppi
+// above 225 ppi, as the /ebook setting of Ghostscript does.
+constexpr uint32_t kLossless = OPT_RM_EMPTY_OBJECTS | OPT_FLATE_UNCOMPRESSED | OPT_LZW_TO_FLATE;
 
-int writeBlock(FPDF_FILEWRITE* self, const void* data, unsigned long size)
-{
-    return std::fwrite(data, 1, size, reinterpret_cast<FileSink*>(self)->file) == size ? 1 : 0;
-}
-
-// Opens, optionally recompresses images, packs and writes; false on any failure.
+// The document's optimised save with the given settings; false on any failure.
 bool ourWrite(const fs::path& in, const fs::path& out, bool images)
 {
-    fz_context* ctx = vtq::ctx();
-    pdf_document* doc = pdf_open_document(ctx, in.c_str());
-    if (images) {
-        Optimize optimize(doc);
-        optimize.SetColImageOpt(IMAGE_OPT(225, 150, 2, 40, 256));
-        optimize.RecompressImages();
-    }
-    const int count = pdf_xref_len(ctx, doc);
-    // What the optimiser's stream re-encoding does before the writer runs: Flate for streams
-    // without a filter.
-    for (int num = 1; num < count; ++num) {
-        if (!pdf_obj_num_is_stream(ctx, doc, num))
-            continue;
-        pdf_obj* ref = pdf_new_indirect(ctx, doc, num, 0);
-        if (!pdf_dict_get(ctx, ref, PDF_NAME(Filter))) {
-            fz_buffer* data = pdf_load_stream(ctx, ref);
-            size_t length = 0;
-            unsigned char* deflated = fz_new_deflated_data_from_buffer(ctx, &length, data, FZ_DEFLATE_DEFAULT);
-            fz_buffer* packed = fz_new_buffer_from_data(ctx, deflated, length);
-            pdf_dict_put(ctx, ref, PDF_NAME(Filter), PDF_NAME(FlateDecode));
-            pdf_update_stream(ctx, doc, ref, packed, 1);
-            fz_drop_buffer(ctx, packed);
-            fz_drop_buffer(ctx, data);
-        }
-        pdf_drop_obj(ctx, ref);
-    }
-    std::vector<std::vector<uint32_t>> plan(1);
-    for (int num = 1; num < count; ++num) {
-        if (!CPDF_CreatorCompress::CanPack(doc, static_cast<uint32_t>(num)))
-            continue;
-        if (plan.back().size() == 200)
-            plan.emplace_back();
-        plan.back().push_back(static_cast<uint32_t>(num));
-    }
-    FileSink sink;
-    sink.base.WriteBlock = writeBlock;
-    sink.file = std::fopen(out.c_str(), "wb");
-    bool ok = false;
-    {
-        CPDF_CreatorCompress writer(doc, &sink.base);
-        writer.SetObjectStreams(plan);
-        ok = writer.Create(2);
-    }
-    ok = std::fclose(sink.file) == 0 && ok;
-    pdf_drop_document(ctx, doc);
-    return ok;
+    VTQPDFDocument document;
+    if (document.LoadDocument(in.c_str(), nullptr) != 0)
+        return false;
+    OPT_OPTIMIZE options;
+    options.flag = kLossless | (images ? OPT_COMPRESS_IMAGE : 0u);
+    options.col_image_opt = IMAGE_OPT(225, 150, 2, 40, 256);
+    options.gra_image_opt = IMAGE_OPT(225, 150, 2, 40, 256);
+    document.SetOptimizeOptions(options);
+    return document.OptimizeSaveAsCopy(out.c_str(), 0);
 }
 
 int run(const std::vector<std::string>& argv)
@@ -203,24 +166,73 @@ int run(const std::vector<std::string>& argv)
 
 std::string g_self;
 
+double timed(const std::vector<std::string>& argv, bool* ok = nullptr)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const int code = run(argv);
+    if (ok)
+        *ok = code == 0;
+    return seconds(start);
+}
+
+uintmax_t sizeOf(const fs::path& file)
+{
+    std::error_code error;
+    const uintmax_t size = fs::file_size(file, error);
+    return error ? 0 : size;
+}
+
+// The images of a file as `pdfimages -list` sees them: count of each size, encoding and ppi.
+std::string imageSummary(const fs::path& file)
+{
+    std::map<std::string, int> kinds;
+    FILE* pipe = popen(("pdfimages -list '" + file.string() + "' 2>/dev/null").c_str(), "r");
+    if (!pipe)
+        return {};
+    char line[512];
+    int row = 0;
+    while (std::fgets(line, sizeof line, pipe)) {
+        if (++row <= 2)
+            continue;
+        std::istringstream in(line);
+        std::vector<std::string> f;
+        for (std::string w; in >> w;)
+            f.push_back(w);
+        if (f.size() >= 14)
+            ++kinds[f[3] + "x" + f[4] + " " + f[8] + " " + f[12] + "ppi"];
+    }
+    pclose(pipe);
+    std::string out;
+    for (const auto& [kind, count] : kinds)
+        out += std::to_string(count) + " x " + kind + "; ";
+    return out;
+}
+
+// Our run (in a process of its own, so that its peak memory is its own) against the peers.
 void compare(const char* title, const fs::path& in, const fs::path& folder, bool images)
 {
     const std::string stem = in.stem().string();
-    const fs::path ours = folder / (stem + "-ours.pdf"), theirs = folder / (stem + "-qpdf.pdf");
-    std::printf("%s: input %ju bytes\n", title, static_cast<uintmax_t>(fs::file_size(in)));
+    const fs::path ours = folder / (stem + "-ours.pdf"), qpdf = folder / (stem + "-qpdf.pdf"),
+                   gs = folder / (stem + "-gs.pdf");
+    std::printf("%s: input %ju bytes\n", title, sizeOf(in));
     std::fflush(stdout);
-    // Our run in a process of its own, so that its peak memory is its own.
-    auto start = std::chrono::steady_clock::now();
-    const bool ok = run({g_self, "--one", in.string(), ours.string(), images ? "1" : "0"}) == 0;
-    const double ourTime = seconds(start);
-    start = std::chrono::steady_clock::now();
-    run({"qpdf", "--object-streams=generate", "--compress-streams=y", "--recompress-flate", in.string(), theirs.string()});
-    const double theirTime = seconds(start);
-    const int check = run({"qpdf", "--check", ours.string()}) ;
-    std::printf("  ours  %ju bytes, %.3f s%s, qpdf --check %s\n  qpdf  %ju bytes, %.3f s\n",
-                static_cast<uintmax_t>(ok ? fs::file_size(ours) : 0), ourTime,
-                ok ? "" : " (FAILED)", check == 0 ? "ok" : "FAILED", static_cast<uintmax_t>(fs::file_size(theirs)),
-                theirTime);
+    bool ok = false;
+    const double ourTime = timed({g_self, "--one", in.string(), ours.string(), images ? "1" : "0"}, &ok);
+    const double qpdfTime =
+        timed({"qpdf", "--object-streams=generate", "--compress-streams=y", "--recompress-flate", in.string(), qpdf.string()});
+    const bool checked = std::system(("qpdf --check '" + ours.string() + "' >/dev/null 2>&1").c_str()) == 0;
+    std::printf("  ours  %ju bytes, %.3f s%s, qpdf --check %s\n  qpdf  %ju bytes, %.3f s (size %.1f%%, time %.2fx)\n",
+                ok ? sizeOf(ours) : 0, ourTime, ok ? "" : " (FAILED)", checked ? "ok" : "FAILED", sizeOf(qpdf), qpdfTime,
+                100.0 * static_cast<double>(sizeOf(ours)) / static_cast<double>(std::max<uintmax_t>(1, sizeOf(qpdf))),
+                ourTime / std::max(1e-9, qpdfTime));
+    if (images) {
+        const double gsTime = timed({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
+                                     "-dPDFSETTINGS=/ebook", "-sOutputFile=" + gs.string(), in.string()});
+        std::printf("  gs /ebook %ju bytes, %.3f s (size %.1f%%)\n", sizeOf(gs), gsTime,
+                    100.0 * static_cast<double>(sizeOf(ours)) / static_cast<double>(std::max<uintmax_t>(1, sizeOf(gs))));
+        std::printf("  images ours: %s\n  images gs:   %s\n", imageSummary(ours).c_str(), imageSummary(gs).c_str());
+    }
+    std::fflush(stdout);
 }
 
 }  // namespace
@@ -243,8 +255,9 @@ int main(int argc, char** argv)
     const fs::path text = folder / "text.pdf", image = folder / "images.pdf";
     makeTextFile(text);
     makeImageFile(image);
-    compare("text, 1000 pages, lossless (unfiltered streams Flate-coded first)", text, folder, false);
-    compare("images, 12 pages at 200 ppi, JPEG to 150 ppi", image, folder, true);
+    compare("text, 1000 pages, lossless settings", text, folder, false);
+    compare("images, 12 pages at 200 ppi, lossless settings", image, folder, false);
+    compare("images, 12 pages at 200 ppi, image settings (JPEG to 150 ppi)", image, folder, true);
     VTQLibrary::VTQTerminate();
     if (argc <= 1)
         fs::remove_all(folder);

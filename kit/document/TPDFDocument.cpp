@@ -8,6 +8,7 @@
 #include "queues/CTaskQueueManager.h"
 
 #include "core/annots/VTQPDFAnnotation.h"
+#include "core/content/VTQPDFDocumentPageOperations.h"
 #include "core/document/VTQPDFDocument.h"
 #include "core/page/VTQPDFPage.h"
 
@@ -36,6 +37,15 @@
 namespace {
 
 void onEngine(const std::function<void()>& task) { CTaskQueueManager::sharedManager()->submitSyncTask(task); }
+
+// The engine's answer, read on the engine queue; `fallback` when there is no engine document.
+template <typename T, typename Read>
+T engineValue(const void* engineDocument, T fallback, Read&& read)
+{
+    if (engineDocument)
+        onEngine([&] { fallback = read(); });
+    return fallback;
+}
 
 QString fileNameWithoutExtension(const QString& path) { return QFileInfo(path).completeBaseName(); }
 
@@ -252,42 +262,27 @@ bool TPDFDocument::isCheckOwnerUnlocked() const
 
 bool TPDFDocument::isEncrypted() const
 {
-    bool value = false;
-    if (m_document)
-        onEngine([&] { value = m_document->IsEncrypted(); });
-    return value;
+    return engineValue<bool>(m_document, false, [&] { return m_document->IsEncrypted(); });
 }
 
 bool TPDFDocument::isLocked() const
 {
-    bool value = false;
-    if (m_document)
-        onEngine([&] { value = m_document->IsLocked(); });
-    return value;
+    return engineValue<bool>(m_document, false, [&] { return m_document->IsLocked(); });
 }
 
 int TPDFDocument::majorVersion() const
 {
-    int value = 0;
-    if (m_document)
-        onEngine([&] { value = m_document->GetMajorVersion(); });
-    return value;
+    return engineValue<int>(m_document, 0, [&] { return m_document->GetMajorVersion(); });
 }
 
 int TPDFDocument::minorVersion() const
 {
-    int value = 0;
-    if (m_document)
-        onEngine([&] { value = m_document->GetMinorVersion(); });
-    return value;
+    return engineValue<int>(m_document, 0, [&] { return m_document->GetMinorVersion(); });
 }
 
 int TPDFDocument::permissionsStatus() const
 {
-    int value = 0;
-    if (m_document)
-        onEngine([&] { value = m_document->GetPermissions(); });
-    return value;
+    return engineValue<int>(m_document, 0, [&] { return m_document->GetPermissions(); });
 }
 
 int TPDFDocument::encryptionLevel() const
@@ -356,10 +351,7 @@ QSizeF TPDFDocument::pageSizeAtIndex(uint64_t index) const
     if (!m_document || index >= m_pageCount)
         return {};
     _VTQ_SIZE size;
-    onEngine([&] {
-        VTQPDFPage page(m_document, static_cast<int>(index));
-        size = page.GetSize();
-    });
+    onEngine([&] { size = m_document->GetPageSize(static_cast<int>(index)); });
     return {size.width, size.height};
 }
 
@@ -405,21 +397,153 @@ void TPDFDocument::shiftPages(uint64_t from, int64_t delta)
     m_pages = std::move(shifted);
 }
 
-bool TPDFDocument::engineInsertPage(uint64_t, const QSizeF&) { return false; }
-bool TPDFDocument::engineRemovePage(uint64_t) { return false; }
-bool TPDFDocument::engineMovePage(uint64_t, uint64_t) { return false; }
-bool TPDFDocument::engineExchangePage(uint64_t, uint64_t) { return false; }
-bool TPDFDocument::engineInsertImagePage(uint64_t, const QSizeF&, const TPDFPixelBuffer*, const QString&) { return false; }
-bool TPDFDocument::engineImportPages(TPDFDocument&, const std::optional<QString>&, uint64_t) { return false; }
-bool TPDFDocument::engineInsertPageCopy(uint64_t, uint64_t) { return false; }
+namespace {
+
+// The engine counts pages in int; an index beyond that is no page of any document it holds.
+bool engineIndex(uint64_t index) { return index <= static_cast<uint64_t>(std::numeric_limits<int>::max()); }
+
+_VTQ_SIZE engineSize(const QSizeF& size)
+{
+    _VTQ_SIZE out;
+    out.width = static_cast<float>(size.width());
+    out.height = static_cast<float>(size.height());
+    return out;
+}
+
+}  // namespace
+
+bool TPDFDocument::engineInsertPage(uint64_t index, const QSizeF& size)
+{
+    if (!m_document || !engineIndex(index))
+        return false;
+    int done = 0;
+    onEngine([&] { done = m_document->InsertPage(static_cast<int>(index), engineSize(size)); });
+    return done != 0;
+}
+
+bool TPDFDocument::engineRemovePage(uint64_t index)
+{
+    if (!m_document || !engineIndex(index))
+        return false;
+    int done = 0;
+    onEngine([&] { done = m_document->RemovePage(static_cast<int>(index)); });
+    return done != 0;
+}
+
+bool TPDFDocument::engineMovePage(uint64_t from, uint64_t to)
+{
+    if (!m_document || !engineIndex(from) || !engineIndex(to + 1))
+        return false;
+    // The engine takes the place the page goes before, counted before it is taken out; the kit
+    // names the index the page ends up at.
+    const int before = static_cast<int>(from < to ? to + 1 : to);
+    int done = 0;
+    onEngine([&] { done = m_document->MovePage(static_cast<int>(from), before); });
+    return done != 0;
+}
+
+bool TPDFDocument::engineExchangePage(uint64_t first, uint64_t second)
+{
+    if (!m_document || !engineIndex(first) || !engineIndex(second))
+        return false;
+    int done = 0;
+    onEngine([&] { done = m_document->ExchangePage(static_cast<int>(first), static_cast<int>(second)); });
+    return done != 0;
+}
+
+bool TPDFDocument::engineInsertImagePage(uint64_t index, const QSizeF& size, const TPDFPixelBuffer* pixels,
+                                         const QString& jpegPath)
+{
+    if (!m_document || !engineIndex(index))
+        return false;
+    if (pixels) {
+        if (pixels->width <= 0 || pixels->height <= 0 || pixels->bytesPerRow < qsizetype(pixels->width) * 4 ||
+            pixels->bytesPerRow > std::numeric_limits<int>::max() ||
+            pixels->bytes.size() < pixels->bytesPerRow * qsizetype(pixels->height))
+            return false;
+        // The engine reads the buffer and never writes it; the copy keeps the caller's const.
+        QByteArray bytes = pixels->bytes;
+        VTQBitmap bitmap;
+        bitmap.width = pixels->width;
+        bitmap.height = pixels->height;
+        bitmap.stride = static_cast<int>(pixels->bytesPerRow);
+        bitmap.format = VTQPDFBitmap_Argb;
+        bitmap.buffer = reinterpret_cast<uint8_t*>(bytes.data());
+        int done = 0;
+        onEngine([&] {
+            FPDF_BITMAP mask = VTQPDFBitmap_CloneAlphaMask(&bitmap);
+            done = m_document->InsertPageWithImage(static_cast<int>(index), engineSize(size), &bitmap, mask,
+                                                   VTQImageModeStretch);
+            VTQPDFBitmap_Destroy(mask);
+        });
+        return done != 0;
+    }
+    if (jpegPath.isEmpty())
+        return false;
+    const QByteArray path = nimbraKit_UTF8String(jpegPath);
+    int done = 0;
+    onEngine([&] {
+        done = m_document->InsertPageWithImage(static_cast<int>(index), engineSize(size), path.constData(),
+                                               VTQImageModeStretch);
+    });
+    return done != 0;
+}
+
+bool TPDFDocument::engineImportPages(TPDFDocument& source, const std::optional<QString>& pages, uint64_t index)
+{
+    if (!m_document || !source.document() || !engineIndex(index))
+        return false;
+    const QByteArray range = pages ? nimbraKit_UTF8String(*pages) : QByteArray();
+    int done = 0;
+    onEngine([&] {
+        done = m_document->ImportPages(source.document(), pages ? range.constData() : nullptr, static_cast<int>(index));
+    });
+    return done != 0;
+}
+
+bool TPDFDocument::engineInsertPageCopy(uint64_t sourceIndex, uint64_t index)
+{
+    if (!m_document || !engineIndex(sourceIndex) || !engineIndex(index))
+        return false;
+    int done = 0;
+    onEngine([&] {
+        // A page dictionary of its own: the same one listed twice would make the two pages one,
+        // for every later edit and for the page index of both.
+        std::unique_ptr<VTQPDFPage> copy(m_document->CopyPage(static_cast<int>(sourceIndex)));
+        if (copy)
+            done = m_document->AddPage(static_cast<int>(index), copy.get());
+    });
+    return done != 0;
+}
+
+bool TPDFDocument::engineAddPage(TPDFPage& page, uint64_t index)
+{
+    if (!m_document || !page.page() || !engineIndex(index))
+        return false;
+    int done = 0;
+    // A page already in the tree goes in as a copy; a detached copy goes in itself.
+    onEngine([&] { done = m_document->AddPage(static_cast<int>(index), page.page()); });
+    return done != 0;
+}
 
 bool TPDFDocument::insertImagePage(const QSizeF& engineSize, const QSizeF& mirrorSize, const QImage& image,
                                    uint64_t index)
 {
     auto platform = pdfDocument();
+    // The platform page is made first: a change it could not follow is not made at all.
+    std::shared_ptr<orlo::PDFPage> mirror;
+    if (platform) {
+        // It shows the picture stretched over the page, as the engine's does.
+        mirror = orlo::PDFPage::fromImage(resizeImage(image, mirrorSize));
+        if (mirror)
+            mirror->setBoundsForBox(QRectF(QPointF(0, 0), mirrorSize), orlo::PDFDisplayBox::MediaBox);
+    }
     bool inserted = false;
-    if (index <= m_pageCount) {
-        if (const auto pixels = pixelARGBBytes(image)) {
+    if (index <= m_pageCount && (!platform || mirror)) {
+        // The engine's bitmaps hold straight alpha, so the pixels are handed over unpremultiplied.
+        const auto pixels =
+            image.hasAlphaChannel() ? pixelARGBBytes(image.convertToFormat(QImage::Format_ARGB32)) : std::nullopt;
+        if (pixels) {
             inserted = engineInsertImagePage(index, engineSize, &*pixels, QString());
         } else {
             // Without alpha the picture goes in as a JPEG file of the kit's image cache.
@@ -431,14 +555,8 @@ bool TPDFDocument::insertImagePage(const QSizeF& engineSize, const QSizeF& mirro
         }
     }
     if (inserted) {
-        if (platform) {
-            // The platform page shows the picture stretched over the page, as the engine's does.
-            auto page = orlo::PDFPage::fromImage(resizeImage(image, mirrorSize));
-            if (page) {
-                page->setBoundsForBox(QRectF(QPointF(0, 0), mirrorSize), orlo::PDFDisplayBox::MediaBox);
-                platform->insertPage(page, static_cast<int64_t>(index));
-            }
-        }
+        if (platform)
+            platform->insertPage(mirror, static_cast<int64_t>(index));
         ++m_pageCount;
         shiftPages(index, 1);
         m_pages[index] = TPDFPage::create(shared_from_this(), index);
@@ -476,29 +594,37 @@ bool TPDFDocument::importPages(const std::optional<std::set<uint64_t>>& indexes,
     auto sourcePlatform = source->pdfDocument();
     std::optional<QString> pageNumbers;
     std::vector<uint64_t> chosen;
+    // An index that is no page of the source refuses the whole import, as the engine would.
+    bool valid = true;
     if (indexes) {
         QStringList numbers;
         for (uint64_t i : *indexes) {
-            if (i >= source->pageCount())
-                continue;
+            valid = valid && i < source->pageCount();
             chosen.push_back(i);
             numbers << QString::number(i + 1);
         }
         pageNumbers = numbers.join(u',');
+        valid = valid && !chosen.empty();
     } else {
         for (uint64_t i = 0; i < source->pageCount(); ++i)
             chosen.push_back(i);
     }
-    const bool imported = index <= m_pageCount && (!indexes || !chosen.empty()) &&
-                          engineImportPages(*source, pageNumbers, index);
-    if (imported) {
-        if (platform && sourcePlatform) {
-            int64_t at = static_cast<int64_t>(index);
-            // Copies, so the two documents never share a platform page object.
-            for (uint64_t i : chosen)
-                if (auto page = sourcePlatform->pageAtIndex(static_cast<int64_t>(i)))
-                    platform->insertPage(page->copy(), at++);
+    // The platform pages are had first: an import the platform list could not follow is not
+    // made. Copies, so the two documents never share a platform page object.
+    std::vector<std::shared_ptr<orlo::PDFPage>> mirrors;
+    if (valid && platform) {
+        for (uint64_t i : chosen) {
+            auto page = sourcePlatform ? sourcePlatform->pageAtIndex(static_cast<int64_t>(i)) : nullptr;
+            auto copy = page ? page->copy() : nullptr;
+            valid = valid && copy;
+            mirrors.push_back(std::move(copy));
         }
+    }
+    const bool imported = valid && index <= m_pageCount && engineImportPages(*source, pageNumbers, index);
+    if (imported) {
+        int64_t at = static_cast<int64_t>(index);
+        for (const auto& mirror : mirrors)
+            platform->insertPage(mirror, at++);
         uint64_t count = 0;
         onEngine([&] { count = static_cast<uint64_t>(std::max(0, m_document->GetPageCount())); });
         onEngine([this] { releasePageObjects(); });
@@ -522,12 +648,19 @@ bool TPDFDocument::insertPageObject(const std::shared_ptr<TPDFPage>& page, uint6
         return false;
     }
     auto platform = pdfDocument();
+    // Taken before the change, while the platform list still has the page where it was.
+    const auto shown = platform ? page->pdfPage() : nullptr;
     const uint64_t sourceIndex = indexForPage(page);
-    const bool inserted = sourceIndex < m_pageCount && index <= m_pageCount && engineInsertPageCopy(sourceIndex, index);
+    bool inserted = false;
+    if (index <= m_pageCount && (!platform || shown)) {
+        if (sourceIndex < m_pageCount)
+            inserted = engineInsertPageCopy(sourceIndex, index);
+        else if (page->hasEnginePage())
+            inserted = engineAddPage(*page, index);  // a copy made by TPDFPage::copy()
+    }
     if (inserted) {
-        if (platform)
-            if (auto shown = platform->pageAtIndex(static_cast<int64_t>(sourceIndex)))
-                platform->insertPage(shown->copy(), static_cast<int64_t>(index));
+        if (platform && shown)
+            platform->insertPage(shown->copy(), static_cast<int64_t>(index));
         ++m_pageCount;
         shiftPages(index, 1);
         m_pages[index] = TPDFPage::create(shared_from_this(), index);
@@ -543,10 +676,12 @@ bool TPDFDocument::insertPage(const QSizeF& size, uint64_t index)
         return false;
     // The platform list must hold the file's pages before it follows a change.
     auto platform = pdfDocument();
-    const bool inserted = index <= m_pageCount && engineInsertPage(index, size);
+    // Made first: a page the platform cannot show (an absurd size) goes into neither list.
+    const auto mirror = platform ? orlo::PDFPage::blankPage(size) : nullptr;
+    const bool inserted = index <= m_pageCount && (!platform || mirror) && engineInsertPage(index, size);
     if (inserted) {
         if (platform)
-            platform->insertPage(orlo::PDFPage::blankPage(size), static_cast<int64_t>(index));
+            platform->insertPage(mirror, static_cast<int64_t>(index));
         ++m_pageCount;
         shiftPages(index, 1);
         m_pages[index] = TPDFPage::create(shared_from_this(), index);
@@ -565,7 +700,13 @@ bool TPDFDocument::removePageAtIndexSet(const std::set<uint64_t>& indexes)
     // Highest first, so the lower indexes still to go keep their places.
     for (auto it = indexes.rbegin(); it != indexes.rend(); ++it) {
         const uint64_t index = *it;
-        if (index >= m_pageCount || !engineRemovePage(index))
+        if (index >= m_pageCount)
+            continue;
+        // A page object someone may still hold keeps its platform page, so that putting it back
+        // with insertPageObject brings both back.
+        if (const auto made = m_pages.find(index); made != m_pages.end() && platform)
+            made->second->pdfPage();
+        if (!engineRemovePage(index))
             continue;
         if (platform)
             platform->removePageAtIndex(static_cast<int64_t>(index));
@@ -574,8 +715,11 @@ bool TPDFDocument::removePageAtIndexSet(const std::set<uint64_t>& indexes)
         --m_pageCount;
         removed = true;
     }
-    if (removed)
+    if (removed) {
+        // The engine dropped the bookmarks of the removed pages: read them again when asked.
+        m_bookmarks.reset();
         m_isNewModified = true;
+    }
     postToMain(TPDFDocumentPageCountChangedNotification);
     return removed;
 }
@@ -630,6 +774,14 @@ bool TPDFDocument::exchangePageAtIndex(uint64_t first, uint64_t second)
         m_pages[first] = std::move(b);
     m_isNewModified = true;
     return true;
+}
+
+bool TPDFDocument::isImageDocument() const
+{
+    bool images = false;
+    if (m_document)
+        onEngine([&] { images = m_document->IsImageDoc(); });
+    return images;
 }
 
 void TPDFDocument::refreshPageData()

@@ -216,23 +216,28 @@ public:
     // The page's index in this document; UINT64_MAX when it is not one of its pages.
     uint64_t indexForPage(const std::shared_ptr<TPDFPage>& page) const;
     // Page changes: the engine first; the platform page list and the page objects follow only
-    // when the engine made the change, so the three never drift. Page objects keep their
-    // identity across them.
+    // when the engine made the change, so the three never drift (a change the platform list
+    // could not follow is not made). Page objects keep their identity across them.
     bool insertPage(const QSizeF& size, uint64_t index);
     // A page of the size showing the image file, stretched over the whole page.
     bool insertPage(const QSizeF& size, const QString& imagePath, uint64_t index);
     // The same with an image in memory, placed as it is (not resized first).
     bool insertPage(const QSizeF& size, const QImage& image, uint64_t index);
-    // Pages of another document (all of them without indexes), copied in at `index`. Every page
-    // object is made anew afterwards.
+    // Pages of another document (all of them without indexes), copied in at `index`; an index
+    // that is no page of the source refuses the whole import. Every page object is made anew
+    // afterwards.
     bool importPages(const std::optional<std::set<uint64_t>>& indexes, const std::shared_ptr<TPDFDocument>& source,
                      uint64_t index);
-    // A page of this document is copied; a page of another one is imported.
+    // A page of this document is copied; a page of another one is imported; a copy made by
+    // TPDFPage::copy() goes in itself.
     bool insertPageObject(const std::shared_ptr<TPDFPage>& page, uint64_t index);
     bool removePageAtIndexSet(const std::set<uint64_t>& indexes);
     bool removePageAtIndex(uint64_t index);
     bool movePageAtIndex(uint64_t from, uint64_t to);
     bool exchangePageAtIndex(uint64_t first, uint64_t second);
+    // Whether the engine finds every page a scanned picture (only images, covering at least half
+    // of it); false without an engine document.
+    bool isImageDocument() const;
     // Makes every page object anew, for changes that leave the count but stale page data.
     void refreshPageData();
     // The platform's copy of the page list, which the platform draws; none when the platform
@@ -297,20 +302,22 @@ public:
 protected:
     TPDFDocument();
 
-    // The engine's side of each page change; each answers whether the engine made it. The
-    // engine document has no page editing yet, so each refuses for now.
+    // The engine's side of each page change, on the engine queue; each answers whether the
+    // engine made it. `to` of a move is the index the page ends up at.
     virtual bool engineInsertPage(uint64_t index, const QSizeF& size);
     virtual bool engineRemovePage(uint64_t index);
     virtual bool engineMovePage(uint64_t from, uint64_t to);
     virtual bool engineExchangePage(uint64_t first, uint64_t second);
-    // A page of `size` whose content is the image stretched over it: premultiplied pixels with
-    // alpha when the image has them, else a JPEG file.
+    // A page of `size` whose content is the image stretched over it: pixels (blue, green, red,
+    // straight alpha) when the image has alpha, else a JPEG file.
     virtual bool engineInsertImagePage(uint64_t index, const QSizeF& size, const TPDFPixelBuffer* pixels,
                                        const QString& jpegPath);
     // `pages` are one-based page numbers joined by commas; none means every page.
     virtual bool engineImportPages(TPDFDocument& source, const std::optional<QString>& pages, uint64_t index);
     // A copy of this document's page `sourceIndex` (its own page dictionary, never the same one).
     virtual bool engineInsertPageCopy(uint64_t sourceIndex, uint64_t index);
+    // The engine page of a page object of this document that is in no page list (a copy).
+    virtual bool engineAddPage(TPDFPage& page, uint64_t index);
 
     void init();
     void initWithURL(const QString& path);

@@ -11,6 +11,7 @@
 #include "queues/CTaskQueueManager.h"
 
 #include "core/annots/VTQPDFAnnotation.h"
+#include "core/document/VTQPDFDocument.h"
 #include "core/page/VTQPDFPage.h"
 #include "core/page/VTQPDFTextPage.h"
 
@@ -130,9 +131,69 @@ void TPDFPage::markDocumentChanged()
 uint64_t TPDFPage::pageIndexInteger() const
 {
     auto document = m_document.lock();
-    if (!document || !m_page)
+    if (!document || !m_page || !document->document())
         return 0;
-    return document->indexForPage(std::const_pointer_cast<TPDFPage>(shared_from_this()));
+    int index = -1;
+    onEngine([&] { index = document->document()->GetPageIndex(m_page); });
+    return index < 0 ? std::numeric_limits<uint64_t>::max() : static_cast<uint64_t>(index);
+}
+
+std::optional<QString> TPDFPage::label() const
+{
+    auto document = m_document.lock();
+    if (!document || !m_page || !document->document())
+        return std::nullopt;
+    VTQPDFDocument* engine = document->document();
+    int index = -1;
+    unsigned long size = 0;
+    onEngine([&] {
+        index = engine->GetPageIndex(m_page);
+        if (index >= 0)
+            size = engine->GetPageLabel(index, nullptr, 0);
+    });
+    // Labels come from the file: an odd or absurd size is no label.
+    constexpr unsigned long kLimit = 1ul << 20;
+    if (index < 0 || size < 2 || size > kLimit)
+        return std::nullopt;
+    std::vector<char16_t> buffer((size + 1) / 2, u'\0');
+    unsigned long filled = 0;
+    onEngine([&] { filled = engine->GetPageLabel(index, buffer.data(), size); });
+    if (filled != size)
+        return std::nullopt;
+    return QString::fromUtf16(buffer.data(), static_cast<qsizetype>(size / 2 - 1));
+}
+
+std::shared_ptr<TPDFPage> TPDFPage::copy() const
+{
+    auto document = m_document.lock();
+    if (!document || !m_page || !document->document())
+        return nullptr;
+    VTQPDFDocument* engine = document->document();
+    VTQPDFPage* detached = nullptr;
+    int64_t rotation = 0;
+    onEngine([&] {
+        const int index = engine->GetPageIndex(m_page);
+        if (index >= 0)
+            detached = engine->CopyPage(index);
+        rotation = static_cast<int64_t>(std::max(0, m_page->GetRotation())) * 90;
+    });
+    if (!detached)
+        return nullptr;
+    std::shared_ptr<TPDFPage> page = document->pageClass();
+    if (!page) {
+        onEngine([&] { delete detached; });
+        return nullptr;
+    }
+    if (auto shown = pdfPage()) {
+        auto platform = shown->copy();
+        if (platform)
+            platform->setRotation(static_cast<int>(rotation));
+        page->m_pdfPage = platform;
+    }
+    page->m_rotation = rotation;
+    page->m_page = detached;
+    page->m_document = document;
+    return page;
 }
 
 // ---------------------------------------------------------------- boxes and rotation

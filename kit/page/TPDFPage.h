@@ -104,8 +104,16 @@ public:
     bool isHaveCommitEditing() const { return m_isHaveCommitEditing; }
     void setIsHaveCommitEditing(bool committed) { m_isHaveCommitEditing = committed; }
 
-    // The page's index in its document; 0 without document or engine page.
+    // A page object over a detached engine copy of this page (its own page dictionary, in no
+    // page list yet), with this page's rotation, a copy of its platform page and the same
+    // document; TPDFDocument::insertPageObject puts it in. None without document or engine page.
+    std::shared_ptr<TPDFPage> copy() const;
+
+    // The page's index in its document's page list, as the engine finds it; 0 without document
+    // or engine page, UINT64_MAX for a page in no list (a copy not inserted, a removed page).
     uint64_t pageIndexInteger() const;
+    // The page's label from the document's page-label tree; none when the page has none.
+    std::optional<QString> label() const;
 
     int64_t rotation() const { return m_rotation; }
     // Any angle; the engine keeps it in quarter turns. Marks the document changed.
@@ -240,10 +248,17 @@ public:
     // The next match with `page` as its page (this page when null); null when there is none.
     std::shared_ptr<TPDFSelection> nextFindString(VTQPDFTextPageFind* find,
                                                   const std::shared_ptr<TPDFPage>& page = nullptr);
+    // The match before the current one, searching backwards (from the start index given to
+    // beginFindString, the last character for an index past the end).
+    std::shared_ptr<TPDFSelection> previousFindString(VTQPDFTextPageFind* find,
+                                                      const std::shared_ptr<TPDFPage>& page = nullptr);
     void cancelFindString(VTQPDFTextPageFind* find);
 
 protected:
     QRectF displayRect(TPDFDisplayBox box) const;
+    std::shared_ptr<TPDFSelection> stepFind(VTQPDFTextPageFind* find, const std::shared_ptr<TPDFPage>& page, bool forward);
+    // The page's index for a handle of its own; -1 when it has none.
+    int64_t engineIndex() const;
     // The box rectangle a drawing places: boxes 0 to 4, the content crop once computed, else
     // the page bounds. Engine queue.
     _VTQ_RECT drawBoxRect(TPDFDisplayBox box) const;

@@ -2,6 +2,7 @@
 
 #include "page/TPDFPage.h"
 
+#include "document/TPDFDocument.h"
 #include "queues/CTaskQueueManager.h"
 
 #include "core/page/VTQPDFBitmap.h"
@@ -29,12 +30,21 @@ double backingScale()
     return screen ? screen->devicePixelRatio() : 1.0;
 }
 
-// The whole page stretched over the bitmap; engine queue.
-QImage renderStretched(VTQPDFPage* page, const QSizeF& size, double k, const QColor& fill, int flags)
+// The whole page stretched over the bitmap; engine queue. A page not parsed yet is drawn from a
+// page handle of its own that goes afterwards, so that a list of thumbnails does not keep every
+// page's content in memory.
+QImage renderStretched(VTQPDFPage* own, int64_t index, const QSizeF& size, double k, const QColor& fill, int flags)
 {
     const int64_t w = static_cast<int64_t>(size.width() * k), h = static_cast<int64_t>(size.height() * k);
     if (w <= 0 || h <= 0 || w > INT32_MAX || h > INT32_MAX || w * h > kMaxPixels)
         return {};
+    std::unique_ptr<VTQPDFPage> transient;
+    VTQPDFPage* page = own;
+    if (!own->IsParsed() && index >= 0 && index <= INT32_MAX && own->GetDocument()) {
+        transient = std::make_unique<VTQPDFPage>(own->GetDocument(), static_cast<int>(index));
+        if (transient->IsValid())
+            page = transient.get();
+    }
     page->ParseContent();
     QImage image(static_cast<int>(w), static_cast<int>(h), QImage::Format_RGBX8888);
     if (image.isNull())
@@ -74,6 +84,15 @@ QImage platformImage(const orlo::PDFPage& page, const QRectF& area, const QSizeF
 
 }  // namespace
 
+int64_t TPDFPage::engineIndex() const
+{
+    auto document = m_document.lock();
+    if (!document || !m_page)
+        return -1;
+    const uint64_t index = document->indexForPage(std::const_pointer_cast<TPDFPage>(shared_from_this()));
+    return index < document->pageCount() ? static_cast<int64_t>(index) : -1;
+}
+
 QImage TPDFPage::thumbnail() const
 {
     std::lock_guard<std::mutex> lock(m_thumbnailLock);
@@ -92,7 +111,8 @@ QImage TPDFPage::nimbrakitThumbnailOfSize(const QSizeF& size)
         return {};
     const double k = backingScale();
     QImage image;
-    onEngine([&] { image = renderStretched(m_page, size, k, Qt::white, kThumbnailFlags); });
+    const int64_t index = engineIndex();
+    onEngine([&] { image = renderStretched(m_page, index, size, k, Qt::white, kThumbnailFlags); });
     return image;
 }
 
@@ -114,10 +134,11 @@ void TPDFPage::nimbrakitThumhnailOfSize(const QSizeF& size, bool needReset,
     const QColor fill = dark ? QColor(Qt::black)
                              : (backgroundColor && backgroundColor->isValid() ? *backgroundColor : QColor(Qt::white));
     std::weak_ptr<TPDFPage> weak = weak_from_this();
-    CTaskQueueManager::sharedManager()->submitAsyncTask([weak, size, dark, k, fill, completion] {
+    const int64_t index = engineIndex();
+    CTaskQueueManager::sharedManager()->submitAsyncTask([weak, index, size, dark, k, fill, completion] {
         QImage image;
         if (auto self = weak.lock(); self && self->m_page) {
-            image = renderStretched(self->m_page, size, k, fill, dark ? kDarkThumbnailFlags : kThumbnailFlags);
+            image = renderStretched(self->m_page, index, size, k, fill, dark ? kDarkThumbnailFlags : kThumbnailFlags);
             self->setThumbnail(image);
         }
         if (completion)

@@ -447,3 +447,19 @@ TEST(BookmarkTest, AsynchronousListCallsBackOnce)
     ASSERT_TRUE(found);
     EXPECT_EQ(found->label(), QStringLiteral("new"));
 }
+
+TEST(OutlineTest, LoopingLinksInAFileEndTheReading)
+{
+    FixtureFolder folder;
+    // A's next is B, B's next is A again, and B's first child is the outline's first item.
+    const auto path = outlineFile(folder, "loop.pdf", 1, "/Outlines 102 0 R",
+                                  {"<</Title(A)/Parent 102 0 R/Next 101 0 R>>",
+                                   "<</Title(B)/Parent 102 0 R/Next 100 0 R/First 100 0 R/Count 1>>",
+                                   "<</Type/Outlines/First 100 0 R/Count 2>>"});
+    auto document = TPDFDocument::createWithURL(qpath(path));
+    auto root = document->outlineRoot();
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->numberOfChildren(), 2u);
+    EXPECT_EQ(labelOf(root->childAtIndex(1)), "B");
+    EXPECT_EQ(root->childAtIndex(1)->numberOfChildren(), 0u);
+}

@@ -48,6 +48,19 @@ public:
     std::vector<uint64_t> copied;
 };
 
+// A document whose engine refuses every page change.
+class RefusingDocument : public TPDFDocument {
+protected:
+    bool engineInsertPage(uint64_t, const QSizeF&) override { return false; }
+    bool engineRemovePage(uint64_t) override { return false; }
+    bool engineMovePage(uint64_t, uint64_t) override { return false; }
+    bool engineExchangePage(uint64_t, uint64_t) override { return false; }
+    bool engineInsertImagePage(uint64_t, const QSizeF&, const TPDFPixelBuffer*, const QString&) override { return false; }
+    bool engineImportPages(TPDFDocument&, const std::optional<QString>&, uint64_t) override { return false; }
+    bool engineInsertPageCopy(uint64_t, uint64_t) override { return false; }
+    bool engineAddPage(TPDFPage&, uint64_t) override { return false; }
+};
+
 struct Snapshot {
     std::vector<std::shared_ptr<TPDFPage>> pages;
     std::vector<std::shared_ptr<orlo::PDFPage>> platform;
@@ -73,7 +86,7 @@ void expectOrder(TPDFDocument& document, const Snapshot& before, const std::vect
     for (size_t i = 0; i < order.size(); ++i) {
         EXPECT_EQ(now.pages[i], before.pages[order[i]]) << "page object at " << i;
         EXPECT_EQ(now.platform[i], before.platform[order[i]]) << "platform page at " << i;
-        EXPECT_EQ(now.pages[i]->pageIndexInteger(), i);
+        EXPECT_EQ(now.pages[i]->pageIndexInteger(), i) << "the engine has the page there too";
     }
 }
 
@@ -82,7 +95,7 @@ void expectOrder(TPDFDocument& document, const Snapshot& before, const std::vect
 TEST(PageManagement, ChangesKeepPagesAndThePlatformListInStep)
 {
     FixtureFolder folder;
-    auto document = TPDFDocument::createWithURL<AcceptingDocument>(qpath(folder.makePdf("five.pdf", 5)));
+    auto document = TPDFDocument::createWithURL(qpath(folder.makePdf("five.pdf", 5)));
     kittest::NotificationCounter counted(TPDFDocumentPageCountChangedNotification, document.get());
     const Snapshot original = snapshot(*document);
     ASSERT_EQ(original.platform.size(), 5u);
@@ -128,7 +141,7 @@ TEST(PageManagement, ChangesKeepPagesAndThePlatformListInStep)
 TEST(PageManagement, RefusedChangesChangeNothingButStillAnnounceCountChanges)
 {
     FixtureFolder folder;
-    auto document = TPDFDocument::createWithURL(qpath(folder.makePdf("three.pdf", 3)));
+    auto document = TPDFDocument::createWithURL<RefusingDocument>(qpath(folder.makePdf("three.pdf", 3)));
     kittest::NotificationCounter counted(TPDFDocumentPageCountChangedNotification, document.get());
     const Snapshot original = snapshot(*document);
 

@@ -257,6 +257,17 @@ TEST(SearchTest, PageOptionsAgreeWithTheEngine)
         EXPECT_EQ(kit.size(), c.matches);
         EXPECT_EQ(kit, engineMatches(*document, 0, QString::fromLatin1(c.pattern), int(c.options)));
     }
+    // Backwards from the end: the same matches in the opposite order.
+    for (uint64_t options : {0u, 1u, 3u}) {
+        std::vector<uint64_t> backwards;
+        auto* find = page->beginFindString(QStringLiteral("Word"), UINT64_MAX, options);
+        while (auto match = page->previousFindString(find))
+            backwards.push_back(match->range().location);
+        page->cancelFindString(find);
+        std::vector<uint64_t> forwards = pageMatches(*page, QStringLiteral("Word"), options);
+        std::reverse(forwards.begin(), forwards.end());
+        EXPECT_EQ(backwards, forwards) << options;
+    }
     EXPECT_EQ(page->beginFindString(std::nullopt, 0, 0), nullptr);
     EXPECT_EQ(page->nextFindString(nullptr), nullptr);
     page->cancelFindString(nullptr);

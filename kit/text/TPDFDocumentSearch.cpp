@@ -13,8 +13,13 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
+
+void onEngine(const std::function<void()>& task) { CTaskQueueManager::sharedManager()->submitSyncTask(task); }
+
+constexpr std::chrono::milliseconds kSlice{8};
 
 // A page object of the document's class for one page's search, dropped with its text page after
 // that page, so the document's own pages gain no text pages from a search.
@@ -47,24 +52,33 @@ std::optional<std::vector<TPDFDocument::SelectionList>> TPDFDocument::findString
     std::vector<SelectionList> result;
     auto self = shared_from_this();
     CTaskQueueManager::sharedManager()->submitSearchAsyncTask([&] {
-        for (uint64_t i = 0; i < pageCount(); ++i) {
-            if (!m_isFinding)
-                break;
-            SelectionList matches;
-            auto page = pageAtIndex(i);
-            auto searcher = transientPage(self, i);
-            if (pageHandler)
-                orlo::MainQueue::async([pageHandler, i] { pageHandler(i); });
-            VTQPDFTextPageFind* find = searcher ? searcher->beginFindString(string, 0, options) : nullptr;
-            while (auto match = searcher ? searcher->nextFindString(find, page) : nullptr) {
-                if (!m_isFinding)
-                    break;
-                matches.push_back(std::move(match));
-            }
-            if (searcher)
-                searcher->cancelFindString(find);
-            if (!matches.empty())
-                result.push_back(std::move(matches));
+        uint64_t i = 0;
+        while (i < pageCount() && m_isFinding) {
+            // Pages go to the engine queue in slices of a few milliseconds: one task per page
+            // would spend much of the search waking threads, one task for all would keep every
+            // other engine call waiting. Inside a slice the steps run inline, and the cancel
+            // flag is read before each page and after every match.
+            onEngine([&] {
+                const auto sliceEnd = std::chrono::steady_clock::now() + kSlice;
+                do {
+                    SelectionList matches;
+                    auto page = pageAtIndex(i);
+                    if (pageHandler)
+                        orlo::MainQueue::async([pageHandler, i] { pageHandler(i); });
+                    auto searcher = transientPage(self, i);
+                    VTQPDFTextPageFind* find = searcher ? searcher->beginFindString(string, 0, options) : nullptr;
+                    while (auto match = searcher ? searcher->nextFindString(find, page) : nullptr) {
+                        if (!m_isFinding)
+                            break;
+                        matches.push_back(std::move(match));
+                    }
+                    if (searcher)
+                        searcher->cancelFindString(find);
+                    if (!matches.empty())
+                        result.push_back(std::move(matches));
+                    ++i;
+                } while (i < pageCount() && m_isFinding && std::chrono::steady_clock::now() < sliceEnd);
+            });
         }
     });
     if (result.empty())
@@ -82,15 +96,17 @@ void TPDFDocument::beginFindString(const std::optional<QString>& string, uint64_
     for (uint64_t i = 0; i < pageCount() && m_isFinding; ++i) {
         post(self, [i](TPDFDocumentDelegate& d, TPDFDocument& doc) { d.documentDidBeginPageFind(doc, i); });
         auto page = pageAtIndex(i);
-        auto searcher = transientPage(self, i);
-        VTQPDFTextPageFind* find = searcher ? searcher->beginFindString(string, 0, options) : nullptr;
-        while (auto match = searcher ? searcher->nextFindString(find, page) : nullptr) {
-            if (!m_isFinding)
-                break;
-            post(self, [match](TPDFDocumentDelegate& d, TPDFDocument& doc) { d.documentDidFindMatch(doc, *match); });
-        }
-        if (searcher)
-            searcher->cancelFindString(find);
+        onEngine([&] {
+            auto searcher = transientPage(self, i);
+            VTQPDFTextPageFind* find = searcher ? searcher->beginFindString(string, 0, options) : nullptr;
+            while (auto match = searcher ? searcher->nextFindString(find, page) : nullptr) {
+                if (!m_isFinding)
+                    break;
+                post(self, [match](TPDFDocumentDelegate& d, TPDFDocument& doc) { d.documentDidFindMatch(doc, *match); });
+            }
+            if (searcher)
+                searcher->cancelFindString(find);
+        });
         post(self, [i](TPDFDocumentDelegate& d, TPDFDocument& doc) { d.documentDidEndPageFind(doc, i); });
     }
     post(self, [](TPDFDocumentDelegate& d, TPDFDocument& doc) { d.documentDidEndDocumentFind(doc); });

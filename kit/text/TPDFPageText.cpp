@@ -278,6 +278,18 @@ VTQPDFTextPageFind* TPDFPage::beginFindString(const std::optional<QString>& stri
 
 std::shared_ptr<TPDFSelection> TPDFPage::nextFindString(VTQPDFTextPageFind* find, const std::shared_ptr<TPDFPage>& page)
 {
+    return stepFind(find, page, true);
+}
+
+std::shared_ptr<TPDFSelection> TPDFPage::previousFindString(VTQPDFTextPageFind* find,
+                                                            const std::shared_ptr<TPDFPage>& page)
+{
+    return stepFind(find, page, false);
+}
+
+std::shared_ptr<TPDFSelection> TPDFPage::stepFind(VTQPDFTextPageFind* find, const std::shared_ptr<TPDFPage>& page,
+                                                  bool forward)
+{
     if (!find)
         return nullptr;
     VTQPDFTextPage* text = textPage();
@@ -285,7 +297,7 @@ std::shared_ptr<TPDFSelection> TPDFPage::nextFindString(VTQPDFTextPageFind* find
         return nullptr;
     _VTQ_RANGE match;
     bool found = false;
-    onEngine([&] { found = find->FindNext(&match) != 0; });
+    onEngine([&] { found = (forward ? find->FindNext(&match) : find->FindPrev(&match)) != 0; });
     if (!found || match.location < 0)
         return nullptr;
     std::vector<VTQPDFSelection> lines;

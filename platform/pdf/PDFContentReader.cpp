@@ -126,6 +126,34 @@ QString PDFContentReader::text() const
     return all;
 }
 
+namespace {
+// One page's notes; its own frame, so no local of the caller's loop lives across the long jump.
+void appendNotesOfPage(fz_context* ctx, pdf_document* pdf, int index, QList<PDFContentReader::Note>& notes)
+{
+    pdf_page* page = nullptr;
+    fz_var(page);
+    fz_try(ctx)
+    {
+        page = pdf_load_page(ctx, pdf, index);
+        for (pdf_annot* annot = pdf_first_annot(ctx, page); annot; annot = pdf_next_annot(ctx, annot)) {
+            PDFContentReader::Note note;
+            note.pageIndex = index;
+            note.type = QString::fromUtf8(pdf_string_from_annot_type(ctx, pdf_annot_type(ctx, annot)));
+            note.contents = QString::fromUtf8(pdf_annot_contents(ctx, annot));
+            notes.append(note);
+        }
+    }
+    fz_always(ctx)
+    {
+        fz_drop_page(ctx, reinterpret_cast<fz_page*>(page));
+    }
+    fz_catch(ctx)
+    {
+        // A page that cannot be read has no notes to give.
+    }
+}
+}  // namespace
+
 QList<PDFContentReader::Note> PDFContentReader::notes() const
 {
     fz_context* ctx = m_state->context.get();
@@ -133,29 +161,8 @@ QList<PDFContentReader::Note> PDFContentReader::notes() const
     pdf_document* pdf = pdf_specifics(ctx, m_state->document);
     if (!pdf)
         return notes;
-    for (int i = 0; i < m_state->pageCount; ++i) {
-        pdf_page* page = nullptr;
-        fz_var(page);
-        fz_try(ctx)
-        {
-            page = pdf_load_page(ctx, pdf, i);
-            for (pdf_annot* annot = pdf_first_annot(ctx, page); annot; annot = pdf_next_annot(ctx, annot)) {
-                Note note;
-                note.pageIndex = i;
-                note.type = QString::fromUtf8(pdf_string_from_annot_type(ctx, pdf_annot_type(ctx, annot)));
-                note.contents = QString::fromUtf8(pdf_annot_contents(ctx, annot));
-                notes.append(note);
-            }
-        }
-        fz_always(ctx)
-        {
-            fz_drop_page(ctx, reinterpret_cast<fz_page*>(page));
-        }
-        fz_catch(ctx)
-        {
-            // A page that cannot be read has no notes to give.
-        }
-    }
+    for (int i = 0; i < m_state->pageCount; ++i)
+        appendNotesOfPage(ctx, pdf, i, notes);
     return notes;
 }
 

@@ -93,8 +93,12 @@ struct VTQContentWalker::Proc {
 
 void VTQContentWalker::run(pdf_obj* contents, pdf_obj* resources, const Matrix& ctm, int depth)
 {
-    if (!contents || depth > kMaxFormDepth)
+    if (!contents)
         return;
+    if (depth > kMaxFormDepth) {
+        ++m_errors;
+        return;
+    }
     const int num = pdf_to_num(m_ctx, contents);
     if (num > 0 && std::find(m_formsRunning.begin(), m_formsRunning.end(), num) != m_formsRunning.end())
         return;
@@ -129,6 +133,7 @@ void VTQContentWalker::run(pdf_obj* contents, pdf_obj* resources, const Matrix& 
     }
     fz_catch(m_ctx) {
         // A damaged stream ends its own walk; what was reported before stays reported.
+        ++m_errors;
     }
     if (num > 0)
         m_formsRunning.pop_back();

@@ -33,6 +33,9 @@ public:
     bool walkStream(pdf_obj* contents, pdf_obj* resources, const Matrix& ctm);
 
     static constexpr int kMaxFormDepth = 32;
+    // Streams whose run MuPDF ended with an error (or that were cut off by the depth limit):
+    // what they draw after that point was not reported.
+    int errors() const { return m_errors; }
 
 private:
     struct Proc;
@@ -44,4 +47,5 @@ private:
     ImageCallback m_onImage;
     FontCallback m_onFont;
     std::vector<int> m_formsRunning;
+    int m_errors = 0;
 };

@@ -1,4 +1,5 @@
 #include "core/appearance/VTQPDFContentEngineFX.h"
+#include "core/document/VTQGuarded.h"
 
 #include "core/appearance/XObjectContext.h"
 #include "core/content/VTQContentTokenizer.h"
@@ -13,18 +14,7 @@
 
 namespace {
 
-template <typename Fn>
-bool guarded(fz_context* ctx, Fn&& fn)
-{
-    volatile bool ok = true;
-    fz_try(ctx) {
-        fn();
-    }
-    fz_catch(ctx) {
-        ok = false;
-    }
-    return ok;
-}
+using vtq::guarded;
 
 // A box of the page, looked up the page tree; empty when absent, not an array, or the tree loops.
 fz_rect getBox(fz_context* ctx, pdf_obj* page, pdf_obj* key)

@@ -23,7 +23,7 @@ bool copyEntries(fz_context* ctx, VTQPDFCopyDictOrganizer& organizer, pdf_obj* s
             continue;
         pdf_obj* value = pdf_dict_get_val(ctx, source, i);
         bool failed = false;
-        pdf_obj* copy = nullptr;
+        pdf_obj* volatile copy = nullptr;
         if (pdf_name_eq(ctx, key, PDF_NAME(Parent)) && pdf_is_indirect(ctx, value)) {
             // A page's parent in its own document stays; into another it is left for the page tree to set.
             if (organizer.destination() == organizer.source())

@@ -1,4 +1,5 @@
 #include "core/appearance/XObjectContext.h"
+#include "core/document/VTQGuarded.h"
 
 #include "core/appearance/VTQPDFAPImageFX.h"
 #include "core/appearance/VTQPDFCTImageData.h"
@@ -15,18 +16,7 @@
 
 namespace {
 
-template <typename Fn>
-bool guarded(fz_context* ctx, Fn&& fn)
-{
-    volatile bool ok = true;
-    fz_try(ctx) {
-        fn();
-    }
-    fz_catch(ctx) {
-        ok = false;
-    }
-    return ok;
-}
+using vtq::guarded;
 
 FPDF_XOBJECT newHandle(pdf_document* doc, pdf_obj* stream)
 {

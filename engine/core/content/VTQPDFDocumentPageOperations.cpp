@@ -1,4 +1,5 @@
 #include "core/content/VTQPDFDocumentPageOperations.h"
+#include "core/document/VTQGuarded.h"
 
 #include "core/appearance/VTQPDFAPImageFX.h"
 #include "core/appearance/VTQPDFCopyDictExporter.h"
@@ -11,6 +12,7 @@
 #include <mupdf/pdf.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -22,18 +24,7 @@ namespace {
 
 constexpr int kMaxTreeDepth = 64;
 
-template <typename Fn>
-bool guarded(fz_context* ctx, Fn&& fn)
-{
-    volatile bool ok = true;
-    fz_try(ctx) {
-        fn();
-    }
-    fz_catch(ctx) {
-        ok = false;
-    }
-    return ok;
-}
+using vtq::guarded;
 
 int pageCount(fz_context* ctx, pdf_document* doc)
 {
@@ -247,6 +238,93 @@ _VTQ_SIZE VTQPDFDocument::GetPageSize(int index) const
     return size;
 }
 
+namespace {
+
+// The label dictionary in force for `index`: the entry of the number tree with the largest key
+// not above it.
+pdf_obj* findLabel(fz_context* ctx, pdf_obj* node, int index, int* start, std::set<pdf_obj*>& visited, int depth)
+{
+    pdf_obj* resolved = pdf_resolve_indirect(ctx, node);
+    if (!resolved || depth > kMaxTreeDepth || !visited.insert(resolved).second)
+        return nullptr;
+    pdf_obj* best = nullptr;
+    pdf_obj* nums = pdf_dict_get(ctx, node, PDF_NAME(Nums));
+    for (int i = 0; i + 1 < pdf_array_len(ctx, nums); i += 2) {
+        int key = pdf_to_int(ctx, pdf_array_get(ctx, nums, i));
+        if (key <= index && (!best || key >= *start)) {
+            best = pdf_array_get(ctx, nums, i + 1);
+            *start = key;
+        }
+    }
+    pdf_obj* kids = pdf_dict_get(ctx, node, PDF_NAME(Kids));
+    for (int i = 0; i < pdf_array_len(ctx, kids); ++i) {
+        pdf_obj* kid = pdf_array_get(ctx, kids, i);
+        pdf_obj* limits = pdf_dict_get(ctx, kid, PDF_NAME(Limits));
+        if (pdf_is_array(ctx, limits) && pdf_to_int(ctx, pdf_array_get(ctx, limits, 0)) > index)
+            continue;
+        int kidStart = -1;
+        if (pdf_obj* found = findLabel(ctx, kid, index, &kidStart, visited, depth + 1))
+            if (!best || kidStart >= *start) {
+                best = found;
+                *start = kidStart;
+            }
+    }
+    return best;
+}
+
+std::string roman(int n, bool upper)
+{
+    static const struct { int value; const char* text; } kDigits[] = {
+        {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"},
+        {50, "l"}, {40, "xl"}, {10, "x"}, {9, "ix"}, {5, "v"}, {4, "iv"}, {1, "i"}};
+    std::string out;
+    for (const auto& d : kDigits)
+        while (n >= d.value && out.size() < 64) {
+            out += d.text;
+            n -= d.value;
+        }
+    if (upper)
+        for (char& c : out)
+            c = (char)std::toupper((unsigned char)c);
+    return out;
+}
+
+}  // namespace
+
+unsigned long VTQPDFDocument::GetPageLabel(int index, void* buffer, unsigned long length) const
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !m_document || index < 0 || index >= pageCount(ctx, m_document))
+        return 0;
+    pdf_obj* labels = pdf_dict_getp(ctx, pdf_trailer(ctx, m_document), "Root/PageLabels");
+    std::set<pdf_obj*> visited;
+    int start = -1;
+    pdf_obj* label = labels ? findLabel(ctx, labels, index, &start, visited, 0) : nullptr;
+    if (!pdf_is_dict(ctx, label))
+        return 0;
+    std::string text;
+    if (const char* prefix = pdf_dict_get_text_string(ctx, label, PDF_NAME(P)))
+        text = prefix;
+    pdf_obj* st = pdf_dict_gets(ctx, label, "St");
+    int first = pdf_is_number(ctx, st) ? pdf_to_int(ctx, st) : 1;
+    long number = (long)first + (index - start);
+    const char* style = pdf_to_name(ctx, pdf_dict_get(ctx, label, PDF_NAME(S)));
+    if (number > 0 && number < 1000000) {
+        if (!std::strcmp(style, "D")) {
+            text += std::to_string(number);
+        } else if (!std::strcmp(style, "R") || !std::strcmp(style, "r")) {
+            text += roman((int)number, style[0] == 'R');
+        } else if (!std::strcmp(style, "A") || !std::strcmp(style, "a")) {
+            // A to Z, then AA to ZZ, and so on.
+            char letter = (char)((style[0] == 'A' ? 'A' : 'a') + (number - 1) % 26);
+            text += std::string((size_t)std::min<long>((number - 1) / 26 + 1, 64), letter);
+        }
+    }
+    if (text.empty())
+        return 0;
+    return GetWstr(text, buffer, length / 2);
+}
+
 int VTQPDFDocument::GetPageIndex(VTQPDFPage* page) const
 {
     fz_context* ctx = vtq::ctx();
@@ -458,16 +536,49 @@ int VTQPDFDocument::ImportPages(VTQPDFDocument* source, const char* range, int i
     }
     if (pages.empty())
         return 0;
-    pdf_graft_map* volatile map = nullptr;
-    volatile int at = index;
-    bool ok = guarded(ctx, [&] {
-        map = pdf_new_graft_map(ctx, m_document);
-        for (int p : pages) {
-            pdf_graft_mapped_page(ctx, map, at, src, p);
-            at = at + 1;
+    // Every page is copied with what it refers to (annotations and links included) by one
+    // organiser, so that links between the imported pages lead to the copies; links to pages
+    // that stay behind lose their destination, and nothing of the other page tree comes along.
+    VTQPDFCopyDictExporter exporter(m_document, src);
+    std::vector<pdf_obj*> copies;
+    bool ok = true;
+    for (int p : pages) {
+        pdf_obj* volatile copy = nullptr;
+        ok = guarded(ctx, [&] { copy = pdf_add_new_dict(ctx, m_document, 8); }) && ok;
+        if (!copy)
+            break;
+        copies.push_back((pdf_obj*)copy);
+        exporter.MapSource(VTQPDFCopyDictOrganizer::ObjectNumber(ctx, pageObject(ctx, src, p)), pdf_to_num(ctx, copy));
+    }
+    static pdf_obj* const kInherited[] = {PDF_NAME(Resources), PDF_NAME(MediaBox), PDF_NAME(CropBox), PDF_NAME(Rotate)};
+    for (size_t i = 0; ok && i < copies.size(); ++i) {
+        pdf_obj* source = pageObject(ctx, src, pages[i]);
+        ok = exporter.CopyPageDict(source, copies[i]);
+        for (pdf_obj* key : kInherited) {
+            if (!ok || pdf_dict_get(ctx, copies[i], key))
+                continue;
+            if (pdf_obj* value = pdf_dict_get_inheritable(ctx, source, key)) {
+                bool failed = false;
+                pdf_obj* copied = exporter.CopyValue(value, &failed);
+                if (copied && !failed)
+                    ok = guarded(ctx, [&] { pdf_dict_put(ctx, copies[i], key, copied); });
+                pdf_drop_obj(ctx, copied);
+            }
         }
-    });
-    pdf_drop_graft_map(ctx, map);
+    }
+    volatile int inserted = 0;
+    if (ok)
+        ok = guarded(ctx, [&] {
+            for (size_t i = 0; i < copies.size(); ++i) {
+                pdf_insert_page(ctx, m_document, index + (int)i, copies[i]);
+                inserted = inserted + 1;
+            }
+        });
+    if (!ok)
+        for (int i = inserted - 1; i >= 0; --i)
+            guarded(ctx, [&] { pdf_delete_page(ctx, m_document, index + i); });
+    for (pdf_obj* copy : copies)
+        pdf_drop_obj(ctx, copy);
     return ok ? 1 : 0;
 }
 

@@ -1,4 +1,5 @@
 #include "core/content/VTQPDFPageContentGenerator.h"
+#include "core/document/VTQGuarded.h"
 
 #include "core/appearance/VTQPDFCopyDictOrganizer.h"
 #include "core/content/FormGenerator.h"
@@ -14,19 +15,9 @@
 namespace {
 
 constexpr int kMaxFormDepth = 32;
+constexpr size_t kMaxStreamBytes = size_t(256) << 20;
 
-template <typename Fn>
-bool guarded(fz_context* ctx, Fn&& fn)
-{
-    volatile bool ok = true;
-    fz_try(ctx) {
-        fn();
-    }
-    fz_catch(ctx) {
-        ok = false;
-    }
-    return ok;
-}
+using vtq::guarded;
 
 bool degenerate(const fz_matrix& m)
 {
@@ -116,6 +107,8 @@ VTQPDFPageContentGenerator::VTQPDFPageContentGenerator(VTQPDFPage* page)
     : m_ctx(vtq::ctx())
 {
     if (page && page->IsValid() && page->GetPDFDocument()) {
+        // The objects stand for the whole content: without them every stream would look empty.
+        page->ParseContent();
         m_pDocument = page->GetPDFDocument();
         m_pHolder = page->GetPageDict();
         m_pObjects = const_cast<VTQPageObjectList*>(&page->GetObjects());
@@ -286,6 +279,13 @@ std::map<int, std::string> VTQPDFPageContentGenerator::GenerateModifiedStreams()
         written.insert(index);
         marks[index] = ProcessContentMarks(it->second, *object, marks[index]);
         ProcessPageObject(it->second, *object);
+        // Hostile content (thousands of clips under thousands of objects) must not make the
+        // text grow without bound: past the limit nothing is written.
+        if (it->second.size() > kMaxStreamBytes) {
+            m_failed = true;
+            result.clear();
+            return result;
+        }
     }
     for (auto& [index, text] : result) {
         if (!written.count(index)) {
@@ -480,8 +480,10 @@ void VTQPDFPageContentGenerator::ProcessText(std::string& buffer, VTQTextObject&
 void VTQPDFPageContentGenerator::ProcessClipText(std::string& buffer, const VTQTextObject& text,
                                                  const fz_matrix& tm, int renderMode)
 {
-    const bool force = !m_isPage;
-    if (renderMode != 0 || force) {
+    // On a page, what differs from the initial state; in a form, what the form set itself.
+    const bool force = !m_isPage && (text.graphState.setInForm & VTQStateText);
+    const bool clipText = renderMode != text.textState.render;
+    if ((m_isPage ? renderMode != 0 : force) || clipText) {
         buffer += std::to_string(renderMode);
         buffer += " Tr\n";
     }
@@ -496,7 +498,7 @@ void VTQPDFPageContentGenerator::ProcessClipText(std::string& buffer, const VTQT
     vtq::appendNumber(buffer, ts.size);
     buffer += " Tf\n";
     auto line = [&](float value, float standard, const char* op, float factor = 1) {
-        if (value != standard || force) {
+        if (m_isPage ? value != standard : force) {
             vtq::appendNumber(buffer, value * factor);
             buffer += op;
         }
@@ -653,26 +655,24 @@ void VTQPDFPageContentGenerator::ProcessForm(std::string& buffer, VTQFormObject&
 void VTQPDFPageContentGenerator::ProcessGraphics(std::string& buffer, const VTQPageObject& object)
 {
     const VTQGraphState& gs = object.graphState;
-    const bool force = !m_isPage;
     writeExtGStates(buffer, gs);
     ProcessColor(buffer, gs);
-    auto number = [&](float value, float standard, const char* op) {
-        if (value != standard || force) {
-            vtq::appendNumber(buffer, value);
-            buffer += op;
-        }
-    };
-    auto integer = [&](int value, int standard, const char* op) {
-        if (value != standard || force) {
-            buffer += std::to_string(value);
-            buffer += op;
-        }
-    };
-    number(gs.lineWidth, 1, " w\n");
-    integer(gs.lineCap, 0, " J\n");
-    integer(gs.lineJoin, 0, " j\n");
-    number(gs.miterLimit, 10, " M\n");
-    if (!gs.dash.empty() || force) {
+    // On a page, what differs from the initial state; in a form, what the form set itself (the
+    // rest it inherits from where it is drawn, and must go on inheriting).
+    auto wanted = [&](unsigned bit, bool differs) { return m_isPage ? differs : (gs.setInForm & bit) != 0; };
+    if (wanted(VTQStateLineWidth, gs.lineWidth != 1)) {
+        vtq::appendNumber(buffer, gs.lineWidth);
+        buffer += " w\n";
+    }
+    if (wanted(VTQStateLineCap, gs.lineCap != 0))
+        buffer += std::to_string(gs.lineCap) + " J\n";
+    if (wanted(VTQStateLineJoin, gs.lineJoin != 0))
+        buffer += std::to_string(gs.lineJoin) + " j\n";
+    if (wanted(VTQStateMiterLimit, gs.miterLimit != 10)) {
+        vtq::appendNumber(buffer, gs.miterLimit);
+        buffer += " M\n";
+    }
+    if (wanted(VTQStateDash, !gs.dash.empty())) {
         buffer += '[';
         for (size_t i = 0; i < gs.dash.size(); ++i) {
             if (i)
@@ -683,11 +683,14 @@ void VTQPDFPageContentGenerator::ProcessGraphics(std::string& buffer, const VTQP
         vtq::appendNumber(buffer, gs.dashPhase);
         buffer += " d\n";
     }
-    if (!gs.renderingIntent.empty()) {
+    if (wanted(VTQStateIntent, !gs.renderingIntent.empty()) && !gs.renderingIntent.empty()) {
         vtq::appendName(buffer, gs.renderingIntent);
         buffer += " ri\n";
     }
-    number(gs.flatness, 1, " i\n");
+    if (wanted(VTQStateFlatness, gs.flatness != 1)) {
+        vtq::appendNumber(buffer, gs.flatness);
+        buffer += " i\n";
+    }
     ProcessClipPath(buffer, object);
 }
 
@@ -763,8 +766,11 @@ void VTQPDFPageContentGenerator::writeExtGStates(std::string& buffer, const VTQG
 
 void VTQPDFPageContentGenerator::ProcessColor(std::string& buffer, const VTQGraphState& state)
 {
-    writeColor(buffer, state.fill, true, !m_isPage);
-    writeColor(buffer, state.stroke, false, !m_isPage);
+    // In a form, a colour the form did not set is inherited and stays unwritten.
+    if (m_isPage || (state.setInForm & VTQStateFillColor))
+        writeColor(buffer, state.fill, true, !m_isPage);
+    if (m_isPage || (state.setInForm & VTQStateStrokeColor))
+        writeColor(buffer, state.stroke, false, !m_isPage);
 }
 
 void VTQPDFPageContentGenerator::writeColor(std::string& buffer, const VTQColor& c, bool fill, bool force)
@@ -975,6 +981,7 @@ std::string VTQPDFPageContentGenerator::RealizeResource(pdf_obj* object, const c
     pdf_obj* dict = category(categoryName);
     if (!dict)
         return {};
+    AddProcSetToResource(resources(), categoryName);
 
     std::string name;
     const bool indirect = pdf_is_indirect(m_ctx, object);
@@ -1022,6 +1029,23 @@ std::string VTQPDFPageContentGenerator::RealizeResource(pdf_obj* object, const c
     return name;
 }
 
+void AddProcSetToResource(pdf_obj* resources, const char* categoryName)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !pdf_is_dict(ctx, resources) || !categoryName)
+        return;
+    const char* set = !std::strcmp(categoryName, "Font") ? "Text" : !std::strcmp(categoryName, "XObject") ? "ImageC" : "PDF";
+    guarded(ctx, [&] {
+        pdf_obj* procSet = pdf_dict_get(ctx, resources, PDF_NAME(ProcSet));
+        if (!pdf_is_array(ctx, procSet))
+            procSet = pdf_dict_put_array(ctx, resources, PDF_NAME(ProcSet), 2);
+        for (int i = 0; i < pdf_array_len(ctx, procSet); ++i)
+            if (!std::strcmp(pdf_to_name(ctx, pdf_array_get(ctx, procSet, i)), set))
+                return;
+        pdf_array_push_name(ctx, procSet, set);
+    });
+}
+
 bool VTQPDFPageContentGenerator::UpdateContentStreams(const std::map<int, std::string>& streams)
 {
     if (streams.empty() || !m_ctx || !m_pHolder)
@@ -1067,7 +1091,7 @@ bool VTQPDFPageContentGenerator::UpdateContentStreams(const std::map<int, std::s
         fz_buffer* volatile buffer = nullptr;
         ok = guarded(m_ctx, [&] {
             buffer = fz_new_buffer_from_copied_data(m_ctx, (const unsigned char*)text.data(), text.size());
-            if (pdf_is_stream(m_ctx, old[i])) {
+            if (pdf_is_stream(m_ctx, old[i]) && !sharedStream(old[i])) {
                 pdf_obj* stream = old[i];
                 pdf_dict_del(m_ctx, stream, PDF_NAME(Filter));
                 pdf_dict_del(m_ctx, stream, PDF_NAME(DecodeParms));
@@ -1121,6 +1145,32 @@ bool VTQPDFPageContentGenerator::UpdateContentStreams(const std::map<int, std::s
     m_lostStreams.clear();
     removeUnusedResources();
     return !m_failed;
+}
+
+bool VTQPDFPageContentGenerator::sharedStream(pdf_obj* stream)
+{
+    // A content stream that another page draws too is not changed in place: that page would
+    // change with this one.
+    const int num = pdf_to_num(m_ctx, stream);
+    if (num <= 0)
+        return false;
+    const int self = VTQPDFCopyDictOrganizer::ObjectNumber(m_ctx, m_pHolder);
+    volatile bool shared = false;
+    guarded(m_ctx, [&] {
+        int count = pdf_count_pages(m_ctx, m_pDocument);
+        for (int p = 0; p < count && !shared; ++p) {
+            pdf_obj* page = pdf_lookup_page_obj(m_ctx, m_pDocument, p);
+            if (VTQPDFCopyDictOrganizer::ObjectNumber(m_ctx, page) == self)
+                continue;
+            pdf_obj* contents = pdf_dict_get(m_ctx, page, PDF_NAME(Contents));
+            int n = pdf_is_array(m_ctx, contents) ? pdf_array_len(m_ctx, contents) : 1;
+            for (int i = 0; i < n && !shared; ++i) {
+                pdf_obj* item = pdf_is_array(m_ctx, contents) ? pdf_array_get(m_ctx, contents, i) : contents;
+                shared = pdf_to_num(m_ctx, item) == num;
+            }
+        }
+    });
+    return shared;
 }
 
 void VTQPDFPageContentGenerator::removeUnusedResources()

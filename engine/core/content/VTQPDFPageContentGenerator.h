@@ -13,6 +13,9 @@
 class VTQPDFPage;
 class VTQPDFCopyDictOrganizer;
 
+// Keeps the resources' ProcSet array naming the procedure set a resource category needs.
+void AddProcSetToResource(pdf_obj* resources, const char* categoryName);
+
 // Writes the page objects of a page or a form XObject back into its content streams after they
 // were edited, and registers in its resources every resource the new text names.
 //
@@ -23,7 +26,7 @@ class VTQPDFCopyDictOrganizer;
 // they draw. Resource names that no content uses any more are removed.
 class VTQPDFPageContentGenerator {
 public:
-    // On a page that was parsed.
+    // On a page (parsed here when it was not yet).
     explicit VTQPDFPageContentGenerator(VTQPDFPage* page);
     // On a page dictionary and the objects that stand for its content.
     VTQPDFPageContentGenerator(pdf_document* document, pdf_obj* pageDict, VTQPageObjectList* objects);
@@ -114,6 +117,7 @@ private:
     std::string streamText(int index);
     std::vector<pdf_obj*> contentStreams();
     bool subtreeChanged(const VTQPageObject& object) const;
+    bool sharedStream(pdf_obj* stream);
     void adopt(const VTQObjRef& field, const char* categoryName, const std::string& name);
     void clearDirty(VTQPageObject& object);
 

@@ -2,6 +2,7 @@
 // joining another page onto its right, and taking signature appearances out of its content.
 
 #include "core/appearance/VTQPDFContentEngineFX.h"
+#include "core/document/VTQGuarded.h"
 #include "core/appearance/VTQPDFCopyDictExporter.h"
 #include "core/content/VTQPDFPageContentGenerator.h"
 #include "core/document/VTQEngineContext.h"
@@ -17,18 +18,7 @@
 
 namespace {
 
-template <typename Fn>
-bool guarded(fz_context* ctx, Fn&& fn)
-{
-    volatile bool ok = true;
-    fz_try(ctx) {
-        fn();
-    }
-    fz_catch(ctx) {
-        ok = false;
-    }
-    return ok;
-}
+using vtq::guarded;
 
 fz_rect effectiveBox(fz_context* ctx, pdf_obj* page)
 {

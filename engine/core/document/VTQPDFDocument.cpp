@@ -1,5 +1,7 @@
 #include "core/document/VTQPDFDocument.h"
 
+#include "core/document/VTQReplaceFile.h"
+
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQLibrary.h"
 #include "core/document/VTQPDFCreator.h"
@@ -785,47 +787,10 @@ bool VTQPDFDocument::rewriteFile(const std::string& path, int type)
 {
     // Written next to the target and renamed over it when complete: the source the document
     // still reads and the user's file are never truncated, and a failure leaves both as they were.
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (name.empty())
-        return false;
-    std::string pattern = folder + "/." + name + ".XXXXXX";
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0)
-        return false;
-    const std::string temporary = pattern;
-    FILE* file = fdopen(fd, "wb");
-    if (!file) {
-        close(fd);
-        unlink(temporary.c_str());
-        return false;
-    }
-    VTQFileWrite record;
-    record.base.version = 1;
-    record.base.WriteBlock = ::WriteBlock;
-    record.file = file;
-    bool ok = saveToSink(&record.base, type, nullptr, nullptr, nullptr);
-    ok = fflush(file) == 0 && ok && fsync(fileno(file)) == 0;
-
-    struct stat existing {};
-    mode_t mode;
-    if (stat(path.c_str(), &existing) == 0) {
-        mode = existing.st_mode & 07777;
-    } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-    ok = fchmod(fileno(file), mode) == 0 && ok;
-    if (fclose(file) != 0)
-        ok = false;
     const std::string* source = SourcePath(this);
     const bool ontoSource = source && (*source == path || sameFile(*source, path));
-    if (!ok || rename(temporary.c_str(), path.c_str()) != 0) {
-        unlink(temporary.c_str());
+    if (!VTQReplaceFile(path, [&](FPDF_FILEWRITE* sink) { return saveToSink(sink, type, nullptr, nullptr, nullptr); }))
         return false;
-    }
     // The document goes on reading the old file, which is no longer the one at the path: an
     // update appended there would point into the wrong bytes.
     if (ontoSource)

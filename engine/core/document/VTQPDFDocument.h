@@ -104,6 +104,9 @@ public:
     std::weak_ptr<void> GetPageLifeToken() const { return m_pageLife; }
     // Page operations (VTQPDFDocumentPageOperations.cpp). Indexes are 0-based; 1 success, 0 failure.
     struct _VTQ_SIZE GetPageSize(int index) const;
+    // The page's label as UTF-16LE with a terminator, copied when `length` (bytes) is enough;
+    // returns the bytes needed, 0 when the page has no label.
+    unsigned long GetPageLabel(int index, void* buffer, unsigned long length) const;
     // -1 when the page's dictionary is not in this document's page tree.
     int GetPageIndex(class VTQPDFPage* page) const;
     int RemovePage(int index);
@@ -163,6 +166,44 @@ public:
     // is empty or nothing was exported. The caller owns it; this document is not changed.
     VTQPDFDocument* ExportLayer(std::vector<pdf_obj*>& groups);
 
+    // --- optimising and analysis ---
+    // The optimised save: the optimiser runs on a copy of the document made for the run, so the
+    // open document, its outline, fonts and objects stay as they are. False when the run was
+    // cancelled (nothing is written then) or the write failed; the file at `path` is replaced
+    // only by a finished output.
+    bool OptimizeSaveAsCopy(const char* path, int unused);
+    bool OptimizeSaveAsCopy(FPDF_FILEWRITE* sink, int unused);
+    bool GetOptimizeOptions(struct OPT_OPTIMIZE& options) const;
+    bool SetOptimizeOptions(const struct OPT_OPTIMIZE& options);
+
+    // Writes every image of the pages (or of the listed pages) to `folder`, named by `name`
+    // (page index, index among the page's images written, images written before) or
+    // "img-%04d"; returns the number written. May be cancelled from another thread.
+    using ImageNameCallback = std::string (*)(int pageIndex, int imageOnPage, int writtenBefore);
+    int ExtractImage(const char* folder, ImageNameCallback name);
+    int ExtractImage(const char* folder, const std::vector<int>& pages, ImageNameCallback name);
+    void CancelExtractImage();
+    // True when every page shows only images covering at least half of it (no pages: true).
+    bool IsImageDoc();
+    // Total encoded size of the image data the pages draw, each use counted.
+    uint32_t GetImageSize();
+    // A range text such as "1-3, 5" as page indices counting from 0; empty text lists page
+    // numbers 1 to the page count; any fault gives an empty list.
+    std::vector<uint32_t> GetPageNumbers(const std::string& range);
+    // The standard the XMP metadata declares.
+    struct PDFStandardType GetDocStandardType() const;
+    int SetLanguage(const char* utf8);
+    std::string GetLanguage() const;
+    int GetAttachmentCount() const;
+    // Adds one page, at the smallest listed index, that shows the listed pages side by side;
+    // the listed pages stay.
+    void MergePage(std::vector<int> pages);
+    // The listed pages stacked top to bottom, each centred, at `scale` pixels per point, in a
+    // new BGRA bitmap the caller owns; null when it would need more than `byteLimit` bytes.
+    struct VTQBitmap* GetMergeImage(const std::vector<int>& pages, uint32_t byteLimit, int scale, int flags);
+    // Hands the GPU callback to the process-wide holder.
+    static void SetGPUCallback(struct _GPUCallbackObject object);
+
 private:
     pdf_document* m_document = nullptr;
     int32_t m_encrypted = 0;
@@ -206,4 +247,11 @@ private:
     std::shared_ptr<int> m_pageLife = std::make_shared<int>(0);
 
     // --- state of navigation and forms ---
+
+    // --- state of optimising and analysis ---
+    static std::shared_ptr<struct VTQOptimizeState> makeOptimizeState();
+    bool snapshot(std::string& bytes);
+    // The optimised copy into `sink`; with `whole`, handed over only once it is complete.
+    bool optimizeInto(FPDF_FILEWRITE* sink, bool whole);
+    std::shared_ptr<struct VTQOptimizeState> m_optimizeState = makeOptimizeState();
 };

@@ -24,6 +24,7 @@ Optimize::Optimize(pdf_document* document) : doc(document)
     }
     fz_catch(ctx) {
     }
+    collectEmbeddedFonts();
 }
 
 void Optimize::SetOption(int flag)
@@ -131,7 +132,7 @@ int targetCount(int pixels, float inches, const IMAGE_OPT& options)
 }
 
 // The decoded samples of an image (its /Decode applied), as a bitmap of the image's class.
-bool decode(fz_context* ctx, pdf_document* doc, pdf_obj* image, ImageClass kind, bool imageMask, VTQBitmap& out)
+bool decode(fz_context* ctx, pdf_document* doc, pdf_obj* image, ImageClass kind, bool imageMask, VTQRasterImage& out)
 {
     fz_image* volatile img = nullptr;
     fz_pixmap* volatile pix = nullptr;
@@ -303,7 +304,7 @@ bool Optimize::OptimizImage(pdf_obj* image, const ImageUse& use)
     if (newWidth <= 0 || newHeight <= 0)
         return false;
 
-    VTQBitmap bitmap;
+    VTQRasterImage bitmap;
     if (!decode(ctx, doc, image, kind.kind, imageMask, bitmap))
         return false;
     if (bitmap.width != width || bitmap.height != height)
@@ -328,7 +329,7 @@ bool Optimize::OptimizImage(pdf_obj* image, const ImageUse& use)
     return Setimg(doc, data, bitmap, image, type, kind.colorSpace);
 }
 
-bool Optimize::Setimg(pdf_document* document, const std::string& data, const VTQBitmap& bitmap,
+bool Optimize::Setimg(pdf_document* document, const std::string& data, const VTQRasterImage& bitmap,
                       pdf_obj* stream, int type, pdf_obj* colorSpace)
 {
     fz_context* ctx = vtq::ctx();

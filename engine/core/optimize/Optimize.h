@@ -12,6 +12,7 @@
 
 typedef struct pdf_document pdf_document;
 typedef struct pdf_obj pdf_obj;
+struct FPDF_FILEWRITE;
 
 // A font with an embedded program, by the object number of its dictionary.
 struct font_info {
@@ -35,6 +36,52 @@ public:
     void AddSpecialAttr(const std::string& type, const std::string& key);
     bool Switch(int bit) const { return bit >= 0 && bit <= 30 && switches[bit]; }
 
+    // ---- the run ----
+
+    // The steps in their fixed order, each under its option bit.
+    void Optimizing();
+    // True when the caller asked the run to stop; the run then goes on with its later steps,
+    // but its result must not be saved.
+    bool Canceled() const { return canceled && canceled->load(); }
+
+    // ---- structure clean-up ----
+
+    // Removes the outline items whose destination leads to no page and that hold no children.
+    void RmInvalidBookmarks();
+    // Unlinks one outline item from its siblings and parent; true when it was unlinked.
+    static bool RemoveBookMark(pdf_document* document, pdf_obj* item);
+    // Frees page dictionaries the page tree no longer holds, with the objects only they reach.
+    void RemoveUselessObject();
+    // Frees page-tree nodes without kids below the root, and takes them out of their parent.
+    void RemoveUselessBlankPage(pdf_obj* node);
+    // Removes empty entries and frees objects the trailer does not reach (bit 2: special
+    // attributes on the way).
+    void RemoveEmptyAndUnreachable();
+    void RemoveSpecialAttr(pdf_obj* dict);
+    // The catalog, trailer and name-tree entries of the bits given.
+    void RemoveDocumentEntries(int bit);
+
+    // ---- streams ----
+
+    // Flate for streams without a filter (bit 19) and for LZW streams (bit 20), reached from pages.
+    void ConvertEncodings();
+    // Which objects go into object streams: at most 200 objects or a little over 1 MiB of
+    // bodies per stream, in ascending object number.
+    void CreateObjStream(uint32_t first, uint32_t last);
+    std::vector<std::vector<uint32_t>> obj_streams;
+
+    // ---- page pass, fonts, pictures, layers ----
+
+    void OptimizObjects();
+    // True for a link annotation whose destination, its own or that of its go-to action, leads
+    // to no page.
+    bool IsInvalidlink(pdf_obj* annot) const;
+    static void RmEmbedFont(pdf_obj* font);
+    void GetEmbedFileFromRes(pdf_obj* resources);
+    bool SetRmFont(int objnum, bool keep);
+    void MergeVisibleLayers();
+    void RemoveHiddenLayers();
+
     // ---- image recompression ----
 
     // The largest size, in inches, at which an image XObject is drawn, per axis.
@@ -52,7 +99,7 @@ public:
     bool OptimizImage(pdf_obj* image, const ImageUse& use);
     // Rewrites the dictionary and data of an image stream for new data of `type` (1 to 5)
     // describing `bitmap`; `colorSpace` is the colour space the samples are in (borrowed).
-    static bool Setimg(pdf_document* document, const std::string& data, const VTQBitmap& bitmap,
+    static bool Setimg(pdf_document* document, const std::string& data, const VTQRasterImage& bitmap,
                        pdf_obj* stream, int type, pdf_obj* colorSpace);
 
     int (*progress)(int) = nullptr;
@@ -69,4 +116,27 @@ public:
     std::vector<int> hide_ocgs;
     pdf_obj* default_config = nullptr;
     std::vector<int> visible_ocgs;
+
+private:
+    void handleAnnotations(pdf_obj* page, int index);
+    void markPage(int index);
+    void pruneResources();
+    void rmAltText();
+    void reportProgress(int index) const;
+    void collectEmbeddedFonts();
+
+    // Resource dictionaries met by the page pass; pruned after the last page, so that entries a
+    // later page draws from a shared dictionary survive.
+    std::vector<pdf_obj*> m_resources;
 };
+
+// One optimisation of a MuPDF document in memory; `options` may be null (the defaults).
+void OptimizePdf(pdf_document* document, OPT_OPTIMIZE* options);
+
+extern "C" {
+// A null document does nothing.
+void VTQPDFOptimize(pdf_document* document, OPT_OPTIMIZE* options);
+// Writes the document with the object-stream writer: flags 3 without encryption; 1 (an update)
+// is not offered and fails; anything else writes the whole file. False for a null document.
+bool VTQPDFOptimize_SaveAsCopy(pdf_document* document, FPDF_FILEWRITE* writer, unsigned long flags);
+}

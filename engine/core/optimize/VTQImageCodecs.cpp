@@ -15,7 +15,7 @@
 
 #include <jpeglib.h>
 
-bool VTQBitmap::valid() const
+bool VTQRasterImage::valid() const
 {
     if (width <= 0 || height <= 0)
         return false;
@@ -92,9 +92,9 @@ std::vector<float> resamplePlanes(Sample sample, int w, int h, int n, int tw, in
 
 }  // namespace
 
-VTQBitmap VTQResample(const VTQBitmap& source, int width, int height)
+VTQRasterImage VTQResample(const VTQRasterImage& source, int width, int height)
 {
-    VTQBitmap out;
+    VTQRasterImage out;
     if (!source.valid() || source.bitsPerComponent != 8 || width <= 0 || height <= 0)
         return out;
     const size_t stride = source.stride();
@@ -112,9 +112,9 @@ VTQBitmap VTQResample(const VTQBitmap& source, int width, int height)
     return out;
 }
 
-VTQBitmap VTQResampleMono(const VTQBitmap& source, int width, int height)
+VTQRasterImage VTQResampleMono(const VTQRasterImage& source, int width, int height)
 {
-    VTQBitmap out;
+    VTQRasterImage out;
     if (!source.valid() || source.bitsPerComponent != 1 || width <= 0 || height <= 0)
         return out;
     const size_t stride = source.stride();
@@ -192,7 +192,7 @@ int jpegCompress(const unsigned char* pixels, int width, int height, int compone
 
 }  // namespace
 
-bool JpegEncode(const VTQBitmap& bitmap, std::string& out)
+bool JpegEncode(const VTQRasterImage& bitmap, std::string& out)
 {
     if (!bitmap.valid() || bitmap.bitsPerComponent != 8)
         return false;
@@ -258,7 +258,7 @@ void opjQuiet(const char*, void*) {}
 
 }  // namespace
 
-bool JpxEncode(const VTQBitmap& bitmap, const IMAGE_OPT& options, std::string& out)
+bool JpxEncode(const VTQRasterImage& bitmap, const IMAGE_OPT& options, std::string& out)
 {
     if (!bitmap.valid() || bitmap.bitsPerComponent != 8)
         return false;
@@ -326,7 +326,7 @@ bool JpxEncode(const VTQBitmap& bitmap, const IMAGE_OPT& options, std::string& o
 
 // ---- CCITT ----
 
-bool CCITTEncode(const VTQBitmap& bitmap, bool group4, std::string& out)
+bool CCITTEncode(const VTQRasterImage& bitmap, bool group4, std::string& out)
 {
     fz_context* ctx = vtq::ctx();
     if (!ctx || !bitmap.valid() || bitmap.bitsPerComponent != 1)

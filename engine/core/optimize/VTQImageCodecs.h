@@ -9,7 +9,7 @@
 // A decoded image as the encoders take it: rows top to bottom, no padding.
 // 8 bits per component with 1 (grey) or 3 (RGB) components, or 1 bit per pixel packed most
 // significant bit first, where 1 is white and 0 black.
-struct VTQBitmap {
+struct VTQRasterImage {
     int width = 0;
     int height = 0;
     int components = 1;
@@ -25,17 +25,17 @@ struct VTQBitmap {
 };
 
 // Area-averaging resampling of an 8-bit bitmap to the given size.
-VTQBitmap VTQResample(const VTQBitmap& source, int width, int height);
+VTQRasterImage VTQResample(const VTQRasterImage& source, int width, int height);
 // A 1-bit bitmap scaled to the given size: each target pixel is black when at least half of
 // the area it covers is black.
-VTQBitmap VTQResampleMono(const VTQBitmap& source, int width, int height);
+VTQRasterImage VTQResampleMono(const VTQRasterImage& source, int width, int height);
 
 // Each encoder appends nothing and returns false on failure; no error of the codec libraries
 // leaves these functions in any other way.
 // Baseline JPEG with the library's default settings (8-bit grey or RGB).
-bool JpegEncode(const VTQBitmap& bitmap, std::string& out);
+bool JpegEncode(const VTQRasterImage& bitmap, std::string& out);
 // JPEG 2000 in the JP2 file format, `quality` as the PSNR of the layers (8-bit grey or RGB).
-bool JpxEncode(const VTQBitmap& bitmap, const IMAGE_OPT& options, std::string& out);
+bool JpxEncode(const VTQRasterImage& bitmap, const IMAGE_OPT& options, std::string& out);
 // CCITT Group 4 (`group4`) or Group 3 one-dimensional of a 1-bit bitmap, with the default
 // PDF parameters (BlackIs1 false, no end-of-line or byte alignment).
-bool CCITTEncode(const VTQBitmap& bitmap, bool group4, std::string& out);
+bool CCITTEncode(const VTQRasterImage& bitmap, bool group4, std::string& out);

@@ -163,7 +163,7 @@ std::string segmentHeader(uint32_t number, uint8_t type, uint32_t length)
 
 }  // namespace
 
-bool Jbig2EncodeGeneric(const VTQBitmap& bitmap, std::string& out)
+bool Jbig2EncodeGeneric(const VTQRasterImage& bitmap, std::string& out)
 {
     if (!bitmap.valid() || bitmap.bitsPerComponent != 1)
         return false;

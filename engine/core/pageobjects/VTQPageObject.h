@@ -58,6 +58,20 @@ struct VTQColor {
     unsigned int rgb() const;
 };
 
+// Parts of the graphics state, for telling what a form set itself from what it inherited.
+enum VTQStateBits : unsigned {
+    VTQStateFillColor = 1u << 0,
+    VTQStateStrokeColor = 1u << 1,
+    VTQStateLineWidth = 1u << 2,
+    VTQStateLineCap = 1u << 3,
+    VTQStateLineJoin = 1u << 4,
+    VTQStateMiterLimit = 1u << 5,
+    VTQStateDash = 1u << 6,
+    VTQStateIntent = 1u << 7,
+    VTQStateFlatness = 1u << 8,
+    VTQStateText = 1u << 9,  // character and word spacing, scaling, rise, render mode
+};
+
 struct VTQGraphState {
     VTQColor fill;
     VTQColor stroke;
@@ -80,6 +94,9 @@ struct VTQGraphState {
     int overprintMode = 0;
     std::vector<std::string> extGStates;  // names of the ExtGState resources applied, in order
     std::vector<VTQObjRef> extGStateObjs;  // the dictionaries behind those names
+    // Inside a form: the VTQStateBits of the state the form's own content set (what is not set
+    // was inherited from where the form is drawn). 0 outside forms.
+    unsigned setInForm = 0;
 };
 
 enum VTQPathOp : unsigned char { VTQPathMoveTo, VTQPathLineTo, VTQPathCurveTo, VTQPathClose, VTQPathRect };

@@ -136,8 +136,14 @@ struct Builder {
         path.segments.clear();
     }
 
+    void markColor(const VTQColor& c)
+    {
+        cur.gs.setInForm |= (&c == &cur.gs.fill) ? VTQStateFillColor : VTQStateStrokeColor;
+    }
+
     void setDeviceColor(VTQColor& c, fz_colorspace* cs, const char* name, std::initializer_list<float> v)
     {
+        markColor(c);
         VTQColor next;
         next.colorSpace = fz_keep_colorspace(ctx, cs);
         next.colorSpaceName = name;
@@ -148,6 +154,7 @@ struct Builder {
 
     void setColorSpace(VTQColor& c, const char* name, fz_colorspace* cs)
     {
+        markColor(c);
         VTQColor next;
         next.colorSpace = cs ? fz_keep_colorspace(ctx, cs) : nullptr;
         next.colorSpaceName = name ? name : "";
@@ -160,6 +167,7 @@ struct Builder {
 
     void setPattern(VTQColor& c, const char* name, int n, const float* color)
     {
+        markColor(c);
         c.patternName = name ? name : "";
         c.pattern = nullptr;
         if (name && res())
@@ -354,13 +362,22 @@ void Builder::runForm(const char* name, pdf_obj* form, pdf_obj* pageResources)
 {
     // A form that (directly or not) paints itself is read once, not followed again.
     pdf_obj* resolved = pdf_resolve_indirect(ctx, form);
-    if (!resolved || (int)forms.size() >= kMaxFormDepth ||
-        std::find(forms.begin(), forms.end(), resolved) != forms.end())
+    if (!resolved || std::find(forms.begin(), forms.end(), resolved) != forms.end())
         return;
     auto object = std::make_unique<VTQFormObject>();
     fillCommon(*object);
     object->name = name ? name : "";
     object->xobject = form;
+    if ((int)forms.size() >= kMaxFormDepth) {
+        // Too deep to enter, but recorded without objects, so that the drawing is written back.
+        fz_try(ctx) {
+            object->formMatrix = pdf_xobject_matrix(ctx, form);
+        }
+        fz_catch(ctx) {
+        }
+        target->push_back(std::move(object));
+        return;
+    }
     pdf_obj* formResources = nullptr;
     fz_rect bbox = fz_empty_rect;
     bool ok = true;
@@ -393,6 +410,7 @@ void Builder::runForm(const char* name, pdf_obj* form, pdf_obj* pageResources)
     addClip(std::move(box));
     // A form starts with the default values of the few entries that a group resets.
     cur.gs.softMask = nullptr;
+    cur.gs.setInForm = 0;
     target = &object->objects;
     streamIndex = 0;
     forms.push_back(resolved);
@@ -425,10 +443,10 @@ void Builder::runForm(const char* name, pdf_obj* form, pdf_obj* pageResources)
 
 void installOps(pdf_processor* p)
 {
-    p->op_w = [](fz_context*, pdf_processor* p, float v) { guarded(p, [&](Builder& b) { b.cur.gs.lineWidth = v; }); };
-    p->op_j = [](fz_context*, pdf_processor* p, int v) { guarded(p, [&](Builder& b) { b.cur.gs.lineJoin = v; }); };
-    p->op_J = [](fz_context*, pdf_processor* p, int v) { guarded(p, [&](Builder& b) { b.cur.gs.lineCap = v; }); };
-    p->op_M = [](fz_context*, pdf_processor* p, float v) { guarded(p, [&](Builder& b) { b.cur.gs.miterLimit = v; }); };
+    p->op_w = [](fz_context*, pdf_processor* p, float v) { guarded(p, [&](Builder& b) { b.cur.gs.lineWidth = v; b.cur.gs.setInForm |= VTQStateLineWidth; }); };
+    p->op_j = [](fz_context*, pdf_processor* p, int v) { guarded(p, [&](Builder& b) { b.cur.gs.lineJoin = v; b.cur.gs.setInForm |= VTQStateLineJoin; }); };
+    p->op_J = [](fz_context*, pdf_processor* p, int v) { guarded(p, [&](Builder& b) { b.cur.gs.lineCap = v; b.cur.gs.setInForm |= VTQStateLineCap; }); };
+    p->op_M = [](fz_context*, pdf_processor* p, float v) { guarded(p, [&](Builder& b) { b.cur.gs.miterLimit = v; b.cur.gs.setInForm |= VTQStateMiterLimit; }); };
     p->op_d = [](fz_context* ctx, pdf_processor* p, pdf_obj* array, float phase) {
         guarded(p, [&](Builder& b) {
             b.cur.gs.dash.clear();
@@ -436,10 +454,11 @@ void installOps(pdf_processor* p)
             for (int i = 0; i < n; ++i)
                 b.cur.gs.dash.push_back(pdf_array_get_real(ctx, array, i));
             b.cur.gs.dashPhase = phase;
+            b.cur.gs.setInForm |= VTQStateDash;
         });
     };
-    p->op_ri = [](fz_context*, pdf_processor* p, const char* v) { guarded(p, [&](Builder& b) { b.cur.gs.renderingIntent = v ? v : ""; }); };
-    p->op_i = [](fz_context*, pdf_processor* p, float v) { guarded(p, [&](Builder& b) { b.cur.gs.flatness = v; }); };
+    p->op_ri = [](fz_context*, pdf_processor* p, const char* v) { guarded(p, [&](Builder& b) { b.cur.gs.renderingIntent = v ? v : ""; b.cur.gs.setInForm |= VTQStateIntent; }); };
+    p->op_i = [](fz_context*, pdf_processor* p, float v) { guarded(p, [&](Builder& b) { b.cur.gs.flatness = v; b.cur.gs.setInForm |= VTQStateFlatness; }); };
     p->op_gs_begin = [](fz_context*, pdf_processor* p, const char* name, pdf_obj* dict) {
         guarded(p, [&](Builder& b) {
             b.cur.gs.extGStates.push_back(name ? name : "");
@@ -535,9 +554,9 @@ void installOps(pdf_processor* p)
             }
         });
     };
-    p->op_Tc = [](fz_context*, pdf_processor* p, float v) { guarded(p, [&](Builder& b) { b.cur.text.charSpace = v; }); };
-    p->op_Tw = [](fz_context*, pdf_processor* p, float v) { guarded(p, [&](Builder& b) { b.cur.text.wordSpace = v; }); };
-    p->op_Tz = [](fz_context*, pdf_processor* p, float v) { guarded(p, [&](Builder& b) { b.cur.text.scale = v / 100.0f; }); };
+    p->op_Tc = [](fz_context*, pdf_processor* p, float v) { guarded(p, [&](Builder& b) { b.cur.text.charSpace = v; b.cur.gs.setInForm |= VTQStateText; }); };
+    p->op_Tw = [](fz_context*, pdf_processor* p, float v) { guarded(p, [&](Builder& b) { b.cur.text.wordSpace = v; b.cur.gs.setInForm |= VTQStateText; }); };
+    p->op_Tz = [](fz_context*, pdf_processor* p, float v) { guarded(p, [&](Builder& b) { b.cur.text.scale = v / 100.0f; b.cur.gs.setInForm |= VTQStateText; }); };
     p->op_TL = [](fz_context*, pdf_processor* p, float v) { guarded(p, [&](Builder& b) { b.cur.text.leading = v; }); };
     p->op_Tf = [](fz_context*, pdf_processor* p, const char* name, pdf_font_desc* font, float size) {
         guarded(p, [&](Builder& b) {
@@ -547,8 +566,8 @@ void installOps(pdf_processor* p)
             b.cur.text.size = size;
         });
     };
-    p->op_Tr = [](fz_context*, pdf_processor* p, int v) { guarded(p, [&](Builder& b) { b.cur.text.render = v; }); };
-    p->op_Ts = [](fz_context*, pdf_processor* p, float v) { guarded(p, [&](Builder& b) { b.cur.text.rise = v; }); };
+    p->op_Tr = [](fz_context*, pdf_processor* p, int v) { guarded(p, [&](Builder& b) { b.cur.text.render = v; b.cur.gs.setInForm |= VTQStateText; }); };
+    p->op_Ts = [](fz_context*, pdf_processor* p, float v) { guarded(p, [&](Builder& b) { b.cur.text.rise = v; b.cur.gs.setInForm |= VTQStateText; }); };
     p->op_Td = [](fz_context*, pdf_processor* p, float tx, float ty) { guarded(p, [&](Builder& b) { pdf_tos_translate(&b.tos, tx, ty); }); };
     p->op_TD = [](fz_context*, pdf_processor* p, float tx, float ty) {
         guarded(p, [&](Builder& b) {
@@ -604,12 +623,14 @@ void installOps(pdf_processor* p)
     p->op_sc_shade = [](fz_context*, pdf_processor* p, const char* name, fz_shade*) { guarded(p, [&](Builder& b) { b.setPattern(b.cur.gs.fill, name, 0, nullptr); }); };
     p->op_SC_color = [](fz_context*, pdf_processor* p, int n, float* color) {
         guarded(p, [&](Builder& b) {
+            b.cur.gs.setInForm |= VTQStateStrokeColor;
             b.cur.gs.stroke.n = std::clamp(n, 0, (int)FZ_MAX_COLORS);
             std::copy(color, color + b.cur.gs.stroke.n, b.cur.gs.stroke.value);
         });
     };
     p->op_sc_color = [](fz_context*, pdf_processor* p, int n, float* color) {
         guarded(p, [&](Builder& b) {
+            b.cur.gs.setInForm |= VTQStateFillColor;
             b.cur.gs.fill.n = std::clamp(n, 0, (int)FZ_MAX_COLORS);
             std::copy(color, color + b.cur.gs.fill.n, b.cur.gs.fill.value);
         });

@@ -49,8 +49,8 @@ std::string pageText(const std::filesystem::path& path)
     fz_context* ctx = vtq::ctx();
     std::string text;
     pdf_document* pdf = doc->GetDocument();
-    fz_buffer* buf = nullptr;
-    fz_output* out = nullptr;
+    fz_buffer* volatile buf = nullptr;
+    fz_output* volatile out = nullptr;
     fz_try(ctx) {
         pdf_obj* page = pdf_lookup_page_obj(ctx, pdf, 0);
         buf = fz_new_buffer(ctx, 1024);
@@ -121,6 +121,8 @@ const RenderCase kRenderCases[] = {
     {"SoftMask", {"q /GS2 gs 0 0.8 0 rg 0 0 200 200 re f Q"}},
     {"Images", {"q 80 0 0 80 10 10 cm /Im1 Do Q q 40 0 0 40 120 120 cm "
                 "BI /W 2 /H 2 /CS /RGB /BPC 8 /F /AHx ID 00FF00FF000000FFFF0000FF> EI Q"}},
+    {"InlineMaskAndIndexedImages", {"1 0 0 rg q 160 0 0 40 20 20 cm BI /W 8 /H 2 /IM true /F /AHx ID A55A> EI Q "
+                                    "q 100 0 0 50 50 120 cm BI /W 3 /H 1 /CS /CSidx /BPC 8 /F /AHx ID 000102> EI Q"}},
     {"Text", {"BT /F1 24 Tf 20 150 Td (ABC) Tj ET BT /F2 18 Tf 2 Tr 0.5 w 1 0 0 rg 0 0 1 RG 20 100 Td "
               "150 Tz 2 Tc 3 Ts [(Hel) -300 (lo W) 200 (orld)] TJ ET q 2 0 0 2 10 10 cm BT /F2 10 Tf 0 0 Td 5 Tw (a b c) Tj ET Q"}},
     {"TextClip", {"BT /F2 60 Tf 7 Tr 10 70 Td (CLIP) Tj ET 1 0 0 rg 0 0 200 200 re f"}},
@@ -294,6 +296,201 @@ TEST(ContentGenerator, FormsThatReferToThemselvesEnd)
     Rendering before = renderPage(folder, path);
     Rendering after = renderPage(folder, out);
     EXPECT_LT(differingShare(before, after), 0.01);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ContentGenerator, NewNamesTakeTheFirstFreeNumber)
+{
+    FixtureFolder folder;
+    auto path = makeRawPdf(folder, "names.pdf", {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R "
+        "/Resources << /ProcSet [/PDF /Text] /Font << /FXF1 5 0 R /FXF3 5 0 R /X 6 0 R >> >> >>",
+        streamObject("", "BT /FXF1 10 Tf (a) Tj /FXF3 10 Tf (b) Tj ET BT /X 12 Tf 10 10 Td (c) Tj ET"),
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>",
+    });
+    auto doc = open(path);
+    fz_context* ctx = vtq::ctx();
+    {
+        VTQPDFPage page(doc.get(), 0);
+        page.ParseContent();
+        ASSERT_EQ(page.CountObjects(), 3);
+        // A font the page does not hold under any name yet: a copy of Courier.
+        auto* text = static_cast<VTQTextObject*>(page.GetObject(2));
+        pdf_obj* courier = pdf_copy_dict(ctx, pdf_resolve_indirect(ctx, text->textState.fontObj));
+        pdf_obj* ref = pdf_add_object_drop(ctx, doc->GetDocument(), courier);
+        text->textState.fontObj = ref;
+        pdf_drop_obj(ctx, ref);
+        VTQPDFPageContentGenerator generator(&page);
+        generator.DirtyAllObject();
+        ASSERT_TRUE(generator.GenerateContent());
+    }
+    pdf_obj* page = pdf_lookup_page_obj(ctx, doc->GetDocument(), 0);
+    pdf_obj* fonts = pdf_dict_getp(ctx, page, "Resources/Font");
+    EXPECT_TRUE(pdf_dict_gets(ctx, fonts, "FXF1"));  // the first name of a font stays its name
+    EXPECT_TRUE(pdf_dict_gets(ctx, fonts, "FXF2"));  // the new font
+    EXPECT_FALSE(pdf_dict_gets(ctx, fonts, "FXF3"));
+    EXPECT_FALSE(pdf_dict_gets(ctx, fonts, "X"));
+    pdf_obj* procSet = pdf_dict_getp(ctx, page, "Resources/ProcSet");
+    EXPECT_EQ(pdf_array_len(ctx, procSet), 2);  // PDF and Text: nothing to add for fonts
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ContentGenerator, DeviceColoursGoThroughTheCmykTransform)
+{
+    FixtureFolder folder;
+    auto doc = open(makeResourcePage(folder, "in.pdf", {"0 0 0 rg 1 0 0 RG 0 0 10 10 re B /CSsep cs 0.5 scn 0 0 5 5 re f"}));
+    VTQPDFPage page(doc.get(), 0);
+    page.ParseContent();
+    VTQPDFPageContentGenerator generator(&page);
+    generator.SetCmykTransform([](const float rgb[3], float cmyk[4]) {
+        if (rgb[0] == 0 && rgb[1] == 0 && rgb[2] == 0) {
+            cmyk[0] = cmyk[1] = cmyk[2] = 0;
+            cmyk[3] = 1;
+        } else {
+            for (int i = 0; i < 3; ++i)
+                cmyk[i] = 1 - rgb[i];
+            cmyk[3] = 0;
+        }
+        return true;
+    });
+    generator.DirtyAllObject();
+    auto streams = generator.GenerateModifiedStreams();
+    ASSERT_EQ(streams.size(), 1u);
+    const std::string& text = streams.begin()->second;
+    EXPECT_NE(text.find("0 0 0 1 k\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("0 1 1 0 K\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("0.5 scn\n"), std::string::npos) << text;  // a spot colour stays a spot colour
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ContentGenerator, DeeplyNestedFormsAreWrittenBackAsFarAsTheyWereRead)
+{
+    FixtureFolder folder;
+    constexpr int kDepth = 60;
+    std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Resources << /XObject << /N 5 0 R >> >> >>",
+        streamObject("", "/N Do"),
+    };
+    // Form k paints a square a little smaller than form k - 1 and then draws form k + 1.
+    for (int k = 0; k < kDepth; ++k) {
+        int next = 5 + k + 1;
+        std::string res = k + 1 < kDepth ? "<< /XObject << /N " + std::to_string(next) + " 0 R >> >>" : "<< >>";
+        std::string gray = std::to_string((k % 2) ? 0.2 : 0.8);
+        objects.push_back(streamObject("/Type /XObject /Subtype /Form /BBox [0 0 200 200] /Resources " + res,
+                                       gray + " g " + std::to_string(k) + " " + std::to_string(k) + " " +
+                                           std::to_string(200 - 2 * k) + " " + std::to_string(200 - 2 * k) +
+                                           " re f" + (k + 1 < kDepth ? " /N Do" : "")));
+    }
+    auto path = makeRawPdf(folder, "deep.pdf", objects);
+    auto out = regenerate(folder, path, "out.pdf");
+    ASSERT_TRUE(qpdfCheck(out));
+    EXPECT_LT(differingShare(renderPage(folder, path, 1, 72), renderPage(folder, out, 1, 72)), 0.01);
+}
+
+TEST(ContentGenerator, ProcessPageObjectsWritesChangedPageObjectsOnly)
+{
+    FixtureFolder folder;
+    auto doc = open(makeResourcePage(folder, "in.pdf", {"1 0 0 rg 0 0 10 10 re f 0 0 1 rg 20 20 10 10 re f"}));
+    VTQPDFPage page(doc.get(), 0);
+    page.ParseContent();
+    VTQPDFPageContentGenerator generator(&page);
+    std::string text;
+    EXPECT_FALSE(generator.ProcessPageObjects(text));
+    EXPECT_TRUE(text.empty());
+    page.GetObject(1)->changed = true;
+    EXPECT_TRUE(generator.ProcessPageObjects(text));
+    EXPECT_EQ(text.find("1 0 0 rg"), std::string::npos);
+    EXPECT_NE(text.find("0 0 1 rg"), std::string::npos);
+    EXPECT_TRUE(page.GetObject(1)->changed);  // the changed mark stays; only the dirty mark is cleared
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ContentGenerator, AFormKeepsInheritingWhatItDidNotSetItself)
+{
+    FixtureFolder folder;
+    // One form on two pages, drawn in red on the first and in blue on the second; inside, the
+    // first square takes the colour it is drawn with, the second is always green.
+    auto path = makeRawPdf(folder, "shared.pdf", {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 200 200] /Resources << /XObject << /F 7 0 R >> >> >>",
+        "<< /Type /Page /Parent 2 0 R /Contents 5 0 R >>",
+        "<< /Type /Page /Parent 2 0 R /Contents 6 0 R >>",
+        streamObject("", "1 0 0 rg 4 w /F Do"),
+        streamObject("", "0 0 1 rg 12 w /F Do"),
+        streamObject("/Type /XObject /Subtype /Form /BBox [0 0 200 200]",
+                     "10 10 80 80 re f 20 150 m 180 150 l S 0 1 0 rg 110 110 80 80 re f"),
+    });
+    auto doc = open(path);
+    {
+        VTQPDFPage page(doc.get(), 0);
+        page.ParseContent();
+        VTQPDFPageContentGenerator generator(&page);
+        generator.DirtyAllObject();
+        ASSERT_TRUE(generator.GenerateContent());
+    }
+    auto out = folder.file("out.pdf");
+    ASSERT_TRUE(doc->SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+    ASSERT_TRUE(qpdfCheck(out));
+    for (int p = 1; p <= 2; ++p)
+        EXPECT_LT(differingShare(renderPage(folder, path, p), renderPage(folder, out, p)), 0.01) << "page " << p;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ContentGenerator, AnUnparsedPageKeepsItsContent)
+{
+    FixtureFolder folder;
+    auto path = makeResourcePage(folder, "in.pdf", {"1 0 0 rg 0 0 100 100 re f", "0 0 1 rg 100 100 100 100 re f"});
+    auto doc = open(path);
+    {
+        VTQPDFPage page(doc.get(), 0);
+        VTQPDFPageContentGenerator generator(&page);
+        EXPECT_TRUE(generator.GenerateContent());
+    }
+    auto out = folder.file("out.pdf");
+    ASSERT_TRUE(doc->SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+    EXPECT_LT(differingShare(renderPage(folder, path), renderPage(folder, out)), 0.001);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ContentGenerator, AStreamTwoPagesShareIsNotChangedForBoth)
+{
+    FixtureFolder folder;
+    auto path = makeRawPdf(folder, "shared.pdf", {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 200 200] >>",
+        "<< /Type /Page /Parent 2 0 R /Contents 5 0 R >>",
+        "<< /Type /Page /Parent 2 0 R /Contents 5 0 R >>",
+        streamObject("", "1 0 0 rg 0 0 100 100 re f"),
+    });
+    auto out = regenerate(folder, path, "out.pdf", [](VTQPDFPage& page) {
+        page.GetObject(0)->graphState.fill.value[1] = 1;  // yellow on the first page only
+    });
+    ASSERT_TRUE(qpdfCheck(out));
+    EXPECT_GT(differingShare(renderPage(folder, path, 1), renderPage(folder, out, 1)), 0.1);
+    EXPECT_LT(differingShare(renderPage(folder, path, 2), renderPage(folder, out, 2)), 0.001);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@ namespace orlo::test {
 
 std::string makeJpeg(int width, int height)
 {
-    VTQBitmap bitmap;
+    VTQRasterImage bitmap;
     bitmap.width = width;
     bitmap.height = height;
     bitmap.components = 3;

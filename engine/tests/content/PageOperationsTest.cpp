@@ -84,9 +84,11 @@ TEST(PageOperations, MoveExchangeInsertAndRemove)
         bool parentsAgree = false;
         std::vector<int> after = pageOrder(*doc, &parentsAgree);
         ASSERT_EQ(after.size(), c.order.size()) << c.name;
-        for (size_t i = 0; i < after.size(); ++i)
-            if (c.order[i] >= 0)
+        for (size_t i = 0; i < after.size(); ++i) {
+            if (c.order[i] >= 0) {
                 EXPECT_EQ(after[i], before[c.order[i]]) << c.name << " at " << i;
+            }
+        }
         EXPECT_TRUE(parentsAgree) << c.name;
         auto out = folder.file("out.pdf");
         ASSERT_TRUE(doc->SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0)) << c.name;
@@ -379,6 +381,88 @@ TEST(PageJoining, SignatureAppearancesLeaveTheContent)
         EXPECT_EQ(page.RemoveAllSign(), 1);
     }
     EXPECT_EQ(text(*single, 6), "q /Sig1 Do Q (/Sig1 Do) pop");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PageOperations, PageLabelsFollowTheNumberTree)
+{
+    FixtureFolder folder;
+    auto path = makeRawPdf(folder, "labels.pdf", {
+        "<< /Type /Catalog /Pages 2 0 R /PageLabels << /Nums [0 << /S /r >> 2 << /P (A-) /S /D /St 5 >> 4 << /P (End) >>] >> >>",
+        "<< /Type /Pages /Kids [3 0 R 3 0 R 3 0 R 3 0 R 3 0 R] /Count 5 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>",
+    });
+    auto doc = open(path);
+    const char* expected[] = {"i", "ii", "A-5", "A-6", "End"};
+    for (int i = 0; i < 5; ++i) {
+        unsigned short buffer[32] = {};
+        unsigned long needed = doc->GetPageLabel(i, buffer, sizeof buffer);
+        std::string label;
+        for (int k = 0; buffer[k]; ++k)
+            label += (char)buffer[k];
+        EXPECT_EQ(label, expected[i]);
+        EXPECT_EQ(needed, (label.size() + 1) * 2);
+    }
+    unsigned short small[1] = {7};
+    EXPECT_EQ(doc->GetPageLabel(2, small, sizeof small), 8u);
+    EXPECT_EQ(small[0], 7);  // nothing copied into a buffer that is too small
+    auto plain = open(folder.makePdf("plain.pdf", 1));
+    EXPECT_EQ(plain->GetPageLabel(0, small, sizeof small), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PageOperations, ImportedPagesBringTheirLinksAndNoOtherPages)
+{
+    FixtureFolder folder;
+    auto source = open(makeRawPdf(folder, "links.pdf", {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 /MediaBox [0 0 200 200] >>",
+        "<< /Type /Page /Parent 2 0 R /Annots [6 0 R 7 0 R] >>",
+        "<< /Type /Page /Parent 2 0 R >>",
+        "<< /Type /Page /Parent 2 0 R >>",
+        "<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] /P 3 0 R /Dest [4 0 R /Fit] >>",
+        "<< /Type /Annot /Subtype /Link /Rect [20 0 30 10] /A << /S /URI /URI (https://example.invalid/) >> >>",
+    }));
+    fz_context* ctx = vtq::ctx();
+    auto countPageObjects = [&](VTQPDFDocument& doc) {
+        int n = 0;
+        for (int i = 1; i < pdf_xref_len(ctx, doc.GetDocument()); ++i) {
+            pdf_obj* obj = pdf_load_object(ctx, doc.GetDocument(), i);
+            n += pdf_name_eq(ctx, pdf_dict_get(ctx, obj, PDF_NAME(Type)), PDF_NAME(Page));
+            pdf_drop_obj(ctx, obj);
+        }
+        return n;
+    };
+    struct Case {
+        const char* range;
+        bool linkKeepsItsDestination;
+    };
+    for (const Case& c : {Case{"1,2", true}, Case{"1", false}}) {
+        auto doc = open(folder.makePdf("target.pdf", 1));
+        ASSERT_EQ(doc->ImportPages(source.get(), c.range, 1), 1) << c.range;
+        pdf_obj* first = pdf_lookup_page_obj(ctx, doc->GetDocument(), 1);
+        pdf_obj* annots = pdf_dict_get(ctx, first, PDF_NAME(Annots));
+        ASSERT_EQ(pdf_array_len(ctx, annots), 2) << c.range;
+        pdf_obj* link = pdf_array_get(ctx, annots, 0);
+        EXPECT_EQ(num(pdf_dict_get(ctx, link, PDF_NAME(P))), num(first));
+        pdf_obj* dest = pdf_dict_get(ctx, link, PDF_NAME(Dest));
+        if (c.linkKeepsItsDestination)
+            EXPECT_EQ(num(pdf_array_get(ctx, dest, 0)), num(pdf_lookup_page_obj(ctx, doc->GetDocument(), 2)));
+        else
+            EXPECT_FALSE(dest);
+        EXPECT_STREQ(pdf_to_text_string(ctx, pdf_dict_getp(ctx, pdf_array_get(ctx, annots, 1), "A/URI")),
+                     "https://example.invalid/");
+        EXPECT_EQ(countPageObjects(*doc), doc->GetPageCount()) << c.range;
+        auto out = folder.file("out.pdf");
+        ASSERT_TRUE(doc->SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+        EXPECT_TRUE(qpdfCheck(out));
+    }
 }
 
 }  // namespace

@@ -333,12 +333,12 @@ TEST(ImageRecompressUnchanged, SwitchedOffOrFullQualityRecompressesNothing)
 
 TEST(ImageCodecs, RefuseBitmapsTheyCannotCarry)
 {
-    VTQBitmap mono;
+    VTQRasterImage mono;
     mono.width = 8;
     mono.height = 1;
     mono.bitsPerComponent = 1;
     mono.pixels = {0x0F};
-    VTQBitmap broken;
+    VTQRasterImage broken;
     broken.width = 10;
     broken.height = 10;
     broken.components = 3;
@@ -374,9 +374,9 @@ namespace {
 
 // A 1-bit bitmap (1 white) from a pattern function giving true for black.
 template <typename F>
-VTQBitmap monoBitmap(int w, int h, F black)
+VTQRasterImage monoBitmap(int w, int h, F black)
 {
-    VTQBitmap b;
+    VTQRasterImage b;
     b.width = w;
     b.height = h;
     b.bitsPerComponent = 1;
@@ -388,7 +388,7 @@ VTQBitmap monoBitmap(int w, int h, F black)
     return b;
 }
 
-bool whiteAt(const VTQBitmap& b, int x, int y) { return (b.pixels[y * b.stride() + x / 8] >> (7 - x % 8)) & 1; }
+bool whiteAt(const VTQRasterImage& b, int x, int y) { return (b.pixels[y * b.stride() + x / 8] >> (7 - x % 8)) & 1; }
 
 }  // namespace
 
@@ -400,14 +400,14 @@ TEST(Jbig2Generic, DecodesLosslesslyWithMuPDFAndPoppler)
         return (seed >> 16) % 5 == 0;
     };
     const std::string stripes = monoSamples(600, 400);
-    VTQBitmap drawing;
+    VTQRasterImage drawing;
     drawing.width = 600;
     drawing.height = 400;
     drawing.bitsPerComponent = 1;
     drawing.pixels.assign(stripes.begin(), stripes.end());
     const struct {
         const char* name;
-        VTQBitmap bitmap;
+        VTQRasterImage bitmap;
     } cases[] = {
         {"drawing", drawing},
         {"noise_odd_width", monoBitmap(97, 31, noise)},

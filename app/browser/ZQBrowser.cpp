@@ -1,0 +1,220 @@
+#include "browser/ZQBrowser.h"
+
+#include "browser/ZQBrowserWindowController.h"
+#include "document/ZQMainDocument.h"
+#include "document/ZQMainViewController.h"
+#include "maincontroller/ZQReadingPosition.h"
+#include "platform/DocumentController.h"
+#include "platform/DocumentPrompts.h"
+#include "shell/ZQAppStandIns.h"
+#include "shell/ZQBrowserWindowList.h"
+#include "tabs/HBTabStripModel.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QWidget>
+
+namespace {
+
+std::shared_ptr<ZQMainDocument> documentOf(const std::shared_ptr<HBTabContents>& contents)
+{
+    return std::dynamic_pointer_cast<ZQMainDocument>(contents);
+}
+
+}  // namespace
+
+std::shared_ptr<HBBrowser> ZQBrowser::createNewBrowser()
+{
+    const std::shared_ptr<ZQBrowser> browser = create();
+    std::shared_ptr<HBBrowserWindowController> controller;
+    if (const std::shared_ptr<HBBrowserWindowController> own = windowController())
+        controller = own->createForBrowser(browser);
+    else
+        controller = std::make_shared<HBBrowserWindowController>(browser);
+    browser->setWindowController(controller);
+    return browser;
+}
+
+std::shared_ptr<HBTabContents> ZQBrowser::createBlankTabBasedOn(const std::shared_ptr<HBTabContents>& base)
+{
+    return ZQMainDocument::createWithBaseTabContents(base);
+}
+
+void ZQBrowser::prepareTab(ZQMainDocument& document)
+{
+    if (document.isHome() || !document.mainViewControllerObject())
+        return;
+    ZQReadingPosition::savePageNumberIfNeed(*document.mainViewControllerObject());
+    // The page view does not track edits of its own yet; the document's change count is all.
+}
+
+void ZQBrowser::askSaveAlert(const ZQMainDocument& document, std::function<void(int)> answer)
+{
+    orlo::AlertRequest request;
+    request.style = orlo::AlertRequest::Style::Warning;
+    request.message = QStringLiteral("Do you want to save the changes made to the document \u201C")
+                      + QFileInfo(document.fileURL()).fileName() + QStringLiteral("\u201D?");
+    request.informativeText = appLocalizedString(QStringLiteral("Your changes will be lost if you don\u2019t save them."));
+    request.buttons = {appLocalizedString(QStringLiteral("Save")), appLocalizedString(QStringLiteral("Don\u2018t Save")),
+                       appLocalizedString(QStringLiteral("Cancel"))};
+    orlo::DocumentController::shared().prompts().runAlert(&document, request, std::move(answer));
+}
+
+void ZQBrowser::closeTabAt(int32_t index, const std::shared_ptr<ZQMainDocument>& document)
+{
+    if (index >= 0)
+        tabStripModel()->detachTabContentsAtIndex(index);
+    if (document)
+        document->close();
+}
+
+bool ZQBrowser::canCloseContentsAt(int32_t index)
+{
+    const std::shared_ptr<ZQMainDocument> document = documentOf(tabContentsAtIndex(index));
+    if (!document)
+        return tabContentsAtIndex(index) != nullptr;
+    if (document->isHome())
+        return true;
+    prepareTab(*document);
+
+    if (document->isNewCreated()) {
+        runSavePanel(document, false);
+        return false;
+    }
+    if (document->isDocumentEdited()) {
+        document->setClosedByUserGestureFlag(true);
+        const std::weak_ptr<ZQBrowser> weak = std::static_pointer_cast<ZQBrowser>(shared_from_this());
+        document->canCloseDocument([weak, document](bool shouldClose) {
+            if (const std::shared_ptr<ZQBrowser> self = weak.lock())
+                self->documentShouldClose(document, shouldClose);
+        });
+        return false;
+    }
+    const std::shared_ptr<ZQMainViewController> controller = document->mainViewControllerObject();
+    if (controller && controller->model().isPDFDocumentEdited) {
+        const std::weak_ptr<ZQBrowser> weak = std::static_pointer_cast<ZQBrowser>(shared_from_this());
+        askSaveAlert(*document, [weak, document](int button) {
+            const std::shared_ptr<ZQBrowser> self = weak.lock();
+            if (!self || button == 2)
+                return;
+            if (button == 0)
+                document->saveDocument();
+            self->closeTabAt(self->indexOfTabContents(document.get()), document);
+        });
+        return false;
+    }
+    document->close();
+    return true;
+}
+
+void ZQBrowser::windowDidBeginToClose()
+{
+    m_numberOfTabViewItem = tabCount();
+    m_isCloseAllTabViewItem = true;
+    closeTabViewItem();
+}
+
+void ZQBrowser::goOn()
+{
+    if (!m_isCloseAllTabViewItem)
+        return;
+    --m_numberOfTabViewItem;
+    closeTabViewItem();
+}
+
+void ZQBrowser::closeTabViewItem()
+{
+    const int64_t n = m_numberOfTabViewItem;
+    if (n < 1) {
+        m_isCloseAllTabViewItem = false;
+        if (QWidget* w = window())
+            w->hide();
+        tabStripModel()->closeAllTabs();
+        return;
+    }
+    const int32_t index = int32_t(n - 1);
+    const std::shared_ptr<HBTabContents> contents = tabContentsAtIndex(index);
+    const std::shared_ptr<ZQMainDocument> document = documentOf(contents);
+    if (!document || document->isHome()) {
+        closeTabAt(index, document);
+        goOn();
+        return;
+    }
+    prepareTab(*document);
+    // Every edited document is asked about, the current one as much as the others: skipping it
+    // would close it with its changes lost.
+    if (document->isNewCreated()) {
+        runSavePanel(document, true);
+        return;
+    }
+    if (document->isDocumentEdited()) {
+        const std::weak_ptr<ZQBrowser> weak = std::static_pointer_cast<ZQBrowser>(shared_from_this());
+        document->canCloseDocument([weak, document](bool shouldClose) {
+            if (const std::shared_ptr<ZQBrowser> self = weak.lock())
+                self->documentShouldClose(document, shouldClose);
+        });
+        return;
+    }
+    const std::shared_ptr<ZQMainViewController> controller = document->mainViewControllerObject();
+    if (controller && controller->model().isPDFDocumentEdited) {
+        const std::weak_ptr<ZQBrowser> weak = std::static_pointer_cast<ZQBrowser>(shared_from_this());
+        askSaveAlert(*document, [weak, document, index](int button) {
+            const std::shared_ptr<ZQBrowser> self = weak.lock();
+            if (!self)
+                return;
+            if (button == 2) {
+                self->m_isCloseAllTabViewItem = false;
+                return;
+            }
+            if (button == 0)
+                document->saveDocument();
+            self->closeTabAt(index, document);
+            self->goOn();
+        });
+        return;
+    }
+    closeTabAt(index, document);
+    goOn();
+}
+
+void ZQBrowser::documentShouldClose(const std::shared_ptr<ZQMainDocument>& document, bool shouldClose)
+{
+    if (shouldClose && document->closedByUserGestureFlag())
+        document->setClosedByUserGesture(true);
+    document->setClosedByUserGestureFlag(false);
+    if (!shouldClose) {
+        m_isCloseAllTabViewItem = false;
+        return;
+    }
+    closeTabAt(indexOfTabContents(document.get()), document);
+    goOn();
+}
+
+void ZQBrowser::runSavePanel(const std::shared_ptr<ZQMainDocument>& document, bool saveAs)
+{
+    m_currentCloseDocument = document;
+    const QString oldPath = document->fileURL();
+    const std::weak_ptr<ZQBrowser> weak = std::static_pointer_cast<ZQBrowser>(shared_from_this());
+    document->runModalSavePanelForSaveOperation(
+        saveAs ? orlo::SaveOperation::SaveAs : orlo::SaveOperation::SaveTo,
+        [weak, document, oldPath](std::optional<orlo::DocumentError> error) {
+            if (const std::shared_ptr<ZQBrowser> self = weak.lock())
+                self->saveSuccess(document, !error, oldPath);
+        });
+}
+
+void ZQBrowser::saveSuccess(const std::shared_ptr<ZQMainDocument>& document, bool saved, const QString& oldPath)
+{
+    m_currentCloseDocument.reset();
+    if (!saved) {
+        // The tab stays, and so does the file it was made in: nothing of it is lost.
+        m_isCloseAllTabViewItem = false;
+        return;
+    }
+    // The app's own working file goes only once the document lives somewhere else.
+    const QString saveTo = document->lastSaveToURL().value_or(QString());
+    if (!oldPath.isEmpty() && !saveTo.isEmpty() && QFileInfo(saveTo).absoluteFilePath() != QFileInfo(oldPath).absoluteFilePath())
+        QFile::remove(oldPath);
+    closeTabAt(indexOfTabContents(document.get()), document);
+    goOn();
+}

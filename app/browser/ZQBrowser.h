@@ -1,0 +1,42 @@
+#pragma once
+
+#include "tabs/HBBrowser.h"
+
+#include <cstdint>
+#include <memory>
+
+class ZQMainDocument;
+
+// The browser of every app window: its tabs are ZQMainDocuments, and closing a tab or the whole
+// window asks about each document with unsaved changes before it goes.
+class ZQBrowser : public HBBrowser {
+public:
+    static std::shared_ptr<ZQBrowser> create() { return make<ZQBrowser>(); }
+
+    std::shared_ptr<HBBrowser> createNewBrowser() override;
+    std::shared_ptr<HBTabContents> createBlankTabBasedOn(const std::shared_ptr<HBTabContents>& base) override;
+
+    // One tab: true when the model may remove it now; false when it stays or goes later.
+    bool canCloseContentsAt(int32_t index) override;
+    // The close-all run over every tab, from the last to the first.
+    void windowDidBeginToClose() override;
+
+    int64_t numberOfTabViewItem() const { return m_numberOfTabViewItem; }
+    bool isCloseAllTabViewItem() const { return m_isCloseAllTabViewItem; }
+
+private:
+    void closeTabViewItem();
+    void goOn();
+    void closeTabAt(int32_t index, const std::shared_ptr<ZQMainDocument>& document);
+    void prepareTab(ZQMainDocument& document);
+    void documentShouldClose(const std::shared_ptr<ZQMainDocument>& document, bool shouldClose);
+    void runSavePanel(const std::shared_ptr<ZQMainDocument>& document, bool saveAs);
+    void saveSuccess(const std::shared_ptr<ZQMainDocument>& document, bool saved, const QString& oldPath);
+    // The three-button question for changes only the page view knows of: 0 Save, 1 Don't Save,
+    // 2 Cancel.
+    void askSaveAlert(const ZQMainDocument& document, std::function<void(int)> answer);
+
+    int64_t m_numberOfTabViewItem = 0;
+    bool m_isCloseAllTabViewItem = false;
+    std::shared_ptr<ZQMainDocument> m_currentCloseDocument;
+};

@@ -1,0 +1,257 @@
+#include "browser/ZQBrowserWindowController.h"
+
+#include "browser/ZQBrowser.h"
+#include "document/TPDFDocument.h"
+#include "document/ZQMainDocument.h"
+#include "platform/DocumentController.h"
+#include "platform/DocumentPrompts.h"
+#include "platform/SettingsStore.h"
+#include "platform/pdf/PDFDocument.h"
+#include "shell/ZQAppStandIns.h"
+#include "shell/ZQDocumentController.h"
+#include "tabs/HBTabStripModel.h"
+#include "shell/ZQBrowserWindowList.h"
+#include "shell/ZQDataManager.h"
+#include "tabs/HBBrowser.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QWidget>
+
+#include <cmath>
+
+ZQBrowserWindowController::ZQBrowserWindowController(const std::shared_ptr<HBBrowser>& browser)
+    : HBBrowserWindowController(browser)
+{
+    // Files dropped anywhere on the window open as they would from the command line.
+    if (QWidget* w = HBBrowserWindowController::window()) {
+        w->setAcceptDrops(true);
+        w->installEventFilter(this);
+    }
+}
+
+bool ZQBrowserWindowController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == HBBrowserWindowController::window()) {
+        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+            auto* drag = static_cast<QDropEvent*>(event);
+            if (drag->mimeData()->hasUrls()) {
+                drag->acceptProposedAction();
+                return true;
+            }
+        } else if (event->type() == QEvent::Drop) {
+            auto* drop = static_cast<QDropEvent*>(event);
+            for (const QUrl& url : drop->mimeData()->urls())
+                if (url.isLocalFile())
+                    openFileWithFilePath(url.toLocalFile());
+            drop->acceptProposedAction();
+            return true;
+        }
+    }
+    return HBBrowserWindowController::eventFilter(watched, event);
+}
+
+void ZQBrowserWindowController::openFileWithFilePath(const QString& path)
+{
+    const QString extension = QFileInfo(path).suffix().toLower();
+    if (extension == QLatin1String("pdf")) {
+        openHistoryFilePathWithUrl(path);
+        return;
+    }
+    // Images and Office files go to their conversion tools, which come later; anything else
+    // is ignored.
+}
+
+void ZQBrowserWindowController::showDamageAlert()
+{
+    ZQEventManager::shared().trackEventWithEventName(QStringLiteral("File"), QStringLiteral("File_Open"),
+                                                     QStringLiteral("File_Open_All"), 1);
+    ZQEventManager::shared().trackEventWithEventName(QStringLiteral("File"), QStringLiteral("File_Open"),
+                                                     QStringLiteral("File_Open_fail"), 1);
+    orlo::AlertRequest request;
+    request.style = orlo::AlertRequest::Style::Critical;
+    request.message = appLocalizedString(
+        QStringLiteral("An error occurred while opening this document. The file is damaged and could not be repaired."));
+    request.buttons = {appLocalizedString(QStringLiteral("OK"))};
+    orlo::DocumentController::shared().prompts().runAlert(nullptr, request, [](int) {});
+}
+
+void ZQBrowserWindowController::openHistoryFilePathWithUrl(const QString& path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (!orlo::PDFDocument::open(absolute)) {
+        showDamageAlert();
+        return;
+    }
+    const std::shared_ptr<TPDFDocument> probe = TPDFDocument::createWithURL(absolute);
+    if (!probe || (probe->error() && probe->error()->code != TPDFDocumentErrorPassword)) {
+        showDamageAlert();
+        return;
+    }
+    ZQDocumentController* documents = ZQDocumentController::shared();
+    if (!documents)
+        return;
+    const auto open = std::dynamic_pointer_cast<ZQMainDocument>(documents->documentForURL(absolute));
+    if (!open) {
+        documents->openDocumentChecked(absolute, true, true, nullptr);
+        return;
+    }
+    open->tryToUnlockDocument(probe);
+    if (const std::shared_ptr<HBBrowser> b = open->browser()) {
+        b->tabStripModel()->selectTabContentsAtIndex(b->tabStripModel()->indexOfTabContents(open.get()), true);
+        if (QWidget* w = b->window(); w && (w->isVisible() || w->isMinimized()))
+            w->raise();
+    }
+}
+
+QString ZQBrowserWindowController::fetchUniquePath(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return info.suffix().isEmpty() ? path + QStringLiteral(".pdf") : path;
+    const QString folder = info.path();
+    const QString base = info.completeBaseName();
+    const QString extension = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    for (qint64 n = 1;; ++n) {
+        const QString candidate = folder + QLatin1Char('/') + base + QString::number(n) + extension;
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+}
+
+QString ZQBrowserWindowController::fetchDifferentFilePathWithFilePath(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return path;
+    const QFileInfo info(path);
+    const QString stem = info.suffix().isEmpty() ? path : path.left(path.size() - info.suffix().size() - 1);
+    for (qint64 n = 1;; ++n) {
+        const QString candidate = stem + QStringLiteral("(%1).").arg(n) + info.suffix();
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+}
+
+QString ZQBrowserWindowController::createBaseFoldPath()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/')
+                           + ZQDataManager::appIdentifier();
+    if (!QFileInfo::exists(folder))
+        QDir().mkdir(folder);
+    return folder;
+}
+
+QString ZQBrowserWindowController::tagString()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyMMddHHmmss"))
+           + QStringLiteral("%1").arg(QRandomGenerator::global()->bounded(10000), 4, 10, QLatin1Char('0'));
+}
+
+ZQBrowserWindowController::~ZQBrowserWindowController()
+{
+    ZQBrowserWindowList::shared().remove(this);
+}
+
+std::shared_ptr<ZQBrowserWindowController> ZQBrowserWindowController::makeWindow()
+{
+    const std::shared_ptr<ZQBrowser> browser = ZQBrowser::create();
+    auto controller = std::make_shared<ZQBrowserWindowController>(browser);
+    browser->setWindowController(controller);
+    ZQBrowserWindowList::shared().add(controller);
+    return controller;
+}
+
+std::shared_ptr<HBBrowserWindowController> ZQBrowserWindowController::createForBrowser(
+    const std::shared_ptr<HBBrowser>& browser) const
+{
+    auto controller = std::make_shared<ZQBrowserWindowController>(browser);
+    ZQBrowserWindowList::shared().add(controller);
+    return controller;
+}
+
+namespace {
+std::function<void()>& willCloseLastWindowHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+}  // namespace
+
+void ZQBrowserWindowController::setWillCloseLastWindowHandler(std::function<void()> handler)
+{
+    willCloseLastWindowHandler() = std::move(handler);
+}
+
+bool ZQBrowserWindowController::windowShouldClose()
+{
+    bool othersVisible = false;
+    for (const std::shared_ptr<HBBrowserWindowController>& controller : ZQBrowserWindowList::shared().windowControllers())
+        if (controller.get() != this && ZQBrowserWindowList::isVisible(*controller))
+            othersVisible = true;
+    if (!othersVisible && willCloseLastWindowHandler())
+        willCloseLastWindowHandler()();
+    return HBBrowserWindowController::windowShouldClose();
+}
+
+void ZQBrowserWindowController::close()
+{
+    if (const QWidget* w = window(); w && w->isVisible()) {
+        const QRectF frame = w->geometry();
+        if (isUsableFrame(frame))
+            ZQDataManager::shared().udSetValue(stringFromRect(frame), kLastCloseFrameKey, true);
+    }
+    ZQBrowserWindowList& list = ZQBrowserWindowList::shared();
+    if (list.mainWindowController().get() == this)
+        list.setMain(nullptr);
+    HBBrowserWindowController::close();
+}
+
+void ZQBrowserWindowController::windowDidBecomeMain()
+{
+    HBBrowserWindowController::windowDidBecomeMain();
+    for (const std::shared_ptr<HBBrowserWindowController>& controller : ZQBrowserWindowList::shared().windowControllers())
+        if (controller.get() == this)
+            ZQBrowserWindowList::shared().setMain(controller);
+}
+
+QString ZQBrowserWindowController::stringFromRect(const QRectF& rect)
+{
+    return QStringLiteral("{{%1, %2}, {%3, %4}}")
+        .arg(rect.x(), 0, 'g', 17)
+        .arg(rect.y(), 0, 'g', 17)
+        .arg(rect.width(), 0, 'g', 17)
+        .arg(rect.height(), 0, 'g', 17);
+}
+
+std::optional<QRectF> ZQBrowserWindowController::rectFromString(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral(
+        R"(^\s*\{\s*\{\s*([-+0-9.eE]+)\s*,\s*([-+0-9.eE]+)\s*\}\s*,\s*\{\s*([-+0-9.eE]+)\s*,\s*([-+0-9.eE]+)\s*\}\s*\}\s*$)"));
+    if (text.size() > 200)
+        return std::nullopt;
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    double v[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        v[i] = match.captured(i + 1).toDouble(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    return QRectF(v[0], v[1], v[2], v[3]);
+}
+
+bool ZQBrowserWindowController::isUsableFrame(const QRectF& rect)
+{
+    const bool finite = std::isfinite(rect.x()) && std::isfinite(rect.y()) && std::isfinite(rect.width())
+                        && std::isfinite(rect.height());
+    return finite && rect.width() > 0 && rect.height() > 0;
+}

@@ -1,0 +1,337 @@
+#include "launch/AppDelegate.h"
+
+#include "browser/ZQBrowserWindowController.h"
+#include "document/ZQMainDocument.h"
+#include "document/ZQMainViewController.h"
+#include "maincontroller/ZQDocumentPagesView.h"
+#include "maincontroller/ZQPasswordInputWindow.h"
+#include "maincontroller/ZQReadingPosition.h"
+#include "document/TPDFDocument.h"
+#include "platform/SettingsStore.h"
+#include "shell/SKVersionNumber.h"
+#include "shell/ZQAppStandIns.h"
+#include "shell/ZQBrowserWindowList.h"
+#include "shell/ZQDataManager.h"
+#include "shell/ZQDocumentController.h"
+#include "tabs/HBBrowser.h"
+#include "tabs/HBTabNotifications.h"
+#include "theme/ComponentLibrary.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QWidget>
+
+#include <cmath>
+#include <cstdio>
+
+using namespace HBTabNotifications;
+
+namespace {
+
+orlo::SettingsStore& settings()
+{
+    return orlo::SettingsStore::standard();
+}
+
+// The app's own copy of a theme file, when the build ships one.
+std::optional<QString> appThemeFile(const QString& name)
+{
+    const QString path = QStringLiteral(":/orlopdf/%1.json").arg(name);
+    if (QFile::exists(path))
+        return path;
+    return std::nullopt;
+}
+
+}  // namespace
+
+AppDelegate::AppDelegate() = default;
+AppDelegate::~AppDelegate()
+{
+    ZQBrowserWindowController::setWillCloseLastWindowHandler({});
+}
+
+QString AppDelegate::earlierEditionSuiteFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/')
+           + kEarlierEditionSuite + QStringLiteral(".conf");
+}
+
+void AppDelegate::migrateSettings(const QString& suiteFile)
+{
+    orlo::SettingsStore& store = settings();
+    if (!store.value(kMigrationKey).toString().isEmpty())
+        return;
+    // The marker goes first so that the copy runs at most once, even when it fails.
+    store.setValue(kMigrationKey, QStringLiteral("done"));
+    store.synchronize();
+    if (!QFileInfo::exists(suiteFile))
+        return;
+    QSettings suite(suiteFile, QSettings::IniFormat);
+    for (const QString& key : suite.allKeys()) {
+        if (key.startsWith(QLatin1String("Apple")) || key.startsWith(QLatin1String("NS")))
+            continue;
+        store.setValue(key, suite.value(key));
+    }
+    store.synchronize();
+}
+
+void AppDelegate::applicationWillFinishLaunching()
+{
+    migrateSettings(earlierEditionSuiteFile());
+
+    ComponentLibrary* library = ComponentLibrary::shared();
+    library->autoAppearance = false;
+    library->isOrloPDFApp = true;
+    library->appJsonURL = appThemeFile(QStringLiteral("app-variables"));
+    library->brandJsonURL = appThemeFile(QStringLiteral("brand-variables"));
+    library->parserExcel(QString());
+
+    ZQBrowserWindowList::shared().setNewWindowMaker([] { return ZQBrowserWindowController::makeWindow(); });
+    // On this desktop the app ends with its last window: the documents in it are what the next
+    // launch reopens.
+    ZQBrowserWindowController::setWillCloseLastWindowHandler([this] { recordForQuit(); });
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    ZQDataManager::shared().recordAppLaunch();
+
+    // The newest build launched so far.
+    const QString build = QCoreApplication::applicationVersion();
+    const QVariant stored = settings().value(kLastVersionKey);
+    if (!stored.isValid()
+        || SKVersionNumber::compareVersionString(stored.toString(), build) == SKVersionNumber::OrderedAscending) {
+        if (!build.isEmpty())
+            settings().setValue(kLastVersionKey, build);
+        settings().synchronize();
+    }
+    settings().registerDefaults({{kCrashOnExceptionsKey, true}, {kReopenFileKey, false}});
+
+    // Every document tab shows its pages as soon as it joins a window.
+    orlo::NotificationCenter& center = orlo::NotificationCenter::defaultCenter();
+    for (const QString& name : {HBTabInsertedNotification, HBTabReplacedNotification, HBTabSelectedNotification})
+        m_observers.push_back(center.addObserver(name, nullptr, [this](const orlo::Notification& n) { tabArrived(n); }));
+
+    if (!mainBrowserWindowController())
+        createMainBrowserWindow();
+
+    if (!settings().contains(kFirstLaunchEventKey)) {
+        ZQEventManager::shared().trackEventWithEventName(QStringLiteral("AppLaunch"), QStringLiteral("AppLaunch"),
+                                                         QStringLiteral("AppLaunch_FirstLaunch"), 1);
+        settings().setValue(kFirstLaunchEventKey, QStringLiteral("Show"));
+        settings().synchronize();
+    } else {
+        ZQEventManager::shared().trackEventWithEventName(QStringLiteral("AppLaunch"), QStringLiteral("AppLaunch"),
+                                                         QStringLiteral("AppLaunch_All"), 1);
+    }
+}
+
+void AppDelegate::tabArrived(const orlo::Notification& notification)
+{
+    for (const QString& key : {HBTabContentsUserInfoKey, HBTabNewContentsUserInfoKey}) {
+        const auto contents = notification.userInfo.value(key).value<std::shared_ptr<HBTabContents>>();
+        const auto document = std::dynamic_pointer_cast<ZQMainDocument>(contents);
+        if (document && !document->isHome())
+            showPages(document);
+    }
+}
+
+void AppDelegate::showPages(const std::shared_ptr<ZQMainDocument>& document)
+{
+    const std::shared_ptr<ZQMainViewController> controller = document->mainViewControllerObject();
+    if (!controller || !controller->document())
+        return;
+    QWidget* host = controller->view();
+    if (controller->document()->isLocked()) {
+        // The tab's view joins the window after the tab notifications; ask once it is there.
+        const std::weak_ptr<ZQMainDocument> weak = document;
+        QTimer::singleShot(0, [this, weak] {
+            if (const std::shared_ptr<ZQMainDocument> locked = weak.lock())
+                askForOpenPassword(locked);
+        });
+        return;
+    }
+    const bool fresh = !host->findChild<ZQDocumentPagesView*>(QString(), Qt::FindDirectChildrenOnly);
+    ZQDocumentPagesView* pages = ZQDocumentPagesView::attach(*controller);
+    if (pages && fresh)
+        ZQReadingPosition::restore(*pages, document->fileURL());
+    // A switch for the launch test, which waits for the first page on the screen.
+    if (pages && qEnvironmentVariableIsSet("ORLO_REPORT_FIRST_PAGE") && pages->drawnPageCount() == 0
+        && !host->property("orloReportsFirstPage").toBool()) {
+        host->setProperty("orloReportsFirstPage", true);
+        const QString name = QFileInfo(document->fileURL()).fileName();
+        std::fprintf(stderr, "OrloPDF: tab opened: %s\n", qPrintable(name));
+        QObject::connect(pages, &ZQDocumentPagesView::firstPageDrawn, pages, [name] {
+            std::fprintf(stderr, "OrloPDF: first page drawn: %s\n", qPrintable(name));
+        }, Qt::SingleShotConnection);
+    }
+}
+
+void AppDelegate::askForOpenPassword(const std::shared_ptr<ZQMainDocument>& document)
+{
+    const std::shared_ptr<ZQMainViewController> controller = document->mainViewControllerObject();
+    QWidget* host = controller->view();
+    // One prompt a document, shown once its tab is in a window.
+    if (host->property("orloAsksPassword").toBool() || !host->window() || !host->window()->isVisible())
+        return;
+    host->setProperty("orloAsksPassword", true);
+    const std::weak_ptr<ZQMainDocument> weak = document;
+    ZQPasswordInputWindow::openWindowWithWindow(
+        host->window(), 1, document->fileURL(),
+        [this, weak](ZQPasswordInputWindow* prompt, int result, const QString& password) {
+            const std::shared_ptr<ZQMainDocument> document = weak.lock();
+            if (!document || !document->mainViewControllerObject())
+                return;
+            const std::shared_ptr<ZQMainViewController> controller = document->mainViewControllerObject();
+            if (result == ZQPasswordInputWindow::kResultCancel) {
+                controller->view()->setProperty("orloAsksPassword", false);
+                if (const std::shared_ptr<HBBrowser> browser = document->browser())
+                    browser->closeTab(browser->indexOfTabContents(document.get()));
+                return;
+            }
+            if (!controller->document()->unlockWithPassword(password)) {
+                prompt->showWrongPassword();
+                return;
+            }
+            controller->model().password = password;
+            controller->view()->setProperty("orloAsksPassword", false);
+            showPages(document);
+        });
+}
+
+QSizeF AppDelegate::firstWindowSize(const std::optional<QSizeF>& visible)
+{
+    const QSizeF standard(1280, 800);
+    if (!visible || visible->isEmpty() || !std::isfinite(visible->width()) || !std::isfinite(visible->height()))
+        return standard;
+    const double w = visible->width();
+    const double h = visible->height();
+    const double r = 1024000.0 / (w * h);
+    if (r > 0.7) {
+        const double s = std::sqrt(0.6724 / r);
+        if (1280 * s <= 1024 || 800 * s <= 640)
+            return QSizeF(w, h);
+        return QSizeF(1280 * s, 800 * s);
+    }
+    if (r < 0.65) {
+        const double s = std::sqrt(0.6724 / r);
+        if (1280 * s > w)
+            return QSizeF(w, w / 1.6);
+        if (800 * s > h)
+            return QSizeF(1.6 * h, h);
+        return QSizeF(1280 * s, 800 * s);
+    }
+    return standard;
+}
+
+std::shared_ptr<ZQBrowserWindowController> AppDelegate::newBrowserWindow()
+{
+    const std::shared_ptr<HBBrowserWindowController> made = ZQBrowserWindowList::shared().makeNewWindow();
+    return std::dynamic_pointer_cast<ZQBrowserWindowController>(made);
+}
+
+std::shared_ptr<ZQBrowserWindowController> AppDelegate::createMainBrowserWindow()
+{
+    const std::shared_ptr<ZQBrowserWindowController> controller = newBrowserWindow();
+    QWidget* window = controller->window();
+    if (settings().value(kFrameSizedKey).toString().isEmpty()) {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        if (!screen && !QGuiApplication::screens().isEmpty())
+            screen = QGuiApplication::screens().first();
+        std::optional<QSizeF> visible;
+        if (screen)
+            visible = QSizeF(screen->availableGeometry().size());
+        const QSize size = firstWindowSize(visible).toSize();
+        window->resize(size);
+        if (screen) {
+            const QRect area = screen->availableGeometry();
+            window->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+        }
+        settings().setValue(kFrameSizedKey, QStringLiteral("Show"));
+        settings().synchronize();
+    }
+    controller->browser()->addHomeTabContents();
+    controller->showWindow();
+    ZQBrowserWindowList::shared().setMain(controller);
+    return controller;
+}
+
+ZQBrowserWindowController* AppDelegate::mainBrowserWindowController()
+{
+    return dynamic_cast<ZQBrowserWindowController*>(ZQBrowserWindowList::shared().mainWindowController().get());
+}
+
+bool AppDelegate::applicationShouldOpenUntitledFile()
+{
+    if (!settings().boolForKey(kReopenFileKey))
+        return false;
+    const QStringList paths = settings().value(kLastOpenFilepathsKey).toStringList();
+    if (paths.isEmpty())
+        return false;
+    QTimer::singleShot(0, [paths] {
+        for (const QString& path : paths)
+            if (ZQDocumentController* controller = ZQDocumentController::shared())
+                controller->openDocumentChecked(path, true, true, nullptr);
+    });
+    return false;
+}
+
+void AppDelegate::applicationOpenFiles(const QStringList& paths)
+{
+    std::shared_ptr<HBBrowserWindowController> controller = ZQBrowserWindowList::shared().mainWindowController();
+    if (!std::dynamic_pointer_cast<ZQBrowserWindowController>(controller)) {
+        controller = newBrowserWindow();
+        controller->browser()->addHomeTabContents();
+        controller->showWindow();
+        ZQBrowserWindowList::shared().setMain(controller);
+    }
+    auto* browserWindow = static_cast<ZQBrowserWindowController*>(controller.get());
+    for (const QString& path : paths)
+        browserWindow->openFileWithFilePath(QFileInfo(path).absoluteFilePath());
+    if (QWidget* window = controller->window()) {
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+void AppDelegate::recordForQuit()
+{
+    m_recordedForQuit = false;
+    applicationWillTerminate();
+    m_recordedForQuit = true;
+}
+
+void AppDelegate::terminate()
+{
+    recordForQuit();
+    QCoreApplication::quit();
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    if (m_recordedForQuit)
+        return;
+    ZQDocumentController* documents = ZQDocumentController::shared();
+    QStringList paths;
+    if (documents)
+        for (const std::shared_ptr<orlo::Document>& document : documents->documents()) {
+            if (document->fileURL().isEmpty())
+                continue;
+            paths.append(document->fileURL());
+            if (const auto main = std::dynamic_pointer_cast<ZQMainDocument>(document))
+                if (const std::shared_ptr<ZQMainViewController> controller = main->mainViewControllerObject())
+                    ZQReadingPosition::savePageNumberIfNeed(*controller);
+        }
+    if (!documents || documents->documents().isEmpty())
+        settings().remove(kLastOpenFilepathsKey);
+    else
+        settings().setValue(kLastOpenFilepathsKey, paths);
+    settings().synchronize();
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/NotificationCenter.h"
+
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QRectF;
+class ZQBrowserWindowController;
+class ZQMainDocument;
+
+// The spine of the app: what runs before and once launching has finished, the first browser
+// window, files opened from outside, the reopening of the last run's documents and the record
+// made at quit. Main thread.
+class AppDelegate {
+public:
+    static inline const QString kMigrationKey = QStringLiteral("ZQUserDefaultsDataMigrationKey");
+    static inline const QString kEarlierEditionSuite = QStringLiteral("dav.drovik.drovikeditor.mac");
+    static inline const QString kLastVersionKey = QStringLiteral("SKLastVersionLaunched");
+    static inline const QString kCrashOnExceptionsKey = QStringLiteral("NSApplicationCrashOnExceptions");
+    static inline const QString kFirstLaunchEventKey = QStringLiteral("AppLaunch_FirstLaunch");
+    static inline const QString kFrameSizedKey = QStringLiteral("ZQBrowserWindowControllerFrame");
+    static inline const QString kReopenFileKey = QStringLiteral("settingsReopenFileKey");
+    static inline const QString kLastOpenFilepathsKey = QStringLiteral("lastOpenFilepaths");
+
+    AppDelegate();
+    ~AppDelegate();
+
+    void applicationWillFinishLaunching();
+    void applicationDidFinishLaunching();
+    // Always false; may schedule the reopening of the last run's documents.
+    bool applicationShouldOpenUntitledFile();
+    void applicationOpenFiles(const QStringList& paths);
+    void applicationWillTerminate();
+    // Records the open documents and quits; the record is not made again as the windows close.
+    void terminate();
+
+    std::shared_ptr<ZQBrowserWindowController> createMainBrowserWindow();
+    // The document tab's pages; a locked document asks for its password first.
+    void showPages(const std::shared_ptr<ZQMainDocument>& document);
+    static ZQBrowserWindowController* mainBrowserWindowController();
+
+    // The size of the first window on a screen whose visible area is `visible` (none: no usable
+    // screen).
+    static QSizeF firstWindowSize(const std::optional<QSizeF>& visible);
+    // The earlier edition's settings, copied once; `suiteFile` is where that suite is kept.
+    static void migrateSettings(const QString& suiteFile);
+    static QString earlierEditionSuiteFile();
+
+private:
+    std::shared_ptr<ZQBrowserWindowController> newBrowserWindow();
+    void recordForQuit();
+    void tabArrived(const orlo::Notification& notification);
+    // Result 1 (Cancel) closes the tab; a wrong password asks again.
+    void askForOpenPassword(const std::shared_ptr<ZQMainDocument>& document);
+
+    std::vector<orlo::ObserverToken> m_observers;
+    bool m_recordedForQuit = false;
+};

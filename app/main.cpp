@@ -1,0 +1,82 @@
+// OrloPDF: the program entry.
+
+#include "launch/AppDelegate.h"
+#include "launch/ZQLaunchArguments.h"
+#include "launch/ZQSingleInstance.h"
+#include "shell/ZQApplication.h"
+#include "shell/ZQDocumentController.h"
+
+#include <QSocketNotifier>
+#include <QStringList>
+#include <QTimer>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int g_signalPipe[2] = {-1, -1};
+
+void onTerminationSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
+}
+
+// A termination signal quits through the event loop, so the open documents are recorded.
+void quitOnTerminationSignals(QCoreApplication& app, AppDelegate& delegate)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [notifier, &delegate] {
+        char byte;
+        [[maybe_unused]] const ssize_t got = ::read(g_signalPipe[0], &byte, 1);
+        notifier->setEnabled(false);
+        delegate.terminate();
+    });
+    struct sigaction action {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    ZQApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("OrloPDF"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ORLO_APP_VERSION));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("OrloPDF"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.orlopdf.OrloPDF"));
+
+    const ZQLaunchArguments arguments = ZQLaunchArguments::parse(QCoreApplication::arguments().mid(1));
+    const QStringList files = arguments.files;
+    for (const QString& url : arguments.schemeURLs)
+        handleSignInRedirect(url);
+
+    ZQSingleInstance instance(QStringLiteral("org.orlopdf.OrloPDF"));
+    // A running app answers at once; a socket left by one that died does not hold the start up.
+    if (instance.forwardToRunningInstance(files, 1000))
+        return 0;
+
+    ZQDocumentController::install();
+    AppDelegate delegate;
+    delegate.applicationWillFinishLaunching();
+    instance.listen([&delegate](const QStringList& paths) { delegate.applicationOpenFiles(paths); });
+    quitOnTerminationSignals(app, delegate);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [&delegate] { delegate.applicationWillTerminate(); });
+
+    QTimer::singleShot(0, [&delegate, files] {
+        delegate.applicationDidFinishLaunching();
+        if (files.isEmpty())
+            delegate.applicationShouldOpenUntitledFile();
+        else
+            delegate.applicationOpenFiles(files);
+    });
+    return app.exec();
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+class ZQDocumentPagesView;
+class ZQMainViewController;
+
+// Where a file was being read when it was last closed: its page and scale, kept per file path
+// in the settings store, so the file reopens there.
+struct ZQReadingPosition {
+    static inline const QString kSettingsKey = QStringLiteral("ZQPDFReadingPositions");
+
+    int64_t pageIndex = 0;
+    double scale = 1.0;
+
+    static std::optional<ZQReadingPosition> load(const QString& path);
+    static void save(const QString& path, const ZQReadingPosition& position);
+
+    // The controller's current page and scale, when it shows a document at a positive scale.
+    static void savePageNumberIfNeed(ZQMainViewController& controller);
+    // Applies what is remembered for the file. The page index comes from the settings store and
+    // the file may have lost pages since: an index past the end goes to the last page, and one
+    // that is no index at all is ignored.
+    static void restore(ZQDocumentPagesView& view, const QString& path);
+};

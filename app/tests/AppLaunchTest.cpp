@@ -1,0 +1,229 @@
+#include "browser/ZQBrowserWindowController.h"
+#include "document/TPDFDocument.h"
+#include "launch/AppDelegate.h"
+#include "launch/ZQLaunchArguments.h"
+#include "launch/ZQSingleInstance.h"
+#include "maincontroller/ZQDocumentPagesView.h"
+#include "maincontroller/ZQReadingPosition.h"
+#include "platform/SettingsStore.h"
+#include "shell/ZQDocumentController.h"
+#include "support/FixtureFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using orlo::test::FixtureFolder;
+
+namespace {
+
+orlo::SettingsStore& store()
+{
+    return orlo::SettingsStore::standard();
+}
+
+QString qs(const std::filesystem::path& path)
+{
+    return QString::fromStdString(path.string());
+}
+
+}  // namespace
+
+TEST(FirstWindowSizeTest, CoversTwoThirdsOfTheScreenAtTheSameAspect)
+{
+    struct Case {
+        std::optional<QSizeF> visible;
+        QSizeF expected;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {QSizeF(1440, 900), QSizeF(1180.8, 738)},
+        {QSizeF(1280, 720), QSizeF(1280, 720)},  // too small to scale: the whole visible area
+        {QSizeF(2560, 1415), QSizeF(1974.1, 1233.8)},
+        {QSizeF(3840, 1000), QSizeF(1600, 1000)},  // the height limits
+        {QSizeF(1536, 960), QSizeF(1280, 800)},
+        {std::nullopt, QSizeF(1280, 800)},
+        {QSizeF(0, 0), QSizeF(1280, 800)},
+        {QSizeF(inf, 900), QSizeF(1280, 800)},
+    };
+    for (const Case& c : cases) {
+        const QSizeF size = AppDelegate::firstWindowSize(c.visible);
+        EXPECT_NEAR(size.width(), c.expected.width(), 0.1) << (c.visible ? c.visible->width() : -1);
+        EXPECT_NEAR(size.height(), c.expected.height(), 0.1) << (c.visible ? c.visible->height() : -1);
+    }
+}
+
+TEST(WindowFrameTextTest, ReadsWhatItWritesAndRefusesTheRest)
+{
+    const QRectF frame(12.5, -40, 1180.8, 738);
+    EXPECT_EQ(ZQBrowserWindowController::rectFromString(ZQBrowserWindowController::stringFromRect(frame)), frame);
+    EXPECT_EQ(ZQBrowserWindowController::rectFromString("{{1, 2}, {3, 4}}"), QRectF(1, 2, 3, 4));
+    for (const QString& bad : {QString(), QStringLiteral("garbage"), QStringLiteral("{{1, 2}, {3}}"),
+                               QStringLiteral("{{a, 2}, {3, 4}}"), QStringLiteral("{{1, 2}, {3, 4}} trailing")})
+        EXPECT_FALSE(ZQBrowserWindowController::rectFromString(bad)) << bad.toStdString();
+
+    EXPECT_TRUE(ZQBrowserWindowController::isUsableFrame(frame));
+    EXPECT_FALSE(ZQBrowserWindowController::isUsableFrame(QRectF(0, 0, 0, 500)));
+    EXPECT_FALSE(ZQBrowserWindowController::isUsableFrame(QRectF(0, 0, std::nan(""), 500)));
+}
+
+TEST(SettingsMigrationTest, CopiesTheEarlierEditionOnceWithoutPlatformKeys)
+{
+    QTemporaryDir dir;
+    const QString suite = dir.filePath("earlier.conf");
+    {
+        QSettings earlier(suite, QSettings::IniFormat);
+        earlier.setValue("ZQMemberIsLogin", true);
+        earlier.setValue("AppleLanguages", QStringList{"de"});
+        earlier.setValue("NSWindowFrame", "x");
+    }
+    store().remove(AppDelegate::kMigrationKey);
+    store().remove("ZQMemberIsLogin");
+    store().remove("AppleLanguages");
+
+    AppDelegate::migrateSettings(suite);
+    EXPECT_EQ(store().value(AppDelegate::kMigrationKey).toString(), "done");
+    EXPECT_TRUE(store().value("ZQMemberIsLogin").toBool());
+    EXPECT_FALSE(store().contains("AppleLanguages"));
+    EXPECT_FALSE(store().contains("NSWindowFrame"));
+
+    // A second run copies nothing, even when the earlier edition changed since.
+    store().remove("ZQMemberIsLogin");
+    AppDelegate::migrateSettings(suite);
+    EXPECT_FALSE(store().contains("ZQMemberIsLogin"));
+}
+
+TEST(SettingsMigrationTest, MissingSuiteStillSetsTheMarker)
+{
+    store().remove(AppDelegate::kMigrationKey);
+    AppDelegate::migrateSettings(QDir::temp().filePath("orlo-no-such-suite.conf"));
+    EXPECT_EQ(store().value(AppDelegate::kMigrationKey).toString(), "done");
+}
+
+TEST(LaunchArgumentsTest, SplitsFilesFromSchemeURLs)
+{
+    const ZQLaunchArguments parsed = ZQLaunchArguments::parse(
+        {"-platform", "/tmp/a.pdf", "relative.pdf", "file:///tmp/b%20c.pdf", "https://example.org/x.pdf",
+         "dav.orlopdf://login?token=secret&platform=x", ""});
+    EXPECT_EQ(parsed.files, (QStringList{"/tmp/a.pdf", "relative.pdf", "/tmp/b c.pdf"}));
+    EXPECT_EQ(parsed.schemeURLs, (QStringList{"dav.orlopdf://login?token=secret&platform=x"}));
+}
+
+TEST(LaunchArgumentsTest, SignInRedirectStaysClosed)
+{
+    for (const QString& url : {QStringLiteral("dav.orlopdf://login?token=abc&platform=google"),
+                               QStringLiteral("dav.orlopdf://login?state=1&token=abc&platform=apple"),
+                               QStringLiteral("other://login?token=abc&platform=google")})
+        EXPECT_FALSE(handleSignInRedirect(url)) << url.toStdString();
+}
+
+TEST(SingleInstanceMessageTest, KeepsOnlyAbsolutePathsOfExistingFiles)
+{
+    FixtureFolder folder;
+    const QString pdf = qs(folder.makePdf("a.pdf"));
+    QByteArray message = ZQSingleInstance::encode({pdf});
+    message += "relative.pdf\n/no/such/file.pdf\n" + QFile::encodeName(qs(folder.path())) + "\n";
+    EXPECT_EQ(ZQSingleInstance::decode(message), QStringList{pdf});
+
+    const QByteArray huge(ZQSingleInstance::kMaxMessageSize + 1, 'a');
+    EXPECT_TRUE(ZQSingleInstance::decode(huge).isEmpty());
+}
+
+TEST(SingleInstanceTest, ALaterStartHandsItsFilesToTheRunningOne)
+{
+    FixtureFolder folder;
+    const QString pdf = qs(folder.makePdf("a.pdf"));
+    const QString key = QStringLiteral("orlo-test-%1").arg(QCoreApplication::applicationPid());
+    ZQSingleInstance running(key);
+    ZQSingleInstance later(key);
+    EXPECT_FALSE(later.forwardToRunningInstance({pdf}, 200));  // nobody listens yet
+
+    QStringList received;
+    ASSERT_TRUE(running.listen([&](const QStringList& paths) { received = paths; }));
+    // The later start blocks while it writes, so the running one is served from here.
+    bool forwarded = false;
+    QTimer::singleShot(0, [&] { forwarded = later.forwardToRunningInstance({pdf}, 2000); });
+    for (int i = 0; i < 200 && received.isEmpty(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(forwarded);
+    EXPECT_EQ(received, QStringList{pdf});
+}
+
+TEST(DocumentPagesViewTest, GoesOnlyToPagesThatExist)
+{
+    FixtureFolder folder;
+    const std::shared_ptr<TPDFDocument> document = TPDFDocument::createWithURL(qs(folder.makePdf("three.pdf", 3)));
+    ZQDocumentPagesView view(document);
+    view.resize(400, 300);
+    view.show();
+    EXPECT_EQ(view.pageCount(), 3);
+    EXPECT_TRUE(view.goToPage(2));
+    EXPECT_EQ(view.currentPageIndex(), 2);
+    for (const int64_t bad : {int64_t(-1), int64_t(3), std::numeric_limits<int64_t>::max()}) {
+        EXPECT_FALSE(view.goToPage(bad));
+        EXPECT_EQ(view.currentPageIndex(), 2);
+    }
+    // Zooming keeps the page in sight and stays inside its limits.
+    view.setScaleFactor(2.0);
+    EXPECT_EQ(view.currentPageIndex(), 2);
+    view.setScaleFactor(1000);
+    EXPECT_DOUBLE_EQ(view.scaleFactor(), 8.0);
+    view.setScaleFactor(std::nan(""));
+    EXPECT_DOUBLE_EQ(view.scaleFactor(), 8.0);
+}
+
+TEST(QuitRecordTest, RemembersOnlyDocumentsWithFiles)
+{
+    AppDelegate delegate;
+    ASSERT_EQ(ZQDocumentController::shared()->documents().size(), 0);
+    store().setValue(AppDelegate::kLastOpenFilepathsKey, QStringList{"/old.pdf"});
+    delegate.applicationWillTerminate();
+    // No documents: the record is removed, not set to an empty list.
+    EXPECT_FALSE(store().contains(AppDelegate::kLastOpenFilepathsKey));
+}
+
+TEST(ReadingPositionTest, ARememberedPageIsCheckedAgainstThePageCount)
+{
+    FixtureFolder folder;
+    const QString file = qs(folder.makePdf("three.pdf", 3));
+    const std::shared_ptr<TPDFDocument> document = TPDFDocument::createWithURL(file);
+    struct Case {
+        QVariant pageIndex;
+        QVariant scale;
+        int expectedPage;
+        double expectedScale;
+    };
+    const Case cases[] = {
+        {1, 1.5, 1, 1.5},
+        {2, 1.0, 2, 1.0},
+        {5, 1.0, 2, 1.0},           // the file lost pages: the last page
+        {-4, 1.0, 0, 1.0},          // no index: stays at the top
+        {"junk", "junk", 0, 1.0},   // a damaged entry changes nothing
+        {qlonglong(1) << 40, std::nan(""), 2, 1.0},
+    };
+    for (const Case& c : cases) {
+        QVariantMap all;
+        all.insert(file, QVariantMap{{"pageIndex", c.pageIndex}, {"scale", c.scale}});
+        store().setValue(ZQReadingPosition::kSettingsKey, all);
+        ZQDocumentPagesView view(document);
+        view.resize(400, 300);
+        view.show();
+        ZQReadingPosition::restore(view, file);
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 400)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(view.currentPageIndex(), c.expectedPage) << c.pageIndex.toString().toStdString();
+        EXPECT_DOUBLE_EQ(view.scaleFactor(), c.expectedScale) << c.scale.toString().toStdString();
+    }
+    store().remove(ZQReadingPosition::kSettingsKey);
+}

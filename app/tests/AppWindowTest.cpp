@@ -1,0 +1,228 @@
+#include "DocumentTestSupport.h"
+
+#include "browser/ZQBrowser.h"
+#include "browser/ZQBrowserWindowController.h"
+#include "launch/AppDelegate.h"
+#include "maincontroller/ZQDocumentPagesView.h"
+#include "maincontroller/ZQPasswordInputWindow.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <QDialogButtonBox>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <QFile>
+
+using namespace doctest;
+
+namespace {
+
+// Documents in real app windows, with every prompt answered from the script.
+class AppWindowTest : public DocumentShellTest {
+protected:
+    void SetUp() override
+    {
+        DocumentShellTest::SetUp();
+        ZQBrowserWindowList::shared().setNewWindowMaker([this] {
+            auto made = ZQBrowserWindowController::makeWindow();
+            appWindows.push_back(made);
+            return made;
+        });
+        window = ZQBrowserWindowList::shared().makeNewWindow();
+        window->browser()->addHomeTabContents();
+        window->showWindow();
+        ZQBrowserWindowList::shared().setMain(window);
+    }
+    void TearDown() override
+    {
+        for (const auto& w : appWindows)
+            w->close();
+        appWindows.clear();
+        window.reset();
+        DocumentShellTest::TearDown();
+    }
+
+    ZQBrowser& browser() const { return static_cast<ZQBrowser&>(*window->browser()); }
+
+    // Three documents, each with a change not saved; the middle one is the current document.
+    std::vector<std::shared_ptr<ZQMainDocument>> openThreeEdited()
+    {
+        std::vector<std::shared_ptr<ZQMainDocument>> documents;
+        for (const char* name : {"a.pdf", "b.pdf", "c.pdf"}) {
+            documents.push_back(open(makePdf(name)));
+            documents.back()->zq_updateChangeCount(orlo::Document::ChangeDone);
+        }
+        controller().setCurrentDocument(documents[1]);
+        return documents;
+    }
+
+    std::shared_ptr<HBBrowserWindowController> window;
+    std::vector<std::shared_ptr<HBBrowserWindowController>> appWindows;
+};
+
+}  // namespace
+
+TEST_F(AppWindowTest, CloseAllAsksAboutEveryEditedDocumentTheCurrentOneIncluded)
+{
+    const auto documents = openThreeEdited();
+    ASSERT_EQ(browser().tabCount(), 4);
+    prompts->choices = {orlo::SaveChoice::DontSave, orlo::SaveChoice::DontSave, orlo::SaveChoice::DontSave};
+
+    EXPECT_FALSE(window->windowShouldClose());
+    EXPECT_TRUE(prompts->choices.empty());  // three questions, one for each document
+    EXPECT_EQ(browser().tabCount(), 0);
+    EXPECT_TRUE(controller().documents().isEmpty());
+}
+
+TEST_F(AppWindowTest, CancelEndsTheRunWithTheRemainingTabsInPlace)
+{
+    const auto documents = openThreeEdited();
+    prompts->choices = {orlo::SaveChoice::DontSave, orlo::SaveChoice::Cancel};
+
+    window->windowShouldClose();
+    EXPECT_FALSE(browser().isCloseAllTabViewItem());
+    ASSERT_EQ(browser().tabCount(), 3);  // the last tab went; home, a and b stay
+    EXPECT_EQ(browser().tabContentsAtIndex(1), documents[0]);
+    EXPECT_EQ(browser().tabContentsAtIndex(2), documents[1]);
+    EXPECT_TRUE(documents[1]->isDocumentEdited());
+}
+
+TEST_F(AppWindowTest, ClosingOneTabAsksFirst)
+{
+    const auto documents = openThreeEdited();
+    const int32_t index = browser().indexOfTabContents(documents[2].get());
+
+    prompts->choices = {orlo::SaveChoice::Cancel};
+    EXPECT_FALSE(browser().canCloseContentsAt(index));
+    EXPECT_EQ(browser().tabCount(), 4);
+
+    prompts->choices = {orlo::SaveChoice::DontSave};
+    browser().canCloseContentsAt(index);
+    EXPECT_EQ(browser().tabCount(), 3);
+    EXPECT_EQ(browser().indexOfTabContents(documents[2].get()), -1);
+}
+
+TEST_F(AppWindowTest, NewDocumentKeepsItsFileWhenTheSavePanelIsCancelled)
+{
+    const QString file = makePdf("new.pdf");
+    const auto document = open(file);
+    document->setIsNewCreated(true);
+    prompts->panels = {std::nullopt};
+
+    EXPECT_FALSE(browser().canCloseContentsAt(browser().indexOfTabContents(document.get())));
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_NE(browser().indexOfTabContents(document.get()), -1);
+}
+
+namespace {
+
+ZQPasswordInputWindow* waitForPrompt()
+{
+    for (int i = 0; i < 100; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* prompt = qobject_cast<ZQPasswordInputWindow*>(widget); prompt && prompt->isVisible())
+                return prompt;
+    }
+    return nullptr;
+}
+
+void answer(ZQPasswordInputWindow* prompt, const QString& password, QDialogButtonBox::StandardButton button)
+{
+    prompt->passwordField()->setText(password);
+    prompt->findChild<QDialogButtonBox*>()->button(button)->click();
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+TEST_F(AppWindowTest, LockedDocumentAsksForItsPasswordUntilItOpensOrIsCancelled)
+{
+    const QString locked = QString::fromStdString(
+        fixtures.encrypt(fixtures.makePdf("plain.pdf", 2), "locked.pdf", "secret", "owner", 256).string());
+    AppDelegate delegate;
+    const auto document = open(locked);
+    ASSERT_TRUE(document);
+    ASSERT_TRUE(document->mainViewControllerObject()->document()->isLocked());
+    delegate.showPages(document);
+
+    ZQPasswordInputWindow* prompt = waitForPrompt();
+    ASSERT_TRUE(prompt);
+    answer(prompt, "wrong", QDialogButtonBox::Ok);
+    EXPECT_TRUE(prompt->isVisible());  // asked again
+    EXPECT_TRUE(document->mainViewControllerObject()->document()->isLocked());
+    answer(prompt, "secret", QDialogButtonBox::Ok);
+    EXPECT_FALSE(document->mainViewControllerObject()->document()->isLocked());
+    auto* pages = document->mainViewControllerObject()->view()->findChild<ZQDocumentPagesView*>();
+    ASSERT_TRUE(pages);
+    EXPECT_EQ(pages->pageCount(), 2);
+
+    // Cancel closes the tab of a locked document.
+    const QString other = QString::fromStdString(
+        fixtures.encrypt(fixtures.makePdf("plain2.pdf"), "locked2.pdf", "secret", "owner", 256).string());
+    const auto second = open(other);
+    ASSERT_TRUE(second);
+    delegate.showPages(second);
+    prompt = waitForPrompt();
+    ASSERT_TRUE(prompt);
+    answer(prompt, "", QDialogButtonBox::Cancel);
+    EXPECT_EQ(browser().indexOfTabContents(second.get()), -1);
+    EXPECT_NE(browser().indexOfTabContents(document.get()), -1);
+}
+
+TEST_F(AppWindowTest, OpeningAFileGoesByItsKind)
+{
+    auto& w = static_cast<ZQBrowserWindowController&>(*window);
+    fixtures.writeFile("broken.pdf", "%PDF-1.7\nnot a pdf at all");
+    fixtures.writeFile("notes.txt", "hello");
+    const QString upper = makePdf("UPPER.PDF");
+
+    w.openFileWithFilePath(path("notes.txt"));  // not a file of ours: nothing at all
+    EXPECT_TRUE(prompts->alerts.isEmpty());
+    EXPECT_TRUE(eventActions().isEmpty());
+
+    w.openFileWithFilePath(path("broken.pdf"));
+    ASSERT_EQ(prompts->alerts.size(), 1);
+    EXPECT_EQ(eventActions(), (QStringList{"File_Open_All", "File_Open_fail"}));
+    EXPECT_TRUE(controller().documents().isEmpty());
+
+    w.openFileWithFilePath(upper);
+    ASSERT_EQ(controller().documents().size(), 1);
+    const int32_t tabs = browser().tabCount();
+    // Opening it again selects its tab and opens nothing new.
+    browser().selectTabAtIndex(0);
+    w.openFileWithFilePath(upper);
+    EXPECT_EQ(controller().documents().size(), 1);
+    EXPECT_EQ(browser().tabCount(), tabs);
+    const auto opened = std::dynamic_pointer_cast<ZQMainDocument>(controller().documents().first());
+    EXPECT_EQ(browser().activeTabContents(), std::static_pointer_cast<HBTabContents>(opened));
+}
+
+TEST_F(AppWindowTest, FreePathsNumberTheBaseName)
+{
+    fixtures.writeFile("report.pdf", "x");
+    fixtures.writeFile("report1.pdf", "x");
+    fixtures.writeFile("scan.pdf", "x");
+    struct Case {
+        QString given;
+        QString unique;
+        QString bracketed;
+    };
+    const Case cases[] = {
+        {path("report.pdf"), path("report2.pdf"), path("report(1).pdf")},
+        {path("scan.pdf"), path("scan1.pdf"), path("scan(1).pdf")},
+        {path("free.pdf"), path("free.pdf"), path("free.pdf")},
+        {path("noext"), path("noext.pdf"), path("noext")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ZQBrowserWindowController::fetchUniquePath(c.given), c.unique) << c.given.toStdString();
+        EXPECT_EQ(ZQBrowserWindowController::fetchDifferentFilePathWithFilePath(c.given), c.bracketed)
+            << c.given.toStdString();
+    }
+    const QString tag = ZQBrowserWindowController::tagString();
+    EXPECT_EQ(tag.size(), 16);
+    EXPECT_TRUE(std::all_of(tag.begin(), tag.end(), [](QChar c) { return c.isDigit(); }));
+}

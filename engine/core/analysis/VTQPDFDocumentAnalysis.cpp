@@ -1,0 +1,360 @@
+// The engine document's whole-document analysis: image extraction, the image-only test, image
+// data size, page ranges, the declared standard, the language and the attachment count.
+#include "core/analysis/VTQGPUCallback.h"
+#include "core/analysis/VTQPDFDescern.h"
+#include "core/analysis/VTQPageAnalysis.h"
+#include "core/document/VTQEngineContext.h"
+#include "core/document/VTQPDFDocument.h"
+#include "core/optimize/VTQOptimizeState.h"
+#include "core/page/VTQPDFPage.h"
+
+#include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+bool isImageForm(const VTQPageObjectList& objects, int depth)
+{
+    if (depth > 32)
+        return false;
+    for (const auto& object : objects) {
+        if (object->type() == VTQPageObjectImage)
+            continue;
+        if (object->type() == VTQPageObjectForm &&
+            isImageForm(static_cast<const VTQFormObject&>(*object).objects, depth + 1))
+            continue;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool IsImageForm(const VTQPageObjectList& objects)
+{
+    return isImageForm(objects, 0);
+}
+
+int VTQPDFDocument::ExtractImage(const char* folder, ImageNameCallback name)
+{
+    std::vector<int> pages(static_cast<size_t>(std::max(0, GetPageCount())));
+    for (size_t i = 0; i < pages.size(); ++i)
+        pages[i] = static_cast<int>(i);
+    if (!m_document || !folder)
+        return 0;
+    if (pages.empty()) {
+        m_optimizeState->cancelRequested = 0;
+        return 0;
+    }
+    return ExtractImage(folder, pages, name);
+}
+
+int VTQPDFDocument::ExtractImage(const char* folder, const std::vector<int>& pages, ImageNameCallback name)
+{
+    if (!m_document || !folder || pages.empty())
+        return 0;
+    m_optimizeState->cancelRequested = 0;
+    const int count = GetPageCount();
+    int written = 0;
+    for (int index : pages) {
+        if (m_optimizeState->cancelRequested)
+            break;
+        if (index < 0 || index >= count)
+            continue;
+        VTQPDFPage page(this, index);
+        if (!page.IsValid())
+            continue;
+        page.ParseContent();
+        int onPage = 0;
+        for (int i = 0; i < page.CountObjects(); ++i) {
+            if (m_optimizeState->cancelRequested)
+                break;
+            if (page.GetObject(i)->type() != VTQPageObjectImage)
+                continue;
+            std::string file;
+            if (name) {
+                file = name(index, onPage, written);
+            } else {
+                char text[32];
+                std::snprintf(text, sizeof text, "img-%04d", written + 1);
+                file = text;
+            }
+            // The content is PNG; the name keeps the extension callers look for.
+            const std::string path = std::string(folder) + "/" + file + ".jpg";
+            if (VTQExtractImage(page, path.c_str(), i)) {
+                ++written;
+                ++onPage;
+            }
+        }
+        if (m_optimizeState->cancelRequested)
+            break;
+    }
+    return written;
+}
+
+void VTQPDFDocument::CancelExtractImage()
+{
+    m_optimizeState->cancelRequested = 1;
+}
+
+bool VTQPDFDocument::IsImageDoc()
+{
+    if (!m_document)
+        return false;
+    const int count = GetPageCount();
+    for (int index = 0; index < count; ++index) {
+        VTQPDFPage page(this, index);
+        if (!page.IsValid())
+            continue;
+        page.ParseContent();
+        if (page.CountObjects() == 0)
+            return false;
+        const _VTQ_RECT box = page.GetBounds();
+        const float pageWidth = box.right - box.left, pageHeight = box.top - box.bottom;
+        fz_rect united = {0, 0, 0, 0};
+        for (const auto& object : page.GetObjects()) {
+            if (united.x1 - united.x0 < 1 || united.y1 - united.y0 < 1)
+                united = object->bounds;
+            else
+                united = fz_union_rect(united, object->bounds);
+            const bool wide = united.x1 - united.x0 >= pageWidth / 2 && united.y1 - united.y0 >= pageHeight / 2;
+            const bool picture =
+                object->type() == VTQPageObjectImage ||
+                (object->type() == VTQPageObjectForm && IsImageForm(static_cast<const VTQFormObject&>(*object).objects));
+            if (!wide || !picture)
+                return false;
+        }
+    }
+    return true;
+}
+
+uint32_t VTQPDFDocument::GetImageSize()
+{
+    uint64_t total = 0;
+    const int count = GetPageCount();
+    for (int index = 0; index < count; ++index) {
+        VTQPDFPage page(this, index);
+        if (page.IsValid())
+            total += VTQGetImageSize(page);
+    }
+    return static_cast<uint32_t>(std::min<uint64_t>(total, UINT32_MAX));
+}
+
+std::vector<uint32_t> VTQPDFDocument::GetPageNumbers(const std::string& range)
+{
+    std::vector<uint32_t> out;
+    const int count = GetPageCount();
+    if (range.empty()) {
+        for (int i = 1; i <= count; ++i)
+            out.push_back(static_cast<uint32_t>(i));
+        return out;
+    }
+    std::string text;
+    for (char c : range) {
+        if (c == ' ')
+            continue;
+        if (!(c >= '0' && c <= '9') && c != '-' && c != ',')
+            return {};
+        text += c;
+    }
+    auto number = [](const std::string& s, int64_t& value) {
+        if (s.empty() || s.size() > 9)
+            return false;
+        value = 0;
+        for (char c : s) {
+            if (c < '0' || c > '9')
+                return false;
+            value = value * 10 + (c - '0');
+        }
+        return true;
+    };
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t comma = text.find(',', start);
+        const std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const size_t dash = part.find('-');
+        int64_t a = 0, b = 0;
+        if (dash == std::string::npos) {
+            if (!number(part, a) || a < 1 || a > count)
+                return {};
+            b = a;
+        } else if (!number(part.substr(0, dash), a) || !number(part.substr(dash + 1), b) || a < 1 || a > b ||
+                   b > count) {
+            return {};
+        }
+        for (int64_t n = a; n <= b; ++n)
+            out.push_back(static_cast<uint32_t>(n - 1));
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    return out;
+}
+
+PDFStandardType VTQPDFDocument::GetDocStandardType() const
+{
+    VTQPDFDescern descern(m_document);
+    return descern.GetType();
+}
+
+int VTQPDFDocument::SetLanguage(const char* utf8)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !m_document || !utf8)
+        return 0;
+    volatile int ok = 0;
+    fz_try(ctx) {
+        pdf_obj* root = pdf_dict_get(ctx, pdf_trailer(ctx, m_document), PDF_NAME(Root));
+        if (pdf_is_dict(ctx, root)) {
+            pdf_dict_del(ctx, root, PDF_NAME(Lang));
+            // Stored as a text string: PDFDocEncoding where it fits, else UTF-16BE.
+            pdf_dict_put_text_string(ctx, root, PDF_NAME(Lang), utf8);
+            ok = 1;
+        }
+    }
+    fz_catch(ctx) {
+        ok = 0;
+    }
+    return ok;
+}
+
+std::string VTQPDFDocument::GetLanguage() const
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !m_document)
+        return {};
+    std::string out;
+    fz_try(ctx) {
+        pdf_obj* lang = pdf_dict_get(ctx, pdf_dict_get(ctx, pdf_trailer(ctx, m_document), PDF_NAME(Root)), PDF_NAME(Lang));
+        if (pdf_is_string(ctx, lang))
+            out = pdf_to_text_string(ctx, lang);
+    }
+    fz_catch(ctx) {
+        out.clear();
+    }
+    return out;
+}
+
+int VTQPDFDocument::GetAttachmentCount() const
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !m_document)
+        return 0;
+    volatile int count = 0;
+    fz_try(ctx) {
+        pdf_obj* tree = pdf_dict_get(ctx, pdf_dict_get(ctx, pdf_dict_get(ctx, pdf_trailer(ctx, m_document), PDF_NAME(Root)),
+                                                       PDF_NAME(Names)),
+                                     PDF_NAME(EmbeddedFiles));
+        if (tree) {
+            pdf_obj* flat = pdf_load_name_tree(ctx, m_document, PDF_NAME(EmbeddedFiles));
+            count = pdf_dict_len(ctx, flat);
+            pdf_drop_obj(ctx, flat);
+        }
+    }
+    fz_catch(ctx) {
+        count = 0;
+    }
+    return count;
+}
+
+void VTQPDFDocument::MergePage(std::vector<int> pages)
+{
+    std::sort(pages.begin(), pages.end());
+    const int count = GetPageCount();
+    pages.erase(std::remove_if(pages.begin(), pages.end(), [&](int i) { return i < 0 || i >= count; }), pages.end());
+    if (pages.empty())
+        return;
+    // Handles on the listed pages hold their dictionaries, which the insertion does not move.
+    std::vector<std::unique_ptr<VTQPDFPage>> listed;
+    for (int index : pages) {
+        listed.push_back(std::make_unique<VTQPDFPage>(this, index));
+        listed.back()->ParseContent();
+    }
+    std::unique_ptr<VTQPDFPage> copy(CopyPage(pages.front()));
+    if (!copy || !AddPage(pages.front(), copy.get()))
+        return;
+    VTQPDFPage merged(this, pages.front());
+    merged.ParseContent();
+    for (size_t i = 1; i < listed.size(); ++i)
+        merged.CombinePage(listed[i].get());
+}
+
+VTQBitmap* VTQPDFDocument::GetMergeImage(const std::vector<int>& pages, uint32_t byteLimit, int scale, int flags)
+{
+    if (!m_document)
+        return nullptr;
+    struct Kept {
+        std::unique_ptr<VTQPDFPage> page;
+        float width, height;
+    };
+    std::vector<Kept> kept;
+    const int count = GetPageCount();
+    float widest = 0;
+    int64_t totalHeight = 0;
+    for (int index : pages) {
+        if (index < 0 || index >= count)
+            continue;
+        auto page = std::make_unique<VTQPDFPage>(this, index);
+        if (!page->IsValid())
+            continue;
+        page->ParseContent();
+        const _VTQ_RECT b = page->GetBounds();
+        float w = b.right - b.left, h = b.top - b.bottom;
+        if (page->GetRotation() % 2 == 1)
+            std::swap(w, h);
+        widest = std::max(widest, w * static_cast<float>(scale));
+        totalHeight = static_cast<int64_t>(static_cast<double>(totalHeight) + h * static_cast<double>(scale));
+        kept.push_back({std::move(page), w, h});
+    }
+    const int64_t width = static_cast<int64_t>(widest);
+    if (kept.empty() || width <= 0 || totalHeight <= 0 || width > INT32_MAX || totalHeight > INT32_MAX)
+        return nullptr;
+    if (static_cast<uint64_t>(byteLimit) < static_cast<uint64_t>(width) * static_cast<uint64_t>(totalHeight) * 4)
+        return nullptr;
+    VTQBitmap* image = VTQPDFBitmap_Create(static_cast<int>(width), static_cast<int>(totalHeight), VTQPDFBitmap_Argb);
+    if (!image)
+        return nullptr;
+    VTQPDFBitmap_FillRect(image, 0, 0, image->width, image->height, 0x00FFFFFF);
+    int64_t top = 0;
+    for (const Kept& k : kept) {
+        const int w = static_cast<int>(k.width * static_cast<float>(scale));
+        const int h = static_cast<int>(k.height * static_cast<float>(scale));
+        VTQBitmap* part = w > 0 && h > 0 ? VTQPDFBitmap_Create(w, h, VTQPDFBitmap_Argb) : nullptr;
+        if (part) {
+            VTQPDFBitmap_FillRect(part, 0, 0, w, h, 0x00FFFFFF);
+            // Rotation 0: the page's own rotation is part of how it is shown.
+            k.page->RenderBitmap(part, 0, 0, w, h, 0, flags, 1, -1);
+            const int left = (image->width - w) / 2;
+            for (int y = 0; y < h && top + y < image->height; ++y) {
+                const uint8_t* src = part->buffer + static_cast<ptrdiff_t>(y) * part->stride;
+                uint8_t* dst = image->buffer + static_cast<ptrdiff_t>(top + y) * image->stride + 4 * left;
+                for (int x = 0; x < w && left + x < image->width; ++x) {
+                    const int a = src[4 * x + 3];
+                    for (int c = 0; c < 3; ++c)
+                        dst[4 * x + c] = static_cast<uint8_t>((src[4 * x + c] * a + dst[4 * x + c] * (255 - a)) / 255);
+                    dst[4 * x + 3] = static_cast<uint8_t>(a + dst[4 * x + 3] * (255 - a) / 255);
+                }
+            }
+            VTQPDFBitmap_Destroy(part);
+        }
+        top = static_cast<int64_t>(static_cast<double>(top) + h);
+    }
+    return image;
+}
+
+GPUCallback& GPUCallback::GetInstance()
+{
+    static GPUCallback instance;
+    return instance;
+}
+
+void VTQPDFDocument::SetGPUCallback(_GPUCallbackObject object)
+{
+    GPUCallback& holder = GPUCallback::GetInstance();
+    holder.callback = object.callback;
+    holder.context = object.context;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "core/document/VTQFileAccess.h"
+
+#include <functional>
+#include <string>
+
+// Writes a file through `write` into a temporary file in the target's folder, flushes and syncs
+// it, gives it the target's mode (or the umask's for a new file) and renames it over the target.
+// False, with the target as it was and no temporary file left, when any step fails.
+bool VTQReplaceFile(const std::string& target, const std::function<bool(FPDF_FILEWRITE*)>& write);

@@ -1,0 +1,781 @@
+// The optimiser's structure clean-up and stream steps: document entries, the outline, orphaned
+// pages, empty and unreachable objects, stream re-encoding and the object-stream plan.
+#include "core/optimize/Optimize.h"
+
+#include "core/document/VTQEngineContext.h"
+#include "core/optimize/CPDF_CreatorCompress.h"
+
+#include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <functional>
+
+namespace {
+
+
+constexpr int kMaxDirectDepth = 200;
+
+// Every indirect object reachable from `roots`, found without recursion. `enter` may refuse to
+// enter an indirect object (its number is still reported as reached). Object numbers beyond
+// the cross-reference table are not reported.
+std::vector<bool> reachable(fz_context* ctx, pdf_document* doc, const std::vector<pdf_obj*>& roots,
+                            const std::function<bool(int)>& enter = {})
+{
+    const int length = pdf_xref_len(ctx, doc);
+    std::vector<bool> seen(static_cast<size_t>(std::max(length, 0)), false);
+    std::vector<pdf_obj*> stack;
+    for (pdf_obj* root : roots)
+        if (root)
+            stack.push_back(pdf_keep_obj(ctx, root));
+    while (!stack.empty()) {
+        pdf_obj* obj = stack.back();
+        stack.pop_back();
+        fz_try(ctx) {
+            if (pdf_is_indirect(ctx, obj)) {
+                const int num = pdf_to_num(ctx, obj);
+                if (num > 0 && num < length && !seen[num]) {
+                    seen[num] = true;
+                    if (!enter || enter(num)) {
+                        pdf_obj* resolved = pdf_resolve_indirect_chain(ctx, obj);
+                        if (resolved && resolved != obj)
+                            stack.push_back(pdf_keep_obj(ctx, resolved));
+                    }
+                }
+            } else if (pdf_is_dict(ctx, obj)) {
+                const int n = pdf_dict_len(ctx, obj);
+                for (int i = 0; i < n; ++i)
+                    stack.push_back(pdf_keep_obj(ctx, pdf_dict_get_val(ctx, obj, i)));
+            } else if (pdf_is_array(ctx, obj)) {
+                const int n = pdf_array_len(ctx, obj);
+                for (int i = 0; i < n; ++i)
+                    stack.push_back(pdf_keep_obj(ctx, pdf_array_get(ctx, obj, i)));
+            }
+        }
+        fz_always(ctx) {
+            pdf_drop_obj(ctx, obj);
+        }
+        fz_catch(ctx) {
+        }
+    }
+    return seen;
+}
+
+// The page index a destination leads to, -1 for none. Named destinations are looked up; a
+// page number counts when it is a page of this document, or for a remote destination as it stands.
+int destPageIndex(fz_context* ctx, pdf_document* doc, pdf_obj* dest, bool remote = false)
+{
+    volatile int index = -1;
+    fz_try(ctx) {
+        pdf_obj* d = dest;
+        if (pdf_is_name(ctx, d) || pdf_is_string(ctx, d))
+            d = pdf_lookup_dest(ctx, doc, d);
+        if (pdf_is_dict(ctx, d))
+            d = pdf_dict_get(ctx, d, PDF_NAME(D));
+        if (pdf_is_array(ctx, d)) {
+            pdf_obj* page = pdf_array_get(ctx, d, 0);
+            if (pdf_is_int(ctx, page)) {
+                index = pdf_to_int(ctx, page);
+                if (!remote && index >= pdf_count_pages(ctx, doc))
+                    index = -1;
+            }
+            else if (pdf_is_dict(ctx, page))
+                index = pdf_lookup_page_number(ctx, doc, page);
+        }
+    }
+    fz_catch(ctx) {
+        index = -1;
+    }
+    return index;
+}
+
+bool isGoTo(fz_context* ctx, pdf_obj* action, bool withRemote)
+{
+    pdf_obj* s = pdf_dict_get(ctx, action, PDF_NAME(S));
+    return pdf_name_eq(ctx, s, PDF_NAME(GoTo)) || (withRemote && pdf_name_eq(ctx, s, PDF_NAME(GoToR)));
+}
+
+void deleteObject(fz_context* ctx, pdf_document* doc, int num)
+{
+    fz_try(ctx) {
+        if (num > 0 && num < pdf_xref_len(ctx, doc))
+            pdf_delete_object(ctx, doc, num);
+    }
+    fz_catch(ctx) {
+    }
+}
+
+}  // namespace
+
+int OptimizeDestPageIndex(pdf_document* doc, pdf_obj* dest)
+{
+    fz_context* ctx = vtq::ctx();
+    return ctx && doc ? destPageIndex(ctx, doc, dest) : -1;
+}
+
+bool OptimizeIsGoTo(pdf_obj* action, bool withRemote)
+{
+    fz_context* ctx = vtq::ctx();
+    return ctx && isGoTo(ctx, action, withRemote);
+}
+
+// ---- document entries ----
+
+void Optimize::RemoveDocumentEntries(int bit)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !doc)
+        return;
+    fz_try(ctx) {
+        pdf_obj* trailer = pdf_trailer(ctx, doc);
+        pdf_obj* root = pdf_dict_get(ctx, trailer, PDF_NAME(Root));
+        pdf_obj* names = pdf_dict_get(ctx, root, PDF_NAME(Names));
+        switch (bit) {
+        case 7:
+            pdf_dict_del(ctx, root, PDF_NAME(Outlines));
+            break;
+        case 12: {
+            pdf_dict_del(ctx, root, PDF_NAME(Metadata));
+            const int pages = pdf_count_pages(ctx, doc);
+            for (int i = 0; i < pages; ++i)
+                pdf_dict_del(ctx, pdf_lookup_page_obj(ctx, doc, i), PDF_NAME(Metadata));
+            break;
+        }
+        case 11:
+            pdf_dict_del(ctx, root, PDF_NAME(Info));
+            pdf_dict_del(ctx, trailer, PDF_NAME(Info));
+            break;
+        case 28:
+            pdf_dict_dels(ctx, root, "PageLabels");
+            pdf_dict_del(ctx, pdf_dict_gets(ctx, root, "StructTreeRoot"), PDF_NAME(K));
+            break;
+        case 29: {
+            pdf_obj* prefs = pdf_dict_gets(ctx, root, "ViewerPreferences");
+            for (const char* key : {"PrintArea", "PrintClip", "PrintScaling", "Duplex", "PickTrayByPDFSize",
+                                    "PrintPageRange", "NumCopies"})
+                pdf_dict_dels(ctx, prefs, key);
+            break;
+        }
+        case 30:
+            pdf_dict_del(ctx, names, PDF_NAME(Dests));
+            break;
+        case 25: {
+            pdf_dict_del(ctx, names, PDF_NAME(JavaScript));
+            pdf_obj* aa = pdf_dict_get(ctx, root, PDF_NAME(AA));
+            for (const char* key : {"WC", "WS", "DS", "WP", "DP"})
+                pdf_dict_dels(ctx, aa, key);
+            break;
+        }
+        case 14: {
+            pdf_dict_del(ctx, names, PDF_NAME(EmbeddedFiles));
+            const int pages = pdf_count_pages(ctx, doc);
+            for (int i = 0; i < pages; ++i) {
+                pdf_obj* annots = pdf_dict_get(ctx, pdf_lookup_page_obj(ctx, doc, i), PDF_NAME(Annots));
+                const int n = pdf_array_len(ctx, annots);
+                for (int a = 0; a < n; ++a)
+                    pdf_dict_del(ctx, pdf_array_get(ctx, annots, a), PDF_NAME(FS));
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    fz_catch(ctx) {
+    }
+}
+
+// ---- outline ----
+
+bool Optimize::RemoveBookMark(pdf_document* document, pdf_obj* item)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !document || !pdf_is_dict(ctx, item))
+        return false;
+    volatile bool removed = false;
+    fz_try(ctx) {
+        pdf_obj* prev = pdf_dict_get(ctx, item, PDF_NAME(Prev));
+        pdf_obj* next = pdf_dict_get(ctx, item, PDF_NAME(Next));
+        pdf_obj* parent = pdf_dict_get(ctx, item, PDF_NAME(Parent));
+        const int num = pdf_to_num(ctx, item);
+        if (pdf_is_dict(ctx, prev)) {
+            if (pdf_is_dict(ctx, next)) {
+                pdf_dict_put(ctx, prev, PDF_NAME(Next), next);
+                pdf_dict_put(ctx, next, PDF_NAME(Prev), prev);
+            } else {
+                pdf_dict_del(ctx, prev, PDF_NAME(Next));
+            }
+            removed = true;
+        } else if (pdf_is_dict(ctx, parent)) {
+            if (pdf_is_dict(ctx, next))
+                pdf_dict_del(ctx, next, PDF_NAME(Prev));
+            pdf_obj* passed = nullptr;
+            pdf_obj* child = pdf_dict_get(ctx, parent, PDF_NAME(First));
+            for (int guard = 0; pdf_is_dict(ctx, child) && guard < 1000000; ++guard) {
+                if (pdf_to_num(ctx, child) == num)
+                    break;
+                passed = child;
+                child = pdf_dict_get(ctx, child, PDF_NAME(Next));
+            }
+            if (pdf_is_dict(ctx, child) && pdf_to_num(ctx, child) == num) {
+                pdf_obj* holder = passed ? passed : parent;
+                pdf_obj* key = passed ? PDF_NAME(Next) : PDF_NAME(First);
+                if (pdf_is_dict(ctx, next))
+                    pdf_dict_put(ctx, holder, key, next);
+                else
+                    pdf_dict_del(ctx, holder, key);
+                removed = true;
+            }
+        }
+        if (removed && pdf_is_dict(ctx, parent)) {
+            // The parent's last child and its count of visible items follow the removal, so
+            // that the outline stays consistent for readers that walk it backwards or count it.
+            if (pdf_to_num(ctx, pdf_dict_get(ctx, parent, PDF_NAME(Last))) == num) {
+                if (pdf_is_dict(ctx, prev))
+                    pdf_dict_put(ctx, parent, PDF_NAME(Last), prev);
+                else
+                    pdf_dict_del(ctx, parent, PDF_NAME(Last));
+            }
+            pdf_obj* node = parent;
+            for (int guard = 0; pdf_is_dict(ctx, node) && guard < 256; ++guard) {
+                const int count = pdf_dict_get_int(ctx, node, PDF_NAME(Count));
+                if (count > 0)
+                    pdf_dict_put_int(ctx, node, PDF_NAME(Count), count - 1);
+                else if (count < 0)
+                    pdf_dict_put_int(ctx, node, PDF_NAME(Count), count + 1);
+                if (count <= 0)
+                    break;  // a closed item hides the change from its ancestors
+                node = pdf_dict_get(ctx, node, PDF_NAME(Parent));
+            }
+        }
+    }
+    fz_catch(ctx) {
+    }
+    return removed;
+}
+
+void Optimize::RmInvalidBookmarks()
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !doc)
+        return;
+    std::vector<bool> visited;
+    std::function<void(pdf_obj*, int)> level = [&](pdf_obj* first, int depth) {
+        if (depth > 64)
+            return;
+        pdf_obj* item = first;
+        while (pdf_is_dict(ctx, item)) {
+            const int num = pdf_to_num(ctx, item);
+            if (num <= 0 || num >= static_cast<int>(visited.size()) || visited[num])
+                return;  // the outline loops back on itself here
+            visited[num] = true;
+            pdf_obj* child = pdf_dict_get(ctx, item, PDF_NAME(First));
+            if (pdf_is_dict(ctx, child))
+                level(child, depth + 1);
+            pdf_obj* next = pdf_dict_get(ctx, item, PDF_NAME(Next));
+            bool invalid = false;
+            pdf_obj* action = pdf_dict_get(ctx, item, PDF_NAME(A));
+            if (pdf_is_dict(ctx, action)) {
+                if (isGoTo(ctx, action, true))
+                    invalid = destPageIndex(ctx, doc, pdf_dict_get(ctx, action, PDF_NAME(D)),
+                                            pdf_name_eq(ctx, pdf_dict_get(ctx, action, PDF_NAME(S)), PDF_NAME(GoToR))) < 0;
+            } else {
+                invalid = destPageIndex(ctx, doc, pdf_dict_get(ctx, item, PDF_NAME(Dest))) < 0;
+            }
+            // An item that still holds children is kept: they may lead somewhere.
+            invalid = invalid && pdf_dict_get_int(ctx, item, PDF_NAME(Count)) == 0 &&
+                      !pdf_is_dict(ctx, pdf_dict_get(ctx, item, PDF_NAME(First)));
+            if (invalid)
+                RemoveBookMark(doc, item);
+            item = next;
+        }
+    };
+    fz_try(ctx) {
+        visited.assign(static_cast<size_t>(pdf_xref_len(ctx, doc)), false);
+        pdf_obj* outlines = pdf_dict_get(ctx, pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Root)), PDF_NAME(Outlines));
+        level(pdf_dict_get(ctx, outlines, PDF_NAME(First)), 0);
+    }
+    fz_catch(ctx) {
+    }
+}
+
+// ---- orphaned pages ----
+
+namespace {
+
+bool isPageObject(fz_context* ctx, pdf_document* doc, int num)
+{
+    volatile bool page = false;
+    pdf_obj* volatile obj = nullptr;
+    fz_try(ctx) {
+        pdf_xref_entry* entry = pdf_get_xref_entry_no_null(ctx, doc, num);
+        if (entry && (entry->type == 'n' || entry->type == 'o')) {
+            obj = pdf_load_object(ctx, doc, num);
+            page = pdf_name_eq(ctx, pdf_dict_get(ctx, obj, PDF_NAME(Type)), PDF_NAME(Page));
+        }
+    }
+    fz_always(ctx) {
+        pdf_drop_obj(ctx, obj);
+    }
+    fz_catch(ctx) {
+        page = false;
+    }
+    return page;
+}
+
+// The object number of page `index`'s dictionary; -1 when the page tree cannot be read.
+int pageNumber(fz_context* ctx, pdf_document* doc, int index)
+{
+    volatile int num = -1;
+    fz_try(ctx) {
+        num = pdf_to_num(ctx, pdf_lookup_page_obj(ctx, doc, index));
+    }
+    fz_catch(ctx) {
+        num = -1;
+    }
+    return num;
+}
+
+pdf_obj* newReference(fz_context* ctx, pdf_document* doc, int num)
+{
+    pdf_obj* volatile ref = nullptr;
+    fz_try(ctx) {
+        ref = pdf_new_indirect(ctx, doc, num, 0);
+    }
+    fz_catch(ctx) {
+        ref = nullptr;
+    }
+    return ref;
+}
+
+// The length of an object's text, or -1 when the object may not go into an object stream.
+int64_t packableSize(fz_context* ctx, pdf_document* doc, int num)
+{
+    volatile int64_t size = -1;
+    pdf_obj* volatile obj = nullptr;
+    fz_try(ctx) {
+        obj = pdf_load_object(ctx, doc, num);
+        bool take = !pdf_is_number(ctx, obj);
+        if (take && pdf_is_dict(ctx, obj)) {
+            pdf_obj* type = pdf_dict_get(ctx, obj, PDF_NAME(Type));
+            if (pdf_dict_get(ctx, obj, PDF_NAME(Length)) || pdf_name_eq(ctx, type, PDF_NAME(Page)) ||
+                pdf_name_eq(ctx, type, PDF_NAME(Outlines)) || pdf_name_eq(ctx, type, PDF_NAME(Annot)) ||
+                pdf_name_eq(ctx, type, PDF_NAME(OCMD)) || pdf_name_eq(ctx, type, PDF_NAME(OCG)) ||
+                pdf_name_eq(ctx, pdf_dict_get(ctx, obj, PDF_NAME(Subtype)), PDF_NAME(Form)))
+                take = false;
+        }
+        if (take) {
+            size_t length = 0;
+            char* text = pdf_sprint_obj(ctx, nullptr, 0, &length, obj, 1, 0);
+            fz_free(ctx, text);
+            size = static_cast<int64_t>(length);
+        }
+    }
+    fz_always(ctx) {
+        pdf_drop_obj(ctx, obj);
+    }
+    fz_catch(ctx) {
+        size = -1;
+    }
+    return size;
+}
+
+}  // namespace
+
+void Optimize::RemoveUselessObject()
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !doc)
+        return;
+    pdf_obj* trailer = nullptr;
+    pdf_obj* pagesRoot = nullptr;
+    int length = 0;
+    std::vector<bool> live;
+    fz_try(ctx) {
+        trailer = pdf_trailer(ctx, doc);
+        pagesRoot = pdf_dict_get(ctx, pdf_dict_get(ctx, trailer, PDF_NAME(Root)), PDF_NAME(Pages));
+        length = pdf_xref_len(ctx, doc);
+    }
+    fz_catch(ctx) {
+        return;
+    }
+    if (!pagesRoot)
+        return;
+    RemoveUselessBlankPage(pagesRoot);
+    live.assign(static_cast<size_t>(length), false);
+    volatile int pages = 0;
+    fz_try(ctx) {
+        pages = pdf_count_pages(ctx, doc);
+    }
+    fz_catch(ctx) {
+        return;  // without the page tree nothing can be told orphaned
+    }
+    for (int i = 0; i < pages; ++i) {
+        const int num = pageNumber(ctx, doc, i);
+        if (num < 0)
+            return;
+        if (num > 0 && num < length)
+            live[num] = true;
+    }
+    std::vector<pdf_obj*> orphans;
+    for (int num = 1; num < length; ++num)
+        if (!live[num] && isPageObject(ctx, doc, num))
+            orphans.push_back(newReference(ctx, doc, num));
+    if (orphans.empty())
+        return;
+    // What the trailer still reaches stays, also when only an orphaned page shared it with the
+    // rest of the document; an orphaned page something still points to stays too.
+    std::vector<bool> kept, theirs;
+    fz_try(ctx) {
+        kept = reachable(ctx, doc, {trailer});
+        theirs = reachable(ctx, doc, orphans);
+    }
+    fz_catch(ctx) {
+        theirs.clear();
+    }
+    for (int num = 1; num < static_cast<int>(theirs.size()); ++num)
+        if (theirs[num] && !(num < static_cast<int>(kept.size()) && kept[num]))
+            deleteObject(ctx, doc, num);
+    for (pdf_obj* o : orphans)
+        pdf_drop_obj(ctx, o);
+}
+
+void Optimize::RemoveUselessBlankPage(pdf_obj* node)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !doc || !pdf_is_dict(ctx, node))
+        return;
+    std::vector<int> visited;
+    // Nodes below the root whose /Kids is empty are freed and taken out of their parent's /Kids,
+    // so that no kid refers to a free object. The root stays: every file needs a page tree.
+    std::function<void(pdf_obj*, int)> walk = [&](pdf_obj* current, int depth) {
+        if (depth > 64)
+            return;
+        pdf_obj* kids = pdf_dict_get(ctx, current, PDF_NAME(Kids));
+        if (!pdf_is_array(ctx, kids))
+            return;
+        for (int i = pdf_array_len(ctx, kids) - 1; i >= 0; --i) {
+            pdf_obj* kid = pdf_array_get(ctx, kids, i);
+            if (!pdf_is_dict(ctx, kid) || !pdf_name_eq(ctx, pdf_dict_get(ctx, kid, PDF_NAME(Type)), PDF_NAME(Pages)))
+                continue;
+            const int num = pdf_to_num(ctx, kid);
+            if (std::find(visited.begin(), visited.end(), num) != visited.end())
+                continue;
+            visited.push_back(num);
+            walk(kid, depth + 1);
+            pdf_obj* theirs = pdf_dict_get(ctx, kid, PDF_NAME(Kids));
+            if (pdf_is_array(ctx, theirs) && pdf_array_len(ctx, theirs) == 0) {
+                pdf_array_delete(ctx, kids, i);
+                if (num > 0)
+                    deleteObject(ctx, doc, num);
+            }
+        }
+    };
+    fz_try(ctx) {
+        visited.push_back(pdf_to_num(ctx, node));
+        walk(node, 0);
+    }
+    fz_catch(ctx) {
+    }
+}
+
+// ---- empty and unreachable objects ----
+
+namespace {
+
+// Optional arrays whose elements are an unordered list: an empty or missing element can go, and
+// the array with it once nothing is left. In every other array (number and name trees, page
+// kids, destinations, matrices, the required /Fields and /OCGs) nothing is taken out.
+bool isListKey(fz_context* ctx, pdf_obj* key)
+{
+    static const char* const kLists[] = {"Annots", "ON", "OFF", "Order", "Contents", "CO", "AF"};
+    const char* name = pdf_to_name(ctx, key);
+    for (const char* k : kLists)
+        if (std::strcmp(name, k) == 0)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+struct EmptyWalk {
+    Optimize* self;
+    fz_context* ctx;
+    pdf_document* doc;
+    std::set<int> empty;
+    std::set<int> visited;
+    std::deque<int> pending;  // references met too deep down: examined as roots of their own
+
+    bool isEmpty(pdf_obj* obj, bool listElements, int depth)
+    {
+        if (!obj)
+            return true;
+        if (pdf_is_indirect(ctx, obj)) {
+            const int num = pdf_to_num(ctx, obj);
+            if (visited.count(num))
+                return empty.count(num) != 0;
+            if (depth > kMaxDirectDepth) {
+                // Deep chains are taken up later, from the top, so the stack stays bounded.
+                visited.insert(num);
+                self->object_marks[static_cast<uint32_t>(num)] = true;
+                pending.push_back(num);
+                return false;
+            }
+            visited.insert(num);
+            pdf_obj* target = nullptr;
+            fz_try(ctx) {
+                target = pdf_resolve_indirect(ctx, obj);
+            }
+            fz_catch(ctx) {
+                target = nullptr;
+            }
+            const bool gone = !target || pdf_is_null(ctx, target) ||
+                              (pdf_is_array(ctx, target) ? arrayEmpty(target, listElements, depth + 1)
+                                                         : examine(target, depth + 1));
+            if (gone) {
+                empty.insert(num);
+                return true;
+            }
+            self->object_marks[static_cast<uint32_t>(num)] = true;
+            return false;
+        }
+        return examine(obj, depth + 1);
+    }
+
+    // True when `obj` (not a reference) is empty; removes its empty entries.
+    bool examine(pdf_obj* obj, int depth)
+    {
+        if (depth > kMaxDirectDepth)
+            return false;
+        if (pdf_is_array(ctx, obj))
+            return false;  // handled by the dictionary that holds it
+        if (pdf_is_stream(ctx, obj) || pdf_is_dict(ctx, obj)) {
+            const bool stream = pdf_is_stream(ctx, obj);
+            if (self->Switch(2))
+                self->RemoveSpecialAttr(obj);
+            const int n = pdf_dict_len(ctx, obj);
+            std::vector<pdf_obj*> keys;
+            for (int i = 0; i < n; ++i)
+                keys.push_back(pdf_keep_obj(ctx, pdf_dict_get_key(ctx, obj, i)));
+            bool keeps = false;
+            for (pdf_obj* key : keys) {
+                pdf_obj* value = pdf_dict_get(ctx, obj, key);
+                bool gone = false;
+                if (pdf_is_array(ctx, value) && !pdf_is_indirect(ctx, value))
+                    gone = arrayEmpty(value, isListKey(ctx, key), depth);
+                else
+                    gone = isEmpty(value, isListKey(ctx, key), depth);
+                if (gone && self->Switch(1) && !(stream && pdf_name_eq(ctx, key, PDF_NAME(Length))))
+                    pdf_dict_del(ctx, obj, key);
+                else
+                    keeps = true;
+                pdf_drop_obj(ctx, key);
+            }
+            return !stream && !keeps;
+        }
+        return false;  // numbers, names, strings, booleans, null
+    }
+
+    bool arrayEmpty(pdf_obj* array, bool list, int depth)
+    {
+        if (depth > kMaxDirectDepth)
+            return false;
+        if (pdf_array_len(ctx, array) == 0)
+            return list;
+        bool keeps = false;
+        for (int i = 0; i < pdf_array_len(ctx, array);) {
+            pdf_obj* element = pdf_array_get(ctx, array, i);
+            bool gone = pdf_is_array(ctx, element) && !pdf_is_indirect(ctx, element)
+                            ? arrayEmpty(element, false, depth + 1)
+                            : isEmpty(element, false, depth);
+            if (gone && list && self->Switch(1)) {
+                pdf_array_delete(ctx, array, i);
+            } else {
+                keeps = true;
+                ++i;
+            }
+        }
+        return !keeps && list;
+    }
+};
+
+void Optimize::RemoveEmptyAndUnreachable()
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !doc)
+        return;
+    EmptyWalk walk{this, ctx, doc, {}, {}, {}};
+    fz_try(ctx) {
+        walk.examine(pdf_trailer(ctx, doc), 0);
+        while (!walk.pending.empty()) {
+            const int num = walk.pending.front();
+            walk.pending.pop_front();
+            pdf_obj* target = pdf_load_object(ctx, doc, num);
+            fz_try(ctx)
+                walk.examine(target, 0);
+            fz_always(ctx)
+                pdf_drop_obj(ctx, target);
+            fz_catch(ctx)
+                fz_rethrow(ctx);
+        }
+    }
+    fz_catch(ctx) {
+        return;  // a walk that did not finish frees nothing
+    }
+    // Whatever the trailer reaches stays, whatever the walk above decided: it only marks what
+    // it could prove in use, and a reachable object is never freed.
+    std::vector<bool> kept;
+    fz_try(ctx) {
+        kept = reachable(ctx, doc, {pdf_trailer(ctx, doc)});
+    }
+    fz_catch(ctx) {
+        return;
+    }
+    for (const auto& [num, mark] : object_marks) {
+        if (mark || num == 0)
+            continue;
+        if (num < kept.size() && kept[num])
+            continue;
+        deleteObject(ctx, doc, static_cast<int>(num));
+    }
+}
+
+void Optimize::RemoveSpecialAttr(pdf_obj* dict)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !doc || special_attrs.empty())
+        return;
+    fz_try(ctx) {
+        pdf_obj* type = pdf_dict_get(ctx, dict, PDF_NAME(Type));
+        const auto set = special_attrs.find(pdf_is_name(ctx, type) ? pdf_to_name(ctx, type) : "");
+        if (pdf_is_name(ctx, type) && set != special_attrs.end()) {
+            for (const std::string& key : set->second) {
+                pdf_obj* value = pdf_dict_gets(ctx, dict, key.c_str());
+                if (!value)
+                    continue;
+                // The referenced object goes with the entry only when nothing else holds it:
+                // the unreachable-object step frees it then.
+                pdf_dict_dels(ctx, dict, key.c_str());
+            }
+        }
+    }
+    fz_catch(ctx) {
+    }
+}
+
+// ---- stream re-encoding ----
+
+void Optimize::ConvertEncodings()
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !doc || !(switches[19] || switches[20]))
+        return;
+    fz_try(ctx) {
+        const int length = pdf_xref_len(ctx, doc);
+        std::vector<bool> visited(static_cast<size_t>(length), false);
+        std::vector<pdf_obj*> stack;
+        const int pages = pdf_count_pages(ctx, doc);
+        for (int i = pages - 1; i >= 0; --i)
+            stack.push_back(pdf_keep_obj(ctx, pdf_lookup_page_obj(ctx, doc, i)));
+        while (!stack.empty()) {
+            pdf_obj* obj = stack.back();
+            stack.pop_back();
+            fz_try(ctx) {
+                const int num = pdf_is_indirect(ctx, obj) ? pdf_to_num(ctx, obj) : 0;
+                volatile const bool enter = num <= 0 || num >= length || !visited[num];
+                if (num > 0 && num < length)
+                    visited[num] = true;
+                pdf_obj* const volatile target = pdf_resolve_indirect_chain(ctx, obj);
+                if (enter && num > 0 && pdf_is_stream(ctx, obj)) {
+                    pdf_obj* filter = pdf_dict_get(ctx, target, PDF_NAME(Filter));
+                    const bool plain = !filter && switches[19];
+                    const bool lzw = switches[20] && pdf_name_eq(ctx, filter, PDF_NAME(LZWDecode));
+                    if (plain || lzw) {
+                        fz_buffer* decoded = pdf_load_stream(ctx, obj);
+                        fz_buffer* volatile packed = nullptr;
+                        fz_try(ctx) {
+                            size_t size = 0;
+                            unsigned char* data = fz_new_deflated_data_from_buffer(ctx, &size, decoded, FZ_DEFLATE_BEST);
+                            packed = fz_new_buffer_from_data(ctx, data, size);
+                            pdf_dict_del(ctx, target, PDF_NAME(DecodeParms));
+                            pdf_dict_put(ctx, target, PDF_NAME(Filter), PDF_NAME(FlateDecode));
+                            pdf_update_stream(ctx, doc, obj, packed, 1);
+                        }
+                        fz_always(ctx) {
+                            fz_drop_buffer(ctx, packed);
+                            fz_drop_buffer(ctx, decoded);
+                        }
+                        fz_catch(ctx) {
+                            // A stream that cannot be decoded keeps its data.
+                        }
+                    }
+                }
+                if (enter && (pdf_is_dict(ctx, target) || pdf_is_array(ctx, target))) {
+                    if (pdf_is_dict(ctx, target)) {
+                        const int n = pdf_dict_len(ctx, target);
+                        for (int k = 0; k < n; ++k) {
+                            pdf_obj* key = pdf_dict_get_key(ctx, target, k);
+                            if (pdf_name_eq(ctx, key, PDF_NAME(Parent)) || pdf_name_eq(ctx, key, PDF_NAME(Prev)) ||
+                                pdf_name_eq(ctx, key, PDF_NAME(P)))
+                                continue;
+                            stack.push_back(pdf_keep_obj(ctx, pdf_dict_get_val(ctx, target, k)));
+                        }
+                    } else {
+                        const int n = pdf_array_len(ctx, target);
+                        for (int k = 0; k < n; ++k)
+                            stack.push_back(pdf_keep_obj(ctx, pdf_array_get(ctx, target, k)));
+                    }
+                }
+            }
+            fz_always(ctx) {
+                pdf_drop_obj(ctx, obj);
+            }
+            fz_catch(ctx) {
+            }
+        }
+    }
+    fz_catch(ctx) {
+    }
+}
+
+// ---- object streams ----
+
+void Optimize::CreateObjStream(uint32_t first, uint32_t last)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !doc)
+        return;
+    obj_streams.clear();
+    constexpr size_t kMaxObjects = 200;
+    constexpr size_t kMaxBodies = 1048576;
+    volatile int catalog = 0;
+    fz_try(ctx) {
+        catalog = pdf_to_num(ctx, pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Root)));
+    }
+    fz_catch(ctx) {
+    }
+    std::vector<uint32_t> current;
+    size_t bodies = 0;
+    auto close = [&] {
+        if (!current.empty())
+            obj_streams.push_back(current);
+        current.clear();
+        bodies = 0;
+    };
+    for (uint32_t n = first; n < last; ++n) {
+        if (static_cast<int>(n) == catalog || !CPDF_CreatorCompress::CanPack(doc, n))
+            continue;
+        const int64_t size = packableSize(ctx, doc, static_cast<int>(n));
+        if (size < 0)
+            continue;
+        if (bodies > kMaxBodies)
+            close();
+        current.push_back(n);
+        bodies += static_cast<size_t>(size);
+        if (current.size() == kMaxObjects)
+            close();
+    }
+    close();
+}
