@@ -97,6 +97,15 @@ fz_rect VTQPath::bounds(fz_matrix ctm) const
     return r;
 }
 
+VTQClipNode::~VTQClipNode()
+{
+    // A hostile page can stack clips by the hundred thousand; releasing the chain one node
+    // after another keeps the stack flat.
+    std::shared_ptr<const VTQClipNode> next = std::move(parent);
+    while (next && next.use_count() == 1)
+        next = std::move(next->parent);
+}
+
 VTQPageObject::~VTQPageObject() = default;
 
 pdf_obj* VTQPageObject::optionalContent() const

@@ -86,7 +86,13 @@ struct VTQClipNode {
     bool evenOdd = false;
     fz_matrix ctm = fz_identity;
     fz_rect box = fz_infinite_rect;  // page space: the area this step leaves visible
-    std::shared_ptr<const VTQClipNode> parent;
+    // Mutable so that a long chain can be released without recursion.
+    mutable std::shared_ptr<const VTQClipNode> parent;
+
+    VTQClipNode() = default;
+    VTQClipNode(const VTQClipNode&) = delete;
+    VTQClipNode& operator=(const VTQClipNode&) = delete;
+    ~VTQClipNode();
 };
 
 struct VTQContentMark {
