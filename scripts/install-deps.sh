@@ -14,6 +14,8 @@ packages=(
   # fuzzing the engine (libFuzzer with clang; not part of the default build)
   clang libclang-rt-14-dev
   mupdf-tools qpdf poppler-utils
+  # a font the page tests embed in their fixtures
+  fonts-dejavu-core
   # Qt 6 platform layer
   qt6-base-dev qt6-base-dev-tools libgl-dev
   # looking at the app as a user does
