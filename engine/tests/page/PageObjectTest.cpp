@@ -181,6 +181,19 @@ TEST(PageObjectModel, HostileNestingStaysBounded)
     }  // releasing the long clip chain must not exhaust the stack
 }
 
+TEST(PageObjectModel, OutOfRangeColoursReadAsTheirLimits)
+{
+    FixtureFolder folder;
+    auto doc = open(makeContentPdf(folder, "colours.pdf", "%%MediaBox 0 0 100 100",
+                                   "99999999.5 -3 0.5 rg 0 0 10 10 re f"));
+    VTQPDFPage page(doc.get(), 0);
+    page.ParseContent();
+    ASSERT_EQ(page.CountObjects(), 1);
+    unsigned int rgb = static_cast<VTQPathObject*>(page.GetObject(0))->graphState.fill.rgb();
+    EXPECT_EQ(rgb >> 16, 0xFFu);
+    EXPECT_EQ((rgb >> 8) & 0xFF, 0u);
+}
+
 TEST(PageObjectModel, DamagedContentKeepsWhatWasRead)
 {
     FixtureFolder folder;
