@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-build-fuzz}
 mkdir -p "$out/obj" "$out/corpus"
-flags=(-std=c++20 -g -O1 -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined -Iengine)
+flags=(-std=c++20 -g -O1 -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -Iengine
+       $(pkg-config --cflags freetype2 harfbuzz tinyxml2))
 objs=()
 for src in $(find engine/core -name '*.cpp' | sort) fuzz/engine_page_fuzzer.cpp; do
   obj="$out/obj/$(echo "$src" | tr '/' '_').o"
@@ -17,7 +18,7 @@ for src in $(find engine/core -name '*.cpp' | sort) fuzz/engine_page_fuzzer.cpp;
   objs+=("$obj")
 done
 wait
-clang++ -fsanitize=fuzzer,address,undefined "${objs[@]}" -o "$out/engine_page_fuzzer" \
+clang++ -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined "${objs[@]}" -o "$out/engine_page_fuzzer" \
   /usr/lib/libmupdf.a /usr/lib/libmupdf-third.a -lmujs -lgumbo -lopenjp2 -ljbig2dec -ljpeg -lz -lm \
   $(pkg-config --libs freetype2 harfbuzz tinyxml2) -lpthread
 echo "built $out/engine_page_fuzzer"

@@ -16,6 +16,8 @@ packages=(
   mupdf-tools qpdf poppler-utils unrtf
   # the peer the optimiser's image settings are timed against (bench/optimize)
   ghostscript
+  # a font the page tests embed in their fixtures
+  fonts-dejavu-core
   # Qt 6 platform layer
   qt6-base-dev qt6-base-dev-tools libgl-dev
   # document passwords: the keychain over the Secret Service, and a private keyring for tests

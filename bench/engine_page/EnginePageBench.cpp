@@ -125,9 +125,11 @@ struct RenderPass {
     double parse = 0;  // building the page objects, part of the total
 };
 
-RenderPass renderAll(const fs::path& pdf, int dpi)
+// `reuse` keeps one bitmap for pages of the same size, as a view's tile renderer does.
+RenderPass renderAll(const fs::path& pdf, int dpi, bool reuse)
 {
     RenderPass pass;
+    FPDF_BITMAP kept = nullptr;
     VTQPDFDocument doc;
     doc.LoadDocument(pdf.c_str(), nullptr);
     auto start = Clock::now();
@@ -139,11 +141,20 @@ RenderPass renderAll(const fs::path& pdf, int dpi)
         pass.parse += seconds(parseStart);
         _VTQ_SIZE size = page.GetSize();
         int w = (int)std::lround(size.width * dpi / 72.0), h = (int)std::lround(size.height * dpi / 72.0);
-        FPDF_BITMAP bitmap = VTQPDFBitmap_Create(w, h, VTQPDFBitmap_Argb);
+        FPDF_BITMAP bitmap = kept && kept->width == w && kept->height == h ? kept : nullptr;
+        if (!bitmap) {
+            VTQPDFBitmap_Destroy(kept);
+            kept = nullptr;
+            bitmap = VTQPDFBitmap_Create(w, h, VTQPDFBitmap_Argb);
+        }
         VTQPDFBitmap_FillRect(bitmap, 0, 0, w, h, 0xFFFFFFFF);
         page.RenderBitmap(bitmap, 0, 0, w, h, 0, FPDF_ANNOT, 1, -1);
-        VTQPDFBitmap_Destroy(bitmap);
+        if (reuse)
+            kept = bitmap;
+        else
+            VTQPDFBitmap_Destroy(bitmap);
     }
+    VTQPDFBitmap_Destroy(kept);
     pass.total = seconds(start);
     return pass;
 }
@@ -232,12 +243,14 @@ int main(int argc, char** argv)
 
     for (const fs::path& pdf : {text, gfx}) {
         std::printf("\n== %s (%.1f MB)\n", pdf.filename().c_str(), fs::file_size(pdf) / 1e6);
-        RenderPass ours = renderAll(pdf, 150);
         auto t0 = Clock::now();
         run("mutool draw -q -r 150 " + pdf.string() + " >/dev/null 2>&1");
         double peer = seconds(t0);
-        std::printf("render at 150 dpi:  engine %.2f s (of which page objects %.2f s), mutool draw %.2f s, ratio %.2f\n",
-                    ours.total, ours.parse, peer, ours.total / peer);
+        for (bool reuse : {false, true}) {
+            RenderPass ours = renderAll(pdf, 150, reuse);
+            std::printf("render at 150 dpi%s: engine %.2f s (of which page objects %.2f s), mutool draw %.2f s, ratio %.2f\n",
+                        reuse ? " (one bitmap)  " : " (new bitmaps) ", ours.total, ours.parse, peer, ours.total / peer);
+        }
 
         TextPass pass = extractAll(pdf);
         t0 = Clock::now();

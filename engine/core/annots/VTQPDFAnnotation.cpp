@@ -131,6 +131,16 @@ VTQPDFAnnotation::VTQPDFAnnotation(VTQPDFDocument* document, VTQ_ANNOTATION_TYPE
     m_dict = dict;
 }
 
+VTQPDFAnnotation* VTQPDFAnnotation::LoadAnnotation(VTQPDFPage* page, int index)
+{
+    auto* annot = new VTQPDFAnnotation(page, index);
+    if (!annot->IsValid()) {
+        delete annot;
+        return nullptr;
+    }
+    return annot;
+}
+
 VTQPDFAnnotation::~VTQPDFAnnotation()
 {
     if (m_dict)

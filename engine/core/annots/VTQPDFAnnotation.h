@@ -56,6 +56,10 @@ public:
     VTQPDFAnnotation(const VTQPDFAnnotation&) = delete;
     VTQPDFAnnotation& operator=(const VTQPDFAnnotation&) = delete;
 
+    // The annotation at `index` of the page's /Annots as a new object owned by the caller; null
+    // for an index outside the array or an element that is not a dictionary.
+    static VTQPDFAnnotation* LoadAnnotation(VTQPDFPage* page, int index);
+
     virtual int AddToPage(VTQPDFPage* page);
     int RemoveFromPage();
 

@@ -142,7 +142,7 @@ fz_device* newGuardDevice(fz_context* ctx, fz_device* target, bool dropText, fz_
     dev->target = target;
     dev->dropText = dropText;
     double pixels = ((double)area.x1 - area.x0) * ((double)area.y1 - area.y0);
-    dev->maxGlyphArea = std::max(16.0 * pixels, 16.0 * 1024 * 1024);
+    dev->maxGlyphArea = std::max(16.0 * pixels, 4.0 * 1024 * 1024);
     dev->super.fill_path = [](fz_context* c, fz_device* d, const fz_path* p, int eo, fz_matrix m, fz_colorspace* cs, const float* col, float a, fz_color_params cp) { fz_fill_path(c, T(d), p, eo, m, cs, col, a, cp); };
     dev->super.stroke_path = [](fz_context* c, fz_device* d, const fz_path* p, const fz_stroke_state* s, fz_matrix m, fz_colorspace* cs, const float* col, float a, fz_color_params cp) { fz_stroke_path(c, T(d), p, s, m, cs, col, a, cp); };
     dev->super.clip_path = [](fz_context* c, fz_device* d, const fz_path* p, int eo, fz_matrix m, fz_rect sc) { fz_clip_path(c, T(d), p, eo, m, sc); };

@@ -80,7 +80,14 @@ unsigned int VTQColor::rgb() const
     fz_catch(ctx) {
         return 0;
     }
-    auto byte = [](float v) { return (unsigned int)std::clamp((int)(v * 255.0f + 0.5f), 0, 255); };
+    // Colour values come from the file: clamp before converting, NaN included.
+    auto byte = [](float v) -> unsigned int {
+        if (!(v > 0))
+            return 0;
+        if (v >= 1)
+            return 255;
+        return (unsigned int)(v * 255.0f + 0.5f);
+    };
     return (byte(out[0]) << 16) | (byte(out[1]) << 8) | byte(out[2]);
 }
 
@@ -123,6 +130,15 @@ fz_rect VTQPath::bounds(fz_matrix ctm) const
         }
     }
     return r;
+}
+
+VTQClipNode::~VTQClipNode()
+{
+    // A hostile page can stack clips by the hundred thousand; releasing the chain one node
+    // after another keeps the stack flat.
+    std::shared_ptr<const VTQClipNode> next = std::move(parent);
+    while (next && next.use_count() == 1)
+        next = std::move(next->parent);
 }
 
 VTQPageObject::~VTQPageObject() = default;

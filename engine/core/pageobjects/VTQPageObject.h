@@ -124,9 +124,15 @@ struct VTQClipNode {
     bool evenOdd = false;
     fz_matrix ctm = fz_identity;
     fz_rect box = fz_infinite_rect;  // page space: the area this step leaves visible
-    std::shared_ptr<const VTQClipNode> parent;
+    // Mutable so that a long chain can be released without recursion.
+    mutable std::shared_ptr<const VTQClipNode> parent;
     // TextClip: the clipping texts of the text object that made this step, so it can be written again.
     std::vector<std::shared_ptr<const VTQTextObject>> texts;
+
+    VTQClipNode() = default;
+    VTQClipNode(const VTQClipNode&) = default;
+    VTQClipNode& operator=(const VTQClipNode&) = default;
+    ~VTQClipNode();
 };
 
 struct VTQContentMark {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <new>
 #include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -16,6 +17,11 @@ namespace {
 // streams of an array may only be split between tokens, so the marker never splits one.
 constexpr const char* kStreamBoundaryTag = "OrloContentStreamBoundary.7f3a";
 constexpr int kMaxFormDepth = 32;
+// Bounds on what hostile content can make every object carry. Past them the operators still
+// balance, but nest no deeper.
+constexpr size_t kMaxSaveDepth = 4096;
+constexpr size_t kMaxMarkDepth = 256;
+constexpr size_t kMaxExtGStateNames = 16;
 
 struct GState {
     fz_matrix ctm = fz_identity;
@@ -50,6 +56,8 @@ struct Builder {
     GState cur;
     std::vector<GState> stack;
     std::vector<VTQContentMark> marks;
+    size_t marksOverflow = 0;
+    size_t saveOverflow = 0;
     std::vector<pdf_obj*> resources;
     std::vector<pdf_obj*> forms;
     VTQPageObjectList* target = nullptr;
@@ -397,6 +405,8 @@ void Builder::runForm(const char* name, pdf_obj* form, pdf_obj* pageResources)
     stack.clear();
     std::vector<VTQContentMark> savedMarks = std::move(marks);
     marks.clear();
+    size_t savedSaveOverflow = std::exchange(saveOverflow, 0);
+    size_t savedMarksOverflow = std::exchange(marksOverflow, 0);
     VTQPageObjectList* savedTarget = target;
     int savedStream = streamIndex;
     VTQPath savedPath = std::move(path);
@@ -434,6 +444,8 @@ void Builder::runForm(const char* name, pdf_obj* form, pdf_obj* pageResources)
     cur = std::move(saved);
     stack = std::move(savedStack);
     marks = std::move(savedMarks);
+    saveOverflow = savedSaveOverflow;
+    marksOverflow = savedMarksOverflow;
     target = savedTarget;
     streamIndex = savedStream;
     path = std::move(savedPath);
@@ -461,8 +473,15 @@ void installOps(pdf_processor* p)
     p->op_i = [](fz_context*, pdf_processor* p, float v) { guarded(p, [&](Builder& b) { b.cur.gs.flatness = v; b.cur.gs.setInForm |= VTQStateFlatness; }); };
     p->op_gs_begin = [](fz_context*, pdf_processor* p, const char* name, pdf_obj* dict) {
         guarded(p, [&](Builder& b) {
-            b.cur.gs.extGStates.push_back(name ? name : "");
-            b.cur.gs.extGStateObjs.push_back(dict);
+            auto& names = b.cur.gs.extGStates;
+            auto& objects = b.cur.gs.extGStateObjs;
+            if (names.size() >= kMaxExtGStateNames) {
+                names.erase(names.begin());
+                if (!objects.empty())
+                    objects.erase(objects.begin());
+            }
+            names.push_back(name ? name : "");
+            objects.push_back(dict);
         });
     };
     p->op_gs_BM = [](fz_context*, pdf_processor* p, const char* v) { guarded(p, [&](Builder& b) { b.cur.gs.blendMode = v ? v : "Normal"; }); };
@@ -478,9 +497,20 @@ void installOps(pdf_processor* p)
     p->op_gs_op = [](fz_context*, pdf_processor* p, int v) { guarded(p, [&](Builder& b) { b.cur.gs.overprintFill = v; }); };
     p->op_gs_OPM = [](fz_context*, pdf_processor* p, int v) { guarded(p, [&](Builder& b) { b.cur.gs.overprintMode = v; }); };
 
-    p->op_q = [](fz_context*, pdf_processor* p) { guarded(p, [&](Builder& b) { b.stack.push_back(b.cur); }); };
+    p->op_q = [](fz_context*, pdf_processor* p) {
+        guarded(p, [&](Builder& b) {
+            if (b.stack.size() >= kMaxSaveDepth)
+                ++b.saveOverflow;
+            else
+                b.stack.push_back(b.cur);
+        });
+    };
     p->op_Q = [](fz_context*, pdf_processor* p) {
         guarded(p, [&](Builder& b) {
+            if (b.saveOverflow > 0) {
+                --b.saveOverflow;
+                return;
+            }
             if (b.stack.empty())
                 return;
             b.cur = std::move(b.stack.back());
@@ -691,6 +721,10 @@ void installOps(pdf_processor* p)
 
     p->op_BMC = [](fz_context*, pdf_processor* p, const char* tag) {
         guarded(p, [&](Builder& b) {
+            if (b.marks.size() >= kMaxMarkDepth) {
+                ++b.marksOverflow;
+                return;
+            }
             VTQContentMark m;
             m.tag = tag ? tag : "";
             b.marks.push_back(std::move(m));
@@ -698,6 +732,10 @@ void installOps(pdf_processor* p)
     };
     p->op_BDC = [](fz_context* ctx, pdf_processor* p, const char* tag, pdf_obj* raw, pdf_obj* cooked) {
         guarded(p, [&](Builder& b) {
+            if (b.marks.size() >= kMaxMarkDepth) {
+                ++b.marksOverflow;
+                return;
+            }
             VTQContentMark m;
             m.tag = tag ? tag : "";
             if (pdf_is_name(ctx, raw))
@@ -708,7 +746,9 @@ void installOps(pdf_processor* p)
     };
     p->op_EMC = [](fz_context*, pdf_processor* p) {
         guarded(p, [&](Builder& b) {
-            if (!b.marks.empty())
+            if (b.marksOverflow > 0)
+                --b.marksOverflow;
+            else if (!b.marks.empty())
                 b.marks.pop_back();
         });
     };

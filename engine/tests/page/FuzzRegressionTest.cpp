@@ -15,7 +15,8 @@ namespace {
 // render. Each must finish without a sanitizer report or an outsized allocation.
 TEST(FuzzRegression, FoundInputsRunThrough)
 {
-    for (const char* name : {"type3-huge-glyph-box-1.pdf", "type3-huge-glyph-box-2.pdf"}) {
+    for (const char* name : {"type3-huge-glyph-box-1.pdf", "type3-huge-glyph-box-2.pdf", "type3-glyph-flood-1.pdf",
+                             "type3-glyph-flood-2.pdf"}) {
         SCOPED_TRACE(name);
         auto path = sourceDir() / "regressions" / name;
         ASSERT_TRUE(std::filesystem::exists(path)) << path;

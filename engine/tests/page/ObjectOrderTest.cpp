@@ -136,6 +136,12 @@ TEST(Annotation, LoadedByIndexFromThePageArrayAddedAndRemoved)
         EXPECT_EQ(annot.IsValid(), c.valid) << c.index;
         EXPECT_EQ(annot.GetType(), c.type) << c.index;
     }
+    for (int index : {-1, 3, 5})
+        EXPECT_EQ(VTQPDFAnnotation::LoadAnnotation(&page, index), nullptr) << index;
+    std::unique_ptr<VTQPDFAnnotation> loaded(VTQPDFAnnotation::LoadAnnotation(&page, 2));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->IsWidget());
+
     VTQPDFAnnotation link(&page, 0);
     _VTQ_RECT r;
     link.GetRect(&r);

@@ -151,6 +151,49 @@ TEST(PageObjectModel, KeepsImagesAndShadings)
     EXPECT_TRUE(inlineImage->isInline);
 }
 
+TEST(PageObjectModel, HostileNestingStaysBounded)
+{
+    // Two hundred thousand clips in a row, saves without restores and marks without ends.
+    std::string content;
+    for (int i = 0; i < 200000; ++i)
+        content += "0 0 100 100 re W n\n";
+    for (int i = 0; i < 20000; ++i)
+        content += "q /P BMC ";
+    content += "0 0 1 1 re f ";
+    for (int i = 0; i < 20000; ++i)
+        content += "EMC Q ";
+    content += "0 0 2 2 re f";
+    FixtureFolder folder;
+    auto path = makeRawPdf(folder, "deep.pdf", {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>",
+        streamObject("", content),
+    });
+    auto doc = open(path);
+    {
+        VTQPDFPage page(doc.get(), 0);
+        ASSERT_EQ(page.ParseContent(), 1);
+        ASSERT_EQ(page.CountObjects(), 2);
+        EXPECT_LE(page.GetObject(0)->marks.size(), 256u);
+        // The saves balanced out: the last object is back outside every mark.
+        EXPECT_TRUE(page.GetObject(1)->marks.empty());
+    }  // releasing the long clip chain must not exhaust the stack
+}
+
+TEST(PageObjectModel, OutOfRangeColoursReadAsTheirLimits)
+{
+    FixtureFolder folder;
+    auto doc = open(makeContentPdf(folder, "colours.pdf", "%%MediaBox 0 0 100 100",
+                                   "99999999.5 -3 0.5 rg 0 0 10 10 re f"));
+    VTQPDFPage page(doc.get(), 0);
+    page.ParseContent();
+    ASSERT_EQ(page.CountObjects(), 1);
+    unsigned int rgb = static_cast<VTQPathObject*>(page.GetObject(0))->graphState.fill.rgb();
+    EXPECT_EQ(rgb >> 16, 0xFFu);
+    EXPECT_EQ((rgb >> 8) & 0xFF, 0u);
+}
+
 TEST(PageObjectModel, DamagedContentKeepsWhatWasRead)
 {
     FixtureFolder folder;
