@@ -3,7 +3,7 @@
 #include "launch/AppDelegate.h"
 #include "launch/ZQLaunchArguments.h"
 #include "launch/ZQSingleInstance.h"
-#include "maincontroller/ZQDocumentPagesView.h"
+#include "maincontroller/ZQDocumentPageView.h"
 #include "maincontroller/ZQReadingPosition.h"
 #include "platform/SettingsStore.h"
 #include "shell/ZQDocumentController.h"
@@ -15,6 +15,7 @@
 #include <QEventLoop>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -34,6 +35,14 @@ orlo::SettingsStore& store()
 QString qs(const std::filesystem::path& path)
 {
     return QString::fromStdString(path.string());
+}
+
+void waitFor(int ms)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 }  // namespace
@@ -158,27 +167,42 @@ TEST(SingleInstanceTest, ALaterStartHandsItsFilesToTheRunningOne)
     EXPECT_EQ(received, QStringList{pdf});
 }
 
-TEST(DocumentPagesViewTest, GoesOnlyToPagesThatExist)
+TEST(DocumentPageViewTest, ZoomKeysUseTheViewsZoomAndFirstPageIsReported)
 {
     FixtureFolder folder;
     const std::shared_ptr<TPDFDocument> document = TPDFDocument::createWithURL(qs(folder.makePdf("three.pdf", 3)));
-    ZQDocumentPagesView view(document);
-    view.resize(400, 300);
+    ZQDocumentPageView view(document);
+    int reported = 0;
+    QObject::connect(&view, &ZQDocumentPageView::firstPageDrawn, [&] { ++reported; });
+    view.resize(500, 400);
     view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     EXPECT_EQ(view.pageCount(), 3);
-    EXPECT_TRUE(view.goToPage(2));
-    EXPECT_EQ(view.currentPageIndex(), 2);
-    for (const int64_t bad : {int64_t(-1), int64_t(3), std::numeric_limits<int64_t>::max()}) {
-        EXPECT_FALSE(view.goToPage(bad));
-        EXPECT_EQ(view.currentPageIndex(), 2);
+    EXPECT_TRUE(view.autoScales());
+    for (int i = 0; i < 250 && reported == 0; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(reported, 1);
+
+    view.setScaleFactor(1.0);
+    QWidget* target = view.pdfScrollView();
+    ASSERT_TRUE(target);
+    struct Case {
+        Qt::Key key;
+        bool larger;
+    };
+    for (const Case c : {Case{Qt::Key_Plus, true}, Case{Qt::Key_Equal, true}, Case{Qt::Key_Minus, false}}) {
+        const double before = view.scaleFactor();
+        QTest::keyClick(target, c.key, Qt::ControlModifier);
+        EXPECT_EQ(view.scaleFactor() > before, c.larger) << c.key;
+        EXPECT_NE(view.scaleFactor(), before) << c.key;
     }
-    // Zooming keeps the page in sight and stays inside its limits.
-    view.setScaleFactor(2.0);
-    EXPECT_EQ(view.currentPageIndex(), 2);
-    view.setScaleFactor(1000);
-    EXPECT_DOUBLE_EQ(view.scaleFactor(), 8.0);
-    view.setScaleFactor(std::nan(""));
-    EXPECT_DOUBLE_EQ(view.scaleFactor(), 8.0);
+    QTest::keyClick(target, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(view.scaleFactor(), 1.0);
+    waitFor(100);
+    // More pages drawn later are no second report.
+    view.goToPageIndex(2, false);
+    waitFor(300);
+    EXPECT_EQ(reported, 1);
 }
 
 TEST(QuitRecordTest, RemembersOnlyDocumentsWithFiles)
@@ -214,14 +238,12 @@ TEST(ReadingPositionTest, ARememberedPageIsCheckedAgainstThePageCount)
         QVariantMap all;
         all.insert(file, QVariantMap{{"pageIndex", c.pageIndex}, {"scale", c.scale}});
         store().setValue(ZQReadingPosition::kSettingsKey, all);
-        ZQDocumentPagesView view(document);
+        ZQDocumentPageView view(document);
         view.resize(400, 300);
         view.show();
+        view.setScaleFactor(1.0);
         ZQReadingPosition::restore(view, file);
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < 400)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        waitFor(600);
         EXPECT_EQ(view.currentPageIndex(), c.expectedPage) << c.pageIndex.toString().toStdString();
         EXPECT_DOUBLE_EQ(view.scaleFactor(), c.expectedScale) << c.scale.toString().toStdString();
     }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "view/TPDFView.h"
+
+#include <memory>
+
+class TPDFDocument;
+class ZQMainViewController;
+
+// The document tab's page view: the kit's page view bound to the tab's document, with the
+// tab's zoom keys and a report of the first page the kit has drawn.
+class ZQDocumentPageView : public TPDFView {
+    Q_OBJECT
+public:
+    explicit ZQDocumentPageView(std::shared_ptr<TPDFDocument> document, QWidget* parent = nullptr);
+
+    // Puts the page view into the controller's view once, for an unlocked document; later calls
+    // return the view already there.
+    static ZQDocumentPageView* attach(ZQMainViewController& controller);
+
+    int pageCount() const;
+    // Page contents the kit has finished drawing so far; the first is what launch waits for.
+    int drawnPageCount() const { return m_drawnPages; }
+
+signals:
+    void firstPageDrawn();
+
+private:
+    class Delegate;
+    void pageContentDrawn();
+
+    // The kit keeps its delegate weakly; the view owns it.
+    std::shared_ptr<Delegate> m_delegate;
+    int m_drawnPages = 0;
+};
