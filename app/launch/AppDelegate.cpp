@@ -161,7 +161,7 @@ void AppDelegate::showPages(const std::shared_ptr<ZQMainDocument>& document)
     const bool fresh = !host->findChild<ZQDocumentPageView*>(QString(), Qt::FindDirectChildrenOnly);
     ZQDocumentPageView* pages = ZQDocumentPageView::attach(*controller);
     if (pages && fresh)
-        ZQReadingPosition::restore(*pages, document->fileURL());
+        pages->restoreReadingPositionOf(document->fileURL());
     // A switch for the launch test, which waits for the first page on the screen.
     if (pages && qEnvironmentVariableIsSet("ORLO_REPORT_FIRST_PAGE") && pages->drawnPageCount() == 0
         && !host->property("orloReportsFirstPage").toBool()) {

@@ -2,6 +2,7 @@
 
 #include "document/TPDFDocument.h"
 #include "document/ZQMainViewController.h"
+#include "maincontroller/ZQReadingPosition.h"
 
 #include <QKeySequence>
 #include <QLayout>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 class ZQDocumentPageView::Delegate : public TPDFViewDelegate {
 public:
@@ -24,7 +26,6 @@ ZQDocumentPageView::ZQDocumentPageView(std::shared_ptr<TPDFDocument> document, Q
     : TPDFView(parent), m_delegate(std::make_shared<Delegate>(this))
 {
     setObjectName(QStringLiteral("ZQDocumentPageView"));
-    setAutoScales(true);
     setDelegate(m_delegate);
     setPageBreakMargins(TPDFEdgeInsets{10, 0, 10, 10});
     // The zoom keys act anywhere in the tab's page view, whichever page cell has the focus.
@@ -37,7 +38,7 @@ ZQDocumentPageView::ZQDocumentPageView(std::shared_ptr<TPDFDocument> document, Q
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { zoomIn(); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { zoomOut(); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { setScaleFactor(1.0); });
-    setDocument(document);
+    m_pendingDocument = std::move(document);
 }
 
 ZQDocumentPageView* ZQDocumentPageView::attach(ZQMainViewController& controller)
@@ -60,7 +61,24 @@ ZQDocumentPageView* ZQDocumentPageView::attach(ZQMainViewController& controller)
 
 int ZQDocumentPageView::pageCount() const
 {
-    return document() ? int(std::min<uint64_t>(document()->pageCount(), uint64_t(INT_MAX))) : 0;
+    const std::shared_ptr<TPDFDocument> shown = m_pendingDocument ? m_pendingDocument : document();
+    return shown ? int(std::min<uint64_t>(shown->pageCount(), uint64_t(INT_MAX))) : 0;
+}
+
+void ZQDocumentPageView::showEvent(QShowEvent* event)
+{
+    TPDFView::showEvent(event);
+    bindDocument();
+}
+
+void ZQDocumentPageView::bindDocument()
+{
+    if (!m_pendingDocument)
+        return;
+    setDocument(std::exchange(m_pendingDocument, nullptr));
+    setAutoScales(true);
+    if (!m_positionPath.isEmpty())
+        ZQReadingPosition::restore(*this, m_positionPath);
 }
 
 void ZQDocumentPageView::pageContentDrawn()

@@ -18,6 +18,9 @@ public:
     // return the view already there.
     static ZQDocumentPageView* attach(ZQMainViewController& controller);
 
+    // Once the document is bound, the view goes to the page and scale remembered for the file.
+    void restoreReadingPositionOf(const QString& path) { m_positionPath = path; }
+
     int pageCount() const;
     // Page contents the kit has finished drawing so far; the first is what launch waits for.
     int drawnPageCount() const { return m_drawnPages; }
@@ -25,9 +28,18 @@ public:
 signals:
     void firstPageDrawn();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     class Delegate;
     void pageContentDrawn();
+    void bindDocument();
+
+    // Bound when the view is first shown, laid out at its real size: the kit fits the pages to
+    // the width it has when the document is bound.
+    std::shared_ptr<TPDFDocument> m_pendingDocument;
+    QString m_positionPath;
 
     // The kit keeps its delegate weakly; the view owns it.
     std::shared_ptr<Delegate> m_delegate;

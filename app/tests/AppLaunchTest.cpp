@@ -1,5 +1,6 @@
 #include "browser/ZQBrowserWindowController.h"
 #include "document/TPDFDocument.h"
+#include "page/TPDFPage.h"
 #include "launch/AppDelegate.h"
 #include "launch/ZQLaunchArguments.h"
 #include "launch/ZQSingleInstance.h"
@@ -16,6 +17,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -171,14 +173,24 @@ TEST(DocumentPageViewTest, ZoomKeysUseTheViewsZoomAndFirstPageIsReported)
 {
     FixtureFolder folder;
     const std::shared_ptr<TPDFDocument> document = TPDFDocument::createWithURL(qs(folder.makePdf("three.pdf", 3)));
-    ZQDocumentPageView view(document);
+    // Made inside a tab that is laid out only later, as the app does.
+    QWidget tab;
+    auto* layout = new QVBoxLayout(&tab);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* made = new ZQDocumentPageView(document);
+    ZQDocumentPageView& view = *made;
+    layout->addWidget(made);
     int reported = 0;
     QObject::connect(&view, &ZQDocumentPageView::firstPageDrawn, [&] { ++reported; });
-    view.resize(500, 400);
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    tab.resize(500, 400);
+    tab.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tab));
     EXPECT_EQ(view.pageCount(), 3);
     EXPECT_TRUE(view.autoScales());
+    // The pages fit the width the tab gives the view, not the width it had when it was made.
+    const double pageWidth = document->pageAtIndex(0)->boundsForBox(kTPDFDisplayBoxMediaBox).width();
+    EXPECT_GT(view.scaleFactor() * pageWidth, 0.8 * view.width());
+    EXPECT_LE(view.scaleFactor() * pageWidth, view.width());
     for (int i = 0; i < 250 && reported == 0; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(reported, 1);
