@@ -65,6 +65,14 @@ int ZQDocumentPageView::pageCount() const
     return shown ? int(std::min<uint64_t>(shown->pageCount(), uint64_t(INT_MAX))) : 0;
 }
 
+void ZQDocumentPageView::restoreReadingPositionOf(const QString& path)
+{
+    if (m_pendingDocument)
+        m_positionPath = path;
+    else if (document())
+        ZQReadingPosition::restore(*this, path);
+}
+
 void ZQDocumentPageView::showEvent(QShowEvent* event)
 {
     TPDFView::showEvent(event);
@@ -78,7 +86,7 @@ void ZQDocumentPageView::bindDocument()
     setDocument(std::exchange(m_pendingDocument, nullptr));
     setAutoScales(true);
     if (!m_positionPath.isEmpty())
-        ZQReadingPosition::restore(*this, m_positionPath);
+        ZQReadingPosition::restore(*this, std::exchange(m_positionPath, QString()));
 }
 
 void ZQDocumentPageView::pageContentDrawn()

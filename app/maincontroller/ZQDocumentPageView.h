@@ -19,7 +19,7 @@ public:
     static ZQDocumentPageView* attach(ZQMainViewController& controller);
 
     // Once the document is bound, the view goes to the page and scale remembered for the file.
-    void restoreReadingPositionOf(const QString& path) { m_positionPath = path; }
+    void restoreReadingPositionOf(const QString& path);
 
     int pageCount() const;
     // Page contents the kit has finished drawing so far; the first is what launch waits for.

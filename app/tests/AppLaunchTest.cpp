@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -210,6 +211,15 @@ TEST(DocumentPageViewTest, ZoomKeysUseTheViewsZoomAndFirstPageIsReported)
     }
     QTest::keyClick(target, Qt::Key_0, Qt::ControlModifier);
     EXPECT_DOUBLE_EQ(view.scaleFactor(), 1.0);
+    // Ctrl+wheel zooms the view around the pointer.
+    QWidget* viewport = view.pdfScrollView()->viewport();
+    const QPointF at(100, 100);
+    QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(viewport, &wheel);
+    waitFor(600);
+    EXPECT_GT(view.scaleFactor(), 1.0);
+    QTest::keyClick(target, Qt::Key_0, Qt::ControlModifier);
     waitFor(100);
     // More pages drawn later are no second report.
     view.goToPageIndex(2, false);
