@@ -3,7 +3,7 @@
 #include "browser/ZQBrowserWindowController.h"
 #include "document/ZQMainDocument.h"
 #include "document/ZQMainViewController.h"
-#include "maincontroller/ZQDocumentPagesView.h"
+#include "maincontroller/ZQDocumentPageView.h"
 #include "maincontroller/ZQPasswordInputWindow.h"
 #include "maincontroller/ZQReadingPosition.h"
 #include "document/TPDFDocument.h"
@@ -158,17 +158,17 @@ void AppDelegate::showPages(const std::shared_ptr<ZQMainDocument>& document)
         });
         return;
     }
-    const bool fresh = !host->findChild<ZQDocumentPagesView*>(QString(), Qt::FindDirectChildrenOnly);
-    ZQDocumentPagesView* pages = ZQDocumentPagesView::attach(*controller);
+    const bool fresh = !host->findChild<ZQDocumentPageView*>(QString(), Qt::FindDirectChildrenOnly);
+    ZQDocumentPageView* pages = ZQDocumentPageView::attach(*controller);
     if (pages && fresh)
-        ZQReadingPosition::restore(*pages, document->fileURL());
+        pages->restoreReadingPositionOf(document->fileURL());
     // A switch for the launch test, which waits for the first page on the screen.
     if (pages && qEnvironmentVariableIsSet("ORLO_REPORT_FIRST_PAGE") && pages->drawnPageCount() == 0
         && !host->property("orloReportsFirstPage").toBool()) {
         host->setProperty("orloReportsFirstPage", true);
         const QString name = QFileInfo(document->fileURL()).fileName();
         std::fprintf(stderr, "OrloPDF: tab opened: %s\n", qPrintable(name));
-        QObject::connect(pages, &ZQDocumentPagesView::firstPageDrawn, pages, [name] {
+        QObject::connect(pages, &ZQDocumentPageView::firstPageDrawn, pages, [name] {
             std::fprintf(stderr, "OrloPDF: first page drawn: %s\n", qPrintable(name));
         }, Qt::SingleShotConnection);
     }

@@ -1,11 +1,15 @@
 #include "maincontroller/ZQReadingPosition.h"
 
 #include "document/ZQMainViewController.h"
-#include "maincontroller/ZQDocumentPagesView.h"
+#include "document/TPDFDocument.h"
+#include "view/TPDFView.h"
 #include "platform/SettingsStore.h"
 
 #include <QPointer>
 #include <QTimer>
+
+#include <algorithm>
+#include <cstdint>
 #include <QVariantMap>
 
 #include <cmath>
@@ -51,26 +55,29 @@ void ZQReadingPosition::save(const QString& path, const ZQReadingPosition& posit
 
 void ZQReadingPosition::savePageNumberIfNeed(ZQMainViewController& controller)
 {
-    auto* view = controller.view()->findChild<ZQDocumentPagesView*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!view || view->scaleFactor() <= 0 || view->pageCount() == 0)
+    auto* view = controller.view()->findChild<TPDFView*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!view || !view->document() || view->scaleFactor() <= 0 || view->document()->pageCount() == 0)
         return;
     save(controller.documentFilePath(), ZQReadingPosition{view->currentPageIndex(), view->scaleFactor()});
 }
 
-void ZQReadingPosition::restore(ZQDocumentPagesView& view, const QString& path)
+void ZQReadingPosition::restore(TPDFView& view, const QString& path)
 {
     const std::optional<ZQReadingPosition> position = load(path);
-    if (!position)
+    if (!position || !view.document())
         return;
     if (position->scale > 0)
         view.setScaleFactor(position->scale);
-    if (position->pageIndex < 0 || view.pageCount() == 0)
+    const int64_t count = int64_t(std::min<uint64_t>(view.document()->pageCount(), uint64_t(INT64_MAX)));
+    if (position->pageIndex < 0 || count == 0)
         return;
-    const int64_t page = std::min<int64_t>(position->pageIndex, view.pageCount() - 1);
+    const int64_t page = std::min<int64_t>(position->pageIndex, count - 1);
     // The view is laid out by then.
-    QPointer<ZQDocumentPagesView> guard(&view);
+    QPointer<TPDFView> guard(&view);
     QTimer::singleShot(150, &view, [guard, page] {
-        if (guard)
-            guard->goToPage(page);
+        if (!guard)
+            return;
+        guard->goToPageIndex(page, false);
+        guard->setNeedsDisplayForVisiblePages();
     });
 }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-class ZQDocumentPagesView;
+class TPDFView;
 class ZQMainViewController;
 
 // Where a file was being read when it was last closed: its page and scale, kept per file path
@@ -21,8 +21,9 @@ struct ZQReadingPosition {
 
     // The controller's current page and scale, when it shows a document at a positive scale.
     static void savePageNumberIfNeed(ZQMainViewController& controller);
-    // Applies what is remembered for the file. The page index comes from the settings store and
-    // the file may have lost pages since: an index past the end goes to the last page, and one
-    // that is no index at all is ignored.
-    static void restore(ZQDocumentPagesView& view, const QString& path);
+    // Applies what is remembered for the file: the scale at once, the page once the view has
+    // laid its pages out. The page index comes from the settings store and the file may have
+    // lost pages since: an index past the end goes to the last page, and one that is no index at
+    // all is ignored.
+    static void restore(TPDFView& view, const QString& path);
 };

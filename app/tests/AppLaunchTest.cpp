@@ -1,9 +1,10 @@
 #include "browser/ZQBrowserWindowController.h"
 #include "document/TPDFDocument.h"
+#include "page/TPDFPage.h"
 #include "launch/AppDelegate.h"
 #include "launch/ZQLaunchArguments.h"
 #include "launch/ZQSingleInstance.h"
-#include "maincontroller/ZQDocumentPagesView.h"
+#include "maincontroller/ZQDocumentPageView.h"
 #include "maincontroller/ZQReadingPosition.h"
 #include "platform/SettingsStore.h"
 #include "shell/ZQDocumentController.h"
@@ -15,6 +16,9 @@
 #include <QEventLoop>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -34,6 +38,14 @@ orlo::SettingsStore& store()
 QString qs(const std::filesystem::path& path)
 {
     return QString::fromStdString(path.string());
+}
+
+void waitFor(int ms)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 }  // namespace
@@ -158,27 +170,61 @@ TEST(SingleInstanceTest, ALaterStartHandsItsFilesToTheRunningOne)
     EXPECT_EQ(received, QStringList{pdf});
 }
 
-TEST(DocumentPagesViewTest, GoesOnlyToPagesThatExist)
+TEST(DocumentPageViewTest, ZoomKeysUseTheViewsZoomAndFirstPageIsReported)
 {
     FixtureFolder folder;
     const std::shared_ptr<TPDFDocument> document = TPDFDocument::createWithURL(qs(folder.makePdf("three.pdf", 3)));
-    ZQDocumentPagesView view(document);
-    view.resize(400, 300);
-    view.show();
+    // Made inside a tab that is laid out only later, as the app does.
+    QWidget tab;
+    auto* layout = new QVBoxLayout(&tab);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* made = new ZQDocumentPageView(document);
+    ZQDocumentPageView& view = *made;
+    layout->addWidget(made);
+    int reported = 0;
+    QObject::connect(&view, &ZQDocumentPageView::firstPageDrawn, [&] { ++reported; });
+    tab.resize(500, 400);
+    tab.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tab));
     EXPECT_EQ(view.pageCount(), 3);
-    EXPECT_TRUE(view.goToPage(2));
-    EXPECT_EQ(view.currentPageIndex(), 2);
-    for (const int64_t bad : {int64_t(-1), int64_t(3), std::numeric_limits<int64_t>::max()}) {
-        EXPECT_FALSE(view.goToPage(bad));
-        EXPECT_EQ(view.currentPageIndex(), 2);
+    EXPECT_TRUE(view.autoScales());
+    // The pages fit the width the tab gives the view, not the width it had when it was made.
+    const double pageWidth = document->pageAtIndex(0)->boundsForBox(kTPDFDisplayBoxMediaBox).width();
+    EXPECT_GT(view.scaleFactor() * pageWidth, 0.8 * view.width());
+    EXPECT_LE(view.scaleFactor() * pageWidth, view.width());
+    for (int i = 0; i < 250 && reported == 0; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(reported, 1);
+
+    view.setScaleFactor(1.0);
+    QWidget* target = view.pdfScrollView();
+    ASSERT_TRUE(target);
+    struct Case {
+        Qt::Key key;
+        bool larger;
+    };
+    for (const Case c : {Case{Qt::Key_Plus, true}, Case{Qt::Key_Equal, true}, Case{Qt::Key_Minus, false}}) {
+        const double before = view.scaleFactor();
+        QTest::keyClick(target, c.key, Qt::ControlModifier);
+        EXPECT_EQ(view.scaleFactor() > before, c.larger) << c.key;
+        EXPECT_NE(view.scaleFactor(), before) << c.key;
     }
-    // Zooming keeps the page in sight and stays inside its limits.
-    view.setScaleFactor(2.0);
-    EXPECT_EQ(view.currentPageIndex(), 2);
-    view.setScaleFactor(1000);
-    EXPECT_DOUBLE_EQ(view.scaleFactor(), 8.0);
-    view.setScaleFactor(std::nan(""));
-    EXPECT_DOUBLE_EQ(view.scaleFactor(), 8.0);
+    QTest::keyClick(target, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(view.scaleFactor(), 1.0);
+    // Ctrl+wheel zooms the view around the pointer.
+    QWidget* viewport = view.pdfScrollView()->viewport();
+    const QPointF at(100, 100);
+    QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(viewport, &wheel);
+    waitFor(600);
+    EXPECT_GT(view.scaleFactor(), 1.0);
+    QTest::keyClick(target, Qt::Key_0, Qt::ControlModifier);
+    waitFor(100);
+    // More pages drawn later are no second report.
+    view.goToPageIndex(2, false);
+    waitFor(300);
+    EXPECT_EQ(reported, 1);
 }
 
 TEST(QuitRecordTest, RemembersOnlyDocumentsWithFiles)
@@ -214,14 +260,12 @@ TEST(ReadingPositionTest, ARememberedPageIsCheckedAgainstThePageCount)
         QVariantMap all;
         all.insert(file, QVariantMap{{"pageIndex", c.pageIndex}, {"scale", c.scale}});
         store().setValue(ZQReadingPosition::kSettingsKey, all);
-        ZQDocumentPagesView view(document);
+        ZQDocumentPageView view(document);
         view.resize(400, 300);
         view.show();
+        view.setScaleFactor(1.0);
         ZQReadingPosition::restore(view, file);
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < 400)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        waitFor(600);
         EXPECT_EQ(view.currentPageIndex(), c.expectedPage) << c.pageIndex.toString().toStdString();
         EXPECT_DOUBLE_EQ(view.scaleFactor(), c.expectedScale) << c.scale.toString().toStdString();
     }

@@ -3,7 +3,7 @@
 #include "browser/ZQBrowser.h"
 #include "browser/ZQBrowserWindowController.h"
 #include "launch/AppDelegate.h"
-#include "maincontroller/ZQDocumentPagesView.h"
+#include "maincontroller/ZQDocumentPageView.h"
 #include "maincontroller/ZQPasswordInputWindow.h"
 
 #include <QApplication>
@@ -156,7 +156,7 @@ TEST_F(AppWindowTest, LockedDocumentAsksForItsPasswordUntilItOpensOrIsCancelled)
     EXPECT_TRUE(document->mainViewControllerObject()->document()->isLocked());
     answer(prompt, "secret", QDialogButtonBox::Ok);
     EXPECT_FALSE(document->mainViewControllerObject()->document()->isLocked());
-    auto* pages = document->mainViewControllerObject()->view()->findChild<ZQDocumentPagesView*>();
+    auto* pages = document->mainViewControllerObject()->view()->findChild<ZQDocumentPageView*>();
     ASSERT_TRUE(pages);
     EXPECT_EQ(pages->pageCount(), 2);
 

@@ -1,0 +1,96 @@
+#include "maincontroller/ZQDocumentPageView.h"
+
+#include "document/TPDFDocument.h"
+#include "document/ZQMainViewController.h"
+#include "maincontroller/ZQReadingPosition.h"
+
+#include <QKeySequence>
+#include <QLayout>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <climits>
+#include <utility>
+
+class ZQDocumentPageView::Delegate : public TPDFViewDelegate {
+public:
+    explicit Delegate(ZQDocumentPageView* owner) : m_owner(owner) {}
+    void PDFViewPageContentDidEndRendering(TPDFView*) override { m_owner->pageContentDrawn(); }
+
+private:
+    ZQDocumentPageView* m_owner;
+};
+
+ZQDocumentPageView::ZQDocumentPageView(std::shared_ptr<TPDFDocument> document, QWidget* parent)
+    : TPDFView(parent), m_delegate(std::make_shared<Delegate>(this))
+{
+    setObjectName(QStringLiteral("ZQDocumentPageView"));
+    setDelegate(m_delegate);
+    setPageBreakMargins(TPDFEdgeInsets{10, 0, 10, 10});
+    // The zoom keys act anywhere in the tab's page view, whichever page cell has the focus.
+    const auto shortcut = [this](const QKeySequence& keys, auto action) {
+        auto* item = new QShortcut(keys, this);
+        item->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(item, &QShortcut::activated, this, action);
+    };
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Plus), [this] { zoomIn(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { zoomIn(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { zoomOut(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { setScaleFactor(1.0); });
+    m_pendingDocument = std::move(document);
+}
+
+ZQDocumentPageView* ZQDocumentPageView::attach(ZQMainViewController& controller)
+{
+    QWidget* host = controller.view();
+    if (auto* existing = host->findChild<ZQDocumentPageView*>(QString(), Qt::FindDirectChildrenOnly))
+        return existing;
+    // A locked document is unlocked through the tab's password prompt first.
+    if (!controller.document() || controller.document()->isLocked())
+        return nullptr;
+    QLayout* layout = host->layout();
+    if (!layout) {
+        layout = new QVBoxLayout(host);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    auto* view = new ZQDocumentPageView(controller.document(), host);
+    layout->addWidget(view);
+    return view;
+}
+
+int ZQDocumentPageView::pageCount() const
+{
+    const std::shared_ptr<TPDFDocument> shown = m_pendingDocument ? m_pendingDocument : document();
+    return shown ? int(std::min<uint64_t>(shown->pageCount(), uint64_t(INT_MAX))) : 0;
+}
+
+void ZQDocumentPageView::restoreReadingPositionOf(const QString& path)
+{
+    if (m_pendingDocument)
+        m_positionPath = path;
+    else if (document())
+        ZQReadingPosition::restore(*this, path);
+}
+
+void ZQDocumentPageView::showEvent(QShowEvent* event)
+{
+    TPDFView::showEvent(event);
+    bindDocument();
+}
+
+void ZQDocumentPageView::bindDocument()
+{
+    if (!m_pendingDocument)
+        return;
+    setDocument(std::exchange(m_pendingDocument, nullptr));
+    setAutoScales(true);
+    if (!m_positionPath.isEmpty())
+        ZQReadingPosition::restore(*this, std::exchange(m_positionPath, QString()));
+}
+
+void ZQDocumentPageView::pageContentDrawn()
+{
+    if (++m_drawnPages == 1)
+        emit firstPageDrawn();
+}

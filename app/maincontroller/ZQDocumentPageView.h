@@ -1,0 +1,47 @@
+#pragma once
+
+#include "view/TPDFView.h"
+
+#include <memory>
+
+class TPDFDocument;
+class ZQMainViewController;
+
+// The document tab's page view: the kit's page view bound to the tab's document, with the
+// tab's zoom keys and a report of the first page the kit has drawn.
+class ZQDocumentPageView : public TPDFView {
+    Q_OBJECT
+public:
+    explicit ZQDocumentPageView(std::shared_ptr<TPDFDocument> document, QWidget* parent = nullptr);
+
+    // Puts the page view into the controller's view once, for an unlocked document; later calls
+    // return the view already there.
+    static ZQDocumentPageView* attach(ZQMainViewController& controller);
+
+    // Once the document is bound, the view goes to the page and scale remembered for the file.
+    void restoreReadingPositionOf(const QString& path);
+
+    int pageCount() const;
+    // Page contents the kit has finished drawing so far; the first is what launch waits for.
+    int drawnPageCount() const { return m_drawnPages; }
+
+signals:
+    void firstPageDrawn();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    class Delegate;
+    void pageContentDrawn();
+    void bindDocument();
+
+    // Bound when the view is first shown, laid out at its real size: the kit fits the pages to
+    // the width it has when the document is bound.
+    std::shared_ptr<TPDFDocument> m_pendingDocument;
+    QString m_positionPath;
+
+    // The kit keeps its delegate weakly; the view owns it.
+    std::shared_ptr<Delegate> m_delegate;
+    int m_drawnPages = 0;
+};
