@@ -91,6 +91,22 @@ TEST_F(ViewTest, BindingFitsTheWidthAndTracksTheCurrentPage)
     EXPECT_EQ(log.count(TPDFViewDocumentChangedNotification), 2);
 }
 
+TEST_F(ViewTest, FitWidthFollowsTheWindowAfterBinding)
+{
+    auto document = open(3);
+    TPDFView view;
+    bind(view, document);
+    TPDFScrollView* scroll = view.pdfScrollView();
+    ASSERT_TRUE(scroll);
+    const double before = view.scaleFactor();
+    view.resize(1100, 900);
+    QApplication::processEvents();
+    kittest::drainMainQueue();
+    const double expected = (scroll->width() - scroll->verticalScrollBar()->sizeHint().width()) / (612.0 + 20);
+    EXPECT_GT(view.scaleFactor(), before);
+    EXPECT_NEAR(view.scaleFactor(), expected, 1e-9);
+}
+
 TEST_F(ViewTest, ScaleAndPageNotificationsArriveInOrder)
 {
     auto document = open(6);

@@ -148,8 +148,8 @@ void TPDFScrollView::scrollContentsBy(int, int)
 
 bool TPDFScrollView::viewportEvent(QEvent* event)
 {
-    if (event->type() == QEvent::Resize)
-        return false;
+    // The viewport's resize reaches resizeEvent through the base class: fit-to-width follows
+    // every change of the window's size, not only the first layout.
     return QAbstractScrollArea::viewportEvent(event);
 }
 
