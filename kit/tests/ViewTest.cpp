@@ -105,6 +105,8 @@ TEST_F(ViewTest, FitWidthFollowsTheWindowAfterBinding)
     const double expected = (scroll->width() - scroll->verticalScrollBar()->sizeHint().width()) / (612.0 + 20);
     EXPECT_GT(view.scaleFactor(), before);
     EXPECT_NEAR(view.scaleFactor(), expected, 1e-9);
+    // The fitted pages fill the width without overflowing it.
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
 }
 
 TEST_F(ViewTest, ScaleAndPageNotificationsArriveInOrder)

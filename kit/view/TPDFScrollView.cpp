@@ -40,6 +40,9 @@ TPDFScrollView::TPDFScrollView(QWidget* parent) : QAbstractScrollArea(parent)
     m_clipView = new TPDFClipView;
     m_clipView->scrollView = this;
     setViewport(m_clipView);
+    // Borderless, so fit-to-width's width (the view's less the scroller's) is what the pages get;
+    // a frame's pixels made the fitted page overflow and showed a horizontal scroller.
+    setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_documentView = new TPDFFlipView(m_clipView);
