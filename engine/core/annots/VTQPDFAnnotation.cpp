@@ -65,10 +65,14 @@ constexpr int kMaxFieldDepth = 32;
 
 pdf_obj* inheritedFieldEntry(fz_context* ctx, pdf_obj* dict, pdf_obj* key)
 {
-    std::unordered_set<int> seen;
+    // A fixed array: this runs inside fz_try, where nothing may throw.
+    int seen[kMaxFieldDepth];
     for (int depth = 0; depth < kMaxFieldDepth && pdf_is_dict(ctx, dict); ++depth) {
-        if (pdf_is_indirect(ctx, dict) && !seen.insert(pdf_to_num(ctx, dict)).second)
-            return nullptr;
+        const int number = pdf_is_indirect(ctx, dict) ? pdf_to_num(ctx, dict) : 0;
+        for (int i = 0; i < depth && number > 0; ++i)
+            if (seen[i] == number)
+                return nullptr;
+        seen[depth] = number;
         if (pdf_obj* value = pdf_dict_get(ctx, dict, key))
             return value;
         dict = pdf_dict_get(ctx, dict, PDF_NAME(Parent));
@@ -518,23 +522,20 @@ std::vector<VTQPDFAnnotation*> VTQPDFAnnotation::GetReplies(VTQPDFPage* page) co
     fz_context* ctx = vtq::ctx();
     if (!ctx || !m_dict || !page || !page->GetPageDict())
         return replies;
-    std::vector<int> indexes;
-    vtq::guarded(ctx, [&] {
-        const int number = pdf_to_num(ctx, m_dict);
-        pdf_obj* annots = pdf_dict_get(ctx, page->GetPageDict(), PDF_NAME(Annots));
-        const int count = pdf_array_len(ctx, annots);
-        for (int i = 0; i < count && number > 0; ++i) {
-            pdf_obj* entry = pdf_array_get(ctx, annots, i);
-            if (!pdf_is_dict(ctx, entry))
-                continue;
-            pdf_obj* irt = pdf_dict_get(ctx, entry, PDF_NAME(IRT));
-            if (pdf_is_dict(ctx, irt) && pdf_to_num(ctx, irt) == number)
-                indexes.push_back(i);
-        }
-    });
-    for (int i : indexes)
-        if (VTQPDFAnnotation* reply = LoadAnnotation(page, i))
-            replies.push_back(reply);
+    const int number = pdf_to_num(ctx, m_dict);
+    volatile int count = 0;
+    vtq::guarded(ctx, [&] { count = pdf_array_len(ctx, pdf_dict_get(ctx, page->GetPageDict(), PDF_NAME(Annots))); });
+    for (int i = 0; i < count && number > 0; ++i) {
+        volatile bool isReply = false;
+        vtq::guarded(ctx, [&] {
+            pdf_obj* entry = pdf_array_get(ctx, pdf_dict_get(ctx, page->GetPageDict(), PDF_NAME(Annots)), i);
+            pdf_obj* irt = pdf_is_dict(ctx, entry) ? pdf_dict_get(ctx, entry, PDF_NAME(IRT)) : nullptr;
+            isReply = pdf_is_dict(ctx, irt) && pdf_to_num(ctx, irt) == number;
+        });
+        if (isReply)
+            if (VTQPDFAnnotation* reply = LoadAnnotation(page, i))
+                replies.push_back(reply);
+    }
     return replies;
 }
 
