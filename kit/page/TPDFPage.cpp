@@ -481,10 +481,11 @@ void TPDFPage::removeAllAnnotations()
             onEngine([&] { gone = annotation->annotation()->RemoveFromPageIncludeReplyAnnot(m_page); });
         (gone ? removed : kept).push_back(annotation);
     }
+    // A clear-all is a user edit even when every annotation stays.
+    markDocumentChanged();
     if (removed.empty())
         return;
     m_annotations = std::move(kept);
-    markDocumentChanged();
     for (const auto& annotation : removed)
         post(TPDFPageDidRemoveAnnotationNotification, annotation.get());
 }

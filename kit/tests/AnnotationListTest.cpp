@@ -111,6 +111,12 @@ TEST(AnnotationList, RemovingTakesRepliesAndPopupsAlongAndKeepsSignatureStampsIn
     EXPECT_TRUE(dynamic_cast<TPDFSignatureAnnotation*>(kept.front().get()));
     EXPECT_EQ(entryCount(*page), 7);
 
+    // Nothing left to remove: no notification, but the page still counts as edited.
+    document->setIsNewModified(false);
+    page->removeAllAnnotations();
+    EXPECT_EQ(removed.count(), 5);
+    EXPECT_TRUE(document->isNewModified());
+
     const auto target = folder.file("out.pdf");
     ASSERT_TRUE(document->writeToURL(qpath(target)));
     EXPECT_TRUE(orlo::test::qpdfCheck(target));
