@@ -93,6 +93,20 @@ void TPDFAnnotation::initWithAnnotation(VTQPDFAnnotation* annotation)
           dynamic_cast<TPDFSquareAnnotation*>(this) || dynamic_cast<TPDFCircleAnnotation*>(this) ||
           dynamic_cast<TPDFInkAnnotation*>(this));
     m_annotation = annotation;
+    m_replyType = 0;
+    if (annotation)
+        onEngine([&] { m_replyType = engineReplyType(annotation); });
+}
+
+int64_t TPDFAnnotation::engineReplyType(const VTQPDFAnnotation* annotation)
+{
+    if (!annotation || !annotation->IsReplyAnnot())
+        return 0;
+    if (annotation->IsMarkedStateAnnot())
+        return 2;
+    if (annotation->IsReviewStateAnnot())
+        return 3;
+    return 1;
 }
 
 void TPDFAnnotation::psPDFAnnotationRelease()

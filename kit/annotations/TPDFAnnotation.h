@@ -35,6 +35,8 @@ public:
     // Binds the engine annotation, which the object then owns, and reads what it caches.
     virtual void initWithAnnotation(VTQPDFAnnotation* annotation);
     VTQPDFAnnotation* annotation() const { return m_annotation; }
+    // 0 no reply, 1 reply, 2 marked-state reply, 3 review-state reply. Runs on the engine queue.
+    static int64_t engineReplyType(const VTQPDFAnnotation* annotation);
     // Deletes the engine annotation on the engine queue; the object is unbound afterwards.
     void psPDFAnnotationRelease();
 

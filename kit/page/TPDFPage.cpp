@@ -380,7 +380,12 @@ std::shared_ptr<TPDFAnnotation> TPDFPage::annotationAtIndex(int64_t index)
             return;
         }
         kind.subtype = engine->GetType();
+        kind.replyType = TPDFAnnotation::engineReplyType(engine);
     });
+    if (engine && kind.subtype == VTQ_ANNOTATION_STAMP)
+        onEngine([&] { kind.isStampSignature = engine->IsStampSignature() != 0; });
+    if (engine && kind.subtype == VTQ_ANNOTATION_WIDGET)
+        onEngine([&] { kind.widgetType = engine->GetWidgetType(); });
     if (!engine)
         return nullptr;
     std::shared_ptr<TPDFAnnotation> annotation = TPDFAnnotation::makeForKind(kind);
@@ -445,7 +450,7 @@ void TPDFPage::removeAnnotation(std::shared_ptr<TPDFAnnotation> annotation)
     if (!listed && annotation->replyAnnotationType() == 0)
         return;
     int removed = 0;
-    onEngine([&] { removed = annotation->annotation()->RemoveFromPage(); });
+    onEngine([&] { removed = annotation->annotation()->RemoveFromPageIncludeReplyAnnot(m_page); });
     if (!removed)
         return;
     markDocumentChanged();
@@ -473,13 +478,14 @@ void TPDFPage::removeAllAnnotations()
                           (ink && ink->inkType() == 1) || !annotation->annotation();
         int gone = 0;
         if (!keep)
-            onEngine([&] { gone = annotation->annotation()->RemoveFromPage(); });
+            onEngine([&] { gone = annotation->annotation()->RemoveFromPageIncludeReplyAnnot(m_page); });
         (gone ? removed : kept).push_back(annotation);
     }
+    // A clear-all is a user edit even when every annotation stays.
+    markDocumentChanged();
     if (removed.empty())
         return;
     m_annotations = std::move(kept);
-    markDocumentChanged();
     for (const auto& annotation : removed)
         post(TPDFPageDidRemoveAnnotationNotification, annotation.get());
 }

@@ -1,6 +1,7 @@
 #include "core/annots/VTQPDFAnnotation.h"
 
 #include "core/document/VTQEngineContext.h"
+#include "core/document/VTQGuarded.h"
 #include "core/document/VTQPDFDocument.h"
 #include "core/page/VTQPDFPage.h"
 
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 
 namespace {
 
@@ -55,6 +57,65 @@ std::string num(float v)
     if (!s.empty() && s.back() == '.')
         s.pop_back();
     return s == "-0" ? "0" : s;
+}
+
+// Field entries are inherited from the parent fields; a hostile file may make the chain long
+// or circular.
+constexpr int kMaxFieldDepth = 32;
+
+pdf_obj* inheritedFieldEntry(fz_context* ctx, pdf_obj* dict, pdf_obj* key)
+{
+    // A fixed array: this runs inside fz_try, where nothing may throw.
+    int seen[kMaxFieldDepth];
+    for (int depth = 0; depth < kMaxFieldDepth && pdf_is_dict(ctx, dict); ++depth) {
+        const int number = pdf_is_indirect(ctx, dict) ? pdf_to_num(ctx, dict) : 0;
+        for (int i = 0; i < depth && number > 0; ++i)
+            if (seen[i] == number)
+                return nullptr;
+        seen[depth] = number;
+        if (pdf_obj* value = pdf_dict_get(ctx, dict, key))
+            return value;
+        dict = pdf_dict_get(ctx, dict, PDF_NAME(Parent));
+    }
+    return nullptr;
+}
+
+// Reply chains are walked recursively; deeper chains than this are left on the page.
+constexpr int kMaxReplyDepth = 64;
+
+int removeWithReplies(VTQPDFAnnotation& annot, VTQPDFPage* page, std::unordered_set<int>& seen, int depth)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !page || !page->GetPageDict() || !annot.GetDict())
+        return 0;
+    volatile int number = 0;
+    pdf_obj* volatile popup = nullptr;
+    vtq::guarded(ctx, [&] {
+        number = pdf_to_num(ctx, annot.GetDict());
+        pdf_obj* entry = pdf_dict_get(ctx, annot.GetDict(), PDF_NAME(Popup));
+        if (pdf_is_indirect(ctx, entry))
+            popup = entry;
+    });
+    seen.insert(static_cast<int>(number));
+    if (depth < kMaxReplyDepth) {
+        for (VTQPDFAnnotation* reply : annot.GetReplies(page)) {
+            if (!seen.count(pdf_to_num(ctx, reply->GetDict())))
+                removeWithReplies(*reply, page, seen, depth + 1);
+            delete reply;
+        }
+    }
+    if (popup) {
+        const int popupNumber = pdf_to_num(ctx, popup);
+        vtq::guarded(ctx, [&] {
+            pdf_obj* annots = pdf_dict_get(ctx, page->GetPageDict(), PDF_NAME(Annots));
+            for (int i = pdf_array_len(ctx, annots) - 1; i >= 0; --i) {
+                pdf_obj* item = pdf_array_get(ctx, annots, i);
+                if (pdf_is_indirect(ctx, item) && pdf_to_num(ctx, item) == popupNumber)
+                    pdf_array_delete(ctx, annots, i);
+            }
+        });
+    }
+    return annot.RemoveFromPage();
 }
 
 }  // namespace
@@ -389,4 +450,99 @@ int VTQPDFAnnotation::UpdateAp(int mode)
         ok = 0;
     }
     return ok;
+}
+
+int VTQPDFAnnotation::IsStampSignature() const
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !m_dict)
+        return 0;
+    volatile int marked = 0;
+    vtq::guarded(ctx, [&] {
+        pdf_obj* entry = pdf_dict_gets(ctx, m_dict, "VTQ_STAMP_SIGNATURE");
+        const char* text = pdf_is_name(ctx, entry) ? pdf_to_name(ctx, entry) : pdf_to_text_string(ctx, entry);
+        marked = std::strcmp(text, "VTQ_STAMP_SIGNATURE") == 0;
+    });
+    return marked;
+}
+
+int VTQPDFAnnotation::GetWidgetType() const
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !m_dict)
+        return 255;
+    volatile int type = 255;
+    vtq::guarded(ctx, [&] {
+        pdf_obj* ft = inheritedFieldEntry(ctx, m_dict, PDF_NAME(FT));
+        const int flags = pdf_to_int(ctx, inheritedFieldEntry(ctx, m_dict, PDF_NAME(Ff)));
+        if (pdf_name_eq(ctx, ft, PDF_NAME(Btn)))
+            type = (flags & 32768) ? 2 : (flags & 65536) ? 0 : 1;
+        else if (pdf_name_eq(ctx, ft, PDF_NAME(Tx)))
+            type = 3;
+        else if (pdf_name_eq(ctx, ft, PDF_NAME(Ch)))
+            type = (flags & 131072) ? 4 : 5;
+        else if (pdf_name_eq(ctx, ft, PDF_NAME(Sig)))
+            type = 6;
+    });
+    return type;
+}
+
+bool VTQPDFAnnotation::IsReplyAnnot() const
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !m_dict)
+        return false;
+    volatile bool reply = false;
+    vtq::guarded(ctx, [&] { reply = pdf_dict_get(ctx, m_dict, PDF_NAME(IRT)) != nullptr; });
+    return reply;
+}
+
+bool VTQPDFAnnotation::hasStateModel(const char* model) const
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !m_dict)
+        return false;
+    volatile bool match = false;
+    vtq::guarded(ctx, [&] {
+        pdf_obj* state = pdf_dict_gets(ctx, m_dict, "State");
+        pdf_obj* stateModel = pdf_dict_gets(ctx, m_dict, "StateModel");
+        const char* text = pdf_is_name(ctx, stateModel) ? pdf_to_name(ctx, stateModel) : pdf_to_text_string(ctx, stateModel);
+        match = state && stateModel && std::strcmp(text, model) == 0;
+    });
+    return match;
+}
+
+bool VTQPDFAnnotation::IsMarkedStateAnnot() const { return hasStateModel("Marked"); }
+
+bool VTQPDFAnnotation::IsReviewStateAnnot() const { return hasStateModel("Review"); }
+
+std::vector<VTQPDFAnnotation*> VTQPDFAnnotation::GetReplies(VTQPDFPage* page) const
+{
+    std::vector<VTQPDFAnnotation*> replies;
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !m_dict || !page || !page->GetPageDict())
+        return replies;
+    const int number = pdf_to_num(ctx, m_dict);
+    volatile int count = 0;
+    vtq::guarded(ctx, [&] { count = pdf_array_len(ctx, pdf_dict_get(ctx, page->GetPageDict(), PDF_NAME(Annots))); });
+    for (int i = 0; i < count && number > 0; ++i) {
+        volatile bool isReply = false;
+        vtq::guarded(ctx, [&] {
+            pdf_obj* entry = pdf_array_get(ctx, pdf_dict_get(ctx, page->GetPageDict(), PDF_NAME(Annots)), i);
+            pdf_obj* irt = pdf_is_dict(ctx, entry) ? pdf_dict_get(ctx, entry, PDF_NAME(IRT)) : nullptr;
+            isReply = pdf_is_dict(ctx, irt) && pdf_to_num(ctx, irt) == number;
+        });
+        if (isReply)
+            if (VTQPDFAnnotation* reply = LoadAnnotation(page, i))
+                replies.push_back(reply);
+    }
+    return replies;
+}
+
+int VTQPDFAnnotation::RemoveFromPageIncludeReplyAnnot(VTQPDFPage* page)
+{
+    if (!page)
+        return 0;
+    std::unordered_set<int> seen;
+    return removeWithReplies(*this, page, seen, 0);
 }

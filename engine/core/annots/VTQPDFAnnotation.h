@@ -2,6 +2,8 @@
 
 #include "core/page/VTQPDFTypes.h"
 
+#include <vector>
+
 typedef struct pdf_obj pdf_obj;
 class VTQPDFDocument;
 class VTQPDFPage;
@@ -76,11 +78,29 @@ public:
     int SetBorderWidth(float width);
     int SetRGBColor(float r, float g, float b);
     int SetFilledRGBColor(float r, float g, float b);
+    // 1 when the stamp carries the engine's signature-stamp mark (/VTQ_STAMP_SIGNATURE).
+    int IsStampSignature() const;
+    // The form field kind of a widget: 0 push button, 1 check box, 2 radio button, 3 text
+    // field, 4 combo box, 5 list box, 6 signature, 255 other. /FT and /Ff are inherited
+    // through /Parent.
+    int GetWidgetType() const;
+    // A reply has /IRT; a state reply also /State and a /StateModel of "Marked" or "Review".
+    bool IsReplyAnnot() const;
+    bool IsMarkedStateAnnot() const;
+    bool IsReviewStateAnnot() const;
+    // The direct replies of this annotation on `page`, in /Annots order, owned by the caller.
+    std::vector<VTQPDFAnnotation*> GetReplies(VTQPDFPage* page) const;
+    // Removes the replies (replies to replies first), the pop-up and then this annotation from
+    // `page`; the result of removing this annotation itself, 0 for a null page.
+    int RemoveFromPageIncludeReplyAnnot(VTQPDFPage* page);
+
     // Regenerates the appearance. Only the square kind has one of its own so far; for the
     // others the stored appearance is kept and 0 is returned.
     int UpdateAp(int mode);
 
 private:
+    bool hasStateModel(const char* model) const;
+
     VTQPDFDocument* m_document = nullptr;
     VTQPDFPage* m_page = nullptr;
     pdf_obj* m_dict = nullptr;  // kept
