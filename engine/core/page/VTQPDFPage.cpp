@@ -1,5 +1,7 @@
 #include "core/page/VTQPDFPage.h"
 
+#include "core/render/VTQRenderSupport.h"
+
 #include "core/annots/VTQPDFAnnotation.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQPDFDocument.h"
@@ -181,37 +183,8 @@ fz_device* newGuardDevice(fz_context* ctx, fz_device* target, bool dropText, fz_
     return &dev->super;
 }
 
-// The normal appearance stream of an annotation in its current state, or null.
-pdf_obj* normalAppearance(fz_context* ctx, pdf_obj* annot)
-{
-    pdf_obj* n = pdf_dict_getp(ctx, annot, "AP/N");
-    if (pdf_is_stream(ctx, n))
-        return n;
-    if (pdf_is_dict(ctx, n)) {
-        pdf_obj* state = pdf_dict_get(ctx, annot, PDF_NAME(AS));
-        pdf_obj* chosen = pdf_is_name(ctx, state) ? pdf_dict_get(ctx, n, state) : nullptr;
-        if (pdf_is_stream(ctx, chosen))
-            return chosen;
-    }
-    return nullptr;
-}
-
-// Maps an appearance's box to the annotation rectangle: the rule every reader uses.
-fz_matrix appearanceMatrix(fz_context* ctx, pdf_obj* annot, pdf_obj* ap)
-{
-    fz_rect rect = pdf_dict_get_rect(ctx, annot, PDF_NAME(Rect));
-    fz_rect bbox = pdf_xobject_bbox(ctx, ap);
-    fz_matrix matrix = pdf_xobject_matrix(ctx, ap);
-    fz_rect transformed = fz_transform_rect(bbox, matrix);
-    float w = transformed.x1 - transformed.x0, h = transformed.y1 - transformed.y0;
-    fz_matrix toRect = fz_identity;
-    if (w != 0 && h != 0) {
-        toRect = fz_make_matrix((rect.x1 - rect.x0) / w, 0, 0, (rect.y1 - rect.y0) / h,
-                                rect.x0 - transformed.x0 * (rect.x1 - rect.x0) / w,
-                                rect.y0 - transformed.y0 * (rect.y1 - rect.y0) / h);
-    }
-    return fz_concat(matrix, toRect);
-}
+using vtq::render::appearanceMatrix;
+using vtq::render::normalAppearance;
 
 void runContents(fz_context* ctx, pdf_document* doc, fz_device* dev, fz_matrix ctm, const char* usage,
                  pdf_obj* resources, pdf_obj* contents)
