@@ -273,30 +273,7 @@ void compose(fz_pixmap* pix, FPDF_BITMAP bitmap, int flags)
                 int shift = 255 - 2 * l;
                 r = clampByte(r + shift), g = clampByte(g + shift), b = clampByte(b + shift);
             }
-            uint8_t* d = row + (int64_t)dx * bpp;
-            if (bpp == 1) {
-                d[0] = clampByte((r * sa + d[0] * (255 - sa)) / 255);
-                continue;
-            }
-            int c0 = reverse ? r : b, c2 = reverse ? b : r;
-            if (bitmap->format == VTQPDFBitmap_Argb) {
-                int da = d[3];
-                int outA = sa + da * (255 - sa) / 255;
-                if (outA == 0)
-                    continue;
-                auto mix = [&](int s, int dc) { return clampByte((s * sa + dc * da * (255 - sa) / 255) / outA); };
-                d[0] = mix(c0, d[0]);
-                d[1] = mix(g, d[1]);
-                d[2] = mix(c2, d[2]);
-                d[3] = (uint8_t)outA;
-            } else {
-                auto mix = [&](int s, int dc) { return clampByte((s * sa + dc * (255 - sa)) / 255); };
-                d[0] = mix(c0, d[0]);
-                d[1] = mix(g, d[1]);
-                d[2] = mix(c2, d[2]);
-                if (bpp == 4)
-                    d[3] = 0xff;
-            }
+            vtq::render::blendPixel(row + (int64_t)dx * bpp, bpp, bitmap->format, r, g, b, sa, reverse);
         }
     }
 }

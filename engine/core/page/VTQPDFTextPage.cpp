@@ -556,60 +556,15 @@ VTQPDFSelection VTQPDFTextPage::GetSelectionForLineAtPos(_VTQ_POINT point, _VTQ_
     return sel;
 }
 
-std::vector<VTQPDFSelection> VTQPDFTextPage::GetSelectionsByTextForRange(_VTQ_RANGE range) const
+// The qualifying characters of the range in runs: a run goes on while `sameRun(first of the run,
+// character, its index)` holds. A range with no qualifying character gives one empty selection.
+std::vector<VTQPDFSelection> VTQPDFTextPage::selectionsInRuns(_VTQ_RANGE range, const RunTest& sameRun) const
 {
     int count = (int)m_chars.size();
     if (!m_loaded || range.location < 0 || range.length == 0 || range.location >= count)
         return {};
     int end = range.length < 0 ? count : (int)std::min<int64_t>((int64_t)range.location + range.length, count);
     std::vector<VTQPDFSelection> out;
-    bool open = false;
-    int start = 0;
-    fz_rect rect {};
-    const VTQTextObject* object = nullptr;
-    auto close = [&](int length) {
-        VTQPDFSelection sel;
-        sel.rect = toVtq(rect);
-        sel.range = {start, length};
-        sel.quadPoints = GetQuadPoints(sel.range);
-        out.push_back(std::move(sel));
-    };
-    for (int i = range.location; i < end; ++i) {
-        const VTQTextPageChar& ch = m_chars[i];
-        if (!qualifies(ch))
-            continue;
-        if (!open) {
-            open = true;
-            start = i;
-            rect = normalise(placedBox(ch));
-            object = ch.textObject;
-        } else if (ch.textObject == object) {
-            rect = unite(rect, normalise(placedBox(ch)));
-        } else {
-            close(i - start);
-            start = i;
-            rect = normalise(placedBox(ch));
-            object = ch.textObject;
-        }
-    }
-    if (open) {
-        close(end - start);
-    } else {
-        VTQPDFSelection sel;
-        sel.range = {range.location, end - range.location};
-        out.push_back(sel);
-    }
-    return out;
-}
-
-std::vector<VTQPDFSelection> VTQPDFTextPage::GetSelectionsByLineForRange(_VTQ_RANGE range) const
-{
-    int count = (int)m_chars.size();
-    if (!m_loaded || range.location < 0 || range.length == 0 || range.location >= count)
-        return {};
-    int end = range.length < 0 ? count : (int)std::min<int64_t>((int64_t)range.location + range.length, count);
-    std::vector<VTQPDFSelection> out;
-    bool open = false;
     int start = 0;
     fz_rect rect {};
     const VTQTextPageChar* reference = nullptr;
@@ -622,27 +577,19 @@ std::vector<VTQPDFSelection> VTQPDFTextPage::GetSelectionsByLineForRange(_VTQ_RA
     };
     for (int i = range.location; i < end; ++i) {
         const VTQTextPageChar& ch = m_chars[i];
-        float angle = sheared(ch.matrix) ? calcuAngle(ch.matrix) : GetCharAngle(i);
         if (!qualifies(ch))
             continue;
-        if (!open) {
-            open = true;
-            start = i;
-            rect = normalise(placedBox(ch));
-            reference = &ch;
-        } else if (ch.textObject == reference->textObject) {
+        if (reference && sameRun(*reference, ch, i)) {
             rect = unite(rect, normalise(placedBox(ch)));
-        } else if (!anotherLine(textObjectPos(reference->textObject), textObjectPos(ch.textObject), angle,
-                                lineTolerance(*reference, ch), vertical(ch))) {
-            rect = unite(rect, normalise(placedBox(ch)));
-        } else {
-            close(i - start);
-            start = i;
-            rect = normalise(placedBox(ch));
-            reference = &ch;
+            continue;
         }
+        if (reference)
+            close(i - start);
+        start = i;
+        rect = normalise(placedBox(ch));
+        reference = &ch;
     }
-    if (open) {
+    if (reference) {
         close(end - start);
     } else {
         VTQPDFSelection sel;
@@ -650,6 +597,24 @@ std::vector<VTQPDFSelection> VTQPDFTextPage::GetSelectionsByLineForRange(_VTQ_RA
         out.push_back(sel);
     }
     return out;
+}
+
+std::vector<VTQPDFSelection> VTQPDFTextPage::GetSelectionsByTextForRange(_VTQ_RANGE range) const
+{
+    return selectionsInRuns(range, [](const VTQTextPageChar& reference, const VTQTextPageChar& ch, int) {
+        return ch.textObject == reference.textObject;
+    });
+}
+
+std::vector<VTQPDFSelection> VTQPDFTextPage::GetSelectionsByLineForRange(_VTQ_RANGE range) const
+{
+    return selectionsInRuns(range, [this](const VTQTextPageChar& reference, const VTQTextPageChar& ch, int i) {
+        if (ch.textObject == reference.textObject)
+            return true;
+        float angle = sheared(ch.matrix) ? calcuAngle(ch.matrix) : GetCharAngle(i);
+        return !anotherLine(textObjectPos(reference.textObject), textObjectPos(ch.textObject), angle,
+                            lineTolerance(reference, ch), vertical(ch));
+    });
 }
 
 std::vector<VTQPDFSelection> VTQPDFTextPage::GetSelectionsByLineForRect(_VTQ_RECT r) const

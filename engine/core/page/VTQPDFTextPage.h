@@ -4,6 +4,7 @@
 #include "core/pageobjects/VTQPageObject.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,8 @@ public:
     float GetCharAngle(int index) const;
 
 private:
+    using RunTest = std::function<bool(const VTQTextPageChar& first, const VTQTextPageChar& ch, int index)>;
+    std::vector<VTQPDFSelection> selectionsInRuns(_VTQ_RANGE range, const RunTest& sameRun) const;
     void build(const VTQPageObjectList& objects);
     void addObject(const VTQTextObject& object);
 

@@ -13,6 +13,37 @@ uint8_t clampByte(int v)
     return (uint8_t)std::clamp(v, 0, 255);
 }
 
+}  // namespace
+
+void blendPixel(uint8_t* d, int bpp, int format, int r, int g, int b, int sa, bool reverseByteOrder)
+{
+    if (bpp == 1) {
+        d[0] = clampByte((r * sa + d[0] * (255 - sa)) / 255);
+        return;
+    }
+    int c0 = reverseByteOrder ? r : b, c2 = reverseByteOrder ? b : r;
+    if (format == VTQPDFBitmap_Argb) {
+        int da = d[3];
+        int outA = sa + da * (255 - sa) / 255;
+        if (outA == 0)
+            return;
+        auto mix = [&](int s, int dc) { return clampByte((s * sa + dc * da * (255 - sa) / 255) / outA); };
+        d[0] = mix(c0, d[0]);
+        d[1] = mix(g, d[1]);
+        d[2] = mix(c2, d[2]);
+        d[3] = (uint8_t)outA;
+    } else {
+        auto mix = [&](int s, int dc) { return clampByte((s * sa + dc * (255 - sa)) / 255); };
+        d[0] = mix(c0, d[0]);
+        d[1] = mix(g, d[1]);
+        d[2] = mix(c2, d[2]);
+        if (bpp == 4)
+            d[3] = 0xff;
+    }
+}
+
+namespace {
+
 void compose(fz_pixmap* pix, FPDF_BITMAP bitmap, const ComposeOptions& options)
 {
     int bpp = (bitmap->format & 0xff) / 8;
@@ -36,30 +67,7 @@ void compose(fz_pixmap* pix, FPDF_BITMAP bitmap, const ComposeOptions& options)
                     l = (int)((255 - l) * 0.85);
                 r = g = b = l;
             }
-            uint8_t* d = row + (int64_t)dx * bpp;
-            if (bpp == 1) {
-                d[0] = clampByte((r * sa + d[0] * (255 - sa)) / 255);
-                continue;
-            }
-            int c0 = options.reverseByteOrder ? r : b, c2 = options.reverseByteOrder ? b : r;
-            if (bitmap->format == VTQPDFBitmap_Argb) {
-                int da = d[3];
-                int outA = sa + da * (255 - sa) / 255;
-                if (outA == 0)
-                    continue;
-                auto mix = [&](int s, int dc) { return clampByte((s * sa + dc * da * (255 - sa) / 255) / outA); };
-                d[0] = mix(c0, d[0]);
-                d[1] = mix(g, d[1]);
-                d[2] = mix(c2, d[2]);
-                d[3] = (uint8_t)outA;
-            } else {
-                auto mix = [&](int s, int dc) { return clampByte((s * sa + dc * (255 - sa)) / 255); };
-                d[0] = mix(c0, d[0]);
-                d[1] = mix(g, d[1]);
-                d[2] = mix(c2, d[2]);
-                if (bpp == 4)
-                    d[3] = 0xff;
-            }
+            blendPixel(row + (int64_t)dx * bpp, bpp, bitmap->format, r, g, b, sa, options.reverseByteOrder);
         }
     }
 }

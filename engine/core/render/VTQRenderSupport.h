@@ -15,6 +15,9 @@ namespace vtq::render {
 pdf_obj* normalAppearance(fz_context* ctx, pdf_obj* annot);
 // Maps an appearance's box onto the annotation rectangle.
 fz_matrix appearanceMatrix(fz_context* ctx, pdf_obj* annot, pdf_obj* ap);
+// Lays one straight-alpha colour (r, g, b with coverage sa) over a pixel of a bitmap of `bpp`
+// bytes and `format`: grey, BGR(x), or BGRA composited over its own alpha.
+void blendPixel(uint8_t* pixel, int bpp, int format, int r, int g, int b, int sa, bool reverseByteOrder);
 // Runs a content stream through MuPDF's run processor; throws on error.
 void runStream(fz_context* ctx, pdf_document* doc, fz_device* dev, fz_matrix ctm, const char* usage,
                pdf_obj* resources, pdf_obj* stream);
