@@ -1,5 +1,5 @@
 // Times the engine's page work against mutool on generated files and prints every figure.
-//   engine_page_bench [pages=1000] [work folder]
+//   engine_page_bench [pages=1000] [work folder] [text|graphics: only that file]
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQLibrary.h"
 #include "core/document/VTQPDFDocument.h"
@@ -238,10 +238,14 @@ int main(int argc, char** argv)
     VTQLibrary::VTQInitialize();
 
     std::printf("generating %d-page files in %s\n", pages, dir.c_str());
-    fs::path text = makeTextHeavy(dir, pages);
-    fs::path gfx = makeGraphicsHeavy(dir, pages);
+    const std::string only = argc > 3 ? argv[3] : "";
+    std::vector<fs::path> files;
+    if (only != "graphics")
+        files.push_back(makeTextHeavy(dir, pages));
+    if (only != "text")
+        files.push_back(makeGraphicsHeavy(dir, pages));
 
-    for (const fs::path& pdf : {text, gfx}) {
+    for (const fs::path& pdf : files) {
         std::printf("\n== %s (%.1f MB)\n", pdf.filename().c_str(), fs::file_size(pdf) / 1e6);
         auto t0 = Clock::now();
         run("mutool draw -q -r 150 " + pdf.string() + " >/dev/null 2>&1");

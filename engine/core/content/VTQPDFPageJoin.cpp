@@ -195,13 +195,13 @@ int VTQPDFPage::CombinePage(VTQPDFPage* other)
     ParseContent();
     other->ParseContent();
     ClipMemo memo;
-    for (auto& object : other->m_objects) {
+    for (auto& object : other->objects()) {
         shiftObject(*object, shift, memo);
         object->contentStream = -1;
         object->dirty = true;
-        m_objects.push_back(std::move(object));
+        objects().push_back(std::move(object));
     }
-    other->m_objects.clear();
+    other->objects().clear();
 
     if (!guarded(ctx, [&] {
             static pdf_obj* const kBoxes[] = {PDF_NAME(MediaBox), PDF_NAME(CropBox), PDF_NAME(BleedBox),

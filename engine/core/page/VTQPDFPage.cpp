@@ -11,7 +11,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <list>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -236,6 +239,253 @@ void runAnnotations(fz_context* ctx, pdf_document* doc, pdf_obj* page, fz_device
     }
 }
 
+// What the recorded drawing was made from: the page's content and resource entries, and the
+// stream data behind its content streams and its own XObjects. Anything an edit writes there
+// changes one of them, so a recording is replayed only while they are all the same. Kept
+// references make sure an address cannot come back for another object.
+struct ContentKey {
+    struct Stream {
+        int num = 0;
+        int64_t offset = 0;
+        fz_buffer* data = nullptr;  // kept; the stream as changed in memory, else null
+        bool operator==(const Stream& o) const { return num == o.num && offset == o.offset && data == o.data; }
+    };
+    pdf_obj* contents = nullptr;   // kept
+    pdf_obj* resources = nullptr;  // kept
+    std::vector<int> items;        // the objects of a content array, in order
+    std::vector<Stream> streams;
+    bool valid = false;
+
+    bool operator==(const ContentKey& o) const
+    {
+        return valid && o.valid && contents == o.contents && resources == o.resources && items == o.items &&
+               streams == o.streams;
+    }
+    void release(fz_context* ctx)
+    {
+        if (!ctx)
+            return;
+        pdf_drop_obj(ctx, contents);
+        pdf_drop_obj(ctx, resources);
+        for (Stream& stream : streams)
+            fz_drop_buffer(ctx, stream.data);
+        contents = resources = nullptr;
+        streams.clear();
+        valid = false;
+    }
+};
+
+// The key of the page as it is now; not valid when it cannot be read, and then nothing is
+// replayed.
+constexpr int kMaxKeyedStreams = 256;
+
+pdf_xref_entry* xrefEntry(fz_context* ctx, pdf_document* doc, int num)
+{
+    pdf_xref_entry* volatile entry = nullptr;
+    fz_try(ctx) {
+        if (num > 0 && num < pdf_xref_len(ctx, doc))
+            entry = pdf_get_xref_entry(ctx, doc, num);
+    }
+    fz_catch(ctx) {
+        entry = nullptr;
+    }
+    return entry;
+}
+
+ContentKey contentKey(fz_context* ctx, pdf_document* doc, pdf_obj* page)
+{
+    ContentKey key;
+    // Read into plain values first: nothing that allocates in C++ runs inside the MuPDF scope.
+    int nums[kMaxKeyedStreams];
+    volatile int count = 0;
+    volatile bool ok = true;
+    int arrayItems[kMaxKeyedStreams];
+    volatile int itemCount = 0;
+    pdf_obj* volatile contents = nullptr;
+    pdf_obj* volatile resources = nullptr;
+    fz_try(ctx) {
+        pdf_obj* c = pdf_dict_get(ctx, page, PDF_NAME(Contents));
+        pdf_obj* r = inherited(ctx, page, PDF_NAME(Resources));
+        auto add = [&](pdf_obj* stream) {
+            if (!pdf_is_indirect(ctx, stream))
+                return;
+            if (count >= kMaxKeyedStreams) {
+                ok = false;
+                return;
+            }
+            nums[count] = pdf_to_num(ctx, stream);
+            count = count + 1;
+        };
+        if (pdf_is_array(ctx, c)) {
+            int n = pdf_array_len(ctx, c);
+            if (n > kMaxKeyedStreams)
+                ok = false;
+            for (int i = 0; i < n && ok; ++i) {
+                pdf_obj* item = pdf_array_get(ctx, c, i);
+                arrayItems[itemCount] = pdf_to_num(ctx, item);
+                itemCount = itemCount + 1;
+                add(item);
+            }
+        } else {
+            add(c);
+        }
+        pdf_obj* xobjects = pdf_dict_get(ctx, r, PDF_NAME(XObject));
+        int n = pdf_dict_len(ctx, xobjects);
+        for (int i = 0; i < n && ok; ++i)
+            add(pdf_dict_get_val(ctx, xobjects, i));
+        contents = pdf_keep_obj(ctx, c);
+        resources = pdf_keep_obj(ctx, r);
+    }
+    fz_catch(ctx) {
+        ok = false;
+    }
+    key.contents = contents;
+    key.resources = resources;
+    key.items.assign(arrayItems, arrayItems + itemCount);
+    if (!ok)
+        return key;
+    key.streams.reserve((size_t)count);
+    for (int i = 0; i < count; ++i) {
+        ContentKey::Stream stream;
+        stream.num = nums[i];
+        if (pdf_xref_entry* entry = xrefEntry(ctx, doc, stream.num)) {
+            stream.offset = entry->stm_ofs;
+            stream.data = fz_keep_buffer(ctx, entry->stm_buf);
+        }
+        key.streams.push_back(stream);
+    }
+    key.valid = true;
+    return key;
+}
+
+}  // namespace
+
+struct VTQPDFPage::Drawing {
+    fz_display_list* list = nullptr;  // kept
+    ContentKey key;
+    ~Drawing()
+    {
+        fz_context* ctx = vtq::ctx();
+        if (!ctx)
+            return;
+        fz_drop_display_list(ctx, list);
+        key.release(ctx);
+    }
+};
+
+void VTQPDFPage::DrawingDeleter::operator()(Drawing* drawing) const
+{
+    delete drawing;
+}
+
+// The pages of each document that keep a recorded drawing, most recently drawn first. A
+// document's pages are used by one thread at a time, but different documents are not.
+struct DrawingCache {
+    static constexpr size_t kPagesPerDocument = 16;
+    std::mutex mutex;
+    std::unordered_map<const VTQPDFDocument*, std::list<VTQPDFPage*>> pages;
+
+    static DrawingCache& instance()
+    {
+        static DrawingCache cache;
+        return cache;
+    }
+    // Moves the page to the front; returns the page that must give up its drawing, if any.
+    VTQPDFPage* touch(VTQPDFPage* page)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        auto& list = pages[page->m_pDocument];
+        list.remove(page);
+        list.push_front(page);
+        if (list.size() <= kPagesPerDocument)
+            return nullptr;
+        VTQPDFPage* victim = list.back();
+        list.pop_back();
+        return victim;
+    }
+    void forget(VTQPDFPage* page)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        auto it = pages.find(page->m_pDocument);
+        if (it == pages.end())
+            return;
+        it->second.remove(page);
+        if (it->second.empty())
+            pages.erase(it);
+    }
+};
+
+void VTQPDFPage::keepDrawing(fz_display_list* list)
+{
+    fz_context* ctx = vtq::ctx();
+    pdf_document* doc = GetPDFDocument();
+    dropDrawing();
+    if (!ctx || !doc || !list) {
+        if (ctx)
+            fz_drop_display_list(ctx, list);
+        return;
+    }
+    std::unique_ptr<Drawing, DrawingDeleter> drawing(new Drawing);
+    drawing->list = list;
+    drawing->key = contentKey(ctx, doc, m_pPage);
+    if (!drawing->key.valid)
+        return;
+    m_drawing = std::move(drawing);
+    if (VTQPDFPage* victim = DrawingCache::instance().touch(this))
+        victim->m_drawing.reset();
+}
+
+void VTQPDFPage::dropDrawing()
+{
+    if (!m_drawing)
+        return;
+    DrawingCache::instance().forget(this);
+    m_drawing.reset();
+}
+
+fz_display_list* VTQPDFPage::drawing(pdf_document* doc)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !doc)
+        return nullptr;
+    if (m_drawing) {
+        ContentKey now = contentKey(ctx, doc, m_pPage);
+        bool same = now == m_drawing->key;
+        now.release(ctx);
+        if (same) {
+            DrawingCache::instance().touch(this);
+            return m_drawing->list;
+        }
+        dropDrawing();
+    }
+    // Recorded now, so that the next renders of the page (tiles, zoom steps) replay it.
+    fz_display_list* volatile list = nullptr;
+    fz_device* volatile recorder = nullptr;
+    volatile bool ok = true;
+    fz_try(ctx) {
+        list = fz_new_display_list(ctx, fz_infinite_rect);
+        recorder = fz_new_list_device(ctx, list);
+        runContents(ctx, doc, recorder, fz_identity, "View", inherited(ctx, m_pPage, PDF_NAME(Resources)),
+                    pdf_dict_get(ctx, m_pPage, PDF_NAME(Contents)));
+        fz_close_device(ctx, recorder);
+    }
+    fz_always(ctx) {
+        fz_drop_device(ctx, recorder);
+    }
+    fz_catch(ctx) {
+        ok = false;
+    }
+    if (!ok) {
+        // Damaged content: the renderer draws what it can straight from the page.
+        fz_drop_display_list(ctx, list);
+        return nullptr;
+    }
+    keepDrawing(list);
+    return m_drawing ? m_drawing->list : nullptr;
+}
+
+namespace {
+
 uint8_t clampByte(int v)
 {
     return (uint8_t)std::clamp(v, 0, 255);
@@ -357,6 +607,7 @@ VTQPDFPage::~VTQPDFPage()
         std::puts("Releasing the document object before releasing the page can lead to a crash.");
         // The objects borrow from the document; what they keep on their own is still released.
     }
+    dropDrawing();
     m_objects.clear();
     m_pPage = nullptr;
 }
@@ -406,15 +657,29 @@ int VTQPDFPage::ParseContent()
     if (!ctx || !m_pPage || !doc || m_parsed)
         return 0;
     m_parsed = true;
-    VTQBuildPageObjects(ctx, doc, m_pPage, m_objects);
+    m_built = false;
+    m_objects.clear();
     return 1;
+}
+
+VTQPageObjectList& VTQPDFPage::objects() const
+{
+    if (m_parsed && !m_built) {
+        m_built = true;
+        fz_context* ctx = vtq::ctx();
+        pdf_document* doc = GetPDFDocument();
+        if (ctx && doc && m_pPage)
+            VTQBuildPageObjects(ctx, doc, m_pPage, m_objects);
+    }
+    return m_objects;
 }
 
 VTQPageObject* VTQPDFPage::GetObject(int index) const
 {
-    if (index < 0 || index >= (int)m_objects.size())
+    const VTQPageObjectList& list = objects();
+    if (index < 0 || index >= (int)list.size())
         return nullptr;
-    return m_objects[index].get();
+    return list[index].get();
 }
 
 _VTQ_RECT VTQPDFPage::GetBounds() const
@@ -530,7 +795,7 @@ _VTQ_RECT VTQPDFPage::GetCropBounds() const
         box.right = std::max(box.right, r.right);
         box.top = std::max(box.top, r.top);
     };
-    for (const auto& object : m_objects) {
+    for (const auto& object : objects()) {
         if (object->type() == VTQPageObjectUnknown)
             continue;
         if (object->type() == VTQPageObjectPath && WhitePath(static_cast<const VTQPathObject*>(object.get())))
@@ -634,7 +899,12 @@ void VTQPDFPage::render(FPDF_BITMAP bitmap, fz_matrix ctm, fz_irect clip, int fl
         pdf_obj* resources = inherited(ctx, m_pPage, PDF_NAME(Resources));
         pdf_obj* contents = pdf_dict_get(ctx, m_pPage, PDF_NAME(Contents));
         fz_try(ctx) {
-            runContents(ctx, doc, dev, ctm, usage, resources, contents);
+            // Viewing replays the recorded drawing; printing may show other optional content.
+            fz_display_list* list = printing ? nullptr : drawing(doc);
+            if (list)
+                fz_run_display_list(ctx, list, dev, ctm, fz_rect_from_irect(area), nullptr);
+            else
+                runContents(ctx, doc, dev, ctm, usage, resources, contents);
         }
         fz_catch(ctx) {
             // Draw what could be drawn, as viewers do with damaged content.
@@ -688,7 +958,7 @@ int VTQPDFPage::ExtractImage(const char* directory)
     if (!ctx || !m_pPage || !directory)
         return 0;
     int counter = 0;
-    for (const auto& object : m_objects) {
+    for (const auto& object : objects()) {
         if (object->type() != VTQPageObjectImage)
             continue;
         auto* image = static_cast<VTQImageObject*>(object.get());
@@ -807,8 +1077,10 @@ int VTQPDFPage::Flatten(int flag)
         result = 0;
     }
     if (result == 1) {
+        dropDrawing();
         m_objects.clear();
         m_parsed = false;
+        m_built = false;
     }
     return result;
 }

@@ -27,13 +27,14 @@ public:
     // The document behind the page while it is alive, else null.
     pdf_document* GetPDFDocument() const;
 
-    // 1 the first time, 0 when there is no page or it is already parsed.
+    // 1 the first time, 0 when there is no page or it is already parsed. The objects are read
+    // from the content when first asked for, so that a page that is only drawn never builds them.
     int ParseContent();
     bool IsParsed() const { return m_parsed; }
 
     // The page's objects in paint order; empty until parsed.
-    const VTQPageObjectList& GetObjects() const { return m_objects; }
-    int CountObjects() const { return (int)m_objects.size(); }
+    const VTQPageObjectList& GetObjects() const { return objects(); }
+    int CountObjects() const { return (int)objects().size(); }
     VTQPageObject* GetObject(int index) const;
 
     _VTQ_RECT GetBounds() const;
@@ -90,16 +91,31 @@ public:
 
 private:
     void recomputeBounds();
+    // The objects, built from the content on first use after ParseContent.
+    VTQPageObjectList& objects() const;
     int importForm(struct XObjectContext* xobject, int group, const struct LayerConfig& config);
     void render(FPDF_BITMAP bitmap, fz_matrix ctm, fz_irect clip, int flags, bool drawForms);
+    // The content as drawn for viewing, recorded at the first render and replayed by later
+    // renders while the page's content is unchanged. A few pages of each document keep theirs;
+    // the least recently drawn give theirs up.
+    struct Drawing;
+    struct DrawingDeleter {
+        void operator()(Drawing* drawing) const;
+    };
+    fz_display_list* drawing(pdf_document* doc);
+    void keepDrawing(fz_display_list* list);
+    void dropDrawing();
+    friend struct DrawingCache;
 
     pdf_obj* m_pPage = nullptr;  // the page dictionary, borrowed from the document
     VTQPDFDocument* m_pDocument = nullptr;
     std::weak_ptr<void> m_documentAlive;
     bool m_parsed = false;
-    VTQPageObjectList m_objects;
+    mutable bool m_built = false;
+    mutable VTQPageObjectList m_objects;
     fz_rect m_bounds = fz_empty_rect;
     int m_rotation = 0;
+    std::unique_ptr<Drawing, DrawingDeleter> m_drawing;
 };
 
 // The page's visible-content test for paths: true for a path that paints nothing visible.

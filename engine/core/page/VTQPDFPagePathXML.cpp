@@ -158,7 +158,7 @@ std::string VTQPDFPage::GetPathXML(_VTQ_RECT rect) const
     if (!m_pPage)
         return {};
     VTQPathSet paths;
-    GetPathPoint(m_objects, fz_identity, rect, paths, fz_identity);
+    GetPathPoint(objects(), fz_identity, rect, paths, fz_identity);
     return GeneratePathsXml(paths);
 }
 
@@ -171,7 +171,7 @@ bool VTQPDFPage::ReadPathXML(_VTQ_RECT rect, const char* text, size_t length) co
     if (paths.empty())
         return false;
     for (const VTQPathPoints& path : paths)
-        if (!ComparePathPoint(m_objects, fz_identity, rect, path, fz_identity))
+        if (!ComparePathPoint(objects(), fz_identity, rect, path, fz_identity))
             return false;
     return true;
 }

@@ -100,14 +100,14 @@ int VTQPDFPage::importForm(FPDF_XOBJECT xobject, int group, const LayerConfig& c
     float alpha = (float)config.opacity / 100.0f;
     form->graphState.fillAlpha = alpha;
     form->graphState.strokeAlpha = alpha;
-    bool below = config.onTop != 1 && !m_objects.empty();
+    bool below = config.onTop != 1 && !objects().empty();
     if (below) {
         // New objects go to a stream of their own after the others; one drawn below everything
         // joins the first stream instead, which is written again from the start.
-        form->contentStream = m_objects.front()->contentStream;
-        m_objects.insert(m_objects.begin(), std::move(form));
+        form->contentStream = objects().front()->contentStream;
+        objects().insert(objects().begin(), std::move(form));
     } else {
-        m_objects.push_back(std::move(form));
+        objects().push_back(std::move(form));
     }
     VTQPDFPageContentGenerator generator(this);
     if (below)
