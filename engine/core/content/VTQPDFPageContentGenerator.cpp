@@ -101,6 +101,22 @@ void appendCode(std::string& bytes, const VTQTextChar& ch)
         bytes.push_back((char)((ch.code >> (8 * i)) & 0xFF));
 }
 
+// Whether inline image parameters name a colour space of the resources, which only the
+// resources it was read against can resolve.
+bool namesColorSpaceResource(const std::string& parameters)
+{
+    static const std::set<std::string_view> kDirect = {"G", "RGB", "CMYK", "I", "DeviceGray", "DeviceRGB",
+                                                       "DeviceCMYK", "Indexed"};
+    VTQContentTokenizer lexer(parameters);
+    bool afterKey = false;
+    for (auto t = lexer.next(); t.kind != VTQContentTokenizer::End; t = lexer.next()) {
+        if (afterKey && t.kind == VTQContentTokenizer::Name)
+            return !kDirect.count(t.text);
+        afterKey = t.kind == VTQContentTokenizer::Name && (t.text == "CS" || t.text == "ColorSpace");
+    }
+    return false;
+}
+
 }  // namespace
 
 VTQPDFPageContentGenerator::VTQPDFPageContentGenerator(VTQPDFPage* page)
@@ -277,8 +293,10 @@ std::map<int, std::string> VTQPDFPageContentGenerator::GenerateModifiedStreams()
         if (it == result.end())
             continue;
         written.insert(index);
+        marks[index] = ProcessMarkPoints(it->second, object->pointsBefore, marks[index]);
         marks[index] = ProcessContentMarks(it->second, *object, marks[index]);
         ProcessPageObject(it->second, *object);
+        marks[index] = ProcessMarkPoints(it->second, object->pointsAfter, marks[index]);
         // Hostile content (thousands of clips under thousands of objects) must not make the
         // text grow without bound: past the limit nothing is written.
         if (it->second.size() > kMaxStreamBytes) {
@@ -301,17 +319,42 @@ std::map<int, std::string> VTQPDFPageContentGenerator::GenerateModifiedStreams()
 const std::vector<VTQContentMark>& VTQPDFPageContentGenerator::ProcessContentMarks(
     std::string& buffer, const VTQPageObject& object, const std::vector<VTQContentMark>& previous)
 {
-    size_t first = 0;
-    while (first < previous.size() && first < object.marks.size() && sameMark(previous[first], object.marks[first]))
-        ++first;
-    for (size_t i = first; i < previous.size(); ++i)
-        buffer += "EMC\n";
-    for (size_t i = first; i < object.marks.size(); ++i)
-        writeMark(buffer, object.marks[i]);
+    changeMarks(buffer, previous, object.marks);
     return object.marks;
 }
 
-void VTQPDFPageContentGenerator::writeMark(std::string& buffer, const VTQContentMark& mark)
+void VTQPDFPageContentGenerator::changeMarks(std::string& buffer, const std::vector<VTQContentMark>& previous,
+                                             const std::vector<VTQContentMark>& next)
+{
+    size_t first = 0;
+    while (first < previous.size() && first < next.size() && sameMark(previous[first], next[first]))
+        ++first;
+    for (size_t i = first; i < previous.size(); ++i)
+        buffer += "EMC\n";
+    for (size_t i = first; i < next.size(); ++i)
+        writeMark(buffer, next[i]);
+}
+
+std::vector<VTQContentMark> VTQPDFPageContentGenerator::ProcessMarkPoints(
+    std::string& buffer, const std::vector<VTQMarkPoint>& points, const std::vector<VTQContentMark>& previous)
+{
+    std::vector<VTQContentMark> open = previous;
+    for (const VTQMarkPoint& point : points) {
+        changeMarks(buffer, open, point.enclosing);
+        open = point.enclosing;
+        if (point.withProperties) {
+            // A point whose property list cannot be written stays a point without one.
+            writeMark(buffer, point.mark, "DP", "MP");
+        } else {
+            vtq::appendName(buffer, point.mark.tag);
+            buffer += " MP\n";
+        }
+    }
+    return open;
+}
+
+void VTQPDFPageContentGenerator::writeMark(std::string& buffer, const VTQContentMark& mark, const char* withProperties,
+                                           const char* without)
 {
     vtq::appendName(buffer, mark.tag);
     buffer += ' ';
@@ -322,13 +365,13 @@ void VTQPDFPageContentGenerator::writeMark(std::string& buffer, const VTQContent
         std::string name = RealizeResource(mark.properties, "Properties");
         if (!name.empty()) {
             vtq::appendName(buffer, name);
-            buffer += " BDC\n";
+            buffer.append(1, ' ').append(withProperties).append(1, '\n');
             return;
         }
     }
     if (!mark.propertyName.empty()) {
         vtq::appendName(buffer, mark.propertyName);
-        buffer += " BDC\n";
+        buffer.append(1, ' ').append(withProperties).append(1, '\n');
         return;
     }
     if (mark.properties && pdf_is_dict(m_ctx, mark.properties)) {
@@ -354,11 +397,11 @@ void VTQPDFPageContentGenerator::writeMark(std::string& buffer, const VTQContent
             dict.assign((const char*)data, length);
             fz_drop_buffer(m_ctx, text);
             buffer += dict;
-            buffer += " BDC\n";
+            buffer.append(1, ' ').append(withProperties).append(1, '\n');
             return;
         }
     }
-    buffer += "BMC\n";
+    buffer.append(without).append(1, '\n');
 }
 
 void VTQPDFPageContentGenerator::FinishMarks(std::string& buffer, const std::vector<VTQContentMark>& marks)
@@ -376,8 +419,10 @@ bool VTQPDFPageContentGenerator::ProcessPageObjects(std::string& buffer)
     for (auto& object : *m_pObjects) {
         if (m_isPage && !subtreeChanged(*object))
             continue;
+        marks = ProcessMarkPoints(buffer, object->pointsBefore, marks);
         marks = ProcessContentMarks(buffer, *object, marks);
         ProcessPageObject(buffer, *object);
+        marks = ProcessMarkPoints(buffer, object->pointsAfter, marks);
         wrote = true;
     }
     FinishMarks(buffer, marks);
@@ -572,6 +617,21 @@ void VTQPDFPageContentGenerator::ProcessImage(std::string& buffer, VTQImageObjec
     if (degenerate(m))
         return;
     std::string name;
+    if (object.hasInlineSource() && (!namesColorSpaceResource(object.inlineParameters) ||
+                                     pdf_resolve_indirect(m_ctx, object.resources) == pdf_resolve_indirect(m_ctx, resources()))) {
+        // Written back as it was read: its parameters and its encoded data, unchanged.
+        buffer += "q\n";
+        ProcessGraphics(buffer, object);
+        vtq::appendMatrix(buffer, m);
+        buffer += " cm\nBI ";
+        buffer += object.inlineParameters;
+        buffer += " ID ";
+        buffer += object.inlineData;
+        if (object.inlineData.empty() || !std::strchr(" \t\r\n\f", object.inlineData.back()) || object.inlineData.back() == 0)
+            buffer += '\n';
+        buffer += "EI\nQ\n";
+        return;
+    }
     if (object.isInline || !object.xobject) {
         if (!object.image)
             return;

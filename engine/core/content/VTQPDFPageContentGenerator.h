@@ -86,6 +86,9 @@ protected:
     const std::vector<VTQContentMark>& ProcessContentMarks(std::string& buffer, const VTQPageObject& object,
                                                            const std::vector<VTQContentMark>& previous);
     void FinishMarks(std::string& buffer, const std::vector<VTQContentMark>& marks);
+    // Writes the marked-content points in their marked content; returns the marks open after them.
+    std::vector<VTQContentMark> ProcessMarkPoints(std::string& buffer, const std::vector<VTQMarkPoint>& points,
+                                                  const std::vector<VTQContentMark>& previous);
 
     // The object's CTM in the holder's own space.
     fz_matrix localMatrix(const fz_matrix& ctm) const { return fz_concat(ctm, m_baseInverse); }
@@ -113,7 +116,11 @@ private:
     void writeColor(std::string& buffer, const VTQColor& color, bool fill, bool force);
     void writeExtGStates(std::string& buffer, const VTQGraphState& state);
     void writeTextClip(std::string& buffer, const VTQClipNode& node);
-    void writeMark(std::string& buffer, const VTQContentMark& mark);
+    // A mark opened with BDC or BMC, or a point made with DP or MP.
+    void writeMark(std::string& buffer, const VTQContentMark& mark, const char* withProperties = "BDC",
+                   const char* without = "BMC");
+    void changeMarks(std::string& buffer, const std::vector<VTQContentMark>& previous,
+                     const std::vector<VTQContentMark>& next);
     std::string streamText(int index);
     std::vector<pdf_obj*> contentStreams();
     bool subtreeChanged(const VTQPageObject& object) const;

@@ -142,6 +142,15 @@ struct VTQContentMark {
     bool isOptionalContent() const { return tag == "OC"; }
 };
 
+// A marked-content point (MP, or DP with its property list) and the marked content it stands in;
+// kept beside the object it was read before (or, at the end of a content, after) so that it is
+// written back in its place.
+struct VTQMarkPoint {
+    VTQContentMark mark;
+    bool withProperties = false;  // DP
+    std::vector<VTQContentMark> enclosing;
+};
+
 // The Unicode of one character code: usually one code point, a few for a ligature. Kept inline
 // because a page holds thousands of characters.
 class VTQUnicode {
@@ -199,6 +208,10 @@ public:
     VTQGraphState graphState;
     std::shared_ptr<const VTQClipNode> clip;
     std::vector<VTQContentMark> marks;
+    // Marked-content points read between the previous object and this one, and, for the last
+    // object of a content, those read after it.
+    std::vector<VTQMarkPoint> pointsBefore;
+    std::vector<VTQMarkPoint> pointsAfter;
     int contentStream = 0;  // index in the page's (or form's) content array; -1 for a new object
     VTQObjRef resources;  // the resources the object's names were read against
     // Set by edits: a dirty object is written again (the writer clears the mark); a changed one
@@ -250,6 +263,12 @@ public:
     std::string name;           // resource name; empty for an inline image
     VTQObjRef xobject;  // null for an inline image
     bool isInline = false;
+    // An inline image as written: the parameters between BI and ID and the encoded data
+    // between ID and EI, so that it is written back unchanged. Empty when they could not be
+    // read; an edit that replaces `image` clears them.
+    std::string inlineParameters;
+    std::string inlineData;
+    bool hasInlineSource() const { return isInline && !inlineParameters.empty(); }
 };
 
 class VTQShadingObject : public VTQPageObject {

@@ -3,6 +3,8 @@
 
 #include "core/pageobjects/VTQPageObject.h"
 
+#include "core/content/VTQContentTokenizer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -22,6 +24,80 @@ constexpr int kMaxFormDepth = 32;
 constexpr size_t kMaxSaveDepth = 4096;
 constexpr size_t kMaxMarkDepth = 256;
 constexpr size_t kMaxExtGStateNames = 16;
+constexpr size_t kMaxMarkPoints = 4096;
+constexpr size_t kMaxInlineImages = 65536;
+
+// An inline image as its content writes it, found by reading the content's text.
+struct InlineSource {
+    std::string parameters;
+    std::string data;
+    int width = -1;
+    int height = -1;
+    bool filtered = false;
+};
+
+// The inline images of one content (the page's, or a form's), matched in order with the ones
+// the interpreter reports. The text is read only when the content has an inline image.
+struct InlineCursor {
+    bool scanned = false;
+    pdf_obj* stream = nullptr;  // borrowed
+    fz_buffer* bytes = nullptr;  // borrowed: the joined streams of a content array
+    std::vector<InlineSource> images;
+    size_t next = 0;
+};
+
+void readInlineParameters(InlineSource& source)
+{
+    VTQContentTokenizer lexer(source.parameters);
+    std::string key;
+    for (auto t = lexer.next(); t.kind != VTQContentTokenizer::End; t = lexer.next()) {
+        if (t.kind == VTQContentTokenizer::Name && key.empty()) {
+            key.assign(t.text);
+            if (key == "F" || key == "Filter")
+                source.filtered = true;
+            continue;
+        }
+        if (t.kind == VTQContentTokenizer::Number && (key == "W" || key == "Width"))
+            source.width = std::atoi(std::string(t.text).c_str());
+        else if (t.kind == VTQContentTokenizer::Number && (key == "H" || key == "Height"))
+            source.height = std::atoi(std::string(t.text).c_str());
+        if (t.kind != VTQContentTokenizer::ArrayOpen && t.kind != VTQContentTokenizer::DictOpen)
+            key.clear();
+    }
+}
+
+void scanInlineImages(std::string_view text, std::vector<InlineSource>& out)
+{
+    constexpr size_t none = std::string_view::npos;
+    size_t parametersBegin = none;
+    std::string parameters;
+    bool haveParameters = false;
+    auto trim = [](std::string_view v) {
+        while (!v.empty() && std::strchr(" \t\r\n\f", v.front()) && v.front() != 0)
+            v.remove_prefix(1);
+        while (!v.empty() && std::strchr(" \t\r\n\f", v.back()) && v.back() != 0)
+            v.remove_suffix(1);
+        return v;
+    };
+    VTQContentTokenizer::forEachOperation(text, [&](const VTQContentTokenizer::Operation& op) {
+        if (op.op == "BI") {
+            parametersBegin = op.end;
+            haveParameters = false;
+        } else if (op.op == "ID" && parametersBegin != none && op.end >= parametersBegin + 2) {
+            parameters.assign(trim(text.substr(parametersBegin, op.end - 2 - parametersBegin)));
+            haveParameters = true;
+            parametersBegin = none;
+        } else if (op.op == "EI" && haveParameters && op.end >= op.begin + 2) {
+            InlineSource source;
+            source.parameters = std::move(parameters);
+            source.data.assign(text.substr(op.begin, op.end - 2 - op.begin));
+            readInlineParameters(source);
+            out.push_back(std::move(source));
+            haveParameters = false;
+        }
+        return out.size() < kMaxInlineImages;
+    });
+}
 
 struct GState {
     fz_matrix ctm = fz_identity;
@@ -73,6 +149,10 @@ struct Builder {
     std::vector<std::shared_ptr<const VTQTextObject>> textClipTexts;
     float pendingKerning = 0;
 
+    std::vector<VTQMarkPoint> pendingPoints;
+    size_t pointCount = 0;
+    InlineCursor inlines;
+
     bool failed = false;
     pdf_processor* proc = nullptr;
     std::vector<CharMetrics> scratch;
@@ -103,7 +183,81 @@ struct Builder {
         return found;
     }
 
-    void push(std::unique_ptr<VTQPageObject> object) { target->push_back(std::move(object)); }
+    void push(std::unique_ptr<VTQPageObject> object)
+    {
+        object->pointsBefore = std::move(pendingPoints);
+        pendingPoints.clear();
+        target->push_back(std::move(object));
+    }
+
+    // Points left at the end of a content go after its last object; a content without objects
+    // has nothing to keep them.
+    void flushPoints(VTQPageObjectList& list)
+    {
+        if (!pendingPoints.empty() && !list.empty())
+            for (auto& point : pendingPoints)
+                list.back()->pointsAfter.push_back(std::move(point));
+        pendingPoints.clear();
+    }
+
+    void addPoint(fz_context* c, const char* tag, pdf_obj* raw, pdf_obj* cooked, bool withProperties)
+    {
+        if (pointCount >= kMaxMarkPoints)
+            return;
+        ++pointCount;
+        VTQMarkPoint point;
+        point.mark.tag = tag ? tag : "";
+        point.withProperties = withProperties;
+        if (withProperties) {
+            if (pdf_is_name(c, raw))
+                point.mark.propertyName = pdf_to_name(c, raw);
+            point.mark.properties = cooked ? cooked : (pdf_is_dict(c, raw) ? raw : nullptr);
+        }
+        point.enclosing = marks;
+        pendingPoints.push_back(std::move(point));
+    }
+
+    // The next inline image of the current content as written, when it is the one the
+    // interpreter read: same size, and for unfiltered data at least the bytes the image needs.
+    InlineSource* nextInline(fz_image* image)
+    {
+        InlineCursor& c = inlines;
+        if (!c.scanned) {
+            c.scanned = true;
+            fz_buffer* volatile loaded = nullptr;
+            fz_buffer* bytes = c.bytes;
+            if (!bytes && c.stream) {
+                fz_try(ctx) {
+                    loaded = pdf_load_stream(ctx, c.stream);
+                }
+                fz_catch(ctx) {
+                    loaded = nullptr;
+                }
+                bytes = loaded;
+            }
+            if (bytes) {
+                unsigned char* data = nullptr;
+                size_t length = fz_buffer_storage(ctx, bytes, &data);
+                try {
+                    scanInlineImages(std::string_view((const char*)data, length), c.images);
+                } catch (...) {
+                    c.images.clear();
+                }
+            }
+            fz_drop_buffer(ctx, loaded);
+        }
+        if (!image || c.next >= c.images.size())
+            return nullptr;
+        InlineSource& source = c.images[c.next++];
+        if (source.width != image->w || source.height != image->h)
+            return nullptr;
+        if (!source.filtered) {
+            int64_t row = ((int64_t)image->w * std::max<int>(image->n, 1) * std::max<int>(image->bpc, 1) + 7) / 8;
+            if ((int64_t)source.data.size() < row * image->h)
+                return nullptr;
+        }
+        return &source;
+    }
 
     void addClip(std::shared_ptr<VTQClipNode> node)
     {
@@ -376,6 +530,8 @@ void Builder::runForm(const char* name, pdf_obj* form, pdf_obj* pageResources)
     fillCommon(*object);
     object->name = name ? name : "";
     object->xobject = form;
+    object->pointsBefore = std::move(pendingPoints);
+    pendingPoints.clear();
     if ((int)forms.size() >= kMaxFormDepth) {
         // Too deep to enter, but recorded without objects, so that the drawing is written back.
         fz_try(ctx) {
@@ -411,6 +567,9 @@ void Builder::runForm(const char* name, pdf_obj* form, pdf_obj* pageResources)
     int savedStream = streamIndex;
     VTQPath savedPath = std::move(path);
     path = {};
+    InlineCursor savedInlines = std::move(inlines);
+    inlines = InlineCursor();
+    inlines.stream = form;
 
     cur.ctm = fz_concat(object->formMatrix, cur.ctm);
     auto box = std::make_shared<VTQClipNode>();
@@ -435,6 +594,8 @@ void Builder::runForm(const char* name, pdf_obj* form, pdf_obj* pageResources)
 
     resources.pop_back();
     forms.pop_back();
+    flushPoints(object->objects);
+    inlines = std::move(savedInlines);
     fz_rect bounds = fz_empty_rect;
     for (const auto& child : object->objects)
         if (child->hasBounds())
@@ -678,6 +839,10 @@ void installOps(pdf_processor* p)
             b.fillCommon(*object);
             object->image = fz_keep_image(ctx, image);
             object->isInline = true;
+            if (InlineSource* source = b.nextInline(image)) {
+                object->inlineParameters = std::move(source->parameters);
+                object->inlineData = std::move(source->data);
+            }
             object->bounds = fz_transform_rect(fz_unit_rect, b.cur.ctm);
             b.push(std::move(object));
         });
@@ -752,11 +917,19 @@ void installOps(pdf_processor* p)
                 b.marks.pop_back();
         });
     };
-    p->op_MP = [](fz_context*, pdf_processor* p, const char* tag) {
+    p->op_MP = [](fz_context* ctx, pdf_processor* p, const char* tag) {
         guarded(p, [&](Builder& b) {
-            if (tag && std::strcmp(tag, kStreamBoundaryTag) == 0 && b.forms.empty())
+            if (tag && std::strcmp(tag, kStreamBoundaryTag) == 0 && b.forms.empty()) {
+                // Points at the end of a stream stay in that stream.
+                b.flushPoints(*b.target);
                 ++b.streamIndex;
+                return;
+            }
+            b.addPoint(ctx, tag, nullptr, nullptr, false);
         });
+    };
+    p->op_DP = [](fz_context* ctx, pdf_processor* p, const char* tag, pdf_obj* raw, pdf_obj* cooked) {
+        guarded(p, [&](Builder& b) { b.addPoint(ctx, tag, raw, cooked, true); });
     };
 }
 
@@ -808,8 +981,10 @@ bool VTQBuildPageObjects(fz_context* ctx, pdf_document* doc, pdf_obj* page, VTQP
         proc = &p->super;
         installOps(proc);
         builder.proc = proc;
+        builder.inlines.stream = pdf_is_stream(ctx, contents) ? contents : nullptr;
         if (pdf_is_array(ctx, contents)) {
             joined = fz_new_buffer(ctx, 4096);
+            builder.inlines.bytes = joined;
             int n = pdf_array_len(ctx, contents);
             for (int i = 0; i < n; ++i) {
                 if (i > 0)
@@ -827,6 +1002,12 @@ bool VTQBuildPageObjects(fz_context* ctx, pdf_document* doc, pdf_obj* page, VTQP
         fz_drop_buffer(ctx, joined);
     }
     fz_catch(ctx) {
+        ok = false;
+    }
+    builder.inlines.bytes = nullptr;
+    try {
+        builder.flushPoints(out);
+    } catch (...) {
         ok = false;
     }
     return ok && !builder.failed;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
@@ -494,3 +496,72 @@ TEST(ContentGenerator, AStreamTwoPagesShareIsNotChangedForBoth)
 }
 
 }  // namespace
+
+namespace {
+
+// The file as `qpdf --qdf` writes it: every stream uncompressed, read by a tool of its own.
+std::string qdfText(const FixtureFolder& folder, const std::filesystem::path& pdf)
+{
+    auto out = folder.file(pdf.stem().string() + ".qdf");
+    ToolResult r = runTool({"qpdf", "--qdf", "--object-streams=disable", pdf.string(), out.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    return folder.readFile(out.filename().string());
+}
+
+}  // namespace
+
+// Inline images keep their parameters and their encoded bytes, and marked-content points their
+// property lists and their place among the objects and the marked content, through a rewrite of
+// every object.
+TEST(ContentGenerator, InlineImagesAndMarkPointsAreWrittenBackAsRead)
+{
+    const std::string raw("\xff\x00\x00\x00\xff\x00\x00\x00\xff\xff\xff\x00", 12);  // 2 x 2 RGB, unfiltered
+    const std::string unfiltered = "BI /W 2 /H 2 /CS /RGB /BPC 8 ID " + raw + " EI";
+    const std::string hex = "BI /W 2 /H 2 /CS /G /BPC 8 /F /AHx ID 00FF FF00> EI";
+    FixtureFolder folder;
+    auto original = makeResourcePage(folder, "in.pdf", {
+        "/Start MP 0 g 10 10 20 20 re f /Span << /MCID 0 >> BDC /Inside << /Note (a) >> DP 0 0 1 rg "
+        "40 10 20 20 re f EMC /Named /L1 DP q 40 0 0 40 100 10 cm " + unfiltered + " Q q 30 0 0 30 100 100 cm " +
+            hex + " Q /End MP",
+        "/Second MP 1 0 0 rg 150 150 20 20 re f",
+    });
+    {
+        auto doc = open(original);
+        VTQPDFPage page(doc.get(), 0);
+        page.ParseContent();
+        ASSERT_EQ(page.CountObjects(), 5);
+        const auto& inside = page.GetObject(1)->pointsBefore;
+        ASSERT_EQ(inside.size(), 1u);
+        EXPECT_TRUE(inside[0].withProperties);
+        ASSERT_EQ(inside[0].enclosing.size(), 1u);
+        EXPECT_EQ(inside[0].enclosing[0].tag, "Span");
+        auto* image = static_cast<VTQImageObject*>(page.GetObject(2));
+        EXPECT_EQ(image->inlineParameters, "/W 2 /H 2 /CS /RGB /BPC 8");
+        EXPECT_EQ(image->inlineData.substr(0, raw.size()), raw);
+        EXPECT_EQ(page.GetObject(3)->pointsAfter.size(), 1u);   // /End, still in the first stream
+        EXPECT_EQ(page.GetObject(4)->pointsBefore.size(), 1u);  // /Second
+    }
+    auto written = regenerate(folder, original, "out.pdf");
+    ASSERT_TRUE(qpdfCheck(written));
+    Rendering before = renderPage(folder, original, 1, 72);
+    Rendering after = renderPage(folder, written, 1, 72);
+    ASSERT_TRUE(before.valid());
+    EXPECT_LT(differingShare(before, after, 8), 0.002);
+
+    const std::string qdf = qdfText(folder, written);
+    for (const std::string& op : {unfiltered, hex, std::string("/Start MP"), std::string("/End MP"),
+                                  std::string("/Second MP"), std::string("/Named /L1 DP")})
+        EXPECT_NE(qdf.find(op), std::string::npos) << op;
+    EXPECT_EQ(qdf.find("/Subtype /Image /Width 2"), std::string::npos) << "an inline image became an XObject";
+
+    // In order: each point where it was, the one inside the marked content still inside it.
+    const std::string text = pageText(written);
+    size_t at = 0;
+    for (const char* step : {"/Start MP", "/Span", "/Inside <<", "DP", "EMC", "/Named /L1 DP", "BI /W 2 /H 2 /CS /RGB",
+                             "BI /W 2 /H 2 /CS /G", "/End MP", "%%stream", "/Second MP", "re", "%%stream"}) {
+        size_t found = text.find(step, at);
+        ASSERT_NE(found, std::string::npos) << step << " after " << at << " in\n" << text;
+        at = found + std::strlen(step);
+    }
+    EXPECT_EQ(pageText(regenerate(folder, written, "again.pdf")), text);
+}
