@@ -1,5 +1,13 @@
 #include "core/annots/VTQPDFAnnotation.h"
 
+#include "core/forms/VTQPDFWidgetButton.h"
+#include "core/forms/VTQPDFWidgetCheckBox.h"
+#include "core/forms/VTQPDFWidgetComboBox.h"
+#include "core/forms/VTQPDFWidgetListBox.h"
+#include "core/forms/VTQPDFWidgetRadioButton.h"
+#include "core/forms/VTQPDFWidgetSignature.h"
+#include "core/forms/VTQPDFWidgetTextField.h"
+
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
 #include "core/document/VTQPDFDocument.h"
@@ -192,9 +200,63 @@ VTQPDFAnnotation::VTQPDFAnnotation(VTQPDFDocument* document, VTQ_ANNOTATION_TYPE
     m_dict = dict;
 }
 
+namespace {
+
+// The widget class LoadAnnotation builds: from the widget's /FT, else its parent's, and its /Ff,
+// else (when 0) its parent's; one level up only. -1 for an annotation that is not a widget
+// of a known kind, -2 when there is no annotation dictionary at the index.
+int loadedWidgetKind(fz_context* ctx, VTQPDFPage* page, int index)
+{
+    volatile int kind = -2;
+    fz_try(ctx) {
+        pdf_obj* annots = pdf_dict_get(ctx, page->GetPageDict(), PDF_NAME(Annots));
+        pdf_obj* entry = index < pdf_array_len(ctx, annots) ? pdf_array_get(ctx, annots, index) : nullptr;
+        if (pdf_is_dict(ctx, entry)) {
+            kind = -1;
+            if (pdf_name_eq(ctx, pdf_dict_get(ctx, entry, PDF_NAME(Subtype)), PDF_NAME(Widget))) {
+                pdf_obj* parent = pdf_dict_get(ctx, entry, PDF_NAME(Parent));
+                const char* type = pdf_to_name(ctx, pdf_dict_get(ctx, entry, PDF_NAME(FT)));
+                if (!*type && pdf_is_dict(ctx, parent))
+                    type = pdf_to_name(ctx, pdf_dict_get(ctx, parent, PDF_NAME(FT)));
+                int flags = pdf_dict_get_int(ctx, entry, PDF_NAME(Ff));
+                if (flags == 0 && pdf_is_dict(ctx, parent))
+                    flags = pdf_dict_get_int(ctx, parent, PDF_NAME(Ff));
+                if (std::strcmp(type, "Btn") == 0)
+                    kind = (flags & 0x8000) ? VTQ_WIDGET_RADIOBUTTON : (flags & 0x10000) ? VTQ_WIDGET_PUSHBUTTON : VTQ_WIDGET_CHECKBOX;
+                else if (std::strcmp(type, "Tx") == 0)
+                    kind = VTQ_WIDGET_TEXTFIELD;
+                else if (std::strcmp(type, "Ch") == 0)
+                    kind = (flags & 0x20000) ? VTQ_WIDGET_COMBOBOX : VTQ_WIDGET_LISTBOX;
+                else if (std::strcmp(type, "Sig") == 0)
+                    kind = VTQ_WIDGET_SIGNATURE;
+            }
+        }
+    }
+    fz_catch(ctx) {
+        kind = -2;
+    }
+    return kind;
+}
+
+}  // namespace
+
 VTQPDFAnnotation* VTQPDFAnnotation::LoadAnnotation(VTQPDFPage* page, int index)
 {
-    auto* annot = new VTQPDFAnnotation(page, index);
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !page || !page->GetPageDict() || !page->GetPDFDocument() || index < 0)
+        return nullptr;
+    VTQPDFAnnotation* annot = nullptr;
+    switch (loadedWidgetKind(ctx, page, index)) {
+    case -2: return nullptr;
+    case VTQ_WIDGET_PUSHBUTTON: annot = new VTQPDFWidgetButton(page, index); break;
+    case VTQ_WIDGET_CHECKBOX: annot = new VTQPDFWidgetCheckBox(page, index); break;
+    case VTQ_WIDGET_RADIOBUTTON: annot = new VTQPDFWidgetRadioButton(page, index); break;
+    case VTQ_WIDGET_TEXTFIELD: annot = new VTQPDFWidgetTextField(page, index); break;
+    case VTQ_WIDGET_COMBOBOX: annot = new VTQPDFWidgetComboBox(page, index); break;
+    case VTQ_WIDGET_LISTBOX: annot = new VTQPDFWidgetListBox(page, index); break;
+    case VTQ_WIDGET_SIGNATURE: annot = new VTQPDFWidgetSignature(page, index); break;
+    default: annot = new VTQPDFAnnotation(page, index); break;
+    }
     if (!annot->IsValid()) {
         delete annot;
         return nullptr;

@@ -58,7 +58,8 @@ public:
     VTQPDFAnnotation(const VTQPDFAnnotation&) = delete;
     VTQPDFAnnotation& operator=(const VTQPDFAnnotation&) = delete;
 
-    // The annotation at `index` of the page's /Annots as a new object owned by the caller; null
+    // The annotation at `index` of the page's /Annots as a new object owned by the caller: a
+    // widget of a known field kind as its typed widget class, anything else as this class; null
     // for an index outside the array or an element that is not a dictionary.
     static VTQPDFAnnotation* LoadAnnotation(VTQPDFPage* page, int index);
 

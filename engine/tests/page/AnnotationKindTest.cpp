@@ -1,6 +1,13 @@
 #include "PageFixtures.h"
 
 #include "core/annots/VTQPDFAnnotation.h"
+#include "core/forms/VTQPDFWidgetButton.h"
+#include "core/forms/VTQPDFWidgetCheckBox.h"
+#include "core/forms/VTQPDFWidgetComboBox.h"
+#include "core/forms/VTQPDFWidgetListBox.h"
+#include "core/forms/VTQPDFWidgetRadioButton.h"
+#include "core/forms/VTQPDFWidgetSignature.h"
+#include "core/forms/VTQPDFWidgetTextField.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQPDFDocument.h"
 #include "core/page/VTQPDFPage.h"
@@ -11,6 +18,7 @@
 
 #include <memory>
 #include <set>
+#include <typeindex>
 
 using namespace orlo::test;
 
@@ -83,6 +91,77 @@ TEST(EngineAnnotationKind, WidgetTypeComesFromTheFieldTypeAndFlagsThroughParents
         ASSERT_TRUE(annot) << c.index;
         EXPECT_EQ(annot->GetWidgetType(), c.type) << c.index;
     }
+}
+
+// The class LoadAnnotation builds follows the widget's own /FT and /Ff, or its parent's where
+// the widget has none (one level up, no further); what is no known field kind stays a plain
+// annotation.
+TEST(EngineAnnotationKind, LoadAnnotationBuildsTheWidgetClassOfEachFieldKind)
+{
+    FixtureFolder folder;
+    const std::string w = std::string("<< /Type /Annot /Subtype /Widget ") + kRect;
+    auto doc = open(pageWithAnnots(folder, {
+        w + " /FT /Btn /Ff 32768 >>",                  // 5
+        w + " /FT /Btn /Ff 65536 >>",                  // 6
+        w + " /FT /Btn >>",                            // 7
+        w + " /FT /Btn /Ff 98304 >>",                  // 8: radio and push-button bits
+        w + " /FT /Tx >>",                             // 9
+        w + " /FT /Ch /Ff 131072 >>",                  // 10
+        w + " /FT /Ch >>",                             // 11
+        w + " /FT /Sig >>",                            // 12
+        w + " /Parent 14 0 R >>",                      // 13: kind from the parent
+        "<< /FT /Ch /Ff 131072 /Kids [13 0 R] >>",     // 14
+        w + " /FT /Btn2 >>",                           // 15
+        w + " >>",                                     // 16: no field type anywhere
+        w + " /Parent 18 0 R >>",                      // 17: the type two levels up
+        "<< /Parent 19 0 R >>",                        // 18
+        "<< /FT /Tx >>",                               // 19
+        w + " /FT /Btn /Ff 0 /Parent 21 0 R >>",       // 20: flags from the parent
+        "<< /Ff 65536 >>",                             // 21
+        "<< /Type /Annot /Subtype /Square /FT /Tx " + std::string(kRect) + " >>",  // 22
+    }, "5 0 R 6 0 R 7 0 R 8 0 R 9 0 R 10 0 R 11 0 R 12 0 R 13 0 R 15 0 R 16 0 R 17 0 R 20 0 R 22 0 R 42"));
+    VTQPDFPage page(doc.get(), 0);
+    const struct {
+        int index;
+        std::type_index expected;
+        int widgetType;  // -1: not a widget class
+    } cases[] = {
+        {0, typeid(VTQPDFWidgetRadioButton), VTQ_WIDGET_RADIOBUTTON},
+        {1, typeid(VTQPDFWidgetButton), VTQ_WIDGET_PUSHBUTTON},
+        {2, typeid(VTQPDFWidgetCheckBox), VTQ_WIDGET_CHECKBOX},
+        {3, typeid(VTQPDFWidgetRadioButton), VTQ_WIDGET_RADIOBUTTON},
+        {4, typeid(VTQPDFWidgetTextField), VTQ_WIDGET_TEXTFIELD},
+        {5, typeid(VTQPDFWidgetComboBox), VTQ_WIDGET_COMBOBOX},
+        {6, typeid(VTQPDFWidgetListBox), VTQ_WIDGET_LISTBOX},
+        {7, typeid(VTQPDFWidgetSignature), VTQ_WIDGET_SIGNATURE},
+        {8, typeid(VTQPDFWidgetComboBox), VTQ_WIDGET_COMBOBOX},
+        {9, typeid(VTQPDFAnnotation), -1},
+        {10, typeid(VTQPDFAnnotation), -1},
+        {11, typeid(VTQPDFAnnotation), -1},
+        // The class takes the parent's flags for the widget's 0; the widget type reads the
+        // nearest /Ff up the field tree, the widget's own 0.
+        {12, typeid(VTQPDFWidgetButton), VTQ_WIDGET_CHECKBOX},
+        {13, typeid(VTQPDFAnnotation), -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        auto annot = at(page, c.index);
+        ASSERT_TRUE(annot);
+        EXPECT_EQ(std::type_index(typeid(*annot)), c.expected) << typeid(*annot).name();
+        if (c.widgetType >= 0) {
+            auto* widget = dynamic_cast<VTQPDFWidget*>(annot.get());
+            ASSERT_NE(widget, nullptr);
+            EXPECT_EQ(widget->GetWidgetType(), c.widgetType);
+            EXPECT_TRUE(widget->IsWidget());
+        }
+    }
+    EXPECT_NE(dynamic_cast<VTQPDFWidgetItems*>(at(page, 6).get()), nullptr);  // both choice kinds share it
+    for (int index : {-1, 14, 15})  // before, a number, past the end
+        EXPECT_EQ(at(page, index), nullptr) << index;
+
+    VTQPDFWidget fresh(doc.get());
+    EXPECT_EQ(fresh.GetType(), VTQ_ANNOTATION_WIDGET);
+    EXPECT_EQ(fresh.GetWidgetType(), VTQ_WIDGET_UNKNOWN);
 }
 
 TEST(EngineAnnotationKind, StampSignatureMarkAndReplyKinds)
