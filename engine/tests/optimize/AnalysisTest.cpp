@@ -5,6 +5,7 @@
 #include "core/analysis/VTQPageAnalysis.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQPDFDocument.h"
+#include "core/fonts/VTQFontMapper.h"
 #include "core/page/VTQPDFPage.h"
 #include "support/FixtureFolder.h"
 
@@ -449,4 +450,77 @@ TEST(DocumentAnalysis, GpuCallbackIsHeldForTheProcess)
     EXPECT_EQ(GPUCallback::GetInstance().context, &context);
     VTQPDFDocument::SetGPUCallback({});
     EXPECT_EQ(GPUCallback::GetInstance().callback, nullptr);
+}
+
+// The box of a text laid out in a font of the page, a standard font the page does not have yet,
+// or on a page without resources.
+TEST(PageAnalysis, TextBoxInAFont)
+{
+    FixtureFolder folder;
+    MiniPdf pdf;
+    pdf.addPage("", kFont + " >>");
+    const int bare = pdf.addPage("", "<< >>");
+    pdf.set(bare, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " + std::to_string(bare - 1) +
+                      " 0 R >>");  // no resources of its own
+    const auto file = pdf.write(folder.file("text-box.pdf"));
+    VTQPDFDocument document;
+    ASSERT_EQ(document.LoadDocument(file.c_str(), nullptr), 0);
+    // Helvetica's widths of H e l l o: 722 556 222 222 556 thousandths.
+    const struct {
+        int page;
+        float size;
+        const char* font;
+        std::wstring text;
+        float width;
+    } cases[] = {
+        {0, 12, "Helvetica", L"Hello", 12 * 2.278f},
+        {0, 24, "Helvetica", L"Hello", 24 * 2.278f},
+        {0, 10, "Helvetica", L"", 0},
+        {1, 12, "Helvetica", L"Hello", 12 * 2.278f},
+        {0, 10, "Courier", L"abcd", 10 * 4 * 0.6f},
+    };
+    for (const auto& c : cases) {
+        VTQPDFPage page(&document, c.page);
+        const _VTQ_RECT box = VTQGetTextContentRect(page, c.size, c.font, c.text);
+        EXPECT_NEAR(box.right - box.left, c.width, 0.05f) << c.font << " " << c.size;
+        EXPECT_LE(box.left, box.right);
+        EXPECT_LE(box.bottom, box.top);
+        if (!c.text.empty())
+            EXPECT_GT(box.top - box.bottom, c.size * 0.5f) << c.font << " " << c.size;
+        fz_context* ctx = vtq::ctx();
+        pdf_obj* fonts = pdf_dict_get(ctx, pdf_dict_get(ctx, page.GetPageDict(), PDF_NAME(Resources)), PDF_NAME(Font));
+        EXPECT_GE(pdf_dict_len(ctx, fonts), 1) << "the font is entered in the page's resources";
+    }
+    VTQPDFPage none(&document, 5);
+    const _VTQ_RECT zero = VTQGetTextContentRect(none, 12, "Helvetica", L"Hello");
+    EXPECT_EQ(zero.right - zero.left, 0);
+}
+
+TEST(PageAnalysis, FontCallbackParsesItsPage)
+{
+    FixtureFolder folder;
+    const auto file = pageFile(folder, "callback.pdf", "BT /F1 12 Tf 72 700 Td (Hi) Tj ET");
+    VTQPDFDocument document;
+    ASSERT_EQ(document.LoadDocument(file.c_str(), nullptr), 0);
+    VTQPDFPage page(&document, 0);
+    ASSERT_FALSE(page.IsParsed());
+    _VTQ_PAGE_CALLBACK record;
+    record.page = &page;
+    EXPECT_EQ(VTQUpdateFontFromCallback(&record), 1);
+    EXPECT_TRUE(page.IsParsed());
+    EXPECT_EQ(page.CountObjects(), 1);
+    EXPECT_EQ(VTQUpdateFontFromCallback(&record), 1);  // already parsed: the objects stay
+    EXPECT_EQ(page.CountObjects(), 1);
+    EXPECT_EQ(VTQUpdateFontFromCallback(nullptr), 0);
+    EXPECT_EQ(VTQUpdateFontFromCallback(&(const _VTQ_PAGE_CALLBACK&)_VTQ_PAGE_CALLBACK{}), 0);
+}
+
+TEST(DocumentAnalysis, DocumentFontCallbackGoesToTheFontMapper)
+{
+    int host = 0;
+    auto* record = reinterpret_cast<_VTQDOCFONT_CALLBACK*>(&host);
+    VTQPDFDocument::SetCallBackFont(record);
+    EXPECT_EQ(VTQFontMapper::GetCallBack(), record);
+    VTQPDFDocument::SetCallBackFont(nullptr);
+    EXPECT_EQ(VTQFontMapper::GetCallBack(), nullptr);
 }
