@@ -445,7 +445,9 @@ _VTQ_RECT VTQGetTextContentRect(VTQPDFPage& page, float fontSize, const std::str
     pdf_obj* volatile resources = nullptr;
     fz_try(ctx) {
         pdf_obj* dict = page.GetPageDict();
-        resources = pdf_dict_get(ctx, dict, PDF_NAME(Resources));
+        // Resources the page inherits are its own too: an empty dictionary on the page would
+        // hide them from its content.
+        resources = pdf_dict_get_inheritable(ctx, dict, PDF_NAME(Resources));
         if (!pdf_is_dict(ctx, resources))
             resources = pdf_dict_put_dict(ctx, dict, PDF_NAME(Resources), 2);
         pdf_keep_obj(ctx, resources);

@@ -53,8 +53,8 @@ int VTQUpdatePageContents(VTQPDFPage& page);
 // and crop box.
 void VTQScalePageWithElement(VTQPDFPage& page, _VTQ_RECT rect);
 // The box of `text` laid out on one line at `fontSize` in the font `fontName` (found in the page's
-// resources, else a standard or installed font, which is then entered there), normalised. A page
-// without /Resources gets an empty dictionary. Zero without a page.
+// resources, inherited ones included, else a standard or installed font, which is then entered
+// there), normalised. A page without any resources gets an empty dictionary. Zero without a page.
 _VTQ_RECT VTQGetTextContentRect(VTQPDFPage& page, float fontSize, const std::string& fontName,
                                 const std::wstring& text);
 

@@ -243,8 +243,8 @@ std::string CropFont::SubsetGlyphs(const std::string& font, const std::set<uint3
         if (offset + length > font.size())
             return {};
         Table table{font.substr(record, 4), font.substr(static_cast<size_t>(offset), static_cast<size_t>(length))};
-        if (table.tag == "DSIG")
-            continue;  // a signature over the old program would no longer hold
+        if (table.tag == "DSIG" || byTag.count(table.tag))
+            continue;  // a signature over the old program would no longer hold; a repeated tag is not read
         byTag[table.tag] = tables.size();
         tables.push_back(std::move(table));
     }

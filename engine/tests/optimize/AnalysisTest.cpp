@@ -496,6 +496,35 @@ TEST(PageAnalysis, TextBoxInAFont)
     EXPECT_EQ(zero.right - zero.left, 0);
 }
 
+// A page whose resources come from its page-tree node keeps drawing with them: measuring takes
+// the inherited dictionary rather than hiding it behind an empty one.
+TEST(PageAnalysis, TextBoxKeepsInheritedResources)
+{
+    FixtureFolder folder;
+    MiniPdf pdf;
+    const int contents = pdf.addStream("", "BT /F1 24 Tf 72 700 Td (Inherited) Tj ET");
+    const int node = pdf.reserve();
+    const int page = pdf.add("<< /Type /Page /Parent " + std::to_string(node) + " 0 R /MediaBox [0 0 612 792] "
+                             "/Contents " + std::to_string(contents) + " 0 R >>");
+    pdf.set(node, "<< /Type /Pages /Kids [" + std::to_string(page) + " 0 R] /Count 1 /Resources " + kFont + " >> >>");
+    pdf.set(1, "<< /Type /Catalog /Pages " + std::to_string(node) + " 0 R >>");
+    const auto in = pdf.write(folder.file("inherited.pdf"));
+    VTQPDFDocument document;
+    ASSERT_EQ(document.LoadDocument(in.c_str(), nullptr), 0);
+    {
+        VTQPDFPage first(&document, 0);
+        const _VTQ_RECT box = VTQGetTextContentRect(first, 12, "Helvetica", L"Hello");
+        EXPECT_NEAR(box.right - box.left, 12 * 2.278f, 0.05f);
+        EXPECT_FALSE(pdf_dict_get(vtq::ctx(), first.GetPageDict(), PDF_NAME(Resources)));
+    }
+    const auto out = folder.file("measured.pdf");
+    ASSERT_TRUE(document.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+    EXPECT_TRUE(qpdfCheck(out));
+    const Raster before = renderPage(in, 1, 36);
+    ASSERT_GT(before.width, 0);
+    EXPECT_LT(meanDifference(before, renderPage(out, 1, 36)), 0.01);
+}
+
 TEST(PageAnalysis, FontCallbackParsesItsPage)
 {
     FixtureFolder folder;
