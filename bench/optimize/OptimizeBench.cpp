@@ -16,6 +16,7 @@
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -208,6 +209,58 @@ std::string imageSummary(const fs::path& file)
     return out;
 }
 
+// Where the bytes of a written file go: each object's span (from its offset to the next
+// object's) by kind. Shows how much the page and annotation dictionaries that stay out of object
+// streams weigh against the rest.
+std::string breakdown(const fs::path& file)
+{
+    fz_context* ctx = vtq::ctx();
+    pdf_document* volatile doc = nullptr;
+    std::map<std::string, std::pair<int, int64_t>> kinds;
+    fz_try(ctx) {
+        doc = pdf_open_document(ctx, file.c_str());
+        const int count = pdf_xref_len(ctx, doc);
+        std::vector<std::pair<int64_t, int>> spans;
+        for (int num = 1; num < count; ++num) {
+            pdf_xref_entry* entry = pdf_get_xref_entry_no_null(ctx, doc, num);
+            if (entry->type == 'n')
+                spans.emplace_back(entry->ofs, num);
+        }
+        std::sort(spans.begin(), spans.end());
+        const int64_t end = static_cast<int64_t>(sizeOf(file));
+        for (size_t i = 0; i < spans.size(); ++i) {
+            const int64_t size = (i + 1 < spans.size() ? spans[i + 1].first : end) - spans[i].first;
+            pdf_obj* obj = pdf_load_object(ctx, doc, spans[i].second);
+            pdf_obj* type = pdf_dict_get(ctx, obj, PDF_NAME(Type));
+            std::string kind = "other dictionaries";
+            if (pdf_name_eq(ctx, type, PDF_NAME(ObjStm)))
+                kind = "object streams";
+            else if (pdf_name_eq(ctx, type, PDF_NAME(XRef)))
+                kind = "cross-reference stream and trailer";
+            else if (pdf_obj_num_is_stream(ctx, doc, spans[i].second))
+                kind = "other streams";
+            else if (pdf_name_eq(ctx, type, PDF_NAME(Page)))
+                kind = "page dictionaries";
+            else if (pdf_name_eq(ctx, type, PDF_NAME(Annot)))
+                kind = "annotation dictionaries";
+            pdf_drop_obj(ctx, obj);
+            kinds[kind].first += 1;
+            kinds[kind].second += size;
+        }
+    }
+    fz_always(ctx) {
+        pdf_drop_document(ctx, doc);
+    }
+    fz_catch(ctx) {
+        return "(unreadable)";
+    }
+    std::string out;
+    for (const auto& [kind, figures] : kinds)
+        out += "    " + kind + ": " + std::to_string(figures.first) + " objects, " + std::to_string(figures.second) +
+               " bytes\n";
+    return out;
+}
+
 // Our run (in a process of its own, so that its peak memory is its own) against the peers.
 void compare(const char* title, const fs::path& in, const fs::path& folder, bool images)
 {
@@ -225,6 +278,7 @@ void compare(const char* title, const fs::path& in, const fs::path& folder, bool
                 ok ? sizeOf(ours) : 0, ourTime, ok ? "" : " (FAILED)", checked ? "ok" : "FAILED", sizeOf(qpdf), qpdfTime,
                 100.0 * static_cast<double>(sizeOf(ours)) / static_cast<double>(std::max<uintmax_t>(1, sizeOf(qpdf))),
                 ourTime / std::max(1e-9, qpdfTime));
+    std::printf("  ours, by kind of top-level object:\n%s", breakdown(ours).c_str());
     if (images) {
         const double gsTime = timed({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
                                      "-dPDFSETTINGS=/ebook", "-sOutputFile=" + gs.string(), in.string()});

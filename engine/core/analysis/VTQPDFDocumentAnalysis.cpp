@@ -4,7 +4,10 @@
 #include "core/analysis/VTQPDFDescern.h"
 #include "core/analysis/VTQPageAnalysis.h"
 #include "core/document/VTQEngineContext.h"
+#include "core/document/VTQLibrary.h"
 #include "core/document/VTQPDFDocument.h"
+#include "core/fonts/CropFont.h"
+#include "core/fonts/VTQFontMapper.h"
 #include "core/optimize/VTQOptimizeState.h"
 #include "core/page/VTQPDFPage.h"
 
@@ -357,4 +360,17 @@ void VTQPDFDocument::SetGPUCallback(_GPUCallbackObject object)
     GPUCallback& holder = GPUCallback::GetInstance();
     holder.callback = object.callback;
     holder.context = object.context;
+}
+
+void VTQPDFDocument::CropDoc(const unsigned char* data, unsigned int size, const char* name)
+{
+    if (m_document)
+        CropFont::CropDocument(m_document, data, size, name);
+}
+
+void VTQPDFDocument::SetCallBackFont(_VTQDOCFONT_CALLBACK* record)
+{
+    // The font mapper exists only while the engine runs.
+    if (VTQLibrary::IsInitialized())
+        VTQFontMapper::SetCallBack(record);
 }

@@ -1,5 +1,7 @@
 #include "core/analysis/VTQPageAnalysis.h"
 
+#include "core/appearance/VTQPDFAPTextFX.h"
+#include "core/appearance/VTQRS_FontMap.h"
 #include "core/content/VTQPDFPageContentGenerator.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQPDFDocument.h"
@@ -431,4 +433,52 @@ void VTQScalePageWithElement(VTQPDFPage& page, _VTQ_RECT rect)
     VTQPDFPageContentGenerator generator(&page);
     generator.DirtyAllObject();
     generator.GenerateContent();
+}
+
+_VTQ_RECT VTQGetTextContentRect(VTQPDFPage& page, float fontSize, const std::string& fontName, const std::wstring& text)
+{
+    fz_context* ctx = vtq::ctx();
+    pdf_document* doc = page.GetPDFDocument();
+    _VTQ_RECT box{};
+    if (!ctx || !doc || !page.IsValid())
+        return box;
+    pdf_obj* volatile resources = nullptr;
+    fz_try(ctx) {
+        pdf_obj* dict = page.GetPageDict();
+        // Resources the page inherits are its own too: an empty dictionary on the page would
+        // hide them from its content.
+        resources = pdf_dict_get_inheritable(ctx, dict, PDF_NAME(Resources));
+        if (!pdf_is_dict(ctx, resources))
+            resources = pdf_dict_put_dict(ctx, dict, PDF_NAME(Resources), 2);
+        pdf_keep_obj(ctx, resources);
+    }
+    fz_catch(ctx) {
+        return box;
+    }
+    fz_rect content = fz_empty_rect;
+    {
+        VTQRS_FontMap map(doc, resources);
+        map.SetDefaultFont(fontName);
+        VTQPDFAPTextFX layout(doc);
+        layout.SetFontMap(&map);
+        layout.SetFontSize(fontSize);
+        layout.Initialize();
+        layout.SetText(std::u32string(text.begin(), text.end()));
+        content = layout.GetContentRect();
+    }
+    pdf_drop_obj(ctx, resources);
+    box.left = std::min(content.x0, content.x1);
+    box.bottom = std::min(content.y0, content.y1);
+    box.right = std::max(content.x0, content.x1);
+    box.top = std::max(content.y0, content.y1);
+    return box;
+}
+
+int VTQUpdateFontFromCallback(const _VTQ_PAGE_CALLBACK* record)
+{
+    if (!record || !record->page || !record->page->IsValid())
+        return 0;
+    // Pages keep no image cache of their own here: parsing is all a font look-up needs.
+    parse(*record->page);
+    return 1;
 }

@@ -5,6 +5,7 @@
 #include "core/pageobjects/VTQPageObject.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class VTQPDFPage;
@@ -51,6 +52,19 @@ int VTQUpdatePageContents(VTQPDFPage& page);
 // Maps the page's content and annotations from its box onto `rect` and makes `rect` its media
 // and crop box.
 void VTQScalePageWithElement(VTQPDFPage& page, _VTQ_RECT rect);
+// The box of `text` laid out on one line at `fontSize` in the font `fontName` (found in the page's
+// resources, inherited ones included, else a standard or installed font, which is then entered
+// there), normalised. A page without any resources gets an empty dictionary. Zero without a page.
+_VTQ_RECT VTQGetTextContentRect(VTQPDFPage& page, float fontSize, const std::string& fontName,
+                                const std::wstring& text);
+
+// What a font look-up callback hands back to the engine: the page it works for (borrowed).
+struct _VTQ_PAGE_CALLBACK {
+    VTQPDFPage* page = nullptr;
+};
+// Parses the record's page when it is not parsed yet; 1 when the record has a page, else 0.
+int VTQUpdateFontFromCallback(const _VTQ_PAGE_CALLBACK* record);
+
 // The image-page measures of a form's objects: the area they cover and the extent of the text
 // that no later image covers. True.
 bool IsFormImage(const VTQPageObjectList& objects, float& area, float& text);

@@ -203,6 +203,12 @@ public:
     struct VTQBitmap* GetMergeImage(const std::vector<int>& pages, uint32_t byteLimit, int scale, int flags);
     // Hands the GPU callback to the process-wide holder.
     static void SetGPUCallback(struct _GPUCallbackObject object);
+    // Cuts the complete font program `data` down to the characters that text in the font whose
+    // /BaseFont is `name` shows (page content, annotation and field appearances) and embeds it
+    // for that font. Nothing happens without a document, data or name.
+    void CropDoc(const unsigned char* data, unsigned int size, const char* name);
+    // Hands the host's document-font record to the font mapper while the engine runs.
+    static void SetCallBackFont(struct _VTQDOCFONT_CALLBACK* record);
 
 private:
     pdf_document* m_document = nullptr;

@@ -48,6 +48,10 @@ public:
 
     // Removes the outline items whose destination leads to no page and that hold no children.
     void RmInvalidBookmarks();
+    // Unlinks the outline items from `item` on: its descendants, and with `walk_siblings` the
+    // item itself and the siblings after it with theirs. Items already in `visited` are not
+    // entered again, so an outline that loops ends the walk.
+    void RmBookmark(pdf_obj* item, bool walk_siblings, std::set<int>& visited);
     // Unlinks one outline item from its siblings and parent; true when it was unlinked.
     static bool RemoveBookMark(pdf_document* document, pdf_obj* item);
     // Frees page dictionaries the page tree no longer holds, with the objects only they reach.
@@ -78,6 +82,9 @@ public:
     bool IsInvalidlink(pdf_obj* annot) const;
     static void RmEmbedFont(pdf_obj* font);
     void GetEmbedFileFromRes(pdf_obj* resources);
+    // Takes the images that no drawn content marked out of an /XObject dictionary; forms in it
+    // are not entered.
+    void RmExtraPictures(pdf_obj* xobjects);
     bool SetRmFont(int objnum, bool keep);
     void MergeVisibleLayers();
     void RemoveHiddenLayers();
@@ -118,6 +125,7 @@ public:
     std::vector<int> visible_ocgs;
 
 private:
+    void rmBookmark(pdf_obj* item, bool walkSiblings, std::set<int>& visited, int depth);
     void handleAnnotations(pdf_obj* page, int index);
     void markPage(int index);
     void pruneResources();

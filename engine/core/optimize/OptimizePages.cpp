@@ -407,6 +407,27 @@ void Optimize::RmEmbedFont(pdf_obj* font)
     }
 }
 
+void Optimize::RmExtraPictures(pdf_obj* xobjects)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx)
+        return;
+    fz_try(ctx) {
+        for (int i = pdf_dict_len(ctx, xobjects) - 1; i >= 0; --i) {
+            pdf_obj* x = pdf_dict_get_val(ctx, xobjects, i);
+            const int num = pdf_to_num(ctx, x);
+            if (num == 0 || !pdf_is_stream(ctx, x) ||
+                !pdf_name_eq(ctx, pdf_dict_get(ctx, x, PDF_NAME(Subtype)), PDF_NAME(Image)))
+                continue;
+            auto mark = object_marks.find(static_cast<uint32_t>(num));
+            if (mark == object_marks.end() || !mark->second)
+                pdf_dict_del(ctx, xobjects, pdf_dict_get_key(ctx, xobjects, i));
+        }
+    }
+    fz_catch(ctx) {
+    }
+}
+
 void Optimize::GetEmbedFileFromRes(pdf_obj* resources)
 {
     fz_context* ctx = vtq::ctx();

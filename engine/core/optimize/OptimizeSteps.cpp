@@ -301,6 +301,46 @@ void Optimize::RmInvalidBookmarks()
     }
 }
 
+void Optimize::RmBookmark(pdf_obj* item, bool walk_siblings, std::set<int>& visited)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !doc)
+        return;
+    fz_try(ctx) {
+        rmBookmark(item, walk_siblings, visited, 0);
+    }
+    fz_catch(ctx) {
+    }
+}
+
+// Runs inside the caller's error scope.
+void Optimize::rmBookmark(pdf_obj* item, bool walkSiblings, std::set<int>& visited, int depth)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!pdf_is_dict(ctx, item) || depth > 64)
+        return;
+    const int num = pdf_to_num(ctx, item);
+    if (num > 0 && !visited.insert(num).second)
+        return;  // a child that leads back up the outline
+    pdf_obj* child = pdf_dict_get(ctx, item, PDF_NAME(First));
+    if (pdf_is_dict(ctx, child))
+        rmBookmark(child, true, visited, depth + 1);
+    if (!walkSiblings)
+        return;
+    pdf_obj* current = item;
+    for (int guard = 0; pdf_is_dict(ctx, current) && guard < 1000000; ++guard) {
+        pdf_obj* next = pdf_dict_get(ctx, current, PDF_NAME(Next));
+        if (pdf_is_dict(ctx, next) && visited.count(pdf_to_num(ctx, next))) {
+            RemoveBookMark(doc, current);
+            return;  // the outline loops back on itself here
+        }
+        rmBookmark(next, false, visited, depth + 1);
+        // The item keeps its own entries when unlinked, so `next` stays readable.
+        RemoveBookMark(doc, current);
+        current = next;
+    }
+}
+
 // ---- orphaned pages ----
 
 namespace {

@@ -5,6 +5,7 @@
 #include "core/analysis/VTQPageAnalysis.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQPDFDocument.h"
+#include "core/fonts/VTQFontMapper.h"
 #include "core/page/VTQPDFPage.h"
 #include "support/FixtureFolder.h"
 
@@ -449,4 +450,106 @@ TEST(DocumentAnalysis, GpuCallbackIsHeldForTheProcess)
     EXPECT_EQ(GPUCallback::GetInstance().context, &context);
     VTQPDFDocument::SetGPUCallback({});
     EXPECT_EQ(GPUCallback::GetInstance().callback, nullptr);
+}
+
+// The box of a text laid out in a font of the page, a standard font the page does not have yet,
+// or on a page without resources.
+TEST(PageAnalysis, TextBoxInAFont)
+{
+    FixtureFolder folder;
+    MiniPdf pdf;
+    pdf.addPage("", kFont + " >>");
+    const int bare = pdf.addPage("", "<< >>");
+    pdf.set(bare, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " + std::to_string(bare - 1) +
+                      " 0 R >>");  // no resources of its own
+    const auto file = pdf.write(folder.file("text-box.pdf"));
+    VTQPDFDocument document;
+    ASSERT_EQ(document.LoadDocument(file.c_str(), nullptr), 0);
+    // Helvetica's widths of H e l l o: 722 556 222 222 556 thousandths.
+    const struct {
+        int page;
+        float size;
+        const char* font;
+        std::wstring text;
+        float width;
+    } cases[] = {
+        {0, 12, "Helvetica", L"Hello", 12 * 2.278f},
+        {0, 24, "Helvetica", L"Hello", 24 * 2.278f},
+        {0, 10, "Helvetica", L"", 0},
+        {1, 12, "Helvetica", L"Hello", 12 * 2.278f},
+        {0, 10, "Courier", L"abcd", 10 * 4 * 0.6f},
+    };
+    for (const auto& c : cases) {
+        VTQPDFPage page(&document, c.page);
+        const _VTQ_RECT box = VTQGetTextContentRect(page, c.size, c.font, c.text);
+        EXPECT_NEAR(box.right - box.left, c.width, 0.05f) << c.font << " " << c.size;
+        EXPECT_LE(box.left, box.right);
+        EXPECT_LE(box.bottom, box.top);
+        if (!c.text.empty())
+            EXPECT_GT(box.top - box.bottom, c.size * 0.5f) << c.font << " " << c.size;
+        fz_context* ctx = vtq::ctx();
+        pdf_obj* fonts = pdf_dict_get(ctx, pdf_dict_get(ctx, page.GetPageDict(), PDF_NAME(Resources)), PDF_NAME(Font));
+        EXPECT_GE(pdf_dict_len(ctx, fonts), 1) << "the font is entered in the page's resources";
+    }
+    VTQPDFPage none(&document, 5);
+    const _VTQ_RECT zero = VTQGetTextContentRect(none, 12, "Helvetica", L"Hello");
+    EXPECT_EQ(zero.right - zero.left, 0);
+}
+
+// A page whose resources come from its page-tree node keeps drawing with them: measuring takes
+// the inherited dictionary rather than hiding it behind an empty one.
+TEST(PageAnalysis, TextBoxKeepsInheritedResources)
+{
+    FixtureFolder folder;
+    MiniPdf pdf;
+    const int contents = pdf.addStream("", "BT /F1 24 Tf 72 700 Td (Inherited) Tj ET");
+    const int node = pdf.reserve();
+    const int page = pdf.add("<< /Type /Page /Parent " + std::to_string(node) + " 0 R /MediaBox [0 0 612 792] "
+                             "/Contents " + std::to_string(contents) + " 0 R >>");
+    pdf.set(node, "<< /Type /Pages /Kids [" + std::to_string(page) + " 0 R] /Count 1 /Resources " + kFont + " >> >>");
+    pdf.set(1, "<< /Type /Catalog /Pages " + std::to_string(node) + " 0 R >>");
+    const auto in = pdf.write(folder.file("inherited.pdf"));
+    VTQPDFDocument document;
+    ASSERT_EQ(document.LoadDocument(in.c_str(), nullptr), 0);
+    {
+        VTQPDFPage first(&document, 0);
+        const _VTQ_RECT box = VTQGetTextContentRect(first, 12, "Helvetica", L"Hello");
+        EXPECT_NEAR(box.right - box.left, 12 * 2.278f, 0.05f);
+        EXPECT_FALSE(pdf_dict_get(vtq::ctx(), first.GetPageDict(), PDF_NAME(Resources)));
+    }
+    const auto out = folder.file("measured.pdf");
+    ASSERT_TRUE(document.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+    EXPECT_TRUE(qpdfCheck(out));
+    const Raster before = renderPage(in, 1, 36);
+    ASSERT_GT(before.width, 0);
+    EXPECT_LT(meanDifference(before, renderPage(out, 1, 36)), 0.01);
+}
+
+TEST(PageAnalysis, FontCallbackParsesItsPage)
+{
+    FixtureFolder folder;
+    const auto file = pageFile(folder, "callback.pdf", "BT /F1 12 Tf 72 700 Td (Hi) Tj ET");
+    VTQPDFDocument document;
+    ASSERT_EQ(document.LoadDocument(file.c_str(), nullptr), 0);
+    VTQPDFPage page(&document, 0);
+    ASSERT_FALSE(page.IsParsed());
+    _VTQ_PAGE_CALLBACK record;
+    record.page = &page;
+    EXPECT_EQ(VTQUpdateFontFromCallback(&record), 1);
+    EXPECT_TRUE(page.IsParsed());
+    EXPECT_EQ(page.CountObjects(), 1);
+    EXPECT_EQ(VTQUpdateFontFromCallback(&record), 1);  // already parsed: the objects stay
+    EXPECT_EQ(page.CountObjects(), 1);
+    EXPECT_EQ(VTQUpdateFontFromCallback(nullptr), 0);
+    EXPECT_EQ(VTQUpdateFontFromCallback(&(const _VTQ_PAGE_CALLBACK&)_VTQ_PAGE_CALLBACK{}), 0);
+}
+
+TEST(DocumentAnalysis, DocumentFontCallbackGoesToTheFontMapper)
+{
+    int host = 0;
+    auto* record = reinterpret_cast<_VTQDOCFONT_CALLBACK*>(&host);
+    VTQPDFDocument::SetCallBackFont(record);
+    EXPECT_EQ(VTQFontMapper::GetCallBack(), record);
+    VTQPDFDocument::SetCallBackFont(nullptr);
+    EXPECT_EQ(VTQFontMapper::GetCallBack(), nullptr);
 }

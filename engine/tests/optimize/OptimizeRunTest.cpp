@@ -12,6 +12,7 @@
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -860,4 +861,103 @@ TEST(OptimizeRun, UnsavedChangesAndOtherSources)
     VTQPDFOptimize(nullptr, nullptr);
     EXPECT_FALSE(VTQPDFOptimize_SaveAsCopy(nullptr, &sink.base, 2));
     EXPECT_FALSE(VTQPDFOptimize_SaveAsCopy(fromMemory.GetDocument(), &sink.base, 1));
+}
+
+// Removing a whole outline from an item on: its children always, itself and its later siblings
+// only when the siblings are walked; an outline that loops ends the walk.
+TEST(OptimizeSteps, RmBookmarkUnlinksWhatItPasses)
+{
+    FixtureFolder folder;
+    MiniPdf pdf;
+    const int page = pdf.addPage("", "<< >>");  // 3, 4
+    const std::string dest = " /Dest [" + std::to_string(page) + " 0 R /Fit]";
+    pdf.add("<< /Type /Outlines /First 6 0 R /Last 8 0 R /Count 4 >>");                          // 5
+    pdf.add("<< /Title (a) /Parent 5 0 R /Next 7 0 R /First 9 0 R /Last 9 0 R /Count 1" + dest + " >>");  // 6
+    pdf.add("<< /Title (b) /Parent 5 0 R /Prev 6 0 R /Next 8 0 R" + dest + " >>");                // 7
+    pdf.add("<< /Title (c) /Parent 5 0 R /Prev 7 0 R" + dest + " >>");                            // 8
+    pdf.add("<< /Title (a1) /Parent 6 0 R" + dest + " >>");                                       // 9
+    pdf.set(1, "<< /Type /Catalog /Pages 2 0 R /Outlines 5 0 R >>");
+    const auto in = pdf.write(folder.file("outline.pdf"));
+
+    struct Case {
+        const char* name;
+        int start;
+        bool walkSiblings;
+        std::vector<int> rootChildren;  // what the outline root lists afterwards
+        bool childOfAStays;
+    } cases[] = {
+        {"from the first item, siblings walked", 6, true, {}, false},
+        {"from the first item alone", 6, false, {6, 7, 8}, false},
+        {"from the second item on", 7, true, {6}, true},
+    };
+    for (const auto& c : cases) {
+        pdf_document* doc = openDocument(in);
+        ASSERT_NE(doc, nullptr);
+        fz_context* ctx = vtq::ctx();
+        Optimize optimize(doc);
+        std::set<int> visited;
+        pdf_obj* start = pdf_new_indirect(ctx, doc, c.start, 0);
+        optimize.RmBookmark(start, c.walkSiblings, visited);
+        pdf_drop_obj(ctx, start);
+        pdf_obj* root = pdf_dict_get(ctx, catalog(ctx, doc), PDF_NAME(Outlines));
+        std::vector<int> children;
+        for (pdf_obj* item = pdf_dict_get(ctx, root, PDF_NAME(First)); pdf_is_dict(ctx, item) && children.size() < 10;
+             item = pdf_dict_get(ctx, item, PDF_NAME(Next)))
+            children.push_back(pdf_to_num(ctx, item));
+        EXPECT_EQ(children, c.rootChildren) << c.name;
+        EXPECT_EQ(pdf_dict_get_int(ctx, root, PDF_NAME(Count)), static_cast<int>(c.rootChildren.size()) +
+                                                                     (c.childOfAStays ? 1 : 0)) << c.name;
+        pdf_obj* a = pdf_load_object(ctx, doc, 6);
+        EXPECT_EQ(pdf_is_dict(ctx, pdf_dict_get(ctx, a, PDF_NAME(First))), c.childOfAStays) << c.name;
+        pdf_drop_obj(ctx, a);
+        EXPECT_TRUE(visited.count(c.start)) << c.name;
+        closeDocument(doc);
+    }
+
+    // The last item's /Next leads back to the first, and the first item's child to its parent.
+    MiniPdf loop;
+    loop.addPage("", "<< >>");
+    loop.add("<< /Type /Outlines /First 6 0 R /Last 7 0 R /Count 2 >>");
+    loop.add("<< /Title (one) /Parent 5 0 R /Next 7 0 R /First 6 0 R >>");
+    loop.add("<< /Title (two) /Parent 5 0 R /Prev 6 0 R /Next 6 0 R >>");
+    loop.set(1, "<< /Type /Catalog /Pages 2 0 R /Outlines 5 0 R >>");
+    pdf_document* doc = openDocument(loop.write(folder.file("loop.pdf")));
+    ASSERT_NE(doc, nullptr);
+    fz_context* ctx = vtq::ctx();
+    Optimize optimize(doc);
+    std::set<int> visited;
+    optimize.RmBookmark(pdf_dict_get(ctx, pdf_dict_get(ctx, catalog(ctx, doc), PDF_NAME(Outlines)), PDF_NAME(First)),
+                        true, visited);
+    EXPECT_EQ(visited, (std::set<int>{6, 7}));
+    closeDocument(doc);
+}
+
+// Only images without a mark go; forms, direct values and marked images stay.
+TEST(OptimizeSteps, RmExtraPicturesTakesUnmarkedImagesOnly)
+{
+    FixtureFolder folder;
+    MiniPdf pdf;
+    const int used = pdf.addStream("/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray "
+                                   "/BitsPerComponent 8", std::string(1, '\x80'));
+    const int unused = pdf.addStream("/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray "
+                                     "/BitsPerComponent 8", std::string(1, '\x10'));
+    const int form = pdf.addStream("/Type /XObject /Subtype /Form /BBox [0 0 1 1]", "");
+    const int xobjects = pdf.add("<< /Used " + std::to_string(used) + " 0 R /Unused " + std::to_string(unused) +
+                                 " 0 R /Form " + std::to_string(form) + " 0 R /Odd 12 >>");
+    pdf.addPage("/Used Do", "<< /XObject " + std::to_string(xobjects) + " 0 R >>");
+    pdf_document* doc = openDocument(pdf.write(folder.file("pictures.pdf")));
+    ASSERT_NE(doc, nullptr);
+    fz_context* ctx = vtq::ctx();
+    Optimize optimize(doc);
+    optimize.object_marks[static_cast<uint32_t>(used)] = true;
+    pdf_obj* dict = pdf_load_object(ctx, doc, xobjects);
+    optimize.RmExtraPictures(dict);
+    std::vector<std::string> keys;
+    for (int i = 0; i < pdf_dict_len(ctx, dict); ++i)
+        keys.push_back(pdf_to_name(ctx, pdf_dict_get_key(ctx, dict, i)));
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<std::string>{"Form", "Odd", "Used"}));
+    optimize.RmExtraPictures(nullptr);
+    pdf_drop_obj(ctx, dict);
+    closeDocument(doc);
 }
