@@ -24,6 +24,8 @@ public:
     // Selects the option; an index outside the options does nothing.
     void setSelectItemAtIndex(int64_t index);
     std::shared_ptr<TPDFChoiceWidgetItem> selectedItem() const { return m_selectedItem; }
+    // Whether the field's value is one of its options (selectItemAtIndex is that option).
+    bool hasSelectedItem() const { return m_selectedItem && m_selectedItem->string.has_value(); }
     void reloadData();
     bool multiSelcetFlag() const;
     // A combo box whose value the user may type.
