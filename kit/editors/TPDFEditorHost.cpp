@@ -38,6 +38,8 @@ void TPDFEditorHost::placeInner(QWidget* inner, const QRectF& frame, const QSize
     m_innerSize = size;
     if (!inner)
         return;
+    // The annotation's box decides the size, however small, not the widget's own hint.
+    inner->setMinimumSize(1, 1);
     if (rotation == 0) {
         inner->setParent(this);
         inner->setGeometry(frame.toRect());
