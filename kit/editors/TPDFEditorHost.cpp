@@ -56,8 +56,9 @@ void TPDFEditorHost::placeInner(QWidget* inner, const QRectF& frame, const QSize
     m_scene = new QGraphicsScene(m_graphicsView);
     m_graphicsView->setScene(m_scene);
     m_proxy = m_scene->addWidget(inner);
+    // The origin is in the item's own coordinates: its centre, which sits on the scene's origin.
     m_proxy->setGeometry(QRectF(-size.width() / 2, -size.height() / 2, size.width(), size.height()));
-    m_proxy->setTransformOriginPoint(0, 0);
+    m_proxy->setTransformOriginPoint(size.width() / 2, size.height() / 2);
     m_proxy->setRotation(-double(rotation));
     m_graphicsView->show();
     layoutScene();
@@ -73,6 +74,7 @@ void TPDFEditorHost::updateInnerPlacement(const QRectF& frame, const QSizeF& siz
         return;
     }
     m_proxy->setGeometry(QRectF(-size.width() / 2, -size.height() / 2, size.width(), size.height()));
+    m_proxy->setTransformOriginPoint(size.width() / 2, size.height() / 2);
     layoutScene();
 }
 

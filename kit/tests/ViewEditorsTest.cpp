@@ -64,7 +64,7 @@ std::filesystem::path makeForm(const FixtureFolder& folder, const std::string& n
         {16, "<</Type/Annot/Subtype/Widget/Parent 14 0 R/Rect[100 450 120 470]/AS/Off/AP<</N<</B 30 0 R/Off 31 0 R>>>>/P 5 0 R/F 4>>"},
         {17, "<</Type/Annot/Subtype/FreeText/Rect[300 650 500 680]/Contents(Hello)/DA(/Helv 12 Tf 1 0 0 rg)/C[1 1 0.8]"
              "/BS<</W 1>>/P 5 0 R/F 4>>"},
-        {20, "<</Type/Annot/Subtype/Widget/FT/Tx/T(across)/V(x)/Rect[72 700 272 720]/DA(/Helv 12 Tf 0 g)/P 6 0 R/F 4>>"},
+        {20, "<</Type/Annot/Subtype/Widget/FT/Tx/T(across)/V(x)/Rect[72 700 272 720]/MK<</BG[0.8 0.9 1]>>/DA(/Helv 12 Tf 0 g)/P 6 0 R/F 4>>"},
         {21, "<</Type/Annot/Subtype/Widget/FT/Tx/T(along)/V(y)/Rect[72 600 92 700]/MK<</R 90>>/DA(/Helv 12 Tf 0 g)/P 6 0 R/F 4>>"},
         {22, "<</Type/Annot/Subtype/FreeText/Rect[300 300 500 340]/Contents(Turned)/DA(/Helv 12 Tf 0 g)/P 6 0 R/F 4>>"},
         {30, "<</Type/XObject/Subtype/Form/BBox[0 0 20 20]/Length 8>> stream\n0 0 m S\nendstream"},
@@ -428,6 +428,9 @@ TEST_F(ViewEditorsTest, EditorsOnATurnedPageCoverTheFieldTurnedAsShown)
         EXPECT_EQ(editor->innerRotation(), c.rotation);
         // The turned line edit lies inside the editor and fills it.
         const QRectF shown = editor->innerShownRect();
+        const double inset = field->borderWidth() * TPDFEditorHost::pageScale(pageView);
+        EXPECT_NEAR(shown.x(), inset, 1);
+        EXPECT_NEAR(shown.y(), inset, 1);
         EXPECT_NEAR(shown.width(), editor->width() - 2 * field->borderWidth() * TPDFEditorHost::pageScale(pageView), 2);
         EXPECT_NEAR(shown.height(), editor->height() - 2 * field->borderWidth() * TPDFEditorHost::pageScale(pageView), 2);
         if (c.rotation % 180 != 0)
