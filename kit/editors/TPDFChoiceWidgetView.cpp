@@ -57,7 +57,9 @@ void TPDFChoiceWidgetView::showInPageView(TPDFPageView* pageView, bool isListCho
         // The drop-down list lies after the field in the field's own reading direction, or
         // before it where the page view ends.
         const int64_t count = m_widget->items() ? int64_t(m_widget->items()->size()) : 0;
-        const double h = double(std::min<int64_t>(count, kMaxVisibleRows)) * getHeight(0) * pageScale(pageView);
+        // Whole rows of the first item's height, and the list's frame.
+        const double row = std::max(1.0, std::round(getHeight(0) * pageScale(pageView)));
+        const double h = double(std::min<int64_t>(count, kMaxVisibleRows)) * row + 2;
         const QRectF area = pageView->rect();
         switch (angle) {
         case 0:
@@ -109,7 +111,7 @@ void TPDFChoiceWidgetView::setupRotatedTable(TPDFPageView* pageView, int64_t rot
     const int64_t count = items ? int64_t(items->size()) : 0;
     for (int64_t i = 0; i < count; ++i) {
         auto* row = new QListWidgetItem((*items)[size_t(i)]->string.value_or(QString()));
-        row->setSizeHint(QSize(0, std::max(1, int(std::lround(getHeight(i) * scale)))));
+        row->setSizeHint(QSize(0, std::max(1, int(std::round(getHeight(i) * scale)))));
         m_tabview->addItem(row);
     }
     const QSizeF shown = rotation % 180 != 0 ? QSizeF(height(), width()) : QSizeF(width(), height());
