@@ -119,8 +119,9 @@ void TPDFChoiceWidgetView::setupRotatedTable(TPDFPageView* pageView, int64_t rot
     {
         // Showing the field's choice is no choice of the user's.
         QSignalBlocker blocker(m_tabview);
+        // A field without a value shows no chosen row.
         const int64_t index = m_widget->selectItemAtIndex();
-        if (index >= 0 && index < count)
+        if (m_widget->hasSelectedItem() && index >= 0 && index < count)
             m_tabview->setCurrentRow(int(index));
     }
     m_isClickTabview = true;
@@ -128,11 +129,23 @@ void TPDFChoiceWidgetView::setupRotatedTable(TPDFPageView* pageView, int64_t rot
     focusTextViewImmediateOrRetry();
 }
 
+int TPDFChoiceWidgetView::selectedRow() const
+{
+    // The current row alone is no choice: the list makes its first row current on focus.
+    if (!m_tabview)
+        return -1;
+    const QList<QListWidgetItem*> selected = m_tabview->selectedItems();
+    if (selected.isEmpty())
+        return -1;
+    const QListWidgetItem* current = m_tabview->currentItem();
+    return m_tabview->row(current && current->isSelected() ? current : selected.front());
+}
+
 void TPDFChoiceWidgetView::tableViewSelectionDidChange()
 {
     if (m_removed || !m_widget || !m_tabview)
         return;
-    const int row = m_tabview->currentRow();
+    const int row = selectedRow();
     const int64_t count = m_widget->items() ? int64_t(m_widget->items()->size()) : 0;
     if (row < 0 || row >= count)
         return;
@@ -150,7 +163,7 @@ void TPDFChoiceWidgetView::removeFromSuperview()
     m_removed = true;
     hide();
     if (m_widget && m_tabview) {
-        const int row = m_tabview->currentRow();
+        const int row = selectedRow();
         const int64_t count = m_widget->items() ? int64_t(m_widget->items()->size()) : 0;
         if (row >= 0 && row < count && (!m_widget->hasSelectedItem() || row != m_widget->selectItemAtIndex())) {
             m_widget->setSelectItemAtIndex(row);

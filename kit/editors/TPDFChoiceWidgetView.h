@@ -35,6 +35,8 @@ public:
 
 private:
     void setupRotatedTable(TPDFPageView* pageView, int64_t rotation);
+    // The chosen row; -1 for none.
+    int selectedRow() const;
 
     QPointer<TPDFView> m_pdfView;
     std::shared_ptr<TPDFChoiceWidgetAnnotation> m_widget;

@@ -46,10 +46,10 @@ std::filesystem::path makeForm(const FixtureFolder& folder, const std::string& n
     const std::vector<std::string> objects = {
         /* 1 */ "<</Type/Catalog/Pages 2 0 R/AcroForm 3 0 R>>",
         /* 2 */ "<</Type/Pages/Count 2/Kids[5 0 R 6 0 R]>>",
-        /* 3 */ "<</Fields[10 0 R 11 0 R 12 0 R 13 0 R 14 0 R 20 0 R 21 0 R]/DA(/Helv 0 Tf 0 g)"
+        /* 3 */ "<</Fields[10 0 R 11 0 R 12 0 R 13 0 R 14 0 R 20 0 R 21 0 R 23 0 R 24 0 R]/DA(/Helv 0 Tf 0 g)"
                 "/DR<</Font<</Helv 4 0 R>>>>>>",
         /* 4 */ "<</Type/Font/Subtype/Type1/BaseFont/Helvetica/Encoding/WinAnsiEncoding>>",
-        /* 5 */ "<</Type/Page/Parent 2 0 R/MediaBox[0 0 612 792]/Annots[10 0 R 11 0 R 12 0 R 13 0 R 15 0 R 16 0 R 17 0 R]>>",
+        /* 5 */ "<</Type/Page/Parent 2 0 R/MediaBox[0 0 612 792]/Annots[10 0 R 11 0 R 12 0 R 13 0 R 15 0 R 16 0 R 17 0 R 23 0 R 24 0 R]>>",
         /* 6 */ "<</Type/Page/Parent 2 0 R/MediaBox[0 0 612 792]/Rotate 90/Annots[20 0 R 21 0 R 22 0 R]>>",
     };
     std::map<int, std::string> more = {
@@ -67,6 +67,10 @@ std::filesystem::path makeForm(const FixtureFolder& folder, const std::string& n
         {20, "<</Type/Annot/Subtype/Widget/FT/Tx/T(across)/V(x)/Rect[72 700 272 720]/MK<</BG[0.8 0.9 1]>>/DA(/Helv 12 Tf 0 g)/P 6 0 R/F 4>>"},
         {21, "<</Type/Annot/Subtype/Widget/FT/Tx/T(along)/V(y)/Rect[72 600 92 700]/MK<</R 90>>/DA(/Helv 12 Tf 0 g)/P 6 0 R/F 4>>"},
         {22, "<</Type/Annot/Subtype/FreeText/Rect[300 300 500 340]/Contents(Turned)/DA(/Helv 12 Tf 0 g)/P 6 0 R/F 4>>"},
+        {23, "<</Type/Annot/Subtype/Widget/FT/Ch/Ff 131072/T(many)/Opt[(1)(2)(3)(4)(5)(6)(7)(8)(9)(10)]/Rect[72 20 272 40]"
+             "/DA(/Helv 12 Tf 0 g)/P 5 0 R/F 4>>"},
+        {24, "<</Type/Annot/Subtype/Widget/FT/Ch/Ff 131072/T(two)/Opt[(yes)(no)]/Rect[300 400 400 420]"
+             "/DA(/Helv 12 Tf 0 g)/P 5 0 R/F 4>>"},
         {30, "<</Type/XObject/Subtype/Form/BBox[0 0 20 20]/Length 8>> stream\n0 0 m S\nendstream"},
         {31, "<</Type/XObject/Subtype/Form/BBox[0 0 20 20]/Length 0>> stream\n\nendstream"},
     };
@@ -537,6 +541,39 @@ TEST_F(ViewEditorsTest, RadioClicksFollowTheGroupsFlag)
     // The field's default comes back with reset: no default clears the choice.
     first->reset();
     EXPECT_EQ(first->state(), 0);
+}
+
+TEST_F(ViewEditorsTest, DropDownListsShowAtMostSixRowsAndStayOnThePage)
+{
+    struct Case {
+        const char* name;
+        int rows;
+        bool above;  // no room below the field
+    };
+    for (const Case& c : {Case{"many", 6, true}, Case{"two", 2, false}, Case{"colour", 3, false}}) {
+        SCOPED_TRACE(c.name);
+        auto field = choice(c.name);
+        ASSERT_TRUE(field);
+        view->editAnnotationChoiceWidget(field);
+        TPDFChoiceWidgetView* editor = view->choiceWidgetView();
+        ASSERT_TRUE(editor);
+        auto* pageView = qobject_cast<TPDFPageView*>(editor->parentWidget());
+        ASSERT_TRUE(pageView);
+        const QRectF box = pageView->convertRectFromPage(field->bounds());
+        const double row = std::round(editor->getHeight(0) * TPDFEditorHost::pageScale(pageView));
+        EXPECT_NEAR(editor->height(), c.rows * row + 2, 1);
+        if (c.above)
+            EXPECT_NEAR(editor->geometry().bottom() + 1, box.top(), 1.5);
+        else
+            EXPECT_NEAR(editor->y(), box.bottom(), 1.5);
+        EXPECT_LE(editor->geometry().bottom(), pageView->height());
+        // A field without a value opens with no row chosen by the user, and closing it so
+        // writes nothing.
+        view->commitEditFormText();
+    }
+    EXPECT_EQ(choice("many")->stringValue(), "");
+    EXPECT_FALSE(document->isModified());
+    EXPECT_DOUBLE_EQ(TPDFChoiceWidgetView().getHeight(0), 20);
 }
 
 TEST_F(ViewEditorsTest, ChoiceMenuSelectsOnlyOptionsOfTheField)
