@@ -19,13 +19,18 @@
 #include "annotations/TPDFStampAnnotation.h"
 #include "annotations/TPDFTextAnnotation.h"
 #include "annotations/TPDFTextWidgetAnnotation.h"
+#include "document/TPDFDocument.h"
+#include "document/TPDFKitUtilities.h"
+#include "page/TPDFPage.h"
 #include "queues/CTaskQueueManager.h"
 
 #include "core/annots/VTQPDFAnnotation.h"
 
+#include <algorithm>
+
 namespace {
 
-void onEngine(const std::function<void()>& task) { CTaskQueueManager::sharedManager()->submitSyncTask(task); }
+void engineTask(const std::function<void()>& task) { CTaskQueueManager::sharedManager()->submitSyncTask(task); }
 
 constexpr int kFlagHidden = 2;
 constexpr int kFlagReadOnly = 64;
@@ -95,7 +100,7 @@ void TPDFAnnotation::initWithAnnotation(VTQPDFAnnotation* annotation)
     m_annotation = annotation;
     m_replyType = 0;
     if (annotation)
-        onEngine([&] { m_replyType = engineReplyType(annotation); });
+        engineTask([&] { m_replyType = engineReplyType(annotation); });
 }
 
 int64_t TPDFAnnotation::engineReplyType(const VTQPDFAnnotation* annotation)
@@ -113,7 +118,7 @@ void TPDFAnnotation::psPDFAnnotationRelease()
 {
     if (!m_annotation)
         return;
-    onEngine([this] {
+    engineTask([this] {
         delete m_annotation;
         m_annotation = nullptr;
     });
@@ -123,7 +128,7 @@ int TPDFAnnotation::engineSubtype() const
 {
     int subtype = 0;
     if (m_annotation)
-        onEngine([&] { subtype = m_annotation->GetType(); });
+        engineTask([&] { subtype = m_annotation->GetType(); });
     return subtype;
 }
 
@@ -161,7 +166,7 @@ QRectF TPDFAnnotation::bounds() const
         return {};
     _VTQ_RECT rect;
     int ok = 0;
-    onEngine([&] { ok = m_annotation->GetRect(&rect); });
+    engineTask([&] { ok = m_annotation->GetRect(&rect); });
     if (!ok)
         return {};
     return QRectF(rect.left, rect.bottom, double(rect.right) - rect.left, double(rect.top) - rect.bottom);
@@ -173,7 +178,7 @@ int TPDFAnnotation::flags() const
         return 0;
     int value = 0;
     int ok = 0;
-    onEngine([&] { ok = m_annotation->GetFlag(&value); });
+    engineTask([&] { ok = m_annotation->GetFlag(&value); });
     return ok ? value : 0;
 }
 
@@ -184,5 +189,126 @@ bool TPDFAnnotation::isReadOnly() const { return (flags() & kFlagReadOnly) != 0;
 void TPDFAnnotation::createAppearanceStream()
 {
     if (m_annotation)
-        onEngine([this] { m_annotation->UpdateAp(0); });
+        engineTask([this] { m_annotation->UpdateAp(0); });
+}
+
+void TPDFAnnotation::onEngine(const std::function<void()>& task) const { engineTask(task); }
+
+void TPDFAnnotation::markDocumentChanged() const
+{
+    if (auto page = m_page.lock())
+        if (auto document = page->document())
+            document->setIsNewModified(true);
+}
+
+std::optional<QColor> TPDFAnnotation::colorFrom(bool found, const float rgb[3])
+{
+    if (!found)
+        return std::nullopt;
+    return QColor::fromRgbF(std::clamp(rgb[0], 0.0f, 1.0f), std::clamp(rgb[1], 0.0f, 1.0f), std::clamp(rgb[2], 0.0f, 1.0f));
+}
+
+int64_t TPDFAnnotation::alignmentFromQuadding(int quadding)
+{
+    return quadding == 1 ? 2 : quadding == 2 ? 1 : 0;
+}
+
+int TPDFAnnotation::quaddingFromAlignment(int64_t alignment)
+{
+    return alignment == 2 ? 1 : alignment == 1 ? 2 : 0;
+}
+
+int64_t TPDFAnnotation::annotationRotation() const
+{
+    int rotation = 0;
+    if (m_annotation)
+        engineTask([&] { rotation = m_annotation->GetAnnotationRotation(); });
+    return rotation;
+}
+
+void TPDFAnnotation::setBounds(const QRectF& bounds)
+{
+    if (!m_annotation)
+        return;
+    const QRectF r = bounds.normalized();
+    _VTQ_RECT rect{float(r.left()), float(r.top()), float(r.right()), float(r.bottom())};
+    int ok = 0;
+    engineTask([&] { ok = m_annotation->SetRect(rect); });
+    if (ok)
+        markDocumentChanged();
+}
+
+QString TPDFAnnotation::contents() const
+{
+    std::string text;
+    if (m_annotation)
+        engineTask([&] { text = m_annotation->GetContents(); });
+    return QString::fromStdString(text);
+}
+
+void TPDFAnnotation::setContents(const QString& contents)
+{
+    if (!m_annotation)
+        return;
+    const std::string text = contents.toStdString();
+    int ok = 0;
+    engineTask([&] { ok = m_annotation->SetContents(text); });
+    if (ok)
+        markDocumentChanged();
+}
+
+double TPDFAnnotation::opacity() const
+{
+    float value = 1;
+    if (m_annotation)
+        engineTask([&] { value = m_annotation->GetOpacity(); });
+    return value;
+}
+
+double TPDFAnnotation::borderWidth() const
+{
+    float value = 0;
+    if (m_annotation)
+        engineTask([&] { value = m_annotation->GetBorderWidthValue(); });
+    return value;
+}
+
+TPDFBorder TPDFAnnotation::border() const
+{
+    TPDFBorder border;
+    if (!m_annotation)
+        return border;
+    std::vector<float> dash;
+    engineTask([&] {
+        border.style = m_annotation->GetBorderStyle(&dash);
+        border.lineWidth = m_annotation->GetBorderWidthValue();
+    });
+    if (!dash.empty())
+        border.dashPattern = std::vector<double>(dash.begin(), dash.end());
+    return border;
+}
+
+void TPDFAnnotation::setBorder(const TPDFBorder& border)
+{
+    if (!m_annotation)
+        return;
+    std::vector<float> dash;
+    if (border.dashPattern)
+        dash.assign(border.dashPattern->begin(), border.dashPattern->end());
+    int ok = 0;
+    engineTask([&] {
+        ok = m_annotation->SetBorderStyle(int(border.style), dash) && m_annotation->SetBorderWidth(float(border.lineWidth));
+    });
+    if (ok)
+        markDocumentChanged();
+}
+
+void TPDFAnnotation::updateAppearanceStream()
+{
+    if (!m_annotation)
+        return;
+    int ok = 0;
+    engineTask([&] { ok = m_annotation->UpdateAp(0); });
+    if (ok)
+        markDocumentChanged();
 }

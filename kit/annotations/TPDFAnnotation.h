@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QColor>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class TPDFPage;
 class VTQPDFAnnotation;
@@ -16,6 +20,14 @@ struct TPDFAnnotationKind {
     bool isStampSignature = false;
     int widgetType = 255;        // for widgets: 0 push button ... 6 signature, 255 other
     int64_t replyType = 0;       // 0 not a reply
+};
+
+// How an annotation's border is stroked. Style: 0 solid, 1 dashed, 2 beveled, 3 inset,
+// 4 underline.
+struct TPDFBorder {
+    int64_t style = 0;
+    double lineWidth = 0;
+    std::optional<std::vector<double>> dashPattern;
 };
 
 // One annotation of a page. It owns its engine annotation (a handle on the dictionary, never
@@ -54,18 +66,48 @@ public:
     int64_t replyAnnotationType() const { return m_replyType; }
     bool popup() const { return false; }
     QRectF popupRect() const { return {}; }
-    int64_t annotationRotation() const { return 0; }
+    // Degrees, a multiple of 90: a widget's own turn, a text box's /Rotate.
+    int64_t annotationRotation() const;
     bool isDrawAppearanceStream() const { return m_isDrawAppearanceStream; }
     void setIsDrawAppearanceStream(bool draw) { m_isDrawAppearanceStream = draw; }
 
     // Builds the annotation's appearance in the PDF.
     virtual void createAppearanceStream();
 
+    // --- entries the in-place editors read and write; every write marks the document changed ---
+    void setBounds(const QRectF& bounds);
+    QString contents() const;
+    virtual void setContents(const QString& contents);
+    // 0 to 1; 1 when unbound.
+    double opacity() const;
+    double borderWidth() const;
+    TPDFBorder border() const;
+    void setBorder(const TPDFBorder& border);
+    // Rebuilds the appearance after a change, marking the document changed.
+    virtual void updateAppearanceStream();
+    // Held by the object only: an editor that covers the annotation says so here.
+    bool isEditingAnnotation() const { return m_isEditingAnnotation; }
+    void setIsEditingAnnotation(bool editing) { m_isEditingAnnotation = editing; }
+    bool annotationShouldDisplay() const { return m_annotationShouldDisplay; }
+    void setAnnotationShouldDisplay(bool display) { m_annotationShouldDisplay = display; }
+
+    // The kit's text alignment (0 left, 1 right, 2 centre) from the PDF's (0 left, 1 centre,
+    // 2 right) and back.
+    static int64_t alignmentFromQuadding(int quadding);
+    static int quaddingFromAlignment(int64_t alignment);
+
 protected:
+    // Runs on the engine queue.
+    void onEngine(const std::function<void()>& task) const;
+    void markDocumentChanged() const;
+    static std::optional<QColor> colorFrom(bool found, const float rgb[3]);
+
     int engineSubtype() const;
 
     VTQPDFAnnotation* m_annotation = nullptr;
     std::weak_ptr<TPDFPage> m_page;
     int64_t m_replyType = 0;
     bool m_isDrawAppearanceStream = true;
+    bool m_isEditingAnnotation = false;
+    bool m_annotationShouldDisplay = true;
 };

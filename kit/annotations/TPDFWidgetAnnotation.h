@@ -2,9 +2,27 @@
 
 #include "annotations/TPDFAnnotation.h"
 
+#include <QFont>
+
 // A form field's widget.
 class TPDFWidgetAnnotation : public TPDFAnnotation {
 public:
     // A widget without engine annotation counts as read-only.
     bool isReadOnly() const override;
+
+    // The field's full name; empty when unbound.
+    QString fieldName() const;
+    // The field flags word, inherited from the parent fields.
+    int fieldFlags() const;
+    // The text font of the default appearance (12 points when it names no size).
+    QFont font() const;
+    double fontSize() const;
+    std::optional<QColor> fontColor() const;
+    std::optional<QColor> backgroundColor() const;
+    std::optional<QColor> borderColor() const;
+    // The kit's alignment: 0 left, 1 right, 2 centre.
+    int64_t alignment() const;
+    // Each kind of field puts back its own default value.
+    virtual void reset() {}
+    void updateAppearanceStream() override;
 };

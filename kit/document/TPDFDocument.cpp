@@ -169,6 +169,12 @@ std::shared_ptr<orlo::PDFDocument> TPDFDocument::pdfDocument() const
     return m_pdfDocument;
 }
 
+void TPDFDocument::setPdfDocument(const std::shared_ptr<orlo::PDFDocument>& document)
+{
+    m_pdfDocumentOpened = true;
+    m_pdfDocument = document;
+}
+
 bool TPDFDocument::loadWithPassword(const std::optional<QString>& password)
 {
     if (!fileExists(m_documentPath))
@@ -1046,6 +1052,22 @@ bool TPDFDocument::writeToURL(const QString& path, bool isSaveFontSubset)
     if (ok)
         saveSucceeded();
     return ok;
+}
+
+bool TPDFDocument::writeCopyToURL(const QString& path, bool isSaveFontSubset)
+{
+    if (path.isEmpty() || !m_document)
+        return false;
+    // Never over the file the engine reads, also not the private file of a document from data.
+    const QString own = QFileInfo(m_documentPath).canonicalFilePath();
+    if (!own.isEmpty() && own == QFileInfo(path).canonicalFilePath())
+        return false;
+    const int subset = isSaveFontSubset ? 1 : 0;
+    return replaceByCopy(path, [&](const QByteArray& temporary) {
+        bool written = false;
+        onEngine([&] { written = m_document->SaveAsCopy(temporary.constData(), VTQPDFDocumentSaveFull, subset); });
+        return written;
+    });
 }
 
 namespace {

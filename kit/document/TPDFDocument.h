@@ -243,6 +243,8 @@ public:
     // The platform's copy of the page list, which the platform draws; none when the platform
     // cannot read the file. Opened on first use, so that opening a document does not wait for it.
     std::shared_ptr<orlo::PDFDocument> pdfDocument() const;
+    // A platform copy made from a newer state of this document (the view's refresh).
+    void setPdfDocument(const std::shared_ptr<orlo::PDFDocument>& document);
 
     // --- attributes, change flag, caches ---
     // None without an engine document.
@@ -283,6 +285,9 @@ public:
     // A complete copy with the passwords, encryption level and permissions of the options.
     bool writeToURL(const QString& path, const QVariantMap& options, bool isSaveFontSubset = false);
     bool writeToFile(const QString& path) { return writeToURL(path); }
+    // A complete copy for the kit's own use (the platform copy's refresh): the document's file,
+    // change flag and modification date stay as they are. Refuses the document's own file.
+    bool writeCopyToURL(const QString& path, bool isSaveFontSubset = false);
     bool writeToFile(const QString& path, const QVariantMap& options) { return writeToURL(path, options); }
     // Passwords and encryption level for the next save.
     void setPasswordOptions(const QVariantMap& options);

@@ -237,6 +237,9 @@ void TPDFView::layoutDocumentView()
 {
     if (!m_document || m_document->isLocked())
         return;
+    // Cells are made anew: open in-place editors write back and close first.
+    commitEditAnnotationFreeText(nullptr);
+    commitEditFormText();
     TPDFScrollView* scroll = pdfScrollView();
     dropCachesForDocument();
     m_document->clearCachePath();

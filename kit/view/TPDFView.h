@@ -10,11 +10,22 @@
 #include <QVariantMap>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 class QProgressBar;
 class TPDFAnnotation;
+class TPDFButtonWidgetAnnotation;
+class TPDFChoiceWidgetAnnotation;
+class TPDFChoiceWidgetComboxView;
+class TPDFChoiceWidgetView;
+class TPDFFreeTextAnnotation;
+class TPDFFreeTextView;
+class TPDFTextFieldView;
+class TPDFTextView;
+class TPDFTextWidgetAnnotation;
+struct TPDFBorder;
 class TPDFDocument;
 class TPDFUnlockViewController;
 namespace orlo {
@@ -212,6 +223,48 @@ public:
     void PDFViewEditPageContentLayerDidBeginRendering(TPDFScrollViewCell*);
     void PDFViewEditPageContentLayerDidEndRendering(TPDFScrollViewCell*);
 
+    // In-place editors
+    // At most one free-text editor and one form-field editor of each kind; null when closed.
+    TPDFFreeTextView* freeTextView() const;
+    TPDFTextView* textWidgetView() const;
+    TPDFTextFieldView* textWidgetField() const;
+    TPDFChoiceWidgetView* choiceWidgetView() const;
+    TPDFChoiceWidgetComboxView* choiceWidgetDavBoxView() const;
+    // The page view showing the page, scrolled into view when it has no cell yet; null when none.
+    TPDFPageView* editorPageViewForPage(const std::shared_ptr<TPDFPage>& page);
+    void editAnnotationFreeText(const std::shared_ptr<TPDFFreeTextAnnotation>& annotation);
+    bool isEditWithCurrentFreeText(const std::shared_ptr<TPDFAnnotation>& annotation) const;
+    // Closes the open free-text editor, whichever annotation it edits.
+    void commitEditAnnotationFreeText(const std::shared_ptr<TPDFAnnotation>& annotation);
+    void updateAnnotationFreeTextBounds(const std::shared_ptr<TPDFAnnotation>& annotation);
+    void updateAnnotationFreeTextFont(const std::shared_ptr<TPDFAnnotation>& annotation);
+    void setEditAnnotationFreeTextBackgroundColor(const std::optional<QColor>& color,
+                                                  const std::shared_ptr<TPDFAnnotation>& freeText);
+    void setEditAnnotationFreeTextColor(const std::optional<QColor>& color, const std::shared_ptr<TPDFAnnotation>& freeText);
+    void setEditAnnotationFreeTextBorderColor(const std::optional<QColor>& color,
+                                              const std::shared_ptr<TPDFAnnotation>& freeText);
+    void setEditAnnotationFreeTextBorder(const TPDFBorder& border, const std::shared_ptr<TPDFAnnotation>& freeText);
+    void setEditAnnotationFreeAlignment(int64_t alignment, const std::shared_ptr<TPDFAnnotation>& freeText);
+    // Opening a form-field editor commits the open ones first (the pointer input calls these).
+    void editAnnotationTextWidget(const std::shared_ptr<TPDFTextWidgetAnnotation>& widget);
+    // A list over a list box, a drop-down list under a combo box.
+    void editAnnotationChoiceWidget(const std::shared_ptr<TPDFChoiceWidgetAnnotation>& widget);
+    // A combo box over a combo-box field.
+    void editAnnotationChoiceWidgetInComboBox(const std::shared_ptr<TPDFChoiceWidgetAnnotation>& widget);
+    bool isEditFormText() const;
+    void commitEditFormText();
+    // The action of a menu of a field's options: selects option `tag`.
+    void choiceWidgetMenuItemClick(const std::shared_ptr<TPDFChoiceWidgetAnnotation>& widget, int64_t tag);
+    // Turns the radio button on and the other buttons of its field as its flag says.
+    void updateStateWithRadioButton(const std::shared_ptr<TPDFButtonWidgetAnnotation>& button);
+
+    // --- the platform copy after edits ---
+    // Saves a copy of the document, or of its visible pages, into the view's own temporary
+    // file and puts that in place of the stale platform copy. The document's file, change flag
+    // and modification date stay as they are. The completion runs on the main queue.
+    void reloadPDFDocumentWithIsSaveFontSubset(bool isSaveFontSubset, std::function<void(bool)> completion);
+    void reloadPDFVisiblePagesWithIsSaveFontSubset(bool isSaveFontSubset, std::function<void(bool)> completion);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -265,4 +318,9 @@ private:
     std::unique_ptr<orlo::DelayedTask> m_editRedraw;
     std::unique_ptr<orlo::ObserverToken> m_unlockObserver;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    QPointer<TPDFFreeTextView> m_freeTextView;
+    QPointer<TPDFTextView> m_textWidgetView;
+    QPointer<TPDFTextFieldView> m_textWidgetField;
+    QPointer<TPDFChoiceWidgetView> m_choiceWidgetView;
+    QPointer<TPDFChoiceWidgetComboxView> m_choiceWidgetDavBoxView;
 };

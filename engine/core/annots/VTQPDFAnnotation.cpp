@@ -456,6 +456,8 @@ int VTQPDFAnnotation::SetFilledRGBColor(float r, float g, float b)
 int VTQPDFAnnotation::UpdateAp(int mode)
 {
     (void)mode;
+    if (m_type == VTQ_ANNOTATION_FREETEXT || m_type == VTQ_ANNOTATION_WIDGET)
+        return updateTextAp();
     fz_context* ctx = vtq::ctx();
     if (!ctx || !m_dict || !m_document || !m_document->GetDocument() || m_type != VTQ_ANNOTATION_SQUARE)
         return 0;

@@ -2,6 +2,8 @@
 
 #include "core/page/VTQPDFTypes.h"
 
+#include <string>
+#include <utility>
 #include <vector>
 
 typedef struct pdf_obj pdf_obj;
@@ -95,11 +97,69 @@ public:
     // `page`; the result of removing this annotation itself, 0 for a null page.
     int RemoveFromPageIncludeReplyAnnot(VTQPDFPage* page);
 
-    // Regenerates the appearance. Only the square kind has one of its own so far; for the
-    // others the stored appearance is kept and 0 is returned.
+    // Regenerates the appearance: squares, free texts and text and choice widgets have one of
+    // their own; for the others the stored appearance is kept and 0 is returned.
     int UpdateAp(int mode);
 
+    // --- text, field and appearance entries of widgets and free texts ---
+    // (VTQPDFAnnotationFields.cpp.) Field entries are read through the /Parent chain and written
+    // on the field that owns the value (the nearest dictionary with /T), where other readers look.
+    struct DefaultAppearance {
+        std::string fontName;  // without the slash
+        float fontSize = 0;
+        float color[4] = {0, 0, 0, 0};
+        int colorComponents = 0;  // 0 none, 1 grey, 3 RGB, 4 CMYK
+    };
+    // /DA: the widget's own, its field's, then the form's. 0 when there is none.
+    int GetDefaultAppearance(DefaultAppearance* da) const;
+    // Text colour of /DA as RGB; false when /DA names none.
+    bool GetDefaultAppearanceRGB(float rgb[3]) const;
+    // The annotation's own /DA with this RGB text colour, keeping its font and size.
+    int SetDefaultAppearanceRGB(const float rgb[3]);
+    // /Contents as UTF-8; plain contents replace a rich text (/RC), which readers prefer.
+    std::string GetContents() const;
+    int SetContents(const std::string& utf8);
+    // /Q (inherited for fields, then the form's); 0 when absent, -1 without a dictionary.
+    int GetAlignment() const;
+    int SetAlignment(int quadding);
+    // Colours as RGB (grey and CMYK converted): "C", "IC", and the widget's "MK/BG", "MK/BC".
+    // False when the entry is missing or empty.
+    bool GetColorEntry(const char* which, float rgb[3]) const;
+    // /CA, 1 when absent.
+    float GetOpacity() const;
+    // /BS /W, else /Border [2], else 1.
+    float GetBorderWidthValue() const;
+    // /BS /S: 0 solid, 1 dashed, 2 beveled, 3 inset, 4 underline; the dash array of /BS /D.
+    int GetBorderStyle(std::vector<float>* dash) const;
+    int SetBorderStyle(int style, const std::vector<float>& dash);
+    // A widget's /MK /R, a free text's /Rotate: degrees, 0 when absent.
+    int GetAnnotationRotation() const;
+
+    std::string GetFieldFullName() const;
+    int GetFieldFlags() const;
+    // /V (and /DV) as text; empty for none.
+    std::string GetFieldText() const;
+    std::string GetFieldDefaultText() const;
+    // An empty text is written as an empty string: the field is cleared, not left as it was.
+    int SetFieldText(const std::string& utf8);
+    // /Opt: (export value, display text) pairs.
+    std::vector<std::pair<std::string, std::string>> GetOptions() const;
+    // /I, else the options whose export value equals /V; empty for none.
+    std::vector<int> GetSelectedIndexes() const;
+    // /V becomes the option's export value and /I [index]; 0 for an index outside the options.
+    int SetSelectedIndex(int index);
+    // Check boxes and radio buttons: the first normal-appearance state other than Off ("Yes"
+    // without one); /AS then /V decides whether the widget is on.
+    std::string GetOnStateName() const;
+    int IsChecked() const;
+    // /AS on the widget; the field's /V follows (turning off a widget that is not the field's
+    // value leaves /V as it is).
+    int SetChecked(int on);
+    // /V back to /DV (removed without /DV), /I removed, check states follow.
+    int ResetField();
+
 private:
+    int updateTextAp();
     bool hasStateModel(const char* model) const;
 
     VTQPDFDocument* m_document = nullptr;

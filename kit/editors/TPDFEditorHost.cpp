@@ -1,0 +1,136 @@
+#include "editors/TPDFEditorHost.h"
+
+#include "view/TPDFPageView.h"
+#include "view/TPDFView.h"
+
+#include <QApplication>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QTimer>
+
+#include <cmath>
+
+TPDFEditorHost::TPDFEditorHost(QWidget* parent) : QWidget(parent) {}
+
+TPDFEditorHost::~TPDFEditorHost() = default;
+
+int64_t TPDFEditorHost::editorRotation(int64_t pageRotation, int64_t annotationRotation)
+{
+    if (pageRotation == annotationRotation)
+        return 0;
+    return (pageRotation != 0 ? 360 - pageRotation : 0) + annotationRotation;
+}
+
+double TPDFEditorHost::pageScale(const TPDFPageView* pageView)
+{
+    if (!pageView)
+        return 1;
+    const QTransform t = pageView->pageToCellTransform();
+    const double scale = std::sqrt(std::abs(t.determinant()));
+    return scale > 0 && std::isfinite(scale) ? scale : 1;
+}
+
+void TPDFEditorHost::placeInner(QWidget* inner, const QRectF& frame, const QSizeF& size, int64_t rotation)
+{
+    m_inner = inner;
+    m_rotation = rotation;
+    m_innerSize = size;
+    if (!inner)
+        return;
+    // The annotation's box decides the size, however small, not the widget's own hint.
+    inner->setMinimumSize(1, 1);
+    if (rotation == 0) {
+        inner->setParent(this);
+        inner->setGeometry(frame.toRect());
+        inner->show();
+        return;
+    }
+    // Qt turns clockwise for positive angles on screen (y down); the page turns the other way.
+    m_graphicsView = new QGraphicsView(this);
+    m_graphicsView->setFrameShape(QFrame::NoFrame);
+    m_graphicsView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_graphicsView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_graphicsView->setStyleSheet(QStringLiteral("background: transparent"));
+    m_graphicsView->setAttribute(Qt::WA_TranslucentBackground);
+    m_scene = new QGraphicsScene(m_graphicsView);
+    m_graphicsView->setScene(m_scene);
+    m_proxy = m_scene->addWidget(inner);
+    // The origin is in the item's own coordinates: its centre, which sits on the scene's origin.
+    m_proxy->setGeometry(QRectF(-size.width() / 2, -size.height() / 2, size.width(), size.height()));
+    m_proxy->setTransformOriginPoint(size.width() / 2, size.height() / 2);
+    m_proxy->setRotation(-double(rotation));
+    m_graphicsView->show();
+    layoutScene();
+}
+
+void TPDFEditorHost::updateInnerPlacement(const QRectF& frame, const QSizeF& size)
+{
+    m_innerSize = size;
+    if (!m_inner)
+        return;
+    if (!m_proxy) {
+        m_inner->setGeometry(frame.toRect());
+        return;
+    }
+    m_proxy->setGeometry(QRectF(-size.width() / 2, -size.height() / 2, size.width(), size.height()));
+    m_proxy->setTransformOriginPoint(size.width() / 2, size.height() / 2);
+    layoutScene();
+}
+
+QRectF TPDFEditorHost::innerShownRect() const
+{
+    if (!m_inner)
+        return {};
+    if (!m_proxy)
+        return QRectF(m_inner->geometry());
+    const QRectF sceneBox = m_proxy->sceneBoundingRect();
+    return QRectF(m_graphicsView->mapFromScene(sceneBox.topLeft()), sceneBox.size());
+}
+
+void TPDFEditorHost::finishRemoval()
+{
+    emit editorRemoved();
+    deleteLater();
+}
+
+void TPDFEditorHost::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutScene();
+}
+
+void TPDFEditorHost::layoutScene()
+{
+    if (!m_graphicsView)
+        return;
+    m_graphicsView->setGeometry(rect());
+    m_graphicsView->setSceneRect(QRectF(-width() / 2.0, -height() / 2.0, width(), height()));
+}
+
+void TPDFEditorHost::focusTextViewImmediateOrRetry()
+{
+    QWidget* target = m_inner;
+    if (!target)
+        return;
+    QWidget* window = this->window();
+    if (!window || !window->isVisible() || window == this) {
+        scheduleFocusRetries();
+        return;
+    }
+    if (QApplication::focusWidget() != target) {
+        target->setFocus(Qt::OtherFocusReason);
+        if (!target->hasFocus())
+            scheduleFocusRetries();
+    }
+}
+
+void TPDFEditorHost::scheduleFocusRetries()
+{
+    for (int delay : {50, 150, 300, 600}) {
+        QTimer::singleShot(delay, this, [this] {
+            if (m_inner && QApplication::focusWidget() != m_inner)
+                m_inner->setFocus(Qt::OtherFocusReason);
+        });
+    }
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class QGraphicsProxyWidget;
+class QGraphicsScene;
+class QGraphicsView;
+class TPDFAnnotation;
+class TPDFPageView;
+
+// What the in-place editors share: the turn of an annotation relative to its page, the
+// placement of the typing widget inside the editor, and the focus procedure.
+//
+// A turned editor holds its typing widget in a graphics scene through a proxy, so that the
+// widget is drawn and hit-tested turned while it keeps receiving keys and clicks as itself;
+// an unturned one holds it as a plain child.
+class TPDFEditorHost : public QWidget {
+    Q_OBJECT
+public:
+    explicit TPDFEditorHost(QWidget* parent = nullptr);
+    ~TPDFEditorHost() override;
+
+    // R of the editors: none (0) when the annotation turns with its page, else
+    // (page ? 360 - page : 0) + annotation, not reduced.
+    static int64_t editorRotation(int64_t pageRotation, int64_t annotationRotation);
+    // Page points to page-view pixels at the page view's zoom.
+    static double pageScale(const TPDFPageView* pageView);
+
+    // Puts `inner` in the editor: at `frame` (editor coordinates) when `rotation` is 0, else
+    // sized `size` with its centre on the editor's centre, turned by `rotation` degrees
+    // counter-clockwise as on the page.
+    void placeInner(QWidget* inner, const QRectF& frame, const QSizeF& size, int64_t rotation);
+    // The same placement again after the editor's frame changed.
+    void updateInnerPlacement(const QRectF& frame, const QSizeF& size);
+    QWidget* inner() const { return m_inner; }
+    int64_t innerRotation() const { return m_rotation; }
+    // The inner widget's box as shown, in editor coordinates.
+    QRectF innerShownRect() const;
+
+    // Focus on `inner` now when the window takes it, else in four attempts after 0.05, 0.15,
+    // 0.3 and 0.6 seconds.
+    void focusTextViewImmediateOrRetry();
+    void scheduleFocusRetries();
+
+signals:
+    // The editor has left its page view and written its result back.
+    void editorRemoved();
+
+protected:
+    // Ends the editor's life after its write-back.
+    void finishRemoval();
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void layoutScene();
+
+    QPointer<QWidget> m_inner;
+    QGraphicsView* m_graphicsView = nullptr;
+    QGraphicsScene* m_scene = nullptr;
+    QGraphicsProxyWidget* m_proxy = nullptr;
+    int64_t m_rotation = 0;
+    QSizeF m_innerSize;
+};

@@ -1,0 +1,104 @@
+#include "editors/TPDFTextFieldView.h"
+
+#include "annotations/TPDFTextWidgetAnnotation.h"
+#include "editors/TPDFEditorStyle.h"
+#include "page/TPDFPage.h"
+#include "view/TPDFPageView.h"
+#include "view/TPDFView.h"
+
+#include <QFontMetricsF>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <limits>
+
+using namespace tpdf_editors;
+
+TPDFTextFieldView::TPDFTextFieldView(QWidget* parent) : TPDFEditorHost(parent) {}
+
+TPDFTextFieldView::~TPDFTextFieldView() = default;
+
+void TPDFTextFieldView::showInPageView(TPDFPageView* pageView, bool)
+{
+    auto field = widget();
+    m_pageView = pageView;
+    if (!pageView || !field) {
+        setGeometry(QRect());
+        return;
+    }
+    const QRectF frame = pageView->convertRectFromPage(field->bounds());
+    setParent(pageView);
+    setGeometry(frame.toAlignedRect());
+    const double scale = pageScale(pageView);
+    const double lw = field->borderWidth() * scale;
+    const auto page = field->page();
+    const int64_t rotation = editorRotation(page ? page->rotation() : 0, field->annotationRotation());
+    const bool swap = rotation % 180 != 0;
+    const double w = std::max(1.0, width() - 2 * lw), h = std::max(1.0, height() - 2 * lw);
+    const QSizeF inner = swap ? QSizeF(h, w) : QSizeF(w, h);
+
+    m_textField = new QLineEdit;
+    m_textField->setFrame(false);
+    m_originalValue = field->stringValue();
+    m_textField->setText(m_originalValue);
+    m_loaded = true;
+
+    // A field lower than one line of its font gets the largest font that fits.
+    QFont font = scaledFont(field->font(), field->fontSize(), scale);
+    if (QFontMetricsF(font).height() > inner.height())
+        font.setPixelSize(std::max(1, int(getFontSizeWithViewHeight(inner.height(), m_textField->text()))));
+    m_textField->setFont(font);
+    applyColors(m_textField, textColor(field->fontColor(), field->opacity()),
+                faceColor(field->backgroundColor(), field->opacity()));
+    m_textField->setAlignment(qtAlignment(field->alignment()) | Qt::AlignVCenter);
+    m_textField->setContentsMargins(0, 0, 0, 0);
+    m_textField->setTextMargins(0, 0, 0, 0);
+    m_textField->setAttribute(Qt::WA_MacShowFocusRect, false);
+
+    placeInner(m_textField, QRectF(lw, lw, w, h), inner, rotation);
+    applyColors(this, textColor(field->fontColor(), field->opacity()), faceColor(field->backgroundColor(), field->opacity()));
+    show();
+    raise();
+    QPointer<TPDFTextFieldView> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self && !self->m_removed)
+            self->focusTextViewImmediateOrRetry();
+    });
+}
+
+double TPDFTextFieldView::getFontSizeWithViewHeight(double viewHeight, const std::optional<QString>& content) const
+{
+    if (!content)
+        return viewHeight;
+    auto field = widget();
+    QFont font = field ? field->font() : QFont();
+    double size = viewHeight;
+    // The search ends at one pixel: below that nothing can be read anyway.
+    while (size > 1) {
+        font.setPixelSize(std::max(1, int(size)));
+        const double measured = QFontMetricsF(font)
+                                    .boundingRect(QRectF(0, 0, std::numeric_limits<float>::max(), std::numeric_limits<float>::max()),
+                                                  Qt::AlignCenter | Qt::TextWrapAnywhere, *content)
+                                    .height();
+        size -= 1;
+        if (measured <= viewHeight)
+            break;
+    }
+    return std::max(1.0, size);
+}
+
+void TPDFTextFieldView::removeFromSuperview()
+{
+    if (m_removed)
+        return;
+    m_removed = true;
+    hide();
+    auto field = widget();
+    const QString text = m_textField ? m_textField->text() : QString();
+    if (field && m_loaded && text != m_originalValue) {
+        field->setStringValue(text);
+        field->updateAppearanceStream();
+        redisplay(m_pdfView, *field);
+    }
+    finishRemoval();
+}

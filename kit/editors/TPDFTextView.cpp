@@ -1,0 +1,94 @@
+#include "editors/TPDFTextView.h"
+
+#include "annotations/TPDFTextWidgetAnnotation.h"
+#include "editors/TPDFEditorStyle.h"
+#include "page/TPDFPage.h"
+#include "view/TPDFPageView.h"
+#include "view/TPDFView.h"
+
+#include <QContextMenuEvent>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTextOption>
+#include <QTimer>
+
+using namespace tpdf_editors;
+
+TPDFTextView::TPDFTextView(QWidget* parent) : TPDFEditorHost(parent) {}
+
+TPDFTextView::~TPDFTextView() = default;
+
+void TPDFTextView::showInPageView(TPDFPageView* pageView, bool)
+{
+    auto field = widget();
+    m_pageView = pageView;
+    if (!pageView || !field) {
+        setGeometry(QRect());
+        return;
+    }
+    const QRectF frame = pageView->convertRectFromPage(field->bounds());
+    setParent(pageView);
+    setGeometry(frame.toAlignedRect());
+    const double scale = pageScale(pageView);
+    const double lw = field->borderWidth() * scale;
+    const auto page = field->page();
+    const int64_t rotation = editorRotation(page ? page->rotation() : 0, field->annotationRotation());
+    const double w = std::max(1.0, width() - 2 * lw), h = std::max(1.0, height() - 2 * lw);
+    const QSizeF inner = rotation % 180 != 0 ? QSizeF(h, w) : QSizeF(w, h);
+
+    m_textView = new QPlainTextEdit;
+    m_textView->setFrameShape(QFrame::NoFrame);
+    m_textView->setUndoRedoEnabled(false);
+    m_textView->setContextMenuPolicy(Qt::NoContextMenu);
+    m_textView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_textView->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_textView->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_textView->document()->setDocumentMargin(1);
+    m_textView->setFont(scaledFont(field->font(), field->fontSize(), scale));
+    applyColors(m_textView, textColor(field->fontColor(), field->opacity()),
+                faceColor(field->backgroundColor(), field->opacity()));
+    QTextOption option = m_textView->document()->defaultTextOption();
+    option.setAlignment(qtAlignment(field->alignment()));
+    m_textView->document()->setDefaultTextOption(option);
+    m_originalValue = field->stringValue();
+    m_textView->setPlainText(m_originalValue);
+    m_loaded = true;
+
+    placeInner(m_textView, QRectF(lw, lw, w, h), inner, rotation);
+    applyColors(this, textColor(field->fontColor(), field->opacity()), faceColor(field->backgroundColor(), field->opacity()));
+    show();
+    raise();
+    QPointer<TPDFTextView> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self && !self->m_removed)
+            self->focusTextViewImmediateOrRetry();
+    });
+}
+
+void TPDFTextView::setVerticallyResizable(bool resizable)
+{
+    if (m_textView)
+        m_textView->setVerticalScrollBarPolicy(resizable ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+void TPDFTextView::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The editor has no menu of its own.
+    event->accept();
+}
+
+void TPDFTextView::removeFromSuperview()
+{
+    if (m_removed)
+        return;
+    m_removed = true;
+    hide();
+    auto field = widget();
+    const QString text = m_textView ? m_textView->toPlainText() : QString();
+    if (field && m_loaded && text != m_originalValue) {
+        field->setStringValue(text);
+        field->updateAppearanceStream();
+        redisplay(m_pdfView, *field);
+    }
+    finishRemoval();
+}

@@ -1,0 +1,387 @@
+// TPDFView's in-place editors of free texts and form fields, and the refresh of the platform
+// copy after edits.
+
+#include "view/TPDFView.h"
+
+#include "annotations/TPDFButtonWidgetAnnotation.h"
+#include "annotations/TPDFChoiceWidgetAnnotation.h"
+#include "annotations/TPDFFreeTextAnnotation.h"
+#include "annotations/TPDFTextWidgetAnnotation.h"
+#include "document/TPDFDocument.h"
+#include "document/TPDFTemporaryFolder.h"
+#include "editors/TPDFChoiceWidgetComboxView.h"
+#include "editors/TPDFChoiceWidgetView.h"
+#include "editors/TPDFFreeTextView.h"
+#include "editors/TPDFTextFieldView.h"
+#include "editors/TPDFTextView.h"
+#include "queues/CTaskQueueManager.h"
+
+#include "platform/DispatchQueue.h"
+#include "platform/MainQueue.h"
+#include "platform/pdf/PDFDocument.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <set>
+
+// --- editors ---
+
+TPDFFreeTextView* TPDFView::freeTextView() const { return m_freeTextView; }
+TPDFTextView* TPDFView::textWidgetView() const { return m_textWidgetView; }
+TPDFTextFieldView* TPDFView::textWidgetField() const { return m_textWidgetField; }
+TPDFChoiceWidgetView* TPDFView::choiceWidgetView() const { return m_choiceWidgetView; }
+TPDFChoiceWidgetComboxView* TPDFView::choiceWidgetDavBoxView() const { return m_choiceWidgetDavBoxView; }
+
+TPDFPageView* TPDFView::editorPageViewForPage(const std::shared_ptr<TPDFPage>& page)
+{
+    if (!page || !m_document || !m_scrollView)
+        return nullptr;
+    const uint64_t index = m_document->indexForPage(page);
+    if (index == UINT64_MAX)
+        return nullptr;
+    auto find = [&]() -> TPDFPageView* {
+        for (TPDFScrollViewCell* cell : m_scrollView->visibleCells())
+            if (auto* pageView = qobject_cast<TPDFPageView*>(cell))
+                if (pageView->page() == page || uint64_t(pageView->pageIndex()) == index)
+                    return pageView;
+        return nullptr;
+    };
+    if (TPDFPageView* pageView = find())
+        return pageView;
+    m_scrollView->scrollIndexToVisible(int64_t(index), false);
+    return find();
+}
+
+void TPDFView::editAnnotationFreeText(const std::shared_ptr<TPDFFreeTextAnnotation>& annotation)
+{
+    if (!annotation)
+        return;
+    TPDFPageView* host = editorPageViewForPage(annotation->page());
+    if (!host)
+        return;
+    commitEditAnnotationFreeText(nullptr);
+    auto* editor = new TPDFFreeTextView(host);
+    editor->setPdfView(this);
+    editor->setFreeText(annotation);
+    m_freeTextView = editor;
+    connect(editor, &TPDFEditorHost::editorRemoved, this, [this, editor] {
+        if (m_freeTextView == editor)
+            m_freeTextView = nullptr;
+    });
+    editor->showInPageView(host, true);
+}
+
+bool TPDFView::isEditWithCurrentFreeText(const std::shared_ptr<TPDFAnnotation>& annotation) const
+{
+    return std::dynamic_pointer_cast<TPDFFreeTextAnnotation>(annotation) && m_freeTextView &&
+           m_freeTextView->freeText() == annotation;
+}
+
+void TPDFView::commitEditAnnotationFreeText(const std::shared_ptr<TPDFAnnotation>&)
+{
+    if (TPDFFreeTextView* editor = m_freeTextView) {
+        m_freeTextView = nullptr;
+        editor->removeFromSuperview();
+    }
+}
+
+void TPDFView::updateAnnotationFreeTextBounds(const std::shared_ptr<TPDFAnnotation>& annotation)
+{
+    if (isEditWithCurrentFreeText(annotation))
+        m_freeTextView->updateAnnotationFreeTextBounds(annotation);
+}
+
+void TPDFView::updateAnnotationFreeTextFont(const std::shared_ptr<TPDFAnnotation>& annotation)
+{
+    if (isEditWithCurrentFreeText(annotation))
+        m_freeTextView->updateAnnotationFreeTextFont(annotation);
+}
+
+void TPDFView::setEditAnnotationFreeTextBackgroundColor(const std::optional<QColor>& color,
+                                                        const std::shared_ptr<TPDFAnnotation>& freeText)
+{
+    if (isEditWithCurrentFreeText(freeText))
+        m_freeTextView->setEditAnnotationFreeTextBackgroundColor(color);
+}
+
+void TPDFView::setEditAnnotationFreeTextColor(const std::optional<QColor>& color, const std::shared_ptr<TPDFAnnotation>& freeText)
+{
+    if (isEditWithCurrentFreeText(freeText))
+        m_freeTextView->setEditAnnotationFreeTextColor(color);
+}
+
+void TPDFView::setEditAnnotationFreeTextBorderColor(const std::optional<QColor>& color,
+                                                    const std::shared_ptr<TPDFAnnotation>& freeText)
+{
+    if (isEditWithCurrentFreeText(freeText))
+        m_freeTextView->setEditAnnotationFreeTextBorderColor(color);
+}
+
+void TPDFView::setEditAnnotationFreeTextBorder(const TPDFBorder& border, const std::shared_ptr<TPDFAnnotation>& freeText)
+{
+    if (isEditWithCurrentFreeText(freeText))
+        m_freeTextView->setEditAnnotationFreeTextBorder(border);
+}
+
+void TPDFView::setEditAnnotationFreeAlignment(int64_t alignment, const std::shared_ptr<TPDFAnnotation>& freeText)
+{
+    if (isEditWithCurrentFreeText(freeText))
+        m_freeTextView->setEditAnnotationFreeAlignment(alignment);
+}
+
+namespace {
+
+// Keeps the view's reference to an editor until the editor leaves by itself.
+template <class Editor>
+void track(TPDFView* view, QPointer<Editor>& slot, Editor* editor)
+{
+    slot = editor;
+    QObject::connect(editor, &TPDFEditorHost::editorRemoved, view, [&slot, editor] {
+        if (slot == editor)
+            slot = nullptr;
+    });
+}
+
+}  // namespace
+
+void TPDFView::editAnnotationTextWidget(const std::shared_ptr<TPDFTextWidgetAnnotation>& widget)
+{
+    if (!widget)
+        return;
+    TPDFPageView* host = editorPageViewForPage(widget->page());
+    commitEditFormText();
+    if (!host)
+        return;
+    if (widget->isMultiline()) {
+        auto* editor = new TPDFTextView(host);
+        editor->setPdfView(this);
+        editor->setWidget(widget);
+        track(this, m_textWidgetView, editor);
+        editor->showInPageView(host, true);
+        editor->setVerticallyResizable(widget->isScrollFlag());
+    } else {
+        auto* editor = new TPDFTextFieldView(host);
+        editor->setWidget(widget);
+        editor->setPdfView(this);
+        track(this, m_textWidgetField, editor);
+        editor->showInPageView(host, true);
+    }
+}
+
+void TPDFView::editAnnotationChoiceWidget(const std::shared_ptr<TPDFChoiceWidgetAnnotation>& widget)
+{
+    if (!widget)
+        return;
+    TPDFPageView* host = editorPageViewForPage(widget->page());
+    for (TPDFEditorHost* open : {static_cast<TPDFEditorHost*>(m_choiceWidgetView.data()),
+                                 static_cast<TPDFEditorHost*>(m_choiceWidgetDavBoxView.data())})
+        if (open)
+            open->hide();
+    if (TPDFChoiceWidgetView* open = m_choiceWidgetView) {
+        m_choiceWidgetView = nullptr;
+        open->removeFromSuperview();
+    }
+    if (TPDFChoiceWidgetComboxView* open = m_choiceWidgetDavBoxView) {
+        m_choiceWidgetDavBoxView = nullptr;
+        open->removeFromSuperview();
+    }
+    if (!host)
+        return;
+    auto* editor = new TPDFChoiceWidgetView(host);
+    editor->setPdfView(this);
+    editor->setWidget(widget);
+    track(this, m_choiceWidgetView, editor);
+    editor->showInPageView(host, widget->isListChoice(), true);
+}
+
+void TPDFView::editAnnotationChoiceWidgetInComboBox(const std::shared_ptr<TPDFChoiceWidgetAnnotation>& widget)
+{
+    if (!widget)
+        return;
+    TPDFPageView* host = editorPageViewForPage(widget->page());
+    commitEditFormText();
+    if (!host)
+        return;
+    auto* editor = new TPDFChoiceWidgetComboxView(host);
+    editor->setPdfView(this);
+    editor->setWidget(widget);
+    track(this, m_choiceWidgetDavBoxView, editor);
+    editor->showInPageView(host, true);
+}
+
+bool TPDFView::isEditFormText() const
+{
+    return m_textWidgetView || m_textWidgetField || m_choiceWidgetView || m_choiceWidgetDavBoxView;
+}
+
+void TPDFView::commitEditFormText()
+{
+    if (TPDFTextView* editor = m_textWidgetView) {
+        m_textWidgetView = nullptr;
+        editor->removeFromSuperview();
+    }
+    if (TPDFTextFieldView* editor = m_textWidgetField) {
+        m_textWidgetField = nullptr;
+        editor->removeFromSuperview();
+    }
+    if (TPDFChoiceWidgetView* editor = m_choiceWidgetView) {
+        m_choiceWidgetView = nullptr;
+        editor->removeFromSuperview();
+    }
+    if (TPDFChoiceWidgetComboxView* editor = m_choiceWidgetDavBoxView) {
+        m_choiceWidgetDavBoxView = nullptr;
+        editor->removeFromSuperview();
+    }
+}
+
+void TPDFView::choiceWidgetMenuItemClick(const std::shared_ptr<TPDFChoiceWidgetAnnotation>& widget, int64_t tag)
+{
+    if (!widget || !widget->items() || tag < 0 || tag >= int64_t(widget->items()->size()))
+        return;
+    widget->setSelectItemAtIndex(tag);
+    widget->updateAppearanceStream();
+    if (auto page = widget->page()) {
+        setNeedsDisplayAnnotationViewForPage(page);
+        setNeedsDisplayForPage(page);
+    }
+}
+
+void TPDFView::updateStateWithRadioButton(const std::shared_ptr<TPDFButtonWidgetAnnotation>& button)
+{
+    if (!button || !m_document)
+        return;
+    if (button->state() == 0)
+        button->setState(1);
+    const QString fieldName = button->fieldName();
+    const QString onState = button->buttonWidgetStateString();
+    const bool unison = button->selcetSameNameFlag();
+    std::vector<std::shared_ptr<TPDFPage>> changed;
+    for (uint64_t i = 0; i < m_document->pageCount(); ++i) {
+        auto page = m_document->pageAtIndex(i);
+        if (!page || !page->annotations())
+            continue;
+        for (const auto& annotation : *page->annotations()) {
+            auto other = std::dynamic_pointer_cast<TPDFButtonWidgetAnnotation>(annotation);
+            if (!other || other == button || other->controlType() != 1 || other->fieldName() != fieldName)
+                continue;
+            const int64_t before = other->state();
+            const bool turnOn = unison && other->buttonWidgetStateString() == onState;
+            if (turnOn && before == 0)
+                other->setState(1);
+            else if (!turnOn && before == 1)
+                other->setState(0);
+            else
+                continue;
+            if (std::find(changed.begin(), changed.end(), page) == changed.end())
+                changed.push_back(page);
+        }
+    }
+    for (const auto& page : changed) {
+        setNeedsDisplayAnnotationViewForPage(page);
+        setNeedsDisplayForPage(page);
+    }
+}
+
+// --- the platform copy ---
+
+namespace {
+
+// The refresh copy: a complete save of the document into a new file of the user's own
+// temporary folder, read back into memory and removed. Nothing of the document's own file or
+// change state is touched, and nothing but that one new file is ever removed.
+std::shared_ptr<orlo::PDFDocument> refreshedCopy(const std::shared_ptr<TPDFDocument>& document, bool isSaveFontSubset)
+{
+    const QString path = TPDFTemporaryFolder::createUniqueFile(QStringLiteral(".pdf"));
+    if (path.isEmpty())
+        return nullptr;
+    std::shared_ptr<orlo::PDFDocument> copy;
+    if (document->writeCopyToURL(path, isSaveFontSubset)) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            copy = orlo::PDFDocument::openData(file.readAll());
+        if (copy && copy->isLocked() && document->password())
+            copy->unlockWithPassword(*document->password());
+        if (copy && copy->isLocked())
+            copy = nullptr;
+    }
+    QFile::remove(path);
+    return copy;
+}
+
+}  // namespace
+
+void TPDFView::reloadPDFDocumentWithIsSaveFontSubset(bool isSaveFontSubset, std::function<void(bool)> completion)
+{
+    auto document = m_document;
+    QPointer<TPDFView> self(this);
+    auto finish = [completion](bool ok) {
+        if (completion)
+            completion(ok);
+    };
+    if (!document) {
+        orlo::MainQueue::async([finish] { finish(false); });
+        return;
+    }
+    CTaskQueueManager::pdfReloadQueue()->async([self, document, isSaveFontSubset, finish] {
+        auto copy = refreshedCopy(document, isSaveFontSubset);
+        orlo::MainQueue::async([self, document, copy, finish] {
+            if (!copy) {
+                finish(false);
+                return;
+            }
+            document->setPdfDocument(copy);
+            if (self && self->m_document == document) {
+                self->m_pdfDocument = copy;
+                self->layoutDocumentView();
+            }
+            finish(true);
+        });
+    });
+}
+
+void TPDFView::reloadPDFVisiblePagesWithIsSaveFontSubset(bool isSaveFontSubset, std::function<void(bool)> completion)
+{
+    auto document = m_document;
+    QPointer<TPDFView> self(this);
+    auto finish = [completion] {
+        if (completion)
+            completion(true);
+    };
+    std::set<uint64_t> indexes;
+    if (m_scrollView)
+        for (TPDFScrollViewCell* cell : m_scrollView->visibleCells()) {
+            if (auto* edit = dynamic_cast<TPDFEditPageView*>(cell)) {
+                if (auto page = edit->page(); page && document)
+                    indexes.insert(document->indexForPage(page));
+            } else if (auto* pageView = qobject_cast<TPDFPageView*>(cell)) {
+                indexes.insert(uint64_t(pageView->pageIndex()));
+            }
+        }
+    indexes.erase(UINT64_MAX);
+    if (!document || indexes.empty()) {
+        orlo::MainQueue::async(finish);
+        return;
+    }
+    CTaskQueueManager::pdfReloadQueue()->async([self, document, indexes, isSaveFontSubset, finish] {
+        std::shared_ptr<orlo::PDFDocument> copy;
+        auto pages = TPDFDocument::create();
+        if (pages->importPages(indexes, document, 0))
+            copy = refreshedCopy(pages, isSaveFontSubset);
+        orlo::MainQueue::async([self, document, indexes, copy, finish] {
+            if (copy && self && self->m_document == document && self->m_pdfDocument) {
+                int64_t rank = 0;
+                for (uint64_t index : indexes) {
+                    auto page = copy->pageAtIndex(rank++);
+                    if (!page || int64_t(index) >= self->m_pdfDocument->pageCount())
+                        continue;
+                    self->m_pdfDocument->removePageAtIndex(int64_t(index));
+                    self->m_pdfDocument->insertPage(page, int64_t(index));
+                }
+                document->setPdfDocument(self->m_pdfDocument);
+                self->layoutDocumentView();
+            }
+            finish();
+        });
+    });
+}
