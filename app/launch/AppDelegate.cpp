@@ -118,6 +118,15 @@ void AppDelegate::applicationDidFinishLaunching()
     orlo::NotificationCenter& center = orlo::NotificationCenter::defaultCenter();
     for (const QString& name : {HBTabInsertedNotification, HBTabReplacedNotification, HBTabSelectedNotification})
         m_observers.push_back(center.addObserver(name, nullptr, [this](const orlo::Notification& n) { tabArrived(n); }));
+    // The launch test follows the tabs closing through their prompts.
+    if (qEnvironmentVariableIsSet("ORLO_REPORT_FIRST_PAGE"))
+        for (const QString& name : {HBTabClosingNotification, HBTabDetachedNotification})
+            m_observers.push_back(center.addObserver(name, nullptr, [](const orlo::Notification& n) {
+                const auto contents = n.userInfo.value(HBTabContentsUserInfoKey).value<std::shared_ptr<HBTabContents>>();
+                const auto document = std::dynamic_pointer_cast<ZQMainDocument>(contents);
+                if (document && !document->isHome())
+                    std::fprintf(stderr, "OrloPDF: tab closed: %s\n", qPrintable(QFileInfo(document->fileURL()).fileName()));
+            }));
 
     if (!mainBrowserWindowController())
         createMainBrowserWindow();
@@ -168,6 +177,10 @@ void AppDelegate::showPages(const std::shared_ptr<ZQMainDocument>& document)
         host->setProperty("orloReportsFirstPage", true);
         const QString name = QFileInfo(document->fileURL()).fileName();
         std::fprintf(stderr, "OrloPDF: tab opened: %s\n", qPrintable(name));
+        // The launch test's stand-in for an edit, until the page view has tools that edit: the
+        // named file opens with a change, so closing it asks about saving.
+        if (qEnvironmentVariable("ORLO_TEST_MARK_EDITED") == name)
+            document->updateChangeCount(orlo::Document::ChangeDone);
         QObject::connect(pages, &ZQDocumentPageView::firstPageDrawn, pages, [name] {
             std::fprintf(stderr, "OrloPDF: first page drawn: %s\n", qPrintable(name));
         }, Qt::SingleShotConnection);
