@@ -169,8 +169,16 @@ void AppDelegate::showPages(const std::shared_ptr<ZQMainDocument>& document)
     }
     const bool fresh = !host->findChild<ZQDocumentPageView*>(QString(), Qt::FindDirectChildrenOnly);
     ZQDocumentPageView* pages = ZQDocumentPageView::attach(*controller);
-    if (pages && fresh)
-        pages->restoreReadingPositionOf(document->fileURL());
+    if (pages && fresh) {
+        // The tab is laid out by the first load, then goes to where the file was last read.
+        const std::weak_ptr<ZQMainViewController> weak = controller;
+        QObject::connect(pages, &ZQDocumentPageView::documentDidLoad, pages, [weak] {
+            if (const std::shared_ptr<ZQMainViewController> loaded = weak.lock()) {
+                loaded->PDFViewDocumentDidLoaded();
+                loaded->loadPDFViewDefaultScaleInfo();
+            }
+        });
+    }
     // A switch for the launch test, which waits for the first page on the screen.
     if (pages && qEnvironmentVariableIsSet("ORLO_REPORT_FIRST_PAGE") && pages->drawnPageCount() == 0
         && !host->property("orloReportsFirstPage").toBool()) {
