@@ -6,6 +6,7 @@
 #include "maincontroller/ZQDocumentPageView.h"
 #include "maincontroller/ZQPasswordInputWindow.h"
 #include "maincontroller/ZQReadingPosition.h"
+#include "pdfview/TPDFListViewConfig.h"
 #include "document/TPDFDocument.h"
 #include "platform/SettingsStore.h"
 #include "shell/SKVersionNumber.h"
@@ -113,6 +114,7 @@ void AppDelegate::applicationDidFinishLaunching()
         settings().synchronize();
     }
     settings().registerDefaults({{kCrashOnExceptionsKey, true}, {kReopenFileKey, false}});
+    TPDFListViewConfig::defaultManager().applyLaunchValues(ComponentLibrary::shared()->isDarkMode);
 
     // Every document tab shows its pages as soon as it joins a window.
     orlo::NotificationCenter& center = orlo::NotificationCenter::defaultCenter();

@@ -589,16 +589,6 @@ void PDFDocument::loadPagesLocked()
     fz_catch(ctx) {
         count = 0;
     }
-    // One walk of the page tree up front: looking each page up by index walks the tree again,
-    // which makes a long flat tree quadratic.
-    volatile bool mapped = false;
-    fz_try(ctx) {
-        pdf_load_page_tree(ctx, m_source->doc);
-        mapped = true;
-    }
-    fz_catch(ctx) {
-        mapped = false;
-    }
     std::vector<std::shared_ptr<PDFPage>> pages;
     pages.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
@@ -611,13 +601,6 @@ void PDFDocument::loadPagesLocked()
             geometry.present[0] = true;
         }
         pages.push_back(std::shared_ptr<PDFPage>(new PDFPage(m_source, i, geometry)));
-    }
-    if (mapped) {
-        fz_try(ctx) {
-            pdf_drop_page_tree(ctx, m_source->doc);
-        }
-        fz_catch(ctx) {
-        }
     }
     m_pages = std::move(pages);
     m_pagesLoaded = true;
