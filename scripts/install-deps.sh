@@ -24,6 +24,8 @@ packages=(
   qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus
   # looking at the app as a user does
   xvfb xauth imagemagick
+  # the launch test drives the app with real mouse and key input and tells its windows apart
+  xdotool x11-utils
   # the theme's font families (free replacement for fonts not free to ship)
   fonts-inter
 )

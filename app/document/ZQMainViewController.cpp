@@ -2,6 +2,43 @@
 
 #include "document/ZQMainDocument.h"
 #include "document/TPDFDocument.h"
+#include "maincontroller/ZQReadingPosition.h"
+#include "navigation/TPDFOutline.h"
+#include "pdfview/TPDFListView.h"
+#include "pdfview/TPDFListViewConfig.h"
+#include "platform/NotificationCenter.h"
+#include "platform/SettingsStore.h"
+#include "shell/ZQAppStandIns.h"
+#include "theme/ComponentLibrary.h"
+
+#include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+orlo::SettingsStore& settings()
+{
+    return orlo::SettingsStore::standard();
+}
+
+// A stored flag that is not a Boolean counts as false. The settings file keeps Booleans as text.
+bool storedFlag(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    const QString text = value.toString().trimmed().toLower();
+    return text == QLatin1String("true") || text == QLatin1String("1");
+}
+}  // namespace
+
+std::optional<ZQToolbarType> zqToolbarTypeFromRawValue(int value)
+{
+    if ((value >= 3000 && value <= 3010) || (value >= 8000 && value <= 8012))
+        return ZQToolbarType(value);
+    return std::nullopt;
+}
 
 ZQMainViewController::ZQMainViewController() = default;
 
@@ -51,4 +88,155 @@ QString ZQMainViewController::documentFilePath() const
     if (!m_document)
         return {};
     return m_document->documentURL().value_or(QString());
+}
+
+TPDFListView* ZQMainViewController::listView() const
+{
+    return m_view ? m_view->findChild<TPDFListView*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+void ZQMainViewController::initPDFView(TPDFListView& view)
+{
+    view.setAutoScales(true);
+    view.setPageBreakMargins(TPDFEdgeInsets{10, 0, 10, 10});
+    view.setHideNotes(false);
+    const QVariant names = settings().value(kShowFormFieldNameKey);
+    view.setShowFormFieldName(names.isValid() ? storedFlag(names) : true);
+    updateUIThemeColor();
+    if (!m_appearanceObserver)
+        m_appearanceObserver = std::make_shared<orlo::ObserverToken>(orlo::NotificationCenter::defaultCenter().addObserver(
+            QStringLiteral("APPAppearanceChangedNotificationName"), nullptr,
+            [this](const orlo::Notification&) { updateUIThemeColor(); }));
+}
+
+void ZQMainViewController::updateUIThemeColor()
+{
+    const bool dark = ComponentLibrary::shared()->isDarkMode;
+    TPDFListViewConfig::defaultManager().annotationBorderColor = TPDFListViewConfig::borderColorForAppearance(dark);
+    if (TPDFListView* view = listView())
+        view->setBackgroundColor(dark ? QColor(16, 24, 40) : QColor(226, 227, 229));
+}
+
+void ZQMainViewController::PDFViewDocumentDidLoaded()
+{
+    m_model.isDocumentFirstLoadComplete = !m_model.isDocumentFirstLoadComplete.has_value();
+    if (*m_model.isDocumentFirstLoadComplete)
+        applyFirstLoadPaneAndLayout();
+}
+
+void ZQMainViewController::applyFirstLoadPaneAndLayout()
+{
+    const auto choose = [this](int64_t type) {
+        m_pdfSideBarType = type;
+        settings().setValue(kSidebarTypeKey, qlonglong(type));
+    };
+    switch (SettingsManager::leftPanelType()) {
+    case 0: {
+        static constexpr std::array<int64_t, 4> byDefaultOpen{2, 3, 4, 5};
+        const int open = SettingsManager::defaultOpen();
+        if (open >= 0 && open < int(byDefaultOpen.size()))
+            choose(byDefaultOpen[size_t(open)]);
+        break;
+    }
+    case 1: {
+        const QVariant stored = settings().value(kSidebarTypeKey);
+        bool ok = false;
+        const qlonglong type = stored.toLongLong(&ok);
+        if (stored.isValid() && ok)
+            choose(type >= 0 && type <= 7 ? type : 0);
+        break;
+    }
+    case 2:
+        choose(0);
+        break;
+    case 3: {
+        const std::shared_ptr<TPDFOutline> root = m_document ? m_document->outlineRoot() : nullptr;
+        if (root && root->numberOfChildren() > 0)
+            choose(3);
+        break;
+    }
+    default:
+        break;
+    }
+    if (TPDFListView* view = listView())
+        applyPageLayout(*view, SettingsManager::layoutType());
+}
+
+void ZQMainViewController::applyPageLayout(TPDFView& view, int64_t layoutType)
+{
+    if (layoutType >= 0 && layoutType <= 3) {
+        view.setDisplayViewMode(layoutType);
+    } else if (layoutType == 4 || layoutType == 5) {
+        view.setDisplaysAsBook(true);
+        view.setDisplayTwoUp(true);
+        view.setDisplayDirection(layoutType == 4 ? 1 : 0);
+    } else {
+        return;
+    }
+    view.layoutDocumentView();
+}
+
+void ZQMainViewController::loadPDFViewDefaultScaleInfo()
+{
+    TPDFListView* view = listView();
+    if (m_didLoadSettings || !view || !view->document())
+        return;
+    m_didLoadSettings = true;
+    if (!ZQReadingPosition::restore(*view, documentFilePath()))
+        refreshPDFViewZoomInfo(*view, SettingsManager::zoomType());
+}
+
+void ZQMainViewController::refreshPDFViewZoomInfo(int64_t zoomType)
+{
+    if (TPDFListView* view = listView())
+        refreshPDFViewZoomInfo(*view, zoomType);
+}
+
+void ZQMainViewController::refreshPDFViewZoomInfo(TPDFView& view, int64_t zoomType)
+{
+    static constexpr std::array<double, 9> scales{0.1, 0.25, 0.5, 0.75, 1.0, 1.5, 2.0, 4.0, 8.0};
+    if (zoomType == 0) {
+        view.setAutoScales(true);
+    } else if (zoomType == 1) {
+        fitCurrentPageScale(view);
+    } else if (zoomType == 2) {
+        if (view.scaleFactor() == 1.0)
+            return;
+        view.setScaleFactor(1.0);
+        view.setAutoScales(false);
+    } else if (zoomType >= 3 && zoomType <= 11) {
+        view.setScaleFactor(scales[size_t(zoomType - 3)]);
+    }
+}
+
+void ZQMainViewController::fitCurrentPageScale(TPDFView& view)
+{
+    const std::shared_ptr<TPDFPage> page = view.currentPage();
+    if (!page)
+        return;
+    QSizeF size = page->boundsForBox(view.displayBox()).size();
+    if (page->rotation() % 180 != 0)
+        size.transpose();
+    const TPDFEdgeInsets margins = view.pageBreakMargins();
+    const double room = view.height() - margins.top - margins.bottom;
+    if (size.height() <= 0 || room <= 0)
+        return;
+    view.setAutoScales(false);
+    view.setScaleFactor(std::clamp(room / size.height(), view.minimumScaleFactor(), view.maximumScaleFactor()));
+}
+
+void ZQMainViewController::showOrHideNotes()
+{
+    if (TPDFListView* view = listView())
+        view->setHideNotes(!view->hideNotes());
+}
+
+void ZQMainViewController::setPageNumber(uint64_t number)
+{
+    TPDFListView* view = listView();
+    const uint64_t count = view && view->document() ? view->document()->pageCount() : 0;
+    const uint64_t n = std::min(number, count);
+    if (n != 0 && (!view->currentPage() || uint64_t(view->currentPageIndex()) + 1 != n))
+        view->goToPageIndex(int64_t(n - 1), false);
+    m_pageNumber = n;
 }

@@ -8,19 +8,38 @@
 #include <QVariantMap>
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
 class HBBrowserWindowController;
 class TPDFDocument;
+class TPDFListView;
+class TPDFView;
 class ZQMainDocument;
+namespace orlo {
+class ObserverToken;
+}
 
 // Per-document state the controller keeps.
 struct ZQMainModel {
     QString password;
     bool isPDFDocumentEdited = false;
     bool isShowQuickTour = false;
+    // Whether the next unlock may offer to keep the password in the keychain.
+    bool isSaveKeyChain = true;
+    // Absent until the page view first reports its document loaded; true after that first
+    // report, false after every later one.
+    std::optional<bool> isDocumentFirstLoadComplete;
 };
+
+// The toolbar item groups of the tab: the main toolbar's (3000 to 3010) and the edit toolbar's
+// (8000 to 8012).
+enum class ZQToolbarType : int {
+    Main0 = 3000, Main1, Main2, Main3, Main4, Main5, Main6, Main7, Main8, Main9, Main10,
+    Edit0 = 8000, Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11, Edit12,
+};
+std::optional<ZQToolbarType> zqToolbarTypeFromRawValue(int value);
 
 // The controller of one document tab, as far as the document shell uses it: the PDF it shows,
 // the owning document, the write options waiting for the next save and the saving indicator.
@@ -75,6 +94,38 @@ public:
 
     QWidget* view();
 
+    // --- the page view ---
+    // The tab's page view, once the document is shown in it.
+    TPDFListView* listView() const;
+    // Sets a new page view up for this tab: fit to width, the page-break margins, notes shown,
+    // form-field names as last chosen, and the appearance's colours, followed from now on.
+    void initPDFView(TPDFListView& view);
+    // The page view reports its document loaded: the first report lays the tab out.
+    void PDFViewDocumentDidLoaded();
+    // The page and scale the file was last read at, else the zoom preference; once per tab.
+    void loadPDFViewDefaultScaleInfo();
+    // The page layout of the display preference.
+    void applyFirstLoadPaneAndLayout();
+    // Zoom types: 0 fit width, 1 fit the current page's height, 2 actual size, 3 to 11 the
+    // scales 0.1, 0.25, 0.5, 0.75, 1, 1.5, 2, 4, 8; anything else changes nothing.
+    static void refreshPDFViewZoomInfo(TPDFView& view, int64_t zoomType);
+    void refreshPDFViewZoomInfo(int64_t zoomType);
+    // Layouts 0 to 3 are the kit's view modes; 4 and 5 show two pages as a book, horizontally
+    // and vertically. Anything else changes nothing.
+    static void applyPageLayout(TPDFView& view, int64_t layoutType);
+    static void fitCurrentPageScale(TPDFView& view);
+    void showOrHideNotes();
+    void updateUIThemeColor();
+    // The left pane the first load chose (0 none, 1 search, 2 thumbnails, 3 outline,
+    // 4 bookmarks, 5 annotations, 6 signatures, 7 AI tools).
+    int64_t pdfSideBarType() const { return m_pdfSideBarType; }
+    static inline const QString kSidebarTypeKey = QStringLiteral("ZQPDFSidebarTypeKey");
+    static inline const QString kShowFormFieldNameKey = QStringLiteral("kPDFViewShowFormFieldNameKey");
+
+    // The page last asked for, 1-based: past the page count it is the last page, 0 goes nowhere.
+    void setPageNumber(uint64_t number);
+    uint64_t pageNumber() const { return m_pageNumber; }
+
     // HBDocumentViewController
     bool isShowQuickTour() const override { return m_model.isShowQuickTour; }
     QString documentFilePath() const override;
@@ -90,5 +141,9 @@ private:
     bool m_saveWatermarkFlag = false;
     bool m_savingIndicatorShown = false;
     int m_undoRedoRefreshCount = 0;
+    int64_t m_pdfSideBarType = 0;
+    uint64_t m_pageNumber = 0;
+    bool m_didLoadSettings = false;
+    std::shared_ptr<orlo::ObserverToken> m_appearanceObserver;
     QPointer<QWidget> m_view;  // deleted here unless a window took it
 };

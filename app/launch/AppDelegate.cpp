@@ -6,6 +6,7 @@
 #include "maincontroller/ZQDocumentPageView.h"
 #include "maincontroller/ZQPasswordInputWindow.h"
 #include "maincontroller/ZQReadingPosition.h"
+#include "pdfview/TPDFListViewConfig.h"
 #include "document/TPDFDocument.h"
 #include "platform/SettingsStore.h"
 #include "shell/SKVersionNumber.h"
@@ -113,11 +114,21 @@ void AppDelegate::applicationDidFinishLaunching()
         settings().synchronize();
     }
     settings().registerDefaults({{kCrashOnExceptionsKey, true}, {kReopenFileKey, false}});
+    TPDFListViewConfig::defaultManager().applyLaunchValues(ComponentLibrary::shared()->isDarkMode);
 
     // Every document tab shows its pages as soon as it joins a window.
     orlo::NotificationCenter& center = orlo::NotificationCenter::defaultCenter();
     for (const QString& name : {HBTabInsertedNotification, HBTabReplacedNotification, HBTabSelectedNotification})
         m_observers.push_back(center.addObserver(name, nullptr, [this](const orlo::Notification& n) { tabArrived(n); }));
+    // The launch test follows the tabs closing through their prompts.
+    if (qEnvironmentVariableIsSet("ORLO_REPORT_FIRST_PAGE"))
+        for (const QString& name : {HBTabClosingNotification, HBTabDetachedNotification})
+            m_observers.push_back(center.addObserver(name, nullptr, [](const orlo::Notification& n) {
+                const auto contents = n.userInfo.value(HBTabContentsUserInfoKey).value<std::shared_ptr<HBTabContents>>();
+                const auto document = std::dynamic_pointer_cast<ZQMainDocument>(contents);
+                if (document && !document->isHome())
+                    std::fprintf(stderr, "OrloPDF: tab closed: %s\n", qPrintable(QFileInfo(document->fileURL()).fileName()));
+            }));
 
     if (!mainBrowserWindowController())
         createMainBrowserWindow();
@@ -160,14 +171,26 @@ void AppDelegate::showPages(const std::shared_ptr<ZQMainDocument>& document)
     }
     const bool fresh = !host->findChild<ZQDocumentPageView*>(QString(), Qt::FindDirectChildrenOnly);
     ZQDocumentPageView* pages = ZQDocumentPageView::attach(*controller);
-    if (pages && fresh)
-        pages->restoreReadingPositionOf(document->fileURL());
+    if (pages && fresh) {
+        // The tab is laid out by the first load, then goes to where the file was last read.
+        const std::weak_ptr<ZQMainViewController> weak = controller;
+        QObject::connect(pages, &ZQDocumentPageView::documentDidLoad, pages, [weak] {
+            if (const std::shared_ptr<ZQMainViewController> loaded = weak.lock()) {
+                loaded->PDFViewDocumentDidLoaded();
+                loaded->loadPDFViewDefaultScaleInfo();
+            }
+        });
+    }
     // A switch for the launch test, which waits for the first page on the screen.
     if (pages && qEnvironmentVariableIsSet("ORLO_REPORT_FIRST_PAGE") && pages->drawnPageCount() == 0
         && !host->property("orloReportsFirstPage").toBool()) {
         host->setProperty("orloReportsFirstPage", true);
         const QString name = QFileInfo(document->fileURL()).fileName();
         std::fprintf(stderr, "OrloPDF: tab opened: %s\n", qPrintable(name));
+        // The launch test's stand-in for an edit, until the page view has tools that edit: the
+        // named file opens with a change, so closing it asks about saving.
+        if (qEnvironmentVariable("ORLO_TEST_MARK_EDITED") == name)
+            document->updateChangeCount(orlo::Document::ChangeDone);
         QObject::connect(pages, &ZQDocumentPageView::firstPageDrawn, pages, [name] {
             std::fprintf(stderr, "OrloPDF: first page drawn: %s\n", qPrintable(name));
         }, Qt::SingleShotConnection);

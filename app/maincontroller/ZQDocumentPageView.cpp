@@ -2,7 +2,6 @@
 
 #include "document/TPDFDocument.h"
 #include "document/ZQMainViewController.h"
-#include "maincontroller/ZQReadingPosition.h"
 
 #include <QKeySequence>
 #include <QLayout>
@@ -17,13 +16,14 @@ class ZQDocumentPageView::Delegate : public TPDFViewDelegate {
 public:
     explicit Delegate(ZQDocumentPageView* owner) : m_owner(owner) {}
     void PDFViewPageContentDidEndRendering(TPDFView*) override { m_owner->pageContentDrawn(); }
+    void PDFViewDocumentDidLoaded(TPDFView*) override { emit m_owner->documentDidLoad(); }
 
 private:
     ZQDocumentPageView* m_owner;
 };
 
 ZQDocumentPageView::ZQDocumentPageView(std::shared_ptr<TPDFDocument> document, QWidget* parent)
-    : TPDFView(parent), m_delegate(std::make_shared<Delegate>(this))
+    : TPDFListView(parent), m_delegate(std::make_shared<Delegate>(this))
 {
     setObjectName(QStringLiteral("ZQDocumentPageView"));
     setDelegate(m_delegate);
@@ -56,6 +56,7 @@ ZQDocumentPageView* ZQDocumentPageView::attach(ZQMainViewController& controller)
     }
     auto* view = new ZQDocumentPageView(controller.document(), host);
     layout->addWidget(view);
+    controller.initPDFView(*view);
     return view;
 }
 
@@ -65,17 +66,9 @@ int ZQDocumentPageView::pageCount() const
     return shown ? int(std::min<uint64_t>(shown->pageCount(), uint64_t(INT_MAX))) : 0;
 }
 
-void ZQDocumentPageView::restoreReadingPositionOf(const QString& path)
-{
-    if (m_pendingDocument)
-        m_positionPath = path;
-    else if (document())
-        ZQReadingPosition::restore(*this, path);
-}
-
 void ZQDocumentPageView::showEvent(QShowEvent* event)
 {
-    TPDFView::showEvent(event);
+    TPDFListView::showEvent(event);
     bindDocument();
 }
 
@@ -83,10 +76,10 @@ void ZQDocumentPageView::bindDocument()
 {
     if (!m_pendingDocument)
         return;
-    setDocument(std::exchange(m_pendingDocument, nullptr));
+    // Fit to width unless the load report (which may come from inside the binding) chooses
+    // another zoom.
     setAutoScales(true);
-    if (!m_positionPath.isEmpty())
-        ZQReadingPosition::restore(*this, std::exchange(m_positionPath, QString()));
+    setDocument(std::exchange(m_pendingDocument, nullptr));
 }
 
 void ZQDocumentPageView::pageContentDrawn()

@@ -1,25 +1,22 @@
 #pragma once
 
-#include "view/TPDFView.h"
+#include "pdfview/TPDFListView.h"
 
 #include <memory>
 
 class TPDFDocument;
 class ZQMainViewController;
 
-// The document tab's page view: the kit's page view bound to the tab's document, with the
+// The document tab's page view: the app's page view bound to the tab's document, with the
 // tab's zoom keys and a report of the first page the kit has drawn.
-class ZQDocumentPageView : public TPDFView {
+class ZQDocumentPageView : public TPDFListView {
     Q_OBJECT
 public:
     explicit ZQDocumentPageView(std::shared_ptr<TPDFDocument> document, QWidget* parent = nullptr);
 
-    // Puts the page view into the controller's view once, for an unlocked document; later calls
-    // return the view already there.
+    // Puts the page view into the controller's view once, for an unlocked document, set up by
+    // the controller; later calls return the view already there.
     static ZQDocumentPageView* attach(ZQMainViewController& controller);
-
-    // Once the document is bound, the view goes to the page and scale remembered for the file.
-    void restoreReadingPositionOf(const QString& path);
 
     int pageCount() const;
     // Page contents the kit has finished drawing so far; the first is what launch waits for.
@@ -27,6 +24,8 @@ public:
 
 signals:
     void firstPageDrawn();
+    // The kit has loaded the bound document into the view.
+    void documentDidLoad();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -39,7 +38,6 @@ private:
     // Bound when the view is first shown, laid out at its real size: the kit fits the pages to
     // the width it has when the document is bound.
     std::shared_ptr<TPDFDocument> m_pendingDocument;
-    QString m_positionPath;
 
     // The kit keeps its delegate weakly; the view owns it.
     std::shared_ptr<Delegate> m_delegate;

@@ -61,16 +61,17 @@ void ZQReadingPosition::savePageNumberIfNeed(ZQMainViewController& controller)
     save(controller.documentFilePath(), ZQReadingPosition{view->currentPageIndex(), view->scaleFactor()});
 }
 
-void ZQReadingPosition::restore(TPDFView& view, const QString& path)
+bool ZQReadingPosition::restore(TPDFView& view, const QString& path)
 {
     const std::optional<ZQReadingPosition> position = load(path);
     if (!position || !view.document())
-        return;
-    if (position->scale > 0)
+        return false;
+    const bool scaled = position->scale > 0;
+    if (scaled)
         view.setScaleFactor(position->scale);
     const int64_t count = int64_t(std::min<uint64_t>(view.document()->pageCount(), uint64_t(INT64_MAX)));
     if (position->pageIndex < 0 || count == 0)
-        return;
+        return scaled;
     const int64_t page = std::min<int64_t>(position->pageIndex, count - 1);
     // The view is laid out by then.
     QPointer<TPDFView> guard(&view);
@@ -80,4 +81,5 @@ void ZQReadingPosition::restore(TPDFView& view, const QString& path)
         guard->goToPageIndex(page, false);
         guard->setNeedsDisplayForVisiblePages();
     });
+    return scaled;
 }

@@ -24,6 +24,6 @@ struct ZQReadingPosition {
     // Applies what is remembered for the file: the scale at once, the page once the view has
     // laid its pages out. The page index comes from the settings store and the file may have
     // lost pages since: an index past the end goes to the last page, and one that is no index at
-    // all is ignored.
-    static void restore(TPDFView& view, const QString& path);
+    // all is ignored. True when a scale was remembered and applied.
+    static bool restore(TPDFView& view, const QString& path);
 };

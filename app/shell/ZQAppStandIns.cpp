@@ -29,6 +29,37 @@ int SettingsManager::fileListCount()
     return ok && count >= 0 ? count : 10;
 }
 
+namespace {
+// The settings file keeps numbers as text, so a number read back is text that parses.
+int storedInteger(const QString& key, int last, int fallback)
+{
+    const QVariant value = orlo::SettingsStore::standard().value(key);
+    bool ok = false;
+    const qlonglong n = value.toLongLong(&ok);
+    return ok && 0 <= n && n <= last ? int(n) : fallback;
+}
+}  // namespace
+
+int SettingsManager::layoutType()
+{
+    return storedInteger(QStringLiteral("settingsPageLayoutTypeKey"), 5, 1);
+}
+
+int SettingsManager::zoomType()
+{
+    return storedInteger(QStringLiteral("settingsZoomTypeKey"), 11, 1);
+}
+
+int SettingsManager::leftPanelType()
+{
+    return storedInteger(QStringLiteral("settingsLeftSidePanelKey"), 3, 0);
+}
+
+int SettingsManager::defaultOpen()
+{
+    return storedInteger(QStringLiteral("settingsDefaultOpenTypeKey"), 3, 0);
+}
+
 ZQEventManager& ZQEventManager::shared()
 {
     static ZQEventManager manager;

@@ -18,6 +18,14 @@ public:
     static bool embedFonts();
     // "settingsFileListCountKey", default 10.
     static int fileListCount();
+    // The display preferences of a newly opened document. Each is read from its key and falls
+    // back to its default when absent or out of range: the page layout (0 to 5, default 1), the
+    // zoom (0 to 11, default 1), the left pane (0 to 3, default 0) and the pane that 0 opens
+    // (0 to 3, default 0).
+    static int layoutType();
+    static int zoomType();
+    static int leftPanelType();
+    static int defaultOpen();
 };
 
 // The local usage-event log: each event is kept in memory, in order.

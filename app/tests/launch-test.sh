@@ -2,7 +2,8 @@
 # Launches the real OrloPDF under a virtual X server: the first page of a file given on the
 # command line is drawn, a second start hands its file to the running app and ends, a
 # termination signal quits cleanly and records the open documents, and the next launch
-# reopens them.
+# reopens them. There both tabs are closed with the mouse and the keyboard: the edited one asks
+# about its changes, Cancel keeps it open, Save writes it and closes it.
 #   launch-test.sh ORLOPDF-BINARY
 set -euo pipefail
 app=$(realpath "$1")
@@ -49,13 +50,68 @@ wait "$pid" || fail "the app did not quit cleanly"
 conf="$work/config/OrloPDF/OrloPDF.conf"
 grep -q "^lastOpenFilepaths=.*first.pdf.*second.pdf" "$conf" || fail "open documents not recorded: $(cat "$conf")"
 
-# The next launch, with no file, reopens the documents of the last run.
-"$app" 2> "$work/run3.log" &
+# The next launch, with no file, reopens the documents of the last run; first.pdf comes back
+# with a change.
+ORLO_TEST_MARK_EDITED=first.pdf "$app" 2> "$work/run3.log" &
 pid=$!
 wait_for "$work/run3.log" "tab opened: first.pdf"
 wait_for "$work/run3.log" "tab opened: second.pdf"
 wait_for "$work/run3.log" "first page drawn: second.pdf"
+
+visible() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true; }
+prompts() {
+  for w in $(visible); do xprop -id "$w" _NET_WM_WINDOW_TYPE; done | grep -c _NET_WM_WINDOW_TYPE_DIALOG || true
+}
+# Waits up to 10 s for a state of the app's windows: `browser` (that window alone), `menu` (one
+# more window) or `prompt` (a dialog).
+wait_windows() {
+  for _ in $(seq 100); do
+    case $1 in
+      browser) [ "$(visible | wc -l)" -eq 1 ] && return 0 ;;
+      menu) [ "$(visible | wc -l)" -gt 1 ] && return 0 ;;
+      prompt) [ "$(prompts)" -gt 0 ] && return 0 ;;
+    esac
+    sleep 0.1
+  done
+  fail "the app shows no $1: $(visible | wc -l) window(s)"
+}
+wait_windows browser
+# The tabs slide into place when they open; let them settle before they are clicked.
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$(visible | head -1)")"
+# The strip: the home tab from 8 to 52, then the document tabs, 200 wide, in the order opened.
+tab_y=$((Y + 20)) first_x=$((X + 152)) second_x=$((X + 352))
+close_all_from_first_tab() {
+  xdotool mousemove "$first_x" "$tab_y" click 3
+  wait_windows menu
+  # Rename, Show in Folder, Close Current Tab, Close All Tabs.
+  xdotool key Down Down Down Down Return
+  wait_windows prompt
+}
+
+# A middle click closes the unedited tab without a question.
+xdotool mousemove "$second_x" "$tab_y" click 2
+wait_for "$work/run3.log" "tab closed: second.pdf"
+
+before=$(stat -c %Y.%s "$work/first.pdf")
+sleep 1.1
+close_all_from_first_tab
+import -window root "$work/prompt.png"
+xdotool key Escape
+wait_windows browser
+sleep 0.5
+if grep -qF "tab closed: first.pdf" "$work/run3.log"; then fail "Cancel closed the edited document"; fi
+[ "$(stat -c %Y.%s "$work/first.pdf")" = "$before" ] || fail "Cancel wrote the edited document"
+
+# Save is the question's default button.
+close_all_from_first_tab
+xdotool key Return
+wait_for "$work/run3.log" "tab closed: first.pdf"
+[ "$(stat -c %Y.%s "$work/first.pdf")" != "$before" ] || fail "Save did not write the edited document"
+qpdf --check "$work/first.pdf" > /dev/null || fail "the saved document does not pass qpdf --check"
+
 kill -TERM "$pid"
 wait "$pid" || fail "the relaunched app did not quit cleanly"
+if grep -q "^lastOpenFilepaths=" "$conf"; then fail "closed documents recorded as open: $(cat "$conf")"; fi
 INNER
 echo "launch-test: passed"

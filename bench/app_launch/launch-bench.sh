@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Times the real OrloPDF from process start to the first page of a 2,000-page file drawn, and
+# measures its resident memory with ten such documents open in tabs. Each run starts with a
+# fresh configuration, so nothing of an earlier run is reopened.
+#   bench/app_launch/launch-bench.sh [ORLOPDF-BINARY] [RUNS]
+# Without a display it runs under a virtual X server. Prints every run, then min and median.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+app=$(realpath "${1:-$here/../../build/bin/OrloPDF}")
+runs=${2:-5}
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${ORLO_BENCH_INNER:-}" ]; then
+  exec env ORLO_BENCH_INNER=1 xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$app" "$runs"
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# One content stream a page, each with its own number, so no two pages are the same.
+mkdir "$work/pages"
+for i in $(seq 2000); do
+  printf 'BT /F1 24 Tf 72 720 Td (Page %d) Tj 0 -30 Td /F1 11 Tf (The quick brown fox jumps over the lazy dog.) Tj ET\n' "$i" \
+    > "$work/pages/$(printf %04d "$i").txt"
+done
+mutool create -o "$work/big.pdf" "$work/pages"/*.txt
+for i in $(seq 10); do cp "$work/big.pdf" "$work/big-$i.pdf"; done
+
+fresh_env() {
+  rm -rf "$work/config" "$work/runtime"
+  mkdir -p "$work/config" "$work/runtime"
+  chmod 700 "$work/runtime"
+}
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" ORLO_REPORT_FIRST_PAGE=1
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# Starts the app on the files given and reads its report lines as they come, until the tab of the
+# last file is open and a first page has been drawn after it (the last file's tab is the one
+# shown). Prints the milliseconds from start to the first page drawn, then the resident memory
+# in KiB after that.
+measure() {
+  local last
+  last=$(basename "${!#}")
+  fresh_env
+  local start first="" opened=""
+  start=$(now_ms)
+  coproc APP { exec "$app" "$@" 2>&1; }
+  local pid=$APP_PID
+  while IFS= read -r -t 60 line <&"${APP[0]}"; do
+    case $line in
+      *"tab opened: $last") opened=1 ;;
+      *"first page drawn:"*)
+        [ -n "$first" ] || first=$(($(now_ms) - start))
+        [ -n "$opened" ] && break
+        ;;
+    esac
+  done
+  [ -n "$opened" ] && [ -n "$first" ] || { echo "launch-bench: no first page drawn of $last" >&2; kill "$pid"; exit 1; }
+  # Let the tabs settle before reading the memory.
+  sleep 1
+  local rss
+  rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status")
+  kill -TERM "$pid"
+  wait "$pid" || true
+  echo "$first $rss"
+}
+
+stats() {
+  sort -n | awk '{ v[NR] = $1 } END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "min %s, median %s", v[1], m }'
+}
+
+echo "launch-bench: $(nproc) CPUs, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+starts=() mems=()
+for r in $(seq "$runs"); do
+  read -r ms _ < <(measure "$work/big.pdf")
+  starts+=("$ms")
+  read -r _ kb < <(measure "$work"/big-{1..10}.pdf)
+  mems+=("$kb")
+  echo "run $r: start to first page ${ms} ms; ten documents open: $((kb / 1024)) MiB resident"
+done
+echo "start to first page of a 2,000-page file (ms): $(printf '%s\n' "${starts[@]}" | stats)"
+echo "resident memory, ten such documents in tabs (KiB): $(printf '%s\n' "${mems[@]}" | stats)"
+echo "launch-bench: load average after $(cut -d' ' -f1-3 /proc/loadavg)"
