@@ -12,6 +12,7 @@
 #include "shell/ZQBrowserWindowList.h"
 #include "tabs/HBBrowser.h"
 #include "tabs/HBBrowserWindowController.h"
+#include "tabstrip/HBUtil.h"
 
 #include <QCryptographicHash>
 #include <QDebug>
@@ -160,6 +161,9 @@ void ZQMainDocument::makeWindowControllers()
         if (opened) {
             tryToUnlockDocument(document);
             m_mainViewController->setDocument(document);
+            // Without an icon of its own the tab would show the strip's default, the new-tab
+            // plus, and read as a button.
+            setIcon(HBUtil::imageInAppOrHBFrameworkNamed(QStringLiteral("ZQTabsImageNamePDFIcon")));
         }
     }
     if (!m_mainViewController->document()) {
