@@ -589,13 +589,19 @@ void PDFDocument::loadPagesLocked()
     fz_catch(ctx) {
         count = 0;
     }
+    // The walked tree numbers pages as MuPDF does only when it holds as many as the tree's
+    // count says; otherwise every page is looked up by its index.
+    std::vector<pdf_obj*> objects = pdf::collectPageObjects(ctx, m_source->doc);
+    const bool walked = objects.size() == size_t(count);
     std::vector<std::shared_ptr<PDFPage>> pages;
     pages.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
         // A page whose dictionary cannot be read stays in the list with the default size, so
         // that indexes agree with the file; it renders nothing.
         PDFPage::Geometry geometry;
-        if (!pdf::readGeometry(ctx, *m_source, i, geometry)) {
+        const bool read = walked ? pdf::readGeometry(ctx, objects[size_t(i)], geometry)
+                                 : pdf::readGeometry(ctx, *m_source, i, geometry);
+        if (!read) {
             geometry = PDFPage::Geometry();
             geometry.boxes[0] = QRectF(0, 0, 612, 792);
             geometry.present[0] = true;

@@ -347,6 +347,63 @@ TEST(PDFPageGeometry, BoxesFollowTheRulesOfInheritanceAndLimits)
     EXPECT_TRUE(bare.imageForBox(PDFDisplayBox::MediaBox, 1).isNull());
 }
 
+// A file of numbered objects with a correct cross-reference table; object 1 is the catalog.
+std::string pdfWithObjects(const std::vector<std::string>& objects)
+{
+    std::string out = "%PDF-1.7\n";
+    std::vector<size_t> offsets;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(out.size());
+        out += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const size_t xref = out.size();
+    out += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (size_t offset : offsets) {
+        char line[32];
+        snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        out += line;
+    }
+    out += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+    return out;
+}
+
+TEST(PDFPageGeometry, PagesOfNestedAndBrokenTreesKeepTheirOrderAndInheritedBoxes)
+{
+    FixtureFolder folder;
+    struct Case {
+        const char* name;
+        std::string pages;  // object 2, the root of the page tree
+        std::string node;   // object 3, an inner node holding pages 4 and 5
+        int count;
+        std::vector<double> widths;
+    } cases[] = {
+        {"nested", "<< /Type /Pages /Kids [3 0 R 6 0 R] /Count 3 >>",
+         "<< /Type /Pages /Parent 2 0 R /Kids [4 0 R 5 0 R] /Count 2 /MediaBox [0 0 100 50] >>", 3, {100, 200, 300}},
+        {"inner node that loops back to the root", "<< /Type /Pages /Kids [3 0 R 6 0 R] /Count 3 >>",
+         "<< /Type /Pages /Parent 2 0 R /Kids [4 0 R 5 0 R 2 0 R] /Count 2 /MediaBox [0 0 100 50] >>", 3,
+         {100, 200, 300}},
+        {"count that lies", "<< /Type /Pages /Kids [3 0 R 6 0 R] /Count 2 >>",
+         "<< /Type /Pages /Parent 2 0 R /Kids [4 0 R 5 0 R] /Count 2 /MediaBox [0 0 100 50] >>", 2, {100, 200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string bytes = pdfWithObjects({
+            "<< /Type /Catalog /Pages 2 0 R >>",
+            c.pages,
+            c.node,
+            "<< /Type /Page /Parent 3 0 R >>",
+            "<< /Type /Page /Parent 3 0 R /MediaBox [0 0 200 50] >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 50] >>",
+        });
+        const auto doc = PDFDocument::openData(QByteArray::fromStdString(bytes));
+        ASSERT_TRUE(doc);
+        ASSERT_EQ(doc->pageCount(), c.count);
+        for (int i = 0; i < c.count; ++i)
+            EXPECT_EQ(doc->pageAtIndex(i)->boundsForBox(PDFDisplayBox::MediaBox).width(), c.widths[size_t(i)]) << i;
+    }
+}
+
 TEST(PDFPageGeometry, RotationTakesMultiplesOfNinetyOnly)
 {
     struct Case {
