@@ -110,8 +110,13 @@ void collectHolder(fz_context* ctx, pdf_document* doc, pdf_obj* holder, const st
     collect(ctx, objects, name, shown);
 }
 
+void collectPatterns(fz_context* ctx, pdf_document* doc, pdf_obj* resources, const std::string& name, Shown& shown,
+                     std::set<int>& seen, int depth);
+
+// A content stream with resources of its own (an appearance, a tiling pattern), run as if it
+// were a page.
 void collectAppearance(fz_context* ctx, pdf_document* doc, pdf_obj* stream, const std::string& name, Shown& shown,
-                       std::set<int>& seen)
+                       std::set<int>& seen, int depth = 0)
 {
     if (!pdf_is_stream(ctx, stream))
         return;
@@ -131,6 +136,31 @@ void collectAppearance(fz_context* ctx, pdf_document* doc, pdf_obj* stream, cons
     }
     collectHolder(ctx, doc, holder, name, shown);
     pdf_drop_obj(ctx, holder);
+    collectPatterns(ctx, doc, pdf_dict_get(ctx, stream, PDF_NAME(Resources)), name, shown, seen, depth + 1);
+}
+
+// Tiling patterns draw content of their own that running a page does not enter: the patterns
+// of a resource dictionary and of the forms it holds.
+void collectPatterns(fz_context* ctx, pdf_document* doc, pdf_obj* resources, const std::string& name, Shown& shown,
+                     std::set<int>& seen, int depth)
+{
+    if (!pdf_is_dict(ctx, resources) || depth > 32)
+        return;
+    pdf_obj* patterns = pdf_dict_get(ctx, resources, PDF_NAME(Pattern));
+    for (int i = 0; i < pdf_dict_len(ctx, patterns); ++i) {
+        pdf_obj* pattern = pdf_dict_get_val(ctx, patterns, i);
+        if (pdf_is_stream(ctx, pattern) && pdf_dict_get_int(ctx, pattern, PDF_NAME(PatternType)) == 1)
+            collectAppearance(ctx, doc, pattern, name, shown, seen, depth + 1);
+    }
+    pdf_obj* xobjects = pdf_dict_get(ctx, resources, PDF_NAME(XObject));
+    for (int i = 0; i < pdf_dict_len(ctx, xobjects); ++i) {
+        pdf_obj* form = pdf_dict_get_val(ctx, xobjects, i);
+        const int num = pdf_to_num(ctx, form);
+        if (!pdf_name_eq(ctx, pdf_dict_get(ctx, form, PDF_NAME(Subtype)), PDF_NAME(Form)) ||
+            (num > 0 && !seen.insert(-num).second))  // forms are told apart from run streams by sign
+            continue;
+        collectPatterns(ctx, doc, pdf_dict_get(ctx, form, PDF_NAME(Resources)), name, shown, seen, depth + 1);
+    }
 }
 
 // Every appearance an annotation or field can show: normal, rollover and down, each a stream
@@ -359,6 +389,7 @@ void CropFont::CropDocument(pdf_document* doc, const unsigned char* data, unsign
         for (int i = 0; i < pages; ++i) {
             pdf_obj* page = pdf_lookup_page_obj(ctx, doc, i);
             collectHolder(ctx, doc, page, wanted, shown);
+            collectPatterns(ctx, doc, pdf_dict_get_inheritable(ctx, page, PDF_NAME(Resources)), wanted, shown, seen, 0);
             pdf_obj* annots = pdf_dict_get(ctx, page, PDF_NAME(Annots));
             for (int k = 0; k < pdf_array_len(ctx, annots); ++k)
                 collectAnnotation(ctx, doc, pdf_array_get(ctx, annots, k), wanted, shown, seen);

@@ -11,7 +11,7 @@ class CropFont {
 public:
     // Cuts the complete TrueType program `data` down to the glyphs that text in the fonts whose
     // /BaseFont is exactly `name` shows (page content, annotation and form-field appearances,
-    // forms included) and embeds the result as the program of each such font that already has
+    // forms and tiling patterns included) and embeds the result as the program of each such font that already has
     // an embedded TrueType program. Glyph numbers and character maps stay as they are, so codes
     // keep selecting the same glyphs. Nothing happens without a document, data or name, for data
     // that is no TrueType program with glyph outlines, or when no text uses the font.

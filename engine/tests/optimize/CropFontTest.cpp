@@ -171,7 +171,7 @@ TEST(CropFont, SubsetKeepsTheGlyphsAskedForAndTheirComponents)
 }
 
 // The cropped font serves every text that shows it — page content, annotation appearances, a
-// composite font of the same name — and nothing else changes.
+// tiling pattern, a composite font of the same name — and nothing else changes.
 TEST(CropFont, CropDocEmbedsTheCutProgramForTheNamedFont)
 {
     const std::string full = readAll(kSans);
@@ -204,11 +204,15 @@ TEST(CropFont, CropDocEmbedsTheCutProgramForTheNamedFont)
     const int appearance = pdf.addStream("/Type /XObject /Subtype /Form /BBox [0 0 200 40] /Resources << /Font " +
                                              fonts + " >>",
                                          "BT /F1 30 Tf 4 8 Td (Wq) Tj ET");
+    const int pattern = pdf.addStream("/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 60 40] "
+                                      "/XStep 60 /YStep 40 /Resources << /Font " + fonts + " >>",
+                                      "BT /F1 30 Tf 2 8 Td (j) Tj ET");
     const int annot = pdf.add("<< /Type /Annot /Subtype /FreeText /Rect [72 480 272 520] /DA (/F1 30 Tf) "
                               "/AP << /N " + std::to_string(appearance) + " 0 R >> >>");
     pdf.addPage("BT /F1 30 Tf 72 700 Td (Hello) Tj ET BT /F2 30 Tf 72 640 Td (Zebra) Tj ET "
-                "BT /F3 30 Tf 72 580 Td <" + hex(face.glyph(U'k')) + hex(face.glyph(U'x')) + "> Tj ET",
-                "<< /Font " + fonts + " >>", 612, 792, "/Annots [" + std::to_string(annot) + " 0 R]");
+                "BT /F3 30 Tf 72 580 Td <" + hex(face.glyph(U'k')) + hex(face.glyph(U'x')) + "> Tj ET "
+                "/Pattern cs /P1 scn 72 300 240 120 re f",
+                "<< /Font " + fonts + " /Pattern << /P1 " + std::to_string(pattern) + " 0 R >> >>", 612, 792, "/Annots [" + std::to_string(annot) + " 0 R]");
     const auto in = pdf.write(folder.file("fonts.pdf"));
 
     VTQPDFDocument document;
@@ -237,7 +241,7 @@ TEST(CropFont, CropDocEmbedsTheCutProgramForTheNamedFont)
     EXPECT_LT(cutSimple.size(), full.size() / 2);
     Face cut(cutSimple);
     ASSERT_TRUE(cut.ok());
-    for (char32_t c : {U'H', U'e', U'l', U'o', U'W', U'q', U'k', U'x'})
+    for (char32_t c : {U'H', U'e', U'l', U'o', U'W', U'q', U'k', U'x', U'j'})
         EXPECT_GT(cut.points(cut.glyph(c)), 0) << static_cast<char>(c);
     for (char32_t c : {U'Z', U'b', U'r'})  // shown only in the other font
         EXPECT_EQ(cut.points(cut.glyph(c)), 0) << static_cast<char>(c);
