@@ -125,6 +125,9 @@ const RenderCase kRenderCases[] = {
                 "BI /W 2 /H 2 /CS /RGB /BPC 8 /F /AHx ID 00FF00FF000000FFFF0000FF> EI Q"}},
     {"InlineMaskAndIndexedImages", {"1 0 0 rg q 160 0 0 40 20 20 cm BI /W 8 /H 2 /IM true /F /AHx ID A55A> EI Q "
                                     "q 100 0 0 50 50 120 cm BI /W 3 /H 1 /CS /CSidx /BPC 8 /F /AHx ID 000102> EI Q"}},
+    // Data that holds " EI " cannot be told from its end by reading the text: the image is
+    // written as an XObject, as the interpreter read it.
+    {"InlineImageWithEIInItsData", {"q 80 0 0 40 10 10 cm BI /W 4 /H 1 /CS /G /BPC 8 ID  EI  EI Q"}},
     {"Text", {"BT /F1 24 Tf 20 150 Td (ABC) Tj ET BT /F2 18 Tf 2 Tr 0.5 w 1 0 0 rg 0 0 1 RG 20 100 Td "
               "150 Tz 2 Tc 3 Ts [(Hel) -300 (lo W) 200 (orld)] TJ ET q 2 0 0 2 10 10 cm BT /F2 10 Tf 0 0 Td 5 Tw (a b c) Tj ET Q"}},
     {"TextClip", {"BT /F2 60 Tf 7 Tr 10 70 Td (CLIP) Tj ET 1 0 0 rg 0 0 200 200 re f"}},

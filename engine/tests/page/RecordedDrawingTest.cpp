@@ -110,11 +110,12 @@ TEST(RecordedDrawing, FollowsContentChangedAfterParsing)
              ASSERT_EQ(other.CountObjects(), 1);
              auto* square = static_cast<VTQPathObject*>(other.GetObject(0));
              square->path.segments = {{VTQPathRect, {{60, 60}, {30, 30}}}};
-             square->graphState.fill.colorSpace = fz_device_rgb(vtq::ctx());
-             square->graphState.fill.colorSpaceName = "DeviceRGB";
-             square->graphState.fill.n = 3;
-             square->graphState.fill.value[0] = 1;
-             square->graphState.fill.value[1] = square->graphState.fill.value[2] = 0;
+             VTQColor red;
+             red.colorSpace = fz_keep_colorspace(vtq::ctx(), fz_device_rgb(vtq::ctx()));
+             red.colorSpaceName = "DeviceRGB";
+             red.n = 3;
+             red.value[0] = 1;
+             square->graphState.fill = red;
              square->dirty = true;
              VTQPDFPageContentGenerator generator(&other);
              ASSERT_TRUE(generator.GenerateContent());
