@@ -26,6 +26,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -485,8 +487,9 @@ TEST_F(ViewEditorsTest, RefreshAfterAnEditKeepsTheChangeFlagAndTheFile)
 
     // The visible pages alone; a missing completion is allowed.
     result.reset();
-    view->reloadPDFVisiblePagesWithIsSaveFontSubset(false, [&](bool ok) { result = ok; });
     view->reloadPDFVisiblePagesWithIsSaveFontSubset(false, nullptr);
+    // Refreshes run one after the other: this one ends after the one before.
+    view->reloadPDFVisiblePagesWithIsSaveFontSubset(false, [&](bool ok) { result = ok; });
     ASSERT_TRUE(kittest::spinUntil([&] { return result.has_value(); }));
     EXPECT_TRUE(*result);
     EXPECT_TRUE(document->isModified());
@@ -574,6 +577,57 @@ TEST_F(ViewEditorsTest, DropDownListsShowAtMostSixRowsAndStayOnThePage)
     EXPECT_EQ(choice("many")->stringValue(), "");
     EXPECT_FALSE(document->isModified());
     EXPECT_DOUBLE_EQ(TPDFChoiceWidgetView().getHeight(0), 20);
+}
+
+TEST_F(ViewEditorsTest, AnEditorCommitsWhenItsPageViewLeaves)
+{
+    auto name = textField(0, "name");
+    view->editAnnotationTextWidget(name);
+    TPDFTextFieldView* editor = view->textWidgetField();
+    ASSERT_TRUE(editor);
+    replaceText(editor->textField(), "Eve");
+    // The scroll view puts a page view that leaves the screen back in its pool.
+    editor->parentWidget()->hide();
+    EXPECT_FALSE(view->isEditFormText());
+    EXPECT_EQ(name->stringValue(), "Eve");
+}
+
+TEST_F(ViewEditorsTest, EscapeInATextBoxReachesTheView)
+{
+    struct EscapeCounter : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+                ++count;
+            return false;
+        }
+    } counter;
+    view->installEventFilter(&counter);
+    view->editAnnotationFreeText(annotation<TPDFFreeTextAnnotation>(0, 0));
+    QTest::keyClick(view->freeTextView()->contentsShowView(), Qt::Key_Escape);
+    EXPECT_EQ(counter.count, 1);
+    view->removeEventFilter(&counter);
+    view->commitEditAnnotationFreeText(nullptr);
+}
+
+TEST_F(ViewEditorsTest, OneLineFontSizeFitsTheHeight)
+{
+    TPDFTextFieldView editor;
+    editor.setWidget(textField(0, "name"));
+    // No content keeps the height; otherwise one size below the largest whose line fits.
+    EXPECT_DOUBLE_EQ(editor.getFontSizeWithViewHeight(14, std::nullopt), 14);
+    for (double height : {8.0, 20.0, 40.0}) {
+        SCOPED_TRACE(height);
+        const double size = editor.getFontSizeWithViewHeight(height, QString("a"));
+        QFont font = textField(0, "name")->font();
+        font.setPixelSize(int(size) + 1);
+        EXPECT_LE(QFontMetricsF(font).height(), height);
+        font.setPixelSize(int(size) + 2);
+        EXPECT_GT(QFontMetricsF(font).height(), height);
+    }
+    // The search ends at the smallest size.
+    EXPECT_DOUBLE_EQ(editor.getFontSizeWithViewHeight(0.5, QString("a")), 1);
 }
 
 TEST_F(ViewEditorsTest, ChoiceMenuSelectsOnlyOptionsOfTheField)
