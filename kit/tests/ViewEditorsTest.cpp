@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <memory>
 #include <sstream>
 
@@ -498,6 +499,50 @@ TEST_F(ViewEditorsTest, RefreshAfterAnEditKeepsTheChangeFlagAndTheFile)
 
     // The user's save still writes the edit.
     EXPECT_EQ(fieldValues(save("after-refresh.pdf")).at("name"), "Carol");
+}
+
+TEST_F(ViewEditorsTest, RefreshReplacesOnlyTheVisiblePagesAndReopensLockedCopies)
+{
+    // A longer file, scrolled to its middle.
+    auto longer = TPDFDocument::createWithURL(kittest::qpath(kittest::makeDocument(folder, "long.pdf", 8)));
+    view->setDocument(longer);
+    kittest::drainMainQueue();
+    ASSERT_TRUE(kittest::spinUntil([&] { return view->pdfDocument() != nullptr; }));
+    view->goToPageIndex(5, false);
+    kittest::drainMainQueue();
+    std::set<int64_t> visible;
+    for (const auto& page : view->visiblePages())
+        visible.insert(int64_t(longer->indexForPage(page)));
+    ASSERT_FALSE(visible.empty());
+    ASSERT_FALSE(visible.count(0));
+    auto copy = view->pdfDocument();
+    std::vector<std::shared_ptr<orlo::PDFPage>> before;
+    for (int64_t i = 0; i < copy->pageCount(); ++i)
+        before.push_back(copy->pageAtIndex(i));
+    std::optional<bool> result;
+    view->reloadPDFVisiblePagesWithIsSaveFontSubset(false, [&](bool ok) { result = ok; });
+    ASSERT_TRUE(kittest::spinUntil([&] { return result.has_value(); }));
+    EXPECT_TRUE(*result);
+    ASSERT_EQ(view->pdfDocument()->pageCount(), 8);
+    for (int64_t i = 0; i < 8; ++i)
+        EXPECT_EQ(view->pdfDocument()->pageAtIndex(i) != before[size_t(i)], visible.count(i) == 1) << "page " << i;
+    EXPECT_FALSE(longer->isModified());
+
+    // A file with a user password comes back unlocked with the password that opened it.
+    const auto locked = folder.file("locked.pdf");
+    ASSERT_EQ(orlo::test::runTool({"qpdf", "--encrypt", "user", "owner", "256", "--", path.string(), locked.string()}).exitCode, 0);
+    auto secret = TPDFDocument::createWithURL(kittest::qpath(locked));
+    ASSERT_TRUE(secret->isLocked());
+    ASSERT_TRUE(secret->unlockWithPassword("user"));
+    view->setDocument(secret);
+    kittest::drainMainQueue();
+    result.reset();
+    view->reloadPDFDocumentWithIsSaveFontSubset(false, [&](bool ok) { result = ok; });
+    ASSERT_TRUE(kittest::spinUntil([&] { return result.has_value(); }));
+    EXPECT_TRUE(*result);
+    ASSERT_TRUE(view->pdfDocument());
+    EXPECT_FALSE(view->pdfDocument()->isLocked());
+    EXPECT_EQ(view->pdfDocument()->pageCount(), 2);
 }
 
 TEST_F(ViewEditorsTest, DocumentFromDataRefreshesThroughItsOwnTemporaryFile)
