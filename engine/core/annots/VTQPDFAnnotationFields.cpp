@@ -712,7 +712,6 @@ std::string VTQPDFAnnotation::GetOnStateName() const
         return "Yes";
     const char* volatile best = nullptr;
     volatile bool hasAppearance = false;
-    std::string name;
     vtq::guarded(ctx, [&] {
         pdf_obj* n = pdf_dict_getp(ctx, m_dict, "AP/N");
         if (!pdf_is_dict(ctx, n))
