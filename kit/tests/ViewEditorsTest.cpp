@@ -52,7 +52,7 @@ std::filesystem::path makeForm(const FixtureFolder& folder, const std::string& n
         /* 3 */ "<</Fields[10 0 R 11 0 R 12 0 R 13 0 R 14 0 R 20 0 R 21 0 R 23 0 R 24 0 R]/DA(/Helv 0 Tf 0 g)"
                 "/DR<</Font<</Helv 4 0 R>>>>>>",
         /* 4 */ "<</Type/Font/Subtype/Type1/BaseFont/Helvetica/Encoding/WinAnsiEncoding>>",
-        /* 5 */ "<</Type/Page/Parent 2 0 R/MediaBox[0 0 612 792]/Annots[10 0 R 11 0 R 12 0 R 13 0 R 15 0 R 16 0 R 17 0 R 23 0 R 24 0 R]>>",
+        /* 5 */ "<</Type/Page/Parent 2 0 R/MediaBox[0 0 612 792]/Annots[10 0 R 11 0 R 12 0 R 13 0 R 15 0 R 16 0 R 17 0 R 23 0 R 24 0 R 25 0 R 26 0 R 27 0 R 28 0 R]>>",
         /* 6 */ "<</Type/Page/Parent 2 0 R/MediaBox[0 0 612 792]/Rotate 90/Annots[20 0 R 21 0 R 22 0 R]>>",
     };
     std::map<int, std::string> more = {
@@ -74,6 +74,10 @@ std::filesystem::path makeForm(const FixtureFolder& folder, const std::string& n
              "/DA(/Helv 12 Tf 0 g)/P 5 0 R/F 4>>"},
         {24, "<</Type/Annot/Subtype/Widget/FT/Ch/Ff 131072/T(two)/Opt[(yes)(no)]/Rect[300 400 400 420]"
              "/DA(/Helv 12 Tf 0 g)/P 5 0 R/F 4>>"},
+        {25, "<</Type/Annot/Subtype/FreeText/Rect[300 100 400 130]/Rotate 180/Contents(b)/DA(/Helv 12 Tf 0 g)/P 5 0 R/F 4>>"},
+        {26, "<</Type/Annot/Subtype/FreeText/Rect[420 100 450 200]/Rotate 90/Contents(l)/DA(/Helv 12 Tf 0 g)/P 5 0 R/F 4>>"},
+        {27, "<</Type/Annot/Subtype/FreeText/Rect[470 100 500 200]/Rotate 270/Contents(r)/DA(/Helv 12 Tf 0 g)/P 5 0 R/F 4>>"},
+        {28, "<</Type/Annot/Subtype/FreeText/Rect[520 100 560 140]/Rotate 45/Contents(n)/DA(/Helv 12 Tf 0 g)/P 5 0 R/F 4>>"},
         {30, "<</Type/XObject/Subtype/Form/BBox[0 0 20 20]/Length 8>> stream\n0 0 m S\nendstream"},
         {31, "<</Type/XObject/Subtype/Form/BBox[0 0 20 20]/Length 0>> stream\n\nendstream"},
     };
@@ -374,6 +378,48 @@ TEST_F(ViewEditorsTest, TextBoxTakesEachChangeAndGrowsKeepingItsTopEdge)
     EXPECT_EQ(freeTextEntry(out, 680, "/Q"), "1");
     const auto text2 = orlo::test::runTool({"pdftotext", "-f", "1", "-l", "1", out.string(), "-"});
     EXPECT_NE(text2.output.find("Hello world"), std::string::npos) << text2.output;
+}
+
+TEST_F(ViewEditorsTest, TurnedTextBoxesGrowAlongTheirOwnLines)
+{
+    struct Case {
+        int index;  // among the page's text boxes
+        int64_t rotation;
+        const char* kept;  // the edge that stays
+    };
+    const Case cases[] = {{1, 180, "bottom"}, {2, 90, "left"}, {3, 270, "right"}, {4, 45, "all"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        auto box = annotation<TPDFFreeTextAnnotation>(0, c.index);
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->annotationRotation(), c.rotation);
+        const QRectF before = box->bounds();
+        view->editAnnotationFreeText(box);
+        CustomTextView* text = view->freeTextView()->contentsShowView();
+        for (int i = 0; i < 5; ++i) {
+            QTest::keyClick(text, Qt::Key_Return);
+            QTest::keyClicks(text, "line");
+        }
+        view->commitEditAnnotationFreeText(nullptr);
+        const QRectF after = box->bounds();
+        const std::string kept = c.kept;
+        if (kept == "all") {
+            // A box at an angle between the quarter turns keeps its box.
+            EXPECT_EQ(after, before);
+            EXPECT_EQ(view->freeTextView(), nullptr);
+            continue;
+        }
+        if (kept == "bottom") {
+            EXPECT_DOUBLE_EQ(after.y(), before.y());
+            EXPECT_GT(after.height(), before.height());
+        } else if (kept == "left") {
+            EXPECT_DOUBLE_EQ(after.x(), before.x());
+            EXPECT_GT(after.width(), before.width());
+        } else {
+            EXPECT_NEAR(after.x() + after.width(), before.x() + before.width(), 1e-3);
+            EXPECT_GT(after.width(), before.width());
+        }
+    }
 }
 
 TEST_F(ViewEditorsTest, TextBoxKeysFollowTheCopyPermission)

@@ -524,8 +524,7 @@ int VTQPDFAnnotation::GetAnnotationRotation() const
                                                      : pdf_dict_get(ctx, m_dict, PDF_NAME(Rotate));
         rotation = vtq::nav::clampedInt(ctx, r);
     });
-    const int r = ((rotation % 360) + 360) % 360;
-    return r - r % 90;
+    return ((rotation % 360) + 360) % 360;
 }
 
 std::string VTQPDFAnnotation::GetFieldFullName() const
