@@ -66,7 +66,7 @@ public:
     int64_t replyAnnotationType() const { return m_replyType; }
     bool popup() const { return false; }
     QRectF popupRect() const { return {}; }
-    // Degrees, a multiple of 90: a widget's own turn, a text box's /Rotate.
+    // Degrees from 0 below 360: a widget's own turn, a text box's /Rotate.
     int64_t annotationRotation() const;
     bool isDrawAppearanceStream() const { return m_isDrawAppearanceStream; }
     void setIsDrawAppearanceStream(bool draw) { m_isDrawAppearanceStream = draw; }

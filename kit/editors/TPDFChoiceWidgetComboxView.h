@@ -27,7 +27,7 @@ public:
     void showInPageView(TPDFPageView* pageView, bool animated);
     // Writes the typed value (an editable field; empty clears it) and the chosen option back,
     // each only when it differs from the field's.
-    void removeFromSuperview();
+    void removeFromSuperview() override;
 
 private:
     QPointer<TPDFView> m_pdfView;

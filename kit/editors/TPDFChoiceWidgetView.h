@@ -31,7 +31,7 @@ public:
     double getHeight(int64_t index) const;
     void tableViewSelectionDidChange();
     // Writes the selected row back when it is not the field's value already.
-    void removeFromSuperview();
+    void removeFromSuperview() override;
 
 private:
     void setupRotatedTable(TPDFPageView* pageView, int64_t rotation);

@@ -7,6 +7,7 @@
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QEvent>
 #include <QTimer>
 
 #include <cmath>
@@ -38,6 +39,8 @@ void TPDFEditorHost::placeInner(QWidget* inner, const QRectF& frame, const QSize
     m_innerSize = size;
     if (!inner)
         return;
+    if (QWidget* host = parentWidget())
+        host->installEventFilter(this);
     // The annotation's box decides the size, however small, not the widget's own hint.
     inner->setMinimumSize(1, 1);
     if (rotation == 0) {
@@ -92,6 +95,13 @@ void TPDFEditorHost::finishRemoval()
 {
     emit editorRemoved();
     deleteLater();
+}
+
+bool TPDFEditorHost::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Hide)
+        removeFromSuperview();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TPDFEditorHost::resizeEvent(QResizeEvent* event)

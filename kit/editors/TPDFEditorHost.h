@@ -44,6 +44,8 @@ public:
     // 0.3 and 0.6 seconds.
     void focusTextViewImmediateOrRetry();
     void scheduleFocusRetries();
+    // Writes the editor's result back and closes it.
+    virtual void removeFromSuperview() = 0;
 
 signals:
     // The editor has left its page view and written its result back.
@@ -53,6 +55,9 @@ protected:
     // Ends the editor's life after its write-back.
     void finishRemoval();
     void resizeEvent(QResizeEvent* event) override;
+    // A page view that leaves the screen goes back to the scroll view's pool and may show
+    // another page next: the editor on it commits first.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void layoutScene();

@@ -77,7 +77,7 @@ public:
     void setEditAnnotationFreeAlignment(int64_t alignment);
     // Gives the annotation back to the page; text changed in the editor is written once more
     // with a new appearance (an emptied box too, so that its old text is not drawn).
-    void removeFromSuperview();
+    void removeFromSuperview() override;
 
     void _internalTextView(CustomTextView* textView, const QString& didCopyText) override;
 

@@ -32,7 +32,7 @@ public:
     double getFontSizeWithViewHeight(double viewHeight, const std::optional<QString>& content) const;
     // Leaves the page view and writes the text back: an emptied field is written as empty; an
     // unchanged one is not written at all.
-    void removeFromSuperview();
+    void removeFromSuperview() override;
 
 private:
     QPointer<TPDFView> m_pdfView;

@@ -27,7 +27,7 @@ public:
 
     void showInPageView(TPDFPageView* pageView, bool animated);
     // As the one-line editor: an emptied field is written as empty, an unchanged one not at all.
-    void removeFromSuperview();
+    void removeFromSuperview() override;
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;

@@ -26,11 +26,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <memory>
 #include <sstream>
 
@@ -49,7 +52,7 @@ std::filesystem::path makeForm(const FixtureFolder& folder, const std::string& n
         /* 3 */ "<</Fields[10 0 R 11 0 R 12 0 R 13 0 R 14 0 R 20 0 R 21 0 R 23 0 R 24 0 R]/DA(/Helv 0 Tf 0 g)"
                 "/DR<</Font<</Helv 4 0 R>>>>>>",
         /* 4 */ "<</Type/Font/Subtype/Type1/BaseFont/Helvetica/Encoding/WinAnsiEncoding>>",
-        /* 5 */ "<</Type/Page/Parent 2 0 R/MediaBox[0 0 612 792]/Annots[10 0 R 11 0 R 12 0 R 13 0 R 15 0 R 16 0 R 17 0 R 23 0 R 24 0 R]>>",
+        /* 5 */ "<</Type/Page/Parent 2 0 R/MediaBox[0 0 612 792]/Annots[10 0 R 11 0 R 12 0 R 13 0 R 15 0 R 16 0 R 17 0 R 23 0 R 24 0 R 25 0 R 26 0 R 27 0 R 28 0 R]>>",
         /* 6 */ "<</Type/Page/Parent 2 0 R/MediaBox[0 0 612 792]/Rotate 90/Annots[20 0 R 21 0 R 22 0 R]>>",
     };
     std::map<int, std::string> more = {
@@ -71,6 +74,10 @@ std::filesystem::path makeForm(const FixtureFolder& folder, const std::string& n
              "/DA(/Helv 12 Tf 0 g)/P 5 0 R/F 4>>"},
         {24, "<</Type/Annot/Subtype/Widget/FT/Ch/Ff 131072/T(two)/Opt[(yes)(no)]/Rect[300 400 400 420]"
              "/DA(/Helv 12 Tf 0 g)/P 5 0 R/F 4>>"},
+        {25, "<</Type/Annot/Subtype/FreeText/Rect[300 100 400 130]/Rotate 180/Contents(b)/DA(/Helv 12 Tf 0 g)/P 5 0 R/F 4>>"},
+        {26, "<</Type/Annot/Subtype/FreeText/Rect[420 100 450 200]/Rotate 90/Contents(l)/DA(/Helv 12 Tf 0 g)/P 5 0 R/F 4>>"},
+        {27, "<</Type/Annot/Subtype/FreeText/Rect[470 100 500 200]/Rotate 270/Contents(r)/DA(/Helv 12 Tf 0 g)/P 5 0 R/F 4>>"},
+        {28, "<</Type/Annot/Subtype/FreeText/Rect[520 100 560 140]/Rotate 45/Contents(n)/DA(/Helv 12 Tf 0 g)/P 5 0 R/F 4>>"},
         {30, "<</Type/XObject/Subtype/Form/BBox[0 0 20 20]/Length 8>> stream\n0 0 m S\nendstream"},
         {31, "<</Type/XObject/Subtype/Form/BBox[0 0 20 20]/Length 0>> stream\n\nendstream"},
     };
@@ -373,6 +380,48 @@ TEST_F(ViewEditorsTest, TextBoxTakesEachChangeAndGrowsKeepingItsTopEdge)
     EXPECT_NE(text2.output.find("Hello world"), std::string::npos) << text2.output;
 }
 
+TEST_F(ViewEditorsTest, TurnedTextBoxesGrowAlongTheirOwnLines)
+{
+    struct Case {
+        int index;  // among the page's text boxes
+        int64_t rotation;
+        const char* kept;  // the edge that stays
+    };
+    const Case cases[] = {{1, 180, "bottom"}, {2, 90, "left"}, {3, 270, "right"}, {4, 45, "all"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        auto box = annotation<TPDFFreeTextAnnotation>(0, c.index);
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->annotationRotation(), c.rotation);
+        const QRectF before = box->bounds();
+        view->editAnnotationFreeText(box);
+        CustomTextView* text = view->freeTextView()->contentsShowView();
+        for (int i = 0; i < 5; ++i) {
+            QTest::keyClick(text, Qt::Key_Return);
+            QTest::keyClicks(text, "line");
+        }
+        view->commitEditAnnotationFreeText(nullptr);
+        const QRectF after = box->bounds();
+        const std::string kept = c.kept;
+        if (kept == "all") {
+            // A box at an angle between the quarter turns keeps its box.
+            EXPECT_EQ(after, before);
+            EXPECT_EQ(view->freeTextView(), nullptr);
+            continue;
+        }
+        if (kept == "bottom") {
+            EXPECT_DOUBLE_EQ(after.y(), before.y());
+            EXPECT_GT(after.height(), before.height());
+        } else if (kept == "left") {
+            EXPECT_DOUBLE_EQ(after.x(), before.x());
+            EXPECT_GT(after.width(), before.width());
+        } else {
+            EXPECT_NEAR(after.x() + after.width(), before.x() + before.width(), 1e-3);
+            EXPECT_GT(after.width(), before.width());
+        }
+    }
+}
+
 TEST_F(ViewEditorsTest, TextBoxKeysFollowTheCopyPermission)
 {
     auto free = annotation<TPDFFreeTextAnnotation>(0, 0);
@@ -485,8 +534,9 @@ TEST_F(ViewEditorsTest, RefreshAfterAnEditKeepsTheChangeFlagAndTheFile)
 
     // The visible pages alone; a missing completion is allowed.
     result.reset();
-    view->reloadPDFVisiblePagesWithIsSaveFontSubset(false, [&](bool ok) { result = ok; });
     view->reloadPDFVisiblePagesWithIsSaveFontSubset(false, nullptr);
+    // Refreshes run one after the other: this one ends after the one before.
+    view->reloadPDFVisiblePagesWithIsSaveFontSubset(false, [&](bool ok) { result = ok; });
     ASSERT_TRUE(kittest::spinUntil([&] { return result.has_value(); }));
     EXPECT_TRUE(*result);
     EXPECT_TRUE(document->isModified());
@@ -495,6 +545,50 @@ TEST_F(ViewEditorsTest, RefreshAfterAnEditKeepsTheChangeFlagAndTheFile)
 
     // The user's save still writes the edit.
     EXPECT_EQ(fieldValues(save("after-refresh.pdf")).at("name"), "Carol");
+}
+
+TEST_F(ViewEditorsTest, RefreshReplacesOnlyTheVisiblePagesAndReopensLockedCopies)
+{
+    // A longer file, scrolled to its middle.
+    auto longer = TPDFDocument::createWithURL(kittest::qpath(kittest::makeDocument(folder, "long.pdf", 8)));
+    view->setDocument(longer);
+    kittest::drainMainQueue();
+    ASSERT_TRUE(kittest::spinUntil([&] { return view->pdfDocument() != nullptr; }));
+    view->goToPageIndex(5, false);
+    kittest::drainMainQueue();
+    std::set<int64_t> visible;
+    for (const auto& page : view->visiblePages())
+        visible.insert(int64_t(longer->indexForPage(page)));
+    ASSERT_FALSE(visible.empty());
+    ASSERT_FALSE(visible.count(0));
+    auto copy = view->pdfDocument();
+    std::vector<std::shared_ptr<orlo::PDFPage>> before;
+    for (int64_t i = 0; i < copy->pageCount(); ++i)
+        before.push_back(copy->pageAtIndex(i));
+    std::optional<bool> result;
+    view->reloadPDFVisiblePagesWithIsSaveFontSubset(false, [&](bool ok) { result = ok; });
+    ASSERT_TRUE(kittest::spinUntil([&] { return result.has_value(); }));
+    EXPECT_TRUE(*result);
+    ASSERT_EQ(view->pdfDocument()->pageCount(), 8);
+    for (int64_t i = 0; i < 8; ++i)
+        EXPECT_EQ(view->pdfDocument()->pageAtIndex(i) != before[size_t(i)], visible.count(i) == 1) << "page " << i;
+    EXPECT_FALSE(longer->isModified());
+
+    // A file with a user password comes back unlocked with the password that opened it.
+    const auto locked = folder.file("locked.pdf");
+    ASSERT_EQ(orlo::test::runTool({"qpdf", "--encrypt", "user", "owner", "256", "--", path.string(), locked.string()}).exitCode, 0);
+    auto secret = TPDFDocument::createWithURL(kittest::qpath(locked));
+    ASSERT_TRUE(secret->isLocked());
+    ASSERT_TRUE(secret->unlockWithPassword("user"));
+    view->setDocument(secret);
+    kittest::drainMainQueue();
+    result.reset();
+    view->reloadPDFDocumentWithIsSaveFontSubset(false, [&](bool ok) { result = ok; });
+    ASSERT_TRUE(kittest::spinUntil([&] { return result.has_value(); }));
+    EXPECT_TRUE(*result);
+    ASSERT_TRUE(view->pdfDocument());
+    EXPECT_FALSE(view->pdfDocument()->isLocked());
+    EXPECT_EQ(view->pdfDocument()->pageCount(), 2);
 }
 
 TEST_F(ViewEditorsTest, DocumentFromDataRefreshesThroughItsOwnTemporaryFile)
@@ -574,6 +668,57 @@ TEST_F(ViewEditorsTest, DropDownListsShowAtMostSixRowsAndStayOnThePage)
     EXPECT_EQ(choice("many")->stringValue(), "");
     EXPECT_FALSE(document->isModified());
     EXPECT_DOUBLE_EQ(TPDFChoiceWidgetView().getHeight(0), 20);
+}
+
+TEST_F(ViewEditorsTest, AnEditorCommitsWhenItsPageViewLeaves)
+{
+    auto name = textField(0, "name");
+    view->editAnnotationTextWidget(name);
+    TPDFTextFieldView* editor = view->textWidgetField();
+    ASSERT_TRUE(editor);
+    replaceText(editor->textField(), "Eve");
+    // The scroll view puts a page view that leaves the screen back in its pool.
+    editor->parentWidget()->hide();
+    EXPECT_FALSE(view->isEditFormText());
+    EXPECT_EQ(name->stringValue(), "Eve");
+}
+
+TEST_F(ViewEditorsTest, EscapeInATextBoxReachesTheView)
+{
+    struct EscapeCounter : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+                ++count;
+            return false;
+        }
+    } counter;
+    view->installEventFilter(&counter);
+    view->editAnnotationFreeText(annotation<TPDFFreeTextAnnotation>(0, 0));
+    QTest::keyClick(view->freeTextView()->contentsShowView(), Qt::Key_Escape);
+    EXPECT_EQ(counter.count, 1);
+    view->removeEventFilter(&counter);
+    view->commitEditAnnotationFreeText(nullptr);
+}
+
+TEST_F(ViewEditorsTest, OneLineFontSizeFitsTheHeight)
+{
+    TPDFTextFieldView editor;
+    editor.setWidget(textField(0, "name"));
+    // No content keeps the height; otherwise one size below the largest whose line fits.
+    EXPECT_DOUBLE_EQ(editor.getFontSizeWithViewHeight(14, std::nullopt), 14);
+    for (double height : {8.0, 20.0, 40.0}) {
+        SCOPED_TRACE(height);
+        const double size = editor.getFontSizeWithViewHeight(height, QString("a"));
+        QFont font = textField(0, "name")->font();
+        font.setPixelSize(int(size) + 1);
+        EXPECT_LE(QFontMetricsF(font).height(), height);
+        font.setPixelSize(int(size) + 2);
+        EXPECT_GT(QFontMetricsF(font).height(), height);
+    }
+    // The search ends at the smallest size.
+    EXPECT_DOUBLE_EQ(editor.getFontSizeWithViewHeight(0.5, QString("a")), 1);
 }
 
 TEST_F(ViewEditorsTest, ChoiceMenuSelectsOnlyOptionsOfTheField)

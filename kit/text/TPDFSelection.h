@@ -26,6 +26,11 @@ public:
     using List = std::vector<std::shared_ptr<TPDFSelection>>;
 
     TPDFSelection();
+    // A plain empty selection; the document is not kept.
+    static std::shared_ptr<TPDFSelection> initWithDocument(const std::shared_ptr<TPDFDocument>&)
+    {
+        return std::make_shared<TPDFSelection>();
+    }
     // The lines inside the rectangle; null when the page has no text page. Its bounds are the
     // rectangle itself and it has no colour of its own.
     static std::shared_ptr<TPDFSelection> create(const std::shared_ptr<TPDFPage>& page, const QRectF& rect);

@@ -132,7 +132,7 @@ public:
     // /BS /S: 0 solid, 1 dashed, 2 beveled, 3 inset, 4 underline; the dash array of /BS /D.
     int GetBorderStyle(std::vector<float>* dash) const;
     int SetBorderStyle(int style, const std::vector<float>& dash);
-    // A widget's /MK /R, a free text's /Rotate: degrees, 0 when absent.
+    // A widget's /MK /R, a free text's /Rotate: degrees from 0 below 360, 0 when absent.
     int GetAnnotationRotation() const;
 
     std::string GetFieldFullName() const;

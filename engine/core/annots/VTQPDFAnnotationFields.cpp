@@ -524,8 +524,7 @@ int VTQPDFAnnotation::GetAnnotationRotation() const
                                                      : pdf_dict_get(ctx, m_dict, PDF_NAME(Rotate));
         rotation = vtq::nav::clampedInt(ctx, r);
     });
-    const int r = ((rotation % 360) + 360) % 360;
-    return r - r % 90;
+    return ((rotation % 360) + 360) % 360;
 }
 
 std::string VTQPDFAnnotation::GetFieldFullName() const
@@ -712,7 +711,6 @@ std::string VTQPDFAnnotation::GetOnStateName() const
         return "Yes";
     const char* volatile best = nullptr;
     volatile bool hasAppearance = false;
-    std::string name;
     vtq::guarded(ctx, [&] {
         pdf_obj* n = pdf_dict_getp(ctx, m_dict, "AP/N");
         if (!pdf_is_dict(ctx, n))
