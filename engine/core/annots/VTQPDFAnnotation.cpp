@@ -3,6 +3,7 @@
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
 #include "core/document/VTQPDFDocument.h"
+#include "core/forms/VTQPDFWidget.h"
 #include "core/page/VTQPDFPage.h"
 
 #include <mupdf/fitz.h>
@@ -161,6 +162,7 @@ VTQPDFAnnotation::VTQPDFAnnotation(VTQPDFPage* page, int index)
     m_page = page;
     m_document = page->GetDocument();
     m_type = type;
+    LoadPopup();
 }
 
 VTQPDFAnnotation::VTQPDFAnnotation(VTQPDFDocument* document, VTQ_ANNOTATION_TYPE type)
@@ -194,16 +196,21 @@ VTQPDFAnnotation::VTQPDFAnnotation(VTQPDFDocument* document, VTQ_ANNOTATION_TYPE
 
 VTQPDFAnnotation* VTQPDFAnnotation::LoadAnnotation(VTQPDFPage* page, int index)
 {
-    auto* annot = new VTQPDFAnnotation(page, index);
+    VTQPDFAnnotation* annot = new VTQPDFAnnotation(page, index);
     if (!annot->IsValid()) {
         delete annot;
         return nullptr;
+    }
+    if (annot->IsWidget()) {
+        delete annot;
+        annot = new VTQPDFWidget(page, index);
     }
     return annot;
 }
 
 VTQPDFAnnotation::~VTQPDFAnnotation()
 {
+    delete m_popup;
     if (m_dict)
         if (fz_context* ctx = vtq::ctx())
             pdf_drop_obj(ctx, m_dict);
