@@ -96,6 +96,7 @@ void TPDFAnnotation::initWithAnnotation(VTQPDFAnnotation* annotation)
     m_replyType = 0;
     if (annotation)
         onEngine([&] { m_replyType = engineReplyType(annotation); });
+    readRotationAndPopup();
 }
 
 int64_t TPDFAnnotation::engineReplyType(const VTQPDFAnnotation* annotation)

@@ -1,5 +1,6 @@
 #include "document/TPDFDocument.h"
 
+#include "annotations/TPDFSignatureWidgetAnnotation.h"
 #include "config/TPDFKitConfig.h"
 #include "document/TPDFKit.h"
 #include "document/TPDFKitUtilities.h"
@@ -10,6 +11,7 @@
 #include "core/annots/VTQPDFAnnotation.h"
 #include "core/content/VTQPDFDocumentPageOperations.h"
 #include "core/document/VTQPDFDocument.h"
+#include "core/forms/VTQPDFWidget.h"
 #include "core/page/VTQPDFPage.h"
 
 #include "platform/NotificationCenter.h"
@@ -629,10 +631,23 @@ bool TPDFDocument::importPages(const std::optional<std::set<uint64_t>>& indexes,
         onEngine([&] { count = static_cast<uint64_t>(std::max(0, m_document->GetPageCount())); });
         onEngine([this] { releasePageObjects(); });
         resetPages(count);
+        // The copied signature fields are on the pages but in no form of this document yet.
+        const uint64_t end = std::min<uint64_t>(count, index + (indexes ? chosen.size() : source->pageCount()));
+        for (uint64_t i = index; i < end; ++i)
+            if (auto page = pageAtIndex(i))
+                registerSignatureFields(*page);
         m_isNewModified = true;
     }
     postToMain(TPDFDocumentPageCountChangedNotification);
     return imported;
+}
+
+void TPDFDocument::registerSignatureFields(TPDFPage& page)
+{
+    for (const auto& annotation : page.annotations().value_or(std::vector<std::shared_ptr<TPDFAnnotation>>{}))
+        if (dynamic_cast<const TPDFSignatureWidgetAnnotation*>(annotation.get()))
+            if (auto* widget = dynamic_cast<VTQPDFWidget*>(annotation->annotation()))
+                onEngine([&] { widget->AddToAcroFormFields(); });
 }
 
 bool TPDFDocument::insertPageObject(const std::shared_ptr<TPDFPage>& page, uint64_t index)

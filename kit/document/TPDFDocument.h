@@ -333,6 +333,8 @@ private:
     void deleteEngineDocument();
     void releasePageObjects();
     void resetPages(uint64_t count);
+    // Lists the page's signature fields in this document's form.
+    void registerSignatureFields(TPDFPage& page);
     // Moves the made page objects at `from` and above by `delta` positions.
     void shiftPages(uint64_t from, int64_t delta);
     bool isDocumentFile(const QString& path) const;

@@ -93,3 +93,17 @@ int VTQPDFWidget::AddToAcroFormFields()
     });
     return added;
 }
+
+VTQPDFAction VTQPDFWidget::GetButtonAction() const
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !GetDict())
+        return VTQPDFAction::Empty();
+    pdf_obj* volatile action = nullptr;
+    vtq::guarded(ctx, [&] {
+        pdf_obj* entry = pdf_dict_get(ctx, GetDict(), PDF_NAME(A));
+        if (pdf_is_dict(ctx, entry))
+            action = entry;
+    });
+    return action ? VTQPDFAction(action) : VTQPDFAction::Empty();
+}
