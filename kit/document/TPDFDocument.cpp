@@ -4,6 +4,7 @@
 #include "config/TPDFKitConfig.h"
 #include "document/TPDFKit.h"
 #include "document/TPDFKitUtilities.h"
+#include "document/TPDFPrintOperation.h"
 #include "document/TPDFTemporaryFolder.h"
 #include "page/TPDFPage.h"
 #include "queues/CTaskQueueManager.h"
@@ -953,6 +954,35 @@ std::optional<QByteArray> TPDFDocument::dataRepresentation() const
     file.close();
     QFile::remove(path);
     return data;
+}
+
+std::optional<QString> TPDFDocument::string()
+{
+    if (pageCount() == 0)
+        return std::nullopt;
+    QStringList texts;
+    for (uint64_t i = 0; i < pageCount(); ++i) {
+        auto page = pageAtIndex(i);
+        texts << (page ? page->string().value_or(QString()) : QString());
+    }
+    return texts.join(u'\n');
+}
+
+std::shared_ptr<TPDFPrintOperation> TPDFDocument::printOperationForPrintInfo(int64_t scalingMode, bool autoRotate)
+{
+    if (!m_document)
+        return nullptr;
+    const QString path = TPDFTemporaryFolder::createUniqueFile(QStringLiteral(".pdf"));
+    if (path.isEmpty())
+        return nullptr;
+    const QByteArray encoded = nimbraKit_UTF8String(path);
+    bool saved = false;
+    onEngine([&] { saved = m_document->SaveAsCopy(encoded.constData(), VTQPDFDocumentSaveFull, 0); });
+    if (!saved) {
+        QFile::remove(path);
+        return nullptr;
+    }
+    return std::make_shared<TPDFPrintOperation>(path, m_password, scalingMode, autoRotate);
 }
 
 // ---------------------------------------------------------------- saving
