@@ -72,7 +72,7 @@ int VTQPDFAnnotation::GetAnnotDictName(const char* key, std::string* value) cons
         return 0;
     value->clear();
     volatile int found = 0;
-    // Copied out in pieces: nothing that may throw a C++ exception runs inside the error scope.
+    // Copied into the string after the error scope: an allocation failure there throws.
     const char* volatile text = nullptr;
     vtq::guarded(ctx, [&] {
         pdf_obj* entry = pdf_dict_gets(ctx, m_dict, key);
