@@ -101,6 +101,7 @@ void TPDFAnnotation::initWithAnnotation(VTQPDFAnnotation* annotation)
     m_replyType = 0;
     if (annotation)
         engineTask([&] { m_replyType = engineReplyType(annotation); });
+    readRotationAndPopup();
 }
 
 int64_t TPDFAnnotation::engineReplyType(const VTQPDFAnnotation* annotation)
@@ -216,14 +217,6 @@ int64_t TPDFAnnotation::alignmentFromQuadding(int quadding)
 int TPDFAnnotation::quaddingFromAlignment(int64_t alignment)
 {
     return alignment == 2 ? 1 : alignment == 1 ? 2 : 0;
-}
-
-int64_t TPDFAnnotation::annotationRotation() const
-{
-    int rotation = 0;
-    if (m_annotation)
-        engineTask([&] { rotation = m_annotation->GetAnnotationRotation(); });
-    return rotation;
 }
 
 void TPDFAnnotation::setBounds(const QRectF& bounds)

@@ -64,10 +64,11 @@ public:
     virtual bool isReadOnly() const;
     // 0 when the annotation is no reply.
     int64_t replyAnnotationType() const { return m_replyType; }
-    bool popup() const { return false; }
-    QRectF popupRect() const { return {}; }
-    // Degrees from 0 below 360: a widget's own turn, a text box's /Rotate.
-    int64_t annotationRotation() const;
+    // Whether the annotation has a pop-up note, and where its icon goes (page space).
+    bool popup() const { return m_popup; }
+    QRectF popupRect() const { return m_popupRect; }
+    // Degrees, counter-clockwise; read when the object is bound, then what was set.
+    int64_t annotationRotation() const { return m_annotationRotation; }
     bool isDrawAppearanceStream() const { return m_isDrawAppearanceStream; }
     void setIsDrawAppearanceStream(bool draw) { m_isDrawAppearanceStream = draw; }
 
@@ -96,6 +97,19 @@ public:
     static int64_t alignmentFromQuadding(int quadding);
     static int quaddingFromAlignment(int64_t alignment);
 
+    // --- rotation (TPDFAnnotationRotation.cpp) ---
+    // Stamps, signature stamps and widgets turn as a whole about the centre of their unturned
+    // rectangle; every other kind only records the angle. Each setter writes to the engine and
+    // does nothing when unbound.
+    void setAnnotationRotation(int64_t degrees);
+    // The turned rectangle: corners and edge midpoints, in angle order about the centre.
+    const std::optional<std::vector<QPointF>>& saveRectRotationPoints() const { return m_saveRectRotationPoints; }
+    void setSaveRectRotationPoints(const std::optional<std::vector<QPointF>>& points);
+    QRectF saveSourceRect() const { return m_saveSourceRect; }
+    void setSaveSourceRect(const QRectF& rect);
+    // Turns to an absolute angle: 30 and then 45 gives 45.
+    void updateAnnotationRotation(int64_t degrees);
+
 protected:
     // Runs on the engine queue.
     void onEngine(const std::function<void()>& task) const;
@@ -103,6 +117,10 @@ protected:
     static std::optional<QColor> colorFrom(bool found, const float rgb[3]);
 
     int engineSubtype() const;
+    // The rotation state and the pop-up of a freshly bound engine annotation.
+    void readRotationAndPopup();
+    // Turnable kinds: stamps, signature stamps, widgets.
+    bool isTurnable() const;
 
     VTQPDFAnnotation* m_annotation = nullptr;
     std::weak_ptr<TPDFPage> m_page;
@@ -110,4 +128,9 @@ protected:
     bool m_isDrawAppearanceStream = true;
     bool m_isEditingAnnotation = false;
     bool m_annotationShouldDisplay = true;
+    int64_t m_annotationRotation = 0;
+    std::optional<std::vector<QPointF>> m_saveRectRotationPoints;
+    QRectF m_saveSourceRect;
+    bool m_popup = false;
+    QRectF m_popupRect;
 };

@@ -1,8 +1,10 @@
 #include "document/TPDFDocument.h"
 
+#include "annotations/TPDFSignatureWidgetAnnotation.h"
 #include "config/TPDFKitConfig.h"
 #include "document/TPDFKit.h"
 #include "document/TPDFKitUtilities.h"
+#include "document/TPDFPrintOperation.h"
 #include "document/TPDFTemporaryFolder.h"
 #include "page/TPDFPage.h"
 #include "queues/CTaskQueueManager.h"
@@ -10,6 +12,7 @@
 #include "core/annots/VTQPDFAnnotation.h"
 #include "core/content/VTQPDFDocumentPageOperations.h"
 #include "core/document/VTQPDFDocument.h"
+#include "core/forms/VTQPDFWidget.h"
 #include "core/page/VTQPDFPage.h"
 
 #include "platform/NotificationCenter.h"
@@ -635,10 +638,23 @@ bool TPDFDocument::importPages(const std::optional<std::set<uint64_t>>& indexes,
         onEngine([&] { count = static_cast<uint64_t>(std::max(0, m_document->GetPageCount())); });
         onEngine([this] { releasePageObjects(); });
         resetPages(count);
+        // The copied signature fields are on the pages but in no form of this document yet.
+        const uint64_t end = std::min<uint64_t>(count, index + (indexes ? chosen.size() : source->pageCount()));
+        for (uint64_t i = index; i < end; ++i)
+            if (auto page = pageAtIndex(i))
+                registerSignatureFields(*page);
         m_isNewModified = true;
     }
     postToMain(TPDFDocumentPageCountChangedNotification);
     return imported;
+}
+
+void TPDFDocument::registerSignatureFields(TPDFPage& page)
+{
+    for (const auto& annotation : page.annotations().value_or(std::vector<std::shared_ptr<TPDFAnnotation>>{}))
+        if (dynamic_cast<const TPDFSignatureWidgetAnnotation*>(annotation.get()))
+            if (auto* widget = dynamic_cast<VTQPDFWidget*>(annotation->annotation()))
+                onEngine([&] { widget->AddToAcroFormFields(); });
 }
 
 bool TPDFDocument::insertPageObject(const std::shared_ptr<TPDFPage>& page, uint64_t index)
@@ -944,6 +960,35 @@ std::optional<QByteArray> TPDFDocument::dataRepresentation() const
     file.close();
     QFile::remove(path);
     return data;
+}
+
+std::optional<QString> TPDFDocument::string()
+{
+    if (pageCount() == 0)
+        return std::nullopt;
+    QStringList texts;
+    for (uint64_t i = 0; i < pageCount(); ++i) {
+        auto page = pageAtIndex(i);
+        texts << (page ? page->string().value_or(QString()) : QString());
+    }
+    return texts.join(u'\n');
+}
+
+std::shared_ptr<TPDFPrintOperation> TPDFDocument::printOperationForPrintInfo(int64_t scalingMode, bool autoRotate)
+{
+    if (!m_document)
+        return nullptr;
+    const QString path = TPDFTemporaryFolder::createUniqueFile(QStringLiteral(".pdf"));
+    if (path.isEmpty())
+        return nullptr;
+    const QByteArray encoded = nimbraKit_UTF8String(path);
+    bool saved = false;
+    onEngine([&] { saved = m_document->SaveAsCopy(encoded.constData(), VTQPDFDocumentSaveFull, 0); });
+    if (!saved) {
+        QFile::remove(path);
+        return nullptr;
+    }
+    return std::make_shared<TPDFPrintOperation>(path, m_password, scalingMode, autoRotate);
 }
 
 // ---------------------------------------------------------------- saving

@@ -26,6 +26,7 @@
 class TPDFBookmark;
 class TPDFOutline;
 class TPDFPage;
+class TPDFPrintOperation;
 class TPDFSelection;
 class VTQPDFDocument;
 
@@ -273,6 +274,14 @@ public:
     void releaseFDResources() const {}
     // The whole document as bytes; none when the engine cannot write it.
     std::optional<QByteArray> dataRepresentation() const;
+    // Every page's text in page order, one line feed between pages (a page without text adds
+    // nothing but its line feed); none without pages.
+    std::optional<QString> string();
+    // A print operation over a complete copy of the document as it is now, written to the
+    // user's temporary folder without touching the change flag; none when the copy cannot be
+    // written. The printer's own settings (paper, range, copies) come with the printer it runs
+    // on.
+    std::shared_ptr<TPDFPrintOperation> printOperationForPrintInfo(int64_t scalingMode, bool autoRotate);
     static QString randomString();
     // The serial queue document searches run on (the kit settings' one).
     static std::shared_ptr<orlo::DispatchQueue> searchQueue();
@@ -338,6 +347,8 @@ private:
     void deleteEngineDocument();
     void releasePageObjects();
     void resetPages(uint64_t count);
+    // Lists the page's signature fields in this document's form.
+    void registerSignatureFields(TPDFPage& page);
     // Moves the made page objects at `from` and above by `delta` positions.
     void shiftPages(uint64_t from, int64_t delta);
     bool isDocumentFile(const QString& path) const;

@@ -1,9 +1,13 @@
 #include "page/TPDFPage.h"
 
 #include "annotations/TPDFAnnotation.h"
+#include "annotations/TPDFButtonWidgetAnnotation.h"
 #include "annotations/TPDFInkAnnotation.h"
+#include "annotations/TPDFLineAnnotation.h"
 #include "annotations/TPDFLinkAnnotation.h"
+#include "annotations/TPDFMarkupAnnotation.h"
 #include "annotations/TPDFSignatureAnnotation.h"
+#include "annotations/TPDFSignatureWidgetAnnotation.h"
 #include "annotations/TPDFTextWidgetAnnotation.h"
 #include "annotations/TPDFWidgetAnnotation.h"
 #include "config/TPDFKitConfig.h"
@@ -12,6 +16,7 @@
 
 #include "core/annots/VTQPDFAnnotation.h"
 #include "core/document/VTQPDFDocument.h"
+#include "core/forms/VTQPDFWidget.h"
 #include "core/page/VTQPDFPage.h"
 #include "core/page/VTQPDFTextPage.h"
 
@@ -20,6 +25,7 @@
 #include "platform/pdf/PDFPage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -373,12 +379,10 @@ std::shared_ptr<TPDFAnnotation> TPDFPage::annotationAtIndex(int64_t index)
     VTQPDFAnnotation* engine = nullptr;
     TPDFAnnotationKind kind;
     onEngine([&] {
-        engine = new VTQPDFAnnotation(m_page, static_cast<int>(index));
-        if (!engine->IsValid()) {
-            delete engine;
-            engine = nullptr;
+        // Widgets come as the engine's widget objects, which also know their form.
+        engine = VTQPDFAnnotation::LoadAnnotation(m_page, static_cast<int>(index));
+        if (!engine)
             return;
-        }
         kind.subtype = engine->GetType();
         kind.replyType = TPDFAnnotation::engineReplyType(engine);
     });
@@ -394,6 +398,8 @@ std::shared_ptr<TPDFAnnotation> TPDFPage::annotationAtIndex(int64_t index)
         return nullptr;
     }
     annotation->initWithAnnotation(engine);
+    if (auto* button = dynamic_cast<TPDFButtonWidgetAnnotation*>(annotation.get()))
+        button->reloadActionFromDocument(document());
     annotation->setPage(shared_from_this());
     return annotation;
 }
@@ -432,12 +438,21 @@ void TPDFPage::addAnnotation(std::shared_ptr<TPDFAnnotation> annotation)
     // A refused annotation is neither on the page nor announced as added.
     if (!added)
         return;
+    // A signature field placed on a page must be one of the document's form fields too, or
+    // signing it has nothing to sign.
+    if (dynamic_cast<const TPDFSignatureWidgetAnnotation*>(annotation.get()))
+        if (auto* widget = dynamic_cast<VTQPDFWidget*>(annotation->annotation()))
+            onEngine([&] { widget->AddToAcroFormFields(); });
     annotation->setPage(shared_from_this());
     annotation->createAppearanceStream();
     std::vector<std::shared_ptr<TPDFAnnotation>> list = m_annotations.value_or(std::vector<std::shared_ptr<TPDFAnnotation>>{});
     list.push_back(annotation);
     m_annotations = std::move(list);
     markDocumentChanged();
+    // On a turned page the annotation turns with it, to stand upright as the page is shown.
+    const auto turn = static_cast<int64_t>(double(m_rotation) + double(annotation->annotationRotation()));
+    if (turn % 360 == 0 || turn % 360 == 90 || turn % 360 == 180 || turn % 360 == 270)
+        annotation->updateAnnotationRotation(turn);
     post(TPDFPageDidAddAnnotationNotification, annotation.get());
 }
 
@@ -499,7 +514,41 @@ bool TPDFPage::annotation(const std::shared_ptr<TPDFAnnotation>& annotation, con
     if (dynamic_cast<const TPDFSignatureAnnotation*>(annotation.get()) && annotation->isReadOnly() &&
         !TPDFKitConfig::sharedInstance().isShowReadOnlySignatureAnnotation)
         return false;
-    return containsPoint(annotation->bounds(), point);
+    if (const auto* line = dynamic_cast<const TPDFLineAnnotation*>(annotation.get()))
+        return lineContainsPoint(point, line->startPoint(), line->endPoint());
+    if (containsPoint(annotation->bounds(), point))
+        return true;
+    // A highlight's note icon answers for the highlight.
+    const auto* markup = dynamic_cast<const TPDFMarkupAnnotation*>(annotation.get());
+    return markup && markup->markupType() == 0 && markup->popup() && containsPoint(markup->popupRect(), point);
+}
+
+bool TPDFPage::lineContainsPoint(const QPointF& point, const QPointF& start, const QPointF& end)
+{
+    if (start == end)
+        return false;
+    // A band 15 units to each side of the segment, ending square with it.
+    QPointF across = start.y() == end.y() ? QPointF(0, 1) : QPointF(1, -(end.x() - start.x()) / (end.y() - start.y()));
+    const double length = std::hypot(across.x(), across.y());
+    if (!std::isfinite(length) || length == 0)
+        return false;
+    across *= 15.0 / length;
+    const QPointF band[4] = {start + across, start - across, end - across, end + across};
+    int crossings = 0;
+    for (int i = 0; i < 4; ++i) {
+        const QPointF& a = band[i];
+        const QPointF& b = band[(i + 1) % 4];
+        if (a.y() == b.y())
+            continue;
+        const double low = std::min(a.y(), b.y());
+        const double high = std::max(a.y(), b.y());
+        if (low > point.y() || high <= point.y())
+            continue;
+        const double x = a.x() + (point.y() - a.y()) * (b.x() - a.x()) / (b.y() - a.y());
+        if (x > point.x())
+            ++crossings;
+    }
+    return crossings % 2 == 1;
 }
 
 std::shared_ptr<TPDFAnnotation> TPDFPage::annotationAtPoint(const QPointF& point)

@@ -144,6 +144,8 @@ public:
     // The annotation drawn on top at the point (page space).
     std::shared_ptr<TPDFAnnotation> annotationAtPoint(const QPointF& point);
     bool annotation(const std::shared_ptr<TPDFAnnotation>& annotation, const QPointF& point);
+    // Whether the point lies within 15 units beside the segment (not past its ends).
+    static bool lineContainsPoint(const QPointF& point, const QPointF& start, const QPointF& end);
     // Editable text fields, top to bottom, then left to right.
     std::vector<std::shared_ptr<TPDFAnnotation>> textWidgets() const;
     void refreshModifiedState();

@@ -227,3 +227,37 @@ TEST(PageManagement, ImportsNameTheirPagesAndCopiesStayApart)
     kittest::spinUntil([&] { return counted.count() == 6; }, 500);
     EXPECT_EQ(counted.count(), 6);
 }
+
+TEST(PageManagement, ImagePagesShowWhatLiesBeneathTheirSeeThroughParts)
+{
+    FixtureFolder folder;
+    auto document = TPDFDocument::createWithURL(qpath(folder.makePdf("one.pdf", 1)));
+    // Three strips: see-through (its colour channels black), half-covering blue, opaque red.
+    QImage picture(30, 10, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 10; x < 30; ++x)
+            picture.setPixelColor(x, y, x < 20 ? QColor(0, 0, 255, 128) : QColor(255, 0, 0));
+    ASSERT_TRUE(document->insertPage(QSizeF(300, 100), picture, 1));
+
+    const auto out = folder.file("out.pdf");
+    ASSERT_TRUE(document->writeToURL(qpath(out)));
+    EXPECT_TRUE(orlo::test::qpdfCheck(out));
+    const auto png = folder.file("page.png");
+    const auto drawn = orlo::test::runTool({"mutool", "draw", "-r", "72", "-o", png.string(), out.string(), "2"});
+    ASSERT_EQ(drawn.exitCode, 0) << drawn.output;
+    const QImage shown(QString::fromStdString(png.string()));
+    ASSERT_EQ(shown.size(), QSize(300, 100));
+
+    struct Case {
+        int x;
+        QColor expected;
+    };
+    for (const Case& c : {Case{50, QColor(255, 255, 255)}, Case{150, QColor(127, 127, 255)}, Case{250, QColor(255, 0, 0)}}) {
+        const QColor got = shown.pixelColor(c.x, 50);
+        SCOPED_TRACE(c.x);
+        EXPECT_NEAR(got.red(), c.expected.red(), 3);
+        EXPECT_NEAR(got.green(), c.expected.green(), 3);
+        EXPECT_NEAR(got.blue(), c.expected.blue(), 3);
+    }
+}

@@ -11,6 +11,7 @@
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
 #include "core/document/VTQPDFDocument.h"
+#include "core/forms/VTQPDFWidget.h"
 #include "core/page/VTQPDFPage.h"
 
 #include <mupdf/fitz.h>
@@ -169,6 +170,7 @@ VTQPDFAnnotation::VTQPDFAnnotation(VTQPDFPage* page, int index)
     m_page = page;
     m_document = page->GetDocument();
     m_type = type;
+    LoadPopup();
 }
 
 VTQPDFAnnotation::VTQPDFAnnotation(VTQPDFDocument* document, VTQ_ANNOTATION_TYPE type)
@@ -266,6 +268,7 @@ VTQPDFAnnotation* VTQPDFAnnotation::LoadAnnotation(VTQPDFPage* page, int index)
 
 VTQPDFAnnotation::~VTQPDFAnnotation()
 {
+    delete m_popup;
     if (m_dict)
         if (fz_context* ctx = vtq::ctx())
             pdf_drop_obj(ctx, m_dict);

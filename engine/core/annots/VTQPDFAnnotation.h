@@ -87,6 +87,29 @@ public:
     // field, 4 combo box, 5 list box, 6 signature, 255 other. /FT and /Ff are inherited
     // through /Parent.
     int GetWidgetType() const;
+
+    // --- rotation, line and pop-up entries (VTQPDFAnnotationEntries.cpp) ---
+    VTQPDFDocument* GetDocument() const { return m_document; }
+    // /Rotate in degrees; 0 when absent.
+    int GetRotation() const;
+    int SetRotation(int degrees);
+    // A private entry of the engine holding text (a string, or a name); 0 when absent.
+    int GetAnnotDictName(const char* key, std::string* value) const;
+    int SetAnnotDictName(const char* key, const char* value);
+    // /Vertices as points; empty when absent or odd.
+    std::vector<_VTQ_POINT> GetVertices() const;
+    int SetVertices(const std::vector<_VTQ_POINT>& points);
+    // /SRect: the unturned rectangle of a turned annotation; 0 when absent.
+    int GetSourceRect(_VTQ_RECT* rect) const;
+    int SetSourceRect(_VTQ_RECT rect);
+    // /L of a line; 0 when it has none.
+    int GetLinePoint(_VTQ_POINT* start, _VTQ_POINT* end) const;
+    // The pop-up annotation of /Popup, owned by this object; null when there is none.
+    VTQPDFAnnotation* GetPopup() const { return m_popup; }
+    // Builds the pop-up object when the annotation has a pop-up and none is loaded yet.
+    void LoadPopup();
+    // /Open of this annotation's own dictionary.
+    int GetPopupOpen() const;
     // A reply has /IRT; a state reply also /State and a /StateModel of "Marked" or "Review".
     bool IsReplyAnnot() const;
     bool IsMarkedStateAnnot() const;
@@ -166,4 +189,7 @@ private:
     VTQPDFPage* m_page = nullptr;
     pdf_obj* m_dict = nullptr;  // kept
     VTQ_ANNOTATION_TYPE m_type = VTQ_ANNOTATION_UNKNOWN;
+    // A pop-up's handle over its dictionary (kept), on the page of its parent.
+    VTQPDFAnnotation(VTQPDFDocument* document, VTQPDFPage* page, pdf_obj* dict);
+    VTQPDFAnnotation* m_popup = nullptr;  // owned
 };

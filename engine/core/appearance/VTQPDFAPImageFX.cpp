@@ -5,6 +5,7 @@
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -25,6 +26,49 @@ void VTQPDFAPImageFX::replace(fz_image* image)
     }
     m_image = image;
     m_stream = nullptr;
+}
+
+void VTQPDFAPImageFX::SetImage(FPDF_BITMAP bitmap, FPDF_BITMAP mask)
+{
+    SetImage(bitmap);
+    fz_context* ctx = vtq::ctx();
+    if (!mask || !m_image || !ctx)
+        return;
+    if (!mask->buffer || mask->width != bitmap->width || mask->height != bitmap->height ||
+        (mask->format & 0xFF) != 8 || mask->stride < mask->width) {
+        m_valid = false;
+        replace(nullptr);
+        return;
+    }
+    fz_pixmap* volatile alpha = nullptr;
+    fz_image* volatile maskImage = nullptr;
+    fz_image* volatile masked = nullptr;
+    fz_try(ctx) {
+        alpha = fz_new_pixmap(ctx, fz_device_gray(ctx), mask->width, mask->height, nullptr, 0);
+        unsigned char* out = fz_pixmap_samples(ctx, alpha);
+        for (int y = 0; y < mask->height; ++y)
+            memcpy(out + (size_t)y * mask->width, mask->buffer + (size_t)y * mask->stride, (size_t)mask->width);
+        maskImage = fz_new_image_from_pixmap(ctx, alpha, nullptr);
+        fz_pixmap* colour = fz_get_pixmap_from_image(ctx, m_image, nullptr, nullptr, nullptr, nullptr);
+        fz_try(ctx) {
+            masked = fz_new_image_from_pixmap(ctx, colour, maskImage);
+        }
+        fz_always(ctx) {
+            fz_drop_pixmap(ctx, colour);
+        }
+        fz_catch(ctx) {
+            fz_rethrow(ctx);
+        }
+    }
+    fz_always(ctx) {
+        fz_drop_image(ctx, maskImage);
+        fz_drop_pixmap(ctx, alpha);
+    }
+    fz_catch(ctx) {
+        masked = nullptr;
+    }
+    m_valid = masked != nullptr;
+    replace(masked);
 }
 
 void VTQPDFAPImageFX::SetImage(FPDF_BITMAP bitmap)

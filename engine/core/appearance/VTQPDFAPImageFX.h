@@ -19,6 +19,9 @@ public:
 
     // Each setter replaces the image; valid follows whether a source was given.
     void SetImage(FPDF_BITMAP bitmap);
+    // With an 8-bit mask of the same size as the bitmap, the image's soft mask: 0 shows what
+    // lies beneath, 255 the image. A mask of another size or kind is refused with the image.
+    void SetImage(FPDF_BITMAP bitmap, FPDF_BITMAP mask);
     // JPEG data read from a file (the two differ only in when the other engine reads the file;
     // here both read it at once).
     void SetJpegImage(const std::string& path);

@@ -210,12 +210,12 @@ int AddImageToFPage(pdf_document* doc, pdf_obj* page, const char* imagePath, con
     return AddImageToFPage(doc, page, &image, rect, rotation, mode);
 }
 
-int AddImageToFPage(pdf_document* doc, pdf_obj* page, FPDF_BITMAP bitmap, FPDF_BITMAP, _VTQ_RECT rect,
+int AddImageToFPage(pdf_document* doc, pdf_obj* page, FPDF_BITMAP bitmap, FPDF_BITMAP smask, _VTQ_RECT rect,
                     float rotation, _VTQPDFDocumentImageMode mode)
 {
     VTQPDFAPImageFX image(doc);
     if (bitmap)
-        image.SetImage(bitmap);
+        image.SetImage(bitmap, smask);
     return AddImageToFPage(doc, page, &image, rect, rotation, mode);
 }
 
@@ -468,13 +468,13 @@ int VTQPDFDocument::InsertPageWithImage(int index, _VTQ_SIZE size, const char* i
     return InsertPageWithImage(index, size, imagePath, mode);
 }
 
-int VTQPDFDocument::InsertPageWithImage(int index, _VTQ_SIZE size, VTQBitmap* bitmap, VTQBitmap*,
+int VTQPDFDocument::InsertPageWithImage(int index, _VTQ_SIZE size, VTQBitmap* bitmap, VTQBitmap* mask,
                                         _VTQPDFDocumentImageMode mode)
 {
     if (!m_document || !bitmap)
         return 0;
     VTQPDFAPImageFX image(m_document);
-    image.SetImage(bitmap);
+    image.SetImage(bitmap, mask);
     return insertImagePage(this, index, size, image, mode);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/annots/VTQPDFAnnotation.h"
+#include "core/navigation/VTQPDFAction.h"
 
 // The kind of form field a widget belongs to; the kit stores and compares these numbers.
 enum vtq_widget_type : int {
@@ -26,6 +27,16 @@ public:
     ~VTQPDFWidget() override;
 
     vtq_widget_type GetWidgetType() const { return m_widgetType; }
+
+    // Also loads the widget's pop-up and makes sure the document has a form to hold the field:
+    // /AcroForm with a default appearance, default resources and a field list.
+    int AddToPage(VTQPDFPage* page) override;
+    // Lists the widget's field in the form's /Fields: the top of its /Parent chain, which is
+    // the widget itself for a field with one widget. 1 when it was added, 0 when it was listed
+    // already or cannot be.
+    virtual int AddToAcroFormFields();
+    // The widget's own action (/A); an empty action when it has none.
+    VTQPDFAction GetButtonAction() const;
 
 protected:
     vtq_widget_type m_widgetType = VTQ_WIDGET_UNKNOWN;

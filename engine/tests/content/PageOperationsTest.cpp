@@ -466,3 +466,30 @@ TEST(PageOperations, ImportedPagesBringTheirLinksAndNoOtherPages)
 }
 
 }  // namespace
+
+TEST(PageOperations, AnImagePageKeepsItsAlphaAsTheImagesSoftMask)
+{
+    FixtureFolder folder;
+    auto doc = open(folder.makePdf("one.pdf", 1));
+    FPDF_BITMAP bitmap = VTQPDFBitmap_Create(4, 2, VTQPDFBitmap_Argb);
+    ASSERT_TRUE(bitmap);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) {
+            uint8_t* p = bitmap->buffer + y * bitmap->stride + x * 4;
+            p[0] = 0, p[1] = 0, p[2] = 255, p[3] = x < 2 ? 0 : 255;  // see-through left, red right
+        }
+    FPDF_BITMAP mask = VTQPDFBitmap_CloneAlphaMask(bitmap);
+    FPDF_BITMAP wrongSize = VTQPDFBitmap_Create(3, 2, VTQPDFBitmap_8bppMask);
+    EXPECT_EQ(doc->InsertPageWithImage(1, {40, 20}, bitmap, wrongSize, VTQImageModeStretch), 0);
+    ASSERT_EQ(doc->InsertPageWithImage(1, {40, 20}, bitmap, mask, VTQImageModeStretch), 1);
+    EXPECT_EQ(doc->GetPageCount(), 2);
+    VTQPDFBitmap_Destroy(wrongSize);
+    VTQPDFBitmap_Destroy(mask);
+    VTQPDFBitmap_Destroy(bitmap);
+
+    const auto out = folder.file("out.pdf");
+    ASSERT_TRUE(doc->SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+    EXPECT_TRUE(qpdfCheck(out));
+    const auto images = runTool({"pdfimages", "-list", out.string()}).output;
+    EXPECT_NE(images.find("smask"), std::string::npos) << images;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QPointF>
+#include <QRectF>
+
+#include <vector>
+
+// The geometry of turned annotations, in page space (y up, angles counter-clockwise).
+
+// The rectangle's corners (min x, min y), (max x, min y), (max x, max y), (min x, max y) turned
+// by `degrees` about its centre; with midpoints, the midpoints of the four edges follow the
+// corners (first-second, second-third, third-fourth, first-fourth).
+std::vector<QPointF> computeRotatedRectVerticesWithMidpointsAnnotation(const QRectF& rect, double degrees,
+                                                                       bool withMidpoints);
+// The points by ascending angle about their mean, from -pi to pi.
+std::vector<QPointF> sortPointsToFormRectangleAnnotation(const std::vector<QPointF>& points);
+QPointF rotatePointAroundCenterAnnotation(const QPointF& point, const QPointF& center, double radians);
+// The smallest rectangle holding every point; empty for no points.
+QRectF boundingRectForPointsAnnotation(const std::vector<QPointF>& points);

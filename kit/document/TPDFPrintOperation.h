@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class QPrinter;
+class TPDFDocument;
+
+// How a page is sized on the sheet.
+enum TPDFPrintScalingMode : int64_t {
+    TPDFPrintScaleNone = 0,         // at its own size, centred
+    TPDFPrintScaleToFit = 1,        // as large as fits the printable area
+    TPDFPrintScaleDownToFit = 2,    // only pages larger than the printable area shrink
+};
+
+// Printing a document: a complete copy of it as it is at the moment the operation is made,
+// printed page by page onto a printer's sheets. The copy lives in the user's temporary folder
+// for as long as the operation does.
+class TPDFPrintOperation {
+public:
+    // The password opens an encrypted copy; it is kept in memory only.
+    TPDFPrintOperation(const QString& copyPath, const std::optional<QString>& password, int64_t scalingMode,
+                       bool autoRotate);
+    ~TPDFPrintOperation();
+    TPDFPrintOperation(const TPDFPrintOperation&) = delete;
+    TPDFPrintOperation& operator=(const TPDFPrintOperation&) = delete;
+
+    QString documentPath() const { return m_copyPath; }
+    int64_t scalingMode() const { return m_scalingMode; }
+    bool autoRotate() const { return m_autoRotate; }
+
+    // Prints the printer's page range (every page when it names none), one page per sheet,
+    // annotations included. With auto-rotate a page whose orientation differs from the sheet's
+    // is turned a quarter to fill it. False when the copy cannot be read or printing fails.
+    bool runOperation(QPrinter& printer);
+
+private:
+    QString m_copyPath;
+    std::optional<QString> m_password;
+    int64_t m_scalingMode;
+    bool m_autoRotate;
+};
