@@ -681,6 +681,19 @@ TEST_F(ViewEditorsTest, AnEditorCommitsWhenItsPageViewLeaves)
     editor->parentWidget()->hide();
     EXPECT_FALSE(view->isEditFormText());
     EXPECT_EQ(name->stringValue(), "Eve");
+
+    // And when the view goes away.
+    view->goToPageIndex(0, false);
+    kittest::drainMainQueue();
+    view->editAnnotationFreeText(annotation<TPDFFreeTextAnnotation>(0, 0));
+    ASSERT_TRUE(view->freeTextView());
+    QTest::keyClicks(view->freeTextView()->contentsShowView(), "!");
+    view->editAnnotationTextWidget(textField(0, "notes"));
+    ASSERT_TRUE(view->textWidgetView());
+    replaceText(view->textWidgetView()->textView(), "kept");
+    view.reset();
+    EXPECT_EQ(textField(0, "notes")->stringValue(), "kept");
+    EXPECT_EQ(annotation<TPDFFreeTextAnnotation>(0, 0)->contents(), "Hello!");
 }
 
 TEST_F(ViewEditorsTest, EscapeInATextBoxReachesTheView)
