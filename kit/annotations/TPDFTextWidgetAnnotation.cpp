@@ -4,6 +4,7 @@
 
 namespace {
 constexpr int kFlagMultiline = 1 << 12;
+constexpr int kFlagPassword = 1 << 13;
 constexpr int kFlagDoNotScroll = 1 << 23;
 }
 
@@ -27,6 +28,8 @@ void TPDFTextWidgetAnnotation::setStringValue(const QString& value)
 }
 
 bool TPDFTextWidgetAnnotation::isMultiline() const { return (fieldFlags() & kFlagMultiline) != 0; }
+
+bool TPDFTextWidgetAnnotation::isPassword() const { return (fieldFlags() & kFlagPassword) != 0; }
 
 bool TPDFTextWidgetAnnotation::isScrollFlag() const { return m_annotation && (fieldFlags() & kFlagDoNotScroll) == 0; }
 

@@ -39,6 +39,9 @@ void TPDFTextFieldView::showInPageView(TPDFPageView* pageView, bool)
 
     m_textField = new QLineEdit;
     m_textField->setFrame(false);
+    // A password is edited like any other one-line value, but not shown.
+    if (field->isPassword())
+        m_textField->setEchoMode(QLineEdit::Password);
     m_originalValue = field->stringValue();
     m_textField->setText(m_originalValue);
     m_loaded = true;

@@ -49,10 +49,10 @@ std::filesystem::path makeForm(const FixtureFolder& folder, const std::string& n
     const std::vector<std::string> objects = {
         /* 1 */ "<</Type/Catalog/Pages 2 0 R/AcroForm 3 0 R>>",
         /* 2 */ "<</Type/Pages/Count 2/Kids[5 0 R 6 0 R]>>",
-        /* 3 */ "<</Fields[10 0 R 11 0 R 12 0 R 13 0 R 14 0 R 20 0 R 21 0 R 23 0 R 24 0 R]/DA(/Helv 0 Tf 0 g)"
+        /* 3 */ "<</Fields[10 0 R 11 0 R 12 0 R 13 0 R 14 0 R 20 0 R 21 0 R 23 0 R 24 0 R 29 0 R 32 0 R]/DA(/Helv 0 Tf 0 g)"
                 "/DR<</Font<</Helv 4 0 R>>>>>>",
         /* 4 */ "<</Type/Font/Subtype/Type1/BaseFont/Helvetica/Encoding/WinAnsiEncoding>>",
-        /* 5 */ "<</Type/Page/Parent 2 0 R/MediaBox[0 0 612 792]/Annots[10 0 R 11 0 R 12 0 R 13 0 R 15 0 R 16 0 R 17 0 R 23 0 R 24 0 R 25 0 R 26 0 R 27 0 R 28 0 R]>>",
+        /* 5 */ "<</Type/Page/Parent 2 0 R/MediaBox[0 0 612 792]/Annots[10 0 R 11 0 R 12 0 R 13 0 R 15 0 R 16 0 R 17 0 R 23 0 R 24 0 R 25 0 R 26 0 R 27 0 R 28 0 R 29 0 R 32 0 R]>>",
         /* 6 */ "<</Type/Page/Parent 2 0 R/MediaBox[0 0 612 792]/Rotate 90/Annots[20 0 R 21 0 R 22 0 R]>>",
     };
     std::map<int, std::string> more = {
@@ -78,6 +78,9 @@ std::filesystem::path makeForm(const FixtureFolder& folder, const std::string& n
         {26, "<</Type/Annot/Subtype/FreeText/Rect[420 100 450 200]/Rotate 90/Contents(l)/DA(/Helv 12 Tf 0 g)/P 5 0 R/F 4>>"},
         {27, "<</Type/Annot/Subtype/FreeText/Rect[470 100 500 200]/Rotate 270/Contents(r)/DA(/Helv 12 Tf 0 g)/P 5 0 R/F 4>>"},
         {28, "<</Type/Annot/Subtype/FreeText/Rect[520 100 560 140]/Rotate 45/Contents(n)/DA(/Helv 12 Tf 0 g)/P 5 0 R/F 4>>"},
+        {29, "<</Type/Annot/Subtype/Widget/FT/Tx/Ff 8192/T(pin)/Rect[300 200 400 220]/DA(/Helv 12 Tf 0 g)/P 5 0 R/F 4>>"},
+        {32, "<</Type/Annot/Subtype/Widget/FT/Ch/Ff 393216/T(city)/Opt[(Oslo)(Rome)]/V(Paris)/Rect[300 240 400 260]"
+             "/DA(/Helv 12 Tf 0 g)/P 5 0 R/F 4>>"},
         {30, "<</Type/XObject/Subtype/Form/BBox[0 0 20 20]/Length 8>> stream\n0 0 m S\nendstream"},
         {31, "<</Type/XObject/Subtype/Form/BBox[0 0 20 20]/Length 0>> stream\n\nendstream"},
     };
@@ -681,6 +684,19 @@ TEST_F(ViewEditorsTest, AnEditorCommitsWhenItsPageViewLeaves)
     editor->parentWidget()->hide();
     EXPECT_FALSE(view->isEditFormText());
     EXPECT_EQ(name->stringValue(), "Eve");
+
+    // And when the view goes away.
+    view->goToPageIndex(0, false);
+    kittest::drainMainQueue();
+    view->editAnnotationFreeText(annotation<TPDFFreeTextAnnotation>(0, 0));
+    ASSERT_TRUE(view->freeTextView());
+    QTest::keyClicks(view->freeTextView()->contentsShowView(), "!");
+    view->editAnnotationTextWidget(textField(0, "notes"));
+    ASSERT_TRUE(view->textWidgetView());
+    replaceText(view->textWidgetView()->textView(), "kept");
+    view.reset();
+    EXPECT_EQ(textField(0, "notes")->stringValue(), "kept");
+    EXPECT_EQ(annotation<TPDFFreeTextAnnotation>(0, 0)->contents(), "Hello!");
 }
 
 TEST_F(ViewEditorsTest, EscapeInATextBoxReachesTheView)
@@ -700,6 +716,48 @@ TEST_F(ViewEditorsTest, EscapeInATextBoxReachesTheView)
     EXPECT_EQ(counter.count, 1);
     view->removeEventFilter(&counter);
     view->commitEditAnnotationFreeText(nullptr);
+}
+
+TEST_F(ViewEditorsTest, AnEditableComboBoxTakesTypedPickedAndEmptiedValues)
+{
+    auto city = choice("city");
+    ASSERT_TRUE(city && city->isEditable());
+    EXPECT_FALSE(city->hasSelectedItem());
+    struct Step {
+        const char* typed;  // null: pick the option instead
+        int pick;
+        const char* value;
+    };
+    const Step steps[] = {{"Lima", -1, "Lima"}, {nullptr, 1, "Rome"}, {"", -1, ""}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.value);
+        view->editAnnotationChoiceWidgetInComboBox(city);
+        QComboBox* combo = view->choiceWidgetDavBoxView()->comboxView();
+        ASSERT_TRUE(combo->isEditable());
+        if (step.typed) {
+            combo->lineEdit()->selectAll();
+            QTest::keyClick(combo->lineEdit(), Qt::Key_Backspace);
+            QTest::keyClicks(combo->lineEdit(), step.typed);
+        } else {
+            combo->setCurrentIndex(step.pick);
+        }
+        view->commitEditFormText();
+        EXPECT_EQ(city->stringValue(), step.value);
+        EXPECT_EQ(fieldValues(save("city.pdf")).at("city"), step.value);
+    }
+}
+
+TEST_F(ViewEditorsTest, APasswordFieldIsEditedWithoutShowingIt)
+{
+    auto pin = textField(0, "pin");
+    ASSERT_TRUE(pin && pin->isPassword());
+    view->editAnnotationTextWidget(pin);
+    QLineEdit* line = view->textWidgetField()->textField();
+    EXPECT_EQ(line->echoMode(), QLineEdit::Password);
+    QTest::keyClicks(line, "1234");
+    view->commitEditFormText();
+    EXPECT_EQ(pin->stringValue(), "1234");
+    EXPECT_EQ(textField(0, "name")->isPassword(), false);
 }
 
 TEST_F(ViewEditorsTest, OneLineFontSizeFitsTheHeight)

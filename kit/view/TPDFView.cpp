@@ -46,6 +46,9 @@ TPDFView::TPDFView(QWidget* parent) : QWidget(parent)
 
 TPDFView::~TPDFView()
 {
+    // What is typed in an open editor goes into the document, not away with the view.
+    commitEditAnnotationFreeText(nullptr);
+    commitEditFormText();
     *m_alive = false;
     m_scaleEndTimer.reset();
     m_editRedraw.reset();
