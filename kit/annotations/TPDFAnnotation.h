@@ -49,6 +49,12 @@ public:
     // The annotation flags word; 0 when unbound or unreadable.
     int flags() const;
     bool isHidden() const;
+    // Hidden by the kit only (the file keeps its flags): drawing and clicks pass it by.
+    bool isAnnotationHidden() const { return m_isAnnotationHidden; }
+    void setIsAnnotationHidden(bool hidden) { m_isAnnotationHidden = hidden; }
+    // The annotation's /A in the kit class of its kind, sharing the dictionary; none without one.
+    // A go-to action is none unless the page's document is open: it could not be resolved.
+    std::shared_ptr<class TPDFAction> action() const;
     virtual bool isReadOnly() const;
     // 0 when the annotation is no reply.
     int64_t replyAnnotationType() const { return m_replyType; }
@@ -68,4 +74,5 @@ protected:
     std::weak_ptr<TPDFPage> m_page;
     int64_t m_replyType = 0;
     bool m_isDrawAppearanceStream = true;
+    bool m_isAnnotationHidden = false;
 };
