@@ -29,8 +29,8 @@ std::string stream(const std::string& content)
 }
 
 // Four pages of two text lines; the first also has two overlapping images (the second painted
-// later) and a row of links. Objects: pages 10-13, font 100, contents 101-104, images 105-106,
-// links 107-113.
+// later) and a row of links, the second push buttons and a hidden link. Objects: pages 10-13,
+// font 100, contents 101-104, images 105-106, links 107-113, buttons and hidden link 114-119.
 std::filesystem::path linkDocument(const FixtureFolder& folder, const std::string& name = "links.pdf")
 {
     const std::string first = "BT /F1 24 Tf 72 700 Td (Hello world) Tj 0 -40 Td (Second line here) Tj ET\n"
@@ -42,12 +42,16 @@ std::filesystem::path linkDocument(const FixtureFolder& folder, const std::strin
     auto link = [](const std::string& rect, const std::string& target) {
         return "<</Type/Annot/Subtype/Link/Border[0 0 0]/Rect[" + rect + "]" + target + ">>";
     };
+    auto button = [](const std::string& rect, const std::string& action) {
+        return "<</Type/Annot/Subtype/Widget/FT/Btn/Ff 65536/T(b" + rect.substr(0, 3) + ")/Rect[" + rect + "]" + action + ">>";
+    };
     const std::string image = "<</Type/XObject/Subtype/Image/Width 1/Height 1/ColorSpace/DeviceRGB/BitsPerComponent 8"
                               "/Length 3>> stream\n\xF0\xF0\xF0\nendstream";
     return kittest::pagesFile(
         folder, name,
         {common + "/Contents 101 0 R/Annots[107 0 R 108 0 R 109 0 R 110 0 R 111 0 R 112 0 R 113 0 R]",
-         common + "/Contents 102 0 R", common + "/Contents 103 0 R", common + "/Contents 104 0 R"},
+         common + "/Contents 102 0 R/Annots[114 0 R 115 0 R 116 0 R 117 0 R 118 0 R 119 0 R]",
+         common + "/Contents 103 0 R", common + "/Contents 104 0 R"},
         {"<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>", stream(first), stream(text(2)), stream(text(3)),
          stream(text(4)), image, image,
          link("72 100 172 130", "/A<</S/URI/URI(http://example.com/a)>>"),
@@ -56,7 +60,11 @@ std::filesystem::path linkDocument(const FixtureFolder& folder, const std::strin
          link("440 100 540 130", "/Dest[12 0 R/XYZ 0 700 0]"),
          link("72 150 172 180", "/A<</S/GoTo/D[13 0 R/XYZ 0 792 0]>>"),
          link("200 150 300 180", "/A<</S/URI/URI(mailto:someone@example.com)>>"),
-         link("320 150 420 180", "/A<</S/URI/URI(https://example.com/b)>>")});
+         link("320 150 420 180", "/A<</S/URI/URI(https://example.com/b)>>"),
+         button("72 400 172 430", "/A<</S/Named/N/NextPage>>"), button("200 400 300 430", "/A<</S/Named/N/PrevPage>>"),
+         button("320 400 420 430", "/A<</S/ResetForm>>"), button("440 400 540 430", "/A<</S/Named/N/Print>>"),
+         button("72 450 172 480", "/A<</S/URI/URI(http://button.example)>>"),
+         link("200 450 300 480", "/F 2/A<</S/URI/URI(https://hidden.example)>>")});
 }
 
 class Delegate : public TPDFViewDelegate {
@@ -75,6 +83,12 @@ public:
     {
         clickedLinks.push_back(url);
         return takesLinks;
+    }
+    std::vector<QString> performedURLs;
+    bool PDFViewPerformURL(TPDFView*, const QString& url) override
+    {
+        performedURLs.push_back(url);
+        return true;
     }
     void PDFViewPerformPrint(TPDFView*) override { ++prints; }
     void PDFViewPerformReset(TPDFView*) override { ++resets; }
@@ -260,6 +274,49 @@ TEST_F(ViewInputTest, LinksToPlacesInTheDocumentGoThere)
     click(0, QPointF(100, 165));  // go-to action to the fourth page
     EXPECT_TRUE(kittest::spinUntil([&] { return view.currentPageIndex() == 3; }));
     EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(ViewInputTest, PushButtonsActOnTheirOwnPage)
+{
+    struct Case {
+        QPointF at;
+        int64_t page;  // where the view ends up
+    };
+    const Case cases[] = {{{100, 415}, 2}, {{250, 415}, 0}};
+    for (const Case& c : cases) {
+        view.goToPageIndex(1, false);
+        ASSERT_TRUE(kittest::spinUntil([&] { return view.currentPageIndex() == 1; }));
+        click(1, c.at);
+        EXPECT_TRUE(kittest::spinUntil([&] { return view.currentPageIndex() == c.page; }, 2000)) << c.at.x();
+    }
+    view.goToPageIndex(1, false);
+    ASSERT_TRUE(kittest::spinUntil([&] { return view.currentPageIndex() == 1; }));
+    click(1, QPointF(350, 415));
+    click(1, QPointF(480, 415));
+    click(1, QPointF(100, 465));
+    EXPECT_EQ(delegate->resets, 1);
+    EXPECT_EQ(delegate->prints, 1);
+    ASSERT_EQ(delegate->performedURLs.size(), 1u);
+    EXPECT_EQ(delegate->performedURLs[0], QStringLiteral("http://button.example"));
+    EXPECT_TRUE(opened.empty());  // a button's address goes to the delegate only
+
+    // A hidden link is not followed: the click is a plain click on the page.
+    view.setCurrentSelection(page(1)->selectionForWordAtPoint(QPointF(80, 708)));
+    click(1, QPointF(250, 465));
+    EXPECT_TRUE(opened.empty());
+    EXPECT_FALSE(view.currentSelection());
+}
+
+TEST_F(ViewInputTest, PointerMovesSetTheCursorForWhatLiesBeneath)
+{
+    const struct {
+        QPointF at;
+        Qt::CursorShape shape;
+    } cases[] = {{{80, 708}, Qt::IBeamCursor}, {{320, 320}, Qt::ArrowCursor}, {{550, 600}, Qt::ArrowCursor}};
+    for (const auto& c : cases) {
+        send(QEvent::MouseMove, 0, c.at, m_time += 100, Qt::NoButton);
+        EXPECT_EQ(view.cursor().shape(), c.shape) << c.at.x();
+    }
 }
 
 TEST_F(ViewInputTest, AreaOfInterestAndImageSelections)
