@@ -569,7 +569,7 @@ TEST_F(ViewInputTest, TheHighlightBoxMarksOneSelection)
 {
     auto word = page(0)->selectionForWordAtPoint(QPointF(80, 708));
     ASSERT_TRUE(word);
-    TPDFPageView* cell = view.pageViewForPage(page(0));
+    QPointer<TPDFPageView> cell = view.pageViewForPage(page(0));
     ASSERT_TRUE(cell);
     const QRectF b = word->bounds();
     const QRect end = cell->convertRectFromPage(b.adjusted(-2, -2, 2, 2)).toAlignedRect();
@@ -600,6 +600,15 @@ TEST_F(ViewInputTest, TheHighlightBoxMarksOneSelection)
 
     view.setHighlightedSelection(nullptr, false);
     EXPECT_FALSE(view.highlightedSelectionView());
+
+    // The box goes with its cell when the cell is reused for another page.
+    view.setHighlightedSelection(word, false);
+    box = view.highlightedSelectionView();
+    view.goToPageIndex(3, false);
+    kittest::drainMainQueue();
+    if (cell)
+        ASSERT_NE(cell->page(), page(0));
+    EXPECT_FALSE(box);
 }
 
 TEST_F(ViewInputTest, PagesAndConversionsUnderPoints)

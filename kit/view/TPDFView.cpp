@@ -988,6 +988,7 @@ void TPDFView::pdfScrollViewMagnificationDidChanged(TPDFScrollView*)
 
 void TPDFView::pdfScrollViewVisibleCellsDidChanged(TPDFScrollView* scroll)
 {
+    dropReusedHighlightBox();
     if (m_currentPageIndex == scroll->indexForVisibleCell())
         return;
     m_currentPageIndex = scroll->indexForVisibleCell();

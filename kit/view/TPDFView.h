@@ -374,6 +374,8 @@ private:
     std::shared_ptr<TPDFSelection> m_currentSelection;
     std::vector<std::shared_ptr<TPDFSelection>> m_highlightedSelections;
     QPointer<TPDFViewHighlightedSelectionView> m_highlightedSelectionView;
+    std::weak_ptr<TPDFPage> m_highlightHostPage;
+    void dropReusedHighlightBox();
     std::function<bool(const QUrl&)> m_urlOpener;
     std::weak_ptr<TPDFPage> m_mouseDownPage;
     QPointF m_mouseDownPagePoint;

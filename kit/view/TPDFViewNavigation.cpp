@@ -261,6 +261,8 @@ void TPDFView::markSelection(const std::shared_ptr<TPDFSelection>& selection, QW
     box->setColors(fill, border);
     box->setHighlightedSelection(selection);
     m_highlightedSelectionView = box;
+    auto* cell = qobject_cast<TPDFPageView*>(host);
+    m_highlightHostPage = cell ? cell->page() : nullptr;
     if (animated) {
         box->setGeometry(start.toAlignedRect());
         auto* fade = new QGraphicsOpacityEffect(box);
@@ -283,6 +285,16 @@ void TPDFView::markSelection(const std::shared_ptr<TPDFSelection>& selection, QW
     }
     box->show();
     box->raise();
+}
+
+// A cell reused for another page takes the box away with its old page.
+void TPDFView::dropReusedHighlightBox()
+{
+    if (!m_highlightedSelectionView)
+        return;
+    auto* cell = qobject_cast<TPDFPageView*>(m_highlightedSelectionView->parentWidget());
+    if (cell && cell->page() != m_highlightHostPage.lock())
+        delete m_highlightedSelectionView.data();
 }
 
 namespace {
