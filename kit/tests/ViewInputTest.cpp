@@ -1,5 +1,6 @@
 #include "KitTestHelpers.h"
 
+#include "annotations/TPDFLinkAnnotation.h"
 #include "document/TPDFDocument.h"
 #include "navigation/TPDFAction.h"
 #include "navigation/TPDFDestination.h"
@@ -305,6 +306,38 @@ TEST_F(ViewInputTest, PushButtonsActOnTheirOwnPage)
     click(1, QPointF(250, 465));
     EXPECT_TRUE(opened.empty());
     EXPECT_FALSE(view.currentSelection());
+}
+
+TEST_F(ViewInputTest, AnnotationActionsComeInTheClassOfTheirKind)
+{
+    for (int i : {0, 1})
+        page(i)->reloadAnnotations();
+    auto at = [&](int index, const QPointF& p) { return page(index)->annotationAtPoint(p); };
+    auto link = std::dynamic_pointer_cast<TPDFLinkAnnotation>(at(0, QPointF(100, 115)));
+    ASSERT_TRUE(link);
+    EXPECT_TRUE(std::dynamic_pointer_cast<TPDFURLAction>(link->action()));
+    EXPECT_EQ(link->URL(), QStringLiteral("http://example.com/a"));
+    EXPECT_FALSE(link->destination());
+
+    auto direct = std::dynamic_pointer_cast<TPDFLinkAnnotation>(at(0, QPointF(480, 115)));
+    ASSERT_TRUE(direct);
+    EXPECT_FALSE(direct->action());  // /Dest, no action
+    EXPECT_FALSE(direct->URL());
+    ASSERT_TRUE(direct->destination());
+    EXPECT_EQ(direct->destination()->pageIndex(), 2);
+    EXPECT_EQ(direct->destination()->point(), QPointF(0, 700));
+
+    auto goTo = std::dynamic_pointer_cast<TPDFLinkAnnotation>(at(0, QPointF(100, 165)));
+    ASSERT_TRUE(goTo);
+    auto goToAction = std::dynamic_pointer_cast<TPDFGoToAction>(goTo->action());
+    ASSERT_TRUE(goToAction);
+    EXPECT_EQ(goToAction->document(), document);
+    ASSERT_TRUE(goTo->destination());
+    EXPECT_EQ(goTo->destination()->pageIndex(), 3);
+
+    EXPECT_TRUE(std::dynamic_pointer_cast<TPDFNamedAction>(at(1, QPointF(100, 415))->action()));
+    EXPECT_TRUE(std::dynamic_pointer_cast<TPDFResetFormAction>(at(1, QPointF(350, 415))->action()));
+    EXPECT_TRUE(at(1, QPointF(250, 465))->isHidden());
 }
 
 TEST_F(ViewInputTest, PointerMovesSetTheCursorForWhatLiesBeneath)

@@ -380,7 +380,6 @@ bool TPDFView::clickAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation
                     delegate->PDFViewPerformReset(this);
             }
         }
-        // A check box turns with its own state accessor, which the form-field editors bring.
         return true;
     }
     if (auto text = std::dynamic_pointer_cast<TPDFTextWidgetAnnotation>(widget)) {
