@@ -542,6 +542,10 @@ TEST_F(ViewInputTest, SelectionStateAndItsNotification)
     view.setCurrentSelection(word->copy());  // equal, but another object
     kittest::drainMainQueue();
     EXPECT_EQ(changes.count(), 2);
+    EXPECT_FALSE(view.textSelectionMode());
+    view.setTextSelectionMode(false);  // unchanged: the selection stays
+    EXPECT_TRUE(view.currentSelection());
+    view.setTextSelectionMode(true);
     view.setTextSelectionMode(false);
     EXPECT_FALSE(view.currentSelection());
     kittest::drainMainQueue();

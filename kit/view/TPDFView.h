@@ -370,7 +370,7 @@ private:
                        const QRectF& end, const QColor& fill, const QColor& border, bool animated);
     QPointF toDocument(const QPointF& viewPoint) const;
     std::vector<TPDFPageView*> visiblePageViews();
-    bool m_textSelectionMode = true;
+    bool m_textSelectionMode = false;
     std::shared_ptr<TPDFSelection> m_currentSelection;
     std::vector<std::shared_ptr<TPDFSelection>> m_highlightedSelections;
     QPointer<TPDFViewHighlightedSelectionView> m_highlightedSelectionView;
