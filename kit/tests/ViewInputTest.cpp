@@ -209,7 +209,10 @@ TEST_F(ViewInputTest, DraggingSelectsWithinAndAcrossPages)
 TEST_F(ViewInputTest, ClicksWhileAPageRendersAreHandled)
 {
     ASSERT_TRUE(kittest::spinUntil([&] { return view.isFinshedDisplay(); }));
-    // At a new zoom the cell shows its first tiles while the others are still being drawn.
+    // At a new zoom the cell shows its first tiles while the others are still being drawn; a
+    // large window has many of them.
+    view.resize(1200, 1600);
+    kittest::drainMainQueue();
     view.setScaleFactor(3);
     view.goToPageIndex(0, false);
     ASSERT_TRUE(kittest::spinUntil([&] { return !view.isFinshedDisplay(); }));
