@@ -4,6 +4,7 @@
 #include "view/TPDFEditPageView.h"
 #include "view/TPDFPageView.h"
 #include "view/TPDFScrollView.h"
+
 #include "platform/MenuValidation.h"
 
 #include <QColor>
@@ -12,8 +13,8 @@
 #include <QVariantMap>
 #include <QWidget>
 
-#include <memory>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
