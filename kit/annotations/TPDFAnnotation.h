@@ -61,6 +61,12 @@ public:
     // The annotation flags word; 0 when unbound or unreadable.
     int flags() const;
     bool isHidden() const;
+    // Hidden by the kit only (the file keeps its flags): drawing and clicks pass it by.
+    bool isAnnotationHidden() const { return m_isAnnotationHidden; }
+    void setIsAnnotationHidden(bool hidden) { m_isAnnotationHidden = hidden; }
+    // The annotation's /A in the kit class of its kind, sharing the dictionary; none without one.
+    // A go-to action is none unless the page's document is open: it could not be resolved.
+    std::shared_ptr<class TPDFAction> action() const;
     virtual bool isReadOnly() const;
     // 0 when the annotation is no reply.
     int64_t replyAnnotationType() const { return m_replyType; }
@@ -90,7 +96,12 @@ public:
     bool isEditingAnnotation() const { return m_isEditingAnnotation; }
     void setIsEditingAnnotation(bool editing) { m_isEditingAnnotation = editing; }
     bool annotationShouldDisplay() const { return m_annotationShouldDisplay; }
-    void setAnnotationShouldDisplay(bool display) { m_annotationShouldDisplay = display; }
+    // Showing an annotation is the opposite of the kit's stored hidden flag.
+    void setAnnotationShouldDisplay(bool display)
+    {
+        m_annotationShouldDisplay = display;
+        m_isAnnotationHidden = !display;
+    }
 
     // The kit's text alignment (0 left, 1 right, 2 centre) from the PDF's (0 left, 1 centre,
     // 2 right) and back.
@@ -133,4 +144,5 @@ protected:
     QRectF m_saveSourceRect;
     bool m_popup = false;
     QRectF m_popupRect;
+    bool m_isAnnotationHidden = false;
 };

@@ -1,4 +1,5 @@
 #include "view/TPDFPageView.h"
+#include "view/TPDFSelectionLayer.h"
 
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
@@ -322,6 +323,9 @@ void TPDFPageView::paintEvent(QPaintEvent* event)
         m_pageLayer->drawInContext(&painter, devicePixelRatioF());
     if (m_annotationLayer)
         m_annotationLayer->drawInContext(&painter, QRectF(event->rect()));
+    // Selections lie over the tiles: selecting repaints the cell and leaves the tiles alone.
+    TPDFDrawHighlightedSelections(&painter, this);
+    TPDFDrawImageSelection(&painter, this);
 }
 
 void TPDFPageView::keyPressEvent(QKeyEvent* event)

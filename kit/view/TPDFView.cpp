@@ -87,6 +87,10 @@ TPDFScrollView* TPDFView::pdfScrollView()
         scroll->setIsSingleForFirstLine(m_displaysAsBook);
         scroll->setIsContinuous(m_displayDirection == 0);
         scroll->setBackgroundColor(m_backgroundColor);
+        // Moves without a button pass up from the cells only through widgets that track them.
+        for (QWidget* widget : {static_cast<QWidget*>(this), static_cast<QWidget*>(scroll), scroll->viewport(),
+                                static_cast<QWidget*>(scroll->documentView())})
+            widget->setMouseTracking(true);
         m_scrollView = scroll;
     }
     return m_scrollView;
@@ -826,8 +830,26 @@ void TPDFView::goToPageIndex(int64_t index, bool animated)
 {
     if (!m_document || index < 0 || index >= int64_t(m_document->pageCount()))
         return;
+    setScrollState(2);
     if (TPDFScrollView* scroll = pdfScrollView())
         scroll->scrollIndexToVisible(index, animated);
+    // The cells of the new place bring their annotations up; an animated move waits for the
+    // scroll to settle.
+    auto refresh = [this, index] {
+        if (!m_document)
+            return;
+        updateHighLightAnnotationViewForPage(m_document->pageAtIndex(uint64_t(index)));
+        setNeedsDisplayAnnotationViewForVisiblePages();
+    };
+    if (!animated) {
+        refresh();
+        return;
+    }
+    std::weak_ptr<bool> alive = m_alive;
+    QTimer::singleShot(300, this, [alive, refresh] {
+        if (!alive.expired())
+            refresh();
+    });
 }
 
 void TPDFView::goToPage(const std::shared_ptr<TPDFPage>& page)
@@ -915,6 +937,8 @@ TPDFScrollViewCell* TPDFView::pdfScrollViewCellForItemAtIndex(TPDFScrollView* sc
     cell->setPdfPage(m_pdfDocument ? m_pdfDocument->pageAtIndex(index) : nullptr);
     cell->setPage(m_document->pageAtIndex(uint64_t(index)));
     cell->setLoadingDelegate(this);
+    // Pointer moves over the page reach the view, which sets the cursor for what lies there.
+    cell->setMouseTracking(true);
     return cell;
 }
 
@@ -970,6 +994,7 @@ void TPDFView::pdfScrollViewMagnificationDidChanged(TPDFScrollView*)
 
 void TPDFView::pdfScrollViewVisibleCellsDidChanged(TPDFScrollView* scroll)
 {
+    dropReusedHighlightBox();
     if (m_currentPageIndex == scroll->indexForVisibleCell())
         return;
     m_currentPageIndex = scroll->indexForVisibleCell();

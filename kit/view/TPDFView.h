@@ -5,14 +5,18 @@
 #include "view/TPDFPageView.h"
 #include "view/TPDFScrollView.h"
 
+#include "platform/MenuValidation.h"
+
 #include <QColor>
 #include <QPointer>
+#include <QUrl>
 #include <QVariantMap>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QProgressBar;
 class TPDFAnnotation;
@@ -28,6 +32,16 @@ class TPDFTextWidgetAnnotation;
 struct TPDFBorder;
 class TPDFDocument;
 class TPDFUnlockViewController;
+class TPDFAction;
+class TPDFButtonWidgetAnnotation;
+class TPDFChoiceWidgetAnnotation;
+class TPDFDestination;
+class TPDFFreeTextView;
+class TPDFSelection;
+class TPDFTextWidgetAnnotation;
+class TPDFViewHighlightedSelectionView;
+class QMouseEvent;
+class QUrl;
 namespace orlo {
 class DelayedTask;
 class ObserverToken;
@@ -46,8 +60,12 @@ inline constexpr char TPDFViewPageContentDidBeginRenderingNotification[] = "TPDF
 inline constexpr char TPDFViewPageContentDidEndRenderingNotification[] = "TPDFViewPageContentDidEndRenderingNotification";
 inline constexpr char TPDFViewEditingPageContentDidBeginRenderingNotification[] = "TPDFViewEditingPageContentDidBeginRenderingNotification";
 inline constexpr char TPDFViewEditingPageContentDidEndRenderingNotification[] = "TPDFViewEditingPageContentDidEndRenderingNotification";
+inline constexpr char TPDFViewSelectionChangedNotification[] = "TPDFViewSelectionChangedNotification";
 
 class TPDFView;
+
+// The distance from the point to the nearest point of the rectangle; 0 inside.
+double CPointToRectDistance(const QPointF& point, const QRectF& rect);
 
 class TPDFViewDelegate {
 public:
@@ -63,6 +81,15 @@ public:
     virtual void PDFViewEditingPageContentDidEndRendering(TPDFView*) {}
     // The bookmark badge image; nullopt keeps the kit's own.
     virtual std::optional<QImage> PDFViewAsBookBookmark() { return std::nullopt; }
+    // Link clicks and actions: true when the delegate took the address (the view then opens
+    // nothing itself).
+    virtual bool PDFViewDidClickOnLink(TPDFView*, const QString&) { return false; }
+    virtual bool PDFViewPerformURL(TPDFView*, const QString&) { return false; }
+    virtual void PDFViewPerformPrint(TPDFView*) {}
+    virtual void PDFViewPerformReset(TPDFView*) {}
+    // Asked before an address of a scheme other than http, https and mailto is opened (a local
+    // file, another program's scheme); nullopt lets the view ask the user.
+    virtual std::optional<bool> PDFViewShouldOpenURL(TPDFView*, const QUrl&) { return std::nullopt; }
 };
 
 // The kit's page view: a scroll view of page cells for one document.
@@ -265,7 +292,67 @@ public:
     void reloadPDFDocumentWithIsSaveFontSubset(bool isSaveFontSubset, std::function<void(bool)> completion);
     void reloadPDFVisiblePagesWithIsSaveFontSubset(bool isSaveFontSubset, std::function<void(bool)> completion);
 
+    // --- navigation, actions and selections ---
+    // The visible cell of the page; else the first visible cell when it is of that kind.
+    TPDFPageView* pageViewForPage(const std::shared_ptr<TPDFPage>& page);
+    TPDFEditPageView* pageEditViewForPage(const std::shared_ptr<TPDFPage>& page);
+    bool textSelectionMode() const { return m_textSelectionMode; }
+    void setTextSelectionMode(bool value);
+    std::shared_ptr<TPDFSelection> currentSelection() const { return m_currentSelection; }
+    void setCurrentSelection(const std::shared_ptr<TPDFSelection>& selection);
+    void clearSelection() { setCurrentSelection(nullptr); }
+    const std::vector<std::shared_ptr<TPDFSelection>>& highlightedSelections() const { return m_highlightedSelections; }
+    void setHighlightedSelections(const std::vector<std::shared_ptr<TPDFSelection>>& selections);
+    std::shared_ptr<TPDFDestination> currentDestination();
+    void goToDestination(const std::shared_ptr<TPDFDestination>& destination);
+    void performAction(const std::shared_ptr<TPDFAction>& action);
+    void goToSelection(const std::shared_ptr<TPDFSelection>& selection, bool animated);
+    // Page-space rectangles; goToRect centres the rectangle's origin, scrollToRect puts it at the
+    // top left of the visible area.
+    void goToRect(const QRectF& rect, const std::shared_ptr<TPDFPage>& page, bool animated);
+    void scrollToRect(const QRectF& rect, const std::shared_ptr<TPDFPage>& page, bool animated);
+    void setHighlightedSelection(const std::shared_ptr<TPDFSelection>& selection, bool animated);
+    void setHighlightSelection(const std::shared_ptr<TPDFSelection>& selection, const std::optional<QColor>& borderColor,
+                               const std::optional<QColor>& fillColor, bool animated);
+    TPDFViewHighlightedSelectionView* highlightedSelectionView() const;
+    // The topmost image object within 5 points of the view point, as an image selection; the
+    // view does not keep it.
+    std::shared_ptr<TPDFSelection> creatImageCurrentSelectionForPoint(const QPointF& point);
+    void setIsDrawHighlightedWhenImageSelection(bool value) { m_isDrawHighlightedImageSelection = value; }
+    // Every address a link or an action opens goes through here: http, https and mailto open at
+    // once, any other scheme only after the delegate or the user agreed.
+    bool openURL(const QUrl& url);
+    // What opens an address outside the program; the desktop's handler unless replaced.
+    void setURLOpener(std::function<bool(const QUrl&)> opener) { m_urlOpener = std::move(opener); }
+
+    // --- hit testing and pointer input ---
+    // Area bits: 1 page, 2 text, 4 annotation, 8 link, 16 control, 32 text field, 64 icon,
+    // 128 pop-up, 256 image. The kit sets 1, 2 and 256.
+    int64_t areaOfInterestForPoint(const QPointF& point);
+    int64_t areaOfInterestForMouse(QMouseEvent* event);
+    void setCursorForAreaOfInterest(int64_t area);
+    std::shared_ptr<TPDFPage> pageForPoint(const QPointF& point, bool nearest);
+    // View coordinates (y down) to the page's space (points, y up) and back.
+    QPointF convertPointToPage(const QPointF& point, const std::shared_ptr<TPDFPage>& page);
+    QRectF convertRectToPage(const QRectF& rect, const std::shared_ptr<TPDFPage>& page);
+    QPointF convertPointFromPage(const QPointF& point, const std::shared_ptr<TPDFPage>& page);
+    QRectF convertRectFromPage(const QRectF& rect, const std::shared_ptr<TPDFPage>& page);
+    std::shared_ptr<TPDFPage> mouseDownPage() const { return m_mouseDownPage.lock(); }
+    QPointF mouseDownPagePoint() const { return m_mouseDownPagePoint; }
+    bool isDragging() const { return m_isDragging; }
+    // "copy:" is enabled with a selection in a document that allows copying; the rest always.
+    bool validateMenuItem(const orlo::MenuItemRef& item);
+    void copy();
+    void selectAll();
+    virtual bool mouseDownIsClickAnnotationWithPoint(const QPointF&, const std::shared_ptr<TPDFPage>&) { return true; }
+    virtual bool isSupportSelSelectionWithEvent(QMouseEvent*) { return true; }
+
 protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -323,4 +410,26 @@ private:
     QPointer<TPDFTextFieldView> m_textWidgetField;
     QPointer<TPDFChoiceWidgetView> m_choiceWidgetView;
     QPointer<TPDFChoiceWidgetComboxView> m_choiceWidgetDavBoxView;
+
+    // Navigation and pointer input.
+    void mouseDown(QMouseEvent* event, int clickCount);
+    bool clickAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, const std::shared_ptr<TPDFPage>& page);
+    void markSelection(const std::shared_ptr<TPDFSelection>& selection, QWidget* host, const QRectF& start,
+                       const QRectF& end, const QColor& fill, const QColor& border, bool animated);
+    QPointF toDocument(const QPointF& viewPoint) const;
+    std::vector<TPDFPageView*> visiblePageViews();
+    bool m_textSelectionMode = false;
+    std::shared_ptr<TPDFSelection> m_currentSelection;
+    std::vector<std::shared_ptr<TPDFSelection>> m_highlightedSelections;
+    QPointer<TPDFViewHighlightedSelectionView> m_highlightedSelectionView;
+    std::weak_ptr<TPDFPage> m_highlightHostPage;
+    void dropReusedHighlightBox();
+    std::function<bool(const QUrl&)> m_urlOpener;
+    std::weak_ptr<TPDFPage> m_mouseDownPage;
+    QPointF m_mouseDownPagePoint;
+    bool m_isDragging = false;
+    // Clicks counted by the view itself: a press soon after the previous one, near it, counts on.
+    int m_clickCount = 0;
+    qint64 m_lastPressTime = 0;
+    QPointF m_lastPressPoint;
 };

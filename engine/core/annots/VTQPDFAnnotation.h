@@ -7,6 +7,8 @@
 #include <vector>
 
 typedef struct pdf_obj pdf_obj;
+class VTQPDFAction;
+class VTQPDFDestination;
 class VTQPDFDocument;
 class VTQPDFPage;
 
@@ -73,6 +75,13 @@ public:
     VTQPDFPage* GetPage() const { return m_page; }
     VTQ_ANNOTATION_TYPE GetType() const { return m_type; }
     bool IsWidget() const { return m_type == VTQ_ANNOTATION_WIDGET; }
+
+    // --- link targets (VTQPDFAnnotationLinks.cpp) ---
+    // The /Dest array, a named destination resolved through the document; an empty handle when
+    // the entry is absent or names nothing.
+    VTQPDFDestination GetLinkDest() const;
+    // /A as an action handle; an empty handle when absent or not a dictionary.
+    VTQPDFAction GetLinkAction() const;
 
     int GetRect(_VTQ_RECT* rect) const;
     int SetRect(_VTQ_RECT rect);
