@@ -1,5 +1,6 @@
 #include "KitTestHelpers.h"
 
+#include "annotations/TPDFButtonWidgetAnnotation.h"
 #include "annotations/TPDFLinkAnnotation.h"
 #include "document/TPDFDocument.h"
 #include "navigation/TPDFAction.h"
@@ -30,8 +31,9 @@ std::string stream(const std::string& content)
 }
 
 // Four pages of two text lines; the first also has two overlapping images (the second painted
-// later) and a row of links, the second push buttons and a hidden link. Objects: pages 10-13,
-// font 100, contents 101-104, images 105-106, links 107-113, buttons and hidden link 114-119.
+// later) and a row of links, the second push buttons and a hidden link, the third a check box.
+// Objects: pages 10-13, font 100, contents 101-104, images 105-106, links 107-113, buttons and
+// hidden link 114-119, check box 120 with its appearance 121.
 std::filesystem::path linkDocument(const FixtureFolder& folder, const std::string& name = "links.pdf")
 {
     const std::string first = "BT /F1 24 Tf 72 700 Td (Hello world) Tj 0 -40 Td (Second line here) Tj ET\n"
@@ -52,7 +54,7 @@ std::filesystem::path linkDocument(const FixtureFolder& folder, const std::strin
         folder, name,
         {common + "/Contents 101 0 R/Annots[107 0 R 108 0 R 109 0 R 110 0 R 111 0 R 112 0 R 113 0 R]",
          common + "/Contents 102 0 R/Annots[114 0 R 115 0 R 116 0 R 117 0 R 118 0 R 119 0 R]",
-         common + "/Contents 103 0 R", common + "/Contents 104 0 R"},
+         common + "/Contents 103 0 R/Annots[120 0 R]", common + "/Contents 104 0 R"},
         {"<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>", stream(first), stream(text(2)), stream(text(3)),
          stream(text(4)), image, image,
          link("72 100 172 130", "/A<</S/URI/URI(http://example.com/a)>>"),
@@ -65,7 +67,10 @@ std::filesystem::path linkDocument(const FixtureFolder& folder, const std::strin
          button("72 400 172 430", "/A<</S/Named/N/NextPage>>"), button("200 400 300 430", "/A<</S/Named/N/PrevPage>>"),
          button("320 400 420 430", "/A<</S/ResetForm>>"), button("440 400 540 430", "/A<</S/Named/N/Print>>"),
          button("72 450 172 480", "/A<</S/URI/URI(http://button.example)>>"),
-         link("200 450 300 480", "/F 2/A<</S/URI/URI(https://hidden.example)>>")});
+         link("200 450 300 480", "/F 2/A<</S/URI/URI(https://hidden.example)>>"),
+         "<</Type/Annot/Subtype/Widget/FT/Btn/T(check)/Rect[72 300 92 320]/V/Off/AS/Off"
+         "/AP<</N<</Yes 121 0 R/Off 121 0 R>>>>>>",
+         stream("")});
 }
 
 class Delegate : public TPDFViewDelegate {
@@ -309,6 +314,26 @@ TEST_F(ViewInputTest, PushButtonsActOnTheirOwnPage)
     click(1, QPointF(250, 465));
     EXPECT_TRUE(opened.empty());
     EXPECT_FALSE(view.currentSelection());
+}
+
+TEST_F(ViewInputTest, ClicksTurnACheckBoxOnAndOff)
+{
+    view.goToPageIndex(2, false);
+    ASSERT_TRUE(kittest::spinUntil([&] { return view.currentPageIndex() == 2; }));
+    const auto annotations = page(2)->annotations();
+    ASSERT_TRUE(annotations);
+    std::shared_ptr<TPDFButtonWidgetAnnotation> box;
+    for (const auto& annotation : *annotations)
+        if (auto button = std::dynamic_pointer_cast<TPDFButtonWidgetAnnotation>(annotation))
+            box = button;
+    ASSERT_TRUE(box);
+    ASSERT_EQ(box->controlType(), 2);
+    EXPECT_EQ(box->state(), 0);
+    click(2, QPointF(82, 310));
+    EXPECT_EQ(box->state(), 1);
+    EXPECT_TRUE(document->isModified());
+    click(2, QPointF(82, 310));
+    EXPECT_EQ(box->state(), 0);
 }
 
 TEST_F(ViewInputTest, AnnotationActionsComeInTheClassOfTheirKind)
