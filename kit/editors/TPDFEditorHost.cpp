@@ -1,5 +1,7 @@
 #include "editors/TPDFEditorHost.h"
 
+#include "annotations/TPDFAnnotation.h"
+#include "page/TPDFPage.h"
 #include "view/TPDFPageView.h"
 #include "view/TPDFView.h"
 
@@ -21,6 +23,28 @@ int64_t TPDFEditorHost::editorRotation(int64_t pageRotation, int64_t annotationR
     if (pageRotation == annotationRotation)
         return 0;
     return (pageRotation != 0 ? 360 - pageRotation : 0) + annotationRotation;
+}
+
+std::optional<TPDFEditorHost::Placement> TPDFEditorHost::placeOver(TPDFPageView* pageView,
+                                                                    const TPDFAnnotation* annotation)
+{
+    if (!pageView || !annotation) {
+        setGeometry(QRect());
+        return std::nullopt;
+    }
+    const QRectF frame = pageView->convertRectFromPage(annotation->bounds());
+    setParent(pageView);
+    setGeometry(frame.toAlignedRect());
+    Placement placed;
+    placed.scale = pageScale(pageView);
+    placed.borderWidth = annotation->borderWidth() * placed.scale;
+    const auto page = annotation->page();
+    placed.rotation = editorRotation(page ? page->rotation() : 0, annotation->annotationRotation());
+    const double lw = placed.borderWidth;
+    const double w = std::max(1.0, width() - 2 * lw), h = std::max(1.0, height() - 2 * lw);
+    placed.innerFrame = QRectF(lw, lw, w, h);
+    placed.inner = placed.rotation % 180 != 0 ? QSizeF(h, w) : QSizeF(w, h);
+    return placed;
 }
 
 double TPDFEditorHost::pageScale(const TPDFPageView* pageView)

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QGraphicsProxyWidget;
 class QGraphicsScene;
@@ -28,6 +29,20 @@ public:
     static int64_t editorRotation(int64_t pageRotation, int64_t annotationRotation);
     // Page points to page-view pixels at the page view's zoom.
     static double pageScale(const TPDFPageView* pageView);
+
+    // Where an editor over a field goes: the page scale, the field's border width in pixels,
+    // the editor's turn, the box inside the border (editor coordinates) and the typing
+    // widget's size before it is turned.
+    struct Placement {
+        double scale = 1;
+        double borderWidth = 0;
+        int64_t rotation = 0;
+        QRectF innerFrame;
+        QSizeF inner;
+    };
+    // Lays the editor over the annotation's bounds in the page view; without either the
+    // editor gets no geometry and there is no placement.
+    std::optional<Placement> placeOver(TPDFPageView* pageView, const TPDFAnnotation* annotation);
 
     // Puts `inner` in the editor: at `frame` (editor coordinates) when `rotation` is 0, else
     // sized `size` with its centre on the editor's centre, turned by `rotation` degrees

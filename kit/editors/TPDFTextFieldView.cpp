@@ -22,20 +22,12 @@ void TPDFTextFieldView::showInPageView(TPDFPageView* pageView, bool)
 {
     auto field = widget();
     m_pageView = pageView;
-    if (!pageView || !field) {
-        setGeometry(QRect());
+    const std::optional<Placement> placed = placeOver(pageView, field.get());
+    if (!placed)
         return;
-    }
-    const QRectF frame = pageView->convertRectFromPage(field->bounds());
-    setParent(pageView);
-    setGeometry(frame.toAlignedRect());
-    const double scale = pageScale(pageView);
-    const double lw = field->borderWidth() * scale;
-    const auto page = field->page();
-    const int64_t rotation = editorRotation(page ? page->rotation() : 0, field->annotationRotation());
-    const bool swap = rotation % 180 != 0;
-    const double w = std::max(1.0, width() - 2 * lw), h = std::max(1.0, height() - 2 * lw);
-    const QSizeF inner = swap ? QSizeF(h, w) : QSizeF(w, h);
+    const double scale = placed->scale;
+    const int64_t rotation = placed->rotation;
+    const QSizeF inner = placed->inner;
 
     m_textField = new QLineEdit;
     m_textField->setFrame(false);
@@ -58,7 +50,7 @@ void TPDFTextFieldView::showInPageView(TPDFPageView* pageView, bool)
     m_textField->setTextMargins(0, 0, 0, 0);
     m_textField->setAttribute(Qt::WA_MacShowFocusRect, false);
 
-    placeInner(m_textField, QRectF(lw, lw, w, h), inner, rotation);
+    placeInner(m_textField, placed->innerFrame, inner, rotation);
     applyColors(this, textColor(field->fontColor(), field->opacity()), faceColor(field->backgroundColor(), field->opacity()));
     show();
     raise();

@@ -22,19 +22,12 @@ void TPDFTextView::showInPageView(TPDFPageView* pageView, bool)
 {
     auto field = widget();
     m_pageView = pageView;
-    if (!pageView || !field) {
-        setGeometry(QRect());
+    const std::optional<Placement> placed = placeOver(pageView, field.get());
+    if (!placed)
         return;
-    }
-    const QRectF frame = pageView->convertRectFromPage(field->bounds());
-    setParent(pageView);
-    setGeometry(frame.toAlignedRect());
-    const double scale = pageScale(pageView);
-    const double lw = field->borderWidth() * scale;
-    const auto page = field->page();
-    const int64_t rotation = editorRotation(page ? page->rotation() : 0, field->annotationRotation());
-    const double w = std::max(1.0, width() - 2 * lw), h = std::max(1.0, height() - 2 * lw);
-    const QSizeF inner = rotation % 180 != 0 ? QSizeF(h, w) : QSizeF(w, h);
+    const double scale = placed->scale;
+    const int64_t rotation = placed->rotation;
+    const QSizeF inner = placed->inner;
 
     m_textView = new QPlainTextEdit;
     m_textView->setFrameShape(QFrame::NoFrame);
@@ -54,7 +47,7 @@ void TPDFTextView::showInPageView(TPDFPageView* pageView, bool)
     m_textView->setPlainText(m_originalValue);
     m_loaded = true;
 
-    placeInner(m_textView, QRectF(lw, lw, w, h), inner, rotation);
+    placeInner(m_textView, placed->innerFrame, inner, rotation);
     applyColors(this, textColor(field->fontColor(), field->opacity()), faceColor(field->backgroundColor(), field->opacity()));
     show();
     raise();
