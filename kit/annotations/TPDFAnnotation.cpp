@@ -185,4 +185,6 @@ void TPDFAnnotation::createAppearanceStream()
 {
     if (m_annotation)
         onEngine([this] { m_annotation->UpdateAp(0); });
+    // The next drawing renders the new appearance.
+    setApImage({}, 0);
 }

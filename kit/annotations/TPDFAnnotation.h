@@ -1,11 +1,16 @@
 #pragma once
 
+#include <QImage>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+
+class QPainter;
 
 class TPDFPage;
 class VTQPDFAnnotation;
@@ -61,11 +66,50 @@ public:
     // Builds the annotation's appearance in the PDF.
     virtual void createAppearanceStream();
 
+    // --- drawing ---
+    // The kit's own hidden flag, apart from the flag in the PDF.
+    bool isAnnotationHidden() const { return m_isAnnotationHidden; }
+    void setIsAnnotationHidden(bool hidden) { m_isAnnotationHidden = hidden; }
+    // Whether a hidden annotation is still drawn.
+    bool isSuportDrawHidenWidget() const { return m_isSuportDrawHidenWidget; }
+    void setIsSuportDrawHidenWidget(bool draw) { m_isSuportDrawHidenWidget = draw; }
+    // When set, drawing does not keep the image it renders.
+    bool isDrawInThumbnailContext() const { return m_isDrawInThumbnailContext; }
+    void setIsDrawInThumbnailContext(bool thumbnail) { m_isDrawInThumbnailContext = thumbnail; }
+    // The cached rendering of the appearance, premultiplied, and the pixels per point it was
+    // rendered at; null when there is none. Drawn from any thread, filled on the engine queue.
+    QImage apImage() const;
+    double apImageScale() const;
+    void setApImage(const QImage& image, double scale);
+    // Renders the appearance at `scale` pixels per point on the engine queue and keeps it as the
+    // appearance image; nothing when unbound.
+    void drawAppearanceStreamWithScale(double scale);
+    // Draws the annotation into a page-space context (y up); a hidden one only when
+    // isSuportDrawHidenWidget. The box is not used by the base drawing.
+    virtual void drawWithBox(int64_t box, QPainter* context);
+    // Draws into a thumbnail: never a hidden one, and nothing is cached.
+    void drawInThumbnailContext(QPainter* context);
+    // Pixels per point of a page-space context's device.
+    static double deviceScale(QPainter* context, const QRectF& pageRect);
+
 protected:
+    // Renders the appearance at the context's device scale, draws it and keeps it.
+    void drawInContext(QPainter* context);
+    // The appearance at `scale`, premultiplied; null when unbound or empty. A very large one is
+    // rendered at a lower scale.
+    QImage renderAppearance(double scale, bool drawHidden) const;
+    static void drawImageInBounds(QPainter* context, const QImage& image, const QRectF& bounds);
+
     int engineSubtype() const;
 
     VTQPDFAnnotation* m_annotation = nullptr;
     std::weak_ptr<TPDFPage> m_page;
     int64_t m_replyType = 0;
     bool m_isDrawAppearanceStream = true;
+    std::atomic<bool> m_isAnnotationHidden{false};
+    std::atomic<bool> m_isSuportDrawHidenWidget{false};
+    std::atomic<bool> m_isDrawInThumbnailContext{false};
+    mutable std::mutex m_apImageLock;
+    QImage m_apImage;
+    double m_apImageScale = 0;
 };

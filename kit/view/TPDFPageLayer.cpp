@@ -1,7 +1,10 @@
 #include "view/TPDFPageLayer.h"
 
 #include "annotations/TPDFAnnotation.h"
+#include "annotations/TPDFLinkAnnotation.h"
 #include "annotations/TPDFRedactAnnotation.h"
+#include "annotations/TPDFWidgetAnnotation.h"
+#include "config/TPDFKitConfig.h"
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 #include "platform/MainQueue.h"
@@ -78,6 +81,7 @@ void TPDFPageLayer::cancelRendering()
 void TPDFPageLayer::clearContents()
 {
     cancelRendering();
+    m_appearances.cancel();
     m_tiles.clear();
     m_oldTiles.clear();
     m_scaleKey = 0;
@@ -247,6 +251,104 @@ void TPDFPageLayer::drawInContext(QPainter* painter, double devicePixelRatio) co
                            image);
 }
 
+TPDFAppearanceLoader::~TPDFAppearanceLoader()
+{
+    *m_alive = false;
+    m_cancelled->store(true);
+}
+
+bool TPDFAppearanceLoader::ready(const std::shared_ptr<TPDFAnnotation>& annotation, double scale)
+{
+    if (!annotation || !(scale > 0))
+        return false;
+    const double held = annotation->apImageScale();
+    // A little coarser is kept: zoom steps that barely change the scale render nothing.
+    if (held < scale * 0.95) {
+        auto pending = m_pending.find(annotation.get());
+        if (pending == m_pending.end() || pending->second < scale * 0.95) {
+            m_pending[annotation.get()] = scale;
+            m_wanted.push_back(annotation);
+            m_wantedScale = std::max(m_wantedScale, scale);
+        }
+    }
+    return held > 0;
+}
+
+void TPDFAppearanceLoader::flush()
+{
+    if (m_wanted.empty())
+        return;
+    auto wanted = std::move(m_wanted);
+    m_wanted.clear();
+    const double scale = m_wantedScale;
+    m_wantedScale = 0;
+    std::weak_ptr<bool> alive = m_alive;
+    auto cancelled = m_cancelled;
+    CTaskQueueManager::sharedManager()->submitAsyncTask([this, alive, cancelled, wanted, scale] {
+        std::vector<const TPDFAnnotation*> done;
+        for (const auto& weak : wanted) {
+            if (cancelled->load())
+                break;
+            const auto annotation = weak.lock();
+            if (!annotation)
+                continue;
+            if (annotation->apImageScale() < scale * 0.95) {
+                annotation->drawAppearanceStreamWithScale(scale);
+                // Nothing to show (no appearance, an empty rectangle) is remembered as an empty
+                // image, so that it is not asked for again at every pass.
+                if (annotation->apImage().isNull()) {
+                    QImage none(1, 1, QImage::Format_ARGB32_Premultiplied);
+                    none.fill(Qt::transparent);
+                    annotation->setApImage(none, scale);
+                }
+            }
+            done.push_back(annotation.get());
+        }
+        orlo::MainQueue::async([this, alive, cancelled, done] {
+            if (alive.expired() || cancelled->load())
+                return;
+            for (const TPDFAnnotation* annotation : done)
+                m_pending.erase(annotation);
+            if (m_pageView)
+                m_pageView->update();
+        });
+    });
+}
+
+void TPDFAppearanceLoader::cancel()
+{
+    m_cancelled->store(true);
+    m_cancelled = std::make_shared<std::atomic<bool>>(false);
+    m_wanted.clear();
+    m_wantedScale = 0;
+    m_pending.clear();
+}
+
+void TPDFPageLayer::drawAnnotationOverlay(QPainter* painter, const QRectF& dirty)
+{
+    TPDFView* view = m_pageView ? m_pageView->pdfView() : nullptr;
+    std::shared_ptr<TPDFPage> page = m_pageView ? m_pageView->page() : nullptr;
+    if (!view || !page || (view->renderMode() != 0 && view->renderMode() != 1))
+        return;
+    const auto list = page->annotations().value_or(std::vector<std::shared_ptr<TPDFAnnotation>>{});
+    if (list.empty())
+        return;
+    painter->save();
+    const QTransform toCell = m_pageView->pageToCellTransform();
+    painter->setTransform(toCell, true);
+    const QRectF pageDirty = toCell.inverted().mapRect(dirty);
+    const double scale = TPDFAnnotation::deviceScale(painter, QRectF(0, 0, 100, 100));
+    painter->setCompositionMode(QPainter::CompositionMode_Multiply);
+    for (const auto& annotation : list) {
+        if (!annotation || annotation->type() != QStringLiteral("Highlight"))
+            continue;
+        if (annotation->bounds().normalized().intersects(pageDirty) && m_appearances.ready(annotation, scale))
+            view->drawAnnotation(annotation, painter);
+    }
+    m_appearances.flush();
+    painter->restore();
+}
+
 void TPDFAnnotationLayer::drawInContext(QPainter* painter, const QRectF& dirty)
 {
     TPDFView* view = m_pageView ? m_pageView->pdfView() : nullptr;
@@ -260,8 +362,16 @@ void TPDFAnnotationLayer::drawInContext(QPainter* painter, const QRectF& dirty)
         const QTransform toCell = m_pageView->pageToCellTransform();
         painter->setTransform(toCell, true);
         const QRectF pageDirty = toCell.inverted().mapRect(dirty);
+        const double scale = TPDFAnnotation::deviceScale(painter, QRectF(0, 0, 100, 100));
+        // A copy: the page's list may change while this pass walks it.
         const auto list = page->annotations().value_or(std::vector<std::shared_ptr<TPDFAnnotation>>{});
         std::vector<std::shared_ptr<TPDFAnnotation>> redactions;
+        const bool hiddenDrawing = view->isSuportDrawHidenWidget();
+        const TPDFKitConfig& config = TPDFKitConfig::sharedInstance();
+        std::optional<QColor> fieldHighlight;
+        if (view->isDrawHighLightWigetAnnotation() && config.enableFormFieldHighlight())
+            fieldHighlight = config.enableFormFieldHighlightColor().value_or(
+                QColor::fromRgbF(0.8980392156862745f, 0.8980392156862745f, 1.0f, 0.8f));
         for (const auto& annotation : list) {
             if (!annotation)
                 continue;
@@ -269,20 +379,37 @@ void TPDFAnnotationLayer::drawInContext(QPainter* painter, const QRectF& dirty)
                 redactions.push_back(annotation);
                 continue;
             }
+            // Drawn, multiplied over the text, by the page layer.
             if (annotation->type() == QStringLiteral("Highlight"))
                 continue;
-            if (annotation->bounds().intersects(pageDirty)) {
+            const bool isWidget = std::dynamic_pointer_cast<TPDFWidgetAnnotation>(annotation) != nullptr;
+            if (isWidget)
+                annotation->setIsSuportDrawHidenWidget(hiddenDrawing);
+            const QRectF bounds = annotation->bounds().normalized();
+            const bool inDirty = bounds.intersects(pageDirty);
+            if (inDirty && m_appearances.ready(annotation, scale))
                 view->drawAnnotation(annotation, painter);
+            const bool isLink = std::dynamic_pointer_cast<TPDFLinkAnnotation>(annotation) != nullptr;
+            if (!isWidget && !isLink)
+                continue;
+            const bool shown = annotation->isHidden() ? hiddenDrawing : (hiddenDrawing || !annotation->isAnnotationHidden());
+            if (!shown)
+                continue;
+            // The field highlight lies over the widget's own appearance.
+            if (isWidget && fieldHighlight)
+                painter->fillRect(bounds, *fieldHighlight);
+            if (inDirty)
                 view->drawTopAnnotation(annotation, painter);
-            }
         }
         // Redactions cover everything else.
         for (const auto& annotation : redactions) {
-            if (annotation->bounds().intersects(pageDirty)) {
-                view->drawAnnotation(annotation, painter);
+            if (annotation->bounds().normalized().intersects(pageDirty)) {
+                if (m_appearances.ready(annotation, scale))
+                    view->drawAnnotation(annotation, painter);
                 view->drawTopAnnotation(annotation, painter);
             }
         }
+        m_appearances.flush();
         view->drawPage(page, painter);
         painter->restore();
     }

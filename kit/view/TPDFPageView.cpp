@@ -110,6 +110,8 @@ void TPDFPageView::setPage(const std::shared_ptr<TPDFPage>& page)
         return;
     if (m_pageLayer)
         m_pageLayer->clearContents();
+    if (m_annotationLayer)
+        m_annotationLayer->clearContents();
     m_page = page;
     m_pageIndex = page ? int64_t(page->pageIndexInteger()) : 0;
     // A page shown again (scrolled back) may come from the tile cache.
@@ -189,7 +191,8 @@ void TPDFPageView::setNeedsDisplayAnnotationLayerOnBoundsChange(bool value)
     }
 }
 
-void TPDFPageView::updateHighlightAnnotationLayer() { setNeedsDisplayPageLayer(); }
+// Highlights lie over the tiles, not in them: the tiles stay as they are.
+void TPDFPageView::updateHighlightAnnotationLayer() { update(); }
 
 void TPDFPageView::renderNeedReset(bool reset)
 {
@@ -318,8 +321,10 @@ void TPDFPageView::paintEvent(QPaintEvent* event)
     painter.fillRect(rect(), background.value_or(Qt::white));
     if (m_motalLayer && !(m_pageLayer && m_pageLayer->isComplete()))
         m_motalLayer->drawInContext(&painter, QRectF(rect()));
-    if (m_pageLayer)
+    if (m_pageLayer) {
         m_pageLayer->drawInContext(&painter, devicePixelRatioF());
+        m_pageLayer->drawAnnotationOverlay(&painter, QRectF(event->rect()));
+    }
     if (m_annotationLayer)
         m_annotationLayer->drawInContext(&painter, QRectF(event->rect()));
 }

@@ -654,10 +654,12 @@ void TPDFView::clearScrollCache()
         m_scrollView->clear();
 }
 
-void TPDFView::drawAnnotation(const std::shared_ptr<TPDFAnnotation>&, QPainter*)
+void TPDFView::drawAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, QPainter* context)
 {
-    // Annotation appearances are drawn by the annotation classes once they can draw themselves
-    // into a painter; until then the page content carries the page's own appearance streams.
+    if (!annotation)
+        return;
+    annotation->setIsDrawInThumbnailContext(false);
+    annotation->drawWithBox(m_displayBox, context);
 }
 
 // --- navigation and display utilities ---
