@@ -24,7 +24,9 @@ void TPDFPageMotalLayer::drawInContext(QPainter* painter, const QRectF& bounds) 
     if (m_image.isNull())
         return;
     painter->save();
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    // Not smoothed: a smoothed scale waits on Qt's painting threads, on the GUI thread, and
+    // the preview shows only until the tiles come.
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter->drawImage(bounds, m_image);
     painter->restore();
@@ -176,7 +178,7 @@ void TPDFPageLayer::updateTiles(const QRect& visible, double scale, double devic
         // (dark, the engine's mode, turned pages) are drawn by the kit engine on its queue.
         std::shared_ptr<orlo::PDFPage> platformPage = m_pageView->pdfPage();
         if (view->renderMode() == 0 && mode != 1 && platformPage && page->rotation() == 0) {
-            const QTransform toShown = page->transformForBox(box, QRectF(QPointF(0, 0), frame.size()));
+            const QTransform toShown = m_pageView->pageToRectTransform(frame.size());
             const QRectF pageRect = toShown.inverted().mapRect(
                 QRectF(tile.x() / scale, tile.y() / scale, tile.width() / scale, tile.height() / scale));
             const QColor fill = options.backgroundColor.value_or(Qt::white);

@@ -108,15 +108,33 @@ void TPDFPageView::setPage(const std::shared_ptr<TPDFPage>& page)
 {
     if (page == m_page)
         return;
+    forgetGeometry();
+    m_pageIndex = page ? int64_t(page->pageIndexInteger()) : 0;
+    showPage(page);
+}
+
+void TPDFPageView::setPage(const std::shared_ptr<TPDFPage>& page, int64_t pageIndex, const QRectF& displayRect)
+{
+    if (page == m_page)
+        return;
+    m_pageIndex = page ? pageIndex : 0;
+    m_geometryValid = page && m_pdfView;
+    if (m_geometryValid) {
+        m_displayRect = displayRect;
+        m_geometryBox = m_pdfView->displayBox();
+        m_geometryRotation = page->rotation();
+    }
+    showPage(page);
+}
+
+void TPDFPageView::showPage(const std::shared_ptr<TPDFPage>& page)
+{
     if (m_pageLayer)
         m_pageLayer->clearContents();
     if (m_annotationLayer)
         m_annotationLayer->clearContents();
     m_page = page;
-    m_pageIndex = page ? int64_t(page->pageIndexInteger()) : 0;
     // A page shown again (scrolled back) may come from the tile cache.
-    if (m_pageLayer)
-        m_pageLayer->clearContents();
     updateVisibleRect();
     update();
     setNeedsDisplayAnnotationLayer();
@@ -134,6 +152,9 @@ void TPDFPageView::setPdfPage(const std::shared_ptr<orlo::PDFPage>& page)
     std::weak_ptr<bool> alive = m_alive;
     TPDFPageLayer::renderPool().start([this, alive, generation, page] {
         QImage image = page->imageForBox(orlo::PDFDisplayBox::MediaBox, 0.5, Qt::white);
+        // Opaque, so that the cell scales it with a plain copy.
+        if (!image.isNull() && image.format() != QImage::Format_RGB32)
+            image = image.convertToFormat(QImage::Format_RGB32);
         orlo::MainQueue::async([this, alive, generation, page, image] {
             if (alive.expired() || generation != m_placeholderGeneration || page != m_pdfPage || !m_motalLayer)
                 return;
@@ -151,6 +172,8 @@ void TPDFPageView::setNeedsDisplayPageLayer()
     }
     if (m_pageLayer)
         m_pageLayer->clearContents();
+    // The page's boxes may have been edited too.
+    forgetGeometry();
     // A redisplay draws the page anew: its cached tiles may show it as it was before an edit.
     if (m_page && m_pdfView)
         if (const auto document = m_page->document())
@@ -164,7 +187,8 @@ void TPDFPageView::setNeedsDisplayDrawPageLayer() { setNeedsDisplayPageLayer(); 
 double TPDFPageView::annotationContentsScale(bool capped) const
 {
     const double b = backingScale();
-    const double f = m_pdfView ? m_pdfView->scaleFactor() : 1;
+    // The view's zoom, as the cell shows it: asking the view would ask the engine queue.
+    const double f = frame().width() > 0 ? width() / frame().width() : 1;
     const double scale = std::max(b, std::ceil(f) * b);
     return capped ? std::min(scale, 20.0) : scale;
 }
@@ -262,11 +286,20 @@ void TPDFPageView::clearUp()
     }
 }
 
-QTransform TPDFPageView::pageToCellTransform() const
+QTransform TPDFPageView::pageToCellTransform() const { return pageToRectTransform(QSizeF(size())); }
+
+QTransform TPDFPageView::pageToRectTransform(const QSizeF& size) const
 {
     if (!m_page || !m_pdfView)
         return {};
-    return m_page->transformForBox(m_pdfView->displayBox(), QRectF(QPointF(0, 0), QSizeF(size())));
+    const int64_t box = m_pdfView->displayBox();
+    if (!m_geometryValid || m_geometryBox != box || m_geometryRotation != m_page->rotation()) {
+        m_displayRect = m_page->displayRect(box);
+        m_geometryBox = box;
+        m_geometryRotation = m_page->rotation();
+        m_geometryValid = true;
+    }
+    return TPDFPage::boxInRectTransform(m_displayRect, m_geometryRotation, QRectF(QPointF(0, 0), size));
 }
 
 QRectF TPDFPageView::convertRectFromPage(const QRectF& rect) const

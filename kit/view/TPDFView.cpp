@@ -909,7 +909,19 @@ TPDFScrollViewCell* TPDFView::pdfScrollViewCellForItemAtIndex(TPDFScrollView* sc
     // The platform page first: the cell's first tiles then go to the platform's renderer and
     // leave the engine queue free for the GUI thread's own calls.
     cell->setPdfPage(m_pdfDocument ? m_pdfDocument->pageAtIndex(index) : nullptr);
-    cell->setPage(m_document->pageAtIndex(uint64_t(index)));
+    // What the cell needs of a page it shows for the first time, in one call to the engine
+    // queue: each call from the GUI thread waits for that thread to be scheduled.
+    std::shared_ptr<TPDFPage> page;
+    int64_t pageIndex = 0;
+    QRectF displayRect;
+    CTaskQueueManager::sharedManager()->submitSyncTask([&] {
+        page = m_document->pageAtIndex(uint64_t(index));
+        if (page && page != cell->page()) {
+            pageIndex = int64_t(page->pageIndexInteger());
+            displayRect = page->displayRect(m_displayBox);
+        }
+    });
+    cell->setPage(page, pageIndex, displayRect);
     cell->setLoadingDelegate(this);
     return cell;
 }
