@@ -98,6 +98,10 @@ void TPDFPageLayer::updateTiles(const QRect& visible, double scale, double devic
         return;
     if (view->renderMode() != 0 && view->renderMode() != 1)
         return;
+    // The scale comes from the cell's whole-pixel size: a pixel more or less after a relayout
+    // is the same zoom, and its tiles stay.
+    if (m_scale > 0 && std::abs(scale - m_scale) <= m_scale * 0.002)
+        scale = m_scale;
     const int64_t scaleKey = std::llround(scale * 1000);
     if (scaleKey != m_scaleKey) {
         cancelRendering();

@@ -255,10 +255,9 @@ void TPDFView::layoutDocumentView()
         std::vector<QSizeF> sizes(static_cast<size_t>(count), QSizeF());
         VTQPDFDocument* engine = m_document->document();
         CTaskQueueManager::sharedManager()->submitSyncTask([&] {
-            for (int i = 0; i < count; ++i) {
-                const _VTQ_SIZE size = engine->GetPageSize(i);
-                sizes[size_t(i)] = QSizeF(size.width, size.height);
-            }
+            const std::vector<_VTQ_SIZE> read = engine->GetPageSizes();
+            for (size_t i = 0; i < read.size() && i < sizes.size(); ++i)
+                sizes[i] = QSizeF(read[i].width, read[i].height);
         });
         m_pageSizes = std::move(sizes);
     }

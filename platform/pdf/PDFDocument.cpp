@@ -591,6 +591,16 @@ void PDFDocument::loadPagesLocked()
     }
     std::vector<std::shared_ptr<PDFPage>> pages;
     pages.reserve(size_t(count));
+    // One walk of the page tree for every page, under the source's lock: looked up one by one,
+    // a large file's pages take a walk each.
+    volatile bool mapped = false;
+    fz_try(ctx) {
+        pdf_load_page_tree(ctx, m_source->doc);
+        mapped = true;
+    }
+    fz_catch(ctx) {
+        mapped = false;
+    }
     for (int i = 0; i < count; ++i) {
         // A page whose dictionary cannot be read stays in the list with the default size, so
         // that indexes agree with the file; it renders nothing.
@@ -601,6 +611,13 @@ void PDFDocument::loadPagesLocked()
             geometry.present[0] = true;
         }
         pages.push_back(std::shared_ptr<PDFPage>(new PDFPage(m_source, i, geometry)));
+    }
+    if (mapped) {
+        fz_try(ctx) {
+            pdf_drop_page_tree(ctx, m_source->doc);
+        }
+        fz_catch(ctx) {
+        }
     }
     m_pages = std::move(pages);
     m_pagesLoaded = true;

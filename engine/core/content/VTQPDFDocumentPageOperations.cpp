@@ -238,6 +238,26 @@ _VTQ_SIZE VTQPDFDocument::GetPageSize(int index) const
     return size;
 }
 
+std::vector<_VTQ_SIZE> VTQPDFDocument::GetPageSizes() const
+{
+    std::vector<_VTQ_SIZE> sizes;
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !m_document)
+        return sizes;
+    const int count = pageCount(ctx, m_document);
+    if (count <= 0)
+        return sizes;
+    sizes.resize(size_t(count));
+    // One walk of the page tree for all pages; looking each page up alone walks the tree again
+    // for every page. Nothing changes the tree until the map is dropped below.
+    const bool mapped = guarded(ctx, [&] { pdf_load_page_tree(ctx, m_document); });
+    for (int i = 0; i < count; ++i)
+        sizes[size_t(i)] = GetPageSize(i);
+    if (mapped)
+        guarded(ctx, [&] { pdf_drop_page_tree(ctx, m_document); });
+    return sizes;
+}
+
 namespace {
 
 // The label dictionary in force for `index`: the entry of the number tree with the largest key
