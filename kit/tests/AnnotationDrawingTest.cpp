@@ -228,3 +228,25 @@ TEST_F(AnnotationDrawingTest, DrawingIntoContextsAndTheImageCache)
 }
 
 }  // namespace
+
+namespace {
+
+// The cell keeps the page's geometry between redisplays; a box edit followed by the redisplay
+// request that edits send is seen.
+TEST_F(AnnotationDrawingTest, CellGeometryFollowsABoxEditAfterARedisplay)
+{
+    TPDFView view;
+    view.setDisplayBox(kTPDFDisplayBoxCropBox);
+    TPDFPageView* cell = bind(view);
+    ASSERT_TRUE(cell);
+    auto page = document->pageAtIndex(0);
+    ASSERT_GT(cell->convertPointFromPage(QPointF(150, 150)).x(), 0);
+    page->setBoundsForBox(QRectF(100, 100, 100, 100), kTPDFDisplayBoxCropBox);
+    view.setNeedsDisplayPageViewForPage(page);
+    const QPointF after = cell->convertPointFromPage(QPointF(150, 150));
+    // The crop's centre is now the middle of the cell.
+    EXPECT_NEAR(after.x(), cell->width() / 2.0, 1.0);
+    EXPECT_NEAR(after.y(), cell->height() / 2.0, 1.0);
+}
+
+}  // namespace

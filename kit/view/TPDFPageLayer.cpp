@@ -330,6 +330,46 @@ void TPDFAppearanceLoader::cancel()
     m_pending.clear();
 }
 
+namespace {
+
+// What a pass reads of each annotation, read in one call to the engine queue rather than one
+// call per question.
+struct AnnotationFacts {
+    std::shared_ptr<TPDFAnnotation> annotation;
+    QString type;
+    QRectF bounds;
+    bool isWidget = false;
+    bool isLink = false;
+    bool isRedaction = false;
+    bool isHidden = false;
+};
+
+std::vector<AnnotationFacts> readFacts(const std::vector<std::shared_ptr<TPDFAnnotation>>& list)
+{
+    std::vector<AnnotationFacts> facts;
+    if (list.empty())
+        return facts;
+    facts.reserve(list.size());
+    CTaskQueueManager::sharedManager()->submitSyncTask([&] {
+        for (const auto& annotation : list) {
+            if (!annotation)
+                continue;
+            AnnotationFacts f;
+            f.annotation = annotation;
+            f.type = annotation->type();
+            f.bounds = annotation->bounds().normalized();
+            f.isWidget = std::dynamic_pointer_cast<TPDFWidgetAnnotation>(annotation) != nullptr;
+            f.isLink = std::dynamic_pointer_cast<TPDFLinkAnnotation>(annotation) != nullptr;
+            f.isRedaction = std::dynamic_pointer_cast<TPDFRedactAnnotation>(annotation) != nullptr;
+            f.isHidden = (f.isWidget || f.isLink) && annotation->isHidden();
+            facts.push_back(std::move(f));
+        }
+    });
+    return facts;
+}
+
+}  // namespace
+
 void TPDFPageLayer::drawAnnotationOverlay(QPainter* painter, const QRectF& dirty)
 {
     TPDFView* view = m_pageView ? m_pageView->pdfView() : nullptr;
@@ -345,11 +385,10 @@ void TPDFPageLayer::drawAnnotationOverlay(QPainter* painter, const QRectF& dirty
     const QRectF pageDirty = toCell.inverted().mapRect(dirty);
     const double scale = TPDFAnnotation::deviceScale(painter, QRectF(0, 0, 100, 100));
     painter->setCompositionMode(QPainter::CompositionMode_Multiply);
-    for (const auto& annotation : list) {
-        if (!annotation || annotation->type() != QStringLiteral("Highlight"))
-            continue;
-        if (annotation->bounds().normalized().intersects(pageDirty) && m_appearances.ready(annotation, scale))
-            view->drawAnnotation(annotation, painter);
+    for (const AnnotationFacts& f : readFacts(list)) {
+        if (f.type == QStringLiteral("Highlight") && f.bounds.intersects(pageDirty) &&
+            m_appearances.ready(f.annotation, scale))
+            view->drawAnnotation(f.annotation, painter);
     }
     m_appearances.flush();
     painter->restore();
@@ -378,32 +417,28 @@ void TPDFAnnotationLayer::drawInContext(QPainter* painter, const QRectF& dirty)
         if (view->isDrawHighLightWigetAnnotation() && config.enableFormFieldHighlight())
             fieldHighlight = config.enableFormFieldHighlightColor().value_or(
                 QColor::fromRgbF(0.8980392156862745f, 0.8980392156862745f, 1.0f, 0.8f));
-        for (const auto& annotation : list) {
-            if (!annotation)
-                continue;
-            if (std::dynamic_pointer_cast<TPDFRedactAnnotation>(annotation)) {
+        for (const AnnotationFacts& f : readFacts(list)) {
+            const auto& annotation = f.annotation;
+            if (f.isRedaction) {
                 redactions.push_back(annotation);
                 continue;
             }
             // Drawn, multiplied over the text, by the page layer.
-            if (annotation->type() == QStringLiteral("Highlight"))
+            if (f.type == QStringLiteral("Highlight"))
                 continue;
-            const bool isWidget = std::dynamic_pointer_cast<TPDFWidgetAnnotation>(annotation) != nullptr;
-            if (isWidget)
+            if (f.isWidget)
                 annotation->setIsSuportDrawHidenWidget(hiddenDrawing);
-            const QRectF bounds = annotation->bounds().normalized();
-            const bool inDirty = bounds.intersects(pageDirty);
+            const bool inDirty = f.bounds.intersects(pageDirty);
             if (inDirty && m_appearances.ready(annotation, scale))
                 view->drawAnnotation(annotation, painter);
-            const bool isLink = std::dynamic_pointer_cast<TPDFLinkAnnotation>(annotation) != nullptr;
-            if (!isWidget && !isLink)
+            if (!f.isWidget && !f.isLink)
                 continue;
-            const bool shown = annotation->isHidden() ? hiddenDrawing : (hiddenDrawing || !annotation->isAnnotationHidden());
+            const bool shown = f.isHidden ? hiddenDrawing : (hiddenDrawing || !annotation->isAnnotationHidden());
             if (!shown)
                 continue;
             // The field highlight lies over the widget's own appearance.
-            if (isWidget && fieldHighlight)
-                painter->fillRect(bounds, *fieldHighlight);
+            if (f.isWidget && fieldHighlight)
+                painter->fillRect(f.bounds, *fieldHighlight);
             if (inDirty)
                 view->drawTopAnnotation(annotation, painter);
         }
