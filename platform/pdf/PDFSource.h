@@ -15,6 +15,7 @@
 
 typedef struct fz_context fz_context;
 typedef struct pdf_document pdf_document;
+typedef struct pdf_obj pdf_obj;
 
 namespace orlo::pdf {
 
@@ -35,5 +36,7 @@ struct Source {
 
 // The page's boxes and rotation as the file has them (inherited entries included). Reads page `index` of the source; the caller holds source.mutex. False when MuPDF fails.
 bool readGeometry(fz_context* ctx, Source& source, int index, PageGeometry& geometry);
+// The same for the page object at that index when the caller found it already (null: look it up).
+bool readGeometry(fz_context* ctx, Source& source, int index, pdf_obj* page, PageGeometry& geometry);
 
 }  // namespace orlo::pdf

@@ -496,4 +496,32 @@ TEST(PageOperations, AllPageSizesInOneWalkMatchEachPageAndLeaveTheTreeEditable)
     EXPECT_EQ(doc->GetPageSizes().size(), 2u);
 }
 
+TEST(PageOperations, AllPageSizesOfAnUntrustworthyTreeAgreeWithEachPage)
+{
+    const std::vector<std::string> trees[] = {
+        // A node whose /Count lies about what is below it.
+        {"<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 200 100] >>",
+         "<< /Type /Pages /Parent 2 0 R /Kids [5 0 R 6 0 R] /Count 1 >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] >>",
+         "<< /Type /Page /Parent 3 0 R >>",
+         "<< /Type /Page /Parent 3 0 R /Rotate 90 >>"},
+        // A node that lists itself.
+        {"<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 200 100] >>",
+         "<< /Type /Pages /Parent 2 0 R /Kids [3 0 R] /Count 1 >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] >>"},
+    };
+    for (const auto& tree : trees) {
+        FixtureFolder folder;
+        std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>"};
+        objects.insert(objects.end(), tree.begin(), tree.end());
+        auto doc = open(makeRawPdf(folder, "odd.pdf", objects));
+        const std::vector<_VTQ_SIZE> sizes = doc->GetPageSizes();
+        ASSERT_EQ(int(sizes.size()), doc->GetPageCount());
+        for (int i = 0; i < int(sizes.size()); ++i) {
+            EXPECT_FLOAT_EQ(sizes[size_t(i)].width, doc->GetPageSize(i).width) << i;
+            EXPECT_FLOAT_EQ(sizes[size_t(i)].height, doc->GetPageSize(i).height) << i;
+        }
+    }
+}
+
 }  // namespace
