@@ -14,6 +14,7 @@
 #include "view/TPDFView.h"
 
 #include <QPainter>
+#include <QRegion>
 #include <QThread>
 #include <QThreadPool>
 
@@ -234,6 +235,16 @@ void TPDFPageLayer::tileDone(uint64_t generation, TileIndex index, const QImage&
     }
     if (m_bracket.end() && m_loadingDelegate)
         m_loadingDelegate->PDFViewPageContentLayerDidEndRendering(m_pageView);
+}
+
+bool TPDFPageLayer::covers(const QRect& devicePixels) const
+{
+    if (m_scale <= 0 || m_tiles.empty() || !m_oldTiles.empty())
+        return false;
+    QRegion left(devicePixels);
+    for (const auto& [index, image] : m_tiles)
+        left -= QRect(int(index.first * kTileSize), int(index.second * kTileSize), image.width(), image.height());
+    return left.isEmpty();
 }
 
 void TPDFPageLayer::drawInContext(QPainter* painter, double devicePixelRatio) const

@@ -106,6 +106,8 @@ public:
     void clearContents();
     // True once every tile of the last update is drawn.
     bool isComplete() const { return m_pending.empty() && !m_tiles.empty(); }
+    // True when drawn tiles of the current zoom cover `devicePixels` (the cell's device pixels).
+    bool covers(const QRect& devicePixels) const;
     // The highlights over the content, multiplied, drawn from their appearance images; tiles
     // hold the content alone, so an annotation edit never draws tiles again.
     void drawAnnotationOverlay(QPainter* painter, const QRectF& dirty);

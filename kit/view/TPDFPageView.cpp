@@ -348,12 +348,19 @@ void TPDFPageView::didRemoveFromSuperview()
 void TPDFPageView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    std::optional<QColor> background;
-    if (m_pdfView)
-        background = readingBackground(m_pdfView->displayMode(), m_pdfView->displayModeCustomColor());
-    painter.fillRect(rect(), background.value_or(Qt::white));
-    if (m_motalLayer && !(m_pageLayer && m_pageLayer->isComplete()))
-        m_motalLayer->drawInContext(&painter, QRectF(rect()));
+    const double dpr = devicePixelRatioF();
+    // Opaque tiles that cover what is painted leave nothing of the background or the preview
+    // to see: both are left out, which saves two passes over the cell while scrolling.
+    const bool covered = m_pageLayer && m_pageLayer->covers(QRectF(QRectF(event->rect()).topLeft() * dpr,
+                                                                    QRectF(event->rect()).size() * dpr).toAlignedRect());
+    if (!covered) {
+        std::optional<QColor> background;
+        if (m_pdfView)
+            background = readingBackground(m_pdfView->displayMode(), m_pdfView->displayModeCustomColor());
+        painter.fillRect(rect(), background.value_or(Qt::white));
+        if (m_motalLayer && !(m_pageLayer && m_pageLayer->isComplete()))
+            m_motalLayer->drawInContext(&painter, QRectF(rect()));
+    }
     if (m_pageLayer) {
         m_pageLayer->drawInContext(&painter, devicePixelRatioF());
         m_pageLayer->drawAnnotationOverlay(&painter, QRectF(event->rect()));
