@@ -191,6 +191,8 @@ void TPDFAnnotation::createAppearanceStream()
 {
     if (m_annotation)
         engineTask([this] { m_annotation->UpdateAp(0); });
+    // The next drawing renders the new appearance.
+    setApImage({}, 0);
 }
 
 void TPDFAnnotation::onEngine(const std::function<void()>& task) const { engineTask(task); }

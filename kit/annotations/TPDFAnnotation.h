@@ -1,15 +1,20 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
+#include <mutex>
+
+class QPainter;
 
 class TPDFPage;
 class VTQPDFAnnotation;
@@ -62,8 +67,6 @@ public:
     int flags() const;
     bool isHidden() const;
     // Hidden by the kit only (the file keeps its flags): drawing and clicks pass it by.
-    bool isAnnotationHidden() const { return m_isAnnotationHidden; }
-    void setIsAnnotationHidden(bool hidden) { m_isAnnotationHidden = hidden; }
     // The annotation's /A in the kit class of its kind, sharing the dictionary; none without one.
     // A go-to action is none unless the page's document is open: it could not be resolved.
     std::shared_ptr<class TPDFAction> action() const;
@@ -121,11 +124,44 @@ public:
     // Turns to an absolute angle: 30 and then 45 gives 45.
     void updateAnnotationRotation(int64_t degrees);
 
+    // --- drawing ---
+    // The kit's own hidden flag, apart from the flag in the PDF.
+    bool isAnnotationHidden() const { return m_isAnnotationHidden; }
+    void setIsAnnotationHidden(bool hidden) { m_isAnnotationHidden = hidden; }
+    // Whether a hidden annotation is still drawn.
+    bool isSuportDrawHidenWidget() const { return m_isSuportDrawHidenWidget; }
+    void setIsSuportDrawHidenWidget(bool draw) { m_isSuportDrawHidenWidget = draw; }
+    // When set, drawing does not keep the image it renders.
+    bool isDrawInThumbnailContext() const { return m_isDrawInThumbnailContext; }
+    void setIsDrawInThumbnailContext(bool thumbnail) { m_isDrawInThumbnailContext = thumbnail; }
+    // The cached rendering of the appearance, premultiplied, and the pixels per point it was
+    // rendered at; null when there is none. Drawn from any thread, filled on the engine queue.
+    QImage apImage() const;
+    double apImageScale() const;
+    void setApImage(const QImage& image, double scale);
+    // Renders the appearance at `scale` pixels per point on the engine queue and keeps it as the
+    // appearance image; nothing when unbound.
+    void drawAppearanceStreamWithScale(double scale);
+    // Draws the annotation into a page-space context (y up); a hidden one only when
+    // isSuportDrawHidenWidget. The box is not used by the base drawing.
+    virtual void drawWithBox(int64_t box, QPainter* context);
+    // Draws into a thumbnail: never a hidden one, and nothing is cached.
+    void drawInThumbnailContext(QPainter* context);
+    // Pixels per point of a page-space context's device.
+    static double deviceScale(QPainter* context, const QRectF& pageRect);
+
 protected:
     // Runs on the engine queue.
     void onEngine(const std::function<void()>& task) const;
     void markDocumentChanged() const;
     static std::optional<QColor> colorFrom(bool found, const float rgb[3]);
+
+    // Renders the appearance at the context's device scale, draws it and keeps it.
+    void drawInContext(QPainter* context);
+    // The appearance at `scale`, premultiplied; null when unbound or empty. A very large one is
+    // rendered at a lower scale.
+    QImage renderAppearance(double scale, bool drawHidden) const;
+    static void drawImageInBounds(QPainter* context, const QImage& image, const QRectF& bounds);
 
     int engineSubtype() const;
     // The rotation state and the pop-up of a freshly bound engine annotation.
@@ -144,5 +180,10 @@ protected:
     QRectF m_saveSourceRect;
     bool m_popup = false;
     QRectF m_popupRect;
-    bool m_isAnnotationHidden = false;
+    std::atomic<bool> m_isAnnotationHidden{false};
+    std::atomic<bool> m_isSuportDrawHidenWidget{false};
+    std::atomic<bool> m_isDrawInThumbnailContext{false};
+    mutable std::mutex m_apImageLock;
+    QImage m_apImage;
+    double m_apImageScale = 0;
 };

@@ -256,8 +256,10 @@ public:
                                                       const std::shared_ptr<TPDFPage>& page = nullptr);
     void cancelFindString(VTQPDFTextPageFind* find);
 
-protected:
+    // The rectangle of page space that the box shows (what transformForBox places).
     QRectF displayRect(TPDFDisplayBox box) const;
+
+protected:
     std::shared_ptr<TPDFSelection> stepFind(VTQPDFTextPageFind* find, const std::shared_ptr<TPDFPage>& page, bool forward);
     // The page's index for a handle of its own; -1 when it has none.
     int64_t engineIndex() const;

@@ -1,7 +1,10 @@
 #include "view/TPDFPageLayer.h"
 
 #include "annotations/TPDFAnnotation.h"
+#include "annotations/TPDFLinkAnnotation.h"
 #include "annotations/TPDFRedactAnnotation.h"
+#include "annotations/TPDFWidgetAnnotation.h"
+#include "config/TPDFKitConfig.h"
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 #include "platform/MainQueue.h"
@@ -11,6 +14,7 @@
 #include "view/TPDFView.h"
 
 #include <QPainter>
+#include <QRegion>
 #include <QThread>
 #include <QThreadPool>
 
@@ -21,7 +25,9 @@ void TPDFPageMotalLayer::drawInContext(QPainter* painter, const QRectF& bounds) 
     if (m_image.isNull())
         return;
     painter->save();
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    // Not smoothed: a smoothed scale waits on Qt's painting threads, on the GUI thread, and
+    // the preview shows only until the tiles come.
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter->drawImage(bounds, m_image);
     painter->restore();
@@ -78,6 +84,7 @@ void TPDFPageLayer::cancelRendering()
 void TPDFPageLayer::clearContents()
 {
     cancelRendering();
+    m_appearances.cancel();
     m_tiles.clear();
     m_oldTiles.clear();
     m_scaleKey = 0;
@@ -92,6 +99,10 @@ void TPDFPageLayer::updateTiles(const QRect& visible, double scale, double devic
         return;
     if (view->renderMode() != 0 && view->renderMode() != 1)
         return;
+    // The scale comes from the cell's whole-pixel size: a pixel more or less after a relayout
+    // is the same zoom, and its tiles stay.
+    if (m_scale > 0 && std::abs(scale - m_scale) <= m_scale * 0.002)
+        scale = m_scale;
     const int64_t scaleKey = std::llround(scale * 1000);
     if (scaleKey != m_scaleKey) {
         cancelRendering();
@@ -172,7 +183,7 @@ void TPDFPageLayer::updateTiles(const QRect& visible, double scale, double devic
         // (dark, the engine's mode, turned pages) are drawn by the kit engine on its queue.
         std::shared_ptr<orlo::PDFPage> platformPage = m_pageView->pdfPage();
         if (view->renderMode() == 0 && mode != 1 && platformPage && page->rotation() == 0) {
-            const QTransform toShown = page->transformForBox(box, QRectF(QPointF(0, 0), frame.size()));
+            const QTransform toShown = m_pageView->pageToRectTransform(frame.size());
             const QRectF pageRect = toShown.inverted().mapRect(
                 QRectF(tile.x() / scale, tile.y() / scale, tile.width() / scale, tile.height() / scale));
             const QColor fill = options.backgroundColor.value_or(Qt::white);
@@ -226,6 +237,16 @@ void TPDFPageLayer::tileDone(uint64_t generation, TileIndex index, const QImage&
         m_loadingDelegate->PDFViewPageContentLayerDidEndRendering(m_pageView);
 }
 
+bool TPDFPageLayer::covers(const QRect& devicePixels) const
+{
+    if (m_scale <= 0 || m_tiles.empty() || !m_oldTiles.empty())
+        return false;
+    QRegion left(devicePixels);
+    for (const auto& [index, image] : m_tiles)
+        left -= QRect(int(index.first * kTileSize), int(index.second * kTileSize), image.width(), image.height());
+    return left.isEmpty();
+}
+
 void TPDFPageLayer::drawInContext(QPainter* painter, double devicePixelRatio) const
 {
     if (m_scale <= 0)
@@ -247,6 +268,143 @@ void TPDFPageLayer::drawInContext(QPainter* painter, double devicePixelRatio) co
                            image);
 }
 
+TPDFAppearanceLoader::~TPDFAppearanceLoader()
+{
+    *m_alive = false;
+    m_cancelled->store(true);
+}
+
+bool TPDFAppearanceLoader::ready(const std::shared_ptr<TPDFAnnotation>& annotation, double scale)
+{
+    if (!annotation || !(scale > 0))
+        return false;
+    const double held = annotation->apImageScale();
+    // A little coarser is kept: zoom steps that barely change the scale render nothing.
+    if (held < scale * 0.95) {
+        auto pending = m_pending.find(annotation.get());
+        if (pending == m_pending.end() || pending->second < scale * 0.95) {
+            m_pending[annotation.get()] = scale;
+            m_wanted.push_back(annotation);
+            m_wantedScale = std::max(m_wantedScale, scale);
+        }
+    }
+    return held > 0;
+}
+
+void TPDFAppearanceLoader::flush()
+{
+    if (m_wanted.empty())
+        return;
+    auto wanted = std::move(m_wanted);
+    m_wanted.clear();
+    const double scale = m_wantedScale;
+    m_wantedScale = 0;
+    std::weak_ptr<bool> alive = m_alive;
+    auto cancelled = m_cancelled;
+    CTaskQueueManager::sharedManager()->submitAsyncTask([this, alive, cancelled, wanted, scale] {
+        std::vector<const TPDFAnnotation*> done;
+        for (const auto& weak : wanted) {
+            if (cancelled->load())
+                break;
+            const auto annotation = weak.lock();
+            if (!annotation)
+                continue;
+            if (annotation->apImageScale() < scale * 0.95) {
+                annotation->drawAppearanceStreamWithScale(scale);
+                // Nothing to show (no appearance, an empty rectangle) is remembered as an empty
+                // image, so that it is not asked for again at every pass.
+                if (annotation->apImage().isNull()) {
+                    QImage none(1, 1, QImage::Format_ARGB32_Premultiplied);
+                    none.fill(Qt::transparent);
+                    annotation->setApImage(none, scale);
+                }
+            }
+            done.push_back(annotation.get());
+        }
+        orlo::MainQueue::async([this, alive, cancelled, done] {
+            if (alive.expired() || cancelled->load())
+                return;
+            for (const TPDFAnnotation* annotation : done)
+                m_pending.erase(annotation);
+            if (m_pageView)
+                m_pageView->update();
+        });
+    });
+}
+
+void TPDFAppearanceLoader::cancel()
+{
+    m_cancelled->store(true);
+    m_cancelled = std::make_shared<std::atomic<bool>>(false);
+    m_wanted.clear();
+    m_wantedScale = 0;
+    m_pending.clear();
+}
+
+namespace {
+
+// What a pass reads of each annotation, read in one call to the engine queue rather than one
+// call per question.
+struct AnnotationFacts {
+    std::shared_ptr<TPDFAnnotation> annotation;
+    QString type;
+    QRectF bounds;
+    bool isWidget = false;
+    bool isLink = false;
+    bool isRedaction = false;
+    bool isHidden = false;
+};
+
+std::vector<AnnotationFacts> readFacts(const std::vector<std::shared_ptr<TPDFAnnotation>>& list)
+{
+    std::vector<AnnotationFacts> facts;
+    if (list.empty())
+        return facts;
+    facts.reserve(list.size());
+    CTaskQueueManager::sharedManager()->submitSyncTask([&] {
+        for (const auto& annotation : list) {
+            if (!annotation)
+                continue;
+            AnnotationFacts f;
+            f.annotation = annotation;
+            f.type = annotation->type();
+            f.bounds = annotation->bounds().normalized();
+            f.isWidget = std::dynamic_pointer_cast<TPDFWidgetAnnotation>(annotation) != nullptr;
+            f.isLink = std::dynamic_pointer_cast<TPDFLinkAnnotation>(annotation) != nullptr;
+            f.isRedaction = std::dynamic_pointer_cast<TPDFRedactAnnotation>(annotation) != nullptr;
+            f.isHidden = (f.isWidget || f.isLink) && annotation->isHidden();
+            facts.push_back(std::move(f));
+        }
+    });
+    return facts;
+}
+
+}  // namespace
+
+void TPDFPageLayer::drawAnnotationOverlay(QPainter* painter, const QRectF& dirty)
+{
+    TPDFView* view = m_pageView ? m_pageView->pdfView() : nullptr;
+    std::shared_ptr<TPDFPage> page = m_pageView ? m_pageView->page() : nullptr;
+    if (!view || !page || (view->renderMode() != 0 && view->renderMode() != 1))
+        return;
+    const auto list = page->annotations().value_or(std::vector<std::shared_ptr<TPDFAnnotation>>{});
+    if (list.empty())
+        return;
+    painter->save();
+    const QTransform toCell = m_pageView->pageToCellTransform();
+    painter->setTransform(toCell, true);
+    const QRectF pageDirty = toCell.inverted().mapRect(dirty);
+    const double scale = TPDFAnnotation::deviceScale(painter, QRectF(0, 0, 100, 100));
+    painter->setCompositionMode(QPainter::CompositionMode_Multiply);
+    for (const AnnotationFacts& f : readFacts(list)) {
+        if (f.type == QStringLiteral("Highlight") && f.bounds.intersects(pageDirty) &&
+            m_appearances.ready(f.annotation, scale))
+            view->drawAnnotation(f.annotation, painter);
+    }
+    m_appearances.flush();
+    painter->restore();
+}
+
 void TPDFAnnotationLayer::drawInContext(QPainter* painter, const QRectF& dirty)
 {
     TPDFView* view = m_pageView ? m_pageView->pdfView() : nullptr;
@@ -260,29 +418,50 @@ void TPDFAnnotationLayer::drawInContext(QPainter* painter, const QRectF& dirty)
         const QTransform toCell = m_pageView->pageToCellTransform();
         painter->setTransform(toCell, true);
         const QRectF pageDirty = toCell.inverted().mapRect(dirty);
+        const double scale = TPDFAnnotation::deviceScale(painter, QRectF(0, 0, 100, 100));
+        // A copy: the page's list may change while this pass walks it.
         const auto list = page->annotations().value_or(std::vector<std::shared_ptr<TPDFAnnotation>>{});
         std::vector<std::shared_ptr<TPDFAnnotation>> redactions;
-        for (const auto& annotation : list) {
-            if (!annotation)
-                continue;
-            if (std::dynamic_pointer_cast<TPDFRedactAnnotation>(annotation)) {
+        const bool hiddenDrawing = view->isSuportDrawHidenWidget();
+        const TPDFKitConfig& config = TPDFKitConfig::sharedInstance();
+        std::optional<QColor> fieldHighlight;
+        if (view->isDrawHighLightWigetAnnotation() && config.enableFormFieldHighlight())
+            fieldHighlight = config.enableFormFieldHighlightColor().value_or(
+                QColor::fromRgbF(0.8980392156862745f, 0.8980392156862745f, 1.0f, 0.8f));
+        for (const AnnotationFacts& f : readFacts(list)) {
+            const auto& annotation = f.annotation;
+            if (f.isRedaction) {
                 redactions.push_back(annotation);
                 continue;
             }
-            if (annotation->type() == QStringLiteral("Highlight"))
+            // Drawn, multiplied over the text, by the page layer.
+            if (f.type == QStringLiteral("Highlight"))
                 continue;
-            if (annotation->bounds().intersects(pageDirty)) {
+            if (f.isWidget)
+                annotation->setIsSuportDrawHidenWidget(hiddenDrawing);
+            const bool inDirty = f.bounds.intersects(pageDirty);
+            if (inDirty && m_appearances.ready(annotation, scale))
                 view->drawAnnotation(annotation, painter);
+            if (!f.isWidget && !f.isLink)
+                continue;
+            const bool shown = f.isHidden ? hiddenDrawing : (hiddenDrawing || !annotation->isAnnotationHidden());
+            if (!shown)
+                continue;
+            // The field highlight lies over the widget's own appearance.
+            if (f.isWidget && fieldHighlight)
+                painter->fillRect(f.bounds, *fieldHighlight);
+            if (inDirty)
                 view->drawTopAnnotation(annotation, painter);
-            }
         }
         // Redactions cover everything else.
         for (const auto& annotation : redactions) {
-            if (annotation->bounds().intersects(pageDirty)) {
-                view->drawAnnotation(annotation, painter);
+            if (annotation->bounds().normalized().intersects(pageDirty)) {
+                if (m_appearances.ready(annotation, scale))
+                    view->drawAnnotation(annotation, painter);
                 view->drawTopAnnotation(annotation, painter);
             }
         }
+        m_appearances.flush();
         view->drawPage(page, painter);
         painter->restore();
     }

@@ -11,9 +11,11 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class QPainter;
 class QThreadPool;
+class TPDFAnnotation;
 class TPDFPageView;
 
 class TPDFContentLayerLoadingDelegate {
@@ -54,6 +56,30 @@ private:
     int64_t m_count = 0;
 };
 
+// Appearance images of a cell's annotations, rendered on the engine queue ahead of drawing so
+// that the GUI thread only ever draws images. An annotation whose image is not there yet is left
+// out of a pass and drawn once its image comes.
+class TPDFAppearanceLoader {
+public:
+    explicit TPDFAppearanceLoader(TPDFPageView* pageView) : m_pageView(pageView) {}
+    ~TPDFAppearanceLoader();
+    // True when the annotation has an image to draw; asks for one at `scale` when it has none,
+    // or only a coarser one.
+    bool ready(const std::shared_ptr<TPDFAnnotation>& annotation, double scale);
+    // Sends what ready() asked for to the engine queue.
+    void flush();
+    // Forgets what is asked for; what is under way is dropped when done.
+    void cancel();
+
+private:
+    TPDFPageView* m_pageView;
+    std::vector<std::weak_ptr<TPDFAnnotation>> m_wanted;
+    double m_wantedScale = 0;
+    std::map<const TPDFAnnotation*, double> m_pending;  // asked for, at that scale
+    std::shared_ptr<std::atomic<bool>> m_cancelled = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
 // The page content, drawn in tiles of 1024 × 1024 device pixels on the engine queue, never on
 // the GUI thread. A tile of a page that scrolled away, or of a zoom that was left, is
 // cancelled before it is drawn.
@@ -80,6 +106,11 @@ public:
     void clearContents();
     // True once every tile of the last update is drawn.
     bool isComplete() const { return m_pending.empty() && !m_tiles.empty(); }
+    // True when drawn tiles of the current zoom cover `devicePixels` (the cell's device pixels).
+    bool covers(const QRect& devicePixels) const;
+    // The highlights over the content, multiplied, drawn from their appearance images; tiles
+    // hold the content alone, so an annotation edit never draws tiles again.
+    void drawAnnotationOverlay(QPainter* painter, const QRectF& dirty);
 
 private:
     struct Pending {
@@ -99,18 +130,23 @@ private:
     double m_oldScale = 0;
     std::map<TileIndex, Pending> m_pending;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    TPDFAppearanceLoader m_appearances{m_pageView};
 };
 
 // Annotations over the content, drawn on the GUI thread through the view's drawing hooks.
 class TPDFAnnotationLayer {
 public:
-    explicit TPDFAnnotationLayer(TPDFPageView* pageView) : m_pageView(pageView) {}
+    explicit TPDFAnnotationLayer(TPDFPageView* pageView) : m_pageView(pageView), m_appearances(pageView) {}
     TPDFPageView* pageView() const { return m_pageView; }
     TPDFAnnotationLayerLoadingDelegate* loadingDelegate() const { return m_loadingDelegate; }
     void setLoadingDelegate(TPDFAnnotationLayerLoadingDelegate* delegate) { m_loadingDelegate = delegate; }
     int64_t loadingCount() const { return m_bracket.loadingCount(); }
     bool hasContents() const { return m_hasContents; }
-    void clearContents() { m_hasContents = false; }
+    void clearContents()
+    {
+        m_hasContents = false;
+        m_appearances.cancel();
+    }
     double contentsScale() const { return m_contentsScale; }
     void setContentsScale(double scale) { m_contentsScale = scale; }
     bool needsDisplayOnBoundsChange() const { return m_needsDisplayOnBoundsChange; }
@@ -124,4 +160,5 @@ private:
     bool m_hasContents = false;
     double m_contentsScale = 1;
     bool m_needsDisplayOnBoundsChange = false;
+    TPDFAppearanceLoader m_appearances;
 };

@@ -109,13 +109,33 @@ void TPDFPageView::setPage(const std::shared_ptr<TPDFPage>& page)
 {
     if (page == m_page)
         return;
-    if (m_pageLayer)
-        m_pageLayer->clearContents();
-    m_page = page;
+    forgetGeometry();
     m_pageIndex = page ? int64_t(page->pageIndexInteger()) : 0;
-    // A page shown again (scrolled back) may come from the tile cache.
+    showPage(page);
+}
+
+void TPDFPageView::setPage(const std::shared_ptr<TPDFPage>& page, int64_t pageIndex, const QRectF& displayRect)
+{
+    if (page == m_page)
+        return;
+    m_pageIndex = page ? pageIndex : 0;
+    m_geometryValid = page && m_pdfView;
+    if (m_geometryValid) {
+        m_displayRect = displayRect;
+        m_geometryBox = m_pdfView->displayBox();
+        m_geometryRotation = page->rotation();
+    }
+    showPage(page);
+}
+
+void TPDFPageView::showPage(const std::shared_ptr<TPDFPage>& page)
+{
     if (m_pageLayer)
         m_pageLayer->clearContents();
+    if (m_annotationLayer)
+        m_annotationLayer->clearContents();
+    m_page = page;
+    // A page shown again (scrolled back) may come from the tile cache.
     updateVisibleRect();
     update();
     setNeedsDisplayAnnotationLayer();
@@ -133,6 +153,9 @@ void TPDFPageView::setPdfPage(const std::shared_ptr<orlo::PDFPage>& page)
     std::weak_ptr<bool> alive = m_alive;
     TPDFPageLayer::renderPool().start([this, alive, generation, page] {
         QImage image = page->imageForBox(orlo::PDFDisplayBox::MediaBox, 0.5, Qt::white);
+        // Opaque, so that the cell scales it with a plain copy.
+        if (!image.isNull() && image.format() != QImage::Format_RGB32)
+            image = image.convertToFormat(QImage::Format_RGB32);
         orlo::MainQueue::async([this, alive, generation, page, image] {
             if (alive.expired() || generation != m_placeholderGeneration || page != m_pdfPage || !m_motalLayer)
                 return;
@@ -150,6 +173,8 @@ void TPDFPageView::setNeedsDisplayPageLayer()
     }
     if (m_pageLayer)
         m_pageLayer->clearContents();
+    // The page's boxes may have been edited too.
+    forgetGeometry();
     // A redisplay draws the page anew: its cached tiles may show it as it was before an edit.
     if (m_page && m_pdfView)
         if (const auto document = m_page->document())
@@ -163,7 +188,8 @@ void TPDFPageView::setNeedsDisplayDrawPageLayer() { setNeedsDisplayPageLayer(); 
 double TPDFPageView::annotationContentsScale(bool capped) const
 {
     const double b = backingScale();
-    const double f = m_pdfView ? m_pdfView->scaleFactor() : 1;
+    // The view's zoom, as the cell shows it: asking the view would ask the engine queue.
+    const double f = frame().width() > 0 ? width() / frame().width() : 1;
     const double scale = std::max(b, std::ceil(f) * b);
     return capped ? std::min(scale, 20.0) : scale;
 }
@@ -190,7 +216,8 @@ void TPDFPageView::setNeedsDisplayAnnotationLayerOnBoundsChange(bool value)
     }
 }
 
-void TPDFPageView::updateHighlightAnnotationLayer() { setNeedsDisplayPageLayer(); }
+// Highlights lie over the tiles, not in them: the tiles stay as they are.
+void TPDFPageView::updateHighlightAnnotationLayer() { update(); }
 
 void TPDFPageView::renderNeedReset(bool reset)
 {
@@ -260,11 +287,20 @@ void TPDFPageView::clearUp()
     }
 }
 
-QTransform TPDFPageView::pageToCellTransform() const
+QTransform TPDFPageView::pageToCellTransform() const { return pageToRectTransform(QSizeF(size())); }
+
+QTransform TPDFPageView::pageToRectTransform(const QSizeF& size) const
 {
     if (!m_page || !m_pdfView)
         return {};
-    return m_page->transformForBox(m_pdfView->displayBox(), QRectF(QPointF(0, 0), QSizeF(size())));
+    const int64_t box = m_pdfView->displayBox();
+    if (!m_geometryValid || m_geometryBox != box || m_geometryRotation != m_page->rotation()) {
+        m_displayRect = m_page->displayRect(box);
+        m_geometryBox = box;
+        m_geometryRotation = m_page->rotation();
+        m_geometryValid = true;
+    }
+    return TPDFPage::boxInRectTransform(m_displayRect, m_geometryRotation, QRectF(QPointF(0, 0), size));
 }
 
 QRectF TPDFPageView::convertRectFromPage(const QRectF& rect) const
@@ -313,14 +349,23 @@ void TPDFPageView::didRemoveFromSuperview()
 void TPDFPageView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    std::optional<QColor> background;
-    if (m_pdfView)
-        background = readingBackground(m_pdfView->displayMode(), m_pdfView->displayModeCustomColor());
-    painter.fillRect(rect(), background.value_or(Qt::white));
-    if (m_motalLayer && !(m_pageLayer && m_pageLayer->isComplete()))
-        m_motalLayer->drawInContext(&painter, QRectF(rect()));
-    if (m_pageLayer)
+    const double dpr = devicePixelRatioF();
+    // Opaque tiles that cover what is painted leave nothing of the background or the preview
+    // to see: both are left out, which saves two passes over the cell while scrolling.
+    const bool covered = m_pageLayer && m_pageLayer->covers(QRectF(QRectF(event->rect()).topLeft() * dpr,
+                                                                    QRectF(event->rect()).size() * dpr).toAlignedRect());
+    if (!covered) {
+        std::optional<QColor> background;
+        if (m_pdfView)
+            background = readingBackground(m_pdfView->displayMode(), m_pdfView->displayModeCustomColor());
+        painter.fillRect(rect(), background.value_or(Qt::white));
+        if (m_motalLayer && !(m_pageLayer && m_pageLayer->isComplete()))
+            m_motalLayer->drawInContext(&painter, QRectF(rect()));
+    }
+    if (m_pageLayer) {
         m_pageLayer->drawInContext(&painter, devicePixelRatioF());
+        m_pageLayer->drawAnnotationOverlay(&painter, QRectF(event->rect()));
+    }
     if (m_annotationLayer)
         m_annotationLayer->drawInContext(&painter, QRectF(event->rect()));
     // Selections lie over the tiles: selecting repaints the cell and leaves the tiles alone.

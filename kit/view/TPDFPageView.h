@@ -39,6 +39,9 @@ public:
     void setRenderMode(int64_t mode);
     std::shared_ptr<TPDFPage> page() const { return m_page; }
     void setPage(const std::shared_ptr<TPDFPage>& page);
+    // The same with the page's index and its rectangle for the view's display box, when the
+    // caller read them already (in one call to the engine queue).
+    void setPage(const std::shared_ptr<TPDFPage>& page, int64_t pageIndex, const QRectF& displayRect);
     std::shared_ptr<orlo::PDFPage> pdfPage() const { return m_pdfPage; }
     void setPdfPage(const std::shared_ptr<orlo::PDFPage>& page);
     int64_t pageIndex() const { return m_pageIndex; }
@@ -68,6 +71,8 @@ public:
     QPointF convertPointToPage(const QPointF& point) const;
     // Page space into cell space; the identity without a page.
     QTransform pageToCellTransform() const;
+    // Page space into a rectangle of `size` at the origin, as the cell shows the page.
+    QTransform pageToRectTransform(const QSizeF& size) const;
 
     void didRemoveFromSuperview() override;
     void visibleRectChanged() override { updateVisibleRect(); }
@@ -87,6 +92,10 @@ protected:
 
 private:
     double annotationContentsScale(bool capped) const;
+    void showPage(const std::shared_ptr<TPDFPage>& page);
+    // The page's rectangle for the display box is read on the engine queue: it is kept, for the
+    // box and rotation it was read for, until the page layer is redisplayed.
+    void forgetGeometry() { m_geometryValid = false; }
 
     QPointer<TPDFView> m_pdfView;
     std::shared_ptr<TPDFPage> m_page;
@@ -100,4 +109,8 @@ private:
     mutable std::mutex m_lock;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     uint64_t m_placeholderGeneration = 0;
+    mutable bool m_geometryValid = false;
+    mutable QRectF m_displayRect;
+    mutable int64_t m_geometryBox = 0;
+    mutable int64_t m_geometryRotation = 0;
 };

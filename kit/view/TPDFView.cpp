@@ -265,10 +265,9 @@ void TPDFView::layoutDocumentView()
         std::vector<QSizeF> sizes(static_cast<size_t>(count), QSizeF());
         VTQPDFDocument* engine = m_document->document();
         CTaskQueueManager::sharedManager()->submitSyncTask([&] {
-            for (int i = 0; i < count; ++i) {
-                const _VTQ_SIZE size = engine->GetPageSize(i);
-                sizes[size_t(i)] = QSizeF(size.width, size.height);
-            }
+            const std::vector<_VTQ_SIZE> read = engine->GetPageSizes();
+            for (size_t i = 0; i < read.size() && i < sizes.size(); ++i)
+                sizes[i] = QSizeF(read[i].width, read[i].height);
         });
         m_pageSizes = std::move(sizes);
     }
@@ -664,10 +663,12 @@ void TPDFView::clearScrollCache()
         m_scrollView->clear();
 }
 
-void TPDFView::drawAnnotation(const std::shared_ptr<TPDFAnnotation>&, QPainter*)
+void TPDFView::drawAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, QPainter* context)
 {
-    // Annotation appearances are drawn by the annotation classes once they can draw themselves
-    // into a painter; until then the page content carries the page's own appearance streams.
+    if (!annotation)
+        return;
+    annotation->setIsDrawInThumbnailContext(false);
+    annotation->drawWithBox(m_displayBox, context);
 }
 
 // --- navigation and display utilities ---
@@ -935,7 +936,19 @@ TPDFScrollViewCell* TPDFView::pdfScrollViewCellForItemAtIndex(TPDFScrollView* sc
     // The platform page first: the cell's first tiles then go to the platform's renderer and
     // leave the engine queue free for the GUI thread's own calls.
     cell->setPdfPage(m_pdfDocument ? m_pdfDocument->pageAtIndex(index) : nullptr);
-    cell->setPage(m_document->pageAtIndex(uint64_t(index)));
+    // What the cell needs of a page it shows for the first time, in one call to the engine
+    // queue: each call from the GUI thread waits for that thread to be scheduled.
+    std::shared_ptr<TPDFPage> page;
+    int64_t pageIndex = 0;
+    QRectF displayRect;
+    CTaskQueueManager::sharedManager()->submitSyncTask([&] {
+        page = m_document->pageAtIndex(uint64_t(index));
+        if (page && page != cell->page()) {
+            pageIndex = int64_t(page->pageIndexInteger());
+            displayRect = page->displayRect(m_displayBox);
+        }
+    });
+    cell->setPage(page, pageIndex, displayRect);
     cell->setLoadingDelegate(this);
     // Pointer moves over the page reach the view, which sets the cursor for what lies there.
     cell->setMouseTracking(true);

@@ -7,8 +7,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <set>
-#include <vector>
 
 namespace orlo::pdf {
 namespace {
@@ -233,26 +231,18 @@ std::shared_ptr<Source> Source::image(const QImage& original)
 
 bool readGeometry(fz_context* ctx, Source& source, int index, PageGeometry& geometry)
 {
-    pdf_obj* volatile page = nullptr;
-    fz_try(ctx) {
-        page = pdf_lookup_page_obj(ctx, source.doc, index);
-    }
-    fz_catch(ctx) {
-        return false;
-    }
-    return readGeometry(ctx, page, geometry);
+    return readGeometry(ctx, source, index, nullptr, geometry);
 }
 
-bool readGeometry(fz_context* ctx, pdf_obj* page, PageGeometry& geometry)
+bool readGeometry(fz_context* ctx, Source& source, int index, pdf_obj* known, PageGeometry& geometry)
 {
     static pdf_obj* const keys[5] = {PDF_NAME(MediaBox), PDF_NAME(CropBox), PDF_NAME(BleedBox),
                                      PDF_NAME(TrimBox), PDF_NAME(ArtBox)};
     fz_rect rects[5];
     bool present[5] = {};
     volatile int rotate = 0;
-    if (!pdf_is_dict(ctx, page))
-        return false;
     fz_try(ctx) {
+        pdf_obj* page = known ? known : pdf_lookup_page_obj(ctx, source.doc, index);
         for (int i = 0; i < 5; ++i) {
             // Media and crop boxes are inherited from the page tree; the others are not.
             pdf_obj* box = i < 2 ? pdf_dict_get_inheritable(ctx, page, keys[i]) : pdf_dict_get(ctx, page, keys[i]);
@@ -281,61 +271,6 @@ bool readGeometry(fz_context* ctx, pdf_obj* page, PageGeometry& geometry)
         r += 360;
     geometry.rotation = r % 90 == 0 ? r : 0;
     return true;
-}
-
-std::vector<pdf_obj*> collectPageObjects(fz_context* ctx, pdf_document* doc)
-{
-    // One walk of the page tree in document order. Looking pages up one index at a time scans
-    // a node's /Kids from the start for every page, which on a flat tree of thousands of pages
-    // costs seconds. Loops and absurd depth end the walk: the caller then looks pages up by
-    // index as MuPDF numbers them.
-    constexpr int kMaxDepth = 64;
-    std::vector<pdf_obj*> pages;
-    std::vector<pdf_obj*> path;
-    volatile bool ok = true;
-    fz_try(ctx) {
-        pdf_obj* root = pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/Pages");
-        struct Frame {
-            pdf_obj* kids;
-            int next;
-            int count;
-        };
-        std::vector<Frame> stack;
-        std::set<int> visited;
-        auto enter = [&](pdf_obj* node) {
-            if (pdf_is_indirect(ctx, node) && !visited.insert(pdf_to_num(ctx, node)).second) {
-                ok = false;
-                return;
-            }
-            pdf_obj* kids = pdf_dict_get(ctx, node, PDF_NAME(Kids));
-            if (pdf_is_array(ctx, kids)) {
-                if (stack.size() >= size_t(kMaxDepth)) {
-                    ok = false;
-                    return;
-                }
-                stack.push_back({kids, 0, pdf_array_len(ctx, kids)});
-            }
-            else if (pdf_is_dict(ctx, node)) {
-                pages.push_back(node);
-            }
-        };
-        if (pdf_is_dict(ctx, root))
-            enter(root);
-        while (ok && !stack.empty()) {
-            Frame& top = stack.back();
-            if (top.next >= top.count) {
-                stack.pop_back();
-                continue;
-            }
-            enter(pdf_array_get(ctx, top.kids, top.next++));
-        }
-    }
-    fz_catch(ctx) {
-        ok = false;
-    }
-    if (!ok)
-        pages.clear();
-    return pages;
 }
 
 }  // namespace orlo::pdf

@@ -12,7 +12,6 @@
 
 #include <memory>
 #include <mutex>
-#include <vector>
 
 typedef struct fz_context fz_context;
 typedef struct pdf_document pdf_document;
@@ -37,9 +36,7 @@ struct Source {
 
 // The page's boxes and rotation as the file has them (inherited entries included). Reads page `index` of the source; the caller holds source.mutex. False when MuPDF fails.
 bool readGeometry(fz_context* ctx, Source& source, int index, PageGeometry& geometry);
-bool readGeometry(fz_context* ctx, pdf_obj* page, PageGeometry& geometry);
-// The page dictionaries in document order, from one walk of the page tree; empty when the tree
-// cannot be walked (a loop, absurd depth, a read error).
-std::vector<pdf_obj*> collectPageObjects(fz_context* ctx, pdf_document* doc);
+// The same for the page object at that index when the caller found it already (null: look it up).
+bool readGeometry(fz_context* ctx, Source& source, int index, pdf_obj* page, PageGeometry& geometry);
 
 }  // namespace orlo::pdf

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/page/VTQPDFBitmap.h"
 #include "core/page/VTQPDFTypes.h"
 
 #include <string>
@@ -189,6 +190,16 @@ public:
     int SetChecked(int on);
     // /V back to /DV (removed without /DV), /I removed, check states follow.
     int ResetField();
+
+    enum AppearanceType : int { VTQ_APPEARANCE_NORMAL = 0, VTQ_APPEARANCE_ROLLOVER = 1, VTQ_APPEARANCE_DOWN = 2 };
+    // Draws one appearance over `bitmap`, the rectangle's top-left corner on its first pixel, one
+    // point of page space `scale` pixels, rows downward; neither page nor annotation rotation is
+    // added. A missing rollover or down appearance falls back to the normal one, any other type
+    // is the normal one. Hidden and no-view annotations draw nothing unless `drawHidden`. 1 when
+    // the call got that far (also when there was nothing to draw); 0 without bitmap, dictionary,
+    // page or document.
+    int GetAppearance(FPDF_BITMAP bitmap, AppearanceType type, float scale, int flags, bool drawHidden);
+    int GetAppearance(FPDF_BITMAP bitmap, float scale, int flags, bool drawHidden);
 
 private:
     int updateTextAp();

@@ -104,6 +104,8 @@ public:
     std::weak_ptr<void> GetPageLifeToken() const { return m_pageLife; }
     // Page operations (VTQPDFDocumentPageOperations.cpp). Indexes are 0-based; 1 success, 0 failure.
     struct _VTQ_SIZE GetPageSize(int index) const;
+    // GetPageSize of every page, in one walk of the page tree.
+    std::vector<struct _VTQ_SIZE> GetPageSizes() const;
     // The page's label as UTF-16LE with a terminator, copied when `length` (bytes) is enough;
     // returns the bytes needed, 0 when the page has no label.
     unsigned long GetPageLabel(int index, void* buffer, unsigned long length) const;

@@ -493,3 +493,62 @@ TEST(PageOperations, AnImagePageKeepsItsAlphaAsTheImagesSoftMask)
     const auto images = runTool({"pdfimages", "-list", out.string()}).output;
     EXPECT_NE(images.find("smask"), std::string::npos) << images;
 }
+
+namespace {
+
+TEST(PageOperations, AllPageSizesInOneWalkMatchEachPageAndLeaveTheTreeEditable)
+{
+    FixtureFolder folder;
+    // A nested tree: an inherited media box, a turned page and one of its own size.
+    auto doc = open(makeRawPdf(folder, "tree.pdf", {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 3 /MediaBox [0 0 200 100] >>",
+        "<< /Type /Pages /Parent 2 0 R /Kids [5 0 R 6 0 R] /Count 2 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] >>",
+        "<< /Type /Page /Parent 3 0 R >>",
+        "<< /Type /Page /Parent 3 0 R /Rotate 90 >>",
+    }));
+    const std::vector<_VTQ_SIZE> sizes = doc->GetPageSizes();
+    ASSERT_EQ(sizes.size(), 3u);
+    const float expected[3][2] = {{200, 100}, {100, 200}, {300, 400}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(sizes[size_t(i)].width, expected[i][0]) << i;
+        EXPECT_FLOAT_EQ(sizes[size_t(i)].height, expected[i][1]) << i;
+        EXPECT_FLOAT_EQ(doc->GetPageSize(i).width, expected[i][0]) << i;
+    }
+    // The lookup map made for the walk is gone: later edits of the tree are seen.
+    EXPECT_EQ(doc->RemovePage(0), 1);
+    ASSERT_EQ(doc->GetPageCount(), 2);
+    EXPECT_FLOAT_EQ(doc->GetPageSize(0).width, 100);
+    EXPECT_EQ(doc->GetPageSizes().size(), 2u);
+}
+
+TEST(PageOperations, AllPageSizesOfAnUntrustworthyTreeAgreeWithEachPage)
+{
+    const std::vector<std::string> trees[] = {
+        // A node whose /Count lies about what is below it.
+        {"<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 200 100] >>",
+         "<< /Type /Pages /Parent 2 0 R /Kids [5 0 R 6 0 R] /Count 1 >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] >>",
+         "<< /Type /Page /Parent 3 0 R >>",
+         "<< /Type /Page /Parent 3 0 R /Rotate 90 >>"},
+        // A node that lists itself.
+        {"<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 200 100] >>",
+         "<< /Type /Pages /Parent 2 0 R /Kids [3 0 R] /Count 1 >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] >>"},
+    };
+    for (const auto& tree : trees) {
+        FixtureFolder folder;
+        std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>"};
+        objects.insert(objects.end(), tree.begin(), tree.end());
+        auto doc = open(makeRawPdf(folder, "odd.pdf", objects));
+        const std::vector<_VTQ_SIZE> sizes = doc->GetPageSizes();
+        ASSERT_EQ(int(sizes.size()), doc->GetPageCount());
+        for (int i = 0; i < int(sizes.size()); ++i) {
+            EXPECT_FLOAT_EQ(sizes[size_t(i)].width, doc->GetPageSize(i).width) << i;
+            EXPECT_FLOAT_EQ(sizes[size_t(i)].height, doc->GetPageSize(i).height) << i;
+        }
+    }
+}
+
+}  // namespace
