@@ -33,6 +33,15 @@ double seconds(Clock::time_point since)
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
+// Processor time (user and system) of this process or of its finished children: on a shared
+// machine it changes far less with the load than the time on the clock.
+double cpuSeconds(int who)
+{
+    rusage usage {};
+    getrusage(who, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 int run(const std::string& command)
 {
     int rc = std::system(command.c_str());
@@ -126,7 +135,10 @@ struct RenderPass {
 };
 
 // `reuse` keeps one bitmap for pages of the same size, as a view's tile renderer does.
-RenderPass renderAll(const fs::path& pdf, int dpi, bool reuse)
+// `objects` builds the page objects before drawing, as a page whose text was read first.
+// `format` is the bitmap's: the views draw into 32-bit bitmaps with alpha, mutool into 24-bit RGB.
+RenderPass renderAll(const fs::path& pdf, int dpi, bool reuse, bool objects = false,
+                     VTQPDFBitmap_Format format = VTQPDFBitmap_Argb)
 {
     RenderPass pass;
     FPDF_BITMAP kept = nullptr;
@@ -138,6 +150,8 @@ RenderPass renderAll(const fs::path& pdf, int dpi, bool reuse)
         VTQPDFPage page(&doc, i);
         auto parseStart = Clock::now();
         page.ParseContent();
+        if (objects)
+            page.CountObjects();
         pass.parse += seconds(parseStart);
         _VTQ_SIZE size = page.GetSize();
         int w = (int)std::lround(size.width * dpi / 72.0), h = (int)std::lround(size.height * dpi / 72.0);
@@ -145,7 +159,7 @@ RenderPass renderAll(const fs::path& pdf, int dpi, bool reuse)
         if (!bitmap) {
             VTQPDFBitmap_Destroy(kept);
             kept = nullptr;
-            bitmap = VTQPDFBitmap_Create(w, h, VTQPDFBitmap_Argb);
+            bitmap = VTQPDFBitmap_Create(w, h, format);
         }
         VTQPDFBitmap_FillRect(bitmap, 0, 0, w, h, 0xFFFFFFFF);
         page.RenderBitmap(bitmap, 0, 0, w, h, 0, FPDF_ANNOT, 1, -1);
@@ -248,13 +262,24 @@ int main(int argc, char** argv)
     for (const fs::path& pdf : files) {
         std::printf("\n== %s (%.1f MB)\n", pdf.filename().c_str(), fs::file_size(pdf) / 1e6);
         auto t0 = Clock::now();
+        double childCpu = cpuSeconds(RUSAGE_CHILDREN);
         run("mutool draw -q -r 150 " + pdf.string() + " >/dev/null 2>&1");
         double peer = seconds(t0);
-        for (bool reuse : {false, true}) {
-            RenderPass ours = renderAll(pdf, 150, reuse);
-            std::printf("render at 150 dpi%s: engine %.2f s (of which page objects %.2f s), mutool draw %.2f s, ratio %.2f\n",
-                        reuse ? " (one bitmap)  " : " (new bitmaps) ", ours.total, ours.parse, peer, ours.total / peer);
-        }
+        double peerCpu = cpuSeconds(RUSAGE_CHILDREN) - childCpu;
+        std::printf("mutool draw at 150 dpi: %.2f s, processor %.2f s\n", peer, peerCpu);
+        auto renderPass = [&](const char* label, bool reuse, bool objects,
+                              VTQPDFBitmap_Format format = VTQPDFBitmap_Argb) {
+            double cpu = cpuSeconds(RUSAGE_SELF);
+            RenderPass ours = renderAll(pdf, 150, reuse, objects, format);
+            cpu = cpuSeconds(RUSAGE_SELF) - cpu;
+            std::printf("render at 150 dpi %s: engine %.2f s (of which page objects %.2f s), ratio %.2f; "
+                        "processor %.2f s, ratio %.2f\n",
+                        label, ours.total, ours.parse, ours.total / peer, cpu, cpu / peerCpu);
+        };
+        renderPass("(new bitmaps)   ", false, false);
+        renderPass("(one bitmap)    ", true, false);
+        renderPass("(objects first) ", true, true);
+        renderPass("(24-bit, as mutool)", true, false, VTQPDFBitmap_Rgb);
 
         TextPass pass = extractAll(pdf);
         t0 = Clock::now();

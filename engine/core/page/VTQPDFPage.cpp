@@ -547,16 +547,24 @@ bool directTarget(FPDF_BITMAP bitmap, fz_irect area, int flags)
                 p[(int64_t)x * 4] = 0xff;
             continue;
         }
-        // Eight bytes at a time: two pixels whose alpha bytes must both be 0xff.
+        // Eight pixels at a time in four independent words, so that the test keeps up with the
+        // memory it reads: every alpha byte must be 0xff.
         const uint8_t* row = p - 3;
-        uint64_t all = ~uint64_t(0);
+        uint64_t all[4] = {~uint64_t(0), ~uint64_t(0), ~uint64_t(0), ~uint64_t(0)};
         int x = 0;
+        for (; x + 8 <= width; x += 8) {
+            uint64_t eight[4];
+            std::memcpy(eight, row + (int64_t)x * 4, sizeof eight);
+            for (int i = 0; i < 4; ++i)
+                all[i] &= eight[i];
+        }
         for (; x + 2 <= width; x += 2) {
             uint64_t two;
             std::memcpy(&two, row + (int64_t)x * 4, 8);
-            all &= two;
+            all[0] &= two;
         }
-        if ((all & 0xff000000ff000000ull) != 0xff000000ff000000ull || (x < width && row[(int64_t)x * 4 + 3] != 0xff))
+        const uint64_t both = all[0] & all[1] & all[2] & all[3];
+        if ((both & 0xff000000ff000000ull) != 0xff000000ff000000ull || (x < width && row[(int64_t)x * 4 + 3] != 0xff))
             return false;
     }
     return true;

@@ -258,3 +258,38 @@ TEST(PageRendering, MatrixRenderHonoursTheClip)
 }
 
 }  // namespace
+
+namespace {
+
+// MuPDF draws straight into a bitmap only when every pixel of it is opaque; one transparent
+// pixel anywhere in a row (in the middle of the words the test reads or in the odd ones at the
+// end) must send the drawing through the straight-alpha composition.
+TEST(PageRendering, OneTransparentPixelIsComposedStraight)
+{
+    FixtureFolder folder;
+    auto pdf = makeRawPdf(folder, "half.pdf", {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 21 4] /Contents 4 0 R "
+        "/Resources << /ExtGState << /Half << /ca 0.5 >> >> >> >>",
+        streamObject("", "/Half gs 1 0 0 rg 0 0 21 4 re f"),
+    });
+    auto doc = open(pdf);
+    VTQPDFPage page(doc.get(), 0);
+    page.ParseContent();
+    for (int x : {0, 7, 8, 13, 16, 20}) {
+        SCOPED_TRACE(x);
+        Rendered ours;
+        ours.bitmap = VTQPDFBitmap_Create(21, 4, VTQPDFBitmap_Argb);
+        VTQPDFBitmap_FillRect(ours.bitmap, 0, 0, 21, 4, 0xFFFFFFFF);
+        VTQPDFBitmap_FillRect(ours.bitmap, x, 2, 1, 1, 0x00000000);
+        page.RenderBitmap(ours.bitmap, 0, 0, 21, 4, 0, 0, 0, -1);
+        const uint8_t* clear = ours.bitmap->buffer + 2 * ours.bitmap->stride + x * 4;
+        EXPECT_GT(clear[2], 240);                   // red, not red times its alpha
+        EXPECT_NEAR(clear[3], 128, 2);
+        EXPECT_EQ(ours.channel((x + 1) % 21, 2, 0), 255);  // half red over white
+        EXPECT_NEAR(ours.channel((x + 1) % 21, 2, 1), 128, 3);
+    }
+}
+
+}  // namespace
