@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 using orlo::test::FixtureFolder;
@@ -38,6 +39,15 @@ orlo::SettingsStore& store()
 QString qs(const std::filesystem::path& path)
 {
     return QString::fromStdString(path.string());
+}
+
+// Runs the event loop until `done` or `ms` have passed.
+void waitUntil(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 void waitFor(int ms)
@@ -265,7 +275,9 @@ TEST(ReadingPositionTest, ARememberedPageIsCheckedAgainstThePageCount)
         view.show();
         view.setScaleFactor(1.0);
         ZQReadingPosition::restore(view, file);
-        waitFor(600);
+        // The page is applied 0.15 s after the scale, later on a loaded machine.
+        waitUntil([&] { return view.currentPageIndex() == c.expectedPage; }, 5000);
+        waitFor(300);
         EXPECT_EQ(view.currentPageIndex(), c.expectedPage) << c.pageIndex.toString().toStdString();
         EXPECT_DOUBLE_EQ(view.scaleFactor(), c.expectedScale) << c.scale.toString().toStdString();
     }
