@@ -14,6 +14,8 @@ public:
     QString fieldName() const;
     // The field flags word, inherited from the parent fields.
     int fieldFlags() const;
+    // The field must have a value before the form is submitted.
+    bool requiredFlag() const { return (fieldFlags() & 2) != 0; }
     // The text font of the default appearance (12 points when it names no size).
     QFont font() const;
     double fontSize() const;

@@ -250,3 +250,64 @@ TEST_F(AnnotationDrawingTest, CellGeometryFollowsABoxEditAfterARedisplay)
 }
 
 }  // namespace
+
+// Fields that must be filled in are outlined: a circle for a radio button, the box for others.
+TEST(AnnotationRequiredMarkTest, RequiredFieldsAreOutlinedWhenTheSettingIsOn)
+{
+    FixtureFolder folder;
+    const auto file = kittest::pagesFile(folder, "required.pdf",
+        {"/MediaBox[0 0 300 300]/Annots[100 0 R 101 0 R 102 0 R]"},
+        {
+            "<</Type/Annot/Subtype/Widget/FT/Tx/Ff 2/T(name)/Rect[40 40 140 80]/F 4>>",
+            "<</Type/Annot/Subtype/Widget/FT/Btn/Ff 32770/T(pick)/Rect[180 40 240 100]/F 4>>",
+            "<</Type/Annot/Subtype/Widget/FT/Tx/T(free)/Rect[40 200 140 240]/F 4>>",
+        });
+    auto document = TPDFDocument::createWithURL(kittest::qpath(file));
+    ASSERT_TRUE(document);
+    TPDFKitConfig& config = TPDFKitConfig::sharedInstance();
+    config.setEnableFormFieldHighlight(false);
+    config.setFormRequiredFlagColor(QColor(0, 200, 0));
+    const struct {
+        bool on;
+        QPointF point;
+        bool green;
+        const char* what;
+    } cases[] = {
+        {true, {40, 60}, true, "left edge of the required text field"},
+        {true, {90, 60}, false, "inside the required text field"},
+        {true, {180, 70}, true, "left of the radio button's circle"},
+        {true, {182, 42}, false, "corner of the radio button's box, outside its circle"},
+        {true, {40, 220}, false, "edge of a field that is not required"},
+        {false, {40, 60}, false, "required field with the setting off"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        config.setIsShowFormRequiredFlagColor(c.on);
+        TPDFView view;
+        view.resize(700, 900);
+        view.show();
+        view.setDocument(document);
+        kittest::drainMainQueue();
+        auto cells = view.pdfScrollView()->visibleCells();
+        auto* cell = cells.empty() ? nullptr : qobject_cast<TPDFPageView*>(cells.front());
+        ASSERT_TRUE(cell);
+        kittest::spinUntil([&] { return cell->pageLayer()->isComplete(); });
+        // Any pixel within two of the point: the line is thin and its place is rounded.
+        auto greenNear = [&] {
+            const QImage image = cell->grab().toImage();
+            const QPoint at = cell->convertPointFromPage(c.point).toPoint();
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx) {
+                    const QColor colour = image.pixelColor(at + QPoint(dx, dy));
+                    if (colour.green() > 150 && colour.red() < 100 && colour.blue() < 100)
+                        return true;
+                }
+            return false;
+        };
+        const bool seen = kittest::spinUntil(greenNear, c.green ? 3000 : 500);
+        EXPECT_EQ(seen, c.green);
+    }
+    config.setIsShowFormRequiredFlagColor(false);
+    config.setFormRequiredFlagColor(std::nullopt);
+    config.setEnableFormFieldHighlight(true);
+}

@@ -1,6 +1,7 @@
 #include "view/TPDFPageLayer.h"
 
 #include "annotations/TPDFAnnotation.h"
+#include "annotations/TPDFButtonWidgetAnnotation.h"
 #include "annotations/TPDFLinkAnnotation.h"
 #include "annotations/TPDFRedactAnnotation.h"
 #include "annotations/TPDFWidgetAnnotation.h"
@@ -353,6 +354,10 @@ struct AnnotationFacts {
     bool isLink = false;
     bool isRedaction = false;
     bool isHidden = false;
+    // Widgets: the field must be filled in, a radio button, the border width.
+    bool isRequired = false;
+    bool isRadio = false;
+    double borderWidth = 0;
 };
 
 std::vector<AnnotationFacts> readFacts(const std::vector<std::shared_ptr<TPDFAnnotation>>& list)
@@ -373,10 +378,36 @@ std::vector<AnnotationFacts> readFacts(const std::vector<std::shared_ptr<TPDFAnn
             f.isLink = std::dynamic_pointer_cast<TPDFLinkAnnotation>(annotation) != nullptr;
             f.isRedaction = std::dynamic_pointer_cast<TPDFRedactAnnotation>(annotation) != nullptr;
             f.isHidden = (f.isWidget || f.isLink) && annotation->isHidden();
+            if (auto widget = std::dynamic_pointer_cast<TPDFWidgetAnnotation>(annotation)) {
+                f.isRequired = widget->requiredFlag();
+                if (f.isRequired) {
+                    auto button = std::dynamic_pointer_cast<TPDFButtonWidgetAnnotation>(widget);
+                    f.isRadio = button && button->controlType() == 1;
+                    f.borderWidth = widget->borderWidth();
+                }
+            }
             facts.push_back(std::move(f));
         }
     });
     return facts;
+}
+
+// The outline of a field that must be filled in: a circle for a radio button, else its box.
+void strokeRequiredMark(QPainter* painter, const AnnotationFacts& f, const QColor& color)
+{
+    painter->save();
+    painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    QPen pen(color.isValid() ? color : QColor(Qt::red));
+    pen.setWidthF(std::max(1.0, f.borderWidth));
+    painter->setPen(pen);
+    painter->setBrush(Qt::NoBrush);
+    if (f.isRadio) {
+        const double radius = std::min(f.bounds.width(), f.bounds.height()) / 2;
+        painter->drawEllipse(f.bounds.center(), radius, radius);
+    } else {
+        painter->drawRect(f.bounds);
+    }
+    painter->restore();
 }
 
 }  // namespace
@@ -428,6 +459,7 @@ void TPDFAnnotationLayer::drawInContext(QPainter* painter, const QRectF& dirty)
         if (view->isDrawHighLightWigetAnnotation() && config.enableFormFieldHighlight())
             fieldHighlight = config.enableFormFieldHighlightColor().value_or(
                 QColor::fromRgbF(0.8980392156862745f, 0.8980392156862745f, 1.0f, 0.8f));
+        const bool showRequired = config.isShowFormRequiredFlagColor();
         for (const AnnotationFacts& f : readFacts(list)) {
             const auto& annotation = f.annotation;
             if (f.isRedaction) {
@@ -450,6 +482,8 @@ void TPDFAnnotationLayer::drawInContext(QPainter* painter, const QRectF& dirty)
             // The field highlight lies over the widget's own appearance.
             if (f.isWidget && fieldHighlight)
                 painter->fillRect(f.bounds, *fieldHighlight);
+            if (f.isRequired && showRequired)
+                strokeRequiredMark(painter, f, config.formRequiredFlagColor());
             if (inDirty)
                 view->drawTopAnnotation(annotation, painter);
         }
