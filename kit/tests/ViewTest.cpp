@@ -118,8 +118,18 @@ TEST_F(ViewTest, ScaleAndPageNotificationsArriveInOrder)
     view.setScaleFactor(1.0);
     view.goToPageIndex(4, false);
     view.setScaleFactor(1.5);
-    kittest::drainMainQueue();
     std::vector<QString> seen;
+    // Some of them come back from the engine queue: on a loaded machine that takes a while.
+    kittest::spinUntil([&] {
+        seen.clear();
+        for (const QString& name : log.names)
+            if (name == QLatin1String(TPDFViewScaleChangedNotification) ||
+                name == QLatin1String(TPDFViewPageChangedNotification))
+                seen.push_back(name);
+        return seen.size() >= 3;
+    }, 3000);
+    kittest::drainMainQueue();
+    seen.clear();
     for (const QString& name : log.names)
         if (name == QLatin1String(TPDFViewScaleChangedNotification) || name == QLatin1String(TPDFViewPageChangedNotification))
             seen.push_back(name);
