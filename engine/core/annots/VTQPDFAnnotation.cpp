@@ -1,5 +1,6 @@
 #include "core/annots/VTQPDFAnnotation.h"
 
+#include "core/annots/VTQFieldChain.h"
 #include "core/forms/VTQPDFWidgetButton.h"
 #include "core/forms/VTQPDFWidgetCheckBox.h"
 #include "core/forms/VTQPDFWidgetComboBox.h"
@@ -68,26 +69,8 @@ std::string num(float v)
     return s == "-0" ? "0" : s;
 }
 
-// Field entries are inherited from the parent fields; a hostile file may make the chain long
-// or circular.
-constexpr int kMaxFieldDepth = 32;
-
-pdf_obj* inheritedFieldEntry(fz_context* ctx, pdf_obj* dict, pdf_obj* key)
-{
-    // A fixed array: this runs inside fz_try, where nothing may throw.
-    int seen[kMaxFieldDepth];
-    for (int depth = 0; depth < kMaxFieldDepth && pdf_is_dict(ctx, dict); ++depth) {
-        const int number = pdf_is_indirect(ctx, dict) ? pdf_to_num(ctx, dict) : 0;
-        for (int i = 0; i < depth && number > 0; ++i)
-            if (seen[i] == number)
-                return nullptr;
-        seen[depth] = number;
-        if (pdf_obj* value = pdf_dict_get(ctx, dict, key))
-            return value;
-        dict = pdf_dict_get(ctx, dict, PDF_NAME(Parent));
-    }
-    return nullptr;
-}
+using vtq::annots::inheritedFieldEntry;
+using vtq::annots::kMaxFieldDepth;
 
 // Reply chains are walked recursively; deeper chains than this are left on the page.
 constexpr int kMaxReplyDepth = 64;

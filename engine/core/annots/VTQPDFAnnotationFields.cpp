@@ -3,6 +3,7 @@
 // are read and written through the dictionaries; MuPDF's form layer is not used.
 
 #include "core/annots/VTQPDFAnnotation.h"
+#include "core/annots/VTQFieldChain.h"
 
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
@@ -23,25 +24,14 @@ using vtq::nav::utf16FromUTF8;
 
 namespace {
 
-constexpr int kMaxFieldDepth = 32;
+using vtq::annots::kMaxFieldDepth;
 constexpr int kMaxOptions = 10000;
 constexpr int kFlagMultiline = 1 << 12;
 
 // The first dictionary up the /Parent chain (the widget included) that holds `key`.
 pdf_obj* inherited(fz_context* ctx, pdf_obj* dict, pdf_obj* key)
 {
-    int seen[kMaxFieldDepth];
-    for (int depth = 0; depth < kMaxFieldDepth && pdf_is_dict(ctx, dict); ++depth) {
-        const int number = pdf_is_indirect(ctx, dict) ? pdf_to_num(ctx, dict) : 0;
-        for (int i = 0; i < depth && number > 0; ++i)
-            if (seen[i] == number)
-                return nullptr;
-        seen[depth] = number;
-        if (pdf_obj* value = pdf_dict_get(ctx, dict, key))
-            return value;
-        dict = pdf_dict_get(ctx, dict, PDF_NAME(Parent));
-    }
-    return nullptr;
+    return vtq::annots::inheritedFieldEntry(ctx, dict, key);
 }
 
 // The field that owns the value: the nearest dictionary with /T, else the widget itself.

@@ -1,5 +1,7 @@
 #include "core/forms/VTQPDFWidget.h"
 
+#include "core/annots/VTQFieldChain.h"
+
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
 #include "core/document/VTQPDFDocument.h"
@@ -22,8 +24,7 @@ VTQPDFWidget::~VTQPDFWidget() = default;
 
 namespace {
 
-// Field chains come from the file; a hostile one may be long or circular.
-constexpr int kMaxFieldDepth = 32;
+using vtq::annots::kMaxFieldDepth;
 
 pdf_obj* acroForm(fz_context* ctx, pdf_document* doc)
 {
