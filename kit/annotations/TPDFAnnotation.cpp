@@ -199,6 +199,11 @@ void TPDFAnnotation::onEngine(const std::function<void()>& task) const { engineT
 
 void TPDFAnnotation::markDocumentChanged() const
 {
+    {
+        std::lock_guard lock(m_apImageLock);
+        m_apImage = QImage();
+        m_apImageScale = 0;
+    }
     if (auto page = m_page.lock())
         if (auto document = page->document())
             document->setIsNewModified(true);

@@ -184,6 +184,7 @@ protected:
     std::atomic<bool> m_isSuportDrawHidenWidget{false};
     std::atomic<bool> m_isDrawInThumbnailContext{false};
     mutable std::mutex m_apImageLock;
-    QImage m_apImage;
-    double m_apImageScale = 0;
+    // Dropped by every change of the annotation, which may change how it looks.
+    mutable QImage m_apImage;
+    mutable double m_apImageScale = 0;
 };

@@ -1,6 +1,7 @@
 #include "KitTestHelpers.h"
 
 #include "annotations/TPDFAnnotation.h"
+#include "annotations/TPDFButtonWidgetAnnotation.h"
 #include "config/TPDFKitConfig.h"
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
@@ -310,4 +311,46 @@ TEST(AnnotationRequiredMarkTest, RequiredFieldsAreOutlinedWhenTheSettingIsOn)
     config.setIsShowFormRequiredFlagColor(false);
     config.setFormRequiredFlagColor(std::nullopt);
     config.setEnableFormFieldHighlight(true);
+}
+
+// A change made through the annotation's own setters shows at the next redraw: the drawn image
+// of the old look is not used again.
+TEST(AnnotationChangeDrawingTest, ACheckBoxShowsItsNewStateAfterAClick)
+{
+    FixtureFolder folder;
+    const auto file = kittest::pagesFile(folder, "check.pdf",
+        {"/MediaBox[0 0 300 300]/Annots[100 0 R]"},
+        {
+            "<</Type/Annot/Subtype/Widget/FT/Btn/T(agree)/Rect[100 100 200 200]/F 4/V/Off/AS/Off"
+            "/AP<</N<</Yes 101 0 R/Off 102 0 R>>>>>>",
+            form("0 1 0 rg 0 0 10 10 re f"),
+            form("1 1 1 rg 0 0 10 10 re f"),
+        });
+    auto document = TPDFDocument::createWithURL(kittest::qpath(file));
+    ASSERT_TRUE(document);
+    TPDFKitConfig::sharedInstance().setEnableFormFieldHighlight(false);
+    TPDFView view;
+    view.resize(700, 900);
+    view.show();
+    view.setDocument(document);
+    kittest::drainMainQueue();
+    auto cells = view.pdfScrollView()->visibleCells();
+    auto* cell = cells.empty() ? nullptr : qobject_cast<TPDFPageView*>(cells.front());
+    ASSERT_TRUE(cell);
+    auto colour = [&](const std::function<bool(QColor)>& expected) {
+        QColor c;
+        kittest::spinUntil([&] {
+            c = cell->grab().toImage().pixelColor(cell->convertPointFromPage(QPointF(150, 150)).toPoint());
+            return expected(c);
+        }, 3000);
+        return c;
+    };
+    EXPECT_EQ(colour([](QColor c) { return c == Qt::white; }), QColor(Qt::white));
+    auto box = std::dynamic_pointer_cast<TPDFButtonWidgetAnnotation>(document->pageAtIndex(0)->annotations()->front());
+    ASSERT_TRUE(box);
+    box->setState(1);
+    view.setNeedsDisplayAnnotationViewForPage(document->pageAtIndex(0));
+    const QColor on = colour([](QColor c) { return c.green() > 200 && c.red() < 50; });
+    EXPECT_TRUE(on.green() > 200 && on.red() < 50) << on.name().toStdString();
+    TPDFKitConfig::sharedInstance().setEnableFormFieldHighlight(true);
 }
