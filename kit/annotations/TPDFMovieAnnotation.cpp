@@ -1,6 +1,5 @@
 #include "annotations/TPDFMovieAnnotation.h"
 
-#include "annotations/TPDFSoundAnnotation.h"
 #include "config/TPDFKitConfig.h"
 #include "queues/CTaskQueueManager.h"
 
@@ -67,14 +66,3 @@ std::optional<QString> TPDFMovieAnnotation::mediaPath() const
         m_mediaPath = TPDFAnnotationMedia::extract(m_annotation, false);
     return m_mediaPath;
 }
-
-std::optional<QString> TPDFSoundAnnotation::mediaPath() const
-{
-    if (!m_annotation)
-        return std::nullopt;
-    if (!m_mediaPath)
-        m_mediaPath = TPDFAnnotationMedia::extract(m_annotation, true);
-    return m_mediaPath;
-}
-
-QString TPDFSoundAnnotation::mediaName() const { return TPDFAnnotationMedia::mediaName(); }

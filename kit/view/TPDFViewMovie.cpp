@@ -7,8 +7,6 @@
 #include <QMediaPlayer>
 #include <QUrl>
 
-#include <algorithm>
-
 // The smallest player that still has room for its frames.
 constexpr double kMinimumPlayerHeight = 40;
 
