@@ -20,6 +20,8 @@ packages=(
   fonts-dejavu-core
   # Qt 6 platform layer
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  # movie and sound annotations: Qt Multimedia and the GStreamer elements it plays files with
+  qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   # document passwords: the keychain over the Secret Service, and a private keyring for tests
   qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus
   # looking at the app as a user does

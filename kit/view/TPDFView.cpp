@@ -48,6 +48,7 @@ TPDFView::~TPDFView()
 {
     // What is typed in an open editor goes into the document, not away with the view.
     commitEditAnnotationFreeText(nullptr);
+    dismissAVPlayerView();
     commitEditFormText();
     *m_alive = false;
     m_scaleEndTimer.reset();
@@ -1010,6 +1011,7 @@ void TPDFView::pdfScrollViewVisibleCellsDidChanged(TPDFScrollView* scroll)
     dropReusedHighlightBox();
     if (m_currentPageIndex == scroll->indexForVisibleCell())
         return;
+    dismissAVPlayerView();
     m_currentPageIndex = scroll->indexForVisibleCell();
     if (auto delegate = m_delegate.lock())
         delegate->PDFViewCurrentPageDidChanged(this);

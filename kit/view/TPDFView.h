@@ -26,6 +26,8 @@ class TPDFChoiceWidgetComboxView;
 class TPDFChoiceWidgetView;
 class TPDFFreeTextAnnotation;
 class TPDFFreeTextView;
+class TPDFMovieAnnotation;
+class TPDFMoviePlayerView;
 class TPDFTextFieldView;
 class TPDFTextView;
 class TPDFTextWidgetAnnotation;
@@ -257,6 +259,9 @@ public:
     TPDFTextFieldView* textWidgetField() const;
     TPDFChoiceWidgetView* choiceWidgetView() const;
     TPDFChoiceWidgetComboxView* choiceWidgetDavBoxView() const;
+    // The player of the movie annotation being played, inside its page view; null when none.
+    TPDFMoviePlayerView* avPlayerView() const;
+    void setAVPlayerView(TPDFMoviePlayerView* view);
     // The page view showing the page, scrolled into view when it has no cell yet; null when none.
     TPDFPageView* editorPageViewForPage(const std::shared_ptr<TPDFPage>& page);
     void editAnnotationFreeText(const std::shared_ptr<TPDFFreeTextAnnotation>& annotation);
@@ -410,6 +415,11 @@ private:
     QPointer<TPDFTextFieldView> m_textWidgetField;
     QPointer<TPDFChoiceWidgetView> m_choiceWidgetView;
     QPointer<TPDFChoiceWidgetComboxView> m_choiceWidgetDavBoxView;
+    QPointer<TPDFMoviePlayerView> m_avPlayerView;
+    // Plays the movie over its bounds in its page view; true when the click is taken.
+    bool playMovie(const std::shared_ptr<TPDFMovieAnnotation>& movie, const std::shared_ptr<TPDFPage>& page);
+    // Pauses, removes and forgets the movie player; false when none was shown.
+    bool dismissAVPlayerView();
 
     // Navigation and pointer input.
     void mouseDown(QMouseEvent* event, int clickCount);

@@ -7,6 +7,7 @@
 #include "annotations/TPDFButtonWidgetAnnotation.h"
 #include "annotations/TPDFChoiceWidgetAnnotation.h"
 #include "annotations/TPDFLinkAnnotation.h"
+#include "annotations/TPDFMovieAnnotation.h"
 #include "annotations/TPDFTextWidgetAnnotation.h"
 #include "annotations/TPDFWidgetAnnotation.h"
 #include "document/TPDFDocument.h"
@@ -277,6 +278,8 @@ void TPDFView::mouseDown(QMouseEvent* event, int clickCount)
         commitEditAnnotationFreeText(nullptr);
         return;
     }
+    if (dismissAVPlayerView())
+        return;
     if (isEditFormText()) {
         commitEditFormText();
         return;
@@ -326,6 +329,8 @@ bool TPDFView::clickAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation
         }
         return true;
     }
+    if (auto movie = std::dynamic_pointer_cast<TPDFMovieAnnotation>(annotation))
+        return playMovie(movie, page);
     auto widget = std::dynamic_pointer_cast<TPDFWidgetAnnotation>(annotation);
     if (!widget)
         return false;

@@ -84,6 +84,19 @@ public:
     // /A as an action handle; an empty handle when absent or not a dictionary.
     VTQPDFAction GetLinkAction() const;
 
+    // --- sound and rich-media files (VTQPDFAnnotationMedia.cpp) ---
+    // 1 for a sound annotation whose /Sound is a stream.
+    int HasSoundSource() const;
+    // Always 2: media embedded in the document.
+    int GetMediaSrcType() const;
+    // Write the sound (as a wave file) or the first playable rich-media asset into `folder` under
+    // the plain file name `name` plus the engine's extension; the path written, or "" when
+    // nothing was. A name with a slash, "." or ".." writes nothing.
+    std::string LoadSoundSource(const char* folder, const char* name) const;
+    std::string LoadRichMediaSource(const char* folder, const char* name) const;
+    // Always null: media at an address is not played.
+    const char* GetRichMediaUrl() const;
+
     int GetRect(_VTQ_RECT* rect) const;
     int SetRect(_VTQ_RECT rect);
     int GetFlag(int* flags) const;
