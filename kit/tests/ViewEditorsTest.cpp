@@ -699,6 +699,21 @@ TEST_F(ViewEditorsTest, AnEditorCommitsWhenItsPageViewLeaves)
     EXPECT_EQ(annotation<TPDFFreeTextAnnotation>(0, 0)->contents(), "Hello!");
 }
 
+TEST_F(ViewEditorsTest, ANewCurrentPageClosesTheEditors)
+{
+    auto name = textField(0, "name");
+    view->editAnnotationTextWidget(name);
+    ASSERT_TRUE(view->textWidgetField());
+    replaceText(view->textWidgetField()->textField(), "Page change");
+    view->editAnnotationFreeText(annotation<TPDFFreeTextAnnotation>(0, 0));
+    ASSERT_TRUE(view->freeTextView());
+    view->goToPageIndex(1, false);
+    ASSERT_TRUE(kittest::spinUntil([&] { return view->currentPageIndex() == 1; }));
+    EXPECT_FALSE(view->isEditFormText());
+    EXPECT_FALSE(view->freeTextView());
+    EXPECT_EQ(name->stringValue(), "Page change");
+}
+
 TEST_F(ViewEditorsTest, EscapeInATextBoxReachesTheView)
 {
     struct EscapeCounter : QObject {

@@ -8,9 +8,11 @@
 #include "platform/NotificationCenter.h"
 #include "platform/pdf/PDFDocument.h"
 #include "queues/CTaskQueueManager.h"
+#include "text/TPDFSelection.h"
 #include "view/CMetalShared.h"
 #include "view/CPageImageRefCache.h"
 #include "view/CTileImageCache.h"
+#include "view/TPDFViewHighlightedSelectionView.h"
 #include "core/document/VTQPDFDocument.h"
 #include "core/page/VTQPDFPage.h"
 
@@ -1011,10 +1013,20 @@ void TPDFView::pdfScrollViewVisibleCellsDidChanged(TPDFScrollView* scroll)
     dropReusedHighlightBox();
     if (m_currentPageIndex == scroll->indexForVisibleCell())
         return;
+    commitEditAnnotationFreeText(nullptr);
     dismissAVPlayerView();
+    if (isEditFormText())
+        commitEditFormText();
     m_currentPageIndex = scroll->indexForVisibleCell();
     if (auto delegate = m_delegate.lock())
         delegate->PDFViewCurrentPageDidChanged(this);
+    // The highlight box stays only while it marks something on the new current page.
+    if (TPDFViewHighlightedSelectionView* box = m_highlightedSelectionView; box && box->parentWidget()) {
+        const auto selection = box->highlightedSelection();
+        const auto page = selection ? selection->page() : nullptr;
+        if (!page || !m_document || int64_t(m_document->indexForPage(page)) != m_currentPageIndex)
+            box->hide();
+    }
     postAsync(TPDFViewPageChangedNotification);
 }
 
