@@ -539,14 +539,16 @@ bool opaqueRow(const uint8_t* row, int width)
 {
     int x = 0;
 #if defined(__SSE2__)
-    __m128i all[4] = {_mm_set1_epi32(-1), _mm_set1_epi32(-1), _mm_set1_epi32(-1), _mm_set1_epi32(-1)};
+    __m128i a0 = _mm_set1_epi32(-1), a1 = a0, a2 = a0, a3 = a0;
     for (; x + 16 <= width; x += 16) {
-        const uint8_t* at = row + (int64_t)x * 4;
-        for (int i = 0; i < 4; ++i)
-            all[i] = _mm_and_si128(all[i], _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * i)));
+        const auto* at = reinterpret_cast<const __m128i*>(row + (int64_t)x * 4);
+        a0 = _mm_and_si128(a0, _mm_loadu_si128(at));
+        a1 = _mm_and_si128(a1, _mm_loadu_si128(at + 1));
+        a2 = _mm_and_si128(a2, _mm_loadu_si128(at + 2));
+        a3 = _mm_and_si128(a3, _mm_loadu_si128(at + 3));
     }
     const __m128i alpha = _mm_set1_epi32((int)0xff000000u);
-    __m128i both = _mm_and_si128(_mm_and_si128(all[0], all[1]), _mm_and_si128(all[2], all[3]));
+    __m128i both = _mm_and_si128(_mm_and_si128(a0, a1), _mm_and_si128(a2, a3));
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(both, alpha), alpha)) != 0xffff)
         return false;
 #else
