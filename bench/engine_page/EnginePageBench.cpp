@@ -1,5 +1,5 @@
 // Times the engine's page work against mutool on generated files and prints every figure.
-//   engine_page_bench [pages=1000] [work folder] [text|graphics: only that file]
+//   engine_page_bench [pages=1000] [work folder] [text|graphics: only that file] [render: only the renders]
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQLibrary.h"
 #include "core/document/VTQPDFDocument.h"
@@ -253,6 +253,7 @@ int main(int argc, char** argv)
 
     std::printf("generating %d-page files in %s\n", pages, dir.c_str());
     const std::string only = argc > 3 ? argv[3] : "";
+    const bool renderOnly = argc > 4 && std::string(argv[4]) == "render";
     std::vector<fs::path> files;
     if (only != "graphics")
         files.push_back(makeTextHeavy(dir, pages));
@@ -280,6 +281,8 @@ int main(int argc, char** argv)
         renderPass("(one bitmap)    ", true, false);
         renderPass("(objects first) ", true, true);
         renderPass("(24-bit, as mutool)", true, false, VTQPDFBitmap_Rgb);
+        if (renderOnly)
+            continue;
 
         TextPass pass = extractAll(pdf);
         t0 = Clock::now();

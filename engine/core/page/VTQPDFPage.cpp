@@ -17,6 +17,10 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr int kMaxTreeDepth = 64;
@@ -528,6 +532,55 @@ void compose(fz_pixmap* pix, FPDF_BITMAP bitmap, int flags)
     }
 }
 
+// Whether every alpha byte of `width` 32-bit pixels is 0xff. Sixteen pixels at a time in four
+// independent registers, so that the test keeps up with the memory it reads: a page at 150 dpi
+// is eight megabytes, read before every render into it.
+bool opaqueRow(const uint8_t* row, int width)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    __m128i a0 = _mm_set1_epi32(-1), a1 = a0, a2 = a0, a3 = a0;
+    for (; x + 16 <= width; x += 16) {
+        const auto* at = reinterpret_cast<const __m128i*>(row + (int64_t)x * 4);
+        a0 = _mm_and_si128(a0, _mm_loadu_si128(at));
+        a1 = _mm_and_si128(a1, _mm_loadu_si128(at + 1));
+        a2 = _mm_and_si128(a2, _mm_loadu_si128(at + 2));
+        a3 = _mm_and_si128(a3, _mm_loadu_si128(at + 3));
+    }
+    const __m128i alpha = _mm_set1_epi32((int)0xff000000u);
+    __m128i both = _mm_and_si128(_mm_and_si128(a0, a1), _mm_and_si128(a2, a3));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(both, alpha), alpha)) != 0xffff)
+        return false;
+#else
+    uint64_t all = ~uint64_t(0);
+    for (; x + 2 <= width; x += 2) {
+        uint64_t two;
+        std::memcpy(&two, row + (int64_t)x * 4, 8);
+        all &= two;
+    }
+    if ((all & 0xff000000ff000000ull) != 0xff000000ff000000ull)
+        return false;
+#endif
+    for (; x < width; ++x)
+        if (row[(int64_t)x * 4 + 3] != 0xff)
+            return false;
+    return true;
+}
+
+void setOpaque(uint8_t* row, int width)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i alpha = _mm_set1_epi32((int)0xff000000u);
+    for (; x + 4 <= width; x += 4) {
+        auto* at = reinterpret_cast<__m128i*>(row + (int64_t)x * 4);
+        _mm_storeu_si128(at, _mm_or_si128(_mm_loadu_si128(at), alpha));
+    }
+#endif
+    for (; x < width; ++x)
+        row[(int64_t)x * 4 + 3] = 0xff;
+}
+
 // Whether MuPDF may draw into the bitmap itself: a plain render of a 24- or 32-bit bitmap whose
 // pixels are opaque in the area. A 32-bit bitmap without alpha gets its fourth byte set first.
 bool directTarget(FPDF_BITMAP bitmap, fz_irect area, int flags)
@@ -543,28 +596,10 @@ bool directTarget(FPDF_BITMAP bitmap, fz_irect area, int flags)
     for (int y = area.y0; y < area.y1; ++y) {
         uint8_t* p = bitmap->buffer + (int64_t)y * bitmap->stride + (int64_t)area.x0 * 4 + 3;
         if (setAlpha) {
-            for (int x = 0; x < width; ++x)
-                p[(int64_t)x * 4] = 0xff;
+            setOpaque(p - 3, width);
             continue;
         }
-        // Eight pixels at a time in four independent words, so that the test keeps up with the
-        // memory it reads: every alpha byte must be 0xff.
-        const uint8_t* row = p - 3;
-        uint64_t all[4] = {~uint64_t(0), ~uint64_t(0), ~uint64_t(0), ~uint64_t(0)};
-        int x = 0;
-        for (; x + 8 <= width; x += 8) {
-            uint64_t eight[4];
-            std::memcpy(eight, row + (int64_t)x * 4, sizeof eight);
-            for (int i = 0; i < 4; ++i)
-                all[i] &= eight[i];
-        }
-        for (; x + 2 <= width; x += 2) {
-            uint64_t two;
-            std::memcpy(&two, row + (int64_t)x * 4, 8);
-            all[0] &= two;
-        }
-        const uint64_t both = all[0] & all[1] & all[2] & all[3];
-        if ((both & 0xff000000ff000000ull) != 0xff000000ff000000ull || (x < width && row[(int64_t)x * 4 + 3] != 0xff))
+        if (!opaqueRow(p - 3, width))
             return false;
     }
     return true;

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -290,6 +291,45 @@ TEST(PageRendering, OneTransparentPixelIsComposedStraight)
         EXPECT_EQ(ours.channel((x + 1) % 21, 2, 0), 255);  // half red over white
         EXPECT_NEAR(ours.channel((x + 1) % 21, 2, 1), 128, 3);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A 32-bit bitmap without alpha has its fourth byte made opaque before MuPDF draws into it,
+// pixels past the last whole group of four included; the colours are those of a bitmap with
+// alpha that was opaque already.
+TEST(PageRendering, BitmapWithoutAlphaDrawsAsAnOpaqueOne)
+{
+    FixtureFolder folder;
+    auto pdf = makeRawPdf(folder, "rows.pdf", {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 23 3] /Contents 4 0 R "
+        "/Resources << /ExtGState << /Half << /ca 0.5 >> >> >> >>",
+        streamObject("", "0 0 1 rg 0 0 9 3 re f /Half gs 1 0 0 rg 5 0 18 3 re f"),
+    });
+    auto doc = open(pdf);
+    VTQPDFPage page(doc.get(), 0);
+    page.ParseContent();
+    FPDF_BITMAP with = VTQPDFBitmap_Create(23, 3, VTQPDFBitmap_Argb);
+    FPDF_BITMAP without = VTQPDFBitmap_Create(23, 3, VTQPDFBitmap_Rgb32);
+    VTQPDFBitmap_FillRect(with, 0, 0, 23, 3, 0xFFFFFFFF);
+    for (int i = 0; i < without->stride * without->height; ++i)
+        without->buffer[i] = (i % 4 == 3) ? 0x00 : 0xff;
+    page.RenderBitmap(with, 0, 0, 23, 3, 0, 0, 0, -1);
+    page.RenderBitmap(without, 0, 0, 23, 3, 0, 0, 0, -1);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 23; ++x) {
+            SCOPED_TRACE(testing::Message() << x << "," << y);
+            const uint8_t* a = with->buffer + y * with->stride + x * 4;
+            const uint8_t* b = without->buffer + y * without->stride + x * 4;
+            EXPECT_EQ(b[3], 0xff);
+            EXPECT_EQ(std::memcmp(a, b, 3), 0);
+        }
+    VTQPDFBitmap_Destroy(with);
+    VTQPDFBitmap_Destroy(without);
 }
 
 }  // namespace
