@@ -2,6 +2,8 @@
 #include "view/TPDFScrollView.h"
 
 #include <QApplication>
+#include <QScreen>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -161,6 +163,66 @@ TEST(ScrollViewTracking, CurrentSlotFollowsScrollingAndCellsAreReused)
         scroll.scrollPoint(QPointF(0, y));
     EXPECT_LT(source.made, 20);  // recycled, not one per page
     EXPECT_LE(scroll.itemVisibleCells().size(), 10u);
+}
+
+// Counts the paints a widget receives.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// Scrolling repaints the scroll bar only where its handle moved: what is on screen must stay
+// what a full paint of the bar shows, and a step that leaves the handle where it is paints
+// nothing.
+TEST(ScrollViewScroller, RepaintsOnlyWhereTheHandleMoved)
+{
+    Source source;
+    source.sizes = std::vector<QSizeF>(2000, QSizeF(300, 400));
+    TPDFScrollView scroll;
+    scroll.resize(400, 500);
+    scroll.setAutoScales(false);
+    scroll.setDataSource(&source);
+    scroll.show();
+    scroll.reloadData();
+    QCoreApplication::processEvents();
+    QScrollBar* bar = scroll.verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    PaintCounter counter;
+    bar->installEventFilter(&counter);
+    QCoreApplication::processEvents();
+    const double end = scroll.documentView()->frame().height();
+    struct Step {
+        const char* name;
+        double y;
+        bool paints;
+    };
+    const Step steps[] = {
+        {"away from the top", 5000, true},
+        {"a point further", 5001, false},
+        {"a long way down", 400000, true},
+        {"to the end", end, true},
+        {"back from the end", end - 20000, true},
+        {"back to the top", 0, true},
+    };
+    for (const Step& step : steps) {
+        const int before = counter.paints;
+        scroll.scrollPoint(QPointF(0, step.y));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(counter.paints > before, step.paints) << step.name;
+        const QPoint at = bar->mapTo(bar->window(), QPoint(0, 0));
+        const QImage shown = scroll.screen()
+                                 ->grabWindow(bar->window()->winId(), at.x(), at.y(), bar->width(), bar->height())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        const QImage full = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shown, full) << step.name;
+    }
 }
 
 TEST(ScrollViewWheel, TurnsPagesInBookLayoutAndZoomsWithControl)

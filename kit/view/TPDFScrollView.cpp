@@ -1,11 +1,15 @@
 #include "view/TPDFScrollView.h"
 
+#include <QPaintEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -18,6 +22,51 @@ double rangeClamp(double value, double low, double high)
         return 0;
     return std::clamp(value, low, high);
 }
+
+// A scroll bar that, when only its value changes, repaints where its handle was and where it is
+// now, not the whole bar. Every scroll step sets the value: a full repaint of a window-tall bar
+// fills its gradients through Qt's painting threads and holds the GUI thread for milliseconds,
+// and on a long document most steps do not move the handle by a pixel.
+class TPDFScrollBar : public QScrollBar {
+public:
+    TPDFScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {}
+
+protected:
+    void sliderChange(SliderChange change) override
+    {
+        const bool atEnd = value() == minimum() || value() == maximum();
+        const bool wasAtEnd = m_wasAtEnd;
+        m_wasAtEnd = atEnd;
+        // The ends, a drag and styles that show the bar on a change draw more than the handle.
+        if (change != SliderValueChange || !m_painted || atEnd || wasAtEnd || isSliderDown() ||
+            style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, this)) {
+            QScrollBar::sliderChange(change);
+            return;
+        }
+        const QRect now = handleRect();
+        // Styles draw the handle's outline a pixel or so past its rectangle.
+        constexpr int outline = 4;
+        if (now != *m_painted)
+            update(now.united(*m_painted).adjusted(-outline, -outline, outline, outline));
+    }
+
+    void paintEvent(QPaintEvent* event) override
+    {
+        QScrollBar::paintEvent(event);
+        m_painted = handleRect();
+    }
+
+private:
+    QRect handleRect() const
+    {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        return style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+    }
+
+    std::optional<QRect> m_painted;  // where the last paint drew the handle
+    bool m_wasAtEnd = true;
+};
 
 }  // namespace
 
@@ -43,6 +92,8 @@ TPDFScrollView::TPDFScrollView(QWidget* parent) : QAbstractScrollArea(parent)
     // Borderless, so fit-to-width's width (the view's less the scroller's) is what the pages get;
     // a frame's pixels made the fitted page overflow and showed a horizontal scroller.
     setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBar(new TPDFScrollBar(Qt::Vertical, this));
+    setHorizontalScrollBar(new TPDFScrollBar(Qt::Horizontal, this));
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_documentView = new TPDFFlipView(m_clipView);
