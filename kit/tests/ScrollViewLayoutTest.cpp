@@ -2,6 +2,8 @@
 #include "view/TPDFScrollView.h"
 
 #include <QApplication>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -222,6 +224,80 @@ TEST(ScrollViewScroller, RepaintsOnlyWhereTheHandleMoved)
                                  .convertToFormat(QImage::Format_RGB32);
         const QImage full = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
         EXPECT_EQ(shown, full) << step.name;
+    }
+}
+
+// Cells that paint a colour of their slot and a band at their top, so that a cell left a pixel
+// off, or a strip left unpainted, shows.
+class PaintedCell : public TPDFScrollViewCell {
+public:
+    using TPDFScrollViewCell::TPDFScrollViewCell;
+    int64_t slot = 0;
+    int64_t* paintedPixels = nullptr;
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (paintedPixels)
+            for (const QRect& r : event->region())
+                *paintedPixels += int64_t(r.width()) * r.height();
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor::fromHsv(int(slot * 37 % 360), 200, 230));
+        painter.fillRect(QRect(0, 0, width(), 3), Qt::black);
+    }
+};
+
+class PaintedSource : public Source {
+public:
+    int64_t paintedPixels = 0;
+    TPDFScrollViewCell* pdfScrollViewCellForItemAtIndex(TPDFScrollView* scroll, int64_t index, const QRectF&) override
+    {
+        auto* cell = static_cast<PaintedCell*>(scroll->dequeueReusableCellWithIdentifier(QStringLiteral("page")));
+        if (!cell)
+            cell = new PaintedCell(QStringLiteral("page"), scroll->documentView());
+        cell->slot = index;
+        cell->paintedPixels = &paintedPixels;
+        cell->update();
+        return cell;
+    }
+};
+
+// Scrolling moves what is shown in one blit and paints only what it uncovered, not every cell
+// again; the result must be what a full paint of the viewport shows, at whole and fractional
+// zooms.
+TEST(ScrollViewScroller, ScrolledContentMatchesAFullPaint)
+{
+    for (const double zoom : {1.0, 1.37}) {
+        PaintedSource source;
+        source.sizes = std::vector<QSizeF>(200, QSizeF(300, 400));
+        TPDFScrollView scroll;
+        scroll.resize(400, 500);
+        scroll.setAutoScales(false);
+        scroll.setDataSource(&source);
+        scroll.setLineSpacing(7);
+        scroll.setBackgroundColor(Qt::darkGray);
+        scroll.show();
+        scroll.reloadData();
+        scroll.setMagnification(zoom);
+        QCoreApplication::processEvents();
+        const double steps[] = {1, 33, 250, 17, -5, -260, 2000, 3, -1999, 7000};
+        double y = 100;
+        for (const double step : steps) {
+            y += step;
+            QWidget* port = scroll.viewport();
+            const int before = scroll.verticalScrollBar()->value();
+            source.paintedPixels = 0;
+            scroll.scrollPoint(QPointF(0, y));
+            QCoreApplication::processEvents();
+            const int moved = std::abs(scroll.verticalScrollBar()->value() - before);
+            if (moved < port->height())
+                EXPECT_LE(source.paintedPixels, int64_t(port->width()) * (moved + 2)) << "zoom " << zoom << " at " << y;
+            const QPoint at = port->mapTo(port->window(), QPoint(0, 0));
+            const QImage shown = scroll.screen()
+                                     ->grabWindow(port->window()->winId(), at.x(), at.y(), port->width(), port->height())
+                                     .toImage()
+                                     .convertToFormat(QImage::Format_RGB32);
+            const QImage full = port->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            EXPECT_EQ(shown, full) << "zoom " << zoom << " at " << y;
+        }
     }
 }
 

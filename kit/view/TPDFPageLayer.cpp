@@ -242,10 +242,19 @@ void TPDFPageLayer::tileDone(uint64_t generation, TileIndex index, const QImage&
         m_pending.erase(index);
         if (!image.isNull())
             m_tiles[index] = image;
+        const bool droppedOld = m_pending.empty() && !m_oldTiles.empty();
         if (m_pending.empty())
             m_oldTiles.clear();
-        if (m_pageView)
+        // Only the tile's pixels change, unless the previous zoom's tiles went with it: a
+        // repaint of the whole cell per tile painted each page several times over.
+        if (m_pageView && (droppedOld || image.isNull())) {
             m_pageView->update();
+        } else if (m_pageView) {
+            const double toCell = 1.0 / m_pageView->devicePixelRatioF();
+            m_pageView->update(QRectF(index.first * kTileSize * toCell, index.second * kTileSize * toCell,
+                                      image.width() * toCell, image.height() * toCell)
+                                   .toAlignedRect());
+        }
     }
     if (m_bracket.end() && m_loadingDelegate)
         m_loadingDelegate->PDFViewPageContentLayerDidEndRendering(m_pageView);

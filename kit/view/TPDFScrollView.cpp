@@ -98,6 +98,9 @@ TPDFScrollView::TPDFScrollView(QWidget* parent) : QAbstractScrollArea(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_documentView = new TPDFFlipView(m_clipView);
     m_documentView->setGeometry(m_clipView->rect());
+    // Opaque, painting the clip's colour between the pages: Qt scrolls only opaque widgets by
+    // moving their pixels.
+    m_documentView->setAutoFillBackground(true);
     m_isContinuous = true;
     setAutoScales(true);
     m_scrollEndTimer.setSingleShot(true);
@@ -163,6 +166,21 @@ void TPDFScrollView::syncGeometry()
 {
     m_syncing = true;
     m_documentView->setGeometry(m_clipView->rect());
+    // Cells sit at whole pixels of the magnified document less the scrolled offset, so that a
+    // scroll moves every cell by the same pixels: the document view is scrolled in one blit,
+    // which leaves the cells where they are to go, and only the uncovered strip is painted.
+    // Moving each cell on its own repainted every visible cell at every step.
+    const QPoint offset(int(std::lround(m_origin.x() * m_magnification)),
+                        int(std::lround(m_origin.y() * m_magnification)));
+    if (m_shownOffset && m_shownMagnification == m_magnification && m_shownPort == m_clipView->size() &&
+        *m_shownOffset != offset) {
+        const QPoint delta = *m_shownOffset - offset;
+        if (std::abs(delta.x()) < m_clipView->width() && std::abs(delta.y()) < m_clipView->height())
+            m_documentView->scroll(delta.x(), delta.y());
+    }
+    m_shownOffset = offset;
+    m_shownMagnification = m_magnification;
+    m_shownPort = m_clipView->size();
     const QRectF doc = m_documentView->frame();
     const QSize port = m_clipView->size();
     const double w = doc.width() * m_magnification, h = doc.height() * m_magnification;
@@ -180,9 +198,11 @@ void TPDFScrollView::syncGeometry()
         TPDFScrollViewCell* cell = m_items[size_t(index)].cell;
         if (!cell)
             continue;
-        const QRectF r = documentToViewport(m_items[size_t(index)].frame);
-        const QPoint topLeft(int(std::lround(r.left())), int(std::lround(r.top())));
-        const QPoint bottomRight(int(std::lround(r.right())), int(std::lround(r.bottom())));
+        const QRectF& f = m_items[size_t(index)].frame;
+        const QPoint topLeft = QPoint(int(std::lround(f.left() * m_magnification)),
+                                      int(std::lround(f.top() * m_magnification))) - offset;
+        const QPoint bottomRight = QPoint(int(std::lround(f.right() * m_magnification)),
+                                          int(std::lround(f.bottom() * m_magnification))) - offset;
         cell->setGeometry(QRect(topLeft, QSize(std::max(1, bottomRight.x() - topLeft.x()),
                                                std::max(1, bottomRight.y() - topLeft.y()))));
     }
