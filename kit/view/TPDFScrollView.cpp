@@ -100,6 +100,7 @@ TPDFScrollView::TPDFScrollView(QWidget* parent) : QAbstractScrollArea(parent)
     m_documentView->setGeometry(m_clipView->rect());
     // Opaque, painting the clip's colour between the pages: Qt scrolls only opaque widgets by
     // moving their pixels.
+    m_documentView->setBackgroundRole(m_clipView->backgroundRole());
     m_documentView->setAutoFillBackground(true);
     m_isContinuous = true;
     setAutoScales(true);
