@@ -2,6 +2,10 @@
 #include "view/TPDFScrollView.h"
 
 #include <QApplication>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -161,6 +165,140 @@ TEST(ScrollViewTracking, CurrentSlotFollowsScrollingAndCellsAreReused)
         scroll.scrollPoint(QPointF(0, y));
     EXPECT_LT(source.made, 20);  // recycled, not one per page
     EXPECT_LE(scroll.itemVisibleCells().size(), 10u);
+}
+
+// Counts the paints a widget receives.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// Scrolling repaints the scroll bar only where its handle moved: what is on screen must stay
+// what a full paint of the bar shows, and a step that leaves the handle where it is paints
+// nothing.
+TEST(ScrollViewScroller, RepaintsOnlyWhereTheHandleMoved)
+{
+    Source source;
+    source.sizes = std::vector<QSizeF>(2000, QSizeF(300, 400));
+    TPDFScrollView scroll;
+    scroll.resize(400, 500);
+    scroll.setAutoScales(false);
+    scroll.setDataSource(&source);
+    scroll.show();
+    scroll.reloadData();
+    QCoreApplication::processEvents();
+    QScrollBar* bar = scroll.verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    PaintCounter counter;
+    bar->installEventFilter(&counter);
+    QCoreApplication::processEvents();
+    const double end = scroll.documentView()->frame().height();
+    struct Step {
+        const char* name;
+        double y;
+        bool paints;
+    };
+    const Step steps[] = {
+        {"away from the top", 5000, true},
+        {"a point further", 5001, false},
+        {"a long way down", 400000, true},
+        {"to the end", end, true},
+        {"back from the end", end - 20000, true},
+        {"back to the top", 0, true},
+    };
+    for (const Step& step : steps) {
+        const int before = counter.paints;
+        scroll.scrollPoint(QPointF(0, step.y));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(counter.paints > before, step.paints) << step.name;
+        const QPoint at = bar->mapTo(bar->window(), QPoint(0, 0));
+        const QImage shown = scroll.screen()
+                                 ->grabWindow(bar->window()->winId(), at.x(), at.y(), bar->width(), bar->height())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        const QImage full = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shown, full) << step.name;
+    }
+}
+
+// Cells that paint a colour of their slot and a band at their top, so that a cell left a pixel
+// off, or a strip left unpainted, shows.
+class PaintedCell : public TPDFScrollViewCell {
+public:
+    using TPDFScrollViewCell::TPDFScrollViewCell;
+    int64_t slot = 0;
+    int64_t* paintedPixels = nullptr;
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (paintedPixels)
+            for (const QRect& r : event->region())
+                *paintedPixels += int64_t(r.width()) * r.height();
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor::fromHsv(int(slot * 37 % 360), 200, 230));
+        painter.fillRect(QRect(0, 0, width(), 3), Qt::black);
+    }
+};
+
+class PaintedSource : public Source {
+public:
+    int64_t paintedPixels = 0;
+    TPDFScrollViewCell* pdfScrollViewCellForItemAtIndex(TPDFScrollView* scroll, int64_t index, const QRectF&) override
+    {
+        auto* cell = static_cast<PaintedCell*>(scroll->dequeueReusableCellWithIdentifier(QStringLiteral("page")));
+        if (!cell)
+            cell = new PaintedCell(QStringLiteral("page"), scroll->documentView());
+        cell->slot = index;
+        cell->paintedPixels = &paintedPixels;
+        cell->update();
+        return cell;
+    }
+};
+
+// Scrolling moves what is shown in one blit and paints only what it uncovered, not every cell
+// again; the result must be what a full paint of the viewport shows, at whole and fractional
+// zooms.
+TEST(ScrollViewScroller, ScrolledContentMatchesAFullPaint)
+{
+    for (const double zoom : {1.0, 1.37}) {
+        PaintedSource source;
+        source.sizes = std::vector<QSizeF>(200, QSizeF(300, 400));
+        TPDFScrollView scroll;
+        scroll.resize(400, 500);
+        scroll.setAutoScales(false);
+        scroll.setDataSource(&source);
+        scroll.setLineSpacing(7);
+        scroll.setBackgroundColor(Qt::darkGray);
+        scroll.show();
+        scroll.reloadData();
+        scroll.setMagnification(zoom);
+        QCoreApplication::processEvents();
+        const double steps[] = {1, 33, 250, 17, -5, -260, 2000, 3, -1999, 7000};
+        double y = 100;
+        for (const double step : steps) {
+            y += step;
+            QWidget* port = scroll.viewport();
+            const int before = scroll.verticalScrollBar()->value();
+            source.paintedPixels = 0;
+            scroll.scrollPoint(QPointF(0, y));
+            QCoreApplication::processEvents();
+            const int moved = std::abs(scroll.verticalScrollBar()->value() - before);
+            if (moved < port->height())
+                EXPECT_LE(source.paintedPixels, int64_t(port->width()) * (moved + 2)) << "zoom " << zoom << " at " << y;
+            const QPoint at = port->mapTo(port->window(), QPoint(0, 0));
+            const QImage shown = scroll.screen()
+                                     ->grabWindow(port->window()->winId(), at.x(), at.y(), port->width(), port->height())
+                                     .toImage()
+                                     .convertToFormat(QImage::Format_RGB32);
+            const QImage full = port->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            EXPECT_EQ(shown, full) << "zoom " << zoom << " at " << y;
+        }
+    }
 }
 
 TEST(ScrollViewWheel, TurnsPagesInBookLayoutAndZoomsWithControl)

@@ -2,6 +2,7 @@
 
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
+#include "view/TPDFPageLayer.h"
 #include "view/TPDFView.h"
 
 #include <QApplication>
@@ -341,3 +342,34 @@ TEST_F(ViewTest, RedrawRequestsWithoutVisibleCells)
 }
 
 }  // namespace
+
+// Page images come back premultiplied; the cell wants RGB32 pixels that read as the same colours.
+TEST(PageImageFormat, OpaqueImagesKeepTheirColours)
+{
+    struct Case {
+        const char* name;
+        QColor fill;
+    };
+    const Case cases[] = {
+        {"white", Qt::white},
+        {"sepia", QColor(244, 236, 216)},
+        {"half-transparent", QColor(0, 0, 255, 128)},
+    };
+    for (const Case& c : cases) {
+        // Ink of several strengths over the fill, as the renderer puts it.
+        QImage image(64, 8, QImage::Format_ARGB32_Premultiplied);
+        image.fill(c.fill);
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y) {
+                const QColor under = image.pixelColor(x, y);
+                const double ink = x / 63.0;
+                image.setPixelColor(x, y, QColor::fromRgbF(float(under.redF() * (1 - ink)),
+                                                           float(under.greenF() * (1 - ink) + 0.5 * ink),
+                                                           float(under.blueF() * (1 - ink)), float(under.alphaF())));
+            }
+        const QImage expected = image.convertToFormat(QImage::Format_RGB32);
+        TPDFPageLayer::makeOpaque(image, c.fill);
+        EXPECT_EQ(image.format(), QImage::Format_RGB32) << c.name;
+        EXPECT_EQ(image, expected) << c.name;
+    }
+}

@@ -61,6 +61,19 @@ QThreadPool& TPDFPageLayer::renderPool()
     return *pool;
 }
 
+void TPDFPageLayer::makeOpaque(QImage& image, const QColor& fill)
+{
+    if (image.format() == QImage::Format_RGB32)
+        return;
+    // Drawn over an opaque fill, every premultiplied pixel is opaque already, and the same
+    // words read as RGB32: relabelled in place. A conversion would split the image over Qt's
+    // shared painting threads, which the GUI thread waits on for its own painting.
+    if (image.format() == QImage::Format_ARGB32_Premultiplied && fill.alpha() == 255 &&
+        image.reinterpretAsFormat(QImage::Format_RGB32))
+        return;
+    image = image.convertToFormat(QImage::Format_RGB32);
+}
+
 int64_t TPDFLoadingBracket::loadingCount() const
 {
     std::lock_guard lock(m_mutex);
@@ -195,8 +208,8 @@ void TPDFPageLayer::updateTiles(const QRect& visible, double scale, double devic
                     if (!image.isNull() && image.size() != tile.size())
                         image = image.copy(QRect(QPoint(0, 0), tile.size()));
                     // Opaque tiles are copied, not blended, when the cell paints.
-                    if (!image.isNull() && image.format() != QImage::Format_RGB32)
-                        image = image.convertToFormat(QImage::Format_RGB32);
+                    if (!image.isNull())
+                        TPDFPageLayer::makeOpaque(image, fill);
                 }
                 finish(image);
             });
@@ -229,10 +242,19 @@ void TPDFPageLayer::tileDone(uint64_t generation, TileIndex index, const QImage&
         m_pending.erase(index);
         if (!image.isNull())
             m_tiles[index] = image;
+        const bool droppedOld = m_pending.empty() && !m_oldTiles.empty();
         if (m_pending.empty())
             m_oldTiles.clear();
-        if (m_pageView)
+        // Only the tile's pixels change, unless the previous zoom's tiles went with it: a
+        // repaint of the whole cell per tile painted each page several times over.
+        if (m_pageView && (droppedOld || image.isNull())) {
             m_pageView->update();
+        } else if (m_pageView) {
+            const double toCell = 1.0 / m_pageView->devicePixelRatioF();
+            m_pageView->update(QRectF(index.first * kTileSize * toCell, index.second * kTileSize * toCell,
+                                      image.width() * toCell, image.height() * toCell)
+                                   .toAlignedRect());
+        }
     }
     if (m_bracket.end() && m_loadingDelegate)
         m_loadingDelegate->PDFViewPageContentLayerDidEndRendering(m_pageView);

@@ -91,6 +91,8 @@ public:
     ~TPDFPageLayer();
     // Where pages drawn off the engine queue (tiles and previews) are drawn.
     static QThreadPool& renderPool();
+    // Makes a page image drawn over `fill` an RGB32 image, without a pass over it where it can.
+    static void makeOpaque(QImage& image, const QColor& fill);
 
     TPDFPageView* pageView() const { return m_pageView; }
     TPDFContentLayerLoadingDelegate* loadingDelegate() const { return m_loadingDelegate; }

@@ -154,8 +154,8 @@ void TPDFPageView::setPdfPage(const std::shared_ptr<orlo::PDFPage>& page)
     TPDFPageLayer::renderPool().start([this, alive, generation, page] {
         QImage image = page->imageForBox(orlo::PDFDisplayBox::MediaBox, 0.5, Qt::white);
         // Opaque, so that the cell scales it with a plain copy.
-        if (!image.isNull() && image.format() != QImage::Format_RGB32)
-            image = image.convertToFormat(QImage::Format_RGB32);
+        if (!image.isNull())
+            TPDFPageLayer::makeOpaque(image, Qt::white);
         orlo::MainQueue::async([this, alive, generation, page, image] {
             if (alive.expired() || generation != m_placeholderGeneration || page != m_pdfPage || !m_motalLayer)
                 return;

@@ -1,11 +1,15 @@
 #include "view/TPDFScrollView.h"
 
+#include <QPaintEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -18,6 +22,51 @@ double rangeClamp(double value, double low, double high)
         return 0;
     return std::clamp(value, low, high);
 }
+
+// A scroll bar that, when only its value changes, repaints where its handle was and where it is
+// now, not the whole bar. Every scroll step sets the value: a full repaint of a window-tall bar
+// fills its gradients through Qt's painting threads and holds the GUI thread for milliseconds,
+// and on a long document most steps do not move the handle by a pixel.
+class TPDFScrollBar : public QScrollBar {
+public:
+    TPDFScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {}
+
+protected:
+    void sliderChange(SliderChange change) override
+    {
+        const bool atEnd = value() == minimum() || value() == maximum();
+        const bool wasAtEnd = m_wasAtEnd;
+        m_wasAtEnd = atEnd;
+        // The ends, a drag and styles that show the bar on a change draw more than the handle.
+        if (change != SliderValueChange || !m_painted || atEnd || wasAtEnd || isSliderDown() ||
+            style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, this)) {
+            QScrollBar::sliderChange(change);
+            return;
+        }
+        const QRect now = handleRect();
+        // Styles draw the handle's outline a pixel or so past its rectangle.
+        constexpr int outline = 4;
+        if (now != *m_painted)
+            update(now.united(*m_painted).adjusted(-outline, -outline, outline, outline));
+    }
+
+    void paintEvent(QPaintEvent* event) override
+    {
+        QScrollBar::paintEvent(event);
+        m_painted = handleRect();
+    }
+
+private:
+    QRect handleRect() const
+    {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        return style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+    }
+
+    std::optional<QRect> m_painted;  // where the last paint drew the handle
+    bool m_wasAtEnd = true;
+};
 
 }  // namespace
 
@@ -43,10 +92,16 @@ TPDFScrollView::TPDFScrollView(QWidget* parent) : QAbstractScrollArea(parent)
     // Borderless, so fit-to-width's width (the view's less the scroller's) is what the pages get;
     // a frame's pixels made the fitted page overflow and showed a horizontal scroller.
     setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBar(new TPDFScrollBar(Qt::Vertical, this));
+    setHorizontalScrollBar(new TPDFScrollBar(Qt::Horizontal, this));
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_documentView = new TPDFFlipView(m_clipView);
     m_documentView->setGeometry(m_clipView->rect());
+    // Opaque, painting the clip's colour between the pages: Qt scrolls only opaque widgets by
+    // moving their pixels.
+    m_documentView->setBackgroundRole(m_clipView->backgroundRole());
+    m_documentView->setAutoFillBackground(true);
     m_isContinuous = true;
     setAutoScales(true);
     m_scrollEndTimer.setSingleShot(true);
@@ -112,6 +167,21 @@ void TPDFScrollView::syncGeometry()
 {
     m_syncing = true;
     m_documentView->setGeometry(m_clipView->rect());
+    // Cells sit at whole pixels of the magnified document less the scrolled offset, so that a
+    // scroll moves every cell by the same pixels: the document view is scrolled in one blit,
+    // which leaves the cells where they are to go, and only the uncovered strip is painted.
+    // Moving each cell on its own repainted every visible cell at every step.
+    const QPoint offset(int(std::lround(m_origin.x() * m_magnification)),
+                        int(std::lround(m_origin.y() * m_magnification)));
+    if (m_shownOffset && m_shownMagnification == m_magnification && m_shownPort == m_clipView->size() &&
+        *m_shownOffset != offset) {
+        const QPoint delta = *m_shownOffset - offset;
+        if (std::abs(delta.x()) < m_clipView->width() && std::abs(delta.y()) < m_clipView->height())
+            m_documentView->scroll(delta.x(), delta.y());
+    }
+    m_shownOffset = offset;
+    m_shownMagnification = m_magnification;
+    m_shownPort = m_clipView->size();
     const QRectF doc = m_documentView->frame();
     const QSize port = m_clipView->size();
     const double w = doc.width() * m_magnification, h = doc.height() * m_magnification;
@@ -129,9 +199,11 @@ void TPDFScrollView::syncGeometry()
         TPDFScrollViewCell* cell = m_items[size_t(index)].cell;
         if (!cell)
             continue;
-        const QRectF r = documentToViewport(m_items[size_t(index)].frame);
-        const QPoint topLeft(int(std::lround(r.left())), int(std::lround(r.top())));
-        const QPoint bottomRight(int(std::lround(r.right())), int(std::lround(r.bottom())));
+        const QRectF& f = m_items[size_t(index)].frame;
+        const QPoint topLeft = QPoint(int(std::lround(f.left() * m_magnification)),
+                                      int(std::lround(f.top() * m_magnification))) - offset;
+        const QPoint bottomRight = QPoint(int(std::lround(f.right() * m_magnification)),
+                                          int(std::lround(f.bottom() * m_magnification))) - offset;
         cell->setGeometry(QRect(topLeft, QSize(std::max(1, bottomRight.x() - topLeft.x()),
                                                std::max(1, bottomRight.y() - topLeft.y()))));
     }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -213,4 +214,8 @@ private:
     double m_maxMagnification = 4;
     QPointF m_origin;  // clip bounds origin, document points
     bool m_syncing = false;
+    // What the last sync showed: the scrolled offset in pixels, at that zoom and clip size.
+    std::optional<QPoint> m_shownOffset;
+    double m_shownMagnification = 0;
+    QSize m_shownPort;
 };
