@@ -49,6 +49,20 @@ std::filesystem::path annotatedFile(const FixtureFolder& folder)
         });
 }
 
+// Shows the document in the view and answers its first page cell once its tiles are drawn.
+TPDFPageView* showFirstCell(TPDFView& view, const std::shared_ptr<TPDFDocument>& document)
+{
+    view.resize(700, 900);
+    view.show();
+    view.setDocument(document);
+    kittest::drainMainQueue();
+    auto cells = view.pdfScrollView()->visibleCells();
+    auto* cell = cells.empty() ? nullptr : qobject_cast<TPDFPageView*>(cells.front());
+    if (cell)
+        kittest::spinUntil([&] { return cell->pageLayer()->isComplete(); });
+    return cell;
+}
+
 class HiddenDrawingView : public TPDFView {
 public:
     bool isSuportDrawHidenWidget() const override { return true; }
@@ -64,18 +78,7 @@ protected:
     }
     void TearDown() override { TPDFKitConfig::sharedInstance().setEnableFormFieldHighlight(true); }
 
-    TPDFPageView* bind(TPDFView& view)
-    {
-        view.resize(700, 900);
-        view.show();
-        view.setDocument(document);
-        kittest::drainMainQueue();
-        auto cells = view.pdfScrollView()->visibleCells();
-        auto* cell = cells.empty() ? nullptr : qobject_cast<TPDFPageView*>(cells.front());
-        if (cell)
-            kittest::spinUntil([&] { return cell->pageLayer()->isComplete(); });
-        return cell;
-    }
+    TPDFPageView* bind(TPDFView& view) { return showFirstCell(view, document); }
     // The cell's colour at a point of page space, once `expected` shows there or the time is up.
     static QColor colourAt(TPDFPageView* cell, QPointF pagePoint, const std::function<bool(QColor)>& expected)
     {
@@ -285,14 +288,8 @@ TEST(AnnotationRequiredMarkTest, RequiredFieldsAreOutlinedWhenTheSettingIsOn)
         SCOPED_TRACE(c.what);
         config.setIsShowFormRequiredFlagColor(c.on);
         TPDFView view;
-        view.resize(700, 900);
-        view.show();
-        view.setDocument(document);
-        kittest::drainMainQueue();
-        auto cells = view.pdfScrollView()->visibleCells();
-        auto* cell = cells.empty() ? nullptr : qobject_cast<TPDFPageView*>(cells.front());
+        TPDFPageView* cell = showFirstCell(view, document);
         ASSERT_TRUE(cell);
-        kittest::spinUntil([&] { return cell->pageLayer()->isComplete(); });
         // Any pixel within two of the point: the line is thin and its place is rounded.
         auto greenNear = [&] {
             const QImage image = cell->grab().toImage();
@@ -330,12 +327,7 @@ TEST(AnnotationChangeDrawingTest, ACheckBoxShowsItsNewStateAfterAClick)
     ASSERT_TRUE(document);
     TPDFKitConfig::sharedInstance().setEnableFormFieldHighlight(false);
     TPDFView view;
-    view.resize(700, 900);
-    view.show();
-    view.setDocument(document);
-    kittest::drainMainQueue();
-    auto cells = view.pdfScrollView()->visibleCells();
-    auto* cell = cells.empty() ? nullptr : qobject_cast<TPDFPageView*>(cells.front());
+    TPDFPageView* cell = showFirstCell(view, document);
     ASSERT_TRUE(cell);
     auto colour = [&](const std::function<bool(QColor)>& expected) {
         QColor c;

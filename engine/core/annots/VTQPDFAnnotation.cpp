@@ -447,7 +447,6 @@ int VTQPDFAnnotation::UpdateAp(int mode)
     fz_context* ctx = vtq::ctx();
     if (!ctx || !m_dict || !m_document || !m_document->GetDocument() || m_type != VTQ_ANNOTATION_SQUARE)
         return 0;
-    pdf_document* doc = m_document->GetDocument();
     _VTQ_RECT r;
     GetRect(&r);
     const fz_rect box = fz_make_rect(std::min(r.left, r.right), std::min(r.bottom, r.top),
@@ -477,16 +476,28 @@ int VTQPDFAnnotation::UpdateAp(int mode)
     s += hasFill && hasStroke && w > 0 ? "B\n" : hasFill ? "f\n" : hasStroke && w > 0 ? "S\n" : "n\n";
     s += "Q\n";
 
+    return setNormalAppearance(s, box.x0, box.y0, box.x1, box.y1, nullptr);
+}
+
+int VTQPDFAnnotation::setNormalAppearance(const std::string& s, float x0, float y0, float x1, float y1,
+                                          pdf_obj* resources)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !m_dict || !m_document || !m_document->GetDocument())
+        return 0;
+    pdf_document* doc = m_document->GetDocument();
     fz_buffer* volatile content = nullptr;
     pdf_obj* volatile extra = nullptr;
     pdf_obj* volatile ap = nullptr;
     volatile int ok = 1;
     fz_try(ctx) {
         content = fz_new_buffer_from_copied_data(ctx, (const unsigned char*)s.data(), s.size());
-        extra = pdf_new_dict(ctx, doc, 4);
+        extra = pdf_new_dict(ctx, doc, 5);
         pdf_dict_put(ctx, extra, PDF_NAME(Type), PDF_NAME(XObject));
         pdf_dict_put(ctx, extra, PDF_NAME(Subtype), PDF_NAME(Form));
-        pdf_dict_put_rect(ctx, extra, PDF_NAME(BBox), box);
+        pdf_dict_put_rect(ctx, extra, PDF_NAME(BBox), fz_make_rect(x0, y0, x1, y1));
+        if (resources)
+            pdf_dict_put(ctx, extra, PDF_NAME(Resources), resources);
         ap = pdf_add_stream(ctx, doc, content, extra, 0);
         pdf_obj* apDict = pdf_dict_put_dict(ctx, m_dict, PDF_NAME(AP), 1);
         pdf_dict_put(ctx, apDict, PDF_NAME(N), ap);

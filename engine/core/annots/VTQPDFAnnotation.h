@@ -216,6 +216,9 @@ public:
 
 private:
     int updateTextAp();
+    // Makes `content` the annotation's normal appearance: a form over (x0, y0)-(x1, y1) with
+    // `resources` (borrowed; none for a form without) as its resource dictionary. 1 when written.
+    int setNormalAppearance(const std::string& content, float x0, float y0, float x1, float y1, pdf_obj* resources);
     bool hasStateModel(const char* model) const;
 
     VTQPDFDocument* m_document = nullptr;

@@ -895,17 +895,9 @@ int VTQPDFAnnotation::updateTextAp()
     if (widget)
         s += "EMC\n";
 
-    fz_buffer* volatile content = nullptr;
-    pdf_obj* volatile extra = nullptr;
-    pdf_obj* volatile ap = nullptr;
-    volatile int written = 1;
+    pdf_obj* volatile resources = nullptr;
     fz_try(ctx) {
-        content = fz_new_buffer_from_copied_data(ctx, (const unsigned char*)s.data(), s.size());
-        extra = pdf_new_dict(ctx, doc, 5);
-        pdf_dict_put(ctx, extra, PDF_NAME(Type), PDF_NAME(XObject));
-        pdf_dict_put(ctx, extra, PDF_NAME(Subtype), PDF_NAME(Form));
-        pdf_dict_put_rect(ctx, extra, PDF_NAME(BBox), fz_make_rect(0, 0, width, height));
-        pdf_obj* resources = pdf_dict_put_dict(ctx, extra, PDF_NAME(Resources), 2);
+        resources = pdf_new_dict(ctx, doc, 2);
         pdf_obj* fonts = pdf_dict_put_dict(ctx, resources, PDF_NAME(Font), 1);
         pdf_obj* helv = pdf_dict_put_dict(ctx, fonts, PDF_NAME(Helv), 4);
         pdf_dict_put(ctx, helv, PDF_NAME(Type), PDF_NAME(Font));
@@ -918,17 +910,12 @@ int VTQPDFAnnotation::updateTextAp()
             pdf_dict_put_real(ctx, gs, PDF_NAME(CA), opacity);
             pdf_dict_put_real(ctx, gs, PDF_NAME(ca), opacity);
         }
-        ap = pdf_add_stream(ctx, doc, content, extra, 0);
-        pdf_obj* apDict = pdf_dict_put_dict(ctx, m_dict, PDF_NAME(AP), 1);
-        pdf_dict_put(ctx, apDict, PDF_NAME(N), ap);
-    }
-    fz_always(ctx) {
-        pdf_drop_obj(ctx, ap);
-        pdf_drop_obj(ctx, extra);
-        fz_drop_buffer(ctx, content);
     }
     fz_catch(ctx) {
-        written = 0;
+        pdf_drop_obj(ctx, resources);
+        return 0;
     }
+    const int written = setNormalAppearance(s, 0, 0, width, height, resources);
+    pdf_drop_obj(ctx, resources);
     return written;
 }
