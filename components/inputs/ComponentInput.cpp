@@ -108,11 +108,9 @@ void ComponentInput::setUp()
         return control(field, command);
     };
     // Connected once; the field lives as long as the view.
-    connect(inputField, &QLineEdit::textEdited, this, [this] { controlTextDidChange(); }, Qt::UniqueConnection);
-    connect(inputField, &ComponentTextField::editingBegan, this, [this] { controlTextDidBeginEditing(); },
-            Qt::UniqueConnection);
-    connect(inputField, &ComponentTextField::editingEnded, this, [this] { controlTextDidEndEditing(); },
-            Qt::UniqueConnection);
+    connect(inputField, &QLineEdit::textEdited, this, [this] { controlTextDidChange(); });
+    connect(inputField, &ComponentTextField::editingBegan, this, [this] { controlTextDidBeginEditing(); });
+    connect(inputField, &ComponentTextField::editingEnded, this, [this] { controlTextDidEndEditing(); });
 }
 
 ComponentInputDelegate* ComponentInput::inputDelegate() const

@@ -160,8 +160,7 @@ void ComponentInputNumber::setUp()
 {
     inputField->componentDelegate = this;
     stepperView->componentDelegate = this;
-    connect(inputField, &ComponentTextField::editingEnded, this, [this] { textFieldDidEndEditingNotification(); },
-            Qt::UniqueConnection);
+    connect(inputField, &ComponentTextField::editingEnded, this, [this] { textFieldDidEndEditingNotification(); });
 }
 
 ComponentInputNumberDelegate* ComponentInputNumber::numberDelegate() const

@@ -79,12 +79,10 @@ void ComponentPasswordView::setUp()
     secureField->componentDelegate = this;
     secureField->removeEventFilter(this);
     secureField->installEventFilter(this);
-    connect(inputField, &QLineEdit::textEdited, this, [this] { textFieldDidChangeNotification(inputField); },
-            Qt::UniqueConnection);
-    connect(secureField, &QLineEdit::textEdited, this, [this] { textFieldDidChangeNotification(secureField); },
-            Qt::UniqueConnection);
+    connect(inputField, &QLineEdit::textEdited, this, [this] { textFieldDidChangeNotification(inputField); });
+    connect(secureField, &QLineEdit::textEdited, this, [this] { textFieldDidChangeNotification(secureField); });
     connect(inputField, &ComponentTextField::editingEnded, this,
-            [this] { textFieldDidEndEditingNotification(inputField); }, Qt::UniqueConnection);
+            [this] { textFieldDidEndEditingNotification(inputField); });
 
     auto record = std::make_shared<ComponentButtonProperty>(componentButtonType::textGrayLow, ComponentSize::xxxs,
                                                             m_properties->state, false, true, false, false,

@@ -38,12 +38,12 @@ inline QJsonObject inputTheme()
 
 inline QColor keyColor(const QString& key) { return ComponentLibrary::shared()->getComponentColorFromKey(key); }
 
-// The view drawn as it shows on screen, children included.
+// The view drawn as it shows on screen, children included, on nothing.
 inline QImage rendered(QWidget* view)
 {
     QImage image(view->size(), QImage::Format_ARGB32);
     image.fill(Qt::transparent);
-    view->render(&image);
+    view->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     return image;
 }
 
