@@ -79,3 +79,11 @@ struct CallLog {
     QStringList calls;
     void add(const QString& name) { calls << name; }
 };
+
+// A pointer move with no button held, at a point of the widget.
+inline void moveTo(QWidget* widget, QPoint at)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &move);
+}
