@@ -13,8 +13,10 @@ ComponentTextView::ComponentTextView(QWidget* parent) : QTextEdit(parent)
 {
     setAcceptRichText(false);
     connect(this, &QTextEdit::textChanged, this, [this] {
-        if (m_quiet)
+        // Font and colour changes touch the document too; only a new text is an edit.
+        if (m_quiet || toPlainText() == m_lastText)
             return;
+        m_lastText = toPlainText();
         if (!m_editing) {
             m_editing = true;
             emit editingBegan();
@@ -29,6 +31,7 @@ void ComponentTextView::setTextQuietly(const QString& text)
         return;
     m_quiet = true;
     setPlainText(text);
+    m_lastText = toPlainText();
     m_quiet = false;
 }
 
@@ -78,6 +81,7 @@ void ComponentTextView::insertFromMimeData(const QMimeData* source)
 void ComponentTextView::focusInEvent(QFocusEvent* event)
 {
     QTextEdit::focusInEvent(event);
+    m_editing = false;
     isResponder = true;
     tellDelegate();
 }

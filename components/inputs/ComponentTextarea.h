@@ -56,6 +56,7 @@ private:
 
     bool m_quiet = false;
     bool m_editing = false;
+    QString m_lastText;
 };
 
 class InputTextareaPropertyInfo : public ComponentPropertyInfo {
