@@ -45,16 +45,7 @@ void ComponentLibrary::configInputComponent(ComponentInputProperty& properties) 
         info.cornerRadius_bottomLeft = info.cornerRadius_bottomRight = *radius;
     }
     info.borderWidth = 1;
-    info.borderColor_nor = getComponentColorFromKey("comp-field/colorBorder-nor");
-    info.borderColor_hov = getComponentColorFromKey("comp-field/colorBorder-hov");
-    info.borderColor_active = getComponentColorFromKey("comp-field/colorBorder-active");
-    info.borderColor_dis = getComponentColorFromKey("comp-field/colorBorder-dis");
-    info.borderColor_error = getComponentColorFromKey("comp-field/colorBorder-error");
-    info.color_nor = getComponentColorFromKey("comp-field/colorFill-nor");
-    info.color_hov = getComponentColorFromKey("comp-field/colorFill-hov");
-    info.color_active = getComponentColorFromKey("comp-field/colorFill-active");
-    info.color_dis = getComponentColorFromKey("comp-field/colorFill-dis");
-    info.color_error_hov = getComponentColorFromKey("comp-field/colorFill-error-hov");
+    resolveFieldColors(info, true, true);
     info.textColor = getComponentColorFromKey("comp-field/colorText-filled-nor");
     info.textColor_dis = getComponentColorFromKey("comp-field/colorText-filled-dis");
     info.errorTextColor = getComponentColorFromKey("comp-field/colorText-error");
@@ -362,16 +353,14 @@ bool ComponentInput::isEditing() const { return inputField->isResponder && QAppl
 void ComponentInput::mouseEntered()
 {
     ComponentBaseXibView::mouseEntered();
-    if (!m_properties->isDisabled && !isEditing())
-        m_properties->state = ComponentState::hover;
+    setPointerState(m_properties->state, ComponentState::hover, m_properties->isDisabled, isEditing());
     refreshUI();
 }
 
 void ComponentInput::mouseExited()
 {
     ComponentBaseXibView::mouseExited();
-    if (!m_properties->isDisabled && !isEditing())
-        m_properties->state = ComponentState::normal;
+    setPointerState(m_properties->state, ComponentState::normal, m_properties->isDisabled, isEditing());
     refreshUI();
 }
 
@@ -384,8 +373,7 @@ void ComponentInput::mouseUp(QMouseEvent* event)
                 d->componentInputDidLeftIconClicked(this);
         return;
     }
-    if (!m_properties->isDisabled && !inputField->isResponder)
-        m_properties->state = ComponentState::normal;
+    setPointerState(m_properties->state, ComponentState::normal, m_properties->isDisabled, inputField->isResponder);
     refreshUI();
 }
 
@@ -393,18 +381,8 @@ ComponentInput::Look ComponentInput::currentLook() const
 {
     const ComponentInputProperty& p = *m_properties;
     const InputPropertyInfo& info = *p.propertyInfo;
-    Look look{info.color_nor, info.borderColor_nor};
-    if (p.creatable) {
-        if (p.state == ComponentState::pressed)
-            look = {info.color_active, info.borderColor_active};
-        else if (p.state == ComponentState::hover)
-            look = {p.isError ? info.color_error_hov : info.color_hov, info.borderColor_hov};
-    }
-    if (p.isDisabled)
-        look = {info.color_dis, info.borderColor_dis};
-    if (p.isError)
-        look.border = info.borderColor_error;
-    return look;
+    // A read-only input never shows the hover or pressed colours.
+    return fieldLook(info, p.creatable ? p.state : ComponentState::normal, p.isDisabled, p.isError);
 }
 
 QPainterPath ComponentInput::boxOutline() const

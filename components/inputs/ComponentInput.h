@@ -74,10 +74,7 @@ public:
     void mouseUp(QMouseEvent* event) override;
 
     // The fill and border drawn for the record's current state.
-    struct Look {
-        QColor fill;
-        QColor border;
-    };
+    using Look = FieldLook;
     Look currentLook() const;
     // The box's outline in the view, corners swapped right to left.
     QPainterPath boxOutline() const;

@@ -1,5 +1,6 @@
 #include "ComponentInputAddon.h"
 
+#include "InputParts.h"
 #include "base/ComponentOutline.h"
 #include "theme/ComponentLibrary.h"
 
@@ -45,10 +46,7 @@ void ComponentLibrary::configInputAddonComponent(ComponentInputAddonProperty& pr
 {
     InputAddonPropertyInfo& info = *properties.propertyInfo;
     info.borderWidth = 1;
-    info.borderColor_nor = getComponentColorFromKey("comp-field/colorBorder-nor");
-    info.borderColor_hov = getComponentColorFromKey("comp-field/colorBorder-hov");
-    info.borderColor_active = getComponentColorFromKey("comp-field/colorBorder-active");
-    info.borderColor_dis = getComponentColorFromKey("comp-field/colorBorder-dis");
+    resolveFieldColors(info, false, false);
     if (const std::optional<qreal> r = numberFromKey("radius/xs")) {
         info.cornerRadius = *r;
         const qreal left = properties.addOnBefore ? *r : 0;
@@ -56,10 +54,6 @@ void ComponentLibrary::configInputAddonComponent(ComponentInputAddonProperty& pr
         info.cornerRadius_topLeft = info.cornerRadius_bottomLeft = left;
         info.cornerRadius_topRight = info.cornerRadius_bottomRight = right;
     }
-    info.color_nor = getComponentColorFromKey("comp-field/colorFill-nor");
-    info.color_hov = getComponentColorFromKey("comp-field/colorFill-hov");
-    info.color_active = getComponentColorFromKey("comp-field/colorFill-active");
-    info.color_dis = getComponentColorFromKey("comp-field/colorFill-dis");
     info.textColor = getComponentColorFromKey("comp-field/colorText-filled-nor");
     info.textColor_dis = getComponentColorFromKey("comp-field/colorText-filled-dis");
     if (const std::optional<QFont> font = getValidFontFromKey("mac/body-m-regular"))

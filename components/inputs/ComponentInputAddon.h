@@ -1,5 +1,6 @@
 #pragma once
 
+#include "InputParts.h"
 #include "base/ComponentBaseXibView.h"
 #include "base/ComponentPropertyInfo.h"
 #include "base/ComponentTextLabel.h"
@@ -76,10 +77,7 @@ public:
     void mouseExited() override;
     void mouseUp(QMouseEvent* event) override;
 
-    struct Look {
-        QColor fill;
-        QColor border;
-    };
+    using Look = FieldLook;
     // None for the label type, which draws no box.
     std::optional<Look> currentLook() const;
     // The open outline along the three edges away from the input.

@@ -223,30 +223,9 @@ void ComponentInputNumber::refreshUI()
     contendBoxBottomConst = tip ? kErrorTipHeight : 0;
     contendBox->cornerRadius = info.cornerRadius;
     contendBox->borderWidth = info.borderWidth;
-    QColor fill = ComponentPropertyInfo::clearColor(), border = ComponentPropertyInfo::clearColor();
-    switch (p.state) {
-    case ComponentState::normal:
-        fill = info.color_nor;
-        border = info.borderColor_nor;
-        break;
-    case ComponentState::hover:
-        fill = p.isError ? info.color_error_hov : info.color_hov;
-        border = info.borderColor_hov;
-        break;
-    case ComponentState::pressed:
-        fill = info.color_active;
-        border = info.borderColor_active;
-        break;
-    }
-    QColor text = info.textColor;
-    if (p.isDisabled) {
-        fill = info.color_dis;
-        border = info.borderColor_dis;
-        text = info.textColor_dis;
-    }
-    if (p.isError)
-        border = info.borderColor_error;
-    contendBox->setLook(fill, border);
+    const FieldLook look = fieldLook(info, p.state, p.isDisabled, p.isError);
+    const QColor text = p.isDisabled ? info.textColor_dis : info.textColor;
+    contendBox->setLook(look.fill, look.border);
     inputField->setReadOnly(p.isDisabled);
     inputField->setFocusPolicy(p.isDisabled ? Qt::NoFocus : Qt::StrongFocus);
     inputField->setFont(info.textFont);
@@ -367,24 +346,21 @@ void ComponentInputNumber::componentTextFieldDidResponderChanged(QLineEdit*)
 void ComponentInputNumber::mouseEntered()
 {
     ComponentBaseXibView::mouseEntered();
-    if (!m_properties->isDisabled && !inputField->isResponder)
-        m_properties->state = ComponentState::hover;
+    setPointerState(m_properties->state, ComponentState::hover, m_properties->isDisabled, inputField->isResponder);
     refreshUI();
 }
 
 void ComponentInputNumber::mouseExited()
 {
     ComponentBaseXibView::mouseExited();
-    if (!m_properties->isDisabled && !inputField->isResponder)
-        m_properties->state = ComponentState::normal;
+    setPointerState(m_properties->state, ComponentState::normal, m_properties->isDisabled, inputField->isResponder);
     refreshUI();
 }
 
 void ComponentInputNumber::mouseUp(QMouseEvent* event)
 {
     ComponentBaseXibView::mouseUp(event);
-    if (!m_properties->isDisabled && !inputField->isResponder)
-        m_properties->state = ComponentState::normal;
+    setPointerState(m_properties->state, ComponentState::normal, m_properties->isDisabled, inputField->isResponder);
     refreshUI();
 }
 

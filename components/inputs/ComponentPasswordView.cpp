@@ -31,18 +31,9 @@ void ComponentLibrary::configInputPasswordComponent(ComponentPasswordProperty& p
     InputPasswordPropertyInfo& info = *properties.propertyInfo;
     info.viewHeight = properties.isError ? 60 : 40;
     info.borderWidth = 1;
-    info.borderColor_nor = getComponentColorFromKey("comp-field/colorBorder-nor");
-    info.borderColor_hov = getComponentColorFromKey("comp-field/colorBorder-hov");
-    info.borderColor_active = getComponentColorFromKey("comp-field/colorBorder-active");
-    info.borderColor_dis = getComponentColorFromKey("comp-field/colorBorder-dis");
-    info.borderColor_error = getComponentColorFromKey("comp-field/colorBorder-error");
+    resolveFieldColors(info, true, true);
     if (const std::optional<qreal> radius = numberFromKey("comp-field/radius"))
         info.cornerRadius = *radius;
-    info.color_nor = getComponentColorFromKey("comp-field/colorFill-nor");
-    info.color_hov = getComponentColorFromKey("comp-field/colorFill-hov");
-    info.color_active = getComponentColorFromKey("comp-field/colorFill-active");
-    info.color_dis = getComponentColorFromKey("comp-field/colorFill-dis");
-    info.color_error_hov = getComponentColorFromKey("comp-field/colorFill-error-hov");
     info.textColor = getComponentColorFromKey("comp-field/colorText-filled-nor");
     if (const std::optional<QFont> font = getValidFontFromKey("mac/body-m-regular"))
         info.textFont = *font;
@@ -146,29 +137,9 @@ void ComponentPasswordView::refreshUI()
 {
     const ComponentPasswordProperty& p = *m_properties;
     const InputPasswordPropertyInfo& info = *p.propertyInfo;
-    QColor fill = ComponentPropertyInfo::clearColor(), border = ComponentPropertyInfo::clearColor();
-    switch (p.state) {
-    case ComponentState::pressed:
-        fill = info.color_active;
-        border = info.borderColor_active;
-        break;
-    case ComponentState::hover:
-        fill = p.isError ? info.color_error_hov : info.color_hov;
-        border = info.borderColor_hov;
-        break;
-    case ComponentState::normal:
-        fill = info.color_nor;
-        border = info.borderColor_nor;
-        break;
-    }
-    if (p.isDisabled) {
-        fill = info.color_dis;
-        border = info.borderColor_dis;
-    }
+    const FieldLook look = fieldLook(info, p.state, p.isDisabled, p.isError);
     showPWButton->properties()->isDisabled = p.isDisabled;
-    if (p.isError)
-        border = info.borderColor_error;
-    contendBox->setLook(fill, border);
+    contendBox->setLook(look.fill, look.border);
     // Text and placeholder follow the theme, so the dots and letters stay readable when dark.
     const QColor text = p.isDisabled ? ComponentLibrary::shared()->getComponentColorFromKey("comp-field/colorText-filled-dis")
                                      : info.textColor;
@@ -304,24 +275,21 @@ bool ComponentPasswordView::eventFilter(QObject* watched, QEvent* event)
 void ComponentPasswordView::mouseEntered()
 {
     ComponentBaseXibView::mouseEntered();
-    if (!m_properties->isDisabled && !fieldHoldsFocus())
-        m_properties->state = ComponentState::hover;
+    setPointerState(m_properties->state, ComponentState::hover, m_properties->isDisabled, fieldHoldsFocus());
     refreshUI();
 }
 
 void ComponentPasswordView::mouseExited()
 {
     ComponentBaseXibView::mouseExited();
-    if (!m_properties->isDisabled && !fieldHoldsFocus())
-        m_properties->state = ComponentState::normal;
+    setPointerState(m_properties->state, ComponentState::normal, m_properties->isDisabled, fieldHoldsFocus());
     refreshUI();
 }
 
 void ComponentPasswordView::mouseUp(QMouseEvent* event)
 {
     ComponentBaseXibView::mouseUp(event);
-    if (!m_properties->isDisabled && !fieldHoldsFocus())
-        m_properties->state = ComponentState::normal;
+    setPointerState(m_properties->state, ComponentState::normal, m_properties->isDisabled, fieldHoldsFocus());
     refreshUI();
 }
 

@@ -122,17 +122,9 @@ void ComponentLibrary::configInputTextareaComponent(ComponentTextareaProperty& p
 {
     InputTextareaPropertyInfo& info = *properties.propertyInfo;
     info.borderWidth = 1;
-    info.borderColor_nor = getComponentColorFromKey("comp-field/colorBorder-nor");
-    info.borderColor_hov = getComponentColorFromKey("comp-field/colorBorder-hov");
-    info.borderColor_active = getComponentColorFromKey("comp-field/colorBorder-active");
-    info.borderColor_dis = getComponentColorFromKey("comp-field/colorBorder-dis");
-    info.borderColor_error = getComponentColorFromKey("comp-field/colorBorder-error");
+    resolveFieldColors(info, false, true);
     if (const std::optional<qreal> radius = numberFromKey("comp-field/radius"))
         info.cornerRadius = *radius;
-    info.color_nor = getComponentColorFromKey("comp-field/colorFill-nor");
-    info.color_hov = getComponentColorFromKey("comp-field/colorFill-hov");
-    info.color_active = getComponentColorFromKey("comp-field/colorFill-active");
-    info.color_dis = getComponentColorFromKey("comp-field/colorFill-dis");
     info.textColor = getComponentColorFromKey("comp-field/colorText-filled-nor");
     info.textColor_dis = getComponentColorFromKey("comp-field/colorText-filled-dis");
     info.textFont = getFontFromKey(properties.size == ComponentSize::m ? "mac/body-m-regular" : "mac/body-s-regular");
@@ -336,16 +328,14 @@ void ComponentTextarea::beginEditing()
 void ComponentTextarea::mouseEntered()
 {
     ComponentBaseXibView::mouseEntered();
-    if (!m_properties->isDisabled && !textView->isResponder)
-        m_properties->state = ComponentState::hover;
+    setPointerState(m_properties->state, ComponentState::hover, m_properties->isDisabled, textView->isResponder);
     refreshUI();
 }
 
 void ComponentTextarea::mouseExited()
 {
     ComponentBaseXibView::mouseExited();
-    if (!m_properties->isDisabled && !textView->isResponder)
-        m_properties->state = ComponentState::normal;
+    setPointerState(m_properties->state, ComponentState::normal, m_properties->isDisabled, textView->isResponder);
     refreshUI();
 }
 
@@ -354,8 +344,7 @@ void ComponentTextarea::mouseDown(QMouseEvent*) {}
 void ComponentTextarea::mouseUp(QMouseEvent* event)
 {
     ComponentBaseXibView::mouseUp(event);
-    if (!m_properties->isDisabled && !textView->isResponder)
-        m_properties->state = ComponentState::normal;
+    setPointerState(m_properties->state, ComponentState::normal, m_properties->isDisabled, textView->isResponder);
     refreshUI();
 }
 

@@ -1,6 +1,8 @@
 #include "InputParts.h"
 
 #include "base/ComponentOutline.h"
+#include "base/ComponentPropertyInfo.h"
+#include "theme/ComponentLibrary.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -73,4 +75,36 @@ void setFieldColors(QWidget* field, const QColor& text, const std::optional<QCol
             palette.setColor(group, QPalette::PlaceholderText, *placeholder);
     }
     field->setPalette(palette);
+}
+
+void resolveFieldColors(ComponentPropertyInfo& info, bool errorFill, bool errorBorder)
+{
+    const ComponentLibrary* theme = ComponentLibrary::shared();
+    info.color_nor = theme->getComponentColorFromKey("comp-field/colorFill-nor");
+    info.color_hov = theme->getComponentColorFromKey("comp-field/colorFill-hov");
+    info.color_active = theme->getComponentColorFromKey("comp-field/colorFill-active");
+    info.color_dis = theme->getComponentColorFromKey("comp-field/colorFill-dis");
+    if (errorFill)
+        info.color_error_hov = theme->getComponentColorFromKey("comp-field/colorFill-error-hov");
+    info.borderColor_nor = theme->getComponentColorFromKey("comp-field/colorBorder-nor");
+    info.borderColor_hov = theme->getComponentColorFromKey("comp-field/colorBorder-hov");
+    info.borderColor_active = theme->getComponentColorFromKey("comp-field/colorBorder-active");
+    info.borderColor_dis = theme->getComponentColorFromKey("comp-field/colorBorder-dis");
+    if (errorBorder)
+        info.borderColor_error = theme->getComponentColorFromKey("comp-field/colorBorder-error");
+}
+
+FieldLook fieldLook(const ComponentPropertyInfo& info, ComponentState state, bool isDisabled, bool isError)
+{
+    FieldLook look{ComponentPropertyInfo::clearColor(), ComponentPropertyInfo::clearColor()};
+    switch (state) {
+    case ComponentState::normal: look = {info.color_nor, info.borderColor_nor}; break;
+    case ComponentState::hover: look = {isError ? info.color_error_hov : info.color_hov, info.borderColor_hov}; break;
+    case ComponentState::pressed: look = {info.color_active, info.borderColor_active}; break;
+    }
+    if (isDisabled)
+        look = {info.color_dis, info.borderColor_dis};
+    if (isError)
+        look.border = info.borderColor_error;
+    return look;
 }

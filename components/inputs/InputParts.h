@@ -10,7 +10,9 @@
 
 #include <optional>
 
-// Small views the inputs are built from.
+class ComponentPropertyInfo;
+
+// Small views and rules the inputs are built from.
 
 // A box that draws its own fill, border and corner radius, the border inside its bounds.
 class InputBox : public QWidget {
@@ -51,3 +53,23 @@ Qt::Alignment qtAlignment(ComponentTextAlignment alignment);
 
 // Sets the palette colours a field draws its text, placeholder and background with.
 void setFieldColors(QWidget* field, const QColor& text, const std::optional<QColor>& placeholder);
+
+// The fills and borders of every state from the field colour tokens, the clear colour where a
+// token is missing; the error fill and the error border only where the input has them.
+void resolveFieldColors(ComponentPropertyInfo& info, bool errorFill, bool errorBorder);
+
+// The fill and border of a field box for its state: pressed draws the active colours, hover
+// the hover colours (the error fill in error), disabled wins over the state, and an error
+// border wins over everything.
+struct FieldLook {
+    QColor fill;
+    QColor border;
+};
+FieldLook fieldLook(const ComponentPropertyInfo& info, ComponentState state, bool isDisabled, bool isError);
+
+// The pointer moves an input's state only while it is enabled and its field is not focused.
+inline void setPointerState(ComponentState& state, ComponentState to, bool isDisabled, bool fieldFocused)
+{
+    if (!isDisabled && !fieldFocused)
+        state = to;
+}
