@@ -2,13 +2,13 @@
 
 #include <QPainter>
 
-QPainterPath roundedOutline(const QRectF& r, qreal topLeft, qreal topRight, qreal bottomLeft, qreal bottomRight)
+namespace {
+qreal clampRadius(const QRectF& r, qreal radius) { return qBound<qreal>(0, radius, qMin(r.width(), r.height()) / 2); }
+}  // namespace
+
+void appendRightAndTopEdges(QPainterPath& path, const QRectF& r, qreal topLeft, qreal topRight, qreal bottomRight)
 {
-    auto clampRadius = [&](qreal radius) { return qBound<qreal>(0, radius, qMin(r.width(), r.height()) / 2); };
-    const qreal bl = clampRadius(bottomLeft), br = clampRadius(bottomRight);
-    const qreal tr = clampRadius(topRight), tl = clampRadius(topLeft);
-    QPainterPath path;
-    path.moveTo(r.left() + bl, r.bottom());
+    const qreal br = clampRadius(r, bottomRight), tr = clampRadius(r, topRight), tl = clampRadius(r, topLeft);
     path.lineTo(r.right() - br, r.bottom());
     if (br > 0)
         path.arcTo(QRectF(r.right() - 2 * br, r.bottom() - 2 * br, 2 * br, 2 * br), 270, 90);
@@ -18,6 +18,14 @@ QPainterPath roundedOutline(const QRectF& r, qreal topLeft, qreal topRight, qrea
     path.lineTo(r.left() + tl, r.top());
     if (tl > 0)
         path.arcTo(QRectF(r.left(), r.top(), 2 * tl, 2 * tl), 90, 90);
+}
+
+QPainterPath roundedOutline(const QRectF& r, qreal topLeft, qreal topRight, qreal bottomLeft, qreal bottomRight)
+{
+    const qreal bl = clampRadius(r, bottomLeft);
+    QPainterPath path;
+    path.moveTo(r.left() + bl, r.bottom());
+    appendRightAndTopEdges(path, r, topLeft, topRight, bottomRight);
     path.lineTo(r.left(), r.bottom() - bl);
     if (bl > 0)
         path.arcTo(QRectF(r.left(), r.bottom() - 2 * bl, 2 * bl, 2 * bl), 180, 90);

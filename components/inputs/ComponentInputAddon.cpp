@@ -280,18 +280,9 @@ QPainterPath ComponentInputAddon::outline() const
         path.lineTo(r.right(), r.top());
     } else {
         // From the bottom-left corner, round the right side, ending on the left edge.
-        const qreal br = limit(info.cornerRadius_bottomRight), tr = limit(info.cornerRadius_topRight);
-        const qreal tl = limit(info.cornerRadius_topLeft);
         path.moveTo(r.left(), r.bottom());
-        path.lineTo(r.right() - br, r.bottom());
-        if (br > 0)
-            path.arcTo(QRectF(r.right() - 2 * br, r.bottom() - 2 * br, 2 * br, 2 * br), 270, 90);
-        path.lineTo(r.right(), r.top() + tr);
-        if (tr > 0)
-            path.arcTo(QRectF(r.right() - 2 * tr, r.top(), 2 * tr, 2 * tr), 0, 90);
-        path.lineTo(r.left() + tl, r.top());
-        if (tl > 0)
-            path.arcTo(QRectF(r.left(), r.top(), 2 * tl, 2 * tl), 90, 90);
+        appendRightAndTopEdges(path, r, info.cornerRadius_topLeft, info.cornerRadius_topRight,
+                               info.cornerRadius_bottomRight);
     }
     return path;
 }
