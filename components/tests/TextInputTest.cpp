@@ -357,6 +357,28 @@ TEST_F(TextInput, ThemeChangeKeepsTheCallersCornerRadii)
     EXPECT_EQ(info.cornerRadius, 4);
 }
 
+TEST_F(TextInput, FocusRequestsAreAllReportedAndTheThemeFollowsTheAppearance)
+{
+    ShownInput s;
+    s.view->beginEditing();
+    EXPECT_TRUE(s.view->inputField->hasFocus());
+    EXPECT_TRUE(s.view->inputField->isResponder);
+    // A request while already focused is still reported.
+    EXPECT_TRUE(s.view->inputField->becomeFirstResponder());
+    EXPECT_EQ(s.recorder.calls, (QStringList{"responder", "responder"}));
+    EXPECT_TRUE(s.view->inputField->resignFirstResponder());
+    EXPECT_FALSE(s.view->inputField->isResponder);
+    EXPECT_EQ(s.record->state, ComponentState::normal);
+
+    ComponentInput hidden;
+    hidden.beginEditing();  // not in a shown window: nothing happens
+    EXPECT_FALSE(hidden.inputField->isResponder);
+
+    s.record->propertyInfo->color_nor = Qt::red;
+    orlo::NotificationCenter::defaultCenter().post(APPAppearanceChangedNotificationName);
+    EXPECT_EQ(s.record->propertyInfo->color_nor, keyColor("comp-field/colorFill-nor"));
+}
+
 TEST_F(TextInput, EmojiRuleAndAllowedFilterOnTheirOwn)
 {
     EXPECT_EQ(ComponentInput::removeEmojisFrom(QString::fromUtf8("a\U0001F600" "1#*\u00E9")), QString::fromUtf8("a1#*\u00E9"));
