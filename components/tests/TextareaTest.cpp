@@ -207,6 +207,33 @@ TEST_F(Textarea, NotificationsAndFocusStates)
     EXPECT_EQ(readOnly.text(), "Fixed");
 }
 
+TEST_F(Textarea, FillAndBorderDrawnByStateAndFlags)
+{
+    struct Case {
+        ComponentState state;
+        bool disabled, error;
+        const char* fill;
+        const char* border;
+    } cases[] = {
+        {ComponentState::normal, false, false, "comp-field/colorFill-nor", "comp-field/colorBorder-nor"},
+        {ComponentState::hover, false, false, "comp-field/colorFill-hov", "comp-field/colorBorder-hov"},
+        {ComponentState::pressed, false, false, "comp-field/colorFill-active", "comp-field/colorBorder-active"},
+        {ComponentState::hover, false, true, "comp-field/colorFill-hov", "comp-field/colorBorder-error"},
+        {ComponentState::pressed, true, true, "comp-field/colorFill-dis", "comp-field/colorBorder-dis"},
+    };
+    for (const Case& c : cases) {
+        ShownTextarea s([&](ComponentTextareaProperty& p) {
+            p.state = c.state;
+            p.isDisabled = c.disabled;
+            p.isError = c.error;
+        });
+        const QImage image = rendered(s.view);
+        EXPECT_EQ(image.pixelColor(4, 60), keyColor(c.fill)) << c.fill;
+        EXPECT_EQ(image.pixelColor(0, 60), keyColor(c.border)) << c.border;
+        EXPECT_EQ(image.pixelColor(130, 119), keyColor(c.border)) << c.border;
+    }
+}
+
 TEST_F(Textarea, AssignedTextShowsItsCountAtOnce)
 {
     ShownTextarea s([](ComponentTextareaProperty& p) {
