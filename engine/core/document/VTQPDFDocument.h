@@ -175,6 +175,9 @@ public:
     // only by a finished output.
     bool OptimizeSaveAsCopy(const char* path, int unused);
     bool OptimizeSaveAsCopy(FPDF_FILEWRITE* sink, int unused);
+    // True when the last optimised save wrote the source unchanged, because the optimised file
+    // would have been larger than it.
+    bool OptimizeKeptSource() const;
     bool GetOptimizeOptions(struct OPT_OPTIMIZE& options) const;
     bool SetOptimizeOptions(const struct OPT_OPTIMIZE& options);
 
@@ -260,6 +263,6 @@ private:
     static std::shared_ptr<struct VTQOptimizeState> makeOptimizeState();
     bool snapshot(std::string& bytes);
     // The optimised copy into `sink`; with `whole`, handed over only once it is complete.
-    bool optimizeInto(FPDF_FILEWRITE* sink, bool whole);
+    bool optimizeInto(FPDF_FILEWRITE* sink);
     std::shared_ptr<struct VTQOptimizeState> m_optimizeState = makeOptimizeState();
 };

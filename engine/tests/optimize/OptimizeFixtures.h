@@ -24,6 +24,8 @@ public:
     int addPage(const std::string& content, const std::string& resources, double width = 612, double height = 792,
                 const std::string& extra = {});
     void set(int num, const std::string& body) { m_objects[num] = body; }
+    // Lists a page dictionary written with set() as the next page of the tree.
+    void addPageObject(int num) { m_pages.push_back(num); }
     int reserve() { m_objects.emplace_back(); return static_cast<int>(m_objects.size()) - 1; }
     std::string bytes(const std::string& extraTrailer = {}) const;
     std::filesystem::path write(const std::filesystem::path& path, const std::string& extraTrailer = {}) const;
