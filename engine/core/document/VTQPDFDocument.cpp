@@ -413,12 +413,8 @@ int VTQPDFDocument::GetPermissions() const
 {
     if (!m_document)
         return 0;
-    // Only the bits that grant something count: a word granting all of them is unrestricted
-    // whatever its reserved bits say (writers differ there: qpdf writes -4 for "all allowed").
-    constexpr uint32_t kRights = (1u << 2) | (1u << 3) | (1u << 4) | (1u << 5) | (1u << 8) | (1u << 9) |
-                                 (1u << 10) | (1u << 11);
     const uint32_t word = permissionWord(m_document);
-    if (word == 0 || (word & kRights) == kRights)
+    if (word == 0 || word == 0xFFFFFFFFu)
         return 0;
     return 1 + (CheckOwnerUnlocked() ? 1 : 0);
 }

@@ -364,7 +364,8 @@ TEST_F(DocumentSaveTest, NewEncryptionOfEveryAlgorithm)
 
 // Whatever rights are granted, the permission word written keeps the bits the format reserves
 // (bits 1-2 clear, 7-8 and 13-32 set), and reading the file back gives the rights and the
-// permission state they imply: unrestricted only when everything is allowed.
+// permission state of a password-secured file, as for one qpdf secured: restricted, and
+// unlocked with the owner password, even when every right is granted.
 TEST_F(DocumentSaveTest, PermissionWordsKeepTheReservedBits)
 {
     const auto plain = folder.makePdf("plain.pdf", 1);
@@ -404,14 +405,13 @@ TEST_F(DocumentSaveTest, PermissionWordsKeepTheReservedBits)
         EXPECT_EQ(p & 0x3u, 0u) << std::hex << p;
         EXPECT_EQ(p & 0xFFFFF0C0u, 0xFFFFF0C0u) << std::hex << p;
 
-        VTQPDFDocument back;
-        ASSERT_EQ(back.LoadDocument(out.c_str(), "user"), 0);
-        bool all = true;
-        for (Field f : fields) {
-            EXPECT_EQ(back.GetPermissionsInfo().*f != 0, rights.*f != 0);
-            all = all && rights.*f;
+        for (const char* password : {"user", "owner"}) {
+            VTQPDFDocument back;
+            ASSERT_EQ(back.LoadDocument(out.c_str(), password), 0);
+            EXPECT_EQ(back.GetPermissions(), std::string(password) == "owner" ? 2 : 1) << password;
+            for (Field f : fields)
+                EXPECT_EQ(back.GetPermissionsInfo().*f != 0, rights.*f != 0) << password;
         }
-        EXPECT_EQ(back.GetPermissions(), all ? 0 : 1);
     }
 }
 
