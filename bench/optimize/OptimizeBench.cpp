@@ -17,6 +17,7 @@
 #include "core/optimize/CPDF_CreatorCompress.h"
 #include "core/optimize/Optimize.h"
 #include "optimize/ManualFixture.h"
+#include "optimize/OptimizeFixtures.h"
 
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
@@ -44,17 +45,6 @@ namespace {
 double seconds(std::chrono::steady_clock::time_point since)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-std::string deflate(const std::string& data)
-{
-    fz_context* ctx = vtq::ctx();
-    size_t length = 0;
-    unsigned char* out = fz_new_deflated_data(ctx, &length, reinterpret_cast<const unsigned char*>(data.data()),
-                                              data.size(), FZ_DEFLATE_DEFAULT);
-    std::string s(reinterpret_cast<char*>(out), length);
-    fz_free(ctx, out);
-    return s;
 }
 
 // Objects as text; object 1 the catalog, 2 the page tree.
@@ -135,7 +125,7 @@ void makeImageFile(const fs::path& path)
                 }
         const int image = w.stream("/Type /XObject /Subtype /Image /Width " + std::to_string(width) + " /Height " +
                                        std::to_string(height) + " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /FlateDecode",
-                                   deflate(samples));
+                                   orlo::test::deflated(samples));
         const int contents = w.stream("", "q 612 0 0 792 0 0 cm /Im0 Do Q");
         w.pages.push_back(w.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /XObject << /Im0 " +
                                 std::to_string(image) + " 0 R >> >> /Contents " + std::to_string(contents) + " 0 R >>"));

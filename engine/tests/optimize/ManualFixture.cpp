@@ -1,10 +1,6 @@
 #include "ManualFixture.h"
 
 #include "OptimizeFixtures.h"
-#include "core/document/VTQEngineContext.h"
-
-#include <mupdf/fitz.h>
-
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -18,17 +14,6 @@ namespace {
 constexpr int kContentsLines = 50;
 constexpr int kIndexLines = 50;  // per column
 constexpr int kBodyLines = 48;
-
-std::string deflated(const std::string& data)
-{
-    fz_context* ctx = vtq::ctx();
-    size_t length = 0;
-    unsigned char* out = fz_new_deflated_data(ctx, &length, reinterpret_cast<const unsigned char*>(data.data()),
-                                              data.size(), FZ_DEFLATE_DEFAULT);
-    std::string s(reinterpret_cast<char*>(out), length);
-    fz_free(ctx, out);
-    return s;
-}
 
 bool readFile(const char* path, std::string& bytes)
 {

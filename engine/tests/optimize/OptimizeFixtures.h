@@ -35,6 +35,9 @@ private:
     std::vector<int> m_pages;
 };
 
+// `data` compressed with Flate on the engine context.
+std::string deflated(const std::string& data);
+
 // Deterministic samples: a smooth picture with a little noise (8 bits, `components` per pixel),
 // and a 1-bit drawing of stripes and blocks (1 is white).
 std::string photoSamples(int width, int height, int components);

@@ -154,44 +154,33 @@ protected:
     const std::filesystem::path packed = folder.file("manual.pdf");
 };
 
-// A manual written with object streams comes back smaller, with every page, link and line of
-// text, its link annotations and pages packed again.
-TEST_F(OptimizedSize, PackedManualKeepsEverythingAndShrinks)
+// A manual comes back no larger, with every page, link and line of text. Where the source
+// packed its link annotations and pages into object streams they are packed again; where it held
+// them at the top level they stay there.
+TEST_F(OptimizedSize, ManualKeepsEverythingAndItsPacking)
 {
-    const auto out = folder.file("out.pdf");
-    Saved saved = optimize(packed, out);
-    ASSERT_TRUE(saved.ok);
-    EXPECT_FALSE(saved.keptSource);
-    EXPECT_LE(std::filesystem::file_size(out), std::filesystem::file_size(packed));
-    EXPECT_TRUE(qpdfCheck(out));
-    auto before = linkSummary(folder, packed), after = linkSummary(folder, out);
-    ASSERT_EQ(before.size(), (size_t)manualLinkCount(kShape) + 1);
-    EXPECT_EQ(before.back(), "pages 50");
-    for (const std::string& line : before)
-        EXPECT_EQ(line.find(" none "), std::string::npos) << line;
-    EXPECT_EQ(after, before);
-    for (int page : {1, 5, 30, 50})
-        EXPECT_EQ(pageText(out, page), pageText(packed, page)) << page;
-    Packing p = packingOf(out);
-    EXPECT_EQ(p.packedLinks, manualLinkCount(kShape));
-    EXPECT_EQ(p.looseLinks, 0);
-    EXPECT_EQ(p.packedPages, 50);
-}
-
-// Where the source held its pages and annotations at the top level, they stay there.
-TEST_F(OptimizedSize, LooseManualKeepsPagesAndLinksAtTheTopLevel)
-{
-    const auto out = folder.file("out.pdf");
-    Saved saved = optimize(loose, out);
-    ASSERT_TRUE(saved.ok);
-    ASSERT_FALSE(saved.keptSource);
-    EXPECT_LE(std::filesystem::file_size(out), std::filesystem::file_size(loose));
-    EXPECT_TRUE(qpdfCheck(out));
-    EXPECT_EQ(linkSummary(folder, out), linkSummary(folder, loose));
-    Packing p = packingOf(out);
-    EXPECT_EQ(p.looseLinks, manualLinkCount(kShape));
-    EXPECT_EQ(p.packedLinks, 0);
-    EXPECT_EQ(p.loosePages, 50);
+    for (bool sourcePacked : {true, false}) {
+        SCOPED_TRACE(sourcePacked ? "packed by qpdf" : "loose");
+        const auto& in = sourcePacked ? packed : loose;
+        const auto out = folder.file("out.pdf");
+        Saved saved = optimize(in, out);
+        ASSERT_TRUE(saved.ok);
+        EXPECT_FALSE(saved.keptSource);
+        EXPECT_LE(std::filesystem::file_size(out), std::filesystem::file_size(in));
+        EXPECT_TRUE(qpdfCheck(out));
+        auto before = linkSummary(folder, in), after = linkSummary(folder, out);
+        ASSERT_EQ(before.size(), (size_t)manualLinkCount(kShape) + 1);
+        EXPECT_EQ(before.back(), "pages 50");
+        for (const std::string& line : before)
+            EXPECT_EQ(line.find(" none "), std::string::npos) << line;
+        EXPECT_EQ(after, before);
+        for (int page : {1, 5, 30, 50})
+            EXPECT_EQ(pageText(out, page), pageText(in, page)) << page;
+        Packing p = packingOf(out);
+        EXPECT_EQ(sourcePacked ? p.packedLinks : p.looseLinks, manualLinkCount(kShape));
+        EXPECT_EQ(sourcePacked ? p.looseLinks : p.packedLinks, 0);
+        EXPECT_EQ(sourcePacked ? p.packedPages : p.loosePages, 50);
+    }
 }
 
 // An encrypted manual stays encrypted the same way, and its links and text stay.
