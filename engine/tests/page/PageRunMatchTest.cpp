@@ -79,6 +79,14 @@ std::vector<Fixture> fixtures()
           "/FunctionType 2 /Domain [0 1] /C0 [1 1 0] /C1 [0 0.5 0] /N 1 >> >>",
           "<< /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceCMYK /Coords [20 0 280 0] "
           "/Function << /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [0 1 1 0] /N 1 >> >> >>"}},
+        {"broken-objects", "",
+         "/XObject << /Fb 7 0 R /Ib 8 0 R >> /Shading << /Sb 9 0 R >>",
+         "BT /F1 36 Tf 20 220 Td (Broken) Tj ET /Fb Do q 100 0 0 100 20 100 cm /Ib Do Q /Sb sh ",
+         {"<< /Type /XObject /Subtype /Form /BBox [0 0 300 300] /Filter /FlateDecode /Length 12 >>\nstream\n"
+          "not deflated\nendstream",
+          "<< /Type /XObject /Subtype /Image /Width 4 /Height 4 /ColorSpace /DeviceRGB /BitsPerComponent 8 "
+          "/Filter /DCTDecode /Length 8 >>\nstream\nnot jpeg\nendstream",
+          "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 300 0] /Function 99 0 R >>"}},
         {"page-group", "/Group << /S /Transparency /CS /DeviceRGB >>",
          "/ExtGState << /GX << /BM /Exclusion /ca 0.8 >> >>",
          // The state named last is missing: that operator is passed over, the rest is drawn.
@@ -158,26 +166,38 @@ Rgb engineRender(VTQPDFPage& page, int flags)
     return out;
 }
 
-// The share of pixels where some channel differs by more than 10%.
-double differing(const Rgb& a, const Rgb& b)
+struct WordBox {
+    std::string word;
+    double x0, y0, x1, y1;  // points, y down from the top
+    bool covers(int x, int y) const  // a pixel, with a pixel of margin
+    {
+        return x >= box(x0) - 1 && x <= box(x1) + 1 && y >= box(y0) - 1 && y <= box(y1) + 1;
+    }
+    static int box(double v) { return (int)std::floor(v * kDpi / 72.0); }
+};
+
+// The share of pixels where some channel differs by more than 10%; pixels under `skip` are not
+// compared.
+double differing(const Rgb& a, const Rgb& b, const std::vector<WordBox>& skip = {})
 {
     if (a.width != b.width || a.height != b.height || a.px.empty())
         return 1;
     int64_t bad = 0;
     for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x)
+        for (int x = 0; x < a.width; ++x) {
+            bool skipped = false;
+            for (const WordBox& w : skip)
+                skipped = skipped || w.covers(x, y);
+            if (skipped)
+                continue;
             for (int c = 0; c < 3; ++c)
                 if (std::abs(a.at(x, y)[c] - b.at(x, y)[c]) > 25) {
                     ++bad;
                     break;
                 }
+        }
     return (double)bad / ((double)a.width * a.height);
 }
-
-struct WordBox {
-    std::string word;
-    double x0, y0, x1, y1;  // points, y down from the top
-};
 
 // The words pdftotext finds on page 1, with their boxes.
 std::vector<WordBox> wordBoxes(const FixtureFolder& folder, const std::filesystem::path& pdf)
@@ -243,6 +263,13 @@ TEST_P(PageRunMatchTest, DrawsAsMuPDFsPageRunAndKeepsTheTextAfterTheFigure)
     // Printing runs the content without the recording.
     Rgb printed = engineRender(page, FPDF_PRINTING);
     EXPECT_LE(differing(printed, reference), 0.005) << f.name << " printed";
+    // Without text, everything but the words is still drawn, and the words are not.
+    auto words = wordBoxes(folder, pdf);
+    Rgb textless = engineRender(page, VTQ_RENDER_NO_TEXT);
+    EXPECT_LE(differing(textless, reference, words), 0.005) << f.name << " without text";
+    for (const WordBox& w : words)
+        if (w.y0 >= 300 - 60)
+            EXPECT_LE(darkPixels(textless, w), 0) << f.name << ": \"" << w.word << "\" drawn without text";
 }
 
 INSTANTIATE_TEST_SUITE_P(Figures, PageRunMatchTest, ::testing::ValuesIn(fixtures()),
