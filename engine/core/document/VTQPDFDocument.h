@@ -172,7 +172,8 @@ public:
     // The optimised save: the optimiser runs on a copy of the document made for the run, so the
     // open document, its outline, fonts and objects stay as they are. False when the run was
     // cancelled (nothing is written then) or the write failed; the file at `path` is replaced
-    // only by a finished output.
+    // only by a finished output. What is written is never larger than the document's source:
+    // when the optimised file would be, the source goes out as it was (OptimizeKeptSource).
     bool OptimizeSaveAsCopy(const char* path, int unused);
     bool OptimizeSaveAsCopy(FPDF_FILEWRITE* sink, int unused);
     // True when the last optimised save wrote the source unchanged, because the optimised file

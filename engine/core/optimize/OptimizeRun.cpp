@@ -230,6 +230,7 @@ bool VTQPDFDocument::OptimizeSaveAsCopy(FPDF_FILEWRITE* sink, int)
 bool VTQPDFDocument::optimizeInto(FPDF_FILEWRITE* sink)
 {
     fz_context* ctx = vtq::ctx();
+    m_optimizeState->sourceKept = false;
     if (!sink || !m_document || !ctx)
         return false;
     // A document read through a file-access record and not changed since is copied from the
@@ -255,7 +256,6 @@ bool VTQPDFDocument::optimizeInto(FPDF_FILEWRITE* sink)
         return false;
     }
     OPT_OPTIMIZE& options = m_optimizeState->options;
-    m_optimizeState->sourceKept = false;
     // One working state for the run and the write: it knows which objects the source packed.
     Optimize run(copy);
     configure(run, &options);
