@@ -424,6 +424,10 @@ TEST_F(ViewInputTest, CopyAndSelectAll)
     EXPECT_TRUE(view.validateMenuItem({QStringLiteral("copy:"), 0}));
     QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Hello"));
+    // A line comes without the line end the page text gives it.
+    click(0, QPointF(80, 668), 3);
+    view.copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Second line here"));
 
     QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
     ASSERT_TRUE(view.currentSelection());
@@ -432,6 +436,8 @@ TEST_F(ViewInputTest, CopyAndSelectAll)
     const QString all = QGuiApplication::clipboard()->text();
     EXPECT_TRUE(all.contains(QStringLiteral("Hello world")));
     EXPECT_TRUE(all.contains(QStringLiteral("Page 4 top")));
+    EXPECT_TRUE(all.startsWith(QStringLiteral("Hello world\nSecond line here\nPage 2 top\n")));
+    EXPECT_FALSE(all.contains(u'\r'));
 }
 
 TEST(ViewCopyPermissionTest, ADocumentThatForbidsCopyingPutsNothingOnTheClipboard)
