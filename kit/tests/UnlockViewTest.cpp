@@ -3,6 +3,7 @@
 #include "document/TPDFDocument.h"
 #include "editors/TPDFUnlockViewController.h"
 #include "view/TPDFView.h"
+#include "support/WidgetText.h"
 
 #include <QApplication>
 #include <QProgressBar>
@@ -73,6 +74,29 @@ TEST_F(UnlockViewTest, WrongThenRightPasswordThroughThePanel)
     // The document's own unlock notification must not load the view a second time.
     kittest::drainMainQueue();
     EXPECT_EQ(loads->loaded, 1);
+}
+
+TEST_F(UnlockViewTest, AWrongPasswordKeepsBothLinesReadableNarrowAndWide)
+{
+    auto document = locked("narrow.pdf");
+    TPDFView view;
+    view.resize(600, 400);
+    view.show();
+    view.setDocument(document);
+    TPDFUnlockViewController* panel = view.unlockViewController();
+    panel->unlockTextField()->setText(QStringLiteral("wrong"));
+    emit panel->unlockTextField()->returnPressed();
+    ASSERT_TRUE(panel->errorLabel()->isVisibleTo(panel));
+    for (const int width : {120, 260, 1200}) {
+        view.resize(width, 400);
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+        for (const QLabel* label : {panel->unlockLabel(), panel->errorLabel()})
+            EXPECT_TRUE(orlo::test::showsAllOfItsText(*label, view)) << "at width " << width;
+        const QRect field = panel->unlockTextField()->geometry();
+        EXPECT_LE(field.width(), 240);
+        EXPECT_NEAR(field.center().x(), panel->backBox()->width() / 2, 2) << "at width " << width;
+    }
 }
 
 TEST_F(UnlockViewTest, LeavingTheFieldEmptyAttemptsTheUnlockToo)
