@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# Runs the real OrloPDF under a virtual X server as a reader would: moves and resizes the
+# window, scrolls down a document, selects a line (the X PRIMARY selection holds it at once),
+# copies it and the whole document (LF line ends only), then kills the app with SIGKILL. The
+# next start shows the window where it was and the document at the page that was being read.
+#   restore-test.sh ORLOPDF-BINARY
+set -euo pipefail
+app=$(realpath "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/config/OrloPDF" "$work/data" "$work/runtime"
+chmod 700 "$work/runtime"
+
+# Eight pages filled with lines of text, "Page N line K of the sample text", so that a line
+# lies under any point of a page.
+pages=()
+for page in $(seq 8); do
+  {
+    printf '%%%%Font F1 Helvetica\nBT /F1 16 Tf 16 TL 40 780 Td\n'
+    for line in $(seq 46); do printf '(Page %d line %d of the sample text) '"'"'\n' "$page" "$line"; done
+    printf 'ET\n'
+  } > "$work/page$page.txt"
+  pages+=("$work/page$page.txt")
+done
+mutool create -o "$work/sample.pdf" "${pages[@]}"
+
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" ORLO_REPORT_FIRST_PAGE=1
+
+xvfb-run -a -s "-screen 0 1280x800x24" bash -s "$app" "$work" <<'INNER'
+set -euo pipefail
+app=$1 work=$2
+fail() { echo "restore-test: $*" >&2; cat "$work"/run*.log >&2 || true; exit 1; }
+# Waits up to 20 s for a line in a log.
+wait_for() {
+  for _ in $(seq 200); do
+    grep -qF "$2" "$1" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  fail "no '$2' in $1"
+}
+browser_window() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1; }
+selection() { timeout 5 xclip -o -selection "$1" 2>/dev/null || true; }
+# Three clicks at a point of the window select the line there.
+select_line_at() {
+  xdotool mousemove "$1" "$2"
+  sleep 0.3
+  xdotool click --repeat 3 --delay 60 1
+  sleep 0.5
+}
+# The page number in a selected line.
+page_of() { sed -n 's/^Page \([0-9]*\) line [0-9]* of the sample text$/\1/p' <<< "$1"; }
+conf="$work/config/OrloPDF/OrloPDF.conf"
+
+"$app" "$work/sample.pdf" 2> "$work/run1.log" &
+pid=$!
+wait_for "$work/run1.log" "first page drawn: sample.pdf"
+window=$(browser_window)
+[ -n "$window" ] || fail "no window"
+xdotool windowsize "$window" 860 640
+xdotool windowmove "$window" 150 90
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$window")"
+before="$X,$Y ${WIDTH}x$HEIGHT"
+[ "$before" = "150,90 860x640" ] || fail "the window did not take its new frame: $before"
+
+# Zoom in until a page is taller than the view, scroll down several pages, then let the
+# reading position settle. The lines start a third of the way across the window.
+centre_x=$((X + 300)) centre_y=$((Y + 40 + (HEIGHT - 40) / 2))
+xdotool mousemove "$centre_x" "$centre_y" click 1
+for _ in 1 2 3; do xdotool key ctrl+equal; sleep 0.3; done
+for _ in $(seq 4); do xdotool click --repeat 10 --delay 30 5; sleep 0.3; done
+sleep 1.5
+
+# The line under the centre of the view is on the page being read.
+select_line_at "$centre_x" "$centre_y"
+line=$(selection primary)
+page=$(page_of "$line")
+[ -n "$page" ] || fail "no line in the PRIMARY selection: '$line'"
+[ "$page" -gt 1 ] || fail "scrolling did not leave the first page: '$line'"
+xdotool key ctrl+c
+sleep 0.5
+[ "$(selection clipboard | od -An -c | tr -d ' \n')" = "$(printf '%s' "$line" | od -An -c | tr -d ' \n')" ] \
+  || fail "the copied line is not the line alone: '$(selection clipboard | od -c | head -3)'"
+
+# The whole document: one line a line, LF only, and the same on PRIMARY.
+xdotool key ctrl+a
+sleep 0.5
+xdotool key ctrl+c
+sleep 0.5
+selection clipboard > "$work/all.txt"
+[ "$(wc -l < "$work/all.txt")" -ge 360 ] || fail "select all copied $(wc -l < "$work/all.txt") lines"
+if grep -q $'\r' "$work/all.txt"; then fail "the copied text has CR line ends"; fi
+head -1 "$work/all.txt" | grep -qx "Page 1 line 1 of the sample text" || fail "the copy starts with '$(head -1 "$work/all.txt")'"
+selection primary | cmp -s - "$work/all.txt" || fail "PRIMARY does not hold the select-all text"
+
+sleep 1
+kill -KILL "$pid"
+wait "$pid" 2>/dev/null || true
+grep -q "^ZQBrowserWindowLastCloseFrame=\"{{150, 90}, {860, 640}}\"" "$conf" \
+  || fail "the window frame was not recorded: $(grep LastCloseFrame "$conf" || echo none)"
+
+# The next start: the window where it was, the document at the page that was being read.
+"$app" "$work/sample.pdf" 2> "$work/run2.log" &
+pid=$!
+wait_for "$work/run2.log" "first page drawn: sample.pdf"
+sleep 1.5
+window=$(browser_window)
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[ "$X,$Y ${WIDTH}x$HEIGHT" = "$before" ] || fail "the window came back at $X,$Y ${WIDTH}x$HEIGHT, not $before"
+select_line_at "$centre_x" "$centre_y"
+again=$(selection primary)
+[ "$(page_of "$again")" = "$page" ] || fail "reopened at '$again', not on page $page"
+
+kill -TERM "$pid"
+wait "$pid" || fail "the app did not quit cleanly"
+INNER
+echo "restore-test: passed"
