@@ -488,5 +488,8 @@ void TPDFView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // Keys the view has no use for scroll the pages as in any scrolled view of the platform.
+    if (m_scrollView && m_scrollView->scrollWithKey(event))
+        return;
     QWidget::keyPressEvent(event);
 }
