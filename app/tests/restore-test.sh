@@ -5,11 +5,8 @@
 # next start shows the window where it was and the document at the page that was being read.
 #   restore-test.sh ORLOPDF-BINARY
 set -euo pipefail
-app=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/config/OrloPDF" "$work/data" "$work/runtime"
-chmod 700 "$work/runtime"
+here=$(dirname "$(realpath "$0")") test_name=restore-test
+source "$here/app-test-session.sh" "$1"
 
 # Eight pages filled with lines of text, "Page N line K of the sample text", so that a line
 # lies under any point of a page.
@@ -24,21 +21,10 @@ for page in $(seq 8); do
 done
 mutool create -o "$work/sample.pdf" "${pages[@]}"
 
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
-export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" ORLO_REPORT_FIRST_PAGE=1
-
-xvfb-run -a -s "-screen 0 1280x800x24" bash -s "$app" "$work" <<'INNER'
+xvfb-run -a -s "-screen 0 1280x800x24" bash -s "$app" "$work" "$here" "$test_name" <<'INNER'
 set -euo pipefail
-app=$1 work=$2
-fail() { echo "restore-test: $*" >&2; cat "$work"/run*.log >&2 || true; exit 1; }
-# Waits up to 20 s for a line in a log.
-wait_for() {
-  for _ in $(seq 200); do
-    grep -qF "$2" "$1" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  fail "no '$2' in $1"
-}
+app=$1 work=$2 test_name=$4
+source "$3/app-test-session.sh" --helpers
 browser_window() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1; }
 selection() { timeout 5 xclip -o -selection "$1" 2>/dev/null || true; }
 # Three clicks at a point of the window select the line there.

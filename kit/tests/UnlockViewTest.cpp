@@ -28,6 +28,14 @@ protected:
         const auto plain = kittest::makeDocument(folder, name + "-plain.pdf", 3);
         return TPDFDocument::createWithURL(kittest::qpath(folder.encrypt(plain, name, "user", "owner", 128)));
     }
+    // The view, shown at `size` with a locked document, and its unlock panel.
+    TPDFUnlockViewController* showLocked(TPDFView& view, const std::string& name, const QSize& size)
+    {
+        view.resize(size);
+        view.show();
+        view.setDocument(locked(name));
+        return view.unlockViewController();
+    }
     FixtureFolder folder;
 };
 
@@ -78,12 +86,8 @@ TEST_F(UnlockViewTest, WrongThenRightPasswordThroughThePanel)
 
 TEST_F(UnlockViewTest, AWrongPasswordKeepsBothLinesReadableNarrowAndWide)
 {
-    auto document = locked("narrow.pdf");
     TPDFView view;
-    view.resize(600, 400);
-    view.show();
-    view.setDocument(document);
-    TPDFUnlockViewController* panel = view.unlockViewController();
+    TPDFUnlockViewController* panel = showLocked(view, "narrow.pdf", QSize(600, 400));
     panel->unlockTextField()->setText(QStringLiteral("wrong"));
     emit panel->unlockTextField()->returnPressed();
     ASSERT_TRUE(panel->errorLabel()->isVisibleTo(panel));
@@ -101,12 +105,8 @@ TEST_F(UnlockViewTest, AWrongPasswordKeepsBothLinesReadableNarrowAndWide)
 
 TEST_F(UnlockViewTest, LeavingTheFieldEmptyAttemptsTheUnlockToo)
 {
-    auto document = locked("empty.pdf");
     TPDFView view;
-    view.resize(400, 400);
-    view.show();
-    view.setDocument(document);
-    TPDFUnlockViewController* panel = view.unlockViewController();
+    TPDFUnlockViewController* panel = showLocked(view, "empty.pdf", QSize(400, 400));
     emit panel->unlockTextField()->didEndEditing();
     EXPECT_TRUE(panel->errorLabel()->isVisibleTo(panel));
 }
