@@ -30,6 +30,9 @@ packages=(
   xdotool x11-utils
   # and reads back what it puts on the X selections
   xclip
+  # the conversion library: images (OpenCV's core, imgproc, imgcodecs and photo modules only),
+  # TGA files and GIF quantisation
+  libopencv-dev libstb-dev libleptonica-dev
   # the theme's font families (free replacement for fonts not free to ship)
   fonts-inter
 )
