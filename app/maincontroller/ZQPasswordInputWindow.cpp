@@ -89,7 +89,8 @@ void ZQPasswordInputWindow::showWrongPassword()
 bool ZQPasswordInputWindow::event(QEvent* event)
 {
     const bool handled = QDialog::event(event);
-    // After the layout has set the minimum size it knows of (one line of text a label).
+    // The layout gives a window the minimum size of one line a label; once it has, the window
+    // is held to the height its wrapped lines need at its width.
     if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize)
         fitHeightToWidth();
     return handled;
