@@ -35,8 +35,8 @@ packages=(
   # the conversion library: images (OpenCV's core, imgproc, imgcodecs and photo modules only),
   # TGA files and GIF quantisation
   libopencv-dev libstb-dev libleptonica-dev
-  # the document-AI library: its package index and cipher
-  rapidjson-dev libssl-dev
+  # the document-AI library: its package index and cipher, and tiny networks for its tests
+  rapidjson-dev libssl-dev python3-onnx
   # the theme's font families (free replacement for fonts not free to ship)
   fonts-inter
 )
