@@ -18,6 +18,15 @@ namespace {
 
 const char kEmpty[] = "";
 
+pdf_obj* lookup(fz_context* ctx, pdf_obj* dict, pdf_obj* key) { return pdf_dict_get(ctx, dict, key); }
+pdf_obj* lookup(fz_context* ctx, pdf_obj* dict, const char* key) { return pdf_dict_gets(ctx, dict, key); }
+void store(fz_context* ctx, pdf_obj* dict, pdf_obj* key, pdf_obj* value) { pdf_dict_put_drop(ctx, dict, key, value); }
+void store(fz_context* ctx, pdf_obj* dict, const char* key, pdf_obj* value) { pdf_dict_puts_drop(ctx, dict, key, value); }
+void storeKept(fz_context* ctx, pdf_obj* dict, pdf_obj* key, pdf_obj* value) { pdf_dict_put(ctx, dict, key, value); }
+void storeKept(fz_context* ctx, pdf_obj* dict, const char* key, pdf_obj* value) { pdf_dict_puts(ctx, dict, key, value); }
+void erase(fz_context* ctx, pdf_obj* dict, pdf_obj* key) { pdf_dict_del(ctx, dict, key); }
+void erase(fz_context* ctx, pdf_obj* dict, const char* key) { pdf_dict_dels(ctx, dict, key); }
+
 }  // namespace
 
 VTQPDFDictEngineFX::VTQPDFDictEngineFX(pdf_obj* dict, pdf_document* doc)
@@ -42,14 +51,15 @@ fz_context* VTQPDFDictEngineFX::context() const
 
 // ---- helpers ----
 
-const char* VTQPDFDictEngineFX::rawText(const char* key)
+template <typename Key>
+const char* VTQPDFDictEngineFX::rawText(Key key)
 {
     fz_context* ctx = context();
     if (!ctx)
         return nullptr;
     const char* volatile text = kEmpty;
     vtq::guarded(ctx, [&] {
-        pdf_obj* value = pdf_dict_gets(ctx, m_dict, key);
+        pdf_obj* value = lookup(ctx, m_dict, key);
         if (pdf_is_string(ctx, value))
             text = pdf_to_str_buf(ctx, value);
         else if (pdf_is_name(ctx, value))
@@ -58,7 +68,8 @@ const char* VTQPDFDictEngineFX::rawText(const char* key)
     return text;
 }
 
-std::u16string VTQPDFDictEngineFX::decodedText(const char* key, bool* present)
+template <typename Key>
+std::u16string VTQPDFDictEngineFX::decodedText(Key key, bool* present)
 {
     if (present)
         *present = false;
@@ -68,7 +79,7 @@ std::u16string VTQPDFDictEngineFX::decodedText(const char* key, bool* present)
     const char* volatile bytes = nullptr;
     volatile size_t length = 0;
     if (!vtq::guarded(ctx, [&] {
-            pdf_obj* value = pdf_dict_gets(ctx, m_dict, key);
+            pdf_obj* value = lookup(ctx, m_dict, key);
             if (pdf_is_string(ctx, value)) {
                 bytes = pdf_to_str_buf(ctx, value);
                 length = pdf_to_str_len(ctx, value);
@@ -84,7 +95,8 @@ std::u16string VTQPDFDictEngineFX::decodedText(const char* key, bool* present)
     return vtq::nav::decodeTextString(bytes, length);
 }
 
-std::string VTQPDFDictEngineFX::decodedUTF8(const char* key, bool* present)
+template <typename Key>
+std::string VTQPDFDictEngineFX::decodedUTF8(Key key, bool* present)
 {
     const std::u16string text = decodedText(key, present);
     std::string utf8 = vtq::nav::utf8FromUTF16(reinterpret_cast<const unsigned short*>(text.data()), text.size());
@@ -98,7 +110,8 @@ const char* VTQPDFDictEngineFX::keepText(std::string text)
     return m_text.c_str();
 }
 
-int VTQPDFDictEngineFX::putText(const char* key, const std::u16string& text)
+template <typename Key>
+int VTQPDFDictEngineFX::putText(Key key, const std::u16string& text)
 {
     fz_context* ctx = context();
     if (!ctx)
@@ -106,58 +119,65 @@ int VTQPDFDictEngineFX::putText(const char* key, const std::u16string& text)
     pdf_obj* value = vtq::nav::newTextString(text);
     if (!value)
         return 0;
-    return vtq::guarded(ctx, [&] { pdf_dict_puts_drop(ctx, m_dict, key, value); }) ? 1 : 0;
+    return vtq::guarded(ctx, [&] { store(ctx, m_dict, key, value); }) ? 1 : 0;
 }
 
-int VTQPDFDictEngineFX::putRawString(const char* key, const char* bytes, size_t length)
+template <typename Key>
+int VTQPDFDictEngineFX::putRawString(Key key, const char* bytes, size_t length)
 {
     fz_context* ctx = context();
     if (!ctx || !bytes)
         return 0;
-    return vtq::guarded(ctx, [&] { pdf_dict_puts_drop(ctx, m_dict, key, pdf_new_string(ctx, bytes, length)); }) ? 1 : 0;
+    return vtq::guarded(ctx, [&] { store(ctx, m_dict, key, pdf_new_string(ctx, bytes, length)); }) ? 1 : 0;
 }
 
-int VTQPDFDictEngineFX::putName(const char* key, const char* name)
+template <typename Key>
+int VTQPDFDictEngineFX::putName(Key key, const char* name)
 {
     fz_context* ctx = context();
     if (!ctx || !name)
         return 0;
-    return vtq::guarded(ctx, [&] { pdf_dict_puts_drop(ctx, m_dict, key, pdf_new_name(ctx, name)); }) ? 1 : 0;
+    return vtq::guarded(ctx, [&] { store(ctx, m_dict, key, pdf_new_name(ctx, name)); }) ? 1 : 0;
 }
 
-int VTQPDFDictEngineFX::putInt(const char* key, int value)
+template <typename Key>
+int VTQPDFDictEngineFX::putInt(Key key, int value)
 {
     fz_context* ctx = context();
     if (!ctx)
         return 0;
-    return vtq::guarded(ctx, [&] { pdf_dict_puts_drop(ctx, m_dict, key, pdf_new_int(ctx, value)); }) ? 1 : 0;
+    return vtq::guarded(ctx, [&] { store(ctx, m_dict, key, pdf_new_int(ctx, value)); }) ? 1 : 0;
 }
 
-int VTQPDFDictEngineFX::putReal(const char* key, float value)
+template <typename Key>
+int VTQPDFDictEngineFX::putReal(Key key, float value)
 {
     fz_context* ctx = context();
     if (!ctx)
         return 0;
-    return vtq::guarded(ctx, [&] { pdf_dict_puts_drop(ctx, m_dict, key, pdf_new_real(ctx, value)); }) ? 1 : 0;
+    return vtq::guarded(ctx, [&] { store(ctx, m_dict, key, pdf_new_real(ctx, value)); }) ? 1 : 0;
 }
 
-int VTQPDFDictEngineFX::putBool(const char* key, bool value)
+template <typename Key>
+int VTQPDFDictEngineFX::putBool(Key key, bool value)
 {
     fz_context* ctx = context();
     if (!ctx)
         return 0;
-    return vtq::guarded(ctx, [&] { pdf_dict_puts(ctx, m_dict, key, value ? PDF_TRUE : PDF_FALSE); }) ? 1 : 0;
+    return vtq::guarded(ctx, [&] { storeKept(ctx, m_dict, key, value ? PDF_TRUE : PDF_FALSE); }) ? 1 : 0;
 }
 
-int VTQPDFDictEngineFX::removeKey(const char* key)
+template <typename Key>
+int VTQPDFDictEngineFX::removeKey(Key key)
 {
     fz_context* ctx = context();
     if (!ctx)
         return 0;
-    return vtq::guarded(ctx, [&] { pdf_dict_dels(ctx, m_dict, key); }) ? 1 : 0;
+    return vtq::guarded(ctx, [&] { erase(ctx, m_dict, key); }) ? 1 : 0;
 }
 
-int VTQPDFDictEngineFX::getNumber(const char* key, float* value)
+template <typename Key>
+int VTQPDFDictEngineFX::getNumber(Key key, float* value)
 {
     fz_context* ctx = context();
     if (!ctx || !value)
@@ -165,7 +185,7 @@ int VTQPDFDictEngineFX::getNumber(const char* key, float* value)
     volatile int found = 0;
     volatile float read = 0;
     vtq::guarded(ctx, [&] {
-        pdf_obj* entry = pdf_dict_gets(ctx, m_dict, key);
+        pdf_obj* entry = lookup(ctx, m_dict, key);
         if (pdf_is_number(ctx, entry)) {
             read = pdf_to_real(ctx, entry);
             found = 1;
@@ -176,7 +196,8 @@ int VTQPDFDictEngineFX::getNumber(const char* key, float* value)
     return found;
 }
 
-int VTQPDFDictEngineFX::getColor(const char* key, float* r, float* g, float* b)
+template <typename Key>
+int VTQPDFDictEngineFX::getColor(Key key, float* r, float* g, float* b)
 {
     fz_context* ctx = context();
     if (!ctx || !r || !g || !b)
@@ -184,7 +205,7 @@ int VTQPDFDictEngineFX::getColor(const char* key, float* r, float* g, float* b)
     float rgb[3] = {0, 0, 0};
     volatile int found = 0;
     vtq::guarded(ctx, [&] {
-        pdf_obj* array = pdf_dict_gets(ctx, m_dict, key);
+        pdf_obj* array = lookup(ctx, m_dict, key);
         if (!pdf_is_array(ctx, array) || pdf_array_len(ctx, array) != 3)
             return;
         for (int i = 0; i < 3; ++i)
@@ -199,19 +220,21 @@ int VTQPDFDictEngineFX::getColor(const char* key, float* r, float* g, float* b)
     return found;
 }
 
-int VTQPDFDictEngineFX::setColor(const char* key, float r, float g, float b)
+template <typename Key>
+int VTQPDFDictEngineFX::setColor(Key key, float r, float g, float b)
 {
     const float rgb[3] = {r, g, b};
     return putNumbers(key, rgb, 3, true);
 }
 
-int VTQPDFDictEngineFX::putNumbers(const char* key, const float* values, size_t count, bool refill)
+template <typename Key>
+int VTQPDFDictEngineFX::putNumbers(Key key, const float* values, size_t count, bool refill)
 {
     fz_context* ctx = context();
     if (!ctx || (count > 0 && !values) || count > (size_t(1) << 26))
         return 0;
     return vtq::guarded(ctx, [&] {
-        pdf_obj* array = refill ? pdf_dict_gets(ctx, m_dict, key) : nullptr;
+        pdf_obj* array = refill ? lookup(ctx, m_dict, key) : nullptr;
         if (pdf_is_array(ctx, array)) {
             // The same array stays in place: whoever refers to it sees the new values.
             array = pdf_resolve_indirect(ctx, array);
@@ -219,21 +242,22 @@ int VTQPDFDictEngineFX::putNumbers(const char* key, const float* values, size_t 
                 pdf_array_delete(ctx, array, i);
         } else {
             array = pdf_new_array(ctx, m_doc, static_cast<int>(count));
-            pdf_dict_puts_drop(ctx, m_dict, key, array);
+            store(ctx, m_dict, key, array);
         }
         for (size_t i = 0; i < count; ++i)
             pdf_array_push_real(ctx, array, values[i]);
     }) ? 1 : 0;
 }
 
-int VTQPDFDictEngineFX::getRectEntry(const char* key, _VTQ_RECT* rect)
+template <typename Key>
+int VTQPDFDictEngineFX::getRectEntry(Key key, _VTQ_RECT* rect)
 {
     fz_context* ctx = context();
     if (!ctx || !rect)
         return 0;
     float v[4] = {0, 0, 0, 0};
     vtq::guarded(ctx, [&] {
-        pdf_obj* array = pdf_dict_gets(ctx, m_dict, key);
+        pdf_obj* array = lookup(ctx, m_dict, key);
         if (pdf_array_len(ctx, array) != 4)
             return;
         for (int i = 0; i < 4; ++i)
@@ -246,7 +270,8 @@ int VTQPDFDictEngineFX::getRectEntry(const char* key, _VTQ_RECT* rect)
     return 1;
 }
 
-int VTQPDFDictEngineFX::getUTF16LE(const char* key, unsigned short* buffer, int capacity)
+template <typename Key>
+int VTQPDFDictEngineFX::getUTF16LE(Key key, unsigned short* buffer, int capacity)
 {
     if (!context())
         return 0;
@@ -255,7 +280,8 @@ int VTQPDFDictEngineFX::getUTF16LE(const char* key, unsigned short* buffer, int 
     return static_cast<int>(vtq::nav::copyUTF16LE(text, buffer, room));
 }
 
-int VTQPDFDictEngineFX::setUTF16LE(const char* key, const unsigned short* text, int count)
+template <typename Key>
+int VTQPDFDictEngineFX::setUTF16LE(Key key, const unsigned short* text, int count)
 {
     if (!context() || count < 0 || (count > 0 && !text))
         return 0;
@@ -265,16 +291,16 @@ int VTQPDFDictEngineFX::setUTF16LE(const char* key, const unsigned short* text, 
 
 // ---- common entries ----
 
-const char* VTQPDFDictEngineFX::GetSubtype() { return rawText("Subtype"); }
+const char* VTQPDFDictEngineFX::GetSubtype() { return rawText(PDF_NAME(Subtype)); }
 
-int VTQPDFDictEngineFX::GetRect(_VTQ_RECT* rect) { return getRectEntry("Rect", rect); }
+int VTQPDFDictEngineFX::GetRect(_VTQ_RECT* rect) { return getRectEntry(PDF_NAME(Rect), rect); }
 
 int VTQPDFDictEngineFX::SetRect(_VTQ_RECT* rect)
 {
     if (!rect)
         return 0;
     const float v[4] = {rect->left, rect->bottom, rect->right, rect->top};
-    return putNumbers("Rect", v, 4, true);
+    return putNumbers(PDF_NAME(Rect), v, 4, true);
 }
 
 int VTQPDFDictEngineFX::GetFlag(int* flags)
@@ -289,55 +315,55 @@ int VTQPDFDictEngineFX::GetFlag(int* flags)
     return 1;
 }
 
-int VTQPDFDictEngineFX::SetFlag(int flags) { return putInt("F", flags); }
+int VTQPDFDictEngineFX::SetFlag(int flags) { return putInt(PDF_NAME(F), flags); }
 
-const char* VTQPDFDictEngineFX::GetContents() { return rawText("Contents"); }
+const char* VTQPDFDictEngineFX::GetContents() { return rawText(PDF_NAME(Contents)); }
 
 int VTQPDFDictEngineFX::SetContents(const char* utf8)
 {
-    return putText("Contents", vtq::nav::utf16FromUTF8(utf8 ? utf8 : ""));
+    return putText(PDF_NAME(Contents), vtq::nav::utf16FromUTF8(utf8 ? utf8 : ""));
 }
 
 int VTQPDFDictEngineFX::GetContentsUTF16LE(unsigned short* buffer, int capacity)
 {
-    return getUTF16LE("Contents", buffer, capacity);
+    return getUTF16LE(PDF_NAME(Contents), buffer, capacity);
 }
 
 int VTQPDFDictEngineFX::SetContentsUTF16LE(unsigned short* text, int count)
 {
-    return setUTF16LE("Contents", text, count);
+    return setUTF16LE(PDF_NAME(Contents), text, count);
 }
 
-int VTQPDFDictEngineFX::GetRGBColor(float* r, float* g, float* b) { return getColor("C", r, g, b); }
-int VTQPDFDictEngineFX::SetRGBColor(float r, float g, float b) { return setColor("C", r, g, b); }
-int VTQPDFDictEngineFX::ClearRGBColor() { return removeKey("C"); }
+int VTQPDFDictEngineFX::GetRGBColor(float* r, float* g, float* b) { return getColor(PDF_NAME(C), r, g, b); }
+int VTQPDFDictEngineFX::SetRGBColor(float r, float g, float b) { return setColor(PDF_NAME(C), r, g, b); }
+int VTQPDFDictEngineFX::ClearRGBColor() { return removeKey(PDF_NAME(C)); }
 
 int VTQPDFDictEngineFX::SetCreationDate(const char* date)
 {
-    return date ? putRawString("CreationDate", date, std::strlen(date)) : 0;
+    return date ? putRawString(PDF_NAME(CreationDate), date, std::strlen(date)) : 0;
 }
 
-const char* VTQPDFDictEngineFX::GetCreationDate() { return rawText("CreationDate"); }
+const char* VTQPDFDictEngineFX::GetCreationDate() { return rawText(PDF_NAME(CreationDate)); }
 
 int VTQPDFDictEngineFX::SetRecentlyModifyDate(const char* date)
 {
-    return date ? putRawString("M", date, std::strlen(date)) : 0;
+    return date ? putRawString(PDF_NAME(M), date, std::strlen(date)) : 0;
 }
 
-const char* VTQPDFDictEngineFX::GetRecentlyModifyDate() { return rawText("M"); }
+const char* VTQPDFDictEngineFX::GetRecentlyModifyDate() { return rawText(PDF_NAME(M)); }
 
 int VTQPDFDictEngineFX::SetTitle(const char* utf8)
 {
-    return utf8 ? putText("T", vtq::nav::utf16FromUTF8(utf8)) : 0;
+    return utf8 ? putText(PDF_NAME(T), vtq::nav::utf16FromUTF8(utf8)) : 0;
 }
 
-const char* VTQPDFDictEngineFX::GetTitle() { return rawText("T"); }
+const char* VTQPDFDictEngineFX::GetTitle() { return rawText(PDF_NAME(T)); }
 
-int VTQPDFDictEngineFX::SetTitleUTF16LE(unsigned short* text, int count) { return setUTF16LE("T", text, count); }
+int VTQPDFDictEngineFX::SetTitleUTF16LE(unsigned short* text, int count) { return setUTF16LE(PDF_NAME(T), text, count); }
 
 int VTQPDFDictEngineFX::GetTitleUTF16LE(unsigned short* buffer, int capacity)
 {
-    return getUTF16LE("T", buffer, capacity);
+    return getUTF16LE(PDF_NAME(T), buffer, capacity);
 }
 
 int VTQPDFDictEngineFX::SetName(const char* name)
@@ -347,20 +373,20 @@ int VTQPDFDictEngineFX::SetName(const char* name)
 
 const char* VTQPDFDictEngineFX::GetName() { return rawText("NM"); }
 
-int VTQPDFDictEngineFX::SetIconName(const char* name) { return putName("Name", name); }
+int VTQPDFDictEngineFX::SetIconName(const char* name) { return putName(PDF_NAME(Name), name); }
 
-const char* VTQPDFDictEngineFX::GetIconName() { return rawText("Name"); }
+const char* VTQPDFDictEngineFX::GetIconName() { return rawText(PDF_NAME(Name)); }
 
-int VTQPDFDictEngineFX::SetTransparency(float opacity) { return putReal("CA", opacity); }
-int VTQPDFDictEngineFX::GetTransparency(float* opacity) { return getNumber("CA", opacity); }
+int VTQPDFDictEngineFX::SetTransparency(float opacity) { return putReal(PDF_NAME(CA), opacity); }
+int VTQPDFDictEngineFX::GetTransparency(float* opacity) { return getNumber(PDF_NAME(CA), opacity); }
 
-int VTQPDFDictEngineFX::SetFilledRGBColor(float r, float g, float b) { return setColor("IC", r, g, b); }
-int VTQPDFDictEngineFX::GetFilledRGBColor(float* r, float* g, float* b) { return getColor("IC", r, g, b); }
-int VTQPDFDictEngineFX::ClearFilledRGBColor() { return removeKey("IC"); }
+int VTQPDFDictEngineFX::SetFilledRGBColor(float r, float g, float b) { return setColor(PDF_NAME(IC), r, g, b); }
+int VTQPDFDictEngineFX::GetFilledRGBColor(float* r, float* g, float* b) { return getColor(PDF_NAME(IC), r, g, b); }
+int VTQPDFDictEngineFX::ClearFilledRGBColor() { return removeKey(PDF_NAME(IC)); }
 
-int VTQPDFDictEngineFX::SetFilledTransparency(float opacity) { return putReal("ca", opacity); }
-int VTQPDFDictEngineFX::GetFilledTransparency(float* opacity) { return getNumber("ca", opacity); }
-int VTQPDFDictEngineFX::ClearFilledTransparency() { return removeKey("ca"); }
+int VTQPDFDictEngineFX::SetFilledTransparency(float opacity) { return putReal(PDF_NAME(ca), opacity); }
+int VTQPDFDictEngineFX::GetFilledTransparency(float* opacity) { return getNumber(PDF_NAME(ca), opacity); }
+int VTQPDFDictEngineFX::ClearFilledTransparency() { return removeKey(PDF_NAME(ca)); }
 
 vtq_widget_type VTQPDFDictEngineFX::WidgetType(const char* fieldType, int flags)
 {
@@ -394,3 +420,39 @@ vtq_widget_type VTQPDFDictEngineFX::GetwigetType()
         return VTQ_WIDGET_UNKNOWN;
     return WidgetType(type, flags);
 }
+
+// The helpers for both kinds of key.
+template const char* VTQPDFDictEngineFX::rawText<pdf_obj*>(pdf_obj* key);
+template const char* VTQPDFDictEngineFX::rawText<const char*>(const char* key);
+template std::u16string VTQPDFDictEngineFX::decodedText<pdf_obj*>(pdf_obj* key, bool* present);
+template std::u16string VTQPDFDictEngineFX::decodedText<const char*>(const char* key, bool* present);
+template std::string VTQPDFDictEngineFX::decodedUTF8<pdf_obj*>(pdf_obj* key, bool* present);
+template std::string VTQPDFDictEngineFX::decodedUTF8<const char*>(const char* key, bool* present);
+template int VTQPDFDictEngineFX::putText<pdf_obj*>(pdf_obj* key, const std::u16string& text);
+template int VTQPDFDictEngineFX::putText<const char*>(const char* key, const std::u16string& text);
+template int VTQPDFDictEngineFX::putRawString<pdf_obj*>(pdf_obj* key, const char* bytes, size_t length);
+template int VTQPDFDictEngineFX::putRawString<const char*>(const char* key, const char* bytes, size_t length);
+template int VTQPDFDictEngineFX::putName<pdf_obj*>(pdf_obj* key, const char* name);
+template int VTQPDFDictEngineFX::putName<const char*>(const char* key, const char* name);
+template int VTQPDFDictEngineFX::putInt<pdf_obj*>(pdf_obj* key, int value);
+template int VTQPDFDictEngineFX::putInt<const char*>(const char* key, int value);
+template int VTQPDFDictEngineFX::putReal<pdf_obj*>(pdf_obj* key, float value);
+template int VTQPDFDictEngineFX::putReal<const char*>(const char* key, float value);
+template int VTQPDFDictEngineFX::putBool<pdf_obj*>(pdf_obj* key, bool value);
+template int VTQPDFDictEngineFX::putBool<const char*>(const char* key, bool value);
+template int VTQPDFDictEngineFX::removeKey<pdf_obj*>(pdf_obj* key);
+template int VTQPDFDictEngineFX::removeKey<const char*>(const char* key);
+template int VTQPDFDictEngineFX::getNumber<pdf_obj*>(pdf_obj* key, float* value);
+template int VTQPDFDictEngineFX::getNumber<const char*>(const char* key, float* value);
+template int VTQPDFDictEngineFX::getColor<pdf_obj*>(pdf_obj* key, float* r, float* g, float* b);
+template int VTQPDFDictEngineFX::getColor<const char*>(const char* key, float* r, float* g, float* b);
+template int VTQPDFDictEngineFX::setColor<pdf_obj*>(pdf_obj* key, float r, float g, float b);
+template int VTQPDFDictEngineFX::setColor<const char*>(const char* key, float r, float g, float b);
+template int VTQPDFDictEngineFX::putNumbers<pdf_obj*>(pdf_obj* key, const float* values, size_t count, bool refill);
+template int VTQPDFDictEngineFX::putNumbers<const char*>(const char* key, const float* values, size_t count, bool refill);
+template int VTQPDFDictEngineFX::getRectEntry<pdf_obj*>(pdf_obj* key, _VTQ_RECT* rect);
+template int VTQPDFDictEngineFX::getRectEntry<const char*>(const char* key, _VTQ_RECT* rect);
+template int VTQPDFDictEngineFX::getUTF16LE<pdf_obj*>(pdf_obj* key, unsigned short* buffer, int capacity);
+template int VTQPDFDictEngineFX::getUTF16LE<const char*>(const char* key, unsigned short* buffer, int capacity);
+template int VTQPDFDictEngineFX::setUTF16LE<pdf_obj*>(pdf_obj* key, const unsigned short* text, int count);
+template int VTQPDFDictEngineFX::setUTF16LE<const char*>(const char* key, const unsigned short* text, int count);

@@ -168,25 +168,43 @@ public:
     const char* GetTitleUTF8() override;
 
 private:
-    // Shared by the entry groups (each in a source file of its own).
+    // Shared by the entry groups (each in a source file of its own). A key is MuPDF's static
+    // name of a standard key (PDF_NAME), found by identity, or the text of any other key.
     fz_context* context() const;
-    const char* rawText(const char* key);
-    std::u16string decodedText(const char* key, bool* present);
-    std::string decodedUTF8(const char* key, bool* present);
-    int putText(const char* key, const std::u16string& text);
-    int putRawString(const char* key, const char* bytes, size_t length);
-    int putName(const char* key, const char* name);
-    int putInt(const char* key, int value);
-    int putReal(const char* key, float value);
-    int putBool(const char* key, bool value);
-    int removeKey(const char* key);
-    int getNumber(const char* key, float* value);
-    int getColor(const char* key, float* r, float* g, float* b);
-    int setColor(const char* key, float r, float g, float b);
-    int putNumbers(const char* key, const float* values, size_t count, bool refill);
-    int getRectEntry(const char* key, _VTQ_RECT* rect);
-    int getUTF16LE(const char* key, unsigned short* buffer, int capacity);
-    int setUTF16LE(const char* key, const unsigned short* text, int count);
+    template <typename Key>
+    const char* rawText(Key key);
+    template <typename Key>
+    std::u16string decodedText(Key key, bool* present);
+    template <typename Key>
+    std::string decodedUTF8(Key key, bool* present);
+    template <typename Key>
+    int putText(Key key, const std::u16string& text);
+    template <typename Key>
+    int putRawString(Key key, const char* bytes, size_t length);
+    template <typename Key>
+    int putName(Key key, const char* name);
+    template <typename Key>
+    int putInt(Key key, int value);
+    template <typename Key>
+    int putReal(Key key, float value);
+    template <typename Key>
+    int putBool(Key key, bool value);
+    template <typename Key>
+    int removeKey(Key key);
+    template <typename Key>
+    int getNumber(Key key, float* value);
+    template <typename Key>
+    int getColor(Key key, float* r, float* g, float* b);
+    template <typename Key>
+    int setColor(Key key, float r, float g, float b);
+    template <typename Key>
+    int putNumbers(Key key, const float* values, size_t count, bool refill);
+    template <typename Key>
+    int getRectEntry(Key key, _VTQ_RECT* rect);
+    template <typename Key>
+    int getUTF16LE(Key key, unsigned short* buffer, int capacity);
+    template <typename Key>
+    int setUTF16LE(Key key, const unsigned short* text, int count);
     const char* keepText(std::string text);
 
     pdf_obj* m_dict = nullptr;  // kept

@@ -96,7 +96,7 @@ const char* VTQAnnotationStateModel(int state)
     return state == 0 || state == 1 ? "Marked" : state >= 2 && state <= 6 ? "Review" : "";
 }
 
-void VTQPDFDictEngineFX::SetOpen(int open) { putBool("Open", open != 0); }
+void VTQPDFDictEngineFX::SetOpen(int open) { putBool(PDF_NAME(Open), open != 0); }
 
 int VTQPDFDictEngineFX::GetOpen()
 {
@@ -151,7 +151,7 @@ const char* VTQPDFDictEngineFX::GetTitleUTF8()
 {
     if (!context())
         return nullptr;
-    return keepText(decodedUTF8("T", nullptr));
+    return keepText(decodedUTF8(PDF_NAME(T), nullptr));
 }
 
 _VTQ_RECT VTQPDFDictEngineFX::GetFreetextTextRect()
@@ -287,7 +287,7 @@ int VTQPDFDictEngineFX::SetVertices(const std::vector<_VTQ_POINT>& points)
         v.push_back(p.x);
         v.push_back(p.y);
     }
-    return putNumbers("Vertices", v.data(), v.size(), false);
+    return putNumbers(PDF_NAME(Vertices), v.data(), v.size(), false);
 }
 
 int VTQPDFDictEngineFX::SetPolygonTextTransparency(float opacity) { return putReal(vtq::keys::kFillOpacity, opacity); }
@@ -346,7 +346,7 @@ int VTQPDFDictEngineFX::GetSourceRect(_VTQ_RECT& rect)
     return present ? getRectEntry(vtq::keys::kSourceRect, &rect) : 0;
 }
 
-int VTQPDFDictEngineFX::SetRotation(int degrees) { return putInt("Rotate", degrees); }
+int VTQPDFDictEngineFX::SetRotation(int degrees) { return putInt(PDF_NAME(Rotate), degrees); }
 
 int VTQPDFDictEngineFX::GetRotation()
 {
@@ -404,7 +404,7 @@ int VTQPDFDictEngineFX::GetRotateRectPoint(std::vector<_VTQ_POINT>& points)
     return 1;
 }
 
-int VTQPDFDictEngineFX::SetAlternateDescriptions(unsigned short* text, int count) { return setUTF16LE("TU", text, count); }
+int VTQPDFDictEngineFX::SetAlternateDescriptions(unsigned short* text, int count) { return setUTF16LE(PDF_NAME(TU), text, count); }
 
 int VTQPDFDictEngineFX::GetAlternateDescriptions(unsigned short* buffer, int capacity)
 {
@@ -420,11 +420,11 @@ int VTQPDFDictEngineFX::GetAlternateDescriptions(unsigned short* buffer, int cap
             parent = p;
     });
     if (own)
-        return getUTF16LE("TU", buffer, capacity);
+        return getUTF16LE(PDF_NAME(TU), buffer, capacity);
     if (!parent)
         return 0;
     VTQPDFDictEngineFX field(parent, m_doc);
-    return field.getUTF16LE("TU", buffer, capacity);
+    return field.getUTF16LE(PDF_NAME(TU), buffer, capacity);
 }
 
 std::vector<std::string> VTQPDFDictEngineFX::GetAnnotDictArray(std::string key)

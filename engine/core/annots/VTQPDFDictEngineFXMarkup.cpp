@@ -98,7 +98,7 @@ std::string GetEndingStyleString(VTQ_LINETYPE type)
 int VTQPDFDictEngineFX::SetLinePoint(_VTQ_POINT start, _VTQ_POINT end)
 {
     const float v[4] = {start.x, start.y, end.x, end.y};
-    return putNumbers("L", v, 4, true);
+    return putNumbers(PDF_NAME(L), v, 4, true);
 }
 
 int VTQPDFDictEngineFX::GetLinePoint(_VTQ_POINT* start, _VTQ_POINT* end)
@@ -165,7 +165,7 @@ int VTQPDFDictEngineFX::SetFreetextLineEnding(VTQ_LINETYPE type)
 {
     if (type < 0 || type > 9)
         return 0;
-    return putName("LE", kLineEndings[type]);
+    return putName(PDF_NAME(LE), kLineEndings[type]);
 }
 
 VTQ_LINETYPE VTQPDFDictEngineFX::GetFreetextLineEnding()
@@ -230,7 +230,7 @@ int VTQPDFDictEngineFX::SetQuadPoints(_VTQ_POINT* points, int count)
         v.push_back(points[i].x);
         v.push_back(points[i].y);
     }
-    return putNumbers("QuadPoints", v.data(), v.size(), true);
+    return putNumbers(PDF_NAME(QuadPoints), v.data(), v.size(), true);
 }
 
 int VTQPDFDictEngineFX::SetQuadPoints(std::vector<_VTQ_POINT> points)

@@ -148,16 +148,16 @@ bool vtqWriteFileReplacing(const std::string& path, const unsigned char* data, s
 
 // ---- colours ----
 
-int VTQPDFDictEngineFX::SetBordorRGBColor(float r, float g, float b) { return setColor("BC", r, g, b); }
-int VTQPDFDictEngineFX::GetBordorRGBColor(float* r, float* g, float* b) { return getColor("BC", r, g, b); }
-int VTQPDFDictEngineFX::SetBgRGBColor(float r, float g, float b) { return setColor("BG", r, g, b); }
-int VTQPDFDictEngineFX::GetBgRGBColor(float* r, float* g, float* b) { return getColor("BG", r, g, b); }
+int VTQPDFDictEngineFX::SetBordorRGBColor(float r, float g, float b) { return setColor(PDF_NAME(BC), r, g, b); }
+int VTQPDFDictEngineFX::GetBordorRGBColor(float* r, float* g, float* b) { return getColor(PDF_NAME(BC), r, g, b); }
+int VTQPDFDictEngineFX::SetBgRGBColor(float r, float g, float b) { return setColor(PDF_NAME(BG), r, g, b); }
+int VTQPDFDictEngineFX::GetBgRGBColor(float* r, float* g, float* b) { return getColor(PDF_NAME(BG), r, g, b); }
 int VTQPDFDictEngineFX::GetAFCColor(float* r, float* g, float* b) { return getColor("AFC", r, g, b); }
 int VTQPDFDictEngineFX::SetAFCColor(float r, float g, float b) { return setColor("AFC", r, g, b); }
 int VTQPDFDictEngineFX::ClearAFCColor() { return removeKey("AFC"); }
-int VTQPDFDictEngineFX::GetOCColor(float* r, float* g, float* b) { return getColor("OC", r, g, b); }
-int VTQPDFDictEngineFX::SetOCColor(float r, float g, float b) { return setColor("OC", r, g, b); }
-int VTQPDFDictEngineFX::ClearOCColor() { return removeKey("OC"); }
+int VTQPDFDictEngineFX::GetOCColor(float* r, float* g, float* b) { return getColor(PDF_NAME(OC), r, g, b); }
+int VTQPDFDictEngineFX::SetOCColor(float r, float g, float b) { return setColor(PDF_NAME(OC), r, g, b); }
+int VTQPDFDictEngineFX::ClearOCColor() { return removeKey(PDF_NAME(OC)); }
 
 // ---- links ----
 
@@ -215,7 +215,7 @@ int VTQPDFDictEngineFX::SetLinkDest(VTQPDFDestination dest)
     }) ? 1 : 0;
 }
 
-int VTQPDFDictEngineFX::RemoveLinkDest() { return removeKey("Dest"); }
+int VTQPDFDictEngineFX::RemoveLinkDest() { return removeKey(PDF_NAME(Dest)); }
 
 VTQPDFDestination VTQPDFDictEngineFX::GetLinkDest()
 {

@@ -61,7 +61,7 @@ int VTQPDFDictEngineFX::SetFreetextDa(VTQ_FREETEXT_DA da)
 {
     if (!context())
         return 0;
-    return putText("DA", vtq::nav::utf16FromUTF8(VTQFormatDefaultAppearance(da)));
+    return putText(PDF_NAME(DA), vtq::nav::utf16FromUTF8(VTQFormatDefaultAppearance(da)));
 }
 
 int VTQPDFDictEngineFX::GetFreetextDa(VTQ_FREETEXT_DA* da)
@@ -69,7 +69,7 @@ int VTQPDFDictEngineFX::GetFreetextDa(VTQ_FREETEXT_DA* da)
     if (!context() || !da)
         return 0;
     bool present = false;
-    const std::string text = decodedUTF8("DA", &present);
+    const std::string text = decodedUTF8(PDF_NAME(DA), &present);
     return present && VTQParseDefaultAppearance(text, da) ? 1 : 0;
 }
 
@@ -92,7 +92,7 @@ VTQFreetextIntention VTQPDFDictEngineFX::GetFreetextIntention()
     return VTQ_FREETEXT_INTENT_FREETEXT;
 }
 
-int VTQPDFDictEngineFX::SetFreetextAlignment(VTQ_ALIGNMENT alignment) { return putInt("Q", alignment); }
+int VTQPDFDictEngineFX::SetFreetextAlignment(VTQ_ALIGNMENT alignment) { return putInt(PDF_NAME(Q), alignment); }
 
 VTQ_ALIGNMENT VTQPDFDictEngineFX::GetFreetextAlignment()
 {
@@ -112,7 +112,7 @@ int VTQPDFDictEngineFX::SetFreetextRichText(VTQRichText text)
     const std::string style = text.GenerateDefaultStyle();
     if (stream.empty() || style.empty())
         return 0;
-    return putText("RC", vtq::nav::utf16FromUTF8(stream)) && putText("DS", vtq::nav::utf16FromUTF8(style)) ? 1 : 0;
+    return putText(PDF_NAME(RC), vtq::nav::utf16FromUTF8(stream)) && putText(PDF_NAME(DS), vtq::nav::utf16FromUTF8(style)) ? 1 : 0;
 }
 
 int VTQPDFDictEngineFX::GetFreetextRichText(VTQRichText* text)
@@ -121,10 +121,10 @@ int VTQPDFDictEngineFX::GetFreetextRichText(VTQRichText* text)
         return 0;
     // Decoded as text strings: other producers store /RC as UTF-16BE, whose bytes hold zeros.
     bool present = false;
-    const std::string rc = decodedUTF8("RC", &present);
+    const std::string rc = decodedUTF8(PDF_NAME(RC), &present);
     if (present)
         return text->Parse(rc) ? 1 : 0;
-    const std::string ds = decodedUTF8("DS", &present);
+    const std::string ds = decodedUTF8(PDF_NAME(DS), &present);
     if (present)
         return text->ParseDefaultStyle(ds) ? 1 : 0;
     return 0;
@@ -283,14 +283,14 @@ int VTQPDFDictEngineFX::GetStampType()
     return type;
 }
 
-const char* VTQPDFDictEngineFX::GetStandardStamp() { return rawText("Name"); }
+const char* VTQPDFDictEngineFX::GetStandardStamp() { return rawText(PDF_NAME(Name)); }
 
 int VTQPDFDictEngineFX::GetTextStamp(std::string& text, std::string& date, int* shape, int* color)
 {
     fz_context* ctx = context();
     if (!ctx)
         return 0;
-    const char* name = rawText("Name");
+    const char* name = rawText(PDF_NAME(Name));
     text = name ? name : "";
     const char* own = rawText(vtq::keys::kStampCreateDate);
     date = own ? own : "";
