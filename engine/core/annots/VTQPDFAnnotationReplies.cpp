@@ -3,6 +3,8 @@
 
 #include "core/annots/VTQPDFAnnotation.h"
 
+#include "core/annots/VTQAnnotIndex.h"
+
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
 #include "core/document/VTQLibrary.h"
@@ -155,18 +157,8 @@ int mainAnnotIndex(fz_context* ctx, pdf_obj* reply, VTQPDFPage* page)
     volatile int found = -1;
     vtq::guarded(ctx, [&] {
         pdf_obj* irt = pdf_dict_get(ctx, reply, PDF_NAME(IRT));
-        if (!irt)
-            return;
-        const int number = pdf_to_num(ctx, irt);
-        pdf_obj* annots = pdf_dict_get(ctx, page->GetPageDict(), PDF_NAME(Annots));
-        const int n = pdf_array_len(ctx, annots);
-        for (int i = 0; i < n && number > 0; ++i) {
-            pdf_obj* entry = pdf_array_get(ctx, annots, i);
-            if (pdf_is_dict(ctx, entry) && pdf_to_num(ctx, entry) == number) {
-                found = i;
-                return;
-            }
-        }
+        if (irt)
+            found = vtq::annots::annotIndex(ctx, page->GetPageDict(), pdf_to_num(ctx, irt));
     });
     return found;
 }

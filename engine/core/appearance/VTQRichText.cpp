@@ -1,6 +1,7 @@
 #include "core/appearance/VTQRichText.h"
 
 #include "core/appearance/VTQGenerateAP.h"
+#include "core/navigation/VTQNavigationHelpers.h"
 
 #include <tinyxml2.h>
 
@@ -46,41 +47,25 @@ std::string color2HexStr(float r, float g, float b)
 
 void appendUTF8(std::string& out, uint32_t c)
 {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    unsigned short units[2] = {static_cast<unsigned short>(c), 0};
+    size_t count = 1;
+    if (c >= 0x10000) {
+        units[0] = static_cast<unsigned short>(0xD800 + ((c - 0x10000) >> 10));
+        units[1] = static_cast<unsigned short>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        count = 2;
     }
+    out += vtq::nav::utf8FromUTF16(units, count);
 }
 
-// Every code point as a decimal character reference, so the document is pure ASCII.
+// Every character as a decimal character reference, so the document is pure ASCII.
 std::string utf8ToAscii(const std::string& text)
 {
     std::string out;
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    const size_t n = text.size();
-    for (size_t i = 0; i < n;) {
-        uint32_t code = s[i];
-        int extra = code < 0x80 ? 0 : (code & 0xE0) == 0xC0 ? 1 : (code & 0xF0) == 0xE0 ? 2 : (code & 0xF8) == 0xF0 ? 3 : -1;
-        ++i;
-        if (extra < 0)
-            continue;  // a stray byte carries no character
-        code &= extra == 0 ? 0x7F : extra == 1 ? 0x1F : extra == 2 ? 0x0F : 0x07;
-        int k = 0;
-        for (; k < extra && i < n && (s[i] & 0xC0) == 0x80; ++k, ++i)
-            code = (code << 6) | (s[i] & 0x3F);
-        if (k != extra || code > 0x10FFFF)
-            continue;
+    const std::u16string units = vtq::nav::utf16FromUTF8(text);
+    for (size_t i = 0; i < units.size(); ++i) {
+        uint32_t code = units[i];
+        if (code >= 0xD800 && code < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000)
+            code = 0x10000 + ((code - 0xD800) << 10) + (units[++i] - 0xDC00);
         out += "&#" + std::to_string(code) + ";";
     }
     return out;

@@ -1,6 +1,9 @@
 #include "AnnotFixtures.h"
 
+#include "core/document/VTQEngineContext.h"
 #include "core/navigation/VTQNavigationHelpers.h"
+
+#include <mupdf/pdf.h>
 
 namespace orlo::test {
 
@@ -63,5 +66,22 @@ std::string fromUtf16(const std::vector<unsigned short>& units)
 }
 
 std::shared_ptr<VTQPDFDictEngine> engineOf(const VTQPDFAnnotation& annot) { return annot.GetDictEngine(); }
+
+std::vector<int> annotNumbers(VTQPDFPage& page)
+{
+    std::vector<int> numbers;
+    pdf_obj* annots = pdf_dict_get(vtq::ctx(), page.GetPageDict(), PDF_NAME(Annots));
+    for (int i = 0; i < pdf_array_len(vtq::ctx(), annots); ++i)
+        numbers.push_back(pdf_to_num(vtq::ctx(), pdf_array_get(vtq::ctx(), annots, i)));
+    return numbers;
+}
+
+int number(const VTQPDFAnnotation& annot) { return pdf_to_num(vtq::ctx(), annot.GetDict()); }
+
+std::string stringEntry(pdf_obj* dict, const char* key)
+{
+    pdf_obj* s = pdf_dict_gets(vtq::ctx(), dict, key);
+    return std::string(pdf_to_str_buf(vtq::ctx(), s), pdf_to_str_len(vtq::ctx(), s));
+}
 
 }  // namespace orlo::test

@@ -50,6 +50,12 @@ std::string fromUtf16(const std::vector<unsigned short>& units);
 // annotation object does not forward.
 std::shared_ptr<VTQPDFDictEngine> engineOf(const VTQPDFAnnotation& annot);
 
+// The object numbers listed in the page's /Annots, in order; an annotation's object number.
+std::vector<int> annotNumbers(VTQPDFPage& page);
+int number(const VTQPDFAnnotation& annot);
+// The bytes of a string entry.
+std::string stringEntry(pdf_obj* dict, const char* key);
+
 // Non-ASCII text for every text setter: PDFDocEncoding, CJK and beyond U+FFFF. (qpdf shows a
 // PDFDocEncoding string whose bytes are mostly above 127 as binary, so the first is a phrase.)
 extern const std::vector<std::string> kTexts;

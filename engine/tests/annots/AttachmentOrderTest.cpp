@@ -14,15 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<int> annotNumbers(VTQPDFPage& page)
-{
-    std::vector<int> numbers;
-    pdf_obj* annots = pdf_dict_get(vtq::ctx(), page.GetPageDict(), PDF_NAME(Annots));
-    for (int i = 0; i < pdf_array_len(vtq::ctx(), annots); ++i)
-        numbers.push_back(pdf_to_num(vtq::ctx(), pdf_array_get(vtq::ctx(), annots, i)));
-    return numbers;
-}
-
 bool objectIsFree(VTQPDFDocument& doc, int num)
 {
     pdf_obj* obj = pdf_load_object(vtq::ctx(), doc.GetDocument(), num);

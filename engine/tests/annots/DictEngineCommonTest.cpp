@@ -10,12 +10,6 @@ using namespace orlo::test;
 
 namespace {
 
-std::string rawBytes(pdf_obj* dict, const char* key)
-{
-    pdf_obj* s = pdf_dict_gets(vtq::ctx(), dict, key);
-    return std::string(pdf_to_str_buf(vtq::ctx(), s), pdf_to_str_len(vtq::ctx(), s));
-}
-
 // A UTF16LE getter's text after the size query.
 std::string readUtf16(int (VTQPDFAnnotation::*get)(unsigned short*, int) const, const VTQPDFAnnotation& annot)
 {
@@ -117,9 +111,9 @@ TEST(DictEngineCommon, TextStringsArePdfDocEncodingWhenTheyFitElseUtf16WithMark)
     auto open = openPage(blankPage(folder, "blank.pdf"));
     VTQPDFAnnotation a(open.doc.get(), VTQ_ANNOTATION_TEXT);
     ASSERT_EQ(a.SetContents("\xC3\xA9"), 1);
-    EXPECT_EQ(rawBytes(a.GetDict(), "Contents"), "\xE9");
+    EXPECT_EQ(stringEntry(a.GetDict(), "Contents"), "\xE9");
     ASSERT_EQ(a.SetContents("\xE4\xB8\xAD"), 1);
-    const std::string raw = rawBytes(a.GetDict(), "Contents");
+    const std::string raw = stringEntry(a.GetDict(), "Contents");
     EXPECT_EQ(raw, std::string("\xFE\xFF\x4E\x2D", 4));
     EXPECT_EQ(std::string(a.GetContents(), 2), "\xFE\xFF") << "raw getters return the stored bytes";
 }

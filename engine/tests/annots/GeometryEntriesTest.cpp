@@ -9,16 +9,6 @@
 
 using namespace orlo::test;
 
-namespace {
-
-std::string stringEntry(pdf_obj* dict, const char* key)
-{
-    pdf_obj* s = pdf_dict_gets(vtq::ctx(), dict, key);
-    return std::string(pdf_to_str_buf(vtq::ctx(), s), pdf_to_str_len(vtq::ctx(), s));
-}
-
-}  // namespace
-
 TEST(GeometryEntries, StatesCaptionsAndPlainEntries)
 {
     FixtureFolder folder;

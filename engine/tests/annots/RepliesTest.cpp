@@ -6,21 +6,6 @@
 
 using namespace orlo::test;
 
-namespace {
-
-std::vector<int> annotNumbers(VTQPDFPage& page)
-{
-    std::vector<int> numbers;
-    pdf_obj* annots = pdf_dict_get(vtq::ctx(), page.GetPageDict(), PDF_NAME(Annots));
-    for (int i = 0; i < pdf_array_len(vtq::ctx(), annots); ++i)
-        numbers.push_back(pdf_to_num(vtq::ctx(), pdf_array_get(vtq::ctx(), annots, i)));
-    return numbers;
-}
-
-int number(const VTQPDFAnnotation& a) { return pdf_to_num(vtq::ctx(), a.GetDict()); }
-
-}  // namespace
-
 TEST(Replies, RepliesLieOverTheirMainAnnotationAndStateRepliesAreHidden)
 {
     FixtureFolder folder;
