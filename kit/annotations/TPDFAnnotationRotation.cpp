@@ -8,6 +8,7 @@
 #include "queues/CTaskQueueManager.h"
 
 #include "core/annots/VTQPDFAnnotation.h"
+#include "core/annots/VTQPrivateKeys.h"
 
 #include <algorithm>
 #include <cmath>

@@ -36,9 +36,10 @@ std::vector<std::string> split(const std::string& text, const std::string& delim
 
 std::string color2HexStr(float r, float g, float b)
 {
+    // Truncated, as the colour's own byte; out-of-range and non-finite values are clamped first.
     auto byte = [](float v) {
-        const int n = static_cast<int>(v * 255);
-        return n < 0 ? 0 : n > 255 ? 255 : n;
+        const float scaled = v * 255;
+        return !(scaled > 0) ? 0 : scaled >= 255 ? 255 : static_cast<int>(scaled);
     };
     char buf[8];
     std::snprintf(buf, sizeof buf, "%02X%02X%02X", byte(r), byte(g), byte(b));

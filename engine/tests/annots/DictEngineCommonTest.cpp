@@ -116,6 +116,13 @@ TEST(DictEngineCommon, TextStringsArePdfDocEncodingWhenTheyFitElseUtf16WithMark)
     const std::string raw = stringEntry(a.GetDict(), "Contents");
     EXPECT_EQ(raw, std::string("\xFE\xFF\x4E\x2D", 4));
     EXPECT_EQ(std::string(a.GetContents(), 2), "\xFE\xFF") << "raw getters return the stored bytes";
+    // The author given as UTF-8 is a text string too, not UTF-8 bytes that readers take for
+    // PDFDocEncoding.
+    ASSERT_EQ(a.SetTitleUTF8("\xC3\xA9\xE4\xB8\xAD"), 1);
+    EXPECT_EQ(stringEntry(a.GetDict(), "T"), std::string("\xFE\xFF\x00\xE9\x4E\x2D", 6));
+    ASSERT_EQ(a.SetTitleUTF8("\xC3\xA9"), 1);
+    EXPECT_EQ(stringEntry(a.GetDict(), "T"), "\xE9");
+    EXPECT_EQ(a.SetTitleUTF8(nullptr), 0);
 }
 
 TEST(DictEngineCommon, EveryTextSetterAndGetterKeepsNonAsciiText)
