@@ -28,6 +28,8 @@ packages=(
   xvfb xauth imagemagick
   # the launch test drives the app with real mouse and key input and tells its windows apart
   xdotool x11-utils
+  # and reads back what it puts on the X selections
+  xclip
   # the conversion library: images (OpenCV's core, imgproc, imgcodecs and photo modules only),
   # TGA files and GIF quantisation
   libopencv-dev libstb-dev libleptonica-dev
