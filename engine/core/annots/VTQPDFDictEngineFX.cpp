@@ -289,6 +289,22 @@ int VTQPDFDictEngineFX::setUTF16LE(Key key, const unsigned short* text, int coun
     return putText(key, units);
 }
 
+pdf_obj* VTQPDFDictEngineFX::addStream(fz_context* ctx, const void* data, size_t size, pdf_obj* dict)
+{
+    fz_buffer* buffer = fz_new_buffer_from_copied_data(ctx, static_cast<const unsigned char*>(data), size);
+    pdf_obj* volatile stream = nullptr;
+    fz_try(ctx) {
+        stream = pdf_add_stream(ctx, m_doc, buffer, dict, 0);
+    }
+    fz_always(ctx) {
+        fz_drop_buffer(ctx, buffer);
+    }
+    fz_catch(ctx) {
+        fz_rethrow(ctx);
+    }
+    return stream;
+}
+
 // ---- common entries ----
 
 const char* VTQPDFDictEngineFX::GetSubtype() { return rawText(PDF_NAME(Subtype)); }

@@ -206,6 +206,9 @@ private:
     template <typename Key>
     int setUTF16LE(Key key, const unsigned short* text, int count);
     const char* keepText(std::string text);
+    // A new unfiltered stream of the document holding the bytes, with `dict` (borrowed) as its
+    // dictionary; the caller owns the reference. Raises MuPDF errors: call it inside fz_try.
+    pdf_obj* addStream(fz_context* ctx, const void* data, size_t size, pdf_obj* dict);
 
     pdf_obj* m_dict = nullptr;  // kept
     pdf_document* m_doc = nullptr;

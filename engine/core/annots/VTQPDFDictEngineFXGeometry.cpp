@@ -219,13 +219,11 @@ int VTQPDFDictEngineFX::SetEFile(std::string path, std::string name)
     const std::string date = localDate();
     pdf_obj* fileName = vtq::nav::newTextString(vtq::nav::utf16FromUTF8(name));
     pdf_obj* fileNameU = vtq::nav::newTextString(vtq::nav::utf16FromUTF8(name));
-    fz_buffer* volatile buffer = nullptr;
     pdf_obj* volatile dict = nullptr;
     pdf_obj* volatile stream = nullptr;
     volatile int ok = fileName && fileNameU ? 1 : 0;
     if (ok) {
         fz_try(ctx) {
-            buffer = fz_new_buffer_from_copied_data(ctx, static_cast<const unsigned char*>(data), size);
             dict = pdf_new_dict(ctx, m_doc, 4);
             pdf_dict_put(ctx, dict, PDF_NAME(Type), PDF_NAME(EmbeddedFile));
             pdf_dict_put_int(ctx, dict, PDF_NAME(DL), static_cast<int64_t>(size));
@@ -234,7 +232,7 @@ int VTQPDFDictEngineFX::SetEFile(std::string path, std::string name)
             pdf_dict_put_drop(ctx, params, PDF_NAME(CreationDate), pdf_new_string(ctx, date.data(), date.size()));
             pdf_dict_put_drop(ctx, params, PDF_NAME(ModDate), pdf_new_string(ctx, date.data(), date.size()));
             pdf_dict_put_drop(ctx, params, PDF_NAME(CheckSum), pdf_new_string(ctx, reinterpret_cast<const char*>(digest), 16));
-            stream = pdf_add_stream(ctx, m_doc, buffer, dict, 0);
+            stream = addStream(ctx, data, size, dict);
             pdf_obj* fs = pdf_dict_put_dict(ctx, m_dict, PDF_NAME(FS), 4);
             pdf_dict_put(ctx, fs, PDF_NAME(Type), PDF_NAME(Filespec));
             pdf_dict_put(ctx, fs, PDF_NAME(F), fileName);
@@ -245,7 +243,6 @@ int VTQPDFDictEngineFX::SetEFile(std::string path, std::string name)
         fz_always(ctx) {
             pdf_drop_obj(ctx, stream);
             pdf_drop_obj(ctx, dict);
-            fz_drop_buffer(ctx, buffer);
         }
         fz_catch(ctx) {
             ok = 0;

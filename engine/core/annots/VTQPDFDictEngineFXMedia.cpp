@@ -336,12 +336,10 @@ int VTQPDFDictEngineFX::SetSoundPath(const char* path)
     const char* volatile samples = wave.recognised ? file.data() + wave.offset : file.data();
     volatile size_t length = wave.recognised ? wave.length : file.size();
     const char* volatile encoding = wave.format == 7 ? "muLaw" : wave.format == 6 ? "ALaw" : wave.bits == 8 ? "Raw" : "Signed";
-    fz_buffer* volatile buffer = nullptr;
     pdf_obj* volatile dict = nullptr;
     pdf_obj* volatile stream = nullptr;
     volatile int ok = 1;
     fz_try(ctx) {
-        buffer = fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(samples), length);
         dict = pdf_new_dict(ctx, m_doc, 6);
         if (wave.recognised) {
             pdf_dict_put_int(ctx, dict, PDF_NAME(B), wave.bits);
@@ -350,13 +348,12 @@ int VTQPDFDictEngineFX::SetSoundPath(const char* path)
             pdf_dict_put_int(ctx, dict, PDF_NAME(R), wave.rate);
         }
         pdf_dict_put(ctx, dict, PDF_NAME(Type), PDF_NAME(Sound));
-        stream = pdf_add_stream(ctx, m_doc, buffer, dict, 0);
+        stream = addStream(ctx, samples, length, dict);
         pdf_dict_put(ctx, m_dict, PDF_NAME(Sound), stream);
     }
     fz_always(ctx) {
         pdf_drop_obj(ctx, stream);
         pdf_drop_obj(ctx, dict);
-        fz_drop_buffer(ctx, buffer);
     }
     fz_catch(ctx) {
         ok = 0;

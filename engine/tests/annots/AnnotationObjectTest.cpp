@@ -81,8 +81,9 @@ TEST(AnnotationObject, LoadAnnotationPicksTheClass)
         SCOPED_TRACE(c.index);
         std::unique_ptr<VTQPDFAnnotation> a(VTQPDFAnnotation::LoadAnnotation(open.page.get(), c.index));
         ASSERT_EQ(a != nullptr, c.loads);
-        if (a)
+        if (a) {
             EXPECT_EQ(a->GetWidgetType(), c.widgetType);
+        }
     }
 }
 
@@ -109,20 +110,23 @@ TEST(AnnotationObject, CopiesWithinAndAcrossDocumentsAreDeepAndLeaveTheSourceAlo
         VTQPDFAnnotation copy(*source, c.target);
         ASSERT_TRUE(copy.IsValid());
         EXPECT_FALSE(copy.HasContext());
-        if (!c.target)
+        if (!c.target) {
             EXPECT_NE(number(copy), number(*source));
-        else
+        } else {
             EXPECT_EQ(pdf_get_bound_document(vtq::ctx(), copy.GetDict()), c.target->GetDocument());
+        }
         EXPECT_EQ(copy.GetType(), VTQ_ANNOTATION_TEXT);
         EXPECT_EQ(copy.GetContentsUTF8(), "Caf\xC3\xA9");
         EXPECT_EQ(pdf_dict_get(vtq::ctx(), copy.GetDict(), PDF_NAME(P)), nullptr) << "the page reference is dropped";
         pdf_obj* copiedAp = pdf_dict_getp(vtq::ctx(), copy.GetDict(), "AP/N");
         ASSERT_TRUE(pdf_is_stream(vtq::ctx(), copiedAp));
-        if (!c.target)
+        if (!c.target) {
             EXPECT_NE(pdf_to_num(vtq::ctx(), copiedAp), 7) << "a new appearance object";
+        }
         ASSERT_TRUE(copy.GetPopup());
-        if (!c.target)
+        if (!c.target) {
             EXPECT_NE(number(*copy.GetPopup()), 6);
+        }
         EXPECT_EQ(pdf_to_num(vtq::ctx(), pdf_dict_get(vtq::ctx(), copy.GetPopup()->GetDict(), PDF_NAME(Parent))), number(copy))
             << "the copied pop-up points at the copy";
         ASSERT_EQ(copy.SetContents("changed"), 1);

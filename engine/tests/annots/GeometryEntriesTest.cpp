@@ -158,7 +158,7 @@ TEST(GeometryEntries, EmbeddedFilesCarryTheirTypeDigestAndRealZone)
     struct tm local {};
     localtime_r(&now, &local);
     const long minutes = local.tm_gmtoff / 60;
-    char zone[16];
+    char zone[48];
     std::snprintf(zone, sizeof zone, "%c%02ld'%02ld'", minutes < 0 ? '-' : '+', std::labs(minutes) / 60, std::labs(minutes) % 60);
     EXPECT_EQ(date.substr(date.size() - 7), zone) << date;
     unsigned char digest[16];
