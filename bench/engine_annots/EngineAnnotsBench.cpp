@@ -156,6 +156,22 @@ int main(int argc, char** argv)
 
     VTQLibrary::VTQInitialize();
     {
+        // How much of a first round is MuPDF parsing the objects: the annotations of a second
+        // copy of the file loaded without reading their entries.
+        VTQPDFDocument parsed;
+        if (parsed.LoadDocument(file.c_str(), nullptr) == 0) {
+            const auto start = Clock::now();
+            const double cpuStart = cpuMs();
+            for (int p = 0; p < pages; ++p) {
+                VTQPDFPage page(&parsed, p);
+                for (int i = 0, n = page.GetAnnotCount(); i < n; ++i)
+                    delete VTQPDFAnnotation::LoadAnnotation(&page, i);
+            }
+            std::printf("loading the annotations alone, parsed from the file: %.1f ms (processor %.1f ms)\n",
+                        std::chrono::duration<double, std::milli>(Clock::now() - start).count(), cpuMs() - cpuStart);
+        }
+    }
+    {
         VTQPDFDocument doc;
         if (doc.LoadDocument(file.c_str(), nullptr) != 0) {
             std::fprintf(stderr, "cannot open %s\n", file.c_str());

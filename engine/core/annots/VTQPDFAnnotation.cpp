@@ -349,6 +349,19 @@ int VTQPDFAnnotation::IsEqual(const VTQPDFAnnotation* other) const
                : 0;
 }
 
+int VTQPDFAnnotation::IsSameAnnotDict(pdf_obj* dict) const
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !dict || !HasContext())
+        return 0;
+    volatile int same = 0;
+    vtq::guarded(ctx, [&] {
+        same = pdf_is_dict(ctx, dict) && pdf_to_num(ctx, dict) != 0 && pdf_to_num(ctx, dict) == pdf_to_num(ctx, m_dict) &&
+               pdf_get_bound_document(ctx, dict) == pdf_get_bound_document(ctx, m_dict);
+    });
+    return same;
+}
+
 int VTQPDFAnnotation::IsLocked() const
 {
     int flags = 0;

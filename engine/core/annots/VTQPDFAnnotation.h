@@ -99,8 +99,10 @@ public:
     bool HasContext() const { return m_page != nullptr && m_dict != nullptr; }
     const std::shared_ptr<VTQPDFDictEngine>& GetDictEngine() const { return m_engine; }
 
-    // 1 when both are on a page and hold the same dictionary.
+    // 1 when both are on a page and hold the same dictionary; the second form compares with a
+    // dictionary of the same document.
     int IsEqual(const VTQPDFAnnotation* other) const;
+    int IsSameAnnotDict(pdf_obj* dict) const;
     // The Locked flag (128) of /F.
     int IsLocked() const;
     int SetLock(int lock);

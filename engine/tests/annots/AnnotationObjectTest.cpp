@@ -56,10 +56,13 @@ TEST(AnnotationObject, IdentityNeedsTheSameDictionaryOnAPage)
     std::unique_ptr<VTQPDFAnnotation> b(VTQPDFAnnotation::LoadAnnotation(open.page.get(), 0));
     EXPECT_EQ(a->IsEqual(b.get()), 1);
     EXPECT_EQ(a->IsEqual(nullptr), 0);
+    EXPECT_EQ(a->IsSameAnnotDict(b->GetDict()), 1);
     VTQPDFAnnotation loose1(open.doc.get(), VTQ_ANNOTATION_TEXT);
     VTQPDFAnnotation loose2(open.doc.get(), VTQ_ANNOTATION_TEXT);
     EXPECT_EQ(loose1.IsEqual(&loose2), 0) << "two annotations on no page are not the same";
     EXPECT_EQ(loose1.IsEqual(&loose1), 0);
+    EXPECT_EQ(loose1.IsSameAnnotDict(loose1.GetDict()), 0);
+    EXPECT_EQ(a->IsSameAnnotDict(loose1.GetDict()), 0);
 }
 
 TEST(AnnotationObject, LoadAnnotationPicksTheClass)
