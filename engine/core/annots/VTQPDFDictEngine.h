@@ -115,6 +115,8 @@ enum VTQ_STAMP_TYPE : int {
     VTQ_STAMP_DIGITAL = 4,
 };
 
+// The operations follow the order of the engine's entry groups. Form-field entries (names,
+// values, flags, scripts, signature state) are still read and written by the widget code.
 class VTQPDFDictEngine {
 public:
     virtual ~VTQPDFDictEngine() = default;
