@@ -36,10 +36,6 @@ void TTGlyph::Expend(GlyfTable& table) {
     yMin = s.s16();
     xMax = s.s16();
     yMax = s.s16();
-    if (s.failed()) {
-        makeEmpty();
-        return;
-    }
     if (numberOfContours == -1) ParseComponents(table);
 }
 
