@@ -174,8 +174,10 @@ TEST(HostileFonts, HugeCountsAndOffsets) {
 
 TEST(HostileFonts, CompositeLoopsAndBadComponents) {
     // Glyph 1 uses 2, 2 uses 1, 3 uses itself, 4 names a glyph past the font, 5 is cut short.
+    Bytes cut = composite({1, 2});
+    cut.resize(15);
     std::vector<Bytes> glyphs = {u16s({0, 0, 0, 0, 0}), composite({2}), composite({1, 3}), composite({3}),
-                                 composite({900}), Bytes(composite({1, 2}).begin(), composite({1, 2}).begin() + 15)};
+                                 composite({900}), cut};
     Bytes glyf, loca;
     for (const Bytes& g : glyphs) {
         WriteByte(loca, uint32_t(glyf.size()));
