@@ -137,6 +137,8 @@ void KernTable::Parse(TagStream* s) {
         subtable->font = font;
         s->seek(start);
         subtable->Parse(s);
+        // A subtable that claims no bytes would be read again and again from the same place.
+        if (s->tell() <= start) break;
         subtables.push_back(subtable);
     }
 }

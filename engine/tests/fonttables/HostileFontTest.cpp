@@ -155,6 +155,8 @@ TEST(HostileFonts, HugeCountsAndOffsets) {
         {"format 4 glyphIdArray index outside", "cmap",
          cat({u16s({0, 1, 3, 1}), u32(12), u16s({4, 32, 0, 4, 0, 0, 0, 0x50, 0xFFFF, 0, 0x41, 0xFFFF, 0, 1, 0x7FFE, 0})})},
         {"kern in the Apple form with 2^32-1 subtables", "kern", cat({u32(0x00010000), u32(0xFFFFFFFF)})},
+        {"kern subtables of length 0 in the Apple form", "kern",
+         cat({u32(0x00010000), u32(0xFFFFFFFF), u32(0), Bytes{0, 2}, u16s({0})})},
         {"kern pairs past the glyphs", "kern",
          cat({u16s({0, 1, 0, 26}), Bytes{0, 1}, u16s({0xFFFF, 0, 0, 0, 0xFFF0, 0xFFF1, 5, 1, 2, 3})})},
         {"hdmx with 65535 records of 4 GiB", "hdmx", cat({u16s({0, 0xFFFF}), u32(0xFFFFFFFF), Bytes(40, 7)})},
