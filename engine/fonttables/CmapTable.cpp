@@ -14,7 +14,11 @@ std::map<uint32_t, std::string> make_cmap(VTQ_Font_OTF* font, const std::vector<
     for (size_t i = 0; i < n; ++i) {
         uint32_t glyph = glyphIds[i];
         if (glyph == 0 || glyph >= order.size()) continue;
-        result[codes[i]] = order[glyph];
+        // Subtables list their codes in ascending order: append without searching.
+        if (result.empty() || codes[i] > result.rbegin()->first)
+            result.emplace_hint(result.end(), codes[i], order[glyph]);
+        else
+            result[codes[i]] = order[glyph];
     }
     return result;
 }
@@ -126,12 +130,10 @@ void CmapTable::subset_glyphs(std::vector<std::string>& glyphs) {
     std::unordered_set<std::string> keep(glyphs.begin(), glyphs.end());
     std::vector<std::shared_ptr<CmapSubtable>> kept;
     for (const auto& subtable : subtables) {
-        for (auto it = subtable->codeToName.begin(); it != subtable->codeToName.end();) {
-            if (keep.count(it->second))
-                ++it;
-            else
-                it = subtable->codeToName.erase(it);
-        }
+        std::map<uint32_t, std::string> mapping;
+        for (auto& [code, name] : subtable->codeToName)
+            if (keep.count(name)) mapping.emplace_hint(mapping.end(), code, std::move(name));
+        subtable->codeToName.swap(mapping);
         if (!subtable->codeToName.empty()) kept.push_back(subtable);
     }
     subtables.swap(kept);

@@ -24,6 +24,8 @@ const std::set<std::string>& dropTable() {
 
 namespace {
 
+constexpr uint32_t kNoCodePoint = 0xFFFFFFFFu;
+
 // The known tags whose objects read the glyph order while they parse.
 bool needsGlyphOrder(const std::string& tag) {
     return tag == "cmap" || tag == "hmtx" || tag == "vmtx" || tag == "glyf" || tag == "gvar" || tag == "hdmx" ||
@@ -182,19 +184,32 @@ std::vector<std::string> VTQ_Font_OTF::GetGlyphNameFromCmap() {
     SetGlyphOrder(names);
     unregisterTable("cmap");
     ReadTable("cmap");
-    std::map<std::string, uint32_t> reversed;
-    if (DefaultTable* cmap = table("cmap")) reversed = cmap->AsCmapTable()->buildReversed();
-    std::unordered_map<std::string, int> uses;
-    for (std::string& name : names) {
-        auto it = reversed.find(name);
-        if (it == reversed.end()) continue;
-        std::string base = MakeGlyphName(it->second);
-        int used = uses[base]++;
-        name = used == 0 ? base : base + ".alt" + std::to_string(used);
+    CmapTable* cmap = table("cmap") ? table("cmap")->AsCmapTable() : nullptr;
+    // The reversed cmap by glyph id: the smallest code point a Unicode subtable maps to each
+    // glyph (what buildReversed gives by name, without building the map of names).
+    std::vector<uint32_t> smallest(n, kNoCodePoint);
+    if (cmap) {
+        for (const auto& subtable : cmap->subtables) {
+            if (!subtable->IsUnicode()) continue;
+            for (const auto& [code, name] : subtable->codeToName) {
+                int id = GetGlyphID(name);
+                if (id >= 0 && code < smallest[size_t(id)]) smallest[size_t(id)] = code;
+            }
+        }
     }
-    unregisterTable("cmap");
+    std::unordered_map<std::string, int> uses;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (smallest[i] == kNoCodePoint) continue;
+        std::string base = MakeGlyphName(smallest[i]);
+        int used = uses[base]++;
+        names[i] = used == 0 ? base : base + ".alt" + std::to_string(used);
+    }
+    // The character map now maps to the final names: the same mapping as reading it again.
+    if (cmap) {
+        for (const auto& subtable : cmap->subtables)
+            for (auto& [code, name] : subtable->codeToName) name = names[size_t(GetGlyphID(name))];
+    }
     SetGlyphOrder(names);
-    ReadTable("cmap");
     m_naming = false;
     return names;
 }
