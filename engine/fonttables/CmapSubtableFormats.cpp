@@ -223,8 +223,8 @@ void cmap_format_6::Generate(std::vector<uint8_t>& bytes) {
     uint32_t firstCode = 0, entryCount = 0;
     std::vector<uint16_t> entries;
     if (!codeToName.empty()) {
-        firstCode = codeToName.begin()->first;
-        uint32_t last = codeToName.rbegin()->first;
+        firstCode = codeToName.front().first;
+        uint32_t last = codeToName.back().first;
         // Format 6 carries 16-bit codes only.
         if (last > 0xFFFF) last = 0xFFFF;
         if (firstCode <= 0xFFFF) {

@@ -3,24 +3,61 @@
 #include "fonttables/CmapSubtableFormats.h"
 #include "fonttables/VTQ_Font_OTF.h"
 
+#include <algorithm>
+#include <stdexcept>
 #include <unordered_set>
 
-std::map<uint32_t, std::string> make_cmap(VTQ_Font_OTF* font, const std::vector<uint32_t>& codes,
-                                          const std::vector<uint32_t>& glyphIds) {
-    std::map<uint32_t, std::string> result;
-    if (!font) return result;
+CodeToNameMap::CodeToNameMap(std::initializer_list<value_type> entries) : CodeToNameMap(std::vector<value_type>(entries)) {}
+
+CodeToNameMap::CodeToNameMap(std::vector<value_type> entries) : m_entries(std::move(entries)) {
+    if (std::is_sorted(m_entries.begin(), m_entries.end(),
+                       [](const value_type& a, const value_type& b) { return a.first <= b.first; }))
+        return;
+    std::stable_sort(m_entries.begin(), m_entries.end(),
+                     [](const value_type& a, const value_type& b) { return a.first < b.first; });
+    // Of equal codes the last one given stays.
+    std::vector<value_type> unique;
+    unique.reserve(m_entries.size());
+    for (value_type& entry : m_entries) {
+        if (!unique.empty() && unique.back().first == entry.first)
+            unique.back() = std::move(entry);
+        else
+            unique.push_back(std::move(entry));
+    }
+    m_entries.swap(unique);
+}
+
+CodeToNameMap::const_iterator CodeToNameMap::find(uint32_t code) const {
+    auto it = std::lower_bound(m_entries.begin(), m_entries.end(), code,
+                               [](const value_type& entry, uint32_t c) { return entry.first < c; });
+    return it != m_entries.end() && it->first == code ? it : m_entries.end();
+}
+
+const std::string& CodeToNameMap::at(uint32_t code) const {
+    auto it = find(code);
+    if (it == end()) throw std::out_of_range("no such code");
+    return it->second;
+}
+
+std::string& CodeToNameMap::operator[](uint32_t code) {
+    auto it = std::lower_bound(m_entries.begin(), m_entries.end(), code,
+                               [](const value_type& entry, uint32_t c) { return entry.first < c; });
+    if (it == m_entries.end() || it->first != code) it = m_entries.insert(it, value_type(code, std::string()));
+    return it->second;
+}
+
+CodeToNameMap make_cmap(VTQ_Font_OTF* font, const std::vector<uint32_t>& codes, const std::vector<uint32_t>& glyphIds) {
+    if (!font) return {};
     const std::vector<std::string>& order = font->glyphOrder();
     size_t n = codes.size() < glyphIds.size() ? codes.size() : glyphIds.size();
+    std::vector<CodeToNameMap::value_type> entries;
+    entries.reserve(n);
     for (size_t i = 0; i < n; ++i) {
         uint32_t glyph = glyphIds[i];
         if (glyph == 0 || glyph >= order.size()) continue;
-        // Subtables list their codes in ascending order: append without searching.
-        if (result.empty() || codes[i] > result.rbegin()->first)
-            result.emplace_hint(result.end(), codes[i], order[glyph]);
-        else
-            result[codes[i]] = order[glyph];
+        entries.emplace_back(codes[i], order[glyph]);
     }
-    return result;
+    return CodeToNameMap(std::move(entries));
 }
 
 std::unordered_map<std::string, int> getReverseGlyphMap(VTQ_Font_OTF* font) {
@@ -130,10 +167,7 @@ void CmapTable::subset_glyphs(std::vector<std::string>& glyphs) {
     std::unordered_set<std::string> keep(glyphs.begin(), glyphs.end());
     std::vector<std::shared_ptr<CmapSubtable>> kept;
     for (const auto& subtable : subtables) {
-        std::map<uint32_t, std::string> mapping;
-        for (auto& [code, name] : subtable->codeToName)
-            if (keep.count(name)) mapping.emplace_hint(mapping.end(), code, std::move(name));
-        subtable->codeToName.swap(mapping);
+        subtable->codeToName.keepIf([&](const std::string& name) { return keep.count(name) > 0; });
         if (!subtable->codeToName.empty()) kept.push_back(subtable);
     }
     subtables.swap(kept);

@@ -11,6 +11,48 @@ class cmap_format_4;
 class cmap_format_6;
 class cmap_format_12;
 
+// A character map's code-to-name mapping, ascending by code, held in one array: a font maps
+// thousands of codes in each of several subtables, read several times while glyphs are named.
+class CodeToNameMap {
+public:
+    using value_type = std::pair<uint32_t, std::string>;
+    using iterator = std::vector<value_type>::iterator;
+    using const_iterator = std::vector<value_type>::const_iterator;
+
+    CodeToNameMap() = default;
+    CodeToNameMap(std::initializer_list<value_type> entries);
+    // Entries in any order; of a code given twice the last one stays.
+    explicit CodeToNameMap(std::vector<value_type> entries);
+
+    iterator begin() { return m_entries.begin(); }
+    iterator end() { return m_entries.end(); }
+    const_iterator begin() const { return m_entries.begin(); }
+    const_iterator end() const { return m_entries.end(); }
+    const value_type& front() const { return m_entries.front(); }
+    const value_type& back() const { return m_entries.back(); }
+    size_t size() const { return m_entries.size(); }
+    bool empty() const { return m_entries.empty(); }
+    void clear() { m_entries.clear(); }
+    void swap(CodeToNameMap& other) { m_entries.swap(other.m_entries); }
+
+    const_iterator find(uint32_t code) const;
+    size_t count(uint32_t code) const { return find(code) == end() ? 0 : 1; }
+    const std::string& at(uint32_t code) const;
+    std::string& operator[](uint32_t code);
+    // Keeps the entries for which keep(name) holds.
+    template <typename Keep>
+    void keepIf(Keep&& keep) {
+        std::vector<value_type> kept;
+        for (value_type& entry : m_entries)
+            if (keep(entry.second)) kept.push_back(std::move(entry));
+        m_entries.swap(kept);
+    }
+    bool operator==(const CodeToNameMap& other) const { return m_entries == other.m_entries; }
+
+private:
+    std::vector<value_type> m_entries;
+};
+
 // One encoding record's character map, held by glyph name: indices become names against the
 // font's glyph order when read, and names become indices against the order current when written.
 class CmapSubtable {
@@ -36,14 +78,14 @@ public:
     uint32_t length = 0;
     uint32_t language = 0;
     uint32_t offset = 0;
-    std::map<uint32_t, std::string> codeToName;
+    CodeToNameMap codeToName;
     TagStream* stream = nullptr;  // only while parsing
     VTQ_Font_OTF* font = nullptr;
 };
 
 // Codes and glyph ids as parallel lists to a code-to-name map; glyph 0 and ids outside the
 // glyph order give no entry.
-std::map<uint32_t, std::string> make_cmap(VTQ_Font_OTF* font, const std::vector<uint32_t>& codes,
+CodeToNameMap make_cmap(VTQ_Font_OTF* font, const std::vector<uint32_t>& codes,
                                           const std::vector<uint32_t>& glyphIds);
 // Glyph name to its last position in the font's current glyph order.
 std::unordered_map<std::string, int> getReverseGlyphMap(VTQ_Font_OTF* font);

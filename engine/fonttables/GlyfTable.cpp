@@ -92,6 +92,7 @@ void GlyfTable::Parse(TagStream* s) {
     const std::vector<uint32_t>& locations = locaTable->AsLocaTable()->locations;
     glyphOrder = font->GetGlyphOrder();
     glyphs.clear();
+    glyphs.reserve(locations.size());
     for (size_t i = 0; i + 1 < locations.size(); ++i) {
         // Glyphs past the glyph order have no name and are not kept.
         if (i >= glyphOrder.size()) break;
@@ -122,7 +123,7 @@ void GlyfTable::closure_glyphs(std::vector<std::string>& list, std::set<uint32_t
 }
 
 void GlyfTable::subset_glyphs(std::vector<std::string>& list) {
-    std::map<std::string, std::shared_ptr<TTGlyph>> kept;
+    std::unordered_map<std::string, std::shared_ptr<TTGlyph>> kept;
     for (const std::string& name : list) {
         auto it = glyphs.find(name);
         kept[name] = it == glyphs.end() ? nullptr : it->second;

@@ -2,8 +2,8 @@
 
 #include "fonttables/DefaultTable.h"
 
-#include <map>
 #include <memory>
+#include <unordered_map>
 
 class GlyfTable;
 
@@ -46,7 +46,7 @@ public:
     void subset_glyphs(std::vector<std::string>& glyphs) override;
     GlyfTable* AsGlyfTable() override { return this; }
 
-    std::map<std::string, std::shared_ptr<TTGlyph>> glyphs;
+    std::unordered_map<std::string, std::shared_ptr<TTGlyph>> glyphs;
     // The glyph order the components were read against.
     std::vector<std::string> glyphOrder;
     // One bit per position of the font's glyph order: clear writes that glyph empty.

@@ -26,6 +26,18 @@ namespace {
 
 constexpr uint32_t kNoCodePoint = 0xFFFFFFFFu;
 
+// The glyph id of a temporary name (".notdef", "glyph00001", ...); -1 for any other name.
+int temporaryGlyphId(const std::string& name) {
+    if (name == ".notdef") return 0;
+    if (name.size() < 10 || name.compare(0, 5, "glyph") != 0) return -1;
+    int id = 0;
+    for (size_t i = 5; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9' || id > 0xFFFF) return -1;
+        id = id * 10 + (name[i] - '0');
+    }
+    return id;
+}
+
 // The known tags whose objects read the glyph order while they parse.
 bool needsGlyphOrder(const std::string& tag) {
     return tag == "cmap" || tag == "hmtx" || tag == "vmtx" || tag == "glyf" || tag == "gvar" || tag == "hdmx" ||
@@ -192,8 +204,8 @@ std::vector<std::string> VTQ_Font_OTF::GetGlyphNameFromCmap() {
         for (const auto& subtable : cmap->subtables) {
             if (!subtable->IsUnicode()) continue;
             for (const auto& [code, name] : subtable->codeToName) {
-                int id = GetGlyphID(name);
-                if (id >= 0 && code < smallest[size_t(id)]) smallest[size_t(id)] = code;
+                int id = temporaryGlyphId(name);
+                if (id >= 0 && id < int(n) && code < smallest[size_t(id)]) smallest[size_t(id)] = code;
             }
         }
     }
@@ -207,7 +219,10 @@ std::vector<std::string> VTQ_Font_OTF::GetGlyphNameFromCmap() {
     // The character map now maps to the final names: the same mapping as reading it again.
     if (cmap) {
         for (const auto& subtable : cmap->subtables)
-            for (auto& [code, name] : subtable->codeToName) name = names[size_t(GetGlyphID(name))];
+            for (auto& [code, name] : subtable->codeToName) {
+                int id = temporaryGlyphId(name);
+                if (id >= 0 && id < int(n)) name = names[size_t(id)];
+            }
     }
     SetGlyphOrder(names);
     m_naming = false;

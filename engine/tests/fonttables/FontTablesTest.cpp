@@ -396,7 +396,7 @@ TEST(CmapFormats, Format4RoundTripsThroughGlyphIdArray) {
     NamedFont f(60);
     cmap_format_4 sub(3, 1);
     sub.font = &f.font;
-    std::map<uint32_t, std::string> mapping = {{0x41, f.order[9]}, {0x42, f.order[3]}, {0x43, f.order[50]},
+    CodeToNameMap mapping = {{0x41, f.order[9]}, {0x42, f.order[3]}, {0x43, f.order[50]},
                                                {0x44, f.order[4]}, {0x100, f.order[5]}};
     sub.codeToName = mapping;
     Bytes out;
