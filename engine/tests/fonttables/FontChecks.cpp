@@ -1,5 +1,6 @@
 #include "FontChecks.h"
 
+#include "fonttables/SFNTWriter.h"
 #include "fonttables/VTQ_Font_OTF.h"
 #include "support/FixtureFolder.h"
 
@@ -12,6 +13,46 @@
 #include <sstream>
 
 namespace fontcheck {
+
+Bytes u16s(std::initializer_list<int> values) {
+    Bytes out;
+    for (int v : values) WriteByte(out, uint16_t(v));
+    return out;
+}
+
+Bytes u32(uint32_t value) {
+    Bytes out;
+    WriteByte(out, value);
+    return out;
+}
+
+Bytes cat(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+Bytes sfnt(const std::map<std::string, Bytes>& tables) {
+    SFNTWriter writer(uint16_t(tables.size()), 0x00010000);
+    for (const auto& [tag, bytes] : tables) writer.SetEntry(tag, bytes);
+    writer.close();
+    return writer.GetFontData();
+}
+
+std::map<std::string, Bytes> tablesOf(const Bytes& font) {
+    std::map<std::string, Bytes> tables;
+    SFNTReader reader(font.data(), font.size());
+    for (const auto& [tag, e] : reader.directory())
+        tables[tag] = Bytes(font.begin() + e.offset, font.begin() + e.offset + e.length);
+    return tables;
+}
+
+Bytes tableOf(const Bytes& font, const std::string& tag) {
+    SFNTReader reader(font.data(), font.size());
+    const DirectoryEntry* e = reader.entry(tag);
+    if (!e) return {};
+    return Bytes(font.begin() + e->offset, font.begin() + e->offset + e->length);
+}
 
 std::vector<uint8_t> readFont(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +12,18 @@
 // Independent checks of a font program the library wrote: FreeType reads the outlines and
 // advances, fontTools' ttx decompiles the tables.
 namespace fontcheck {
+
+using Bytes = std::vector<uint8_t>;
+
+// Big-endian values and tables for fonts built in a test.
+Bytes u16s(std::initializer_list<int> values);
+Bytes u32(uint32_t value);
+Bytes cat(std::initializer_list<Bytes> parts);
+// A font program assembled from table bytes by tag, and the tables of one.
+Bytes sfnt(const std::map<std::string, Bytes>& tables);
+std::map<std::string, Bytes> tablesOf(const Bytes& font);
+// The bytes of one table of a font program; empty when it has none.
+Bytes tableOf(const Bytes& font, const std::string& tag);
 
 std::vector<uint8_t> readFont(const std::filesystem::path& file);
 std::filesystem::path fixture(const std::string& name);

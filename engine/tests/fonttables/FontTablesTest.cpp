@@ -16,38 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 using namespace fontcheck;
-using Bytes = std::vector<uint8_t>;
 
 namespace {
-
-Bytes u16s(std::initializer_list<int> values) {
-    Bytes out;
-    for (int v : values) WriteByte(out, uint16_t(v));
-    return out;
-}
-
-Bytes cat(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
-Bytes u32(uint32_t v) {
-    Bytes out;
-    WriteByte(out, v);
-    return out;
-}
-
-// A font program assembled from table bytes.
-Bytes sfnt(const std::map<std::string, Bytes>& tables) {
-    SFNTWriter writer(uint16_t(tables.size()), 0x00010000);
-    for (const auto& [tag, bytes] : tables) writer.SetEntry(tag, bytes);
-    writer.close();
-    return writer.GetFontData();
-}
 
 Bytes head(int indexToLocFormat) {
     Bytes b = cat({u16s({1, 0, 1, 0}), u32(0), u32(0x5F0F3CF5), u16s({0, 1000}), Bytes(16, 0),
@@ -79,14 +53,6 @@ std::map<std::string, Bytes> outlineTables(const std::vector<size_t>& lengths) {
     }
     WriteByte(loca, uint32_t(glyf.size()));
     return {{"glyf", glyf}, {"loca", loca}, {"head", head(1)}, {"maxp", maxp(int(lengths.size()))}};
-}
-
-// The bytes of one table of a font program.
-Bytes tableOf(const Bytes& font, const std::string& tag) {
-    SFNTReader reader(font.data(), font.size());
-    const DirectoryEntry* e = reader.entry(tag);
-    if (!e) return {};
-    return Bytes(font.begin() + e->offset, font.begin() + e->offset + e->length);
 }
 
 uint32_t beAt(const Bytes& b, size_t at, int width) {
@@ -181,9 +147,7 @@ TEST(FontObject, SharedCodePointsGetAlternateNames) {
 
 TEST(FontObject, DropsListedTagsAndPassesUnknownOnes) {
     Bytes source = readFont(fixture("composites.ttf"));
-    std::map<std::string, Bytes> tables;
-    SFNTReader reader(source.data(), source.size());
-    for (const std::string& tag : reader.GetKeys()) tables[tag] = tableOf(source, tag);
+    std::map<std::string, Bytes> tables = tablesOf(source);
     tables["DSIG"] = Bytes{0, 0, 0, 1, 0, 0, 0, 0};
     tables["zzzz"] = Bytes{1, 2, 3, 4, 5, 6, 7};
     Bytes font = sfnt(tables);
@@ -200,10 +164,8 @@ TEST(FontObject, DropsListedTagsAndPassesUnknownOnes) {
 TEST(FontObject, WithoutCmapOrMaxpNothingIsSubset) {
     Bytes source = readFont(fixture("composites.ttf"));
     for (const char* missing : {"cmap", "maxp"}) {
-        std::map<std::string, Bytes> tables;
-        SFNTReader reader(source.data(), source.size());
-        for (const std::string& tag : reader.GetKeys())
-            if (tag != missing) tables[tag] = tableOf(source, tag);
+        std::map<std::string, Bytes> tables = tablesOf(source);
+        tables.erase(missing);
         Bytes font = sfnt(tables);
         VTQ_Font_OTF object(font.data(), font.size());
         object.FontSubset({0x41}, {});
@@ -505,6 +467,18 @@ Bytes kernFormat0(const std::vector<std::array<int, 3>>& pairs, bool apple) {
     return cat({u16s({0, int(6 + body.size())}), Bytes{0, 1}, body});
 }
 
+// A kern table read from bytes and written back, after `edit`.
+Bytes rewriteKern(VTQ_Font_OTF& font, const Bytes& table, const std::function<void(KernTable&)>& edit = {}) {
+    TagStream stream(table.data(), table.size());
+    KernTable kern("kern");
+    kern.font = &font;
+    kern.Parse(&stream);
+    if (edit) edit(kern);
+    Bytes out;
+    kern.Generate(out);
+    return out;
+}
+
 }  // namespace
 
 TEST(KernTable, BothFormsRoundTrip) {
@@ -521,26 +495,14 @@ TEST(KernTable, BothFormsRoundTrip) {
         {cat({u16s({0, 2}), format2, kernFormat0({{2, 1, 5}, {1, 3, 6}, {1, 2, 7}}, false)}),
          cat({u16s({0, 2}), format2, u16s({0, 6 + 8 + 18}), Bytes{0, 1}, u16s({3, 12, 1, 6, 1, 2, 7, 1, 3, 6, 2, 1, 5})})},
     };
-    for (const Case& c : cases) {
-        TagStream stream(c.table.data(), c.table.size());
-        KernTable kern("kern");
-        kern.font = &f.font;
-        kern.Parse(&stream);
-        Bytes out;
-        kern.Generate(out);
-        EXPECT_EQ(out, c.expected);
-    }
+    for (const Case& c : cases) EXPECT_EQ(rewriteKern(f.font, c.table), c.expected);
     // Pruning drops the format 2 subtable; pairs of dropped glyphs go, the empty subtable stays.
-    TagStream stream(cases[2].table.data(), cases[2].table.size());
-    KernTable kern("kern");
-    kern.font = &f.font;
-    kern.Parse(&stream);
-    kern.prune_pre_subset();
-    ASSERT_EQ(kern.subtables.size(), 1u);
-    std::vector<std::string> kept = {".notdef", "glyph00005"};
-    kern.subset_glyphs(kept);
-    Bytes out;
-    kern.Generate(out);
+    Bytes out = rewriteKern(f.font, cases[2].table, [](KernTable& kern) {
+        kern.prune_pre_subset();
+        EXPECT_EQ(kern.subtables.size(), 1u);
+        std::vector<std::string> kept = {".notdef", "glyph00005"};
+        kern.subset_glyphs(kept);
+    });
     EXPECT_EQ(out, cat({u16s({0, 1}), u16s({0, 14}), Bytes{0, 1}, u16s({0, 6, 0, 0})}));
 }
 
@@ -548,13 +510,7 @@ TEST(KernTable, SearchFieldsOfTenPairs) {
     NamedFont f(20);
     std::vector<std::array<int, 3>> pairs;
     for (int i = 0; i < 10; ++i) pairs.push_back({1, i + 2, -i});
-    Bytes table = cat({u16s({0, 1}), kernFormat0(pairs, false)});
-    TagStream stream(table.data(), table.size());
-    KernTable kern("kern");
-    kern.font = &f.font;
-    kern.Parse(&stream);
-    Bytes out;
-    kern.Generate(out);
+    Bytes out = rewriteKern(f.font, cat({u16s({0, 1}), kernFormat0(pairs, false)}));
     EXPECT_EQ(beAt(out, 6, 2), 74u);
     EXPECT_EQ(beAt(out, 10, 2), 10u);
     EXPECT_EQ(beAt(out, 12, 2), 48u);

@@ -1,6 +1,5 @@
 #include "FontChecks.h"
 
-#include "fonttables/SFNTWriter.h"
 #include "fonttables/VTQ_Font_OTF.h"
 
 #include <gtest/gtest.h>
@@ -13,42 +12,8 @@
 // under AddressSanitizer and UndefinedBehaviorSanitizer.
 
 using namespace fontcheck;
-using Bytes = std::vector<uint8_t>;
 
 namespace {
-
-Bytes u16s(std::initializer_list<int> values) {
-    Bytes out;
-    for (int v : values) WriteByte(out, uint16_t(v));
-    return out;
-}
-
-Bytes u32(uint32_t v) {
-    Bytes out;
-    WriteByte(out, v);
-    return out;
-}
-
-Bytes cat(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
-std::map<std::string, Bytes> tablesOf(const Bytes& font) {
-    std::map<std::string, Bytes> tables;
-    SFNTReader reader(font.data(), font.size());
-    for (const auto& [tag, e] : reader.directory())
-        tables[tag] = Bytes(font.begin() + e.offset, font.begin() + e.offset + e.length);
-    return tables;
-}
-
-Bytes sfnt(const std::map<std::string, Bytes>& tables) {
-    SFNTWriter writer(uint16_t(tables.size()), 0x00010000);
-    for (const auto& [tag, bytes] : tables) writer.SetEntry(tag, bytes);
-    writer.close();
-    return writer.GetFontData();
-}
 
 // The whole road a caller takes, in both request modes.
 void subsetBothWays(const Bytes& font) {
