@@ -30,6 +30,11 @@ packages=(
   xvfb xauth imagemagick
   # the launch test drives the app with real mouse and key input and tells its windows apart
   xdotool x11-utils
+  # the conversion library: images (OpenCV's core, imgproc, imgcodecs and photo modules only),
+  # TGA files and GIF quantisation
+  libopencv-dev libstb-dev libleptonica-dev
+  # the document-AI library: its package index and cipher
+  rapidjson-dev libssl-dev
   # the theme's font families (free replacement for fonts not free to ship)
   fonts-inter
 )
