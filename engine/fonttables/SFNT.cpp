@@ -56,13 +56,13 @@ uint8_t TagStream::u8() {
     return b[0];
 }
 
-uint16_t TagStream::u16() {
+uint16_t TagStream::slowU16() {
     uint8_t b[2];
     readInto(b, 2);
     return SFNT::uchar2touint16(b);
 }
 
-uint32_t TagStream::u32() {
+uint32_t TagStream::slowU32() {
     uint8_t b[4];
     readInto(b, 4);
     return uint32_t(uchar4toint32(b));

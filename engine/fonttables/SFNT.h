@@ -55,9 +55,23 @@ public:
     void skip(uint64_t count) { seek(m_pos + count); }
 
     uint8_t u8();
-    uint16_t u16();
+    uint16_t u16() {
+        if (!m_failed && m_pos + 2 <= m_size) {
+            uint16_t v = SFNT::uchar2touint16(m_data + m_pos);
+            m_pos += 2;
+            return v;
+        }
+        return slowU16();
+    }
     int16_t s16() { return int16_t(u16()); }
-    uint32_t u32();
+    uint32_t u32() {
+        if (!m_failed && m_pos + 4 <= m_size) {
+            uint32_t v = uint32_t(uchar4toint32(m_data + m_pos));
+            m_pos += 4;
+            return v;
+        }
+        return slowU32();
+    }
     int32_t s32() { return int32_t(u32()); }
     uint64_t u64();
     // Up to count bytes from the current position: only the bytes that are there (a short read
@@ -65,6 +79,8 @@ public:
     std::vector<uint8_t> bytes(uint64_t count);
 
 private:
+    uint16_t slowU16();
+    uint32_t slowU32();
     // Copies count bytes into out, zeros past the end; false when the read ran short.
     bool readInto(uint8_t* out, size_t count);
 

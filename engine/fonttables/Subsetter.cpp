@@ -10,10 +10,8 @@
 void Subsetter::populate(std::vector<uint32_t> unicodes, std::vector<uint32_t> glyphIds) {
     m_unicodes.insert(unicodes.begin(), unicodes.end());
     m_glyphs.emplace_back(".notdef");
-    char buffer[16];
     for (uint32_t id : glyphIds) {
-        std::snprintf(buffer, sizeof buffer, "glyph%05u", id);
-        m_glyphs.emplace_back(buffer);
+        m_glyphs.push_back(VTQ_Font_OTF::TemporaryGlyphName(id));
         m_glyphIdMode = true;
     }
 }

@@ -188,11 +188,7 @@ std::vector<std::string> VTQ_Font_OTF::GetGlyphNameFromCmap() {
     std::vector<std::string> names;
     names.reserve(n);
     names.emplace_back(".notdef");
-    char buffer[16];
-    for (uint32_t i = 1; i < n; ++i) {
-        std::snprintf(buffer, sizeof buffer, "glyph%05u", i);
-        names.emplace_back(buffer);
-    }
+    for (uint32_t i = 1; i < n; ++i) names.push_back(TemporaryGlyphName(i));
     SetGlyphOrder(names);
     unregisterTable("cmap");
     ReadTable("cmap");
@@ -227,6 +223,19 @@ std::vector<std::string> VTQ_Font_OTF::GetGlyphNameFromCmap() {
     SetGlyphOrder(names);
     m_naming = false;
     return names;
+}
+
+std::string VTQ_Font_OTF::TemporaryGlyphName(uint32_t glyphId) {
+    char digits[10];
+    int count = 0;
+    do {
+        digits[count++] = char('0' + glyphId % 10);
+        glyphId /= 10;
+    } while (glyphId);
+    std::string name = "glyph";
+    for (int pad = count; pad < 5; ++pad) name += '0';
+    while (count) name += digits[--count];
+    return name;
 }
 
 std::string VTQ_Font_OTF::MakeGlyphName(uint32_t codePoint) {

@@ -39,6 +39,8 @@ public:
     const std::vector<std::string>& glyphOrder();
     std::vector<std::string> GetGlyphNameFromCmap();
     static std::string MakeGlyphName(uint32_t codePoint);
+    // The name of a glyph without a code point: "glyph" and its id, at least five digits.
+    static std::string TemporaryGlyphName(uint32_t glyphId);
     void SetGlyphOrder(std::vector<std::string> order);
     int GetGlyphID(const std::string& name);
     std::set<uint32_t> GetUnicodes();
