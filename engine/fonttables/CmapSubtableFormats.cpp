@@ -6,11 +6,6 @@
 
 namespace {
 
-// Hostile subtables can describe the same codes many times over (overlapping format 4
-// segments, format 12 groups over the whole code space): reading stops after this many codes,
-// twice what any real subtable maps.
-constexpr size_t kMaxCodesRead = 2 * 0x110000;
-
 uint32_t glyphIndexOf(const std::unordered_map<std::string, int>& reverse, const std::string& name) {
     auto it = reverse.find(name);
     return it == reverse.end() ? 0 : uint32_t(it->second);
@@ -27,6 +22,7 @@ void cmap_format_0::Parse() {
         codes.push_back(k);
         glyphs.push_back(stream->u8());
     }
+    codesRead = codes.size();
     codeToName = make_cmap(font, codes, glyphs);
 }
 
@@ -60,11 +56,11 @@ void cmap_format_4::Parse() {
         return values[index];
     };
     std::vector<uint32_t> codes, glyphs;
-    for (size_t i = 0; i + 1 < segCount && codes.size() < kMaxCodesRead; ++i) {
+    for (size_t i = 0; i + 1 < segCount && codes.size() < codeLimit; ++i) {
         auto end = value(i), start = value(segCount + 1 + i), delta = value(2 * segCount + 1 + i),
              rangeOffset = value(3 * segCount + 1 + i);
         if (!end || !start || !delta || !rangeOffset) break;
-        for (uint32_t code = *start; code <= *end && codes.size() < kMaxCodesRead; ++code) {
+        for (uint32_t code = *start; code <= *end && codes.size() < codeLimit; ++code) {
             uint32_t glyph;
             if (*rangeOffset == 0) {
                 glyph = (code + *delta) & 0xFFFF;
@@ -80,6 +76,7 @@ void cmap_format_4::Parse() {
             glyphs.push_back(glyph);
         }
     }
+    codesRead = codes.size();
     codeToName = make_cmap(font, codes, glyphs);
 }
 
@@ -215,6 +212,7 @@ void cmap_format_6::Parse() {
         codes.push_back(uint32_t(firstCode) + i);
         glyphs.push_back(stream->u16());
     }
+    codesRead = codes.size();
     codeToName = make_cmap(font, codes, glyphs);
 }
 
@@ -270,7 +268,7 @@ void cmap_format_12::Parse() {
     ParseHeader();
     size_t glyphCount = font ? font->glyphOrder().size() : 0;
     std::vector<uint32_t> codes, glyphs;
-    for (uint32_t g = 0; g < nGroups && !stream->failed() && codes.size() < kMaxCodesRead; ++g) {
+    for (uint32_t g = 0; g < nGroups && !stream->failed() && codes.size() < codeLimit; ++g) {
         uint32_t startCharCode = stream->u32();
         uint32_t endCharCode = stream->u32();
         uint32_t startGlyphID = stream->u32();
@@ -279,11 +277,12 @@ void cmap_format_12::Parse() {
         uint64_t count = uint64_t(endCharCode) - startCharCode + 1;
         uint64_t usable = startGlyphID < glyphCount ? glyphCount - startGlyphID : 0;
         if (count > usable) count = usable;
-        if (count > kMaxCodesRead - codes.size()) count = kMaxCodesRead - codes.size();
+        if (count > codeLimit - codes.size()) count = codeLimit - codes.size();
         std::vector<uint32_t> ids = ComputeGIDs(startGlyphID, uint32_t(count));
         for (uint32_t i = 0; i < ids.size(); ++i) codes.push_back(startCharCode + i);
         glyphs.insert(glyphs.end(), ids.begin(), ids.end());
     }
+    codesRead = codes.size();
     codeToName = make_cmap(font, codes, glyphs);
 }
 

@@ -92,6 +92,7 @@ void CmapSubtable::ParseHeader() {
 
 void CmapTable::Parse(TagStream* s) {
     subtables.clear();
+    size_t budget = CmapSubtable::kMaxCodesRead;
     s->seek(0);
     version = s->u16();
     numTables = s->u16();
@@ -119,9 +120,12 @@ void CmapTable::Parse(TagStream* s) {
         subtable->offset = offset;
         subtable->stream = s;
         subtable->font = font;
+        subtable->codeLimit = budget;
         subtables.push_back(subtable);
         subtable->Parse();
         subtable->stream = nullptr;
+        budget -= std::min(budget, subtable->codesRead);
+        if (budget == 0) break;
     }
 }
 

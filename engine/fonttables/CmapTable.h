@@ -81,6 +81,14 @@ public:
     CodeToNameMap codeToName;
     TagStream* stream = nullptr;  // only while parsing
     VTQ_Font_OTF* font = nullptr;
+    // Hostile subtables can list the same codes many times over (overlapping format 4
+    // segments, format 12 groups over the whole code space, many records on one subtable):
+    // Parse reads at most codeLimit codes and tells how many it read. The codes of one table's
+    // subtables together stay within kMaxCodesRead, twice what a font mapping every Unicode
+    // value in two subtables needs.
+    static constexpr size_t kMaxCodesRead = 4 * 0x110000;
+    size_t codeLimit = kMaxCodesRead;
+    size_t codesRead = 0;
 };
 
 // Codes and glyph ids as parallel lists to a code-to-name map; glyph 0 and ids outside the
