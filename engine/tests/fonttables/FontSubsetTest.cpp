@@ -88,6 +88,16 @@ INSTANTIATE_TEST_SUITE_P(
         SubsetCase{"variable.ttf", {0xC1, 0x43}, {}},
         SubsetCase{"cmap_formats.ttf", {0x41, 0x44, 0x45}, {}}));
 
+TEST(FontSubset, WritingAgainGivesTheSameBytes) {
+    for (const char* name : {"composites.ttf", "kern_opentype_hdmx.ttf", "variable.ttf"}) {
+        std::vector<uint8_t> source = readFont(fixture(name));
+        VTQ_Font_OTF font(source.data(), source.size());
+        font.FontSubset({0x41, 0xC1}, {});
+        std::vector<uint8_t> first = font.GetFontData();
+        EXPECT_EQ(font.GetFontData(), first) << name;
+    }
+}
+
 TEST(FontSubset, DejaVuSansToTwoHundredCharacters) {
     std::vector<uint8_t> source = readFont(dejaVuSans());
     ASSERT_FALSE(source.empty());
