@@ -14,6 +14,8 @@ packages=(
   # fuzzing the engine (libFuzzer with clang; not part of the default build)
   clang libclang-rt-14-dev
   mupdf-tools qpdf poppler-utils unrtf
+  # the font table tests: ttx decompiles what the subsetter writes, fontTools builds the fixtures
+  fonttools python3-fonttools
   # the peer the optimiser's image settings are timed against (bench/optimize)
   ghostscript
   # a font the page tests embed in their fixtures
