@@ -16,9 +16,12 @@
 
 #include <QCryptographicHash>
 #include <QDebug>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
+
+#include <utility>
 
 
 namespace {
@@ -124,26 +127,29 @@ const void* ZQMainDocument::windowForSheet() const
     return nullptr;
 }
 
-void ZQMainDocument::showDamageAlert()
-{
-    orlo::AlertRequest alert;
-    alert.style = orlo::AlertRequest::Style::Critical;
-    alert.message = appLocalizedString(
-        QStringLiteral("An error occurred while opening this document. The file is damaged and could not be repaired."));
-    alert.buttons = {appLocalizedString(QStringLiteral("OK"))};
-    prompts().runAlert(this, alert, [](int) {});
-}
-
 void ZQMainDocument::makeWindowControllers()
 {
     const QString path = fileURL();
-    if (!path.isEmpty() && !orlo::PDFDocument::open(path)) {
-        showDamageAlert();
-        return;
+    // The document that readFromURL opened; a document that was not read opens its file now.
+    std::shared_ptr<TPDFDocument> document = std::exchange(m_openedPDF, nullptr);
+    if (!path.isEmpty() && !document) {
+        orlo::DocumentError error;
+        if (!readFromURL(path, fileType(), &error)) {
+            orlo::AlertRequest alert;
+            alert.style = orlo::AlertRequest::Style::Critical;
+            alert.message = error.message;
+            alert.buttons = {appLocalizedString(QStringLiteral("OK"))};
+            prompts().runAlert(this, alert, [](int) {});
+            return;
+        }
+        document = std::exchange(m_openedPDF, nullptr);
     }
+    if (!document)
+        // A file the kit cannot read gets no tab.
+        return;
 
     std::shared_ptr<HBBrowserWindowController> controller = browserWindowController(true);
-    if ((!controller || !controller->browser()) && !path.isEmpty()) {
+    if (!controller || !controller->browser()) {
         controller = ZQBrowserWindowList::shared().makeNewWindow();
         if (controller && controller->browser()) {
             controller->browser()->addHomeTabContents();
@@ -154,23 +160,11 @@ void ZQMainDocument::makeWindowControllers()
     m_mainViewController = std::make_shared<ZQMainViewController>();
     m_mainViewController->setMyDocument(self());
     m_mdFlags = MDFlags{};
-
-    if (!path.isEmpty()) {
-        std::shared_ptr<TPDFDocument> document = TPDFDocument::createWithURL(path);
-        const bool opened = !document->error() || document->error()->code == TPDFDocumentErrorPassword;
-        if (opened) {
-            tryToUnlockDocument(document);
-            m_mainViewController->setDocument(document);
-            // Without an icon of its own the tab would show the strip's default, the new-tab
-            // plus, and read as a button.
-            setIcon(HBUtil::imageInAppOrHBFrameworkNamed(QStringLiteral("ZQTabsImageNamePDFIcon")));
-        }
-    }
-    if (!m_mainViewController->document()) {
-        // A file the kit cannot read gets no tab.
-        m_mainViewController.reset();
-        return;
-    }
+    tryToUnlockDocument(document);
+    m_mainViewController->setDocument(document);
+    // Without an icon of its own the tab would show the strip's default, the new-tab plus, and
+    // read as a button.
+    setIcon(HBUtil::imageInAppOrHBFrameworkNamed(QStringLiteral("ZQTabsImageNamePDFIcon")));
 
     setView(m_mainViewController->view());
     refreshTitle();
@@ -321,18 +315,84 @@ void ZQMainDocument::pdfChangedNotification(const orlo::Notification& notificati
     m_mainViewController->updateUndoRedoState();
 }
 
-bool ZQMainDocument::readFromURL(const QString& path, const QString& type, orlo::DocumentError* error)
+bool ZQMainDocument::readFromURL(const QString& path, const QString&, orlo::DocumentError* error)
 {
-    orlo::DocumentError readError;
-    if (orlo::Document::readFromURL(path, type, &readError)) {
-        orlo::Document::updateChangeCount(ChangeCleared);
-        return true;
+    // The file is opened here once, by the kit; nothing else on the open road parses it again,
+    // and its bytes are not read into memory beside the open document.
+    m_openedPDF.reset();
+    std::optional<OpenFailure> failure = failureBeforeOpening(path);
+    if (!failure) {
+        std::shared_ptr<TPDFDocument> document = TPDFDocument::createWithURL(path);
+        const std::optional<Error>& loadError = document->error();
+        if (!loadError || loadError->code == TPDFDocumentErrorPassword)
+            m_openedPDF = std::move(document);
+        else
+            failure = failureForLoadError(path, loadError->code);
     }
-    // The opening goes on: the damage check of makeWindowControllers refuses a file it cannot read.
-    qWarning().noquote() << "ZQMainDocument: could not read" << path << ":" << readError.message;
-    if (error)
-        *error = {};
+    if (failure) {
+        if (error)
+            *error = openError(path, *failure);
+        return false;
+    }
+    orlo::Document::updateChangeCount(ChangeCleared);
     return true;
+}
+
+std::optional<ZQMainDocument::OpenFailure> ZQMainDocument::failureBeforeOpening(const QString& path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        return OpenFailure::Missing;
+    if (info.isDir())
+        return OpenFailure::Folder;
+    if (!info.isReadable())
+        return OpenFailure::Unreadable;
+    return std::nullopt;
+}
+
+ZQMainDocument::OpenFailure ZQMainDocument::failureForLoadError(const QString& path, int64_t code)
+{
+    if (code == TPDFDocumentErrorFile)
+        return failureBeforeOpening(path).value_or(OpenFailure::Unreadable);
+    if (code == TPDFDocumentErrorSecurity)
+        return OpenFailure::UnsupportedSecurity;
+    // A PDF starts with its header within the first kilobyte; what does not is no PDF at all
+    // (an empty file too), whatever its name says.
+    QFile file(path);
+    const QByteArray head = file.open(QIODevice::ReadOnly) ? file.read(1024) : QByteArray();
+    return head.contains("%PDF-") ? OpenFailure::Damaged : OpenFailure::NotPDF;
+}
+
+QString ZQMainDocument::messageForOpenFailure(const QString& path, OpenFailure failure)
+{
+    const QString name = QFileInfo(path).fileName().isEmpty() ? path : QFileInfo(path).fileName();
+    QString text;
+    switch (failure) {
+    case OpenFailure::Missing:
+        text = QStringLiteral("The file “%1” could not be opened because it does not exist.");
+        break;
+    case OpenFailure::Folder:
+        text = QStringLiteral("“%1” could not be opened because it is a folder, not a PDF file.");
+        break;
+    case OpenFailure::Unreadable:
+        text = QStringLiteral("The file “%1” could not be opened because you don’t have permission to read it.");
+        break;
+    case OpenFailure::NotPDF:
+        text = QStringLiteral("The file “%1” could not be opened because it is not a PDF file.");
+        break;
+    case OpenFailure::Damaged:
+        text = QStringLiteral("The file “%1” could not be opened. It is damaged and could not be repaired.");
+        break;
+    case OpenFailure::UnsupportedSecurity:
+        text = QStringLiteral("The file “%1” could not be opened because it uses a security handler that is not supported.");
+        break;
+    }
+    return appLocalizedString(text).arg(name);
+}
+
+orlo::DocumentError ZQMainDocument::openError(const QString& path, OpenFailure failure)
+{
+    return {kOpenErrorDomain, static_cast<int64_t>(failure), messageForOpenFailure(path, failure)};
 }
 
 bool ZQMainDocument::readFromData(const QByteArray& data, const QString&, orlo::DocumentError*)

@@ -141,6 +141,19 @@ public:
     // confirming it prints, and a failure is presented. Answers the panel, which closes itself.
     QWidget* runPrintPanel();
 
+    // Why a file could not be opened; each reason has its own message, which names the file.
+    enum class OpenFailure { Missing, Folder, Unreadable, NotPDF, Damaged, UnsupportedSecurity };
+    static inline const QString kOpenErrorDomain = QStringLiteral("ZQDocumentOpenErrorDomain");
+    // What the file system alone says against opening the file (no parse): missing, a folder,
+    // unreadable.
+    static std::optional<OpenFailure> failureBeforeOpening(const QString& path);
+    // The reason behind a load error code of the kit for that file.
+    static OpenFailure failureForLoadError(const QString& path, int64_t code);
+    static QString messageForOpenFailure(const QString& path, OpenFailure failure);
+    static orlo::DocumentError openError(const QString& path, OpenFailure failure);
+
+    // Whether files with this extension (lower case) are images.
+    static bool isImageExtension(const QString& extension);
     // The damage test: whether a file about to be opened cannot be read at all.
     static bool isDamageWithUrl(const QString& path);
     static bool isDamageWithUrl(const QString& path, bool needAlertIfDamage);
@@ -156,7 +169,6 @@ private:
     bool writeBundle(const QString& path, orlo::DocumentError* error);
     bool writeExport(const QString& path, const QString& type, orlo::DocumentError* error);
     std::optional<QByteArray> currentPDFBytes() const;
-    void showDamageAlert();
 
     std::shared_ptr<ZQMainViewController> m_mainViewController;
     QPointer<QWidget> m_homeView;
@@ -170,6 +182,9 @@ private:
     std::optional<MDFlags> m_mdFlags;
     std::optional<QString> m_saveToURL;
     std::optional<QByteArray> m_pdfData;
+    // The kit document that readFromURL opened, until makeWindowControllers shows it: the one
+    // open of the file that every check on the open road is answered from.
+    std::shared_ptr<TPDFDocument> m_openedPDF;
     std::optional<QString> m_documentPassword;
     std::vector<std::shared_ptr<HBBrowserWindowController>> m_windowControllers;
     std::vector<orlo::ObserverToken> m_observers;

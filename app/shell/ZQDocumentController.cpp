@@ -1,13 +1,14 @@
 #include "shell/ZQDocumentController.h"
 
-#include "document/TPDFDocument.h"
 #include "document/ZQMainDocument.h"
 #include "platform/Document.h"
 #include "platform/pdf/PDFDocument.h"
 #include "shell/ZQAppStandIns.h"
+#include "shell/ZQBrowserWindowList.h"
 #include "shell/ZQDataManager.h"
 #include "shell/ZQWidgetDocumentPrompts.h"
 #include "tabs/HBBrowser.h"
+#include "tabs/HBBrowserWindowController.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -48,51 +49,114 @@ int ZQDocumentController::maximumRecentDocumentCount() const
     return SettingsManager::fileListCount();
 }
 
-void ZQDocumentController::openDocumentChecked(const QString& path, bool display, bool alert,
-                                               OpenCompletion completion)
+QString ZQDocumentController::typeForContentsOfURL(const QString&) const
 {
-    if (!orlo::PDFDocument::open(path)) {
-        trackOpen(QStringLiteral("File_Open_fail"));
-        trackOpen(QStringLiteral("File_Open_All"));
-        if (alert) {
-            orlo::AlertRequest request;
-            request.style = orlo::AlertRequest::Style::Critical;
-            request.message = appLocalizedString(QStringLiteral(
-                "An error occurred while opening this document. The file is damaged and could not be repaired."));
-            request.buttons = {appLocalizedString(QStringLiteral("OK"))};
-            prompts().runAlert(nullptr, request, [](int) {});
+    return QString::fromLatin1(orlo::kPDFDocumentType);
+}
+
+QWidget* ZQDocumentController::alertWindow(QWidget* asked)
+{
+    if (asked)
+        return asked;
+    ZQBrowserWindowList& list = ZQBrowserWindowList::shared();
+    if (const std::shared_ptr<HBBrowserWindowController> main = list.mainWindowController())
+        if (QWidget* window = main->window())
+            return window;
+    for (const std::shared_ptr<HBBrowserWindowController>& controller : list.windowControllers())
+        if (ZQBrowserWindowList::isVisible(*controller))
+            return controller->window();
+    return nullptr;
+}
+
+void ZQDocumentController::showOpenFailures(const QStringList& messages, QWidget* window)
+{
+    if (messages.isEmpty())
+        return;
+    orlo::AlertRequest request;
+    request.style = orlo::AlertRequest::Style::Critical;
+    if (messages.size() == 1) {
+        request.message = messages.first();
+    } else {
+        request.message = appLocalizedString(QStringLiteral("%1 files could not be opened.")).arg(messages.size());
+        request.informativeText = messages.join(QLatin1Char('\n'));
+    }
+    request.buttons = {appLocalizedString(QStringLiteral("OK"))};
+    request.window = alertWindow(window);
+    prompts().runAlert(nullptr, request, [](int) {});
+}
+
+void ZQDocumentController::openDocumentChecked(const QString& path, bool display, bool alert,
+                                               OpenCompletion completion, QWidget* window)
+{
+    const QString absolute = path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
+    // Whether it is open is answered by the open document itself; nothing is parsed for it.
+    if (selectOpenDocumentTab(absolute))
+        return;
+    QPointer<QWidget> asked(window);
+    const bool askedForWindow = window != nullptr;
+    auto finish = [this, absolute, alert, completion, asked, askedForWindow](
+                      std::shared_ptr<orlo::Document> document, bool alreadyOpen,
+                      std::optional<orlo::DocumentError> error) {
+        if (document) {
+            trackOpen(QStringLiteral("File_Open_All"));
+            HistoryFolderManager::shared().addRecentFolder(QFileInfo(absolute).absolutePath());
+            trackOpen(QStringLiteral("File_Open_Success"));
+        } else {
+            trackOpen(QStringLiteral("File_Open_fail"));
+            trackOpen(QStringLiteral("File_Open_All"));
+            if (!error)
+                error = ZQMainDocument::openError(absolute, ZQMainDocument::OpenFailure::Damaged);
+            if (alert) {
+                // A window that asked and has gone since leaves the alert to the main window.
+                showOpenFailures({error->message}, askedForWindow ? asked.data() : nullptr);
+                error->presented = true;
+            }
         }
         if (completion)
-            completion(nullptr, false, std::nullopt);
+            completion(document, alreadyOpen, error);
+    };
+    // What the file system alone says against the file needs no document to be made.
+    if (const std::optional<ZQMainDocument::OpenFailure> failure = ZQMainDocument::failureBeforeOpening(absolute)) {
+        finish(nullptr, false, ZQMainDocument::openError(absolute, *failure));
         return;
     }
-    if (selectOpenDocumentTab(path))
-        return;
-    trackOpen(QStringLiteral("File_Open_All"));
-    openDocumentWithContentsOfURL(
-        path, display,
-        [this, path, alert, completion](std::shared_ptr<orlo::Document> document, bool alreadyOpen,
-                                        std::optional<orlo::DocumentError> error) {
-            if (error) {
-                if (alert)
-                    prompts().presentError(nullptr, *error);
-                trackOpen(QStringLiteral("File_Open_fail"));
-            } else {
-                HistoryFolderManager::shared().addRecentFolder(QFileInfo(path).absolutePath());
-                trackOpen(QStringLiteral("File_Open_Success"));
-            }
-            if (completion)
-                completion(document, alreadyOpen, error);
-        });
+    openDocumentWithContentsOfURL(absolute, display, finish);
+}
+
+void ZQDocumentController::openDocumentsChecked(const QStringList& paths, QWidget* window)
+{
+    QPointer<QWidget> asked(window);
+    const bool askedForWindow = window != nullptr;
+    struct Request {
+        qsizetype pending = 0;
+        QStringList failures;
+    };
+    auto request = std::make_shared<Request>();
+    request->pending = paths.size() + 1;
+    auto ended = [this, request, asked, askedForWindow] {
+        if (--request->pending == 0)
+            showOpenFailures(request->failures, askedForWindow ? asked.data() : nullptr);
+    };
+    for (const QString& path : paths) {
+        const QString absolute = path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
+        if (selectOpenDocumentTab(absolute)) {
+            ended();
+            continue;
+        }
+        openDocumentChecked(absolute, true, false,
+                            [request, ended](std::shared_ptr<orlo::Document>, bool,
+                                             std::optional<orlo::DocumentError> error) {
+                                if (error)
+                                    request->failures.append(error->message);
+                                ended();
+                            },
+                            window);
+    }
+    ended();
 }
 
 bool ZQDocumentController::selectOpenDocumentTab(const QString& path)
 {
-    {
-        const std::shared_ptr<TPDFDocument> test = TPDFDocument::createWithURL(path);
-        if (test->error() && test->error()->code != TPDFDocumentErrorPassword)
-            return false;
-    }
     const std::shared_ptr<orlo::Document> open = documentForURL(path);
     if (!open || !documents().contains(open))
         return false;
