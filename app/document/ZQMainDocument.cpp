@@ -6,12 +6,13 @@
 #include "document/ZQPDFChangeNotification.h"
 #include "page/TPDFPage.h"
 #include "platform/DocumentController.h"
-#include "platform/pdf/PDFDocument.h"
+#include "platform/MainQueue.h"
 #include "shell/SKKeychain.h"
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQBrowserWindowList.h"
 #include "tabs/HBBrowser.h"
 #include "tabs/HBBrowserWindowController.h"
+#include "tabs/HBTabStripModel.h"
 #include "tabstrip/HBUtil.h"
 
 #include <QCryptographicHash>
@@ -65,6 +66,7 @@ ZQMainDocument::~ZQMainDocument()
         delete m_homeView;
     if (m_eSignView && !m_eSignView->parent())
         delete m_eSignView;
+    delete m_loadingView;
 }
 
 std::shared_ptr<ZQMainDocument> ZQMainDocument::create()
@@ -127,6 +129,86 @@ const void* ZQMainDocument::windowForSheet() const
     return nullptr;
 }
 
+std::shared_ptr<HBBrowserWindowController> ZQMainDocument::windowControllerToShowIn()
+{
+    std::shared_ptr<HBBrowserWindowController> controller = browserWindowController(true);
+    if (!controller || !controller->browser()) {
+        controller = ZQBrowserWindowList::shared().makeNewWindow();
+        if (controller && controller->browser()) {
+            controller->browser()->addHomeTabContents();
+            controller->showWindow();
+        }
+    }
+    return controller && controller->browser() ? controller : nullptr;
+}
+
+void ZQMainDocument::showLoadingTab()
+{
+    if (fileURL().isEmpty() || browser())
+        return;
+    const std::shared_ptr<HBBrowserWindowController> controller = windowControllerToShowIn();
+    if (!controller)
+        return;
+    m_loadingView = new QWidget;
+    m_loadingView->setObjectName(QStringLiteral("ZQDocumentLoadingView"));
+    setView(m_loadingView);
+    setIcon(HBUtil::imageInAppOrHBFrameworkNamed(QStringLiteral("ZQTabsImageNamePDFIcon")));
+    refreshTitle();
+    setIsLoading(true);
+    placeInBrowser(controller);
+}
+
+void ZQMainDocument::removeLoadingTab()
+{
+    if (!m_loadingView)
+        return;
+    if (const std::shared_ptr<HBBrowser> b = browser())
+        if (const int32_t index = b->indexOfTabContents(this); index >= 0)
+            b->tabStripModel()->closeTabContentsAtIndex(index, 0);
+    setIsLoading(false);
+    delete m_loadingView;
+}
+
+void ZQMainDocument::readFromURLInBackground(std::function<void(std::optional<orlo::DocumentError>)> completion)
+{
+    const QString path = fileURL();
+    std::weak_ptr<ZQMainDocument> weak = self();
+    // The file is parsed on a worker thread (the kit's engine calls queue on its engine queue),
+    // so the window answers while a large file opens; the outcome comes back on the main queue.
+    // Only the caller holds the document: it must never be dropped off the GUI thread, nor
+    // with a queued task.
+    orlo::GlobalQueue::async([path, weak, completion = std::move(completion)]() mutable {
+        std::optional<orlo::DocumentError> error;
+        std::shared_ptr<TPDFDocument> document = openFile(path, &error);
+        orlo::MainQueue::async([weak, document = std::move(document), error, completion = std::move(completion)] {
+            const std::shared_ptr<ZQMainDocument> self = weak.lock();
+            if (!self)
+                return;
+            self->m_openedPDF = document;
+            if (!error)
+                self->orlo::Document::updateChangeCount(ChangeCleared);
+            completion(error);
+        });
+    });
+}
+
+std::shared_ptr<TPDFDocument> ZQMainDocument::openFile(const QString& path, std::optional<orlo::DocumentError>* error)
+{
+    std::optional<OpenFailure> failure = failureBeforeOpening(path);
+    std::shared_ptr<TPDFDocument> opened;
+    if (!failure) {
+        std::shared_ptr<TPDFDocument> document = TPDFDocument::createWithURL(path);
+        const std::optional<Error>& loadError = document->error();
+        if (!loadError || loadError->code == TPDFDocumentErrorPassword)
+            opened = std::move(document);
+        else
+            failure = failureForLoadError(path, loadError->code);
+    }
+    if (failure && error)
+        *error = openError(path, *failure);
+    return opened;
+}
+
 void ZQMainDocument::makeWindowControllers()
 {
     const QString path = fileURL();
@@ -135,6 +217,7 @@ void ZQMainDocument::makeWindowControllers()
     if (!path.isEmpty() && !document) {
         orlo::DocumentError error;
         if (!readFromURL(path, fileType(), &error)) {
+            removeLoadingTab();
             orlo::AlertRequest alert;
             alert.style = orlo::AlertRequest::Style::Critical;
             alert.message = error.message;
@@ -144,18 +227,16 @@ void ZQMainDocument::makeWindowControllers()
         }
         document = std::exchange(m_openedPDF, nullptr);
     }
-    if (!document)
+    if (!document) {
         // A file the kit cannot read gets no tab.
+        removeLoadingTab();
         return;
-
-    std::shared_ptr<HBBrowserWindowController> controller = browserWindowController(true);
-    if (!controller || !controller->browser()) {
-        controller = ZQBrowserWindowList::shared().makeNewWindow();
-        if (controller && controller->browser()) {
-            controller->browser()->addHomeTabContents();
-            controller->showWindow();
-        }
     }
+
+    // A document whose loading tab is up fills that tab; else it takes a tab now.
+    const std::shared_ptr<HBBrowser> placed = m_loadingView ? browser() : nullptr;
+    const std::shared_ptr<HBBrowserWindowController> controller =
+        placed ? placed->windowController() : windowControllerToShowIn();
 
     m_mainViewController = std::make_shared<ZQMainViewController>();
     m_mainViewController->setMyDocument(self());
@@ -168,8 +249,22 @@ void ZQMainDocument::makeWindowControllers()
 
     setView(m_mainViewController->view());
     refreshTitle();
-    if (controller && controller->browser())
+    if (placed) {
+        if (controller) {
+            addWindowController(controller);
+            m_mainViewController->setBrowserWindowController(controller);
+        }
+        setIsLoading(false);
+        // Put in its own place again, so the tab strip shows the new view and everything that
+        // follows a tab's contents (the page view, the launch report) hears of it.
+        if (const int32_t index = placed->indexOfTabContents(this); index >= 0) {
+            placed->replaceTabContentsAtIndex(index, self());
+            placed->updateTabStateAtIndex(index);
+        }
+        delete m_loadingView;
+    } else if (controller) {
         placeInBrowser(controller);
+    }
 }
 
 void ZQMainDocument::placeInBrowser(const std::shared_ptr<HBBrowserWindowController>& controller)
@@ -178,7 +273,8 @@ void ZQMainDocument::placeInBrowser(const std::shared_ptr<HBBrowserWindowControl
     const std::shared_ptr<HBTabContents> active = b->activeTabContents();
     const int32_t index = b->activeTabIndex();
     addWindowController(controller);
-    m_mainViewController->setBrowserWindowController(controller);
+    if (m_mainViewController)
+        m_mainViewController->setBrowserWindowController(controller);
     if (active && active->isHome() && index != 0) {
         // The active tab is a new-tab page: this document takes its place.
         b->replaceTabContentsAtIndex(index, self());
@@ -319,19 +415,11 @@ bool ZQMainDocument::readFromURL(const QString& path, const QString&, orlo::Docu
 {
     // The file is opened here once, by the kit; nothing else on the open road parses it again,
     // and its bytes are not read into memory beside the open document.
-    m_openedPDF.reset();
-    std::optional<OpenFailure> failure = failureBeforeOpening(path);
-    if (!failure) {
-        std::shared_ptr<TPDFDocument> document = TPDFDocument::createWithURL(path);
-        const std::optional<Error>& loadError = document->error();
-        if (!loadError || loadError->code == TPDFDocumentErrorPassword)
-            m_openedPDF = std::move(document);
-        else
-            failure = failureForLoadError(path, loadError->code);
-    }
-    if (failure) {
+    std::optional<orlo::DocumentError> failed;
+    m_openedPDF = openFile(path, &failed);
+    if (failed) {
         if (error)
-            *error = openError(path, *failure);
+            *error = *failed;
         return false;
     }
     orlo::Document::updateChangeCount(ChangeCleared);

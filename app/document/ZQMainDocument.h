@@ -101,6 +101,14 @@ public:
     void zq_updateChangeCount(int changeType) { orlo::Document::updateChangeCount(changeType); }
     void pdfChangedNotification(const orlo::Notification& notification);
     bool readFromURL(const QString& path, const QString& type, orlo::DocumentError* error) override;
+    // The same off the GUI thread: the completion runs on the main queue if the caller still
+    // holds the document then, and makeWindowControllers shows what was read.
+    void readFromURLInBackground(std::function<void(std::optional<orlo::DocumentError>)> completion);
+    // The document's tab at once, in the tab strip's loading look, while its file is read; the
+    // loaded document fills it, and a file that could not be read takes it away again.
+    void showLoadingTab();
+    void removeLoadingTab();
+    bool isShowingLoadingTab() const { return m_loadingView != nullptr; }
     bool readFromData(const QByteArray& data, const QString& type, orlo::DocumentError* error) override;
 
     // --- closing and descriptions ---
@@ -164,6 +172,10 @@ private:
     std::shared_ptr<ZQMainDocument> self() { return std::static_pointer_cast<ZQMainDocument>(shared_from_this()); }
     std::shared_ptr<TPDFDocument> pdf() const;
     void placeInBrowser(const std::shared_ptr<HBBrowserWindowController>& controller);
+    // The browser window a document goes to; a new one (with its home tab) when none is shown.
+    static std::shared_ptr<HBBrowserWindowController> windowControllerToShowIn();
+    // Opens the file in the kit, on any thread; none with the reason when it cannot be shown.
+    static std::shared_ptr<TPDFDocument> openFile(const QString& path, std::optional<orlo::DocumentError>* error);
     void afterSave(const QString& path, orlo::SaveOperation operation, const std::optional<orlo::DocumentError>& error);
     bool writePDF(const QString& path, orlo::DocumentError* error);
     bool writeBundle(const QString& path, orlo::DocumentError* error);
@@ -173,6 +185,7 @@ private:
     std::shared_ptr<ZQMainViewController> m_mainViewController;
     QPointer<QWidget> m_homeView;
     QPointer<QWidget> m_eSignView;
+    QPointer<QWidget> m_loadingView;
     bool m_isNewCreated = false;
     bool m_closedByUserGestureFlag = false;
     bool m_cloud = false;

@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 void trackOpen(const QString& action)
 {
@@ -120,7 +122,48 @@ void ZQDocumentController::openDocumentChecked(const QString& path, bool display
         finish(nullptr, false, ZQMainDocument::openError(absolute, *failure));
         return;
     }
-    openDocumentWithContentsOfURL(absolute, display, finish);
+    // The document joins the register at once, so that asking for the file again while it
+    // loads brings its tab forward; the file is read off the GUI thread.
+    const std::shared_ptr<ZQMainDocument> document = ZQMainDocument::create();
+    document->setFileURL(absolute);
+    document->setFileType(typeForContentsOfURL(absolute));
+    addDocument(document);
+    m_opening.push_back(document);
+    if (display)
+        document->showLoadingTab();
+    const ZQMainDocument* key = document.get();
+    document->readFromURLInBackground([this, key, display, finish,
+                                       completion](std::optional<orlo::DocumentError> error) {
+        const auto held = std::find_if(m_opening.begin(), m_opening.end(),
+                                       [key](const std::shared_ptr<ZQMainDocument>& d) { return d.get() == key; });
+        if (held == m_opening.end())
+            return;
+        const std::shared_ptr<ZQMainDocument> document = *held;
+        m_opening.erase(held);
+        if (!documents().contains(document)) {
+            // Closed while it loaded: the user has seen the end of it.
+            if (completion)
+                completion(nullptr, false, std::nullopt);
+            return;
+        }
+        if (error) {
+            document->removeLoadingTab();
+            removeDocument(document.get());
+            finish(nullptr, false, error);
+            return;
+        }
+        noteNewRecentDocumentURL(document->fileURL());
+        if (display) {
+            document->makeWindowControllers();
+            if (!document->hasWindowControllers()) {
+                removeDocument(document.get());
+                finish(nullptr, false, std::nullopt);
+                return;
+            }
+            document->showWindows();
+        }
+        finish(document, false, std::nullopt);
+    });
 }
 
 void ZQDocumentController::openDocumentsChecked(const QStringList& paths, QWidget* window)
@@ -129,25 +172,29 @@ void ZQDocumentController::openDocumentsChecked(const QStringList& paths, QWidge
     const bool askedForWindow = window != nullptr;
     struct Request {
         qsizetype pending = 0;
+        // One entry a file, in the order asked, whatever order the opens end in.
         QStringList failures;
     };
     auto request = std::make_shared<Request>();
     request->pending = paths.size() + 1;
+    request->failures.resize(paths.size());
     auto ended = [this, request, asked, askedForWindow] {
-        if (--request->pending == 0)
-            showOpenFailures(request->failures, askedForWindow ? asked.data() : nullptr);
+        if (--request->pending != 0)
+            return;
+        request->failures.removeAll(QString());
+        showOpenFailures(request->failures, askedForWindow ? asked.data() : nullptr);
     };
-    for (const QString& path : paths) {
-        const QString absolute = path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const QString absolute = paths[i].isEmpty() ? paths[i] : QFileInfo(paths[i]).absoluteFilePath();
         if (selectOpenDocumentTab(absolute)) {
             ended();
             continue;
         }
         openDocumentChecked(absolute, true, false,
-                            [request, ended](std::shared_ptr<orlo::Document>, bool,
-                                             std::optional<orlo::DocumentError> error) {
+                            [request, ended, i](std::shared_ptr<orlo::Document>, bool,
+                                                std::optional<orlo::DocumentError> error) {
                                 if (error)
-                                    request->failures.append(error->message);
+                                    request->failures[i] = error->message;
                                 ended();
                             },
                             window);

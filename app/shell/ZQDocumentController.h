@@ -8,8 +8,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QWidget;
+class ZQMainDocument;
 
 // The application's document controller: every PDF file becomes a ZQMainDocument, the recent
 // list is as long as the preference says, and the app's own code opens files through
@@ -50,4 +52,7 @@ private:
     // The window an alert of the open road is a sheet of when no window asked.
     static QWidget* alertWindow(QWidget* asked);
     void showOpenFailures(const QStringList& messages, QWidget* window);
+
+    // Documents whose file is being read, held until their read ends.
+    std::vector<std::shared_ptr<ZQMainDocument>> m_opening;
 };

@@ -24,7 +24,11 @@ export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" ORLO_REPORT_FIRST_PAGE=
 xvfb-run -a -s "-screen 0 1280x800x24" bash -s "$app" "$work" <<'INNER'
 set -euo pipefail
 app=$1 work=$2
-fail() { echo "launch-test: $*" >&2; cat "$work"/run*.log >&2 || true; exit 1; }
+pid=""
+# An app this test started never outlives it, whatever ends the test.
+end_app() { if [ -n "$pid" ]; then kill -KILL "$pid" 2>/dev/null || true; fi; }
+trap end_app EXIT
+fail() { echo "launch-test: $*" >&2; cat "$work"/run*.log >&2 || true; end_app; exit 1; }
 # Waits up to 20 s for a line in a log.
 wait_for() {
   for _ in $(seq 200); do
