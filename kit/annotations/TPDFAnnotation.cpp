@@ -21,6 +21,7 @@
 #include "annotations/TPDFTextWidgetAnnotation.h"
 #include "document/TPDFDocument.h"
 #include "document/TPDFKitUtilities.h"
+#include "config/TPDFKitConfig.h"
 #include "page/TPDFPage.h"
 #include "queues/CTaskQueueManager.h"
 
@@ -33,7 +34,40 @@ namespace {
 void engineTask(const std::function<void()>& task) { CTaskQueueManager::sharedManager()->submitSyncTask(task); }
 
 constexpr int kFlagHidden = 2;
+constexpr int kFlagNoView = 32;
 constexpr int kFlagReadOnly = 64;
+constexpr int kFlagLocked = 128;
+
+// UTF-16 text out of the engine: the first call answers the byte length with its two-byte
+// terminator, the second fills the buffer. Empty when there is none.
+QString readUTF16(const std::function<int(unsigned short*, int)>& read)
+{
+    int bytes = 0;
+    engineTask([&] { bytes = read(nullptr, 0); });
+    if (bytes <= 2)
+        return {};
+    std::vector<unsigned short> buffer(size_t(bytes + 1) / 2, 0);
+    int filled = 0;
+    engineTask([&] { filled = read(buffer.data(), bytes); });
+    if (filled <= 0)
+        return {};
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(buffer.data()), qsizetype(bytes / 2 - 1));
+}
+
+std::vector<unsigned short> utf16Units(const QString& text)
+{
+    return std::vector<unsigned short>(text.utf16(), text.utf16() + text.size());
+}
+
+QVariant colorVariant(const std::optional<QColor>& color) { return color ? QVariant(*color) : QVariant(); }
+
+_VTQ_RECT engineRect(const QRectF& r)
+{
+    const QRectF n = r.normalized();
+    return _VTQ_RECT{float(n.left()), float(n.top()), float(n.right()), float(n.bottom())};
+}
+
+QRectF grownBy(const QRectF& r, double d) { return QRectF(r.x() - d, r.y() - d, r.width() + 2 * d, r.height() + 2 * d); }
 
 }  // namespace
 
@@ -89,19 +123,125 @@ std::shared_ptr<TPDFAnnotation> TPDFAnnotation::makeForKind(const TPDFAnnotation
     }
 }
 
-void TPDFAnnotation::initWithAnnotation(VTQPDFAnnotation* annotation)
+bool TPDFAnnotation::defaultDrawsAppearanceStream() const
 {
     // Classes that draw themselves do not use the appearance stream by default.
-    m_isDrawAppearanceStream =
-        !(dynamic_cast<TPDFTextAnnotation*>(this) || dynamic_cast<TPDFLinkAnnotation*>(this) ||
-          dynamic_cast<TPDFMarkupAnnotation*>(this) || dynamic_cast<TPDFSoundAnnotation*>(this) ||
-          dynamic_cast<TPDFSquareAnnotation*>(this) || dynamic_cast<TPDFCircleAnnotation*>(this) ||
-          dynamic_cast<TPDFInkAnnotation*>(this));
+    return !(dynamic_cast<const TPDFTextAnnotation*>(this) || dynamic_cast<const TPDFLinkAnnotation*>(this) ||
+             dynamic_cast<const TPDFMarkupAnnotation*>(this) || dynamic_cast<const TPDFSoundAnnotation*>(this) ||
+             dynamic_cast<const TPDFSquareAnnotation*>(this) || dynamic_cast<const TPDFCircleAnnotation*>(this) ||
+             dynamic_cast<const TPDFInkAnnotation*>(this));
+}
+
+double TPDFAnnotation::defaultBorderWidth() const
+{
+    return dynamic_cast<const TPDFLineAnnotation*>(this) || dynamic_cast<const TPDFSquareAnnotation*>(this) ||
+                   dynamic_cast<const TPDFCircleAnnotation*>(this) || dynamic_cast<const TPDFInkAnnotation*>(this)
+               ? 1
+               : 0;
+}
+
+int TPDFAnnotation::kindForNewAnnotation() const
+{
+    // Most derived first: the widget kinds and the signature stamp derive from others.
+    if (dynamic_cast<const TPDFWidgetAnnotation*>(this))
+        return VTQ_ANNOTATION_WIDGET;
+    if (dynamic_cast<const TPDFTextAnnotation*>(this))
+        return VTQ_ANNOTATION_TEXT;
+    if (dynamic_cast<const TPDFLinkAnnotation*>(this))
+        return VTQ_ANNOTATION_LINK;
+    if (dynamic_cast<const TPDFFreeTextAnnotation*>(this))
+        return VTQ_ANNOTATION_FREETEXT;
+    if (dynamic_cast<const TPDFLineAnnotation*>(this))
+        return VTQ_ANNOTATION_LINE;
+    if (dynamic_cast<const TPDFSquareAnnotation*>(this))
+        return VTQ_ANNOTATION_SQUARE;
+    if (dynamic_cast<const TPDFCircleAnnotation*>(this))
+        return VTQ_ANNOTATION_CIRCLE;
+    if (dynamic_cast<const TPDFPolygonAnnotation*>(this))
+        return VTQ_ANNOTATION_POLYGON;
+    if (dynamic_cast<const TPDFPolylineAnnotation*>(this))
+        return VTQ_ANNOTATION_POLYLINE;
+    if (dynamic_cast<const TPDFMarkupAnnotation*>(this))
+        return VTQ_ANNOTATION_HIGHLIGHT;
+    if (dynamic_cast<const TPDFStampAnnotation*>(this) || dynamic_cast<const TPDFSignatureAnnotation*>(this))
+        return VTQ_ANNOTATION_STAMP;
+    if (dynamic_cast<const TPDFInkAnnotation*>(this))
+        return VTQ_ANNOTATION_INK;
+    if (dynamic_cast<const TPDFSoundAnnotation*>(this))
+        return VTQ_ANNOTATION_SOUND;
+    if (dynamic_cast<const TPDFMovieAnnotation*>(this))
+        return VTQ_ANNOTATION_RICHMEDIA;
+    if (dynamic_cast<const TPDFRedactAnnotation*>(this))
+        return VTQ_ANNOTATION_REDACT;
+    return VTQ_ANNOTATION_UNKNOWN;
+}
+
+bool TPDFAnnotation::initWithDocument(const std::shared_ptr<TPDFDocument>& document)
+{
+    if (!document || !document->document())
+        return false;
+    m_isDrawAppearanceStream = defaultDrawsAppearanceStream();
+    m_borderWidth = defaultBorderWidth();
+    m_opacity = 1;
+    m_contents.clear();
+    m_border.reset();
+    m_color.reset();
+    m_annotationRotation = 0;
+    m_isNoRotate = TPDFKitConfig::sharedInstance().enableAnnotationNoRotate();
+    const int kind = kindForNewAnnotation();
+    if (kind == VTQ_ANNOTATION_UNKNOWN)
+        return true;
+    VTQPDFAnnotation* engine = nullptr;
+    engineTask([&] { engine = new VTQPDFAnnotation(document->document(), VTQ_ANNOTATION_TYPE(kind)); });
+    m_annotation = engine;
+    return true;
+}
+
+void TPDFAnnotation::initWithAnnotation(VTQPDFAnnotation* annotation)
+{
+    m_isDrawAppearanceStream = defaultDrawsAppearanceStream();
     m_annotation = annotation;
     m_replyType = 0;
     if (annotation)
         engineTask([&] { m_replyType = engineReplyType(annotation); });
+    readCommonProperties();
     readRotationAndPopup();
+}
+
+void TPDFAnnotation::readCommonProperties()
+{
+    m_contents.clear();
+    m_borderWidth = defaultBorderWidth();
+    m_border.reset();
+    m_opacity = 1;
+    m_color.reset();
+    VTQPDFAnnotation* engine = m_annotation;
+    if (!engine)
+        return;
+    m_contents = readUTF16([engine](unsigned short* b, int n) { return engine->GetContentsUTF16LE(b, n); });
+    const bool ink = dynamic_cast<const TPDFInkAnnotation*>(this) != nullptr;
+    float width = 0;
+    VTQBorderStyle style;
+    float opacity = 1;
+    float rgb[3] = {0, 0, 0};
+    int widthRead = 0, styleRead = 0, opacityRead = 0, colorRead = 0;
+    engineTask([&] {
+        widthRead = engine->GetBorderWidth(&width);
+        styleRead = engine->GetBorderStyle(style);
+        opacityRead = engine->GetTransparency(&opacity);
+        colorRead = engine->GetRGBColor(&rgb[0], &rgb[1], &rgb[2]);
+    });
+    if (widthRead)
+        m_borderWidth = ink && width < 0.01 ? 1 : width;
+    if (styleRead) {
+        TPDFBorder border;
+        border.style = style.style & 0xff;
+        border.lineWidth = style.width;
+        border.dashPattern = std::vector<double>(style.dashes.begin(), style.dashes.end());
+        m_border = border;
+    }
+    m_opacity = opacityRead ? opacity : 1.0;
+    m_color = colorFrom(colorRead != 0, rgb);
 }
 
 int64_t TPDFAnnotation::engineReplyType(const VTQPDFAnnotation* annotation)
@@ -139,7 +279,15 @@ QString TPDFAnnotation::type() const
     case VTQ_ANNOTATION_TEXT: return QStringLiteral("Note");
     case VTQ_ANNOTATION_LINK: return QStringLiteral("Link");
     case VTQ_ANNOTATION_FREETEXT: return QStringLiteral("FreeText");
-    case VTQ_ANNOTATION_LINE: return QStringLiteral("Line");
+    case VTQ_ANNOTATION_LINE: {
+        int head = 0, tail = 0;
+        engineTask([&] {
+            head = m_annotation->GetLineHeadType();
+            tail = m_annotation->GetLineTailType();
+        });
+        // Missing or unknown endings (-1) draw no arrow.
+        return head > 0 || tail > 0 ? QStringLiteral("Arrow") : QStringLiteral("Line");
+    }
     case VTQ_ANNOTATION_SQUARE: return QStringLiteral("Square");
     case VTQ_ANNOTATION_CIRCLE: return QStringLiteral("Circle");
     case VTQ_ANNOTATION_POLYGON: return QStringLiteral("Polygon");
@@ -148,7 +296,17 @@ QString TPDFAnnotation::type() const
     case VTQ_ANNOTATION_UNDERLINE: return QStringLiteral("Underline");
     case VTQ_ANNOTATION_SQUIGGLY: return QStringLiteral("Squiggly");
     case VTQ_ANNOTATION_STRIKEOUT: return QStringLiteral("Strikeout");
-    case VTQ_ANNOTATION_STAMP: return QStringLiteral("Stamp");
+    case VTQ_ANNOTATION_STAMP: {
+        bool signature = false;
+        int stampType = 0;
+        engineTask([&] {
+            signature = m_annotation->IsStampSignature() != 0;
+            stampType = signature ? 0 : m_annotation->GetStampType();
+        });
+        if (signature)
+            return {};
+        return stampType == 2 ? QStringLiteral("Image") : QStringLiteral("Stamp");
+    }
     case VTQ_ANNOTATION_INK: {
         const auto* ink = dynamic_cast<const TPDFInkAnnotation*>(this);
         return ink && ink->inkType() == 1 ? QString() : QStringLiteral("Freehand");
@@ -183,9 +341,50 @@ int TPDFAnnotation::flags() const
     return ok ? value : 0;
 }
 
-bool TPDFAnnotation::isHidden() const { return (flags() & kFlagHidden) != 0; }
+bool TPDFAnnotation::flagBit(int bit) const { return (flags() & bit) != 0; }
 
-bool TPDFAnnotation::isReadOnly() const { return (flags() & kFlagReadOnly) != 0; }
+void TPDFAnnotation::setFlagBit(int bit, bool on)
+{
+    if (!m_annotation)
+        return;
+    engineTask([&] {
+        int value = 0;
+        if (m_annotation->GetFlag(&value)) {
+            const int wanted = on ? (value | bit) : (value & ~bit);
+            if (wanted != value)
+                m_annotation->SetFlag(wanted);
+        } else if (on) {
+            m_annotation->SetFlag(bit);
+        }
+    });
+}
+
+bool TPDFAnnotation::isHidden() const { return (flags() & (kFlagHidden | kFlagNoView)) != 0; }
+
+void TPDFAnnotation::setHidden(bool hidden)
+{
+    if (hidden) {
+        setFlagBit(kFlagNoView, true);
+        return;
+    }
+    // Shown means neither bit: the file's Hidden bit would keep it from view.
+    setFlagBit(kFlagNoView, false);
+    setFlagBit(kFlagHidden, false);
+}
+
+bool TPDFAnnotation::isReadOnly() const { return flagBit(kFlagReadOnly); }
+
+void TPDFAnnotation::setReadOnly(bool readOnly) { setFlagBit(kFlagReadOnly, readOnly); }
+
+bool TPDFAnnotation::isLocked() const { return flagBit(kFlagLocked); }
+
+void TPDFAnnotation::setLocked(bool locked) { setFlagBit(kFlagLocked, locked); }
+
+void TPDFAnnotation::setFlags(int flags)
+{
+    if (m_annotation)
+        engineTask([&] { m_annotation->SetFlag(flags); });
+}
 
 void TPDFAnnotation::createAppearanceStream()
 {
@@ -230,77 +429,259 @@ void TPDFAnnotation::setBounds(const QRectF& bounds)
 {
     if (!m_annotation)
         return;
-    const QRectF r = bounds.normalized();
-    _VTQ_RECT rect{float(r.left()), float(r.top()), float(r.right()), float(r.bottom())};
-    int ok = 0;
-    engineTask([&] { ok = m_annotation->SetRect(rect); });
-    if (ok)
-        markDocumentChanged();
-}
-
-QString TPDFAnnotation::contents() const
-{
-    std::string text;
-    if (m_annotation)
-        engineTask([&] { text = m_annotation->GetContentsUTF8(); });
-    return QString::fromStdString(text);
+    const QRectF before = this->bounds();
+    QRectF r = bounds;
+    if (before.width() <= 0 && before.height() <= 0) {
+        // First placement: the stroke goes inside the rectangle, which grows to make room.
+        float width = 0;
+        int ok = 0;
+        engineTask([&] { ok = m_annotation->GetBorderWidth(&width); });
+        double grow = defaultBorderWidth();
+        if (ok)
+            grow = dynamic_cast<const TPDFInkAnnotation*>(this) && width < 0.01 ? 1 : width;
+        m_borderWidth = grow;
+        if (m_border)
+            m_border->lineWidth = grow;
+        r = grownBy(r, grow);
+    }
+    r.setWidth(std::max(r.width(), 2 * m_borderWidth));
+    r.setHeight(std::max(r.height(), 2 * m_borderWidth));
+    if (dynamic_cast<const TPDFFreeTextAnnotation*>(this)) {
+        if (auto page = m_page.lock()) {
+            const QRectF inside = page->bounds().adjusted(5, 5, -5, -5);
+            const QRectF met = inside.intersected(r);
+            // Nothing of it left on the page: it goes to the inset page's corner.
+            const QPointF origin = met.isEmpty() ? inside.topLeft() : met.topLeft();
+            r = QRectF(origin, QSizeF(std::min(r.width(), inside.width()), std::min(r.height(), inside.height())));
+        }
+    }
+    const _VTQ_RECT rect = engineRect(r);
+    engineTask([&] { m_annotation->SetRect(rect); });
+    if (m_annotationRotation == 0)
+        setSaveSourceRect(bounds);
+    markDocumentChanged();
+    reportChange(QStringLiteral("bounds"), before, this->bounds());
 }
 
 void TPDFAnnotation::setContents(const QString& contents)
 {
     if (!m_annotation)
         return;
-    const std::string text = contents.toStdString();
+    std::vector<unsigned short> units = utf16Units(contents);
     int ok = 0;
-    engineTask([&] { ok = m_annotation->SetContents(text); });
-    if (ok)
-        markDocumentChanged();
+    engineTask([&] { ok = m_annotation->SetContentsUTF16LE(units.data(), int(units.size())); });
+    if (!ok)
+        return;
+    const QString before = m_contents;
+    m_contents = contents.isNull() ? QString(QLatin1String("")) : contents;
+    markDocumentChanged();
+    reportChange(QStringLiteral("contents"), before, m_contents);
 }
 
-double TPDFAnnotation::opacity() const
+void TPDFAnnotation::setBorderWidth(double width)
 {
-    float value = 1;
-    if (m_annotation)
-        engineTask([&] { value = m_annotation->GetOpacity(); });
-    return value;
-}
-
-double TPDFAnnotation::borderWidth() const
-{
-    float value = 0;
-    if (m_annotation)
-        engineTask([&] { value = m_annotation->GetBorderWidthValue(); });
-    return value;
-}
-
-TPDFBorder TPDFAnnotation::border() const
-{
-    TPDFBorder border;
     if (!m_annotation)
-        return border;
-    std::vector<float> dash;
-    engineTask([&] {
-        border.style = m_annotation->GetBorderStyle(&dash);
-        border.lineWidth = m_annotation->GetBorderWidthValue();
-    });
-    if (!dash.empty())
-        border.dashPattern = std::vector<double>(dash.begin(), dash.end());
-    return border;
+        return;
+    int ok = 0;
+    engineTask([&] { ok = m_annotation->SetBorderWidth(float(width)); });
+    if (!ok)
+        return;
+    const double before = m_borderWidth;
+    const double d = width - before;
+    m_borderWidth = width;
+    if (m_border)
+        m_border->lineWidth = width;
+    if (!dynamic_cast<const TPDFRedactAnnotation*>(this) && d != 0)
+        setBounds(grownBy(this->bounds(), d));
+    updateAppearanceStream();
+    reportChange(QStringLiteral("borderWidth"), before, m_borderWidth);
 }
 
 void TPDFAnnotation::setBorder(const TPDFBorder& border)
 {
     if (!m_annotation)
         return;
-    std::vector<float> dash;
-    if (border.dashPattern)
-        dash.assign(border.dashPattern->begin(), border.dashPattern->end());
+    VTQBorderStyle style;
+    style.style = int(border.style);
+    style.width = float(border.lineWidth);
+    if (border.dashPattern) {
+        // A single length means equal dashes and gaps.
+        if (border.dashPattern->size() == 1)
+            style.dashes = {float(border.dashPattern->front()), float(border.dashPattern->front())};
+        else
+            style.dashes.assign(border.dashPattern->begin(), border.dashPattern->end());
+    }
+    int ok = 0;
+    engineTask([&] { ok = m_annotation->SetBorderStyle(style); });
+    if (!ok)
+        return;
+    const QVariant before = m_border ? QVariant::fromValue(*m_border) : QVariant();
+    const double widthBefore = m_borderWidth;
+    const double d = border.lineWidth - m_borderWidth;
+    m_border = border;
+    m_borderWidth = border.lineWidth;
+    const QRectF now = this->bounds();
+    if ((now.width() != 0 || now.height() != 0) && d != 0)
+        setBounds(grownBy(now, d));
+    updateAppearanceStream();
+    reportChange(QStringLiteral("border"), before, QVariant::fromValue(border));
+    reportChange(QStringLiteral("borderWidth"), widthBefore, m_borderWidth);
+}
+
+void TPDFAnnotation::setOpacity(double opacity)
+{
+    if (!m_annotation)
+        return;
+    int ok = 0;
+    engineTask([&] { ok = m_annotation->SetTransparency(float(opacity)); });
+    if (!ok)
+        return;
+    const double before = m_opacity;
+    m_opacity = opacity;
+    updateAppearanceStream();
+    reportChange(QStringLiteral("opacity"), before, m_opacity);
+}
+
+void TPDFAnnotation::setColor(const std::optional<QColor>& color)
+{
+    if (!m_annotation)
+        return;
+    std::optional<QColor> stored;
+    if (color) {
+        const QColor rgb = color->toRgb();
+        if (rgb.alphaF() >= 0.01)
+            stored = QColor::fromRgbF(rgb.redF(), rgb.greenF(), rgb.blueF());
+    }
     int ok = 0;
     engineTask([&] {
-        ok = m_annotation->SetBorderStyle(int(border.style), dash) && m_annotation->SetBorderWidth(float(border.lineWidth));
+        ok = stored ? m_annotation->SetRGBColor(float(stored->redF()), float(stored->greenF()), float(stored->blueF()))
+                    : m_annotation->ClearRGBColor();
     });
-    if (ok)
-        markDocumentChanged();
+    if (!ok)
+        return;
+    const std::optional<QColor> before = m_color;
+    m_color = stored;
+    updateAppearanceStream();
+    reportChange(QStringLiteral("color"), colorVariant(before), colorVariant(m_color));
+}
+
+bool TPDFAnnotation::removeColor()
+{
+    if (!m_annotation)
+        return false;
+    int ok = 0;
+    engineTask([&] { ok = m_annotation->ClearRGBColor(); });
+    if (!ok)
+        return false;
+    const std::optional<QColor> before = m_color;
+    m_color.reset();
+    updateAppearanceStream();
+    reportChange(QStringLiteral("color"), colorVariant(before), QVariant());
+    return true;
+}
+
+QString TPDFAnnotation::userName() const
+{
+    VTQPDFAnnotation* engine = m_annotation;
+    if (!engine)
+        return {};
+    return readUTF16([engine](unsigned short* b, int n) { return engine->GetTitleUTF16LE(b, n); });
+}
+
+void TPDFAnnotation::setUserName(const QString& name)
+{
+    if (!m_annotation)
+        return;
+    const QString before = userName();
+    std::vector<unsigned short> units = utf16Units(name);
+    engineTask([&] { m_annotation->SetTitleUTF16LE(units.data(), int(units.size())); });
+    reportChange(QStringLiteral("userName"), before, userName());
+}
+
+void TPDFAnnotation::reportChange(const QString& key, const QVariant& oldValue, const QVariant& newValue)
+{
+    if (m_changeHook && oldValue != newValue)
+        m_changeHook(*this, key, oldValue, newValue);
+}
+
+QVariant TPDFAnnotation::value(const QString& key) const
+{
+    if (key == QLatin1String("bounds"))
+        return bounds();
+    if (key == QLatin1String("contents"))
+        return m_contents;
+    if (key == QLatin1String("borderWidth"))
+        return m_borderWidth;
+    if (key == QLatin1String("border"))
+        return m_border ? QVariant::fromValue(*m_border) : QVariant();
+    if (key == QLatin1String("opacity"))
+        return m_opacity;
+    if (key == QLatin1String("color"))
+        return colorVariant(m_color);
+    if (key == QLatin1String("userName"))
+        return userName();
+    return {};
+}
+
+bool TPDFAnnotation::setValue(const QString& key, const QVariant& value)
+{
+    if (key == QLatin1String("bounds"))
+        setBounds(value.toRectF());
+    else if (key == QLatin1String("contents"))
+        setContents(value.toString());
+    else if (key == QLatin1String("borderWidth"))
+        setBorderWidth(value.toDouble());
+    else if (key == QLatin1String("border")) {
+        if (!value.canConvert<TPDFBorder>())
+            return false;
+        setBorder(value.value<TPDFBorder>());
+    } else if (key == QLatin1String("opacity"))
+        setOpacity(value.toDouble());
+    else if (key == QLatin1String("color"))
+        setColor(value.isValid() ? std::optional<QColor>(value.value<QColor>()) : std::nullopt);
+    else if (key == QLatin1String("userName"))
+        setUserName(value.toString());
+    else
+        return false;
+    return true;
+}
+
+std::shared_ptr<TPDFAnnotation> TPDFAnnotation::copy() const
+{
+    if (!m_annotation)
+        return nullptr;
+    TPDFAnnotationKind kind;
+    engineTask([&] {
+        kind.subtype = m_annotation->GetType();
+        kind.isStampSignature = m_annotation->IsStampSignature() != 0;
+        kind.widgetType = kind.subtype == VTQ_ANNOTATION_WIDGET ? m_annotation->GetWidgetType() : 255;
+    });
+    auto copy = makeForKind(kind);
+    if (!copy)
+        copy = std::make_shared<TPDFAnnotation>();
+    copy->genericPropertiesWithAnnotation(*this);
+    return copy;
+}
+
+void TPDFAnnotation::genericPropertiesWithAnnotation(const TPDFAnnotation& source)
+{
+    if (!source.m_annotation)
+        return;
+    VTQPDFAnnotation* engine = nullptr;
+    engineTask([&] { engine = new VTQPDFAnnotation(*source.m_annotation); });
+    m_annotation = engine;
+    m_isDrawAppearanceStream = source.m_isDrawAppearanceStream;
+    // The copied dictionary already holds the source's rectangle with its border inside: taking
+    // over the width first keeps the border setters from growing it again.
+    m_borderWidth = source.m_borderWidth;
+    setContents(source.m_contents);
+    setBorderWidth(source.m_borderWidth);
+    if (source.m_border)
+        setBorder(*source.m_border);
+    setOpacity(source.m_opacity);
+    setColor(source.m_color);
+    readRotationAndPopup();
+    m_annotationRotation = 0;
 }
 
 void TPDFAnnotation::updateAppearanceStream()
@@ -309,6 +690,9 @@ void TPDFAnnotation::updateAppearanceStream()
         return;
     int ok = 0;
     engineTask([&] { ok = m_annotation->UpdateAp(0); });
+    // A kind without an appearance of its own keeps the stored one; the cached image goes
+    // either way, the entries it was drawn from may have changed.
+    setApImage({}, 0);
     if (ok)
         markDocumentChanged();
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QColor>
+#include <QDateTime>
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QVariant>
 
 #include <atomic>
 #include <cstdint>
@@ -16,6 +18,7 @@
 
 class QPainter;
 
+class TPDFDocument;
 class TPDFPage;
 class VTQPDFAnnotation;
 
@@ -29,11 +32,19 @@ struct TPDFAnnotationKind {
 
 // How an annotation's border is stroked. Style: 0 solid, 1 dashed, 2 beveled, 3 inset,
 // 4 underline.
+// A value: the annotation keeps its own copy, so no caller can change it behind the file.
 struct TPDFBorder {
     int64_t style = 0;
     double lineWidth = 0;
     std::optional<std::vector<double>> dashPattern;
+    bool operator==(const TPDFBorder&) const = default;
 };
+Q_DECLARE_METATYPE(TPDFBorder)
+
+// Told after a write that changed a property: its key, the value before and the value after.
+using TPDFAnnotationChangeHook =
+    std::function<void(class TPDFAnnotation& annotation, const QString& key, const QVariant& oldValue,
+                       const QVariant& newValue)>;
 
 // One annotation of a page. It owns its engine annotation (a handle on the dictionary, never
 // the dictionary itself) and refers to its page weakly. Without an engine annotation every
@@ -78,21 +89,71 @@ public:
     QRectF popupRect() const { return m_popupRect; }
     // Degrees, counter-clockwise; read when the object is bound, then what was set.
     int64_t annotationRotation() const { return m_annotationRotation; }
+    // Keeps its orientation when the page turns; new annotations take the kit's setting.
+    bool isNoRotate() const { return m_isNoRotate; }
+    void setIsNoRotate(bool noRotate) { m_isNoRotate = noRotate; }
     bool isDrawAppearanceStream() const { return m_isDrawAppearanceStream; }
     void setIsDrawAppearanceStream(bool draw) { m_isDrawAppearanceStream = draw; }
 
     // Builds the annotation's appearance in the PDF.
     virtual void createAppearanceStream();
 
-    // --- entries the in-place editors read and write; every write marks the document changed ---
-    void setBounds(const QRectF& bounds);
-    QString contents() const;
+    // --- common properties ---
+    // Contents, border width, border, opacity and colour are cached: read when the object is
+    // bound, kept by each successful write. A setter that changes how the annotation looks
+    // rebuilds its appearance; on an engine failure nothing changes and nothing is told.
+    // Places the annotation. While it has no size yet, the rectangle grows by the border width
+    // on every side; neither side gets below twice the border width; a free text stays inside its
+    // page inset by 5 points.
+    virtual void setBounds(const QRectF& bounds);
+    QString contents() const { return m_contents; }
+    // Marks the document changed.
     virtual void setContents(const QString& contents);
-    // 0 to 1; 1 when unbound.
-    double opacity() const;
-    double borderWidth() const;
-    TPDFBorder border() const;
+    // Sets the cached text only.
+    void setContenAn(const QString& contents) { m_contents = contents; }
+    double borderWidth() const { return m_borderWidth; }
+    // The rectangle grows or shrinks with the width (a redaction's does not).
+    void setBorderWidth(double width);
+    TPDFBorder border() const { return m_border.value_or(TPDFBorder{}); }
+    bool hasBorder() const { return m_border.has_value(); }
     void setBorder(const TPDFBorder& border);
+    // 0 to 1; 1 when unbound.
+    double opacity() const { return m_opacity; }
+    void setOpacity(double opacity);
+    // Opaque, or none.
+    std::optional<QColor> color() const { return m_color; }
+    // A colour below 1% alpha clears it; any other is written opaque.
+    void setColor(const std::optional<QColor>& color);
+    bool removeColor();
+    // The /M entry; none when unbound, absent or unreadable.
+    std::optional<QDateTime> modificationDate() const;
+    void setModificationDate(const QDateTime& date);
+    QString userName() const;
+    void setUserName(const QString& name);
+    void setFlags(int flags);
+    // Hidden: the NoView bit (32) or the file's Hidden bit (2); setHidden writes the NoView bit
+    // and, to show, clears both.
+    void setHidden(bool hidden);
+    virtual void setReadOnly(bool readOnly);
+    bool isLocked() const;
+    void setLocked(bool locked);
+
+    // --- the change hook ---
+    // Keys: "bounds", "contents", "borderWidth", "border", "opacity", "color", "userName"; kind
+    // classes add theirs. An unknown key reads as an invalid value and is not written.
+    virtual QVariant value(const QString& key) const;
+    virtual bool setValue(const QString& key, const QVariant& value);
+    void setChangeHook(TPDFAnnotationChangeHook hook) { m_changeHook = std::move(hook); }
+
+    // A new annotation of this object's kind on no page, with its own dictionary holding a copy
+    // of this one's entries and the same rectangle; none when unbound.
+    std::shared_ptr<TPDFAnnotation> copy() const;
+    // Binds a copy of the source's engine annotation and takes over its common properties.
+    virtual void genericPropertiesWithAnnotation(const TPDFAnnotation& source);
+    // A new annotation of this object's class on the document, unbound until the subclass's kind
+    // is made; false without an engine document.
+    bool initWithDocument(const std::shared_ptr<TPDFDocument>& document);
+
     // Rebuilds the appearance after a change, marking the document changed.
     virtual void updateAppearanceStream();
     // Held by the object only: an editor that covers the annotation says so here.
@@ -169,10 +230,31 @@ protected:
     // Turnable kinds: stamps, signature stamps, widgets.
     bool isTurnable() const;
 
+    // Tells the change hook when the values differ.
+    void reportChange(const QString& key, const QVariant& oldValue, const QVariant& newValue);
+    // The class defaults: whether it draws from the appearance stream, and its border width when
+    // the file gives none.
+    bool defaultDrawsAppearanceStream() const;
+    double defaultBorderWidth() const;
+    // The engine kind a new object of this class is made as.
+    int kindForNewAnnotation() const;
+    // Reads the cached common properties of a freshly bound engine annotation.
+    void readCommonProperties();
+    // Sets or clears one flag bit: without readable flags, a set bit is written alone.
+    void setFlagBit(int bit, bool on);
+    bool flagBit(int bit) const;
+
     VTQPDFAnnotation* m_annotation = nullptr;
+    QString m_contents;
+    double m_borderWidth = 0;
+    std::optional<TPDFBorder> m_border;
+    double m_opacity = 1;
+    std::optional<QColor> m_color;
+    TPDFAnnotationChangeHook m_changeHook;
     std::weak_ptr<TPDFPage> m_page;
     int64_t m_replyType = 0;
     bool m_isDrawAppearanceStream = true;
+    bool m_isNoRotate = false;
     bool m_isEditingAnnotation = false;
     bool m_annotationShouldDisplay = true;
     int64_t m_annotationRotation = 0;

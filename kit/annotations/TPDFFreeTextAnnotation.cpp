@@ -34,15 +34,6 @@ void TPDFFreeTextAnnotation::setBorderColor(const std::optional<QColor>& color)
         markDocumentChanged();
 }
 
-std::optional<QColor> TPDFFreeTextAnnotation::color() const
-{
-    float rgb[3];
-    bool found = false;
-    if (m_annotation)
-        onEngine([&] { found = m_annotation->GetColorEntry("C", rgb); });
-    return colorFrom(found, rgb);
-}
-
 int64_t TPDFFreeTextAnnotation::alignment() const
 {
     int q = 0;

@@ -13,8 +13,6 @@ public:
     std::optional<QColor> fontColor() const;
     std::optional<QColor> borderColor() const { return fontColor(); }
     void setBorderColor(const std::optional<QColor>& color);
-    // The background (/C).
-    std::optional<QColor> color() const;
     // The kit's alignment: 0 left, 1 right, 2 centre.
     int64_t alignment() const;
     void setAlignment(int64_t alignment);

@@ -1,4 +1,4 @@
-#include "KitTestHelpers.h"
+#include "AnnotationTestSupport.h"
 #include "annotations/TPDFAnnotation.h"
 #include "annotations/TPDFAnnotationGeometry.h"
 #include "annotations/TPDFButtonWidgetAnnotation.h"
@@ -22,17 +22,9 @@ using orlo::test::FixtureFolder;
 using orlo::test::runTool;
 using kittest::pagesFile;
 using kittest::qpath;
+using kittest::expectRect;
 
 namespace {
-
-void expectRect(const QRectF& got, const QRectF& expected, const char* what)
-{
-    SCOPED_TRACE(what);
-    EXPECT_NEAR(got.x(), expected.x(), 1e-3);
-    EXPECT_NEAR(got.y(), expected.y(), 1e-3);
-    EXPECT_NEAR(got.width(), expected.width(), 1e-3);
-    EXPECT_NEAR(got.height(), expected.height(), 1e-3);
-}
 
 template <typename T>
 std::shared_ptr<T> findFirst(TPDFPage& page)

@@ -1,0 +1,281 @@
+#include "AnnotationTestSupport.h"
+#include "annotations/TPDFAnnotation.h"
+#include "annotations/TPDFCircleAnnotation.h"
+#include "annotations/TPDFFreeTextAnnotation.h"
+#include "annotations/TPDFInkAnnotation.h"
+#include "annotations/TPDFLineAnnotation.h"
+#include "annotations/TPDFRedactAnnotation.h"
+#include "annotations/TPDFSquareAnnotation.h"
+#include "annotations/TPDFStampAnnotation.h"
+#include "annotations/TPDFTextAnnotation.h"
+#include "document/TPDFDocument.h"
+#include "page/TPDFPage.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+using namespace kittest;
+using orlo::test::FixtureFolder;
+
+namespace {
+
+constexpr const char* kPage = "/MediaBox[0 0 612 792]/Annots[100 0 R]";
+
+}  // namespace
+
+TEST(AnnotationBase, WrappingReadsTheCommonPropertiesOfEachKind)
+{
+    struct Case {
+        const char* name;
+        std::string dict;
+        QString type;
+        QString contents;
+        double borderWidth;
+        bool drawsAppearance;
+        double opacity;
+        std::optional<QColor> color;
+    };
+    const Case cases[] = {
+        {"square with a dashed border", "/Subtype/Square/Rect[100 100 150 140]/Contents(hello)/BS<</W 3/S/D/D[2 1]>>/CA 0.5/C[1 0 0]",
+         "Square", "hello", 3, false, 0.5, QColor(255, 0, 0)},
+        {"note", "/Subtype/Text/Rect[10 10 30 30]/Contents<FEFF00E9>/BS<</W 0>>", "Note", QString::fromUtf8("\xc3\xa9"), 0, false, 1,
+         std::nullopt},
+        {"line with an arrow", "/Subtype/Line/Rect[0 0 100 100]/L[0 0 100 100]/LE[/None/OpenArrow]/C[0 0 1]", "Arrow", "", 1, true, 1,
+         QColor(0, 0, 255)},
+        {"plain line", "/Subtype/Line/Rect[0 0 100 100]/L[0 0 100 100]", "Line", "", 1, true, 1, std::nullopt},
+        {"ink with no width", "/Subtype/Ink/Rect[0 0 100 100]/InkList[[0 0 50 50]]/BS<</W 0>>", "Freehand", "", 1, false, 1,
+         std::nullopt},
+        {"free text", "/Subtype/FreeText/Rect[0 0 100 50]/DA(/Helv 12 Tf 0 g)/BS<</W 0>>", "FreeText", "", 0, true, 1, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        auto document = TPDFDocument::createWithURL(qpath(pagesFile(folder, "in.pdf", {kPage}, {"<</Type/Annot" + c.dict + ">>"})));
+        auto annotation = document->pageAtIndex(0)->annotations()->at(0);
+        EXPECT_EQ(annotation->type(), c.type);
+        EXPECT_EQ(annotation->contents(), c.contents);
+        EXPECT_DOUBLE_EQ(annotation->borderWidth(), c.borderWidth);
+        EXPECT_EQ(annotation->isDrawAppearanceStream(), c.drawsAppearance);
+        EXPECT_NEAR(annotation->opacity(), c.opacity, 1e-6);
+        EXPECT_EQ(annotation->color(), c.color);
+    }
+}
+
+TEST(AnnotationBase, ACopyIsANewDictionaryWithTheSourcesRectangle)
+{
+    FixtureFolder folder;
+    auto document = TPDFDocument::createWithURL(qpath(pagesFile(
+        folder, "in.pdf", {kPage},
+        {"<</Type/Annot/Subtype/Square/Rect[100 100 150 140]/Contents(box)/BS<</W 3/S/D/D[2 2]>>/CA 0.5/C[0 1 0]>>"})));
+    auto page = document->pageAtIndex(0);
+    auto source = page->annotations()->at(0);
+    auto copy = source->copy();
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(std::dynamic_pointer_cast<TPDFSquareAnnotation>(copy));
+    EXPECT_FALSE(copy->page());
+    EXPECT_EQ(copy->annotationRotation(), 0);
+    expectRect(copy->bounds(), QRectF(100, 100, 50, 40), "copy");
+    expectRect(source->bounds(), QRectF(100, 100, 50, 40), "source");
+    EXPECT_EQ(copy->contents(), "box");
+    EXPECT_EQ(copy->border(), source->border());
+    EXPECT_DOUBLE_EQ(copy->borderWidth(), 3);
+    EXPECT_NEAR(copy->opacity(), 0.5, 1e-6);
+    EXPECT_EQ(copy->color(), QColor(0, 255, 0));
+
+    page->addAnnotation(copy);
+    const auto out = folder.file("out.pdf");
+    ASSERT_TRUE(document->writeToURL(qpath(out)));
+    EXPECT_TRUE(orlo::test::qpdfCheck(out));
+    const auto annots = annotationsInFile(out);
+    ASSERT_EQ(annots.size(), 2u);
+    EXPECT_NE(annots[0].id, annots[1].id);
+    for (const auto& a : annots) {
+        EXPECT_EQ(a.dict.value("/Rect").toArray(), QJsonArray({100, 100, 150, 140}));
+        EXPECT_EQ(a.dict.value("/Contents").toString(), "u:box");
+        EXPECT_EQ(a.dict.value("/CA").toDouble(), 0.5);
+    }
+}
+
+TEST(AnnotationBase, SetterRulesAsSaved)
+{
+    struct Case {
+        const char* name;
+        std::string dict;  // an empty one makes a new annotation of the kind
+        std::function<void(TPDFAnnotation&)> change;
+        QJsonArray rect;
+        std::function<void(const QJsonObject&)> check;
+    };
+    const Case cases[] = {
+        {"a new line grows by its border on first placement", "",
+         [](TPDFAnnotation& a) { a.setBounds(QRectF(10, 10, 20, 20)); }, {9, 9, 31, 31}, nullptr},
+        {"no side below twice the border", "/Subtype/Square/Rect[10 10 50 50]/BS<</W 2>>",
+         [](TPDFAnnotation& a) { a.setBounds(QRectF(20, 20, 0, 0)); }, {20, 20, 24, 24}, nullptr},
+        {"a wider border grows the rectangle", "/Subtype/Square/Rect[10 10 110 60]/BS<</W 1>>",
+         [](TPDFAnnotation& a) { a.setBorderWidth(3); }, {8, 8, 112, 62},
+         [](const QJsonObject& d) { EXPECT_EQ(d.value("/BS").toObject().value("/W").toDouble(), 3); }},
+        {"a redaction keeps its rectangle", "/Subtype/Redact/Rect[10 10 110 60]/BS<</W 1>>",
+         [](TPDFAnnotation& a) { a.setBorderWidth(3); }, {10, 10, 110, 60}, nullptr},
+        {"one dash length is dash and gap", "/Subtype/Square/Rect[10 10 110 60]/BS<</W 1>>",
+         [](TPDFAnnotation& a) { a.setBorder(TPDFBorder{1, 1, std::vector<double>{4}}); }, {10, 10, 110, 60},
+         [](const QJsonObject& d) { EXPECT_EQ(d.value("/BS").toObject().value("/D").toArray(), QJsonArray({4, 4})); }},
+        {"a nearly clear colour clears /C", "/Subtype/Square/Rect[10 10 110 60]/C[1 0 0]",
+         [](TPDFAnnotation& a) {
+             a.setColor(QColor::fromRgbF(0, 0, 1, 0.005));
+             EXPECT_FALSE(a.color());
+         },
+         {10, 10, 110, 60}, [](const QJsonObject& d) { EXPECT_FALSE(d.contains("/C")); }},
+        {"a half clear colour is written opaque", "/Subtype/Square/Rect[10 10 110 60]",
+         [](TPDFAnnotation& a) {
+             a.setColor(QColor::fromRgbF(0, 0, 1, 0.5));
+             EXPECT_EQ(a.color(), QColor::fromRgbF(0, 0, 1));
+         },
+         {10, 10, 110, 60}, [](const QJsonObject& d) { EXPECT_EQ(d.value("/C").toArray(), QJsonArray({0, 0, 1})); }},
+        {"empty contents", "/Subtype/Square/Rect[10 10 110 60]/Contents(x)",
+         [](TPDFAnnotation& a) {
+             a.setContents(QString());
+             EXPECT_EQ(a.contents(), "");
+             EXPECT_TRUE(a.page()->document()->isNewModified());
+         },
+         {10, 10, 110, 60}, [](const QJsonObject& d) { EXPECT_EQ(d.value("/Contents").toString(), "u:"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        const bool fresh = c.dict.empty();
+        auto document = TPDFDocument::createWithURL(
+            qpath(fresh ? pagesFile(folder, "in.pdf", {"/MediaBox[0 0 612 792]"})
+                        : pagesFile(folder, "in.pdf", {kPage}, {"<</Type/Annot" + c.dict + ">>"})));
+        auto page = document->pageAtIndex(0);
+        std::shared_ptr<TPDFAnnotation> annotation;
+        if (fresh) {
+            annotation = std::make_shared<TPDFLineAnnotation>();
+            ASSERT_TRUE(annotation->initWithDocument(document));
+            page->addAnnotation(annotation);
+        } else {
+            annotation = page->annotations()->at(0);
+        }
+        c.change(*annotation);
+        const auto out = folder.file("out.pdf");
+        ASSERT_TRUE(document->writeToURL(qpath(out)));
+        EXPECT_TRUE(orlo::test::qpdfCheck(out));
+        const auto annots = annotationsInFile(out);
+        ASSERT_EQ(annots.size(), 1u);
+        EXPECT_EQ(annots[0].dict.value("/Rect").toArray(), c.rect);
+        if (c.check)
+            c.check(annots[0].dict);
+    }
+}
+
+TEST(AnnotationBase, FlagSettersChangeOneBit)
+{
+    struct Case {
+        const char* name;
+        std::string flags;  // the /F entry, or none
+        std::function<void(TPDFAnnotation&)> change;
+        int expected;
+    };
+    const Case cases[] = {
+        {"hide without flags", "", [](TPDFAnnotation& a) { a.setHidden(true); }, 32},
+        {"show without flags writes nothing", "", [](TPDFAnnotation& a) { a.setHidden(false); }, 0},
+        {"show clears the file's Hidden bit too", "/F 38", [](TPDFAnnotation& a) { a.setHidden(false); }, 4},
+        {"read-only keeps the others", "/F 4", [](TPDFAnnotation& a) { a.setReadOnly(true); }, 68},
+        {"lock", "/F 4", [](TPDFAnnotation& a) { a.setLocked(true); }, 132},
+        {"unlock", "/F 132", [](TPDFAnnotation& a) { a.setLocked(false); }, 4},
+        {"the whole word", "/F 4", [](TPDFAnnotation& a) { a.setFlags(2); }, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        auto document = TPDFDocument::createWithURL(
+            qpath(pagesFile(folder, "in.pdf", {kPage}, {"<</Type/Annot/Subtype/Square/Rect[10 10 50 50]" + c.flags + ">>"})));
+        auto annotation = document->pageAtIndex(0)->annotations()->at(0);
+        c.change(*annotation);
+        EXPECT_EQ(annotation->flags(), c.expected);
+        EXPECT_EQ(annotation->isHidden(), (c.expected & 34) != 0);
+        EXPECT_EQ(annotation->isReadOnly(), (c.expected & 64) != 0);
+        EXPECT_EQ(annotation->isLocked(), (c.expected & 128) != 0);
+    }
+}
+
+TEST(AnnotationBase, EitherHiddenBitKeepsAnAnnotationFromBeingDrawn)
+{
+    for (const int flags : {0, 2, 32}) {
+        SCOPED_TRACE(flags);
+        FixtureFolder folder;
+        auto document = TPDFDocument::createWithURL(qpath(pagesFile(
+            folder, "in.pdf", {kPage},
+            {"<</Type/Annot/Subtype/Square/Rect[0 0 100 100]/F " + std::to_string(flags) +
+             "/C[1 0 0]/IC[1 0 0]/BS<</W 10>>/AP<</N 101 0 R>>>>",
+             "<</Type/XObject/Subtype/Form/BBox[0 0 100 100]/Length 29>>stream\n1 0 0 rg 0 0 100 100 re f\nendstream"})));
+        auto annotation = document->pageAtIndex(0)->annotations()->at(0);
+        EXPECT_EQ(annotation->isHidden(), flags != 0);
+        annotation->setIsDrawAppearanceStream(true);
+        QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.translate(0, 100);
+            painter.scale(1, -1);
+            annotation->drawWithBox(0, &painter);
+        }
+        EXPECT_EQ(image.pixelColor(50, 50) == QColor(Qt::white), flags != 0);
+    }
+}
+
+TEST(AnnotationBase, TheChangeHookTellsEachRealChangeOnce)
+{
+    FixtureFolder folder;
+    auto document = TPDFDocument::createWithURL(qpath(pagesFile(
+        folder, "in.pdf", {kPage}, {"<</Type/Annot/Subtype/Square/Rect[10 10 110 60]/BS<</W 1>>/C[1 0 0]/T(ann)>>"})));
+    auto annotation = document->pageAtIndex(0)->annotations()->at(0);
+    struct Change {
+        QString key;
+        QVariant before, after;
+    };
+    std::vector<Change> changes;
+    annotation->setChangeHook([&](TPDFAnnotation&, const QString& key, const QVariant& before, const QVariant& after) {
+        changes.push_back({key, before, after});
+    });
+    struct Case {
+        QString key;
+        QVariant value;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"contents", QString("a"), true},
+        {"contents", QString("a"), false},
+        {"opacity", 0.5, true},
+        {"opacity", 0.5, false},
+        {"color", QColor(255, 0, 0), false},
+        {"color", QColor(0, 0, 255), true},
+        {"color", QVariant(), true},
+        {"color", QVariant(), false},
+        {"userName", QString("ann"), false},
+        {"userName", QString("bob"), true},
+        {"bounds", QRectF(10, 10, 100, 50), false},
+        {"bounds", QRectF(20, 20, 100, 50), true},
+        {"borderWidth", 1.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key.toStdString() + " " + c.value.toString().toStdString());
+        const QVariant before = annotation->value(c.key);
+        changes.clear();
+        EXPECT_TRUE(annotation->setValue(c.key, c.value));
+        ASSERT_EQ(changes.size(), c.changes ? 1u : 0u);
+        if (c.changes) {
+            EXPECT_EQ(changes[0].key, c.key);
+            EXPECT_EQ(changes[0].before, before);
+            EXPECT_EQ(changes[0].after, annotation->value(c.key));
+        }
+    }
+    changes.clear();
+    annotation->setBorderWidth(2);
+    // The wider border grows the rectangle: two changes, each told once.
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(changes[0].key, "bounds");
+    EXPECT_EQ(changes[1].key, "borderWidth");
+    EXPECT_EQ(changes[1].before, 1.0);
+    EXPECT_FALSE(annotation->setValue("noSuchKey", 1));
+    EXPECT_FALSE(annotation->value("noSuchKey").isValid());
+}
