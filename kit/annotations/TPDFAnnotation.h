@@ -41,6 +41,23 @@ struct TPDFBorder {
 };
 Q_DECLARE_METATYPE(TPDFBorder)
 
+// A border effect: intensityType 0 to 2; borderEffectType 0 none, 1 cloudy.
+struct TPDFBorderEffect {
+    int64_t intensityType = 0;
+    int64_t borderEffectType = 0;
+    bool operator==(const TPDFBorderEffect&) const = default;
+};
+Q_DECLARE_METATYPE(TPDFBorderEffect)
+
+// One change found in a document after a signature was applied.
+struct TPDFModifyInfo {
+    int64_t type = 0;
+    int64_t pageIndex = 0;  // from 0
+    int64_t annotationType = 0;
+    int64_t formType = 0;
+    std::optional<QString> info;
+};
+
 // Told after a write that changed a property: its key, the value before and the value after.
 using TPDFAnnotationChangeHook =
     std::function<void(class TPDFAnnotation& annotation, const QString& key, const QVariant& oldValue,
@@ -137,6 +154,17 @@ public:
     virtual void setReadOnly(bool readOnly);
     bool isLocked() const;
     void setLocked(bool locked);
+
+    // PDF dates, read and written whatever the user's locale. D:YYYYMMDDHHmmSS with an offset
+    // (+HH'mm', -HH'mm' or Z) is that instant; without one it is local wall-clock time. A shorter
+    // text is read to the minute, as local time, by the older form.
+    static std::optional<QDateTime> standardDateStr2LocalDate(const QString& text);
+    static std::optional<QDateTime> oldstandardDateStr2LocalDate(const char* text);
+    // D:, the local wall-clock digits, then the offset as +HH'mm.
+    static QString pdfDateString(const QDateTime& date);
+    // The local zone's offset from UTC now: whole hours, and the minutes beyond them.
+    static int getLocalTimezoneHour();
+    static int getLocalTimezoneMinute();
 
     // --- the change hook ---
     // Keys: "bounds", "contents", "borderWidth", "border", "opacity", "color", "userName"; kind
@@ -243,6 +271,9 @@ protected:
     // Sets or clears one flag bit: without readable flags, a set bit is written alone.
     void setFlagBit(int bit, bool on);
     bool flagBit(int bit) const;
+    // The border effect of squares, circles and polygons; none when the file has none.
+    std::optional<TPDFBorderEffect> readBorderEffect() const;
+    bool writeBorderEffect(const TPDFBorderEffect& effect);
 
     VTQPDFAnnotation* m_annotation = nullptr;
     QString m_contents;

@@ -11,6 +11,7 @@
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 
+#include <QLocale>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -278,4 +279,130 @@ TEST(AnnotationBase, TheChangeHookTellsEachRealChangeOnce)
     EXPECT_EQ(changes[1].before, 1.0);
     EXPECT_FALSE(annotation->setValue("noSuchKey", 1));
     EXPECT_FALSE(annotation->value("noSuchKey").isValid());
+}
+
+namespace {
+
+// Sets the process's time zone for one test and puts the old one back.
+class PinnedZone {
+public:
+    explicit PinnedZone(const char* zone)
+    {
+        if (const char* old = std::getenv("TZ"))
+            m_old = old;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~PinnedZone()
+    {
+        if (m_old)
+            setenv("TZ", m_old->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    std::optional<std::string> m_old;
+};
+
+}  // namespace
+
+TEST(AnnotationBase, ModificationDatesReadInEveryForm)
+{
+    const PinnedZone zone("CST-8");  // eight hours ahead of UTC
+    struct Case {
+        const char* text;
+        const char* utc;  // ISO form, or none
+    };
+    const Case cases[] = {
+        {"D:20240102030405", "2024-01-01T19:04:05Z"},          // local wall-clock time
+        {"D:20240102030405+05'30'", "2024-01-01T21:34:05Z"},
+        {"D:20240102030405-05'00'", "2024-01-02T08:04:05Z"},
+        {"D:20240102030405Z", "2024-01-02T03:04:05Z"},
+        {"D:20240102030405Z00'00'", "2024-01-02T03:04:05Z"},
+        {"D:202401020304", "2024-01-01T19:04:00Z"},            // the older form, to the minute
+        {"D:2024", nullptr},
+        {"D:20241302030405", nullptr},                         // no thirteenth month
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        FixtureFolder folder;
+        auto document = TPDFDocument::createWithURL(qpath(pagesFile(
+            folder, "in.pdf", {kPage}, {std::string("<</Type/Annot/Subtype/Square/Rect[0 0 10 10]/M(") + c.text + ")>>"})));
+        const auto date = document->pageAtIndex(0)->annotations()->at(0)->modificationDate();
+        ASSERT_EQ(date.has_value(), c.utc != nullptr);
+        if (c.utc)
+            EXPECT_EQ(date->toUTC().toString(Qt::ISODate).toStdString(), c.utc);
+    }
+}
+
+TEST(AnnotationBase, ModificationDatesAreWrittenWithTheLocalOffset)
+{
+    struct Case {
+        const char* zone;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"CST-8", "D:20240102030405+08'00"},
+        {"EST+5", "D:20240101140405-05'00"},
+        {"IST-5:30", "D:20240102003405+05'30"},
+        {"UTC0", "D:20240101190405+00'00"},
+    };
+    QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));  // digits of its own
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zone);
+        const PinnedZone zone(c.zone);
+        FixtureFolder folder;
+        auto document = TPDFDocument::createWithURL(
+            qpath(pagesFile(folder, "in.pdf", {kPage}, {"<</Type/Annot/Subtype/Square/Rect[0 0 10 10]>>"})));
+        auto annotation = document->pageAtIndex(0)->annotations()->at(0);
+        annotation->setModificationDate(QDateTime(QDate(2024, 1, 1), QTime(19, 4, 5), Qt::UTC));
+        const auto out = folder.file("out.pdf");
+        ASSERT_TRUE(document->writeToURL(qpath(out)));
+        EXPECT_TRUE(orlo::test::qpdfCheck(out));
+        const QString stored = annotationsInFile(out).at(0).dict.value("/M").toString();
+        EXPECT_EQ(stored.mid(2).toStdString(), c.stored);  // after qpdf's "u:" or "b:"
+        // And it reads back as the same instant.
+        EXPECT_EQ(annotation->modificationDate()->toUTC(), QDateTime(QDate(2024, 1, 1), QTime(19, 4, 5), Qt::UTC));
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST(AnnotationBase, BordersAndBorderEffectsCrossAsValues)
+{
+    FixtureFolder folder;
+    auto document = TPDFDocument::createWithURL(qpath(pagesFile(
+        folder, "in.pdf", {"/MediaBox[0 0 612 792]/Annots[100 0 R 101 0 R 102 0 R]"},
+        {"<</Type/Annot/Subtype/Square/Rect[0 0 50 50]/BE<</S/C/I 2>>>>",
+         "<</Type/Annot/Subtype/Circle/Rect[100 0 150 50]/BE<</S/C/I 7>>>>",
+         "<</Type/Annot/Subtype/Circle/Rect[200 0 250 50]>>"})));
+    auto page = document->pageAtIndex(0);
+    auto square = std::dynamic_pointer_cast<TPDFSquareAnnotation>(page->annotations()->at(0));
+    auto circle = std::dynamic_pointer_cast<TPDFCircleAnnotation>(page->annotations()->at(1));
+    auto plain = std::dynamic_pointer_cast<TPDFCircleAnnotation>(page->annotations()->at(2));
+    ASSERT_TRUE(square && circle && plain);
+    EXPECT_EQ(square->borderEffect(), (TPDFBorderEffect{2, 1}));
+    EXPECT_EQ(circle->borderEffect(), (TPDFBorderEffect{0, 1}));  // no intensity above 2
+    EXPECT_FALSE(plain->borderEffect());
+
+    EXPECT_TRUE(square->setBorderEffect(TPDFBorderEffect{5, 1}));
+    EXPECT_TRUE(circle->setBorderEffect(TPDFBorderEffect{1, 2}));
+    // The annotation keeps its own copy of a border: changing the caller's leaves it be.
+    TPDFBorder border{1, 2, std::vector<double>{3}};
+    plain->setBorder(border);
+    border.lineWidth = 9;
+    EXPECT_EQ(plain->border(), (TPDFBorder{1, 2, std::vector<double>{3}}));
+
+    const auto out = folder.file("out.pdf");
+    ASSERT_TRUE(document->writeToURL(qpath(out)));
+    EXPECT_TRUE(orlo::test::qpdfCheck(out));
+    const auto annots = annotationsInFile(out);
+    ASSERT_EQ(annots.size(), 3u);
+    EXPECT_EQ(annots[0].dict.value("/BE").toObject().value("/I").toInt(), 0);
+    EXPECT_EQ(annots[0].dict.value("/BE").toObject().value("/S").toString(), "/C");
+    EXPECT_EQ(annots[1].dict.value("/BE").toObject().value("/I").toInt(), 1);
+    EXPECT_EQ(annots[1].dict.value("/BE").toObject().value("/S").toString(), "/S");
+    EXPECT_EQ(annots[2].dict.value("/BS").toObject().value("/D").toArray(), QJsonArray({3, 3}));
+    EXPECT_EQ(annots[2].dict.value("/BS").toObject().value("/S").toString(), "/D");
 }

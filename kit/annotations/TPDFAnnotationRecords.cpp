@@ -1,0 +1,156 @@
+// Dates and border effects: the annotation's values that cross into the file as text or records.
+
+#include "annotations/TPDFAnnotation.h"
+
+#include "queues/CTaskQueueManager.h"
+
+#include "core/annots/VTQPDFAnnotation.h"
+
+
+#include <cstring>
+
+namespace {
+
+void engineTask(const std::function<void()>& task) { CTaskQueueManager::sharedManager()->submitSyncTask(task); }
+
+// The number in the leading digits of text[from, from + count); 0 when there are none.
+int leadingNumber(const QString& text, int from, int count)
+{
+    int value = 0;
+    for (int i = from; i < from + count && i < text.size() && text.at(i).isDigit(); ++i)
+        value = value * 10 + text.at(i).digitValue();
+    return value;
+}
+
+QString twoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
+
+}  // namespace
+
+std::optional<QDateTime> TPDFAnnotation::standardDateStr2LocalDate(const QString& text)
+{
+    if (text.size() < 16)
+        return std::nullopt;
+    const QDate day(leadingNumber(text, 2, 4), leadingNumber(text, 6, 2), leadingNumber(text, 8, 2));
+    const QTime time(leadingNumber(text, 10, 2), leadingNumber(text, 12, 2), leadingNumber(text, 14, 2));
+    QDateTime date;
+    if (text.size() >= 22) {
+        const QChar sign = text.at(16);
+        const int offset = (leadingNumber(text, 17, 2) * 60 + leadingNumber(text, 20, 2)) * 60;
+        const bool positive = sign == QLatin1Char('+') || sign == QLatin1Char('Z');
+        date = QDateTime(day, time, Qt::OffsetFromUTC, positive ? offset : -offset);
+    } else if (text.size() >= 17 && text.at(16) == QLatin1Char('Z')) {
+        // A bare Z is universal time, not the reader's.
+        date = QDateTime(day, time, Qt::UTC);
+    } else {
+        date = QDateTime(day, time);
+    }
+    if (!date.isValid())
+        return std::nullopt;
+    return date.toLocalTime();
+}
+
+std::optional<QDateTime> TPDFAnnotation::oldstandardDateStr2LocalDate(const char* text)
+{
+    if (!text)
+        return std::nullopt;
+    QString rest = QString::fromLatin1(text);
+    if (rest.startsWith(QLatin1String("D:")))
+        rest = rest.mid(2);
+    if (rest.isEmpty())
+        return std::nullopt;
+    QString form;
+    if (rest.size() >= 4)
+        form += rest.left(4);
+    if (rest.size() >= 6)
+        form += QLatin1Char('-') + rest.mid(4, 2);
+    if (rest.size() >= 8)
+        form += QLatin1Char('-') + rest.mid(6, 2);
+    if (rest.size() >= 10)
+        form += QLatin1Char(' ') + rest.mid(8, 2);
+    if (rest.size() >= 12)
+        form += QLatin1Char(':') + rest.mid(10, 2);
+    // Digits only: the format reads the same in every locale.
+    const QDateTime date = QDateTime::fromString(form, QStringLiteral("yyyy-MM-dd HH:mm"));
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+QString TPDFAnnotation::pdfDateString(const QDateTime& date)
+{
+    const QDateTime local = date.toLocalTime();
+    const QDate d = local.date();
+    const QTime t = local.time();
+    const int offset = local.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    return QStringLiteral("D:%1%2%3%4%5%6%7%8'%9")
+        .arg(d.year(), 4, 10, QLatin1Char('0'))
+        .arg(twoDigits(d.month()), twoDigits(d.day()), twoDigits(t.hour()), twoDigits(t.minute()), twoDigits(t.second()))
+        .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+        .arg(twoDigits(minutes / 60), twoDigits(minutes % 60));
+}
+
+int TPDFAnnotation::getLocalTimezoneHour() { return QDateTime::currentDateTime().offsetFromUtc() / 3600; }
+
+int TPDFAnnotation::getLocalTimezoneMinute()
+{
+    const int seconds = QDateTime::currentDateTime().offsetFromUtc();
+    return seconds / 60 - 60 * (seconds / 3600);
+}
+
+std::optional<QDateTime> TPDFAnnotation::modificationDate() const
+{
+    if (!m_annotation)
+        return std::nullopt;
+    std::string text;
+    bool found = false;
+    engineTask([&] {
+        if (const char* date = m_annotation->GetRecentlyModifyDate()) {
+            text = date;
+            found = true;
+        }
+    });
+    if (!found)
+        return std::nullopt;
+    if (auto date = standardDateStr2LocalDate(QString::fromLatin1(text.c_str())))
+        return date;
+    return oldstandardDateStr2LocalDate(text.c_str());
+}
+
+void TPDFAnnotation::setModificationDate(const QDateTime& date)
+{
+    if (!m_annotation || !date.isValid())
+        return;
+    const std::string text = pdfDateString(date).toStdString();
+    engineTask([&] { m_annotation->SetRecentlyModifyDate(text.c_str()); });
+}
+
+std::optional<TPDFBorderEffect> TPDFAnnotation::readBorderEffect() const
+{
+    if (!m_annotation)
+        return std::nullopt;
+    VTQBorderEffect record;
+    int ok = 0;
+    engineTask([&] { ok = m_annotation->GetBorderEffect(record); });
+    if (!ok)
+        return std::nullopt;
+    TPDFBorderEffect effect;
+    if (record.intensity >= 0 && record.intensity < 3)
+        effect.intensityType = record.intensity;
+    effect.borderEffectType = record.style == 'C' ? 1 : 0;
+    return effect;
+}
+
+bool TPDFAnnotation::writeBorderEffect(const TPDFBorderEffect& effect)
+{
+    if (!m_annotation)
+        return false;
+    VTQBorderEffect record;
+    record.intensity = effect.intensityType >= 0 && effect.intensityType < 3 ? int(effect.intensityType) : 0;
+    record.style = effect.borderEffectType == 1 ? 'C' : 'S';
+    int ok = 0;
+    engineTask([&] { ok = m_annotation->SetBorderEffect(record); });
+    if (ok)
+        updateAppearanceStream();
+    return ok != 0;
+}
