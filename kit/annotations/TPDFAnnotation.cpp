@@ -386,11 +386,19 @@ void TPDFAnnotation::setFlags(int flags)
         engineTask([&] { m_annotation->SetFlag(flags); });
 }
 
-void TPDFAnnotation::createAppearanceStream()
+void TPDFAnnotation::createAppearanceStream() { updateAppearanceStream(); }
+
+int TPDFAnnotation::rotationCode(int64_t degrees)
 {
-    if (m_annotation)
-        engineTask([this] { m_annotation->UpdateAp(0); });
-    // The next drawing renders the new appearance.
+    const int64_t reduced = ((degrees % 360) + 360) % 360;
+    return reduced % 90 == 0 ? int(reduced / 90) : 0;
+}
+
+void TPDFAnnotation::updateAnnotationRotationAppearanceStream()
+{
+    if (!m_annotation)
+        return;
+    engineTask([this] { m_annotation->UpdateAp(0); });
     setApImage({}, 0);
 }
 
@@ -689,7 +697,8 @@ void TPDFAnnotation::updateAppearanceStream()
     if (!m_annotation)
         return;
     int ok = 0;
-    engineTask([&] { ok = m_annotation->UpdateAp(0); });
+    const int code = rotationCode(m_annotationRotation);
+    engineTask([&] { ok = m_annotation->UpdateAp(code); });
     // A kind without an appearance of its own keeps the stored one; the cached image goes
     // either way, the entries it was drawn from may have changed.
     setApImage({}, 0);

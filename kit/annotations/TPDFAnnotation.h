@@ -212,6 +212,17 @@ public:
     void setSaveSourceRect(const QRectF& rect);
     // Turns to an absolute angle: 30 and then 45 gives 45.
     void updateAnnotationRotation(int64_t degrees);
+    // Moves the turned rectangle by the offset, each handle point rounded to whole points. The
+    // page is not used.
+    void moveAnnotationWithActivePage(const std::shared_ptr<TPDFPage>& page, const QPointF& offset);
+    // Scales the annotation uniformly about its centre so that the handle (an index into the
+    // sorted handle points) follows the point; -1 or an index past the end changes nothing.
+    void dragAnnotationWithCurrentPagePoint(const QPointF& point, int64_t draggedIndex);
+    // Quarter turns 0 to 3 for 0, 90, 180, 270 degrees after reducing into 0..359; 0 for any
+    // other angle.
+    static int rotationCode(int64_t degrees);
+    // Regenerates the appearance with rotation code 0, as turning, moving and dragging do.
+    void updateAnnotationRotationAppearanceStream();
 
     // --- drawing ---
     // The kit's own hidden flag, apart from the flag in the PDF.
@@ -255,6 +266,10 @@ protected:
     int engineSubtype() const;
     // The rotation state and the pop-up of a freshly bound engine annotation.
     void readRotationAndPopup();
+    // Writes the handle points and their box, and regenerates the appearance.
+    void placeTurned(const std::vector<QPointF>& points);
+    // The points and source rectangle of a turnable kind that has none yet.
+    void buildRotationState();
     // Turnable kinds: stamps, signature stamps, widgets.
     bool isTurnable() const;
 

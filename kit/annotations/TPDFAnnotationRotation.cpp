@@ -68,8 +68,14 @@ std::vector<QPointF> sortPointsToFormRectangleAnnotation(const std::vector<QPoin
         return {};
     const QPointF centre = std::accumulate(points.begin(), points.end(), QPointF()) / double(points.size());
     std::vector<std::pair<double, QPointF>> keyed;
-    for (const QPointF& p : points)
-        keyed.emplace_back(std::atan2(p.y() - centre.y(), p.x() - centre.x()), p);
+    for (const QPointF& p : points) {
+        double angle = std::atan2(p.y() - centre.y(), p.x() - centre.x());
+        // A point straight left of the centre lies on the cut: rounding may put it at -pi, and
+        // it would move from the end of the order to its start.
+        if (angle < -kPi + 1e-9)
+            angle = kPi;
+        keyed.emplace_back(angle, p);
+    }
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<QPointF> sorted;
     for (const auto& k : keyed)
@@ -83,6 +89,27 @@ QPointF rotatePointAroundCenterAnnotation(const QPointF& point, const QPointF& c
     const double dy = point.y() - center.y();
     return QPointF(center.x() + dx * std::cos(radians) - dy * std::sin(radians),
                    center.y() + dx * std::sin(radians) + dy * std::cos(radians));
+}
+
+QPointF annotationIntegralPoint(const QPointF& point) { return QPointF(std::round(point.x()), std::round(point.y())); }
+
+QPointF annotationAddPoints(const QPointF& a, const QPointF& b) { return a + b; }
+
+QPointF annotationCentroidOfPolygon(const std::vector<QPointF>& points)
+{
+    if (points.empty())
+        return {};
+    return std::accumulate(points.begin(), points.end(), QPointF()) / double(points.size());
+}
+
+std::vector<QPointF> annotationScaleUniformly(const std::vector<QPointF>& points, double factorX, double factorY, int64_t)
+{
+    const double factor = std::min(factorX, factorY);
+    const QPointF c = annotationCentroidOfPolygon(points);
+    std::vector<QPointF> scaled;
+    for (const QPointF& p : points)
+        scaled.push_back(c + (p - c) * factor);
+    return scaled;
 }
 
 QRectF boundingRectForPointsAnnotation(const std::vector<QPointF>& points)
@@ -232,16 +259,83 @@ void TPDFAnnotation::updateAnnotationRotation(int64_t degrees)
     for (const QPointF& p : upright)
         turned.push_back(rotatePointAroundCenterAnnotation(p, centre, double(degrees) * kPi / 180.0));
     setSaveRectRotationPoints(turned);
-    const QRectF box = boundingRectForPointsAnnotation(turned);
-    VTQPDFAnnotation* engine = m_annotation;
-    if (engine) {
-        engineCall([&] {
-            engine->SetRect(toEngine(box));
-            engine->UpdateAp(0);
-        });
-    }
+    placeTurned(turned);
     // An unturned annotation's rectangle is its source rectangle.
     if (degrees == 0)
-        setSaveSourceRect(box);
-    setSaveRectRotationPoints(turned);
+        setSaveSourceRect(boundingRectForPointsAnnotation(turned));
+}
+
+void TPDFAnnotation::placeTurned(const std::vector<QPointF>& points)
+{
+    setSaveRectRotationPoints(points);
+    // The rectangle is the turned one's box as it is: no border growth, no minimum size.
+    const QRectF box = boundingRectForPointsAnnotation(points);
+    if (VTQPDFAnnotation* engine = m_annotation)
+        engineCall([&] { engine->SetRect(toEngine(box)); });
+    updateAnnotationRotationAppearanceStream();
+    setSaveRectRotationPoints(points);
+}
+
+void TPDFAnnotation::buildRotationState()
+{
+    if (m_saveSourceRect.width() == 0 || m_saveSourceRect.height() == 0 || !m_saveRectRotationPoints ||
+        m_saveRectRotationPoints->empty())
+        updateAnnotationRotation(m_annotationRotation);
+}
+
+void TPDFAnnotation::moveAnnotationWithActivePage(const std::shared_ptr<TPDFPage>&, const QPointF& offset)
+{
+    buildRotationState();
+    if (!m_saveRectRotationPoints || m_saveRectRotationPoints->empty())
+        return;
+    std::vector<QPointF> moved;
+    for (const QPointF& p : *m_saveRectRotationPoints)
+        moved.push_back(annotationIntegralPoint(p + offset));
+    std::vector<QPointF> source;
+    for (const QPointF& p : computeRotatedRectVerticesWithMidpointsAnnotation(m_saveSourceRect, 0, true))
+        source.push_back(annotationIntegralPoint(p + offset));
+    setAnnotationRotation(m_annotationRotation);
+    placeTurned(moved);
+    setSaveSourceRect(boundingRectForPointsAnnotation(source));
+}
+
+void TPDFAnnotation::dragAnnotationWithCurrentPagePoint(const QPointF& point, int64_t draggedIndex)
+{
+    buildRotationState();
+    if (!m_saveRectRotationPoints)
+        return;
+    const std::vector<QPointF> points = *m_saveRectRotationPoints;
+    const QPointF c = annotationCentroidOfPolygon(points);
+    if (draggedIndex < 0 || draggedIndex >= int64_t(points.size()))
+        return;
+    const QPointF h = sortPointsToFormRectangleAnnotation(points)[size_t(draggedIndex)];
+    const double hx = h.x() - c.x();
+    const double hy = h.y() - c.y();
+    const double rx = hx != 0 ? (point.x() - c.x()) / hx : 0;
+    const double ry = hy != 0 ? (point.y() - c.y()) / hy : 0;
+    double fx = 1, fy = 1;
+    if (hx == 0 && hy != 0) {
+        fx = fy = ry;
+    } else if (hy == 0 && hx != 0) {
+        fx = fy = rx;
+    } else if (hx != 0 && hy != 0) {
+        if (draggedIndex == 1 || draggedIndex == 5)
+            fx = fy = ry;
+        else if (draggedIndex == 3 || draggedIndex == 7)
+            fx = fy = rx;
+        else {
+            fx = rx;
+            fy = ry;
+        }
+    }
+    fx = std::abs(fx);
+    fy = std::abs(fy);
+    const QRectF source = boundingRectForPointsAnnotation(annotationScaleUniformly(
+        sortPointsToFormRectangleAnnotation(computeRotatedRectVerticesWithMidpointsAnnotation(m_saveSourceRect, 0, true)),
+        fx, fy, 0));
+    setSaveSourceRect(source);
+    const std::vector<QPointF> scaled = annotationScaleUniformly(points, fx, fy, 0);
+    setAnnotationRotation(m_annotationRotation);
+    placeTurned(scaled);
+    setSaveSourceRect(source);
 }

@@ -450,8 +450,10 @@ void TPDFPage::addAnnotation(std::shared_ptr<TPDFAnnotation> annotation)
     m_annotations = std::move(list);
     markDocumentChanged();
     // On a turned page the annotation turns with it, to stand upright as the page is shown.
-    const auto turn = static_cast<int64_t>(double(m_rotation) + double(annotation->annotationRotation()));
-    if (turn % 360 == 0 || turn % 360 == 90 || turn % 360 == 180 || turn % 360 == 270)
+    // Reduced into 0..359 first: 450 is a quarter turn, -90 three.
+    const auto sum = static_cast<int64_t>(double(m_rotation) + double(annotation->annotationRotation()));
+    const int64_t turn = ((sum % 360) + 360) % 360;
+    if (turn % 90 == 0)
         annotation->updateAnnotationRotation(turn);
     post(TPDFPageDidAddAnnotationNotification, annotation.get());
 }

@@ -112,6 +112,7 @@ TEST(AnnotationPlacement, AddedAnnotationsTurnWithTheirPage)
         int64_t rotation;
         QRectF bounds;
         QRectF source;  // what the reopened file keeps
+        int64_t turnBefore = 0;  // the annotation's own angle before it is added
     };
     const Case cases[] = {
         // Stamps turn as a whole about their centre.
@@ -119,6 +120,9 @@ TEST(AnnotationPlacement, AddedAnnotationsTurnWithTheirPage)
         {"upright stamp", VTQ_ANNOTATION_STAMP, "", {0, 0, 100, 50}, 0, {0, 0, 100, 50}, {0, 0, 100, 50}},
         // Other kinds only record the angle.
         {"square", VTQ_ANNOTATION_SQUARE, "/Rotate 90", {300, 300, 100, 50}, 90, {300, 300, 100, 50}, {}},
+        // Page and annotation angles add up to more than a turn, or below none.
+        {"stamp past a whole turn", VTQ_ANNOTATION_STAMP, "/Rotate 90", {0, 0, 100, 50}, 90, {25, -25, 50, 100}, {0, 0, 100, 50}, 360},
+        {"stamp turned back", VTQ_ANNOTATION_STAMP, "/Rotate 90", {0, 0, 100, 50}, 270, {25, -25, 50, 100}, {0, 0, 100, 50}, -180},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,6 +139,8 @@ TEST(AnnotationPlacement, AddedAnnotationsTurnWithTheirPage)
             engine->SetRect({float(c.rect.left()), float(c.rect.top()), float(c.rect.right()), float(c.rect.bottom())});
         });
         annotation->initWithAnnotation(engine);
+        if (c.turnBefore)
+            annotation->setAnnotationRotation(c.turnBefore);
         page->addAnnotation(annotation);
         EXPECT_EQ(annotation->annotationRotation(), c.rotation);
         expectRect(annotation->bounds(), c.bounds, "bounds");
