@@ -104,6 +104,23 @@ public:
     // Whether the annotation has a pop-up note, and where its icon goes (page space).
     bool popup() const { return m_popup; }
     QRectF popupRect() const { return m_popupRect; }
+    // The pop-up's open state as last read.
+    bool isPopupOpen() const { return m_isPopupOpen; }
+    // Takes the pop-up the annotation already has; makes one (closed) first with createPopup.
+    void getPopup();
+    virtual void createPopup();
+    // Off its page and out of the annotation; one that does not exist yet is made first.
+    virtual void removePopup();
+
+    // --- replies (text notes in reply to this one, on its page) ---
+    // Each marks the document changed; none without a page.
+    std::shared_ptr<TPDFAnnotation> createReplyAnnotation();
+    // 0 Marked, 1 Unmarked, 2 Accepted, 3 Rejected, 4 Cancelled, 5 Completed, 6 None (also for
+    // any value past 7), 7 another state (read only).
+    std::shared_ptr<TPDFAnnotation> createReplyStateAnnotation(int64_t state);
+    std::optional<std::vector<std::shared_ptr<TPDFAnnotation>>> replyAnnotations() const;
+    bool setAnnotState(int64_t state);
+    int64_t getAnnotState() const;
     // Degrees, counter-clockwise; read when the object is bound, then what was set.
     int64_t annotationRotation() const { return m_annotationRotation; }
     // Keeps its orientation when the page turns; new annotations take the kit's setting.
@@ -242,6 +259,9 @@ public:
     // Renders the appearance at `scale` pixels per point on the engine queue and keeps it as the
     // appearance image; nothing when unbound.
     void drawAppearanceStreamWithScale(double scale);
+    // The appearance image, rendered at the screen's scale when none is cached; null when
+    // unbound or when nothing could be rendered.
+    QImage anntationImage();
     // Draws the annotation into a page-space context (y up); a hidden one only when
     // isSuportDrawHidenWidget. The box is not used by the base drawing.
     virtual void drawWithBox(int64_t box, QPainter* context);
@@ -266,6 +286,8 @@ protected:
     int engineSubtype() const;
     // The rotation state and the pop-up of a freshly bound engine annotation.
     void readRotationAndPopup();
+    void takePopup(bool create);
+    static std::shared_ptr<TPDFAnnotation> wrapReply(VTQPDFAnnotation* reply, const std::shared_ptr<TPDFPage>& page);
     // Writes the handle points and their box, and regenerates the appearance.
     void placeTurned(const std::vector<QPointF>& points);
     // The points and source rectangle of a turnable kind that has none yet.
@@ -308,6 +330,7 @@ protected:
     QRectF m_saveSourceRect;
     bool m_popup = false;
     QRectF m_popupRect;
+    bool m_isPopupOpen = false;
     std::atomic<bool> m_isAnnotationHidden{false};
     std::atomic<bool> m_isSuportDrawHidenWidget{false};
     std::atomic<bool> m_isDrawInThumbnailContext{false};

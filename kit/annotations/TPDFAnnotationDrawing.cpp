@@ -8,7 +8,9 @@
 #include "core/annots/VTQPDFAnnotation.h"
 #include "core/page/VTQPDFBitmap.h"
 
+#include <QGuiApplication>
 #include <QPaintDevice>
+#include <QScreen>
 #include <QPainter>
 
 #include <cmath>
@@ -95,6 +97,20 @@ void TPDFAnnotation::drawAppearanceStreamWithScale(double scale)
     const QImage image = renderAppearance(scale, m_isSuportDrawHidenWidget);
     if (!image.isNull())
         setApImage(image, scale);
+}
+
+QImage TPDFAnnotation::anntationImage()
+{
+    if (const QImage cached = apImage(); !cached.isNull())
+        return cached;
+    if (!m_annotation)
+        return {};
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double scale = screen ? screen->devicePixelRatio() : 1.0;
+    const QImage image = renderAppearance(scale, m_isSuportDrawHidenWidget);
+    if (!image.isNull())
+        setApImage(image, scale);
+    return image;
 }
 
 void TPDFAnnotation::drawInContext(QPainter* context)

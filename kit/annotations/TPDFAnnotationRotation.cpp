@@ -24,9 +24,6 @@ constexpr const char* kLinkRotationKey = vtq::keys::kLinkRotation;
 
 constexpr double kPi = 3.141592653589793;
 
-// The pop-up icon's picture is square.
-constexpr double kPopupIconAspect = 1.0;
-
 QRectF toRect(const _VTQ_RECT& r)
 {
     return QRectF(r.left, r.bottom, double(r.right) - r.left, double(r.top) - r.bottom);
@@ -148,7 +145,6 @@ void TPDFAnnotation::readRotationAndPopup()
     std::vector<_VTQ_POINT> vertices;
     _VTQ_RECT source;
     int sourceRead = 0;
-    bool hasPopup = false;
     int64_t widgetTurn = 0;
     engineCall([&] {
         engine->GetRect(&rect);
@@ -167,7 +163,6 @@ void TPDFAnnotation::readRotationAndPopup()
         // A source rectangle without width stands for none: the annotation's own one counts.
         if (!sourceRead || source.left == source.right)
             sourceRead = engine->GetRect(&source);
-        hasPopup = engine->GetPopup() != nullptr;
     });
     if (vertices.size() == 4) {
         std::vector<QPointF> points;
@@ -189,11 +184,7 @@ void TPDFAnnotation::readRotationAndPopup()
     } else {
         m_annotationRotation = rotation;
     }
-    if (hasPopup) {
-        // The note icon sits in the page's left margin, level with the annotation's lower edge.
-        m_popupRect = QRectF(10, double(std::min(rect.bottom, rect.top)) - 10, 40, 40 * kPopupIconAspect);
-        m_popup = true;
-    }
+    getPopup();
 }
 
 void TPDFAnnotation::setAnnotationRotation(int64_t degrees)

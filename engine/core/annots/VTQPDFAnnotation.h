@@ -304,6 +304,9 @@ public:
     void LoadPopup(pdf_obj* dict);
     // The pop-up object, made (closed, without a rectangle) when there is none; null off a page.
     VTQPDFAnnotation* CreatePopup();
+    // Takes the pop-up off its page and out of /Popup; 0 when there is none or it cannot be
+    // removed, and then everything stays.
+    int RemovePopup();
     void SetPopupOpen(int open);
     int GetPopupOpen() const;
 

@@ -334,6 +334,21 @@ VTQPDFAnnotation* VTQPDFAnnotation::CreatePopup()
     return m_popup;
 }
 
+int VTQPDFAnnotation::RemovePopup()
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !m_popup || !m_dict)
+        return 0;
+    // A pop-up not yet listed by the page has nothing to leave there.
+    if (m_popup->GetPage() && !m_popup->RemoveFromPage())
+        return 0;
+    if (!vtq::guarded(ctx, [&] { pdf_dict_del(ctx, m_dict, PDF_NAME(Popup)); }))
+        return 0;
+    delete m_popup;
+    m_popup = nullptr;
+    return 1;
+}
+
 void VTQPDFAnnotation::SetPopupOpen(int open)
 {
     if (m_engine)
