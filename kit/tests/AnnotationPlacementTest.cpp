@@ -14,6 +14,8 @@
 
 #include "core/annots/VTQPDFAnnotation.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <typeinfo>
@@ -91,7 +93,10 @@ TEST(AnnotationPlacement, LinesAndHighlightNotesAreHitWhereTheyShow)
     EXPECT_EQ(line->startPoint(), QPointF(100, 100));
     EXPECT_EQ(line->endPoint(), QPointF(300, 300));
     EXPECT_TRUE(marked->popup());
-    EXPECT_EQ(marked->popupRect(), QRectF(10, 490, 40, 40));
+    // 40 points wide, as high as the icon's aspect makes it.
+    const QImage icon(QStringLiteral(":/kit/popup_note.png"));
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(marked->popupRect(), QRectF(10, 490, 40, 40.0 * icon.height() / icon.width()));
 
     EXPECT_EQ(page->annotationAtPoint(QPointF(200, 200)), line);
     EXPECT_EQ(page->annotationAtPoint(QPointF(120, 280)), nullptr) << "inside the line's rectangle, far from the line";
