@@ -208,6 +208,14 @@ void TPDFAnnotation::initWithAnnotation(VTQPDFAnnotation* annotation)
     readRotationAndPopup();
 }
 
+QString TPDFAnnotation::readContents() const
+{
+    VTQPDFAnnotation* engine = m_annotation;
+    if (!engine)
+        return {};
+    return readUTF16([engine](unsigned short* b, int n) { return engine->GetContentsUTF16LE(b, n); });
+}
+
 void TPDFAnnotation::readCommonProperties()
 {
     m_contents.clear();
@@ -218,7 +226,7 @@ void TPDFAnnotation::readCommonProperties()
     VTQPDFAnnotation* engine = m_annotation;
     if (!engine)
         return;
-    m_contents = readUTF16([engine](unsigned short* b, int n) { return engine->GetContentsUTF16LE(b, n); });
+    m_contents = readContents();
     const bool ink = dynamic_cast<const TPDFInkAnnotation*>(this) != nullptr;
     float width = 0;
     VTQBorderStyle style;

@@ -98,7 +98,34 @@ public:
     // The annotation's /A in the kit class of its kind, sharing the dictionary; none without one.
     // A go-to action is none unless the page's document is open: it could not be resolved.
     std::shared_ptr<class TPDFAction> action() const;
+    // Makes the action the annotation's /A (its /Dest goes); one without an engine action is
+    // ignored.
+    void setAction(const std::shared_ptr<class TPDFAction>& action);
     virtual bool isReadOnly() const;
+
+    // --- conveniences of the annotation list, panels and print options ---
+    // The contents as stored; for text markup the marked text, else the page text under its
+    // quadrilaterals, one line each; none when there is no text.
+    std::optional<QString> string() const;
+    void setString(const std::optional<QString>& text);
+    QString widgetStringValue() const { return {}; }
+    void setWidgetStringValue(const QString&) {}
+    // A widget's field name; the author of any other annotation (none when empty).
+    std::optional<QString> buttonWidgetStateString() const;
+    // Sets the author of an annotation that is not a widget.
+    bool setButtonWidgetStateString(const std::optional<QString>& text);
+    // The shown texts of a choice widget's items; empty for other kinds.
+    std::vector<QString> choices() const;
+    // A push button's action; none for other kinds.
+    std::shared_ptr<class TPDFAction> mouseUpAction() const;
+    bool shouldDisplay() const { return !isHidden(); }
+    void setShouldDisplay(bool display) { setHidden(!display); }
+    // The Print bit (4); without readable flags, printing is the only flag written.
+    bool shouldPrint() const;
+    void setShouldPrint(bool print);
+    void setIsReadOnly(bool readOnly) { setReadOnly(readOnly); }
+    // /M as stored; empty when absent, none when unbound.
+    std::optional<QString> modificationDateString() const;
     // 0 when the annotation is no reply.
     int64_t replyAnnotationType() const { return m_replyType; }
     // Whether the annotation has a pop-up note, and where its icon goes (page space).
@@ -145,6 +172,8 @@ public:
     virtual void setContents(const QString& contents);
     // Sets the cached text only.
     void setContenAn(const QString& contents) { m_contents = contents; }
+    // The contents as the engine holds them now.
+    QString readContents() const;
     double borderWidth() const { return m_borderWidth; }
     // The rectangle grows or shrinks with the width (a redaction's does not).
     void setBorderWidth(double width);
