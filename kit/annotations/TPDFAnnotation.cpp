@@ -398,8 +398,17 @@ void TPDFAnnotation::createAppearanceStream() { updateAppearanceStream(); }
 
 int TPDFAnnotation::rotationCode(int64_t degrees)
 {
-    const int64_t reduced = ((degrees % 360) + 360) % 360;
+    const int64_t reduced = reducedDegrees(degrees);
     return reduced % 90 == 0 ? int(reduced / 90) : 0;
+}
+
+void TPDFAnnotation::updateAppearanceStream(int64_t degrees)
+{
+    if (!m_annotation)
+        return;
+    const int quarterTurns = int(reducedDegrees(degrees) / 90);
+    engineTask([&] { m_annotation->UpdateAp(quarterTurns); });
+    setApImage({}, 0);
 }
 
 void TPDFAnnotation::updateAnnotationRotationAppearanceStream()

@@ -230,6 +230,9 @@ public:
 
     // Rebuilds the appearance after a change, marking the document changed.
     virtual void updateAppearanceStream();
+    // Regenerates the engine's appearance for a rotation in degrees (reduced into 0..359, then
+    // whole quarter turns: 135 is one); the cached image goes whatever the engine answers.
+    void updateAppearanceStream(int64_t degrees);
     // Held by the object only: an editor that covers the annotation says so here.
     bool isEditingAnnotation() const { return m_isEditingAnnotation; }
     void setIsEditingAnnotation(bool editing) { m_isEditingAnnotation = editing; }
@@ -267,6 +270,8 @@ public:
     // Quarter turns 0 to 3 for 0, 90, 180, 270 degrees after reducing into 0..359; 0 for any
     // other angle.
     static int rotationCode(int64_t degrees);
+    // The angle reduced into 0..359: 450 is 90, -90 is 270.
+    static int64_t reducedDegrees(int64_t degrees) { return ((degrees % 360) + 360) % 360; }
     // Regenerates the appearance with rotation code 0, as turning, moving and dragging do.
     void updateAnnotationRotationAppearanceStream();
 

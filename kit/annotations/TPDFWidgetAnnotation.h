@@ -26,5 +26,6 @@ public:
     int64_t alignment() const;
     // Each kind of field puts back its own default value.
     virtual void reset() {}
+    using TPDFAnnotation::updateAppearanceStream;
     void updateAppearanceStream() override;
 };

@@ -452,7 +452,7 @@ void TPDFPage::addAnnotation(std::shared_ptr<TPDFAnnotation> annotation)
     // On a turned page the annotation turns with it, to stand upright as the page is shown.
     // Reduced into 0..359 first: 450 is a quarter turn, -90 three.
     const auto sum = static_cast<int64_t>(double(m_rotation) + double(annotation->annotationRotation()));
-    const int64_t turn = ((sum % 360) + 360) % 360;
+    const int64_t turn = TPDFAnnotation::reducedDegrees(sum);
     if (turn % 90 == 0)
         annotation->updateAnnotationRotation(turn);
     post(TPDFPageDidAddAnnotationNotification, annotation.get());

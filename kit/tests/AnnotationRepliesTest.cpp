@@ -182,5 +182,13 @@ TEST(AnnotationReplies, TheAppearanceImageIsCachedUntilAChange)
     EXPECT_EQ(square->apImage().cacheKey(), image.cacheKey());
     square->setColor(QColor(0, 0, 255));
     EXPECT_TRUE(square->apImage().isNull());
+    // Regenerated for a rotation: the next image is the new appearance, stroked blue.
+    ASSERT_FALSE(square->anntationImage().isNull());
+    square->updateAppearanceStream(135);
+    EXPECT_TRUE(square->apImage().isNull());
+    const QImage again = square->anntationImage();
+    ASSERT_FALSE(again.isNull());
+    EXPECT_NE(again, image);
+    EXPECT_GT(again.pixelColor(0, again.height() / 2).blue(), 0);
     EXPECT_TRUE(TPDFAnnotation().anntationImage().isNull());
 }
