@@ -136,20 +136,7 @@ std::shared_ptr<TPDFAction> TPDFAnnotation::mouseUpAction() const
 
 bool TPDFAnnotation::shouldPrint() const { return m_annotation && flagBit(4); }
 
-void TPDFAnnotation::setShouldPrint(bool print)
-{
-    if (!m_annotation)
-        return;
-    CTaskQueueManager::sharedManager()->submitSyncTask([&] {
-        int value = 0;
-        if (m_annotation->GetFlag(&value)) {
-            if (((value & 4) != 0) != print)
-                m_annotation->SetFlag(value ^ 4);
-        } else if (print) {
-            m_annotation->SetFlag(4);
-        }
-    });
-}
+void TPDFAnnotation::setShouldPrint(bool print) { setFlagBit(4, print); }
 
 std::optional<QString> TPDFAnnotation::modificationDateString() const
 {
