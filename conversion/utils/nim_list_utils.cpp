@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
@@ -77,7 +78,11 @@ bool isDigitAt(const std::string& s, size_t p)
 // The bytes of `lit` stand at p, all of them inside the text.
 bool hasAt(const std::string& s, size_t p, std::string_view lit)
 {
-    return p <= s.size() && s.size() - p >= lit.size() && std::string_view(s).substr(p, lit.size()) == lit;
+    if (lit.empty())
+        return p <= s.size();
+    if (p >= s.size() || s[p] != lit[0] || s.size() - p < lit.size())
+        return false;
+    return std::string_view(s).substr(p, lit.size()) == lit;
 }
 
 // Length of the blank at p (a byte up to 0x20, or U+3000 wholly inside the text), else 0.
@@ -279,7 +284,8 @@ int parseLatinLetter(const std::string& token)
 {
     if (token.size() != 1 || !isAlpha(byteAt(token, 0)))
         return 0;
-    return toUpperAscii(token)[0] - 'A' + 1;
+    const uint8_t b = byteAt(token, 0);
+    return (isUpper(b) ? b - 'A' : b - 'a') + 1;
 }
 
 int parseArabicLetter(const std::string& token, bool abjad)
@@ -667,9 +673,16 @@ bool matchHex(const std::string& s, size_t from, size_t& st, size_t& en)
 
 bool isCommonSep(const std::string& c)
 {
-    static const std::vector<std::string> seps = {".", "、", ")", "）", ":", "：", "．", "。", ",", "，", ";",
-                                                  "；", "-", "—", "_", "·", "•", "*", " ", "\t", ">"};
-    return contains(seps, c);
+    if (c.size() == 1)
+        return std::string_view(".):,;-_* \t>").find(c[0]) != std::string_view::npos;
+    if (c.size() == 2)
+        return c == "·";
+    if (c.size() != 3)
+        return false;
+    for (std::string_view sep : {"、", "）", "：", "．", "。", "，", "；", "—", "•"})
+        if (c == sep)
+            return true;
+    return false;
 }
 
 bool isSep(const std::string& c)
@@ -705,6 +718,29 @@ bool isDecimalGroup(F f)
 bool isCjkNumeralFmt(F f)
 {
     return f == F::ideographTraditional || f == F::chineseCounting;
+}
+
+size_t leadingWhiteSpace(const std::string& line)
+{
+    size_t lead = 0;
+    while (isWsAt(line, lead))
+        ++lead;
+    return lead;
+}
+
+// Only white space and opening brackets stand between the first non-blank byte and `start`.
+bool precededOnlyByOpeners(const std::string& line, size_t lead, size_t start)
+{
+    for (size_t p = lead; p < start;) {
+        const uint8_t b = byteAt(line, p);
+        if (isWs(b) || b == '(' || b == '[' || b == '{')
+            ++p;
+        else if (hasAt(line, p, "（") || hasAt(line, p, "【"))
+            p += 3;
+        else
+            return false;
+    }
+    return true;
 }
 
 bool formatAllowed(const NumberingOptions* options, F f)
@@ -878,18 +914,19 @@ void collectMultibyteTokens(const std::string& text, std::vector<Candidate>& out
     const auto add = [&](F fmt, size_t start, size_t end, int priority, std::string token, bool strip = false) {
         out.push_back(Candidate{fmt, start, end, priority, std::move(token), strip, -1});
     };
-    const auto searchScan = [&](const std::string& needle, F fmt, int priority, const auto& counts) {
+    const auto searchScan = [&](std::string_view needle, F fmt, int priority, const auto& counts) {
         if (needle.empty())
             return;
         for (size_t s = text.find(needle); s != std::string::npos; s = text.find(needle, s + needle.size()))
             if (counts(s, needle.size()))
-                add(fmt, s, s + needle.size(), priority, needle);
+                add(fmt, s, s + needle.size(), priority, std::string(needle));
     };
     const auto always = [](size_t, size_t) { return true; };
 
     // 1. Circled numbers.
-    for (const auto& c : circledSequence())
-        searchScan(c, F::decimalEnclosedCircle, 58, always);
+    if (text.find("\xE2\x91") != std::string::npos)
+        for (const auto& c : circledSequence())
+            searchScan(c, F::decimalEnclosedCircle, 58, always);
 
     // 2. Full-width digit runs.
     for (size_t p = 0; p < n;) {
@@ -905,8 +942,9 @@ void collectMultibyteTokens(const std::string& text, std::vector<Candidate>& out
     }
 
     // 3. Parenthesised ideographs.
-    for (const auto& c : parenIdeographSequence())
-        searchScan(c, F::decimalEnclosedCircleChinese, 58, always);
+    if (text.find("\xE3\x88") != std::string::npos)
+        for (const auto& c : parenIdeographSequence())
+            searchScan(c, F::decimalEnclosedCircleChinese, 58, always);
 
     // 4. Roman numeral characters; 1 for the capital class, 2 for the small one.
     const auto romanClass = [&](size_t p) -> int {
@@ -984,10 +1022,15 @@ void collectMultibyteTokens(const std::string& text, std::vector<Candidate>& out
     }
 
     // 8 and 9. Bullets, plain and bracketed.
-    std::vector<std::string> bullets = {"•", "●", "◦", "▪", "·", "*", "-"};
-    if (options)
-        for (auto& c : splitChars(options->extra_bullets))
-            bullets.push_back(std::move(c));
+    std::vector<std::string_view> bullets = {"•", "●", "◦", "▪", "·", "*", "-"};
+    if (options) {
+        const std::string_view extra = options->extra_bullets;
+        for (size_t p = 0; p < extra.size();) {
+            const size_t len = std::min(leadLength(uint8_t(extra[p])), extra.size() - p);
+            bullets.push_back(extra.substr(p, len));
+            p += len;
+        }
+    }
     const bool atLineStart = options && options->bullets_at_line_start;
     const auto bulletCounts = [&](size_t s, size_t len) {
         if (atLineStart) {
@@ -1008,10 +1051,16 @@ void collectMultibyteTokens(const std::string& text, std::vector<Candidate>& out
     if (!options || options->allow_bracketed_bullets) {
         static const std::pair<std::string_view, std::string_view> pairs[] = {
             {"(", ")"}, {"（", "）"}, {"[", "]"}, {"【", "】"}, {"{", "}"}, {"<", ">"}};
+        bool present[std::size(pairs)];
+        for (size_t k = 0; k < std::size(pairs); ++k)
+            present[k] = text.find(pairs[k].first) != std::string::npos;
+        std::string joined;
         for (const auto& b : bullets)
-            for (const auto& [open, close] : pairs)
-                if (text.find(open) != std::string::npos)
-                    searchScan(std::string(open) + b + std::string(close), F::bullet, 76, bulletCounts);
+            for (size_t k = 0; k < std::size(pairs); ++k)
+                if (present[k]) {
+                    joined.assign(pairs[k].first).append(b).append(pairs[k].second);
+                    searchScan(joined, F::bullet, 76, bulletCounts);
+                }
     }
 
     // 10. Runs of CJK numerals.
@@ -1271,7 +1320,13 @@ void collectDottedAtLineStart(const std::string& line, const NumberingOptions* o
 
 void collectAllCandidatesRaw(const std::string& line, const NumberingOptions* options, std::vector<Candidate>& out)
 {
-    for (const auto& pattern : buildPatterns(options)) {
+    static const std::vector<PatternSpec> plainPatterns = buildPatterns(nullptr);
+    static const std::vector<PatternSpec> hexPatterns = [] {
+        NumberingOptions hex;
+        hex.allow_hex = true;
+        return buildPatterns(&hex);
+    }();
+    for (const auto& pattern : options && options->allow_hex ? hexPatterns : plainPatterns) {
         size_t st = 0, en = 0;
         for (size_t from = 0; from <= line.size() && pattern.match(line, from, st, en); from = std::max(en, st + 1)) {
             std::string token = line.substr(st, en - st);
@@ -1342,7 +1397,9 @@ MatchResult finalizeMatch(const std::string& line, Candidate cand, const Numberi
         return r;
     }
 
-    const auto delimiterChars = splitChars(delimiters);
+    static const std::vector<std::string> defaultDelimiterChars = splitChars(".)）】】、:：．-—。,:，;；");
+    const std::vector<std::string> delimiterChars =
+        options->delimiters.empty() ? defaultDelimiterChars : splitChars(options->delimiters);
     std::vector<std::string> suffixChars;
     size_t p = cand.end;
     while (p < n) {
@@ -1465,9 +1522,7 @@ void filterRequireSequencePerLineTwoPass(const std::vector<std::string>& lines, 
         if (list.empty())
             continue;
         const size_t n = line.size();
-        size_t lead = 0;
-        while (lead < n && isWs(byteAt(line, lead)))
-            ++lead;
+        const size_t lead = leadingWhiteSpace(line);
         const auto removeIf = [&](const auto& drop) {
             for (size_t i = list.size(); i-- > 0;)
                 if (drop(list[i]))
@@ -1475,18 +1530,7 @@ void filterRequireSequencePerLineTwoPass(const std::vector<std::string>& lines, 
         };
 
         // 1. Only white space and opening brackets may precede a marker.
-        removeIf([&](const Candidate& c) {
-            for (size_t p = lead; p < c.start;) {
-                const uint8_t b = byteAt(line, p);
-                if (isWs(b) || b == '(' || b == '[' || b == '{')
-                    ++p;
-                else if (hasAt(line, p, "（") || hasAt(line, p, "【"))
-                    p += 3;
-                else
-                    return true;
-            }
-            return false;
-        });
+        removeIf([&](const Candidate& c) { return !precededOnlyByOpeners(line, lead, c.start); });
         // 2. A marker of a separator-bound format is followed by a separator.
         removeIf([&](const Candidate& c) { return needsDelimiter(c.fmt) && !isCommonSep(charAt(line, c.end)); });
         // 3. Letters inside a parenthesised word that is no Roman numeral.
@@ -1998,8 +2042,18 @@ std::vector<MatchResult> detectBatchTwoPass(const std::vector<std::string>& line
     if (!options || !options->two_pass)
         return detectBatch(lines, options);
     std::vector<TwoPassLineCands> cands(lines.size());
-    for (size_t i = 0; i < lines.size(); ++i)
-        collectAllCandidatesRaw(lines[i], options, cands[i].cands);
+    std::vector<Candidate> scratch;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        scratch.clear();
+        collectAllCandidatesRaw(lines[i], options, scratch);
+        // The per-line filter drops every candidate with text before it, and the passes before it
+        // look only at candidates that open the line: dropping those at once keeps the working
+        // set small without changing any result.
+        const size_t lead = leadingWhiteSpace(lines[i]);
+        for (auto& c : scratch)
+            if (!options->require_sequence || c.start == 0 || precededOnlyByOpeners(lines[i], lead, c.start))
+                cands[i].cands.push_back(std::move(c));
+    }
     applyRomanDisambiguationTwoPass(cands, *options);
     if (options->require_sequence)
         filterLoneLetterTwoPass(lines, cands, *options);
