@@ -405,32 +405,26 @@ TEST(ListMarkerLines, PrefixRemoval)
     EXPECT_EQ(line.get_text(), "Apples");
     EXPECT_EQ(line.spans.size(), 1u);
 
-    // A match longer than the line removes the line's characters and no more.
-    nimbra::base::TextLine shortLine;
-    shortLine.spans = {span("ab", 10)};
-    MatchResult huge;
-    huge.matched = true;
-    huge.content_start = 50;
-    EXPECT_EQ(removeListPrefixWithMatcher(shortLine, huge), 12.0f);
-    EXPECT_EQ(shortLine.get_text(), "");
-
-    // Content start 0: nothing removed, but span texts are rebuilt from their characters.
-    nimbra::base::TextLine stale;
-    stale.spans = {span("xy", 10)};
-    stale.spans[0].text = "stale";
-    MatchResult zero;
-    zero.matched = true;
-    zero.content_start = 0;
-    EXPECT_EQ(removeListPrefixWithMatcher(stale, zero), 0.0f);
-    EXPECT_EQ(stale.get_text(), "xy");
-
-    // Boxes left of the page origin give 0.
-    nimbra::base::TextLine negative;
-    negative.spans = {span("1. x", -20)};
-    MatchResult first;
-    first.matched = true;
-    first.content_start = 1;
-    EXPECT_EQ(removeListPrefixWithMatcher(negative, first), 0.0f);
+    // Content start past the line removes the line's characters and no more; content start 0
+    // removes nothing but rebuilds the span texts from their characters; boxes left of the
+    // page origin give 0.
+    struct Row {
+        std::string text;
+        float x;
+        int content_start;
+        float right;
+        std::string left;
+    } rows[] = {{"ab", 10, 50, 12, ""}, {"xy", 10, 0, 0, "xy"}, {"1. x", -20, 1, 0, ""}};
+    for (const auto& row : rows) {
+        nimbra::base::TextLine l;
+        l.spans = {span(row.text, row.x)};
+        l.spans[0].text = "stale";
+        MatchResult m;
+        m.matched = true;
+        m.content_start = row.content_start;
+        EXPECT_EQ(removeListPrefixWithMatcher(l, m), row.right) << row.text;
+        EXPECT_EQ(l.get_text(), row.left) << row.text;
+    }
 
     nimbra::base::TextLine cjk;
     cjk.spans = {span("三、内容", 10)};
