@@ -164,6 +164,7 @@ TEST(ListMarkerDetection, FamiliesOfMarkers)
     const BatchRow rows[] = {
         {"decimal", {"1. First", "2. Second"}, {{true, F::decimal, 1, "%1.", 3}, {true, F::decimal, 2, "%1.", 3}}},
         {"dotted", {"1.2.3 Methods"}, {{true, F::decimal, 3, "%1.%2.%3", 6}}},
+        {"stop then letter", {"1.a"}, {{true, F::decimal, 1, "%1.", 2}}},
         {"leading zero", {"01. Intro"}, {{true, F::decimalZero, 1, "%1.", 4}}},
         {"paren", {"(2) Pears", "3) Plums"},
          {{true, F::decimalEnclosedParen, 2, "(%1)", 4}, {true, F::decimalEnclosedParen, 3, "(%1)", 3}}},
@@ -343,10 +344,14 @@ TEST(ListMarkerDetection, SurvivesBrokenAndLongText)
     lines.push_back(longLine);
     lines.push_back(std::string(100000, '('));
     lines.push_back(std::string(100000, '1'));
+    lines.push_back(std::string(100000, '(') + "1) x");
+    lines.push_back(std::string(50000, ' ') + std::string(50000, ')'));
 
     NumberingOptions o = parserOptions();
     o.allow_hex = true;
-    const NumberingOptions* const choices[] = {nullptr, &o};
+    NumberingOptions loose = parserOptions();
+    loose.require_sequence = false;
+    const NumberingOptions* const choices[] = {nullptr, &o, &loose};
     for (const NumberingOptions* options : choices) {
         const auto results = detectBatchTwoPass(lines, options);
         ASSERT_EQ(results.size(), lines.size());

@@ -1355,11 +1355,25 @@ void collectAllCandidatesRaw(const std::string& line, const NumberingOptions* op
 
 namespace {
 
+// Every run of `unit` shrinks to one copy, in one pass over the text (the level text can hold a
+// whole line).
 void collapseDoubled(std::string& text, const std::string& unit)
 {
-    const std::string twice = unit + unit;
-    for (size_t p = text.find(twice); p != std::string::npos; p = text.find(twice))
-        text.erase(p, unit.size());
+    std::string out;
+    out.reserve(text.size());
+    bool afterUnit = false;
+    for (size_t p = 0; p < text.size();) {
+        if (hasAt(text, p, unit)) {
+            if (!afterUnit)
+                out += unit;
+            afterUnit = true;
+            p += unit.size();
+        } else {
+            out += text[p++];
+            afterUnit = false;
+        }
+    }
+    text = std::move(out);
 }
 
 }  // namespace
