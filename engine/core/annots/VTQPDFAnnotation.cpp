@@ -47,28 +47,6 @@ void putColor(fz_context* ctx, pdf_obj* dict, pdf_obj* key, float r, float g, fl
     pdf_array_push_real(ctx, array, b);
 }
 
-bool readColor(fz_context* ctx, pdf_obj* dict, pdf_obj* key, float out[3])
-{
-    pdf_obj* array = pdf_dict_get(ctx, dict, key);
-    if (pdf_array_len(ctx, array) != 3)
-        return false;
-    for (int i = 0; i < 3; ++i)
-        out[i] = pdf_array_get_real(ctx, array, i);
-    return true;
-}
-
-std::string num(float v)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.4f", (double)v);
-    std::string s = buf;
-    while (!s.empty() && s.back() == '0')
-        s.pop_back();
-    if (!s.empty() && s.back() == '.')
-        s.pop_back();
-    return s == "-0" ? "0" : s;
-}
-
 using vtq::annots::inheritedFieldEntry;
 using vtq::annots::kMaxFieldDepth;
 
@@ -437,46 +415,6 @@ int VTQPDFAnnotation::SetFilledRGBColor(float r, float g, float b)
         return 0;
     }
     return 1;
-}
-
-int VTQPDFAnnotation::UpdateAp(int mode)
-{
-    (void)mode;
-    if (m_type == VTQ_ANNOTATION_FREETEXT || m_type == VTQ_ANNOTATION_WIDGET)
-        return updateTextAp();
-    fz_context* ctx = vtq::ctx();
-    if (!ctx || !m_dict || !m_document || !m_document->GetDocument() || m_type != VTQ_ANNOTATION_SQUARE)
-        return 0;
-    _VTQ_RECT r;
-    GetRect(&r);
-    const fz_rect box = fz_make_rect(std::min(r.left, r.right), std::min(r.bottom, r.top),
-                                     std::max(r.left, r.right), std::max(r.bottom, r.top));
-    float w = 1;
-    float stroke[3], fill[3];
-    bool hasStroke = false, hasFill = false;
-    fz_try(ctx) {
-        pdf_obj* bs = pdf_dict_get(ctx, m_dict, PDF_NAME(BS));
-        if (pdf_is_dict(ctx, bs) && pdf_dict_get(ctx, bs, PDF_NAME(W)))
-            w = pdf_dict_get_real(ctx, bs, PDF_NAME(W));
-        hasStroke = readColor(ctx, m_dict, PDF_NAME(C), stroke);
-        hasFill = readColor(ctx, m_dict, PDF_NAME(IC), fill);
-    }
-    fz_catch(ctx) {
-        return 0;
-    }
-    std::string s = "q\n";
-    if (hasFill)
-        s += num(fill[0]) + " " + num(fill[1]) + " " + num(fill[2]) + " rg\n";
-    if (hasStroke)
-        s += num(stroke[0]) + " " + num(stroke[1]) + " " + num(stroke[2]) + " RG\n";
-    s += num(w) + " w\n";
-    float inset = w / 2;
-    s += num(box.x0 + inset) + " " + num(box.y0 + inset) + " " + num(std::max(0.0f, box.x1 - box.x0 - w)) + " " +
-         num(std::max(0.0f, box.y1 - box.y0 - w)) + " re\n";
-    s += hasFill && hasStroke && w > 0 ? "B\n" : hasFill ? "f\n" : hasStroke && w > 0 ? "S\n" : "n\n";
-    s += "Q\n";
-
-    return setNormalAppearance(s, box.x0, box.y0, box.x1, box.y1, nullptr);
 }
 
 int VTQPDFAnnotation::setNormalAppearance(const std::string& s, float x0, float y0, float x1, float y1,

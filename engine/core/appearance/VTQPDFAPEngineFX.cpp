@@ -1,0 +1,115 @@
+// The appearance engine: construction, the shared lookup, rotation and stamp opacity steps, and
+// the operations whose writers live with other kinds.
+
+#include "core/appearance/VTQPDFAPEngineFX.h"
+
+#include "core/appearance/VTQAPStream.h"
+#include "core/appearance/VTQPDFAPImageFX.h"
+#include "core/document/VTQEngineContext.h"
+#include "core/document/VTQGuarded.h"
+
+#include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
+
+#include <cmath>
+#include <cstring>
+
+using vtq::guarded;
+
+VTQPDFAPEngineFX::VTQPDFAPEngineFX(pdf_document* document, pdf_obj* dict)
+    : m_doc(document), m_dict(nullptr), m_entries(document, nullptr)
+{
+    if (fz_context* ctx = vtq::ctx())
+        m_dict = pdf_keep_obj(ctx, dict);
+    m_entries = VTQAPEntries(document, m_dict);
+}
+
+VTQPDFAPEngineFX::~VTQPDFAPEngineFX()
+{
+    if (fz_context* ctx = vtq::ctx())
+        pdf_drop_obj(ctx, m_dict);
+}
+
+pdf_obj* VTQPDFAPEngineFX::CreateAPStream()
+{
+    pdf_obj* stream = vtq::ap::lookupAppearance(m_doc, m_dict);
+    fz_context* ctx = vtq::ctx();
+    if (stream && ctx)
+        guarded(ctx, [&] { pdf_dirty_obj(ctx, stream); });
+    return stream;
+}
+
+int VTQPDFAPEngineFX::RotateAPStream()
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !m_dict)
+        return 0;
+    const int rotation = m_entries.GetRotation();
+    _VTQ_RECT rect;
+    if (!m_entries.GetNotRotationRect(rect))
+        return 0;
+    if (rotation == 0 && m_entries.GetNameOrString("Subtype") != "Stamp")
+        return 0;
+    pdf_obj* stream = vtq::ap::lookupAppearance(m_doc, m_dict);
+    if (!stream)
+        return 0;
+    const float angle = float(rotation / 180.0 * M_PI);
+    double cx = (rect.left + rect.right) / 2.0, cy = (rect.bottom + rect.top) / 2.0;
+    if (m_entries.GetStampType() == 2) {
+        // An image stamp turns about the middle of its box.
+        fz_rect box = fz_empty_rect;
+        guarded(ctx, [&] { box = pdf_dict_get_rect(ctx, stream, PDF_NAME(BBox)); });
+        cx = (box.x0 + box.x1) / 2.0, cy = (box.y0 + box.y1) / 2.0;
+    }
+    const double c = std::cos(angle), s = std::sin(angle);
+    using vtq::ap::round6;
+    const fz_matrix m = {float(round6(c)),  float(round6(s)), float(round6(-s)), float(round6(c)),
+                         float(round6(cx - cx * c + cy * s)), float(round6(cy - cx * s - cy * c))};
+    vtq::ap::setMatrix(stream, m);
+    return 1;
+}
+
+int VTQPDFAPEngineFX::SetAlphaAPStream()
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !m_dict || m_entries.GetNameOrString("Subtype") != "Stamp")
+        return 0;
+    volatile int result = 0;
+    float alpha = 1.0f;
+    m_entries.GetTransparency(&alpha);
+    guarded(ctx, [&] {
+        pdf_obj* n = pdf_dict_getp(ctx, m_dict, "AP/N");
+        if (!pdf_is_stream(ctx, n))
+            return;
+        pdf_obj* ext = pdf_dict_getp(ctx, n, "Resources/ExtGState");
+        if (!pdf_is_dict(ctx, ext))
+            return;
+        for (int i = 0; i < pdf_dict_len(ctx, ext); ++i) {
+            pdf_obj* state = pdf_dict_get_val(ctx, ext, i);
+            if (!pdf_is_dict(ctx, state))
+                return;
+            pdf_dict_put_real(ctx, state, PDF_NAME(CA), alpha);
+            pdf_dict_put_real(ctx, state, PDF_NAME(ca), alpha);
+        }
+        result = 1;
+    });
+    return result;
+}
+
+// Free-text, stamp, image, text, signature and barcode appearances are written by their own
+// writers; this engine leaves their appearances as they are.
+int VTQPDFAPEngineFX::UpdateFreetextAP(int, const char*, const char*) { return 0; }
+int VTQPDFAPEngineFX::UpdateFreetextAPWithRichText(int) { return 0; }
+int VTQPDFAPEngineFX::UpdateFreetextAPWithShape(int, const char*, const char*) { return 0; }
+int VTQPDFAPEngineFX::UpdateStampAP(const char*, VTQScaleType, int, int) { return 0; }
+int VTQPDFAPEngineFX::UpdateImageAPAccess(FPDF_FILEACCESS*, VTQScaleType, int) { return 0; }
+int VTQPDFAPEngineFX::UpdateImageAP(const char*, const char*, VTQScaleType, int) { return 0; }
+int VTQPDFAPEngineFX::UpdateImageAPWithBitmap(FPDF_BITMAP, FPDF_BITMAP, VTQScaleType, int) { return 0; }
+int VTQPDFAPEngineFX::UpdateTextAP(const char*, const char*, int, float, float, float, int) { return 0; }
+int VTQPDFAPEngineFX::UpdateDigitalSignAp(std::string, std::string, std::unique_ptr<VTQPDFAPImageFX>,
+                                          std::unique_ptr<VTQPDFAPImageFX>, int, int, int, float*, float*)
+{
+    return 0;
+}
+int VTQPDFAPEngineFX::SetSignAP(std::string, std::string, int, int, int, float*, float*) { return 0; }
+int VTQPDFAPEngineFX::UpdateCode39AP(int) { return 0; }
