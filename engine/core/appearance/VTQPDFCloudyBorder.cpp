@@ -21,7 +21,7 @@ struct Pt {
     float x, y;
 };
 
-void addPoint(std::vector<Pt>* list, VTQPath* path, float x, float y, VTQPathPoint::Kind kind)
+void addPoint(std::vector<Pt>* list, VTQCloudPath* path, float x, float y, VTQPathPoint::Kind kind)
 {
     if (list)
         list->push_back({x, y});
@@ -31,7 +31,7 @@ void addPoint(std::vector<Pt>* list, VTQPath* path, float x, float y, VTQPathPoi
 
 // One cubic Bezier for the elliptical arc from `start` to `end` about (cx, cy).
 void getArcSegment(double start, double end, float cx, float cy, float rx, float ry, std::vector<Pt>* list,
-                   bool move, VTQPath* path)
+                   bool move, VTQCloudPath* path)
 {
     const float s0 = std::sin(float(start)), c0 = std::cos(float(start));
     const double half = float(end - start) / 2.0;
@@ -53,7 +53,7 @@ void getArcSegment(double start, double end, float cx, float cy, float rx, float
 
 // One scallop around (cx, cy): a short hook back, then arcs round to the outgoing direction.
 void addCornerCurl(double alphaPrev, double alphaNext, float r, float cx, float cy, double betaNext,
-                   double betaPrev, bool first, VTQPath* path)
+                   double betaPrev, bool first, VTQCloudPath* path)
 {
     if (!path)
         return;
@@ -90,7 +90,7 @@ float VTQPDFCloudyBorder::getEllipseCloudRadius() const { return float(m_lineWid
 
 float VTQPDFCloudyBorder::getPolygonCloudRadius() const { return float(m_lineWidth / 2.0 + 4.0 * GetIntensity()); }
 
-bool VTQPDFCloudyBorder::GetResult(VTQPath& path)
+bool VTQPDFCloudyBorder::GetResult(VTQCloudPath& path)
 {
     if (m_type == kSquare || m_type == kPolygon)
         return createCloudyPolygon(&path);
@@ -101,7 +101,7 @@ bool VTQPDFCloudyBorder::GetResult(VTQPath& path)
 
 bool VTQPDFCloudyBorder::GetResultStream(VTQAPContent& out)
 {
-    VTQPath path;
+    VTQCloudPath path;
     if (!GetResult(path))
         return false;
     for (size_t i = 0; i < path.size(); ++i) {
@@ -138,7 +138,7 @@ bool VTQPDFCloudyBorder::GetResultStream(VTQAPContent& out)
     return true;
 }
 
-bool VTQPDFCloudyBorder::createCloudyPolygon(VTQPath* path)
+bool VTQPDFCloudyBorder::createCloudyPolygon(VTQCloudPath* path)
 {
     if (!path || m_vertices.empty())
         return false;
@@ -213,7 +213,7 @@ bool VTQPDFCloudyBorder::createCloudyPolygon(VTQPath* path)
     return true;
 }
 
-bool VTQPDFCloudyBorder::createCloudyEllipse(VTQPath* path)
+bool VTQPDFCloudyBorder::createCloudyEllipse(VTQCloudPath* path)
 {
     const float x1 = m_rect.left, y1 = m_rect.bottom, x2 = m_rect.right, y2 = m_rect.top;
     const float sx = x2 - x1, sy = y2 - y1;

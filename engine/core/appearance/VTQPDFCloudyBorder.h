@@ -15,7 +15,7 @@ struct VTQPathPoint {
     Kind kind = Move;
     bool close = false;
 };
-using VTQPath = std::vector<VTQPathPoint>;
+using VTQCloudPath = std::vector<VTQPathPoint>;
 
 // The scalloped outline of a cloudy Square (5), Circle (6) or Polygon (7) border; made for one
 // appearance and thrown away.
@@ -27,13 +27,13 @@ public:
     // Builds the outline and writes it as path operators; false when nothing could be built.
     bool GetResultStream(VTQAPContent& out);
     // Builds the outline into `path`; false for another kind or when building fails.
-    bool GetResult(VTQPath& path);
+    bool GetResult(VTQCloudPath& path);
     int GetIntensity() const;
     float getEllipseCloudRadius() const;
     float getPolygonCloudRadius() const;
 
-    bool createCloudyEllipse(VTQPath* path);
-    bool createCloudyPolygon(VTQPath* path);
+    bool createCloudyEllipse(VTQCloudPath* path);
+    bool createCloudyPolygon(VTQCloudPath* path);
 
 private:
     VTQBorderEffect m_effect;
