@@ -27,6 +27,12 @@ std::string textOf(fz_context* ctx, pdf_obj* obj)
     return {};
 }
 
+// The integer part of a number; a real is cut towards zero.
+int integerOf(fz_context* ctx, pdf_obj* obj)
+{
+    return pdf_is_int(ctx, obj) ? pdf_to_int(ctx, obj) : int(pdf_to_real(ctx, obj));
+}
+
 }  // namespace
 
 int VTQLineTypeFromName(const char* name)
@@ -233,7 +239,7 @@ int VTQAPEntries::GetBorderEffect(VTQBorderEffect& effect) const
         pdf_obj* be = pdf_dict_get(ctx, m_dict, PDF_NAME(BE));
         if (!pdf_is_dict(ctx, be))
             return;
-        effect.intensity = pdf_to_int(ctx, pdf_dict_get(ctx, be, PDF_NAME(I)));
+        effect.intensity = integerOf(ctx, pdf_dict_get(ctx, be, PDF_NAME(I)));
         pdf_obj* s = pdf_dict_get(ctx, be, PDF_NAME(S));
         effect.style = pdf_is_name(ctx, s) && pdf_to_name(ctx, s)[0] == 'C' ? 'C' : 'S';
         result = 1;
@@ -388,7 +394,7 @@ int VTQAPEntries::GetInteger(const char* key, int fallback) const
     guarded(ctx, [&] {
         pdf_obj* obj = pdf_dict_gets(ctx, m_dict, key);
         if (pdf_is_number(ctx, obj))
-            value = pdf_to_int(ctx, obj);
+            value = integerOf(ctx, obj);
         else if (pdf_is_bool(ctx, obj))
             value = pdf_to_bool(ctx, obj) ? 1 : 0;
     });
