@@ -14,15 +14,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -60,33 +55,48 @@ std::string annotationBody(int i)
     }
 }
 
-fs::path writeFixture(const fs::path& folder, int count)
+// A dictionary object of the document written as PDF text.
+pdf_obj* parsed(fz_context* ctx, pdf_document* doc, const std::string& text)
 {
-    std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"};
-    std::string refs;
-    for (int i = 0; i < count; ++i)
-        refs += std::to_string(4 + i) + " 0 R ";
-    objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Annots [" + refs + "] >>");
-    for (int i = 0; i < count; ++i)
-        objects.push_back(annotationBody(i));
-    std::string pdf = "%PDF-1.7\n";
-    std::vector<size_t> offsets;
-    for (size_t i = 0; i < objects.size(); ++i) {
-        offsets.push_back(pdf.size());
-        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    fz_stream* stream = fz_open_memory(ctx, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    pdf_lexbuf buffer;
+    pdf_lexbuf_init(ctx, &buffer, PDF_LEXBUF_SMALL);
+    pdf_obj* obj = nullptr;
+    fz_try(ctx) {
+        obj = pdf_parse_stm_obj(ctx, doc, stream, &buffer);
     }
-    const size_t xref = pdf.size();
-    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (size_t off : offsets) {
-        char line[32];
-        std::snprintf(line, sizeof line, "%010zu 00000 n \n", off);
-        pdf += line;
+    fz_always(ctx) {
+        pdf_lexbuf_fin(ctx, &buffer);
+        fz_drop_stream(ctx, stream);
     }
-    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
-    const fs::path file = folder / "annotations.pdf";
-    std::ofstream(file, std::ios::binary) << pdf;
-    return file;
+    fz_catch(ctx) {
+        fz_rethrow(ctx);
+    }
+    return obj;
+}
+
+// A new document of one 600 by 800 page carrying `count` annotations.
+bool makeDocument(VTQPDFDocument& doc, int count)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !doc.CreateNewDocument())
+        return false;
+    pdf_document* pdf = doc.GetDocument();
+    volatile bool ok = true;
+    fz_try(ctx) {
+        pdf_obj* page = pdf_add_page(ctx, pdf, fz_make_rect(0, 0, 600, 800), 0, nullptr, nullptr);
+        pdf_insert_page(ctx, pdf, -1, page);
+        pdf_obj* annots = pdf_dict_put_array(ctx, page, PDF_NAME(Annots), count);
+        for (int i = 0; i < count; ++i) {
+            pdf_obj* body = parsed(ctx, pdf, annotationBody(i));
+            pdf_array_push_drop(ctx, annots, pdf_add_object_drop(ctx, pdf, body));
+        }
+        pdf_drop_obj(ctx, page);
+    }
+    fz_catch(ctx) {
+        ok = false;
+    }
+    return ok;
 }
 
 double median(std::vector<double> v)
@@ -100,19 +110,11 @@ double median(std::vector<double> v)
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
-    char pattern[] = "/tmp/orlo-apbench-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    if (!made) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    const fs::path folder = made;
     VTQLibrary::VTQInitialize();
     {
         VTQPDFDocument doc;
-        const fs::path file = writeFixture(folder, 200);
-        if (doc.LoadDocument(file.string().c_str(), "") != 0) {
-            std::fprintf(stderr, "cannot open %s\n", file.c_str());
+        if (!makeDocument(doc, 200)) {
+            std::fprintf(stderr, "cannot make the document\n");
             return 1;
         }
         VTQPDFPage page(&doc, 0);
@@ -148,6 +150,5 @@ int main(int argc, char** argv)
                     median(inkTimes), *std::max_element(inkTimes.begin(), inkTimes.end()), rounds);
     }
     VTQLibrary::VTQTerminate();
-    fs::remove_all(folder);
     return 0;
 }

@@ -39,6 +39,11 @@ pdf_obj* appearanceOfType(fz_context* ctx, pdf_obj* annot, VTQPDFAnnotation::App
     return vtq::render::normalAppearance(ctx, annot);
 }
 
+bool usable(FPDF_BITMAP bitmap) { return bitmap && bitmap->buffer && bitmap->width > 0 && bitmap->height > 0; }
+
+// Bitmaps of fewer than three bytes a pixel and scales that are not positive draw nothing.
+bool drawable(FPDF_BITMAP bitmap, float scale) { return (bitmap->format & 0xff) / 8 >= 3 && scale > 0; }
+
 // Draws with `draw` into a transparent pixmap of the bitmap's size and lays the result over the
 // bitmap, whose earlier contents stay under it.
 template <typename Draw>
@@ -86,10 +91,9 @@ int VTQPDFAnnotation::GetAppearance(FPDF_BITMAP bitmap, float scale, int flags, 
 int VTQPDFAnnotation::GetAppearance(FPDF_BITMAP bitmap, AppearanceType type, float scale, int flags, bool drawHidden)
 {
     fz_context* ctx = vtq::ctx();
-    if (!ctx || !bitmap || !bitmap->buffer || bitmap->width <= 0 || bitmap->height <= 0 || !m_dict || !m_page ||
-        !m_document || !m_document->GetDocument())
+    if (!ctx || !m_dict || !m_page || !m_document || !m_document->GetDocument() || !usable(bitmap))
         return 0;
-    if ((bitmap->format & 0xff) / 8 < 3 || !(scale > 0))
+    if (!drawable(bitmap, scale))
         return 1;
     pdf_document* doc = m_document->GetDocument();
     _VTQ_RECT r;
@@ -120,10 +124,9 @@ int VTQPDFAnnotation::GetAppearance(FPDF_BITMAP bitmap, AppearanceType type, flo
 int VTQPDFAnnotation::GetSignatureAppearance(FPDF_BITMAP bitmap, float scale, int flags, bool, SignState state)
 {
     fz_context* ctx = vtq::ctx();
-    if (!ctx || !bitmap || !bitmap->buffer || bitmap->width <= 0 || bitmap->height <= 0 || !m_dict || !m_page ||
-        !m_document || !m_document->GetDocument())
+    if (!ctx || !m_dict || !m_page || !m_document || !m_document->GetDocument() || !usable(bitmap))
         return 0;
-    if ((bitmap->format & 0xff) / 8 < 3 || !(scale > 0))
+    if (!drawable(bitmap, scale))
         return 1;
     _VTQ_RECT r;
     GetRect(&r);

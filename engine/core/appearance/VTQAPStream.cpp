@@ -24,6 +24,14 @@ VTQAPContent& VTQAPContent::operator<<(int value)
     return *this;
 }
 
+VTQAPContent& VTQAPContent::dash(const std::vector<float>& lengths)
+{
+    *this << "[ ";
+    for (float d : lengths)
+        *this << d << " ";
+    return *this << "] 0 d\n";
+}
+
 VTQAPContent& VTQAPContent::point(float x, float y)
 {
     return *this << x << " " << y;
@@ -64,6 +72,33 @@ void GenerateColorApStreamPlain(VTQAPContent& out, const float* components, int 
 namespace vtq::ap {
 
 float clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
+
+bool isValidRGB(const float c[3])
+{
+    for (int i = 0; i < 3; ++i)
+        if (!(c[i] >= 0 && c[i] <= 1))
+            return false;
+    return true;
+}
+
+fz_rect unite(const fz_rect& a, const fz_rect& b)
+{
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+fz_rect transformRect(const fz_rect& r, const fz_matrix& m)
+{
+    const fz_point corners[4] = {{r.x0, r.y0}, {r.x1, r.y0}, {r.x0, r.y1}, {r.x1, r.y1}};
+    fz_rect box = {0, 0, 0, 0};
+    for (int i = 0; i < 4; ++i) {
+        const fz_point p = fz_transform_point(corners[i], m);
+        const fz_rect at = {p.x, p.y, p.x, p.y};
+        box = i == 0 ? at : unite(box, at);
+    }
+    return box;
+}
+
+fz_rect squareAround(float x, float y, float half) { return {x - half, y - half, x + half, y + half}; }
 
 double round6(double v) { return std::round(v * 1000000.0) / 1000000.0; }
 
@@ -107,40 +142,32 @@ pdf_obj* lookupAppearance(pdf_document* doc, pdf_obj* annot)
     return stream;
 }
 
-pdf_obj* resourcesOf(pdf_document* doc, pdf_obj* stream)
-{
-    fz_context* ctx = vtq::ctx();
-    if (!ctx || !stream)
-        return nullptr;
-    pdf_obj* volatile res = nullptr;
-    guarded(ctx, [&] {
-        pdf_obj* r = pdf_dict_get(ctx, stream, PDF_NAME(Resources));
-        if (!pdf_is_dict(ctx, r))
-            r = pdf_dict_put_dict(ctx, stream, PDF_NAME(Resources), 2);
-        res = r;
-    });
-    (void)doc;
-    return res;
-}
-
 namespace {
+
+// The dictionary under `key` of `parent`, made when missing; null on failure.
+pdf_obj* childDict(fz_context* ctx, pdf_obj* parent, pdf_obj* key)
+{
+    if (!ctx || !parent)
+        return nullptr;
+    pdf_obj* volatile child = nullptr;
+    guarded(ctx, [&] {
+        pdf_obj* found = pdf_dict_get(ctx, parent, key);
+        child = pdf_is_dict(ctx, found) ? found : pdf_dict_put_dict(ctx, parent, key, 2);
+    });
+    return child;
+}
 
 pdf_obj* extGStateOf(fz_context* ctx, pdf_document* doc, pdf_obj* stream)
 {
-    pdf_obj* res = resourcesOf(doc, stream);
-    if (!res)
-        return nullptr;
-    pdf_obj* volatile ext = nullptr;
-    guarded(ctx, [&] {
-        pdf_obj* e = pdf_dict_get(ctx, res, PDF_NAME(ExtGState));
-        if (!pdf_is_dict(ctx, e))
-            e = pdf_dict_put_dict(ctx, res, PDF_NAME(ExtGState), 2);
-        ext = e;
-    });
-    return ext;
+    return childDict(ctx, resourcesOf(doc, stream), PDF_NAME(ExtGState));
 }
 
 }  // namespace
+
+pdf_obj* resourcesOf(pdf_document*, pdf_obj* stream)
+{
+    return childDict(vtq::ctx(), stream, PDF_NAME(Resources));
+}
 
 bool setOpacityState(pdf_document* doc, pdf_obj* stream, const char* name, bool hasStroke, float stroke,
                      bool hasFill, float fill)

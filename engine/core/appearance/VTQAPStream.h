@@ -5,6 +5,7 @@
 #include <mupdf/fitz.h>
 
 #include <string>
+#include <vector>
 
 typedef struct pdf_obj pdf_obj;
 typedef struct pdf_document pdf_document;
@@ -31,6 +32,8 @@ public:
         m_text += other.m_text;
         return *this;
     }
+    // The dash operator: "[ ", each length and a space, "] 0 d\n".
+    VTQAPContent& dash(const std::vector<float>& lengths);
     // "x y" of a point.
     VTQAPContent& point(float x, float y);
     // The six numbers of a matrix, separated by spaces, then " cm\n".
@@ -73,6 +76,14 @@ void setMatrix(pdf_obj* stream, const fz_matrix& m);
 fz_matrix matrixOf(pdf_obj* stream);
 // Clamped into [0, 1].
 float clamp01(float v);
+// Each of the three components lies in [0, 1].
+bool isValidRGB(const float c[3]);
+// The smallest rectangle holding both, degenerate ones (a point, a segment) included.
+fz_rect unite(const fz_rect& a, const fz_rect& b);
+// The box of the rectangle's four corners mapped through `m`, degenerate rectangles included.
+fz_rect transformRect(const fz_rect& r, const fz_matrix& m);
+// The square of half-side `half` around a point.
+fz_rect squareAround(float x, float y, float half);
 // Rounded to six decimals, halves away from zero.
 double round6(double v);
 

@@ -22,16 +22,22 @@ void curveTo(VTQAPContent& out, float ax, float ay, float bx, float by, float cx
     out.point(cx, cy) << " c\n";
 }
 
+// The two sides of an arrow meeting at its tip (x, y), their back ends at bx; closed or open.
+void arrowPath(VTQAPContent& out, float bx, float x, float y, float h, bool closed)
+{
+    moveTo(out, bx, y + h);
+    lineTo(out, x, y);
+    lineTo(out, bx, y - h);
+    if (closed)
+        out << "h\n";
+}
+
 void drawEndStyle_OpenArrow(bool isHead, VTQAPContent* out, float x, float y, float w, float& extent, float&)
 {
     const float d = (3 * w) * kCos30, h = 0.5f * (3 * w);
     extent = 0.5f * (kCos30 * w) + 0.5f * (3 * w);
-    if (!out)
-        return;
-    const float bx = isHead ? x + d : x - d;
-    moveTo(*out, bx, y + h);
-    lineTo(*out, x, y);
-    lineTo(*out, bx, y - h);
+    if (out)
+        arrowPath(*out, isHead ? x + d : x - d, x, y, h, false);
 }
 
 void drawEndStyle_ClosedArrow(bool isHead, VTQAPContent* out, float x, float y, float w, float& extent,
@@ -40,13 +46,8 @@ void drawEndStyle_ClosedArrow(bool isHead, VTQAPContent* out, float x, float y, 
     const float s = 3 * w, f = w * 0.5f, d = s * kCos30, h = 0.5f * s;
     extent = (f * 0.5f) / kCos30 + f / kCos30 + h;
     lineInset = f + d;
-    if (!out)
-        return;
-    const float bx = isHead ? x + d : x - d;
-    moveTo(*out, bx, y + h);
-    lineTo(*out, x, y);
-    lineTo(*out, bx, y - h);
-    *out << "h\n";
+    if (out)
+        arrowPath(*out, isHead ? x + d : x - d, x, y, h, true);
 }
 
 void drawEndStyle_Square(bool, VTQAPContent* out, float x, float y, float w, float& extent, float&)
@@ -98,12 +99,8 @@ void drawEndStyle_ROpenArrow(bool isHead, VTQAPContent* out, float x, float y, f
 {
     const float s = 3 * w, d = kCos30 * s, h = s * 0.5f;
     extent = std::sqrt((w * w) * 0.25f + s * s);
-    if (!out)
-        return;
-    const float bx = isHead ? x - d : x + d;
-    moveTo(*out, bx, y + h);
-    lineTo(*out, x, y);
-    lineTo(*out, bx, y - h);
+    if (out)
+        arrowPath(*out, isHead ? x - d : x + d, x, y, h, false);
 }
 
 void drawEndStyle_RClosedArrow(bool isHead, VTQAPContent* out, float x, float y, float w, float& extent, float&)
@@ -111,13 +108,8 @@ void drawEndStyle_RClosedArrow(bool isHead, VTQAPContent* out, float x, float y,
     const float s = 3 * w, d = kCos30 * s, h = s * 0.5f, a = 0.5f * w + d;
     const float b = (w + a) * kTan30;
     extent = std::sqrt(b * b + a * a);
-    if (!out)
-        return;
-    const float bx = isHead ? x - d : x + d;
-    moveTo(*out, bx, y + h);
-    lineTo(*out, x, y);
-    lineTo(*out, bx, y - h);
-    *out << "h\n";
+    if (out)
+        arrowPath(*out, isHead ? x - d : x + d, x, y, h, true);
 }
 
 void drawEndStyle_Slash(bool, VTQAPContent* out, float x, float y, float w, float& extent, float&)

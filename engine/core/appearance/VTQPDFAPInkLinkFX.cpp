@@ -28,14 +28,6 @@ void inkPaths(VTQAPContent& out, const std::vector<std::vector<_VTQ_POINT>>& str
     }
 }
 
-bool validColor(const float c[3])
-{
-    for (int i = 0; i < 3; ++i)
-        if (!(c[i] >= 0 && c[i] <= 1))
-            return false;
-    return true;
-}
-
 }  // namespace
 
 int VTQPDFAPEngineFX::UpdateInkAP(std::vector<std::vector<_VTQ_POINT>> strokes, float width, float r, float g,
@@ -121,15 +113,12 @@ int VTQPDFAPEngineFX::UpdateLinkAP()
     VTQAPContent out;
     out << "q\n";
     if (double(w) > 0.0001) {
-        const bool filled = validColor(fill);
+        const bool filled = vtq::ap::isValidRGB(fill);
         if (filled)
             out << fill[0] << " " << fill[1] << " " << fill[2] << " rg\n";
         out << stroke[0] << " " << stroke[1] << " " << stroke[2] << " RG " << w << " w\n";
         if (border.type == 1 && !border.dash.empty()) {
-            out << "[ ";
-            for (float d : border.dash)
-                out << d << " ";
-            out << "] 0 d\n";
+            out.dash(border.dash);
         }
         out << "/FXE1 gs\n" << "1 0 0 1 0 0 cm\n";
         out << rect.left + 0.5f * w << " " << 0.5f * w + rect.bottom << " " << (rect.right - rect.left) - w << " "

@@ -34,10 +34,7 @@ void drawLead(VTQAPContent& out, float x, float y, float llo, float ll, float ll
     out << "S\n";
 }
 
-fz_rect unite(const fz_rect& a, const fz_rect& b)
-{
-    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
-}
+using vtq::ap::unite;
 
 fz_rect grown(const fz_rect& r, float by) { return {r.x0 - by, r.y0 - by, r.x1 + by, r.y1 + by}; }
 
@@ -88,10 +85,7 @@ int VTQPDFAPEngineFX::UpdateLineAP(int rotation)
     main << w << " w\n";
     VTQAPContent head = main, tail = main;
     if (border.type == 1 && !border.dash.empty()) {
-        main << "[ ";
-        for (float d : border.dash)
-            main << d << " ";
-        main << "] 0 d\n";
+        main.dash(border.dash);
     }
     main << "/FXE1 gs\n";
     head << "/FXE1 gs\n";
@@ -138,17 +132,10 @@ int VTQPDFAPEngineFX::UpdateLineAP(int rotation)
         caption.matrix(textMatrix);
         const float half = (box.x1 - box.x0) / 2;
         const std::string text = vtq::ap::textIn(layout, {box.x0 + half, box.y0, box.x1 + half, box.y1});
-        if (!text.empty()) {
-            caption << "/Tx BMC\n" << "q\n";
-            if (font.hasDa)
-                GenerateColorApStreamPlain(caption, font.da.color, font.da.colorCount, true);
-            if (hasOpacity) {
-                vtq::ap::setOpacityState(m_doc, stream, "FXE1", true, alpha, true, alpha);
-                caption << "/FXE1 gs\n";
-            }
-            caption << "BT\n" << text << "ET\n" << "Q\nEMC\n";
-        }
-        captionPage = fz_transform_rect(box, textMatrix);
+        if (hasOpacity && !text.empty())
+            vtq::ap::setOpacityState(m_doc, stream, "FXE1", true, alpha, true, alpha);
+        vtq::ap::textBlock(caption, text, font, hasOpacity ? "FXE1" : nullptr);
+        captionPage = vtq::ap::transformRect(box, textMatrix);
     }
 
     main.matrix(M);
@@ -184,8 +171,8 @@ int VTQPDFAPEngineFX::UpdateLineAP(int rotation)
             lead2.point(x1 + L, y1 + t) << " l\n" << "S\n";
             leadRect2 = {x1 + L - w * 0.5f, y1 - t, x1 + L + w * 0.5f, y1 + t};
         }
-        leadRect1 = fz_transform_rect(leadRect1, M);
-        leadRect2 = fz_transform_rect(leadRect2, M);
+        leadRect1 = vtq::ap::transformRect(leadRect1, M);
+        leadRect2 = vtq::ap::transformRect(leadRect2, M);
     }
     head << "Q\n";
     tail << "Q\n";
@@ -210,8 +197,8 @@ int VTQPDFAPEngineFX::UpdateLineAP(int rotation)
     if (!vtq::ap::storeContent(m_doc, stream, main.str()))
         return 0;
 
-    const fz_rect around1 = grown({x1 - headExtent, y1 - headExtent, x1 + headExtent, y1 + headExtent}, 6);
-    const fz_rect around2 = grown({x2 - tailExtent, y2 - tailExtent, x2 + tailExtent, y2 + tailExtent}, 6);
+    const fz_rect around1 = vtq::ap::squareAround(x1, y1, headExtent + 6);
+    const fz_rect around2 = vtq::ap::squareAround(x2, y2, tailExtent + 6);
     fz_rect bounds = unite(around1, around2);
     bounds = unite(bounds, measured ? grown(leadRect1, 6) : around1);
     bounds = unite(bounds, measured ? grown(leadRect2, 6) : around1);

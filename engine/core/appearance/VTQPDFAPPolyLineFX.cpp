@@ -13,12 +13,9 @@ namespace {
 
 constexpr int kLengthLabels = 2, kAngleArc = 16;
 
-fz_rect unite(const fz_rect& a, const fz_rect& b)
-{
-    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
-}
+using vtq::ap::unite;
 
-fz_rect square(_VTQ_POINT p, float half) { return {p.x - half, p.y - half, p.x + half, p.y + half}; }
+fz_rect square(_VTQ_POINT p, float half) { return vtq::ap::squareAround(p.x, p.y, half); }
 
 fz_matrix turnAboutPoint(_VTQ_POINT from, _VTQ_POINT to)
 {
@@ -78,11 +75,11 @@ int VTQPDFAPEngineFX::UpdatePolyLineAP(int rotation)
     points.reserve(3 * n + 1);
     fz_rect bounds = {v[0].x, v[0].y, v[0].x, v[0].y};
     float headExtent = 0, tailExtent = 0;
-    auto reopenFXE1 = [&](VTQAPContent& block) {
-        if (hasOpacity) {
+    // Label text states its opacity again when the annotation has one.
+    auto textBlock = [&](VTQAPContent& block, const std::string& ops) {
+        if (hasOpacity && !ops.empty())
             vtq::ap::setOpacityState(m_doc, stream, "FXE1", true, alpha, true, alpha);
-            block << "/FXE1 gs\n";
-        }
+        vtq::ap::textBlock(block, ops, font, hasOpacity ? "FXE1" : nullptr);
     };
     for (size_t k = 0; k + 1 < n; ++k) {
         const _VTQ_POINT p = v[k], q = v[k + 1];
@@ -92,10 +89,7 @@ int VTQPDFAPEngineFX::UpdatePolyLineAP(int rotation)
             segment << fill[0] << " " << fill[1] << " " << fill[2] << " rg\n";
         segment << w << " w\n";
         if (border.type == 1 && border.dash.size() >= 2 && border.dash.size() % 2 == 0) {
-            segment << "[ ";
-            for (float d : border.dash)
-                segment << d << " ";
-            segment << "] 0 d\n";
+            segment.dash(border.dash);
         }
         segment << "/FXE1 gs\n";
         if (k == 0) {
@@ -118,17 +112,8 @@ int VTQPDFAPEngineFX::UpdatePolyLineAP(int rotation)
             UpdateTextMatrix(R, labelMatrix, rotation);
             label.matrix(labelMatrix);
             const std::string text = textOf(layout, R);
-            auto block = [&](const std::string& ops) {
-                if (ops.empty())
-                    return;
-                label << "/Tx BMC\n" << "q\n";
-                if (font.hasDa)
-                    GenerateColorApStreamPlain(label, font.da.color, font.da.colorCount, true);
-                reopenFXE1(label);
-                label << "BT\n" << ops << "ET\n" << "Q\nEMC\n";
-            };
-            block(text);
-            labelPage = fz_transform_rect(R, labelMatrix);
+            textBlock(label, text);
+            labelPage = vtq::ap::transformRect(R, labelMatrix);
             if (k + 2 == n) {
                 VTQPDFAPTextFX second;
                 fz_matrix unused;
@@ -138,8 +123,8 @@ int VTQPDFAPEngineFX::UpdatePolyLineAP(int rotation)
                 const float height = R2.y1 - R2.y0;
                 R2.y0 = R.y1;
                 R2.y1 = R.y1 + height;
-                block(textOf(second, R2));
-                labelPage = unite(labelPage, fz_transform_rect(R2, labelMatrix));
+                textBlock(label, textOf(second, R2));
+                labelPage = unite(labelPage, vtq::ap::transformRect(R2, labelMatrix));
             }
         }
         const fz_matrix M = {c, s, -s, c, p.x - p.x * c + p.y * s, p.y - p.x * s - p.y * c};
@@ -219,13 +204,7 @@ int VTQPDFAPEngineFX::UpdatePolyLineAP(int rotation)
         VTQAPContent textPart;
         UpdateTextMatrix(T, M, rotation);
         textPart.matrix(M);
-        if (!ops.empty()) {
-            textPart << "/Tx BMC\n" << "q\n";
-            if (font.hasDa)
-                GenerateColorApStreamPlain(textPart, font.da.color, font.da.colorCount, true);
-            reopenFXE1(textPart);
-            textPart << "BT\n" << ops << "ET\n" << "Q\nEMC\n";
-        }
+        textBlock(textPart, ops);
         const fz_matrix M2 = turnAboutPoint(P1, P2);
         const fz_point B2 = fz_transform_point(fz_make_point(P1.x + r, P1.y), M2);
         const fz_point C2 = fz_transform_point(fz_make_point(P1.x + r, P1.y + q), M2);
@@ -234,7 +213,7 @@ int VTQPDFAPEngineFX::UpdatePolyLineAP(int rotation)
         angleBlock.point(C2.x, C2.y) << " ";
         angleBlock.point(B2.x, B2.y) << " c\n" << "S\n" << textPart << "S\nQ\n";
         main << angleBlock;
-        bounds = unite(bounds, fz_transform_rect(T, M));
+        bounds = unite(bounds, vtq::ap::transformRect(T, M));
     }
     if (!vtq::ap::storeContent(m_doc, stream, main.str()))
         return 0;

@@ -62,7 +62,7 @@ int VTQPDFAPEngineFX::UpdatePolygonAP(int rotation)
     const fz_matrix tm = {c, s, -s, c, s * cy - c * cx + cx, -s * cx - c * cy + cy};
     const float half = tw / 2;
     const std::string generated = vtq::ap::textIn(layout, {text.x0 + half, text.y0, text.x1 + half, text.y1});
-    const fz_rect textPage = fz_transform_rect(text, tm);
+    const fz_rect textPage = vtq::ap::transformRect(text, tm);
 
     using vtq::ap::clamp01;
     vtq::ap::setOpacityState(m_doc, stream, "FXE1", true, clamp01(strokeOpacity), true, clamp01(fillOpacity));
@@ -75,10 +75,7 @@ int VTQPDFAPEngineFX::UpdatePolygonAP(int rotation)
         out << fill[0] << " " << fill[1] << " " << fill[2] << " rg\n";
     out << w << " w\n";
     if (border.type == 1 && border.dash.size() >= 2 && border.dash.size() % 2 == 0) {
-        out << "[ ";
-        for (float d : border.dash)
-            out << d << " ";
-        out << "] 0 d\n";
+        out.dash(border.dash);
     }
     out << "/FXE1 gs\n";
     const bool cloudy = effect.style != 'S' && effect.intensity != 0;

@@ -14,14 +14,6 @@ constexpr double kCircleControl = 0.275957512247;
 // Annotation kinds the cloudy outline is built for.
 constexpr int kCircleKind = 6, kPolygonKind = 7;
 
-bool validColor(const float c[3])
-{
-    for (int i = 0; i < 3; ++i)
-        if (!(c[i] >= 0 && c[i] <= 1))
-            return false;
-    return true;
-}
-
 // The entries a shape is drawn from, with the defaults of a failed read. A missing fill opacity
 // takes the stroke opacity (itself 1 when missing), as other readers show such a fill.
 struct ShapeValues {
@@ -56,16 +48,12 @@ void frameStart(VTQAPContent& out, const ShapeValues& v)
 {
     const float w = v.border.width;
     out << "q\n";
-    if (validColor(v.fill))
+    if (vtq::ap::isValidRGB(v.fill))
         out << v.fill[0] << " " << v.fill[1] << " " << v.fill[2] << " rg\n";
     if (w > 0.001f)
         out << v.stroke[0] << " " << v.stroke[1] << " " << v.stroke[2] << " RG " << w << " w\n";
-    if (v.border.type == 1 && !v.border.dash.empty()) {
-        out << "[ ";
-        for (float d : v.border.dash)
-            out << d << " ";
-        out << "] 0 d\n";
-    }
+    if (v.border.type == 1 && !v.border.dash.empty())
+        out.dash(v.border.dash);
     out << "/FXE1 gs\n";
 }
 
@@ -80,9 +68,17 @@ void ellipsePath(VTQAPContent& out, float x1, float y1, float x2, float y2)
     out << cx - kx << " " << y1 << " " << x1 << " " << cy - ky << " " << x1 << " " << cy << " c\n";
 }
 
-fz_rect unite(const fz_rect& a, const fz_rect& b)
+// Reads the shape's entries, finds its appearance and gives it the opacity state; null when the
+// appearance cannot be had.
+pdf_obj* startShape(pdf_document* doc, pdf_obj* dict, const VTQAPEntries& entries, ShapeValues& v)
 {
-    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+    if (!dict || !readShape(entries, v))
+        return nullptr;
+    pdf_obj* stream = vtq::ap::lookupAppearance(doc, dict);
+    if (stream)
+        vtq::ap::setOpacityState(doc, stream, "FXE1", true, vtq::ap::clamp01(v.strokeOpacity), true,
+                                 vtq::ap::clamp01(v.fillOpacity));
+    return stream;
 }
 
 }  // namespace
@@ -90,13 +86,9 @@ fz_rect unite(const fz_rect& a, const fz_rect& b)
 int VTQPDFAPEngineFX::UpdateSquareAP()
 {
     ShapeValues v;
-    if (!m_dict || !readShape(m_entries, v))
-        return 0;
-    pdf_obj* stream = vtq::ap::lookupAppearance(m_doc, m_dict);
+    pdf_obj* stream = startShape(m_doc, m_dict, m_entries, v);
     if (!stream)
         return 0;
-    using vtq::ap::clamp01;
-    vtq::ap::setOpacityState(m_doc, stream, "FXE1", true, clamp01(v.strokeOpacity), true, clamp01(v.fillOpacity));
     const float w = v.border.width;
     const float x1 = v.rect.left, y1 = v.rect.bottom, x2 = v.rect.right, y2 = v.rect.top;
     VTQAPContent out;
@@ -112,7 +104,7 @@ int VTQPDFAPEngineFX::UpdateSquareAP()
     } else {
         out << x1 + w / 2 << " " << y1 + w / 2 << " " << x2 - x1 - w << " " << y2 - y1 - w << " re\n";
     }
-    out << (validColor(v.fill) ? "B\n" : "S\n") << "Q";
+    out << (vtq::ap::isValidRGB(v.fill) ? "B\n" : "S\n") << "Q";
     vtq::ap::setBBox(stream, {x1 - w - margin, y1 - w - margin, x2 + w + margin, y2 + w + margin});
     RotateAPStream();
     return vtq::ap::storeContent(m_doc, stream, out.str()) ? 1 : 0;
@@ -121,14 +113,10 @@ int VTQPDFAPEngineFX::UpdateSquareAP()
 int VTQPDFAPEngineFX::UpdateEllipseAP(int rotation)
 {
     ShapeValues v;
-    if (!m_dict || !readShape(m_entries, v))
-        return 0;
-    pdf_obj* stream = vtq::ap::lookupAppearance(m_doc, m_dict);
+    pdf_obj* stream = startShape(m_doc, m_dict, m_entries, v);
     if (!stream)
         return 0;
-    using vtq::ap::clamp01;
-    const float fillOpacity = clamp01(v.fillOpacity);
-    vtq::ap::setOpacityState(m_doc, stream, "FXE1", true, clamp01(v.strokeOpacity), true, fillOpacity);
+    const float fillOpacity = vtq::ap::clamp01(v.fillOpacity);
     const float w = v.border.width;
     const float x1 = v.rect.left + w / 2, y1 = v.rect.bottom + w / 2;
     const float x2 = v.rect.right - w / 2, y2 = v.rect.top - w / 2;
@@ -146,7 +134,7 @@ int VTQPDFAPEngineFX::UpdateEllipseAP(int rotation)
     } else {
         ellipsePath(out, x1, y1, x2, y2);
     }
-    out << (validColor(v.fill) && fillOpacity != 0 ? "B\n" : "S\n");
+    out << (vtq::ap::isValidRGB(v.fill) && fillOpacity != 0 ? "B\n" : "S\n");
 
     fz_rect box = {x1 - w - margin, y1 - w - margin, x2 + w + margin, y2 + w + margin};
     const bool measured = m_entries.GetDictEntry("Measure") != nullptr;
@@ -180,7 +168,7 @@ int VTQPDFAPEngineFX::UpdateEllipseAP(int rotation)
         overlay << line;
         vtq::ap::textBlock(overlay, generated, font, nullptr);
         overlay << "S\nQ\n";
-        box = unite(box, fz_transform_rect(text, m));
+        box = vtq::ap::unite(box, vtq::ap::transformRect(text, m));
     }
     out << "Q\n";
     if (measured)

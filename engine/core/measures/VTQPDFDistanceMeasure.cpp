@@ -32,10 +32,8 @@ bool VTQPDFDistanceMeasure::UpdateAnnotMeasure()
         setName("IT", "LineDimension");
         volatile bool hasPosition = false;
         guarded(ctx, [&] { hasPosition = pdf_dict_gets(ctx, dict(), "CP") != nullptr; });
-        if (!hasPosition) {
-            guarded(ctx, [&] { pdf_dict_puts_drop(ctx, dict(), "Cap", PDF_TRUE); });
-            setName("CP", "Top");
-        }
+        if (!hasPosition)
+            setCaption("Top");
     } else {
         setName("IT", "EllipseDimension");
     }
@@ -62,25 +60,19 @@ double VTQPDFDistanceMeasure::GetMeasurementResults(VTQ_Caption_TYPE type)
     return 0;
 }
 
-bool VTQPDFDistanceMeasure::SetLabelTop()
+bool VTQPDFDistanceMeasure::setCaption(const char* position)
 {
     fz_context* ctx = vtq::ctx();
     if (!ctx || !dict() || !isLine())
         return false;
     guarded(ctx, [&] { pdf_dict_puts_drop(ctx, dict(), "Cap", PDF_TRUE); });
-    setName("CP", "Top");
+    setName("CP", position);
     return true;
 }
 
-bool VTQPDFDistanceMeasure::SetLabelInside()
-{
-    fz_context* ctx = vtq::ctx();
-    if (!ctx || !dict() || !isLine())
-        return false;
-    guarded(ctx, [&] { pdf_dict_puts_drop(ctx, dict(), "Cap", PDF_TRUE); });
-    setName("CP", "Inline");
-    return true;
-}
+bool VTQPDFDistanceMeasure::SetLabelTop() { return setCaption("Top"); }
+
+bool VTQPDFDistanceMeasure::SetLabelInside() { return setCaption("Inline"); }
 
 int VTQPDFDistanceMeasure::GetLablePosition()
 {

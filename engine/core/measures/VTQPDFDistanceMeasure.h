@@ -28,6 +28,8 @@ public:
 
 private:
     bool isLine() const { return m_subtype == "Line"; }
+    // Shows the caption of a line at "Top" or "Inline".
+    bool setCaption(const char* position);
     bool setNumber(const char* key, float value);
     float getNumber(const char* key);
 };

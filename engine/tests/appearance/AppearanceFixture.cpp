@@ -114,6 +114,20 @@ PpmImage AppearanceFixture::render(const std::filesystem::path& file, int dpi) c
     return popplerRender(folder, file, dpi);
 }
 
+uint32_t pageColor(const PpmImage& image, int x, int y, int height)
+{
+    return image.at(x, height - y);
+}
+
+bool darkNear(const PpmImage& image, int x, int y, int height)
+{
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (((pageColor(image, x + dx, y + dy, height) >> 8) & 0xFF) < 100)
+                return true;
+    return false;
+}
+
 bool hasExponent(const std::string& text)
 {
     for (size_t i = 1; i + 2 < text.size(); ++i)

@@ -47,6 +47,11 @@ public:
     std::unique_ptr<VTQPDFPage> page;
 };
 
+// The colour of a 72 dpi render at a point of page space (y up) of a page `height` high.
+uint32_t pageColor(const PpmImage& image, int x, int y, int height = 300);
+// A pixel with little green (a dark or saturated red or blue stroke) within one pixel of the point.
+bool darkNear(const PpmImage& image, int x, int y, int height = 300);
+
 // True when `text` holds a number written with an exponent (a digit, e, a sign, a digit).
 bool hasExponent(const std::string& text);
 

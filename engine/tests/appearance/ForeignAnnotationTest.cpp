@@ -62,7 +62,7 @@ TEST(ForeignAnnotations, RegenerateWithoutLosingFillOrColour)
     EXPECT_STREQ(pdf_to_name(ctx, pdf_dict_get(ctx, f.annot(3), PDF_NAME(Subtype))), "Link");
 
     const PpmImage image = f.render(f.save("regenerated.pdf"), 72);
-    auto at = [&](int x, int y) { return image.at(x, 300 - y); };
+    auto at = [&](int x, int y) { return pageColor(image, x, y); };
     EXPECT_EQ(at(70, 230), 0x0000FFu);   // square fill
     EXPECT_EQ(at(200, 230), 0xFFFF00u);  // circle fill
     EXPECT_EQ(at(70, 120), 0x00FF00u);   // polygon fill

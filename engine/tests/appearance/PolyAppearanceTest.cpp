@@ -121,16 +121,9 @@ TEST(PolylineAppearance, PopplerDrawsArrowTipEndingFillAndAngleArc)
     for (int i = 0; i < 3; ++i)
         ASSERT_EQ(f.engine(i).UpdatePolyLineAP(0), 1) << i;
     const PpmImage image = f.render(f.save("drawn.pdf"), 72);
-    auto at = [&](int x, int y) { return image.at(x, 300 - y); };
-    auto darkNear = [&](int x, int y) {
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-                if (((at(x + dx, y + dy) >> 8) & 0xFF) < 100)
-                    return true;
-        return false;
-    };
+    auto at = [&](int x, int y) { return pageColor(image, x, y); };
     // The arrow's tip reaches the last vertex and nothing is drawn past its mitred point.
-    EXPECT_TRUE(darkNear(249, 150));
+    EXPECT_TRUE(darkNear(image, 249, 150));
     EXPECT_EQ(at(258, 150), 0xFFFFFFu);
     // The square ending is filled with the fill colour between its border and the line.
     bool red = false;
@@ -138,7 +131,7 @@ TEST(PolylineAppearance, PopplerDrawsArrowTipEndingFillAndAngleArc)
         red = red || at(x, 103) == 0xFF0000u;
     EXPECT_TRUE(red);
     // The angle arc runs at radius 20 round the middle vertex.
-    EXPECT_TRUE(darkNear(236, 64));
+    EXPECT_TRUE(darkNear(image, 236, 64));
     EXPECT_EQ(at(240, 56), 0xFFFFFFu);
 }
 

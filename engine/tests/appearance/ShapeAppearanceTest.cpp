@@ -188,7 +188,7 @@ TEST(ShapeAppearance, PopplerDrawsFillBorderAndClouds)
     ASSERT_EQ(f.engine(1).UpdateEllipseAP(0), 1);
     ASSERT_EQ(f.engine(2).UpdateSquareAP(), 1);
     const PpmImage image = f.render(f.save("drawn.pdf"), 72);
-    auto at = [&](int x, int y) { return image.at(x, 300 - y); };  // page space, y up
+    auto at = [&](int x, int y) { return pageColor(image, x, y); };
     EXPECT_EQ(at(70, 70), 0x0000FFu);   // the square's fill
     EXPECT_EQ(at(200, 70), 0xFFFF00u);  // the circle's fill
     EXPECT_EQ(at(152, 121), 0xFFFFFFu); // outside the circle, in its rectangle's corner
