@@ -98,3 +98,17 @@ TEST(AppearanceRefresh, RotationBoxesAndRemoval)
     EXPECT_EQ(first.RemoveAp(), 1);
     EXPECT_EQ(first.HasAp(), 0);
 }
+
+TEST(AppearanceRefresh, SignatureAppearanceDrawsTheFieldsAppearance)
+{
+    AppearanceFixture f({"<< /Type /Annot /Subtype /Widget /FT /Sig /Rect [20 20 40 30] /F 4 /AP << /N 5 0 R >> >>"},
+                        {streamObject("/Type /XObject /Subtype /Form /BBox [0 0 20 10]",
+                                      "1 0 0 rg 0 0 20 5 re f 0 0 1 rg 0 5 20 5 re f")});
+    ASSERT_TRUE(f.doc);
+    VTQPDFAnnotation widget(f.page.get(), 0);
+    TestBitmap bitmap(40, 20);
+    EXPECT_EQ(widget.GetSignatureAppearance(nullptr, 2, 0, false, VTQPDFAnnotation::VTQ_SIGN_STATE_VALID), 0);
+    ASSERT_EQ(widget.GetSignatureAppearance(bitmap.bitmap, 2, 0, false, VTQPDFAnnotation::VTQ_SIGN_STATE_VALID), 1);
+    EXPECT_EQ(bitmap.rgb(20, 2), 0x0000FFu);   // the upper half, rows running downward
+    EXPECT_EQ(bitmap.rgb(20, 17), 0xFF0000u);
+}
