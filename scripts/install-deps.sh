@@ -18,6 +18,8 @@ packages=(
   ghostscript
   # a font the page tests embed in their fixtures
   fonts-dejavu-core
+  # the Emoji property of characters in the component library's text inputs
+  libicu-dev
   # Qt 6 platform layer
   qt6-base-dev qt6-base-dev-tools libgl-dev
   # movie and sound annotations: Qt Multimedia and the GStreamer elements it plays files with
@@ -28,6 +30,13 @@ packages=(
   xvfb xauth imagemagick
   # the launch test drives the app with real mouse and key input and tells its windows apart
   xdotool x11-utils
+  # and reads back what it puts on the X selections
+  xclip
+  # the conversion library: images (OpenCV's core, imgproc, imgcodecs and photo modules only),
+  # TGA files and GIF quantisation
+  libopencv-dev libstb-dev libleptonica-dev
+  # the document-AI library: its package index and cipher
+  rapidjson-dev libssl-dev
   # the theme's font families (free replacement for fonts not free to ship)
   fonts-inter
 )

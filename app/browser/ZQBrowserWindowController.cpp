@@ -35,11 +35,16 @@ ZQBrowserWindowController::ZQBrowserWindowController(const std::shared_ptr<HBBro
         w->setAcceptDrops(true);
         w->installEventFilter(this);
     }
+    m_frameTimer.setSingleShot(true);
+    m_frameTimer.setInterval(300);
+    connect(&m_frameTimer, &QTimer::timeout, this, &ZQBrowserWindowController::recordFrame);
 }
 
 bool ZQBrowserWindowController::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == HBBrowserWindowController::window()) {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            m_frameTimer.start();
         if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
             auto* drag = static_cast<QDropEvent*>(event);
             if (drag->mimeData()->hasUrls()) {
@@ -200,13 +205,21 @@ bool ZQBrowserWindowController::windowShouldClose()
     return HBBrowserWindowController::windowShouldClose();
 }
 
+void ZQBrowserWindowController::recordFrame()
+{
+    m_frameTimer.stop();
+    const QWidget* w = window();
+    // A full-screen, maximised or minimised window has no frame of its own to come back to.
+    if (!w || !w->isVisible() || (w->windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized)))
+        return;
+    const QRectF frame = w->geometry();
+    if (isUsableFrame(frame))
+        ZQDataManager::shared().udSetValue(stringFromRect(frame), kLastCloseFrameKey, true);
+}
+
 void ZQBrowserWindowController::close()
 {
-    if (const QWidget* w = window(); w && w->isVisible()) {
-        const QRectF frame = w->geometry();
-        if (isUsableFrame(frame))
-            ZQDataManager::shared().udSetValue(stringFromRect(frame), kLastCloseFrameKey, true);
-    }
+    recordFrame();
     ZQBrowserWindowList& list = ZQBrowserWindowList::shared();
     if (list.mainWindowController().get() == this)
         list.setMain(nullptr);
@@ -254,4 +267,28 @@ bool ZQBrowserWindowController::isUsableFrame(const QRectF& rect)
     const bool finite = std::isfinite(rect.x()) && std::isfinite(rect.y()) && std::isfinite(rect.width())
                         && std::isfinite(rect.height());
     return finite && rect.width() > 0 && rect.height() > 0;
+}
+
+std::optional<QRectF> ZQBrowserWindowController::lastCloseFrame(const QString& stored, const std::optional<QRectF>& visible)
+{
+    const std::optional<QRectF> read = rectFromString(stored);
+    if (!read || !isUsableFrame(*read))
+        return std::nullopt;
+    QRectF frame = *read;
+    if (!visible || visible->contains(frame))
+        return frame;
+    // Fitted into the visible frame: the width first, then the height, each side kept inside.
+    const QRectF& v = *visible;
+    frame.setWidth(std::min(frame.width(), v.width()));
+    if (frame.right() > v.right())
+        frame.moveLeft(v.right() - frame.width());
+    if (frame.left() < v.left())
+        frame.moveLeft(v.left());
+    if (v.height() < frame.height())
+        frame.setHeight(v.height());
+    if (frame.bottom() > v.bottom())
+        frame.moveTop(v.bottom() - frame.height());
+    if (frame.top() < v.top())
+        frame.moveTop(v.top());
+    return isUsableFrame(frame) ? std::optional<QRectF>(frame) : std::nullopt;
 }

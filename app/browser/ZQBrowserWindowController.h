@@ -4,13 +4,14 @@
 
 #include <QRectF>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
 // The controller of every document window the app makes: no toolbar row, registered with the
-// app's window list, and remembering the frame of the last window closed.
+// app's window list, and remembering the frame of the last window closed or moved.
 class ZQBrowserWindowController : public HBBrowserWindowController {
     Q_OBJECT
 public:
@@ -52,10 +53,18 @@ public:
     static std::optional<QRectF> rectFromString(const QString& text);
     // Not empty, finite and of non-zero size.
     static bool isUsableFrame(const QRectF& rect);
+    // The stored frame of the last window, fitted into the screen's visible frame (none: no
+    // screen); none when what is stored is not a usable frame.
+    static std::optional<QRectF> lastCloseFrame(const QString& stored, const std::optional<QRectF>& visible);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showDamageAlert();
+    // Stores the window's frame under the last-close key, so that the next start has it even
+    // when this run ends without closing its windows.
+    void recordFrame();
+
+    QTimer m_frameTimer;  // the frame is stored once moving or resizing has settled
 };

@@ -264,10 +264,11 @@ std::shared_ptr<ZQBrowserWindowController> AppDelegate::createMainBrowserWindow(
 {
     const std::shared_ptr<ZQBrowserWindowController> controller = newBrowserWindow();
     QWidget* window = controller->window();
+    // The main screen, else the first.
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen && !QGuiApplication::screens().isEmpty())
+        screen = QGuiApplication::screens().first();
     if (settings().value(kFrameSizedKey).toString().isEmpty()) {
-        QScreen* screen = QGuiApplication::primaryScreen();
-        if (!screen && !QGuiApplication::screens().isEmpty())
-            screen = QGuiApplication::screens().first();
         std::optional<QSizeF> visible;
         if (screen)
             visible = QSizeF(screen->availableGeometry().size());
@@ -279,6 +280,14 @@ std::shared_ptr<ZQBrowserWindowController> AppDelegate::createMainBrowserWindow(
         }
         settings().setValue(kFrameSizedKey, QStringLiteral("Show"));
         settings().synchronize();
+    } else {
+        // Sized before: the window comes back where the last one was, kept on the screen.
+        std::optional<QRectF> visible;
+        if (screen)
+            visible = QRectF(screen->availableGeometry());
+        const QString stored = settings().value(ZQBrowserWindowController::kLastCloseFrameKey).toString();
+        if (const std::optional<QRectF> frame = ZQBrowserWindowController::lastCloseFrame(stored, visible))
+            window->setGeometry(frame->toRect());
     }
     controller->browser()->addHomeTabContents();
     controller->showWindow();

@@ -2,6 +2,8 @@
 
 #include "document/TPDFDocument.h"
 #include "document/ZQMainViewController.h"
+#include "maincontroller/ZQReadingPosition.h"
+#include "platform/SettingsStore.h"
 
 #include <QKeySequence>
 #include <QLayout>
@@ -17,6 +19,8 @@ public:
     explicit Delegate(ZQDocumentPageView* owner) : m_owner(owner) {}
     void PDFViewPageContentDidEndRendering(TPDFView*) override { m_owner->pageContentDrawn(); }
     void PDFViewDocumentDidLoaded(TPDFView*) override { emit m_owner->documentDidLoad(); }
+    void PDFViewCurrentPageDidChanged(TPDFView*) override { m_owner->m_positionTimer.start(); }
+    void PDFViewScaleDidChanged(TPDFView*) override { m_owner->m_positionTimer.start(); }
 
 private:
     ZQDocumentPageView* m_owner;
@@ -39,6 +43,11 @@ ZQDocumentPageView::ZQDocumentPageView(std::shared_ptr<TPDFDocument> document, Q
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { zoomOut(); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { setScaleFactor(1.0); });
     m_pendingDocument = std::move(document);
+    // Longer than the wait before a remembered page is shown, so the page of the last run is
+    // not overwritten by the first page shown on the way there.
+    m_positionTimer.setSingleShot(true);
+    m_positionTimer.setInterval(500);
+    connect(&m_positionTimer, &QTimer::timeout, this, &ZQDocumentPageView::recordReadingPosition);
 }
 
 ZQDocumentPageView* ZQDocumentPageView::attach(ZQMainViewController& controller)
@@ -80,6 +89,16 @@ void ZQDocumentPageView::bindDocument()
     // another zoom.
     setAutoScales(true);
     setDocument(std::exchange(m_pendingDocument, nullptr));
+}
+
+void ZQDocumentPageView::recordReadingPosition()
+{
+    const std::shared_ptr<TPDFDocument> shown = document();
+    const QString path = shown ? shown->documentURL().value_or(QString()) : QString();
+    if (path.isEmpty())
+        return;
+    ZQReadingPosition::saveView(*this, path);
+    orlo::SettingsStore::standard().synchronize();
 }
 
 void ZQDocumentPageView::pageContentDrawn()

@@ -7,6 +7,7 @@
 #include "maincontroller/ZQDocumentPageView.h"
 #include "maincontroller/ZQReadingPosition.h"
 #include "platform/SettingsStore.h"
+#include "shell/ZQBrowserWindowList.h"
 #include "shell/ZQDocumentController.h"
 #include "support/FixtureFolder.h"
 
@@ -96,6 +97,54 @@ TEST(WindowFrameTextTest, ReadsWhatItWritesAndRefusesTheRest)
     EXPECT_TRUE(ZQBrowserWindowController::isUsableFrame(frame));
     EXPECT_FALSE(ZQBrowserWindowController::isUsableFrame(QRectF(0, 0, 0, 500)));
     EXPECT_FALSE(ZQBrowserWindowController::isUsableFrame(QRectF(0, 0, std::nan(""), 500)));
+}
+
+TEST(WindowFrameTextTest, TheLastFrameIsKeptOnTheScreen)
+{
+    const QRectF screen(0, 0, 1280, 800);
+    struct Case {
+        const char* stored;
+        std::optional<QRectF> visible;
+        std::optional<QRectF> expected;
+    };
+    const Case cases[] = {
+        {"{{100, 50}, {900, 600}}", screen, QRectF(100, 50, 900, 600)},     // on the screen: as stored
+        {"{{100, 50}, {900, 600}}", std::nullopt, QRectF(100, 50, 900, 600)}, // no screen: as stored
+        {"{{-3000, 50}, {900, 600}}", screen, QRectF(0, 50, 900, 600)},     // off to the left
+        {"{{700, 500}, {900, 600}}", screen, QRectF(380, 200, 900, 600)},   // past the right and bottom
+        {"{{10, 10}, {2000, 1000}}", screen, QRectF(0, 0, 1280, 800)},      // larger than the screen
+        {"{{10, 10}, {0, 600}}", screen, std::nullopt},
+        {"Show", screen, std::nullopt},
+        {"", screen, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ZQBrowserWindowController::lastCloseFrame(QString::fromLatin1(c.stored), c.visible), c.expected)
+            << c.stored;
+}
+
+TEST(WindowFrameTest, AMovedWindowIsRecordedAndTheNextFirstWindowTakesItsFrame)
+{
+    store().setValue(AppDelegate::kFrameSizedKey, QStringLiteral("Show"));
+    store().remove(ZQBrowserWindowController::kLastCloseFrameKey);
+    ZQBrowserWindowList::shared().setNewWindowMaker([] { return ZQBrowserWindowController::makeWindow(); });
+    AppDelegate delegate;
+    std::shared_ptr<ZQBrowserWindowController> first = delegate.createMainBrowserWindow();
+    ASSERT_TRUE(first);
+    QWidget* window = first->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    // Recorded once it stays put, without the window closing.
+    window->setGeometry(40, 30, 640, 420);
+    const QString expected = ZQBrowserWindowController::stringFromRect(QRectF(40, 30, 640, 420));
+    waitUntil([&] { return store().value(ZQBrowserWindowController::kLastCloseFrameKey).toString() == expected; }, 5000);
+    EXPECT_EQ(store().value(ZQBrowserWindowController::kLastCloseFrameKey).toString(), expected);
+    first->close();
+    first.reset();
+
+    std::shared_ptr<ZQBrowserWindowController> second = delegate.createMainBrowserWindow();
+    EXPECT_EQ(second->window()->geometry(), QRect(40, 30, 640, 420));
+    second->close();
+    store().remove(ZQBrowserWindowController::kLastCloseFrameKey);
+    store().remove(AppDelegate::kFrameSizedKey);
 }
 
 TEST(SettingsMigrationTest, CopiesTheEarlierEditionOnceWithoutPlatformKeys)
@@ -280,6 +329,30 @@ TEST(ReadingPositionTest, ARememberedPageIsCheckedAgainstThePageCount)
         waitFor(300);
         EXPECT_EQ(view.currentPageIndex(), c.expectedPage) << c.pageIndex.toString().toStdString();
         EXPECT_DOUBLE_EQ(view.scaleFactor(), c.expectedScale) << c.scale.toString().toStdString();
+    }
+    store().remove(ZQReadingPosition::kSettingsKey);
+}
+
+TEST(ReadingPositionTest, APageViewRecordsWhereItIsOnceScrollingSettles)
+{
+    FixtureFolder folder;
+    const QString file = qs(folder.makePdf("five.pdf", 5));
+    store().remove(ZQReadingPosition::kSettingsKey);
+    ZQDocumentPageView view(TPDFDocument::createWithURL(file));
+    view.resize(400, 300);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.setScaleFactor(1.0);
+    for (const int page : {3, 1}) {
+        view.goToPageIndex(page, false);
+        waitUntil([&] {
+            const std::optional<ZQReadingPosition> saved = ZQReadingPosition::load(file);
+            return saved && saved->pageIndex == page;
+        }, 5000);
+        const std::optional<ZQReadingPosition> saved = ZQReadingPosition::load(file);
+        ASSERT_TRUE(saved) << page;
+        EXPECT_EQ(saved->pageIndex, page);
+        EXPECT_DOUBLE_EQ(saved->scale, 1.0);
     }
     store().remove(ZQReadingPosition::kSettingsKey);
 }

@@ -28,7 +28,7 @@ uint64_t TPDFKit::buildNumber() const { return 2405; }
 
 QString TPDFKit::versionString() const
 {
-    return QStringLiteral("NimbraKit %1 for macOS (%2)").arg(versionNumber()).arg(buildNumber());
+    return QStringLiteral("NimbraKit %1 for Linux (%2)").arg(versionNumber()).arg(buildNumber());
 }
 
 void TPDFKit::convertFilePath(const QString&, const QString&, const std::function<void(bool)>& completion) const

@@ -172,9 +172,13 @@ public:
     // The optimised save: the optimiser runs on a copy of the document made for the run, so the
     // open document, its outline, fonts and objects stay as they are. False when the run was
     // cancelled (nothing is written then) or the write failed; the file at `path` is replaced
-    // only by a finished output.
+    // only by a finished output. What is written is never larger than the document's source:
+    // when the optimised file would be, the source goes out as it was (OptimizeKeptSource).
     bool OptimizeSaveAsCopy(const char* path, int unused);
     bool OptimizeSaveAsCopy(FPDF_FILEWRITE* sink, int unused);
+    // True when the last optimised save wrote the source unchanged, because the optimised file
+    // would have been larger than it.
+    bool OptimizeKeptSource() const;
     bool GetOptimizeOptions(struct OPT_OPTIMIZE& options) const;
     bool SetOptimizeOptions(const struct OPT_OPTIMIZE& options);
 
@@ -260,6 +264,6 @@ private:
     static std::shared_ptr<struct VTQOptimizeState> makeOptimizeState();
     bool snapshot(std::string& bytes);
     // The optimised copy into `sink`; with `whole`, handed over only once it is complete.
-    bool optimizeInto(FPDF_FILEWRITE* sink, bool whole);
+    bool optimizeInto(FPDF_FILEWRITE* sink);
     std::shared_ptr<struct VTQOptimizeState> m_optimizeState = makeOptimizeState();
 };
