@@ -7,6 +7,7 @@
 #include "core/appearance/VTQPDFAPImageFX.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
+#include "core/pageobjects/VTQPageObject.h"
 
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
@@ -15,6 +16,34 @@
 #include <cstring>
 
 using vtq::guarded;
+
+namespace {
+
+// The box of the first image the appearance draws, in the form's space (its /Matrix undone).
+bool firstImageBox(fz_context* ctx, pdf_document* doc, pdf_obj* stream, fz_rect& box)
+{
+    VTQPageObjectList objects;
+    pdf_obj* volatile holder = nullptr;
+    const bool read = guarded(ctx, [&] {
+        holder = pdf_new_dict(ctx, doc, 2);
+        pdf_dict_put(ctx, holder, PDF_NAME(Contents), stream);
+        if (pdf_obj* resources = pdf_dict_get(ctx, stream, PDF_NAME(Resources)))
+            pdf_dict_put(ctx, holder, PDF_NAME(Resources), resources);
+    });
+    if (read)
+        VTQBuildPageObjects(ctx, doc, holder, objects);
+    pdf_drop_obj(ctx, holder);
+    for (const auto& object : objects) {
+        if (!object || object->type() != VTQPageObjectImage)
+            continue;
+        const fz_matrix m = fz_concat(object->matrix, fz_invert_matrix(vtq::ap::matrixOf(stream)));
+        box = {m.e, m.f, m.e + m.a, m.f + m.d};
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 VTQPDFAPEngineFX::VTQPDFAPEngineFX(pdf_document* document, pdf_obj* dict)
     : m_doc(document), m_dict(nullptr), m_entries(document, nullptr)
@@ -56,9 +85,11 @@ int VTQPDFAPEngineFX::RotateAPStream()
     const float angle = float(rotation / 180.0 * M_PI);
     double cx = (rect.left + rect.right) / 2.0, cy = (rect.bottom + rect.top) / 2.0;
     if (m_entries.GetStampType() == 2) {
-        // An image stamp turns about the middle of its box.
-        fz_rect box = fz_empty_rect;
-        guarded(ctx, [&] { box = pdf_dict_get_rect(ctx, stream, PDF_NAME(BBox)); });
+        // An image stamp's box becomes its first image, and it turns about that image's middle.
+        fz_rect box;
+        if (!firstImageBox(ctx, m_doc, stream, box))
+            return 1;
+        vtq::ap::setBBox(stream, box);
         cx = (box.x0 + box.x1) / 2.0, cy = (box.y0 + box.y1) / 2.0;
     }
     const double c = std::cos(angle), s = std::sin(angle);

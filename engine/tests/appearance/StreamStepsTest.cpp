@@ -117,3 +117,31 @@ TEST(AppearanceStreamSteps, StampOpacityReachesEveryGraphicsState)
         EXPECT_NEAR(AppearanceFixture::number(f.appearance(0), path), 0.4, 1e-6) << path;
     EXPECT_EQ(f.engine(1).SetAlphaAPStream(), 0);
 }
+
+TEST(AppearanceStreamSteps, ImageStampsTurnAboutTheirImage)
+{
+    AppearanceFixture f({
+        "<< /Type /Annot /Subtype /Stamp /Rect [0 0 200 200] /Rotate 90 /Vertices [0 0 200 0 200 200 0 200]"
+        " /VTQKEY_VTQSTAMP << /VTQKEY_STAMPTYPE /VTQVAL_STAMPTYPE_IMAGE >> /AP << /N 6 0 R >> >>",
+        "<< /Type /Annot /Subtype /Stamp /Rect [0 0 200 200] /Rotate 90 /Vertices [0 0 200 0 200 200 0 200]"
+        " /VTQKEY_VTQSTAMP << /VTQKEY_STAMPTYPE /VTQVAL_STAMPTYPE_IMAGE >> /AP << /N 7 0 R >> >>",
+    }, {
+        streamObject("/Type /XObject /Subtype /Form /BBox [0 0 200 200] /Resources << /XObject << /Im1 8 0 R >> >>",
+                     "q 100 0 0 50 10 20 cm /Im1 Do Q"),
+        streamObject("/Type /XObject /Subtype /Form /BBox [0 0 200 200]", "0 0 10 10 re f"),
+        streamObject("/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8",
+                     "\x80"),
+    });
+    ASSERT_TRUE(f.doc);
+    ASSERT_EQ(f.engine(0).RotateAPStream(), 1);
+    EXPECT_EQ(AppearanceFixture::numbers(f.appearance(0), "BBox"), (std::vector<float>{10, 20, 110, 70}));
+    const auto m = AppearanceFixture::numbers(f.appearance(0), "Matrix");
+    const float expected[6] = {0, 1, -1, 0, 105, -15};
+    ASSERT_EQ(m.size(), 6u);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(m[i], expected[i], 1e-5) << i;
+    // Without an image the box and matrix stay, and the step still answers 1.
+    ASSERT_EQ(f.engine(1).RotateAPStream(), 1);
+    EXPECT_EQ(AppearanceFixture::numbers(f.appearance(1), "BBox"), (std::vector<float>{0, 0, 200, 200}));
+    EXPECT_TRUE(AppearanceFixture::numbers(f.appearance(1), "Matrix").empty());
+}
