@@ -5,6 +5,7 @@
  * 32-bit result codes (0 for success, negative for failures). The records' layout is an interface
  * format: little-endian, natural alignment. */
 
+#include <stddef.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -87,6 +88,13 @@ PM_EXPORT int32_t sdk_image_resize(const pm_image* in, pm_image* out, int32_t wi
 PM_EXPORT int32_t sdk_image_grayscale(const pm_image* in, pm_image* out);
 PM_EXPORT int32_t sdk_image_save(const pm_image* in, const char* path);
 PM_EXPORT int32_t sdk_image_release(pm_image* image);
+
+/* Handles. Every function takes the address of the caller's handle variable. */
+PM_EXPORT int32_t sdk_handle_release(void** handle);
+PM_EXPORT int32_t sdk_release(void);
+/* The package's description as JSON text with its terminating zero; -2, with the buffer untouched,
+ * when it does not fit in `size` bytes. */
+PM_EXPORT int32_t sdk_model_info(const char* path, char* buffer, size_t size);
 
 #ifdef __cplusplus
 }
