@@ -28,6 +28,17 @@ void inkPaths(VTQAPContent& out, const std::vector<std::vector<_VTQ_POINT>>& str
     }
 }
 
+// The box of an appearance drawn in page space: the annotation's rectangle, so that the drawing is
+// shown where it stands; what the drawing covers when the rectangle is missing.
+fz_rect boxOf(const VTQAPEntries& entries, const fz_rect& drawn)
+{
+    _VTQ_RECT r;
+    entries.GetRect(&r);
+    if (r.left == r.right || r.bottom == r.top)
+        return drawn;
+    return {std::min(r.left, r.right), std::min(r.bottom, r.top), std::max(r.left, r.right), std::max(r.bottom, r.top)};
+}
+
 }  // namespace
 
 int VTQPDFAPEngineFX::UpdateInkAP(std::vector<std::vector<_VTQ_POINT>> strokes, float width, float r, float g,
@@ -207,7 +218,7 @@ int VTQPDFAPEngineFX::UpdateMarkupAP(int type)
             return 0;
         }
     }
-    vtq::ap::setBBox(stream, box);
+    vtq::ap::setBBox(stream, boxOf(m_entries, box));
     return vtq::ap::storeContent(m_doc, stream, out.str()) ? 1 : 0;
 }
 
@@ -250,6 +261,6 @@ int VTQPDFAPEngineFX::UpdateInkListAP()
         for (const auto& p : stroke)
             box = fz_include_point_in_rect(box, fz_make_point(p.x, p.y));
     inkPaths(out, strokes);
-    vtq::ap::setBBox(stream, {box.x0 - width, box.y0 - width, box.x1 + width, box.y1 + width});
+    vtq::ap::setBBox(stream, boxOf(m_entries, {box.x0 - width, box.y0 - width, box.x1 + width, box.y1 + width}));
     return vtq::ap::storeContent(m_doc, stream, out.str()) ? 1 : 0;
 }

@@ -53,6 +53,9 @@ TEST(AppearanceRefresh, DispatchesByKindAndReturnsTheGeneratorsResult)
     EXPECT_NE(f.content(5).find(" l S\n"), std::string::npos);
     EXPECT_NE(f.content(6).find("1 0 0 RG\n3 w\n10 10 m 10 10 l 50 50 l 90 10 l S\n"), std::string::npos)
         << f.content(6);
+    // Drawn in page space, they keep the rectangle as their box so that nothing is scaled.
+    EXPECT_EQ(AppearanceFixture::numbers(f.appearance(6), "BBox"), (std::vector<float>{0, 0, 100, 100}));
+    EXPECT_EQ(AppearanceFixture::numbers(f.appearance(2), "BBox"), (std::vector<float>{0, 0, 100, 20}));
     // A kind without a generator keeps what it had, box included.
     EXPECT_EQ(f.content(7), "0 0 1 rg 0 0 10 10 re f");
     EXPECT_EQ(f.appearance(1), nullptr);
