@@ -2,6 +2,7 @@
 // measuring line, and its caption.
 
 #include "core/appearance/VTQAPStream.h"
+#include "core/appearance/VTQAPStroke.h"
 #include "core/appearance/VTQAPText.h"
 #include "core/appearance/VTQLineEndings.h"
 #include "core/appearance/VTQPDFAPEngineFX.h"
@@ -53,17 +54,14 @@ int VTQPDFAPEngineFX::UpdateLineAP(int rotation)
     VTQBorderStyle border;
     m_entries.GetBorderStyle(border);
     _VTQ_POINT p1, p2;
-    float stroke[3], fill[3];
-    if (!m_entries.GetLinePoint(&p1, &p2) || !m_entries.GetRGBColor(&stroke[0], &stroke[1], &stroke[2]))
+    VTQAPStroke stroke;
+    if (!m_entries.GetLinePoint(&p1, &p2) || !stroke.read(m_entries))
         return 0;
-    const bool hasFill = m_entries.GetFilledRGBColor(&fill[0], &fill[1], &fill[2]) != 0;
-    float opacity = 1;
-    const bool hasOpacity = m_entries.GetTransparency(&opacity) != 0;
-    pdf_obj* stream = vtq::ap::lookupAppearance(m_doc, m_dict);
+    pdf_obj* stream = stroke.startAppearance(m_doc, m_dict);
     if (!stream)
         return 0;
-    const float alpha = vtq::ap::clamp01(opacity);
-    vtq::ap::setOpacityState(m_doc, stream, "FXE1", true, alpha, true, alpha);
+    const bool hasOpacity = stroke.hasOpacity;
+    const float alpha = stroke.alpha;
 
     int headType = m_entries.GetLineHeadType(), tailType = m_entries.GetLineTailType();
     const float LL = m_entries.GetNumber("LL", 0), LLO = m_entries.GetNumber("LLO", 0),
@@ -79,10 +77,7 @@ int VTQPDFAPEngineFX::UpdateLineAP(int rotation)
     const vtq::ap::LabelFont font = vtq::ap::labelFont(m_entries);
 
     VTQAPContent main;
-    main << "q\n" << stroke[0] << " " << stroke[1] << " " << stroke[2] << " RG\n";
-    if (hasFill)
-        main << fill[0] << " " << fill[1] << " " << fill[2] << " rg\n";
-    main << w << " w\n";
+    stroke.open(main, w);
     VTQAPContent head = main, tail = main;
     if (border.type == 1 && !border.dash.empty()) {
         main.dash(border.dash);

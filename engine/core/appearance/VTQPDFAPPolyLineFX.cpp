@@ -1,6 +1,7 @@
 // The polyline appearance: the chain of segments, its endings, measured labels and the angle arc.
 
 #include "core/appearance/VTQAPStream.h"
+#include "core/appearance/VTQAPStroke.h"
 #include "core/appearance/VTQAPText.h"
 #include "core/appearance/VTQLineEndings.h"
 #include "core/appearance/VTQPDFAPEngineFX.h"
@@ -43,17 +44,14 @@ int VTQPDFAPEngineFX::UpdatePolyLineAP(int rotation)
     m_entries.GetBorderStyle(border);
     std::vector<_VTQ_POINT> v;
     m_entries.GetVertices(v);
-    float stroke[3], fill[3];
-    if (!m_entries.GetRGBColor(&stroke[0], &stroke[1], &stroke[2]))
+    VTQAPStroke stroke;
+    if (!stroke.read(m_entries))
         return 0;
-    const bool hasFill = m_entries.GetFilledRGBColor(&fill[0], &fill[1], &fill[2]) != 0;
-    float opacity = 1;
-    const bool hasOpacity = m_entries.GetTransparency(&opacity) != 0;
-    pdf_obj* stream = vtq::ap::lookupAppearance(m_doc, m_dict);
+    pdf_obj* stream = stroke.startAppearance(m_doc, m_dict);
     if (!stream)
         return 0;
-    const float alpha = vtq::ap::clamp01(opacity);
-    vtq::ap::setOpacityState(m_doc, stream, "FXE1", true, alpha, true, alpha);
+    const bool hasOpacity = stroke.hasOpacity;
+    const float alpha = stroke.alpha;
     pdf_obj* measure = m_entries.GetDictEntry("Measure");
     const int types = m_entries.GetInteger("MeasurementTypes", 0);
     MeasureInfo info;
@@ -84,10 +82,7 @@ int VTQPDFAPEngineFX::UpdatePolyLineAP(int rotation)
     for (size_t k = 0; k + 1 < n; ++k) {
         const _VTQ_POINT p = v[k], q = v[k + 1];
         VTQAPContent segment;
-        segment << "q\n" << stroke[0] << " " << stroke[1] << " " << stroke[2] << " RG\n";
-        if (hasFill)
-            segment << fill[0] << " " << fill[1] << " " << fill[2] << " rg\n";
-        segment << w << " w\n";
+        stroke.open(segment, w);
         if (border.type == 1 && border.dash.size() >= 2 && border.dash.size() % 2 == 0) {
             segment.dash(border.dash);
         }
