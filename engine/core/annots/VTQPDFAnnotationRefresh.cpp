@@ -22,7 +22,7 @@ int VTQPDFAnnotation::UpdateAp(int rotation)
         return 0;
     if (m_type == VTQ_ANNOTATION_FREETEXT || m_type == VTQ_ANNOTATION_WIDGET)
         return updateTextAp();
-    VTQPDFAPEngineFX engine(m_document->GetDocument(), m_dict);
+    VTQPDFAPEngineFX engine(m_document->GetDocument(), m_dict, m_engine);
     // The kinds drawn in the annotation's own box first get that box on their stored appearance.
     auto alignBox = [&] {
         guarded(ctx, [&] {
@@ -71,7 +71,8 @@ int VTQPDFAnnotation::UpdateAPWithInk(std::vector<std::vector<_VTQ_POINT>> paths
 {
     if (!m_dict || !m_document || !m_document->GetDocument())
         return 0;
-    return VTQPDFAPEngineFX(m_document->GetDocument(), m_dict).UpdateInkAP(std::move(paths), width, rgb, opacity);
+    return VTQPDFAPEngineFX(m_document->GetDocument(), m_dict, m_engine)
+        .UpdateInkAP(std::move(paths), width, rgb, opacity);
 }
 
 int VTQPDFAnnotation::UpdateAPWithSquare(_VTQ_RECT rect, float width, float* stroke, float strokeOpacity, float* fill,
@@ -79,7 +80,7 @@ int VTQPDFAnnotation::UpdateAPWithSquare(_VTQ_RECT rect, float width, float* str
 {
     if (!m_dict || !m_document || !m_document->GetDocument())
         return 0;
-    return VTQPDFAPEngineFX(m_document->GetDocument(), m_dict)
+    return VTQPDFAPEngineFX(m_document->GetDocument(), m_dict, m_engine)
         .UpdateSquareAP(rect, width, stroke, strokeOpacity, fill, fillOpacity);
 }
 
@@ -88,7 +89,7 @@ int VTQPDFAnnotation::UpdateAPWithEllipse(_VTQ_RECT rect, float width, float* st
 {
     if (!m_dict || !m_document || !m_document->GetDocument())
         return 0;
-    return VTQPDFAPEngineFX(m_document->GetDocument(), m_dict)
+    return VTQPDFAPEngineFX(m_document->GetDocument(), m_dict, m_engine)
         .UpdateEllipseAP(rect, width, stroke, strokeOpacity, fill, fillOpacity);
 }
 

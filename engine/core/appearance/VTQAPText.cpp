@@ -49,7 +49,7 @@ void textBlock(VTQAPContent& out, const std::string& text, const LabelFont& font
         return;
     out << "/Tx BMC\n" << "q\n";
     if (font.hasDa)
-        GenerateColorApStreamPlain(out, font.da.color, font.da.colorCount, true);
+        GenerateColorApStreamPlain(out, font.da.color, font.da.colorComponents, true);
     if (state)
         out << "/" << state << " gs\n";
     out << "BT\n" << text << "ET\n" << "Q\nEMC\n";

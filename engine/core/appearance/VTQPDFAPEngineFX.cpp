@@ -45,12 +45,11 @@ bool firstImageBox(fz_context* ctx, pdf_document* doc, pdf_obj* stream, fz_rect&
 
 }  // namespace
 
-VTQPDFAPEngineFX::VTQPDFAPEngineFX(pdf_document* document, pdf_obj* dict)
-    : m_doc(document), m_dict(nullptr), m_entries(document, nullptr)
+VTQPDFAPEngineFX::VTQPDFAPEngineFX(pdf_document* document, pdf_obj* dict,
+                                   const std::shared_ptr<VTQPDFDictEngine>& dictEngine)
+    : m_doc(document), m_dict(vtq::ctx() ? pdf_keep_obj(vtq::ctx(), dict) : nullptr),
+      m_entries(document, m_dict, dictEngine)
 {
-    if (fz_context* ctx = vtq::ctx())
-        m_dict = pdf_keep_obj(ctx, dict);
-    m_entries = VTQAPEntries(document, m_dict);
 }
 
 VTQPDFAPEngineFX::~VTQPDFAPEngineFX()

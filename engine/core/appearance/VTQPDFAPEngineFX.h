@@ -14,7 +14,9 @@ typedef struct pdf_document pdf_document;
 // previous appearance in place. Kinds whose writers live elsewhere answer 0.
 class VTQPDFAPEngineFX : public VTQPDFAPEngine {
 public:
-    VTQPDFAPEngineFX(pdf_document* document, pdf_obj* dict);
+    // Over the annotation's dictionary and its dictionary engine (one is made without it).
+    VTQPDFAPEngineFX(pdf_document* document, pdf_obj* dict,
+                     const std::shared_ptr<VTQPDFDictEngine>& dictEngine = nullptr);
     ~VTQPDFAPEngineFX() override;
     VTQPDFAPEngineFX(const VTQPDFAPEngineFX&) = delete;
     VTQPDFAPEngineFX& operator=(const VTQPDFAPEngineFX&) = delete;

@@ -128,8 +128,8 @@ int VTQPDFAPEngineFX::UpdateLinkAP()
         if (filled)
             out << fill[0] << " " << fill[1] << " " << fill[2] << " rg\n";
         out << stroke[0] << " " << stroke[1] << " " << stroke[2] << " RG " << w << " w\n";
-        if (border.type == 1 && !border.dash.empty()) {
-            out.dash(border.dash);
+        if (border.style == VTQ_BORDER_DASHED && !border.dashes.empty()) {
+            out.dash(border.dashes);
         }
         out << "/FXE1 gs\n" << "1 0 0 1 0 0 cm\n";
         out << rect.left + 0.5f * w << " " << 0.5f * w + rect.bottom << " " << (rect.right - rect.left) - w << " "

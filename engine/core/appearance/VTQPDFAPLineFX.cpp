@@ -79,8 +79,8 @@ int VTQPDFAPEngineFX::UpdateLineAP(int rotation)
     VTQAPContent main;
     stroke.open(main, w);
     VTQAPContent head = main, tail = main;
-    if (border.type == 1 && !border.dash.empty()) {
-        main.dash(border.dash);
+    if (border.style == VTQ_BORDER_DASHED && !border.dashes.empty()) {
+        main.dash(border.dashes);
     }
     main << "/FXE1 gs\n";
     head << "/FXE1 gs\n";

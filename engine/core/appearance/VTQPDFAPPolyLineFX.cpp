@@ -83,8 +83,8 @@ int VTQPDFAPEngineFX::UpdatePolyLineAP(int rotation)
         const _VTQ_POINT p = v[k], q = v[k + 1];
         VTQAPContent segment;
         stroke.open(segment, w);
-        if (border.type == 1 && border.dash.size() >= 2 && border.dash.size() % 2 == 0) {
-            segment.dash(border.dash);
+        if (border.style == VTQ_BORDER_DASHED && border.dashes.size() >= 2 && border.dashes.size() % 2 == 0) {
+            segment.dash(border.dashes);
         }
         segment << "/FXE1 gs\n";
         if (k == 0) {

@@ -74,8 +74,8 @@ int VTQPDFAPEngineFX::UpdatePolygonAP(int rotation)
     if (hasFill)
         out << fill[0] << " " << fill[1] << " " << fill[2] << " rg\n";
     out << w << " w\n";
-    if (border.type == 1 && border.dash.size() >= 2 && border.dash.size() % 2 == 0) {
-        out.dash(border.dash);
+    if (border.style == VTQ_BORDER_DASHED && border.dashes.size() >= 2 && border.dashes.size() % 2 == 0) {
+        out.dash(border.dashes);
     }
     out << "/FXE1 gs\n";
     const bool cloudy = effect.style != 'S' && effect.intensity != 0;

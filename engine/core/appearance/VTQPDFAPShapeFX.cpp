@@ -52,8 +52,8 @@ void frameStart(VTQAPContent& out, const ShapeValues& v)
         out << v.fill[0] << " " << v.fill[1] << " " << v.fill[2] << " rg\n";
     if (w > 0.001f)
         out << v.stroke[0] << " " << v.stroke[1] << " " << v.stroke[2] << " RG " << w << " w\n";
-    if (v.border.type == 1 && !v.border.dash.empty())
-        out.dash(v.border.dash);
+    if (v.border.style == VTQ_BORDER_DASHED && !v.border.dashes.empty())
+        out.dash(v.border.dashes);
     out << "/FXE1 gs\n";
 }
 

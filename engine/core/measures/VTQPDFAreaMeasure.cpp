@@ -37,7 +37,7 @@ double VTQPDFAreaMeasure::GetMeasurementResults(VTQ_Caption_TYPE type)
     if (m_areaSubtype == "Polygon") {
         // The vertices are whole pairs of numbers; a trailing single number is left out.
         std::vector<_VTQ_POINT> v;
-        VTQAPEntries(nullptr, dict()).GetVertices(v);
+        VTQAPEntries(nullptr, dict(), m_annotation->GetDictEngine()).GetVertices(v);
         const size_t n = v.size();
         if (type == VTQ_CAPTION_AREA) {
             if (n < 3)

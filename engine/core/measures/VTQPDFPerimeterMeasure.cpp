@@ -27,7 +27,7 @@ double VTQPDFPerimeterMeasure::GetMeasurementResults(VTQ_Caption_TYPE type)
     if (m_subtype != "PolyLine" || type != VTQ_CAPTION_LENGTH)
         return 0;
     std::vector<_VTQ_POINT> v;
-    VTQAPEntries(nullptr, dict()).GetVertices(v);
+    VTQAPEntries(nullptr, dict(), m_annotation->GetDictEngine()).GetVertices(v);
     double length = 0;
     for (size_t i = 0; i + 1 < v.size(); ++i)
         length += std::hypot(double(v[i + 1].x) - v[i].x, double(v[i + 1].y) - v[i].y);

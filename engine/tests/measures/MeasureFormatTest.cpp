@@ -139,7 +139,7 @@ TEST(MeasureFormat, ContentsTextPerCaptionBit)
     VTQPDFDistanceMeasure labelled(&none);
     labelled.SetLabel("Wall");
     ASSERT_TRUE(labelled.UpdateAnnotMeasure());
-    EXPECT_EQ(none.GetContents(), "Wall\n");
+    EXPECT_EQ(none.GetContentsUTF8(), "Wall\n");
     fz_context* ctx = vtq::ctx();
     EXPECT_EQ(pdf_to_int(ctx, pdf_dict_gets(ctx, none.GetDict(), "MeasurementTypes")), 0);
     EXPECT_TRUE(pdf_is_int(ctx, pdf_dict_gets(ctx, none.GetDict(), "MeasurementTypes")));

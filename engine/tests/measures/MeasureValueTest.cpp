@@ -67,7 +67,7 @@ TEST(MeasureValues, DistancesPerimetersAndAreas)
     VTQPDFDistanceMeasure square(a[6].get());
     EXPECT_EQ(square.GetMeasureInfo().captionType, 0);
     EXPECT_FALSE(square.UpdateAnnotMeasure());
-    EXPECT_EQ(a[6]->GetContents(), "");
+    EXPECT_EQ(a[6]->GetContentsUTF8(), "");
     EXPECT_EQ(pdf_dict_gets(vtq::ctx(), a[6]->GetDict(), "Measure"), nullptr);
 }
 
@@ -95,7 +95,7 @@ TEST(MeasureValues, ReadingWritesNothingAndUpdatingWritesTheMeasure)
     ASSERT_TRUE(kept.UpdateAnnotMeasure());
     EXPECT_EQ(nameOf(inlineLine.GetDict(), "CP"), "Inline");
     EXPECT_EQ(nameOf(inlineLine.GetDict(), "IT"), "LineDimension");
-    EXPECT_EQ(inlineLine.GetContents(), "L = 2.54 cm ");
+    EXPECT_EQ(inlineLine.GetContentsUTF8(), "L = 2.54 cm ");
 
     VTQPDFDistanceMeasure fresh(&plainLine);
     EXPECT_EQ(fresh.GetLablePosition(), 0);
@@ -116,7 +116,7 @@ TEST(MeasureValues, ReadingWritesNothingAndUpdatingWritesTheMeasure)
     EXPECT_EQ(nameOf(polygon.GetDict(), "IT"), "PolygonDimension");
     EXPECT_EQ(std::string(pdf_to_text_string(ctx, pdf_dict_gets(ctx, formatOf(pdf_dict_gets(ctx, polygon.GetDict(), "Measure"), "A"), "U"))), "sq cm");
     EXPECT_EQ(std::string(pdf_to_text_string(ctx, pdf_dict_gets(ctx, formatOf(pdf_dict_gets(ctx, polygon.GetDict(), "Measure"), "D"), "U"))), "cm");
-    EXPECT_EQ(polygon.GetContents(), "A = 6.45 sq cm\n");
+    EXPECT_EQ(polygon.GetContentsUTF8(), "A = 6.45 sq cm\n");
 
     VTQPDFAnnotation three(f.page.get(), 3), none(f.page.get(), 4);
     EXPECT_EQ(VTQPDFPerimeterMeasure(&three).GetMeasureInfo().captionType, 3);
