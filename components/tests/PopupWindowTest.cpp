@@ -59,10 +59,12 @@ protected:
     }
     void pressOn(QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftButton)
     {
-        QTest::mousePress(widget->window()->windowHandle(), button, Qt::NoModifier,
-                          widget->mapTo(widget->window(), at));
-        QTest::mouseRelease(widget->window()->windowHandle(), button, Qt::NoModifier,
-                            widget->mapTo(widget->window(), at));
+        // The press may close the list and take it out of its window: aim once.
+        const QPointer<QWindow> target = widget->window()->windowHandle();
+        const QPoint inWindow = widget->mapTo(widget->window(), at);
+        QTest::mousePress(target, button, Qt::NoModifier, inWindow);
+        if (target)
+            QTest::mouseRelease(target, button, Qt::NoModifier, inWindow);
         drainEvents();
     }
     void escape()
@@ -105,6 +107,28 @@ TEST_F(Popup, OpensExactlyUnderItsButtonOnScreen)
     const QColor seen = screen.pixelColor(under + QPoint(100, 2));
     EXPECT_LE(qAbs(seen.red() - panel.red()) + qAbs(seen.green() - panel.green()) + qAbs(seen.blue() - panel.blue()),
               6);
+}
+
+TEST_F(Popup, OpensAtPointsAndPlacesItselfAgainBelow)
+{
+    // A point of the window names the list's bottom-left corner.
+    list.showWithPoint(QPointF(300, 250), nullptr, ComponentGroupPositionType::below, &window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list.windowVC()->window()));
+    const QPoint corner = window.mapToGlobal(QPoint(300, 250));
+    EXPECT_EQ(list.windowVC()->window()->geometry().bottomLeft() + QPoint(0, 1), corner);
+    // Without a window the point is on the desktop.
+    list.showWithPoint(QPointF(500, 600), nullptr, std::nullopt, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list.windowVC()->window()));
+    EXPECT_EQ(list.windowVC()->window()->geometry().bottomLeft() + QPoint(0, 1), QPoint(500, 600));
+    // Shown above its anchor, placed again it goes below.
+    button->move(40, 250);
+    list.showWithPoint(QPointF(), button, ComponentGroupPositionType::top, &window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list.windowVC()->window()));
+    EXPECT_EQ(list.windowVC()->window()->geometry().bottom() + 1, button->mapToGlobal(QPoint(0, 0)).y());
+    list.refreshViewFrame();
+    EXPECT_EQ(list.windowVC()->window()->geometry().topLeft(), button->mapToGlobal(QPoint(0, button->height())));
+    EXPECT_TRUE(list.isMonitoring());
+    EXPECT_EQ(recorder.calls, (QStringList{"show", "show", "show"}));
 }
 
 TEST_F(Popup, StaysOnScreenAtTheRightEdge)
@@ -180,6 +204,26 @@ TEST_F(Popup, SubListClickReportsBothDismissalsThenTheSelection)
     EXPECT_EQ(recorder.groups[3], sub);
     EXPECT_EQ(child->superProperty.lock(), parentEntry);
     EXPECT_FALSE(list.isMonitoring());
+}
+
+TEST_F(Popup, RightPressInsideTheSubListClosesTheWholeCascade)
+{
+    auto parentEntry = entry("More", "more");
+    parentEntry->subPropertys = {entry("a"), entry("b")};
+    list.updateGroupInfo({entry("First", "first"), parentEntry}, true);
+    open(list);
+    hover(list.collectionView->itemAt(1)->menuItem);
+    ComponentGroup* sub = list.subGroupView();
+    ASSERT_TRUE(sub && sub->subWindowVC()->window());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sub->subWindowVC()->window()));
+    // A left press inside the sub-list closes neither list.
+    pressOn(sub, QPoint(80, 2));
+    EXPECT_EQ(recorder.calls, (QStringList{"show"}));
+    pressOn(sub, QPoint(80, 2), Qt::RightButton);
+    EXPECT_EQ(recorder.calls, (QStringList{"show", "dismiss"}));
+    EXPECT_EQ(recorder.groups.last(), &list);
+    EXPECT_FALSE(list.isMonitoring());
+    EXPECT_FALSE(list.subGroupView());
 }
 
 TEST_F(Popup, MovingOntoARowWithoutSubEntriesClosesTheSubList)
