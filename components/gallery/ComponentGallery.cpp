@@ -69,14 +69,11 @@ void sendEnter(QWidget* widget)
     QCoreApplication::sendEvent(widget, &enter);
 }
 
-// One appearance of the gallery, resolved from the tokens loaded when it is built.
-class Panel : public QWidget {
+// One page of the gallery in one appearance: its background, heading and captions, in the
+// tokens loaded when it is built.
+class GalleryPage : public QWidget {
 public:
-    // The field that takes the keyboard focus once the window shows, to show its caret.
-    QPointer<QWidget> focusField;
-
-    explicit Panel(const QString& title, bool focusOne, QWidget* parent)
-        : QWidget(parent), m_title(title), m_focusOne(focusOne)
+    GalleryPage(const QString& title, QWidget* parent) : QWidget(parent), m_title(title)
     {
         ComponentLibrary* store = ComponentLibrary::shared();
         m_background = store->getComponentColorFromKey("colorBg/layout-high");
@@ -85,7 +82,6 @@ public:
         m_divider = store->getComponentColorFromKey("colorBorder/divider");
         m_headingFont = store->getFontFromKey("mac/body-m-bold");
         m_captionFont = store->getFontFromKey("mac/body-xs-regular");
-        build();
     }
 
 protected:
@@ -102,10 +98,30 @@ protected:
         painter.setPen(m_captionColor);
         for (const auto& [point, text] : m_captions)
             painter.drawText(point, text);
+        paintExtras(painter);
+    }
+    virtual void paintExtras(QPainter&) {}
+    void caption(int x, int y, const QString& text) { m_captions.push_back({QPointF(x, y), text}); }
+
+    QString m_title;
+    QColor m_background, m_headingColor, m_captionColor, m_divider;
+    QFont m_headingFont, m_captionFont;
+    std::vector<std::pair<QPointF, QString>> m_captions;
+};
+
+// The controls in every state.
+class Panel : public GalleryPage {
+public:
+    // The field that takes the keyboard focus once the window shows, to show its caret.
+    QPointer<QWidget> focusField;
+
+    explicit Panel(const QString& title, bool focusOne, QWidget* parent)
+        : GalleryPage(title, parent), m_focusOne(focusOne)
+    {
+        build();
     }
 
 private:
-    void caption(int x, int y, const QString& text) { m_captions.push_back({QPointF(x, y), text}); }
 
     template <typename View>
     View* place(View* view, int x, int y, qreal w, qreal h)
@@ -509,43 +525,20 @@ private:
         }
     }
 
-    QString m_title;
     bool m_focusOne = false;
-    QColor m_background, m_headingColor, m_captionColor, m_divider;
-    QFont m_headingFont, m_captionFont;
-    std::vector<std::pair<QPointF, QString>> m_captions;
 };
 
 // The pop-up lists of one appearance, shown in place (not in windows of their own).
-class MenusPanel : public QWidget {
+class MenusPanel : public GalleryPage {
 public:
-    MenusPanel(const QString& title, QWidget* parent) : QWidget(parent), m_title(title)
-    {
-        ComponentLibrary* store = ComponentLibrary::shared();
-        m_background = store->getComponentColorFromKey("colorBg/layout-high");
-        m_headingColor = store->getComponentColorFromKey("colorText/1");
-        m_captionColor = store->getComponentColorFromKey("colorText/3");
-        m_headingFont = store->getFontFromKey("mac/body-m-bold");
-        m_captionFont = store->getFontFromKey("mac/body-xs-regular");
-        m_shadow = store->getComponentColorFromKey("colorBorder/divider");
-        build();
-    }
+    MenusPanel(const QString& title, QWidget* parent) : GalleryPage(title, parent) { build(); }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintExtras(QPainter& painter) override
     {
-        QPainter painter(this);
-        painter.fillRect(rect(), m_background);
-        painter.setPen(m_headingColor);
-        painter.setFont(m_headingFont);
-        painter.drawText(QPointF(16, 24), m_title);
-        painter.setFont(m_captionFont);
-        painter.setPen(m_captionColor);
-        for (const auto& [point, text] : m_captions)
-            painter.drawText(point, text);
         // A thin outline in place of the list's shadow, so that the panel shows on any background.
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(m_shadow, 1));
+        painter.setPen(QPen(m_divider, 1));
         for (const QRect& frame : m_frames)
             painter.drawRoundedRect(QRectF(frame).adjusted(-0.5, -0.5, 0.5, 0.5), 6, 6);
     }
@@ -559,13 +552,13 @@ private:
                                                            text, text, QVariant());
     }
 
-    ComponentGroup* list(int x, int y, int width, const QString& caption, const MenuItems& items)
+    ComponentGroup* list(int x, int y, int width, const QString& title, const MenuItems& items)
     {
         auto* group = new ComponentGroup(this);
         QSizeF size = ComponentMenuitemProperty::valieSizeWithItems(items);
         group->setGeometry(x, y + 12, width, qCeil(size.height()));
         group->updateGroupInfo(items, false);
-        m_captions.push_back({QPointF(x, y + 4), caption});
+        caption(x, y + 4, title);
         m_frames.push_back(group->geometry());
         return group;
     }
@@ -591,7 +584,6 @@ private:
         chosen->itemSelected = true;
         disabled->isDisabled = true;
         disabledIcon->isDisabled = true;
-        m_lists.push_back({states, nullptr});
 
         // Multiple choice, with headers and dividers.
         auto bold = item("Bold");
@@ -649,12 +641,7 @@ private:
             g->reloadData(g == zoom);
     }
 
-    QString m_title;
-    QColor m_background, m_headingColor, m_captionColor, m_shadow;
-    QFont m_headingFont, m_captionFont;
-    std::vector<std::pair<QPointF, QString>> m_captions;
     std::vector<QRect> m_frames;
-    std::vector<std::pair<MenuItems, ComponentGroup*>> m_lists;
 };
 
 }  // namespace

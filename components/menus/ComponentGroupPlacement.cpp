@@ -59,18 +59,6 @@ qreal widestEntry(const MenuItems& items)
     return widest;
 }
 
-QSizeF subListSize(const MenuItems& items)
-{
-    qreal width = kSubListMinimumWidth;
-    qreal height = 8;
-    for (const auto& entry : items) {
-        height += menuItemRowHeight(entry->type);
-        if (entry->type == MenuItemType::item) {
-            ComponentLibrary::shared()->configMenuItemComponent(*entry);
-            width = qMax(width, entry->propertyInfo->viewWidth);
-        }
-    }
-    return QSizeF(width, height);
-}
+QSizeF subListSize(const MenuItems& items) { return menuListSize(items, kSubListMinimumWidth); }
 
 }  // namespace GroupPlacement

@@ -286,12 +286,17 @@ void ComponentMenuItem::propertyUpdatedNoti(const orlo::Notification& notificati
 void ComponentMenuItem::mouseEntered()
 {
     ComponentBaseXibView::mouseEntered();
+    hoverChanged(ComponentState::hover, ComponentMouseState::entered);
+}
+
+void ComponentMenuItem::hoverChanged(ComponentState state, ComponentMouseState report)
+{
     if (!m_properties->isDisabled && !m_properties->itemSelected) {
-        m_properties->state = ComponentState::hover;
+        m_properties->state = state;
         refreshUI();
     }
     if (mouseHandle)
-        mouseHandle(this, ComponentMouseState::entered);
+        mouseHandle(this, report);
 }
 
 void ComponentMenuItem::mouseMoved()
@@ -304,12 +309,7 @@ void ComponentMenuItem::mouseMoved()
 void ComponentMenuItem::mouseExited()
 {
     ComponentBaseXibView::mouseExited();
-    if (!m_properties->isDisabled && !m_properties->itemSelected) {
-        m_properties->state = ComponentState::normal;
-        refreshUI();
-    }
-    if (mouseHandle)
-        mouseHandle(this, ComponentMouseState::exited);
+    hoverChanged(ComponentState::normal, ComponentMouseState::exited);
 }
 
 void ComponentMenuItem::resizeEvent(QResizeEvent* event)

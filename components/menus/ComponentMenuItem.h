@@ -106,6 +106,8 @@ protected:
 
 private:
     void layoutParts();
+    // The entry's hover look, unless it is disabled or chosen; the owner hears of it either way.
+    void hoverChanged(ComponentState state, ComponentMouseState report);
 
     std::shared_ptr<ComponentMenuitemProperty> m_properties;
     QPointer<QObject> m_target;

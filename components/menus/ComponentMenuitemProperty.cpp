@@ -74,9 +74,9 @@ ComponentMenuitemProperty::footer(QList<std::shared_ptr<ComponentButtonProperty>
     return entry;
 }
 
-QSizeF ComponentMenuitemProperty::valieSizeWithItems(const MenuItems& items)
+QSizeF menuListSize(const MenuItems& items, qreal minimumWidth)
 {
-    qreal width = 20;
+    qreal width = minimumWidth;
     qreal height = 8;
     for (const auto& entry : items) {
         // Every kind takes the height of its row, so the list never comes out short.
@@ -85,9 +85,16 @@ QSizeF ComponentMenuitemProperty::valieSizeWithItems(const MenuItems& items)
             ComponentLibrary::shared()->configMenuItemComponent(*entry);
             width = qMax(width, entry->propertyInfo->viewWidth);
         }
-        entry->itemSelected = false;
     }
     return QSizeF(width, height);
+}
+
+QSizeF ComponentMenuitemProperty::valieSizeWithItems(const MenuItems& items)
+{
+    const QSizeF size = menuListSize(items, 20);
+    for (const auto& entry : items)
+        entry->itemSelected = false;
+    return size;
 }
 
 void ComponentLibrary::configMenuItemComponent(ComponentMenuitemProperty& properties) const

@@ -23,6 +23,11 @@ std::optional<MenuItemType> menuItemTypeFromRaw(int raw);
 // The height of a row of the given kind, in every list and sub-list: one table for all sizes.
 qreal menuItemRowHeight(MenuItemType type);
 
+class ComponentMenuitemProperty;
+// The size of a list of these rows: 8 plus every row's height, and at least the given width or
+// the widest ordinary entry (whose style it resolves).
+QSizeF menuListSize(const QList<std::shared_ptr<ComponentMenuitemProperty>>& items, qreal minimumWidth);
+
 class MenuitemPropertyInfo : public ComponentPropertyInfo {
 public:
     QColor keyEquivalent_textColor = clearColor();

@@ -67,6 +67,24 @@ protected:
             QTest::mouseRelease(target, button, Qt::NoModifier, inWindow);
         drainEvents();
     }
+    // A list whose second row has sub-entries, shown, with the pointer on that row.
+    ComponentGroup* openWithSubList(const MenuItems& children)
+    {
+        parentEntry->subPropertys = children;
+        list.updateGroupInfo({entry("First", "first"), parentEntry}, true);
+        open(list);
+        ComponentGroupItem* row = list.collectionView->itemAt(1);
+        EXPECT_TRUE(row);
+        if (!row)
+            return nullptr;
+        hover(row->menuItem);
+        ComponentGroup* sub = list.subGroupView();
+        EXPECT_TRUE(sub && sub->subWindowVC()->window());
+        if (!sub || !sub->subWindowVC()->window())
+            return nullptr;
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(sub->subWindowVC()->window()));
+        return sub;
+    }
     void escape()
     {
         QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
@@ -87,6 +105,7 @@ protected:
     int shortcutHits = 0;
     GroupRecorder recorder;
     ComponentGroup list;
+    std::shared_ptr<ComponentMenuitemProperty> parentEntry = entry("More", "more");
 };
 
 TEST_F(Popup, OpensExactlyUnderItsButtonOnScreen)
@@ -180,18 +199,10 @@ TEST_F(Popup, EscapeClosesAndReachesNothingElse)
 
 TEST_F(Popup, SubListClickReportsBothDismissalsThenTheSelection)
 {
-    auto parentEntry = entry("More", "more");
     auto child = entry("Child", "child");
-    parentEntry->subPropertys = {entry("Other", "other"), child};
-    list.updateGroupInfo({entry("First", "first"), parentEntry}, true);
-    open(list);
-    ComponentGroupItem* row = list.collectionView->itemAt(1);
-    ASSERT_TRUE(row);
-    hover(row->menuItem);
-    ComponentGroup* sub = list.subGroupView();
+    ComponentGroup* sub = openWithSubList({entry("Other", "other"), child});
     ASSERT_TRUE(sub);
-    ASSERT_TRUE(sub->subWindowVC()->window());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(sub->subWindowVC()->window()));
+    ComponentGroupItem* row = list.collectionView->itemAt(1);
     EXPECT_EQ(sub->mapToGlobal(QPoint(0, 0)).x(), row->contendBox->mapToGlobal(QPoint(row->contendBox->width(), 0)).x());
     EXPECT_EQ(sub->subWindowVC()->window()->level, 101);
     ComponentGroupItem* childRow = sub->collectionView->itemAt(1);
@@ -208,14 +219,8 @@ TEST_F(Popup, SubListClickReportsBothDismissalsThenTheSelection)
 
 TEST_F(Popup, RightPressInsideTheSubListClosesTheWholeCascade)
 {
-    auto parentEntry = entry("More", "more");
-    parentEntry->subPropertys = {entry("a"), entry("b")};
-    list.updateGroupInfo({entry("First", "first"), parentEntry}, true);
-    open(list);
-    hover(list.collectionView->itemAt(1)->menuItem);
-    ComponentGroup* sub = list.subGroupView();
-    ASSERT_TRUE(sub && sub->subWindowVC()->window());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(sub->subWindowVC()->window()));
+    ComponentGroup* sub = openWithSubList({entry("a"), entry("b")});
+    ASSERT_TRUE(sub);
     // A left press inside the sub-list closes neither list.
     pressOn(sub, QPoint(80, 2));
     EXPECT_EQ(recorder.calls, (QStringList{"show"}));
@@ -228,13 +233,8 @@ TEST_F(Popup, RightPressInsideTheSubListClosesTheWholeCascade)
 
 TEST_F(Popup, MovingOntoARowWithoutSubEntriesClosesTheSubList)
 {
-    auto parentEntry = entry("More", "more");
-    parentEntry->subPropertys = {entry("a"), entry("b")};
-    list.updateGroupInfo({entry("First", "first"), parentEntry}, true);
-    open(list);
-    hover(list.collectionView->itemAt(1)->menuItem);
-    ASSERT_TRUE(list.subGroupView());
-    const QPointer<ComponentGroup> sub = list.subGroupView();
+    const QPointer<ComponentGroup> sub = openWithSubList({entry("a"), entry("b")});
+    ASSERT_TRUE(sub);
     hover(list.collectionView->itemAt(0)->menuItem);
     EXPECT_FALSE(list.subGroupView());
     EXPECT_TRUE(!sub || !sub->isMonitoring());
