@@ -43,7 +43,8 @@ enum class ComponentGroupPositionType : int { below = 0, top = 1, left = 2, righ
 // opens sub-lists for entries with sub-entries and closes itself on a press outside it, on
 // Escape, when the application goes inactive and (with clickedAutoHide) on a row click. At most
 // one list is shown at a time: showing one closes the others without a report. The owner sizes
-// it, gives it entries and acts on its reports.
+// it, gives it entries, acts on its reports and keeps it: showing takes the list out of any
+// parent into its own window, and closing leaves it without one.
 class ComponentGroup : public QWidget, public ComponentInputDelegate {
     Q_OBJECT
 public:

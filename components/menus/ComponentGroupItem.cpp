@@ -27,6 +27,9 @@ void ComponentGroupItem::setUpWithProperties(std::shared_ptr<ComponentMenuitemPr
 {
     if (!properties)
         return;
+    // A row handed to another entry while the pointer was on it leaves no hover look behind.
+    if (m_properties != properties && m_properties->state == ComponentState::hover)
+        m_properties->state = ComponentState::normal;
     m_properties = properties;
     menuItem->setProperties(std::move(properties));
 }

@@ -105,7 +105,13 @@ TEST_F(Group, RowsTakeTheirKindsHeightsAndAreReused)
     for (int step = 0; step < 50; ++step)
         bar->setValue(bar->value() + 700);
     EXPECT_LT(group.collectionView->rowsMade(), 12);
-    // A reused row shows the new entry and its freshly resolved style.
+    // A reused row shows the new entry and its freshly resolved style; the entry it showed
+    // before keeps no hover look.
+    const auto hoveredEntry = rowOf(bar->value() / 36 + 1)->properties();
+    hover(rowOf(bar->value() / 36 + 1)->menuItem);
+    EXPECT_EQ(hoveredEntry->state, ComponentState::hover);
+    bar->setValue(0);
+    EXPECT_EQ(hoveredEntry->state, ComponentState::normal);
     const int first = bar->value() / 36;
     ASSERT_TRUE(rowOf(first + 1));
     EXPECT_EQ(rowOf(first + 1)->properties(), group.menuItemArr[first + 1]);
