@@ -19,7 +19,7 @@ echo "== sanitizer stage: engine, platform, conversion and document AI under ASa
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORLO_SANITIZE=ON \
       -DORLO_ENGINE_AND_PLATFORM_ONLY=ON -DORLO_BUILD_BENCH=OFF
 cmake --build build-asan -j "$jobs"
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:suppressions="$PWD/scripts/asan.supp"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp"
 (cd build-asan && ctest -j "$jobs" --output-on-failure --timeout 900 -L 'engine|platform|conversion|pagemind')
