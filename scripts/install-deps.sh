@@ -16,6 +16,8 @@ packages=(
   mupdf-tools qpdf poppler-utils unrtf
   # the peer the optimiser's image settings are timed against (bench/optimize)
   ghostscript
+  # the launch benchmark's manual-shaped files read the font they embed with fontTools
+  python3-fonttools
   # a font the page tests embed in their fixtures
   fonts-dejavu-core
   # the Emoji property of characters in the component library's text inputs
