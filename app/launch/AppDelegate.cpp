@@ -12,6 +12,7 @@
 #include "shell/SKVersionNumber.h"
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQBrowserWindowList.h"
+#include "shell/ZQWidgetDocumentPrompts.h"
 #include "shell/ZQDataManager.h"
 #include "shell/ZQDocumentController.h"
 #include "tabs/HBBrowser.h"
@@ -161,9 +162,12 @@ void AppDelegate::tabArrived(const orlo::Notification& notification)
     for (const QString& key : {HBTabContentsUserInfoKey, HBTabNewContentsUserInfoKey}) {
         const auto contents = notification.userInfo.value(key).value<std::shared_ptr<HBTabContents>>();
         const auto document = std::dynamic_pointer_cast<ZQMainDocument>(contents);
-        if (document && document->isShowingLoadingTab() && m_stallWatch)
+        if (document && document->isShowingLoadingTab() && m_stallWatch && document->view()
+            && !document->view()->property("orloReportedShown").toBool()) {
+            document->view()->setProperty("orloReportedShown", true);
             std::fprintf(stderr, "OrloPDF: tab shown: %s after %lld ms\n",
                          qPrintable(QFileInfo(document->fileURL()).fileName()), m_openRequested.elapsed());
+        }
         if (document && !document->isHome())
             showPages(document);
     }
@@ -350,7 +354,7 @@ void AppDelegate::applicationOpenFiles(const QStringList& paths)
         absolute.append(QFileInfo(path).absoluteFilePath());
     browserWindow->openFilesWithFilePaths(absolute);
     if (QWidget* window = controller->window()) {
-        window->raise();
+        ZQWidgetDocumentPrompts::raiseWindow(window);
         window->activateWindow();
     }
 }
