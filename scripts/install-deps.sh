@@ -14,6 +14,8 @@ packages=(
   # fuzzing the engine (libFuzzer with clang; not part of the default build)
   clang libclang-rt-14-dev
   mupdf-tools qpdf poppler-utils unrtf
+  # the font table tests: ttx decompiles what the subsetter writes, fontTools builds the fixtures
+  fonttools python3-fonttools
   # the peer the optimiser's image settings are timed against (bench/optimize)
   ghostscript
   # the launch benchmark's manual-shaped files read the font they embed with fontTools
@@ -37,8 +39,10 @@ packages=(
   # the conversion library: images (OpenCV's core, imgproc, imgcodecs and photo modules only),
   # TGA files and GIF quantisation
   libopencv-dev libstb-dev libleptonica-dev
-  # the document-AI library: its package index and cipher
-  rapidjson-dev libssl-dev
+  # the document-AI library: its package index and cipher, and tiny networks for its tests
+  rapidjson-dev libssl-dev python3-onnx
+  # polygon offsetting and intersection of detected text lines; the peer of the OCR benchmark
+  libpolyclipping-dev tesseract-ocr tesseract-ocr-eng
   # the theme's font families (free replacement for fonts not free to ship)
   fonts-inter
 )

@@ -12,6 +12,9 @@
 #include "Client/src/PagemindModelFactory.h"
 #include "tools/ModelPackageBuilder.h"
 
+#include <opencv2/imgcodecs.hpp>
+#include <regex>
+
 using namespace Pagemind;
 using Pagemind::Common::SDKInterfaces::PagemindModel;
 
@@ -177,6 +180,69 @@ TEST(ModelRuntimeTest, OcrAutoAndReleasingEverything)
     EXPECT_TRUE(handleRegistry().empty());
     EXPECT_EQ(sdk_handle_release(&first), -3);  // stale, and never touched
     EXPECT_FALSE(checkHandleIsValid(&second, ""));
+}
+
+// Words of a page as pdftotext places them, in points (one pixel each at 72 dpi).
+std::vector<cv::Rect> wordBoxes(const std::string& pdf)
+{
+    const auto result = orlo::test::runTool({"pdftotext", "-bbox", pdf, "-"});
+    std::vector<cv::Rect> boxes;
+    const std::regex word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)")re");
+    for (std::sregex_iterator it(result.output.begin(), result.output.end(), word), end; it != end; ++it) {
+        const auto number = [&](int i) { return int(std::stod((*it)[i].str())); };
+        boxes.emplace_back(cv::Point(number(1), number(2)), cv::Point(number(3), number(4)));
+    }
+    return boxes;
+}
+
+TEST(ModelRuntimeTest, TheDetectorFindsTheWordsOfARenderedPage)
+{
+    orlo::test::FixtureFolder folder;
+    const auto pdf = folder.makePdfFromPages("words.pdf", {"%%MediaBox 0 0 640 320\n%%Font Helv Helvetica\n"
+                                                           "BT /Helv 28 Tf 60 220 Td (Text to be found) Tj ET\n"
+                                                           "BT /Helv 28 Tf 60 100 Td (on a quiet page) Tj ET\n"});
+    const auto png = folder.file("words.png").string();
+    ASSERT_EQ(orlo::test::runTool({"mutool", "draw", "-q", "-r", "72", "-c", "rgb", "-o", png, pdf.string()}).exitCode, 0);
+    const std::vector<cv::Rect> words = wordBoxes(pdf.string());
+    ASSERT_EQ(words.size(), 8u);
+
+    void* handle = nullptr;
+    ASSERT_EQ(makeHandle<ModelTaker>(PAGEMIND_TEST_PACKAGE, &handle, "ocr", {"ocr-det-chinese-ort-5"}), 0);
+    PagemindModel& detector = *static_cast<ModelTaker*>(handle)->models.at(0);
+
+    // Colour order, normalisation and layout as the processors register them.
+    ModelTaker steps;
+    Common::SDKInterfaces::RegisterReadStep(steps, "Read");
+    Common::SDKInterfaces::RegisterNormalizeStep(steps, "Normalize");
+    std::vector<cv::Mat> images = {cv::imread(png, cv::IMREAD_COLOR)};
+    ASSERT_EQ(images[0].cols, 640);
+    for (const char* name : {"Read", "Normalize"})
+        images = steps.step(name)->Apply(images, nullptr);
+    images = Common::ToCHWImage().Apply(images, nullptr);
+    images = Common::ToBatch().Apply(images, nullptr);
+    ASSERT_EQ(images.size(), 1u);
+    const std::vector<int64_t> shape = {1, 3, 320, 640};
+    Ort::Value input = Ort::Value::CreateTensor<float>(detector.memory_info, images[0].ptr<float>(), images[0].total(),
+                                                       shape.data(), shape.size());
+    detector.binding->BindInput(detector.inputs[0].name.c_str(), input);
+    detector.session.Run(Ort::RunOptions(), *detector.binding);
+    std::vector<Ort::Value> outputs = detector.binding->GetOutputValues();
+    ASSERT_EQ(outputs.size(), 1u);
+    const auto dims = outputs[0].GetTensorTypeAndShapeInfo().GetShape();
+    ASSERT_EQ(dims, (std::vector<int64_t>{1, 1, 320, 640}));
+    const cv::Mat probability(320, 640, CV_32F, outputs[0].GetTensorMutableData<float>());
+
+    for (const auto& box : words) {
+        double peak = 0;
+        cv::minMaxLoc(probability(box), nullptr, &peak);
+        EXPECT_GT(peak, 0.3) << box;
+    }
+    double margin = 0;
+    cv::minMaxLoc(probability(cv::Rect(0, 0, 640, 40)), nullptr, &margin);
+    EXPECT_LT(margin, 0.3);
+    cv::minMaxLoc(probability(cv::Rect(0, 290, 640, 30)), nullptr, &margin);
+    EXPECT_LT(margin, 0.3);
+    EXPECT_EQ(sdk_handle_release(&handle), 0);
 }
 
 }  // namespace

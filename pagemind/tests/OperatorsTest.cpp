@@ -5,6 +5,11 @@
 
 #include "Common/SDKInterfaces/CustomOperators.h"
 #include "Vision/Detection/MultiClassNms.h"
+#include "Common/SDKInterfaces/PagemindModel.h"
+#include "support/FixtureFolder.h"
+
+#include <fstream>
+#include <iterator>
 
 using namespace Pagemind;
 using namespace Pagemind::Detection;
@@ -129,6 +134,68 @@ TEST(NmsTest, PerImageAndBatch)
     PaddleMultiClassNMS wrong;
     wrong.Compute(boxes, scores, {1, 3, 5}, {1, 2, 3});
     EXPECT_TRUE(wrong.kept_counts.empty());
+}
+
+std::string readAll(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// Networks that use the operators, made by Debian's own Python with its onnx package.
+class OperatorNetworks : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto made = orlo::test::runTool({"/usr/bin/python3", orlo::test::sourceDir().string() + "/make_operator_networks.py",
+                                               folder.path().string()});
+        ASSERT_EQ(made.exitCode, 0) << made.output;
+    }
+    orlo::test::FixtureFolder folder;
+};
+
+TEST_F(OperatorNetworks, AdaptivePoolRunsInASession)
+{
+    Common::SDKInterfaces::PagemindModel model;
+    model.setResource(readAll(folder.file("adaptive_pool.onnx")), "", {}, kModelFormatO, RuntimeOption(), -1);
+    ASSERT_TRUE(model.hasSession());
+    std::vector<float> input(2 * 16);
+    std::iota(input.begin(), input.end(), 0.0f);
+    const std::vector<int64_t> shape = {2, 1, 4, 4};  // a batch of two, though the node says one
+    Ort::Value x = Ort::Value::CreateTensor<float>(model.memory_info, input.data(), input.size(), shape.data(), 4);
+    const char* in_names[] = {"x"};
+    const char* out_names[] = {"y"};
+    auto outputs = model.session.Run(Ort::RunOptions(), in_names, &x, 1, out_names, 1);
+    ASSERT_EQ(outputs[0].GetTensorTypeAndShapeInfo().GetShape(), (std::vector<int64_t>{2, 1, 2, 2}));
+    const float* y = outputs[0].GetTensorData<float>();
+    EXPECT_EQ(std::vector<float>(y, y + 8), (std::vector<float>{5, 7, 13, 15, 21, 23, 29, 31}));
+}
+
+TEST_F(OperatorNetworks, MultiClassNmsRunsInASession)
+{
+    Common::SDKInterfaces::PagemindModel model;
+    model.setResource(readAll(folder.file("nms.onnx")), "", {}, kModelFormatO, RuntimeOption(), -1);
+    ASSERT_TRUE(model.hasSession());
+    ASSERT_EQ(model.outputs.size(), 3u);
+    std::vector<float> boxes = {0, 0, 1, 1, 0, 0, 1, 1, 5, 5, 6, 6};  // the first two the same box
+    std::vector<float> scores = {0.9f, 0.8f, 0.7f, 0.2f, 0.05f, 0.6f};
+    const std::vector<int64_t> box_shape = {1, 3, 4}, score_shape = {1, 2, 3};
+    Ort::Value values[] = {
+        Ort::Value::CreateTensor<float>(model.memory_info, boxes.data(), boxes.size(), box_shape.data(), 3),
+        Ort::Value::CreateTensor<float>(model.memory_info, scores.data(), scores.size(), score_shape.data(), 3),
+    };
+    const char* in_names[] = {"boxes", "scores"};
+    const char* out_names[] = {"rows", "index", "count"};
+    auto outputs = model.session.Run(Ort::RunOptions(), in_names, values, 2, out_names, 3);
+    // Class 0 keeps boxes 0 and 2 (box 1 repeats box 0); class 1 keeps 2 and 0: four, within keep_top_k.
+    EXPECT_EQ(outputs[0].GetTensorTypeAndShapeInfo().GetShape(), (std::vector<int64_t>{4, 6}));
+    EXPECT_EQ(outputs[2].GetTensorData<int32_t>()[0], 4);
+    const int32_t* index = outputs[1].GetTensorData<int32_t>();
+    EXPECT_EQ(std::vector<int32_t>(index, index + 4), (std::vector<int32_t>{0, 2, 2, 0}));
+    const float* rows = outputs[0].GetTensorData<float>();
+    EXPECT_EQ(rows[6], 0);                 // second row: class 0
+    EXPECT_FLOAT_EQ(rows[7], 0.7f);        // box 2's score
+    EXPECT_EQ(rows[8], 5);
 }
 
 }  // namespace

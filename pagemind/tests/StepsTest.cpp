@@ -114,3 +114,50 @@ TEST(ProcessorBaseTest, RegistryAndDefaults)
 }
 
 }  // namespace
+
+#include "Vision/Classification/ClasProcessors.h"
+
+namespace {
+
+using Pagemind::Classification::ClasPostprocessor;
+using Pagemind::Classification::ClasPreprocessor;
+
+TEST(ClassificationTest, PipelineSteps)
+{
+    ClasPreprocessor preprocessor;
+    const auto kinds = [&] {
+        std::vector<std::string> names;
+        for (const auto& step : preprocessor.pipeline()) {
+            const BaseProcessor* s = step.get();
+            names.push_back(dynamic_cast<const BGR2RGB*>(s) ? "BGR2RGB" : dynamic_cast<const Resize*>(s) ? "Resize"
+                            : dynamic_cast<const Normalize*>(s) ? "Normalize" : dynamic_cast<const ToCHWImage*>(s) ? "ToCHW" : "?");
+        }
+        return names;
+    };
+    EXPECT_EQ(kinds(), (std::vector<std::string>{"BGR2RGB", "Resize", "Normalize", "ToCHW"}));
+    std::vector<cv::Mat> in = {cv::Mat(30, 70, CV_8UC3, cv::Scalar(0, 0, 255))}, out;
+    ASSERT_TRUE(preprocessor.Apply(&in, &out));
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].size[1], 80);
+    EXPECT_EQ(out[0].size[2], 160);
+    EXPECT_NEAR(out[0].at<float>(0, 0, 0), (1.0f - 0.485f) / 0.229f, 1e-3);  // red came first
+    preprocessor.DisableNormalize();
+    EXPECT_EQ(kinds(), (std::vector<std::string>{"BGR2RGB", "Resize", "ToCHW"}));
+    preprocessor.DisablePermute();
+    EXPECT_EQ(kinds(), (std::vector<std::string>{"BGR2RGB", "Resize"}));
+
+    const ClasPostprocessor postprocessor(1);
+    int32_t label = -1;
+    float score = 0;
+    const float scores[] = {0.1f, 0.7f, 0.7f, 0.1f};
+    const uint64_t four = 4, one = 1;
+    postprocessor.Run(scores, four, &label, &score);
+    EXPECT_EQ(label, 1);
+    EXPECT_FLOAT_EQ(score, 0.7f);
+    const float single = 0.3f;
+    postprocessor.Run(&single, one, &label, &score);
+    EXPECT_EQ(label, 0);
+    EXPECT_FLOAT_EQ(score, 0.3f);
+}
+
+}  // namespace

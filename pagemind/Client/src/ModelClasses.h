@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Common/SDKInterfaces/PagemindModel.h"
+#include "Vision/Classification/ClasProcessors.h"
 
 namespace Pagemind::Vision {
 
@@ -92,8 +93,13 @@ using PicoDet = MarkerModel<Names::layout>;
 using PicoDetOrtModel = SessionModel<Names::layout_ort>;
 }  // namespace Pico
 namespace Classification {
-using PulcOrtModel = SessionModel<Names::pulc_ort>;
-}
+// The classification network carries its own input preparation and score reading.
+class PulcOrtModel : public SessionModel<Names::pulc_ort> {
+public:
+    Pagemind::Classification::ClasPreprocessor preprocessor;
+    Pagemind::Classification::ClasPostprocessor postprocessor{1};
+};
+}  // namespace Classification
 namespace PPYolo {
 using PPYoloE = MarkerModel<Names::ppyoloe>;
 using PPYoloEOrtModel = SessionModel<Names::ppyoloe_ort>;

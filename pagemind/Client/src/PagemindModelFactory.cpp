@@ -38,7 +38,7 @@ void registerModels(std::shared_ptr<ModelFactory> factory)
         {"background_generate_ort", &ModelFactory::createFunc<ImageEnhance::BackgroundGenerateOrtModel>},
         {"picoDet", &ModelFactory::createFunc<Pico::PicoDet>},
         {"picoDet_ort", &ModelFactory::createFunc<Pico::PicoDetOrtModel>},
-        {"pulc_ort", &ModelFactory::createFunc<Classification::PulcOrtModel>},
+        {"pulc_ort", &ModelFactory::createFunc<Vision::Classification::PulcOrtModel>},
         {"ppyoloe", &ModelFactory::createFunc<PPYolo::PPYoloE>},
         {"ppyoloe_ort", &ModelFactory::createFunc<PPYolo::PPYoloEOrtModel>},
         {"rt_dert_r18_ort", &ModelFactory::createFunc<RtDert::RtDertR18OrtModel>},
