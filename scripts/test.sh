@@ -32,7 +32,9 @@ cmake -S . -B build-asan-app -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORLO_SANITIZE=O
 cmake --build build-asan-app -j "$jobs" --target kit/all app/all
 (cd build-asan-app && QT_QPA_PLATFORM=offscreen ctest -j "$jobs" --output-on-failure --timeout 900 -L 'kit|app' \
    -E '^app_(launch|restore)_test$')
-app/tests/large-files-test.sh build-asan-app/bin/OrloPDF
+# Without strict string checks here: libxkbcommon-x11 hands strndup names that are not
+# terminated, which strict checks report although strndup never reads past its length.
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 app/tests/large-files-test.sh build-asan-app/bin/OrloPDF
 
 echo "== fuzz target: compiled, not run =="
 FUZZ_JOBS="$jobs" fuzz/build.sh build-fuzz
