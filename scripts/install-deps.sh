@@ -18,6 +18,8 @@ packages=(
   ghostscript
   # a font the page tests embed in their fixtures
   fonts-dejavu-core
+  # a TrueType face with Chinese and Japanese, for form fields typed in those scripts
+  fonts-droid-fallback
   # Qt 6 platform layer
   qt6-base-dev qt6-base-dev-tools libgl-dev
   # movie and sound annotations: Qt Multimedia and the GStreamer elements it plays files with

@@ -6,9 +6,13 @@
 
 class TPDFDocument;
 class ZQMainViewController;
+namespace orlo {
+class Document;
+}
 
 // The document tab's page view: the app's page view bound to the tab's document, with the
-// tab's zoom keys and a report of the first page the kit has drawn.
+// tab's zoom keys and a report of the first page the kit has drawn. Edits made in it are steps
+// of the tab document's undo manager, undone and redone with the standard keys.
 class ZQDocumentPageView : public TPDFListView {
     Q_OBJECT
 public:
@@ -19,6 +23,8 @@ public:
     static ZQDocumentPageView* attach(ZQMainViewController& controller);
 
     int pageCount() const;
+    // The document whose undo manager takes the view's edits.
+    void setUndoDocument(const std::shared_ptr<orlo::Document>& document);
     // Page contents the kit has finished drawing so far; the first is what launch waits for.
     int drawnPageCount() const { return m_drawnPages; }
 

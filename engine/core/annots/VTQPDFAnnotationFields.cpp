@@ -3,6 +3,7 @@
 // are read and written through the dictionaries; MuPDF's form layer is not used.
 
 #include "core/annots/VTQPDFAnnotation.h"
+#include "core/forms/VTQPDFWidgetAppearance.h"
 #include "core/annots/VTQFieldChain.h"
 
 #include "core/document/VTQEngineContext.h"
@@ -805,6 +806,15 @@ int VTQPDFAnnotation::updateTextAp()
     const int widgetType = widget ? GetWidgetType() : -1;
     if (widget && widgetType != 3 && widgetType != 4 && widgetType != 5)
         return 0;
+    if (widget) {
+        VTQWidgetAppearance appearance;
+        if (!VTQBuildWidgetAppearance(*this, &appearance))
+            return 0;
+        const int written = setNormalAppearance(appearance.content, 0, 0, appearance.width, appearance.height,
+                                                appearance.resources);
+        pdf_drop_obj(ctx, appearance.resources);
+        return written;
+    }
     pdf_document* doc = m_document->GetDocument();
     _VTQ_RECT r;
     GetRect(&r);
