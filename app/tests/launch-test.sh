@@ -21,7 +21,8 @@ printf '[General]\nsettingsReopenFileKey=true\n' > "$work/config/OrloPDF/OrloPDF
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" ORLO_REPORT_FIRST_PAGE=1
 
-xvfb-run -a -s "-screen 0 1280x800x24" bash -s "$app" "$work" <<'INNER'
+# A display of its own: an app left on a shared number would take the files of this one.
+xvfb-run -a -n $((200 + RANDOM % 700)) -s "-screen 0 1280x800x24" bash -s "$app" "$work" <<'INNER'
 set -euo pipefail
 app=$1 work=$2
 fail() { echo "launch-test: $*" >&2; cat "$work"/run*.log >&2 || true; exit 1; }

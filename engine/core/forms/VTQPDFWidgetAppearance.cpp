@@ -11,11 +11,16 @@
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <vector>
 
@@ -180,6 +185,75 @@ pdf_obj* standardFontObject(fz_context* ctx, pdf_document* doc, const std::strin
         fz_rethrow(ctx);
     }
     return font;
+}
+
+// A character another one stands for in fonts' character maps: compatibility ideographs and
+// private use. Text copied from the field must not come out as these.
+bool isStandIn(FT_ULong c)
+{
+    return (c >= 0xE000 && c <= 0xF8FF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0x2F800 && c <= 0x2FA1F) ||
+           c >= 0xF0000;
+}
+
+// Replaces the composite font's /ToUnicode with one that maps each glyph to its preferred
+// character: the lowest one that is no stand-in. The map MuPDF writes takes whichever character
+// its walk met last, so 北 copies as U+F963. Once per font object and document.
+void preferredToUnicode(fz_context* ctx, pdf_document* doc, pdf_obj* font, fz_font* face)
+{
+    static std::mutex lock;
+    static std::set<std::pair<pdf_document*, int>> done;
+    {
+        std::lock_guard guard(lock);
+        if (!done.insert({doc, pdf_to_num(ctx, font)}).second)
+            return;
+    }
+    auto* ft = static_cast<FT_Face>(fz_font_ft_face(ctx, face));
+    if (!ft)
+        return;
+    std::map<FT_UInt, FT_ULong> best;
+    FT_UInt gid = 0;
+    for (FT_ULong c = FT_Get_First_Char(ft, &gid); gid != 0; c = FT_Get_Next_Char(ft, c, &gid)) {
+        auto it = best.find(gid);
+        if (it == best.end() || (isStandIn(it->second) && !isStandIn(c)))
+            best[gid] = c;
+    }
+    std::string cmap =
+        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    char line[64];
+    std::vector<std::pair<FT_UInt, FT_ULong>> entries(best.begin(), best.end());
+    for (size_t i = 0; i < entries.size(); i += 100) {
+        const size_t n = std::min<size_t>(100, entries.size() - i);
+        cmap += std::to_string(n) + " beginbfchar\n";
+        for (size_t k = i; k < i + n; ++k) {
+            const FT_ULong c = entries[k].second;
+            if (c > 0xFFFF) {
+                const FT_ULong v = c - 0x10000;
+                std::snprintf(line, sizeof line, "<%04X> <%04X%04X>\n", unsigned(entries[k].first),
+                              unsigned(0xD800 + (v >> 10)), unsigned(0xDC00 + (v & 0x3FF)));
+            } else {
+                std::snprintf(line, sizeof line, "<%04X> <%04X>\n", unsigned(entries[k].first), unsigned(c));
+            }
+            cmap += line;
+        }
+        cmap += "endbfchar\n";
+    }
+    cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    fz_buffer* volatile buffer = nullptr;
+    pdf_obj* volatile stream = nullptr;
+    fz_try(ctx) {
+        buffer = fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(cmap.data()), cmap.size());
+        stream = pdf_add_stream(ctx, doc, buffer, nullptr, 0);
+        pdf_dict_put(ctx, font, PDF_NAME(ToUnicode), stream);
+    }
+    fz_always(ctx) {
+        pdf_drop_obj(ctx, stream);
+        fz_drop_buffer(ctx, buffer);
+    }
+    fz_catch(ctx) {
+        fz_rethrow(ctx);
+    }
 }
 
 // WinAnsi code of a character; -1 when it has none.
@@ -395,7 +469,9 @@ bool VTQBuildWidgetAppearance(const VTQPDFAnnotation& widget, VTQWidgetAppearanc
             pdf_dict_puts_drop(ctx, fontDict, fontAlias.c_str(), standardFontObject(ctx, doc, fontAlias, standardName));
         for (size_t i = 0; i < fonts.faces.size(); ++i) {
             faceAlias.push_back("OrloU" + std::to_string(i));
-            pdf_dict_puts_drop(ctx, fontDict, faceAlias.back().c_str(), pdf_add_cid_font(ctx, doc, fonts.faces[i]));
+            pdf_obj* font = pdf_add_cid_font(ctx, doc, fonts.faces[i]);
+            pdf_dict_puts_drop(ctx, fontDict, faceAlias.back().c_str(), font);
+            preferredToUnicode(ctx, doc, font, fonts.faces[i]);
         }
         if (opacity < 1) {
             pdf_obj* states = pdf_dict_put_dict(ctx, resources, PDF_NAME(ExtGState), 1);
