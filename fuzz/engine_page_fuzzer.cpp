@@ -1,5 +1,5 @@
 // libFuzzer target: open -> pages -> page objects -> text -> search -> render, on any bytes.
-// Built by fuzz/build.sh, never by the default build.
+// Built with the CMake option ORLO_FUZZ (fuzz/build.sh), never by the default build.
 
 #include "core/document/VTQLibrary.h"
 #include "core/document/VTQPDFDocument.h"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes a screenshot of the component gallery under a virtual X server.
 #   scripts/gallery-screenshot.sh [OUTPUT.png] [GALLERY-BINARY]
+# GALLERY_ARGS passes options to the gallery (for example "--focus light").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-build/component-gallery.png}
@@ -11,12 +12,12 @@ if [ ! -x "$gallery" ]; then
 fi
 out=$(realpath -m "$out")
 gallery=$(realpath "$gallery")
-xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
-  "$1" --quit-after 8000 &
+xvfb-run -a -s "-screen 0 1920x1400x24" bash -c '
+  "$1" --quit-after 8000 $3 &
   pid=$!
   sleep 3
   import -window root "$2"
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-' _ "$gallery" "$out"
+' _ "$gallery" "$out" "${GALLERY_ARGS:-}"
 echo "gallery-screenshot: $out"

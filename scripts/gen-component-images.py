@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Draws the check box, radio and help-icon artwork of the component library as PNG files.
+"""Draws the check box, radio, help-icon and input artwork of the component library as PNG files.
 
     scripts/gen-component-images.py [OUTDIR]
 
-Each image is 16 x 16 with a double-resolution copy (NAME@2x.png). Shapes are drawn from
-distance functions with 4 x 4 samples a pixel, so edges are smooth at either resolution.
+Each image is 16 x 16 (the stepper arrows 12 x 12) with a double-resolution copy (NAME@2x.png).
+Shapes are drawn from distance functions with 4 x 4 samples a pixel, so edges are smooth at
+either resolution.
 """
 import math
 import os
@@ -56,8 +57,8 @@ def arc(cx, cy, r, start, end, width, steps=24):
     return polyline(points, width), points[-1]
 
 
-def render(layers, scale):
-    size = 16 * scale
+def render(layers, scale, side=16):
+    size = side * scale
     pixels = bytearray()
     n = 4
     for py in range(size):
@@ -131,6 +132,35 @@ def artwork():
     for state, color in (("nor", "#86909C"), ("hov", "#2F6FF5")):
         c = hex_rgba(color)
         images[f"DavTooltipsHelp_{state}"] = [(outline, c), (hook, c), (stem, c), (point, c)]
+    images.update(input_artwork())
+    return images
+
+
+def lens(cx, cy, half_width, half_height):
+    """The eye's outline: where two equal circles above and below the centre overlap."""
+    radius = (half_width * half_width / half_height + half_height) / 2
+    offset = radius - half_height
+    upper, lower = circle(cx, cy + offset, radius), circle(cx, cy - offset, radius)
+    return lambda x, y: max(upper(x, y), lower(x, y))
+
+
+def input_artwork():
+    """The password field's eye icons, the stepper arrows and the clear button of the inputs."""
+    images = {}
+    grey = hex_rgba("#86909C")
+    eye = ring(lens(8, 8, 6.6, 4.2), 1.3)
+    pupil = circle(8, 8, 1.9)
+    images["input_showPassword"] = [(eye, grey), (pupil, grey)]
+    slash = polyline([(3.2, 12.8), (12.8, 3.2)], 1.3)
+    images["input_HidePassword"] = [(eye, grey), (pupil, grey), (slash, grey)]
+    images["input_clear"] = [(circle(8, 8, 6), hex_rgba("#C9CDD4")),
+                             (polyline([(5.6, 5.6), (10.4, 10.4)], 1.2), hex_rgba("#FFFFFF")),
+                             (polyline([(10.4, 5.6), (5.6, 10.4)], 1.2), hex_rgba("#FFFFFF"))]
+    up = polyline([(3.4, 7.4), (6, 4.8), (8.6, 7.4)], 1.3)
+    down = polyline([(3.4, 4.6), (6, 7.2), (8.6, 4.6)], 1.3)
+    for state, color in (("nor", "#86909C"), ("hov", "#2F6FF5"), ("dis", "#86909C66")):
+        images[f"stepperUp_{state}"] = (12, [(up, hex_rgba(color))])
+        images[f"stepperDown_{state}"] = (12, [(down, hex_rgba(color))])
     return images
 
 
@@ -138,9 +168,10 @@ def main():
     out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "components/resources/images")
     os.makedirs(out_dir, exist_ok=True)
     images = artwork()
-    for name, layers in sorted(images.items()):
+    for name, drawing in sorted(images.items()):
+        side, layers = drawing if isinstance(drawing, tuple) else (16, drawing)
         for scale, tail in ((1, ""), (2, "@2x")):
-            size, raw = render(layers, scale)
+            size, raw = render(layers, scale, side)
             write_png(os.path.join(out_dir, f"{name}{tail}.png"), size, raw)
     print(f"gen-component-images: {len(images)} images")
 

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is needed, configures, builds and runs every test; then builds the engine and
-# platform again with AddressSanitizer and UndefinedBehaviorSanitizer and runs their tests.
+# Installs what is needed, configures, builds and runs every test; then builds the engine, the
+# platform and the two libraries without Qt again with AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs their tests; last
+# compiles the engine's fuzz target (not run here), so that it keeps building.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,11 +15,14 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
 (cd build && ctest -j "$jobs" --output-on-failure --timeout 600)
 
-echo "== sanitizer stage: engine and platform under ASan and UBSan =="
+echo "== sanitizer stage: engine, platform, conversion and document AI under ASan and UBSan =="
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORLO_SANITIZE=ON \
       -DORLO_ENGINE_AND_PLATFORM_ONLY=ON -DORLO_BUILD_BENCH=OFF
 cmake --build build-asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp"
-(cd build-asan && ctest -j "$jobs" --output-on-failure --timeout 900 -L 'engine|platform')
+(cd build-asan && ctest -j "$jobs" --output-on-failure --timeout 900 -L 'engine|platform|conversion|pagemind')
+
+echo "== fuzz target: compiled, not run =="
+FUZZ_JOBS="$jobs" fuzz/build.sh build-fuzz

@@ -1,12 +1,11 @@
 #include "browser/ZQBrowserWindowController.h"
 
 #include "browser/ZQBrowser.h"
-#include "document/TPDFDocument.h"
 #include "document/ZQMainDocument.h"
+#include "document/ZQMainViewController.h"
 #include "platform/DocumentController.h"
 #include "platform/DocumentPrompts.h"
 #include "platform/SettingsStore.h"
-#include "platform/pdf/PDFDocument.h"
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQDocumentController.h"
 #include "tabs/HBTabStripModel.h"
@@ -35,11 +34,16 @@ ZQBrowserWindowController::ZQBrowserWindowController(const std::shared_ptr<HBBro
         w->setAcceptDrops(true);
         w->installEventFilter(this);
     }
+    m_frameTimer.setSingleShot(true);
+    m_frameTimer.setInterval(300);
+    connect(&m_frameTimer, &QTimer::timeout, this, &ZQBrowserWindowController::recordFrame);
 }
 
 bool ZQBrowserWindowController::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == HBBrowserWindowController::window()) {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            m_frameTimer.start();
         if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
             auto* drag = static_cast<QDropEvent*>(event);
             if (drag->mimeData()->hasUrls()) {
@@ -48,9 +52,11 @@ bool ZQBrowserWindowController::eventFilter(QObject* watched, QEvent* event)
             }
         } else if (event->type() == QEvent::Drop) {
             auto* drop = static_cast<QDropEvent*>(event);
+            QStringList paths;
             for (const QUrl& url : drop->mimeData()->urls())
                 if (url.isLocalFile())
-                    openFileWithFilePath(url.toLocalFile());
+                    paths.append(url.toLocalFile());
+            openFilesWithFilePaths(paths);
             drop->acceptProposedAction();
             return true;
         }
@@ -58,57 +64,46 @@ bool ZQBrowserWindowController::eventFilter(QObject* watched, QEvent* event)
     return HBBrowserWindowController::eventFilter(watched, event);
 }
 
+namespace {
+// Images and Office files go to their conversion tools, which come later.
+bool isLeftToOtherTools(const QString& path)
+{
+    static const QStringList office{"doc", "docx", "xls", "xlsx", "ppt", "pptx"};
+    const QString extension = QFileInfo(path).suffix().toLower();
+    return ZQMainDocument::isImageExtension(extension) || office.contains(extension);
+}
+}  // namespace
+
 void ZQBrowserWindowController::openFileWithFilePath(const QString& path)
 {
-    const QString extension = QFileInfo(path).suffix().toLower();
-    if (extension == QLatin1String("pdf")) {
-        openHistoryFilePathWithUrl(path);
-        return;
-    }
-    // Images and Office files go to their conversion tools, which come later; anything else
-    // is ignored.
+    openFilesWithFilePaths({path});
 }
 
-void ZQBrowserWindowController::showDamageAlert()
+void ZQBrowserWindowController::openFilesWithFilePaths(const QStringList& paths)
 {
-    ZQEventManager::shared().trackEventWithEventName(QStringLiteral("File"), QStringLiteral("File_Open"),
-                                                     QStringLiteral("File_Open_All"), 1);
-    ZQEventManager::shared().trackEventWithEventName(QStringLiteral("File"), QStringLiteral("File_Open"),
-                                                     QStringLiteral("File_Open_fail"), 1);
-    orlo::AlertRequest request;
-    request.style = orlo::AlertRequest::Style::Critical;
-    request.message = appLocalizedString(
-        QStringLiteral("An error occurred while opening this document. The file is damaged and could not be repaired."));
-    request.buttons = {appLocalizedString(QStringLiteral("OK"))};
-    orlo::DocumentController::shared().prompts().runAlert(nullptr, request, [](int) {});
+    QStringList documents;
+    for (const QString& path : paths)
+        if (!isLeftToOtherTools(path))
+            documents.append(path);
+    if (documents.size() == 1) {
+        openHistoryFilePathWithUrl(documents.first());
+    } else if (ZQDocumentController* controller = ZQDocumentController::shared(); controller && !documents.isEmpty()) {
+        controller->openDocumentsChecked(documents, window());
+    }
 }
 
 void ZQBrowserWindowController::openHistoryFilePathWithUrl(const QString& path)
 {
-    const QString absolute = QFileInfo(path).absoluteFilePath();
-    if (!orlo::PDFDocument::open(absolute)) {
-        showDamageAlert();
-        return;
-    }
-    const std::shared_ptr<TPDFDocument> probe = TPDFDocument::createWithURL(absolute);
-    if (!probe || (probe->error() && probe->error()->code != TPDFDocumentErrorPassword)) {
-        showDamageAlert();
-        return;
-    }
     ZQDocumentController* documents = ZQDocumentController::shared();
     if (!documents)
         return;
-    const auto open = std::dynamic_pointer_cast<ZQMainDocument>(documents->documentForURL(absolute));
-    if (!open) {
-        documents->openDocumentChecked(absolute, true, true, nullptr);
-        return;
-    }
-    open->tryToUnlockDocument(probe);
-    if (const std::shared_ptr<HBBrowser> b = open->browser()) {
-        b->tabStripModel()->selectTabContentsAtIndex(b->tabStripModel()->indexOfTabContents(open.get()), true);
-        if (QWidget* w = b->window(); w && (w->isVisible() || w->isMinimized()))
-            w->raise();
-    }
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    // An open file is unlocked from the keyring with its own document when it can be, and its
+    // tab comes forward; nothing is opened for that.
+    if (const auto open = std::dynamic_pointer_cast<ZQMainDocument>(documents->documentForURL(absolute)))
+        if (const std::shared_ptr<ZQMainViewController> main = open->mainViewControllerObject())
+            open->tryToUnlockDocument(main->document());
+    documents->openDocumentChecked(absolute, true, true, nullptr, window());
 }
 
 QString ZQBrowserWindowController::fetchUniquePath(const QString& path)
@@ -200,13 +195,21 @@ bool ZQBrowserWindowController::windowShouldClose()
     return HBBrowserWindowController::windowShouldClose();
 }
 
+void ZQBrowserWindowController::recordFrame()
+{
+    m_frameTimer.stop();
+    const QWidget* w = window();
+    // A full-screen, maximised or minimised window has no frame of its own to come back to.
+    if (!w || !w->isVisible() || (w->windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized)))
+        return;
+    const QRectF frame = w->geometry();
+    if (isUsableFrame(frame))
+        ZQDataManager::shared().udSetValue(stringFromRect(frame), kLastCloseFrameKey, true);
+}
+
 void ZQBrowserWindowController::close()
 {
-    if (const QWidget* w = window(); w && w->isVisible()) {
-        const QRectF frame = w->geometry();
-        if (isUsableFrame(frame))
-            ZQDataManager::shared().udSetValue(stringFromRect(frame), kLastCloseFrameKey, true);
-    }
+    recordFrame();
     ZQBrowserWindowList& list = ZQBrowserWindowList::shared();
     if (list.mainWindowController().get() == this)
         list.setMain(nullptr);
@@ -254,4 +257,28 @@ bool ZQBrowserWindowController::isUsableFrame(const QRectF& rect)
     const bool finite = std::isfinite(rect.x()) && std::isfinite(rect.y()) && std::isfinite(rect.width())
                         && std::isfinite(rect.height());
     return finite && rect.width() > 0 && rect.height() > 0;
+}
+
+std::optional<QRectF> ZQBrowserWindowController::lastCloseFrame(const QString& stored, const std::optional<QRectF>& visible)
+{
+    const std::optional<QRectF> read = rectFromString(stored);
+    if (!read || !isUsableFrame(*read))
+        return std::nullopt;
+    QRectF frame = *read;
+    if (!visible || visible->contains(frame))
+        return frame;
+    // Fitted into the visible frame: the width first, then the height, each side kept inside.
+    const QRectF& v = *visible;
+    frame.setWidth(std::min(frame.width(), v.width()));
+    if (frame.right() > v.right())
+        frame.moveLeft(v.right() - frame.width());
+    if (frame.left() < v.left())
+        frame.moveLeft(v.left());
+    if (v.height() < frame.height())
+        frame.setHeight(v.height());
+    if (frame.bottom() > v.bottom())
+        frame.moveTop(v.bottom() - frame.height());
+    if (frame.top() < v.top())
+        frame.moveTop(v.top());
+    return isUsableFrame(frame) ? std::optional<QRectF>(frame) : std::nullopt;
 }

@@ -4,13 +4,15 @@
 
 #include <QRectF>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
 // The controller of every document window the app makes: no toolbar row, registered with the
-// app's window list, and remembering the frame of the last window closed.
+// app's window list, and remembering the frame of the last window closed or moved.
 class ZQBrowserWindowController : public HBBrowserWindowController {
     Q_OBJECT
 public:
@@ -32,9 +34,11 @@ public:
     void close() override;
     void windowDidBecomeMain() override;
 
-    // Every way of opening a file ends here: a PDF file opens in a tab (or its open tab is
-    // selected); files of other kinds are left to their own tools.
+    // Every way of opening a file ends here: a file opens in a tab as a PDF (or its open tab is
+    // selected), and one that is no PDF says why; images and Office files are left to their own
+    // tools. The files of one request that cannot be opened are named in one alert.
     void openFileWithFilePath(const QString& path);
+    void openFilesWithFilePaths(const QStringList& paths);
     void openHistoryFilePathWithUrl(const QString& path);
     // A free path: `path` itself, else a number after the base name ("report1.pdf").
     static QString fetchUniquePath(const QString& path);
@@ -52,10 +56,17 @@ public:
     static std::optional<QRectF> rectFromString(const QString& text);
     // Not empty, finite and of non-zero size.
     static bool isUsableFrame(const QRectF& rect);
+    // The stored frame of the last window, fitted into the screen's visible frame (none: no
+    // screen); none when what is stored is not a usable frame.
+    static std::optional<QRectF> lastCloseFrame(const QString& stored, const std::optional<QRectF>& visible);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void showDamageAlert();
+    // Stores the window's frame under the last-close key, so that the next start has it even
+    // when this run ends without closing its windows.
+    void recordFrame();
+
+    QTimer m_frameTimer;  // the frame is stored once moving or resizing has settled
 };

@@ -268,10 +268,11 @@ std::shared_ptr<ZQBrowserWindowController> AppDelegate::createMainBrowserWindow(
 {
     const std::shared_ptr<ZQBrowserWindowController> controller = newBrowserWindow();
     QWidget* window = controller->window();
+    // The main screen, else the first.
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen && !QGuiApplication::screens().isEmpty())
+        screen = QGuiApplication::screens().first();
     if (settings().value(kFrameSizedKey).toString().isEmpty()) {
-        QScreen* screen = QGuiApplication::primaryScreen();
-        if (!screen && !QGuiApplication::screens().isEmpty())
-            screen = QGuiApplication::screens().first();
         std::optional<QSizeF> visible;
         if (screen)
             visible = QSizeF(screen->availableGeometry().size());
@@ -283,6 +284,14 @@ std::shared_ptr<ZQBrowserWindowController> AppDelegate::createMainBrowserWindow(
         }
         settings().setValue(kFrameSizedKey, QStringLiteral("Show"));
         settings().synchronize();
+    } else {
+        // Sized before: the window comes back where the last one was, kept on the screen.
+        std::optional<QRectF> visible;
+        if (screen)
+            visible = QRectF(screen->availableGeometry());
+        const QString stored = settings().value(ZQBrowserWindowController::kLastCloseFrameKey).toString();
+        if (const std::optional<QRectF> frame = ZQBrowserWindowController::lastCloseFrame(stored, visible))
+            window->setGeometry(frame->toRect());
     }
     controller->browser()->addHomeTabContents();
     controller->showWindow();
@@ -303,9 +312,8 @@ bool AppDelegate::applicationShouldOpenUntitledFile()
     if (paths.isEmpty())
         return false;
     QTimer::singleShot(0, [paths] {
-        for (const QString& path : paths)
-            if (ZQDocumentController* controller = ZQDocumentController::shared())
-                controller->openDocumentChecked(path, true, true, nullptr);
+        if (ZQDocumentController* controller = ZQDocumentController::shared())
+            controller->openDocumentsChecked(paths);
     });
     return false;
 }
@@ -320,8 +328,10 @@ void AppDelegate::applicationOpenFiles(const QStringList& paths)
         ZQBrowserWindowList::shared().setMain(controller);
     }
     auto* browserWindow = static_cast<ZQBrowserWindowController*>(controller.get());
+    QStringList absolute;
     for (const QString& path : paths)
-        browserWindow->openFileWithFilePath(QFileInfo(path).absoluteFilePath());
+        absolute.append(QFileInfo(path).absoluteFilePath());
+    browserWindow->openFilesWithFilePaths(absolute);
     if (QWidget* window = controller->window()) {
         window->raise();
         window->activateWindow();

@@ -4,6 +4,8 @@
 #include "document/ZQMainDocument.h"
 #include "document/ZQMainViewController.h"
 #include "platform/Document.h"
+#include "maincontroller/ZQReadingPosition.h"
+#include "platform/SettingsStore.h"
 
 #include <QKeySequence>
 #include <QLayout>
@@ -25,6 +27,8 @@ public:
         return document ? &document->undoManager() : nullptr;
     }
     std::weak_ptr<orlo::Document> m_document;
+    void PDFViewCurrentPageDidChanged(TPDFView*) override { m_owner->m_positionTimer.start(); }
+    void PDFViewScaleDidChanged(TPDFView*) override { m_owner->m_positionTimer.start(); }
 
 private:
     ZQDocumentPageView* m_owner;
@@ -58,6 +62,11 @@ ZQDocumentPageView::ZQDocumentPageView(std::shared_ptr<TPDFDocument> document, Q
     shortcut(QKeySequence::Undo, withUndo([](orlo::UndoManager& undo) { undo.undo(); }));
     shortcut(QKeySequence::Redo, withUndo([](orlo::UndoManager& undo) { undo.redo(); }));
     m_pendingDocument = std::move(document);
+    // Longer than the wait before a remembered page is shown, so the page of the last run is
+    // not overwritten by the first page shown on the way there.
+    m_positionTimer.setSingleShot(true);
+    m_positionTimer.setInterval(500);
+    connect(&m_positionTimer, &QTimer::timeout, this, &ZQDocumentPageView::recordReadingPosition);
 }
 
 ZQDocumentPageView* ZQDocumentPageView::attach(ZQMainViewController& controller)
@@ -105,6 +114,16 @@ void ZQDocumentPageView::bindDocument()
     // another zoom.
     setAutoScales(true);
     setDocument(std::exchange(m_pendingDocument, nullptr));
+}
+
+void ZQDocumentPageView::recordReadingPosition()
+{
+    const std::shared_ptr<TPDFDocument> shown = document();
+    const QString path = shown ? shown->documentURL().value_or(QString()) : QString();
+    if (path.isEmpty())
+        return;
+    ZQReadingPosition::saveView(*this, path);
+    orlo::SettingsStore::standard().synchronize();
 }
 
 void ZQDocumentPageView::pageContentDrawn()

@@ -2,6 +2,8 @@
 
 #include "pdfview/TPDFListView.h"
 
+#include <QTimer>
+
 #include <memory>
 
 class TPDFDocument;
@@ -11,8 +13,10 @@ class Document;
 }
 
 // The document tab's page view: the app's page view bound to the tab's document, with the
-// tab's zoom keys and a report of the first page the kit has drawn. Edits made in it are steps
-// of the tab document's undo manager, undone and redone with the standard keys.
+// tab's zoom keys and a report of the first page the kit has drawn. Where the file is being
+// read is recorded once scrolling or zooming has settled, so an app that is killed reopens it
+// there. Edits made in it are steps of the tab document's undo manager, undone and redone with
+// the standard keys.
 class ZQDocumentPageView : public TPDFListView {
     Q_OBJECT
 public:
@@ -40,6 +44,7 @@ private:
     class Delegate;
     void pageContentDrawn();
     void bindDocument();
+    void recordReadingPosition();
 
     // Bound when the view is first shown, laid out at its real size: the kit fits the pages to
     // the width it has when the document is bound.
@@ -48,4 +53,5 @@ private:
     // The kit keeps its delegate weakly; the view owns it.
     std::shared_ptr<Delegate> m_delegate;
     int m_drawnPages = 0;
+    QTimer m_positionTimer;
 };

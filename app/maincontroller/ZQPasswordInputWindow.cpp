@@ -3,8 +3,10 @@
 #include "shell/ZQAppStandIns.h"
 
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -50,6 +52,7 @@ ZQPasswordInputWindow::ZQPasswordInputWindow(QWidget* parent, int type, const QS
     m_field->setEchoMode(QLineEdit::Password);
     layout->addWidget(m_field);
     m_error = new QLabel(appLocalizedString(QStringLiteral("The password is not correct.")), this);
+    m_error->setWordWrap(true);
     m_error->setStyleSheet(QStringLiteral("color: #d0342c"));
     m_error->hide();
     layout->addWidget(m_error);
@@ -81,4 +84,29 @@ void ZQPasswordInputWindow::showWrongPassword()
     m_field->clear();
     m_error->show();
     m_field->setFocus();
+}
+
+bool ZQPasswordInputWindow::event(QEvent* event)
+{
+    const bool handled = QDialog::event(event);
+    // The layout gives a window the minimum size of one line a label; once it has, the window
+    // is held to the height its wrapped lines need at its width.
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize)
+        fitHeightToWidth();
+    return handled;
+}
+
+void ZQPasswordInputWindow::fitHeightToWidth()
+{
+    QLayout* box = layout();
+    if (!box || !box->hasHeightForWidth())
+        return;
+    box->activate();
+    const int needed = box->totalHeightForWidth(width());
+    if (needed <= 0)
+        return;
+    if (minimumHeight() != needed)
+        setMinimumHeight(needed);
+    if (height() < needed)
+        resize(width(), needed);
 }

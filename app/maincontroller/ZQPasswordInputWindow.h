@@ -25,9 +25,14 @@ public:
 
     QLineEdit* passwordField() const { return m_field; }
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     ZQPasswordInputWindow(QWidget* parent, int type, const QString& url, Callback callback);
     void answer(int result);
+    // A window is not held to the height its wrapped text needs at its width; this one is.
+    void fitHeightToWidth();
 
     Callback m_callback;
     QLineEdit* m_field = nullptr;

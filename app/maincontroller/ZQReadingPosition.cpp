@@ -55,10 +55,15 @@ void ZQReadingPosition::save(const QString& path, const ZQReadingPosition& posit
 
 void ZQReadingPosition::savePageNumberIfNeed(ZQMainViewController& controller)
 {
-    auto* view = controller.view()->findChild<TPDFView*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!view || !view->document() || view->scaleFactor() <= 0 || view->document()->pageCount() == 0)
+    if (auto* view = controller.view()->findChild<TPDFView*>(QString(), Qt::FindDirectChildrenOnly))
+        saveView(*view, controller.documentFilePath());
+}
+
+void ZQReadingPosition::saveView(TPDFView& view, const QString& path)
+{
+    if (!view.document() || view.scaleFactor() <= 0 || view.document()->pageCount() == 0)
         return;
-    save(controller.documentFilePath(), ZQReadingPosition{view->currentPageIndex(), view->scaleFactor()});
+    save(path, ZQReadingPosition{view.currentPageIndex(), view.scaleFactor()});
 }
 
 bool ZQReadingPosition::restore(TPDFView& view, const QString& path)

@@ -21,6 +21,8 @@ struct ZQReadingPosition {
 
     // The controller's current page and scale, when it shows a document at a positive scale.
     static void savePageNumberIfNeed(ZQMainViewController& controller);
+    // The same for a view and the file it shows.
+    static void saveView(TPDFView& view, const QString& path);
     // Applies what is remembered for the file: the scale at once, the page once the view has
     // laid its pages out. The page index comes from the settings store and the file may have
     // lost pages since: an index past the end goes to the last page, and one that is no index at

@@ -7,6 +7,7 @@
 #include "maincontroller/ZQDocumentPageView.h"
 #include "maincontroller/ZQReadingPosition.h"
 #include "platform/SettingsStore.h"
+#include "shell/ZQBrowserWindowList.h"
 #include "shell/ZQDocumentController.h"
 #include "support/FixtureFolder.h"
 
@@ -14,7 +15,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLocalServer>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -23,9 +26,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <thread>
 
 using orlo::test::FixtureFolder;
 
@@ -98,6 +103,54 @@ TEST(WindowFrameTextTest, ReadsWhatItWritesAndRefusesTheRest)
     EXPECT_FALSE(ZQBrowserWindowController::isUsableFrame(QRectF(0, 0, std::nan(""), 500)));
 }
 
+TEST(WindowFrameTextTest, TheLastFrameIsKeptOnTheScreen)
+{
+    const QRectF screen(0, 0, 1280, 800);
+    struct Case {
+        const char* stored;
+        std::optional<QRectF> visible;
+        std::optional<QRectF> expected;
+    };
+    const Case cases[] = {
+        {"{{100, 50}, {900, 600}}", screen, QRectF(100, 50, 900, 600)},     // on the screen: as stored
+        {"{{100, 50}, {900, 600}}", std::nullopt, QRectF(100, 50, 900, 600)}, // no screen: as stored
+        {"{{-3000, 50}, {900, 600}}", screen, QRectF(0, 50, 900, 600)},     // off to the left
+        {"{{700, 500}, {900, 600}}", screen, QRectF(380, 200, 900, 600)},   // past the right and bottom
+        {"{{10, 10}, {2000, 1000}}", screen, QRectF(0, 0, 1280, 800)},      // larger than the screen
+        {"{{10, 10}, {0, 600}}", screen, std::nullopt},
+        {"Show", screen, std::nullopt},
+        {"", screen, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ZQBrowserWindowController::lastCloseFrame(QString::fromLatin1(c.stored), c.visible), c.expected)
+            << c.stored;
+}
+
+TEST(WindowFrameTest, AMovedWindowIsRecordedAndTheNextFirstWindowTakesItsFrame)
+{
+    store().setValue(AppDelegate::kFrameSizedKey, QStringLiteral("Show"));
+    store().remove(ZQBrowserWindowController::kLastCloseFrameKey);
+    ZQBrowserWindowList::shared().setNewWindowMaker([] { return ZQBrowserWindowController::makeWindow(); });
+    AppDelegate delegate;
+    std::shared_ptr<ZQBrowserWindowController> first = delegate.createMainBrowserWindow();
+    ASSERT_TRUE(first);
+    QWidget* window = first->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    // Recorded once it stays put, without the window closing.
+    window->setGeometry(40, 30, 640, 420);
+    const QString expected = ZQBrowserWindowController::stringFromRect(QRectF(40, 30, 640, 420));
+    waitUntil([&] { return store().value(ZQBrowserWindowController::kLastCloseFrameKey).toString() == expected; }, 5000);
+    EXPECT_EQ(store().value(ZQBrowserWindowController::kLastCloseFrameKey).toString(), expected);
+    first->close();
+    first.reset();
+
+    std::shared_ptr<ZQBrowserWindowController> second = delegate.createMainBrowserWindow();
+    EXPECT_EQ(second->window()->geometry(), QRect(40, 30, 640, 420));
+    second->close();
+    store().remove(ZQBrowserWindowController::kLastCloseFrameKey);
+    store().remove(AppDelegate::kFrameSizedKey);
+}
+
 TEST(SettingsMigrationTest, CopiesTheEarlierEditionOnceWithoutPlatformKeys)
 {
     QTemporaryDir dir;
@@ -160,23 +213,51 @@ TEST(SingleInstanceMessageTest, KeepsOnlyAbsolutePathsOfExistingFiles)
     EXPECT_TRUE(ZQSingleInstance::decode(huge).isEmpty());
 }
 
-TEST(SingleInstanceTest, ALaterStartHandsItsFilesToTheRunningOne)
+TEST(SingleInstanceTest, ALaterStartHandsItsFilesToTheRunningOneAndWaitsForItsWord)
 {
     FixtureFolder folder;
     const QString pdf = qs(folder.makePdf("a.pdf"));
     const QString key = QStringLiteral("orlo-test-%1").arg(QCoreApplication::applicationPid());
     ZQSingleInstance running(key);
     ZQSingleInstance later(key);
+    EXPECT_TRUE(running.serverName().startsWith(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)))
+        << "in the user's runtime folder: " << running.serverName().toStdString();
     EXPECT_FALSE(later.forwardToRunningInstance({pdf}, 200));  // nobody listens yet
+
+    // A later start is another process; here it sends from its own thread.
+    const auto forwardFromAnotherThread = [&](int timeoutMs, bool& forwarded, std::atomic<bool>& done) {
+        return std::thread([&, timeoutMs] {
+            forwarded = later.forwardToRunningInstance({pdf}, timeoutMs);
+            done = true;
+        });
+    };
+    {
+        // A copy that holds the socket but never answers (its display gone) does not keep the
+        // start: after the timeout it starts as the app itself.
+        QLocalServer silent;
+        ASSERT_TRUE(silent.listen(running.serverName()));
+        bool forwarded = true;
+        std::atomic<bool> done = false;
+        QElapsedTimer timer;
+        timer.start();
+        std::thread sender = forwardFromAnotherThread(1000, forwarded, done);
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        sender.join();
+        EXPECT_FALSE(forwarded);
+        EXPECT_GE(timer.elapsed(), 900);
+        EXPECT_LT(timer.elapsed(), 3000);
+    }
 
     QStringList received;
     ASSERT_TRUE(running.listen([&](const QStringList& paths) { received = paths; }));
-    // The later start blocks while it writes, so the running one is served from here.
     bool forwarded = false;
-    QTimer::singleShot(0, [&] { forwarded = later.forwardToRunningInstance({pdf}, 2000); });
-    for (int i = 0; i < 200 && received.isEmpty(); ++i)
+    std::atomic<bool> done = false;
+    std::thread sender = forwardFromAnotherThread(5000, forwarded, done);
+    while (!done)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    EXPECT_TRUE(forwarded);
+    sender.join();
+    EXPECT_TRUE(forwarded) << "acknowledged";
     EXPECT_EQ(received, QStringList{pdf});
 }
 
@@ -280,6 +361,30 @@ TEST(ReadingPositionTest, ARememberedPageIsCheckedAgainstThePageCount)
         waitFor(300);
         EXPECT_EQ(view.currentPageIndex(), c.expectedPage) << c.pageIndex.toString().toStdString();
         EXPECT_DOUBLE_EQ(view.scaleFactor(), c.expectedScale) << c.scale.toString().toStdString();
+    }
+    store().remove(ZQReadingPosition::kSettingsKey);
+}
+
+TEST(ReadingPositionTest, APageViewRecordsWhereItIsOnceScrollingSettles)
+{
+    FixtureFolder folder;
+    const QString file = qs(folder.makePdf("five.pdf", 5));
+    store().remove(ZQReadingPosition::kSettingsKey);
+    ZQDocumentPageView view(TPDFDocument::createWithURL(file));
+    view.resize(400, 300);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.setScaleFactor(1.0);
+    for (const int page : {3, 1}) {
+        view.goToPageIndex(page, false);
+        waitUntil([&] {
+            const std::optional<ZQReadingPosition> saved = ZQReadingPosition::load(file);
+            return saved && saved->pageIndex == page;
+        }, 5000);
+        const std::optional<ZQReadingPosition> saved = ZQReadingPosition::load(file);
+        ASSERT_TRUE(saved) << page;
+        EXPECT_EQ(saved->pageIndex, page);
+        EXPECT_DOUBLE_EQ(saved->scale, 1.0);
     }
     store().remove(ZQReadingPosition::kSettingsKey);
 }

@@ -7,25 +7,17 @@
 # UTF-16BE and shown; a termination signal asks the same question.
 #   form-edit-test.sh ORLOPDF-BINARY
 set -euo pipefail
-app=$(realpath "$1")
-here=$(dirname "$(realpath "$0")")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/config/OrloPDF" "$work/data" "$work/runtime"
-chmod 700 "$work/runtime"
+here=$(dirname "$(realpath "$0")") test_name=form-edit-test
+source "$here/app-test-session.sh" "$1"
 python3 "$here/make-form-fixture.py" > "$work/form.json"
 qpdf --json-input "$work/form.json" "$work/original.pdf"
 
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
-export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" ORLO_REPORT_FIRST_PAGE=1
-
-# A display of its own: an app left on a shared number would take the files of this one.
-xvfb-run -a -n $((200 + RANDOM % 700)) -s "-screen 0 1280x800x24" bash -s "$app" "$work" <<'INNER'
+xvfb-run -a -s "-screen 0 1280x800x24" bash -s "$app" "$work" "$here" "$test_name" <<'INNER'
 set -euo pipefail
-app=$1 work=$2
+app=$1 work=$2 test_name=$4
+source "$3/app-test-session.sh" --helpers
 form="$work/form.pdf"
 log="$work/run.log"
-fail() { echo "form-edit-test: $*" >&2; cat "$log" >&2 || true; exit 1; }
 count() { grep -cF "$1" "$log" 2>/dev/null || true; }
 # Waits up to 20 s for the n-th line with a text.
 wait_count() {
@@ -37,10 +29,6 @@ wait_count() {
 }
 # Waits for the tab closed last to be reported closed.
 wait_closed() { wait_count "tab closed: form.pdf" $((closed_before + 1)); }
-visible() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true; }
-prompts() {
-  for w in $(visible); do xprop -id "$w" _NET_WM_WINDOW_TYPE; done | grep -c _NET_WM_WINDOW_TYPE_DIALOG || true
-}
 wait_prompt() {
   # The question takes the keys once it is shown and focused.
   for _ in $(seq 100); do [ "$(prompts)" -gt 0 ] && { sleep 0.5; return 0; }; sleep 0.1; done

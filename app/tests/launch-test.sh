@@ -6,11 +6,8 @@
 # about its changes, Cancel keeps it open, Save writes it and closes it.
 #   launch-test.sh ORLOPDF-BINARY
 set -euo pipefail
-app=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/config/OrloPDF" "$work/data" "$work/runtime"
-chmod 700 "$work/runtime"
+here=$(dirname "$(realpath "$0")") test_name=launch-test
+source "$here/app-test-session.sh" "$1"
 
 for name in first second; do
   printf 'BT /F1 24 Tf 72 700 Td (%s) Tj ET\n' "$name" > "$work/$name.txt"
@@ -18,22 +15,10 @@ for name in first second; do
 done
 printf '[General]\nsettingsReopenFileKey=true\n' > "$work/config/OrloPDF/OrloPDF.conf"
 
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
-export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" ORLO_REPORT_FIRST_PAGE=1
-
-# A display of its own: an app left on a shared number would take the files of this one.
-xvfb-run -a -n $((200 + RANDOM % 700)) -s "-screen 0 1280x800x24" bash -s "$app" "$work" <<'INNER'
+xvfb-run -a -s "-screen 0 1280x800x24" bash -s "$app" "$work" "$here" "$test_name" <<'INNER'
 set -euo pipefail
-app=$1 work=$2
-fail() { echo "launch-test: $*" >&2; cat "$work"/run*.log >&2 || true; exit 1; }
-# Waits up to 20 s for a line in a log.
-wait_for() {
-  for _ in $(seq 200); do
-    grep -qF "$2" "$1" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  fail "no '$2' in $1"
-}
+app=$1 work=$2 test_name=$4
+source "$3/app-test-session.sh" --helpers
 
 "$app" "$work/first.pdf" 2> "$work/run1.log" &
 pid=$!
@@ -59,10 +44,6 @@ wait_for "$work/run3.log" "tab opened: first.pdf"
 wait_for "$work/run3.log" "tab opened: second.pdf"
 wait_for "$work/run3.log" "first page drawn: second.pdf"
 
-visible() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true; }
-prompts() {
-  for w in $(visible); do xprop -id "$w" _NET_WM_WINDOW_TYPE; done | grep -c _NET_WM_WINDOW_TYPE_DIALOG || true
-}
 # Waits up to 10 s for a state of the app's windows: `browser` (that window alone), `menu` (one
 # more window) or `prompt` (a dialog).
 wait_windows() {

@@ -4,14 +4,20 @@
 //    --recompress-flate` (target: no larger, at most twice the time), and
 //  - with the image settings (colour JPEG down to 150 ppi) against the same qpdf run and against
 //    `gs -sDEVICE=pdfwrite -dPDFSETTINGS=/ebook` (target: no larger at the same resolution).
-// Prints sizes, times (our time includes starting the engine in a process of its own) and the
-// peak memory of our run. Usage: optimize_bench [work folder]
+// and on manual-shaped files (2,000+ pages, a link on every contents and index line, 30,000+
+// links, fonts embedded, written with object streams by qpdf) with the lossless settings against
+// the same qpdf run (target: at most 1.05 times qpdf's size and never above the source, at most
+// 1.5 times qpdf's time).
+// Prints sizes, median times (our time includes starting the engine in a process of its own)
+// and the peak memory of our run. Usage: optimize_bench [work folder]
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQFileAccess.h"
 #include "core/document/VTQLibrary.h"
 #include "core/document/VTQPDFDocument.h"
 #include "core/optimize/CPDF_CreatorCompress.h"
 #include "core/optimize/Optimize.h"
+#include "optimize/ManualFixture.h"
+#include "optimize/OptimizeFixtures.h"
 
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
@@ -39,17 +45,6 @@ namespace {
 double seconds(std::chrono::steady_clock::time_point since)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-std::string deflate(const std::string& data)
-{
-    fz_context* ctx = vtq::ctx();
-    size_t length = 0;
-    unsigned char* out = fz_new_deflated_data(ctx, &length, reinterpret_cast<const unsigned char*>(data.data()),
-                                              data.size(), FZ_DEFLATE_DEFAULT);
-    std::string s(reinterpret_cast<char*>(out), length);
-    fz_free(ctx, out);
-    return s;
 }
 
 // Objects as text; object 1 the catalog, 2 the page tree.
@@ -130,7 +125,7 @@ void makeImageFile(const fs::path& path)
                 }
         const int image = w.stream("/Type /XObject /Subtype /Image /Width " + std::to_string(width) + " /Height " +
                                        std::to_string(height) + " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /FlateDecode",
-                                   deflate(samples));
+                                   orlo::test::deflated(samples));
         const int contents = w.stream("", "q 612 0 0 792 0 0 cm /Im0 Do Q");
         w.pages.push_back(w.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /XObject << /Im0 " +
                                 std::to_string(image) + " 0 R >> >> /Contents " + std::to_string(contents) + " 0 R >>"));
@@ -167,13 +162,19 @@ int run(const std::vector<std::string>& argv)
 
 std::string g_self;
 
-double timed(const std::vector<std::string>& argv, bool* ok = nullptr)
+// The median time of `runs` runs of a command.
+double timed(const std::vector<std::string>& argv, bool* ok = nullptr, int runs = 1)
 {
-    const auto start = std::chrono::steady_clock::now();
-    const int code = run(argv);
-    if (ok)
-        *ok = code == 0;
-    return seconds(start);
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        const int code = run(argv);
+        times.push_back(seconds(start));
+        if (ok)
+            *ok = code == 0 && (i == 0 || *ok);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
 }
 
 uintmax_t sizeOf(const fs::path& file)
@@ -262,7 +263,7 @@ std::string breakdown(const fs::path& file)
 }
 
 // Our run (in a process of its own, so that its peak memory is its own) against the peers.
-void compare(const char* title, const fs::path& in, const fs::path& folder, bool images)
+void compare(const char* title, const fs::path& in, const fs::path& folder, bool images, int runs = 1)
 {
     const std::string stem = in.stem().string();
     const fs::path ours = folder / (stem + "-ours.pdf"), qpdf = folder / (stem + "-qpdf.pdf"),
@@ -270,14 +271,19 @@ void compare(const char* title, const fs::path& in, const fs::path& folder, bool
     std::printf("%s: input %ju bytes\n", title, sizeOf(in));
     std::fflush(stdout);
     bool ok = false;
-    const double ourTime = timed({g_self, "--one", in.string(), ours.string(), images ? "1" : "0"}, &ok);
-    const double qpdfTime =
-        timed({"qpdf", "--object-streams=generate", "--compress-streams=y", "--recompress-flate", in.string(), qpdf.string()});
+    const double ourTime = timed({g_self, "--one", in.string(), ours.string(), images ? "1" : "0"}, &ok, runs);
+    const double qpdfTime = timed({"qpdf", "--object-streams=generate", "--compress-streams=y", "--recompress-flate",
+                                   in.string(), qpdf.string()},
+                                  nullptr, runs);
+    if (runs > 1)
+        std::printf("  (median of %d runs each)\n", runs);
     const bool checked = std::system(("qpdf --check '" + ours.string() + "' >/dev/null 2>&1").c_str()) == 0;
     std::printf("  ours  %ju bytes, %.3f s%s, qpdf --check %s\n  qpdf  %ju bytes, %.3f s (size %.1f%%, time %.2fx)\n",
                 ok ? sizeOf(ours) : 0, ourTime, ok ? "" : " (FAILED)", checked ? "ok" : "FAILED", sizeOf(qpdf), qpdfTime,
                 100.0 * static_cast<double>(sizeOf(ours)) / static_cast<double>(std::max<uintmax_t>(1, sizeOf(qpdf))),
                 ourTime / std::max(1e-9, qpdfTime));
+    std::printf("  ours against the source: %.1f%%\n",
+                100.0 * static_cast<double>(sizeOf(ours)) / static_cast<double>(std::max<uintmax_t>(1, sizeOf(in))));
     std::printf("  ours, by kind of top-level object:\n%s", breakdown(ours).c_str());
     if (images) {
         const double gsTime = timed({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
@@ -307,11 +313,33 @@ int main(int argc, char** argv)
     fs::create_directories(folder);
     VTQLibrary::VTQInitialize();
     const fs::path text = folder / "text.pdf", image = folder / "images.pdf";
-    makeTextFile(text);
-    makeImageFile(image);
-    compare("text, 1000 pages, lossless settings", text, folder, false);
-    compare("images, 12 pages at 200 ppi, lossless settings", image, folder, false);
-    compare("images, 12 pages at 200 ppi, image settings (JPEG to 150 ppi)", image, folder, true);
+    if (!std::getenv("ORLO_BENCH_MANUALS_ONLY")) {
+        makeTextFile(text);
+        makeImageFile(image);
+        compare("text, 1000 pages, lossless settings", text, folder, false);
+        compare("images, 12 pages at 200 ppi, lossless settings", image, folder, false);
+        compare("images, 12 pages at 200 ppi, image settings (JPEG to 150 ppi)", image, folder, true);
+    }
+    // Manuals as their producers and qpdf leave them.
+    struct Manual {
+        const char* title;
+        const char* name;
+        orlo::test::ManualShape shape;
+    };
+    const Manual manuals[] = {
+        {"manual, 2,415 pages", "manual-a", {40, 2115, 260, 2}},
+        {"manual, 2,000 pages", "manual-b", {30, 1740, 230, 4}},
+    };
+    for (const Manual& m : manuals) {
+        const fs::path loose = folder / (std::string(m.name) + "-loose.pdf"), packed = folder / (std::string(m.name) + ".pdf");
+        if (!orlo::test::writeManual(loose, m.shape) ||
+            run({"qpdf", "--object-streams=generate", loose.string(), packed.string()}) != 0) {
+            std::printf("%s: could not be made\n", m.title);
+            continue;
+        }
+        std::printf("%s, %d links, written by qpdf with object streams\n", m.title, orlo::test::manualLinkCount(m.shape));
+        compare(m.title, packed, folder, false, 5);
+    }
     VTQLibrary::VTQTerminate();
     if (argc <= 1)
         fs::remove_all(folder);

@@ -1,5 +1,6 @@
 #include "ComponentButton.h"
 
+#include "base/ComponentOutline.h"
 #include "base/ImageTinting.h"
 #include "theme/ComponentLibrary.h"
 
@@ -327,27 +328,9 @@ ComponentButton::Look ComponentButton::currentLook() const
 QPainterPath ComponentButton::outline() const
 {
     const ButtonPropertyInfo& info = *m_properties->propertyInfo;
-    const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
     // The radii are named for a y-up view: its bottom corners are the lower ones on screen.
-    auto clampRadius = [&](qreal radius) { return qBound<qreal>(0, radius, qMin(r.width(), r.height()) / 2); };
-    const qreal bl = clampRadius(info.cornerRadius_bottomLeft), br = clampRadius(info.cornerRadius_bottomRight);
-    const qreal tr = clampRadius(info.cornerRadius_topRight), tl = clampRadius(info.cornerRadius_topLeft);
-    QPainterPath path;
-    path.moveTo(r.left() + bl, r.bottom());
-    path.lineTo(r.right() - br, r.bottom());
-    if (br > 0)
-        path.arcTo(QRectF(r.right() - 2 * br, r.bottom() - 2 * br, 2 * br, 2 * br), 270, 90);
-    path.lineTo(r.right(), r.top() + tr);
-    if (tr > 0)
-        path.arcTo(QRectF(r.right() - 2 * tr, r.top(), 2 * tr, 2 * tr), 0, 90);
-    path.lineTo(r.left() + tl, r.top());
-    if (tl > 0)
-        path.arcTo(QRectF(r.left(), r.top(), 2 * tl, 2 * tl), 90, 90);
-    path.lineTo(r.left(), r.bottom() - bl);
-    if (bl > 0)
-        path.arcTo(QRectF(r.left(), r.bottom() - 2 * bl, 2 * bl, 2 * bl), 180, 90);
-    path.closeSubpath();
-    return path;
+    return roundedOutline(QRectF(rect()).adjusted(1, 1, -1, -1), info.cornerRadius_topLeft, info.cornerRadius_topRight,
+                          info.cornerRadius_bottomLeft, info.cornerRadius_bottomRight);
 }
 
 void ComponentButton::paintEvent(QPaintEvent*)

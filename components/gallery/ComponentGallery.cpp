@@ -1,7 +1,10 @@
 // Shows every control of the component library in every state, in the light appearance on the
 // left and the dark one on the right. Built with the tests, not installed.
 //
-//   component_gallery [--quit-after MILLISECONDS]
+//   component_gallery [--quit-after MILLISECONDS] [--focus light|dark]
+//
+// One text input of the panel named by --focus (dark by default) takes the keyboard focus,
+// with part of its text selected, to show the caret and the selection.
 
 #include "base/ComponentToolTip.h"
 #include "base/ImageTinting.h"
@@ -11,6 +14,12 @@
 #include "controls/ComponentSwitch.h"
 #include "controls/ComponentTag.h"
 #include "controls/ComponentTagRound.h"
+#include "inputs/ComponentInput.h"
+#include "inputs/ComponentInputNumber.h"
+#include "inputs/ComponentInputWithAddon.h"
+#include "inputs/ComponentPasswordView.h"
+#include "inputs/ComponentSlider.h"
+#include "inputs/ComponentTextarea.h"
 #include "theme/Appearance.h"
 #include "theme/ComponentLibrary.h"
 
@@ -21,6 +30,20 @@
 #include <QTimer>
 
 namespace {
+
+QImage searchIcon(const QColor& color)
+{
+    QImage icon(32, 32, QImage::Format_ARGB32_Premultiplied);
+    icon.fill(Qt::transparent);
+    QPainter painter(&icon);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color, 2.6, Qt::SolidLine, Qt::RoundCap));
+    painter.drawEllipse(QPointF(14, 14), 8, 8);
+    painter.drawLine(QPointF(20, 20), QPointF(26, 26));
+    painter.end();
+    icon.setDevicePixelRatio(2.0);
+    return icon;
+}
 
 QImage plusIcon()
 {
@@ -45,7 +68,11 @@ void sendEnter(QWidget* widget)
 // One appearance of the gallery, resolved from the tokens loaded when it is built.
 class Panel : public QWidget {
 public:
-    explicit Panel(const QString& title, QWidget* parent) : QWidget(parent), m_title(title)
+    // The field that takes the keyboard focus once the window shows, to show its caret.
+    QPointer<QWidget> focusField;
+
+    explicit Panel(const QString& title, bool focusOne, QWidget* parent)
+        : QWidget(parent), m_title(title), m_focusOne(focusOne)
     {
         ComponentLibrary* store = ComponentLibrary::shared();
         m_background = store->getComponentColorFromKey("colorBg/layout-high");
@@ -88,6 +115,166 @@ private:
         buildButtons(16, 48);
         buildMarks(548, 48);
         buildSwitchesAndTags(548, 420);
+        buildInputs(16, 870);
+    }
+
+    void buildInputs(int left, int top)
+    {
+        ComponentLibrary* store = ComponentLibrary::shared();
+        const QImage search = searchIcon(store->getComponentColorFromKey("colorText/3"));
+        // Text inputs: one row a state.
+        struct InputCase {
+            const char* caption;
+            std::function<void(ComponentInputProperty&)> setUp;
+            ComponentState state;
+            bool hovered;
+        };
+        const InputCase inputs[] = {
+            {"normal", [](ComponentInputProperty&) {}, ComponentState::normal, false},
+            {"hover", [](ComponentInputProperty& p) { p.text = "Annual report"; }, ComponentState::normal, true},
+            {"focused", [](ComponentInputProperty& p) { p.text = "Annual report 2026"; }, ComponentState::pressed, false},
+            {"prefix, clear", [&](ComponentInputProperty& p) {
+                 p.showPrefix = true;
+                 p.leftIcon = search;
+                 p.showClear = true;
+                 p.text = "invoice";
+             }, ComponentState::normal, false},
+            {"suffix text", [](ComponentInputProperty& p) {
+                 p.rightText = QString("pt");
+                 p.text = "12";
+             }, ComponentState::normal, false},
+            {"read-only", [](ComponentInputProperty& p) {
+                 p.creatable = false;
+                 p.text = "Letter, portrait";
+             }, ComponentState::normal, false},
+            {"disabled", [](ComponentInputProperty& p) {
+                 p.isDisabled = true;
+                 p.text = "Locked";
+             }, ComponentState::normal, false},
+            {"error", [](ComponentInputProperty& p) {
+                 p.isError = true;
+                 p.errorString = "Only the pages 1 to 12 exist";
+                 p.text = "1-40";
+             }, ComponentState::normal, false},
+        };
+        caption(left, top + 8, "text input");
+        int y = top + 16;
+        for (const InputCase& c : inputs) {
+            auto record = ComponentInputProperty::makeDefault();
+            record->placeholder = QString("Search");
+            c.setUp(*record);
+            store->configInputComponent(*record);
+            auto* input = new ComponentInput(this);
+            place(input, left + 92, y, 220, record->propertyInfo->viewHeight);
+            input->setProperties(record);
+            caption(left, y + 20, c.caption);
+            if (c.hovered)
+                sendEnter(input);
+            if (QString(c.caption).startsWith("focused")) {
+                if (m_focusOne)
+                    focusField = input->inputField;
+                else
+                    record->state = c.state;
+                input->refreshUI();
+            }
+            if (QString(c.caption) == "prefix, clear")
+                input->clearButton->setVisible(true);
+            y += int(record->propertyInfo->viewHeight) + 8;
+        }
+
+        caption(left, y + 20, "with add-ons");
+        for (InputWithAddonType type : {InputWithAddonType::label, InputWithAddonType::button,
+                                        InputWithAddonType::dropdown}) {
+            auto* composite = new ComponentInputWithAddon(this);
+            auto record = std::make_shared<ComponentInputWithAddonProperty>(ComponentSize::m, false, type);
+            place(composite, left + 92, y, 270, 32);
+            composite->setProperties(record);
+            composite->inputView->inputField->setText(type == InputWithAddonType::button ? "" : "orlopdf");
+            y += 40;
+        }
+
+        // Password fields and number inputs.
+        const int x2 = left + 384;
+        caption(x2, top + 8, "password");
+        y = top + 16;
+        struct PasswordCase {
+            bool shown, error, disabled;
+            ComponentState state;
+        } passwords[] = {{false, false, false, ComponentState::normal}, {true, false, false, ComponentState::hover},
+                         {false, true, false, ComponentState::normal}, {false, false, true, ComponentState::normal}};
+        for (const PasswordCase& c : passwords) {
+            auto record = std::make_shared<ComponentPasswordProperty>(ComponentSize::m, c.state, c.error, std::nullopt,
+                                                                      "Password", "correct horse", c.disabled,
+                                                                      QString(), c.shown, std::nullopt);
+            auto* password = new ComponentPasswordView(this);
+            place(password, x2, y, 220, 32);
+            password->setProperties(record);
+            y += 40;
+        }
+        caption(x2, y + 8, "number input");
+        y += 16;
+        struct NumberCase {
+            const char* text;
+            bool error, disabled, hovered;
+            inputNumberValueType type;
+            ComponentSize size;
+        } numbers[] = {
+            {"5", false, false, false, inputNumberValueType::integer, ComponentSize::m},
+            {"10", false, false, true, inputNumberValueType::integer, ComponentSize::m},
+            {"2.5", false, false, false, inputNumberValueType::decimal, ComponentSize::s},
+            {"12", true, false, false, inputNumberValueType::integer, ComponentSize::m},
+            {"3", false, true, false, inputNumberValueType::integer, ComponentSize::m},
+        };
+        for (const NumberCase& c : numbers) {
+            auto record = std::make_shared<ComponentInputNumberProperty>(
+                ComponentTextAlignment::left, c.size, ComponentState::normal, c.error, c.error, c.disabled, false,
+                std::nullopt, false, std::nullopt, 0, 10, c.text, false, c.type, true);
+            store->configInputNumberComponent(*record);
+            auto* number = new ComponentInputNumber(this);
+            place(number, x2, y, 120, record->propertyInfo->viewHeight);
+            number->setProperties(record);
+            if (c.error)
+                number->errorTipLabel->setStringValue("At most 10");
+            if (c.hovered)
+                sendEnter(number);
+            y += int(record->propertyInfo->viewHeight) + 8;
+        }
+
+        // Text areas and sliders.
+        const int x3 = left + 630;
+        caption(x3, top + 8, "text area");
+        y = top + 16;
+        struct AreaCase {
+            const char* text;
+            int total;
+            bool disabled;
+            ComponentState state;
+        } areas[] = {{"", 200, false, ComponentState::normal},
+                     {"Check the figures on page 4 before sending.", 200, false, ComponentState::pressed},
+                     {"A note longer than its soft limit", 20, false, ComponentState::normal},
+                     {"Signed copy", -1, true, ComponentState::normal}};
+        for (const AreaCase& c : areas) {
+            auto record = std::make_shared<ComponentTextareaProperty>(ComponentSize::m, c.state, false, "Add a note",
+                                                                      c.total, c.text, c.disabled, true);
+            auto* area = new ComponentTextarea(this);
+            place(area, x3, y, 280, 72);
+            area->setProperties(record);
+            y += 80;
+        }
+        caption(x3, y + 8, "slider: 0, 0.5 with the knob hovered, 1, disabled");
+        y += 16;
+        int i = 0;
+        for (double percent : {0.0, 0.5, 1.0, 0.3}) {
+            auto record = std::make_shared<ComponentSliderProperty>(ComponentSize::m, ComponentState::normal, i == 3,
+                                                                    percent);
+            auto* slider = new ComponentSlider(this);
+            place(slider, x3, y, 200, 24);
+            slider->setProperties(record);
+            if (i == 1)
+                sendEnter(slider->sliderPoint);
+            y += 28;
+            ++i;
+        }
     }
 
     void buildButtons(int left, int top)
@@ -319,6 +506,7 @@ private:
     }
 
     QString m_title;
+    bool m_focusOne = false;
     QColor m_background, m_headingColor, m_captionColor, m_divider;
     QFont m_headingFont, m_captionFont;
     std::vector<std::pair<QPointF, QString>> m_captions;
@@ -334,10 +522,14 @@ int main(int argc, char** argv)
     const int at = args.indexOf("--quit-after");
     if (at >= 0 && at + 1 < args.size())
         quitAfter = args.at(at + 1).toInt();
+    const int focusAt = args.indexOf("--focus");
+    const bool focusLight = focusAt >= 0 && focusAt + 1 < args.size() && args.at(focusAt + 1) == "light";
 
+    // A steady caret, so that a screenshot shows it.
+    QApplication::setCursorFlashTime(0);
     QWidget window;
     window.setWindowTitle("Component gallery");
-    const QSize panelSize(940, 860);
+    const QSize panelSize(940, 1360);
     ComponentLibrary* store = ComponentLibrary::shared();
     store->autoAppearance = false;
 
@@ -346,18 +538,27 @@ int main(int argc, char** argv)
     ComponentAppearance::setApplicationAppearance(false);
     store->isDarkMode = false;
     store->parserExcel(QString());
-    auto* light = new Panel("Light", &window);
+    auto* light = new Panel("Light", focusLight, &window);
     light->setGeometry(QRect(QPoint(0, 0), panelSize));
 
     ComponentAppearance::setApplicationAppearance(true);
     store->isDarkMode = true;
     store->parserExcel(QString());
-    auto* dark = new Panel("Dark", &window);
+    auto* dark = new Panel("Dark", !focusLight, &window);
     dark->setGeometry(QRect(QPoint(panelSize.width(), 0), panelSize));
 
     window.resize(2 * panelSize.width(), panelSize.height());
     window.move(0, 0);
+    // Focused before the window shows, so that no other field takes the focus first.
+    if (QWidget* field = (focusLight ? light : dark)->focusField)
+        field->setFocus();
     window.show();
+    window.activateWindow();
+    if (QWidget* field = (focusLight ? light : dark)->focusField)
+        QTimer::singleShot(300, field, [field] {
+            if (auto* line = qobject_cast<QLineEdit*>(field))
+                line->setSelection(7, 6);  // "report", the caret after it
+        });
     if (quitAfter > 0)
         QTimer::singleShot(quitAfter, &app, &QApplication::quit);
     return app.exec();

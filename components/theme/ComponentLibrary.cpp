@@ -365,7 +365,8 @@ QSizeF ComponentLibrary::sizeOfString(const QString& text, const QFont& font, qr
     laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QTextLayout layout(laidOut, font);
     QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
+    // Words longer than a line break where they must, as the desktop's word wrapping does.
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     qreal height = 0;
     qreal usedWidth = 0;

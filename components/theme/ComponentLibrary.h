@@ -25,6 +25,13 @@ class ComponentTagProperty;
 class ComponentTagRoundProperty;
 class ComponentSegmentedProperty;
 class ComponentTooltipProperty;
+class ComponentInputProperty;
+class ComponentInputAddonProperty;
+class ComponentInputWithAddonProperty;
+class ComponentPasswordProperty;
+class ComponentInputNumberProperty;
+class ComponentTextareaProperty;
+class ComponentSliderProperty;
 
 inline const QString APPAppearanceChangedNotificationName = QStringLiteral("APPAppearanceChangedNotificationName");
 inline const QString ComponentLibraryParserFinishNoti = QStringLiteral("ComponentLibraryParserFinishNoti");
@@ -90,6 +97,13 @@ public:
     void configTagRoundComponent(ComponentTagRoundProperty& properties) const;
     void configSegmentedComponent(ComponentSegmentedProperty& properties) const;
     void configTooltipComponent(ComponentTooltipProperty& properties) const;
+    void configInputComponent(ComponentInputProperty& properties) const;
+    void configInputAddonComponent(ComponentInputAddonProperty& properties) const;
+    void configInputWithAddonComponent(ComponentInputWithAddonProperty& properties) const;
+    void configInputPasswordComponent(ComponentPasswordProperty& properties) const;
+    void configInputNumberComponent(ComponentInputNumberProperty& properties) const;
+    void configInputTextareaComponent(ComponentTextareaProperty& properties) const;
+    void configSliderComponent(ComponentSliderProperty& properties) const;
 
     // Token reading shared by the family configurations.
     std::optional<qreal> numberFromKey(const QString& key) const;

@@ -10,6 +10,9 @@ enum class ComponentState : int { normal = 0, hover = 1, pressed = 2 };
 
 enum class ComponentMouseState : int { entered = 0, moved = 1, exited = 2 };
 
+// Alignment of a field's text; natural follows the writing direction.
+enum class ComponentTextAlignment : int { left = 0, center = 1, right = 2, justified = 3, natural = 4 };
+
 inline std::optional<ComponentSize> componentSizeFromRaw(int raw)
 {
     if (raw < 0 || raw > 6)

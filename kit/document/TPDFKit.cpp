@@ -1,6 +1,8 @@
 #include "document/TPDFKit.h"
 
 #include "core/document/VTQLibrary.h"
+#include "core/document/VTQPDFDocument.h"
+#include "platform/pdf/PDFDocument.h"
 #include "queues/CTaskQueueManager.h"
 
 #include <QDebug>
@@ -28,11 +30,16 @@ uint64_t TPDFKit::buildNumber() const { return 2405; }
 
 QString TPDFKit::versionString() const
 {
-    return QStringLiteral("NimbraKit %1 for macOS (%2)").arg(versionNumber()).arg(buildNumber());
+    return QStringLiteral("NimbraKit %1 for Linux (%2)").arg(versionNumber()).arg(buildNumber());
 }
 
 void TPDFKit::convertFilePath(const QString&, const QString&, const std::function<void(bool)>& completion) const
 {
     if (completion)
         completion(false);
+}
+
+uint64_t TPDFKit::documentOpenCount()
+{
+    return VTQPDFDocument::OpenCount() + orlo::PDFDocument::openCount();
 }

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QPainter>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -54,12 +55,22 @@ TPDFUnlockViewController::TPDFUnlockViewController(TPDFView* pdfView) : QWidget(
     outer->addWidget(m_backBox);
     auto* layout = new QVBoxLayout(m_backBox);
     layout->addStretch(1);
-    for (QWidget* widget : {static_cast<QWidget*>(m_imageView), static_cast<QWidget*>(m_unlockLabel)})
-        layout->addWidget(widget, 0, Qt::AlignHCenter);
-    m_unlockTextField->setFixedWidth(240);
+    layout->addWidget(m_imageView, 0, Qt::AlignHCenter);
+    // The lines wrap, centred, rather than being cut off in a narrow view; the field narrows
+    // with the view and is centred in it.
+    for (QLabel* label : {m_unlockLabel, m_errorLabel}) {
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    }
+    layout->addWidget(m_unlockLabel);
+    m_unlockTextField->setMaximumWidth(240);
     m_unlockTextField->setAlignment(Qt::AlignCenter);
-    layout->addWidget(m_unlockTextField, 0, Qt::AlignHCenter);
-    layout->addWidget(m_errorLabel, 0, Qt::AlignHCenter);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(m_unlockTextField, 1000);
+    row->addStretch(1);
+    layout->addLayout(row);
+    layout->addWidget(m_errorLabel);
     layout->addStretch(1);
     connect(m_unlockTextField, &QLineEdit::textChanged, this, &TPDFUnlockViewController::controlTextDidChange);
     connect(m_unlockTextField, &CSecureTextField::didEndEditing, this, &TPDFUnlockViewController::controlTextDidEndEditing);

@@ -11,7 +11,7 @@ TEST(KitEntry, VersionLine)
     EXPECT_EQ(&kit, &TPDFKit::sharedInstance());
     EXPECT_EQ(kit.versionNumber(), QStringLiteral("2.4.5"));
     EXPECT_EQ(kit.buildNumber(), 2405u);
-    EXPECT_EQ(kit.versionString(), QStringLiteral("NimbraKit 2.4.5 for macOS (2405)"));
+    EXPECT_EQ(kit.versionString(), QStringLiteral("NimbraKit 2.4.5 for Linux (2405)"));
 }
 
 TEST(KitEntry, ConvertFilePathAlwaysAnswersFalse)

@@ -239,6 +239,27 @@ TEST(SelectionTest, MergeExtendAndCopy)
     EXPECT_EQ(head->bounds(), hello->bounds());
 }
 
+TEST(SelectionTest, PasteboardTextHasLFLineEndsAndNoneAtItsEnds)
+{
+    struct Case {
+        const char* raw;
+        const char* pasted;
+    };
+    const Case cases[] = {
+        {"Hello world\r\n", "Hello world"},                 // a first line with its line end
+        {"\r\nSecond line here", "Second line here"},       // a later line: the end of the one before
+        {"one\r\ntwo\nthree\rfour", "one\ntwo\nthree\nfour"}, // page text, page joins, a lone CR
+        {"a\r\n\r\nb", "a\n\nb"},                          // an empty line inside stays
+        {"  indented \r\n", "  indented "},                 // spaces are text, not line ends
+        {"\r\n", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.raw);
+        EXPECT_EQ(TPDFSelection::pasteboardString(QString::fromLatin1(c.raw)), QString::fromLatin1(c.pasted));
+    }
+}
+
 TEST(SearchTest, PageOptionsAgreeWithTheEngine)
 {
     FixtureFolder folder;

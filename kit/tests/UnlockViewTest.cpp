@@ -3,6 +3,7 @@
 #include "document/TPDFDocument.h"
 #include "editors/TPDFUnlockViewController.h"
 #include "view/TPDFView.h"
+#include "support/WidgetText.h"
 
 #include <QApplication>
 #include <QProgressBar>
@@ -26,6 +27,14 @@ protected:
     {
         const auto plain = kittest::makeDocument(folder, name + "-plain.pdf", 3);
         return TPDFDocument::createWithURL(kittest::qpath(folder.encrypt(plain, name, "user", "owner", 128)));
+    }
+    // The view, shown at `size` with a locked document, and its unlock panel.
+    TPDFUnlockViewController* showLocked(TPDFView& view, const std::string& name, const QSize& size)
+    {
+        view.resize(size);
+        view.show();
+        view.setDocument(locked(name));
+        return view.unlockViewController();
     }
     FixtureFolder folder;
 };
@@ -75,14 +84,29 @@ TEST_F(UnlockViewTest, WrongThenRightPasswordThroughThePanel)
     EXPECT_EQ(loads->loaded, 1);
 }
 
+TEST_F(UnlockViewTest, AWrongPasswordKeepsBothLinesReadableNarrowAndWide)
+{
+    TPDFView view;
+    TPDFUnlockViewController* panel = showLocked(view, "narrow.pdf", QSize(600, 400));
+    panel->unlockTextField()->setText(QStringLiteral("wrong"));
+    emit panel->unlockTextField()->returnPressed();
+    ASSERT_TRUE(panel->errorLabel()->isVisibleTo(panel));
+    for (const int width : {120, 260, 1200}) {
+        view.resize(width, 400);
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+        for (const QLabel* label : {panel->unlockLabel(), panel->errorLabel()})
+            EXPECT_TRUE(orlo::test::showsAllOfItsText(*label, view)) << "at width " << width;
+        const QRect field = panel->unlockTextField()->geometry();
+        EXPECT_LE(field.width(), 240);
+        EXPECT_NEAR(field.center().x(), panel->backBox()->width() / 2, 2) << "at width " << width;
+    }
+}
+
 TEST_F(UnlockViewTest, LeavingTheFieldEmptyAttemptsTheUnlockToo)
 {
-    auto document = locked("empty.pdf");
     TPDFView view;
-    view.resize(400, 400);
-    view.show();
-    view.setDocument(document);
-    TPDFUnlockViewController* panel = view.unlockViewController();
+    TPDFUnlockViewController* panel = showLocked(view, "empty.pdf", QSize(400, 400));
     emit panel->unlockTextField()->didEndEditing();
     EXPECT_TRUE(panel->errorLabel()->isVisibleTo(panel));
 }

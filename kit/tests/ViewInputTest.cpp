@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QStyleHints>
 #include <QTest>
 
@@ -424,6 +425,10 @@ TEST_F(ViewInputTest, CopyAndSelectAll)
     EXPECT_TRUE(view.validateMenuItem({QStringLiteral("copy:"), 0}));
     QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Hello"));
+    // A line comes without the line end the page text gives it.
+    click(0, QPointF(80, 668), 3);
+    view.copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Second line here"));
 
     QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
     ASSERT_TRUE(view.currentSelection());
@@ -432,6 +437,36 @@ TEST_F(ViewInputTest, CopyAndSelectAll)
     const QString all = QGuiApplication::clipboard()->text();
     EXPECT_TRUE(all.contains(QStringLiteral("Hello world")));
     EXPECT_TRUE(all.contains(QStringLiteral("Page 4 top")));
+    EXPECT_TRUE(all.startsWith(QStringLiteral("Hello world\nSecond line here\nPage 2 top\n")));
+    EXPECT_FALSE(all.contains(u'\r'));
+}
+
+TEST_F(ViewInputTest, NavigationKeysScrollThePages)
+{
+    view.setScaleFactor(1.0);
+    view.goToPageIndex(1, false);
+    kittest::drainMainQueue();
+    QScrollBar* bar = view.pdfScrollView()->verticalScrollBar();
+    struct Case {
+        Qt::Key key;
+        int moved;  // the sign of the move
+    };
+    const Case cases[] = {{Qt::Key_Down, 1}, {Qt::Key_Up, -1}, {Qt::Key_PageDown, 1}, {Qt::Key_PageUp, -1},
+                          {Qt::Key_X, 0}};
+    for (const Case& c : cases) {
+        const int before = bar->value();
+        QTest::keyClick(&view, c.key);
+        const int moved = bar->value() - before;
+        EXPECT_EQ((moved > 0) - (moved < 0), c.moved) << QKeySequence(c.key).toString().toStdString();
+    }
+    const int before = bar->value();
+    QTest::keyClick(&view, Qt::Key_PageDown);
+    EXPECT_GE(bar->value() - before, view.pdfScrollView()->viewport()->height() / 2);  // a screenful, not a line
+    // Scrolled far enough, the current page follows.
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(&view, Qt::Key_PageDown);
+    kittest::drainMainQueue();
+    EXPECT_GT(view.currentPageIndex(), 1);
 }
 
 TEST(ViewCopyPermissionTest, ADocumentThatForbidsCopyingPutsNothingOnTheClipboard)

@@ -79,6 +79,29 @@ std::optional<QString> TPDFSelection::string() const
     return text;
 }
 
+QString TPDFSelection::pasteboardString(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r') {
+            out += u'\n';
+            if (i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+        } else {
+            out += c;
+        }
+    }
+    qsizetype begin = 0;
+    qsizetype end = out.size();
+    while (begin < end && out.at(begin) == u'\n')
+        ++begin;
+    while (end > begin && out.at(end - 1) == u'\n')
+        --end;
+    return out.mid(begin, end - begin);
+}
+
 std::vector<std::shared_ptr<TPDFPage>> TPDFSelection::pages() const
 {
     std::vector<std::shared_ptr<TPDFPage>> out;

@@ -38,6 +38,9 @@ public:
     std::shared_ptr<TPDFSelection> copy() const;
 
     std::optional<QString> string() const;
+    // Selected text as it goes to the clipboard: the page text's generated CR LF and lone CR
+    // line ends become LF, and line ends at either end (those a line selection carries) go.
+    static QString pasteboardString(const QString& text);
     std::optional<QString> attributedString() const { return string(); }
     std::vector<std::shared_ptr<TPDFPage>> pages() const;
     QRectF boundsForPage(const std::shared_ptr<TPDFPage>& page) const;

@@ -2,6 +2,7 @@
 
 #include <QPaintEvent>
 #include <QResizeEvent>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -247,6 +248,13 @@ void TPDFScrollView::liveScrollStep()
     if (m_delegate)
         m_delegate->pdfScrollViewScrollDidScrolling(this);
     m_scrollEndTimer.start();
+}
+
+bool TPDFScrollView::scrollWithKey(QKeyEvent* event)
+{
+    event->accept();
+    QAbstractScrollArea::keyPressEvent(event);
+    return event->isAccepted();
 }
 
 void TPDFScrollView::wheelEvent(QWheelEvent* event)

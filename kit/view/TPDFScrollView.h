@@ -127,6 +127,10 @@ public:
     int64_t indexForVisibleCell() const { return m_indexForVisibleCell; }
     int64_t isMagnifying() const { return m_isMagnifying; }
 
+    // The platform's keyboard scrolling (the arrows, Page Up and Page Down) for a key that
+    // reached the page view; true when the key was one of those.
+    bool scrollWithKey(QKeyEvent* event);
+
     void reloadData() { reloadDataAtIndex(-1); }
     void reloadDataAtIndex(int64_t index);
     void layoutCells();

@@ -385,6 +385,7 @@ private:
     void postAsync(const char* name);
     void scheduleEditRedraw();
     void recordMove(int64_t target);
+    void offerSelectionAsPrimary();
     template <class F>
     void forVisiblePageViews(F f);
 
@@ -447,6 +448,7 @@ private:
     std::vector<TPDFPageView*> visiblePageViews();
     bool m_textSelectionMode = false;
     std::shared_ptr<TPDFSelection> m_currentSelection;
+    std::weak_ptr<TPDFSelection> m_primarySelection;  // the selection last offered as X11's PRIMARY
     std::vector<std::shared_ptr<TPDFSelection>> m_highlightedSelections;
     QPointer<TPDFViewHighlightedSelectionView> m_highlightedSelectionView;
     std::weak_ptr<TPDFPage> m_highlightHostPage;

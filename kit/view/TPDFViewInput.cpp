@@ -24,12 +24,38 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QStyleHints>
 
 #include <cmath>
 
 namespace {
+
+// A text selection offered to other programs; its text is made when one of them asks, so that
+// selecting costs nothing until a paste.
+class SelectionMimeData : public QMimeData {
+public:
+    explicit SelectionMimeData(std::shared_ptr<TPDFSelection> selection) : m_selection(std::move(selection)) {}
+    QStringList formats() const override { return {QStringLiteral("text/plain")}; }
+    bool hasFormat(const QString& type) const override { return type == QLatin1String("text/plain"); }
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType) const override
+    {
+        if (!hasFormat(type))
+            return {};
+        if (!m_text)
+            m_text = TPDFSelection::pasteboardString(m_selection->string().value_or(QString()));
+        return *m_text;
+    }
+
+private:
+    std::shared_ptr<TPDFSelection> m_selection;
+    mutable std::optional<QString> m_text;
+};
+
+constexpr int64_t kImageSelection = 1;  // the selection type of a picked image
 
 constexpr int64_t kAreaPage = 1;
 constexpr int64_t kAreaText = 2;
@@ -404,8 +430,21 @@ void TPDFView::mouseReleaseEvent(QMouseEvent* event)
     if (!m_isDragging && isSupportSelSelectionWithEvent(event))
         if (auto image = creatImageCurrentSelectionForPoint(event->position()))
             setCurrentSelection(image);
+    offerSelectionAsPrimary();
     QGuiApplication::restoreOverrideCursor();
     m_mouseDownPage.reset();
+}
+
+// As on any X11 desktop, text selected with the pointer or by select-all can be pasted with
+// the middle button elsewhere. Only a new text selection takes the PRIMARY selection over.
+void TPDFView::offerSelectionAsPrimary()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!m_currentSelection || m_currentSelection->selectionType() == kImageSelection || !clipboard->supportsSelection() ||
+        !m_document || !m_document->allowsCopying() || m_primarySelection.lock() == m_currentSelection)
+        return;
+    m_primarySelection = m_currentSelection;
+    clipboard->setMimeData(new SelectionMimeData(m_currentSelection), QClipboard::Selection);
 }
 
 // --- commands ---
@@ -422,7 +461,7 @@ void TPDFView::copy()
     // A document that forbids copying gives nothing to the clipboard, whatever is selected.
     if (!m_currentSelection || !m_document || !m_document->allowsCopying())
         return;
-    const QString text = m_currentSelection->string().value_or(QString());
+    const QString text = TPDFSelection::pasteboardString(m_currentSelection->string().value_or(QString()));
     if (text.isEmpty())
         return;
     QClipboard* clipboard = QGuiApplication::clipboard();
@@ -437,10 +476,12 @@ void TPDFView::selectAll()
     for (uint64_t i = 0; i < count; ++i)
         if (auto part = wholePage(m_document->pageAtIndex(i)))
             parts.push_back(std::move(part));
-    if (auto selection = joined(std::move(parts)))
+    if (auto selection = joined(std::move(parts))) {
         setCurrentSelection(selection);
-    else
+        offerSelectionAsPrimary();
+    } else {
         QApplication::beep();
+    }
 }
 
 void TPDFView::keyPressEvent(QKeyEvent* event)
@@ -455,5 +496,8 @@ void TPDFView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // Keys the view has no use for scroll the pages as in any scrolled view of the platform.
+    if (m_scrollView && m_scrollView->scrollWithKey(event))
+        return;
     QWidget::keyPressEvent(event);
 }

@@ -7,10 +7,12 @@ VTQPDFCrypt::~VTQPDFCrypt() = default;
 
 int32_t VTQPDFCrypt::EffectivePermissions() const
 {
-    // The word 0 means "never set: deny everything". Written as it stands it would also clear
-    // the bits the standard reserves as 1; the all-denied word of the permission setter says
-    // the same and keeps them.
-    return permissions == 0 ? static_cast<int32_t>(0xFFFFF0C3u) : permissions;
+    // The word 0 means "never set: deny everything". Whatever the word, the bits the format
+    // reserves are written as it wants them: bits 1-2 clear, bits 7-8 and 13-32 set.
+    constexpr uint32_t kReservedClear = 0x00000003u;
+    constexpr uint32_t kReservedSet = 0xFFFFF0C0u;
+    const uint32_t word = permissions == 0 ? 0u : static_cast<uint32_t>(permissions);
+    return static_cast<int32_t>((word & ~kReservedClear) | kReservedSet);
 }
 
 pdf_obj* VTQPDFCrypt::GenerateEncryptDict(fz_context* ctx, pdf_document* doc) const

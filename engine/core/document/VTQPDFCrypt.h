@@ -43,8 +43,8 @@ public:
     // computes from the passwords and the file identifier. The caller drops it. Null on failure.
     pdf_obj* GenerateEncryptDict(fz_context* ctx, pdf_document* doc) const;
 
-    // The permission word as written: a word never set (0) denies everything, written with the
-    // bits the standard reserves set.
+    // The permission word as written: a word never set (0) denies everything; bits 1-2 are
+    // always clear and bits 7-8 and 13-32 always set, as the format reserves them.
     int32_t EffectivePermissions() const;
 
     std::string userPassword;

@@ -35,7 +35,11 @@ public:
     bool CreateNewDocument();
     // 0 success, 1 unknown, 2 file not found, 3 not a PDF or damaged beyond repair,
     // 4 password required or wrong, 5 unsupported security handler, 6 page or content error.
+    // A file in which no page can be found is damaged (3), never an empty document.
     int LoadDocument(const char* path, const char* password);
+    // How many MuPDF documents the loads of this process have opened: a debug counter that
+    // shows how often one user action parses a file.
+    static uint64_t OpenCount();
 
     bool IsLocked() const { return m_locked != 0; }
     bool IsEncrypted() const { return m_encrypted != 0; }
@@ -172,9 +176,13 @@ public:
     // The optimised save: the optimiser runs on a copy of the document made for the run, so the
     // open document, its outline, fonts and objects stay as they are. False when the run was
     // cancelled (nothing is written then) or the write failed; the file at `path` is replaced
-    // only by a finished output.
+    // only by a finished output. What is written is never larger than the document's source:
+    // when the optimised file would be, the source goes out as it was (OptimizeKeptSource).
     bool OptimizeSaveAsCopy(const char* path, int unused);
     bool OptimizeSaveAsCopy(FPDF_FILEWRITE* sink, int unused);
+    // True when the last optimised save wrote the source unchanged, because the optimised file
+    // would have been larger than it.
+    bool OptimizeKeptSource() const;
     bool GetOptimizeOptions(struct OPT_OPTIMIZE& options) const;
     bool SetOptimizeOptions(const struct OPT_OPTIMIZE& options);
 
@@ -260,6 +268,6 @@ private:
     static std::shared_ptr<struct VTQOptimizeState> makeOptimizeState();
     bool snapshot(std::string& bytes);
     // The optimised copy into `sink`; with `whole`, handed over only once it is complete.
-    bool optimizeInto(FPDF_FILEWRITE* sink, bool whole);
+    bool optimizeInto(FPDF_FILEWRITE* sink);
     std::shared_ptr<struct VTQOptimizeState> m_optimizeState = makeOptimizeState();
 };

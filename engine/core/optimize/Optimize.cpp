@@ -17,12 +17,24 @@ Optimize::Optimize(pdf_document* document) : doc(document)
     fz_context* ctx = vtq::ctx();
     if (!ctx || !doc)
         return;
+    volatile int count = 0;
     fz_try(ctx) {
-        const int count = pdf_xref_len(ctx, doc);
+        count = pdf_xref_len(ctx, doc);
         for (int num = 0; num < count; ++num)
             object_marks.emplace(static_cast<uint32_t>(num), false);
     }
     fz_catch(ctx) {
+    }
+    source_packed.assign(static_cast<size_t>(count), false);
+    for (int num = 1; num < count; ++num) {
+        volatile bool packed = false;
+        fz_try(ctx) {
+            packed = pdf_get_xref_entry_no_null(ctx, doc, num)->type == 'o';
+        }
+        fz_catch(ctx) {
+            packed = false;
+        }
+        source_packed[static_cast<size_t>(num)] = packed;
     }
     collectEmbeddedFonts();
 }

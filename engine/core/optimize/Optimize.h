@@ -69,10 +69,15 @@ public:
 
     // Flate for streams without a filter (bit 19) and for LZW streams (bit 20), reached from pages.
     void ConvertEncodings();
-    // Which objects go into object streams: at most 200 objects or a little over 1 MiB of
-    // bodies per stream, in ascending object number.
+    // Which objects from `first` to `last` go into object streams: at most 200 objects or a
+    // little over 1 MiB of bodies per stream, in ascending object number. Page, annotation,
+    // outline, optional-content and form dictionaries stay at the top level unless the source
+    // itself kept them in an object stream.
     void CreateObjStream(uint32_t first, uint32_t last);
     std::vector<std::vector<uint32_t>> obj_streams;
+    // The objects that the document as opened held in object streams, by number; taken when
+    // the working state is made, before any step changes an object.
+    std::vector<bool> source_packed;
 
     // ---- page pass, fonts, pictures, layers ----
 

@@ -60,9 +60,11 @@ void Optimize::Optimizing()
     CreateObjStream(1, static_cast<uint32_t>(last));
 }
 
-void OptimizePdf(pdf_document* document, OPT_OPTIMIZE* options)
+namespace {
+
+// Takes the caller's options (null: the defaults) into a run's working state.
+void configure(Optimize& optimize, const OPT_OPTIMIZE* options)
 {
-    Optimize optimize(document);
     static const OPT_OPTIMIZE defaults;
     const OPT_OPTIMIZE& source = options ? *options : defaults;
     for (uint32_t i = 0; source.special_attrs && i < source.special_attr_count; ++i) {
@@ -79,6 +81,26 @@ void OptimizePdf(pdf_document* document, OPT_OPTIMIZE* options)
     optimize.SetColImageOpt(source.col_image_opt);
     optimize.SetGraImageOpt(source.gra_image_opt);
     optimize.SetMonImageOpt(source.mon_image_opt);
+}
+
+// Writes the document with the object streams of `plan`; see VTQPDFOptimize_SaveAsCopy for `flags`.
+bool writePlanned(pdf_document* document, FPDF_FILEWRITE* writer, const Optimize& plan, unsigned long flags)
+{
+    CPDF_CreatorCompress creator(document, writer);
+    creator.SetObjectStreams(plan.obj_streams);
+    if (flags == 3) {
+        creator.RemoveSecurity();
+        return creator.Create(0);
+    }
+    return creator.Create(flags == 1 || flags == 2 ? static_cast<uint32_t>(flags) : 0);
+}
+
+}  // namespace
+
+void OptimizePdf(pdf_document* document, OPT_OPTIMIZE* options)
+{
+    Optimize optimize(document);
+    configure(optimize, options);
     optimize.Optimizing();
 }
 
@@ -102,13 +124,7 @@ extern "C" bool VTQPDFOptimize_SaveAsCopy(pdf_document* document, FPDF_FILEWRITE
         return false;
     }
     plan.CreateObjStream(1, static_cast<uint32_t>(last));
-    CPDF_CreatorCompress creator(document, writer);
-    creator.SetObjectStreams(plan.obj_streams);
-    if (flags == 3) {
-        creator.RemoveSecurity();
-        return creator.Create(0);
-    }
-    return creator.Create(flags == 1 || flags == 2 ? static_cast<uint32_t>(flags) : 0);
+    return writePlanned(document, writer, plan, flags);
 }
 
 // ---- the engine document's optimised save ----
@@ -208,12 +224,13 @@ bool VTQPDFDocument::snapshot(std::string& bytes)
 
 bool VTQPDFDocument::OptimizeSaveAsCopy(FPDF_FILEWRITE* sink, int)
 {
-    return optimizeInto(sink, true);
+    return optimizeInto(sink);
 }
 
-bool VTQPDFDocument::optimizeInto(FPDF_FILEWRITE* sink, bool whole)
+bool VTQPDFDocument::optimizeInto(FPDF_FILEWRITE* sink)
 {
     fz_context* ctx = vtq::ctx();
+    m_optimizeState->sourceKept = false;
     if (!sink || !m_document || !ctx)
         return false;
     // A document read through a file-access record and not changed since is copied from the
@@ -239,27 +256,43 @@ bool VTQPDFDocument::optimizeInto(FPDF_FILEWRITE* sink, bool whole)
         return false;
     }
     OPT_OPTIMIZE& options = m_optimizeState->options;
-    VTQPDFOptimize(copy, &options);
+    // One working state for the run and the write: it knows which objects the source packed.
+    Optimize run(copy);
+    configure(run, &options);
+    run.Optimizing();
     // A cancelled run is not saved: its result is neither the document nor what was asked for.
     bool ok = !options.canceled.load();
-    if (ok && !whole) {
-        ok = VTQPDFOptimize_SaveAsCopy(copy, sink, 2);
-    } else if (ok) {
-        // Written to memory first, so that a sink gets either the whole file or nothing.
-        std::string out;
+    std::string out;
+    if (ok) {
+        // Written to memory first, so that a sink gets either the whole file or nothing, and so
+        // that it can be weighed against the source.
         MemorySink memory{};
         memory.base.version = 1;
         memory.base.WriteBlock = appendToString;
         memory.bytes = &out;
-        ok = VTQPDFOptimize_SaveAsCopy(copy, &memory.base, 2) && !options.canceled.load();
-        constexpr size_t kBlock = 1 << 20;
-        for (size_t at = 0; ok && at < out.size(); at += kBlock) {
-            const size_t n = std::min(kBlock, out.size() - at);
-            ok = sink->WriteBlock && sink->WriteBlock(sink, out.data() + at, static_cast<unsigned long>(n)) != 0;
-        }
+        ok = writePlanned(copy, &memory.base, run, 2) && !options.canceled.load();
     }
     pdf_drop_document(ctx, copy);
+    if (!ok)
+        return false;
+    // An optimised file is never larger than what it was made from: the source bytes go out
+    // instead, and the state says so.
+    const std::string* written = &out;
+    if (out.size() > source->size()) {
+        written = source;
+        m_optimizeState->sourceKept = true;
+    }
+    constexpr size_t kBlock = 1 << 20;
+    for (size_t at = 0; ok && at < written->size(); at += kBlock) {
+        const size_t n = std::min(kBlock, written->size() - at);
+        ok = sink->WriteBlock && sink->WriteBlock(sink, written->data() + at, static_cast<unsigned long>(n)) != 0;
+    }
     return ok;
+}
+
+bool VTQPDFDocument::OptimizeKeptSource() const
+{
+    return m_optimizeState->sourceKept;
 }
 
 bool VTQPDFDocument::OptimizeSaveAsCopy(const char* path, int unused)
@@ -270,7 +303,7 @@ bool VTQPDFDocument::OptimizeSaveAsCopy(const char* path, int unused)
     (void)unused;
     // The temporary file is the whole-or-nothing here: it replaces the target only when complete.
     const bool written = VTQReplaceFile(target, [&](FPDF_FILEWRITE* sink) {
-        return optimizeInto(sink, false) && !m_optimizeState->options.canceled.load();
+        return optimizeInto(sink) && !m_optimizeState->options.canceled.load();
     });
     if (!written)
         return false;

@@ -390,8 +390,9 @@ pdf_obj* newReference(fz_context* ctx, pdf_document* doc, int num)
     return ref;
 }
 
-// The length of an object's text, or -1 when the object may not go into an object stream.
-int64_t packableSize(fz_context* ctx, pdf_document* doc, int num)
+// The length of an object's text, or -1 when the object may not go into an object stream. With
+// `anyKind`, dictionaries that are otherwise kept at the top level may go too.
+int64_t packableSize(fz_context* ctx, pdf_document* doc, int num, bool anyKind)
 {
     volatile int64_t size = -1;
     pdf_obj* volatile obj = nullptr;
@@ -400,10 +401,12 @@ int64_t packableSize(fz_context* ctx, pdf_document* doc, int num)
         bool take = !pdf_is_number(ctx, obj);
         if (take && pdf_is_dict(ctx, obj)) {
             pdf_obj* type = pdf_dict_get(ctx, obj, PDF_NAME(Type));
-            if (pdf_dict_get(ctx, obj, PDF_NAME(Length)) || pdf_name_eq(ctx, type, PDF_NAME(Page)) ||
-                pdf_name_eq(ctx, type, PDF_NAME(Outlines)) || pdf_name_eq(ctx, type, PDF_NAME(Annot)) ||
-                pdf_name_eq(ctx, type, PDF_NAME(OCMD)) || pdf_name_eq(ctx, type, PDF_NAME(OCG)) ||
-                pdf_name_eq(ctx, pdf_dict_get(ctx, obj, PDF_NAME(Subtype)), PDF_NAME(Form)))
+            const bool topLevelKind =
+                pdf_name_eq(ctx, type, PDF_NAME(Page)) || pdf_name_eq(ctx, type, PDF_NAME(Outlines)) ||
+                pdf_name_eq(ctx, type, PDF_NAME(Annot)) || pdf_name_eq(ctx, type, PDF_NAME(OCMD)) ||
+                pdf_name_eq(ctx, type, PDF_NAME(OCG)) ||
+                pdf_name_eq(ctx, pdf_dict_get(ctx, obj, PDF_NAME(Subtype)), PDF_NAME(Form));
+            if (pdf_dict_get(ctx, obj, PDF_NAME(Length)) || (topLevelKind && !anyKind))
                 take = false;
         }
         if (take) {
@@ -804,10 +807,11 @@ void Optimize::CreateObjStream(uint32_t first, uint32_t last)
         current.clear();
         bodies = 0;
     };
-    for (uint32_t n = first; n < last; ++n) {
+    for (uint32_t n = first; n <= last; ++n) {
         if (static_cast<int>(n) == catalog || !CPDF_CreatorCompress::CanPack(doc, n))
             continue;
-        const int64_t size = packableSize(ctx, doc, static_cast<int>(n));
+        const bool packedBefore = n < source_packed.size() && source_packed[n];
+        const int64_t size = packableSize(ctx, doc, static_cast<int>(n), packedBefore);
         if (size < 0)
             continue;
         if (bodies > kMaxBodies)

@@ -193,22 +193,6 @@ fz_device* newGuardDevice(fz_context* ctx, fz_device* target, bool dropText, fz_
 using vtq::render::appearanceMatrix;
 using vtq::render::normalAppearance;
 
-void runContents(fz_context* ctx, pdf_document* doc, fz_device* dev, fz_matrix ctm, const char* usage,
-                 pdf_obj* resources, pdf_obj* contents)
-{
-    pdf_processor* proc = pdf_new_run_processor(ctx, dev, ctm, usage, nullptr, nullptr, nullptr);
-    fz_try(ctx) {
-        pdf_process_contents(ctx, proc, doc, resources, contents, nullptr);
-        pdf_close_processor(ctx, proc);
-    }
-    fz_always(ctx) {
-        pdf_drop_processor(ctx, proc);
-    }
-    fz_catch(ctx) {
-        fz_rethrow(ctx);
-    }
-}
-
 void runAnnotations(fz_context* ctx, pdf_document* doc, pdf_obj* page, fz_device* dev, fz_matrix ctm,
                     bool printing, bool widgets, bool others)
 {
@@ -235,7 +219,7 @@ void runAnnotations(fz_context* ctx, pdf_document* doc, pdf_obj* page, fz_device
             continue;
         fz_try(ctx) {
             fz_matrix m = fz_concat(appearanceMatrix(ctx, annot, ap), ctm);
-            runContents(ctx, doc, dev, m, usage, pdf_xobject_resources(ctx, ap), ap);
+            vtq::render::runStream(ctx, doc, dev, m, usage, pdf_xobject_resources(ctx, ap), ap);
         }
         fz_catch(ctx) {
             // One broken appearance does not stop the others.
@@ -469,8 +453,8 @@ fz_display_list* VTQPDFPage::drawing(pdf_document* doc)
     fz_try(ctx) {
         list = fz_new_display_list(ctx, fz_infinite_rect);
         recorder = fz_new_list_device(ctx, list);
-        runContents(ctx, doc, recorder, fz_identity, "View", inherited(ctx, m_pPage, PDF_NAME(Resources)),
-                    pdf_dict_get(ctx, m_pPage, PDF_NAME(Contents)));
+        vtq::render::runPage(ctx, doc, m_pPage, recorder, fz_identity, "View",
+                             inherited(ctx, m_pPage, PDF_NAME(Resources)), pdf_dict_get(ctx, m_pPage, PDF_NAME(Contents)));
         fz_close_device(ctx, recorder);
     }
     fz_always(ctx) {
@@ -947,10 +931,11 @@ void VTQPDFPage::render(FPDF_BITMAP bitmap, fz_matrix ctm, fz_irect clip, int fl
             if (list)
                 fz_run_display_list(ctx, list, dev, ctm, fz_rect_from_irect(area), nullptr);
             else
-                runContents(ctx, doc, dev, ctm, usage, resources, contents);
+                vtq::render::runPage(ctx, doc, m_pPage, dev, ctm, usage, resources, contents);
         }
         fz_catch(ctx) {
-            // Draw what could be drawn, as viewers do with damaged content.
+            // What was drawn stays; the annotations still go over it.
+            fz_warn(ctx, "page drawing stopped early: %s", fz_caught_message(ctx));
         }
         runAnnotations(ctx, doc, m_pPage, dev, ctm, printing, drawForms, (flags & FPDF_ANNOT) != 0);
         if (dev != draw)

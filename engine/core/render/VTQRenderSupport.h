@@ -18,9 +18,18 @@ fz_matrix appearanceMatrix(fz_context* ctx, pdf_obj* annot, pdf_obj* ap);
 // Lays one straight-alpha colour (r, g, b with coverage sa) over a pixel of a bitmap of `bpp`
 // bytes and `format`: grey, BGR(x), or BGRA composited over its own alpha.
 void blendPixel(uint8_t* pixel, int bpp, int format, int r, int g, int b, int sa, bool reverseByteOrder);
-// Runs a content stream through MuPDF's run processor; throws on error.
+// Runs a content stream through MuPDF's run processor, with the default colour spaces of its
+// resources and the document's output intent; throws on error.
 void runStream(fz_context* ctx, pdf_document* doc, fz_device* dev, fz_matrix ctm, const char* usage,
                pdf_obj* resources, pdf_obj* stream);
+// Draws a page's content as MuPDF's own page run does: with the page's default colour spaces and
+// the document's output intent, inside the page's transparency group where the page blends. The
+// content is `contents` (a stream or an array of them) or, when given, the bytes of `content`.
+// MuPDF's interpreter already passes over a broken operator; an error that still stops the
+// content is reported as a warning, what was drawn stays and the device is left balanced, so the
+// caller goes on with annotations. Throws only when nothing could be set up.
+void runPage(fz_context* ctx, pdf_document* doc, pdf_obj* page, fz_device* dev, fz_matrix ctm,
+             const char* usage, pdf_obj* resources, pdf_obj* contents, fz_buffer* content = nullptr);
 
 struct ComposeOptions {
     bool gray = false;          // grey levels (30 R + 59 G + 11 B) / 100

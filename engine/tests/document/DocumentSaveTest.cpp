@@ -335,7 +335,7 @@ TEST_F(DocumentSaveTest, NewEncryptionOfEveryAlgorithm)
             EXPECT_EQ(q.revision, c.revision);
             EXPECT_EQ(q.streamMethod, c.method);
             EXPECT_EQ(q.stringMethod, c.method);
-            EXPECT_EQ(static_cast<uint32_t>(q.p), 0xFFFFFDEFu);
+            EXPECT_EQ(static_cast<uint32_t>(q.p), 0xFFFFFDECu);
             EXPECT_EQ(q.ownerSupplied, password == owner);
             const auto decrypted = folder.file(std::string(c.name) + "-dec.pdf");
             const ToolResult r = runTool({"qpdf", "--decrypt", "--password=" + password, out.string(), decrypted.string()});
@@ -359,6 +359,59 @@ TEST_F(DocumentSaveTest, NewEncryptionOfEveryAlgorithm)
         ASSERT_TRUE(doc.SaveAsCopy(bare.c_str(), VTQPDFDocumentSaveFull, 0));
         EXPECT_FALSE(qpdfEncryption(bare).encrypted);
         EXPECT_TRUE(qpdfCheck(bare));
+    }
+}
+
+// Whatever rights are granted, the permission word written keeps the bits the format reserves
+// (bits 1-2 clear, 7-8 and 13-32 set), and reading the file back gives the rights and the
+// permission state of a password-secured file, as for one qpdf secured: restricted, and
+// unlocked with the owner password, even when every right is granted.
+TEST_F(DocumentSaveTest, PermissionWordsKeepTheReservedBits)
+{
+    const auto plain = folder.makePdf("plain.pdf", 1);
+    using Field = uint32_t _VTQPDFDocumentPermissionsInfo::*;
+    const Field fields[] = {&_VTQPDFDocumentPermissionsInfo::allowsPrinting,
+                            &_VTQPDFDocumentPermissionsInfo::allowsHighQualityPrinting,
+                            &_VTQPDFDocumentPermissionsInfo::allowsCopying,
+                            &_VTQPDFDocumentPermissionsInfo::allowsDocumentChanges,
+                            &_VTQPDFDocumentPermissionsInfo::allowsDocumentAssembly,
+                            &_VTQPDFDocumentPermissionsInfo::allowsCommenting,
+                            &_VTQPDFDocumentPermissionsInfo::allowsFormFieldEntry};
+    // Everything allowed, nothing allowed, each right alone denied, each right alone allowed.
+    std::vector<_VTQPDFDocumentPermissionsInfo> combinations(2);
+    combinations[1] = {0, 0, 0, 0, 0, 0, 0};
+    for (Field f : fields) {
+        _VTQPDFDocumentPermissionsInfo denied, allowed = {0, 0, 0, 0, 0, 0, 0};
+        denied.*f = 0;
+        allowed.*f = 1;
+        combinations.push_back(denied);
+        combinations.push_back(allowed);
+    }
+    for (size_t i = 0; i < combinations.size(); ++i) {
+        const _VTQPDFDocumentPermissionsInfo& rights = combinations[i];
+        SCOPED_TRACE(i);
+        VTQPDFDocument doc;
+        ASSERT_EQ(doc.LoadDocument(plain.c_str(), nullptr), 0);
+        doc.SetUserPassword("user");
+        doc.SetOwnerPassword("owner");
+        doc.SetEncryptAlgorithm(i % 2 ? VTQPDFDocumentEncryptAlgoAES256 : VTQPDFDocumentEncryptAlgoAES128);
+        doc.SetPermissionsInfo(rights);
+        const auto out = folder.file("rights-" + std::to_string(i) + ".pdf");
+        ASSERT_TRUE(doc.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+        EXPECT_TRUE(qpdfCheck(out, "owner"));
+        const QpdfEncryption q = qpdfEncryption(out, "user");
+        ASSERT_TRUE(q.encrypted);
+        const uint32_t p = static_cast<uint32_t>(q.p);
+        EXPECT_EQ(p & 0x3u, 0u) << std::hex << p;
+        EXPECT_EQ(p & 0xFFFFF0C0u, 0xFFFFF0C0u) << std::hex << p;
+
+        for (const char* password : {"user", "owner"}) {
+            VTQPDFDocument back;
+            ASSERT_EQ(back.LoadDocument(out.c_str(), password), 0);
+            EXPECT_EQ(back.GetPermissions(), std::string(password) == "owner" ? 2 : 1) << password;
+            for (Field f : fields)
+                EXPECT_EQ(back.GetPermissionsInfo().*f != 0, rights.*f != 0) << password;
+        }
     }
 }
 

@@ -112,9 +112,17 @@ TEST(EncryptionSettingsTest, PermissionWordsAndSetters)
     doc.SetEncryptMetadata(false);
     EXPECT_FALSE(doc.GetCrypt().encryptMetadata);
 
-    // A word never set is written as "everything denied" with the reserved bits the standard wants.
+    // Whatever the word, it is written with the reserved bits as the format wants them; a word
+    // never set is written as "everything denied".
     VTQPDFCrypt fresh;
-    EXPECT_EQ(static_cast<uint32_t>(fresh.EffectivePermissions()), 0xFFFFF0C3u);
+    EXPECT_EQ(static_cast<uint32_t>(fresh.EffectivePermissions()), 0xFFFFF0C0u);
+    for (uint32_t word : {0xFFFFFFFFu, 0x00000003u, 0x00000F3Cu, 0xFFFFFDEFu}) {
+        fresh.permissions = static_cast<int32_t>(word);
+        const uint32_t written = static_cast<uint32_t>(fresh.EffectivePermissions());
+        EXPECT_EQ(written & 0x3u, 0u) << std::hex << word;
+        EXPECT_EQ(written & 0xFFFFF0C0u, 0xFFFFF0C0u) << std::hex << word;
+        EXPECT_EQ(written & 0xF3Cu, word & 0xF3Cu) << std::hex << word;
+    }
 }
 
 }  // namespace

@@ -163,17 +163,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, ImageRecompress, ::testing::ValuesIn(cases()),
 
 namespace {
 
-std::string deflate(const std::string& data)
-{
-    fz_context* ctx = vtq::ctx();
-    size_t length = 0;
-    unsigned char* out = fz_new_deflated_data(ctx, &length, reinterpret_cast<const unsigned char*>(data.data()),
-                                              data.size(), FZ_DEFLATE_DEFAULT);
-    std::string s(reinterpret_cast<char*>(out), length);
-    fz_free(ctx, out);
-    return s;
-}
-
 struct Recompressed {
     int replaced = 0;
     std::filesystem::path output;
@@ -255,7 +244,7 @@ TEST(ImageRecompressMasks, SoftMaskAndPredictorParametersStayConsistent)
     MiniPdf pdf;
     const int smask = pdf.addStream("/Type /XObject /Subtype /Image " + dims(600, 400) +
                                         " /ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /FlateDecode",
-                                    deflate(photoSamples(600, 400, 1)));
+                                    deflated(photoSamples(600, 400, 1)));
     // PNG-predicted rows (predictor None on each row) behind Flate: the parameters must go with
     // the old coding.
     const std::string rgb = photoSamples(600, 400, 3);
@@ -266,7 +255,7 @@ TEST(ImageRecompressMasks, SoftMaskAndPredictorParametersStayConsistent)
                                         " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /FlateDecode"
                                         " /DecodeParms << /Predictor 15 /Colors 3 /Columns 600 >> /SMask " +
                                         std::to_string(smask) + " 0 R",
-                                    deflate(predicted));
+                                    deflated(predicted));
     pdf.addPage("1 0 0 rg 0 0 612 792 re f q 144 0 0 96 36 36 cm /Im0 Do Q",
                 "<< /XObject << /Im0 " + std::to_string(image) + " 0 R >> >>");
     const auto source = pdf.write(folder.file("in.pdf"));
@@ -359,7 +348,7 @@ TEST(ImageRecompressUnchanged, SizesFromTheFileAreCheckedBeforeDecoding)
     // Claims 100000 x 100000 pixels (30 GB decoded) with a few bytes of data.
     const int image = pdf.addStream("/Type /XObject /Subtype /Image " + dims(100000, 100000) +
                                         " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /FlateDecode",
-                                    deflate(std::string(3000, '\x7f')));
+                                    deflated(std::string(3000, '\x7f')));
     pdf.addPage("q 612 0 0 792 0 0 cm /Im0 Do Q", "<< /XObject << /Im0 " + std::to_string(image) + " 0 R >> >>");
     const auto source = pdf.write(folder.file("in.pdf"));
     pdf_document* doc = openDocument(source);

@@ -16,6 +16,17 @@ namespace orlo::test {
 
 MiniPdf::MiniPdf() : m_objects(3) {}
 
+std::string deflated(const std::string& data)
+{
+    fz_context* ctx = vtq::ctx();
+    size_t length = 0;
+    unsigned char* out = fz_new_deflated_data(ctx, &length, reinterpret_cast<const unsigned char*>(data.data()),
+                                              data.size(), FZ_DEFLATE_DEFAULT);
+    std::string s(reinterpret_cast<char*>(out), length);
+    fz_free(ctx, out);
+    return s;
+}
+
 int MiniPdf::add(const std::string& body)
 {
     m_objects.push_back(body);

@@ -24,6 +24,8 @@ public:
     int addPage(const std::string& content, const std::string& resources, double width = 612, double height = 792,
                 const std::string& extra = {});
     void set(int num, const std::string& body) { m_objects[num] = body; }
+    // Lists a page dictionary written with set() as the next page of the tree.
+    void addPageObject(int num) { m_pages.push_back(num); }
     int reserve() { m_objects.emplace_back(); return static_cast<int>(m_objects.size()) - 1; }
     std::string bytes(const std::string& extraTrailer = {}) const;
     std::filesystem::path write(const std::filesystem::path& path, const std::string& extraTrailer = {}) const;
@@ -32,6 +34,9 @@ private:
     std::vector<std::string> m_objects;  // index = object number; 0 unused
     std::vector<int> m_pages;
 };
+
+// `data` compressed with Flate on the engine context.
+std::string deflated(const std::string& data);
 
 // Deterministic samples: a smooth picture with a little noise (8 bits, `components` per pixel),
 // and a 1-bit drawing of stripes and blocks (1 is white).

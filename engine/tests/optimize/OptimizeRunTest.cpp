@@ -24,15 +24,30 @@ namespace {
 // Everything but the image settings and the bits that remove things: what stays must stay.
 constexpr uint32_t kNothingRemoved = 0;
 
+// The fixtures here are tiny, and a save that would come out larger than its source writes the
+// source instead (a case of its own below). So that these tests see what a run does to the
+// document, the run reads a copy of the fixture with a long comment after its end, which every
+// rewrite drops (short enough that readers still find the cross-reference table behind it).
+std::filesystem::path withTrailingComment(const std::filesystem::path& in)
+{
+    std::filesystem::path padded = in;
+    padded += ".padded.pdf";
+    std::filesystem::copy_file(in, padded, std::filesystem::copy_options::overwrite_existing);
+    std::ofstream(padded, std::ios::binary | std::ios::app) << "\n%" << std::string(800, 'x') << "\n";
+    return padded;
+}
+
 std::filesystem::path optimizeFile(const std::filesystem::path& in, const std::filesystem::path& out, uint32_t flag,
                                    const std::string& password = {}, bool* result = nullptr)
 {
     VTQPDFDocument document;
-    EXPECT_EQ(document.LoadDocument(in.c_str(), password.empty() ? nullptr : password.c_str()), 0);
+    const auto source = withTrailingComment(in);
+    EXPECT_EQ(document.LoadDocument(source.c_str(), password.empty() ? nullptr : password.c_str()), 0);
     OPT_OPTIMIZE options;
     options.flag = flag;
     EXPECT_TRUE(document.SetOptimizeOptions(options));
     const bool ok = document.OptimizeSaveAsCopy(out.c_str(), 0);
+    EXPECT_FALSE(document.OptimizeKeptSource());
     if (result)
         *result = ok;
     else
@@ -755,7 +770,7 @@ TEST(OptimizeRun, SpecialAttributesAndThumbnails)
     pdf.add("<< /Type /Annot /Subtype /Popup /Rect [0 20 100 80] /Parent 5 0 R >>");  // 7
     pdf.addStream("/Width 1 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8", "x");  // 8
     (void)page;
-    const auto in = pdf.write(folder.file("popups.pdf"));
+    const auto in = withTrailingComment(pdf.write(folder.file("popups.pdf")));
     static const char* keys[] = {"Popup"};
     static const OPT_SPECIAL_ATTR attrs[] = {{"Annot", keys, 1}};
     struct Case {

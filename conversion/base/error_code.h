@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+namespace nimbra::base {
+
+// The one result type of the conversion library. 0 is success, every other value a failure;
+// the application picks its alert text by the number, so the values never change.
+enum ErrorCode : int32_t {
+    kSuccess = 0,
+    kCancelled = 1,
+    kLoadFailed = 2,
+    kPageFailed = 4,
+    kPngEncodeFailed = 8,  // the conversion framework's own value on the same scale
+    kSetModelFailed = 29,
+    kNoTableFound = 40,
+    kOcrFailed = 41,
+    kConversionRunning = 60,
+    kInvalidArgument = 80,
+    kInvalidHandle = 81,
+    kPackageEntryUnreadable = 82,
+    kNoModel = 83,
+    kUnsupportedModelFormat = 84,
+    kImageProcessingFailed = 86,
+    kImageSizeInvalid = 87,
+    kImageNoChannels = 88,
+    kImageMissing = 89,
+    kUnknownError = 100,
+};
+
+}  // namespace nimbra::base

@@ -1,0 +1,87 @@
+#pragma once
+
+// Static operations of the conversion that keep no state: geometry tests, layout-box clean-up,
+// colours and SVG text, page ranges and margins, image records, and the quarter turn of
+// vertical pages. Everything runs on the caller's thread and touches only its arguments.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "conversion/base/path_object.h"
+#include "conversion/base/result_type.h"
+
+namespace cv {
+class Mat;
+}
+
+namespace nimbra::utils {
+
+// A text-recognition language code, as the document-AI library numbers them.
+using OCRLanguage = int32_t;
+
+class NIMAlgorithm {
+public:
+    using Rect = nimbra::base::Rect;
+    using Point = nimbra::base::Point;
+
+    // Geometry.
+    static bool is_same_line(const Rect& a, const Rect& b, bool horizontal);
+    static bool isEqual(double a, double b, double tolerance);
+    static bool isHorizontalOverlap(const Point& p1, const Point& p2, const Point& p3, const Point& p4, double tolerance);
+    static bool isVerticalOverlap(const Point& p1, const Point& p2, const Point& p3, const Point& p4, double tolerance);
+    static bool isNearlyContainedOrOverlapped(const Rect& a, const Rect& b, double ratio);
+    static bool isAlmostParallel(const Point& p1, const Point& p2, const Point& p3, const Point& p4, double tolerance);
+    static double coveredRate(const Point& p1, const Point& p2, const Point& p3, const Point& p4, double tolerance);
+    static nimbra::base::Orientation cal_text_span_orientation(const nimbra::base::TextSpan& span,
+                                                               nimbra::base::Orientation fallback);
+    static void object_unique(std::vector<nimbra::base::Object>& boxes);
+
+    class DisjointSet {
+    public:
+        explicit DisjointSet(uint64_t count);
+        uint64_t find(uint64_t element);
+        void join(uint64_t a, uint64_t b);
+
+        std::vector<uint64_t> parents;
+    };
+
+    // Colours and SVG.
+    static std::string color_to_hex_string(uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha, bool no_hash);
+    static std::string color_to_hex_string(const nimbra::base::Color& color, bool no_hash);
+    static std::string color_to_hex_string(const nimbra::base::Color& foreground, const nimbra::base::Color& background);
+    static std::string blend_rgba_to_hex(uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha,
+                                         uint32_t background_red, uint32_t background_green, uint32_t background_blue);
+    static uint32_t clamp8(uint32_t value);
+    static uint32_t color_to_uint(const nimbra::base::Color& color);
+    static uint32_t color_to_uint(uint32_t red, uint32_t green, uint32_t blue);
+    static std::string pathobject_to_svg_path(const nimbra::base::PathObject& path, bool absolute, float dx, float dy);
+    static std::string wrap_path_objects_to_svg(const std::vector<nimbra::base::PathObject>& paths, bool debug,
+                                                int width, int height);
+    static std::string wrap_path_group_to_svg(const nimbra::base::PathGroup& group, bool debug, int width, int height);
+    // Answers true even when the file cannot be written.
+    static bool save_pathobject_to_svg(const nimbra::base::PathGroup& group, const std::string& path);
+
+    // Pages, images and fonts.
+    static std::vector<int> parse_page_ranges(const std::string& ranges, int page_count);
+    static void process_page_margin(nimbra::base::Page& page);
+    static bool is_same_page_attribute(const nimbra::base::Page& a, const nimbra::base::Page& b);
+    static float get_docx_scale(float width, float height);
+    static bool image_span_to_object(nimbra::base::ImageSpan& span, nimbra::base::ImageObject& object);
+    static bool image_object_to_span(nimbra::base::ImageObject* object, nimbra::base::ImageSpan& span);
+    static bool is_image_file(const std::string& path);
+    static void update_font_file_path_by_ocr_language(const std::vector<OCRLanguage>& languages);
+    static cv::Mat enhanceImageForOCR(const cv::Mat& image);
+
+    // The quarter turn of a vertical page and its inverse.
+    static void h2v(std::vector<nimbra::base::Object>& boxes, std::vector<nimbra::base::PageObject>& objects,
+                    nimbra::base::Page& page, std::vector<nimbra::base::TextLine>& lines, bool forward);
+};
+
+void trans_rect(nimbra::base::Rect& rect, float width, bool forward);
+void trans_point(nimbra::base::Point& point, float width, bool forward);
+void trans_margin(nimbra::base::Rect& margins, bool forward);
+void h2v_line(std::vector<nimbra::base::TextLine>& lines, float width, bool forward);
+void h2v_(std::vector<nimbra::base::PageObject>& objects, float width, bool forward);
+
+}  // namespace nimbra::utils

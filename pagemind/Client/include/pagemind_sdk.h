@@ -1,0 +1,111 @@
+#ifndef PAGEMIND_SDK_H
+#define PAGEMIND_SDK_H
+
+/* The flat interface of libPagemind, the document-AI library: plain records, untyped handles and
+ * 32-bit result codes (0 for success, negative for failures). The records' layout is an interface
+ * format: little-endian, natural alignment. */
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define PM_EXPORT __attribute__((visibility("default")))
+
+typedef struct pm_image {
+    uint8_t* data; /* rows back to back: grey, B G R or B G R A */
+    int32_t channels;
+    int32_t width;
+    int32_t height;
+} pm_image;
+
+typedef struct pm_rect {
+    int32_t left;
+    int32_t top;
+    int32_t right;
+    int32_t bottom;
+} pm_rect;
+
+typedef struct pm_point {
+    int32_t x;
+    int32_t y;
+} pm_point;
+
+typedef struct pm_ocr_det {
+    int32_t x1, y1, x2, y2, x3, y3, x4, y4; /* top-left, top-right, bottom-right, bottom-left */
+} pm_ocr_det;
+
+typedef struct pm_ocr_rec {
+    char text[512];
+    float score;
+    float size;
+    int32_t reserved;
+} pm_ocr_rec;
+
+typedef struct pm_detection {
+    char label[128];
+    pm_rect box;
+    float score;
+} pm_detection;
+
+typedef struct pm_dewarp {
+    int32_t points[8];
+    pm_image image;
+} pm_dewarp;
+
+typedef int32_t pm_ocr_language;
+
+enum {
+    PM_OK = 0,
+    PM_FAILED = -1,
+    PM_INVALID_ARGUMENT = -2,
+    PM_INVALID_HANDLE = -3,
+    PM_IMAGE_UNREADABLE = -4,
+    PM_PACKAGE_CHECKSUM = -20,
+    PM_PACKAGE_MALFORMED = -21,
+    PM_NO_MODEL = -22,
+    PM_MODEL_FORMAT = -23,
+    PM_PACKAGE_VERSION = -24,
+    PM_IMAGE_PROCESSING = -40,
+    PM_IMAGE_SIZE = -41,
+    PM_IMAGE_CHANNELS = -42,
+    PM_IMAGE_MISSING = -43
+};
+
+/* The version text "4.0.0" and the build tag "4c7e601e", each with its terminating zero. */
+PM_EXPORT int32_t sdk_version(char* buffer);
+PM_EXPORT int32_t sdk_build_tag(char* buffer);
+
+/* Images. A filled result record owns its pixels until sdk_image_release. */
+PM_EXPORT int32_t sdk_image_create(const char* path, pm_image* out);
+PM_EXPORT int32_t sdk_image_decode(const uint8_t* bytes, int32_t length, pm_image* out);
+PM_EXPORT int32_t sdk_image_create_by_buffer(int32_t width, int32_t height, const uint8_t* pixels, int32_t channels,
+                                             pm_image* out);
+PM_EXPORT int32_t sdk_image_crop(const pm_image* in, pm_rect rect, pm_image* out);
+PM_EXPORT int32_t sdk_image_resize(const pm_image* in, pm_image* out, int32_t width, int32_t height);
+PM_EXPORT int32_t sdk_image_grayscale(const pm_image* in, pm_image* out);
+PM_EXPORT int32_t sdk_image_save(const pm_image* in, const char* path);
+PM_EXPORT int32_t sdk_image_release(pm_image* image);
+
+/* Handles. Every function takes the address of the caller's handle variable. */
+PM_EXPORT int32_t sdk_handle_release(void** handle);
+PM_EXPORT int32_t sdk_release(void);
+/* The package's description as JSON text with its terminating zero; -2, with the buffer untouched,
+ * when it does not fit in `size` bytes. */
+PM_EXPORT int32_t sdk_model_info(const char* path, char* buffer, size_t size);
+
+#ifdef __cplusplus
+}
+
+static_assert(sizeof(pm_image) == 24, "pm_image is 24 bytes");
+static_assert(sizeof(pm_rect) == 16, "pm_rect is 16 bytes");
+static_assert(sizeof(pm_point) == 8, "pm_point is 8 bytes");
+static_assert(sizeof(pm_ocr_det) == 32, "pm_ocr_det is 32 bytes");
+static_assert(sizeof(pm_ocr_rec) == 524, "pm_ocr_rec is 524 bytes");
+static_assert(sizeof(pm_detection) == 148, "pm_detection is 148 bytes");
+static_assert(sizeof(pm_dewarp) == 56, "pm_dewarp is 56 bytes");
+#endif
+
+#endif
