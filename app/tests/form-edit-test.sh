@@ -67,6 +67,8 @@ print(left, ys[0], (right - left + 1) / 612.0)'
 # Screen point of a page point (y up).
 at() { python3 -c "import sys; l,t,s=map(float,sys.argv[1:4]); print(int(l+float(sys.argv[4])*s), int(t+(792-float(sys.argv[5]))*s))" $geometry "$1" "$2"; }
 click_page() { xdotool mousemove $(at "$1" "$2") click 1; sleep 0.4; }
+# Replaces the city field's text by typing.
+type_city() { click_page 200 660; xdotool key ctrl+a type "$1"; }
 closed_before=0
 close_tab() {
   closed_before=$(count "tab closed: form.pdf")
@@ -108,8 +110,7 @@ wait_closed
 
 # Typed: Cancel keeps tab and edit, Save writes the value.
 open_form
-click_page 200 660
-xdotool key ctrl+a type "Lyon"
+type_city Lyon
 close_tab
 wait_prompt "typed"
 xdotool key Escape
@@ -127,8 +128,7 @@ qpdf --check "$form" > /dev/null || fail "the saved form does not pass qpdf --ch
 # Don't Save leaves the file as it was.
 sum=$(sha256sum < "$form")
 open_form
-click_page 200 660
-xdotool key ctrl+a type "Nice"
+type_city Nice
 close_tab
 wait_prompt "don't save"
 # Save, Don't Save, Cancel: the second button.
@@ -158,8 +158,7 @@ wait_closed
 # Undo takes the edit back: nothing is left to ask about.
 sum=$(sha256sum < "$form")
 open_form
-click_page 200 660
-xdotool key ctrl+a type "Undone"
+type_city Undone
 click_page 500 200
 xdotool key ctrl+z
 sleep 0.5
@@ -172,7 +171,10 @@ wait_closed
 text="Zoë Œuvre ü 北京 עברית"
 open_form
 click_page 200 420
-xdotool type --delay 60 "$text"
+# Typed keys for characters off the keyboard map are remapped one by one and get lost on a busy
+# machine; the clipboard hands the field the same text at once.
+printf %s "$text" | xclip -selection clipboard
+xdotool key ctrl+v
 click_page 500 200
 import -window root "$work/script.png"
 close_tab
@@ -193,8 +195,7 @@ case $shown in *"?"*) fail "the flattened form shows '?': $shown" ;; esac
 
 # A termination signal asks too: Cancel keeps the app, Save writes and quits.
 open_form
-click_page 200 660
-xdotool key ctrl+a type "Term"
+type_city Term
 kill -TERM "$pid"
 wait_prompt "terminate"
 xdotool key Escape

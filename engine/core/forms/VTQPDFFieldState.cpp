@@ -1,5 +1,6 @@
 #include "core/forms/VTQPDFFieldState.h"
 
+#include "core/annots/VTQFieldChain.h"
 #include "core/annots/VTQPDFAnnotation.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
@@ -10,25 +11,12 @@
 
 namespace {
 
-constexpr int kMaxFieldDepth = 32;
 constexpr int kMaxWidgets = 1000;
 // A value larger than this is not kept for undo (a rich text of megabytes).
 constexpr size_t kMaxValueBytes = 4 << 20;
 
 const char* const kValueKeys[] = {"V", "I", "RV"};
 const char* const kTextBoxKeys[] = {"Contents", "Rect", "DA", "DS", "RC", "C", "Q", "BS", "Border"};
-
-// The field that owns the value: the nearest dictionary with /T, else the widget itself.
-pdf_obj* valueHolder(fz_context* ctx, pdf_obj* widget)
-{
-    pdf_obj* dict = widget;
-    for (int depth = 0; depth < kMaxFieldDepth && pdf_is_dict(ctx, dict); ++depth) {
-        if (pdf_dict_get(ctx, dict, PDF_NAME(T)))
-            return dict;
-        dict = pdf_dict_get(ctx, dict, PDF_NAME(Parent));
-    }
-    return widget;
-}
 
 // The entry as PDF syntax with references resolved one level (a value kept in its own object
 // is copied); empty when absent. Throws on MuPDF errors.
@@ -88,7 +76,7 @@ VTQPDFFieldState VTQPDFFieldState::Capture(const VTQPDFAnnotation* annotation)
                 add(dict, key);
             return;
         }
-        pdf_obj* holder = valueHolder(ctx, dict);
+        pdf_obj* holder = vtq::annots::fieldValueHolder(ctx, dict);
         // A holder that is no object of its own is the widget itself.
         pdf_obj* from = holder != dict && pdf_is_indirect(ctx, holder) ? holder : dict;
         for (const char* key : kValueKeys)

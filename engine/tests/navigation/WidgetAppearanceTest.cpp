@@ -10,14 +10,6 @@
 
 namespace {
 
-void putAnnots(TestDocument& t, const std::vector<pdf_obj*>& annots)
-{
-    pdf_obj* page = pdf_resolve_indirect(t.ctx(), t.page(0));
-    pdf_obj* array = pdf_dict_put_array(t.ctx(), page, PDF_NAME(Annots), int(annots.size()));
-    for (pdf_obj* a : annots)
-        pdf_array_push(t.ctx(), array, a);
-}
-
 std::unique_ptr<VTQPDFAnnotation> widgetOf(VTQPDFPage& page, int index)
 {
     return std::unique_ptr<VTQPDFAnnotation>(VTQPDFAnnotation::LoadAnnotation(&page, index));
@@ -47,7 +39,7 @@ TEST(WidgetAppearanceTest, FieldStateTakesBackValuesAndButtonStates)
     pdf_obj* kids = pdf_dict_put_array(t.ctx(), pdf_resolve_indirect(t.ctx(), group), PDF_NAME(Kids), 2);
     pdf_array_push(t.ctx(), kids, a);
     pdf_array_push(t.ctx(), kids, b);
-    putAnnots(t, {text, a, b});
+    t.putAnnots({text, a, b});
     VTQPDFPage page(t.ptr(), 0);
 
     auto field = widgetOf(page, 0);
@@ -92,7 +84,7 @@ TEST(WidgetAppearanceTest, AppearanceFollowsTheDefaultAppearanceAlignmentAndBord
                                             " /DA (/Helv 12 Tf 0 0 0.6 rg) /Q ") +
                                 std::to_string(c.quadding) + " /MK << /BC [0.8 0 0] /BG [1 1 0.8] >> /BS << /W 2 /S " +
                                 c.style + " >> >>");
-        putAnnots(t, {widget});
+        t.putAnnots({widget});
         VTQPDFPage page(t.ptr(), 0);
         auto field = widgetOf(page, 0);
         EXPECT_TRUE(VTQWidgetNeedsAppearance(*field));
@@ -117,7 +109,7 @@ TEST(WidgetAppearanceTest, AppearanceFollowsTheDefaultAppearanceAlignmentAndBord
     pdf_obj* root = pdf_dict_get(t.ctx(), pdf_trailer(t.ctx(), t.doc().GetDocument()), PDF_NAME(Root));
     pdf_obj* form = pdf_dict_put_dict(t.ctx(), root, PDF_NAME(AcroForm), 2);
     pdf_dict_put_bool(t.ctx(), form, PDF_NAME(NeedAppearances), 1);
-    putAnnots(t, {t.add("<< /Type /Annot /Subtype /Widget /FT /Tx /T (f) /V (x) /Rect [0 0 50 20]"
+    t.putAnnots({t.add("<< /Type /Annot /Subtype /Widget /FT /Tx /T (f) /V (x) /Rect [0 0 50 20]"
                         " /AP << /N 1 0 R >> >>")});
     VTQPDFPage page(t.ptr(), 0);
     EXPECT_TRUE(VTQWidgetNeedsAppearance(*widgetOf(page, 0)));
@@ -128,7 +120,7 @@ TEST(WidgetAppearanceTest, TextBeyondWinAnsiIsShownInAnEmbeddedCompositeFont)
     if (VTQFacesForCharacters(U"\u5317\u05E2").empty())
         GTEST_SKIP() << "no installed face has Chinese or Hebrew";
     TestDocument t;
-    putAnnots(t, {t.add("<< /Type /Annot /Subtype /Widget /FT /Tx /T (f) /Rect [0 0 300 30] /DA (/Helv 12 Tf 0 g) >>")});
+    t.putAnnots({t.add("<< /Type /Annot /Subtype /Widget /FT /Tx /T (f) /Rect [0 0 300 30] /DA (/Helv 12 Tf 0 g) >>")});
     VTQPDFPage page(t.ptr(), 0);
     auto field = widgetOf(page, 0);
     ASSERT_EQ(field->SetFieldText("Zoë Œuvre ü 北京 עברית"), 1);
