@@ -20,7 +20,6 @@
 #include <cstring>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <vector>
 
@@ -195,18 +194,37 @@ bool isStandIn(FT_ULong c)
            c >= 0xF0000;
 }
 
+constexpr char kPreferredMapMark[] = "%OrloPDF preferred characters\n";
+
+// Whether the font's /ToUnicode is the one preferredToUnicode wrote. Throws on MuPDF errors.
+bool hasPreferredMap(fz_context* ctx, pdf_obj* font)
+{
+    pdf_obj* map = pdf_dict_get(ctx, font, PDF_NAME(ToUnicode));
+    if (!pdf_is_stream(ctx, map))
+        return false;
+    char head[sizeof kPreferredMapMark] = {};
+    fz_stream* stream = pdf_open_stream(ctx, map);
+    size_t got = 0;
+    fz_try(ctx) {
+        got = fz_read(ctx, stream, reinterpret_cast<unsigned char*>(head), sizeof kPreferredMapMark - 1);
+    }
+    fz_always(ctx) {
+        fz_drop_stream(ctx, stream);
+    }
+    fz_catch(ctx) {
+        fz_rethrow(ctx);
+    }
+    return got == sizeof kPreferredMapMark - 1 && std::memcmp(head, kPreferredMapMark, got) == 0;
+}
+
 // Replaces the composite font's /ToUnicode with one that maps each glyph to its preferred
 // character: the lowest one that is no stand-in. The map MuPDF writes takes whichever character
-// its walk met last, so 北 copies as U+F963. Once per font object and document.
+// its walk met last, so 北 copies as U+F963. A font that has it already keeps it. Throws on
+// MuPDF errors.
 void preferredToUnicode(fz_context* ctx, pdf_document* doc, pdf_obj* font, fz_font* face)
 {
-    static std::mutex lock;
-    static std::set<std::pair<pdf_document*, int>> done;
-    {
-        std::lock_guard guard(lock);
-        if (!done.insert({doc, pdf_to_num(ctx, font)}).second)
-            return;
-    }
+    if (hasPreferredMap(ctx, font))
+        return;
     auto* ft = static_cast<FT_Face>(fz_font_ft_face(ctx, face));
     if (!ft)
         return;
@@ -217,7 +235,7 @@ void preferredToUnicode(fz_context* ctx, pdf_document* doc, pdf_obj* font, fz_fo
         if (it == best.end() || (isStandIn(it->second) && !isStandIn(c)))
             best[gid] = c;
     }
-    std::string cmap =
+    std::string cmap = std::string(kPreferredMapMark) +
         "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
         "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
         "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";

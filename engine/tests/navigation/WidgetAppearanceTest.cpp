@@ -6,6 +6,7 @@
 #include "core/forms/VTQPDFWidgetAppearance.h"
 #include "core/page/VTQPDFPage.h"
 
+#include <cctype>
 #include <memory>
 
 namespace {
@@ -92,11 +93,13 @@ TEST(WidgetAppearanceTest, AppearanceFollowsTheDefaultAppearanceAlignmentAndBord
         ASSERT_TRUE(VTQBuildWidgetAppearance(*field, &ap));
         pdf_drop_obj(t.ctx(), ap.resources);
         EXPECT_NE(ap.content.find(c.expected), std::string::npos) << ap.content;
-        EXPECT_NE(ap.content.find("1 1 0.8 rg 0 0 200 30 re f"), std::string::npos);
+        EXPECT_NE(ap.content.find("1 1 0.8 rg\n0 0 200 30 re f"), std::string::npos) << ap.content;
         EXPECT_NE(ap.content.find("/Helv 12 Tf"), std::string::npos);
         EXPECT_NE(ap.content.find("0 0 0.6 rg"), std::string::npos);
         EXPECT_NE(ap.content.find("<5061726973> Tj"), std::string::npos);  // "Paris"
-        EXPECT_EQ(ap.content.find('e'), ap.content.find("re"));             // no exponents
+        for (size_t i = 1; i + 1 < ap.content.size(); ++i)  // no exponents
+            EXPECT_FALSE(ap.content[i] == 'e' && std::isdigit((unsigned char)ap.content[i - 1]) &&
+                         (ap.content[i + 1] == '-' || ap.content[i + 1] == '+' || std::isdigit((unsigned char)ap.content[i + 1])));
         const double x = firstTextX(ap.content);
         if (c.quadding > 0)
             EXPECT_GT(x, lastX);
@@ -108,7 +111,7 @@ TEST(WidgetAppearanceTest, AppearanceFollowsTheDefaultAppearanceAlignmentAndBord
     TestDocument t;
     pdf_obj* root = pdf_dict_get(t.ctx(), pdf_trailer(t.ctx(), t.doc().GetDocument()), PDF_NAME(Root));
     pdf_obj* form = pdf_dict_put_dict(t.ctx(), root, PDF_NAME(AcroForm), 2);
-    pdf_dict_put_bool(t.ctx(), form, PDF_NAME(NeedAppearances), 1);
+    pdf_dict_puts_drop(t.ctx(), form, "NeedAppearances", PDF_TRUE);
     t.putAnnots({t.add("<< /Type /Annot /Subtype /Widget /FT /Tx /T (f) /V (x) /Rect [0 0 50 20]"
                         " /AP << /N 1 0 R >> >>")});
     VTQPDFPage page(t.ptr(), 0);
@@ -127,19 +130,26 @@ TEST(WidgetAppearanceTest, TextBeyondWinAnsiIsShownInAnEmbeddedCompositeFont)
     VTQWidgetAppearance ap;
     ASSERT_TRUE(VTQBuildWidgetAppearance(*field, &ap));
     fz_context* ctx = t.ctx();
-    pdf_obj* font = pdf_dict_getp(ctx, ap.resources, "Font/OrloU0");
-    ASSERT_TRUE(pdf_is_dict(ctx, font)) << ap.content;
-    EXPECT_TRUE(pdf_name_eq(ctx, pdf_dict_get(ctx, font, PDF_NAME(Subtype)), PDF_NAME(Type0)));
-    EXPECT_TRUE(pdf_name_eq(ctx, pdf_dict_get(ctx, font, PDF_NAME(Encoding)), PDF_NAME(Identity_H)));
-    pdf_obj* cid = pdf_array_get(ctx, pdf_dict_get(ctx, font, PDF_NAME(DescendantFonts)), 0);
-    EXPECT_TRUE(pdf_name_eq(ctx, pdf_dict_get(ctx, cid, PDF_NAME(Subtype)), PDF_NAME(CIDFontType2)));
-    EXPECT_TRUE(pdf_dict_get(ctx, cid, PDF_NAME(W)));
-    EXPECT_TRUE(pdf_dict_getp(ctx, cid, "FontDescriptor/FontFile2"));
-    // Copied text gives the characters typed, not the compatibility forms some fonts map too.
-    fz_buffer* map = pdf_load_stream(ctx, pdf_dict_get(ctx, font, PDF_NAME(ToUnicode)));
-    const std::string cmap(reinterpret_cast<const char*>(map->data), map->len);
-    fz_drop_buffer(ctx, map);
-    EXPECT_NE(cmap.find("> <5317>"), std::string::npos);
-    EXPECT_EQ(cmap.find("> <F963>"), std::string::npos);
+    // Latin and Hebrew in one face, Chinese in another: each a composite font over TrueType
+    // outlines with widths, whose copied text gives the characters typed, not the
+    // compatibility forms some fonts map too.
+    std::string maps;
+    for (const char* alias : {"Font/OrloU0", "Font/OrloU1"}) {
+        SCOPED_TRACE(alias);
+        pdf_obj* font = pdf_dict_getp(ctx, ap.resources, alias);
+        ASSERT_TRUE(pdf_is_dict(ctx, font)) << ap.content;
+        EXPECT_TRUE(pdf_name_eq(ctx, pdf_dict_get(ctx, font, PDF_NAME(Subtype)), PDF_NAME(Type0)));
+        EXPECT_TRUE(pdf_name_eq(ctx, pdf_dict_get(ctx, font, PDF_NAME(Encoding)), PDF_NAME(Identity_H)));
+        pdf_obj* cid = pdf_array_get(ctx, pdf_dict_get(ctx, font, PDF_NAME(DescendantFonts)), 0);
+        EXPECT_TRUE(pdf_name_eq(ctx, pdf_dict_get(ctx, cid, PDF_NAME(Subtype)), PDF_NAME(CIDFontType2)));
+        EXPECT_TRUE(pdf_dict_get(ctx, cid, PDF_NAME(W)));
+        EXPECT_TRUE(pdf_dict_getp(ctx, cid, "FontDescriptor/FontFile2"));
+        fz_buffer* map = pdf_load_stream(ctx, pdf_dict_get(ctx, font, PDF_NAME(ToUnicode)));
+        maps.append(reinterpret_cast<const char*>(map->data), map->len);
+        fz_drop_buffer(ctx, map);
+    }
+    for (const char* mapped : {"> <0152>", "> <5317>", "> <4EAC>", "> <05EA>"})
+        EXPECT_NE(maps.find(mapped), std::string::npos) << mapped;
+    EXPECT_EQ(maps.find("> <F963>"), std::string::npos);
     pdf_drop_obj(ctx, ap.resources);
 }
