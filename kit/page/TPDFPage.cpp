@@ -425,8 +425,8 @@ std::vector<std::shared_ptr<TPDFAnnotation>> TPDFPage::loadAnnotationList()
         m_appearancesMade = true;
         onEngine([&] {
             for (const auto& annotation : list)
-                if (VTQPDFAnnotation* engine = annotation->annotation(); engine && VTQWidgetNeedsAppearance(*engine))
-                    engine->UpdateAp(0);
+                if (VTQPDFAnnotation* engine = annotation->annotation())
+                    VTQMakeMissingAppearance(*engine);
         });
     }
     return list;

@@ -388,12 +388,17 @@ bool VTQWidgetNeedsAppearance(const VTQPDFAnnotation& widget)
     if (!ctx || !widget.IsWidget() || !widget.GetDict() || !widget.GetDocument() || !widget.GetDocument()->GetDocument())
         return false;
     const int type = widget.GetWidgetType();
-    if (type != VTQ_WIDGET_TEXTFIELD && type != VTQ_WIDGET_COMBOBOX && type != VTQ_WIDGET_LISTBOX)
+    const bool button = type == VTQ_WIDGET_CHECKBOX || type == VTQ_WIDGET_RADIOBUTTON;
+    if (type != VTQ_WIDGET_TEXTFIELD && type != VTQ_WIDGET_COMBOBOX && type != VTQ_WIDGET_LISTBOX && !button)
         return false;
     pdf_document* doc = widget.GetDocument()->GetDocument();
     volatile bool needs = false;
     vtq::guarded(ctx, [&] {
         pdf_obj* normal = pdf_dict_getp(ctx, widget.GetDict(), "AP/N");
+        if (button) {
+            needs = !pdf_is_dict(ctx, normal) || pdf_is_stream(ctx, normal);
+            return;
+        }
         const bool hasAppearance = pdf_is_stream(ctx, normal) || pdf_is_dict(ctx, normal);
         const bool asked = pdf_to_bool(ctx, pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/AcroForm/NeedAppearances"));
         needs = !hasAppearance || asked;
@@ -592,4 +597,117 @@ bool VTQBuildWidgetAppearance(const VTQPDFAnnotation& widget, VTQWidgetAppearanc
     appearance->height = height;
     appearance->resources = resources;
     return true;
+}
+
+namespace {
+
+// A new indirect form XObject of `content` over (0, 0)-(width, height) with `resources`
+// (borrowed, may be null). Throws on MuPDF errors.
+pdf_obj* newForm(fz_context* ctx, pdf_document* doc, const std::string& content, float width, float height,
+                 pdf_obj* resources)
+{
+    fz_buffer* volatile buffer = nullptr;
+    pdf_obj* volatile extra = nullptr;
+    pdf_obj* volatile form = nullptr;
+    fz_try(ctx) {
+        buffer = fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(content.data()), content.size());
+        extra = pdf_new_dict(ctx, doc, 4);
+        pdf_dict_put(ctx, extra, PDF_NAME(Type), PDF_NAME(XObject));
+        pdf_dict_put(ctx, extra, PDF_NAME(Subtype), PDF_NAME(Form));
+        pdf_dict_put_rect(ctx, extra, PDF_NAME(BBox), fz_make_rect(0, 0, width, height));
+        if (resources)
+            pdf_dict_put(ctx, extra, PDF_NAME(Resources), resources);
+        form = pdf_add_stream(ctx, doc, buffer, extra, 0);
+    }
+    fz_always(ctx) {
+        pdf_drop_obj(ctx, extra);
+        fz_drop_buffer(ctx, buffer);
+    }
+    fz_catch(ctx) {
+        fz_rethrow(ctx);
+    }
+    return form;
+}
+
+}  // namespace
+
+int VTQMakeButtonAppearances(const VTQPDFAnnotation& widget)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !widget.IsWidget() || !widget.GetDict() || !widget.GetDocument() || !widget.GetDocument()->GetDocument())
+        return 0;
+    const int type = widget.GetWidgetType();
+    if (type != VTQ_WIDGET_CHECKBOX && type != VTQ_WIDGET_RADIOBUTTON)
+        return 0;
+    pdf_document* doc = widget.GetDocument()->GetDocument();
+    pdf_obj* dict = widget.GetDict();
+    _VTQ_RECT r;
+    widget.GetRect(&r);
+    const float width = std::fabs(r.right - r.left);
+    const float height = std::fabs(r.top - r.bottom);
+    VTQPDFAnnotation::DefaultAppearance da;
+    const bool hasDA = widget.GetDefaultAppearance(&da) != 0;
+    float fill[3], stroke[3];
+    const bool hasFill = widget.GetColorEntry("BG", fill);
+    const bool hasStroke = widget.GetColorEntry("BC", stroke);
+    const float bw = hasStroke ? std::max(0.0f, widget.GetBorderWidthValue()) : 0.0f;
+    const std::string value = widget.GetFieldText();
+
+    pdf_obj* volatile resources = nullptr;
+    pdf_obj* volatile on = nullptr;
+    pdf_obj* volatile off = nullptr;
+    const bool ok = vtq::guarded(ctx, [&] {
+        std::string state = pdf_to_name(ctx, pdf_dict_get(ctx, dict, PDF_NAME(AS)));
+        if (state.empty() || state == "Off")
+            state = !value.empty() && value != "Off" ? value : "Yes";
+        // The character of /MK /CA, else a check mark or a dot.
+        const char* caption = pdf_to_text_string(ctx, pdf_dict_getp(ctx, dict, "MK/CA"));
+        const unsigned char mark = caption && *caption ? (unsigned char)caption[0] : type == VTQ_WIDGET_RADIOBUTTON ? 'l' : '4';
+        float size = hasDA && da.fontSize > 0 ? da.fontSize : std::min(width, height) * 0.8f;
+        size = std::min(size, 200.0f);
+        std::string frame = "q\n";
+        if (hasFill)
+            frame += rgb(fill, false) + "0 0 " + num(width) + " " + num(height) + " re f\n";
+        if (hasStroke && bw > 0)
+            frame += rgb(stroke, true) + num(bw) + " w " + num(bw / 2) + " " + num(bw / 2) + " " +
+                     num(std::max(0.0f, width - bw)) + " " + num(std::max(0.0f, height - bw)) + " re S\n";
+        frame += "Q\n";
+        // ZapfDingbats glyphs are about 0.75 of the size wide and 0.7 high.
+        std::string glyph = frame + "q BT\n";
+        glyph += hasDA && da.colorComponents ? colorOperator(da.color, da.colorComponents, false) : std::string("0 g\n");
+        const float x = (width - size * 0.75f) / 2, y = (height - size * 0.7f) / 2;
+        char code[8];
+        std::snprintf(code, sizeof code, "<%02X>", mark);
+        glyph += "/ZaDb " + num(size) + " Tf " + num(x) + " " + num(y) + " Td " + code + " Tj\nET Q\n";
+
+        pdf_obj* font = pdf_new_dict(ctx, doc, 3);
+        pdf_dict_put(ctx, font, PDF_NAME(Type), PDF_NAME(Font));
+        pdf_dict_put(ctx, font, PDF_NAME(Subtype), PDF_NAME(Type1));
+        pdf_dict_put_name(ctx, font, PDF_NAME(BaseFont), "ZapfDingbats");
+        pdf_obj* indirect = pdf_add_object_drop(ctx, doc, font);
+        resources = pdf_new_dict(ctx, doc, 1);
+        pdf_dict_puts_drop(ctx, pdf_dict_put_dict(ctx, resources, PDF_NAME(Font), 1), "ZaDb", indirect);
+        on = newForm(ctx, doc, glyph, width, height, resources);
+        off = newForm(ctx, doc, frame, width, height, nullptr);
+        pdf_obj* ap = pdf_dict_put_dict(ctx, dict, PDF_NAME(AP), 1);
+        pdf_obj* normal = pdf_dict_put_dict(ctx, ap, PDF_NAME(N), 2);
+        pdf_dict_puts(ctx, normal, state.c_str(), on);
+        pdf_dict_put(ctx, normal, PDF_NAME(Off), off);
+        if (!pdf_dict_get(ctx, dict, PDF_NAME(AS)))
+            pdf_dict_put_name(ctx, dict, PDF_NAME(AS), value == state ? state.c_str() : "Off");
+    });
+    pdf_drop_obj(ctx, on);
+    pdf_drop_obj(ctx, off);
+    pdf_drop_obj(ctx, resources);
+    return ok ? 1 : 0;
+}
+
+int VTQMakeMissingAppearance(VTQPDFAnnotation& widget)
+{
+    if (!VTQWidgetNeedsAppearance(widget))
+        return 0;
+    const int type = widget.GetWidgetType();
+    if (type == VTQ_WIDGET_CHECKBOX || type == VTQ_WIDGET_RADIOBUTTON)
+        return VTQMakeButtonAppearances(widget);
+    return widget.UpdateAp(0);
 }

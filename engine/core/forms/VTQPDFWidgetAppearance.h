@@ -22,5 +22,15 @@ struct VTQWidgetAppearance {
 bool VTQBuildWidgetAppearance(const VTQPDFAnnotation& widget, VTQWidgetAppearance* appearance);
 
 // Whether a widget about to be shown needs its appearance made: a text or choice widget without
-// a normal appearance, or any text or choice widget of a form that sets /NeedAppearances.
+// a normal appearance, or any text or choice widget of a form that sets /NeedAppearances; a
+// check box or radio button without normal appearances.
 bool VTQWidgetNeedsAppearance(const VTQPDFAnnotation& widget);
+
+// The normal appearances of a check box or radio button that has none, as other readers draw
+// them: /MK background and border, and for the on state the /MK /CA character of ZapfDingbats
+// (a check mark, a dot for radio buttons) in the /DA colour. The on state is named by /AS or the
+// field's value when either names one, else "Yes"; /AS is set when missing. 1 when written.
+int VTQMakeButtonAppearances(const VTQPDFAnnotation& widget);
+
+// Makes the appearance VTQWidgetNeedsAppearance asks for; 1 when one was written.
+int VTQMakeMissingAppearance(VTQPDFAnnotation& widget);

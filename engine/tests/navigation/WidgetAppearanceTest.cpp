@@ -153,3 +153,40 @@ TEST(WidgetAppearanceTest, TextBeyondWinAnsiIsShownInAnEmbeddedCompositeFont)
     EXPECT_EQ(maps.find("> <F963>"), std::string::npos);
     pdf_drop_obj(ctx, ap.resources);
 }
+
+TEST(WidgetAppearanceTest, ButtonsWithoutAppearancesGetOnAndOffStates)
+{
+    struct Case {
+        const char* entries;
+        const char* onState;
+        const char* shownState;
+        const char* glyph;
+    };
+    const Case cases[] = {
+        {"/FT /Btn /V /Yes", "Yes", "Yes", "<34> Tj"},
+        {"/FT /Btn /V /Off", "Yes", "Off", "<34> Tj"},
+        {"/FT /Btn /V /Agreed /MK << /CA (8) /BC [0 0 1] >>", "Agreed", "Agreed", "<38> Tj"},
+        {"/FT /Btn /Ff 49152 /V /Left /AS /Left", "Left", "Left", "<6C> Tj"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entries);
+        TestDocument t;
+        t.putAnnots({t.add(std::string("<< /Type /Annot /Subtype /Widget /T (b) /Rect [0 0 20 20] /DA (/ZaDb 0 Tf 0 g) ") +
+                           c.entries + " >>")});
+        VTQPDFPage page(t.ptr(), 0);
+        auto button = widgetOf(page, 0);
+        ASSERT_TRUE(VTQWidgetNeedsAppearance(*button));
+        ASSERT_EQ(VTQMakeMissingAppearance(*button), 1);
+        EXPECT_FALSE(VTQWidgetNeedsAppearance(*button));
+        fz_context* ctx = t.ctx();
+        pdf_obj* normal = pdf_dict_getp(ctx, button->GetDict(), "AP/N");
+        ASSERT_TRUE(pdf_is_stream(ctx, pdf_dict_gets(ctx, normal, c.onState)));
+        ASSERT_TRUE(pdf_is_stream(ctx, pdf_dict_get(ctx, normal, PDF_NAME(Off))));
+        EXPECT_STREQ(pdf_to_name(ctx, pdf_dict_get(ctx, button->GetDict(), PDF_NAME(AS))), c.shownState);
+        fz_buffer* content = pdf_load_stream(ctx, pdf_dict_gets(ctx, normal, c.onState));
+        const std::string text(reinterpret_cast<const char*>(content->data), content->len);
+        fz_drop_buffer(ctx, content);
+        EXPECT_NE(text.find(c.glyph), std::string::npos) << text;
+        EXPECT_EQ(button->IsChecked(), std::string(c.shownState) != "Off");
+    }
+}
