@@ -380,6 +380,79 @@ std::string colorOperator(const float* color, int components, bool stroke)
 
 std::string rgb(const float c[3], bool stroke) { return colorOperator(c, 3, stroke); }
 
+// What a widget's appearance is drawn from: its box, /DA, /MK colours and border.
+struct Look {
+    float width = 0;
+    float height = 0;
+    VTQPDFAnnotation::DefaultAppearance da;
+    bool hasDA = false;
+    float fill[3] = {0, 0, 0};
+    float stroke[3] = {0, 0, 0};
+    bool hasFill = false;
+    bool hasStroke = false;
+    std::vector<float> dash;
+    int style = 0;   // /BS /S: 0 solid, 1 dashed, 2 beveled, 3 inset, 4 underline
+    float bw = 0;    // the border's width, 0 without a border colour
+};
+
+Look lookOf(const VTQPDFAnnotation& widget)
+{
+    Look look;
+    _VTQ_RECT r;
+    widget.GetRect(&r);
+    look.width = std::fabs(r.right - r.left);
+    look.height = std::fabs(r.top - r.bottom);
+    look.hasDA = widget.GetDefaultAppearance(&look.da) != 0;
+    look.hasFill = widget.GetColorEntry("BG", look.fill);
+    look.hasStroke = widget.GetColorEntry("BC", look.stroke);
+    look.style = widget.GetBorderStyle(&look.dash);
+    look.bw = look.hasStroke ? std::max(0.0f, widget.GetBorderWidthValue()) : 0.0f;
+    return look;
+}
+
+// The background and the border of the widget's box.
+std::string frameOf(const Look& look)
+{
+    const float width = look.width, height = look.height, bw = look.bw;
+    std::string s;
+    if (look.hasFill)
+        s += rgb(look.fill, false) + "0 0 " + num(width) + " " + num(height) + " re f\n";
+    if (!look.hasStroke || bw <= 0)
+        return s;
+    if (look.style == 2 || look.style == 3) {
+        // The lit and shaded edges inside the border.
+        const float lit[3] = {1, 1, 1};
+        const float grey[3] = {0.5f, 0.5f, 0.5f};
+        float shade[3] = {0.75f, 0.75f, 0.75f};
+        if (look.style == 2 && look.hasFill)
+            for (int i = 0; i < 3; ++i)
+                shade[i] = look.fill[i] * 0.5f;
+        const float* upper = look.style == 2 ? lit : grey;
+        const float a = bw, b = 2 * bw;
+        s += rgb(upper, false) + num(a) + " " + num(a) + " m " + num(a) + " " + num(height - a) + " l " +
+             num(width - a) + " " + num(height - a) + " l " + num(width - b) + " " + num(height - b) + " l " + num(b) +
+             " " + num(height - b) + " l " + num(b) + " " + num(b) + " l f\n";
+        s += rgb(shade, false) + num(width - a) + " " + num(height - a) + " m " + num(width - a) + " " + num(a) +
+             " l " + num(a) + " " + num(a) + " l " + num(b) + " " + num(b) + " l " + num(width - b) + " " + num(b) +
+             " l " + num(width - b) + " " + num(height - b) + " l f\n";
+    }
+    s += rgb(look.stroke, true) + num(bw) + " w\n";
+    if (look.style == 1) {
+        s += "[";
+        if (look.dash.empty())
+            s += "3";
+        for (size_t i = 0; i < look.dash.size() && i < 16; ++i)
+            s += (i ? " " : "") + num(look.dash[i]);
+        s += "] 0 d\n";
+    }
+    if (look.style == 4)
+        s += "0 " + num(bw / 2) + " m " + num(width) + " " + num(bw / 2) + " l S\n";
+    else
+        s += num(bw / 2) + " " + num(bw / 2) + " " + num(std::max(0.0f, width - bw)) + " " +
+             num(std::max(0.0f, height - bw)) + " re S\n";
+    return s;
+}
+
 }  // namespace
 
 bool VTQWidgetNeedsAppearance(const VTQPDFAnnotation& widget)
@@ -417,18 +490,11 @@ bool VTQBuildWidgetAppearance(const VTQPDFAnnotation& widget, VTQWidgetAppearanc
         return false;
     pdf_document* doc = widget.GetDocument()->GetDocument();
 
-    _VTQ_RECT r;
-    widget.GetRect(&r);
-    const float width = std::fabs(r.right - r.left);
-    const float height = std::fabs(r.top - r.bottom);
-    VTQPDFAnnotation::DefaultAppearance da;
-    const bool hasDA = widget.GetDefaultAppearance(&da) != 0;
-    float fill[3], stroke[3];
-    const bool hasFill = widget.GetColorEntry("BG", fill);
-    const bool hasStroke = widget.GetColorEntry("BC", stroke);
-    std::vector<float> dash;
-    const int style = widget.GetBorderStyle(&dash);
-    const float bw = hasStroke ? std::max(0.0f, widget.GetBorderWidthValue()) : 0.0f;
+    const Look look = lookOf(widget);
+    const float width = look.width, height = look.height, bw = look.bw;
+    const VTQPDFAnnotation::DefaultAppearance& da = look.da;
+    const bool hasDA = look.hasDA;
+    const int style = look.style;
     const int flags = widget.GetFieldFlags();
     const bool multiline = (type == VTQ_WIDGET_TEXTFIELD && (flags & kFlagMultiline)) || type == VTQ_WIDGET_LISTBOX;
     const int quadding = widget.GetAlignment();
@@ -506,42 +572,7 @@ bool VTQBuildWidgetAppearance(const VTQPDFAnnotation& widget, VTQWidgetAppearanc
         s += "/Tx BMC\nq\n";
         if (opacity < 1)
             s += "/GS0 gs\n";
-        if (hasFill)
-            s += rgb(fill, false) + "0 0 " + num(width) + " " + num(height) + " re f\n";
-        if (hasStroke && bw > 0) {
-            if (style == 2 || style == 3) {
-                // The lit and shaded edges inside the border.
-                const float lit[3] = {1, 1, 1};
-                const float grey[3] = {0.5f, 0.5f, 0.5f};
-                float shade[3] = {0.75f, 0.75f, 0.75f};
-                if (style == 2 && hasFill)
-                    for (int i = 0; i < 3; ++i)
-                        shade[i] = fill[i] * 0.5f;
-                const float* upper = style == 2 ? lit : grey;
-                const float* lower = style == 2 ? shade : (const float*)shade;
-                const float a = bw, b = 2 * bw;
-                s += rgb(upper, false) + num(a) + " " + num(a) + " m " + num(a) + " " + num(height - a) + " l " +
-                     num(width - a) + " " + num(height - a) + " l " + num(width - b) + " " + num(height - b) + " l " +
-                     num(b) + " " + num(height - b) + " l " + num(b) + " " + num(b) + " l f\n";
-                s += rgb(lower, false) + num(width - a) + " " + num(height - a) + " m " + num(width - a) + " " + num(a) +
-                     " l " + num(a) + " " + num(a) + " l " + num(b) + " " + num(b) + " l " + num(width - b) + " " +
-                     num(b) + " l " + num(width - b) + " " + num(height - b) + " l f\n";
-            }
-            s += rgb(stroke, true) + num(bw) + " w\n";
-            if (style == 1) {
-                s += "[";
-                if (dash.empty())
-                    s += "3";
-                for (size_t i = 0; i < dash.size() && i < 16; ++i)
-                    s += (i ? " " : "") + num(dash[i]);
-                s += "] 0 d\n";
-            }
-            if (style == 4)
-                s += "0 " + num(bw / 2) + " m " + num(width) + " " + num(bw / 2) + " l S\n";
-            else
-                s += num(bw / 2) + " " + num(bw / 2) + " " + num(std::max(0.0f, width - bw)) + " " +
-                     num(std::max(0.0f, height - bw)) + " re S\n";
-        }
+        s += frameOf(look);
         s += num(inset) + " " + num(inset) + " " + num(available) + " " + num(std::max(0.0f, height - 2 * inset)) +
              " re W n\n";
 
@@ -641,16 +672,10 @@ int VTQMakeButtonAppearances(const VTQPDFAnnotation& widget)
         return 0;
     pdf_document* doc = widget.GetDocument()->GetDocument();
     pdf_obj* dict = widget.GetDict();
-    _VTQ_RECT r;
-    widget.GetRect(&r);
-    const float width = std::fabs(r.right - r.left);
-    const float height = std::fabs(r.top - r.bottom);
-    VTQPDFAnnotation::DefaultAppearance da;
-    const bool hasDA = widget.GetDefaultAppearance(&da) != 0;
-    float fill[3], stroke[3];
-    const bool hasFill = widget.GetColorEntry("BG", fill);
-    const bool hasStroke = widget.GetColorEntry("BC", stroke);
-    const float bw = hasStroke ? std::max(0.0f, widget.GetBorderWidthValue()) : 0.0f;
+    const Look look = lookOf(widget);
+    const float width = look.width, height = look.height;
+    const VTQPDFAnnotation::DefaultAppearance& da = look.da;
+    const bool hasDA = look.hasDA;
     const std::string value = widget.GetFieldText();
 
     pdf_obj* volatile resources = nullptr;
@@ -665,13 +690,7 @@ int VTQMakeButtonAppearances(const VTQPDFAnnotation& widget)
         const unsigned char mark = caption && *caption ? (unsigned char)caption[0] : type == VTQ_WIDGET_RADIOBUTTON ? 'l' : '4';
         float size = hasDA && da.fontSize > 0 ? da.fontSize : std::min(width, height) * 0.8f;
         size = std::min(size, 200.0f);
-        std::string frame = "q\n";
-        if (hasFill)
-            frame += rgb(fill, false) + "0 0 " + num(width) + " " + num(height) + " re f\n";
-        if (hasStroke && bw > 0)
-            frame += rgb(stroke, true) + num(bw) + " w " + num(bw / 2) + " " + num(bw / 2) + " " +
-                     num(std::max(0.0f, width - bw)) + " " + num(std::max(0.0f, height - bw)) + " re S\n";
-        frame += "Q\n";
+        const std::string frame = "q\n" + frameOf(look) + "Q\n";
         // ZapfDingbats glyphs are about 0.75 of the size wide and 0.7 high.
         std::string glyph = frame + "q BT\n";
         glyph += hasDA && da.colorComponents ? colorOperator(da.color, da.colorComponents, false) : std::string("0 g\n");
