@@ -21,6 +21,8 @@ packages=(
   ghostscript
   # a font the page tests embed in their fixtures
   fonts-dejavu-core
+  # a TrueType face with Chinese and Japanese, for form fields typed in those scripts
+  fonts-droid-fallback
   # the Emoji property of characters in the component library's text inputs
   libicu-dev
   # Qt 6 platform layer

@@ -334,7 +334,9 @@ std::optional<QString> ZQMainDocument::documentTitle() const
         return isNewTab() ? appLocalizedString(QStringLiteral("New Tab")) : QString();
     if (fileURL().isEmpty())
         return std::nullopt;
-    return QFileInfo(fileURL()).fileName();
+    // An edited document shows it in its tab, as editors here do.
+    const QString name = QFileInfo(fileURL()).fileName();
+    return isDocumentEdited() ? QStringLiteral("*") + name : name;
 }
 
 void ZQMainDocument::refreshTitle()
@@ -395,7 +397,10 @@ void ZQMainDocument::updateChangeCount(int changeType)
         orlo::Document::updateChangeCount(ChangeCleared);
         return;
     }
+    const bool wasEdited = isDocumentEdited();
     orlo::Document::updateChangeCount(changeType);
+    if (wasEdited != isDocumentEdited())
+        refreshTitle();
 }
 
 void ZQMainDocument::pdfChangedNotification(const orlo::Notification& notification)

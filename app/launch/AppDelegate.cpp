@@ -16,6 +16,8 @@
 #include "shell/ZQDataManager.h"
 #include "shell/ZQDocumentController.h"
 #include "tabs/HBBrowser.h"
+#include "browser/ZQBrowser.h"
+#include "tabs/HBBrowserWindowController.h"
 #include "tabs/HBTabNotifications.h"
 #include "theme/ComponentLibrary.h"
 
@@ -100,6 +102,8 @@ void AppDelegate::applicationWillFinishLaunching()
     // On this desktop the app ends with its last window: the documents in it are what the next
     // launch reopens.
     ZQBrowserWindowController::setWillCloseLastWindowHandler([this] { recordForQuit(); });
+    // Quitting from a window asks about every edited document, as a termination signal does.
+    HBBrowser::setApplicationExitHandler([this] { terminate(); });
 }
 
 void AppDelegate::applicationDidFinishLaunching()
@@ -368,8 +372,42 @@ void AppDelegate::recordForQuit()
 
 void AppDelegate::terminate()
 {
+    if (m_terminating)
+        return;
     recordForQuit();
-    QCoreApplication::quit();
+    m_terminating = true;
+    closeWindowsForQuit();
+}
+
+void AppDelegate::closeWindowsForQuit()
+{
+    if (!m_terminating)
+        return;
+    std::shared_ptr<HBBrowserWindowController> next;
+    for (const std::shared_ptr<HBBrowserWindowController>& controller : ZQBrowserWindowList::shared().windowControllers())
+        if (ZQBrowserWindowList::isVisible(*controller)) {
+            next = controller;
+            break;
+        }
+    if (!next) {
+        m_terminating = false;
+        QCoreApplication::quit();
+        return;
+    }
+    const auto browser = std::dynamic_pointer_cast<ZQBrowser>(next->browser());
+    if (!browser || !browser->isCloseAllTabViewItem()) {
+        if (m_closingForQuit.lock() == next) {
+            // The window is still there and asks nothing more: its question was cancelled.
+            m_terminating = false;
+            m_closingForQuit.reset();
+            return;
+        }
+        m_closingForQuit = next;
+        if (QWidget* window = next->window())
+            window->close();
+    }
+    // The questions are window-modal: the next look comes once this one is answered.
+    QTimer::singleShot(100, [this] { closeWindowsForQuit(); });
 }
 
 void AppDelegate::applicationWillTerminate()

@@ -39,7 +39,9 @@ public:
     bool applicationShouldOpenUntitledFile();
     void applicationOpenFiles(const QStringList& paths);
     void applicationWillTerminate();
-    // Records the open documents and quits; the record is not made again as the windows close.
+    // Records the open documents, then closes the windows one by one through the save
+    // questions of their edited documents and quits once none is left; a Cancel keeps the app
+    // running. The record is not made again as the windows close.
     void terminate();
 
     std::shared_ptr<ZQBrowserWindowController> createMainBrowserWindow();
@@ -57,6 +59,7 @@ public:
 private:
     std::shared_ptr<ZQBrowserWindowController> newBrowserWindow();
     void recordForQuit();
+    void closeWindowsForQuit();
     void tabArrived(const orlo::Notification& notification);
     // Result 1 (Cancel) closes the tab; a wrong password asks again.
     void askForOpenPassword(const std::shared_ptr<ZQMainDocument>& document);
@@ -69,4 +72,6 @@ private:
     QElapsedTimer m_lastTick;
     qint64 m_longestStall = 0;
     QTimer* m_stallWatch = nullptr;
+    bool m_terminating = false;
+    std::weak_ptr<class HBBrowserWindowController> m_closingForQuit;
 };

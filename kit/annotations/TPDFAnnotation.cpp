@@ -25,6 +25,7 @@
 #include "queues/CTaskQueueManager.h"
 
 #include "core/annots/VTQPDFAnnotation.h"
+#include "core/forms/VTQPDFFieldState.h"
 
 #include <algorithm>
 
@@ -301,6 +302,36 @@ void TPDFAnnotation::setBorder(const TPDFBorder& border)
     });
     if (ok)
         markDocumentChanged();
+}
+
+std::shared_ptr<const VTQPDFFieldState> TPDFAnnotation::editState() const
+{
+    if (!m_annotation)
+        return nullptr;
+    auto state = std::make_shared<VTQPDFFieldState>();
+    engineTask([&] { *state = VTQPDFFieldState::Capture(m_annotation); });
+    return state->IsEmpty() ? nullptr : state;
+}
+
+bool TPDFAnnotation::isSameEditState(const std::shared_ptr<const VTQPDFFieldState>& a,
+                                     const std::shared_ptr<const VTQPDFFieldState>& b)
+{
+    if (!a || !b)
+        return a == b;
+    return *a == *b;
+}
+
+bool TPDFAnnotation::restoreEditState(const std::shared_ptr<const VTQPDFFieldState>& state)
+{
+    if (!m_annotation || !state)
+        return false;
+    int ok = 0;
+    engineTask([&] { ok = state->Restore(m_annotation); });
+    // Check boxes and radio buttons show the restored state through their own appearances;
+    // text shows through a rebuilt one.
+    updateAppearanceStream();
+    markDocumentChanged();
+    return ok != 0;
 }
 
 void TPDFAnnotation::updateAppearanceStream()

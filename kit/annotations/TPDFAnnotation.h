@@ -18,6 +18,7 @@ class QPainter;
 
 class TPDFPage;
 class VTQPDFAnnotation;
+class VTQPDFFieldState;
 
 // What the engine tells of one annotation entry, enough to pick its kit class.
 struct TPDFAnnotationKind {
@@ -95,6 +96,14 @@ public:
     void setBorder(const TPDFBorder& border);
     // Rebuilds the appearance after a change, marking the document changed.
     virtual void updateAppearanceStream();
+    // What an edit in the page view may change of the annotation (a field's value and on/off
+    // states, a text box's text, box and style), for undo; null when unbound.
+    std::shared_ptr<const VTQPDFFieldState> editState() const;
+    static bool isSameEditState(const std::shared_ptr<const VTQPDFFieldState>& a,
+                                const std::shared_ptr<const VTQPDFFieldState>& b);
+    // Puts an earlier edit state back and rebuilds the appearance, marking the document
+    // changed; false when unbound or the state could not be written.
+    virtual bool restoreEditState(const std::shared_ptr<const VTQPDFFieldState>& state);
     // Held by the object only: an editor that covers the annotation says so here.
     bool isEditingAnnotation() const { return m_isEditingAnnotation; }
     void setIsEditingAnnotation(bool editing) { m_isEditingAnnotation = editing; }

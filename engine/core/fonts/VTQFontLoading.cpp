@@ -391,6 +391,70 @@ std::string GetStockFontPath(const std::string& name)
     return path;
 }
 
+std::vector<VTQFontFace> VTQFacesForCharacters(const std::u32string& characters, const std::string& family)
+{
+    std::vector<VTQFontFace> faces;
+    if (characters.empty())
+        return faces;
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config)
+        return faces;
+    FcCharSet* wanted = FcCharSetCreate();
+    for (char32_t c : characters)
+        FcCharSetAddChar(wanted, FcChar32(c));
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, (const FcChar8*)(family.empty() ? "sans-serif" : family.c_str()));
+    FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+    FcPatternAddString(pattern, FC_FONTFORMAT, (const FcChar8*)"TrueType");
+    FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcFontSet* sorted = FcFontSort(config, pattern, FcFalse, nullptr, &result);
+    FcCharSet* missing = FcCharSetCopy(wanted);
+    // The face covering the most of what is still missing, again and again: a face that has
+    // everything is the only one.
+    for (int round = 0; sorted && round < 8 && FcCharSetCount(missing) > 0; ++round) {
+        int best = -1;
+        FcChar32 bestCount = 0;
+        for (int i = 0; i < sorted->nfont; ++i) {
+            FcChar8* format = nullptr;
+            FcCharSet* has = nullptr;
+            if (FcPatternGetString(sorted->fonts[i], FC_FONTFORMAT, 0, &format) != FcResultMatch ||
+                std::strcmp((const char*)format, "TrueType") != 0 ||
+                FcPatternGetCharSet(sorted->fonts[i], FC_CHARSET, 0, &has) != FcResultMatch)
+                continue;
+            const FcChar32 count = FcCharSetIntersectCount(missing, has);
+            if (count > bestCount) {
+                best = i;
+                bestCount = count;
+            }
+        }
+        if (best < 0)
+            break;
+        FcChar8* file = nullptr;
+        int index = 0;
+        FcCharSet* has = nullptr;
+        FcPatternGetString(sorted->fonts[best], FC_FILE, 0, &file);
+        FcPatternGetInteger(sorted->fonts[best], FC_INDEX, 0, &index);
+        FcPatternGetCharSet(sorted->fonts[best], FC_CHARSET, 0, &has);
+        if (!file)
+            break;
+        faces.push_back({(const char*)file, index});
+        FcCharSet* rest = FcCharSetSubtract(missing, has);
+        FcCharSetDestroy(missing);
+        missing = rest;
+    }
+    FcCharSetDestroy(missing);
+    if (sorted)
+        FcFontSetDestroy(sorted);
+    FcPatternDestroy(pattern);
+    FcCharSetDestroy(wanted);
+    FcConfigDestroy(config);
+    return faces;
+}
+
 pdf_obj* GetEmbeddedFont(pdf_document* document, pdf_obj* font)
 {
     fz_context* ctx = vtq::ctx();

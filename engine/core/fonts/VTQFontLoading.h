@@ -27,6 +27,17 @@ pdf_obj* GetEmbeddedFont(pdf_document* document, pdf_obj* font);
 // upright), found through fontconfig; empty for any other name or when nothing is installed.
 std::string GetStockFontPath(const std::string& name);
 
+// An installed font file and the index of the face in it.
+struct VTQFontFace {
+    std::string path;
+    int index = 0;
+};
+// Installed TrueType-outline faces (found through fontconfig, its preferred ones first) that
+// together have glyphs for the characters: the first face has the most of them, each later one
+// adds some the earlier ones lack. Empty when nothing installed has any; characters no face has
+// are left out. `family` is the family asked for first (empty: the default sans-serif).
+std::vector<VTQFontFace> VTQFacesForCharacters(const std::u32string& characters, const std::string& family = {});
+
 // The /W array for glyph widths in ascending glyph order: runs of equal widths as "first last
 // width", other consecutive glyphs as "first [w1 w2 ...]". Each entry is either a number or a
 // list (vector of widths).
