@@ -264,6 +264,29 @@ int32_t VTQPDFEditFontMap::FindFontByName(const std::string& name) const
     return -1;
 }
 
+std::string VTQPDFEditFontMap::InstalledPostScriptName(const std::string& name)
+{
+    std::string bare = StripSubsetPrefix(name);
+    const FontBook& book = FontBook::get();
+    int row = FontBook::search(book.byPSName, bare);
+    if (row >= 0)
+        return book.byPSName[(size_t)row].first;
+    row = FontBook::search(book.byFullName, bare);
+    return row >= 0 ? book.byFullName[(size_t)row].second : std::string();
+}
+
+int32_t VTQPDFEditFontMap::addInstalledFontNamed(const std::string& name, FX_Charset charset, bool trueTypeOnly)
+{
+    std::string psName = InstalledPostScriptName(name);
+    if (psName.empty())
+        return -1;
+    // A page font of the same name may be a subset: the installed program is added (once).
+    VTQInstalledFontQuery query;
+    query.postScriptName = psName;
+    query.trueTypeOnly = trueTypeOnly;
+    return addInstalledFont(MatchInstalledFont(query), charset);
+}
+
 int32_t VTQPDFEditFontMap::AddFont(const std::string& name)
 {
     int32_t found = FindFontByName(name);
@@ -271,8 +294,9 @@ int32_t VTQPDFEditFontMap::AddFont(const std::string& name)
         return found;
     if (name.empty() || !m_document)
         return -1;
-    // The standard fonts, then the installed fonts of that name.
-    return GetFontIndex(name, kCharsetDefault, true);
+    if (IsStandardFont(name))
+        return GetFontIndex(name, kCharsetDefault, true);
+    return addInstalledFontNamed(name, kCharsetDefault, false);
 }
 
 int32_t VTQPDFEditFontMap::CharCodeFromUnicode(int32_t index, uint16_t word)
@@ -347,6 +371,19 @@ int32_t VTQPDFEditFontMap::addInstalledFont(const std::string& path, FX_Charset 
     vtq::guarded(ctx, [&] {
         font = fz_new_font_from_file(ctx, nullptr, path.c_str(), 0, 0);
         dict = pdf_add_cid_font(ctx, m_document, font);
+        // Named by its PostScript name, as fonts are in PDF, so that a search by name finds it.
+        auto face = static_cast<FT_Face>(fz_font_ft_face(ctx, font));
+        const char* psName = face ? FT_Get_Postscript_Name(face) : nullptr;
+        if (psName && *psName) {
+            pdf_dict_put_name(ctx, dict, PDF_NAME(BaseFont), psName);
+            pdf_obj* descendant = pdf_array_get(ctx, pdf_dict_get(ctx, dict, PDF_NAME(DescendantFonts)), 0);
+            if (descendant) {
+                pdf_dict_put_name(ctx, descendant, PDF_NAME(BaseFont), psName);
+                pdf_obj* descriptor = pdf_dict_get(ctx, descendant, PDF_NAME(FontDescriptor));
+                if (descriptor)
+                    pdf_dict_put_name(ctx, descriptor, PDF_NAME(FontName), psName);
+            }
+        }
     });
     fz_drop_font(ctx, font);
     if (!dict)
@@ -372,16 +409,9 @@ int32_t VTQPDFEditFontMap::GetWordFontIndex(uint16_t word, FX_Charset charset, i
         if (found >= 0)
             return found;
         trace("installed same name;");
-        std::string book = FontNameExistInFontBook(base);
-        VTQInstalledFontQuery query;
-        query.family = book;
-        query.trueTypeOnly = true;
-        std::string path = MatchInstalledFont(query);
-        if (!path.empty()) {
-            int32_t added = GetFontIndex(book, charset, false);
-            if (added >= 0 && KnowWord(added, word))
-                return added;
-        }
+        int32_t added = addInstalledFontNamed(base, charset, true);
+        if (added >= 0 && KnowWord(added, word))
+            return added;
     }
     // 3. Every font added after the page's own.
     trace("general;");

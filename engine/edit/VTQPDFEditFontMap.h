@@ -51,6 +51,8 @@ public:
     static int SerchFullName(const std::string& name);
     static int SerchPSName(const std::string& name);
     static std::string FontBookFullName(int row);
+    // The PostScript name of the installed font of a full or PostScript name; empty.
+    static std::string InstalledPostScriptName(const std::string& name);
 
     // The diagnostic trace of the last font searches.
     void ResetTrace(const std::string& start) { m_trace = start; }
@@ -63,6 +65,7 @@ private:
     pdf_obj* fontDict(int32_t index) const;
     // An installed font program added as a composite font; its index, -1.
     int32_t addInstalledFont(const std::string& path, FX_Charset charset);
+    int32_t addInstalledFontNamed(const std::string& name, FX_Charset charset, bool trueTypeOnly);
 
     pdf_document* m_document = nullptr;
     pdf_obj* m_resources = nullptr;  // kept

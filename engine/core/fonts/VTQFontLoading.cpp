@@ -368,6 +368,8 @@ std::string MatchInstalledFont(const VTQInstalledFontQuery& query)
     FcCharSet* wanted = nullptr;
     if (!query.family.empty())
         FcPatternAddString(pattern, FC_FAMILY, (const FcChar8*)query.family.c_str());
+    if (!query.postScriptName.empty())
+        FcPatternAddString(pattern, FC_POSTSCRIPT_NAME, (const FcChar8*)query.postScriptName.c_str());
     if (!query.language.empty())
         FcPatternAddString(pattern, FC_LANG, (const FcChar8*)query.language.c_str());
     if (query.character) {
@@ -394,6 +396,10 @@ std::string MatchInstalledFont(const VTQInstalledFontQuery& query)
         if (ok && query.trueTypeOnly)
             ok = FcPatternGetString(match, FC_FONTFORMAT, 0, &format) == FcResultMatch &&
                  std::strcmp((const char*)format, "TrueType") == 0;
+        FcChar8* psName = nullptr;
+        if (ok && !query.postScriptName.empty())
+            ok = FcPatternGetString(match, FC_POSTSCRIPT_NAME, 0, &psName) == FcResultMatch &&
+                 query.postScriptName == (const char*)psName;
         if (ok && query.character)
             ok = FcPatternGetCharSet(match, FC_CHARSET, 0, &covered) == FcResultMatch && FcCharSetHasChar(covered, query.character);
         if (ok)

@@ -26,6 +26,7 @@ pdf_obj* GetEmbeddedFont(pdf_document* document, pdf_obj* font);
 // What an installed font is matched by; empty or zero fields take no part.
 struct VTQInstalledFontQuery {
     std::string family;
+    std::string postScriptName;  // the match must carry exactly this PostScript name
     std::string language;     // fontconfig's language tag, such as "zh-cn"
     unsigned character = 0;   // a character the font must cover
     bool regularUpright = false;
