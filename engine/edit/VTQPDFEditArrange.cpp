@@ -87,7 +87,7 @@ _VTQ_RECT VTQPDFEditArrange::RearrangeSections(VTQPDFEditCharRange range, bool g
         section.section_index = i;
         section.cached_place.section_index = section.cached_place.line_index = section.cached_place.run_index = -1;
         const bool rotated = section.rotation != 0;
-        if (!section.frame.isEmpty()) {
+        if (!VTQEditRect::isEmpty(section.frame)) {
             if (!rotated)
                 x = section.frame.left;
             if (i == 0 && !rotated)
@@ -99,7 +99,7 @@ _VTQ_RECT VTQPDFEditArrange::RearrangeSections(VTQPDFEditCharRange range, bool g
             if (!rotated) {
                 section.SetDeviation(0, y - section.frame.top);
             } else {
-                _VTQ_POINT target = section.direction.turn({x, y - section.frame.height()}, {x, blockFrame.bottom});
+                _VTQ_POINT target = section.direction.turn({x, y - VTQEditRect::height(section.frame)}, {x, blockFrame.bottom});
                 section.SetDeviation(target.x - section.frame.left, target.y - section.frame.bottom);
             }
         } else {
@@ -118,7 +118,7 @@ _VTQ_RECT VTQPDFEditArrange::RearrangeSections(VTQPDFEditCharRange range, bool g
         }
         section.ResetLinePlace();
         if (!rotated) {
-            y -= section.frame.height();
+            y -= VTQEditRect::height(section.frame);
         } else if (section.chars.empty() || section.lines.empty()) {
             float a = m_provider ? m_provider->GetLineAscent(section.first_style) : 0;
             float d = m_provider ? m_provider->GetLineDescent(section.first_style) : 0;
@@ -138,7 +138,7 @@ _VTQ_RECT VTQPDFEditArrange::RearrangeSections(VTQPDFEditCharRange range, bool g
         if (i == 0) {
             content = section.frame;
         } else if (!rotatedBlock) {
-            content.unite(section.frame);
+            VTQEditRect::unite(content, section.frame);
         } else {
             const VTQEditMatrix& m = m_block->GetRotationMatrix();
             _VTQ_POINT contentCorner{content.left, content.bottom};

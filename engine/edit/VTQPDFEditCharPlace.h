@@ -1,32 +1,35 @@
 #pragma once
 
+#include "core/page/VTQPDFTypes.h"
+
 #include <cstdint>
 #include <tuple>
+#include <utility>
 
-// Geometry of edited text, page space (y up).
-struct _VTQ_POINT {
-    float x = 0;
-    float y = 0;
-};
+// Rectangle arithmetic of edited text, page space (y up).
+namespace VTQEditRect {
 
-// Left, bottom, right, top.
-struct _VTQ_RECT {
-    float left = 0;
-    float bottom = 0;
-    float right = 0;
-    float top = 0;
+inline bool isEmpty(const _VTQ_RECT& r)
+{
+    return !(r.left < r.right && r.bottom < r.top);
+}
+inline float width(const _VTQ_RECT& r)
+{
+    return r.right - r.left;
+}
+inline float height(const _VTQ_RECT& r)
+{
+    return r.top - r.bottom;
+}
+inline void unite(_VTQ_RECT& r, const _VTQ_RECT& other)
+{
+    r.left = r.left < other.left ? r.left : other.left;
+    r.bottom = r.bottom < other.bottom ? r.bottom : other.bottom;
+    r.right = r.right > other.right ? r.right : other.right;
+    r.top = r.top > other.top ? r.top : other.top;
+}
 
-    bool isEmpty() const { return !(left < right && bottom < top); }
-    float width() const { return right - left; }
-    float height() const { return top - bottom; }
-    void unite(const _VTQ_RECT& other)
-    {
-        left = left < other.left ? left : other.left;
-        bottom = bottom < other.bottom ? bottom : other.bottom;
-        right = right > other.right ? right : other.right;
-        top = top > other.top ? top : other.top;
-    }
-};
+}  // namespace VTQEditRect
 
 // A matrix acting on row vectors: x' = a·x + c·y + e, y' = b·x + d·y + f.
 struct VTQEditMatrix {

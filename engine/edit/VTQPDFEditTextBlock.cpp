@@ -222,7 +222,7 @@ VTQPDFEditCharPlace VTQPDFEditTextBlock::SelectCharPlaceAtPos(_VTQ_POINT point) 
             _VTQ_POINT pivot{m_frame.left, m_frame.bottom};
             pt = m_rotationMatrix.turnBack(point, pivot);
             _VTQ_POINT corner = m_rotationMatrix.turnBack({box.left, box.bottom}, pivot);
-            box = {corner.x, corner.y, corner.x + section.frame.width(), corner.y + section.frame.height()};
+            box = {corner.x, corner.y, corner.x + VTQEditRect::width(section.frame), corner.y + VTQEditRect::height(section.frame)};
         }
         if (pt.y >= box.bottom && pt.y <= box.top) {
             chosen = (int32_t)i;
@@ -660,11 +660,11 @@ void VTQPDFEditTextBlock::SetFrame(const _VTQ_RECT& rect, bool move)
 
 void VTQPDFEditTextBlock::SetContentRect(const _VTQ_RECT& rect, bool fit)
 {
-    float oldWidth = m_frame.width();
+    float oldWidth = VTQEditRect::width(m_frame);
     m_contentRect = rect;
     m_frame.left = rect.left;
     m_frame.bottom = rect.bottom;
     m_frame.top = rect.top;
-    float width = (fit || rect.width() > oldWidth) ? rect.width() : oldWidth;
+    float width = (fit || VTQEditRect::width(rect) > oldWidth) ? VTQEditRect::width(rect) : oldWidth;
     m_frame.right = m_frame.left + width;
 }

@@ -221,7 +221,9 @@ int32_t VTQPDFEditTextBlock::SetIndentation(const VTQPDFEditCharPlace& place, fl
 {
     if (!validSection(place.section_index))
         return 0;
-    m_sections[(size_t)place.section_index].indentation = (int32_t)value;
+    // Truncated toward zero; a distance no page can hold is kept at the largest whole number.
+    float bounded = std::isfinite(value) ? std::clamp(value, -2.0e9f, 2.0e9f) : 0.0f;
+    m_sections[(size_t)place.section_index].indentation = (int32_t)bounded;
     return 1;
 }
 

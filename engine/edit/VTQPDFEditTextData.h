@@ -40,7 +40,7 @@ public:
     float GetVTQTextCharWordSpace(const VTQTextChar& ch) const { return m_sheet->GetVTQTextCharWordSpace(ch); }
 
 private:
-    // The sheet goes first, the blocks after it, as the fields are declared in reverse.
+    // Declared after the blocks, the sheet is destroyed before them.
     std::vector<std::shared_ptr<VTQPDFEditBlock>> m_blocks;
     std::unique_ptr<VTQPDFEditTextSheet> m_sheet;
 };

@@ -10,7 +10,7 @@ _VTQ_RECT VTQPDFEditTextLine::GetFrame() const
     _VTQ_RECT frame{origin.x, origin.y + first.descent, origin.x + width, origin.y + first.ascent};
     if (rotation == 0) {
         for (const VTQPDFEditTextRun& run : runs)
-            frame.unite({run.origin.x, run.origin.y + run.descent, run.origin.x + run.width, run.origin.y + run.ascent});
+            VTQEditRect::unite(frame, {run.origin.x, run.origin.y + run.descent, run.origin.x + run.width, run.origin.y + run.ascent});
         return frame;
     }
     // A rotated line is measured along its own direction.

@@ -442,7 +442,7 @@ VTQPDFEditCharPlace VTQPDFEditTextSection::SelectLineAtPos(_VTQ_POINT point) con
         _VTQ_POINT pt = point;
         if (rotation != 0) {
             _VTQ_POINT o = direction.turnBack(line.origin, pivot());
-            float w = box.width(), h = line.ascent - line.descent;
+            float w = VTQEditRect::width(box), h = line.ascent - line.descent;
             box = {o.x, o.y + line.descent, o.x + w, o.y + line.descent + h};
             pt = direction.turnBack(point, pivot());
         }

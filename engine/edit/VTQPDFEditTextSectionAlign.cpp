@@ -123,7 +123,7 @@ void VTQPDFEditTextSection::MoveToAlignType(const _VTQ_RECT& f)
         case AlignJustify: {
             if (last)
                 break;
-            float extra = W - line.GetFrame().width();
+            float extra = W - VTQEditRect::width(line.GetFrame());
             line.width = W;
             if (extra == 0 || line.last_char < line.first_char || line.first_char < 0)
                 break;
@@ -140,7 +140,7 @@ void VTQPDFEditTextSection::MoveToAlignType(const _VTQ_RECT& f)
             break;
         }
         case AlignDistribute: {
-            float extra = W - line.GetFrame().width();
+            float extra = W - VTQEditRect::width(line.GetFrame());
             line.width += extra;
             int32_t gaps = line.last_char - line.first_char;
             // A line of one character has no gap to widen: it stays where it is.
@@ -158,7 +158,7 @@ void VTQPDFEditTextSection::MoveToAlignType(const _VTQ_RECT& f)
         }
     }
     for (const VTQPDFEditTextLine& line : lines)
-        frame.unite(line.GetFrame());
+        VTQEditRect::unite(frame, line.GetFrame());
 }
 
 void VTQPDFEditTextSection::RotateLineToAlign(const _VTQ_RECT& f, VTQPDFEditTextLine& line, std::vector<VTQTextChar>& characters, bool)

@@ -254,7 +254,7 @@ TEST(EditArrangeTest, EmptyBlocksNegativeLeadingAndFit)
 
     // An empty section is one line high.
     auto gap = fx.block({u"a", u"", u"b"}, {0, 0, 100, 100});
-    EXPECT_NEAR(gap->GetSeciont(1)->frame.height(), 10, 0.01);
+    EXPECT_NEAR(VTQEditRect::height(gap->GetSeciont(1)->frame), 10, 0.01);
     EXPECT_NEAR(gap->GetSeciont(2)->frame.top, 80, 0.01);
 }
 
