@@ -214,14 +214,26 @@ float VTQPDFEditFontMap::TableWidth(int32_t index, int32_t code) const
     return width;
 }
 
+bool IsBold(fz_context* ctx, pdf_font_desc* font)
+{
+    if (!ctx || !font || !font->font)
+        return false;
+    return fz_font_is_bold(ctx, font->font) || nameSays(fz_font_name(ctx, font->font), "Bold", "bold");
+}
+
+bool IsItalic(fz_context* ctx, pdf_font_desc* font)
+{
+    if (!ctx || !font || !font->font)
+        return false;
+    return fz_font_is_italic(ctx, font->font) || nameSays(fz_font_name(ctx, font->font), "Italic", "italic");
+}
+
 bool VTQPDFEditFontMap::IsBoldFont(int32_t index) const
 {
     pdf_font_desc* font = const_cast<VTQPDFEditFontMap*>(this)->GetPDFFont(index);
     if (!font)
         return false;
-    if (font->font && fz_font_is_bold(vtq::ctx(), font->font))
-        return true;
-    return nameSays(GetFontName(index), "Bold", "bold");
+    return IsBold(vtq::ctx(), font) || nameSays(GetFontName(index), "Bold", "bold");
 }
 
 bool VTQPDFEditFontMap::IsItalicFont(int32_t index) const
@@ -229,9 +241,15 @@ bool VTQPDFEditFontMap::IsItalicFont(int32_t index) const
     pdf_font_desc* font = const_cast<VTQPDFEditFontMap*>(this)->GetPDFFont(index);
     if (!font)
         return false;
-    if (font->font && fz_font_is_italic(vtq::ctx(), font->font))
-        return true;
-    return nameSays(GetFontName(index), "Italic", "italic");
+    return IsItalic(vtq::ctx(), font) || nameSays(GetFontName(index), "Italic", "italic");
+}
+
+int32_t VTQPDFEditFontMap::FindFont(const pdf_font_desc* font)
+{
+    for (int32_t i = 0; font && i < CountFonts(); ++i)
+        if (GetPDFFont(i) == font)
+            return i;
+    return -1;
 }
 
 std::string VTQPDFEditFontMap::GetFontName(int32_t index) const

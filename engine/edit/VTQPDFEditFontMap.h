@@ -40,6 +40,10 @@ public:
     virtual int32_t AddFont(const std::string& name);
 
     int32_t FindFontByName(const std::string& name) const;
+    // The entry holding exactly this font object; -1.
+    int32_t FindFont(const pdf_font_desc* font);
+    // Borrowed; null for an index out of range.
+    pdf_font_desc* GetFontByIndex(int32_t index) { return GetPDFFont(index); }
     bool KownWordForEmbedderFont(int32_t index, uint16_t word);
     int32_t FindFontInData(uint16_t word, const std::string& name, FX_Charset charset);
 
@@ -73,3 +77,7 @@ private:
     int32_t m_firstSearchFont = 0;
     std::string m_trace;
 };
+
+// Whether a font object is bold or italic: FreeType's answer, else its name's.
+bool IsBold(fz_context* ctx, pdf_font_desc* font);
+bool IsItalic(fz_context* ctx, pdf_font_desc* font);

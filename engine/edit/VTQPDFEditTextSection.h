@@ -129,6 +129,7 @@ public:
     void CoveredChars(const VTQPDFEditCharRange& range, int32_t& first, int32_t& last) const;
 
 private:
+    bool everyCoveredStyled(const VTQPDFEditCharRange& range) const;
     template <typename Change>
     void restyle(const VTQPDFEditCharRange& range, Change change);
     void changeSize(VTQTextChar& ch, int32_t charIndex, double newSize, bool setFirstStyle);

@@ -33,6 +33,16 @@ void VTQPDFEditTextSection::RecomputeMetrics(VTQTextChar& ch, bool width) const
     ch.word_space = sheet->GetVTQTextCharWordSpace(ch);
 }
 
+bool VTQPDFEditTextSection::everyCoveredStyled(const VTQPDFEditCharRange& range) const
+{
+    int32_t first = 0, last = -1;
+    CoveredChars(range, first, last);
+    for (int32_t i = std::max(first, 0); i <= last && i < (int32_t)chars.size(); ++i)
+        if (!validStyle(sheet, chars[(size_t)i].style_index))
+            return false;
+    return true;
+}
+
 template <typename Change>
 void VTQPDFEditTextSection::restyle(const VTQPDFEditCharRange& range, Change change)
 {
@@ -116,24 +126,14 @@ void VTQPDFEditTextSection::SetCharsFontStrokeWidth(const VTQPDFEditCharRange& r
 
 bool VTQPDFEditTextSection::SetCharsFontItalic(const VTQPDFEditCharRange& range)
 {
-    bool all = true;
-    int32_t first = 0, last = -1;
-    CoveredChars(range, first, last);
-    for (int32_t i = std::max(first, 0); i <= last && i < (int32_t)chars.size(); ++i)
-        if (!validStyle(sheet, chars[(size_t)i].style_index))
-            all = false;
+    bool all = everyCoveredStyled(range);
     restyle(range, [&](VTQTextChar&, VTQPDFEditTextStyle& s) { s.italic = true; });
     return all;
 }
 
 bool VTQPDFEditTextSection::SetCharsFontBold(const VTQPDFEditCharRange& range)
 {
-    bool all = true;
-    int32_t first = 0, last = -1;
-    CoveredChars(range, first, last);
-    for (int32_t i = std::max(first, 0); i <= last && i < (int32_t)chars.size(); ++i)
-        if (!validStyle(sheet, chars[(size_t)i].style_index))
-            all = false;
+    bool all = everyCoveredStyled(range);
     VTQPDFEditFontMap* map = sheet ? sheet->GetFontMap() : nullptr;
     restyle(range, [&](VTQTextChar&, VTQPDFEditTextStyle& s) {
         bool fontBold = map && map->IsBoldFont(s.font_index);
@@ -150,13 +150,8 @@ bool VTQPDFEditTextSection::SetCharsFontBold(const VTQPDFEditCharRange& range)
 
 bool VTQPDFEditTextSection::ClearCharsFontItalic(const VTQPDFEditCharRange& range)
 {
-    bool all = true;
+    bool all = everyCoveredStyled(range);
     VTQPDFEditFontMap* map = sheet ? sheet->GetFontMap() : nullptr;
-    int32_t first = 0, last = -1;
-    CoveredChars(range, first, last);
-    for (int32_t i = std::max(first, 0); i <= last && i < (int32_t)chars.size(); ++i)
-        if (!validStyle(sheet, chars[(size_t)i].style_index))
-            all = false;
     restyle(range, [&](VTQTextChar&, VTQPDFEditTextStyle& s) {
         if (map && !map->IsItalicFont(s.font_index))
             s.italic = false;
@@ -168,13 +163,8 @@ bool VTQPDFEditTextSection::ClearCharsFontItalic(const VTQPDFEditCharRange& rang
 
 bool VTQPDFEditTextSection::ClearCharsFontBold(const VTQPDFEditCharRange& range)
 {
-    bool all = true;
+    bool all = everyCoveredStyled(range);
     VTQPDFEditFontMap* map = sheet ? sheet->GetFontMap() : nullptr;
-    int32_t first = 0, last = -1;
-    CoveredChars(range, first, last);
-    for (int32_t i = std::max(first, 0); i <= last && i < (int32_t)chars.size(); ++i)
-        if (!validStyle(sheet, chars[(size_t)i].style_index))
-            all = false;
     restyle(range, [&](VTQTextChar&, VTQPDFEditTextStyle& s) {
         s.render_mode = 0;
         s.stroke_width = 1.0f;

@@ -157,6 +157,9 @@ TEST_F(FontMapTest, NamesBoldAndTheFontBook)
     EXPECT_EQ(map->AddFont("Helvetica-Bold"), bold);
     EXPECT_EQ(map->AddFont("NoSuchFont-Anywhere"), -1);
     EXPECT_FALSE(map->IsBoldFont(999));
+    EXPECT_EQ(map->FindFont(map->GetFontByIndex(bold)), bold);
+    EXPECT_EQ(map->GetFontByIndex(999), nullptr);
+    EXPECT_EQ(map->FindFont(nullptr), -1);
     EXPECT_EQ(map->GetFontName(999), "");
     EXPECT_GT(map->FontAscent(0), 0);
     EXPECT_LT(map->FontDescent(0), 0);

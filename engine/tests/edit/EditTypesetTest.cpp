@@ -191,6 +191,39 @@ TEST(EditTypesetTest, AllScriptedLineGetsTallerMetrics)
     EXPECT_NEAR(s.lines[0].descent, -2 / 0.66f, 0.001);
 }
 
+TEST(EditTypesetTest, RotatedSectionsAlignInTheirOwnSpace)
+{
+    EditFixture fx;
+    VTQPDFEditTextSection s(fx.sheet, 0, 0);
+    s.chars = fx.chars(u"ab cd", 0);
+    // A quarter turn about the frame's lower-left corner: the line runs up the page.
+    s.rotation = 90;
+    s.direction = {0, 1, -1, 0, 0, 0};
+    VTQPDFEditArrange_CharProvider provider(fx.sheet);
+    VTQPDFEditTypeset typeset;
+    typeset.originX = 0;
+    typeset.originY = 10;
+    typeset.rightEdge = 100;
+    typeset.section = &s;
+    typeset.SetProvider(&provider);
+    typeset.Typeset();
+    ASSERT_EQ(s.lines.size(), 1u);
+    const _VTQ_POINT start = s.lines[0].origin;
+    EXPECT_NEAR(start.x, -2, 0.01);  // the baseline, 2 above the bottom, turned
+    EXPECT_NEAR(start.y, 0, 0.01);
+    // Laid out from the left edge, left alignment has nothing to move.
+    s.align_type = VTQPDFEditTextSection::AlignLeft;
+    s.MoveToAlignType({0, 0, 100, 100});
+    EXPECT_NEAR(s.lines[0].origin.x, start.x, 0.01);
+    EXPECT_NEAR(s.lines[0].origin.y, start.y, 0.01);
+    // Right alignment moves it along its own direction: up the page.
+    s.align_type = VTQPDFEditTextSection::AlignRight;
+    const _VTQ_POINT first = s.chars[0].origin;
+    s.MoveToAlignType({0, 0, 100, 100});
+    EXPECT_NEAR(s.chars[0].origin.y - first.y, 100 - 25, 0.01);
+    EXPECT_NEAR(s.chars[0].origin.x, first.x, 0.01);
+}
+
 TEST(EditArrangeTest, FollowingSectionsMoveByTheGrowth)
 {
     EditFixture fx;
