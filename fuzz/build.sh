@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the engine's libFuzzer target with clang, AddressSanitizer and UndefinedBehaviorSanitizer,
+# Builds the libFuzzer targets (the engine's pages, the document-AI package reader) with clang, AddressSanitizer and UndefinedBehaviorSanitizer,
 # through the CMake option ORLO_FUZZ. Not part of the default build.
 # Usage: fuzz/build.sh [out-dir]   (default: build-fuzz)
 # Run:  build-fuzz/bin/engine_page_fuzzer -max_total_time=1800 -rss_limit_mb=4096 -timeout=25 \
@@ -10,6 +10,6 @@ out=${1:-build-fuzz}
 cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DORLO_FUZZ=ON \
       -DORLO_ENGINE_AND_PLATFORM_ONLY=ON -DORLO_BUILD_TESTS=OFF -DORLO_BUILD_BENCH=OFF
-cmake --build "$out" --target engine_page_fuzzer -j "${FUZZ_JOBS:-$(nproc)}"
+cmake --build "$out" --target fuzzers -j "${FUZZ_JOBS:-$(nproc)}"
 mkdir -p "$out/corpus"
-echo "built $out/bin/engine_page_fuzzer"
+echo "built the fuzzers in $out/bin"

@@ -47,6 +47,9 @@ struct AlertRequest {
     QString message;
     QString informativeText;
     QStringList buttons;  // none: one default button
+    // The window the alert is a sheet of when it belongs to no document (the key a document's
+    // windowForSheet gives); none: the document's window, else the active one.
+    const void* window = nullptr;
 };
 
 // Everything the document layer asks the user. Each question is answered through its

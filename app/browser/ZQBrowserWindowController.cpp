@@ -1,12 +1,11 @@
 #include "browser/ZQBrowserWindowController.h"
 
 #include "browser/ZQBrowser.h"
-#include "document/TPDFDocument.h"
 #include "document/ZQMainDocument.h"
+#include "document/ZQMainViewController.h"
 #include "platform/DocumentController.h"
 #include "platform/DocumentPrompts.h"
 #include "platform/SettingsStore.h"
-#include "platform/pdf/PDFDocument.h"
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQDocumentController.h"
 #include "tabs/HBTabStripModel.h"
@@ -53,9 +52,11 @@ bool ZQBrowserWindowController::eventFilter(QObject* watched, QEvent* event)
             }
         } else if (event->type() == QEvent::Drop) {
             auto* drop = static_cast<QDropEvent*>(event);
+            QStringList paths;
             for (const QUrl& url : drop->mimeData()->urls())
                 if (url.isLocalFile())
-                    openFileWithFilePath(url.toLocalFile());
+                    paths.append(url.toLocalFile());
+            openFilesWithFilePaths(paths);
             drop->acceptProposedAction();
             return true;
         }
@@ -63,57 +64,46 @@ bool ZQBrowserWindowController::eventFilter(QObject* watched, QEvent* event)
     return HBBrowserWindowController::eventFilter(watched, event);
 }
 
+namespace {
+// Images and Office files go to their conversion tools, which come later.
+bool isLeftToOtherTools(const QString& path)
+{
+    static const QStringList office{"doc", "docx", "xls", "xlsx", "ppt", "pptx"};
+    const QString extension = QFileInfo(path).suffix().toLower();
+    return ZQMainDocument::isImageExtension(extension) || office.contains(extension);
+}
+}  // namespace
+
 void ZQBrowserWindowController::openFileWithFilePath(const QString& path)
 {
-    const QString extension = QFileInfo(path).suffix().toLower();
-    if (extension == QLatin1String("pdf")) {
-        openHistoryFilePathWithUrl(path);
-        return;
-    }
-    // Images and Office files go to their conversion tools, which come later; anything else
-    // is ignored.
+    openFilesWithFilePaths({path});
 }
 
-void ZQBrowserWindowController::showDamageAlert()
+void ZQBrowserWindowController::openFilesWithFilePaths(const QStringList& paths)
 {
-    ZQEventManager::shared().trackEventWithEventName(QStringLiteral("File"), QStringLiteral("File_Open"),
-                                                     QStringLiteral("File_Open_All"), 1);
-    ZQEventManager::shared().trackEventWithEventName(QStringLiteral("File"), QStringLiteral("File_Open"),
-                                                     QStringLiteral("File_Open_fail"), 1);
-    orlo::AlertRequest request;
-    request.style = orlo::AlertRequest::Style::Critical;
-    request.message = appLocalizedString(
-        QStringLiteral("An error occurred while opening this document. The file is damaged and could not be repaired."));
-    request.buttons = {appLocalizedString(QStringLiteral("OK"))};
-    orlo::DocumentController::shared().prompts().runAlert(nullptr, request, [](int) {});
+    QStringList documents;
+    for (const QString& path : paths)
+        if (!isLeftToOtherTools(path))
+            documents.append(path);
+    if (documents.size() == 1) {
+        openHistoryFilePathWithUrl(documents.first());
+    } else if (ZQDocumentController* controller = ZQDocumentController::shared(); controller && !documents.isEmpty()) {
+        controller->openDocumentsChecked(documents, window());
+    }
 }
 
 void ZQBrowserWindowController::openHistoryFilePathWithUrl(const QString& path)
 {
-    const QString absolute = QFileInfo(path).absoluteFilePath();
-    if (!orlo::PDFDocument::open(absolute)) {
-        showDamageAlert();
-        return;
-    }
-    const std::shared_ptr<TPDFDocument> probe = TPDFDocument::createWithURL(absolute);
-    if (!probe || (probe->error() && probe->error()->code != TPDFDocumentErrorPassword)) {
-        showDamageAlert();
-        return;
-    }
     ZQDocumentController* documents = ZQDocumentController::shared();
     if (!documents)
         return;
-    const auto open = std::dynamic_pointer_cast<ZQMainDocument>(documents->documentForURL(absolute));
-    if (!open) {
-        documents->openDocumentChecked(absolute, true, true, nullptr);
-        return;
-    }
-    open->tryToUnlockDocument(probe);
-    if (const std::shared_ptr<HBBrowser> b = open->browser()) {
-        b->tabStripModel()->selectTabContentsAtIndex(b->tabStripModel()->indexOfTabContents(open.get()), true);
-        if (QWidget* w = b->window(); w && (w->isVisible() || w->isMinimized()))
-            w->raise();
-    }
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    // An open file is unlocked from the keyring with its own document when it can be, and its
+    // tab comes forward; nothing is opened for that.
+    if (const auto open = std::dynamic_pointer_cast<ZQMainDocument>(documents->documentForURL(absolute)))
+        if (const std::shared_ptr<ZQMainViewController> main = open->mainViewControllerObject())
+            open->tryToUnlockDocument(main->document());
+    documents->openDocumentChecked(absolute, true, true, nullptr, window());
 }
 
 QString ZQBrowserWindowController::fetchUniquePath(const QString& path)

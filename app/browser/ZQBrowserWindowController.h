@@ -4,6 +4,7 @@
 
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
@@ -33,9 +34,11 @@ public:
     void close() override;
     void windowDidBecomeMain() override;
 
-    // Every way of opening a file ends here: a PDF file opens in a tab (or its open tab is
-    // selected); files of other kinds are left to their own tools.
+    // Every way of opening a file ends here: a file opens in a tab as a PDF (or its open tab is
+    // selected), and one that is no PDF says why; images and Office files are left to their own
+    // tools. The files of one request that cannot be opened are named in one alert.
     void openFileWithFilePath(const QString& path);
+    void openFilesWithFilePaths(const QStringList& paths);
     void openHistoryFilePathWithUrl(const QString& path);
     // A free path: `path` itself, else a number after the base name ("report1.pdf").
     static QString fetchUniquePath(const QString& path);
@@ -61,7 +64,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void showDamageAlert();
     // Stores the window's frame under the last-close key, so that the next start has it even
     // when this run ends without closing its windows.
     void recordFrame();

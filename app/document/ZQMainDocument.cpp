@@ -6,19 +6,23 @@
 #include "document/ZQPDFChangeNotification.h"
 #include "page/TPDFPage.h"
 #include "platform/DocumentController.h"
-#include "platform/pdf/PDFDocument.h"
+#include "platform/MainQueue.h"
 #include "shell/SKKeychain.h"
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQBrowserWindowList.h"
 #include "tabs/HBBrowser.h"
 #include "tabs/HBBrowserWindowController.h"
+#include "tabs/HBTabStripModel.h"
 #include "tabstrip/HBUtil.h"
 
 #include <QCryptographicHash>
 #include <QDebug>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
+
+#include <utility>
 
 
 namespace {
@@ -62,6 +66,7 @@ ZQMainDocument::~ZQMainDocument()
         delete m_homeView;
     if (m_eSignView && !m_eSignView->parent())
         delete m_eSignView;
+    delete m_loadingView;
 }
 
 std::shared_ptr<ZQMainDocument> ZQMainDocument::create()
@@ -124,58 +129,142 @@ const void* ZQMainDocument::windowForSheet() const
     return nullptr;
 }
 
-void ZQMainDocument::showDamageAlert()
+std::shared_ptr<HBBrowserWindowController> ZQMainDocument::windowControllerToShowIn()
 {
-    orlo::AlertRequest alert;
-    alert.style = orlo::AlertRequest::Style::Critical;
-    alert.message = appLocalizedString(
-        QStringLiteral("An error occurred while opening this document. The file is damaged and could not be repaired."));
-    alert.buttons = {appLocalizedString(QStringLiteral("OK"))};
-    prompts().runAlert(this, alert, [](int) {});
-}
-
-void ZQMainDocument::makeWindowControllers()
-{
-    const QString path = fileURL();
-    if (!path.isEmpty() && !orlo::PDFDocument::open(path)) {
-        showDamageAlert();
-        return;
-    }
-
     std::shared_ptr<HBBrowserWindowController> controller = browserWindowController(true);
-    if ((!controller || !controller->browser()) && !path.isEmpty()) {
+    if (!controller || !controller->browser()) {
         controller = ZQBrowserWindowList::shared().makeNewWindow();
         if (controller && controller->browser()) {
             controller->browser()->addHomeTabContents();
             controller->showWindow();
         }
     }
+    return controller && controller->browser() ? controller : nullptr;
+}
+
+void ZQMainDocument::showLoadingTab()
+{
+    if (fileURL().isEmpty() || browser())
+        return;
+    const std::shared_ptr<HBBrowserWindowController> controller = windowControllerToShowIn();
+    if (!controller)
+        return;
+    m_loadingView = new QWidget;
+    m_loadingView->setObjectName(QStringLiteral("ZQDocumentLoadingView"));
+    setView(m_loadingView);
+    setIcon(HBUtil::imageInAppOrHBFrameworkNamed(QStringLiteral("ZQTabsImageNamePDFIcon")));
+    refreshTitle();
+    setIsLoading(true);
+    placeInBrowser(controller);
+}
+
+void ZQMainDocument::removeLoadingTab()
+{
+    if (!m_loadingView)
+        return;
+    if (const std::shared_ptr<HBBrowser> b = browser())
+        if (const int32_t index = b->indexOfTabContents(this); index >= 0)
+            b->tabStripModel()->closeTabContentsAtIndex(index, 0);
+    setIsLoading(false);
+    delete m_loadingView;
+}
+
+void ZQMainDocument::readFromURLInBackground(std::function<void(std::optional<orlo::DocumentError>)> completion)
+{
+    const QString path = fileURL();
+    std::weak_ptr<ZQMainDocument> weak = self();
+    // The file is parsed on a worker thread (the kit's engine calls queue on its engine queue),
+    // so the window answers while a large file opens; the outcome comes back on the main queue.
+    // Only the caller holds the document: it must never be dropped off the GUI thread, nor
+    // with a queued task.
+    orlo::GlobalQueue::async([path, weak, completion = std::move(completion)]() mutable {
+        std::optional<orlo::DocumentError> error;
+        std::shared_ptr<TPDFDocument> document = openFile(path, &error);
+        orlo::MainQueue::async([weak, document = std::move(document), error, completion = std::move(completion)] {
+            const std::shared_ptr<ZQMainDocument> self = weak.lock();
+            if (!self)
+                return;
+            self->m_openedPDF = document;
+            if (!error)
+                self->orlo::Document::updateChangeCount(ChangeCleared);
+            completion(error);
+        });
+    });
+}
+
+std::shared_ptr<TPDFDocument> ZQMainDocument::openFile(const QString& path, std::optional<orlo::DocumentError>* error)
+{
+    std::optional<OpenFailure> failure = failureBeforeOpening(path);
+    std::shared_ptr<TPDFDocument> opened;
+    if (!failure) {
+        std::shared_ptr<TPDFDocument> document = TPDFDocument::createWithURL(path);
+        const std::optional<Error>& loadError = document->error();
+        if (!loadError || loadError->code == TPDFDocumentErrorPassword)
+            opened = std::move(document);
+        else
+            failure = failureForLoadError(path, loadError->code);
+    }
+    if (failure && error)
+        *error = openError(path, *failure);
+    return opened;
+}
+
+void ZQMainDocument::makeWindowControllers()
+{
+    const QString path = fileURL();
+    // The document that readFromURL opened; a document that was not read opens its file now.
+    std::shared_ptr<TPDFDocument> document = std::exchange(m_openedPDF, nullptr);
+    if (!path.isEmpty() && !document) {
+        orlo::DocumentError error;
+        if (!readFromURL(path, fileType(), &error)) {
+            removeLoadingTab();
+            orlo::AlertRequest alert;
+            alert.style = orlo::AlertRequest::Style::Critical;
+            alert.message = error.message;
+            alert.buttons = {appLocalizedString(QStringLiteral("OK"))};
+            prompts().runAlert(this, alert, [](int) {});
+            return;
+        }
+        document = std::exchange(m_openedPDF, nullptr);
+    }
+    if (!document) {
+        // A file the kit cannot read gets no tab.
+        removeLoadingTab();
+        return;
+    }
+
+    // A document whose loading tab is up fills that tab; else it takes a tab now.
+    const std::shared_ptr<HBBrowser> placed = m_loadingView ? browser() : nullptr;
+    const std::shared_ptr<HBBrowserWindowController> controller =
+        placed ? placed->windowController() : windowControllerToShowIn();
 
     m_mainViewController = std::make_shared<ZQMainViewController>();
     m_mainViewController->setMyDocument(self());
     m_mdFlags = MDFlags{};
-
-    if (!path.isEmpty()) {
-        std::shared_ptr<TPDFDocument> document = TPDFDocument::createWithURL(path);
-        const bool opened = !document->error() || document->error()->code == TPDFDocumentErrorPassword;
-        if (opened) {
-            tryToUnlockDocument(document);
-            m_mainViewController->setDocument(document);
-            // Without an icon of its own the tab would show the strip's default, the new-tab
-            // plus, and read as a button.
-            setIcon(HBUtil::imageInAppOrHBFrameworkNamed(QStringLiteral("ZQTabsImageNamePDFIcon")));
-        }
-    }
-    if (!m_mainViewController->document()) {
-        // A file the kit cannot read gets no tab.
-        m_mainViewController.reset();
-        return;
-    }
+    tryToUnlockDocument(document);
+    m_mainViewController->setDocument(document);
+    // Without an icon of its own the tab would show the strip's default, the new-tab plus, and
+    // read as a button.
+    setIcon(HBUtil::imageInAppOrHBFrameworkNamed(QStringLiteral("ZQTabsImageNamePDFIcon")));
 
     setView(m_mainViewController->view());
     refreshTitle();
-    if (controller && controller->browser())
+    if (placed) {
+        if (controller) {
+            addWindowController(controller);
+            m_mainViewController->setBrowserWindowController(controller);
+        }
+        setIsLoading(false);
+        // Put in its own place again, so the tab strip shows the new view and everything that
+        // follows a tab's contents (the page view, the launch report) hears of it.
+        if (const int32_t index = placed->indexOfTabContents(this); index >= 0) {
+            placed->replaceTabContentsAtIndex(index, self());
+            placed->updateTabStateAtIndex(index);
+        }
+        delete m_loadingView;
+    } else if (controller) {
         placeInBrowser(controller);
+    }
 }
 
 void ZQMainDocument::placeInBrowser(const std::shared_ptr<HBBrowserWindowController>& controller)
@@ -184,7 +273,8 @@ void ZQMainDocument::placeInBrowser(const std::shared_ptr<HBBrowserWindowControl
     const std::shared_ptr<HBTabContents> active = b->activeTabContents();
     const int32_t index = b->activeTabIndex();
     addWindowController(controller);
-    m_mainViewController->setBrowserWindowController(controller);
+    if (m_mainViewController)
+        m_mainViewController->setBrowserWindowController(controller);
     if (active && active->isHome() && index != 0) {
         // The active tab is a new-tab page: this document takes its place.
         b->replaceTabContentsAtIndex(index, self());
@@ -321,18 +411,76 @@ void ZQMainDocument::pdfChangedNotification(const orlo::Notification& notificati
     m_mainViewController->updateUndoRedoState();
 }
 
-bool ZQMainDocument::readFromURL(const QString& path, const QString& type, orlo::DocumentError* error)
+bool ZQMainDocument::readFromURL(const QString& path, const QString&, orlo::DocumentError* error)
 {
-    orlo::DocumentError readError;
-    if (orlo::Document::readFromURL(path, type, &readError)) {
-        orlo::Document::updateChangeCount(ChangeCleared);
-        return true;
+    // The file is opened here once, by the kit; nothing else on the open road parses it again,
+    // and its bytes are not read into memory beside the open document.
+    std::optional<orlo::DocumentError> failed;
+    m_openedPDF = openFile(path, &failed);
+    if (failed) {
+        if (error)
+            *error = *failed;
+        return false;
     }
-    // The opening goes on: the damage check of makeWindowControllers refuses a file it cannot read.
-    qWarning().noquote() << "ZQMainDocument: could not read" << path << ":" << readError.message;
-    if (error)
-        *error = {};
+    orlo::Document::updateChangeCount(ChangeCleared);
     return true;
+}
+
+std::optional<ZQMainDocument::OpenFailure> ZQMainDocument::failureBeforeOpening(const QString& path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        return OpenFailure::Missing;
+    if (info.isDir())
+        return OpenFailure::Folder;
+    if (!info.isReadable())
+        return OpenFailure::Unreadable;
+    return std::nullopt;
+}
+
+ZQMainDocument::OpenFailure ZQMainDocument::failureForLoadError(const QString& path, int64_t code)
+{
+    if (code == TPDFDocumentErrorFile)
+        return failureBeforeOpening(path).value_or(OpenFailure::Unreadable);
+    if (code == TPDFDocumentErrorSecurity)
+        return OpenFailure::UnsupportedSecurity;
+    // A PDF starts with its header within the first kilobyte; what does not is no PDF at all
+    // (an empty file too), whatever its name says.
+    QFile file(path);
+    const QByteArray head = file.open(QIODevice::ReadOnly) ? file.read(1024) : QByteArray();
+    return head.contains("%PDF-") ? OpenFailure::Damaged : OpenFailure::NotPDF;
+}
+
+QString ZQMainDocument::messageForOpenFailure(const QString& path, OpenFailure failure)
+{
+    const QString name = QFileInfo(path).fileName().isEmpty() ? path : QFileInfo(path).fileName();
+    QString text;
+    switch (failure) {
+    case OpenFailure::Missing:
+        text = QStringLiteral("The file “%1” could not be opened because it does not exist.");
+        break;
+    case OpenFailure::Folder:
+        text = QStringLiteral("“%1” could not be opened because it is a folder, not a PDF file.");
+        break;
+    case OpenFailure::Unreadable:
+        text = QStringLiteral("The file “%1” could not be opened because you don’t have permission to read it.");
+        break;
+    case OpenFailure::NotPDF:
+        text = QStringLiteral("The file “%1” could not be opened because it is not a PDF file.");
+        break;
+    case OpenFailure::Damaged:
+        text = QStringLiteral("The file “%1” could not be opened. It is damaged and could not be repaired.");
+        break;
+    case OpenFailure::UnsupportedSecurity:
+        text = QStringLiteral("The file “%1” could not be opened because it uses a security handler that is not supported.");
+        break;
+    }
+    return appLocalizedString(text).arg(name);
+}
+
+orlo::DocumentError ZQMainDocument::openError(const QString& path, OpenFailure failure)
+{
+    return {kOpenErrorDomain, static_cast<int64_t>(failure), messageForOpenFailure(path, failure)};
 }
 
 bool ZQMainDocument::readFromData(const QByteArray& data, const QString&, orlo::DocumentError*)

@@ -101,6 +101,14 @@ public:
     void zq_updateChangeCount(int changeType) { orlo::Document::updateChangeCount(changeType); }
     void pdfChangedNotification(const orlo::Notification& notification);
     bool readFromURL(const QString& path, const QString& type, orlo::DocumentError* error) override;
+    // The same off the GUI thread: the completion runs on the main queue if the caller still
+    // holds the document then, and makeWindowControllers shows what was read.
+    void readFromURLInBackground(std::function<void(std::optional<orlo::DocumentError>)> completion);
+    // The document's tab at once, in the tab strip's loading look, while its file is read; the
+    // loaded document fills it, and a file that could not be read takes it away again.
+    void showLoadingTab();
+    void removeLoadingTab();
+    bool isShowingLoadingTab() const { return m_loadingView != nullptr; }
     bool readFromData(const QByteArray& data, const QString& type, orlo::DocumentError* error) override;
 
     // --- closing and descriptions ---
@@ -141,6 +149,19 @@ public:
     // confirming it prints, and a failure is presented. Answers the panel, which closes itself.
     QWidget* runPrintPanel();
 
+    // Why a file could not be opened; each reason has its own message, which names the file.
+    enum class OpenFailure { Missing, Folder, Unreadable, NotPDF, Damaged, UnsupportedSecurity };
+    static inline const QString kOpenErrorDomain = QStringLiteral("ZQDocumentOpenErrorDomain");
+    // What the file system alone says against opening the file (no parse): missing, a folder,
+    // unreadable.
+    static std::optional<OpenFailure> failureBeforeOpening(const QString& path);
+    // The reason behind a load error code of the kit for that file.
+    static OpenFailure failureForLoadError(const QString& path, int64_t code);
+    static QString messageForOpenFailure(const QString& path, OpenFailure failure);
+    static orlo::DocumentError openError(const QString& path, OpenFailure failure);
+
+    // Whether files with this extension (lower case) are images.
+    static bool isImageExtension(const QString& extension);
     // The damage test: whether a file about to be opened cannot be read at all.
     static bool isDamageWithUrl(const QString& path);
     static bool isDamageWithUrl(const QString& path, bool needAlertIfDamage);
@@ -151,16 +172,20 @@ private:
     std::shared_ptr<ZQMainDocument> self() { return std::static_pointer_cast<ZQMainDocument>(shared_from_this()); }
     std::shared_ptr<TPDFDocument> pdf() const;
     void placeInBrowser(const std::shared_ptr<HBBrowserWindowController>& controller);
+    // The browser window a document goes to; a new one (with its home tab) when none is shown.
+    static std::shared_ptr<HBBrowserWindowController> windowControllerToShowIn();
+    // Opens the file in the kit, on any thread; none with the reason when it cannot be shown.
+    static std::shared_ptr<TPDFDocument> openFile(const QString& path, std::optional<orlo::DocumentError>* error);
     void afterSave(const QString& path, orlo::SaveOperation operation, const std::optional<orlo::DocumentError>& error);
     bool writePDF(const QString& path, orlo::DocumentError* error);
     bool writeBundle(const QString& path, orlo::DocumentError* error);
     bool writeExport(const QString& path, const QString& type, orlo::DocumentError* error);
     std::optional<QByteArray> currentPDFBytes() const;
-    void showDamageAlert();
 
     std::shared_ptr<ZQMainViewController> m_mainViewController;
     QPointer<QWidget> m_homeView;
     QPointer<QWidget> m_eSignView;
+    QPointer<QWidget> m_loadingView;
     bool m_isNewCreated = false;
     bool m_closedByUserGestureFlag = false;
     bool m_cloud = false;
@@ -170,6 +195,9 @@ private:
     std::optional<MDFlags> m_mdFlags;
     std::optional<QString> m_saveToURL;
     std::optional<QByteArray> m_pdfData;
+    // The kit document that readFromURL opened, until makeWindowControllers shows it: the one
+    // open of the file that every check on the open road is answered from.
+    std::shared_ptr<TPDFDocument> m_openedPDF;
     std::optional<QString> m_documentPassword;
     std::vector<std::shared_ptr<HBBrowserWindowController>> m_windowControllers;
     std::vector<orlo::ObserverToken> m_observers;

@@ -27,13 +27,6 @@ constexpr int64_t kPrintFailedCode = 4;
 // Pages are drawn for the printer at its resolution, but never finer than this.
 constexpr double kMaxPrintDpi = 300.0;
 
-bool isImageExtension(const QString& extension)
-{
-    static const QStringList extensions{"jpg", "cur", "bmp", "jpeg", "gif", "png", "tiff", "tif", "ico", "icns",
-                                        "tga", "psd", "eps", "hdr", "jp2", "jpc", "pict", "sgi", "heic"};
-    return extensions.contains(extension);
-}
-
 // Whether the image decodes and encodes again, written once to a scratch file of the user's
 // own temporary folder.
 bool isImageDamaged(const QString& path, const QString& extension)
@@ -60,6 +53,13 @@ bool isImageDamaged(const QString& path, const QString& extension)
     return false;
 }
 }  // namespace
+
+bool ZQMainDocument::isImageExtension(const QString& extension)
+{
+    static const QStringList extensions{"jpg", "cur", "bmp", "jpeg", "gif", "png", "tiff", "tif", "ico", "icns",
+                                        "tga", "psd", "eps", "hdr", "jp2", "jpc", "pict", "sgi", "heic"};
+    return extensions.contains(extension);
+}
 
 bool ZQMainDocument::isDamageWithUrl(const QString& path)
 {

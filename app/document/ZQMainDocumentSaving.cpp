@@ -450,8 +450,16 @@ bool ZQMainDocument::writeBundle(const QString& path, orlo::DocumentError* error
     }
     const QDir dir(staging.path());
     bool ok = true;
-    if (m_pdfData)
-        ok = writeFileAtomically(dir.filePath(base + QStringLiteral(".pdf")), *m_pdfData, error);
+    // The file as read; a document opened from its file reads those bytes only now, so that
+    // opening never holds a second copy of a large file in memory.
+    std::optional<QByteArray> original = m_pdfData;
+    if (!original && !fileURL().isEmpty()) {
+        QFile source(fileURL());
+        if (source.open(QIODevice::ReadOnly))
+            original = source.readAll();
+    }
+    if (original)
+        ok = writeFileAtomically(dir.filePath(base + QStringLiteral(".pdf")), *original, error);
     const std::shared_ptr<TPDFDocument> document = pdf();
     if (ok && document) {
         const std::optional<QByteArray> bytes = currentPDFBytes();

@@ -308,9 +308,8 @@ bool AppDelegate::applicationShouldOpenUntitledFile()
     if (paths.isEmpty())
         return false;
     QTimer::singleShot(0, [paths] {
-        for (const QString& path : paths)
-            if (ZQDocumentController* controller = ZQDocumentController::shared())
-                controller->openDocumentChecked(path, true, true, nullptr);
+        if (ZQDocumentController* controller = ZQDocumentController::shared())
+            controller->openDocumentsChecked(paths);
     });
     return false;
 }
@@ -325,8 +324,10 @@ void AppDelegate::applicationOpenFiles(const QStringList& paths)
         ZQBrowserWindowList::shared().setMain(controller);
     }
     auto* browserWindow = static_cast<ZQBrowserWindowController*>(controller.get());
+    QStringList absolute;
     for (const QString& path : paths)
-        browserWindow->openFileWithFilePath(QFileInfo(path).absoluteFilePath());
+        absolute.append(QFileInfo(path).absoluteFilePath());
+    browserWindow->openFilesWithFilePaths(absolute);
     if (QWidget* window = controller->window()) {
         window->raise();
         window->activateWindow();

@@ -8,17 +8,18 @@
 
 class QLocalServer;
 
-// One running OrloPDF per user and display: a later start hands its files to the running app
-// over a local socket only the user can reach, and ends.
+// One running OrloPDF per user, display and platform plugin: a later start hands its files to
+// the running app over a local socket in the user's runtime folder, and ends once the running
+// app has acknowledged them.
 class ZQSingleInstance : public QObject {
     Q_OBJECT
 public:
-    // `key` names the socket; the user and the display are added to it.
+    // `key` names the socket; the user, the display and the platform plugin are added to it.
     explicit ZQSingleInstance(const QString& key, QObject* parent = nullptr);
     ~ZQSingleInstance() override;
 
-    // True when a running instance took the paths (made absolute here); waits at most
-    // `timeoutMs` for it.
+    // True when a running instance acknowledged that it took the paths (made absolute here);
+    // waits at most `timeoutMs` in all for that answer, false without it.
     bool forwardToRunningInstance(const QStringList& paths, int timeoutMs = 2000);
     // Starts answering later starts; false when the socket cannot be made.
     bool listen(std::function<void(const QStringList&)> openFiles);
@@ -29,6 +30,7 @@ public:
     static QByteArray encode(const QStringList& paths);
     static QStringList decode(const QByteArray& message);
     static constexpr qint64 kMaxMessageSize = 1 << 20;
+    static constexpr char kAcknowledgement[] = "OK\n";
 
 private:
     QString m_serverName;

@@ -1,19 +1,22 @@
 #include "shell/ZQDocumentController.h"
 
-#include "document/TPDFDocument.h"
 #include "document/ZQMainDocument.h"
 #include "platform/Document.h"
 #include "platform/pdf/PDFDocument.h"
 #include "shell/ZQAppStandIns.h"
+#include "shell/ZQBrowserWindowList.h"
 #include "shell/ZQDataManager.h"
 #include "shell/ZQWidgetDocumentPrompts.h"
 #include "tabs/HBBrowser.h"
+#include "tabs/HBBrowserWindowController.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 void trackOpen(const QString& action)
@@ -48,51 +51,159 @@ int ZQDocumentController::maximumRecentDocumentCount() const
     return SettingsManager::fileListCount();
 }
 
-void ZQDocumentController::openDocumentChecked(const QString& path, bool display, bool alert,
-                                               OpenCompletion completion)
+QString ZQDocumentController::typeForContentsOfURL(const QString&) const
 {
-    if (!orlo::PDFDocument::open(path)) {
-        trackOpen(QStringLiteral("File_Open_fail"));
-        trackOpen(QStringLiteral("File_Open_All"));
-        if (alert) {
-            orlo::AlertRequest request;
-            request.style = orlo::AlertRequest::Style::Critical;
-            request.message = appLocalizedString(QStringLiteral(
-                "An error occurred while opening this document. The file is damaged and could not be repaired."));
-            request.buttons = {appLocalizedString(QStringLiteral("OK"))};
-            prompts().runAlert(nullptr, request, [](int) {});
+    return QString::fromLatin1(orlo::kPDFDocumentType);
+}
+
+QWidget* ZQDocumentController::alertWindow(QWidget* asked)
+{
+    if (asked)
+        return asked;
+    ZQBrowserWindowList& list = ZQBrowserWindowList::shared();
+    if (const std::shared_ptr<HBBrowserWindowController> main = list.mainWindowController())
+        if (QWidget* window = main->window())
+            return window;
+    for (const std::shared_ptr<HBBrowserWindowController>& controller : list.windowControllers())
+        if (ZQBrowserWindowList::isVisible(*controller))
+            return controller->window();
+    return nullptr;
+}
+
+void ZQDocumentController::showOpenFailures(const QStringList& messages, QWidget* window)
+{
+    if (messages.isEmpty())
+        return;
+    orlo::AlertRequest request;
+    request.style = orlo::AlertRequest::Style::Critical;
+    if (messages.size() == 1) {
+        request.message = messages.first();
+    } else {
+        request.message = appLocalizedString(QStringLiteral("%1 files could not be opened.")).arg(messages.size());
+        request.informativeText = messages.join(QLatin1Char('\n'));
+    }
+    request.buttons = {appLocalizedString(QStringLiteral("OK"))};
+    request.window = alertWindow(window);
+    prompts().runAlert(nullptr, request, [](int) {});
+}
+
+void ZQDocumentController::openDocumentChecked(const QString& path, bool display, bool alert,
+                                               OpenCompletion completion, QWidget* window)
+{
+    const QString absolute = path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
+    // Whether it is open is answered by the open document itself; nothing is parsed for it.
+    if (selectOpenDocumentTab(absolute))
+        return;
+    QPointer<QWidget> asked(window);
+    const bool askedForWindow = window != nullptr;
+    auto finish = [this, absolute, alert, completion, asked, askedForWindow](
+                      std::shared_ptr<orlo::Document> document, bool alreadyOpen,
+                      std::optional<orlo::DocumentError> error) {
+        if (document) {
+            trackOpen(QStringLiteral("File_Open_All"));
+            HistoryFolderManager::shared().addRecentFolder(QFileInfo(absolute).absolutePath());
+            trackOpen(QStringLiteral("File_Open_Success"));
+        } else {
+            trackOpen(QStringLiteral("File_Open_fail"));
+            trackOpen(QStringLiteral("File_Open_All"));
+            if (!error)
+                error = ZQMainDocument::openError(absolute, ZQMainDocument::OpenFailure::Damaged);
+            if (alert) {
+                // A window that asked and has gone since leaves the alert to the main window.
+                showOpenFailures({error->message}, askedForWindow ? asked.data() : nullptr);
+                error->presented = true;
+            }
         }
         if (completion)
-            completion(nullptr, false, std::nullopt);
+            completion(document, alreadyOpen, error);
+    };
+    // What the file system alone says against the file needs no document to be made.
+    if (const std::optional<ZQMainDocument::OpenFailure> failure = ZQMainDocument::failureBeforeOpening(absolute)) {
+        finish(nullptr, false, ZQMainDocument::openError(absolute, *failure));
         return;
     }
-    if (selectOpenDocumentTab(path))
-        return;
-    trackOpen(QStringLiteral("File_Open_All"));
-    openDocumentWithContentsOfURL(
-        path, display,
-        [this, path, alert, completion](std::shared_ptr<orlo::Document> document, bool alreadyOpen,
-                                        std::optional<orlo::DocumentError> error) {
-            if (error) {
-                if (alert)
-                    prompts().presentError(nullptr, *error);
-                trackOpen(QStringLiteral("File_Open_fail"));
-            } else {
-                HistoryFolderManager::shared().addRecentFolder(QFileInfo(path).absolutePath());
-                trackOpen(QStringLiteral("File_Open_Success"));
-            }
+    // The document joins the register at once, so that asking for the file again while it
+    // loads brings its tab forward; the file is read off the GUI thread.
+    const std::shared_ptr<ZQMainDocument> document = ZQMainDocument::create();
+    document->setFileURL(absolute);
+    document->setFileType(typeForContentsOfURL(absolute));
+    addDocument(document);
+    m_opening.push_back(document);
+    if (display)
+        document->showLoadingTab();
+    const ZQMainDocument* key = document.get();
+    document->readFromURLInBackground([this, key, display, finish,
+                                       completion](std::optional<orlo::DocumentError> error) {
+        const auto held = std::find_if(m_opening.begin(), m_opening.end(),
+                                       [key](const std::shared_ptr<ZQMainDocument>& d) { return d.get() == key; });
+        if (held == m_opening.end())
+            return;
+        const std::shared_ptr<ZQMainDocument> document = *held;
+        m_opening.erase(held);
+        if (!documents().contains(document)) {
+            // Closed while it loaded: the user has seen the end of it.
             if (completion)
-                completion(document, alreadyOpen, error);
-        });
+                completion(nullptr, false, std::nullopt);
+            return;
+        }
+        if (error) {
+            document->removeLoadingTab();
+            removeDocument(document.get());
+            finish(nullptr, false, error);
+            return;
+        }
+        noteNewRecentDocumentURL(document->fileURL());
+        if (display) {
+            document->makeWindowControllers();
+            if (!document->hasWindowControllers()) {
+                removeDocument(document.get());
+                finish(nullptr, false, std::nullopt);
+                return;
+            }
+            document->showWindows();
+        }
+        finish(document, false, std::nullopt);
+    });
+}
+
+void ZQDocumentController::openDocumentsChecked(const QStringList& paths, QWidget* window)
+{
+    QPointer<QWidget> asked(window);
+    const bool askedForWindow = window != nullptr;
+    struct Request {
+        qsizetype pending = 0;
+        // One entry a file, in the order asked, whatever order the opens end in.
+        QStringList failures;
+    };
+    auto request = std::make_shared<Request>();
+    request->pending = paths.size() + 1;
+    request->failures.resize(paths.size());
+    auto ended = [this, request, asked, askedForWindow] {
+        if (--request->pending != 0)
+            return;
+        request->failures.removeAll(QString());
+        showOpenFailures(request->failures, askedForWindow ? asked.data() : nullptr);
+    };
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const QString absolute = paths[i].isEmpty() ? paths[i] : QFileInfo(paths[i]).absoluteFilePath();
+        if (selectOpenDocumentTab(absolute)) {
+            ended();
+            continue;
+        }
+        openDocumentChecked(absolute, true, false,
+                            [request, ended, i](std::shared_ptr<orlo::Document>, bool,
+                                                std::optional<orlo::DocumentError> error) {
+                                if (error)
+                                    request->failures[i] = error->message;
+                                ended();
+                            },
+                            window);
+    }
+    ended();
 }
 
 bool ZQDocumentController::selectOpenDocumentTab(const QString& path)
 {
-    {
-        const std::shared_ptr<TPDFDocument> test = TPDFDocument::createWithURL(path);
-        if (test->error() && test->error()->code != TPDFDocumentErrorPassword)
-            return false;
-    }
     const std::shared_ptr<orlo::Document> open = documentForURL(path);
     if (!open || !documents().contains(open))
         return false;

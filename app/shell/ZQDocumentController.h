@@ -3,10 +3,15 @@
 #include "platform/DocumentController.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
+
+class QWidget;
+class ZQMainDocument;
 
 // The application's document controller: every PDF file becomes a ZQMainDocument, the recent
 // list is as long as the preference says, and the app's own code opens files through
@@ -23,14 +28,31 @@ public:
     static ZQDocumentController* shared();
 
     int maximumRecentDocumentCount() const override;
+    // Every file the app is asked to open is read as a PDF, whatever its name, so that one that
+    // is none says so; images and Office files go to their own tools before this.
+    QString typeForContentsOfURL(const QString& path) const override;
 
-    // Refuses a damaged file with an alert, brings an open file's tab forward (then nothing is
-    // reported), otherwise opens it and reports the outcome.
-    void openDocumentChecked(const QString& path, bool display, bool alert, OpenCompletion completion);
+    // Brings an open file's tab forward (then nothing is reported), otherwise opens the file
+    // once and reports the outcome; a file that cannot be opened gets no tab, and with `alert`
+    // an alert that says why, window-modal on `window` (the window that asked; none: the
+    // window the document would have gone to). The error reported has been presented then.
+    void openDocumentChecked(const QString& path, bool display, bool alert, OpenCompletion completion,
+                             QWidget* window = nullptr);
+    // The same for the files of one request: the files that cannot be opened are named in one
+    // alert when the last open has ended.
+    void openDocumentsChecked(const QStringList& paths, QWidget* window = nullptr);
     // YES when the file is open; its tab has been selected.
     bool selectOpenDocumentTab(const QString& path);
     void openBlankPage();
 
     static QString uniqueFilePath(const QString& path);
     static QString applicationSupportFilePath(const QString& fileName);
+
+private:
+    // The window an alert of the open road is a sheet of when no window asked.
+    static QWidget* alertWindow(QWidget* asked);
+    void showOpenFailures(const QStringList& messages, QWidget* window);
+
+    // Documents whose file is being read, held until their read ends.
+    std::vector<std::shared_ptr<ZQMainDocument>> m_opening;
 };

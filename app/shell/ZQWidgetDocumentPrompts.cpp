@@ -90,7 +90,8 @@ void ZQWidgetDocumentPrompts::runAlert(const orlo::Document* document, const orl
     const QMessageBox::Icon icon = alert.style == orlo::AlertRequest::Style::Critical      ? QMessageBox::Critical
                                    : alert.style == orlo::AlertRequest::Style::Informational ? QMessageBox::Information
                                                                                              : QMessageBox::Warning;
-    QMessageBox* box = makeBox(windowFor(document), icon, alert.message, alert.informativeText);
+    QWidget* parent = alert.window ? static_cast<QWidget*>(const_cast<void*>(alert.window)) : windowFor(document);
+    QMessageBox* box = makeBox(parent, icon, alert.message, alert.informativeText);
     QList<QAbstractButton*> buttons;
     const QStringList titles = alert.buttons.isEmpty() ? QStringList{appLocalizedString(QStringLiteral("OK"))} : alert.buttons;
     for (const QString& title : titles)

@@ -91,8 +91,11 @@ void HBTabContentsController::willResignActiveTab()
 void HBTabContentsController::tabDidChange(const std::shared_ptr<HBTabContents>& newContents)
 {
     const std::shared_ptr<HBTabContents> current = m_contents.lock();
-    if (newContents == current)
+    if (newContents == current) {
+        // The same contents may show another view now (a document that finished loading).
+        ensureContentsVisible();
         return;
+    }
     if (newContents) {
         newContents->setActive(current && current->isActive());
         newContents->setVisible(current && current->isVisible());

@@ -15,7 +15,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLocalServer>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -24,9 +26,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <thread>
 
 using orlo::test::FixtureFolder;
 
@@ -209,23 +213,51 @@ TEST(SingleInstanceMessageTest, KeepsOnlyAbsolutePathsOfExistingFiles)
     EXPECT_TRUE(ZQSingleInstance::decode(huge).isEmpty());
 }
 
-TEST(SingleInstanceTest, ALaterStartHandsItsFilesToTheRunningOne)
+TEST(SingleInstanceTest, ALaterStartHandsItsFilesToTheRunningOneAndWaitsForItsWord)
 {
     FixtureFolder folder;
     const QString pdf = qs(folder.makePdf("a.pdf"));
     const QString key = QStringLiteral("orlo-test-%1").arg(QCoreApplication::applicationPid());
     ZQSingleInstance running(key);
     ZQSingleInstance later(key);
+    EXPECT_TRUE(running.serverName().startsWith(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)))
+        << "in the user's runtime folder: " << running.serverName().toStdString();
     EXPECT_FALSE(later.forwardToRunningInstance({pdf}, 200));  // nobody listens yet
+
+    // A later start is another process; here it sends from its own thread.
+    const auto forwardFromAnotherThread = [&](int timeoutMs, bool& forwarded, std::atomic<bool>& done) {
+        return std::thread([&, timeoutMs] {
+            forwarded = later.forwardToRunningInstance({pdf}, timeoutMs);
+            done = true;
+        });
+    };
+    {
+        // A copy that holds the socket but never answers (its display gone) does not keep the
+        // start: after the timeout it starts as the app itself.
+        QLocalServer silent;
+        ASSERT_TRUE(silent.listen(running.serverName()));
+        bool forwarded = true;
+        std::atomic<bool> done = false;
+        QElapsedTimer timer;
+        timer.start();
+        std::thread sender = forwardFromAnotherThread(1000, forwarded, done);
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        sender.join();
+        EXPECT_FALSE(forwarded);
+        EXPECT_GE(timer.elapsed(), 900);
+        EXPECT_LT(timer.elapsed(), 3000);
+    }
 
     QStringList received;
     ASSERT_TRUE(running.listen([&](const QStringList& paths) { received = paths; }));
-    // The later start blocks while it writes, so the running one is served from here.
     bool forwarded = false;
-    QTimer::singleShot(0, [&] { forwarded = later.forwardToRunningInstance({pdf}, 2000); });
-    for (int i = 0; i < 200 && received.isEmpty(); ++i)
+    std::atomic<bool> done = false;
+    std::thread sender = forwardFromAnotherThread(5000, forwarded, done);
+    while (!done)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    EXPECT_TRUE(forwarded);
+    sender.join();
+    EXPECT_TRUE(forwarded) << "acknowledged";
     EXPECT_EQ(received, QStringList{pdf});
 }
 

@@ -180,17 +180,41 @@ TEST_F(AppWindowTest, OpeningAFileGoesByItsKind)
     fixtures.writeFile("notes.txt", "hello");
     const QString upper = makePdf("UPPER.PDF");
 
-    w.openFileWithFilePath(path("notes.txt"));  // not a file of ours: nothing at all
+    fixtures.writeFile("photo.png", "not really");
+    w.openFileWithFilePath(path("photo.png"));  // left to the image tools: nothing at all
     EXPECT_TRUE(prompts->alerts.isEmpty());
     EXPECT_TRUE(eventActions().isEmpty());
 
+    // Anything else is opened as a PDF, and says why it is none.
+    w.openFileWithFilePath(path("notes.txt"));
+    ASSERT_TRUE(waitUntil([&] { return !prompts->alerts.isEmpty(); }));
+    EXPECT_EQ(prompts->alerts[0].message.toStdString(),
+              "The file “notes.txt” could not be opened because it is not a PDF file.");
+    EXPECT_EQ(prompts->alerts[0].window, window->window());
+
+    prompts->alerts.clear();
+    ZQEventManager::shared().clearEvents();
     w.openFileWithFilePath(path("broken.pdf"));
-    ASSERT_EQ(prompts->alerts.size(), 1);
-    EXPECT_EQ(eventActions(), (QStringList{"File_Open_All", "File_Open_fail"}));
+    ASSERT_TRUE(waitUntil([&] { return !prompts->alerts.isEmpty(); }));
+    EXPECT_EQ(prompts->alerts[0].message.toStdString(),
+              "The file “broken.pdf” could not be opened. It is damaged and could not be repaired.");
+    EXPECT_EQ(eventActions(), (QStringList{"File_Open_fail", "File_Open_All"}));
     EXPECT_TRUE(controller().documents().isEmpty());
 
+    // The files of one drop that cannot be opened share one alert.
+    prompts->alerts.clear();
+    w.openFilesWithFilePaths({path("notes.txt"), path("broken.pdf"), path("photo.png")});
+    ASSERT_TRUE(waitUntil([&] { return !prompts->alerts.isEmpty(); }));
+    ASSERT_EQ(prompts->alerts.size(), 1);
+    EXPECT_EQ(prompts->alerts[0].message, "2 files could not be opened.");
+
     w.openFileWithFilePath(upper);
-    ASSERT_EQ(controller().documents().size(), 1);
+    ASSERT_EQ(controller().documents().size(), 1) << "in the register while it loads";
+    const auto loading = std::dynamic_pointer_cast<ZQMainDocument>(controller().documents().first());
+    EXPECT_TRUE(loading->isLoading()) << "its tab shows the loading look at once";
+    EXPECT_EQ(browser().activeTabContents(), std::static_pointer_cast<HBTabContents>(loading));
+    ASSERT_TRUE(waitUntil([&] { return !loading->isLoading(); }));
+    EXPECT_EQ(loading->view(), loading->mainViewControllerObject()->view()) << "the loaded document fills it";
     const int32_t tabs = browser().tabCount();
     // Opening it again selects its tab and opens nothing new.
     browser().selectTabAtIndex(0);

@@ -15,6 +15,8 @@
 #include "tabs/HBTabStripModel.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QWidget>
 
@@ -22,6 +24,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 #include <memory>
@@ -169,15 +172,34 @@ protected:
         return QString::fromStdString(fixtures.makePdf(name, pages).string());
     }
 
-    // Opens through the checked path and answers the document it reported.
+    // Runs the event loop until `done` answers true; false when it did not within the time.
+    static bool waitUntil(const std::function<bool()>& done, int milliseconds = 20000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done()) {
+            if (timer.elapsed() > milliseconds)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        return true;
+    }
+
+    // Opens through the checked path and answers the document it reported once its open has
+    // ended (none for a file that is open already).
     std::shared_ptr<ZQMainDocument> open(const QString& file)
     {
-        std::shared_ptr<orlo::Document> opened;
+        auto opened = std::make_shared<std::optional<std::shared_ptr<orlo::Document>>>();
+        const qsizetype before = controller().documents().size();
         controller().openDocumentChecked(file, true, true,
-                                         [&](std::shared_ptr<orlo::Document> d, bool, std::optional<orlo::DocumentError>) {
-                                             opened = d;
+                                         [opened](std::shared_ptr<orlo::Document> d, bool, std::optional<orlo::DocumentError>) {
+                                             *opened = d;
                                          });
-        return std::dynamic_pointer_cast<ZQMainDocument>(opened);
+        // An open file's tab is brought forward and nothing is reported.
+        if (!opened->has_value() && controller().documents().size() == before)
+            return nullptr;
+        EXPECT_TRUE(waitUntil([opened] { return opened->has_value(); })) << "the open ended";
+        return std::dynamic_pointer_cast<ZQMainDocument>(opened->value_or(nullptr));
     }
 
     QStringList eventActions() const

@@ -14,7 +14,10 @@ if [ "$1" != "--helpers" ]; then
   export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" ORLO_REPORT_FIRST_PAGE=1
 fi
 
-fail() { echo "${test_name:-app test}: $*" >&2; cat "$work"/run*.log >&2 || true; exit 1; }
+# An app the test started (its process id in `pid`) never outlives the test, however it ends.
+end_app() { if [ -n "${pid:-}" ]; then kill -KILL "$pid" 2>/dev/null || true; fi; }
+if [ "$1" = "--helpers" ]; then trap end_app EXIT; fi
+fail() { echo "${test_name:-app test}: $*" >&2; cat "$work"/run*.log >&2 || true; end_app; exit 1; }
 # Waits up to 20 s for a line in a log.
 wait_for() {
   for _ in $(seq 200); do

@@ -242,7 +242,7 @@ QString TPDFAnnotation::contents() const
 {
     std::string text;
     if (m_annotation)
-        engineTask([&] { text = m_annotation->GetContents(); });
+        engineTask([&] { text = m_annotation->GetContentsUTF8(); });
     return QString::fromStdString(text);
 }
 

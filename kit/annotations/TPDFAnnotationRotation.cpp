@@ -8,6 +8,7 @@
 #include "queues/CTaskQueueManager.h"
 
 #include "core/annots/VTQPDFAnnotation.h"
+#include "core/annots/VTQPrivateKeys.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +20,7 @@ namespace {
 void engineCall(const std::function<void()>& task) { CTaskQueueManager::sharedManager()->submitSyncTask(task); }
 
 // Links keep their angle in an entry of the kit's own: /Rotate means something else to readers.
-constexpr char kLinkRotationKey[] = "TPDFLinkAnnotationRotationKey";
+constexpr const char* kLinkRotationKey = vtq::keys::kLinkRotation;
 
 constexpr double kPi = 3.141592653589793;
 

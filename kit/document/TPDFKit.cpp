@@ -1,6 +1,8 @@
 #include "document/TPDFKit.h"
 
 #include "core/document/VTQLibrary.h"
+#include "core/document/VTQPDFDocument.h"
+#include "platform/pdf/PDFDocument.h"
 #include "queues/CTaskQueueManager.h"
 
 #include <QDebug>
@@ -35,4 +37,9 @@ void TPDFKit::convertFilePath(const QString&, const QString&, const std::functio
 {
     if (completion)
         completion(false);
+}
+
+uint64_t TPDFKit::documentOpenCount()
+{
+    return VTQPDFDocument::OpenCount() + orlo::PDFDocument::openCount();
 }

@@ -19,6 +19,10 @@ public:
     void convertFilePath(const QString& sourcePath, const QString& destinationPath,
                          const std::function<void(bool)>& completion) const;
 
+    // How many MuPDF documents the engine and the platform layer have opened in this process: a
+    // debug counter, read by tests to see that one user action parses its file once in each.
+    static uint64_t documentOpenCount();
+
     TPDFKit(const TPDFKit&) = delete;
     TPDFKit& operator=(const TPDFKit&) = delete;
 

@@ -46,6 +46,7 @@ std::unique_ptr<PDFContentReader> PDFContentReader::open(const QByteArray& data,
     volatile bool ok = false;
     fz_stream* stream = nullptr;
     fz_var(stream);
+    pdf::noteDocumentOpen();
     fz_try(ctx)
     {
         state->buffer = fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(data.constData()),

@@ -2,6 +2,7 @@
 
 #include <mupdf/fitz.h>
 
+#include <atomic>
 #include <mutex>
 
 namespace orlo::pdf {
@@ -13,6 +14,8 @@ void lockFn(void*, int lock) { g_locks[lock].lock(); }
 void unlockFn(void*, int lock) { g_locks[lock].unlock(); }
 
 fz_locks_context g_lockContext = {nullptr, lockFn, unlockFn};
+
+std::atomic<uint64_t> g_openCount{0};
 
 // Made on first use and kept for the life of the process: documents may be dropped from static
 // destructors, which must still find a context to clone.
@@ -31,6 +34,16 @@ fz_context* mainContext()
 }
 
 }  // namespace
+
+void noteDocumentOpen()
+{
+    ++g_openCount;
+}
+
+uint64_t documentOpenCount()
+{
+    return g_openCount.load();
+}
 
 ScopedContext::ScopedContext()
 {

@@ -4,9 +4,16 @@
 // engine's context cannot be shared with it: the platform keeps one main context, made once with
 // the lock callbacks installed, and every call works on a clone of it, so any thread may call.
 
+#include <cstdint>
+
 typedef struct fz_context fz_context;
 
 namespace orlo::pdf {
+
+// Every MuPDF document the platform layer opens (files and bytes) is counted: a debug counter
+// that shows how often one user action parses a file.
+void noteDocumentOpen();
+uint64_t documentOpenCount();
 
 // A clone of the platform's main context for the life of the object; get() is null when MuPDF
 // could not be started.

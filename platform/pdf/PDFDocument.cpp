@@ -552,6 +552,11 @@ std::shared_ptr<PDFDocument> PDFDocument::open(const QString& path)
     return fromSource(pdf::Source::openFile(path), path);
 }
 
+uint64_t PDFDocument::openCount()
+{
+    return pdf::documentOpenCount();
+}
+
 std::shared_ptr<PDFDocument> PDFDocument::openData(const QByteArray& data)
 {
     return fromSource(pdf::Source::openData(data), QString());

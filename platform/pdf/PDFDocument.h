@@ -27,6 +27,9 @@ public:
     // Null when the file cannot be read as a PDF.
     static std::shared_ptr<PDFDocument> open(const QString& path);
     static std::shared_ptr<PDFDocument> openData(const QByteArray& data);
+    // How many MuPDF documents the platform layer has opened in this process (these documents
+    // and content readers): a debug counter that shows how often one action parses a file.
+    static uint64_t openCount();
 
     ~PDFDocument();
     PDFDocument(const PDFDocument&) = delete;

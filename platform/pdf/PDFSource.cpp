@@ -108,6 +108,7 @@ std::shared_ptr<Source> Source::openFile(const QString& path)
     const QByteArray name = path.toUtf8();
     pdf_document* volatile doc = nullptr;
     fz_var(doc);
+    noteDocumentOpen();
     fz_try(ctx) {
         doc = pdf_open_document(ctx, name.constData());
     }
@@ -130,6 +131,7 @@ std::shared_ptr<Source> Source::openData(const QByteArray& data)
     fz_var(stream);
     fz_var(doc);
     volatile bool ok = true;
+    noteDocumentOpen();
     fz_try(ctx) {
         // The document keeps the stream, and the stream its own copy of the bytes.
         buffer = fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(data.constData()),

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -163,6 +167,85 @@ std::filesystem::path FixtureFolder::damageXref(const std::filesystem::path& sou
         if (bytes[i] >= '0' && bytes[i] <= '9')
             bytes[i] = static_cast<char>('0' + (bytes[i] - '0' + 3) % 10);
     writeFile(name, bytes);
+    return file(name);
+}
+
+std::filesystem::path FixtureFolder::makeStructureLastPdf(const std::string& name, int pages) const
+{
+    // Objects 1..pages are the contents; then the object stream, its members, the xref stream.
+    std::string pdf = "%PDF-1.5\n";
+    std::vector<size_t> offsets;
+    for (int i = 1; i <= pages; ++i) {
+        std::string content = "BT /F1 24 Tf 72 700 Td (Page " + std::to_string(i) + ") Tj ET\n";
+        // Filler that a reader skips, so the contents are the bulk of the file.
+        for (int line = 0; line < 20; ++line)
+            content += "% filler line of a page content stream\n";
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(i) + " 0 obj\n<< /Length " + std::to_string(content.size()) + " >>\nstream\n" +
+               content + "endstream\nendobj\n";
+    }
+    const int stream = pages + 1;
+    const int catalog = pages + 2;
+    const int tree = pages + 3;
+    const int font = pages + 4;
+    const int firstPage = pages + 5;
+    std::vector<std::pair<int, std::string>> members = {
+        {catalog, "<< /Type /Catalog /Pages " + std::to_string(tree) + " 0 R >>"},
+        {font, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"},
+    };
+    std::string kids;
+    for (int i = 0; i < pages; ++i)
+        kids += std::to_string(firstPage + i) + " 0 R ";
+    members.push_back({tree, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>"});
+    for (int i = 0; i < pages; ++i)
+        members.push_back({firstPage + i, "<< /Type /Page /Parent " + std::to_string(tree) +
+                                              " 0 R /MediaBox [0 0 612 792] /Contents " + std::to_string(i + 1) +
+                                              " 0 R /Resources << /Font << /F1 " + std::to_string(font) +
+                                              " 0 R >> >> >>"});
+    std::string header;
+    std::string body;
+    for (const auto& [number, object] : members) {
+        header += std::to_string(number) + " " + std::to_string(body.size()) + " ";
+        body += object + "\n";
+    }
+    offsets.push_back(pdf.size());
+    pdf += std::to_string(stream) + " 0 obj\n<< /Type /ObjStm /N " + std::to_string(members.size()) + " /First " +
+           std::to_string(header.size()) + " /Length " + std::to_string(header.size() + body.size()) +
+           " >>\nstream\n" + header + body + "\nendstream\nendobj\n";
+
+    const int xref = firstPage + pages;
+    const int size = xref + 1;
+    std::vector<std::array<uint32_t, 3>> entries(size_t(size), {0, 0, 0});
+    entries[0] = {0, 0, 65535};
+    for (int i = 1; i <= stream; ++i)
+        entries[size_t(i)] = {1, uint32_t(offsets[size_t(i - 1)]), 0};
+    for (size_t index = 0; index < members.size(); ++index)
+        entries[size_t(members[index].first)] = {2, uint32_t(stream), uint32_t(index)};
+    const size_t xrefOffset = pdf.size();
+    entries[size_t(xref)] = {1, uint32_t(xrefOffset), 0};
+    std::string table;
+    for (const auto& [type, field, generation] : entries) {
+        table += char(type);
+        for (int shift = 24; shift >= 0; shift -= 8)
+            table += char((field >> shift) & 0xff);
+        table += char((generation >> 8) & 0xff);
+        table += char(generation & 0xff);
+    }
+    pdf += std::to_string(xref) + " 0 obj\n<< /Type /XRef /Size " + std::to_string(size) + " /W [1 4 2] /Root " +
+           std::to_string(catalog) + " 0 R /Length " + std::to_string(table.size()) + " >>\nstream\n" + table +
+           "\nendstream\nendobj\nstartxref\n" + std::to_string(xrefOffset) + "\n%%EOF\n";
+    writeFile(name, pdf);
+    return file(name);
+}
+
+std::filesystem::path FixtureFolder::truncated(const std::filesystem::path& source, const std::string& name,
+                                               int percent) const
+{
+    std::ifstream in(source, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    const std::string bytes = s.str();
+    writeFile(name, bytes.substr(0, bytes.size() * size_t(percent) / 100));
     return file(name);
 }
 

@@ -45,6 +45,12 @@ public:
     // The same file rewritten with object streams and a cross-reference stream.
     std::filesystem::path withObjectStreams(const std::filesystem::path& source,
                                             const std::string& name) const;
+    // A PDF of `pages` pages laid out as TeX writes its files: the page contents first, then
+    // one object stream with the catalogue, the page tree and the pages, then a cross-reference
+    // stream. Cut short anywhere before its end, it keeps no page.
+    std::filesystem::path makeStructureLastPdf(const std::string& name, int pages) const;
+    // The first `percent` per cent of `source`'s bytes.
+    std::filesystem::path truncated(const std::filesystem::path& source, const std::string& name, int percent) const;
     // A copy whose cross-reference table is overwritten, so a reader has to repair it.
     std::filesystem::path damageXref(const std::filesystem::path& source, const std::string& name) const;
 

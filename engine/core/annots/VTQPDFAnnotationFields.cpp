@@ -3,6 +3,7 @@
 // are read and written through the dictionaries; MuPDF's form layer is not used.
 
 #include "core/annots/VTQPDFAnnotation.h"
+#include "core/annots/VTQDefaultAppearance.h"
 #include "core/annots/VTQFieldChain.h"
 
 #include "core/document/VTQEngineContext.h"
@@ -63,97 +64,6 @@ std::string num(double v)
     if (!s.empty() && s.back() == '.')
         s.pop_back();
     return s == "-0" ? "0" : s;
-}
-
-// Operands before each operator of a content fragment such as a /DA string.
-struct Token {
-    std::string text;
-    bool isOperator;
-};
-
-std::vector<Token> tokenize(const std::string& s)
-{
-    std::vector<Token> tokens;
-    size_t i = 0;
-    while (i < s.size() && tokens.size() < 256) {
-        const char c = s[i];
-        if (std::isspace(static_cast<unsigned char>(c))) {
-            ++i;
-            continue;
-        }
-        size_t j = i + 1;
-        if (c == '/') {
-            while (j < s.size() && !std::isspace(static_cast<unsigned char>(s[j])) && !std::strchr("/[]()<>", s[j]))
-                ++j;
-            tokens.push_back({s.substr(i, j - i), false});
-        } else if (std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.') {
-            while (j < s.size() && (std::isdigit(static_cast<unsigned char>(s[j])) || s[j] == '.'))
-                ++j;
-            tokens.push_back({s.substr(i, j - i), false});
-        } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '*' || c == '\'' || c == '"') {
-            while (j < s.size() && (std::isalpha(static_cast<unsigned char>(s[j])) || s[j] == '*'))
-                ++j;
-            tokens.push_back({s.substr(i, j - i), true});
-        } else {
-            tokens.push_back({std::string(1, c), false});
-        }
-        i = j;
-    }
-    return tokens;
-}
-
-std::string decodeName(const std::string& body)
-{
-    std::string out;
-    for (size_t i = 0; i < body.size(); ++i) {
-        if (body[i] == '#' && i + 2 < body.size() && std::isxdigit(static_cast<unsigned char>(body[i + 1])) &&
-            std::isxdigit(static_cast<unsigned char>(body[i + 2]))) {
-            out.push_back(static_cast<char>(std::stoi(body.substr(i + 1, 2), nullptr, 16)));
-            i += 2;
-        } else {
-            out.push_back(body[i]);
-        }
-    }
-    return out;
-}
-
-bool parseDA(const std::string& text, VTQPDFAnnotation::DefaultAppearance& da)
-{
-    if (text.empty())
-        return false;
-    const std::vector<Token> tokens = tokenize(text);
-    auto operands = [&](size_t op, size_t count, std::vector<std::string>& out) {
-        if (op < count)
-            return false;
-        for (size_t k = op - count; k < op; ++k)
-            if (tokens[k].isOperator)
-                return false;
-        out.clear();
-        for (size_t k = op - count; k < op; ++k)
-            out.push_back(tokens[k].text);
-        return true;
-    };
-    da.fontName.clear();
-    da.fontSize = 0;
-    std::vector<std::string> ops;
-    for (size_t i = 0; i < tokens.size(); ++i)
-        if (tokens[i].isOperator && tokens[i].text == "Tf" && operands(i, 2, ops) && ops[0].size() > 1 && ops[0][0] == '/') {
-            da.fontName = decodeName(ops[0].substr(1));
-            da.fontSize = std::strtof(ops[1].c_str(), nullptr);
-            break;
-        }
-    const std::pair<const char*, int> kinds[] = {{"G", 1}, {"RG", 3}, {"g", 1}, {"rg", 3}, {"k", 4}};
-    da.colorComponents = 0;
-    for (const auto& [op, count] : kinds) {
-        for (size_t i = 0; i < tokens.size(); ++i)
-            if (tokens[i].isOperator && tokens[i].text == op && operands(i, count, ops)) {
-                for (int c = 0; c < 4; ++c)
-                    da.color[c] = c < count ? std::strtof(ops[c].c_str(), nullptr) : 0;
-                da.colorComponents = count == 4 ? 4 : count;
-                return true;
-            }
-    }
-    return true;
 }
 
 void toRGB(const float* in, int n, float rgb[3])
@@ -314,7 +224,7 @@ int VTQPDFAnnotation::GetDefaultAppearance(DefaultAppearance* da) const
     });
     const std::string text = textOf(entry);
     DefaultAppearance parsed;
-    if (!parseDA(text, parsed))
+    if (!VTQParseDefaultAppearance(text, &parsed))
         return 0;
     *da = parsed;
     return 1;
@@ -339,24 +249,17 @@ int VTQPDFAnnotation::SetDefaultAppearanceRGB(const float rgb[3])
         da.fontName = "Helv";
         da.fontSize = da.fontSize > 0 ? da.fontSize : 12;
     }
-    std::string name;
-    for (unsigned char c : da.fontName) {
-        if (c <= 0x20 || c >= 0x7F || std::strchr("#/()<>[]{}%", c)) {
-            char buf[4];
-            std::snprintf(buf, sizeof buf, "#%02X", c);
-            name += buf;
-        } else {
-            name.push_back(static_cast<char>(c));
-        }
-    }
-    const std::string text = num(rgb[0]) + " " + num(rgb[1]) + " " + num(rgb[2]) + " rg /" + name + " " + num(da.fontSize) + " Tf";
+    da.color[0] = rgb[0];
+    da.color[1] = rgb[1];
+    da.color[2] = rgb[2];
+    const std::string text = VTQFormatDefaultAppearance(da);
     pdf_obj* value = newTextString(utf16FromUTF8(text));
     if (!value)
         return 0;
     return vtq::guarded(ctx, [&] { pdf_dict_put_drop(ctx, m_dict, PDF_NAME(DA), value); }) ? 1 : 0;
 }
 
-std::string VTQPDFAnnotation::GetContents() const
+std::string VTQPDFAnnotation::GetContentsUTF8() const
 {
     fz_context* ctx = vtq::ctx();
     if (!ctx || !m_dict)
@@ -369,15 +272,9 @@ std::string VTQPDFAnnotation::GetContents() const
 int VTQPDFAnnotation::SetContents(const std::string& utf8)
 {
     fz_context* ctx = vtq::ctx();
-    if (!ctx || !m_dict)
+    if (!ctx || !m_engine || !m_engine->SetContents(utf8.c_str()))
         return 0;
-    pdf_obj* value = newTextString(utf16FromUTF8(utf8));
-    if (!value)
-        return 0;
-    return vtq::guarded(ctx, [&] {
-        pdf_dict_put_drop(ctx, m_dict, PDF_NAME(Contents), value);
-        pdf_dict_del(ctx, m_dict, PDF_NAME(RC));
-    }) ? 1 : 0;
+    return vtq::guarded(ctx, [&] { pdf_dict_del(ctx, m_dict, PDF_NAME(RC)); }) ? 1 : 0;
 }
 
 int VTQPDFAnnotation::GetAlignment() const
@@ -397,10 +294,7 @@ int VTQPDFAnnotation::GetAlignment() const
 
 int VTQPDFAnnotation::SetAlignment(int quadding)
 {
-    fz_context* ctx = vtq::ctx();
-    if (!ctx || !m_dict)
-        return 0;
-    return vtq::guarded(ctx, [&] { pdf_dict_put_int(ctx, m_dict, PDF_NAME(Q), quadding); }) ? 1 : 0;
+    return m_engine ? m_engine->SetFreetextAlignment(static_cast<VTQ_ALIGNMENT>(quadding)) : 0;
 }
 
 bool VTQPDFAnnotation::GetColorEntry(const char* which, float rgb[3]) const
@@ -421,86 +315,6 @@ bool VTQPDFAnnotation::GetColorEntry(const char* which, float rgb[3]) const
     if (found)
         std::copy(out, out + 3, rgb);
     return found;
-}
-
-float VTQPDFAnnotation::GetOpacity() const
-{
-    fz_context* ctx = vtq::ctx();
-    if (!ctx || !m_dict)
-        return 1;
-    volatile float opacity = 1;
-    vtq::guarded(ctx, [&] {
-        pdf_obj* ca = pdf_dict_get(ctx, m_dict, PDF_NAME(CA));
-        if (pdf_is_number(ctx, ca))
-            opacity = std::clamp(pdf_to_real(ctx, ca), 0.0f, 1.0f);
-    });
-    return opacity;
-}
-
-float VTQPDFAnnotation::GetBorderWidthValue() const
-{
-    fz_context* ctx = vtq::ctx();
-    if (!ctx || !m_dict)
-        return 0;
-    volatile float width = 1;
-    vtq::guarded(ctx, [&] {
-        pdf_obj* bs = pdf_dict_get(ctx, m_dict, PDF_NAME(BS));
-        pdf_obj* border = pdf_dict_get(ctx, m_dict, PDF_NAME(Border));
-        if (pdf_is_number(ctx, pdf_dict_get(ctx, bs, PDF_NAME(W))))
-            width = pdf_dict_get_real(ctx, bs, PDF_NAME(W));
-        else if (pdf_array_len(ctx, border) >= 3)
-            width = pdf_array_get_real(ctx, border, 2);
-    });
-    const float w = width;
-    return std::isfinite(w) ? std::clamp(w, 0.0f, 1000.0f) : 0.0f;
-}
-
-int VTQPDFAnnotation::GetBorderStyle(std::vector<float>* dash) const
-{
-    fz_context* ctx = vtq::ctx();
-    if (!ctx || !m_dict)
-        return 0;
-    volatile int style = 0;
-    float values[16];
-    volatile int count = 0;
-    vtq::guarded(ctx, [&] {
-        pdf_obj* bs = pdf_dict_get(ctx, m_dict, PDF_NAME(BS));
-        pdf_obj* s = pdf_dict_get(ctx, bs, PDF_NAME(S));
-        style = pdf_name_eq(ctx, s, PDF_NAME(D)) ? 1 : pdf_name_eq(ctx, s, PDF_NAME(B)) ? 2
-              : pdf_name_eq(ctx, s, PDF_NAME(I)) ? 3 : pdf_name_eq(ctx, s, PDF_NAME(U)) ? 4 : 0;
-        pdf_obj* d = pdf_dict_get(ctx, bs, PDF_NAME(D));
-        const int n = std::min(pdf_array_len(ctx, d), 16);
-        for (int i = 0; i < n; ++i)
-            values[i] = pdf_array_get_real(ctx, d, i);
-        count = n;
-    });
-    if (dash)
-        dash->assign(values, values + count);
-    return style;
-}
-
-int VTQPDFAnnotation::SetBorderStyle(int style, const std::vector<float>& dash)
-{
-    fz_context* ctx = vtq::ctx();
-    if (!ctx || !m_dict)
-        return 0;
-    const size_t count = std::min<size_t>(dash.size(), 16);
-    float values[16];
-    std::copy(dash.begin(), dash.begin() + count, values);
-    return vtq::guarded(ctx, [&] {
-        pdf_obj* bs = pdf_dict_get(ctx, m_dict, PDF_NAME(BS));
-        if (!pdf_is_dict(ctx, bs))
-            bs = pdf_dict_put_dict(ctx, m_dict, PDF_NAME(BS), 3);
-        pdf_obj* names[] = {PDF_NAME(S), PDF_NAME(D), PDF_NAME(B), PDF_NAME(I), PDF_NAME(U)};
-        pdf_dict_put(ctx, bs, PDF_NAME(S), names[style >= 0 && style <= 4 ? style : 0]);
-        if (style == 1 && count > 0) {
-            pdf_obj* d = pdf_dict_put_array(ctx, bs, PDF_NAME(D), static_cast<int>(count));
-            for (size_t i = 0; i < count; ++i)
-                pdf_array_push_real(ctx, d, values[i]);
-        } else {
-            pdf_dict_del(ctx, bs, PDF_NAME(D));
-        }
-    }) ? 1 : 0;
 }
 
 int VTQPDFAnnotation::GetAnnotationRotation() const
@@ -831,7 +645,7 @@ int VTQPDFAnnotation::updateTextAp()
     const bool multiline = !widget || (widgetType == 3 && (flags & kFlagMultiline)) || widgetType == 5;
     std::string text;
     if (!widget) {
-        text = GetContents();
+        text = GetContentsUTF8();
     } else if (widgetType == 3 || widgetType == 4) {
         text = GetFieldText();
     } else {

@@ -10,6 +10,7 @@
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -19,6 +20,8 @@
 namespace {
 
 constexpr size_t kHeadPrint = 4096;
+
+std::atomic<uint64_t> g_openCount{0};
 constexpr size_t kTailPrint = 1024;
 
 // The documents loaded from a path and that path. Used only from the engine queue.
@@ -132,6 +135,11 @@ VTQPDFDocument::~VTQPDFDocument()
     }
 }
 
+uint64_t VTQPDFDocument::OpenCount()
+{
+    return g_openCount.load();
+}
+
 const std::string* VTQPDFDocument::SourcePath(const VTQPDFDocument* document)
 {
     const auto it = docPaths().find(document);
@@ -169,6 +177,7 @@ int VTQPDFDocument::LoadDocument(const char* path, const char* password)
         return 2;
 
     pdf_document* volatile opened = nullptr;
+    ++g_openCount;
     fz_try(ctx) {
         opened = pdf_open_document(ctx, path);
     }
@@ -224,6 +233,7 @@ int VTQPDFDocument::LoadDocument(FPDF_FILEACCESS* access, const char* password)
 
     pdf_document* volatile opened = nullptr;
     fz_stream* volatile stream = nullptr;
+    ++g_openCount;
     fz_try(ctx) {
         stream = fz_open_memory(ctx, reinterpret_cast<const unsigned char*>(m_sourceBytes.data()), m_sourceBytes.size());
         opened = pdf_open_document_with_stream(ctx, stream);
@@ -263,8 +273,11 @@ int VTQPDFDocument::finishLoad(pdf_document* opened, const char* password)
                 code = 4;
             owner = (bits & 4) != 0;
         }
-        if (code == 0)
-            pdf_count_pages(ctx, opened);
+        // A file cut short can lose its whole page tree and still be "repaired" by MuPDF into
+        // a document without pages; that is a damaged file, not an empty one. A sound file
+        // whose page tree is empty stays a document without pages.
+        if (code == 0 && pdf_count_pages(ctx, opened) <= 0 && opened->repair_attempted)
+            code = 3;
     }
     fz_catch(ctx) {
         code = code ? code : 6;

@@ -35,7 +35,11 @@ public:
     bool CreateNewDocument();
     // 0 success, 1 unknown, 2 file not found, 3 not a PDF or damaged beyond repair,
     // 4 password required or wrong, 5 unsupported security handler, 6 page or content error.
+    // A file in which no page can be found is damaged (3), never an empty document.
     int LoadDocument(const char* path, const char* password);
+    // How many MuPDF documents the loads of this process have opened: a debug counter that
+    // shows how often one user action parses a file.
+    static uint64_t OpenCount();
 
     bool IsLocked() const { return m_locked != 0; }
     bool IsEncrypted() const { return m_encrypted != 0; }

@@ -3,18 +3,6 @@
 #include "core/annots/VTQPDFAnnotation.h"
 #include "core/navigation/VTQPDFAction.h"
 
-// The kind of form field a widget belongs to; the kit stores and compares these numbers.
-enum vtq_widget_type : int {
-    VTQ_WIDGET_PUSHBUTTON = 0,
-    VTQ_WIDGET_CHECKBOX = 1,
-    VTQ_WIDGET_RADIOBUTTON = 2,
-    VTQ_WIDGET_TEXTFIELD = 3,
-    VTQ_WIDGET_COMBOBOX = 4,
-    VTQ_WIDGET_LISTBOX = 5,
-    VTQ_WIDGET_SIGNATURE = 6,
-    VTQ_WIDGET_UNKNOWN = 255,
-};
-
 // The engine object for one form-field widget annotation, the base of the typed widgets that
 // VTQPDFAnnotation::LoadAnnotation chooses between.
 class VTQPDFWidget : public VTQPDFAnnotation {

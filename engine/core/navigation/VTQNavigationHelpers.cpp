@@ -40,9 +40,13 @@ std::string textOf(pdf_obj* obj)
 {
     std::string text;
     char* volatile owned = nullptr;
+    // A string's bytes stay with the object; they are decoded after the error scope.
+    const char* volatile bytes = nullptr;
+    volatile size_t length = 0;
     guarded([&](fz_context* ctx) {
         if (pdf_is_string(ctx, obj)) {
-            text = pdf_to_text_string(ctx, obj);
+            bytes = pdf_to_str_buf(ctx, obj);
+            length = pdf_to_str_len(ctx, obj);
         } else if (pdf_is_name(ctx, obj)) {
             const char* name = pdf_to_name(ctx, obj);
             owned = pdf_new_utf8_from_pdf_string(ctx, name, std::strlen(name));
@@ -50,6 +54,12 @@ std::string textOf(pdf_obj* obj)
             owned = pdf_new_utf8_from_pdf_stream_obj(ctx, obj);
         }
     });
+    if (bytes) {
+        const std::u16string decoded = decodeTextString(bytes, length);
+        text = utf8FromUTF16(reinterpret_cast<const unsigned short*>(decoded.data()), decoded.size());
+        // Text ends at its first zero character, as readers of text strings take it.
+        text.resize(strnlen(text.c_str(), text.size()));
+    }
     if (owned) {
         text = owned;
         fz_free(vtq::ctx(), owned);
@@ -137,6 +147,28 @@ std::string utf8FromUTF16(const unsigned short* units, size_t count)
             out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
             out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
         }
+    }
+    return out;
+}
+
+std::u16string decodeTextString(const char* bytes, size_t length)
+{
+    std::u16string out;
+    if (!bytes)
+        return out;
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes);
+    if (length >= 2 && b[0] == 0xFE && b[1] == 0xFF) {
+        for (size_t i = 2; i + 1 < length; i += 2)
+            out.push_back(static_cast<char16_t>((b[i] << 8) | b[i + 1]));
+    } else if (length >= 2 && b[0] == 0xFF && b[1] == 0xFE) {
+        for (size_t i = 2; i + 1 < length; i += 2)
+            out.push_back(static_cast<char16_t>(b[i] | (b[i + 1] << 8)));
+    } else if (length >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
+        out = utf16FromUTF8(std::string(bytes + 3, length - 3));
+    } else {
+        out.reserve(length);
+        for (size_t i = 0; i < length; ++i)
+            out.push_back(static_cast<char16_t>(fz_unicode_from_pdf_doc_encoding[b[i]]));
     }
     return out;
 }

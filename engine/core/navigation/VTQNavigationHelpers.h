@@ -57,6 +57,9 @@ std::string textOf(pdf_obj* obj);
 std::string bytesOf(pdf_obj* obj);
 
 std::u16string utf16FromUTF8(const std::string& utf8);
+// The text a PDF text string's bytes hold, read by their byte-order mark: FE FF UTF-16BE, FF FE
+// UTF-16LE, EF BB BF UTF-8, else PDFDocEncoding. The one decoder of text strings.
+std::u16string decodeTextString(const char* bytes, size_t length);
 std::string utf8FromUTF16(const unsigned short* units, size_t count);
 
 // A PDF text string: PDFDocEncoding when every character fits, else UTF-16BE with its

@@ -1,5 +1,6 @@
 #include "core/navigation/VTQPDFBookmark.h"
 
+#include "core/annots/VTQPrivateKeys.h"
 #include "core/document/VTQPDFDocument.h"
 #include "core/navigation/VTQNavigationHelpers.h"
 #include "core/navigation/VTQPDFOutline.h"
@@ -10,7 +11,7 @@
 using vtq::nav::guarded;
 
 namespace {
-const char kDateKey[] = "Vtq_Time";
+constexpr const char* kDateKey = vtq::keys::kBookmarkTime;
 }
 
 VTQPDFBookmark::VTQPDFBookmark(pdf_obj* item) : m_item(item) {}

@@ -14,6 +14,7 @@ class VTQPDFDocument;
 // The engine's handle on one page of a document. Pages are not cached by the document: two
 // handles for the same index are independent. A page must be released before its document; one
 // released later only prints a warning and touches nothing of the document.
+class VTQPDFAnnotation;
 class VTQPDFPage {
 public:
     VTQPDFPage(VTQPDFDocument* document, int index);
@@ -45,6 +46,11 @@ public:
     int GetRotation() const;
     void SetRotation(int quarterTurns);
     int GetAnnotCount() const;
+    // The order of annotations in /Annots (the drawing order; later is on top): the position of
+    // one (-1 when it is not on the page), moving one to the end or to a position.
+    int GetAnnotIndex(VTQPDFAnnotation* annotation);
+    int SetAnnotTop(VTQPDFAnnotation* annotation);
+    int MoveAnnotIndex(VTQPDFAnnotation* annotation, int index);
 
     fz_matrix GetDisplayMatrix(_VTQ_POINT origin, _VTQ_SIZE size, int rotation) const;
     fz_matrix GetDisplayMatrix(_VTQ_RECT pageRect, _VTQ_POINT origin, _VTQ_SIZE size, int rotation) const;

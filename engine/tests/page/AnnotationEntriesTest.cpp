@@ -118,9 +118,13 @@ TEST(EngineAnnotationEntries, RotationTurnedRectangleAndLineEntriesReadBackAndBa
 
     EXPECT_EQ(plain->GetRotation(), 0);
     EXPECT_EQ(bad->GetRotation(), 0) << "a string is no angle";
-    EXPECT_TRUE(bad->GetVertices().empty());
+    // An odd last number is ignored; a source rectangle of three numbers reads as zeros.
+    ASSERT_EQ(bad->GetVertices().size(), 1u);
+    EXPECT_EQ(bad->GetVertices()[0].y, 2);
     _VTQ_RECT rect;
-    EXPECT_EQ(bad->GetSourceRect(&rect), 0);
+    EXPECT_EQ(bad->GetSourceRect(&rect), 1);
+    EXPECT_EQ(rect.right, 0);
+    EXPECT_EQ(plain->GetSourceRect(&rect), 0) << "no source rectangle";
     _VTQ_POINT start, end;
     EXPECT_EQ(bad->GetLinePoint(&start, &end), 0);
     EXPECT_EQ(line->GetLinePoint(&start, &end), 1);
@@ -143,8 +147,8 @@ TEST(EngineAnnotationEntries, RotationTurnedRectangleAndLineEntriesReadBackAndBa
     EXPECT_EQ(vertices[2].x, 75);
     EXPECT_EQ(vertices[0].y, -25);
     ASSERT_EQ(plain->GetSourceRect(&rect), 1);
-    EXPECT_EQ(rect.left, 0);
-    EXPECT_EQ(rect.top, 50) << "stored with its corners in order";
+    EXPECT_EQ(rect.left, 100);
+    EXPECT_EQ(rect.top, 0) << "stored in the order given";
     EXPECT_EQ(plain->GetAnnotDictName("Angle", &text), 1);
     EXPECT_EQ(text, "270");
 
@@ -152,6 +156,6 @@ TEST(EngineAnnotationEntries, RotationTurnedRectangleAndLineEntriesReadBackAndBa
     ASSERT_TRUE(doc->SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
     EXPECT_TRUE(qpdfCheck(out));
     const auto shown = runTool({"qpdf", "--show-object=5", out.string()}).output;
-    EXPECT_NE(shown.find("/SRect [ 0 0 100 50 ]"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("/SRect [ 100 50 0 0 ]"), std::string::npos) << shown;
     EXPECT_NE(shown.find("/Rotate 90"), std::string::npos) << shown;
 }

@@ -5,6 +5,7 @@
  * 32-bit result codes (0 for success, negative for failures). The records' layout is an interface
  * format: little-endian, natural alignment. */
 
+#include <stddef.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -87,6 +88,28 @@ PM_EXPORT int32_t sdk_image_resize(const pm_image* in, pm_image* out, int32_t wi
 PM_EXPORT int32_t sdk_image_grayscale(const pm_image* in, pm_image* out);
 PM_EXPORT int32_t sdk_image_save(const pm_image* in, const char* path);
 PM_EXPORT int32_t sdk_image_release(pm_image* image);
+
+/* Text recognition. Lines come back in reading order as two parallel arrays, freed with the
+ * release functions below. */
+PM_EXPORT int32_t sdk_ocr_ocr_create(const char* path, void** handle, const pm_ocr_language* languages, int32_t count);
+PM_EXPORT int32_t sdk_ocr_ocr_create_with_gpu(const char* path, void** handle, pm_ocr_language language,
+                                              int32_t device);
+PM_EXPORT int32_t sdk_ocr_ocr_create_by_handle(void** source, void** handle);
+PM_EXPORT int32_t sdk_ocr_ocr_infer(void** handle, const pm_image* image, pm_ocr_det** quads, pm_ocr_rec** texts,
+                                    int32_t* count);
+PM_EXPORT int32_t sdk_ocr_ocr_with_background_infer(void** handle, const pm_image* image, pm_ocr_det** quads,
+                                                    pm_ocr_rec** texts, int32_t* count, pm_image* background);
+PM_EXPORT int32_t sdk_ocr_det_infer(void** handle, const pm_image* image, pm_ocr_det** quads, int32_t* count);
+PM_EXPORT int32_t sdk_ocr_rec_infer(void** handle, const pm_image* image, pm_ocr_rec* text);
+PM_EXPORT int32_t sdk_ocr_det_release_result(pm_ocr_det* quads);
+PM_EXPORT int32_t sdk_ocr_rec_release_result(pm_ocr_rec* texts);
+
+/* Handles. Every function takes the address of the caller's handle variable. */
+PM_EXPORT int32_t sdk_handle_release(void** handle);
+PM_EXPORT int32_t sdk_release(void);
+/* The package's description as JSON text with its terminating zero; -2, with the buffer untouched,
+ * when it does not fit in `size` bytes. */
+PM_EXPORT int32_t sdk_model_info(const char* path, char* buffer, size_t size);
 
 #ifdef __cplusplus
 }

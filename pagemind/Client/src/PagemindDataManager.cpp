@@ -91,14 +91,29 @@ int32_t interfaceImageType(int32_t channels)
     return CV_MAKETYPE(CV_8U, channels >= 1 && channels <= 3 ? channels : 4);
 }
 
+namespace {
+std::mutex shared_lock;
+std::shared_ptr<PagemindDataManager>& shared()
+{
+    static std::shared_ptr<PagemindDataManager> manager;
+    return manager;
+}
+}  // namespace
+
 std::shared_ptr<PagemindDataManager> sharedDataManager()
 {
-    static std::mutex made;
-    static std::shared_ptr<PagemindDataManager> manager;
-    std::lock_guard<std::mutex> hold(made);
-    if (!manager)
-        manager = std::make_shared<PagemindDataManager>();
-    return manager;
+    std::lock_guard<std::mutex> hold(shared_lock);
+    if (!shared())
+        shared() = std::make_shared<PagemindDataManager>();
+    return shared();
+}
+
+bool releaseSharedDataManager()
+{
+    std::lock_guard<std::mutex> hold(shared_lock);
+    const bool held = bool(shared());
+    shared().reset();
+    return held;
 }
 
 }  // namespace Pagemind

@@ -56,5 +56,7 @@ int32_t interfaceImageType(int32_t channels);
 
 // The data manager the library shares with every processor, made on first use.
 std::shared_ptr<PagemindDataManager> sharedDataManager();
+// Drops the library's reference (processors keep theirs); true when one was held.
+bool releaseSharedDataManager();
 
 }  // namespace Pagemind

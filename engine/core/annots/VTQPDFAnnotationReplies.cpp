@@ -1,0 +1,343 @@
+// Replies, review states and pop-ups of an annotation: replies are annotations of their own on
+// the same page whose /IRT refers to the main annotation; a pop-up's /Parent refers back.
+
+#include "core/annots/VTQPDFAnnotation.h"
+
+#include "core/annots/VTQAnnotIndex.h"
+
+#include "core/document/VTQEngineContext.h"
+#include "core/document/VTQGuarded.h"
+#include "core/document/VTQLibrary.h"
+#include "core/document/VTQPDFDocument.h"
+#include "core/page/VTQPDFPage.h"
+
+#include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <unordered_set>
+
+namespace {
+
+// Print, NoZoom and NoRotate; state replies are also Hidden.
+constexpr int kReplyFlags = 28;
+constexpr int kStateReplyFlags = 30;
+// Reply chains are walked recursively; deeper chains than this are left on the page.
+constexpr int kMaxReplyDepth = 64;
+
+const char* nameOrText(fz_context* ctx, pdf_obj* obj)
+{
+    return pdf_is_name(ctx, obj) ? pdf_to_name(ctx, obj) : pdf_is_string(ctx, obj) ? pdf_to_str_buf(ctx, obj) : "";
+}
+
+int removeWithReplies(VTQPDFAnnotation& annot, VTQPDFPage* page, std::unordered_set<int>& seen, int depth)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !page || !page->GetPageDict() || !annot.GetDict())
+        return 0;
+    seen.insert(pdf_to_num(ctx, annot.GetDict()));
+    if (depth < kMaxReplyDepth) {
+        for (VTQPDFAnnotation* reply : annot.GetReplies(page)) {
+            if (!seen.count(pdf_to_num(ctx, reply->GetDict())))
+                removeWithReplies(*reply, page, seen, depth + 1);
+            delete reply;
+        }
+    }
+    if (VTQPDFAnnotation* popup = annot.GetPopup())
+        popup->RemoveFromPage();
+    return annot.RemoveFromPage();
+}
+
+}  // namespace
+
+bool VTQPDFAnnotation::SetReplyAnnotation(VTQPDFAnnotation& main)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !HasContext() || !main.HasContext() || !m_page->GetPDFDocument())
+        return false;
+    pdf_document* doc = m_page->GetPDFDocument();
+    const int number = pdf_to_num(ctx, main.m_dict);
+    return vtq::guarded(ctx, [&] { pdf_dict_put_drop(ctx, m_dict, PDF_NAME(IRT), pdf_new_indirect(ctx, doc, number, 0)); });
+}
+
+VTQPDFAnnotation* VTQPDFAnnotation::CreateReplyAnnotation(VTQPDFPage* page, VTQ_ANNOTATION_TYPE type)
+{
+    if (!page || !page->GetDocument() || !m_engine)
+        return nullptr;
+    auto* reply = new VTQPDFAnnotation(page->GetDocument(), type);
+    if (!reply->IsValid()) {
+        delete reply;
+        return nullptr;
+    }
+    reply->AddToPage(page);
+    char* now = VTQGetCurrentTime();
+    _VTQ_RECT rect;
+    GetRect(&rect);
+    reply->SetRect(rect);
+    reply->SetFlag(kReplyFlags);
+    if (now) {
+        reply->SetCreationDate(now);
+        reply->SetRecentlyModifyDate(now);
+        std::free(now);
+    }
+    reply->SetReplyAnnotation(*this);
+    return reply;
+}
+
+VTQPDFAnnotation* VTQPDFAnnotation::CreateReplyStateAnnotation(VTQPDFPage* page, VTQAnnotationState state,
+                                                               VTQ_ANNOTATION_TYPE type)
+{
+    VTQPDFAnnotation* reply = CreateReplyAnnotation(page, type);
+    if (!reply)
+        return nullptr;
+    reply->SetFlag(kStateReplyFlags);
+    reply->SetState(state);
+    return reply;
+}
+
+std::vector<VTQPDFAnnotation*> VTQPDFAnnotation::GetReplies(VTQPDFPage* page) const
+{
+    std::vector<VTQPDFAnnotation*> replies;
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !HasContext() || !page || !page->GetPageDict())
+        return replies;
+    const int number = pdf_to_num(ctx, m_dict);
+    volatile int count = 0;
+    vtq::guarded(ctx, [&] { count = pdf_array_len(ctx, pdf_dict_get(ctx, page->GetPageDict(), PDF_NAME(Annots))); });
+    for (int i = 0; i < count && number > 0; ++i) {
+        volatile bool isReply = false;
+        vtq::guarded(ctx, [&] {
+            pdf_obj* entry = pdf_array_get(ctx, pdf_dict_get(ctx, page->GetPageDict(), PDF_NAME(Annots)), i);
+            pdf_obj* irt = pdf_is_dict(ctx, entry) ? pdf_dict_get(ctx, entry, PDF_NAME(IRT)) : nullptr;
+            isReply = pdf_is_dict(ctx, irt) && pdf_to_num(ctx, irt) == number;
+        });
+        if (isReply)
+            if (VTQPDFAnnotation* reply = LoadAnnotation(page, i))
+                replies.push_back(reply);
+    }
+    return replies;
+}
+
+bool VTQPDFAnnotation::IsReplyAnnot() const
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !HasContext())
+        return false;
+    volatile bool reply = false;
+    vtq::guarded(ctx, [&] { reply = pdf_dict_get(ctx, m_dict, PDF_NAME(IRT)) != nullptr; });
+    return reply;
+}
+
+bool VTQPDFAnnotation::hasStateModel(const char* model) const
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !HasContext())
+        return false;
+    volatile bool match = false;
+    vtq::guarded(ctx, [&] {
+        pdf_obj* state = pdf_dict_gets(ctx, m_dict, "State");
+        pdf_obj* stateModel = pdf_dict_gets(ctx, m_dict, "StateModel");
+        match = state && stateModel && std::strcmp(nameOrText(ctx, stateModel), model) == 0;
+    });
+    return match;
+}
+
+bool VTQPDFAnnotation::IsMarkedStateAnnot() const { return hasStateModel("Marked"); }
+
+bool VTQPDFAnnotation::IsReviewStateAnnot() const { return hasStateModel("Review"); }
+
+namespace {
+
+// The index in /Annots of the reply's main annotation, -1 when it is not on the page.
+int mainAnnotIndex(fz_context* ctx, pdf_obj* reply, VTQPDFPage* page)
+{
+    if (!ctx || !page || !page->GetPageDict())
+        return -1;
+    volatile int found = -1;
+    vtq::guarded(ctx, [&] {
+        pdf_obj* irt = pdf_dict_get(ctx, reply, PDF_NAME(IRT));
+        if (irt)
+            found = vtq::annots::annotIndex(ctx, page->GetPageDict(), pdf_to_num(ctx, irt));
+    });
+    return found;
+}
+
+}  // namespace
+
+bool VTQPDFAnnotation::IsExitMainAnnot(VTQPDFPage* page) const
+{
+    return HasContext() && mainAnnotIndex(vtq::ctx(), m_dict, page) >= 0;
+}
+
+std::string VTQPDFAnnotation::GetMainAnnotNM(VTQPDFPage* page) const
+{
+    fz_context* ctx = vtq::ctx();
+    if (!HasContext())
+        return {};
+    const int index = mainAnnotIndex(ctx, m_dict, page);
+    if (index < 0)
+        return {};
+    const char* volatile nm = nullptr;
+    volatile size_t length = 0;
+    vtq::guarded(ctx, [&] {
+        pdf_obj* main = pdf_array_get(ctx, pdf_dict_get(ctx, page->GetPageDict(), PDF_NAME(Annots)), index);
+        pdf_obj* value = pdf_dict_gets(ctx, main, "NM");
+        if (pdf_is_string(ctx, value)) {
+            nm = pdf_to_str_buf(ctx, value);
+            length = pdf_to_str_len(ctx, value);
+        }
+    });
+    return nm ? std::string(nm, length) : std::string();
+}
+
+int VTQPDFAnnotation::RemoveFromPageIncludeReplyAnnot(VTQPDFPage* page)
+{
+    if (!page)
+        return 0;
+    std::unordered_set<int> seen;
+    return removeWithReplies(*this, page, seen, 0);
+}
+
+VTQAnnotationState VTQPDFAnnotation::GetState() const
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !HasContext())
+        return VTQ_STATE_OTHER;
+    volatile int state = VTQ_STATE_OTHER;
+    vtq::guarded(ctx, [&] {
+        const char* name = nameOrText(ctx, pdf_dict_gets(ctx, m_dict, "State"));
+        for (int i = 0; i <= VTQ_STATE_NONE; ++i)
+            if (*name && std::strcmp(name, VTQAnnotationStateName(i)) == 0) {
+                state = i;
+                return;
+            }
+    });
+    return static_cast<VTQAnnotationState>(state);
+}
+
+namespace {
+
+int setModelState(VTQPDFAnnotation& main, VTQPDFPage* page, VTQAnnotationState state, const char* title, bool marked)
+{
+    const bool inModel = marked ? (state == VTQ_STATE_MARKED || state == VTQ_STATE_UNMARKED)
+                                : (state >= VTQ_STATE_ACCEPTED && state <= VTQ_STATE_NONE);
+    if (!inModel || !page)
+        return 0;
+    bool found = false;
+    for (VTQPDFAnnotation* reply : main.GetReplies(page)) {
+        if (marked ? reply->IsMarkedStateAnnot() : reply->IsReviewStateAnnot()) {
+            reply->SetState(state);
+            found = true;
+        }
+        delete reply;
+    }
+    if (!found) {
+        VTQPDFAnnotation* reply = main.CreateReplyStateAnnotation(page, state, VTQ_ANNOTATION_TEXT);
+        if (reply && title)
+            reply->SetTitleUTF8(title);
+        delete reply;
+    }
+    return 1;
+}
+
+}  // namespace
+
+int VTQPDFAnnotation::SetMarkedAnnotState(VTQPDFPage* page, VTQAnnotationState state, const char* title)
+{
+    return setModelState(*this, page, state, title, true);
+}
+
+int VTQPDFAnnotation::SetReviewAnnotState(VTQPDFPage* page, VTQAnnotationState state, const char* title)
+{
+    return setModelState(*this, page, state, title, false);
+}
+
+void VTQPDFAnnotation::LoadPopup()
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !HasContext() || m_popup)
+        return;
+    pdf_obj* volatile popup = nullptr;
+    vtq::guarded(ctx, [&] {
+        pdf_obj* entry = pdf_dict_get(ctx, m_dict, PDF_NAME(Popup));
+        // A pop-up pointing at itself would make the annotation its own pop-up.
+        if (pdf_is_dict(ctx, entry) && pdf_to_num(ctx, entry) != pdf_to_num(ctx, m_dict))
+            popup = entry;
+    });
+    if (!popup)
+        return;
+    auto* loaded = new VTQPDFAnnotation(m_document, m_page, popup);
+    if (loaded->IsValid())
+        m_popup = loaded;
+    else
+        delete loaded;
+}
+
+void VTQPDFAnnotation::LoadPopup(pdf_obj* dict)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !dict || m_popup || !m_document || !m_document->GetDocument())
+        return;
+    pdf_document* doc = m_document->GetDocument();
+    pdf_obj* volatile popup = nullptr;
+    vtq::guarded(ctx, [&] {
+        pdf_obj* entry = pdf_dict_get(ctx, dict, PDF_NAME(Popup));
+        if (!pdf_is_dict(ctx, entry) || pdf_to_num(ctx, entry) == pdf_to_num(ctx, dict))
+            return;
+        pdf_dict_put_drop(ctx, entry, PDF_NAME(Parent), pdf_new_indirect(ctx, doc, pdf_to_num(ctx, dict), 0));
+        popup = entry;
+    });
+    if (!popup)
+        return;
+    auto* loaded = new VTQPDFAnnotation(m_document, popup);
+    if (loaded->IsValid())
+        m_popup = loaded;
+    else
+        delete loaded;
+}
+
+VTQPDFAnnotation* VTQPDFAnnotation::CreatePopup()
+{
+    if (m_popup)
+        return m_popup;
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !HasContext() || !m_page->GetPDFDocument() || !m_page->GetPageDict())
+        return nullptr;
+    pdf_document* doc = m_page->GetPDFDocument();
+    pdf_obj* volatile popup = nullptr;
+    vtq::guarded(ctx, [&] {
+        pdf_obj* dict = pdf_add_new_dict(ctx, doc, 4);
+        fz_try(ctx) {
+            pdf_dict_put(ctx, dict, PDF_NAME(Type), PDF_NAME(Annot));
+            pdf_dict_put(ctx, dict, PDF_NAME(Subtype), PDF_NAME(Popup));
+            pdf_dict_put_drop(ctx, dict, PDF_NAME(Parent), pdf_new_indirect(ctx, doc, pdf_to_num(ctx, m_dict), 0));
+            pdf_dict_put_bool(ctx, dict, PDF_NAME(Open), 0);
+            pdf_dict_put(ctx, m_dict, PDF_NAME(Popup), dict);
+            pdf_obj* annots = pdf_dict_get(ctx, m_page->GetPageDict(), PDF_NAME(Annots));
+            if (!pdf_is_array(ctx, annots))
+                annots = pdf_dict_put_array(ctx, m_page->GetPageDict(), PDF_NAME(Annots), 1);
+            pdf_array_push(ctx, annots, dict);
+            popup = pdf_keep_obj(ctx, dict);
+        }
+        fz_always(ctx) {
+            pdf_drop_obj(ctx, dict);
+        }
+        fz_catch(ctx) {
+            fz_rethrow(ctx);
+        }
+    });
+    if (!popup)
+        return nullptr;
+    m_popup = new VTQPDFAnnotation(m_document, m_page, popup);
+    pdf_drop_obj(ctx, popup);
+    return m_popup;
+}
+
+void VTQPDFAnnotation::SetPopupOpen(int open)
+{
+    if (m_engine)
+        m_engine->SetOpen(open);
+}
+
+int VTQPDFAnnotation::GetPopupOpen() const { return m_engine ? m_engine->GetOpen() : 0; }

@@ -1,0 +1,318 @@
+#include "fonttables/CmapSubtableFormats.h"
+
+#include "fonttables/VTQ_Font_OTF.h"
+
+#include <optional>
+
+namespace {
+
+uint32_t glyphIndexOf(const std::unordered_map<std::string, int>& reverse, const std::string& name) {
+    auto it = reverse.find(name);
+    return it == reverse.end() ? 0 : uint32_t(it->second);
+}
+
+}  // namespace
+
+void cmap_format_0::Parse() {
+    ParseHeader();
+    std::vector<uint32_t> codes, glyphs;
+    uint32_t count = length > 6 ? length - 6 : 0;
+    if (count > 256) count = 256;
+    for (uint32_t k = 0; k < count && !stream->failed(); ++k) {
+        codes.push_back(k);
+        glyphs.push_back(stream->u8());
+    }
+    codesRead = codes.size();
+    codeToName = make_cmap(font, codes, glyphs);
+}
+
+void cmap_format_0::Generate(std::vector<uint8_t>& bytes) {
+    std::unordered_map<std::string, int> reverse = getReverseGlyphMap(font);
+    WriteByte(bytes, uint16_t(0));
+    WriteByte(bytes, uint16_t(262));
+    WriteByte(bytes, uint16_t(language));
+    for (uint32_t code = 0; code < 256; ++code) {
+        auto it = codeToName.find(code);
+        bytes.push_back(it == codeToName.end() ? 0 : uint8_t(glyphIndexOf(reverse, it->second)));
+    }
+}
+
+void cmap_format_4::Parse() {
+    ParseHeader();
+    uint16_t segCountX2 = stream->u16();
+    stream->u16();  // searchRange
+    stream->u16();  // entrySelector
+    stream->u16();  // rangeShift
+    std::vector<uint16_t> values;
+    if (length >= 16) {
+        size_t count = (length - 14) / 2;
+        values.reserve(count);
+        for (size_t i = 0; i < count && !stream->failed(); ++i) values.push_back(stream->u16());
+    }
+    size_t segCount = segCountX2 / 2;
+    // A segment whose arrays lie past the values read is not read.
+    auto value = [&](size_t index) -> std::optional<uint16_t> {
+        if (index >= values.size()) return std::nullopt;
+        return values[index];
+    };
+    std::vector<uint32_t> codes, glyphs;
+    for (size_t i = 0; i + 1 < segCount && codes.size() < codeLimit; ++i) {
+        auto end = value(i), start = value(segCount + 1 + i), delta = value(2 * segCount + 1 + i),
+             rangeOffset = value(3 * segCount + 1 + i);
+        if (!end || !start || !delta || !rangeOffset) break;
+        for (uint32_t code = *start; code <= *end && codes.size() < codeLimit; ++code) {
+            uint32_t glyph;
+            if (*rangeOffset == 0) {
+                glyph = (code + *delta) & 0xFFFF;
+            } else {
+                // The index is taken relative to the glyphIdArray, which starts at 4·segCount + 1;
+                // an index outside the values maps the code to nothing.
+                int64_t index = int64_t(code - *start) + int64_t(i) - int64_t(segCount) + *rangeOffset / 2;
+                int64_t at = int64_t(4 * segCount + 1) + index;
+                auto g = at >= 0 ? value(size_t(at)) : std::nullopt;
+                glyph = (!g || *g == 0) ? 0 : ((*g + *delta) & 0xFFFF);
+            }
+            codes.push_back(code);
+            glyphs.push_back(glyph);
+        }
+    }
+    codesRead = codes.size();
+    codeToName = make_cmap(font, codes, glyphs);
+}
+
+std::pair<std::vector<int>, std::vector<int>> splitRange(int startCode, int endCode,
+                                                         const std::map<int, int>& codeToGlyph) {
+    if (startCode == endCode) return {{}, {endCode}};
+    auto glyphOf = [&](int code) {
+        auto it = codeToGlyph.find(code);
+        return it == codeToGlyph.end() ? 0 : it->second;
+    };
+    std::vector<std::pair<int, int>> recorded;
+    int lastGlyph = glyphOf(startCode);
+    int lastCode = startCode;
+    std::optional<bool> inOrder;
+    int orderedBegin = startCode;
+    for (int code = startCode + 1; code <= endCode; ++code) {
+        int glyph = glyphOf(code);
+        if (glyph == lastGlyph + 1) {
+            if (!inOrder || !*inOrder) {
+                inOrder = true;
+                orderedBegin = lastCode;
+            }
+        } else if (inOrder && *inOrder) {
+            recorded.emplace_back(orderedBegin, lastCode);
+            inOrder = false;
+        }
+        lastGlyph = glyph;
+        lastCode = code;
+    }
+    if (inOrder && *inOrder) recorded.emplace_back(orderedBegin, endCode);
+
+    std::vector<std::pair<int, int>> passing;
+    for (const auto& [b, e] : recorded) {
+        int threshold = (b == startCode || e == endCode) ? 4 : 8;
+        if (e - b + 1 > threshold) passing.emplace_back(b, e);
+    }
+    if (passing.empty()) return {{}, {endCode}};
+
+    std::vector<std::pair<int, int>> ranges;
+    if (passing.front().first != startCode) ranges.emplace_back(startCode, passing.front().first - 1);
+    for (size_t i = 0; i < passing.size(); ++i) {
+        if (i > 0 && passing[i - 1].second + 1 != passing[i].first)
+            ranges.emplace_back(passing[i - 1].second + 1, passing[i].first - 1);
+        ranges.push_back(passing[i]);
+    }
+    if (passing.back().second != endCode) ranges.emplace_back(passing.back().second + 1, endCode);
+
+    std::vector<int> starts, ends;
+    for (size_t i = 0; i < ranges.size(); ++i) {
+        if (i > 0) starts.push_back(ranges[i].first);
+        ends.push_back(ranges[i].second);
+    }
+    return {starts, ends};
+}
+
+void cmap_format_4::Generate(std::vector<uint8_t>& bytes) {
+    std::unordered_map<std::string, int> reverse = getReverseGlyphMap(font);
+    std::map<int, int> codeToGlyph;
+    std::vector<int> codes;
+    // Format 4 carries 16-bit codes only.
+    for (const auto& [code, name] : codeToName) {
+        if (code > 0xFFFF) break;
+        codes.push_back(int(code));
+        codeToGlyph[int(code)] = int(glyphIndexOf(reverse, name));
+    }
+    std::vector<int> startCodes, endCodes;
+    if (!codes.empty()) {
+        startCodes.push_back(codes.front());
+        auto close = [&](int end) {
+            auto [starts, ends] = splitRange(startCodes.back(), end, codeToGlyph);
+            startCodes.insert(startCodes.end(), starts.begin(), starts.end());
+            endCodes.insert(endCodes.end(), ends.begin(), ends.end());
+        };
+        for (size_t k = 1; k < codes.size(); ++k) {
+            if (codes[k] != codes[k - 1] + 1) {
+                close(codes[k - 1]);
+                startCodes.push_back(codes[k]);
+            }
+        }
+        close(codes.back());
+    }
+    startCodes.push_back(0xFFFF);
+    endCodes.push_back(0xFFFF);
+    size_t segCount = endCodes.size();
+    std::vector<uint16_t> idDelta, idRangeOffset, glyphIdArray;
+    for (size_t i = 0; i + 1 < segCount; ++i) {
+        std::vector<int> segmentGlyphs;
+        for (int code = startCodes[i]; code <= endCodes[i]; ++code) {
+            auto it = codeToGlyph.find(code);
+            segmentGlyphs.push_back(it == codeToGlyph.end() ? 0 : it->second);
+        }
+        bool consecutive = true;
+        for (size_t k = 1; k < segmentGlyphs.size(); ++k)
+            if (segmentGlyphs[k] != segmentGlyphs[k - 1] + 1) consecutive = false;
+        if (consecutive) {
+            idDelta.push_back(uint16_t((segmentGlyphs.front() - startCodes[i]) & 0xFFFF));
+            idRangeOffset.push_back(0);
+        } else {
+            idDelta.push_back(0);
+            idRangeOffset.push_back(uint16_t(2 * (segCount + glyphIdArray.size() - i)));
+            for (int g : segmentGlyphs) glyphIdArray.push_back(uint16_t(g));
+        }
+    }
+    idDelta.push_back(1);
+    idRangeOffset.push_back(0);
+    uint16_t entrySelector = 0;
+    while ((2u << entrySelector) <= segCount) ++entrySelector;
+    uint32_t searchRange = 2u << entrySelector;
+    int32_t rangeShift = int32_t(2 * segCount) - int32_t(searchRange);
+    if (rangeShift < 0) rangeShift = 0;
+    size_t bodySize = 2 * (4 * segCount + 1 + glyphIdArray.size());
+    WriteByte(bytes, uint16_t(4));
+    WriteByte(bytes, uint16_t(14 + bodySize));
+    WriteByte(bytes, uint16_t(language));
+    WriteByte(bytes, uint16_t(2 * segCount));
+    WriteByte(bytes, uint16_t(searchRange));
+    WriteByte(bytes, entrySelector);
+    WriteByte(bytes, uint16_t(rangeShift));
+    for (int e : endCodes) WriteByte(bytes, uint16_t(e));
+    WriteByte(bytes, uint16_t(0));
+    for (int s : startCodes) WriteByte(bytes, uint16_t(s));
+    for (uint16_t d : idDelta) WriteByte(bytes, d);
+    for (uint16_t r : idRangeOffset) WriteByte(bytes, r);
+    for (uint16_t g : glyphIdArray) WriteByte(bytes, g);
+}
+
+void cmap_format_6::Parse() {
+    ParseHeader();
+    uint16_t firstCode = stream->u16();
+    uint16_t entryCount = stream->u16();
+    std::vector<uint32_t> codes, glyphs;
+    for (uint32_t i = 0; i < entryCount && !stream->failed(); ++i) {
+        codes.push_back(uint32_t(firstCode) + i);
+        glyphs.push_back(stream->u16());
+    }
+    codesRead = codes.size();
+    codeToName = make_cmap(font, codes, glyphs);
+}
+
+void cmap_format_6::Generate(std::vector<uint8_t>& bytes) {
+    std::unordered_map<std::string, int> reverse = getReverseGlyphMap(font);
+    uint32_t firstCode = 0, entryCount = 0;
+    std::vector<uint16_t> entries;
+    if (!codeToName.empty()) {
+        firstCode = codeToName.front().first;
+        uint32_t last = codeToName.back().first;
+        // Format 6 carries 16-bit codes only.
+        if (last > 0xFFFF) last = 0xFFFF;
+        if (firstCode <= 0xFFFF) {
+            for (uint32_t code = firstCode; code <= last; ++code) {
+                auto it = codeToName.find(code);
+                entries.push_back(it == codeToName.end() ? 0 : uint16_t(glyphIndexOf(reverse, it->second)));
+            }
+        } else {
+            firstCode = 0;
+        }
+        entryCount = uint32_t(entries.size());
+    }
+    WriteByte(bytes, uint16_t(6));
+    WriteByte(bytes, uint16_t(10 + 2 * entryCount));
+    WriteByte(bytes, uint16_t(language));
+    WriteByte(bytes, uint16_t(firstCode));
+    WriteByte(bytes, uint16_t(entryCount));
+    for (uint16_t e : entries) WriteByte(bytes, e);
+}
+
+void cmap_format_12::ParseHeader() {
+    stream->seek(offset);
+    format = stream->u16();
+    reserved = stream->u16();
+    length = stream->u32();
+    language = stream->u32();
+    nGroups = stream->u32();
+}
+
+std::vector<uint32_t> cmap_format_12::ComputeGIDs(uint32_t startGlyphID, uint32_t count) {
+    std::vector<uint32_t> ids;
+    if (count == 0 || uint64_t(startGlyphID) + count > 0xFFFFFFFFull) return ids;
+    ids.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) ids.push_back(startGlyphID + i);
+    return ids;
+}
+
+bool cmap_format_12::IsInSameRun(uint32_t glyphID, uint32_t lastGlyphID, uint32_t charCode, uint32_t lastCharCode) {
+    return glyphID == lastGlyphID + 1 && charCode == lastCharCode + 1;
+}
+
+void cmap_format_12::Parse() {
+    ParseHeader();
+    size_t glyphCount = font ? font->glyphOrder().size() : 0;
+    std::vector<uint32_t> codes, glyphs;
+    for (uint32_t g = 0; g < nGroups && !stream->failed() && codes.size() < codeLimit; ++g) {
+        uint32_t startCharCode = stream->u32();
+        uint32_t endCharCode = stream->u32();
+        uint32_t startGlyphID = stream->u32();
+        if (stream->failed() || endCharCode < startCharCode) continue;
+        // Codes whose glyph lies past the glyph order map to nothing: they are not listed.
+        uint64_t count = uint64_t(endCharCode) - startCharCode + 1;
+        uint64_t usable = startGlyphID < glyphCount ? glyphCount - startGlyphID : 0;
+        if (count > usable) count = usable;
+        if (count > codeLimit - codes.size()) count = codeLimit - codes.size();
+        std::vector<uint32_t> ids = ComputeGIDs(startGlyphID, uint32_t(count));
+        for (uint32_t i = 0; i < ids.size(); ++i) codes.push_back(startCharCode + i);
+        glyphs.insert(glyphs.end(), ids.begin(), ids.end());
+    }
+    codesRead = codes.size();
+    codeToName = make_cmap(font, codes, glyphs);
+}
+
+void cmap_format_12::Generate(std::vector<uint8_t>& bytes) {
+    std::unordered_map<std::string, int> reverse = getReverseGlyphMap(font);
+    std::vector<uint32_t> groups;
+    if (!codeToName.empty()) {
+        auto it = codeToName.begin();
+        uint32_t startCharCode = it->first;
+        uint32_t startGlyphID = glyphIndexOf(reverse, it->second);
+        uint32_t lastCharCode = startCharCode - 1;
+        uint32_t lastGlyphID = startGlyphID - 1;
+        for (; it != codeToName.end(); ++it) {
+            uint32_t c = it->first;
+            uint32_t g = glyphIndexOf(reverse, it->second);
+            if (!IsInSameRun(g, lastGlyphID, c, lastCharCode)) {
+                groups.insert(groups.end(), {startCharCode, lastCharCode, startGlyphID});
+                startCharCode = c;
+                startGlyphID = g;
+            }
+            lastCharCode = c;
+            lastGlyphID = g;
+        }
+        groups.insert(groups.end(), {startCharCode, lastCharCode, startGlyphID});
+    }
+    nGroups = uint32_t(groups.size() / 3);
+    WriteByte(bytes, uint16_t(12));
+    WriteByte(bytes, reserved);
+    WriteByte(bytes, uint32_t(16 + 12 * nGroups));
+    WriteByte(bytes, language);
+    WriteByte(bytes, nGroups);
+    for (uint32_t v : groups) WriteByte(bytes, v);
+}

@@ -1,0 +1,199 @@
+#include "fonttables/CmapTable.h"
+
+#include "fonttables/CmapSubtableFormats.h"
+#include "fonttables/VTQ_Font_OTF.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <unordered_set>
+
+CodeToNameMap::CodeToNameMap(std::initializer_list<value_type> entries) : CodeToNameMap(std::vector<value_type>(entries)) {}
+
+CodeToNameMap::CodeToNameMap(std::vector<value_type> entries) : m_entries(std::move(entries)) {
+    if (std::is_sorted(m_entries.begin(), m_entries.end(),
+                       [](const value_type& a, const value_type& b) { return a.first <= b.first; }))
+        return;
+    std::stable_sort(m_entries.begin(), m_entries.end(),
+                     [](const value_type& a, const value_type& b) { return a.first < b.first; });
+    // Of equal codes the last one given stays.
+    std::vector<value_type> unique;
+    unique.reserve(m_entries.size());
+    for (value_type& entry : m_entries) {
+        if (!unique.empty() && unique.back().first == entry.first)
+            unique.back() = std::move(entry);
+        else
+            unique.push_back(std::move(entry));
+    }
+    m_entries.swap(unique);
+}
+
+CodeToNameMap::const_iterator CodeToNameMap::find(uint32_t code) const {
+    auto it = std::lower_bound(m_entries.begin(), m_entries.end(), code,
+                               [](const value_type& entry, uint32_t c) { return entry.first < c; });
+    return it != m_entries.end() && it->first == code ? it : m_entries.end();
+}
+
+const std::string& CodeToNameMap::at(uint32_t code) const {
+    auto it = find(code);
+    if (it == end()) throw std::out_of_range("no such code");
+    return it->second;
+}
+
+std::string& CodeToNameMap::operator[](uint32_t code) {
+    auto it = std::lower_bound(m_entries.begin(), m_entries.end(), code,
+                               [](const value_type& entry, uint32_t c) { return entry.first < c; });
+    if (it == m_entries.end() || it->first != code) it = m_entries.insert(it, value_type(code, std::string()));
+    return it->second;
+}
+
+CodeToNameMap make_cmap(VTQ_Font_OTF* font, const std::vector<uint32_t>& codes, const std::vector<uint32_t>& glyphIds) {
+    if (!font) return {};
+    const std::vector<std::string>& order = font->glyphOrder();
+    size_t n = codes.size() < glyphIds.size() ? codes.size() : glyphIds.size();
+    std::vector<CodeToNameMap::value_type> entries;
+    entries.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t glyph = glyphIds[i];
+        if (glyph == 0 || glyph >= order.size()) continue;
+        entries.emplace_back(codes[i], order[glyph]);
+    }
+    return CodeToNameMap(std::move(entries));
+}
+
+std::unordered_map<std::string, int> getReverseGlyphMap(VTQ_Font_OTF* font) {
+    std::unordered_map<std::string, int> result;
+    if (!font) return result;
+    const std::vector<std::string>& order = font->glyphOrder();
+    result.reserve(order.size());
+    for (size_t i = 0; i < order.size(); ++i) result[order[i]] = int(i);
+    return result;
+}
+
+std::shared_ptr<CmapSubtable> CmapSubtable::newSubtable(uint16_t format, uint16_t platformID, uint16_t encodingID) {
+    switch (format) {
+    case 0: return std::make_shared<cmap_format_0>(platformID, encodingID);
+    case 4: return std::make_shared<cmap_format_4>(platformID, encodingID);
+    case 6: return std::make_shared<cmap_format_6>(platformID, encodingID);
+    case 12: return std::make_shared<cmap_format_12>(platformID, encodingID);
+    default: return nullptr;
+    }
+}
+
+bool CmapSubtable::IsUnicode() const {
+    return platformID == 0 || (platformID == 3 && (encodingID == 0 || encodingID == 1 || encodingID == 10));
+}
+
+void CmapSubtable::ParseHeader() {
+    stream->seek(offset);
+    format = stream->u16();
+    length = stream->u16();
+    language = stream->u16();
+}
+
+void CmapTable::Parse(TagStream* s) {
+    subtables.clear();
+    size_t budget = CmapSubtable::kMaxCodesRead;
+    s->seek(0);
+    version = s->u16();
+    numTables = s->u16();
+    for (uint32_t i = 0; i < numTables; ++i) {
+        s->seek(4 + 8 * i);
+        uint16_t platformID = s->u16();
+        uint16_t encodingID = s->u16();
+        uint32_t offset = s->u32();
+        s->seek(offset);
+        uint16_t format = s->u16();
+        uint32_t length;
+        if (format == 8 || format == 10 || format == 12 || format == 13) {
+            s->seek(uint64_t(offset) + 4);
+            length = s->u32();
+        } else if (format == 14) {
+            s->seek(uint64_t(offset) + 2);
+            length = s->u32();
+        } else {
+            s->seek(uint64_t(offset) + 2);
+            length = s->u16();
+        }
+        if (length == 0) break;
+        std::shared_ptr<CmapSubtable> subtable = CmapSubtable::newSubtable(format, platformID, encodingID);
+        if (!subtable) continue;
+        subtable->offset = offset;
+        subtable->stream = s;
+        subtable->font = font;
+        subtable->codeLimit = budget;
+        subtables.push_back(subtable);
+        subtable->Parse();
+        subtable->stream = nullptr;
+        budget -= std::min(budget, subtable->codesRead);
+        if (budget == 0) break;
+    }
+}
+
+void CmapTable::Generate(std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    numTables = uint16_t(subtables.size());
+    WriteByte(bytes, version);
+    WriteByte(bytes, numTables);
+    std::vector<uint8_t> data;
+    uint32_t base = 4 + 8 * uint32_t(numTables);
+    for (const auto& subtable : subtables) {
+        std::vector<uint8_t> one;
+        subtable->Generate(one);
+        WriteByte(bytes, subtable->platformID);
+        WriteByte(bytes, subtable->encodingID);
+        WriteByte(bytes, uint32_t(base + data.size()));
+        data.insert(data.end(), one.begin(), one.end());
+    }
+    bytes.insert(bytes.end(), data.begin(), data.end());
+}
+
+void CmapTable::prune_pre_subset() {
+    std::vector<std::shared_ptr<CmapSubtable>> kept;
+    for (const auto& subtable : subtables)
+        if (subtable->format != 0) kept.push_back(subtable);
+    subtables.swap(kept);
+    numTables = uint16_t(subtables.size());
+}
+
+void CmapTable::closure_glyphs(std::vector<std::string>& glyphs, std::set<uint32_t> codes) {
+    std::set<std::string> names;
+    for (const auto& subtable : subtables) {
+        if (!subtable->IsUnicode()) continue;
+        for (uint32_t code : codes) {
+            auto it = subtable->codeToName.find(code);
+            if (it != subtable->codeToName.end()) names.insert(it->second);
+        }
+    }
+    glyphs.insert(glyphs.end(), names.begin(), names.end());
+}
+
+void CmapTable::subset_glyphs(std::vector<std::string>& glyphs) {
+    std::unordered_set<std::string> keep(glyphs.begin(), glyphs.end());
+    std::vector<std::shared_ptr<CmapSubtable>> kept;
+    for (const auto& subtable : subtables) {
+        subtable->codeToName.keepIf([&](const std::string& name) { return keep.count(name) > 0; });
+        if (!subtable->codeToName.empty()) kept.push_back(subtable);
+    }
+    subtables.swap(kept);
+    numTables = uint16_t(subtables.size());
+}
+
+std::map<std::string, uint32_t> CmapTable::buildReversed() const {
+    std::map<std::string, uint32_t> reversed;
+    for (const auto& subtable : subtables) {
+        if (!subtable->IsUnicode()) continue;
+        for (const auto& [code, name] : subtable->codeToName) {
+            auto [it, inserted] = reversed.emplace(name, code);
+            if (!inserted && code < it->second) it->second = code;
+        }
+    }
+    return reversed;
+}
+
+std::set<uint32_t> CmapTable::GetUnicodes() const {
+    std::set<uint32_t> codes;
+    for (const auto& subtable : subtables)
+        if (subtable->IsUnicode())
+            for (const auto& entry : subtable->codeToName) codes.insert(entry.first);
+    return codes;
+}

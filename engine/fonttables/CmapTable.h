@@ -1,0 +1,118 @@
+#pragma once
+
+#include "fonttables/DefaultTable.h"
+
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+class cmap_format_0;
+class cmap_format_4;
+class cmap_format_6;
+class cmap_format_12;
+
+// A character map's code-to-name mapping, ascending by code, held in one array: a font maps
+// thousands of codes in each of several subtables, read several times while glyphs are named.
+class CodeToNameMap {
+public:
+    using value_type = std::pair<uint32_t, std::string>;
+    using iterator = std::vector<value_type>::iterator;
+    using const_iterator = std::vector<value_type>::const_iterator;
+
+    CodeToNameMap() = default;
+    CodeToNameMap(std::initializer_list<value_type> entries);
+    // Entries in any order; of a code given twice the last one stays.
+    explicit CodeToNameMap(std::vector<value_type> entries);
+
+    iterator begin() { return m_entries.begin(); }
+    iterator end() { return m_entries.end(); }
+    const_iterator begin() const { return m_entries.begin(); }
+    const_iterator end() const { return m_entries.end(); }
+    const value_type& front() const { return m_entries.front(); }
+    const value_type& back() const { return m_entries.back(); }
+    size_t size() const { return m_entries.size(); }
+    bool empty() const { return m_entries.empty(); }
+    void clear() { m_entries.clear(); }
+    void swap(CodeToNameMap& other) { m_entries.swap(other.m_entries); }
+
+    const_iterator find(uint32_t code) const;
+    size_t count(uint32_t code) const { return find(code) == end() ? 0 : 1; }
+    const std::string& at(uint32_t code) const;
+    std::string& operator[](uint32_t code);
+    // Keeps the entries for which keep(name) holds.
+    template <typename Keep>
+    void keepIf(Keep&& keep) {
+        std::vector<value_type> kept;
+        for (value_type& entry : m_entries)
+            if (keep(entry.second)) kept.push_back(std::move(entry));
+        m_entries.swap(kept);
+    }
+    bool operator==(const CodeToNameMap& other) const { return m_entries == other.m_entries; }
+
+private:
+    std::vector<value_type> m_entries;
+};
+
+// One encoding record's character map, held by glyph name: indices become names against the
+// font's glyph order when read, and names become indices against the order current when written.
+class CmapSubtable {
+public:
+    CmapSubtable(uint16_t format, uint16_t platformID, uint16_t encodingID)
+        : format(format), platformID(platformID), encodingID(encodingID) {}
+    virtual ~CmapSubtable() = default;
+
+    virtual cmap_format_4* Ascmap_format_4() { return nullptr; }
+    virtual cmap_format_6* Ascmap_format_6() { return nullptr; }
+    virtual cmap_format_12* Ascmap_format_12() { return nullptr; }
+    virtual cmap_format_0* Ascmap_format_0() { return nullptr; }
+    virtual void ParseHeader();
+    virtual void Parse() = 0;
+    virtual void Generate(std::vector<uint8_t>& bytes) = 0;
+
+    static std::shared_ptr<CmapSubtable> newSubtable(uint16_t format, uint16_t platformID, uint16_t encodingID);
+    bool IsUnicode() const;
+
+    uint16_t format;
+    uint16_t platformID;
+    uint16_t encodingID;
+    uint32_t length = 0;
+    uint32_t language = 0;
+    uint32_t offset = 0;
+    CodeToNameMap codeToName;
+    TagStream* stream = nullptr;  // only while parsing
+    VTQ_Font_OTF* font = nullptr;
+    // Hostile subtables can list the same codes many times over (overlapping format 4
+    // segments, format 12 groups over the whole code space, many records on one subtable):
+    // Parse reads at most codeLimit codes and tells how many it read. The codes of one table's
+    // subtables together stay within kMaxCodesRead, twice what a font mapping every Unicode
+    // value in two subtables needs.
+    static constexpr size_t kMaxCodesRead = 4 * 0x110000;
+    size_t codeLimit = kMaxCodesRead;
+    size_t codesRead = 0;
+};
+
+// Codes and glyph ids as parallel lists to a code-to-name map; glyph 0 and ids outside the
+// glyph order give no entry.
+CodeToNameMap make_cmap(VTQ_Font_OTF* font, const std::vector<uint32_t>& codes,
+                                          const std::vector<uint32_t>& glyphIds);
+// Glyph name to its last position in the font's current glyph order.
+std::unordered_map<std::string, int> getReverseGlyphMap(VTQ_Font_OTF* font);
+
+class CmapTable : public DefaultTable {
+public:
+    explicit CmapTable(std::string tableTag) : DefaultTable(std::move(tableTag)) {}
+    void Parse(TagStream* stream) override;
+    void Generate(std::vector<uint8_t>& bytes) override;
+    void prune_pre_subset() override;
+    void closure_glyphs(std::vector<std::string>& glyphs, std::set<uint32_t> codes) override;
+    void subset_glyphs(std::vector<std::string>& glyphs) override;
+    CmapTable* AsCmapTable() override { return this; }
+
+    // Each glyph name to the smallest code point a Unicode subtable maps to it.
+    std::map<std::string, uint32_t> buildReversed() const;
+    std::set<uint32_t> GetUnicodes() const;
+
+    uint16_t version = 0;
+    uint16_t numTables = 0;
+    std::vector<std::shared_ptr<CmapSubtable>> subtables;
+};

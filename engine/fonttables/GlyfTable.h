@@ -1,0 +1,54 @@
+#pragma once
+
+#include "fonttables/DefaultTable.h"
+
+#include <memory>
+#include <unordered_map>
+
+class GlyfTable;
+
+// One glyph's TrueType outline, kept as the bytes it was read with. Only composite glyphs are
+// looked into, for their components; simple outlines are copied byte for byte.
+class TTGlyph {
+public:
+    // The glyph's bytes are borrowed from the font program.
+    TTGlyph(const uint8_t* bytes, uint32_t byteLength) : length(byteLength), m_bytes(bytes) {}
+
+    void Expend(GlyfTable& table);
+    bool IsComposite() const { return numberOfContours == -1; }
+    bool IsVarComposite() const { return numberOfContours == -2; }
+    void ParseComponents(GlyfTable& table);
+    std::vector<std::string> GetComponentNames() const;
+    // The glyph's bytes with every component's glyphIndex set to its id in the font's current
+    // glyph order (0xFFFF for a component that the order no longer holds).
+    std::vector<uint8_t> GetGlyphData(GlyfTable& table) const;
+
+    uint32_t length;
+    int16_t numberOfContours = 0;
+    int16_t xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    std::vector<std::string> componentNames;
+    std::vector<uint32_t> componentIndexPositions;
+
+private:
+    // A glyph that cannot be read within its bytes is kept as an empty glyph.
+    void makeEmpty();
+    const uint8_t* m_bytes;
+};
+
+// The outlines of a TrueType font by glyph name. Generating renumbers composite references to
+// the new glyph ids, sets the font's new glyph order, the 'loca' offsets and the 'maxp' count.
+class GlyfTable : public DefaultTable {
+public:
+    explicit GlyfTable(std::string tableTag) : DefaultTable(std::move(tableTag), {"fvar"}) {}
+    void Parse(TagStream* stream) override;
+    void Generate(std::vector<uint8_t>& bytes) override;
+    void closure_glyphs(std::vector<std::string>& glyphs, std::set<uint32_t> codes) override;
+    void subset_glyphs(std::vector<std::string>& glyphs) override;
+    GlyfTable* AsGlyfTable() override { return this; }
+
+    std::unordered_map<std::string, std::shared_ptr<TTGlyph>> glyphs;
+    // The glyph order the components were read against.
+    std::vector<std::string> glyphOrder;
+    // One bit per position of the font's glyph order: clear writes that glyph empty.
+    std::vector<bool> keepMask;
+};

@@ -1,0 +1,270 @@
+#include "fonttables/VTQ_Font_OTF.h"
+
+#include "fonttables/CmapTable.h"
+#include "fonttables/GlyfTable.h"
+#include "fonttables/GvarTable.h"
+#include "fonttables/HdmxTable.h"
+#include "fonttables/HeadTable.h"
+#include "fonttables/HheaTable.h"
+#include "fonttables/HmtxTable.h"
+#include "fonttables/KernTable.h"
+#include "fonttables/LocaTable.h"
+#include "fonttables/MaxpTable.h"
+#include "fonttables/PostTable.h"
+#include "fonttables/SFNTWriter.h"
+#include "fonttables/Subsetter.h"
+
+#include <cstdio>
+
+const std::set<std::string>& dropTable() {
+    static const std::set<std::string> tags = {"BASE", "JSTF", "DSIG", "EBDT", "EBLC", "EBSC", "PCLT", "LTSH",
+                                               "Feat", "Glat", "Gloc", "Silf", "Sill", "morx", "Zapf"};
+    return tags;
+}
+
+namespace {
+
+constexpr uint32_t kNoCodePoint = 0xFFFFFFFFu;
+
+// The glyph id of a temporary name (".notdef", "glyph00001", ...); -1 for any other name.
+int temporaryGlyphId(const std::string& name) {
+    if (name == ".notdef") return 0;
+    if (name.size() < 10 || name.compare(0, 5, "glyph") != 0) return -1;
+    int id = 0;
+    for (size_t i = 5; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9' || id > 0xFFFF) return -1;
+        id = id * 10 + (name[i] - '0');
+    }
+    return id;
+}
+
+// The known tags whose objects read the glyph order while they parse.
+bool needsGlyphOrder(const std::string& tag) {
+    return tag == "cmap" || tag == "hmtx" || tag == "vmtx" || tag == "glyf" || tag == "gvar" || tag == "hdmx" ||
+           tag == "kern";
+}
+
+std::shared_ptr<DefaultTable> newTable(const std::string& tag) {
+    if (tag == "cmap") return std::make_shared<CmapTable>(tag);
+    if (tag == "maxp") return std::make_shared<MaxpTable>(tag);
+    if (tag == "hmtx") return std::make_shared<HmtxTable>(tag);
+    if (tag == "hhea") return std::make_shared<HheaTable>(tag);
+    if (tag == "glyf") return std::make_shared<GlyfTable>(tag);
+    if (tag == "loca") return std::make_shared<LocaTable>(tag);
+    if (tag == "head") return std::make_shared<HeadTable>(tag);
+    if (tag == "gvar") return std::make_shared<GvarTable>(tag);
+    if (tag == "post") return std::make_shared<PostTable>(tag);
+    if (tag == "vhea") return std::make_shared<VheaTable>(tag);
+    if (tag == "vmtx") return std::make_shared<VmtxTable>(tag);
+    if (tag == "hdmx") return std::make_shared<HdmxTable>(tag);
+    if (tag == "kern") return std::make_shared<KernTable>(tag);
+    return nullptr;
+}
+
+// The tables whose objects are given their font.
+bool holdsFont(const std::string& tag) {
+    return tag != "hhea" && tag != "post" && tag != "vhea";
+}
+
+// A font with PostScript outlines: its outlines have no table object, so subsetting it would
+// shrink 'hmtx' and 'maxp' while 'CFF ' passed through whole.
+bool hasPostScriptOutlines(const SFNTReader& reader) {
+    return reader.entry("CFF ") || reader.entry("CFF2");
+}
+
+}  // namespace
+
+VTQ_Font_OTF::VTQ_Font_OTF(const uint8_t* data, size_t length) : m_reader(data, length) {}
+
+VTQ_Font_OTF::~VTQ_Font_OTF() = default;
+
+bool VTQ_Font_OTF::isKnownTag(const std::string& tag) {
+    static const std::set<std::string> known = {"CFF ", "cmap", "maxp", "hmtx", "hhea", "glyf", "loca",
+                                                "head", "gvar", "post", "vhea", "vmtx", "hdmx", "kern"};
+    return known.count(tag) > 0;
+}
+
+DefaultTable* VTQ_Font_OTF::table(const std::string& tag) const {
+    auto it = m_tables.find(tag);
+    return it == m_tables.end() ? nullptr : it->second.get();
+}
+
+DefaultTable* VTQ_Font_OTF::requireTable(const std::string& tag) {
+    if (DefaultTable* t = table(tag)) return t;
+    ReadTable(tag);
+    return table(tag);
+}
+
+void VTQ_Font_OTF::unregisterTable(const std::string& tag) { m_tables.erase(tag); }
+
+void VTQ_Font_OTF::ReadTable(const std::string& tag) {
+    if (!isKnownTag(tag) || !m_reader.entry(tag)) return;
+    // The glyph names come from 'cmap' itself: name the glyphs before a table that needs them
+    // parses, rather than from inside its Parse.
+    if (needsGlyphOrder(tag) && m_glyphOrder.empty() && !m_naming) {
+        glyphOrder();
+        if (tag == "cmap" && table("cmap")) return;
+    }
+    std::shared_ptr<DefaultTable> object = newTable(tag);
+    if (!object) return;  // 'CFF ' has no table object: it passes through
+    if (holdsFont(tag)) object->font = this;
+    m_tables[tag] = object;
+    TagStream stream = m_reader.stream(tag);
+    object->Parse(&stream);
+}
+
+void VTQ_Font_OTF::WriteTable(const std::string& tag, std::vector<uint8_t>& bytes) {
+    if (DefaultTable* t = table(tag)) t->Generate(bytes);
+}
+
+void VTQ_Font_OTF::FontSubset(std::vector<uint32_t> unicodes, std::vector<uint32_t> glyphIds) {
+    if (hasPostScriptOutlines(m_reader)) return;
+    glyphOrder();
+    // Without a glyph count or a character map there is nothing to subset by: the font stays as
+    // it is and the callers see the values it does not cover.
+    if (!requireTable("maxp") || !requireTable("cmap")) return;
+    for (const std::string& tag : m_reader.GetKeys())
+        if (!table(tag)) ReadTable(tag);
+    Subsetter subsetter(this);
+    subsetter.populate(std::move(unicodes), std::move(glyphIds));
+    subsetter.subset();
+}
+
+std::vector<uint8_t> VTQ_Font_OTF::GetFontData() {
+    std::vector<std::string> tags = m_reader.GetKeys();
+    uint16_t count = 0;
+    for (const std::string& tag : tags)
+        if (!dropTable().count(tag)) ++count;
+    SFNTWriter writer(count, m_reader.sfntVersion);
+    std::set<std::string> handled;
+    for (const std::string& tag : tags) {
+        if (handled.count(tag)) continue;
+        if (DefaultTable* t = table(tag)) {
+            for (const std::string& dependency : t->dependencies) {
+                if (handled.count(dependency)) continue;
+                WriteTableData(dependency, writer);
+                handled.insert(dependency);
+            }
+        }
+        WriteTableData(tag, writer);
+        handled.insert(tag);
+    }
+    writer.close();
+    return writer.GetFontData();
+}
+
+void VTQ_Font_OTF::WriteTableData(const std::string& tag, SFNTWriter& writer) {
+    if (dropTable().count(tag)) return;
+    if (DefaultTable* t = table(tag)) {
+        std::vector<uint8_t> bytes;
+        t->Generate(bytes);
+        writer.SetEntry(tag, std::move(bytes));
+    } else if (const DirectoryEntry* entry = m_reader.entry(tag)) {
+        std::vector<uint8_t> bytes;
+        entry->LoadData(m_reader.data(), bytes);
+        writer.SetEntry(tag, std::move(bytes));
+    }
+}
+
+const std::vector<std::string>& VTQ_Font_OTF::glyphOrder() {
+    if (m_glyphOrder.empty() && !m_naming) {
+        // No PostScript outline object exists, so every font is named from its character map.
+        std::vector<std::string> order = GetGlyphNameFromCmap();
+        SetGlyphOrder(std::move(order));
+    }
+    return m_glyphOrder;
+}
+
+std::vector<std::string> VTQ_Font_OTF::GetGlyphOrder() { return glyphOrder(); }
+
+std::vector<std::string> VTQ_Font_OTF::GetGlyphNameFromCmap() {
+    m_naming = true;
+    MaxpTable* maxp = requireTable("maxp") ? table("maxp")->AsMaxpTable() : nullptr;
+    uint16_t n = maxp ? maxp->numGlyphs : 0;
+    if (n == 0) {
+        m_naming = false;
+        return {};
+    }
+    std::vector<std::string> names;
+    names.reserve(n);
+    names.emplace_back(".notdef");
+    for (uint32_t i = 1; i < n; ++i) names.push_back(TemporaryGlyphName(i));
+    SetGlyphOrder(names);
+    unregisterTable("cmap");
+    ReadTable("cmap");
+    CmapTable* cmap = table("cmap") ? table("cmap")->AsCmapTable() : nullptr;
+    // The reversed cmap by glyph id: the smallest code point a Unicode subtable maps to each
+    // glyph (what buildReversed gives by name, without building the map of names).
+    std::vector<uint32_t> smallest(n, kNoCodePoint);
+    if (cmap) {
+        for (const auto& subtable : cmap->subtables) {
+            if (!subtable->IsUnicode()) continue;
+            for (const auto& [code, name] : subtable->codeToName) {
+                int id = temporaryGlyphId(name);
+                if (id >= 0 && id < int(n) && code < smallest[size_t(id)]) smallest[size_t(id)] = code;
+            }
+        }
+    }
+    std::unordered_map<std::string, int> uses;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (smallest[i] == kNoCodePoint) continue;
+        std::string base = MakeGlyphName(smallest[i]);
+        int used = uses[base]++;
+        names[i] = used == 0 ? base : base + ".alt" + std::to_string(used);
+    }
+    // The character map now maps to the final names: the same mapping as reading it again.
+    if (cmap) {
+        for (const auto& subtable : cmap->subtables)
+            for (auto& [code, name] : subtable->codeToName) {
+                int id = temporaryGlyphId(name);
+                if (id >= 0 && id < int(n)) name = names[size_t(id)];
+            }
+    }
+    SetGlyphOrder(names);
+    m_naming = false;
+    return names;
+}
+
+std::string VTQ_Font_OTF::TemporaryGlyphName(uint32_t glyphId) {
+    char digits[10];
+    int count = 0;
+    do {
+        digits[count++] = char('0' + glyphId % 10);
+        glyphId /= 10;
+    } while (glyphId);
+    std::string name = "glyph";
+    for (int pad = count; pad < 5; ++pad) name += '0';
+    while (count) name += digits[--count];
+    return name;
+}
+
+std::string VTQ_Font_OTF::MakeGlyphName(uint32_t codePoint) {
+    char buffer[24];
+    if (codePoint <= 0xFFFF)
+        std::snprintf(buffer, sizeof buffer, "uni%04x", codePoint);
+    else
+        std::snprintf(buffer, sizeof buffer, "u%x", codePoint);
+    return buffer;
+}
+
+void VTQ_Font_OTF::SetGlyphOrder(std::vector<std::string> order) {
+    m_glyphOrder = std::move(order);
+    m_glyphIdsValid = false;
+}
+
+int VTQ_Font_OTF::GetGlyphID(const std::string& name) {
+    if (!m_glyphIdsValid) {
+        m_glyphIds.clear();
+        m_glyphIds.reserve(m_glyphOrder.size());
+        for (size_t i = 0; i < m_glyphOrder.size(); ++i) m_glyphIds.emplace(m_glyphOrder[i], int(i));
+        m_glyphIdsValid = true;
+    }
+    auto it = m_glyphIds.find(name);
+    return it == m_glyphIds.end() ? -1 : it->second;
+}
+
+std::set<uint32_t> VTQ_Font_OTF::GetUnicodes() {
+    DefaultTable* cmap = requireTable("cmap");
+    if (!cmap) return {};
+    return cmap->AsCmapTable()->GetUnicodes();
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "fonttables/SFNTReader.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class DefaultTable;
+class SFNTWriter;
+
+// The tags that are never written to an output font.
+const std::set<std::string>& dropTable();
+
+// One sfnt font program in memory, read into table objects by tag, subset and compiled back.
+// Used in one sequence: construct over the bytes, FontSubset, GetFontData, GetUnicodes. The
+// bytes are borrowed and must stay valid for the life of the object; a directory entry outside
+// them makes that table absent. No operation reports an error: callers compare GetUnicodes with
+// what they asked for.
+class VTQ_Font_OTF {
+public:
+    VTQ_Font_OTF(const uint8_t* data, size_t length);
+    ~VTQ_Font_OTF();
+    VTQ_Font_OTF(const VTQ_Font_OTF&) = delete;
+    VTQ_Font_OTF& operator=(const VTQ_Font_OTF&) = delete;
+
+    void ReadTable(const std::string& tag);
+    void WriteTable(const std::string& tag, std::vector<uint8_t>& bytes);
+    void FontSubset(std::vector<uint32_t> unicodes, std::vector<uint32_t> glyphIds);
+    std::vector<uint8_t> GetFontData();
+    void WriteTableData(const std::string& tag, SFNTWriter& writer);
+
+    std::vector<std::string> GetGlyphOrder();
+    // The glyph order without copying it; computed on first use like GetGlyphOrder.
+    const std::vector<std::string>& glyphOrder();
+    std::vector<std::string> GetGlyphNameFromCmap();
+    static std::string MakeGlyphName(uint32_t codePoint);
+    // The name of a glyph without a code point: "glyph" and its id, at least five digits.
+    static std::string TemporaryGlyphName(uint32_t glyphId);
+    void SetGlyphOrder(std::vector<std::string> order);
+    int GetGlyphID(const std::string& name);
+    std::set<uint32_t> GetUnicodes();
+
+    // The registered table object of a tag, or null.
+    DefaultTable* table(const std::string& tag) const;
+    // The table object of a tag, reading it first when it is not registered; null when absent.
+    DefaultTable* requireTable(const std::string& tag);
+    const std::map<std::string, std::shared_ptr<DefaultTable>>& tables() const { return m_tables; }
+    const SFNTReader& reader() const { return m_reader; }
+
+    static bool isKnownTag(const std::string& tag);
+
+private:
+    void unregisterTable(const std::string& tag);
+
+    SFNTReader m_reader;
+    std::map<std::string, std::shared_ptr<DefaultTable>> m_tables;
+    std::vector<std::string> m_glyphOrder;
+    // Name to first glyph id, built on demand for the current glyph order.
+    std::unordered_map<std::string, int> m_glyphIds;
+    bool m_glyphIdsValid = false;
+    // Set while the glyphs are being named from the character map.
+    bool m_naming = false;
+};

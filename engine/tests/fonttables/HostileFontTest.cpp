@@ -1,0 +1,173 @@
+#include "FontChecks.h"
+
+#include "fonttables/VTQ_Font_OTF.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+// Font programs come from files and PDFs: whatever the bytes, the library ends cleanly, reads
+// nothing outside them and still writes a well-formed container. The sanitizer stage runs these
+// under AddressSanitizer and UndefinedBehaviorSanitizer.
+
+using namespace fontcheck;
+
+namespace {
+
+// The whole road a caller takes, in both request modes.
+void subsetBothWays(const Bytes& font) {
+    for (bool byIds : {false, true}) {
+        VTQ_Font_OTF object(font.data(), font.size());
+        if (byIds)
+            object.FontSubset({}, {1, 2, 3, 7});
+        else
+            object.FontSubset({0x20, 0x41, 0x42, 0xC1, 0x1EA0, 0x1D400}, {});
+        Bytes out = object.GetFontData();
+        object.GetUnicodes();
+        ASSERT_GE(out.size(), 12u);
+        SFNTReader written(out.data(), out.size());
+        if (written.entry("head") && written.entry("head")->length >= 12) EXPECT_EQ(wholeFileChecksum(out), 0xB1B0AFBAu);
+        // What was written can be read and subset again.
+        VTQ_Font_OTF again(out.data(), out.size());
+        again.FontSubset({0x41}, {});
+        again.GetFontData();
+    }
+}
+
+// A table of the composites fixture replaced by a hostile one.
+Bytes withTable(const std::string& tag, const Bytes& bytes) {
+    std::map<std::string, Bytes> tables = tablesOf(readFont(fixture("kern_opentype_hdmx.ttf")));
+    tables[tag] = bytes;
+    return sfnt(tables);
+}
+
+Bytes composite(std::initializer_list<int> components) {
+    Bytes g = u16s({0xFFFF, 0, 0, 100, 100});
+    size_t i = 0;
+    for (int c : components) {
+        bool more = ++i < components.size();
+        g = cat({g, u16s({more ? 0x0021 : 0x0001, c, 0, 0})});
+    }
+    return g;
+}
+
+}  // namespace
+
+TEST(HostileFonts, TruncatedPrograms) {
+    for (const char* name : {"composites.ttf", "kern_apple.ttf", "kern_opentype_hdmx.ttf", "variable.ttf", "cmap_formats.ttf"}) {
+        Bytes font = readFont(fixture(name));
+        for (size_t length : {size_t(0), size_t(3), size_t(12), size_t(40), font.size() / 3, font.size() / 2,
+                              font.size() - 1}) {
+            SCOPED_TRACE(std::string(name) + " cut to " + std::to_string(length));
+            // A copy of exactly that length, so that the sanitizer sees any read past it.
+            Bytes cut(font.begin(), font.begin() + long(length));
+            subsetBothWays(cut);
+        }
+    }
+    VTQ_Font_OTF none(nullptr, 0);
+    none.FontSubset({0x41}, {});
+    EXPECT_EQ(none.GetFontData().size(), 12u);
+    EXPECT_TRUE(none.GetUnicodes().empty());
+}
+
+TEST(HostileFonts, TablesOutsideTheProgram) {
+    Bytes font = readFont(fixture("composites.ttf"));
+    SFNTReader reader(font.data(), font.size());
+    for (uint16_t record = 0; record < reader.numTables; ++record) {
+        for (int field : {8, 12}) {  // offset, then length
+            Bytes broken = font;
+            size_t at = 12 + 16 * size_t(record) + size_t(field);
+            broken[at] = 0x7F;
+            SCOPED_TRACE("record " + std::to_string(record) + " field " + std::to_string(field));
+            subsetBothWays(broken);
+            SFNTReader brokenReader(broken.data(), broken.size());
+            EXPECT_EQ(brokenReader.GetKeys().size(), size_t(reader.numTables) - 1);
+        }
+    }
+}
+
+TEST(HostileFonts, HugeCountsAndOffsets) {
+    struct Case {
+        const char* what;
+        std::string tag;
+        Bytes table;
+    };
+    std::vector<Case> cases = {
+        {"maxp with 65535 glyphs", "maxp", cat({u32(0x00010000), u16s({0xFFFF}), Bytes(26, 0)})},
+        {"maxp of two bytes", "maxp", Bytes{0, 1}},
+        {"hhea with 65535 long metrics", "hhea", cat({u32(0x00010000), Bytes(30, 0), u16s({0xFFFF})})},
+        {"cmap with 65535 records", "cmap", cat({u16s({0, 0xFFFF}), u16s({3, 1}), u32(12), u16s({4, 0xFFFF, 0})})},
+        {"format 4 with 32767 segments", "cmap",
+         cat({u16s({0, 1, 3, 1}), u32(12), u16s({4, 0xFFFF, 0, 0xFFFE, 0, 0, 0}), Bytes(64, 0xFF)})},
+        {"overlapping format 4 segments over every code", "cmap", [] {
+             Bytes sub = u16s({4, 0, 0, 2 * 2000, 0, 0, 0});
+             for (int i = 0; i < 2000; ++i) sub = cat({sub, u16s({0xFFFE})});
+             sub = cat({sub, u16s({0})});
+             for (int i = 0; i < 2000; ++i) sub = cat({sub, u16s({0})});
+             for (int i = 0; i < 2000; ++i) sub = cat({sub, u16s({1})});
+             for (int i = 0; i < 2000; ++i) sub = cat({sub, u16s({0})});
+             sub[2] = uint8_t(sub.size() >> 8);
+             sub[3] = uint8_t(sub.size());
+             return cat({u16s({0, 1, 3, 1}), u32(12), sub});
+         }()},
+        {"format 12 group over the whole code space", "cmap",
+         cat({u16s({0, 1, 3, 10}), u32(12), u16s({12, 0}), u32(0xFFFF), u32(0), u32(0x0FFFFFFF), u32(0), u32(0xFFFFFFFF),
+              u32(1)})},
+        {"format 12 groups ending below their start and past 2^32", "cmap",
+         cat({u16s({0, 1, 3, 10}), u32(12), u16s({12, 0}), u32(40), u32(0), u32(2), u32(50), u32(10), u32(1),
+              u32(0xFFFFFFF0), u32(0xFFFFFFFF), u32(0xFFFFFFF8)})},
+        {"format 4 glyphIdArray index outside", "cmap",
+         cat({u16s({0, 1, 3, 1}), u32(12), u16s({4, 32, 0, 4, 0, 0, 0, 0x50, 0xFFFF, 0, 0x41, 0xFFFF, 0, 1, 0x7FFE, 0})})},
+        {"kern in the Apple form with 2^32-1 subtables", "kern", cat({u32(0x00010000), u32(0xFFFFFFFF)})},
+        {"kern subtables of length 0 in the Apple form", "kern",
+         cat({u32(0x00010000), u32(0xFFFFFFFF), u32(0), Bytes{0, 2}, u16s({0})})},
+        {"kern pairs past the glyphs", "kern",
+         cat({u16s({0, 1, 0, 26}), Bytes{0, 1}, u16s({0xFFFF, 0, 0, 0, 0xFFF0, 0xFFF1, 5, 1, 2, 3})})},
+        {"hdmx with 65535 records of 4 GiB", "hdmx", cat({u16s({0, 0xFFFF}), u32(0xFFFFFFFF), Bytes(40, 7)})},
+        {"gvar with offsets outside", "gvar",
+         cat({u16s({1, 0, 2, 0x7FFF}), u32(0xFFFFFF00), u16s({0xFFFF, 1}), u32(0xFFFFFFF0), u32(0), u32(0x7FFFFFFF),
+              u32(4), u32(2)})},
+        {"loca offsets past glyf and decreasing", "loca", u16s({0, 0x7FFF, 2, 1, 0xFFFF, 0, 0, 0, 0, 0, 0})},
+        {"loca of one byte", "loca", Bytes{9}},
+        {"post of three bytes", "post", Bytes{0, 2, 0}},
+        {"head of one byte", "head", Bytes{1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        subsetBothWays(withTable(c.tag, c.table));
+    }
+}
+
+TEST(HostileFonts, CompositeLoopsAndBadComponents) {
+    // Glyph 1 uses 2, 2 uses 1, 3 uses itself, 4 names a glyph past the font, 5 is cut short.
+    Bytes cut = composite({1, 2});
+    cut.resize(15);
+    std::vector<Bytes> glyphs = {u16s({0, 0, 0, 0, 0}), composite({2}), composite({1, 3}), composite({3}),
+                                 composite({900}), cut};
+    Bytes glyf, loca;
+    for (const Bytes& g : glyphs) {
+        WriteByte(loca, uint32_t(glyf.size()));
+        glyf.insert(glyf.end(), g.begin(), g.end());
+    }
+    WriteByte(loca, uint32_t(glyf.size()));
+    std::map<std::string, Bytes> tables = tablesOf(readFont(fixture("composites.ttf")));
+    tables["glyf"] = glyf;
+    tables["loca"] = loca;
+    Bytes head = tables["head"];
+    head[51] = 1;  // long offsets
+    tables["head"] = head;
+    Bytes maxp = tables["maxp"];
+    maxp[5] = uint8_t(glyphs.size());
+    tables["maxp"] = maxp;
+    Bytes font = sfnt(tables);
+    subsetBothWays(font);
+
+    VTQ_Font_OTF object(font.data(), font.size());
+    object.FontSubset({0x41}, {});  // U+0041 is glyph 1 of the fixture's cmap
+    Bytes out = object.GetFontData();
+    std::vector<std::string> order = object.GetGlyphOrder();
+    // The loop closes over glyphs 1, 2 and 3 once each.
+    EXPECT_EQ(order.size(), 4u);
+    EXPECT_TRUE(ttxDecompiles(out));
+}

@@ -1,0 +1,47 @@
+// libFuzzer target: any bytes through the font table library as the engine's subsetting on
+// save uses it (construct, FontSubset, GetFontData, GetUnicodes), by Unicode values and by glyph
+// ids, and the written program through it once more.
+// Built by fuzz/build-fonttables.sh, never by the default build. Seeds: the fixture fonts in
+// engine/tests/fonttables/fixtures.
+
+#include "fonttables/VTQ_Font_OTF.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+const std::vector<uint32_t>& requestedUnicodes() {
+    static const std::vector<uint32_t> codes = [] {
+        std::vector<uint32_t> c;
+        for (uint32_t u = 0x20; u < 0x80; ++u) c.push_back(u);
+        c.insert(c.end(), {0xB4, 0xC1, 0xE9, 0x391, 0x1EA0, 0xFB01, 0x1D400, 0x1F600});
+        return c;
+    }();
+    return codes;
+}
+
+std::vector<uint8_t> subsetOnce(const uint8_t* data, size_t size, bool byGlyphIds) {
+    VTQ_Font_OTF font(data, size);
+    if (byGlyphIds)
+        font.FontSubset({}, {1, 3, 7});
+    else
+        font.FontSubset(requestedUnicodes(), {});
+    std::vector<uint8_t> out = font.GetFontData();
+    font.GetUnicodes();
+    return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    {
+        // Written back without subsetting: tables that were never read pass through.
+        VTQ_Font_OTF font(data, size);
+        font.GetFontData();
+    }
+    std::vector<uint8_t> subset = subsetOnce(data, size, size % 2 == 1);
+    subsetOnce(subset.data(), subset.size(), false);
+    return 0;
+}
