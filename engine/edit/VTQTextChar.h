@@ -5,7 +5,7 @@
 #include <cstdint>
 
 // One character of an edited paragraph.
-struct VTQEditTextChar {
+struct VTQTextChar {
     int32_t char_code = 0;      // glyph code in its font; -1 without a glyph
     uint32_t unicode = 0;       // 0 when the text has none
     uint8_t char_flag = 0;      // carried; 0 for every character typing or analysis makes
@@ -20,4 +20,3 @@ struct VTQEditTextChar {
     float word_space = 0;         // added after a space
     int32_t script = 0;           // 0 normal, 1 raised, -1 lowered
 };
-using VTQTextChar = VTQEditTextChar;
