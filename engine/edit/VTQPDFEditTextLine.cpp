@@ -56,6 +56,12 @@ void VTQPDFEditTextLine::UpdateCharPlace(VTQPDFEditCharPlace& p) const
         p.run_index = run;
 }
 
+int32_t VTQPDFEditTextLine::runHolding(const VTQPDFEditCharPlace& p) const
+{
+    int32_t h = findRun(p.char_index);
+    return h < 0 ? p.run_index : h;
+}
+
 VTQPDFEditCharPlace VTQPDFEditTextLine::GetBeginCharPlace() const
 {
     return runs.empty() ? emptyPlace() : runs.front().GetBeginCharPlace();
@@ -68,13 +74,9 @@ VTQPDFEditCharPlace VTQPDFEditTextLine::GetEndCharPlace() const
 
 VTQPDFEditCharPlace VTQPDFEditTextLine::GetPrevCharPlace(VTQPDFEditCharPlace p) const
 {
-    if (p.run_index < 0)
-        return GetBeginCharPlace();
-    if (p.run_index >= (int32_t)runs.size())
-        return GetEndCharPlace();
-    int32_t h = findRun(p.char_index);
-    if (h < 0)
-        h = p.run_index;
+    if (p.run_index < 0 || p.run_index >= (int32_t)runs.size())
+        return p.run_index < 0 ? GetBeginCharPlace() : GetEndCharPlace();
+    const int32_t h = runHolding(p);
     const VTQPDFEditTextRun& run = runs[(size_t)h];
     p.run_index = h;
     if (run.first_char < p.char_index)
@@ -86,13 +88,9 @@ VTQPDFEditCharPlace VTQPDFEditTextLine::GetPrevCharPlace(VTQPDFEditCharPlace p) 
 
 VTQPDFEditCharPlace VTQPDFEditTextLine::GetNextCharPlace(VTQPDFEditCharPlace p) const
 {
-    if (p.run_index < 0)
-        return GetBeginCharPlace();
-    if (p.run_index >= (int32_t)runs.size())
-        return GetEndCharPlace();
-    int32_t h = findRun(p.char_index);
-    if (h < 0)
-        h = p.run_index;
+    if (p.run_index < 0 || p.run_index >= (int32_t)runs.size())
+        return p.run_index < 0 ? GetBeginCharPlace() : GetEndCharPlace();
+    const int32_t h = runHolding(p);
     const VTQPDFEditTextRun& run = runs[(size_t)h];
     if (p.char_index < run.last_char) {
         p.run_index = h;

@@ -35,5 +35,7 @@ struct VTQPDFEditTextLine {
 
 private:
     int32_t findRun(int32_t charIndex) const;
+    // The run holding the place's character, else the place's own run.
+    int32_t runHolding(const VTQPDFEditCharPlace& place) const;
     VTQPDFEditCharPlace emptyPlace() const { return {place.section_index, place.line_index, 0, -1}; }
 };
