@@ -15,6 +15,7 @@ packages=(
   clang libclang-rt-14-dev
   mupdf-tools qpdf poppler-utils unrtf
   # the font table tests: ttx decompiles what the subsetter writes, fontTools builds the fixtures
+  # (and reads the font the launch benchmark's manual-shaped files embed)
   fonttools python3-fonttools
   # the peer the optimiser's image settings are timed against (bench/optimize)
   ghostscript

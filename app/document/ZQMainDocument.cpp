@@ -10,6 +10,7 @@
 #include "shell/SKKeychain.h"
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQBrowserWindowList.h"
+#include "shell/ZQWidgetDocumentPrompts.h"
 #include "tabs/HBBrowser.h"
 #include "tabs/HBBrowserWindowController.h"
 #include "tabs/HBTabStripModel.h"
@@ -53,7 +54,7 @@ void bringForwardSoon(const std::shared_ptr<HBBrowser>& browser)
     QPointer<QWidget> guard(window);
     QTimer::singleShot(100, [guard] {
         if (guard)
-            guard->raise();
+            ZQWidgetDocumentPrompts::raiseWindow(guard);
     });
 }
 }  // namespace
@@ -180,6 +181,10 @@ void ZQMainDocument::readFromURLInBackground(std::function<void(std::optional<or
     orlo::GlobalQueue::async([path, weak, completion = std::move(completion)]() mutable {
         std::optional<orlo::DocumentError> error;
         std::shared_ptr<TPDFDocument> document = openFile(path, &error);
+        // The platform copy the view draws from is made here too, from the same file: made
+        // on first use, it would parse a large file on the GUI thread after the first page.
+        if (document)
+            document->pdfDocument();
         orlo::MainQueue::async([weak, document = std::move(document), error, completion = std::move(completion)] {
             const std::shared_ptr<ZQMainDocument> self = weak.lock();
             if (!self)
@@ -255,13 +260,15 @@ void ZQMainDocument::makeWindowControllers()
             m_mainViewController->setBrowserWindowController(controller);
         }
         setIsLoading(false);
+        // No longer in its loading look from here on; the placeholder goes once it is replaced.
+        const std::unique_ptr<QWidget> loading(m_loadingView.data());
+        m_loadingView = nullptr;
         // Put in its own place again, so the tab strip shows the new view and everything that
         // follows a tab's contents (the page view, the launch report) hears of it.
         if (const int32_t index = placed->indexOfTabContents(this); index >= 0) {
             placed->replaceTabContentsAtIndex(index, self());
             placed->updateTabStateAtIndex(index);
         }
-        delete m_loadingView;
     } else if (controller) {
         placeInBrowser(controller);
     }

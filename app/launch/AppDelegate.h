@@ -2,9 +2,11 @@
 
 #include "platform/NotificationCenter.h"
 
+#include <QElapsedTimer>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -61,4 +63,10 @@ private:
 
     std::vector<orlo::ObserverToken> m_observers;
     bool m_recordedForQuit = false;
+    // The launch benchmark's report (ORLO_REPORT_FIRST_PAGE): times from the last open request
+    // and the longest pass of the GUI thread's event loop since then.
+    QElapsedTimer m_openRequested;
+    QElapsedTimer m_lastTick;
+    qint64 m_longestStall = 0;
+    QTimer* m_stallWatch = nullptr;
 };

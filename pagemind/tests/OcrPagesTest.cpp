@@ -244,4 +244,26 @@ TEST_F(OcrPagesTest, ClonesDetectionAndSingleLines)
     EXPECT_EQ(withoutSpaces(text.text), withoutSpaces(original.texts[0].text));
 }
 
+TEST_F(OcrPagesTest, TurnedLinesNarrowColumnsAndAnotherFont)
+{
+    const auto other = folder->makePdfFromPages(
+        "other.pdf", {"%%MediaBox 0 0 612 500\n%%Font Helv Helvetica\n"
+                      "%%Font DejaVu /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf\n"
+                      "BT /DejaVu 12 Tf 72 460 Td (Sums: 42 + 17 = 59; ratio 3/4.) Tj ET\n"
+                      "q 0.866 0.5 -0.5 0.866 200 200 cm BT /Helv 14 Tf 0 0 Td (Turned line of text) Tj ET Q\n"
+                      "BT /Helv 12 Tf 520 300 Td (Narrow) Tj ET\n"
+                      "BT /Helv 12 Tf 520 285 Td (column) Tj ET\n"
+                      "BT /Helv 12 Tf 520 270 Td (words) Tj ET\n"});
+    const std::string picture = folder->file("other.png").string();
+    ASSERT_EQ(runTool({"mutool", "draw", "-q", "-r", "216", "-c", "rgb", "-o", picture, other.string()}).exitCode, 0);
+    Image page;
+    ASSERT_EQ(sdk_image_create(picture.c_str(), &page), 0);
+    Lines lines;
+    ASSERT_EQ(sdk_ocr_ocr_infer(&handle, &page, &lines.quads, &lines.texts, &lines.count), 0);
+    const std::string read = lines.joined();
+    EXPECT_NE(withoutSpaces(read).find("Sums:42+17=59;ratio3/4."), std::string::npos) << read;
+    for (const char* expected : {"Turned line of text", "Narrow\n", "column\n", "words\n"})
+        EXPECT_NE(read.find(expected), std::string::npos) << expected << " in\n" << read;
+}
+
 }  // namespace

@@ -9,6 +9,12 @@
 #include "Vision/OCR/CTCLabelDecode.h"
 #include "Vision/OCR/CropByPolys.h"
 #include "Vision/OCR/DBPostProcess.h"
+#include "Vision/OCR/Pagemind_OCR.h"
+#include "support/FixtureFolder.h"
+#include "tools/ModelPackageBuilder.h"
+
+#include <fstream>
+#include <iterator>
 
 
 using namespace Pagemind;
@@ -205,6 +211,61 @@ TEST(OcrKeysTest, LanguageLists)
     };
     for (const auto& c : cases)
         EXPECT_EQ(OcrModelKeys(c.codes.data(), int32_t(c.codes.size())), c.keys);
+}
+
+// Recognisers under the keys a test names, each a tiny network: routing looks at keys only.
+std::string routingPackage(const orlo::test::FixtureFolder& folder, const std::vector<std::string>& languages)
+{
+    const auto made = orlo::test::runTool({"/usr/bin/python3", orlo::test::sourceDir().string() + "/make_operator_networks.py",
+                                           folder.path().string()});
+    EXPECT_EQ(made.exitCode, 0) << made.output;
+    std::ifstream file(folder.file("adaptive_pool.onnx"), std::ios::binary);
+    const std::string network((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<Tools::PackageEntry> entries;
+    for (const auto& language : languages) {
+        Tools::PackageEntry entry;
+        entry.type = "ocr";
+        entry.sub_type = "rec";
+        entry.language = language;
+        entry.model_class = "ocr_rec_ort";
+        entry.model = network;
+        entry.has_labels = true;
+        entry.labels = {"a"};
+        entries.push_back(entry);
+    }
+    std::string error;
+    const std::string path = folder.file("routing.pkg").string();
+    EXPECT_TRUE(Tools::BuildModelPackage(entries, 3, path, error)) << error;
+    return path;
+}
+
+TEST(OcrRoutingTest, LanguageClassesChooseRecognisers)
+{
+    struct Case {
+        std::vector<std::string> recognisers;
+        std::vector<int32_t> labels;
+        std::string chosen;
+    } cases[] = {
+        {{"english-ort", "latin-ort"}, {9}, "ocr-rec-english-ort"},
+        {{"latin-ort", "arabic-ort"}, {9}, "ocr-rec-latin-ort"},
+        {{"cyrillic-ort", "arabic-ort"}, {6}, "ocr-rec-arabic-ort"},  // no Korean: the first of the map
+        {{"arabic-ort", "cyrillic-ort"}, {0, 2}, "ocr-rec-cyrillic-ort"},
+        {{"arabic-ort", "cyrillic-ort"}, {2, 0}, "ocr-rec-cyrillic-ort"},
+        {{"devanagari-ort", "chinese-ort-5"}, {3, 4}, "ocr-rec-chinese-ort-5"},
+        {{"devanagari-ort", "chinese-ort-5"}, {3}, "ocr-rec-devanagari-ort"},
+        {{"ta-ort", "te-ort"}, {42}, "ocr-rec-ta-ort"},
+    };
+    for (const auto& c : cases) {
+        orlo::test::FixtureFolder folder;
+        std::vector<std::string> keys;
+        for (const auto& language : c.recognisers)
+            keys.push_back("ocr-rec-" + language);
+        void* handle = nullptr;
+        ASSERT_EQ(makeHandle<Vision::OCR::Pagemind_OCR>(routingPackage(folder, c.recognisers).c_str(), &handle, "ocr", keys), 0);
+        auto* processor = static_cast<Vision::OCR::Pagemind_OCR*>(handle);
+        EXPECT_EQ(processor->infer_language_classification(c.labels), c.chosen) << c.labels[0];
+        EXPECT_EQ(sdk_handle_release(&handle), 0);
+    }
 }
 
 }  // namespace
