@@ -24,16 +24,17 @@ void onTerminationSignal(int)
     [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
 }
 
-// A termination signal quits through the event loop, so the open documents are recorded.
+// A termination signal quits through the event loop, so the open documents are recorded and
+// every edited one is asked about.
 void quitOnTerminationSignals(QCoreApplication& app, AppDelegate& delegate)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
         return;
     auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [notifier, &delegate] {
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [&delegate] {
         char byte;
         [[maybe_unused]] const ssize_t got = ::read(g_signalPipe[0], &byte, 1);
-        notifier->setEnabled(false);
+        // A signal while the save questions are up is ignored; one after a Cancel asks again.
         delegate.terminate();
     });
     struct sigaction action {};

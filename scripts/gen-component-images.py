@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the check box, radio, help-icon and input artwork of the component library as PNG files.
+"""Draws the check box, radio, help-icon, input and pop-up list artwork of the component library as PNG files.
 
     scripts/gen-component-images.py [OUTDIR]
 
@@ -133,6 +133,7 @@ def artwork():
         c = hex_rgba(color)
         images[f"DavTooltipsHelp_{state}"] = [(outline, c), (hook, c), (stem, c), (point, c)]
     images.update(input_artwork())
+    images.update(menu_artwork())
     return images
 
 
@@ -161,6 +162,23 @@ def input_artwork():
     for state, color in (("nor", "#86909C"), ("hov", "#2F6FF5"), ("dis", "#86909C66")):
         images[f"stepperUp_{state}"] = (12, [(up, hex_rgba(color))])
         images[f"stepperDown_{state}"] = (12, [(down, hex_rgba(color))])
+    return images
+
+
+def menu_artwork():
+    """The sub-list arrow and the search icon of the pop-up lists, and the empty list's picture."""
+    grey = hex_rgba("#86909C")
+    light = hex_rgba("#C9CDD4")
+    pale = hex_rgba("#F2F3F5")
+    images = {"arrowRight": [(polyline([(6.2, 4.2), (10, 8), (6.2, 11.8)], 1.3), grey)],
+              "input_search": [(ring(circle(7.2, 7.2, 4.6), 1.3), grey),
+                               (polyline([(10.6, 10.6), (13.2, 13.2)], 1.4), grey)]}
+    tray = rounded_rect(10, 30, 54, 52, 4)
+    images["group_noData"] = (64, [
+        (rounded_rect(18, 12, 46, 40, 3), pale), (ring(rounded_rect(18, 12, 46, 40, 3), 1.5), light),
+        (polyline([(24, 20), (40, 20)], 2), light), (polyline([(24, 27), (36, 27)], 2), light),
+        (tray, pale), (ring(tray, 1.5), light),
+        (polyline([(10, 38), (24, 38), (27, 43), (37, 43), (40, 38), (54, 38)], 1.5), light)])
     return images
 
 

@@ -15,11 +15,14 @@ packages=(
   clang libclang-rt-14-dev
   mupdf-tools qpdf poppler-utils unrtf
   # the font table tests: ttx decompiles what the subsetter writes, fontTools builds the fixtures
+  # (and reads the font the launch benchmark's manual-shaped files embed)
   fonttools python3-fonttools
   # the peer the optimiser's image settings are timed against (bench/optimize)
   ghostscript
   # a font the page tests embed in their fixtures
   fonts-dejavu-core
+  # a TrueType face with Chinese and Japanese, for form fields typed in those scripts
+  fonts-droid-fallback
   # the Emoji property of characters in the component library's text inputs
   libicu-dev
   # Qt 6 platform layer
@@ -39,6 +42,8 @@ packages=(
   libopencv-dev libstb-dev libleptonica-dev
   # the document-AI library: its package index and cipher, and tiny networks for its tests
   rapidjson-dev libssl-dev python3-onnx
+  # polygon offsetting and intersection of detected text lines; the peer of the OCR benchmark
+  libpolyclipping-dev tesseract-ocr tesseract-ocr-eng
   # the theme's font families (free replacement for fonts not free to ship)
   fonts-inter
 )

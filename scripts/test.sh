@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, configures, builds and runs every test; then builds the engine, the
 # platform and the two libraries without Qt again with AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs their tests; last
+# UndefinedBehaviorSanitizer and runs their tests, then the kit and the app the same way (with
+# LeakSanitizer, offscreen) and the app once on three large files; last
 # compiles the engine's fuzz target (not run here), so that it keeps building.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,10 +20,21 @@ echo "== sanitizer stage: engine, platform, conversion and document AI under ASa
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORLO_SANITIZE=ON \
       -DORLO_ENGINE_AND_PLATFORM_ONLY=ON -DORLO_BUILD_BENCH=OFF
 cmake --build build-asan -j "$jobs"
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:suppressions="$PWD/scripts/asan.supp"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp"
 (cd build-asan && ctest -j "$jobs" --output-on-failure --timeout 900 -L 'engine|platform|conversion|pagemind')
+
+echo "== sanitizer stage: the kit and the app under ASan, LeakSanitizer and UBSan, offscreen =="
+# The same configuration with the kit, the components and the app; only what the kit and app
+# tests need is built. The app's launch tests run once below, on large files.
+cmake -S . -B build-asan-app -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORLO_SANITIZE=ON -DORLO_BUILD_BENCH=OFF
+cmake --build build-asan-app -j "$jobs" --target kit/all app/all
+(cd build-asan-app && QT_QPA_PLATFORM=offscreen ctest -j "$jobs" --output-on-failure --timeout 900 -L 'kit|app' \
+   -E '^app_(launch|restore)_test$')
+# Without strict string checks here: libxkbcommon-x11 hands strndup names that are not
+# terminated, which strict checks report although strndup never reads past its length.
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 app/tests/large-files-test.sh build-asan-app/bin/OrloPDF
 
 echo "== fuzz target: compiled, not run =="
 FUZZ_JOBS="$jobs" fuzz/build.sh build-fuzz

@@ -475,7 +475,8 @@ bool HBBrowserWindowController::windowShouldClose()
 {
     if (!m_browser || m_browser->tabCount() == 0)
         return true;
-    m_window->hide();
+    // The window stays on the screen while its tabs are asked about: a question cancelled
+    // leaves it as it was. The last tab's closing hides it.
     if (g_mainBrowserWindowController == this)
         g_mainBrowserWindowController = nullptr;
     // The browser closes the tabs one by one; the last one closes the window for good.

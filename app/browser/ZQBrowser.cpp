@@ -4,6 +4,7 @@
 #include "document/ZQMainDocument.h"
 #include "document/ZQMainViewController.h"
 #include "maincontroller/ZQReadingPosition.h"
+#include "pdfview/TPDFListView.h"
 #include "platform/DocumentController.h"
 #include "platform/DocumentPrompts.h"
 #include "shell/ZQAppStandIns.h"
@@ -45,7 +46,9 @@ void ZQBrowser::prepareTab(ZQMainDocument& document)
     if (document.isHome() || !document.mainViewControllerObject())
         return;
     ZQReadingPosition::savePageNumberIfNeed(*document.mainViewControllerObject());
-    // The page view does not track edits of its own yet; the document's change count is all.
+    // What is being typed into a field counts before the question is asked.
+    if (TPDFListView* view = document.mainViewControllerObject()->listView())
+        view->commitEditing();
 }
 
 void ZQBrowser::askSaveAlert(const ZQMainDocument& document, std::function<void(int)> answer)

@@ -10,6 +10,7 @@
 #include "shell/SKKeychain.h"
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQBrowserWindowList.h"
+#include "shell/ZQWidgetDocumentPrompts.h"
 #include "tabs/HBBrowser.h"
 #include "tabs/HBBrowserWindowController.h"
 #include "tabs/HBTabStripModel.h"
@@ -53,7 +54,7 @@ void bringForwardSoon(const std::shared_ptr<HBBrowser>& browser)
     QPointer<QWidget> guard(window);
     QTimer::singleShot(100, [guard] {
         if (guard)
-            guard->raise();
+            ZQWidgetDocumentPrompts::raiseWindow(guard);
     });
 }
 }  // namespace
@@ -180,6 +181,10 @@ void ZQMainDocument::readFromURLInBackground(std::function<void(std::optional<or
     orlo::GlobalQueue::async([path, weak, completion = std::move(completion)]() mutable {
         std::optional<orlo::DocumentError> error;
         std::shared_ptr<TPDFDocument> document = openFile(path, &error);
+        // The platform copy the view draws from is made here too, from the same file: made
+        // on first use, it would parse a large file on the GUI thread after the first page.
+        if (document)
+            document->pdfDocument();
         orlo::MainQueue::async([weak, document = std::move(document), error, completion = std::move(completion)] {
             const std::shared_ptr<ZQMainDocument> self = weak.lock();
             if (!self)
@@ -255,13 +260,15 @@ void ZQMainDocument::makeWindowControllers()
             m_mainViewController->setBrowserWindowController(controller);
         }
         setIsLoading(false);
+        // No longer in its loading look from here on; the placeholder goes once it is replaced.
+        const std::unique_ptr<QWidget> loading(m_loadingView.data());
+        m_loadingView = nullptr;
         // Put in its own place again, so the tab strip shows the new view and everything that
         // follows a tab's contents (the page view, the launch report) hears of it.
         if (const int32_t index = placed->indexOfTabContents(this); index >= 0) {
             placed->replaceTabContentsAtIndex(index, self());
             placed->updateTabStateAtIndex(index);
         }
-        delete m_loadingView;
     } else if (controller) {
         placeInBrowser(controller);
     }
@@ -327,7 +334,9 @@ std::optional<QString> ZQMainDocument::documentTitle() const
         return isNewTab() ? appLocalizedString(QStringLiteral("New Tab")) : QString();
     if (fileURL().isEmpty())
         return std::nullopt;
-    return QFileInfo(fileURL()).fileName();
+    // An edited document shows it in its tab, as editors here do.
+    const QString name = QFileInfo(fileURL()).fileName();
+    return isDocumentEdited() ? QStringLiteral("*") + name : name;
 }
 
 void ZQMainDocument::refreshTitle()
@@ -388,7 +397,10 @@ void ZQMainDocument::updateChangeCount(int changeType)
         orlo::Document::updateChangeCount(ChangeCleared);
         return;
     }
+    const bool wasEdited = isDocumentEdited();
     orlo::Document::updateChangeCount(changeType);
+    if (wasEdited != isDocumentEdited())
+        refreshTitle();
 }
 
 void ZQMainDocument::pdfChangedNotification(const orlo::Notification& notification)

@@ -12,9 +12,12 @@
 #include "shell/SKVersionNumber.h"
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQBrowserWindowList.h"
+#include "shell/ZQWidgetDocumentPrompts.h"
 #include "shell/ZQDataManager.h"
 #include "shell/ZQDocumentController.h"
 #include "tabs/HBBrowser.h"
+#include "browser/ZQBrowser.h"
+#include "tabs/HBBrowserWindowController.h"
 #include "tabs/HBTabNotifications.h"
 #include "theme/ComponentLibrary.h"
 
@@ -29,6 +32,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -98,6 +102,8 @@ void AppDelegate::applicationWillFinishLaunching()
     // On this desktop the app ends with its last window: the documents in it are what the next
     // launch reopens.
     ZQBrowserWindowController::setWillCloseLastWindowHandler([this] { recordForQuit(); });
+    // Quitting from a window asks about every edited document, as a termination signal does.
+    HBBrowser::setApplicationExitHandler([this] { terminate(); });
 }
 
 void AppDelegate::applicationDidFinishLaunching()
@@ -120,6 +126,17 @@ void AppDelegate::applicationDidFinishLaunching()
     orlo::NotificationCenter& center = orlo::NotificationCenter::defaultCenter();
     for (const QString& name : {HBTabInsertedNotification, HBTabReplacedNotification, HBTabSelectedNotification})
         m_observers.push_back(center.addObserver(name, nullptr, [this](const orlo::Notification& n) { tabArrived(n); }));
+    if (qEnvironmentVariableIsSet("ORLO_REPORT_FIRST_PAGE")) {
+        // The longest time the GUI thread went without serving its event loop.
+        m_openRequested.start();
+        m_lastTick.start();
+        m_stallWatch = new QTimer(qApp);
+        m_stallWatch->setInterval(2);
+        QObject::connect(m_stallWatch, &QTimer::timeout, m_stallWatch, [this] {
+            m_longestStall = std::max(m_longestStall, m_lastTick.restart());
+        });
+        m_stallWatch->start();
+    }
     // The launch test follows the tabs closing through their prompts.
     if (qEnvironmentVariableIsSet("ORLO_REPORT_FIRST_PAGE"))
         for (const QString& name : {HBTabClosingNotification, HBTabDetachedNotification})
@@ -149,6 +166,12 @@ void AppDelegate::tabArrived(const orlo::Notification& notification)
     for (const QString& key : {HBTabContentsUserInfoKey, HBTabNewContentsUserInfoKey}) {
         const auto contents = notification.userInfo.value(key).value<std::shared_ptr<HBTabContents>>();
         const auto document = std::dynamic_pointer_cast<ZQMainDocument>(contents);
+        if (document && document->isShowingLoadingTab() && m_stallWatch && document->view()
+            && !document->view()->property("orloReportedShown").toBool()) {
+            document->view()->setProperty("orloReportedShown", true);
+            std::fprintf(stderr, "OrloPDF: tab shown: %s after %lld ms\n",
+                         qPrintable(QFileInfo(document->fileURL()).fileName()), m_openRequested.elapsed());
+        }
         if (document && !document->isHome())
             showPages(document);
     }
@@ -191,8 +214,9 @@ void AppDelegate::showPages(const std::shared_ptr<ZQMainDocument>& document)
         // named file opens with a change, so closing it asks about saving.
         if (qEnvironmentVariable("ORLO_TEST_MARK_EDITED") == name)
             document->updateChangeCount(orlo::Document::ChangeDone);
-        QObject::connect(pages, &ZQDocumentPageView::firstPageDrawn, pages, [name] {
-            std::fprintf(stderr, "OrloPDF: first page drawn: %s\n", qPrintable(name));
+        QObject::connect(pages, &ZQDocumentPageView::firstPageDrawn, pages, [this, name] {
+            std::fprintf(stderr, "OrloPDF: first page drawn: %s after %lld ms, longest GUI stall %lld ms\n",
+                         qPrintable(name), m_openRequested.elapsed(), m_longestStall);
         }, Qt::SingleShotConnection);
     }
 }
@@ -316,6 +340,11 @@ bool AppDelegate::applicationShouldOpenUntitledFile()
 
 void AppDelegate::applicationOpenFiles(const QStringList& paths)
 {
+    if (m_stallWatch) {
+        m_openRequested.restart();
+        m_lastTick.restart();
+        m_longestStall = 0;
+    }
     std::shared_ptr<HBBrowserWindowController> controller = ZQBrowserWindowList::shared().mainWindowController();
     if (!std::dynamic_pointer_cast<ZQBrowserWindowController>(controller)) {
         controller = newBrowserWindow();
@@ -329,7 +358,7 @@ void AppDelegate::applicationOpenFiles(const QStringList& paths)
         absolute.append(QFileInfo(path).absoluteFilePath());
     browserWindow->openFilesWithFilePaths(absolute);
     if (QWidget* window = controller->window()) {
-        window->raise();
+        ZQWidgetDocumentPrompts::raiseWindow(window);
         window->activateWindow();
     }
 }
@@ -343,8 +372,42 @@ void AppDelegate::recordForQuit()
 
 void AppDelegate::terminate()
 {
+    if (m_terminating)
+        return;
     recordForQuit();
-    QCoreApplication::quit();
+    m_terminating = true;
+    closeWindowsForQuit();
+}
+
+void AppDelegate::closeWindowsForQuit()
+{
+    if (!m_terminating)
+        return;
+    std::shared_ptr<HBBrowserWindowController> next;
+    for (const std::shared_ptr<HBBrowserWindowController>& controller : ZQBrowserWindowList::shared().windowControllers())
+        if (ZQBrowserWindowList::isVisible(*controller)) {
+            next = controller;
+            break;
+        }
+    if (!next) {
+        m_terminating = false;
+        QCoreApplication::quit();
+        return;
+    }
+    const auto browser = std::dynamic_pointer_cast<ZQBrowser>(next->browser());
+    if (!browser || !browser->isCloseAllTabViewItem()) {
+        if (m_closingForQuit.lock() == next) {
+            // The window is still there and asks nothing more: its question was cancelled.
+            m_terminating = false;
+            m_closingForQuit.reset();
+            return;
+        }
+        m_closingForQuit = next;
+        if (QWidget* window = next->window())
+            window->close();
+    }
+    // The questions are window-modal: the next look comes once this one is answered.
+    QTimer::singleShot(100, [this] { closeWindowsForQuit(); });
 }
 
 void AppDelegate::applicationWillTerminate()

@@ -2,9 +2,11 @@
 
 #include "platform/NotificationCenter.h"
 
+#include <QElapsedTimer>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -37,7 +39,9 @@ public:
     bool applicationShouldOpenUntitledFile();
     void applicationOpenFiles(const QStringList& paths);
     void applicationWillTerminate();
-    // Records the open documents and quits; the record is not made again as the windows close.
+    // Records the open documents, then closes the windows one by one through the save
+    // questions of their edited documents and quits once none is left; a Cancel keeps the app
+    // running. The record is not made again as the windows close.
     void terminate();
 
     std::shared_ptr<ZQBrowserWindowController> createMainBrowserWindow();
@@ -55,10 +59,19 @@ public:
 private:
     std::shared_ptr<ZQBrowserWindowController> newBrowserWindow();
     void recordForQuit();
+    void closeWindowsForQuit();
     void tabArrived(const orlo::Notification& notification);
     // Result 1 (Cancel) closes the tab; a wrong password asks again.
     void askForOpenPassword(const std::shared_ptr<ZQMainDocument>& document);
 
     std::vector<orlo::ObserverToken> m_observers;
     bool m_recordedForQuit = false;
+    // The launch benchmark's report (ORLO_REPORT_FIRST_PAGE): times from the last open request
+    // and the longest pass of the GUI thread's event loop since then.
+    QElapsedTimer m_openRequested;
+    QElapsedTimer m_lastTick;
+    qint64 m_longestStall = 0;
+    QTimer* m_stallWatch = nullptr;
+    bool m_terminating = false;
+    std::weak_ptr<class HBBrowserWindowController> m_closingForQuit;
 };

@@ -1,7 +1,9 @@
 #include "maincontroller/ZQDocumentPageView.h"
 
 #include "document/TPDFDocument.h"
+#include "document/ZQMainDocument.h"
 #include "document/ZQMainViewController.h"
+#include "platform/Document.h"
 #include "maincontroller/ZQReadingPosition.h"
 #include "platform/SettingsStore.h"
 
@@ -19,6 +21,12 @@ public:
     explicit Delegate(ZQDocumentPageView* owner) : m_owner(owner) {}
     void PDFViewPageContentDidEndRendering(TPDFView*) override { m_owner->pageContentDrawn(); }
     void PDFViewDocumentDidLoaded(TPDFView*) override { emit m_owner->documentDidLoad(); }
+    orlo::UndoManager* PDFViewUndoManager(TPDFView*) override
+    {
+        const std::shared_ptr<orlo::Document> document = m_document.lock();
+        return document ? &document->undoManager() : nullptr;
+    }
+    std::weak_ptr<orlo::Document> m_document;
     void PDFViewCurrentPageDidChanged(TPDFView*) override { m_owner->m_positionTimer.start(); }
     void PDFViewScaleDidChanged(TPDFView*) override { m_owner->m_positionTimer.start(); }
 
@@ -42,6 +50,17 @@ ZQDocumentPageView::ZQDocumentPageView(std::shared_ptr<TPDFDocument> document, Q
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { zoomIn(); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { zoomOut(); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { setScaleFactor(1.0); });
+    // A field being typed in keeps these keys for its own text.
+    const auto withUndo = [this](auto action) {
+        return [this, action] {
+            if (const std::shared_ptr<orlo::Document> document = m_delegate->m_document.lock()) {
+                commitEditing();
+                action(document->undoManager());
+            }
+        };
+    };
+    shortcut(QKeySequence::Undo, withUndo([](orlo::UndoManager& undo) { undo.undo(); }));
+    shortcut(QKeySequence::Redo, withUndo([](orlo::UndoManager& undo) { undo.redo(); }));
     m_pendingDocument = std::move(document);
     // Longer than the wait before a remembered page is shown, so the page of the last run is
     // not overwritten by the first page shown on the way there.
@@ -64,9 +83,15 @@ ZQDocumentPageView* ZQDocumentPageView::attach(ZQMainViewController& controller)
         layout->setContentsMargins(0, 0, 0, 0);
     }
     auto* view = new ZQDocumentPageView(controller.document(), host);
+    view->setUndoDocument(controller.myDocument());
     layout->addWidget(view);
     controller.initPDFView(*view);
     return view;
+}
+
+void ZQDocumentPageView::setUndoDocument(const std::shared_ptr<orlo::Document>& document)
+{
+    m_delegate->m_document = document;
 }
 
 int ZQDocumentPageView::pageCount() const

@@ -8,11 +8,15 @@
 
 class TPDFDocument;
 class ZQMainViewController;
+namespace orlo {
+class Document;
+}
 
 // The document tab's page view: the app's page view bound to the tab's document, with the
 // tab's zoom keys and a report of the first page the kit has drawn. Where the file is being
 // read is recorded once scrolling or zooming has settled, so an app that is killed reopens it
-// there.
+// there. Edits made in it are steps of the tab document's undo manager, undone and redone with
+// the standard keys.
 class ZQDocumentPageView : public TPDFListView {
     Q_OBJECT
 public:
@@ -23,6 +27,8 @@ public:
     static ZQDocumentPageView* attach(ZQMainViewController& controller);
 
     int pageCount() const;
+    // The document whose undo manager takes the view's edits.
+    void setUndoDocument(const std::shared_ptr<orlo::Document>& document);
     // Page contents the kit has finished drawing so far; the first is what launch waits for.
     int drawnPageCount() const { return m_drawnPages; }
 

@@ -217,7 +217,7 @@ bool ZQDocumentController::selectOpenDocumentTab(const QString& path)
         QPointer<QWidget> guard(window);
         QTimer::singleShot(100, [guard] {
             if (guard)
-                guard->raise();
+                ZQWidgetDocumentPrompts::raiseWindow(guard);
         });
     }
     return true;

@@ -5,6 +5,7 @@
 #include "tabs/HBBrowser.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -33,6 +34,16 @@ QWidget* ZQWidgetDocumentPrompts::windowFor(const orlo::Document* document)
             if (QWidget* window = browser->window())
                 return window;
     return QApplication::activeWindow();
+}
+
+void ZQWidgetDocumentPrompts::raiseWindow(QWidget* window)
+{
+    if (!window)
+        return;
+    window->raise();
+    for (QDialog* sheet : window->findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly))
+        if (sheet->isVisible() && sheet->isWindow())
+            sheet->raise();
 }
 
 void ZQWidgetDocumentPrompts::askToSave(const orlo::Document& document, std::function<void(orlo::SaveChoice)> answer)

@@ -19,4 +19,7 @@ public:
 
     // The window a document's sheets belong to.
     static QWidget* windowFor(const orlo::Document* document);
+    // Raises the window and then the sheets it shows, so that an alert never ends up behind
+    // the window it belongs to (without a window manager nothing else keeps it above).
+    static void raiseWindow(QWidget* window);
 };

@@ -284,9 +284,23 @@ void HBBrowser::executeCommand(int32_t command, int32_t)
     }
 }
 
+namespace {
+std::function<void()>& applicationExitHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+}  // namespace
+
+void HBBrowser::setApplicationExitHandler(std::function<void()> handler) { applicationExitHandler() = std::move(handler); }
+
 void HBBrowser::executeApplicationCommand(int32_t command)
 {
-    if (command == CommandExit)
+    if (command != CommandExit)
+        return;
+    if (applicationExitHandler())
+        applicationExitHandler()();
+    else
         QCoreApplication::quit();
 }
 

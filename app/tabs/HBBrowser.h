@@ -5,6 +5,7 @@
 #include <QList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class HBBrowserWindowController;
@@ -92,6 +93,8 @@ public:
     void executeCommand(int32_t command, int32_t disposition = 0);
     // Without a browser only quitting the application is understood.
     static void executeApplicationCommand(int32_t command);
+    // What quitting does; without a handler the application quits at once.
+    static void setApplicationExitHandler(std::function<void()> handler);
 
     void loadingStateDidChange(const std::shared_ptr<HBTabContents>& contents) {}
 

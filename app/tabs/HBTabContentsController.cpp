@@ -16,8 +16,15 @@ HBTabContentsController::~HBTabContentsController()
     if (!m_view)
         return;
     if (m_container) {
+        // The contents own their view; a view whose contents are gone already has no owner
+        // left to delete it, so it goes with the container.
+        const bool ownerGone = m_contents.expired();
         while (m_container->count() > 0) {
             QWidget* shown = m_container->widget(0);
+            if (ownerGone) {
+                delete shown;
+                continue;
+            }
             shown->hide();
             shown->setParent(nullptr);
         }

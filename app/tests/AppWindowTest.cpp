@@ -38,6 +38,9 @@ protected:
     }
     void TearDown() override
     {
+        emptyTabs(window);
+        for (const auto& w : appWindows)
+            emptyTabs(w);
         for (const auto& w : appWindows)
             w->close();
         appWindows.clear();

@@ -151,10 +151,21 @@ protected:
         ZQEventManager::shared().clearEvents();
         ZQMainDocument::setRevealFileHandler([this](const QString& path) { revealed.append(path); });
     }
+    // Takes every tab out of the window without a question: a document in a tab holds its
+    // window, so the two would keep each other alive past the test.
+    static void emptyTabs(const std::shared_ptr<HBBrowserWindowController>& window)
+    {
+        if (const std::shared_ptr<HBBrowser> browser = window ? window->browser() : nullptr)
+            while (browser->tabStripModel()->count() > 0)
+                browser->tabStripModel()->detachTabContentsAtIndex(0);
+    }
+
     void TearDown() override
     {
         for (const auto& document : controller().documents())
             controller().removeDocument(document.get());
+        for (const auto& window : windows)
+            emptyTabs(window);
         for (const auto& window : windows)
             window->close();
         windows.clear();

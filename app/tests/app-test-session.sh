@@ -18,6 +18,11 @@ fi
 end_app() { if [ -n "${pid:-}" ]; then kill -KILL "$pid" 2>/dev/null || true; fi; }
 if [ "$1" = "--helpers" ]; then trap end_app EXIT; fi
 fail() { echo "${test_name:-app test}: $*" >&2; cat "$work"/run*.log >&2 || true; end_app; exit 1; }
+# The app's visible windows, and how many of them are dialogs (its questions).
+visible() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true; }
+prompts() {
+  for w in $(visible); do xprop -id "$w" _NET_WM_WINDOW_TYPE; done | grep -c _NET_WM_WINDOW_TYPE_DIALOG || true
+}
 # Waits up to 20 s for a line in a log.
 wait_for() {
   for _ in $(seq 200); do

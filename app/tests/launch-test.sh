@@ -44,10 +44,6 @@ wait_for "$work/run3.log" "tab opened: first.pdf"
 wait_for "$work/run3.log" "tab opened: second.pdf"
 wait_for "$work/run3.log" "first page drawn: second.pdf"
 
-visible() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true; }
-prompts() {
-  for w in $(visible); do xprop -id "$w" _NET_WM_WINDOW_TYPE; done | grep -c _NET_WM_WINDOW_TYPE_DIALOG || true
-}
 # Waits up to 10 s for a state of the app's windows: `browser` (that window alone), `menu` (one
 # more window) or `prompt` (a dialog).
 wait_windows() {

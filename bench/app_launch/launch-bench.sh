@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Times the real OrloPDF from process start to the first page of a 2,000-page file drawn, and
-# measures its resident memory with ten such documents open in tabs. Each run starts with a
-# fresh configuration, so nothing of an earlier run is reopened.
+# measures its resident memory with ten such documents open in tabs. Then the same for files
+# shaped like real manuals (make-manual.py, rewritten by qpdf with object and cross-reference
+# streams, balanced page trees): 2,500 pages of text in an embedded font and 1,300 vector-heavy
+# pages, and each opened in the running app (tab shown, first page, longest GUI-thread stall).
+# Each run starts with a fresh configuration, so nothing of an earlier run is reopened.
 #   bench/app_launch/launch-bench.sh [ORLOPDF-BINARY] [RUNS]
 # Without a display it runs under a virtual X server. Prints every run, then min and median.
 set -euo pipefail
@@ -24,6 +27,12 @@ for i in $(seq 2000); do
 done
 mutool create -o "$work/big.pdf" "$work/pages"/*.txt
 for i in $(seq 10); do cp "$work/big.pdf" "$work/big-$i.pdf"; done
+/usr/bin/python3 "$here/make-manual.py" text 2500 "$work/plain-text.pdf"
+/usr/bin/python3 "$here/make-manual.py" vector 1300 "$work/plain-vector.pdf"
+for kind in text vector; do
+  qpdf --object-streams=generate --compress-streams=y "$work/plain-$kind.pdf" "$work/manual-$kind.pdf"
+done
+for i in $(seq 10); do cp "$work/manual-text.pdf" "$work/manual-text-$i.pdf"; done
 
 fresh_env() {
   rm -rf "$work/config" "$work/runtime"
@@ -81,4 +90,55 @@ for r in $(seq "$runs"); do
 done
 echo "start to first page of a 2,000-page file (ms): $(printf '%s\n' "${starts[@]}" | stats)"
 echo "resident memory, ten such documents in tabs (KiB): $(printf '%s\n' "${mems[@]}" | stats)"
+
+# Starts the app on a small file, then hands it the named file as a second start does, and
+# prints the app's own times from the request: tab shown, first page drawn, longest stall.
+measure_open() {
+  local name
+  name=$(basename "$1")
+  fresh_env
+  coproc APP { exec "$app" "$work/big.pdf" 2>&1; }
+  local pid=$APP_PID tab="" first="" stall=""
+  while IFS= read -r -t 60 line <&"${APP[0]}"; do
+    case $line in *"first page drawn: big.pdf"*) break ;; esac
+  done
+  "$app" "$1" 2>/dev/null
+  while IFS= read -r -t 60 line <&"${APP[0]}"; do
+    case $line in
+      *"tab shown: $name after "*) tab=${line##*after }; tab=${tab% ms} ;;
+      *"first page drawn: $name after "*)
+        first=${line##*after }; first=${first%% ms*}
+        stall=${line##*stall }; stall=${stall% ms}
+        break
+        ;;
+    esac
+  done
+  kill -TERM "$pid"
+  wait "$pid" || true
+  [ -n "$first" ] || { echo "launch-bench: no first page drawn of $name" >&2; exit 1; }
+  echo "${tab:-none} $first $stall"
+}
+
+for kind in text vector; do
+  starts=() mems=() tabs=() firsts=() stalls=()
+  for r in $(seq "$runs"); do
+    read -r ms kb < <(measure "$work/manual-$kind.pdf")
+    starts+=("$ms") mems+=("$kb")
+    read -r tab first stall < <(measure_open "$work/manual-$kind.pdf")
+    tabs+=("$tab") firsts+=("$first") stalls+=("$stall")
+    echo "manual ($kind) run $r: start to first page ${ms} ms, $((kb / 1024)) MiB resident;" \
+         "in the running app: tab ${tab} ms, first page ${first} ms, longest GUI stall ${stall} ms"
+  done
+  echo "manual ($kind): start to first page (ms): $(printf '%s\n' "${starts[@]}" | stats)"
+  echo "manual ($kind): resident memory with it open (KiB): $(printf '%s\n' "${mems[@]}" | stats)"
+  echo "manual ($kind): opened in the running app, tab shown (ms): $(printf '%s\n' "${tabs[@]}" | stats)"
+  echo "manual ($kind): opened in the running app, first page (ms): $(printf '%s\n' "${firsts[@]}" | stats)"
+  echo "manual ($kind): opened in the running app, longest GUI stall (ms): $(printf '%s\n' "${stalls[@]}" | stats)"
+done
+tenmems=()
+for r in $(seq "$runs"); do
+  read -r _ kb < <(measure "$work"/manual-text-{1..10}.pdf)
+  tenmems+=("$kb")
+done
+echo "manual (text): resident memory, ten in tabs (KiB): $(printf '%s\n' "${tenmems[@]}" | stats)"
 echo "launch-bench: load average after $(cut -d' ' -f1-3 /proc/loadavg)"

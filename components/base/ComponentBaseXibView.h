@@ -64,6 +64,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
     bool isBubbleShown() const;
+    // For a view that takes the appearance some other way: drops the base's observation.
+    void stopObservingAppearance() { m_themeObserver.reset(); }
 
 private:
     std::unique_ptr<ComponentToolTip, void (*)(ComponentToolTip*)> m_toolTipView;

@@ -1,8 +1,9 @@
 // Shows every control of the component library in every state, in the light appearance on the
 // left and the dark one on the right. Built with the tests, not installed.
 //
-//   component_gallery [--quit-after MILLISECONDS] [--focus light|dark]
+//   component_gallery [--quit-after MILLISECONDS] [--focus light|dark] [--page menus]
 //
+// --page menus shows the pop-up lists instead: one of every entry kind and state.
 // One text input of the panel named by --focus (dark by default) takes the keyboard focus,
 // with part of its text selected, to show the caret and the selection.
 
@@ -20,10 +21,13 @@
 #include "inputs/ComponentPasswordView.h"
 #include "inputs/ComponentSlider.h"
 #include "inputs/ComponentTextarea.h"
+#include "menus/ComponentGroup.h"
+#include "menus/ComponentMenuItem.h"
 #include "theme/Appearance.h"
 #include "theme/ComponentLibrary.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QEnterEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -65,14 +69,11 @@ void sendEnter(QWidget* widget)
     QCoreApplication::sendEvent(widget, &enter);
 }
 
-// One appearance of the gallery, resolved from the tokens loaded when it is built.
-class Panel : public QWidget {
+// One page of the gallery in one appearance: its background, heading and captions, in the
+// tokens loaded when it is built.
+class GalleryPage : public QWidget {
 public:
-    // The field that takes the keyboard focus once the window shows, to show its caret.
-    QPointer<QWidget> focusField;
-
-    explicit Panel(const QString& title, bool focusOne, QWidget* parent)
-        : QWidget(parent), m_title(title), m_focusOne(focusOne)
+    GalleryPage(const QString& title, QWidget* parent) : QWidget(parent), m_title(title)
     {
         ComponentLibrary* store = ComponentLibrary::shared();
         m_background = store->getComponentColorFromKey("colorBg/layout-high");
@@ -81,7 +82,6 @@ public:
         m_divider = store->getComponentColorFromKey("colorBorder/divider");
         m_headingFont = store->getFontFromKey("mac/body-m-bold");
         m_captionFont = store->getFontFromKey("mac/body-xs-regular");
-        build();
     }
 
 protected:
@@ -98,10 +98,30 @@ protected:
         painter.setPen(m_captionColor);
         for (const auto& [point, text] : m_captions)
             painter.drawText(point, text);
+        paintExtras(painter);
+    }
+    virtual void paintExtras(QPainter&) {}
+    void caption(int x, int y, const QString& text) { m_captions.push_back({QPointF(x, y), text}); }
+
+    QString m_title;
+    QColor m_background, m_headingColor, m_captionColor, m_divider;
+    QFont m_headingFont, m_captionFont;
+    std::vector<std::pair<QPointF, QString>> m_captions;
+};
+
+// The controls in every state.
+class Panel : public GalleryPage {
+public:
+    // The field that takes the keyboard focus once the window shows, to show its caret.
+    QPointer<QWidget> focusField;
+
+    explicit Panel(const QString& title, bool focusOne, QWidget* parent)
+        : GalleryPage(title, parent), m_focusOne(focusOne)
+    {
+        build();
     }
 
 private:
-    void caption(int x, int y, const QString& text) { m_captions.push_back({QPointF(x, y), text}); }
 
     template <typename View>
     View* place(View* view, int x, int y, qreal w, qreal h)
@@ -505,11 +525,123 @@ private:
         }
     }
 
-    QString m_title;
     bool m_focusOne = false;
-    QColor m_background, m_headingColor, m_captionColor, m_divider;
-    QFont m_headingFont, m_captionFont;
-    std::vector<std::pair<QPointF, QString>> m_captions;
+};
+
+// The pop-up lists of one appearance, shown in place (not in windows of their own).
+class MenusPanel : public GalleryPage {
+public:
+    MenusPanel(const QString& title, QWidget* parent) : GalleryPage(title, parent) { build(); }
+
+protected:
+    void paintExtras(QPainter& painter) override
+    {
+        // A thin outline in place of the list's shadow, so that the panel shows on any background.
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(m_divider, 1));
+        for (const QRect& frame : m_frames)
+            painter.drawRoundedRect(QRectF(frame).adjusted(-0.5, -0.5, 0.5, 0.5), 6, 6);
+    }
+
+private:
+    static std::shared_ptr<ComponentMenuitemProperty> item(const QString& text, const QString& key = {})
+    {
+        return std::make_shared<ComponentMenuitemProperty>(MenuItemType::item, false, false, false,
+                                                           ComponentState::normal, std::nullopt, std::nullopt,
+                                                           key.isEmpty() ? std::nullopt : std::optional<QString>(key),
+                                                           text, text, QVariant());
+    }
+
+    ComponentGroup* list(int x, int y, int width, const QString& title, const MenuItems& items)
+    {
+        auto* group = new ComponentGroup(this);
+        QSizeF size = ComponentMenuitemProperty::valieSizeWithItems(items);
+        group->setGeometry(x, y + 12, width, qCeil(size.height()));
+        group->updateGroupInfo(items, false);
+        caption(x, y + 4, title);
+        m_frames.push_back(group->geometry());
+        return group;
+    }
+
+    void build()
+    {
+        ComponentLibrary* store = ComponentLibrary::shared();
+        const QImage icon = searchIcon(store->getComponentColorFromKey("colorText/2"));
+
+        // Ordinary entries in every state, with icons, key equivalents and a sub-list arrow.
+        auto hovered = item("Hovered", "Ctrl+H");
+        auto chosen = item("Chosen");
+        auto disabled = item("Disabled", "Ctrl+D");
+        auto withIcon = item("Left icon");
+        withIcon->lefticon = icon;
+        auto disabledIcon = item("Disabled with icon");
+        disabledIcon->lefticon = icon;
+        auto more = item("With sub-entries");
+        more->subPropertys = {item("Sub-entry")};
+        MenuItems states{item("Normal", "Ctrl+N"), hovered, chosen, disabled, withIcon, disabledIcon, more};
+        list(16, 48, 260, "items: normal, hover, chosen, disabled, icons, sub-list", states);
+        hovered->state = ComponentState::hover;
+        chosen->itemSelected = true;
+        disabled->isDisabled = true;
+        disabledIcon->isDisabled = true;
+
+        // Multiple choice, with headers and dividers.
+        auto bold = item("Bold");
+        bold->multipleSelect = true;
+        auto italic = item("Italic");
+        italic->multipleSelect = true;
+        auto under = item("Underline (disabled)");
+        under->multipleSelect = true;
+        MenuItems multiple{ComponentMenuitemProperty::header("Style"), bold, italic, under,
+                           ComponentMenuitemProperty::divider(), ComponentMenuitemProperty::header("Size"),
+                           item("Small"), item("Large")};
+        list(300, 48, 240, "multiple choice, headers, dividers", multiple);
+        bold->itemSelected = true;
+        under->isDisabled = true;
+
+        // A search row on top, and a footer with two buttons.
+        auto reset = std::make_shared<ComponentButtonProperty>(componentButtonType::default_, ComponentSize::m,
+                                                               ComponentState::normal, false, false, false, false,
+                                                               QString("Reset"), std::nullopt, false, "reset");
+        auto done = std::make_shared<ComponentButtonProperty>(componentButtonType::primary, ComponentSize::m,
+                                                              ComponentState::normal, false, false, false, false,
+                                                              QString("Done"), std::nullopt, false, "done");
+        MenuItems withFooter{item("Page 1"), item("Page 2"), item("Page 3"), ComponentMenuitemProperty::footer({reset, done})};
+        ComponentGroup* searching = list(564, 48, 240, "search row on top, footer", withFooter);
+        searching->resize(searching->width(), searching->height() + 40);
+        m_frames.back() = searching->geometry();
+        searching->updateTopMenuitemProperty(std::make_shared<ComponentMenuitemProperty>(
+            MenuItemType::search, false, false, false, ComponentState::normal, std::nullopt, std::nullopt,
+            std::nullopt, QString(), "search", QVariant()));
+
+        // A search entry among the rows, and an empty list.
+        MenuItems searchRow{std::make_shared<ComponentMenuitemProperty>(MenuItemType::search, false, false, false,
+                                                                        ComponentState::normal, std::nullopt,
+                                                                        std::nullopt, std::nullopt, QString(), "find",
+                                                                        QVariant()),
+                            item("Annual report.pdf"), item("Invoice 2026.pdf")};
+        list(564, 340, 240, "search entry among the rows", searchRow);
+        ComponentGroup* empty = list(300, 400, 240, "no entries", {});
+        empty->resize(240, 150);
+        m_frames.back() = empty->geometry();
+        empty->setEmptyString("No Data");
+
+        // A long list scrolled to its chosen entry.
+        MenuItems many;
+        for (int i = 1; i <= 40; ++i)
+            many << item(QString("Zoom %1%").arg(i * 25));
+        ComponentGroup* zoom = list(16, 400, 260, "40 entries, the chosen one centred", many);
+        zoom->resize(260, 200);
+        m_frames.back() = zoom->geometry();
+        many[11]->itemSelected = true;
+        zoom->choosedIndex = 11;
+        zoom->reloadData(true);
+        // Paint the looks set after the rows were first configured.
+        for (ComponentGroup* g : findChildren<ComponentGroup*>())
+            g->reloadData(g == zoom);
+    }
+
+    std::vector<QRect> m_frames;
 };
 
 }  // namespace
@@ -524,6 +656,8 @@ int main(int argc, char** argv)
         quitAfter = args.at(at + 1).toInt();
     const int focusAt = args.indexOf("--focus");
     const bool focusLight = focusAt >= 0 && focusAt + 1 < args.size() && args.at(focusAt + 1) == "light";
+    const int pageAt = args.indexOf("--page");
+    const bool menusPage = pageAt >= 0 && pageAt + 1 < args.size() && args.at(pageAt + 1) == "menus";
 
     // A steady caret, so that a screenshot shows it.
     QApplication::setCursorFlashTime(0);
@@ -538,6 +672,29 @@ int main(int argc, char** argv)
     ComponentAppearance::setApplicationAppearance(false);
     store->isDarkMode = false;
     store->parserExcel(QString());
+    if (menusPage) {
+        const QSize menusSize(820, 640);
+        auto* lightMenus = new MenusPanel("Light", &window);
+        lightMenus->setGeometry(QRect(QPoint(0, 0), menusSize));
+        // Lists hand their rows out once they are laid out on screen: show the light panel
+        // before the store holds the dark tokens.
+        window.resize(2 * menusSize.width(), menusSize.height());
+        window.show();
+        // Past the lists' deferred scroll to their chosen entry.
+        QEventLoop settle;
+        QTimer::singleShot(300, &settle, &QEventLoop::quit);
+        settle.exec();
+        ComponentAppearance::setApplicationAppearance(true);
+        store->isDarkMode = true;
+        store->parserExcel(QString());
+        auto* darkMenus = new MenusPanel("Dark", &window);
+        darkMenus->setGeometry(QRect(QPoint(menusSize.width(), 0), menusSize));
+        darkMenus->show();
+        window.move(0, 0);
+        if (quitAfter > 0)
+            QTimer::singleShot(quitAfter, &app, &QApplication::quit);
+        return app.exec();
+    }
     auto* light = new Panel("Light", focusLight, &window);
     light->setGeometry(QRect(QPoint(0, 0), panelSize));
 

@@ -32,6 +32,8 @@ class ComponentPasswordProperty;
 class ComponentInputNumberProperty;
 class ComponentTextareaProperty;
 class ComponentSliderProperty;
+class ComponentMenuitemProperty;
+class ComponentDividerProperty;
 
 inline const QString APPAppearanceChangedNotificationName = QStringLiteral("APPAppearanceChangedNotificationName");
 inline const QString ComponentLibraryParserFinishNoti = QStringLiteral("ComponentLibraryParserFinishNoti");
@@ -104,6 +106,8 @@ public:
     void configInputNumberComponent(ComponentInputNumberProperty& properties) const;
     void configInputTextareaComponent(ComponentTextareaProperty& properties) const;
     void configSliderComponent(ComponentSliderProperty& properties) const;
+    void configMenuItemComponent(ComponentMenuitemProperty& properties) const;
+    void configDividerComponent(ComponentDividerProperty& properties) const;
 
     // Token reading shared by the family configurations.
     std::optional<qreal> numberFromKey(const QString& key) const;

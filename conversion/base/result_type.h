@@ -329,7 +329,71 @@ public:
     std::vector<CellBorderInfo> cell_borders;
 };
 
-enum LevelNumFmt : int32_t { kNumFmtDecimal = 0, kNumFmtBullet = 23 };
+// The numbering format of a list level. The enumerator names are the WordprocessingML format
+// names the Word writer writes; the values are those the page model and every writer store.
+enum class LevelNumFmt : uint8_t {
+    decimal = 0,
+    upperRoman = 1,
+    lowerRoman = 2,
+    upperLetter = 3,
+    lowerLetter = 4,
+    ordinal = 5,
+    cardinalText = 6,
+    ordinalText = 7,
+    hex = 8,
+    chicago = 9,
+    ideographDigital = 10,
+    japaneseCounting = 11,
+    aiueo = 12,
+    iroha = 13,
+    decimalFullWidth = 14,
+    decimalHalfWidth = 15,
+    japaneseLegal = 16,
+    japaneseDigitalTenThousand = 17,
+    decimalEnclosedCircle = 18,
+    decimalFullWidth2 = 19,
+    aiueoFullWidth = 20,
+    irohaFullWidth = 21,
+    decimalZero = 22,
+    bullet = 23,
+    ganada = 24,
+    chosung = 25,
+    decimalEnclosedFullstop = 26,
+    decimalEnclosedParen = 27,
+    decimalEnclosedCircleChinese = 28,
+    ideographEnclosedCircle = 29,
+    ideographTraditional = 30,
+    ideographZodiac = 31,
+    ideographZodiacTraditional = 32,
+    taiwaneseCounting = 33,
+    ideographLegalTraditional = 34,
+    taiwaneseCountingThousand = 35,
+    taiwaneseDigital = 36,
+    chineseCounting = 37,
+    chineseCountingThousand = 38,
+    koreanDigital = 39,
+    koreanCounting = 40,
+    koreanLegal = 41,
+    koreanDigital2 = 42,
+    vietnameseCounting = 43,
+    russianLower = 44,
+    russianUpper = 45,
+    none = 46,
+    numberInDash = 47,
+    hebrew1 = 48,
+    hebrew2 = 49,
+    arabicAlpha = 50,
+    arabicAbjad = 51,
+    hindiVowels = 52,
+    hindiConsonants = 53,
+    hindiNumbers = 54,
+    hindiCounting = 55,
+    thaiLetters = 56,
+    thaiNumbers = 57,
+    thaiCounting = 58,
+};
+inline constexpr LevelNumFmt kNumFmtDecimal = LevelNumFmt::decimal;
+inline constexpr LevelNumFmt kNumFmtBullet = LevelNumFmt::bullet;
 
 struct ListLevelStyle {
     int32_t start = 1;

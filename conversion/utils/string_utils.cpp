@@ -86,6 +86,11 @@ std::string StringUtils::str_to_u8str(const std::string& bytes)
     return result;
 }
 
+void StringUtils::append_utf8(std::string& out, uint32_t cp)
+{
+    ::nimbra::utils::append_utf8(out, cp);
+}
+
 std::string StringUtils::wide_to_utf8(const std::wstring& text)
 {
     std::string result;

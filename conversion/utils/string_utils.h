@@ -19,6 +19,8 @@ public:
     // Strict conversions; input that is not well formed throws std::range_error.
     static std::string wide_to_utf8(const std::wstring& text);
     static std::wstring utf8_to_wide(const std::string& text);
+    // Appends the UTF-8 bytes of one code point in the standard bit layout, without checking it.
+    static void append_utf8(std::string& out, uint32_t cp);
     // Empty for a null or unconvertible string. Never touches the process locale.
     static std::string wstr_to_str(const wchar_t* text);
     static std::string utf16_to_utf8(const uint16_t* units, int32_t count);

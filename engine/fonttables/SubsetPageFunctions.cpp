@@ -69,7 +69,7 @@ std::vector<TextItem> textItems(const VTQTextObject& text) {
 
 // Where a character starts along the baseline, in the text space of the object's first
 // character (horizontal scaling applied).
-float baselineOffset(const VTQTextObject& text, const VTQTextChar& ch) {
+float baselineOffset(const VTQTextObject& text, const VTQTextGlyph& ch) {
     fz_matrix toText = fz_invert_matrix(fz_concat(text.textMatrix, text.matrix));
     return fz_transform_point(ch.origin, toText).x;
 }
@@ -127,8 +127,8 @@ int DeleteTexts(VTQTextObject* text, int start, int count) {
     }
     // The marker in front of the first character kept after the run makes up for what was
     // removed, so that character stays where it was drawn.
-    const VTQTextChar& before = text->chars[firstRemoved - 1];
-    const VTQTextChar& after = text->chars[endRemoved];
+    const VTQTextGlyph& before = text->chars[firstRemoved - 1];
+    const VTQTextGlyph& after = text->chars[endRemoved];
     const VTQTextState& ts = text->textState;
     float a = baselineOffset(*text, before), b = baselineOffset(*text, after);
     float wordSpace = (before.code == 32 && before.codeBytes == 1) ? ts.wordSpace : 0;

@@ -26,6 +26,7 @@
 #include "queues/CTaskQueueManager.h"
 
 #include "core/annots/VTQPDFAnnotation.h"
+#include "core/forms/VTQPDFFieldState.h"
 
 #include <algorithm>
 
@@ -707,6 +708,38 @@ void TPDFAnnotation::genericPropertiesWithAnnotation(const TPDFAnnotation& sourc
     setColor(source.m_color);
     readRotationAndPopup();
     m_annotationRotation = 0;
+}
+
+std::shared_ptr<const VTQPDFFieldState> TPDFAnnotation::editState() const
+{
+    if (!m_annotation)
+        return nullptr;
+    auto state = std::make_shared<VTQPDFFieldState>();
+    engineTask([&] { *state = VTQPDFFieldState::Capture(m_annotation); });
+    return state->IsEmpty() ? nullptr : state;
+}
+
+bool TPDFAnnotation::isSameEditState(const std::shared_ptr<const VTQPDFFieldState>& a,
+                                     const std::shared_ptr<const VTQPDFFieldState>& b)
+{
+    if (!a || !b)
+        return a == b;
+    return *a == *b;
+}
+
+bool TPDFAnnotation::restoreEditState(const std::shared_ptr<const VTQPDFFieldState>& state)
+{
+    if (!m_annotation || !state)
+        return false;
+    int ok = 0;
+    engineTask([&] { ok = state->Restore(m_annotation); });
+    // The restored entries replace what the object caches of them.
+    readCommonProperties();
+    // Check boxes and radio buttons show the restored state through their own appearances;
+    // text shows through a rebuilt one.
+    updateAppearanceStream();
+    markDocumentChanged();
+    return ok != 0;
 }
 
 void TPDFAnnotation::updateAppearanceStream()

@@ -21,6 +21,7 @@ class QPainter;
 class TPDFDocument;
 class TPDFPage;
 class VTQPDFAnnotation;
+class VTQPDFFieldState;
 
 // What the engine tells of one annotation entry, enough to pick its kit class.
 struct TPDFAnnotationKind {
@@ -233,6 +234,14 @@ public:
     // Regenerates the engine's appearance for a rotation in degrees (reduced into 0..359, then
     // whole quarter turns: 135 is one); the cached image goes whatever the engine answers.
     void updateAppearanceStream(int64_t degrees);
+    // What an edit in the page view may change of the annotation (a field's value and on/off
+    // states, a text box's text, box and style), for undo; null when unbound.
+    std::shared_ptr<const VTQPDFFieldState> editState() const;
+    static bool isSameEditState(const std::shared_ptr<const VTQPDFFieldState>& a,
+                                const std::shared_ptr<const VTQPDFFieldState>& b);
+    // Puts an earlier edit state back and rebuilds the appearance, marking the document
+    // changed; false when unbound or the state could not be written.
+    virtual bool restoreEditState(const std::shared_ptr<const VTQPDFFieldState>& state);
     // Held by the object only: an editor that covers the annotation says so here.
     bool isEditingAnnotation() const { return m_isEditingAnnotation; }
     void setIsEditingAnnotation(bool editing) { m_isEditingAnnotation = editing; }

@@ -98,3 +98,10 @@ void TPDFChoiceWidgetAnnotation::reset()
     reloadData();
     updateAppearanceStream();
 }
+
+bool TPDFChoiceWidgetAnnotation::restoreEditState(const std::shared_ptr<const VTQPDFFieldState>& state)
+{
+    const bool ok = TPDFWidgetAnnotation::restoreEditState(state);
+    reloadData();
+    return ok;
+}

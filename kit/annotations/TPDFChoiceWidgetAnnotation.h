@@ -34,6 +34,7 @@ public:
     bool setDavBoxValueUTF(const QString& value);
     QString stringValue() const;
     void reset() override;
+    bool restoreEditState(const std::shared_ptr<const VTQPDFFieldState>& state) override;
 
 private:
     bool m_isListChoice = false;

@@ -12,6 +12,7 @@
 #include "core/annots/VTQPDFAnnotation.h"
 #include "core/content/VTQPDFDocumentPageOperations.h"
 #include "core/document/VTQPDFDocument.h"
+#include "core/document/VTQReplaceFile.h"
 #include "core/forms/VTQPDFWidget.h"
 #include "core/page/VTQPDFPage.h"
 
@@ -1032,6 +1033,8 @@ bool TPDFDocument::replaceByCopy(const QString& target, const std::function<bool
     if (exists && (!S_ISREG(existing.st_mode) || access(encodedTarget.constData(), W_OK) != 0))
         return false;
 
+    // What a save of this file killed part-way left beside it goes first.
+    VTQRemoveStaleTemporaries(encodedTarget.toStdString());
     // A unique name in the target's own folder, so the final step is a rename within one volume.
     QByteArray temporary = QFile::encodeName(folder + QStringLiteral("/.") + targetInfo.fileName() +
                                              QStringLiteral(".XXXXXX"));

@@ -24,6 +24,7 @@ QComboBox* TPDFChoiceWidgetComboxView::comboxView()
 {
     if (!m_comboxView) {
         m_comboxView = new QComboBox;
+        watchTabKeys(m_comboxView);
         m_comboxView->setInsertPolicy(QComboBox::NoInsert);
         placeInner(m_comboxView, QRectF(rect()), QSizeF(size()), 0);
     }
@@ -38,6 +39,7 @@ void TPDFChoiceWidgetComboxView::showInPageView(TPDFPageView* pageView, bool)
         setGeometry(QRect());
         return;
     }
+    beginEdit(m_pdfView, field);
     const QRectF frame = pageView->convertRectFromPage(field->bounds());
     setParent(pageView);
     setGeometry(QRectF(frame.x(), frame.y() + (frame.height() - kComboHeight) / 2, frame.width(), kComboHeight).toAlignedRect());

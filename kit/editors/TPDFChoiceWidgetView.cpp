@@ -48,6 +48,7 @@ void TPDFChoiceWidgetView::showInPageView(TPDFPageView* pageView, bool isListCho
         setGeometry(QRect());
         return;
     }
+    beginEdit(m_pdfView, m_widget);
     const QRectF field = pageView->convertRectFromPage(m_widget->bounds());
     QRectF frame = field;
     const auto page = m_widget->page();
@@ -96,6 +97,7 @@ void TPDFChoiceWidgetView::setupRotatedTable(TPDFPageView* pageView, int64_t rot
 {
     const double scale = pageScale(pageView);
     m_tabview = new QListWidget;
+    watchTabKeys(m_tabview);
     m_tabview->setFrameShape(QFrame::Box);
     m_tabview->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_tabview->setSelectionMode(m_widget->multiSelcetFlag() ? QAbstractItemView::ExtendedSelection

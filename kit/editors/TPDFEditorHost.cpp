@@ -10,6 +10,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QTimer>
 
 #include <cmath>
@@ -65,6 +66,7 @@ void TPDFEditorHost::placeInner(QWidget* inner, const QRectF& frame, const QSize
         return;
     if (QWidget* host = parentWidget())
         host->installEventFilter(this);
+    watchTabKeys(inner);
     // The annotation's box decides the size, however small, not the widget's own hint.
     inner->setMinimumSize(1, 1);
     if (rotation == 0) {
@@ -115,14 +117,46 @@ QRectF TPDFEditorHost::innerShownRect() const
     return QRectF(m_graphicsView->mapFromScene(sceneBox.topLeft()), sceneBox.size());
 }
 
+void TPDFEditorHost::beginEdit(TPDFView* view, const std::shared_ptr<TPDFAnnotation>& annotation)
+{
+    m_editView = view;
+    m_edited = annotation;
+    m_stateBefore = annotation ? annotation->editState() : nullptr;
+}
+
 void TPDFEditorHost::finishRemoval()
 {
+    if (const auto annotation = m_edited.lock(); annotation && m_editView && m_stateBefore)
+        m_editView->recordAnnotationEdit(annotation, m_stateBefore);
+    m_edited.reset();
+    m_stateBefore.reset();
     emit editorRemoved();
     deleteLater();
 }
 
+void TPDFEditorHost::watchTabKeys(QWidget* typing)
+{
+    if (typing)
+        typing->installEventFilter(this);
+}
+
 bool TPDFEditorHost::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && watched != parentWidget()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool tab = key->key() == Qt::Key_Tab && !(key->modifiers() & ~Qt::KeypadModifier);
+        const bool backtab = key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+        const auto annotation = m_edited.lock();
+        if ((tab || backtab) && annotation && m_editView) {
+            // The view commits this editor and opens the next one; this one goes later.
+            const QPointer<TPDFView> view = m_editView;
+            QMetaObject::invokeMethod(view, [view, annotation, forward = tab] {
+                if (view)
+                    view->editNextField(annotation, forward);
+            }, Qt::QueuedConnection);
+            return true;
+        }
+    }
     if (watched == parentWidget() && event->type() == QEvent::Hide)
         removeFromSuperview();
     return QWidget::eventFilter(watched, event);

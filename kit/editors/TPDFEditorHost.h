@@ -11,6 +11,8 @@ class QGraphicsScene;
 class QGraphicsView;
 class TPDFAnnotation;
 class TPDFPageView;
+class TPDFView;
+class VTQPDFFieldState;
 
 // What the in-place editors share: the turn of an annotation relative to its page, the
 // placement of the typing widget inside the editor, and the focus procedure.
@@ -67,7 +69,13 @@ signals:
     void editorRemoved();
 
 protected:
-    // Ends the editor's life after its write-back.
+    // The annotation the editor edits and its state as the editor opens; the write-back is
+    // recorded with `view` as one undo step when it changed the annotation.
+    void beginEdit(TPDFView* view, const std::shared_ptr<TPDFAnnotation>& annotation);
+    // Tab and Shift+Tab in `typing` go to the next and previous field instead of the next
+    // widget (placeInner does this for its widget).
+    void watchTabKeys(QWidget* typing);
+    // Records the edit, then ends the editor's life after its write-back.
     void finishRemoval();
     void resizeEvent(QResizeEvent* event) override;
     // A page view that leaves the screen goes back to the scroll view's pool and may show
@@ -83,4 +91,7 @@ private:
     QGraphicsProxyWidget* m_proxy = nullptr;
     int64_t m_rotation = 0;
     QSizeF m_innerSize;
+    QPointer<TPDFView> m_editView;
+    std::weak_ptr<TPDFAnnotation> m_edited;
+    std::shared_ptr<const VTQPDFFieldState> m_stateBefore;
 };

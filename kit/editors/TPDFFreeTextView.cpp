@@ -106,6 +106,7 @@ void TPDFFreeTextView::showInPageView(TPDFPageView* pageView, bool)
         setGeometry(QRect());
         return;
     }
+    beginEdit(m_pdfView, annotation);
     const QRectF frame = pageView->convertRectFromPage(annotation->bounds());
     setParent(pageView);
     setGeometry(frame.toAlignedRect());

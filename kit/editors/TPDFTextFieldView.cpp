@@ -25,6 +25,7 @@ void TPDFTextFieldView::showInPageView(TPDFPageView* pageView, bool)
     const std::optional<Placement> placed = placeOver(pageView, field.get());
     if (!placed)
         return;
+    beginEdit(m_pdfView, field);
     const double scale = placed->scale;
     const int64_t rotation = placed->rotation;
     const QSizeF inner = placed->inner;

@@ -16,7 +16,9 @@
 
 #include "core/annots/VTQPDFAnnotation.h"
 #include "core/document/VTQPDFDocument.h"
+#include "core/forms/VTQPDFTabOrder.h"
 #include "core/forms/VTQPDFWidget.h"
+#include "core/forms/VTQPDFWidgetAppearance.h"
 #include "core/page/VTQPDFPage.h"
 #include "core/page/VTQPDFTextPage.h"
 
@@ -417,7 +419,43 @@ std::vector<std::shared_ptr<TPDFAnnotation>> TPDFPage::loadAnnotationList()
             list.push_back(annotation);
         post(TPDFPageDidLoadAnnotationNotification, annotation.get());
     }
+    // Fields whose value has no appearance are drawn as other readers draw them, from the
+    // first load of the page on; that is no edit of the document.
+    if (!m_appearancesMade) {
+        m_appearancesMade = true;
+        onEngine([&] {
+            for (const auto& annotation : list)
+                if (VTQPDFAnnotation* engine = annotation->annotation())
+                    VTQMakeMissingAppearance(*engine);
+        });
+    }
     return list;
+}
+
+std::vector<std::shared_ptr<TPDFWidgetAnnotation>> TPDFPage::widgetsInTabOrder()
+{
+    if (!m_annotations)
+        reloadAnnotations();
+    std::vector<std::shared_ptr<TPDFWidgetAnnotation>> widgets;
+    if (!m_annotations)
+        return widgets;
+    for (const auto& annotation : *m_annotations)
+        if (auto widget = std::dynamic_pointer_cast<TPDFWidgetAnnotation>(annotation))
+            widgets.push_back(widget);
+    VTQTabOrder order = VTQ_TAB_ORDER_WIDGETS;
+    onEngine([&] { order = VTQPageTabOrder(m_page); });
+    // Page space is y up: a box's top edge is its largest y.
+    const auto top = [](const std::shared_ptr<TPDFWidgetAnnotation>& w) { return w->bounds().y() + w->bounds().height(); };
+    const auto left = [](const std::shared_ptr<TPDFWidgetAnnotation>& w) { return w->bounds().x(); };
+    if (order == VTQ_TAB_ORDER_ROWS)
+        std::stable_sort(widgets.begin(), widgets.end(), [&](const auto& a, const auto& b) {
+            return top(a) != top(b) ? top(a) > top(b) : left(a) < left(b);
+        });
+    else if (order == VTQ_TAB_ORDER_COLUMNS)
+        std::stable_sort(widgets.begin(), widgets.end(), [&](const auto& a, const auto& b) {
+            return left(a) != left(b) ? left(a) < left(b) : top(a) > top(b);
+        });
+    return widgets;
 }
 
 void TPDFPage::reloadAnnotations()

@@ -141,6 +141,10 @@ public:
     void addAnnotation(std::shared_ptr<TPDFAnnotation> annotation);
     void removeAnnotation(std::shared_ptr<TPDFAnnotation> annotation);
     void removeAllAnnotations();
+    // The page's form-field widgets in the order Tab visits them: by the page's /Tabs (rows from
+    // the top, or columns from the left), else in the order the page lists them. Loads the
+    // annotations when they are not yet.
+    std::vector<std::shared_ptr<class TPDFWidgetAnnotation>> widgetsInTabOrder();
     // The annotation drawn on top at the point (page space).
     std::shared_ptr<TPDFAnnotation> annotationAtPoint(const QPointF& point);
     bool annotation(const std::shared_ptr<TPDFAnnotation>& annotation, const QPointF& point);
@@ -279,6 +283,8 @@ protected:
     VTQPDFPage* m_page = nullptr;  // owned; deleted on the engine queue
     mutable std::shared_ptr<orlo::PDFPage> m_pdfPage;
     std::optional<std::vector<std::shared_ptr<TPDFAnnotation>>> m_annotations;
+    // The fields without an appearance of their own have been given one.
+    bool m_appearancesMade = false;
     int64_t m_rotation = 0;
     bool m_flagCropBounds = false;
     bool m_isHaveCommitEditing = false;

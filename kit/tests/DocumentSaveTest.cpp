@@ -136,6 +136,29 @@ TEST(DocumentSave, ExistingOtherFileIsReplacedWhole)
     EXPECT_TRUE(strayEntries(folder, {"source.pdf", "other.pdf"}).empty());
 }
 
+TEST(DocumentSave, TheNextSaveRemovesWhatASaveKilledPartWayLeft)
+{
+    FixtureFolder folder;
+    const auto source = kittest::makeDocument(folder, "source.pdf", 2);
+    auto document = TPDFDocument::createWithURL(qpath(source));
+    // Temporaries of earlier saves of copy.pdf, and look-alikes that are not ours to remove.
+    for (const char* name : {".copy.pdf.a1B2c3", ".copy.pdf.ZZZZZZ"})
+        folder.writeFile(name, "%PDF-1.7 cut short");
+    const std::set<std::string> kept = {".copy.pdf.keep", ".copy.pdf.a1B2c3d", "copy.pdf.a1B2c3",
+                                        ".other.pdf.a1B2c3", ".copy.pdf.a-B2c3"};
+    for (const std::string& name : kept)
+        folder.writeFile(name, "not a temporary of a save of copy.pdf");
+    std::filesystem::create_directory(folder.file(".copy.pdf.Folder"));
+
+    ASSERT_TRUE(document->writeToURL(qpath(folder.file("copy.pdf"))));
+    EXPECT_TRUE(qpdfCheck(folder.file("copy.pdf")));
+    std::set<std::string> expected = kept;
+    expected.insert({"source.pdf", "copy.pdf", ".copy.pdf.Folder"});
+    EXPECT_TRUE(strayEntries(folder, expected).empty());
+    EXPECT_FALSE(std::filesystem::exists(folder.file(".copy.pdf.a1B2c3")));
+    EXPECT_FALSE(std::filesystem::exists(folder.file(".copy.pdf.ZZZZZZ")));
+}
+
 TEST(DocumentSave, SavingThroughALinkReplacesTheLinkedFile)
 {
     FixtureFolder folder;

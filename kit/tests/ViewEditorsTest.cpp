@@ -14,6 +14,7 @@
 #include "page/TPDFPage.h"
 #include "view/TPDFView.h"
 
+#include "platform/UndoManager.h"
 #include "platform/pdf/PDFDocument.h"
 
 #include <QApplication>
@@ -807,3 +808,194 @@ TEST_F(ViewEditorsTest, ChoiceMenuSelectsOnlyOptionsOfTheField)
 }
 
 }  // namespace
+
+namespace {
+
+// A delegate that gives the view an undo manager and counts the steps it closes.
+class UndoDelegate : public TPDFViewDelegate {
+public:
+    UndoDelegate()
+    {
+        undo.setChangeHandler([this](orlo::UndoManager::Change change) {
+            changeCount += change == orlo::UndoManager::Change::Undone ? -1 : 1;
+        });
+    }
+    orlo::UndoManager* PDFViewUndoManager(TPDFView*) override { return &undo; }
+    orlo::UndoManager undo;
+    int changeCount = 0;
+};
+
+}  // namespace
+
+TEST_F(ViewEditorsTest, EveryEditIsOneUndoStepThatPutsTheOldValueBack)
+{
+    auto delegate = std::make_shared<UndoDelegate>();
+    view->setDelegate(delegate);
+    auto name = textField(0, "name");
+    auto size = choice("size");
+    auto colour = choice("colour");
+    auto first = annotation<TPDFButtonWidgetAnnotation>(0, 0);
+    auto second = annotation<TPDFButtonWidgetAnnotation>(0, 1);
+    auto free = annotation<TPDFFreeTextAnnotation>(0, 0);
+    ASSERT_TRUE(name && size && colour && first && second && free);
+
+    // Typed, emptied, chosen, turned, a text box edited: each counts at once as one step.
+    view->editAnnotationTextWidget(name);
+    replaceText(view->textWidgetField()->textField(), "Bob");
+    view->commitEditFormText();
+    EXPECT_EQ(delegate->changeCount, 1);
+    view->editAnnotationTextWidget(name);
+    replaceText(view->textWidgetField()->textField(), "");
+    view->commitEditFormText();
+    view->choiceWidgetMenuItemClick(colour, 1);
+    view->editAnnotationChoiceWidget(size);
+    QTest::keyClick(view->choiceWidgetView()->tabview(), Qt::Key_Down);
+    view->commitEditFormText();
+    const QPointF secondAt = view->convertRectFromPage(second->bounds(), second->page()).center();
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, secondAt.toPoint());
+    view->editAnnotationFreeText(free);
+    kittest::drainMainQueue();
+    replaceText(view->freeTextView()->findChild<QPlainTextEdit*>(), "Bye");
+    view->commitEditAnnotationFreeText(nullptr);
+    EXPECT_EQ(delegate->changeCount, 6);
+    EXPECT_EQ(second->state(), 1);
+
+    // Opening and closing an editor without a change is no step.
+    view->editAnnotationTextWidget(name);
+    view->commitEditFormText();
+    EXPECT_EQ(delegate->changeCount, 6);
+
+    struct Step {
+        const char* what;
+        std::function<bool()> isBefore;
+    };
+    const std::vector<Step> backwards = {
+        {"text box", [&] { return free->contents() == "Hello"; }},
+        {"radio", [&] { return first->state() == 1 && second->state() == 0; }},
+        {"list box", [&] { return size->stringValue() == "m"; }},
+        {"combo box", [&] { return colour->stringValue() == "Red"; }},
+        {"emptied", [&] { return name->stringValue() == "Bob"; }},
+        {"typed", [&] { return name->stringValue() == "Alice"; }},
+    };
+    for (const Step& step : backwards) {
+        ASSERT_TRUE(delegate->undo.undo()) << step.what;
+        EXPECT_TRUE(step.isBefore()) << step.what;
+    }
+    EXPECT_EQ(delegate->changeCount, 0);
+    EXPECT_FALSE(delegate->undo.canUndo());
+    // The undone edits come back with redo, and the file holds what the view shows.
+    ASSERT_TRUE(delegate->undo.redo());
+    EXPECT_EQ(name->stringValue(), "Bob");
+    EXPECT_EQ(delegate->changeCount, 1);
+    const auto values = fieldValues(save("undone.pdf"));
+    EXPECT_EQ(values.at("name"), "Bob");
+    EXPECT_EQ(values.at("colour"), "Red");
+    EXPECT_EQ(values.at("choice"), "/A");
+}
+
+TEST_F(ViewEditorsTest, TabGoesThroughTheFieldsInTabOrderAcrossPages)
+{
+    auto at = [&](const QString& fieldName) -> std::shared_ptr<TPDFWidgetAnnotation> {
+        for (uint64_t p = 0; p < 2; ++p)
+            for (auto& widget : document->pageAtIndex(p)->widgetsInTabOrder())
+                if (widget->fieldName() == fieldName)
+                    return widget;
+        return nullptr;
+    };
+    auto editing = [&]() -> QString {
+        if (auto* field = view->textWidgetField())
+            return field->widget()->fieldName();
+        if (auto* text = view->textWidgetView())
+            return text->widget()->fieldName();
+        if (auto* list = view->choiceWidgetView())
+            return list->widget()->fieldName();
+        return {};
+    };
+    auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QWidget* typing = QApplication::focusWidget();
+        if (auto* field = view->textWidgetField())
+            typing = field->textField();
+        else if (auto* text = view->textWidgetView())
+            typing = text->textView();
+        else if (auto* list = view->choiceWidgetView())
+            typing = list->tabview();
+        ASSERT_TRUE(typing);
+        QTest::keyClick(typing, key, modifiers);
+        kittest::drainMainQueue();
+    };
+    view->editAnnotationTextWidget(std::static_pointer_cast<TPDFTextWidgetAnnotation>(at("name")));
+    replaceText(view->textWidgetField()->textField(), "Tabbed");
+    press(Qt::Key_Tab);
+    EXPECT_EQ(editing(), "notes");
+    EXPECT_EQ(textField(0, "name")->stringValue(), "Tabbed");
+    press(Qt::Key_Tab);
+    EXPECT_EQ(editing(), "colour");
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(editing(), "notes");
+    // The last field of the first page goes on to the second page, and its last round to the
+    // first field.
+    view->commitEditFormText();
+    view->editAnnotationChoiceWidget(choice("city"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(editing(), "across");
+    press(Qt::Key_Tab);
+    EXPECT_EQ(editing(), "along");
+    press(Qt::Key_Tab);
+    EXPECT_EQ(editing(), "name");
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(editing(), "along");
+    view->commitEditFormText();
+}
+
+TEST(ViewFormTabOrderTest, PagesOrderTheirFieldsByTheirTabsEntry)
+{
+    FixtureFolder folder;
+    struct Case {
+        const char* tabs;
+        std::vector<QString> order;
+    };
+    // Listed b, c, a: "a" top left, "b" top right, "c" below left.
+    const std::vector<Case> cases = {
+        {"", {"b", "c", "a"}},
+        {"/Tabs/S", {"b", "c", "a"}},
+        {"/Tabs/R", {"a", "b", "c"}},
+        {"/Tabs/C", {"a", "c", "b"}},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream raw;
+        raw << "%PDF-1.7\n1 0 obj <</Type/Catalog/Pages 2 0 R/AcroForm<</Fields[4 0 R 5 0 R 6 0 R]>>>> endobj\n"
+            << "2 0 obj <</Type/Pages/Count 1/Kids[3 0 R]>> endobj\n"
+            << "3 0 obj <</Type/Page/Parent 2 0 R/MediaBox[0 0 400 400]" << c.tabs << "/Annots[4 0 R 5 0 R 6 0 R]>> endobj\n"
+            << "4 0 obj <</Type/Annot/Subtype/Widget/FT/Tx/T(b)/Rect[200 300 300 320]>> endobj\n"
+            << "5 0 obj <</Type/Annot/Subtype/Widget/FT/Tx/T(c)/Rect[10 100 110 120]>> endobj\n"
+            << "6 0 obj <</Type/Annot/Subtype/Widget/FT/Tx/T(a)/Rect[10 300 110 320]>> endobj\n"
+            << "trailer <</Size 7/Root 1 0 R>>\n%%EOF\n";
+        folder.writeFile("raw.pdf", raw.str());
+        orlo::test::runTool({"qpdf", folder.file("raw.pdf").string(), folder.file("tabs.pdf").string()});
+        auto document = TPDFDocument::createWithURL(kittest::qpath(folder.file("tabs.pdf")));
+        ASSERT_TRUE(document && document->pageCount() == 1) << c.tabs;
+        std::vector<QString> names;
+        for (auto& widget : document->pageAtIndex(0)->widgetsInTabOrder())
+            names.push_back(widget->fieldName());
+        EXPECT_EQ(names, c.order) << c.tabs;
+    }
+}
+
+TEST_F(ViewEditorsTest, AClickOnAnotherFieldEditsItWithThatClick)
+{
+    auto name = textField(0, "name");
+    auto pin = textField(0, "pin");
+    auto size = choice("size");
+    ASSERT_TRUE(name && pin && size);
+    view->editAnnotationTextWidget(name);
+    replaceText(view->textWidgetField()->textField(), "Clicked");
+    const QPointF pinAt = view->convertRectFromPage(pin->bounds(), pin->page()).center();
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, pinAt.toPoint());
+    EXPECT_EQ(name->stringValue(), "Clicked");
+    ASSERT_TRUE(view->textWidgetField());
+    EXPECT_EQ(view->textWidgetField()->widget(), pin);
+    // A click beside every field only commits.
+    const QPointF beside = view->convertPointFromPage(QPointF(560, 500), pin->page());
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, beside.toPoint());
+    EXPECT_FALSE(view->isEditFormText());
+}

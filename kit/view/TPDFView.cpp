@@ -57,6 +57,13 @@ TPDFView::~TPDFView()
     m_editRedraw.reset();
     dropCachesForDocument();
     m_unlockObserver.reset();
+    // The unlock panel's field ends its editing when the teardown takes its focus, and would
+    // then ask a view that is half gone to unlock: it goes first, without a word.
+    if (m_unlockViewController) {
+        for (QObject* part : m_unlockViewController->findChildren<QObject*>())
+            part->blockSignals(true);
+        delete m_unlockViewController;
+    }
     m_delegate.reset();
     if (m_scrollView) {
         m_scrollView->clear();

@@ -44,8 +44,10 @@ class TPDFTextWidgetAnnotation;
 class TPDFViewHighlightedSelectionView;
 class QMouseEvent;
 class QUrl;
+class VTQPDFFieldState;
 namespace orlo {
 class DelayedTask;
+class UndoManager;
 class ObserverToken;
 class PDFDocument;
 }
@@ -92,6 +94,9 @@ public:
     // Asked before an address of a scheme other than http, https and mailto is opened (a local
     // file, another program's scheme); nullopt lets the view ask the user.
     virtual std::optional<bool> PDFViewShouldOpenURL(TPDFView*, const QUrl&) { return std::nullopt; }
+    // The undo manager that edits made in the view (typed fields, choices, turned buttons,
+    // edited text boxes) register with, one step an edit; none keeps no undo for them.
+    virtual orlo::UndoManager* PDFViewUndoManager(TPDFView*) { return nullptr; }
 };
 
 // The kit's page view: a scroll view of page cells for one document.
@@ -289,6 +294,18 @@ public:
     void choiceWidgetMenuItemClick(const std::shared_ptr<TPDFChoiceWidgetAnnotation>& widget, int64_t tag);
     // Turns the radio button on and the other buttons of its field as its flag says.
     void updateStateWithRadioButton(const std::shared_ptr<TPDFButtonWidgetAnnotation>& button);
+    // An edit of the annotation made from the state `before`: when the annotation differs now,
+    // one undo step of the delegate's undo manager that puts `before` back (its undo puts the
+    // edit back again). The step is closed at once, so the document counts it before any
+    // close question is asked.
+    void recordAnnotationEdit(const std::shared_ptr<TPDFAnnotation>& annotation,
+                              const std::shared_ptr<const VTQPDFFieldState>& before);
+    // Commits whatever editor is open (form field or text box), so that its text counts.
+    void commitEditing();
+    // Tab and Shift+Tab in a field's editor: commits it and edits the next (previous) text or
+    // choice field in the pages' tab order, across pages and round from the last to the first.
+    // False when there is no other field to go to.
+    bool editNextField(const std::shared_ptr<TPDFAnnotation>& from, bool forward);
 
     // --- the platform copy after edits ---
     // Saves a copy of the document, or of its visible pages, into the view's own temporary

@@ -19,6 +19,7 @@
 #include "platform/DispatchQueue.h"
 #include "platform/MainQueue.h"
 #include "platform/pdf/PDFDocument.h"
+#include "platform/UndoManager.h"
 
 #include <QFile>
 
@@ -239,8 +240,10 @@ void TPDFView::choiceWidgetMenuItemClick(const std::shared_ptr<TPDFChoiceWidgetA
 {
     if (!widget || !widget->items() || tag < 0 || tag >= int64_t(widget->items()->size()))
         return;
+    const auto before = widget->editState();
     widget->setSelectItemAtIndex(tag);
     widget->updateAppearanceStream();
+    recordAnnotationEdit(widget, before);
     if (auto page = widget->page()) {
         setNeedsDisplayAnnotationViewForPage(page);
         setNeedsDisplayForPage(page);
@@ -281,6 +284,95 @@ void TPDFView::updateStateWithRadioButton(const std::shared_ptr<TPDFButtonWidget
         setNeedsDisplayAnnotationViewForPage(page);
         setNeedsDisplayForPage(page);
     }
+}
+
+// --- edits for undo ---
+
+namespace {
+
+// Every kit object of a widget of the field, on the loaded pages: a radio group's buttons show
+// the state the undo put back.
+void dropFieldImages(const std::shared_ptr<TPDFDocument>& document, const std::shared_ptr<TPDFAnnotation>& annotation)
+{
+    auto widget = std::dynamic_pointer_cast<TPDFButtonWidgetAnnotation>(annotation);
+    if (!document || !widget)
+        return;
+    const QString name = widget->fieldName();
+    for (uint64_t i = 0; i < document->pageCount(); ++i) {
+        auto page = document->pageAtIndex(i);
+        if (!page || !page->annotations())
+            continue;
+        for (const auto& other : *page->annotations())
+            if (auto button = std::dynamic_pointer_cast<TPDFButtonWidgetAnnotation>(other); button && button->fieldName() == name)
+                button->setApImage({}, 0);
+    }
+}
+
+}  // namespace
+
+void TPDFView::recordAnnotationEdit(const std::shared_ptr<TPDFAnnotation>& annotation,
+                                    const std::shared_ptr<const VTQPDFFieldState>& before)
+{
+    if (!annotation || !before || TPDFAnnotation::isSameEditState(before, annotation->editState()))
+        return;
+    const auto delegate = m_delegate.lock();
+    orlo::UndoManager* undo = delegate ? delegate->PDFViewUndoManager(this) : nullptr;
+    if (!undo)
+        return;
+    const std::weak_ptr<TPDFAnnotation> weak = annotation;
+    const QPointer<TPDFView> self(this);
+    undo->beginUndoGrouping();
+    undo->registerUndo(this, [weak, self, before] {
+        const auto edited = weak.lock();
+        if (!edited || !self)
+            return;
+        const auto current = edited->editState();
+        edited->restoreEditState(before);
+        dropFieldImages(self->m_document, edited);
+        if (auto page = edited->page()) {
+            self->setNeedsDisplayAnnotationViewForPage(page);
+            self->setNeedsDisplayForPage(page);
+        }
+        // What the undo registers is the redo step.
+        self->recordAnnotationEdit(edited, current);
+    });
+    undo->endUndoGrouping();
+}
+
+void TPDFView::commitEditing()
+{
+    commitEditAnnotationFreeText(nullptr);
+    commitEditFormText();
+}
+
+bool TPDFView::editNextField(const std::shared_ptr<TPDFAnnotation>& from, bool forward)
+{
+    if (!m_document || !from)
+        return false;
+    // Fields that open an editor and take input.
+    constexpr int kFlagReadOnly = 1;
+    std::vector<std::shared_ptr<TPDFWidgetAnnotation>> order;
+    for (uint64_t i = 0; i < m_document->pageCount(); ++i)
+        if (auto page = m_document->pageAtIndex(i))
+            for (auto& widget : page->widgetsInTabOrder())
+                if ((std::dynamic_pointer_cast<TPDFTextWidgetAnnotation>(widget) ||
+                     std::dynamic_pointer_cast<TPDFChoiceWidgetAnnotation>(widget)) &&
+                    (widget == from || (!(widget->fieldFlags() & kFlagReadOnly) && !widget->isHidden())))
+                    order.push_back(widget);
+    const auto at = std::find(order.begin(), order.end(), from);
+    if (at == order.end() || order.size() < 2)
+        return false;
+    const size_t here = size_t(at - order.begin());
+    const size_t next = forward ? (here + 1) % order.size() : (here + order.size() - 1) % order.size();
+    commitEditing();
+    const auto target = order[next];
+    if (auto page = target->page(); page && m_document)
+        goToPageIndex(int64_t(m_document->indexForPage(page)), false);
+    if (auto text = std::dynamic_pointer_cast<TPDFTextWidgetAnnotation>(target))
+        editAnnotationTextWidget(text);
+    else if (auto choice = std::dynamic_pointer_cast<TPDFChoiceWidgetAnnotation>(target))
+        editAnnotationChoiceWidget(choice);
+    return true;
 }
 
 // --- the platform copy ---

@@ -306,14 +306,16 @@ void TPDFView::mouseDown(QMouseEvent* event, int clickCount)
     }
     if (dismissAVPlayerView())
         return;
-    if (isEditFormText()) {
+    // A click on another field commits the one being edited and starts editing the other at
+    // once; a click anywhere else only commits.
+    const bool wasEditing = isEditFormText();
+    if (wasEditing)
         commitEditFormText();
-        return;
-    }
     const QPointF point = event->position();
     const auto page = pageForPoint(point, true);
     if (!page) {
-        setCurrentSelection(nullptr);
+        if (!wasEditing)
+            setCurrentSelection(nullptr);
         return;
     }
     const QPointF onPage = convertPointToPage(point, page);
@@ -323,6 +325,8 @@ void TPDFView::mouseDown(QMouseEvent* event, int clickCount)
     if (!page->annotations())
         page->reloadAnnotations();
     const auto annotation = page->annotationAtPoint(onPage);
+    if (wasEditing && !std::dynamic_pointer_cast<TPDFWidgetAnnotation>(annotation))
+        return;
     if (annotation && mayClick && clickAnnotation(annotation, page))
         return;
     std::shared_ptr<TPDFSelection> selection;
@@ -366,11 +370,15 @@ bool TPDFView::clickAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation
         return false;
     if (auto button = std::dynamic_pointer_cast<TPDFButtonWidgetAnnotation>(widget)) {
         const int64_t type = button->controlType();
-        if (type == 1) {
-            updateStateWithRadioButton(button);
-        } else if (type == 2) {
-            button->setState(button->state() == 0 ? 1 : 0);
-            setNeedsDisplayAnnotationViewForPage(page);
+        if (type == 1 || type == 2) {
+            const auto before = button->editState();
+            if (type == 1) {
+                updateStateWithRadioButton(button);
+            } else {
+                button->setState(button->state() == 0 ? 1 : 0);
+                setNeedsDisplayAnnotationViewForPage(page);
+            }
+            recordAnnotationEdit(button, before);
         } else if (type == 0) {
             const auto action = button->action();
             const int64_t count = m_document ? int64_t(m_document->pageCount()) : 0;

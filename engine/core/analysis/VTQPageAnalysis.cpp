@@ -48,7 +48,7 @@ bool contains(const fz_rect& outer, const fz_rect& inner)
 bool hasRealWord(const VTQTextObject& text)
 {
     bool wordStart = true;
-    for (const VTQTextChar& c : text.chars) {
+    for (const VTQTextGlyph& c : text.chars) {
         const int u = c.unicode.empty() ? -1 : c.unicode[0];
         if (u == 32) {
             wordStart = true;

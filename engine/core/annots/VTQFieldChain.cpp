@@ -22,4 +22,15 @@ pdf_obj* inheritedFieldEntry(fz_context* ctx, pdf_obj* dict, pdf_obj* key)
     return nullptr;
 }
 
+pdf_obj* fieldValueHolder(fz_context* ctx, pdf_obj* widget)
+{
+    pdf_obj* dict = widget;
+    for (int depth = 0; depth < kMaxFieldDepth && pdf_is_dict(ctx, dict); ++depth) {
+        if (pdf_dict_get(ctx, dict, PDF_NAME(T)))
+            return dict;
+        dict = pdf_dict_get(ctx, dict, PDF_NAME(Parent));
+    }
+    return widget;
+}
+
 }  // namespace vtq::annots

@@ -37,7 +37,6 @@ const char* const kSubtypes[] = {
 
 constexpr int kLockedFlag = 128;
 
-std::string num(float v) { return VTQFormatNumber(v); }
 
 VTQ_ANNOTATION_TYPE typeOf(fz_context* ctx, pdf_obj* dict)
 {
@@ -1180,39 +1179,6 @@ float VTQPDFAnnotation::GetBorderWidthValue() const
     if (!m_engine || !m_engine->GetBorderWidth(&width))
         return 0;
     return std::isfinite(width) ? std::clamp(width, 0.0f, 1000.0f) : 0.0f;
-}
-
-int VTQPDFAnnotation::UpdateAp(int mode)
-{
-    (void)mode;
-    if (m_type == VTQ_ANNOTATION_FREETEXT || m_type == VTQ_ANNOTATION_WIDGET)
-        return updateTextAp();
-    fz_context* ctx = vtq::ctx();
-    if (!ctx || !m_dict || !m_document || !m_document->GetDocument() || m_type != VTQ_ANNOTATION_SQUARE)
-        return 0;
-    _VTQ_RECT r;
-    GetRect(&r);
-    const fz_rect box = fz_make_rect(std::min(r.left, r.right), std::min(r.bottom, r.top),
-                                     std::max(r.left, r.right), std::max(r.bottom, r.top));
-    float w = 1;
-    float stroke[3], fill[3];
-    bool hasStroke = false, hasFill = false;
-    GetBorderWidth(&w);
-    hasStroke = GetRGBColor(&stroke[0], &stroke[1], &stroke[2]) != 0;
-    hasFill = GetFilledRGBColor(&fill[0], &fill[1], &fill[2]) != 0;
-    std::string s = "q\n";
-    if (hasFill)
-        s += num(fill[0]) + " " + num(fill[1]) + " " + num(fill[2]) + " rg\n";
-    if (hasStroke)
-        s += num(stroke[0]) + " " + num(stroke[1]) + " " + num(stroke[2]) + " RG\n";
-    s += num(w) + " w\n";
-    float inset = w / 2;
-    s += num(box.x0 + inset) + " " + num(box.y0 + inset) + " " + num(std::max(0.0f, box.x1 - box.x0 - w)) + " " +
-         num(std::max(0.0f, box.y1 - box.y0 - w)) + " re\n";
-    s += hasFill && hasStroke && w > 0 ? "B\n" : hasFill ? "f\n" : hasStroke && w > 0 ? "S\n" : "n\n";
-    s += "Q\n";
-
-    return setNormalAppearance(s, box.x0, box.y0, box.x1, box.y1, nullptr);
 }
 
 int VTQPDFAnnotation::setNormalAppearance(const std::string& s, float x0, float y0, float x1, float y1,

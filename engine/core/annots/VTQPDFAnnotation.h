@@ -320,9 +320,24 @@ public:
     // /EmbeddedFiles or another annotation still refers to the file specification or the file.
     int RemoveAttachment();
 
-    // Regenerates the appearance: squares, free texts and text and choice widgets have one of
-    // their own; for the others the stored appearance is kept and 0 is returned.
-    int UpdateAp(int mode);
+    // --- appearance refresh (VTQPDFAnnotationRefresh.cpp) ---
+    // Regenerates the appearance for the annotation's kind, `rotation` in quarter turns: the
+    // generator's result. Kinds without a generator keep what they have and answer 0.
+    int UpdateAp(int rotation);
+    // Forwarded to the appearance engine with the values given.
+    int UpdateAPWithInk(std::vector<std::vector<_VTQ_POINT>> paths, float width, float* rgb, float opacity);
+    int UpdateAPWithSquare(_VTQ_RECT rect, float width, float* stroke, float strokeOpacity, float* fill,
+                           float fillOpacity);
+    int UpdateAPWithEllipse(_VTQ_RECT rect, float width, float* stroke, float strokeOpacity, float* fill,
+                            float fillOpacity);
+    // 1 when the dictionary has a normal appearance stream of its own.
+    int HasAp() const;
+    // Removes /AP; 1 whenever there is a dictionary.
+    int RemoveAp();
+    // The quarter turns (0 to 3) of the normal appearance's /Matrix; 0 for other angles.
+    int GetAPRotation() const;
+    // Moves the /BBox of the N, R and D appearances by (dx, dy).
+    int RemoveBBox(float dx, float dy);
 
     // --- text, field and appearance entries of widgets and free texts ---
     // (VTQPDFAnnotationFields.cpp.) Field entries are read through the /Parent chain and written
@@ -379,6 +394,10 @@ public:
     // page or document.
     int GetAppearance(FPDF_BITMAP bitmap, AppearanceType type, float scale, int flags, bool drawHidden);
     int GetAppearance(FPDF_BITMAP bitmap, float scale, int flags, bool drawHidden);
+    enum SignState : int { VTQ_SIGN_STATE_INVALID = -1, VTQ_SIGN_STATE_UNKNOWN = 0, VTQ_SIGN_STATE_VALID = 1 };
+    // A signature field's appearance with the status mark of `state`, the stored rectangle's
+    // (x1, y2) corner on the first pixel.
+    int GetSignatureAppearance(FPDF_BITMAP bitmap, float scale, int flags, bool unused, SignState state);
 
 private:
     int updateTextAp();

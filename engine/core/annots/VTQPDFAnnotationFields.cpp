@@ -4,6 +4,7 @@
 
 #include "core/annots/VTQPDFAnnotation.h"
 #include "core/annots/VTQDefaultAppearance.h"
+#include "core/forms/VTQPDFWidgetAppearance.h"
 #include "core/annots/VTQFieldChain.h"
 
 #include "core/document/VTQEngineContext.h"
@@ -27,7 +28,6 @@ namespace {
 
 using vtq::annots::kMaxFieldDepth;
 constexpr int kMaxOptions = 10000;
-constexpr int kFlagMultiline = 1 << 12;
 
 // The first dictionary up the /Parent chain (the widget included) that holds `key`.
 pdf_obj* inherited(fz_context* ctx, pdf_obj* dict, pdf_obj* key)
@@ -38,13 +38,7 @@ pdf_obj* inherited(fz_context* ctx, pdf_obj* dict, pdf_obj* key)
 // The field that owns the value: the nearest dictionary with /T, else the widget itself.
 pdf_obj* valueHolder(fz_context* ctx, pdf_obj* widget)
 {
-    pdf_obj* dict = widget;
-    for (int depth = 0; depth < kMaxFieldDepth && pdf_is_dict(ctx, dict); ++depth) {
-        if (pdf_dict_get(ctx, dict, PDF_NAME(T)))
-            return dict;
-        dict = pdf_dict_get(ctx, dict, PDF_NAME(Parent));
-    }
-    return widget;
+    return vtq::annots::fieldValueHolder(ctx, widget);
 }
 
 pdf_obj* formDict(fz_context* ctx, pdf_document* doc)
@@ -608,17 +602,22 @@ int VTQPDFAnnotation::ResetField()
     return 1;
 }
 
-// The normal appearance of a free text or of a text or choice widget: background, border and
-// the text in the standard Helvetica, which every reader has.
+// The normal appearance of a text or choice widget (built by the form layer), or of a free
+// text: background, border and the text in the standard Helvetica, which every reader has.
 int VTQPDFAnnotation::updateTextAp()
 {
     fz_context* ctx = vtq::ctx();
     if (!ctx || !m_dict || !m_document || !m_document->GetDocument())
         return 0;
-    const bool widget = m_type == VTQ_ANNOTATION_WIDGET;
-    const int widgetType = widget ? GetWidgetType() : -1;
-    if (widget && widgetType != 3 && widgetType != 4 && widgetType != 5)
-        return 0;
+    if (m_type == VTQ_ANNOTATION_WIDGET) {
+        VTQWidgetAppearance appearance;
+        if (!VTQBuildWidgetAppearance(*this, &appearance))
+            return 0;
+        const int written = setNormalAppearance(appearance.content, 0, 0, appearance.width, appearance.height,
+                                                appearance.resources);
+        pdf_drop_obj(ctx, appearance.resources);
+        return written;
+    }
     pdf_document* doc = m_document->GetDocument();
     _VTQ_RECT r;
     GetRect(&r);
@@ -631,28 +630,12 @@ int VTQPDFAnnotation::updateTextAp()
     if (hasDA && da.colorComponents)
         toRGB(da.color, da.colorComponents, textRGB);
     float fill[3], stroke[3];
-    bool hasFill, hasStroke;
-    if (widget) {
-        hasFill = GetColorEntry("BG", fill);
-        hasStroke = GetColorEntry("BC", stroke);
-    } else {
-        hasFill = GetColorEntry("C", fill);
-        // A text box's border takes the text colour of its default appearance.
-        hasStroke = hasDA && da.colorComponents;
-        std::copy(textRGB, textRGB + 3, stroke);
-    }
-    const int flags = widget ? GetFieldFlags() : 0;
-    const bool multiline = !widget || (widgetType == 3 && (flags & kFlagMultiline)) || widgetType == 5;
-    std::string text;
-    if (!widget) {
-        text = GetContentsUTF8();
-    } else if (widgetType == 3 || widgetType == 4) {
-        text = GetFieldText();
-    } else {
-        const auto options = GetOptions();
-        for (size_t i = 0; i < options.size(); ++i)
-            text += (i ? "\n" : "") + options[i].second;
-    }
+    const bool hasFill = GetColorEntry("C", fill);
+    // A text box's border takes the text colour of its default appearance.
+    const bool hasStroke = hasDA && da.colorComponents;
+    std::copy(textRGB, textRGB + 3, stroke);
+    const bool multiline = true;
+    const std::string text = GetContentsUTF8();
     const int quadding = GetAlignment();
     const float opacity = GetOpacity();
     const float inset = bw + 2;
@@ -661,10 +644,7 @@ int VTQPDFAnnotation::updateTextAp()
         size = multiline ? 12 : std::clamp((height - 2 * bw) * 0.7f, 4.0f, 24.0f);
     size = std::min(size, 200.0f);
 
-    std::string s;
-    if (widget)
-        s += "/Tx BMC\n";
-    s += "q\n";
+    std::string s = "q\n";
     if (opacity < 1)
         s += "/GS0 gs\n";
     if (hasFill)
@@ -706,8 +686,6 @@ int VTQPDFAnnotation::updateTextAp()
         s += "ET\n";
     }
     s += "Q\n";
-    if (widget)
-        s += "EMC\n";
 
     pdf_obj* volatile resources = nullptr;
     fz_try(ctx) {

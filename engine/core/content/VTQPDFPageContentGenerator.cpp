@@ -94,7 +94,7 @@ struct TransparencyState {
     }
 };
 
-void appendCode(std::string& bytes, const VTQTextChar& ch)
+void appendCode(std::string& bytes, const VTQTextGlyph& ch)
 {
     int n = std::clamp(ch.codeBytes, 1, 4);
     for (int i = n - 1; i >= 0; --i)
@@ -556,17 +556,17 @@ void VTQPDFPageContentGenerator::ProcessClipText(std::string& buffer, const VTQT
     buffer += " Tm\n";
 
     bool kerned = std::any_of(text.chars.begin(), text.chars.end(),
-                              [](const VTQTextChar& ch) { return ch.kerningBefore != 0; });
+                              [](const VTQTextGlyph& ch) { return ch.kerningBefore != 0; });
     std::string segment;
     if (!kerned) {
-        for (const VTQTextChar& ch : text.chars)
+        for (const VTQTextGlyph& ch : text.chars)
             appendCode(segment, ch);
         vtq::appendHexString(buffer, segment);
         buffer += " Tj\n";
         return;
     }
     buffer += '[';
-    for (const VTQTextChar& ch : text.chars) {
+    for (const VTQTextGlyph& ch : text.chars) {
         if (ch.kerningBefore != 0) {
             if (!segment.empty()) {
                 vtq::appendHexString(buffer, segment);

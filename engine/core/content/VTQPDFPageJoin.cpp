@@ -41,7 +41,7 @@ void shiftObject(VTQPageObject& object, const fz_matrix& shift, ClipMemo& memo, 
     object.bounds = fz_transform_rect(object.bounds, shift);
     object.clip = shiftClip(object.clip, shift, memo);
     if (object.type() == VTQPageObjectText)
-        for (VTQTextChar& ch : static_cast<VTQTextObject&>(object).chars) {
+        for (VTQTextGlyph& ch : static_cast<VTQTextObject&>(object).chars) {
             ch.origin = fz_transform_point(ch.origin, shift);
             ch.trm = fz_concat(ch.trm, shift);
             ch.box = fz_transform_rect(ch.box, shift);

@@ -1,10 +1,39 @@
 #include "core/document/VTQReplaceFile.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+void VTQRemoveStaleTemporaries(const std::string& target)
+{
+    const size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    if (name.empty())
+        return;
+    // mkstemp's six letters and digits after ".name.", nothing else.
+    const std::string prefix = "." + name + ".";
+    DIR* directory = opendir(folder.c_str());
+    if (!directory)
+        return;
+    while (const dirent* entry = readdir(directory)) {
+        const std::string entryName = entry->d_name;
+        if (entryName.size() != prefix.size() + 6 || entryName.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        bool ours = true;
+        for (size_t i = prefix.size(); i < entryName.size(); ++i)
+            ours = ours && std::isalnum(static_cast<unsigned char>(entryName[i]));
+        const std::string path = folder + "/" + entryName;
+        struct stat info {};
+        if (ours && lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == getuid())
+            unlink(path.c_str());
+    }
+    closedir(directory);
+}
 
 bool VTQReplaceFile(const std::string& target, const std::function<bool(FPDF_FILEWRITE*)>& write)
 {
@@ -13,6 +42,7 @@ bool VTQReplaceFile(const std::string& target, const std::function<bool(FPDF_FIL
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
     if (name.empty() || !write)
         return false;
+    VTQRemoveStaleTemporaries(target);
     std::string temporary = folder + "/." + name + ".XXXXXX";
     const int fd = mkstemp(temporary.data());
     if (fd < 0)

@@ -9,3 +9,8 @@
 // it, gives it the target's mode (or the umask's for a new file) and renames it over the target.
 // False, with the target as it was and no temporary file left, when any step fails.
 bool VTQReplaceFile(const std::string& target, const std::function<bool(FPDF_FILEWRITE*)>& write);
+
+// Removes what a save of `target` killed part-way left beside it: regular files of this user
+// named as the temporaries of the saves above (".name.XXXXXX"). Called before a save makes its
+// own temporary.
+void VTQRemoveStaleTemporaries(const std::string& target);

@@ -91,7 +91,7 @@ void collect(fz_context* ctx, const VTQPageObjectList& objects, const std::strin
         if (std::none_of(shown.fonts.begin(), shown.fonts.end(),
                          [&](const VTQObjRef& f) { return pdf_resolve_indirect(ctx, f.get()) == resolved; }))
             shown.fonts.emplace_back(font);
-        for (const VTQTextChar& c : text.chars) {
+        for (const VTQTextGlyph& c : text.chars) {
             shown.codes.insert(c.code);
             if (c.gid > 0)
                 shown.glyphs.insert(static_cast<uint32_t>(c.gid));

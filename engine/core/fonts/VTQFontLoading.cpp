@@ -358,20 +358,31 @@ pdf_obj* FPDFText_LoadFont(pdf_document* document, const uint8_t* data, uint32_t
     return loadSimple(document, data, size);
 }
 
-std::string GetStockFontPath(const std::string& name)
+std::string MatchInstalledFont(const VTQInstalledFontQuery& query)
 {
-    std::string standard = standardName(name);
-    if (standard.empty())
-        return {};
-    std::string path;
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config)
         return {};
+    std::string path;
     FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, (const FcChar8*)familyOf(standard));
-    FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-    FcPatternAddString(pattern, FC_FONTFORMAT, (const FcChar8*)"TrueType");
+    FcCharSet* wanted = nullptr;
+    if (!query.family.empty())
+        FcPatternAddString(pattern, FC_FAMILY, (const FcChar8*)query.family.c_str());
+    if (!query.postScriptName.empty())
+        FcPatternAddString(pattern, FC_POSTSCRIPT_NAME, (const FcChar8*)query.postScriptName.c_str());
+    if (!query.language.empty())
+        FcPatternAddString(pattern, FC_LANG, (const FcChar8*)query.language.c_str());
+    if (query.character) {
+        wanted = FcCharSetCreate();
+        FcCharSetAddChar(wanted, query.character);
+        FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+    }
+    if (query.regularUpright) {
+        FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
+        FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    }
+    if (query.trueTypeOnly)
+        FcPatternAddString(pattern, FC_FONTFORMAT, (const FcChar8*)"TrueType");
     FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
@@ -379,16 +390,129 @@ std::string GetStockFontPath(const std::string& name)
     if (match) {
         FcChar8* file = nullptr;
         FcChar8* format = nullptr;
+        FcCharSet* covered = nullptr;
+        bool ok = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch;
         // Only a TrueType program can be embedded as the simple TrueType font asked for.
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
-            FcPatternGetString(match, FC_FONTFORMAT, 0, &format) == FcResultMatch &&
-            std::strcmp((const char*)format, "TrueType") == 0)
+        if (ok && query.trueTypeOnly)
+            ok = FcPatternGetString(match, FC_FONTFORMAT, 0, &format) == FcResultMatch &&
+                 std::strcmp((const char*)format, "TrueType") == 0;
+        FcChar8* psName = nullptr;
+        if (ok && !query.postScriptName.empty())
+            ok = FcPatternGetString(match, FC_POSTSCRIPT_NAME, 0, &psName) == FcResultMatch &&
+                 query.postScriptName == (const char*)psName;
+        if (ok && query.character)
+            ok = FcPatternGetCharSet(match, FC_CHARSET, 0, &covered) == FcResultMatch && FcCharSetHasChar(covered, query.character);
+        if (ok)
             path = (const char*)file;
         FcPatternDestroy(match);
     }
+    if (wanted)
+        FcCharSetDestroy(wanted);
     FcPatternDestroy(pattern);
     FcConfigDestroy(config);
     return path;
+}
+
+std::vector<VTQFontFace> VTQFacesForCharacters(const std::u32string& characters, const std::string& family)
+{
+    std::vector<VTQFontFace> faces;
+    if (characters.empty())
+        return faces;
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config)
+        return faces;
+    FcCharSet* wanted = FcCharSetCreate();
+    for (char32_t c : characters)
+        FcCharSetAddChar(wanted, FcChar32(c));
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, (const FcChar8*)(family.empty() ? "sans-serif" : family.c_str()));
+    FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+    FcPatternAddString(pattern, FC_FONTFORMAT, (const FcChar8*)"TrueType");
+    FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcFontSet* sorted = FcFontSort(config, pattern, FcFalse, nullptr, &result);
+    FcCharSet* missing = FcCharSetCopy(wanted);
+    // The face covering the most of what is still missing, again and again: a face that has
+    // everything is the only one.
+    for (int round = 0; sorted && round < 8 && FcCharSetCount(missing) > 0; ++round) {
+        int best = -1;
+        FcChar32 bestCount = 0;
+        for (int i = 0; i < sorted->nfont; ++i) {
+            FcChar8* format = nullptr;
+            FcCharSet* has = nullptr;
+            if (FcPatternGetString(sorted->fonts[i], FC_FONTFORMAT, 0, &format) != FcResultMatch ||
+                std::strcmp((const char*)format, "TrueType") != 0 ||
+                FcPatternGetCharSet(sorted->fonts[i], FC_CHARSET, 0, &has) != FcResultMatch)
+                continue;
+            const FcChar32 count = FcCharSetIntersectCount(missing, has);
+            if (count > bestCount) {
+                best = i;
+                bestCount = count;
+            }
+        }
+        if (best < 0)
+            break;
+        FcChar8* file = nullptr;
+        int index = 0;
+        FcCharSet* has = nullptr;
+        FcPatternGetString(sorted->fonts[best], FC_FILE, 0, &file);
+        FcPatternGetInteger(sorted->fonts[best], FC_INDEX, 0, &index);
+        FcPatternGetCharSet(sorted->fonts[best], FC_CHARSET, 0, &has);
+        if (!file)
+            break;
+        faces.push_back({(const char*)file, index});
+        FcCharSet* rest = FcCharSetSubtract(missing, has);
+        FcCharSetDestroy(missing);
+        missing = rest;
+    }
+    FcCharSetDestroy(missing);
+    if (sorted)
+        FcFontSetDestroy(sorted);
+    FcPatternDestroy(pattern);
+    FcCharSetDestroy(wanted);
+    FcConfigDestroy(config);
+    return faces;
+}
+
+std::vector<VTQInstalledFontName> ListInstalledFontNames()
+{
+    std::vector<VTQInstalledFontName> names;
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config)
+        return names;
+    FcPattern* pattern = FcPatternCreate();
+    FcObjectSet* objects = FcObjectSetBuild(FC_FULLNAME, FC_POSTSCRIPT_NAME, FC_FAMILY, (char*)nullptr);
+    FcFontSet* set = FcFontList(config, pattern, objects);
+    auto text = [](FcPattern* p, const char* object) {
+        FcChar8* value = nullptr;
+        return FcPatternGetString(p, object, 0, &value) == FcResultMatch && value ? std::string((const char*)value) : std::string();
+    };
+    for (int i = 0; set && i < set->nfont; ++i) {
+        VTQInstalledFontName name{text(set->fonts[i], FC_FULLNAME), text(set->fonts[i], FC_POSTSCRIPT_NAME), text(set->fonts[i], FC_FAMILY)};
+        if (!name.fullName.empty() && !name.postScriptName.empty())
+            names.push_back(std::move(name));
+    }
+    if (set)
+        FcFontSetDestroy(set);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
+    return names;
+}
+
+std::string GetStockFontPath(const std::string& name)
+{
+    std::string standard = standardName(name);
+    if (standard.empty())
+        return {};
+    VTQInstalledFontQuery query;
+    query.family = familyOf(standard);
+    query.regularUpright = true;
+    query.trueTypeOnly = true;
+    return MatchInstalledFont(query);
 }
 
 pdf_obj* GetEmbeddedFont(pdf_document* document, pdf_obj* font)

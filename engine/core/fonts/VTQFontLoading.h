@@ -23,9 +23,41 @@ pdf_obj* FPDFText_LoadFont(pdf_document* document, const uint8_t* data, uint32_t
 // Helvetica's when the name is not a standard font or nothing stands for it.
 pdf_obj* GetEmbeddedFont(pdf_document* document, pdf_obj* font);
 
+// What an installed font is matched by; empty or zero fields take no part.
+struct VTQInstalledFontQuery {
+    std::string family;
+    std::string postScriptName;  // the match must carry exactly this PostScript name
+    std::string language;     // fontconfig's language tag, such as "zh-cn"
+    unsigned character = 0;   // a character the font must cover
+    bool regularUpright = false;
+    bool trueTypeOnly = false;
+};
+// The file of fontconfig's best installed match; empty when there is none, or when the match
+// does not cover the asked character or is not TrueType where that was asked.
+std::string MatchInstalledFont(const VTQInstalledFontQuery& query);
+
+// The names of every installed font face: full, PostScript and family name.
+struct VTQInstalledFontName {
+    std::string fullName;
+    std::string postScriptName;
+    std::string familyName;
+};
+std::vector<VTQInstalledFontName> ListInstalledFontNames();
+
 // The installed TrueType file that stands for one of the 14 standard fonts (regular weight,
 // upright), found through fontconfig; empty for any other name or when nothing is installed.
 std::string GetStockFontPath(const std::string& name);
+
+// An installed font file and the index of the face in it.
+struct VTQFontFace {
+    std::string path;
+    int index = 0;
+};
+// Installed TrueType-outline faces (found through fontconfig, its preferred ones first) that
+// together have glyphs for the characters: the first face has the most of them, each later one
+// adds some the earlier ones lack. Empty when nothing installed has any; characters no face has
+// are left out. `family` is the family asked for first (empty: the default sans-serif).
+std::vector<VTQFontFace> VTQFacesForCharacters(const std::u32string& characters, const std::string& family = {});
 
 // The /W array for glyph widths in ascending glyph order: runs of equal widths as "first last
 // width", other consecutive glyphs as "first [w1 w2 ...]". Each entry is either a number or a

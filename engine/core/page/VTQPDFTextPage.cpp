@@ -250,7 +250,7 @@ void VTQPDFTextPage::addObject(const VTQTextObject& object)
         return;
     std::vector<VTQTextPageChar> chars;
     int rtl = 0, ltr = 0;
-    for (const VTQTextChar& glyph : object.chars) {
+    for (const VTQTextGlyph& glyph : object.chars) {
         VTQTextPageChar ch;
         ch.charCode = glyph.code;
         ch.origin = glyph.origin;

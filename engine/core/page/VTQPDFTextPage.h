@@ -26,7 +26,7 @@ struct VTQTextPageChar {
     fz_point origin = {0, 0};
     fz_rect charBox = {0, 0, 0, 0};
     const VTQTextObject* textObject = nullptr;  // null for a generated character
-    const VTQTextChar* glyph = nullptr;
+    const VTQTextGlyph* glyph = nullptr;
     // The text object's matrix with the text space scaling but without the font size, so that
     // (a, b) is the baseline direction; e and f are the origin.
     fz_matrix matrix = fz_identity;

@@ -173,7 +173,8 @@ private:
     unsigned char m_size = 0;
 };
 
-struct VTQTextChar {
+// One glyph of a text object, as its shown string gives it.
+struct VTQTextGlyph {
     unsigned int code = 0;         // the code as read from the string
     int cid = 0;
     int gid = 0;
@@ -247,7 +248,7 @@ public:
     VTQTextState textState;
     fz_matrix textMatrix = fz_identity;      // Tm when the object starts
     fz_matrix textLineMatrix = fz_identity;  // Tlm when the object starts
-    std::vector<VTQTextChar> chars;
+    std::vector<VTQTextGlyph> chars;
     bool vertical() const { return font && font->wmode == 1; }
     // A copy that keeps its own reference to the font.
     std::shared_ptr<VTQTextObject> clone() const;

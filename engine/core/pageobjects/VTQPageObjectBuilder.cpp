@@ -465,7 +465,7 @@ struct Builder {
         object->chars.reserve(object->chars.size() + (size_t)count);
         for (int i = 0; i < count; ++i) {
             const CharMetrics& m = scratch[i];
-            VTQTextChar ch;
+            VTQTextGlyph ch;
             ch.code = m.code;
             ch.cid = m.cid;
             ch.gid = m.gid;

@@ -73,7 +73,7 @@ TEST(DeleteTexts, KeepsTheOtherCharactersWhereTheyWereDrawn) {
             ASSERT_NE(text, nullptr);
             EXPECT_EQ(DeleteTexts(text, c.start, c.count), c.expectedReturn);
             std::string codes;
-            for (const VTQTextChar& ch : text->chars) codes += char(ch.code);
+            for (const VTQTextGlyph& ch : text->chars) codes += char(ch.code);
             EXPECT_EQ(codes, c.expectedCodes);
             VTQPDFPageContentGenerator generator(&page);
             ASSERT_TRUE(generator.GenerateContent());

@@ -107,6 +107,14 @@ pdf_obj* TestDocument::catalog()
     return at(nullptr, "Root");
 }
 
+void TestDocument::putAnnots(const std::vector<pdf_obj*>& annots)
+{
+    pdf_obj* first = pdf_resolve_indirect(ctx(), page(0));
+    pdf_obj* array = pdf_dict_put_array(ctx(), first, PDF_NAME(Annots), int(annots.size()));
+    for (pdf_obj* a : annots)
+        pdf_array_push(ctx(), array, a);
+}
+
 pdf_obj* TestDocument::page(int index)
 {
     fz_context* c = ctx();

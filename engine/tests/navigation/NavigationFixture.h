@@ -34,6 +34,8 @@ public:
 
     pdf_obj* catalog();
     pdf_obj* page(int index);  // the page's indirect reference
+    // Makes the objects (already added) the first page's /Annots, in order.
+    void putAnnots(const std::vector<pdf_obj*>& annots);
     int num(pdf_obj* obj);
     // The object at a slash-separated path below `obj` ("Outlines/First/Title"), or null.
     pdf_obj* at(pdf_obj* obj, const std::string& path);

@@ -5,19 +5,6 @@
 
 #include <memory>
 
-namespace {
-
-// One page whose /Annots holds the given objects (already added), in order.
-void putAnnots(TestDocument& t, const std::vector<pdf_obj*>& annots)
-{
-    pdf_obj* page = pdf_resolve_indirect(t.ctx(), t.page(0));
-    pdf_obj* array = pdf_dict_put_array(t.ctx(), page, PDF_NAME(Annots), int(annots.size()));
-    for (pdf_obj* a : annots)
-        pdf_array_push(t.ctx(), array, a);
-}
-
-}  // namespace
-
 TEST(WidgetEntriesTest, DefaultAppearanceReadsFontSizeAndTheFirstColourKind)
 {
     struct Case {
@@ -37,7 +24,7 @@ TEST(WidgetEntriesTest, DefaultAppearanceReadsFontSizeAndTheFirstColourKind)
         SCOPED_TRACE(c.da);
         TestDocument t;
         pdf_obj* annot = t.add(std::string("<< /Type /Annot /Subtype /FreeText /Rect [0 0 10 10] /DA (") + c.da + ") >>");
-        putAnnots(t, {annot});
+        t.putAnnots({annot});
         VTQPDFPage page(t.ptr(), 0);
         std::unique_ptr<VTQPDFAnnotation> a(VTQPDFAnnotation::LoadAnnotation(&page, 0));
         ASSERT_TRUE(a);
@@ -50,7 +37,7 @@ TEST(WidgetEntriesTest, DefaultAppearanceReadsFontSizeAndTheFirstColourKind)
     }
     // An empty or missing entry is no default appearance.
     TestDocument t;
-    putAnnots(t, {t.add("<< /Type /Annot /Subtype /FreeText /Rect [0 0 10 10] /DA () >>")});
+    t.putAnnots({t.add("<< /Type /Annot /Subtype /FreeText /Rect [0 0 10 10] /DA () >>")});
     VTQPDFPage page(t.ptr(), 0);
     std::unique_ptr<VTQPDFAnnotation> a(VTQPDFAnnotation::LoadAnnotation(&page, 0));
     VTQPDFAnnotation::DefaultAppearance da;
@@ -66,7 +53,7 @@ TEST(WidgetEntriesTest, ValuesGoOnTheFieldThatOwnsThem)
     pdf_obj* loop = t.add("<< /Type /Annot /Subtype /Widget /FT /Tx /Rect [0 0 10 10] >>");
     // A field whose parent chain runs in a circle is still read and written without end.
     pdf_dict_put(t.ctx(), pdf_resolve_indirect(t.ctx(), loop), PDF_NAME(Parent), loop);
-    putAnnots(t, {kid, loop});
+    t.putAnnots({kid, loop});
     VTQPDFPage page(t.ptr(), 0);
     std::unique_ptr<VTQPDFAnnotation> widget(VTQPDFAnnotation::LoadAnnotation(&page, 0));
     ASSERT_TRUE(widget);
@@ -109,7 +96,7 @@ TEST(WidgetEntriesTest, ChoiceSelectionAndRadioStatesWriteTheFieldValue)
         pdf_dict_puts(t.ctx(), n, name, on);
         pdf_dict_puts(t.ctx(), n, "Off", on);
     }
-    putAnnots(t, {list, one, two});
+    t.putAnnots({list, one, two});
     VTQPDFPage page(t.ptr(), 0);
     std::unique_ptr<VTQPDFAnnotation> choice(VTQPDFAnnotation::LoadAnnotation(&page, 0));
     const auto options = choice->GetOptions();

@@ -107,7 +107,9 @@ TEST(PageObjectOrder, SquareAnnotationOverTheIntersection)
     FPDF_BITMAP bitmap = VTQPDFBitmap_Create(612, 792, VTQPDFBitmap_Argb);
     VTQPDFBitmap_FillRect(bitmap, 0, 0, 612, 792, 0xFFFFFFFF);
     page.RenderBitmap(bitmap, 0, 0, 612, 792, 0, FPDF_ANNOT, 0, -1);
-    const uint8_t* edge = bitmap->buffer + (int64_t)(792 - 50) * bitmap->stride + 50 * 4;  // left border
+    // The appearance box reaches a line width beyond the rectangle, so the border drawn in it
+    // lands a little inside the rectangle's left edge.
+    const uint8_t* edge = bitmap->buffer + (int64_t)(792 - 50) * bitmap->stride + 51 * 4;  // left border
     EXPECT_GT(edge[2], 200);
     EXPECT_LT(edge[1], 100);
     VTQPDFBitmap_Destroy(bitmap);

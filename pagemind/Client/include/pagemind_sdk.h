@@ -89,6 +89,21 @@ PM_EXPORT int32_t sdk_image_grayscale(const pm_image* in, pm_image* out);
 PM_EXPORT int32_t sdk_image_save(const pm_image* in, const char* path);
 PM_EXPORT int32_t sdk_image_release(pm_image* image);
 
+/* Text recognition. Lines come back in reading order as two parallel arrays, freed with the
+ * release functions below. */
+PM_EXPORT int32_t sdk_ocr_ocr_create(const char* path, void** handle, const pm_ocr_language* languages, int32_t count);
+PM_EXPORT int32_t sdk_ocr_ocr_create_with_gpu(const char* path, void** handle, pm_ocr_language language,
+                                              int32_t device);
+PM_EXPORT int32_t sdk_ocr_ocr_create_by_handle(void** source, void** handle);
+PM_EXPORT int32_t sdk_ocr_ocr_infer(void** handle, const pm_image* image, pm_ocr_det** quads, pm_ocr_rec** texts,
+                                    int32_t* count);
+PM_EXPORT int32_t sdk_ocr_ocr_with_background_infer(void** handle, const pm_image* image, pm_ocr_det** quads,
+                                                    pm_ocr_rec** texts, int32_t* count, pm_image* background);
+PM_EXPORT int32_t sdk_ocr_det_infer(void** handle, const pm_image* image, pm_ocr_det** quads, int32_t* count);
+PM_EXPORT int32_t sdk_ocr_rec_infer(void** handle, const pm_image* image, pm_ocr_rec* text);
+PM_EXPORT int32_t sdk_ocr_det_release_result(pm_ocr_det* quads);
+PM_EXPORT int32_t sdk_ocr_rec_release_result(pm_ocr_rec* texts);
+
 /* Handles. Every function takes the address of the caller's handle variable. */
 PM_EXPORT int32_t sdk_handle_release(void** handle);
 PM_EXPORT int32_t sdk_release(void);

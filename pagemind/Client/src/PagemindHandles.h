@@ -11,6 +11,9 @@
 
 namespace Pagemind {
 
+// The model keys an OCR language list selects.
+std::vector<std::string> OcrModelKeys(const int32_t* languages, int32_t count);
+
 // Every handle a create function returned and nobody has released, in order of creation.
 std::vector<uint64_t>& handleRegistry();
 

@@ -81,7 +81,7 @@ public:
 
 namespace Pipeline {
 // Owns processor handles in stages; destroying it releases them, the last stage first.
-class PipelineImpl : public PagemindInternal {
+class PipelineImpl final : public PagemindInternal {
 public:
     ~PipelineImpl();
     std::vector<void*> stages;

@@ -1,0 +1,239 @@
+#include "core/appearance/VTQAPStream.h"
+
+#include "core/appearance/VTQGenerateAP.h"
+#include "core/document/VTQEngineContext.h"
+#include "core/document/VTQGuarded.h"
+
+#include <mupdf/pdf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+using vtq::guarded;
+
+VTQAPContent& VTQAPContent::operator<<(double value)
+{
+    m_text += VTQFormatNumber(float(value));
+    return *this;
+}
+
+VTQAPContent& VTQAPContent::operator<<(int value)
+{
+    m_text += std::to_string(value);
+    return *this;
+}
+
+VTQAPContent& VTQAPContent::dash(const std::vector<float>& lengths)
+{
+    *this << "[ ";
+    for (float d : lengths)
+        *this << d << " ";
+    return *this << "] 0 d\n";
+}
+
+VTQAPContent& VTQAPContent::point(float x, float y)
+{
+    return *this << x << " " << y;
+}
+
+VTQAPContent& VTQAPContent::matrix(const fz_matrix& m)
+{
+    return *this << m.a << " " << m.b << " " << m.c << " " << m.d << " " << m.e << " " << m.f << " cm\n";
+}
+
+namespace {
+
+void colorLine(VTQAPContent& out, const float* components, int count, bool fill, bool rounded)
+{
+    const char* op = count == 1 ? (fill ? "g" : "G")
+                     : count == 3 ? (fill ? "rg" : "RG")
+                     : count == 4 ? (fill ? "k" : "K")
+                                  : nullptr;
+    if (!op || !components)
+        return;
+    for (int i = 0; i < count; ++i)
+        out << (rounded ? vtq::ap::round6(components[i]) : double(components[i])) << " ";
+    out << op << "\n";
+}
+
+}  // namespace
+
+void GenerateColorApStream(VTQAPContent& out, const float* components, int count, const bool& fill)
+{
+    colorLine(out, components, count, fill, true);
+}
+
+void GenerateColorApStreamPlain(VTQAPContent& out, const float* components, int count, bool fill)
+{
+    colorLine(out, components, count, fill, false);
+}
+
+namespace vtq::ap {
+
+float clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
+
+bool isValidRGB(const float c[3])
+{
+    for (int i = 0; i < 3; ++i)
+        if (!(c[i] >= 0 && c[i] <= 1))
+            return false;
+    return true;
+}
+
+fz_rect unite(const fz_rect& a, const fz_rect& b)
+{
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+fz_rect transformRect(const fz_rect& r, const fz_matrix& m)
+{
+    const fz_point corners[4] = {{r.x0, r.y0}, {r.x1, r.y0}, {r.x0, r.y1}, {r.x1, r.y1}};
+    fz_rect box = {0, 0, 0, 0};
+    for (int i = 0; i < 4; ++i) {
+        const fz_point p = fz_transform_point(corners[i], m);
+        const fz_rect at = {p.x, p.y, p.x, p.y};
+        box = i == 0 ? at : unite(box, at);
+    }
+    return box;
+}
+
+fz_rect squareAround(float x, float y, float half) { return {x - half, y - half, x + half, y + half}; }
+
+double round6(double v) { return std::round(v * 1000000.0) / 1000000.0; }
+
+pdf_obj* lookupAppearance(pdf_document* doc, pdf_obj* annot)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !doc || !annot)
+        return nullptr;
+    pdf_obj* volatile stream = nullptr;
+    guarded(ctx, [&] {
+        pdf_obj* ap = pdf_dict_get(ctx, annot, PDF_NAME(AP));
+        pdf_obj* n = pdf_dict_get(ctx, ap, PDF_NAME(N));
+        if (pdf_is_stream(ctx, n)) {
+            stream = n;
+            return;
+        }
+        fz_rect rect = pdf_dict_get_rect(ctx, annot, PDF_NAME(Rect));
+        pdf_obj* dict = pdf_new_dict(ctx, doc, 4);
+        fz_buffer* empty = nullptr;
+        pdf_obj* made = nullptr;
+        fz_try(ctx) {
+            pdf_dict_put(ctx, dict, PDF_NAME(Type), PDF_NAME(XObject));
+            pdf_dict_put(ctx, dict, PDF_NAME(Subtype), PDF_NAME(Form));
+            pdf_dict_put_rect(ctx, dict, PDF_NAME(BBox), rect);
+            empty = fz_new_buffer(ctx, 1);
+            made = pdf_add_stream(ctx, doc, empty, dict, 0);
+            if (!pdf_is_dict(ctx, ap))
+                ap = pdf_dict_put_dict(ctx, annot, PDF_NAME(AP), 1);
+            pdf_dict_put(ctx, ap, PDF_NAME(N), made);
+            stream = pdf_dict_get(ctx, ap, PDF_NAME(N));
+        }
+        fz_always(ctx) {
+            pdf_drop_obj(ctx, made);
+            fz_drop_buffer(ctx, empty);
+            pdf_drop_obj(ctx, dict);
+        }
+        fz_catch(ctx) {
+            fz_rethrow(ctx);
+        }
+    });
+    return stream;
+}
+
+namespace {
+
+// The dictionary under `key` of `parent`, made when missing; null on failure.
+pdf_obj* childDict(fz_context* ctx, pdf_obj* parent, pdf_obj* key)
+{
+    if (!ctx || !parent)
+        return nullptr;
+    pdf_obj* volatile child = nullptr;
+    guarded(ctx, [&] {
+        pdf_obj* found = pdf_dict_get(ctx, parent, key);
+        child = pdf_is_dict(ctx, found) ? found : pdf_dict_put_dict(ctx, parent, key, 2);
+    });
+    return child;
+}
+
+pdf_obj* extGStateOf(fz_context* ctx, pdf_document* doc, pdf_obj* stream)
+{
+    return childDict(ctx, resourcesOf(doc, stream), PDF_NAME(ExtGState));
+}
+
+}  // namespace
+
+pdf_obj* resourcesOf(pdf_document*, pdf_obj* stream)
+{
+    return childDict(vtq::ctx(), stream, PDF_NAME(Resources));
+}
+
+bool setOpacityState(pdf_document* doc, pdf_obj* stream, const char* name, bool hasStroke, float stroke,
+                     bool hasFill, float fill)
+{
+    fz_context* ctx = vtq::ctx();
+    pdf_obj* ext = ctx ? extGStateOf(ctx, doc, stream) : nullptr;
+    if (!ext)
+        return false;
+    return guarded(ctx, [&] {
+        pdf_obj* state = pdf_dict_puts_dict(ctx, ext, name, 2);
+        if (hasStroke)
+            pdf_dict_put_real(ctx, state, PDF_NAME(CA), stroke);
+        if (hasFill)
+            pdf_dict_put_real(ctx, state, PDF_NAME(ca), fill);
+    });
+}
+
+bool ensureEmptyState(pdf_document* doc, pdf_obj* stream, const char* name)
+{
+    fz_context* ctx = vtq::ctx();
+    pdf_obj* ext = ctx ? extGStateOf(ctx, doc, stream) : nullptr;
+    if (!ext)
+        return false;
+    return guarded(ctx, [&] {
+        if (!pdf_is_dict(ctx, pdf_dict_gets(ctx, ext, name)))
+            pdf_dict_puts_dict(ctx, ext, name, 1);
+    });
+}
+
+bool storeContent(pdf_document* doc, pdf_obj* stream, const std::string& content)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !doc || !stream)
+        return false;
+    fz_buffer* volatile buffer = nullptr;
+    const bool ok = guarded(ctx, [&] {
+        buffer = fz_new_buffer_from_copied_data(ctx, (const unsigned char*)content.data(), content.size());
+        pdf_dict_del(ctx, stream, PDF_NAME(Filter));
+        pdf_dict_del(ctx, stream, PDF_NAME(DecodeParms));
+        pdf_update_stream(ctx, doc, stream, buffer, 0);
+    });
+    fz_drop_buffer(ctx, buffer);
+    return ok;
+}
+
+void setBBox(pdf_obj* stream, const fz_rect& box)
+{
+    fz_context* ctx = vtq::ctx();
+    if (ctx && stream)
+        guarded(ctx, [&] { pdf_dict_put_rect(ctx, stream, PDF_NAME(BBox), box); });
+}
+
+void setMatrix(pdf_obj* stream, const fz_matrix& m)
+{
+    fz_context* ctx = vtq::ctx();
+    if (ctx && stream)
+        guarded(ctx, [&] { pdf_dict_put_matrix(ctx, stream, PDF_NAME(Matrix), m); });
+}
+
+fz_matrix matrixOf(pdf_obj* stream)
+{
+    fz_context* ctx = vtq::ctx();
+    fz_matrix m = fz_identity;
+    if (ctx && stream)
+        guarded(ctx, [&] { m = pdf_dict_get_matrix(ctx, stream, PDF_NAME(Matrix)); });
+    return m;
+}
+
+}  // namespace vtq::ap

@@ -1,0 +1,487 @@
+#include "edit/VTQPDFEditFontMap.h"
+
+#include "core/document/VTQEngineContext.h"
+#include "core/document/VTQGuarded.h"
+#include "core/fonts/VTQFontLoading.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+// FT_LOAD_NO_SCALE | FT_LOAD_IGNORE_GLOBAL_ADVANCE_WIDTH: the glyph as the program holds it.
+constexpr FT_Int32 kGlyphTestLoadFlags = 513;
+
+int compareFolded(const std::string& a, const std::string& b)
+{
+    size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char x = (unsigned char)a[i], y = (unsigned char)b[i];
+        if (x >= 'A' && x <= 'Z')
+            x = (unsigned char)(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = (unsigned char)(y - 'A' + 'a');
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// The installed fonts' names in two orders, each row (first column, second, family).
+struct FontBook {
+    struct Row {
+        std::string first, second, family;
+    };
+    std::vector<Row> byFullName;
+    std::vector<Row> byPSName;
+
+    static const FontBook& get()
+    {
+        static const FontBook book = [] {
+            FontBook b;
+            for (const VTQInstalledFontName& n : ListInstalledFontNames()) {
+                b.byFullName.push_back({n.fullName, n.postScriptName, n.familyName});
+                b.byPSName.push_back({n.postScriptName, n.fullName, n.familyName});
+            }
+            auto less = [](const Row& x, const Row& y) { return compareFolded(x.first, y.first) < 0; };
+            std::stable_sort(b.byFullName.begin(), b.byFullName.end(), less);
+            std::stable_sort(b.byPSName.begin(), b.byPSName.end(), less);
+            return b;
+        }();
+        return book;
+    }
+
+    static int search(const std::vector<Row>& rows, const std::string& name)
+    {
+        int lo = 0, hi = (int)rows.size() - 1;
+        while (lo <= hi) {
+            int mid = lo + (hi - lo) / 2;
+            int c = compareFolded(name, rows[(size_t)mid].first);
+            if (c == 0)
+                return mid;
+            if (c < 0)
+                hi = mid - 1;
+            else
+                lo = mid + 1;
+        }
+        return -1;
+    }
+};
+
+bool nameSays(const std::string& name, const char* a, const char* b)
+{
+    return name.find(a) != std::string::npos || name.find(b) != std::string::npos;
+}
+
+// The language whose fonts stand for a charset.
+const char* languageOf(FX_Charset charset)
+{
+    switch (charset) {
+    case kCharsetShiftJIS:
+        return "ja";
+    case kCharsetHangul:
+        return "ko";
+    case kCharsetGB2312:
+        return "zh-cn";
+    case kCharsetChineseBig5:
+        return "zh-tw";
+    case kCharsetGreek:
+        return "el";
+    case kCharsetCyrillic:
+        return "ru";
+    default:
+        return "en";
+    }
+}
+
+}  // namespace
+
+VTQPDFEditFontMap::VTQPDFEditFontMap(pdf_document* document, pdf_obj* resources)
+    : VTQRS_FontMap(document, resources), m_document(document)
+{
+    if (resources && vtq::ctx())
+        m_resources = pdf_keep_obj(vtq::ctx(), resources);
+}
+
+VTQPDFEditFontMap::~VTQPDFEditFontMap()
+{
+    if (m_resources && vtq::ctx())
+        pdf_drop_obj(vtq::ctx(), m_resources);
+}
+
+std::string VTQPDFEditFontMap::StripSubsetPrefix(const std::string& name)
+{
+    return name.size() > 7 && name[6] == '+' ? name.substr(7) : name;
+}
+
+int VTQPDFEditFontMap::SerchFullName(const std::string& name)
+{
+    return FontBook::search(FontBook::get().byFullName, name);
+}
+
+int VTQPDFEditFontMap::SerchPSName(const std::string& name)
+{
+    return FontBook::search(FontBook::get().byPSName, name);
+}
+
+std::string VTQPDFEditFontMap::FontBookFullName(int row)
+{
+    const auto& rows = FontBook::get().byFullName;
+    return row >= 0 && row < (int)rows.size() ? rows[(size_t)row].first : std::string();
+}
+
+std::string VTQPDFEditFontMap::FontNameExistInFontBook(const std::string& name)
+{
+    std::string bare = StripSubsetPrefix(name);
+    const FontBook& book = FontBook::get();
+    int row = FontBook::search(book.byFullName, bare);
+    if (row >= 0)
+        return book.byFullName[(size_t)row].first;
+    row = FontBook::search(book.byPSName, bare);
+    if (row >= 0)
+        return book.byPSName[(size_t)row].second;
+    return bare;
+}
+
+bool VTQPDFEditFontMap::HasFontAt(int32_t index) const
+{
+    return const_cast<VTQPDFEditFontMap*>(this)->GetPDFFont(index) != nullptr;
+}
+
+float VTQPDFEditFontMap::FontAscent(int32_t index) const
+{
+    pdf_font_desc* font = const_cast<VTQPDFEditFontMap*>(this)->GetPDFFont(index);
+    if (!font)
+        return 0;
+    if (font->ascent != 0 || !font->font)
+        return font->ascent;
+    return fz_font_ascender(vtq::ctx(), font->font) * 1000;
+}
+
+float VTQPDFEditFontMap::FontDescent(int32_t index) const
+{
+    pdf_font_desc* font = const_cast<VTQPDFEditFontMap*>(this)->GetPDFFont(index);
+    if (!font)
+        return 0;
+    if (font->descent != 0 || !font->font)
+        return font->descent;
+    return fz_font_descender(vtq::ctx(), font->font) * 1000;
+}
+
+namespace {
+
+int glyphOf(fz_context* ctx, pdf_font_desc* font, int32_t code)
+{
+    volatile int gid = 0;
+    vtq::guarded(ctx, [&] {
+        int cid = font->encoding ? pdf_lookup_cmap(font->encoding, code) : code;
+        gid = pdf_font_cid_to_gid(ctx, font, cid);
+    });
+    return gid;
+}
+
+}  // namespace
+
+float VTQPDFEditFontMap::GlyphWidth(int32_t index, int32_t code) const
+{
+    fz_context* ctx = vtq::ctx();
+    pdf_font_desc* font = const_cast<VTQPDFEditFontMap*>(this)->GetPDFFont(index);
+    if (!ctx || !font || !font->font || code < 0)
+        return 0;
+    int gid = glyphOf(ctx, font, code);
+    volatile float width = 0;
+    vtq::guarded(ctx, [&] { width = fz_advance_glyph(ctx, font->font, gid, 0) * 1000; });
+    return width;
+}
+
+float VTQPDFEditFontMap::TableWidth(int32_t index, int32_t code) const
+{
+    fz_context* ctx = vtq::ctx();
+    pdf_font_desc* font = const_cast<VTQPDFEditFontMap*>(this)->GetPDFFont(index);
+    if (!ctx || !font || code < 0)
+        return 0;
+    volatile float width = 0;
+    vtq::guarded(ctx, [&] {
+        int cid = font->encoding ? pdf_lookup_cmap(font->encoding, code) : code;
+        width = (float)pdf_lookup_hmtx(ctx, font, cid).w;
+    });
+    return width;
+}
+
+bool IsBold(fz_context* ctx, pdf_font_desc* font)
+{
+    if (!ctx || !font || !font->font)
+        return false;
+    return fz_font_is_bold(ctx, font->font) || nameSays(fz_font_name(ctx, font->font), "Bold", "bold");
+}
+
+bool IsItalic(fz_context* ctx, pdf_font_desc* font)
+{
+    if (!ctx || !font || !font->font)
+        return false;
+    return fz_font_is_italic(ctx, font->font) || nameSays(fz_font_name(ctx, font->font), "Italic", "italic");
+}
+
+bool VTQPDFEditFontMap::IsBoldFont(int32_t index) const
+{
+    pdf_font_desc* font = const_cast<VTQPDFEditFontMap*>(this)->GetPDFFont(index);
+    if (!font)
+        return false;
+    return IsBold(vtq::ctx(), font) || nameSays(GetFontName(index), "Bold", "bold");
+}
+
+bool VTQPDFEditFontMap::IsItalicFont(int32_t index) const
+{
+    pdf_font_desc* font = const_cast<VTQPDFEditFontMap*>(this)->GetPDFFont(index);
+    if (!font)
+        return false;
+    return IsItalic(vtq::ctx(), font) || nameSays(GetFontName(index), "Italic", "italic");
+}
+
+int32_t VTQPDFEditFontMap::FindFont(const pdf_font_desc* font)
+{
+    for (int32_t i = 0; font && i < CountFonts(); ++i)
+        if (GetPDFFont(i) == font)
+            return i;
+    return -1;
+}
+
+std::string VTQPDFEditFontMap::GetFontName(int32_t index) const
+{
+    return const_cast<VTQPDFEditFontMap*>(this)->GetPDFFontBaseName(index);
+}
+
+pdf_obj* VTQPDFEditFontMap::fontDict(int32_t index) const
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !m_resources || index < 0 || index >= CountFonts())
+        return nullptr;
+    std::string alias = const_cast<VTQPDFEditFontMap*>(this)->GetPDFFontAlias(index);
+    pdf_obj* volatile dict = nullptr;
+    vtq::guarded(ctx, [&] { dict = pdf_dict_gets(ctx, pdf_dict_get(ctx, m_resources, PDF_NAME(Font)), alias.c_str()); });
+    return dict;
+}
+
+int32_t VTQPDFEditFontMap::FontObjectNumber(int32_t index) const
+{
+    pdf_obj* dict = fontDict(index);
+    return dict ? pdf_to_num(vtq::ctx(), dict) : 0;
+}
+
+int32_t VTQPDFEditFontMap::FindFontByName(const std::string& name) const
+{
+    for (int32_t i = 0; i < CountFonts(); ++i)
+        if (HasFontAt(i) && GetFontName(i) == name)
+            return i;
+    return -1;
+}
+
+std::string VTQPDFEditFontMap::InstalledPostScriptName(const std::string& name)
+{
+    std::string bare = StripSubsetPrefix(name);
+    const FontBook& book = FontBook::get();
+    int row = FontBook::search(book.byPSName, bare);
+    if (row >= 0)
+        return book.byPSName[(size_t)row].first;
+    row = FontBook::search(book.byFullName, bare);
+    return row >= 0 ? book.byFullName[(size_t)row].second : std::string();
+}
+
+int32_t VTQPDFEditFontMap::addInstalledFontNamed(const std::string& name, FX_Charset charset, bool trueTypeOnly)
+{
+    std::string psName = InstalledPostScriptName(name);
+    if (psName.empty())
+        return -1;
+    // A page font of the same name may be a subset: the installed program is added (once).
+    VTQInstalledFontQuery query;
+    query.postScriptName = psName;
+    query.trueTypeOnly = trueTypeOnly;
+    return addInstalledFont(MatchInstalledFont(query), charset);
+}
+
+int32_t VTQPDFEditFontMap::AddFont(const std::string& name)
+{
+    int32_t found = FindFontByName(name);
+    if (found >= 0)
+        return found;
+    if (name.empty() || !m_document)
+        return -1;
+    if (IsStandardFont(name))
+        return GetFontIndex(name, kCharsetDefault, true);
+    return addInstalledFontNamed(name, kCharsetDefault, false);
+}
+
+int32_t VTQPDFEditFontMap::CharCodeFromUnicode(int32_t index, uint16_t word)
+{
+    return VTQRS_FontMap::CharCodeFromUnicode(index, word);
+}
+
+bool VTQPDFEditFontMap::KownWordForEmbedderFont(int32_t index, uint16_t word)
+{
+    fz_context* ctx = vtq::ctx();
+    pdf_font_desc* font = GetPDFFont(index);
+    if (!ctx || !font || !font->font)
+        return false;
+    int32_t code = CharCodeFromUnicode(index, word);
+    if (code < 0)
+        return false;
+    volatile bool ok = false;
+    vtq::guarded(ctx, [&] {
+        int cid = font->encoding ? pdf_lookup_cmap(font->encoding, code) : code;
+        // The character the code stands for must be the one asked for.
+        int ucs = -1;
+        if (font->to_unicode)
+            ucs = pdf_lookup_cmap(font->to_unicode, cid);
+        else if (font->cid_to_ucs && (size_t)cid < font->cid_to_ucs_len)
+            ucs = font->cid_to_ucs[cid];
+        if (ucs >= 0 && ucs != word)
+            return;
+        int gid = pdf_font_cid_to_gid(ctx, font, cid);
+        if (gid < 1)
+            return;
+        auto face = static_cast<FT_Face>(fz_font_ft_face(ctx, font->font));
+        if (!face || FT_Load_Glyph(face, (FT_UInt)gid, kGlyphTestLoadFlags) != 0)
+            return;
+        FT_GlyphSlot slot = face->glyph;
+        if (slot->format == FT_GLYPH_FORMAT_NONE)
+            return;
+        if (word != 32 && slot->format == FT_GLYPH_FORMAT_OUTLINE && slot->outline.n_points == 0)
+            return;
+        ok = true;
+    });
+    return ok;
+}
+
+int32_t VTQPDFEditFontMap::FindFontInData(uint16_t word, const std::string& name, FX_Charset)
+{
+    auto normalised = [](const std::string& n) {
+        std::string bare = StripSubsetPrefix(n);
+        int row = SerchFullName(bare);
+        return row >= 0 ? FontBookFullName(row) : bare;
+    };
+    std::string wanted = normalised(name);
+    for (int32_t i = 0; i < CountFonts(); ++i) {
+        if (!HasFontAt(i))
+            continue;
+        if (compareFolded(normalised(GetFontName(i)), wanted) == 0 && KownWordForEmbedderFont(i, word))
+            return i;
+    }
+    return -1;
+}
+
+int32_t VTQPDFEditFontMap::addInstalledFont(const std::string& path, FX_Charset charset)
+{
+    if (path.empty() || !m_document)
+        return -1;
+    auto cached = m_installed.find(path);
+    if (cached != m_installed.end())
+        return cached->second;
+    fz_context* ctx = vtq::ctx();
+    fz_font* volatile font = nullptr;
+    pdf_obj* volatile dict = nullptr;
+    // A composite font: its codes are glyph indexes and it can show every glyph of the program.
+    vtq::guarded(ctx, [&] {
+        font = fz_new_font_from_file(ctx, nullptr, path.c_str(), 0, 0);
+        dict = pdf_add_cid_font(ctx, m_document, font);
+        // Named by its PostScript name, as fonts are in PDF, so that a search by name finds it.
+        auto face = static_cast<FT_Face>(fz_font_ft_face(ctx, font));
+        const char* psName = face ? FT_Get_Postscript_Name(face) : nullptr;
+        if (psName && *psName) {
+            pdf_dict_put_name(ctx, dict, PDF_NAME(BaseFont), psName);
+            pdf_obj* descendant = pdf_array_get(ctx, pdf_dict_get(ctx, dict, PDF_NAME(DescendantFonts)), 0);
+            if (descendant) {
+                pdf_dict_put_name(ctx, descendant, PDF_NAME(BaseFont), psName);
+                pdf_obj* descriptor = pdf_dict_get(ctx, descendant, PDF_NAME(FontDescriptor));
+                if (descriptor)
+                    pdf_dict_put_name(ctx, descriptor, PDF_NAME(FontName), psName);
+            }
+        }
+    });
+    fz_drop_font(ctx, font);
+    if (!dict)
+        return -1;
+    int32_t index = SetDefaultFont(dict, charset);
+    pdf_drop_obj(ctx, dict);
+    m_installed[path] = index;
+    return index;
+}
+
+int32_t VTQPDFEditFontMap::GetWordFontIndex(uint16_t word, FX_Charset charset, int32_t index)
+{
+    const int32_t given = index;
+    // 1. The current font shows it.
+    trace("current;");
+    if (index >= 0 && KownWordForEmbedderFont(index, word))
+        return index;
+    // 2. A font of the same name: on the page, installed as a TrueType font.
+    if (index >= 0 && index < CountFonts() && HasFontAt(index)) {
+        std::string base = GetFontName(index);
+        trace("same name;");
+        int32_t found = FindFontInData(word, base, charset);
+        if (found >= 0)
+            return found;
+        trace("installed same name;");
+        int32_t added = addInstalledFontNamed(base, charset, true);
+        if (added >= 0 && KnowWord(added, word))
+            return added;
+    }
+    // 3. Every font added after the page's own.
+    trace("general;");
+    for (int32_t i = std::max(m_firstSearchFont, 0); i < CountFonts(); ++i)
+        if (KnowWord(i, word))
+            return i;
+    // 4. The system font of the charset.
+    trace("charset font;");
+    {
+        VTQInstalledFontQuery query;
+        query.language = languageOf(charset);
+        query.character = word;
+        int32_t added = addInstalledFont(MatchInstalledFont(query), charset);
+        if (added >= 0 && KnowWord(added, word))
+            return added;
+    }
+    // 5. The default ANSI font.
+    trace("Helvetica;");
+    {
+        int32_t added = GetFontIndex("Helvetica", kCharsetDefault, false);
+        if (added >= 0 && KnowWord(added, word))
+            return added;
+    }
+    // 6. The universal default font, as fontconfig answers for it.
+    trace("Arial Unicode MS;");
+    {
+        VTQInstalledFontQuery query;
+        query.family = "Arial Unicode MS";
+        query.character = word;
+        int32_t added = addInstalledFont(MatchInstalledFont(query), kCharsetDefault);
+        if (added >= 0 && KnowWord(added, word))
+            return added;
+    }
+    // 8. Any installed font that covers the character.
+    trace("any installed;");
+    {
+        VTQInstalledFontQuery query;
+        query.character = word;
+        int32_t added = addInstalledFont(MatchInstalledFont(query), charset);
+        if (added >= 0)
+            return added;
+    }
+    // 9. Courier.
+    trace("Courier;");
+    {
+        int32_t added = GetFontIndex("Courier", kCharsetANSI, false);
+        if (added >= 0 && KnowWord(added, word))
+            return added;
+    }
+    // No font shows it. Answering the caller's font here would claim that it does and let the
+    // character go in without a glyph: the search fails instead.
+    trace("none;");
+    (void)given;
+    return -1;
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "core/appearance/VTQRS_FontMap.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+// The fonts the text of one page in content editing may use: the page's own fonts and every
+// font added for typed or restyled text. Text styles name fonts by index; entries are only
+// appended. The model asks it through virtual queries, so that it can be tried on synthetic
+// blocks with a map of made-up fonts.
+class VTQPDFEditFontMap : public VTQRS_FontMap {
+public:
+    VTQPDFEditFontMap(pdf_document* document, pdf_obj* resources);
+    ~VTQPDFEditFontMap() override;
+
+    // The first font the general search may choose: the page's own (often subset) fonts are
+    // only used for characters already written in them.
+    int32_t firstSearchFont() const { return m_firstSearchFont; }
+    void setFirstSearchFont(int32_t index) { m_firstSearchFont = index; }
+
+    int32_t GetWordFontIndex(uint16_t word, FX_Charset charset, int32_t index) override;
+    int32_t CharCodeFromUnicode(int32_t index, uint16_t word) override;
+
+    // Metrics in thousandths of the font size.
+    virtual int32_t CountEditFonts() const { return CountFonts(); }
+    virtual bool HasFontAt(int32_t index) const;
+    virtual float FontAscent(int32_t index) const;
+    virtual float FontDescent(int32_t index) const;
+    virtual float GlyphWidth(int32_t index, int32_t code) const;
+    virtual float TableWidth(int32_t index, int32_t code) const;
+    virtual bool IsBoldFont(int32_t index) const;
+    virtual bool IsItalicFont(int32_t index) const;
+    // The /BaseFont of the font at the index; empty without one.
+    virtual std::string GetFontName(int32_t index) const;
+    // The object number of the font's dictionary; 0 without one.
+    virtual int32_t FontObjectNumber(int32_t index) const;
+    // A font of the name, added when needed; -1 when none can be had.
+    virtual int32_t AddFont(const std::string& name);
+
+    int32_t FindFontByName(const std::string& name) const;
+    // The entry holding exactly this font object; -1.
+    int32_t FindFont(const pdf_font_desc* font);
+    // Borrowed; null for an index out of range.
+    pdf_font_desc* GetFontByIndex(int32_t index) { return GetPDFFont(index); }
+    bool KownWordForEmbedderFont(int32_t index, uint16_t word);
+    int32_t FindFontInData(uint16_t word, const std::string& name, FX_Charset charset);
+
+    // The font book's full name for a full or PostScript name, looked up without its subset
+    // prefix; that name without prefix when the book lacks it.
+    static std::string FontNameExistInFontBook(const std::string& name);
+    static std::string StripSubsetPrefix(const std::string& name);
+    // The row of a name in the font book ordered by full name (or by PostScript name); -1.
+    static int SerchFullName(const std::string& name);
+    static int SerchPSName(const std::string& name);
+    static std::string FontBookFullName(int row);
+    // The PostScript name of the installed font of a full or PostScript name; empty.
+    static std::string InstalledPostScriptName(const std::string& name);
+
+    // The diagnostic trace of the last font searches.
+    void ResetTrace(const std::string& start) { m_trace = start; }
+    const std::string& GetTrace() const { return m_trace; }
+
+protected:
+    void trace(const char* label) { m_trace += label; }
+
+private:
+    pdf_obj* fontDict(int32_t index) const;
+    // An installed font program added as a composite font; its index, -1.
+    int32_t addInstalledFont(const std::string& path, FX_Charset charset);
+    int32_t addInstalledFontNamed(const std::string& name, FX_Charset charset, bool trueTypeOnly);
+
+    pdf_document* m_document = nullptr;
+    pdf_obj* m_resources = nullptr;  // kept
+    std::map<std::string, int32_t> m_installed;
+    int32_t m_firstSearchFont = 0;
+    std::string m_trace;
+};
+
+// Whether a font object is bold or italic: FreeType's answer, else its name's.
+bool IsBold(fz_context* ctx, pdf_font_desc* font);
+bool IsItalic(fz_context* ctx, pdf_font_desc* font);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "edit/VTQPDFEditCharPlace.h"
+
+#include <cstdint>
+#include <vector>
+
+struct pdf_obj;
+
+// A stretch of one line's characters that share a style and one page text object.
+struct VTQPDFEditTextRun {
+    int32_t first_char = 0;
+    int32_t last_char = -1;
+    int32_t style_index = 0;
+    float ascent = 0;
+    float descent = 0;
+    float width = 0;
+    _VTQ_POINT origin;
+    VTQPDFEditCharPlace place;
+    pdf_obj* text_object = nullptr;  // not owned
+    std::vector<float> positions;
+    int16_t rotation = 0;
+    VTQEditMatrix matrix;
+    float font_size = 0;
+
+    VTQPDFEditCharPlace GetBeginCharPlace() const;
+    VTQPDFEditCharPlace GetEndCharPlace() const;
+    VTQPDFEditCharPlace GetPrevCharPlace(VTQPDFEditCharPlace place) const;
+    VTQPDFEditCharPlace GetNextCharPlace(VTQPDFEditCharPlace place) const;
+};

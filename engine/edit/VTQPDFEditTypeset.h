@@ -1,0 +1,51 @@
+#pragma once
+
+#include "edit/VTQPDFEditCharPlace.h"
+#include "edit/VTQTextChar.h"
+
+#include <cstdint>
+#include <vector>
+
+class VTQPDFEditTextSection;
+
+// Lays out one paragraph: breaks its characters into lines at the available width, places every
+// line and character, groups each line into runs of one style and answers the paragraph's
+// rectangle. Filled by its user, run once, discarded; it owns nothing.
+class VTQPDFEditTypeset {
+public:
+    // The metrics source of the characters.
+    template <typename Char>
+    class Provider {
+    public:
+        virtual ~Provider() = default;
+        virtual float GetCharAscent(const Char& ch) = 0;
+        virtual float GetCharDescent(const Char& ch) = 0;
+        virtual float GetCharWidth(const Char& ch) = 0;
+        virtual float GetCharSpace(const Char& ch) = 0;
+        virtual float GetWordSpace(const Char& ch) = 0;
+        virtual float GetLineAscent(int32_t styleIndex) = 0;
+        virtual float GetLineDescent(int32_t styleIndex) = 0;
+    };
+
+    float originX = 0;
+    float originY = 0;
+    float pivotY = 0;
+    float pivotX = 0;
+    float rightEdge = 0;
+    float pageRight = 0;
+    float pageMargin = 0;
+    bool grow = false;
+    _VTQ_RECT result;
+    VTQPDFEditTextSection* section = nullptr;  // not owned
+    Provider<VTQTextChar>* provider = nullptr;  // not owned
+
+    void SetProvider(Provider<VTQTextChar>* p) { provider = p; }
+    _VTQ_RECT Typeset();
+    void SplitLines(bool measure);
+    void OutputLines();
+
+    static bool Contains(const std::vector<int32_t>& values, int32_t value);
+
+private:
+    float m_emptyHeight = 0;
+};

@@ -1,0 +1,169 @@
+// Font choice for typed characters over real fonts: a subset page font, the installed fonts
+// fontconfig knows, and the standard fonts.
+#include "EditFixtures.h"
+
+#include "support/FixtureFolder.h"
+#include "core/document/VTQEngineContext.h"
+#include "core/fonts/VTQFontLoading.h"
+#include "edit/VTQPDFEditFontMap.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+// fontconfig's own answer, through its command-line tool.
+std::string fcMatch(const std::string& pattern)
+{
+    orlo::test::ToolResult r = orlo::test::runTool({"fc-match", "-f", "%{postscriptname}", pattern});
+    return r.exitCode == 0 ? r.output : std::string();
+}
+
+// A document whose page resources hold the subset of DejaVu Sans beside the tests: Latin
+// letters and the space only, so no "é".
+class FontMapTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ctx = vtq::ctx();
+        ASSERT_NE(ctx, nullptr);
+        doc = pdf_create_document(ctx);
+        resources = pdf_new_dict(ctx, doc, 2);
+        std::ifstream in(orlo::test::sourceDir() / "LatinSubset.ttf", std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(bytes.empty());
+        pdf_obj* font = FPDFText_LoadFont(doc, (const uint8_t*)bytes.data(), (uint32_t)bytes.size());
+        ASSERT_NE(font, nullptr);
+        auto owned = std::make_unique<VTQPDFEditFontMap>(doc, resources);
+        map = owned.get();
+        ASSERT_EQ(map->SetDefaultFont(font, kCharsetANSI), 0);
+        pdf_drop_obj(ctx, font);
+        map->setFirstSearchFont(map->CountFonts());
+        data = std::make_unique<VTQPDFEditTextData>(std::move(owned));
+    }
+    void TearDown() override
+    {
+        data.reset();
+        pdf_drop_obj(ctx, resources);
+        pdf_drop_document(ctx, doc);
+    }
+
+    int32_t choose(uint16_t word)
+    {
+        FX_Charset charset = map->CharSetFromUnicode(word, kCharsetDefault);
+        map->ResetTrace(" ");
+        return map->GetWordFontIndex(word, charset, 0);
+    }
+
+    fz_context* ctx = nullptr;
+    pdf_document* doc = nullptr;
+    pdf_obj* resources = nullptr;
+    VTQPDFEditFontMap* map = nullptr;  // owned by the data
+    std::unique_ptr<VTQPDFEditTextData> data;
+};
+
+TEST_F(FontMapTest, ChoosesFontsInOrder)
+{
+    const std::string pageFont = map->GetFontName(0);
+    ASSERT_FALSE(pageFont.empty());
+    EXPECT_TRUE(map->KownWordForEmbedderFont(0, u'a'));
+    EXPECT_TRUE(map->KownWordForEmbedderFont(0, u' '));
+    EXPECT_FALSE(map->KownWordForEmbedderFont(0, 0xE9));
+
+    struct Case {
+        uint16_t word;
+        std::string expectedFont;   // PostScript name; empty: the page font
+        const char* lastStep;       // the trace label of the step that chose it
+    } cases[] = {
+        {u'a', "", "current;"},
+        {0xE9, fcMatch(pageFont + ":fontformat=TrueType"), "installed same name;"},
+        {0x4E2D, fcMatch(":lang=zh-cn:charset=4e2d"), "charset font;"},
+    };
+    for (const Case& c : cases) {
+        int32_t index = choose(c.word);
+        ASSERT_GE(index, 0) << c.word;
+        if (c.expectedFont.empty()) {
+            EXPECT_EQ(index, 0);
+        } else {
+            EXPECT_GE(index, map->firstSearchFont()) << c.word;
+            EXPECT_EQ(map->GetFontName(index), c.expectedFont) << c.word;
+        }
+        const std::string& trace = map->GetTrace();
+        EXPECT_EQ(trace.substr(trace.size() - std::string(c.lastStep).size()), c.lastStep) << trace;
+        EXPECT_GE(map->CharCodeFromUnicode(index, c.word), 0);
+    }
+    // A second CJK character finds the font already added by the general search.
+    int32_t before = map->CountFonts();
+    int32_t again = choose(0x6587);
+    EXPECT_EQ(map->CountFonts(), before);
+    EXPECT_EQ(map->GetTrace().substr(map->GetTrace().size() - 8), "general;");
+    EXPECT_EQ(map->GetFontName(again), fcMatch(":lang=zh-cn:charset=4e2d"));
+
+    EXPECT_EQ(choose(0xFFFE), -1);
+}
+
+TEST_F(FontMapTest, TypingThroughTheBlock)
+{
+    VTQPDFEditTextSheet* sheet = data->GetSheet();
+    VTQPDFEditTextStyle style;
+    style.font_size = 12;
+    int32_t plain = sheet->AddTextStyle(style);
+    VTQPDFEditTextBlock block(sheet);
+    block.SetFrame({0, 0, 300, 300}, false);
+    block.AppendSection(VTQPDFEditTextSection(sheet, 0, plain));
+    int calls = 0;
+    auto callback = [&](const char*, const char*) { ++calls; };
+
+    VTQPDFEditCharPlace p = block.InsertText(block.GetBeginCharPlace(), u"ab", kCharsetANSI, callback);
+    EXPECT_EQ(calls, 0);
+    EXPECT_GT(block.GetSeciont(0)->chars[0].width, 0);
+    p = block.InsertChar(p, 0xE9, kCharsetANSI, callback);
+    EXPECT_EQ(calls, 1);
+    EXPECT_NE(sheet->GetTextStyle(block.GetSeciont(0)->chars[2].style_index).font_index, 0);
+
+    // A character no font can show leaves the text and the place as they were.
+    VTQPDFEditCharPlace same = block.InsertChar(p, 0xFFFE, kCharsetANSI, callback);
+    EXPECT_EQ(same, p);
+    EXPECT_EQ(block.GetSeciont(0)->chars.size(), 3u);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(FontMapTest, NamesBoldAndTheFontBook)
+{
+    const std::string pageFont = map->GetFontName(0);
+    EXPECT_EQ(map->FindFontInData(u'a', "ABCDEF+" + pageFont, kCharsetANSI), 0);
+    std::string folded = pageFont;
+    for (char& c : folded)
+        c = (char)std::tolower((unsigned char)c);
+    EXPECT_EQ(map->FindFontInData(u'a', folded, kCharsetANSI), 0);
+    EXPECT_EQ(map->FindFontByName(pageFont), 0);
+    EXPECT_EQ(map->FindFontByName("Nothing"), -1);
+
+    // The font book answers with fontconfig's full name for a PostScript name.
+    orlo::test::ToolResult full = orlo::test::runTool({"fc-match", "-f", "%{fullname}", pageFont});
+    ASSERT_EQ(full.exitCode, 0);
+    EXPECT_EQ(VTQPDFEditFontMap::FontNameExistInFontBook("XYZABC+" + pageFont), full.output);
+    EXPECT_GE(VTQPDFEditFontMap::SerchPSName(pageFont), 0);
+    EXPECT_GE(VTQPDFEditFontMap::SerchFullName(full.output), 0);
+    EXPECT_EQ(VTQPDFEditFontMap::FontNameExistInFontBook("NoSuchFont-Anywhere"), "NoSuchFont-Anywhere");
+
+    int32_t bold = map->AddFont("Helvetica-Bold");
+    ASSERT_GE(bold, 0);
+    EXPECT_TRUE(map->IsBoldFont(bold));
+    EXPECT_FALSE(map->IsBoldFont(0));
+    EXPECT_FALSE(map->IsItalicFont(0));
+    EXPECT_EQ(map->AddFont("Helvetica-Bold"), bold);
+    EXPECT_EQ(map->AddFont("NoSuchFont-Anywhere"), -1);
+    EXPECT_FALSE(map->IsBoldFont(999));
+    EXPECT_EQ(map->FindFont(map->GetFontByIndex(bold)), bold);
+    EXPECT_EQ(map->GetFontByIndex(999), nullptr);
+    EXPECT_EQ(map->FindFont(nullptr), -1);
+    EXPECT_EQ(map->GetFontName(999), "");
+    EXPECT_GT(map->FontAscent(0), 0);
+    EXPECT_LT(map->FontDescent(0), 0);
+    EXPECT_GT(map->FontObjectNumber(0), 0);
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+#include "NavigationFixture.h"
+
+#include "core/annots/VTQPDFAnnotation.h"
+#include "core/fonts/VTQFontLoading.h"
+#include "core/forms/VTQPDFFieldState.h"
+#include "core/forms/VTQPDFWidgetAppearance.h"
+#include "core/page/VTQPDFPage.h"
+
+#include <cctype>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<VTQPDFAnnotation> widgetOf(VTQPDFPage& page, int index)
+{
+    return std::unique_ptr<VTQPDFAnnotation>(VTQPDFAnnotation::LoadAnnotation(&page, index));
+}
+
+// The x of the first text position of an appearance ("1 0 0 1 x y Tm").
+double firstTextX(const std::string& content)
+{
+    const size_t tm = content.find(" Tm\n");
+    if (tm == std::string::npos)
+        return -1;
+    size_t start = content.rfind("1 0 0 1 ", tm);
+    return std::stod(content.substr(start + 8));
+}
+
+}  // namespace
+
+TEST(WidgetAppearanceTest, FieldStateTakesBackValuesAndButtonStates)
+{
+    TestDocument t;
+    pdf_obj* text = t.add("<< /Type /Annot /Subtype /Widget /FT /Tx /T (city) /V (Paris) /Rect [0 0 100 20] >>");
+    pdf_obj* group = t.add("<< /FT /Btn /Ff 49152 /T (pick) /V /A >>");
+    pdf_obj* a = t.add("<< /Type /Annot /Subtype /Widget /Rect [0 30 10 40] /AS /A /AP << /N << /A 1 0 R /Off 1 0 R >> >> >>");
+    pdf_obj* b = t.add("<< /Type /Annot /Subtype /Widget /Rect [20 30 30 40] /AS /Off /AP << /N << /B 1 0 R /Off 1 0 R >> >> >>");
+    for (pdf_obj* kid : {a, b})
+        pdf_dict_put(t.ctx(), pdf_resolve_indirect(t.ctx(), kid), PDF_NAME(Parent), group);
+    pdf_obj* kids = pdf_dict_put_array(t.ctx(), pdf_resolve_indirect(t.ctx(), group), PDF_NAME(Kids), 2);
+    pdf_array_push(t.ctx(), kids, a);
+    pdf_array_push(t.ctx(), kids, b);
+    t.putAnnots({text, a, b});
+    VTQPDFPage page(t.ptr(), 0);
+
+    auto field = widgetOf(page, 0);
+    const VTQPDFFieldState before = VTQPDFFieldState::Capture(field.get());
+    ASSERT_FALSE(before.IsEmpty());
+    ASSERT_EQ(field->SetFieldText("Zoë Œuvre 北京"), 1);
+    EXPECT_NE(VTQPDFFieldState::Capture(field.get()), before);
+    ASSERT_EQ(before.Restore(field.get()), 1);
+    EXPECT_EQ(field->GetFieldText(), "Paris");
+    EXPECT_EQ(VTQPDFFieldState::Capture(field.get()), before);
+
+    // A radio group: turning one button on turns the other off; the state of both comes back.
+    auto second = widgetOf(page, 2);
+    auto first = widgetOf(page, 1);
+    const VTQPDFFieldState radio = VTQPDFFieldState::Capture(second.get());
+    ASSERT_EQ(second->SetChecked(1), 1);
+    ASSERT_EQ(first->SetChecked(0), 1);
+    ASSERT_EQ(radio.Restore(second.get()), 1);
+    EXPECT_EQ(first->IsChecked(), 1);
+    EXPECT_EQ(second->IsChecked(), 0);
+    EXPECT_EQ(second->GetFieldText(), "A");
+}
+
+TEST(WidgetAppearanceTest, AppearanceFollowsTheDefaultAppearanceAlignmentAndBorderColours)
+{
+    struct Case {
+        int quadding;
+        const char* style;
+        const char* expected;  // what the content must hold
+    };
+    const Case cases[] = {
+        {0, "/S", "0.8 0 0 RG"},
+        {1, "/D /D [2 1]", "[2 1] 0 d"},
+        {2, "/U", " l S"},
+        {0, "/B", "1 1 1 rg"},
+    };
+    double lastX = -1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        TestDocument t;
+        pdf_obj* widget = t.add(std::string("<< /Type /Annot /Subtype /Widget /FT /Tx /T (f) /V (Paris) /Rect [0 0 200 30]"
+                                            " /DA (/Helv 12 Tf 0 0 0.6 rg) /Q ") +
+                                std::to_string(c.quadding) + " /MK << /BC [0.8 0 0] /BG [1 1 0.8] >> /BS << /W 2 /S " +
+                                c.style + " >> >>");
+        t.putAnnots({widget});
+        VTQPDFPage page(t.ptr(), 0);
+        auto field = widgetOf(page, 0);
+        EXPECT_TRUE(VTQWidgetNeedsAppearance(*field));
+        VTQWidgetAppearance ap;
+        ASSERT_TRUE(VTQBuildWidgetAppearance(*field, &ap));
+        pdf_drop_obj(t.ctx(), ap.resources);
+        EXPECT_NE(ap.content.find(c.expected), std::string::npos) << ap.content;
+        EXPECT_NE(ap.content.find("1 1 0.8 rg\n0 0 200 30 re f"), std::string::npos) << ap.content;
+        EXPECT_NE(ap.content.find("/Helv 12 Tf"), std::string::npos);
+        EXPECT_NE(ap.content.find("0 0 0.6 rg"), std::string::npos);
+        EXPECT_NE(ap.content.find("<5061726973> Tj"), std::string::npos);  // "Paris"
+        for (size_t i = 1; i + 1 < ap.content.size(); ++i)  // no exponents
+            EXPECT_FALSE(ap.content[i] == 'e' && std::isdigit((unsigned char)ap.content[i - 1]) &&
+                         (ap.content[i + 1] == '-' || ap.content[i + 1] == '+' || std::isdigit((unsigned char)ap.content[i + 1])));
+        const double x = firstTextX(ap.content);
+        if (c.quadding > 0)
+            EXPECT_GT(x, lastX);
+        lastX = x;
+        // Once made, the appearance is there until the form asks for new ones.
+        ASSERT_EQ(field->UpdateAp(0), 1);
+        EXPECT_FALSE(VTQWidgetNeedsAppearance(*field));
+    }
+    TestDocument t;
+    pdf_obj* root = pdf_dict_get(t.ctx(), pdf_trailer(t.ctx(), t.doc().GetDocument()), PDF_NAME(Root));
+    pdf_obj* form = pdf_dict_put_dict(t.ctx(), root, PDF_NAME(AcroForm), 2);
+    pdf_dict_puts_drop(t.ctx(), form, "NeedAppearances", PDF_TRUE);
+    t.putAnnots({t.add("<< /Type /Annot /Subtype /Widget /FT /Tx /T (f) /V (x) /Rect [0 0 50 20]"
+                        " /AP << /N 1 0 R >> >>")});
+    VTQPDFPage page(t.ptr(), 0);
+    EXPECT_TRUE(VTQWidgetNeedsAppearance(*widgetOf(page, 0)));
+}
+
+TEST(WidgetAppearanceTest, TextBeyondWinAnsiIsShownInAnEmbeddedCompositeFont)
+{
+    if (VTQFacesForCharacters(U"\u5317\u05E2").empty())
+        GTEST_SKIP() << "no installed face has Chinese or Hebrew";
+    TestDocument t;
+    t.putAnnots({t.add("<< /Type /Annot /Subtype /Widget /FT /Tx /T (f) /Rect [0 0 300 30] /DA (/Helv 12 Tf 0 g) >>")});
+    VTQPDFPage page(t.ptr(), 0);
+    auto field = widgetOf(page, 0);
+    ASSERT_EQ(field->SetFieldText("Zoë Œuvre ü 北京 עברית"), 1);
+    VTQWidgetAppearance ap;
+    ASSERT_TRUE(VTQBuildWidgetAppearance(*field, &ap));
+    fz_context* ctx = t.ctx();
+    // Latin and Hebrew in one face, Chinese in another: each a composite font over TrueType
+    // outlines with widths, whose copied text gives the characters typed, not the
+    // compatibility forms some fonts map too.
+    std::string maps;
+    for (const char* alias : {"Font/OrloU0", "Font/OrloU1"}) {
+        SCOPED_TRACE(alias);
+        pdf_obj* font = pdf_dict_getp(ctx, ap.resources, alias);
+        ASSERT_TRUE(pdf_is_dict(ctx, font)) << ap.content;
+        EXPECT_TRUE(pdf_name_eq(ctx, pdf_dict_get(ctx, font, PDF_NAME(Subtype)), PDF_NAME(Type0)));
+        EXPECT_TRUE(pdf_name_eq(ctx, pdf_dict_get(ctx, font, PDF_NAME(Encoding)), PDF_NAME(Identity_H)));
+        pdf_obj* cid = pdf_array_get(ctx, pdf_dict_get(ctx, font, PDF_NAME(DescendantFonts)), 0);
+        EXPECT_TRUE(pdf_name_eq(ctx, pdf_dict_get(ctx, cid, PDF_NAME(Subtype)), PDF_NAME(CIDFontType2)));
+        EXPECT_TRUE(pdf_dict_get(ctx, cid, PDF_NAME(W)));
+        EXPECT_TRUE(pdf_dict_getp(ctx, cid, "FontDescriptor/FontFile2"));
+        fz_buffer* map = pdf_load_stream(ctx, pdf_dict_get(ctx, font, PDF_NAME(ToUnicode)));
+        maps.append(reinterpret_cast<const char*>(map->data), map->len);
+        fz_drop_buffer(ctx, map);
+    }
+    for (const char* mapped : {"> <0152>", "> <5317>", "> <4EAC>", "> <05EA>"})
+        EXPECT_NE(maps.find(mapped), std::string::npos) << mapped;
+    EXPECT_EQ(maps.find("> <F963>"), std::string::npos);
+    pdf_drop_obj(ctx, ap.resources);
+}
+
+TEST(WidgetAppearanceTest, ButtonsWithoutAppearancesGetOnAndOffStates)
+{
+    struct Case {
+        const char* entries;
+        const char* onState;
+        const char* shownState;
+        const char* glyph;
+    };
+    const Case cases[] = {
+        {"/FT /Btn /V /Yes", "Yes", "Yes", "<34> Tj"},
+        {"/FT /Btn /V /Off", "Yes", "Off", "<34> Tj"},
+        {"/FT /Btn /V /Agreed /MK << /CA (8) /BC [0 0 1] >>", "Agreed", "Agreed", "<38> Tj"},
+        {"/FT /Btn /Ff 49152 /V /Left /AS /Left", "Left", "Left", "<6C> Tj"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entries);
+        TestDocument t;
+        t.putAnnots({t.add(std::string("<< /Type /Annot /Subtype /Widget /T (b) /Rect [0 0 20 20] /DA (/ZaDb 0 Tf 0 g) ") +
+                           c.entries + " >>")});
+        VTQPDFPage page(t.ptr(), 0);
+        auto button = widgetOf(page, 0);
+        ASSERT_TRUE(VTQWidgetNeedsAppearance(*button));
+        ASSERT_EQ(VTQMakeMissingAppearance(*button), 1);
+        EXPECT_FALSE(VTQWidgetNeedsAppearance(*button));
+        fz_context* ctx = t.ctx();
+        pdf_obj* normal = pdf_dict_getp(ctx, button->GetDict(), "AP/N");
+        ASSERT_TRUE(pdf_is_stream(ctx, pdf_dict_gets(ctx, normal, c.onState)));
+        ASSERT_TRUE(pdf_is_stream(ctx, pdf_dict_get(ctx, normal, PDF_NAME(Off))));
+        EXPECT_STREQ(pdf_to_name(ctx, pdf_dict_get(ctx, button->GetDict(), PDF_NAME(AS))), c.shownState);
+        fz_buffer* content = pdf_load_stream(ctx, pdf_dict_gets(ctx, normal, c.onState));
+        const std::string text(reinterpret_cast<const char*>(content->data), content->len);
+        fz_drop_buffer(ctx, content);
+        EXPECT_NE(text.find(c.glyph), std::string::npos) << text;
+        EXPECT_EQ(button->IsChecked(), std::string(c.shownState) != "Off");
+    }
+}

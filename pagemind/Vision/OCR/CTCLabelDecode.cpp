@@ -1,0 +1,85 @@
+#include "Vision/OCR/CTCLabelDecode.h"
+
+#include <algorithm>
+
+#include "Common/SDKInterfaces/ComponentsProcessor.h"
+
+namespace Pagemind::Common {
+
+CTCLabelDecode::CTCLabelDecode(const std::vector<std::string>& labels, bool space) : dictionary(labels), append_space(space)
+{
+    if (dictionary.empty()) {
+        for (char c = '0'; c <= '9'; ++c)
+            dictionary.emplace_back(1, c);
+        for (char c = 'a'; c <= 'z'; ++c)
+            dictionary.emplace_back(1, c);
+    }
+    if (append_space)
+        dictionary.emplace_back(" ");
+    AddSpecialChar();
+    ignored_indices = {0};
+}
+
+std::vector<std::pair<std::string, float>> CTCLabelDecode::Apply(const cv::Mat& output) const
+{
+    std::vector<std::pair<std::string, float>> lines;
+    for (const auto& item : Utility::SplitBatch(output))
+        lines.push_back(Process(item));
+    return lines;
+}
+
+std::pair<std::string, float> CTCLabelDecode::Process(const cv::Mat& item) const
+{
+    if (item.dims < 2)
+        return {"", 0.0f};
+    const int steps = item.size[item.dims - 2], classes = item.size[item.dims - 1];
+    const cv::Mat table = (item.isContinuous() ? item : item.clone()).reshape(1, {steps, classes});
+    std::vector<int32_t> indices;
+    std::vector<float> scores;
+    for (int t = 0; t < steps; ++t) {
+        const float* row = table.ptr<float>(t);
+        int best = 0;
+        for (int k = 1; k < classes; ++k)
+            if (row[k] > row[best])
+                best = k;
+        indices.push_back(best);
+        scores.push_back(classes > 0 ? row[best] : 0.0f);
+    }
+    return Decode(indices, scores, true);
+}
+
+std::pair<std::string, float> CTCLabelDecode::Decode(std::vector<int32_t>& indices, std::vector<float>& scores,
+                                                     bool remove_repeats) const
+{
+    const size_t steps = indices.size();
+    std::vector<bool> selected(steps, true);
+    if (remove_repeats && steps != 1)
+        for (size_t i = 1; i < steps; ++i)
+            if (indices[i] == indices[i - 1])
+                selected[i] = false;
+    for (size_t i = 0; i < steps; ++i)
+        if (std::find(ignored_indices.begin(), ignored_indices.end(), indices[i]) != ignored_indices.end())
+            selected[i] = false;
+    std::vector<int32_t> kept_indices;
+    std::vector<float> kept_scores;
+    for (size_t i = 0; i < steps; ++i) {
+        if (selected[i]) {
+            kept_indices.push_back(indices[i]);
+            kept_scores.push_back(scores[i]);
+        }
+    }
+    indices = kept_indices;
+    scores = kept_scores;
+    std::string text;
+    for (int32_t index : kept_indices)
+        text += index >= 0 && size_t(index) < dictionary.size() ? dictionary[size_t(index)] : std::string(" ");
+    std::vector<float> confidences = kept_scores.empty() ? std::vector<float>(steps, 0.0f) : kept_scores;
+    if (confidences.empty())
+        return {text, 0.0f};
+    float sum = 0;
+    for (float c : confidences)
+        sum += c;
+    return {text, sum / float(confidences.size())};
+}
+
+}  // namespace Pagemind::Common

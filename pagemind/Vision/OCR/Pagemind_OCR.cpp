@@ -1,0 +1,412 @@
+#include "Vision/OCR/Pagemind_OCR.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <numeric>
+
+#include "Common/SDKInterfaces/OcrSteps.h"
+#include "Common/SDKInterfaces/PMLogger.h"
+
+namespace Pagemind::Vision::OCR {
+
+using Common::SDKInterfaces::PagemindModel;
+
+namespace {
+
+#define OCR_LOG(tag, function) \
+    PMLogger(false, tag) << "Pagemind/Vision/OCR/Pagemind_OCR" << "(" << __LINE__ << ")::" << function << "\t"
+
+// Runs a model on one batch through its binding; the first output, copied out. The batch is
+// handed to the runtime without a copy and must stay alive for the run.
+cv::Mat runModel(PagemindModel& model, cv::Mat& batch)
+{
+    std::vector<int64_t> shape(batch.size.p, batch.size.p + batch.dims);
+    model.inputs.at(0).shape = shape;
+    Ort::Value input = Ort::Value::CreateTensor<float>(model.memory_info, batch.ptr<float>(), batch.total(),
+                                                       shape.data(), shape.size());
+    model.binding->BindInput(model.inputs[0].name.c_str(), input);
+    for (const auto& output : model.outputs) {
+        const Ort::MemoryInfo cpu("Cpu", OrtDeviceAllocator, 0, OrtMemTypeDefault);
+        model.binding->BindOutput(output.name.c_str(), cpu);
+    }
+    model.session.Run(Ort::RunOptions(), *model.binding);
+    std::vector<Ort::Value> outputs = model.binding->GetOutputValues();
+    if (outputs.empty())
+        return {};
+    const std::vector<int64_t> dims = outputs[0].GetTensorTypeAndShapeInfo().GetShape();
+    std::vector<int> sizes(dims.begin(), dims.end());
+    const cv::Mat view(int(sizes.size()), sizes.data(), CV_32F, outputs[0].GetTensorMutableData<float>());
+    return view.clone();
+}
+
+template <typename Model>
+bool keep(std::map<std::string, std::shared_ptr<Model>>& map, Model* model)
+{
+    const std::string key = model->ModelKey();
+    if (map.count(key)) {
+        delete model;  // the first one keeps serving
+        return true;
+    }
+    map.emplace(key, std::shared_ptr<Model>(model));
+    return true;
+}
+
+}  // namespace
+
+bool Pagemind_OCR::setModel(PagemindModel* model)
+{
+    if (!model) {
+        OCR_LOG("[WARNING]", "setModel") << "models is null" << std::endl;
+        return false;
+    }
+    OCR_LOG("[INFO]", "setModel") << "Model key: " << model->ModelKey() << std::endl;
+    const std::string name = model->ModelName();
+    bool taken = false;
+    if (name == "ocr_det") {
+        taken = keep(plain_detectors, dynamic_cast<DetModel*>(model));
+    } else if (name == "ocr_rec" || name == "ocr_rec_h32") {
+        taken = keep(plain_recognisers, dynamic_cast<RecModel*>(model));
+    } else if (name == "ocr_cls") {
+        plain_classifier.reset(dynamic_cast<ClsModel*>(model));
+        taken = true;
+    } else if (name == "ocr_cls_ort") {
+        direction_classifier.reset(dynamic_cast<ClsOrtModel*>(model));
+        runtime_state = 2;
+        taken = true;
+    } else if (name == "ocr_det_ort") {
+        taken = keep(detectors, dynamic_cast<DetOrtModel*>(model));
+        runtime_state = 2;
+    } else if (name == "ocr_rec_ort") {
+        auto* recogniser = dynamic_cast<RecOrtModel*>(model);
+        decoders[recogniser->ModelKey()] = std::make_shared<Common::CTCLabelDecode>(recogniser->labels, true);
+        taken = keep(recognisers, recogniser);
+        runtime_state = 2;
+    } else if (name == "pulc_ort") {
+        language_classifier.reset(dynamic_cast<Classification::PulcOrtModel*>(model));
+        runtime_state = 2;
+        taken = true;
+    }
+    if (!taken) {
+        OCR_LOG("[WARNING]", "setModel") << "this model is not belong this wrapper! {}" << model->ModelKey() << std::endl;
+        return false;
+    }
+    build();
+    return true;
+}
+
+void Pagemind_OCR::build()
+{
+    if (!box_steps.empty())
+        return;
+    Common::SDKInterfaces::RegisterReadStep(*this, "Read");
+    Common::DetResizeForTestParam resize;
+    resize.max_side = max_side;
+    resize.limit_side = side_limit;
+    resize.limit_mode = limit_mode;
+    resize.long_side = long_side;
+    Register<Common::DetResizeForTest>("Resize", resize);
+    Common::SDKInterfaces::RegisterNormalizeStep(*this, "Normalize");
+    Register<Common::ToCHWImage>("ToCHW");
+    Register<Common::ToBatch>("ToBatch");
+
+    Common::DBPostProcessParams params;
+    params.bitmap_threshold = bitmap_threshold;
+    params.box_threshold = box_threshold;
+    params.unclip_ratio = unclip_ratio;
+    params.candidate_limit = candidate_limit;
+    box_steps["DBPostProcess"] = std::make_unique<Common::DBPostProcess>(params);
+    cropper = std::make_shared<Common::CropByPolys>("poly");
+
+    recognition_steps["Read"] = std::make_unique<Common::ReadImage>("BGR");
+    recognition_steps["ReisizeNorm"] =
+        std::make_unique<Common::OCRReisizeNormImg>(std::vector<int32_t>{}, std::vector<int32_t>{3, 48, 320});
+    recognition_steps["ToBatch"] = std::make_unique<Common::ToBatchUniform>();
+}
+
+cv::Mat Pagemind_OCR::fetch(int64_t image, const char* function) const
+{
+    cv::Mat page = data_manager ? data_manager->getData(image) : cv::Mat();
+    if (page.empty())
+        OCR_LOG("[WARNING]", function) << "Mat is empty" << std::endl;
+    return page;
+}
+
+TextDetPredictorResult Pagemind_OCR::infer_det_ort(const cv::Mat& image)
+{
+    TextDetPredictorResult result;
+    std::vector<cv::Mat> batch = {image.clone()};
+    batch = steps.at("Read")->Apply(batch, nullptr);
+    if (batch.empty())
+        return result;
+    const std::vector<int32_t> source_size = {batch[0].rows, batch[0].cols};
+    for (const char* name : {"Resize", "Normalize", "ToCHW", "ToBatch"}) {
+        batch = steps.at(name)->Apply(batch, nullptr);
+        if (batch.empty())
+            return result;
+    }
+    DetOrtModel& detector = *detectors.begin()->second;
+    const cv::Mat map = runModel(detector, batch[0]);
+    const auto found = box_steps.at("DBPostProcess")->Apply(map, source_size, bitmap_threshold, box_threshold, unclip_ratio);
+    if (!found.empty()) {
+        result.polygons = found[0].first;
+        result.polygon_scores = found[0].second;
+    }
+    return result;
+}
+
+void Pagemind_OCR::tableDetPredictOrt(cv::Mat& image, std::vector<std::vector<int32_t>>& quads)
+{
+    const float saved = unclip_ratio;
+    unclip_ratio = 1.15f;
+    const TextDetPredictorResult found = detectors.empty() ? TextDetPredictorResult() : infer_det_ort(image);
+    for (const auto& polygon : Utility::SortPolyBoxes(found.polygons)) {
+        std::vector<int32_t> quad;
+        for (size_t p = 0; p < 4 && p < polygon.size(); ++p) {
+            quad.push_back(int32_t(polygon[p].x));
+            quad.push_back(int32_t(polygon[p].y));
+        }
+        quads.push_back(quad);
+    }
+    unclip_ratio = saved;
+}
+
+std::string Pagemind_OCR::infer_language_classification(std::vector<int32_t> labels) const
+{
+    std::string chosen;
+    const auto has = [this](const char* key) { return recognisers.count(key) > 0; };
+    for (int32_t label : labels) {
+        switch (label) {
+        case 0: if (chosen.empty() && has("ocr-rec-arabic-ort")) chosen = "ocr-rec-arabic-ort"; break;
+        case 1:
+        case 4: if (has("ocr-rec-chinese-ort-5")) return "ocr-rec-chinese-ort-5"; break;
+        case 2: if (has("ocr-rec-cyrillic-ort")) chosen = "ocr-rec-cyrillic-ort"; break;
+        case 3: if (chosen.empty() && has("ocr-rec-devanagari-ort")) chosen = "ocr-rec-devanagari-ort"; break;
+        case 5: if (chosen.empty() && has("ocr-rec-ka-ort")) chosen = "ocr-rec-ka-ort"; break;
+        case 6: if (has("ocr-rec-korean-ort")) return "ocr-rec-korean-ort"; break;
+        case 7: if (chosen.empty() && has("ocr-rec-ta-ort")) chosen = "ocr-rec-ta-ort"; break;
+        case 8: if (chosen.empty() && has("ocr-rec-te-ort")) chosen = "ocr-rec-te-ort"; break;
+        case 9:
+            if (has("ocr-rec-english-ort"))
+                chosen = "ocr-rec-english-ort";
+            else if (chosen.empty() && has("ocr-rec-latin-ort"))
+                chosen = "ocr-rec-latin-ort";
+            break;
+        default: break;
+        }
+    }
+    if (chosen.empty() && !recognisers.empty())
+        chosen = recognisers.begin()->first;
+    return chosen;
+}
+
+std::vector<TextRecPredictorResult> Pagemind_OCR::infer_rec_ort(std::vector<cv::Mat>& crops)
+{
+    std::vector<TextRecPredictorResult> results;
+    ClassifyResult classified;
+    if (language_classifier && recognisers.size() >= 2) {
+        classified.label_ids.assign(crops.size(), 0);
+        classified.scores.assign(crops.size(), 0.0f);
+        std::vector<cv::Mat> prepared;
+        language_classifier->preprocessor.Apply(&crops, &prepared);
+        prepared = recognition_steps.at("ToBatch")->Apply(prepared, nullptr);
+        if (!prepared.empty()) {
+            const cv::Mat scores = runModel(*language_classifier, prepared[0]);
+            const int rows = scores.size[0], classes = int(scores.total() / size_t(std::max(rows, 1)));
+            for (int i = 0; i < rows && size_t(i) < crops.size(); ++i) {
+                const uint64_t count = uint64_t(classes);
+                language_classifier->postprocessor.Run(scores.ptr<float>() + size_t(i) * classes, count,
+                                                       &classified.label_ids[size_t(i)], &classified.scores[size_t(i)]);
+            }
+        }
+    }
+    recognition_batch_size = !classified.label_ids.empty() && recognisers.size() >= 2 ? 1 : 6;
+    const auto batches = Utility::ToBatches(crops, recognition_batch_size);
+    for (size_t k = 0; k < batches.size(); ++k) {
+        std::vector<cv::Mat> batch;
+        for (const auto& crop : batches[k])
+            batch.push_back(crop.clone());
+        batch = steps.at("Read")->Apply(batch, nullptr);
+        if (!batch.empty())
+            batch = recognition_steps.at("ReisizeNorm")->Apply(batch, nullptr);
+        if (!batch.empty())
+            batch = recognition_steps.at("ToBatch")->Apply(batch, nullptr);
+        if (batch.empty())
+            return results;
+        std::string key;
+        const size_t first = k * size_t(recognition_batch_size);
+        if (first < classified.label_ids.size() && recognisers.size() >= 2) {
+            const size_t end = std::min(classified.label_ids.size(), first + batches[k].size());
+            key = infer_language_classification(
+                std::vector<int32_t>(classified.label_ids.begin() + first, classified.label_ids.begin() + end));
+        } else {
+            key = recognisers.begin()->first;
+        }
+        RecOrtModel& recogniser = *recognisers.at(key);
+        const cv::Mat output = runModel(recogniser, batch[0]);
+        for (const auto& [text, score] : decoders.at(key)->Apply(output)) {
+            TextRecPredictorResult line;
+            line.text = text;
+            line.score = score;
+            results.push_back(line);
+        }
+    }
+    return results;
+}
+
+std::vector<Polygon> Pagemind_OCR::detectLines(const cv::Mat& page)
+{
+    if (detectors.empty())
+        return {};
+    return Utility::SortPolyBoxes(infer_det_ort(page.clone()).polygons);
+}
+
+std::vector<Box> Pagemind_OCR::toBoxes(const std::vector<Polygon>& polygons) const
+{
+    std::vector<Box> boxes;
+    for (const auto& polygon : polygons) {
+        Box box;
+        for (size_t p = 0; p < 4 && p < polygon.size(); ++p)
+            box.push_back({int32_t(polygon[p].x), int32_t(polygon[p].y)});
+        boxes.push_back(box);
+    }
+    return boxes;
+}
+
+namespace {
+
+// A page in three channels. A transparent page is laid over white: its text is often drawn on
+// nothing, and dropping the alpha alone would leave black text on black.
+cv::Mat threeChannels(const cv::Mat& image)
+{
+    cv::Mat page;
+    if (image.channels() == 1) {
+        cv::cvtColor(image, page, cv::COLOR_GRAY2BGR);
+    } else if (image.channels() == 4 && image.depth() == CV_8U) {
+        page.create(image.rows, image.cols, CV_8UC3);
+        for (int y = 0; y < image.rows; ++y) {
+            const cv::Vec4b* source = image.ptr<cv::Vec4b>(y);
+            cv::Vec3b* target = page.ptr<cv::Vec3b>(y);
+            for (int x = 0; x < image.cols; ++x) {
+                const int alpha = source[x][3];
+                for (int c = 0; c < 3; ++c)
+                    target[x][c] = uint8_t((source[x][c] * alpha + 255 * (255 - alpha) + 127) / 255);
+            }
+        }
+    } else if (image.channels() == 4) {
+        cv::cvtColor(image, page, cv::COLOR_BGRA2BGR);
+    } else {
+        page = image;
+    }
+    return page;
+}
+
+}  // namespace
+
+bool Pagemind_OCR::infer(int64_t image, std::vector<Box>& boxes, std::vector<int32_t>& labels, std::vector<Line>& lines,
+                         int32_t* status, const std::string&)
+{
+    const cv::Mat stored = fetch(image, "infer");
+    if (stored.empty())
+        return false;
+    const cv::Mat page = threeChannels(stored);
+    std::vector<Polygon> kept_polygons;
+    std::vector<Line> kept_lines;
+    if (runtime_state != 1 && !recognisers.empty()) {
+        const std::vector<Polygon> polygons = detectLines(page);
+        std::vector<cv::Mat> crops = polygons.empty() ? std::vector<cv::Mat>() : (*cropper)(page, polygons);
+        std::vector<TextRecPredictorResult> readings(crops.size());
+        if (!crops.empty()) {
+            std::vector<std::pair<size_t, float>> order;
+            for (size_t i = 0; i < crops.size(); ++i)
+                order.emplace_back(i, float(crops[i].cols) / float(crops[i].rows));
+            std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+            std::vector<cv::Mat> sorted;
+            for (const auto& [index, ratio] : order)
+                sorted.push_back(crops[index]);
+            const auto results = infer_rec_ort(sorted);
+            for (size_t j = 0; j < results.size() && j < order.size(); ++j)
+                readings[order[j].first] = results[j];
+        }
+        for (size_t i = 0; i < readings.size(); ++i) {
+            const float score = readings[i].score;
+            if (std::isnan(score) || !(score >= text_score_floor) || readings[i].text.empty())
+                continue;
+            kept_polygons.push_back(polygons[i]);
+            kept_lines.emplace_back(readings[i].text, score);
+        }
+    }
+    for (auto& box : toBoxes(kept_polygons))
+        boxes.push_back(box);
+    for (auto& line : kept_lines)
+        lines.push_back(line);
+    labels.assign(kept_lines.size(), 0);
+    *status = 0;
+    return true;
+}
+
+bool Pagemind_OCR::detInfer(int64_t image, std::vector<Box>& boxes, std::vector<int32_t>&, int32_t* status)
+{
+    const cv::Mat stored = fetch(image, "detInfer");
+    if (stored.empty())
+        return false;
+    if (runtime_state != 1)
+        for (auto& box : toBoxes(detectLines(threeChannels(stored))))
+            boxes.push_back(box);
+    *status = 0;
+    return true;
+}
+
+bool Pagemind_OCR::tableDetInfer(int64_t image, std::vector<Box>& boxes, std::vector<int32_t>&, int32_t* status)
+{
+    const cv::Mat stored = data_manager ? data_manager->getData(image) : cv::Mat();
+    if (stored.empty())
+        return false;
+    cv::Mat page = threeChannels(stored);
+    std::vector<std::vector<int32_t>> quads;
+    tableDetPredictOrt(page, quads);
+    for (const auto& quad : quads) {
+        Box box;
+        for (size_t i = 0; i + 1 < quad.size(); i += 2)
+            box.push_back({quad[i], quad[i + 1]});
+        boxes.push_back(box);
+    }
+    *status = 0;
+    return true;
+}
+
+bool Pagemind_OCR::recInfer(int64_t image, Line& line, int32_t* status)
+{
+    const cv::Mat stored = fetch(image, "recInfer");
+    if (stored.empty())
+        return false;
+    if (recognisers.empty())
+        return true;
+    std::vector<cv::Mat> crops = {threeChannels(stored)};
+    const auto results = infer_rec_ort(crops);
+    if (!results.empty())
+        line = {results[0].text, results[0].score};
+    *status = 0;
+    return true;
+}
+
+Pagemind_OCR* Pagemind_OCR::Clone() const
+{
+    auto* copy = new Pagemind_OCR();
+    copy->plain_detectors = plain_detectors;
+    copy->plain_recognisers = plain_recognisers;
+    copy->plain_classifier = plain_classifier;
+    copy->decoders = decoders;
+    copy->direction_classifier = direction_classifier;
+    copy->language_classifier = language_classifier;
+    copy->detectors = detectors;
+    copy->recognisers = recognisers;
+    copy->runtime_state = runtime_state;
+    if (runtime_state != 1 || !detectors.empty() || !recognisers.empty())
+        copy->build();
+    return copy;
+}
+
+}  // namespace Pagemind::Vision::OCR
