@@ -168,7 +168,7 @@ TEST(AnnotationBase, SetterRulesAsSaved)
     }
 }
 
-TEST(AnnotationBase, FlagSettersChangeOneBit)
+TEST(AnnotationBase, FlagSettersChangeOneBitAsSaved)
 {
     struct Case {
         const char* name;
@@ -184,6 +184,12 @@ TEST(AnnotationBase, FlagSettersChangeOneBit)
         {"lock", "/F 4", [](TPDFAnnotation& a) { a.setLocked(true); }, 132},
         {"unlock", "/F 132", [](TPDFAnnotation& a) { a.setLocked(false); }, 4},
         {"the whole word", "/F 4", [](TPDFAnnotation& a) { a.setFlags(2); }, 2},
+        {"print without flags", "", [](TPDFAnnotation& a) { a.setShouldPrint(true); }, 4},
+        {"print again", "/F 4", [](TPDFAnnotation& a) { a.setShouldPrint(true); }, 4},
+        {"no printing keeps the rest", "/F 36", [](TPDFAnnotation& a) { a.setShouldPrint(false); }, 32},
+        {"shown", "/F 34", [](TPDFAnnotation& a) { a.setShouldDisplay(true); }, 0},
+        {"not shown", "/F 4", [](TPDFAnnotation& a) { a.setShouldDisplay(false); }, 36},
+        {"read-only by its other name", "/F 4", [](TPDFAnnotation& a) { a.setIsReadOnly(true); }, 68},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,6 +202,12 @@ TEST(AnnotationBase, FlagSettersChangeOneBit)
         EXPECT_EQ(annotation->isHidden(), (c.expected & 34) != 0);
         EXPECT_EQ(annotation->isReadOnly(), (c.expected & 64) != 0);
         EXPECT_EQ(annotation->isLocked(), (c.expected & 128) != 0);
+        EXPECT_EQ(annotation->shouldPrint(), (c.expected & 4) != 0);
+        EXPECT_EQ(annotation->shouldDisplay(), (c.expected & 34) == 0);
+        const auto out = folder.file("out.pdf");
+        ASSERT_TRUE(document->writeToURL(qpath(out)));
+        EXPECT_TRUE(orlo::test::qpdfCheck(out));
+        EXPECT_EQ(annotationsInFile(out).at(0).dict.value("/F").toInt(), c.expected);
     }
 }
 

@@ -46,39 +46,6 @@ TEST(AnnotationUtilities, TextOfNotesAndOfMarkedLines)
     EXPECT_FALSE(empty->buttonWidgetStateString());
 }
 
-TEST(AnnotationUtilities, DisplayAndPrintSwitches)
-{
-    struct Case {
-        const char* name;
-        std::string flags;
-        std::function<void(TPDFAnnotation&)> change;
-        int expected;
-    };
-    const Case cases[] = {
-        {"print without flags", "", [](TPDFAnnotation& a) { a.setShouldPrint(true); }, 4},
-        {"print again", "/F 4", [](TPDFAnnotation& a) { a.setShouldPrint(true); }, 4},
-        {"no printing keeps the rest", "/F 36", [](TPDFAnnotation& a) { a.setShouldPrint(false); }, 32},
-        {"shown", "/F 34", [](TPDFAnnotation& a) { a.setShouldDisplay(true); }, 0},
-        {"not shown", "/F 4", [](TPDFAnnotation& a) { a.setShouldDisplay(false); }, 36},
-        {"read-only", "/F 4", [](TPDFAnnotation& a) { a.setIsReadOnly(true); }, 68},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        FixtureFolder folder;
-        auto document = TPDFDocument::createWithURL(qpath(pagesFile(
-            folder, "in.pdf", {"/MediaBox[0 0 612 792]/Annots[100 0 R]"},
-            {"<</Type/Annot/Subtype/Square/Rect[10 10 50 50]" + c.flags + ">>"})));
-        auto annotation = document->pageAtIndex(0)->annotations()->at(0);
-        c.change(*annotation);
-        const auto out = folder.file("out.pdf");
-        ASSERT_TRUE(document->writeToURL(qpath(out)));
-        EXPECT_TRUE(orlo::test::qpdfCheck(out));
-        EXPECT_EQ(annotationsInFile(out).at(0).dict.value("/F").toInt(), c.expected);
-        EXPECT_EQ(annotation->shouldPrint(), (c.expected & 4) != 0);
-        EXPECT_EQ(annotation->shouldDisplay(), (c.expected & 34) == 0);
-    }
-}
-
 TEST(AnnotationUtilities, AnActionBecomesTheLinksOwn)
 {
     FixtureFolder folder;
