@@ -112,6 +112,8 @@ TEST(AnnotationBase, SetterRulesAsSaved)
          [](TPDFAnnotation& a) { a.setBounds(QRectF(10, 10, 20, 20)); }, {9, 9, 31, 31}, nullptr},
         {"no side below twice the border", "/Subtype/Square/Rect[10 10 50 50]/BS<</W 2>>",
          [](TPDFAnnotation& a) { a.setBounds(QRectF(20, 20, 0, 0)); }, {20, 20, 24, 24}, nullptr},
+        {"a free text keeps its origin on the page", "/Subtype/FreeText/Rect[10 10 110 60]/DA(/Helv 12 Tf 0 g)",
+         [](TPDFAnnotation& a) { a.setBounds(QRectF(-50, 700, 100, 200)); }, {5, 700, 105, 900}, nullptr},
         {"a wider border grows the rectangle", "/Subtype/Square/Rect[10 10 110 60]/BS<</W 1>>",
          [](TPDFAnnotation& a) { a.setBorderWidth(3); }, {8, 8, 112, 62},
          [](const QJsonObject& d) { EXPECT_EQ(d.value("/BS").toObject().value("/W").toDouble(), 3); }},
