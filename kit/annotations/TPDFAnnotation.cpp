@@ -412,6 +412,101 @@ void TPDFAnnotation::updateAppearanceStream(int64_t degrees)
     setApImage({}, 0);
 }
 
+bool TPDFAnnotation::hasAppearanceStream() const
+{
+    if (!m_annotation)
+        return false;
+    int has = 0;
+    engineTask([&] { has = m_annotation->HasAp(); });
+    return has != 0;
+}
+
+bool TPDFAnnotation::removeAppearanceStream()
+{
+    if (!m_annotation)
+        return false;
+    int removed = 0;
+    engineTask([&] { removed = m_annotation->RemoveAp(); });
+    setApImage({}, 0);
+    return removed != 0;
+}
+
+int64_t TPDFAnnotation::appearanceStreamRotation() const
+{
+    if (!m_annotation)
+        return 0;
+    int quarterTurns = 0;
+    engineTask([&] { quarterTurns = m_annotation->GetAPRotation(); });
+    return int64_t(quarterTurns) * 90;
+}
+
+namespace {
+
+// A colour as the engine's builders take it: components and alpha, or none and -1.
+struct BuilderColor {
+    explicit BuilderColor(const std::optional<QColor>& color)
+    {
+        if (!color)
+            return;
+        const QColor rgb = color->toRgb();
+        components[0] = float(rgb.redF());
+        components[1] = float(rgb.greenF());
+        components[2] = float(rgb.blueF());
+        alpha = float(rgb.alphaF());
+        given = true;
+    }
+    float* values() { return given ? components : nullptr; }
+
+    float components[3] = {0, 0, 0};
+    float alpha = -1.0f;
+    bool given = false;
+};
+
+}  // namespace
+
+void TPDFAnnotation::updateAppearanceStreamWithPaths(const QList<QList<QPointF>>& paths, double border,
+                                                     const std::optional<QColor>& color)
+{
+    if (!m_annotation)
+        return;
+    std::vector<std::vector<_VTQ_POINT>> points;
+    for (const auto& path : paths) {
+        std::vector<_VTQ_POINT> line;
+        for (const QPointF& p : path)
+            line.push_back(_VTQ_POINT{float(p.x()), float(p.y())});
+        points.push_back(std::move(line));
+    }
+    BuilderColor stroke(color);
+    engineTask([&] { m_annotation->UpdateAPWithInk(points, float(border), stroke.values(), stroke.alpha); });
+    setApImage({}, 0);
+}
+
+void TPDFAnnotation::updateAppearanceStreamWithRect(const QRectF& rect, double border, const std::optional<QColor>& color,
+                                                    const std::optional<QColor>& fill)
+{
+    if (!m_annotation)
+        return;
+    BuilderColor stroke(color), inside(fill);
+    engineTask([&] {
+        m_annotation->UpdateAPWithSquare(engineRect(rect), float(border), stroke.values(), stroke.alpha, inside.values(),
+                                         inside.alpha);
+    });
+    setApImage({}, 0);
+}
+
+void TPDFAnnotation::updateAppearanceStreamWithArc(const QRectF& rect, double border, const std::optional<QColor>& color,
+                                                   const std::optional<QColor>& fill)
+{
+    if (!m_annotation)
+        return;
+    BuilderColor stroke(color), inside(fill);
+    engineTask([&] {
+        m_annotation->UpdateAPWithEllipse(engineRect(rect), float(border), stroke.values(), stroke.alpha, inside.values(),
+                                          inside.alpha);
+    });
+    setApImage({}, 0);
+}
+
 void TPDFAnnotation::updateAnnotationRotationAppearanceStream()
 {
     if (!m_annotation)

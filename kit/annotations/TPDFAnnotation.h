@@ -234,6 +234,19 @@ public:
     // Regenerates the engine's appearance for a rotation in degrees (reduced into 0..359, then
     // whole quarter turns: 135 is one); the cached image goes whatever the engine answers.
     void updateAppearanceStream(int64_t degrees);
+    // Whether the dictionary has a normal appearance of its own, and removing it; false unbound.
+    bool hasAppearanceStream() const;
+    bool removeAppearanceStream();
+    // The turn of the current appearance in degrees (0, 90, 180 or 270); 0 without one.
+    int64_t appearanceStreamRotation() const;
+    // Appearances drawn from the values given: strokes (page points), a rectangle and the
+    // ellipse inside one; a colour left out draws nothing of its part.
+    void updateAppearanceStreamWithPaths(const QList<QList<QPointF>>& paths, double border,
+                                         const std::optional<QColor>& color);
+    void updateAppearanceStreamWithRect(const QRectF& rect, double border, const std::optional<QColor>& color,
+                                        const std::optional<QColor>& fill);
+    void updateAppearanceStreamWithArc(const QRectF& rect, double border, const std::optional<QColor>& color,
+                                       const std::optional<QColor>& fill);
     // What an edit in the page view may change of the annotation (a field's value and on/off
     // states, a text box's text, box and style), for undo; null when unbound.
     std::shared_ptr<const VTQPDFFieldState> editState() const;

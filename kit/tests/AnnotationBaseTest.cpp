@@ -420,3 +420,37 @@ TEST(AnnotationBase, BordersAndBorderEffectsCrossAsValues)
     EXPECT_EQ(annots[2].dict.value("/BS").toObject().value("/D").toArray(), QJsonArray({3, 3}));
     EXPECT_EQ(annots[2].dict.value("/BS").toObject().value("/S").toString(), "/D");
 }
+
+TEST(AnnotationBase, AppearanceBuildersDrawWhatTheyAreGiven)
+{
+    FixtureFolder folder;
+    const std::string square = "<</Type/Annot/Subtype/Square/Rect[100 100 300 300]/C[0 0 1]/BS<</W 2>>>>";
+    auto document = TPDFDocument::createWithURL(qpath(pagesFile(folder, "in.pdf", {kPage}, {square})));
+    auto annotation = document->pageAtIndex(0)->annotations()->at(0);
+    EXPECT_FALSE(annotation->hasAppearanceStream());
+    EXPECT_EQ(annotation->appearanceStreamRotation(), 0);
+
+    annotation->updateAppearanceStreamWithRect(QRectF(100, 100, 200, 200), 4, QColor(0, 0, 255), QColor(255, 0, 0));
+    EXPECT_TRUE(annotation->hasAppearanceStream());
+    EXPECT_EQ(annotation->appearanceStreamRotation(), 0);
+    const auto out = folder.file("out.pdf");
+    ASSERT_TRUE(document->writeToURL(qpath(out)));
+    EXPECT_TRUE(orlo::test::qpdfCheck(out));
+    // Page y 200 is image row 592 at 72 dpi: the fill in the middle, the stroke on the edge.
+    const auto png = folder.file("out.png");
+    ASSERT_EQ(orlo::test::runTool({"mutool", "draw", "-q", "-r", "72", "-o", png.string(), out.string()}).exitCode, 0);
+    const QImage drawn(QString::fromStdString(png.string()));
+    EXPECT_EQ(QColor(drawn.pixel(200, 592)), QColor(255, 0, 0));
+    EXPECT_EQ(QColor(drawn.pixel(101, 592)), QColor(0, 0, 255));
+
+    annotation->updateAppearanceStreamWithArc(QRectF(100, 100, 200, 200), 2, std::nullopt, QColor(0, 255, 0));
+    annotation->updateAppearanceStreamWithPaths({{QPointF(120, 120), QPointF(280, 280)}, {}}, 3, QColor(0, 0, 0));
+    EXPECT_TRUE(annotation->hasAppearanceStream());
+    EXPECT_TRUE(annotation->removeAppearanceStream());
+    EXPECT_FALSE(annotation->hasAppearanceStream());
+
+    TPDFAnnotation unbound;
+    EXPECT_FALSE(unbound.hasAppearanceStream());
+    EXPECT_FALSE(unbound.removeAppearanceStream());
+    EXPECT_EQ(unbound.appearanceStreamRotation(), 0);
+}
