@@ -56,16 +56,7 @@ Polygon CropByPolys::GetMinAreaRectPoints(const Polygon& polygon) const
     std::sort(c.begin(), c.end(), [](const cv::Point2f& a, const cv::Point2f& b) {
         return a.x < b.x || (a.x == b.x && a.y < b.y);
     });
-    cv::Point2f top_left, bottom_left, top_right, bottom_right;
-    if (c[1].y > c[0].y)
-        top_left = c[0], bottom_left = c[1];
-    else
-        top_left = c[1], bottom_left = c[0];
-    if (c[3].y > c[2].y)
-        top_right = c[2], bottom_right = c[3];
-    else
-        top_right = c[3], bottom_right = c[2];
-    return {top_left, top_right, bottom_right, bottom_left};
+    return OrderedCorners(c);
 }
 
 cv::Mat CropByPolys::GetRotateCropImage(const cv::Mat& image, const Polygon& box) const

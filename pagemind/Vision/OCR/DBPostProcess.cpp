@@ -203,6 +203,11 @@ std::pair<Polygon, float> DBPostProcess::GetMiniBoxes(const Polygon& points)
     rect.points(corners);
     std::vector<cv::Point2f> c(corners, corners + 4);
     std::stable_sort(c.begin(), c.end(), [](const cv::Point2f& a, const cv::Point2f& b) { return a.x < b.x; });
+    return {OrderedCorners(c), std::min(rect.size.width, rect.size.height)};
+}
+
+Polygon OrderedCorners(const std::vector<cv::Point2f>& c)
+{
     cv::Point2f top_left, bottom_left, top_right, bottom_right;
     if (c[1].y > c[0].y)
         top_left = c[0], bottom_left = c[1];
@@ -212,7 +217,7 @@ std::pair<Polygon, float> DBPostProcess::GetMiniBoxes(const Polygon& points)
         top_right = c[2], bottom_right = c[3];
     else
         top_right = c[3], bottom_right = c[2];
-    return {{top_left, top_right, bottom_right, bottom_left}, std::min(rect.size.width, rect.size.height)};
+    return {top_left, top_right, bottom_right, bottom_left};
 }
 
 }  // namespace Pagemind::Common

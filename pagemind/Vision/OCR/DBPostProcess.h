@@ -24,6 +24,10 @@ struct DBPostProcessParams {
 
 using Detections = std::pair<std::vector<Polygon>, std::vector<float>>;
 
+// The four corners of a rotated rectangle, already sorted by x, as top-left, top-right,
+// bottom-right, bottom-left (image rows grow downward).
+Polygon OrderedCorners(const std::vector<cv::Point2f>& by_x);
+
 class DBPostProcess {
 public:
     explicit DBPostProcess(const DBPostProcessParams& params);
