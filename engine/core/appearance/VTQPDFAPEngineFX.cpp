@@ -3,6 +3,9 @@
 
 #include "core/appearance/VTQPDFAPEngineFX.h"
 
+#include "core/annots/VTQPDFAnnotation.h"
+#include "core/document/VTQPDFDocument.h"
+
 #include "core/appearance/VTQAPStream.h"
 #include "core/appearance/VTQPDFAPImageFX.h"
 #include "core/document/VTQEngineContext.h"
@@ -65,6 +68,13 @@ pdf_obj* VTQPDFAPEngineFX::CreateAPStream()
     if (stream && ctx)
         guarded(ctx, [&] { pdf_dirty_obj(ctx, stream); });
     return stream;
+}
+
+bool VTQPDFAPEngineFX::CreateAPForm(const VTQPDFAnnotation* annotation)
+{
+    if (!annotation || !annotation->HasContext() || !annotation->GetDocument())
+        return false;
+    return vtq::ap::lookupAppearance(annotation->GetDocument()->GetDocument(), annotation->GetDict()) != nullptr;
 }
 
 int VTQPDFAPEngineFX::RotateAPStream()

@@ -7,6 +7,7 @@
 
 typedef struct pdf_obj pdf_obj;
 typedef struct pdf_document pdf_document;
+class VTQPDFAnnotation;
 
 // The appearance engine of one annotation dictionary: each operation reads the entries it draws
 // and writes the annotation's normal appearance (/AP /N), reusing an existing stream. Operations
@@ -55,6 +56,10 @@ public:
 
     // The appearance lookup with the stream marked for saving; null when there is none.
     pdf_obj* CreateAPStream();
+    // Makes sure an annotation on a page has a normal appearance for a widget's writer to fill
+    // (the annotation draws that stream itself, so it is the form); false without page,
+    // dictionary or document.
+    static bool CreateAPForm(const VTQPDFAnnotation* annotation);
     // Gives every graphics state of a stamp's appearance the annotation's /CA.
     int SetAlphaAPStream();
 

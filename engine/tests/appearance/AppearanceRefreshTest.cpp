@@ -115,3 +115,21 @@ TEST(AppearanceRefresh, SignatureAppearanceDrawsTheFieldsAppearance)
     EXPECT_EQ(bitmap.rgb(20, 2), 0x0000FFu);   // the upper half, rows running downward
     EXPECT_EQ(bitmap.rgb(20, 17), 0xFF0000u);
 }
+
+TEST(AppearanceRefresh, AFormForAWidgetsWriter)
+{
+    AppearanceFixture f({
+        "<< /Type /Annot /Subtype /Widget /FT /Tx /Rect [10 20 110 40] >>",
+        "<< /Type /Annot /Subtype /Widget /FT /Tx /Rect [0 0 10 10] /AP << /N 6 0 R >> >>",
+    }, {streamObject("/BBox [0 0 10 10]", "0 g 0 0 5 5 re f")});
+    ASSERT_TRUE(f.doc);
+    VTQPDFAnnotation bare(f.page.get(), 0), drawn(f.page.get(), 1);
+    EXPECT_EQ(bare.HasAp(), 0);
+    EXPECT_TRUE(VTQPDFAPEngineFX::CreateAPForm(&bare));
+    EXPECT_EQ(bare.HasAp(), 1);
+    EXPECT_EQ(AppearanceFixture::numbers(f.appearance(0), "BBox"), (std::vector<float>{10, 20, 110, 40}));  // its Rect
+    EXPECT_TRUE(VTQPDFAPEngineFX::CreateAPForm(&drawn));
+    EXPECT_EQ(f.content(1), "0 g 0 0 5 5 re f");  // an existing form stays
+    EXPECT_FALSE(VTQPDFAPEngineFX::CreateAPForm(nullptr));
+    f.save("forms.pdf");
+}
