@@ -24,7 +24,8 @@ source "$3/app-test-session.sh" --helpers
 "$app" "$work/one.pdf" "$work/two.pdf" "$work/three.pdf" 2> "$work/run1.log" &
 pid=$!
 for name in one two three; do wait_for "$work/run1.log" "tab opened: $name.pdf"; done
-wait_for "$work/run1.log" "first page drawn: three.pdf"
+# The opens end in any order; the page of whichever tab is in front is drawn.
+wait_for "$work/run1.log" "first page drawn: "
 window=""
 for _ in $(seq 100); do
   window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1 || true)
