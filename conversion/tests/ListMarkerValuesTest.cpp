@@ -201,16 +201,16 @@ TEST(ListMarkerPatterns, MatchersAgreeWithTheirExpressions)
     };
     NumberingOptions hex;
     hex.allow_hex = true;
-    for (const auto& spec : buildPatterns(&hex)) {
-        const std::regex re(spec.pattern);
+    for (const auto& entry : buildPatterns(&hex)) {
+        const std::regex re(entry.pattern);
         for (const std::string text : corpus) {
             std::vector<std::pair<size_t, size_t>> expected, found;
             for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it)
                 expected.emplace_back(size_t(it->position()), size_t(it->position() + it->length()));
             size_t st = 0, en = 0;
-            for (size_t from = 0; from <= text.size() && spec.match(text, from, st, en); from = en)
+            for (size_t from = 0; from <= text.size() && entry.match(text, from, st, en); from = en)
                 found.emplace_back(st, en);
-            EXPECT_EQ(found, expected) << spec.pattern << " on '" << text << "'";
+            EXPECT_EQ(found, expected) << entry.pattern << " on '" << text << "'";
         }
     }
 }

@@ -317,7 +317,7 @@ public:
     // earlier file kept, when it cannot be read or written.
     int SaveEFile(std::string path) const;
     // Takes the annotation off its page and deletes its embedded file, unless the document's
-    // /EmbeddedFiles or another annotation still refers to the file specification or the file.
+    // /EmbeddedFiles or another annotation still refers to the filespec or the file.
     int RemoveAttachment();
 
     // --- appearance refresh (VTQPDFAnnotationRefresh.cpp) ---

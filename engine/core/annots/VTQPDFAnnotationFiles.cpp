@@ -19,7 +19,7 @@
 
 namespace {
 
-// Embedded files larger than this are not read back (the size a file specification can hold).
+// Embedded files larger than this are not read back (the size a filespec can hold).
 constexpr size_t kMaxEmbeddedBytes = size_t(INT_MAX);
 
 pdf_obj* embeddedStream(fz_context* ctx, pdf_obj* fileSpec)
@@ -28,18 +28,18 @@ pdf_obj* embeddedStream(fz_context* ctx, pdf_obj* fileSpec)
     return pdf_is_stream(ctx, file) ? file : nullptr;
 }
 
-// Whether a file specification (or the file it embeds) is referred to from anywhere but
+// Whether a filespec (or the file it embeds) is referred to from anywhere but
 // `owner`: the document's /EmbeddedFiles name tree or another page annotation's /FS.
 // Runs inside the error scope: the containers come from the caller, so an error leaks nothing.
-bool fileIsShared(fz_context* ctx, pdf_document* doc, pdf_obj* owner, int specNumber, int streamNumber,
+bool fileIsShared(fz_context* ctx, pdf_document* doc, pdf_obj* owner, int filespecNumber, int streamNumber,
                   std::vector<std::pair<pdf_obj*, int>>& stack, std::unordered_set<pdf_obj*>& seen)
 {
-    auto refersToFile = [&](pdf_obj* spec) {
-        if (!pdf_is_dict(ctx, spec))
+    auto refersToFile = [&](pdf_obj* filespec) {
+        if (!pdf_is_dict(ctx, filespec))
             return false;
-        if (specNumber > 0 && pdf_is_indirect(ctx, spec) && pdf_to_num(ctx, spec) == specNumber)
+        if (filespecNumber > 0 && pdf_is_indirect(ctx, filespec) && pdf_to_num(ctx, filespec) == filespecNumber)
             return true;
-        pdf_obj* file = pdf_dict_getp(ctx, spec, "EF/F");
+        pdf_obj* file = pdf_dict_getp(ctx, filespec, "EF/F");
         return streamNumber > 0 && pdf_is_indirect(ctx, file) && pdf_to_num(ctx, file) == streamNumber;
     };
     // The name tree, every node once.
@@ -143,8 +143,8 @@ int VTQPDFAnnotation::RemoveAttachment()
     std::vector<std::pair<pdf_obj*, int>> stack;
     std::unordered_set<pdf_obj*> seen;
     vtq::guarded(ctx, [&] {
-        pdf_obj* spec = pdf_dict_get(ctx, m_dict, PDF_NAME(FS));
-        pdf_obj* ef = pdf_dict_get(ctx, spec, PDF_NAME(EF));
+        pdf_obj* filespec = pdf_dict_get(ctx, m_dict, PDF_NAME(FS));
+        pdf_obj* ef = pdf_dict_get(ctx, filespec, PDF_NAME(EF));
         if (!ef)
             return;
         if (!pdf_is_dict(ctx, ef)) {
@@ -156,9 +156,9 @@ int VTQPDFAnnotation::RemoveAttachment()
             return;
         result = 1;
         const int streamNumber = pdf_is_indirect(ctx, file) ? pdf_to_num(ctx, file) : 0;
-        const int specNumber = pdf_is_indirect(ctx, spec) ? pdf_to_num(ctx, spec) : 0;
+        const int filespecNumber = pdf_is_indirect(ctx, filespec) ? pdf_to_num(ctx, filespec) : 0;
         // A file that the document's attachment list or another annotation shares stays.
-        if (streamNumber <= 0 || fileIsShared(ctx, doc, m_dict, specNumber, streamNumber, stack, seen))
+        if (streamNumber <= 0 || fileIsShared(ctx, doc, m_dict, filespecNumber, streamNumber, stack, seen))
             return;
         pdf_delete_object(ctx, doc, streamNumber);
     });
