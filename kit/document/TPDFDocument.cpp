@@ -3,6 +3,7 @@
 #include "annotations/TPDFSignatureWidgetAnnotation.h"
 #include "config/TPDFKitConfig.h"
 #include "document/TPDFKit.h"
+#include "text/TPDFDocumentTextReader.h"
 #include "document/TPDFKitUtilities.h"
 #include "document/TPDFPrintOperation.h"
 #include "document/TPDFTemporaryFolder.h"
@@ -354,6 +355,12 @@ std::shared_ptr<TPDFPage> TPDFDocument::pageAtIndex(uint64_t index)
     if (!slot)
         slot = TPDFPage::create(shared_from_this(), index);
     return slot;
+}
+
+std::shared_ptr<TPDFPage> TPDFDocument::loadedPageAtIndex(uint64_t index) const
+{
+    const auto found = m_pages.find(index);
+    return found == m_pages.end() ? nullptr : found->second;
 }
 
 QSizeF TPDFDocument::pageSizeAtIndex(uint64_t index) const
@@ -967,11 +974,10 @@ std::optional<QString> TPDFDocument::string()
 {
     if (pageCount() == 0)
         return std::nullopt;
+    // Page by page, each in its own engine task, keeping no text page of a page not yet loaded.
     QStringList texts;
-    for (uint64_t i = 0; i < pageCount(); ++i) {
-        auto page = pageAtIndex(i);
-        texts << (page ? page->string().value_or(QString()) : QString());
-    }
+    for (uint64_t i = 0; i < pageCount(); ++i)
+        texts << TPDFDocumentTextReader::readPage(*this, i, loadedPageAtIndex(i)).text;
     return texts.join(u'\n');
 }
 

@@ -214,6 +214,8 @@ public:
     // Null without an engine document or for an index past the end. Page objects are made on
     // first use, so a large file opens without making one per page.
     std::shared_ptr<TPDFPage> pageAtIndex(uint64_t index);
+    // The page object at the index when one has been made, else null; makes none.
+    std::shared_ptr<TPDFPage> loadedPageAtIndex(uint64_t index) const;
     // The page's index in this document; UINT64_MAX when it is not one of its pages.
     uint64_t indexForPage(const std::shared_ptr<TPDFPage>& page) const;
     // Page changes: the engine first; the platform page list and the page objects follow only

@@ -52,6 +52,7 @@ TPDFView::~TPDFView()
     commitEditAnnotationFreeText(nullptr);
     dismissAVPlayerView();
     commitEditFormText();
+    cancelSelectAll();
     *m_alive = false;
     m_scaleEndTimer.reset();
     m_editRedraw.reset();
@@ -152,6 +153,7 @@ void TPDFView::setDocument(const std::shared_ptr<TPDFDocument>& document)
     if (document == m_document)
         return;
     dropCachesForDocument();
+    cancelSelectAll();
     m_document = document;
     // The platform copy only feeds the quick previews; it is opened once the first page is drawn
     // (opening a second copy of a large file would otherwise delay that first page).

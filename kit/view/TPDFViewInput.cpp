@@ -15,6 +15,7 @@
 #include "navigation/TPDFDestination.h"
 #include "page/TPDFPage.h"
 #include "queues/CTaskQueueManager.h"
+#include "text/TPDFDocumentTextReader.h"
 #include "text/TPDFSelection.h"
 
 #include "core/annots/VTQPDFAnnotation.h"
@@ -471,17 +472,38 @@ void TPDFView::copy()
 
 void TPDFView::selectAll()
 {
-    TPDFSelection::List parts;
-    const uint64_t count = m_document ? m_document->pageCount() : 0;
-    for (uint64_t i = 0; i < count; ++i)
-        if (auto part = wholePage(m_document->pageAtIndex(i)))
-            parts.push_back(std::move(part));
-    if (auto selection = joined(std::move(parts))) {
-        setCurrentSelection(selection);
-        offerSelectionAsPrimary();
-    } else {
+    cancelSelectAll();
+    if (!m_document || m_document->pageCount() == 0) {
         QApplication::beep();
+        return;
     }
+    // Each page's entry is made from its count and text alone: its lines are worked out when the
+    // page is drawn, and its page object when it is asked for.
+    const std::weak_ptr<TPDFDocument> weak = m_document;
+    m_selectAllReader = TPDFDocumentTextReader::start(m_document, this, [this, weak](auto pages) {
+        m_selectAllReader.reset();
+        const std::shared_ptr<TPDFDocument> document = weak.lock();
+        if (!document || document != m_document)
+            return;
+        TPDFSelection::List parts;
+        parts.reserve(pages.size());
+        for (auto& page : pages)
+            parts.push_back(TPDFSelection::createForPageAtIndex(document, page.index, TPDFRange{0, page.count},
+                                                                std::move(page.text)));
+        if (auto selection = joined(std::move(parts))) {
+            setCurrentSelection(selection);
+            offerSelectionAsPrimary();
+        } else {
+            QApplication::beep();
+        }
+    });
+}
+
+void TPDFView::cancelSelectAll()
+{
+    if (m_selectAllReader)
+        m_selectAllReader->cancel();
+    m_selectAllReader.reset();
 }
 
 void TPDFView::keyPressEvent(QKeyEvent* event)
