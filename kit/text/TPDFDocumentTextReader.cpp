@@ -59,6 +59,7 @@ void TPDFDocumentTextReader::runSlice()
         CTaskQueueManager::sharedManager()->submitAsyncTask([self] { self->runSlice(); });
         return;
     }
+    m_readAll = true;
     QMetaObject::invokeMethod(QCoreApplication::instance(), [self] {
         if (self->m_cancelled || !self->m_context || !self->m_completion)
             return;

@@ -33,6 +33,8 @@ public:
     // The rest of the pages are not read and the completion does not run; any thread.
     void cancel() { m_cancelled = true; }
     bool isCancelled() const { return m_cancelled.load(); }
+    // Every page has been read (the completion may still be on its way to the GUI thread).
+    bool hasReadAllPages() const { return m_readAll.load(); }
 
     // One page, from `loaded` when that is the page object at the index. Engine queue, or any
     // thread through a synchronous engine task.
@@ -51,6 +53,7 @@ private:
     uint64_t m_next = 0;
     std::vector<PageText> m_pages;
     std::atomic<bool> m_cancelled{false};
+    std::atomic<bool> m_readAll{false};
     QPointer<QObject> m_context;
     Completion m_completion;
 };
