@@ -150,6 +150,7 @@ void TPDFDocument::deleteEngineDocument()
 
 void TPDFDocument::resetPages(uint64_t count)
 {
+    m_preparedPageSizes.reset();
     m_pages.clear();
     m_pageCount = count;
 }
@@ -355,6 +356,30 @@ std::shared_ptr<TPDFPage> TPDFDocument::pageAtIndex(uint64_t index)
     if (!slot)
         slot = TPDFPage::create(shared_from_this(), index);
     return slot;
+}
+
+std::vector<QSizeF> TPDFDocument::pageBoundsSizes() const
+{
+    std::vector<QSizeF> sizes(static_cast<size_t>(m_pageCount), QSizeF());
+    if (!m_document)
+        return sizes;
+    onEngine([&] {
+        const std::vector<_VTQ_SIZE> read = m_document->GetPageSizes();
+        for (size_t i = 0; i < read.size() && i < sizes.size(); ++i)
+            sizes[i] = QSizeF(read[i].width, read[i].height);
+    });
+    return sizes;
+}
+
+void TPDFDocument::preparePageBoundsSizes() { m_preparedPageSizes = pageBoundsSizes(); }
+
+std::optional<std::vector<QSizeF>> TPDFDocument::takePreparedPageBoundsSizes()
+{
+    std::optional<std::vector<QSizeF>> prepared = std::move(m_preparedPageSizes);
+    m_preparedPageSizes.reset();
+    if (prepared && prepared->size() != m_pageCount)
+        return std::nullopt;
+    return prepared;
 }
 
 std::shared_ptr<TPDFPage> TPDFDocument::loadedPageAtIndex(uint64_t index) const
