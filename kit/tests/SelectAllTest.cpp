@@ -103,8 +103,16 @@ TEST_F(SelectAllTest, PagesAreReadInSlicesWhileTheGuiThreadAndTheEngineQueueServ
     EXPECT_GT(document->loadedPageAtIndex(0)->numberOfCharacters(), 0u);
     EXPECT_FALSE(reader->hasReadAllPages());
     reader->cancel();
-    view.clearSelection();
     EXPECT_EQ(TPDFPage::keptTextPageCount() - kept, 1) << "only the page asked for directly";
+
+    // A text this long is made for the clipboard off the GUI thread; the last Copy is what it gets.
+    const QString expected = pageByPageText();
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    view.copy();
+    view.copy();
+    EXPECT_TRUE(kittest::spinUntil([&] { return QGuiApplication::clipboard()->text() != QStringLiteral("before"); }));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), TPDFSelection::pasteboardString(expected));
+    view.clearSelection();
 }
 
 TEST_F(SelectAllTest, TheSelectionHasTheTextAndEntriesOfPageByPage)

@@ -21,6 +21,14 @@ TPDFSelection::~TPDFSelection() { setPageText(std::nullopt); }
 
 int64_t TPDFSelection::heldPageTextCount() { return g_heldPageTexts.load(); }
 
+uint64_t TPDFSelection::heldTextLength() const
+{
+    uint64_t length = m_pageText ? uint64_t(m_pageText->size()) : 0;
+    for (const auto& part : m_selectionsByPage)
+        length += part && part->m_pageText ? uint64_t(part->m_pageText->size()) : 0;
+    return length;
+}
+
 void TPDFSelection::setPageText(std::optional<QString> text)
 {
     g_heldPageTexts += int64_t(text.has_value()) - int64_t(m_pageText.has_value());
@@ -205,10 +213,7 @@ std::optional<QString> TPDFSelection::string() const
     if (parts.empty())
         return std::nullopt;
     QString text;
-    qsizetype held = 0;
-    for (const auto& part : parts)
-        held += part && part->m_pageText ? part->m_pageText->size() + 1 : 0;
-    text.reserve(held);
+    text.reserve(qsizetype(heldTextLength() + parts.size()));
     for (const auto& part : parts) {
         if (!text.isEmpty())
             text += QLatin1Char('\n');

@@ -51,6 +51,9 @@ public:
     // How many page texts read by whole-document work selections hold now: a debug counter,
     // read by tests to see that a cleared selection gives its memory back.
     static int64_t heldPageTextCount();
+    // The characters of the page texts read by whole-document work that this selection holds,
+    // its own or its page entries'.
+    uint64_t heldTextLength() const;
     // One engine line as a line entry of the page.
     static std::shared_ptr<TPDFSelection> lineFromEngine(const struct VTQPDFSelection& line,
                                                          const std::shared_ptr<TPDFPage>& page);

@@ -28,6 +28,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QStyleHints>
+#include <QThreadPool>
 
 #include <cmath>
 
@@ -57,6 +58,9 @@ private:
 };
 
 constexpr int64_t kImageSelection = 1;  // the selection type of a picked image
+
+// From this many characters on, Copy makes the clipboard's text off the GUI thread.
+constexpr uint64_t kCopyInBackgroundLength = uint64_t(1) << 18;
 
 constexpr int64_t kAreaPage = 1;
 constexpr int64_t kAreaText = 2;
@@ -462,12 +466,29 @@ void TPDFView::copy()
     // A document that forbids copying gives nothing to the clipboard, whatever is selected.
     if (!m_currentSelection || !m_document || !m_document->allowsCopying())
         return;
-    const QString text = TPDFSelection::pasteboardString(m_currentSelection->string().value_or(QString()));
-    if (text.isEmpty())
+    const uint64_t copy = ++m_copies;
+    const auto write = [](const QString& text) {
+        if (text.isEmpty())
+            return;
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->clear();
+        clipboard->setText(text);
+    };
+    // A whole document's text (millions of characters) is joined and cleaned on a worker thread.
+    // It reads only the page texts the selection holds, which nothing changes meanwhile.
+    const std::shared_ptr<TPDFSelection> selection = m_currentSelection;
+    if (selection->heldTextLength() < kCopyInBackgroundLength) {
+        write(TPDFSelection::pasteboardString(selection->string().value_or(QString())));
         return;
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(text);
+    }
+    const QPointer<TPDFView> self(this);
+    QThreadPool::globalInstance()->start([self, selection, copy, write] {
+        QString text = TPDFSelection::pasteboardString(selection->string().value_or(QString()));
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, copy, write, text = std::move(text)] {
+            if (self && self->m_copies == copy)
+                write(text);
+        }, Qt::QueuedConnection);
+    });
 }
 
 void TPDFView::selectAll()
