@@ -7,6 +7,7 @@
 #include "page/TPDFPage.h"
 #include "text/TPDFSelection.h"
 #include "view/TPDFView.h"
+#include "ViewBenchSupport.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -42,15 +43,6 @@ QString makeManual(const QString& folder)
     return file;
 }
 
-bool firstPageDrawn(TPDFView& view)
-{
-    TPDFScrollView* scroll = view.pdfScrollView();
-    if (!scroll || scroll->visibleCells().empty())
-        return false;
-    auto* page = qobject_cast<TPDFPageView*>(scroll->visibleCells().front());
-    return page && page->pageLayer()->isComplete();
-}
-
 struct Run {
     double selectMs = 0, copyMs = 0, stallMs = 0;
     long before = 0, peak = 0, cleared = 0, after = 0;
@@ -78,7 +70,7 @@ Run runOnce(const QString& file)
     view.resize(1000, 1100);
     view.show();
     view.setDocument(document);
-    spinUntil([&] { return firstPageDrawn(view); }, 20000);
+    spinUntil([&] { return visibleDrawn(view); }, 20000);
     spinUntil([] { return false; }, 300);
     QGuiApplication::clipboard()->clear();
     run.before = residentKiB();
