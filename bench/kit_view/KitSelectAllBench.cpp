@@ -130,6 +130,13 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     TPDFKit::sharedInstance();
+    // Each run is a process of its own, so that no run starts from what an earlier one left.
+    if (argc > 2 && QByteArray(argv[1]) == "--run") {
+        const Run run = runOnce(QString::fromLocal8Bit(argv[2]));
+        std::printf("figures %f %f %f %ld %ld %ld %ld %lld\n", run.selectMs, run.copyMs, run.stallMs, run.before, run.peak,
+                    run.cleared, run.after, static_cast<long long>(run.copied));
+        return 0;
+    }
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     QTemporaryDir folder;
     const QString file = argc > 2 ? QString::fromLocal8Bit(argv[2]) : makeManual(folder.path());
@@ -143,7 +150,24 @@ int main(int argc, char** argv)
                 loadFile.readAll().trimmed().constData());
     std::vector<double> total, select, copy, stall, held, growth;
     for (int r = 0; r < runs; ++r) {
-        const Run run = runOnce(file);
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--run"), file});
+        child.waitForFinished(300000);
+        Run run;
+        long long copied = 0;
+        bool read = false;
+        for (const QByteArray& out : child.readAllStandardOutput().split('\n')) {
+            if (out.startsWith("figures "))
+                read = std::sscanf(out.constData(), "figures %lf %lf %lf %ld %ld %ld %ld %lld", &run.selectMs, &run.copyMs,
+                                   &run.stallMs, &run.before, &run.peak, &run.cleared, &run.after, &copied) == 8;
+            else if (!out.isEmpty())
+                std::printf("%s\n", out.constData());
+        }
+        if (!read) {
+            std::fprintf(stderr, "kit_select_all_bench: run %d gave no figures\n", r + 1);
+            return 1;
+        }
+        run.copied = copied;
         std::printf("run %d: Select All %.0f ms, Copy %.0f ms (%lld characters), longest GUI stall %.1f ms; "
                     "resident %ld MiB before, %ld MiB at the peak, %ld MiB with the selection cleared and the copy "
                     "still on the clipboard, %ld MiB with the clipboard taken over\n",
