@@ -126,7 +126,7 @@ const std::vector<AnalysisFixture>& analysisFixtures()
         {"heading", "r0:1 r0:4", "evening", "morning"},
         {"table", "r0:1 r0:1 r0:1 r0:1 r0:1 r0:1", "", ""},
         {"rotated", "r30:3 r90:1", "river", "creek"},
-        {"form", "r0:4 r0:1", "termites", "beetles"},
+        {"form", "r0:4 r0:1", "Inside", "Within"},
         {"negative-size", "r0:4", "termites", "beetles"},
         {"arabic", "r0:1", "", ""},
         {"type3", "r0:1", "", ""},
