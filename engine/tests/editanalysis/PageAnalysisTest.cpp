@@ -192,3 +192,54 @@ TEST(PageAnalysisTest, APageWithoutTextIsLeftAlone)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PageAnalysisTest, RotatedRunsChainAlongTheirBaseline)
+{
+    struct Case {
+        const char* name;
+        std::string content;
+        std::string layout;
+    };
+    // Courier at 10 points: 6 points a glyph, so runs 12 points apart at their facing ends part.
+    auto up = [](float y, const char* text) {
+        return "BT /F3 10 Tf 0 1 -1 0 300 " + std::to_string(y) + " Tm (" + text + ") Tj ET\n";
+    };
+    auto down = [](float x, const char* text) {
+        return "BT /F3 10 Tf -1 0 0 -1 " + std::to_string(x) + " 500 Tm (" + text + ") Tj ET\n";
+    };
+    const Case cases[] = {
+        {"a gap of 3", up(100, "ab") + up(115, "cd"), "r90:1"},
+        {"a gap of 13", up(100, "ab") + up(125, "cd"), "r90:1 r90:1"},
+        {"half turned on one baseline", down(300, "ab") + down(250, "cd"), "r180:1 r180:1"},
+    };
+    FixtureFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto page = analysePage(makeTextPdf(folder, "rotated.pdf", c.content));
+        EXPECT_EQ(page->layout(), c.layout);
+    }
+    auto joined = analysePage(makeTextPdf(folder, "joined.pdf", cases[0].content));
+    ASSERT_EQ(joined->blockCount(), 1);
+    EXPECT_EQ(joined->block(0)->GetSeciont(0)->lines[0].runs.size(), 2u);
+}
+
+TEST(PageAnalysisTest, ARotatedParagraphIsFramedInItsOwnDirection)
+{
+    FixtureFolder folder;
+    auto page = analysePage(makeAnalysisFixture(folder, "rotated"));
+    ASSERT_EQ(page->layout(), "r30:3 r90:1");
+    const VTQPDFEditTextBlock& block = *page->block(0);
+    const VTQPDFEditTextSection& section = *block.GetSeciont(0);
+    // The bottom left corner is where the last line's baseline starts.
+    EXPECT_NEAR(section.frame.left, 114, 1e-3);
+    EXPECT_NEAR(section.frame.bottom, 275.752, 1e-3);
+    EXPECT_NEAR(block.GetFrame().left, 114, 1e-3);
+    EXPECT_NEAR(section.direction.b, 0.5, 1e-4);
+    // The spacing of 14 points over the size of 12.
+    EXPECT_NEAR(section.line_leading, 14.0 / 12, 0.01);
+    EXPECT_EQ(page->text(0), "Along the river bank grow tall green reeds and yellow flowers");
+}
+
+}  // namespace
