@@ -30,34 +30,17 @@ namespace {
 const char* kWords[] = {"council", "river", "market", "weather", "school", "bridge", "harvest", "festival",
                         "station", "library", "museum", "garden", "report", "season", "village", "street"};
 
-// A one-page PDF with Times (F1), Helvetica-Bold (F2) and the given content.
+// A one-page PDF with Times (F1), Helvetica-Bold (F2) and the given content, made by mutool create.
 void writePdf(const fs::path& path, const std::string& content)
 {
-    std::vector<std::string> objects = {
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R"
-        " /Resources << /Font << /F1 5 0 R /F2 6 0 R >> >> >>",
-        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
-        "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding /WinAnsiEncoding >>",
-        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding /WinAnsiEncoding >>",
-    };
-    std::string pdf = "%PDF-1.7\n";
-    std::vector<size_t> offsets;
-    for (size_t i = 0; i < objects.size(); ++i) {
-        offsets.push_back(pdf.size());
-        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    fs::path description = path;
+    description.replace_extension(".txt");
+    std::ofstream(description) << "%%MediaBox 0 0 612 792\n%%Font F1 Times-Roman\n%%Font F2 Helvetica-Bold\n" << content;
+    std::string command = "mutool create -o '" + path.string() + "' '" + description.string() + "'";
+    if (std::system(command.c_str()) != 0) {
+        std::fprintf(stderr, "mutool create failed\n");
+        std::exit(1);
     }
-    size_t xref = pdf.size();
-    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (size_t off : offsets) {
-        char line[32];
-        std::snprintf(line, sizeof line, "%010zu 00000 n \n", off);
-        pdf += line;
-    }
-    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
-    std::ofstream(path, std::ios::binary) << pdf;
 }
 
 // Six columns of 7-point text under headlines, each line one kerned showing, as newspapers are

@@ -26,11 +26,6 @@ VTQEditMatrix toEdit(const fz_matrix& m)
     return {m.a, m.b, m.c, m.d, m.e, m.f};
 }
 
-fz_matrix toFz(const VTQEditMatrix& m)
-{
-    return fz_make_matrix(m.a, m.b, m.c, m.d, m.e, m.f);
-}
-
 bool skewed(double a, double b, double c, double d)
 {
     double lx = std::hypot(a, b), ly = std::hypot(c, d);
@@ -184,13 +179,7 @@ void VTQPDFEditAnalyser::AnalayzePage()
         return;
     std::vector<VTQPDFEditTextLine> lines;
     GatherLines(buckets[0], lines);
-    const int32_t chars = m_textPage->CountChars();
-    for (size_t i = lines.size(); i-- > 0;) {
-        const VTQPDFEditTextLine& line = lines[i];
-        if (line.first_char == line.last_char && line.first_char >= 0 && line.first_char < chars &&
-            !m_textPage->GetCharInfo((size_t)line.first_char).textObject)
-            lines.erase(lines.begin() + (std::ptrdiff_t)i);
-    }
+    dropGeneratedLines(lines);
     for (VTQPDFEditTextLine& line : lines) {
         line.SortRuns();
         if (!line.runs.empty())
@@ -244,6 +233,17 @@ void VTQPDFEditAnalyser::AnalayzePage()
         VTQPDFEditTextBlock* block = m_textData->GetTextBlock((size_t)b);
         if (block && block->GetRotation() == 0 && !blocks.empty())
             FillTextBlocks(*block);
+    }
+}
+
+void VTQPDFEditAnalyser::dropGeneratedLines(std::vector<VTQPDFEditTextLine>& lines) const
+{
+    const int32_t chars = m_textPage ? m_textPage->CountChars() : 0;
+    for (size_t i = lines.size(); i-- > 0;) {
+        const VTQPDFEditTextLine& line = lines[i];
+        if (line.first_char == line.last_char && line.first_char >= 0 && line.first_char < chars &&
+            !m_textPage->GetCharInfo((size_t)line.first_char).textObject)
+            lines.erase(lines.begin() + (std::ptrdiff_t)i);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "edit/VTQTextChar.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,6 +92,13 @@ private:
     bool makeSpace(VTQPDFEditTextSection& section, const VTQPDFEditTextRun& later, float gap, VTQTextChar& ch,
                    VTQPDFEditTextRun& spaceRun);
     void joinBrokenWords(VTQPDFEditTextSection& section);
+    // Numbers the sections and lines of a block and fills each line with `fillLine` (section,
+    // its index, line, its index); then sets each section's first style and joins the words
+    // broken at its line ends. Upright paragraphs keep a line leading of at least 1.
+    void fillLines(VTQPDFEditTextBlock& block, bool upright,
+                   const std::function<void(VTQPDFEditTextSection&, int32_t, VTQPDFEditTextLine&, int32_t)>& fillLine);
+    // Drops lines of one character that the text page generated.
+    void dropGeneratedLines(std::vector<VTQPDFEditTextLine>& lines) const;
 
     VTQPDFPage* m_page;                     // not owned
     VTQPDFEditTextData* m_textData;         // not owned

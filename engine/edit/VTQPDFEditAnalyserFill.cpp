@@ -111,73 +111,54 @@ void VTQPDFEditAnalyser::FillTextBlocks(VTQPDFEditTextBlock& block)
 {
     if (!m_page || !m_page->IsValid() || !m_page->GetPDFDocument() || !m_textData)
         return;
-    for (int32_t g = 0; g < block.CountSections(); ++g) {
-        VTQPDFEditTextSection& section = *block.GetSeciont(g);
-        section.section_index = g;
-        for (int32_t k = 0; k < (int32_t)section.lines.size(); ++k) {
-            VTQPDFEditTextLine& line = section.lines[(size_t)k];
-            line.place = {g, k, 0, -1};
-            const float lineHeight = VTQEditRect::height(line.GetFrame());
-            std::vector<std::pair<int32_t, VTQPDFEditTextRun>> spaces;
-            int32_t m = 0;
-            for (int32_t r = 0; r < (int32_t)line.runs.size(); ++r) {
-                VTQPDFEditTextRun& run = line.runs[(size_t)r];
-                line.font_size = std::max(line.font_size, run.font_size);
-                run.style_index = LoadTextStyle(run, m_textData);
-                run.first_char = (int32_t)section.chars.size();
-                if (!run.text_object)
+    fillLines(block, true, [&](VTQPDFEditTextSection& section, int32_t g, VTQPDFEditTextLine& line, int32_t k) {
+        const float lineHeight = VTQEditRect::height(line.GetFrame());
+        std::vector<std::pair<int32_t, VTQPDFEditTextRun>> spaces;
+        int32_t m = 0;
+        for (int32_t r = 0; r < (int32_t)line.runs.size(); ++r) {
+            VTQPDFEditTextRun& run = line.runs[(size_t)r];
+            line.font_size = std::max(line.font_size, run.font_size);
+            run.style_index = LoadTextStyle(run, m_textData);
+            run.first_char = (int32_t)section.chars.size();
+            if (!run.text_object)
+                continue;
+            const VTQTextObject& object = *run.text_object;
+            if (r > 0 && !section.chars.empty()) {
+                const VTQTextChar& last = section.chars.back();
+                float gap = object.position().x - last.origin.x - last.width;
+                fz_rect rect = ObjectRect(object);
+                if ((double)gap > 0.2 * (double)(rect.y1 - rect.y0)) {
+                    VTQTextChar space;
+                    VTQPDFEditTextRun spaceRun;
+                    if (makeSpace(section, run, gap, space, spaceRun)) {
+                        int32_t at = (int32_t)section.chars.size();
+                        spaceRun.first_char = spaceRun.last_char = at;
+                        spaceRun.place = {g, k, r + m, at};
+                        section.chars.push_back(space);
+                        spaces.emplace_back(r + m, spaceRun);
+                        ++m;
+                        run.first_char = (int32_t)section.chars.size();
+                    }
+                }
+            }
+            const VTQPDFEditTextStyle style =
+                run.style_index >= 0 ? m_textData->GetTextStyle(run.style_index) : VTQPDFEditTextStyle();
+            const std::vector<Item> items = Items(object);
+            const float s = object.textState.charSpace + object.textState.wordSpace;
+            for (size_t i = 0; i < items.size(); ++i) {
+                if (items[i].kerning) {
+                    if (!(s > 0.2f * lineHeight) && !section.chars.empty())
+                        section.chars.back().width += s;
                     continue;
-                const VTQTextObject& object = *run.text_object;
-                if (r > 0 && !section.chars.empty()) {
-                    const VTQTextChar& last = section.chars.back();
-                    float gap = object.position().x - last.origin.x - last.width;
-                    fz_rect rect = ObjectRect(object);
-                    if ((double)gap > 0.2 * (double)(rect.y1 - rect.y0)) {
-                        VTQTextChar space;
-                        VTQPDFEditTextRun spaceRun;
-                        if (makeSpace(section, run, gap, space, spaceRun)) {
-                            int32_t at = (int32_t)section.chars.size();
-                            spaceRun.first_char = spaceRun.last_char = at;
-                            spaceRun.place = {g, k, r + m, at};
-                            section.chars.push_back(space);
-                            spaces.emplace_back(r + m, spaceRun);
-                            ++m;
-                            run.first_char = (int32_t)section.chars.size();
-                        }
-                    }
                 }
-                const VTQPDFEditTextStyle style =
-                    run.style_index >= 0 ? m_textData->GetTextStyle(run.style_index) : VTQPDFEditTextStyle();
-                const std::vector<Item> items = Items(object);
-                const float s = object.textState.charSpace + object.textState.wordSpace;
-                for (size_t i = 0; i < items.size(); ++i) {
-                    if (items[i].kerning) {
-                        if (!(s > 0.2f * lineHeight) && !section.chars.empty())
-                            section.chars.back().width += s;
-                        continue;
-                    }
-                    section.chars.push_back(makeChar(object, items, i, run, style));
-                }
-                run.place = {g, k, r + m, run.first_char};
-                run.last_char = (int32_t)section.chars.size() - 1;
+                section.chars.push_back(makeChar(object, items, i, run, style));
             }
-            for (auto& [at, spaceRun] : spaces)
-                line.runs.insert(line.runs.begin() + std::min<size_t>((size_t)at, line.runs.size()), spaceRun);
-            if (!line.runs.empty())
-                line.first_char = line.runs.front().first_char;
-            line.last_char = (int32_t)section.chars.size() - 1;
-            line.place = {g, k, 0, -1};
+            run.place = {g, k, r + m, run.first_char};
+            run.last_char = (int32_t)section.chars.size() - 1;
         }
-        if (section.line_leading < 1.0f)
-            section.line_leading = 1.0f;
-        section.first_style = -1;
-        for (const VTQTextChar& ch : section.chars)
-            if (ch.style_index >= 0) {
-                section.first_style = ch.style_index;
-                break;
-            }
-        joinBrokenWords(section);
-    }
+        for (auto& [at, spaceRun] : spaces)
+            line.runs.insert(line.runs.begin() + std::min<size_t>((size_t)at, line.runs.size()), spaceRun);
+    });
     // Indentation of left-aligned and justified paragraphs.
     for (int32_t g = 0; g < block.CountSections(); ++g) {
         VTQPDFEditTextSection& section = *block.GetSeciont(g);
@@ -209,6 +190,34 @@ void VTQPDFEditAnalyser::FillTextBlocks(VTQPDFEditTextBlock& block)
                     ch.script = ch.char_box.bottom - B > 0.2f * H ? 1 : -1;
             }
         }
+    }
+}
+
+void VTQPDFEditAnalyser::fillLines(
+    VTQPDFEditTextBlock& block, bool upright,
+    const std::function<void(VTQPDFEditTextSection&, int32_t, VTQPDFEditTextLine&, int32_t)>& fillLine)
+{
+    for (int32_t g = 0; g < block.CountSections(); ++g) {
+        VTQPDFEditTextSection& section = *block.GetSeciont(g);
+        section.section_index = g;
+        for (int32_t k = 0; k < (int32_t)section.lines.size(); ++k) {
+            VTQPDFEditTextLine& line = section.lines[(size_t)k];
+            line.place = {g, k, 0, -1};
+            fillLine(section, g, line, k);
+            if (!line.runs.empty())
+                line.first_char = line.runs.front().first_char;
+            line.last_char = (int32_t)section.chars.size() - 1;
+            line.place = {g, k, 0, -1};
+        }
+        if (upright && section.line_leading < 1.0f)
+            section.line_leading = 1.0f;
+        section.first_style = -1;
+        for (const VTQTextChar& ch : section.chars)
+            if (ch.style_index >= 0) {
+                section.first_style = ch.style_index;
+                break;
+            }
+        joinBrokenWords(section);
     }
 }
 

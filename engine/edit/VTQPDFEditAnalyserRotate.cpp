@@ -133,18 +133,12 @@ void ReCalSectionRect(const VTQPDFEditTextLine& P, const VTQPDFEditTextLine& N, 
 
 void VTQPDFEditAnalyser::GatherRotateText(Buckets& buckets)
 {
-    const int32_t chars = m_textPage ? m_textPage->CountChars() : 0;
     for (size_t angle = 1; angle < 360 && angle < buckets.size(); ++angle) {
         if (buckets[angle].empty())
             continue;
         std::vector<VTQPDFEditTextLine> lines;
         GatherRotateLines(buckets[angle], lines);
-        for (size_t i = lines.size(); i-- > 0;) {
-            const VTQPDFEditTextLine& line = lines[i];
-            if (line.first_char == line.last_char && line.first_char >= 0 && line.first_char < chars &&
-                !m_textPage->GetCharInfo((size_t)line.first_char).textObject)
-                lines.erase(lines.begin() + (std::ptrdiff_t)i);
-        }
+        dropGeneratedLines(lines);
         for (VTQPDFEditTextLine& line : lines) {
             float ascent = 0, descent = 0;
             for (const VTQPDFEditTextRun& run : line.runs)
@@ -362,84 +356,66 @@ void VTQPDFEditAnalyser::FillRotateTextBlocks(VTQPDFEditTextBlock& block)
 {
     if (!m_page || !m_page->IsValid())
         return;
-    for (int32_t g = 0; g < block.CountSections(); ++g) {
-        VTQPDFEditTextSection& section = *block.GetSeciont(g);
-        section.section_index = g;
-        for (int32_t k = 0; k < (int32_t)section.lines.size(); ++k) {
-            VTQPDFEditTextLine& line = section.lines[(size_t)k];
-            line.place = {g, k, 0, -1};
-            const float lineHeight = VTQEditRect::height(line.GetFrame());
-            for (int32_t r = 0; r < (int32_t)line.runs.size(); ++r) {
-                VTQPDFEditTextRun& run = line.runs[(size_t)r];
-                line.font_size = std::max(line.font_size, run.font_size);
-                run.style_index = LoadRotateTextStyle(run, m_textData);
-                run.first_char = (int32_t)section.chars.size();
-                if (!run.text_object)
+    fillLines(block, false, [&](VTQPDFEditTextSection& section, int32_t g, VTQPDFEditTextLine& line, int32_t k) {
+        const float lineHeight = VTQEditRect::height(line.GetFrame());
+        for (int32_t r = 0; r < (int32_t)line.runs.size(); ++r) {
+            VTQPDFEditTextRun& run = line.runs[(size_t)r];
+            line.font_size = std::max(line.font_size, run.font_size);
+            run.style_index = LoadRotateTextStyle(run, m_textData);
+            run.first_char = (int32_t)section.chars.size();
+            if (!run.text_object)
+                continue;
+            const VTQTextObject& object = *run.text_object;
+            const float cs = object.textState.charSpace, ws = object.textState.wordSpace;
+            if (r > 0 && !section.chars.empty()) {
+                VTQTextChar& last = section.chars.back();
+                // The room between the end of the section's last character and this run.
+                float gap = distance(run.origin, last.origin) - last.width - last.character_spacing;
+                if (gap > 0.2f * lineHeight) {
+                    VTQTextChar space;
+                    space.char_code = -1;
+                    space.unicode = 32;
+                    space.width = gap;
+                    space.style_index = run.style_index;
+                    space.ascent = run.ascent;
+                    space.descent = run.descent;
+                    space.origin = {last.origin.x + last.width + last.character_spacing, last.origin.y};
+                    space.char_box = {space.origin.x, last.origin.y + space.descent, space.origin.x + gap,
+                                      last.origin.y + space.ascent};
+                    section.chars.push_back(space);
+                } else {
+                    last.width += gap;
+                }
+            }
+            const std::vector<Item> items = Items(object);
+            for (size_t i = 0; i < items.size(); ++i) {
+                if (items[i].kerning) {
+                    float s = cs + ws;
+                    if (!(s > 0.2f * lineHeight) && !section.chars.empty())
+                        section.chars.back().width += s;
                     continue;
-                const VTQTextObject& object = *run.text_object;
-                const float cs = object.textState.charSpace, ws = object.textState.wordSpace;
-                if (r > 0 && !section.chars.empty()) {
-                    VTQTextChar& last = section.chars.back();
-                    // The room between the end of the section's last character and this run.
-                    float gap = distance(run.origin, last.origin) - last.width - last.character_spacing;
-                    if (gap > 0.2f * lineHeight) {
-                        VTQTextChar space;
-                        space.char_code = -1;
-                        space.unicode = 32;
-                        space.width = gap;
-                        space.style_index = run.style_index;
-                        space.ascent = run.ascent;
-                        space.descent = run.descent;
-                        space.origin = {last.origin.x + last.width + last.character_spacing, last.origin.y};
-                        space.char_box = {space.origin.x, last.origin.y + space.descent, space.origin.x + gap,
-                                          last.origin.y + space.ascent};
-                        section.chars.push_back(space);
-                    } else {
-                        last.width += gap;
-                    }
                 }
-                const std::vector<Item> items = Items(object);
-                for (size_t i = 0; i < items.size(); ++i) {
-                    if (items[i].kerning) {
-                        float s = cs + ws;
-                        if (!(s > 0.2f * lineHeight) && !section.chars.empty())
-                            section.chars.back().width += s;
-                        continue;
-                    }
-                    const VTQTextGlyph& glyph = *items[i].glyph;
-                    VTQTextChar ch;
-                    ch.char_code = (int32_t)glyph.code;
-                    uint32_t u = UnicodeOf(glyph);
-                    ch.unicode = u ? u : 32;
-                    ch.style_index = run.style_index;
-                    ch.ascent = run.ascent;
-                    ch.descent = run.descent;
-                    ch.origin = {glyph.origin.x, glyph.origin.y};
-                    const VTQTextGlyph* next = nullptr;
-                    for (size_t j = i + 1; j < items.size() && !next; ++j)
-                        next = items[j].glyph;
-                    float width = next ? distance(ch.origin, {next->origin.x, next->origin.y})
-                                       : run.width - distance(run.origin, ch.origin);
-                    ch.width = width - cs;
-                    ch.char_box = {ch.origin.x, ch.origin.y + ch.descent, ch.origin.x + ch.width, ch.origin.y + ch.ascent};
-                    ch.character_spacing = cs;
-                    ch.word_space = ws;
-                    section.chars.push_back(ch);
-                }
-                run.place = {g, k, r, run.first_char};
-                run.last_char = (int32_t)section.chars.size() - 1;
+                const VTQTextGlyph& glyph = *items[i].glyph;
+                VTQTextChar ch;
+                ch.char_code = (int32_t)glyph.code;
+                uint32_t u = UnicodeOf(glyph);
+                ch.unicode = u ? u : 32;
+                ch.style_index = run.style_index;
+                ch.ascent = run.ascent;
+                ch.descent = run.descent;
+                ch.origin = {glyph.origin.x, glyph.origin.y};
+                const VTQTextGlyph* next = nullptr;
+                for (size_t j = i + 1; j < items.size() && !next; ++j)
+                    next = items[j].glyph;
+                float width = next ? distance(ch.origin, {next->origin.x, next->origin.y}) : run.width - distance(run.origin, ch.origin);
+                ch.width = width - cs;
+                ch.char_box = {ch.origin.x, ch.origin.y + ch.descent, ch.origin.x + ch.width, ch.origin.y + ch.ascent};
+                ch.character_spacing = cs;
+                ch.word_space = ws;
+                section.chars.push_back(ch);
             }
-            if (!line.runs.empty())
-                line.first_char = line.runs.front().first_char;
-            line.last_char = (int32_t)section.chars.size() - 1;
-            line.place = {g, k, 0, -1};
+            run.place = {g, k, r, run.first_char};
+            run.last_char = (int32_t)section.chars.size() - 1;
         }
-        section.first_style = -1;
-        for (const VTQTextChar& ch : section.chars)
-            if (ch.style_index >= 0) {
-                section.first_style = ch.style_index;
-                break;
-            }
-        joinBrokenWords(section);
-    }
+    });
 }

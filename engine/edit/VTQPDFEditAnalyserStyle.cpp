@@ -39,10 +39,14 @@ int32_t fontIndexOf(const VTQTextObject& object, VTQPDFEditFontMap* map)
     return map->SetDefaultFont(dict, kCharsetDefault);
 }
 
-// Colour, opacity, font and the flags both roads share.
-VTQPDFEditTextStyle commonStyle(const VTQTextObject& object, VTQPDFEditTextData* data, int32_t& fontIndex)
+// Colour, opacity, font, sizes (under the vertical scale y) and the flags both roads share.
+VTQPDFEditTextStyle commonStyle(const VTQTextObject& object, VTQPDFEditTextData* data, float y, int32_t& fontIndex)
 {
     VTQPDFEditTextStyle style;
+    const VTQTextState& ts = object.textState;
+    style.font_size = y * ts.size;
+    style.char_space = y * ts.charSpace;
+    style.word_space = y * ts.wordSpace;
     VTQPDFEditFontMap* map = data->GetSheet() ? data->GetSheet()->GetFontMap() : nullptr;
     fontIndex = fontIndexOf(object, map);
     style.font_index = fontIndex;
@@ -67,15 +71,10 @@ int32_t LoadTextStyle(const VTQPDFEditTextRun& run, VTQPDFEditTextData* data)
     if (!run.text_object || !data)
         return -1;
     const VTQTextObject& object = *run.text_object;
-    int32_t fontIndex = -1;
-    VTQPDFEditTextStyle style = commonStyle(object, data, fontIndex);
-    VTQPDFEditFontMap* map = data->GetSheet()->GetFontMap();
     const fz_matrix tmp = VTQTextObjectMatrix(object);
-    const VTQTextState& ts = object.textState;
-    const float y = tmp.b + tmp.d;
-    style.font_size = y * ts.size;
-    style.char_space = y * ts.charSpace;
-    style.word_space = y * ts.wordSpace;
+    int32_t fontIndex = -1;
+    VTQPDFEditTextStyle style = commonStyle(object, data, tmp.b + tmp.d, fontIndex);
+    VTQPDFEditFontMap* map = data->GetSheet()->GetFontMap();
 
     // The stroke width in page units: the line width under the CTM's scale.
     const fz_matrix& ctm = object.matrix;
@@ -109,13 +108,9 @@ int32_t LoadRotateTextStyle(const VTQPDFEditTextRun& run, VTQPDFEditTextData* da
         return -1;
     const VTQTextObject& object = *run.text_object;
     int32_t fontIndex = -1;
-    VTQPDFEditTextStyle style = commonStyle(object, data, fontIndex);
+    // Rotated objects carry their scale in their font size.
+    VTQPDFEditTextStyle style = commonStyle(object, data, 1, fontIndex);
     VTQPDFEditFontMap* map = data->GetSheet()->GetFontMap();
-    const VTQTextState& ts = object.textState;
-    const float y = 1;
-    style.font_size = ts.size;
-    style.char_space = y * ts.charSpace;
-    style.word_space = y * ts.wordSpace;
     style.stroke_width = object.graphState.lineWidth;
     style.italic = slanted(VTQTextObjectMatrix(object)) || (map && fontIndex >= 0 && map->IsItalicFont(fontIndex));
     style.matrix_a = 1, style.matrix_b = 0, style.matrix_c = 0, style.matrix_d = 1;

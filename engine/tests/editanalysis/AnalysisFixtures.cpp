@@ -36,24 +36,6 @@ std::string AnalysedPage::layout() const
     return out;
 }
 
-std::string utf8(const std::u16string& text)
-{
-    std::string out;
-    for (char16_t c : text) {
-        if (c < 0x80) {
-            out += (char)c;
-        } else if (c < 0x800) {
-            out += (char)(0xC0 | (c >> 6));
-            out += (char)(0x80 | (c & 0x3F));
-        } else {
-            out += (char)(0xE0 | (c >> 12));
-            out += (char)(0x80 | ((c >> 6) & 0x3F));
-            out += (char)(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
 std::string AnalysedPage::text(int b) const
 {
     const VTQPDFEditTextBlock* tb = data->GetTextBlock((size_t)b);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditFixtures.h"
 #include "PageFixtures.h"
 
 #include "core/document/VTQPDFDocument.h"
@@ -55,7 +56,5 @@ struct PlacedWord {
 std::vector<PlacedWord> wordBoxes(const FixtureFolder& folder, const std::filesystem::path& pdf);
 // pdftotext -layout with every run of white space made one space.
 std::string layoutText(const std::filesystem::path& pdf);
-
-std::string utf8(const std::u16string& text);
 
 }  // namespace orlo::test
