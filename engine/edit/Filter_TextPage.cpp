@@ -5,7 +5,10 @@
 #include "core/page/VTQPDFPage.h"
 #include "core/page/VTQPDFTextPage.h"
 
+#include <algorithm>
 #include <cmath>
+#include <deque>
+#include <unordered_set>
 #include <string>
 
 namespace {
@@ -58,6 +61,63 @@ float fontSizeOf(const VTQTextObject* object)
     return object->textState.size;
 }
 
+float lastAdvance(const VTQTextObject& object)
+{
+    if (object.chars.empty())
+        return 0;
+    fz_matrix m = fz_concat(object.textMatrix, object.matrix);
+    return object.chars.back().width * object.textState.scale * std::hypot(m.a, m.b);
+}
+
+// Whether `later` draws `earlier` again a little aside, as simulated bold does.
+bool repeats(const VTQTextObject& later, const VTQTextObject& earlier)
+{
+    if (later.chars.size() != earlier.chars.size() || later.textState.size != earlier.textState.size)
+        return false;
+    for (size_t i = 0; i < later.chars.size(); ++i)
+        if (later.chars[i].code != earlier.chars[i].code ||
+            (i > 0 && (later.chars[i].kerningBefore != 0) != (earlier.chars[i].kerningBefore != 0)))
+            return false;
+    const fz_rect& a = earlier.bounds;
+    const fz_rect& b = later.bounds;
+    float overlapW = 0, overlapH = 0;
+    if (!fz_is_empty_rect(a) || !fz_is_empty_rect(b)) {
+        fz_rect o = fz_intersect_rect(a, b);
+        if (fz_is_empty_rect(o))
+            return false;
+        overlapW = o.x1 - o.x0, overlapH = o.y1 - o.y0;
+        float width = b.x1 - b.x0;
+        if (std::fabs(overlapW - width) > width * 0.5f)
+            return false;
+    }
+    fz_point p = earlier.position(), q = later.position();
+    return std::fabs(q.x - p.x) <= 0.9f * lastAdvance(earlier) &&
+           std::fabs(q.y - p.y) <= std::max({overlapH, overlapW, std::fabs(earlier.textState.size)}) / 8;
+}
+
+// The text objects that repeat one of the five text objects before them in their list.
+void findRepeats(const VTQPageObjectList& list, std::unordered_set<const VTQTextObject*>& out)
+{
+    std::deque<const VTQTextObject*> recent;
+    for (const auto& object : list) {
+        if (object->type() == VTQPageObjectForm) {
+            findRepeats(static_cast<const VTQFormObject&>(*object).objects, out);
+            continue;
+        }
+        if (object->type() != VTQPageObjectText)
+            continue;
+        const auto* text = static_cast<const VTQTextObject*>(object.get());
+        for (const VTQTextObject* earlier : recent)
+            if (repeats(*text, *earlier)) {
+                out.insert(text);
+                break;
+            }
+        recent.push_back(text);
+        if (recent.size() > 5)
+            recent.pop_front();
+    }
+}
+
 }  // namespace
 
 fz_matrix VTQTextObjectMatrix(const VTQTextObject& object)
@@ -76,6 +136,7 @@ Filter_TextPage::Filter_TextPage(VTQPDFPage* page, bool rightToLeft) : m_page(pa
     page->ParseContent();
     if (page->GetObjects().empty())
         return;
+    findRepeats(page->GetObjects(), m_repeats);
     VTQPDFTextPage textPage(page);
     build(textPage);
 }
@@ -251,6 +312,14 @@ void Filter_TextPage::build(const VTQPDFTextPage& textPage)
         int end = i + 1;
         while (end < count && textPage.GetCharInfo(end)->textObject == object)
             ++end;
+        if (m_repeats.count(object)) {
+            // Its characters were given with the object it repeats, and so were the spaces and
+            // line ends made around it.
+            while (!m_chars.empty() && m_chars.back().charType == CharInfo::Generated)
+                m_chars.pop_back();
+            i = end;
+            continue;
+        }
         if (!appendActualText(*object, previous))
             for (int k = i; k < end; ++k) {
                 CharInfo info = Convert(*textPage.GetCharInfo(k));

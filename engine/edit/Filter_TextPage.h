@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 class VTQPDFPage;
 class VTQPDFTextPage;
@@ -45,4 +46,5 @@ private:
     bool m_rightToLeft;
     std::deque<CharInfo> m_chars;
     std::unordered_map<const pdf_font_desc*, std::map<uint32_t, uint32_t>> m_reverse;
+    std::unordered_set<const VTQTextObject*> m_repeats;  // simulated bold: drawn once more aside
 };

@@ -1,4 +1,5 @@
 #include "AnalysisFixtures.h"
+#include "TextFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -183,12 +184,16 @@ TEST(PageAnalysisTest, FormTextIsReadInPageSpace)
                 section.chars[0].ascent / 20, 1e-5);
 }
 
-TEST(PageAnalysisTest, APageWithoutTextIsLeftAlone)
+TEST(PageAnalysisTest, PagesWithoutEditableTextAreLeftAlone)
 {
     FixtureFolder folder;
     auto page = analysePage(makeTextPdf(folder, "nothing.pdf", "0 0 1 rg 10 10 50 50 re f"));
     EXPECT_EQ(page->blockCount(), 0);
     EXPECT_EQ(page->page->CountObjects(), 1);
+    // Vertical writing is not edited as text.
+    auto vertical = analysePage(makeCidPdf(folder, "vertical.pdf", "Identity-V", "BT /F1 12 Tf 100 200 Td <00010002> Tj ET",
+                                           {{1, 0x4E00}, {2, 0x4E01}}));
+    EXPECT_EQ(vertical->blockCount(), 0);
 }
 
 }  // namespace

@@ -42,9 +42,9 @@ _VTQ_RECT pageBox(const VTQPDFEditTextSection& section)
 // Replaces the first occurrence of `word` in the page's text as the text area does: the
 // paragraph's objects go, the block is edited and laid out again, its objects are made anew at
 // their place. The paragraph's frame before and after the edit comes back.
-bool replaceWord(AnalysedPage& page, const std::string& word, const std::string& replacement, _VTQ_RECT& frame)
+bool replaceWord(AnalysedPage& page, const std::string& word, const std::u16string& with, _VTQ_RECT& frame)
 {
-    std::u16string wanted(word.begin(), word.end()), with(replacement.begin(), replacement.end());
+    std::u16string wanted(word.begin(), word.end());
     for (int b = 0; b < page.blockCount(); ++b) {
         VTQPDFEditTextBlock* block = page.block(b);
         if (!block)
@@ -161,7 +161,7 @@ TEST(RoundTripTest, AnEditedWordIsWrittenInThePageFontAndNothingElseMoves)
         auto source = makeAnalysisFixture(folder, fixture.name);
         auto page = analysePage(source);
         _VTQ_RECT frame;
-        ASSERT_TRUE(replaceWord(*page, fixture.editedWord, fixture.newWord, frame));
+        ASSERT_TRUE(replaceWord(*page, fixture.editedWord, std::u16string(fixture.newWord.begin(), fixture.newWord.end()), frame));
         auto out = folder.file(fixture.name + "-edited.pdf");
         ASSERT_TRUE(page->save(out));
         EXPECT_TRUE(qpdfCheck(out));
@@ -194,6 +194,20 @@ TEST(RoundTripTest, AnEditedWordIsWrittenInThePageFontAndNothingElseMoves)
         Rendering before = renderPage(folder, source, 1, kDpi), after = renderPage(folder, out, 1, kDpi);
         EXPECT_EQ(differencesOutside(before, after, frame, 2, pageHeight), 0);
     }
+}
+
+TEST(RoundTripTest, TypedCharactersThePageFontLacksGoInAnAddedFont)
+{
+    FixtureFolder folder;
+    auto source = makeAnalysisFixture(folder, "two-columns");
+    auto page = analysePage(source);
+    _VTQ_RECT frame;
+    ASSERT_TRUE(replaceWord(*page, "termites", u"\u0442\u0435\u0440\u043C\u0438\u0442\u044B", frame));
+    auto out = folder.file("cyrillic.pdf");
+    ASSERT_TRUE(page->save(out));
+    EXPECT_TRUE(qpdfCheck(out));
+    EXPECT_NE(layoutText(out).find("looking for \u0442\u0435\u0440\u043C\u0438\u0442\u044B and ants"), std::string::npos)
+        << layoutText(out);
 }
 
 }  // namespace

@@ -97,3 +97,19 @@ TEST(TextPageFilterTest, AnEmptyPageHasNoCharacters)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextPageFilterTest, TextDrawnTwiceAsBoldIsReadOnce)
+{
+    FixtureFolder folder;
+    auto page = analysePage(makeTextPdf(folder, "bold.pdf",
+                                        "BT /F1 12 Tf 1 0 0 1 50 700 Tm (Bold) Tj ET\n"
+                                        "BT /F1 12 Tf 1 0 0 1 50.3 700 Tm (Bold) Tj ET\n"
+                                        "BT /F1 12 Tf 1 0 0 1 50 600 Tm (Bold) Tj ET\n"),
+                            false);
+    Filter_TextPage text(page->page.get(), false);
+    EXPECT_EQ(textOf(text), U"Bold\r\nBold");
+}
+
+}  // namespace
