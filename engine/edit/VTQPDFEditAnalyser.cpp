@@ -172,6 +172,7 @@ void VTQPDFEditAnalyser::AnalayzePage()
 {
     if (!m_textPage || m_textPage->CountChars() <= 0 || !m_page || !m_page->IsValid() || !m_textData)
         return;
+    m_firstBlock = m_textData->CountBlocks();
     Buckets buckets(360);
     GatherRuns(buckets);
     GatherRotateText(buckets);
@@ -205,10 +206,10 @@ void VTQPDFEditAnalyser::AnalayzePage()
     std::vector<BlockCache> blocks;
     std::vector<uint32_t> starts;
     GatherBlock(blocks, ranges, starts, lines);
-    std::sort(blocks.begin(), blocks.end(), [](const BlockCache& a, const BlockCache& b) { return a.rect.top > b.rect.top; });
+    std::stable_sort(blocks.begin(), blocks.end(), [](const BlockCache& a, const BlockCache& b) { return a.rect.top > b.rect.top; });
     blocks = MergeBlocks(std::move(blocks));
     for (BlockCache& block : blocks) {
-        std::sort(block.lines.begin(), block.lines.end(), [](const VTQPDFEditTextLine& a, const VTQPDFEditTextLine& b) {
+        std::stable_sort(block.lines.begin(), block.lines.end(), [](const VTQPDFEditTextLine& a, const VTQPDFEditTextLine& b) {
             return a.GetFrame().top > b.GetFrame().top;
         });
         block.ranges = GatherSection(block.lines, block.rect, true);
@@ -222,16 +223,16 @@ void VTQPDFEditAnalyser::AnalayzePage()
         m_textData->AppendBlock(textBlock);
     }
     // The space after each paragraph is the gap to the next one's frame.
-    for (int32_t b = 0; b < m_textData->CountBlocks(); ++b) {
+    for (int32_t b = m_firstBlock; b < m_textData->CountBlocks(); ++b) {
         VTQPDFEditTextBlock* block = m_textData->GetTextBlock((size_t)b);
         if (!block)
             continue;
         for (int32_t s = 0; s + 1 < block->CountSections(); ++s)
             block->GetSeciont(s)->after_leading = block->GetSeciont(s)->frame.bottom - block->GetSeciont(s + 1)->frame.top;
     }
-    for (int32_t b = 0; b < m_textData->CountBlocks(); ++b) {
+    for (int32_t b = m_firstBlock; b < m_textData->CountBlocks(); ++b) {
         VTQPDFEditTextBlock* block = m_textData->GetTextBlock((size_t)b);
-        if (block && block->GetRotation() == 0 && !blocks.empty())
+        if (block && block->GetRotation() == 0)
             FillTextBlocks(*block);
     }
 }
@@ -266,6 +267,10 @@ void VTQPDFEditAnalyser::GatherHolderRuns(VTQPageObjectList& holder, Buckets& bu
             continue;
         auto& text = static_cast<VTQTextObject&>(*object);
         if (text.chars.empty() || text.vertical() || text.textState.render == 3 || AllSpace(text))
+            continue;
+        // Text drawn flat (a matrix without area) cannot be measured or edited.
+        const fz_matrix tm = fz_concat(text.textMatrix, text.matrix);
+        if (std::fabs(tm.a * tm.d - tm.b * tm.c) < 1e-12f)
             continue;
         if (text.textState.size < 0 && repair) {
             // The same look with a positive size: the text matrix turned half round.

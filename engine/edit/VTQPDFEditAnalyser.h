@@ -103,6 +103,7 @@ private:
     VTQPDFPage* m_page;                     // not owned
     VTQPDFEditTextData* m_textData;         // not owned
     std::unique_ptr<VTQAnalyserTextPage> m_textPage;
+    int32_t m_firstBlock = 0;  // the first block this analysis made; those before are the caller's
 };
 
 // Text objects of the analysis: the page-space reading of a text object.

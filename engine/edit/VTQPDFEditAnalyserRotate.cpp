@@ -151,7 +151,7 @@ void VTQPDFEditAnalyser::GatherRotateText(Buckets& buckets)
         GatherRotateSection(lines);
     }
     CalRotateSectionFrame();
-    for (int32_t b = 0; b < m_textData->CountBlocks(); ++b) {
+    for (int32_t b = m_firstBlock; b < m_textData->CountBlocks(); ++b) {
         VTQPDFEditTextBlock* block = m_textData->GetTextBlock((size_t)b);
         if (block && block->GetRotation() != 0)
             FillRotateTextBlocks(*block);
@@ -331,7 +331,7 @@ void VTQPDFEditAnalyser::GatherRotateSection(const std::vector<VTQPDFEditTextLin
 
 void VTQPDFEditAnalyser::CalRotateSectionFrame()
 {
-    for (int32_t b = 0; b < m_textData->CountBlocks(); ++b) {
+    for (int32_t b = m_firstBlock; b < m_textData->CountBlocks(); ++b) {
         VTQPDFEditTextBlock* block = m_textData->GetTextBlock((size_t)b);
         if (!block || block->GetRotation() == 0 || block->CountSections() == 0)
             continue;

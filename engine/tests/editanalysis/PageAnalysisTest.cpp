@@ -1,6 +1,9 @@
 #include "AnalysisFixtures.h"
 #include "TextFixtures.h"
 
+#include "edit/Filter_TextPage.h"
+#include "edit/VTQPDFEditAnalyser.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -245,6 +248,25 @@ TEST(PageAnalysisTest, ARotatedParagraphIsFramedInItsOwnDirection)
     // The spacing of 14 points over the size of 12.
     EXPECT_NEAR(section.line_leading, 14.0 / 12, 0.01);
     EXPECT_EQ(page->text(0), "Along the river bank grow tall green reeds and yellow flowers");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PageAnalysisTest, BlocksFollowThoseTheDataHeldBefore)
+{
+    FixtureFolder folder;
+    auto page = analysePage(makeAnalysisFixture(folder, "heading"), false);
+    auto earlier = std::make_shared<VTQPDFEditTextBlock>(page->data->GetSheet());
+    page->data->AppendBlock(earlier);
+    VTQPDFEditAnalyser analyser(page->page.get(), page->data.get());
+    analyser.SetTextPage(std::make_unique<TextPage_FilterTextPage>(new Filter_TextPage(page->page.get(), false)));
+    analyser.AnalayzePage();
+    ASSERT_EQ(page->blockCount(), 3);
+    EXPECT_EQ(page->block(0), earlier.get());
+    EXPECT_EQ(earlier->CountSections(), 0);
+    EXPECT_EQ(page->text(1), "Animals of the Plain");
 }
 
 }  // namespace
