@@ -1,7 +1,7 @@
 // Times the analysis of a page's text into editable blocks (the filtered text page, runs, lines,
 // reading order, paragraphs, blocks, styles and filling) on two generated pages, and prints
 // every figure. Target: under 100 ms for each page.
-//   engine_editanalysis_bench [work folder] [runs=7]
+//   engine_editanalysis_bench [work folder] [runs=7] [more.pdf ...: page 1 of each timed as well]
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQLibrary.h"
 #include "core/document/VTQPDFDocument.h"
@@ -156,6 +156,8 @@ int main(int argc, char** argv)
     writePdf(folder / "words.pdf", manyWords());
     report("newspaper", folder / "newspaper.pdf", runs, words);
     report("5000words", folder / "words.pdf", runs, 5000);
+    for (int i = 3; i < argc; ++i)
+        report(fs::path(argv[i]).stem().string().substr(0, 10).c_str(), argv[i], runs, 0);
     VTQLibrary::VTQTerminate();
     return 0;
 }

@@ -49,6 +49,22 @@ VTQTextChar makeChar(const VTQTextObject& object, const std::vector<Item>& items
     return ch;
 }
 
+// The share of the font size from which a kerned gap reads as a space, as the text page reads it.
+constexpr float kKernedSpace = 0.15f;
+
+// A space without a glyph that fills a kerned gap after `last`.
+VTQTextChar kernedSpace(const VTQTextChar& last, float gap)
+{
+    VTQTextChar space = last;
+    space.char_code = -1;
+    space.unicode = 32;
+    space.width = gap;
+    space.origin = {last.origin.x + last.width, last.origin.y};
+    space.char_box = {space.origin.x, space.origin.y + space.descent, space.origin.x + gap, space.origin.y + space.ascent};
+    space.script = 0;
+    return space;
+}
+
 }  // namespace
 
 bool VTQPDFEditAnalyser::makeSpace(VTQPDFEditTextSection& section, const VTQPDFEditTextRun& later, float gap,
@@ -149,6 +165,14 @@ void VTQPDFEditAnalyser::FillTextBlocks(VTQPDFEditTextBlock& block)
                 if (items[i].kerning) {
                     if (!(s > 0.2f * lineHeight) && !section.chars.empty())
                         section.chars.back().width += s;
+                    // A kerned gap as wide as a space (as TeX sets words) is a space: without
+                    // one the words would run together when the paragraph is laid out again.
+                    if (i + 1 < items.size() && !section.chars.empty() && (int32_t)section.chars.size() > run.first_char) {
+                        const VTQTextChar& last = section.chars.back();
+                        float gap = items[i + 1].glyph->origin.x - last.origin.x - last.width;
+                        if (gap > kKernedSpace * style.font_size && last.unicode != 32)
+                            section.chars.push_back(kernedSpace(last, gap));
+                    }
                     continue;
                 }
                 section.chars.push_back(makeChar(object, items, i, run, style));

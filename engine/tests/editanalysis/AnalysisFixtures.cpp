@@ -110,6 +110,7 @@ const std::vector<AnalysisFixture>& analysisFixtures()
         {"rotated", "r30:3 r90:1", "river", "creek"},
         {"form", "r0:4 r0:1", "Inside", "Within"},
         {"negative-size", "r0:4", "termites", "beetles"},
+        {"kerned-words", "r0:4", "termites", "beetles"},
         {"arabic", "r0:1", "", ""},
         {"type3", "r0:1", "", ""},
     };
@@ -165,6 +166,19 @@ std::filesystem::path makeAnalysisFixture(const FixtureFolder& folder, const std
         std::ostringstream s;
         for (size_t i = 0; i < kLeft.size(); ++i)
             s << "BT /F3 -10 Tf -1 0 0 -1 50 " << 700 - 12 * (int)i << " Tm (" << kLeft[i] << ") Tj ET\n";
+        return makeTextPdf(folder, file, s.str());
+    }
+    if (name == "kerned-words") {
+        // Words set apart by kerning instead of spaces, as TeX writes them.
+        std::ostringstream s;
+        for (size_t i = 0; i < kLeft.size(); ++i) {
+            s << "BT /F3 10 Tf 1 0 0 1 50 " << 700 - 12 * (int)i << " Tm [";
+            std::istringstream words(kLeft[i]);
+            std::string word;
+            for (bool first = true; words >> word; first = false)
+                s << (first ? "" : " -600 ") << '(' << word << ')';
+            s << "] TJ ET\n";
+        }
         return makeTextPdf(folder, file, s.str());
     }
     if (name == "arabic")

@@ -270,3 +270,21 @@ TEST(PageAnalysisTest, BlocksFollowThoseTheDataHeldBefore)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PageAnalysisTest, KernedGapsAsWideAsASpaceAreSpaces)
+{
+    FixtureFolder folder;
+    // Courier at 10 points: a kerning of -250 opens 2.5 points, -50 half a point.
+    auto page = analysePage(makeTextPdf(folder, "kerned.pdf", "BT /F3 10 Tf 50 700 Td [(Hello) -250 (wor) -50 (ld)] TJ ET"));
+    ASSERT_EQ(page->layout(), "r0:1");
+    const VTQPDFEditTextSection& section = *page->block(0)->GetSeciont(0);
+    EXPECT_EQ(utf8(section.GetAllText()), "Hello world");
+    const VTQTextChar& space = section.chars[5];
+    EXPECT_EQ(space.char_code, -1);
+    EXPECT_NEAR(space.width, 2.5, 0.01);
+    EXPECT_NEAR(section.chars[6].origin.x, 50 + 6 * 5 + 2.5, 0.01);
+}
+
+}  // namespace
