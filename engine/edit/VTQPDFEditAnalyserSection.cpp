@@ -247,13 +247,11 @@ bool VTQPDFEditAnalyser::IsSheetData(const BlockCache& block)
         if (!run.text_object)
             return false;
         std::u32string word;
-        bool any = false;
         auto endWord = [&]() {
             if (word.empty())
                 return true;
             bool numeric = isNumeric(word);
             word.clear();
-            any = true;
             return numeric;
         };
         for (const VTQTextGlyph& g : run.text_object->chars) {
@@ -267,7 +265,6 @@ bool VTQPDFEditAnalyser::IsSheetData(const BlockCache& block)
         }
         if (!endWord())
             return false;
-        (void)any;
     }
     return true;
 }
