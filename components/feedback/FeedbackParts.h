@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QLabel>
+#include <QTimer>
+#include <QWidget>
+
+#include <optional>
+
+// Small views the feedback components are built from.
+
+// The indeterminate busy mark: twelve spokes, the brightest one turning clockwise while it
+// animates. Hidden views keep their animation state.
+class ComponentSpinner : public QWidget {
+    Q_OBJECT
+public:
+    explicit ComponentSpinner(QWidget* parent = nullptr);
+
+    void startAnimation();
+    void stopAnimation();
+    bool isAnimating() const { return m_timer.isActive(); }
+    QColor color = QColor(134, 144, 156);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QTimer m_timer;
+    int m_step = 0;
+};
+
+// A wrapped text laid out exactly as ComponentLibrary::sizeOfString measures it at the view's
+// width, so that a text measured at a width always fits the height measured for it.
+class WrappedTextLabel : public QWidget {
+    Q_OBJECT
+public:
+    explicit WrappedTextLabel(QWidget* parent = nullptr);
+
+    QString text;
+    QColor textColor = Qt::black;
+    QFont textFont;
+    void setText(const QString& value) { text = value; update(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// An image view: shows its image scaled to its bounds; an absent image keeps the one it had.
+class FeedbackImageView : public QLabel {
+    Q_OBJECT
+public:
+    explicit FeedbackImageView(QWidget* parent = nullptr);
+    void setImage(const std::optional<QImage>& image);
+    std::optional<QImage> image() const { return m_image; }
+
+private:
+    std::optional<QImage> m_image;
+};
+
+// Takes a view out of its host: hidden and without a parent. The owner keeps it.
+void removeFromSuperview(QWidget* view);
