@@ -44,7 +44,9 @@ inline QJsonArray sizes()
 {
     using namespace theme;
     return {value("radius/xs", 4), value("radius/s", 6), value("radius/m", 8), value("spacing/s-1", 8),
-            value("spacing/s-3", 16)};
+            value("spacing/s-3", 16), value("comp-button/sizeM", 32), value("comp-button/sizeS", 28),
+            value("comp-button/size2XS", 20), value("comp-button/sizeM-spacing", 16),
+            value("comp-button/sizeS-spacing", 12), value("comp-button/size2XS-spacing", 8)};
 }
 
 inline QJsonArray fonts()
@@ -64,6 +66,13 @@ inline QJsonObject themeOf(const QJsonArray& colourTokens, const QJsonArray& siz
 }
 
 inline QJsonObject fullTheme() { return themeOf(colours(), sizes(), fonts()); }
+
+inline QFont tokenFont(const char* key) { return *ComponentLibrary::shared()->getValidFontFromKey(key); }
+
+inline QSizeF measured(const QString& text, const char* fontKey, qreal width)
+{
+    return ComponentLibrary::sizeOfString(text, tokenFont(fontKey), width, 0, 0);
+}
 
 // The array without the tokens of the given names.
 inline QJsonArray without(const QJsonArray& tokens, const QStringList& names)
