@@ -1,6 +1,9 @@
 #include "FeedbackParts.h"
 
+#include "platform/Document.h"
+
 #include <QPainter>
+#include <QWindow>
 #include <QTextLayout>
 
 #include <cmath>
@@ -90,4 +93,39 @@ void removeFromSuperview(QWidget* view)
 {
     view->hide();
     view->setParent(nullptr);
+}
+
+void FeedbackSheet::begin(QWidget* window, QWidget* parent)
+{
+    end();
+    if (!window || !parent)
+        return;
+    QWidget* top = parent->window();
+    m_window = window;
+    m_parent = top;
+    m_key = top;
+    orlo::Sheets::begin(m_key);
+    window->setWindowModality(Qt::WindowModal);
+    window->winId();
+    top->winId();
+    // The parent's window is the transient parent that the modality blocks; the sheet stays a
+    // window of its own, owned by its component.
+    if (window->windowHandle() && top->windowHandle())
+        window->windowHandle()->setTransientParent(top->windowHandle());
+    const QPoint centre = top->geometry().center();
+    window->move(centre.x() - window->width() / 2, top->geometry().top() + 24);
+    window->show();
+}
+
+void FeedbackSheet::end()
+{
+    if (!m_key)
+        return;
+    const void* key = m_key;
+    m_key = nullptr;
+    if (m_window)
+        m_window->hide();
+    m_window = nullptr;
+    m_parent = nullptr;
+    orlo::Sheets::end(key);
 }

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -61,3 +62,26 @@ private:
 
 // Takes a view out of its host: hidden and without a parent. The owner keeps it.
 void removeFromSuperview(QWidget* view);
+
+// A window shown window-modal on a parent window as its sheet: the document layer counts it
+// (Sheets::hasSheet of the parent's window answers true) until it ends. The event loop keeps
+// running; nothing waits for the answer.
+class FeedbackSheet {
+public:
+    FeedbackSheet() = default;
+    ~FeedbackSheet() { end(); }
+    FeedbackSheet(const FeedbackSheet&) = delete;
+    FeedbackSheet& operator=(const FeedbackSheet&) = delete;
+
+    // Shows the window on the parent's window; a sheet still shown ends first.
+    void begin(QWidget* window, QWidget* parent);
+    // Hides the window and ends the sheet; nothing when none is shown.
+    void end();
+    bool isShown() const { return m_window != nullptr; }
+    QWidget* parentWindow() const { return m_parent; }
+
+private:
+    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_parent;
+    const void* m_key = nullptr;
+};

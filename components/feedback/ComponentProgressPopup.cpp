@@ -1,0 +1,74 @@
+#include "ComponentProgressPopup.h"
+
+#include "ComponentProgressCircle.h"
+#include "theme/ComponentLibrary.h"
+
+ComponentProgressPopup::ComponentProgressPopup(QWidget* parent)
+    : ComponentBaseXibView(parent),
+      m_properties(makeProgressProperty(ComponentSize::m, componentProgressType::circle,
+                                        componentProgressSubType::circleWaiting))
+{
+    contendBox = new InputBox(contentView);
+    titleLabel = new ComponentTextLabel(contentView);
+    progressLine = new ComponentProgressLine(contentView);
+    closeButton = new ComponentButton(contentView);
+    progressLine->setProperties(
+        makeProgressProperty(ComponentSize::m, componentProgressType::line, componentProgressSubType::linePercent));
+    auto close = std::make_shared<ComponentButtonProperty>(componentButtonType::textWhite, ComponentSize::xxs,
+                                                           ComponentState::normal, false, true, false, false,
+                                                           std::nullopt, std::nullopt, true, QString());
+    close->propertyInfo->leftIcon_nor = ComponentLibrary::shared()->image("component_close");
+    closeButton->setProperties(close);
+    resize(240, 88);
+}
+
+ComponentProgressPopup::~ComponentProgressPopup() = default;
+
+void ComponentProgressPopup::setProperties(std::shared_ptr<ComponentProgressProperty> properties)
+{
+    if (!properties)
+        return;
+    m_properties = std::move(properties);
+    ComponentLibrary::shared()->configProgressComponent(*m_properties);
+    setupUI();
+    refreshUI();
+}
+
+void ComponentProgressPopup::setupUI()
+{
+    const ProgressPropertyInfo& info = *m_properties->propertyInfo;
+    contendBox->fillColor = info.color_nor;
+    contendBox->cornerRadius = info.cornerRadius;
+    contendBox->borderWidth = info.borderWidth;
+    contendBox->update();
+    titleLabel->setTextColor(info.textColor);
+    titleLabel->setLabelFont(info.textFont);
+    if (m_properties->titleString)
+        titleLabel->setStringValue(*m_properties->titleString);
+    // The line's percent sits on the dark box: in the box's text colour.
+    progressLine->titleLabel->setTextColor(info.textColor);
+    layoutParts();
+}
+
+void ComponentProgressPopup::refreshUI()
+{
+    progressLine->properties()->progress = m_properties->progress;
+    progressLine->reloadData();
+}
+
+void ComponentProgressPopup::layoutParts()
+{
+    const int W = width();
+    contendBox->setGeometry(rect());
+    const ButtonPropertyInfo& close = *closeButton->properties()->propertyInfo;
+    const int cw = qCeil(close.viewWidth), ch = qCeil(close.viewHeight);
+    closeButton->setGeometry(W - 12 - cw, 14, cw, ch);
+    titleLabel->setGeometry(16, 16, qMax(0, W - 16 - 12 - cw - 8), 20);
+    progressLine->setGeometry(16, 52, qMax(0, W - 32), 16);
+}
+
+void ComponentProgressPopup::resizeEvent(QResizeEvent* event)
+{
+    ComponentBaseXibView::resizeEvent(event);
+    layoutParts();
+}
