@@ -30,22 +30,9 @@ MessageTextColumn ComponentModal::textColumn(bool hasImage)
 
 void ComponentLibrary::configModalComponent(ComponentModalProperty& properties) const
 {
-    NotificationPropertyInfo& info = *properties.propertyInfo;
-    info.viewWidth = kModalWidth;
-    info.borderWidth = 0;
-    info.borderColor_nor = ComponentPropertyInfo::clearColor();
-    info.color_nor = getComponentColorFromKey("colorBg/popup");
-    if (auto radius = numberFromKey("radius/m"))
-        info.cornerRadius = *radius;
-    info.textColor = getComponentColorFromKey("colorText/1");
-    if (auto font = getValidFontFromKey("mac/body-m-medium"))
-        info.textFont = *font;
-    info.subTextColor = getComponentColorFromKey("colorText/1");
-    if (auto font = getValidFontFromKey("mac/body-s-regular"))
-        info.subTextFont = *font;
-    const QFont measuring = info.subTextFont.value_or(ComponentPropertyInfo::systemFont(13));
-    const qreal width = ComponentModal::textColumn(properties.image.has_value()).width;
-    info.viewHeight = sizeOfString(properties.subText, measuring, width, 0, 0).height() + 52 + 24 + 48;
+    // The title block (52) above the text, 24 below it and the button row (48).
+    configPanelStyle(*properties.propertyInfo, kModalWidth, properties.subText,
+                     ComponentModal::textColumn(properties.image.has_value()).width, 52 + 24 + 48);
 }
 
 ComponentModal::ComponentModal(QWidget* parent)
@@ -90,11 +77,9 @@ void ComponentModal::setupUI()
     const ComponentModalProperty& p = *m_properties;
     const NotificationPropertyInfo& info = *p.propertyInfo;
     confirmButtonProperty->type = componentButtonType::primary;
-    std::optional<QImage> icon = messageTypeIcon(p.messageType);
     if (p.messageType == ComponentMessageType::error)
         confirmButtonProperty->type = componentButtonType::danger;
-    if (p.messageType == ComponentMessageType::text || p.messageType == ComponentMessageType::progress)
-        icon = p.image;
+    const std::optional<QImage> icon = panelIcon(p.messageType, p.image);
     iconImage->setImage(icon);
     iconImage->setVisible(icon.has_value());
     titleLabel->setStringValue(p.text);
@@ -105,10 +90,7 @@ void ComponentModal::setupUI()
     titleLabelWidthConst = icon ? 396 : 432;
     cancelButtonWidthConst = cancelButtonProperty->propertyInfo->viewWidth;
     confirmButtonWidthConst = confirmButtonProperty->propertyInfo->viewWidth;
-    titleLabel->setTextColor(info.textColor);
-    titleLabel->setLabelFont(info.textFont);
-    subTitleLabel->textColor = info.subTextColor.value_or(ComponentPropertyInfo::clearColor());
-    subTitleLabel->textFont = info.subTextFont.value_or(ComponentPropertyInfo::systemFont(13));
+    applyPanelText(titleLabel, subTitleLabel, info);
     // The panel's own fill: the modal is the sheet window's whole content.
     QPalette palette = m_window->palette();
     palette.setColor(QPalette::Window, info.color_nor);

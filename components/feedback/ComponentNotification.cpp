@@ -27,24 +27,47 @@ MessageTextColumn ComponentNotification::textColumn(bool hasImage)
     return {width, kCardWidth - 16 - width};
 }
 
-void ComponentLibrary::configNotificationComponent(ComponentNotificationProperty& properties) const
+void configPanelStyle(NotificationPropertyInfo& info, qreal viewWidth, const QString& subText, qreal textWidth,
+                      qreal chrome)
 {
-    NotificationPropertyInfo& info = *properties.propertyInfo;
-    info.viewWidth = kCardWidth;
+    const ComponentLibrary* store = ComponentLibrary::shared();
+    info.viewWidth = viewWidth;
     info.borderWidth = 0;
     info.borderColor_nor = ComponentPropertyInfo::clearColor();
-    info.color_nor = getComponentColorFromKey("colorBg/popup");
-    if (auto radius = numberFromKey("radius/m"))
+    info.color_nor = store->getComponentColorFromKey("colorBg/popup");
+    if (auto radius = store->numberFromKey("radius/m"))
         info.cornerRadius = *radius;
-    info.textColor = getComponentColorFromKey("colorText/1");
-    if (auto font = getValidFontFromKey("mac/body-m-medium"))
+    info.textColor = store->getComponentColorFromKey("colorText/1");
+    if (auto font = store->getValidFontFromKey("mac/body-m-medium"))
         info.textFont = *font;
-    info.subTextColor = getComponentColorFromKey("colorText/1");
-    if (auto font = getValidFontFromKey("mac/body-s-regular"))
+    info.subTextColor = store->getComponentColorFromKey("colorText/1");
+    if (auto font = store->getValidFontFromKey("mac/body-s-regular"))
         info.subTextFont = *font;
     const QFont measuring = info.subTextFont.value_or(ComponentPropertyInfo::systemFont(13));
-    const qreal width = ComponentNotification::textColumn(properties.image.has_value()).width;
-    info.viewHeight = sizeOfString(properties.subText, measuring, width, 0, 0).height() + 44 + 16 + 48;
+    info.viewHeight = ComponentLibrary::sizeOfString(subText, measuring, textWidth, 0, 0).height() + chrome;
+}
+
+std::optional<QImage> panelIcon(ComponentMessageType type, const std::optional<QImage>& image)
+{
+    if (type == ComponentMessageType::text || type == ComponentMessageType::progress)
+        return image;
+    return messageTypeIcon(type);
+}
+
+void applyPanelText(ComponentTextLabel* title, WrappedTextLabel* text, const NotificationPropertyInfo& info)
+{
+    title->setTextColor(info.textColor);
+    title->setLabelFont(info.textFont);
+    text->textColor = info.subTextColor.value_or(ComponentPropertyInfo::clearColor());
+    text->textFont = info.subTextFont.value_or(ComponentPropertyInfo::systemFont(13));
+    text->update();
+}
+
+void ComponentLibrary::configNotificationComponent(ComponentNotificationProperty& properties) const
+{
+    // The title row (44) above the text, 16 below it and the button row (48).
+    configPanelStyle(*properties.propertyInfo, kCardWidth, properties.subText,
+                     ComponentNotification::textColumn(properties.image.has_value()).width, 44 + 16 + 48);
 }
 
 ComponentNotification::ComponentNotification(QWidget* parent)
@@ -106,9 +129,7 @@ void ComponentNotification::setupUI()
     contendBox->borderColor = info.borderColor_nor;
     contendBox->fillColor = info.color_nor;
     contendBox->update();
-    std::optional<QImage> icon = messageTypeIcon(p.messageType);
-    if (p.messageType == ComponentMessageType::text || p.messageType == ComponentMessageType::progress)
-        icon = p.image;
+    const std::optional<QImage> icon = panelIcon(p.messageType, p.image);
     iconImage->setImage(icon);
     iconImage->setVisible(icon.has_value());
     titleLabel->setStringValue(p.text);
@@ -130,10 +151,7 @@ void ComponentNotification::setupUI()
     closeButton->setProperties(close);
     titleLabelLeftConst = icon ? 52 : 16;
     titleLabelWidthConst = icon ? 292 : 328;
-    titleLabel->setTextColor(info.textColor);
-    subTitleLabel->textColor = info.subTextColor.value_or(ComponentPropertyInfo::clearColor());
-    titleLabel->setLabelFont(info.textFont);
-    subTitleLabel->textFont = info.subTextFont.value_or(ComponentPropertyInfo::systemFont(13));
+    applyPanelText(titleLabel, subTitleLabel, info);
     layoutParts();
 }
 

@@ -38,6 +38,15 @@ struct MessageTextColumn {
     qreal left;
 };
 
+// What the card and the modal share: the style steps (no border, the pop-up fill, radius/m, the
+// title and text colours and fonts, a height of the text measured at the column's width plus
+// the panel's own parts), the icon (the kind's, else the record's picture for text and
+// progress), and the fonts and colours of the two texts.
+void configPanelStyle(NotificationPropertyInfo& info, qreal viewWidth, const QString& subText, qreal textWidth,
+                      qreal chrome);
+std::optional<QImage> panelIcon(ComponentMessageType type, const std::optional<QImage>& image);
+void applyPanelText(ComponentTextLabel* title, WrappedTextLabel* text, const NotificationPropertyInfo& info);
+
 // The notification card: 360 wide with a soft shadow, a kind icon or picture, a title, the
 // wrapped message text, up to two action buttons given by the host and a close button. It
 // computes the height its text needs; the host places it, wires its buttons and removes it.

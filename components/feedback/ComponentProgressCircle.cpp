@@ -11,6 +11,16 @@ std::shared_ptr<ComponentProgressProperty> makeProgressProperty(ComponentSize si
                                                        std::nullopt);
 }
 
+bool assignProgressRecord(std::shared_ptr<ComponentProgressProperty>& held,
+                          std::shared_ptr<ComponentProgressProperty> assigned)
+{
+    if (!assigned)
+        return false;
+    held = std::move(assigned);
+    ComponentLibrary::shared()->configProgressComponent(*held);
+    return true;
+}
+
 QPainterPath progressArc(QPointF centre, qreal r, double fraction)
 {
     // Qt's angles run counter-clockwise with y down: a negative sweep is clockwise on screen.
@@ -47,10 +57,8 @@ ComponentProgressCircle::~ComponentProgressCircle() = default;
 
 void ComponentProgressCircle::setProperties(std::shared_ptr<ComponentProgressProperty> properties)
 {
-    if (!properties)
+    if (!assignProgressRecord(m_properties, std::move(properties)))
         return;
-    m_properties = std::move(properties);
-    ComponentLibrary::shared()->configProgressComponent(*m_properties);
     setupUI();
 }
 
@@ -138,10 +146,8 @@ ComponentProgressBigCircle::~ComponentProgressBigCircle() = default;
 
 void ComponentProgressBigCircle::setProperties(std::shared_ptr<ComponentProgressProperty> properties)
 {
-    if (!properties)
+    if (!assignProgressRecord(m_properties, std::move(properties)))
         return;
-    m_properties = std::move(properties);
-    ComponentLibrary::shared()->configProgressComponent(*m_properties);
     setupUI();
     refreshUI();
 }

@@ -11,6 +11,10 @@
 std::shared_ptr<ComponentProgressProperty> makeProgressProperty(ComponentSize size, componentProgressType type,
                                                                 componentProgressSubType subType, double progress = 0);
 
+// Holds a newly assigned record with its style resolved; false (and nothing held) for none.
+bool assignProgressRecord(std::shared_ptr<ComponentProgressProperty>& held,
+                          std::shared_ptr<ComponentProgressProperty> assigned);
+
 // The arc of a progress ring in a widget: a circle of radius r around the centre, starting at
 // the top and running clockwise over the given fraction of a turn (1 or more is a whole ring).
 QPainterPath progressArc(QPointF centre, qreal r, double fraction);

@@ -34,10 +34,8 @@ ComponentProgressLine::~ComponentProgressLine() = default;
 
 void ComponentProgressLine::setProperties(std::shared_ptr<ComponentProgressProperty> properties)
 {
-    if (!properties)
+    if (!assignProgressRecord(m_properties, std::move(properties)))
         return;
-    m_properties = std::move(properties);
-    ComponentLibrary::shared()->configProgressComponent(*m_properties);
     setupUI();
     refreshUI();
 }

@@ -26,10 +26,8 @@ ComponentProgressPopup::~ComponentProgressPopup() = default;
 
 void ComponentProgressPopup::setProperties(std::shared_ptr<ComponentProgressProperty> properties)
 {
-    if (!properties)
+    if (!assignProgressRecord(m_properties, std::move(properties)))
         return;
-    m_properties = std::move(properties);
-    ComponentLibrary::shared()->configProgressComponent(*m_properties);
     setupUI();
     refreshUI();
 }

@@ -50,10 +50,8 @@ void ComponentProgressWindowController::windowDidLoad()
 
 void ComponentProgressWindowController::setProperties(std::shared_ptr<ComponentProgressProperty> properties)
 {
-    if (!properties)
+    if (!assignProgressRecord(m_properties, std::move(properties)))
         return;
-    m_properties = std::move(properties);
-    ComponentLibrary::shared()->configProgressComponent(*m_properties);
     setupUI();
     refreshUI();
 }

@@ -108,6 +108,13 @@ protected:
         paintExtras(painter);
     }
     virtual void paintExtras(QPainter&) {}
+    template <typename View>
+    View* place(View* view, int x, int y, qreal w, qreal h)
+    {
+        view->setGeometry(x, y, qCeil(w), qCeil(h));
+        return view;
+    }
+
     void caption(int x, int y, const QString& text) { m_captions.push_back({QPointF(x, y), text}); }
 
     QString m_title;
@@ -129,14 +136,6 @@ public:
     }
 
 private:
-
-    template <typename View>
-    View* place(View* view, int x, int y, qreal w, qreal h)
-    {
-        view->setGeometry(x, y, qCeil(w), qCeil(h));
-        return view;
-    }
-
     void build()
     {
         buildButtons(16, 48);
@@ -662,13 +661,6 @@ public:
     std::vector<std::unique_ptr<ComponentProgressWindowController>> windows;
 
 private:
-    template <typename View>
-    View* place(View* view, int x, int y, qreal w, qreal h)
-    {
-        view->setGeometry(x, y, qCeil(w), qCeil(h));
-        return view;
-    }
-
     void build()
     {
         // The messages, alerts and the modal on the left, cards and progress views on the right.
@@ -845,6 +837,30 @@ private:
     }
 };
 
+// Shows the light page before the store holds the dark tokens, and then the dark one beside
+// it: pop-up lists hand their rows out, and alerts lay their buttons out, once they are laid
+// out on screen, and the 0.3 seconds pass the lists' deferred scroll to their chosen entry.
+template <typename Make>
+auto showLightThenDark(QWidget& window, QSize size, Make make)
+{
+    ComponentLibrary* store = ComponentLibrary::shared();
+    auto* light = make("Light");
+    light->setGeometry(QRect(QPoint(0, 0), size));
+    window.resize(2 * size.width(), size.height());
+    window.move(0, 0);
+    window.show();
+    QEventLoop settle;
+    QTimer::singleShot(300, &settle, &QEventLoop::quit);
+    settle.exec();
+    ComponentAppearance::setApplicationAppearance(true);
+    store->isDarkMode = true;
+    store->parserExcel(QString());
+    auto* dark = make("Dark");
+    dark->setGeometry(QRect(QPoint(size.width(), 0), size));
+    dark->show();
+    return std::pair{light, dark};
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -875,23 +891,9 @@ int main(int argc, char** argv)
     store->isDarkMode = false;
     store->parserExcel(QString());
     if (feedbackPage) {
-        const QSize pageSize(960, 1200);
-        auto* lightPage = new FeedbackPanel("Light", &window);
-        lightPage->setGeometry(QRect(QPoint(0, 0), pageSize));
-        window.resize(2 * pageSize.width(), pageSize.height());
-        window.move(0, 0);
-        // Shown before the store holds the dark tokens: the alerts lay their buttons out when
-        // they first get their size on screen.
-        window.show();
-        QEventLoop settle;
-        QTimer::singleShot(300, &settle, &QEventLoop::quit);
-        settle.exec();
-        ComponentAppearance::setApplicationAppearance(true);
-        store->isDarkMode = true;
-        store->parserExcel(QString());
-        auto* darkPage = new FeedbackPanel("Dark", &window);
-        darkPage->setGeometry(QRect(QPoint(pageSize.width(), 0), pageSize));
-        darkPage->show();
+        const auto [lightPage, darkPage] = showLightThenDark(window, QSize(960, 1200), [&window](const char* title) {
+            return new FeedbackPanel(title, &window);
+        });
         for (FeedbackPanel* page : {lightPage, darkPage}) {
             int y = 768;
             for (const auto& controller : page->windows) {
@@ -900,29 +902,12 @@ int main(int argc, char** argv)
                 y += controller->window()->height() + 16;
             }
         }
-        if (quitAfter > 0)
-            QTimer::singleShot(quitAfter, &app, &QApplication::quit);
-        return app.exec();
+    } else if (menusPage) {
+        showLightThenDark(window, QSize(820, 640), [&window](const char* title) {
+            return new MenusPanel(title, &window);
+        });
     }
-    if (menusPage) {
-        const QSize menusSize(820, 640);
-        auto* lightMenus = new MenusPanel("Light", &window);
-        lightMenus->setGeometry(QRect(QPoint(0, 0), menusSize));
-        // Lists hand their rows out once they are laid out on screen: show the light panel
-        // before the store holds the dark tokens.
-        window.resize(2 * menusSize.width(), menusSize.height());
-        window.show();
-        // Past the lists' deferred scroll to their chosen entry.
-        QEventLoop settle;
-        QTimer::singleShot(300, &settle, &QEventLoop::quit);
-        settle.exec();
-        ComponentAppearance::setApplicationAppearance(true);
-        store->isDarkMode = true;
-        store->parserExcel(QString());
-        auto* darkMenus = new MenusPanel("Dark", &window);
-        darkMenus->setGeometry(QRect(QPoint(menusSize.width(), 0), menusSize));
-        darkMenus->show();
-        window.move(0, 0);
+    if (feedbackPage || menusPage) {
         if (quitAfter > 0)
             QTimer::singleShot(quitAfter, &app, &QApplication::quit);
         return app.exec();
