@@ -174,12 +174,7 @@ void ComponentAlert::configSubViewsUI()
     const QString c = p.cancelButtonString.value_or(QString());
     const qreal iw = p.iconImageWidth;
 
-    auto close = std::make_shared<ComponentButtonProperty>(componentButtonType::textGrayLow, ComponentSize::xxs,
-                                                           ComponentState::normal, false, true, false, false,
-                                                           std::nullopt, std::nullopt, true, QString());
-    close->englishTitle.reset();
-    close->propertyInfo->leftIcon_nor = ComponentLibrary::shared()->image("component_close");
-    assign(closeButton, close);
+    assign(closeButton, closeButtonRecord(componentButtonType::textGrayLow));
     closeButton->setVisible(p.closeIcon.has_value());
     const qreal r = p.closeIcon ? 44 : 12;
 

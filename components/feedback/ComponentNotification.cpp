@@ -143,12 +143,7 @@ void ComponentNotification::setupUI()
             button->setVisible(false);
         }
     }
-    auto close = std::make_shared<ComponentButtonProperty>(componentButtonType::textGray, ComponentSize::xxs,
-                                                           ComponentState::normal, false, true, false, false,
-                                                           std::nullopt, std::nullopt, true, QString());
-    close->englishTitle.reset();
-    close->propertyInfo->leftIcon_nor = ComponentLibrary::shared()->image("component_close");
-    closeButton->setProperties(close);
+    closeButton->setProperties(closeButtonRecord(componentButtonType::textGray));
     titleLabelLeftConst = icon ? 52 : 16;
     titleLabelWidthConst = icon ? 292 : 328;
     applyPanelText(titleLabel, subTitleLabel, info);

@@ -14,11 +14,7 @@ ComponentProgressPopup::ComponentProgressPopup(QWidget* parent)
     closeButton = new ComponentButton(contentView);
     progressLine->setProperties(
         makeProgressProperty(ComponentSize::m, componentProgressType::line, componentProgressSubType::linePercent));
-    auto close = std::make_shared<ComponentButtonProperty>(componentButtonType::textWhite, ComponentSize::xxs,
-                                                           ComponentState::normal, false, true, false, false,
-                                                           std::nullopt, std::nullopt, true, QString());
-    close->propertyInfo->leftIcon_nor = ComponentLibrary::shared()->image("component_close");
-    closeButton->setProperties(close);
+    closeButton->setProperties(closeButtonRecord(componentButtonType::textWhite));
     resize(240, 88);
 }
 

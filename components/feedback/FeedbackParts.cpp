@@ -1,6 +1,7 @@
 #include "FeedbackParts.h"
 
 #include "platform/Document.h"
+#include "theme/ComponentLibrary.h"
 
 #include <QPainter>
 #include <QWindow>
@@ -87,6 +88,16 @@ void FeedbackImageView::setImage(const std::optional<QImage>& image)
         return;
     m_image = image;
     setPixmap(QPixmap::fromImage(*image));
+}
+
+std::shared_ptr<ComponentButtonProperty> closeButtonRecord(componentButtonType type)
+{
+    auto record = std::make_shared<ComponentButtonProperty>(type, ComponentSize::xxs, ComponentState::normal, false,
+                                                            true, false, false, std::nullopt, std::nullopt, true,
+                                                            QString());
+    record->englishTitle.reset();
+    record->propertyInfo->leftIcon_nor = ComponentLibrary::shared()->image("component_close");
+    return record;
 }
 
 void removeFromSuperview(QWidget* view)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/ComponentButtonProperty.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -59,6 +61,10 @@ public:
 private:
     std::optional<QImage> m_image;
 };
+
+// The record of an icon-only close button of size 2XS in the given look, showing the library's
+// cross.
+std::shared_ptr<ComponentButtonProperty> closeButtonRecord(componentButtonType type);
 
 // Takes a view out of its host: hidden and without a parent. The owner keeps it.
 void removeFromSuperview(QWidget* view);

@@ -88,15 +88,22 @@ TEST_F(Message, ShowingAgainCancelsTheEarlierHide)
 {
     auto message = std::make_unique<ComponentMessage>();
     message->setProperties(std::make_shared<ComponentMessageProperty>(Kind::info, QString("Copied"), 0));
-    message->showSelf(&host, 0.2);
+    // One second each, the second show 0.4 seconds after the first; looked at 1.2 seconds in,
+    // past the first deadline and before the second.
+    QElapsedTimer clock;
+    clock.start();
+    message->showSelf(&host, 1.0);
     EXPECT_EQ(message->parentWidget(), &host);
-    runFor(100);
-    message->showSelf(&host, 0.2);
-    runFor(170);  // past the first deadline
+    runFor(400);
+    message->showSelf(&host, 1.0);
+    const qint64 secondShow = clock.elapsed();
+    waitUntil([&] { return clock.elapsed() >= 1200; }, 2000);
+    ASSERT_LT(clock.elapsed(), secondShow + 1000) << "the machine stalled past the second deadline";
     EXPECT_EQ(message->parentWidget(), &host);
     EXPECT_FALSE(message->isFading());
     EXPECT_TRUE(message->hasPendingHide());
-    EXPECT_TRUE(waitUntil([&] { return message->isFading(); }, 1000));
+    EXPECT_TRUE(waitUntil([&] { return message->isFading(); }, 2000));
+    EXPECT_GE(clock.elapsed(), secondShow + 1000);
     EXPECT_TRUE(waitUntil([&] { return message->parentWidget() == nullptr; }, 1500));
     EXPECT_TRUE(message->isHidden());
     // It can be shown again.
