@@ -279,7 +279,8 @@ void ComponentAlert::applyGeometry()
                             subTitleLabelWidthConst + 1, subTitleLabelHeightConst));
     const ButtonPropertyInfo& close = *closeButton->properties()->propertyInfo;
     set(closeButton, rect(W - closeRightConst - close.viewWidth, closeTopConst, close.viewWidth, close.viewHeight));
-    set(detailButton, rect(W - detailRightConst - detailWidthConst, detailTopConst, detailWidthConst, detailHeightConst));
+    set(detailButton,
+        rect(W - detailRightConst - detailWidthConst, detailTopConst, detailWidthConst, detailHeightConst));
     set(cancelButton, rect(cancelRightConst, cancelTopConst, cancelWidthConst, cancelHeightConst));
 }
 

@@ -131,9 +131,8 @@ void ComponentMessage::layoutParts()
 {
     const QRect bounds = rect();
     contendBox->setGeometry(bounds);
-    const int left = int(m_properties->propertyInfo->layout_paddingLeft > 0 ? m_properties->propertyInfo->layout_paddingLeft
-                                                                            : 16);
-    const QRect mark(left, (bounds.height() - 20) / 2, 20, 20);
+    // The mark 28 points before the title's offset of 44.
+    const QRect mark(16, (bounds.height() - 20) / 2, 20, 20);
     iconImage->setGeometry(mark);
     progressItem->setGeometry(mark);
     const int labelLeft = qRound(labelLeftConst);

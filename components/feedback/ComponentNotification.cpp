@@ -161,7 +161,8 @@ void ComponentNotification::layoutParts()
     // The text at the width it was measured at, so that it fits the measured height.
     const MessageTextColumn column = textColumn(p.image.has_value());
     const qreal textHeight = p.propertyInfo->viewHeight - 108;
-    subTitleLabel->setGeometry(qRound(column.left), int(kTextTop), qRound(column.width), qCeil(qMax<qreal>(0, textHeight)));
+    subTitleLabel->setGeometry(qRound(column.left), int(kTextTop), qRound(column.width),
+                               qCeil(qMax<qreal>(0, textHeight)));
     const ButtonPropertyInfo& close = *closeButton->properties()->propertyInfo;
     closeButton->setGeometry(W - 12 - qCeil(close.viewWidth), 14, qCeil(close.viewWidth), qCeil(close.viewHeight));
     // The action buttons at the bottom right, the first before the second.

@@ -96,7 +96,10 @@ void ComponentProgressCircle::setupUI()
     update();
 }
 
-qreal ComponentProgressCircle::trackWidth() const { return m_properties->propertyInfo->progressBorderWidth.value_or(2); }
+qreal ComponentProgressCircle::trackWidth() const
+{
+    return m_properties->propertyInfo->progressBorderWidth.value_or(2);
+}
 
 qreal ComponentProgressCircle::arcWidth() const { return m_properties->propertyInfo->progressBorderWidth.value_or(0); }
 

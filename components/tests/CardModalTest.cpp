@@ -6,6 +6,7 @@
 
 #include <QKeyEvent>
 #include <QTimer>
+#include <QWindow>
 
 using namespace feedback;
 using Kind = ComponentMessageType;
@@ -105,9 +106,8 @@ TEST_F(CardModal, CardButtonsAndMissingTokens)
     EXPECT_EQ(info.cornerRadius, 0);
     EXPECT_FALSE(info.subTextFont);
     EXPECT_EQ(info.textFont, ComponentPropertyInfo().textFont);
-    EXPECT_DOUBLE_EQ(info.viewHeight,
-                     ComponentLibrary::sizeOfString(kLongText, ComponentPropertyInfo::systemFont(13), 328, 0, 0).height()
-                         + 108);
+    const QFont fallback = ComponentPropertyInfo::systemFont(13);
+    EXPECT_DOUBLE_EQ(info.viewHeight, ComponentLibrary::sizeOfString(kLongText, fallback, 328, 0, 0).height() + 108);
     EXPECT_EQ(bare.subTitleLabel->textFont, ComponentPropertyInfo::systemFont(13));
 }
 
@@ -178,6 +178,9 @@ TEST_F(CardModal, ModalComesUpAsASheetWhileTheEventLoopRuns)
     EXPECT_TRUE(document->hasSheet());
     EXPECT_TRUE(modal.sheetWindow()->isVisible());
     EXPECT_EQ(modal.sheetWindow()->windowModality(), Qt::WindowModal);
+    // Modal to the parent's window only: the window it blocks is its transient parent.
+    ASSERT_TRUE(modal.sheetWindow()->windowHandle());
+    EXPECT_EQ(modal.sheetWindow()->windowHandle()->transientParent(), window.windowHandle());
     EXPECT_TRUE(waitUntil([&] { return ticked; }, 1000));
     runFor(150);  // past the refit
     EXPECT_EQ(modal.geometry(), modal.sheetWindow()->rect());

@@ -63,6 +63,13 @@ TEST_F(ProgressWindow, HeightsRingAndButtonPerRecord)
             EXPECT_GE(controller->closeButton->y(), controller->progressView->geometry().bottom());
         }
         EXPECT_EQ(window->palette().color(QPalette::Window), kPopup);
+        // Drawn: the ring's track at the top of the ring, in the window of its height.
+        const QImage image = rendered(*window);
+        EXPECT_EQ(image.height(), c.height);
+        const QRect ring = controller->progressView->geometry();
+        const qreal radius = c.ring * 0.5 - 4;
+        const QPointF northWest = QPointF(ring.center()) + QPointF(0.5, 0.5) - QPointF(radius, radius) * 0.7071;
+        EXPECT_EQ(nearest(image, northWest, {kPopup, kBigTrack, kTip}), 1);
         EXPECT_EQ(controller->infoLabel->textColor(), QColor(60, 60, 60));
     }
 }
