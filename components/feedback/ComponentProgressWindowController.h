@@ -8,7 +8,10 @@
 #include <QObject>
 
 // A small progress window: a large progress ring, an optional information text and an optional
-// cancel button whose click goes to a target of the caller's choice. Normal or compact.
+// cancel button whose click goes to a target of the caller's choice. Normal or compact. The
+// window does not close under a running task: Escape and the window manager's close are the
+// Cancel button when there is one and do nothing otherwise; the owner ends it with endSheet()
+// or hides it.
 class ComponentProgressWindowController : public QObject {
     Q_OBJECT
 public:

@@ -181,6 +181,18 @@ TEST_F(Alert, NeededHeightAndLayoutConstants)
     }
 }
 
+TEST_F(Alert, ASubtitleHiddenForWantOfRoomShowsWithTheNextRecord)
+{
+    ComponentAlert alert;
+    alert.resize(480, 60);
+    alert.setProperties(alertRecord(Kind::info, std::nullopt, QString("Hi"), QString("View"), std::nullopt));
+    EXPECT_FALSE(alert.subTitleLabel->isVisibleTo(&alert));
+    alert.setProperties(alertRecord(Kind::info, QString("Title"), QString("A longer message text"), QString("View"),
+                                    std::nullopt));
+    EXPECT_TRUE(alert.subTitleLabel->isVisibleTo(&alert));
+    EXPECT_EQ(alert.subTitleLabel->text, "A longer message text");
+}
+
 class Recorder : public QObject, public ComponentAlertDelegate {
 public:
     std::vector<int> indices;
