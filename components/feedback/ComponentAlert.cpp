@@ -141,11 +141,7 @@ void ComponentAlert::refreshUI()
 {
     const ComponentAlertProperty& p = *m_properties;
     const AlertPropertyInfo& info = *p.propertyInfo;
-    contendBox->borderWidth = info.borderWidth;
-    contendBox->borderColor = info.borderColor_nor;
-    contendBox->fillColor = info.color_nor;
-    contendBox->cornerRadius = info.cornerRadius;
-    contendBox->update();
+    styleBox(contendBox, info);
     if (info.lineBorderColor) {
         QPalette palette = sepLineView->palette();
         palette.setColor(QPalette::Window, *info.lineBorderColor);

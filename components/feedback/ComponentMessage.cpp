@@ -103,10 +103,7 @@ void ComponentMessage::uiThemeChanged() { configProperty(false); }
 void ComponentMessage::setupUI()
 {
     const MessagePropertyInfo& info = *m_properties->propertyInfo;
-    contendBox->fillColor = info.color_nor;
-    contendBox->cornerRadius = info.cornerRadius;
-    contendBox->borderWidth = 0;
-    contendBox->update();
+    styleBox(contendBox, info);
     titleLabel->setStringValue(m_properties->title.value_or(QString()));
     titleLabel->setTextColor(info.textColor);
     titleLabel->setLabelFont(info.textFont);

@@ -124,11 +124,7 @@ void ComponentNotification::setupUI()
 {
     const ComponentNotificationProperty& p = *m_properties;
     const NotificationPropertyInfo& info = *p.propertyInfo;
-    contendBox->borderWidth = info.borderWidth;
-    contendBox->cornerRadius = info.cornerRadius;
-    contendBox->borderColor = info.borderColor_nor;
-    contendBox->fillColor = info.color_nor;
-    contendBox->update();
+    styleBox(contendBox, info);
     const std::optional<QImage> icon = panelIcon(p.messageType, p.image);
     iconImage->setImage(icon);
     iconImage->setVisible(icon.has_value());

@@ -31,10 +31,7 @@ void ComponentProgressPopup::setProperties(std::shared_ptr<ComponentProgressProp
 void ComponentProgressPopup::setupUI()
 {
     const ProgressPropertyInfo& info = *m_properties->propertyInfo;
-    contendBox->fillColor = info.color_nor;
-    contendBox->cornerRadius = info.cornerRadius;
-    contendBox->borderWidth = info.borderWidth;
-    contendBox->update();
+    styleBox(contendBox, info);
     titleLabel->setTextColor(info.textColor);
     titleLabel->setLabelFont(info.textFont);
     if (m_properties->titleString)

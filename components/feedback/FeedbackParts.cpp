@@ -1,6 +1,7 @@
 #include "FeedbackParts.h"
 
 #include "platform/Document.h"
+#include "inputs/InputParts.h"
 #include "theme/ComponentLibrary.h"
 
 #include <QPainter>
@@ -98,6 +99,15 @@ std::shared_ptr<ComponentButtonProperty> closeButtonRecord(componentButtonType t
     record->englishTitle.reset();
     record->propertyInfo->leftIcon_nor = ComponentLibrary::shared()->image("component_close");
     return record;
+}
+
+void styleBox(InputBox* box, const ComponentPropertyInfo& info)
+{
+    box->fillColor = info.color_nor;
+    box->borderColor = info.borderColor_nor;
+    box->borderWidth = info.borderWidth;
+    box->cornerRadius = info.cornerRadius;
+    box->update();
 }
 
 void removeFromSuperview(QWidget* view)

@@ -66,6 +66,11 @@ private:
 // cross.
 std::shared_ptr<ComponentButtonProperty> closeButtonRecord(componentButtonType type);
 
+class InputBox;
+class ComponentPropertyInfo;
+// Gives a box the fill, border and corner radius of a resolved style.
+void styleBox(InputBox* box, const ComponentPropertyInfo& info);
+
 // Takes a view out of its host: hidden and without a parent. The owner keeps it.
 void removeFromSuperview(QWidget* view);
 
