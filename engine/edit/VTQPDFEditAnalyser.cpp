@@ -138,21 +138,6 @@ void SetPageTextMatrix(VTQTextObject& object, const fz_matrix& pageMatrix)
     object.changed = true;
 }
 
-bool FindHolder(VTQPageObjectList& list, const VTQPageObject* object, VTQPageObjectList*& holder, size_t& index)
-{
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i].get() == object) {
-            holder = &list;
-            index = i;
-            return true;
-        }
-        if (list[i]->type() == VTQPageObjectForm &&
-            FindHolder(static_cast<VTQFormObject&>(*list[i]).objects, object, holder, index))
-            return true;
-    }
-    return false;
-}
-
 }  // namespace VTQAnalyserText
 
 using namespace VTQAnalyserText;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class VTQPDFPage;
@@ -104,6 +105,8 @@ private:
     VTQPDFEditTextData* m_textData;         // not owned
     std::unique_ptr<VTQAnalyserTextPage> m_textPage;
     int32_t m_firstBlock = 0;  // the first block this analysis made; those before are the caller's
+    // The list that holds each object of the page, made when the first space object is.
+    std::unordered_map<const VTQPageObject*, VTQPageObjectList*> m_holders;
 };
 
 // Text objects of the analysis: the page-space reading of a text object.
@@ -128,8 +131,6 @@ uint32_t UnicodeOf(const VTQTextGlyph& glyph);
 bool AllSpace(const VTQTextObject& object);
 // Gives the object a new page-space text matrix, keeping its CTM.
 void SetPageTextMatrix(VTQTextObject& object, const fz_matrix& pageMatrix);
-// The list and index that hold the object, depth first through forms; false when not found.
-bool FindHolder(VTQPageObjectList& list, const VTQPageObject* object, VTQPageObjectList*& holder, size_t& index);
 
 }  // namespace VTQAnalyserText
 

@@ -96,11 +96,20 @@ bool VTQPDFEditAnalyser::makeSpace(VTQPDFEditTextSection& section, const VTQPDFE
     ch.word_space = gap - ch.width;
 
     // The space's own text object, at the end of the list that holds the later run's object.
-    VTQPageObjectList* holder = nullptr;
-    size_t at = 0;
     auto& page = const_cast<VTQPageObjectList&>(m_page->GetObjects());
-    if (!later.text_object || !FindHolder(page, later.text_object, holder, at))
+    if (m_holders.empty()) {
+        std::vector<VTQPageObjectList*> lists = {&page};
+        for (size_t i = 0; i < lists.size(); ++i)
+            for (auto& object : *lists[i]) {
+                m_holders[object.get()] = lists[i];
+                if (object->type() == VTQPageObjectForm)
+                    lists.push_back(&static_cast<VTQFormObject&>(*object).objects);
+            }
+    }
+    auto found = later.text_object ? m_holders.find(later.text_object) : m_holders.end();
+    if (found == m_holders.end())
         return false;
+    VTQPageObjectList* holder = found->second;
     VTQPDFEditTextStyle spaceStyle = style;
     spaceStyle.font_index = font;
     spaceStyle.word_space = ch.word_space;
