@@ -1,0 +1,83 @@
+#include "NavigationParts.h"
+
+#include "platform/MainQueue.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+NavImageView::NavImageView(QWidget* parent) : QLabel(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setScaledContents(true);
+}
+
+void NavImageView::setImage(const std::optional<QImage>& image)
+{
+    m_image = image;
+    if (image)
+        setPixmap(QPixmap::fromImage(*image));
+    else
+        clear();
+}
+
+RowTextEditor::RowTextEditor(QWidget* parent) : QLineEdit(parent)
+{
+    setFrame(false);
+    setAttribute(Qt::WA_MacShowFocusRect, false);
+    hide();
+    connect(this, &QLineEdit::returnPressed, this, &RowTextEditor::finish);
+}
+
+RowTextEditor::~RowTextEditor()
+{
+    if (m_editing)
+        qApp->removeEventFilter(this);
+}
+
+void RowTextEditor::begin()
+{
+    if (m_editing)
+        return;
+    m_editing = true;
+    show();
+    setFocus(Qt::MouseFocusReason);
+    qApp->installEventFilter(this);
+    QPointer<RowTextEditor> self(this);
+    orlo::MainQueue::async([self] {
+        if (self && self->m_editing) {
+            self->deselect();
+            // The end of the text, after the last character of any plane.
+            self->setCursorPosition(int(self->text().size()));
+        }
+    });
+}
+
+void RowTextEditor::finish()
+{
+    if (!m_editing)
+        return;
+    m_editing = false;
+    qApp->removeEventFilter(this);
+    hide();
+    if (onEnd)
+        onEnd();
+}
+
+void RowTextEditor::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    finish();
+}
+
+bool RowTextEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        const QRect field(mapToGlobal(QPoint(0, 0)), size());
+        if (!field.contains(press->globalPosition().toPoint()))
+            finish();
+    }
+    return false;
+}
+
+int clickCountOf(const QMouseEvent* event) { return event->type() == QEvent::MouseButtonDblClick ? 2 : 1; }

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+
+// Small views shared by the navigation and list components.
+
+// An image view: shows its image scaled to its bounds; an absent image clears it.
+class NavImageView : public QLabel {
+    Q_OBJECT
+public:
+    explicit NavImageView(QWidget* parent = nullptr);
+    void setImage(const std::optional<QImage>& image);
+    std::optional<QImage> image() const { return m_image; }
+
+private:
+    std::optional<QImage> m_image;
+};
+
+// Renaming in place: the row's label is swapped for this line edit while an edit runs. The
+// edit ends on Return, on focus loss and on a press anywhere outside the field; the end is
+// reported once, with the field's text.
+class RowTextEditor : public QLineEdit {
+    Q_OBJECT
+public:
+    using EndHandler = std::function<void()>;
+
+    explicit RowTextEditor(QWidget* parent = nullptr);
+    ~RowTextEditor() override;
+
+    EndHandler onEnd;
+    bool isEditing() const { return m_editing; }
+    // Shows the field, gives it the focus and, on the next turn, puts the caret after the text.
+    void begin();
+    // Ends a running edit (nothing when none runs): hides the field, then reports.
+    void finish();
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool m_editing = false;
+};
+
+// The click count of a press: 2 for the press that makes a double click, else 1 (a third
+// press in a row counts as 1 again).
+int clickCountOf(const QMouseEvent* event);
