@@ -1,7 +1,5 @@
 #include "NavigationParts.h"
 
-#include "platform/MainQueue.h"
-
 #include <QApplication>
 #include <QMouseEvent>
 
@@ -42,13 +40,14 @@ void RowTextEditor::begin()
     show();
     setFocus(Qt::MouseFocusReason);
     qApp->installEventFilter(this);
-    QPointer<RowTextEditor> self(this);
-    orlo::MainQueue::async([self] {
-        if (self && self->m_editing) {
-            self->deselect();
-            // The end of the text, after the last character of any plane.
-            self->setCursorPosition(int(self->text().size()));
-        }
+    m_caret = std::make_unique<orlo::DelayedTask>(10, [this] {
+        if (!m_editing)
+            return;
+        deselect();
+        // Positions count UTF-16 units: the end lies after a last character of any plane.
+        setCursorPosition(int(text().size()));
+        if (onBegun)
+            onBegun();
     });
 }
 
@@ -57,6 +56,7 @@ void RowTextEditor::finish()
     if (!m_editing)
         return;
     m_editing = false;
+    m_caret.reset();
     qApp->removeEventFilter(this);
     hide();
     if (onEnd)

@@ -5,7 +5,10 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include "platform/MainQueue.h"
+
 #include <functional>
+#include <memory>
 #include <optional>
 
 // Small views shared by the navigation and list components.
@@ -34,6 +37,8 @@ public:
     ~RowTextEditor() override;
 
     EndHandler onEnd;
+    // Runs 10 ms after begin(), once the caret is after the text.
+    EndHandler onBegun;
     bool isEditing() const { return m_editing; }
     // Shows the field, gives it the focus and, on the next turn, puts the caret after the text.
     void begin();
@@ -46,6 +51,7 @@ protected:
 
 private:
     bool m_editing = false;
+    std::unique_ptr<orlo::DelayedTask> m_caret;
 };
 
 // The click count of a press: 2 for the press that makes a double click, else 1 (a third
