@@ -1,7 +1,13 @@
 #include "NavigationParts.h"
 
+#include "base/ComponentNumberFormatter.h"
+
 #include <QApplication>
 #include <QMouseEvent>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <limits>
 
 NavImageView::NavImageView(QWidget* parent) : QLabel(parent)
 {
@@ -81,3 +87,19 @@ bool RowTextEditor::eventFilter(QObject* watched, QEvent* event)
 }
 
 int clickCountOf(const QMouseEvent* event) { return event->type() == QEvent::MouseButtonDblClick ? 2 : 1; }
+
+std::optional<qint64> pageFromEntry(const QString& text)
+{
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!decimal.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 page = text.toLongLong(&ok, 10);
+    return ok ? std::optional<qint64>(page) : std::nullopt;
+}
+
+void setPageBounds(ComponentNumberFormatter& formatter, qint64 totalCount)
+{
+    formatter.minSize = 1;
+    formatter.maxSize = int(std::clamp<qint64>(totalCount, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}

@@ -54,6 +54,14 @@ private:
     std::unique_ptr<orlo::DelayedTask> m_caret;
 };
 
+class ComponentNumberFormatter;
+
+// A finished page entry read as a signed 64-bit decimal (an optional sign, then digits); none
+// for any other text.
+std::optional<qint64> pageFromEntry(const QString& text);
+// Page fields accept 1 to the page count (a count beyond the formatter's range is capped).
+void setPageBounds(ComponentNumberFormatter& formatter, qint64 totalCount);
+
 // The click count of a press: 2 for the press that makes a double click, else 1 (a third
 // press in a row counts as 1 again).
 int clickCountOf(const QMouseEvent* event);

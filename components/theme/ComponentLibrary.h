@@ -45,6 +45,7 @@ class ComponentSidebarPageTurnerProperty;
 class ComponentNavbarItemProperty;
 class ComponentSideBarItemProperty;
 class ComponentPaginationProperty;
+class ComponentPaginationItemProperty;
 class ComponentEmptyProperty;
 class ComponentFloatingToolbarProperty;
 
@@ -132,6 +133,7 @@ public:
     void configNavbarItemComponent(ComponentNavbarItemProperty& properties) const;
     void configSidebarItemComponent(ComponentSideBarItemProperty& properties) const;
     void configPaginationComponent(ComponentPaginationProperty& properties) const;
+    void configPaginationItemComponent(ComponentPaginationItemProperty& properties) const;
     void configEmptyComponent(ComponentEmptyProperty& properties) const;
     void configFloatingToolbarComponent(ComponentFloatingToolbarProperty& properties) const;
 
