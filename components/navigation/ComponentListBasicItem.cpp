@@ -195,8 +195,7 @@ void ComponentListBasicItem::mouseUp(QMouseEvent* event)
     const QPoint at = event->position().toPoint();
     if (!inputField->geometry().contains(at) && !inputLabel->geometry().contains(at)) {
         inputField->finish();
-        if (QWidget* focused = window()->focusWidget())
-            focused->clearFocus();
+        clearFirstResponder(this);
         return;
     }
     if (m_clickCount != 2)

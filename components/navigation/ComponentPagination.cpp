@@ -8,11 +8,6 @@ constexpr qreal kItemSide = 24;
 constexpr qreal kGap = 4;
 constexpr qreal kFieldWidth = 40;
 
-void endEditingIn(QWidget* view)
-{
-    if (QWidget* focused = view->window()->focusWidget())
-        focused->clearFocus();
-}
 
 std::shared_ptr<ComponentPaginationItemProperty> itemRecord(PaginationType type)
 {
@@ -161,6 +156,9 @@ void ComponentPagination::tellDelegate()
 
 void ComponentPagination::buttonClicked(ComponentPaginationItem* sender)
 {
+    // A page typed but not yet confirmed is applied first, so the arrow moves from it and the
+    // field's end of editing cannot put the old page back afterwards.
+    clearFirstResponder(this);
     ComponentPaginationProperty& p = *m_properties;
     qint64 index = p.currentIndex;
     if (sender == arrowLeftItem) {
@@ -175,7 +173,6 @@ void ComponentPagination::buttonClicked(ComponentPaginationItem* sender)
         index = p.totalCount;
     }
     p.currentIndex = index;
-    endEditingIn(this);
     refreshUI();
     tellDelegate();
 }
@@ -196,5 +193,5 @@ void ComponentPagination::componentInputDidEndEditing(ComponentInput*)
 void ComponentPagination::mouseDown(QMouseEvent* event)
 {
     ComponentBaseXibView::mouseDown(event);
-    endEditingIn(this);
+    clearFirstResponder(this);
 }

@@ -225,8 +225,7 @@ void ComponentTreeItem::mouseUp(QMouseEvent* event)
     const QPoint inBox = infoContendBox->mapFrom(this, inRow);
     if (!infoField->geometry().contains(inBox) && !infoLabel->geometry().contains(inBox)) {
         infoField->finish();
-        if (QWidget* focused = window()->focusWidget())
-            focused->clearFocus();
+        clearFirstResponder(this);
         return;
     }
     if (m_clickCount == 2 && m_properties->editable) {

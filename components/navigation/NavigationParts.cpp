@@ -103,3 +103,9 @@ void setPageBounds(ComponentNumberFormatter& formatter, qint64 totalCount)
     formatter.minSize = 1;
     formatter.maxSize = int(std::clamp<qint64>(totalCount, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
+
+void clearFirstResponder(QWidget* view)
+{
+    if (QWidget* focused = view->window()->focusWidget())
+        focused->clearFocus();
+}

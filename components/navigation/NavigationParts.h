@@ -54,6 +54,9 @@ private:
     std::unique_ptr<orlo::DelayedTask> m_caret;
 };
 
+// Takes the keyboard focus from whatever holds it in the view's window, which ends an edit.
+void clearFirstResponder(QWidget* view);
+
 class ComponentNumberFormatter;
 
 // A finished page entry read as a signed 64-bit decimal (an optional sign, then digits); none

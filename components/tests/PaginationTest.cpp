@@ -4,6 +4,8 @@
 #include "inputs/InputParts.h"
 #include "navigation/NavigationParts.h"
 
+#include <QLineEdit>
+
 using namespace theme;
 
 namespace {
@@ -24,11 +26,16 @@ protected:
         view->resize(173, 24);
         view->delegate = &recorder;
         window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 
     void show(bool doubles, qint64 current, qint64 total)
     {
         view->setProperties(std::make_shared<ComponentPaginationProperty>(doubles, current, total));
+        // The keyboard elsewhere: a focused page field reports when it loses the focus.
+        elsewhere->setFocus();
+        recorder.pages.clear();
     }
 
     // Types into the page field and ends the entry with Return.
@@ -41,6 +48,7 @@ protected:
 
     ThemeFixture files;
     QWidget window;
+    QLineEdit* elsewhere = new QLineEdit(&window);
     ComponentPagination* view = new ComponentPagination(&window);
     PageRecorder recorder;
 };
@@ -117,6 +125,15 @@ TEST_F(Pagination, AFinishedEntryMovesThePage)
     QTest::keyClick(view->inputView->inputField, Qt::Key_Return);
     EXPECT_EQ(view->inputProperty->text, "7");
     EXPECT_EQ(recorder.pages, QList<qint64>({7}));
+}
+
+TEST_F(Pagination, AnUnconfirmedEntryIsAppliedBeforeTheArrowMoves)
+{
+    show(false, 8, 9);
+    type("3");
+    click(view->arrowRightItem);
+    EXPECT_EQ(view->properties()->currentIndex, 4);
+    EXPECT_EQ(recorder.pages, QList<qint64>({3, 4}));
 }
 
 TEST(PageEntry, ReadsSignedDecimals)
