@@ -150,14 +150,15 @@ def navigation_artwork():
     db_left = [polyline([(8, 4.2), (4.2, 8), (8, 11.8)], 1.4), polyline([(12, 4.2), (8.2, 8), (12, 11.8)], 1.4)]
     db_right = [polyline([(4, 4.2), (7.8, 8), (4, 11.8)], 1.4), polyline([(8, 4.2), (11.8, 8), (8, 11.8)], 1.4)]
     more = [circle(x, 8, 1.1) for x in (4, 8, 12)]
-    for state, color in (("nor", "#4E5969"), ("hov", "#2F6FF5"), ("dis", "#C9CDD4")):
+    # Mid greys, so that the arrows read on light and dark backgrounds alike.
+    for state, color in (("nor", "#86909C"), ("hov", "#2F6FF5"), ("dis", "#86909C59")):
         c = hex_rgba(color)
         images[f"arrow_left_{state}"] = [(left, c)]
         images[f"arrow_right_{state}"] = [(right, c)]
         images[f"dbArrow_left_{state}"] = [(shape, c) for shape in db_left]
         images[f"dbArrow_right_{state}"] = [(shape, c) for shape in db_right]
         images[f"typemore_{state}"] = [(shape, c) for shape in more]
-    dark = hex_rgba("#4E5969")
+    dark = hex_rgba("#86909C")
     up = polyline([(4.2, 10), (8, 6.2), (11.8, 10)], 1.4)
     down = polyline([(4.2, 6), (8, 9.8), (11.8, 6)], 1.4)
     images["Sidebar_previousPage"] = [(up, dark)]

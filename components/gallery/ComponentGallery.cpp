@@ -1,13 +1,15 @@
 // Shows every control of the component library in every state, in the light appearance on the
 // left and the dark one on the right. Built with the tests, not installed.
 //
-//   component_gallery [--quit-after MILLISECONDS] [--focus light|dark] [--page menus|feedback]
+//   component_gallery [--quit-after MILLISECONDS] [--focus light|dark] [--page menus|feedback|navigation]
 //
 // --page menus shows the pop-up lists instead: one of every entry kind and state; --page
-// feedback the messages, alerts, cards, the modal and every progress view.
+// feedback the messages, alerts, cards, the modal and every progress view; --page navigation
+// the segmented controls, list and tree rows, navigation items, paging and empty states.
 // One text input of the panel named by --focus (dark by default) takes the keyboard focus,
 // with part of its text selected, to show the caret and the selection.
 
+#include "NavigationPanel.h"
 #include "base/ComponentToolTip.h"
 #include "base/ImageTinting.h"
 #include "controls/ComponentButton.h"
@@ -876,6 +878,7 @@ int main(int argc, char** argv)
     const int pageAt = args.indexOf("--page");
     const bool menusPage = pageAt >= 0 && pageAt + 1 < args.size() && args.at(pageAt + 1) == "menus";
     const bool feedbackPage = pageAt >= 0 && pageAt + 1 < args.size() && args.at(pageAt + 1) == "feedback";
+    const bool navigationPage = pageAt >= 0 && pageAt + 1 < args.size() && args.at(pageAt + 1) == "navigation";
 
     // A steady caret, so that a screenshot shows it.
     QApplication::setCursorFlashTime(0);
@@ -906,8 +909,12 @@ int main(int argc, char** argv)
         showLightThenDark(window, QSize(820, 640), [&window](const char* title) {
             return new MenusPanel(title, &window);
         });
+    } else if (navigationPage) {
+        showLightThenDark(window, QSize(940, 1100), [&window](const char* title) {
+            return makeNavigationPanel(title, &window);
+        });
     }
-    if (feedbackPage || menusPage) {
+    if (feedbackPage || menusPage || navigationPage) {
         if (quitAfter > 0)
             QTimer::singleShot(quitAfter, &app, &QApplication::quit);
         return app.exec();

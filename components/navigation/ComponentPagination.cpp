@@ -5,8 +5,8 @@
 
 namespace {
 constexpr qreal kItemSide = 24;
-constexpr qreal kGap = 4;
-constexpr qreal kFieldWidth = 40;
+constexpr qreal kGap = 3;
+constexpr qreal kFieldWidth = 36;
 
 
 std::shared_ptr<ComponentPaginationItemProperty> itemRecord(PaginationType type)

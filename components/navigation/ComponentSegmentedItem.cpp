@@ -3,6 +3,7 @@
 #include "NavigationParts.h"
 #include "base/ComponentTextLabel.h"
 #include "inputs/InputParts.h"
+#include "theme/Appearance.h"
 #include "theme/ComponentLibrary.h"
 
 ComponentSegmentedItem::ComponentSegmentedItem(QWidget* parent)
@@ -13,7 +14,6 @@ ComponentSegmentedItem::ComponentSegmentedItem(QWidget* parent)
     contendBox = new InputBox(contentView);
     iconImage = new NavImageView(contentView);
     infoLabel = new ComponentTextLabel(contentView);
-    infoLabel->setTextColor(ComponentPropertyInfo::systemLabelColor());
     iconImage->hide();
     infoLabel->hide();
 }
@@ -43,6 +43,9 @@ void ComponentSegmentedItem::setupUI()
     }
     contendBox->update();
     iconImage->setImage(icon);
+    // The title keeps the label colour of the desktop's appearance, not the resolved one.
+    infoLabel->setTextColor(ComponentAppearance::isDark() ? QColor::fromRgbF(1, 1, 1, 0.85)
+                                                          : QColor::fromRgbF(0, 0, 0, 0.85));
     infoLabel->setLabelFont(info.textFont);
     infoLabel->setStringValue(p.title.value_or(QString()));
     infoLabel->resize(infoLabel->fittingSize().toSize());

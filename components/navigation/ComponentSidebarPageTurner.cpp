@@ -47,6 +47,7 @@ ComponentSidebarPageTurner::ComponentSidebarPageTurner(QWidget* parent)
     inputProperty->size = ComponentSize::s;
     contendBox = new InputBox(contentView);
     contendBox->borderWidth = 0;
+    contendBox->fillColor = ComponentPropertyInfo::clearColor();
     contendBox->borderColor = ComponentPropertyInfo::clearColor();
     contendBox->cornerRadius = 0;
     inputView = new ComponentInput(contentView);

@@ -47,6 +47,7 @@ ComponentTreeItem::ComponentTreeItem(QWidget* parent)
                                                                QString(), false, QString(), false, false))
 {
     contendBox = new InputBox(contentView);
+    contendBox->fillColor = ComponentPropertyInfo::clearColor();
     collapseView = new QWidget(contentView);
     collapseView->setAttribute(Qt::WA_TransparentForMouseEvents);
     collapseImageView = new NavImageView(collapseView);
