@@ -357,7 +357,8 @@ protected:
     // the file gives none.
     bool defaultDrawsAppearanceStream() const;
     double defaultBorderWidth() const;
-    // The engine kind a new object of this class is made as.
+    // The engine kind a new object of this class is made as: the class's, or m_newSubtype when a
+    // kind class makes more than one.
     int kindForNewAnnotation() const;
     // Reads the cached common properties of a freshly bound engine annotation.
     void readCommonProperties();
@@ -367,8 +368,21 @@ protected:
     // The border effect of squares, circles and polygons; none when the file has none.
     std::optional<TPDFBorderEffect> readBorderEffect() const;
     bool writeBorderEffect(const TPDFBorderEffect& effect);
+    // The fill of squares, circles, lines and polygons: /ca (1 when absent) and /IC, held opaque.
+    void readInteriorFill(double& opacity, std::optional<QColor>& color) const;
+    // /IC from the colour's RGB; removed for none or a colour below 1% alpha. With
+    // `alphaAsOpacity` a written colour's alpha also becomes /ca. On success `stored` is the colour
+    // held from then on (opaque, or none).
+    bool writeInteriorColor(const std::optional<QColor>& color, bool alphaAsOpacity, std::optional<QColor>& stored);
+    bool writeInteriorOpacity(double opacity);
+    // For the kinds that draw themselves: the rectangle, read with the flags in one engine call;
+    // false when unbound or hidden (by the file or by the kit), and then nothing is drawn.
+    bool drawableBounds(QRectF& bounds) const;
+    // `color` with the annotation's opacity as its alpha; none without a colour.
+    std::optional<QColor> paintColor() const;
 
     VTQPDFAnnotation* m_annotation = nullptr;
+    int m_newSubtype = 0;
     QString m_contents;
     double m_borderWidth = 0;
     std::optional<TPDFBorder> m_border;

@@ -7,6 +7,7 @@
 #include "core/annots/VTQPDFAnnotation.h"
 
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -153,4 +154,82 @@ bool TPDFAnnotation::writeBorderEffect(const TPDFBorderEffect& effect)
     if (ok)
         updateAppearanceStream();
     return ok != 0;
+}
+
+void TPDFAnnotation::readInteriorFill(double& opacity, std::optional<QColor>& color) const
+{
+    opacity = 1.0;
+    color.reset();
+    if (!m_annotation)
+        return;
+    float value = 1;
+    float rgb[3] = {0, 0, 0};
+    int opacityRead = 0, colorRead = 0;
+    engineTask([&] {
+        opacityRead = m_annotation->GetFilledTransparency(&value);
+        colorRead = m_annotation->GetFilledRGBColor(&rgb[0], &rgb[1], &rgb[2]);
+    });
+    if (opacityRead)
+        opacity = value;
+    color = colorFrom(colorRead != 0, rgb);
+}
+
+bool TPDFAnnotation::writeInteriorColor(const std::optional<QColor>& color, bool alphaAsOpacity,
+                                        std::optional<QColor>& stored)
+{
+    if (!m_annotation)
+        return false;
+    std::optional<QColor> rgb;
+    if (color && color->toRgb().alphaF() >= 0.01)
+        rgb = color->toRgb();
+    int ok = 0;
+    engineTask([&] {
+        if (!rgb) {
+            ok = m_annotation->ClearFilledRGBColor();
+            return;
+        }
+        ok = m_annotation->SetFilledRGBColor(float(rgb->redF()), float(rgb->greenF()), float(rgb->blueF()));
+        if (ok && alphaAsOpacity)
+            m_annotation->SetFilledTransparency(float(rgb->alphaF()));
+    });
+    if (!ok)
+        return false;
+    stored = rgb ? std::optional<QColor>(QColor::fromRgbF(rgb->redF(), rgb->greenF(), rgb->blueF())) : std::nullopt;
+    return true;
+}
+
+bool TPDFAnnotation::writeInteriorOpacity(double opacity)
+{
+    if (!m_annotation)
+        return false;
+    int ok = 0;
+    engineTask([&] { ok = m_annotation->SetFilledTransparency(float(opacity)); });
+    return ok != 0;
+}
+
+bool TPDFAnnotation::drawableBounds(QRectF& bounds) const
+{
+    if (!m_annotation || m_isAnnotationHidden)
+        return false;
+    _VTQ_RECT rect;
+    int rectRead = 0, flagsRead = 0, flags = 0;
+    engineTask([&] {
+        rectRead = m_annotation->GetRect(&rect);
+        flagsRead = m_annotation->GetFlag(&flags);
+    });
+    // Hidden (2) or NoView (32).
+    if (flagsRead && (flags & (2 | 32)))
+        return false;
+    bounds = rectRead ? QRectF(rect.left, rect.bottom, double(rect.right) - rect.left, double(rect.top) - rect.bottom)
+                      : QRectF();
+    return true;
+}
+
+std::optional<QColor> TPDFAnnotation::paintColor() const
+{
+    if (!m_color)
+        return std::nullopt;
+    QColor c = *m_color;
+    c.setAlphaF(float(std::clamp(m_opacity, 0.0, 1.0)));
+    return c;
 }

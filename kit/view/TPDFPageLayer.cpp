@@ -451,7 +451,7 @@ void TPDFPageLayer::drawAnnotationOverlay(QPainter* painter, const QRectF& dirty
     painter->setCompositionMode(QPainter::CompositionMode_Multiply);
     for (const AnnotationFacts& f : readFacts(list)) {
         if (f.type == QStringLiteral("Highlight") && f.bounds.intersects(pageDirty) &&
-            m_appearances.ready(f.annotation, scale))
+            (!f.annotation->isDrawAppearanceStream() || m_appearances.ready(f.annotation, scale)))
             view->drawAnnotation(f.annotation, painter);
     }
     m_appearances.flush();
@@ -494,7 +494,8 @@ void TPDFAnnotationLayer::drawInContext(QPainter* painter, const QRectF& dirty)
             if (f.isWidget)
                 annotation->setIsSuportDrawHidenWidget(hiddenDrawing);
             const bool inDirty = f.bounds.intersects(pageDirty);
-            if (inDirty && m_appearances.ready(annotation, scale))
+            // The kinds that draw themselves need no rendered appearance.
+            if (inDirty && (!annotation->isDrawAppearanceStream() || m_appearances.ready(annotation, scale)))
                 view->drawAnnotation(annotation, painter);
             if (!f.isWidget && !f.isLink)
                 continue;
