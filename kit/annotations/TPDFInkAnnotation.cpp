@@ -261,6 +261,24 @@ void TPDFInkAnnotation::drawWithBox(int64_t box, QPainter* context)
     for (const auto& stroke : m_paths.value_or(Strokes{})) {
         if (stroke.isEmpty())
             continue;
+        if (stroke.size() == 1) {
+            // A move and a line to the same point: only its round cap shows, a dot.
+            if (pen.capStyle() == Qt::RoundCap && m_borderWidth > 0) {
+                QPainterPath dot;
+                dot.addEllipse(stroke[0], m_borderWidth / 2, m_borderWidth / 2);
+                context->fillPath(dot, pen.color());
+            }
+            continue;
+        }
+        if (stroke.size() == 1) {
+            // A move and a line to the same point: only its round cap shows, a dot.
+            if (pen.capStyle() == Qt::RoundCap && m_borderWidth > 0) {
+                QPainterPath dot;
+                dot.addEllipse(stroke[0], m_borderWidth / 2, m_borderWidth / 2);
+                context->fillPath(dot, pen.color());
+            }
+            continue;
+        }
         QPainterPath path;
         path.moveTo(stroke[0]);
         for (qsizetype i = 1; i < stroke.size(); ++i)
