@@ -166,12 +166,22 @@ void TPDFCaptionedAnnotation::applyMeasureInfo(const std::shared_ptr<TPDFMeasure
 {
     if (!m_annotation || !record || !m_page.lock())
         return;
-    const MeasureInfo info = record->engineRecord(engineCaptionType(*record));
+    MeasureInfo info = record->engineRecord(engineCaptionType(*record));
     bool written = false;
     onEngine([&] {
         std::unique_ptr<VTQPDFRuler> ruler = makeRuler();
         if (!ruler)
             return;
+        // A scale without length says nothing: the one the annotation has stays in force.
+        if (double(info.rulerBase) < 1e-6 || double(info.rulerTranslate) < 1e-6) {
+            const MeasureInfo current = ruler->GetMeasureInfo();
+            info.factor = current.factor;
+            info.unit = current.unit;
+            info.rulerBase = current.rulerBase;
+            info.rulerBaseUnit = current.rulerBaseUnit;
+            info.rulerTranslate = current.rulerTranslate;
+            info.rulerTranslateUnit = current.rulerTranslateUnit;
+        }
         ruler->SetMeasureInfo(info);
         if (extra)
             extra(*ruler);

@@ -174,7 +174,8 @@ void TPDFLineAnnotation::setEndLineStyle(int64_t style)
 
 void TPDFLineAnnotation::setLineStyles(int64_t start, int64_t end)
 {
-    if (start < INT32_MIN || start > INT32_MAX || end < INT32_MIN || end > INT32_MAX)
+    // Refused here, before the engine: it would clear the stored endings on the way.
+    if (start < VTQ_LINETYPE_NONE || start > VTQ_LINETYPE_SLASH || end < VTQ_LINETYPE_NONE || end > VTQ_LINETYPE_SLASH)
         return;
     int ok = 0;
     onEngine([&] { ok = m_annotation->SetLineType(VTQ_LINETYPE(start), VTQ_LINETYPE(end)); });
