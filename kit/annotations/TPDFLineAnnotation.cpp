@@ -298,6 +298,7 @@ void TPDFLineAnnotation::drawWithBox(int64_t box, QPainter* context)
     if (!context || !drawableBounds(bounds))
         return;
     context->save();
+    context->setRenderHint(QPainter::Antialiasing);
     context->setPen(TPDFAnnotationPainting::strokePen(m_color ? *paintColor() : context->pen().color(), m_borderWidth));
     QColor fill(Qt::transparent);
     if (m_interiorColor) {

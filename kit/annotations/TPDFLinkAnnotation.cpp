@@ -115,6 +115,7 @@ void TPDFLinkAnnotation::drawWithBox(int64_t box, QPainter* context)
     if (!context || !drawableBounds(bounds))
         return;
     context->save();
+    context->setRenderHint(QPainter::Antialiasing);
     const double bw = m_borderWidth;
     const QRectF frame(bounds.x() + bw / 2, bounds.y() + bw / 2, bounds.width() - bw, bounds.height() - bw);
     QColor stroke = context->pen().color();

@@ -132,6 +132,7 @@ void TPDFMarkupAnnotation::drawWithBox(int64_t box, QPainter* context)
     if (!context || !drawableBounds(bounds))
         return;
     context->save();
+    context->setRenderHint(QPainter::Antialiasing);
     const QColor paint = m_color ? *paintColor() : context->pen().color();
     const QList<QPointF> q = m_quadrilateralPoints.value_or(QList<QPointF>{});
     const int64_t kind = markupType();

@@ -60,6 +60,7 @@ void TPDFSoundAnnotation::drawWithBox(int64_t box, QPainter* context)
     if (!context || !drawableBounds(bounds))
         return;
     context->save();
+    context->setRenderHint(QPainter::Antialiasing);
     const double s = std::min(bounds.width(), bounds.height());
     QRectF square(bounds.x() + (bounds.width() - s) / 2, bounds.y() + (bounds.height() - s) / 2, s, s);
     if (TPDFKitConfig::sharedInstance().enableAnnotationNoRotate()) {

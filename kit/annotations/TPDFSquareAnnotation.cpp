@@ -20,6 +20,7 @@ void TPDFSquareAnnotation::drawWithBox(int64_t box, QPainter* context)
     if (!context || !drawableBounds(bounds))
         return;
     context->save();
+    context->setRenderHint(QPainter::Antialiasing);
     const double w = m_borderWidth;
     const QRectF r = insetBy(bounds, w / 2);
     QPen pen = strokePen(m_color ? *paintColor() : context->pen().color(), w);

@@ -92,6 +92,7 @@ void TPDFTextAnnotation::drawWithBox(int64_t box, QPainter* context)
     if (m_replyType != 0 || !context || !drawableBounds(r))
         return;
     context->save();
+    context->setRenderHint(QPainter::Antialiasing);
     int quarterTurns = 0;
     if (auto page = m_page.lock(); page && page->page())
         onEngine([&] { quarterTurns = page->page()->GetRotation(); });
