@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 #include <mutex>
 
@@ -321,6 +322,26 @@ public:
     // Draws the annotation into a page-space context (y up); a hidden one only when
     // isSuportDrawHidenWidget. The box is not used by the base drawing.
     virtual void drawWithBox(int64_t box, QPainter* context);
+    // One drawing pass of a page on the calling thread, while the object lives: what is
+    // prepared for it is drawn within it, and is stale after it.
+    class DrawingPass {
+    public:
+        DrawingPass();
+        ~DrawingPass();
+        DrawingPass(const DrawingPass&) = delete;
+        DrawingPass& operator=(const DrawingPass&) = delete;
+        uint64_t id() const { return m_id; }
+        // The pass under way on this thread; 0 for none.
+        static uint64_t current();
+
+    private:
+        uint64_t m_id;
+        uint64_t m_outer;
+    };
+    // Reads now what the next drawWithBox of a kind that draws itself asks of the engine, for
+    // that drawing within the pass: a page's pass prepares every annotation in one engine call
+    // rather than several each. Nothing for kinds drawn from their appearance.
+    void prepareDrawing(uint64_t pass);
     // Draws into a thumbnail: never a hidden one, and nothing is cached.
     void drawInThumbnailContext(QPainter* context);
     // Pixels per point of a page-space context's device.
@@ -375,9 +396,20 @@ protected:
     // held from then on (opaque, or none).
     bool writeInteriorColor(const std::optional<QColor>& color, bool alphaAsOpacity, std::optional<QColor>& stored);
     bool writeInteriorOpacity(double opacity);
-    // For the kinds that draw themselves: the rectangle, read with the flags in one engine call;
-    // false when unbound or hidden (by the file or by the kit), and then nothing is drawn.
-    bool drawableBounds(QRectF& bounds) const;
+    // What the kinds that draw themselves ask of the engine for one drawing.
+    struct DrawingFacts {
+        QRectF bounds;
+        int subtype = 0;
+        // Of the page, 0 to 3; 0 without a page.
+        int pageRotation = 0;
+        std::string iconName;
+        bool hidden = false;
+        uint64_t pass = 0;
+    };
+    // The facts for this drawing: those a drawing pass prepared (used once), else read now in
+    // one engine call. False when unbound or hidden (by the file or by the kit): nothing is drawn.
+    bool drawingFacts(DrawingFacts& facts) const;
+    static DrawingFacts readDrawingFacts(VTQPDFAnnotation* annotation, class VTQPDFPage* page);
     // `color` with the annotation's opacity as its alpha; none without a colour.
     std::optional<QColor> paintColor() const;
 
@@ -404,6 +436,7 @@ protected:
     std::atomic<bool> m_isAnnotationHidden{false};
     std::atomic<bool> m_isSuportDrawHidenWidget{false};
     std::atomic<bool> m_isDrawInThumbnailContext{false};
+    mutable std::optional<DrawingFacts> m_preparedFacts;
     mutable std::mutex m_apImageLock;
     // Dropped by every change of the annotation, which may change how it looks.
     mutable QImage m_apImage;

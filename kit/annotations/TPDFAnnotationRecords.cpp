@@ -2,12 +2,15 @@
 
 #include "annotations/TPDFAnnotation.h"
 
+#include "page/TPDFPage.h"
 #include "queues/CTaskQueueManager.h"
 
 #include "core/annots/VTQPDFAnnotation.h"
+#include "core/page/VTQPDFPage.h"
 
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -207,22 +210,63 @@ bool TPDFAnnotation::writeInteriorOpacity(double opacity)
     return ok != 0;
 }
 
-bool TPDFAnnotation::drawableBounds(QRectF& bounds) const
+TPDFAnnotation::DrawingFacts TPDFAnnotation::readDrawingFacts(VTQPDFAnnotation* annotation, VTQPDFPage* page)
 {
+    TPDFAnnotation::DrawingFacts facts;
+    _VTQ_RECT rect;
+    int flags = 0;
+    engineTask([&] {
+        if (annotation->GetRect(&rect))
+            facts.bounds =
+                QRectF(rect.left, rect.bottom, double(rect.right) - rect.left, double(rect.top) - rect.bottom);
+        // Hidden (2) or NoView (32).
+        facts.hidden = annotation->GetFlag(&flags) && (flags & (2 | 32));
+        facts.subtype = annotation->GetType();
+        if (page)
+            facts.pageRotation = std::max(0, page->GetRotation());
+        if (facts.subtype == VTQ_ANNOTATION_TEXT)
+            if (const char* name = annotation->GetIconName())
+                facts.iconName = name;
+    });
+    return facts;
+}
+
+namespace {
+
+std::atomic<uint64_t> g_lastPass{0};
+thread_local uint64_t t_currentPass = 0;
+
+}  // namespace
+
+TPDFAnnotation::DrawingPass::DrawingPass() : m_id(++g_lastPass), m_outer(t_currentPass) { t_currentPass = m_id; }
+
+TPDFAnnotation::DrawingPass::~DrawingPass() { t_currentPass = m_outer; }
+
+uint64_t TPDFAnnotation::DrawingPass::current() { return t_currentPass; }
+
+void TPDFAnnotation::prepareDrawing(uint64_t pass)
+{
+    m_preparedFacts.reset();
+    if (!m_annotation || m_isDrawAppearanceStream || pass == 0)
+        return;
+    auto page = m_page.lock();
+    m_preparedFacts = readDrawingFacts(m_annotation, page ? page->page() : nullptr);
+    m_preparedFacts->pass = pass;
+}
+
+bool TPDFAnnotation::drawingFacts(DrawingFacts& facts) const
+{
+    std::optional<DrawingFacts> prepared;
+    prepared.swap(m_preparedFacts);
     if (!m_annotation || m_isAnnotationHidden)
         return false;
-    _VTQ_RECT rect;
-    int rectRead = 0, flagsRead = 0, flags = 0;
-    engineTask([&] {
-        rectRead = m_annotation->GetRect(&rect);
-        flagsRead = m_annotation->GetFlag(&flags);
-    });
-    // Hidden (2) or NoView (32).
-    if (flagsRead && (flags & (2 | 32)))
-        return false;
-    bounds = rectRead ? QRectF(rect.left, rect.bottom, double(rect.right) - rect.left, double(rect.top) - rect.bottom)
-                      : QRectF();
-    return true;
+    if (prepared && prepared->pass == DrawingPass::current()) {
+        facts = *prepared;
+    } else {
+        auto page = m_page.lock();
+        facts = readDrawingFacts(m_annotation, page ? page->page() : nullptr);
+    }
+    return !facts.hidden;
 }
 
 std::optional<QColor> TPDFAnnotation::paintColor() const

@@ -51,7 +51,8 @@ QList<QPointF> TPDFCircleAnnotation::calculateSegmentPointsWithRadiusX(double rx
     const QPointF s0(cx + rx, cy);
     // The straight steps between samples, summed for the perimeter and walked again to place the
     // points.
-    std::vector<double> steps(count);
+    thread_local std::vector<double> steps;
+    steps.resize(count);
     double total = 0;
     double px = s0.x(), py = s0.y();
     for (size_t i = 0; i < count; ++i) {
@@ -87,9 +88,10 @@ void TPDFCircleAnnotation::drawWithBox(int64_t box, QPainter* context)
         TPDFAnnotation::drawWithBox(box, context);
         return;
     }
-    QRectF bounds;
-    if (!context || !drawableBounds(bounds))
+    DrawingFacts facts;
+    if (!context || !drawingFacts(facts))
         return;
+    const QRectF bounds = facts.bounds;
     context->save();
     context->setRenderHint(QPainter::Antialiasing);
     const double w = m_borderWidth;
@@ -108,9 +110,9 @@ void TPDFCircleAnnotation::drawWithBox(int64_t box, QPainter* context)
         context->strokePath(outline, pen);
     }
     if (fill) {
-        QPainterPath inside;
-        inside.addEllipse(insetBy(r, cloudy ? w / 2 + 5 : w / 2));
-        context->fillPath(inside, *fill);
+        context->setPen(Qt::NoPen);
+        context->setBrush(*fill);
+        context->drawEllipse(insetBy(r, cloudy ? w / 2 + 5 : w / 2));
     }
     context->restore();
 }
@@ -139,21 +141,29 @@ void TPDFCircleAnnotation::drawWavyEllipseInContext(QPainter* context, const QRe
         s += calculateAngleBetweenPoint1(p, q, cx, cy);
         return s - M_PI / 3;
     };
+    if (fill) {
+        context->save();
+        context->setPen(Qt::NoPen);
+        context->setBrush(*fill);
+    }
     for (int64_t i = 0; i < m; ++i) {
         const double theta = advance(i);
         if (!fill)
             continue;
         const QPointF& p = pts[i];
-        QPainterPath disc;
-        disc.addEllipse(QPointF(p.x() - 10 * std::cos(theta), p.y() - 10 * std::sin(theta)), 10, 10);
-        context->fillPath(disc, *fill);
+        context->drawEllipse(QPointF(p.x() - 10 * std::cos(theta), p.y() - 10 * std::sin(theta)), 10, 10);
     }
-    const QPen pen = context->pen();
+    if (fill)
+        context->restore();
+    context->save();
+    context->setBrush(Qt::NoBrush);
     for (int64_t i = 0; i < m; ++i) {
         const double theta = advance(i);
         const QPointF& p = pts[i];
-        QPainterPath arc;
-        addArc(arc, QPointF(p.x() - 10 * std::cos(theta), p.y() - 10 * std::sin(theta)), 10, theta, theta + 2 * M_PI / 3);
-        context->strokePath(arc, pen);
+        const QPointF center(p.x() - 10 * std::cos(theta), p.y() - 10 * std::sin(theta));
+        // Counter-clockwise as the page shows it: Qt's angles run the other way up here.
+        context->drawArc(QRectF(center.x() - 10, center.y() - 10, 20, 20), -int(std::lround(theta * 180 / M_PI * 16)),
+                         -120 * 16);
     }
+    context->restore();
 }

@@ -239,9 +239,10 @@ void TPDFInkAnnotation::drawWithBox(int64_t box, QPainter* context)
         TPDFAnnotation::drawWithBox(box, context);
         return;
     }
-    QRectF bounds;
-    if (!context || !drawableBounds(bounds))
+    DrawingFacts facts;
+    if (!context || !drawingFacts(facts))
         return;
+    const QRectF bounds = facts.bounds;
     context->save();
     context->setCompositionMode(QPainter::CompositionMode_Source);
     context->setRenderHint(QPainter::Antialiasing, true);

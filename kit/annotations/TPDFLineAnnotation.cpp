@@ -294,9 +294,10 @@ void TPDFLineAnnotation::drawWithBox(int64_t box, QPainter* context)
         TPDFAnnotation::drawWithBox(box, context);
         return;
     }
-    QRectF bounds;
-    if (!context || !drawableBounds(bounds))
+    DrawingFacts facts;
+    if (!context || !drawingFacts(facts))
         return;
+    const QRectF bounds = facts.bounds;
     context->save();
     context->setRenderHint(QPainter::Antialiasing);
     context->setPen(TPDFAnnotationPainting::strokePen(m_color ? *paintColor() : context->pen().color(), m_borderWidth));

@@ -63,9 +63,11 @@ void TPDFMarkupAnnotation::genericPropertiesWithAnnotation(const TPDFAnnotation&
         setQuadrilateralPoints(*markup->m_quadrilateralPoints);
 }
 
-int64_t TPDFMarkupAnnotation::markupType() const
+namespace {
+
+int64_t markupTypeOfSubtype(int subtype)
 {
-    switch (engineSubtype()) {
+    switch (subtype) {
     case VTQ_ANNOTATION_HIGHLIGHT: return TPDFMarkupTypeHighlight;
     case VTQ_ANNOTATION_STRIKEOUT: return TPDFMarkupTypeStrikeOut;
     case VTQ_ANNOTATION_UNDERLINE: return TPDFMarkupTypeUnderline;
@@ -73,6 +75,10 @@ int64_t TPDFMarkupAnnotation::markupType() const
     default: return -1;
     }
 }
+
+}  // namespace
+
+int64_t TPDFMarkupAnnotation::markupType() const { return markupTypeOfSubtype(engineSubtype()); }
 
 void TPDFMarkupAnnotation::setQuadrilateralPoints(const QList<QPointF>& points)
 {
@@ -128,14 +134,15 @@ void TPDFMarkupAnnotation::drawWithBox(int64_t box, QPainter* context)
         TPDFAnnotation::drawWithBox(box, context);
         return;
     }
-    QRectF bounds;
-    if (!context || !drawableBounds(bounds))
+    DrawingFacts facts;
+    if (!context || !drawingFacts(facts))
         return;
+    const QRectF bounds = facts.bounds;
     context->save();
     context->setRenderHint(QPainter::Antialiasing);
     const QColor paint = m_color ? *paintColor() : context->pen().color();
     const QList<QPointF> q = m_quadrilateralPoints.value_or(QList<QPointF>{});
-    const int64_t kind = markupType();
+    const int64_t kind = markupTypeOfSubtype(facts.subtype);
     context->setCompositionMode(QPainter::CompositionMode_Multiply);
     if (kind == TPDFMarkupTypeHighlight) {
         context->setBrush(paint);

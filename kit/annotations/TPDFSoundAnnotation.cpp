@@ -56,17 +56,16 @@ void TPDFSoundAnnotation::drawWithBox(int64_t box, QPainter* context)
         TPDFAnnotation::drawWithBox(box, context);
         return;
     }
-    QRectF bounds;
-    if (!context || !drawableBounds(bounds))
+    DrawingFacts facts;
+    if (!context || !drawingFacts(facts))
         return;
+    const QRectF bounds = facts.bounds;
     context->save();
     context->setRenderHint(QPainter::Antialiasing);
     const double s = std::min(bounds.width(), bounds.height());
     QRectF square(bounds.x() + (bounds.width() - s) / 2, bounds.y() + (bounds.height() - s) / 2, s, s);
     if (TPDFKitConfig::sharedInstance().enableAnnotationNoRotate()) {
-        int quarterTurns = 0;
-        if (auto page = m_page.lock(); page && page->page())
-            onEngine([&] { quarterTurns = page->page()->GetRotation(); });
+        const int quarterTurns = facts.pageRotation;
         static const struct {
             double degrees, dx, dy;
         } kTurns[] = {{90, 0, -1}, {180, -1, -1}, {-90, -1, 0}};

@@ -10,6 +10,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <tuple>
 
 namespace {
 
@@ -23,10 +26,26 @@ const struct {
 };
 constexpr int64_t kIconCount = int64_t(sizeof(kIcons) / sizeof(kIcons[0]));
 
+// The images are decoded once; the icon is composed from them at every drawing.
 QImage iconImage(int64_t type, const char* suffix)
 {
     const int64_t index = type >= 0 && type < kIconCount ? type : kIconCount - 1;
-    return QImage(QStringLiteral(":/kit/note_%1%2.png").arg(QLatin1String(kIcons[index].image), QLatin1String(suffix)));
+    static std::mutex lock;
+    static std::map<std::pair<int64_t, std::string>, QImage> decoded;
+    std::lock_guard guard(lock);
+    auto& image = decoded[{index, suffix}];
+    if (image.isNull())
+        image = QImage(QStringLiteral(":/kit/note_%1%2.png").arg(QLatin1String(kIcons[index].image), QLatin1String(suffix)));
+    return image;
+}
+
+// Exact, case-sensitive; any other name is a comment.
+int64_t iconTypeOfName(const std::string& name)
+{
+    for (int64_t i = 0; i < kIconCount; ++i)
+        if (name == kIcons[i].name)
+            return i;
+    return TPDFTextAnnotationIconComment;
 }
 
 }  // namespace
@@ -40,10 +59,7 @@ int64_t TPDFTextAnnotation::iconType() const
         if (const char* icon = m_annotation->GetIconName())
             name = icon;
     });
-    for (int64_t i = 0; i < kIconCount; ++i)
-        if (name == kIcons[i].name)
-            return i;
-    return TPDFTextAnnotationIconComment;
+    return iconTypeOfName(name);
 }
 
 void TPDFTextAnnotation::setIconType(int64_t type)
@@ -59,25 +75,74 @@ QImage TPDFTextAnnotation::iconBackground(int64_t type) const { return iconImage
 
 QImage TPDFTextAnnotation::iconFrame(int64_t type) const { return iconImage(type, ""); }
 
-QImage TPDFTextAnnotation::colorWithImage(const QImage& background, const QImage& frame, const QColor& color)
+namespace {
+
+// An image at four times its size, smoothly scaled; those of the kit's icons are scaled once.
+QImage fourTimes(const QImage& image)
+{
+    if (image.isNull())
+        return {};
+    static std::mutex lock;
+    static std::map<qint64, QImage> scaled;
+    std::lock_guard guard(lock);
+    if (auto found = scaled.find(image.cacheKey()); found != scaled.end())
+        return found->second;
+    QImage large = image.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                       .scaled(image.size() * 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Only so many: a caller's own images are scaled each time once the table is full.
+    if (scaled.size() < 64)
+        scaled.emplace(image.cacheKey(), large);
+    return large;
+}
+
+}  // namespace
+
+namespace {
+
+// The icons drawn lately, by images and tint: a page of notes in a few colours composes each
+// pair once rather than at every paint.
+QImage composedIcon(const QImage& background, const QImage& frame, const QColor& tint)
 {
     if (background.isNull())
         return {};
-    const QRect area(0, 0, background.width() * 4, background.height() * 4);
-    QImage out(area.size(), QImage::Format_ARGB32_Premultiplied);
+    using Key = std::tuple<qint64, qint64, QRgb>;
+    static std::mutex lock;
+    static std::map<Key, QImage> composed;
+    const Key key{background.cacheKey(), frame.isNull() ? 0 : frame.cacheKey(), tint.rgba()};
+    {
+        std::lock_guard guard(lock);
+        if (auto found = composed.find(key); found != composed.end())
+            return found->second;
+    }
+    const QImage icon = TPDFTextAnnotation::colorWithImage(background, frame, tint);
+    std::lock_guard guard(lock);
+    if (composed.size() >= 256)
+        composed.clear();
+    composed.emplace(key, icon);
+    return icon;
+}
+
+}  // namespace
+
+QImage TPDFTextAnnotation::colorWithImage(const QImage& background, const QImage& frame, const QColor& color)
+{
+    const QImage body = fourTimes(background);
+    if (body.isNull())
+        return {};
+    QImage out(body.size(), QImage::Format_ARGB32_Premultiplied);
     if (out.isNull())
         return {};
-    out.fill(Qt::transparent);
+    out.fill(color.toRgb());
     QPainter painter(&out);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    // The body: the colour where the background has its shape.
-    painter.fillRect(area, color.toRgb());
+    // The body: the colour where the background has its shape; then the background and the
+    // frame multiplied over it.
     painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    painter.drawImage(area, background);
+    painter.drawImage(0, 0, body);
     painter.setCompositionMode(QPainter::CompositionMode_Multiply);
-    painter.drawImage(area, background);
-    if (!frame.isNull())
-        painter.drawImage(area, frame);
+    painter.drawImage(0, 0, body);
+    const QImage outline = fourTimes(frame);
+    if (!outline.isNull())
+        painter.drawImage(QRect(QPoint(0, 0), body.size()), outline);
     painter.end();
     return out;
 }
@@ -88,14 +153,13 @@ void TPDFTextAnnotation::drawWithBox(int64_t box, QPainter* context)
         TPDFAnnotation::drawWithBox(box, context);
         return;
     }
-    QRectF r;
-    if (m_replyType != 0 || !context || !drawableBounds(r))
+    DrawingFacts facts;
+    if (m_replyType != 0 || !context || !drawingFacts(facts))
         return;
+    QRectF r = facts.bounds;
     context->save();
     context->setRenderHint(QPainter::Antialiasing);
-    int quarterTurns = 0;
-    if (auto page = m_page.lock(); page && page->page())
-        onEngine([&] { quarterTurns = page->page()->GetRotation(); });
+    const int quarterTurns = facts.pageRotation;
     const double x = r.x(), y = r.y(), w = r.width(), h = r.height();
     switch (quarterTurns) {
     case 1:
@@ -118,10 +182,10 @@ void TPDFTextAnnotation::drawWithBox(int64_t box, QPainter* context)
         break;
     default: break;
     }
-    const int64_t type = iconType();
+    const int64_t type = iconTypeOfName(facts.iconName);
     QColor tint = m_color.value_or(QColor(Qt::yellow));
     tint.setAlphaF(float(std::clamp(m_opacity, 0.0, 1.0)));
-    const QImage icon = colorWithImage(iconBackground(type), iconFrame(type), tint);
+    const QImage icon = composedIcon(iconBackground(type), iconFrame(type), tint);
     if (!icon.isNull()) {
         drawImageInBounds(context, icon, r);
     } else {

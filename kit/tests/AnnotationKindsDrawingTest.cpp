@@ -583,3 +583,42 @@ TEST(AnnotationKindsDrawing, LineEndingPointsAndWhereTheLineStops)
     EXPECT_TRUE(near(drawn.at({54.5, 150}), Qt::white));
     EXPECT_TRUE(near(drawn.at({248, 150}), Qt::red)) << "the head is solid";
 }
+
+TEST(AnnotationKindsDrawing, APassPreparesWhatItDrawsAndNothingBeyondIt)
+{
+    AnnotatedPage file({"/Subtype/Square/Rect[100 100 200 200]/BS<</W 4>>/C[1 0 0]",
+                        "/Subtype/Text/Rect[50 50 70 70]/Name/Note/C[1 0 0]"});
+    auto square = file.at<TPDFSquareAnnotation>(0);
+    ASSERT_TRUE(square);
+    {
+        // Prepared, then hidden in the file: a drawing within the pass shows what was read for it.
+        const TPDFAnnotation::DrawingPass pass;
+        square->prepareDrawing(pass.id());
+        square->setHidden(true);
+        Canvas canvas;
+        square->drawWithBox(0, &canvas.painter);
+        EXPECT_TRUE(near(canvas.at({102, 150}), Qt::red));
+    }
+    {
+        // Prepared in a pass that is over: read again, and hidden.
+        std::optional<TPDFAnnotation::DrawingPass> pass(std::in_place);
+        square->prepareDrawing(pass->id());
+        pass.reset();
+        Canvas canvas;
+        square->drawWithBox(0, &canvas.painter);
+        EXPECT_TRUE(near(canvas.at({102, 150}), Qt::white));
+    }
+    // A note drawn in one colour and then another shows the second.
+    auto note = file.at<TPDFTextAnnotation>(1);
+    ASSERT_TRUE(note);
+    for (const QColor colour : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::red)}) {
+        note->setColor(colour);
+        Canvas canvas;
+        note->drawWithBox(0, &canvas.painter);
+        int tinted = 0;
+        for (double x = 51; x < 70; x += 1)
+            for (double y = 51; y < 70; y += 1)
+                tinted += near(canvas.at({x, y}), colour, 60) ? 1 : 0;
+        EXPECT_GT(tinted, 40) << describe(colour);
+    }
+}
