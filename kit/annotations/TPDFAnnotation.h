@@ -409,6 +409,10 @@ protected:
     // The facts for this drawing: those a drawing pass prepared (used once), else read now in
     // one engine call. False when unbound or hidden (by the file or by the kit): nothing is drawn.
     bool drawingFacts(DrawingFacts& facts) const;
+    // The start of a kind's own drawing: false when it is drawn from its appearance (the base
+    // drawing has run) or when there is nothing to draw; else the painter is saved, antialiased,
+    // for the caller to restore, and `facts` holds what to draw.
+    bool beginOwnDrawing(int64_t box, QPainter* context, DrawingFacts& facts);
     static DrawingFacts readDrawingFacts(VTQPDFAnnotation* annotation, class VTQPDFPage* page);
     // `color` with the annotation's opacity as its alpha; none without a colour.
     std::optional<QColor> paintColor() const;

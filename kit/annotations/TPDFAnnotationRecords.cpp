@@ -8,6 +8,8 @@
 #include "core/annots/VTQPDFAnnotation.h"
 #include "core/page/VTQPDFPage.h"
 
+#include <QPainter>
+
 
 #include <algorithm>
 #include <atomic>
@@ -276,4 +278,17 @@ std::optional<QColor> TPDFAnnotation::paintColor() const
     QColor c = *m_color;
     c.setAlphaF(float(std::clamp(m_opacity, 0.0, 1.0)));
     return c;
+}
+
+bool TPDFAnnotation::beginOwnDrawing(int64_t box, QPainter* context, DrawingFacts& facts)
+{
+    if (m_isDrawAppearanceStream) {
+        TPDFAnnotation::drawWithBox(box, context);
+        return false;
+    }
+    if (!context || !drawingFacts(facts))
+        return false;
+    context->save();
+    context->setRenderHint(QPainter::Antialiasing);
+    return true;
 }

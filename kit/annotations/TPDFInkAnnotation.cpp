@@ -235,17 +235,10 @@ void TPDFInkAnnotation::updateAppearanceStream()
 
 void TPDFInkAnnotation::drawWithBox(int64_t box, QPainter* context)
 {
-    if (m_isDrawAppearanceStream) {
-        TPDFAnnotation::drawWithBox(box, context);
-        return;
-    }
     DrawingFacts facts;
-    if (!context || !drawingFacts(facts))
+    if (!beginOwnDrawing(box, context, facts))
         return;
-    const QRectF bounds = facts.bounds;
-    context->save();
     context->setCompositionMode(QPainter::CompositionMode_Source);
-    context->setRenderHint(QPainter::Antialiasing, true);
     context->setRenderHint(QPainter::SmoothPixmapTransform, true);
     context->translate(0.1, 0.1);
     QPen pen = context->pen();
@@ -262,15 +255,6 @@ void TPDFInkAnnotation::drawWithBox(int64_t box, QPainter* context)
     for (const auto& stroke : m_paths.value_or(Strokes{})) {
         if (stroke.isEmpty())
             continue;
-        if (stroke.size() == 1) {
-            // A move and a line to the same point: only its round cap shows, a dot.
-            if (pen.capStyle() == Qt::RoundCap && m_borderWidth > 0) {
-                QPainterPath dot;
-                dot.addEllipse(stroke[0], m_borderWidth / 2, m_borderWidth / 2);
-                context->fillPath(dot, pen.color());
-            }
-            continue;
-        }
         if (stroke.size() == 1) {
             // A move and a line to the same point: only its round cap shows, a dot.
             if (pen.capStyle() == Qt::RoundCap && m_borderWidth > 0) {

@@ -1,7 +1,7 @@
 #include "annotations/TPDFLineAnnotation.h"
 
 #include "annotations/TPDFAnnotationPainting.h"
-#include "config/TPDFKitConfig.h"
+#include "annotations/TPDFShapeSettings.h"
 
 #include "core/annots/VTQPDFAnnotation.h"
 #include "core/measures/VTQPDFDistanceMeasure.h"
@@ -41,18 +41,9 @@ bool TPDFLineAnnotation::initWithDocument(const std::shared_ptr<TPDFDocument>& d
     m_interiorOpacity = 0;
     m_interiorColor.reset();
     m_measureInfo.reset();
-    const TPDFKitConfig& config = TPDFKitConfig::sharedInstance();
-    if (config.drawBorderColor) {
-        setColor(config.shapeAnnotationColor());
-        setOpacity(config.shapeOpcity);
-    }
-    if (config.drawFillColor) {
-        setInteriorColor(config.shapeAnnotationInteriorColor());
-        setInteriorOpacity(config.shapeFillOpcity);
-    }
-    setBorderWidth(config.shapeThickness);
+    takeShapeSettings(*this);
     takeDefaultCaptionFont();
-    setOpacity(config.typeWriteOpacity);
+    setOpacity(TPDFKitConfig::sharedInstance().typeWriteOpacity);
     return true;
 }
 
@@ -290,16 +281,9 @@ QPointF TPDFLineAnnotation::drawLineEndingWithStyle(int64_t style, const QPointF
 
 void TPDFLineAnnotation::drawWithBox(int64_t box, QPainter* context)
 {
-    if (m_isDrawAppearanceStream) {
-        TPDFAnnotation::drawWithBox(box, context);
-        return;
-    }
     DrawingFacts facts;
-    if (!context || !drawingFacts(facts))
+    if (!beginOwnDrawing(box, context, facts))
         return;
-    const QRectF bounds = facts.bounds;
-    context->save();
-    context->setRenderHint(QPainter::Antialiasing);
     context->setPen(TPDFAnnotationPainting::strokePen(m_color ? *paintColor() : context->pen().color(), m_borderWidth));
     QColor fill(Qt::transparent);
     if (m_interiorColor) {

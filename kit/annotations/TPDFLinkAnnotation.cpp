@@ -107,16 +107,10 @@ void TPDFLinkAnnotation::setURL(const std::optional<QString>& url)
 
 void TPDFLinkAnnotation::drawWithBox(int64_t box, QPainter* context)
 {
-    if (m_isDrawAppearanceStream) {
-        TPDFAnnotation::drawWithBox(box, context);
-        return;
-    }
     DrawingFacts facts;
-    if (!context || !drawingFacts(facts))
+    if (!beginOwnDrawing(box, context, facts))
         return;
     const QRectF bounds = facts.bounds;
-    context->save();
-    context->setRenderHint(QPainter::Antialiasing);
     const double bw = m_borderWidth;
     const QRectF frame(bounds.x() + bw / 2, bounds.y() + bw / 2, bounds.width() - bw, bounds.height() - bw);
     QColor stroke = context->pen().color();

@@ -130,16 +130,9 @@ void TPDFMarkupAnnotation::setMarkupText(const std::optional<QString>& text)
 
 void TPDFMarkupAnnotation::drawWithBox(int64_t box, QPainter* context)
 {
-    if (m_isDrawAppearanceStream) {
-        TPDFAnnotation::drawWithBox(box, context);
-        return;
-    }
     DrawingFacts facts;
-    if (!context || !drawingFacts(facts))
+    if (!beginOwnDrawing(box, context, facts))
         return;
-    const QRectF bounds = facts.bounds;
-    context->save();
-    context->setRenderHint(QPainter::Antialiasing);
     const QColor paint = m_color ? *paintColor() : context->pen().color();
     const QList<QPointF> q = m_quadrilateralPoints.value_or(QList<QPointF>{});
     const int64_t kind = markupTypeOfSubtype(facts.subtype);

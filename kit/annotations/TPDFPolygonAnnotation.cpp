@@ -1,6 +1,6 @@
 #include "annotations/TPDFPolygonAnnotation.h"
 
-#include "config/TPDFKitConfig.h"
+#include "annotations/TPDFShapeSettings.h"
 #include "queues/CTaskQueueManager.h"
 
 #include "core/annots/VTQPDFAnnotation.h"
@@ -42,20 +42,11 @@ bool TPDFPolygonAnnotation::initWithDocument(const std::shared_ptr<TPDFDocument>
     m_interiorOpacity = 1;
     m_interiorColor.reset();
     m_polygonEncloseHandler = false;
-    const TPDFKitConfig& config = TPDFKitConfig::sharedInstance();
-    if (config.drawBorderColor) {
-        setColor(config.shapeAnnotationColor());
-        setOpacity(config.shapeOpcity);
-    }
-    if (config.drawFillColor) {
-        setInteriorColor(config.shapeAnnotationInteriorColor());
-        setInteriorOpacity(config.shapeFillOpcity);
-    } else {
+    // Without the kit's fill, an opaque fill for whoever gives it a colour later.
+    if (!takeShapeSettings(*this))
         setInteriorOpacity(1.0);
-    }
-    setBorderWidth(config.shapeThickness);
     takeDefaultCaptionFont();
-    setOpacity(config.typeWriteOpacity);
+    setOpacity(TPDFKitConfig::sharedInstance().typeWriteOpacity);
     setBorderEffect(TPDFBorderEffect{});
     return true;
 }

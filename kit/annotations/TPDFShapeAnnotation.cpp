@@ -1,6 +1,6 @@
 #include "annotations/TPDFShapeAnnotation.h"
 
-#include "config/TPDFKitConfig.h"
+#include "annotations/TPDFShapeSettings.h"
 
 #include <cmath>
 
@@ -19,16 +19,7 @@ bool TPDFShapeAnnotation::initWithDocument(const std::shared_ptr<TPDFDocument>& 
         return false;
     m_interiorOpacity = 1;
     m_interiorColor.reset();
-    const TPDFKitConfig& config = TPDFKitConfig::sharedInstance();
-    if (config.drawBorderColor) {
-        setColor(config.shapeAnnotationColor());
-        setOpacity(config.shapeOpcity);
-    }
-    if (config.drawFillColor) {
-        setInteriorColor(config.shapeAnnotationInteriorColor());
-        setInteriorOpacity(config.shapeFillOpcity);
-    }
-    setBorderWidth(config.shapeThickness);
+    takeShapeSettings(*this);
     setBorderEffect(TPDFBorderEffect{});
     return true;
 }

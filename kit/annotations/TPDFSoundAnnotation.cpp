@@ -52,16 +52,10 @@ bool TPDFSoundAnnotation::setMediaPath(const QString& path)
 
 void TPDFSoundAnnotation::drawWithBox(int64_t box, QPainter* context)
 {
-    if (m_isDrawAppearanceStream) {
-        TPDFAnnotation::drawWithBox(box, context);
-        return;
-    }
     DrawingFacts facts;
-    if (!context || !drawingFacts(facts))
+    if (!beginOwnDrawing(box, context, facts))
         return;
     const QRectF bounds = facts.bounds;
-    context->save();
-    context->setRenderHint(QPainter::Antialiasing);
     const double s = std::min(bounds.width(), bounds.height());
     QRectF square(bounds.x() + (bounds.width() - s) / 2, bounds.y() + (bounds.height() - s) / 2, s, s);
     if (TPDFKitConfig::sharedInstance().enableAnnotationNoRotate()) {

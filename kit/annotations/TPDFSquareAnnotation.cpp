@@ -12,16 +12,10 @@ QRectF insetBy(const QRectF& r, double d) { return QRectF(r.x() + d, r.y() + d, 
 
 void TPDFSquareAnnotation::drawWithBox(int64_t box, QPainter* context)
 {
-    if (m_isDrawAppearanceStream) {
-        TPDFAnnotation::drawWithBox(box, context);
-        return;
-    }
     DrawingFacts facts;
-    if (!context || !drawingFacts(facts))
+    if (!beginOwnDrawing(box, context, facts))
         return;
     const QRectF bounds = facts.bounds;
-    context->save();
-    context->setRenderHint(QPainter::Antialiasing);
     const double w = m_borderWidth;
     const QRectF r = insetBy(bounds, w / 2);
     QPen pen = strokePen(m_color ? *paintColor() : context->pen().color(), w);

@@ -149,16 +149,13 @@ QImage TPDFTextAnnotation::colorWithImage(const QImage& background, const QImage
 
 void TPDFTextAnnotation::drawWithBox(int64_t box, QPainter* context)
 {
-    if (m_isDrawAppearanceStream) {
-        TPDFAnnotation::drawWithBox(box, context);
+    // Replies are drawn by the annotation they answer.
+    if (!m_isDrawAppearanceStream && m_replyType != 0)
         return;
-    }
     DrawingFacts facts;
-    if (m_replyType != 0 || !context || !drawingFacts(facts))
+    if (!beginOwnDrawing(box, context, facts))
         return;
     QRectF r = facts.bounds;
-    context->save();
-    context->setRenderHint(QPainter::Antialiasing);
     const int quarterTurns = facts.pageRotation;
     const double x = r.x(), y = r.y(), w = r.width(), h = r.height();
     switch (quarterTurns) {

@@ -246,8 +246,9 @@ TEST(AnnotationKindsDrawing, EllipseSegmentsAndAngles)
     ASSERT_FALSE(points.isEmpty());
     EXPECT_EQ(points.front(), QPointF(50, 0));
     EXPECT_GE(points.size(), 20);
-    if (points.size() < 21)
+    if (points.size() < 21) {
         EXPECT_EQ(points.back(), QPointF(50, 0));
+    }
     // Counts below 1 do not fail.
     EXPECT_FALSE(TPDFCircleAnnotation::calculateSegmentPointsWithRadiusX(50, 50, 0, 0, 0).isEmpty());
     EXPECT_FALSE(TPDFCircleAnnotation::calculateSegmentPointsWithRadiusX(50, 50, 0, 0, -3).isEmpty());
