@@ -739,3 +739,57 @@ TEST(AnnotationKinds, SoundsAreEmbeddedAndExtractedUnchanged)
     EXPECT_FALSE(unbound.setMediaPath(qpath(file.folder.file("tone.wav"))));
     EXPECT_FALSE(unbound.mediaPath());
 }
+
+TEST(AnnotationKinds, InkPathsEditedAndTurnedBackIntoStrokes)
+{
+    BlankDocument file({"/Subtype/Ink/Rect[99 99 201 151]/InkList[[100 100 150 150 200 100]]/BS<</W 2>>/C[1 0 0]"});
+    auto ink = std::dynamic_pointer_cast<TPDFInkAnnotation>(file.page->annotations()->at(0));
+    ASSERT_TRUE(ink && ink->paths());
+    // Relative to the rectangle's origin.
+    const QList<QPainterPath> built = ink->bezierPaths();
+    ASSERT_EQ(built.size(), 1);
+    EXPECT_EQ(built[0].elementAt(0), QPointF(1, 1));
+    EXPECT_EQ(built[0].elementAt(1), QPointF(51, 51));
+
+    // The point texts read back to the same points.
+    QPainterPath curve;
+    curve.moveTo(0.1, 0.2);
+    curve.lineTo(10.000000001, 20.5);
+    const QStringList texts = TPDFInkAnnotation::getAllSignCirclePointWithPath(curve);
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_EQ(texts[0], QStringLiteral("{0.10000000000000001, 0.20000000000000001}"));
+    EXPECT_TRUE(TPDFInkAnnotation::getAllSignCirclePointWithPath(QPainterPath()).isEmpty());
+
+    // Replacing: exactly the two paths, shifted back by the origin.
+    QPainterPath second;
+    second.moveTo(10, 10);
+    second.lineTo(20, 30);
+    ink->addBezierPath(second);
+    ink->addBezierPath(std::nullopt);
+    EXPECT_EQ(ink->bezierPaths().size(), 2);
+    ink->updateAppearanceInkWithIsAdd(false);
+    ASSERT_EQ(ink->paths()->size(), 2);
+    EXPECT_EQ(ink->paths()->at(1).at(1), QPointF(20 + 99, 30 + 99));
+    // Appending: the present strokes stay.
+    ink->setBezierPaths({second});
+    ink->updateAppearanceInkWithIsAdd(true);
+    EXPECT_EQ(ink->paths()->size(), 3);
+    ink->removeBezierPath(second);
+    EXPECT_TRUE(ink->bezierPaths().isEmpty());
+    ink->updateAppearanceInkWithIsAdd(true);  // nothing to turn back: the strokes stay
+    EXPECT_EQ(ink->paths()->size(), 3);
+
+    // The path copied element by element.
+    QPainterPath cubic;
+    cubic.moveTo(1, 2);
+    cubic.lineTo(3, 4);
+    cubic.cubicTo(5, 6, 7, 8, 9, 10);
+    cubic.closeSubpath();
+    const QPainterPath copied = CGPathCreateWithNSBezierPath(cubic);
+    ASSERT_EQ(copied.elementCount(), cubic.elementCount());
+    for (int i = 0; i < cubic.elementCount(); ++i) {
+        EXPECT_EQ(copied.elementAt(i).type, cubic.elementAt(i).type) << i;
+        EXPECT_EQ(QPointF(copied.elementAt(i)), QPointF(cubic.elementAt(i))) << i;
+    }
+    EXPECT_EQ(CGPathCreateWithNSBezierPath(QPainterPath()).elementCount(), 0);
+}
