@@ -3,6 +3,7 @@
 # (notes of each icon, the four markups, a link, a sound, ink, plain and cloudy rectangles and
 # ellipses) beside lines, a polygon and a polyline drawn from their appearances.
 #   scripts/annotation-kinds-screenshot.sh [OUTPUT.png] [ORLOPDF-BINARY]
+# ROTATE=90 (or 180, 270) turns the page: notes and the sound icon stay upright.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$(realpath -m "${1:-build/annotation-kinds.png}")
@@ -43,7 +44,7 @@ count=${#objects[@]}
   refs=""
   for ((i = 0; i < count; i++)); do refs+="$((10 + i)) 0 R "; done
   text="BT /F1 10 Tf 60 760 Td (Every kind the kit draws itself, and lines and polygons from their appearances) Tj ET"
-  printf '3 0 obj <</Type/Page/Parent 2 0 R/MediaBox[0 0 612 792]/Resources<</Font<</F1 4 0 R>>>>/Contents 5 0 R/Annots[%s]>> endobj\n' "$refs"
+  printf '3 0 obj <</Type/Page/Parent 2 0 R/MediaBox[0 0 612 792]/Rotate %d/Resources<</Font<</F1 4 0 R>>>>/Contents 5 0 R/Annots[%s]>> endobj\n' "${ROTATE:-0}" "$refs"
   printf '4 0 obj <</Type/Font/Subtype/Type1/BaseFont/Helvetica>> endobj\n'
   printf '5 0 obj <</Length %d>> stream\n%s\nendstream endobj\n' "${#text}" "$text"
   for ((i = 0; i < count; i++)); do printf '%d 0 obj %s endobj\n' "$((10 + i))" "${objects[$i]}"; done
