@@ -19,6 +19,7 @@
 #include "navigation/TPDFDestination.h"
 #include "page/TPDFPage.h"
 
+#include "core/annots/VTQPDFAnnotation.h"
 #include "core/measures/MeasureInfo.h"
 
 #include <QDir>
@@ -730,10 +731,10 @@ TEST(AnnotationKinds, SoundsAreEmbeddedAndExtractedUnchanged)
     extracted.close();
     QFile::remove(*path);
 
-    // A copy extracts anew; a new movie has no media.
+    // A new movie (subtype 19) has no media.
     auto movie = std::make_shared<TPDFMovieAnnotation>();
     ASSERT_TRUE(movie->initWithDocument(file.document));
-    EXPECT_EQ(movie->type(), QString());
+    EXPECT_EQ(movie->annotation()->GetType(), VTQ_ANNOTATION_MOVIE);
     EXPECT_FALSE(movie->mediaPath());
     TPDFSoundAnnotation unbound;
     EXPECT_FALSE(unbound.setMediaPath(qpath(file.folder.file("tone.wav"))));
