@@ -416,6 +416,11 @@ protected:
     static DrawingFacts readDrawingFacts(VTQPDFAnnotation* annotation, class VTQPDFPage* page);
     // `color` with the annotation's opacity as its alpha; none without a colour.
     std::optional<QColor> paintColor() const;
+    // The dash lengths of a dashed border (style 1) that has a pattern; null otherwise.
+    const std::vector<double>* borderDashes() const
+    {
+        return m_border && m_border->style == 1 && m_border->dashPattern ? &*m_border->dashPattern : nullptr;
+    }
 
     VTQPDFAnnotation* m_annotation = nullptr;
     int m_newSubtype = 0;

@@ -11,8 +11,6 @@ namespace {
 
 constexpr int kSamples = 10000;
 
-QRectF insetBy(const QRectF& r, double d) { return QRectF(r.x() + d, r.y() + d, r.width() - 2 * d, r.height() - 2 * d); }
-
 // cos t and sin t at the sampling steps, t accumulated by repeated addition as the walk does:
 // the same numbers for every ellipse, so they are worked out once.
 struct UnitSamples {
@@ -87,21 +85,17 @@ void TPDFCircleAnnotation::drawWithBox(int64_t box, QPainter* context)
     DrawingFacts facts;
     if (!beginOwnDrawing(box, context, facts))
         return;
-    const QRectF bounds = facts.bounds;
     const double w = m_borderWidth;
-    const QRectF r = insetBy(bounds, w / 2);
-    QPen pen = strokePen(m_color ? *paintColor() : context->pen().color(), w);
+    const QRectF r = insetBy(facts.bounds, w / 2);
     const std::optional<QColor> fill = fillColor();
-    const bool cloudy = m_borderEffect.borderEffectType == 1;
+    const bool cloudy = isCloudy();
+    context->setPen(outlinePen(context));
     if (cloudy) {
-        context->setPen(pen);
         drawWavyEllipseInContext(context, r);
     } else {
-        if (m_border && m_border->style == 1 && m_border->dashPattern)
-            setDash(pen, *m_border->dashPattern);
         QPainterPath outline;
         outline.addEllipse(r);
-        context->strokePath(outline, pen);
+        context->strokePath(outline, context->pen());
     }
     if (fill) {
         context->setPen(Qt::NoPen);

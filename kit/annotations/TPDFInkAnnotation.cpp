@@ -247,8 +247,8 @@ void TPDFInkAnnotation::drawWithBox(int64_t box, QPainter* context)
     pen.setJoinStyle(Qt::RoundJoin);
     pen.setWidthF(m_borderWidth);
     pen.setCosmetic(m_borderWidth <= 0);
-    if (m_border && m_border->style == 1 && m_border->dashPattern)
-        TPDFAnnotationPainting::setDash(pen, *m_border->dashPattern);
+    if (const auto* dashes = borderDashes())
+        TPDFAnnotationPainting::setDash(pen, *dashes);
     else
         pen.setCapStyle(Qt::RoundCap);
     context->setBrush(Qt::NoBrush);

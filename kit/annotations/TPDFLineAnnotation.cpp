@@ -294,8 +294,8 @@ void TPDFLineAnnotation::drawWithBox(int64_t box, QPainter* context)
     const QPointF a = drawLineEndingWithStyle(m_startLineStyle, m_startPoint, m_endPoint, context);
     const QPointF c = drawLineEndingWithStyle(m_endLineStyle, m_endPoint, a, context);
     QPen pen = context->pen();
-    if (m_border && m_border->style == 1 && m_border->dashPattern)
-        TPDFAnnotationPainting::setDash(pen, *m_border->dashPattern);
+    if (const auto* dashes = borderDashes())
+        TPDFAnnotationPainting::setDash(pen, *dashes);
     QPainterPath line;
     line.moveTo(a);
     line.lineTo(c);

@@ -119,8 +119,8 @@ void TPDFLinkAnnotation::drawWithBox(int64_t box, QPainter* context)
         stroke.setAlphaF(float(std::min(paint->alphaF(), float(m_opacity))));
     }
     QPen pen = TPDFAnnotationPainting::strokePen(stroke, bw);
-    if (m_border && m_border->style == 1 && m_border->dashPattern)
-        TPDFAnnotationPainting::setDash(pen, *m_border->dashPattern);
+    if (const auto* dashes = borderDashes())
+        TPDFAnnotationPainting::setDash(pen, *dashes);
     context->setPen(pen);
     context->setBrush(Qt::NoBrush);
     context->drawRect(frame);

@@ -1,5 +1,6 @@
 #include "annotations/TPDFShapeAnnotation.h"
 
+#include "annotations/TPDFAnnotationPainting.h"
 #include "annotations/TPDFShapeSettings.h"
 
 #include <cmath>
@@ -82,4 +83,12 @@ std::optional<QColor> TPDFShapeAnnotation::fillColor() const
     QColor c = *m_interiorColor;
     c.setAlphaF(float(std::min(1.0, m_interiorOpacity)));
     return c;
+}
+
+QPen TPDFShapeAnnotation::outlinePen(QPainter* context) const
+{
+    QPen pen = TPDFAnnotationPainting::strokePen(m_color ? *paintColor() : context->pen().color(), m_borderWidth);
+    if (const auto* dashes = borderDashes(); dashes && !isCloudy())
+        TPDFAnnotationPainting::setDash(pen, *dashes);
+    return pen;
 }

@@ -2,6 +2,8 @@
 
 #include "annotations/TPDFAnnotation.h"
 
+#include <QPen>
+
 // What rectangles and ellipses share: the fill with its own opacity and the border effect.
 class TPDFShapeAnnotation : public TPDFAnnotation {
 public:
@@ -27,6 +29,14 @@ public:
 protected:
     // The fill colour with the fill opacity, when there is a fill to paint.
     std::optional<QColor> fillColor() const;
+    // The outline's pen: the colour at the annotation's opacity (the painter's own colour without
+    // one) and the border width; dashed as a dashed border is, unless the outline is cloudy.
+    QPen outlinePen(QPainter* context) const;
+    bool isCloudy() const { return m_borderEffect.borderEffectType == 1; }
+    static QRectF insetBy(const QRectF& r, double d)
+    {
+        return QRectF(r.x() + d, r.y() + d, r.width() - 2 * d, r.height() - 2 * d);
+    }
 
     double m_interiorOpacity = 1;
     std::optional<QColor> m_interiorColor;

@@ -4,29 +4,18 @@
 
 using namespace TPDFAnnotationPainting;
 
-namespace {
-
-QRectF insetBy(const QRectF& r, double d) { return QRectF(r.x() + d, r.y() + d, r.width() - 2 * d, r.height() - 2 * d); }
-
-}  // namespace
-
 void TPDFSquareAnnotation::drawWithBox(int64_t box, QPainter* context)
 {
     DrawingFacts facts;
     if (!beginOwnDrawing(box, context, facts))
         return;
-    const QRectF bounds = facts.bounds;
     const double w = m_borderWidth;
-    const QRectF r = insetBy(bounds, w / 2);
-    QPen pen = strokePen(m_color ? *paintColor() : context->pen().color(), w);
+    const QRectF r = insetBy(facts.bounds, w / 2);
     const std::optional<QColor> fill = fillColor();
-    if (m_borderEffect.borderEffectType == 1) {
-        context->setPen(pen);
+    context->setPen(outlinePen(context));
+    if (isCloudy()) {
         drawWavySquareInContext(context, r);
     } else {
-        if (m_border && m_border->style == 1 && m_border->dashPattern)
-            setDash(pen, *m_border->dashPattern);
-        context->setPen(pen);
         context->setBrush(Qt::NoBrush);
         context->drawRect(r);
     }
