@@ -136,16 +136,12 @@ int VTQPDFAPEngineFX::SetAlphaAPStream()
     return result;
 }
 
-// Free-text, stamp, image, text, signature and barcode appearances are written by their own
-// writers; this engine leaves their appearances as they are.
-int VTQPDFAPEngineFX::UpdateFreetextAP(int, const char*, const char*) { return 0; }
-int VTQPDFAPEngineFX::UpdateFreetextAPWithRichText(int) { return 0; }
-int VTQPDFAPEngineFX::UpdateFreetextAPWithShape(int, const char*, const char*) { return 0; }
+// Stamp, image, signature and barcode appearances are written by their own writers; until then
+// this engine leaves their appearances as they are.
 int VTQPDFAPEngineFX::UpdateStampAP(const char*, VTQScaleType, int, int) { return 0; }
 int VTQPDFAPEngineFX::UpdateImageAPAccess(FPDF_FILEACCESS*, VTQScaleType, int) { return 0; }
 int VTQPDFAPEngineFX::UpdateImageAP(const char*, const char*, VTQScaleType, int) { return 0; }
 int VTQPDFAPEngineFX::UpdateImageAPWithBitmap(FPDF_BITMAP, FPDF_BITMAP, VTQScaleType, int) { return 0; }
-int VTQPDFAPEngineFX::UpdateTextAP(const char*, const char*, int, float, float, float, int) { return 0; }
 int VTQPDFAPEngineFX::UpdateDigitalSignAp(std::string, std::string, std::unique_ptr<VTQPDFAPImageFX>,
                                           std::unique_ptr<VTQPDFAPImageFX>, int, int, int, float*, float*)
 {
