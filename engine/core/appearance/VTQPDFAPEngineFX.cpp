@@ -136,9 +136,8 @@ int VTQPDFAPEngineFX::SetAlphaAPStream()
     return result;
 }
 
-// Stamp, image, signature and barcode appearances are written by their own writers; until then
+// Image, signature and barcode appearances are written by their own writers; until then
 // this engine leaves their appearances as they are.
-int VTQPDFAPEngineFX::UpdateStampAP(const char*, VTQScaleType, int, int) { return 0; }
 int VTQPDFAPEngineFX::UpdateImageAPAccess(FPDF_FILEACCESS*, VTQScaleType, int) { return 0; }
 int VTQPDFAPEngineFX::UpdateImageAP(const char*, const char*, VTQScaleType, int) { return 0; }
 int VTQPDFAPEngineFX::UpdateImageAPWithBitmap(FPDF_BITMAP, FPDF_BITMAP, VTQScaleType, int) { return 0; }
