@@ -138,8 +138,8 @@ int VTQPDFDictEngineFX::SetTextStamp(unsigned short* text, int textCount, unsign
     fz_context* ctx = context();
     if (!ctx)
         return 0;
-    const float* rgb = vtq::stamps::textStampColors(color).frame;
-    SetRGBColor(rgb[0], rgb[1], rgb[2]);
+    const auto colors = vtq::stamps::textStampColors(color);
+    SetRGBColor(colors.frame[0], colors.frame[1], colors.frame[2]);
     const std::string dateText = utf8Of(date, dateCount);
     const std::string nameText = utf8Of(text, textCount);
     if (!vtq::guarded(ctx, [&] {
@@ -306,7 +306,8 @@ int VTQPDFDictEngineFX::GetTextStamp(std::string& text, std::string& date, int* 
         if (GetRGBColor(&c[0], &c[1], &c[2])) {
             *color = 0;
             for (int i = 1; i <= 3 && *color == 0; ++i) {
-                const float* frame = vtq::stamps::textStampColors(i).frame;
+                const auto colors = vtq::stamps::textStampColors(i);
+                const float* frame = colors.frame;
                 if (std::fabs(c[0] - frame[0]) <= 0.1f && std::fabs(c[1] - frame[1]) <= 0.1f &&
                     std::fabs(c[2] - frame[2]) <= 0.1f)
                     *color = i;
