@@ -150,7 +150,9 @@ void VTQPDFAPTextStampFX::DrawFrame(VTQAPContent& out) const
         curve(L + b, B + a - c, L + a - c, B + b, L + a, B + b);
         break;
     default:
-        break;
+        // No outline: closing and painting a path that was never begun is an error to readers.
+        out << "Q\n";
+        return;
     }
     out << "h\n B\n" << "Q\n";
 }

@@ -1,6 +1,7 @@
 #include "AppearanceFixture.h"
 #include "TextAppearanceSupport.h"
 
+#include "core/annots/VTQPDFDictEngineFX.h"
 #include "core/appearance/VTQAPStampParts.h"
 #include "core/appearance/VTQStampLettering.h"
 #include "core/appearance/VTQStandardStamps.h"
@@ -258,4 +259,192 @@ TEST(StandardStamp, AllStampsRenderWithTheirGradients)
         else
             EXPECT_GT(countColor(image, 0x000000, {r.x0, r.y0, r.x1, r.y1}, 110, 600), 5) << stamp.name;
     }
+}
+
+namespace {
+
+std::u16string u16(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+
+// Makes annotation `index` a text stamp through its dictionary engine, as the kit does.
+void makeTextStamp(AppearanceFixture& f, int index, const std::string& text, const std::string& date, int shape,
+                   int color, int rotation = 0)
+{
+    VTQPDFDictEngineFX engine(f.annot(index), f.doc->GetDocument());
+    std::u16string t = u16(text), d = u16(date);
+    ASSERT_EQ(engine.SetTextStamp(t.empty() ? nullptr : reinterpret_cast<unsigned short*>(t.data()), int(t.size()),
+                                  d.empty() ? nullptr : reinterpret_cast<unsigned short*>(d.data()), int(d.size()),
+                                  shape, color, rotation),
+              1);
+}
+
+std::string stampAt(float x, float y) 
+{
+    char rect[64];
+    std::snprintf(rect, sizeof rect, "%g %g %g %g", x, y, x + 100, y + 100);
+    return std::string("<< /Type /Annot /Subtype /Stamp /Rect [") + rect + "] >>";
+}
+
+}  // namespace
+
+TEST(TextStamp, NaturalSizeFollowsTheText)
+{
+    AppearanceFixture f({stampAt(0, 0), stampAt(0, 0), stampAt(0, 0)});
+    ASSERT_TRUE(f.doc);
+    makeTextStamp(f, 0, "APPROVED", "", 0, 1);
+    makeTextStamp(f, 1, "", "2026-12-19 10:00", 0, 1);
+    makeTextStamp(f, 2, "APPROVED", "", 1, 1, 1);
+    const std::vector<float> only = AppearanceFixture::numbers(f.annot(0), "Rect");
+    ASSERT_EQ(only.size(), 4u);
+    EXPECT_EQ(only[2], 100);
+    EXPECT_GT(only[3], 10);
+    EXPECT_LT(only[3], 60);
+    const std::vector<float> date = AppearanceFixture::numbers(f.annot(1), "Rect");
+    EXPECT_EQ(date[2], 100);
+    EXPECT_LT(date[3], only[3]);  // the date is wider for its height
+    // A pointed shape adds half a height; a quarter turn exchanges the sides.
+    const std::vector<float> turned = AppearanceFixture::numbers(f.annot(2), "Rect");
+    EXPECT_EQ(turned[3], 100);
+    EXPECT_LT(turned[2], only[3]);
+    EXPECT_EQ(AppearanceFixture::numbers(f.annot(0), "C"), (std::vector<float>{0.57f, 0.06f, 0.02f}));
+}
+
+TEST(TextStamp, BadgeEntries)
+{
+    AppearanceFixture f({stampAt(0, 0), stampAt(0, 150)});
+    ASSERT_TRUE(f.doc);
+    makeTextStamp(f, 0, "APPROVED", "", 0, 1);
+    makeTextStamp(f, 1, "REVIEWED", "by J. Doe", 2, 7);
+    pdf_dict_put_real(vtq::ctx(), f.annot(1), PDF_NAME(CA), 0.5);
+    ASSERT_EQ(f.engine(0).UpdateStampAP(nullptr, VTQScaleType(1), 0, 0), 1);
+    ASSERT_EQ(f.engine(1).UpdateStampAP(nullptr, VTQScaleType(1), 2, 0), 1);
+    const std::vector<float> rect = AppearanceFixture::numbers(f.annot(0), "Rect");
+    const std::vector<float> box = AppearanceFixture::numbers(f.appearance(0), "BBox");
+    ASSERT_EQ(box.size(), 4u);
+    EXPECT_NEAR(box[2] / box[3], rect[2] / rect[3], 1e-3);
+    const std::string content = f.content(0);
+    const float H = box[3];
+    char width[32];
+    std::snprintf(width, sizeof width, "%g w\n0.57 0.06 0.02 RG\n", std::round(H / 60 * 1e5) / 1e5);
+    EXPECT_TRUE(contains(content, "1 0 0 1 0 0 cm\n")) << content;
+    EXPECT_TRUE(contains(content, "0.57 0.06 0.02 RG\n")) << content;
+    EXPECT_TRUE(contains(content, "h\n B\nQ\n/Tx BMC\n/GS gs\nq\n")) << content;
+    EXPECT_TRUE(contains(content, "0.57 0.06 0.02 rg\nBT\n")) << content;
+    auto exponential = [&](int i) {
+        return pdf_array_get(vtq::ctx(), pdf_dict_getp(vtq::ctx(), f.appearance(i), "Resources/Pattern/P0/Shading/Function/Functions"), 0);
+    };
+    EXPECT_EQ(AppearanceFixture::numbers(exponential(0), "C0"),
+              (std::vector<float>{1, 0.78f, 0.78f}));
+    // Colour 7 is black on grey; half opacity; a half turn.
+    EXPECT_TRUE(contains(f.content(1), "0 0 0 RG\n")) << f.content(1);
+    EXPECT_EQ(AppearanceFixture::numbers(exponential(1), "C1"),
+              (std::vector<float>{0.97f, 0.97f, 0.97f}));
+    EXPECT_FLOAT_EQ(AppearanceFixture::number(f.appearance(1), "Resources/ExtGState/GS/CA"), 0.5f);
+    EXPECT_FLOAT_EQ(AppearanceFixture::number(f.appearance(1), "Resources/ExtGState/GS1/ca"), 0.5f);
+    EXPECT_FLOAT_EQ(AppearanceFixture::number(f.appearance(1), "Resources/ExtGState/GS0/ca"), 0.5f * 0.849991f);
+    EXPECT_EQ(AppearanceFixture::numbers(f.appearance(1), "Matrix"), (std::vector<float>{-1, 0, 0, -1, 0, 0}));
+    f.save("badges.pdf");
+}
+
+TEST(TextStamp, EmptyTextsKeepWhatIsThere)
+{
+    AppearanceFixture f({stampAt(0, 0)});
+    ASSERT_TRUE(f.doc);
+    makeTextStamp(f, 0, "", "", 0, 1);
+    pdf_dict_del(vtq::ctx(), f.annot(0), PDF_NAME(AP));
+    EXPECT_EQ(f.engine(0).UpdateStampAP(nullptr, VTQScaleType(1), 0, 0), 0);
+}
+
+// Every shape in every colour set, with and without a date, drawn by poppler: the words stand in
+// the stamp's rectangle in their colour.
+TEST(TextStamp, ShapesAndColoursRender)
+{
+    std::vector<std::string> annots;
+    for (int i = 0; i < 16; ++i)
+        annots.push_back(stampAt(10 + 140 * float(i % 4), 10 + 110 * float(i / 4)));
+    AppearanceFixture f(annots, {}, "0 0 600 460");
+    ASSERT_TRUE(f.doc);
+    for (int i = 0; i < 16; ++i) {
+        makeTextStamp(f, i, "PAID", i % 2 ? "2026-12-19" : "", i % 4, i / 4);
+        // Placed where the grid wants it, at its natural size.
+        std::vector<float> r = AppearanceFixture::numbers(f.annot(i), "Rect");
+        const float x = 10 + 140 * float(i % 4), y = 10 + 110 * float(i / 4);
+        pdf_obj* rect = pdf_new_rect(vtq::ctx(), f.doc->GetDocument(), {x, y, x + r[2], y + r[3]});
+        pdf_dict_put_drop(vtq::ctx(), f.annot(i), PDF_NAME(Rect), rect);
+        ASSERT_EQ(f.engine(i).UpdateStampAP(nullptr, VTQScaleType(1), 0, 0), 1) << i;
+    }
+    const auto file = f.save("text-stamps.pdf");
+    const auto words = popplerWords(f.folder, file, 460);
+    const PpmImage image = f.render(file, 72);
+    for (int i = 0; i < 16; ++i) {
+        const std::vector<float> r = AppearanceFixture::numbers(f.annot(i), "Rect");
+        const fz_rect box = {r[0], r[1], r[2], r[3]};
+        std::vector<FoundWord> mine;
+        for (const FoundWord& w : words)
+            if (w.box.x0 >= box.x0 - 1 && w.box.x1 <= box.x1 + 1 && w.box.y0 >= box.y0 - 1 && w.box.y1 <= box.y1 + 1)
+                mine.push_back(w);
+        EXPECT_EQ(joinedWords(mine), i % 2 ? "PAID 2026-12-19" : "PAID") << i;
+        const auto colors = vtq::stamps::textStampColors(i / 4);
+        EXPECT_GT(countColor(image, rgb8(colors.frame), box, 60, 460), 20) << i;
+    }
+}
+
+namespace {
+
+std::string digitalStamp(const std::string& rect, const std::string& lines, const std::string& extra = "")
+{
+    return "<< /Type /Annot /Subtype /Stamp /Rect [" + rect +
+           "] /VTQKEY_VTQSTAMP << /VTQKEY_STAMPTYPE /VTQVAL_STAMPTYPE_DIGITAL " + lines + " >> " + extra + " >>";
+}
+
+}  // namespace
+
+TEST(DigitalStamp, SealsAndColumns)
+{
+    AppearanceFixture f({
+        digitalStamp("20 150 140 270",
+                     "/VTQVAL_STAMP_DIGITAL_FIRST (ACME) /VTQVAL_STAMP_DIGITAL_SECOND (APPROVED) "
+                     "/VTQVAL_STAMP_DIGITAL_THIRD (2026-12-19)",
+                     "/C [1 0 0]"),
+        digitalStamp("160 150 280 270", "/VTQVAL_STAMP_DIGITAL_SECOND (OKAY)", "/C [0 0 1] /CA 0.5"),
+        digitalStamp("20 20 220 70", "/VTQVAL_STAMP_DIGITAL_FIRST (ONE) /VTQVAL_STAMP_DIGITAL_SECOND (TWO)", "/C [0 0 1]"),
+        digitalStamp("230 20 290 80", ""),
+    });
+    ASSERT_TRUE(f.doc);
+    ASSERT_EQ(f.engine(0).UpdateStampAP(nullptr, VTQScaleType(1), 0, 0), 1);
+    ASSERT_EQ(f.engine(1).UpdateStampAP(nullptr, VTQScaleType(1), 0, 0), 1);
+    ASSERT_EQ(f.engine(2).UpdateStampAP(nullptr, VTQScaleType(1), 1, 0), 1);
+    EXPECT_EQ(f.engine(3).UpdateStampAP(nullptr, VTQScaleType(1), 0, 0), 0);
+
+    const std::string seal = f.content(0);
+    EXPECT_EQ(pdf_dict_len(vtq::ctx(), pdf_dict_getp(vtq::ctx(), f.appearance(0), "Resources/ExtGState/FXE1")), 0);
+    EXPECT_TRUE(contains(seal, "q\n1 0 0 RG\n2 w\n/FXE1 gs\n1.2 0 0 1.2 0 0 cm\n3.30304 65 m\n96.697 65 l\n3.30304 35 m\n"
+                               "96.697 35 l\n S\nQ\n"))
+        << seal;
+    EXPECT_TRUE(contains(seal, "1 50 m\n1 77.0438 22.9562 99 50 99 c\n")) << seal;
+    const std::string column = f.content(1);
+    EXPECT_FALSE(contains(column, " S\nQ\nq\n")) << column;  // no rules
+    EXPECT_FLOAT_EQ(AppearanceFixture::number(f.appearance(1), "Resources/ExtGState/FXE1/CA"), 0.5f);
+    EXPECT_EQ(AppearanceFixture::numbers(f.appearance(2), "BBox"), (std::vector<float>{0, 0, 50, 200}));
+    EXPECT_EQ(AppearanceFixture::numbers(f.appearance(2), "Matrix"), (std::vector<float>{0, 1, -1, 0, 0, 0}));
+    EXPECT_TRUE(contains(f.content(2), "0.5 0 0 2 0 0 cm\n")) << f.content(2);
+
+    const auto file = f.save("seals.pdf");
+    const auto words = popplerWords(f.folder, file);
+    std::vector<FoundWord> first, second;
+    for (const FoundWord& w : words) {
+        if (w.box.x0 >= 19 && w.box.x1 <= 141 && w.box.y0 >= 149 && w.box.y1 <= 271)
+            first.push_back(w);
+        if (w.box.x0 >= 159 && w.box.x1 <= 281 && w.box.y0 >= 149 && w.box.y1 <= 271)
+            second.push_back(w);
+    }
+    EXPECT_EQ(joinedWords(first), "ACME APPROVED 2026-12-19");
+    std::string letters;
+    for (const FoundWord& w : second)
+        letters += w.text;
+    EXPECT_EQ(letters, "OKAY");
+    // The column stands on the circle's middle, one letter under the other.
+    ASSERT_EQ(second.size(), 4u);
+    EXPECT_GT(second[0].box.y0, second[3].box.y1);
+    const PpmImage image = f.render(file, 72);
+    EXPECT_GT(countColor(image, 0xFF0000, {20, 150, 140, 270}), 300);
 }
