@@ -40,7 +40,9 @@ bool firstImageBox(fz_context* ctx, pdf_document* doc, pdf_obj* stream, fz_rect&
         if (!object || object->type() != VTQPageObjectImage)
             continue;
         const fz_matrix m = fz_concat(object->matrix, fz_invert_matrix(vtq::ap::matrixOf(stream)));
-        box = {m.e, m.f, m.e + m.a, m.f + m.d};
+        // The image's own square as it lies: a picture placed at a quarter turn has a = d = 0,
+        // and reading the box off those two alone would leave it no area.
+        box = fz_transform_rect(fz_unit_rect, m);
         return true;
     }
     return false;
@@ -136,11 +138,8 @@ int VTQPDFAPEngineFX::SetAlphaAPStream()
     return result;
 }
 
-// Image, signature and barcode appearances are written by their own writers; until then
+// Signature and barcode appearances are written by their own writers; until then
 // this engine leaves their appearances as they are.
-int VTQPDFAPEngineFX::UpdateImageAPAccess(FPDF_FILEACCESS*, VTQScaleType, int) { return 0; }
-int VTQPDFAPEngineFX::UpdateImageAP(const char*, const char*, VTQScaleType, int) { return 0; }
-int VTQPDFAPEngineFX::UpdateImageAPWithBitmap(FPDF_BITMAP, FPDF_BITMAP, VTQScaleType, int) { return 0; }
 int VTQPDFAPEngineFX::UpdateDigitalSignAp(std::string, std::string, std::unique_ptr<VTQPDFAPImageFX>,
                                           std::unique_ptr<VTQPDFAPImageFX>, int, int, int, float*, float*)
 {

@@ -30,7 +30,7 @@ void VTQPDFAPImageFX::replace(fz_image* image)
 
 void VTQPDFAPImageFX::SetImage(FPDF_BITMAP bitmap, FPDF_BITMAP mask)
 {
-    SetImage(bitmap);
+    setBitmap(bitmap, false);
     fz_context* ctx = vtq::ctx();
     if (!mask || !m_image || !ctx)
         return;
@@ -73,6 +73,11 @@ void VTQPDFAPImageFX::SetImage(FPDF_BITMAP bitmap, FPDF_BITMAP mask)
 
 void VTQPDFAPImageFX::SetImage(FPDF_BITMAP bitmap)
 {
+    setBitmap(bitmap, true);
+}
+
+void VTQPDFAPImageFX::setBitmap(FPDF_BITMAP bitmap, bool keepAlpha)
+{
     fz_context* ctx = vtq::ctx();
     m_valid = bitmap != nullptr;
     replace(nullptr);
@@ -85,7 +90,9 @@ void VTQPDFAPImageFX::SetImage(FPDF_BITMAP bitmap)
     fz_image* volatile image = nullptr;
     fz_try(ctx) {
         fz_colorspace* cs = bytes == 1 ? fz_device_gray(ctx) : fz_device_rgb(ctx);
-        pix = fz_new_pixmap(ctx, cs, bitmap->width, bitmap->height, nullptr, 0);
+        // A bitmap's own alpha stays with the image (its soft mask when written).
+        const bool alpha = keepAlpha && bitmap->format == VTQPDFBitmap_Argb;
+        pix = fz_new_pixmap(ctx, cs, bitmap->width, bitmap->height, nullptr, alpha ? 1 : 0);
         unsigned char* out = fz_pixmap_samples(ctx, pix);
         int n = fz_pixmap_components(ctx, pix);
         for (int y = 0; y < bitmap->height; ++y) {
@@ -97,9 +104,18 @@ void VTQPDFAPImageFX::SetImage(FPDF_BITMAP bitmap)
                 } else {
                     // The engine's bitmaps hold B, G, R in memory.
                     const uint8_t* p = row + (size_t)x * bytes;
-                    o[0] = p[2];
-                    o[1] = p[1];
-                    o[2] = p[0];
+                    if (alpha) {
+                        // Pixmaps hold their colour premultiplied by alpha.
+                        const unsigned a = p[3];
+                        o[0] = (unsigned char)((p[2] * a + 127) / 255);
+                        o[1] = (unsigned char)((p[1] * a + 127) / 255);
+                        o[2] = (unsigned char)((p[0] * a + 127) / 255);
+                        o[3] = (unsigned char)a;
+                    } else {
+                        o[0] = p[2];
+                        o[1] = p[1];
+                        o[2] = p[0];
+                    }
                 }
             }
         }

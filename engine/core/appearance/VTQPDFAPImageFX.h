@@ -17,7 +17,8 @@ public:
     VTQPDFAPImageFX(const VTQPDFAPImageFX&) = delete;
     VTQPDFAPImageFX& operator=(const VTQPDFAPImageFX&) = delete;
 
-    // Each setter replaces the image; valid follows whether a source was given.
+    // Each setter replaces the image; valid follows whether a source was given. A bitmap with
+    // alpha keeps it.
     void SetImage(FPDF_BITMAP bitmap);
     // With an 8-bit mask of the same size as the bitmap, the image's soft mask: 0 shows what
     // lies beneath, 255 the image. A mask of another size or kind is refused with the image.
@@ -38,6 +39,7 @@ public:
 
 private:
     void replace(fz_image* image);
+    void setBitmap(FPDF_BITMAP bitmap, bool keepAlpha);
 
     pdf_document* m_document;
     fz_image* m_image = nullptr;

@@ -1,0 +1,255 @@
+// Image appearances: a JPEG or PNG file, a reader or a bitmap placed in the annotation's box by
+// a scale type and a rotation, as the whole content of its normal appearance.
+
+#include "core/appearance/VTQPDFAPEngineFX.h"
+
+#include "core/annots/VTQPrivateKeys.h"
+#include "core/appearance/VTQAPObjects.h"
+#include "core/appearance/VTQAPStream.h"
+#include "core/appearance/VTQImagePlacement.h"
+#include "core/appearance/VTQPDFAPImageFX.h"
+#include "core/document/VTQEngineContext.h"
+#include "core/document/VTQFileAccess.h"
+#include "core/document/VTQGuarded.h"
+#include "core/pageobjects/VTQPageObject.h"
+
+#include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+using vtq::guarded;
+
+namespace {
+
+// Image data is read whole; larger files than any stamp or signature needs are refused.
+constexpr uint64_t kMaxImageBytes = uint64_t(256) << 20;
+
+bool readFile(const char* path, std::vector<unsigned char>& data)
+{
+    if (!path || !*path)
+        return false;
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path, "rb"), std::fclose);
+    if (!file || std::fseek(file.get(), 0, SEEK_END) != 0)
+        return false;
+    const long long size = ftello(file.get());
+    if (size <= 0 || uint64_t(size) > kMaxImageBytes || std::fseek(file.get(), 0, SEEK_SET) != 0)
+        return false;
+    data.assign(size_t(size), 0);
+    return std::fread(data.data(), 1, data.size(), file.get()) == data.size();
+}
+
+bool readAccess(FPDF_FILEACCESS* access, std::vector<unsigned char>& data)
+{
+    if (!access || !access->m_GetBlock || access->m_FileLen == 0 || uint64_t(access->m_FileLen) > kMaxImageBytes)
+        return false;
+    data.assign(size_t(access->m_FileLen), 0);
+    return access->m_GetBlock(access->m_Param, 0, data.data(), access->m_FileLen) != 0;
+}
+
+bool isJpeg(const std::vector<unsigned char>& data)
+{
+    return data.size() >= 4 && data[0] == 0xFF && data[1] == 0xD8;
+}
+
+// PNG data decoded into a BGRA bitmap (straight alpha); null when it is not a usable PNG.
+FPDF_BITMAP decodePng(const std::vector<unsigned char>& data)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || data.size() < 8)
+        return nullptr;
+    unsigned char head[8];
+    std::copy(data.begin(), data.begin() + 8, head);
+    if (fz_recognize_image_format(ctx, head) != FZ_IMAGE_PNG)
+        return nullptr;
+    fz_buffer* volatile buffer = nullptr;
+    fz_image* volatile image = nullptr;
+    fz_pixmap* volatile pix = nullptr;
+    FPDF_BITMAP volatile bitmap = nullptr;
+    guarded(ctx, [&] {
+        buffer = fz_new_buffer_from_copied_data(ctx, data.data(), data.size());
+        image = fz_new_image_from_buffer(ctx, buffer);
+        fz_pixmap* decoded = fz_get_pixmap_from_image(ctx, image, nullptr, nullptr, nullptr, nullptr);
+        pix = decoded;
+        if (fz_colorspace_n(ctx, fz_pixmap_colorspace(ctx, decoded)) != 3 || decoded->alpha == 0) {
+            // Grey, indexed or opaque pictures become RGB with full alpha.
+            pix = fz_convert_pixmap(ctx, decoded, fz_device_rgb(ctx), nullptr, nullptr, fz_default_color_params, 1);
+            fz_drop_pixmap(ctx, decoded);
+        }
+    });
+    if (pix && pix->w >= 1 && pix->h >= 1 && pix->n == 4)
+        bitmap = VTQPDFBitmap_Create(pix->w, pix->h, VTQPDFBitmap_Argb);
+    if (bitmap) {
+        const unsigned char* samples = pix->samples;
+        for (int y = 0; y < pix->h; ++y)
+            for (int x = 0; x < pix->w; ++x) {
+                const unsigned char* p = samples + (size_t)y * pix->stride + (size_t)x * 4;
+                uint8_t* o = bitmap->buffer + (size_t)y * bitmap->stride + (size_t)x * 4;
+                const unsigned a = p[3];
+                // Undo MuPDF's premultiplication: the engine's bitmaps hold straight alpha.
+                auto straight = [&](unsigned v) { return a ? (uint8_t)std::min(255u, (v * 255 + a / 2) / a) : 0; };
+                o[0] = straight(p[2]);
+                o[1] = straight(p[1]);
+                o[2] = straight(p[0]);
+                o[3] = (uint8_t)a;
+            }
+    }
+    fz_drop_pixmap(ctx, pix);
+    fz_drop_image(ctx, image);
+    fz_drop_buffer(ctx, buffer);
+    return bitmap;
+}
+
+}  // namespace
+
+fz_matrix GenerateImageTransform(VTQScaleType scale, const _VTQ_RECT* box, int width, int height, int rotation)
+{
+    const _VTQ_RECT r = box ? *box : _VTQ_RECT{};
+    float RW = r.right - r.left, RH = r.top - r.bottom;
+    if (rotation == 1 || rotation == 3)
+        std::swap(RW, RH);
+    const float W = float(width), H = float(height);
+    // A tie of the ratios takes the second choice of each rule.
+    const bool wider = RW / RH < W / H;
+    const float fit = wider ? RW / W : RH / H, cover = wider ? RH / H : RW / W;
+    float Sw = 1, Sh = 1, Ox = 0, Oy = 0;
+    switch (int(scale)) {
+    case 0: Sw = RW, Sh = RH; break;
+    case 1: Sw = fit * W, Sh = fit * H, Ox = (RW - Sw) / 2, Oy = (RH - Sh) / 2; break;
+    case 2: Sw = fit * W, Sh = fit * H, Ox = RW - Sw, Oy = RH - Sh; break;
+    case 3: Sw = fit * W, Sh = fit * H; break;
+    case 4: Sw = W, Sh = H, Ox = (RW - W) / 2, Oy = (RH - H) / 2; break;
+    case 5: Sw = cover * W, Sh = cover * H, Ox = (RW - Sw) / 2, Oy = (RH - Sh) / 2; break;
+    case 6:
+        Sw = W, Sh = H;
+        if (W > RW || H > RH)
+            Sw = fit * W, Sh = fit * H;
+        Ox = (RW - Sw) / 2, Oy = (RH - Sh) / 2;
+        break;
+    case 7: Sw = W, Sh = H, Oy = RH - H; break;
+    default: break;
+    }
+    switch (rotation) {
+    case 0: return {Sw, 0, 0, Sh, r.left + Ox, r.bottom + Oy};
+    case 1: return {0, Sw, -Sh, 0, r.right - Oy, r.bottom + Ox};
+    case 2: return {-Sw, 0, 0, -Sh, r.right - Ox, r.top - Oy};
+    case 3: return {0, -Sw, Sh, 0, r.left + Oy, r.top - Ox};
+    default: return {Sw, 0, 0, Sh, Ox, Oy};
+    }
+}
+
+bool VTQPDFAPEngineFX::AppendPageObjectToForm(std::unique_ptr<VTQPageObject> object)
+{
+    fz_context* ctx = vtq::ctx();
+    pdf_obj* stream = ctx && object ? vtq::ap::lookupAppearance(m_doc, m_dict) : nullptr;
+    if (!stream || !vtq::ap::resourcesOf(m_doc, stream))
+        return false;
+    const std::string content = vtq::ap::objectText(m_doc, stream, std::move(object)) + "q\n Q\n";
+    fz_rect box = {0, 0, 0, 0};
+    guarded(ctx, [&] {
+        pdf_obj* source = pdf_dict_gets(ctx, m_dict, vtq::keys::kSRectPrivate);
+        if (!source)
+            source = pdf_dict_get(ctx, m_dict, PDF_NAME(Rect));
+        // Four zeros without a rectangle (never MuPDF's empty rectangle of huge numbers).
+        if (pdf_array_len(ctx, source) == 4)
+            box = pdf_to_rect(ctx, source);
+    });
+    vtq::ap::setBBox(stream, box);
+    vtq::ap::storeContent(m_doc, stream, content);
+    return true;
+}
+
+int VTQPDFAPEngineFX::updateImageObject(VTQPDFAPImageFX& image, VTQScaleType scale, int rotation, bool fromReader)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !image.GetImage())
+        return 0;
+    auto object = std::make_unique<VTQImageObject>();
+    object->image = fz_keep_image(ctx, image.GetImage());
+    object->contentStream = -1;
+    _VTQ_RECT box;
+    m_entries.GetRect(&box);
+    if (!fromReader)
+        m_entries.GetNotRotationRect(box);
+    object->matrix = GenerateImageTransform(scale, &box, image.GetWidth(), image.GetHeight(), rotation);
+    object->bounds = fz_transform_rect(fz_unit_rect, object->matrix);
+    if (!fromReader) {
+        float fill = 1.0f;
+        m_entries.GetFilledTransparency(&fill);
+        object->graphState.fillAlpha = fill;
+        object->graphState.strokeAlpha = float(double(fill) - 0.00001);
+    }
+    if (!AppendPageObjectToForm(std::move(object)))
+        return 0;
+    if (!fromReader)
+        RotateAPStream();
+    return 1;
+}
+
+int VTQPDFAPEngineFX::UpdateImageAPWithBitmap(FPDF_BITMAP image, FPDF_BITMAP mask, VTQScaleType scale, int rotation)
+{
+    // The mask must be given; the bitmap's own alpha is what makes the picture see-through.
+    if (!image || !mask)
+        return 0;
+    VTQPDFAPImageFX holder(m_doc);
+    holder.SetImage(image);
+    return updateImageObject(holder, scale, rotation, false);
+}
+
+namespace {
+
+// The image of file data: a PNG goes through a bitmap (the callback), anything else is taken as
+// JPEG data, kept DCT-encoded. -1 when the PNG route answered, else 0 with the holder filled.
+template <typename BitmapRoute>
+int takeImageData(const std::vector<unsigned char>& data, VTQPDFAPImageFX& holder, BitmapRoute&& route)
+{
+    if (!isJpeg(data)) {
+        if (FPDF_BITMAP bitmap = decodePng(data)) {
+            FPDF_BITMAP mask = VTQPDFBitmap_CloneAlphaMask(bitmap);
+            const int result = route(bitmap, mask);
+            VTQPDFBitmap_Destroy(mask);
+            VTQPDFBitmap_Destroy(bitmap);
+            return result ? -1 : -2;
+        }
+    }
+    holder.SetJpegData(data.data(), data.size());
+    return 0;
+}
+
+}  // namespace
+
+int VTQPDFAPEngineFX::UpdateImageAP(const char* imagePath, const char*, VTQScaleType scale, int rotation)
+{
+    std::vector<unsigned char> data;
+    if (!readFile(imagePath, data))
+        return 0;
+    VTQPDFAPImageFX holder(m_doc);
+    const int png = takeImageData(data, holder, [&](FPDF_BITMAP bitmap, FPDF_BITMAP mask) {
+        return UpdateImageAPWithBitmap(bitmap, mask, scale, rotation);
+    });
+    if (png != 0)
+        return png == -1 ? 1 : 0;
+    // The mask file has no effect on the appearance.
+    if (holder.GetWidth() == 0 || holder.GetHeight() == 0)
+        return 0;
+    return updateImageObject(holder, scale, rotation, false);
+}
+
+int VTQPDFAPEngineFX::UpdateImageAPAccess(FPDF_FILEACCESS* access, VTQScaleType scale, int rotation)
+{
+    std::vector<unsigned char> data;
+    if (!readAccess(access, data))
+        return 0;
+    VTQPDFAPImageFX holder(m_doc);
+    const int png = takeImageData(data, holder, [&](FPDF_BITMAP bitmap, FPDF_BITMAP mask) {
+        return UpdateImageAPWithBitmap(bitmap, mask, scale, rotation);
+    });
+    if (png != 0)
+        return png == -1 ? 1 : 0;
+    // Data that gives no image has no size to place: nothing is written.
+    if (holder.GetWidth() == 0 || holder.GetHeight() == 0)
+        return 0;
+    return updateImageObject(holder, scale, rotation, true);
+}
