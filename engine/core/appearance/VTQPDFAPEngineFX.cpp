@@ -146,4 +146,3 @@ int VTQPDFAPEngineFX::UpdateDigitalSignAp(std::string, std::string, std::unique_
     return 0;
 }
 int VTQPDFAPEngineFX::SetSignAP(std::string, std::string, int, int, int, float*, float*) { return 0; }
-int VTQPDFAPEngineFX::UpdateCode39AP(int) { return 0; }
