@@ -137,12 +137,3 @@ int VTQPDFAPEngineFX::SetAlphaAPStream()
     });
     return result;
 }
-
-// Signature and barcode appearances are written by their own writers; until then
-// this engine leaves their appearances as they are.
-int VTQPDFAPEngineFX::UpdateDigitalSignAp(std::string, std::string, std::unique_ptr<VTQPDFAPImageFX>,
-                                          std::unique_ptr<VTQPDFAPImageFX>, int, int, int, float*, float*)
-{
-    return 0;
-}
-int VTQPDFAPEngineFX::SetSignAP(std::string, std::string, int, int, int, float*, float*) { return 0; }

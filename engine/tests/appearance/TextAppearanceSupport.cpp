@@ -56,6 +56,15 @@ bool allInside(const std::vector<FoundWord>& words, const fz_rect& box)
     });
 }
 
+PpmImage mutoolRender(const FixtureFolder& folder, const std::filesystem::path& pdf, int dpi)
+{
+    const auto out = folder.file(pdf.stem().string() + "-mutool.ppm");
+    const ToolResult run =
+        runTool({"mutool", "draw", "-q", "-r", std::to_string(dpi), "-c", "rgb", "-o", out.string(), pdf.string(), "1"});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    return readPpm(out);
+}
+
 int countColor(const PpmImage& image, uint32_t rgb, const fz_rect& box, int tolerance, int height)
 {
     int count = 0;

@@ -22,6 +22,9 @@ std::string joinedWords(const std::vector<FoundWord>& words);
 // Whether every word lies within `box` (one unit of slack).
 bool allInside(const std::vector<FoundWord>& words, const fz_rect& box);
 
+// The first page drawn by MuPDF's own tool (mutool draw) at `dpi`.
+PpmImage mutoolRender(const FixtureFolder& folder, const std::filesystem::path& pdf, int dpi);
+
 // The number of pixels of a 72 dpi render whose colour lies within `tolerance` of `rgb` in
 // every channel, inside the page-space box of a page `height` high.
 int countColor(const PpmImage& image, uint32_t rgb, const fz_rect& box, int tolerance = 40, int height = 300);
