@@ -16,7 +16,6 @@
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -24,26 +23,9 @@ using vtq::guarded;
 
 namespace {
 
-// Image data is read whole; larger files than any stamp or signature needs are refused.
-constexpr uint64_t kMaxImageBytes = uint64_t(256) << 20;
-
-bool readFile(const char* path, std::vector<unsigned char>& data)
-{
-    if (!path || !*path)
-        return false;
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path, "rb"), std::fclose);
-    if (!file || std::fseek(file.get(), 0, SEEK_END) != 0)
-        return false;
-    const long long size = ftello(file.get());
-    if (size <= 0 || uint64_t(size) > kMaxImageBytes || std::fseek(file.get(), 0, SEEK_SET) != 0)
-        return false;
-    data.assign(size_t(size), 0);
-    return std::fread(data.data(), 1, data.size(), file.get()) == data.size();
-}
-
 bool readAccess(FPDF_FILEACCESS* access, std::vector<unsigned char>& data)
 {
-    if (!access || !access->m_GetBlock || access->m_FileLen == 0 || uint64_t(access->m_FileLen) > kMaxImageBytes)
+    if (!access || !access->m_GetBlock || access->m_FileLen == 0 || uint64_t(access->m_FileLen) > kVTQMaxImageBytes)
         return false;
     data.assign(size_t(access->m_FileLen), 0);
     return access->m_GetBlock(access->m_Param, 0, data.data(), access->m_FileLen) != 0;
@@ -52,54 +34,6 @@ bool readAccess(FPDF_FILEACCESS* access, std::vector<unsigned char>& data)
 bool isJpeg(const std::vector<unsigned char>& data)
 {
     return data.size() >= 4 && data[0] == 0xFF && data[1] == 0xD8;
-}
-
-// PNG data decoded into a BGRA bitmap (straight alpha); null when it is not a usable PNG.
-FPDF_BITMAP decodePng(const std::vector<unsigned char>& data)
-{
-    fz_context* ctx = vtq::ctx();
-    if (!ctx || data.size() < 8)
-        return nullptr;
-    unsigned char head[8];
-    std::copy(data.begin(), data.begin() + 8, head);
-    if (fz_recognize_image_format(ctx, head) != FZ_IMAGE_PNG)
-        return nullptr;
-    fz_buffer* volatile buffer = nullptr;
-    fz_image* volatile image = nullptr;
-    fz_pixmap* volatile pix = nullptr;
-    FPDF_BITMAP volatile bitmap = nullptr;
-    guarded(ctx, [&] {
-        buffer = fz_new_buffer_from_copied_data(ctx, data.data(), data.size());
-        image = fz_new_image_from_buffer(ctx, buffer);
-        fz_pixmap* decoded = fz_get_pixmap_from_image(ctx, image, nullptr, nullptr, nullptr, nullptr);
-        pix = decoded;
-        if (fz_colorspace_n(ctx, fz_pixmap_colorspace(ctx, decoded)) != 3 || decoded->alpha == 0) {
-            // Grey, indexed or opaque pictures become RGB with full alpha.
-            pix = fz_convert_pixmap(ctx, decoded, fz_device_rgb(ctx), nullptr, nullptr, fz_default_color_params, 1);
-            fz_drop_pixmap(ctx, decoded);
-        }
-    });
-    if (pix && pix->w >= 1 && pix->h >= 1 && pix->n == 4)
-        bitmap = VTQPDFBitmap_Create(pix->w, pix->h, VTQPDFBitmap_Argb);
-    if (bitmap) {
-        const unsigned char* samples = pix->samples;
-        for (int y = 0; y < pix->h; ++y)
-            for (int x = 0; x < pix->w; ++x) {
-                const unsigned char* p = samples + (size_t)y * pix->stride + (size_t)x * 4;
-                uint8_t* o = bitmap->buffer + (size_t)y * bitmap->stride + (size_t)x * 4;
-                const unsigned a = p[3];
-                // Undo MuPDF's premultiplication: the engine's bitmaps hold straight alpha.
-                auto straight = [&](unsigned v) { return a ? (uint8_t)std::min(255u, (v * 255 + a / 2) / a) : 0; };
-                o[0] = straight(p[2]);
-                o[1] = straight(p[1]);
-                o[2] = straight(p[0]);
-                o[3] = (uint8_t)a;
-            }
-    }
-    fz_drop_pixmap(ctx, pix);
-    fz_drop_image(ctx, image);
-    fz_drop_buffer(ctx, buffer);
-    return bitmap;
 }
 
 }  // namespace
@@ -206,7 +140,7 @@ template <typename BitmapRoute>
 int takeImageData(const std::vector<unsigned char>& data, VTQPDFAPImageFX& holder, BitmapRoute&& route)
 {
     if (!isJpeg(data)) {
-        if (FPDF_BITMAP bitmap = decodePng(data)) {
+        if (FPDF_BITMAP bitmap = VTQDecodePngBitmap(data)) {
             FPDF_BITMAP mask = VTQPDFBitmap_CloneAlphaMask(bitmap);
             const int result = route(bitmap, mask);
             VTQPDFBitmap_Destroy(mask);
@@ -223,7 +157,7 @@ int takeImageData(const std::vector<unsigned char>& data, VTQPDFAPImageFX& holde
 int VTQPDFAPEngineFX::UpdateImageAP(const char* imagePath, const char*, VTQScaleType scale, int rotation)
 {
     std::vector<unsigned char> data;
-    if (!readFile(imagePath, data))
+    if (!VTQReadImageData(imagePath, data))
         return 0;
     VTQPDFAPImageFX holder(m_doc);
     const int png = takeImageData(data, holder, [&](FPDF_BITMAP bitmap, FPDF_BITMAP mask) {

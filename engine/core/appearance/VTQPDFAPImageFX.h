@@ -2,7 +2,9 @@
 
 #include "core/page/VTQPDFBitmap.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 typedef struct fz_image fz_image;
 typedef struct pdf_document pdf_document;
@@ -46,3 +48,11 @@ private:
     pdf_obj* m_stream = nullptr;
     bool m_valid = false;
 };
+
+// Image files are read whole; larger ones than any stamp, signature or mark needs are refused.
+constexpr uint64_t kVTQMaxImageBytes = uint64_t(256) << 20;
+// The whole file; false for no path, a file that cannot be read, an empty or too large one.
+bool VTQReadImageData(const char* path, std::vector<unsigned char>& data);
+// PNG data decoded into a new 32-bit bitmap with straight alpha (VTQPDFBitmap_Argb; the caller
+// destroys it); null for data that is not a usable PNG.
+FPDF_BITMAP VTQDecodePngBitmap(const std::vector<unsigned char>& data);
