@@ -126,13 +126,7 @@ int VTQPDFAPEngineFX::UpdateCode39AP(int rotation)
     if (rotation == 1 || rotation == 3)
         std::swap(R.right, R.top);
     const float W = R.right - R.left, H = R.top - R.bottom;
-    fz_rect r = {0, 0, 0, 0};
-    guarded(ctx, [&] {
-        pdf_obj* rect = pdf_dict_get(ctx, m_dict, PDF_NAME(Rect));
-        if (pdf_array_len(ctx, rect) == 4)
-            r = {pdf_array_get_real(ctx, rect, 0), pdf_array_get_real(ctx, rect, 1), pdf_array_get_real(ctx, rect, 2),
-                 pdf_array_get_real(ctx, rect, 3)};
-    });
+    fz_rect r = vtq::ap::rectEntry(m_dict, "Rect");
     if (rotation == 1 || rotation == 3)
         std::swap(r.x1, r.y1);
     vtq::ap::setBBox(stream, r);
@@ -151,9 +145,7 @@ int VTQPDFAPEngineFX::UpdateCode39AP(int rotation)
     layout.SetText(display);
     vtq::ap::setMatrix(stream, vtq::ap::quarterTurnMatrix(rotation));
     // The state is made for what reads it later; no operator of the content selects it.
-    if (strokeOpacity > 0 || fillOpacity > 0)
-        vtq::ap::setOpacityState(m_doc, stream, "FXE1", strokeOpacity > 0, std::min(strokeOpacity, 1.0f),
-                                 fillOpacity > 0, std::min(fillOpacity, 1.0f));
+    vtq::ap::setExplicitOpacity(m_doc, stream, strokeOpacity, fillOpacity);
     out << "q\n";
     const std::string ops = vtq::ap::textOperators(layout, {0, (H - ch) * 0.5f});
     if (!ops.empty()) {

@@ -96,13 +96,7 @@ bool VTQPDFAPDigitalStampFX::GenerateApStream(pdf_document* doc, pdf_obj* annot,
         // One line stands as a column of its characters, its diagonal 80 units of the square.
         const std::string& line = first.empty() ? (second.empty() ? third : second) : first;
         std::u32string stacked;
-        const unsigned char* s = reinterpret_cast<const unsigned char*>(line.c_str());
-        while (*s) {
-            char32_t c = *s++;
-            const int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-            c &= extra == 3 ? 0x07 : extra == 2 ? 0x0F : extra == 1 ? 0x1F : 0x7F;
-            for (int i = 0; i < extra && (*s & 0xC0) == 0x80; ++i)
-                c = (c << 6) | (*s++ & 0x3F);
+        for (char32_t c : VTQDecodeUTF8(line)) {
             if (!stacked.empty())
                 stacked.push_back('\n');
             stacked.push_back(c);
@@ -118,8 +112,7 @@ bool VTQPDFAPDigitalStampFX::GenerateApStream(pdf_document* doc, pdf_obj* annot,
         ops[0] = vtq::ap::textOperators(layout, {0, 0});
     }
 
-    fz_rect box = {0, 0, 0, 0};
-    guarded(ctx, [&] { box = pdf_dict_get_rect(ctx, stream, PDF_NAME(BBox)); });
+    const fz_rect box = vtq::ap::rectEntry(stream, "BBox");
     float W = box.x1 - box.x0, H = box.y1 - box.y0;
     if (rotation == 1 || rotation == 3)
         std::swap(W, H);
@@ -163,21 +156,18 @@ bool VTQPDFAPDigitalStampFX::GenerateApStream(pdf_document* doc, pdf_obj* annot,
     color("RG\n");
     out << 2 << " w\n" << "/FXE1 gs\n";
     scale();
-    // Control points 49 x 0.551915 from the on-curve points.
+    // Four quarters of radius 49, the control points 49 x 0.551915 from the on-curve points.
     const float lo = 22.956163f, hi = 77.04384f;
+    const fz_point quarters[4][3] = {{{1, hi}, {lo, 99}, {50, 99}},
+                                     {{hi, 99}, {99, hi}, {99, 50}},
+                                     {{99, lo}, {hi, 1}, {50, 1}},
+                                     {{lo, 1}, {1, lo}, {1, 50}}};
     out.point(1, 50) << " m\n";
-    out.point(1, hi) << " ";
-    out.point(lo, 99) << " ";
-    out.point(50, 99) << " c\n";
-    out.point(hi, 99) << " ";
-    out.point(99, hi) << " ";
-    out.point(99, 50) << " c\n";
-    out.point(99, lo) << " ";
-    out.point(hi, 1) << " ";
-    out.point(50, 1) << " c\n";
-    out.point(lo, 1) << " ";
-    out.point(1, lo) << " ";
-    out.point(1, 50) << " c\n";
+    for (const auto& q : quarters) {
+        out.point(q[0].x, q[0].y) << " ";
+        out.point(q[1].x, q[1].y) << " ";
+        out.point(q[2].x, q[2].y) << " c\n";
+    }
     out << "S\n" << "Q\n";
     return vtq::ap::storeContent(doc, stream, out.str());
 }

@@ -69,6 +69,7 @@ public:
 
 private:
     int updateImageObject(VTQPDFAPImageFX& image, VTQScaleType scale, int rotation, bool fromReader);
+    int updateImageData(const std::vector<unsigned char>& data, VTQScaleType scale, int rotation, bool fromReader);
     int updateShapeAP(bool circle, _VTQ_RECT rect, float width, float* stroke, float strokeOpacity, float* fill,
                       float fillOpacity);
 

@@ -23,14 +23,6 @@ using vtq::guarded;
 
 namespace {
 
-fz_rect boxOf(pdf_obj* stream)
-{
-    fz_context* ctx = vtq::ctx();
-    fz_rect box = {0, 0, 0, 0};
-    guarded(ctx, [&] { box = pdf_dict_get_rect(ctx, stream, PDF_NAME(BBox)); });
-    return box;
-}
-
 // The font map of a free text: the given font file under its resource name, else `fallback`.
 std::unique_ptr<VTQRS_FontMap> freeTextFontMap(pdf_document* doc, pdf_obj* resources, const char* fontPath,
                                               const char* fontName, const std::string& fallback)
@@ -174,7 +166,7 @@ int VTQPDFAPEngineFX::UpdateFreetextAP(int rotation, const char* fontPath, const
     layout.SetFontMap(map.get());
 
     const bool turned = rotation == 1 || rotation == 3;
-    const fz_rect bbox = boxOf(stream);
+    const fz_rect bbox = vtq::ap::rectEntry(stream, "BBox");
     float w = bbox.x1 - bbox.x0, h = bbox.y1 - bbox.y0;
     float borderWidth = 1;
     m_entries.GetBorderWidth(&borderWidth);
@@ -300,21 +292,9 @@ int VTQPDFAPEngineFX::UpdateFreetextAPWithShape(int rotation, const char* fontPa
     layout.SetText(contents);
     vtq::ap::setMatrix(stream, vtq::ap::quarterTurnMatrix(rotation));
 
-    const bool state = strokeOpacity > 0 || fillOpacity > 0;
-    if (state)
-        vtq::ap::setOpacityState(m_doc, stream, "FXE1", strokeOpacity > 0, std::min(strokeOpacity, 1.0f),
-                                 fillOpacity > 0, std::min(fillOpacity, 1.0f));
-
+    const bool state = vtq::ap::setExplicitOpacity(m_doc, stream, strokeOpacity, fillOpacity);
     VTQAPContent out;
-    out << "q\n";
-    if (hasStroke)
-        out << stroke[0] << " " << stroke[1] << " " << stroke[2] << " RG\n";
-    if (hasFill)
-        out << fill[0] << " " << fill[1] << " " << fill[2] << " rg\n";
-    out << w << " w\n";
-    if (state)
-        out << "/FXE1 gs\n";
-    out << "1 0 0 1 0 0 cm\n";
+    vtq::ap::shapeStart(out, hasStroke ? stroke : nullptr, hasFill ? fill : nullptr, w, state);
     const float half = w / 2;
     const float X1 = rect.left + half, Y1 = rect.bottom + half, X2 = rect.right - half, Y2 = rect.top - half;
     const double M = (double(Y1) + double(Y2)) * 0.5;
@@ -411,7 +391,7 @@ int VTQPDFAPEngineFX::UpdateFreetextAPWithRichText(int rotation)
     VTQPDFAPTextFX layout(m_doc);
     layout.SetFontMap(&map);
 
-    const fz_rect bbox = boxOf(stream);
+    const fz_rect bbox = vtq::ap::rectEntry(stream, "BBox");
     float w0 = bbox.x1 - bbox.x0, h0 = bbox.y1 - bbox.y0;
     fz_rect textBox = {w, w, w0 - w, h0 - w};
     float ox = 0, oy = 0, fw = w0, fh = h0;
@@ -523,7 +503,7 @@ int VTQPDFAPEngineFX::UpdateTextAP(const char* text, const char* fontName, int f
     map.SetDefaultFont(fontName ? fontName : "");
     VTQPDFAPTextFX layout(m_doc);
     layout.SetFontMap(&map);
-    const fz_rect bbox = boxOf(stream);
+    const fz_rect bbox = vtq::ap::rectEntry(stream, "BBox");
     const float w0 = bbox.x1 - bbox.x0, h0 = bbox.y1 - bbox.y0;
     const fz_rect box = rotation == 1 || rotation == 3 ? fz_rect{0, 0, h0, w0} : fz_rect{0, 0, w0, h0};
     vtq::ap::setBBox(stream, box);

@@ -81,16 +81,9 @@ bool VTQPDFAPEngineFX::AppendPageObjectToForm(std::unique_ptr<VTQPageObject> obj
     if (!stream || !vtq::ap::resourcesOf(m_doc, stream))
         return false;
     const std::string content = vtq::ap::objectText(m_doc, stream, std::move(object)) + "q\n Q\n";
-    fz_rect box = {0, 0, 0, 0};
-    guarded(ctx, [&] {
-        pdf_obj* source = pdf_dict_gets(ctx, m_dict, vtq::keys::kSRectPrivate);
-        if (!source)
-            source = pdf_dict_get(ctx, m_dict, PDF_NAME(Rect));
-        // Four zeros without a rectangle (never MuPDF's empty rectangle of huge numbers).
-        if (pdf_array_len(ctx, source) == 4)
-            box = pdf_to_rect(ctx, source);
-    });
-    vtq::ap::setBBox(stream, box);
+    vtq::ap::setBBox(stream, vtq::ap::rectEntry(m_dict, m_entries.Has(vtq::keys::kSRectPrivate)
+                                                            ? vtq::keys::kSRectPrivate
+                                                            : "Rect"));
     vtq::ap::storeContent(m_doc, stream, content);
     return true;
 }
@@ -154,28 +147,9 @@ int takeImageData(const std::vector<unsigned char>& data, VTQPDFAPImageFX& holde
 
 }  // namespace
 
-int VTQPDFAPEngineFX::UpdateImageAP(const char* imagePath, const char*, VTQScaleType scale, int rotation)
+int VTQPDFAPEngineFX::updateImageData(const std::vector<unsigned char>& data, VTQScaleType scale, int rotation,
+                                      bool fromReader)
 {
-    std::vector<unsigned char> data;
-    if (!VTQReadImageData(imagePath, data))
-        return 0;
-    VTQPDFAPImageFX holder(m_doc);
-    const int png = takeImageData(data, holder, [&](FPDF_BITMAP bitmap, FPDF_BITMAP mask) {
-        return UpdateImageAPWithBitmap(bitmap, mask, scale, rotation);
-    });
-    if (png != 0)
-        return png == -1 ? 1 : 0;
-    // The mask file has no effect on the appearance.
-    if (holder.GetWidth() == 0 || holder.GetHeight() == 0)
-        return 0;
-    return updateImageObject(holder, scale, rotation, false);
-}
-
-int VTQPDFAPEngineFX::UpdateImageAPAccess(FPDF_FILEACCESS* access, VTQScaleType scale, int rotation)
-{
-    std::vector<unsigned char> data;
-    if (!readAccess(access, data))
-        return 0;
     VTQPDFAPImageFX holder(m_doc);
     const int png = takeImageData(data, holder, [&](FPDF_BITMAP bitmap, FPDF_BITMAP mask) {
         return UpdateImageAPWithBitmap(bitmap, mask, scale, rotation);
@@ -185,5 +159,18 @@ int VTQPDFAPEngineFX::UpdateImageAPAccess(FPDF_FILEACCESS* access, VTQScaleType 
     // Data that gives no image has no size to place: nothing is written.
     if (holder.GetWidth() == 0 || holder.GetHeight() == 0)
         return 0;
-    return updateImageObject(holder, scale, rotation, true);
+    return updateImageObject(holder, scale, rotation, fromReader);
+}
+
+int VTQPDFAPEngineFX::UpdateImageAP(const char* imagePath, const char*, VTQScaleType scale, int rotation)
+{
+    // The mask file has no effect on the appearance.
+    std::vector<unsigned char> data;
+    return VTQReadImageData(imagePath, data) ? updateImageData(data, scale, rotation, false) : 0;
+}
+
+int VTQPDFAPEngineFX::UpdateImageAPAccess(FPDF_FILEACCESS* access, VTQScaleType scale, int rotation)
+{
+    std::vector<unsigned char> data;
+    return readAccess(access, data) ? updateImageData(data, scale, rotation, true) : 0;
 }

@@ -138,12 +138,7 @@ int VTQPDFAPEngineFX::UpdateDigitalSignAp(std::string details, std::string name,
     pdf_obj* stream = usable ? CreateAPStream() : nullptr;
     if (!stream)
         return 0;
-    fz_rect box = {0, 0, 0, 0};
-    guarded(ctx, [&] {
-        pdf_obj* b = pdf_dict_get(ctx, stream, PDF_NAME(BBox));
-        if (pdf_array_len(ctx, b) == 4)
-            box = pdf_to_rect(ctx, b);
-    });
+    const fz_rect box = vtq::ap::rectEntry(stream, "BBox");
     const float w = box.x1 - box.x0, h = box.y1 - box.y0;
     vtq::ap::setBBox(stream, {0, 0, w, h});
     pdf_obj* resources = vtq::ap::resourcesOf(m_doc, stream);
@@ -208,12 +203,7 @@ int VTQPDFAPEngineFX::SetSignAP(std::string details, std::string name, int conte
     fz_context* ctx = vtq::ctx();
     if (!ctx || !m_dict)
         return 0;
-    fz_rect rect = {0, 0, 0, 0};
-    guarded(ctx, [&] {
-        pdf_obj* r = pdf_dict_get(ctx, m_dict, PDF_NAME(Rect));
-        if (pdf_array_len(ctx, r) == 4)
-            rect = pdf_to_rect(ctx, r);
-    });
+    const fz_rect rect = vtq::ap::rectEntry(m_dict, "Rect");
     const float w = rect.x1 - rect.x0, h = rect.y1 - rect.y0;
 
     pdf_obj* volatile n = nullptr;

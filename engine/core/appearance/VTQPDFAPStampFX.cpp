@@ -8,6 +8,7 @@
 #include "core/appearance/VTQAPStream.h"
 #include "core/appearance/VTQPDFAPDigitalStampFX.h"
 #include "core/appearance/VTQPDFAPTextStampFX.h"
+#include "core/appearance/VTQPDFAPTextFX.h"
 #include "core/appearance/VTQStampLettering.h"
 #include "core/appearance/VTQStandardStamps.h"
 #include "core/document/VTQEngineContext.h"
@@ -206,13 +207,7 @@ bool hasAppearance(fz_context* ctx, pdf_obj* dict)
 std::u16string utf16Of(const std::string& utf8)
 {
     std::u16string out;
-    const unsigned char* s = reinterpret_cast<const unsigned char*>(utf8.c_str());
-    while (*s) {
-        char32_t c = *s++;
-        const int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-        c &= extra == 3 ? 0x07 : extra == 2 ? 0x0F : extra == 1 ? 0x1F : 0x7F;
-        for (int i = 0; i < extra && (*s & 0xC0) == 0x80; ++i)
-            c = (c << 6) | (*s++ & 0x3F);
+    for (char32_t c : VTQDecodeUTF8(utf8)) {
         if (c > 0xFFFF) {
             c -= 0x10000;
             out.push_back(char16_t(0xD800 + (c >> 10)));

@@ -14,17 +14,6 @@ using namespace orlo::test;
 
 namespace {
 
-std::string textOf(pdf_obj* stream)
-{
-    fz_context* ctx = vtq::ctx();
-    fz_buffer* buffer = pdf_load_stream(ctx, stream);
-    unsigned char* data = nullptr;
-    const size_t n = fz_buffer_storage(ctx, buffer, &data);
-    std::string text(reinterpret_cast<const char*>(data), n);
-    fz_drop_buffer(ctx, buffer);
-    return text;
-}
-
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 std::filesystem::path writePng(const FixtureFolder& folder, const std::string& name, uint32_t rgb)
@@ -59,8 +48,8 @@ TEST(MarkXObjects, TextFormsTakeTheSizeOfTheirText)
     EXPECT_EQ(box[0], 0);
     EXPECT_GT(box[2], 60);
     EXPECT_GT(box[3], 20);  // two lines at 12 points
-    EXPECT_EQ(textOf(form).rfind("/Tx BMC\nq\n0.000000 0.000000 0.000000 RG\n0.000000 0.000000 0.000000 rg\nBT\n", 0), 0u)
-        << textOf(form);
+    EXPECT_EQ(streamText(form).rfind("/Tx BMC\nq\n0.000000 0.000000 0.000000 RG\n0.000000 0.000000 0.000000 rg\nBT\n", 0), 0u)
+        << streamText(form);
     EXPECT_STREQ(pdf_to_name(ctx, pdf_array_get(ctx, pdf_dict_getp(ctx, form, "Resources/ProcSet"), 1)), "Text");
     _VTQ_RECT rect;
     ASSERT_TRUE(engine.GetTextStreamRect(form, text, rect));
@@ -77,7 +66,7 @@ TEST(MarkXObjects, TextFormsTakeTheSizeOfTheirText)
         sized.SetText("AB");
         sized.SetFontSize(s.size);
         pdf_obj* made = engine.CreateTextXobject(sized);
-        const std::string content = textOf(made);
+        const std::string content = streamText(made);
         if (s.automatic)
             EXPECT_TRUE(contains(content, " 4 Tf\n")) << s.size << ": " << content;
         else if (s.size > 1)
@@ -107,7 +96,7 @@ TEST(MarkXObjects, ImageRectangleAndStateForms)
     record.SetHeight(100);
     pdf_obj* image = engine.CreateImageXobject(record);
     ASSERT_TRUE(image);
-    EXPECT_EQ(textOf(image), "q\n200.000000 0.000000 0.000000 100.000000 0.000000 0.000000 cm\n/VTQ_IMG1 Do\nQ\n");
+    EXPECT_EQ(streamText(image), "q\n200.000000 0.000000 0.000000 100.000000 0.000000 0.000000 cm\n/VTQ_IMG1 Do\nQ\n");
     EXPECT_EQ(AppearanceFixture::numbers(image, "BBox"), (std::vector<float>{0, 0, 200, 100}));
     record.SetImagePath(jpeg.string().c_str());
     pdf_obj* photo = engine.CreateImageXobject(record);
@@ -123,7 +112,7 @@ TEST(MarkXObjects, ImageRectangleAndStateForms)
     pdf_obj* rect = engine.CreateRectXobject({10, 20, 110, 70}, red, 0);
     ASSERT_TRUE(rect);
     EXPECT_EQ(AppearanceFixture::numbers(rect, "BBox"), (std::vector<float>{10, 20, 110, 70}));
-    EXPECT_EQ(textOf(rect), "q\n/DeviceRGB CS\n/DeviceRGB cs\n1.000000 0.000000 0.000000 scn\n1 0 0 1 0 0 cm\n"
+    EXPECT_EQ(streamText(rect), "q\n/DeviceRGB CS\n/DeviceRGB cs\n1.000000 0.000000 0.000000 scn\n1 0 0 1 0 0 cm\n"
                             "10.000000 20.000000 100.000000 50.000000 re\nf\nQ\n");
 
     VTQPDFCTGstate state;

@@ -33,17 +33,6 @@ std::unique_ptr<VTQPDFAPImageFX> picture(pdf_document* doc, uint32_t rgb, int w 
     return holder;
 }
 
-std::string textOf(pdf_obj* stream)
-{
-    fz_context* ctx = vtq::ctx();
-    fz_buffer* buffer = pdf_load_stream(ctx, stream);
-    unsigned char* data = nullptr;
-    const size_t n = fz_buffer_storage(ctx, buffer, &data);
-    std::string text(reinterpret_cast<const char*>(data), n);
-    fz_drop_buffer(ctx, buffer);
-    return text;
-}
-
 // The words that lie in a page-space box.
 std::string wordsIn(const std::vector<FoundWord>& words, const fz_rect& box)
 {
@@ -151,15 +140,15 @@ TEST(SignatureLayers, LayeredAppearance)
     fz_context* ctx = vtq::ctx();
     pdf_obj* frm = pdf_dict_getp(ctx, f.appearance(0), "Resources/XObject/FRM");
     ASSERT_TRUE(pdf_is_stream(ctx, frm));
-    EXPECT_EQ(textOf(frm), "q 1 0 0 1 0 0 cm /n0 Do Q\nq 0.81 0 0 0.81 24.5 4.5 cm /n1 Do Q\n"
+    EXPECT_EQ(streamText(frm), "q 1 0 0 1 0 0 cm /n0 Do Q\nq 0.81 0 0 0.81 24.5 4.5 cm /n1 Do Q\n"
                            "q 1 0 0 1 0 0 cm /n2 Do Q\nq 0.81 0 0 0.81 24.5 4.5 cm /n3 Do Q\n"
                            "q 1 0 0 1 0 0 cm /n4 Do Q\n");
-    EXPECT_EQ(textOf(pdf_dict_getp(ctx, frm, "Resources/XObject/n0")), "% DSBlank");
-    EXPECT_EQ(textOf(pdf_dict_getp(ctx, frm, "Resources/XObject/n3")), "% DSBlank");
-    EXPECT_EQ(textOf(pdf_dict_getp(ctx, frm, "Resources/XObject/n1")).rfind("% DSUnknown\nq\n1 G\n", 0), 0u);
+    EXPECT_EQ(streamText(pdf_dict_getp(ctx, frm, "Resources/XObject/n0")), "% DSBlank");
+    EXPECT_EQ(streamText(pdf_dict_getp(ctx, frm, "Resources/XObject/n3")), "% DSBlank");
+    EXPECT_EQ(streamText(pdf_dict_getp(ctx, frm, "Resources/XObject/n1")).rfind("% DSUnknown\nq\n1 G\n", 0), 0u);
     pdf_obj* n4 = pdf_dict_getp(ctx, frm, "Resources/XObject/n4");
     EXPECT_STREQ(pdf_to_name(ctx, pdf_dict_getp(ctx, n4, "Resources/Font/F1/BaseFont")), "Helvetica");
-    const std::string n2 = textOf(pdf_dict_getp(ctx, frm, "Resources/XObject/n2"));
+    const std::string n2 = streamText(pdf_dict_getp(ctx, frm, "Resources/XObject/n2"));
     EXPECT_TRUE(contains(n2, "1 0 0 rg\nBT\n")) << n2;
     EXPECT_FALSE(contains(n2, "gs")) << n2;
     // A second call reuses N and points it at six new streams.

@@ -1,5 +1,9 @@
 #include "TextAppearanceSupport.h"
 
+#include "core/document/VTQEngineContext.h"
+
+#include <mupdf/pdf.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
@@ -63,6 +67,26 @@ PpmImage mutoolRender(const FixtureFolder& folder, const std::filesystem::path& 
         runTool({"mutool", "draw", "-q", "-r", std::to_string(dpi), "-c", "rgb", "-o", out.string(), pdf.string(), "1"});
     EXPECT_EQ(run.exitCode, 0) << run.output;
     return readPpm(out);
+}
+
+std::string streamText(pdf_obj* stream)
+{
+    fz_context* ctx = vtq::ctx();
+    std::string text;
+    fz_buffer* buffer = nullptr;
+    fz_try(ctx) {
+        buffer = pdf_load_stream(ctx, stream);
+        unsigned char* data = nullptr;
+        const size_t n = fz_buffer_storage(ctx, buffer, &data);
+        text.assign(reinterpret_cast<const char*>(data), n);
+    }
+    fz_always(ctx) {
+        fz_drop_buffer(ctx, buffer);
+    }
+    fz_catch(ctx) {
+        ADD_FAILURE() << "the stream cannot be read";
+    }
+    return text;
 }
 
 int countColor(const PpmImage& image, uint32_t rgb, const fz_rect& box, int tolerance, int height)

@@ -1,5 +1,7 @@
 // Times regenerating text and image appearances and prints the figure against its target.
 //   engine_appearance_text_bench [rounds=20]
+#include "BenchPage.h"
+
 #include "core/appearance/VTQPDFAPEngineFX.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQLibrary.h"
@@ -60,49 +62,6 @@ std::string annotationBody(int i)
     }
 }
 
-pdf_obj* parsed(fz_context* ctx, pdf_document* doc, const std::string& text)
-{
-    fz_stream* stream = fz_open_memory(ctx, reinterpret_cast<const unsigned char*>(text.data()), text.size());
-    pdf_lexbuf buffer;
-    pdf_lexbuf_init(ctx, &buffer, PDF_LEXBUF_SMALL);
-    pdf_obj* obj = nullptr;
-    fz_try(ctx) {
-        obj = pdf_parse_stm_obj(ctx, doc, stream, &buffer);
-    }
-    fz_always(ctx) {
-        pdf_lexbuf_fin(ctx, &buffer);
-        fz_drop_stream(ctx, stream);
-    }
-    fz_catch(ctx) {
-        fz_rethrow(ctx);
-    }
-    return obj;
-}
-
-bool makeDocument(VTQPDFDocument& doc, int count, std::vector<pdf_obj*>& dicts)
-{
-    fz_context* ctx = vtq::ctx();
-    if (!ctx || !doc.CreateNewDocument())
-        return false;
-    pdf_document* pdf = doc.GetDocument();
-    volatile bool ok = true;
-    fz_try(ctx) {
-        pdf_obj* page = pdf_add_page(ctx, pdf, fz_make_rect(0, 0, 600, 800), 0, nullptr, nullptr);
-        pdf_insert_page(ctx, pdf, -1, page);
-        pdf_obj* annots = pdf_dict_put_array(ctx, page, PDF_NAME(Annots), count);
-        for (int i = 0; i < count; ++i) {
-            pdf_obj* ref = pdf_add_object_drop(ctx, pdf, parsed(ctx, pdf, annotationBody(i)));
-            pdf_array_push_drop(ctx, annots, ref);
-            dicts.push_back(pdf_array_get(ctx, annots, i));
-        }
-        pdf_drop_obj(ctx, page);
-    }
-    fz_catch(ctx) {
-        ok = false;
-    }
-    return ok;
-}
-
 // A 120 by 80 picture with a transparent border, written as PNG into a private folder.
 std::string writePicture(const std::string& folder)
 {
@@ -142,11 +101,15 @@ int main(int argc, char** argv)
     VTQLibrary::VTQInitialize();
     {
         VTQPDFDocument doc;
-        std::vector<pdf_obj*> dicts;
-        if (!makeDocument(doc, 100, dicts)) {
+        if (!bench::makeAnnotatedPage(doc, 100, annotationBody)) {
             std::fprintf(stderr, "cannot make the document\n");
             return 1;
         }
+        fz_context* ctx = vtq::ctx();
+        pdf_obj* annots = pdf_dict_get(ctx, pdf_lookup_page_obj(ctx, doc.GetDocument(), 0), PDF_NAME(Annots));
+        std::vector<pdf_obj*> dicts;
+        for (int i = 0; i < pdf_array_len(ctx, annots); ++i)
+            dicts.push_back(pdf_array_get(ctx, annots, i));
         const std::string picture = writePicture(folder);
         std::vector<double> times;
         int written = 0;
