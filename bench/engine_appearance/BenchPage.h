@@ -1,13 +1,15 @@
 #pragma once
 
 // The document of the appearance benchmarks: one 600 by 800 page whose /Annots are annotation
-// dictionaries written as PDF text.
+// dictionaries written as PDF text; and the median of the rounds.
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQPDFDocument.h"
 
 #include <mupdf/pdf.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 #include <string>
 
 namespace bench {
@@ -51,6 +53,12 @@ inline bool makeAnnotatedPage(VTQPDFDocument& doc, int count, const std::functio
         ok = false;
     }
     return ok;
+}
+
+inline double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 }  // namespace bench

@@ -57,11 +57,6 @@ std::string annotationBody(int i)
     }
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 }  // namespace
 
@@ -90,7 +85,7 @@ int main(int argc, char** argv)
         }
         std::printf("200 mixed annotations, one page: median %.2f ms, worst %.2f ms over %d rounds (%d written; "
                     "target <= 100 ms)\n",
-                    median(pageTimes), *std::max_element(pageTimes.begin(), pageTimes.end()), rounds, written);
+                    bench::median(pageTimes), *std::max_element(pageTimes.begin(), pageTimes.end()), rounds, written);
 
         std::vector<_VTQ_POINT> stroke;
         stroke.reserve(10000);
@@ -105,7 +100,7 @@ int main(int argc, char** argv)
             inkTimes.push_back(millis(start));
         }
         std::printf("one ink stroke of 10,000 points: median %.2f ms, worst %.2f ms over %d rounds (target <= 16 ms)\n",
-                    median(inkTimes), *std::max_element(inkTimes.begin(), inkTimes.end()), rounds);
+                    bench::median(inkTimes), *std::max_element(inkTimes.begin(), inkTimes.end()), rounds);
     }
     VTQLibrary::VTQTerminate();
     return 0;

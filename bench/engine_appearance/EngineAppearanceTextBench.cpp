@@ -82,11 +82,6 @@ std::string writePicture(const std::string& folder)
     return path;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 }  // namespace
 
@@ -127,7 +122,7 @@ int main(int argc, char** argv)
         }
         std::printf("100 mixed stamps, free texts and image stamps, one page: median %.2f ms, worst %.2f ms over %d "
                     "rounds (%d written; target <= 200 ms)\n",
-                    median(times), *std::max_element(times.begin(), times.end()), rounds, written);
+                    bench::median(times), *std::max_element(times.begin(), times.end()), rounds, written);
     }
     VTQLibrary::VTQTerminate();
     std::filesystem::remove_all(folder);

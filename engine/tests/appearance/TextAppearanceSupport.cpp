@@ -69,26 +69,6 @@ PpmImage mutoolRender(const FixtureFolder& folder, const std::filesystem::path& 
     return readPpm(out);
 }
 
-std::string streamText(pdf_obj* stream)
-{
-    fz_context* ctx = vtq::ctx();
-    std::string text;
-    fz_buffer* buffer = nullptr;
-    fz_try(ctx) {
-        buffer = pdf_load_stream(ctx, stream);
-        unsigned char* data = nullptr;
-        const size_t n = fz_buffer_storage(ctx, buffer, &data);
-        text.assign(reinterpret_cast<const char*>(data), n);
-    }
-    fz_always(ctx) {
-        fz_drop_buffer(ctx, buffer);
-    }
-    fz_catch(ctx) {
-        ADD_FAILURE() << "the stream cannot be read";
-    }
-    return text;
-}
-
 int countColor(const PpmImage& image, uint32_t rgb, const fz_rect& box, int tolerance, int height)
 {
     int count = 0;

@@ -25,9 +25,6 @@ bool allInside(const std::vector<FoundWord>& words, const fz_rect& box);
 // The first page drawn by MuPDF's own tool (mutool draw) at `dpi`.
 PpmImage mutoolRender(const FixtureFolder& folder, const std::filesystem::path& pdf, int dpi);
 
-// The decoded data of a stream.
-std::string streamText(pdf_obj* stream);
-
 // The number of pixels of a 72 dpi render whose colour lies within `tolerance` of `rgb` in
 // every channel, inside the page-space box of a page `height` high.
 int countColor(const PpmImage& image, uint32_t rgb, const fz_rect& box, int tolerance = 40, int height = 300);
