@@ -111,7 +111,7 @@ int VTQPDFAPEngineFX::UpdateCode39AP(int rotation)
     }
 
     VTQRS_FontMap map(m_doc, resources);
-    map.SetDefaultFont(fontName);
+    map.SetDefaultFont(fontName.empty() ? std::string("Helvetica") : fontName);
     VTQPDFAPTextFX layout(m_doc);
     layout.SetFontMap(&map);
     layout.SetMultiLine(true);

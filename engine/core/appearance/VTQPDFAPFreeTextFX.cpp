@@ -36,7 +36,8 @@ std::unique_ptr<VTQRS_FontMap> freeTextFontMap(pdf_document* doc, pdf_obj* resou
         }
         return map;
     }
-    map->SetDefaultFont(fallback);
+    // Without a font named anywhere the text is still shown, in Helvetica.
+    map->SetDefaultFont(fallback.empty() ? std::string("Helvetica") : fallback);
     return map;
 }
 
@@ -500,7 +501,7 @@ int VTQPDFAPEngineFX::UpdateTextAP(const char* text, const char* fontName, int f
         return 0;
     pdf_obj* resources = vtq::ap::resourcesOf(m_doc, stream);
     VTQRS_FontMap map(m_doc, resources);
-    map.SetDefaultFont(fontName ? fontName : "");
+    map.SetDefaultFont(fontName && *fontName ? fontName : "Helvetica");
     VTQPDFAPTextFX layout(m_doc);
     layout.SetFontMap(&map);
     const fz_rect bbox = vtq::ap::rectEntry(stream, "BBox");

@@ -306,3 +306,13 @@ TEST(TextAppearance, OneCentredLine)
     EXPECT_NEAR((words[0].box.x0 + words[1].box.x1) / 2, 150, 3);
     EXPECT_TRUE(allInside({words[0], words[1]}, {50, 50, 250, 100}));
 }
+
+TEST(FreeTextAppearance, NoDefaultAppearanceStillShowsTheText)
+{
+    AppearanceFixture f({freeText("50 50 250 150", "/Contents (No style at all)")});
+    ASSERT_TRUE(f.doc);
+    ASSERT_EQ(f.engine(0).UpdateFreetextAP(0, nullptr, nullptr), 1);
+    EXPECT_TRUE(contains(f.content(0), " Tf\n")) << f.content(0);
+    const auto file = f.save("no-da.pdf");
+    EXPECT_EQ(joinedWords(popplerWords(f.folder, file)), "No style at all");
+}
