@@ -85,9 +85,6 @@ public:
     void CalRotateSectionFrame();
     void FillRotateTextBlocks(VTQPDFEditTextBlock& block);
 
-    // The width of a line's first word, page units.
-    static float FirstWordInLine(const VTQPDFEditTextLine& line);
-
 private:
     // A space character and its run between two objects of a line; false when no font for it.
     bool makeSpace(VTQPDFEditTextSection& section, const VTQPDFEditTextRun& later, float gap, VTQTextChar& ch,

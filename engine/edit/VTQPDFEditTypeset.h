@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+class VTQAnalyserTextPage;
 class VTQPDFEditTextSection;
+class VTQTextObject;
+struct VTQPDFEditTextLine;
 
 // Lays out one paragraph: breaks its characters into lines at the available width, places every
 // line and character, groups each line into runs of one style and answers the paragraph's
@@ -43,6 +46,18 @@ public:
     _VTQ_RECT Typeset();
     void SplitLines(bool measure);
     void OutputLines();
+
+    // The first word of an analysed line: its first and last page character index and its
+    // width, cut to a whole number.
+    struct FirstWord {
+        int32_t first = 0;
+        int32_t last = 0;
+        float width = 0;
+    };
+    static FirstWord FirstWordInLine(const VTQPDFEditTextLine* line, VTQAnalyserTextPage* textPage);
+    // The first UTF-16 unit of an item of a text object (0 for a kerning item or one without a
+    // mapping); 32 without an object or font.
+    static uint32_t GetUnicode(const VTQTextObject* object, int32_t item);
 
     static bool Contains(const std::vector<int32_t>& values, int32_t value);
 
