@@ -35,24 +35,11 @@ float charWidth(const VTQAnalyserCharInfo& ch)
     return ch.charBox.x1 - ch.charBox.x0;
 }
 
-// The first stretch of page characters of an object: [first, end); first is -1 without one.
-std::pair<int32_t, int32_t> stretchOf(const VTQAnalyserTextPage& page, int32_t count, const VTQTextObject* object)
-{
-    int32_t first = -1;
-    for (int32_t i = 0; i < count; ++i) {
-        bool mine = page.GetCharInfo((size_t)i).textObject == object;
-        if (first < 0 && mine)
-            first = i;
-        else if (first >= 0 && !mine)
-            return {first, i};
-    }
-    return {first, count};
-}
-
 }  // namespace
 
 VTQPDFEditTypeset::FirstWord VTQPDFEditTypeset::FirstWordInLine(const VTQPDFEditTextLine* line,
-                                                              VTQAnalyserTextPage* textPage)
+                                                              VTQAnalyserTextPage* textPage,
+                                                              const ObjectStretches* stretches)
 {
     FirstWord word;
     if (!line || !textPage)
@@ -63,11 +50,14 @@ VTQPDFEditTypeset::FirstWord VTQPDFEditTypeset::FirstWordInLine(const VTQPDFEdit
     int32_t start = line->first_char, end = line->last_char;
     if (line->first_char == 0 && !line->runs.empty()) {
         // The analysis counts characters within their objects: find the line's objects on the page.
-        auto head = stretchOf(*textPage, count, line->runs.front().text_object);
-        start = std::max(head.first, 0);
-        auto tail = stretchOf(*textPage, count, line->runs.back().text_object);
-        if (tail.first >= 0)
-            end = tail.second - 1;
+        ObjectStretches found;
+        if (!stretches)
+            stretches = &(found = FindObjectStretches(textPage));
+        auto head = stretches->find(line->runs.front().text_object);
+        start = head != stretches->end() ? head->second.first : 0;
+        auto tail = stretches->find(line->runs.back().text_object);
+        if (tail != stretches->end())
+            end = tail->second.second - 1;
     }
     float width = 0;
     for (int32_t k = std::max(start, 0); k <= end && k < count - 1; ++k) {
@@ -110,6 +100,24 @@ VTQPDFEditTypeset::FirstWord VTQPDFEditTypeset::FirstWordInLine(const VTQPDFEdit
         }
     }
     return word;
+}
+
+VTQPDFEditTypeset::ObjectStretches VTQPDFEditTypeset::FindObjectStretches(VTQAnalyserTextPage* textPage)
+{
+    ObjectStretches stretches;
+    const int32_t count = textPage ? textPage->CountChars() : 0;
+    const VTQTextObject* current = nullptr;
+    bool open = false;  // the current object's first stretch goes on
+    for (int32_t i = 0; i < count; ++i) {
+        const VTQTextObject* object = textPage->GetCharInfo((size_t)i).textObject;
+        if (object != current) {
+            if (open)
+                stretches[current].second = i;
+            current = object;
+            open = object && stretches.emplace(object, std::make_pair(i, count)).second;
+        }
+    }
+    return stretches;
 }
 
 uint32_t VTQPDFEditTypeset::GetUnicode(const VTQTextObject* object, int32_t item)

@@ -4,6 +4,8 @@
 #include "edit/VTQTextChar.h"
 
 #include <cstdint>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class VTQAnalyserTextPage;
@@ -54,7 +56,12 @@ public:
         int32_t last = 0;
         float width = 0;
     };
-    static FirstWord FirstWordInLine(const VTQPDFEditTextLine* line, VTQAnalyserTextPage* textPage);
+    // Where each text object's characters first stand on a text page: [first, end).
+    using ObjectStretches = std::unordered_map<const VTQTextObject*, std::pair<int32_t, int32_t>>;
+    static ObjectStretches FindObjectStretches(VTQAnalyserTextPage* textPage);
+    // A caller measuring many lines of one page passes the page's stretches, found once.
+    static FirstWord FirstWordInLine(const VTQPDFEditTextLine* line, VTQAnalyserTextPage* textPage,
+                                     const ObjectStretches* stretches = nullptr);
     // The first UTF-16 unit of an item of a text object (0 for a kerning item or one without a
     // mapping); 32 without an object or font.
     static uint32_t GetUnicode(const VTQTextObject* object, int32_t item);
