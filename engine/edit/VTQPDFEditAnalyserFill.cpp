@@ -201,9 +201,14 @@ void VTQPDFEditAnalyser::FillTextBlocks(VTQPDFEditTextBlock& block)
         if (type != VTQPDFEditTextSection::AlignLeft && type != VTQPDFEditTextSection::AlignJustify)
             continue;
         section.frame.left = block.GetFrame().left;
-        float indent = section.lines.front().GetFrame().left - section.frame.left;
-        if (indent > 0 && !section.lines.front().runs.empty())
+        VTQPDFEditTextLine& first = section.lines.front();
+        float indent = first.GetFrame().left - section.frame.left;
+        if (indent > 0 && !first.runs.empty()) {
             section.indentation = (int32_t)indent;
+            // As typesetting lays it: the line starts at the paragraph's edge and its characters
+            // the indent further in, so that aligning the paragraph keeps the indent.
+            first.origin.x = section.frame.left;
+        }
     }
     // Text inside forms is in page space already: the model keeps every object there.
     // Raised and lowered characters.
