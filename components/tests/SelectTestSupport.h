@@ -2,6 +2,7 @@
 
 #include "GroupTestSupport.h"
 
+#include "menus/ComponentMenuItem.h"
 #include "selects/ComponentSelect.h"
 
 // The menu theme with the tokens the selects, chips, drop-downs and tabs read, each colour

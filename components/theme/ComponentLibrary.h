@@ -126,6 +126,7 @@ public:
     void configModalComponent(ComponentModalProperty& properties) const;
     void configSelectComponent(ComponentSelectProperties& properties) const;
     void configSelectionItemComponent(ComponentSelectionItemProperty& properties) const;
+    void configSelectZoomComponent(ComponentSelectZoomProperty& properties) const;
 
     // Token reading shared by the family configurations.
     std::optional<qreal> numberFromKey(const QString& key) const;
