@@ -1,5 +1,7 @@
 #include "ComponentSelect.h"
 
+#include "SelectParts.h"
+
 #include "inputs/InputParts.h"
 #include "inputs/InputTextFilters.h"
 #include "theme/ComponentLibrary.h"
@@ -21,14 +23,6 @@ constexpr int kChipAreaReserve = 42;
 bool isDividerOrHeader(const ComponentMenuitemProperty& entry)
 {
     return entry.type == MenuItemType::divider || entry.type == MenuItemType::header;
-}
-
-void showImage(QLabel* label, std::optional<QImage>& shown, const std::optional<QImage>& image)
-{
-    if (!image)
-        return;
-    shown = image;
-    label->setPixmap(QPixmap::fromImage(*image));
 }
 }  // namespace
 
@@ -242,9 +236,11 @@ void ComponentSelect::refreshUI()
         inputField->setPlaceholderText(*r.placeholder);
     setFieldColors(inputField, text,
                    ComponentLibrary::shared()->getComponentColorFromKey("comp-field/colorText-placeholder"));
-    showImage(leftIconImage, m_shownLeftIcon, icon);
-    showImage(rightIconImage, m_shownArrow,
-              ComponentLibrary::shared()->image(r.isDisabled ? QStringLiteral("suffix_dis") : QStringLiteral("suffix")));
+    if (icon)
+        showImage(leftIconImage, m_shownLeftIcon, *icon);
+    if (const std::optional<QImage> arrow =
+            ComponentLibrary::shared()->image(r.isDisabled ? QStringLiteral("suffix_dis") : QStringLiteral("suffix")))
+        showImage(rightIconImage, m_shownArrow, *arrow);
     errorTipLabel->setTextColor(s.errorTipTextColor);
     if (s.errorTipTextFont)
         errorTipLabel->setLabelFont(*s.errorTipTextFont);

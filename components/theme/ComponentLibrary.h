@@ -127,6 +127,8 @@ public:
     void configSelectComponent(ComponentSelectProperties& properties) const;
     void configSelectionItemComponent(ComponentSelectionItemProperty& properties) const;
     void configSelectZoomComponent(ComponentSelectZoomProperty& properties) const;
+    void configDropdownComponent(ComponentDropdownProperty& properties) const;
+    void configDropdownToolComponent(ComponentDropdownToolProperty& properties) const;
 
     // Token reading shared by the family configurations.
     std::optional<qreal> numberFromKey(const QString& key) const;
