@@ -129,6 +129,7 @@ public:
     void configSelectZoomComponent(ComponentSelectZoomProperty& properties) const;
     void configDropdownComponent(ComponentDropdownProperty& properties) const;
     void configDropdownToolComponent(ComponentDropdownToolProperty& properties) const;
+    void configTabsComponent(ComponentTabsProperty& properties) const;
 
     // Token reading shared by the family configurations.
     std::optional<qreal> numberFromKey(const QString& key) const;
