@@ -136,6 +136,7 @@ void ComponentTabsItem::setupUI()
     TabsPropertyInfo& info = *p.propertyInfo;
     contendBox->borderWidth = info.borderWidth;
     contendBox->cornerRadius = info.cornerRadius;
+    contendBox->fillColor = info.color_nor;
     lineBox->setVisible(false);
     lineBox->borderWidth = 0;
     if (info.lineColor)

@@ -7,6 +7,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 constexpr qreal kDividerWidth = 1;
 
@@ -152,6 +154,21 @@ QImage ComponentDropdown::arrowImage(const QColor& color, ComponentSize size)
     return image;
 }
 
+QImage ComponentDropdown::arrowIcon(const QColor& color, ComponentSize size, qreal side)
+{
+    const QImage arrow = arrowImage(color, size);
+    const QSizeF natural = arrow.deviceIndependentSize();
+    const qreal square = std::max({side, natural.width(), natural.height()});
+    const qreal scale = arrow.devicePixelRatio();
+    QImage icon(QSize(qCeil(square * scale), qCeil(square * scale)), QImage::Format_ARGB32_Premultiplied);
+    icon.fill(Qt::transparent);
+    icon.setDevicePixelRatio(scale);
+    QPainter painter(&icon);
+    painter.drawImage(QPointF((square - natural.width()) / 2, (square - natural.height()) / 2), arrow);
+    painter.end();
+    return icon;
+}
+
 ComponentDropdown::ComponentDropdown(QWidget* parent)
     : ComponentBaseXibView(parent), properties_leftButtons(halfRecord(false)),
       properties_rightButtons(halfRecord(true)),
@@ -223,10 +240,11 @@ void ComponentDropdown::refreshUI()
     const ComponentDropdownProperty& p = *m_properties;
     ButtonPropertyInfo& leftInfo = *properties_leftButtons->propertyInfo;
     ButtonPropertyInfo& rightInfo = *properties_rightButtons->propertyInfo;
-    const QImage normal = arrowImage(leftInfo.textColor, p.size);
-    const QImage hover = arrowImage(leftInfo.textColor_hov, p.size);
-    const QImage pressed = arrowImage(leftInfo.textColor_Active, p.size);
-    const QImage disabled = arrowImage(leftInfo.textColor_dis, p.size);
+    const qreal side = rightInfo.imageWidth;
+    const QImage normal = arrowIcon(leftInfo.textColor, p.size, side);
+    const QImage hover = arrowIcon(leftInfo.textColor_hov, p.size, side);
+    const QImage pressed = arrowIcon(leftInfo.textColor_Active, p.size, side);
+    const QImage disabled = arrowIcon(leftInfo.textColor_dis, p.size, side);
     rightInfo.leftIcon_nor = leftInfo.leftIcon_nor = leftInfo.rightIcon_nor = normal;
     rightInfo.leftIcon_hov = leftInfo.leftIcon_hov = leftInfo.rightIcon_hov = hover;
     rightInfo.leftIcon_press = leftInfo.leftIcon_press = leftInfo.rightIcon_press = pressed;

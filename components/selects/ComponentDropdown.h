@@ -91,6 +91,9 @@ public:
     // The arrow in the colour, applied once with its alpha: the chevron (12 by 8) for size M,
     // the rounded triangle (20 by 20) for every other size; drawn at twice the resolution.
     static QImage arrowImage(const QColor& color, ComponentSize size);
+    // The arrow at its own size in the middle of a clear square of the given side (at least the
+    // arrow's): the buttons draw their icons into a square, which would stretch the chevron.
+    static QImage arrowIcon(const QColor& color, ComponentSize size, qreal side);
     // The outline of SVG path data in absolute commands (M, L, H, V, C, Z).
     static QPainterPath pathFromSvgData(const QString& data);
 

@@ -11,6 +11,7 @@ namespace {
 constexpr qreal kTitleWrapWidth = 300;
 constexpr int kArrowSide = 16;
 constexpr int kInset = 4;
+constexpr int kArrowRight = 2;
 constexpr qreal kListGap = 4;
 }  // namespace
 
@@ -239,8 +240,10 @@ void ComponentDropdownTool::layoutParts()
     contendButton->setGeometry(rect());
     const int icon = qMax(0, int(imageWidthConst));
     iconImage->setGeometry(int(imageLeftConst), (h - qMin(icon, h)) / 2, icon, qMin(icon, h));
-    dropImage->setGeometry(w - kInset - kArrowSide, (h - kArrowSide) / 2, kArrowSide, kArrowSide);
-    const int titleX = int(labelLeftConst);
-    const int titleRight = dropImage->isVisibleTo(this) ? w - kInset - kArrowSide : w - kInset;
+    const int arrowX = w - kArrowSide - kArrowRight;
+    dropImage->setGeometry(arrowX, (h - kArrowSide) / 2, kArrowSide, kArrowSide);
+    // The label's own inset puts its text at the title's distance.
+    const int titleX = int(labelLeftConst) - int(ComponentTextLabel::kInset);
+    const int titleRight = dropImage->isVisibleTo(this) ? arrowX : w;
     titleLabel->setGeometry(titleX, 0, qMax(0, titleRight - titleX), h);
 }

@@ -70,6 +70,11 @@ TEST(DropdownArrow, PathsParseAndTheAlphaAppliesOnce)
         // A disabled colour at alpha 0.3 shows at 0.3, not 0.09.
         EXPECT_NEAR(maxAlpha(ComponentDropdown::arrowImage(QColor(10, 20, 30, 77), c.size)), 77, 1);
     }
+    // In a square, the arrow keeps its own size, centred.
+    const QImage icon = ComponentDropdown::arrowIcon(Qt::black, ComponentSize::m, 16);
+    EXPECT_EQ(icon.deviceIndependentSize(), QSizeF(16, 16));
+    EXPECT_EQ(qAlpha(icon.pixel(2, 16)), 0);
+    EXPECT_GT(qAlpha(icon.pixel(16, 19)), 200);
     // The chevron's middle is its notch: even-odd fill leaves nothing out of a single outline.
     const QImage chevron = ComponentDropdown::arrowImage(Qt::black, ComponentSize::m);
     EXPECT_GT(qAlpha(chevron.pixel(12, 11)), 200);
@@ -128,10 +133,12 @@ TEST_F(Dropdown, ArrowsTakeTheLeftHalfsTextColoursPerState)
         dropdown.setProperties(dropdownRecord(DropdownType::gray, size));
         const ButtonPropertyInfo& left = *dropdown.properties_leftButtons->propertyInfo;
         const ButtonPropertyInfo& right = *dropdown.properties_rightButtons->propertyInfo;
-        EXPECT_EQ(right.leftIcon_nor, ComponentDropdown::arrowImage(left.textColor, size));
-        EXPECT_EQ(right.leftIcon_hov, ComponentDropdown::arrowImage(left.textColor_hov, size));
-        EXPECT_EQ(right.leftIcon_press, ComponentDropdown::arrowImage(left.textColor_Active, size));
-        EXPECT_EQ(right.leftIcon_dis, ComponentDropdown::arrowImage(left.textColor_dis, size));
+        const qreal side = right.imageWidth;
+        EXPECT_EQ(right.leftIcon_nor, ComponentDropdown::arrowIcon(left.textColor, size, side));
+        EXPECT_EQ(right.leftIcon_hov, ComponentDropdown::arrowIcon(left.textColor_hov, size, side));
+        EXPECT_EQ(right.leftIcon_press, ComponentDropdown::arrowIcon(left.textColor_Active, size, side));
+        EXPECT_EQ(right.leftIcon_dis, ComponentDropdown::arrowIcon(left.textColor_dis, size, side));
+        EXPECT_EQ(left.rightIcon_dis, right.leftIcon_dis);
     }
 }
 
