@@ -201,33 +201,20 @@ void ComponentSelect::refreshUI()
     const SelectPropertyInfo& s = *r.propertyInfo;
     contendBox->cornerRadius = s.cornerRadius;
     contendBox->borderWidth = s.borderWidth;
-    std::optional<QColor> fill, border;
     std::optional<QImage> icon;
     switch (r.state) {
-    case ComponentState::normal:
-        fill = s.color_nor;
-        border = s.borderColor_nor;
-        icon = s.leftIconImage_nor;
-        break;
-    case ComponentState::hover:
-        fill = r.isError ? s.color_error_hov : s.color_hov;
-        border = s.borderColor_hov;
-        icon = s.leftIconImage_hov;
-        break;
-    case ComponentState::pressed:
-        fill = s.color_active;
-        border = s.borderColor_active;
-        icon = s.leftIconImage_active;
-        break;
+    case ComponentState::normal: icon = s.leftIconImage_nor; break;
+    case ComponentState::hover: icon = s.leftIconImage_hov; break;
+    case ComponentState::pressed: icon = s.leftIconImage_active; break;
     }
-    QColor text = s.textColor;
-    if (r.isDisabled) {
-        fill = s.color_dis;
-        border = s.borderColor_dis;
-        text = s.textColor_dis;
+    std::optional<QColor> fill, border;
+    // A state outside the three paints no change of fill or border.
+    if (componentStateFromRaw(int(r.state))) {
+        const FieldLook look = fieldLook(s, r.state, r.isDisabled, r.isError);
+        fill = look.fill;
+        border = look.border;
     }
-    if (r.isError)
-        border = s.borderColor_error;
+    const QColor text = r.isDisabled ? s.textColor_dis : s.textColor;
     if (fill)
         contendBox->fillColor = *fill;
     if (border)
