@@ -127,6 +127,26 @@ TEST_F(Dropdown, StyleAndHalvesFollowTheKind)
                                                   dropdown.properties_rightButtons->propertyInfo->viewWidth + 1);
 }
 
+TEST_F(Dropdown, HeightsComeFromTheButtonSizes)
+{
+    const struct {
+        ComponentSize size;
+        qreal height;
+    } cases[] = {{ComponentSize::m, 32}, {ComponentSize::s, 28}, {ComponentSize::xs, 24}};
+    for (const auto& c : cases) {
+        auto record = dropdownRecord(DropdownType::primary, c.size);
+        dropdown.setProperties(record);
+        EXPECT_EQ(record->propertyInfo->viewHeight, c.height);
+        EXPECT_EQ(dropdown.properties_rightButtons->size, c.size);
+        EXPECT_EQ(dropdown.properties_leftButtons->size, c.size);
+    }
+    // A size without a height token keeps the earlier height.
+    auto record = dropdownRecord(DropdownType::primary, ComponentSize::xxxs);
+    record->propertyInfo->viewHeight = 99;
+    dropdown.setProperties(record);
+    EXPECT_EQ(record->propertyInfo->viewHeight, 99);
+}
+
 TEST_F(Dropdown, ArrowsTakeTheLeftHalfsTextColoursPerState)
 {
     for (ComponentSize size : {ComponentSize::m, ComponentSize::s}) {
