@@ -211,6 +211,38 @@ TEST_F(Select, EditingTakesTheUnitOffAndPutsItBack)
     EXPECT_EQ(recorder.withoutUnit.last(), "");
 }
 
+TEST_F(Select, EditingThatEndsWhileTheListIsOpenIsIgnored)
+{
+    select->setProperties(selectRecord(true, QString("50"), QString("%")));
+    select->updateMenuItemsArr({entry("25%"), entry("50%")});
+    QLineEdit* other = otherField();
+    select->beginEditing();
+    QTest::keyClicks(select->inputField, "7");
+    click(select, arrowPoint(*select));
+    ASSERT_TRUE(select->isGroupViewShow());
+    recorder.calls.clear();
+    other->setFocus();
+    EXPECT_TRUE(recorder.calls.isEmpty());
+    EXPECT_EQ(select->inputField->text(), "507");
+    EXPECT_EQ(select->properties()->text, QString("507"));
+
+    // Closing without a report leaves the state as it was.
+    const ComponentState before = select->properties()->state;
+    select->hideGroupView();
+    EXPECT_FALSE(select->isGroupViewShow());
+    EXPECT_EQ(select->properties()->state, before);
+    EXPECT_TRUE(recorder.calls.isEmpty());
+
+    // A free value typed after that ends with the unit put back.
+    select->beginEditing();
+    select->inputField->selectAll();
+    QTest::keyClicks(select->inputField, "33");
+    other->setFocus();
+    EXPECT_EQ(select->properties()->text, QString("33%"));
+    EXPECT_EQ(recorder.withoutUnit, QStringList{"33"});
+    EXPECT_EQ(select->indexOfSelect(), -1);
+}
+
 TEST_F(Select, TypedTextKeepsOnlyTheAllowedCharacters)
 {
     const struct {
