@@ -921,7 +921,7 @@ private:
         }
         caption(left, y + 8, "multiple choice: chips, and the count when they do not fit");
         y += 16;
-        for (int width : {380, 150}) {
+        for (int width : {360, 150}) {
             auto record = std::make_shared<ComponentSelectProperties>(
                 ComponentSelectType::multiple, ComponentSize::s, ComponentState::normal, false, false, false,
                 QString("Languages"), std::nullopt, false, std::nullopt, std::nullopt, std::nullopt);
