@@ -48,6 +48,12 @@ class ComponentPaginationProperty;
 class ComponentPaginationItemProperty;
 class ComponentEmptyProperty;
 class ComponentFloatingToolbarProperty;
+class ComponentSelectProperties;
+class ComponentSelectionItemProperty;
+class ComponentSelectZoomProperty;
+class ComponentDropdownProperty;
+class ComponentDropdownToolProperty;
+class ComponentTabsProperty;
 
 inline const QString APPAppearanceChangedNotificationName = QStringLiteral("APPAppearanceChangedNotificationName");
 inline const QString ComponentLibraryParserFinishNoti = QStringLiteral("ComponentLibraryParserFinishNoti");
@@ -136,6 +142,12 @@ public:
     void configPaginationItemComponent(ComponentPaginationItemProperty& properties) const;
     void configEmptyComponent(ComponentEmptyProperty& properties) const;
     void configFloatingToolbarComponent(ComponentFloatingToolbarProperty& properties) const;
+    void configSelectComponent(ComponentSelectProperties& properties) const;
+    void configSelectionItemComponent(ComponentSelectionItemProperty& properties) const;
+    void configSelectZoomComponent(ComponentSelectZoomProperty& properties) const;
+    void configDropdownComponent(ComponentDropdownProperty& properties) const;
+    void configDropdownToolComponent(ComponentDropdownToolProperty& properties) const;
+    void configTabsComponent(ComponentTabsProperty& properties) const;
 
     // Token reading shared by the family configurations.
     std::optional<qreal> numberFromKey(const QString& key) const;

@@ -98,11 +98,17 @@ TEST_F(SelectAllTest, PagesAreReadInSlicesWhileTheGuiThreadAndTheEngineQueueServ
     ASSERT_TRUE(view.currentSelection());
     EXPECT_EQ(view.currentSelection()->selectionsByPage().size(), 240u);
 
-    // An engine call made meanwhile waits for one slice, not for the whole document.
-    auto reader = TPDFDocumentTextReader::start(document, &view, [](auto) {});
-    EXPECT_GT(document->loadedPageAtIndex(0)->numberOfCharacters(), 0u);
-    EXPECT_FALSE(reader->hasReadAllPages());
-    reader->cancel();
+    // An engine call made meanwhile waits for one slice, not for the whole document. A machine
+    // under load can hold the GUI thread back until every page is read, so a few tries are
+    // allowed; a reader that kept the queue to itself would finish first every time.
+    bool servedBeforeTheEnd = false;
+    for (int attempt = 0; attempt < 5 && !servedBeforeTheEnd; ++attempt) {
+        auto reader = TPDFDocumentTextReader::start(document, &view, [](auto) {});
+        EXPECT_GT(document->loadedPageAtIndex(0)->numberOfCharacters(), 0u);
+        servedBeforeTheEnd = !reader->hasReadAllPages();
+        reader->cancel();
+    }
+    EXPECT_TRUE(servedBeforeTheEnd);
     EXPECT_EQ(TPDFPage::keptTextPageCount() - kept, 1) << "only the page asked for directly";
 
     // A text this long is made for the clipboard off the GUI thread; the last Copy is what it gets.

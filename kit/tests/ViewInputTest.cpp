@@ -217,11 +217,18 @@ TEST_F(ViewInputTest, ClicksWhileAPageRendersAreHandled)
     ASSERT_TRUE(kittest::spinUntil([&] { return view.isFinshedDisplay(); }));
     // At a new zoom the cell shows its first tiles while the others are still being drawn; a
     // large window has many of them.
+    // The tiles are drawn on the render pool and can all be done within one pass of events;
+    // each try zooms further in, to more tiles, until the view is caught drawing.
     view.resize(1200, 1600);
     kittest::drainMainQueue();
-    view.setScaleFactor(3);
-    view.goToPageIndex(0, false);
-    ASSERT_TRUE(kittest::spinUntil([&] { return !view.isFinshedDisplay(); }));
+    bool caughtDrawing = false;
+    for (const double scale : {3.0, 4.0, 5.0, 6.0, 8.0}) {
+        view.setScaleFactor(scale);
+        view.goToPageIndex(0, false);
+        if ((caughtDrawing = kittest::spinUntil([&] { return !view.isFinshedDisplay(); }, 2000)))
+            break;
+    }
+    ASSERT_TRUE(caughtDrawing);
     click(0, QPointF(80, 708), 2);
     EXPECT_EQ(selected(), QStringLiteral("Hello"));
 }
