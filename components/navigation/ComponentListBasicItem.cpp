@@ -79,12 +79,7 @@ void ComponentListBasicItem::setupUI()
 {
     inputField->setText(m_properties->text);
     inputLabel->setStringValue(m_properties->text);
-    if (inputField->isEditing()) {
-        // Dropping the edit without storing: the record's text stays.
-        inputField->onEnd = nullptr;
-        inputField->finish();
-        inputField->onEnd = [this] { textFieldDidEndEditingNotification(); };
-    }
+    inputField->cancel();
     inputField->hide();
     inputLabel->show();
 }

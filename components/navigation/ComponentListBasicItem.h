@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/ComponentBaseXibView.h"
+#include "NavigationParts.h"
 #include "base/ComponentPropertyInfo.h"
 
 #include <QImage>
@@ -9,16 +10,9 @@
 #include <optional>
 
 class InputBox;
-class NavImageView;
-class RowTextEditor;
 class ComponentTextLabel;
 
-class ListBasicItemPropertyInfo : public ComponentPropertyInfo {
-public:
-    qreal borderWidth_editing = 1.0;
-    QColor borderColor_editing = clearColor();
-    QColor color_editing = clearColor();
-};
+class ListBasicItemPropertyInfo : public ComponentPropertyInfo, public RowEditingStyle {};
 
 class ComponentListBasicItemProperty {
 public:

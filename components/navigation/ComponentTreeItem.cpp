@@ -88,11 +88,7 @@ void ComponentTreeItem::setupUI()
 {
     infoField->setText(m_properties->text);
     infoLabel->setStringValue(m_properties->text);
-    if (infoField->isEditing()) {
-        infoField->onEnd = nullptr;
-        infoField->finish();
-        infoField->onEnd = [this] { textFieldDidEndEditingNotification(); };
-    }
+    infoField->cancel();
     infoField->hide();
     infoLabel->show();
     collapseImageView->setImage(ComponentLibrary::shared()->image(m_properties->collapse ? "arrowDown" : "arrowRight"));

@@ -69,6 +69,14 @@ void RowTextEditor::finish()
         onEnd();
 }
 
+void RowTextEditor::cancel()
+{
+    EndHandler report = std::move(onEnd);
+    onEnd = nullptr;
+    finish();
+    onEnd = std::move(report);
+}
+
 void RowTextEditor::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,14 @@ private:
     std::optional<QImage> m_image;
 };
 
+// The look of a row while its text is renamed in place.
+class RowEditingStyle {
+public:
+    qreal borderWidth_editing = 1.0;
+    QColor borderColor_editing = QColor::fromRgbF(0, 0, 0, 0);
+    QColor color_editing = QColor::fromRgbF(0, 0, 0, 0);
+};
+
 // Renaming in place: the row's label is swapped for this line edit while an edit runs. The
 // edit ends on Return, on focus loss and on a press anywhere outside the field; the end is
 // reported once, with the field's text.
@@ -44,6 +53,8 @@ public:
     void begin();
     // Ends a running edit (nothing when none runs): hides the field, then reports.
     void finish();
+    // Ends a running edit without reporting it.
+    void cancel();
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
