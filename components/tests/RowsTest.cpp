@@ -334,10 +334,15 @@ TEST_F(Rows, TreeArrowTogglesAndTextRenames)
     QTest::keyClick(row->infoField, Qt::Key_Return);
     clicks(row, text, 2);
     row->infoField->setText(QString::fromUtf8("Kapitel \xF0\x9F\x93\x96"));
-    QTest::qWait(30);
-    row->infoField->end(false);
     QTest::keyClick(row->infoField, Qt::Key_Return);
-    EXPECT_EQ(recorder.calls.mid(2), QStringList({"text Chapter", "text Chapter", QString::fromUtf8("text Kapitel \xF0\x9F\x93\x96")}));
+    // The caret goes after a last character outside the basic plane.
+    clicks(row, text, 2);
+    QTest::qWait(30);
+    EXPECT_EQ(row->infoField->cursorPosition(), int(row->infoField->text().size()));
+    EXPECT_FALSE(row->infoField->hasSelectedText());
+    QTest::keyClick(row->infoField, Qt::Key_Return);
+    EXPECT_EQ(recorder.calls.mid(2), QStringList({"text Chapter", "text Chapter", QString::fromUtf8("text Kapitel \xF0\x9F\x93\x96"),
+                                              QString::fromUtf8("text Kapitel \xF0\x9F\x93\x96")}));
     EXPECT_EQ(row->infoLabel->stringValue(), QString::fromUtf8("Kapitel \xF0\x9F\x93\x96"));
 }
 
