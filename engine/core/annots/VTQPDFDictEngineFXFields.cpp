@@ -134,54 +134,6 @@ std::string ownMemberName(pdf_obj* widget)
     return state.empty() ? std::string("Off") : state;
 }
 
-// Makes a group's members agree with one value: the members whose on state is the value stay on
-// (the first of them only, unless the group has RadiosInUnison), all others go off. Without an
-// on value the first member that is on keeps the group's value.
-void settleGroup(pdf_obj* group)
-{
-    pdf_obj* kids = entry(group, "Kids");
-    if (!isArray(kids))
-        return;
-    std::string value = textOf(entry(group, "V"));
-    if (value.empty() || value == "Off") {
-        value.clear();
-        for (int i = 0, n = arrayLength(kids); i < n && value.empty(); ++i) {
-            pdf_obj* kid = arrayItem(kids, i);
-            const std::string as = bytesOf(entry(kid, "AS"));
-            if (!as.empty() && as != "Off")
-                value = as;
-        }
-        if (!value.empty())
-            setName(group, "V", value.c_str());
-    }
-    const bool unison = (flagsOf(group) & kRadiosInUnisonFlag) != 0;
-    bool taken = false;
-    for (int i = 0, n = arrayLength(kids); i < n; ++i) {
-        pdf_obj* kid = arrayItem(kids, i);
-        if (!isDict(kid))
-            continue;
-        const bool on = !value.empty() && onState(kid) == value && (unison || !taken);
-        if (on)
-            taken = true;
-        if (on || entry(kid, "AS"))
-            setName(kid, "AS", on ? value.c_str() : "Off");
-        removeEntry(kid, "V");
-    }
-}
-
-// A stack of dictionaries seen on one walk, to stop at loops.
-bool seenBefore(std::vector<int>& seen, pdf_obj* dict)
-{
-    const int number = objectNumber(dict);
-    if (number <= 0)
-        return false;
-    for (int n : seen)
-        if (n == number)
-            return true;
-    seen.push_back(number);
-    return false;
-}
-
 }  // namespace
 
 std::string GetOptItem(pdf_obj* field, int index)
@@ -522,7 +474,7 @@ int VTQPDFDictEngineFX::SetGroupName(const char* utf8)
                     setName(oldParent, "V", "Off");
                 const std::string as = bytesOf(entry(m_dict, "AS"));
                 setName(m_dict, "V", as.empty() ? "Off" : as.c_str());
-                settleGroup(oldParent);
+                settleRadioGroup(oldParent);
             }
         }
         setText(m_dict, "T", name);
@@ -545,7 +497,7 @@ int VTQPDFDictEngineFX::SetGroupName(const char* utf8)
         break;
     }
     if (settle)
-        settleGroup(settle);
+        settleRadioGroup(settle);
     handleFieldWithOneKids();
     return 1;
 }

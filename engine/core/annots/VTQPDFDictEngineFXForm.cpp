@@ -382,14 +382,7 @@ int VTQPDFDictEngineFX::AddToAcroFormFields_RadioBtn()
         dropObject(ref);
         arrayDelete(fields, last);
         arrayPush(fields, parent);
-        // Only the member the value names stays on.
-        for (pdf_obj* kid : {existing, m_dict}) {
-            const std::string state = onState(kid);
-            const bool on = !groupValue.empty() && state == groupValue;
-            setName(kid, "AS", on ? groupValue.c_str() : "Off");
-            if (on)
-                groupValue.clear();
-        }
+        settleRadioGroup(parent);
         dropObject(parent);
         return 1;
     }

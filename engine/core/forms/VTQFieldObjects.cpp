@@ -232,4 +232,39 @@ std::string onState(pdf_obj* widget)
     return states.empty() ? std::string() : states.front();
 }
 
+// Makes a group's members agree with one value: the members whose on state is the value stay on
+// (the first of them only, unless the group has RadiosInUnison), all others go off. Without an
+// on value the first member that is on keeps the group's value.
+void settleRadioGroup(pdf_obj* group)
+{
+    pdf_obj* kids = entry(group, "Kids");
+    if (!isArray(kids))
+        return;
+    std::string value = textOf(entry(group, "V"));
+    if (value.empty() || value == "Off") {
+        value.clear();
+        for (int i = 0, n = arrayLength(kids); i < n && value.empty(); ++i) {
+            pdf_obj* kid = arrayItem(kids, i);
+            const std::string as = bytesOf(entry(kid, "AS"));
+            if (!as.empty() && as != "Off")
+                value = as;
+        }
+        if (!value.empty())
+            setName(group, "V", value.c_str());
+    }
+    const bool unison = (intOf(inherited(group, "Ff")) & 0x2000000) != 0;
+    bool taken = false;
+    for (int i = 0, n = arrayLength(kids); i < n; ++i) {
+        pdf_obj* kid = arrayItem(kids, i);
+        if (!isDict(kid))
+            continue;
+        const bool on = !value.empty() && onState(kid) == value && (unison || !taken);
+        if (on)
+            taken = true;
+        if (on || entry(kid, "AS"))
+            setName(kid, "AS", on ? value.c_str() : "Off");
+        removeEntry(kid, "V");
+    }
+}
+
 }  // namespace vtq::fields

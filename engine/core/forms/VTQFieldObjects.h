@@ -66,4 +66,9 @@ std::vector<std::string> onStates(pdf_obj* widget, bool* hasN = nullptr);
 // when /N holds only Off.
 std::string onState(pdf_obj* widget);
 
+// Makes a radio group's members agree with one value: the first member whose on state is the
+// value stays on (every such member under RadiosInUnison), all others go off; members lose a /V
+// of their own. Without an on value the first member that is on gives the group its value.
+void settleRadioGroup(pdf_obj* group);
+
 }  // namespace vtq::fields
