@@ -51,17 +51,25 @@ struct Scan {
         *value = toInt(s.substr(start, p - start));
         return true;
     }
-    // "..." without a quote inside.
+    // "..." whose backslash and quote may be escaped by a backslash, as the writers escape them.
     bool quoted(std::string* text)
     {
         if (p >= s.size() || s[p] != '"')
             return false;
-        const size_t close = s.find('"', p + 1);
-        if (close == std::string::npos)
-            return false;
-        *text = s.substr(p + 1, close - p - 1);
-        p = close + 1;
-        return true;
+        std::string out;
+        for (size_t q = p + 1; q < s.size(); ++q) {
+            if (s[q] == '\\' && q + 1 < s.size() && (s[q + 1] == '"' || s[q + 1] == '\\')) {
+                out += s[++q];
+                continue;
+            }
+            if (s[q] == '"') {
+                *text = out;
+                p = q + 1;
+                return true;
+            }
+            out += s[q];
+        }
+        return false;
     }
     bool boolean(bool* value)
     {
@@ -97,7 +105,11 @@ bool findCall(const std::string& script, const char* name, Parse&& parse)
     return false;
 }
 
-bool isNumberText(const std::string& v)
+bool isNumberText(const std::string& v) { return VTQIsPlainNumber(v); }
+
+}  // namespace
+
+bool VTQIsPlainNumber(const std::string& v)
 {
     // [-+]?[0-9]*\.?[0-9]+ in full.
     size_t i = 0;
@@ -115,6 +127,19 @@ bool isNumberText(const std::string& v)
     }
     return i == v.size() && digitsBefore > 0;
 }
+
+std::string VTQEscapeScriptString(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\\' || c == '"')
+            out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+namespace {
 
 bool allDigits(const std::string& v, size_t count)
 {

@@ -60,6 +60,11 @@ private:
     std::string keystrokeJS;
 };
 
+// [-+]?[0-9]*\.?[0-9]+ in full: the plain numbers formats and ranges accept.
+bool VTQIsPlainNumber(const std::string& text);
+// Text for a script's double-quoted string: backslash and quote escaped.
+std::string VTQEscapeScriptString(const std::string& text);
+
 // Separator style 2 ("1.234,50") of a fixed-point text; "%" appended for a percentage.
 std::string getSeparate2FormatText(std::string text, bool percent);
 bool checkTime(int hour, int minute);

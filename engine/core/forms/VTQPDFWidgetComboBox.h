@@ -1,9 +1,4 @@
 #pragma once
 
+// The combo box shares the choice base's file.
 #include "core/forms/VTQPDFWidgetItems.h"
-
-// A choice field shown as a drop-down list.
-class VTQPDFWidgetComboBox : public VTQPDFWidgetItems {
-public:
-    VTQPDFWidgetComboBox(VTQPDFPage* page, int index) : VTQPDFWidgetItems(page, index) {}
-};

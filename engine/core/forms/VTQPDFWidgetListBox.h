@@ -1,9 +1,4 @@
 #pragma once
 
+// The list box shares the choice base's file.
 #include "core/forms/VTQPDFWidgetItems.h"
-
-// A choice field shown as a list.
-class VTQPDFWidgetListBox : public VTQPDFWidgetItems {
-public:
-    VTQPDFWidgetListBox(VTQPDFPage* page, int index) : VTQPDFWidgetItems(page, index) {}
-};
