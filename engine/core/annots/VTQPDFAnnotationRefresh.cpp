@@ -7,6 +7,7 @@
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
 #include "core/document/VTQPDFDocument.h"
+#include "core/forms/VTQPDFWidget.h"
 
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
@@ -20,6 +21,9 @@ int VTQPDFAnnotation::UpdateAp(int rotation)
     fz_context* ctx = vtq::ctx();
     if (!ctx || !m_dict || !m_document || !m_document->GetDocument())
         return 0;
+    // A widget on a page is drawn by the form layer, the background at the fill opacity.
+    if (auto* widget = dynamic_cast<VTQPDFWidget*>(this); widget && HasContext())
+        return widget->UpdateFormCustomAp(1, rotation >= 1 && rotation <= 3 ? rotation : 0, nullptr, nullptr);
     if (m_type == VTQ_ANNOTATION_FREETEXT || m_type == VTQ_ANNOTATION_WIDGET)
         return updateTextAp();
     VTQPDFAPEngineFX engine(m_document->GetDocument(), m_dict, m_engine);

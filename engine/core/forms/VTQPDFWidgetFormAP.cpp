@@ -14,6 +14,7 @@
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
 #include "core/document/VTQPDFDocument.h"
+#include "core/fonts/VTQFontLoading.h"
 #include "core/forms/VTQFieldObjects.h"
 #include "core/forms/VTQPDFFormFormat.h"
 #include "core/navigation/VTQNavigationHelpers.h"
@@ -559,6 +560,40 @@ std::string textBlock(const std::string& text, const fz_rect* clip, const Color&
     return out.str();
 }
 
+// Installed faces for the characters of `text` that no font of the map has yet, embedded as
+// composite fonts and handed to the map, which picks them for those characters.
+void addFacesFor(pdf_document* doc, VTQRS_FontMap& map, const std::string& text)
+{
+    std::u32string missing;
+    const std::u16string units = vtq::nav::utf16FromUTF8(text);
+    for (char16_t unit : units) {
+        if (unit < 0x80 || (unit >= 0xD800 && unit <= 0xDFFF) || missing.find(unit) != std::u32string::npos)
+            continue;
+        bool known = false;
+        for (int32_t i = 0; i < map.CountFonts() && !known; ++i)
+            known = map.KnowWord(i, unit);
+        if (!known)
+            missing.push_back(unit);
+    }
+    if (missing.empty())
+        return;
+    fz_context* ctx = vtq::ctx();
+    for (const VTQFontFace& face : VTQFacesForCharacters(missing)) {
+        fz_font* volatile font = nullptr;
+        pdf_obj* volatile dict = nullptr;
+        vtq::guarded(ctx, [&] {
+            font = fz_new_font_from_file(ctx, nullptr, face.path.c_str(), face.index, 0);
+            dict = pdf_add_cid_font(ctx, doc, font);
+        });
+        if (dict)
+            map.SetDefaultFont(dict, kCharsetDefault);
+        vtq::guarded(ctx, [&] {
+            pdf_drop_obj(ctx, dict);
+            fz_drop_font(ctx, font);
+        });
+    }
+}
+
 bool isNegativeNumber(const std::string& value) { return !value.empty() && value[0] == '-' && VTQIsPlainNumber(value); }
 
 }  // namespace
@@ -652,7 +687,9 @@ int VTQPDFWidget::UpdateFormCustomAp(int opacity, int rotation, const char* font
         if (!autoSize)
             layout.SetFontSize(fontSize);
         layout.Initialize();
-        layout.SetText(utf8Of(GetDictEngine()->GetButtonTitleWideString()));
+        const std::string caption = utf8Of(GetDictEngine()->GetButtonTitleWideString());
+        addFacesFor(doc, *map, caption);
+        layout.SetText(caption);
         layout.RearrangeAll();
         const fz_rect contentRect = layout.GetContentRect();
         const float dy = ((contentRect.y1 - contentRect.y0) - (body.y1 - body.y0)) * 0.5f;
@@ -694,7 +731,9 @@ int VTQPDFWidget::UpdateFormCustomAp(int opacity, int rotation, const char* font
             layout.SetLimitChar(maxLen);
         layout.Initialize();
         const std::shared_ptr<VTQPDFFormFormat> format = GetFormFormat();
-        layout.SetText(format ? format->getFormatedText(value) : value);
+        const std::string shown = format ? format->getFormatedText(value) : value;
+        addFacesFor(doc, *map, shown);
+        layout.SetText(shown);
         layout.RearrangeAll();
         const fz_rect contentRect = layout.GetContentRect();
         const float dy = multiline ? 0 : ((contentRect.y1 - contentRect.y0) - (body.y1 - body.y0)) * 0.5f;
@@ -723,6 +762,7 @@ int VTQPDFWidget::UpdateFormCustomAp(int opacity, int rotation, const char* font
         layout.SetMultiLine(true);
         layout.SetAutoReturn(true);
         layout.Initialize();
+        addFacesFor(doc, *map, text);
         layout.SetText(text);
         layout.RearrangeAll();
         const fz_rect contentRect = layout.GetContentRect();
@@ -775,6 +815,7 @@ int VTQPDFWidget::UpdateFormCustomAp(int opacity, int rotation, const char* font
             layout.SetTextRect(fz_make_rect(body.x0, 0, body.x1, 0));
             layout.SetFontSize(size);
             layout.Initialize();
+            addFacesFor(doc, *map, text);
             layout.SetText(text);
             layout.RearrangeAll();
             const fz_rect contentRect = layout.GetContentRect();

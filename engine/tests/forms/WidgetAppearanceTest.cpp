@@ -248,3 +248,19 @@ TEST(WidgetAppearance, FormFontsStayAndAMissingOneIsAdded)
     EXPECT_EQ(text.UpdateFormCustomAp(1, 0, nullptr, nullptr), 0) << "no font";
     form.save("fonts.pdf");
 }
+
+TEST(WidgetAppearance, TextBeyondTheStandardFontIsShownInAnInstalledFont)
+{
+    Form form;
+    VTQPDFWidget& text = form.widget(0);
+    removeEntry(text.GetDict(), "MaxLen");
+    for (const std::string& value : kTexts) {
+        SCOPED_TRACE(value);
+        setText(text.GetDict(), "V", value);
+        ASSERT_EQ(text.UpdateFormCustomAp(1, 0, nullptr, nullptr), 1);
+        const auto file = form.save("beyond.pdf");
+        const std::string shown = runTool({"pdftotext", file.string(), "-"}).output;
+        const std::string visible = value == "a\xF0\x9F\x98\x80z" ? "a" : value;
+        EXPECT_NE(shown.find(visible), std::string::npos) << shown;
+    }
+}
