@@ -21,9 +21,14 @@ int VTQPDFAnnotation::UpdateAp(int rotation)
     fz_context* ctx = vtq::ctx();
     if (!ctx || !m_dict || !m_document || !m_document->GetDocument())
         return 0;
-    // A widget on a page is drawn by the form layer, the background at the fill opacity.
-    if (auto* widget = dynamic_cast<VTQPDFWidget*>(this); widget && HasContext())
-        return widget->UpdateFormCustomAp(1, rotation >= 1 && rotation <= 3 ? rotation : 0, nullptr, nullptr);
+    // Buttons and signature fields on a page are drawn by the form layer, the background at the
+    // fill opacity; text and choice widgets keep the drawing that orders right-to-left runs.
+    if (auto* widget = dynamic_cast<VTQPDFWidget*>(this); widget && HasContext()) {
+        const vtq_widget_type kind = widget->GetWidgetType();
+        if (kind == VTQ_WIDGET_PUSHBUTTON || kind == VTQ_WIDGET_CHECKBOX || kind == VTQ_WIDGET_RADIOBUTTON ||
+            kind == VTQ_WIDGET_SIGNATURE)
+            return widget->UpdateFormCustomAp(1, rotation >= 1 && rotation <= 3 ? rotation : 0, nullptr, nullptr);
+    }
     if (m_type == VTQ_ANNOTATION_FREETEXT || m_type == VTQ_ANNOTATION_WIDGET)
         return updateTextAp();
     VTQPDFAPEngineFX engine(m_document->GetDocument(), m_dict, m_engine);

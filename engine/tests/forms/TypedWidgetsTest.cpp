@@ -6,7 +6,8 @@
 #include "core/forms/VTQPDFFormFormat.h"
 #include "core/forms/VTQPDFWidgetButton.h"
 #include "core/forms/VTQPDFWidgetCheckBox.h"
-#include "core/forms/VTQPDFWidgetItems.h"
+#include "core/forms/VTQPDFWidgetComboBox.h"
+#include "core/forms/VTQPDFWidgetListBox.h"
 #include "core/forms/VTQPDFWidgetRadioButton.h"
 #include "core/forms/VTQPDFWidgetSignature.h"
 #include "core/forms/VTQPDFWidgetTextField.h"
@@ -311,4 +312,109 @@ TEST(TypedWidgets, ScriptsAreWrittenAsViewersRunThemAndReadBack)
     const auto file = form.folder.file("scripts.pdf");
     saveAndJson(*form.open.doc, form.folder, "scripts.pdf");
     EXPECT_NE(runTool({"pdfinfo", "-js", file.string()}).output.find("AFRange_Validate"), std::string::npos);
+}
+
+namespace {
+
+// The appearance engine a signature widget draws its faces with, recording the calls.
+struct RecordingFaces : VTQPDFAPEngine {
+    std::vector<std::string> calls;
+    int UpdateSquareAP() override { return 0; }
+    int UpdateFreetextAP(int, const char*, const char*) override { return 0; }
+    int UpdateFreetextAPWithRichText(int) override { return 0; }
+    int UpdateFreetextAPWithShape(int, const char*, const char*) override { return 0; }
+    int UpdateLineAP(int) override { return 0; }
+    int UpdatePolyLineAP(int) override { return 0; }
+    int UpdatePolygonAP(int) override { return 0; }
+    int UpdateNoteAP(int) override { return 0; }
+    int UpdateEllipseAP(int) override { return 0; }
+    int UpdateStampAP(const char*, VTQScaleType, int, int) override { return 0; }
+    int UpdateImageAPAccess(FPDF_FILEACCESS*, VTQScaleType, int) override { return 0; }
+    int UpdateImageAP(const char* path, const char*, VTQScaleType scale, int rotation) override
+    {
+        calls.push_back("image " + std::string(path) + " " + std::to_string(scale) + " " + std::to_string(rotation));
+        return 1;
+    }
+    int UpdateImageAPWithBitmap(FPDF_BITMAP image, FPDF_BITMAP mask, VTQScaleType, int) override
+    {
+        calls.push_back("bitmap " + std::to_string(image->width) + "x" + std::to_string(image->height) + " " +
+                        std::to_string(image->buffer[4]) + (mask ? " masked" : ""));
+        return 1;
+    }
+    int UpdateTextAP(const char* text, const char* font, int alignment, float, float, float, int rotation) override
+    {
+        calls.push_back("text " + std::string(text) + " " + font + " " + std::to_string(alignment) + " " +
+                        std::to_string(rotation));
+        return 1;
+    }
+    int UpdateInkAP(std::vector<std::vector<_VTQ_POINT>> strokes, float, float, float, float) override
+    {
+        calls.push_back("ink " + std::to_string(strokes.size()));
+        return 1;
+    }
+    int UpdateDigitalSignAp(std::string text, std::string name, std::unique_ptr<VTQPDFAPImageFX> logo,
+                            std::unique_ptr<VTQPDFAPImageFX> image, int left, int only, int drawLogo, float*, float*) override
+    {
+        calls.push_back("digital " + text + "|" + name + " " + std::to_string(left) + std::to_string(only) +
+                        std::to_string(drawLogo) + (logo && image ? " images" : ""));
+        return 1;
+    }
+    int SetSignAP(std::string text, std::string name, int, int, int, float*, float*) override
+    {
+        calls.push_back("sign " + text + "|" + name);
+        return 1;
+    }
+    int UpdateInkAP(std::vector<std::vector<_VTQ_POINT>>, float, float*, float) override { return 0; }
+    int UpdateSquareAP(_VTQ_RECT, float, float*, float, float*, float) override { return 0; }
+    int UpdateEllipseAP(_VTQ_RECT, float, float*, float, float*, float) override { return 0; }
+    int RotateAPStream() override { return 0; }
+    int UpdateLinkAP() override { return 0; }
+    int UpdateCode39AP(int) override { return 0; }
+};
+
+}  // namespace
+
+TEST(TypedWidgets, SignatureFacesGoToTheAppearanceEngine)
+{
+    Form form;
+    auto& sig = form.as<VTQPDFWidgetSignature>(8);
+    auto faces = std::make_shared<RecordingFaces>();
+    sig.SetAppearanceEngine(faces);
+    EXPECT_EQ(sig.UpdateAPWithText("Ann", "Helvetica", 0, 0, 1, 2), 1);
+    EXPECT_EQ(sig.UpdateAPWithImage("/x.jpg", nullptr, VTQScaleType(6), 1), 1);
+    std::vector<unsigned char> pixels(2 * 2 * 4, 0);
+    pixels[4] = 77;
+    EXPECT_EQ(sig.UpdateAPWithImageData(pixels.data(), 2, 2, VTQScaleType(6), 0), 1);
+    EXPECT_EQ(sig.UpdateAPWithInk({{{0, 0}, {1, 1}}}, 1, 0, 0, 0), 1);
+    VTQPDFWidgetSignature::ImageData logo("/missing.jpg", "");
+    VTQPDFWidgetSignature::VTQDigitalSigConfig config;
+    config.contents = "Name: Ann\nDate: today";
+    config.text = "Ann";
+    config.isDrawLogo = 1;
+    config.logo = &logo;
+    EXPECT_EQ(sig.UpdateApWithDigitalSigConfig(config), 1);
+    EXPECT_EQ(sig.UpdateSignApWithDigitalSigConfig(config), 1);
+    EXPECT_EQ(faces->calls, (std::vector<std::string>{"text Ann Helvetica 0 2", "image /x.jpg 6 1", "bitmap 2x2 77 masked",
+                                                      "ink 1", "digital Name: Ann\nDate: today|Ann 001 images",
+                                                      "sign Name: Ann\nDate: today|Ann"}));
+}
+
+TEST(TypedWidgets, FontFilesJoinTheFormResources)
+{
+    Form form;
+    pdf_document* doc = form.open.doc->GetDocument();
+    EXPECT_EQ(AddFont(doc, "/no/such/font.ttf", "F9"), nullptr);
+    const std::string path = runTool({"fc-match", "-f", "%{file}", "DejaVu Sans:style=Book"}).output;
+    ASSERT_FALSE(path.empty());
+    pdf_obj* font = AddFont(doc, path.c_str(), "F9");
+    ASSERT_TRUE(font);
+    EXPECT_TRUE(nameIs(entry(font, "Subtype"), "Type0"));
+    EXPECT_EQ(objectNumber(AddFont(doc, path.c_str(), "F9")), objectNumber(font)) << "named once";
+    EXPECT_EQ(objectNumber(entry(entry(entry(acroForm(doc, false), "DR"), "Font"), "F9")), objectNumber(font));
+    auto& text = form.as<VTQPDFWidgetTextField>(0);
+    ASSERT_EQ(text.UpdateFormAp(0, path.c_str(), "F9"), 1);
+    const auto file = form.folder.file("font.pdf");
+    saveAndJson(*form.open.doc, form.folder, "font.pdf");
+    EXPECT_NE(runTool({"pdftotext", file.string(), "-"}).output.find("Ann"), std::string::npos);
+    EXPECT_EQ(form.as<VTQPDFWidget>(0).AddToFields(), 0) << "listed already";
 }

@@ -2,7 +2,8 @@
 
 #include "core/document/VTQEngineContext.h"
 #include "core/forms/VTQFieldObjects.h"
-#include "core/forms/VTQPDFWidgetItems.h"
+#include "core/forms/VTQPDFWidgetComboBox.h"
+#include "core/forms/VTQPDFWidgetListBox.h"
 #include "core/forms/VTQPDFWidgetRadioButton.h"
 #include "core/forms/VTQPDFWidgetTextField.h"
 
