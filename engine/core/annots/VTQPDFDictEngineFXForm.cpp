@@ -669,7 +669,6 @@ int VTQPDFDictEngineFX::SetSignAP()
         "BT\n1 0 0 1 2 75.34 Tm\n/F1 9 Tf\n(Signature Not Verified)Tj\nET\n"};
     static const char* const kLayerNames[5] = {"n0", "n1", "n2", "n3", "n4"};
 
-    fz_buffer* volatile buffer = nullptr;
     const bool ok = vtq::guarded(ctx, [&] {
         pdf_obj* ap = pdf_dict_get(ctx, m_dict, PDF_NAME(AP));
         if (!pdf_is_dict(ctx, ap))
@@ -681,12 +680,8 @@ int VTQPDFDictEngineFX::SetSignAP()
             pdf_dict_put(ctx, dict, PDF_NAME(Type), PDF_NAME(XObject));
             pdf_dict_put(ctx, dict, PDF_NAME(Subtype), PDF_NAME(Form));
             pdf_dict_put_rect(ctx, dict, PDF_NAME(BBox), fz_make_rect(0, 0, std::fabs(width), std::fabs(height)));
-            buffer = fz_new_buffer(ctx, 1);
-            n = pdf_add_stream(ctx, m_doc, buffer, dict, 0);
-            fz_drop_buffer(ctx, buffer);
-            buffer = nullptr;
+            pdf_dict_put_drop(ctx, ap, PDF_NAME(N), newStreamObject(ctx, m_doc, nullptr, 0, dict));
             pdf_drop_obj(ctx, dict);
-            pdf_dict_put_drop(ctx, ap, PDF_NAME(N), n);
             n = pdf_dict_get(ctx, ap, PDF_NAME(N));
         }
         pdf_obj* resources = pdf_dict_get(ctx, n, PDF_NAME(Resources));
@@ -696,22 +691,24 @@ int VTQPDFDictEngineFX::SetSignAP()
         if (!pdf_is_dict(ctx, xobjects))
             xobjects = pdf_dict_put_dict(ctx, resources, PDF_NAME(XObject), 1);
 
-        buffer = fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(nContent.data()),
-                                                nContent.size());
-        pdf_update_stream(ctx, m_doc, n, buffer, 0);
+        fz_buffer* buffer = fz_new_buffer_from_copied_data(
+            ctx, reinterpret_cast<const unsigned char*>(nContent.data()), nContent.size());
+        fz_try(ctx) {
+            pdf_update_stream(ctx, m_doc, n, buffer, 0);
+        }
+        fz_always(ctx) {
+            fz_drop_buffer(ctx, buffer);
+        }
+        fz_catch(ctx) {
+            fz_rethrow(ctx);
+        }
         pdf_dict_del(ctx, n, PDF_NAME(Filter));
-        fz_drop_buffer(ctx, buffer);
-        buffer = nullptr;
 
         pdf_obj* frmDict = pdf_new_dict(ctx, m_doc, 6);
         setFormEntries(ctx, frmDict);
-        buffer = fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(kFrm), std::strlen(kFrm));
-        pdf_obj* frm = pdf_add_stream(ctx, m_doc, buffer, frmDict, 0);
+        pdf_dict_puts_drop(ctx, xobjects, "FRM", newStreamObject(ctx, m_doc, kFrm, std::strlen(kFrm), frmDict));
         pdf_drop_obj(ctx, frmDict);
-        fz_drop_buffer(ctx, buffer);
-        buffer = nullptr;
-        pdf_dict_puts_drop(ctx, xobjects, "FRM", frm);
-        frm = pdf_dict_gets(ctx, xobjects, "FRM");
+        pdf_obj* frm = pdf_dict_gets(ctx, xobjects, "FRM");
         pdf_obj* frmResources = pdf_dict_put_dict(ctx, frm, PDF_NAME(Resources), 1);
         pdf_obj* layers = pdf_dict_put_dict(ctx, frmResources, PDF_NAME(XObject), 5);
         for (int i = 0; i < 5; ++i) {
@@ -727,16 +724,10 @@ int VTQPDFDictEngineFX::SetSignAP()
                 pdf_dict_put_name(ctx, font, PDF_NAME(BaseFont), "Helvetica");
                 pdf_dict_put(ctx, font, PDF_NAME(Encoding), PDF_NAME(WinAnsiEncoding));
             }
-            buffer = fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(kLayers[i]),
-                                                    std::strlen(kLayers[i]));
-            pdf_obj* layer = pdf_add_stream(ctx, m_doc, buffer, layerDict, 0);
+            pdf_dict_puts_drop(ctx, layers, kLayerNames[i],
+                               newStreamObject(ctx, m_doc, kLayers[i], std::strlen(kLayers[i]), layerDict));
             pdf_drop_obj(ctx, layerDict);
-            fz_drop_buffer(ctx, buffer);
-            buffer = nullptr;
-            pdf_dict_puts_drop(ctx, layers, kLayerNames[i], layer);
         }
     });
-    if (!ok && buffer)
-        vtq::guarded(ctx, [&] { fz_drop_buffer(ctx, buffer); });
     return ok ? 1 : 0;
 }

@@ -188,6 +188,22 @@ pdf_obj* newIndirectArray(pdf_document* doc)
     return read<pdf_obj*>(nullptr, [&](fz_context* ctx) { return pdf_add_new_array(ctx, doc, 4); });
 }
 
+pdf_obj* newStreamObject(fz_context* ctx, pdf_document* doc, const void* data, size_t size, pdf_obj* dict)
+{
+    fz_buffer* buffer = fz_new_buffer_from_copied_data(ctx, static_cast<const unsigned char*>(data ? data : ""), size);
+    pdf_obj* volatile stream = nullptr;
+    fz_try(ctx) {
+        stream = pdf_add_stream(ctx, doc, buffer, dict, 0);
+    }
+    fz_always(ctx) {
+        fz_drop_buffer(ctx, buffer);
+    }
+    fz_catch(ctx) {
+        fz_rethrow(ctx);
+    }
+    return stream;
+}
+
 pdf_obj* acroForm(pdf_document* doc, bool create)
 {
     if (!doc)

@@ -4,9 +4,11 @@
 // and the widget classes. Each one runs its MuPDF calls inside the engine's guard and answers a
 // neutral value (null, 0, empty) when MuPDF fails, so the callers can build C++ strings freely.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
+typedef struct fz_context fz_context;
 typedef struct pdf_document pdf_document;
 typedef struct pdf_obj pdf_obj;
 
@@ -55,6 +57,11 @@ pdf_obj* reference(pdf_document* doc, int number);
 // A new indirect dictionary (or array) of the document, returned as a reference the caller drops.
 pdf_obj* newIndirectDict(pdf_document* doc);
 pdf_obj* newIndirectArray(pdf_document* doc);
+
+// A new stream of the document holding `size` bytes, with `dict` (borrowed; a new one when null)
+// as its dictionary, as an indirect reference the caller drops. Raises MuPDF errors: call it
+// inside the guard.
+pdf_obj* newStreamObject(fz_context* ctx, pdf_document* doc, const void* data, size_t size, pdf_obj* dict);
 
 // The catalog's /AcroForm, made (indirect) when `create` and missing.
 pdf_obj* acroForm(pdf_document* doc, bool create);

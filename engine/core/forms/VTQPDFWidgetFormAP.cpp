@@ -465,24 +465,6 @@ std::string utf8Of(const std::u16string& text)
     return vtq::nav::utf8FromUTF16(reinterpret_cast<const unsigned short*>(text.data()), text.size());
 }
 
-// A new empty stream of the document, as an indirect reference the caller drops. Raises MuPDF
-// errors: call it inside the guard.
-pdf_obj* newStream(fz_context* ctx, pdf_document* doc)
-{
-    fz_buffer* buffer = fz_new_buffer(ctx, 1);
-    pdf_obj* volatile stream = nullptr;
-    fz_try(ctx) {
-        stream = pdf_add_stream(ctx, doc, buffer, nullptr, 0);
-    }
-    fz_always(ctx) {
-        fz_drop_buffer(ctx, buffer);
-    }
-    fz_catch(ctx) {
-        fz_rethrow(ctx);
-    }
-    return stream;
-}
-
 // The stream "N" of the widget's appearance, made (indirect) when it is missing or no stream.
 pdf_obj* normalStream(pdf_document* doc, pdf_obj* widget)
 {
@@ -495,7 +477,7 @@ pdf_obj* normalStream(pdf_document* doc, pdf_obj* widget)
         stream = pdf_dict_get(ctx, ap, PDF_NAME(N));
         if (pdf_is_stream(ctx, stream))
             return;
-        pdf_obj* made = newStream(ctx, doc);
+        pdf_obj* made = newStreamObject(ctx, doc, nullptr, 0, nullptr);
         pdf_dict_put_drop(ctx, ap, PDF_NAME(N), made);
         stream = pdf_dict_get(ctx, ap, PDF_NAME(N));
     });
@@ -509,7 +491,7 @@ pdf_obj* stateStream(pdf_document* doc, pdf_obj* n, const char* name)
     fz_context* ctx = vtq::ctx();
     pdf_obj* volatile stream = nullptr;
     vtq::guarded(ctx, [&] {
-        pdf_obj* made = newStream(ctx, doc);
+        pdf_obj* made = newStreamObject(ctx, doc, nullptr, 0, nullptr);
         pdf_dict_puts_drop(ctx, n, name, made);
         stream = pdf_dict_gets(ctx, n, name);
     });
@@ -594,6 +576,15 @@ void addFacesFor(pdf_document* doc, VTQRS_FontMap& map, const std::string& text)
     }
 }
 
+// The document's form, made with its defaults when there is none.
+pdf_obj* formMadeWhenMissing(VTQPDFDictEngine& engine, pdf_document* doc)
+{
+    pdf_obj* form = acroForm(doc, false);
+    if (!form && engine.AddFields())
+        form = acroForm(doc, false);
+    return form;
+}
+
 bool isNegativeNumber(const std::string& value) { return !value.empty() && value[0] == '-' && VTQIsPlainNumber(value); }
 
 }  // namespace
@@ -637,15 +628,9 @@ int VTQPDFWidget::UpdateFormCustomAp(int opacity, int rotation, const char* font
     if (!VTQPDFAPEngineFX::CreateAPForm(this))
         return 0;
     pdf_document* doc = GetDocument()->GetDocument();
-    pdf_obj* form = acroForm(doc, false);
-    if (!form) {
-        GetDictEngine()->AddFields();
-        form = acroForm(doc, false);
-        if (!form)
-            return 0;
-    }
+    pdf_obj* form = formMadeWhenMissing(*GetDictEngine(), doc);
     VTQ_FREETEXT_DA da;
-    if (!defaultAppearance(widget, form, &da, true))
+    if (!form || !defaultAppearance(widget, form, &da, true))
         return 0;
     const std::string resourceName = da.fontName.empty() ? "Helvetica" : da.fontName;
     const float fontSize = da.fontSize;
@@ -851,15 +836,9 @@ int VTQPDFWidget::UpdateCheckButtonAp(int opacity, int rotation)
     if (!HasContext())
         return 0;
     pdf_document* doc = GetDocument()->GetDocument();
-    pdf_obj* form = acroForm(doc, false);
-    if (!form) {
-        GetDictEngine()->AddFields();
-        form = acroForm(doc, false);
-        if (!form)
-            return 0;
-    }
+    pdf_obj* form = formMadeWhenMissing(*GetDictEngine(), doc);
     VTQ_FREETEXT_DA da;
-    if (!defaultAppearance(widget, form, &da, false))
+    if (!form || !defaultAppearance(widget, form, &da, false))
         return 0;
     const Color markColor = textColor(da);
 

@@ -13,33 +13,7 @@ using namespace vtq::fields;
 
 namespace {
 
-struct Form {
-    FixtureFolder folder;
-    OpenPage open;
-    std::vector<std::unique_ptr<VTQPDFAnnotation>> widgets;
-
-    Form() : open(openPage(everyFieldPdf(folder, "f.pdf")))
-    {
-        for (int i = 0; i < 9; ++i)
-            widgets.emplace_back(VTQPDFAnnotation::LoadAnnotation(open.page.get(), i));
-    }
-    VTQPDFDictEngine& engine(int i) { return *widgets.at(i)->GetDictEngine(); }
-    VTQPDFDictEngineFX& fx(int i) { return static_cast<VTQPDFDictEngineFX&>(engine(i)); }
-    pdf_obj* form() { return acroForm(open.doc->GetDocument(), false); }
-    std::vector<int> fieldNumbers()
-    {
-        std::vector<int> numbers;
-        pdf_obj* fields = entry(form(), "Fields");
-        for (int i = 0; i < arrayLength(fields); ++i)
-            numbers.push_back(objectNumber(arrayItem(fields, i)));
-        return numbers;
-    }
-    std::filesystem::path save(const std::string& name)
-    {
-        saveAndJson(*open.doc, folder, name);
-        return folder.file(name);
-    }
-};
+using Form = EveryFieldForm;
 
 std::string utf16Text(int (VTQPDFDictEngine::*get)(unsigned short*, int), VTQPDFDictEngine& e)
 {

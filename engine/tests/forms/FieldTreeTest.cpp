@@ -12,23 +12,7 @@ using namespace orlo::test;
 
 namespace {
 
-struct Form {
-    FixtureFolder folder;
-    OpenPage open;
-    std::vector<std::unique_ptr<VTQPDFAnnotation>> widgets;
-
-    explicit Form(const std::string& name = "form.pdf") : open(openPage(everyFieldPdf(folder, name)))
-    {
-        for (int i = 0; i < 9; ++i)
-            widgets.emplace_back(VTQPDFAnnotation::LoadAnnotation(open.page.get(), i));
-    }
-    VTQPDFDictEngine& engine(int i) { return *widgets.at(i)->GetDictEngine(); }
-    std::filesystem::path save(const std::string& name)
-    {
-        saveAndJson(*open.doc, folder, name);
-        return folder.file(name);
-    }
-};
+using Form = EveryFieldForm;
 
 // The /AS of the radio kids 8, 9, 10 of a written file, as qpdf reads them.
 std::vector<std::string> radioStates(const std::filesystem::path& file)

@@ -1,5 +1,7 @@
 #include "FormFixtures.h"
 
+#include "core/forms/VTQFieldObjects.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -47,6 +49,29 @@ std::filesystem::path everyFieldPdf(const FixtureFolder& folder, const std::stri
     };
     return annotPdf(folder, name, objects, "5 0 R 6 0 R 8 0 R 9 0 R 10 0 R 11 0 R 12 0 R 13 0 R 14 0 R",
                     "/AcroForm 17 0 R");
+}
+
+EveryFieldForm::EveryFieldForm(const std::string& name) : open(openPage(everyFieldPdf(folder, name)))
+{
+    for (int i = 0; i < 9; ++i)
+        widgets.emplace_back(VTQPDFAnnotation::LoadAnnotation(open.page.get(), i));
+}
+
+pdf_obj* EveryFieldForm::form() { return vtq::fields::acroForm(open.doc->GetDocument(), false); }
+
+std::vector<int> EveryFieldForm::fieldNumbers()
+{
+    std::vector<int> numbers;
+    pdf_obj* fields = vtq::fields::entry(form(), "Fields");
+    for (int i = 0; i < vtq::fields::arrayLength(fields); ++i)
+        numbers.push_back(vtq::fields::objectNumber(vtq::fields::arrayItem(fields, i)));
+    return numbers;
+}
+
+std::filesystem::path EveryFieldForm::save(const std::string& name)
+{
+    saveAndJson(*open.doc, folder, name);
+    return folder.file(name);
 }
 
 std::vector<std::string> mutoolWidgets(const std::filesystem::path& file)

@@ -2,7 +2,11 @@
 
 #include "AnnotFixtures.h"
 
+#include "core/annots/VTQPDFDictEngineFX.h"
+#include "core/forms/VTQPDFWidget.h"
+
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +21,30 @@ namespace orlo::test {
 // Object numbers: widgets 5, 6, 8, 9, 10, 11, 12, 13, 14; the radio group 7; the form 17.
 std::filesystem::path everyFieldPdf(const FixtureFolder& folder, const std::string& name);
 constexpr int kRadioGroupObject = 7;
+
+// That page opened, with its nine widgets loaded as their typed objects.
+struct EveryFieldForm {
+    FixtureFolder folder;
+    OpenPage open;
+    std::vector<std::unique_ptr<VTQPDFAnnotation>> widgets;
+
+    explicit EveryFieldForm(const std::string& name = "form.pdf");
+    VTQPDFDictEngine& engine(int i) { return *widgets.at(static_cast<size_t>(i))->GetDictEngine(); }
+    VTQPDFDictEngineFX& fx(int i) { return static_cast<VTQPDFDictEngineFX&>(engine(i)); }
+    VTQPDFWidget& widget(int i) { return as<VTQPDFWidget>(i); }
+    template <typename T>
+    T& as(int i)
+    {
+        auto* typed = dynamic_cast<T*>(widgets.at(static_cast<size_t>(i)).get());
+        EXPECT_TRUE(typed) << i;
+        return *typed;
+    }
+    // The form's /AcroForm and the object numbers of its /Fields.
+    pdf_obj* form();
+    std::vector<int> fieldNumbers();
+    // Saved in full and checked by qpdf.
+    std::filesystem::path save(const std::string& name);
+};
 
 // What MuPDF's own form code reads from a file: one line per widget, "type|name|value|checked".
 std::vector<std::string> mutoolWidgets(const std::filesystem::path& file);

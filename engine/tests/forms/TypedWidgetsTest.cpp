@@ -22,24 +22,7 @@ using namespace vtq::fields;
 
 namespace {
 
-struct Form {
-    FixtureFolder folder;
-    OpenPage open;
-    std::vector<std::unique_ptr<VTQPDFAnnotation>> widgets;
-
-    Form() : open(openPage(everyFieldPdf(folder, "typed.pdf")))
-    {
-        for (int i = 0; i < 9; ++i)
-            widgets.emplace_back(VTQPDFAnnotation::LoadAnnotation(open.page.get(), i));
-    }
-    template <typename T>
-    T& as(int i)
-    {
-        auto* typed = dynamic_cast<T*>(widgets.at(i).get());
-        EXPECT_TRUE(typed) << i;
-        return *typed;
-    }
-};
+using Form = EveryFieldForm;
 
 // A form host that records what the widgets tell it.
 struct RecordingHost : VTQFormHost {

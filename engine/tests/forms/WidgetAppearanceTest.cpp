@@ -17,23 +17,7 @@ using namespace vtq::fields;
 
 namespace {
 
-struct Form {
-    FixtureFolder folder;
-    OpenPage open;
-    std::vector<std::unique_ptr<VTQPDFAnnotation>> widgets;
-
-    Form() : open(openPage(everyFieldPdf(folder, "ap.pdf")))
-    {
-        for (int i = 0; i < 9; ++i)
-            widgets.emplace_back(VTQPDFAnnotation::LoadAnnotation(open.page.get(), i));
-    }
-    VTQPDFWidget& widget(int i) { return dynamic_cast<VTQPDFWidget&>(*widgets.at(i)); }
-    std::filesystem::path save(const std::string& name)
-    {
-        saveAndJson(*open.doc, folder, name);
-        return folder.file(name);
-    }
-};
+using Form = EveryFieldForm;
 
 std::string streamText(pdf_obj* stream)
 {
