@@ -115,6 +115,14 @@ TEST(FieldTree, ThreeRadioButtonsToggledEachWayKeepExactlyOneOn)
             ASSERT_EQ(lines.size(), 9u);
             for (int k = 0; k < 3; ++k)
                 EXPECT_EQ(lines[2 + k], "radiobutton|color|" + names[last] + "|" + (k == last ? "on" : "off"));
+            const std::string acroform = qpdfAcroForm(file);
+            for (int k = 0; k < 3; ++k) {
+                size_t count = 0;
+                for (size_t at = acroform.find("\"appearancestate\": \"/" + names[k] + "\"");
+                     at != std::string::npos; at = acroform.find("\"appearancestate\": \"/" + names[k] + "\"", at + 1))
+                    ++count;
+                EXPECT_EQ(count, k == last ? 1u : 0u) << "qpdf's acroform view of " << names[k];
+            }
             const auto marks = radioMarks(form.folder, file);
             for (int k = 0; k < 3; ++k)
                 EXPECT_EQ(marks[k], k == last) << "render of kid " << k;

@@ -114,6 +114,14 @@ TEST(TypedWidgets, NewWidgetsCarryTheirFieldTypeAndFlags)
     VTQPDFWidgetSignature sig(static_cast<VTQPDFWidgetSignature&>(*rows[6].widget));
     EXPECT_EQ(sig.GetDictEngine()->GetFieldNameUTF8(), "Sig1_copy");
     saveAndJson(*open.doc, folder, "new-out.pdf");
+    const std::vector<std::string> read = mutoolWidgets(folder.file("new-out.pdf"));
+    const std::vector<std::string> kinds = {"button", "checkbox", "radiobutton", "text", "combobox", "listbox", "signature"};
+    ASSERT_EQ(read.size(), kinds.size());
+    for (size_t i = 0; i < kinds.size(); ++i)
+        EXPECT_EQ(read[i].substr(0, read[i].find('|')), kinds[i]) << "MuPDF reads the kind the engine made";
+    const std::string acroform = qpdfAcroForm(folder.file("new-out.pdf"));
+    EXPECT_NE(acroform.find("\"isradiobutton\": true"), std::string::npos);
+    EXPECT_NE(acroform.find("\"fieldtype\": \"/Sig\""), std::string::npos);
 }
 
 TEST(TypedWidgets, StylesAndCheckColourMapAsTheTablesSay)
