@@ -27,7 +27,11 @@ int VTQPDFAnnotation::UpdateAp(int rotation)
         const vtq_widget_type kind = widget->GetWidgetType();
         if (kind == VTQ_WIDGET_PUSHBUTTON || kind == VTQ_WIDGET_CHECKBOX || kind == VTQ_WIDGET_RADIOBUTTON ||
             kind == VTQ_WIDGET_SIGNATURE)
-            return widget->UpdateFormCustomAp(1, rotation >= 1 && rotation <= 3 ? rotation : 0, nullptr, nullptr);
+        {
+            // The widget's own turn, /MK /R, in quarter turns.
+            const int turns = GetAnnotationRotation() / 90;
+            return widget->UpdateFormCustomAp(1, turns >= 1 && turns <= 3 ? turns : 0, nullptr, nullptr);
+        }
     }
     if (m_type == VTQ_ANNOTATION_FREETEXT || m_type == VTQ_ANNOTATION_WIDGET)
         return updateTextAp();

@@ -278,8 +278,9 @@ std::string VTQPDFDictEngineFX::GetGroupMemberName(pdf_obj* widget)
         pdf_obj* kids = entry(field, "Kids");
         if (isArray(kids)) {
             const int j = indexIn(kids, number);
+            // A group without /Opt names its members by their own on states.
             if (j >= 0)
-                return GetOptItem(field, j);
+                return entry(field, "Opt") ? GetOptItem(field, j) : ownMemberName(widget);
         } else if (objectNumber(field) == number) {
             return GetOptItem(field, 0);
         }

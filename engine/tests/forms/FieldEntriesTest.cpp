@@ -354,3 +354,35 @@ TEST(FieldEntries, SignatureEntriesAndBlankAppearance)
     EXPECT_EQ(sig.ResetSignature(), 1);
     EXPECT_EQ(sig.IsSigned(), 0);
 }
+
+TEST(FieldEntries, MemberNamesOfRadioButtons)
+{
+    Form form;
+    EXPECT_EQ(form.engine(3).GetGroupMemberName(), "Green") << "no /Opt: the on state";
+    pdf_obj* group = parentDict(form.widgets[3]->GetDict());
+    pdf_obj* opt = ensureArray(group, "Opt");
+    for (const char* name : {"Red", "Green", "Blue"})
+        arrayPushText(opt, name);
+    ASSERT_EQ(form.engine(3).SetGroupMemberName("Vert"), 1);
+    EXPECT_EQ(textOf(arrayItem(opt, 0)), "Red");
+    EXPECT_EQ(textOf(arrayItem(opt, 1)), "Vert");
+    EXPECT_EQ(textOf(arrayItem(opt, 2)), "Blue");
+    EXPECT_EQ(form.engine(3).GetGroupMemberName(), "Vert");
+    EXPECT_EQ(form.engine(0).SetGroupMemberName("x"), 0) << "no /AP";
+    // A lone button keeps its name in its own /Opt and starts off.
+    VTQPDFDictEngine& box = form.engine(1);
+    removeEntry(form.widgets[1]->GetDict(), "AS");
+    removeEntry(form.widgets[1]->GetDict(), "V");
+    ASSERT_EQ(box.SetGroupMemberName("\xE4\xB8\xAD"), 1);
+    EXPECT_EQ(box.GetExportValueUTF8(), "\xE4\xB8\xAD");
+    EXPECT_EQ(bytesOf(entry(form.widgets[1]->GetDict(), "AS")), "Off");
+    EXPECT_EQ(bytesOf(entry(form.widgets[1]->GetDict(), "V")), "Off");
+    // Tool tips and defaults of a kid come from its field.
+    auto tip = utf16("Pick one");
+    form.engine(2).SetToolTips(tip.data(), static_cast<int>(tip.size()));
+    EXPECT_EQ(utf16Text(&VTQPDFDictEngine::GetToolTips, form.engine(4)), "Pick one");
+    auto dv = utf16("Blue");
+    form.engine(3).SetDefaultValue(dv.data(), 4);
+    EXPECT_EQ(utf16Text(&VTQPDFDictEngine::GetDefaultValue, form.engine(2)), "Blue");
+    form.save("members.pdf");
+}

@@ -249,3 +249,20 @@ TEST(WidgetAppearance, TextBeyondTheStandardFontIsShownInAnInstalledFont)
         EXPECT_NE(shown.find(visible), std::string::npos) << shown;
     }
 }
+
+TEST(WidgetAppearance, ARefreshTakesTheTurnOfTheWidget)
+{
+    Form form;
+    VTQPDFWidget& button = form.widget(7);
+    setInt(ensureDict(button.GetDict(), "MK"), "R", 270);
+    ASSERT_EQ(button.UpdateAp(0), 1);
+    fz_context* ctx = vtq::ctx();
+    pdf_obj* n = entry(entry(button.GetDict(), "AP"), "N");
+    size_t length = 0;
+    char* m = pdf_sprint_obj(ctx, nullptr, 0, &length, entry(n, "Matrix"), 1, 0);
+    EXPECT_STREQ(m, "[0 -1 1 0 0 0]");
+    fz_free(ctx, m);
+    ASSERT_EQ(form.widget(1).UpdateAp(0), 1) << "a check box refreshes too";
+    EXPECT_TRUE(isStream(entry(entry(entry(form.widget(1).GetDict(), "AP"), "N"), "Yes")));
+    form.save("refreshed.pdf");
+}
