@@ -266,3 +266,31 @@ TEST(WidgetAppearance, ARefreshTakesTheTurnOfTheWidget)
     EXPECT_TRUE(isStream(entry(entry(entry(form.widget(1).GetDict(), "AP"), "N"), "Yes")));
     form.save("refreshed.pdf");
 }
+
+TEST(WidgetAppearance, ComboButtonAndListRows)
+{
+    Form form;
+    VTQPDFWidget& combo = form.widget(5);
+    fz_context* ctx = vtq::ctx();
+    struct Row {
+        fz_rect rect;
+        bool arrow;
+    };
+    const Row rows[] = {{fz_make_rect(20, 160, 160, 180), true}, {fz_make_rect(20, 160, 160, 167), false}};
+    for (const Row& row : rows) {
+        pdf_dict_put_rect(ctx, combo.GetDict(), PDF_NAME(Rect), row.rect);
+        ASSERT_EQ(combo.UpdateFormCustomAp(1, 0, nullptr, nullptr), 1);
+        const std::string content = normalContent(combo);
+        EXPECT_NE(content.find("0.862745 0.862745 0.862745 rg\n126 1 13"), std::string::npos) << content;
+        EXPECT_EQ(content.find("q\n 0 g\n") != std::string::npos, row.arrow) << content;
+    }
+    VTQPDFWidget& list = form.widget(6);
+    setInt(list.GetDict(), "TI", 2);
+    ASSERT_EQ(list.UpdateFormCustomAp(1, 0, nullptr, nullptr), 1);
+    const std::string rowsText = normalContent(list);
+    EXPECT_EQ(rowsText.find("(Apple)"), std::string::npos) << rowsText;
+    EXPECT_NE(rowsText.find("(Cherry)"), std::string::npos) << rowsText;
+    const auto file = form.save("rows.pdf");
+    const std::string text = runTool({"pdftotext", file.string(), "-"}).output;
+    EXPECT_NE(text.find("Cherry"), std::string::npos);
+}
