@@ -340,6 +340,16 @@ std::string checkMark(const fz_rect& box, const std::string& fill)
     return out.str();
 }
 
+// A path through the points: the first moved to, the others joined by lines.
+void path(VTQAPContent& out, std::initializer_list<fz_point> points)
+{
+    const char* op = " m\n";
+    for (const fz_point& p : points) {
+        out.point(p.x, p.y) << op;
+        op = " l\n";
+    }
+}
+
 std::string GetCheckAppStream(const fz_rect& box, int style, const Color& color)
 {
     const std::string fill = GenerateColorAP(color, true);
@@ -353,10 +363,8 @@ std::string GetCheckAppStream(const fz_rect& box, int style, const Color& color)
     case 2: {
         const fz_rect r = scaledAboutCenter(S, 0.5f);
         out << GenerateColorAP(color, false);
-        out.point(r.x0, r.y1) << " m\n";
-        out.point(r.x1, r.y0) << " l\n";
-        out.point(r.x0, r.y0) << " m\n";
-        out.point(r.x1, r.y1) << " l\n";
+        path(out, {{r.x0, r.y1}, {r.x1, r.y0}});
+        path(out, {{r.x0, r.y0}, {r.x1, r.y1}});
         out << "S\n";
         break;
     }
@@ -364,22 +372,14 @@ std::string GetCheckAppStream(const fz_rect& box, int style, const Color& color)
         const fz_rect r = scaledAboutCenter(S, 0.5f);
         const float cx = (r.x0 + r.x1) / 2, cy = (r.y0 + r.y1) / 2;
         out << "1 w\n" << fill;
-        out.point(r.x0, cy) << " m\n";
-        out.point(cx, r.y1) << " l\n";
-        out.point(r.x1, cy) << " l\n";
-        out.point(cx, r.y0) << " l\n";
-        out.point(r.x0, cy) << " l\n";
+        path(out, {{r.x0, cy}, {cx, r.y1}, {r.x1, cy}, {cx, r.y0}, {r.x0, cy}});
         out << "f\n";
         break;
     }
     case 4: {
         const fz_rect r = scaledAboutCenter(S, 0.33333334f);
         out << fill;
-        out.point(r.x0, r.y1) << " m\n";
-        out.point(r.x1, r.y1) << " l\n";
-        out.point(r.x1, r.y0) << " l\n";
-        out.point(r.x0, r.y0) << " l\n";
-        out.point(r.x0, r.y1) << " l\n";
+        path(out, {{r.x0, r.y1}, {r.x1, r.y1}, {r.x1, r.y0}, {r.x0, r.y0}, {r.x0, r.y1}});
         out << "f\n";
         break;
     }
@@ -392,9 +392,7 @@ std::string GetCheckAppStream(const fz_rect& box, int style, const Color& color)
             p[k] = {cx + radius * std::cos(angle), cy + radius * std::sin(angle)};
         }
         out << fill;
-        out.point(p[0].x, p[0].y) << " m\n";
-        for (int k : {2, 4, 1, 3, 0})
-            out.point(p[k].x, p[k].y) << " l\n";
+        path(out, {p[0], p[2], p[4], p[1], p[3], p[0]});
         out << "f\n";
         break;
     }
@@ -600,10 +598,8 @@ int VTQPDFWidget::CheckAndSetTranparencyDict(pdf_obj* streamDict, const char* na
     float opacity = 1;
     if (isNumber(ca))
         vtq::guarded(ctx, [&] { opacity = pdf_to_real(ctx, ca); });
-    return vtq::guarded(ctx, [&] {
-        pdf_obj* resources = pdf_dict_get(ctx, streamDict, PDF_NAME(Resources));
-        if (!pdf_is_dict(ctx, resources))
-            resources = pdf_dict_put_dict(ctx, streamDict, PDF_NAME(Resources), 2);
+    pdf_obj* resources = vtq::ap::resourcesOf(GetDocument() ? GetDocument()->GetDocument() : nullptr, streamDict);
+    return resources && vtq::guarded(ctx, [&] {
         pdf_obj* states = pdf_dict_get(ctx, resources, PDF_NAME(ExtGState));
         if (!pdf_is_dict(ctx, states))
             states = pdf_dict_put_dict(ctx, resources, PDF_NAME(ExtGState), 1);
