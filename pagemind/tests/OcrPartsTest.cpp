@@ -216,7 +216,7 @@ TEST(OcrKeysTest, LanguageLists)
 // Recognisers under the keys a test names, each a tiny network: routing looks at keys only.
 std::string routingPackage(const orlo::test::FixtureFolder& folder, const std::vector<std::string>& languages)
 {
-    const auto made = orlo::test::runTool({"/usr/bin/python3", orlo::test::sourceDir().string() + "/make_operator_networks.py",
+    const auto made = orlo::test::runTool({"/usr/bin/python3", orlo::test::sourceDir().string() + "/make_test_networks.py",
                                            folder.path().string()});
     EXPECT_EQ(made.exitCode, 0) << made.output;
     std::ifstream file(folder.file("adaptive_pool.onnx"), std::ios::binary);

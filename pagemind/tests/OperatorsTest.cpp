@@ -147,7 +147,7 @@ class OperatorNetworks : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const auto made = orlo::test::runTool({"/usr/bin/python3", orlo::test::sourceDir().string() + "/make_operator_networks.py",
+        const auto made = orlo::test::runTool({"/usr/bin/python3", orlo::test::sourceDir().string() + "/make_test_networks.py",
                                                folder.path().string()});
         ASSERT_EQ(made.exitCode, 0) << made.output;
     }
