@@ -203,6 +203,17 @@ TEST_F(CorrectionTest, MagicColourModelsAndAnswers)
     EXPECT_EQ(processor.runtime_mode, 1);
     EXPECT_TRUE(processor.setModel(new Vision::ImageProcess::ContourPos()));
     EXPECT_EQ(processor.runtime_mode, 1);
+    // Once a network is held, the plain magic colour model alone cannot serve.
+    auto* background = new Vision::ImageEnhance::BackgroundGenerateOrtModel();
+    std::ifstream file(folder->file("background.onnx"), std::ios::binary);
+    background->setResource(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()), "", {},
+                            kModelFormatO, RuntimeOption(), -1);
+    EXPECT_TRUE(processor.setModel(background));
+    EXPECT_EQ(processor.runtime_mode, 2);
+    processor.setDataManager(std::make_shared<PagemindDataManager>());
+    cv::Mat result;
+    EXPECT_EQ(processor.magic_color(image, &result), -3);
+    EXPECT_TRUE(result.empty());
     EXPECT_DOUBLE_EQ(ImageProcess::calculateStandardDeviation({1, 3}), 1);
     EXPECT_DOUBLE_EQ(ImageProcess::calculateStandardDeviation({5}), 0);
     EXPECT_DOUBLE_EQ(ImageProcess::calculateMean({1, 2, 6}), 3);

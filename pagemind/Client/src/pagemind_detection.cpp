@@ -58,8 +58,7 @@ int32_t detectInfer(void** handle, const std::string& key, const pm_image* image
         return check;
     if (check_key && key != DETECTION_MODEL_KEY_LA && key != DETECTION_MODEL_KEY_SEAL)
         return PM_INVALID_HANDLE;
-    const int64_t data = sharedDataManager()->prepareData(image->data, image->height, image->width,
-                                                          interfaceImageType(image->channels));
+    const int64_t data = handOver(image);
     std::vector<pm_rect> rects;
     std::vector<std::string> labels;
     std::vector<float> scores;

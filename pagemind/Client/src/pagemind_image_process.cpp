@@ -20,11 +20,6 @@ PagemindImageProcess* imageProcessor(void** handle)
     return dynamic_cast<PagemindImageProcess*>(base);
 }
 
-int64_t handOver(const pm_image* image)
-{
-    return sharedDataManager()->prepareData(image->data, image->height, image->width, interfaceImageType(image->channels));
-}
-
 // Magic colour and background generation: the result image copied out on success.
 template <typename Operation>
 int32_t correct(void** handle, const pm_image* image, pm_image* out, Operation operation)
