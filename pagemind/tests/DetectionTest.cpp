@@ -6,7 +6,7 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include "support/FixtureFolder.h"
+#include "PagemindTestSupport.h"
 #include "Client/include/pagemind_sdk.h"
 #include "Client/src/PagemindDataManager.h"
 #include "Vision/PPYoloE/Pagemind_PPYoloE.h"
@@ -31,11 +31,8 @@ struct StandIn {
     std::vector<Row> rows;
 };
 
-std::string readAll(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
+using pagemind_test::Handle;
+using pagemind_test::readAll;
 
 // Writes every stand-in as NAME.onnx into the folder with one run of the generator.
 void makeStandIns(const FixtureFolder& folder, const std::vector<StandIn>& nets)
@@ -55,9 +52,7 @@ void makeStandIns(const FixtureFolder& folder, const std::vector<StandIn>& nets)
     }
     spec << "]";
     folder.writeFile("spec.json", spec.str());
-    const auto made = orlo::test::runTool({"/usr/bin/python3", orlo::test::sourceDir().string() + "/make_test_networks.py",
-                                           folder.path().string(), "detectors", folder.file("spec.json").string()});
-    ASSERT_EQ(made.exitCode, 0) << made.output;
+    ASSERT_TRUE(pagemind_test::makeNetworks(folder.path(), {"detectors", folder.file("spec.json").string()}));
 }
 
 // A package holding one network under "detection-<sub_type>".
@@ -75,10 +70,6 @@ std::string package(const FixtureFolder& folder, const std::string& network, con
     return path;
 }
 
-struct Handle {
-    void* value = nullptr;
-    ~Handle() { sdk_handle_release(&value); }
-};
 
 struct Regions {
     pm_detection* items = nullptr;

@@ -6,7 +6,7 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include "support/FixtureFolder.h"
+#include "PagemindTestSupport.h"
 #include "Client/include/pagemind_sdk.h"
 #include "Vision/ImageProcess/PagemindImageProcess.h"
 #include "tools/ModelPackageBuilder.h"
@@ -17,16 +17,10 @@ using orlo::test::runTool;
 
 namespace {
 
-struct Image : pm_image {
-    Image() : pm_image{nullptr, 0, 0, 0} {}
-    ~Image() { sdk_image_release(this); }
-    cv::Mat view() const { return cv::Mat(height, width, CV_8UC(channels), data); }
-};
+using pagemind_test::Handle;
+using pagemind_test::Image;
+using pagemind_test::readAll;
 
-struct Handle {
-    void* value = nullptr;
-    ~Handle() { sdk_handle_release(&value); }
-};
 
 pm_image record(const cv::Mat& image)
 {
@@ -52,9 +46,7 @@ protected:
     static void SetUpTestSuite()
     {
         folder = new FixtureFolder();
-        const auto made = runTool({"/usr/bin/python3", orlo::test::sourceDir().string() + "/make_test_networks.py",
-                                   folder->path().string()});
-        ASSERT_EQ(made.exitCode, 0) << made.output;
+        ASSERT_TRUE(pagemind_test::makeNetworks(folder->path()));
         const std::string pdf = folder->makePdfFromPages("page.pdf", {
             "%%MediaBox 0 0 400 300\n%%Font Helv Helvetica\n"
             "0.9 0.3 0.2 rg 20 200 150 60 re f 0.1 0.5 0.9 rg 220 40 140 90 re f\n"
@@ -81,12 +73,7 @@ protected:
             entry.type = e.type;
             entry.sub_type = e.sub_type;
             entry.model_class = e.model_class;
-            if (e.network) {
-                std::ifstream file(folder->file(std::string(e.network) + ".onnx"), std::ios::binary);
-                entry.model.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-            } else {
-                entry.model = "marker";
-            }
+            entry.model = e.network ? readAll(folder->file(std::string(e.network) + ".onnx")) : "marker";
             built.push_back(entry);
         }
         std::string error;
@@ -205,9 +192,7 @@ TEST_F(CorrectionTest, MagicColourModelsAndAnswers)
     EXPECT_EQ(processor.runtime_mode, 1);
     // Once a network is held, the plain magic colour model alone cannot serve.
     auto* background = new Vision::ImageEnhance::BackgroundGenerateOrtModel();
-    std::ifstream file(folder->file("background.onnx"), std::ios::binary);
-    background->setResource(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()), "", {},
-                            kModelFormatO, RuntimeOption(), -1);
+    background->setResource(readAll(folder->file("background.onnx")), "", {}, kModelFormatO, RuntimeOption(), -1);
     EXPECT_TRUE(processor.setModel(background));
     EXPECT_EQ(processor.runtime_mode, 2);
     processor.setDataManager(std::make_shared<PagemindDataManager>());

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "Common/SDKInterfaces/OcrSteps.h"
 #include "Common/SDKInterfaces/PMLogger.h"
 
 namespace Pagemind::Vision::Detection {
@@ -53,6 +54,25 @@ bool ObjectDetector::InputSize(const Common::SDKInterfaces::PagemindModel& model
     height = int32_t(shape[shape.size() - 2]);
     width = int32_t(shape[shape.size() - 1]);
     return height > 0 && width > 0;
+}
+
+void ObjectDetector::RegisterSteps(const Common::SDKInterfaces::PagemindModel* model, size_t least_inputs,
+                                   bool keep_aspect)
+{
+    Common::SDKInterfaces::RegisterReadStep(*this, "Read");
+    int32_t height = 0, width = 0;
+    if (model && InputSize(*model, least_inputs, height, width)) {
+        Common::DetResizeForTestParam resize;
+        resize.image_size = {width, height};
+        resize.keep_aspect = keep_aspect;
+        resize.max_side = 4000;
+        resize.limit_side = 64;
+        resize.limit_mode = "min";
+        Register<Common::DetResizeForTest>("Resize", resize);
+    }
+    Common::SDKInterfaces::RegisterNormalizeStep(*this, "Normalize");
+    Register<Common::ToCHWImage>("ToCHW");
+    Register<Common::ToBatch>("ToBatch");
 }
 
 std::vector<float> ObjectDetector::Rows(std::vector<Ort::Value>& outputs, int64_t& count)

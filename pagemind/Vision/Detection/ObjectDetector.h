@@ -35,6 +35,9 @@ protected:
                           int32_t& width);
     // Output 0 as candidate rows; empty unless it is a float [N, 6] tensor.
     static std::vector<float> Rows(std::vector<Ort::Value>& outputs, int64_t& count);
+    // The five steps "Read", "Resize" (when the network's size is known), "Normalize", "ToCHW"
+    // and "ToBatch".
+    void RegisterSteps(const Common::SDKInterfaces::PagemindModel* model, size_t least_inputs, bool keep_aspect);
 
     virtual void preprocess_ort(cv::Mat& image) = 0;
     virtual std::vector<Ort::Value> infer_ort() = 0;

@@ -40,20 +40,7 @@ bool LetterboxDetector::setModel(PagemindModel* model)
 
 void LetterboxDetector::build()
 {
-    Common::SDKInterfaces::RegisterReadStep(*this, "Read");
-    int32_t height = 0, width = 0;
-    if (ort_model && InputSize(*ort_model, 2, height, width)) {
-        Common::DetResizeForTestParam resize;
-        resize.image_size = {width, height};
-        resize.keep_aspect = keep_aspect;
-        resize.max_side = 4000;
-        resize.limit_side = 64;
-        resize.limit_mode = "min";
-        Register<Common::DetResizeForTest>("Resize", resize);
-    }
-    Common::SDKInterfaces::RegisterNormalizeStep(*this, "Normalize");
-    Register<Common::ToCHWImage>("ToCHW");
-    Register<Common::ToBatch>("ToBatch");
+    RegisterSteps(ort_model.get(), 2, keep_aspect);
 }
 
 float LetterboxDetector::scale() const

@@ -43,20 +43,8 @@ bool Pagemind_RTDERTR18::setModel(PagemindModel* given)
 
 void Pagemind_RTDERTR18::build()
 {
-    int32_t height = 0, width = 0;
-    if (!model || !InputSize(*model, 3, height, width))
-        return;
-    Common::SDKInterfaces::RegisterReadStep(*this, "Read");
-    Common::DetResizeForTestParam resize;
-    resize.image_size = {width, height};
-    resize.keep_aspect = false;
-    resize.max_side = 4000;
-    resize.limit_side = 64;
-    resize.limit_mode = "min";
-    Register<Common::DetResizeForTest>("Resize", resize);
-    Common::SDKInterfaces::RegisterNormalizeStep(*this, "Normalize");
-    Register<Common::ToCHWImage>("ToCHW");
-    Register<Common::ToBatch>("ToBatch");
+    if (model)
+        RegisterSteps(model.get(), 3, false);
 }
 
 void Pagemind_RTDERTR18::preprocess_ort(cv::Mat& image)
