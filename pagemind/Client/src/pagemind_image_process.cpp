@@ -12,12 +12,15 @@ using ImageProcess::PagemindImageProcess;
 
 namespace {
 
-PagemindImageProcess* imageProcessor(void** handle)
+// The processor of an image-correction handle given a usable input image; else the code why not.
+int32_t checkedProcessor(void** handle, const pm_image* image, PagemindImageProcess*& processor)
 {
-    if (!checkHandleIsValid(handle, "image_process"))
-        return nullptr;
-    auto* base = static_cast<Common::SDKInterfaces::PagemindInternal*>(*handle);
-    return dynamic_cast<PagemindImageProcess*>(base);
+    processor = nullptr;
+    if (checkHandleIsValid(handle, "image_process"))
+        processor = dynamic_cast<PagemindImageProcess*>(static_cast<Common::SDKInterfaces::PagemindInternal*>(*handle));
+    if (!processor)
+        return PM_INVALID_HANDLE;
+    return checkInputImage(image);
 }
 
 // Magic colour and background generation: the result image copied out on success.
@@ -25,10 +28,8 @@ template <typename Operation>
 int32_t correct(void** handle, const pm_image* image, pm_image* out, Operation operation)
 {
     return guardedCall([&]() -> int32_t {
-        PagemindImageProcess* processor = imageProcessor(handle);
-        if (!processor)
-            return PM_INVALID_HANDLE;
-        if (const int32_t check = checkInputImage(image))
+        PagemindImageProcess* processor;
+        if (const int32_t check = checkedProcessor(handle, image, processor))
             return check;
         if (!out)
             return PM_INVALID_ARGUMENT;
@@ -85,10 +86,8 @@ int32_t sdk_image_background_generate_infer(void** handle, const pm_image* image
 int32_t sdk_image_dewarp_infer(void** handle, const pm_image* image, pm_dewarp* dewarp)
 {
     return guardedCall([&]() -> int32_t {
-        PagemindImageProcess* processor = imageProcessor(handle);
-        if (!processor)
-            return PM_INVALID_HANDLE;
-        if (const int32_t check = checkInputImage(image))
+        PagemindImageProcess* processor;
+        if (const int32_t check = checkedProcessor(handle, image, processor))
             return check;
         return processor->dewarp(handOver(image), dewarp);
     });
