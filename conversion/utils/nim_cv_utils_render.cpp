@@ -1,0 +1,124 @@
+// Page pictures drawn by the engine.
+
+#include "conversion/utils/nim_cv_utils.h"
+
+#include "conversion/input/pdf_manager.h"
+
+#include "core/page/VTQPDFBitmap.h"
+#include "core/page/VTQPDFPage.h"
+#include "core/render/VTQSubsetRender.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <cmath>
+#include <functional>
+
+namespace nimbra::utils {
+
+namespace {
+
+constexpr int kExportLongSide = 20000;
+constexpr double kBlackWhiteThreshold = 172;
+
+// A white BGRA picture of width x height that `draw` paints; empty when it cannot be made.
+cv::Mat draw_picture(int width, int height, const std::function<void(VTQBitmap*)>& draw)
+{
+    if (width <= 0 || height <= 0)
+        return cv::Mat();
+    FPDF_BITMAP bitmap = VTQPDFBitmap_Create(width, height, VTQPDFBitmap_Argb);
+    if (!bitmap)
+        return cv::Mat();
+    VTQPDFBitmap_FillRect(bitmap, 0, 0, width, height, 0xFFFFFFFF);
+    draw(bitmap);
+    cv::Mat picture = cv::Mat(height, width, CV_8UC4, bitmap->buffer, (size_t)bitmap->stride).clone();
+    VTQPDFBitmap_Destroy(bitmap);
+    return picture;
+}
+
+cv::Mat draw_page(VTQPDFPage* page, int width, int height, int flags)
+{
+    return draw_picture(width, height, [&](VTQBitmap* bitmap) {
+        if (flags & VTQ_RENDER_PATHS_ONLY)
+            FPDF_RenderPage_GetBitmap(bitmap, page, 0, 0, width, height, 0, flags, std::vector<VTQPageObject*>(), false);
+        else
+            page->RenderBitmap(bitmap, 0, 0, width, height, 0, flags, 0, -1);
+    });
+}
+
+}  // namespace
+
+cv::Mat NimCVUtils::export_pages_as_image(VTQPDFPage* page, float image_scaling, bool image_path_enhance,
+                                          int image_color_mode)
+{
+    if (!page || !page->IsValid())
+        return cv::Mat();
+    page->ParseContent();
+    int width = (int)(nimbra::base::PDFManager::get_page_width() * image_scaling);
+    int height = (int)(nimbra::base::PDFManager::get_page_height() * image_scaling);
+    if (std::max(width, height) > kExportLongSide) {
+        if (width > height) {
+            height = (int)((float)kExportLongSide / (float)width * (float)height);
+            width = kExportLongSide;
+        } else {
+            width = (int)((float)kExportLongSide / (float)height * (float)width);
+            height = kExportLongSide;
+        }
+    }
+    cv::Mat picture = draw_page(page, width, height, FPDF_ANNOT);
+    if (picture.empty())
+        return picture;
+    if (image_path_enhance) {
+        cv::Mat paths = render_path_page((float)width, (float)height);
+        if (!paths.empty()) {
+            cv::erode(paths, paths, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(2, 2)));
+            cv::bitwise_and(picture, paths, picture);
+        }
+    }
+    if (image_color_mode == 0)
+        return picture;
+    cv::Mat grey;
+    cv::cvtColor(picture, grey, cv::COLOR_BGRA2GRAY);
+    if (image_color_mode == 1)
+        return grey;
+    cv::Mat black_white;
+    cv::threshold(grey, black_white, kBlackWhiteThreshold, 255, cv::THRESH_BINARY);
+    return black_white;
+}
+
+cv::Mat NimCVUtils::render_page(VTQPDFPage* page)
+{
+    if (!page || !page->IsValid())
+        return cv::Mat();
+    page->ParseContent();
+    _VTQ_SIZE size = page->GetSize();
+    return draw_page(page, (int)size.width, (int)size.height, FPDF_ANNOT);
+}
+
+cv::Mat NimCVUtils::render_page()
+{
+    return nimbra::base::PDFManager::get_page_image().clone();
+}
+
+cv::Mat NimCVUtils::render_path_page(float width, float height)
+{
+    VTQPDFPage* page = nimbra::base::PDFManager::get_page();
+    if (!page)
+        return cv::Mat();
+    return draw_page(page, (int)width, (int)height, VTQ_RENDER_PATHS_ONLY | FPDF_ANNOT);
+}
+
+cv::Mat NimCVUtils::render_table_path()
+{
+    VTQPDFPage* page = nimbra::base::PDFManager::get_page();
+    if (!page)
+        return cv::Mat();
+    int scale = nimbra::base::PDFManager::get_image_ratio() != 1.0f ? 2 : 1;
+    int width = (int)(std::ceil(nimbra::base::PDFManager::get_page_width()) * scale);
+    int height = (int)(std::ceil(nimbra::base::PDFManager::get_page_height()) * scale);
+    cv::Mat picture = draw_page(page, width, height, VTQ_RENDER_PATHS_ONLY);
+    if (scale == 2 && !picture.empty())
+        cv::resize(picture, picture, cv::Size((int)(width * 0.5), (int)(height * 0.5)), 0, 0, cv::INTER_LINEAR);
+    return picture;
+}
+
+}  // namespace nimbra::utils
