@@ -1,0 +1,248 @@
+#include "InputFixtures.h"
+#include "page/PageFixtures.h"
+
+#include "conversion/input/pdf_manager.h"
+
+#include "core/page/VTQPDFPage.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
+using nimbra::base::PDFManager;
+using nimbra::base::Rect;
+using nimbra::base::TextSpan;
+
+namespace orlo::test {
+namespace {
+
+const bool kStarted = (startConversionInput(), true);
+
+struct Word {
+    std::string text;
+    Rect box;
+};
+
+// The words of the spans, split at spaces, each with the union of its characters' boxes.
+std::vector<Word> spanWords(const std::vector<TextSpan>& spans)
+{
+    std::vector<Word> out;
+    for (const TextSpan& span : spans) {
+        Word word;
+        auto flush = [&] {
+            if (!word.text.empty())
+                out.push_back(word);
+            word = Word();
+        };
+        for (const auto& c : span.chars) {
+            if (c.unicode == ' ') {
+                flush();
+                continue;
+            }
+            if (word.text.empty())
+                word.box = c.box;
+            word.box = {std::min(word.box.x0, c.box.x0), std::min(word.box.y0, c.box.y0),
+                        std::max(word.box.x1, c.box.x1), std::max(word.box.y1, c.box.y1)};
+            if (c.unicode < 0x80)
+                word.text.push_back((char)c.unicode);
+            else
+                word.text += "?";
+        }
+        flush();
+    }
+    return out;
+}
+
+// pdftotext's words of page 1: <word xMin=".." yMin=".." xMax=".." yMax="..">text</word>.
+std::vector<Word> popplerWords(const std::filesystem::path& pdf)
+{
+    ToolResult r = runTool({"pdftotext", "-f", "1", "-l", "1", "-bbox-layout", pdf.string(), "-"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    std::vector<Word> out;
+    size_t at = 0;
+    while ((at = r.output.find("<word ", at)) != std::string::npos) {
+        Word w;
+        auto attr = [&](const char* name) {
+            size_t p = r.output.find(std::string(name) + "=\"", at);
+            return std::stof(r.output.substr(p + std::strlen(name) + 2));
+        };
+        w.box = {attr("xMin"), attr("yMin"), attr("xMax"), attr("yMax")};
+        size_t open = r.output.find('>', at) + 1;
+        size_t close = r.output.find("</word>", open);
+        w.text = r.output.substr(open, close - open);
+        out.push_back(w);
+        at = close;
+    }
+    return out;
+}
+
+class TextSpansTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        PDFManager::close_page(PDFManager::get_page());
+        PDFManager::close_document();
+    }
+    std::vector<TextSpan> spansOf(const std::filesystem::path& pdf, int page = 0)
+    {
+        EXPECT_EQ(PDFManager::load_document(pdf.string(), ""), nimbra::base::kSuccess);
+        PDFManager::close_page(PDFManager::get_page());
+        EXPECT_NE(PDFManager::load_page(page), nullptr);
+        std::vector<TextSpan> spans;
+        PDFManager::get_text_spans_chars(spans, {});
+        std::erase_if(spans, [](const TextSpan& s) { return s.chars.empty(); });
+        return spans;
+    }
+    std::string textOf(const std::vector<TextSpan>& spans)
+    {
+        std::string out;
+        for (const auto& w : spanWords(spans))
+            out += (out.empty() ? "" : " ") + w.text;
+        return out;
+    }
+    // A page of `content` with Helvetica as /F1 and a fill alpha of 0.99 as /GS1.
+    std::filesystem::path rawPage(const std::string& name, const std::string& content,
+                                  const std::string& extra = "")
+    {
+        return makeRawPdf(folder, name,
+                          {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 5 0 R >> "
+                           "/ExtGState << /GS1 << /ca 0.99 >> /GS0 << /ca 0 >> >> " + extra + " >> /Contents 4 0 R >>",
+                           streamObject("", content),
+                           "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
+                           streamObject("/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Matrix [1 0 0 1 0 0]"
+                                        " /Resources << /Font << /F1 5 0 R >> >>",
+                                        "BT /F1 12 Tf 100 500 Td (Inform) Tj ET")});
+    }
+    FixtureFolder folder;
+};
+
+// What a reader never sees is not text: invisible and clipped-away text, and text painted over
+// by a later opaque object. What shows stays, also where it only touches a cover.
+TEST_F(TextSpansTest, CoveredAndInvisibleTextIsLeftOut)
+{
+    const std::string text = "BT /F1 12 Tf 100 500 Td (Under) Tj ET\n";
+    const std::string keep = "BT /F1 12 Tf 100 300 Td (Kept) Tj ET\n";
+    struct Case {
+        const char* name;
+        std::string content;
+        std::string expected;
+    } cases[] = {
+        {"opaque white rectangle", text + "1 g 90 480 200 40 re f\n" + keep, "Kept"},
+        {"rectangle at alpha 0.99", text + "/GS1 gs 1 g 90 480 200 40 re f\n" + keep, "Under Kept"},
+        {"stroked rectangle", text + "1 G 90 480 200 40 re S\n" + keep, "Under Kept"},
+        {"clipped rectangle", text + "q 0 0 612 792 re W n 1 g 90 480 200 40 re f Q\n" + keep, "Under Kept"},
+        {"text after the rectangle", "1 g 90 480 200 40 re f\n" + text + keep, "Under Kept"},
+        {"render mode 3", "q BT 3 Tr /F1 12 Tf 100 500 Td (Under) Tj ET Q\n" + keep, "Kept"},
+        {"render mode 7", "q BT 7 Tr /F1 12 Tf 100 500 Td (Under) Tj ET Q\n" + keep, "Kept"},
+        {"fill alpha 0", "q /GS0 gs BT /F1 12 Tf 100 500 Td (Under) Tj ET Q\n" + keep, "Kept"},
+        {"clipped away", "q 300 100 10 10 re W n " + text + "Q\n" + keep, "Kept"},
+        {"form under a rectangle", "/X1 Do 1 g 90 480 200 40 re f\n" + keep, "Kept"},
+        {"text inside a form over a rectangle", "1 g 90 480 200 40 re f /X1 Do\n" + keep, "Inform Kept"},
+        {"ring frame", text + "1 g 80 470 240 60 re 82 472 236 56 re f*\n" + keep, "Under Kept"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto pdf = rawPage("cover" + std::to_string(n++) + ".pdf", c.content, "/XObject << /X1 6 0 R >>");
+        EXPECT_EQ(textOf(spansOf(pdf)), c.expected);
+    }
+}
+
+// A cover whose edge lies on the text's box does not hide it; one a little larger does.
+TEST_F(TextSpansTest, TextTouchingACoverIsKept)
+{
+    const std::string text = "BT /F1 12 Tf 100 500 Td (Under) Tj ET\n";
+    ASSERT_EQ(PDFManager::load_document(rawPage("plain.pdf", text).string(), ""), nimbra::base::kSuccess);
+    ASSERT_NE(PDFManager::load_page(0), nullptr);
+    fz_rect b = PDFManager::get_page()->GetObjects().at(0)->bounds;
+    PDFManager::close_page(PDFManager::get_page());
+    auto cover = [&](float grow) {
+        char rect[128];
+        std::snprintf(rect, sizeof rect, "1 g %.9g %.9g %.9g %.9g re f\n", b.x0 - grow, b.y0 - grow,
+                      b.x1 - b.x0 + 2 * grow, b.y1 - b.y0 + 2 * grow);
+        return text + rect;
+    };
+    EXPECT_EQ(textOf(spansOf(rawPage("touching.pdf", cover(0)))), "Under");
+    EXPECT_EQ(textOf(spansOf(rawPage("margin.pdf", cover(1)))), "");
+}
+
+// The covered test is quadratic in the page's objects: a page of 10,000 keeps all its text.
+TEST_F(TextSpansTest, APageOfTenThousandObjectsKeepsItsText)
+{
+    std::string content = "BT /F1 12 Tf 100 500 Td (Under) Tj ET\n1 g\n";
+    for (int i = 0; i < 9999; ++i)
+        content += "90 480 200 40 re f\n";
+    EXPECT_EQ(textOf(spansOf(rawPage("busy.pdf", content))), "Under");
+}
+
+TEST_F(TextSpansTest, ScaleSizeAndSlantOfSpans)
+{
+    auto pdf = rawPage("styles.pdf", "q BT /F1 12 Tf 80 Tz 72 700 Td (Narrow) Tj ET Q\n"
+                                     "BT /F1 10.5 Tf 72 600 Td (Odd) Tj ET\n"
+                                     "BT /F1 12 Tf 1 0 0.2 1 72 500 Tm (Slanted) Tj ET\n"
+                                     "q BT 2 Tr /F1 12 Tf 72 400 Td (Stroked) Tj ET Q\n");
+    std::vector<TextSpan> spans = spansOf(pdf);
+    ASSERT_EQ(spans.size(), 4u);
+    EXPECT_EQ(spans[0].style.char_scale, 80);
+    EXPECT_FLOAT_EQ(spans[1].style.font_size, 10.5f);
+    EXPECT_EQ(spans[1].style.char_scale, 95);
+    EXPECT_TRUE(spans[2].style.italic);
+    EXPECT_FALSE(spans[0].style.italic);
+    EXPECT_TRUE(spans[3].style.bold);
+}
+
+TEST_F(TextSpansTest, ARotatedPageGivesUprightSpansInDisplaySpace)
+{
+    auto pdf = makeRawPdf(folder, "turned.pdf",
+                          {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Rotate 90 /Resources << /Font << /F1 5 0 R >> >> /Contents 4 0 R >>",
+                           streamObject("", "BT /F1 12 Tf 0 1 -1 0 500 100 Tm (Across) Tj ET"),
+                           "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"});
+    std::vector<TextSpan> spans = spansOf(pdf);
+    ASSERT_EQ(spans.size(), 1u);
+    EXPECT_FLOAT_EQ(spans[0].angle, 0);
+    std::vector<Word> ours = spanWords(spans), theirs = popplerWords(pdf);
+    ASSERT_EQ(ours.size(), 1u);
+    ASSERT_EQ(theirs.size(), 1u);
+    EXPECT_EQ(ours[0].text, "Across");
+    EXPECT_NEAR(ours[0].box.x0, theirs[0].box.x0, 1);
+    EXPECT_NEAR(ours[0].box.x1, theirs[0].box.x1, 1);
+}
+
+TEST_F(TextSpansTest, WordsMatchPopplerAndStylesMatchMutool)
+{
+    auto pdf = folder.makePdfFromPages("words.pdf", {"%%MediaBox 0 0 612 792\n%%Font F1 Helvetica\n"
+                                                     "%%Font F2 Times-Bold\n"
+                                                     "BT /F1 12 Tf 72 700 Td (Hello World) Tj ET\n"
+                                                     "BT /F2 20 Tf 72 600 Td (Second line) Tj ET\n"});
+    std::vector<TextSpan> spans = spansOf(pdf);
+    std::vector<Word> ours = spanWords(spans), theirs = popplerWords(pdf);
+    ASSERT_EQ(ours.size(), theirs.size());
+    for (size_t i = 0; i < ours.size(); ++i) {
+        SCOPED_TRACE(theirs[i].text);
+        EXPECT_EQ(ours[i].text, theirs[i].text);
+        EXPECT_NEAR(ours[i].box.x0, theirs[i].box.x0, 1);
+        EXPECT_NEAR(ours[i].box.x1, theirs[i].box.x1, 1);
+        // Character boxes are the glyphs' own (as a PDF text page gives them); poppler's reach
+        // from the font's ascent to its descent, so ours lie inside theirs.
+        EXPECT_NEAR(ours[i].box.y0, theirs[i].box.y0, 1);
+        EXPECT_GE(ours[i].box.y1, theirs[i].box.y0);
+        EXPECT_LE(ours[i].box.y1, theirs[i].box.y1 + 1);
+    }
+    ASSERT_EQ(spans.size(), 2u);
+    EXPECT_EQ(spans[0].style.font_name, "helvetica");
+    EXPECT_FLOAT_EQ(spans[0].style.font_size, 12);
+    EXPECT_FALSE(spans[0].style.bold);
+    EXPECT_EQ(spans[1].style.font_name, "timesbold");
+    EXPECT_FLOAT_EQ(spans[1].style.font_size, 20);
+    EXPECT_TRUE(spans[1].style.bold);
+    EXPECT_EQ(spans[0].style.char_scale, 100);
+    EXPECT_FLOAT_EQ(spans[0].angle, 0);
+}
+
+}  // namespace
+}  // namespace orlo::test
