@@ -42,10 +42,17 @@ struct OutlineCounter {
     fz_point start {0, 0};
     fz_point current {0, 0};
     bool open = false;
+    size_t moveAt = 0;
 
     void add(VTQGlyphOutlinePoint::Kind kind, float x, float y) { out->push_back({kind, x, y}); }
     void closeContour()
     {
+        // A move that draws nothing (FreeType's outline of a blank glyph) is no contour.
+        if (open && out->size() == moveAt + 1) {
+            out->pop_back();
+            open = false;
+            return;
+        }
         if (open && (current.x != start.x || current.y != start.y))
             add(VTQGlyphOutlinePoint::Line, start.x, start.y);
         current = start;
@@ -57,6 +64,7 @@ void moveTo(fz_context*, void* arg, float x, float y)
 {
     auto* c = static_cast<OutlineCounter*>(arg);
     c->closeContour();
+    c->moveAt = c->out->size();
     c->add(VTQGlyphOutlinePoint::Move, x, y);
     c->start = c->current = {x, y};
     c->open = true;
