@@ -4,6 +4,7 @@
 
 #include "conversion/utils/string_utils.h"
 
+#include "core/annots/VTQAnnotationContent.h"
 #include "core/document/VTQPDFDocument.h"
 #include "core/fonts/VTQTextFontFacts.h"
 #include "core/page/VTQPDFPage.h"
@@ -25,6 +26,20 @@ void get_page_font_data(const VTQPageObjectList& objects, FontProgramMap& map)
         else if (object->type() == VTQPageObjectText)
             ProcessTextObject(static_cast<const VTQTextObject&>(*object), map);
     }
+}
+
+// The fonts of every annotation's normal appearance given as one stream.
+bool get_annot_font_data(FontProgramMap& map, VTQPDFPage* page)
+{
+    int count = page ? page->GetAnnotCount() : 0;
+    if (count == 0)
+        return false;
+    for (int i = 0; i < count; ++i) {
+        VTQPageObjectList objects;
+        if (VTQAnnotationAppearanceObjects(page, i, objects))
+            get_page_font_data(objects, map);
+    }
+    return true;
 }
 
 std::string font_key(const std::string& base_name)
@@ -66,6 +81,7 @@ bool PDFManager::get_document_font_data(FontProgramMap& map)
             continue;
         page->ParseContent();
         get_page_font_data(page->GetObjects(), map);
+        get_annot_font_data(map, page.get());
     }
     return true;
 }

@@ -15,7 +15,14 @@ struct VTQBitmap;
 struct VTQTextPageChar;
 class VTQTextObject;
 
+class VTQPDFPage;
+
 namespace nimbra::utils {
+
+// Which appearance of an annotation to draw.
+enum AppearanceType : int32_t { kAppearanceNormal = 0, kAppearanceRollover = 1, kAppearanceDown = 2 };
+// The engine's appearance mode for it: rollover, down, and normal for every other value.
+int32_t TPDFAppearanceModeFromAppearanceType(AppearanceType type);
 
 // Hexadecimal digits of a C string; letters beyond 'f' count on (g is 16), other characters are
 // skipped. Summed without sign, so a long input wraps instead of overflowing.
@@ -36,6 +43,16 @@ public:
     // False when the object's clip leaves none of it visible.
     static bool is_visible_text(const VTQTextObject& text);
     static bool save_image_to_png(VTQBitmap* bitmap, const char* path);
+
+    // The text style of the page's FreeText annotation `index` (in /Annots order) from its /DA
+    // and /RC; unchanged when it has no default appearance naming a font.
+    static void get_freetext_style(VTQPDFPage* page, int index, nimbra::base::Style& style);
+    // One paragraph per FreeText annotation of the page with contents.
+    static void process_freetext(VTQPDFPage* page, std::vector<nimbra::base::TextObject>& objects);
+    // Draws one appearance of the page's annotation `index` with its /Rect's top-left corner at
+    // the bitmap's origin, scaled by `scale`, y down. False when nothing could be set up.
+    static bool GetAppearance(VTQBitmap* bitmap, VTQPDFPage* page, int index, AppearanceType type, float scale,
+                              int flags);
 
     // Geometry over a six-number matrix. Rectangles in PDF order: x0 left, y0 lower, x1 right,
     // y1 upper; the result is the bounding box of the four mapped corners in the same order.

@@ -42,9 +42,7 @@ void blendPixel(uint8_t* d, int bpp, int format, int r, int g, int b, int sa, bo
     }
 }
 
-namespace {
-
-void compose(fz_pixmap* pix, FPDF_BITMAP bitmap, const ComposeOptions& options)
+void composeOver(fz_pixmap* pix, FPDF_BITMAP bitmap, const ComposeOptions& options)
 {
     int bpp = (bitmap->format & 0xff) / 8;
     if (bpp < 1)
@@ -71,8 +69,6 @@ void compose(fz_pixmap* pix, FPDF_BITMAP bitmap, const ComposeOptions& options)
         }
     }
 }
-
-}  // namespace
 
 pdf_obj* normalAppearance(fz_context* ctx, pdf_obj* annot)
 {
@@ -313,7 +309,7 @@ void renderPage(FPDF_BITMAP bitmap, const PageRender& request)
             list.DisplayAnnots(dev, request.printing, request.ctm, passes, request.annotOC, nullptr);
         }
         fz_close_device(ctx, dev);
-        compose(pix, bitmap, request.compose);
+        composeOver(pix, bitmap, request.compose);
     }
     fz_always(ctx) {
         filtered.release(ctx);

@@ -37,6 +37,9 @@ struct ComposeOptions {
     bool reverseByteOrder = false;
 };
 
+// Lays a premultiplied RGBA pixmap over the bitmap at the pixmap's own position.
+void composeOver(fz_pixmap* pix, FPDF_BITMAP bitmap, const ComposeOptions& options);
+
 struct PageRender {
     pdf_document* doc = nullptr;
     pdf_obj* page = nullptr;
