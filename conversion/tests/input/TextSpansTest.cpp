@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -119,6 +120,41 @@ protected:
     }
     FixtureFolder folder;
 };
+
+// A TeX page in two columns with ligatures and hyphenated line ends: every word poppler finds
+// is among the spans' words, at its place within a point.
+TEST_F(TextSpansTest, ATeXPageInTwoColumnsMatchesPoppler)
+{
+    std::string body;
+    for (int i = 0; i < 40; ++i)
+        body += "The office staff efficiently finalised difficult workflows, characterising "
+                "internationalisation and standardisation. ";
+    folder.writeFile("columns.tex", "\\documentclass[twocolumn]{article}"
+                                    "\\begin{document}" + body + "\\end{document}\n");
+    ToolResult tex = runTool({"pdflatex", "-interaction=nonstopmode", "-output-directory", folder.path().string(),
+                              folder.file("columns.tex").string()});
+    ASSERT_EQ(tex.exitCode, 0) << tex.output;
+    auto pdf = folder.file("columns.pdf");
+    std::vector<Word> ours = spanWords(spansOf(pdf)), theirs = popplerWords(pdf);
+    ASSERT_GT(theirs.size(), 100u);
+    int hyphenated = 0, ligatures = 0;
+    for (const Word& w : theirs) {
+        hyphenated += w.text.back() == '-';
+        ligatures += w.text == "office" || w.text == "efficiently" || w.text == "difficult";
+        // Character boxes are the glyphs' own, poppler's run to the advance: a closing stop or
+        // comma ends up to half a point short of poppler's word.
+        float right = std::string(".,;:").find(w.text.back()) != std::string::npos ? 1.5f : 1.0f;
+        auto match = std::find_if(ours.begin(), ours.end(), [&](const Word& o) {
+            return o.text == w.text && std::fabs(o.box.x0 - w.box.x0) <= 1 && std::fabs(o.box.x1 - w.box.x1) <= right &&
+                   o.box.y0 >= w.box.y0 - 1 && o.box.y1 <= w.box.y1 + 1;
+        });
+        EXPECT_NE(match, ours.end()) << w.text << " at " << w.box.x0 << "," << w.box.y0;
+    }
+    EXPECT_GT(hyphenated, 0);
+    EXPECT_GT(ligatures, 0);
+    // Both columns are read.
+    EXPECT_TRUE(std::any_of(ours.begin(), ours.end(), [](const Word& w) { return w.box.x0 > 306; }));
+}
 
 // What a reader never sees is not text: invisible and clipped-away text, and text painted over
 // by a later opaque object. What shows stays, also where it only touches a cover.
