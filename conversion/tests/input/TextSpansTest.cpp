@@ -1,5 +1,6 @@
 #include "InputFixtures.h"
 #include "page/PageFixtures.h"
+#include "support/BulletFont.h"
 
 #include "conversion/input/pdf_manager.h"
 
@@ -154,6 +155,65 @@ TEST_F(TextSpansTest, ATeXPageInTwoColumnsMatchesPoppler)
     EXPECT_GT(ligatures, 0);
     // Both columns are read.
     EXPECT_TRUE(std::any_of(ours.begin(), ours.end(), [](const Word& w) { return w.box.x0 > 306; }));
+}
+
+// Vertical text (Identity-V over the fontTools face), a Type 3 font, and text in a form with its
+// own /Matrix: the form's matrix is in the characters' boxes once, not twice.
+TEST_F(TextSpansTest, VerticalType3AndFormText)
+{
+    std::string ttf = folder.readFile(makeBulletFont(folder, "bullets.ttf").filename().string());
+    const std::string cmap = "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /V def\n"
+                             "1 begincodespacerange <0000> <FFFF> endcodespacerange\n"
+                             "1 beginbfchar <0006> <0041> endbfchar endcmap CMapName currentdict /CMap defineresource pop end end";
+    std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 5 0 R /F3 6 0 R /V1 10 0 R >> "
+        "/XObject << /X1 9 0 R >> >> /Contents 4 0 R >>",
+        streamObject("", "BT /V1 20 Tf 300 700 Td <000600060006> Tj ET BT /F3 12 Tf 72 400 Td (aaa) Tj ET /X1 Do"),
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+        "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0] "
+        "/CharProcs << /a 7 0 R >> /Encoding << /Type /Encoding /Differences [97 /a] >> /FirstChar 97 /LastChar 97 "
+        "/Widths [600] >>",
+        streamObject("", "600 0 0 0 500 700 d1 0 0 500 700 re f"),
+        streamObject("", cmap),
+        streamObject("/Type /XObject /Subtype /Form /BBox [0 0 200 100] /Matrix [2 0 0 2 100 100] "
+                     "/Resources << /Font << /F1 5 0 R >> >>",
+                     "BT /F1 10 Tf 10 10 Td (Formed) Tj ET"),
+        "<< /Type /Font /Subtype /Type0 /BaseFont /Bullets-Bold /Encoding /Identity-V /DescendantFonts [11 0 R] "
+        "/ToUnicode 8 0 R >>",
+        "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Bullets-Bold /CIDSystemInfo << /Registry (Adobe) "
+        "/Ordering (Identity) /Supplement 0 >> /FontDescriptor 12 0 R /CIDToGIDMap /Identity /DW 1000 >>",
+        "<< /Type /FontDescriptor /FontName /Bullets-Bold /Flags 4 /FontBBox [0 -200 600 800] /ItalicAngle 0 "
+        "/Ascent 800 /Descent -200 /CapHeight 700 /StemV 80 /FontFile2 13 0 R >>",
+        streamObject("/Length1 " + std::to_string(ttf.size()), ttf)};
+    auto pdf = makeRawPdf(folder, "mixed.pdf", objects);
+    std::vector<TextSpan> spans = spansOf(pdf);
+    auto find = [&](const std::string& text) {
+        for (const TextSpan& s : spans)
+            if (textOf({s}) == text)
+                return &s;
+        return static_cast<const TextSpan*>(nullptr);
+    };
+    const TextSpan* vertical = find("AAA");
+    ASSERT_NE(vertical, nullptr) << textOf(spans);
+    std::vector<nimbra::base::Char> letters;
+    for (const auto& c : vertical->chars)
+        if (c.unicode == 'A')
+            letters.push_back(c);
+    ASSERT_EQ(letters.size(), 3u);
+    EXPECT_LT(letters[0].box.y0, letters[1].box.y0);  // downward
+    EXPECT_GT(vertical->rect.y1 - vertical->rect.y0, vertical->rect.x1 - vertical->rect.x0);
+
+    const TextSpan* type3 = find("aaa");
+    ASSERT_NE(type3, nullptr) << textOf(spans);
+    EXPECT_FLOAT_EQ(type3->style.font_size, 12);
+
+    // "Formed" at 10 pt through the form's doubling: 20 pt at (120, 120) of the page.
+    const TextSpan* formed = find("Formed");
+    ASSERT_NE(formed, nullptr) << textOf(spans);
+    EXPECT_FLOAT_EQ(formed->style.font_size, 20);
+    EXPECT_NEAR(formed->rect.x0, 120, 2);
+    EXPECT_NEAR(formed->rect.y1, 792 - 120, 2);
 }
 
 // What a reader never sees is not text: invisible and clipped-away text, and text painted over
