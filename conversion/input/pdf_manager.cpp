@@ -34,6 +34,7 @@ float PDFManager::page_height_ = 0;
 float PDFManager::page_width_ = 0;
 Rect PDFManager::page_rect_;
 bool PDFManager::last_load_succeeded_ = false;
+std::unordered_set<VTQPDFPage*> PDFManager::open_pages_;
 std::unordered_map<uint32_t, CharMap> PDFManager::no_unicode_map;
 std::vector<CharMap> PDFManager::no_unicode_group;
 std::unordered_map<uint32_t, uint32_t> PDFManager::obj_page_map;
@@ -145,6 +146,12 @@ ErrorCode PDFManager::load_document(const std::string& pdf_path, const std::stri
 
 void PDFManager::close_document()
 {
+    // A page must not outlive its document.
+    delete text_page_;
+    text_page_ = nullptr;
+    for (VTQPDFPage* page : open_pages_)
+        delete page;
+    open_pages_.clear();
     if (doc_) {
         delete doc_;
         doc_ = nullptr;
@@ -174,11 +181,15 @@ VTQPDFPage* PDFManager::load_page(int32_t index)
         return nullptr;
     }
     page->ParseContent();
+    open_pages_.insert(page);
     page_ = page;
     last_load_succeeded_ = true;
     _VTQ_SIZE size = page->GetSize();
     page_height_ = size.height;
     page_width_ = size.width;
+    // A page loaded over one still open replaces it as the current page.
+    delete text_page_;
+    nimbra::utils::PDFUtils::forget_font_metrics();
     text_page_ = new VTQPDFTextPage(page, get_covered_objs(page));
     // The page font manager catalogues the page's fonts here when it is built.
     current_page_index_ = index + 1;
@@ -194,8 +205,10 @@ VTQPDFPage* PDFManager::load_page(int32_t index)
 
 void PDFManager::close_page(void* page)
 {
-    if (!page)
+    auto open = open_pages_.find(static_cast<VTQPDFPage*>(page));
+    if (!page || open == open_pages_.end())
         return;
+    open_pages_.erase(open);
     if (page == page_) {
         delete text_page_;
         text_page_ = nullptr;

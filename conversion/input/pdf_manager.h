@@ -58,7 +58,8 @@ public:
     static VTQPDFDocument* get_document() { return doc_; }
     static int32_t get_page_count() { return total_page_count_; }
 
-    // Zero-based index; null on failure. The caller closes each page before it loads the next.
+    // Zero-based index; null on failure. The caller closes each page before it loads the next;
+    // pages still open when the document closes are closed with it.
     static VTQPDFPage* load_page(int32_t index);
     static void close_page(void* page);
     static VTQPDFPage* get_page() { return page_; }
@@ -135,6 +136,9 @@ private:
     static float page_width_;
     static Rect page_rect_;
     static bool last_load_succeeded_;
+    // Pages loaded and not yet closed: closing the document closes them first, and a handle
+    // that is no longer open is not closed twice.
+    static std::unordered_set<VTQPDFPage*> open_pages_;
     static std::unordered_map<uint32_t, uint32_t> obj_page_map;
     static std::map<int, std::vector<Point>> page_bookmark_map;
 };

@@ -69,6 +69,23 @@ TEST_F(PdfManagerTest, LoadPageRefusesIndexesOutsideTheDocument)
     EXPECT_EQ(PDFManager::get_page_width(), 0);
     EXPECT_EQ(PDFManager::get_current_page_index(), 2);
     PDFManager::close_page(nullptr);  // nothing happens
+    PDFManager::close_page(page);     // closed already: nothing happens either
+}
+
+// Pages still open when the document closes are closed with it; their handles then close nothing.
+TEST_F(PdfManagerTest, ClosingTheDocumentClosesItsOpenPages)
+{
+    ASSERT_EQ(PDFManager::load_document(folder.makePdf("three.pdf", 3).string(), ""), nimbra::base::kSuccess);
+    VTQPDFPage* first = PDFManager::load_page(0);
+    VTQPDFPage* second = PDFManager::load_page(1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(PDFManager::get_page(), second);
+    PDFManager::close_document();
+    EXPECT_EQ(PDFManager::get_page(), nullptr);
+    EXPECT_EQ(PDFManager::get_text_page(), nullptr);
+    PDFManager::close_page(first);
+    PDFManager::close_page(second);
 }
 
 TEST_F(PdfManagerTest, PageBoxSizeAndTransformFollowCropBoxAndRotation)
