@@ -3,6 +3,8 @@
 // closed; then the outline and the font programs. Built with the CMake option ORLO_FUZZ
 // (fuzz/build.sh), never by the default build.
 
+#include "FuzzInput.h"
+
 #include "conversion/input/pdf_manager.h"
 #include "conversion/utils/nim_cv_utils.h"
 #include "conversion/utils/nim_logger.h"
@@ -18,10 +20,7 @@ namespace {
 
 const std::string& inputPath()
 {
-    static const std::string path = [] {
-        const char* dir = getenv("TMPDIR");
-        return std::string(dir && *dir ? dir : "/tmp") + "/orlo-conversion-fuzz-" + std::to_string(getpid()) + ".pdf";
-    }();
+    static const std::string path = fuzzInputPath("orlo-conversion-fuzz-");
     return path;
 }
 
@@ -40,11 +39,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FILE* f = std::fopen(inputPath().c_str(), "wb");
-    if (!f)
+    if (!writeFuzzInput(inputPath(), data, size))
         return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
     if (PDFManager::load_document(inputPath(), "") != nimbra::base::kSuccess)
         return 0;
     int pages = std::min(PDFManager::get_page_count(), kMaxPages);

@@ -18,22 +18,6 @@ using nimbra::base::TextSpan;
 
 namespace {
 
-// The union of boxes as every text step builds it: an invalid running rectangle is replaced by
-// the next box, an invalid box is skipped while the running one is valid.
-template <typename Range, typename Get>
-Rect union_of(const Range& items, Get get)
-{
-    Rect r;
-    for (const auto& item : items) {
-        const Rect& box = get(item);
-        if (!nimbra::base::is_valid_rect(r))
-            r = box;
-        else if (nimbra::base::is_valid_rect(box))
-            r = {std::min(r.x0, box.x0), std::min(r.y0, box.y0), std::max(r.x1, box.x1), std::max(r.y1, box.y1)};
-    }
-    return r;
-}
-
 bool is_quote(uint32_t u)
 {
     return u == 0x2018 || u == 0x2019 || u == 0x201C || u == 0x201D || u == 0x22 || u == 0x27;
@@ -69,7 +53,7 @@ void NIMAlgorithm::clean_up_textline(std::vector<TextLine>& lines, bool keep_rep
                         kept.push_back(c);
                 span.chars = std::move(kept);
             }
-            span.rect = union_of(span.chars, [](const Char& c) -> const Rect& { return c.box; });
+            span.rect = nimbra::base::box_union(span.chars, [](const Char& c) -> const Rect& { return c.box; });
             if (span.chars.size() == 1 && is_quote(span.chars[0].unicode))
                 continue;
             const TextSpan* neighbour = nullptr;
@@ -99,10 +83,10 @@ void NIMAlgorithm::clean_up_textline(std::vector<TextLine>& lines, bool keep_rep
     std::erase_if(lines, [](const TextLine& l) { return l.spans.empty() || l.spans.back().chars.empty(); });
     for (TextLine& line : lines) {
         for (TextSpan& span : line.spans) {
-            span.rect = union_of(span.chars, [](const Char& c) -> const Rect& { return c.box; });
+            span.rect = nimbra::base::box_union(span.chars, [](const Char& c) -> const Rect& { return c.box; });
             PDFUtils::set_span_text(span);
         }
-        line.rect = union_of(line.spans, [](const TextSpan& s) -> const Rect& { return s.rect; });
+        line.rect = nimbra::base::box_union(line.spans, [](const TextSpan& s) -> const Rect& { return s.rect; });
     }
     std::erase_if(lines, [&](const TextLine& l) {
         const Rect& r = l.rect;

@@ -1,6 +1,7 @@
 #include "conversion/utils/pdf_utils.h"
 
 #include "conversion/utils/nim_logger.h"
+#include "conversion/utils/string_utils.h"
 
 #include "core/fonts/VTQTextFontFacts.h"
 #include "core/page/VTQPDFBitmap.h"
@@ -42,25 +43,6 @@ FontMetrics metricsOf(const VTQTextObject& object)
     FontMetrics metrics {facts.ascent, facts.descent};
     cache.emplace(object.font, metrics);
     return metrics;
-}
-
-void appendUtf8(std::string& out, uint32_t cp)
-{
-    if (cp < 0x80) {
-        out.push_back((char)cp);
-    } else if (cp < 0x800) {
-        out.push_back((char)(0xC0 | (cp >> 6)));
-        out.push_back((char)(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back((char)(0xE0 | (cp >> 12)));
-        out.push_back((char)(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back((char)(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x110000) {
-        out.push_back((char)(0xF0 | (cp >> 18)));
-        out.push_back((char)(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back((char)(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back((char)(0x80 | (cp & 0x3F)));
-    }
 }
 
 }  // namespace
@@ -165,7 +147,7 @@ void PDFUtils::set_span_text(nimbra::base::TextSpan& span)
     for (const Char& ch : span.chars) {
         if (ch.unicode == 0)
             break;
-        appendUtf8(text, ch.unicode);
+        StringUtils::append_utf8(text, ch.unicode);
     }
     span.text = text;
 }

@@ -16,17 +16,7 @@ using nimbra::utils::PDFUtils;
 namespace orlo::test {
 namespace {
 
-const bool kStarted = (startConversionInput(), true);
-
-class AnnotationInputTest : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        PDFManager::close_page(PDFManager::get_page());
-        PDFManager::close_document();
-    }
-    FixtureFolder folder;
-};
+using AnnotationInputTest = InputTest;
 
 TEST_F(AnnotationInputTest, FreeTextAnnotationsBecomeParagraphs)
 {

@@ -16,15 +16,8 @@ using nimbra::base::TextSpan;
 namespace orlo::test {
 namespace {
 
-const bool kStarted = (startConversionInput(), true);
-
-class FontInputTest : public ::testing::Test {
+class FontInputTest : public InputTest {
 protected:
-    void TearDown() override
-    {
-        PDFManager::close_page(PDFManager::get_page());
-        PDFManager::close_document();
-    }
     // Pages of the given contents, with the bullet font as /F2 and Helvetica as /F1; page
     // dictionaries are objects 3, 4, ...
     std::filesystem::path bulletPdf(const std::string& name, const std::vector<std::string>& contents)
@@ -53,7 +46,6 @@ protected:
         ASSERT_EQ(PDFManager::load_document(pdf.string(), ""), nimbra::base::kSuccess);
         ASSERT_NE(PDFManager::load_page(page), nullptr);
     }
-    FixtureFolder folder;
 };
 
 TEST_F(FontInputTest, PrivateUseBulletsMapToListSymbols)

@@ -19,15 +19,14 @@ public:
     }
 };
 
+const bool kStarted = (::testing::AddGlobalTestEnvironment(new InputEnvironment), true);
+
 }  // namespace
 
-void startConversionInput()
+void InputTest::TearDown()
 {
-    static bool started = false;
-    if (!started) {
-        ::testing::AddGlobalTestEnvironment(new InputEnvironment);
-        started = true;
-    }
+    nimbra::base::PDFManager::close_page(nimbra::base::PDFManager::get_page());
+    nimbra::base::PDFManager::close_document();
 }
 
 cv::Mat mutoolPicture(const FixtureFolder& folder, const std::filesystem::path& pdf, int width, int height)

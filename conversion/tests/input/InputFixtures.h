@@ -9,8 +9,13 @@
 
 namespace orlo::test {
 
-// Starts the conversion library's engine for the whole test program.
-void startConversionInput();
+// A test of the conversion input: the library runs for the whole program; each test closes
+// what it left open and has a fixture folder of its own.
+class InputTest : public ::testing::Test {
+protected:
+    void TearDown() override;
+    FixtureFolder folder;
+};
 
 // A picture `mutool draw` makes of page 1 at exactly width x height pixels, as BGRA.
 cv::Mat mutoolPicture(const FixtureFolder& folder, const std::filesystem::path& pdf, int width, int height);

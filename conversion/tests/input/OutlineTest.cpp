@@ -16,11 +16,8 @@ using nimbra::base::PDFManager;
 namespace orlo::test {
 namespace {
 
-const bool kStarted = (startConversionInput(), true);
-
-class OutlineTest : public ::testing::Test {
+class OutlineTest : public InputTest {
 protected:
-    void TearDown() override { PDFManager::close_document(); }
 
     // Opens a file and loads and closes its first page, as the converter's page loop does.
     std::vector<Outline> outlinesOf(const std::filesystem::path& pdf)
@@ -46,7 +43,6 @@ protected:
         return makeRawPdf(folder, name, objects);
     }
 
-    FixtureFolder folder;
 };
 
 std::string item(const std::string& title, const std::string& entries, int next)

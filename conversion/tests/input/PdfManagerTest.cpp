@@ -16,15 +16,8 @@ using nimbra::base::Rect;
 namespace orlo::test {
 namespace {
 
-const bool kStarted = (startConversionInput(), true);
-
-class PdfManagerTest : public ::testing::Test {
+class PdfManagerTest : public InputTest {
 protected:
-    void TearDown() override
-    {
-        PDFManager::close_page(PDFManager::get_page());
-        PDFManager::close_document();
-    }
     // A one-page file whose page dictionary holds `entries` besides its content.
     std::filesystem::path pagePdf(const std::string& name, const std::string& entries)
     {
@@ -33,7 +26,6 @@ protected:
                            "<< /Type /Page /Parent 2 0 R " + entries + " /Contents 4 0 R >>",
                            streamObject("", "0 0 1 rg 10 10 20 20 re f")});
     }
-    FixtureFolder folder;
 };
 
 TEST_F(PdfManagerTest, InputsThatCannotBeOpenedAnswerLoadFailed)

@@ -4,6 +4,8 @@
 #include "conversion/input/pdf_manager.h"
 #include "conversion/utils/nim_cv_utils.h"
 
+#include "core/page/VTQPDFPage.h"
+
 #include <gtest/gtest.h>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
@@ -13,15 +15,8 @@ using nimbra::base::PDFManager;
 namespace orlo::test {
 namespace {
 
-const bool kStarted = (startConversionInput(), true);
-
-class ScannedPageTest : public ::testing::Test {
+class ScannedPageTest : public InputTest {
 protected:
-    void TearDown() override
-    {
-        PDFManager::close_page(PDFManager::get_page());
-        PDFManager::close_document();
-    }
     bool scanned(const std::filesystem::path& pdf)
     {
         EXPECT_EQ(PDFManager::load_document(pdf.string(), ""), nimbra::base::kSuccess);
@@ -45,7 +40,6 @@ protected:
                                         "/XObject << /Im1 6 0 R >> >>",
                                         form)});
     }
-    FixtureFolder folder;
 };
 
 const std::string kScan = "q 612 0 0 792 0 0 cm /Im1 Do Q\n";
@@ -104,6 +98,30 @@ TEST_F(ScannedPageTest, ThePathPictureMatchesMutoolWithoutTextAndImages)
     ASSERT_EQ(ours.rows, 792);
     EXPECT_LT(meanDifference(ours, mutoolPicture(folder, bare, 612, 792)), 1.0);
     EXPECT_GT(meanDifference(ours, mutoolPicture(folder, full, 612, 792)), 1.0);
+}
+
+// The image output's picture: scaled, and in colour, grey or black and white.
+TEST_F(ScannedPageTest, ExportedPagePictures)
+{
+    auto pdf = page("export.pdf", "0.6 g 72 72 200 100 re f 0 g 72 300 200 100 re f\n");
+    ASSERT_EQ(PDFManager::load_document(pdf.string(), ""), nimbra::base::kSuccess);
+    VTQPDFPage* loaded = PDFManager::load_page(0);
+    ASSERT_NE(loaded, nullptr);
+    using nimbra::utils::NimCVUtils;
+    cv::Mat colour = NimCVUtils::export_pages_as_image(loaded, 2, false, 0);
+    EXPECT_EQ(colour.cols, 1224);
+    EXPECT_EQ(colour.rows, 1584);
+    EXPECT_EQ(colour.channels(), 4);
+    cv::Mat grey = NimCVUtils::export_pages_as_image(loaded, 1, false, 1);
+    EXPECT_EQ(grey.channels(), 1);
+    EXPECT_NEAR(grey.at<uint8_t>(792 - 122, 172), 153, 2);
+    cv::Mat bw = NimCVUtils::export_pages_as_image(loaded, 1, false, 2);
+    EXPECT_EQ(bw.at<uint8_t>(792 - 122, 172), 0);  // 153 is not above 172
+    EXPECT_EQ(bw.at<uint8_t>(10, 10), 255);
+    EXPECT_TRUE(NimCVUtils::export_pages_as_image(loaded, 0, false, 0).empty());
+    cv::Mat plain = NimCVUtils::render_page(loaded);
+    EXPECT_EQ(plain.cols, 612);
+    EXPECT_LT(meanDifference(plain, mutoolPicture(folder, pdf, 612, 792)), 1.0);
 }
 
 }  // namespace

@@ -25,8 +25,6 @@ using nimbra::utils::PDFUtils;
 namespace orlo::test {
 namespace {
 
-const bool kStarted = (startConversionInput(), true);
-
 TextSpan spanAt(Rect r, int chars = 2)
 {
     TextSpan s;

@@ -1,6 +1,7 @@
 #include "InputFixtures.h"
 #include "page/PageFixtures.h"
 #include "support/BulletFont.h"
+#include "support/PopplerWords.h"
 
 #include "conversion/input/pdf_manager.h"
 
@@ -20,8 +21,6 @@ using nimbra::base::TextSpan;
 
 namespace orlo::test {
 namespace {
-
-const bool kStarted = (startConversionInput(), true);
 
 struct Word {
     std::string text;
@@ -58,36 +57,17 @@ std::vector<Word> spanWords(const std::vector<TextSpan>& spans)
     return out;
 }
 
-// pdftotext's words of page 1: <word xMin=".." yMin=".." xMax=".." yMax="..">text</word>.
+// pdftotext's words of page 1.
 std::vector<Word> popplerWords(const std::filesystem::path& pdf)
 {
-    ToolResult r = runTool({"pdftotext", "-f", "1", "-l", "1", "-bbox-layout", pdf.string(), "-"});
-    EXPECT_EQ(r.exitCode, 0) << r.output;
     std::vector<Word> out;
-    size_t at = 0;
-    while ((at = r.output.find("<word ", at)) != std::string::npos) {
-        Word w;
-        auto attr = [&](const char* name) {
-            size_t p = r.output.find(std::string(name) + "=\"", at);
-            return std::stof(r.output.substr(p + std::strlen(name) + 2));
-        };
-        w.box = {attr("xMin"), attr("yMin"), attr("xMax"), attr("yMax")};
-        size_t open = r.output.find('>', at) + 1;
-        size_t close = r.output.find("</word>", open);
-        w.text = r.output.substr(open, close - open);
-        out.push_back(w);
-        at = close;
-    }
+    for (const PopplerWord& w : orlo::test::popplerWords(pdf))
+        out.push_back({w.text, {w.xMin, w.yMin, w.xMax, w.yMax}});
     return out;
 }
 
-class TextSpansTest : public ::testing::Test {
+class TextSpansTest : public InputTest {
 protected:
-    void TearDown() override
-    {
-        PDFManager::close_page(PDFManager::get_page());
-        PDFManager::close_document();
-    }
     std::vector<TextSpan> spansOf(const std::filesystem::path& pdf, int page = 0)
     {
         EXPECT_EQ(PDFManager::load_document(pdf.string(), ""), nimbra::base::kSuccess);
@@ -119,7 +99,6 @@ protected:
                                         " /Resources << /Font << /F1 5 0 R >> >>",
                                         "BT /F1 12 Tf 100 500 Td (Inform) Tj ET")});
     }
-    FixtureFolder folder;
 };
 
 // A TeX page in two columns with ligatures and hyphenated line ends: every word poppler finds

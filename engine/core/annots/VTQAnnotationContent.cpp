@@ -21,17 +21,8 @@ pdf_obj* annotation(fz_context* ctx, VTQPDFPage* page, int index)
 
 pdf_obj* appearance(fz_context* ctx, pdf_obj* annot, int mode)
 {
-    pdf_obj* key = mode == VTQAppearanceRollover ? PDF_NAME(R) : mode == VTQAppearanceDown ? PDF_NAME(D) : PDF_NAME(N);
-    pdf_obj* ap = pdf_dict_get(ctx, pdf_dict_get(ctx, annot, PDF_NAME(AP)), key);
-    if (pdf_is_stream(ctx, ap))
-        return ap;
-    if (pdf_is_dict(ctx, ap)) {
-        pdf_obj* state = pdf_dict_get(ctx, annot, PDF_NAME(AS));
-        pdf_obj* chosen = pdf_is_name(ctx, state) ? pdf_dict_get(ctx, ap, state) : nullptr;
-        if (pdf_is_stream(ctx, chosen))
-            return chosen;
-    }
-    return nullptr;
+    pdf_obj* which = mode == VTQAppearanceRollover ? PDF_NAME(R) : mode == VTQAppearanceDown ? PDF_NAME(D) : PDF_NAME(N);
+    return vtq::render::annotationAppearance(ctx, annot, which);
 }
 
 }  // namespace
