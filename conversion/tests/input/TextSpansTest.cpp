@@ -97,7 +97,12 @@ protected:
                            "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
                            streamObject("/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Matrix [1 0 0 1 0 0]"
                                         " /Resources << /Font << /F1 5 0 R >> >>",
-                                        "BT /F1 12 Tf 100 500 Td (Inform) Tj ET")});
+                                        "BT /F1 12 Tf 100 500 Td (Inform) Tj ET"),
+                           // A grey picture, and the same with a soft mask.
+                           streamObject("/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceGray "
+                                        "/BitsPerComponent 8", std::string(4, '\x80')),
+                           streamObject("/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceGray "
+                                        "/BitsPerComponent 8 /SMask 7 0 R", std::string(4, '\x80'))});
     }
 };
 
@@ -217,12 +222,17 @@ TEST_F(TextSpansTest, CoveredAndInvisibleTextIsLeftOut)
         {"clipped away", "q 300 100 10 10 re W n " + text + "Q\n" + keep, "Kept"},
         {"form under a rectangle", "/X1 Do 1 g 90 480 200 40 re f\n" + keep, "Kept"},
         {"text inside a form over a rectangle", "1 g 90 480 200 40 re f /X1 Do\n" + keep, "Inform Kept"},
+        {"opaque picture", text + "q 200 0 0 40 90 480 cm /Im1 Do Q\n" + keep, "Kept"},
+        {"picture with a soft mask", text + "q 200 0 0 40 90 480 cm /Im2 Do Q\n" + keep, "Under Kept"},
+        {"picture at alpha 0.99", text + "q /GS1 gs 200 0 0 40 90 480 cm /Im1 Do Q\n" + keep, "Under Kept"},
+        {"frame with an inner half", text + "1 g 80 470 240 60 re 90 478 160 45 re f*\n" + keep, "Kept"},
         {"ring frame", text + "1 g 80 470 240 60 re 82 472 236 56 re f*\n" + keep, "Under Kept"},
     };
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto pdf = rawPage("cover" + std::to_string(n++) + ".pdf", c.content, "/XObject << /X1 6 0 R >>");
+        auto pdf = rawPage("cover" + std::to_string(n++) + ".pdf", c.content,
+                           "/XObject << /X1 6 0 R /Im1 7 0 R /Im2 8 0 R >>");
         EXPECT_EQ(textOf(spansOf(pdf)), c.expected);
     }
 }
