@@ -15,6 +15,9 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <algorithm>
 #include <cmath>
 
@@ -41,6 +44,8 @@ std::unordered_map<uint32_t, uint32_t> PDFManager::obj_page_map;
 std::map<int, std::vector<Point>> PDFManager::page_bookmark_map;
 
 namespace {
+
+FT_Library g_ft_library = nullptr;
 
 // Outline items per level, and how deep the outline is followed.
 constexpr int kOutlineItemsPerLevel = 500;
@@ -98,12 +103,22 @@ void get_outline(const std::vector<VTQStoredOutlineItem>& level, const std::vect
 void PDFManager::init()
 {
     VTQLibrary::VTQInitialize();
+    if (!g_ft_library && FT_Init_FreeType(&g_ft_library) != 0)
+        g_ft_library = nullptr;
     // The page font manager and the font-metrics database join here when they are built.
 }
 
 void PDFManager::release()
 {
     VTQLibrary::VTQTerminate();
+    if (g_ft_library)
+        FT_Done_FreeType(g_ft_library);
+    g_ft_library = nullptr;
+}
+
+FT_Library PDFManager::get_ft_library()
+{
+    return g_ft_library;
 }
 
 ErrorCode PDFManager::load_document(const std::string& image_path)

@@ -18,6 +18,8 @@
 #include "conversion/base/error_code.h"
 #include "conversion/base/result_type.h"
 
+typedef struct FT_LibraryRec_* FT_Library;
+
 class VTQPDFDocument;
 class VTQPDFPage;
 class VTQPDFTextPage;
@@ -48,8 +50,10 @@ public:
     PDFManager() = delete;
     using Progress = std::function<void(int current, int total)>;
 
+    // Start and stop the engine and FreeType; the FreeType handle serves the font parser.
     static void init();
     static void release();
+    static FT_Library get_ft_library();
 
     // Error codes: kSuccess, or kLoadFailed when the input cannot be opened.
     static ErrorCode load_document(const std::string& image_path);

@@ -30,6 +30,7 @@ protected:
 
 TEST_F(PdfManagerTest, InputsThatCannotBeOpenedAnswerLoadFailed)
 {
+    EXPECT_NE(PDFManager::get_ft_library(), nullptr);
     auto good = folder.makePdf("good.pdf");
     ASSERT_EQ(PDFManager::load_document(good.string(), ""), nimbra::base::kSuccess);
     EXPECT_EQ(PDFManager::get_page_count(), 1);
