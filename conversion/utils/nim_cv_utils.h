@@ -29,6 +29,9 @@ public:
     // Only the current page's paths, no annotations, at one pixel per point (drawn at twice that
     // once the page images were made at another ratio, for even thin rules).
     static cv::Mat render_table_path();
+    // The same with only the paths that may be table rules (small marks, paths with a horizontal
+    // or vertical side and few distinct coordinates) and the forms, whole.
+    static cv::Mat render_table_path_no_delete_path();
 
     // Horizontal and vertical ruling lines of a table picture, in its pixels.
     static void get_lines_from_image(const cv::Mat& picture, std::vector<nimbra::base::Line>& horizontal,

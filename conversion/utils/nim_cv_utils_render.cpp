@@ -10,7 +10,9 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <functional>
 
 namespace nimbra::utils {
@@ -43,6 +45,35 @@ cv::Mat draw_page(VTQPDFPage* page, int width, int height, int flags)
         else
             page->RenderBitmap(bitmap, 0, 0, width, height, 0, flags, 0, -1);
     });
+}
+
+// Whether a path may be a table rule: a mark of at most 9 by 9 units, a path of fewer than three
+// points, or one with some x or y shared by two points that is not traced with more than 30
+// distinct values of each.
+bool maybe_rule(const VTQPathObject& path)
+{
+    fz_rect box = path.bounds;
+    float w = std::ceil(box.x1) - std::floor(box.x0), h = std::ceil(box.y1) - std::floor(box.y0);
+    std::vector<fz_point> points = path.path.points();
+    if ((w <= 9 && h <= 9) || points.size() < 3)
+        return true;
+    std::map<float, int> xs, ys;
+    for (const fz_point& p : points) {
+        ++xs[p.x];
+        ++ys[p.y];
+    }
+    if (xs.size() > 30 && ys.size() > 30)
+        return false;
+    bool all_once = std::all_of(xs.begin(), xs.end(), [](const auto& e) { return e.second == 1; }) &&
+                    std::all_of(ys.begin(), ys.end(), [](const auto& e) { return e.second == 1; });
+    return !all_once;
+}
+
+// Objects a transparency group draws: after the first of them nothing more is drawn.
+bool needs_group(const VTQPageObject& object)
+{
+    const VTQGraphState& gs = object.graphState;
+    return gs.softMask || gs.blendMode != "Normal" || gs.fillAlpha < 1 || gs.strokeAlpha < 1;
 }
 
 }  // namespace
@@ -116,6 +147,33 @@ cv::Mat NimCVUtils::render_table_path()
     int width = (int)(std::ceil(nimbra::base::PDFManager::get_page_width()) * scale);
     int height = (int)(std::ceil(nimbra::base::PDFManager::get_page_height()) * scale);
     cv::Mat picture = draw_page(page, width, height, VTQ_RENDER_PATHS_ONLY);
+    if (scale == 2 && !picture.empty())
+        cv::resize(picture, picture, cv::Size((int)(width * 0.5), (int)(height * 0.5)), 0, 0, cv::INTER_LINEAR);
+    return picture;
+}
+
+cv::Mat NimCVUtils::render_table_path_no_delete_path()
+{
+    VTQPDFPage* page = nimbra::base::PDFManager::get_page();
+    if (!page)
+        return cv::Mat();
+    int scale = nimbra::base::PDFManager::get_image_ratio() != 1.0f ? 2 : 1;
+    int width = (int)(std::ceil(nimbra::base::PDFManager::get_page_width()) * scale);
+    int height = (int)(std::ceil(nimbra::base::PDFManager::get_page_height()) * scale);
+    std::vector<VTQPageObject*> left_out;
+    bool stopped = false;
+    for (const auto& object : page->GetObjects()) {
+        VTQPageObjectType type = object->type();
+        bool drawn = !stopped && (type == VTQPageObjectForm ||
+                                  (type == VTQPageObjectPath && maybe_rule(static_cast<const VTQPathObject&>(*object))));
+        if (drawn && needs_group(*object))
+            stopped = true;  // this one is drawn, no later one
+        if (!drawn)
+            left_out.push_back(object.get());
+    }
+    cv::Mat picture = draw_picture(width, height, [&](VTQBitmap* bitmap) {
+        FPDF_RenderPage_GetBitmap(bitmap, page, 0, 0, width, height, 0, 0, left_out, true);
+    });
     if (scale == 2 && !picture.empty())
         cv::resize(picture, picture, cv::Size((int)(width * 0.5), (int)(height * 0.5)), 0, 0, cv::INTER_LINEAR);
     return picture;

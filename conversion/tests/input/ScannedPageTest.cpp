@@ -100,6 +100,26 @@ TEST_F(ScannedPageTest, ThePathPictureMatchesMutoolWithoutTextAndImages)
     EXPECT_GT(meanDifference(ours, mutoolPicture(folder, full, 612, 792)), 1.0);
 }
 
+// The rules-only picture keeps paths that may be table rules and forms whole, and leaves out
+// zig-zags, traced outlines, text and pictures.
+TEST_F(ScannedPageTest, TheRulePictureKeepsOnlyLikelyRules)
+{
+    std::string traced = "0 g 300 300 m";
+    for (int k = 1; k <= 40; ++k)
+        traced += " " + std::to_string(300 + k * 3) + " " + std::to_string(300 + (k * 7) % 41) + " l";
+    traced += " f\n";
+    const std::string rules = "0 g 72 72 200 100 re f 0 G 2 w 72 400 m 500 400 l S 50 700 5 5 re f\n";
+    auto full = page("rules.pdf", rules + "0 G 100 600 m 110 620 l 120 605 l S\n" + traced +
+                                      "BT /F1 48 Tf 72 500 Td (Words) Tj ET q 100 0 0 100 400 600 cm /Im1 Do Q /X1 Do\n",
+                     "1 0 0 rg 300 500 100 50 re f\n");
+    auto bare = page("rules-bare.pdf", rules + "/X1 Do\n", "1 0 0 rg 300 500 100 50 re f\n");
+    ASSERT_EQ(PDFManager::load_document(full.string(), ""), nimbra::base::kSuccess);
+    ASSERT_NE(PDFManager::load_page(0), nullptr);
+    cv::Mat ours = nimbra::utils::NimCVUtils::render_table_path_no_delete_path();
+    ASSERT_EQ(ours.cols, 612);
+    EXPECT_LT(meanDifference(ours, mutoolPicture(folder, bare, 612, 792)), 1.0);
+}
+
 // The image output's picture: scaled, and in colour, grey or black and white.
 TEST_F(ScannedPageTest, ExportedPagePictures)
 {
