@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -319,6 +320,25 @@ TEST_F(TextSpansTest, WordsMatchPopplerAndStylesMatchMutool)
         EXPECT_LE(ours[i].box.y1, theirs[i].box.y1 + 1);
     }
     ASSERT_EQ(spans.size(), 2u);
+    // mutool's fonts in reading order: <font name="..." size="...">, the names reduced as ours are.
+    ToolResult stext = runTool({"mutool", "draw", "-q", "-F", "stext", "-o", "-", pdf.string(), "1"});
+    ASSERT_EQ(stext.exitCode, 0) << stext.output;
+    std::vector<std::pair<std::string, float>> fonts;
+    for (size_t at = stext.output.find("<font name=\""); at != std::string::npos;
+         at = stext.output.find("<font name=\"", at + 1)) {
+        size_t start = at + 12, end = stext.output.find('"', start);
+        std::string name;
+        for (char c : stext.output.substr(start, end - start))
+            if (std::isalpha((unsigned char)c))
+                name.push_back((char)std::tolower((unsigned char)c));
+        size_t size = stext.output.find("size=\"", end);
+        fonts.emplace_back(name, std::stof(stext.output.substr(size + 6)));
+    }
+    ASSERT_EQ(fonts.size(), spans.size());
+    for (size_t i = 0; i < spans.size(); ++i) {
+        EXPECT_EQ(spans[i].style.font_name, fonts[i].first);
+        EXPECT_FLOAT_EQ(spans[i].style.font_size, fonts[i].second);
+    }
     EXPECT_EQ(spans[0].style.font_name, "helvetica");
     EXPECT_FLOAT_EQ(spans[0].style.font_size, 12);
     EXPECT_FALSE(spans[0].style.bold);
