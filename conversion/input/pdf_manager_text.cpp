@@ -9,6 +9,7 @@
 #include "core/page/VTQPDFPage.h"
 #include "core/page/VTQPDFTextPage.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace nimbra::base {
@@ -128,8 +129,10 @@ void apply_style(TextSpan& span, const VTQPDFTextPage& text, VTQPDFPage* page)
     span.style.font_size = font_size;
     const VTQTextObject& object = *ch->textObject;
     unsigned rgb = object.graphState.fill.rgb();
-    span.style.font_color = {(rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF,
-                             (uint32_t)(object.graphState.fillAlpha * 255 + 0.5f)};
+    float alpha = std::clamp(object.graphState.fillAlpha, 0.0f, 1.0f);
+    if (!(alpha >= 0))  // NaN from a broken file
+        alpha = 1;
+    span.style.font_color = {(rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, (uint32_t)(alpha * 255 + 0.5f)};
     TextObjectStyle facts = text_object_style(object);
     if (font_size > 0.5f && facts.has_font)
         span.style.font_name = facts.normalized_name;

@@ -84,8 +84,12 @@ cv::Mat NimCVUtils::export_pages_as_image(VTQPDFPage* page, float image_scaling,
     if (!page || !page->IsValid())
         return cv::Mat();
     page->ParseContent();
-    int width = (int)(nimbra::base::PDFManager::get_page_width() * image_scaling);
-    int height = (int)(nimbra::base::PDFManager::get_page_height() * image_scaling);
+    float w = nimbra::base::PDFManager::get_page_width() * image_scaling;
+    float h = nimbra::base::PDFManager::get_page_height() * image_scaling;
+    if (!(w > 0 && h > 0))
+        return cv::Mat();
+    // Sides beyond the cap are scaled down before they become integers.
+    int width = (int)std::min(w, 1e9f), height = (int)std::min(h, 1e9f);
     if (std::max(width, height) > kExportLongSide) {
         if (width > height) {
             height = (int)((float)kExportLongSide / (float)width * (float)height);
