@@ -3,6 +3,7 @@
 #include "conversion/input/covered_chars.h"
 #include "conversion/utils/nim_cv_utils.h"
 #include "conversion/utils/nim_logger.h"
+#include "conversion/utils/numeric.h"
 #include "conversion/utils/pdf_utils.h"
 
 #include "core/document/VTQLibrary.h"
@@ -282,7 +283,7 @@ std::string PDFManager::get_image_path(const std::string& folder, int32_t number
     if (!page_)
         return "";
     _VTQ_SIZE size = page_->GetSize();
-    int wi = (int)size.width, hi = (int)size.height;
+    int wi = nimbra::utils::truncate_to_int32(size.width), hi = nimbra::utils::truncate_to_int32(size.height);
     int longer = std::max(wi, hi);
     // A page under one point has no size to scale from: it counts as a failed render.
     if (longer <= 0) {

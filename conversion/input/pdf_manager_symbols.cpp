@@ -3,6 +3,7 @@
 
 #include "conversion/input/pdf_manager.h"
 
+#include "conversion/utils/numeric.h"
 #include "conversion/utils/pdf_utils.h"
 
 #include "core/fonts/VTQTextFontFacts.h"
@@ -96,7 +97,7 @@ void PDFManager::cal_list_symbol()
     no_unicode_group.clear();
     if (!text_page_)
         return;
-    int height = (int)page_height_;
+    int height = nimbra::utils::truncate_to_int32(page_height_);
     float m[6];
     get_page_matrix(m);
     bool previous = false;

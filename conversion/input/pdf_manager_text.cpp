@@ -4,6 +4,7 @@
 
 #include "conversion/input/pdf_text_style.h"
 #include "conversion/utils/nim_algorithm.h"
+#include "conversion/utils/numeric.h"
 #include "conversion/utils/pdf_utils.h"
 
 #include "core/page/VTQPDFPage.h"
@@ -119,7 +120,7 @@ void apply_style(TextSpan& span, const VTQPDFTextPage& text, VTQPDFPage* page)
     if (!ch || !ch->textObject)
         return;
     _VTQ_SIZE size = page->GetSize();
-    fz_matrix d = page->GetDisplayMatrix({0, 0}, {(float)(int)size.width, (float)(int)size.height}, 0);
+    fz_matrix d = page->GetDisplayMatrix({0, 0}, {(float)nimbra::utils::truncate_to_int32(size.width), (float)nimbra::utils::truncate_to_int32(size.height)}, 0);
     const fz_matrix& t = ch->matrix;
     double a = (double)t.a * d.a + (double)t.b * d.c;
     double e = (double)t.c * d.b + (double)t.d * d.d;

@@ -3,6 +3,7 @@
 #include "conversion/utils/nim_cv_utils.h"
 
 #include "conversion/input/pdf_manager.h"
+#include "conversion/utils/numeric.h"
 
 #include "core/page/VTQPDFBitmap.h"
 #include "core/page/VTQPDFPage.h"
@@ -88,8 +89,7 @@ cv::Mat NimCVUtils::export_pages_as_image(VTQPDFPage* page, float image_scaling,
     float h = nimbra::base::PDFManager::get_page_height() * image_scaling;
     if (!(w > 0 && h > 0))
         return cv::Mat();
-    // Sides beyond the cap are scaled down before they become integers.
-    int width = (int)std::min(w, 1e9f), height = (int)std::min(h, 1e9f);
+    int width = nimbra::utils::truncate_to_int32(w), height = nimbra::utils::truncate_to_int32(h);
     if (std::max(width, height) > kExportLongSide) {
         if (width > height) {
             height = (int)((float)kExportLongSide / (float)width * (float)height);
@@ -126,7 +126,7 @@ cv::Mat NimCVUtils::render_page(VTQPDFPage* page)
         return cv::Mat();
     page->ParseContent();
     _VTQ_SIZE size = page->GetSize();
-    return draw_page(page, (int)size.width, (int)size.height, FPDF_ANNOT);
+    return draw_page(page, nimbra::utils::truncate_to_int32(size.width), nimbra::utils::truncate_to_int32(size.height), FPDF_ANNOT);
 }
 
 cv::Mat NimCVUtils::render_page()
@@ -139,7 +139,7 @@ cv::Mat NimCVUtils::render_path_page(float width, float height)
     VTQPDFPage* page = nimbra::base::PDFManager::get_page();
     if (!page)
         return cv::Mat();
-    return draw_page(page, (int)width, (int)height, VTQ_RENDER_PATHS_ONLY | FPDF_ANNOT);
+    return draw_page(page, nimbra::utils::truncate_to_int32(width), nimbra::utils::truncate_to_int32(height), VTQ_RENDER_PATHS_ONLY | FPDF_ANNOT);
 }
 
 cv::Mat NimCVUtils::render_table_path()
@@ -148,8 +148,8 @@ cv::Mat NimCVUtils::render_table_path()
     if (!page)
         return cv::Mat();
     int scale = nimbra::base::PDFManager::get_image_ratio() != 1.0f ? 2 : 1;
-    int width = (int)(std::ceil(nimbra::base::PDFManager::get_page_width()) * scale);
-    int height = (int)(std::ceil(nimbra::base::PDFManager::get_page_height()) * scale);
+    int width = nimbra::utils::truncate_to_int32(std::ceil(nimbra::base::PDFManager::get_page_width()) * scale);
+    int height = nimbra::utils::truncate_to_int32(std::ceil(nimbra::base::PDFManager::get_page_height()) * scale);
     cv::Mat picture = draw_page(page, width, height, VTQ_RENDER_PATHS_ONLY);
     if (scale == 2 && !picture.empty())
         cv::resize(picture, picture, cv::Size((int)(width * 0.5), (int)(height * 0.5)), 0, 0, cv::INTER_LINEAR);
@@ -162,8 +162,8 @@ cv::Mat NimCVUtils::render_table_path_no_delete_path()
     if (!page)
         return cv::Mat();
     int scale = nimbra::base::PDFManager::get_image_ratio() != 1.0f ? 2 : 1;
-    int width = (int)(std::ceil(nimbra::base::PDFManager::get_page_width()) * scale);
-    int height = (int)(std::ceil(nimbra::base::PDFManager::get_page_height()) * scale);
+    int width = nimbra::utils::truncate_to_int32(std::ceil(nimbra::base::PDFManager::get_page_width()) * scale);
+    int height = nimbra::utils::truncate_to_int32(std::ceil(nimbra::base::PDFManager::get_page_height()) * scale);
     std::vector<VTQPageObject*> left_out;
     bool stopped = false;
     for (const auto& object : page->GetObjects()) {
