@@ -309,8 +309,10 @@ std::string PDFManager::get_image_path(const std::string& folder, int32_t number
     }
     page_image_ = wrapped.clone();
     page_hd_image_ = wrapped.clone();
+    // A side of a pixel or two at the high resolution still keeps one pixel at the normal one.
     if (ratio != 1.0f)
-        cv::resize(page_image_, page_image_, cv::Size((int)(W / ratio), (int)(H / ratio)), 0, 0, cv::INTER_LINEAR);
+        cv::resize(page_image_, page_image_, cv::Size(std::max(1, (int)(W / ratio)), std::max(1, (int)(H / ratio))), 0,
+                   0, cv::INTER_LINEAR);
     VTQPDFBitmap_Destroy(bitmap);
     return path;
 }

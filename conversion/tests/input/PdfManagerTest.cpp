@@ -152,6 +152,18 @@ TEST_F(PdfManagerTest, APageUnderOnePointGivesNoPicture)
     EXPECT_FLOAT_EQ(PDFManager::get_image_ratio(), 1.0f);
 }
 
+// A sliver of a page: two pixels wide at the high resolution, still one at the normal one.
+TEST_F(PdfManagerTest, ASliverOfAPageKeepsAPixelInTheNormalImage)
+{
+    auto pdf = pagePdf("sliver.pdf", "/MediaBox [0 0 1.5 1000]");
+    ASSERT_EQ(PDFManager::load_document(pdf.string(), ""), nimbra::base::kSuccess);
+    ASSERT_NE(PDFManager::load_page(0), nullptr);
+    EXPECT_EQ(PDFManager::get_image_path("", 0), "0.png");
+    EXPECT_EQ(PDFManager::get_page_hd_image().cols, 2);
+    EXPECT_EQ(PDFManager::get_page_image().cols, 1);
+    EXPECT_EQ(PDFManager::get_page_image().rows, 999);  // 2048 / 2.048, truncated
+}
+
 TEST_F(PdfManagerTest, APictureStandsForOnePage)
 {
     cv::Mat picture(30, 40, CV_8UC3, cv::Scalar(10, 20, 30));
