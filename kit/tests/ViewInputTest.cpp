@@ -431,6 +431,7 @@ TEST_F(ViewInputTest, CopyAndSelectAll)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Second line here"));
 
     QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_TRUE(kittest::spinUntil([&] { return !view.isSelectingAll(); }));
     ASSERT_TRUE(view.currentSelection());
     EXPECT_EQ(view.currentSelection()->selectionsByPage().size(), 4u);
     view.copy();
@@ -482,6 +483,7 @@ TEST(ViewCopyPermissionTest, ADocumentThatForbidsCopyingPutsNothingOnTheClipboar
     view.setDocument(document);
     kittest::drainMainQueue();
     view.selectAll();
+    ASSERT_TRUE(kittest::spinUntil([&] { return !view.isSelectingAll(); }));
     ASSERT_TRUE(view.currentSelection());
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     view.copy();
@@ -648,6 +650,7 @@ TEST_F(ViewInputTest, SelectionsAreDrawnInTheirPageCells)
 
     // The current selection over several pages draws each page's own part.
     view.selectAll();
+    ASSERT_TRUE(kittest::spinUntil([&] { return !view.isSelectingAll(); }));
     EXPECT_GT(tintedPixels(view, page(0), bounds), 0);
     auto second = page(1)->selectionForWordAtPoint(QPointF(80, 708));
     ASSERT_TRUE(second);
