@@ -77,6 +77,19 @@ bool needs_group(const VTQPageObject& object)
     return gs.softMask || gs.blendMode != "Normal" || gs.fillAlpha < 1 || gs.strokeAlpha < 1;
 }
 
+// A picture of the current page at one pixel per point, drawn at twice that once the page images
+// were made at another ratio (thin rules then land more evenly) and brought back by one resize.
+cv::Mat table_picture(const std::function<void(VTQBitmap*, int, int)>& draw)
+{
+    int scale = nimbra::base::PDFManager::get_image_ratio() != 1.0f ? 2 : 1;
+    int width = truncate_to_int32(std::ceil(nimbra::base::PDFManager::get_page_width()) * scale);
+    int height = truncate_to_int32(std::ceil(nimbra::base::PDFManager::get_page_height()) * scale);
+    cv::Mat picture = draw_picture(width, height, [&](VTQBitmap* bitmap) { draw(bitmap, width, height); });
+    if (scale == 2 && !picture.empty())
+        cv::resize(picture, picture, cv::Size((int)(width * 0.5), (int)(height * 0.5)), 0, 0, cv::INTER_LINEAR);
+    return picture;
+}
+
 }  // namespace
 
 cv::Mat NimCVUtils::export_pages_as_image(VTQPDFPage* page, float image_scaling, bool image_path_enhance,
@@ -89,7 +102,7 @@ cv::Mat NimCVUtils::export_pages_as_image(VTQPDFPage* page, float image_scaling,
     float h = nimbra::base::PDFManager::get_page_height() * image_scaling;
     if (!(w > 0 && h > 0))
         return cv::Mat();
-    int width = nimbra::utils::truncate_to_int32(w), height = nimbra::utils::truncate_to_int32(h);
+    int width = truncate_to_int32(w), height = truncate_to_int32(h);
     if (std::max(width, height) > kExportLongSide) {
         if (width > height) {
             height = (int)((float)kExportLongSide / (float)width * (float)height);
@@ -126,7 +139,7 @@ cv::Mat NimCVUtils::render_page(VTQPDFPage* page)
         return cv::Mat();
     page->ParseContent();
     _VTQ_SIZE size = page->GetSize();
-    return draw_page(page, nimbra::utils::truncate_to_int32(size.width), nimbra::utils::truncate_to_int32(size.height), FPDF_ANNOT);
+    return draw_page(page, truncate_to_int32(size.width), truncate_to_int32(size.height), FPDF_ANNOT);
 }
 
 cv::Mat NimCVUtils::render_page()
@@ -139,7 +152,7 @@ cv::Mat NimCVUtils::render_path_page(float width, float height)
     VTQPDFPage* page = nimbra::base::PDFManager::get_page();
     if (!page)
         return cv::Mat();
-    return draw_page(page, nimbra::utils::truncate_to_int32(width), nimbra::utils::truncate_to_int32(height), VTQ_RENDER_PATHS_ONLY | FPDF_ANNOT);
+    return draw_page(page, truncate_to_int32(width), truncate_to_int32(height), VTQ_RENDER_PATHS_ONLY | FPDF_ANNOT);
 }
 
 cv::Mat NimCVUtils::render_table_path()
@@ -147,13 +160,10 @@ cv::Mat NimCVUtils::render_table_path()
     VTQPDFPage* page = nimbra::base::PDFManager::get_page();
     if (!page)
         return cv::Mat();
-    int scale = nimbra::base::PDFManager::get_image_ratio() != 1.0f ? 2 : 1;
-    int width = nimbra::utils::truncate_to_int32(std::ceil(nimbra::base::PDFManager::get_page_width()) * scale);
-    int height = nimbra::utils::truncate_to_int32(std::ceil(nimbra::base::PDFManager::get_page_height()) * scale);
-    cv::Mat picture = draw_page(page, width, height, VTQ_RENDER_PATHS_ONLY);
-    if (scale == 2 && !picture.empty())
-        cv::resize(picture, picture, cv::Size((int)(width * 0.5), (int)(height * 0.5)), 0, 0, cv::INTER_LINEAR);
-    return picture;
+    return table_picture([&](VTQBitmap* bitmap, int width, int height) {
+        FPDF_RenderPage_GetBitmap(bitmap, page, 0, 0, width, height, 0, VTQ_RENDER_PATHS_ONLY,
+                                  std::vector<VTQPageObject*>(), false);
+    });
 }
 
 cv::Mat NimCVUtils::render_table_path_no_delete_path()
@@ -161,9 +171,6 @@ cv::Mat NimCVUtils::render_table_path_no_delete_path()
     VTQPDFPage* page = nimbra::base::PDFManager::get_page();
     if (!page)
         return cv::Mat();
-    int scale = nimbra::base::PDFManager::get_image_ratio() != 1.0f ? 2 : 1;
-    int width = nimbra::utils::truncate_to_int32(std::ceil(nimbra::base::PDFManager::get_page_width()) * scale);
-    int height = nimbra::utils::truncate_to_int32(std::ceil(nimbra::base::PDFManager::get_page_height()) * scale);
     std::vector<VTQPageObject*> left_out;
     bool stopped = false;
     for (const auto& object : page->GetObjects()) {
@@ -175,12 +182,9 @@ cv::Mat NimCVUtils::render_table_path_no_delete_path()
         if (!drawn)
             left_out.push_back(object.get());
     }
-    cv::Mat picture = draw_picture(width, height, [&](VTQBitmap* bitmap) {
+    return table_picture([&](VTQBitmap* bitmap, int width, int height) {
         FPDF_RenderPage_GetBitmap(bitmap, page, 0, 0, width, height, 0, 0, left_out, true);
     });
-    if (scale == 2 && !picture.empty())
-        cv::resize(picture, picture, cv::Size((int)(width * 0.5), (int)(height * 0.5)), 0, 0, cv::INTER_LINEAR);
-    return picture;
 }
 
 }  // namespace nimbra::utils
