@@ -244,6 +244,58 @@ TEST(SpanRulesTest, CleanUpOfTextLines)
     EXPECT_TRUE(lines.empty());
 }
 
+TEST(SpanRulesTest, SpansOfEqualStyleMergeOnlyWhenNeighbours)
+{
+    FixtureFolder folder;
+    ASSERT_EQ(PDFManager::load_document(folder.makePdf("page.pdf").string(), ""), nimbra::base::kSuccess);
+    ASSERT_NE(PDFManager::load_page(0), nullptr);
+    TextLine line;
+    float x = 10;
+    for (bool bold : {false, false, true, false}) {
+        TextSpan s = spanAt({x, 10, x + 20, 20}, 2);
+        s.style.bold = bold;
+        line.spans.push_back(s);
+        x += 25;
+    }
+    line.rect = {10, 10, x, 20};
+    std::vector<TextLine> lines = {line};
+    NIMAlgorithm::clean_up_textline(lines, true, true);
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines[0].spans.size(), 3u);  // A and B joined; C and D apart
+    EXPECT_EQ(lines[0].spans[0].chars.size(), 4u);
+    EXPECT_EQ(lines[0].spans[0].text, "aaaa");
+
+    // A line one unit past the page's right edge goes; one on the edge stays.
+    TextLine edge = line, past = line;
+    edge.spans = {spanAt({500, 10, 612, 20}, 2)};
+    past.spans = {spanAt({500, 10, 613, 20}, 2)};
+    lines = {edge, past};
+    NIMAlgorithm::clean_up_textline(lines, true, true);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_FLOAT_EQ(lines[0].rect.x1, 612);
+    PDFManager::close_page(PDFManager::get_page());
+    PDFManager::close_document();
+
+    auto lineOf = [](std::initializer_list<uint32_t> units) {
+        TextLine l;
+        TextSpan s;
+        for (uint32_t u : units) {
+            Char c;
+            c.unicode = u;
+            s.chars.push_back(c);
+        }
+        l.spans = {s};
+        return l;
+    };
+    EXPECT_TRUE(NIMAlgorithm::is_line_need_last_space(lineOf({'w', 'o', 'r', 'd'})));
+    EXPECT_TRUE(NIMAlgorithm::is_line_need_last_space(lineOf({'e', 'n', 'd', '.'})));
+    EXPECT_FALSE(NIMAlgorithm::is_line_need_last_space(lineOf({'1', '.'})));
+    EXPECT_FALSE(NIMAlgorithm::is_line_need_last_space(lineOf({0x4E2D})));
+    TextLine vertical = lineOf({'w'});
+    vertical.horizontal = false;
+    EXPECT_FALSE(NIMAlgorithm::is_line_need_last_space(vertical));
+}
+
 TEST(SpanRulesTest, CharacterUtilities)
 {
     EXPECT_EQ(nimbra::utils::hexstr2long("ff"), 255);
