@@ -55,7 +55,7 @@ public:
         buildListRows(16, 190);
         buildTreeRows(336, 190);
         buildNavItems(656, 48);
-        buildPaging(656, 420);
+        buildPaging(628, 420);
         buildEmpty(16, 620);
     }
 
@@ -236,15 +236,15 @@ private:
         } cases[] = {{"pagination 3 of 10", true, 3, 10}, {"1 of 1", false, 1, 1}, {"10 of 10", true, 10, 10}};
         int y = top + 260;
         for (const Case& c : cases) {
-            caption(left + 150, y + 8, c.caption);
+            caption(left + 140, y + 8, c.caption);
             auto* pagination = new ComponentPagination(this);
-            pagination->setGeometry(left + 150, y + 14, 173, 24);
+            pagination->setGeometry(left + 140, y + 14, 173, 24);
             pagination->setProperties(std::make_shared<ComponentPaginationProperty>(c.doubles, c.current, c.total));
             y += 48;
         }
         auto* hovered = new ComponentPagination(this);
-        caption(left + 150, y + 8, "arrow hovered");
-        hovered->setGeometry(left + 150, y + 14, 173, 24);
+        caption(left + 140, y + 8, "arrow hovered");
+        hovered->setGeometry(left + 140, y + 14, 173, 24);
         hovered->setProperties(std::make_shared<ComponentPaginationProperty>(true, 4, 10));
         hoverOver(hovered->arrowRightItem);
     }
@@ -266,10 +266,10 @@ private:
         int x = left;
         for (const Case& c : big) {
             auto* view = new ComponentEmpty(this);
-            view->setGeometry(x, top + 14, 124, 170);
+            view->setGeometry(x, top + 14, 118, 170);
             view->setProperties(std::make_shared<ComponentEmptyProperty>(c.type, c.state, std::nullopt, std::nullopt,
                                                                          std::nullopt, c.text, c.subText, 64));
-            x += 126;
+            x += 120;
         }
         caption(left, top + 214, "the built-in pictures, 0 to 18");
         for (int kind = 0; kind < 19; ++kind) {
