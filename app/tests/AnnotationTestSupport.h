@@ -39,3 +39,89 @@ inline void clearKeys(const QStringList& keys)
 }
 
 }  // namespace annotest
+
+#include "annotations/TPDFAnnotation.h"
+#include "document/TPDFDocument.h"
+#include "page/TPDFPage.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+#include <memory>
+
+namespace annotest {
+
+// A new document with one page of the given size.
+inline std::shared_ptr<TPDFDocument> documentWithPage(double width = 612, double height = 792)
+{
+    auto document = TPDFDocument::create();
+    document->insertPage(QSizeF(width, height), 0);
+    return document;
+}
+
+// A bound annotation of the class, on the document's first page when `onPage`.
+template <class Kind>
+std::shared_ptr<Kind> make(const std::shared_ptr<TPDFDocument>& document, const QRectF& bounds, bool onPage = true)
+{
+    auto annotation = std::make_shared<Kind>();
+    if (!annotation->initWithDocument(document))
+        return nullptr;
+    // A first placement grows the rectangle by the border width: the second puts it exactly.
+    annotation->setBounds(bounds);
+    annotation->setBounds(bounds);
+    if (onPage)
+        document->pageAtIndex(0)->addAnnotation(annotation);
+    return annotation;
+}
+
+// An image whose painter draws page points (y up) at `scale` pixels each.
+struct PageImage {
+    QImage image;
+    double scale;
+    PageImage(int width, int height, double s) : image(int(width * s), int(height * s), QImage::Format_ARGB32), scale(s)
+    {
+        image.fill(Qt::white);
+    }
+    // The painter maps page space onto the image.
+    void begin(QPainter& painter)
+    {
+        painter.begin(&image);
+        painter.translate(0, image.height());
+        painter.scale(scale, -scale);
+    }
+    QColor at(const QPointF& page) const
+    {
+        const int x = int(std::floor(page.x() * scale)), y = int(std::floor(image.height() - page.y() * scale));
+        return x >= 0 && y >= 0 && x < image.width() && y < image.height() ? image.pixelColor(x, y) : QColor();
+    }
+    // Whether a pixel within one pixel of the page point has the colour (within a small
+    // tolerance on each channel).
+    bool near(const QPointF& page, const QColor& color, int tolerance = 40) const
+    {
+        const int cx = int(std::floor(page.x() * scale)), cy = int(std::floor(image.height() - page.y() * scale));
+        for (int y = cy - 1; y <= cy + 1; ++y)
+            for (int x = cx - 1; x <= cx + 1; ++x) {
+                if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
+                    continue;
+                const QColor c = image.pixelColor(x, y);
+                if (std::abs(c.red() - color.red()) <= tolerance && std::abs(c.green() - color.green()) <= tolerance &&
+                    std::abs(c.blue() - color.blue()) <= tolerance)
+                    return true;
+            }
+        return false;
+    }
+    // Whether every pixel within one pixel of the page point is still white.
+    bool blank(const QPointF& page) const
+    {
+        const int cx = int(std::floor(page.x() * scale)), cy = int(std::floor(image.height() - page.y() * scale));
+        for (int y = cy - 1; y <= cy + 1; ++y)
+            for (int x = cx - 1; x <= cx + 1; ++x)
+                if (x >= 0 && y >= 0 && x < image.width() && y < image.height() &&
+                    image.pixelColor(x, y) != QColor(Qt::white))
+                    return false;
+        return true;
+    }
+};
+
+}  // namespace annotest
