@@ -131,8 +131,9 @@ TEST_F(DefaultsStoreTest, TypedReadsByWhatTheTextParsesAs)
             EXPECT_EQ(userDefaultsCGFloat(kKey), c.number);
             EXPECT_EQ(userDefaultsInt(kKey), c.integer);
             EXPECT_EQ(userDefaultsBool(kKey), c.flag);
-            if (c.stored.typeId() != QMetaType::QVariantList || !reopened)
+            if (c.stored.typeId() != QMetaType::QVariantList || !reopened) {
                 EXPECT_EQ(userDefaultsString(kKey), c.text);
+            }
         }
     }
 }

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using annotest::make;
 using annotest::PageImage;
 using Ext = TPDFAnnotationExtension;
@@ -342,10 +344,23 @@ TEST_F(ExtensionTest, FramesKnobsAndHandleHits)
     EXPECT_TRUE(Ext::extractCornersFrom({{0, 0}, {1, 1}}).empty());
     EXPECT_EQ(Ext::calculateMidpointsAndOffsets({{5, 5}}, {5, 5}, 20)[0].offsetBottomPoint, QPointF(5, 5));
 
-    auto checkBox = make<TPDFButtonWidgetAnnotation>(document, {0, 0, 10, 10}, false);
     EXPECT_EQ(Ext::fetchFormMinSizeValueVia(*square), QSizeF(8, 8));
-    if (checkBox)
-        EXPECT_EQ(Ext::fetchFormMinSizeValueVia(*checkBox), checkBox->controlType() == 0 ? QSizeF(8, 8) : QSizeF(2, 2));
+}
+
+TEST_F(ExtensionTest, SmallestFormFieldSizes)
+{
+    const auto forms = TPDFDocument::createWithData(annotest::pdfWithAnnotations({
+        "<< /Type /Annot /Subtype /Widget /FT /Btn /T (check) /Rect [10 10 30 30] >>",
+        "<< /Type /Annot /Subtype /Widget /FT /Btn /Ff 65536 /T (push) /Rect [40 10 90 30] >>",
+        "<< /Type /Annot /Subtype /Widget /FT /Btn /Ff 32768 /T (radio) /Rect [100 10 120 30] >>",
+    }));
+    const auto page = forms->pageAtIndex(0);
+    ASSERT_TRUE(page && page->annotations());
+    std::map<int64_t, QSizeF> sizes;
+    for (const auto& annotation : *page->annotations())
+        if (auto* button = dynamic_cast<TPDFButtonWidgetAnnotation*>(annotation.get()))
+            sizes[button->controlType()] = Ext::fetchFormMinSizeValueVia(*button);
+    EXPECT_EQ(sizes, (std::map<int64_t, QSizeF>{{0, {8, 8}}, {1, {2, 2}}, {2, {2, 2}}}));
 }
 
 // --- 18.108: frames and handles drawn ---
@@ -424,9 +439,10 @@ TEST_F(ExtensionTest, FramesAndHandlesKeepTheirScreenSize)
     EXPECT_GT(lit, 0);
 
     // Empty bounds draw nothing.
-    auto empty = make<TPDFSquareAnnotation>(document, {50, 50, 0, 0}, false);
-    if (empty && empty->bounds().isEmpty())
-        EXPECT_TRUE(draw(*empty, 1, hover, false).blank({50, 50}));
+    auto empty = std::make_shared<TPDFSquareAnnotation>();
+    ASSERT_TRUE(empty->initWithDocument(document));
+    ASSERT_TRUE(empty->bounds().isEmpty());
+    EXPECT_TRUE(draw(*empty, 1, hover, false).blank({0, 0}));
 }
 
 TEST_F(ExtensionTest, TurnedStampsDrawTheirOutlineAndKnob)
