@@ -126,7 +126,8 @@ struct PageImage {
 
 }  // namespace annotest
 
-#include <cstdio>
+#include "support/FixtureFolder.h"
+
 #include <string>
 #include <vector>
 
@@ -145,22 +146,7 @@ inline QByteArray pdfWithAnnotations(const std::vector<std::string>& annotations
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [" + annots + "] >>",
     };
     objects.insert(objects.end(), annotations.begin(), annotations.end());
-    std::string pdf = "%PDF-1.7\n";
-    std::vector<size_t> offsets;
-    for (size_t i = 0; i < objects.size(); ++i) {
-        offsets.push_back(pdf.size());
-        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const size_t xref = pdf.size();
-    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (size_t offset : offsets) {
-        char line[21];
-        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-        pdf += line;
-    }
-    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
-    return QByteArray::fromStdString(pdf);
+    return QByteArray::fromStdString(orlo::test::pdfFromObjects(objects));
 }
 
 }  // namespace annotest
