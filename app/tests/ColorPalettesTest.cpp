@@ -22,13 +22,13 @@ class PalettesTest : public ::testing::Test {
 protected:
     void SetUp() override { annotest::clearKeys(Manager::paletteKeys()); }
     void TearDown() override { annotest::clearKeys(Manager::paletteKeys()); }
-    const Manager& manager = Manager::manager();
 };
 
 }  // namespace
 
 TEST_F(PalettesTest, BuiltInPalettesExactly)
 {
+    const Manager& palettes = Manager::manager();
     struct Case {
         QList<QColor> (Manager::*read)() const;
         QStringList expected;
@@ -47,41 +47,42 @@ TEST_F(PalettesTest, BuiltInPalettesExactly)
         {&Manager::watermark_Colors, {"#CDCDCDFF", "#FFADADFF", "#92DEFFFF", "#ABF7DCFF", "#FFDD63FF"}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(texts((manager.*c.read)()), c.expected);
-    EXPECT_EQ(texts(manager.defaultColorsWithKey(Manager::anchoredNoteColorsKey)),
+        EXPECT_EQ(texts((palettes.*c.read)()), c.expected);
+    EXPECT_EQ(texts(palettes.defaultColorsWithKey(Manager::anchoredNoteColorsKey)),
               (QStringList{"#FFD573FF", "#F859C8FF", "#1AD598FF", "#68ACF8FF", "#9462FFFF"}));
-    EXPECT_TRUE(manager.defaultColorsWithKey("NoSuchPaletteKey").isEmpty());
+    EXPECT_TRUE(palettes.defaultColorsWithKey("NoSuchPaletteKey").isEmpty());
     // Every palette a panel reads has five swatches; only "other" has four.
     for (const QString& key : Manager::paletteKeys())
-        EXPECT_EQ(manager.defaultColorsWithKey(key).size(), key == Manager::otherColorsKey ? 4 : 5) << key.toStdString();
+        EXPECT_EQ(palettes.defaultColorsWithKey(key).size(), key == Manager::otherColorsKey ? 4 : 5) << key.toStdString();
 }
 
 TEST_F(PalettesTest, StoredEmptyMixedAndReread)
 {
+    const Manager& palettes = Manager::manager();
     const QList<QColor> five = {QColor(1, 2, 3), QColor(255, 0, 0, 0), QColor(0, 0, 0, 0), QColor(10, 20, 30, 40),
                                 QColor(255, 255, 255)};
-    manager.setInkColors(five);
+    palettes.setInkColors(five);
     annotest::reopenStore(Manager::paletteKeys());
     const QVariantList stored = userDefaultsArray(Manager::inkColorsKey);
     EXPECT_EQ(stored, (QVariantList{"#010203", "#FF0000", "#000000", "#0A141E", "#FFFFFF"}));
-    EXPECT_EQ(texts(manager.inkColors()), (QStringList{"#010203FF", "#FF0000FF", "#000000FF", "#0A141EFF", "#FFFFFFFF"}));
+    EXPECT_EQ(texts(palettes.inkColors()), (QStringList{"#010203FF", "#FF0000FF", "#000000FF", "#0A141EFF", "#FFFFFFFF"}));
 
-    manager.setNoteColors({});
+    palettes.setNoteColors({});
     annotest::reopenStore(Manager::paletteKeys());
-    EXPECT_TRUE(manager.noteColors().isEmpty());
+    EXPECT_TRUE(palettes.noteColors().isEmpty());
 
     setUserDefaultsArray({QString("#FF0000"), 5.0}, Manager::lineColorsKey);
-    EXPECT_EQ(manager.lineColors(), manager.defaultColorsWithKey(Manager::lineColorsKey));
+    EXPECT_EQ(palettes.lineColors(), palettes.defaultColorsWithKey(Manager::lineColorsKey));
     annotest::store().setValue(Manager::arrowColorsKey, QString("#FF0000"));
-    EXPECT_EQ(manager.arrowColors(), manager.defaultColorsWithKey(Manager::arrowColorsKey));
+    EXPECT_EQ(palettes.arrowColors(), palettes.defaultColorsWithKey(Manager::arrowColorsKey));
 
     // The panels' store: palette keys only, not the anchored note's nor the link appearance's.
-    manager.updateDefaultColors({QColor(9, 9, 9)}, Manager::pptColorsKey);
-    EXPECT_EQ(texts(manager.pptColors()), QStringList{"#090909FF"});
+    palettes.updateDefaultColors({QColor(9, 9, 9)}, Manager::pptColorsKey);
+    EXPECT_EQ(texts(palettes.pptColors()), QStringList{"#090909FF"});
     for (const QString& key : {Manager::anchoredNoteColorsKey, Manager::linkAppearanceColorsKey, QString("Elsewhere")}) {
-        manager.updateDefaultColors({QColor(9, 9, 9)}, key);
+        palettes.updateDefaultColors({QColor(9, 9, 9)}, key);
         EXPECT_FALSE(annotest::store().value(key).isValid()) << key.toStdString();
     }
-    manager.setLinkAppearanceColors({QColor(9, 9, 9)});
-    EXPECT_EQ(texts(manager.linkAppearanceColors()), QStringList{"#090909FF"});
+    palettes.setLinkAppearanceColors({QColor(9, 9, 9)});
+    EXPECT_EQ(texts(palettes.linkAppearanceColors()), QStringList{"#090909FF"});
 }
