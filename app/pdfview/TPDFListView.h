@@ -1,7 +1,15 @@
 #pragma once
 
+#include "annotations/extensions/TPDFAnnotationBulkSetters.h"
+#include "annotations/extensions/TPDFAnnotationExtension.h"
 #include "pdfview/TPDFListViewConfig.h"
+#include "pdfview/TPDFListViewDelegate.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UndoManager.h"
 #include "view/TPDFView.h"
+
+#include <QHash>
+#include <QVariantMap>
 
 #include <QColor>
 #include <QList>
@@ -29,9 +37,23 @@ QRectF integralRect(TPDFView& view, const QRectF& rect, const std::shared_ptr<TP
 // The app's page view of one document tab: the kit's page view with the display settings the
 // tab keeps (page colour modes, split mode, hidden notes, form-field names) and the tool state
 // the annotation tools will work on.
-class TPDFListView : public TPDFView {
+class TPDFListView : public TPDFView, public TPDFAnnotationRedrawing {
     Q_OBJECT
 public:
+    static inline const QString kToolModeChangeNotification = QStringLiteral("TPDFListViewToolModeChangeNotification");
+    static inline const QString kAnnotationTypeChangeNotification =
+        QStringLiteral("TPDFListViewAnnotationTypeChangeNotification");
+    static inline const QString kActiveAnnotationsChangeNotification =
+        QStringLiteral("TPDFListViewActiveAnnotationsChangeNotification");
+    static inline const QString kDidAddAnnotationNotification = QStringLiteral("TPDFListViewDidAddAnnotationNotification");
+    static inline const QString kDidRemoveAnnotationNotification =
+        QStringLiteral("TPDFListViewDidRemoveAnnotationNotification");
+    static inline const QString kAnnotationsAttributeHasChangeNotification =
+        QStringLiteral("TPDFListViewAnnotationsAttributeHasChangeNotification");
+    static inline const QString kSelectionChangedNotification = QStringLiteral("TPDFViewSelectionChangedNotification");
+    static inline const QString kHighlightFormFiledKey = QStringLiteral("kPDFViewHighlightFormFiledKey");
+    static inline const QString kEditNoteActionName = QStringLiteral("Edit Note");
+    static inline const QString kAddNoteActionName = QStringLiteral("Add Note");
     static inline const QString kViewModeKey = QStringLiteral("kPDFViewModeKey");
     static inline const QString kViewModeThemesKey = QStringLiteral("kZQPDFViewModeThemesArray");
     static inline const QString kViewModeColorKey = QStringLiteral("kPDFViewModeColorKey");
@@ -41,6 +63,79 @@ public:
     static constexpr uint64_t kNotFound = uint64_t(std::numeric_limits<int64_t>::max());
 
     explicit TPDFListView(QWidget* parent = nullptr);
+    ~TPDFListView() override;
+
+    // --- owner and undo ---
+    std::shared_ptr<TPDFListViewDelegate> pdfListViewDelegate() const { return m_pdfListViewDelegate.lock(); }
+    void setPdfListViewDelegate(const std::shared_ptr<TPDFListViewDelegate>& owner) { m_pdfListViewDelegate = owner; }
+    // The tab document's undo manager, through the kit delegate; the view's own without one.
+    orlo::UndoManager& undoManager();
+
+    // Binds the document and watches the annotations of the pages already loaded; later pages
+    // are watched as their lists load.
+    void setDocument(const std::shared_ptr<TPDFDocument>& document);
+
+    // --- tool modes and annotation types ---
+    // What a switch commits, clears and announces: the owner is told first, the notification
+    // follows on the main queue.
+    void setToolMode(int64_t mode);
+    void setAnnotationType(int64_t type);
+    // Stores and announces a new type; clears nothing.
+    void setAnnotationTypeWithNoSetter(int64_t type);
+    // After a placement: back to no type unless adding goes on (notes, boxes, lines, shapes,
+    // markups, stamps, ink and measurements only).
+    void resetMarkupAnnotationType();
+    void setIsSetLinkDestinationArea(bool value);
+    // The area selection in modes 3 and 12, else the zero rectangle.
+    QRectF currentSelectionRect() const;
+    std::shared_ptr<TPDFPage> currentSelectionPage();
+
+    // --- the active annotations ---
+    using AnnotationList = std::vector<std::shared_ptr<TPDFAnnotation>>;
+    // Asks the owner first (clearing, and a single note, are never refused); the same set in
+    // any order is no change.
+    void updateActiveAnnotations(const AnnotationList& annotations);
+    void updateIsRightActiveAnnotations(const AnnotationList& annotations);
+    void updateActiveAnnotationsWithoutDelegate(const AnnotationList& annotations);
+    void refreshActiveAnnotations(const std::optional<AnnotationList>& annotations, bool isRight);
+    void addActiveAnnotations(const AnnotationList& annotations);
+    void removeActiveAnnotations(const AnnotationList& annotations);
+    // Text boxes are edited in place, form fields and redaction marks by the owner, any other
+    // annotation but a link in the note editor.
+    void editAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation);
+
+    // --- adding and removing, with undo ---
+    // Undoable; stamps the date and (widgets aside) the author; keeps the annotation's opacity.
+    void addAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, const std::shared_ptr<TPDFPage>& page);
+    // Undoable; nothing for an annotation on no page.
+    void removeAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation);
+    // The author written into new annotations: "settingsAuthorKey", else the account's full
+    // name.
+    static QString authorName();
+
+    // --- watching properties for undo ---
+    void startObservingNotes(const AnnotationList& annotations);
+    void stopObservingNotes(const AnnotationList& annotations);
+    // The values an undo puts back, per annotation and key.
+    using NoteProperties = std::vector<std::pair<std::weak_ptr<TPDFAnnotation>, QVariantMap>>;
+    void setNoteProperties(const NoteProperties& properties);
+    bool isObserving(const TPDFAnnotation& annotation) const;
+
+    // --- redisplay and geometry ---
+    void setNeedsDisplayMultiAnnotations(const AnnotationList& annotations) override;
+    void setNeedsDisplayAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation);
+    void updateHighLightAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation);
+    // The union of the bounds, grown by the border offset.
+    static QRectF selectionMultipleBoundsWithAnnotations(const AnnotationList& annotations);
+    static QRectF borderRecctForSavePoints(const std::vector<QPointF>& points);
+    // Location and length of the page indexes on show.
+    std::pair<uint64_t, uint64_t> displayedPageIndexRange();
+
+    // --- overlays ---
+    void drawPage(const std::shared_ptr<TPDFPage>& page, QPainter* context) override;
+    void drawSelectionForPage(const std::shared_ptr<TPDFPage>& page, QPainter* context);
+    // What annotations need to draw their selection on the page.
+    TPDFSelectionContext selectionContextForPage(const std::shared_ptr<TPDFPage>& page, QPainter* context);
 
     // --- annotations under work ---
     // The selected annotations in selection order; the view holds them weakly, so one that is
@@ -85,7 +180,6 @@ public:
     bool isClickNotSelection() const { return m_isClickNotSelection; }
     void setIsClickNotSelection(bool value) { m_isClickNotSelection = value; }
     bool isSetLinkDestinationArea() const { return m_isSetLinkDestinationArea; }
-    void setIsSetLinkDestinationArea(bool value) { m_isSetLinkDestinationArea = value; }
     bool isStampModel() const { return m_isStampModel; }
     void setIsStampModel(bool value) { m_isStampModel = value; }
     bool selectZoomToolModeZoomOut() const { return m_selectZoomToolModeZoomOut; }
@@ -112,10 +206,10 @@ public:
     int64_t viewSplitMode() const { return m_viewSplitMode; }
     void setViewSplitMode(int64_t mode);
 
-    // Notes are not drawn by the view itself yet: the kit's renderer puts every annotation's
-    // appearance into the page, so the flag is kept for the tools and the toolbar.
     bool hideNotes() const { return m_hideNotes; }
-    void setHideNotes(bool value) { m_hideNotes = value; }
+    // Hides or shows the annotations of the showable kinds with the kit's own flag: the file's
+    // flags stay as they are.
+    void setHideNotes(bool value);
     bool showFormFieldName() const { return m_showFormFieldName; }
     // Kept in the settings store at once; the next tab starts with it.
     void setShowFormFieldName(bool value);
@@ -133,6 +227,17 @@ protected:
     int64_t m_copyCount = 0;
 
 private:
+    void postToMain(const QString& name, const QVariantMap& userInfo = {});
+    void tellActiveChanged(bool isRight);
+    void clearActiveAnnotations();
+    void annotationChanged(TPDFAnnotation& annotation, const QString& key, const QVariant& oldValue);
+    void pageAnnotationNotification(const orlo::Notification& notification, int kind);
+    std::shared_ptr<TPDFAnnotation> liveAnnotation(const void* object) const;
+
+    std::weak_ptr<TPDFListViewDelegate> m_pdfListViewDelegate;
+    std::unique_ptr<orlo::UndoManager> m_ownUndoManager;
+    std::vector<std::weak_ptr<TPDFAnnotation>> m_notes;
+    std::vector<orlo::ObserverToken> m_observers;
     // Guards the area selection and the rubber band, which drawing reads together.
     mutable std::mutex m_lock;
     AreaSelection m_areaSelection;

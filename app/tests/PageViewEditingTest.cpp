@@ -1,12 +1,31 @@
 #include "AnnotationTestSupport.h"
 
+#include "annotations/TPDFCircleAnnotation.h"
+#include "annotations/TPDFFreeTextAnnotation.h"
+#include "annotations/TPDFLineAnnotation.h"
+#include "annotations/TPDFMarkupAnnotation.h"
+#include "annotations/TPDFSquareAnnotation.h"
+#include "annotations/TPDFTextAnnotation.h"
+#include "annotations/extensions/TPDFAnnotationExtension.h"
+#include "config/TPDFKitConfig.h"
+#include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
+#include "platform/NotificationCenter.h"
+#include "support/FixtureFolder.h"
+#include "text/TPDFSelection.h"
+#include "theme/Appearance.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+using annotest::PageImage;
+using orlo::test::FixtureFolder;
 
 namespace {
 
@@ -18,11 +37,23 @@ void waitFor(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-// A page view showing a new document of one page, laid out at 600 × 500.
+void drain()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+QString qs(const std::filesystem::path& path)
+{
+    return QString::fromStdString(path.string());
+}
+
+// A page view showing a document, laid out at 600 × 500.
 struct ShownView {
-    std::shared_ptr<TPDFDocument> document = annotest::documentWithPage(300, 400);
+    std::shared_ptr<TPDFDocument> document;
     TPDFListView view;
-    ShownView()
+    explicit ShownView(std::shared_ptr<TPDFDocument> shown = annotest::documentWithPage(300, 400))
+        : document(std::move(shown))
     {
         view.resize(600, 500);
         view.setDocument(document);
@@ -30,7 +61,81 @@ struct ShownView {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
         waitFor(50);
     }
-    std::shared_ptr<TPDFPage> page() { return document->pageAtIndex(0); }
+    std::shared_ptr<TPDFPage> page(uint64_t index = 0) { return document->pageAtIndex(index); }
+};
+
+// The owner: every call in order, as text; it may refuse selections.
+class RecordingOwner : public TPDFListViewDelegate {
+public:
+    QStringList calls;
+    bool allowSelection = true;
+    std::vector<std::shared_ptr<TPDFAnnotation>> lastActive;
+    void PDFListViewChangedSelectionOrMagnification(TPDFListView*) override { calls << "selection"; }
+    void PDFListViewChangedToolMode(TPDFListView*, int64_t mode) override { calls << QString("mode %1").arg(mode); }
+    void PDFListViewChangedAnnotationType(TPDFListView*, int64_t type) override { calls << QString("type %1").arg(type); }
+    void PDFListViewAddAnnotations(TPDFListView*, const std::vector<std::shared_ptr<TPDFAnnotation>>&,
+                                   const std::shared_ptr<TPDFPage>&) override
+    {
+        calls << "add";
+    }
+    void PDFListViewRemoveAnnotations(TPDFListView*, const std::vector<std::shared_ptr<TPDFAnnotation>>&,
+                                      const std::shared_ptr<TPDFPage>&) override
+    {
+        calls << "remove";
+    }
+    void PDFListViewChangeatioActiveAnnotations(TPDFListView*, const std::vector<std::shared_ptr<TPDFAnnotation>>& active,
+                                                bool isRight) override
+    {
+        calls << (isRight ? "active right" : "active");
+        lastActive = active;
+    }
+    void PDFListViewEditAnnotation(TPDFListView*, const std::shared_ptr<TPDFAnnotation>&) override { calls << "edit"; }
+    void PDFListViewAnnotationAttributeHasChange(TPDFListView*, const std::shared_ptr<TPDFAnnotation>&) override
+    {
+        calls << "attribute";
+    }
+    bool PDFListViewIsSupportSelectActiveAnnotations(TPDFListView*) override
+    {
+        calls << "may select";
+        return allowSelection;
+    }
+};
+
+// Names of the view's notifications as they arrive, appended to the same list as the owner's.
+struct Heard {
+    std::vector<orlo::ObserverToken> tokens;
+    Heard(TPDFListView& view, QStringList& into)
+    {
+        for (const QString& name :
+             {TPDFListView::kToolModeChangeNotification, TPDFListView::kAnnotationTypeChangeNotification,
+              TPDFListView::kActiveAnnotationsChangeNotification, TPDFListView::kDidAddAnnotationNotification,
+              TPDFListView::kDidRemoveAnnotationNotification, TPDFListView::kSelectionChangedNotification,
+              TPDFListView::kAnnotationsAttributeHasChangeNotification})
+            tokens.push_back(orlo::NotificationCenter::defaultCenter().addObserver(
+                name, &view, [&into, name](const orlo::Notification&) { into << ("posted " + name); }));
+    }
+};
+
+template <class Kind>
+std::shared_ptr<Kind> made(const std::shared_ptr<TPDFDocument>& document, const QRectF& bounds)
+{
+    return annotest::make<Kind>(document, bounds, false);
+}
+
+class EditingCoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        annotest::store().remove(TPDFListView::kHighlightFormFiledKey);
+        annotest::store().setValue("settingsAuthorKey", "Ann");
+    }
+    void TearDown() override
+    {
+        annotest::store().remove(TPDFListView::kHighlightFormFiledKey);
+        annotest::store().remove("settingsAuthorKey");
+        TPDFListViewConfig::defaultManager() = TPDFListViewConfig();
+    }
+    FixtureFolder folder;
 };
 
 }  // namespace
@@ -50,4 +155,490 @@ TEST(PageViewGeometryTest, OneViewPointOnThePageAtEveryZoom)
     }
     EXPECT_EQ(unitWidthOnPage(shown.view, nullptr), 0);
     EXPECT_EQ(integralRect(shown.view, QRectF(1, 2, 3, 4), nullptr), QRectF());
+
+    EXPECT_EQ(TPDFListView::borderRecctForSavePoints({}), QRectF());
+    EXPECT_EQ(TPDFListView::borderRecctForSavePoints({{5, 1}, {2, 8}, {4, 4}}), QRectF(2, 1, 3, 7));
+    TPDFListViewConfig::defaultManager().annotationBorderOffset = 5;
+    EXPECT_EQ(TPDFListView::selectionMultipleBoundsWithAnnotations({}), QRectF(-5, -5, 10, 10));
+}
+
+TEST(PageViewGeometryTest, DisplayedPageRanges)
+{
+    FixtureFolder folder;
+    ShownView shown(TPDFDocument::createWithURL(qs(folder.makePdf("seven.pdf", 7, 200, 200))));
+    TPDFListView& view = shown.view;
+    struct Case {
+        int64_t mode;
+        bool book;
+        int64_t current;
+        std::pair<uint64_t, uint64_t> range;
+    };
+    const Case cases[] = {
+        {2, false, 4, {4, 2}}, {2, false, 5, {4, 2}}, {2, false, 6, {6, 1}}, {2, true, 0, {0, 1}},
+        {2, true, 1, {1, 2}},  {2, true, 2, {1, 2}},  {1, false, 3, {0, 7}}, {0, false, 3, {3, 1}},
+    };
+    for (const Case& c : cases) {
+        view.setDisplayViewMode(c.mode);
+        view.setDisplaysAsBook(c.book);
+        view.setCurrentPageIndex(c.current);
+        EXPECT_EQ(view.displayedPageIndexRange(), c.range) << c.mode << " " << c.book << " " << c.current;
+    }
+}
+
+// --- tool modes ---
+
+TEST_F(EditingCoreTest, ToolModeTransitions)
+{
+    ShownView shown(TPDFDocument::createWithURL(qs(folder.makePdf("text.pdf"))));
+    TPDFListView& view = shown.view;
+    auto owner = std::make_shared<RecordingOwner>();
+    view.setPdfListViewDelegate(owner);
+    Heard heard(view, owner->calls);
+    auto square = annotest::make<TPDFSquareAnnotation>(shown.document, {100, 100, 50, 50});
+    const auto selection = shown.page()->selectionForRect(shown.page()->bounds());
+    ASSERT_TRUE(selection);
+
+    struct Case {
+        int64_t from, to;
+        bool keepsTextSelection;
+    };
+    const Case cases[] = {{0, 4, false}, {4, 0, true}, {4, 3, false}, {3, 6, true}, {6, 0, true}, {0, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
+        view.setToolMode(c.from);
+        drain();
+        view.updateActiveAnnotations({square});
+        view.setCurrentSelection(selection);
+        drain();
+        owner->calls.clear();
+        view.setToolMode(c.to);
+        EXPECT_EQ(view.toolMode(), c.to);
+        EXPECT_TRUE(view.activeAnnotations().empty());
+        EXPECT_EQ(view.currentSelection() != nullptr, c.keepsTextSelection);
+        drain();
+        // The owner hears first; the notifications follow once the call has returned.
+        const QStringList expected = {"may select", "active", "mode " + QString::number(c.to),
+                                      "posted " + TPDFListView::kActiveAnnotationsChangeNotification,
+                                      "posted " + TPDFListView::kToolModeChangeNotification};
+        QStringList got = owner->calls;
+        got.removeAll("may select");
+        // The kit announces a text selection it drops itself.
+        got.removeAll("posted " + TPDFListView::kSelectionChangedNotification);
+        QStringList want = expected;
+        want.removeAll("may select");
+        EXPECT_EQ(got, want);
+    }
+    // The same mode again: nothing.
+    owner->calls.clear();
+    view.setToolMode(1);
+    drain();
+    EXPECT_TRUE(owner->calls.isEmpty());
+
+    // Leaving an area mode with an area: cleared, announced, the owner told.
+    view.setToolMode(3);
+    view.setAreaSelection({10, 10, 50, 50}, 0);
+    drain();
+    owner->calls.clear();
+    view.setToolMode(0);
+    drain();
+    EXPECT_EQ(view.selectionPageIndex(), TPDFListView::kNotFound);
+    EXPECT_TRUE(owner->calls.contains("selection"));
+    EXPECT_TRUE(owner->calls.contains("posted " + TPDFListView::kSelectionChangedNotification));
+    view.setToolMode(3);
+    drain();
+    owner->calls.clear();
+    view.setToolMode(0);
+    drain();
+    EXPECT_FALSE(owner->calls.contains("selection"));
+
+    // Form highlighting: stored YES on first use, switched off (never on) around form mode.
+    EXPECT_EQ(annotest::store().value(TPDFListView::kHighlightFormFiledKey).toBool(), true);
+    annotest::store().setValue(TPDFListView::kHighlightFormFiledKey, false);
+    TPDFKitConfig::sharedInstance().setEnableFormFieldHighlight(true);
+    view.setToolMode(4);
+    EXPECT_TRUE(TPDFKitConfig::sharedInstance().enableFormFieldHighlight());
+    view.setToolMode(6);
+    EXPECT_FALSE(TPDFKitConfig::sharedInstance().enableFormFieldHighlight());
+}
+
+TEST_F(EditingCoreTest, AnnotationTypeTransitions)
+{
+    ShownView shown;
+    TPDFListView& view = shown.view;
+    auto owner = std::make_shared<RecordingOwner>();
+    view.setPdfListViewDelegate(owner);
+    Heard heard(view, owner->calls);
+    auto square = annotest::make<TPDFSquareAnnotation>(shown.document, {100, 100, 50, 50});
+
+    view.setAnnotationType(6);
+    drain();
+    EXPECT_EQ(owner->calls, (QStringList{"type 6", "posted " + TPDFListView::kAnnotationTypeChangeNotification}));
+    // The same type again still clears the active annotations.
+    view.updateActiveAnnotations({square});
+    view.setAnnotationType(6);
+    EXPECT_TRUE(view.activeAnnotations().empty());
+
+    view.setContinueAddAnnotation(false);
+    struct Case {
+        int64_t type;
+        int64_t after;
+    };
+    const Case cases[] = {{12, 0}, {1, 0}, {14, 0}, {20, 0}, {15, 15}, {16, 16}, {2, 2}, {102, 102}, {201, 201}};
+    for (const Case& c : cases) {
+        view.setAnnotationType(c.type);
+        view.resetMarkupAnnotationType();
+        EXPECT_EQ(view.annotationType(), c.after) << c.type;
+    }
+    view.setContinueAddAnnotation(true);
+    view.setAnnotationType(6);
+    view.resetMarkupAnnotationType();
+    EXPECT_EQ(view.annotationType(), 6);
+}
+
+// --- the active annotations ---
+
+TEST_F(EditingCoreTest, ActiveAnnotations)
+{
+    ShownView shown;
+    TPDFListView& view = shown.view;
+    auto owner = std::make_shared<RecordingOwner>();
+    view.setPdfListViewDelegate(owner);
+    Heard heard(view, owner->calls);
+    auto a = annotest::make<TPDFSquareAnnotation>(shown.document, {10, 10, 20, 20});
+    auto b = annotest::make<TPDFCircleAnnotation>(shown.document, {40, 10, 20, 20});
+    auto note = annotest::make<TPDFTextAnnotation>(shown.document, {70, 10, 20, 20});
+    const auto posted = [&] {
+        drain();
+        const bool any = owner->calls.contains("posted " + TPDFListView::kActiveAnnotationsChangeNotification);
+        owner->calls.clear();
+        return any;
+    };
+
+    view.updateActiveAnnotations({a, b});
+    EXPECT_TRUE(posted());
+    EXPECT_EQ(view.activeAnnotation(), b);
+    view.updateActiveAnnotations({b, a});  // the same set in another order
+    EXPECT_FALSE(posted());
+    view.addActiveAnnotations({a});
+    EXPECT_FALSE(posted());
+    view.removeActiveAnnotations({note});
+    EXPECT_TRUE(posted());
+    view.addActiveAnnotations({note, a});
+    EXPECT_TRUE(posted());
+    EXPECT_EQ(view.activeAnnotations(), (TPDFListView::AnnotationList{a, b, note}));
+
+    // A veto keeps the set; a single note is never refused; clearing is never refused.
+    owner->allowSelection = false;
+    view.updateActiveAnnotations({a});
+    EXPECT_FALSE(posted());
+    EXPECT_EQ(view.activeAnnotations().size(), 3u);
+    view.updateActiveAnnotations({note});
+    EXPECT_TRUE(posted());
+    EXPECT_EQ(view.activeAnnotations(), (TPDFListView::AnnotationList{note}));
+    view.updateActiveAnnotations({});
+    EXPECT_TRUE(posted());
+    view.updateActiveAnnotations({});
+    EXPECT_FALSE(posted());
+    owner->allowSelection = true;
+
+    view.updateIsRightActiveAnnotations({a});
+    drain();
+    EXPECT_TRUE(owner->calls.contains("active right"));
+    owner->calls.clear();
+    view.updateActiveAnnotationsWithoutDelegate({b});
+    EXPECT_EQ(view.activeAnnotations(), (TPDFListView::AnnotationList{b}));
+    drain();
+    EXPECT_FALSE(owner->calls.contains("active"));
+
+    // Active annotations are held weakly: one that goes drops out.
+    {
+        auto loose = made<TPDFSquareAnnotation>(shown.document, {1, 1, 5, 5});
+        view.updateActiveAnnotations({b, loose});
+        owner->lastActive.clear();
+    }
+    EXPECT_EQ(view.activeAnnotations(), (TPDFListView::AnnotationList{b}));
+
+    // Form fields and redaction marks go to the owner's editor.
+    const auto forms = TPDFDocument::createWithData(annotest::pdfWithAnnotations(
+        {"<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /Rect [10 10 100 30] >>"}));
+    const auto field = (*forms->pageAtIndex(0)->annotations()).front();
+    owner->calls.clear();
+    view.editAnnotation(field);
+    EXPECT_EQ(owner->calls, QStringList{"edit"});
+    EXPECT_EQ(view.editAnnotation(), field);
+}
+
+TEST_F(EditingCoreTest, AViewWithoutOwnerWorks)
+{
+    ShownView shown;
+    TPDFListView& view = shown.view;
+    auto square = made<TPDFSquareAnnotation>(shown.document, {10, 10, 20, 20});
+    view.addAnnotation(square, shown.page());
+    view.updateActiveAnnotations({square});
+    view.setToolMode(4);
+    view.setAnnotationType(6);
+    square->setColor(QColor(255, 0, 0));
+    drain();
+    EXPECT_TRUE(view.undoManager().canUndo());
+    view.removeAnnotation(square);
+    EXPECT_FALSE(view.isObserving(*square));
+    EXPECT_TRUE(shown.page()->annotations()->empty());
+}
+
+// --- adding and removing with undo ---
+
+namespace {
+
+// The /Subtype of each annotation the saved file's pages list, page by page.
+std::vector<QStringList> subtypesInFile(const std::filesystem::path& file)
+{
+    const auto result = orlo::test::runTool({"qpdf", "--json=2", file.string()});
+    const QJsonObject objects = QJsonDocument::fromJson(QByteArray::fromStdString(result.output))
+                                    .object().value("qpdf").toArray().at(1).toObject();
+    const QJsonArray pages = QJsonDocument::fromJson(QByteArray::fromStdString(result.output)).object().value("pages").toArray();
+    std::vector<QStringList> found;
+    for (const auto& page : pages) {
+        const QString id = page.toObject().value("object").toString();
+        const QJsonObject dict = objects.value("obj:" + id).toObject().value("value").toObject();
+        QStringList kinds;
+        for (const auto& ref : dict.value("/Annots").toArray())
+            kinds << objects.value("obj:" + ref.toString()).toObject().value("value").toObject().value("/Subtype").toString();
+        found.push_back(kinds);
+    }
+    return found;
+}
+
+}  // namespace
+
+TEST_F(EditingCoreTest, AddRemoveUndoRedoOnTurnedPages)
+{
+    const auto file = folder.makePdfFromPages(
+        "turned.pdf", {"%%MediaBox 0 0 300 400\n", "%%MediaBox 0 0 300 400\n%%Rotate 90\n",
+                       "%%MediaBox 0 0 300 400\n%%Rotate 180\n", "%%MediaBox 0 0 300 400\n%%Rotate 270\n"});
+    ShownView shown(TPDFDocument::createWithURL(qs(file)));
+    TPDFListView& view = shown.view;
+    auto owner = std::make_shared<RecordingOwner>();
+    view.setPdfListViewDelegate(owner);
+    orlo::UndoManager& undo = view.undoManager();
+
+    std::vector<std::shared_ptr<TPDFAnnotation>> added;
+    for (uint64_t p = 0; p < 4; ++p) {
+        const auto page = shown.page(p);
+        ASSERT_EQ(page->rotation(), int64_t(p * 90));
+        const std::vector<std::shared_ptr<TPDFAnnotation>> kinds = {
+            made<TPDFSquareAnnotation>(shown.document, {20, 20, 60, 40}),
+            made<TPDFCircleAnnotation>(shown.document, {100, 20, 60, 40}),
+            made<TPDFTextAnnotation>(shown.document, {20, 100, 20, 20}),
+            made<TPDFLineAnnotation>(shown.document, {60, 100, 80, 10}),
+            made<TPDFFreeTextAnnotation>(shown.document, {20, 200, 120, 30}),
+        };
+        for (const auto& annotation : kinds) {
+            ASSERT_TRUE(annotation);
+            annotation->setOpacity(0.5);
+            view.addAnnotation(annotation, page);
+            EXPECT_EQ(annotation->userName(), "Ann");
+            EXPECT_TRUE(annotation->modificationDate());
+            EXPECT_DOUBLE_EQ(annotation->opacity(), 0.5);
+            added.push_back(annotation);
+        }
+    }
+    drain();
+    EXPECT_EQ(undo.undoActionName(), "Add Note");
+    EXPECT_EQ(owner->calls.count("add"), 20);
+    const auto saved = folder.file("saved.pdf");
+    ASSERT_TRUE(shown.document->writeToURL(qs(saved)));
+    EXPECT_EQ(orlo::test::runTool({"qpdf", "--check", saved.string()}).exitCode, 0);
+    const QStringList each = {"/Square", "/Circle", "/Text", "/Line", "/FreeText"};
+    EXPECT_EQ(subtypesInFile(saved), (std::vector<QStringList>{each, each, each, each}));
+
+    // One undo step takes the whole pass back; redo puts it back.
+    ASSERT_TRUE(undo.undo());
+    for (uint64_t p = 0; p < 4; ++p)
+        EXPECT_TRUE(shown.page(p)->annotations()->empty());
+    ASSERT_TRUE(undo.redo());
+    EXPECT_EQ(shown.page(3)->annotations()->size(), 5u);
+
+    // Removing, and its undo.
+    owner->calls.clear();
+    view.removeAnnotation(added[0]);
+    view.removeAnnotation(added[6]);
+    drain();
+    EXPECT_EQ(owner->calls.count("remove"), 2);
+    ASSERT_TRUE(shown.document->writeToURL(qs(saved)));
+    EXPECT_EQ(subtypesInFile(saved)[0], (QStringList{"/Circle", "/Text", "/Line", "/FreeText"}));
+    EXPECT_EQ(subtypesInFile(saved)[1], (QStringList{"/Square", "/Text", "/Line", "/FreeText"}));
+    ASSERT_TRUE(undo.undo());
+    ASSERT_TRUE(shown.document->writeToURL(qs(saved)));
+    EXPECT_EQ(orlo::test::runTool({"qpdf", "--check", saved.string()}).exitCode, 0);
+    EXPECT_EQ(subtypesInFile(saved)[0].size(), 5);
+
+    // Without a page: nothing, and nothing to undo.
+    auto loose = made<TPDFSquareAnnotation>(shown.document, {1, 1, 5, 5});
+    const bool couldUndo = undo.canUndo();
+    view.addAnnotation(loose, nullptr);
+    view.removeAnnotation(loose);
+    drain();
+    EXPECT_EQ(undo.canUndo(), couldUndo);
+}
+
+// --- property undo ---
+
+TEST_F(EditingCoreTest, PropertyChangesUndoAsOneEditNoteStep)
+{
+    ShownView shown;
+    TPDFListView& view = shown.view;
+    auto owner = std::make_shared<RecordingOwner>();
+    view.setPdfListViewDelegate(owner);
+    Heard heard(view, owner->calls);
+    auto square = made<TPDFSquareAnnotation>(shown.document, {10, 10, 40, 40});
+    square->setColor(QColor(0, 0, 255));
+    view.addAnnotation(square, shown.page());
+    drain();
+    EXPECT_TRUE(view.isObserving(*square));
+    orlo::UndoManager& undo = view.undoManager();
+    undo.removeAllActions();
+    owner->calls.clear();
+
+    square->setColor(QColor(255, 0, 0));
+    square->setColor(QColor(0, 255, 0));
+    square->setOpacity(0.25);
+    drain();
+    EXPECT_EQ(undo.undoActionName(), "Edit Note");
+    EXPECT_EQ(owner->calls.count("attribute"), 3);
+    EXPECT_EQ(owner->calls.count("posted " + TPDFListView::kAnnotationsAttributeHasChangeNotification), 3);
+    ASSERT_TRUE(undo.undo());
+    EXPECT_EQ(square->color(), QColor(0, 0, 255));
+    EXPECT_DOUBLE_EQ(square->opacity(), 1);
+    EXPECT_FALSE(undo.canUndo());
+    ASSERT_TRUE(undo.redo());
+    EXPECT_EQ(square->color(), QColor(0, 255, 0));
+    EXPECT_DOUBLE_EQ(square->opacity(), 0.25);
+
+    // Equal values register nothing.
+    undo.removeAllActions();
+    square->setColor(QColor(0, 255, 0));
+    drain();
+    EXPECT_FALSE(undo.canUndo());
+
+    // Undoing a colour of a note with no text leaves the note; undoing the text that was typed
+    // into an empty note takes it away.
+    auto note = made<TPDFTextAnnotation>(shown.document, {100, 100, 20, 20});
+    view.addAnnotation(note, shown.page());
+    drain();
+    undo.removeAllActions();
+    note->setColor(QColor(255, 255, 0));
+    drain();
+    ASSERT_TRUE(undo.undo());
+    EXPECT_TRUE(note->page());
+    EXPECT_EQ(shown.page()->annotations()->size(), 2u);
+    note->setContents("typed");
+    drain();
+    ASSERT_TRUE(undo.undo());
+    EXPECT_EQ(shown.page()->annotations()->size(), 1u);
+}
+
+TEST_F(EditingCoreTest, HidingNotesLeavesTheFileAlone)
+{
+    ShownView shown;
+    TPDFListView& view = shown.view;
+    auto square = made<TPDFSquareAnnotation>(shown.document, {10, 10, 40, 40});
+    auto note = made<TPDFTextAnnotation>(shown.document, {100, 100, 20, 20});
+    view.addAnnotation(square, shown.page());
+    view.addAnnotation(note, shown.page());
+    const int flagsBefore = note->flags();
+    view.setHideNotes(true);
+    EXPECT_FALSE(note->annotationShouldDisplay());
+    EXPECT_FALSE(square->annotationShouldDisplay());
+    EXPECT_EQ(note->flags(), flagsBefore);
+    const auto saved = folder.file("hidden.pdf");
+    ASSERT_TRUE(shown.document->writeToURL(qs(saved)));
+    const auto json = orlo::test::runTool({"qpdf", "--json=2", "--json-key=qpdf", saved.string()}).output;
+    EXPECT_EQ(QString::fromStdString(json).count("\"/F\": 34"), 0);
+    EXPECT_EQ(QString::fromStdString(json).count("\"/F\": 32"), 0);
+    view.setHideNotes(false);
+    EXPECT_TRUE(note->annotationShouldDisplay());
+}
+
+// --- overlays ---
+
+namespace {
+
+PageImage paintOverlays(TPDFListView& view, const std::shared_ptr<TPDFPage>& page)
+{
+    PageImage image(300, 400, 1);
+    QPainter painter;
+    image.begin(painter);
+    view.drawPage(page, &painter);
+    painter.end();
+    return image;
+}
+
+}  // namespace
+
+TEST_F(EditingCoreTest, OverlaysOnThePage)
+{
+    ComponentAppearance::setApplicationAppearance(false);
+    TPDFListViewConfig::defaultManager().annotationBorderOffset = 5;
+    TPDFListViewConfig::defaultManager().annotationBorderColor = QColor(48, 145, 255);
+    FixtureFolder files;
+    ShownView shown(TPDFDocument::createWithURL(qs(files.makePdf("two.pdf", 2, 300, 400))));
+    TPDFListView& view = shown.view;
+    view.setScaleFactor(1);
+    waitFor(30);
+    const QColor handle(0, 51, 204), frame(48, 145, 255);
+    auto a = annotest::make<TPDFSquareAnnotation>(shown.document, {50, 50, 40, 40});
+    auto b = annotest::make<TPDFSquareAnnotation>(shown.document, {150, 150, 40, 40});
+    auto highlight = annotest::make<TPDFMarkupAnnotation>(shown.document, {50, 300, 100, 20});
+
+    // Two active: the combined frame with its handles around both.
+    view.updateActiveAnnotations({a, b});
+    PageImage two = paintOverlays(view, shown.page(0));
+    EXPECT_EQ(two.at({195, 120}), handle);  // middle of the union's max-x edge, grown by 5
+    EXPECT_EQ(two.at({120, 45}), handle);   // middle of its min-y edge
+    EXPECT_TRUE(two.near({120, 45}, frame, 10) || two.near({110, 45}, frame, 10));
+
+    // One active and one markup: no combined frame.
+    if (highlight) {
+        view.updateActiveAnnotations({a, highlight});
+        PageImage one = paintOverlays(view, shown.page(0));
+        EXPECT_TRUE(one.blank({195, 195}));
+    }
+
+    // Area selection in mode 3: the page is dimmed outside, both pages show it.
+    view.updateActiveAnnotations({});
+    view.setToolMode(3);
+    view.setAreaSelection({100, 100, 100, 100}, 0);
+    PageImage area = paintOverlays(view, shown.page(0));
+    EXPECT_LT(area.at({20, 20}).red(), 230);         // dimmed
+    EXPECT_EQ(area.at({150, 150}), QColor(Qt::white));  // inside stays
+    EXPECT_EQ(area.at({102.5, 102.5}), handle);  // the corner handle, under the frame's line
+    EXPECT_TRUE(area.near({150, 100}, frame, 10));
+    PageImage other = paintOverlays(view, shown.page(1));
+    EXPECT_LT(other.at({150, 150}).red(), 200);       // the other page fills it darker
+    view.setToolMode(12);
+    view.setAreaSelection({100, 100, 100, 100}, 0);
+    EXPECT_TRUE(paintOverlays(view, shown.page(1)).blank({20, 20}));
+    EXPECT_LT(paintOverlays(view, shown.page(0)).at({20, 20}).red(), 230);
+
+    // A rubber band in progress: dashed, on its own page only.
+    view.setToolMode(0);
+    view.setMultiplSelect({20, 20, 200, 100}, shown.page(0));
+    PageImage band = paintOverlays(view, shown.page(0));
+    int lit = 0, gaps = 0;
+    for (double x = 30; x < 200; x += 1) {
+        if (band.near({x, 20}, frame, 10))
+            ++lit;
+        else
+            ++gaps;
+    }
+    EXPECT_GT(lit, 20);
+    EXPECT_GT(gaps, 10);
+    EXPECT_TRUE(paintOverlays(view, shown.page(1)).blank({100, 20}));
+    view.setMultiplSelect({}, nullptr);
+
+    // Hovered and not active: the dashed frame only.
+    view.setHoverAnnotation(b);
+    PageImage hover = paintOverlays(view, shown.page(0));
+    EXPECT_NE(hover.at({145, 145}), handle);
+    ComponentAppearance::setApplicationAppearance(std::nullopt);
 }

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QColor>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class TPDFAnnotation;
+class TPDFListView;
+class TPDFPage;
+
+// What the page view tells its owner and asks it. Every operation is optional: the defaults are
+// what the view does when the owner does not answer ("allowed", "nothing to do", "not
+// implemented"). The view holds its owner weakly and calls it synchronously, before it posts
+// its own notification.
+class TPDFListViewDelegate {
+public:
+    virtual ~TPDFListViewDelegate() = default;
+
+    // The area selection changed (cleared by a tool change, or dragged).
+    virtual void PDFListViewChangedSelectionOrMagnification(TPDFListView*) {}
+    virtual void PDFListViewDidSelectionEnd(TPDFListView*) {}
+    virtual void PDFListViewChangedMagnification(TPDFListView*) {}
+    virtual void PDFListViewChangedToolMode(TPDFListView*, int64_t) {}
+    virtual void PDFListViewChangedAnnotationType(TPDFListView*, int64_t) {}
+    // The view's background; none keeps the kit's.
+    virtual std::optional<QColor> PDFListViewBackgroundColor() { return std::nullopt; }
+    virtual void PDFListViewAddAnnotations(TPDFListView*, const std::vector<std::shared_ptr<TPDFAnnotation>>&,
+                                           const std::shared_ptr<TPDFPage>&) {}
+    virtual void PDFListViewRemoveAnnotations(TPDFListView*, const std::vector<std::shared_ptr<TPDFAnnotation>>&,
+                                              const std::shared_ptr<TPDFPage>&) {}
+    virtual void PDFListViewChangeatioActiveAnnotations(TPDFListView*, const std::vector<std::shared_ptr<TPDFAnnotation>>&,
+                                                        bool /*isRightMenu*/) {}
+    // A form field or a redaction mark is to be edited: the owner opens its editor.
+    virtual void PDFListViewEditAnnotation(TPDFListView*, const std::shared_ptr<TPDFAnnotation>&) {}
+    // Whether a label is drawn over the annotation.
+    virtual bool PDFListViewNeedDrawAnnotation(TPDFListView*, const std::shared_ptr<TPDFAnnotation>&) { return true; }
+    virtual void PDFListViewAnnotationAttributeHasChange(TPDFListView*, const std::shared_ptr<TPDFAnnotation>&) {}
+    virtual void PDFListViewLinkDestinationStart(TPDFListView*, const std::shared_ptr<TPDFAnnotation>&) {}
+    virtual void PDFListViewLinkDestinationEnd(TPDFListView*, const std::shared_ptr<TPDFAnnotation>&) {}
+    virtual void PDFListViewAnnotationMeasureInfoChange(TPDFListView*, const std::shared_ptr<TPDFAnnotation>&) {}
+    virtual bool PDFListViewSplitModeShowBar() { return false; }
+    virtual bool PDFListViewSyncSplitView() { return false; }
+    // True: the view shows no hover hint of its own.
+    virtual bool PDFListViewShowTipView() { return false; }
+    virtual void PDFListViewAnnotationEditModeChange(TPDFListView*, const std::shared_ptr<TPDFAnnotation>&) {}
+    virtual void PDFListViewEndEditMode(TPDFListView*) {}
+    virtual void PDFListViewAnnotationChangeColor(const QColor&, const std::shared_ptr<TPDFAnnotation>&) {}
+    // Whether annotations may become active; a single note always may.
+    virtual bool PDFListViewIsSupportSelectActiveAnnotations(TPDFListView*) { return true; }
+};
