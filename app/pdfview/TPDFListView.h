@@ -9,6 +9,9 @@
 #include "view/TPDFView.h"
 
 #include <QHash>
+#include <QSizeF>
+
+#include <functional>
 #include <QVariantMap>
 
 #include <QColor>
@@ -131,6 +134,22 @@ public:
     // Location and length of the page indexes on show.
     std::pair<uint64_t, uint64_t> displayedPageIndexRange();
 
+    // --- default sizes, permissions and radio groups ---
+    // The size of an annotation of the type placed with one click on the page, turned with the
+    // page; text boxes are one line of the default font size high.
+    QSizeF defaultSizeWithAnnotationType(int64_t type, const std::shared_ptr<TPDFPage>& page) const;
+    // The number the next radio-button group is named with ("Group%d"): one past the groups
+    // already named in page order.
+    void reloadRadioButtonIndex();
+    // Whether notes may be added: a document that is unlocked and allows commenting.
+    bool allowsNotes() const;
+    // Inserts a blank page; with ownerLimit, a document that forbids assembling gets none, and
+    // with ownerAlert the user is told (queued, through the alert presenter).
+    bool insertPage(const QSizeF& size, int64_t index, bool ownerLimit, bool ownerAlert);
+    void setAlertPresenter(std::function<void(const QString& message)> presenter) { m_alertPresenter = std::move(presenter); }
+    // No image of content editing is being cropped here.
+    bool isCropMode() const { return false; }
+
     // --- overlays ---
     void drawPage(const std::shared_ptr<TPDFPage>& page, QPainter* context) override;
     void drawSelectionForPage(const std::shared_ptr<TPDFPage>& page, QPainter* context);
@@ -235,6 +254,7 @@ private:
     std::shared_ptr<TPDFAnnotation> liveAnnotation(const void* object) const;
 
     std::weak_ptr<TPDFListViewDelegate> m_pdfListViewDelegate;
+    std::function<void(const QString&)> m_alertPresenter;
     std::unique_ptr<orlo::UndoManager> m_ownUndoManager;
     std::vector<std::weak_ptr<TPDFAnnotation>> m_notes;
     std::vector<orlo::ObserverToken> m_observers;

@@ -5,6 +5,7 @@
 
 #include "annotations/TPDFAnnotation.h"
 #include "annotations/defaults/CAnnotationType.h"
+#include "annotations/defaults/TPDFAnnotationDefaults.h"
 #include "annotations/TPDFButtonWidgetAnnotation.h"
 #include "annotations/TPDFChoiceWidgetAnnotation.h"
 #include "annotations/TPDFFreeTextAnnotation.h"
@@ -251,6 +252,7 @@ void TPDFListView::setAnnotationType(int64_t type)
     if (m_isSetLinkDestinationArea)
         setIsSetLinkDestinationArea(false);
     m_isStampModel = false;
+    reloadRadioButtonIndex();
 }
 
 void TPDFListView::resetMarkupAnnotationType()
@@ -634,4 +636,109 @@ std::pair<uint64_t, uint64_t> TPDFListView::displayedPageIndexRange()
     if ((c % 2 == 1) == displaysAsBook())
         return {c, c + 1 < n ? 2 : 1};
     return c == 0 ? std::pair<uint64_t, uint64_t>{0, 1} : std::pair<uint64_t, uint64_t>{c - 1, 2};
+}
+
+// --- default sizes, permissions and radio groups ---
+
+QSizeF TPDFListView::defaultSizeWithAnnotationType(int64_t type, const std::shared_ptr<TPDFPage>& page) const
+{
+    const auto number = [](const char* key, double fallback) {
+        const double value = userDefaultsCGFloat(QString::fromLatin1(key)).value_or(0);
+        return fallback > 0 && value < 0.001 ? fallback : value;
+    };
+    const auto kindWidth = [](CAnnotationType kind) {
+        return TPDFAnnotationDefaults::read(kind, QStringLiteral("lineWidth"), TPDFDefaultReader::Kind).toDouble();
+    };
+    double w = 0, h = 0, b = 0;
+    switch (type) {
+    case 1:
+        w = number("CDefaultAnchoredNoteWidth", 16);
+        h = number("CDefaultAnchoredNoteHeight", 16);
+        break;
+    case 3:
+        w = number("SKDefaultNoteWidth", 0);
+        h = number("SKDefaultNoteHeight", 0);
+        b = kindWidth(kCAnnotationTypeFreeText);
+        break;
+    case 4:
+    case 5:
+        w = h = number("CDefaultAnnotionLineSizeWidth", 172);
+        b = kindWidth(type);
+        break;
+    case 6:
+        w = h = 156;
+        b = kindWidth(kCAnnotationTypeSquare);
+        break;
+    case 7:
+        w = h = 160;
+        b = kindWidth(kCAnnotationTypeCircle);
+        break;
+    default: {
+        // One-click sizes of their own (forms and fill-and-sign marks), else the common ones.
+        const auto widthRow = TPDFAnnotationDefaults::entry(type, QStringLiteral("noteWidth"));
+        const auto heightRow = TPDFAnnotationDefaults::entry(type, QStringLiteral("noteHeight"));
+        w = widthRow ? TPDFAnnotationDefaults::readEntry(*widthRow, TPDFDefaultReader::Model).toDouble() : 0;
+        h = heightRow ? TPDFAnnotationDefaults::readEntry(*heightRow, TPDFDefaultReader::Model).toDouble() : 0;
+        if (type == 205) {
+            w = number("CDefaultSignDotNoteWidth", 14);
+            h = number("CDefaultSignDotNoteHeight", 14);
+        }
+        if (type >= 201 && type <= 205)
+            b = TPDFAnnotationDefaults::read(type, QStringLiteral("lineWidth")).toDouble();
+        break;
+    }
+    }
+    w = std::max(w, b);
+    h = std::max(h, b);
+    if (page && page->rotation() % 180 != 0)
+        std::swap(w, h);
+    if (type == 3 || type == 200 || type == 206 || type == 207) {
+        const double size = userDefaultsCGFloat(QStringLiteral("SKFreeTextNoteFontSize")).value_or(0);
+        h = size < 0.001 ? 13 : size + 2;
+    }
+    return {w, h};
+}
+
+void TPDFListView::reloadRadioButtonIndex()
+{
+    const auto document = this->document();
+    if (!document)
+        return;
+    if (document->pageCount() == 0) {
+        m_radioButtonGroupIndex = 1;
+        return;
+    }
+    int64_t n = 1;
+    for (const auto& page : document->pages()) {
+        if (!page || !page->annotations())
+            continue;
+        for (const auto& annotation : *page->annotations()) {
+            const auto* button = dynamic_cast<const TPDFButtonWidgetAnnotation*>(annotation.get());
+            if (button && button->controlType() == 1 && button->fieldName() == QStringLiteral("Group%1").arg(n))
+                ++n;
+        }
+    }
+    m_radioButtonGroupIndex = n;
+}
+
+bool TPDFListView::allowsNotes() const
+{
+    const auto document = this->document();
+    return document && !document->isLocked() && document->allowsCommenting();
+}
+
+bool TPDFListView::insertPage(const QSizeF& size, int64_t index, bool ownerLimit, bool ownerAlert)
+{
+    const auto document = this->document();
+    if (ownerLimit && document && !document->allowsDocumentAssembly()) {
+        if (ownerAlert && m_alertPresenter) {
+            const auto presenter = m_alertPresenter;
+            const QString message = appLocalizedString(QStringLiteral("This is a secured document. Editing is not permitted."));
+            QMetaObject::invokeMethod(this, [presenter, message] { presenter(message); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+    if (!document || index < 0)
+        return false;
+    return document->insertPage(size, uint64_t(index));
 }

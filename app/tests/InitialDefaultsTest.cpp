@@ -104,5 +104,16 @@ TEST(InitialDefaultsTest, RegistrationAtLaunch)
     EXPECT_TRUE(store().registeredDefaults().contains("SKDisableUpdateContentsFromEnclosedText"));
     EXPECT_EQ(store().value("SKStrikeOutNoteColor").toString(), "#FC1F1FFF");
     EXPECT_EQ(store().value("SKUnderlineNoteColor").toString(), "#00FF00FF");  // still registered
+    // One-click form fields are never smaller than the smallest a field of their kind may be.
+    const std::pair<const char*, QSizeF> forms[] = {
+        {"RadioButton", {20, 20}}, {"CheckBox", {20, 20}}, {"TextField", {25, 15}}, {"ComboBox", {50, 25}},
+        {"ListMenu", {50, 30}},    {"ActionButton", {50, 25}}, {"Signature", {1, 1}},
+    };
+    for (const auto& [name, smallest] : forms) {
+        const double w = store().value(QString("CDefault%1NoteWidth").arg(name)).toDouble();
+        const double h = store().value(QString("CDefault%1NoteHeight").arg(name)).toDouble();
+        EXPECT_GE(w, smallest.width()) << name;
+        EXPECT_GE(h, smallest.height()) << name;
+    }
     ComponentAppearance::setApplicationAppearance(std::nullopt);
 }

@@ -642,3 +642,159 @@ TEST_F(EditingCoreTest, OverlaysOnThePage)
     EXPECT_NE(hover.at({145, 145}), handle);
     ComponentAppearance::setApplicationAppearance(std::nullopt);
 }
+
+// --- default sizes, radio groups, permissions, form-field names and sizes ---
+
+#include "pdfview/TPDFListViewUtilities.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QRegularExpression>
+
+TEST_F(EditingCoreTest, DefaultSizesTurnWithThePage)
+{
+    const auto file = folder.makePdfFromPages("turns.pdf", {"%%MediaBox 0 0 300 400\n", "%%MediaBox 0 0 300 400\n%%Rotate 90\n",
+                                                            "%%MediaBox 0 0 300 400\n%%Rotate 270\n"});
+    ShownView shown(TPDFDocument::createWithURL(qs(file)));
+    TPDFListView& view = shown.view;
+    const QStringList keys = {"CDefaultAnchoredNoteWidth", "CDefaultAnchoredNoteHeight", "SKDefaultNoteWidth",
+                              "SKDefaultNoteHeight", "SKFreeTextNoteFontSize", "CDefaultAnnotionLineSizeWidth",
+                              "CDefaultTextFieldNoteWidth", "CDefaultTextFieldNoteHeight"};
+    annotest::clearKeys(keys);
+    EXPECT_EQ(view.defaultSizeWithAnnotationType(1, shown.page(0)), QSizeF(16, 16));
+    annotest::store().setValue("CDefaultAnchoredNoteWidth", 20);
+    annotest::store().setValue("CDefaultAnchoredNoteHeight", 30);
+    EXPECT_EQ(view.defaultSizeWithAnnotationType(1, shown.page(1)), QSizeF(30, 20));
+    annotest::store().setValue("SKDefaultNoteWidth", 120);
+    annotest::store().setValue("SKDefaultNoteHeight", 40);
+    EXPECT_EQ(view.defaultSizeWithAnnotationType(3, shown.page(2)), QSizeF(40, 13));
+    annotest::store().setValue("SKFreeTextNoteFontSize", 18);
+    EXPECT_EQ(view.defaultSizeWithAnnotationType(3, shown.page(0)), QSizeF(120, 20));
+    EXPECT_EQ(view.defaultSizeWithAnnotationType(4, shown.page(0)), QSizeF(172, 172));
+    EXPECT_EQ(view.defaultSizeWithAnnotationType(6, shown.page(0)), QSizeF(156, 156));
+    EXPECT_EQ(view.defaultSizeWithAnnotationType(7, shown.page(1)), QSizeF(160, 160));
+    EXPECT_EQ(view.defaultSizeWithAnnotationType(201, shown.page(0)), QSizeF(16, 16));
+    EXPECT_EQ(view.defaultSizeWithAnnotationType(205, shown.page(0)), QSizeF(14, 14));
+    annotest::store().setValue("CDefaultTextFieldNoteWidth", 150);
+    annotest::store().setValue("CDefaultTextFieldNoteHeight", 25);
+    EXPECT_EQ(view.defaultSizeWithAnnotationType(102, shown.page(1)), QSizeF(25, 150));
+    annotest::clearKeys(keys);
+
+    EXPECT_EQ(fetchFormMinSizeValueViaFormType(102), QSizeF(25, 15));
+    EXPECT_EQ(fetchFormMinSizeValueViaFormType(100), QSizeF(20, 20));
+    EXPECT_EQ(fetchFormMinSizeValueViaFormType(106), QSizeF(0, 0));
+    EXPECT_EQ(fetchFormMinSizeValueViaFormType(99), QSizeF(0, 0));
+    EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d \\d{1,4}$").match(fetchFieldName()).hasMatch())
+        << fetchFieldName().toStdString();
+}
+
+TEST_F(EditingCoreTest, RadioGroupsAndPermissions)
+{
+    const auto radio = [](const char* name, int y) {
+        return std::string("<< /Type /Annot /Subtype /Widget /FT /Btn /Ff 32768 /T (") + name + ") /Rect [10 " +
+               std::to_string(y) + " 30 " + std::to_string(y + 20) + "] >>";
+    };
+    struct Case {
+        std::vector<std::string> fields;
+        int64_t index;
+    };
+    const Case cases[] = {
+        {{radio("Group1", 10), radio("Group2", 40), radio("Group3", 70)}, 4},
+        {{radio("Group2", 10), radio("Group1", 40), radio("Group3", 70)}, 2},
+        {{radio("Group1", 10), radio("Group1", 40)}, 2},
+        {{"<< /Type /Annot /Subtype /Widget /FT /Btn /T (Group1) /Rect [10 10 30 30] >>"}, 1},
+    };
+    for (const Case& c : cases) {
+        ShownView shown(TPDFDocument::createWithData(annotest::pdfWithAnnotations(c.fields)));
+        shown.page()->annotations();
+        shown.view.reloadRadioButtonIndex();
+        EXPECT_EQ(shown.view.radioButtonGroupIndex(), c.index);
+    }
+
+    // A document that forbids assembling: no page unless the check is off; the alert is queued.
+    const auto plain = folder.makePdf("plain.pdf");
+    const auto locked = folder.encrypt(plain, "locked.pdf", "", "owner", 128, {"--assemble=n", "--annotate=n"});
+    ShownView shown(TPDFDocument::createWithURL(qs(locked)));
+    QStringList alerts;
+    shown.view.setAlertPresenter([&](const QString& message) { alerts << message; });
+    EXPECT_FALSE(shown.view.insertPage({200, 200}, 0, true, true));
+    EXPECT_TRUE(alerts.isEmpty());
+    drain();
+    EXPECT_EQ(alerts, QStringList{"This is a secured document. Editing is not permitted."});
+    EXPECT_EQ(shown.document->pageCount(), 1u);
+    EXPECT_TRUE(shown.view.insertPage({200, 200}, 0, false, false));
+    EXPECT_EQ(shown.document->pageCount(), 2u);
+    EXPECT_FALSE(shown.view.insertPage({200, 200}, -1, false, false));
+    EXPECT_FALSE(shown.view.allowsNotes());
+    ShownView open(TPDFDocument::createWithURL(qs(plain)));
+    EXPECT_TRUE(open.view.allowsNotes());
+    EXPECT_FALSE(open.view.isCropMode());
+}
+
+// --- selection and page utilities ---
+
+TEST_F(EditingCoreTest, SelectionUtilities)
+{
+    const auto file = folder.makePdfFromPages(
+        "lines.pdf", {"%%MediaBox 0 0 300 300\nBT /Helv 20 Tf 20 200 Td (Hello) Tj 0 -40 Td (World) Tj ET\n",
+                      "%%MediaBox 0 0 300 300\n"});
+    const auto document = TPDFDocument::createWithURL(qs(file));
+    const auto page = document->pageAtIndex(0);
+    const auto both = page->selectionForRect(page->bounds());
+    ASSERT_TRUE(both);
+    EXPECT_EQ(PDFListViewCleanedString(*both), "Hello World");
+    EXPECT_EQ(safeFirstPage(*both), page);
+    EXPECT_TRUE(hasCharacters(*both));
+    EXPECT_EQ(safePageWithPage(*both, document->pageAtIndex(1)), nullptr);
+
+    TPDFSelection empty;
+    EXPECT_FALSE(hasCharacters(empty));
+    EXPECT_EQ(PDFListViewCleanedString(empty), "");
+    EXPECT_EQ(safeIndexOfLastCharacterOnPage(empty, page), uint64_t(std::numeric_limits<int64_t>::max()));
+    EXPECT_EQ(selectionByAddingSelections({}), nullptr);
+    const auto hello = page->selectionForRect({10, 190, 100, 40});
+    const auto world = page->selectionForRect({10, 150, 100, 40});
+    ASSERT_TRUE(hello && world);
+    const auto joined = selectionByAddingSelections({hello, world});
+    EXPECT_EQ(joined, hello);
+    EXPECT_EQ(PDFListViewCleanedString(*joined), "Hello World");
+    const uint64_t last = safeIndexOfLastCharacterOnPage(*hello, page);
+    EXPECT_LT(last, 20u);
+    EXPECT_TRUE(isEditable(*page));
+}
+
+TEST_F(EditingCoreTest, PageRegionsAsTIFF)
+{
+    const auto file = folder.makePdfFromPages(
+        "box.pdf", {"%%MediaBox 0 0 200 100\n0 0 1 rg 0 0 100 100 re f\n",
+                    "%%MediaBox 0 0 200 100\n%%Rotate 90\n0 0 1 rg 0 0 100 100 re f\n"});
+    const auto document = TPDFDocument::createWithURL(qs(file));
+    const auto read = [](const QByteArray& data) {
+        QBuffer buffer;
+        buffer.setData(data);
+        QImageReader reader(&buffer, "TIFF");
+        return reader.read();
+    };
+    auto page = document->pageAtIndex(0);
+    EXPECT_TRUE(PDFListViewTIFFDataFor(*page, QRectF()).isEmpty());
+    const QImage whole = read(PDFListViewTIFFDataFor(*page, page->boundsForBox(kTPDFDisplayBoxCropBox)));
+    ASSERT_FALSE(whole.isNull());
+    EXPECT_EQ(whole.size(), QSize(200, 100));
+    EXPECT_EQ(whole.pixelColor(50, 50).blue(), 255);
+    EXPECT_EQ(whole.pixelColor(150, 50), QColor(Qt::white));
+    // The right half only: white.
+    const QImage right = read(PDFListViewTIFFDataFor(*page, {100, 0, 100, 100}));
+    EXPECT_EQ(right.size(), QSize(100, 100));
+    EXPECT_EQ(right.pixelColor(50, 50), QColor(Qt::white));
+
+    // A turned page is shown 100 wide and 200 high; page space maps onto it.
+    auto turned = document->pageAtIndex(1);
+    const QTransform toShown = PDFListViewRotationTransform(*turned);
+    EXPECT_EQ(toShown.map(QPointF(200, 0)), QPointF(0, 0));
+    EXPECT_EQ(PDFListViewImageForBox(*turned, kTPDFDisplayBoxMediaBox).size(), QSize(100, 200));
+    const QImage blue = read(PDFListViewTIFFDataFor(*turned, {0, 0, 100, 100}));
+    ASSERT_FALSE(blue.isNull());
+    EXPECT_EQ(blue.size(), QSize(100, 100));
+    EXPECT_EQ(blue.pixelColor(50, 50).blue(), 255);
+    EXPECT_LT(blue.pixelColor(50, 50).red(), 10);
+}
