@@ -112,6 +112,16 @@ public:
     void addAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, const std::shared_ptr<TPDFPage>& page);
     // Undoable; nothing for an annotation on no page.
     void removeAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation);
+    // The stacking order, undoably: one up, one down, to the top, to the bottom. The /Annots
+    // entry moves in place, so replies and pop-ups stay with their annotation.
+    void bringAnnotationForward(const std::shared_ptr<TPDFAnnotation>& annotation, const std::shared_ptr<TPDFPage>& page);
+    void sendAnnotationBackward(const std::shared_ptr<TPDFAnnotation>& annotation, const std::shared_ptr<TPDFPage>& page);
+    void bringAnnotationFront(const std::shared_ptr<TPDFAnnotation>& annotation, const std::shared_ptr<TPDFPage>& page);
+    void sendAnnotationBack(const std::shared_ptr<TPDFAnnotation>& annotation, const std::shared_ptr<TPDFPage>& page);
+    // Nothing for a negative place or an annotation not on the page; a place past the end moves
+    // nothing, but its undo step is registered all the same.
+    void moveAnnotationOnPage(const std::shared_ptr<TPDFPage>& page, const std::shared_ptr<TPDFAnnotation>& annotation,
+                              int64_t newIndex);
     // The author written into new annotations: "settingsAuthorKey", else the account's full
     // name.
     static QString authorName();

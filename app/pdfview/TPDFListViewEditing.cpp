@@ -742,3 +742,49 @@ bool TPDFListView::insertPage(const QSizeF& size, int64_t index, bool ownerLimit
         return false;
     return document->insertPage(size, uint64_t(index));
 }
+
+// --- stacking order ---
+
+void TPDFListView::moveAnnotationOnPage(const std::shared_ptr<TPDFPage>& page,
+                                        const std::shared_ptr<TPDFAnnotation>& annotation, int64_t newIndex)
+{
+    if (!page || !annotation)
+        return;
+    const int64_t index = page->getHierarchyIndexWithAnnotation(annotation);
+    if (index < 0 || newIndex < 0)
+        return;
+    QPointer<TPDFListView> self(this);
+    undoManager().registerUndo(this, [self, page, annotation, index] {
+        if (self)
+            self->moveAnnotationOnPage(page, annotation, index);
+    });
+    if (newIndex < int64_t(page->annotations()->size()) && page->moveAnnotation(annotation, newIndex))
+        setNeedsDisplayAnnotationViewForPage(page);
+}
+
+void TPDFListView::bringAnnotationForward(const std::shared_ptr<TPDFAnnotation>& annotation,
+                                          const std::shared_ptr<TPDFPage>& page)
+{
+    if (page)
+        moveAnnotationOnPage(page, annotation, page->getHierarchyIndexWithAnnotation(annotation) + 1);
+}
+
+void TPDFListView::sendAnnotationBackward(const std::shared_ptr<TPDFAnnotation>& annotation,
+                                          const std::shared_ptr<TPDFPage>& page)
+{
+    if (page)
+        moveAnnotationOnPage(page, annotation, page->getHierarchyIndexWithAnnotation(annotation) - 1);
+}
+
+void TPDFListView::bringAnnotationFront(const std::shared_ptr<TPDFAnnotation>& annotation,
+                                        const std::shared_ptr<TPDFPage>& page)
+{
+    if (page && page->annotations())
+        moveAnnotationOnPage(page, annotation, int64_t(page->annotations()->size()) - 1);
+}
+
+void TPDFListView::sendAnnotationBack(const std::shared_ptr<TPDFAnnotation>& annotation,
+                                      const std::shared_ptr<TPDFPage>& page)
+{
+    moveAnnotationOnPage(page, annotation, 0);
+}

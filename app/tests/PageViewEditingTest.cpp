@@ -798,3 +798,60 @@ TEST_F(EditingCoreTest, PageRegionsAsTIFF)
     EXPECT_EQ(blue.pixelColor(50, 50).blue(), 255);
     EXPECT_LT(blue.pixelColor(50, 50).red(), 10);
 }
+
+TEST_F(EditingCoreTest, RestackingMovesTheEntryAndKeepsReplies)
+{
+    // Objects 4 to 8: a square with a reply (5), a circle, a square and a note.
+    const QByteArray pdf = annotest::pdfWithAnnotations({
+        "<< /Type /Annot /Subtype /Square /Rect [10 10 50 50] /NM (first) >>",
+        "<< /Type /Annot /Subtype /Text /Rect [10 60 30 80] /IRT 4 0 R /Contents (reply) >>",
+        "<< /Type /Annot /Subtype /Circle /Rect [60 10 100 50] >>",
+        "<< /Type /Annot /Subtype /Square /Rect [110 10 150 50] /NM (second) >>",
+        "<< /Type /Annot /Subtype /Text /Rect [160 10 180 30] >>",
+    });
+    folder.writeFile("replies.pdf", pdf.toStdString());
+    ShownView shown(TPDFDocument::createWithURL(qs(folder.file("replies.pdf"))));
+    TPDFListView& view = shown.view;
+    const auto page = shown.page();
+    ASSERT_TRUE(page->annotations());
+    const auto list = *page->annotations();
+    ASSERT_EQ(list.size(), 4u);
+    const auto first = list[0];
+
+    const auto saved = folder.file("restacked.pdf");
+    const auto order = [&] {
+        EXPECT_TRUE(shown.document->writeToURL(qs(saved)));
+        EXPECT_EQ(orlo::test::runTool({"qpdf", "--check", saved.string()}).exitCode, 0);
+        return subtypesInFile(saved).front();
+    };
+    view.moveAnnotationOnPage(page, first, 2);
+    EXPECT_EQ(page->getHierarchyIndexWithAnnotation(first), 2);
+    EXPECT_EQ(order(), (QStringList{"/Text", "/Circle", "/Square", "/Square", "/Text"}));
+    // The reply is still there and still answers the square.
+    const auto json = QString::fromStdString(orlo::test::runTool({"qpdf", "--json=2", saved.string()}).output);
+    EXPECT_TRUE(json.contains("\"/IRT\": \"4 0 R\""));
+    EXPECT_TRUE(json.contains("(reply)") || json.contains("u:reply"));
+
+    ASSERT_TRUE(view.undoManager().undo());
+    EXPECT_EQ(page->getHierarchyIndexWithAnnotation(first), 0);
+    // The square is under the circle again; the reply's entry stays where the moves left it.
+    const QStringList back = order();
+    EXPECT_EQ(back.size(), 5);
+    EXPECT_LT(back.indexOf("/Square"), back.indexOf("/Circle"));
+
+    // Forward, backward, front and back; the top one forward changes nothing but is undoable.
+    view.bringAnnotationFront(first, page);
+    EXPECT_EQ(page->getHierarchyIndexWithAnnotation(first), 3);
+    drain();
+    view.bringAnnotationForward(first, page);
+    EXPECT_EQ(page->getHierarchyIndexWithAnnotation(first), 3);
+    drain();
+    EXPECT_TRUE(view.undoManager().canUndo());
+    view.sendAnnotationBackward(first, page);
+    EXPECT_EQ(page->getHierarchyIndexWithAnnotation(first), 2);
+    view.sendAnnotationBack(first, page);
+    EXPECT_EQ(page->getHierarchyIndexWithAnnotation(first), 0);
+    view.moveAnnotationOnPage(page, first, -1);
+    EXPECT_EQ(page->getHierarchyIndexWithAnnotation(first), 0);
+    EXPECT_EQ(page->annotations()->size(), 4u);
+}
