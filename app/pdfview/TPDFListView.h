@@ -162,6 +162,9 @@ public:
 
     // --- overlays ---
     void drawPage(const std::shared_ptr<TPDFPage>& page, QPainter* context) override;
+    // Form-field names in form mode and link targets while links are edited, over each
+    // annotation, turned with it.
+    void drawTopAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, QPainter* context) override;
     void drawSelectionForPage(const std::shared_ptr<TPDFPage>& page, QPainter* context);
     // What annotations need to draw their selection on the page.
     TPDFSelectionContext selectionContextForPage(const std::shared_ptr<TPDFPage>& page, QPainter* context);
@@ -240,6 +243,13 @@ public:
     // flags stay as they are.
     void setHideNotes(bool value);
     bool showFormFieldName() const { return m_showFormFieldName; }
+    // Field labels start with the field's place in the tab order.
+    bool showHopnumber() const { return m_showHopnumber; }
+    void setShowHopnumber(bool value)
+    {
+        m_showHopnumber = value;
+        setNeedsDisplayAnnotationViewForVisiblePages();
+    }
     // Kept in the settings store at once; the next tab starts with it.
     void setShowFormFieldName(bool value);
 
@@ -289,5 +299,6 @@ private:
     int64_t m_viewSplitMode = 0;
     bool m_hideNotes = false;
     bool m_showFormFieldName = false;
+    bool m_showHopnumber = false;
     QString m_isCustomStampType = QStringLiteral("0");
 };

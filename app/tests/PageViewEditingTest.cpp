@@ -855,3 +855,83 @@ TEST_F(EditingCoreTest, RestackingMovesTheEntryAndKeepsReplies)
     EXPECT_EQ(page->getHierarchyIndexWithAnnotation(first), 0);
     EXPECT_EQ(page->annotations()->size(), 4u);
 }
+
+namespace {
+
+PageImage paintLabel(TPDFListView& view, const std::shared_ptr<TPDFAnnotation>& annotation)
+{
+    PageImage image(300, 300, 2);
+    QPainter painter;
+    image.begin(painter);
+    view.drawTopAnnotation(annotation, &painter);
+    painter.end();
+    return image;
+}
+
+// The box holding every pixel that is not white, in page points.
+QRectF inkBox(const PageImage& image)
+{
+    int minX = image.image.width(), minY = image.image.height(), maxX = -1, maxY = -1;
+    for (int y = 0; y < image.image.height(); ++y)
+        for (int x = 0; x < image.image.width(); ++x)
+            if (image.image.pixelColor(x, y) != QColor(Qt::white)) {
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+    if (maxX < 0)
+        return {};
+    const double s = image.scale, h = image.image.height();
+    return QRectF(minX / s, (h - maxY - 1) / s, (maxX - minX + 1) / s, (maxY - minY + 1) / s);
+}
+
+}  // namespace
+
+TEST_F(EditingCoreTest, LabelsOverFieldsAndLinks)
+{
+    const auto document = TPDFDocument::createWithData(annotest::pdfWithAnnotations({
+        "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name#1) /Rect [20 200 220 230] >>",
+        "<< /Type /Annot /Subtype /Widget /FT /Tx /T (turned) /Rect [20 20 50 180] /MK << /R 90 >> >>",
+        "<< /Type /Annot /Subtype /Link /Rect [100 20 260 60] /Dest [3 0 R /XYZ 0 792 0] >>",
+        "<< /Type /Annot /Subtype /Link /Rect [100 80 260 120] >>",
+    }));
+    ShownView shown(document);
+    TPDFListView& view = shown.view;
+    const auto list = *shown.page()->annotations();
+    ASSERT_EQ(list.size(), 4u);
+    TPDFKitConfig::sharedInstance().setIsShowFormRequiredFlagColor(false);
+
+    // Outside form mode, or with names off, no label.
+    EXPECT_TRUE(inkBox(paintLabel(view, list[0])).isNull());
+    view.setToolMode(6);
+    view.setShowFormFieldName(true);
+    auto owner = std::make_shared<RecordingOwner>();
+    view.setPdfListViewDelegate(owner);
+    const QRectF flat = inkBox(paintLabel(view, list[0]));
+    ASSERT_FALSE(flat.isNull());
+    // Only the part before "#", centred in the field, wider than high.
+    EXPECT_NEAR(flat.center().x(), 120, 3);
+    EXPECT_NEAR(flat.center().y(), 215, 3);
+    EXPECT_GT(flat.width(), flat.height());
+    EXPECT_LT(flat.width(), 60);
+    // A field turned by 90 degrees: its label runs up the field.
+    EXPECT_EQ(list[1]->annotationRotation(), 90);
+    const QRectF turned = inkBox(paintLabel(view, list[1]));
+    ASSERT_FALSE(turned.isNull());
+    EXPECT_GT(turned.height(), turned.width());
+    EXPECT_NEAR(turned.center().x(), 35, 3);
+    EXPECT_NEAR(turned.center().y(), 100, 3);
+
+    // Links while links are edited: the tinted area and its target.
+    EXPECT_TRUE(inkBox(paintLabel(view, list[2])).isNull());
+    view.setToolMode(8);
+    view.setAnnotationType(2);
+    const PageImage link = paintLabel(view, list[2]);
+    EXPECT_EQ(inkBox(link), QRectF(100, 20, 160, 40));
+    int whitish = 0;
+    for (double x = 100; x < 260; x += 0.5)
+        whitish += link.at({x, 40}).red() > 240 && link.at({x, 40}).blue() > 240 ? 1 : 0;
+    EXPECT_GT(whitish, 5);  // the text, white over the tint
+    EXPECT_EQ(inkBox(paintLabel(view, list[3])), QRectF(100, 80, 160, 40));
+}
