@@ -29,6 +29,7 @@
 
 class TPDFAnnotation;
 class TPDFPage;
+class TPDFSelection;
 
 // The length in page units of one view point on the page (the view rectangle (0, 0, 1, 1)
 // converted to it): frames and handles drawn with it keep their screen size at every zoom. 0
@@ -112,6 +113,14 @@ public:
     void addAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, const std::shared_ptr<TPDFPage>& page);
     // Undoable; nothing for an annotation on no page.
     void removeAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation);
+    // A new annotation of the tool type over the selection or the rectangle, added undoably;
+    // null for the types placed elsewhere (stamps, ink, tables) and for text markups without a
+    // selection. A rectangle of no size takes the type's default size, centred on its origin.
+    std::shared_ptr<TPDFAnnotation> addAnnotationWithType(int64_t type, const std::shared_ptr<TPDFSelection>& selection,
+                                                          const std::shared_ptr<TPDFPage>& page, QRectF bounds);
+    // The rectangle cut to the boundary's size and moved inside it.
+    static QRectF fitRectInsideRect(const QRectF& rect, const QRectF& boundary);
+
     // The stacking order, undoably: one up, one down, to the top, to the bottom. The /Annots
     // entry moves in place, so replies and pop-ups stay with their annotation.
     void bringAnnotationForward(const std::shared_ptr<TPDFAnnotation>& annotation, const std::shared_ptr<TPDFPage>& page);

@@ -8,7 +8,12 @@
 #include "annotations/defaults/TPDFAnnotationDefaults.h"
 #include "annotations/TPDFButtonWidgetAnnotation.h"
 #include "annotations/TPDFChoiceWidgetAnnotation.h"
+#include "annotations/TPDFCircleAnnotation.h"
 #include "annotations/TPDFFreeTextAnnotation.h"
+#include "annotations/TPDFLineAnnotation.h"
+#include "annotations/TPDFPolygonAnnotation.h"
+#include "annotations/TPDFPolylineAnnotation.h"
+#include "annotations/TPDFSquareAnnotation.h"
 #include "annotations/TPDFLinkAnnotation.h"
 #include "annotations/TPDFMarkupAnnotation.h"
 #include "annotations/TPDFRedactAnnotation.h"
@@ -23,10 +28,13 @@
 #include "document/ZQPDFChangeNotification.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListViewGeometry.h"
+#include "pdfview/TPDFListViewUtilities.h"
+#include "text/TPDFSelection.h"
 #include "platform/SettingsStore.h"
 #include "preferences/UserDefaults.h"
 #include "shell/ZQAppStandIns.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QPointer>
 #include <QSet>
@@ -787,4 +795,103 @@ void TPDFListView::sendAnnotationBack(const std::shared_ptr<TPDFAnnotation>& ann
                                       const std::shared_ptr<TPDFPage>& page)
 {
     moveAnnotationOnPage(page, annotation, 0);
+}
+
+// --- creating by type ---
+
+QRectF TPDFListView::fitRectInsideRect(const QRectF& rect, const QRectF& boundary)
+{
+    const double w = std::min(rect.width(), boundary.width()), h = std::min(rect.height(), boundary.height());
+    const double x = std::clamp(rect.x(), boundary.x(), boundary.x() + boundary.width() - w);
+    const double y = std::clamp(rect.y(), boundary.y(), boundary.y() + boundary.height() - h);
+    return {x, y, w, h};
+}
+
+std::shared_ptr<TPDFAnnotation> TPDFListView::addAnnotationWithType(int64_t type,
+                                                                    const std::shared_ptr<TPDFSelection>& selection,
+                                                                    const std::shared_ptr<TPDFPage>& page, QRectF r)
+{
+    const auto document = this->document();
+    if (!page || !document)
+        return nullptr;
+    const std::optional<QString> text =
+        selection ? std::optional<QString>(PDFListViewCleanedString(*selection)) : std::nullopt;
+    if (type >= kCAnnotationTypeHighlight && type <= kCAnnotationTypeStrikeOut) {
+        // Text markups are built over a text selection by the markup tool.
+        if (!selection)
+            QApplication::beep();
+        return nullptr;
+    }
+    const QSizeF size0 = selection ? selection->boundsForPage(page).size() : r.size();
+    const bool isPoint = size0.isNull() || (size0.width() == 0 && size0.height() == 0);
+    const QSizeF d = defaultSizeWithAnnotationType(type, page);
+    const QRectF pageBounds = page->boundsForBox(displayBox());
+    if (type >= 4 && type <= 7)
+        r = fitRectInsideRect(r, pageBounds);
+    if (type == kCAnnotationTypeNote)
+        r = fitRectInsideRect(QRectF(r.topLeft(), d), pageBounds);
+    if (isPoint)
+        r = QRectF(r.x() - d.width() / 2, r.y() - d.height() / 2, d.width(), d.height());
+
+    std::shared_ptr<TPDFAnnotation> annotation;
+    const auto make = [&](auto kind) {
+        using Kind = typename decltype(kind)::element_type;
+        auto made = TPDFAnnotationExtension::initWithPDFListViewNoteWith<Kind>(document);
+        if (made) {
+            made->setBounds(r);
+            made->setBounds(r);
+        }
+        return std::shared_ptr<TPDFAnnotation>(made);
+    };
+    // Where a line starts and ends on the page as turned: from the corner the user sees at
+    // bottom left to the one at top right.
+    const auto lineEnds = [&](TPDFAnnotation& line, bool byRotation) {
+        const double minX = r.x(), minY = r.y(), maxX = r.x() + r.width(), maxY = r.y() + r.height();
+        QPointF start(minX, minY), end(maxX, maxY);
+        if (byRotation) {
+            switch (page->rotation()) {
+            case 90: start = {maxX, minY}; end = {minX, maxY}; break;
+            case 180: start = {maxX, maxY}; end = {minX, minY}; break;
+            case 270: start = {minX, maxY}; end = {maxX, minY}; break;
+            default: break;
+            }
+        }
+        line.setValue(QStringLiteral("startPoint"), start);
+        line.setValue(QStringLiteral("endPoint"), end);
+    };
+    switch (type) {
+    case kCAnnotationTypeNote: annotation = make(std::shared_ptr<TPDFTextAnnotation>()); break;
+    case kCAnnotationTypeLink: annotation = make(std::shared_ptr<TPDFLinkAnnotation>()); break;
+    case kCAnnotationTypeFreeText: annotation = make(std::shared_ptr<TPDFFreeTextAnnotation>()); break;
+    case kCAnnotationTypeLine:
+    case kCAnnotationTypeArrow:
+    case kCAnnotationTypeMeasureDistance:
+        annotation = make(std::shared_ptr<TPDFLineAnnotation>());
+        if (annotation) {
+            if (type == kCAnnotationTypeLine) {
+                annotation->setValue(QStringLiteral("startLineStyle"), 0LL);
+                annotation->setValue(QStringLiteral("endLineStyle"), 0LL);
+            }
+            lineEnds(*annotation, type != kCAnnotationTypeLine);
+        }
+        break;
+    case kCAnnotationTypeSquare: annotation = make(std::shared_ptr<TPDFSquareAnnotation>()); break;
+    case kCAnnotationTypeCircle: annotation = make(std::shared_ptr<TPDFCircleAnnotation>()); break;
+    case kCAnnotationTypeMeasureRectangle:
+    case kCAnnotationTypePolygon:
+        TPDFListViewConfig::defaultManager().isSquareFromPolygon = false;
+        annotation = make(std::shared_ptr<TPDFPolygonAnnotation>());
+        break;
+    case kCAnnotationTypePolyline: annotation = make(std::shared_ptr<TPDFPolylineAnnotation>()); break;
+    default:
+        // Form fields, fill-and-sign marks and redactions are made by their own tools.
+        return nullptr;
+    }
+    if (!annotation)
+        return nullptr;
+    if (text && !text->isEmpty() && type != kCAnnotationTypeLine && type != kCAnnotationTypeArrow &&
+        type != kCAnnotationTypeInk)
+        annotation->setString(*text);
+    addAnnotation(annotation, page);
+    return annotation;
 }

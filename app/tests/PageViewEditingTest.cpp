@@ -935,3 +935,56 @@ TEST_F(EditingCoreTest, LabelsOverFieldsAndLinks)
     EXPECT_GT(whitish, 5);  // the text, white over the tint
     EXPECT_EQ(inkBox(paintLabel(view, list[3])), QRectF(100, 80, 160, 40));
 }
+
+TEST_F(EditingCoreTest, EachCreatableTypeOnTurnedPages)
+{
+    const auto file = folder.makePdfFromPages(
+        "four.pdf", {"%%MediaBox 0 0 300 400\n", "%%MediaBox 0 0 300 400\n%%Rotate 90\n",
+                     "%%MediaBox 0 0 300 400\n%%Rotate 180\n", "%%MediaBox 0 0 300 400\n%%Rotate 270\n"});
+    ShownView shown(TPDFDocument::createWithURL(qs(file)));
+    TPDFListView& view = shown.view;
+    annotest::clearKeys({"CDefaultAnchoredNoteWidth", "CDefaultAnchoredNoteHeight"});
+    const std::pair<int64_t, const char*> types[] = {{1, "/Text"},  {2, "/Link"},   {3, "/FreeText"}, {4, "/Line"},
+                                                     {5, "/Line"},  {6, "/Square"}, {7, "/Circle"},   {19, "/Polygon"},
+                                                     {20, "/PolyLine"}};
+    QStringList expected;
+    for (const auto& [type, subtype] : types)
+        expected << subtype;
+    for (uint64_t p = 0; p < 4; ++p) {
+        for (const auto& [type, subtype] : types) {
+            const auto annotation = view.addAnnotationWithType(type, nullptr, shown.page(p), {40, 40, 80, 60});
+            EXPECT_TRUE(annotation) << type << " on page " << p;
+        }
+    }
+    // Types placed by their own tools, and markups without a selection: none.
+    for (const int64_t type : {0, 8, 12, 13, 14, 16, 100, 201, 208})
+        EXPECT_FALSE(view.addAnnotationWithType(type, nullptr, shown.page(0), {40, 40, 80, 60})) << type;
+
+    // A note placed with a click gets its default size around the point; one near the corner is
+    // moved inwards first.
+    const auto note = view.addAnnotationWithType(1, nullptr, shown.page(0), {100, 100, 0, 0});
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->bounds().size(), QSizeF(16, 16));
+    EXPECT_EQ(note->bounds().center(), QPointF(100, 100));
+    const auto corner = view.addAnnotationWithType(1, nullptr, shown.page(0), {295, 395, 0, 0});
+    EXPECT_EQ(corner->bounds(), QRectF(276, 376, 16, 16));  // (284, 384) and then centred
+    EXPECT_EQ(TPDFListView::fitRectInsideRect({290, 10, 30, 500}, {0, 0, 300, 400}), QRectF(270, 0, 30, 400));
+
+    const auto saved = folder.file("created.pdf");
+    ASSERT_TRUE(shown.document->writeToURL(qs(saved)));
+    EXPECT_EQ(orlo::test::runTool({"qpdf", "--check", saved.string()}).exitCode, 0);
+    const auto pages = subtypesInFile(saved);
+    ASSERT_EQ(pages.size(), 4u);
+    for (uint64_t p = 1; p < 4; ++p)
+        EXPECT_EQ(pages[p], expected) << p;
+
+    // All of one pass is one undo step; undone, the file has none of them; redone, all again.
+    ASSERT_TRUE(view.undoManager().undo());
+    ASSERT_TRUE(shown.document->writeToURL(qs(saved)));
+    for (const auto& kinds : subtypesInFile(saved))
+        EXPECT_TRUE(kinds.isEmpty());
+    ASSERT_TRUE(view.undoManager().redo());
+    ASSERT_TRUE(shown.document->writeToURL(qs(saved)));
+    EXPECT_EQ(subtypesInFile(saved)[3], expected);
+    EXPECT_EQ(orlo::test::runTool({"qpdf", "--check", saved.string()}).exitCode, 0);
+}
