@@ -108,6 +108,25 @@ public:
     // annotation but a link in the note editor.
     void editAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation);
 
+    // The note editor is another part of the app: the view asks it to show over an annotation
+    // and is told when it closes, with the text typed into it.
+    using NoteEditorPresenter = std::function<void(TPDFListView&, const std::shared_ptr<TPDFAnnotation>&, const QRectF&)>;
+    void setNoteEditorPresenter(NoteEditorPresenter presenter) { m_noteEditorPresenter = std::move(presenter); }
+    bool isNoteEditorShown() const { return m_noteEditorShown; }
+    // A note keeps a non-empty text; emptied, it is taken away undoably. Other kinds keep the
+    // text as their contents.
+    void noteEditorWillClose(const std::shared_ptr<TPDFAnnotation>& annotation, const QString& text);
+
+    // --- hooks the kit view asks ---
+    // Hidden form fields are drawn (and can be clicked) in form mode.
+    bool isSuportDrawHidenWidget() const override { return m_toolMode == 6; }
+    // A click follows a link only while no annotation tool is chosen.
+    bool mouseDownIsClickAnnotationWithPoint(const QPointF&, const std::shared_ptr<TPDFPage>&) override
+    {
+        return m_annotationType == 0;
+    }
+    bool isSupportSelSelectionWithEvent(QMouseEvent*) override;
+
     // --- adding and removing, with undo ---
     // Undoable; stamps the date and (widgets aside) the author; keeps the annotation's opacity.
     void addAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, const std::shared_ptr<TPDFPage>& page);
@@ -219,6 +238,9 @@ public:
     QPointF lastAddAnnotationPoint() const { return m_lastAddAnnotationPoint; }
     bool isResizeFinish() const { return m_isResizeFinish; }
     bool isClickNotSelection() const { return m_isClickNotSelection; }
+    // Kept across a click: while set, the next click makes no image selection.
+    std::shared_ptr<TPDFSelection> lastSelection() const { return m_lastSelection; }
+    void setLastSelection(const std::shared_ptr<TPDFSelection>& selection) { m_lastSelection = selection; }
     void setIsClickNotSelection(bool value) { m_isClickNotSelection = value; }
     bool isSetLinkDestinationArea() const { return m_isSetLinkDestinationArea; }
     bool isStampModel() const { return m_isStampModel; }
@@ -284,6 +306,8 @@ private:
 
     std::weak_ptr<TPDFListViewDelegate> m_pdfListViewDelegate;
     std::function<void(const QString&)> m_alertPresenter;
+    NoteEditorPresenter m_noteEditorPresenter;
+    bool m_noteEditorShown = false;
     std::unique_ptr<orlo::UndoManager> m_ownUndoManager;
     std::vector<std::weak_ptr<TPDFAnnotation>> m_notes;
     std::vector<orlo::ObserverToken> m_observers;
@@ -296,6 +320,7 @@ private:
     QPointF m_lastAddAnnotationPoint;
     bool m_isResizeFinish = true;
     bool m_isClickNotSelection = false;
+    std::shared_ptr<TPDFSelection> m_lastSelection;
     bool m_isSetLinkDestinationArea = false;
     bool m_isStampModel = false;
     bool m_selectZoomToolModeZoomOut = false;

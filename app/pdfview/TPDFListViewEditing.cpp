@@ -408,6 +408,47 @@ void TPDFListView::editAnnotation(const std::shared_ptr<TPDFAnnotation>& annotat
             owner->PDFListViewEditAnnotation(this, annotation);
         return;
     }
+    if (is<TPDFLinkAnnotation>(*annotation) || !m_noteEditorPresenter)
+        return;
+    m_noteEditorShown = true;
+    m_noteEditorPresenter(*this, annotation, convertRectFromPage(annotation->bounds(), annotation->page()));
+    if (auto owner = pdfListViewDelegate())
+        owner->PDFListViewAnnotationEditModeChange(this, annotation);
+}
+
+void TPDFListView::noteEditorWillClose(const std::shared_ptr<TPDFAnnotation>& annotation, const QString& text)
+{
+    if (annotation) {
+        if (is<TPDFTextAnnotation>(*annotation)) {
+            if (!text.isEmpty()) {
+                annotation->setContents(text);
+                setNeedsDisplayAnnotation(annotation);
+            } else {
+                removeActiveAnnotations({annotation});
+                removeAnnotation(annotation);
+            }
+            resetMarkupAnnotationType();
+        } else {
+            annotation->setContents(text);
+            setNeedsDisplayAnnotation(annotation);
+        }
+        if (auto owner = pdfListViewDelegate())
+            owner->PDFListViewAnnotationEditModeChange(this, annotation);
+    }
+    m_noteEditorShown = false;
+}
+
+bool TPDFListView::isSupportSelSelectionWithEvent(QMouseEvent*)
+{
+    if (m_isClickNotSelection) {
+        m_isClickNotSelection = false;
+        return false;
+    }
+    if (m_lastSelection) {
+        m_lastSelection.reset();
+        return false;
+    }
+    return m_toolMode != 6;
 }
 
 // --- adding and removing ---

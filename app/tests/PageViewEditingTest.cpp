@@ -116,6 +116,11 @@ struct Heard {
     }
 };
 
+bool contains(const std::vector<std::shared_ptr<TPDFAnnotation>>& list, const TPDFAnnotation* annotation)
+{
+    return std::any_of(list.begin(), list.end(), [&](const auto& a) { return a.get() == annotation; });
+}
+
 template <class Kind>
 std::shared_ptr<Kind> made(const std::shared_ptr<TPDFDocument>& document, const QRectF& bounds)
 {
@@ -987,4 +992,57 @@ TEST_F(EditingCoreTest, EachCreatableTypeOnTurnedPages)
     ASSERT_TRUE(shown.document->writeToURL(qs(saved)));
     EXPECT_EQ(subtypesInFile(saved)[3], expected);
     EXPECT_EQ(orlo::test::runTool({"qpdf", "--check", saved.string()}).exitCode, 0);
+}
+
+TEST_F(EditingCoreTest, TheNoteEditorAndTheKitHooks)
+{
+    ShownView shown;
+    TPDFListView& view = shown.view;
+    auto owner = std::make_shared<RecordingOwner>();
+    view.setPdfListViewDelegate(owner);
+    std::vector<std::shared_ptr<TPDFAnnotation>> shownFor;
+    view.setNoteEditorPresenter([&](TPDFListView&, const std::shared_ptr<TPDFAnnotation>& a, const QRectF& anchor) {
+        shownFor.push_back(a);
+        EXPECT_FALSE(anchor.isEmpty());
+    });
+    auto note = made<TPDFTextAnnotation>(shown.document, {50, 50, 20, 20});
+    auto square = made<TPDFSquareAnnotation>(shown.document, {100, 50, 40, 40});
+    view.addAnnotation(note, shown.page());
+    view.addAnnotation(square, shown.page());
+    drain();
+    view.undoManager().removeAllActions();
+
+    view.editAnnotation(note);
+    ASSERT_EQ(shownFor.size(), 1u);
+    EXPECT_TRUE(view.isNoteEditorShown());
+    view.updateActiveAnnotations({note});
+    view.noteEditorWillClose(note, "");
+    EXPECT_FALSE(view.isNoteEditorShown());
+    EXPECT_FALSE(note->page() && contains(*shown.page()->annotations(), note.get()));
+    EXPECT_TRUE(view.activeAnnotations().empty());
+    drain();
+    ASSERT_TRUE(view.undoManager().undo());
+    EXPECT_EQ(shown.page()->annotations()->size(), 2u);
+
+    view.editAnnotation(note);
+    view.noteEditorWillClose(note, "kept");
+    EXPECT_EQ(note->contents(), "kept");
+    view.editAnnotation(square);
+    view.noteEditorWillClose(square, "");
+    EXPECT_EQ(square->contents(), "");
+    EXPECT_EQ(shown.page()->annotations()->size(), 2u);
+    EXPECT_EQ(owner->calls.count("edit"), 0);
+
+    // The kit's questions.
+    EXPECT_TRUE(view.mouseDownIsClickAnnotationWithPoint({}, shown.page()));
+    view.setAnnotationType(6);
+    EXPECT_FALSE(view.mouseDownIsClickAnnotationWithPoint({}, shown.page()));
+    EXPECT_FALSE(view.isSuportDrawHidenWidget());
+    EXPECT_TRUE(view.isSupportSelSelectionWithEvent(nullptr));
+    view.setIsClickNotSelection(true);
+    EXPECT_FALSE(view.isSupportSelSelectionWithEvent(nullptr));
+    EXPECT_TRUE(view.isSupportSelSelectionWithEvent(nullptr));
+    view.setToolMode(6);
+    EXPECT_TRUE(view.isSuportDrawHidenWidget());
+    EXPECT_FALSE(view.isSupportSelSelectionWithEvent(nullptr));
 }
