@@ -65,6 +65,8 @@ void TPDFListView::setPageBackgroundColorWithColor(const QColor& color, uint64_t
     setDisplayMode(kitMode);
     if (kitMode == 4)
         setDisplayModeCustomColor(color);
+    if (!m_activeAnnotations.empty())
+        updateActiveAnnotations({});
     if (document()) {
         layoutDocumentView();
         setNeedsDisplayForVisiblePages();

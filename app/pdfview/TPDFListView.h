@@ -117,6 +117,19 @@ public:
     // text as their contents.
     void noteEditorWillClose(const std::shared_ptr<TPDFAnnotation>& annotation, const QString& text);
 
+    // With the highlight tool, a new text selection shows in the highlight colour at 70 %.
+    void setCurrentSelection(const std::shared_ptr<TPDFSelection>& selection);
+    // Highlighting search results drops the active annotations.
+    void setHighlightedSelections(const std::vector<std::shared_ptr<TPDFSelection>>& selections);
+
+    // --- tool-tip areas over notes and links ---
+    // Notes always, links with a target only in modes 0, 1 and 4: their visible rectangles in
+    // view coordinates, rebuilt on request.
+    void resetPDFToolTipRects();
+    void removePDFToolTipRects() { m_toolTipAreas.clear(); }
+    // The annotation whose area holds the view point; null when none.
+    std::shared_ptr<TPDFAnnotation> toolTipAnnotationAtPoint(const QPointF& point) const;
+
     // --- hooks the kit view asks ---
     // Hidden form fields are drawn (and can be clicked) in form mode.
     bool isSuportDrawHidenWidget() const override { return m_toolMode == 6; }
@@ -307,6 +320,7 @@ private:
     std::weak_ptr<TPDFListViewDelegate> m_pdfListViewDelegate;
     std::function<void(const QString&)> m_alertPresenter;
     NoteEditorPresenter m_noteEditorPresenter;
+    std::vector<std::pair<QRectF, std::weak_ptr<TPDFAnnotation>>> m_toolTipAreas;
     bool m_noteEditorShown = false;
     std::unique_ptr<orlo::UndoManager> m_ownUndoManager;
     std::vector<std::weak_ptr<TPDFAnnotation>> m_notes;

@@ -936,3 +936,59 @@ std::shared_ptr<TPDFAnnotation> TPDFListView::addAnnotationWithType(int64_t type
     addAnnotation(annotation, page);
     return annotation;
 }
+
+// --- selections ---
+
+void TPDFListView::setCurrentSelection(const std::shared_ptr<TPDFSelection>& selection)
+{
+    if (selection && m_toolMode == 4 && m_annotationType == kCAnnotationTypeHighlight) {
+        if (auto color = userDefaultsColor(QStringLiteral("SKHighlightNoteColor"))) {
+            color->setAlphaF(0.7f);
+            selection->setColor(*color);
+        }
+    }
+    TPDFView::setCurrentSelection(selection);
+}
+
+void TPDFListView::setHighlightedSelections(const std::vector<std::shared_ptr<TPDFSelection>>& selections)
+{
+    TPDFView::setHighlightedSelections(selections);
+    if (!activeAnnotations().empty()) {
+        updateActiveAnnotations({});
+        setNeedsDisplayAnnotationViewForVisiblePages();
+    }
+}
+
+// --- tool-tip areas ---
+
+void TPDFListView::resetPDFToolTipRects()
+{
+    removePDFToolTipRects();
+    if (!document() || !window())
+        return;
+    const QRectF visible(rect());
+    for (const auto& page : visiblePages()) {
+        if (!page || !page->annotations())
+            continue;
+        for (const auto& annotation : *page->annotations()) {
+            const bool note = is<TPDFTextAnnotation>(*annotation);
+            const auto* link = dynamic_cast<const TPDFLinkAnnotation*>(annotation.get());
+            const bool linkWithTarget = link && (link->destination() || link->URL()) &&
+                                        (m_toolMode == 0 || m_toolMode == 1 || m_toolMode == 4);
+            if (!note && !linkWithTarget)
+                continue;
+            const QRectF area = convertRectFromPage(annotation->bounds(), page).intersected(visible);
+            if (!area.isEmpty())
+                m_toolTipAreas.emplace_back(area, annotation);
+        }
+    }
+}
+
+std::shared_ptr<TPDFAnnotation> TPDFListView::toolTipAnnotationAtPoint(const QPointF& point) const
+{
+    for (auto it = m_toolTipAreas.rbegin(); it != m_toolTipAreas.rend(); ++it)
+        if (it->first.contains(point))
+            if (auto annotation = it->second.lock())
+                return annotation;
+    return nullptr;
+}

@@ -1046,3 +1046,48 @@ TEST_F(EditingCoreTest, TheNoteEditorAndTheKitHooks)
     EXPECT_TRUE(view.isSuportDrawHidenWidget());
     EXPECT_FALSE(view.isSupportSelSelectionWithEvent(nullptr));
 }
+
+TEST_F(EditingCoreTest, ToolTipAreasAndSelectionColours)
+{
+    const auto document = TPDFDocument::createWithData(annotest::pdfWithAnnotations({
+        "<< /Type /Annot /Subtype /Text /Rect [20 300 40 320] >>",
+        "<< /Type /Annot /Subtype /Link /Rect [100 300 200 330] /A << /S /URI /URI (https://example.org) >> >>",
+        "<< /Type /Annot /Subtype /Link /Rect [100 100 200 130] >>",
+    }));
+    ShownView shown(document);
+    TPDFListView& view = shown.view;
+    const auto list = *shown.page()->annotations();
+    ASSERT_EQ(list.size(), 3u);
+    const auto centreOf = [&](const std::shared_ptr<TPDFAnnotation>& a) {
+        return view.convertRectFromPage(a->bounds(), shown.page()).center();
+    };
+    struct Case {
+        int64_t mode;
+        bool link;
+    };
+    for (const Case c : {Case{0, true}, Case{1, true}, Case{4, true}, Case{3, false}, Case{6, false}}) {
+        view.setToolMode(c.mode);
+        view.resetPDFToolTipRects();
+        EXPECT_EQ(view.toolTipAnnotationAtPoint(centreOf(list[0])), list[0]) << c.mode;
+        EXPECT_EQ(view.toolTipAnnotationAtPoint(centreOf(list[1])) == list[1], c.link) << c.mode;
+        EXPECT_EQ(view.toolTipAnnotationAtPoint(centreOf(list[2])), nullptr) << c.mode;
+    }
+    view.removePDFToolTipRects();
+    EXPECT_EQ(view.toolTipAnnotationAtPoint(centreOf(list[0])), nullptr);
+
+    // The highlight tool shows a new text selection in the highlight colour at 70 %.
+    annotest::store().setValue("SKHighlightNoteColor", "#FFE500FF");
+    view.setToolMode(4);
+    view.setAnnotationType(8);
+    auto selection = std::make_shared<TPDFSelection>();
+    view.setCurrentSelection(selection);
+    ASSERT_TRUE(selection->color());
+    EXPECT_EQ(selection->color()->rgb(), QColor(255, 229, 0).rgb());
+    EXPECT_NEAR(selection->color()->alphaF(), 0.7, 0.01);
+    annotest::store().remove("SKHighlightNoteColor");
+
+    // Highlighting search results drops the active annotations.
+    view.updateActiveAnnotations({list[0]});
+    view.setHighlightedSelections({});
+    EXPECT_TRUE(view.activeAnnotations().empty());
+}
