@@ -153,6 +153,12 @@ public:
     // The rectangle cut to the boundary's size and moved inside it.
     static QRectF fitRectInsideRect(const QRectF& rect, const QRectF& boundary);
 
+    // Copies of the redaction marks on the pages of the one-based numbers (a mark is not copied
+    // onto its own page, nor where it would not fit), undoably; redo makes them again once.
+    void redactAddAnnotationPages(const std::vector<int64_t>& pages, const AnnotationList& redactAnnotations);
+    void removeRedactAnnotations(const AnnotationList& marks, const std::vector<int64_t>& pages,
+                                 const AnnotationList& redactAnnotations);
+
     // The stacking order, undoably: one up, one down, to the top, to the bottom. The /Annots
     // entry moves in place, so replies and pop-ups stay with their annotation.
     void bringAnnotationForward(const std::shared_ptr<TPDFAnnotation>& annotation, const std::shared_ptr<TPDFPage>& page);

@@ -992,3 +992,61 @@ std::shared_ptr<TPDFAnnotation> TPDFListView::toolTipAnnotationAtPoint(const QPo
                 return annotation;
     return nullptr;
 }
+
+// --- redaction marks on other pages ---
+
+void TPDFListView::redactAddAnnotationPages(const std::vector<int64_t>& pages, const AnnotationList& redactAnnotations)
+{
+    const auto document = this->document();
+    if (pages.empty() || !document)
+        return;
+    AnnotationList added;
+    for (const int64_t number : pages) {
+        if (number < 1 || uint64_t(number) > document->pageCount())
+            continue;
+        const auto page = document->pageAtIndex(uint64_t(number - 1));
+        if (!page)
+            continue;
+        const QRectF bounds = page->bounds();
+        for (const auto& mark : redactAnnotations) {
+            if (!mark || mark->page() == page)
+                continue;
+            // A copy of the mark's dictionary: author, date, quadrilaterals, colours, font and
+            // overlay text come along.
+            const auto copy = mark->copy();
+            if (!copy || !bounds.contains(copy->bounds()))
+                continue;
+            page->addAnnotation(copy);
+            added.push_back(copy);
+        }
+        setNeedsDisplayAnnotationViewForPage(page);
+    }
+    QPointer<TPDFListView> self(this);
+    undoManager().registerUndo(this, [self, added, pages, redactAnnotations] {
+        if (self)
+            self->removeRedactAnnotations(added, pages, redactAnnotations);
+    });
+}
+
+void TPDFListView::removeRedactAnnotations(const AnnotationList& marks, const std::vector<int64_t>&,
+                                           const AnnotationList& redactAnnotations)
+{
+    if (marks.empty())
+        return;
+    std::vector<int64_t> numbers;
+    for (const auto& mark : marks) {
+        const auto page = mark ? mark->page() : nullptr;
+        if (!page)
+            continue;
+        const int64_t number = int64_t(page->pageIndexInteger()) + 1;
+        page->removeAnnotation(mark);
+        setNeedsDisplayAnnotationViewForPage(page);
+        if (std::find(numbers.begin(), numbers.end(), number) == numbers.end())
+            numbers.push_back(number);
+    }
+    QPointer<TPDFListView> self(this);
+    undoManager().registerUndo(this, [self, numbers, redactAnnotations] {
+        if (self)
+            self->redactAddAnnotationPages(numbers, redactAnnotations);
+    });
+}

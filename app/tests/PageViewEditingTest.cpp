@@ -1091,3 +1091,41 @@ TEST_F(EditingCoreTest, ToolTipAreasAndSelectionColours)
     view.setHighlightedSelections({});
     EXPECT_TRUE(view.activeAnnotations().empty());
 }
+
+TEST_F(EditingCoreTest, RedactionMarksRepeatedOverPages)
+{
+    std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Annots [6 0 R] >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] >>",
+        "<< /Type /Annot /Subtype /Redact /Rect [20 20 120 40] /QuadPoints [20 40 120 40 20 20 120 20]"
+        " /IC [0 0 0] /OverlayText (gone) /T (Ann) >>",
+    };
+    folder.writeFile("redact.pdf", orlo::test::pdfFromObjects(objects));
+    ShownView shown(TPDFDocument::createWithURL(qs(folder.file("redact.pdf"))));
+    TPDFListView& view = shown.view;
+    const auto template_ = (*shown.page(1)->annotations()).front();
+    view.redactAddAnnotationPages({1, 2, 3, 9}, {template_});
+    EXPECT_EQ(shown.page(0)->annotations()->size(), 1u);
+    EXPECT_EQ(shown.page(1)->annotations()->size(), 1u);
+    EXPECT_EQ(shown.page(2)->annotations()->size(), 1u);
+    const auto saved = folder.file("redacted.pdf");
+    const auto check = [&](const std::vector<QStringList>& expected) {
+        ASSERT_TRUE(shown.document->writeToURL(qs(saved)));
+        EXPECT_EQ(orlo::test::runTool({"qpdf", "--check", saved.string()}).exitCode, 0);
+        EXPECT_EQ(subtypesInFile(saved), expected);
+    };
+    check({{"/Redact"}, {"/Redact"}, {"/Redact"}});
+    const auto json = QString::fromStdString(orlo::test::runTool({"qpdf", "--json=2", saved.string()}).output);
+    EXPECT_EQ(json.count("\"/OverlayText\""), 3);
+    EXPECT_EQ(json.count("\"/QuadPoints\""), 3);
+
+    ASSERT_TRUE(view.undoManager().undo());
+    check({{}, {"/Redact"}, {}});
+    ASSERT_TRUE(view.undoManager().redo());
+    check({{"/Redact"}, {"/Redact"}, {"/Redact"}});
+    ASSERT_TRUE(view.undoManager().undo());
+    check({{}, {"/Redact"}, {}});
+}
