@@ -9,6 +9,7 @@
 #include "view/TPDFView.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QSizeF>
 
 #include <functional>
@@ -129,6 +130,37 @@ public:
     void removePDFToolTipRects() { m_toolTipAreas.clear(); }
     // The annotation whose area holds the view point; null when none.
     std::shared_ptr<TPDFAnnotation> toolTipAnnotationAtPoint(const QPointF& point) const;
+
+    // --- the hover hint ---
+    // The annotation's text in a hint beside it; not while the note editor is up, when the
+    // owner shows its own, or for an annotation with no area on screen.
+    void showHUDHint(const std::shared_ptr<TPDFAnnotation>& annotation);
+    void hidenHUDHint();
+    QWidget* hoverPopOver() const { return m_hoverPopOver; }
+
+    // --- annotations built click by click ---
+    std::shared_ptr<TPDFAnnotation> clickPolylineAnnotation() const { return m_clickPolylineAnnotation; }
+    std::shared_ptr<TPDFAnnotation> clickPolygonAnnotation() const { return m_clickPolygonAnnotation; }
+    void setClickPolylineAnnotation(const std::shared_ptr<TPDFAnnotation>& a, uint64_t clicks)
+    {
+        m_clickPolylineAnnotation = a;
+        m_polylineClickNumber = clicks;
+    }
+    void setClickPolygonAnnotation(const std::shared_ptr<TPDFAnnotation>& a, uint64_t clicks)
+    {
+        m_clickPolygonAnnotation = a;
+        m_polygonClickNumber = clicks;
+    }
+    void setClickSquareFronPolygonAnnotation(const std::shared_ptr<TPDFAnnotation>& a) { m_clickSquareFronPolygonAnnotation = a; }
+    void setClickLineAnnotation(const std::shared_ptr<TPDFAnnotation>& a, bool byDoubleClick)
+    {
+        m_clickLineAnnotation = a;
+        m_isClickDoubleCreatLine = byDoubleClick;
+    }
+    // Finishes what is being built: a polyline (kept with any number of points), a polygon (taken
+    // away with fewer than 3), a rectangle measurement, a line started by a double click; with
+    // select it becomes the only active annotation.
+    void endMeasureModeAddAnnotation(bool select);
 
     // --- hooks the kit view asks ---
     // Hidden form fields are drawn (and can be clicked) in form mode.
@@ -326,6 +358,11 @@ private:
     std::weak_ptr<TPDFListViewDelegate> m_pdfListViewDelegate;
     std::function<void(const QString&)> m_alertPresenter;
     NoteEditorPresenter m_noteEditorPresenter;
+    QPointer<QWidget> m_hoverPopOver;
+    std::shared_ptr<TPDFAnnotation> m_clickPolylineAnnotation, m_clickPolygonAnnotation;
+    std::shared_ptr<TPDFAnnotation> m_clickSquareFronPolygonAnnotation, m_clickLineAnnotation;
+    uint64_t m_polylineClickNumber = 0, m_polygonClickNumber = 0;
+    bool m_isClickDoubleCreatLine = false;
     std::vector<std::pair<QRectF, std::weak_ptr<TPDFAnnotation>>> m_toolTipAreas;
     bool m_noteEditorShown = false;
     std::unique_ptr<orlo::UndoManager> m_ownUndoManager;

@@ -27,6 +27,7 @@
 #include "document/TPDFDocument.h"
 #include "document/ZQPDFChangeNotification.h"
 #include "page/TPDFPage.h"
+#include "pdfview/TPDFListHoverAnnotationViewController.h"
 #include "pdfview/TPDFListViewGeometry.h"
 #include "pdfview/TPDFListViewUtilities.h"
 #include "text/TPDFSelection.h"
@@ -229,6 +230,8 @@ void TPDFListView::setToolMode(int64_t mode)
     if (auto owner = pdfListViewDelegate())
         owner->PDFListViewChangedToolMode(this, mode);
     postToMain(kToolModeChangeNotification);
+    m_clickLineAnnotation.reset();
+    m_isClickDoubleCreatLine = false;
     m_isStampModel = false;
     if (redraw)
         setNeedsDisplayAnnotationViewForVisiblePages();
@@ -249,6 +252,8 @@ void TPDFListView::setAnnotationType(int64_t type)
     if (type != m_annotationType) {
         if (type == kCAnnotationTypeLink || m_annotationType == kCAnnotationTypeLink)
             setNeedsDisplayAnnotationViewForVisiblePages();
+        if (m_clickPolylineAnnotation || m_clickPolygonAnnotation)
+            endMeasureModeAddAnnotation(false);
         setAnnotationTypeWithNoSetter(type);
     }
     if (!activeAnnotations().empty()) {
@@ -259,6 +264,8 @@ void TPDFListView::setAnnotationType(int64_t type)
     }
     if (m_isSetLinkDestinationArea)
         setIsSetLinkDestinationArea(false);
+    m_clickLineAnnotation.reset();
+    m_isClickDoubleCreatLine = false;
     m_isStampModel = false;
     reloadRadioButtonIndex();
 }
@@ -1049,4 +1056,78 @@ void TPDFListView::removeRedactAnnotations(const AnnotationList& marks, const st
         if (self)
             self->redactAddAnnotationPages(numbers, redactAnnotations);
     });
+}
+
+// --- the hover hint ---
+
+void TPDFListView::showHUDHint(const std::shared_ptr<TPDFAnnotation>& annotation)
+{
+    if (!annotation || !window() || !isVisible() || m_noteEditorShown)
+        return;
+    if (auto owner = pdfListViewDelegate(); owner && owner->PDFListViewShowTipView())
+        return;
+    const QRectF r = convertRectFromPage(annotation->bounds(), annotation->page());
+    if (r.width() == 0 || r.height() == 0)
+        return;
+    hidenHUDHint();
+    auto* hint = new TPDFListHoverAnnotationViewController(annotation, this);
+    hint->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
+    hint->setAttribute(Qt::WA_DeleteOnClose);
+    hint->adjustSize();
+    const QPoint anchor = mapToGlobal(QPointF(r.x() + r.width() + 10, r.center().y()).toPoint());
+    hint->move(anchor.x(), anchor.y() - hint->height() / 2);
+    hint->show();
+    m_hoverPopOver = hint;
+}
+
+void TPDFListView::hidenHUDHint()
+{
+    if (m_hoverPopOver)
+        m_hoverPopOver->close();
+    m_hoverPopOver = nullptr;
+}
+
+// --- finishing click-built annotations ---
+
+void TPDFListView::endMeasureModeAddAnnotation(bool select)
+{
+    const auto pointCount = [](const TPDFAnnotation& a) { return a.value(QStringLiteral("savePoints")).toList().size(); };
+    const auto onPage = [](const std::shared_ptr<TPDFAnnotation>& a) {
+        const auto page = a->page();
+        return page && page->getHierarchyIndexWithAnnotation(a) >= 0;
+    };
+    const auto finish = [&](const std::shared_ptr<TPDFAnnotation>& a, bool tell) {
+        if (tell)
+            if (auto owner = pdfListViewDelegate())
+                owner->PDFListViewAnnotationMeasureInfoChange(this, a);
+        if (select && onPage(a))
+            updateActiveAnnotations({a});
+        else
+            updateActiveAnnotations({});
+    };
+    if (const auto polyline = m_clickPolylineAnnotation) {
+        const bool enough = pointCount(*polyline) >= 2;
+        polyline->setContents(polyline->string().value_or(QString()));
+        finish(polyline, enough);
+        m_clickPolylineAnnotation.reset();
+        m_polylineClickNumber = 0;
+    } else if (const auto polygon = m_clickPolygonAnnotation) {
+        const bool enough = pointCount(*polygon) >= 3;
+        if (!enough) {
+            if (const auto page = polygon->page())
+                page->removeAnnotation(polygon);
+        }
+        polygon->setContents(polygon->string().value_or(QString()));
+        finish(polygon, enough);
+        m_clickPolygonAnnotation.reset();
+        m_polygonClickNumber = 0;
+    } else if (const auto square = m_clickSquareFronPolygonAnnotation) {
+        finish(square, true);
+        m_clickSquareFronPolygonAnnotation.reset();
+    } else if (m_clickLineAnnotation && m_isClickDoubleCreatLine) {
+        if (select && onPage(m_clickLineAnnotation))
+            updateActiveAnnotations({m_clickLineAnnotation});
+        m_clickLineAnnotation.reset();
+        m_isClickDoubleCreatLine = false;
+    }
 }

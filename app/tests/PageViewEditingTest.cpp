@@ -1129,3 +1129,58 @@ TEST_F(EditingCoreTest, RedactionMarksRepeatedOverPages)
     ASSERT_TRUE(view.undoManager().undo());
     check({{}, {"/Redact"}, {}});
 }
+
+#include "annotations/TPDFPolygonAnnotation.h"
+#include "annotations/TPDFPolylineAnnotation.h"
+#include "pdfview/TPDFListHoverAnnotationViewController.h"
+
+#include <QLabel>
+
+TEST_F(EditingCoreTest, HoverHintAndFinishingClickBuiltShapes)
+{
+    ShownView shown;
+    TPDFListView& view = shown.view;
+    auto owner = std::make_shared<RecordingOwner>();
+    view.setPdfListViewDelegate(owner);
+    auto note = made<TPDFTextAnnotation>(shown.document, {50, 50, 20, 20});
+    view.addAnnotation(note, shown.page());
+    QStringList lines;
+    for (int i = 0; i < 20; ++i)
+        lines << QString("line %1").arg(i);
+    note->setContents(lines.join('\n'));
+
+    view.showHUDHint(note);
+    ASSERT_TRUE(view.hoverPopOver());
+    auto* hint = qobject_cast<TPDFListHoverAnnotationViewController*>(view.hoverPopOver());
+    ASSERT_TRUE(hint);
+    EXPECT_EQ(hint->contentLabel()->text().count('\n'), 15);  // 16 lines
+    EXPECT_TRUE(hint->contentLabel()->text().startsWith("line 0\n"));
+    view.hidenHUDHint();
+    EXPECT_FALSE(view.hoverPopOver());
+    // No hint while the note editor is up.
+    view.setNoteEditorPresenter([](TPDFListView&, const std::shared_ptr<TPDFAnnotation>&, const QRectF&) {});
+    view.editAnnotation(note);
+    view.showHUDHint(note);
+    EXPECT_FALSE(view.hoverPopOver());
+    view.noteEditorWillClose(note, "text");
+
+    // A polygon finished without its three points goes; a polyline stays.
+    auto polygon = made<TPDFPolygonAnnotation>(shown.document, {100, 100, 50, 50});
+    auto polyline = made<TPDFPolylineAnnotation>(shown.document, {200, 100, 50, 50});
+    shown.page()->addAnnotation(polygon);
+    shown.page()->addAnnotation(polyline);
+    view.setClickPolygonAnnotation(polygon, 2);
+    view.endMeasureModeAddAnnotation(true);
+    EXPECT_LT(shown.page()->getHierarchyIndexWithAnnotation(polygon), 0);
+    EXPECT_TRUE(view.activeAnnotations().empty());
+    EXPECT_FALSE(view.clickPolygonAnnotation());
+    view.setClickPolylineAnnotation(polyline, 1);
+    view.endMeasureModeAddAnnotation(true);
+    EXPECT_GE(shown.page()->getHierarchyIndexWithAnnotation(polyline), 0);
+    EXPECT_EQ(view.activeAnnotations(), (TPDFListView::AnnotationList{polyline}));
+    // A type change finishes one without selecting it.
+    view.setClickPolylineAnnotation(polyline, 3);
+    view.setAnnotationType(20);
+    EXPECT_FALSE(view.clickPolylineAnnotation());
+    EXPECT_TRUE(view.activeAnnotations().empty());
+}
