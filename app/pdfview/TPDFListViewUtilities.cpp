@@ -5,7 +5,9 @@
 #include "text/TPDFSelection.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QDateTime>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QStringList>
@@ -176,4 +178,28 @@ QString fetchFieldName()
                               .arg(date.toString(QStringLiteral("MM-dd")))
                               .arg(now.time().toString(QStringLiteral("hh:mm:ss ap")).left(8));
     return stamp + QLatin1Char(' ') + QString::number(QRandomGenerator::global()->bounded(10000));
+}
+
+QImage imagePDFListViewRepWithSize(const QSizeF& size, double scale,
+                                   const std::function<void(QPainter*, const QRectF&)>& drawingHandler)
+{
+    const double w = size.width() * scale, h = size.height() * scale;
+    if (!std::isfinite(w) || !std::isfinite(h) || w < 1 || h < 1 || w > 1e5 || h > 1e5)
+        return {};
+    QImage image(int(w), int(h), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return {};
+    image.setColorSpace(QColorSpace::SRgb);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    if (drawingHandler)
+        drawingHandler(&painter, QRectF(QPointF(0, 0), size));
+    return image;
+}
+
+unsigned char PDFListViewFirstCharacter(const QKeyEvent& event)
+{
+    const QByteArray utf8 = event.text().toUtf8();
+    return utf8.isEmpty() ? 0 : static_cast<unsigned char>(utf8.front());
 }

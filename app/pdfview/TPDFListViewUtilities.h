@@ -8,9 +8,12 @@
 #include <QTransform>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
+class QKeyEvent;
+class QPainter;
 class TPDFPage;
 class TPDFSelection;
 
@@ -39,6 +42,14 @@ QImage PDFListViewImageForBox(TPDFPage& page, int64_t box);
 QByteArray PDFListViewTIFFDataFor(TPDFPage& page, const QRectF& rect);
 // Every page of the app can be edited.
 inline bool isEditable(const TPDFPage&) { return true; }
+
+// A bitmap of size × scale pixels (sRGB, with alpha), its point size the given size, drawn by
+// the handler with the rectangle (0, 0, width, height) in points; null, the handler not called,
+// when the size cannot be made.
+QImage imagePDFListViewRepWithSize(const QSizeF& size, double scale,
+                                   const std::function<void(QPainter*, const QRectF&)>& drawingHandler);
+// The first byte of the UTF-8 form of the key's text, 0 without text.
+unsigned char PDFListViewFirstCharacter(const QKeyEvent& event);
 
 // The smallest size of a new form field of the kind (100 to 105); zero for any other kind.
 QSizeF fetchFormMinSizeValueViaFormType(int64_t kind);

@@ -1184,3 +1184,27 @@ TEST_F(EditingCoreTest, HoverHintAndFinishingClickBuiltShapes)
     EXPECT_FALSE(view.clickPolylineAnnotation());
     EXPECT_TRUE(view.activeAnnotations().empty());
 }
+
+#include <QKeyEvent>
+
+TEST(PlatformExtensionsTest, BitmapsAndKeys)
+{
+    bool drawn = false;
+    const QImage image = imagePDFListViewRepWithSize({10, 10}, 2, [&](QPainter* p, const QRectF& r) {
+        drawn = true;
+        EXPECT_EQ(r, QRectF(0, 0, 10, 10));
+        p->fillRect(r, Qt::red);
+    });
+    EXPECT_TRUE(drawn);
+    EXPECT_EQ(image.size(), QSize(20, 20));
+    EXPECT_EQ(image.deviceIndependentSize(), QSizeF(10, 10));
+    EXPECT_EQ(image.pixelColor(19, 19), QColor(Qt::red));
+    drawn = false;
+    EXPECT_TRUE(imagePDFListViewRepWithSize({NAN, 10}, 2, [&](QPainter*, const QRectF&) { drawn = true; }).isNull());
+    EXPECT_FALSE(drawn);
+
+    const QKeyEvent accented(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("é"));
+    EXPECT_EQ(PDFListViewFirstCharacter(accented), 0xC3);
+    const QKeyEvent none(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+    EXPECT_EQ(PDFListViewFirstCharacter(none), 0);
+}
