@@ -134,6 +134,31 @@ def artwork():
         images[f"DavTooltipsHelp_{state}"] = [(outline, c), (hook, c), (stem, c), (point, c)]
     images.update(input_artwork())
     images.update(menu_artwork())
+    images.update(feedback_artwork())
+    return images
+
+
+def feedback_artwork():
+    """The kind icons of messages, the close cross, and the marks of the progress views."""
+    white = hex_rgba("#FFFFFF")
+    disc = circle(8, 8, 7)
+    check = polyline([(4.8, 8.2), (7.0, 10.4), (11.2, 5.9)], 1.6)
+    cross = [polyline([(5.5, 5.5), (10.5, 10.5)], 1.6), polyline([(10.5, 5.5), (5.5, 10.5)], 1.6)]
+    info, success, warning, error = (hex_rgba(c) for c in ("#2F6FF5", "#00B42A", "#FF7D00", "#F53F3F"))
+    images = {
+        "message_Info": [(disc, info), (circle(8, 4.9, 1.0), white), (polyline([(8, 7.2), (8, 11.6)], 1.7), white)],
+        "message_success": [(disc, success), (check, white)],
+        "message_warning": [(disc, warning), (polyline([(8, 4.2), (8, 8.8)], 1.7), white),
+                            (circle(8, 11.3, 1.0), white)],
+        "message_error": [(disc, error)] + [(line, white) for line in cross],
+        "component_close": [(polyline([(4.5, 4.5), (11.5, 11.5)], 1.3), hex_rgba("#86909C")),
+                            (polyline([(11.5, 4.5), (4.5, 11.5)], 1.3), hex_rgba("#86909C"))],
+        "Progress_success": [(disc, success), (check, white)],
+        "Progress_error": [(disc, error)] + [(line, white) for line in cross],
+    }
+    grey = hex_rgba("#86909C")
+    images["Progress_waiting"] = [(ring(circle(8, 8, 7), 1.4), grey),
+                                  (polyline([(8, 4.4), (8, 8.2), (10.8, 9.8)], 1.4), grey)]
     return images
 
 

@@ -25,14 +25,14 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp"
 (cd build-asan && ctest -j "$jobs" --output-on-failure --timeout 900 -L 'engine|platform|conversion|pagemind')
 
-echo "== sanitizer stage: the kit and the app under ASan, LeakSanitizer and UBSan, offscreen =="
-# The same configuration with the kit, the components and the app; only what the kit and app
-# tests need is built. The app's script tests drive a real X server and are left out here; the
+echo "== sanitizer stage: the kit, the components and the app under ASan, LeakSanitizer and UBSan, offscreen =="
+# The same configuration with the kit, the components and the app; only what their tests need
+# is built. The app's script tests and the pop-up tests drive a real X server and are left out here; the
 # launch test runs once below, on large files.
 cmake -S . -B build-asan-app -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORLO_SANITIZE=ON -DORLO_BUILD_BENCH=OFF
-cmake --build build-asan-app -j "$jobs" --target kit/all app/all
-(cd build-asan-app && QT_QPA_PLATFORM=offscreen ctest -j "$jobs" --output-on-failure --timeout 900 -L 'kit|app' \
-   -E '^app_(launch|restore|form_edit)_test$')
+cmake --build build-asan-app -j "$jobs" --target kit/all components/all app/all
+(cd build-asan-app && QT_QPA_PLATFORM=offscreen ctest -j "$jobs" --output-on-failure --timeout 900 -L 'kit|app|components' \
+   -E '^(app_(launch|restore|form_edit)_test|component_popup_tests)$')
 # Without strict string checks here: libxkbcommon-x11 hands strndup names that are not
 # terminated, which strict checks report although strndup never reads past its length.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 app/tests/large-files-test.sh build-asan-app/bin/OrloPDF

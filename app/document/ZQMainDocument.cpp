@@ -183,8 +183,11 @@ void ZQMainDocument::readFromURLInBackground(std::function<void(std::optional<or
         std::shared_ptr<TPDFDocument> document = openFile(path, &error);
         // The platform copy the view draws from is made here too, from the same file: made
         // on first use, it would parse a large file on the GUI thread after the first page.
-        if (document)
+        // So is the page-size read of the first layout.
+        if (document) {
             document->pdfDocument();
+            document->preparePageBoundsSizes();
+        }
         orlo::MainQueue::async([weak, document = std::move(document), error, completion = std::move(completion)] {
             const std::shared_ptr<ZQMainDocument> self = weak.lock();
             if (!self)

@@ -1,5 +1,7 @@
 // Times appearance regeneration and prints every figure against its target.
 //   engine_appearance_bench [rounds=20]
+#include "BenchPage.h"
+
 #include "core/annots/VTQPDFAnnotation.h"
 #include "core/appearance/VTQPDFAPEngineFX.h"
 #include "core/document/VTQEngineContext.h"
@@ -55,55 +57,6 @@ std::string annotationBody(int i)
     }
 }
 
-// A dictionary object of the document written as PDF text.
-pdf_obj* parsed(fz_context* ctx, pdf_document* doc, const std::string& text)
-{
-    fz_stream* stream = fz_open_memory(ctx, reinterpret_cast<const unsigned char*>(text.data()), text.size());
-    pdf_lexbuf buffer;
-    pdf_lexbuf_init(ctx, &buffer, PDF_LEXBUF_SMALL);
-    pdf_obj* obj = nullptr;
-    fz_try(ctx) {
-        obj = pdf_parse_stm_obj(ctx, doc, stream, &buffer);
-    }
-    fz_always(ctx) {
-        pdf_lexbuf_fin(ctx, &buffer);
-        fz_drop_stream(ctx, stream);
-    }
-    fz_catch(ctx) {
-        fz_rethrow(ctx);
-    }
-    return obj;
-}
-
-// A new document of one 600 by 800 page carrying `count` annotations.
-bool makeDocument(VTQPDFDocument& doc, int count)
-{
-    fz_context* ctx = vtq::ctx();
-    if (!ctx || !doc.CreateNewDocument())
-        return false;
-    pdf_document* pdf = doc.GetDocument();
-    volatile bool ok = true;
-    fz_try(ctx) {
-        pdf_obj* page = pdf_add_page(ctx, pdf, fz_make_rect(0, 0, 600, 800), 0, nullptr, nullptr);
-        pdf_insert_page(ctx, pdf, -1, page);
-        pdf_obj* annots = pdf_dict_put_array(ctx, page, PDF_NAME(Annots), count);
-        for (int i = 0; i < count; ++i) {
-            pdf_obj* body = parsed(ctx, pdf, annotationBody(i));
-            pdf_array_push_drop(ctx, annots, pdf_add_object_drop(ctx, pdf, body));
-        }
-        pdf_drop_obj(ctx, page);
-    }
-    fz_catch(ctx) {
-        ok = false;
-    }
-    return ok;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 }  // namespace
 
@@ -113,7 +66,7 @@ int main(int argc, char** argv)
     VTQLibrary::VTQInitialize();
     {
         VTQPDFDocument doc;
-        if (!makeDocument(doc, 200)) {
+        if (!bench::makeAnnotatedPage(doc, 200, annotationBody)) {
             std::fprintf(stderr, "cannot make the document\n");
             return 1;
         }
@@ -132,7 +85,7 @@ int main(int argc, char** argv)
         }
         std::printf("200 mixed annotations, one page: median %.2f ms, worst %.2f ms over %d rounds (%d written; "
                     "target <= 100 ms)\n",
-                    median(pageTimes), *std::max_element(pageTimes.begin(), pageTimes.end()), rounds, written);
+                    bench::median(pageTimes), *std::max_element(pageTimes.begin(), pageTimes.end()), rounds, written);
 
         std::vector<_VTQ_POINT> stroke;
         stroke.reserve(10000);
@@ -147,7 +100,7 @@ int main(int argc, char** argv)
             inkTimes.push_back(millis(start));
         }
         std::printf("one ink stroke of 10,000 points: median %.2f ms, worst %.2f ms over %d rounds (target <= 16 ms)\n",
-                    median(inkTimes), *std::max_element(inkTimes.begin(), inkTimes.end()), rounds);
+                    bench::median(inkTimes), *std::max_element(inkTimes.begin(), inkTimes.end()), rounds);
     }
     VTQLibrary::VTQTerminate();
     return 0;

@@ -4,6 +4,7 @@
 #include "document/TPDFKit.h"
 #include "view/CTileImageCache.h"
 #include "view/TPDFView.h"
+#include "ViewBenchSupport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -39,15 +40,6 @@ QString makeFile(const QString& folder, int pages)
     const QString file = folder + "/big.pdf";
     QProcess::execute("qpdf", {QString::fromStdString(raw), file});
     return file;
-}
-
-bool visibleDrawn(TPDFView& view)
-{
-    TPDFScrollView* scroll = view.pdfScrollView();
-    if (!scroll || scroll->visibleCells().empty())
-        return false;
-    auto* page = qobject_cast<TPDFPageView*>(scroll->visibleCells().front());
-    return page && page->pageLayer()->isComplete();
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // Shows every control of the component library in every state, in the light appearance on the
 // left and the dark one on the right. Built with the tests, not installed.
 //
-//   component_gallery [--quit-after MILLISECONDS] [--focus light|dark] [--page menus]
+//   component_gallery [--quit-after MILLISECONDS] [--focus light|dark] [--page menus|feedback]
 //
-// --page menus shows the pop-up lists instead: one of every entry kind and state.
+// --page menus shows the pop-up lists instead: one of every entry kind and state; --page
+// feedback the messages, alerts, cards, the modal and every progress view.
 // One text input of the panel named by --focus (dark by default) takes the keyboard focus,
 // with part of its text selected, to show the caret and the selection.
 
@@ -15,6 +16,12 @@
 #include "controls/ComponentSwitch.h"
 #include "controls/ComponentTag.h"
 #include "controls/ComponentTagRound.h"
+#include "feedback/ComponentAlert.h"
+#include "feedback/ComponentMessage.h"
+#include "feedback/ComponentModal.h"
+#include "feedback/ComponentNotification.h"
+#include "feedback/ComponentProgressPopup.h"
+#include "feedback/ComponentProgressWindowController.h"
 #include "inputs/ComponentInput.h"
 #include "inputs/ComponentInputNumber.h"
 #include "inputs/ComponentInputWithAddon.h"
@@ -101,6 +108,13 @@ protected:
         paintExtras(painter);
     }
     virtual void paintExtras(QPainter&) {}
+    template <typename View>
+    View* place(View* view, int x, int y, qreal w, qreal h)
+    {
+        view->setGeometry(x, y, qCeil(w), qCeil(h));
+        return view;
+    }
+
     void caption(int x, int y, const QString& text) { m_captions.push_back({QPointF(x, y), text}); }
 
     QString m_title;
@@ -122,14 +136,6 @@ public:
     }
 
 private:
-
-    template <typename View>
-    View* place(View* view, int x, int y, qreal w, qreal h)
-    {
-        view->setGeometry(x, y, qCeil(w), qCeil(h));
-        return view;
-    }
-
     void build()
     {
         buildButtons(16, 48);
@@ -644,6 +650,217 @@ private:
     std::vector<QRect> m_frames;
 };
 
+
+// The feedback components of one appearance: every kind of message, alert and card, the modal
+// laid out in place, and the progress views in their variants. The two progress windows are
+// sheets of the gallery window, moved beside the panel.
+class FeedbackPanel : public GalleryPage {
+public:
+    FeedbackPanel(const QString& title, QWidget* parent) : GalleryPage(title, parent) { build(); }
+
+    std::vector<std::unique_ptr<ComponentProgressWindowController>> windows;
+
+private:
+    void build()
+    {
+        // The messages, alerts and the modal on the left, cards and progress views on the right.
+        buildMessages(16, 48);
+        buildAlerts(16, 168);
+        buildModal(16, 740);
+        buildCards(572, 48);
+        buildProgress(572, 360);
+    }
+
+    void buildMessages(int left, int top)
+    {
+        caption(left, top + 8, "transient message: info, success, warning, error, text, progress");
+        static const std::pair<ComponentMessageType, const char*> kinds[] = {
+            {ComponentMessageType::info, "Link copied"}, {ComponentMessageType::success, "Saved to Documents"},
+            {ComponentMessageType::warning, "Some fonts are missing"}, {ComponentMessageType::error, "Could not print"},
+            {ComponentMessageType::text, "3 pages deleted"}, {ComponentMessageType::progress, "Compressing 60%"},
+        };
+        int x = left, y = top + 16;
+        int i = 0;
+        for (const auto& [kind, text] : kinds) {
+            auto* message = new ComponentMessage;
+            message->setProperties(std::make_shared<ComponentMessageProperty>(kind, QString(text), 0.6));
+            const MessagePropertyInfo& info = *message->properties()->propertyInfo;
+            if (kind == ComponentMessageType::progress) {
+                message->progressItem->properties()->progress = 0.6;
+                message->progressItem->reloadData();
+            }
+            message->resize(qCeil(info.viewWidth), qCeil(info.viewHeight));
+            message->move(x, y);
+            message->showSelf(this, 0);
+            x += message->width() + 12;
+            if (++i == 3) {
+                x = left;
+                y += 52;
+            }
+        }
+    }
+
+    void buildAlerts(int left, int top)
+    {
+        caption(left, top + 8, "alert: banners of each kind, a flat bar with two buttons, no title");
+        struct Case {
+            ComponentMessageType kind;
+            bool banner;
+            const char* title;
+            const char* text;
+            const char* detail;
+            const char* cancel;
+        } cases[] = {
+            {ComponentMessageType::info, true, "Read-only", "This document is protected; edits are not saved.",
+             "Unlock", nullptr},
+            {ComponentMessageType::success, true, "Signed", "The signature is valid.", "Details", nullptr},
+            {ComponentMessageType::warning, true, "Older format", "Saving converts the file to PDF 1.7.", "Convert",
+             nullptr},
+            {ComponentMessageType::error, true, "Damaged file", "Some pages could not be read.", "Repair", nullptr},
+            {ComponentMessageType::info, false, "Update ready", "Restart to use the new version.", "Restart",
+             "Later"},
+            {ComponentMessageType::warning, true, nullptr, "Form fields are shown without their scripts.", "Allow",
+             nullptr},
+        };
+        int y = top + 16;
+        for (const Case& c : cases) {
+            auto* alert = new ComponentAlert(this);
+            alert->resize(540, 80);
+            alert->setProperties(std::make_shared<ComponentAlertProperty>(
+                c.kind, c.banner, c.title ? std::optional<QString>(c.title) : std::nullopt, QString(c.text),
+                std::nullopt, 16, QString(c.detail), c.cancel ? std::optional<QString>(c.cancel) : std::nullopt,
+                ComponentLibrary::shared()->image("component_close")));
+            const int height = qCeil(alert->properties()->propertyInfo->viewHeight);
+            alert->setGeometry(left, y, 540, height);
+            y += height + 8;
+        }
+    }
+
+    void buildCards(int left, int top)
+    {
+        caption(left, top + 8, "notification card: a warning with buttons; text with a picture");
+        auto button = [](componentButtonType type, const char* text) {
+            return std::make_shared<ComponentButtonProperty>(type, ComponentSize::s, ComponentState::normal, false,
+                                                             false, false, false, QString(text), std::nullopt, false,
+                                                             QString());
+        };
+        auto* card = new ComponentNotification(this);
+        card->setProperties(std::make_shared<ComponentNotificationProperty>(
+            ComponentMessageType::warning, std::nullopt, "File changed on disk",
+            "Another program changed this file. Reload it to see the changes, or keep this copy.",
+            button(componentButtonType::default_, "Keep"), button(componentButtonType::primary, "Reload")));
+        place(card, left, top + 20, 360, card->properties()->propertyInfo->viewHeight);
+        const int below = card->geometry().bottom() + 16;
+        QImage picture(48, 48, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        {
+            QPainter painter(&picture);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setBrush(QColor(108, 76, 245));
+            painter.setPen(Qt::NoPen);
+            painter.drawRoundedRect(QRectF(4, 4, 40, 40), 8, 8);
+        }
+        picture.setDevicePixelRatio(2.0);
+        auto* text = new ComponentNotification(this);
+        text->setProperties(std::make_shared<ComponentNotificationProperty>(
+            ComponentMessageType::text, picture, "Shared with you", "Anna shared \"Contract.pdf\".", nullptr, nullptr));
+        place(text, left, below, 360, text->properties()->propertyInfo->viewHeight);
+    }
+
+    void buildModal(int left, int top)
+    {
+        caption(left, top + 8, "modal dialog (its sheet's content), error kind: the OK button turns danger");
+        auto* modal = new ComponentModal(this);
+        modal->setProperties(std::make_shared<ComponentModalProperty>(
+            ComponentMessageType::error, std::nullopt, "Delete 4 pages?",
+            "The pages are removed from the document. You can undo this until you close the file."));
+        place(modal, left + 8, top + 20, 480, modal->properties()->propertyInfo->viewHeight);
+        modal->setAutoFillBackground(true);
+        QPalette palette = modal->palette();
+        palette.setColor(QPalette::Window, modal->properties()->propertyInfo->color_nor);
+        modal->setPalette(palette);
+    }
+
+    void buildProgress(int left, int top)
+    {
+        using Sub = componentProgressSubType;
+        caption(left, top + 8, "circles: waiting, ring .25 .6 1, error ring, loading, error, ok");
+        const std::pair<Sub, double> circles[] = {{Sub::circleWaiting, 0},  {Sub::circleRing, 0.25},
+                                                  {Sub::circleRing, 0.6},   {Sub::circleRing, 1},
+                                                  {Sub::circleRingError, 0.4}, {Sub::loading, 0},
+                                                  {Sub::circleError, 0},    {Sub::circleSuccess, 0}};
+        int x = left;
+        for (const auto& [sub, progress] : circles) {
+            auto* circle = new ComponentProgressCircle(this);
+            circle->setProperties(makeProgressProperty(ComponentSize::m, componentProgressType::circle, sub, progress));
+            place(circle, x, top + 20, 20, 20);
+            x += 36;
+        }
+        caption(left, top + 60, "lines: percent, success, error, plain");
+        const std::pair<Sub, double> lines[] = {{Sub::linePercent, 0.4}, {Sub::lineSuccess, 1},
+                                                {Sub::lineError, 0.7},   {Sub::none, 0.5}};
+        int y = top + 68;
+        for (const auto& [sub, progress] : lines) {
+            auto* line = new ComponentProgressLine(this);
+            place(line, left, y, 200, 16);
+            line->setProperties(makeProgressProperty(ComponentSize::m, componentProgressType::line, sub, progress));
+            y += 24;
+        }
+        caption(left, top + 176, "big circle: 0.65, failed, loading; pop-up");
+        const std::pair<Sub, double> bigs[] = {{Sub::bigCircle, 0.65}, {Sub::bigCircleError, 0.3}, {Sub::loading, 0}};
+        x = left;
+        for (const auto& [sub, progress] : bigs) {
+            auto* big = new ComponentProgressBigCircle(this);
+            place(big, x, top + 188, 80, 80);
+            auto record = makeProgressProperty(ComponentSize::m, componentProgressType::circle, sub, progress);
+            record->iconImage = ComponentLibrary::shared()->image("Progress_error");
+            big->setProperties(record);
+            x += 100;
+        }
+        auto* popup = new ComponentProgressPopup(this);
+        place(popup, left, top + 284, 240, 88);
+        popup->setProperties(std::make_shared<ComponentProgressProperty>(
+            ComponentSize::m, componentProgressType::popup, Sub::none, 0.45, QString("Uploading to the cloud"),
+            std::nullopt, std::nullopt));
+        caption(left, top + 392, "progress window: with text and Cancel; compact, loading");
+        for (bool compact : {false, true}) {
+            auto controller = ComponentProgressWindowController::windowController();
+            controller->window()->resize(compact ? 200 : 300, 100);
+            controller->setIsMinSize(compact);
+            auto record = std::make_shared<ComponentProgressProperty>(
+                ComponentSize::m, componentProgressType::circle, compact ? Sub::loading : Sub::window, 0.35,
+                compact ? std::nullopt : std::optional<QString>("Converting 12 pages"), QString("Cancel"),
+                std::nullopt);
+            controller->setProperties(record);
+            windows.push_back(std::move(controller));
+        }
+    }
+};
+
+// Shows the light page before the store holds the dark tokens, and then the dark one beside
+// it: pop-up lists hand their rows out, and alerts lay their buttons out, once they are laid
+// out on screen, and the 0.3 seconds pass the lists' deferred scroll to their chosen entry.
+template <typename Make>
+auto showLightThenDark(QWidget& window, QSize size, Make make)
+{
+    ComponentLibrary* store = ComponentLibrary::shared();
+    auto* light = make("Light");
+    light->setGeometry(QRect(QPoint(0, 0), size));
+    window.resize(2 * size.width(), size.height());
+    window.move(0, 0);
+    window.show();
+    QEventLoop settle;
+    QTimer::singleShot(300, &settle, &QEventLoop::quit);
+    settle.exec();
+    ComponentAppearance::setApplicationAppearance(true);
+    store->isDarkMode = true;
+    store->parserExcel(QString());
+    auto* dark = make("Dark");
+    dark->setGeometry(QRect(QPoint(size.width(), 0), size));
+    dark->show();
+    return std::pair{light, dark};
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -658,6 +875,7 @@ int main(int argc, char** argv)
     const bool focusLight = focusAt >= 0 && focusAt + 1 < args.size() && args.at(focusAt + 1) == "light";
     const int pageAt = args.indexOf("--page");
     const bool menusPage = pageAt >= 0 && pageAt + 1 < args.size() && args.at(pageAt + 1) == "menus";
+    const bool feedbackPage = pageAt >= 0 && pageAt + 1 < args.size() && args.at(pageAt + 1) == "feedback";
 
     // A steady caret, so that a screenshot shows it.
     QApplication::setCursorFlashTime(0);
@@ -672,25 +890,24 @@ int main(int argc, char** argv)
     ComponentAppearance::setApplicationAppearance(false);
     store->isDarkMode = false;
     store->parserExcel(QString());
-    if (menusPage) {
-        const QSize menusSize(820, 640);
-        auto* lightMenus = new MenusPanel("Light", &window);
-        lightMenus->setGeometry(QRect(QPoint(0, 0), menusSize));
-        // Lists hand their rows out once they are laid out on screen: show the light panel
-        // before the store holds the dark tokens.
-        window.resize(2 * menusSize.width(), menusSize.height());
-        window.show();
-        // Past the lists' deferred scroll to their chosen entry.
-        QEventLoop settle;
-        QTimer::singleShot(300, &settle, &QEventLoop::quit);
-        settle.exec();
-        ComponentAppearance::setApplicationAppearance(true);
-        store->isDarkMode = true;
-        store->parserExcel(QString());
-        auto* darkMenus = new MenusPanel("Dark", &window);
-        darkMenus->setGeometry(QRect(QPoint(menusSize.width(), 0), menusSize));
-        darkMenus->show();
-        window.move(0, 0);
+    if (feedbackPage) {
+        const auto [lightPage, darkPage] = showLightThenDark(window, QSize(960, 1200), [&window](const char* title) {
+            return new FeedbackPanel(title, &window);
+        });
+        for (FeedbackPanel* page : {lightPage, darkPage}) {
+            int y = 768;
+            for (const auto& controller : page->windows) {
+                controller->beginSheet(&window);
+                controller->window()->move(window.mapToGlobal(QPoint(page->x() + 572, y)));
+                y += controller->window()->height() + 16;
+            }
+        }
+    } else if (menusPage) {
+        showLightThenDark(window, QSize(820, 640), [&window](const char* title) {
+            return new MenusPanel(title, &window);
+        });
+    }
+    if (feedbackPage || menusPage) {
         if (quitAfter > 0)
             QTimer::singleShot(quitAfter, &app, &QApplication::quit);
         return app.exec();

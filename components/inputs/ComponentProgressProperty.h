@@ -9,11 +9,35 @@
 #include <memory>
 #include <optional>
 
-// Kinds and sub-kinds of progress display; the progress component gives the values their names.
-enum class componentProgressType : int {};
-enum class componentProgressSubType : int {};
+// Kind of progress display.
+enum class componentProgressType : int { circle = 0, line = 1, popup = 2 };
+std::optional<componentProgressType> componentProgressTypeFromRaw(int raw);
 
-class ProgressPropertyInfo : public ComponentPropertyInfo {};
+// Variant of a progress display; each view reads the values it knows and ignores the others.
+enum class componentProgressSubType : int {
+    none = 0,
+    circleWaiting = 1,
+    circleRing = 2,
+    circleRingError = 3,
+    loading = 4,
+    circleError = 5,
+    circleSuccess = 6,
+    linePercent = 7,
+    lineError = 8,
+    lineSuccess = 9,
+    bigCircle = 10,
+    window = 11,
+    bigCircleError = 12,
+};
+std::optional<componentProgressSubType> componentProgressSubTypeFromRaw(int raw);
+
+class ProgressPropertyInfo : public ComponentPropertyInfo {
+public:
+    // Track, filled part, and the stroke of the small circle's rings.
+    std::optional<QColor> progressBaseColor;
+    std::optional<QColor> progressTipColor;
+    std::optional<qreal> progressBorderWidth;
+};
 
 // What a progress component shows.
 class ComponentProgressProperty {
@@ -23,8 +47,8 @@ public:
                               std::optional<QString> cancelString, std::optional<QImage> iconImage);
 
     ComponentSize size = ComponentSize::m;
-    componentProgressType progressType = componentProgressType(0);
-    componentProgressSubType progressSubType = componentProgressSubType(1);
+    componentProgressType progressType = componentProgressType::circle;
+    componentProgressSubType progressSubType = componentProgressSubType::circleWaiting;
     double progress = 0;
     std::optional<QString> titleString;
     std::optional<QString> cancelString;

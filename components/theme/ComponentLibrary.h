@@ -34,6 +34,11 @@ class ComponentTextareaProperty;
 class ComponentSliderProperty;
 class ComponentMenuitemProperty;
 class ComponentDividerProperty;
+class ComponentProgressProperty;
+class ComponentMessageProperty;
+class ComponentAlertProperty;
+class ComponentNotificationProperty;
+class ComponentModalProperty;
 
 inline const QString APPAppearanceChangedNotificationName = QStringLiteral("APPAppearanceChangedNotificationName");
 inline const QString ComponentLibraryParserFinishNoti = QStringLiteral("ComponentLibraryParserFinishNoti");
@@ -108,6 +113,11 @@ public:
     void configSliderComponent(ComponentSliderProperty& properties) const;
     void configMenuItemComponent(ComponentMenuitemProperty& properties) const;
     void configDividerComponent(ComponentDividerProperty& properties) const;
+    void configProgressComponent(ComponentProgressProperty& properties) const;
+    void configMessageComponent(ComponentMessageProperty& properties) const;
+    void configAlertComponent(ComponentAlertProperty& properties) const;
+    void configNotificationComponent(ComponentNotificationProperty& properties) const;
+    void configModalComponent(ComponentModalProperty& properties) const;
 
     // Token reading shared by the family configurations.
     std::optional<qreal> numberFromKey(const QString& key) const;

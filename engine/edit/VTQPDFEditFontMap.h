@@ -36,6 +36,8 @@ public:
     virtual std::string GetFontName(int32_t index) const;
     // The object number of the font's dictionary; 0 without one.
     virtual int32_t FontObjectNumber(int32_t index) const;
+    // The font's dictionary as the page's resources hold it; borrowed, null without one.
+    pdf_obj* GetFontDict(int32_t index) const { return fontDict(index); }
     // A font of the name, added when needed; -1 when none can be had.
     virtual int32_t AddFont(const std::string& name);
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-struct pdf_obj;
+class VTQTextObject;
 
 // A stretch of one line's characters that share a style and one page text object.
 struct VTQPDFEditTextRun {
@@ -17,7 +17,7 @@ struct VTQPDFEditTextRun {
     float width = 0;
     _VTQ_POINT origin;
     VTQPDFEditCharPlace place;
-    pdf_obj* text_object = nullptr;  // not owned
+    VTQTextObject* text_object = nullptr;  // the page object it stands for, not owned
     std::vector<float> positions;
     int16_t rotation = 0;
     VTQEditMatrix matrix;

@@ -143,6 +143,8 @@ double TPDFAnnotation::defaultBorderWidth() const
 
 int TPDFAnnotation::kindForNewAnnotation() const
 {
+    if (m_newSubtype != 0)
+        return m_newSubtype;
     // Most derived first: the widget kinds and the signature stamp derive from others.
     if (dynamic_cast<const TPDFWidgetAnnotation*>(this))
         return VTQ_ANNOTATION_WIDGET;
@@ -171,7 +173,7 @@ int TPDFAnnotation::kindForNewAnnotation() const
     if (dynamic_cast<const TPDFSoundAnnotation*>(this))
         return VTQ_ANNOTATION_SOUND;
     if (dynamic_cast<const TPDFMovieAnnotation*>(this))
-        return VTQ_ANNOTATION_RICHMEDIA;
+        return VTQ_ANNOTATION_MOVIE;
     if (dynamic_cast<const TPDFRedactAnnotation*>(this))
         return VTQ_ANNOTATION_REDACT;
     return VTQ_ANNOTATION_UNKNOWN;

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 #include <mutex>
 
@@ -321,6 +322,26 @@ public:
     // Draws the annotation into a page-space context (y up); a hidden one only when
     // isSuportDrawHidenWidget. The box is not used by the base drawing.
     virtual void drawWithBox(int64_t box, QPainter* context);
+    // One drawing pass of a page on the calling thread, while the object lives: what is
+    // prepared for it is drawn within it, and is stale after it.
+    class DrawingPass {
+    public:
+        DrawingPass();
+        ~DrawingPass();
+        DrawingPass(const DrawingPass&) = delete;
+        DrawingPass& operator=(const DrawingPass&) = delete;
+        uint64_t id() const { return m_id; }
+        // The pass under way on this thread; 0 for none.
+        static uint64_t current();
+
+    private:
+        uint64_t m_id;
+        uint64_t m_outer;
+    };
+    // Reads now what the next drawWithBox of a kind that draws itself asks of the engine, for
+    // that drawing within the pass: a page's pass prepares every annotation in one engine call
+    // rather than several each. Nothing for kinds drawn from their appearance.
+    void prepareDrawing(uint64_t pass);
     // Draws into a thumbnail: never a hidden one, and nothing is cached.
     void drawInThumbnailContext(QPainter* context);
     // Pixels per point of a page-space context's device.
@@ -357,7 +378,8 @@ protected:
     // the file gives none.
     bool defaultDrawsAppearanceStream() const;
     double defaultBorderWidth() const;
-    // The engine kind a new object of this class is made as.
+    // The engine kind a new object of this class is made as: the class's, or m_newSubtype when a
+    // kind class makes more than one.
     int kindForNewAnnotation() const;
     // Reads the cached common properties of a freshly bound engine annotation.
     void readCommonProperties();
@@ -367,8 +389,41 @@ protected:
     // The border effect of squares, circles and polygons; none when the file has none.
     std::optional<TPDFBorderEffect> readBorderEffect() const;
     bool writeBorderEffect(const TPDFBorderEffect& effect);
+    // The fill of squares, circles, lines and polygons: /ca (1 when absent) and /IC, held opaque.
+    void readInteriorFill(double& opacity, std::optional<QColor>& color) const;
+    // /IC from the colour's RGB; removed for none or a colour below 1% alpha. With
+    // `alphaAsOpacity` a written colour's alpha also becomes /ca. On success `stored` is the colour
+    // held from then on (opaque, or none).
+    bool writeInteriorColor(const std::optional<QColor>& color, bool alphaAsOpacity, std::optional<QColor>& stored);
+    bool writeInteriorOpacity(double opacity);
+    // What the kinds that draw themselves ask of the engine for one drawing.
+    struct DrawingFacts {
+        QRectF bounds;
+        int subtype = 0;
+        // Of the page, 0 to 3; 0 without a page.
+        int pageRotation = 0;
+        std::string iconName;
+        bool hidden = false;
+        uint64_t pass = 0;
+    };
+    // The facts for this drawing: those a drawing pass prepared (used once), else read now in
+    // one engine call. False when unbound or hidden (by the file or by the kit): nothing is drawn.
+    bool drawingFacts(DrawingFacts& facts) const;
+    // The start of a kind's own drawing: false when it is drawn from its appearance (the base
+    // drawing has run) or when there is nothing to draw; else the painter is saved, antialiased,
+    // for the caller to restore, and `facts` holds what to draw.
+    bool beginOwnDrawing(int64_t box, QPainter* context, DrawingFacts& facts);
+    static DrawingFacts readDrawingFacts(VTQPDFAnnotation* annotation, class VTQPDFPage* page);
+    // `color` with the annotation's opacity as its alpha; none without a colour.
+    std::optional<QColor> paintColor() const;
+    // The dash lengths of a dashed border (style 1) that has a pattern; null otherwise.
+    const std::vector<double>* borderDashes() const
+    {
+        return m_border && m_border->style == 1 && m_border->dashPattern ? &*m_border->dashPattern : nullptr;
+    }
 
     VTQPDFAnnotation* m_annotation = nullptr;
+    int m_newSubtype = 0;
     QString m_contents;
     double m_borderWidth = 0;
     std::optional<TPDFBorder> m_border;
@@ -390,6 +445,7 @@ protected:
     std::atomic<bool> m_isAnnotationHidden{false};
     std::atomic<bool> m_isSuportDrawHidenWidget{false};
     std::atomic<bool> m_isDrawInThumbnailContext{false};
+    mutable std::optional<DrawingFacts> m_preparedFacts;
     mutable std::mutex m_apImageLock;
     // Dropped by every change of the annotation, which may change how it looks.
     mutable QImage m_apImage;

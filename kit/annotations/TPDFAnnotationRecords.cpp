@@ -2,11 +2,17 @@
 
 #include "annotations/TPDFAnnotation.h"
 
+#include "page/TPDFPage.h"
 #include "queues/CTaskQueueManager.h"
 
 #include "core/annots/VTQPDFAnnotation.h"
+#include "core/page/VTQPDFPage.h"
+
+#include <QPainter>
 
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -153,4 +159,136 @@ bool TPDFAnnotation::writeBorderEffect(const TPDFBorderEffect& effect)
     if (ok)
         updateAppearanceStream();
     return ok != 0;
+}
+
+void TPDFAnnotation::readInteriorFill(double& opacity, std::optional<QColor>& color) const
+{
+    opacity = 1.0;
+    color.reset();
+    if (!m_annotation)
+        return;
+    float value = 1;
+    float rgb[3] = {0, 0, 0};
+    int opacityRead = 0, colorRead = 0;
+    engineTask([&] {
+        opacityRead = m_annotation->GetFilledTransparency(&value);
+        colorRead = m_annotation->GetFilledRGBColor(&rgb[0], &rgb[1], &rgb[2]);
+    });
+    if (opacityRead)
+        opacity = value;
+    color = colorFrom(colorRead != 0, rgb);
+}
+
+bool TPDFAnnotation::writeInteriorColor(const std::optional<QColor>& color, bool alphaAsOpacity,
+                                        std::optional<QColor>& stored)
+{
+    if (!m_annotation)
+        return false;
+    std::optional<QColor> rgb;
+    if (color && color->toRgb().alphaF() >= 0.01)
+        rgb = color->toRgb();
+    int ok = 0;
+    engineTask([&] {
+        if (!rgb) {
+            ok = m_annotation->ClearFilledRGBColor();
+            return;
+        }
+        ok = m_annotation->SetFilledRGBColor(float(rgb->redF()), float(rgb->greenF()), float(rgb->blueF()));
+        if (ok && alphaAsOpacity)
+            m_annotation->SetFilledTransparency(float(rgb->alphaF()));
+    });
+    if (!ok)
+        return false;
+    stored = rgb ? std::optional<QColor>(QColor::fromRgbF(rgb->redF(), rgb->greenF(), rgb->blueF())) : std::nullopt;
+    return true;
+}
+
+bool TPDFAnnotation::writeInteriorOpacity(double opacity)
+{
+    if (!m_annotation)
+        return false;
+    int ok = 0;
+    engineTask([&] { ok = m_annotation->SetFilledTransparency(float(opacity)); });
+    return ok != 0;
+}
+
+TPDFAnnotation::DrawingFacts TPDFAnnotation::readDrawingFacts(VTQPDFAnnotation* annotation, VTQPDFPage* page)
+{
+    TPDFAnnotation::DrawingFacts facts;
+    _VTQ_RECT rect;
+    int flags = 0;
+    engineTask([&] {
+        if (annotation->GetRect(&rect))
+            facts.bounds =
+                QRectF(rect.left, rect.bottom, double(rect.right) - rect.left, double(rect.top) - rect.bottom);
+        // Hidden (2) or NoView (32).
+        facts.hidden = annotation->GetFlag(&flags) && (flags & (2 | 32));
+        facts.subtype = annotation->GetType();
+        if (page)
+            facts.pageRotation = std::max(0, page->GetRotation());
+        if (facts.subtype == VTQ_ANNOTATION_TEXT)
+            if (const char* name = annotation->GetIconName())
+                facts.iconName = name;
+    });
+    return facts;
+}
+
+namespace {
+
+std::atomic<uint64_t> g_lastPass{0};
+thread_local uint64_t t_currentPass = 0;
+
+}  // namespace
+
+TPDFAnnotation::DrawingPass::DrawingPass() : m_id(++g_lastPass), m_outer(t_currentPass) { t_currentPass = m_id; }
+
+TPDFAnnotation::DrawingPass::~DrawingPass() { t_currentPass = m_outer; }
+
+uint64_t TPDFAnnotation::DrawingPass::current() { return t_currentPass; }
+
+void TPDFAnnotation::prepareDrawing(uint64_t pass)
+{
+    m_preparedFacts.reset();
+    if (!m_annotation || m_isDrawAppearanceStream || pass == 0)
+        return;
+    auto page = m_page.lock();
+    m_preparedFacts = readDrawingFacts(m_annotation, page ? page->page() : nullptr);
+    m_preparedFacts->pass = pass;
+}
+
+bool TPDFAnnotation::drawingFacts(DrawingFacts& facts) const
+{
+    std::optional<DrawingFacts> prepared;
+    prepared.swap(m_preparedFacts);
+    if (!m_annotation || m_isAnnotationHidden)
+        return false;
+    if (prepared && prepared->pass == DrawingPass::current()) {
+        facts = *prepared;
+    } else {
+        auto page = m_page.lock();
+        facts = readDrawingFacts(m_annotation, page ? page->page() : nullptr);
+    }
+    return !facts.hidden;
+}
+
+std::optional<QColor> TPDFAnnotation::paintColor() const
+{
+    if (!m_color)
+        return std::nullopt;
+    QColor c = *m_color;
+    c.setAlphaF(float(std::clamp(m_opacity, 0.0, 1.0)));
+    return c;
+}
+
+bool TPDFAnnotation::beginOwnDrawing(int64_t box, QPainter* context, DrawingFacts& facts)
+{
+    if (m_isDrawAppearanceStream) {
+        TPDFAnnotation::drawWithBox(box, context);
+        return false;
+    }
+    if (!context || !drawingFacts(facts))
+        return false;
+    context->save();
+    context->setRenderHint(QPainter::Antialiasing);
+    return true;
 }

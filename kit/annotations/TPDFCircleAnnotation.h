@@ -1,11 +1,23 @@
 #pragma once
 
-#include "annotations/TPDFAnnotation.h"
+#include "annotations/TPDFShapeAnnotation.h"
+
+#include <QList>
+#include <QPointF>
 
 // An ellipse.
-class TPDFCircleAnnotation : public TPDFAnnotation {
+class TPDFCircleAnnotation : public TPDFShapeAnnotation {
 public:
-    std::optional<TPDFBorderEffect> borderEffect() const { return readBorderEffect(); }
-    // An intensity of 3 or more is written as 0, any type but 1 as no effect.
-    bool setBorderEffect(const TPDFBorderEffect& effect) { return writeBorderEffect(effect); }
+    // The ellipse inside the bounds, or the ring of arcs of a cloudy border, then the fill.
+    void drawWithBox(int64_t box, QPainter* context) override;
+    // Bumps of radius 10 about every 15 points of the inscribed ellipse's perimeter.
+    void drawWavyEllipseInContext(QPainter* context, const QRectF& rect) const;
+    // Ramanujan's second approximation for the semi-axes.
+    static double ellipsePerimeterWidth(double a, double b);
+    // Points spaced by arc length along the ellipse, from (cx + rx, cy); ends with that point
+    // again when fewer than segments + 1 were found.
+    static QList<QPointF> calculateSegmentPointsWithRadiusX(double rx, double ry, double cx, double cy,
+                                                            int64_t segments);
+    // The turn from the first point to the second about the centre, in (-2 pi, 2 pi).
+    static double calculateAngleBetweenPoint1(const QPointF& p1, const QPointF& p2, double cx, double cy);
 };

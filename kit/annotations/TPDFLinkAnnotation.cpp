@@ -1,5 +1,8 @@
 #include "annotations/TPDFLinkAnnotation.h"
 
+#include "annotations/TPDFAnnotationPainting.h"
+#include "config/TPDFKitConfig.h"
+
 #include "document/TPDFDocument.h"
 #include "navigation/TPDFAction.h"
 #include "navigation/TPDFDestination.h"
@@ -9,6 +12,8 @@
 #include "core/annots/VTQPDFAnnotation.h"
 #include "core/navigation/VTQPDFAction.h"
 #include "core/navigation/VTQPDFDestination.h"
+
+#include <QPainter>
 
 namespace {
 
@@ -59,4 +64,73 @@ std::shared_ptr<TPDFDestination> TPDFLinkAnnotation::destination() const
     if (!dest)
         return nullptr;
     return std::make_shared<TPDFDestination>(document, *dest);
+}
+
+bool TPDFLinkAnnotation::initWithDocument(const std::shared_ptr<TPDFDocument>& document)
+{
+    if (!TPDFAnnotation::initWithDocument(document))
+        return false;
+    setBorderWidth(0);
+    return true;
+}
+
+void TPDFLinkAnnotation::setDestination(const std::shared_ptr<TPDFDestination>& destination)
+{
+    if (!m_annotation)
+        return;
+    if (destination) {
+        VTQPDFDestination* handle = nullptr;
+        onEngineQueue([&] { handle = destination->destination(); });
+        if (!handle)
+            return;
+        onEngineQueue([&] { m_annotation->SetLinkDest(*handle); });
+    } else {
+        onEngineQueue([&] { m_annotation->RemoveLinkDest(); });
+    }
+    markDocumentChanged();
+}
+
+void TPDFLinkAnnotation::setURL(const std::optional<QString>& url)
+{
+    if (!m_annotation)
+        return;
+    if (url) {
+        TPDFURLAction action(url);
+        if (!action.action())
+            return;
+        onEngineQueue([&] { m_annotation->SetLinkAction(*action.action()); });
+    } else {
+        onEngineQueue([&] { m_annotation->RemoveLinkAction(); });
+    }
+    markDocumentChanged();
+}
+
+void TPDFLinkAnnotation::drawWithBox(int64_t box, QPainter* context)
+{
+    DrawingFacts facts;
+    if (!beginOwnDrawing(box, context, facts))
+        return;
+    const QRectF bounds = facts.bounds;
+    const double bw = m_borderWidth;
+    const QRectF frame(bounds.x() + bw / 2, bounds.y() + bw / 2, bounds.width() - bw, bounds.height() - bw);
+    QColor stroke = context->pen().color();
+    if (auto paint = paintColor()) {
+        stroke = *paint;
+        stroke.setAlphaF(float(std::min(paint->alphaF(), float(m_opacity))));
+    }
+    QPen pen = TPDFAnnotationPainting::strokePen(stroke, bw);
+    if (const auto* dashes = borderDashes())
+        TPDFAnnotationPainting::setDash(pen, *dashes);
+    context->setPen(pen);
+    context->setBrush(Qt::NoBrush);
+    context->drawRect(frame);
+    const TPDFKitConfig& config = TPDFKitConfig::sharedInstance();
+    if (config.enableLinkFieldHighlight()) {
+        const QColor highlight =
+            config.enableLinkFieldHighlightColor().value_or(QColor::fromRgbF(0.9f, 0.9f, 0.98f, 0.4f)).toRgb();
+        context->setCompositionMode(QPainter::CompositionMode_Multiply);
+        context->fillRect(bounds, highlight);
+        context->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+    context->restore();
 }

@@ -3,6 +3,7 @@
 #include "annotations/TPDFSignatureWidgetAnnotation.h"
 #include "config/TPDFKitConfig.h"
 #include "document/TPDFKit.h"
+#include "text/TPDFDocumentTextReader.h"
 #include "document/TPDFKitUtilities.h"
 #include "document/TPDFPrintOperation.h"
 #include "document/TPDFTemporaryFolder.h"
@@ -149,6 +150,7 @@ void TPDFDocument::deleteEngineDocument()
 
 void TPDFDocument::resetPages(uint64_t count)
 {
+    m_preparedPageSizes.reset();
     m_pages.clear();
     m_pageCount = count;
 }
@@ -363,6 +365,36 @@ std::shared_ptr<TPDFPage> TPDFDocument::pageAtIndex(uint64_t index)
     if (!slot)
         slot = TPDFPage::create(shared_from_this(), index);
     return slot;
+}
+
+std::vector<QSizeF> TPDFDocument::pageBoundsSizes() const
+{
+    std::vector<QSizeF> sizes(static_cast<size_t>(m_pageCount), QSizeF());
+    if (!m_document)
+        return sizes;
+    onEngine([&] {
+        const std::vector<_VTQ_SIZE> read = m_document->GetPageSizes();
+        for (size_t i = 0; i < read.size() && i < sizes.size(); ++i)
+            sizes[i] = QSizeF(read[i].width, read[i].height);
+    });
+    return sizes;
+}
+
+void TPDFDocument::preparePageBoundsSizes() { m_preparedPageSizes = pageBoundsSizes(); }
+
+std::optional<std::vector<QSizeF>> TPDFDocument::takePreparedPageBoundsSizes()
+{
+    std::optional<std::vector<QSizeF>> prepared = std::move(m_preparedPageSizes);
+    m_preparedPageSizes.reset();
+    if (prepared && prepared->size() != m_pageCount)
+        return std::nullopt;
+    return prepared;
+}
+
+std::shared_ptr<TPDFPage> TPDFDocument::loadedPageAtIndex(uint64_t index) const
+{
+    const auto found = m_pages.find(index);
+    return found == m_pages.end() ? nullptr : found->second;
 }
 
 QSizeF TPDFDocument::pageSizeAtIndex(uint64_t index) const
@@ -976,11 +1008,10 @@ std::optional<QString> TPDFDocument::string()
 {
     if (pageCount() == 0)
         return std::nullopt;
+    // Page by page, each in its own engine task, keeping no text page of a page not yet loaded.
     QStringList texts;
-    for (uint64_t i = 0; i < pageCount(); ++i) {
-        auto page = pageAtIndex(i);
-        texts << (page ? page->string().value_or(QString()) : QString());
-    }
+    for (uint64_t i = 0; i < pageCount(); ++i)
+        texts << TPDFDocumentTextReader::readPage(*this, i, loadedPageAtIndex(i)).text;
     return texts.join(u'\n');
 }
 

@@ -207,6 +207,14 @@ public:
     uint64_t pageCount() const { return m_pageCount; }
     // The page's size as shown; the zero size without engine document or past the end.
     QSizeF pageSizeAtIndex(uint64_t index) const;
+    // The sizes of every page's bounds, read from the page dictionaries in one engine task, so
+    // that a large document is laid out without loading every page.
+    std::vector<QSizeF> pageBoundsSizes() const;
+    // Reads them now for the first layout of a view to take (once): a document opened on a
+    // worker thread is then laid out without that read on the GUI thread. A change of the
+    // pages drops what was read.
+    void preparePageBoundsSizes();
+    std::optional<std::vector<QSizeF>> takePreparedPageBoundsSizes();
     // The image stretched to the size; the same image when it has that size already.
     static QImage resizeImage(const QImage& image, const QSizeF& size);
     // Every page object, in page order (made now where not made yet).
@@ -216,6 +224,8 @@ public:
     // Null without an engine document or for an index past the end. Page objects are made on
     // first use, so a large file opens without making one per page.
     std::shared_ptr<TPDFPage> pageAtIndex(uint64_t index);
+    // The page object at the index when one has been made, else null; makes none.
+    std::shared_ptr<TPDFPage> loadedPageAtIndex(uint64_t index) const;
     // The page's index in this document; UINT64_MAX when it is not one of its pages.
     uint64_t indexForPage(const std::shared_ptr<TPDFPage>& page) const;
     // Page changes: the engine first; the platform page list and the page objects follow only
@@ -246,6 +256,8 @@ public:
     // The platform's copy of the page list, which the platform draws; none when the platform
     // cannot read the file. Opened on first use, so that opening a document does not wait for it.
     std::shared_ptr<orlo::PDFDocument> pdfDocument() const;
+    // The platform's copy has been opened (or set) already: pdfDocument() answers at once.
+    bool isPdfDocumentOpened() const { return m_pdfDocumentOpened; }
     // A platform copy made from a newer state of this document (the view's refresh).
     void setPdfDocument(const std::shared_ptr<orlo::PDFDocument>& document);
 
@@ -263,7 +275,12 @@ public:
     static QString pdfDateString(const QDateTime& localTime, int offsetSeconds);
 
     bool isNewModified() const { return m_isNewModified; }
-    void setIsNewModified(bool modified) { m_isNewModified = modified; }
+    void setIsNewModified(bool modified)
+    {
+        m_isNewModified = modified;
+        if (modified)
+            m_preparedPageSizes.reset();
+    }
 
     // This document's own cache folder; no two documents share one, whatever their file names.
     QString cachePath() const;
@@ -377,6 +394,7 @@ private:
     uint64_t m_pageCount = 0;
     mutable std::shared_ptr<orlo::PDFDocument> m_pdfDocument;
     mutable bool m_pdfDocumentOpened = false;
+    std::optional<std::vector<QSizeF>> m_preparedPageSizes;
     // The page objects made so far, by index. Sparse: the count comes from the file and is not
     // trusted to size anything.
     std::map<uint64_t, std::shared_ptr<TPDFPage>> m_pages;

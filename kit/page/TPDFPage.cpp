@@ -65,7 +65,7 @@ TPDFPage::~TPDFPage()
             if (m_annotations)
                 for (auto& annotation : *m_annotations)
                     annotation->psPDFAnnotationRelease();
-            delete m_textPage.exchange(nullptr);
+            dropTextPage();
             delete m_page;
             m_page = nullptr;
         });
@@ -122,7 +122,7 @@ void TPDFPage::releaseEngineObjects()
         if (m_annotations)
             for (auto& annotation : *m_annotations)
                 annotation->psPDFAnnotationRelease();
-        delete m_textPage.exchange(nullptr);
+        dropTextPage();
         delete m_page;
         m_page = nullptr;
     });

@@ -236,6 +236,18 @@ public:
     VTQPDFTextPage* textPage();
     // Drops the text page; the next request builds it from the page's content as it is then.
     void textPageRelease();
+    // Runs `read` with a text page of the page at `index` without keeping one: the loaded page's
+    // own when it has one, one over its parsed objects when it has those, else one over a handle
+    // made for the call; what is made is dropped after it. Engine queue only. False when the
+    // page cannot be read.
+    static bool readTextOfPage(TPDFDocument& document, uint64_t index, const std::shared_ptr<TPDFPage>& loaded,
+                               const std::function<void(VTQPDFTextPage&)>& read);
+    // How many engine text pages kit pages keep now: a debug counter, read by tests to see that
+    // whole-document text work gives its memory back.
+    static int64_t keptTextPageCount();
+    // The characters of the range on the text page, cut at its end; none for an empty result.
+    // Engine queue.
+    static std::optional<QString> stringOfTextPage(VTQPDFTextPage& text, const TPDFRange& range);
     uint64_t numberOfCharacters();
     QRectF characterBoundsAtIndex(int64_t index);
     // -1 when no character is there.
@@ -285,6 +297,8 @@ protected:
                                                 const TPDFRange& range, const std::shared_ptr<TPDFPage>& page);
     std::vector<std::shared_ptr<TPDFAnnotation>> loadAnnotationList();
     void markDocumentChanged();
+    // Deletes the kept text page, if any. Engine queue.
+    void dropTextPage();
 
     std::weak_ptr<TPDFDocument> m_document;
     VTQPDFPage* m_page = nullptr;  // owned; deleted on the engine queue

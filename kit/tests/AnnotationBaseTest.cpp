@@ -398,7 +398,8 @@ TEST(AnnotationBase, BordersAndBorderEffectsCrossAsValues)
     ASSERT_TRUE(square && circle && plain);
     EXPECT_EQ(square->borderEffect(), (TPDFBorderEffect{2, 1}));
     EXPECT_EQ(circle->borderEffect(), (TPDFBorderEffect{0, 1}));  // no intensity above 2
-    EXPECT_FALSE(plain->borderEffect());
+    // Without /BE: solid, intensity 0.
+    EXPECT_EQ(plain->borderEffect(), TPDFBorderEffect{});
 
     EXPECT_TRUE(square->setBorderEffect(TPDFBorderEffect{5, 1}));
     EXPECT_TRUE(circle->setBorderEffect(TPDFBorderEffect{1, 2}));

@@ -148,6 +148,8 @@ TEST_F(AnnotationDrawingTest, RedrawRequestForAnAnnotationShowsItsNewAppearance)
     auto page = document->pageAtIndex(0);
     auto square = page->annotations()->front();
     ASSERT_EQ(square->type(), QStringLiteral("Square"));
+    // Drawn from its appearance, which the redraw is about.
+    square->setIsDrawAppearanceStream(true);
     ASSERT_TRUE(near(colourAt(cell, {50, 230}, [](QColor c) { return near(c, Qt::red); }), Qt::red));
     CTaskQueueManager::sharedManager()->submitSyncTask([&] {
         square->annotation()->SetRGBColor(0, 1, 0);
@@ -184,6 +186,8 @@ TEST_F(AnnotationDrawingTest, DrawingIntoContextsAndTheImageCache)
     ASSERT_GE(list.size(), 6u);
     const auto& square = list[0];
     const auto& hiddenSquare = list[4];
+    square->setIsDrawAppearanceStream(true);
+    hiddenSquare->setIsDrawAppearanceStream(true);
 
     square->drawAppearanceStreamWithScale(2);
     EXPECT_EQ(square->apImage().size(), QSize(120, 120));

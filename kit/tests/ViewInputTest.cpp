@@ -217,11 +217,18 @@ TEST_F(ViewInputTest, ClicksWhileAPageRendersAreHandled)
     ASSERT_TRUE(kittest::spinUntil([&] { return view.isFinshedDisplay(); }));
     // At a new zoom the cell shows its first tiles while the others are still being drawn; a
     // large window has many of them.
+    // The tiles are drawn on the render pool and can all be done within one pass of events;
+    // each try zooms further in, to more tiles, until the view is caught drawing.
     view.resize(1200, 1600);
     kittest::drainMainQueue();
-    view.setScaleFactor(3);
-    view.goToPageIndex(0, false);
-    ASSERT_TRUE(kittest::spinUntil([&] { return !view.isFinshedDisplay(); }));
+    bool caughtDrawing = false;
+    for (const double scale : {3.0, 4.0, 5.0, 6.0, 8.0}) {
+        view.setScaleFactor(scale);
+        view.goToPageIndex(0, false);
+        if ((caughtDrawing = kittest::spinUntil([&] { return !view.isFinshedDisplay(); }, 2000)))
+            break;
+    }
+    ASSERT_TRUE(caughtDrawing);
     click(0, QPointF(80, 708), 2);
     EXPECT_EQ(selected(), QStringLiteral("Hello"));
 }
@@ -431,6 +438,7 @@ TEST_F(ViewInputTest, CopyAndSelectAll)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Second line here"));
 
     QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_TRUE(kittest::spinUntil([&] { return !view.isSelectingAll(); }));
     ASSERT_TRUE(view.currentSelection());
     EXPECT_EQ(view.currentSelection()->selectionsByPage().size(), 4u);
     view.copy();
@@ -482,6 +490,7 @@ TEST(ViewCopyPermissionTest, ADocumentThatForbidsCopyingPutsNothingOnTheClipboar
     view.setDocument(document);
     kittest::drainMainQueue();
     view.selectAll();
+    ASSERT_TRUE(kittest::spinUntil([&] { return !view.isSelectingAll(); }));
     ASSERT_TRUE(view.currentSelection());
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     view.copy();
@@ -648,6 +657,7 @@ TEST_F(ViewInputTest, SelectionsAreDrawnInTheirPageCells)
 
     // The current selection over several pages draws each page's own part.
     view.selectAll();
+    ASSERT_TRUE(kittest::spinUntil([&] { return !view.isSelectingAll(); }));
     EXPECT_GT(tintedPixels(view, page(0), bounds), 0);
     auto second = page(1)->selectionForWordAtPoint(QPointF(80, 708));
     ASSERT_TRUE(second);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -319,6 +320,47 @@ TEST_F(ViewTest, SlotSizesFollowTheDisplayBoxAndRotation)
     view.setDisplayBox(kTPDFDisplayBoxMediaBox);
     EXPECT_EQ(view.pdfScrollViewSizeForItemAtIndex(nullptr, 0), QSizeF(792, 612));
     EXPECT_EQ(view.pdfScrollViewSizeForItemAtIndex(nullptr, 1), QSizeF(612, 792));
+}
+
+TEST_F(ViewTest, WhatAnOpenInTheBackgroundPreparedIsTakenByTheFirstBinding)
+{
+    // The page sizes are taken once, and dropped by a change of the pages before they are.
+    struct Case {
+        const char* name;
+        std::function<void(TPDFDocument&)> meanwhile;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"nothing", [](TPDFDocument&) {}, true},
+        {"a page removed", [](TPDFDocument& d) { d.removePageAtIndex(1); }, false},
+        {"an edit", [](TPDFDocument& d) { d.setIsNewModified(true); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto document = open(3, std::string(c.name) + ".pdf");
+        document->preparePageBoundsSizes();
+        c.meanwhile(*document);
+        const auto prepared = document->takePreparedPageBoundsSizes();
+        ASSERT_EQ(prepared.has_value(), c.kept);
+        if (prepared)
+            EXPECT_EQ(*prepared, document->pageBoundsSizes());
+        EXPECT_FALSE(document->takePreparedPageBoundsSizes());
+    }
+
+    // A view binding such a document lays it out from them and draws its upright pages from the
+    // platform copy at once, off the engine queue.
+    auto document = open(3);
+    document->pdfDocument();
+    document->preparePageBoundsSizes();
+    TPDFView view;
+    view.resize(700, 900);
+    view.show();
+    view.setDocument(document);
+    EXPECT_FALSE(document->takePreparedPageBoundsSizes());
+    EXPECT_EQ(view.pdfScrollViewSizeForItemAtIndex(nullptr, 2), QSizeF(612, 792));
+    TPDFPageView* first = view.pageViewForPage(document->pageAtIndex(0));
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->pdfPage());
 }
 
 TEST_F(ViewTest, RedrawRequestsWithoutVisibleCells)

@@ -2,6 +2,8 @@
 
 #include "page/TPDFPage.h"
 
+#include "document/TPDFDocument.h"
+
 #include "queues/CTaskQueueManager.h"
 #include "text/TPDFSelection.h"
 #include "view/CMetalShared.h"
@@ -36,6 +38,8 @@ TPDFRange kitRange(const _VTQ_RANGE& range)
 
 _VTQ_POINT enginePoint(const QPointF& p) { return _VTQ_POINT{float(p.x()), float(p.y())}; }
 
+std::atomic<int64_t> g_keptTextPages{0};
+
 }  // namespace
 
 VTQPDFTextPage* TPDFPage::textPage()
@@ -49,15 +53,59 @@ VTQPDFTextPage* TPDFPage::textPage()
             return;
         m_page->ParseContent();
         m_textPage = new VTQPDFTextPage(m_page);
+        ++g_keptTextPages;
     });
     return m_textPage.load();
+}
+
+void TPDFPage::dropTextPage()
+{
+    if (VTQPDFTextPage* text = m_textPage.exchange(nullptr)) {
+        delete text;
+        --g_keptTextPages;
+    }
 }
 
 void TPDFPage::textPageRelease()
 {
     if (!m_textPage.load())
         return;
-    onEngine([&] { delete m_textPage.exchange(nullptr); });
+    onEngine([&] { dropTextPage(); });
+}
+
+int64_t TPDFPage::keptTextPageCount() { return g_keptTextPages.load(); }
+
+bool TPDFPage::readTextOfPage(TPDFDocument& document, uint64_t index, const std::shared_ptr<TPDFPage>& loaded,
+                              const std::function<void(VTQPDFTextPage&)>& read)
+{
+    bool done = false;
+    onEngine([&] {
+        if (loaded && loaded->m_page) {
+            if (VTQPDFTextPage* own = loaded->m_textPage.load()) {
+                read(*own);
+                done = true;
+                return;
+            }
+            // Parsed objects may carry edits not yet written into the content: read those.
+            if (loaded->m_page->IsParsed()) {
+                VTQPDFTextPage text(loaded->m_page);
+                read(text);
+                done = true;
+                return;
+            }
+        }
+        VTQPDFDocument* engine = document.document();
+        if (!engine || index > kMaxEngineIndex)
+            return;
+        VTQPDFPage page(engine, static_cast<int>(index));
+        if (!page.IsValid())
+            return;
+        page.ParseContent();
+        VTQPDFTextPage text(&page);
+        read(text);
+        done = true;
+    });
+    return done;
 }
 
 uint64_t TPDFPage::numberOfCharacters()
@@ -103,20 +151,24 @@ std::optional<QString> TPDFPage::stringForRange(const TPDFRange& range)
     VTQPDFTextPage* text = textPage();
     if (!text || range.length == 0)
         return std::nullopt;
-    _VTQ_RANGE r = engineRange(range);
     std::optional<QString> result;
-    onEngine([&] {
-        // The buffer is sized for what the page holds, not for what was asked.
-        const int count = text->GetCountChars();
-        if (r.location >= count)
-            return;
-        r.length = std::min(r.length, count - r.location);
-        std::vector<char16_t> buffer(static_cast<size_t>(r.length) + 1, 0);
-        const int written = text->GetText(r, reinterpret_cast<unsigned short*>(buffer.data()));
-        if (written > 0)
-            result = QString(reinterpret_cast<const QChar*>(buffer.data()), std::min(written - 1, r.length));
-    });
+    onEngine([&] { result = stringOfTextPage(*text, range); });
     return result;
+}
+
+std::optional<QString> TPDFPage::stringOfTextPage(VTQPDFTextPage& text, const TPDFRange& range)
+{
+    _VTQ_RANGE r = engineRange(range);
+    // The buffer is sized for what the page holds, not for what was asked.
+    const int count = text.GetCountChars();
+    if (r.location >= count || r.length <= 0)
+        return std::nullopt;
+    r.length = std::min(r.length, count - r.location);
+    std::vector<char16_t> buffer(static_cast<size_t>(r.length) + 1, 0);
+    const int written = text.GetText(r, reinterpret_cast<unsigned short*>(buffer.data()));
+    if (written <= 0)
+        return std::nullopt;
+    return QString(reinterpret_cast<const QChar*>(buffer.data()), std::min(written - 1, r.length));
 }
 
 std::optional<QString> TPDFPage::stringForRect(const QRectF& rect)
@@ -146,15 +198,7 @@ std::shared_ptr<TPDFSelection> TPDFPage::packageLines(const std::vector<VTQPDFSe
     _VTQ_RECT united;
     bool first = true;
     for (const auto& line : lines) {
-        auto entry = std::make_shared<TPDFSelection>();
-        entry->setPage(page);
-        entry->setBounds(toRect(line.rect));
-        entry->setRange(kitRange(line.range));
-        QList<QPointF> quads;
-        for (const auto& p : line.quadPoints)
-            quads.append(QPointF(p.x, p.y));
-        entry->setTransformedQuadPoints(std::move(quads));
-        list.push_back(std::move(entry));
+        list.push_back(TPDFSelection::lineFromEngine(line, page));
         if (first) {
             united = line.rect;
             first = false;
@@ -206,14 +250,7 @@ std::shared_ptr<TPDFSelection> singleLine(const VTQPDFSelection& entry, const st
 {
     if (entry.range.length <= 0 || entry.range.location < 0)
         return nullptr;
-    auto line = std::make_shared<TPDFSelection>();
-    line->setPage(page);
-    line->setBounds(toRect(entry.rect));
-    line->setRange(kitRange(entry.range));
-    QList<QPointF> quads;
-    for (const auto& p : entry.quadPoints)
-        quads.append(QPointF(p.x, p.y));
-    line->setTransformedQuadPoints(std::move(quads));
+    auto line = TPDFSelection::lineFromEngine(entry, page);
     auto selection = std::make_shared<TPDFSelection>();
     selection->setPage(page);
     selection->setBounds(line->bounds());

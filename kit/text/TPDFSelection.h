@@ -34,8 +34,29 @@ public:
     // The lines inside the rectangle; null when the page has no text page. Its bounds are the
     // rectangle itself and it has no colour of its own.
     static std::shared_ptr<TPDFSelection> create(const std::shared_ptr<TPDFPage>& page, const QRectF& rect);
+    // All `range` of the page at `index`, as whole-document work makes it before the page object
+    // may exist: the page is found by its index when first asked for, the lines and bounds are
+    // worked out when asked for and not kept, and the text is the one read with the count.
+    static std::shared_ptr<TPDFSelection> createForPageAtIndex(const std::shared_ptr<TPDFDocument>& document,
+                                                               uint64_t index, const TPDFRange& range, QString text);
+    ~TPDFSelection();
     // Page, bounds, range, lines, type and the edit fields; the lists are shared, not copied.
     std::shared_ptr<TPDFSelection> copy() const;
+    // The page entry for the page (this selection itself when it lies on it), or null; finds
+    // entries made by index without making their page objects.
+    const TPDFSelection* entryForPage(const std::shared_ptr<TPDFPage>& page) const;
+    // The rectangles of the lines, in page space, for drawing; an entry made by index works them
+    // out once and keeps only the rectangles.
+    std::vector<QRectF> lineBounds() const;
+    // How many page texts read by whole-document work selections hold now: a debug counter,
+    // read by tests to see that a cleared selection gives its memory back.
+    static int64_t heldPageTextCount();
+    // The characters of the page texts read by whole-document work that this selection holds,
+    // its own or its page entries'.
+    uint64_t heldTextLength() const;
+    // One engine line as a line entry of the page.
+    static std::shared_ptr<TPDFSelection> lineFromEngine(const struct VTQPDFSelection& line,
+                                                         const std::shared_ptr<TPDFPage>& page);
 
     std::optional<QString> string() const;
     // Selected text as it goes to the clipboard: the page text's generated CR LF and lone CR
@@ -62,13 +83,13 @@ public:
     void extendSelectionAtEnd(uint64_t count);
     void extendSelectionAtStart(uint64_t count);
 
-    std::shared_ptr<TPDFPage> page() const { return m_page.lock(); }
+    std::shared_ptr<TPDFPage> page() const;
     void setPage(const std::shared_ptr<TPDFPage>& page) { m_page = page; }
     const QList<QPointF>& transformedQuadPoints() const { return m_transformedQuadPoints; }
     void setTransformedQuadPoints(QList<QPointF> points) { m_transformedQuadPoints = std::move(points); }
     TPDFRange range() const { return m_range; }
     void setRange(const TPDFRange& range) { m_range = range; }
-    QRectF bounds() const { return m_bounds; }
+    QRectF bounds() const;
     void setBounds(const QRectF& bounds) { m_bounds = bounds; }
     std::optional<QColor> selectionColor() const { return m_selectionColor; }
     void setSelectionColor(const std::optional<QColor>& color) { m_selectionColor = color; }
@@ -93,10 +114,21 @@ private:
     struct Bare {};
     explicit TPDFSelection(Bare) {}
     void extendTo(const TPDFRange& range);
+    // The lines of an entry made by index, worked out from its page's text now.
+    List linesOnDemand() const;
+    void takePageSource(const TPDFSelection& other);
+    void setPageText(std::optional<QString> text);
+    bool isMadeByIndex() const { return m_pageText.has_value(); }
 
     bool m_isEditPageSearch = false;
     bool m_isNewEditPage = false;
-    std::weak_ptr<TPDFPage> m_page;
+    mutable std::weak_ptr<TPDFPage> m_page;
+    // An entry made by index: its document and page index, the page's text as read, and the
+    // line rectangles once drawn.
+    std::weak_ptr<TPDFDocument> m_pageDocument;
+    uint64_t m_pageIndex = 0;
+    std::optional<QString> m_pageText;
+    mutable std::optional<std::vector<QRectF>> m_lineBounds;
     QList<QPointF> m_transformedQuadPoints;
     List m_selectionsByLine;
     List m_selectionsByRange;

@@ -382,7 +382,8 @@ struct AnnotationFacts {
     double borderWidth = 0;
 };
 
-std::vector<AnnotationFacts> readFacts(const std::vector<std::shared_ptr<TPDFAnnotation>>& list)
+// `pass` prepares the drawings of the kinds that draw themselves for that pass.
+std::vector<AnnotationFacts> readFacts(const std::vector<std::shared_ptr<TPDFAnnotation>>& list, uint64_t pass)
 {
     std::vector<AnnotationFacts> facts;
     if (list.empty())
@@ -398,6 +399,8 @@ std::vector<AnnotationFacts> readFacts(const std::vector<std::shared_ptr<TPDFAnn
             f.bounds = annotation->bounds().normalized();
             f.isWidget = std::dynamic_pointer_cast<TPDFWidgetAnnotation>(annotation) != nullptr;
             f.isLink = std::dynamic_pointer_cast<TPDFLinkAnnotation>(annotation) != nullptr;
+            // The kinds that draw themselves read what they draw now, in this one call.
+            annotation->prepareDrawing(pass);
             f.isRedaction = std::dynamic_pointer_cast<TPDFRedactAnnotation>(annotation) != nullptr;
             f.isHidden = (f.isWidget || f.isLink) && annotation->isHidden();
             if (auto widget = std::dynamic_pointer_cast<TPDFWidgetAnnotation>(annotation)) {
@@ -449,9 +452,10 @@ void TPDFPageLayer::drawAnnotationOverlay(QPainter* painter, const QRectF& dirty
     const QRectF pageDirty = toCell.inverted().mapRect(dirty);
     const double scale = TPDFAnnotation::deviceScale(painter, QRectF(0, 0, 100, 100));
     painter->setCompositionMode(QPainter::CompositionMode_Multiply);
-    for (const AnnotationFacts& f : readFacts(list)) {
+    const TPDFAnnotation::DrawingPass pass;
+    for (const AnnotationFacts& f : readFacts(list, pass.id())) {
         if (f.type == QStringLiteral("Highlight") && f.bounds.intersects(pageDirty) &&
-            m_appearances.ready(f.annotation, scale))
+            (!f.annotation->isDrawAppearanceStream() || m_appearances.ready(f.annotation, scale)))
             view->drawAnnotation(f.annotation, painter);
     }
     m_appearances.flush();
@@ -482,7 +486,8 @@ void TPDFAnnotationLayer::drawInContext(QPainter* painter, const QRectF& dirty)
             fieldHighlight = config.enableFormFieldHighlightColor().value_or(
                 QColor::fromRgbF(0.8980392156862745f, 0.8980392156862745f, 1.0f, 0.8f));
         const bool showRequired = config.isShowFormRequiredFlagColor();
-        for (const AnnotationFacts& f : readFacts(list)) {
+        const TPDFAnnotation::DrawingPass pass;
+        for (const AnnotationFacts& f : readFacts(list, pass.id())) {
             const auto& annotation = f.annotation;
             if (f.isRedaction) {
                 redactions.push_back(annotation);
@@ -494,7 +499,8 @@ void TPDFAnnotationLayer::drawInContext(QPainter* painter, const QRectF& dirty)
             if (f.isWidget)
                 annotation->setIsSuportDrawHidenWidget(hiddenDrawing);
             const bool inDirty = f.bounds.intersects(pageDirty);
-            if (inDirty && m_appearances.ready(annotation, scale))
+            // The kinds that draw themselves need no rendered appearance.
+            if (inDirty && (!annotation->isDrawAppearanceStream() || m_appearances.ready(annotation, scale)))
                 view->drawAnnotation(annotation, painter);
             if (!f.isWidget && !f.isLink)
                 continue;

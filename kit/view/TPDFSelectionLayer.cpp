@@ -68,16 +68,12 @@ void TPDFDrawHighlightedSelections(QPainter* painter, TPDFPageView* pageView)
     painter->setRenderHint(QPainter::Antialiasing);
     if (const auto current = view->currentSelection()) {
         if (!current->selectionsByPage().empty()) {
-            for (const auto& part : current->selectionsByPage()) {
-                if (!part || part->page() != page)
-                    continue;
+            if (const TPDFSelection* part = current->entryForPage(page)) {
                 QPainterPath path;
                 path.setFillRule(Qt::WindingFill);
-                for (const auto& line : part->selectionsByLine())
-                    if (line)
-                        path.addRect(line->bounds());
+                for (const QRectF& line : part->lineBounds())
+                    path.addRect(line);
                 painter->fillPath(path, current->selectionColor().value_or(QColor(100, 149, 237, 102)));
-                break;
             }
         } else if (current->page() == page && !current->selectionsByLine().empty()) {
             drawQuadsOfLines(painter, *current);

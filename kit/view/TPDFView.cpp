@@ -52,6 +52,7 @@ TPDFView::~TPDFView()
     commitEditAnnotationFreeText(nullptr);
     dismissAVPlayerView();
     commitEditFormText();
+    cancelSelectAll();
     *m_alive = false;
     m_scaleEndTimer.reset();
     m_editRedraw.reset();
@@ -152,10 +153,13 @@ void TPDFView::setDocument(const std::shared_ptr<TPDFDocument>& document)
     if (document == m_document)
         return;
     dropCachesForDocument();
+    cancelSelectAll();
     m_document = document;
-    // The platform copy only feeds the quick previews; it is opened once the first page is drawn
-    // (opening a second copy of a large file would otherwise delay that first page).
-    m_pdfDocument = nullptr;
+    // The platform copy draws the upright pages on the render pool, so that the engine queue stays
+    // free for the GUI thread's own calls. One made with the document is taken at once; otherwise
+    // it is opened once the first page is drawn (opening a second copy of a large file would
+    // delay that first page).
+    m_pdfDocument = document && document->isPdfDocumentOpened() ? document->pdfDocument() : nullptr;
     m_pageSizes.clear();
     ++m_binding;
     m_cacheToken = ++g_cacheTokens;
@@ -267,19 +271,11 @@ void TPDFView::layoutDocumentView()
     scroll->setLineSpacing((margins.top + margins.bottom) / 2);
     scroll->setInteritemSpacing((margins.left + margins.right) / 2);
     scroll->setPdfContentInsets(margins);
-    // Slot sizes of the page bounds in one engine task, from the page dictionaries, so that a
-    // large document is laid out without loading every page.
+    // Slot sizes of the page bounds, read with the document when it was opened in the background.
     m_pageSizes.clear();
     if (m_displayBox == kTPDFDisplayBoxPageBounds && m_document->document()) {
-        const int count = int(m_document->pageCount());
-        std::vector<QSizeF> sizes(static_cast<size_t>(count), QSizeF());
-        VTQPDFDocument* engine = m_document->document();
-        CTaskQueueManager::sharedManager()->submitSyncTask([&] {
-            const std::vector<_VTQ_SIZE> read = engine->GetPageSizes();
-            for (size_t i = 0; i < read.size() && i < sizes.size(); ++i)
-                sizes[i] = QSizeF(read[i].width, read[i].height);
-        });
-        m_pageSizes = std::move(sizes);
+        std::optional<std::vector<QSizeF>> prepared = m_document->takePreparedPageBoundsSizes();
+        m_pageSizes = prepared ? std::move(*prepared) : m_document->pageBoundsSizes();
     }
     const QPointF origin = scroll->documentVisibleRect().topLeft();
     scroll->reloadDataAtIndex(m_currentPageIndex);

@@ -365,7 +365,10 @@ public:
     // "copy:" is enabled with a selection in a document that allows copying; the rest always.
     bool validateMenuItem(const orlo::MenuItemRef& item);
     void copy();
+    // Reads the pages' text on the engine queue and makes the selection when every page is read;
+    // returns at once. Another selection made meanwhile (a click, a drag) cancels it.
     void selectAll();
+    bool isSelectingAll() const { return m_selectAllReader != nullptr; }
     virtual bool mouseDownIsClickAnnotationWithPoint(const QPointF&, const std::shared_ptr<TPDFPage>&) { return true; }
     virtual bool isSupportSelSelectionWithEvent(QMouseEvent*) { return true; }
 
@@ -449,6 +452,9 @@ private:
     bool m_textSelectionMode = false;
     std::shared_ptr<TPDFSelection> m_currentSelection;
     std::weak_ptr<TPDFSelection> m_primarySelection;  // the selection last offered as X11's PRIMARY
+    std::shared_ptr<class TPDFDocumentTextReader> m_selectAllReader;  // a Select All under way
+    uint64_t m_copies = 0;  // the last Copy counts; one made in the background before it does not
+    void cancelSelectAll();
     std::vector<std::shared_ptr<TPDFSelection>> m_highlightedSelections;
     QPointer<TPDFViewHighlightedSelectionView> m_highlightedSelectionView;
     std::weak_ptr<TPDFPage> m_highlightHostPage;

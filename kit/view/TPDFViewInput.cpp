@@ -15,6 +15,7 @@
 #include "navigation/TPDFDestination.h"
 #include "page/TPDFPage.h"
 #include "queues/CTaskQueueManager.h"
+#include "text/TPDFDocumentTextReader.h"
 #include "text/TPDFSelection.h"
 
 #include "core/annots/VTQPDFAnnotation.h"
@@ -27,6 +28,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QStyleHints>
+#include <QThreadPool>
 
 #include <cmath>
 
@@ -56,6 +58,9 @@ private:
 };
 
 constexpr int64_t kImageSelection = 1;  // the selection type of a picked image
+
+// From this many characters on, Copy makes the clipboard's text off the GUI thread.
+constexpr uint64_t kCopyInBackgroundLength = uint64_t(1) << 18;
 
 constexpr int64_t kAreaPage = 1;
 constexpr int64_t kAreaText = 2;
@@ -461,27 +466,65 @@ void TPDFView::copy()
     // A document that forbids copying gives nothing to the clipboard, whatever is selected.
     if (!m_currentSelection || !m_document || !m_document->allowsCopying())
         return;
-    const QString text = TPDFSelection::pasteboardString(m_currentSelection->string().value_or(QString()));
-    if (text.isEmpty())
+    const uint64_t copy = ++m_copies;
+    const auto write = [](const QString& text) {
+        if (text.isEmpty())
+            return;
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->clear();
+        clipboard->setText(text);
+    };
+    // A whole document's text (millions of characters) is joined and cleaned on a worker thread.
+    // It reads only the page texts the selection holds, which nothing changes meanwhile.
+    const std::shared_ptr<TPDFSelection> selection = m_currentSelection;
+    if (selection->heldTextLength() < kCopyInBackgroundLength) {
+        write(TPDFSelection::pasteboardString(selection->string().value_or(QString())));
         return;
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(text);
+    }
+    const QPointer<TPDFView> self(this);
+    QThreadPool::globalInstance()->start([self, selection, copy, write] {
+        QString text = TPDFSelection::pasteboardString(selection->string().value_or(QString()));
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, copy, write, text = std::move(text)] {
+            if (self && self->m_copies == copy)
+                write(text);
+        }, Qt::QueuedConnection);
+    });
 }
 
 void TPDFView::selectAll()
 {
-    TPDFSelection::List parts;
-    const uint64_t count = m_document ? m_document->pageCount() : 0;
-    for (uint64_t i = 0; i < count; ++i)
-        if (auto part = wholePage(m_document->pageAtIndex(i)))
-            parts.push_back(std::move(part));
-    if (auto selection = joined(std::move(parts))) {
-        setCurrentSelection(selection);
-        offerSelectionAsPrimary();
-    } else {
+    cancelSelectAll();
+    if (!m_document || m_document->pageCount() == 0) {
         QApplication::beep();
+        return;
     }
+    // Each page's entry is made from its count and text alone: its lines are worked out when the
+    // page is drawn, and its page object when it is asked for.
+    const std::weak_ptr<TPDFDocument> weak = m_document;
+    m_selectAllReader = TPDFDocumentTextReader::start(m_document, this, [this, weak](auto pages) {
+        m_selectAllReader.reset();
+        const std::shared_ptr<TPDFDocument> document = weak.lock();
+        if (!document || document != m_document)
+            return;
+        TPDFSelection::List parts;
+        parts.reserve(pages.size());
+        for (auto& page : pages)
+            parts.push_back(TPDFSelection::createForPageAtIndex(document, page.index, TPDFRange{0, page.count},
+                                                                std::move(page.text)));
+        if (auto selection = joined(std::move(parts))) {
+            setCurrentSelection(selection);
+            offerSelectionAsPrimary();
+        } else {
+            QApplication::beep();
+        }
+    });
+}
+
+void TPDFView::cancelSelectAll()
+{
+    if (m_selectAllReader)
+        m_selectAllReader->cancel();
+    m_selectAllReader.reset();
 }
 
 void TPDFView::keyPressEvent(QKeyEvent* event)

@@ -10,19 +10,25 @@
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "queues/CTaskQueueManager.h"
+#include "text/TPDFDocumentTextReader.h"
 #include "text/TPDFSelection.h"
 #include "view/TPDFViewHighlightedSelectionView.h"
 
 #include "core/page/VTQPDFPage.h"
 #include "core/pageobjects/VTQPageObject.h"
 
+#include <QClipboard>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QGraphicsOpacityEffect>
 #include <QMessageBox>
 #include <QPropertyAnimation>
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
+
+#include <malloc.h>
 
 namespace {
 
@@ -83,9 +89,22 @@ void TPDFView::setTextSelectionMode(bool value)
 
 void TPDFView::setCurrentSelection(const std::shared_ptr<TPDFSelection>& selection)
 {
+    // A selection made meanwhile wins over a Select All still reading.
+    cancelSelectAll();
     if (selection == m_currentSelection)
         return;
-    m_currentSelection = selection;
+    const int64_t heldTexts = TPDFSelection::heldPageTextCount();
+    std::shared_ptr<TPDFSelection> former = std::exchange(m_currentSelection, selection);
+    // With the selection gone, other programs no longer get it as the PRIMARY selection (as the
+    // desktop's text views do); the offer would otherwise keep it alive.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!selection && former && m_primarySelection.lock() == former && clipboard->supportsSelection() &&
+        clipboard->ownsSelection())
+        clipboard->clear(QClipboard::Selection);
+    former.reset();
+    // The page texts of a whole document's selection go back to the system, not only to the heap.
+    if (TPDFSelection::heldPageTextCount() < heldTexts)
+        malloc_trim(0);
     // Selections lie over the page tiles: a repaint shows the change, the tiles stay.
     for (TPDFPageView* view : visiblePageViews())
         view->update();

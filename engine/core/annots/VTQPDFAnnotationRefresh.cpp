@@ -20,7 +20,7 @@ int VTQPDFAnnotation::UpdateAp(int rotation)
     fz_context* ctx = vtq::ctx();
     if (!ctx || !m_dict || !m_document || !m_document->GetDocument())
         return 0;
-    if (m_type == VTQ_ANNOTATION_FREETEXT || m_type == VTQ_ANNOTATION_WIDGET)
+    if (m_type == VTQ_ANNOTATION_WIDGET)
         return updateTextAp();
     VTQPDFAPEngineFX engine(m_document->GetDocument(), m_dict, m_engine);
     // The kinds drawn in the annotation's own box first get that box on their stored appearance.
@@ -61,6 +61,18 @@ int VTQPDFAnnotation::UpdateAp(int rotation)
     case VTQ_ANNOTATION_INK:
         alignBox();
         return engine.UpdateInkListAP();
+    case VTQ_ANNOTATION_FREETEXT:
+        alignBox();
+        return engine.UpdateFreetextAPWithRichText(rotation);
+    case VTQ_ANNOTATION_STAMP:
+        if (!m_imagePath.empty())
+            alignBox();
+        return engine.UpdateStampAP(m_imagePath.empty() ? nullptr : m_imagePath.c_str(),
+                                    static_cast<VTQScaleType>(m_imageScaleType), rotation, m_upsideDown);
+    case VTQ_ANNOTATION_SOUND:
+        alignBox();
+        return engine.UpdateImageAP(m_imagePath.empty() ? nullptr : m_imagePath.c_str(), nullptr,
+                                    static_cast<VTQScaleType>(1), rotation);
     default:
         return 0;
     }

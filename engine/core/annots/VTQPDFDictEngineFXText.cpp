@@ -5,6 +5,8 @@
 
 #include "core/annots/VTQDefaultAppearance.h"
 #include "core/annots/VTQPrivateKeys.h"
+#include "core/appearance/VTQPDFAPTextStampFX.h"
+#include "core/appearance/VTQStandardStamps.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
 #include "core/navigation/VTQNavigationHelpers.h"
@@ -16,26 +18,6 @@
 #include <cstring>
 
 namespace {
-
-struct StandardStamp {
-    const char* name;
-    int width;
-    int height;
-};
-
-// Default sizes in points, unturned; names compare exactly.
-constexpr StandardStamp kStandardStamps[] = {
-    {"NotApproved", 219, 50}, {"Approved", 164, 50}, {"Completed", 176, 50},
-    {"Final", 98, 50}, {"Draft", 113, 50}, {"Confidential", 210, 50},
-    {"NotForPublicRelease", 346, 50}, {"ForPublicRelease", 290, 50}, {"ForComment", 212, 50},
-    {"Void", 91, 50}, {"PreliminaryResults", 304, 50}, {"InformationOnly", 275, 50},
-    {"Accepted", 23, 23}, {"Rejected", 23, 23}, {"Witness", 100, 30},
-    {"InitialHere", 100, 30}, {"SignHere", 100, 30}, {"revised", 130, 50},
-    {"PrivateMark#1", 23, 23}, {"PrivateMark#2", 23, 23}, {"PrivateMark#3", 23, 23},
-};
-
-// Text stamp colours 1..3.
-constexpr float kStampColors[3][3] = {{0.57f, 0.06f, 0.02f}, {0.25f, 0.42f, 0.13f}, {0.09f, 0.15f, 0.39f}};
 
 const char* const kIntents[] = {"FreeText", "FreeTextCallout", "FreeTextTypeWriter"};
 
@@ -137,12 +119,8 @@ int VTQPDFDictEngineFX::SetStandardStamp(const char* name, int rotation)
     fz_context* ctx = context();
     if (!ctx || !name)
         return 0;
-    int width = 0, height = 0;
-    for (const StandardStamp& stamp : kStandardStamps)
-        if (std::strcmp(stamp.name, name) == 0) {
-            width = stamp.width;
-            height = stamp.height;
-        }
+    const VTQStandardStamp* stamp = vtq::stamps::findStandardStamp(name);
+    int width = stamp ? stamp->width : 0, height = stamp ? stamp->height : 0;
     if (rotation == 1 || rotation == 3)
         std::swap(width, height);
     if (!vtq::guarded(ctx, [&] {
@@ -160,8 +138,8 @@ int VTQPDFDictEngineFX::SetTextStamp(unsigned short* text, int textCount, unsign
     fz_context* ctx = context();
     if (!ctx)
         return 0;
-    const float* rgb = color >= 1 && color <= 3 ? kStampColors[color - 1] : nullptr;
-    SetRGBColor(rgb ? rgb[0] : 0, rgb ? rgb[1] : 0, rgb ? rgb[2] : 0);
+    const auto colors = vtq::stamps::textStampColors(color);
+    SetRGBColor(colors.frame[0], colors.frame[1], colors.frame[2]);
     const std::string dateText = utf8Of(date, dateCount);
     const std::string nameText = utf8Of(text, textCount);
     if (!vtq::guarded(ctx, [&] {
@@ -175,13 +153,23 @@ int VTQPDFDictEngineFX::SetTextStamp(unsigned short* text, int textCount, unsign
         return 0;
     _VTQ_RECT current;
     if (!GetRect(&current))
-        return 0;
-    // The box fitted to the text comes from the text-stamp appearance; until it is drawn the
-    // stamp keeps the generator's starting box.
+        return 1;
+    // The natural size of the badge, its longer side 100.
+    VTQPDFAPTextStampFX badge;
+    badge.SetContent(text ? std::u16string(reinterpret_cast<const char16_t*>(text), size_t(std::max(textCount, 0)))
+                          : std::u16string());
+    badge.SetDate(date ? std::u16string(reinterpret_cast<const char16_t*>(date), size_t(std::max(dateCount, 0)))
+                       : std::u16string());
+    badge.SetFontName("Helvetica");
+    badge.SetTextStampShape(shape);
+    badge.SetTextStampColor(color);
+    badge.SetRect({0, 0, 100, 100});
     _VTQ_RECT box{0, 0, 100, 100};
+    badge.CalculateDefaultBBox(m_doc, m_dict, &box, rotation);
     if (rotation == 1 || rotation == 3)
         std::swap(box.right, box.top);
-    return SetRect(&box);
+    SetRect(&box);
+    return 1;
 }
 
 int VTQPDFDictEngineFX::SetImageStamp()
@@ -317,10 +305,13 @@ int VTQPDFDictEngineFX::GetTextStamp(std::string& text, std::string& date, int* 
         float c[3];
         if (GetRGBColor(&c[0], &c[1], &c[2])) {
             *color = 0;
-            for (int i = 0; i < 3 && *color == 0; ++i)
-                if (std::fabs(c[0] - kStampColors[i][0]) <= 0.1f && std::fabs(c[1] - kStampColors[i][1]) <= 0.1f &&
-                    std::fabs(c[2] - kStampColors[i][2]) <= 0.1f)
-                    *color = i + 1;
+            for (int i = 1; i <= 3 && *color == 0; ++i) {
+                const auto colors = vtq::stamps::textStampColors(i);
+                const float* frame = colors.frame;
+                if (std::fabs(c[0] - frame[0]) <= 0.1f && std::fabs(c[1] - frame[1]) <= 0.1f &&
+                    std::fabs(c[2] - frame[2]) <= 0.1f)
+                    *color = i;
+            }
         } else {
             *color = storedColor;
         }

@@ -20,6 +20,8 @@ public:
 
     pdf_obj* dict() const { return m_dict; }
     pdf_document* document() const { return m_doc; }
+    // The annotation's dictionary engine, for the reads without a shortcut here.
+    VTQPDFDictEngine& dictEngine() const { return *m_engine; }
 
     int GetRect(_VTQ_RECT* rect) const { return m_engine->GetRect(rect); }
     int SetRect(const _VTQ_RECT* rect) const;

@@ -185,6 +185,41 @@ bool setOpacityState(pdf_document* doc, pdf_obj* stream, const char* name, bool 
     });
 }
 
+fz_rect rectEntry(pdf_obj* dict, const char* key)
+{
+    fz_context* ctx = vtq::ctx();
+    fz_rect r = {0, 0, 0, 0};
+    if (ctx && dict)
+        guarded(ctx, [&] {
+            pdf_obj* array = pdf_dict_gets(ctx, dict, key);
+            if (pdf_array_len(ctx, array) == 4)
+                r = pdf_to_rect(ctx, array);
+        });
+    return r;
+}
+
+bool setExplicitOpacity(pdf_document* doc, pdf_obj* stream, float strokeOpacity, float fillOpacity)
+{
+    if (!(strokeOpacity > 0 || fillOpacity > 0))
+        return false;
+    setOpacityState(doc, stream, "FXE1", strokeOpacity > 0, std::min(strokeOpacity, 1.0f), fillOpacity > 0,
+                    std::min(fillOpacity, 1.0f));
+    return true;
+}
+
+void shapeStart(VTQAPContent& out, const float* stroke, const float* fill, float width, bool state)
+{
+    out << "q\n";
+    if (stroke)
+        out << stroke[0] << " " << stroke[1] << " " << stroke[2] << " RG\n";
+    if (fill)
+        out << fill[0] << " " << fill[1] << " " << fill[2] << " rg\n";
+    out << width << " w\n";
+    if (state)
+        out << "/FXE1 gs\n";
+    out << "1 0 0 1 0 0 cm\n";
+}
+
 bool ensureEmptyState(pdf_document* doc, pdf_obj* stream, const char* name)
 {
     fz_context* ctx = vtq::ctx();

@@ -74,6 +74,15 @@ void setBBox(pdf_obj* stream, const fz_rect& box);
 void setMatrix(pdf_obj* stream, const fz_matrix& m);
 // The stream's /Matrix, identity when absent.
 fz_matrix matrixOf(pdf_obj* stream);
+// The four numbers of a rectangle entry of a dictionary or stream; zeros when it is not an array
+// of four.
+fz_rect rectEntry(pdf_obj* dict, const char* key);
+// The opacity state for explicit opacities: made only when either is above 0, each lowered to 1
+// at most, /CA and /ca only for an opacity above 0. Whether it was made.
+bool setExplicitOpacity(pdf_document* doc, pdf_obj* stream, float strokeOpacity, float fillOpacity);
+// The start of a shape of the explicit-geometry writers: "q", the stroke and fill colours that are
+// given, the width, the opacity state when it was made and the identity transform.
+void shapeStart(VTQAPContent& out, const float* stroke, const float* fill, float width, bool state);
 // Clamped into [0, 1].
 float clamp01(float v);
 // Each of the three components lies in [0, 1].

@@ -40,7 +40,9 @@ bool firstImageBox(fz_context* ctx, pdf_document* doc, pdf_obj* stream, fz_rect&
         if (!object || object->type() != VTQPageObjectImage)
             continue;
         const fz_matrix m = fz_concat(object->matrix, fz_invert_matrix(vtq::ap::matrixOf(stream)));
-        box = {m.e, m.f, m.e + m.a, m.f + m.d};
+        // The image's own square as it lies: a picture placed at a quarter turn has a = d = 0,
+        // and reading the box off those two alone would leave it no area.
+        box = fz_transform_rect(fz_unit_rect, m);
         return true;
     }
     return false;
@@ -135,21 +137,3 @@ int VTQPDFAPEngineFX::SetAlphaAPStream()
     });
     return result;
 }
-
-// Free-text, stamp, image, text, signature and barcode appearances are written by their own
-// writers; this engine leaves their appearances as they are.
-int VTQPDFAPEngineFX::UpdateFreetextAP(int, const char*, const char*) { return 0; }
-int VTQPDFAPEngineFX::UpdateFreetextAPWithRichText(int) { return 0; }
-int VTQPDFAPEngineFX::UpdateFreetextAPWithShape(int, const char*, const char*) { return 0; }
-int VTQPDFAPEngineFX::UpdateStampAP(const char*, VTQScaleType, int, int) { return 0; }
-int VTQPDFAPEngineFX::UpdateImageAPAccess(FPDF_FILEACCESS*, VTQScaleType, int) { return 0; }
-int VTQPDFAPEngineFX::UpdateImageAP(const char*, const char*, VTQScaleType, int) { return 0; }
-int VTQPDFAPEngineFX::UpdateImageAPWithBitmap(FPDF_BITMAP, FPDF_BITMAP, VTQScaleType, int) { return 0; }
-int VTQPDFAPEngineFX::UpdateTextAP(const char*, const char*, int, float, float, float, int) { return 0; }
-int VTQPDFAPEngineFX::UpdateDigitalSignAp(std::string, std::string, std::unique_ptr<VTQPDFAPImageFX>,
-                                          std::unique_ptr<VTQPDFAPImageFX>, int, int, int, float*, float*)
-{
-    return 0;
-}
-int VTQPDFAPEngineFX::SetSignAP(std::string, std::string, int, int, int, float*, float*) { return 0; }
-int VTQPDFAPEngineFX::UpdateCode39AP(int) { return 0; }

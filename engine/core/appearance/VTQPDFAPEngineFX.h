@@ -8,6 +8,7 @@
 typedef struct pdf_obj pdf_obj;
 typedef struct pdf_document pdf_document;
 class VTQPDFAnnotation;
+class VTQPageObject;
 
 // The appearance engine of one annotation dictionary: each operation reads the entries it draws
 // and writes the annotation's normal appearance (/AP /N), reusing an existing stream. Operations
@@ -62,8 +63,13 @@ public:
     static bool CreateAPForm(const VTQPDFAnnotation* annotation);
     // Gives every graphics state of a stamp's appearance the annotation's /CA.
     int SetAlphaAPStream();
+    // Makes the object the whole content of the normal appearance, whose BBox becomes the
+    // annotation's rectangle (VTQKEY_SRECT when present); false without an appearance.
+    bool AppendPageObjectToForm(std::unique_ptr<VTQPageObject> object);
 
 private:
+    int updateImageObject(VTQPDFAPImageFX& image, VTQScaleType scale, int rotation, bool fromReader);
+    int updateImageData(const std::vector<unsigned char>& data, VTQScaleType scale, int rotation, bool fromReader);
     int updateShapeAP(bool circle, _VTQ_RECT rect, float width, float* stroke, float strokeOpacity, float* fill,
                       float fillOpacity);
 

@@ -1,11 +1,15 @@
 #include "core/appearance/VTQPDFAPImageFX.h"
 
 #include "core/document/VTQEngineContext.h"
+#include "core/document/VTQGuarded.h"
 
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -30,7 +34,7 @@ void VTQPDFAPImageFX::replace(fz_image* image)
 
 void VTQPDFAPImageFX::SetImage(FPDF_BITMAP bitmap, FPDF_BITMAP mask)
 {
-    SetImage(bitmap);
+    setBitmap(bitmap, false);
     fz_context* ctx = vtq::ctx();
     if (!mask || !m_image || !ctx)
         return;
@@ -73,6 +77,11 @@ void VTQPDFAPImageFX::SetImage(FPDF_BITMAP bitmap, FPDF_BITMAP mask)
 
 void VTQPDFAPImageFX::SetImage(FPDF_BITMAP bitmap)
 {
+    setBitmap(bitmap, true);
+}
+
+void VTQPDFAPImageFX::setBitmap(FPDF_BITMAP bitmap, bool keepAlpha)
+{
     fz_context* ctx = vtq::ctx();
     m_valid = bitmap != nullptr;
     replace(nullptr);
@@ -85,7 +94,17 @@ void VTQPDFAPImageFX::SetImage(FPDF_BITMAP bitmap)
     fz_image* volatile image = nullptr;
     fz_try(ctx) {
         fz_colorspace* cs = bytes == 1 ? fz_device_gray(ctx) : fz_device_rgb(ctx);
-        pix = fz_new_pixmap(ctx, cs, bitmap->width, bitmap->height, nullptr, 0);
+        // A bitmap's own alpha stays with the image (its soft mask when written).
+        bool alpha = keepAlpha && bitmap->format == VTQPDFBitmap_Argb;
+        if (alpha) {
+            // A bitmap that is opaque throughout needs no mask.
+            bool opaque = true;
+            for (int y = 0; opaque && y < bitmap->height; ++y)
+                for (int x = 0; opaque && x < bitmap->width; ++x)
+                    opaque = bitmap->buffer[(size_t)y * bitmap->stride + (size_t)x * 4 + 3] == 255;
+            alpha = !opaque;
+        }
+        pix = fz_new_pixmap(ctx, cs, bitmap->width, bitmap->height, nullptr, alpha ? 1 : 0);
         unsigned char* out = fz_pixmap_samples(ctx, pix);
         int n = fz_pixmap_components(ctx, pix);
         for (int y = 0; y < bitmap->height; ++y) {
@@ -97,9 +116,18 @@ void VTQPDFAPImageFX::SetImage(FPDF_BITMAP bitmap)
                 } else {
                     // The engine's bitmaps hold B, G, R in memory.
                     const uint8_t* p = row + (size_t)x * bytes;
-                    o[0] = p[2];
-                    o[1] = p[1];
-                    o[2] = p[0];
+                    if (alpha) {
+                        // Pixmaps hold their colour premultiplied by alpha.
+                        const unsigned a = p[3];
+                        o[0] = (unsigned char)((p[2] * a + 127) / 255);
+                        o[1] = (unsigned char)((p[1] * a + 127) / 255);
+                        o[2] = (unsigned char)((p[0] * a + 127) / 255);
+                        o[3] = (unsigned char)a;
+                    } else {
+                        o[0] = p[2];
+                        o[1] = p[1];
+                        o[2] = p[0];
+                    }
                 }
             }
         }
@@ -179,4 +207,66 @@ pdf_obj* VTQPDFAPImageFX::GetStream()
     }
     m_stream = stream;
     return m_stream;
+}
+
+bool VTQReadImageData(const char* path, std::vector<unsigned char>& data)
+{
+    if (!path || !*path)
+        return false;
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path, "rb"), std::fclose);
+    if (!file || std::fseek(file.get(), 0, SEEK_END) != 0)
+        return false;
+    const long long size = ftello(file.get());
+    if (size <= 0 || uint64_t(size) > kVTQMaxImageBytes || std::fseek(file.get(), 0, SEEK_SET) != 0)
+        return false;
+    data.assign(size_t(size), 0);
+    return std::fread(data.data(), 1, data.size(), file.get()) == data.size();
+}
+
+FPDF_BITMAP VTQDecodePngBitmap(const std::vector<unsigned char>& data)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || data.size() < 8)
+        return nullptr;
+    unsigned char head[8];
+    std::copy(data.begin(), data.begin() + 8, head);
+    if (fz_recognize_image_format(ctx, head) != FZ_IMAGE_PNG)
+        return nullptr;
+    fz_buffer* volatile buffer = nullptr;
+    fz_image* volatile image = nullptr;
+    fz_pixmap* volatile pix = nullptr;
+    FPDF_BITMAP volatile bitmap = nullptr;
+    vtq::guarded(ctx, [&] {
+        buffer = fz_new_buffer_from_copied_data(ctx, data.data(), data.size());
+        image = fz_new_image_from_buffer(ctx, buffer);
+        fz_pixmap* decoded = fz_get_pixmap_from_image(ctx, image, nullptr, nullptr, nullptr, nullptr);
+        pix = decoded;
+        if (fz_colorspace_n(ctx, fz_pixmap_colorspace(ctx, decoded)) != 3 || decoded->n - decoded->alpha != 3) {
+            // Grey and indexed pictures become RGB, keeping their alpha.
+            pix = fz_convert_pixmap(ctx, decoded, fz_device_rgb(ctx), nullptr, nullptr, fz_default_color_params, 1);
+            fz_drop_pixmap(ctx, decoded);
+        }
+    });
+    const int n = pix ? pix->n : 0;
+    if (pix && pix->w >= 1 && pix->h >= 1 && (n == 3 || (n == 4 && pix->alpha)))
+        bitmap = VTQPDFBitmap_Create(pix->w, pix->h, VTQPDFBitmap_Argb);
+    if (bitmap) {
+        const unsigned char* samples = pix->samples;
+        for (int y = 0; y < pix->h; ++y)
+            for (int x = 0; x < pix->w; ++x) {
+                const unsigned char* p = samples + (size_t)y * pix->stride + (size_t)x * n;
+                uint8_t* o = bitmap->buffer + (size_t)y * bitmap->stride + (size_t)x * 4;
+                const unsigned a = n == 4 ? p[3] : 255;
+                // Undo MuPDF's premultiplication: the engine's bitmaps hold straight alpha.
+                auto straight = [&](unsigned v) { return a ? (uint8_t)std::min(255u, (v * 255 + a / 2) / a) : 0; };
+                o[0] = straight(p[2]);
+                o[1] = straight(p[1]);
+                o[2] = straight(p[0]);
+                o[3] = (uint8_t)a;
+            }
+    }
+    fz_drop_pixmap(ctx, pix);
+    fz_drop_image(ctx, image);
+    fz_drop_buffer(ctx, buffer);
+    return bitmap;
 }

@@ -2,7 +2,9 @@
 
 #include "core/page/VTQPDFBitmap.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 typedef struct fz_image fz_image;
 typedef struct pdf_document pdf_document;
@@ -17,7 +19,8 @@ public:
     VTQPDFAPImageFX(const VTQPDFAPImageFX&) = delete;
     VTQPDFAPImageFX& operator=(const VTQPDFAPImageFX&) = delete;
 
-    // Each setter replaces the image; valid follows whether a source was given.
+    // Each setter replaces the image; valid follows whether a source was given. A bitmap with
+    // alpha keeps it.
     void SetImage(FPDF_BITMAP bitmap);
     // With an 8-bit mask of the same size as the bitmap, the image's soft mask: 0 shows what
     // lies beneath, 255 the image. A mask of another size or kind is refused with the image.
@@ -38,9 +41,18 @@ public:
 
 private:
     void replace(fz_image* image);
+    void setBitmap(FPDF_BITMAP bitmap, bool keepAlpha);
 
     pdf_document* m_document;
     fz_image* m_image = nullptr;
     pdf_obj* m_stream = nullptr;
     bool m_valid = false;
 };
+
+// Image files are read whole; larger ones than any stamp, signature or mark needs are refused.
+constexpr uint64_t kVTQMaxImageBytes = uint64_t(256) << 20;
+// The whole file; false for no path, a file that cannot be read, an empty or too large one.
+bool VTQReadImageData(const char* path, std::vector<unsigned char>& data);
+// PNG data decoded into a new 32-bit bitmap with straight alpha (VTQPDFBitmap_Argb; the caller
+// destroys it); null for data that is not a usable PNG.
+FPDF_BITMAP VTQDecodePngBitmap(const std::vector<unsigned char>& data);

@@ -187,20 +187,9 @@ int VTQPDFAPEngineFX::updateShapeAP(bool circle, _VTQ_RECT rect, float width, fl
     _VTQ_RECT current;
     m_entries.GetRect(&current);
     vtq::ap::setBBox(stream, {current.left, current.bottom, current.right, current.top});
-    const bool state = strokeOpacity > 0 || fillOpacity > 0;
-    if (state)
-        vtq::ap::setOpacityState(m_doc, stream, "FXE1", strokeOpacity > 0, std::min(strokeOpacity, 1.0f),
-                                 fillOpacity > 0, std::min(fillOpacity, 1.0f));
+    const bool state = vtq::ap::setExplicitOpacity(m_doc, stream, strokeOpacity, fillOpacity);
     VTQAPContent out;
-    out << "q\n";
-    if (stroke)
-        out << stroke[0] << " " << stroke[1] << " " << stroke[2] << " RG\n";
-    if (fill)
-        out << fill[0] << " " << fill[1] << " " << fill[2] << " rg\n";
-    out << width << " w\n";
-    if (state)
-        out << "/FXE1 gs\n";
-    out << "1 0 0 1 0 0 cm\n";
+    vtq::ap::shapeStart(out, stroke, fill, width, state);
     const double h = width / 2.0;
     const float x1 = float(rect.left + h), y1 = float(rect.bottom + h);
     const float x2 = float(rect.right - h), y2 = float(rect.top - h);

@@ -87,7 +87,7 @@ void VTQPDFAPTextFX::SetText(const std::u32string& text)
     m_layout.RearrangeAll();
 }
 
-void VTQPDFAPTextFX::SetText(const std::string& utf8)
+std::u32string VTQDecodeUTF8(const std::string& utf8)
 {
     std::u32string text;
     const unsigned char* s = reinterpret_cast<const unsigned char*>(utf8.c_str());
@@ -99,7 +99,12 @@ void VTQPDFAPTextFX::SetText(const std::string& utf8)
             c = (c << 6) | (*s++ & 0x3F);
         text.push_back(c);
     }
-    SetText(text);
+    return text;
+}
+
+void VTQPDFAPTextFX::SetText(const std::string& utf8)
+{
+    SetText(VTQDecodeUTF8(utf8));
 }
 
 std::string VTQPDFAPTextFX::GenerateAPStream(const fz_point& offset, float advance)

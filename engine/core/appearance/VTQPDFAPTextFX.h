@@ -9,6 +9,9 @@
 #include <memory>
 #include <string>
 
+// The code points of UTF-8 text, up to a first NUL byte; a broken sequence gives what its bytes hold.
+std::u32string VTQDecodeUTF8(const std::string& utf8);
+
 // Metrics for the layout, answered from a font map.
 class VTQPDFAPTextFX_Provider : public VTQVariableText::Provider {
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/page/VTQPDFTypes.h"
+
 #include <mupdf/fitz.h>
 
 #include <string>
@@ -7,11 +9,36 @@
 
 typedef struct pdf_document pdf_document;
 typedef struct pdf_obj pdf_obj;
+class VTQPDFCTTextData;
+class VTQPDFCTImageData;
+struct VTQPDFCTGstate;
 
 // Places form XObjects on pages (the document marks: watermarks, headers and footers, Bates
 // numbers, backgrounds) and takes them off again.
 class VTQPDFContentEngineFX {
 public:
+    // The makers derive from the engine over the document that receives every object made.
+    explicit VTQPDFContentEngineFX(pdf_document* document = nullptr) : m_document(document) {}
+    virtual ~VTQPDFContentEngineFX() = default;
+
+    // The form XObjects of the marks, new indirect objects of the document, each returned kept
+    // (the caller drops its reference): text laid out at its own size, an image drawn at the
+    // record's size, a filled rectangle. Null when nothing could be made.
+    pdf_obj* CreateTextXobject(VTQPDFCTTextData& text);
+    pdf_obj* CreateImageXobject(VTQPDFCTImageData& image);
+    pdf_obj* CreateRectXobject(fz_rect rect, const float* rgb, int unused);
+    // Lays the text out in the form and writes its content, BBox and Matrix; an empty layout
+    // leaves the content as it was.
+    void GenerateTextStream(pdf_obj* form, VTQPDFCTTextData& text);
+    pdf_obj* UpdateTextXobject(VTQPDFCTTextData& text, pdf_obj* form);
+    // The laid-out text's rectangle; false without a form. Fonts may enter the form's resources.
+    bool GetTextStreamRect(pdf_obj* form, VTQPDFCTTextData& text, _VTQ_RECT& rect);
+    // A graphics state with the mark's opacity for stroking and filling (kept).
+    pdf_obj* CreateExtGState(VTQPDFCTGstate& state);
+    // Enters the indirect object in the resource dictionary under "VTQ_" + prefix + the first
+    // free number; that name.
+    std::string RealizeResource(pdf_obj* object, pdf_obj* resources, const std::string& prefix);
+
     // The page's visible bounds: its crop box within its media box (inherited from the page
     // tree), (0, 0, 612, 792) when it has no usable media box.
     static fz_rect GetPageBounds(pdf_obj* page);
@@ -39,4 +66,7 @@ public:
     // resources (references only; a name the page has already keeps its own value).
     static void CopyParentsResources(pdf_document* doc, pdf_obj* resources, pdf_obj* page);
     static void CopyResource(pdf_document* doc, const char* kind, pdf_obj* into, pdf_obj* from);
+
+protected:
+    pdf_document* m_document = nullptr;
 };

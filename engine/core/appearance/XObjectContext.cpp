@@ -121,28 +121,11 @@ FPDF_XOBJECT VTQFPDF_NewXObjectFromPage(pdf_document* destination, pdf_document*
     return newHandle(destination, stream);
 }
 
-pdf_obj* CreateImageXobject(VTQPDFCTImageData& record, pdf_document* document, int group, fz_point pageSize)
+pdf_obj* NewImageForm(pdf_document* document, pdf_obj* imageStream, float w, float h, int group)
 {
     fz_context* ctx = vtq::ctx();
-    if (!ctx || !document)
+    if (!ctx || !document || !imageStream)
         return nullptr;
-    VTQPDFAPImageFX image(document);
-    if (record.GetImage())
-        image.SetImage(record.GetImage());
-    else if (record.ImagePath() && *record.ImagePath())
-        image.SetJpegImageInline(record.ImagePath());
-    else
-        return nullptr;
-    // The soft mask is not applied (see the report of this change): the image is drawn without one.
-    pdf_obj* imageStream = image.GetStream();
-    if (!image.IsValid() || !imageStream)
-        return nullptr;
-    const float w0 = (float)image.GetWidth();
-    const float h0 = (float)image.GetHeight();
-    const float divisor = (w0 > pageSize.x || h0 > pageSize.y) ? 2.0f : 1.66f;
-    const float w = w0 / divisor;
-    const float h = h0 / divisor;
-
     pdf_obj* volatile stream = nullptr;
     fz_buffer* volatile buffer = nullptr;
     bool ok = guarded(ctx, [&] {
@@ -182,6 +165,31 @@ pdf_obj* CreateImageXobject(VTQPDFCTImageData& record, pdf_document* document, i
         return nullptr;
     }
     return stream;
+}
+
+pdf_obj* CreateImageXobject(VTQPDFCTImageData& record, pdf_document* document, int group, fz_point pageSize)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !document)
+        return nullptr;
+    VTQPDFAPImageFX image(document);
+    if (record.GetImage())
+        image.SetImage(record.GetImage());
+    else if (record.ImagePath() && *record.ImagePath())
+        image.SetJpegImageInline(record.ImagePath());
+    else
+        return nullptr;
+    // The soft mask is not applied (see the report of this change): the image is drawn without one.
+    pdf_obj* imageStream = image.GetStream();
+    if (!image.IsValid() || !imageStream)
+        return nullptr;
+    const float w0 = (float)image.GetWidth();
+    const float h0 = (float)image.GetHeight();
+    const float divisor = (w0 > pageSize.x || h0 > pageSize.y) ? 2.0f : 1.66f;
+    const float w = w0 / divisor;
+    const float h = h0 / divisor;
+
+    return NewImageForm(document, imageStream, w, h, group);
 }
 
 FPDF_XOBJECT VTQFPDF_NewXObjectFromImage(pdf_document* document, const char* imagePath, const char* smaskPath,

@@ -24,6 +24,9 @@ FPDF_XOBJECT VTQFPDF_NewXObjectFromPage(pdf_document* destination, pdf_document*
 // image cannot be read. `pageSize` is the size of the page the XObject is meant for.
 FPDF_XOBJECT VTQFPDF_NewXObjectFromImage(pdf_document* document, const char* imagePath, const char* smaskPath,
                                          int group, fz_point pageSize);
+// A new form XObject of w by h that draws the image XObject stretched over it, bound to the
+// optional-content group `group` when it is positive; kept, null on failure.
+pdf_obj* NewImageForm(pdf_document* document, pdf_obj* imageStream, float w, float h, int group);
 // The form XObject stream for an image record, or null.
 pdf_obj* CreateImageXobject(VTQPDFCTImageData& image, pdf_document* document, int group, fz_point pageSize);
 // A form object that shows the XObject with `matrix`, marked with the XObject's optional

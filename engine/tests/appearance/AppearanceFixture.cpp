@@ -59,14 +59,17 @@ pdf_obj* AppearanceFixture::appearance(int index) const
 
 std::string AppearanceFixture::content(int index) const
 {
-    fz_context* ctx = vtq::ctx();
     pdf_obj* n = appearance(index);
-    if (!n)
-        return {};
+    return n ? streamText(n) : std::string();
+}
+
+std::string streamText(pdf_obj* stream)
+{
+    fz_context* ctx = vtq::ctx();
     std::string text;
     fz_buffer* buffer = nullptr;
     fz_try(ctx) {
-        buffer = pdf_load_stream(ctx, n);
+        buffer = pdf_load_stream(ctx, stream);
         unsigned char* data = nullptr;
         const size_t size = fz_buffer_storage(ctx, buffer, &data);
         text.assign(reinterpret_cast<const char*>(data), size);

@@ -55,6 +55,9 @@ bool darkNear(const PpmImage& image, int x, int y, int height = 300);
 // True when `text` holds a number written with an exponent (a digit, e, a sign, a digit).
 bool hasExponent(const std::string& text);
 
+// The decoded data of a stream; empty when it cannot be read.
+std::string streamText(pdf_obj* stream);
+
 // The lines of a content text, split at line feeds.
 std::vector<std::string> linesOf(const std::string& text);
 

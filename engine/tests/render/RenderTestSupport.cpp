@@ -61,7 +61,12 @@ PpmImage popplerRender(const FixtureFolder& folder, const std::filesystem::path&
     ToolResult r = runTool({"pdftoppm", "-r", std::to_string(dpi), "-singlefile", pdf.string(),
                             folder.file("ref").string()});
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    std::ifstream in(folder.file("ref.ppm"), std::ios::binary);
+    return readPpm(folder.file("ref.ppm"));
+}
+
+PpmImage readPpm(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
     std::string magic;
     int maxval = 0;
     PpmImage image;

@@ -34,6 +34,8 @@ struct PpmImage {
     uint32_t at(int x, int y) const;
 };
 PpmImage popplerRender(const FixtureFolder& folder, const std::filesystem::path& pdf, int dpi);
+// A binary PPM file as written by pdftoppm or mutool.
+PpmImage readPpm(const std::filesystem::path& file);
 
 // The share of pixels that no pixel of the reference around them matches within 40 levels.
 double mismatch(const TestBitmap& ours, const PpmImage& ref);

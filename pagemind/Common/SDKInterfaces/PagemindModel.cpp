@@ -66,6 +66,10 @@ void PagemindModel::buildSession(const std::string& model, std::vector<std::stri
         operator_domain.Add(op);
     session_options.Add(operator_domain);
     session_options.SetGraphOptimizationLevel(ORT_ENABLE_ALL);
+    // The runtime's threads wait for work by sleeping, not spinning: the reader shares the
+    // machine with the window and with other runs of its own.
+    session_options.AddConfigEntry("session.intra_op.allow_spinning", "0");
+    session_options.AddConfigEntry("session.inter_op.allow_spinning", "0");
     session = Ort::Session(environment, model.data(), model.size(), session_options);
     binding = std::make_shared<Ort::IoBinding>(session);
 

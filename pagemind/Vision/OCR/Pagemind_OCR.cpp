@@ -3,9 +3,11 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <iostream>
 #include <numeric>
+#include <thread>
 
 #include "Common/SDKInterfaces/OcrSteps.h"
 #include "Common/SDKInterfaces/PMLogger.h"
@@ -19,27 +21,45 @@ namespace {
 #define OCR_LOG(tag, function) \
     PMLogger(false, tag) << "Pagemind/Vision/OCR/Pagemind_OCR" << "(" << __LINE__ << ")::" << function << "\t"
 
-// Runs a model on one batch through its binding; the first output, copied out. The batch is
-// handed to the runtime without a copy and must stay alive for the run.
-cv::Mat runModel(PagemindModel& model, cv::Mat& batch)
+// Runs a model on one batch; the first output, copied out. The batch is handed to the runtime
+// without a copy and must stay alive for the run. Names are given per run rather than through
+// the model's binding, so several batches (and handles that share a model) can run at once.
+cv::Mat runModel(const PagemindModel& model, cv::Mat& batch)
 {
-    std::vector<int64_t> shape(batch.size.p, batch.size.p + batch.dims);
-    model.inputs.at(0).shape = shape;
+    if (model.inputs.empty() || model.outputs.empty())
+        return {};
+    const std::vector<int64_t> shape(batch.size.p, batch.size.p + batch.dims);
     Ort::Value input = Ort::Value::CreateTensor<float>(model.memory_info, batch.ptr<float>(), batch.total(),
                                                        shape.data(), shape.size());
-    model.binding->BindInput(model.inputs[0].name.c_str(), input);
-    for (const auto& output : model.outputs) {
-        const Ort::MemoryInfo cpu("Cpu", OrtDeviceAllocator, 0, OrtMemTypeDefault);
-        model.binding->BindOutput(output.name.c_str(), cpu);
-    }
-    model.session.Run(Ort::RunOptions(), *model.binding);
-    std::vector<Ort::Value> outputs = model.binding->GetOutputValues();
+    const char* input_name = model.inputs[0].name.c_str();
+    const char* output_name = model.outputs[0].name.c_str();
+    std::vector<Ort::Value> outputs =
+        const_cast<Ort::Session&>(model.session).Run(Ort::RunOptions(), &input_name, &input, 1, &output_name, 1);
     if (outputs.empty())
         return {};
     const std::vector<int64_t> dims = outputs[0].GetTensorTypeAndShapeInfo().GetShape();
     std::vector<int> sizes(dims.begin(), dims.end());
     const cv::Mat view(int(sizes.size()), sizes.data(), CV_32F, outputs[0].GetTensorMutableData<float>());
     return view.clone();
+}
+
+// Runs work(0) .. work(count - 1) on a few threads. One run of the recogniser keeps only part
+// of the machine busy (its layers are small next to the thread pool), so batches go side by side.
+template <typename Work>
+void runSideBySide(size_t count, const Work& work)
+{
+    const size_t workers = std::min<size_t>(count, std::clamp(std::thread::hardware_concurrency() / 4, 1u, 4u));
+    std::atomic<size_t> next{0};
+    const auto take = [&] {
+        for (size_t k = next++; k < count; k = next++)
+            work(k);
+    };
+    std::vector<std::thread> threads;
+    for (size_t w = 1; w < workers; ++w)
+        threads.emplace_back(take);
+    take();
+    for (auto& thread : threads)
+        thread.join();
 }
 
 template <typename Model>
@@ -224,6 +244,9 @@ std::vector<TextRecPredictorResult> Pagemind_OCR::infer_rec_ort(std::vector<cv::
     }
     recognition_batch_size = !classified.label_ids.empty() && recognisers.size() >= 2 ? 1 : 6;
     const auto batches = Utility::ToBatches(crops, recognition_batch_size);
+    // Each batch is prepared in turn; a batch that cannot be prepared ends the reading there.
+    std::vector<cv::Mat> inputs;
+    std::vector<std::string> keys;
     for (size_t k = 0; k < batches.size(); ++k) {
         std::vector<cv::Mat> batch;
         for (const auto& crop : batches[k])
@@ -234,19 +257,21 @@ std::vector<TextRecPredictorResult> Pagemind_OCR::infer_rec_ort(std::vector<cv::
         if (!batch.empty())
             batch = recognition_steps.at("ToBatch")->Apply(batch, nullptr);
         if (batch.empty())
-            return results;
-        std::string key;
+            break;
+        inputs.push_back(batch[0]);
         const size_t first = k * size_t(recognition_batch_size);
         if (first < classified.label_ids.size() && recognisers.size() >= 2) {
             const size_t end = std::min(classified.label_ids.size(), first + batches[k].size());
-            key = infer_language_classification(
-                std::vector<int32_t>(classified.label_ids.begin() + first, classified.label_ids.begin() + end));
+            keys.push_back(infer_language_classification(
+                std::vector<int32_t>(classified.label_ids.begin() + first, classified.label_ids.begin() + end)));
         } else {
-            key = recognisers.begin()->first;
+            keys.push_back(recognisers.begin()->first);
         }
-        RecOrtModel& recogniser = *recognisers.at(key);
-        const cv::Mat output = runModel(recogniser, batch[0]);
-        for (const auto& [text, score] : decoders.at(key)->Apply(output)) {
+    }
+    std::vector<cv::Mat> outputs(inputs.size());
+    runSideBySide(inputs.size(), [&](size_t k) { outputs[k] = runModel(*recognisers.at(keys[k]), inputs[k]); });
+    for (size_t k = 0; k < outputs.size(); ++k) {
+        for (const auto& [text, score] : decoders.at(keys[k])->Apply(outputs[k])) {
             TextRecPredictorResult line;
             line.text = text;
             line.score = score;

@@ -1,0 +1,294 @@
+// Filling the sections of upright text blocks with characters.
+#include "edit/VTQPDFEditAnalyser.h"
+
+#include "core/page/VTQPDFPage.h"
+#include "edit/VTQPDFEditCharClass.h"
+#include "edit/VTQPDFEditFontMap.h"
+#include "edit/VTQPDFEditPageObjectGenerator.h"
+#include "edit/VTQPDFEditTextBlock.h"
+#include "edit/VTQPDFEditTextData.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace VTQAnalyserText;
+
+namespace {
+
+float charSpacing(const VTQTextObject& object)
+{
+    fz_matrix m = fz_concat(object.textMatrix, object.matrix);
+    return object.textState.charSpace * object.textState.scale * std::hypot(m.a, m.b);
+}
+
+// A character of a text object, in page space.
+VTQTextChar makeChar(const VTQTextObject& object, const std::vector<Item>& items, size_t i, const VTQPDFEditTextRun& run,
+                     const VTQPDFEditTextStyle& style)
+{
+    const VTQTextGlyph& g = *items[i].glyph;
+    VTQTextChar ch;
+    ch.char_code = (int32_t)g.code;
+    uint32_t u = UnicodeOf(g);
+    ch.unicode = u ? u : 32;
+    ch.char_flag = 0;
+    const float size = object.textState.size;
+    const float fullWidth = size != 0 ? style.font_size * g.width / size : 0;
+    if (i + 1 >= items.size() || items[i + 1].kerning)
+        ch.width = fullWidth;
+    else
+        ch.width = items[i + 1].glyph->origin.x - g.origin.x - charSpacing(object);
+    ch.style_index = run.style_index;
+    ch.ascent = run.ascent;
+    ch.descent = run.descent;
+    ch.origin = {g.origin.x, g.origin.y};
+    ch.char_box = {ch.origin.x, ch.origin.y + ch.descent, ch.origin.x + ch.width, ch.origin.y + ch.ascent};
+    ch.char_space = 0;
+    ch.character_spacing = 0;
+    ch.word_space = style.word_space;
+    ch.script = 0;
+    return ch;
+}
+
+// The share of the font size from which a kerned gap reads as a space, as the text page reads it.
+constexpr float kKernedSpace = 0.15f;
+
+// A space without a glyph that fills a kerned gap after `last`.
+VTQTextChar kernedSpace(const VTQTextChar& last, float gap)
+{
+    VTQTextChar space = last;
+    space.char_code = -1;
+    space.unicode = 32;
+    space.width = gap;
+    space.origin = {last.origin.x + last.width, last.origin.y};
+    space.char_box = {space.origin.x, space.origin.y + space.descent, space.origin.x + gap, space.origin.y + space.ascent};
+    space.script = 0;
+    return space;
+}
+
+}  // namespace
+
+bool VTQPDFEditAnalyser::makeSpace(VTQPDFEditTextSection& section, const VTQPDFEditTextRun& later, float gap,
+                                   VTQTextChar& ch, VTQPDFEditTextRun& spaceRun)
+{
+    VTQPDFEditFontMap* map = m_textData->GetSheet()->GetFontMap();
+    if (!map || later.style_index < 0 || later.style_index >= m_textData->GetTextStyleCount())
+        return false;
+    VTQPDFEditTextStyle style = m_textData->GetTextStyle(later.style_index);
+    // The line's own font when it has a space, else Helvetica.
+    int32_t font = style.font_index;
+    int32_t code = font >= 0 ? map->CharCodeFromUnicode(font, 32) : -1;
+    if (code < 0 || !map->KnowWord(font, 32)) {
+        font = map->GetFontIndex("Helvetica", kCharsetDefault, false);
+        code = font >= 0 ? map->CharCodeFromUnicode(font, 32) : -1;
+    }
+    if (font < 0 || code < 0)
+        return false;
+    const VTQTextChar& last = section.chars.back();
+    ch = VTQTextChar();
+    ch.char_code = code;
+    ch.unicode = 32;
+    ch.width = style.font_size * map->TableWidth(font, code) / 1000;
+    ch.style_index = later.style_index;
+    ch.ascent = later.ascent;
+    ch.descent = later.descent;
+    ch.origin = {last.origin.x + last.width, last.origin.y};
+    ch.char_box = {ch.origin.x, ch.origin.y + ch.descent, ch.origin.x, ch.origin.y + ch.ascent};
+    ch.word_space = gap - ch.width;
+
+    // The space's own text object, at the end of the list that holds the later run's object.
+    auto& page = const_cast<VTQPageObjectList&>(m_page->GetObjects());
+    if (m_holders.empty()) {
+        std::vector<VTQPageObjectList*> lists = {&page};
+        for (size_t i = 0; i < lists.size(); ++i)
+            for (auto& object : *lists[i]) {
+                m_holders[object.get()] = lists[i];
+                if (object->type() == VTQPageObjectForm)
+                    lists.push_back(&static_cast<VTQFormObject&>(*object).objects);
+            }
+    }
+    auto found = later.text_object ? m_holders.find(later.text_object) : m_holders.end();
+    if (found == m_holders.end())
+        return false;
+    VTQPageObjectList* holder = found->second;
+    VTQPDFEditTextStyle spaceStyle = style;
+    spaceStyle.font_index = font;
+    spaceStyle.word_space = ch.word_space;
+    fz_matrix tm = fz_make_matrix(1, 0, 0, 1, 0, 0);
+    auto object = VTQPDFEditPageObjectGenerator::MakeTextObject(spaceStyle, map, {ch.origin.x, ch.origin.y}, tm,
+                                                                holder != &page);
+    if (!object)
+        return false;
+    VTQPDFEditPageObjectGenerator::AppendChar(*object, code, 32, 0);
+    object->contentStream = holder->empty() ? 0 : holder->back()->contentStream;
+    spaceRun = VTQPDFEditTextRun();
+    spaceRun.ascent = spaceRun.descent = 0;
+    spaceRun.width = gap;
+    spaceRun.origin = ch.origin;
+    spaceRun.text_object = object.get();
+    spaceRun.rotation = 0;
+    spaceRun.font_size = 0;
+    holder->push_back(std::move(object));
+    spaceRun.style_index = LoadTextStyle(spaceRun, m_textData);
+    return true;
+}
+
+void VTQPDFEditAnalyser::FillTextBlocks(VTQPDFEditTextBlock& block)
+{
+    if (!m_page || !m_page->IsValid() || !m_page->GetPDFDocument() || !m_textData)
+        return;
+    fillLines(block, true, [&](VTQPDFEditTextSection& section, int32_t g, VTQPDFEditTextLine& line, int32_t k) {
+        const float lineHeight = VTQEditRect::height(line.GetFrame());
+        std::vector<std::pair<int32_t, VTQPDFEditTextRun>> spaces;
+        int32_t m = 0;
+        for (int32_t r = 0; r < (int32_t)line.runs.size(); ++r) {
+            VTQPDFEditTextRun& run = line.runs[(size_t)r];
+            line.font_size = std::max(line.font_size, run.font_size);
+            run.style_index = LoadTextStyle(run, m_textData);
+            run.first_char = (int32_t)section.chars.size();
+            if (!run.text_object)
+                continue;
+            const VTQTextObject& object = *run.text_object;
+            if (r > 0 && !section.chars.empty()) {
+                const VTQTextChar& last = section.chars.back();
+                float gap = object.position().x - last.origin.x - last.width;
+                fz_rect rect = ObjectRect(object);
+                if ((double)gap > 0.2 * (double)(rect.y1 - rect.y0)) {
+                    VTQTextChar space;
+                    VTQPDFEditTextRun spaceRun;
+                    if (makeSpace(section, run, gap, space, spaceRun)) {
+                        int32_t at = (int32_t)section.chars.size();
+                        spaceRun.first_char = spaceRun.last_char = at;
+                        spaceRun.place = {g, k, r + m, at};
+                        section.chars.push_back(space);
+                        spaces.emplace_back(r + m, spaceRun);
+                        ++m;
+                        run.first_char = (int32_t)section.chars.size();
+                    }
+                }
+            }
+            const VTQPDFEditTextStyle style =
+                run.style_index >= 0 ? m_textData->GetTextStyle(run.style_index) : VTQPDFEditTextStyle();
+            const std::vector<Item> items = Items(object);
+            const float s = object.textState.charSpace + object.textState.wordSpace;
+            for (size_t i = 0; i < items.size(); ++i) {
+                if (items[i].kerning) {
+                    if (!(s > 0.2f * lineHeight) && !section.chars.empty())
+                        section.chars.back().width += s;
+                    // A kerned gap as wide as a space (as TeX sets words) is a space: without
+                    // one the words would run together when the paragraph is laid out again.
+                    if (i + 1 < items.size() && !section.chars.empty() && (int32_t)section.chars.size() > run.first_char) {
+                        const VTQTextChar& last = section.chars.back();
+                        float gap = items[i + 1].glyph->origin.x - last.origin.x - last.width;
+                        if (gap > kKernedSpace * style.font_size && last.unicode != 32)
+                            section.chars.push_back(kernedSpace(last, gap));
+                    }
+                    continue;
+                }
+                section.chars.push_back(makeChar(object, items, i, run, style));
+            }
+            run.place = {g, k, r + m, run.first_char};
+            run.last_char = (int32_t)section.chars.size() - 1;
+        }
+        for (auto& [at, spaceRun] : spaces)
+            line.runs.insert(line.runs.begin() + std::min<size_t>((size_t)at, line.runs.size()), spaceRun);
+    });
+    // Indentation of left-aligned and justified paragraphs.
+    for (int32_t g = 0; g < block.CountSections(); ++g) {
+        VTQPDFEditTextSection& section = *block.GetSeciont(g);
+        if (section.lines.empty() || section.chars.empty())
+            continue;
+        VTQPDFEditTextSection::AlignType type = section.GetAlignType();
+        if (type != VTQPDFEditTextSection::AlignLeft && type != VTQPDFEditTextSection::AlignJustify)
+            continue;
+        section.frame.left = block.GetFrame().left;
+        float indent = section.lines.front().GetFrame().left - section.frame.left;
+        if (indent > 0 && !section.lines.front().runs.empty())
+            section.indentation = (int32_t)indent;
+    }
+    // Text inside forms is in page space already: the model keeps every object there.
+    // Raised and lowered characters.
+    for (int32_t g = 0; g < block.CountSections(); ++g) {
+        VTQPDFEditTextSection& section = *block.GetSeciont(g);
+        for (const VTQPDFEditTextLine& line : section.lines) {
+            const _VTQ_RECT frame = line.GetFrame();
+            const float H = VTQEditRect::height(frame), B = frame.bottom;
+            for (int32_t c = std::max(line.first_char, 0); c <= line.last_char && c < (int32_t)section.chars.size(); ++c) {
+                VTQTextChar& ch = section.chars[(size_t)c];
+                if (ch.char_code == -1)
+                    continue;
+                float h = VTQEditRect::height(ch.char_box), w = VTQEditRect::width(ch.char_box);
+                if (h < 0.1f || w < 0.1f)
+                    continue;
+                if (0.75f * H > h)
+                    ch.script = ch.char_box.bottom - B > 0.2f * H ? 1 : -1;
+            }
+        }
+    }
+}
+
+void VTQPDFEditAnalyser::fillLines(
+    VTQPDFEditTextBlock& block, bool upright,
+    const std::function<void(VTQPDFEditTextSection&, int32_t, VTQPDFEditTextLine&, int32_t)>& fillLine)
+{
+    for (int32_t g = 0; g < block.CountSections(); ++g) {
+        VTQPDFEditTextSection& section = *block.GetSeciont(g);
+        section.section_index = g;
+        for (int32_t k = 0; k < (int32_t)section.lines.size(); ++k) {
+            VTQPDFEditTextLine& line = section.lines[(size_t)k];
+            line.place = {g, k, 0, -1};
+            fillLine(section, g, line, k);
+            if (!line.runs.empty())
+                line.first_char = line.runs.front().first_char;
+            line.last_char = (int32_t)section.chars.size() - 1;
+            line.place = {g, k, 0, -1};
+        }
+        if (upright && section.line_leading < 1.0f)
+            section.line_leading = 1.0f;
+        section.first_style = -1;
+        for (const VTQTextChar& ch : section.chars)
+            if (ch.style_index >= 0) {
+                section.first_style = ch.style_index;
+                break;
+            }
+        joinBrokenWords(section);
+    }
+}
+
+void VTQPDFEditAnalyser::joinBrokenWords(VTQPDFEditTextSection& section)
+{
+    using namespace VTQPDFEditCharClass;
+    for (size_t k = 0; k + 1 < section.lines.size(); ++k) {
+        VTQPDFEditTextLine& line = section.lines[k];
+        if (line.last_char < 0 || (size_t)line.last_char + 1 >= section.chars.size())
+            continue;
+        const VTQTextChar last = section.chars[(size_t)line.last_char];
+        uint16_t c1 = (uint16_t)last.unicode;
+        uint16_t c2 = (uint16_t)section.chars[(size_t)line.last_char + 1].unicode;
+        if (IsOpenPunctuation(c1) || IsOpenPunctuation(c2) || NeedDivision(c1, c2, false))
+            continue;
+        VTQTextChar space;
+        space.char_code = -1;
+        space.unicode = 32;
+        space.width = 0;
+        space.style_index = last.style_index;
+        space.ascent = last.ascent;
+        space.descent = last.descent;
+        space.origin = {last.char_box.right, last.origin.y};
+        space.char_box = {space.origin.x, space.origin.y, space.origin.x, space.origin.y};
+        section.chars.insert(section.chars.begin() + line.last_char + 1, space);
+        line.last_char += 1;
+        if (!line.runs.empty())
+            line.runs.back().last_char += 1;
+        for (size_t j = k + 1; j < section.lines.size(); ++j) {
+            VTQPDFEditTextLine& later = section.lines[j];
+            later.first_char += 1;
+            later.last_char += 1;
+            for (VTQPDFEditTextRun& run : later.runs) {
+                run.first_char += 1;
+                run.last_char += 1;
+                if (run.place.char_index >= 0)
+                    run.place.char_index += 1;
+            }
+        }
+    }
+}

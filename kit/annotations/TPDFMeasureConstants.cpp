@@ -1,0 +1,7 @@
+#include "annotations/TPDFMeasureConstants.h"
+
+const TPDFMeasureConstants& TPDFMeasureConstants::sharedInstance()
+{
+    static const TPDFMeasureConstants table;
+    return table;
+}
