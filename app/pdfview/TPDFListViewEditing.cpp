@@ -904,8 +904,10 @@ std::shared_ptr<TPDFAnnotation> TPDFListView::addAnnotationWithType(int64_t type
             default: break;
             }
         }
-        line.setValue(QStringLiteral("startPoint"), start);
-        line.setValue(QStringLiteral("endPoint"), end);
+        if (auto* kitLine = dynamic_cast<TPDFLineAnnotation*>(&line)) {
+            kitLine->setStartPoint(start);
+            kitLine->setEndPoint(end);
+        }
     };
     switch (type) {
     case kCAnnotationTypeNote: annotation = make(std::shared_ptr<TPDFTextAnnotation>()); break;
@@ -916,9 +918,16 @@ std::shared_ptr<TPDFAnnotation> TPDFListView::addAnnotationWithType(int64_t type
     case kCAnnotationTypeMeasureDistance:
         annotation = make(std::shared_ptr<TPDFLineAnnotation>());
         if (annotation) {
+            auto* line = static_cast<TPDFLineAnnotation*>(annotation.get());
             if (type == kCAnnotationTypeLine) {
-                annotation->setValue(QStringLiteral("startLineStyle"), 0LL);
-                annotation->setValue(QStringLiteral("endLineStyle"), 0LL);
+                line->setStartLineStyle(0);
+                line->setEndLineStyle(0);
+            } else if (type == kCAnnotationTypeArrow) {
+                // An arrow takes its ends from the arrow tool's defaults.
+                line->setStartLineStyle(
+                    TPDFAnnotationDefaults::read(type, QStringLiteral("startLineStyle"), TPDFDefaultReader::Kind).toLongLong());
+                line->setEndLineStyle(
+                    TPDFAnnotationDefaults::read(type, QStringLiteral("endLineStyle"), TPDFDefaultReader::Kind).toLongLong());
             }
             lineEnds(*annotation, type != kCAnnotationTypeLine);
         }
@@ -1091,7 +1100,13 @@ void TPDFListView::hidenHUDHint()
 
 void TPDFListView::endMeasureModeAddAnnotation(bool select)
 {
-    const auto pointCount = [](const TPDFAnnotation& a) { return a.value(QStringLiteral("savePoints")).toList().size(); };
+    const auto pointCount = [](const TPDFAnnotation& a) -> qsizetype {
+        if (const auto* polygon = dynamic_cast<const TPDFPolygonAnnotation*>(&a))
+            return polygon->savePoints() ? polygon->savePoints()->size() : 0;
+        if (const auto* polyline = dynamic_cast<const TPDFPolylineAnnotation*>(&a))
+            return polyline->savePoints() ? polyline->savePoints()->size() : 0;
+        return 0;
+    };
     const auto onPage = [](const std::shared_ptr<TPDFAnnotation>& a) {
         const auto page = a->page();
         return page && page->getHierarchyIndexWithAnnotation(a) >= 0;

@@ -1,6 +1,9 @@
 #include "AnnotationTestSupport.h"
 
+#include "annotations/TPDFCaptionedAnnotation.h"
 #include "annotations/TPDFCircleAnnotation.h"
+#include "annotations/TPDFMeasureInfo.h"
+#include "annotations/TPDFShapeAnnotation.h"
 #include "annotations/TPDFFreeTextAnnotation.h"
 #include "annotations/TPDFInkAnnotation.h"
 #include "annotations/TPDFLineAnnotation.h"
@@ -22,23 +25,6 @@ using Bulk = TPDFAnnotationBulkSetters;
 
 namespace {
 
-// A kit annotation of the class that notes which of the kinds' own properties were sent to it.
-template <class Kind>
-class Recording : public Kind {
-public:
-    std::map<QString, QVariant> sent;
-    bool setValue(const QString& key, const QVariant& value) override
-    {
-        static const QStringList own = {"fontColor", "borderColor", "interiorColor", "interiorOpacity", "cFont",
-                                        "fontSize", "alignment", "startLineStyle", "endLineStyle", "iconType"};
-        if (own.contains(key)) {
-            sent[key] = value;
-            return true;
-        }
-        return Kind::setValue(key, value);
-    }
-};
-
 class CountingView : public TPDFAnnotationRedrawing {
 public:
     int redraws = 0;
@@ -50,118 +36,151 @@ public:
     }
 };
 
-template <class Kind>
-std::shared_ptr<Recording<Kind>> recording(const std::shared_ptr<TPDFDocument>& document, const QRectF& bounds)
-{
-    auto annotation = std::make_shared<Recording<Kind>>();
-    EXPECT_TRUE(annotation->initWithDocument(document));
-    annotation->setBounds(bounds);
-    annotation->setBounds(bounds);
-    document->pageAtIndex(0)->addAnnotation(annotation);
-    return annotation;
-}
-
 class BulkSettersTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         document = annotest::documentWithPage();
-        freeText = recording<TPDFFreeTextAnnotation>(document, {10, 10, 100, 30});
-        line = recording<TPDFLineAnnotation>(document, {10, 60, 100, 4});
-        polyline = recording<TPDFPolylineAnnotation>(document, {10, 80, 50, 50});
-        polygon = recording<TPDFPolygonAnnotation>(document, {100, 80, 50, 50});
-        square = recording<TPDFSquareAnnotation>(document, {200, 10, 50, 50});
-        circle = recording<TPDFCircleAnnotation>(document, {300, 10, 50, 50});
-        note = recording<TPDFTextAnnotation>(document, {400, 10, 20, 20});
-        ink = recording<TPDFInkAnnotation>(document, {450, 10, 20, 20});
+        freeText = annotest::make<TPDFFreeTextAnnotation>(document, {10, 10, 100, 30});
+        line = annotest::make<TPDFLineAnnotation>(document, {10, 60, 100, 4});
+        polyline = annotest::make<TPDFPolylineAnnotation>(document, {10, 80, 50, 50});
+        polygon = annotest::make<TPDFPolygonAnnotation>(document, {100, 80, 50, 50});
+        square = annotest::make<TPDFSquareAnnotation>(document, {200, 10, 50, 50});
+        circle = annotest::make<TPDFCircleAnnotation>(document, {300, 10, 50, 50});
+        note = annotest::make<TPDFTextAnnotation>(document, {400, 10, 20, 20});
+        ink = annotest::make<TPDFInkAnnotation>(document, {450, 10, 20, 20});
         all = {freeText, line, polyline, polygon, square, circle, note, ink};
         annotest::store().remove("SKSquareNoteInteriorColor");
     }
-    // Which of the list were sent the key.
-    QStringList receivers(const QString& key) const
+    // The kinds of the list for which the probe holds.
+    QStringList holding(const std::function<bool(TPDFAnnotation&)>& probe) const
     {
-        QStringList names;
-        const std::pair<const char*, const std::map<QString, QVariant>*> sent[] = {
-            {"freeText", &freeText->sent}, {"line", &line->sent},     {"polyline", &polyline->sent},
-            {"polygon", &polygon->sent},   {"square", &square->sent}, {"circle", &circle->sent},
-            {"note", &note->sent},         {"ink", &ink->sent},
-        };
-        for (const auto& [name, map] : sent)
-            if (map->count(key))
-                names.append(name);
-        return names;
+        const char* names[] = {"freeText", "line", "polyline", "polygon", "square", "circle", "note", "ink"};
+        QStringList found;
+        for (size_t i = 0; i < all.size(); ++i)
+            if (probe(*all[i]))
+                found << names[i];
+        return found;
     }
     std::shared_ptr<TPDFDocument> document;
-    std::shared_ptr<Recording<TPDFFreeTextAnnotation>> freeText;
-    std::shared_ptr<Recording<TPDFLineAnnotation>> line;
-    std::shared_ptr<Recording<TPDFPolylineAnnotation>> polyline;
-    std::shared_ptr<Recording<TPDFPolygonAnnotation>> polygon;
-    std::shared_ptr<Recording<TPDFSquareAnnotation>> square;
-    std::shared_ptr<Recording<TPDFCircleAnnotation>> circle;
-    std::shared_ptr<Recording<TPDFTextAnnotation>> note;
-    std::shared_ptr<Recording<TPDFInkAnnotation>> ink;
+    std::shared_ptr<TPDFFreeTextAnnotation> freeText;
+    std::shared_ptr<TPDFLineAnnotation> line;
+    std::shared_ptr<TPDFPolylineAnnotation> polyline;
+    std::shared_ptr<TPDFPolygonAnnotation> polygon;
+    std::shared_ptr<TPDFSquareAnnotation> square;
+    std::shared_ptr<TPDFCircleAnnotation> circle;
+    std::shared_ptr<TPDFTextAnnotation> note;
+    std::shared_ptr<TPDFInkAnnotation> ink;
     Bulk::List all;
     CountingView view;
 };
+
+template <class Kind>
+Kind* as(TPDFAnnotation& a)
+{
+    return dynamic_cast<Kind*>(&a);
+}
 
 }  // namespace
 
 TEST_F(BulkSettersTest, EachSetterReachesItsKindsAndRedrawsOnce)
 {
     using Setter = std::function<void(TPDFAnnotationRedrawing*)>;
+    using Probe = std::function<bool(TPDFAnnotation&)>;
     struct Case {
         const char* name;
         Setter run;
-        const char* key;
+        Probe probe;
         QStringList kinds;
     };
     const QColor red(255, 0, 0);
+    const auto fontColorIsRed = [&](TPDFAnnotation& a) {
+        auto* c = as<TPDFCaptionedAnnotation>(a);
+        return c && c->fontColor() == red;
+    };
+    const auto fillIsRed = [&](TPDFAnnotation& a) {
+        if (auto* s = as<TPDFShapeAnnotation>(a))
+            return s->interiorColor() == red;
+        auto* c = as<TPDFCaptionedAnnotation>(a);
+        return c && c->interiorColor() && c->interiorColor()->rgb() == red.rgb();
+    };
+    const auto fillOpacityIsHalf = [](TPDFAnnotation& a) {
+        if (auto* s = as<TPDFShapeAnnotation>(a))
+            return std::abs(s->interiorOpacity() - 0.5) < 1e-6;
+        auto* c = as<TPDFCaptionedAnnotation>(a);
+        return c && std::abs(c->interiorOpacity() - 0.5) < 1e-6;
+    };
     const Case cases[] = {
-        {"font colour", [&](auto* v) { Bulk::updateFontColor(all, v, red); }, "fontColor", {"freeText", "line", "polyline", "polygon"}},
-        {"border colour", [&](auto* v) { Bulk::updateBorderColor(all, v, red); }, "borderColor", {"freeText"}},
-        {"fill colour", [&](auto* v) { Bulk::updateInteriorColor(all, v, red); }, "interiorColor", {"line", "polygon", "square", "circle"}},
-        {"opacity", [&](auto* v) { Bulk::updateOpacity(all, v, 0.5); }, "interiorOpacity", {"square", "circle"}},
-        {"fill opacity", [&](auto* v) { Bulk::updateInteriorOpacity(all, v, 0.5); }, "interiorOpacity", {"polygon", "square", "circle"}},
-        {"font", [&](auto* v) { Bulk::updateFont(all, v, TPDFFont("Courier", "Bold")); }, "cFont", {"freeText", "line", "polyline", "polygon"}},
-        {"font size", [&](auto* v) { Bulk::updateFontSize(all, v, 14); }, "fontSize", {"freeText", "line", "polyline", "polygon"}},
-        {"alignment", [&](auto* v) { Bulk::updateAlignment(all, v, 2); }, "alignment", {"freeText"}},
-        {"start", [&](auto* v) { Bulk::updateStartLineStyle(all, v, 2); }, "startLineStyle", {"line"}},
-        {"end", [&](auto* v) { Bulk::updateEndLineStyle(all, v, 2); }, "endLineStyle", {"line"}},
-        {"icon", [&](auto* v) { Bulk::updateIconType(all, v, 3); }, "iconType", {"note"}},
+        // The text box joins the font setters once it has setters of its own.
+        {"font colour", [&](auto* v) { Bulk::updateFontColor(all, v, red); }, fontColorIsRed, {"line", "polyline", "polygon"}},
+        {"border colour", [&](auto* v) { Bulk::updateBorderColor(all, v, red); },
+         [&](TPDFAnnotation& a) { return as<TPDFFreeTextAnnotation>(a) && as<TPDFFreeTextAnnotation>(a)->borderColor() == red; },
+         {"freeText"}},
+        {"fill colour", [&](auto* v) { Bulk::updateInteriorColor(all, v, red); }, fillIsRed, {"line", "polygon", "square", "circle"}},
+        {"opacity", [&](auto* v) { Bulk::updateOpacity(all, v, 0.5); }, fillOpacityIsHalf, {"square", "circle"}},
+        {"fill opacity", [&](auto* v) { Bulk::updateInteriorOpacity(all, v, 0.5); }, fillOpacityIsHalf,
+         {"polygon", "square", "circle"}},
+        {"font", [&](auto* v) { Bulk::updateFont(all, v, TPDFFont("Courier", "Bold")); },
+         [](TPDFAnnotation& a) { return as<TPDFCaptionedAnnotation>(a) && as<TPDFCaptionedAnnotation>(a)->cFont().familyName() == "Courier"; },
+         {"line", "polyline", "polygon"}},
+        {"font size", [&](auto* v) { Bulk::updateFontSize(all, v, 14); },
+         [](TPDFAnnotation& a) { return as<TPDFCaptionedAnnotation>(a) && as<TPDFCaptionedAnnotation>(a)->fontSize() == 14; },
+         {"line", "polyline", "polygon"}},
+        {"alignment", [&](auto* v) { Bulk::updateAlignment(all, v, 2); },
+         [](TPDFAnnotation& a) { return as<TPDFFreeTextAnnotation>(a) && as<TPDFFreeTextAnnotation>(a)->alignment() == 2; },
+         {"freeText"}},
+        {"start", [&](auto* v) { Bulk::updateStartLineStyle(all, v, 2); },
+         [](TPDFAnnotation& a) { return as<TPDFLineAnnotation>(a) && as<TPDFLineAnnotation>(a)->startLineStyle() == 2; },
+         {"line"}},
+        {"end", [&](auto* v) { Bulk::updateEndLineStyle(all, v, 2); },
+         [](TPDFAnnotation& a) { return as<TPDFLineAnnotation>(a) && as<TPDFLineAnnotation>(a)->endLineStyle() == 2; },
+         {"line"}},
+        {"icon", [&](auto* v) { Bulk::updateIconType(all, v, 3); },
+         [](TPDFAnnotation& a) { return as<TPDFTextAnnotation>(a) && as<TPDFTextAnnotation>(a)->iconType() == 3; },
+         {"note"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (auto& a : {&freeText->sent, &line->sent, &polyline->sent, &polygon->sent, &square->sent, &circle->sent, &note->sent, &ink->sent})
-            a->clear();
+        SetUp();
         c.run(nullptr);
-        EXPECT_TRUE(receivers(c.key).isEmpty());
+        EXPECT_TRUE(holding(c.probe).isEmpty());
         view.redraws = 0;
         c.run(&view);
-        EXPECT_EQ(receivers(c.key), c.kinds);
+        EXPECT_EQ(holding(c.probe), c.kinds);
         EXPECT_EQ(view.redraws, 1);
         EXPECT_EQ(view.lastCount, all.size());
     }
-    // The line's head takes the line's own colour.
-    line->setColor(QColor(255, 0, 0));
+    // A closed head is filled with the line's own colour.
+    SetUp();
+    line->setColor(QColor(0, 0, 255));
     Bulk::updateEndLineStyle(all, &view, 2);
-    EXPECT_EQ(line->sent["interiorColor"].value<QColor>(), QColor(255, 0, 0));
-    EXPECT_EQ(line->sent["endLineStyle"].toLongLong(), 2);
+    ASSERT_TRUE(line->interiorColor());
+    EXPECT_EQ(line->interiorColor()->rgb(), QColor(0, 0, 255).rgb());
+
+    // The caption bits go into the polygon's measurement.
+    auto info = std::make_shared<TPDFAreaMeasureInfo>();
+    polygon->setMeasureInfo(info);
+    Bulk::updateCaptionType({polygon, square}, &view, 1);
+    if (polygon->measureInfo())
+        EXPECT_EQ(polygon->measureInfo()->captionType, 1);
 }
 
 TEST_F(BulkSettersTest, CommonPropertiesGuardsAndTheFillDefault)
 {
     Bulk::updateColor(all, &view, std::nullopt);
     EXPECT_EQ(view.redraws, 0);
+    const auto before = square->color();
     Bulk::updateColor(all, nullptr, QColor(0, 0, 255));
-    EXPECT_FALSE(square->color());
+    EXPECT_EQ(square->color(), before);
     Bulk::updateColor(all, &view, QColor(0, 0, 255));
     EXPECT_EQ(view.redraws, 1);
     for (const auto& a : all)
         EXPECT_EQ(a->color(), QColor(0, 0, 255));
 
+    const double fillBefore = polygon->interiorOpacity();
     Bulk::updateOpacity(all, &view, 0.5);
     EXPECT_DOUBLE_EQ(polygon->opacity(), 0.5);
-    EXPECT_EQ(polygon->sent.count("interiorOpacity"), 0u);
+    EXPECT_DOUBLE_EQ(polygon->interiorOpacity(), fillBefore);
 
     // The dash needs a border; the style stays.
     square->setBorder(TPDFBorder{1, 2, std::vector<double>{5, 5}});

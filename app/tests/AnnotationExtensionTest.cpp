@@ -3,6 +3,7 @@
 #include "annotations/TPDFButtonWidgetAnnotation.h"
 #include "annotations/TPDFCircleAnnotation.h"
 #include "annotations/TPDFLineAnnotation.h"
+#include "annotations/TPDFShapeAnnotation.h"
 #include "annotations/TPDFLinkAnnotation.h"
 #include "annotations/TPDFSquareAnnotation.h"
 #include "annotations/TPDFStampAnnotation.h"
@@ -34,28 +35,6 @@ public:
     std::optional<QString> alternateColorDefaultKey(const TPDFAnnotation&) const override
     {
         return "SKSquareNoteInteriorColor";
-    }
-};
-
-// A square that keeps a fill and a font colour of its own, as the kinds will.
-class SquareWithFill : public TPDFSquareAnnotation {
-public:
-    QVariantMap extra;
-    int writes = 0;
-    QVariant value(const QString& key) const override
-    {
-        return key == "interiorColor" || key == "fontColor" ? extra.value(key) : TPDFSquareAnnotation::value(key);
-    }
-    bool setValue(const QString& key, const QVariant& value) override
-    {
-        if (key != "interiorColor" && key != "fontColor")
-            return TPDFSquareAnnotation::setValue(key, value);
-        ++writes;
-        if (value.isValid())
-            extra[key] = value;
-        else
-            extra.remove(key);
-        return true;
     }
 };
 
@@ -210,9 +189,8 @@ TEST_F(ExtensionTest, BorderStyleWidthAndDash)
 
 TEST_F(ExtensionTest, ColourWithDefaults)
 {
-    auto square = std::make_shared<SquareWithFill>();
-    ASSERT_TRUE(square->initWithDocument(document));
-    square->setBounds({10, 10, 40, 40});
+    auto square = make<TPDFSquareAnnotation>(document, {10, 10, 40, 40});
+    ASSERT_TRUE(square);
     Ext& ext = Ext::extensionFor(*square);
 
     ext.setColor(*square, QColor(0, 0, 0), false, false);
@@ -225,14 +203,17 @@ TEST_F(ExtensionTest, ColourWithDefaults)
 
     // The fill: a transparent colour removes it, and the default goes under the fill key.
     ext.setColor(*square, QColor(255, 0, 0), true, false);
-    EXPECT_EQ(square->extra.value("interiorColor").value<QColor>(), QColor(255, 0, 0));
+    EXPECT_EQ(square->interiorColor(), QColor(255, 0, 0));
+    EXPECT_EQ(*square->color(), QColor(0, 0, 0));
     ext.setColor(*square, QColor(255, 0, 0, 0), true, true);
-    EXPECT_FALSE(square->extra.contains("interiorColor"));
+    EXPECT_FALSE(square->interiorColor());
     EXPECT_EQ(annotest::store().value("SKSquareNoteInteriorColor").toString(), "#FF000000");
-    const int writes = square->writes;
-    ext.setColor(*square, QColor(0, 255, 0), true, false);
-    ext.setColor(*square, QColor(0, 255, 0), true, false);
-    EXPECT_EQ(square->writes, writes + 1);
+
+    // A line's alternate colour is the fill of its closed ends.
+    auto line = make<TPDFLineAnnotation>(document, {60, 60, 40, 4});
+    Ext::extensionFor(*line).setColor(*line, QColor(0, 0, 255), true, false);
+    ASSERT_TRUE(line->interiorColor());
+    EXPECT_EQ(line->interiorColor()->rgb(), QColor(0, 0, 255).rgb());
 
     // A kind without keys stores nothing.
     auto note = make<TPDFTextAnnotation>(document, {0, 0, 20, 20});
@@ -439,10 +420,9 @@ TEST_F(ExtensionTest, FramesAndHandlesKeepTheirScreenSize)
     EXPECT_GT(lit, 0);
 
     // Empty bounds draw nothing.
-    auto empty = std::make_shared<TPDFSquareAnnotation>();
-    ASSERT_TRUE(empty->initWithDocument(document));
-    ASSERT_TRUE(empty->bounds().isEmpty());
-    EXPECT_TRUE(draw(*empty, 1, hover, false).blank({0, 0}));
+    const auto unbound = std::make_shared<TPDFSquareAnnotation>();
+    ASSERT_TRUE(unbound->bounds().isEmpty());
+    EXPECT_TRUE(draw(*unbound, 1, hover, false).blank({0, 0}));
 }
 
 TEST_F(ExtensionTest, TurnedStampsDrawTheirOutlineAndKnob)

@@ -1,7 +1,10 @@
 #include "annotations/extensions/TPDFAnnotationBulkSetters.h"
 
 #include "annotations/TPDFAnnotation.h"
+#include "annotations/TPDFCaptionedAnnotation.h"
 #include "annotations/TPDFCircleAnnotation.h"
+#include "annotations/TPDFMeasureInfo.h"
+#include "annotations/TPDFShapeAnnotation.h"
 #include "annotations/TPDFFreeTextAnnotation.h"
 #include "annotations/TPDFLineAnnotation.h"
 #include "annotations/TPDFPolygonAnnotation.h"
@@ -15,7 +18,8 @@
 #include "preferences/UserDefaults.h"
 #include "view/TPDFView.h"
 
-// The kinds' own properties go through the kit's keyed setter, the same door undo uses.
+// Text boxes' font, size and text colour go through the kit's keyed setter until the text box
+// has setters of its own; every other property through the kinds' setters.
 
 namespace {
 
@@ -23,11 +27,6 @@ template <class... Kinds>
 bool isAny(const TPDFAnnotation& annotation)
 {
     return (... || (dynamic_cast<const Kinds*>(&annotation) != nullptr));
-}
-
-bool isTextOrMeasure(const TPDFAnnotation& a)
-{
-    return isAny<TPDFFreeTextAnnotation, TPDFLineAnnotation, TPDFPolylineAnnotation, TPDFPolygonAnnotation>(a);
 }
 
 template <class Change>
@@ -62,7 +61,9 @@ void TPDFAnnotationBulkSetters::updateFontColor(const List& annotations, TPDFAnn
     if (!color)
         return;
     each(annotations, view, [&](TPDFAnnotation& a) {
-        if (isTextOrMeasure(a))
+        if (auto* captioned = dynamic_cast<TPDFCaptionedAnnotation*>(&a))
+            captioned->setFontColor(*color);
+        else if (isAny<TPDFFreeTextAnnotation>(a))
             a.setValue(QStringLiteral("fontColor"), colorValue(*color));
     });
 }
@@ -73,8 +74,8 @@ void TPDFAnnotationBulkSetters::updateBorderColor(const List& annotations, TPDFA
     if (!color)
         return;
     each(annotations, view, [&](TPDFAnnotation& a) {
-        if (isAny<TPDFFreeTextAnnotation>(a))
-            a.setValue(QStringLiteral("borderColor"), colorValue(*color));
+        if (auto* text = dynamic_cast<TPDFFreeTextAnnotation*>(&a))
+            text->setBorderColor(*color);
     });
 }
 
@@ -84,8 +85,12 @@ void TPDFAnnotationBulkSetters::updateInteriorColor(const List& annotations, TPD
     if (!color || !view)
         return;
     each(annotations, view, [&](TPDFAnnotation& a) {
-        if (isAny<TPDFSquareAnnotation, TPDFCircleAnnotation, TPDFLineAnnotation, TPDFPolygonAnnotation>(a))
-            a.setValue(QStringLiteral("interiorColor"), colorValue(*color));
+        if (auto* shape = dynamic_cast<TPDFShapeAnnotation*>(&a))
+            shape->setInteriorColor(*color);
+        else if (auto* line = dynamic_cast<TPDFLineAnnotation*>(&a))
+            line->setInteriorColor(*color);
+        else if (auto* polygon = dynamic_cast<TPDFPolygonAnnotation*>(&a))
+            polygon->setInteriorColor(*color);
     });
     setUserDefaultsColor(*color, QStringLiteral("SKSquareNoteInteriorColor"));
 }
@@ -94,8 +99,8 @@ void TPDFAnnotationBulkSetters::updateOpacity(const List& annotations, TPDFAnnot
 {
     each(annotations, view, [&](TPDFAnnotation& a) {
         a.setOpacity(opacity);
-        if (isAny<TPDFCircleAnnotation, TPDFSquareAnnotation>(a))
-            a.setValue(QStringLiteral("interiorOpacity"), opacity);
+        if (auto* shape = dynamic_cast<TPDFShapeAnnotation*>(&a))
+            shape->setInteriorOpacity(opacity);
     });
 }
 
@@ -104,8 +109,10 @@ void TPDFAnnotationBulkSetters::updateInteriorOpacity(const List& annotations, T
 {
     each(annotations, view, [&](TPDFAnnotation& a) {
         a.setOpacity(opacity);
-        if (isAny<TPDFSquareAnnotation, TPDFCircleAnnotation, TPDFPolygonAnnotation>(a))
-            a.setValue(QStringLiteral("interiorOpacity"), opacity);
+        if (auto* shape = dynamic_cast<TPDFShapeAnnotation*>(&a))
+            shape->setInteriorOpacity(opacity);
+        else if (auto* polygon = dynamic_cast<TPDFPolygonAnnotation*>(&a))
+            polygon->setInteriorOpacity(opacity);
     });
 }
 
@@ -128,7 +135,9 @@ void TPDFAnnotationBulkSetters::updateFont(const List& annotations, TPDFAnnotati
                                            const std::optional<TPDFFont>& font)
 {
     each(annotations, view, [&](TPDFAnnotation& a) {
-        if (isTextOrMeasure(a))
+        if (auto* captioned = dynamic_cast<TPDFCaptionedAnnotation*>(&a))
+            captioned->setCFont(font);
+        else if (isAny<TPDFFreeTextAnnotation>(a))
             a.setValue(QStringLiteral("cFont"), font ? QVariant::fromValue(*font) : QVariant());
     });
 }
@@ -136,7 +145,9 @@ void TPDFAnnotationBulkSetters::updateFont(const List& annotations, TPDFAnnotati
 void TPDFAnnotationBulkSetters::updateFontSize(const List& annotations, TPDFAnnotationRedrawing* view, double size)
 {
     each(annotations, view, [&](TPDFAnnotation& a) {
-        if (isTextOrMeasure(a))
+        if (auto* captioned = dynamic_cast<TPDFCaptionedAnnotation*>(&a))
+            captioned->setFontSize(size);
+        else if (isAny<TPDFFreeTextAnnotation>(a))
             a.setValue(QStringLiteral("fontSize"), size);
     });
 }
@@ -144,41 +155,58 @@ void TPDFAnnotationBulkSetters::updateFontSize(const List& annotations, TPDFAnno
 void TPDFAnnotationBulkSetters::updateAlignment(const List& annotations, TPDFAnnotationRedrawing* view, int64_t alignment)
 {
     each(annotations, view, [&](TPDFAnnotation& a) {
-        if (isAny<TPDFFreeTextAnnotation>(a))
-            a.setValue(QStringLiteral("alignment"), qlonglong(alignment));
+        if (auto* text = dynamic_cast<TPDFFreeTextAnnotation*>(&a))
+            text->setAlignment(alignment);
     });
 }
 
 namespace {
-void updateLineEnd(const TPDFAnnotationBulkSetters::List& annotations, TPDFAnnotationRedrawing* view,
-                   const QString& key, int64_t style)
+void updateLineEnd(const TPDFAnnotationBulkSetters::List& annotations, TPDFAnnotationRedrawing* view, bool start,
+                   int64_t style)
 {
     each(annotations, view, [&](TPDFAnnotation& a) {
-        if (!isAny<TPDFLineAnnotation>(a))
+        auto* line = dynamic_cast<TPDFLineAnnotation*>(&a);
+        if (!line)
             return;
-        a.setValue(key, qlonglong(style));
+        if (start)
+            line->setStartLineStyle(style);
+        else
+            line->setEndLineStyle(style);
         // A closed head is filled with the line's own colour.
-        const auto color = a.color();
-        a.setValue(QStringLiteral("interiorColor"), color ? QVariant(*color) : QVariant());
+        line->setInteriorColor(line->color());
     });
 }
 }  // namespace
 
 void TPDFAnnotationBulkSetters::updateStartLineStyle(const List& annotations, TPDFAnnotationRedrawing* view, int64_t style)
 {
-    updateLineEnd(annotations, view, QStringLiteral("startLineStyle"), style);
+    updateLineEnd(annotations, view, true, style);
 }
 
 void TPDFAnnotationBulkSetters::updateEndLineStyle(const List& annotations, TPDFAnnotationRedrawing* view, int64_t style)
 {
-    updateLineEnd(annotations, view, QStringLiteral("endLineStyle"), style);
+    updateLineEnd(annotations, view, false, style);
 }
 
 void TPDFAnnotationBulkSetters::updateIconType(const List& annotations, TPDFAnnotationRedrawing* view, int64_t iconType)
 {
     each(annotations, view, [&](TPDFAnnotation& a) {
-        if (isAny<TPDFTextAnnotation>(a))
-            a.setValue(QStringLiteral("iconType"), qlonglong(iconType));
+        if (auto* note = dynamic_cast<TPDFTextAnnotation*>(&a))
+            note->setIconType(iconType);
+    });
+}
+
+void TPDFAnnotationBulkSetters::updateCaptionType(const List& annotations, TPDFAnnotationRedrawing* view,
+                                                  int64_t captionType)
+{
+    each(annotations, view, [&](TPDFAnnotation& a) {
+        auto* polygon = dynamic_cast<TPDFPolygonAnnotation*>(&a);
+        if (!polygon)
+            return;
+        const auto info = polygon->measureInfo();
+        if (info)
+            info->captionType = captionType;
+        polygon->setMeasureInfo(info);
     });
 }
 

@@ -55,6 +55,9 @@ public:
     // Lines; the head is then filled with the line's own colour.
     static void updateStartLineStyle(const List& annotations, TPDFAnnotationRedrawing* view, int64_t style);
     static void updateEndLineStyle(const List& annotations, TPDFAnnotationRedrawing* view, int64_t style);
+    // Polygons: the caption bits of their measurement (1 the area, 2 the length), written back
+    // with the measurement.
+    static void updateCaptionType(const List& annotations, TPDFAnnotationRedrawing* view, int64_t captionType);
     // Notes.
     static void updateIconType(const List& annotations, TPDFAnnotationRedrawing* view, int64_t iconType);
 

@@ -2,6 +2,8 @@
 
 #include "annotations/TPDFAnnotation.h"
 #include "annotations/TPDFButtonWidgetAnnotation.h"
+#include "annotations/TPDFCaptionedAnnotation.h"
+#include "annotations/TPDFShapeAnnotation.h"
 #include "annotations/TPDFChoiceWidgetAnnotation.h"
 #include "annotations/TPDFCircleAnnotation.h"
 #include "annotations/TPDFFreeTextAnnotation.h"
@@ -220,12 +222,27 @@ void TPDFAnnotationExtension::setColor(TPDFAnnotation& annotation, const QColor&
         if (current != color)
             annotation.setColor(color);
     } else {
-        const QString key = target == Target::Interior ? QStringLiteral("interiorColor") : QStringLiteral("fontColor");
-        const QVariant current = annotation.value(key);
-        // A missing colour never equals the new one.
-        const bool same = current.typeId() == QMetaType::QColor && current.value<QColor>() == color;
-        if (!same)
-            annotation.setValue(key, color.alphaF() > 0 ? QVariant(color) : QVariant());
+        // A missing colour never equals the new one; a transparent one takes the colour away.
+        const std::optional<QColor> next = color.alphaF() > 0 ? std::optional<QColor>(color) : std::nullopt;
+        std::optional<QColor> current;
+        if (auto* shape = dynamic_cast<TPDFShapeAnnotation*>(&annotation))
+            current = target == Target::Interior ? shape->interiorColor() : std::nullopt;
+        auto* captioned = dynamic_cast<TPDFCaptionedAnnotation*>(&annotation);
+        if (captioned)
+            current = target == Target::Interior ? captioned->interiorColor() : std::optional<QColor>(captioned->fontColor());
+        if (!current || *current != color) {
+            if (auto* shape = dynamic_cast<TPDFShapeAnnotation*>(&annotation); shape && target == Target::Interior)
+                shape->setInteriorColor(next);
+            else if (auto* line = dynamic_cast<TPDFLineAnnotation*>(&annotation); line && target == Target::Interior)
+                line->setInteriorColor(next);
+            else if (auto* polygon = dynamic_cast<TPDFPolygonAnnotation*>(&annotation); polygon && target == Target::Interior)
+                polygon->setInteriorColor(next);
+            else if (captioned && target == Target::Font)
+                captioned->setFontColor(next);
+            else
+                annotation.setValue(target == Target::Interior ? QStringLiteral("interiorColor") : QStringLiteral("fontColor"),
+                                    next ? QVariant(*next) : QVariant());
+        }
     }
 
     if (updateDefaults) {
@@ -250,10 +267,10 @@ bool TPDFAnnotationExtension::isConvertibleAnnotation(const TPDFAnnotation& anno
 
 bool TPDFAnnotationExtension::zq_isMeasure(const TPDFAnnotation& annotation)
 {
-    if (!is<TPDFLineAnnotation>(annotation) && !is<TPDFPolylineAnnotation>(annotation) &&
-        !is<TPDFPolygonAnnotation>(annotation))
-        return false;
-    return annotation.value(QStringLiteral("isMeasure")).toBool();
+    const auto* captioned = dynamic_cast<const TPDFCaptionedAnnotation*>(&annotation);
+    const bool kind = is<TPDFLineAnnotation>(annotation) || is<TPDFPolylineAnnotation>(annotation) ||
+                      is<TPDFPolygonAnnotation>(annotation);
+    return kind && captioned && captioned->isMeasure();
 }
 
 bool TPDFAnnotationExtension::isShapeAnnotationsContainMultiType(const std::vector<std::shared_ptr<TPDFAnnotation>>& list)
