@@ -351,15 +351,12 @@ namespace {
 PageImage draw(const TPDFAnnotation& annotation, double scale, TPDFSelectionContext selection, bool hover,
                std::optional<QRectF> clip = std::nullopt)
 {
-    PageImage image(200, 120, scale);
     selection.unitWidth = 1 / scale;
-    QPainter painter;
-    image.begin(painter);
-    if (clip)
-        painter.setClipRect(*clip);
-    Ext::extensionFor(annotation).drawSelectionHighlightForView(annotation, selection, &painter, hover);
-    painter.end();
-    return image;
+    return annotest::painted(200, 120, scale, [&](QPainter& painter) {
+        if (clip)
+            painter.setClipRect(*clip);
+        Ext::extensionFor(annotation).drawSelectionHighlightForView(annotation, selection, &painter, hover);
+    });
 }
 
 }  // namespace

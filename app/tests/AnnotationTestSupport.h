@@ -48,6 +48,7 @@ inline void clearKeys(const QStringList& keys)
 #include <QPainter>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace annotest {
@@ -123,6 +124,17 @@ struct PageImage {
         return true;
     }
 };
+
+// A white page image of the size with what `draw` paints into it in page space.
+inline PageImage painted(int width, int height, double scale, const std::function<void(QPainter&)>& draw)
+{
+    PageImage image(width, height, scale);
+    QPainter painter;
+    image.begin(painter);
+    draw(painter);
+    painter.end();
+    return image;
+}
 
 }  // namespace annotest
 

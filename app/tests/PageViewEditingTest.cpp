@@ -570,12 +570,7 @@ namespace {
 
 PageImage paintOverlays(TPDFListView& view, const std::shared_ptr<TPDFPage>& page)
 {
-    PageImage image(300, 400, 1);
-    QPainter painter;
-    image.begin(painter);
-    view.drawPage(page, &painter);
-    painter.end();
-    return image;
+    return annotest::painted(300, 400, 1, [&](QPainter& painter) { view.drawPage(page, &painter); });
 }
 
 }  // namespace
@@ -865,12 +860,7 @@ namespace {
 
 PageImage paintLabel(TPDFListView& view, const std::shared_ptr<TPDFAnnotation>& annotation)
 {
-    PageImage image(300, 300, 2);
-    QPainter painter;
-    image.begin(painter);
-    view.drawTopAnnotation(annotation, &painter);
-    painter.end();
-    return image;
+    return annotest::painted(300, 300, 2, [&](QPainter& painter) { view.drawTopAnnotation(annotation, &painter); });
 }
 
 // The box holding every pixel that is not white, in page points.
