@@ -153,6 +153,14 @@ QByteArray PDFListViewTIFFDataFor(TPDFPage& page, const QRectF& rect)
     return data;
 }
 
+std::optional<QByteArray> pdfDataFor(const TPDFPage& page, const QRectF& rect)
+{
+    const auto document = page.document();
+    if (rect != QRectF() || !document)
+        return std::nullopt;
+    return document->dataRepresentation();
+}
+
 QSizeF fetchFormMinSizeValueViaFormType(int64_t kind)
 {
     switch (kind) {

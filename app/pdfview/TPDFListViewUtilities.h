@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QKeyEvent;
@@ -40,6 +41,9 @@ QImage PDFListViewImageForBox(TPDFPage& page, int64_t box);
 // The region as TIFF: the crop box when the region is the crop box, else the media box, cut to
 // the region; empty for an empty region.
 QByteArray PDFListViewTIFFDataFor(TPDFPage& page, const QRectF& rect);
+// The whole document's PDF data for the zero rectangle; none for any other rectangle (a cut-out
+// page is not made) or without a document.
+std::optional<QByteArray> pdfDataFor(const TPDFPage& page, const QRectF& rect);
 // Every page of the app can be edited.
 inline bool isEditable(const TPDFPage&) { return true; }
 

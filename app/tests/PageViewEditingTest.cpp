@@ -761,6 +761,10 @@ TEST_F(EditingCoreTest, SelectionUtilities)
     const uint64_t last = safeIndexOfLastCharacterOnPage(*hello, page);
     EXPECT_LT(last, 20u);
     EXPECT_TRUE(isEditable(*page));
+    const auto data = pdfDataFor(*page, QRectF());
+    ASSERT_TRUE(data);
+    EXPECT_TRUE(data->startsWith("%PDF"));
+    EXPECT_FALSE(pdfDataFor(*page, {0, 0, 10, 10}));
 }
 
 TEST_F(EditingCoreTest, PageRegionsAsTIFF)
