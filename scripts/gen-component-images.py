@@ -135,6 +135,7 @@ def artwork():
     images.update(input_artwork())
     images.update(menu_artwork())
     images.update(feedback_artwork())
+    images.update(select_artwork())
     return images
 
 
@@ -205,6 +206,13 @@ def menu_artwork():
         (tray, pale), (ring(tray, 1.5), light),
         (polyline([(10, 38), (24, 38), (27, 43), (37, 43), (40, 38), (54, 38)], 1.5), light)])
     return images
+
+
+def select_artwork():
+    """The drop-down arrow of the selects and the toolbar tools, enabled and disabled."""
+    chevron = [(4.5, 6.5), (8, 10), (11.5, 6.5)]
+    return {"suffix": [(polyline(chevron, 1.4), hex_rgba("#86909C"))],
+            "suffix_dis": [(polyline(chevron, 1.4), hex_rgba("#C9CDD4"))]}
 
 
 def main():

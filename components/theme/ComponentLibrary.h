@@ -39,6 +39,12 @@ class ComponentMessageProperty;
 class ComponentAlertProperty;
 class ComponentNotificationProperty;
 class ComponentModalProperty;
+class ComponentSelectProperties;
+class ComponentSelectionItemProperty;
+class ComponentSelectZoomProperty;
+class ComponentDropdownProperty;
+class ComponentDropdownToolProperty;
+class ComponentTabsProperty;
 
 inline const QString APPAppearanceChangedNotificationName = QStringLiteral("APPAppearanceChangedNotificationName");
 inline const QString ComponentLibraryParserFinishNoti = QStringLiteral("ComponentLibraryParserFinishNoti");
@@ -118,6 +124,12 @@ public:
     void configAlertComponent(ComponentAlertProperty& properties) const;
     void configNotificationComponent(ComponentNotificationProperty& properties) const;
     void configModalComponent(ComponentModalProperty& properties) const;
+    void configSelectComponent(ComponentSelectProperties& properties) const;
+    void configSelectionItemComponent(ComponentSelectionItemProperty& properties) const;
+    void configSelectZoomComponent(ComponentSelectZoomProperty& properties) const;
+    void configDropdownComponent(ComponentDropdownProperty& properties) const;
+    void configDropdownToolComponent(ComponentDropdownToolProperty& properties) const;
+    void configTabsComponent(ComponentTabsProperty& properties) const;
 
     // Token reading shared by the family configurations.
     std::optional<qreal> numberFromKey(const QString& key) const;
