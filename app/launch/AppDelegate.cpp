@@ -90,7 +90,6 @@ void AppDelegate::migrateSettings(const QString& suiteFile)
 void AppDelegate::applicationWillFinishLaunching()
 {
     migrateSettings(earlierEditionSuiteFile());
-    NimbraUIConfig::registerInitialDefaults();
 
     ComponentLibrary* library = ComponentLibrary::shared();
     library->autoAppearance = false;
@@ -121,6 +120,7 @@ void AppDelegate::applicationDidFinishLaunching()
         settings().synchronize();
     }
     settings().registerDefaults({{kCrashOnExceptionsKey, true}, {kReopenFileKey, false}});
+    NimbraUIConfig::registerInitialDefaults();
 
     // Every document tab shows its pages as soon as it joins a window.
     orlo::NotificationCenter& center = orlo::NotificationCenter::defaultCenter();
