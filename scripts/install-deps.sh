@@ -29,6 +29,8 @@ packages=(
   libicu-dev
   # Qt 6 platform layer
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  # TIFF and the other image formats Qt reads and writes through plugins (page regions as TIFF)
+  qt6-image-formats-plugins
   # movie and sound annotations: Qt Multimedia and the GStreamer elements it plays files with
   qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   # document passwords: the keychain over the Secret Service, and a private keyring for tests
