@@ -46,16 +46,38 @@ std::string& CodeToNameMap::operator[](uint32_t code) {
     return it->second;
 }
 
-CodeToNameMap make_cmap(VTQ_Font_OTF* font, const std::vector<uint32_t>& codes, const std::vector<uint32_t>& glyphIds) {
+CodeToNameMap make_cmap(VTQ_Font_OTF* font, const std::vector<uint32_t>& codes, const std::vector<uint32_t>& glyphIds,
+                        std::vector<uint32_t>* keptIds) {
+    if (keptIds) keptIds->clear();
     if (!font) return {};
     const std::vector<std::string>& order = font->glyphOrder();
     size_t n = codes.size() < glyphIds.size() ? codes.size() : glyphIds.size();
-    std::vector<CodeToNameMap::value_type> entries;
-    entries.reserve(n);
+    std::vector<std::pair<uint32_t, uint32_t>> pairs;
+    pairs.reserve(n);
     for (size_t i = 0; i < n; ++i) {
         uint32_t glyph = glyphIds[i];
         if (glyph == 0 || glyph >= order.size()) continue;
-        entries.emplace_back(codes[i], order[glyph]);
+        pairs.emplace_back(codes[i], glyph);
+    }
+    // Ascending by code; of a code given twice the last one stays (as CodeToNameMap keeps it).
+    if (!std::is_sorted(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first <= b.first; })) {
+        std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<std::pair<uint32_t, uint32_t>> unique;
+        unique.reserve(pairs.size());
+        for (const auto& entry : pairs) {
+            if (!unique.empty() && unique.back().first == entry.first)
+                unique.back() = entry;
+            else
+                unique.push_back(entry);
+        }
+        pairs.swap(unique);
+    }
+    std::vector<CodeToNameMap::value_type> entries;
+    entries.reserve(pairs.size());
+    for (const auto& [code, glyph] : pairs) entries.emplace_back(code, order[glyph]);
+    if (keptIds) {
+        keptIds->reserve(pairs.size());
+        for (const auto& entry : pairs) keptIds->push_back(entry.second);
     }
     return CodeToNameMap(std::move(entries));
 }

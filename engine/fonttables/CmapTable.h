@@ -79,6 +79,9 @@ public:
     uint32_t language = 0;
     uint32_t offset = 0;
     CodeToNameMap codeToName;
+    // The glyph id of each codeToName entry as read, while the glyphs are being named from this
+    // table; empty otherwise.
+    std::vector<uint32_t> parsedGlyphIds;
     TagStream* stream = nullptr;  // only while parsing
     VTQ_Font_OTF* font = nullptr;
     // Hostile subtables can list the same codes many times over (overlapping format 4
@@ -92,9 +95,10 @@ public:
 };
 
 // Codes and glyph ids as parallel lists to a code-to-name map; glyph 0 and ids outside the
-// glyph order give no entry.
-CodeToNameMap make_cmap(VTQ_Font_OTF* font, const std::vector<uint32_t>& codes,
-                                          const std::vector<uint32_t>& glyphIds);
+// glyph order give no entry. With keptIds, the glyph id of each entry is also listed there, in
+// the map's order.
+CodeToNameMap make_cmap(VTQ_Font_OTF* font, const std::vector<uint32_t>& codes, const std::vector<uint32_t>& glyphIds,
+                        std::vector<uint32_t>* keptIds = nullptr);
 // Glyph name to its last position in the font's current glyph order.
 std::unordered_map<std::string, int> getReverseGlyphMap(VTQ_Font_OTF* font);
 

@@ -26,18 +26,6 @@ namespace {
 
 constexpr uint32_t kNoCodePoint = 0xFFFFFFFFu;
 
-// The glyph id of a temporary name (".notdef", "glyph00001", ...); -1 for any other name.
-int temporaryGlyphId(const std::string& name) {
-    if (name == ".notdef") return 0;
-    if (name.size() < 10 || name.compare(0, 5, "glyph") != 0) return -1;
-    int id = 0;
-    for (size_t i = 5; i < name.size(); ++i) {
-        if (name[i] < '0' || name[i] > '9' || id > 0xFFFF) return -1;
-        id = id * 10 + (name[i] - '0');
-    }
-    return id;
-}
-
 // The known tags whose objects read the glyph order while they parse.
 bool needsGlyphOrder(const std::string& tag) {
     return tag == "cmap" || tag == "hmtx" || tag == "vmtx" || tag == "glyf" || tag == "gvar" || tag == "hdmx" ||
@@ -199,26 +187,33 @@ std::vector<std::string> VTQ_Font_OTF::GetGlyphNameFromCmap() {
     if (cmap) {
         for (const auto& subtable : cmap->subtables) {
             if (!subtable->IsUnicode()) continue;
-            for (const auto& [code, name] : subtable->codeToName) {
-                int id = temporaryGlyphId(name);
-                if (id >= 0 && id < int(n) && code < smallest[size_t(id)]) smallest[size_t(id)] = code;
+            const std::vector<uint32_t>& ids = subtable->parsedGlyphIds;
+            size_t k = 0;
+            for (const auto& entry : subtable->codeToName) {
+                uint32_t id = ids[k++];
+                if (id < n && entry.first < smallest[id]) smallest[id] = entry.first;
             }
         }
     }
-    std::unordered_map<std::string, int> uses;
+    // A base name is one code point's alone, so its uses are counted by code point.
+    std::unordered_map<uint32_t, int> uses;
     for (size_t i = 0; i < names.size(); ++i) {
         if (smallest[i] == kNoCodePoint) continue;
         std::string base = MakeGlyphName(smallest[i]);
-        int used = uses[base]++;
+        int used = uses[smallest[i]]++;
         names[i] = used == 0 ? base : base + ".alt" + std::to_string(used);
     }
     // The character map now maps to the final names: the same mapping as reading it again.
     if (cmap) {
-        for (const auto& subtable : cmap->subtables)
-            for (auto& [code, name] : subtable->codeToName) {
-                int id = temporaryGlyphId(name);
-                if (id >= 0 && id < int(n)) name = names[size_t(id)];
+        for (const auto& subtable : cmap->subtables) {
+            const std::vector<uint32_t>& ids = subtable->parsedGlyphIds;
+            size_t k = 0;
+            for (auto& entry : subtable->codeToName) {
+                uint32_t id = ids[k++];
+                if (id < n) entry.second = names[id];
             }
+            subtable->parsedGlyphIds = {};
+        }
     }
     SetGlyphOrder(names);
     m_naming = false;
@@ -239,12 +234,24 @@ std::string VTQ_Font_OTF::TemporaryGlyphName(uint32_t glyphId) {
 }
 
 std::string VTQ_Font_OTF::MakeGlyphName(uint32_t codePoint) {
-    char buffer[24];
-    if (codePoint <= 0xFFFF)
-        std::snprintf(buffer, sizeof buffer, "uni%04x", codePoint);
-    else
-        std::snprintf(buffer, sizeof buffer, "u%x", codePoint);
-    return buffer;
+    // "uni" and four lowercase hex digits within the BMP, "u" and the digits needed beyond.
+    static const char hex[] = "0123456789abcdef";
+    char digits[8];
+    int count = 0;
+    uint32_t value = codePoint;
+    do {
+        digits[count++] = hex[value & 0xF];
+        value >>= 4;
+    } while (value);
+    std::string name;
+    if (codePoint <= 0xFFFF) {
+        name = "uni";
+        for (int pad = count; pad < 4; ++pad) name += '0';
+    } else {
+        name = "u";
+    }
+    while (count) name += digits[--count];
+    return name;
 }
 
 void VTQ_Font_OTF::SetGlyphOrder(std::vector<std::string> order) {

@@ -53,6 +53,8 @@ public:
     const SFNTReader& reader() const { return m_reader; }
 
     static bool isKnownTag(const std::string& tag);
+    // True while the glyphs are being named from the character map.
+    bool namingGlyphs() const { return m_naming; }
 
 private:
     void unregisterTable(const std::string& tag);
