@@ -155,11 +155,9 @@ void VTQ_Font_OTF::WriteTableData(const std::string& tag, SFNTWriter& writer) {
 }
 
 const std::vector<std::string>& VTQ_Font_OTF::glyphOrder() {
-    if (m_glyphOrder.empty() && !m_naming) {
-        // No PostScript outline object exists, so every font is named from its character map.
-        std::vector<std::string> order = GetGlyphNameFromCmap();
-        SetGlyphOrder(std::move(order));
-    }
+    // No PostScript outline object exists, so every font is named from its character map,
+    // which sets the order.
+    if (m_glyphOrder.empty() && !m_naming) GetGlyphNameFromCmap();
     return m_glyphOrder;
 }
 
@@ -216,6 +214,7 @@ std::vector<std::string> VTQ_Font_OTF::GetGlyphNameFromCmap() {
         }
     }
     SetGlyphOrder(names);
+    m_uniqueNames = true;
     m_naming = false;
     return names;
 }
@@ -257,6 +256,8 @@ std::string VTQ_Font_OTF::MakeGlyphName(uint32_t codePoint) {
 void VTQ_Font_OTF::SetGlyphOrder(std::vector<std::string> order) {
     m_glyphOrder = std::move(order);
     m_glyphIdsValid = false;
+    m_uniqueNames = false;
+    ++m_glyphOrderVersion;
 }
 
 int VTQ_Font_OTF::GetGlyphID(const std::string& name) {

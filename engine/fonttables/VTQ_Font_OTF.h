@@ -42,6 +42,12 @@ public:
     // The name of a glyph without a code point: "glyph" and its id, at least five digits.
     static std::string TemporaryGlyphName(uint32_t glyphId);
     void SetGlyphOrder(std::vector<std::string> order);
+    // Changes with every new glyph order, so that a table can tell whether the order it read
+    // against is still the font's.
+    uint64_t glyphOrderVersion() const { return m_glyphOrderVersion; }
+    // True when the current glyph order is the one named from the character map, where every
+    // name is given once.
+    bool glyphNamesUnique() const { return m_uniqueNames; }
     int GetGlyphID(const std::string& name);
     std::set<uint32_t> GetUnicodes();
 
@@ -65,6 +71,8 @@ private:
     // Name to first glyph id, built on demand for the current glyph order.
     std::unordered_map<std::string, int> m_glyphIds;
     bool m_glyphIdsValid = false;
+    uint64_t m_glyphOrderVersion = 0;
+    bool m_uniqueNames = false;
     // Set while the glyphs are being named from the character map.
     bool m_naming = false;
 };
