@@ -171,11 +171,9 @@ std::vector<std::string> VTQ_Font_OTF::GetGlyphNameFromCmap() {
         m_naming = false;
         return {};
     }
-    std::vector<std::string> names;
-    names.reserve(n);
-    names.emplace_back(".notdef");
-    for (uint32_t i = 1; i < n; ++i) names.push_back(TemporaryGlyphName(i));
-    SetGlyphOrder(names);
+    // While the character map is read the names are not looked at, only the count: the map's
+    // entries get their names below, from the glyph ids kept beside them.
+    SetGlyphOrder(std::vector<std::string>(n));
     unregisterTable("cmap");
     ReadTable("cmap");
     CmapTable* cmap = table("cmap") ? table("cmap")->AsCmapTable() : nullptr;
@@ -195,6 +193,10 @@ std::vector<std::string> VTQ_Font_OTF::GetGlyphNameFromCmap() {
     }
     // A base name is one code point's alone, so its uses are counted by code point.
     std::unordered_map<uint32_t, int> uses;
+    std::vector<std::string> names;
+    names.reserve(n);
+    names.emplace_back(".notdef");
+    for (uint32_t i = 1; i < n; ++i) names.push_back(smallest[i] == kNoCodePoint ? TemporaryGlyphName(i) : std::string());
     for (size_t i = 0; i < names.size(); ++i) {
         if (smallest[i] == kNoCodePoint) continue;
         std::string base = MakeGlyphName(smallest[i]);
@@ -213,10 +215,10 @@ std::vector<std::string> VTQ_Font_OTF::GetGlyphNameFromCmap() {
             subtable->parsedGlyphIds = {};
         }
     }
-    SetGlyphOrder(names);
+    SetGlyphOrder(std::move(names));
     m_uniqueNames = true;
     m_naming = false;
-    return names;
+    return m_glyphOrder;
 }
 
 std::string VTQ_Font_OTF::TemporaryGlyphName(uint32_t glyphId) {
