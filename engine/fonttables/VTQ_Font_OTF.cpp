@@ -14,6 +14,7 @@
 #include "fonttables/SFNTWriter.h"
 #include "fonttables/Subsetter.h"
 
+#include <algorithm>
 #include <cstdio>
 
 const std::set<std::string>& dropTable() {
@@ -193,6 +194,7 @@ std::vector<std::string> VTQ_Font_OTF::GetGlyphNameFromCmap() {
     }
     // A base name is one code point's alone, so its uses are counted by code point.
     std::unordered_map<uint32_t, int> uses;
+    std::vector<std::pair<uint32_t, uint32_t>> namedCodes;
     std::vector<std::string> names;
     names.reserve(n);
     names.emplace_back(".notdef");
@@ -201,6 +203,7 @@ std::vector<std::string> VTQ_Font_OTF::GetGlyphNameFromCmap() {
         if (smallest[i] == kNoCodePoint) continue;
         std::string base = MakeGlyphName(smallest[i]);
         int used = uses[smallest[i]]++;
+        namedCodes.emplace_back(smallest[i], uint32_t(i));
         names[i] = used == 0 ? base : base + ".alt" + std::to_string(used);
     }
     // The character map now maps to the final names: the same mapping as reading it again.
@@ -216,6 +219,8 @@ std::vector<std::string> VTQ_Font_OTF::GetGlyphNameFromCmap() {
         }
     }
     SetGlyphOrder(std::move(names));
+    std::sort(namedCodes.begin(), namedCodes.end());
+    m_namedCodes = std::move(namedCodes);
     m_uniqueNames = true;
     m_naming = false;
     return m_glyphOrder;
@@ -262,7 +267,47 @@ void VTQ_Font_OTF::SetGlyphOrder(std::vector<std::string> order) {
     ++m_glyphOrderVersion;
 }
 
+int VTQ_Font_OTF::namedGlyphID(const std::string& name) const {
+    // Every name of the named order is ".notdef", "glyph" and its id, or "uni"/"u" and the hex
+    // digits of a code point with ".alt" and a count for the later glyphs of one code point.
+    auto matches = [&](uint32_t id) { return id < m_glyphOrder.size() && m_glyphOrder[id] == name ? int(id) : -1; };
+    if (name == ".notdef") return matches(0);
+    auto digitsAt = [&](size_t from, size_t to, uint32_t base, uint32_t& value) {
+        if (from >= to || to - from > 8) return false;
+        value = 0;
+        for (size_t i = from; i < to; ++i) {
+            char c = name[i];
+            uint32_t d;
+            if (c >= '0' && c <= '9')
+                d = uint32_t(c - '0');
+            else if (base == 16 && c >= 'a' && c <= 'f')
+                d = uint32_t(c - 'a' + 10);
+            else
+                return false;
+            value = value * base + d;
+        }
+        return true;
+    };
+    uint32_t value = 0;
+    if (name.compare(0, 5, "glyph") == 0) return digitsAt(5, name.size(), 10, value) ? matches(value) : -1;
+    size_t start = name.compare(0, 3, "uni") == 0 ? 3 : name.compare(0, 1, "u") == 0 ? 1 : 0;
+    if (start == 0) return -1;
+    size_t dot = name.find('.', start);
+    uint32_t alt = 0;
+    if (dot != std::string::npos) {
+        if (name.compare(dot, 4, ".alt") != 0 || !digitsAt(dot + 4, name.size(), 10, alt)) return -1;
+    } else {
+        dot = name.size();
+    }
+    if (!digitsAt(start, dot, 16, value)) return -1;
+    auto first = std::lower_bound(m_namedCodes.begin(), m_namedCodes.end(), std::make_pair(value, uint32_t(0)));
+    if (size_t(m_namedCodes.end() - first) <= alt) return -1;
+    const auto& entry = *(first + alt);
+    return entry.first == value ? matches(entry.second) : -1;
+}
+
 int VTQ_Font_OTF::GetGlyphID(const std::string& name) {
+    if (m_uniqueNames) return namedGlyphID(name);
     if (!m_glyphIdsValid) {
         m_glyphIds.clear();
         m_glyphIds.reserve(m_glyphOrder.size());

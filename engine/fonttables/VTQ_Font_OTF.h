@@ -73,6 +73,10 @@ private:
     bool m_glyphIdsValid = false;
     uint64_t m_glyphOrderVersion = 0;
     bool m_uniqueNames = false;
+    // While the order is the named one: the code point each named glyph was named after and
+    // its id, ascending, so that a name is found from its spelling without a map of names.
+    std::vector<std::pair<uint32_t, uint32_t>> m_namedCodes;
+    int namedGlyphID(const std::string& name) const;
     // Set while the glyphs are being named from the character map.
     bool m_naming = false;
 };
