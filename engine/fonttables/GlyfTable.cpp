@@ -114,11 +114,9 @@ void GlyfTable::Parse(TagStream* s) {
 int GlyfTable::position(const std::string& name, size_t positionHint) {
     if (m_uniqueNames) {
         if (positionHint < outlines.size() && glyphOrder[positionHint] == name) return int(positionHint);
-        // While the font's order is still the one read against, its ids are the positions.
-        if (font && font->glyphOrderVersion() == m_orderVersion) {
-            int id = font->GetGlyphID(name);
-            return id >= 0 && size_t(id) < outlines.size() ? id : -1;
-        }
+        // Read against the named order: the font finds a name's id there from its spelling.
+        int id = font ? font->namedOrderID(name, m_orderVersion) : -2;
+        if (id != -2) return id >= 0 && size_t(id) < outlines.size() ? id : -1;
     }
     if (!m_positionsBuilt) {
         m_positions.reserve(outlines.size());

@@ -221,6 +221,8 @@ std::vector<std::string> VTQ_Font_OTF::GetGlyphNameFromCmap() {
     SetGlyphOrder(std::move(names));
     std::sort(namedCodes.begin(), namedCodes.end());
     m_namedCodes = std::move(namedCodes);
+    m_namedOrder = m_glyphOrder;
+    m_namedVersion = m_glyphOrderVersion;
     m_uniqueNames = true;
     m_naming = false;
     return m_glyphOrder;
@@ -270,7 +272,7 @@ void VTQ_Font_OTF::SetGlyphOrder(std::vector<std::string> order) {
 int VTQ_Font_OTF::namedGlyphID(const std::string& name) const {
     // Every name of the named order is ".notdef", "glyph" and its id, or "uni"/"u" and the hex
     // digits of a code point with ".alt" and a count for the later glyphs of one code point.
-    auto matches = [&](uint32_t id) { return id < m_glyphOrder.size() && m_glyphOrder[id] == name ? int(id) : -1; };
+    auto matches = [&](uint32_t id) { return id < m_namedOrder.size() && m_namedOrder[id] == name ? int(id) : -1; };
     if (name == ".notdef") return matches(0);
     auto digitsAt = [&](size_t from, size_t to, uint32_t base, uint32_t& value) {
         if (from >= to || to - from > 8) return false;

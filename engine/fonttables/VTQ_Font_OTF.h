@@ -48,6 +48,12 @@ public:
     // True when the current glyph order is the one named from the character map, where every
     // name is given once.
     bool glyphNamesUnique() const { return m_uniqueNames; }
+    // The id of a name in the order named from the character map, when that order was the
+    // font's at glyphOrderVersion() == version: -1 for a name it does not hold, -2 when the
+    // version is not the named order's.
+    int namedOrderID(const std::string& name, uint64_t version) const {
+        return m_namedOrder.empty() || version != m_namedVersion ? -2 : namedGlyphID(name);
+    }
     int GetGlyphID(const std::string& name);
     std::set<uint32_t> GetUnicodes();
 
@@ -76,6 +82,8 @@ private:
     // While the order is the named one: the code point each named glyph was named after and
     // its id, ascending, so that a name is found from its spelling without a map of names.
     std::vector<std::pair<uint32_t, uint32_t>> m_namedCodes;
+    std::vector<std::string> m_namedOrder;
+    uint64_t m_namedVersion = 0;
     int namedGlyphID(const std::string& name) const;
     // Set while the glyphs are being named from the character map.
     bool m_naming = false;
