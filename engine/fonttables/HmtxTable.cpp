@@ -68,7 +68,8 @@ void MetricsTable::Generate(std::vector<uint8_t>& b) {
 }
 
 void MetricsTable::subset_glyphs(std::vector<std::string>& glyphs) {
-    std::unordered_map<std::string, Metric> kept;
+    std::pmr::unordered_map<std::string, Metric> kept(metrics.get_allocator());
+    kept.reserve(glyphs.size());
     for (const std::string& name : glyphs) {
         auto it = metrics.find(name);
         if (it != metrics.end()) kept.emplace(name, it->second);

@@ -2,6 +2,7 @@
 
 #include "fonttables/DefaultTable.h"
 
+#include <memory_resource>
 #include <unordered_map>
 
 class MetricHeaderTable;
@@ -20,7 +21,13 @@ public:
         uint16_t advance = 0;
         int16_t sideBearing = 0;
     };
-    std::unordered_map<std::string, Metric> metrics;
+private:
+    // The map's entries come from one pool, released with the table: a font names thousands of
+    // glyphs and a subset drops most of them again.
+    std::pmr::monotonic_buffer_resource m_pool;
+
+public:
+    std::pmr::unordered_map<std::string, Metric> metrics{&m_pool};
     uint16_t numberOfLongMetrics = 0;
     uint16_t numberOfExtraSideBearings = 0;
 
