@@ -191,9 +191,33 @@ void CmapTable::closure_glyphs(std::vector<std::string>& glyphs, std::set<uint32
 
 void CmapTable::subset_glyphs(std::vector<std::string>& glyphs) {
     std::unordered_set<std::string> keep(glyphs.begin(), glyphs.end());
+    // Whether each glyph of the named order stays, looked up once for all its codes.
+    const std::vector<std::string> none;
+    const std::vector<std::string>& named = font ? font->namedOrder() : none;
+    std::vector<int8_t> stays(named.size(), -1);
     std::vector<std::shared_ptr<CmapSubtable>> kept;
     for (const auto& subtable : subtables) {
-        subtable->codeToName.keepIf([&](const std::string& name) { return keep.count(name) > 0; });
+        std::vector<uint32_t>& ids = subtable->parsedGlyphIds;
+        if (ids.size() != subtable->codeToName.size()) ids.clear();
+        std::vector<CodeToNameMap::value_type> entries;
+        std::vector<uint32_t> keptIds;
+        size_t k = 0;
+        for (auto& entry : subtable->codeToName) {
+            uint32_t id = ids.empty() ? 0 : ids[k++];
+            bool stay;
+            if (!ids.empty() && id < named.size() && named[id] == entry.second) {
+                if (stays[id] < 0) stays[id] = keep.count(entry.second) ? 1 : 0;
+                stay = stays[id] == 1;
+            } else {
+                stay = keep.count(entry.second) > 0;
+            }
+            if (!stay) continue;
+            entries.push_back(std::move(entry));
+            keptIds.push_back(id);
+        }
+        subtable->codeToName = CodeToNameMap(std::move(entries));
+        if (ids.empty()) keptIds.clear();
+        ids.swap(keptIds);
         if (!subtable->codeToName.empty()) kept.push_back(subtable);
     }
     subtables.swap(kept);

@@ -39,14 +39,6 @@ public:
     size_t count(uint32_t code) const { return find(code) == end() ? 0 : 1; }
     const std::string& at(uint32_t code) const;
     std::string& operator[](uint32_t code);
-    // Keeps the entries for which keep(name) holds.
-    template <typename Keep>
-    void keepIf(Keep&& keep) {
-        std::vector<value_type> kept;
-        for (value_type& entry : m_entries)
-            if (keep(entry.second)) kept.push_back(std::move(entry));
-        m_entries.swap(kept);
-    }
     bool operator==(const CodeToNameMap& other) const { return m_entries == other.m_entries; }
 
 private:
@@ -79,8 +71,9 @@ public:
     uint32_t language = 0;
     uint32_t offset = 0;
     CodeToNameMap codeToName;
-    // The glyph id of each codeToName entry as read, while the glyphs are being named from this
-    // table; empty otherwise.
+    // When the glyphs were named from this table: the glyph id of each codeToName entry in the
+    // named order, as long as the entries are those read. Only a hint: an entry is taken by
+    // its id only where the named order gives that id the entry's name.
     std::vector<uint32_t> parsedGlyphIds;
     TagStream* stream = nullptr;  // only while parsing
     VTQ_Font_OTF* font = nullptr;

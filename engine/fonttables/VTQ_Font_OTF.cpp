@@ -215,7 +215,6 @@ std::vector<std::string> VTQ_Font_OTF::GetGlyphNameFromCmap() {
                 uint32_t id = ids[k++];
                 if (id < n) entry.second = names[id];
             }
-            subtable->parsedGlyphIds = {};
         }
     }
     SetGlyphOrder(std::move(names));
@@ -244,22 +243,21 @@ std::string VTQ_Font_OTF::TemporaryGlyphName(uint32_t glyphId) {
 std::string VTQ_Font_OTF::MakeGlyphName(uint32_t codePoint) {
     // "uni" and four lowercase hex digits within the BMP, "u" and the digits needed beyond.
     static const char hex[] = "0123456789abcdef";
-    char digits[8];
-    int count = 0;
+    char buffer[12];
+    char* end = buffer + sizeof buffer;
+    char* p = end;
     uint32_t value = codePoint;
     do {
-        digits[count++] = hex[value & 0xF];
+        *--p = hex[value & 0xF];
         value >>= 4;
     } while (value);
-    std::string name;
     if (codePoint <= 0xFFFF) {
-        name = "uni";
-        for (int pad = count; pad < 4; ++pad) name += '0';
-    } else {
-        name = "u";
+        while (end - p < 4) *--p = '0';
+        *--p = 'i';
+        *--p = 'n';
     }
-    while (count) name += digits[--count];
-    return name;
+    *--p = 'u';
+    return std::string(p, size_t(end - p));
 }
 
 void VTQ_Font_OTF::SetGlyphOrder(std::vector<std::string> order) {

@@ -51,6 +51,8 @@ public:
     // The id of a name in the order named from the character map, when that order was the
     // font's at glyphOrderVersion() == version: -1 for a name it does not hold, -2 when the
     // version is not the named order's.
+    // The order named from the character map; empty before it is named.
+    const std::vector<std::string>& namedOrder() const { return m_namedOrder; }
     int namedOrderID(const std::string& name, uint64_t version) const {
         return m_namedOrder.empty() || version != m_namedVersion ? -2 : namedGlyphID(name);
     }
