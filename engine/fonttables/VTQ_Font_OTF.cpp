@@ -192,19 +192,22 @@ std::vector<std::string> VTQ_Font_OTF::GetGlyphNameFromCmap() {
             }
         }
     }
-    // A base name is one code point's alone, so its uses are counted by code point.
-    std::unordered_map<uint32_t, int> uses;
+    // Each glyph is named after its code point; of the glyphs sharing one, the first by id
+    // takes the plain name and the later ones ".alt1", ".alt2", ...
     std::vector<std::pair<uint32_t, uint32_t>> namedCodes;
+    for (uint32_t i = 0; i < n; ++i)
+        if (smallest[i] != kNoCodePoint) namedCodes.emplace_back(smallest[i], i);
+    std::sort(namedCodes.begin(), namedCodes.end());
     std::vector<std::string> names;
     names.reserve(n);
     names.emplace_back(".notdef");
     for (uint32_t i = 1; i < n; ++i) names.push_back(smallest[i] == kNoCodePoint ? TemporaryGlyphName(i) : std::string());
-    for (size_t i = 0; i < names.size(); ++i) {
-        if (smallest[i] == kNoCodePoint) continue;
-        std::string base = MakeGlyphName(smallest[i]);
-        int used = uses[smallest[i]]++;
-        namedCodes.emplace_back(smallest[i], uint32_t(i));
-        names[i] = used == 0 ? base : base + ".alt" + std::to_string(used);
+    size_t used = 0;
+    for (size_t k = 0; k < namedCodes.size(); ++k) {
+        auto [code, id] = namedCodes[k];
+        used = k > 0 && namedCodes[k - 1].first == code ? used + 1 : 0;
+        std::string base = MakeGlyphName(code);
+        names[id] = used == 0 ? base : base + ".alt" + std::to_string(used);
     }
     // The character map now maps to the final names: the same mapping as reading it again.
     if (cmap) {
@@ -218,7 +221,6 @@ std::vector<std::string> VTQ_Font_OTF::GetGlyphNameFromCmap() {
         }
     }
     SetGlyphOrder(std::move(names));
-    std::sort(namedCodes.begin(), namedCodes.end());
     m_namedCodes = std::move(namedCodes);
     m_namedOrder = m_glyphOrder;
     m_namedVersion = m_glyphOrderVersion;
