@@ -23,7 +23,7 @@ void cmap_format_0::Parse() {
         glyphs.push_back(stream->u8());
     }
     codesRead = codes.size();
-    codeToName = make_cmap(font, codes, glyphs, font && font->namingGlyphs() ? &parsedGlyphIds : nullptr);
+    codeToName = make_cmap(font, codes, glyphs);
 }
 
 void cmap_format_0::Generate(std::vector<uint8_t>& bytes) {
@@ -77,7 +77,7 @@ void cmap_format_4::Parse() {
         }
     }
     codesRead = codes.size();
-    codeToName = make_cmap(font, codes, glyphs, font && font->namingGlyphs() ? &parsedGlyphIds : nullptr);
+    codeToName = make_cmap(font, codes, glyphs);
 }
 
 std::pair<std::vector<int>, std::vector<int>> splitRange(int startCode, int endCode,
@@ -213,7 +213,7 @@ void cmap_format_6::Parse() {
         glyphs.push_back(stream->u16());
     }
     codesRead = codes.size();
-    codeToName = make_cmap(font, codes, glyphs, font && font->namingGlyphs() ? &parsedGlyphIds : nullptr);
+    codeToName = make_cmap(font, codes, glyphs);
 }
 
 void cmap_format_6::Generate(std::vector<uint8_t>& bytes) {
@@ -283,7 +283,7 @@ void cmap_format_12::Parse() {
         glyphs.insert(glyphs.end(), ids.begin(), ids.end());
     }
     codesRead = codes.size();
-    codeToName = make_cmap(font, codes, glyphs, font && font->namingGlyphs() ? &parsedGlyphIds : nullptr);
+    codeToName = make_cmap(font, codes, glyphs);
 }
 
 void cmap_format_12::Generate(std::vector<uint8_t>& bytes) {

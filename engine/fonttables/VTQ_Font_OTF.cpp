@@ -184,12 +184,9 @@ std::vector<std::string> VTQ_Font_OTF::GetGlyphNameFromCmap() {
     if (cmap) {
         for (const auto& subtable : cmap->subtables) {
             if (!subtable->IsUnicode()) continue;
-            const std::vector<uint32_t>& ids = subtable->parsedGlyphIds;
-            size_t k = 0;
-            for (const auto& entry : subtable->codeToName) {
-                uint32_t id = ids[k++];
-                if (id < n && entry.first < smallest[id]) smallest[id] = entry.first;
-            }
+            if (!subtable->codeToName.holdsIds()) continue;
+            for (const auto& [code, id] : subtable->codeToName.ids())
+                if (id < n && code < smallest[id]) smallest[id] = code;
         }
     }
     // Each glyph is named after its code point; of the glyphs sharing one, the first by id
@@ -209,20 +206,12 @@ std::vector<std::string> VTQ_Font_OTF::GetGlyphNameFromCmap() {
         std::string base = MakeGlyphName(code);
         names[id] = used == 0 ? base : base + ".alt" + std::to_string(used);
     }
-    // The character map now maps to the final names: the same mapping as reading it again.
-    if (cmap) {
-        for (const auto& subtable : cmap->subtables) {
-            const std::vector<uint32_t>& ids = subtable->parsedGlyphIds;
-            size_t k = 0;
-            for (auto& entry : subtable->codeToName) {
-                uint32_t id = ids[k++];
-                if (id < n) entry.second = names[id];
-            }
-        }
-    }
     SetGlyphOrder(std::move(names));
     m_namedCodes = std::move(namedCodes);
-    m_namedOrder = m_glyphOrder;
+    m_namedOrder = std::make_shared<const std::vector<std::string>>(m_glyphOrder);
+    // The character map now maps to the final names: the same mapping as reading it again.
+    if (cmap)
+        for (const auto& subtable : cmap->subtables) subtable->codeToName.nameFrom(m_namedOrder);
     m_namedVersion = m_glyphOrderVersion;
     m_uniqueNames = true;
     m_naming = false;
@@ -272,7 +261,8 @@ void VTQ_Font_OTF::SetGlyphOrder(std::vector<std::string> order) {
 int VTQ_Font_OTF::namedGlyphID(const std::string& name) const {
     // Every name of the named order is ".notdef", "glyph" and its id, or "uni"/"u" and the hex
     // digits of a code point with ".alt" and a count for the later glyphs of one code point.
-    auto matches = [&](uint32_t id) { return id < m_namedOrder.size() && m_namedOrder[id] == name ? int(id) : -1; };
+    const std::vector<std::string>& order = namedOrder();
+    auto matches = [&](uint32_t id) { return id < order.size() && order[id] == name ? int(id) : -1; };
     if (name == ".notdef") return matches(0);
     auto digitsAt = [&](size_t from, size_t to, uint32_t base, uint32_t& value) {
         if (from >= to || to - from > 8) return false;

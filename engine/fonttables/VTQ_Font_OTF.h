@@ -52,9 +52,12 @@ public:
     // font's at glyphOrderVersion() == version: -1 for a name it does not hold, -2 when the
     // version is not the named order's.
     // The order named from the character map; empty before it is named.
-    const std::vector<std::string>& namedOrder() const { return m_namedOrder; }
+    const std::vector<std::string>& namedOrder() const {
+        static const std::vector<std::string> none;
+        return m_namedOrder ? *m_namedOrder : none;
+    }
     int namedOrderID(const std::string& name, uint64_t version) const {
-        return m_namedOrder.empty() || version != m_namedVersion ? -2 : namedGlyphID(name);
+        return !m_namedOrder || version != m_namedVersion ? -2 : namedGlyphID(name);
     }
     int GetGlyphID(const std::string& name);
     std::set<uint32_t> GetUnicodes();
@@ -84,7 +87,7 @@ private:
     // While the order is the named one: the code point each named glyph was named after and
     // its id, ascending, so that a name is found from its spelling without a map of names.
     std::vector<std::pair<uint32_t, uint32_t>> m_namedCodes;
-    std::vector<std::string> m_namedOrder;
+    std::shared_ptr<const std::vector<std::string>> m_namedOrder;
     uint64_t m_namedVersion = 0;
     int namedGlyphID(const std::string& name) const;
     // Set while the glyphs are being named from the character map.
