@@ -241,17 +241,21 @@ void CmapTable::closure_glyphs(std::vector<std::string>& glyphs, std::set<uint32
 
 void CmapTable::subset_glyphs(std::vector<std::string>& glyphs) {
     std::unordered_set<std::string> keep(glyphs.begin(), glyphs.end());
+    // The glyphs kept, by id in the named order (whose names are all different): entries that
+    // take their names from it are kept by id, and only those kept are ever named.
+    const std::vector<std::string>* named = font ? &font->namedOrder() : nullptr;
+    std::vector<bool> keepId(named ? named->size() : 0, false);
+    for (const std::string& name : glyphs) {
+        int id = font ? font->namedIndex(name) : -1;
+        if (id >= 0) keepId[size_t(id)] = true;
+    }
     std::vector<std::shared_ptr<CmapSubtable>> kept;
     for (const auto& subtable : subtables) {
         CodeToNameMap& map = subtable->codeToName;
-        if (map.holdsIds()) {
-            // Each glyph is looked up once for all its codes, and only the entries kept are named.
-            std::vector<int8_t> stays;
-            map.keepIds([&](uint32_t id) {
-                if (id >= stays.size()) stays.resize(size_t(id) + 1, -1);
-                if (stays[id] < 0) stays[id] = keep.count(map.nameOfId(id)) ? 1 : 0;
-                return stays[id] == 1;
-            });
+        if (map.holdsIds() && map.names() == named) {
+            map.keepIds([&](uint32_t id) { return id < keepId.size() ? bool(keepId[id]) : keep.count(map.nameOfId(id)) > 0; });
+        } else if (map.holdsIds()) {
+            map.keepIds([&](uint32_t id) { return keep.count(map.nameOfId(id)) > 0; });
         } else {
             std::vector<CodeToNameMap::value_type> entries;
             for (auto& entry : map)

@@ -51,6 +51,8 @@ public:
     bool holdsIds() const { return m_byId; }
     // The (code, glyph id) entries while held by id.
     const std::vector<std::pair<uint32_t, uint32_t>>& ids() const { return m_ids; }
+    // The order entries held by id take their names from; null before nameFrom.
+    const std::vector<std::string>* names() const { return m_names.get(); }
     // The name an entry held by id gets.
     const std::string& nameOfId(uint32_t id) const;
     // Of entries held by id, keeps those whose id keep(id) holds.

@@ -56,6 +56,9 @@ public:
         static const std::vector<std::string> none;
         return m_namedOrder ? *m_namedOrder : none;
     }
+    // The id of a name in the order named from the character map, -1 for a name it does not
+    // hold or before the glyphs are named.
+    int namedIndex(const std::string& name) const { return m_namedOrder ? namedGlyphID(name) : -1; }
     int namedOrderID(const std::string& name, uint64_t version) const {
         return !m_namedOrder || version != m_namedVersion ? -2 : namedGlyphID(name);
     }
