@@ -1,6 +1,7 @@
 // Times a font subset by the font table library against hb-subset on the same font and code
 // points and prints both times and sizes.
-//   fonttables_bench [font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf] [characters=200] [rounds=200]
+//   fonttables_bench [font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf] [characters=200] [rounds=200] [out]
+// With out, the library's subset is also written there, to compare builds byte for byte.
 #include "fonttables/VTQ_Font_OTF.h"
 
 #include <hb-subset.h>
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     std::string path = argc > 1 ? argv[1] : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     size_t characters = argc > 2 ? size_t(std::atoi(argv[2])) : 200;
     int rounds = argc > 3 ? std::atoi(argv[3]) : 200;
+    const char* outPath = argc > 4 ? argv[4] : nullptr;
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> font((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (font.empty()) {
@@ -69,6 +71,13 @@ int main(int argc, char** argv) {
         subset.GetUnicodes();
         return out.size();
     });
+
+    if (outPath) {
+        VTQ_Font_OTF subset(font.data(), font.size());
+        subset.FontSubset(codes, {});
+        std::vector<uint8_t> out = subset.GetFontData();
+        std::ofstream(outPath, std::ios::binary).write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
+    }
 
     hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(font.data()), unsigned(font.size()),
                                      HB_MEMORY_MODE_READONLY, nullptr, nullptr);

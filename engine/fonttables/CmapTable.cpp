@@ -27,10 +27,62 @@ CodeToNameMap::CodeToNameMap(std::vector<value_type> entries) : m_entries(std::m
     m_entries.swap(unique);
 }
 
+std::vector<CodeToNameMap::value_type>& CodeToNameMap::named() const {
+    if (m_byId) {
+        m_entries.clear();
+        m_entries.reserve(m_ids.size());
+        for (const auto& [code, id] : m_ids) m_entries.emplace_back(code, nameOfId(id));
+        m_ids = {};
+        m_names.reset();
+        m_byId = false;
+    }
+    return m_entries;
+}
+
+void CodeToNameMap::clear() {
+    m_entries.clear();
+    m_ids.clear();
+    m_names.reset();
+    m_byId = false;
+}
+
+void CodeToNameMap::swap(CodeToNameMap& other) {
+    m_entries.swap(other.m_entries);
+    m_ids.swap(other.m_ids);
+    std::swap(m_byId, other.m_byId);
+    m_names.swap(other.m_names);
+}
+
+void CodeToNameMap::assignIds(std::vector<std::pair<uint32_t, uint32_t>> codeIds) {
+    clear();
+    m_ids = std::move(codeIds);
+    m_byId = true;
+}
+
+void CodeToNameMap::nameFrom(std::shared_ptr<const std::vector<std::string>> names) {
+    if (m_byId) m_names = std::move(names);
+}
+
+const std::string& CodeToNameMap::nameOfId(uint32_t id) const {
+    static const std::string none;
+    return m_names && id < m_names->size() ? (*m_names)[id] : none;
+}
+
+const std::string* CodeToNameMap::nameOf(uint32_t code) const {
+    if (m_byId) {
+        auto it = std::lower_bound(m_ids.begin(), m_ids.end(), code,
+                                   [](const std::pair<uint32_t, uint32_t>& entry, uint32_t c) { return entry.first < c; });
+        return it != m_ids.end() && it->first == code ? &nameOfId(it->second) : nullptr;
+    }
+    auto it = find(code);
+    return it == end() ? nullptr : &it->second;
+}
+
 CodeToNameMap::const_iterator CodeToNameMap::find(uint32_t code) const {
-    auto it = std::lower_bound(m_entries.begin(), m_entries.end(), code,
+    std::vector<value_type>& entries = named();
+    auto it = std::lower_bound(entries.begin(), entries.end(), code,
                                [](const value_type& entry, uint32_t c) { return entry.first < c; });
-    return it != m_entries.end() && it->first == code ? it : m_entries.end();
+    return it != entries.end() && it->first == code ? it : entries.end();
 }
 
 const std::string& CodeToNameMap::at(uint32_t code) const {
@@ -40,6 +92,7 @@ const std::string& CodeToNameMap::at(uint32_t code) const {
 }
 
 std::string& CodeToNameMap::operator[](uint32_t code) {
+    named();
     auto it = std::lower_bound(m_entries.begin(), m_entries.end(), code,
                                [](const value_type& entry, uint32_t c) { return entry.first < c; });
     if (it == m_entries.end() || it->first != code) it = m_entries.insert(it, value_type(code, std::string()));
@@ -50,13 +103,34 @@ CodeToNameMap make_cmap(VTQ_Font_OTF* font, const std::vector<uint32_t>& codes, 
     if (!font) return {};
     const std::vector<std::string>& order = font->glyphOrder();
     size_t n = codes.size() < glyphIds.size() ? codes.size() : glyphIds.size();
-    std::vector<CodeToNameMap::value_type> entries;
-    entries.reserve(n);
+    std::vector<std::pair<uint32_t, uint32_t>> pairs;
+    pairs.reserve(n);
     for (size_t i = 0; i < n; ++i) {
         uint32_t glyph = glyphIds[i];
         if (glyph == 0 || glyph >= order.size()) continue;
-        entries.emplace_back(codes[i], order[glyph]);
+        pairs.emplace_back(codes[i], glyph);
     }
+    // Ascending by code; of a code given twice the last one stays (as CodeToNameMap keeps it).
+    if (!std::is_sorted(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first <= b.first; })) {
+        std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<std::pair<uint32_t, uint32_t>> unique;
+        unique.reserve(pairs.size());
+        for (const auto& entry : pairs) {
+            if (!unique.empty() && unique.back().first == entry.first)
+                unique.back() = entry;
+            else
+                unique.push_back(entry);
+        }
+        pairs.swap(unique);
+    }
+    if (font->namingGlyphs()) {
+        CodeToNameMap byId;
+        byId.assignIds(std::move(pairs));
+        return byId;
+    }
+    std::vector<CodeToNameMap::value_type> entries;
+    entries.reserve(pairs.size());
+    for (const auto& [code, glyph] : pairs) entries.emplace_back(code, order[glyph]);
     return CodeToNameMap(std::move(entries));
 }
 
@@ -159,20 +233,36 @@ void CmapTable::closure_glyphs(std::vector<std::string>& glyphs, std::set<uint32
     std::set<std::string> names;
     for (const auto& subtable : subtables) {
         if (!subtable->IsUnicode()) continue;
-        for (uint32_t code : codes) {
-            auto it = subtable->codeToName.find(code);
-            if (it != subtable->codeToName.end()) names.insert(it->second);
-        }
+        for (uint32_t code : codes)
+            if (const std::string* name = subtable->codeToName.nameOf(code)) names.insert(*name);
     }
     glyphs.insert(glyphs.end(), names.begin(), names.end());
 }
 
 void CmapTable::subset_glyphs(std::vector<std::string>& glyphs) {
     std::unordered_set<std::string> keep(glyphs.begin(), glyphs.end());
+    // The glyphs kept, by id in the named order (whose names are all different): entries that
+    // take their names from it are kept by id, and only those kept are ever named.
+    const std::vector<std::string>* named = font ? &font->namedOrder() : nullptr;
+    std::vector<bool> keepId(named ? named->size() : 0, false);
+    for (const std::string& name : glyphs) {
+        int id = font ? font->namedIndex(name) : -1;
+        if (id >= 0) keepId[size_t(id)] = true;
+    }
     std::vector<std::shared_ptr<CmapSubtable>> kept;
     for (const auto& subtable : subtables) {
-        subtable->codeToName.keepIf([&](const std::string& name) { return keep.count(name) > 0; });
-        if (!subtable->codeToName.empty()) kept.push_back(subtable);
+        CodeToNameMap& map = subtable->codeToName;
+        if (map.holdsIds() && map.names() == named) {
+            map.keepIds([&](uint32_t id) { return id < keepId.size() ? bool(keepId[id]) : keep.count(map.nameOfId(id)) > 0; });
+        } else if (map.holdsIds()) {
+            map.keepIds([&](uint32_t id) { return keep.count(map.nameOfId(id)) > 0; });
+        } else {
+            std::vector<CodeToNameMap::value_type> entries;
+            for (auto& entry : map)
+                if (keep.count(entry.second)) entries.push_back(std::move(entry));
+            map = CodeToNameMap(std::move(entries));
+        }
+        if (!map.empty()) kept.push_back(subtable);
     }
     subtables.swap(kept);
     numTables = uint16_t(subtables.size());
@@ -193,7 +283,6 @@ std::map<std::string, uint32_t> CmapTable::buildReversed() const {
 std::set<uint32_t> CmapTable::GetUnicodes() const {
     std::set<uint32_t> codes;
     for (const auto& subtable : subtables)
-        if (subtable->IsUnicode())
-            for (const auto& entry : subtable->codeToName) codes.insert(entry.first);
+        if (subtable->IsUnicode()) subtable->codeToName.forEachCode([&](uint32_t code) { codes.insert(code); });
     return codes;
 }

@@ -13,6 +13,9 @@ class cmap_format_12;
 
 // A character map's code-to-name mapping, ascending by code, held in one array: a font maps
 // thousands of codes in each of several subtables, read several times while glyphs are named.
+// Read while the glyphs are being named, the entries hold glyph ids and take their names from
+// the named order only when they are first looked at, so that the many a subset drops are never
+// named.
 class CodeToNameMap {
 public:
     using value_type = std::pair<uint32_t, std::string>;
@@ -24,33 +27,61 @@ public:
     // Entries in any order; of a code given twice the last one stays.
     explicit CodeToNameMap(std::vector<value_type> entries);
 
-    iterator begin() { return m_entries.begin(); }
-    iterator end() { return m_entries.end(); }
-    const_iterator begin() const { return m_entries.begin(); }
-    const_iterator end() const { return m_entries.end(); }
-    const value_type& front() const { return m_entries.front(); }
-    const value_type& back() const { return m_entries.back(); }
-    size_t size() const { return m_entries.size(); }
-    bool empty() const { return m_entries.empty(); }
-    void clear() { m_entries.clear(); }
-    void swap(CodeToNameMap& other) { m_entries.swap(other.m_entries); }
+    iterator begin() { return named().begin(); }
+    iterator end() { return named().end(); }
+    const_iterator begin() const { return named().begin(); }
+    const_iterator end() const { return named().end(); }
+    const value_type& front() const { return named().front(); }
+    const value_type& back() const { return named().back(); }
+    size_t size() const { return m_byId ? m_ids.size() : m_entries.size(); }
+    bool empty() const { return size() == 0; }
+    void clear();
+    void swap(CodeToNameMap& other);
 
     const_iterator find(uint32_t code) const;
     size_t count(uint32_t code) const { return find(code) == end() ? 0 : 1; }
     const std::string& at(uint32_t code) const;
     std::string& operator[](uint32_t code);
-    // Keeps the entries for which keep(name) holds.
+    bool operator==(const CodeToNameMap& other) const { return named() == other.named(); }
+
+    // Entries by glyph id, ascending and unique by code; their names are empty until nameFrom.
+    void assignIds(std::vector<std::pair<uint32_t, uint32_t>> codeIds);
+    // The names of entries held by id: the name at each id in names.
+    void nameFrom(std::shared_ptr<const std::vector<std::string>> names);
+    bool holdsIds() const { return m_byId; }
+    // The (code, glyph id) entries while held by id.
+    const std::vector<std::pair<uint32_t, uint32_t>>& ids() const { return m_ids; }
+    // The order entries held by id take their names from; null before nameFrom.
+    const std::vector<std::string>* names() const { return m_names.get(); }
+    // The name an entry held by id gets.
+    const std::string& nameOfId(uint32_t id) const;
+    // Of entries held by id, keeps those whose id keep(id) holds.
     template <typename Keep>
-    void keepIf(Keep&& keep) {
-        std::vector<value_type> kept;
-        for (value_type& entry : m_entries)
-            if (keep(entry.second)) kept.push_back(std::move(entry));
-        m_entries.swap(kept);
+    void keepIds(Keep&& keep) {
+        std::vector<std::pair<uint32_t, uint32_t>> kept;
+        for (const auto& entry : m_ids)
+            if (keep(entry.second)) kept.push_back(entry);
+        m_ids.swap(kept);
     }
-    bool operator==(const CodeToNameMap& other) const { return m_entries == other.m_entries; }
+    // The name of a code, or null; entries held by id stay so.
+    const std::string* nameOf(uint32_t code) const;
+    // Calls f(code) for each code, ascending; entries held by id stay so.
+    template <typename F>
+    void forEachCode(F&& f) const {
+        if (m_byId)
+            for (const auto& entry : m_ids) f(entry.first);
+        else
+            for (const auto& entry : m_entries) f(entry.first);
+    }
 
 private:
-    std::vector<value_type> m_entries;
+    // The entries with their names, naming entries held by id first.
+    std::vector<value_type>& named() const;
+
+    mutable std::vector<value_type> m_entries;
+    mutable std::vector<std::pair<uint32_t, uint32_t>> m_ids;
+    mutable bool m_byId = false;
+    mutable std::shared_ptr<const std::vector<std::string>> m_names;
 };
 
 // One encoding record's character map, held by glyph name: indices become names against the
@@ -92,9 +123,9 @@ public:
 };
 
 // Codes and glyph ids as parallel lists to a code-to-name map; glyph 0 and ids outside the
-// glyph order give no entry.
-CodeToNameMap make_cmap(VTQ_Font_OTF* font, const std::vector<uint32_t>& codes,
-                                          const std::vector<uint32_t>& glyphIds);
+// glyph order give no entry. While the font's glyphs are being named the map holds glyph ids,
+// to be named once the order is known.
+CodeToNameMap make_cmap(VTQ_Font_OTF* font, const std::vector<uint32_t>& codes, const std::vector<uint32_t>& glyphIds);
 // Glyph name to its last position in the font's current glyph order.
 std::unordered_map<std::string, int> getReverseGlyphMap(VTQ_Font_OTF* font);
 

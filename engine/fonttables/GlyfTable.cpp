@@ -4,6 +4,7 @@
 #include "fonttables/MaxpTable.h"
 #include "fonttables/VTQ_Font_OTF.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace {
@@ -26,6 +27,7 @@ void TTGlyph::makeEmpty() {
 }
 
 void TTGlyph::Expend(GlyfTable& table) {
+    m_expanded = true;
     if (length == 0) {
         numberOfContours = 0;
         return;
@@ -91,18 +93,57 @@ void GlyfTable::Parse(TagStream* s) {
     if (!locaTable) return;
     const std::vector<uint32_t>& locations = locaTable->AsLocaTable()->locations;
     glyphOrder = font->GetGlyphOrder();
-    glyphs.clear();
-    glyphs.reserve(locations.size());
-    for (size_t i = 0; i + 1 < locations.size(); ++i) {
-        // Glyphs past the glyph order have no name and are not kept.
-        if (i >= glyphOrder.size()) break;
+    m_orderVersion = font->glyphOrderVersion();
+    m_uniqueNames = font->glyphNamesUnique();
+    m_positions.clear();
+    m_positionsBuilt = false;
+    subsetGlyphs.clear();
+    subsetDone = false;
+    outlines.clear();
+    size_t count = locations.empty() ? 0 : std::min(locations.size() - 1, glyphOrder.size());
+    // Glyphs past the glyph order have no name and are not kept.
+    outlines.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
         uint32_t start = locations[i];
         uint32_t end = locations[i + 1];
         bool inside = start <= end && end <= s->size();
-        auto glyph = std::make_shared<TTGlyph>(inside ? s->data() + start : s->data(), inside ? end - start : 0);
-        glyphs[glyphOrder[i]] = glyph;
-        glyph->Expend(*this);
+        outlines.emplace_back(inside ? s->data() + start : s->data(), inside ? end - start : 0);
     }
+}
+
+int GlyfTable::position(const std::string& name, size_t positionHint) {
+    if (m_uniqueNames) {
+        if (positionHint < outlines.size() && glyphOrder[positionHint] == name) return int(positionHint);
+        // Read against the named order: the font finds a name's id there from its spelling.
+        int id = font ? font->namedOrderID(name, m_orderVersion) : -2;
+        if (id != -2) return id >= 0 && size_t(id) < outlines.size() ? id : -1;
+    }
+    if (!m_positionsBuilt) {
+        m_positions.reserve(outlines.size());
+        for (size_t i = 0; i < outlines.size(); ++i) m_positions[glyphOrder[i]] = int(i);
+        m_positionsBuilt = true;
+    }
+    auto it = m_positions.find(name);
+    return it == m_positions.end() ? -1 : it->second;
+}
+
+size_t GlyfTable::distinctNames() {
+    if (m_uniqueNames) return outlines.size();
+    position(std::string(), SIZE_MAX);
+    return m_positions.size();
+}
+
+TTGlyph* GlyfTable::glyph(const std::string& name, size_t positionHint) {
+    TTGlyph* g = nullptr;
+    if (subsetDone) {
+        auto it = subsetGlyphs.find(name);
+        g = it == subsetGlyphs.end() ? nullptr : it->second;
+    } else {
+        int at = position(name, positionHint);
+        g = at < 0 ? nullptr : &outlines[size_t(at)];
+    }
+    if (g) g->expandOnce(*this);
+    return g;
 }
 
 void GlyfTable::closure_glyphs(std::vector<std::string>& list, std::set<uint32_t> /*codes*/) {
@@ -111,9 +152,9 @@ void GlyfTable::closure_glyphs(std::vector<std::string>& list, std::set<uint32_t
     while (!decompose.empty()) {
         std::set<std::string> components;
         for (const std::string& name : decompose) {
-            auto it = glyphs.find(name);
-            if (it == glyphs.end() || !it->second || it->second->numberOfContours != -1) continue;
-            for (const std::string& component : it->second->componentNames) components.insert(component);
+            TTGlyph* g = glyph(name);
+            if (!g || g->numberOfContours != -1) continue;
+            for (const std::string& component : g->componentNames) components.insert(component);
         }
         decompose.clear();
         for (const std::string& component : components)
@@ -123,49 +164,57 @@ void GlyfTable::closure_glyphs(std::vector<std::string>& list, std::set<uint32_t
 }
 
 void GlyfTable::subset_glyphs(std::vector<std::string>& list) {
-    std::unordered_map<std::string, std::shared_ptr<TTGlyph>> kept;
-    for (const std::string& name : list) {
-        auto it = glyphs.find(name);
-        kept[name] = it == glyphs.end() ? nullptr : it->second;
-    }
-    glyphs.swap(kept);
+    std::unordered_map<std::string, TTGlyph*> kept;
+    kept.reserve(list.size());
+    for (const std::string& name : list) kept[name] = glyph(name);
+    subsetGlyphs.swap(kept);
+    subsetDone = true;
 }
 
 void GlyfTable::Generate(std::vector<uint8_t>& bytes) {
     if (!font) return;
     std::vector<std::string> order = font->GetGlyphOrder();
     std::vector<std::string> kept;
-    std::vector<const TTGlyph*> outlines;  // null for a glyph written empty
+    std::vector<const TTGlyph*> written;  // null for a glyph written empty
     kept.reserve(order.size());
-    outlines.reserve(order.size());
+    written.reserve(order.size());
     for (size_t n = 0; n < order.size(); ++n) {
-        auto it = glyphs.find(order[n]);
-        if (it == glyphs.end()) continue;
-        if (!it->second) {
-            glyphs.erase(it);
-            continue;
+        TTGlyph* g = nullptr;
+        if (subsetDone) {
+            auto it = subsetGlyphs.find(order[n]);
+            if (it == subsetGlyphs.end()) continue;
+            if (!it->second) {
+                subsetGlyphs.erase(it);
+                continue;
+            }
+            g = it->second;
+            g->expandOnce(*this);
+        } else {
+            g = glyph(order[n], n);
+            if (!g) continue;
         }
         kept.push_back(order[n]);
         bool keep = n < keepMask.size() && keepMask[n];
-        outlines.push_back(keep ? it->second.get() : nullptr);
+        written.push_back(keep ? g : nullptr);
     }
+    size_t glyphCount = subsetDone ? subsetGlyphs.size() : distinctNames();
     // Component ids are those of the order being written, so that a name left out above
     // shifts no reference.
     font->SetGlyphOrder(kept);
 
     uint64_t current = 0;
     size_t odd = 0;
-    for (const TTGlyph* g : outlines) {
+    for (const TTGlyph* g : written) {
         if (!g) continue;
         current += g->length;
         if (g->length & 1) ++odd;
     }
     bool pad = current <= kShortLocaLimit && odd > 0 && current + odd <= kShortLocaLimit;
     std::vector<uint32_t> locations;
-    locations.reserve(outlines.size() + 1);
+    locations.reserve(written.size() + 1);
     size_t start = bytes.size();
     uint32_t offset = 0;
-    for (const TTGlyph* g : outlines) {
+    for (const TTGlyph* g : written) {
         locations.push_back(offset);
         if (!g) continue;
         std::vector<uint8_t> data = g->GetGlyphData(*this);
@@ -178,6 +227,6 @@ void GlyfTable::Generate(std::vector<uint8_t>& bytes) {
     }
     locations.push_back(offset);
     if (DefaultTable* loca = font->requireTable("loca")) loca->AsLocaTable()->locations = locations;
-    if (DefaultTable* maxp = font->requireTable("maxp")) maxp->AsMaxpTable()->numGlyphs = uint16_t(glyphs.size());
+    if (DefaultTable* maxp = font->requireTable("maxp")) maxp->AsMaxpTable()->numGlyphs = uint16_t(glyphCount);
     if (bytes.size() == start) bytes.push_back(0);
 }

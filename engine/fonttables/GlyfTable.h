@@ -2,6 +2,7 @@
 
 #include "fonttables/DefaultTable.h"
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 
@@ -15,6 +16,10 @@ public:
     TTGlyph(const uint8_t* bytes, uint32_t byteLength) : length(byteLength), m_bytes(bytes) {}
 
     void Expend(GlyfTable& table);
+    // Expend once, on first use.
+    void expandOnce(GlyfTable& table) {
+        if (!m_expanded) Expend(table);
+    }
     bool IsComposite() const { return numberOfContours == -1; }
     bool IsVarComposite() const { return numberOfContours == -2; }
     void ParseComponents(GlyfTable& table);
@@ -33,10 +38,13 @@ private:
     // A glyph that cannot be read within its bytes is kept as an empty glyph.
     void makeEmpty();
     const uint8_t* m_bytes;
+    bool m_expanded = false;
 };
 
 // The outlines of a TrueType font by glyph name. Generating renumbers composite references to
 // the new glyph ids, sets the font's new glyph order, the 'loca' offsets and the 'maxp' count.
+// The outlines are held by their position in the glyph order they were read against, and each
+// glyph is looked into when it is first reached.
 class GlyfTable : public DefaultTable {
 public:
     explicit GlyfTable(std::string tableTag) : DefaultTable(std::move(tableTag), {"fvar"}) {}
@@ -46,9 +54,29 @@ public:
     void subset_glyphs(std::vector<std::string>& glyphs) override;
     GlyfTable* AsGlyfTable() override { return this; }
 
-    std::unordered_map<std::string, std::shared_ptr<TTGlyph>> glyphs;
+    // The outline of a glyph name, looked into; null for a name this table does not hold. Of a
+    // name the glyph order gives twice the last outline stands.
+    TTGlyph* glyph(const std::string& name, size_t positionHint = SIZE_MAX);
+
+    // The outlines as read, by position in glyphOrder.
+    std::vector<TTGlyph> outlines;
+    // After subset_glyphs: each listed name to its outline, or null where there is none.
+    std::unordered_map<std::string, TTGlyph*> subsetGlyphs;
+    bool subsetDone = false;
     // The glyph order the components were read against.
     std::vector<std::string> glyphOrder;
     // One bit per position of the font's glyph order: clear writes that glyph empty.
     std::vector<bool> keepMask;
+
+private:
+    // The position of a name among the outlines, -1 when absent.
+    int position(const std::string& name, size_t positionHint);
+    // The names of the outlines read; as many as outlines when every name is given once.
+    size_t distinctNames();
+
+    uint64_t m_orderVersion = 0;
+    bool m_uniqueNames = false;
+    // Name to last position, built only when the font's order can no longer tell.
+    std::unordered_map<std::string, int> m_positions;
+    bool m_positionsBuilt = false;
 };

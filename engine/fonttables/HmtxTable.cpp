@@ -4,6 +4,8 @@
 #include "fonttables/MaxpTable.h"
 #include "fonttables/VTQ_Font_OTF.h"
 
+#include <algorithm>
+#include <stdexcept>
 #include <unordered_set>
 
 MetricHeaderTable* MetricsTable::header() {
@@ -21,23 +23,36 @@ void MetricsTable::Parse(TagStream* s) {
     numberOfExtraSideBearings = uint16_t(n - numberOfLongMetrics);
     const std::vector<std::string>& order = font->glyphOrder();
     metrics.clear();
-    metrics.reserve(n);
+    // Read against the named order, every position has its own name: keep them by id.
+    bool byId = font->glyphNamesUnique();
+    std::vector<Metric> byIdValues;
+    if (byId)
+        byIdValues.reserve(std::min<size_t>(n, order.size()));
+    else
+        metrics.reserve(n);
+    auto keep = [&](size_t i, const Metric& m) {
+        // A glyph order shorter than the glyph count names only the glyphs it has.
+        if (i >= order.size()) return;
+        if (byId)
+            byIdValues.push_back(m);
+        else
+            metrics.emplace(order[i], m);
+    };
     Metric last;
     for (uint32_t i = 0; i < numberOfLongMetrics; ++i) {
         Metric m;
         m.advance = s->u16();
         m.sideBearing = s->s16();
         last = m;
-        // A glyph order shorter than the glyph count names only the glyphs it has.
-        if (i < order.size()) metrics.emplace(order[i], m);
+        keep(i, m);
     }
     for (uint32_t j = 0; j < numberOfExtraSideBearings; ++j) {
         Metric m;
         m.advance = last.advance;
         m.sideBearing = s->s16();
-        size_t i = size_t(numberOfLongMetrics) + j;
-        if (i < order.size()) metrics.emplace(order[i], m);
+        keep(size_t(numberOfLongMetrics) + j, m);
     }
+    if (byId) metrics.assignByNamedId(std::move(byIdValues), font);
 }
 
 void MetricsTable::Generate(std::vector<uint8_t>& b) {
@@ -68,10 +83,62 @@ void MetricsTable::Generate(std::vector<uint8_t>& b) {
 }
 
 void MetricsTable::subset_glyphs(std::vector<std::string>& glyphs) {
-    std::unordered_map<std::string, Metric> kept;
-    for (const std::string& name : glyphs) {
-        auto it = metrics.find(name);
-        if (it != metrics.end()) kept.emplace(name, it->second);
-    }
+    MetricMap kept;
+    kept.reserve(glyphs.size());
+    for (const std::string& name : glyphs)
+        if (const Metric* m = metrics.find(name)) kept.emplace(name, *m);
     metrics.swap(kept);
+}
+
+void MetricsTable::MetricMap::assignByNamedId(std::vector<Metric> values, const VTQ_Font_OTF* font) {
+    clear();
+    m_byId = std::move(values);
+    m_font = font;
+}
+
+const MetricsTable::Metric* MetricsTable::MetricMap::find(const std::string& name) const {
+    if (m_font) {
+        int id = m_font->namedIndex(name);
+        return id >= 0 && size_t(id) < m_byId.size() ? &m_byId[size_t(id)] : nullptr;
+    }
+    auto it = m_byName.find(name);
+    return it == m_byName.end() ? nullptr : &it->second;
+}
+
+const MetricsTable::Metric& MetricsTable::MetricMap::at(const std::string& name) const {
+    const Metric* m = find(name);
+    if (!m) throw std::out_of_range("no metrics for " + name);
+    return *m;
+}
+
+MetricsTable::Metric& MetricsTable::MetricMap::operator[](const std::string& name) {
+    if (const Metric* m = find(name)) return const_cast<Metric&>(*m);
+    storeByName();
+    return m_byName[name];
+}
+
+void MetricsTable::MetricMap::emplace(const std::string& name, const Metric& metric) {
+    storeByName();
+    m_byName.emplace(name, metric);
+}
+
+void MetricsTable::MetricMap::storeByName() {
+    if (!m_font) return;
+    const std::vector<std::string>& names = m_font->namedOrder();
+    m_byName.reserve(m_byId.size());
+    for (size_t i = 0; i < m_byId.size() && i < names.size(); ++i) m_byName.emplace(names[i], m_byId[i]);
+    m_byId.clear();
+    m_font = nullptr;
+}
+
+void MetricsTable::MetricMap::clear() {
+    m_byId.clear();
+    m_font = nullptr;
+    m_byName.clear();
+}
+
+void MetricsTable::MetricMap::swap(MetricMap& other) {
+    m_byId.swap(other.m_byId);
+    std::swap(m_font, other.m_font);
+    m_byName.swap(other.m_byName);
 }

@@ -20,7 +20,32 @@ public:
         uint16_t advance = 0;
         int16_t sideBearing = 0;
     };
-    std::unordered_map<std::string, Metric> metrics;
+
+    // The metrics by glyph name. Read against the order named from the character map, they are
+    // held by glyph id and found through the font's named order; a name is only stored once a
+    // subset or a new entry needs it.
+    class MetricMap {
+    public:
+        // Metrics by id of the font's named order (whose names are all different).
+        void assignByNamedId(std::vector<Metric> values, const VTQ_Font_OTF* font);
+        // A stored entry: the map keyed by name.
+        void emplace(const std::string& name, const Metric& metric);
+        const Metric& at(const std::string& name) const;
+        const Metric* find(const std::string& name) const;
+        Metric& operator[](const std::string& name);
+        size_t size() const { return m_font ? m_byId.size() : m_byName.size(); }
+        void clear();
+        void reserve(size_t count) { m_byName.reserve(count); }
+        void swap(MetricMap& other);
+
+    private:
+        void storeByName();
+
+        std::vector<Metric> m_byId;
+        const VTQ_Font_OTF* m_font = nullptr;  // set while held by id
+        std::unordered_map<std::string, Metric> m_byName;
+    };
+    MetricMap metrics;
     uint16_t numberOfLongMetrics = 0;
     uint16_t numberOfExtraSideBearings = 0;
 

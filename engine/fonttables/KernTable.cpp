@@ -2,6 +2,7 @@
 
 #include "fonttables/VTQ_Font_OTF.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -34,6 +35,8 @@ void kern_format_0::Parse(TagStream* s) {
     s->u16();
     const std::vector<std::string> empty;
     const std::vector<std::string>& order = font ? font->glyphOrder() : empty;
+    kernPairs.clear();
+    kernPairs.reserve(nPairs);
     for (uint32_t i = 0; i < nPairs && !s->failed(); ++i) {
         uint16_t left = s->u16();
         uint16_t right = s->u16();
@@ -41,39 +44,109 @@ void kern_format_0::Parse(TagStream* s) {
         if (s->failed()) break;
         // A pair naming a glyph the font does not have is left out.
         if (left >= order.size() || right >= order.size()) continue;
-        kernPairs[{order[left], order[right]}] = value;
+        kernPairs.push_back({left, right, value});
     }
+    // The names are looked up by id only for the pairs that stay.
+    if (!kernPairs.empty()) pairGlyphOrder = order;
+}
+
+namespace {
+
+// Whether two pairs name the same two glyphs.
+bool sameNames(const std::vector<std::string>& names, const kern_format::Pair& a, const kern_format::Pair& b) {
+    return (a.left == b.left || names[a.left] == names[b.left]) && (a.right == b.right || names[a.right] == names[b.right]);
+}
+
+// Name order of two pairs: by left name, then right name.
+bool namesBefore(const std::vector<std::string>& names, const kern_format::Pair& a, const kern_format::Pair& b) {
+    if (a.left != b.left) {
+        int c = names[a.left].compare(names[b.left]);
+        if (c != 0) return c < 0;
+    }
+    if (a.right == b.right) return false;
+    return names[a.right] < names[b.right];
+}
+
+}  // namespace
+
+size_t kern_format::distinctPairs() const {
+    // Ids name glyphs one to one unless the glyph order repeats a name: count by ids, and by
+    // names only then.
+    std::vector<Pair> sorted = kernPairs;
+    auto byIds = [](const Pair& a, const Pair& b) { return a.left != b.left ? a.left < b.left : a.right < b.right; };
+    std::sort(sorted.begin(), sorted.end(), byIds);
+    std::vector<bool> used(pairGlyphOrder.size(), false);
+    std::unordered_set<std::string> names;
+    bool repeated = false;
+    for (const Pair& p : sorted)
+        for (uint16_t id : {p.left, p.right})
+            if (!used[id]) {
+                used[id] = true;
+                if (!names.insert(pairGlyphOrder[id]).second) repeated = true;
+            }
+    if (repeated) {
+        std::sort(sorted.begin(), sorted.end(),
+                  [&](const Pair& a, const Pair& b) { return namesBefore(pairGlyphOrder, a, b); });
+        size_t count = 0;
+        for (size_t i = 0; i < sorted.size(); ++i)
+            if (i == 0 || !sameNames(pairGlyphOrder, sorted[i - 1], sorted[i])) ++count;
+        return count;
+    }
+    size_t count = 0;
+    for (size_t i = 0; i < sorted.size(); ++i)
+        if (i == 0 || byIds(sorted[i - 1], sorted[i])) ++count;
+    return count;
 }
 
 void kern_format_0::Generate(std::vector<uint8_t>& bytes) {
-    uint16_t nPairs = uint16_t(kernPairs.size());
+    uint16_t nPairs = uint16_t(distinctPairs());
     uint16_t entrySelector = 0;
     while (nPairs > 1 && (2u << entrySelector) <= nPairs) ++entrySelector;
     uint32_t searchRange = 6u << entrySelector;
     int32_t rangeShift = int32_t(6 * nPairs) - int32_t(searchRange);
     if (rangeShift < 0) rangeShift = 0;
 
+    // Each name's last position in the current order, 0 for a name it does not hold.
     std::unordered_map<std::string, uint16_t> ids;
     if (font) {
         const std::vector<std::string>& order = font->glyphOrder();
         for (size_t i = 0; i < order.size(); ++i) ids[order[i]] = uint16_t(i);
     }
-    auto idOf = [&](const std::string& name) -> uint16_t {
-        auto it = ids.find(name);
-        return it == ids.end() ? 0 : it->second;
+    std::vector<int32_t> newId(pairGlyphOrder.size(), -1);
+    auto idOf = [&](uint16_t source) -> uint16_t {
+        if (newId[source] < 0) {
+            auto it = ids.find(pairGlyphOrder[source]);
+            newId[source] = it == ids.end() ? 0 : it->second;
+        }
+        return uint16_t(newId[source]);
     };
-    std::map<std::pair<uint16_t, uint16_t>, int16_t> pairs;
-    for (const auto& [names, value] : kernPairs) pairs[{idOf(names.first), idOf(names.second)}] = value;
+    // Written by new ids; where two pairs of names come to the same ids the one later in name
+    // order stands, and of one pair of names read twice the later value.
+    struct Entry {
+        uint16_t left, right;
+        size_t index;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(kernPairs.size());
+    for (size_t i = 0; i < kernPairs.size(); ++i)
+        entries.push_back({idOf(kernPairs[i].left), idOf(kernPairs[i].right), i});
+    std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+        if (a.left != b.left) return a.left < b.left;
+        if (a.right != b.right) return a.right < b.right;
+        return namesBefore(pairGlyphOrder, kernPairs[a.index], kernPairs[b.index]);
+    });
 
     std::vector<uint8_t> body;
     WriteByte(body, nPairs);
     WriteByte(body, uint16_t(searchRange));
     WriteByte(body, entrySelector);
     WriteByte(body, uint16_t(rangeShift));
-    for (const auto& [key, value] : pairs) {
-        WriteByte(body, key.first);
-        WriteByte(body, key.second);
-        WriteByte(body, value);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (i + 1 < entries.size() && entries[i + 1].left == entries[i].left && entries[i + 1].right == entries[i].right)
+            continue;
+        WriteByte(body, entries[i].left);
+        WriteByte(body, entries[i].right);
+        WriteByte(body, kernPairs[entries[i].index].value);
     }
     if (appleForm) {
         WriteByte(bytes, uint32_t(8 + body.size()));
@@ -168,11 +241,16 @@ void KernTable::prune_pre_subset() {
 void KernTable::subset_glyphs(std::vector<std::string>& glyphs) {
     std::unordered_set<std::string> keep(glyphs.begin(), glyphs.end());
     for (const auto& subtable : subtables) {
-        for (auto it = subtable->kernPairs.begin(); it != subtable->kernPairs.end();) {
-            if (keep.count(it->first.first) && keep.count(it->first.second))
-                ++it;
-            else
-                it = subtable->kernPairs.erase(it);
-        }
+        // Whether each glyph of the order the pairs were read against stays, looked up once.
+        const std::vector<std::string>& names = subtable->pairGlyphOrder;
+        std::vector<int8_t> kept(names.size(), -1);
+        auto stays = [&](uint16_t id) {
+            if (kept[id] < 0) kept[id] = keep.count(names[id]) ? 1 : 0;
+            return kept[id] == 1;
+        };
+        std::vector<kern_format::Pair>& pairs = subtable->kernPairs;
+        pairs.erase(std::remove_if(pairs.begin(), pairs.end(),
+                                   [&](const kern_format::Pair& p) { return !(stays(p.left) && stays(p.right)); }),
+                    pairs.end());
     }
 }

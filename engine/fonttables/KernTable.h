@@ -20,7 +20,19 @@ public:
     uint16_t tupleIndex = 0;
     bool appleForm = false;
     VTQ_Font_OTF* font = nullptr;
-    std::map<std::pair<std::string, std::string>, int16_t> kernPairs;
+
+    // A pair as read: the glyph ids index pairGlyphOrder, the glyph order the pairs were read
+    // against, so that the pair's names are pairGlyphOrder[left] and pairGlyphOrder[right].
+    struct Pair {
+        uint16_t left = 0;
+        uint16_t right = 0;
+        int16_t value = 0;
+    };
+    // The pairs in reading order; of a pair of names read twice the last value stands.
+    std::vector<Pair> kernPairs;
+    std::vector<std::string> pairGlyphOrder;
+    // The number of distinct pairs of names.
+    size_t distinctPairs() const;
 };
 
 class kern_format_0 : public kern_format {

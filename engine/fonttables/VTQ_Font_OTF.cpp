@@ -14,6 +14,7 @@
 #include "fonttables/SFNTWriter.h"
 #include "fonttables/Subsetter.h"
 
+#include <algorithm>
 #include <cstdio>
 
 const std::set<std::string>& dropTable() {
@@ -25,18 +26,6 @@ const std::set<std::string>& dropTable() {
 namespace {
 
 constexpr uint32_t kNoCodePoint = 0xFFFFFFFFu;
-
-// The glyph id of a temporary name (".notdef", "glyph00001", ...); -1 for any other name.
-int temporaryGlyphId(const std::string& name) {
-    if (name == ".notdef") return 0;
-    if (name.size() < 10 || name.compare(0, 5, "glyph") != 0) return -1;
-    int id = 0;
-    for (size_t i = 5; i < name.size(); ++i) {
-        if (name[i] < '0' || name[i] > '9' || id > 0xFFFF) return -1;
-        id = id * 10 + (name[i] - '0');
-    }
-    return id;
-}
 
 // The known tags whose objects read the glyph order while they parse.
 bool needsGlyphOrder(const std::string& tag) {
@@ -167,11 +156,9 @@ void VTQ_Font_OTF::WriteTableData(const std::string& tag, SFNTWriter& writer) {
 }
 
 const std::vector<std::string>& VTQ_Font_OTF::glyphOrder() {
-    if (m_glyphOrder.empty() && !m_naming) {
-        // No PostScript outline object exists, so every font is named from its character map.
-        std::vector<std::string> order = GetGlyphNameFromCmap();
-        SetGlyphOrder(std::move(order));
-    }
+    // No PostScript outline object exists, so every font is named from its character map,
+    // which sets the order.
+    if (m_glyphOrder.empty() && !m_naming) GetGlyphNameFromCmap();
     return m_glyphOrder;
 }
 
@@ -185,11 +172,9 @@ std::vector<std::string> VTQ_Font_OTF::GetGlyphNameFromCmap() {
         m_naming = false;
         return {};
     }
-    std::vector<std::string> names;
-    names.reserve(n);
-    names.emplace_back(".notdef");
-    for (uint32_t i = 1; i < n; ++i) names.push_back(TemporaryGlyphName(i));
-    SetGlyphOrder(names);
+    // While the character map is read the names are not looked at, only the count: the map's
+    // entries get their names below, from the glyph ids kept beside them.
+    SetGlyphOrder(std::vector<std::string>(n));
     unregisterTable("cmap");
     ReadTable("cmap");
     CmapTable* cmap = table("cmap") ? table("cmap")->AsCmapTable() : nullptr;
@@ -199,30 +184,38 @@ std::vector<std::string> VTQ_Font_OTF::GetGlyphNameFromCmap() {
     if (cmap) {
         for (const auto& subtable : cmap->subtables) {
             if (!subtable->IsUnicode()) continue;
-            for (const auto& [code, name] : subtable->codeToName) {
-                int id = temporaryGlyphId(name);
-                if (id >= 0 && id < int(n) && code < smallest[size_t(id)]) smallest[size_t(id)] = code;
-            }
+            if (!subtable->codeToName.holdsIds()) continue;
+            for (const auto& [code, id] : subtable->codeToName.ids())
+                if (id < n && code < smallest[id]) smallest[id] = code;
         }
     }
-    std::unordered_map<std::string, int> uses;
-    for (size_t i = 0; i < names.size(); ++i) {
-        if (smallest[i] == kNoCodePoint) continue;
-        std::string base = MakeGlyphName(smallest[i]);
-        int used = uses[base]++;
-        names[i] = used == 0 ? base : base + ".alt" + std::to_string(used);
+    // Each glyph is named after its code point; of the glyphs sharing one, the first by id
+    // takes the plain name and the later ones ".alt1", ".alt2", ...
+    std::vector<std::pair<uint32_t, uint32_t>> namedCodes;
+    for (uint32_t i = 0; i < n; ++i)
+        if (smallest[i] != kNoCodePoint) namedCodes.emplace_back(smallest[i], i);
+    std::sort(namedCodes.begin(), namedCodes.end());
+    std::vector<std::string> names;
+    names.reserve(n);
+    names.emplace_back(".notdef");
+    for (uint32_t i = 1; i < n; ++i) names.push_back(smallest[i] == kNoCodePoint ? TemporaryGlyphName(i) : std::string());
+    size_t used = 0;
+    for (size_t k = 0; k < namedCodes.size(); ++k) {
+        auto [code, id] = namedCodes[k];
+        used = k > 0 && namedCodes[k - 1].first == code ? used + 1 : 0;
+        std::string base = MakeGlyphName(code);
+        names[id] = used == 0 ? base : base + ".alt" + std::to_string(used);
     }
+    SetGlyphOrder(std::move(names));
+    m_namedCodes = std::move(namedCodes);
+    m_namedOrder = std::make_shared<const std::vector<std::string>>(m_glyphOrder);
     // The character map now maps to the final names: the same mapping as reading it again.
-    if (cmap) {
-        for (const auto& subtable : cmap->subtables)
-            for (auto& [code, name] : subtable->codeToName) {
-                int id = temporaryGlyphId(name);
-                if (id >= 0 && id < int(n)) name = names[size_t(id)];
-            }
-    }
-    SetGlyphOrder(names);
+    if (cmap)
+        for (const auto& subtable : cmap->subtables) subtable->codeToName.nameFrom(m_namedOrder);
+    m_namedVersion = m_glyphOrderVersion;
+    m_uniqueNames = true;
     m_naming = false;
-    return names;
+    return m_glyphOrder;
 }
 
 std::string VTQ_Font_OTF::TemporaryGlyphName(uint32_t glyphId) {
@@ -239,20 +232,74 @@ std::string VTQ_Font_OTF::TemporaryGlyphName(uint32_t glyphId) {
 }
 
 std::string VTQ_Font_OTF::MakeGlyphName(uint32_t codePoint) {
-    char buffer[24];
-    if (codePoint <= 0xFFFF)
-        std::snprintf(buffer, sizeof buffer, "uni%04x", codePoint);
-    else
-        std::snprintf(buffer, sizeof buffer, "u%x", codePoint);
-    return buffer;
+    // "uni" and four lowercase hex digits within the BMP, "u" and the digits needed beyond.
+    static const char hex[] = "0123456789abcdef";
+    char buffer[12];
+    char* end = buffer + sizeof buffer;
+    char* p = end;
+    uint32_t value = codePoint;
+    do {
+        *--p = hex[value & 0xF];
+        value >>= 4;
+    } while (value);
+    if (codePoint <= 0xFFFF) {
+        while (end - p < 4) *--p = '0';
+        *--p = 'i';
+        *--p = 'n';
+    }
+    *--p = 'u';
+    return std::string(p, size_t(end - p));
 }
 
 void VTQ_Font_OTF::SetGlyphOrder(std::vector<std::string> order) {
     m_glyphOrder = std::move(order);
     m_glyphIdsValid = false;
+    m_uniqueNames = false;
+    ++m_glyphOrderVersion;
+}
+
+int VTQ_Font_OTF::namedGlyphID(const std::string& name) const {
+    // Every name of the named order is ".notdef", "glyph" and its id, or "uni"/"u" and the hex
+    // digits of a code point with ".alt" and a count for the later glyphs of one code point.
+    const std::vector<std::string>& order = namedOrder();
+    auto matches = [&](uint32_t id) { return id < order.size() && order[id] == name ? int(id) : -1; };
+    if (name == ".notdef") return matches(0);
+    auto digitsAt = [&](size_t from, size_t to, uint32_t base, uint32_t& value) {
+        if (from >= to || to - from > 8) return false;
+        value = 0;
+        for (size_t i = from; i < to; ++i) {
+            char c = name[i];
+            uint32_t d;
+            if (c >= '0' && c <= '9')
+                d = uint32_t(c - '0');
+            else if (base == 16 && c >= 'a' && c <= 'f')
+                d = uint32_t(c - 'a' + 10);
+            else
+                return false;
+            value = value * base + d;
+        }
+        return true;
+    };
+    uint32_t value = 0;
+    if (name.compare(0, 5, "glyph") == 0) return digitsAt(5, name.size(), 10, value) ? matches(value) : -1;
+    size_t start = name.compare(0, 3, "uni") == 0 ? 3 : name.compare(0, 1, "u") == 0 ? 1 : 0;
+    if (start == 0) return -1;
+    size_t dot = name.find('.', start);
+    uint32_t alt = 0;
+    if (dot != std::string::npos) {
+        if (name.compare(dot, 4, ".alt") != 0 || !digitsAt(dot + 4, name.size(), 10, alt)) return -1;
+    } else {
+        dot = name.size();
+    }
+    if (!digitsAt(start, dot, 16, value)) return -1;
+    auto first = std::lower_bound(m_namedCodes.begin(), m_namedCodes.end(), std::make_pair(value, uint32_t(0)));
+    if (size_t(m_namedCodes.end() - first) <= alt) return -1;
+    const auto& entry = *(first + alt);
+    return entry.first == value ? matches(entry.second) : -1;
 }
 
 int VTQ_Font_OTF::GetGlyphID(const std::string& name) {
+    if (m_uniqueNames) return namedGlyphID(name);
     if (!m_glyphIdsValid) {
         m_glyphIds.clear();
         m_glyphIds.reserve(m_glyphOrder.size());

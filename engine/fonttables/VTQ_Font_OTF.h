@@ -42,6 +42,26 @@ public:
     // The name of a glyph without a code point: "glyph" and its id, at least five digits.
     static std::string TemporaryGlyphName(uint32_t glyphId);
     void SetGlyphOrder(std::vector<std::string> order);
+    // Changes with every new glyph order, so that a table can tell whether the order it read
+    // against is still the font's.
+    uint64_t glyphOrderVersion() const { return m_glyphOrderVersion; }
+    // True when the current glyph order is the one named from the character map, where every
+    // name is given once.
+    bool glyphNamesUnique() const { return m_uniqueNames; }
+    // The id of a name in the order named from the character map, when that order was the
+    // font's at glyphOrderVersion() == version: -1 for a name it does not hold, -2 when the
+    // version is not the named order's.
+    // The order named from the character map; empty before it is named.
+    const std::vector<std::string>& namedOrder() const {
+        static const std::vector<std::string> none;
+        return m_namedOrder ? *m_namedOrder : none;
+    }
+    // The id of a name in the order named from the character map, -1 for a name it does not
+    // hold or before the glyphs are named.
+    int namedIndex(const std::string& name) const { return m_namedOrder ? namedGlyphID(name) : -1; }
+    int namedOrderID(const std::string& name, uint64_t version) const {
+        return !m_namedOrder || version != m_namedVersion ? -2 : namedGlyphID(name);
+    }
     int GetGlyphID(const std::string& name);
     std::set<uint32_t> GetUnicodes();
 
@@ -53,6 +73,8 @@ public:
     const SFNTReader& reader() const { return m_reader; }
 
     static bool isKnownTag(const std::string& tag);
+    // True while the glyphs are being named from the character map.
+    bool namingGlyphs() const { return m_naming; }
 
 private:
     void unregisterTable(const std::string& tag);
@@ -63,6 +85,14 @@ private:
     // Name to first glyph id, built on demand for the current glyph order.
     std::unordered_map<std::string, int> m_glyphIds;
     bool m_glyphIdsValid = false;
+    uint64_t m_glyphOrderVersion = 0;
+    bool m_uniqueNames = false;
+    // While the order is the named one: the code point each named glyph was named after and
+    // its id, ascending, so that a name is found from its spelling without a map of names.
+    std::vector<std::pair<uint32_t, uint32_t>> m_namedCodes;
+    std::shared_ptr<const std::vector<std::string>> m_namedOrder;
+    uint64_t m_namedVersion = 0;
+    int namedGlyphID(const std::string& name) const;
     // Set while the glyphs are being named from the character map.
     bool m_naming = false;
 };

@@ -145,6 +145,31 @@ TEST(FontObject, SharedCodePointsGetAlternateNames) {
     EXPECT_EQ(object.GetGlyphOrder(), (std::vector<std::string>{".notdef", "uni0041", "uni0041.alt1"}));
 }
 
+TEST(FontObject, EveryNameIsFoundAtItsIdAndNearMissesAreNot) {
+    Bytes font = readFont(dejaVuSans());
+    VTQ_Font_OTF object(font.data(), font.size());
+    std::vector<std::string> order = object.GetGlyphOrder();
+    ASSERT_GT(order.size(), 5000u);
+    for (size_t i = 0; i < order.size(); ++i) ASSERT_EQ(object.GetGlyphID(order[i]), int(i)) << order[i];
+    for (const char* name : {"", "u", "uni", "uni0041.alt1", "u0041", "uni41", "UNI0041", "uni0041.", "uni0041.alt",
+                             "glyph", "glyph1", "glyph99999", "uni00411", "u10ffff", ".notdef.alt1"})
+        EXPECT_EQ(object.GetGlyphID(name), -1) << name;
+    // After a new order is set, names are found in that one.
+    object.SetGlyphOrder({".notdef", "uni0041", "uni0041"});
+    EXPECT_EQ(object.GetGlyphID("uni0041"), 1);
+    EXPECT_EQ(object.GetGlyphID(order[5]), order[5] == "uni0041" ? 1 : -1);
+
+    // Alternate names of one code point are told apart.
+    Bytes cmap = cat({u16s({0, 3}), u16s({0, 3}), u32(28), u16s({3, 1}), u32(28 + 12), u16s({3, 1}), u32(28 + 24),
+                      u16s({6, 12, 0, 0x41, 1, 1}), u16s({6, 12, 0, 0x41, 1, 2}), u16s({6, 12, 0, 0x41, 1, 3})});
+    Bytes shared = sfnt({{"cmap", cmap}, {"maxp", maxp(5)}});
+    VTQ_Font_OTF alternates(shared.data(), shared.size());
+    EXPECT_EQ(alternates.GetGlyphOrder(),
+              (std::vector<std::string>{".notdef", "uni0041", "uni0041.alt1", "uni0041.alt2", "glyph00004"}));
+    for (int id = 0; id < 5; ++id) EXPECT_EQ(alternates.GetGlyphID(alternates.glyphOrder()[size_t(id)]), id);
+    EXPECT_EQ(alternates.GetGlyphID("uni0041.alt3"), -1);
+}
+
 TEST(FontObject, DropsListedTagsAndPassesUnknownOnes) {
     Bytes source = readFont(fixture("composites.ttf"));
     std::map<std::string, Bytes> tables = tablesOf(source);
