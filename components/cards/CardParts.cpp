@@ -1,0 +1,77 @@
+#include "CardParts.h"
+
+#include "base/ComponentPropertyInfo.h"
+#include "controls/ComponentButton.h"
+#include "controls/ComponentCheckBox.h"
+#include "inputs/InputParts.h"
+#include "theme/ComponentLibrary.h"
+
+void fillSelectableCardStyle(const ComponentLibrary& store, ComponentPropertyInfo& info)
+{
+    info.borderWidth = 0;
+    info.borderWidth_hov = 1;
+    info.borderWidth_active = 2;
+    if (std::optional<qreal> radius = store.numberFromKey("radius/s"))
+        info.cornerRadius = *radius;
+    info.borderColor_nor = ComponentPropertyInfo::clearColor();
+    info.borderColor_hov = store.getComponentColorFromKey("colorBorder/divider");
+    info.borderColor_active = store.getComponentColorFromKey("colorPrimary/border1");
+    info.color_nor = ComponentPropertyInfo::clearColor();
+    info.color_hov = store.getComponentColorFromKey("colorFill/hov-opacity");
+    info.color_active = store.getComponentColorFromKey("colorPrimary/bg-opacity-light");
+}
+
+void applyCardState(InputBox* box, const ComponentPropertyInfo& info, ComponentState state)
+{
+    box->cornerRadius = info.cornerRadius;
+    switch (state) {
+    case ComponentState::normal:
+        box->borderWidth = info.borderWidth;
+        box->setLook(info.color_nor, info.borderColor_nor);
+        break;
+    case ComponentState::hover:
+        box->borderWidth = info.borderWidth_hov;
+        box->setLook(info.color_hov, info.borderColor_hov);
+        break;
+    case ComponentState::pressed:
+        box->borderWidth = info.borderWidth_active;
+        box->setLook(info.color_active, info.borderColor_active);
+        break;
+    }
+    box->update();
+}
+
+std::shared_ptr<ComponentButtonProperty> cardButtonRecord()
+{
+    return std::make_shared<ComponentButtonProperty>(componentButtonType::default_, ComponentSize::xxs,
+                                                     ComponentState::normal, false, true, false, false, std::nullopt,
+                                                     std::nullopt, true, QString());
+}
+
+CardMarks::CardMarks(QWidget* parent)
+    : checkBoxView(new ComponentCheckBox(parent)), editButton(new ComponentButton(parent)),
+      deleteButton(new ComponentButton(parent)),
+      m_checkBoxProperty(std::make_shared<ComponentCheckBoxProperty>(ComponentSize::s, ComponentState::normal, false,
+                                                                     false, std::nullopt,
+                                                                     componentCheckboxType::selected)),
+      m_editButtonProperty(cardButtonRecord()), m_deleteButtonProperty(cardButtonRecord())
+{
+    checkBoxView->setProperties(m_checkBoxProperty);
+    editButton->setProperties(m_editButtonProperty);
+    deleteButton->setProperties(m_deleteButtonProperty);
+}
+
+void CardMarks::show(ComponentState state)
+{
+    checkBoxView->setVisible(state == ComponentState::pressed);
+    editButton->setVisible(state != ComponentState::normal);
+    deleteButton->setVisible(state != ComponentState::normal);
+}
+
+void CardMarks::place(int cardWidth, int top)
+{
+    const int button = 20, gap = 4;
+    checkBoxView->setGeometry(8, top, 20, 20);
+    deleteButton->setGeometry(cardWidth - 8 - button, top, button, button);
+    editButton->setGeometry(cardWidth - 8 - 2 * button - gap, top, button, button);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "theme/ComponentTypes.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class ComponentButton;
+class ComponentButtonProperty;
+class ComponentCheckBox;
+class ComponentCheckBoxProperty;
+class ComponentLibrary;
+class ComponentPropertyInfo;
+class InputBox;
+
+// What the selectable cards (stamp, header, file, template) have in common.
+
+// The frame and fill of the three looks: none when normal, a 1-point divider border on the
+// hover fill, a 2-point primary border on the selected fill. Missing colour tokens give the
+// clear colour, a missing "radius/s" leaves the corner radius.
+void fillSelectableCardStyle(const ComponentLibrary& store, ComponentPropertyInfo& info);
+
+// Gives the box the corner radius and the border and fill of the state's look.
+void applyCardState(InputBox* box, const ComponentPropertyInfo& info, ComponentState state);
+
+// A click toggles the selection; after deselecting the pointer is still over the card.
+inline ComponentState clickedCardState(ComponentState state)
+{
+    return state == ComponentState::pressed ? ComponentState::hover : ComponentState::pressed;
+}
+
+// The check mark and the small edit and delete buttons of a card: the mark shows only when
+// the card is selected, the buttons when it is hovered or selected.
+class CardMarks {
+public:
+    explicit CardMarks(QWidget* parent);
+
+    ComponentCheckBox* checkBoxView = nullptr;
+    ComponentButton* editButton = nullptr;
+    ComponentButton* deleteButton = nullptr;
+
+    void show(ComponentState state);
+    // Top right of a card of the given width: the mark, then the two buttons left of it.
+    void place(int cardWidth, int top = 8);
+
+private:
+    std::shared_ptr<ComponentCheckBoxProperty> m_checkBoxProperty;
+    std::shared_ptr<ComponentButtonProperty> m_editButtonProperty;
+    std::shared_ptr<ComponentButtonProperty> m_deleteButtonProperty;
+};
+
+// The record of an icon-only button of the default look at size 2XS that keeps its pressed
+// state, with no icon: what the cards' edit and delete buttons start from.
+std::shared_ptr<ComponentButtonProperty> cardButtonRecord();
