@@ -21,6 +21,30 @@ void fillSelectableCardStyle(const ComponentLibrary& store, ComponentPropertyInf
     info.color_active = store.getComponentColorFromKey("colorPrimary/bg-opacity-light");
 }
 
+void fillCardTextColors(const ComponentLibrary& store, ComponentPropertyInfo& info)
+{
+    if (std::optional<QColor> text = store.colorFromKey("colorText/2")) {
+        info.textColor = *text;
+        info.textColor_hov = *text;
+    } else {
+        info.textColor = ComponentPropertyInfo::clearColor();
+    }
+}
+
+void setOptionalFont(QWidget* widget, const std::optional<QFont>& font)
+{
+    if (font)
+        widget->setFont(*font);
+}
+
+void setTextColor(QWidget* widget, const QColor& color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    widget->setPalette(palette);
+}
+
 void applyCardState(InputBox* box, const ComponentPropertyInfo& info, ComponentState state)
 {
     box->cornerRadius = info.cornerRadius;

@@ -4,7 +4,10 @@
 
 #include <QWidget>
 
+#include <QFont>
+
 #include <memory>
+#include <optional>
 
 class ComponentButton;
 class ComponentButtonProperty;
@@ -20,6 +23,14 @@ class InputBox;
 // hover fill, a 2-point primary border on the selected fill. Missing colour tokens give the
 // clear colour, a missing "radius/s" leaves the corner radius.
 void fillSelectableCardStyle(const ComponentLibrary& store, ComponentPropertyInfo& info);
+
+// Title colours of the cards: "colorText/2" for normal and hover; a missing token clears the
+// normal colour and leaves the hover colour.
+void fillCardTextColors(const ComponentLibrary& store, ComponentPropertyInfo& info);
+
+// Sets the font when there is one; a missing font leaves the widget's.
+void setOptionalFont(QWidget* widget, const std::optional<QFont>& font);
+void setTextColor(QWidget* widget, const QColor& color);
 
 // Gives the box the corner radius and the border and fill of the state's look.
 void applyCardState(InputBox* box, const ComponentPropertyInfo& info, ComponentState state);

@@ -40,12 +40,7 @@ void ComponentLibrary::configCardHeaderComponent(ComponentCardHeaderProperty& pr
 {
     CardHeaderPropertyInfo& info = *properties.propertyInfo;
     fillSelectableCardStyle(*this, info);
-    if (std::optional<QColor> text = colorFromKey("colorText/2")) {
-        info.textColor = *text;
-        info.textColor_hov = *text;
-    } else {
-        info.textColor = ComponentPropertyInfo::clearColor();
-    }
+    fillCardTextColors(*this, info);
     if (std::optional<QFont> font = getValidFontFromKey("mac/body-s-medium"))
         info.textFont = *font;
     const int n = int(properties.items.size());
@@ -162,9 +157,7 @@ void ComponentCardHeader::refreshUI()
 {
     const CardHeaderPropertyInfo& info = *m_properties->propertyInfo;
     applyCardState(contendBox, info, m_properties->state);
-    QPalette palette = infoLabel->palette();
-    palette.setColor(QPalette::WindowText, info.textColor);
-    infoLabel->setPalette(palette);
+    setTextColor(infoLabel, info.textColor);
     infoLabel->setFont(info.textFont);
     m_marks.show(m_properties->state);
 }

@@ -1,5 +1,6 @@
 #include "CardTestSupport.h"
 
+#include "cards/ComponentCardFile.h"
 #include "cards/ComponentCardHeader.h"
 #include "cards/ComponentCardStamp.h"
 #include "controls/ComponentButton.h"
@@ -233,6 +234,96 @@ TEST_F(Cards, CardsFollowTheAppearance)
     ASSERT_NE(tokenColor("colorPrimary/border1"), light);
     expectFrame(stamp.contendBox, ComponentState::pressed);
     expectFrame(header.contendBox, ComponentState::hover);
+}
+
+std::shared_ptr<ComponentCardFileProperty> fileRecord(bool folder, ComponentState state = ComponentState::normal,
+                                                     std::optional<QString> text = std::nullopt)
+{
+    return std::make_shared<ComponentCardFileProperty>(folder, state, QImage(20, 20, QImage::Format_ARGB32), text,
+                                                       QString("2 MB"), std::nullopt);
+}
+
+TEST_F(Cards, FileAndFolderIconFrames)
+{
+    for (bool folder : {false, true}) {
+        SCOPED_TRACE(folder);
+        ComponentCardFile card;
+        card.resize(150, 240);
+        card.setProperties(fileRecord(folder));
+        EXPECT_EQ(card.iconImageBGView->borderWidth, folder ? 0 : 1);
+        EXPECT_EQ(card.iconImageBGView->cornerRadius, folder ? 0 : 5);
+        EXPECT_EQ(card.iconImageBGView->borderColor,
+                  folder ? ComponentPropertyInfo::clearColor() : tokenColor("colorBorder/divider"));
+        EXPECT_EQ(card.iconCornerRadius, 5);
+        EXPECT_EQ(card.iconImageBGView->size(), QSize(126, 168));
+    }
+    files.load(cardTheme({"comp-field/radius"}));
+    ComponentCardFile card;
+    card.setProperties(fileRecord(false));
+    EXPECT_EQ(card.iconImageBGView->cornerRadius, 4);
+}
+
+TEST_F(Cards, FileSubtitleHeightIsWrittenBack)
+{
+    ComponentCardFile card;
+    card.resize(150, 240);
+    auto record = fileRecord(false, ComponentState::normal, QString("Report.pdf"));
+    card.setProperties(record);
+    EXPECT_TRUE(card.subTitleLabel->isHidden());
+    EXPECT_EQ(record->propertyInfo->subLabelHeight, 0);
+    EXPECT_EQ(record->propertyInfo->topIconOffset, card.iconImageTopConstraint);
+    EXPECT_EQ(record->propertyInfo->bottomOffset, card.bottomConstraint);
+    record->isShowSubText = true;
+    card.reloadData();
+    EXPECT_FALSE(card.subTitleLabel->isHidden());
+    EXPECT_EQ(record->propertyInfo->subLabelHeight, 16);
+    EXPECT_EQ(card.subTitleLabel->height(), 16);
+    EXPECT_EQ(card.subTitleLabel->text(), "2 MB");
+    EXPECT_EQ(card.subTitleLabel->palette().color(QPalette::WindowText), tokenColor("colorText/3"));
+
+    // A record without texts empties the labels.
+    card.setProperties(std::make_shared<ComponentCardFileProperty>(false, ComponentState::normal, std::nullopt,
+                                                                   std::nullopt, std::nullopt, std::nullopt));
+    EXPECT_EQ(card.infoLabel->text(), "");
+    EXPECT_EQ(card.subTitleLabel->text(), "");
+}
+
+TEST_F(Cards, FilePointerAndSelectedLook)
+{
+    ComponentCardFile card;
+    card.resize(150, 240);
+    card.show();
+    auto record = fileRecord(false);
+    card.setProperties(record);
+    hover(&card);
+    EXPECT_EQ(record->state, ComponentState::hover);
+    expectFrame(card.backgroundBox, ComponentState::hover);
+    EXPECT_EQ(card.infoLabel->palette().color(QPalette::WindowText), tokenColor("colorText/2"));
+    click(&card);  // the owner recognises clicks; the card does not select itself
+    EXPECT_EQ(record->state, ComponentState::hover);
+    unhover(&card);
+    EXPECT_EQ(record->state, ComponentState::normal);
+    expectFrame(card.backgroundBox, ComponentState::normal);
+
+    record->state = ComponentState::pressed;
+    card.reloadData();
+    expectFrame(card.backgroundBox, ComponentState::pressed);
+    EXPECT_EQ(card.infoLabel->palette().color(QPalette::WindowText), tokenColor("colorPrimary/text"));
+    EXPECT_EQ(card.infoLabel->font().family(), "Inter");
+    hover(&card);
+    unhover(&card);
+    EXPECT_EQ(record->state, ComponentState::pressed);
+
+    // Without the medium font the selected title keeps the font it had.
+    files.load(cardTheme({"mac/body-s-medium"}));
+    ComponentCardFile other;
+    other.resize(150, 240);
+    auto selected = fileRecord(false);
+    other.setProperties(selected);
+    const QFont before = other.infoLabel->font();
+    selected->state = ComponentState::pressed;
+    other.reloadData();
+    EXPECT_EQ(other.infoLabel->font(), before);
 }
 
 }  // namespace
