@@ -142,6 +142,7 @@ void ComponentCardHeader::setupUI()
     infoLabel->setText(m_properties->text.value_or(QString()));
     for (ComponentCardHeaderItem* item : itemViews())
         delete item;
+    placeParts();
     const int w = infoContendView->width();
     for (int i = 0; i < m_properties->items.size(); ++i) {
         auto* row = new ComponentCardHeaderItem(infoContendView);
@@ -203,6 +204,11 @@ void ComponentCardHeader::mouseUp(QMouseEvent* event)
 void ComponentCardHeader::resizeEvent(QResizeEvent* event)
 {
     ComponentBaseXibView::resizeEvent(event);
+    placeParts();
+}
+
+void ComponentCardHeader::placeParts()
+{
     contendBox->setGeometry(rect());
     m_marks.place(width());
     infoLabel->setGeometry(36, 8, std::max(0, width() - 36 - 60), 20);

@@ -99,6 +99,7 @@ protected:
 
 private:
     void configProperties();
+    void placeParts();
 
     std::shared_ptr<ComponentCardHeaderProperty> m_properties;
     CardMarks m_marks;

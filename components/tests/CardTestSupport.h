@@ -16,7 +16,7 @@ inline QJsonObject cardTheme(const QStringList& leaveOut = {})
          {"colorBorder/3-default", "colorPrimary/base", "comp-field/colorFill-nor", "comp-field/colorFill-dis",
           "colorFill/hov", "colorPrimary/bg-active", "colorText/2", "colorText/white2", "colorBorder/divider",
           "colorPrimary/border1", "colorFill/hov-opacity", "colorPrimary/bg-opacity-light", "colorPrimary/text",
-          "colorText/3", "colorText/1", "colorBg/card", "colorBorder/2", "colorFill/1"}) {
+          "colorText/3", "colorPrimary/border2", "colorFill/hight"}) {
         if (!leaveOut.contains(key)) {
             light.append(color(key, rgba(n * 11, 240 - n * 9, 30 + n * 7, 1)));
             dark.append(color(key, rgba(250 - n * 7, n * 5, 200 - n * 3, 1)));
