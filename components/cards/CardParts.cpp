@@ -65,20 +65,21 @@ void applyCardState(InputBox* box, const ComponentPropertyInfo& info, ComponentS
     box->update();
 }
 
-std::shared_ptr<ComponentButtonProperty> cardButtonRecord()
+std::shared_ptr<ComponentButtonProperty> cardButtonRecord(bool keepPressState)
 {
     return std::make_shared<ComponentButtonProperty>(componentButtonType::default_, ComponentSize::xxs,
                                                      ComponentState::normal, false, true, false, false, std::nullopt,
-                                                     std::nullopt, true, QString());
+                                                     std::nullopt, keepPressState, QString());
 }
 
-CardMarks::CardMarks(QWidget* parent)
+CardMarks::CardMarks(QWidget* parent, bool keepPressState, bool checked)
     : checkBoxView(new ComponentCheckBox(parent)), editButton(new ComponentButton(parent)),
       deleteButton(new ComponentButton(parent)),
       m_checkBoxProperty(std::make_shared<ComponentCheckBoxProperty>(ComponentSize::s, ComponentState::normal, false,
                                                                      false, std::nullopt,
-                                                                     componentCheckboxType::selected)),
-      m_editButtonProperty(cardButtonRecord()), m_deleteButtonProperty(cardButtonRecord())
+                                                                     checked ? componentCheckboxType::selected
+                                                                             : componentCheckboxType::unselected)),
+      m_editButtonProperty(cardButtonRecord(keepPressState)), m_deleteButtonProperty(cardButtonRecord(keepPressState))
 {
     checkBoxView->setProperties(m_checkBoxProperty);
     editButton->setProperties(m_editButtonProperty);

@@ -45,13 +45,16 @@ inline ComponentState clickedCardState(ComponentState state)
 // the card is selected, the buttons when it is hovered or selected.
 class CardMarks {
 public:
-    explicit CardMarks(QWidget* parent);
+    // The buttons keep their pressed state or return to normal after a click; the mark starts
+    // checked or unchecked.
+    CardMarks(QWidget* parent, bool keepPressState, bool checked);
 
     ComponentCheckBox* checkBoxView = nullptr;
     ComponentButton* editButton = nullptr;
     ComponentButton* deleteButton = nullptr;
 
     void show(ComponentState state);
+    std::shared_ptr<ComponentCheckBoxProperty> checkBoxProperty() const { return m_checkBoxProperty; }
     // Top right of a card of the given width: the mark, then the two buttons left of it.
     void place(int cardWidth, int top = 8);
 
@@ -61,6 +64,6 @@ private:
     std::shared_ptr<ComponentButtonProperty> m_deleteButtonProperty;
 };
 
-// The record of an icon-only button of the default look at size 2XS that keeps its pressed
-// state, with no icon: what the cards' edit and delete buttons start from.
-std::shared_ptr<ComponentButtonProperty> cardButtonRecord();
+// The record of an icon-only button of the default look at size 2XS, with no icon: what the
+// cards' edit and delete buttons start from.
+std::shared_ptr<ComponentButtonProperty> cardButtonRecord(bool keepPressState);

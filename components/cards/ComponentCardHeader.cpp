@@ -103,7 +103,7 @@ ComponentCardHeader::ComponentCardHeader(QWidget* parent)
     : ComponentBaseXibView(parent),
       m_properties(std::make_shared<ComponentCardHeaderProperty>(ComponentState::normal, std::nullopt,
                                                                  QList<std::shared_ptr<CardHeaderItemInfo>>{})),
-      m_marks(contentView)
+      m_marks(contentView, true, true)
 {
     contendBox = new InputBox(contentView);
     contendBox->lower();

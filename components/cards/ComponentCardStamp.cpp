@@ -20,7 +20,7 @@ void ComponentLibrary::configCardStampComponent(ComponentCardStampProperty& prop
 ComponentCardStamp::ComponentCardStamp(QWidget* parent)
     : ComponentBaseXibView(parent),
       m_properties(std::make_shared<ComponentCardStampProperty>(ComponentState::normal, std::nullopt)),
-      m_marks(contentView)
+      m_marks(contentView, true, true)
 {
     contendBox = new InputBox(contentView);
     contendBox->lower();
