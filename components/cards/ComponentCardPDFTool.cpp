@@ -181,7 +181,8 @@ void ComponentCardPDFTool::placeParts()
               subLabelHeightConst);
     const int icon = int(iconWidthConst);
     iconImage->setGeometry(int(kIconLeft), (height() - icon) / 2, icon, icon);
-    checkBox->setGeometry(width() - 24, (height() - 16) / 2, 16, 16);
+    // The check box's mark sits 8 into its view: the view takes the whole reserve.
+    checkBox->setGeometry(width() - int(kCheckReserve), (height() - 20) / 2, int(kCheckReserve), 20);
     rightIconImage->setGeometry(width() - 28, (height() - 16) / 2, 16, 16);
 }
 
