@@ -6,6 +6,9 @@
 #include "inputs/InputParts.h"
 #include "theme/ComponentLibrary.h"
 
+#include <QLabel>
+#include <QPixmap>
+
 void fillSelectableCardStyle(const ComponentLibrary& store, ComponentPropertyInfo& info)
 {
     info.borderWidth = 0;
@@ -43,6 +46,39 @@ void setTextColor(QWidget* widget, const QColor& color)
     palette.setColor(QPalette::WindowText, color);
     palette.setColor(QPalette::Text, color);
     widget->setPalette(palette);
+}
+
+void applyCardTitle(QWidget* label, const ComponentPropertyInfo& info, ComponentState state,
+                    const std::optional<QFont>& activeFont)
+{
+    switch (state) {
+    case ComponentState::normal:
+        setTextColor(label, info.textColor);
+        label->setFont(info.textFont);
+        break;
+    case ComponentState::hover:
+        setTextColor(label, info.textColor_hov);
+        label->setFont(info.textFont);
+        break;
+    case ComponentState::pressed:
+        setTextColor(label, info.textColor_Active);
+        setOptionalFont(label, activeFont);
+        break;
+    }
+}
+
+qreal cardFieldRadius()
+{
+    return ComponentLibrary::shared()->numberFromKey("comp-field/radius").value_or(4);
+}
+
+void showCardImage(QLabel* view, const std::optional<QImage>& image)
+{
+    if (image && !image->isNull())
+        view->setPixmap(
+            QPixmap::fromImage(*image).scaled(view->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    else
+        view->clear();
 }
 
 void applyCardState(InputBox* box, const ComponentPropertyInfo& info, ComponentState state)

@@ -16,6 +16,8 @@ class ComponentCheckBoxProperty;
 class ComponentLibrary;
 class ComponentPropertyInfo;
 class InputBox;
+class QLabel;
+class QImage;
 
 // What the selectable cards (stamp, header, file, template) have in common.
 
@@ -31,6 +33,17 @@ void fillCardTextColors(const ComponentLibrary& store, ComponentPropertyInfo& in
 // Sets the font when there is one; a missing font leaves the widget's.
 void setOptionalFont(QWidget* widget, const std::optional<QFont>& font);
 void setTextColor(QWidget* widget, const QColor& color);
+
+// The title of a card in the state's colour and font: normal and hover the text font, the
+// selected look the active font when there is one (else the label keeps its font).
+void applyCardTitle(QWidget* label, const ComponentPropertyInfo& info, ComponentState state,
+                    const std::optional<QFont>& activeFont);
+
+// The corner radius of a card's pictures: the field radius, 4 without the token.
+qreal cardFieldRadius();
+
+// Shows the image scaled into the view, keeping its proportions, or nothing.
+void showCardImage(QLabel* view, const std::optional<QImage>& image);
 
 // Gives the box the corner radius and the border and fill of the state's look.
 void applyCardState(InputBox* box, const ComponentPropertyInfo& info, ComponentState state);

@@ -32,22 +32,6 @@ void ComponentLibrary::configCardFileComponent(ComponentCardFileProperty& proper
         info.subTextColor = *color;
 }
 
-namespace {
-qreal fieldRadius()
-{
-    return ComponentLibrary::shared()->numberFromKey("comp-field/radius").value_or(4);
-}
-
-void showImage(QLabel* view, const std::optional<QImage>& image)
-{
-    if (image && !image->isNull())
-        view->setPixmap(QPixmap::fromImage(*image).scaled(view->size(), Qt::KeepAspectRatio,
-                                                          Qt::SmoothTransformation));
-    else
-        view->clear();
-}
-}  // namespace
-
 ComponentCardFile::ComponentCardFile(QWidget* parent)
     : ComponentBaseXibView(parent),
       m_properties(std::make_shared<ComponentCardFileProperty>(false, ComponentState::normal, std::nullopt,
@@ -89,7 +73,7 @@ void ComponentCardFile::reloadData()
 
 void ComponentCardFile::setupUI()
 {
-    const qreal radius = fieldRadius();
+    const qreal radius = cardFieldRadius();
     iconCornerRadius = radius;
     if (m_properties->folder) {
         iconImageBGView->borderWidth = 0;
@@ -101,10 +85,10 @@ void ComponentCardFile::setupUI()
         iconImageBGView->setLook(ComponentPropertyInfo::clearColor(),
                                  ComponentLibrary::shared()->getComponentColorFromKey("colorBorder/divider"));
     }
-    showImage(iconImage, m_properties->icon);
+    showCardImage(iconImage, m_properties->icon);
     infoLabel->setText(m_properties->text.value_or(QString()));
     subTitleLabel->setText(m_properties->subText.value_or(QString()));
-    showImage(markImage, m_properties->markIcon);
+    showCardImage(markImage, m_properties->markIcon);
     markImage->setVisible(m_properties->isShowMarkIcon);
 }
 
@@ -112,20 +96,7 @@ void ComponentCardFile::refreshUI()
 {
     CardFilePropertyInfo& info = *m_properties->propertyInfo;
     applyCardState(backgroundBox, info, m_properties->state);
-    switch (m_properties->state) {
-    case ComponentState::normal:
-        setTextColor(infoLabel, info.textColor);
-        infoLabel->setFont(info.textFont);
-        break;
-    case ComponentState::hover:
-        setTextColor(infoLabel, info.textColor_hov);
-        infoLabel->setFont(info.textFont);
-        break;
-    case ComponentState::pressed:
-        setTextColor(infoLabel, info.textColor_Active);
-        setOptionalFont(infoLabel, info.textFont_active);
-        break;
-    }
+    applyCardTitle(infoLabel, info, m_properties->state, info.textFont_active);
     setTextColor(subTitleLabel, info.subTextColor);
     subTitleLabel->setFont(info.subTextFont);
     iconImageWidthConstraint = info.iconImageWidth;
@@ -149,7 +120,7 @@ void ComponentCardFile::layoutParts()
     const QRect icon((w - iconW) / 2, qRound(iconImageTopConstraint), iconW, iconH);
     iconImageBGView->setGeometry(icon);
     iconImage->setGeometry(icon.adjusted(1, 1, -1, -1));
-    showImage(iconImage, m_properties->icon);
+    showCardImage(iconImage, m_properties->icon);
     markImage->setGeometry(icon.right() - 20, icon.bottom() - 20, 16, 16);
     const int labelTop = icon.bottom() + 1 + qRound(infoLabelTopConstraint);
     infoLabel->setGeometry(8, labelTop, std::max(0, w - 16), qRound(infoLabelHeightConstraint));

@@ -46,11 +46,7 @@ void ComponentCardStamp::uiThemeChanged() { setProperties(m_properties); }
 
 void ComponentCardStamp::setupUI()
 {
-    if (m_properties->icon && !m_properties->icon->isNull())
-        iconImage->setPixmap(QPixmap::fromImage(*m_properties->icon).scaled(
-            iconImage->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    else
-        iconImage->clear();
+    showCardImage(iconImage, m_properties->icon);
 }
 
 void ComponentCardStamp::refreshUI()

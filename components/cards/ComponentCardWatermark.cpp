@@ -34,12 +34,8 @@ void ComponentLibrary::configCardWatermarkComponent(ComponentCardWMProperty& pro
 namespace {
 void showPicture(QLabel* view, const std::optional<QImage>& image)
 {
-    const bool has = image && !image->isNull();
-    if (has)
-        view->setPixmap(QPixmap::fromImage(*image).scaled(view->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    else
-        view->clear();
-    view->setVisible(has);
+    showCardImage(view, image);
+    view->setVisible(image && !image->isNull());
 }
 }  // namespace
 
@@ -65,7 +61,7 @@ ComponentCardWatermark::ComponentCardWatermark(QWidget* parent)
     deleteButton = m_marks.deleteButton;
     editButton->setTarget(this, [this](ComponentButton* sender) { buttonClicked(sender); });
     deleteButton->setTarget(this, [this](ComponentButton* sender) { buttonClicked(sender); });
-    imageCornerRadius = ComponentLibrary::shared()->numberFromKey("comp-field/radius").value_or(4);
+    imageCornerRadius = cardFieldRadius();
 }
 
 void ComponentCardWatermark::setProperties(std::shared_ptr<ComponentCardWMProperty> properties)
@@ -128,20 +124,7 @@ void ComponentCardWatermark::refreshUI()
     const CardWatermarkPropertyInfo& info = *m_properties->propertyInfo;
     const ComponentState state = m_properties->state;
     applyCardState(contendBox, info, state);
-    switch (state) {
-    case ComponentState::normal:
-        setTextColor(infoLabel, info.textColor);
-        infoLabel->setFont(info.textFont);
-        break;
-    case ComponentState::hover:
-        setTextColor(infoLabel, info.textColor_hov);
-        infoLabel->setFont(info.textFont);
-        break;
-    case ComponentState::pressed:
-        setTextColor(infoLabel, info.textColor_Active);
-        setOptionalFont(infoLabel, info.textFont_active);
-        break;
-    }
+    applyCardTitle(infoLabel, info, state, info.textFont_active);
     m_marks.show(ComponentState::normal);
     if (state == ComponentState::pressed) {
         m_marks.checkBoxProperty()->checkboxType = componentCheckboxType::selected;
