@@ -48,6 +48,9 @@ packages=(
   libpolyclipping-dev tesseract-ocr tesseract-ocr-eng
   # the theme's font families (free replacement for fonts not free to ship)
   fonts-inter
+  # the conversion input tests: TeX-made fixtures (ligatures, hyphenation, columns, a hyperref
+  # outline) and picture-only pages
+  texlive-latex-base texlive-latex-recommended img2pdf
 )
 
 if [ "$(id -u)" -ne 0 ]; then

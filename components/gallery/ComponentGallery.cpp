@@ -1,15 +1,19 @@
 // Shows every control of the component library in every state, in the light appearance on the
 // left and the dark one on the right. Built with the tests, not installed.
 //
-//   component_gallery [--quit-after MILLISECONDS] [--focus light|dark] [--page menus|feedback|selects]
+//   component_gallery [--quit-after MILLISECONDS] [--focus light|dark]
+//                     [--page menus|feedback|selects|navigation|cards]
 //
 // --page menus shows the pop-up lists instead: one of every entry kind and state; --page
 // feedback the messages, alerts, cards, the modal and every progress view; --page selects the
-// selects, chips, zoom selects, drop-down buttons and tools, and the tab bars; --page cards
-// the stamp, file, PDF tool, template and header cards in every state and the position grids.
+// selects, chips, zoom selects, drop-down buttons and tools, and the tab bars; --page navigation
+// the segmented controls, list and tree rows, navigation items, paging and empty states; --page
+// cards the stamp, file, PDF tool, template and header cards in every state and the position
+// grids.
 // One text input of the panel named by --focus (dark by default) takes the keyboard focus,
 // with part of its text selected, to show the caret and the selection.
 
+#include "NavigationPanel.h"
 #include "base/ComponentToolTip.h"
 #include "cards/ComponentCPosition.h"
 #include "cards/ComponentCardFile.h"
@@ -1248,6 +1252,7 @@ int main(int argc, char** argv)
     const int pageAt = args.indexOf("--page");
     const bool menusPage = pageAt >= 0 && pageAt + 1 < args.size() && args.at(pageAt + 1) == "menus";
     const bool feedbackPage = pageAt >= 0 && pageAt + 1 < args.size() && args.at(pageAt + 1) == "feedback";
+    const bool navigationPage = pageAt >= 0 && pageAt + 1 < args.size() && args.at(pageAt + 1) == "navigation";
     const bool selectsPage = pageAt >= 0 && pageAt + 1 < args.size() && args.at(pageAt + 1) == "selects";
     const bool cardsPage = pageAt >= 0 && pageAt + 1 < args.size() && args.at(pageAt + 1) == "cards";
 
@@ -1280,6 +1285,10 @@ int main(int argc, char** argv)
         showLightThenDark(window, QSize(820, 640), [&window](const char* title) {
             return new MenusPanel(title, &window);
         });
+    } else if (navigationPage) {
+        showLightThenDark(window, QSize(940, 1100), [&window](const char* title) {
+            return makeNavigationPanel(title, &window);
+        });
     } else if (selectsPage) {
         showLightThenDark(window, QSize(960, 1000), [&window](const char* title) {
             return new SelectsPanel(title, &window);
@@ -1289,7 +1298,7 @@ int main(int argc, char** argv)
             return new CardsPanel(title, &window);
         });
     }
-    if (feedbackPage || menusPage || selectsPage || cardsPage) {
+    if (feedbackPage || menusPage || navigationPage || selectsPage || cardsPage) {
         if (quitAfter > 0)
             QTimer::singleShot(quitAfter, &app, &QApplication::quit);
         return app.exec();
