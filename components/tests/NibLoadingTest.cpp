@@ -5,6 +5,9 @@
 #include "inputs/ComponentInputAddon.h"
 #include "inputs/ComponentInputWithAddon.h"
 #include "menus/ComponentGroup.h"
+#include "navigation/ComponentListBasicItem.h"
+#include "navigation/ComponentSidebarPageTurner.h"
+#include "navigation/ComponentTreeItem.h"
 #include "selects/ComponentDropdown.h"
 
 namespace {
@@ -114,6 +117,18 @@ TEST(DefaultSubRecords, EachOwnerHasItsOwnRecord)
         EXPECT_FALSE(record->iconImage || record->iconImage_dis || record->text);
     }
     EXPECT_NE(field.leftAddonProperty, field.rightAddonProperty);
+
+    ComponentSidebarPageTurner turner;
+    ASSERT_TRUE(turner.lastPageProperty);
+    const ComponentButtonProperty& last = *turner.lastPageProperty;
+    EXPECT_EQ(last.type, componentButtonType::textGrayOpacity);
+    EXPECT_EQ(last.size, ComponentSize::xs);
+    EXPECT_EQ(last.state, ComponentState::normal);
+    EXPECT_TRUE(last.onlyIcon);
+    EXPECT_FALSE(last.keepPressState);
+    EXPECT_FALSE(last.showLeftIcon || last.showRightIcon || last.isDisabled || last.buttonText || last.icon);
+    EXPECT_EQ(ListBasicItemPropertyInfo().borderWidth_editing, 1);
+    EXPECT_EQ(TreeItemPropertyInfo().borderWidth_editing, 1);
     EXPECT_NE(field.leftAddonProperty->propertyInfo, field.rightAddonProperty->propertyInfo);
 }
 
