@@ -2,17 +2,25 @@
 // left and the dark one on the right. Built with the tests, not installed.
 //
 //   component_gallery [--quit-after MILLISECONDS] [--focus light|dark]
-//                     [--page menus|feedback|selects|navigation]
+//                     [--page menus|feedback|selects|navigation|cards]
 //
 // --page menus shows the pop-up lists instead: one of every entry kind and state; --page
 // feedback the messages, alerts, cards, the modal and every progress view; --page selects the
 // selects, chips, zoom selects, drop-down buttons and tools, and the tab bars; --page navigation
-// the segmented controls, list and tree rows, navigation items, paging and empty states.
+// the segmented controls, list and tree rows, navigation items, paging and empty states; --page
+// cards the stamp, file, PDF tool, template and header cards in every state and the position
+// grids.
 // One text input of the panel named by --focus (dark by default) takes the keyboard focus,
 // with part of its text selected, to show the caret and the selection.
 
 #include "NavigationPanel.h"
 #include "base/ComponentToolTip.h"
+#include "cards/ComponentCPosition.h"
+#include "cards/ComponentCardFile.h"
+#include "cards/ComponentCardHeader.h"
+#include "cards/ComponentCardPDFTool.h"
+#include "cards/ComponentCardStamp.h"
+#include "cards/ComponentCardWatermark.h"
 #include "base/ImageTinting.h"
 #include "controls/ComponentButton.h"
 #include "controls/ComponentCheckBox.h"
@@ -1069,6 +1077,142 @@ private:
     }
 };
 
+// The cards in their normal, hover and selected looks, and the position grids.
+class CardsPanel : public GalleryPage {
+public:
+    CardsPanel(const QString& title, QWidget* parent) : GalleryPage(title, parent) { build(); }
+
+private:
+    static constexpr std::pair<const char*, ComponentState> kStates[] = {
+        {"normal", ComponentState::normal}, {"hover", ComponentState::hover}, {"selected", ComponentState::pressed}};
+
+    static QImage pageImage(const QColor& paper, const QColor& ink, QSize size)
+    {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(paper);
+        QPainter painter(&image);
+        painter.setPen(QPen(ink, 2));
+        for (int y = size.height() / 6; y < size.height() * 5 / 6; y += size.height() / 10)
+            painter.drawLine(size.width() / 6, y, size.width() * 5 / 6, y);
+        return image;
+    }
+
+    static QImage stampImage(const QColor& ink)
+    {
+        QImage image(120, 60, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(ink, 3));
+        painter.drawRoundedRect(QRectF(4, 4, 112, 52), 8, 8);
+        QFont font = painter.font();
+        font.setPixelSize(15);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.drawText(QRectF(4, 4, 112, 52), Qt::AlignCenter, "APPROVED");
+        return image;
+    }
+
+    // The cards leave the icons of their edit and delete buttons to the owner.
+    static void showButtonIcons(ComponentButton* edit, ComponentButton* remove)
+    {
+        edit->properties()->icon = plusIcon();
+        edit->reloadData();
+        remove->properties()->icon = minusIcon();
+        remove->reloadData();
+    }
+
+    void build()
+    {
+        ComponentLibrary* store = ComponentLibrary::shared();
+        const QColor ink = store->getComponentColorFromKey("colorText/2");
+        const QColor primary = store->getComponentColorFromKey("colorPrimary/base");
+        const QColor paper = store->getComponentColorFromKey("colorBg/layout-high").lighter(110);
+        int y = 48;
+        for (int i = 0; i < 3; ++i) {
+            const auto [name, state] = kStates[i];
+            const int x = 16 + i * 150;
+            caption(x, y + 8, QString("stamp, %1").arg(name));
+            auto* stamp = place(new ComponentCardStamp(this), x, y + 16, 136, 96);
+            stamp->setProperties(std::make_shared<ComponentCardStampProperty>(state, stampImage(QColor(200, 40, 40))));
+            showButtonIcons(stamp->editButton, stamp->deleteButton);
+        }
+        y += 130;
+        for (int i = 0; i < 3; ++i) {
+            const auto [name, state] = kStates[i];
+            const int x = 16 + i * 150;
+            caption(x, y + 8, QString("file, %1").arg(name));
+            auto* file = place(new ComponentCardFile(this), x, y + 16, 140, 240);
+            auto record = std::make_shared<ComponentCardFileProperty>(i == 2, state, pageImage(paper, ink, QSize(126, 168)),
+                                                                      QString(i == 2 ? "Invoices" : "Report.pdf"),
+                                                                      QString("2.4 MB"), std::nullopt);
+            record->isShowSubText = true;
+            file->setProperties(record);
+        }
+        y += 270;
+        for (int i = 0; i < 3; ++i) {
+            const auto [name, state] = kStates[i];
+            const int x = 16 + i * 150;
+            caption(x, y + 8, QString("template, %1").arg(name));
+            auto* card = place(new ComponentCardWatermark(this), x, y + 16, 136, 124);
+            card->setProperties(std::make_shared<ComponentCardWMProperty>(
+                state, std::nullopt, pageImage(paper, ink, QSize(100, 80)), QString("Confidential"),
+                plusIcon(), minusIcon(), false));
+        }
+        y += 160;
+        int toolY = 48;
+        const int toolX = 490;
+        struct ToolCase {
+            const char* caption;
+            bool collapse, selectable, selected;
+            ComponentState state;
+        };
+        const ToolCase tools[] = {{"PDF tool, normal", false, true, false, ComponentState::normal},
+                                  {"PDF tool, hover", false, true, false, ComponentState::hover},
+                                  {"PDF tool, selected", false, true, true, ComponentState::normal},
+                                  {"PDF tool, collapsed", true, false, false, ComponentState::normal}};
+        for (const ToolCase& t : tools) {
+            caption(toolX, toolY + 8, t.caption);
+            const int h = t.collapse ? 60 : 88;
+            auto* card = place(new ComponentCardPDFTool(this), toolX, toolY + 16, 240, h);
+            card->setProperties(std::make_shared<ComponentCardPDFToolProperty>(
+                t.collapse, t.state, pageImage(primary, Qt::white, QSize(36, 36)), QString("Merge PDF"),
+                QString("Combine several files into one document"), t.selectable, t.selected, QString("merge"),
+                false, std::nullopt));
+            toolY += h + 32;
+        }
+        toolY += 8;
+        for (int i = 0; i < 3; ++i) {
+            const auto [name, state] = kStates[i];
+            caption(toolX, toolY + 8, QString("header card, %1").arg(name));
+            QList<std::shared_ptr<CardHeaderItemInfo>> items{
+                std::make_shared<CardHeaderItemInfo>(std::make_shared<ComponentCPositionProperty>(2, 3, true, true, 1, 0),
+                                                     QString("Page <n>")),
+                std::make_shared<CardHeaderItemInfo>(std::make_shared<ComponentCPositionProperty>(2, 3, true, true, 0, 2),
+                                                     QString("Date"))};
+            auto record = std::make_shared<ComponentCardHeaderProperty>(state, QString("Header and footer"), items);
+            auto* card = new ComponentCardHeader(this);
+            ComponentLibrary::shared()->configCardHeaderComponent(*record);
+            place(card, toolX, toolY + 16, 240, record->propertyInfo->viewHeight);
+            card->setProperties(record);
+            showButtonIcons(card->editButton, card->deleteButton);
+            toolY += int(record->propertyInfo->viewHeight) + 24;
+        }
+        caption(16, y + 8, "position 3 x 3");
+        auto* grid = place(new ComponentCPosition(this), 16, y + 16, 62, 62);
+        grid->setProperties(std::make_shared<ComponentCPositionProperty>(3, 3, false, false, 1, 1));
+        caption(130, y + 8, "2 x 3 dashed, text");
+        auto* dashed = place(new ComponentCPosition(this), 130, y + 16, 92, 62);
+        dashed->setProperties(std::make_shared<ComponentCPositionProperty>(2, 3, true, false, 0, 2));
+        dashed->setString("1", 1, 0);
+        dashed->setString("2", 0, 2);
+        dashed->reloadData();
+        caption(260, y + 8, "disabled");
+        auto* disabled = place(new ComponentCPosition(this), 260, y + 16, 62, 41);
+        disabled->setProperties(std::make_shared<ComponentCPositionProperty>(2, 3, true, true, 1, 1));
+    }
+};
+
 // Shows the light page before the store holds the dark tokens, and then the dark one beside
 // it: pop-up lists hand their rows out, and alerts lay their buttons out, once they are laid
 // out on screen, and the 0.3 seconds pass the lists' deferred scroll to their chosen entry.
@@ -1110,6 +1254,7 @@ int main(int argc, char** argv)
     const bool feedbackPage = pageAt >= 0 && pageAt + 1 < args.size() && args.at(pageAt + 1) == "feedback";
     const bool navigationPage = pageAt >= 0 && pageAt + 1 < args.size() && args.at(pageAt + 1) == "navigation";
     const bool selectsPage = pageAt >= 0 && pageAt + 1 < args.size() && args.at(pageAt + 1) == "selects";
+    const bool cardsPage = pageAt >= 0 && pageAt + 1 < args.size() && args.at(pageAt + 1) == "cards";
 
     // A steady caret, so that a screenshot shows it.
     QApplication::setCursorFlashTime(0);
@@ -1148,8 +1293,12 @@ int main(int argc, char** argv)
         showLightThenDark(window, QSize(960, 1000), [&window](const char* title) {
             return new SelectsPanel(title, &window);
         });
+    } else if (cardsPage) {
+        showLightThenDark(window, QSize(760, 860), [&window](const char* title) {
+            return new CardsPanel(title, &window);
+        });
     }
-    if (feedbackPage || menusPage || navigationPage || selectsPage) {
+    if (feedbackPage || menusPage || navigationPage || selectsPage || cardsPage) {
         if (quitAfter > 0)
             QTimer::singleShot(quitAfter, &app, &QApplication::quit);
         return app.exec();

@@ -54,6 +54,12 @@ class ComponentSelectZoomProperty;
 class ComponentDropdownProperty;
 class ComponentDropdownToolProperty;
 class ComponentTabsProperty;
+class ComponentCPositionProperty;
+class ComponentCardHeaderProperty;
+class ComponentCardStampProperty;
+class ComponentCardFileProperty;
+class ComponentCardPDFToolProperty;
+class ComponentCardWMProperty;
 
 inline const QString APPAppearanceChangedNotificationName = QStringLiteral("APPAppearanceChangedNotificationName");
 inline const QString ComponentLibraryParserFinishNoti = QStringLiteral("ComponentLibraryParserFinishNoti");
@@ -148,6 +154,12 @@ public:
     void configDropdownComponent(ComponentDropdownProperty& properties) const;
     void configDropdownToolComponent(ComponentDropdownToolProperty& properties) const;
     void configTabsComponent(ComponentTabsProperty& properties) const;
+    void configCPositionComponent(ComponentCPositionProperty& properties) const;
+    void configCardHeaderComponent(ComponentCardHeaderProperty& properties) const;
+    void configCardStampComponent(ComponentCardStampProperty& properties) const;
+    void configCardFileComponent(ComponentCardFileProperty& properties) const;
+    void configCardPDFToolComponent(ComponentCardPDFToolProperty& properties) const;
+    void configCardWatermarkComponent(ComponentCardWMProperty& properties) const;
 
     // Token reading shared by the family configurations.
     std::optional<qreal> numberFromKey(const QString& key) const;

@@ -1,0 +1,138 @@
+#include "CardParts.h"
+
+#include "base/ComponentPropertyInfo.h"
+#include "controls/ComponentButton.h"
+#include "controls/ComponentCheckBox.h"
+#include "inputs/InputParts.h"
+#include "theme/ComponentLibrary.h"
+
+#include <QLabel>
+#include <QPixmap>
+
+void fillSelectableCardStyle(const ComponentLibrary& store, ComponentPropertyInfo& info)
+{
+    info.borderWidth = 0;
+    info.borderWidth_hov = 1;
+    info.borderWidth_active = 2;
+    if (std::optional<qreal> radius = store.numberFromKey("radius/s"))
+        info.cornerRadius = *radius;
+    info.borderColor_nor = ComponentPropertyInfo::clearColor();
+    info.borderColor_hov = store.getComponentColorFromKey("colorBorder/divider");
+    info.borderColor_active = store.getComponentColorFromKey("colorPrimary/border1");
+    info.color_nor = ComponentPropertyInfo::clearColor();
+    info.color_hov = store.getComponentColorFromKey("colorFill/hov-opacity");
+    info.color_active = store.getComponentColorFromKey("colorPrimary/bg-opacity-light");
+}
+
+void fillCardTextColors(const ComponentLibrary& store, ComponentPropertyInfo& info)
+{
+    if (std::optional<QColor> text = store.colorFromKey("colorText/2")) {
+        info.textColor = *text;
+        info.textColor_hov = *text;
+    } else {
+        info.textColor = ComponentPropertyInfo::clearColor();
+    }
+}
+
+void setOptionalFont(QWidget* widget, const std::optional<QFont>& font)
+{
+    if (font)
+        widget->setFont(*font);
+}
+
+void setTextColor(QWidget* widget, const QColor& color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    widget->setPalette(palette);
+}
+
+void applyCardTitle(QWidget* label, const ComponentPropertyInfo& info, ComponentState state,
+                    const std::optional<QFont>& activeFont)
+{
+    switch (state) {
+    case ComponentState::normal:
+        setTextColor(label, info.textColor);
+        label->setFont(info.textFont);
+        break;
+    case ComponentState::hover:
+        setTextColor(label, info.textColor_hov);
+        label->setFont(info.textFont);
+        break;
+    case ComponentState::pressed:
+        setTextColor(label, info.textColor_Active);
+        setOptionalFont(label, activeFont);
+        break;
+    }
+}
+
+qreal cardFieldRadius()
+{
+    return ComponentLibrary::shared()->numberFromKey("comp-field/radius").value_or(4);
+}
+
+void showCardImage(QLabel* view, const std::optional<QImage>& image)
+{
+    if (image && !image->isNull())
+        view->setPixmap(
+            QPixmap::fromImage(*image).scaled(view->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    else
+        view->clear();
+}
+
+void applyCardState(InputBox* box, const ComponentPropertyInfo& info, ComponentState state)
+{
+    box->cornerRadius = info.cornerRadius;
+    switch (state) {
+    case ComponentState::normal:
+        box->borderWidth = info.borderWidth;
+        box->setLook(info.color_nor, info.borderColor_nor);
+        break;
+    case ComponentState::hover:
+        box->borderWidth = info.borderWidth_hov;
+        box->setLook(info.color_hov, info.borderColor_hov);
+        break;
+    case ComponentState::pressed:
+        box->borderWidth = info.borderWidth_active;
+        box->setLook(info.color_active, info.borderColor_active);
+        break;
+    }
+    box->update();
+}
+
+std::shared_ptr<ComponentButtonProperty> cardButtonRecord(bool keepPressState)
+{
+    return std::make_shared<ComponentButtonProperty>(componentButtonType::default_, ComponentSize::xxs,
+                                                     ComponentState::normal, false, true, false, false, std::nullopt,
+                                                     std::nullopt, keepPressState, QString());
+}
+
+CardMarks::CardMarks(QWidget* parent, bool keepPressState, bool checked)
+    : checkBoxView(new ComponentCheckBox(parent)), editButton(new ComponentButton(parent)),
+      deleteButton(new ComponentButton(parent)),
+      m_checkBoxProperty(std::make_shared<ComponentCheckBoxProperty>(ComponentSize::s, ComponentState::normal, false,
+                                                                     false, std::nullopt,
+                                                                     checked ? componentCheckboxType::selected
+                                                                             : componentCheckboxType::unselected)),
+      m_editButtonProperty(cardButtonRecord(keepPressState)), m_deleteButtonProperty(cardButtonRecord(keepPressState))
+{
+    checkBoxView->setProperties(m_checkBoxProperty);
+    editButton->setProperties(m_editButtonProperty);
+    deleteButton->setProperties(m_deleteButtonProperty);
+}
+
+void CardMarks::show(ComponentState state)
+{
+    checkBoxView->setVisible(state == ComponentState::pressed);
+    editButton->setVisible(state != ComponentState::normal);
+    deleteButton->setVisible(state != ComponentState::normal);
+}
+
+void CardMarks::place(int cardWidth, int top)
+{
+    const int button = 20, gap = 4;
+    checkBoxView->setGeometry(8, top, 20, 20);
+    deleteButton->setGeometry(cardWidth - 8 - button, top, button, button);
+    editButton->setGeometry(cardWidth - 8 - 2 * button - gap, top, button, button);
+}
