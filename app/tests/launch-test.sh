@@ -42,7 +42,8 @@ ORLO_TEST_MARK_EDITED=first.pdf "$app" 2> "$work/run3.log" &
 pid=$!
 wait_for "$work/run3.log" "tab opened: first.pdf"
 wait_for "$work/run3.log" "tab opened: second.pdf"
-wait_for "$work/run3.log" "first page drawn: second.pdf"
+# The two opens end in either order; the page of whichever tab is in front is drawn.
+wait_for "$work/run3.log" "first page drawn: "
 
 # Waits up to 10 s for a state of the app's windows: `browser` (that window alone), `menu` (one
 # more window) or `prompt` (a dialog).
