@@ -248,6 +248,15 @@ public:
                                         const std::optional<QColor>& fill);
     void updateAppearanceStreamWithArc(const QRectF& rect, double border, const std::optional<QColor>& color,
                                        const std::optional<QColor>& fill);
+    // An appearance holding the image fitted in the rectangle, turned by whole quarter turns of
+    // `degrees` (reduced into 0..359 first); the old appearance is removed. An image with alpha
+    // goes to the engine as pixels with their mask, one without as a JPEG file that is removed
+    // afterwards. Nothing happens for a null image; an image that cannot be encoded leaves the
+    // old appearance.
+    void updateAppearanceStreamWithImage(const QImage& image, int64_t degrees);
+    // The same turned by the page's rotation when the annotation keeps its orientation
+    // (`isNoRotate`), else unturned.
+    void updateAppearanceStreamWithImage(const QImage& image);
     // What an edit in the page view may change of the annotation (a field's value and on/off
     // states, a text box's text, box and style), for undo; null when unbound.
     std::shared_ptr<const VTQPDFFieldState> editState() const;
