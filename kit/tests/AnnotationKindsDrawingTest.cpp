@@ -623,3 +623,51 @@ TEST(AnnotationKindsDrawing, APassPreparesWhatItDrawsAndNothingBeyondIt)
         EXPECT_GT(tinted, 40) << describe(colour);
     }
 }
+
+TEST(AnnotationKindsDrawing, NoteAppearanceIsItsTintedIcon)
+{
+    // On a page turned by 90 degrees, page point (x, y) of the 300 × 300 page is pixel (y, x).
+    AnnotatedPage file({"/Subtype/Text/Rect[100 100 120 120]/C[1 0 0]", "/Subtype/Text/Rect[150 150 170 170]/C[0 0 1]"},
+                       "/Rotate 90");
+    ASSERT_TRUE(file.page);
+    auto note = file.at<TPDFTextAnnotation>(0);
+    ASSERT_TRUE(note);
+    EXPECT_FALSE(note->hasAppearanceStream());
+    note->setIsNoRotate(true);
+    file.document->setIsNewModified(false);
+    note->setIconType(TPDFTextAnnotationIconNewParagraph);
+    EXPECT_TRUE(note->hasAppearanceStream());
+    EXPECT_TRUE(file.document->isNewModified());
+
+    // Without icon images the appearance it has stays.
+    VTQPDFAnnotation* engine = nullptr;
+    CTaskQueueManager::sharedManager()->submitSyncTask(
+        [&] { engine = VTQPDFAnnotation::LoadAnnotation(file.page->page(), 1); });
+    IconlessNote iconless;
+    iconless.initWithAnnotation(engine);
+    iconless.setPage(file.page);
+    iconless.updateAppearanceStreamWithRect(QRectF(150, 150, 20, 20), 0, std::nullopt, QColor(0, 0, 255));
+    iconless.updateAppearanceStream();
+    EXPECT_TRUE(iconless.hasAppearanceStream());
+    TPDFTextAnnotation unbound;
+    unbound.updateAppearanceStream();
+
+    const auto out = file.folder.file("out.pdf");
+    ASSERT_TRUE(file.document->writeToURL(qpath(out)));
+    EXPECT_TRUE(orlo::test::qpdfCheck(out));
+    const auto images = orlo::test::runTool({"pdfimages", "-list", out.string()});
+    ASSERT_EQ(images.exitCode, 0) << images.output;
+    EXPECT_NE(images.output.find(" smask "), std::string::npos) << images.output;
+    EXPECT_EQ(annotationsInFile(out).at(0).dict.value("/Name").toString(), "/NewParagraph");
+    const auto png = file.folder.file("out.png");
+    ASSERT_EQ(orlo::test::runTool({"mutool", "draw", "-q", "-r", "72", "-o", png.string(), out.string()}).exitCode, 0);
+    const QImage drawn(QString::fromStdString(png.string()));
+    ASSERT_EQ(drawn.size(), QSize(300, 300));
+    int tinted = 0;
+    for (int x = 101; x < 120; ++x)
+        for (int y = 101; y < 120; ++y)
+            tinted += near(QColor(drawn.pixel(y, x)), Qt::red, 80) ? 1 : 0;
+    EXPECT_GT(tinted, 40);
+    EXPECT_TRUE(near(QColor(drawn.pixel(99, 110)), Qt::white));
+    EXPECT_TRUE(near(QColor(drawn.pixel(160, 160)), Qt::blue)) << describe(QColor(drawn.pixel(160, 160)));
+}
