@@ -671,3 +671,56 @@ TEST(AnnotationKindsDrawing, NoteAppearanceIsItsTintedIcon)
     EXPECT_TRUE(near(QColor(drawn.pixel(99, 110)), Qt::white));
     EXPECT_TRUE(near(QColor(drawn.pixel(160, 160)), Qt::blue)) << describe(QColor(drawn.pixel(160, 160)));
 }
+
+TEST(AnnotationKindsDrawing, KeptDrawingsMatchDrawingEachTime)
+{
+    // A painter at opacity just under 1 draws directly; at full opacity the cloudy ellipse and the
+    // ink are laid down from their kept images: the pixels must agree but for rounding.
+    AnnotatedPage file({
+        "/Subtype/Circle/Rect[40 40 160 110]/BS<</W 1.5>>/C[0 0.4 1]/IC[0.9 0.3 0.3]/BE<</S/C/I 1>>",
+        "/Subtype/Circle/Rect[40 150 160 220]/BS<</W 2>>/C[0 0 0]/IC[0 1 0]/ca 0.5/BE<</S/C/I 1>>",
+        "/Subtype/Ink/Rect[180 40 290 200]/InkList[[190 50 230 180 280 60][200 150]]/BS<</W 3>>/C[0.5 0 0.8]",
+    });
+    ASSERT_TRUE(file.page);
+    const struct {
+        double scale;
+        QPointF shift;  // device pixels, fractions included
+    } cases[] = {{1, {0, 0}}, {2, {0.3, 0.6}}, {3.5, {0.5, 0}}, {2, {7, 11}}};
+    auto maxDifference = [](const QImage& a, const QImage& b) {
+        int worst = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                  std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            }
+        return worst;
+    };
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1)  // a new rectangle is drawn anew, not from the old image
+            file.at<TPDFAnnotation>(0)->setBounds(QRectF(30, 30, 140, 90));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "round " << round << " scale " << c.scale << " shift " << c.shift.x());
+            auto paint = [&](double opacity, QColor background) {
+                QImage image(int(300 * c.scale) + 16, int(300 * c.scale) + 16, QImage::Format_ARGB32_Premultiplied);
+                image.fill(background);
+                QPainter painter(&image);
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setOpacity(opacity);
+                painter.translate(c.shift.x(), c.shift.y() + 300 * c.scale);
+                painter.scale(c.scale, -c.scale);
+                for (size_t i = 0; i < 3; ++i)
+                    file.at<TPDFAnnotation>(i)->drawWithBox(0, &painter);
+                painter.end();
+                return image;
+            };
+            for (QColor background : {QColor(Qt::white), QColor(Qt::transparent)}) {
+                const QImage direct = paint(0.99999, background);
+                const QImage kept = paint(1, background);
+                const QImage again = paint(1, background);
+                EXPECT_LE(maxDifference(direct, kept), 3);
+                EXPECT_EQ(kept, again);
+            }
+        }
+    }
+}
