@@ -367,6 +367,9 @@ protected:
     // The appearance at `scale`, premultiplied; null when unbound or empty. A very large one is
     // rendered at a lower scale.
     QImage renderAppearance(double scale, bool drawHidden) const;
+    // The appearance of an engine annotation rendered for a rectangle of page space at a scale
+    // (pixels a point, lowered for a very large image); null when nothing was drawn.
+    static QImage renderAppearanceOf(VTQPDFAnnotation* annotation, const QRectF& bounds, double scale, bool drawHidden);
     static void drawImageInBounds(QPainter* context, const QImage& image, const QRectF& bounds);
 
     int engineSubtype() const;

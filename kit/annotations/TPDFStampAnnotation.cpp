@@ -1,0 +1,224 @@
+#include "annotations/TPDFStampAnnotation.h"
+
+#include "document/TPDFKitUtilities.h"
+#include "page/TPDFPage.h"
+
+#include "core/annots/VTQPDFAnnotation.h"
+#include "core/page/VTQPDFPage.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The standard stamps by the kit's number, from 1.
+const char* const kStandardNames[] = {
+    "Approved",     "NotApproved",        "Draft",           "Final",        "Completed",     "Confidential",
+    "ForPublicRelease", "NotForPublicRelease", "ForComment", "Void",      "PreliminaryResults", "InformationOnly",
+    "Witness",      "InitialHere",        "SignHere",        "revised",      "Accepted",      "Rejected",
+    "PrivateMark#1", "PrivateMark#2",     "PrivateMark#3",
+};
+constexpr int64_t kStandardCount = int64_t(sizeof(kStandardNames) / sizeof(kStandardNames[0]));
+
+// A picture's stamp is at most this many points a side.
+constexpr double kImageSide = 240;
+
+_VTQ_RECT toEngine(const QRectF& r)
+{
+    _VTQ_RECT rect;
+    rect.left = float(r.left());
+    rect.bottom = float(r.top());
+    rect.right = float(r.left() + r.width());
+    rect.top = float(r.top() + r.height());
+    return rect;
+}
+
+double screenScale()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->devicePixelRatio() : 1.0;
+}
+
+}  // namespace
+
+bool TPDFStampAnnotation::initWithDocument(const std::shared_ptr<TPDFDocument>& document, const QImage& image)
+{
+    if (!initWithDocument(document))
+        return false;
+    setImage(image);
+    return true;
+}
+
+bool TPDFStampAnnotation::initWithDocument(const std::shared_ptr<TPDFDocument>& document, int64_t standardType)
+{
+    if (!initWithDocument(document))
+        return false;
+    setStandardType(standardType);
+    return true;
+}
+
+bool TPDFStampAnnotation::initWithDocument(const std::shared_ptr<TPDFDocument>& document, const QString& text,
+                                           const QString& detailText, TPDFStampStyle style, TPDFStampShape shape)
+{
+    if (!initWithDocument(document))
+        return false;
+    setText(text, detailText, style, shape);
+    return true;
+}
+
+bool TPDFStampAnnotation::initWithDocument(const std::shared_ptr<TPDFDocument>& document, const QString& text,
+                                           const QString& detailText, const QString& dateText,
+                                           const std::optional<QColor>& color)
+{
+    if (!initWithDocument(document))
+        return false;
+    setText(text, detailText, dateText, color);
+    return true;
+}
+
+TPDFStampType TPDFStampAnnotation::stampType() const
+{
+    if (!m_annotation)
+        return TPDFStampTypeNone;
+    int kind = 0;
+    onEngine([&] { kind = m_annotation->GetStampType(); });
+    switch (kind) {
+    case 1: return TPDFStampTypeStandard;
+    case 2: return TPDFStampTypeImage;
+    case 3: return TPDFStampTypeText;
+    case 4: return TPDFStampTypeDigital;
+    default: return TPDFStampTypeNone;
+    }
+}
+
+void TPDFStampAnnotation::setStandardType(int64_t type)
+{
+    if (!m_annotation || type < 1 || type > kStandardCount)
+        return;
+    onEngine([&] { m_annotation->SetStandardStamp(kStandardNames[type - 1], 0); });
+}
+
+void TPDFStampAnnotation::setImage(const QImage& image)
+{
+    if (image.isNull())
+        return;
+    m_createImage = image;
+    if (!m_annotation)
+        return;
+    const double w = image.width(), h = image.height();
+    double scale = 1;
+    if (w > kImageSide || h > kImageSide)
+        scale = float(std::min(kImageSide / w, kImageSide / h));
+    setRect(QRectF(0, 0, w * scale, h * scale));
+}
+
+void TPDFStampAnnotation::setText(const QString& text, const QString& detailText, TPDFStampStyle style,
+                                  TPDFStampShape shape)
+{
+    if (!m_annotation)
+        return;
+    std::u16string main = text.toStdU16String(), detail = detailText.toStdU16String();
+    onEngine([&] {
+        m_annotation->SetTextStamp(reinterpret_cast<unsigned short*>(main.data()), int(main.size()),
+                                   reinterpret_cast<unsigned short*>(detail.data()), int(detail.size()),
+                                   VTQ_TextStampShape(shape), VTQ_TextStampColor(style), 0);
+    });
+}
+
+void TPDFStampAnnotation::setText(const QString& text, const QString& detailText, const QString& dateText,
+                                  const std::optional<QColor>& color)
+{
+    if (!m_annotation)
+        return;
+    float r = 1, g = 0, b = 0, a = 1;
+    if (color && color->isValid()) {
+        const QColor rgb = color->toRgb();
+        r = float(rgb.redF());
+        g = float(rgb.greenF());
+        b = float(rgb.blueF());
+        a = float(rgb.alphaF());
+    }
+    std::string first = nimbraKit_UTF8String(text).toStdString();
+    std::string second = nimbraKit_UTF8String(dateText).toStdString();
+    std::string third = nimbraKit_UTF8String(detailText).toStdString();
+    onEngine([&] { m_annotation->SetDigitalStamp(first, second, third, r, g, b, a); });
+}
+
+void TPDFStampAnnotation::setRect(const QRectF& rect)
+{
+    if (!m_annotation)
+        return;
+    const _VTQ_RECT engine = toEngine(rect.normalized());
+    onEngine([&] { m_annotation->SetRect(engine); });
+}
+
+void TPDFStampAnnotation::updateImage(VTQPDFAnnotation* annotation)
+{
+    if (!annotation)
+        return;
+    const QRectF bounds = this->bounds();
+    const double scale = screenScale();
+    const QImage image = renderAppearanceOf(annotation, QRectF(QPointF(0, 0), bounds.size()), scale, false);
+    if (image.isNull())
+        return;
+    setApImage(image, scale);
+    m_createImage = image;
+}
+
+QImage TPDFStampAnnotation::stampImage() { return anntationImage(); }
+
+void TPDFStampAnnotation::createAppearanceStream()
+{
+    if (!m_annotation)
+        return;
+    // The page calls this on every add, also when a removal is undone: a stamp that already has
+    // its appearance had its box turned then and keeps it.
+    if (m_isNoRotate && !hasAppearanceStream()) {
+        auto page = m_page.lock();
+        VTQPDFPage* enginePage = page ? page->page() : nullptr;
+        int quarterTurns = 0;
+        if (enginePage)
+            onEngine([&] { quarterTurns = enginePage->GetRotation(); });
+        if (quarterTurns == 1 || quarterTurns == 3) {
+            _VTQ_RECT rect;
+            int read = 0;
+            onEngine([&] { read = m_annotation->GetRect(&rect); });
+            if (read) {
+                // Turned a quarter about its centre: width and height exchanged.
+                const double w = double(rect.right) - rect.left, h = double(rect.top) - rect.bottom;
+                const double offset = (w - h) / 2;
+                _VTQ_RECT turned;
+                turned.left = float(rect.left + offset);
+                turned.bottom = float(rect.bottom - offset);
+                turned.right = float(rect.left + offset + h);
+                turned.top = float(rect.bottom - offset + w);
+                onEngine([&] { m_annotation->SetRect(turned); });
+            }
+        }
+    }
+    if (!m_createImage.isNull())
+        updateAppearanceStreamWithImage(m_createImage);
+    else
+        TPDFAnnotation::updateAppearanceStream();
+}
+
+void TPDFStampAnnotation::updateAppearanceStream()
+{
+    if (!m_annotation)
+        return;
+    if (!hasAppearanceStream())
+        createAppearanceStream();
+    else
+        TPDFAnnotation::updateAppearanceStream();
+}
+
+void TPDFStampAnnotation::genericPropertiesWithAnnotation(const TPDFAnnotation& source)
+{
+    TPDFAnnotation::genericPropertiesWithAnnotation(source);
+    setAnnotationRotation(source.annotationRotation());
+    setSaveSourceRect(source.saveSourceRect());
+    setSaveRectRotationPoints(source.saveRectRotationPoints());
+}
