@@ -370,6 +370,24 @@ protected:
     // The appearance of an engine annotation rendered for a rectangle of page space at a scale
     // (pixels a point, lowered for a very large image); null when nothing was drawn.
     static QImage renderAppearanceOf(VTQPDFAnnotation* annotation, const QRectF& bounds, double scale, bool drawHidden);
+
+    // --- pictures as appearances (stamps and signatures) ---
+    // The rectangle of a picture at the page origin: its size, at most 240 points a side.
+    static QRectF pictureRect(const QImage& image);
+    // The appearance of a stamp or signature: for one that keeps upright on a page turned a
+    // quarter, the box first turned by 90 degrees about its centre, only while it has no
+    // appearance (the page makes the appearance on every add); then the picture, or without one
+    // the engine's appearance of its kind.
+    void createPictureAppearance(const QImage& picture);
+    // A copy's turn, source rectangle and rotation points taken from its source.
+    void keepTurnOf(const TPDFAnnotation& source);
+    // The other annotation's appearance rendered at this one's size and the screen's scale,
+    // kept as the cached image; null when nothing was drawn.
+    QImage renderPictureOf(VTQPDFAnnotation* annotation);
+    // Writes the rectangle as it is: no turn, no new appearance.
+    void writeRect(const QRectF& rect);
+    // The quarter turn of createPictureAppearance's first step.
+    void turnUprightBox();
     static void drawImageInBounds(QPainter* context, const QImage& image, const QRectF& bounds);
 
     int engineSubtype() const;

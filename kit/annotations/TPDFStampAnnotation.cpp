@@ -1,13 +1,8 @@
 #include "annotations/TPDFStampAnnotation.h"
 
 #include "document/TPDFKitUtilities.h"
-#include "page/TPDFPage.h"
 
 #include "core/annots/VTQPDFAnnotation.h"
-#include "core/page/VTQPDFPage.h"
-
-#include <QGuiApplication>
-#include <QScreen>
 
 #include <string>
 #include <vector>
@@ -22,25 +17,6 @@ const char* const kStandardNames[] = {
     "PrivateMark#1", "PrivateMark#2",     "PrivateMark#3",
 };
 constexpr int64_t kStandardCount = int64_t(sizeof(kStandardNames) / sizeof(kStandardNames[0]));
-
-// A picture's stamp is at most this many points a side.
-constexpr double kImageSide = 240;
-
-_VTQ_RECT toEngine(const QRectF& r)
-{
-    _VTQ_RECT rect;
-    rect.left = float(r.left());
-    rect.bottom = float(r.top());
-    rect.right = float(r.left() + r.width());
-    rect.top = float(r.top() + r.height());
-    return rect;
-}
-
-double screenScale()
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->devicePixelRatio() : 1.0;
-}
 
 }  // namespace
 
@@ -106,13 +82,7 @@ void TPDFStampAnnotation::setImage(const QImage& image)
     if (image.isNull())
         return;
     m_createImage = image;
-    if (!m_annotation)
-        return;
-    const double w = image.width(), h = image.height();
-    double scale = 1;
-    if (w > kImageSide || h > kImageSide)
-        scale = float(std::min(kImageSide / w, kImageSide / h));
-    setRect(QRectF(0, 0, w * scale, h * scale));
+    writeRect(pictureRect(image));
 }
 
 void TPDFStampAnnotation::setText(const QString& text, const QString& detailText, TPDFStampStyle style,
@@ -147,63 +117,17 @@ void TPDFStampAnnotation::setText(const QString& text, const QString& detailText
     onEngine([&] { m_annotation->SetDigitalStamp(first, second, third, r, g, b, a); });
 }
 
-void TPDFStampAnnotation::setRect(const QRectF& rect)
-{
-    if (!m_annotation)
-        return;
-    const _VTQ_RECT engine = toEngine(rect.normalized());
-    onEngine([&] { m_annotation->SetRect(engine); });
-}
+void TPDFStampAnnotation::setRect(const QRectF& rect) { writeRect(rect); }
 
 void TPDFStampAnnotation::updateImage(VTQPDFAnnotation* annotation)
 {
-    if (!annotation)
-        return;
-    const QRectF bounds = this->bounds();
-    const double scale = screenScale();
-    const QImage image = renderAppearanceOf(annotation, QRectF(QPointF(0, 0), bounds.size()), scale, false);
-    if (image.isNull())
-        return;
-    setApImage(image, scale);
-    m_createImage = image;
+    if (const QImage image = renderPictureOf(annotation); !image.isNull())
+        m_createImage = image;
 }
 
 QImage TPDFStampAnnotation::stampImage() { return anntationImage(); }
 
-void TPDFStampAnnotation::createAppearanceStream()
-{
-    if (!m_annotation)
-        return;
-    // The page calls this on every add, also when a removal is undone: a stamp that already has
-    // its appearance had its box turned then and keeps it.
-    if (m_isNoRotate && !hasAppearanceStream()) {
-        auto page = m_page.lock();
-        VTQPDFPage* enginePage = page ? page->page() : nullptr;
-        int quarterTurns = 0;
-        if (enginePage)
-            onEngine([&] { quarterTurns = enginePage->GetRotation(); });
-        if (quarterTurns == 1 || quarterTurns == 3) {
-            _VTQ_RECT rect;
-            int read = 0;
-            onEngine([&] { read = m_annotation->GetRect(&rect); });
-            if (read) {
-                // Turned a quarter about its centre: width and height exchanged.
-                const double w = double(rect.right) - rect.left, h = double(rect.top) - rect.bottom;
-                const double offset = (w - h) / 2;
-                _VTQ_RECT turned;
-                turned.left = float(rect.left + offset);
-                turned.bottom = float(rect.bottom - offset);
-                turned.right = float(rect.left + offset + h);
-                turned.top = float(rect.bottom - offset + w);
-                onEngine([&] { m_annotation->SetRect(turned); });
-            }
-        }
-    }
-    if (!m_createImage.isNull())
-        updateAppearanceStreamWithImage(m_createImage);
-    else
-        TPDFAnnotation::updateAppearanceStream();
-}
+void TPDFStampAnnotation::createAppearanceStream() { createPictureAppearance(m_createImage); }
 
 void TPDFStampAnnotation::updateAppearanceStream()
 {
@@ -218,7 +142,5 @@ void TPDFStampAnnotation::updateAppearanceStream()
 void TPDFStampAnnotation::genericPropertiesWithAnnotation(const TPDFAnnotation& source)
 {
     TPDFAnnotation::genericPropertiesWithAnnotation(source);
-    setAnnotationRotation(source.annotationRotation());
-    setSaveSourceRect(source.saveSourceRect());
-    setSaveRectRotationPoints(source.saveRectRotationPoints());
+    keepTurnOf(source);
 }

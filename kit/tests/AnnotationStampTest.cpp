@@ -1,4 +1,5 @@
 #include "AnnotationTestSupport.h"
+#include "annotations/TPDFSignatureAnnotation.h"
 #include "annotations/TPDFStampAnnotation.h"
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
@@ -170,4 +171,53 @@ TEST(AnnotationStamp, NoRotateStampOnATurnedPageIsTurnedOnce)
     const QRectF first = placed->bounds();
     placed->createAppearanceStream();
     expectRect(placed->bounds(), first, "made again");
+}
+
+TEST(AnnotationStamp, SignaturePictures)
+{
+    StampPage file;
+    ASSERT_TRUE(file.page);
+    auto signature = std::make_shared<TPDFSignatureAnnotation>();
+    ASSERT_TRUE(signature->initWithDocument(file.document));
+    QImage red(600, 200, QImage::Format_ARGB32);
+    red.fill(QColor(255, 0, 0, 255));
+    signature->setImage(red);
+    expectRect(signature->bounds(), QRectF(0, 0, 240, 80), "picture rectangle");
+    EXPECT_FALSE(signature->hasAppearanceStream()) << "the page makes the first appearance";
+    file.page->addAnnotation(signature);
+    EXPECT_TRUE(signature->hasAppearanceStream());
+    // A placed signature shows a new picture at once: a half-clear blue one.
+    QImage blue(300, 100, QImage::Format_ARGB32);
+    blue.fill(Qt::transparent);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 150; ++x)
+            blue.setPixel(x, y, qRgba(0, 0, 255, 255));
+    signature->setImage(blue);
+    expectRect(signature->bounds(), QRectF(0, 0, 240, 80), "second picture");
+    signature->signature();
+    EXPECT_TRUE(signature->isReadOnly());
+
+    const auto out = file.folder.file("out.pdf");
+    const auto annots = file.save();
+    ASSERT_EQ(annots.size(), 1u);
+    EXPECT_EQ(annots[0].dict.value("/VTQ_STAMP_SIGNATURE").toString(), "/VTQ_STAMP_SIGNATURE");
+    const auto list = orlo::test::runTool({"pdfimages", "-list", out.string()});
+    ASSERT_EQ(list.exitCode, 0) << list.output;
+    EXPECT_NE(list.output.find(" smask "), std::string::npos) << list.output;
+    const auto png = file.folder.file("out.png");
+    ASSERT_EQ(orlo::test::runTool({"mutool", "draw", "-q", "-r", "72", "-o", png.string(), out.string()}).exitCode, 0);
+    const QImage drawn(QString::fromStdString(png.string()));
+    EXPECT_EQ(QColor(drawn.pixel(60, 792 - 40)), QColor(0, 0, 255));
+    EXPECT_EQ(QColor(drawn.pixel(180, 792 - 40)), QColor(255, 255, 255));
+
+    // Read back: a signature, with no picture until one is set, its appearance rendered.
+    auto reopened = TPDFDocument::createWithURL(qpath(out));
+    ASSERT_TRUE(reopened);
+    const auto again = *reopened->pageAtIndex(0)->annotations();
+    ASSERT_EQ(again.size(), 1u);
+    auto read = std::dynamic_pointer_cast<TPDFSignatureAnnotation>(again[0]);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->type(), QString());
+    EXPECT_TRUE(read->signImage().isNull());
+    EXPECT_FALSE(read->apImage().isNull());
 }
