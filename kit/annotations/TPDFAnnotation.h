@@ -379,6 +379,9 @@ protected:
     // appearance (the page makes the appearance on every add); then the picture, or without one
     // the engine's appearance of its kind.
     void createPictureAppearance(const QImage& picture);
+    // A refresh of a stamp or signature: its first appearance as createAppearanceStream makes
+    // it, later ones through the engine.
+    void refreshPictureAppearance();
     // A copy's turn, source rectangle and rotation points taken from its source.
     void keepTurnOf(const TPDFAnnotation& source);
     // The other annotation's appearance rendered at this one's size and the screen's scale,

@@ -51,6 +51,16 @@ void TPDFAnnotation::createPictureAppearance(const QImage& picture)
         TPDFAnnotation::updateAppearanceStream();
 }
 
+void TPDFAnnotation::refreshPictureAppearance()
+{
+    if (!m_annotation)
+        return;
+    if (!hasAppearanceStream())
+        createAppearanceStream();
+    else
+        TPDFAnnotation::updateAppearanceStream();
+}
+
 void TPDFAnnotation::keepTurnOf(const TPDFAnnotation& source)
 {
     setAnnotationRotation(source.annotationRotation());

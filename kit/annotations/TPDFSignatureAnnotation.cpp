@@ -43,15 +43,7 @@ void TPDFSignatureAnnotation::signature() { setReadOnly(true); }
 
 void TPDFSignatureAnnotation::createAppearanceStream() { createPictureAppearance(m_signImage); }
 
-void TPDFSignatureAnnotation::updateAppearanceStream()
-{
-    if (!m_annotation)
-        return;
-    if (!hasAppearanceStream())
-        createAppearanceStream();
-    else
-        TPDFAnnotation::updateAppearanceStream();
-}
+void TPDFSignatureAnnotation::updateAppearanceStream() { refreshPictureAppearance(); }
 
 void TPDFSignatureAnnotation::genericPropertiesWithAnnotation(const TPDFAnnotation& source)
 {

@@ -129,15 +129,7 @@ QImage TPDFStampAnnotation::stampImage() { return anntationImage(); }
 
 void TPDFStampAnnotation::createAppearanceStream() { createPictureAppearance(m_createImage); }
 
-void TPDFStampAnnotation::updateAppearanceStream()
-{
-    if (!m_annotation)
-        return;
-    if (!hasAppearanceStream())
-        createAppearanceStream();
-    else
-        TPDFAnnotation::updateAppearanceStream();
-}
+void TPDFStampAnnotation::updateAppearanceStream() { refreshPictureAppearance(); }
 
 void TPDFStampAnnotation::genericPropertiesWithAnnotation(const TPDFAnnotation& source)
 {

@@ -390,6 +390,15 @@ class IconlessNote : public TPDFTextAnnotation {
 public:
     QImage iconBackground(int64_t) const override { return {}; }
     QImage iconFrame(int64_t) const override { return {}; }
+    // Bound to the page's annotation at `index`, beside the page's own wrap of it.
+    void bindTo(const std::shared_ptr<TPDFPage>& page, int index)
+    {
+        VTQPDFAnnotation* engine = nullptr;
+        CTaskQueueManager::sharedManager()->submitSyncTask(
+            [&] { engine = VTQPDFAnnotation::LoadAnnotation(page->page(), index); });
+        initWithAnnotation(engine);
+        setPage(page);
+    }
 };
 
 }  // namespace
@@ -415,12 +424,8 @@ TEST(AnnotationKindsDrawing, NoteIconsStandUprightOnTurnedPages)
         auto wrapped = file.at<TPDFTextAnnotation>(0);
         ASSERT_TRUE(wrapped);
         EXPECT_FALSE(wrapped->isDrawAppearanceStream());
-        VTQPDFAnnotation* engine = nullptr;
-        CTaskQueueManager::sharedManager()->submitSyncTask(
-            [&] { engine = VTQPDFAnnotation::LoadAnnotation(file.page->page(), 0); });
         IconlessNote note;
-        note.initWithAnnotation(engine);
-        note.setPage(file.page);
+        note.bindTo(file.page, 0);
         Canvas canvas;
         canvas.painter.setBrush(Qt::green);
         drawChecked(note, canvas);
@@ -640,12 +645,8 @@ TEST(AnnotationKindsDrawing, NoteAppearanceIsItsTintedIcon)
     EXPECT_TRUE(file.document->isNewModified());
 
     // Without icon images the appearance it has stays.
-    VTQPDFAnnotation* engine = nullptr;
-    CTaskQueueManager::sharedManager()->submitSyncTask(
-        [&] { engine = VTQPDFAnnotation::LoadAnnotation(file.page->page(), 1); });
     IconlessNote iconless;
-    iconless.initWithAnnotation(engine);
-    iconless.setPage(file.page);
+    iconless.bindTo(file.page, 1);
     iconless.updateAppearanceStreamWithRect(QRectF(150, 150, 20, 20), 0, std::nullopt, QColor(0, 0, 255));
     iconless.updateAppearanceStream();
     EXPECT_TRUE(iconless.hasAppearanceStream());

@@ -11,25 +11,6 @@ using orlo::test::FixtureFolder;
 
 namespace {
 
-// A document of one page with the given page entries, opened.
-struct StampPage {
-    FixtureFolder folder;
-    std::shared_ptr<TPDFDocument> document;
-    std::shared_ptr<TPDFPage> page;
-    explicit StampPage(const std::string& entries = "")
-    {
-        document = TPDFDocument::createWithURL(qpath(pagesFile(folder, "in.pdf", {"/MediaBox[0 0 612 792]" + entries})));
-        page = document ? document->pageAtIndex(0) : nullptr;
-    }
-    std::vector<FileAnnotation> save()
-    {
-        const auto out = folder.file("out.pdf");
-        EXPECT_TRUE(document->writeToURL(qpath(out)));
-        EXPECT_TRUE(orlo::test::qpdfCheck(out));
-        return annotationsInFile(out);
-    }
-};
-
 std::vector<double> numbersOf(const QJsonValue& value)
 {
     std::vector<double> out;
@@ -55,7 +36,7 @@ TEST(AnnotationStamp, StandardStampsByNumber)
         {16, "revised", 130, 50},          {17, "Accepted", 23, 23},          {18, "Rejected", 23, 23},
         {19, "PrivateMark#1", 23, 23},     {20, "PrivateMark#2", 23, 23},     {21, "PrivateMark#3", 23, 23},
     };
-    StampPage file;
+    BlankDocument file;
     ASSERT_TRUE(file.page);
     for (const auto& c : cases) {
         auto stamp = std::make_shared<TPDFStampAnnotation>();
@@ -87,7 +68,7 @@ TEST(AnnotationStamp, StandardStampsByNumber)
 
 TEST(AnnotationStamp, TextDigitalAndImageStamps)
 {
-    StampPage file;
+    BlankDocument file;
     ASSERT_TRUE(file.page);
     auto text = std::make_shared<TPDFStampAnnotation>();
     ASSERT_TRUE(text->initWithDocument(file.document, QStringLiteral("PAID"), QStringLiteral("19 Dec 2026"),
@@ -149,7 +130,7 @@ TEST(AnnotationStamp, TextDigitalAndImageStamps)
 
 TEST(AnnotationStamp, NoRotateStampOnATurnedPageIsTurnedOnce)
 {
-    StampPage file("/Rotate 90");
+    BlankDocument file({}, "/Rotate 90");
     ASSERT_TRUE(file.page);
     auto stamp = std::make_shared<TPDFStampAnnotation>();
     ASSERT_TRUE(stamp->initWithDocument(file.document, 1));
@@ -175,7 +156,7 @@ TEST(AnnotationStamp, NoRotateStampOnATurnedPageIsTurnedOnce)
 
 TEST(AnnotationStamp, SignaturePictures)
 {
-    StampPage file;
+    BlankDocument file;
     ASSERT_TRUE(file.page);
     auto signature = std::make_shared<TPDFSignatureAnnotation>();
     ASSERT_TRUE(signature->initWithDocument(file.document));
