@@ -1,6 +1,8 @@
 // libFuzzer target: open -> pages -> page objects -> text -> search -> render, on any bytes.
 // Built with the CMake option ORLO_FUZZ (fuzz/build.sh), never by the default build.
 
+#include "FuzzInput.h"
+
 #include "core/document/VTQLibrary.h"
 #include "core/document/VTQPDFDocument.h"
 #include "core/page/VTQPDFBitmap.h"
@@ -17,10 +19,7 @@ namespace {
 
 const std::string& inputPath()
 {
-    static const std::string path = [] {
-        const char* dir = getenv("TMPDIR");
-        return std::string(dir && *dir ? dir : "/tmp") + "/orlo-fuzz-" + std::to_string(getpid()) + ".pdf";
-    }();
+    static const std::string path = fuzzInputPath("orlo-fuzz-");
     return path;
 }
 
@@ -71,11 +70,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FILE* f = std::fopen(inputPath().c_str(), "wb");
-    if (!f)
+    if (!writeFuzzInput(inputPath(), data, size))
         return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
     VTQPDFDocument doc;
     if (doc.LoadDocument(inputPath().c_str(), "") == 0) {
         int pages = std::min(doc.GetPageCount(), 4);

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the check box, radio, help-icon, input and pop-up list artwork of the component library as PNG files.
+"""Draws the check box, radio, help-icon, input, pop-up list, navigation and empty-state artwork of the component library as PNG files.
 
     scripts/gen-component-images.py [OUTDIR]
 
@@ -135,6 +135,112 @@ def artwork():
     images.update(input_artwork())
     images.update(menu_artwork())
     images.update(feedback_artwork())
+    images.update(navigation_artwork())
+    images.update(empty_artwork())
+    images.update(select_artwork())
+    return images
+
+
+def navigation_artwork():
+    """The tree arrows, the list row's sort handle, the pagination arrows and the page turner's icons."""
+    grey = hex_rgba("#86909C")
+    images = {"arrowDown": [(polyline([(4.2, 6.2), (8, 10), (11.8, 6.2)], 1.3), grey)],
+              "list_sort": [(polyline([(4, y), (12, y)], 1.3), grey) for y in (5, 8, 11)]}
+    left = polyline([(9.6, 4.2), (5.8, 8), (9.6, 11.8)], 1.4)
+    right = polyline([(6.4, 4.2), (10.2, 8), (6.4, 11.8)], 1.4)
+    db_left = [polyline([(8, 4.2), (4.2, 8), (8, 11.8)], 1.4), polyline([(12, 4.2), (8.2, 8), (12, 11.8)], 1.4)]
+    db_right = [polyline([(4, 4.2), (7.8, 8), (4, 11.8)], 1.4), polyline([(8, 4.2), (11.8, 8), (8, 11.8)], 1.4)]
+    more = [circle(x, 8, 1.1) for x in (4, 8, 12)]
+    # Mid greys, so that the arrows read on light and dark backgrounds alike.
+    for state, color in (("nor", "#86909C"), ("hov", "#2F6FF5"), ("dis", "#86909C59")):
+        c = hex_rgba(color)
+        images[f"arrow_left_{state}"] = [(left, c)]
+        images[f"arrow_right_{state}"] = [(right, c)]
+        images[f"dbArrow_left_{state}"] = [(shape, c) for shape in db_left]
+        images[f"dbArrow_right_{state}"] = [(shape, c) for shape in db_right]
+        images[f"typemore_{state}"] = [(shape, c) for shape in more]
+    dark = hex_rgba("#86909C")
+    up = polyline([(4.2, 10), (8, 6.2), (11.8, 10)], 1.4)
+    down = polyline([(4.2, 6), (8, 9.8), (11.8, 6)], 1.4)
+    images["Sidebar_previousPage"] = [(up, dark)]
+    images["Sidebar_nextPage"] = [(down, dark)]
+    images["Sidebar_FirstPage"] = [(polyline([(4.2, 11.4), (8, 7.6), (11.8, 11.4)], 1.4), dark),
+                                   (polyline([(4, 4.4), (12, 4.4)], 1.4), dark)]
+    images["Sidebar_LastPage"] = [(polyline([(4.2, 4.6), (8, 8.4), (11.8, 4.6)], 1.4), dark),
+                                  (polyline([(4, 11.6), (12, 11.6)], 1.4), dark)]
+    images["sider_Pervious"] = [(polyline([(7, 4.2), (3.2, 8), (7, 11.8)], 1.4), dark),
+                                (polyline([(3.6, 8), (12.8, 8)], 1.4), dark)]
+    images["sider_Next"] = [(polyline([(9, 4.2), (12.8, 8), (9, 11.8)], 1.4), dark),
+                            (polyline([(3.2, 8), (12.4, 8)], 1.4), dark)]
+    return images
+
+
+def empty_artwork():
+    """The empty-state pictures, 64 x 64: a pale page on a soft disc with the kind's own mark,
+    in the library's blue and in the "_orlo" purple; the add kind also hovered and pressed."""
+    images = {}
+    disc = circle(32, 34, 26)
+    page = rounded_rect(20, 12, 44, 46, 3)
+    lines = [polyline([(25, y), (39, y)], 1.6) for y in (20, 26, 32)]
+    badge = circle(44, 44, 9)
+
+    def marks(kind):
+        if kind == "noSearch":
+            return [ring(circle(43, 43, 4.5), 1.6), polyline([(46.2, 46.2), (49.5, 49.5)], 1.8)]
+        if kind == "noOutline":
+            return [polyline([(39, 40), (49, 40)], 1.6), polyline([(42, 44), (49, 44)], 1.6),
+                    polyline([(42, 48), (49, 48)], 1.6)]
+        if kind == "noBookmark":
+            return [polyline([(40, 38), (40, 50), (44, 46.5), (48, 50), (48, 38), (40, 38)], 1.6)]
+        if kind == "noAnnotation":
+            return [ring(rounded_rect(38, 38, 50, 47, 2), 1.5), polyline([(41, 47), (40, 51), (44, 47)], 1.5)]
+        if kind in ("noSignature", "noSign"):
+            return [polyline([(38, 47), (41, 41), (44, 46), (47, 40), (50, 45)], 1.6)]
+        if kind == "noForm":
+            return [ring(rounded_rect(38, 39, 50, 43, 1), 1.3), ring(rounded_rect(38, 45, 50, 49, 1), 1.3)]
+        if kind == "noStamp":
+            return [ring(circle(44, 41, 3), 1.5), polyline([(38, 48), (50, 48)], 2)]
+        if kind in ("addImage", "noScannedFile"):
+            return [ring(rounded_rect(37, 38, 51, 50, 2), 1.4), polyline([(38, 49), (42, 44), (45, 47), (50, 42)], 1.4)]
+        if kind == "noLink":
+            return [ring(rounded_rect(36, 41, 45, 47, 3), 1.5), ring(rounded_rect(43, 41, 52, 47, 3), 1.5)]
+        if kind == "noWatermark":
+            return [polyline([(44, 37), (39, 45), (44, 51), (49, 45), (44, 37)], 1.5)]
+        if kind == "noBates":
+            return [polyline([(40, 38), (39, 50)], 1.4), polyline([(46, 38), (45, 50)], 1.4),
+                    polyline([(37, 42), (50, 42)], 1.4), polyline([(37, 46), (49, 46)], 1.4)]
+        if kind == "noCompare":
+            return [ring(rounded_rect(36, 38, 43, 50, 1.5), 1.3), ring(rounded_rect(45, 38, 52, 50, 1.5), 1.3)]
+        if kind == "noFile":
+            return [polyline([(40, 38), (46, 38), (49, 41), (49, 50), (40, 50), (40, 38)], 1.5)]
+        if kind == "noScanner":
+            return [ring(rounded_rect(36, 42, 52, 49, 2), 1.5), polyline([(38, 40), (50, 40)], 1.5)]
+        if kind == "noInternet":
+            return [arc(44, 48, 9, 215, 325, 1.5)[0], arc(44, 48, 5, 215, 325, 1.5)[0], circle(44, 48, 1.4),
+                    polyline([(37, 39), (51, 51)], 1.5)]
+        return [ring(rounded_rect(38, 40, 50, 48, 2), 1.5)]
+
+    kinds = ["empty", "noSearch", "noOutline", "noBookmark", "noAnnotation", "noSignature", "noForm", "noStamp",
+             "noSign", "addImage", "noLink", "noWatermark", "noBates", "noCompare", "noFile", "noScannedFile",
+             "noScanner", "noInternet"]
+    for suffix, accent, soft in (("", "#2F6FF5", "#E8F0FF"), ("_orlo", "#6C4CF5", "#EFEBFF")):
+        a = hex_rgba(accent)
+        for kind in kinds:
+            layers = [(disc, hex_rgba(soft)), (page, hex_rgba("#FFFFFF")), (ring(page, 1.5), hex_rgba("#C9CDD4"))]
+            layers += [(line, hex_rgba("#E5E6EB")) for line in lines]
+            if kind != "empty":
+                layers.append((badge, hex_rgba("#FFFFFF")))
+            layers += [(mark, a) for mark in marks(kind)]
+            images[f"Type_{kind}{suffix}"] = (64, layers)
+        plus = [polyline([(32, 22), (32, 42)], 3), polyline([(22, 32), (42, 32)], 3)]
+        for name, fill, border in (("Type_add_normal", "#F7F8FA", "#C9CDD4"), ("Type_add-hover", soft, accent),
+                                   ("Type_add_pressed", soft, accent)):
+            box = rounded_rect(8, 8, 56, 56, 6)
+            mark = a if name != "Type_add_normal" else hex_rgba("#86909C")
+            if name == "Type_add_pressed":
+                box = rounded_rect(10, 10, 54, 54, 6)
+            images[f"{name}{suffix}"] = (64, [(box, hex_rgba(fill)), (ring(box, 1.5), hex_rgba(border))]
+                                         + [(line, mark) for line in plus])
     return images
 
 
@@ -205,6 +311,13 @@ def menu_artwork():
         (tray, pale), (ring(tray, 1.5), light),
         (polyline([(10, 38), (24, 38), (27, 43), (37, 43), (40, 38), (54, 38)], 1.5), light)])
     return images
+
+
+def select_artwork():
+    """The drop-down arrow of the selects and the toolbar tools, enabled and disabled."""
+    chevron = [(4.5, 6.5), (8, 10), (11.5, 6.5)]
+    return {"suffix": [(polyline(chevron, 1.4), hex_rgba("#86909C"))],
+            "suffix_dis": [(polyline(chevron, 1.4), hex_rgba("#C9CDD4"))]}
 
 
 def main():

@@ -29,6 +29,8 @@ packages=(
   libicu-dev
   # Qt 6 platform layer
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  # TIFF and the other image formats Qt reads and writes through plugins (page regions as TIFF)
+  qt6-image-formats-plugins
   # movie and sound annotations: Qt Multimedia and the GStreamer elements it plays files with
   qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   # document passwords: the keychain over the Secret Service, and a private keyring for tests
@@ -48,6 +50,9 @@ packages=(
   libpolyclipping-dev tesseract-ocr tesseract-ocr-eng
   # the theme's font families (free replacement for fonts not free to ship)
   fonts-inter
+  # the conversion input tests: TeX-made fixtures (ligatures, hyphenation, columns, a hyperref
+  # outline) and picture-only pages
+  texlive-latex-base texlive-latex-recommended img2pdf
 )
 
 if [ "$(id -u)" -ne 0 ]; then

@@ -1,5 +1,6 @@
 #include "pdfview/TPDFListView.h"
 
+#include "annotations/TPDFAnnotation.h"
 #include "config/TPDFKitConfig.h"
 #include "platform/SettingsStore.h"
 
@@ -64,6 +65,8 @@ void TPDFListView::setPageBackgroundColorWithColor(const QColor& color, uint64_t
     setDisplayMode(kitMode);
     if (kitMode == 4)
         setDisplayModeCustomColor(color);
+    if (!m_activeAnnotations.empty())
+        updateActiveAnnotations({});
     if (document()) {
         layoutDocumentView();
         setNeedsDisplayForVisiblePages();
@@ -88,4 +91,57 @@ void TPDFListView::setShowFormFieldName(bool value)
     m_showFormFieldName = value;
     settings().setValue(kShowFormFieldNameKey, value);
     settings().synchronize();
+}
+
+double unitWidthOnPage(TPDFView& view, const std::shared_ptr<TPDFPage>& page)
+{
+    return view.convertRectToPage(QRectF(0, 0, 1, 1), page).width();
+}
+
+QRectF integralRect(TPDFView& view, const QRectF& rect, const std::shared_ptr<TPDFPage>& page)
+{
+    return view.convertRectToPage(view.convertRectFromPage(rect, page), page);
+}
+
+std::vector<std::shared_ptr<TPDFAnnotation>> TPDFListView::activeAnnotations() const
+{
+    std::vector<std::shared_ptr<TPDFAnnotation>> live;
+    live.reserve(m_activeAnnotations.size());
+    for (const auto& weak : m_activeAnnotations)
+        if (auto annotation = weak.lock())
+            live.push_back(std::move(annotation));
+    return live;
+}
+
+std::shared_ptr<TPDFAnnotation> TPDFListView::activeAnnotation() const
+{
+    for (auto it = m_activeAnnotations.rbegin(); it != m_activeAnnotations.rend(); ++it)
+        if (auto annotation = it->lock())
+            return annotation;
+    return nullptr;
+}
+
+TPDFListView::AreaSelection TPDFListView::areaSelection() const
+{
+    std::lock_guard lock(m_lock);
+    return m_areaSelection;
+}
+
+void TPDFListView::setAreaSelection(const QRectF& rect, uint64_t pageIndex)
+{
+    std::lock_guard lock(m_lock);
+    m_areaSelection = {rect, pageIndex};
+}
+
+QRectF TPDFListView::multiplSelectBounds() const
+{
+    std::lock_guard lock(m_lock);
+    return m_multiplSelectBounds;
+}
+
+void TPDFListView::setMultiplSelect(const QRectF& bounds, const std::shared_ptr<TPDFPage>& page)
+{
+    std::lock_guard lock(m_lock);
+    m_multiplSelectBounds = bounds;
+    m_multiplSelectPage = page;
 }

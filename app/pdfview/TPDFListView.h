@@ -1,25 +1,305 @@
 #pragma once
 
+#include "annotations/extensions/TPDFAnnotationBulkSetters.h"
+#include "annotations/extensions/TPDFAnnotationExtension.h"
+#include "pdfview/TPDFListViewConfig.h"
+#include "pdfview/TPDFListViewDelegate.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UndoManager.h"
 #include "view/TPDFView.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QSizeF>
+
+#include <functional>
+#include <QVariantMap>
 
 #include <QColor>
 #include <QList>
+#include <QPointF>
+#include <QRectF>
 #include <QString>
 
 #include <cstdint>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+class TPDFAnnotation;
+class TPDFPage;
+class TPDFSelection;
+
+// The length in page units of one view point on the page (the view rectangle (0, 0, 1, 1)
+// converted to it): frames and handles drawn with it keep their screen size at every zoom. 0
+// when the page is not laid out in the view.
+double unitWidthOnPage(TPDFView& view, const std::shared_ptr<TPDFPage>& page);
+// The page rectangle taken to the view and back, unrounded.
+QRectF integralRect(TPDFView& view, const QRectF& rect, const std::shared_ptr<TPDFPage>& page);
 
 // The app's page view of one document tab: the kit's page view with the display settings the
 // tab keeps (page colour modes, split mode, hidden notes, form-field names) and the tool state
 // the annotation tools will work on.
-class TPDFListView : public TPDFView {
+class TPDFListView : public TPDFView, public TPDFAnnotationRedrawing {
     Q_OBJECT
 public:
+    static inline const QString kToolModeChangeNotification = QStringLiteral("TPDFListViewToolModeChangeNotification");
+    static inline const QString kAnnotationTypeChangeNotification =
+        QStringLiteral("TPDFListViewAnnotationTypeChangeNotification");
+    static inline const QString kActiveAnnotationsChangeNotification =
+        QStringLiteral("TPDFListViewActiveAnnotationsChangeNotification");
+    static inline const QString kDidAddAnnotationNotification = QStringLiteral("TPDFListViewDidAddAnnotationNotification");
+    static inline const QString kDidRemoveAnnotationNotification =
+        QStringLiteral("TPDFListViewDidRemoveAnnotationNotification");
+    static inline const QString kAnnotationsAttributeHasChangeNotification =
+        QStringLiteral("TPDFListViewAnnotationsAttributeHasChangeNotification");
+    static inline const QString kSelectionChangedNotification = QStringLiteral("TPDFViewSelectionChangedNotification");
+    static inline const QString kHighlightFormFiledKey = QStringLiteral("kPDFViewHighlightFormFiledKey");
+    static inline const QString kEditNoteActionName = QStringLiteral("Edit Note");
+    static inline const QString kAddNoteActionName = QStringLiteral("Add Note");
     static inline const QString kViewModeKey = QStringLiteral("kPDFViewModeKey");
     static inline const QString kViewModeThemesKey = QStringLiteral("kZQPDFViewModeThemesArray");
     static inline const QString kViewModeColorKey = QStringLiteral("kPDFViewModeColorKey");
     static inline const QString kShowFormFieldNameKey = QStringLiteral("kPDFViewShowFormFieldNameKey");
 
+    // No page index; the platform's "not found".
+    static constexpr uint64_t kNotFound = uint64_t(std::numeric_limits<int64_t>::max());
+
     explicit TPDFListView(QWidget* parent = nullptr);
+    ~TPDFListView() override;
+
+    // --- owner and undo ---
+    std::shared_ptr<TPDFListViewDelegate> pdfListViewDelegate() const { return m_pdfListViewDelegate.lock(); }
+    void setPdfListViewDelegate(const std::shared_ptr<TPDFListViewDelegate>& owner) { m_pdfListViewDelegate = owner; }
+    // The tab document's undo manager, through the kit delegate; the view's own without one.
+    orlo::UndoManager& undoManager();
+
+    // Binds the document and watches the annotations of the pages already loaded; later pages
+    // are watched as their lists load.
+    void setDocument(const std::shared_ptr<TPDFDocument>& document);
+
+    // --- tool modes and annotation types ---
+    // What a switch commits, clears and announces: the owner is told first, the notification
+    // follows on the main queue.
+    void setToolMode(int64_t mode);
+    void setAnnotationType(int64_t type);
+    // Stores and announces a new type; clears nothing.
+    void setAnnotationTypeWithNoSetter(int64_t type);
+    // After a placement: back to no type unless adding goes on (notes, boxes, lines, shapes,
+    // markups, stamps, ink and measurements only).
+    void resetMarkupAnnotationType();
+    void setIsSetLinkDestinationArea(bool value);
+    // The area selection in modes 3 and 12, else the zero rectangle.
+    QRectF currentSelectionRect() const;
+    std::shared_ptr<TPDFPage> currentSelectionPage();
+
+    // --- the active annotations ---
+    using AnnotationList = std::vector<std::shared_ptr<TPDFAnnotation>>;
+    // Asks the owner first (clearing, and a single note, are never refused); the same set in
+    // any order is no change.
+    void updateActiveAnnotations(const AnnotationList& annotations);
+    void updateIsRightActiveAnnotations(const AnnotationList& annotations);
+    void updateActiveAnnotationsWithoutDelegate(const AnnotationList& annotations);
+    void refreshActiveAnnotations(const std::optional<AnnotationList>& annotations, bool isRight);
+    void addActiveAnnotations(const AnnotationList& annotations);
+    void removeActiveAnnotations(const AnnotationList& annotations);
+    // Text boxes are edited in place, form fields and redaction marks by the owner, any other
+    // annotation but a link in the note editor.
+    void editAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation);
+
+    // The note editor is another part of the app: the view asks it to show over an annotation
+    // and is told when it closes, with the text typed into it.
+    using NoteEditorPresenter = std::function<void(TPDFListView&, const std::shared_ptr<TPDFAnnotation>&, const QRectF&)>;
+    void setNoteEditorPresenter(NoteEditorPresenter presenter) { m_noteEditorPresenter = std::move(presenter); }
+    bool isNoteEditorShown() const { return m_noteEditorShown; }
+    // A note keeps a non-empty text; emptied, it is taken away undoably. Other kinds keep the
+    // text as their contents.
+    void noteEditorWillClose(const std::shared_ptr<TPDFAnnotation>& annotation, const QString& text);
+
+    // With the highlight tool, a new text selection shows in the highlight colour at 70 %.
+    void setCurrentSelection(const std::shared_ptr<TPDFSelection>& selection);
+    // Highlighting search results drops the active annotations.
+    void setHighlightedSelections(const std::vector<std::shared_ptr<TPDFSelection>>& selections);
+
+    // --- tool-tip areas over notes and links ---
+    // Notes always, links with a target only in modes 0, 1 and 4: their visible rectangles in
+    // view coordinates, rebuilt on request.
+    void resetPDFToolTipRects();
+    void removePDFToolTipRects() { m_toolTipAreas.clear(); }
+    // The annotation whose area holds the view point; null when none.
+    std::shared_ptr<TPDFAnnotation> toolTipAnnotationAtPoint(const QPointF& point) const;
+
+    // --- the hover hint ---
+    // The annotation's text in a hint beside it; not while the note editor is up, when the
+    // owner shows its own, or for an annotation with no area on screen.
+    void showHUDHint(const std::shared_ptr<TPDFAnnotation>& annotation);
+    void hidenHUDHint();
+    QWidget* hoverPopOver() const { return m_hoverPopOver; }
+
+    // --- annotations built click by click ---
+    std::shared_ptr<TPDFAnnotation> clickPolylineAnnotation() const { return m_clickPolylineAnnotation; }
+    std::shared_ptr<TPDFAnnotation> clickPolygonAnnotation() const { return m_clickPolygonAnnotation; }
+    void setClickPolylineAnnotation(const std::shared_ptr<TPDFAnnotation>& a, uint64_t clicks)
+    {
+        m_clickPolylineAnnotation = a;
+        m_polylineClickNumber = clicks;
+    }
+    void setClickPolygonAnnotation(const std::shared_ptr<TPDFAnnotation>& a, uint64_t clicks)
+    {
+        m_clickPolygonAnnotation = a;
+        m_polygonClickNumber = clicks;
+    }
+    void setClickSquareFronPolygonAnnotation(const std::shared_ptr<TPDFAnnotation>& a) { m_clickSquareFronPolygonAnnotation = a; }
+    void setClickLineAnnotation(const std::shared_ptr<TPDFAnnotation>& a, bool byDoubleClick)
+    {
+        m_clickLineAnnotation = a;
+        m_isClickDoubleCreatLine = byDoubleClick;
+    }
+    // Finishes what is being built: a polyline (kept with any number of points), a polygon (taken
+    // away with fewer than 3), a rectangle measurement, a line started by a double click; with
+    // select it becomes the only active annotation.
+    void endMeasureModeAddAnnotation(bool select);
+
+    // --- hooks the kit view asks ---
+    // Hidden form fields are drawn (and can be clicked) in form mode.
+    bool isSuportDrawHidenWidget() const override { return m_toolMode == 6; }
+    // A click follows a link only while no annotation tool is chosen.
+    bool mouseDownIsClickAnnotationWithPoint(const QPointF&, const std::shared_ptr<TPDFPage>&) override
+    {
+        return m_annotationType == 0;
+    }
+    bool isSupportSelSelectionWithEvent(QMouseEvent*) override;
+
+    // --- adding and removing, with undo ---
+    // Undoable; stamps the date and (widgets aside) the author; keeps the annotation's opacity.
+    void addAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, const std::shared_ptr<TPDFPage>& page);
+    // Undoable; nothing for an annotation on no page.
+    void removeAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation);
+    // A new annotation of the tool type over the selection or the rectangle, added undoably;
+    // null for the types placed elsewhere (stamps, ink, tables) and for text markups without a
+    // selection. A rectangle of no size takes the type's default size, centred on its origin.
+    std::shared_ptr<TPDFAnnotation> addAnnotationWithType(int64_t type, const std::shared_ptr<TPDFSelection>& selection,
+                                                          const std::shared_ptr<TPDFPage>& page, QRectF bounds);
+    // The rectangle cut to the boundary's size and moved inside it.
+    static QRectF fitRectInsideRect(const QRectF& rect, const QRectF& boundary);
+
+    // Copies of the redaction marks on the pages of the one-based numbers (a mark is not copied
+    // onto its own page, nor where it would not fit), undoably; redo makes them again once.
+    void redactAddAnnotationPages(const std::vector<int64_t>& pages, const AnnotationList& redactAnnotations);
+    void removeRedactAnnotations(const AnnotationList& marks, const std::vector<int64_t>& pages,
+                                 const AnnotationList& redactAnnotations);
+
+    // The stacking order, undoably: one up, one down, to the top, to the bottom. The /Annots
+    // entry moves in place, so replies and pop-ups stay with their annotation.
+    void bringAnnotationForward(const std::shared_ptr<TPDFAnnotation>& annotation, const std::shared_ptr<TPDFPage>& page);
+    void sendAnnotationBackward(const std::shared_ptr<TPDFAnnotation>& annotation, const std::shared_ptr<TPDFPage>& page);
+    void bringAnnotationFront(const std::shared_ptr<TPDFAnnotation>& annotation, const std::shared_ptr<TPDFPage>& page);
+    void sendAnnotationBack(const std::shared_ptr<TPDFAnnotation>& annotation, const std::shared_ptr<TPDFPage>& page);
+    // Nothing for a negative place or an annotation not on the page; a place past the end moves
+    // nothing, but its undo step is registered all the same.
+    void moveAnnotationOnPage(const std::shared_ptr<TPDFPage>& page, const std::shared_ptr<TPDFAnnotation>& annotation,
+                              int64_t newIndex);
+    // The author written into new annotations: "settingsAuthorKey", else the account's full
+    // name.
+    static QString authorName();
+
+    // --- watching properties for undo ---
+    void startObservingNotes(const AnnotationList& annotations);
+    void stopObservingNotes(const AnnotationList& annotations);
+    // The values an undo puts back, per annotation and key.
+    using NoteProperties = std::vector<std::pair<std::weak_ptr<TPDFAnnotation>, QVariantMap>>;
+    void setNoteProperties(const NoteProperties& properties);
+    bool isObserving(const TPDFAnnotation& annotation) const;
+
+    // --- redisplay and geometry ---
+    void setNeedsDisplayMultiAnnotations(const AnnotationList& annotations) override;
+    void setNeedsDisplayAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation);
+    void updateHighLightAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation);
+    // The union of the bounds, grown by the border offset.
+    static QRectF selectionMultipleBoundsWithAnnotations(const AnnotationList& annotations);
+    static QRectF borderRecctForSavePoints(const std::vector<QPointF>& points);
+    // Location and length of the page indexes on show.
+    std::pair<uint64_t, uint64_t> displayedPageIndexRange();
+
+    // --- default sizes, permissions and radio groups ---
+    // The size of an annotation of the type placed with one click on the page, turned with the
+    // page; text boxes are one line of the default font size high.
+    QSizeF defaultSizeWithAnnotationType(int64_t type, const std::shared_ptr<TPDFPage>& page) const;
+    // The number the next radio-button group is named with ("Group%d"): one past the groups
+    // already named in page order.
+    void reloadRadioButtonIndex();
+    // Whether notes may be added: a document that is unlocked and allows commenting.
+    bool allowsNotes() const;
+    // Inserts a blank page; with ownerLimit, a document that forbids assembling gets none, and
+    // with ownerAlert the user is told (queued, through the alert presenter).
+    bool insertPage(const QSizeF& size, int64_t index, bool ownerLimit, bool ownerAlert);
+    void setAlertPresenter(std::function<void(const QString& message)> presenter) { m_alertPresenter = std::move(presenter); }
+    // No image of content editing is being cropped here.
+    bool isCropMode() const { return false; }
+
+    // --- overlays ---
+    void drawPage(const std::shared_ptr<TPDFPage>& page, QPainter* context) override;
+    // Form-field names in form mode and link targets while links are edited, over each
+    // annotation, turned with it.
+    void drawTopAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, QPainter* context) override;
+    void drawSelectionForPage(const std::shared_ptr<TPDFPage>& page, QPainter* context);
+    // What annotations need to draw their selection on the page.
+    TPDFSelectionContext selectionContextForPage(const std::shared_ptr<TPDFPage>& page, QPainter* context);
+
+    // --- annotations under work ---
+    // The selected annotations in selection order; the view holds them weakly, so one that is
+    // gone drops out.
+    std::vector<std::shared_ptr<TPDFAnnotation>> activeAnnotations() const;
+    // The last of them; null when none.
+    std::shared_ptr<TPDFAnnotation> activeAnnotation() const;
+    // Caught by a rubber-band selection.
+    const std::vector<std::shared_ptr<TPDFAnnotation>>& selectAnnotations() const { return m_selectAnnotations; }
+    void setSelectAnnotations(const std::vector<std::shared_ptr<TPDFAnnotation>>& annotations)
+    {
+        m_selectAnnotations = annotations;
+    }
+    std::shared_ptr<TPDFAnnotation> hoverAnnotation() const { return m_hoverAnnotation.lock(); }
+    void setHoverAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation) { m_hoverAnnotation = annotation; }
+    std::shared_ptr<TPDFAnnotation> editAnnotation() const { return m_editAnnotation.lock(); }
+    const std::vector<std::shared_ptr<TPDFAnnotation>>& aCopyAnnotations() const { return m_aCopyAnnotations; }
+    void clearCopyAnnotation() { m_aCopyAnnotations.clear(); }
+    int64_t copyCount() const { return m_copyCount; }
+
+    // --- the area selection, read and written under the view's lock ---
+    struct AreaSelection {
+        QRectF rect;
+        uint64_t pageIndex = kNotFound;
+    };
+    AreaSelection areaSelection() const;
+    void setAreaSelection(const QRectF& rect, uint64_t pageIndex);
+    QRectF selectionRect() const { return areaSelection().rect; }
+    uint64_t selectionPageIndex() const { return areaSelection().pageIndex; }
+
+    // --- a rubber band and a group drag in progress ---
+    QRectF multiplSelectBounds() const;
+    std::shared_ptr<TPDFPage> multiplSelectPage() const { return m_multiplSelectPage.lock(); }
+    void setMultiplSelect(const QRectF& bounds, const std::shared_ptr<TPDFPage>& page);
+    const std::optional<TPDFListViewDragObject>& multiplAnnotationObject() const { return m_multiplAnnotationObject; }
+    void setMultiplAnnotationObject(const std::optional<TPDFListViewDragObject>& object)
+    {
+        m_multiplAnnotationObject = object;
+    }
+    QPointF lastAddAnnotationPoint() const { return m_lastAddAnnotationPoint; }
+    bool isResizeFinish() const { return m_isResizeFinish; }
+    bool isClickNotSelection() const { return m_isClickNotSelection; }
+    // Kept across a click: while set, the next click makes no image selection.
+    std::shared_ptr<TPDFSelection> lastSelection() const { return m_lastSelection; }
+    void setLastSelection(const std::shared_ptr<TPDFSelection>& selection) { m_lastSelection = selection; }
+    void setIsClickNotSelection(bool value) { m_isClickNotSelection = value; }
+    bool isSetLinkDestinationArea() const { return m_isSetLinkDestinationArea; }
+    bool isStampModel() const { return m_isStampModel; }
+    void setIsStampModel(bool value) { m_isStampModel = value; }
+    bool selectZoomToolModeZoomOut() const { return m_selectZoomToolModeZoomOut; }
+    double magnification() const { return m_magnification; }
+    void setMagnification(double value) { m_magnification = value; }
+    int64_t radioButtonGroupIndex() const { return m_radioButtonGroupIndex; }
 
     int64_t toolMode() const { return m_toolMode; }
     int64_t annotationType() const { return m_annotationType; }
@@ -40,11 +320,18 @@ public:
     int64_t viewSplitMode() const { return m_viewSplitMode; }
     void setViewSplitMode(int64_t mode);
 
-    // Notes are not drawn by the view itself yet: the kit's renderer puts every annotation's
-    // appearance into the page, so the flag is kept for the tools and the toolbar.
     bool hideNotes() const { return m_hideNotes; }
-    void setHideNotes(bool value) { m_hideNotes = value; }
+    // Hides or shows the annotations of the showable kinds with the kit's own flag: the file's
+    // flags stay as they are.
+    void setHideNotes(bool value);
     bool showFormFieldName() const { return m_showFormFieldName; }
+    // Field labels start with the field's place in the tab order.
+    bool showHopnumber() const { return m_showHopnumber; }
+    void setShowHopnumber(bool value)
+    {
+        m_showHopnumber = value;
+        setNeedsDisplayAnnotationViewForVisiblePages();
+    }
     // Kept in the settings store at once; the next tab starts with it.
     void setShowFormFieldName(bool value);
 
@@ -52,7 +339,50 @@ public:
     QString isCustomStampType() const { return m_isCustomStampType; }
     void setIsCustomStampType(const QString& value) { m_isCustomStampType = value; }
 
+protected:
+    std::vector<std::weak_ptr<TPDFAnnotation>> m_activeAnnotations;
+    std::vector<std::shared_ptr<TPDFAnnotation>> m_selectAnnotations;
+    std::vector<std::shared_ptr<TPDFAnnotation>> m_aCopyAnnotations;
+    std::weak_ptr<TPDFAnnotation> m_hoverAnnotation;
+    std::weak_ptr<TPDFAnnotation> m_editAnnotation;
+    int64_t m_copyCount = 0;
+
 private:
+    void postToMain(const QString& name, const QVariantMap& userInfo = {});
+    void tellActiveChanged(bool isRight);
+    void clearActiveAnnotations();
+    void annotationChanged(TPDFAnnotation& annotation, const QString& key, const QVariant& oldValue);
+    void pageAnnotationNotification(const orlo::Notification& notification, int kind);
+    std::shared_ptr<TPDFAnnotation> liveAnnotation(const void* object) const;
+
+    std::weak_ptr<TPDFListViewDelegate> m_pdfListViewDelegate;
+    std::function<void(const QString&)> m_alertPresenter;
+    NoteEditorPresenter m_noteEditorPresenter;
+    QPointer<QWidget> m_hoverPopOver;
+    std::shared_ptr<TPDFAnnotation> m_clickPolylineAnnotation, m_clickPolygonAnnotation;
+    std::shared_ptr<TPDFAnnotation> m_clickSquareFronPolygonAnnotation, m_clickLineAnnotation;
+    uint64_t m_polylineClickNumber = 0, m_polygonClickNumber = 0;
+    bool m_isClickDoubleCreatLine = false;
+    std::vector<std::pair<QRectF, std::weak_ptr<TPDFAnnotation>>> m_toolTipAreas;
+    bool m_noteEditorShown = false;
+    std::unique_ptr<orlo::UndoManager> m_ownUndoManager;
+    std::vector<std::weak_ptr<TPDFAnnotation>> m_notes;
+    std::vector<orlo::ObserverToken> m_observers;
+    // Guards the area selection and the rubber band, which drawing reads together.
+    mutable std::mutex m_lock;
+    AreaSelection m_areaSelection;
+    QRectF m_multiplSelectBounds;
+    std::weak_ptr<TPDFPage> m_multiplSelectPage;
+    std::optional<TPDFListViewDragObject> m_multiplAnnotationObject;
+    QPointF m_lastAddAnnotationPoint;
+    bool m_isResizeFinish = true;
+    bool m_isClickNotSelection = false;
+    std::shared_ptr<TPDFSelection> m_lastSelection;
+    bool m_isSetLinkDestinationArea = false;
+    bool m_isStampModel = false;
+    bool m_selectZoomToolModeZoomOut = false;
+    double m_magnification = 1;
+    int64_t m_radioButtonGroupIndex = 1;
     int64_t m_toolMode = 0;
     int64_t m_annotationType = 0;
     bool m_continueAddAnnotation = true;
@@ -60,5 +390,6 @@ private:
     int64_t m_viewSplitMode = 0;
     bool m_hideNotes = false;
     bool m_showFormFieldName = false;
+    bool m_showHopnumber = false;
     QString m_isCustomStampType = QStringLiteral("0");
 };

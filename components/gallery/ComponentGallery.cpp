@@ -1,13 +1,17 @@
 // Shows every control of the component library in every state, in the light appearance on the
 // left and the dark one on the right. Built with the tests, not installed.
 //
-//   component_gallery [--quit-after MILLISECONDS] [--focus light|dark] [--page menus|feedback]
+//   component_gallery [--quit-after MILLISECONDS] [--focus light|dark]
+//                     [--page menus|feedback|selects|navigation]
 //
 // --page menus shows the pop-up lists instead: one of every entry kind and state; --page
-// feedback the messages, alerts, cards, the modal and every progress view.
+// feedback the messages, alerts, cards, the modal and every progress view; --page selects the
+// selects, chips, zoom selects, drop-down buttons and tools, and the tab bars; --page navigation
+// the segmented controls, list and tree rows, navigation items, paging and empty states.
 // One text input of the panel named by --focus (dark by default) takes the keyboard focus,
 // with part of its text selected, to show the caret and the selection.
 
+#include "NavigationPanel.h"
 #include "base/ComponentToolTip.h"
 #include "base/ImageTinting.h"
 #include "controls/ComponentButton.h"
@@ -30,6 +34,11 @@
 #include "inputs/ComponentTextarea.h"
 #include "menus/ComponentGroup.h"
 #include "menus/ComponentMenuItem.h"
+#include "navigation/ComponentTabs.h"
+#include "selects/ComponentDropdown.h"
+#include "selects/ComponentDropdownTool.h"
+#include "selects/ComponentSelect.h"
+#include "selects/ComponentSelectZoom.h"
 #include "theme/Appearance.h"
 #include "theme/ComponentLibrary.h"
 
@@ -837,6 +846,229 @@ private:
     }
 };
 
+QImage minusIcon()
+{
+    QImage icon(40, 40, QImage::Format_ARGB32_Premultiplied);
+    icon.fill(Qt::transparent);
+    QPainter painter(&icon);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 3.5, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(8, 20), QPointF(32, 20));
+    painter.end();
+    icon.setDevicePixelRatio(2.0);
+    return icon;
+}
+
+// The selects, chips, zoom selects, drop-down buttons and tools and the tab bars, in every state.
+class SelectsPanel : public GalleryPage {
+public:
+    SelectsPanel(const QString& title, QWidget* parent) : GalleryPage(title, parent) { build(); }
+
+private:
+    struct StateCase {
+        const char* caption;
+        ComponentState state;
+        bool disabled;
+        bool error;
+    };
+    static constexpr StateCase kStates[] = {{"normal", ComponentState::normal, false, false},
+                                            {"hover", ComponentState::hover, false, false},
+                                            {"pressed", ComponentState::pressed, false, false},
+                                            {"disabled", ComponentState::normal, true, false},
+                                            {"error", ComponentState::normal, false, true}};
+
+    void build()
+    {
+        buildSelects(16, 48);
+        buildChips(16, 560);
+        buildZooms(500, 48);
+        buildDropdowns(490, 300);
+        buildTools(500, 600);
+        buildTabs(16, 716);
+    }
+
+    static MenuItems entries(std::initializer_list<const char*> texts)
+    {
+        MenuItems items;
+        for (const char* text : texts)
+            items << std::make_shared<ComponentMenuitemProperty>(MenuItemType::item, false, false, false,
+                                                                 ComponentState::normal, std::nullopt, std::nullopt,
+                                                                 std::nullopt, text, text, QVariant());
+        return items;
+    }
+
+    void buildSelects(int left, int top)
+    {
+        ComponentLibrary* store = ComponentLibrary::shared();
+        const QImage search = searchIcon(store->getComponentColorFromKey("colorText/3"));
+        caption(left + 92, top + 8, "read-only");
+        caption(left + 240, top + 8, "editable, unit %");
+        int y = top + 16;
+        for (const StateCase& c : kStates) {
+            caption(left, y + 20, c.caption);
+            for (int form = 0; form < 2; ++form) {
+                const bool editable = form == 1;
+                auto record = std::make_shared<ComponentSelectProperties>(
+                    ComponentSelectType::single, ComponentSize::s, c.state, c.disabled, c.error, !editable,
+                    QString("Choose"), QString("Pages 1 to 12 only"), editable,
+                    editable ? QString("75") : QString("Letter"), editable ? std::optional<QString>("%") : std::nullopt,
+                    editable ? std::optional<QString>("0123456789%") : std::nullopt);
+                record->propertyInfo->leftIconImage_nor = record->propertyInfo->leftIconImage_hov =
+                    record->propertyInfo->leftIconImage_active = search;
+                store->configSelectComponent(*record);
+                auto* select = new ComponentSelect(this);
+                place(select, left + 92 + form * 148, y, 136, record->propertyInfo->viewHeight);
+                select->setProperties(record);
+            }
+            y += c.error ? 52 : 40;
+        }
+        caption(left, y + 8, "multiple choice: chips, and the count when they do not fit");
+        y += 16;
+        for (int width : {360, 150}) {
+            auto record = std::make_shared<ComponentSelectProperties>(
+                ComponentSelectType::multiple, ComponentSize::s, ComponentState::normal, false, false, false,
+                QString("Languages"), std::nullopt, false, std::nullopt, std::nullopt, std::nullopt);
+            auto* select = new ComponentSelect(this);
+            place(select, left + 92, y, width, 32);
+            select->setProperties(record);
+            select->updateMenuItemsArr(entries({"English", "German", "French", "Chinese", "Spanish"}));
+            QList<std::shared_ptr<ComponentSelectionItemProperty>> chips;
+            for (const char* language : {"English", "German", "French"})
+                chips << std::make_shared<ComponentSelectionItemProperty>(ComponentSize::xs, ComponentState::normal,
+                                                                          false, true, language, language);
+            select->updateSelectionItemsArr(chips, "3 languages");
+            y += 44;
+        }
+    }
+
+    void buildChips(int left, int top)
+    {
+        caption(left, top + 8, "chips: M, S, XS, 2XS; closable; hover; disabled");
+        int y = top + 16;
+        for (ComponentSize size : {ComponentSize::m, ComponentSize::s, ComponentSize::xs, ComponentSize::xxs}) {
+            int x = left;
+            const std::tuple<bool, ComponentState, bool> looks[] = {{false, ComponentState::normal, false},
+                                                                    {true, ComponentState::normal, false},
+                                                                    {true, ComponentState::hover, false},
+                                                                    {true, ComponentState::normal, true}};
+            for (const auto& [closeable, state, disabled] : looks) {
+                auto record = std::make_shared<ComponentSelectionItemProperty>(size, state, disabled, closeable,
+                                                                               QString("Invoice"), QString("chip"));
+                ComponentLibrary::shared()->configSelectionItemComponent(*record);
+                auto* chip = new ComponentSelectionItem(this);
+                place(chip, x, y, record->propertyInfo->viewWidth, record->propertyInfo->viewHeight);
+                chip->setProperties(record);
+                x += qCeil(record->propertyInfo->viewWidth) + 12;
+            }
+            y += 32;
+        }
+    }
+
+    void buildZooms(int left, int top)
+    {
+        caption(left, top + 8, "zoom select: normal, hover, pressed (editable, fixed), disabled");
+        const std::tuple<ComponentState, bool, bool> looks[] = {{ComponentState::normal, true, false},
+                                                                {ComponentState::hover, true, false},
+                                                                {ComponentState::pressed, true, false},
+                                                                {ComponentState::pressed, false, false},
+                                                                {ComponentState::normal, true, true}};
+        int y = top + 16;
+        const QColor iconColor = ComponentLibrary::shared()->getComponentColorFromKey("colorText/2");
+        const QColor disabledColor = ComponentLibrary::shared()->getComponentColorFromKey("colorText/4");
+        for (const auto& [state, editable, disabled] : looks) {
+            auto record = std::make_shared<ComponentSelectZoomProperty>(
+                state, disabled, QString("100%"), filled(minusIcon(), iconColor), filled(minusIcon(), disabledColor),
+                ComponentLibrary::shared()->image(disabled ? "suffix_dis" : "suffix"), filled(plusIcon(), iconColor),
+                filled(plusIcon(), disabledColor), editable, QString("0123456789.%"), QString("%"));
+            record->menuItemArr = entries({"50%", "100%", "200%"});
+            auto* zoom = new ComponentSelectZoom(this);
+            place(zoom, left, y, 150, 28);
+            zoom->setProperties(record);
+            y += 40;
+        }
+    }
+
+    void buildDropdowns(int left, int top)
+    {
+        caption(left, top + 8, "drop-down buttons: primary and gray, M and S");
+        int y = top + 16;
+        for (DropdownType type : {DropdownType::primary, DropdownType::gray}) {
+            for (ComponentSize size : {ComponentSize::m, ComponentSize::s}) {
+                int x = left;
+                for (const StateCase& c : kStates) {
+                    if (c.error)
+                        continue;
+                    auto record = std::make_shared<ComponentDropdownProperty>(type, size, c.state, true, c.disabled,
+                                                                              QString("Export"));
+                    auto* dropdown = new ComponentDropdown(this);
+                    dropdown->setProperties(record);
+                    place(dropdown, x, y, record->propertyInfo->viewWidth, record->propertyInfo->viewHeight);
+                    dropdown->reloadData();
+                    x += qCeil(record->propertyInfo->viewWidth) + 8;
+                }
+                y += 44;
+            }
+        }
+    }
+
+    void buildTools(int left, int top)
+    {
+        caption(left, top + 8, "drop-down tools: normal, hover, pressed, disabled");
+        const QColor iconColor = ComponentLibrary::shared()->getComponentColorFromKey("colorText/1");
+        int y = top + 16;
+        const std::tuple<std::optional<QString>, bool, bool> forms[] = {
+            {std::nullopt, true, false}, {QString("Insert"), true, true}, {QString("Share"), false, true}};
+        for (const auto& [text, icon, arrow] : forms) {
+            int x = left;
+            for (const StateCase& c : kStates) {
+                if (c.error)
+                    continue;
+                auto record = std::make_shared<ComponentDropdownToolProperty>(
+                    c.state, text, c.disabled,
+                    icon ? filled(plusIcon(), iconColor) : std::nullopt, arrow, std::nullopt, QString("tool"));
+                record->menuItemArr = entries({"Page", "Image"});
+                ComponentLibrary::shared()->configDropdownToolComponent(*record);
+                auto* tool = new ComponentDropdownTool(this);
+                place(tool, x, y, qMax<qreal>(28, record->propertyInfo->viewWidth), 28);
+                tool->setProperties(record);
+                x += qMax(28, qCeil(record->propertyInfo->viewWidth)) + 12;
+            }
+            y += 40;
+        }
+    }
+
+    void buildTabs(int left, int top)
+    {
+        const std::pair<ComponentTabsType, const char*> styles[] = {
+            {ComponentTabsType::plain, "tabs, plain: selected, hover, normal"},
+            {ComponentTabsType::shortUnderline, "tabs, short underline (the main toolbar's modes)"},
+            {ComponentTabsType::fullUnderline, "tabs, full underline, with icons"},
+            {ComponentTabsType::divided, "tabs, divided"}};
+        int y = top;
+        const QColor iconColor = ComponentLibrary::shared()->getComponentColorFromKey("colorText/2");
+        const QColor activeColor = ComponentLibrary::shared()->getComponentColorFromKey("colorPrimary/text");
+        for (const auto& [type, text] : styles) {
+            caption(left, y + 8, text);
+            const bool divided = type == ComponentTabsType::divided;
+            const QStringList titles = divided ? QStringList{"Recent files", "Recent folders"}
+                                               : QStringList{"Edit", "Markup", "Form", "Organize"};
+            QList<std::shared_ptr<ComponentTabsProperty>> records;
+            for (int i = 0; i < titles.size(); ++i) {
+                auto record = std::make_shared<ComponentTabsProperty>(
+                    type, i == 0 ? ComponentState::pressed : i == 1 ? ComponentState::hover : ComponentState::normal,
+                    type == ComponentTabsType::fullUnderline, titles.at(i), titles.at(i));
+                record->propertyInfo->image_nor = record->propertyInfo->image_hov = searchIcon(iconColor);
+                record->propertyInfo->image_active = searchIcon(activeColor);
+                records << record;
+            }
+            auto* bar = new ComponentTabs(this);
+            place(bar, left, y + 14, divided ? 300 : 446, 40);
+            bar->updateItemProperty(records);
+            y += 72;
+        }
+    }
+};
+
 // Shows the light page before the store holds the dark tokens, and then the dark one beside
 // it: pop-up lists hand their rows out, and alerts lay their buttons out, once they are laid
 // out on screen, and the 0.3 seconds pass the lists' deferred scroll to their chosen entry.
@@ -876,6 +1108,8 @@ int main(int argc, char** argv)
     const int pageAt = args.indexOf("--page");
     const bool menusPage = pageAt >= 0 && pageAt + 1 < args.size() && args.at(pageAt + 1) == "menus";
     const bool feedbackPage = pageAt >= 0 && pageAt + 1 < args.size() && args.at(pageAt + 1) == "feedback";
+    const bool navigationPage = pageAt >= 0 && pageAt + 1 < args.size() && args.at(pageAt + 1) == "navigation";
+    const bool selectsPage = pageAt >= 0 && pageAt + 1 < args.size() && args.at(pageAt + 1) == "selects";
 
     // A steady caret, so that a screenshot shows it.
     QApplication::setCursorFlashTime(0);
@@ -906,8 +1140,16 @@ int main(int argc, char** argv)
         showLightThenDark(window, QSize(820, 640), [&window](const char* title) {
             return new MenusPanel(title, &window);
         });
+    } else if (navigationPage) {
+        showLightThenDark(window, QSize(940, 1100), [&window](const char* title) {
+            return makeNavigationPanel(title, &window);
+        });
+    } else if (selectsPage) {
+        showLightThenDark(window, QSize(960, 1000), [&window](const char* title) {
+            return new SelectsPanel(title, &window);
+        });
     }
-    if (feedbackPage || menusPage) {
+    if (feedbackPage || menusPage || navigationPage || selectsPage) {
         if (quitAfter > 0)
             QTimer::singleShot(quitAfter, &app, &QApplication::quit);
         return app.exec();

@@ -1,4 +1,5 @@
 #include "GroupTestSupport.h"
+#include "XServerSupport.h"
 
 #include "menus/ComponentGroupCollectionView.h"
 #include "menus/ComponentGroupItem.h"
@@ -264,15 +265,7 @@ TEST_F(Popup, ASecondListClosesTheFirstWithoutAReport)
 TEST_F(Popup, LeavingTheApplicationClosesTheList)
 {
     open(list);
-    // The keyboard goes to the desktop's root window, outside the application.
-    QProcess info;
-    info.start("xwininfo", {"-root"});
-    ASSERT_TRUE(info.waitForFinished(5000));
-    const QString out = QString::fromLocal8Bit(info.readAllStandardOutput());
-    const qsizetype at = out.indexOf("Window id: ");
-    ASSERT_GE(at, 0);
-    const QString root = out.mid(at + 11).section(' ', 0, 0);
-    QProcess::execute("xdotool", {"windowfocus", root});
+    focusRootWindow();
     QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::applicationState(), Qt::ApplicationInactive, 2000);
     QTRY_VERIFY_WITH_TIMEOUT(!list.isMonitoring(), 2000);
     EXPECT_EQ(recorder.calls, (QStringList{"show", "dismiss"}));

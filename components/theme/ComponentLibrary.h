@@ -39,6 +39,21 @@ class ComponentMessageProperty;
 class ComponentAlertProperty;
 class ComponentNotificationProperty;
 class ComponentModalProperty;
+class ComponentListBasicItemProperty;
+class ComponentTreeItemProperty;
+class ComponentSidebarPageTurnerProperty;
+class ComponentNavbarItemProperty;
+class ComponentSideBarItemProperty;
+class ComponentPaginationProperty;
+class ComponentPaginationItemProperty;
+class ComponentEmptyProperty;
+class ComponentFloatingToolbarProperty;
+class ComponentSelectProperties;
+class ComponentSelectionItemProperty;
+class ComponentSelectZoomProperty;
+class ComponentDropdownProperty;
+class ComponentDropdownToolProperty;
+class ComponentTabsProperty;
 
 inline const QString APPAppearanceChangedNotificationName = QStringLiteral("APPAppearanceChangedNotificationName");
 inline const QString ComponentLibraryParserFinishNoti = QStringLiteral("ComponentLibraryParserFinishNoti");
@@ -118,6 +133,21 @@ public:
     void configAlertComponent(ComponentAlertProperty& properties) const;
     void configNotificationComponent(ComponentNotificationProperty& properties) const;
     void configModalComponent(ComponentModalProperty& properties) const;
+    void configListBasicItemComponent(ComponentListBasicItemProperty& properties) const;
+    void configTreeItemComponent(ComponentTreeItemProperty& properties) const;
+    void configSidebarPageTurnerComponent(ComponentSidebarPageTurnerProperty& properties) const;
+    void configNavbarItemComponent(ComponentNavbarItemProperty& properties) const;
+    void configSidebarItemComponent(ComponentSideBarItemProperty& properties) const;
+    void configPaginationComponent(ComponentPaginationProperty& properties) const;
+    void configPaginationItemComponent(ComponentPaginationItemProperty& properties) const;
+    void configEmptyComponent(ComponentEmptyProperty& properties) const;
+    void configFloatingToolbarComponent(ComponentFloatingToolbarProperty& properties) const;
+    void configSelectComponent(ComponentSelectProperties& properties) const;
+    void configSelectionItemComponent(ComponentSelectionItemProperty& properties) const;
+    void configSelectZoomComponent(ComponentSelectZoomProperty& properties) const;
+    void configDropdownComponent(ComponentDropdownProperty& properties) const;
+    void configDropdownToolComponent(ComponentDropdownToolProperty& properties) const;
+    void configTabsComponent(ComponentTabsProperty& properties) const;
 
     // Token reading shared by the family configurations.
     std::optional<qreal> numberFromKey(const QString& key) const;

@@ -5,6 +5,7 @@
 // the top-left corner, x to the right and y downward; a PDF y becomes the page height minus y.
 // All records are plain values: a copy copies everything it holds.
 
+#include <algorithm>
 #include <cfloat>
 #include <cstdint>
 #include <memory>
@@ -35,6 +36,26 @@ struct Rect {
 // The validity test every operation of the model means by "valid rectangle". A NaN in x0 or x1
 // passes the first comparison and fails the others.
 bool is_valid_rect(const Rect& r);
+
+// A running union that starts all zero: an invalid running rectangle takes the next one as it
+// is; a valid one grows by each valid element and passes over the others.
+template <typename Items, typename RectOf>
+Rect box_union(const Items& items, RectOf rect_of)
+{
+    Rect result;
+    for (const auto& item : items) {
+        const Rect& r = rect_of(item);
+        if (!is_valid_rect(result)) {
+            result = r;
+        } else if (is_valid_rect(r)) {
+            result.x0 = std::min(result.x0, r.x0);
+            result.y0 = std::min(result.y0, r.y0);
+            result.x1 = std::max(result.x1, r.x1);
+            result.y1 = std::max(result.y1, r.y1);
+        }
+    }
+    return result;
+}
 
 struct Color {
     uint32_t r = 0;

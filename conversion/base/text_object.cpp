@@ -12,26 +12,6 @@ namespace nimbra::base {
 
 namespace {
 
-// A running union that starts all zero: an invalid running rectangle takes the next one as it
-// is; a valid one grows by each valid element and passes over the others.
-template <typename Items, typename RectOf>
-Rect box_union(const Items& items, RectOf rect_of)
-{
-    Rect result;
-    for (const auto& item : items) {
-        const Rect& r = rect_of(item);
-        if (!is_valid_rect(result)) {
-            result = r;
-        } else if (is_valid_rect(r)) {
-            result.x0 = std::min(result.x0, r.x0);
-            result.y0 = std::min(result.y0, r.y0);
-            result.x1 = std::max(result.x1, r.x1);
-            result.y1 = std::max(result.y1, r.y1);
-        }
-    }
-    return result;
-}
-
 float center_x(const Rect& r)
 {
     return (r.x0 + r.x1) * 0.5f;

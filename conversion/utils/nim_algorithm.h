@@ -46,6 +46,17 @@ public:
         std::vector<uint64_t> parents;
     };
 
+    // Text-line clean-up and text predicates.
+    static void clean_up_textline(std::vector<nimbra::base::TextLine>& lines, bool keep_repeated_chars,
+                                  bool merge_equal_styles);
+    static bool have_hanging_space(std::vector<nimbra::base::TextLine> lines);
+    static bool string_is_number(const std::string& text);
+    static bool isBoldFont(const std::string& name);
+    static bool is_space_delimited_character(uint32_t c);
+    static bool need_add_space_char(uint32_t c);
+    static bool is_line_need_last_space(const nimbra::base::TextLine& line);
+    static void set_span_char_spacing(nimbra::base::TextSpan& span);
+
     // Colours and SVG.
     static std::string color_to_hex_string(uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha, bool no_hash);
     static std::string color_to_hex_string(const nimbra::base::Color& color, bool no_hash);

@@ -9,10 +9,30 @@
 
 #include "conversion/base/result_type.h"
 
+class VTQPDFPage;
+
 namespace nimbra::utils {
 
 class NimCVUtils {
 public:
+    // Page pictures, BGRA, white where the page is blank; each an independent copy.
+    // The page for image output: scaled, longer side at most 20000 pixels; with `path_enhance`
+    // vector strokes are thickened; colour mode 0 colour, 1 grey, other black and white.
+    static cv::Mat export_pages_as_image(VTQPDFPage* page, float image_scaling, bool image_path_enhance,
+                                         int image_color_mode);
+    // One pixel per point, annotations drawn; without a page, a copy of the current page image.
+    static cv::Mat render_page(VTQPDFPage* page);
+    static cv::Mat render_page();
+    // Only the current page's paths (inside forms too), at the given size, annotations drawn
+    // unsmoothed; the page itself is not changed.
+    static cv::Mat render_path_page(float width, float height);
+    // Only the current page's paths, no annotations, at one pixel per point (drawn at twice that
+    // once the page images were made at another ratio, for even thin rules).
+    static cv::Mat render_table_path();
+    // The same with only the paths that may be table rules (small marks, paths with a horizontal
+    // or vertical side and few distinct coordinates) and the forms, whole.
+    static cv::Mat render_table_path_no_delete_path();
+
     // Horizontal and vertical ruling lines of a table picture, in its pixels.
     static void get_lines_from_image(const cv::Mat& picture, std::vector<nimbra::base::Line>& horizontal,
                                      std::vector<nimbra::base::Line>& vertical);

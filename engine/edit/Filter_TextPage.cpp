@@ -5,6 +5,10 @@
 #include "core/page/VTQPDFPage.h"
 #include "core/page/VTQPDFTextPage.h"
 
+#include <unicode/uchar.h>
+#include <unicode/unorm2.h>
+#include <unicode/utf16.h>
+
 #include <algorithm>
 #include <cmath>
 #include <deque>
@@ -47,6 +51,73 @@ const char32_t* ligaturePieces(uint32_t u)
 {
     static const char32_t kPieces[7][4] = {U"ff", U"fi", U"fl", U"ffi", U"ffl", U"\u017Ft", U"st"};
     return u >= 0xFB00 && u <= 0xFB06 ? kPieces[u - 0xFB00] : nullptr;
+}
+
+// Characters the text leaves out, unless they end a line as a hyphen.
+bool isControl(const VTQAnalyserCharInfo& ch)
+{
+    switch (ch.unicode) {
+    case 0x02: case 0x03: case 0x93: case 0x94: case 0x96: case 0x97: case 0x98: case 0xFFFE:
+        return ch.charType != VTQAnalyserCharInfo::Hyphen;
+    default:
+        return false;
+    }
+}
+
+// The compatibility decomposition of a character of the Basic Multilingual Plane; empty when
+// it has none. Hangul syllables are kept whole.
+std::u32string decomposition(uint32_t u)
+{
+    std::u32string out;
+    if (u > 0xFFFF || (u >= 0xAC00 && u <= 0xD7A3))
+        return out;
+    UErrorCode status = U_ZERO_ERROR;
+    const UNormalizer2* nfkd = unorm2_getNFKDInstance(&status);
+    if (U_FAILURE(status))
+        return out;
+    UChar buffer[32];
+    int32_t length = unorm2_getDecomposition(nfkd, (UChar32)u, buffer, 32, &status);
+    if (U_FAILURE(status) || length <= 0)
+        return out;
+    for (int32_t i = 0; i < length;) {
+        UChar32 c;
+        U16_NEXT(buffer, i, length, c);
+        out.push_back((char32_t)c);
+    }
+    return out;
+}
+
+// Whether the object's characters run right to left: the text page turned them into logical
+// order, or its one glyph is right-to-left (or, where the document reads right to left, of no
+// direction of its own).
+std::unordered_set<const VTQTextObject*> rightToLeftObjects(const VTQPDFTextPage& textPage, bool documentRightToLeft)
+{
+    struct Seen {
+        const VTQTextGlyph* last = nullptr;
+        bool reversed = false;
+        bool strongLeft = false, strongRight = false;
+    };
+    std::unordered_map<const VTQTextObject*, Seen> seen;
+    const int count = textPage.GetCountChars();
+    for (int i = 0; i < count; ++i) {
+        const VTQTextPageChar* ch = textPage.GetCharInfo(i);
+        if (!ch->textObject || !ch->glyph)
+            continue;
+        Seen& s = seen[ch->textObject];
+        if (s.last && ch->glyph < s.last)
+            s.reversed = true;
+        s.last = ch->glyph;
+        UCharDirection d = u_charDirection((UChar32)ch->unicode);
+        s.strongRight = s.strongRight || d == U_RIGHT_TO_LEFT || d == U_RIGHT_TO_LEFT_ARABIC;
+        s.strongLeft = s.strongLeft || d == U_LEFT_TO_RIGHT;
+    }
+    std::unordered_set<const VTQTextObject*> out;
+    for (const auto& [object, s] : seen) {
+        bool oneGlyph = object->chars.size() == 1;
+        if (s.reversed || (oneGlyph && (s.strongRight || (documentRightToLeft && !s.strongLeft))))
+            out.insert(object);
+    }
+    return out;
 }
 
 bool printable(char32_t c)
@@ -292,20 +363,66 @@ bool Filter_TextPage::appendActualText(const VTQTextObject& object, const VTQTex
         info.matrix = tm;
         info.textObject = &object;
         info.looseCharBox = LooseBox(info, &first);
-        m_chars.push_back(info);
+        appendChar(info, false);
     }
     return true;
+}
+
+void Filter_TextPage::push(const CharInfo& info, bool inText)
+{
+    m_chars.push_back(info);
+    m_textIndex.push_back(inText ? (int32_t)m_text.size() : -1);
+    if (inText)
+        m_text.push_back((char32_t)info.unicode);
+}
+
+void Filter_TextPage::popBack()
+{
+    if (m_textIndex.back() >= 0)
+        m_text.resize((size_t)m_textIndex.back());
+    m_chars.pop_back();
+    m_textIndex.pop_back();
+}
+
+void Filter_TextPage::appendChar(CharInfo info, bool rightToLeft)
+{
+    if (isControl(info)) {
+        push(info, false);
+        return;
+    }
+    std::u32string pieces;
+    if (rightToLeft) {
+        if (info.unicode <= 0xFFFF)
+            info.unicode = (uint32_t)u_charMirror((UChar32)info.unicode);
+        pieces = decomposition(info.unicode);
+        if (pieces.size() == 1) {
+            info.unicode = (uint32_t)pieces[0];
+            pieces.clear();
+        }
+    } else if (const char32_t* ligature = ligaturePieces(info.unicode)) {
+        pieces = ligature;
+    }
+    if (pieces.empty()) {
+        push(info, true);
+        return;
+    }
+    info.charType = CharInfo::Piece;
+    for (char32_t piece : pieces) {
+        info.unicode = (uint32_t)piece;
+        push(info, true);
+    }
 }
 
 void Filter_TextPage::build(const VTQPDFTextPage& textPage)
 {
     const int count = textPage.GetCountChars();
+    const auto rightToLeft = rightToLeftObjects(textPage, m_rightToLeft);
     const VTQTextObject* previous = nullptr;
     for (int i = 0; i < count;) {
         const VTQTextPageChar* ch = textPage.GetCharInfo(i);
         const VTQTextObject* object = ch->textObject;
         if (!object) {
-            m_chars.push_back(Convert(*ch));
+            appendChar(Convert(*ch), false);
             ++i;
             continue;
         }
@@ -316,24 +433,15 @@ void Filter_TextPage::build(const VTQPDFTextPage& textPage)
             // Its characters were given with the object it repeats, and so were the spaces and
             // line ends made around it.
             while (!m_chars.empty() && m_chars.back().charType == CharInfo::Generated)
-                m_chars.pop_back();
+                popBack();
             i = end;
             continue;
         }
-        if (!appendActualText(*object, previous))
-            for (int k = i; k < end; ++k) {
-                CharInfo info = Convert(*textPage.GetCharInfo(k));
-                const char32_t* pieces = m_rightToLeft ? nullptr : ligaturePieces(info.unicode);
-                if (!pieces) {
-                    m_chars.push_back(info);
-                    continue;
-                }
-                info.charType = CharInfo::Piece;
-                for (; *pieces; ++pieces) {
-                    info.unicode = (uint32_t)*pieces;
-                    m_chars.push_back(info);
-                }
-            }
+        if (!appendActualText(*object, previous)) {
+            const bool reversed = rightToLeft.count(object) > 0;
+            for (int k = i; k < end; ++k)
+                appendChar(Convert(*textPage.GetCharInfo(k)), reversed);
+        }
         previous = object;
         i = end;
     }

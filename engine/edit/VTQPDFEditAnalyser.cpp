@@ -440,20 +440,3 @@ void VTQPDFEditAnalyser::ReadingOrder(std::vector<VTQPDFEditTextLine>& lines)
         sorted.push_back(std::move(lines[i]));
     lines = std::move(sorted);
 }
-
-float VTQPDFEditAnalyser::FirstWordInLine(const VTQPDFEditTextLine& line)
-{
-    float width = 0;
-    for (const VTQPDFEditTextRun& run : line.runs) {
-        if (!run.text_object)
-            continue;
-        const VTQTextObject& object = *run.text_object;
-        for (const VTQTextGlyph& g : object.chars) {
-            uint32_t u = UnicodeOf(g);
-            if (u == ' ' || u == 0x3000 || u == 0xA0)
-                return width;
-            width += Advance(object, g);
-        }
-    }
-    return width;
-}

@@ -4,11 +4,13 @@
 #include "edit/VTQAnalyserTextPage.h"
 #include "edit/VTQPDFEditTextLine.h"
 #include "edit/VTQPDFEditTextRun.h"
+#include "edit/VTQPDFEditTypeset.h"
 #include "edit/VTQTextChar.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -56,7 +58,11 @@ public:
     bool rightToLeft = false;  // the document reads right to left; the steps do not consult it
 
     // Takes sole ownership; a text page held before is destroyed.
-    void SetTextPage(std::unique_ptr<VTQAnalyserTextPage> textPage) { m_textPage = std::move(textPage); }
+    void SetTextPage(std::unique_ptr<VTQAnalyserTextPage> textPage)
+    {
+        m_textPage = std::move(textPage);
+        m_objectStretches.reset();
+    }
     void AnalayzePage();
 
     // The steps, in the order of the analysis.
@@ -85,9 +91,6 @@ public:
     void CalRotateSectionFrame();
     void FillRotateTextBlocks(VTQPDFEditTextBlock& block);
 
-    // The width of a line's first word, page units.
-    static float FirstWordInLine(const VTQPDFEditTextLine& line);
-
 private:
     // A space character and its run between two objects of a line; false when no font for it.
     bool makeSpace(VTQPDFEditTextSection& section, const VTQPDFEditTextRun& later, float gap, VTQTextChar& ch,
@@ -104,6 +107,8 @@ private:
     VTQPDFPage* m_page;                     // not owned
     VTQPDFEditTextData* m_textData;         // not owned
     std::unique_ptr<VTQAnalyserTextPage> m_textPage;
+    // Where each object's characters stand on the text page, found when a first word is measured.
+    std::optional<VTQPDFEditTypeset::ObjectStretches> m_objectStretches;
     int32_t m_firstBlock = 0;  // the first block this analysis made; those before are the caller's
     // The list that holds each object of the page, made when the first space object is.
     std::unordered_map<const VTQPageObject*, VTQPageObjectList*> m_holders;

@@ -201,9 +201,14 @@ void VTQPDFEditAnalyser::FillTextBlocks(VTQPDFEditTextBlock& block)
         if (type != VTQPDFEditTextSection::AlignLeft && type != VTQPDFEditTextSection::AlignJustify)
             continue;
         section.frame.left = block.GetFrame().left;
-        float indent = section.lines.front().GetFrame().left - section.frame.left;
-        if (indent > 0 && !section.lines.front().runs.empty())
+        VTQPDFEditTextLine& first = section.lines.front();
+        float indent = first.GetFrame().left - section.frame.left;
+        if (indent > 0 && !first.runs.empty()) {
             section.indentation = (int32_t)indent;
+            // As typesetting lays it: the line starts at the paragraph's edge and its characters
+            // the indent further in, so that aligning the paragraph keeps the indent.
+            first.origin.x = section.frame.left;
+        }
     }
     // Text inside forms is in page space already: the model keeps every object there.
     // Raised and lowered characters.
@@ -264,7 +269,11 @@ void VTQPDFEditAnalyser::joinBrokenWords(VTQPDFEditTextSection& section)
         const VTQTextChar last = section.chars[(size_t)line.last_char];
         uint16_t c1 = (uint16_t)last.unicode;
         uint16_t c2 = (uint16_t)section.chars[(size_t)line.last_char + 1].unicode;
-        if (IsOpenPunctuation(c1) || IsOpenPunctuation(c2) || NeedDivision(c1, c2, false))
+        // The division rule lets a line break after punctuation, so it adds no space there; but
+        // a Latin line ending in ")", "]", "!", "?", ";" or ":" is followed by a new word, which
+        // would run into it once the paragraph is laid out again.
+        const bool wordAfterPunctuation = c1 < 0x80 && IsPunctuation(c1) && (IsLatin(c2) || IsDigit(c2));
+        if (IsOpenPunctuation(c1) || IsOpenPunctuation(c2) || (NeedDivision(c1, c2, false) && !wordAfterPunctuation))
             continue;
         VTQTextChar space;
         space.char_code = -1;

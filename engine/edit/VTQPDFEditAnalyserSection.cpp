@@ -3,6 +3,7 @@
 
 #include "edit/VTQPDFEditTextBlock.h"
 #include "edit/VTQPDFEditTextData.h"
+#include "edit/VTQPDFEditTypeset.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,7 +106,9 @@ std::vector<VTQPDFEditAnalyser::SLineRange> VTQPDFEditAnalyser::GatherSection(co
         const float dL = a.left - b.left;
         const float dR = b.right - a.right;
         const float gapR = para.right != 0 ? para.right - a.right : 0;
-        const float W2 = 2 * FirstWordInLine(B);
+        if (!m_objectStretches)
+            m_objectStretches = VTQPDFEditTypeset::FindObjectStretches(m_textPage.get());
+        const float W2 = 2 * VTQPDFEditTypeset::FirstWordInLine(&B, m_textPage.get(), &*m_objectStretches).width;
         const int c1 = !(dL >= 0) ? 0 : dL == 0 ? 1 : 2;
         const int c2 = !(dR >= 0) ? 0 : dR == 0 ? 3 : 6;
 

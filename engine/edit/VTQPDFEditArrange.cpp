@@ -5,6 +5,21 @@
 #include "edit/VTQPDFEditTextSheet.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// Vertical moves smaller than this are rounding, not layout.
+constexpr float kNoShift = 0.001f;
+
+// Whether two layouts of a line set it at one size.
+bool sameSize(const VTQPDFEditTextLine& a, const VTQPDFEditTextLine& b)
+{
+    return std::fabs(a.font_size - b.font_size) < 0.01f;
+}
+
+}  // namespace
 
 float VTQPDFEditArrange_CharProvider::GetCharAscent(const VTQTextChar& ch)
 {
@@ -87,6 +102,7 @@ _VTQ_RECT VTQPDFEditArrange::RearrangeSections(VTQPDFEditCharRange range, bool g
         section.section_index = i;
         section.cached_place.section_index = section.cached_place.line_index = section.cached_place.run_index = -1;
         const bool rotated = section.rotation != 0;
+        std::optional<float> bottom;  // where the next paragraph follows, when not below the frame
         if (!VTQEditRect::isEmpty(section.frame)) {
             if (!rotated)
                 x = section.frame.left;
@@ -97,12 +113,19 @@ _VTQ_RECT VTQPDFEditArrange::RearrangeSections(VTQPDFEditCharRange range, bool g
             // Left as it is.
         } else if (i > range.end_pos.section_index) {
             if (!rotated) {
-                section.SetDeviation(0, y - section.frame.top);
+                // A shift within the noise of typesetting leaves the paragraph as it is.
+                if (std::fabs(y - section.frame.top) >= kNoShift)
+                    section.SetDeviation(0, y - section.frame.top);
             } else {
                 _VTQ_POINT target = section.direction.turn({x, y - VTQEditRect::height(section.frame)}, {x, blockFrame.bottom});
                 section.SetDeviation(target.x - section.frame.left, target.y - section.frame.bottom);
             }
         } else {
+            // The paragraph as it was laid out before, by the analysis or an earlier layout.
+            const bool hadLines = !rotated && !section.lines.empty();
+            const VTQPDFEditTextLine before[2] = {hadLines ? section.lines.front() : VTQPDFEditTextLine(),
+                                                  hadLines ? section.lines.back() : VTQPDFEditTextLine()};
+            const float topBefore = section.frame.top, bottomBefore = section.frame.bottom;
             VTQPDFEditTypeset typeset;
             typeset.originX = x;
             typeset.originY = y;
@@ -115,9 +138,23 @@ _VTQ_RECT VTQPDFEditArrange::RearrangeSections(VTQPDFEditCharRange range, bool g
             typeset.section = &section;
             typeset.SetProvider(m_provider);
             section.frame = typeset.Typeset();
+            if (hadLines && !section.lines.empty()) {
+                // Metrics measured on the page and those of typesetting differ a little: the
+                // paragraph's first baseline moves with its top, and the paragraph below moves
+                // by as much as its last baseline did, so that only a change of lines or sizes
+                // moves text.
+                if (sameSize(before[0], section.lines.front()))
+                    section.SetDeviation(0, before[0].origin.y + (y - topBefore) - section.lines.front().origin.y);
+                if (sameSize(before[1], section.lines.back())) {
+                    float moved = section.lines.back().origin.y - before[1].origin.y;
+                    bottom = bottomBefore + (std::fabs(moved) < kNoShift ? 0 : moved);
+                }
+            }
         }
         section.ResetLinePlace();
-        if (!rotated) {
+        if (bottom) {
+            y = *bottom;
+        } else if (!rotated) {
             y -= VTQEditRect::height(section.frame);
         } else if (section.chars.empty() || section.lines.empty()) {
             float a = m_provider ? m_provider->GetLineAscent(section.first_style) : 0;
@@ -130,11 +167,10 @@ _VTQ_RECT VTQPDFEditArrange::RearrangeSections(VTQPDFEditCharRange range, bool g
             h -= section.lines.back().descent;
             y -= h;
         }
-        if (i + 1 < count) {
-            if (section.after_leading < 0)
-                section.after_leading = 0;
+        // A negative after leading is the overlap of two paragraphs the analysis found on the
+        // page: it is kept, so that the paragraphs below stay where they were.
+        if (i + 1 < count)
             y -= section.after_leading;
-        }
         if (i == 0) {
             content = section.frame;
         } else if (!rotatedBlock) {

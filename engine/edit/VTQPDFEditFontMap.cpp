@@ -382,7 +382,20 @@ int32_t VTQPDFEditFontMap::addInstalledFont(const std::string& path, FX_Charset 
     auto cached = m_installed.find(path);
     if (cached != m_installed.end())
         return cached->second;
+    pdf_obj* dict = installedFontDict(path);
+    if (!dict)
+        return -1;
+    int32_t index = SetDefaultFont(dict, charset);
+    pdf_drop_obj(vtq::ctx(), dict);
+    m_installed[path] = index;
+    return index;
+}
+
+pdf_obj* VTQPDFEditFontMap::installedFontDict(const std::string& path)
+{
     fz_context* ctx = vtq::ctx();
+    if (!ctx || path.empty() || !m_document)
+        return nullptr;
     fz_font* volatile font = nullptr;
     pdf_obj* volatile dict = nullptr;
     // A composite font: its codes are glyph indexes and it can show every glyph of the program.
@@ -404,12 +417,79 @@ int32_t VTQPDFEditFontMap::addInstalledFont(const std::string& path, FX_Charset 
         }
     });
     fz_drop_font(ctx, font);
-    if (!dict)
-        return -1;
-    int32_t index = SetDefaultFont(dict, charset);
-    pdf_drop_obj(ctx, dict);
-    m_installed[path] = index;
-    return index;
+    return dict;
+}
+
+std::string VTQPDFEditFontMap::enterInResources(pdf_obj* dict, const std::string& name)
+{
+    fz_context* ctx = vtq::ctx();
+    const std::string base = EncodeFontAlias(name);
+    std::string alias = base;
+    if (!ctx || !m_resources)
+        return alias;
+    vtq::guarded(ctx, [&] {
+        pdf_obj* fonts = pdf_dict_get(ctx, m_resources, PDF_NAME(Font));
+        if (!pdf_is_dict(ctx, fonts))
+            fonts = pdf_dict_put_dict(ctx, m_resources, PDF_NAME(Font), 4);
+        for (int serial = 1; pdf_dict_gets(ctx, fonts, alias.c_str()); ++serial)
+            alias = base + "_" + std::to_string(serial);
+        pdf_dict_puts(ctx, fonts, alias.c_str(), dict);
+    });
+    return alias;
+}
+
+void VTQPDFEditFontMap::UpdateFont()
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !m_document)
+        return;
+    for (int32_t i = 0; i < CountFonts(); ++i) {
+        Data* entry = GetFontData(i);
+        if (!entry || !entry->font)
+            continue;
+        const std::string name = entry->baseFont.empty() ? entry->alias : entry->baseFont;
+        std::string path;
+        for (const std::string& candidate : {name, entry->alias}) {
+            VTQInstalledFontQuery query;
+            query.postScriptName = InstalledPostScriptName(candidate);
+            query.trueTypeOnly = true;
+            if (!query.postScriptName.empty())
+                path = MatchInstalledFont(query);
+            if (!path.empty())
+                break;
+        }
+        if (path.empty())
+            continue;
+        // One program is embedded once: an entry that already holds it lends its dictionary.
+        auto installed = m_installed.find(path);
+        if (installed != m_installed.end() && installed->second == i)
+            continue;
+        pdf_obj* dict = nullptr;
+        if (installed != m_installed.end() && GetFontData(installed->second))
+            dict = pdf_keep_obj(ctx, GetFontData(installed->second)->dict);
+        else
+            dict = installedFontDict(path);
+        if (!dict)
+            continue;
+        pdf_font_desc* volatile font = nullptr;
+        std::string base;
+        vtq::guarded(ctx, [&] {
+            font = pdf_load_font(ctx, m_document, m_resources, dict);
+            base = pdf_to_name(ctx, pdf_dict_get(ctx, dict, PDF_NAME(BaseFont)));
+        });
+        if (!font) {
+            pdf_drop_obj(ctx, dict);
+            continue;
+        }
+        entry->alias = enterInResources(dict, base.empty() ? name : base);
+        pdf_drop_font(ctx, entry->font);
+        pdf_drop_obj(ctx, entry->dict);
+        entry->font = font;
+        entry->dict = dict;
+        entry->baseFont = base;
+        if (installed == m_installed.end())
+            m_installed[path] = i;
+    }
 }
 
 int32_t VTQPDFEditFontMap::GetWordFontIndex(uint16_t word, FX_Charset charset, int32_t index)

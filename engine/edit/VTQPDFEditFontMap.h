@@ -41,6 +41,13 @@ public:
     // A font of the name, added when needed; -1 when none can be had.
     virtual int32_t AddFont(const std::string& name);
 
+    // Gives every entry whose name (its /BaseFont, else its alias; subset prefix aside) is an
+    // installed TrueType font that font's full program instead, under a new alias in the
+    // resources; the page's own resource entries stay for the text already drawn with them.
+    // Indexes do not change; characters coded in the old font need their codes again
+    // (UpdateFontFromRange).
+    void UpdateFont();
+
     int32_t FindFontByName(const std::string& name) const;
     // The entry holding exactly this font object; -1.
     int32_t FindFont(const pdf_font_desc* font);
@@ -71,6 +78,10 @@ private:
     pdf_obj* fontDict(int32_t index) const;
     // An installed font program added as a composite font; its index, -1.
     int32_t addInstalledFont(const std::string& path, FX_Charset charset);
+    // The program of the file as a composite font dictionary (a new reference); null.
+    pdf_obj* installedFontDict(const std::string& path);
+    // An alias for a font dictionary that the resources do not use yet, entered there.
+    std::string enterInResources(pdf_obj* dict, const std::string& name);
     int32_t addInstalledFontNamed(const std::string& name, FX_Charset charset, bool trueTypeOnly);
 
     pdf_document* m_document = nullptr;

@@ -1,6 +1,9 @@
 #include "edit/VTQPDFEditTypeset.h"
 
+#include "edit/VTQAnalyserTextPage.h"
+#include "edit/VTQPDFEditAnalyser.h"
 #include "edit/VTQPDFEditCharClass.h"
+#include "edit/VTQPDFEditTextLine.h"
 #include "edit/VTQPDFEditTextSection.h"
 #include "edit/VTQPDFEditTextSheet.h"
 
@@ -11,7 +14,121 @@ namespace {
 
 constexpr float kScriptLineRatio = 0.66f;
 
+uint16_t firstUnit(uint32_t u)
+{
+    return u > 0xFFFF ? (uint16_t)(0xD800 + ((u - 0x10000) >> 10)) : (uint16_t)u;
+}
+
+// Whether a word ends between cur and next.
+bool wordEnds(uint16_t cur, uint16_t next)
+{
+    return VTQPDFEditCharClass::IsOpenPunctuation(next) || VTQPDFEditCharClass::NeedDivision(cur, next, true);
+}
+
+// The advance of a page character: its font's width for its code, else its box.
+float charWidth(const VTQAnalyserCharInfo& ch)
+{
+    if (ch.textObject && ch.charCode != VTQAnalyserCharInfo::kNoCode)
+        for (const VTQTextGlyph& glyph : ch.textObject->chars)
+            if (glyph.code == ch.charCode)
+                return VTQAnalyserText::Advance(*ch.textObject, glyph);
+    return ch.charBox.x1 - ch.charBox.x0;
+}
+
 }  // namespace
+
+VTQPDFEditTypeset::FirstWord VTQPDFEditTypeset::FirstWordInLine(const VTQPDFEditTextLine* line,
+                                                              VTQAnalyserTextPage* textPage,
+                                                              const ObjectStretches* stretches)
+{
+    FirstWord word;
+    if (!line || !textPage)
+        return word;
+    const int32_t count = textPage->CountChars();
+    if (count <= 0 || line->last_char == line->first_char - 1 || line->first_char >= count || line->last_char >= count)
+        return word;
+    int32_t start = line->first_char, end = line->last_char;
+    if (line->first_char == 0 && !line->runs.empty()) {
+        // The analysis counts characters within their objects: find the line's objects on the page.
+        ObjectStretches found;
+        if (!stretches)
+            stretches = &(found = FindObjectStretches(textPage));
+        auto head = stretches->find(line->runs.front().text_object);
+        start = head != stretches->end() ? head->second.first : 0;
+        auto tail = stretches->find(line->runs.back().text_object);
+        if (tail != stretches->end())
+            end = tail->second.second - 1;
+    }
+    float width = 0;
+    for (int32_t k = std::max(start, 0); k <= end && k < count - 1; ++k) {
+        const VTQAnalyserCharInfo cur = textPage->GetCharInfo((size_t)k);
+        const uint32_t next = k == end ? cur.unicode : textPage->GetCharInfo((size_t)k + 1).unicode;
+        if (wordEnds(firstUnit(cur.unicode), firstUnit(next))) {
+            if (k == start)
+                return {start, start, std::trunc(charWidth(cur))};
+            return {start, k - 1, std::trunc(width)};
+        }
+        width += charWidth(cur);
+    }
+    word.first = line->first_char;
+    word.last = line->last_char;
+    word.width = std::trunc(line->width);
+    if (line->first_char != line->last_char)
+        return word;
+    for (const VTQPDFEditTextRun& run : line->runs) {
+        const VTQTextObject* object = run.text_object;
+        if (!object)
+            continue;
+        const auto items = VTQAnalyserText::Items(*object);
+        const int32_t n = (int32_t)items.size();
+        for (int32_t i = 0; i < n; ++i) {
+            const uint32_t cur = GetUnicode(object, i);
+            const uint32_t next = i + 1 < n ? GetUnicode(object, i + 1) : cur;
+            if (!VTQPDFEditCharClass::IsOpenPunctuation((uint16_t)cur) && !VTQPDFEditCharClass::NeedDivision((uint16_t)cur, (uint16_t)next, true))
+                continue;
+            float w = run.width;
+            if (i + 1 < n) {
+                // Where the item after it starts: the next character's origin.
+                const VTQTextGlyph* after = nullptr;
+                for (int32_t j = i + 1; j < n && !after; ++j)
+                    after = items[(size_t)j].glyph;
+                if (after)
+                    w = after->origin.x - object->position().x;
+            }
+            word.width = std::trunc(w);
+            return word;
+        }
+    }
+    return word;
+}
+
+VTQPDFEditTypeset::ObjectStretches VTQPDFEditTypeset::FindObjectStretches(VTQAnalyserTextPage* textPage)
+{
+    ObjectStretches stretches;
+    const int32_t count = textPage ? textPage->CountChars() : 0;
+    const VTQTextObject* current = nullptr;
+    bool open = false;  // the current object's first stretch goes on
+    for (int32_t i = 0; i < count; ++i) {
+        const VTQTextObject* object = textPage->GetCharInfo((size_t)i).textObject;
+        if (object != current) {
+            if (open)
+                stretches[current].second = i;
+            current = object;
+            open = object && stretches.emplace(object, std::make_pair(i, count)).second;
+        }
+    }
+    return stretches;
+}
+
+uint32_t VTQPDFEditTypeset::GetUnicode(const VTQTextObject* object, int32_t item)
+{
+    if (!object || !object->font)
+        return 32;
+    const auto items = VTQAnalyserText::Items(*object);
+    if (item < 0 || item >= (int32_t)items.size() || !items[(size_t)item].glyph)
+        return 0;
+    return firstUnit(VTQAnalyserText::UnicodeOf(*items[(size_t)item].glyph));
+}
 
 bool VTQPDFEditTypeset::Contains(const std::vector<int32_t>& values, int32_t value)
 {

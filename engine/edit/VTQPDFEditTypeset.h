@@ -4,9 +4,14 @@
 #include "edit/VTQTextChar.h"
 
 #include <cstdint>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
+class VTQAnalyserTextPage;
 class VTQPDFEditTextSection;
+class VTQTextObject;
+struct VTQPDFEditTextLine;
 
 // Lays out one paragraph: breaks its characters into lines at the available width, places every
 // line and character, groups each line into runs of one style and answers the paragraph's
@@ -43,6 +48,23 @@ public:
     _VTQ_RECT Typeset();
     void SplitLines(bool measure);
     void OutputLines();
+
+    // The first word of an analysed line: its first and last page character index and its
+    // width, cut to a whole number.
+    struct FirstWord {
+        int32_t first = 0;
+        int32_t last = 0;
+        float width = 0;
+    };
+    // Where each text object's characters first stand on a text page: [first, end).
+    using ObjectStretches = std::unordered_map<const VTQTextObject*, std::pair<int32_t, int32_t>>;
+    static ObjectStretches FindObjectStretches(VTQAnalyserTextPage* textPage);
+    // A caller measuring many lines of one page passes the page's stretches, found once.
+    static FirstWord FirstWordInLine(const VTQPDFEditTextLine* line, VTQAnalyserTextPage* textPage,
+                                     const ObjectStretches* stretches = nullptr);
+    // The first UTF-16 unit of an item of a text object (0 for a kerning item or one without a
+    // mapping); 32 without an object or font.
+    static uint32_t GetUnicode(const VTQTextObject* object, int32_t item);
 
     static bool Contains(const std::vector<int32_t>& values, int32_t value);
 

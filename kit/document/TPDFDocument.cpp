@@ -348,6 +348,15 @@ std::vector<std::shared_ptr<TPDFPage>> TPDFDocument::pages()
     return all;
 }
 
+std::vector<std::shared_ptr<TPDFPage>> TPDFDocument::madePages() const
+{
+    std::vector<std::shared_ptr<TPDFPage>> made;
+    for (const auto& [index, page] : m_pages)
+        if (page && index < m_pageCount)
+            made.push_back(page);
+    return made;
+}
+
 std::shared_ptr<TPDFPage> TPDFDocument::pageAtIndex(uint64_t index)
 {
     if (!m_document || index >= m_pageCount)

@@ -219,6 +219,8 @@ public:
     static QImage resizeImage(const QImage& image, const QSizeF& size);
     // Every page object, in page order (made now where not made yet).
     std::vector<std::shared_ptr<TPDFPage>> pages();
+    // The page objects made so far, in page order; none is made by asking.
+    std::vector<std::shared_ptr<TPDFPage>> madePages() const;
     // Null without an engine document or for an index past the end. Page objects are made on
     // first use, so a large file opens without making one per page.
     std::shared_ptr<TPDFPage> pageAtIndex(uint64_t index);

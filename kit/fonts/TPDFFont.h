@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 
@@ -46,3 +47,4 @@ private:
     std::optional<QString> m_styleName;
     QStringList m_fontNames;
 };
+Q_DECLARE_METATYPE(TPDFFont)

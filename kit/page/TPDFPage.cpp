@@ -519,6 +519,40 @@ void TPDFPage::removeAnnotation(std::shared_ptr<TPDFAnnotation> annotation)
     }
 }
 
+int64_t TPDFPage::getHierarchyIndexWithAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation) const
+{
+    if (!m_annotations || !annotation)
+        return -1;
+    const auto it = std::find(m_annotations->begin(), m_annotations->end(), annotation);
+    return it == m_annotations->end() ? -1 : int64_t(it - m_annotations->begin());
+}
+
+bool TPDFPage::moveAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, int64_t index)
+{
+    const int64_t from = getHierarchyIndexWithAnnotation(annotation);
+    if (!m_page || from < 0 || index < 0 || index >= int64_t(m_annotations->size()) || !annotation->annotation())
+        return false;
+    if (index == from)
+        return true;
+    // The entry goes where the one now at that place is: just after it when moving up, just
+    // before it when moving down; other entries (pop-ups, replies) keep their places.
+    const auto& target = (*m_annotations)[size_t(index)];
+    int moved = 0;
+    onEngine([&] {
+        const int at = target->annotation() ? m_page->GetAnnotIndex(target->annotation()) : -1;
+        if (at >= 0)
+            moved = m_page->MoveAnnotIndex(annotation->annotation(), at);
+    });
+    if (!moved)
+        return false;
+    std::vector<std::shared_ptr<TPDFAnnotation>> list = *m_annotations;
+    list.erase(list.begin() + from);
+    list.insert(list.begin() + index, annotation);
+    m_annotations = std::move(list);
+    markDocumentChanged();
+    return true;
+}
+
 void TPDFPage::removeAllAnnotations()
 {
     if (!m_page || !m_annotations)

@@ -141,6 +141,13 @@ public:
     void addAnnotation(std::shared_ptr<TPDFAnnotation> annotation);
     void removeAnnotation(std::shared_ptr<TPDFAnnotation> annotation);
     void removeAllAnnotations();
+    // The annotation's place in the list, its stacking order (later is on top); -1 when it is
+    // not listed.
+    int64_t getHierarchyIndexWithAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation) const;
+    // Moves the annotation to that place of the list, and its /Annots entry with it, so that
+    // replies and pop-ups stay as they are; false when it is not listed or the place is past the
+    // end. Marks the document changed.
+    bool moveAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, int64_t index);
     // The page's form-field widgets in the order Tab visits them: by the page's /Tabs (rows from
     // the top, or columns from the left), else in the order the page lists them. Loads the
     // annotations when they are not yet.

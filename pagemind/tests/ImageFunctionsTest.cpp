@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "support/FixtureFolder.h"
+#include "PagemindTestSupport.h"
 #include "Client/include/pagemind_sdk.h"
 
 using orlo::test::FixtureFolder;
@@ -22,10 +22,7 @@ std::string renderedPage(const FixtureFolder& folder, const std::string& mode)
     return png.string();
 }
 
-struct Image : pm_image {
-    Image() : pm_image{nullptr, 0, 0, 0} {}
-    ~Image() { sdk_image_release(this); }
-};
+using pagemind_test::Image;
 
 TEST(ImageFunctionsTest, VersionTexts)
 {

@@ -2,7 +2,7 @@
 
 #include <regex>
 
-#include "support/FixtureFolder.h"
+#include "PagemindTestSupport.h"
 #include "Client/include/pagemind_sdk.h"
 #include "Vision/OCR/CropByPolys.h"
 
@@ -11,15 +11,8 @@ using orlo::test::runTool;
 
 namespace {
 
-struct Image : pm_image {
-    Image() : pm_image{nullptr, 0, 0, 0} {}
-    ~Image() { sdk_image_release(this); }
-};
-
-struct Handle {
-    void* value = nullptr;
-    ~Handle() { sdk_handle_release(&value); }
-};
+using pagemind_test::Handle;
+using pagemind_test::Image;
 
 struct Lines {
     pm_ocr_det* quads = nullptr;

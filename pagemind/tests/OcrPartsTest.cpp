@@ -10,7 +10,7 @@
 #include "Vision/OCR/CropByPolys.h"
 #include "Vision/OCR/DBPostProcess.h"
 #include "Vision/OCR/Pagemind_OCR.h"
-#include "support/FixtureFolder.h"
+#include "PagemindTestSupport.h"
 #include "tools/ModelPackageBuilder.h"
 
 #include <fstream>
@@ -216,11 +216,8 @@ TEST(OcrKeysTest, LanguageLists)
 // Recognisers under the keys a test names, each a tiny network: routing looks at keys only.
 std::string routingPackage(const orlo::test::FixtureFolder& folder, const std::vector<std::string>& languages)
 {
-    const auto made = orlo::test::runTool({"/usr/bin/python3", orlo::test::sourceDir().string() + "/make_operator_networks.py",
-                                           folder.path().string()});
-    EXPECT_EQ(made.exitCode, 0) << made.output;
-    std::ifstream file(folder.file("adaptive_pool.onnx"), std::ios::binary);
-    const std::string network((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(pagemind_test::makeNetworks(folder.path()));
+    const std::string network = pagemind_test::readAll(folder.file("adaptive_pool.onnx"));
     std::vector<Tools::PackageEntry> entries;
     for (const auto& language : languages) {
         Tools::PackageEntry entry;

@@ -6,7 +6,7 @@
 #include "Common/SDKInterfaces/CustomOperators.h"
 #include "Vision/Detection/MultiClassNms.h"
 #include "Common/SDKInterfaces/PagemindModel.h"
-#include "support/FixtureFolder.h"
+#include "PagemindTestSupport.h"
 
 #include <fstream>
 #include <iterator>
@@ -136,20 +136,14 @@ TEST(NmsTest, PerImageAndBatch)
     EXPECT_TRUE(wrong.kept_counts.empty());
 }
 
-std::string readAll(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
+using pagemind_test::readAll;
 
 // Networks that use the operators, made by Debian's own Python with its onnx package.
 class OperatorNetworks : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const auto made = orlo::test::runTool({"/usr/bin/python3", orlo::test::sourceDir().string() + "/make_operator_networks.py",
-                                               folder.path().string()});
-        ASSERT_EQ(made.exitCode, 0) << made.output;
+        ASSERT_TRUE(pagemind_test::makeNetworks(folder.path()));
     }
     orlo::test::FixtureFolder folder;
 };

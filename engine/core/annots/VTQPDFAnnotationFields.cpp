@@ -6,6 +6,7 @@
 #include "core/annots/VTQDefaultAppearance.h"
 #include "core/forms/VTQPDFWidgetAppearance.h"
 #include "core/annots/VTQFieldChain.h"
+#include "core/forms/VTQFieldObjects.h"
 
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
@@ -504,25 +505,9 @@ int VTQPDFAnnotation::SetSelectedIndex(int index)
 
 std::string VTQPDFAnnotation::GetOnStateName() const
 {
-    fz_context* ctx = vtq::ctx();
-    if (!ctx || !m_dict)
+    if (!vtq::ctx() || !m_dict)
         return "Yes";
-    const char* volatile best = nullptr;
-    volatile bool hasAppearance = false;
-    vtq::guarded(ctx, [&] {
-        pdf_obj* n = pdf_dict_getp(ctx, m_dict, "AP/N");
-        if (!pdf_is_dict(ctx, n))
-            return;
-        hasAppearance = true;
-        for (int i = 0, count = pdf_dict_len(ctx, n); i < count; ++i) {
-            const char* key = pdf_to_name(ctx, pdf_dict_get_key(ctx, n, i));
-            if (std::strcmp(key, "Off") != 0 && *key && (!best || std::strcmp(key, best) < 0))
-                best = key;
-        }
-    });
-    if (!hasAppearance)
-        return "Yes";
-    return best ? std::string(best) : std::string();
+    return vtq::fields::onState(m_dict);
 }
 
 int VTQPDFAnnotation::IsChecked() const
@@ -549,26 +534,8 @@ int VTQPDFAnnotation::IsChecked() const
 
 int VTQPDFAnnotation::SetChecked(int on)
 {
-    fz_context* ctx = vtq::ctx();
-    if (!ctx || !m_dict)
-        return 0;
-    const std::string onName = GetOnStateName();
-    if (onName.empty())
-        return 1;
-    const std::string current = GetFieldText();
-    const char* volatile name = onName.c_str();
-    const bool wasValue = current == onName;
-    return vtq::guarded(ctx, [&] {
-        pdf_obj* holder = valueHolder(ctx, m_dict);
-        if (on) {
-            pdf_dict_put_name(ctx, m_dict, PDF_NAME(AS), name);
-            pdf_dict_put_name(ctx, holder, PDF_NAME(V), name);
-        } else {
-            pdf_dict_put(ctx, m_dict, PDF_NAME(AS), PDF_NAME(Off));
-            if (wasValue)
-                pdf_dict_put(ctx, holder, PDF_NAME(V), PDF_NAME(Off));
-        }
-    }) ? 1 : 0;
+    // One value on the field, its other buttons off.
+    return m_engine ? m_engine->SetChecked(on) : 0;
 }
 
 int VTQPDFAnnotation::ResetField()

@@ -7,6 +7,7 @@
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
 #include "core/document/VTQPDFDocument.h"
+#include "core/forms/VTQPDFWidget.h"
 
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
@@ -20,6 +21,18 @@ int VTQPDFAnnotation::UpdateAp(int rotation)
     fz_context* ctx = vtq::ctx();
     if (!ctx || !m_dict || !m_document || !m_document->GetDocument())
         return 0;
+    // Buttons and signature fields on a page are drawn by the form layer, the background at the
+    // fill opacity; text and choice widgets keep the drawing that orders right-to-left runs.
+    if (auto* widget = dynamic_cast<VTQPDFWidget*>(this); widget && HasContext()) {
+        const vtq_widget_type kind = widget->GetWidgetType();
+        if (kind == VTQ_WIDGET_PUSHBUTTON || kind == VTQ_WIDGET_CHECKBOX || kind == VTQ_WIDGET_RADIOBUTTON ||
+            kind == VTQ_WIDGET_SIGNATURE)
+        {
+            // The widget's own turn, /MK /R, in quarter turns.
+            const int turns = GetAnnotationRotation() / 90;
+            return widget->UpdateFormCustomAp(1, turns >= 1 && turns <= 3 ? turns : 0, nullptr, nullptr);
+        }
+    }
     if (m_type == VTQ_ANNOTATION_WIDGET)
         return updateTextAp();
     VTQPDFAPEngineFX engine(m_document->GetDocument(), m_dict, m_engine);

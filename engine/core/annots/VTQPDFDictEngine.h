@@ -115,8 +115,8 @@ enum VTQ_STAMP_TYPE : int {
     VTQ_STAMP_DIGITAL = 4,
 };
 
-// The operations follow the order of the engine's entry groups. Form-field entries (names,
-// values, flags, scripts, signature state) are still read and written by the widget code.
+// The operations follow the order of the engine's entry groups; the form-field entries (names,
+// values, flags, registration, scripts, signature state) come last.
 class VTQPDFDictEngine {
 public:
     virtual ~VTQPDFDictEngine() = default;
@@ -269,4 +269,125 @@ public:
     virtual bool SetState(VTQAnnotationState state) = 0;
     virtual int SetTitleUTF8(const char* utf8) = 0;
     virtual const char* GetTitleUTF8() = 0;
+    // --- form fields: names and the field tree ---
+    virtual int SetFieldName(const char* utf8) = 0;
+    virtual int SetFieldName(unsigned short* text, int count) = 0;
+    virtual std::string GetFieldName() = 0;
+    virtual int GetFieldName(unsigned short* buffer, int capacity) = 0;
+    virtual std::string GetFieldNameUTF8() = 0;
+    virtual int SetFieldNameUTF8(std::string utf8) = 0;
+    virtual int SetFieldFlag(int flags) = 0;
+    virtual int GetFieldFlag() = 0;
+    virtual int SetFieldType(const char* type) = 0;
+    virtual const char* GetFieldType() = 0;
+    virtual int SetGroupName(const char* utf8) = 0;
+    // --- values and options ---
+    virtual int SetChecked(int on) = 0;
+    virtual int SetGroupChecked(int on) = 0;
+    virtual int GetIsChecked() = 0;
+    virtual int GetDefaultChecked() = 0;
+    virtual int GetCheckBoxStyle() = 0;
+    virtual int SetCheckBoxStyle(int style) = 0;
+    virtual const char* GetText(int rich) = 0;
+    virtual int SetText(const char* bytes, int rich) = 0;
+    virtual int GetTextUTF16LE(unsigned short* buffer, int capacity, int rich) = 0;
+    virtual int SetTextUTF16LE(unsigned short* text, int count, int rich) = 0;
+    virtual int ResetTextField(int rich) = 0;
+    virtual const char* GetTextFieldSpe() = 0;
+    virtual int SetTextFieldSpe(int date) = 0;
+    virtual int GetOptionCount() = 0;
+    virtual const char* GetOptionText(int index, int element) = 0;
+    virtual int GetOptionTextUTF16LE(int index, int element, unsigned short* buffer, int capacity) = 0;
+    virtual int AddOptionItem(int index, const char* value, const char* text) = 0;
+    virtual int AddOptionItemUTF16LE(int index, unsigned short* value, int valueCount, unsigned short* text,
+                                     int textCount) = 0;
+    virtual int RemoveOptionItem(int index) = 0;
+    virtual const char* GetSelectedValue() = 0;
+    virtual int SetSelectedValue(const char* value) = 0;
+    virtual int GetSelectedValueUTF16LE(unsigned short* buffer, int capacity) = 0;
+    virtual int SetSelectedValueUTF16LE(unsigned short* value, int count) = 0;
+    virtual std::vector<int> GetSelectedValueUTF16LE(std::vector<unsigned short*>& buffers, std::vector<int>& lengths) = 0;
+    virtual int SetSelectedValueUTF16LE(std::vector<unsigned short*>& values, std::vector<int>& counts) = 0;
+    virtual std::u16string GetSelectedItemWideString() = 0;
+    virtual const char* GetDefaultValue() = 0;
+    virtual int GetDefaultValueUTF16LE(unsigned short* buffer, int capacity) = 0;
+    // --- appearance characteristics and actions ---
+    virtual const char* GetButtonTitle() = 0;
+    virtual int SetButtonTitle(const char* bytes) = 0;
+    virtual int GetButtonTitleUTF16LE(unsigned short* buffer, int capacity) = 0;
+    virtual int SetButtonTitleUTF16LE(unsigned short* text, int count) = 0;
+    virtual std::u16string GetButtonTitleWideString() = 0;
+    virtual const char* GetCheckStyle() = 0;
+    virtual int SetCheckStyle(const char* bytes) = 0;
+    virtual int GetWidgetBgRGBColor(float* r, float* g, float* b) = 0;
+    virtual int SetWidgetBgRGBColor(float r, float g, float b) = 0;
+    virtual int ClearWidgetBgRGBColor() = 0;
+    virtual int GetWidgetBorderRGBColor(float* r, float* g, float* b) = 0;
+    virtual int SetWidgetBorderRGBColor(float r, float g, float b) = 0;
+    virtual int ClearWidgetBorderRGBColor() = 0;
+    virtual const char* GetWidgetBorderStyle() = 0;
+    virtual int SetWidgetBorderStyle(const char* name) = 0;
+    virtual VTQPDFAction GetFormAction() = 0;
+    virtual int SetFormAction(VTQPDFAction action) = 0;
+    virtual int DeleteFormAction() = 0;
+    // --- registration and calculation order ---
+    virtual int AddFields() = 0;
+    virtual int AddToFieldsNormal() = 0;
+    virtual int AddToAcroFormFields_RadioBtn() = 0;
+    virtual int AddToCO() = 0;
+    virtual int RemoveFromCO() = 0;
+    virtual void DeleteObjFromAcroForm(int removeNumber, int keepNumber) = 0;
+    virtual int IsExistFieldName(std::string utf8) = 0;
+    virtual int GetTabIndex() = 0;
+    // --- field scripts ---
+    virtual int SetFormCaculate(const char* script) = 0;
+    virtual const char* GetFormCaculate() = 0;
+    virtual int RemoveFormCaculate() = 0;
+    virtual int SetFormFormat(const char* script) = 0;
+    virtual const char* GetFormFormat() = 0;
+    virtual int RemoveFormFormat() = 0;
+    virtual int SetFormK(const char* script) = 0;
+    virtual const char* GetFormK() = 0;
+    virtual int RemoveFormK() = 0;
+    virtual int SetFormV(const char* script) = 0;
+    virtual const char* GetFormV() = 0;
+    virtual int RemoveFormV() = 0;
+    // --- flag bits, export values and radio groups ---
+    virtual int GetFieldFlagOfOneBit(int mask) = 0;
+    virtual int SetFieldFlagOfOneBit(int mask, int on) = 0;
+    virtual int SetRequiredFlag(int on) = 0;
+    virtual int GetRequiredFlag() = 0;
+    virtual int SetSelcetSameNameFlag(int on) = 0;
+    virtual int GetSelcetSameNameFlag() = 0;
+    virtual int SetMultiSelcetFlag(int on) = 0;
+    virtual int GetMultiSelcetFlag() = 0;
+    virtual int SetEditFlag(int on) = 0;
+    virtual int GetEditFlag() = 0;
+    virtual int SetCommitFlag(int on) = 0;
+    virtual int GetCommitFlag() = 0;
+    virtual int SetScrollFlag(int on) = 0;
+    virtual int GetScrollFlag() = 0;
+    virtual int GetRaidoIndexOfGroup() = 0;
+    virtual std::string GetGroupMemberName() = 0;
+    virtual int SetGroupMemberName(const char* utf8) = 0;
+    virtual int GetExportValueUTF16LE(unsigned short* buffer, int capacity) = 0;
+    virtual int SetExportValueUTF16LE(unsigned short* text, int count) = 0;
+    virtual std::string GetExportValueUTF8() = 0;
+    virtual int SetExportValueUTF8(std::string utf8) = 0;
+    virtual void SetToolTips(unsigned short* text, int count) = 0;
+    virtual int GetToolTips(unsigned short* buffer, int capacity) = 0;
+    virtual int GetDefaultValue(unsigned short* buffer, int capacity) = 0;
+    virtual void SetDefaultValue(unsigned short* text, int count) = 0;
+    virtual int SetComboBoxValueUTF8(std::string utf8) = 0;
+    virtual std::string GetComboBoxValueUTF8() = 0;
+    virtual int SetMaxlen(int length) = 0;
+    virtual int GetMaxlen() = 0;
+    virtual void RemoveMaxlen() = 0;
+    // --- signature fields ---
+    virtual int IsSigned() = 0;
+    virtual int ResetSignature() = 0;
+    virtual int SetSignFlags(int flags) = 0;
+    virtual int SetSignValue(const char* text) = 0;
+    virtual int IsSignAP() = 0;
+    virtual int SetSignAP() = 0;
 };

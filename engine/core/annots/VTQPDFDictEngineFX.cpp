@@ -5,6 +5,7 @@
 #include "core/annots/VTQPDFDictEngineFX.h"
 
 #include "core/annots/VTQFieldChain.h"
+#include "core/forms/VTQFieldObjects.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
 #include "core/navigation/VTQNavigationHelpers.h"
@@ -291,18 +292,7 @@ int VTQPDFDictEngineFX::setUTF16LE(Key key, const unsigned short* text, int coun
 
 pdf_obj* VTQPDFDictEngineFX::addStream(fz_context* ctx, const void* data, size_t size, pdf_obj* dict)
 {
-    fz_buffer* buffer = fz_new_buffer_from_copied_data(ctx, static_cast<const unsigned char*>(data), size);
-    pdf_obj* volatile stream = nullptr;
-    fz_try(ctx) {
-        stream = pdf_add_stream(ctx, m_doc, buffer, dict, 0);
-    }
-    fz_always(ctx) {
-        fz_drop_buffer(ctx, buffer);
-    }
-    fz_catch(ctx) {
-        fz_rethrow(ctx);
-    }
-    return stream;
+    return vtq::fields::newStreamObject(ctx, m_doc, data, size, dict);
 }
 
 // ---- common entries ----

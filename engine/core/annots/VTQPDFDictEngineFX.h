@@ -8,6 +8,14 @@ typedef struct fz_context fz_context;
 typedef struct pdf_document pdf_document;
 typedef struct pdf_obj pdf_obj;
 
+// The member name stored for position `index` of a field: its /Opt entry there, else its first
+// normal-appearance state other than Off; "Off" for none.
+std::string GetOptItem(pdf_obj* field, int index);
+// /AS and /V of one check box or radio button dictionary (its on state, or Off), nothing else.
+void setchecked(pdf_obj* widget, int on);
+// The position (0..31) of the one set bit; -1 for 0 and for several bits.
+int checkPositionOf1(int value);
+
 // The dictionary engine over MuPDF's objects: one dictionary (kept) of one document (borrowed).
 // Every MuPDF call runs inside the engine's guard; nothing is cached between calls.
 class VTQPDFDictEngineFX : public VTQPDFDictEngine {
@@ -167,6 +175,133 @@ public:
     int SetTitleUTF8(const char* utf8) override;
     const char* GetTitleUTF8() override;
 
+    // --- form fields: names and the field tree ---
+    int SetFieldName(const char* utf8) override;
+    int SetFieldName(unsigned short* text, int count) override;
+    std::string GetFieldName() override;
+    int GetFieldName(unsigned short* buffer, int capacity) override;
+    std::string GetFieldNameUTF8() override;
+    int SetFieldNameUTF8(std::string utf8) override;
+    int SetFieldFlag(int flags) override;
+    int GetFieldFlag() override;
+    int SetFieldType(const char* type) override;
+    const char* GetFieldType() override;
+    int SetGroupName(const char* utf8) override;
+    // --- values and options ---
+    int SetChecked(int on) override;
+    int SetGroupChecked(int on) override;
+    int GetIsChecked() override;
+    int GetDefaultChecked() override;
+    int GetCheckBoxStyle() override;
+    int SetCheckBoxStyle(int style) override;
+    const char* GetText(int rich) override;
+    int SetText(const char* bytes, int rich) override;
+    int GetTextUTF16LE(unsigned short* buffer, int capacity, int rich) override;
+    int SetTextUTF16LE(unsigned short* text, int count, int rich) override;
+    int ResetTextField(int rich) override;
+    const char* GetTextFieldSpe() override;
+    int SetTextFieldSpe(int date) override;
+    int GetOptionCount() override;
+    const char* GetOptionText(int index, int element) override;
+    int GetOptionTextUTF16LE(int index, int element, unsigned short* buffer, int capacity) override;
+    int AddOptionItem(int index, const char* value, const char* text) override;
+    int AddOptionItemUTF16LE(int index, unsigned short* value, int valueCount, unsigned short* text,
+                                     int textCount) override;
+    int RemoveOptionItem(int index) override;
+    const char* GetSelectedValue() override;
+    int SetSelectedValue(const char* value) override;
+    int GetSelectedValueUTF16LE(unsigned short* buffer, int capacity) override;
+    int SetSelectedValueUTF16LE(unsigned short* value, int count) override;
+    std::vector<int> GetSelectedValueUTF16LE(std::vector<unsigned short*>& buffers, std::vector<int>& lengths) override;
+    int SetSelectedValueUTF16LE(std::vector<unsigned short*>& values, std::vector<int>& counts) override;
+    std::u16string GetSelectedItemWideString() override;
+    const char* GetDefaultValue() override;
+    int GetDefaultValueUTF16LE(unsigned short* buffer, int capacity) override;
+    // --- appearance characteristics and actions ---
+    const char* GetButtonTitle() override;
+    int SetButtonTitle(const char* bytes) override;
+    int GetButtonTitleUTF16LE(unsigned short* buffer, int capacity) override;
+    int SetButtonTitleUTF16LE(unsigned short* text, int count) override;
+    std::u16string GetButtonTitleWideString() override;
+    const char* GetCheckStyle() override;
+    int SetCheckStyle(const char* bytes) override;
+    int GetWidgetBgRGBColor(float* r, float* g, float* b) override;
+    int SetWidgetBgRGBColor(float r, float g, float b) override;
+    int ClearWidgetBgRGBColor() override;
+    int GetWidgetBorderRGBColor(float* r, float* g, float* b) override;
+    int SetWidgetBorderRGBColor(float r, float g, float b) override;
+    int ClearWidgetBorderRGBColor() override;
+    const char* GetWidgetBorderStyle() override;
+    int SetWidgetBorderStyle(const char* name) override;
+    VTQPDFAction GetFormAction() override;
+    int SetFormAction(VTQPDFAction action) override;
+    int DeleteFormAction() override;
+    // --- registration and calculation order ---
+    int AddFields() override;
+    int AddToFieldsNormal() override;
+    int AddToAcroFormFields_RadioBtn() override;
+    int AddToCO() override;
+    int RemoveFromCO() override;
+    void DeleteObjFromAcroForm(int removeNumber, int keepNumber) override;
+    int IsExistFieldName(std::string utf8) override;
+    int GetTabIndex() override;
+    // --- field scripts ---
+    int SetFormCaculate(const char* script) override;
+    const char* GetFormCaculate() override;
+    int RemoveFormCaculate() override;
+    int SetFormFormat(const char* script) override;
+    const char* GetFormFormat() override;
+    int RemoveFormFormat() override;
+    int SetFormK(const char* script) override;
+    const char* GetFormK() override;
+    int RemoveFormK() override;
+    int SetFormV(const char* script) override;
+    const char* GetFormV() override;
+    int RemoveFormV() override;
+    // --- flag bits, export values and radio groups ---
+    int GetFieldFlagOfOneBit(int mask) override;
+    int SetFieldFlagOfOneBit(int mask, int on) override;
+    int SetRequiredFlag(int on) override;
+    int GetRequiredFlag() override;
+    int SetSelcetSameNameFlag(int on) override;
+    int GetSelcetSameNameFlag() override;
+    int SetMultiSelcetFlag(int on) override;
+    int GetMultiSelcetFlag() override;
+    int SetEditFlag(int on) override;
+    int GetEditFlag() override;
+    int SetCommitFlag(int on) override;
+    int GetCommitFlag() override;
+    int SetScrollFlag(int on) override;
+    int GetScrollFlag() override;
+    int GetRaidoIndexOfGroup() override;
+    std::string GetGroupMemberName() override;
+    int SetGroupMemberName(const char* utf8) override;
+    int GetExportValueUTF16LE(unsigned short* buffer, int capacity) override;
+    int SetExportValueUTF16LE(unsigned short* text, int count) override;
+    std::string GetExportValueUTF8() override;
+    int SetExportValueUTF8(std::string utf8) override;
+    void SetToolTips(unsigned short* text, int count) override;
+    int GetToolTips(unsigned short* buffer, int capacity) override;
+    int GetDefaultValue(unsigned short* buffer, int capacity) override;
+    void SetDefaultValue(unsigned short* text, int count) override;
+    int SetComboBoxValueUTF8(std::string utf8) override;
+    std::string GetComboBoxValueUTF8() override;
+    int SetMaxlen(int length) override;
+    int GetMaxlen() override;
+    void RemoveMaxlen() override;
+    // --- signature fields ---
+    int IsSigned() override;
+    int ResetSignature() override;
+    int SetSignFlags(int flags) override;
+    int SetSignValue(const char* text) override;
+    int IsSignAP() override;
+    int SetSignAP() override;
+
+    // Field-tree steps that are no part of the interface.
+    int GetGroupNameType(const char* utf8);
+    int handleFieldWithOneKids();
+    std::string GetGroupMemberName(pdf_obj* widget);
+
 private:
     // Shared by the entry groups (each in a source file of its own). A key is MuPDF's static
     // name of a standard key (PDF_NAME), found by identity, or the text of any other key.
@@ -206,6 +341,9 @@ private:
     template <typename Key>
     int setUTF16LE(Key key, const unsigned short* text, int count);
     const char* keepText(std::string text);
+    // The script of one /AA event: its bytes, a stream's text as UTF-8, "" for none, null for
+    // another kind of object.
+    const char* scriptText(const char* key);
     // A new unfiltered stream of the document holding the bytes, with `dict` (borrowed) as its
     // dictionary; the caller owns the reference. Raises MuPDF errors: call it inside fz_try.
     pdf_obj* addStream(fz_context* ctx, const void* data, size_t size, pdf_obj* dict);

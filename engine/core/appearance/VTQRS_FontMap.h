@@ -47,6 +47,10 @@ public:
     static std::string EncodeFontAlias(const std::string& name, FX_Charset charset);
     static std::string EncodeFontAlias(const std::string& name);
 
+protected:
+    // The entry at the index, for a map that replaces the font inside it; null out of range.
+    Data* GetFontData(int32_t index) { return index >= 0 && index < (int32_t)m_fonts.size() ? m_fonts[(size_t)index].get() : nullptr; }
+
 private:
     int32_t addFont(pdf_obj* dict, const std::string& alias, FX_Charset charset);
     pdf_obj* addFontToDocument(const std::string& name);

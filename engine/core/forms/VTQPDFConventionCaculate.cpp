@@ -100,21 +100,28 @@ VTQPDFConventionCaculate::VTQPDFConventionCaculate(const std::string& script)
         return;
     m_type = convertCaculateType(std::string(call.operation));
     m_isConvention = m_type > ConventionCaculateType_None;
-    // Every quoted, non-empty run in order; an empty pair of quotes shifts the pairing by one.
+    // Every quoted, non-empty run in order, its escaped backslashes and quotes read back; an empty
+    // pair of quotes shifts the pairing by one.
     const std::string_view args = call.arguments;
     size_t pos = 0;
     while (true) {
         const size_t open = args.find('"', pos);
         if (open == std::string_view::npos)
             break;
-        const size_t close = args.find('"', open + 1);
-        if (close == std::string_view::npos)
+        std::string name;
+        size_t close = open + 1;
+        for (; close < args.size() && args[close] != '"'; ++close) {
+            if (args[close] == '\\' && close + 1 < args.size() && (args[close + 1] == '"' || args[close + 1] == '\\'))
+                ++close;
+            name += args[close];
+        }
+        if (close >= args.size())
             break;
         if (close == open + 1) {
             pos = open + 1;
             continue;
         }
-        m_fields.emplace_back(args.substr(open + 1, close - open - 1));
+        m_fields.push_back(std::move(name));
         pos = close + 1;
     }
 }

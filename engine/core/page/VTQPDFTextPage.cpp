@@ -229,14 +229,33 @@ VTQPDFTextPage::VTQPDFTextPage(VTQPDFPage* page)
     build(page->GetObjects());
 }
 
+VTQPDFTextPage::VTQPDFTextPage(VTQPDFPage* page, const std::unordered_set<const VTQPageObject*>& skip)
+{
+    if (!page || !page->IsValid())
+        return;
+    m_loaded = true;
+    build(page->GetObjects(), &skip);
+}
+
 VTQPDFTextPage::~VTQPDFTextPage() = default;
 
-void VTQPDFTextPage::build(const VTQPageObjectList& objects)
+void VTQPDFTextPage::build(const VTQPageObjectList& objects, const std::unordered_set<const VTQPageObject*>* skip)
 {
-    VTQForEachPageObject(objects, [&](const VTQPageObject& object, int) {
+    auto add = [&](const VTQPageObject& object, int) {
         if (object.type() == VTQPageObjectText)
             addObject(static_cast<const VTQTextObject&>(object));
-    });
+    };
+    if (!skip || skip->empty()) {
+        VTQForEachPageObject(objects, add);
+    } else {
+        for (const auto& object : objects) {
+            if (skip->count(object.get()))
+                continue;
+            add(*object, 0);
+            if (object->type() == VTQPageObjectForm)
+                VTQForEachPageObject(static_cast<const VTQFormObject&>(*object).objects, add, 1);
+        }
+    }
     m_text.clear();
     m_text.reserve(m_chars.size());
     for (const auto& ch : m_chars)

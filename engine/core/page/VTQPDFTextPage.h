@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class VTQPDFPage;
@@ -38,6 +39,9 @@ struct VTQTextPageChar {
 class VTQPDFTextPage {
 public:
     explicit VTQPDFTextPage(VTQPDFPage* page);
+    // The text page without the listed top-level objects of the page: a listed text object adds
+    // no characters and a listed form is not entered (objects inside forms are never left out).
+    VTQPDFTextPage(VTQPDFPage* page, const std::unordered_set<const VTQPageObject*>& skip);
     ~VTQPDFTextPage();
     VTQPDFTextPage(const VTQPDFTextPage&) = delete;
     VTQPDFTextPage& operator=(const VTQPDFTextPage&) = delete;
@@ -69,7 +73,7 @@ public:
 private:
     using RunTest = std::function<bool(const VTQTextPageChar& first, const VTQTextPageChar& ch, int index)>;
     std::vector<VTQPDFSelection> selectionsInRuns(_VTQ_RANGE range, const RunTest& sameRun) const;
-    void build(const VTQPageObjectList& objects);
+    void build(const VTQPageObjectList& objects, const std::unordered_set<const VTQPageObject*>* skip = nullptr);
     void addObject(const VTQTextObject& object);
 
     bool m_loaded = false;

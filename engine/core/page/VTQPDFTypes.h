@@ -46,12 +46,14 @@ struct FS_RECTF {
     float bottom = 0;
 };
 
-// Render flags. The low bits are PDFium's published ones; the last two are the engine's own.
+// Render flags. The low bits are PDFium's published ones; the last three are the engine's own.
 enum VTQRenderFlags : int {
     FPDF_ANNOT = 0x01,
     FPDF_GRAYSCALE = 0x08,
     FPDF_REVERSE_BYTE_ORDER = 0x10,
     FPDF_PRINTING = 0x800,
+    // Only paths are drawn, inside forms too; for the subset renders (VTQSubsetRender.h).
+    VTQ_RENDER_PATHS_ONLY = 0x8000,
     VTQ_RENDER_DARK = 0x10000,
     VTQ_RENDER_NO_TEXT = 0x20000,
 };

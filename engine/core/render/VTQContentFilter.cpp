@@ -185,8 +185,8 @@ void showText(fz_context* ctx, pdf_processor* p, bool createsObject, Show&& show
     bool paint = true;
     bool counted = createsObject && f->gs.font;
     if (counted)
-        paint = f->takeObject() && !f->options->noText;
-    else if (f->options->noText || f->hidden())
+        paint = f->takeObject() && !f->options->noText && !f->options->pathsOnly;
+    else if (f->options->noText || f->options->pathsOnly || f->hidden())
         paint = false;
     if (paint) {
         show();
@@ -348,19 +348,19 @@ void install(pdf_processor* p)
     p->op_k = [](fz_context* c, pdf_processor* p, float a, float b, float cc, float d) { O(p)->op_k(c, O(p), a, b, cc, d); };
 
     p->op_BI = [](fz_context* c, pdf_processor* p, fz_image* image, const char* csName) {
-        if (!F(p)->takeObject())
+        if (!F(p)->takeObject() || F(p)->options->pathsOnly)
             return;
         std::string s;
         O(p)->op_BI(c, O(p), image, F(p)->rename(c, PDF_NAME(ColorSpace), csName, s));
     };
     p->op_sh = [](fz_context* c, pdf_processor* p, const char* name, fz_shade* shade) {
-        if (!F(p)->takeObject())
+        if (!F(p)->takeObject() || F(p)->options->pathsOnly)
             return;
         std::string s;
         O(p)->op_sh(c, O(p), F(p)->rename(c, PDF_NAME(Shading), name, s), shade);
     };
     p->op_Do_image = [](fz_context* c, pdf_processor* p, const char* name, fz_image* image) {
-        if (!F(p)->takeObject())
+        if (!F(p)->takeObject() || F(p)->options->pathsOnly)
             return;
         std::string s;
         O(p)->op_Do_image(c, O(p), F(p)->rename(c, PDF_NAME(XObject), name, s), image);
@@ -386,7 +386,7 @@ void install(pdf_processor* p)
                 return;
             }
         }
-        if (f->options->layerFilter || f->options->noText) {
+        if (f->options->layerFilter || f->options->noText || f->options->pathsOnly) {
             f->followForm(c, form, res);
             return;
         }

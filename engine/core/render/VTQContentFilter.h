@@ -23,6 +23,9 @@ struct VTQContentFilterOptions {
     bool layerFilter = false;
     std::vector<int> layerGroups;  // object numbers
     bool noText = false;           // text is laid out but never painted
+    // Only paths are painted, inside forms too (which are then followed into): text is laid out
+    // unpainted, images and shadings are left out.
+    bool pathsOnly = false;
     // Asked for every form object by its place: its index among the objects of the page, then
     // its index in each form around it; `out` is null then. The form is passed on as it is
     // (kForward), followed into (kFollow), left out (kDrop), or replaced (kReplace): the hook is

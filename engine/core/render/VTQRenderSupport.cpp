@@ -42,9 +42,7 @@ void blendPixel(uint8_t* d, int bpp, int format, int r, int g, int b, int sa, bo
     }
 }
 
-namespace {
-
-void compose(fz_pixmap* pix, FPDF_BITMAP bitmap, const ComposeOptions& options)
+void composeOver(fz_pixmap* pix, FPDF_BITMAP bitmap, const ComposeOptions& options)
 {
     int bpp = (bitmap->format & 0xff) / 8;
     if (bpp < 1)
@@ -72,20 +70,23 @@ void compose(fz_pixmap* pix, FPDF_BITMAP bitmap, const ComposeOptions& options)
     }
 }
 
-}  // namespace
-
-pdf_obj* normalAppearance(fz_context* ctx, pdf_obj* annot)
+pdf_obj* annotationAppearance(fz_context* ctx, pdf_obj* annot, pdf_obj* which)
 {
-    pdf_obj* n = pdf_dict_getp(ctx, annot, "AP/N");
-    if (pdf_is_stream(ctx, n))
-        return n;
-    if (pdf_is_dict(ctx, n)) {
+    pdf_obj* ap = pdf_dict_get(ctx, pdf_dict_get(ctx, annot, PDF_NAME(AP)), which);
+    if (pdf_is_stream(ctx, ap))
+        return ap;
+    if (pdf_is_dict(ctx, ap)) {
         pdf_obj* state = pdf_dict_get(ctx, annot, PDF_NAME(AS));
-        pdf_obj* chosen = pdf_is_name(ctx, state) ? pdf_dict_get(ctx, n, state) : nullptr;
+        pdf_obj* chosen = pdf_is_name(ctx, state) ? pdf_dict_get(ctx, ap, state) : nullptr;
         if (pdf_is_stream(ctx, chosen))
             return chosen;
     }
     return nullptr;
+}
+
+pdf_obj* normalAppearance(fz_context* ctx, pdf_obj* annot)
+{
+    return annotationAppearance(ctx, annot, PDF_NAME(N));
 }
 
 fz_matrix appearanceMatrix(fz_context* ctx, pdf_obj* annot, pdf_obj* ap)
@@ -313,7 +314,7 @@ void renderPage(FPDF_BITMAP bitmap, const PageRender& request)
             list.DisplayAnnots(dev, request.printing, request.ctm, passes, request.annotOC, nullptr);
         }
         fz_close_device(ctx, dev);
-        compose(pix, bitmap, request.compose);
+        composeOver(pix, bitmap, request.compose);
     }
     fz_always(ctx) {
         filtered.release(ctx);

@@ -11,6 +11,8 @@
 // annotations into a transparent pixmap and laying that over the caller's bitmap.
 namespace vtq::render {
 
+// The appearance stream /AP `which` (N, R or D) of an annotation in its current state, or null.
+pdf_obj* annotationAppearance(fz_context* ctx, pdf_obj* annot, pdf_obj* which);
 // The normal appearance stream of an annotation in its current state, or null.
 pdf_obj* normalAppearance(fz_context* ctx, pdf_obj* annot);
 // Maps an appearance's box onto the annotation rectangle.
@@ -36,6 +38,9 @@ struct ComposeOptions {
     bool invertedGray = false;  // with gray: (255 - g) * 0.85
     bool reverseByteOrder = false;
 };
+
+// Lays a premultiplied RGBA pixmap over the bitmap at the pixmap's own position.
+void composeOver(fz_pixmap* pix, FPDF_BITMAP bitmap, const ComposeOptions& options);
 
 struct PageRender {
     pdf_document* doc = nullptr;

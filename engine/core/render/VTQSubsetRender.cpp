@@ -56,6 +56,7 @@ void renderWith(FPDF_BITMAP bitmap, VTQPDFPage* page, fz_matrix ctm, fz_irect cl
     request.printing = flags & FPDF_PRINTING;
     request.annotations = flags & FPDF_ANNOT;
     request.filter.keepObject = std::move(keep);
+    request.filter.pathsOnly = flags & VTQ_RENDER_PATHS_ONLY;
     request.compose.gray = flags & FPDF_GRAYSCALE;
     request.compose.reverseByteOrder = honourByteOrder && (flags & FPDF_REVERSE_BYTE_ORDER);
     vtq::render::renderPage(bitmap, request);

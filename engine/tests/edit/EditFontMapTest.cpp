@@ -104,6 +104,42 @@ TEST_F(FontMapTest, ChoosesFontsInOrder)
     EXPECT_EQ(choose(0xFFFE), -1);
 }
 
+TEST_F(FontMapTest, UpdateFontPutsTheInstalledProgramIntoTheEntry)
+{
+    const std::string pageFont = map->GetFontName(0);
+    const std::string pageAlias = map->GetPDFFontAlias(0);
+    pdf_obj* pageDict = map->GetFontDict(0);
+    ASSERT_NE(pageDict, nullptr);
+    // A standard font no installed program is named after keeps its font.
+    const int32_t helvetica = map->GetFontIndex("Helvetica", kCharsetANSI, false);
+    ASSERT_GT(helvetica, 0);
+    pdf_font_desc* helveticaFont = map->GetFontByIndex(helvetica);
+    const int32_t count = map->CountFonts();
+    ASSERT_FALSE(map->KownWordForEmbedderFont(0, 0xE9));
+
+    map->UpdateFont();
+    EXPECT_EQ(map->CountFonts(), count);
+    EXPECT_EQ(map->GetFontName(0), fcMatch(pageFont + ":fontformat=TrueType"));
+    EXPECT_TRUE(map->KownWordForEmbedderFont(0, 0xE9));
+    EXPECT_EQ(map->GetFontByIndex(helvetica), helveticaFont);
+    // The text drawn with the page's entry keeps it; the full program has an alias of its own.
+    EXPECT_NE(map->GetPDFFontAlias(0), pageAlias);
+    pdf_obj* fonts = pdf_dict_get(ctx, resources, PDF_NAME(Font));
+    EXPECT_EQ(pdf_dict_gets(ctx, fonts, pageAlias.c_str()), pageDict);
+    EXPECT_EQ(pdf_dict_gets(ctx, fonts, map->GetPDFFontAlias(0).c_str()), map->GetFontDict(0));
+    EXPECT_NE(map->GetFontDict(0), pageDict);
+    // The character now goes into the entry it was typed in.
+    EXPECT_EQ(choose(0xE9), 0);
+
+    // Once replaced, an entry stays as it is.
+    const std::string alias = map->GetPDFFontAlias(0);
+    pdf_font_desc* font = map->GetFontByIndex(0);
+    map->UpdateFont();
+    EXPECT_EQ(map->GetPDFFontAlias(0), alias);
+    EXPECT_EQ(map->GetFontByIndex(0), font);
+    EXPECT_EQ(map->CountFonts(), count);
+}
+
 TEST_F(FontMapTest, TypingThroughTheBlock)
 {
     VTQPDFEditTextSheet* sheet = data->GetSheet();

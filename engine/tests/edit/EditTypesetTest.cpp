@@ -250,6 +250,52 @@ TEST(EditArrangeTest, FollowingSectionsMoveByTheGrowth)
     EXPECT_NEAR(block->GetContentRect().bottom, before[4].bottom - growth, 0.01);
 }
 
+// Paragraphs as the analysis leaves them: frames measured on the page, taller than
+// typesetting makes them, and overlapping where the page's leading is tight.
+TEST(EditArrangeTest, AnEditThatKeepsTheLinesMovesNothingBelow)
+{
+    struct Case {
+        const char* name;
+        float taller;    // how much higher the first paragraph's frame reaches
+        float overlap;   // how far the second paragraph's frame reaches into the first's
+        std::u16string typed;
+        bool moreLines;
+    } cases[] = {
+        {"measured frames", 2, 0, u"x", false},
+        {"overlapping frames", 0, 1.5f, u"x", false},
+        {"both", 2.5f, 0.5f, u"x", false},
+        {"more lines", 2, 0.5f, u" aaaaaaaaaaaaaaa", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditFixture fx;
+        auto block = fx.block({u"aaaa aaaa aaaa", u"bb bb bb bb"}, {0, 0, 50, 300});
+        VTQPDFEditTextSection& first = *block->GetSeciont(0);
+        VTQPDFEditTextSection& second = *block->GetSeciont(1);
+        ASSERT_EQ(first.lines.size(), 2u);
+        first.frame.top += c.taller;
+        second.SetDeviation(0, c.overlap);
+        second.modified = false;
+        first.after_leading = first.frame.bottom - second.frame.top;
+        const _VTQ_RECT secondBefore = second.frame;
+        const float firstBaseline = first.lines.front().origin.y;
+
+        block->InsertText({0, 0, 0, 0}, c.typed, kCharsetANSI, nullptr);
+        VTQPDFEditArrange arrange(fx.data.get(), block.get());
+        arrange.pageRight = 600;
+        arrange.fixedWidth = true;
+        arrange.RearrangeSections({{0, 0, 0, -1}, {0, 0, 0, 0}}, false, false);
+
+        // Lines follow each other 10 apart: the paragraph below moves by 10 for each line more.
+        EXPECT_EQ(first.lines.size() > 2, c.moreLines);
+        const float shift = -10.0f * (float)(first.lines.size() - 2);
+        EXPECT_NEAR(first.lines.front().origin.y, firstBaseline, 0.01);
+        EXPECT_NEAR(second.frame.top, secondBefore.top + shift, 0.01);
+        EXPECT_NEAR(second.frame.bottom, secondBefore.bottom + shift, 0.01);
+        EXPECT_EQ(second.modified, c.moreLines);
+    }
+}
+
 TEST(EditArrangeTest, OneLineBlocksGrowToThePageEdge)
 {
     EditFixture fx;
@@ -273,11 +319,12 @@ TEST(EditArrangeTest, EmptyBlocksNegativeLeadingAndFit)
     _VTQ_RECT r = none.RearrangeAll();
     EXPECT_EQ(r.left + r.right + r.top + r.bottom, 0);
 
+    // A negative after leading is an overlap the page had: it stays in effect.
     auto block = fx.block({u"aaaa", u"bb"}, {0, 0, 100, 100});
     block->GetSeciont(0)->after_leading = -4;
     fx.arrange(*block);
-    EXPECT_EQ(block->GetSeciont(0)->after_leading, 0);
-    EXPECT_NEAR(block->GetSeciont(1)->frame.top, block->GetSeciont(0)->frame.bottom, 0.01);
+    EXPECT_EQ(block->GetSeciont(0)->after_leading, -4);
+    EXPECT_NEAR(block->GetSeciont(1)->frame.top, block->GetSeciont(0)->frame.bottom + 4, 0.01);
     EXPECT_NEAR(block->GetFrame().right, 100, 0.01);  // narrower content keeps the frame
 
     VTQPDFEditArrange fit(fx.data.get(), block.get());

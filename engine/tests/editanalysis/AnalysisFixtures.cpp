@@ -113,6 +113,7 @@ const std::vector<AnalysisFixture>& analysisFixtures()
         {"kerned-words", "r0:4", "termites", "beetles"},
         {"arabic", "r0:1", "", ""},
         {"type3", "r0:1", "", ""},
+        {"indented-paragraphs", "r0:3,3", "termites", "beetles"},
     };
     return fixtures;
 }
@@ -184,6 +185,18 @@ std::filesystem::path makeAnalysisFixture(const FixtureFolder& folder, const std
     if (name == "arabic")
         return makeCidPdf(folder, file, "Identity-H", "BT /F1 12 Tf 100 200 Td <0001000200030004> Tj ET",
                           {{1, 0x0627}, {2, 0x0644}, {3, 0x0639}, {4, 0x0631}});
+    if (name == "indented-paragraphs") {
+        // Two paragraphs set flush on both sides as TeX sets them, each with its first line
+        // indented, one leading apart.
+        std::string content;
+        const char* lines[6] = {"Aardvarks wander over a dry plain", "looking for termites and ants while",
+                                "the evening light slowly fades.", "Beavers build their lodges of mud",
+                                "and wood along the rivers and lakes", "for many months."};
+        for (int i = 0; i < 6; ++i)
+            content += "BT /F3 10 Tf 1 0 0 1 " + std::string(i % 3 == 0 ? "62" : "50") + " " + std::to_string(700 - 12 * i) +
+                       " Tm (" + lines[i] + ") Tj ET\n";
+        return makeTextPdf(folder, file, content);
+    }
     if (name == "type3")
         return makeType3Pdf(folder, file, "BT /T3 12 Tf 50 100 Td (ab ba) Tj ET");
     ADD_FAILURE() << "no fixture " << name;

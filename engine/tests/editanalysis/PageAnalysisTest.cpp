@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 
 using namespace orlo::test;
@@ -170,6 +171,39 @@ TEST(PageAnalysisTest, FillingMarksBrokenWordsIndentsAndScripts)
     ASSERT_EQ(utf8(lowered.GetAllText()), "ycd");
     EXPECT_EQ(lowered.chars[0].script, 0);
     EXPECT_EQ(lowered.chars[2].script, -1);
+}
+
+TEST(PageAnalysisTest, ALineEndingInPunctuationIsKeptApartFromTheNextWord)
+{
+    // A paragraph of three lines in Courier, the first two 26 characters wide; the first ends in
+    // the case's characters and the second starts with its word.
+    struct Case {
+        const char* end;
+        const char* start;
+        bool space;
+    };
+    const Case cases[] = {
+        {"welcome.]", "This", true}, {"welcome)", "This", true}, {"welcome!", "This", true},
+        {"welcome?", "Then", true},  {"welcome;", "this", true}, {"welcome:", "this", true},
+        {"welcome,", "this", true},  {"welcome", "this", true},  {"welcome!", "(this", false},
+    };
+    auto escaped = [](std::string text) {
+        for (size_t at = text.find_first_of("()"); at != std::string::npos; at = text.find_first_of("()", at + 2))
+            text.insert(at, "\\");
+        return text;
+    };
+    for (const Case& c : cases) {
+        const std::string first = "so " + std::string(22 - std::strlen(c.end), 'x') + " " + c.end;
+        std::string second = std::string(c.start) + " ";
+        second += std::string(26 - second.size(), 'y');
+        SCOPED_TRACE(first + "|" + second);
+        FixtureFolder folder;
+        const std::string content = "BT /F3 10 Tf 1 0 0 1 50 700 Tm (" + escaped(first) + ") Tj ET\n" + "BT /F3 10 Tf 1 0 0 1 50 688 Tm (" +
+                                    escaped(second) + ") Tj ET\n" + "BT /F3 10 Tf 1 0 0 1 50 676 Tm (end) Tj ET\n";
+        auto page = analysePage(makeTextPdf(folder, "end.pdf", content));
+        ASSERT_EQ(page->layout(), "r0:3");
+        EXPECT_EQ(utf8(page->block(0)->GetSeciont(0)->GetAllText()), first + (c.space ? " " : "") + second + " end");
+    }
 }
 
 TEST(PageAnalysisTest, FormTextIsReadInPageSpace)

@@ -56,6 +56,68 @@ TEST(TextPageFilterTest, LigaturesComeApartIntoPiecesOfOneCharacter)
     }
 }
 
+// One object of glyphs 1, 2, ... painted left to right, each glyph's character as given.
+struct DirectionCase {
+    const char* name;
+    std::vector<int> unicodes;
+    bool documentRightToLeft;
+    std::u32string list;   // the characters in list order
+    std::string types;     // their types, one digit each
+    std::u32string text;   // the text, control characters left out
+};
+
+TEST(TextPageFilterTest, RightToLeftRunsAreMirroredAndDecomposedAndControlsLeftOutOfTheText)
+{
+    const DirectionCase cases[] = {
+        // Painted in visual order: the text page turns it round, "(" becomes ")", and the
+        // lam-alef ligature comes apart into its two letters.
+        {"arabic", {0x0628, '(', 0xFEFB, 0x0627}, false, U"\u0627\u0644\u0627)\u0628", "04400", U"\u0627\u0644\u0627)\u0628"},
+        {"arabic in a right-to-left document", {0x0628, '(', 0xFEFB, 0x0627}, true, U"\u0627\u0644\u0627)\u0628", "04400", U"\u0627\u0644\u0627)\u0628"},
+        // Left to right nothing is mirrored; only the Latin ligatures come apart.
+        {"latin", {'(', 'a', 0xFB01, ')'}, false, U"(afi)", "00440", U"(afi)"},
+        {"latin in a right-to-left document", {'(', 'a', 0xFB01, ')'}, true, U"(afi)", "00440", U"(afi)"},
+        // A presentation form with one piece is replaced by it and keeps its type.
+        {"isolated alef", {0xFE8D}, false, U"\u0627", "0", U"\u0627"},
+        // A glyph of no direction runs the document's way.
+        {"bracket alone", {'('}, false, U"(", "0", U"("},
+        {"bracket alone in a right-to-left document", {'('}, true, U")", "0", U")"},
+        {"controls left to right", {'a', 0x02, 0x98, 'b'}, false, U"a\u0002\u0098b", "0000", U"ab"},
+        {"a control right to left", {0x0628, 0x93, 0x0627}, false, U"\u0627\u0093\u0628", "000", U"\u0627\u0628"},
+        {"no controls", {0xFFFD, 0x92, 0x99}, false, U"\uFFFD\u0092\u0099", "000", U"\uFFFD\u0092\u0099"},
+    };
+    for (const DirectionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        std::vector<std::pair<int, int>> toUnicode;
+        std::string codes;
+        for (size_t i = 0; i < c.unicodes.size(); ++i) {
+            toUnicode.push_back({(int)i + 1, c.unicodes[i]});
+            char code[8];
+            std::snprintf(code, sizeof code, "%04X", (unsigned)i + 1);
+            codes += code;
+        }
+        auto pdf = makeCidPdf(folder, "direction.pdf", "Identity-H", "BT /F1 12 Tf 50 100 Td <" + codes + "> Tj ET", toUnicode);
+        auto page = analysePage(pdf, false);
+        Filter_TextPage text(page->page.get(), c.documentRightToLeft);
+        EXPECT_EQ(textOf(text), c.list);
+        EXPECT_EQ(text.Text(), c.text);
+        std::string types;
+        for (int i = 0; i < text.CountChars(); ++i)
+            types += (char)('0' + text.GetCharInfo((size_t)i).charType);
+        EXPECT_EQ(types, c.types);
+        // Every character points into the text at its own place, or nowhere for a control.
+        int32_t next = 0;
+        for (int i = 0; i < text.CountChars(); ++i) {
+            int32_t at = text.TextIndex((size_t)i);
+            if (at < 0)
+                continue;
+            EXPECT_EQ(at, next);
+            EXPECT_EQ((uint32_t)text.Text()[(size_t)at], text.GetCharInfo((size_t)i).unicode);
+            ++next;
+        }
+    }
+}
+
 TEST(TextPageFilterTest, LooseBoxesSpanTheAdvanceAndTheFontsHeight)
 {
     FixtureFolder folder;

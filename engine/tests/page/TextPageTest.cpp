@@ -1,3 +1,4 @@
+#include "support/PopplerWords.h"
 #include "TextFixtures.h"
 
 #include "core/document/VTQPDFDocument.h"
@@ -107,25 +108,12 @@ std::vector<Word> ourWords(const Loaded& l)
     return words;
 }
 
-// `pdftotext -bbox` of page 1, read by hand.
+// `pdftotext -bbox` of page 1.
 std::vector<Word> popplerWords(const std::filesystem::path& pdf)
 {
-    ToolResult r = runTool({"pdftotext", "-bbox", "-f", "1", "-l", "1", pdf.string(), "-"});
-    EXPECT_EQ(r.exitCode, 0) << r.output;
     std::vector<Word> words;
-    const std::string& out = r.output;
-    auto number = [&](size_t from, const char* key) {
-        size_t at = out.find(key, from);
-        return at == std::string::npos ? 0.0f : std::strtof(out.c_str() + at + std::strlen(key), nullptr);
-    };
-    for (size_t at = out.find("<word "); at != std::string::npos; at = out.find("<word ", at + 1)) {
-        size_t open = out.find('>', at), close = out.find("</word>", at);
-        if (open == std::string::npos || close == std::string::npos)
-            break;
-        fz_rect box = fz_make_rect(number(at, "xMin=\""), number(at, "yMin=\""), number(at, "xMax=\""),
-                                   number(at, "yMax=\""));
-        words.push_back({out.substr(open + 1, close - open - 1), box});
-    }
+    for (const PopplerWord& w : orlo::test::popplerWords(pdf))
+        words.push_back({w.text, fz_make_rect(w.xMin, w.yMin, w.xMax, w.yMax)});
     return words;
 }
 

@@ -104,6 +104,37 @@ PM_EXPORT int32_t sdk_ocr_rec_infer(void** handle, const pm_image* image, pm_ocr
 PM_EXPORT int32_t sdk_ocr_det_release_result(pm_ocr_det* quads);
 PM_EXPORT int32_t sdk_ocr_rec_release_result(pm_ocr_rec* texts);
 
+/* Layout analysis and seal detection: one pm_detection per region, freed with either release
+ * function. The count address is required. */
+PM_EXPORT int32_t sdk_detection_layout_analysis_create(const char* path, void** handle);
+PM_EXPORT int32_t sdk_detection_layout_analysis_create_with_gpu(const char* path, void** handle, int32_t device);
+PM_EXPORT int32_t sdk_detection_layout_analysis_infer(void** handle, const pm_image* image, pm_detection** results,
+                                                      int32_t* count);
+PM_EXPORT int32_t sdk_detection_seal_create(const char* path, void** handle);
+PM_EXPORT int32_t sdk_detection_seal_create_with_gpu(const char* path, void** handle, int32_t device);
+PM_EXPORT int32_t sdk_detection_seal_infer(void** handle, const pm_image* image, pm_detection** results,
+                                           int32_t* count);
+PM_EXPORT int32_t sdk_detection_layout_analysis_v2_create(const char* path, void** handle);
+PM_EXPORT int32_t sdk_detection_layout_analysis_v2_create_with_gpu(const char* path, void** handle, int32_t device);
+PM_EXPORT int32_t sdk_detection_layout_analysis_v2_infer(void** handle, const pm_image* image,
+                                                         pm_detection** results, int32_t* count);
+PM_EXPORT int32_t sdk_detection_layout_analysis_v3_create(const char* path, void** handle);
+PM_EXPORT int32_t sdk_detection_layout_analysis_v3_infer(void** handle, const pm_image* image,
+                                                         pm_detection** results, int32_t* count);
+PM_EXPORT int32_t sdk_detection_release_result(pm_detection* results);
+PM_EXPORT int32_t sdk_detection_layout_analysis_v2_release_result(pm_detection* results);
+
+/* Page correction. Output images are freed with sdk_image_release. A pm_dewarp of zeros (or
+ * with x3 == x4 or y1 == y3) asks for the page's corners; four corners ask for the page
+ * straightened into its image. */
+PM_EXPORT int32_t sdk_image_magic_color_create(const char* path, void** handle);
+PM_EXPORT int32_t sdk_image_magic_color_create_with_gpu(const char* path, void** handle, int32_t device);
+PM_EXPORT int32_t sdk_image_magic_color_infer(void** handle, const pm_image* image, pm_image* out);
+PM_EXPORT int32_t sdk_image_background_generate_create(const char* path, void** handle);
+PM_EXPORT int32_t sdk_image_background_generate_infer(void** handle, const pm_image* image, pm_image* out);
+PM_EXPORT int32_t sdk_image_dewarp_create(const char* path, void** handle);
+PM_EXPORT int32_t sdk_image_dewarp_infer(void** handle, const pm_image* image, pm_dewarp* dewarp);
+
 /* Handles. Every function takes the address of the caller's handle variable. */
 PM_EXPORT int32_t sdk_handle_release(void** handle);
 PM_EXPORT int32_t sdk_release(void);

@@ -14,6 +14,9 @@ int32_t checkInputImage(const pm_image* image);
 // The caller's pixels as a matrix, without a copy.
 cv::Mat viewInputImage(const pm_image& image);
 
+// Registers the caller's pixels (not copied) in the library's image store; the image handle.
+int64_t handOver(const pm_image* image);
+
 // Copies a result matrix into a newly allocated buffer of the record; an empty matrix gives
 // data null and width and height 0 (channels as they were).
 void copyOutImage(const cv::Mat& result, pm_image* out);

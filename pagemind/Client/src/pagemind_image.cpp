@@ -29,6 +29,11 @@ cv::Mat viewInputImage(const pm_image& image)
     return cv::Mat(image.height, image.width, interfaceImageType(image.channels), image.data);
 }
 
+int64_t handOver(const pm_image* image)
+{
+    return sharedDataManager()->prepareData(image->data, image->height, image->width, interfaceImageType(image->channels));
+}
+
 void copyOutImage(const cv::Mat& result, pm_image* out)
 {
     if (result.empty()) {

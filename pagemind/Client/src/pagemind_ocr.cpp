@@ -81,11 +81,6 @@ void fillQuad(const Vision::OCR::Box& box, pm_ocr_det& quad)
     }
 }
 
-int64_t handOver(const pm_image* image)
-{
-    return sharedDataManager()->prepareData(image->data, image->height, image->width, interfaceImageType(image->channels));
-}
-
 int32_t ocrInfer(void** handle, const pm_image* image, pm_ocr_det** quads, pm_ocr_rec** texts, int32_t* count,
                  pm_image* background)
 {

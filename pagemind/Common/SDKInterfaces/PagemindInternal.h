@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
+#include "Client/include/pagemind_sdk.h"
 #include "Client/src/PagemindDataManager.h"
 #include "Common/SDKInterfaces/PagemindModel.h"
 #include "Common/SDKInterfaces/pagemind_processors.h"
@@ -57,9 +59,13 @@ public:
 };
 }  // namespace OCR
 namespace Detection {
+// Finds regions in the image of a handle; appends one rectangle, label text and score per
+// region to the (empty) lists and sets status to 0, or to -1 when there is no image.
 class DetectionInterface : public PagemindInternal {
 public:
     virtual ~DetectionInterface() = default;
+    virtual void detect(int64_t image, std::string key, std::vector<pm_rect>& rects, std::vector<std::string>& labels,
+                        std::vector<float>& scores, int32_t* status) = 0;
 };
 }  // namespace Detection
 namespace TableRec {
@@ -69,9 +75,13 @@ public:
 };
 }  // namespace TableRec
 namespace ImageProcess {
+// Corrections of a photographed page held under an image handle.
 class ImageProcessInterface : public PagemindInternal {
 public:
     virtual ~ImageProcessInterface() = default;
+    virtual int32_t magic_color(int64_t image, cv::Mat* output) = 0;
+    virtual int32_t dewarp(int64_t image, pm_dewarp* record) = 0;
+    virtual int32_t background_generate(int64_t image, cv::Mat* output) = 0;
 };
 class DocumentScanInterface : public PagemindInternal {
 public:

@@ -91,4 +91,40 @@ void PagemindModel::buildSession(const std::string& model, std::vector<std::stri
     labels = std::move(given_labels);
 }
 
+std::vector<Ort::Value> RunBound(PagemindModel& model, std::vector<Ort::Value>& inputs)
+{
+    if (!model.binding || inputs.size() > model.inputs.size())
+        throw Ort::Exception("the model has no session or fewer inputs than given", ORT_INVALID_ARGUMENT);
+    for (size_t i = 0; i < inputs.size(); ++i)
+        model.binding->BindInput(model.inputs[i].name.c_str(), inputs[i]);
+    for (const OrtNode& output : model.outputs)
+        model.binding->BindOutput(output.name.c_str(), model.memory_info);
+    model.session.Run(Ort::RunOptions(), *model.binding);
+    std::vector<Ort::Value> outputs = model.binding->GetOutputValues();
+    model.binding->ClearBoundInputs();
+    return outputs;
+}
+
+Ort::Value FloatTensor(PagemindModel& model, float* data, size_t count, const std::vector<int64_t>& shape)
+{
+    return Ort::Value::CreateTensor<float>(model.memory_info, data, count, shape.data(), shape.size());
+}
+
+bool ReadOutput(std::vector<Ort::Value>& outputs, size_t index, size_t least, OutputValues& values)
+{
+    if (index >= outputs.size() || !outputs[index].IsTensor())
+        return false;
+    const auto info = outputs[index].GetTensorTypeAndShapeInfo();
+    if (info.GetElementType() != ONNX_TENSOR_ELEMENT_DATA_TYPE_FLOAT)
+        return false;
+    const std::vector<int64_t> dims = info.GetShape();
+    const size_t count = info.GetElementCount();
+    if (count < least)
+        return false;
+    values.data = outputs[index].GetTensorData<float>();
+    values.dims = dims;
+    values.count = count;
+    return true;
+}
+
 }  // namespace Pagemind::Common::SDKInterfaces

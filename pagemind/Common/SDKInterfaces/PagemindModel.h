@@ -72,4 +72,20 @@ private:
     std::string model_key;
 };
 
+// One run of a model through its input/output binding: `inputs[i]` is bound under the name of
+// the model's input i, every output to the model's memory description; the bound outputs come
+// back. Throws the runtime's exception when a call fails.
+std::vector<Ort::Value> RunBound(PagemindModel& model, std::vector<Ort::Value>& inputs);
+// A float tensor over `data` (not copied) on the model's memory description.
+Ort::Value FloatTensor(PagemindModel& model, float* data, size_t count, const std::vector<int64_t>& shape);
+
+// The float values of one output; false when the output is missing, is not float or holds
+// fewer than `least` values, so that no caller reads past what the network gave.
+struct OutputValues {
+    const float* data = nullptr;
+    std::vector<int64_t> dims;
+    size_t count = 0;
+};
+bool ReadOutput(std::vector<Ort::Value>& outputs, size_t index, size_t least, OutputValues& values);
+
 }  // namespace Pagemind::Common::SDKInterfaces

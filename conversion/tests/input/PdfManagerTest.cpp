@@ -1,0 +1,182 @@
+#include "InputFixtures.h"
+#include "page/PageFixtures.h"
+
+#include "conversion/input/pdf_manager.h"
+
+#include "core/page/VTQPDFPage.h"
+
+#include <gtest/gtest.h>
+#include <opencv2/imgcodecs.hpp>
+
+#include <filesystem>
+
+using nimbra::base::PDFManager;
+using nimbra::base::Rect;
+
+namespace orlo::test {
+namespace {
+
+class PdfManagerTest : public InputTest {
+protected:
+    // A one-page file whose page dictionary holds `entries` besides its content.
+    std::filesystem::path pagePdf(const std::string& name, const std::string& entries)
+    {
+        return makeRawPdf(folder, name,
+                          {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                           "<< /Type /Page /Parent 2 0 R " + entries + " /Contents 4 0 R >>",
+                           streamObject("", "0 0 1 rg 10 10 20 20 re f")});
+    }
+};
+
+TEST_F(PdfManagerTest, InputsThatCannotBeOpenedAnswerLoadFailed)
+{
+    EXPECT_NE(PDFManager::get_ft_library(), nullptr);
+    auto good = folder.makePdf("good.pdf");
+    ASSERT_EQ(PDFManager::load_document(good.string(), ""), nimbra::base::kSuccess);
+    EXPECT_EQ(PDFManager::get_page_count(), 1);
+
+    // Each failing open closes what was open first.
+    EXPECT_EQ(PDFManager::load_document("", ""), nimbra::base::kLoadFailed);
+    EXPECT_EQ(PDFManager::get_document(), nullptr);
+    EXPECT_EQ(PDFManager::load_document(folder.file("missing.pdf").string(), ""), nimbra::base::kLoadFailed);
+    auto locked = folder.encrypt(good, "locked.pdf", "user", "owner", 128);
+    EXPECT_EQ(PDFManager::load_document(locked.string(), "wrong"), nimbra::base::kLoadFailed);
+    EXPECT_EQ(PDFManager::load_document(locked.string(), "user"), nimbra::base::kSuccess);
+    folder.writeFile("broken.png", "not a picture");
+    EXPECT_EQ(PDFManager::load_document(folder.file("broken.png").string()), nimbra::base::kLoadFailed);
+    EXPECT_TRUE(PDFManager::get_page_image().empty());
+    EXPECT_TRUE(PDFManager::get_page_hd_image().empty());
+}
+
+TEST_F(PdfManagerTest, LoadPageRefusesIndexesOutsideTheDocument)
+{
+    EXPECT_EQ(PDFManager::load_page(0), nullptr);  // no document
+    ASSERT_EQ(PDFManager::load_document(folder.makePdf("two.pdf", 2).string(), ""), nimbra::base::kSuccess);
+    EXPECT_EQ(PDFManager::load_page(-1), nullptr);
+    EXPECT_EQ(PDFManager::load_page(2), nullptr);
+    VTQPDFPage* page = PDFManager::load_page(1);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(PDFManager::get_current_page_index(), 2);
+    PDFManager::close_page(page);
+    EXPECT_EQ(PDFManager::get_page(), nullptr);
+    EXPECT_EQ(PDFManager::get_page_width(), 0);
+    EXPECT_EQ(PDFManager::get_current_page_index(), 2);
+    PDFManager::close_page(nullptr);  // nothing happens
+    PDFManager::close_page(page);     // closed already: nothing happens either
+}
+
+// Pages still open when the document closes are closed with it; their handles then close nothing.
+TEST_F(PdfManagerTest, ClosingTheDocumentClosesItsOpenPages)
+{
+    ASSERT_EQ(PDFManager::load_document(folder.makePdf("three.pdf", 3).string(), ""), nimbra::base::kSuccess);
+    VTQPDFPage* first = PDFManager::load_page(0);
+    VTQPDFPage* second = PDFManager::load_page(1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(PDFManager::get_page(), second);
+    PDFManager::close_document();
+    EXPECT_EQ(PDFManager::get_page(), nullptr);
+    EXPECT_EQ(PDFManager::get_text_page(), nullptr);
+    PDFManager::close_page(first);
+    PDFManager::close_page(second);
+}
+
+TEST_F(PdfManagerTest, PageBoxSizeAndTransformFollowCropBoxAndRotation)
+{
+    struct Case {
+        const char* head;
+        Rect box;
+        float width, height;
+        Rect transformed;
+    } cases[] = {
+        {"/MediaBox [0 0 612 792]", {0, 0, 612, 792}, 612, 792, {0, 0, 612, 792}},
+        {"/MediaBox [0 0 612 792] /CropBox [30 40 580 750]", {30, 40, 580, 750}, 550, 710, {0, 0, 550, 710}},
+        {"/MediaBox [0 0 612 792] /Rotate 90", {0, 0, 612, 792}, 792, 612, {0, 0, 792, 612}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.head);
+        auto pdf = pagePdf("box" + std::to_string(n++) + ".pdf", c.head);
+        ASSERT_EQ(PDFManager::load_document(pdf.string(), ""), nimbra::base::kSuccess);
+        ASSERT_NE(PDFManager::load_page(0), nullptr);
+        Rect box = PDFManager::get_page_rect();
+        EXPECT_FLOAT_EQ(box.x0, c.box.x0);
+        EXPECT_FLOAT_EQ(box.y0, c.box.y0);
+        EXPECT_FLOAT_EQ(box.x1, c.box.x1);
+        EXPECT_FLOAT_EQ(box.y1, c.box.y1);
+        EXPECT_FLOAT_EQ(PDFManager::get_page_width(), c.width);
+        EXPECT_FLOAT_EQ(PDFManager::get_page_height(), c.height);
+        Rect t = PDFManager::get_transform_page_rect();
+        EXPECT_NEAR(t.x0, c.transformed.x0, 1e-3);
+        EXPECT_NEAR(t.y0, c.transformed.y0, 1e-3);
+        EXPECT_NEAR(t.x1, c.transformed.x1, 1e-3);
+        EXPECT_NEAR(t.y1, c.transformed.y1, 1e-3);
+        PDFManager::close_page(PDFManager::get_page());
+    }
+}
+
+TEST_F(PdfManagerTest, PageImagesHaveTheLongerSide2048AndMatchMutool)
+{
+    auto pdf = folder.makePdfFromPages("letter.pdf", {"%%MediaBox 0 0 612 792\n"
+                                                      "0 0 1 rg 100 100 300 400 re f\n"
+                                                      "BT /F1 48 Tf 72 700 Td (Picture) Tj ET\n"});
+    ASSERT_EQ(PDFManager::load_document(pdf.string(), ""), nimbra::base::kSuccess);
+    ASSERT_NE(PDFManager::load_page(0), nullptr);
+
+    EXPECT_EQ(PDFManager::get_image_path("", 3), "3.png");
+    EXPECT_FALSE(std::filesystem::exists("3.png"));
+    EXPECT_NEAR(PDFManager::get_image_ratio(), 2048.0f / 792, 1e-5);
+    const cv::Mat& hd = PDFManager::get_page_hd_image();
+    EXPECT_EQ(hd.cols, 1582);
+    EXPECT_EQ(hd.rows, 2048);
+    EXPECT_EQ(hd.type(), CV_8UC4);
+    EXPECT_EQ(PDFManager::get_page_image().cols, 611);
+    EXPECT_EQ(PDFManager::get_page_image().rows, 792);
+    EXPECT_LT(meanDifference(hd, mutoolPicture(folder, pdf, 1582, 2048)), 2.0);
+
+    std::string prefix = (folder.path() / "ocr-").string();
+    std::string written = PDFManager::get_image_path(prefix, 0);
+    EXPECT_EQ(written, prefix + "0.png");
+    cv::Mat back = cv::imread(written, cv::IMREAD_UNCHANGED);
+    EXPECT_EQ(back.cols, 1582);
+    EXPECT_EQ(back.rows, 2048);
+}
+
+// A page under one point has no size to scale the picture from: the render fails cleanly.
+TEST_F(PdfManagerTest, APageUnderOnePointGivesNoPicture)
+{
+    auto pdf = pagePdf("tiny.pdf", "/MediaBox [0 0 0.5 0.5]");
+    ASSERT_EQ(PDFManager::load_document(pdf.string(), ""), nimbra::base::kSuccess);
+    ASSERT_NE(PDFManager::load_page(0), nullptr);
+    EXPECT_EQ(PDFManager::get_image_path("", 0), "");
+    EXPECT_FLOAT_EQ(PDFManager::get_image_ratio(), 1.0f);
+}
+
+// A sliver of a page: two pixels wide at the high resolution, still one at the normal one.
+TEST_F(PdfManagerTest, ASliverOfAPageKeepsAPixelInTheNormalImage)
+{
+    auto pdf = pagePdf("sliver.pdf", "/MediaBox [0 0 1.5 1000]");
+    ASSERT_EQ(PDFManager::load_document(pdf.string(), ""), nimbra::base::kSuccess);
+    ASSERT_NE(PDFManager::load_page(0), nullptr);
+    EXPECT_EQ(PDFManager::get_image_path("", 0), "0.png");
+    EXPECT_EQ(PDFManager::get_page_hd_image().cols, 2);
+    EXPECT_EQ(PDFManager::get_page_image().cols, 1);
+    EXPECT_EQ(PDFManager::get_page_image().rows, 999);  // 2048 / 2.048, truncated
+}
+
+TEST_F(PdfManagerTest, APictureStandsForOnePage)
+{
+    cv::Mat picture(30, 40, CV_8UC3, cv::Scalar(10, 20, 30));
+    auto path = folder.file("scan.png");
+    ASSERT_TRUE(cv::imwrite(path.string(), picture));
+    ASSERT_EQ(PDFManager::load_document(path.string()), nimbra::base::kSuccess);
+    EXPECT_EQ(PDFManager::get_page_count(), 0);
+    EXPECT_FLOAT_EQ(PDFManager::get_page_width(), 40);
+    EXPECT_FLOAT_EQ(PDFManager::get_page_height(), 30);
+    EXPECT_EQ(PDFManager::get_current_page_index(), 1);
+    EXPECT_EQ(PDFManager::get_page_hd_image().cols, 40);
+    EXPECT_EQ(PDFManager::load_page(0), nullptr);
+}
+
+}  // namespace
+}  // namespace orlo::test

@@ -1,0 +1,210 @@
+#include "FormFixtures.h"
+
+#include "core/document/VTQEngineContext.h"
+#include "core/forms/VTQFieldObjects.h"
+
+#include <mupdf/pdf.h>
+
+#include <fstream>
+#include <memory>
+
+using namespace orlo::test;
+
+namespace {
+
+using Form = EveryFieldForm;
+
+// The /AS of the radio kids 8, 9, 10 of a written file, as qpdf reads them.
+std::vector<std::string> radioStates(const std::filesystem::path& file)
+{
+    std::vector<std::string> states;
+    for (int number : {8, 9, 10}) {
+        const std::string json = objectJson(file, number);
+        const size_t at = json.find("\"/AS\": \"/");
+        states.push_back(at == std::string::npos ? "" : json.substr(at + 9, json.find('"', at + 9) - at - 9));
+    }
+    return states;
+}
+
+// Whether the centre of each radio button is painted in a pdftoppm render of the page.
+std::vector<bool> radioMarks(const FixtureFolder& folder, const std::filesystem::path& file)
+{
+    const auto prefix = folder.file("render");
+    runTool({"pdftoppm", "-r", "72", "-gray", "-singlefile", file.string(), prefix.string()});
+    std::ifstream in(prefix.string() + ".pgm", std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, max = 0;
+    in >> magic >> width >> height >> max;
+    in.get();
+    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height);
+    in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+    std::vector<bool> marks;
+    for (int x : {30, 60, 90})
+        marks.push_back(pixels.at(static_cast<size_t>(300 - 200) * width + x) < 128);
+    return marks;
+}
+
+}  // namespace
+
+TEST(FieldTree, EveryFieldKindReadsAsMuPDFReadsIt)
+{
+    Form form;
+    struct Row {
+        int index;
+        vtq_widget_type type;
+        const char* name;
+        int flags;
+        const char* value;
+    };
+    const Row rows[] = {
+        {0, VTQ_WIDGET_TEXTFIELD, "name", 0, "Ann"},      {1, VTQ_WIDGET_CHECKBOX, "agree", 0, "Off"},
+        {2, VTQ_WIDGET_RADIOBUTTON, "color", 49152, "Red"}, {3, VTQ_WIDGET_RADIOBUTTON, "color", 49152, "Red"},
+        {5, VTQ_WIDGET_COMBOBOX, "size", 131072, "M"},    {6, VTQ_WIDGET_LISTBOX, "fruits", 0, "Banana"},
+        {7, VTQ_WIDGET_PUSHBUTTON, "go", 65536, ""},      {8, VTQ_WIDGET_SIGNATURE, "sig1", 0, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        VTQPDFDictEngine& e = form.engine(row.index);
+        EXPECT_EQ(e.GetwigetType(), row.type);
+        EXPECT_EQ(e.GetFieldNameUTF8(), row.name);
+        EXPECT_EQ(e.GetFieldFlag(), row.flags);
+        std::vector<unsigned short> value(64, 0);
+        e.GetTextUTF16LE(value.data(), 64, 0);
+        EXPECT_EQ(fromUtf16(value), row.value);
+    }
+    EXPECT_STREQ(form.engine(2).GetFieldType(), "Btn") << "from the parent";
+    EXPECT_EQ(form.engine(2).GetRaidoIndexOfGroup(), 0);
+    EXPECT_EQ(form.engine(4).GetRaidoIndexOfGroup(), 2);
+    EXPECT_EQ(form.engine(0).GetRaidoIndexOfGroup(), -1);
+    EXPECT_EQ(form.engine(5).GetOptionCount(), 3);
+    EXPECT_EQ(fromUtf16([&] {
+                  std::u16string s = form.engine(5).GetSelectedItemWideString();
+                  return std::vector<unsigned short>(s.begin(), s.end());
+              }()),
+              "Medium");
+
+    const auto lines = mutoolWidgets(form.save("read.pdf"));
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_EQ(lines[0], "text|name|Ann|off");
+    EXPECT_EQ(lines[2], "radiobutton|color|Red|on");
+    EXPECT_EQ(lines[5], "combobox|size|M|off");
+    EXPECT_EQ(lines[6], "listbox|fruits|Banana|off");
+}
+
+TEST(FieldTree, ThreeRadioButtonsToggledEachWayKeepExactlyOneOn)
+{
+    // Each member on in turn, forwards and back, through both check operations.
+    const int orders[][3] = {{2, 3, 4}, {4, 3, 2}, {3, 2, 4}};
+    int round = 0;
+    for (const auto& order : orders) {
+        for (bool group : {false, true}) {
+            Form form("radio" + std::to_string(round) + ".pdf");
+            for (int index : order) {
+                auto& e = form.engine(index);
+                ASSERT_EQ(group ? e.SetGroupChecked(1) : e.SetChecked(1), 1);
+            }
+            const int last = order[2] - 2;
+            const std::string names[] = {"Red", "Green", "Blue"};
+            const auto file = form.save("radio-out" + std::to_string(round++) + ".pdf");
+            const auto states = radioStates(file);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(states[k], k == last ? names[k] : "Off") << "kid " << k << " after " << order[2];
+            const std::string group_ = objectJson(file, kRadioGroupObject);
+            EXPECT_NE(group_.find("\"/V\": \"/" + names[last] + "\""), std::string::npos) << group_;
+            const auto lines = mutoolWidgets(file);
+            ASSERT_EQ(lines.size(), 9u);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(lines[2 + k], "radiobutton|color|" + names[last] + "|" + (k == last ? "on" : "off"));
+            const std::string acroform = qpdfAcroForm(file);
+            for (int k = 0; k < 3; ++k) {
+                size_t count = 0;
+                for (size_t at = acroform.find("\"appearancestate\": \"/" + names[k] + "\"");
+                     at != std::string::npos; at = acroform.find("\"appearancestate\": \"/" + names[k] + "\"", at + 1))
+                    ++count;
+                EXPECT_EQ(count, k == last ? 1u : 0u) << "qpdf's acroform view of " << names[k];
+            }
+            const auto marks = radioMarks(form.folder, file);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(marks[k], k == last) << "render of kid " << k;
+        }
+    }
+}
+
+TEST(FieldTree, TurningTheCheckedMemberOffClearsTheGroupValue)
+{
+    Form form;
+    ASSERT_EQ(form.engine(3).SetChecked(0), 1) << "Green is off already: the value stays";
+    EXPECT_EQ(form.engine(2).GetIsChecked(), 1);
+    ASSERT_EQ(form.engine(2).SetChecked(0), 1);
+    EXPECT_EQ(form.engine(2).GetIsChecked(), 0);
+    const auto file = form.save("off.pdf");
+    EXPECT_EQ(radioStates(file), (std::vector<std::string>{"Off", "Off", "Off"}));
+    EXPECT_NE(objectJson(file, kRadioGroupObject).find("\"/V\": \"/Off\""), std::string::npos);
+    ASSERT_EQ(form.engine(4).SetGroupChecked(0), 1);
+    EXPECT_EQ(form.engine(1).SetChecked(1), 1);
+    EXPECT_EQ(form.engine(1).GetIsChecked(), 1);
+}
+
+TEST(FieldTree, RadiosInUnisonKeepEqualOnStatesTogether)
+{
+    FixtureFolder folder;
+    const std::string w = "/Type /Annot /Subtype /Widget /P 3 0 R /Parent 5 0 R ";
+    auto ap = [](const char* on) { return std::string("/AP << /N << /") + on + " 9 0 R /Off 9 0 R >> >>"; };
+    auto open = openPage(annotPdf(
+        folder, "unison.pdf",
+        {"<< /FT /Btn /Ff " + std::to_string(0x8000 | 0x2000000) + " /T (u) /Kids [6 0 R 7 0 R 8 0 R] >>",
+         "<< " + w + ap("A") + " /AS /Off /Rect [0 0 10 10] >>", "<< " + w + ap("B") + " /AS /B /Rect [20 0 30 10] >>",
+         "<< " + w + ap("A") + " /AS /Off /Rect [40 0 50 10] >>",
+         streamObject("/Type /XObject /Subtype /Form /BBox [0 0 10 10]", "")},
+        "6 0 R 7 0 R 8 0 R", "/AcroForm << /Fields [5 0 R] >>"));
+    std::unique_ptr<VTQPDFAnnotation> first(VTQPDFAnnotation::LoadAnnotation(open.page.get(), 0));
+    ASSERT_EQ(first->GetDictEngine()->SetChecked(1), 1);
+    for (int i = 0; i < 3; ++i) {
+        std::unique_ptr<VTQPDFAnnotation> kid(VTQPDFAnnotation::LoadAnnotation(open.page.get(), i));
+        EXPECT_EQ(kid->GetDictEngine()->GetIsChecked(), i != 1) << i;
+    }
+}
+
+TEST(FieldTree, NamesAreWrittenAsTextStrings)
+{
+    for (const std::string& text : kTexts) {
+        SCOPED_TRACE(text);
+        Form form;
+        ASSERT_EQ(form.engine(0).SetFieldName(text.c_str()), 1);
+        EXPECT_EQ(form.engine(0).GetFieldNameUTF8(), text);
+        std::vector<unsigned short> buffer(64, 0);
+        EXPECT_GT(form.engine(0).GetFieldName(buffer.data(), 64), 2);
+        EXPECT_EQ(fromUtf16(buffer), text);
+        const auto file = form.save("names.pdf");
+        EXPECT_NE(objectJson(file, 5).find("\"/T\": \"u:" + text + "\""), std::string::npos) << objectJson(file, 5);
+        EXPECT_EQ(mutoolWidgets(file).at(0), "text|" + text + "|Ann|off");
+    }
+}
+
+TEST(FieldTree, FlagBitsFollowTheTable)
+{
+    Form form;
+    VTQPDFDictEngine& text = form.engine(0);
+    EXPECT_EQ(text.SetFieldFlagOfOneBit(0x3, 1), 0);
+    EXPECT_EQ(text.SetFieldFlagOfOneBit(0x8, 1), 0);
+    EXPECT_EQ(text.GetFieldFlag(), 0);
+    EXPECT_EQ(text.SetFieldFlagOfOneBit(0x1000000, 1), 1);
+    EXPECT_EQ(text.GetFieldFlag(), 0x1000000);
+    EXPECT_EQ(checkPositionOf1(1), 0);
+    EXPECT_EQ(checkPositionOf1(static_cast<int>(0x80000000u)), 31);
+    EXPECT_EQ(checkPositionOf1(0), -1);
+    EXPECT_EQ(checkPositionOf1(6), -1);
+    EXPECT_EQ(text.GetScrollFlag(), 1);
+    EXPECT_EQ(text.SetScrollFlag(0), 1);
+    EXPECT_EQ(text.GetFieldFlag() & 0x800000, 0x800000);
+    EXPECT_EQ(text.SetRequiredFlag(0), 0) << "not required: nothing written";
+    EXPECT_EQ(text.SetRequiredFlag(1), 1);
+    EXPECT_EQ(text.SetRequiredFlag(1), 1);
+    EXPECT_EQ(text.GetRequiredFlag(), 1);
+
+    // A kid writes its parent's flags.
+    VTQPDFDictEngine& kid = form.engine(3);
+    ASSERT_EQ(kid.SetSelcetSameNameFlag(1), 1);
+    EXPECT_EQ(form.engine(2).GetSelcetSameNameFlag(), 1);
+    EXPECT_EQ(vtq::fields::entry(form.widgets[3]->GetDict(), "Ff"), nullptr);
+}

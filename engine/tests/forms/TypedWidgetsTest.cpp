@@ -1,0 +1,411 @@
+#include "FormFixtures.h"
+
+#include "core/document/VTQEngineContext.h"
+#include "core/forms/VTQFieldObjects.h"
+#include "core/forms/VTQFormHost.h"
+#include "core/forms/VTQPDFFormFormat.h"
+#include "core/forms/VTQPDFWidgetButton.h"
+#include "core/forms/VTQPDFWidgetCheckBox.h"
+#include "core/forms/VTQPDFWidgetComboBox.h"
+#include "core/forms/VTQPDFWidgetListBox.h"
+#include "core/forms/VTQPDFWidgetRadioButton.h"
+#include "core/forms/VTQPDFWidgetSignature.h"
+#include "core/forms/VTQPDFWidgetTextField.h"
+
+#include <mupdf/pdf.h>
+
+#include <functional>
+#include <memory>
+
+using namespace orlo::test;
+using namespace vtq::fields;
+
+namespace {
+
+using Form = EveryFieldForm;
+
+// A form host that records what the widgets tell it.
+struct RecordingHost : VTQFormHost {
+    std::vector<std::pair<int, std::string>> messages;
+    int calculations = 0;
+    void OnFormMessage(int code, const std::string& message) override { messages.emplace_back(code, message); }
+    int CalculateForm() override { return ++calculations, 1; }
+};
+
+std::string textOfField(VTQPDFWidgetTextField& field)
+{
+    std::vector<unsigned short> buffer(128, 0);
+    field.GetText(buffer.data(), 128);
+    return fromUtf16(buffer);
+}
+
+}  // namespace
+
+TEST(TypedWidgets, LoadedAsTheirKindWithTheirState)
+{
+    Form form;
+    EXPECT_EQ(form.as<VTQPDFWidgetTextField>(0).GetWidgetType(), VTQ_WIDGET_TEXTFIELD);
+    EXPECT_EQ(form.as<VTQPDFWidgetCheckBox>(1).GetCachedChecked(), 0);
+    EXPECT_EQ(form.as<VTQPDFWidgetRadioButton>(2).GetCachedChecked(), 1);
+    auto& combo = form.as<VTQPDFWidgetComboBox>(5);
+    ASSERT_EQ(combo.GetItemsCount(), 3);
+    ASSERT_TRUE(combo.GetSelectedItem());
+    EXPECT_EQ(fromUtf16(std::vector<unsigned short>(combo.GetSelectedItem()->string,
+                                                    combo.GetSelectedItem()->string + combo.GetSelectedItem()->stringLength)),
+              "Medium");
+    EXPECT_EQ(combo.GetItemByIndex(3), nullptr);
+    auto& list = form.as<VTQPDFWidgetListBox>(6);
+    ASSERT_TRUE(list.GetSelectedItems());
+    EXPECT_EQ(list.GetSelectedItems()->count, 1);
+    EXPECT_EQ(list.IsMultiSelectListBox(), 0);
+    EXPECT_EQ(form.as<VTQPDFWidgetButton>(7).ResetForm(), 0);
+    EXPECT_EQ(form.as<VTQPDFWidgetSignature>(8).IsSignedField(), 0);
+
+    EXPECT_EQ(list.SelectItem(5), 0);
+    EXPECT_EQ(list.SelectItems({2, 7, 0}), 1);
+    EXPECT_EQ(list.GetSelectedItems()->count, 2);
+    EXPECT_EQ(list.GetSelectedItems()->items[0]->string[0], 'C');
+    auto value = utf16("K"), shown = utf16("Kiwi");
+    ASSERT_EQ(list.AddOptionItem(3, value.data(), 1, shown.data(), 4), 1);
+    EXPECT_EQ(list.GetItemsCount(), 4);
+    EXPECT_EQ(list.GetSelectedItem()->valueLength, 0) << "emptied by the change of list";
+    ASSERT_EQ(list.SetFontSize(10.7), 1);
+    EXPECT_EQ(list.GetFontSize(), 10);
+}
+
+TEST(TypedWidgets, NewWidgetsCarryTheirFieldTypeAndFlags)
+{
+    FixtureFolder folder;
+    auto open = openPage(blankPage(folder, "new.pdf"));
+    struct Row {
+        std::unique_ptr<VTQPDFWidget> widget;
+        const char* type;
+        int flags;
+        bool hasFlags;
+    };
+    Row rows[] = {
+        {std::make_unique<VTQPDFWidgetButton>(open.doc.get()), "Btn", 0x10000, true},
+        {std::make_unique<VTQPDFWidgetCheckBox>(open.doc.get()), "Btn", 0, false},
+        {std::make_unique<VTQPDFWidgetRadioButton>(open.doc.get()), "Btn", 0x8000, true},
+        {std::make_unique<VTQPDFWidgetTextField>(open.doc.get()), "Tx", 0, false},
+        {std::make_unique<VTQPDFWidgetComboBox>(open.doc.get()), "Ch", 0x20000, true},
+        {std::make_unique<VTQPDFWidgetListBox>(open.doc.get()), "Ch", 0, false},
+        {std::make_unique<VTQPDFWidgetSignature>(open.doc.get()), "Sig", 0, false},
+    };
+    for (Row& row : rows) {
+        SCOPED_TRACE(row.type);
+        EXPECT_TRUE(nameIs(entry(row.widget->GetDict(), "FT"), row.type));
+        EXPECT_EQ(entry(row.widget->GetDict(), "Ff") != nullptr, row.hasFlags);
+        EXPECT_EQ(row.widget->GetFieldFlag(), row.flags);
+        EXPECT_EQ(row.widget->AddToPage(open.page.get()), 1);
+        EXPECT_EQ(row.widget->AddToAcroFormFields(), 1);
+    }
+    // Copies are named after their kind's count; a radio button keeps its name.
+    VTQPDFWidgetButton copy(static_cast<VTQPDFWidgetButton&>(*rows[0].widget));
+    std::vector<unsigned short> name(32, 0);
+    copy.GetFieldName(name.data(), 32);
+    EXPECT_EQ(fromUtf16(name), "BUTTON2");
+    VTQPDFWidgetCheckBox box(static_cast<VTQPDFWidgetCheckBox&>(*rows[1].widget));
+    EXPECT_EQ(box.GetDictEngine()->GetFieldNameUTF8(), "CHECKBOX2");
+    VTQPDFWidgetComboBox combo(static_cast<VTQPDFWidgetComboBox&>(*rows[4].widget));
+    EXPECT_EQ(combo.GetDictEngine()->GetFieldNameUTF8(), "DROPDOWN2");
+    EXPECT_EQ(combo.GetFieldFlag(), 0x20000);
+    rows[6].widget->SetFieldName("Sig1");
+    VTQPDFWidgetSignature sig(static_cast<VTQPDFWidgetSignature&>(*rows[6].widget));
+    EXPECT_EQ(sig.GetDictEngine()->GetFieldNameUTF8(), "Sig1_copy");
+    saveAndJson(*open.doc, folder, "new-out.pdf");
+    const std::vector<std::string> read = mutoolWidgets(folder.file("new-out.pdf"));
+    const std::vector<std::string> kinds = {"button", "checkbox", "radiobutton", "text", "combobox", "listbox", "signature"};
+    ASSERT_EQ(read.size(), kinds.size());
+    for (size_t i = 0; i < kinds.size(); ++i)
+        EXPECT_EQ(read[i].substr(0, read[i].find('|')), kinds[i]) << "MuPDF reads the kind the engine made";
+    const std::string acroform = qpdfAcroForm(folder.file("new-out.pdf"));
+    EXPECT_NE(acroform.find("\"isradiobutton\": true"), std::string::npos);
+    EXPECT_NE(acroform.find("\"fieldtype\": \"/Sig\""), std::string::npos);
+}
+
+TEST(TypedWidgets, StylesAndCheckColourMapAsTheTablesSay)
+{
+    Form form;
+    VTQPDFWidget& button = form.as<VTQPDFWidget>(7);
+    for (int style = 0; style < 8; ++style) {
+        button.SetWidgetBorderStyle(static_cast<vtq_border_style>(style));
+        EXPECT_EQ(button.GetWidgetBorderStyle(), style <= 4 ? style : 0);
+        button.SetWidgetCheckStyle(static_cast<vtq_check_style>(style));
+        EXPECT_EQ(button.GetWidgetCheckStyle(), style <= 5 ? style : 0);
+    }
+    button.GetDictEngine()->SetCheckStyle("ab");
+    EXPECT_EQ(button.GetWidgetCheckStyle(), VTQ_CHECK_CHECK);
+    VTQPDFWidget& text = form.as<VTQPDFWidget>(0);
+    float r, g, b;
+    ASSERT_EQ(text.GetWidgetCheckColor(&r, &g, &b), 1);
+    EXPECT_EQ(b, 1);
+    ASSERT_EQ(text.SetWidgetCheckColor(1, 0, 0), 1);
+    VTQ_FREETEXT_DA da;
+    ASSERT_EQ(text.GetFreetextDa(&da), 1);
+    EXPECT_EQ(da.fontName, "Helv");
+    EXPECT_EQ(da.fontSize, 12);
+    EXPECT_EQ(da.color[0], 1);
+    EXPECT_EQ(form.as<VTQPDFWidget>(0).GetWidgetCount(VTQ_WIDGET_RADIOBUTTON), 4) << "a group of three";
+}
+
+TEST(TypedWidgets, ChecksAndResetsFollowTheirCache)
+{
+    Form form;
+    auto& box = form.as<VTQPDFWidgetCheckBox>(1);
+    setName(box.GetDict(), "DV", "Yes");
+    EXPECT_EQ(box.ResetForm(), 1);
+    EXPECT_EQ(box.GetDictEngine()->GetIsChecked(), 1);
+    EXPECT_EQ(box.ResetForm(), 1);
+    auto& blue = form.as<VTQPDFWidgetRadioButton>(4);
+    ASSERT_EQ(blue.SetChecked(1), 1);
+    EXPECT_EQ(form.as<VTQPDFWidgetRadioButton>(2).IsChecked(), 0) << "Red went off";
+    EXPECT_EQ(blue.GetCachedChecked(), 1);
+    EXPECT_EQ(blue.ResetForm(), 1) << "no /DV: off";
+    EXPECT_EQ(blue.IsChecked(), 0);
+    auto& sig = form.as<VTQPDFWidgetSignature>(8);
+    EXPECT_EQ(sig.ResetForm(), 1);
+    ASSERT_EQ(sig.SignWithName(), 1);
+    EXPECT_EQ(sig.GetDictEngine()->IsSigned(), 1);
+    EXPECT_EQ(sig.ResetForm(), 1);
+    EXPECT_EQ(sig.GetDictEngine()->IsSigned(), 0);
+    std::vector<unsigned char> pixels(2 * 2 * 4, 0x80);
+    EXPECT_EQ(sig.UpdateAPWithImageData(nullptr, 2, 2, VTQScaleType(6), 0), 0);
+    sig.UpdateAPWithImageData(pixels.data(), 2, 2, VTQScaleType(6), 0);
+}
+
+TEST(TypedWidgets, ValuesAreCheckedByFormatAndRangeBeforeTheyAreStored)
+{
+    Form form;
+    RecordingHost host;
+    VTQSetFormHost(form.open.doc.get(), &host);
+    auto& text = form.as<VTQPDFWidgetTextField>(0);
+    text.SetFormNumberFormat(2, 0, 0, "", 0);
+    text.SetFormValidate(1, 1, 1, 100);
+    struct Row {
+        const char* value;
+        bool stored;
+        const char* message;
+    };
+    const Row rows[] = {
+        {"12a3", false, "Format error"}, {"0.5", false, "must >=1.000000"}, {"101", false, "must <=100.000000"},
+        {"100", true, ""},               {"1", true, ""},
+        // A character outside Latin-1 is checked whole, not by a low byte ("-" for U+4E2D).
+        {"\xE4\xB8\xAD", false, "Format error"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.value);
+        host.messages.clear();
+        const std::string before = textOfField(text);
+        auto units = utf16(row.value);
+        EXPECT_EQ(text.SetText(units.data(), static_cast<int>(units.size())), row.stored ? 1 : 0);
+        EXPECT_EQ(textOfField(text), row.stored ? std::string(row.value) : before);
+        if (!row.stored) {
+            ASSERT_EQ(host.messages.size(), 1u);
+            EXPECT_EQ(host.messages[0], std::make_pair(-1, std::string(row.message)));
+        }
+    }
+    EXPECT_EQ(host.calculations, 2);
+    auto& combo = form.as<VTQPDFWidgetComboBox>(5);
+    combo.SetFormSpecialFormat(0);
+    EXPECT_EQ(combo.SetComboBoxValueUTF8("1234"), 0);
+    EXPECT_EQ(combo.SetComboBoxValueUTF8("12345"), 1);
+    VTQSetFormHost(form.open.doc.get(), nullptr);
+}
+
+TEST(TypedWidgets, ScriptsAreWrittenAsViewersRunThemAndReadBack)
+{
+    Form form;
+    VTQPDFWidget& w = form.as<VTQPDFWidget>(0);
+    VTQPDFDictEngine& e = *w.GetDictEngine();
+    struct Row {
+        std::function<void()> write;
+        const char* format;
+        const char* keystroke;
+    };
+    const Row rows[] = {
+        {[&] { w.SetFormNumberFormat(2, 0, 1, "$", 1); }, "AFNumber_Format(2,0,1,0,\"$\",true);",
+         "AFNumber_Keystroke(2,0,1,0,\"$\",true);"},
+        {[&] { w.SetFormNumberFormat(2, 0, 0, "a\"b\\", 0); }, "AFNumber_Format(2,0,0,0,\"a\\\"b\\\\\",false);",
+         "AFNumber_Keystroke(2,0,0,0,\"a\\\"b\\\\\",false);"},
+        {[&] { w.SetFormPercentFormat(1, 3); }, "AFPercent_Format(1,3);", "AFPercent_Keystroke(1,3);"},
+        {[&] { w.SetFormTimeFormat("h:MM tt"); }, "AFTime_Format(1);", "AFTime_Keystroke(1);"},
+        {[&] { w.SetFormTimeFormat("hh:mm"); }, "AFTime_FormatEx(\"hh:mm\");", "AFTime_KeystrokeEx(\"hh:mm\");"},
+        {[&] { w.SetFormSpecialFormat(2); }, "AFSpecial_Format(2);", "AFSpecial_Keystroke(2);"},
+        {[&] { w.SetFormCustomFormat("x();"); }, "x();", "x();"},
+    };
+    for (const Row& row : rows) {
+        row.write();
+        EXPECT_STREQ(e.GetFormFormat(), row.format);
+        EXPECT_STREQ(e.GetFormK(), row.keystroke);
+    }
+    w.SetFormNumberFormat(2, 0, 0, "a\"b\\", 0);
+    EXPECT_EQ(w.GetFormFormat()->getMoneySymbol(), "a\"b\\") << "the reader unescapes";
+    w.SetFormRandMask("\"999-9999\"");
+    EXPECT_STREQ(e.GetFormK(), "AFSpecial_KeystrokeEx(\"999-9999\");");
+
+    // Calculations: names escaped, read back whole.
+    ASSERT_TRUE(w.SetConventionCaculate(ConventionCaculateType_Sum, {"price", "say \"hi\"", "back\\slash"}));
+    EXPECT_STREQ(e.GetFormCaculate(), "AFSimple_Calculate(\"SUM\",new Array(\"price\",\"say \\\"hi\\\"\",\"back\\\\slash\"));");
+    auto data = w.GetCaculateData();
+    EXPECT_EQ(data->caculateKind, 1);
+    EXPECT_EQ(data->fields, (std::vector<std::string>{"price", "say \"hi\"", "back\\slash"}));
+    EXPECT_FALSE(w.SetConventionCaculate(ConventionCaculateType_None, {}));
+    w.SetConventionCaculate(static_cast<ConventionCaculateType>(9), {"a"});
+    EXPECT_EQ(w.GetCaculateData()->caculateKind, 3);
+    EXPECT_EQ(arrayLength(entry(acroForm(form.open.doc->GetDocument(), false), "CO")), 1);
+    EXPECT_EQ(w.RemoveFormCaculate(), 1);
+    EXPECT_EQ(w.GetCaculateData()->caculateKind, 0);
+    EXPECT_EQ(arrayLength(entry(acroForm(form.open.doc->GetDocument(), false), "CO")), 0);
+
+    // Ranges: plain decimals that the reader takes back.
+    struct Range {
+        int checkMin;
+        float min;
+        int checkMax;
+        float max;
+        const char* script;
+    };
+    const Range ranges[] = {
+        {1, 0, 1, 100, "AFRange_Validate(true,0, true,100);"},
+        {1, 0.5f, 0, 1000000, "AFRange_Validate(true,0.5, false,1000000);"},
+        {2, -0.00001f, 1, 1e9f, "AFRange_Validate(false,-0.00001, true,1000000000);"},
+    };
+    for (const Range& r : ranges) {
+        ASSERT_TRUE(w.SetFormValidate(r.checkMin, r.min, r.checkMax, r.max));
+        EXPECT_STREQ(e.GetFormV(), r.script);
+        int cmin = -1, cmax = -1;
+        float min = -1, max = -1;
+        EXPECT_EQ(w.GetFormValidate(&cmin, &min, &cmax, &max), 0);
+        EXPECT_EQ(cmin, r.checkMin == 1);
+        EXPECT_FLOAT_EQ(min, r.min);
+        EXPECT_FLOAT_EQ(max, r.max);
+    }
+    struct Read {
+        const char* script;
+        int result;
+    };
+    const Read reads[] = {
+        {"", 3},
+        {"other();", 1},
+        {"AFRange_Validate(true, 5 , false, 10)", 2},
+        {"AFRange_Validate(true,1e+06, false,10);", 2},
+        {"AFRange_Validate(true,1, false,10); // done", 0},
+        {"AFRange_Validate(true,1, false,10); x()", 2},
+    };
+    for (const Read& r : reads) {
+        SCOPED_TRACE(r.script);
+        e.SetFormV(r.script);
+        int a, c;
+        float b, d;
+        EXPECT_EQ(w.GetFormValidate(&a, &b, &c, &d), r.result);
+    }
+    const auto file = form.folder.file("scripts.pdf");
+    saveAndJson(*form.open.doc, form.folder, "scripts.pdf");
+    EXPECT_NE(runTool({"pdfinfo", "-js", file.string()}).output.find("AFRange_Validate"), std::string::npos);
+}
+
+namespace {
+
+// The appearance engine a signature widget draws its faces with, recording the calls.
+struct RecordingFaces : VTQPDFAPEngine {
+    std::vector<std::string> calls;
+    int UpdateSquareAP() override { return 0; }
+    int UpdateFreetextAP(int, const char*, const char*) override { return 0; }
+    int UpdateFreetextAPWithRichText(int) override { return 0; }
+    int UpdateFreetextAPWithShape(int, const char*, const char*) override { return 0; }
+    int UpdateLineAP(int) override { return 0; }
+    int UpdatePolyLineAP(int) override { return 0; }
+    int UpdatePolygonAP(int) override { return 0; }
+    int UpdateNoteAP(int) override { return 0; }
+    int UpdateEllipseAP(int) override { return 0; }
+    int UpdateStampAP(const char*, VTQScaleType, int, int) override { return 0; }
+    int UpdateImageAPAccess(FPDF_FILEACCESS*, VTQScaleType, int) override { return 0; }
+    int UpdateImageAP(const char* path, const char*, VTQScaleType scale, int rotation) override
+    {
+        calls.push_back("image " + std::string(path) + " " + std::to_string(scale) + " " + std::to_string(rotation));
+        return 1;
+    }
+    int UpdateImageAPWithBitmap(FPDF_BITMAP image, FPDF_BITMAP mask, VTQScaleType, int) override
+    {
+        calls.push_back("bitmap " + std::to_string(image->width) + "x" + std::to_string(image->height) + " " +
+                        std::to_string(image->buffer[4]) + (mask ? " masked" : ""));
+        return 1;
+    }
+    int UpdateTextAP(const char* text, const char* font, int alignment, float, float, float, int rotation) override
+    {
+        calls.push_back("text " + std::string(text) + " " + font + " " + std::to_string(alignment) + " " +
+                        std::to_string(rotation));
+        return 1;
+    }
+    int UpdateInkAP(std::vector<std::vector<_VTQ_POINT>> strokes, float, float, float, float) override
+    {
+        calls.push_back("ink " + std::to_string(strokes.size()));
+        return 1;
+    }
+    int UpdateDigitalSignAp(std::string text, std::string name, std::unique_ptr<VTQPDFAPImageFX> logo,
+                            std::unique_ptr<VTQPDFAPImageFX> image, int left, int only, int drawLogo, float*, float*) override
+    {
+        calls.push_back("digital " + text + "|" + name + " " + std::to_string(left) + std::to_string(only) +
+                        std::to_string(drawLogo) + (logo && image ? " images" : ""));
+        return 1;
+    }
+    int SetSignAP(std::string text, std::string name, int, int, int, float*, float*) override
+    {
+        calls.push_back("sign " + text + "|" + name);
+        return 1;
+    }
+    int UpdateInkAP(std::vector<std::vector<_VTQ_POINT>>, float, float*, float) override { return 0; }
+    int UpdateSquareAP(_VTQ_RECT, float, float*, float, float*, float) override { return 0; }
+    int UpdateEllipseAP(_VTQ_RECT, float, float*, float, float*, float) override { return 0; }
+    int RotateAPStream() override { return 0; }
+    int UpdateLinkAP() override { return 0; }
+    int UpdateCode39AP(int) override { return 0; }
+};
+
+}  // namespace
+
+TEST(TypedWidgets, SignatureFacesGoToTheAppearanceEngine)
+{
+    Form form;
+    auto& sig = form.as<VTQPDFWidgetSignature>(8);
+    auto faces = std::make_shared<RecordingFaces>();
+    sig.SetAppearanceEngine(faces);
+    EXPECT_EQ(sig.UpdateAPWithText("Ann", "Helvetica", 0, 0, 1, 2), 1);
+    EXPECT_EQ(sig.UpdateAPWithImage("/x.jpg", nullptr, VTQScaleType(6), 1), 1);
+    std::vector<unsigned char> pixels(2 * 2 * 4, 0);
+    pixels[4] = 77;
+    EXPECT_EQ(sig.UpdateAPWithImageData(pixels.data(), 2, 2, VTQScaleType(6), 0), 1);
+    EXPECT_EQ(sig.UpdateAPWithInk({{{0, 0}, {1, 1}}}, 1, 0, 0, 0), 1);
+    VTQPDFWidgetSignature::ImageData logo("/missing.jpg", "");
+    VTQPDFWidgetSignature::VTQDigitalSigConfig config;
+    config.contents = "Name: Ann\nDate: today";
+    config.text = "Ann";
+    config.isDrawLogo = 1;
+    config.logo = &logo;
+    EXPECT_EQ(sig.UpdateApWithDigitalSigConfig(config), 1);
+    EXPECT_EQ(sig.UpdateSignApWithDigitalSigConfig(config), 1);
+    EXPECT_EQ(faces->calls, (std::vector<std::string>{"text Ann Helvetica 0 2", "image /x.jpg 6 1", "bitmap 2x2 77 masked",
+                                                      "ink 1", "digital Name: Ann\nDate: today|Ann 001 images",
+                                                      "sign Name: Ann\nDate: today|Ann"}));
+}
+
+TEST(TypedWidgets, FontFilesJoinTheFormResources)
+{
+    Form form;
+    pdf_document* doc = form.open.doc->GetDocument();
+    EXPECT_EQ(AddFont(doc, "/no/such/font.ttf", "F9"), nullptr);
+    const std::string path = runTool({"fc-match", "-f", "%{file}", "DejaVu Sans:style=Book"}).output;
+    ASSERT_FALSE(path.empty());
+    pdf_obj* font = AddFont(doc, path.c_str(), "F9");
+    ASSERT_TRUE(font);
+    EXPECT_TRUE(nameIs(entry(font, "Subtype"), "Type0"));
+    EXPECT_EQ(objectNumber(AddFont(doc, path.c_str(), "F9")), objectNumber(font)) << "named once";
+    EXPECT_EQ(objectNumber(entry(entry(entry(acroForm(doc, false), "DR"), "Font"), "F9")), objectNumber(font));
+    auto& text = form.as<VTQPDFWidgetTextField>(0);
+    ASSERT_EQ(text.UpdateFormAp(0, path.c_str(), "F9"), 1);
+    const auto file = form.folder.file("font.pdf");
+    saveAndJson(*form.open.doc, form.folder, "font.pdf");
+    EXPECT_NE(runTool({"pdftotext", file.string(), "-"}).output.find("Ann"), std::string::npos);
+    EXPECT_EQ(form.as<VTQPDFWidget>(0).AddToFields(), 0) << "listed already";
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+// The file a fuzz target hands its input to readers that open paths: one per process, in TMPDIR.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+inline std::string fuzzInputPath(const char* stem)
+{
+    const char* dir = getenv("TMPDIR");
+    return std::string(dir && *dir ? dir : "/tmp") + "/" + stem + std::to_string(getpid()) + ".pdf";
+}
+
+// False when the file cannot be written.
+inline bool writeFuzzInput(const std::string& path, const uint8_t* data, size_t size)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+    return true;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace orlo::test {
+
+// One word as `pdftotext -bbox` reports it: top-down page coordinates in points.
+struct PopplerWord {
+    std::string text;
+    float xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+};
+
+// The words poppler finds on one page (counted from 1), in its reading order.
+std::vector<PopplerWord> popplerWords(const std::filesystem::path& pdf, int page = 1);
+
+}  // namespace orlo::test
