@@ -125,9 +125,9 @@ int main(int argc, char** argv)
         double sum = 0;
         for (double t : times)
             sum += t;
-        std::printf("scale %3.0f%% (%dx%d): median %.2f ms, mean %.2f ms, max %.2f ms over %d paints\n", scale * 100,
-                    target.width(), target.height(), times[times.size() / 2], sum / double(times.size()), times.back(),
-                    int(times.size()));
+        std::printf("scale %3.0f%% (%dx%d): min %.2f ms, median %.2f ms, mean %.2f ms, max %.2f ms over %d paints\n",
+                    scale * 100, target.width(), target.height(), times.front(), times[times.size() / 2],
+                    sum / double(times.size()), times.back(), int(times.size()));
         // Where a paint goes: each kind drawn alone, its engine facts read beforehand.
         const auto list = *document->pageAtIndex(0)->annotations();
         for (const char* kind : {"Note", "Square", "Circle", "Freehand"}) {

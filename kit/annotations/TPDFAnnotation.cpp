@@ -21,12 +21,18 @@
 #include "annotations/TPDFTextWidgetAnnotation.h"
 #include "document/TPDFDocument.h"
 #include "document/TPDFKitUtilities.h"
+#include "document/TPDFTemporaryFolder.h"
 #include "config/TPDFKitConfig.h"
 #include "page/TPDFPage.h"
 #include "queues/CTaskQueueManager.h"
 
 #include "core/annots/VTQPDFAnnotation.h"
 #include "core/forms/VTQPDFFieldState.h"
+#include "core/page/VTQPDFBitmap.h"
+#include "core/page/VTQPDFPage.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -507,6 +513,59 @@ void TPDFAnnotation::updateAppearanceStreamWithArc(const QRectF& rect, double bo
                                           inside.alpha);
     });
     setApImage({}, 0);
+}
+
+void TPDFAnnotation::updateAppearanceStreamWithImage(const QImage& image, int64_t degrees)
+{
+    if (!m_annotation || image.isNull())
+        return;
+    const int quarterTurns = int(reducedDegrees(degrees) / 90);
+    // The engine's bitmaps hold straight alpha, so the pixels are handed over unpremultiplied.
+    auto pixels =
+        image.hasAlphaChannel() ? pixelARGBBytes(image.convertToFormat(QImage::Format_ARGB32)) : std::nullopt;
+    if (pixels) {
+        VTQBitmap bitmap;
+        bitmap.width = pixels->width;
+        bitmap.height = pixels->height;
+        bitmap.stride = int(pixels->bytesPerRow);
+        bitmap.format = VTQPDFBitmap_Argb;
+        bitmap.buffer = reinterpret_cast<uint8_t*>(pixels->bytes.data());
+        engineTask([&] {
+            FPDF_BITMAP mask = VTQPDFBitmap_CloneAlphaMask(&bitmap);
+            m_annotation->RemoveAp();
+            m_annotation->UpdateAPWithBitmap(&bitmap, mask, quarterTurns);
+            VTQPDFBitmap_Destroy(mask);
+        });
+        setApImage({}, 0);
+        return;
+    }
+    // Without alpha the picture goes through a JPEG file of the user's own temporary folder,
+    // gone once the engine has read it.
+    const QString jpeg = TPDFTemporaryFolder::createUniqueFile(QStringLiteral(".jpg"));
+    if (jpeg.isEmpty())
+        return;
+    const bool written = image.save(jpeg, "JPEG") && QFileInfo(jpeg).size() > 0;
+    if (written) {
+        const QByteArray path = nimbraKit_UTF8String(jpeg);
+        engineTask([&] {
+            m_annotation->RemoveAp();
+            m_annotation->UpdateAPWithImage(path.constData(), nullptr, quarterTurns);
+        });
+        setApImage({}, 0);
+    }
+    QFile::remove(jpeg);
+}
+
+void TPDFAnnotation::updateAppearanceStreamWithImage(const QImage& image)
+{
+    if (!m_annotation)
+        return;
+    auto page = m_page.lock();
+    VTQPDFPage* enginePage = page ? page->page() : nullptr;
+    int quarterTurns = 0;
+    if (m_isNoRotate && enginePage)
+        engineTask([&] { quarterTurns = std::max(0, enginePage->GetRotation()); });
+    updateAppearanceStreamWithImage(image, int64_t(quarterTurns) * 90);
 }
 
 void TPDFAnnotation::updateAnnotationRotationAppearanceStream()

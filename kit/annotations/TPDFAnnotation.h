@@ -248,6 +248,15 @@ public:
                                         const std::optional<QColor>& fill);
     void updateAppearanceStreamWithArc(const QRectF& rect, double border, const std::optional<QColor>& color,
                                        const std::optional<QColor>& fill);
+    // An appearance holding the image fitted in the rectangle, turned by whole quarter turns of
+    // `degrees` (reduced into 0..359 first); the old appearance is removed. An image with alpha
+    // goes to the engine as pixels with their mask, one without as a JPEG file that is removed
+    // afterwards. Nothing happens for a null image; an image that cannot be encoded leaves the
+    // old appearance.
+    void updateAppearanceStreamWithImage(const QImage& image, int64_t degrees);
+    // The same turned by the page's rotation when the annotation keeps its orientation
+    // (`isNoRotate`), else unturned.
+    void updateAppearanceStreamWithImage(const QImage& image);
     // What an edit in the page view may change of the annotation (a field's value and on/off
     // states, a text box's text, box and style), for undo; null when unbound.
     std::shared_ptr<const VTQPDFFieldState> editState() const;
@@ -358,6 +367,30 @@ protected:
     // The appearance at `scale`, premultiplied; null when unbound or empty. A very large one is
     // rendered at a lower scale.
     QImage renderAppearance(double scale, bool drawHidden) const;
+    // The appearance of an engine annotation rendered for a rectangle of page space at a scale
+    // (pixels a point, lowered for a very large image); null when nothing was drawn.
+    static QImage renderAppearanceOf(VTQPDFAnnotation* annotation, const QRectF& bounds, double scale, bool drawHidden);
+
+    // --- pictures as appearances (stamps and signatures) ---
+    // The rectangle of a picture at the page origin: its size, at most 240 points a side.
+    static QRectF pictureRect(const QImage& image);
+    // The appearance of a stamp or signature: for one that keeps upright on a page turned a
+    // quarter, the box first turned by 90 degrees about its centre, only while it has no
+    // appearance (the page makes the appearance on every add); then the picture, or without one
+    // the engine's appearance of its kind.
+    void createPictureAppearance(const QImage& picture);
+    // A refresh of a stamp or signature: its first appearance as createAppearanceStream makes
+    // it, later ones through the engine.
+    void refreshPictureAppearance();
+    // A copy's turn, source rectangle and rotation points taken from its source.
+    void keepTurnOf(const TPDFAnnotation& source);
+    // The other annotation's appearance rendered at this one's size and the screen's scale,
+    // kept as the cached image; null when nothing was drawn.
+    QImage renderPictureOf(VTQPDFAnnotation* annotation);
+    // Writes the rectangle as it is: no turn, no new appearance.
+    void writeRect(const QRectF& rect);
+    // The quarter turn of createPictureAppearance's first step.
+    void turnUprightBox();
     static void drawImageInBounds(QPainter* context, const QImage& image, const QRectF& bounds);
 
     int engineSubtype() const;

@@ -54,9 +54,16 @@ double TPDFAnnotation::deviceScale(QPainter* context, const QRectF& pageRect)
 
 QImage TPDFAnnotation::renderAppearance(double scale, bool drawHidden) const
 {
-    if (!m_annotation || !(scale > 0))
+    if (!m_annotation)
         return {};
-    const QRectF bounds = this->bounds().normalized();
+    return renderAppearanceOf(m_annotation, bounds().normalized(), scale, drawHidden);
+}
+
+QImage TPDFAnnotation::renderAppearanceOf(VTQPDFAnnotation* annotation, const QRectF& bounds, double scale,
+                                          bool drawHidden)
+{
+    if (!annotation || !(scale > 0))
+        return {};
     if (bounds.width() * scale * bounds.height() * scale > kMaxPixels)
         scale = std::sqrt(kMaxPixels / (bounds.width() * bounds.height()));
     // Sizes are truncated to whole pixels, as the rectangle times the scale.
@@ -71,8 +78,7 @@ QImage TPDFAnnotation::renderAppearance(double scale, bool drawHidden) const
     VTQBitmap bitmap{image.width(), image.height(), int(image.bytesPerLine()), VTQPDFBitmap_Argb, image.bits()};
     int drawn = 0;
     CTaskQueueManager::sharedManager()->submitSyncTask([&] {
-        if (m_annotation)
-            drawn = m_annotation->GetAppearance(&bitmap, float(scale), kAppearanceFlags, drawHidden);
+        drawn = annotation->GetAppearance(&bitmap, float(scale), kAppearanceFlags, drawHidden);
     });
     if (!drawn)
         return {};

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointF>
+#include <QTransform>
 
 #include <cmath>
+#include <functional>
+#include <mutex>
 #include <vector>
 
 // Drawing helpers of the kinds that draw themselves into page-space painters (y up, angles
@@ -51,5 +55,26 @@ inline void setDash(QPen& pen, const std::vector<double>& lengths)
     pen.setDashPattern(pattern);
     pen.setDashOffset(0);
 }
+
+// A drawing kept as an image at the device's scale, for drawings that take long to make and are
+// laid down over what is there (source over, full opacity, colours drawn as they are): drawn
+// once into the image and then copied whole, the pixels are those of drawing it each time. The
+// image is made anew when the device transform (less whole pixels) or the key changes.
+class DeviceImageCache {
+public:
+    // Draws `paint` (given a painter with the context's transform, pen and hints) through the
+    // image; `bounds` (page space) holds all it draws. False, with nothing drawn, when the painter
+    // cannot take the image: a device pixel ratio other than 1, some opacity or an image too
+    // large; the caller then draws directly.
+    bool draw(QPainter* context, const QRectF& bounds, const std::vector<double>& key,
+              const std::function<void(QPainter*)>& paint);
+
+private:
+    std::mutex m_lock;
+    QTransform m_transform;
+    std::vector<double> m_key;
+    QPoint m_origin;
+    QImage m_image;
+};
 
 }  // namespace TPDFAnnotationPainting

@@ -105,53 +105,80 @@ void TPDFCircleAnnotation::drawWithBox(int64_t box, QPainter* context)
     context->restore();
 }
 
-void TPDFCircleAnnotation::drawWavyEllipseInContext(QPainter* context, const QRectF& rect) const
+std::shared_ptr<const TPDFCircleAnnotation::Cloud> TPDFCircleAnnotation::cloudFor(const QRectF& rect) const
 {
-    if (!context)
-        return;
+    {
+        std::lock_guard guard(m_cloudLock);
+        if (m_cloud && m_cloud->rect == rect)
+            return m_cloud;
+    }
+    auto cloud = std::make_shared<Cloud>();
+    cloud->rect = rect;
     const double cx = rect.center().x(), cy = rect.center().y();
     const double a = rect.width() / 2, b = rect.height() / 2;
     const double perimeter = ellipsePerimeterWidth(a, b);
-    if (std::isnan(perimeter))
-        return;
     const double bumps = perimeter / 15;
-    if (!(bumps >= 1) || bumps > 1e6)
-        return;
-    const int64_t n = int64_t(bumps);
-    const std::optional<QColor> fill = fillColor();
-    const QList<QPointF> pts = calculateSegmentPointsWithRadiusX(a, b, cx, cy, n);
-    // A very large ellipse can yield fewer points than bumps: only those there are are drawn.
-    const int64_t m = std::min<int64_t>(n, pts.size());
-    double s = 0;
-    auto advance = [&](int64_t i) {
-        const QPointF& p = pts[i];
-        const QPointF& q = i + 1 < n && i + 1 < pts.size() ? pts[i + 1] : pts[0];
-        s += calculateAngleBetweenPoint1(p, q, cx, cy);
-        return s - M_PI / 3;
-    };
+    if (!std::isnan(perimeter) && bumps >= 1 && bumps <= 1e6) {
+        const int64_t n = int64_t(bumps);
+        const QList<QPointF> pts = calculateSegmentPointsWithRadiusX(a, b, cx, cy, n);
+        // A very large ellipse can yield fewer points than bumps: only those there are are drawn.
+        const int64_t m = std::min<int64_t>(n, pts.size());
+        double s = 0;
+        for (int64_t i = 0; i < m; ++i) {
+            const QPointF& p = pts[i];
+            const QPointF& q = i + 1 < n && i + 1 < pts.size() ? pts[i + 1] : pts[0];
+            s += calculateAngleBetweenPoint1(p, q, cx, cy);
+            const double theta = s - M_PI / 3;
+            cloud->centres.emplace_back(p.x() - 10 * std::cos(theta), p.y() - 10 * std::sin(theta));
+            cloud->starts.push_back(theta);
+        }
+    }
+    std::lock_guard guard(m_cloudLock);
+    m_cloud = cloud;
+    return cloud;
+}
+
+void TPDFCircleAnnotation::drawBumps(QPainter* context, const Cloud& cloud, const std::optional<QColor>& fill)
+{
     if (fill) {
         context->save();
         context->setPen(Qt::NoPen);
         context->setBrush(*fill);
-    }
-    for (int64_t i = 0; i < m; ++i) {
-        const double theta = advance(i);
-        if (!fill)
-            continue;
-        const QPointF& p = pts[i];
-        context->drawEllipse(QPointF(p.x() - 10 * std::cos(theta), p.y() - 10 * std::sin(theta)), 10, 10);
-    }
-    if (fill)
+        for (const QPointF& centre : cloud.centres)
+            context->drawEllipse(centre, 10, 10);
         context->restore();
+    }
     context->save();
     context->setBrush(Qt::NoBrush);
-    for (int64_t i = 0; i < m; ++i) {
-        const double theta = advance(i);
-        const QPointF& p = pts[i];
-        const QPointF center(p.x() - 10 * std::cos(theta), p.y() - 10 * std::sin(theta));
+    for (size_t i = 0; i < cloud.centres.size(); ++i) {
+        const QPointF& centre = cloud.centres[i];
         // Counter-clockwise as the page shows it: Qt's angles run the other way up here.
-        context->drawArc(QRectF(center.x() - 10, center.y() - 10, 20, 20), -int(std::lround(theta * 180 / M_PI * 16)),
-                         -120 * 16);
+        context->drawArc(QRectF(centre.x() - 10, centre.y() - 10, 20, 20),
+                         -int(std::lround(cloud.starts[i] * 180 / M_PI * 16)), -120 * 16);
     }
     context->restore();
+}
+
+void TPDFCircleAnnotation::drawWavyEllipseInContext(QPainter* context, const QRectF& rect) const
+{
+    if (!context)
+        return;
+    const std::shared_ptr<const Cloud> cloud = cloudFor(rect);
+    if (cloud->centres.empty())
+        return;
+    const std::optional<QColor> fill = fillColor();
+    // Laid down over what is there, the bumps are drawn once at the device's scale and kept
+    // until the scale, the position within a pixel, the colours or the ellipse change.
+    if (context->compositionMode() == QPainter::CompositionMode_SourceOver) {
+        const QPen pen = context->pen();
+        const std::vector<double> key = {rect.x(), rect.y(), rect.width(), rect.height(), double(pen.color().rgba()),
+                                         pen.widthF(), fill ? double(fill->rgba()) : -1.0,
+                                         double(int(context->renderHints()))};
+        // The bumps reach 20 points out of the ellipse, the pen a little further.
+        const double reach = 20 + pen.widthF() + 2;
+        if (m_cloudImage.draw(context, rect.adjusted(-reach, -reach, reach, reach), key,
+                              [&](QPainter* painter) { drawBumps(painter, *cloud, fill); }))
+            return;
+    }
+    drawBumps(context, *cloud, fill);
 }

@@ -1,9 +1,15 @@
 #pragma once
 
+#include "annotations/TPDFAnnotationPainting.h"
 #include "annotations/TPDFShapeAnnotation.h"
 
 #include <QList>
 #include <QPointF>
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
 
 // An ellipse.
 class TPDFCircleAnnotation : public TPDFShapeAnnotation {
@@ -20,4 +26,18 @@ public:
                                                             int64_t segments);
     // The turn from the first point to the second about the centre, in (-2 pi, 2 pi).
     static double calculateAngleBetweenPoint1(const QPointF& p1, const QPointF& p2, double cx, double cy);
+
+private:
+    // A cloudy outline's bumps for one rectangle: the centre of each and the start of its arc.
+    struct Cloud {
+        QRectF rect;
+        std::vector<QPointF> centres;
+        std::vector<double> starts;
+    };
+    std::shared_ptr<const Cloud> cloudFor(const QRectF& rect) const;
+    static void drawBumps(QPainter* context, const Cloud& cloud, const std::optional<QColor>& fill);
+
+    mutable std::mutex m_cloudLock;
+    mutable std::shared_ptr<const Cloud> m_cloud;
+    mutable TPDFAnnotationPainting::DeviceImageCache m_cloudImage;
 };

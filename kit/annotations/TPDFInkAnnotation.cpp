@@ -238,7 +238,6 @@ void TPDFInkAnnotation::drawWithBox(int64_t box, QPainter* context)
     DrawingFacts facts;
     if (!beginOwnDrawing(box, context, facts))
         return;
-    context->setCompositionMode(QPainter::CompositionMode_Source);
     context->setRenderHint(QPainter::SmoothPixmapTransform, true);
     context->translate(0.1, 0.1);
     QPen pen = context->pen();
@@ -252,25 +251,58 @@ void TPDFInkAnnotation::drawWithBox(int64_t box, QPainter* context)
     else
         pen.setCapStyle(Qt::RoundCap);
     context->setBrush(Qt::NoBrush);
-    for (const auto& stroke : m_paths.value_or(Strokes{})) {
-        if (stroke.isEmpty())
-            continue;
-        if (stroke.size() == 1) {
-            // A move and a line to the same point: only its round cap shows, a dot.
-            if (pen.capStyle() == Qt::RoundCap && m_borderWidth > 0) {
-                QPainterPath dot;
-                dot.addEllipse(stroke[0], m_borderWidth / 2, m_borderWidth / 2);
-                context->fillPath(dot, pen.color());
+    const Strokes strokes = m_paths.value_or(Strokes{});
+    auto paint = [&](QPainter* painter) {
+        painter->setCompositionMode(QPainter::CompositionMode_Source);
+        for (const auto& stroke : strokes) {
+            if (stroke.isEmpty())
+                continue;
+            if (stroke.size() == 1) {
+                // A move and a line to the same point: only its round cap shows, a dot.
+                if (pen.capStyle() == Qt::RoundCap && m_borderWidth > 0) {
+                    QPainterPath dot;
+                    dot.addEllipse(stroke[0], m_borderWidth / 2, m_borderWidth / 2);
+                    painter->fillPath(dot, pen.color());
+                }
+                continue;
             }
-            continue;
+            QPainterPath path;
+            path.moveTo(stroke[0]);
+            for (qsizetype i = 1; i < stroke.size(); ++i)
+                path.quadTo(stroke[i - 1], (stroke[i - 1] + stroke[i]) / 2);
+            path.lineTo(stroke.back());
+            painter->strokePath(path, pen);
         }
-        QPainterPath path;
-        path.moveTo(stroke[0]);
-        for (qsizetype i = 1; i < stroke.size(); ++i)
-            path.quadTo(stroke[i - 1], (stroke[i - 1] + stroke[i]) / 2);
-        path.lineTo(stroke.back());
-        context->strokePath(path, pen);
+    };
+    // An opaque pen replaces what it covers as it would be drawn over it: the strokes are then
+    // drawn once at the device's scale and laid down from that image until something changes.
+    if (pen.color().alpha() == 255) {
+        std::vector<double> key = {double(pen.color().rgba()), pen.widthF(), double(int(pen.capStyle())),
+                                   double(int(context->renderHints()))};
+        for (qreal dash : pen.dashPattern())
+            key.push_back(dash);
+        double left = 0, bottom = 0, right = 0, top = 0;
+        bool any = false;
+        for (const auto& stroke : strokes) {
+            key.push_back(-1e300);  // between strokes
+            for (const QPointF& p : stroke) {
+                key.push_back(p.x());
+                key.push_back(p.y());
+                left = any ? std::min(left, p.x()) : p.x();
+                right = any ? std::max(right, p.x()) : p.x();
+                bottom = any ? std::min(bottom, p.y()) : p.y();
+                top = any ? std::max(top, p.y()) : p.y();
+                any = true;
+            }
+        }
+        const double reach = std::max(1.0, m_borderWidth) + 2;
+        const QRectF bounds(left - reach, bottom - reach, right - left + 2 * reach, top - bottom + 2 * reach);
+        if (any && m_strokeImage.draw(context, bounds, key, paint)) {
+            context->restore();
+            return;
+        }
     }
+    paint(context);
     context->restore();
 }
 

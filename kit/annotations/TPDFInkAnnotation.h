@@ -1,6 +1,7 @@
 #pragma once
 
 #include "annotations/TPDFAnnotation.h"
+#include "annotations/TPDFAnnotationPainting.h"
 
 #include <QList>
 #include <QPainterPath>
@@ -50,6 +51,7 @@ public:
 
 private:
     std::optional<Strokes> m_paths;
+    TPDFAnnotationPainting::DeviceImageCache m_strokeImage;
     std::optional<QList<QPainterPath>> m_bezierPaths;
 };
 

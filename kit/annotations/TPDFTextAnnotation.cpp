@@ -124,6 +124,30 @@ QImage composedIcon(const QImage& background, const QImage& frame, const QColor&
 
 }  // namespace
 
+namespace {
+
+// The note's colour (yellow when it has none) at the note's opacity.
+QColor iconTint(const std::optional<QColor>& color, double opacity)
+{
+    QColor tint = color.value_or(QColor(Qt::yellow));
+    tint.setAlphaF(float(std::clamp(opacity, 0.0, 1.0)));
+    return tint;
+}
+
+}  // namespace
+
+void TPDFTextAnnotation::updateAppearanceStream()
+{
+    if (!m_annotation)
+        return;
+    const int64_t type = iconType();
+    const QImage icon = composedIcon(iconBackground(type), iconFrame(type), iconTint(m_color, m_opacity));
+    if (icon.isNull())
+        return;
+    updateAppearanceStreamWithImage(icon);
+    markDocumentChanged();
+}
+
 QImage TPDFTextAnnotation::colorWithImage(const QImage& background, const QImage& frame, const QColor& color)
 {
     const QImage body = fourTimes(background);
@@ -180,9 +204,7 @@ void TPDFTextAnnotation::drawWithBox(int64_t box, QPainter* context)
     default: break;
     }
     const int64_t type = iconTypeOfName(facts.iconName);
-    QColor tint = m_color.value_or(QColor(Qt::yellow));
-    tint.setAlphaF(float(std::clamp(m_opacity, 0.0, 1.0)));
-    const QImage icon = composedIcon(iconBackground(type), iconFrame(type), tint);
+    const QImage icon = composedIcon(iconBackground(type), iconFrame(type), iconTint(m_color, m_opacity));
     if (!icon.isNull()) {
         drawImageInBounds(context, icon, r);
     } else {

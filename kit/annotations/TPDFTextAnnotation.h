@@ -32,6 +32,11 @@ public:
     virtual QImage iconBackground(int64_t type) const;
     virtual QImage iconFrame(int64_t type) const;
 
+    using TPDFAnnotation::updateAppearanceStream;
+    // The composed icon becomes the appearance, turned with the page when the note keeps
+    // upright; without icon images the appearance stays as it was.
+    void updateAppearanceStream() override;
+
     // The composed icon in the note's rectangle, or a speech bubble when there is no icon.
     void drawWithBox(int64_t box, QPainter* context) override;
 };

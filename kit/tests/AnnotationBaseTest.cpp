@@ -11,10 +11,15 @@
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 
+#include "document/TPDFTemporaryFolder.h"
+
+#include <QDir>
 #include <QLocale>
 #include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 using namespace kittest;
 using orlo::test::FixtureFolder;
@@ -454,4 +459,136 @@ TEST(AnnotationBase, AppearanceBuildersDrawWhatTheyAreGiven)
     EXPECT_FALSE(unbound.hasAppearanceStream());
     EXPECT_FALSE(unbound.removeAppearanceStream());
     EXPECT_EQ(unbound.appearanceStreamRotation(), 0);
+}
+
+namespace {
+
+// The decoded content of the normal appearance of an annotation in a written file.
+std::string appearanceContent(const std::filesystem::path& file, const FileAnnotation& annot)
+{
+    const QString ref = annot.dict.value("/AP").toObject().value("/N").toString();
+    const std::string number = ref.section(u' ', 0, 0).toStdString();
+    return orlo::test::runTool({"qpdf", "--show-object=" + number, "--filtered-stream-data", file.string()}).output;
+}
+
+// The signs of the first four numbers of the image's "cm" ("+00+" unturned).
+std::string imageTurn(const std::string& content)
+{
+    const QStringList lines = QString::fromStdString(content).split(u'\n');
+    for (const QString& line : lines) {
+        const QStringList parts = line.simplified().split(u' ');
+        if (parts.size() != 7 || parts.last() != QStringLiteral("cm"))
+            continue;
+        std::string signs;
+        for (int i = 0; i < 4; ++i) {
+            const double v = parts[i].toDouble();
+            signs += std::abs(v) < 1e-6 ? '0' : v > 0 ? '+' : '-';
+        }
+        return signs;
+    }
+    return {};
+}
+
+std::set<QString> temporaryJpegs()
+{
+    const QDir folder(TPDFTemporaryFolder::path());
+    const QStringList names = folder.entryList({QStringLiteral("*.jpg")}, QDir::Files);
+    return {names.begin(), names.end()};
+}
+
+}  // namespace
+
+TEST(AnnotationBase, ImageAppearancesShowTheImageAndKeepItsTransparency)
+{
+    FixtureFolder folder;
+    const std::string stamp = "<</Type/Annot/Subtype/Stamp/Rect[%1 100 %2 160]>>";
+    std::vector<std::string> annots;
+    std::string refs;
+    for (int i = 0; i < 7; ++i) {
+        annots.push_back(QString::fromStdString(stamp).arg(20 + 80 * i).arg(100 + 80 * i).toStdString());
+        refs += std::to_string(100 + i) + " 0 R ";
+    }
+    // The page is turned by 270 degrees; the stamps are objects 100 to 106.
+    const std::string page = "/MediaBox[0 0 612 792]/Rotate 270/Annots[" + refs + "]";
+    auto document = TPDFDocument::createWithURL(qpath(pagesFile(folder, "in.pdf", {page}, annots)));
+    ASSERT_TRUE(document);
+    auto list = document->pageAtIndex(0)->annotations();
+    ASSERT_EQ(list->size(), 7u);
+
+    // With alpha: the left half opaque red, the right half clear. Without: blue above, red below.
+    QImage clear(40, 30, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 20; ++x)
+            clear.setPixel(x, y, qRgba(255, 0, 0, 255));
+    QImage opaque(40, 30, QImage::Format_RGB32);
+    opaque.fill(QColor(0, 0, 255));
+    for (int y = 15; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            opaque.setPixel(x, y, qRgb(255, 0, 0));
+
+    const auto before = temporaryJpegs();
+    list->at(0)->updateAppearanceStreamWithImage(clear, 0);
+    list->at(1)->updateAppearanceStreamWithImage(opaque, 0);
+    EXPECT_EQ(temporaryJpegs(), before);
+    // Page rotation only for an annotation that keeps its orientation; 135 is one quarter turn.
+    list->at(2)->setIsNoRotate(true);
+    list->at(2)->updateAppearanceStreamWithImage(opaque);
+    list->at(3)->updateAppearanceStreamWithImage(opaque);
+    list->at(4)->updateAppearanceStreamWithImage(opaque, 135);
+    list->at(4)->updateAppearanceStreamWithImage(QImage(), 0);  // a null image changes nothing
+    list->at(5)->updateAppearanceStreamWithImage(opaque, 90);
+    list->at(6)->updateAppearanceStreamWithImage(opaque, 270);
+    for (size_t i = 0; i < 7; ++i)
+        EXPECT_TRUE(list->at(i)->hasAppearanceStream()) << i;
+    TPDFAnnotation unbound;
+    unbound.updateAppearanceStreamWithImage(opaque);
+
+    const auto out = folder.file("out.pdf");
+    ASSERT_TRUE(document->writeToURL(qpath(out)));
+    EXPECT_TRUE(orlo::test::qpdfCheck(out));
+    const auto images = orlo::test::runTool({"pdfimages", "-list", out.string()});
+    ASSERT_EQ(images.exitCode, 0) << images.output;
+    EXPECT_NE(images.output.find(" smask "), std::string::npos) << images.output;
+    EXPECT_NE(images.output.find(" jpeg "), std::string::npos) << images.output;
+
+    const auto saved = annotationsInFile(out);
+    ASSERT_EQ(saved.size(), 7u);
+    std::vector<std::string> turns;
+    for (const auto& annot : saved)
+        turns.push_back(imageTurn(appearanceContent(out, annot)));
+    EXPECT_EQ(turns[1], "+00+");
+    EXPECT_EQ(turns[3], turns[1]);
+    EXPECT_EQ(turns[2], turns[6]);
+    EXPECT_EQ(turns[4], turns[5]);
+    EXPECT_NE(turns[5], turns[1]);
+    EXPECT_NE(turns[6], turns[1]);
+    EXPECT_NE(turns[6], turns[5]);
+
+    // Drawn unturned (the page's turn is taken off by drawing with -R 90 back into portrait).
+    for (const auto& tool : {std::string("mutool"), std::string("pdftoppm")}) {
+        SCOPED_TRACE(tool);
+        const auto png = folder.file(tool + ".png");
+        const auto made = tool == "mutool"
+                              ? orlo::test::runTool({"mutool", "draw", "-q", "-r", "72", "-R", "90", "-o", png.string(),
+                                                     out.string()})
+                              : orlo::test::runTool({"pdftoppm", "-r", "72", "-png", "-singlefile", out.string(),
+                                                     folder.file("pdftoppm").string()});
+        ASSERT_EQ(made.exitCode, 0) << made.output;
+        QImage drawn(QString::fromStdString(png.string()));
+        ASSERT_FALSE(drawn.isNull());
+        if (tool == "pdftoppm")
+            drawn = drawn.transformed(QTransform().rotate(-270));
+        ASSERT_EQ(drawn.size(), QSize(612, 792));
+        // Page point (x, y) is image pixel (x, 792 - y).
+        auto at = [&](int x, int y) { return QColor(drawn.pixel(x, 792 - y)); };
+        auto near = [](const QColor& a, const QColor& b) {
+            return std::abs(a.red() - b.red()) < 60 && std::abs(a.green() - b.green()) < 60 &&
+                   std::abs(a.blue() - b.blue()) < 60;
+        };
+        EXPECT_TRUE(near(at(35, 130), QColor(255, 0, 0))) << at(35, 130).name().toStdString();
+        EXPECT_TRUE(near(at(85, 130), QColor(255, 255, 255))) << at(85, 130).name().toStdString();
+        EXPECT_TRUE(near(at(110, 150), QColor(0, 0, 255))) << at(110, 150).name().toStdString();
+        EXPECT_TRUE(near(at(110, 110), QColor(255, 0, 0))) << at(110, 110).name().toStdString();
+    }
 }

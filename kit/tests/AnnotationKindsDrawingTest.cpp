@@ -390,6 +390,15 @@ class IconlessNote : public TPDFTextAnnotation {
 public:
     QImage iconBackground(int64_t) const override { return {}; }
     QImage iconFrame(int64_t) const override { return {}; }
+    // Bound to the page's annotation at `index`, beside the page's own wrap of it.
+    void bindTo(const std::shared_ptr<TPDFPage>& page, int index)
+    {
+        VTQPDFAnnotation* engine = nullptr;
+        CTaskQueueManager::sharedManager()->submitSyncTask(
+            [&] { engine = VTQPDFAnnotation::LoadAnnotation(page->page(), index); });
+        initWithAnnotation(engine);
+        setPage(page);
+    }
 };
 
 }  // namespace
@@ -415,12 +424,8 @@ TEST(AnnotationKindsDrawing, NoteIconsStandUprightOnTurnedPages)
         auto wrapped = file.at<TPDFTextAnnotation>(0);
         ASSERT_TRUE(wrapped);
         EXPECT_FALSE(wrapped->isDrawAppearanceStream());
-        VTQPDFAnnotation* engine = nullptr;
-        CTaskQueueManager::sharedManager()->submitSyncTask(
-            [&] { engine = VTQPDFAnnotation::LoadAnnotation(file.page->page(), 0); });
         IconlessNote note;
-        note.initWithAnnotation(engine);
-        note.setPage(file.page);
+        note.bindTo(file.page, 0);
         Canvas canvas;
         canvas.painter.setBrush(Qt::green);
         drawChecked(note, canvas);
@@ -621,5 +626,102 @@ TEST(AnnotationKindsDrawing, APassPreparesWhatItDrawsAndNothingBeyondIt)
             for (double y = 51; y < 70; y += 1)
                 tinted += near(canvas.at({x, y}), colour, 60) ? 1 : 0;
         EXPECT_GT(tinted, 40) << describe(colour);
+    }
+}
+
+TEST(AnnotationKindsDrawing, NoteAppearanceIsItsTintedIcon)
+{
+    // On a page turned by 90 degrees, page point (x, y) of the 300 × 300 page is pixel (y, x).
+    AnnotatedPage file({"/Subtype/Text/Rect[100 100 120 120]/C[1 0 0]", "/Subtype/Text/Rect[150 150 170 170]/C[0 0 1]"},
+                       "/Rotate 90");
+    ASSERT_TRUE(file.page);
+    auto note = file.at<TPDFTextAnnotation>(0);
+    ASSERT_TRUE(note);
+    EXPECT_FALSE(note->hasAppearanceStream());
+    note->setIsNoRotate(true);
+    file.document->setIsNewModified(false);
+    note->setIconType(TPDFTextAnnotationIconNewParagraph);
+    EXPECT_TRUE(note->hasAppearanceStream());
+    EXPECT_TRUE(file.document->isNewModified());
+
+    // Without icon images the appearance it has stays.
+    IconlessNote iconless;
+    iconless.bindTo(file.page, 1);
+    iconless.updateAppearanceStreamWithRect(QRectF(150, 150, 20, 20), 0, std::nullopt, QColor(0, 0, 255));
+    iconless.updateAppearanceStream();
+    EXPECT_TRUE(iconless.hasAppearanceStream());
+    TPDFTextAnnotation unbound;
+    unbound.updateAppearanceStream();
+
+    const auto out = file.folder.file("out.pdf");
+    ASSERT_TRUE(file.document->writeToURL(qpath(out)));
+    EXPECT_TRUE(orlo::test::qpdfCheck(out));
+    const auto images = orlo::test::runTool({"pdfimages", "-list", out.string()});
+    ASSERT_EQ(images.exitCode, 0) << images.output;
+    EXPECT_NE(images.output.find(" smask "), std::string::npos) << images.output;
+    EXPECT_EQ(annotationsInFile(out).at(0).dict.value("/Name").toString(), "/NewParagraph");
+    const auto png = file.folder.file("out.png");
+    ASSERT_EQ(orlo::test::runTool({"mutool", "draw", "-q", "-r", "72", "-o", png.string(), out.string()}).exitCode, 0);
+    const QImage drawn(QString::fromStdString(png.string()));
+    ASSERT_EQ(drawn.size(), QSize(300, 300));
+    int tinted = 0;
+    for (int x = 101; x < 120; ++x)
+        for (int y = 101; y < 120; ++y)
+            tinted += near(QColor(drawn.pixel(y, x)), Qt::red, 80) ? 1 : 0;
+    EXPECT_GT(tinted, 40);
+    EXPECT_TRUE(near(QColor(drawn.pixel(99, 110)), Qt::white));
+    EXPECT_TRUE(near(QColor(drawn.pixel(160, 160)), Qt::blue)) << describe(QColor(drawn.pixel(160, 160)));
+}
+
+TEST(AnnotationKindsDrawing, KeptDrawingsMatchDrawingEachTime)
+{
+    // A painter at opacity just under 1 draws directly; at full opacity the cloudy ellipse and the
+    // ink are laid down from their kept images: the pixels must agree but for rounding.
+    AnnotatedPage file({
+        "/Subtype/Circle/Rect[40 40 160 110]/BS<</W 1.5>>/C[0 0.4 1]/IC[0.9 0.3 0.3]/BE<</S/C/I 1>>",
+        "/Subtype/Circle/Rect[40 150 160 220]/BS<</W 2>>/C[0 0 0]/IC[0 1 0]/ca 0.5/BE<</S/C/I 1>>",
+        "/Subtype/Ink/Rect[180 40 290 200]/InkList[[190 50 230 180 280 60][200 150]]/BS<</W 3>>/C[0.5 0 0.8]",
+    });
+    ASSERT_TRUE(file.page);
+    const struct {
+        double scale;
+        QPointF shift;  // device pixels, fractions included
+    } cases[] = {{1, {0, 0}}, {2, {0.3, 0.6}}, {3.5, {0.5, 0}}, {2, {7, 11}}};
+    auto maxDifference = [](const QImage& a, const QImage& b) {
+        int worst = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                  std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            }
+        return worst;
+    };
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1)  // a new rectangle is drawn anew, not from the old image
+            file.at<TPDFAnnotation>(0)->setBounds(QRectF(30, 30, 140, 90));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "round " << round << " scale " << c.scale << " shift " << c.shift.x());
+            auto paint = [&](double opacity, QColor background) {
+                QImage image(int(300 * c.scale) + 16, int(300 * c.scale) + 16, QImage::Format_ARGB32_Premultiplied);
+                image.fill(background);
+                QPainter painter(&image);
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setOpacity(opacity);
+                painter.translate(c.shift.x(), c.shift.y() + 300 * c.scale);
+                painter.scale(c.scale, -c.scale);
+                for (size_t i = 0; i < 3; ++i)
+                    file.at<TPDFAnnotation>(i)->drawWithBox(0, &painter);
+                painter.end();
+                return image;
+            };
+            for (QColor background : {QColor(Qt::white), QColor(Qt::transparent)}) {
+                const QImage direct = paint(0.99999, background);
+                const QImage kept = paint(1, background);
+                const QImage again = paint(1, background);
+                EXPECT_LE(maxDifference(direct, kept), 3);
+                EXPECT_EQ(kept, again);
+            }
+        }
     }
 }

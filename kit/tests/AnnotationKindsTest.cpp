@@ -37,41 +37,6 @@ using orlo::test::FixtureFolder;
 
 namespace {
 
-// A blank 612 × 792 page, opened.
-struct BlankDocument {
-    FixtureFolder folder;
-    std::shared_ptr<TPDFDocument> document;
-    std::shared_ptr<TPDFPage> page;
-    explicit BlankDocument(const std::vector<std::string>& annots = {})
-    {
-        std::string list;
-        std::vector<std::string> objects;
-        for (size_t i = 0; i < annots.size(); ++i) {
-            list += std::to_string(100 + i) + " 0 R ";
-            objects.push_back("<</Type/Annot" + annots[i] + ">>");
-        }
-        const std::string entries = "/MediaBox[0 0 612 792]" + (annots.empty() ? std::string() : "/Annots[" + list + "]");
-        document = TPDFDocument::createWithURL(qpath(pagesFile(folder, "in.pdf", {entries}, objects)));
-        page = document ? document->pageAtIndex(0) : nullptr;
-    }
-    // Saved, checked by qpdf, and the dictionaries as qpdf reads them.
-    std::vector<FileAnnotation> save(const std::string& name = "out.pdf")
-    {
-        const auto out = folder.file(name);
-        EXPECT_TRUE(document->writeToURL(qpath(out)));
-        EXPECT_TRUE(orlo::test::qpdfCheck(out));
-        return annotationsInFile(out);
-    }
-    // The saved file opened again: its annotations wrapped anew.
-    std::vector<std::shared_ptr<TPDFAnnotation>> reread(const std::string& name = "out.pdf")
-    {
-        reopened = TPDFDocument::createWithURL(qpath(folder.file(name)));
-        return reopened ? reopened->pageAtIndex(0)->annotations().value_or(std::vector<std::shared_ptr<TPDFAnnotation>>{})
-                        : std::vector<std::shared_ptr<TPDFAnnotation>>{};
-    }
-    std::shared_ptr<TPDFDocument> reopened;
-};
-
 QJsonArray numbers(std::initializer_list<double> values)
 {
     QJsonArray a;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "KitTestHelpers.h"
+#include "document/TPDFDocument.h"
+#include "page/TPDFPage.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,5 +63,42 @@ inline QJsonObject referredDict(const std::filesystem::path& file, const QJsonVa
 {
     return objectsInFile(file).value("obj:" + ref.toString()).toObject().value("value").toObject();
 }
+
+// A 612 × 792 page with the annotation dictionaries (objects 100 on) and further page entries,
+// opened.
+struct BlankDocument {
+    orlo::test::FixtureFolder folder;
+    std::shared_ptr<TPDFDocument> document;
+    std::shared_ptr<TPDFPage> page;
+    explicit BlankDocument(const std::vector<std::string>& annots = {}, const std::string& pageEntries = "")
+    {
+        std::string list;
+        std::vector<std::string> objects;
+        for (size_t i = 0; i < annots.size(); ++i) {
+            list += std::to_string(100 + i) + " 0 R ";
+            objects.push_back("<</Type/Annot" + annots[i] + ">>");
+        }
+        const std::string entries =
+            "/MediaBox[0 0 612 792]" + pageEntries + (annots.empty() ? std::string() : "/Annots[" + list + "]");
+        document = TPDFDocument::createWithURL(qpath(pagesFile(folder, "in.pdf", {entries}, objects)));
+        page = document ? document->pageAtIndex(0) : nullptr;
+    }
+    // Saved, checked by qpdf, and the dictionaries as qpdf reads them.
+    std::vector<FileAnnotation> save(const std::string& name = "out.pdf")
+    {
+        const auto out = folder.file(name);
+        EXPECT_TRUE(document->writeToURL(qpath(out)));
+        EXPECT_TRUE(orlo::test::qpdfCheck(out));
+        return annotationsInFile(out);
+    }
+    // The saved file opened again: its annotations wrapped anew.
+    std::vector<std::shared_ptr<TPDFAnnotation>> reread(const std::string& name = "out.pdf")
+    {
+        reopened = TPDFDocument::createWithURL(qpath(folder.file(name)));
+        return reopened ? reopened->pageAtIndex(0)->annotations().value_or(std::vector<std::shared_ptr<TPDFAnnotation>>{})
+                        : std::vector<std::shared_ptr<TPDFAnnotation>>{};
+    }
+    std::shared_ptr<TPDFDocument> reopened;
+};
 
 }  // namespace kittest

@@ -330,6 +330,11 @@ public:
                            float fillOpacity);
     int UpdateAPWithEllipse(_VTQ_RECT rect, float width, float* stroke, float strokeOpacity, float* fill,
                             float fillOpacity);
+    // An appearance holding an image fitted in the rectangle, turned by `rotation` quarter
+    // turns, at the annotation's opacity: from a bitmap with its alpha mask, or read from an image
+    // file (the mask file is not used). A stamp is first marked as an image stamp.
+    int UpdateAPWithBitmap(FPDF_BITMAP image, FPDF_BITMAP mask, int rotation);
+    int UpdateAPWithImage(const char* path, const char* maskPath, int rotation);
     // 1 when the dictionary has a normal appearance stream of its own.
     int HasAp() const;
     // Removes /AP; 1 whenever there is a dictionary.

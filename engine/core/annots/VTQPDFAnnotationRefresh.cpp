@@ -118,6 +118,26 @@ int VTQPDFAnnotation::UpdateAPWithEllipse(_VTQ_RECT rect, float width, float* st
         .UpdateEllipseAP(rect, width, stroke, strokeOpacity, fill, fillOpacity);
 }
 
+int VTQPDFAnnotation::UpdateAPWithBitmap(FPDF_BITMAP image, FPDF_BITMAP mask, int rotation)
+{
+    if (!m_dict || !m_document || !m_document->GetDocument())
+        return 0;
+    if (m_type == VTQ_ANNOTATION_STAMP && m_engine)
+        m_engine->SetImageStamp();
+    return VTQPDFAPEngineFX(m_document->GetDocument(), m_dict, m_engine)
+        .UpdateImageAPWithBitmap(image, mask, static_cast<VTQScaleType>(1), rotation);
+}
+
+int VTQPDFAnnotation::UpdateAPWithImage(const char* path, const char* maskPath, int rotation)
+{
+    if (!m_dict || !m_document || !m_document->GetDocument())
+        return 0;
+    if (m_type == VTQ_ANNOTATION_STAMP && m_engine)
+        m_engine->SetImageStamp();
+    return VTQPDFAPEngineFX(m_document->GetDocument(), m_dict, m_engine)
+        .UpdateImageAP(path, maskPath, static_cast<VTQScaleType>(1), rotation);
+}
+
 int VTQPDFAnnotation::HasAp() const
 {
     fz_context* ctx = vtq::ctx();

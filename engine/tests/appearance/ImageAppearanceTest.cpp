@@ -2,6 +2,7 @@
 #include "TextAppearanceSupport.h"
 #include "../page/PageFixtures.h"
 
+#include "core/annots/VTQPDFAnnotation.h"
 #include "core/appearance/VTQImagePlacement.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQFileAccess.h"
@@ -231,4 +232,51 @@ TEST(ImageAppearance, ImageStampThroughTheStampOperation)
     ASSERT_GE(pdf_dict_len(vtq::ctx(), states), 1);
     EXPECT_FLOAT_EQ(pdf_dict_get_real(vtq::ctx(), pdf_dict_get_val(vtq::ctx(), states, 0), PDF_NAME(ca)), 0.5f);
     f.save("image-stamp.pdf");
+}
+
+TEST(ImageAppearance, AnnotationForwardsMarkStampsAndPlaceTheImage)
+{
+    FixtureFolder pictures;
+    const auto png = writePng(pictures, "forward.png", 40, 30, false);
+    // A stamp not yet marked as an image stamp, and a square that is no stamp at all.
+    AppearanceFixture f({"<< /Type /Annot /Subtype /Stamp /Rect [20 20 100 80] >>",
+                         "<< /Type /Annot /Subtype /Square /Rect [150 20 230 80] >>",
+                         "<< /Type /Annot /Subtype /Stamp /Rect [20 150 100 210] >>"});
+    ASSERT_TRUE(f.doc);
+    VTQPDFAnnotation stampAnnot(f.page.get(), 0), square(f.page.get(), 1), fromFile(f.page.get(), 2);
+
+    FPDF_BITMAP bitmap = VTQPDFBitmap_Create(40, 30, VTQPDFBitmap_Argb);
+    ASSERT_NE(bitmap, nullptr);
+    // Left half opaque red, right half clear.
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 20; ++x) {
+            uint8_t* p = bitmap->buffer + y * bitmap->stride + x * 4;
+            p[0] = 0, p[1] = 0, p[2] = 255, p[3] = 255;
+        }
+    FPDF_BITMAP mask = VTQPDFBitmap_CloneAlphaMask(bitmap);
+    EXPECT_EQ(stampAnnot.UpdateAPWithBitmap(bitmap, mask, 0), 1);
+    EXPECT_EQ(square.UpdateAPWithBitmap(bitmap, mask, 1), 1);
+    EXPECT_EQ(square.UpdateAPWithBitmap(bitmap, nullptr, 0), 0);
+    VTQPDFBitmap_Destroy(mask);
+    VTQPDFBitmap_Destroy(bitmap);
+    EXPECT_EQ(fromFile.UpdateAPWithImage(png.string().c_str(), nullptr, 0), 1);
+    EXPECT_EQ(fromFile.UpdateAPWithImage("/no/such/picture.png", nullptr, 0), 0);
+
+    fz_context* ctx = vtq::ctx();
+    auto stampType = [&](int i) {
+        return std::string(pdf_to_name(ctx, pdf_dict_getp(ctx, f.annot(i), "VTQKEY_VTQSTAMP/VTQKEY_STAMPTYPE")));
+    };
+    EXPECT_EQ(stampType(0), "VTQVAL_STAMPTYPE_IMAGE");
+    EXPECT_EQ(stampType(2), "VTQVAL_STAMPTYPE_IMAGE");
+    EXPECT_EQ(pdf_dict_gets(ctx, f.annot(1), "VTQKEY_VTQSTAMP"), nullptr);
+    EXPECT_TRUE(contains(f.content(1), " Do\n")) << f.content(1);
+
+    const auto file = f.save("forwards.pdf");
+    const ToolResult list = runTool({"pdfimages", "-list", file.string()});
+    ASSERT_EQ(list.exitCode, 0) << list.output;
+    EXPECT_TRUE(contains(list.output, " smask ")) << list.output;
+    const PpmImage image = f.render(file, 72);
+    EXPECT_LE(colorDistance(pageColor(image, 40, 50), 0xFF0000), 40);
+    EXPECT_LE(colorDistance(pageColor(image, 85, 50), 0xFFFFFF), 10);  // the page through the clear half
+    EXPECT_LE(colorDistance(pageColor(image, 40, 195), 0xFF0000), 40);
 }
