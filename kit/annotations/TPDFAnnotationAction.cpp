@@ -11,6 +11,7 @@
 #include "queues/CTaskQueueManager.h"
 
 #include "core/annots/VTQPDFAnnotation.h"
+#include "core/forms/VTQPDFWidget.h"
 #include "core/navigation/VTQPDFAction.h"
 
 #include <QStringList>
@@ -108,9 +109,17 @@ std::optional<QString> TPDFAnnotation::buttonWidgetStateString() const
 
 bool TPDFAnnotation::setButtonWidgetStateString(const std::optional<QString>& text)
 {
-    // A field's name is the form's: renaming it is the form editor's, not this setter's.
-    if (!m_annotation || !text || dynamic_cast<const TPDFWidgetAnnotation*>(this))
+    if (!m_annotation || !text)
         return false;
+    // A widget's text is its field's name; the engine's answer is not passed on.
+    if (dynamic_cast<const TPDFWidgetAnnotation*>(this)) {
+        if (auto* widget = dynamic_cast<VTQPDFWidget*>(m_annotation)) {
+            const QByteArray utf8 = text->toUtf8();
+            CTaskQueueManager::sharedManager()->submitSyncTask([&] { widget->SetFieldName(utf8.constData()); });
+            markDocumentChanged();
+        }
+        return true;
+    }
     std::vector<unsigned short> units(text->utf16(), text->utf16() + text->size());
     int ok = 0;
     CTaskQueueManager::sharedManager()->submitSyncTask(

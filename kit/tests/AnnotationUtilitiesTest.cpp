@@ -71,3 +71,20 @@ TEST(AnnotationUtilities, AnActionBecomesTheLinksOwn)
     const QJsonObject actionDict = a.isObject() ? a.toObject() : referredDict(out, a);
     EXPECT_EQ(actionDict.value("/S").toString(), "/URI");
 }
+
+TEST(AnnotationUtilities, AWidgetsStateStringIsItsFieldsName)
+{
+    BlankDocument blank({"/Subtype/Widget/FT/Tx/T(old)/Rect[40 40 140 80]/F 4"});
+    ASSERT_TRUE(blank.page);
+    auto field = blank.page->annotations()->at(0);
+    EXPECT_FALSE(field->setButtonWidgetStateString(std::nullopt));
+    EXPECT_TRUE(field->setButtonWidgetStateString(QString::fromUtf8("Näme")));
+    EXPECT_EQ(field->buttonWidgetStateString(), QString::fromUtf8("Näme"));
+    const auto saved = blank.save();
+    ASSERT_EQ(saved.size(), 1u);
+    // A text string in PDFDocEncoding ("ä" is 0xE4), which qpdf shows as bytes.
+    EXPECT_EQ(saved[0].dict.value("/T").toString(), QString::fromUtf8("b:4ee46d65"));
+    const auto reread = blank.reread();
+    ASSERT_EQ(reread.size(), 1u);
+    EXPECT_EQ(reread[0]->buttonWidgetStateString(), QString::fromUtf8("Näme"));
+}
