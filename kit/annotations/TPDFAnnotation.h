@@ -155,6 +155,17 @@ public:
     // Keeps its orientation when the page turns; new annotations take the kit's setting.
     bool isNoRotate() const { return m_isNoRotate; }
     void setIsNoRotate(bool noRotate) { m_isNoRotate = noRotate; }
+    // The page turn an add applied, kept so that adding the same object again (an undone
+    // removal) does not turn it a second time.
+    bool isTurnedWithPage(const std::shared_ptr<TPDFPage>& page, int64_t rotation) const
+    {
+        return page && m_turnedWithPage.lock() == page && m_turnedWithPageRotation == rotation;
+    }
+    void setTurnedWithPage(const std::shared_ptr<TPDFPage>& page, int64_t rotation)
+    {
+        m_turnedWithPage = page;
+        m_turnedWithPageRotation = rotation;
+    }
     bool isDrawAppearanceStream() const { return m_isDrawAppearanceStream; }
     void setIsDrawAppearanceStream(bool draw) { m_isDrawAppearanceStream = draw; }
 
@@ -470,6 +481,8 @@ protected:
     bool m_isEditingAnnotation = false;
     bool m_annotationShouldDisplay = true;
     int64_t m_annotationRotation = 0;
+    std::weak_ptr<TPDFPage> m_turnedWithPage;
+    int64_t m_turnedWithPageRotation = 0;
     std::optional<std::vector<QPointF>> m_saveRectRotationPoints;
     QRectF m_saveSourceRect;
     bool m_popup = false;

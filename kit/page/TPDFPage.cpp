@@ -487,12 +487,16 @@ void TPDFPage::addAnnotation(std::shared_ptr<TPDFAnnotation> annotation)
     list.push_back(annotation);
     m_annotations = std::move(list);
     markDocumentChanged();
-    // On a turned page the annotation turns with it, to stand upright as the page is shown.
+    // On a turned page the annotation turns with it, to stand upright as the page is shown;
+    // once: an annotation this page has turned already (a removal undone) stays as it is.
     // Reduced into 0..359 first: 450 is a quarter turn, -90 three.
-    const auto sum = static_cast<int64_t>(double(m_rotation) + double(annotation->annotationRotation()));
-    const int64_t turn = TPDFAnnotation::reducedDegrees(sum);
-    if (turn % 90 == 0)
-        annotation->updateAnnotationRotation(turn);
+    if (!annotation->isTurnedWithPage(shared_from_this(), m_rotation)) {
+        const auto sum = static_cast<int64_t>(double(m_rotation) + double(annotation->annotationRotation()));
+        const int64_t turn = TPDFAnnotation::reducedDegrees(sum);
+        if (turn % 90 == 0)
+            annotation->updateAnnotationRotation(turn);
+        annotation->setTurnedWithPage(shared_from_this(), m_rotation);
+    }
     post(TPDFPageDidAddAnnotationNotification, annotation.get());
 }
 

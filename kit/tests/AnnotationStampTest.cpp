@@ -150,8 +150,14 @@ TEST(AnnotationStamp, NoRotateStampOnATurnedPageIsTurnedOnce)
     placed->setRect(QRectF(10, 200, 100, 40));
     file.page->addAnnotation(placed);
     const QRectF first = placed->bounds();
+    const int64_t turned = placed->annotationRotation();
     placed->createAppearanceStream();
     expectRect(placed->bounds(), first, "made again");
+    // Removed and added back, as undoing the removal does: not turned by the page again.
+    file.page->removeAnnotation(placed);
+    file.page->addAnnotation(placed);
+    expectRect(placed->bounds(), first, "added back");
+    EXPECT_EQ(placed->annotationRotation(), turned);
 }
 
 TEST(AnnotationStamp, SignaturePictures)
