@@ -37,22 +37,22 @@ using pagemind_test::readAll;
 // Writes every stand-in as NAME.onnx into the folder with one run of the generator.
 void makeStandIns(const FixtureFolder& folder, const std::vector<StandIn>& nets)
 {
-    std::ostringstream spec;
-    spec << "[";
+    std::ostringstream plan;
+    plan << "[";
     for (size_t i = 0; i < nets.size(); ++i) {
         const StandIn& n = nets[i];
-        spec << (i ? "," : "") << "{\"name\":\"" << n.name << "\",\"inputs\":" << n.inputs << ",\"height\":" << n.height
+        plan << (i ? "," : "") << "{\"name\":\"" << n.name << "\",\"inputs\":" << n.inputs << ",\"height\":" << n.height
              << ",\"width\":" << n.width << ",\"rows\":[";
         for (size_t r = 0; r < n.rows.size(); ++r) {
             const Row& row = n.rows[r];
-            spec << (r ? "," : "") << "[" << row.label << "," << row.score << "," << row.x1 << "," << row.y1 << ","
+            plan << (r ? "," : "") << "[" << row.label << "," << row.score << "," << row.x1 << "," << row.y1 << ","
                  << row.x2 << "," << row.y2 << "]";
         }
-        spec << "]}";
+        plan << "]}";
     }
-    spec << "]";
-    folder.writeFile("spec.json", spec.str());
-    ASSERT_TRUE(pagemind_test::makeNetworks(folder.path(), {"detectors", folder.file("spec.json").string()}));
+    plan << "]";
+    folder.writeFile("plan.json", plan.str());
+    ASSERT_TRUE(pagemind_test::makeNetworks(folder.path(), {"detectors", folder.file("plan.json").string()}));
 }
 
 // A package holding one network under "detection-<sub_type>".

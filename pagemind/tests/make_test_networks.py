@@ -4,8 +4,8 @@ make_test_networks.py OUT
     the networks that use the library's custom operators (domain "Paddle"): adaptive_pool.onnx
     (AdaptivePool2d, max pooling to 2 x 2) and nms.onnx (MultiClassNMS); and stand-ins for the
     image-correction networks: magic_color*.onnx, background*.onnx, contour*.onnx, corner*.onnx.
-make_test_networks.py OUT detectors SPEC.json
-    object-detector stand-ins, one per entry of SPEC: {"name", "inputs" (2 or 3), "height",
+make_test_networks.py OUT detectors PLAN.json
+    object-detector stand-ins, one per entry of PLAN: {"name", "inputs" (2 or 3), "height",
     "width", "rows" (a list of [class, score, x1, y1, x2, y2])}. Input 1 is the image
     [1, 3, height, width]; the others are [1, 2]; output 0 holds the fixed rows.
 """
@@ -96,8 +96,8 @@ def correction_networks(out):
          out + "/corner_scattered.onnx")
 
 
-def detector_networks(out, spec):
-    for entry in json.load(open(spec)):
+def detector_networks(out, plan):
+    for entry in json.load(open(plan)):
         rows = entry["rows"]
         inputs = [tensor("scale_factor" if entry["inputs"] == 2 else "im_shape", [1, 2]),
                   tensor("image", [1, 3, entry["height"], entry["width"]])]
