@@ -43,12 +43,13 @@ cv::Mat runModel(const PagemindModel& model, cv::Mat& batch)
     return view.clone();
 }
 
-// Runs work(0) .. work(count - 1) on a few threads. One run of the recogniser keeps only part
-// of the machine busy (its layers are small next to the thread pool), so batches go side by side.
+// Runs work(0) .. work(count - 1) on up to half the machine's threads (eight at most). One run
+// of the recogniser keeps only part of the machine busy (its layers are small next to the thread
+// pool), so batches go side by side.
 template <typename Work>
 void runSideBySide(size_t count, const Work& work)
 {
-    const size_t workers = std::min<size_t>(count, std::clamp(std::thread::hardware_concurrency() / 4, 1u, 4u));
+    const size_t workers = std::min<size_t>(count, std::clamp(std::thread::hardware_concurrency() / 2, 1u, 8u));
     std::atomic<size_t> next{0};
     const auto take = [&] {
         for (size_t k = next++; k < count; k = next++)
