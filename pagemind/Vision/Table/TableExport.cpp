@@ -17,6 +17,20 @@ std::array<int, 4> LineValues(const base::line& l)
 // page the same colours whatever ran before.
 constexpr uint64_t kColourSeed = 0x5eed;
 
+// A cell found from the ruling may start a pixel outside the table image (the box around a
+// contour along the image's edge); its colour is measured on the part inside.
+base::_rectangle InsideImage(const cv::Mat& image, const base::_rectangle& r)
+{
+    const int64_t left = std::max<int64_t>(r.x, 0), top = std::max<int64_t>(r.y, 0);
+    const int64_t right = std::min<int64_t>(static_cast<int64_t>(r.x) + r.width, image.cols);
+    const int64_t bottom = std::min<int64_t>(static_cast<int64_t>(r.y) + r.height, image.rows);
+    base::_rectangle inside;
+    if (left < right && top < bottom)
+        inside.init(static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right),
+                    static_cast<int32_t>(bottom));
+    return inside;
+}
+
 }  // namespace
 
 void ExportTable(const cv::Mat& image, _table& table, TableRecResult* result)
@@ -41,7 +55,7 @@ void ExportTable(const cv::Mat& image, _table& table, TableRecResult* result)
     for (const auto& c : cells) {
         const auto& r = c.rect;
         result->cells.push_back({{c.start_row, c.end_row, c.start_col, c.end_col}, {r.x, r.y, r.x + r.width, r.y + r.height}});
-        result->cell_colors.push_back(GetBackgroundColor(image, r));
+        result->cell_colors.push_back(GetBackgroundColor(image, InsideImage(image, r)));
     }
 }
 
