@@ -105,6 +105,35 @@ TEST(RuledTableTest, GridOfTheConstruction)
 }
 
 
+TEST(RuledTableTest, LargePictureIsWorkedOnReducedAndAnsweredInItsPixels)
+{
+    orlo::test::FixtureFolder folder;
+    RuledTable table;
+    table.columns = {20, 180, 340, 500};
+    table.rows = {20, 170, 320, 470};
+    table.cells = pagemind_test::PlainCells(3, 3);
+    const auto picture = pagemind_test::RenderTable(folder, table, 250, "rgb");
+    ASSERT_GT(picture.image.cols, 1440);
+    ASSERT_GT(picture.image.rows, 1440);
+    cv::Mat image = picture.image.clone();
+    PagemindTableRec_STDTable recogniser;
+    TableRecResult result;
+    ASSERT_TRUE(recogniser.infer(image, picture.boxes, &result));
+    ASSERT_FALSE(result.cells.empty());
+    // Every edge of every cell lies on a rule of the picture, in its pixels (the working scale
+    // is 960 over about 1,600: a pixel there is under two here).
+    auto onRule = [&](int pixel, const std::vector<double>& rules, int origin) {
+        return std::any_of(rules.begin(), rules.end(),
+                           [&](double r) { return std::abs(pixel - pagemind_test::RulePixel(picture, r, origin)) <= 4; });
+    };
+    for (const auto& [span, box] : result.cells) {
+        EXPECT_TRUE(onRule(box[0], table.columns, picture.origin.x)) << box[0];
+        EXPECT_TRUE(onRule(box[2], table.columns, picture.origin.x)) << box[2];
+        EXPECT_TRUE(onRule(box[1], table.rows, picture.origin.y)) << box[1];
+        EXPECT_TRUE(onRule(box[3], table.rows, picture.origin.y)) << box[3];
+    }
+}
+
 struct UnruledCase {
     const char* name;
     std::vector<double> rows;
