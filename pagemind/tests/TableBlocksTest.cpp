@@ -2,45 +2,19 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "TableTestSupport.h"
 #include "Vision/Table/TableBlockUtils.h"
 #include "Vision/Table/TableRowColLines.h"
 
 using namespace Pagemind::Vision::TableRec;
+using namespace pagemind_test;
 using base::line;
 
 namespace {
 
-base::_rectangle Rect(int x, int y, int w, int h)
-{
-    base::_rectangle r;
-    r.init(x, y, x + w, y + h);
-    return r;
-}
 
-_block Block(int x, int y, int w, int h)
-{
-    _block b;
-    b.rect = Rect(x, y, w, h);
-    return b;
-}
 
-_block Cell(int startRow, int startCol, int endCol, base::_rectangle rect = Rect(0, 0, 10, 10))
-{
-    _block b;
-    b.rect = rect;
-    b.start_row = b.end_row = startRow;
-    b.start_col = startCol;
-    b.end_col = endCol;
-    return b;
-}
 
-_unit Unit(int y, int h, bool marked = false)
-{
-    _unit u;
-    u.rect = Rect(0, y, 10, h);
-    u.marked = marked;
-    return u;
-}
 
 cv::Mat White(int width, int height)
 {
@@ -121,17 +95,17 @@ TEST(TableBlocksTest, RemovalsKeepOrder)
 
 TEST(TableBlocksTest, MergeCellsMakesSpansDisjoint)
 {
-    std::vector<_block> cells = {Cell(1, 2, 3, Rect(50, 0, 10, 10)), Cell(1, 1, 2, Rect(0, 0, 10, 10))};
+    std::vector<_block> cells = {Cell(1, 1, 2, 3, Rect(50, 0, 10, 10)), Cell(1, 1, 1, 2, Rect(0, 0, 10, 10))};
     util::MergeCells(cells);
     ASSERT_EQ(cells.size(), 2u);
     EXPECT_EQ(cells[1].start_col, 3);
     EXPECT_EQ(cells[1].end_col, 3);
 
     // Same box, different spans: one when they meet after sorting, two when a cell lies between.
-    cells = {Cell(1, 1, 1), Cell(1, 2, 2)};
+    cells = {Cell(1, 1, 1, 1), Cell(1, 1, 2, 2)};
     util::MergeCells(cells);
     EXPECT_EQ(cells.size(), 1u);
-    cells = {Cell(1, 1, 1), Cell(1, 3, 3), Cell(1, 2, 2, Rect(40, 0, 5, 5))};
+    cells = {Cell(1, 1, 1, 1), Cell(1, 1, 3, 3), Cell(1, 1, 2, 2, Rect(40, 0, 5, 5))};
     util::MergeCells(cells);
     EXPECT_EQ(cells.size(), 3u);
 }
@@ -141,7 +115,7 @@ TEST(TableBlocksTest, SplitAtAHorizontalLine)
     const line at100{0, 100, 500, 100};
     _block block;
     block.rect = Rect(20, 0, 60, 200);
-    block.units = {Unit(80, 29), Unit(95, 15), Unit(150, 20)};  // bottoms 109, 110, 170
+    block.units = {Unit(0, 80, 10, 29), Unit(0, 95, 10, 15), Unit(0, 150, 10, 20)};  // bottoms 109, 110, 170
     _block upper;
     EXPECT_EQ(util::SpliteBlockByHorizonLine(block, at100, upper), 1);
     ASSERT_EQ(upper.units.size(), 1u);
@@ -159,7 +133,7 @@ TEST(TableBlocksTest, SplitAtAHorizontalLine)
 
     // No unit below the line: 0, and the collected units are not finished.
     _block above;
-    above.units = {Unit(10, 20), Unit(40, 20)};
+    above.units = {Unit(0, 10, 10, 20), Unit(0, 40, 10, 20)};
     EXPECT_EQ(util::SpliteBlockByHorizonLine(above, at100, upper), 0);
     EXPECT_EQ(upper.units.size(), 2u);
     EXPECT_EQ(upper.line_count, 0);
@@ -177,7 +151,7 @@ TEST(TableBlocksTest, OverlapTestsAndSearches)
         EXPECT_EQ(util::IsOverlapBlockRect(a, b), c.sharesFive) << c.x2;
         EXPECT_EQ(util::IsOverlapRectHorizon(Rect(0, 0, 10, 10), Rect(0, c.x2, 10, 10)), c.sharesFive) << c.x2;
     }
-    const std::vector<_unit> units = {Unit(0, 1, true), Unit(0, 1), Unit(0, 1)};
+    const std::vector<_unit> units = {Unit(0, 0, 10, 1, 0, true), Unit(0, 0, 10, 1), Unit(0, 0, 10, 1)};
     EXPECT_EQ(util::GetUnmarkedIndexBack(units), 2);
     EXPECT_EQ(util::GetUnmarkedIndexFront(units), 1);
     EXPECT_EQ(util::GetUnmarkedIndexFront({}), -1);

@@ -2,30 +2,16 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "TableTestSupport.h"
 #include "Vision/Table/Pagemind_TableRec.h"
 #include "Vision/Table/TableRecResult.h"
 
 using namespace Pagemind::Vision::TableRec;
+using namespace pagemind_test;
 
 namespace {
 
-base::_rectangle Rect(int x, int y, int w, int h)
-{
-    base::_rectangle r;
-    r.init(x, y, x + w, y + h);
-    return r;
-}
 
-_block Cell(int startRow, int endRow, int startCol, int endCol, base::_rectangle rect)
-{
-    _block b;
-    b.rect = rect;
-    b.start_row = startRow;
-    b.end_row = endRow;
-    b.start_col = startCol;
-    b.end_col = endCol;
-    return b;
-}
 
 using Span = std::array<int, 4>;
 

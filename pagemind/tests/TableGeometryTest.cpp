@@ -1,32 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "TableTestSupport.h"
 #include "Vision/Table/TableGeometry.h"
 
 using namespace Pagemind::Vision::TableRec;
+using namespace pagemind_test;
 
 namespace {
 
-base::_rectangle Rect(int x, int y, int w, int h)
-{
-    base::_rectangle r;
-    r.init(x, y, x + w, y + h);
-    return r;
-}
 
-_unit Unit(int x, int y, int w, int h, int lineNo = 0)
-{
-    _unit u;
-    u.rect = Rect(x, y, w, h);
-    u.line_no = lineNo;
-    return u;
-}
 
-_block Block(int x, int y, int w, int h)
-{
-    _block b;
-    b.rect = Rect(x, y, w, h);
-    return b;
-}
 
 TEST(TableGeometryTest, RectangleFromCornersAndContains)
 {

@@ -2,10 +2,12 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "TableTestSupport.h"
 #include "Vision/Table/TableLineExtraction.h"
 #include "Vision/Table/TableLineUtils.h"
 
 using namespace Pagemind::Vision::TableRec;
+using namespace pagemind_test;
 using base::line;
 
 namespace {
@@ -228,12 +230,6 @@ TEST(TableLineQueriesTest, NearestLines)
     EXPECT_FALSE(util::IsLineFullcoverUnitHorizon({0, 10, 10, 10}, r));
 }
 
-_block Block(int x, int y, int w, int h)
-{
-    _block b;
-    b.rect.init(x, y, x + w, y + h);
-    return b;
-}
 
 TEST(TableLineQueriesTest, ColumnLinesAgainstBlocks)
 {

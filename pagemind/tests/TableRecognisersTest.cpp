@@ -1,39 +1,22 @@
 #include <gtest/gtest.h>
 
+#include "TableTestSupport.h"
 #include "Vision/Table/PagemindTableRec_RimlessTable.h"
 #include "Vision/Table/PagemindTableRec_STDTable.h"
 
 using namespace Pagemind::Vision::TableRec;
+using namespace pagemind_test;
 using base::line;
 
 namespace {
 
-base::_rectangle Rect(int x, int y, int w, int h)
-{
-    base::_rectangle r;
-    r.init(x, y, x + w, y + h);
-    return r;
-}
 
 _block Region(int x, int y, int w, int h)
 {
     return SingleUnitBlock(Rect(x, y, w, h));
 }
 
-_block Block(int x, int y, int w, int h)
-{
-    _block b;
-    b.rect = Rect(x, y, w, h);
-    return b;
-}
 
-_unit Unit(int x, int y, int w, int h, int lineNo)
-{
-    _unit u;
-    u.rect = Rect(x, y, w, h);
-    u.line_no = lineNo;
-    return u;
-}
 
 TEST(RuledRecogniserTest, NothingRecognisedLeavesTheResult)
 {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "TableTestSupport.h"
 #include "Vision/Table/Postprocess.h"
 #include "Vision/Table/TRecs.h"
 
 using namespace Pagemind::Vision::TableRec;
+using namespace pagemind_test;
 using base::line;
 
 namespace {
@@ -15,20 +17,7 @@ Box Quad(int x, int y, int w, int h)
     return {x, y, x + w, y, x + w, y + h, x, y + h};
 }
 
-base::_rectangle Rect(int x, int y, int w, int h)
-{
-    base::_rectangle r;
-    r.init(x, y, x + w, y + h);
-    return r;
-}
 
-_unit Unit(int x, int y, int w, int h, int lineNo)
-{
-    _unit u;
-    u.rect = Rect(x, y, w, h);
-    u.line_no = lineNo;
-    return u;
-}
 
 _block BlockOf(std::vector<_unit> units)
 {
@@ -38,16 +27,6 @@ _block BlockOf(std::vector<_unit> units)
     return b;
 }
 
-_block Cell(int startRow, int endRow, int startCol, int endCol, base::_rectangle rect)
-{
-    _block b;
-    b.rect = rect;
-    b.start_row = startRow;
-    b.end_row = endRow;
-    b.start_col = startCol;
-    b.end_col = endCol;
-    return b;
-}
 
 TEST(TableStructureBuilderTest, TextLinesAndColumnBlocks)
 {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace Pagemind::Vision::TableRec {
@@ -13,13 +14,19 @@ namespace {
 
 using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
 
-void WriteCorners(Writer& writer, const std::array<int, 4>& box)
+template <typename Ints>
+void WriteInts(Writer& writer, const Ints& values)
 {
-    const int corners[8] = {box[0], box[1], box[2], box[1], box[2], box[3], box[0], box[3]};
     writer.StartArray();
-    for (const int value : corners)
+    for (const int value : values)
         writer.Int(value);
     writer.EndArray();
+}
+
+// The box's corners clockwise from the top left.
+void WriteCorners(Writer& writer, const std::array<int, 4>& box)
+{
+    WriteInts(writer, std::array<int, 8>{box[0], box[1], box[2], box[1], box[2], box[3], box[0], box[3]});
 }
 
 // Consecutive differences of one coordinate of the lines, repeats skipped, at most `limit`.
@@ -75,15 +82,9 @@ bool Pagemind_TableRec::Table2Json(TableRecResult* result, std::string& out)
     result->row_heights = Steps(result->row_lines, 1, result->rows);
     result->col_widths = Steps(result->col_lines, 0, result->cols);
     writer.Key("height_of_rows");
-    writer.StartArray();
-    for (const int h : result->row_heights)
-        writer.Int(h);
-    writer.EndArray();
+    WriteInts(writer, result->row_heights);
     writer.Key("width_of_cols");
-    writer.StartArray();
-    for (const int w : result->col_widths)
-        writer.Int(w);
-    writer.EndArray();
+    WriteInts(writer, result->col_widths);
 
     writer.Key("table_cells");
     writer.StartArray();
@@ -91,27 +92,25 @@ bool Pagemind_TableRec::Table2Json(TableRecResult* result, std::string& out)
         const auto& [span, cellBox] = result->cells[i];
         const std::array<int, 3> colour = i < result->cell_colors.size() ? result->cell_colors[i] : std::array<int, 3>{};
         writer.StartObject();
-        writer.Key("start_row");
-        writer.Int(span[0]);
-        writer.Key("end_row");
-        writer.Int(span[1]);
-        writer.Key("start_col");
-        writer.Int(span[2]);
-        writer.Key("end_col");
-        writer.Int(span[3]);
-        writer.Key("cell_background_color_r");
-        writer.Int(colour[0]);
-        writer.Key("cell_background_color_g");
-        writer.Int(colour[1]);
-        writer.Key("cell_background_color_b");
-        writer.Int(colour[2]);
+        const std::pair<const char*, int> members[] = {
+            {"start_row", span[0]},
+            {"end_row", span[1]},
+            {"start_col", span[2]},
+            {"end_col", span[3]},
+            {"cell_background_color_r", colour[0]},
+            {"cell_background_color_g", colour[1]},
+            {"cell_background_color_b", colour[2]},
+        };
+        for (const auto& [key, value] : members) {
+            writer.Key(key);
+            writer.Int(value);
+        }
         writer.Key("text");
         writer.String("");
         writer.Key("position");
         WriteCorners(writer, cellBox);
         writer.Key("lines");
-        writer.StartArray();
-        writer.EndArray();
+        WriteInts(writer, std::vector<int>{});
         writer.EndObject();
     }
     writer.EndArray();
