@@ -57,11 +57,13 @@ TEST(TableBlocksTest, CellsOfTheDrawnRuling)
 
 TEST(TableBlocksTest, LargeRulingIsTracedAtWorkingScale)
 {
-    for (const auto& [width, height, scaled] : {std::tuple{1441, 1441, true}, std::tuple{1441, 1440, false}}) {
+    // Rules one pixel wide, as the line extraction draws them, also along the edges.
+    for (const auto& [width, height, scaled] :
+         {std::tuple{1441, 1441, true}, std::tuple{1668, 1564, true}, std::tuple{1441, 1440, false}}) {
         cv::Mat image = White(width, height);
         Box(image, 0, 0, width, height);
-        cv::line(image, {0, 700}, {width - 1, 700}, cv::Scalar(0, 0, 0), 3);
-        cv::line(image, {600, 0}, {600, height - 1}, cv::Scalar(0, 0, 0), 3);
+        cv::line(image, {0, 700}, {width - 1, 700}, cv::Scalar(0, 0, 0), 1);
+        cv::line(image, {600, 0}, {600, height - 1}, cv::Scalar(0, 0, 0), 1);
         const auto blocks = util::GetBlocksFromTable(image);
         ASSERT_EQ(blocks.size(), 4u) << width << "x" << height;
         for (const auto& b : blocks) {

@@ -111,7 +111,7 @@ TEST(RuledTableTest, LargePictureIsWorkedOnReducedAndAnsweredInItsPixels)
     RuledTable table;
     table.columns = {20, 180, 340, 500};
     table.rows = {20, 170, 320, 470};
-    table.cells = pagemind_test::PlainCells(3, 3);
+    table.cells = {{1, 1, 1, 2}, {1, 1, 3, 3}, {2, 2, 1, 1}, {2, 2, 2, 2}, {2, 3, 3, 3}, {3, 3, 1, 1}, {3, 3, 2, 2}};
     const auto picture = pagemind_test::RenderTable(folder, table, 250, "rgb");
     ASSERT_GT(picture.image.cols, 1440);
     ASSERT_GT(picture.image.rows, 1440);
@@ -119,18 +119,15 @@ TEST(RuledTableTest, LargePictureIsWorkedOnReducedAndAnsweredInItsPixels)
     PagemindTableRec_STDTable recogniser;
     TableRecResult result;
     ASSERT_TRUE(recogniser.infer(image, picture.boxes, &result));
-    ASSERT_FALSE(result.cells.empty());
-    // Every edge of every cell lies on a rule of the picture, in its pixels (the working scale
-    // is 960 over about 1,600: a pixel there is under two here).
-    auto onRule = [&](int pixel, const std::vector<double>& rules, int origin) {
-        return std::any_of(rules.begin(), rules.end(),
-                           [&](double r) { return std::abs(pixel - pagemind_test::RulePixel(picture, r, origin)) <= 4; });
-    };
+    EXPECT_EQ(result.rows, 3);
+    EXPECT_EQ(result.cols, 3);
+    EXPECT_EQ(Spans(result), Spans(table.cells));
     for (const auto& [span, box] : result.cells) {
-        EXPECT_TRUE(onRule(box[0], table.columns, picture.origin.x)) << box[0];
-        EXPECT_TRUE(onRule(box[2], table.columns, picture.origin.x)) << box[2];
-        EXPECT_TRUE(onRule(box[1], table.rows, picture.origin.y)) << box[1];
-        EXPECT_TRUE(onRule(box[3], table.rows, picture.origin.y)) << box[3];
+        // The working scale is 960 over about 1,600: a pixel there is under two here.
+        EXPECT_NEAR(box[0], pagemind_test::RulePixel(picture, table.columns[span[2] - 1], picture.origin.x), 4);
+        EXPECT_NEAR(box[2], pagemind_test::RulePixel(picture, table.columns[span[3]], picture.origin.x), 4);
+        EXPECT_NEAR(box[1], pagemind_test::RulePixel(picture, table.rows[span[0] - 1], picture.origin.y), 4);
+        EXPECT_NEAR(box[3], pagemind_test::RulePixel(picture, table.rows[span[1]], picture.origin.y), 4);
     }
 }
 

@@ -23,7 +23,12 @@ std::vector<_block> GetBlocksFromTable(cv::Mat& image)
     cv::Mat working = image.clone();
     bool scaled = false;
     if (image.cols > kLargeSide && image.rows > kLargeSide) {
-        cv::resize(image, working, cv::Size(kWorkingSide, kWorkingSide), 0, 0, cv::INTER_LINEAR);
+        // Reduced as it stands, a rule one pixel wide fades to a faint grey that the noise
+        // filter then all but removes, and the cells along it open up: rules are widened to
+        // three pixels first, which the reduction leaves dark.
+        cv::Mat widened;
+        cv::erode(image, widened, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)));
+        cv::resize(widened, working, cv::Size(kWorkingSide, kWorkingSide), 0, 0, cv::INTER_LINEAR);
         scaled = true;
     }
     cv::Mat colour;
