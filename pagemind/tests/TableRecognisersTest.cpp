@@ -3,6 +3,13 @@
 #include "TableTestSupport.h"
 #include "Vision/Table/PagemindTableRec_RimlessTable.h"
 #include "Vision/Table/PagemindTableRec_STDTable.h"
+#include "Vision/Table/Pagemind_TableRec.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <random>
+#include <string>
 
 using namespace Pagemind::Vision::TableRec;
 using namespace pagemind_test;
@@ -176,6 +183,62 @@ TEST(UnruledRecogniserTest, StraightBoxesStayAsTheyAre)
     EXPECT_EQ(boxes[0][7], before[0][7]);
     EXPECT_LE(std::abs(boxes[0][0] - before[0][0]), 1);
     EXPECT_LE(std::abs(boxes[0][5] - before[0][5]), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Small pictures of random rules with random text boxes: whatever comes out is a grid that the
+// export can write.
+TEST(TableRecognisersRandomTest, AnyAnswerIsAWritableGrid)
+{
+    std::mt19937 random(20261219);
+    auto next = [&](int limit) { return static_cast<int>(random() % static_cast<unsigned>(limit)); };
+    int answered = 0;
+    for (int round = 0; round < 120; ++round) {
+        const int width = 40 + next(200), height = 40 + next(160);
+        cv::Mat image(height, width, CV_8UC3, cv::Scalar(255, 255, 255));
+        cv::rectangle(image, cv::Rect(0, 0, width, height), cv::Scalar(0, 0, 0));
+        for (int i = next(8); i > 0; --i) {
+            if (next(2))
+                cv::line(image, {0, next(height)}, {width - 1 - next(10), 0}, cv::Scalar(0, 0, 0));
+            const int y = next(height), x = next(width);
+            cv::line(image, {next(10), y}, {width - 1, y}, cv::Scalar(0, 0, 0));
+            cv::line(image, {x, next(10)}, {x, height - 1}, cv::Scalar(0, 0, 0));
+        }
+        PagemindTableRec_RimlessTable::Boxes boxes;
+        for (int i = next(25); i > 0; --i) {
+            const int x = next(width) - 3, y = next(height) - 3, w = 2 + next(60), h = 2 + next(20);
+            boxes.push_back({x, y, x + w, y, x + w, y + h, x, y + h});
+        }
+        for (const bool ruled : {true, false}) {
+            cv::Mat copy = image.clone();
+            TableRecResult result;
+            const bool found = ruled ? PagemindTableRec_STDTable().infer(copy, boxes, &result)
+                                     : PagemindTableRec_RimlessTable().infer(copy, boxes, &result);
+            if (!found)
+                continue;
+            ++answered;
+            SCOPED_TRACE(std::to_string(round) + (ruled ? " ruled" : " unruled"));
+            // The ruled recogniser answers only grids of a row and a column at least; the
+            // unruled one may answer an empty count, which the export then refuses to write.
+            const bool grid = result.rows >= 1 && result.cols >= 1;
+            if (ruled)
+                EXPECT_TRUE(grid);
+            ASSERT_EQ(result.cells.size(), result.cell_colors.size());
+            for (const auto& [span, box] : result.cells) {
+                EXPECT_LE(span[0], std::max(result.rows, 0));
+                EXPECT_LE(span[2], std::max(result.cols, 0));
+                EXPECT_LE(span[0], span[1]);
+                EXPECT_LE(span[2], span[3]);
+            }
+            std::string text;
+            EXPECT_EQ(Pagemind_TableRec::Table2Json(&result, text), grid && !result.cells.empty());
+            EXPECT_EQ(Pagemind_TableRec::Table2Html(&result, text), grid && !result.cells.empty());
+        }
+    }
+    EXPECT_GT(answered, 0);
 }
 
 }  // namespace
