@@ -2,6 +2,8 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
+
 #include "TableTestSupport.h"
 #include "Vision/Table/TableBlockUtils.h"
 #include "Vision/Table/TableRowColLines.h"
@@ -53,6 +55,27 @@ TEST(TableBlocksTest, CellsOfTheDrawnRuling)
         EXPECT_GE(blocks[i - 1].rect.area, blocks[i].rect.area);
     EXPECT_NEAR(blocks[0].rect.x, 120, 2);
     EXPECT_NEAR(blocks[0].rect.y, 80, 2);
+}
+
+TEST(TableBlocksTest, SmallCellsFallToTheAreaLimit)
+{
+    // Rules dx and dy apart enclose a cell whose traced box is one pixel larger each way.
+    const struct {
+        int dx, dy;
+        bool kept;
+    } cases[] = {{9, 9, false}, {10, 9, true}, {9, 10, true}};
+    for (const auto& c : cases) {
+        cv::Mat image = White(300, 300);
+        Box(image, 0, 0, 300, 300);
+        for (const int x : {100, 100 + c.dx})
+            cv::line(image, {x, 0}, {x, 299}, cv::Scalar(0, 0, 0));
+        for (const int y : {100, 100 + c.dy})
+            cv::line(image, {0, y}, {299, y}, cv::Scalar(0, 0, 0));
+        const auto blocks = util::GetBlocksFromTable(image);
+        const auto small = std::count_if(blocks.begin(), blocks.end(), [](const _block& b) { return b.rect.area <= 121; });
+        EXPECT_EQ(small, c.kept ? 1 : 0) << c.dx << "x" << c.dy;
+        EXPECT_EQ(blocks.size(), c.kept ? 9u : 8u) << c.dx << "x" << c.dy;
+    }
 }
 
 TEST(TableBlocksTest, LargeRulingIsTracedAtWorkingScale)
