@@ -1,4 +1,5 @@
 #include "VTQXFDFAnnotations.h"
+#include "VTQXFDFRecordParts.h"
 
 #include "core/annots/VTQDefaultAppearance.h"
 #include "core/annots/VTQPDFAnnotation.h"
@@ -166,6 +167,8 @@ std::string storedName(VTQXFDFContext& context, pdf_obj* dict)
 
 // ---- writers shared by several kinds ----
 
+}  // namespace
+
 void pdftoxfdf_common_attributes(VTQXFDFContext& context, XMLElement* e, pdf_obj* dict)
 {
     if (!e)
@@ -191,6 +194,8 @@ void pdftoxfdf_defaultap(XMLDocument& xml, XMLElement* e, pdf_obj* dict, const c
         return;
     appendChild(xml, e, name)->SetText(entryText(dict, key).c_str());
 }
+
+namespace {
 
 void pdftoxfdf_measure_attributes(XMLDocument& xml, XMLElement* e, pdf_obj* dict)
 {
@@ -226,6 +231,8 @@ void pdftoxfdf_bordeeffect_attributes(XMLElement* e, pdf_obj* dict)
         pdftoxfdf_add_table(e, border_effect_attributes, be);
 }
 
+}  // namespace
+
 void pdftoxfdf_borderstyle_attributes(XMLElement* e, pdf_obj* dict)
 {
     if (!e)
@@ -244,6 +251,8 @@ void pdftoxfdf_borderstyle_attributes(XMLElement* e, pdf_obj* dict)
     if (pdf_is_array(C(), border) && pdf_array_len(C(), border) >= 3)
         e->SetAttribute("width", xfdfNumber(pdf_to_real(C(), pdf_array_get(C(), border, 2))).c_str());
 }
+
+namespace {
 
 void pdftoxfdf_vertices(XMLDocument& xml, XMLElement* e, pdf_obj* dict)
 {
@@ -448,6 +457,8 @@ std::string GetAnnotBitmapValue(pdf_document* doc, pdf_obj* dict)
     return png;
 }
 
+}  // namespace
+
 int pageRotation(pdf_obj* page)
 {
     int r = intOf(pdf_dict_get_inheritable(C(), page, PDF_NAME(Rotate)));
@@ -456,6 +467,8 @@ int pageRotation(pdf_obj* page)
         r += 360;
     return r / 90;
 }
+
+namespace {
 
 // The annotation drawn at three times its size with the page's turn, as PNG bytes.
 std::string renderedStamp(pdf_document* doc, int pageIndex, pdf_obj* dict)
@@ -482,6 +495,8 @@ std::string renderedStamp(pdf_document* doc, int pageIndex, pdf_obj* dict)
     fz_drop_page(C(), page);
     return png;
 }
+
+}  // namespace
 
 void pdftoxfdf_image(VTQPDFDocument* document, int pageIndex, XMLDocument& xml, XMLElement* e, pdf_obj* dict)
 {
@@ -515,6 +530,8 @@ void pdftoxfdf_appearance(VTQXFDFContext& context, XMLDocument& xml, XMLElement*
     if (!encoded.empty())
         appendChild(xml, e, "appearance")->SetText(encoded.c_str());
 }
+
+namespace {
 
 void pdftoxfdf_data(XMLDocument& xml, XMLElement* e, pdf_obj* object)
 {
@@ -595,6 +612,17 @@ bool skipped(pdf_obj* dict, int type)
 }
 
 }  // namespace
+
+void pdftoxfdf_extension(XMLDocument& xml, XMLElement* e, pdf_obj* dict)
+{
+    pdf_obj* extension = get(dict, keys::kExtensionInfo);
+    if (!e || !pdf_is_string(C(), extension))
+        return;
+    XMLElement* x = appendChild(xml, e, "extension");
+    std::string text = xfdfText(extension);
+    if (!text.empty())
+        x->SetText(text.c_str());
+}
 
 void create_annot_name(VTQXFDFContext& context, char* buffer, int)
 {
@@ -716,13 +744,7 @@ int vtq_pdftoxfdf_annotaiton(VTQXFDFContext& context, VTQPDFDocument* document, 
         appendChild(xml, e, "contents-richtext")->SetText(rich.c_str());
     else if (pdf_dict_gets(C(), dict, "Contents") && !contents.empty())
         appendChild(xml, e, "contents")->SetText(contents.c_str());
-    pdf_obj* extension = get(dict, keys::kExtensionInfo);
-    if (pdf_is_string(C(), extension)) {
-        XMLElement* x = appendChild(xml, e, "extension");
-        std::string text = xfdfText(extension);
-        if (!text.empty())
-            x->SetText(text.c_str());
-    }
+    pdftoxfdf_extension(xml, e, dict);
     if (type != VTQ_ANNOTATION_POLYGON && type != VTQ_ANNOTATION_POLYLINE) {
         if (pdf_obj* rotate = pdf_dict_gets(C(), dict, "Rotate")) {
             pdftoxfdf_vertices(xml, e, dict);
@@ -830,6 +852,8 @@ float colorPair(const char* s)
     return static_cast<float>(first * 16 + (second < 0 ? first : second)) / 255.0f;
 }
 
+}  // namespace
+
 void xfdftopdf_common_attributes(const XMLElement* e, VTQPDFDictEngine& engine)
 {
     if (const char* rect = e->Attribute("rect")) {
@@ -874,9 +898,19 @@ void putText(pdf_obj* dict, const char* key, const char* utf8)
     pdf_drop_obj(C(), value);
 }
 
+namespace {
+
 void putBytes(pdf_obj* dict, const char* key, const char* bytes)
 {
     vtq::guarded(C(), [&] { pdf_dict_puts_drop(C(), dict, key, pdf_new_string(C(), bytes, std::strlen(bytes))); });
+}
+
+}  // namespace
+
+void xfdftopdf_extension(const XMLElement* e, pdf_obj* dict)
+{
+    if (const char* text = firstText(e->FirstChildElement("extension")); text && *text)
+        putText(dict, keys::kExtensionInfo, text);
 }
 
 void putName(pdf_obj* dict, const char* key, const char* name)
@@ -890,6 +924,8 @@ void xfdftopdf_da(const XMLElement* e, pdf_obj* dict, const char* child, const c
     if (text && *text)
         putText(dict, key, text);
 }
+
+namespace {
 
 void xfdftopdf_borderstyle_attributes(const XMLElement* e, VTQPDFDictEngine& engine)
 {
@@ -1181,6 +1217,8 @@ void xfdftopdf_link_attributes(VTQPDFDocument* document, const XMLElement* e, VT
     }
 }
 
+}  // namespace
+
 void xfdftopdf_parse_ap(const XMLElement* e, pdf_document* doc, pdf_obj* into)
 {
     const char* text = firstText(e);
@@ -1195,6 +1233,8 @@ void xfdftopdf_parse_ap(const XMLElement* e, pdf_document* doc, pdf_obj* into)
     if (const XMLElement* first = tree.FirstChildElement())
         appearence_xml_to_pdfobject(first, doc, into);
 }
+
+namespace {
 
 void xfdftopdf_stamp_attributes(const XMLElement* e, pdf_document* doc, pdf_obj* dict)
 {
@@ -1339,6 +1379,8 @@ const struct {
 };
 
 // A new annotation dictionary of that subtype, listed in the page's /Annots.
+}  // namespace
+
 pdf_obj* newAnnotation(pdf_document* doc, pdf_obj* page, const char* subtype)
 {
     pdf_obj* volatile annot = nullptr;
@@ -1357,8 +1399,6 @@ pdf_obj* newAnnotation(pdf_document* doc, pdf_obj* page, const char* subtype)
     }
     return annot;
 }
-
-}  // namespace
 
 void vtq_xfdftopdf_annotaiton(VTQXFDFContext& context, VTQPDFDocument* document, XMLElement* record)
 {
@@ -1496,8 +1536,7 @@ void vtq_xfdftopdf_annotaiton(VTQXFDFContext& context, VTQPDFDocument* document,
             pdf_drop_obj(C(), p);
         }
     }
-    if (const char* text = firstText(record->FirstChildElement("extension")); text && *text)
-        putText(dict, keys::kExtensionInfo, text);
+    xfdftopdf_extension(record, dict);
     record->SetAttribute("objNum", pdf_to_num(C(), dict));
     pdf_drop_obj(C(), dict);
 }
