@@ -459,7 +459,7 @@ std::string GetAnnotBitmapValue(pdf_document* doc, pdf_obj* dict)
 
 }  // namespace
 
-int pageRotation(pdf_obj* page)
+int xfdfPageRotation(pdf_obj* page)
 {
     int r = intOf(pdf_dict_get_inheritable(C(), page, PDF_NAME(Rotate)));
     r %= 360;
@@ -889,7 +889,7 @@ void xfdftopdf_common_attributes(const XMLElement* e, VTQPDFDictEngine& engine)
         engine.SetCreationDate(created);
 }
 
-void putText(pdf_obj* dict, const char* key, const char* utf8)
+void xfdfPutText(pdf_obj* dict, const char* key, const char* utf8)
 {
     pdf_obj* value = vtq::nav::newTextString(utf16FromUTF8(utf8));
     if (!value)
@@ -910,10 +910,10 @@ void putBytes(pdf_obj* dict, const char* key, const char* bytes)
 void xfdftopdf_extension(const XMLElement* e, pdf_obj* dict)
 {
     if (const char* text = firstText(e->FirstChildElement("extension")); text && *text)
-        putText(dict, keys::kExtensionInfo, text);
+        xfdfPutText(dict, keys::kExtensionInfo, text);
 }
 
-void putName(pdf_obj* dict, const char* key, const char* name)
+void xfdfPutName(pdf_obj* dict, const char* key, const char* name)
 {
     vtq::guarded(C(), [&] { pdf_dict_puts_drop(C(), dict, key, pdf_new_name(C(), name)); });
 }
@@ -922,7 +922,7 @@ void xfdftopdf_da(const XMLElement* e, pdf_obj* dict, const char* child, const c
 {
     const char* text = firstText(e->FirstChildElement(child));
     if (text && *text)
-        putText(dict, key, text);
+        xfdfPutText(dict, key, text);
 }
 
 namespace {
@@ -1056,7 +1056,7 @@ void xfdftopdf_quadpoints(const XMLElement* e, VTQPDFDictEngine& engine)
 
 void xfdftopdf_text_attributes(const XMLElement* e, pdf_obj* dict)
 {
-    putName(dict, "Name", e->Attribute("icon") ? e->Attribute("icon") : "Note");
+    xfdfPutName(dict, "Name", e->Attribute("icon") ? e->Attribute("icon") : "Note");
     if (const char* state = e->Attribute("state"))
         putBytes(dict, "State", state);
     if (const char* model = e->Attribute("statemodel"))
@@ -1068,7 +1068,7 @@ void xfdftopdf_textmarkup_attributes(const XMLElement* e, pdf_obj* dict)
     if (const char* parent = e->Attribute("inreplyto"))
         putBytes(dict, "IRT", parent);
     if (const char* type = e->Attribute("replyType"))
-        putName(dict, "RT", !std::strcmp(type, "group") ? "Group" : "R");
+        xfdfPutName(dict, "RT", !std::strcmp(type, "group") ? "Group" : "R");
 }
 
 void xfdftopdf_parse_da(const XMLElement* e, VTQ_FREETEXT_DA& da)
@@ -1249,7 +1249,7 @@ void xfdftopdf_stamp_attributes(const XMLElement* e, pdf_document* doc, pdf_obj*
                        : !std::strcmp(type, "text")     ? keys::kStampTypeText
                                                         : nullptr;
     if (name) {
-        putName(stamp, keys::kStampType, name);
+        xfdfPutName(stamp, keys::kStampType, name);
         vtq::guarded(C(), [&] { pdf_dict_puts(C(), dict, keys::kStamp, stamp); });
     }
     int shape = -1;
@@ -1257,7 +1257,7 @@ void xfdftopdf_stamp_attributes(const XMLElement* e, pdf_document* doc, pdf_obj*
         vtq::guarded(C(), [&] { pdf_dict_puts_drop(C(), stamp, keys::kStampShape, pdf_new_int(C(), shape)); });
     pdf_drop_obj(C(), stamp);
     if (const char* icon = e->Attribute("icon"))
-        putName(dict, "Name", icon);
+        xfdfPutName(dict, "Name", icon);
     if (const XMLElement* appearance = e->FirstChildElement("appearance"))
         xfdftopdf_parse_ap(appearance, doc, dict);
 }
@@ -1381,7 +1381,7 @@ const struct {
 // A new annotation dictionary of that subtype, listed in the page's /Annots.
 }  // namespace
 
-pdf_obj* newAnnotation(pdf_document* doc, pdf_obj* page, const char* subtype)
+pdf_obj* xfdfNewAnnotation(pdf_document* doc, pdf_obj* page, const char* subtype)
 {
     pdf_obj* volatile annot = nullptr;
     bool ok = vtq::guarded(C(), [&] {
@@ -1421,12 +1421,12 @@ void vtq_xfdftopdf_annotaiton(VTQXFDFContext& context, VTQPDFDocument* document,
             type = kind.type;
     if (!type)
         return;
-    pdf_obj* dict = newAnnotation(doc, page, VTQAnnotationSubtypeName(type));
+    pdf_obj* dict = xfdfNewAnnotation(doc, page, VTQAnnotationSubtypeName(type));
     if (!dict)
         return;
     auto engine = std::make_shared<VTQPDFDictEngineFX>(dict, doc);
     VTQPDFAPEngineFX builder(doc, dict, engine);
-    const int rotation = pageRotation(page);
+    const int rotation = xfdfPageRotation(page);
 
     if (const XMLElement* rich = record->FirstChildElement("contents-richtext")) {
         std::unique_ptr<RichTextRecord> text(xfdftopdf_parse_richtext(rich));
@@ -1526,7 +1526,7 @@ void vtq_xfdftopdf_annotaiton(VTQXFDFContext& context, VTQPDFDocument* document,
     }
 
     if (const XMLElement* popup = record->FirstChildElement("popup")) {
-        pdf_obj* p = newAnnotation(doc, page, "Popup");
+        pdf_obj* p = xfdfNewAnnotation(doc, page, "Popup");
         if (p) {
             VTQPDFDictEngineFX popupEngine(p, doc);
             xfdftopdf_common_attributes(popup, popupEngine);

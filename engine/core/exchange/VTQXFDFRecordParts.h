@@ -31,7 +31,7 @@ void xfdftopdf_da(const tinyxml2::XMLElement* e, pdf_obj* dict, const char* chil
 void xfdftopdf_extension(const tinyxml2::XMLElement* e, pdf_obj* dict);
 
 // Helpers of the readers.
-int pageRotation(pdf_obj* page);
-pdf_obj* newAnnotation(pdf_document* doc, pdf_obj* page, const char* subtype);
-void putText(pdf_obj* dict, const char* key, const char* utf8);
-void putName(pdf_obj* dict, const char* key, const char* name);
+int xfdfPageRotation(pdf_obj* page);
+pdf_obj* xfdfNewAnnotation(pdf_document* doc, pdf_obj* page, const char* subtype);
+void xfdfPutText(pdf_obj* dict, const char* key, const char* utf8);
+void xfdfPutName(pdf_obj* dict, const char* key, const char* name);
