@@ -437,7 +437,7 @@ std::string GetAnnotBitmapValue(pdf_document* doc, pdf_obj* dict)
             mask = fz_get_pixmap_from_image(C(), image->mask, nullptr, nullptr, nullptr, nullptr);
         unsigned char* dst = fz_pixmap_samples(C(), out);
         const unsigned char* src = fz_pixmap_samples(C(), rgb);
-        int srcN = fz_pixmap_components(C(), rgb) + (fz_pixmap_alpha(C(), rgb) ? 1 : 0);
+        int srcN = fz_pixmap_components(C(), rgb);  // alpha included
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
                 const unsigned char* s = src + y * fz_pixmap_stride(C(), rgb) + x * srcN;
@@ -479,8 +479,14 @@ std::string renderedStamp(pdf_document* doc, int pageIndex, pdf_obj* dict)
     vtq::guarded(C(), [&] {
         page = fz_load_page(C(), &doc->super, pageIndex);
         pdf_annot* found = nullptr;
-        for (pdf_annot* a = pdf_first_annot(C(), reinterpret_cast<pdf_page*>(page)); a; a = pdf_next_annot(C(), a))
-            if (!pdf_objcmp(C(), pdf_annot_obj(C(), a), dict))
+        pdf_page* p = reinterpret_cast<pdf_page*>(page);
+        pdf_obj* target = pdf_resolve_indirect(C(), dict);
+        for (pdf_annot* a = pdf_first_annot(C(), p); a; a = pdf_next_annot(C(), a))
+            if (pdf_resolve_indirect(C(), pdf_annot_obj(C(), a)) == target)
+                found = a;
+        // Widgets are kept apart from the other annotations.
+        for (pdf_annot* a = pdf_first_widget(C(), p); a && !found; a = pdf_next_widget(C(), a))
+            if (pdf_resolve_indirect(C(), pdf_annot_obj(C(), a)) == target)
                 found = a;
         if (!found)
             return;
@@ -1306,7 +1312,7 @@ int custom_widget_image(const XMLElement* e, pdf_document* doc, int rotation, VT
         FPDF_BITMAP bitmap = VTQPDFBitmap_Create(w, h, VTQPDFBitmap_Argb);
         if (bitmap) {
             const unsigned char* src = fz_pixmap_samples(C(), rgba);
-            int n = fz_pixmap_components(C(), rgba) + (fz_pixmap_alpha(C(), rgba) ? 1 : 0);
+            int n = fz_pixmap_components(C(), rgba);  // alpha included
             for (int y = 0; y < h; ++y) {
                 for (int x = 0; x < w; ++x) {
                     const unsigned char* s = src + y * fz_pixmap_stride(C(), rgba) + x * n;

@@ -6,6 +6,7 @@
 #include "core/document/VTQReplaceFile.h"
 #include "core/exchange/VTQXFDFAnnotations.h"
 #include "core/exchange/VTQXFDFCommon.h"
+#include "core/exchange/VTQXFDFFields.h"
 
 #include <climits>
 #include <cstdio>
@@ -80,6 +81,47 @@ int objectNumber(const char* text)
             return 0;
     }
     return static_cast<int>(v);
+}
+
+
+// The printed document as a new[] buffer ended by a zero byte; null when it does not fit an int.
+char* finish(pdf_document* doc, XMLDocument& xml, XMLElement* root, const std::wstring& fileName, int* length)
+{
+    pdftoxfdf_doc_info(doc, xml, root, fileName);
+    std::string text = xfdfPrint(xml);
+    if (text.size() > static_cast<size_t>(INT_MAX) - 1)
+        return nullptr;
+    char* out = new char[text.size() + 1];
+    std::memcpy(out, text.data(), text.size());
+    out[text.size()] = 0;
+    if (length)
+        *length = static_cast<int>(text.size());
+    return out;
+}
+
+XMLElement* group(XMLDocument& xml, XMLElement* root, const char* name)
+{
+    XMLElement* e = xml.NewElement(name);
+    root->InsertEndChild(e);
+    return e;
+}
+
+bool writeBuffer(const char* path, char* text, int length)
+{
+    if (!text)
+        return false;
+    bool ok = VTQExchangeWriteFile(path, text, static_cast<size_t>(length));
+    delete[] text;
+    return ok;
+}
+
+template <typename Import>
+bool importFile(const char* path, Import&& import)
+{
+    std::string bytes;
+    if (!path || !VTQExchangeReadFile(path, bytes) || bytes.size() > static_cast<size_t>(INT_MAX))
+        return false;
+    return import(bytes.data(), static_cast<int>(bytes.size()));
 }
 
 }  // namespace
@@ -180,10 +222,9 @@ bool VTQImportAnnotaitons(VTQPDFDocument* document, const char* data, int length
 
 bool VTQImportAnnotaitons(VTQPDFDocument* document, const char* path, const char*, int format)
 {
-    std::string bytes;
-    if (!path || !VTQExchangeReadFile(path, bytes) || bytes.size() > static_cast<size_t>(INT_MAX))
-        return false;
-    return VTQImportAnnotaitons(document, bytes.data(), static_cast<int>(bytes.size()), format);
+    return importFile(path, [&](const char* data, int length) {
+        return VTQImportAnnotaitons(document, data, length, format);
+    });
 }
 
 bool VTQExchangeReadFile(const char* path, std::string& out)
@@ -213,4 +254,192 @@ bool VTQExchangeWriteFile(const char* path, const char* data, size_t length)
     return VTQReplaceFile(path, [&](FPDF_FILEWRITE* sink) {
         return length == 0 || sink->WriteBlock(sink, data, static_cast<unsigned long>(length)) == 1;
     });
+}
+
+char* VTQExportCustomWidgetsToXFDF(VTQPDFDocument* document, int* length, const std::vector<const char*>* names)
+{
+    pdf_document* doc = pdfOf(document);
+    if (!doc)
+        return nullptr;
+    VTQXFDFContext context(doc);
+    std::unique_ptr<XMLDocument> xml(newXFDFDocument());
+    XMLElement* root = xfdfStart(*xml);
+    XMLElement* widgets = group(*xml, root, "widgets");
+    forEachAnnotation(doc, [&](pdf_obj* dict, int page) {
+        if (names) {
+            std::string name;
+            if (!xfdfPartialName(dict, name))
+                return;
+            bool listed = false;
+            for (const char* wanted : *names)
+                listed |= wanted && name == wanted;
+            if (!listed)
+                return;
+        }
+        vtq_pdftoxfdf_custom_widget(context, document, *xml, widgets, dict, page);
+    });
+    return finish(doc, *xml, root, L"", length);
+}
+
+char* VTQExportWidgetsToXFDF(VTQPDFDocument* document, int* length, const std::wstring& fileName)
+{
+    pdf_document* doc = pdfOf(document);
+    if (!doc)
+        return nullptr;
+    pdf_obj* fields = pdf_dict_getp(C(), pdf_trailer(C(), doc), "Root/AcroForm/Fields");
+    if (!pdf_is_array(C(), fields))
+        return nullptr;
+    VTQXFDFContext context(doc);
+    std::unique_ptr<XMLDocument> xml(newXFDFDocument());
+    XMLElement* root = xfdfStart(*xml);
+    XMLElement* group_ = group(*xml, root, "fields");
+    for (int i = 0, n = pdf_array_len(C(), fields); i < n; ++i) {
+        pdf_obj* field = pdf_array_get(C(), fields, i);
+        if (pdf_is_dict(C(), pdf_resolve_indirect(C(), field)))
+            vtq_pdftoxfdf_widget(context, document, *xml, group_, field);
+    }
+    return finish(doc, *xml, root, fileName, length);
+}
+
+char* VTQExportAllToXFDF(VTQPDFDocument* document, int* length)
+{
+    pdf_document* doc = pdfOf(document);
+    if (!doc)
+        return nullptr;
+    VTQXFDFContext context(doc);
+    std::unique_ptr<XMLDocument> xml(newXFDFDocument());
+    XMLElement* root = xfdfStart(*xml);
+    XMLElement* annots = group(*xml, root, "annots");
+    XMLElement* widgets = group(*xml, root, "widgets");
+    forEachAnnotation(doc, [&](pdf_obj* dict, int page) {
+        const char* subtype = pdf_to_name(C(), pdf_dict_get(C(), pdf_resolve_indirect(C(), dict), PDF_NAME(Subtype)));
+        if (!std::strcmp(subtype, "Widget"))
+            vtq_pdftoxfdf_custom_widget(context, document, *xml, widgets, dict, page);
+        else
+            vtq_pdftoxfdf_annotaiton(context, document, *xml, annots, dict, page);
+    });
+    // The document's watermarks go in their own group.
+    group(*xml, root, "watermarks");
+    return finish(doc, *xml, root, L"", length);
+}
+
+bool VTQImportWidgetsToXFDF(VTQPDFDocument* document, const char* data, int length)
+{
+    if (!pdfOf(document))
+        return false;
+    std::unique_ptr<XMLDocument> xml = parse(data, length);
+    const XMLElement* fields = xml ? xfdfGroup(*xml, "fields") : nullptr;
+    if (!fields)
+        return false;
+    FieldValueMap values;
+    for (const XMLElement* e = fields->FirstChildElement(); e; e = e->NextSiblingElement())
+        if (e->Attribute("name"))
+            GetFullName(e, std::string(), values);
+    vtq_xfdftopdf_widget(document, values);
+    return true;
+}
+
+namespace {
+
+bool importWidgetRecords(VTQPDFDocument* document, const char* data, int length, const char* fontPath,
+                         const char* fontName, bool signToAnnotation)
+{
+    pdf_document* doc = pdfOf(document);
+    if (!doc)
+        return false;
+    std::unique_ptr<XMLDocument> xml = parse(data, length);
+    const XMLElement* widgets = xml ? xfdfGroup(*xml, "widgets") : nullptr;
+    if (!widgets)
+        return false;
+    VTQXFDFContext context(doc);
+    const int pages = pageCount(doc);
+    for (XMLElement* e = const_cast<XMLElement*>(widgets->FirstChildElement()); e; e = e->NextSiblingElement()) {
+        if (!e->Attribute("page"))
+            continue;
+        int page = xfdfRecordPage(e);
+        if (page >= 0 && page < pages)
+            vtq_xfdftopdf_custom_widget(context, document, e, fontPath, fontName, signToAnnotation);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool VTQImportCustomWidgetsToXFDF(VTQPDFDocument* document, const char* data, int length, const char* fontPath,
+                                  const char* fontName)
+{
+    return importWidgetRecords(document, data, length, fontPath, fontName, false);
+}
+
+bool VTQImportCustomWidgets_SignToAnnotaitonToXFDF(VTQPDFDocument* document, const char* data, int length,
+                                                   const char* fontPath, const char* fontName)
+{
+    return importWidgetRecords(document, data, length, fontPath, fontName, true);
+}
+
+char* VTQExportWidgets(VTQPDFDocument* document, int* length, const std::wstring& fileName, int format)
+{
+    return format == VTQ_FDFFORMAT_XFDF ? VTQExportWidgetsToXFDF(document, length, fileName) : nullptr;
+}
+
+bool VTQExportWidgets(VTQPDFDocument* document, const char* path, const char*, const std::wstring& fileName,
+                      int format)
+{
+    int length = 0;
+    return path && writeBuffer(path, VTQExportWidgets(document, &length, fileName, format), length);
+}
+
+bool VTQImportWidgets(VTQPDFDocument* document, const char* data, int length, int format)
+{
+    return format == VTQ_FDFFORMAT_XFDF && VTQImportWidgetsToXFDF(document, data, length);
+}
+
+bool VTQImportWidgets(VTQPDFDocument* document, const char* path, const char*, int format)
+{
+    return importFile(path, [&](const char* data, int length) { return VTQImportWidgets(document, data, length, format); });
+}
+
+char* VTQExportCustomWidgets(VTQPDFDocument* document, int* length, const std::vector<const char*>* names, int format)
+{
+    return format == VTQ_FDFFORMAT_XFDF ? VTQExportCustomWidgetsToXFDF(document, length, names) : nullptr;
+}
+
+bool VTQImportCustomWidgets(VTQPDFDocument* document, const char* data, int length, const char* first,
+                            const char* second, int format)
+{
+    return format == VTQ_FDFFORMAT_XFDF && VTQImportCustomWidgetsToXFDF(document, data, length, first, second);
+}
+
+bool VTQImportCustomWidgets(VTQPDFDocument* document, const char* path, const char*, const char* fontPath,
+                            const char* fontName, int format)
+{
+    return importFile(path, [&](const char* data, int length) {
+        return VTQImportCustomWidgets(document, data, length, fontPath, fontName, format);
+    });
+}
+
+bool VTQImportCustomWidgets_SignToAnnotaiton(VTQPDFDocument* document, const char* data, int length,
+                                             const char* first, const char* second, int format)
+{
+    return format == VTQ_FDFFORMAT_XFDF &&
+           VTQImportCustomWidgets_SignToAnnotaitonToXFDF(document, data, length, first, second);
+}
+
+bool VTQImportCustomWidgets_SignToAnnotaiton(VTQPDFDocument* document, const char* path, const char*,
+                                             const char* fontPath, const char* fontName, int format)
+{
+    return importFile(path, [&](const char* data, int length) {
+        return VTQImportCustomWidgets_SignToAnnotaiton(document, data, length, fontPath, fontName, format);
+    });
+}
+
+char* VTQExportAll(VTQPDFDocument* document, int* length, int format)
+{
+    return format == VTQ_FDFFORMAT_XFDF ? VTQExportAllToXFDF(document, length) : nullptr;
+}
+
+bool VTQExportAll(VTQPDFDocument* document, const char* path, const char*, int format)
+{
+    int length = 0;
+    return path && writeBuffer(path, VTQExportAll(document, &length, format), length);
 }

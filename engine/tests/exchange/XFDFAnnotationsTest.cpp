@@ -513,3 +513,52 @@ TEST(XFDFAnnotations, HexTextRectanglesAndInheritedKeys)
     pdf_drop_obj(C(), far);
     pdf_drop_document(C(), doc);
 }
+
+TEST(XFDFAnnotations, ImageStampsAsPictures)
+{
+    FixtureFolder folder;
+    // A turned image stamp whose appearance holds a 2 x 1 picture with a mask, and one without
+    // its turn, which is drawn instead.
+    auto doc = open(annotPdf(
+        folder, "images.pdf",
+        {"<< /Type /Annot /Subtype /Stamp /Rect [100 100 200 150] /NM (T) /Rotate 90 /Vertices [0 0 1 1] "
+         "/VTQKEY_VTQSTAMP << /VTQKEY_STAMPTYPE /VTQVAL_STAMPTYPE_IMAGE >> /AP << /N 7 0 R >> >>",
+         "<< /Type /Annot /Subtype /Stamp /Rect [100 100 200 150] /NM (D) "
+         "/VTQKEY_VTQSTAMP << /VTQKEY_STAMPTYPE /VTQVAL_STAMPTYPE_IMAGE >> /AP << /N 7 0 R >> >>",
+         streamObject("/Type /XObject /Subtype /Form /BBox [0 0 100 50] /Resources << /XObject << /Im0 8 0 R >> >>",
+                      "q 100 0 0 50 0 0 cm /Im0 Do Q"),
+         streamObject("/Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceRGB /BitsPerComponent 8 "
+                      "/SMask 9 0 R",
+                      std::string("\xFF\x00\x00\x00\x00\xFF", 6)),
+         streamObject("/Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8",
+                      std::string("\xFF\x00", 2))},
+        "5 0 R 6 0 R"));
+    std::unique_ptr<tinyxml2::XMLDocument> xml(parsed(VTQExprotAnnotaitonsToXFDF(doc.get(), nullptr)));
+    auto r = records(*xml);
+    auto picture = [&](const char* key, int* w, int* h) {
+        const char* hex = r[key]->FirstChildElement("image")->GetText();
+        std::string png = HexToBytes(hex, int(std::strlen(hex)));
+        fz_buffer* buffer = fz_new_buffer_from_copied_data(C(), reinterpret_cast<const unsigned char*>(png.data()),
+                                                           png.size());
+        fz_image* image = fz_new_image_from_buffer(C(), buffer);
+        *w = image->w, *h = image->h;
+        fz_drop_image(C(), image);
+        fz_drop_buffer(C(), buffer);
+    };
+    int w = 0, h = 0;
+    picture("stamp:T", &w, &h);
+    EXPECT_EQ(w, 2);
+    EXPECT_EQ(h, 1);
+    picture("stamp:D", &w, &h);  // 100 x 50 at three times
+    EXPECT_EQ(w, 300);
+    EXPECT_EQ(h, 150);
+
+    // Read back, the picture becomes the stamp's appearance.
+    tinyxml2::XMLPrinter one;
+    r["stamp:T"]->Accept(&one);
+    auto imported = importOne(one.CStr());
+    ASSERT_NE(imported->dict, nullptr);
+    EXPECT_TRUE(pdf_is_stream(C(), pdf_dict_getp(C(), imported->dict, "AP/N")));
+    EXPECT_STREQ(pdf_to_name(C(), pdf_dict_getp(C(), imported->dict, "VTQKEY_VTQSTAMP/VTQKEY_STAMPTYPE")),
+                 "VTQVAL_STAMPTYPE_IMAGE");
+}
