@@ -4,6 +4,7 @@
 #include "core/document/VTQGuarded.h"
 #include "core/document/VTQPDFDocument.h"
 #include "core/document/VTQReplaceFile.h"
+#include "core/exchange/VTQFDFExchange.h"
 #include "core/exchange/VTQXFDFAnnotations.h"
 #include "core/exchange/VTQXFDFCommon.h"
 #include "core/exchange/VTQXFDFFields.h"
@@ -198,8 +199,8 @@ bool VTQImportAnnotaitonsToXFDF(VTQPDFDocument* document, const char* data, int 
 std::string VTQExprotAnnotaitons(VTQPDFDocument* document, int* length, int format)
 {
     std::string text;
-    if (format == VTQ_FDFFORMAT_XFDF)
-        text = VTQExprotAnnotaitonsToXFDF(document, nullptr);
+    text = format == VTQ_FDFFORMAT_XFDF ? VTQExprotAnnotaitonsToXFDF(document, nullptr)
+                                        : VTQExportAnnotaitonsToFDF(document, nullptr);
     if (length)
         *length = static_cast<int>(text.size());
     return text;
@@ -215,9 +216,8 @@ bool VTQExprotAnnotaitons(VTQPDFDocument* document, const char* path, const char
 
 bool VTQImportAnnotaitons(VTQPDFDocument* document, const char* data, int length, int format)
 {
-    if (format == VTQ_FDFFORMAT_XFDF)
-        return VTQImportAnnotaitonsToXFDF(document, data, length);
-    return false;
+    return format == VTQ_FDFFORMAT_XFDF ? VTQImportAnnotaitonsToXFDF(document, data, length)
+                                        : VTQImportAnnotaitonsToFDF(document, data, length);
 }
 
 bool VTQImportAnnotaitons(VTQPDFDocument* document, const char* path, const char*, int format)
@@ -379,7 +379,8 @@ bool VTQImportCustomWidgets_SignToAnnotaitonToXFDF(VTQPDFDocument* document, con
 
 char* VTQExportWidgets(VTQPDFDocument* document, int* length, const std::wstring& fileName, int format)
 {
-    return format == VTQ_FDFFORMAT_XFDF ? VTQExportWidgetsToXFDF(document, length, fileName) : nullptr;
+    return format == VTQ_FDFFORMAT_XFDF ? VTQExportWidgetsToXFDF(document, length, fileName)
+                                        : VTQExportWidgetsToFDF(document, length);
 }
 
 bool VTQExportWidgets(VTQPDFDocument* document, const char* path, const char*, const std::wstring& fileName,
@@ -391,7 +392,8 @@ bool VTQExportWidgets(VTQPDFDocument* document, const char* path, const char*, c
 
 bool VTQImportWidgets(VTQPDFDocument* document, const char* data, int length, int format)
 {
-    return format == VTQ_FDFFORMAT_XFDF && VTQImportWidgetsToXFDF(document, data, length);
+    return format == VTQ_FDFFORMAT_XFDF ? VTQImportWidgetsToXFDF(document, data, length)
+                                        : VTQImportWidgetsToFDF(document, data, length);
 }
 
 bool VTQImportWidgets(VTQPDFDocument* document, const char* path, const char*, int format)
@@ -401,41 +403,47 @@ bool VTQImportWidgets(VTQPDFDocument* document, const char* path, const char*, i
 
 char* VTQExportCustomWidgets(VTQPDFDocument* document, int* length, const std::vector<const char*>* names, int format)
 {
-    return format == VTQ_FDFFORMAT_XFDF ? VTQExportCustomWidgetsToXFDF(document, length, names) : nullptr;
+    return format == VTQ_FDFFORMAT_XFDF ? VTQExportCustomWidgetsToXFDF(document, length, names)
+                                        : VTQExportCustomWidgetsToFDF(document, length, names);
 }
 
 bool VTQImportCustomWidgets(VTQPDFDocument* document, const char* data, int length, const char* first,
                             const char* second, int format)
 {
-    return format == VTQ_FDFFORMAT_XFDF && VTQImportCustomWidgetsToXFDF(document, data, length, first, second);
+    return format == VTQ_FDFFORMAT_XFDF ? VTQImportCustomWidgetsToXFDF(document, data, length, first, second)
+                                        : VTQImportCustomWidgetsToFDF(document, data, length, first, second);
 }
 
 bool VTQImportCustomWidgets(VTQPDFDocument* document, const char* path, const char*, const char* fontPath,
                             const char* fontName, int format)
 {
     return importFile(path, [&](const char* data, int length) {
-        return VTQImportCustomWidgets(document, data, length, fontPath, fontName, format);
+        return format == VTQ_FDFFORMAT_XFDF ? VTQImportCustomWidgets(document, data, length, fontPath, fontName, format)
+                                            : VTQImportCustomWidgets(document, data, length, fontName, fontPath, format);
     });
 }
 
 bool VTQImportCustomWidgets_SignToAnnotaiton(VTQPDFDocument* document, const char* data, int length,
                                              const char* first, const char* second, int format)
 {
-    return format == VTQ_FDFFORMAT_XFDF &&
-           VTQImportCustomWidgets_SignToAnnotaitonToXFDF(document, data, length, first, second);
+    return format == VTQ_FDFFORMAT_XFDF
+               ? VTQImportCustomWidgets_SignToAnnotaitonToXFDF(document, data, length, first, second)
+               : VTQImportCustomWidgets_SignToAnnotaitonToFDF(document, data, length, first, second);
 }
 
 bool VTQImportCustomWidgets_SignToAnnotaiton(VTQPDFDocument* document, const char* path, const char*,
                                              const char* fontPath, const char* fontName, int format)
 {
     return importFile(path, [&](const char* data, int length) {
-        return VTQImportCustomWidgets_SignToAnnotaiton(document, data, length, fontPath, fontName, format);
+        return format == VTQ_FDFFORMAT_XFDF
+                   ? VTQImportCustomWidgets_SignToAnnotaiton(document, data, length, fontPath, fontName, format)
+                   : VTQImportCustomWidgets_SignToAnnotaiton(document, data, length, fontName, fontPath, format);
     });
 }
 
 char* VTQExportAll(VTQPDFDocument* document, int* length, int format)
 {
-    return format == VTQ_FDFFORMAT_XFDF ? VTQExportAllToXFDF(document, length) : nullptr;
+    return format == VTQ_FDFFORMAT_XFDF ? VTQExportAllToXFDF(document, length) : VTQExportAllToFDF(document, length);
 }
 
 bool VTQExportAll(VTQPDFDocument* document, const char* path, const char*, int format)

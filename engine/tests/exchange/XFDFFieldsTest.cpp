@@ -1,4 +1,4 @@
-#include "AnnotFixtures.h"
+#include "ExchangeFixtures.h"
 #include "RenderTestSupport.h"
 
 #include "core/document/VTQEngineContext.h"
@@ -19,59 +19,7 @@ namespace {
 
 fz_context* C() { return vtq::ctx(); }
 
-// A form: a text field, a radio group of two widgets, a check box with an export value, a list
-// box, a field "a" holding a text field "b", and a signed signature field.
-std::filesystem::path formPdf(const FixtureFolder& folder, const std::string& name)
-{
-    std::vector<std::string> objects = {
-        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R 6 0 R 9 0 R 10 0 R 11 0 R 13 0 R] "
-        "/DA (/Helv 12 Tf 0 g) /DR << /Font << /Helv << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >> >> >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents 4 0 R "
-        "/Annots [5 0 R 7 0 R 8 0 R 9 0 R 10 0 R 12 0 R 13 0 R] >>",
-        streamObject("", ""),
-        // 5 text field
-        "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /V (Alice) /Ff 4096 /Rect [10 250 150 270] /P 3 0 R "
-        "/DA (/Helv 12 Tf 0 g) /Q 1 /MK << /BC [1 0 0] /BG [0 0 1] >> >>",
-        // 6 radio group, 7 and 8 its widgets
-        "<< /FT /Btn /Ff 49152 /T (choice) /V /1 /Opt [(Red) (Blue)] /Kids [7 0 R 8 0 R] >>",
-        "<< /Type /Annot /Subtype /Widget /Parent 6 0 R /Rect [10 220 24 234] /AS /Off /P 3 0 R >>",
-        "<< /Type /Annot /Subtype /Widget /Parent 6 0 R /Rect [30 220 44 234] /AS /1 /P 3 0 R >>",
-        // 9 check box, 10 list box
-        "<< /Type /Annot /Subtype /Widget /FT /Btn /T (agree) /V /Off /AS /Off /Opt [(Yes)] /Rect [10 190 24 204] "
-        "/P 3 0 R /VTQKEY_CHECKBOX_STYLE 2 /AP << /N << /0 14 0 R /Off 14 0 R >> >> >>",
-        "<< /Type /Annot /Subtype /Widget /FT /Ch /T (pick) /Opt [(A) [(B) (Bee)]] /Rect [10 100 150 180] /P 3 0 R >>",
-        // 11 the field "a" and its text field "b" (12)
-        "<< /T (a) /Kids [12 0 R] >>",
-        "<< /Type /Annot /Subtype /Widget /FT /Tx /T (b) /Parent 11 0 R /V (x) /Rect [10 60 150 80] /P 3 0 R >>",
-        // 13 a signed signature field, 14 a check mark appearance
-        "<< /Type /Annot /Subtype /Widget /FT /Sig /T (sig) /Rect [160 10 290 60] /P 3 0 R "
-        "/V << /Type /Sig /Contents <00> >> /AP << /N 15 0 R >> >>",
-        streamObject("/Type /XObject /Subtype /Form /BBox [0 0 14 14]", "0 0 1 rg 2 2 10 10 re f"),
-        streamObject("/Type /XObject /Subtype /Form /BBox [0 0 130 50]", "1 0 0 rg 0 0 130 50 re f"),
-    };
-    return makeRawPdf(folder, name, objects);
-}
-
-std::unique_ptr<VTQPDFDocument> open(const std::filesystem::path& path)
-{
-    auto doc = std::make_unique<VTQPDFDocument>();
-    EXPECT_EQ(doc->LoadDocument(path.c_str(), nullptr), 0) << path;
-    return doc;
-}
-
 pdf_obj* object(VTQPDFDocument& doc, int number) { return pdf_load_object(C(), doc.GetDocument(), number); }
-
-std::string printed(pdf_obj* value)
-{
-    if (!value)
-        return "(none)";
-    size_t length = 0;
-    char* text = pdf_sprint_obj(C(), nullptr, 0, &length, value, 1, 0);
-    std::string out = text;
-    fz_free(C(), text);
-    return out;
-}
 
 std::string entry(VTQPDFDocument& doc, int number, const char* path)
 {
