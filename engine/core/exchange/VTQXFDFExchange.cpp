@@ -387,7 +387,8 @@ bool VTQExportWidgets(VTQPDFDocument* document, const char* path, const char*, c
                       int format)
 {
     int length = 0;
-    return path && writeBuffer(path, VTQExportWidgets(document, &length, fileName, format), length);
+    char* text = path ? VTQExportWidgets(document, &length, fileName, format) : nullptr;
+    return writeBuffer(path, text, length);
 }
 
 bool VTQImportWidgets(VTQPDFDocument* document, const char* data, int length, int format)
@@ -449,5 +450,6 @@ char* VTQExportAll(VTQPDFDocument* document, int* length, int format)
 bool VTQExportAll(VTQPDFDocument* document, const char* path, const char*, int format)
 {
     int length = 0;
-    return path && writeBuffer(path, VTQExportAll(document, &length, format), length);
+    char* text = path ? VTQExportAll(document, &length, format) : nullptr;
+    return writeBuffer(path, text, length);
 }
