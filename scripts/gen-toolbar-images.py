@@ -9,13 +9,18 @@ Shapes are distance functions in a 20 x 20 box, sampled 4 x 4 times a pixel. The
 markup buttons tint ("..._base" / "..._Cover" colour layers) are drawn opaque white; their
 outline layers come in a light-appearance and a dark-appearance ("_Dark") colour.
 """
+import importlib.util
 import math
 import os
-import struct
 import sys
-import zlib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+# The PNG writer and colour reader of the tab images.
+_spec = importlib.util.spec_from_file_location("tab_images", os.path.join(ROOT, "scripts", "gen-tab-images.py"))
+_tab_images = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(_tab_images)
+write_png = _tab_images.write_png
+hex_rgb = _tab_images.hex_rgb
 OUT = os.path.join(ROOT, "app", "resources", "toolbar", "images")
 BOX = 20
 SAMPLES = 4
@@ -29,11 +34,6 @@ GREEN = "#12B76A"
 RED = "#F04438"
 LAYER = "#FFFFFF"      # colour layers, tinted by the app
 W = 1.5                # line width at 1x
-
-
-def hex_rgb(text):
-    text = text.lstrip("#")
-    return tuple(int(text[i:i + 2], 16) / 255 for i in (0, 2, 4))
 
 
 # --- shapes: (distance function, bounding box) ---
@@ -477,24 +477,6 @@ def render(layer_list, scale):
                     p[c] = (rgb[c] * sa + p[c] * p[3] * (1 - sa)) / out_a
                 p[3] = out_a
     return size, pixels
-
-
-def write_png(path, width, height, pixels):
-    raw = bytearray()
-    for y in range(height):
-        raw.append(0)
-        for x in range(width):
-            r, g, b, a = pixels[y * width + x]
-            raw += bytes((round(r * 255), round(g * 255), round(b * 255), round(a * 255)))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as out:
-        out.write(png)
 
 
 def write_qrc(outdir, names):

@@ -462,13 +462,13 @@ QColor ZQPDFToolbarManager::inkDefaultColor()
 }
 
 std::optional<QImage> ZQPDFToolbarManager::composite(const QString& colourLayer, const QColor& color,
-                                                     const QString& light, const QString& dark,
-                                                     bool outlineAloneWithoutColour)
+                                                     const QString& light, const QString& dark)
 {
     const std::optional<QImage> base = image(colourLayer);
     const std::optional<QImage> outline = image(isDarkAppearance() ? dark : light);
+    // Every builder shows the outline alone when its colour layer is missing.
     if (!base)
-        return outlineAloneWithoutColour ? outline : std::nullopt;
+        return outline;
     const std::optional<QImage> tinted = ZQToolbarImages::tinted(*base, color);
     // Without its tint the layer shows in its own colour rather than not at all.
     if (const std::optional<QImage> combined = ZQToolbarImages::overlaying({tinted ? tinted : base, outline}))
@@ -479,38 +479,37 @@ std::optional<QImage> ZQPDFToolbarManager::composite(const QString& colourLayer,
 std::optional<QImage> ZQPDFToolbarManager::highlightImage()
 {
     return composite(QStringLiteral("markup_highlight_base"), markupDefaultColor(kCAnnotationTypeHighlight),
-                     QStringLiteral("markup_highlight_Cover"), QStringLiteral("markup_highlight_Cover_Dark"), true);
+                     QStringLiteral("markup_highlight_Cover"), QStringLiteral("markup_highlight_Cover_Dark"));
 }
 
 std::optional<QImage> ZQPDFToolbarManager::underlineImage()
 {
     return composite(QStringLiteral("markup_underline_Cover"), markupDefaultColor(kCAnnotationTypeUnderline),
-                     QStringLiteral("markup_underline_base"), QStringLiteral("markup_underline_base_Dark"), true);
+                     QStringLiteral("markup_underline_base"), QStringLiteral("markup_underline_base_Dark"));
 }
 
 std::optional<QImage> ZQPDFToolbarManager::wavelineImage()
 {
     return composite(QStringLiteral("markup_wavyline_Cover"), markupDefaultColor(kCAnnotationTypeSquiggly),
-                     QStringLiteral("markup_wavyline_base"), QStringLiteral("markup_wavyline_base_Dark"), true);
+                     QStringLiteral("markup_wavyline_base"), QStringLiteral("markup_wavyline_base_Dark"));
 }
 
 std::optional<QImage> ZQPDFToolbarManager::strikethroughImage()
 {
     return composite(QStringLiteral("markup_strikethrough_Cover"), markupDefaultColor(kCAnnotationTypeStrikeOut),
-                     QStringLiteral("markup_strikethrough_base"), QStringLiteral("markup_strikethrough_base_Dark"),
-                     true);
+                     QStringLiteral("markup_strikethrough_base"), QStringLiteral("markup_strikethrough_base_Dark"));
 }
 
 std::optional<QImage> ZQPDFToolbarManager::noteImage()
 {
     return composite(QStringLiteral("markup_note_base"), noteDefaultColor(), QStringLiteral("markup_note_Cover"),
-                     QStringLiteral("markup_note_Cover_Dark"), true);
+                     QStringLiteral("markup_note_Cover_Dark"));
 }
 
 std::optional<QImage> ZQPDFToolbarManager::penImage()
 {
     return composite(QStringLiteral("markup_pen_Cover"), inkDefaultColor(), QStringLiteral("markup_pen_base"),
-                     QStringLiteral("markup_pen_base_Dark"), true);
+                     QStringLiteral("markup_pen_base_Dark"));
 }
 
 // --- the items of each tab ---

@@ -105,7 +105,7 @@ private:
                              const QString& shortcut = QString(), const QString& rightIcon = QString());
     static Tab tab(const QString& mode, const QString& title);
     static std::optional<QImage> composite(const QString& colourLayer, const QColor& color, const QString& light,
-                                           const QString& dark, bool outlineAloneWithoutColour);
+                                           const QString& dark);
     void loadValidRightPropertys();
 
     std::weak_ptr<ZQPDFViewManager> m_pdfViewManager;
