@@ -34,7 +34,7 @@ bool Writer::open(const std::string& path, int level)
 
 bool Writer::isOpen() const { return m_state->file != nullptr; }
 
-bool Writer::add(const std::string& name, std::string_view data)
+bool Writer::add(const std::string& name, std::string_view data, Method method)
 {
     if (!m_state->file)
         return false;
@@ -49,8 +49,9 @@ bool Writer::add(const std::string& name, std::string_view data)
     info.tmz_date.tm_mon = static_cast<uInt>(local.tm_mon);
     info.tmz_date.tm_year = static_cast<uInt>(local.tm_year + 1900);
     const int zip64 = data.size() >= 0xffffffffu ? 1 : 0;
-    if (zipOpenNewFileInZip64(m_state->file, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                              m_state->level, zip64) != ZIP_OK) {
+    if (zipOpenNewFileInZip64(m_state->file, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                              method == Method::Store ? 0 : Z_DEFLATED, method == Method::Store ? 0 : m_state->level,
+                              zip64) != ZIP_OK) {
         m_state->failed = true;
         return false;
     }

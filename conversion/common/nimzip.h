@@ -20,7 +20,9 @@ public:
     // Creates (or replaces) the archive; level is the deflate level, 0 to 9.
     bool open(const std::string& path, int level = 6);
     // Adds one entry with its whole content; false when it could not be written completely.
-    bool add(const std::string& name, std::string_view data);
+    // Content that is compressed already (pictures) is better stored as it is.
+    enum class Method { Deflate, Store };
+    bool add(const std::string& name, std::string_view data, Method method = Method::Deflate);
     // Writes the central directory; false when the archive is not complete on disk.
     bool close();
     bool isOpen() const;

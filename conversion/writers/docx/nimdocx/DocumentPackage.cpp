@@ -19,6 +19,9 @@ namespace {
 
 const char* const kDeclaration = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)";
 const std::string kWml = "application/vnd.openxmlformats-officedocument.wordprocessingml.";
+// Pictures are compressed already: deflating them again costs most of the saving time and gains
+// next to nothing, so they are stored.
+constexpr auto kMedia = nimbra::nimzip::Writer::Method::Store;
 
 std::string Serialise(const pugi::xml_document& tree)
 {
@@ -188,7 +191,7 @@ bool Document::WritePackage(nimbra::nimzip::Writer& zip)
                 const std::string target = "media/" + std::string(kind) + n + "/" + id + "." + extension;
                 part.CreateRelationship("image", target, false, id);
                 const std::optional<std::string> bytes = ReadFile(file);
-                ok = bytes && zip.add("word/" + target, *bytes) && ok;
+                ok = bytes && zip.add("word/" + target, *bytes, kMedia) && ok;
             }
         };
         writeImages(*footer, "footer");
@@ -217,7 +220,7 @@ bool Document::WritePackage(nimbra::nimzip::Writer& zip)
     for (const auto& [id, file] : impl_->images) {
         // The part is named as its relationship names it: with the lower-cased extension.
         const std::optional<std::string> bytes = ReadFile(file);
-        ok = bytes && zip.add("word/media/" + id + "." + detail::LowerExtension(file), *bytes) && ok;
+        ok = bytes && zip.add("word/media/" + id + "." + detail::LowerExtension(file), *bytes, kMedia) && ok;
     }
     return ok;
 }
