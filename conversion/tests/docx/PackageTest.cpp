@@ -51,7 +51,10 @@ TEST(DocxPackage, AFilledDocumentIsReadByIndependentReaders)
     nimdocx::Document doc;
     doc.AppendParagraph("First paragraph & <more>");
     nimdocx::Paragraph second = doc.AppendParagraph("Second");
-    second.AppendRun(" with a tab\there");
+    // Names taken from a PDF may hold characters XML cannot: the parts stay well-formed.
+    nimdocx::Run odd = second.AppendRun(" with a tab\there");
+    odd.SetFont(std::string("Bad\x01" "Font\x1f", 9), "");
+    doc.AddBookmark(std::string("mark\x02", 5), odd, odd);
     second.InsertSectionBreak(doc, nimdocx::Section::NextPage, true);
     nimdocx::Table table = doc.AppendTable(2, 2);
     table.SetTableColumnWidths({100, 100});

@@ -205,10 +205,10 @@ void Document::SetDefaultLanguage(const std::string& tag)
     if (!impl_)
         return;
     pugi::xml_node lang = impl_->stylesXml.child("w:styles").child("w:docDefaults").child("w:rPrDefault").child("w:rPr").child("w:lang");
-    if (pugi::xml_attribute value = lang.attribute("w:val"))
-        value.set_value(tag.c_str());
-    if (pugi::xml_attribute eastAsia = lang.attribute("w:eastAsia"))
-        eastAsia.set_value(tag.c_str());
+    if (lang.attribute("w:val"))
+        Set(lang, "w:val", tag);
+    if (lang.attribute("w:eastAsia"))
+        Set(lang, "w:eastAsia", tag);
 }
 
 std::map<std::string, std::string> Document::GetVars() const
@@ -242,8 +242,8 @@ void Document::AddVars(const std::map<std::string, std::string>& vars)
     pugi::xml_node docVars = Child(impl_->settings, "w:docVars");
     for (const auto& [name, value] : vars) {
         pugi::xml_node var = docVars.append_child("w:docVar");
-        var.append_attribute("w:name").set_value(name.c_str());
-        var.append_attribute("w:val").set_value(value.c_str());
+        detail::Append(var, "w:name", name);
+        detail::Append(var, "w:val", value);
     }
 }
 
@@ -447,7 +447,7 @@ Bookmark Document::AddBookmark(const std::string& name, const Run& start, const 
     pugi::xml_node endRun = end.impl()->run;
     pugi::xml_node startMark = startRun.parent().insert_child_before("w:bookmarkStart", startRun);
     startMark.append_attribute("w:id").set_value(static_cast<unsigned>(id));
-    startMark.append_attribute("w:name").set_value(name.c_str());
+    detail::Append(startMark, "w:name", name);
     pugi::xml_node endMark = endRun.parent().insert_child_after("w:bookmarkEnd", endRun);
     endMark.append_attribute("w:id").set_value(static_cast<unsigned>(id));
     Bookmark bookmark(new Bookmark::Impl{id, name, startMark, endMark});

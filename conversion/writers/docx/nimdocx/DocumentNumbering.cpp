@@ -98,7 +98,7 @@ int Document::InsertCustomSymbolNumbering(const std::string& symbol, const std::
         Set(fonts, "w:hint", "default");
         if (!eastAsiaFont.empty())
             Set(fonts, "w:eastAsia", eastAsiaFont);
-        level.child("w:rPr").append_child("w:color").append_attribute("w:val").set_value(color.c_str());
+        detail::Append(level.child("w:rPr").append_child("w:color"), "w:val", color);
     }
     AppendInstance(numberingCounter + 1, numberingCounter);
     const int number = ++numberingCounter;
@@ -172,17 +172,16 @@ List Document::AppendCustomNumbering(nimbra::base::ListNumberingStyle& style, co
         pugi::xml_node rPr = lvl.append_child("w:rPr");
         pugi::xml_node fonts = rPr.append_child("w:rFonts");
         if (!level.ascii_font.empty()) {
-            fonts.append_attribute("w:ascii").set_value(level.ascii_font.c_str());
-            fonts.append_attribute("w:hAnsi").set_value(
-                (level.high_ansi_font.empty() ? level.ascii_font : level.high_ansi_font).c_str());
-            fonts.append_attribute("w:hint").set_value(level.hint_font.c_str());
+            detail::Append(fonts, "w:ascii", level.ascii_font);
+            detail::Append(fonts, "w:hAnsi", level.high_ansi_font.empty() ? level.ascii_font : level.high_ansi_font);
+            detail::Append(fonts, "w:hint", level.hint_font);
         }
         if (!level.east_asian_font.empty())
-            fonts.append_attribute("w:eastAsia").set_value(level.east_asian_font.c_str());
+            detail::Append(fonts, "w:eastAsia", level.east_asian_font);
         if (!level.complex_font.empty())
-            fonts.append_attribute("w:cs").set_value(level.complex_font.c_str());
+            detail::Append(fonts, "w:cs", level.complex_font);
         if (!level.color.empty())
-            rPr.append_child("w:color").append_attribute("w:val").set_value(level.color.c_str());
+            detail::Append(rPr.append_child("w:color"), "w:val", level.color);
         if (level.font_size > 0) {
             const int size = static_cast<int>(level.font_size);
             rPr.append_child("w:sz").append_attribute("w:val").set_value(size);

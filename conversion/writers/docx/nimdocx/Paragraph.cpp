@@ -256,7 +256,7 @@ void Paragraph::AppendTabStop(int position, TabLeader leader, const std::string&
         return;
     pugi::xml_node tab = tabs.append_child("w:tab");
     tab.append_attribute("w:pos").set_value(position);
-    tab.append_attribute("w:val").set_value(kind.c_str());
+    detail::Append(tab, "w:val", kind);
     const int index = static_cast<int>(leader);
     if (index > 0 && index <= 4)
         tab.append_attribute("w:leader").set_value(leaders[index]);
@@ -336,7 +336,7 @@ Hyperlink Paragraph::AppendLink(const std::string& text, const std::string& targ
         link.append_attribute("r:id").set_value(("rId" + std::to_string(relationship)).c_str());
     } else {
         link.append_attribute("w:history").set_value("true");
-        link.append_attribute("w:anchor").set_value(target.c_str());
+        detail::Append(link, "w:anchor", target);
     }
     if (!text.empty()) {
         pugi::xml_node run = link.append_child("w:r");
@@ -391,7 +391,7 @@ BookmarkStart Paragraph::AppendBookmarkStart(const std::string& name, int id)
         return BookmarkStart();
     pugi::xml_node start = m_impl->paragraph.append_child("w:bookmarkStart");
     if (!name.empty()) {
-        start.append_attribute("w:name").set_value(name.c_str());
+        detail::Append(start, "w:name", name);
         start.append_attribute("w:id").set_value(id);
     }
     return BookmarkStart(new BookmarkStart::Impl{id, name, start});

@@ -31,7 +31,7 @@ enum class TabLeader { None = 0, Hyphen = 1, Dot = 2, Underscore = 3, MiddleDot 
 
 class Paragraph : public Box {
 public:
-    enum Alignment { Left = 0, Centered = 1, Right = 2, Justified = 3, Distributed = 4 };
+    enum Alignment : int { Left = 0, Centered = 1, Right = 2, Justified = 3, Distributed = 4 };
 
     struct Impl {
         pugi::xml_node parent;

@@ -378,7 +378,7 @@ void AppendPicture(pugi::xml_node drawingElement, const std::string& pictureId, 
     cNvPr.append_attribute("descr").set_value(description);
     nv.append_child("pic:cNvPicPr").append_child("a:picLocks").append_attribute("noChangeAspect").set_value("1");
     pugi::xml_node fill = pic.append_child("pic:blipFill");
-    fill.append_child("a:blip").append_attribute("r:embed").set_value(relationshipId.c_str());
+    detail::Append(fill.append_child("a:blip"), "r:embed", relationshipId);
     fill.append_child("a:stretch").append_child("a:fillRect");
     pugi::xml_node spPr = pic.append_child("pic:spPr");
     pugi::xml_node xfrm = spPr.append_child("a:xfrm");
@@ -463,7 +463,7 @@ void Run::AppendImage(const std::string& imagePath, const Rect& box, Document* d
             point("wp:lineTo", box.right, box.top);
             point("wp:lineTo", box.left, box.top);
         } else {
-            holder.append_child("wp:wrapSquare").append_attribute("wrapText").set_value(wrap.c_str());
+            detail::Append(holder.append_child("wp:wrapSquare"), "wrapText", wrap);
         }
     }
     pugi::xml_node docPr = holder.append_child("wp:docPr");
@@ -520,13 +520,13 @@ void Run::SetOldTextFrame(pugi::xml_node& alternateContent, TextFrameImpl* recor
                               pt(static_cast<long long>(box.right) - box.left) +
                               "pt;z-index:251659264;mso-width-relative:paragraph;mso-height-relative:column;";
     shape.append_attribute("style").set_value(style.c_str());
-    shape.append_attribute("fillcolor").set_value(fillColor.c_str());
+    detail::Append(shape, "fillcolor", fillColor);
     shape.append_attribute("filled").set_value("t");
     shape.append_attribute("stroked").set_value("t");
     shape.append_attribute("coordsize").set_value("21600,21600");
     shape.append_child("v:textbox").append_child("w:txbxContent");
     const std::string stroke = lineColor.empty() ? "#FFFFFF" : (lineColor[0] == '#' ? lineColor : "#" + lineColor);
-    shape.append_child("v:stroke").append_attribute("color").set_value(stroke.c_str());
+    detail::Append(shape.append_child("v:stroke"), "color", stroke);
     if (record) {
         record->fallbackPicture = pict;
         record->fallbackShape = shape;

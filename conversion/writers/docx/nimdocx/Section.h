@@ -15,12 +15,12 @@ class Paragraph;
 
 class Section {
 public:
-    enum Orientation { Landscape = 0, Portrait = 1 };
-    enum SectionType { NextPage = 0, Continuous = 1, EvenPage = 2, OddPage = 3 };
-    enum PageNumberFormat {
+    enum Orientation : int { Landscape = 0, Portrait = 1 };
+    enum SectionType : int { NextPage = 0, Continuous = 1, EvenPage = 2, OddPage = 3 };
+    enum PageNumberFormat : int {
         Decimal = 0, NumberInDash, CardinalText, OrdinalText, LowerLetter, UpperLetter, LowerRoman, UpperRoman
     };
-    enum PageTextDirection { LrTb = 0, TbRl = 1, TbLr = 2, RlTb = 3 };
+    enum PageTextDirection : int { LrTb = 0, TbRl = 1, TbLr = 2, RlTb = 3 };
 
     struct Impl {
         pugi::xml_node parent;

@@ -24,8 +24,8 @@ std::string DrawingColor(const std::string& color) { return !color.empty() && co
 void AppendSchemeRef(pugi::xml_node style, const char* name, const std::string& idx, const std::string& color)
 {
     pugi::xml_node ref = style.append_child(name);
-    ref.append_attribute("idx").set_value(idx.c_str());
-    ref.append_child("a:schemeClr").append_attribute("val").set_value(color.c_str());
+    detail::Append(ref, "idx", idx);
+    detail::Append(ref.append_child("a:schemeClr"), "val", color);
 }
 
 struct BoxMarkup {
@@ -80,7 +80,7 @@ BoxMarkup AppendBox(pugi::xml_node run, bool frame, const std::string& geometry,
     const std::string name = frame ? "rect" : geometry;
     pugi::xml_node docPr = anchor.append_child("wp:docPr");
     docPr.append_attribute("id").set_value(GetDocPrId());
-    docPr.append_attribute("name").set_value(name.c_str());
+    detail::Append(docPr, "name", name);
     anchor.append_child("wp:cNvGraphicFramePr");
     pugi::xml_node graphic = anchor.append_child("a:graphic");
     graphic.append_attribute("xmlns:a").set_value(templates::kDrawingMain);
@@ -97,18 +97,18 @@ BoxMarkup AppendBox(pugi::xml_node run, bool frame, const std::string& geometry,
     ext.append_attribute("cx").set_value(cx);
     ext.append_attribute("cy").set_value(cy);
     pugi::xml_node geometryNode = spPr.append_child("a:prstGeom");
-    geometryNode.append_attribute("prst").set_value(name.c_str());
+    detail::Append(geometryNode, "prst", name);
     geometryNode.append_child("a:avLst");
     if (frame || geometry != "line") {
         if (!fillColor.empty())
-            spPr.append_child("a:solidFill").append_child("a:srgbClr").append_attribute("val").set_value(DrawingColor(fillColor).c_str());
+            detail::Append(spPr.append_child("a:solidFill").append_child("a:srgbClr"), "val", DrawingColor(fillColor));
         else
             spPr.append_child("a:noFill");
     }
     pugi::xml_node line = spPr.append_child("a:ln");
     if (!lineColor.empty()) {
         line.append_attribute("w").set_value("12700");
-        line.append_child("a:solidFill").append_child("a:srgbClr").append_attribute("val").set_value(DrawingColor(lineColor).c_str());
+        detail::Append(line.append_child("a:solidFill").append_child("a:srgbClr"), "val", DrawingColor(lineColor));
     } else {
         line.append_child("a:noFill");
     }

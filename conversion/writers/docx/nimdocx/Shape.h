@@ -33,8 +33,13 @@ struct ShapeStyle {
 };
 
 struct ShapeImpl {
-    pugi::xml_node textBox;  // wps:txbx
-    pugi::xml_node drawing;  // w:drawing inside mc:Choice
+    ShapeImpl() = default;
+    ShapeImpl(pugi::xml_node textBox, pugi::xml_node drawing) : textBox(textBox), drawing(drawing) {}
+    ShapeImpl(const ShapeImpl&) = default;
+    ShapeImpl& operator=(const ShapeImpl&) = default;
+    virtual ~ShapeImpl() = default;  // a Shape owns a text frame's record through this base
+    pugi::xml_node textBox;          // wps:txbx
+    pugi::xml_node drawing;          // w:drawing inside mc:Choice
 };
 
 struct TextFrameImpl : ShapeImpl {

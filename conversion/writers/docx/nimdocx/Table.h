@@ -25,7 +25,7 @@ struct Cell {
 
 class TableCell {
 public:
-    enum Alignment { Top = 0, Center = 1, Bottom = 2 };
+    enum Alignment : int { Top = 0, Center = 1, Bottom = 2 };
     struct Impl {
         Cell* cell = nullptr;
         pugi::xml_node row;
@@ -60,7 +60,7 @@ private:
 
 class Table {
 public:
-    enum Alignment { Start = 0, Center = 1, End = 2 };
+    enum Alignment : int { Start = 0, Center = 1, End = 2 };
     struct Impl {
         pugi::xml_node parent;
         pugi::xml_node table;

@@ -36,7 +36,7 @@ double Emu2Inch(int a);
 // Scopes the border styles of paragraphs, tables and cells.
 class Box {
 public:
-    enum BorderStyle { Single = 0, Dotted = 1, Dashed = 2, DotDash = 3, Double = 4, Wave = 5, None = 6 };
+    enum BorderStyle : int { Single = 0, Dotted = 1, Dashed = 2, DotDash = 3, Double = 4, Wave = 5, None = 6 };
 };
 
 // Gets or appends the side element `name` under `container` and writes its style, its width in

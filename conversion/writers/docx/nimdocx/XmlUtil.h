@@ -21,10 +21,17 @@ inline pugi::xml_attribute Attr(pugi::xml_node node, const char* name)
     return attribute ? attribute : node.append_attribute(name);
 }
 
-inline void Set(pugi::xml_node node, const char* name, const char* value) { Attr(node, name).set_value(value); }
-inline void Set(pugi::xml_node node, const char* name, const std::string& value) { Attr(node, name).set_value(value.c_str()); }
+std::string XmlSafe(const std::string& text);
+// Text values go through XmlSafe: names and colours may come from the PDF being converted.
+inline void Set(pugi::xml_node node, const char* name, const std::string& value) { Attr(node, name).set_value(XmlSafe(value).c_str()); }
+inline void Set(pugi::xml_node node, const char* name, const char* value) { Set(node, name, std::string(value ? value : "")); }
 inline void Set(pugi::xml_node node, const char* name, int value) { Attr(node, name).set_value(value); }
 void SetDouble(pugi::xml_node node, const char* name, double value);
+// Appends an attribute with a text value, filtered as Set does.
+inline void Append(pugi::xml_node node, const char* name, const std::string& value)
+{
+    node.append_attribute(name).set_value(XmlSafe(value).c_str());
+}
 
 // Appends a new element with the attributes in the order given.
 inline pugi::xml_node Add(pugi::xml_node parent, const char* name) { return parent.append_child(name); }
