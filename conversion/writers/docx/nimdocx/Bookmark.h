@@ -5,97 +5,61 @@
 
 #include <pugixml.hpp>
 
-#include <memory>
 #include <string>
+
+#include "conversion/writers/docx/nimdocx/Handle.h"
 
 namespace nimdocx {
 
-class Bookmark {
-public:
-    struct Impl {
-        int id = 0;
-        std::string name;
-        pugi::xml_node start;
-        pugi::xml_node end;
-    };
-    Bookmark() = default;
-    explicit Bookmark(Impl* impl) : m_impl(impl) {}
-    Bookmark(const Bookmark& other) : m_impl(other.m_impl ? new Impl(*other.m_impl) : nullptr) {}
-    Bookmark& operator=(const Bookmark& other)
-    {
-        if (this != &other)
-            m_impl.reset(other.m_impl ? new Impl(*other.m_impl) : nullptr);
-        return *this;
-    }
-    int GetId() const { return m_impl ? m_impl->id : -1; }
-    std::string GetName() const { return m_impl ? m_impl->name : std::string(); }
-    bool operator==(const Bookmark& other) const
-    {
-        if (!m_impl || !other.m_impl)
-            return !m_impl && !other.m_impl;
-        return m_impl->id == other.m_impl->id;
-    }
-    explicit operator bool() const { return m_impl != nullptr; }
-    Impl* impl() const { return m_impl.get(); }
-
-private:
-    std::unique_ptr<Impl> m_impl;
+struct BookmarkRecord {
+    int id = 0;
+    std::string name;
+    pugi::xml_node start;
+    pugi::xml_node end;
 };
 
-class BookmarkStart {
-public:
-    struct Impl {
-        int id = 0;
-        std::string name;
-        pugi::xml_node start;
-    };
-    BookmarkStart() = default;
-    explicit BookmarkStart(Impl* impl) : m_impl(impl) {}
-    BookmarkStart(const BookmarkStart& other) : m_impl(other.m_impl ? new Impl(*other.m_impl) : nullptr) {}
-    BookmarkStart& operator=(const BookmarkStart& other)
-    {
-        if (this != &other)
-            m_impl.reset(other.m_impl ? new Impl(*other.m_impl) : nullptr);
-        return *this;
-    }
-    int GetId() const { return m_impl ? m_impl->id : -1; }
-    std::string GetName() const { return m_impl ? m_impl->name : std::string(); }
-    bool operator==(const BookmarkStart& other) const
-    {
-        if (!m_impl || !other.m_impl)
-            return !m_impl && !other.m_impl;
-        return m_impl->id == other.m_impl->id;
-    }
-
-private:
-    std::unique_ptr<Impl> m_impl;
+struct BookmarkStartRecord {
+    int id = 0;
+    std::string name;
+    pugi::xml_node start;
 };
 
-class BookmarkEnd {
-public:
-    struct Impl {
-        int id = 0;
-        pugi::xml_node end;
-    };
-    BookmarkEnd() = default;
-    explicit BookmarkEnd(Impl* impl) : m_impl(impl) {}
-    BookmarkEnd(const BookmarkEnd& other) : m_impl(other.m_impl ? new Impl(*other.m_impl) : nullptr) {}
-    BookmarkEnd& operator=(const BookmarkEnd& other)
-    {
-        if (this != &other)
-            m_impl.reset(other.m_impl ? new Impl(*other.m_impl) : nullptr);
-        return *this;
-    }
-    int GetId() const { return m_impl ? m_impl->id : -1; }
-    bool operator==(const BookmarkEnd& other) const
-    {
-        if (!m_impl || !other.m_impl)
-            return !m_impl && !other.m_impl;
-        return m_impl->id == other.m_impl->id;
-    }
+struct BookmarkEndRecord {
+    int id = 0;
+    pugi::xml_node end;
+};
 
-private:
-    std::unique_ptr<Impl> m_impl;
+template <class Record>
+class IdHandle : public RecordHandle<Record> {
+public:
+    using RecordHandle<Record>::RecordHandle;
+    int GetId() const { return this->m_impl ? this->m_impl->id : -1; }
+    bool operator==(const IdHandle& other) const
+    {
+        if (!this->m_impl || !other.m_impl)
+            return !this->m_impl && !other.m_impl;
+        return this->m_impl->id == other.m_impl->id;
+    }
+    explicit operator bool() const { return this->m_impl != nullptr; }
+};
+
+class Bookmark : public IdHandle<BookmarkRecord> {
+public:
+    using IdHandle::IdHandle;
+    std::string GetName() const { return m_impl ? m_impl->name : std::string(); }
+    // The document fills in the end marker of a bookmark it reads back.
+    Impl* record() { return m_impl.get(); }
+};
+
+class BookmarkStart : public IdHandle<BookmarkStartRecord> {
+public:
+    using IdHandle::IdHandle;
+    std::string GetName() const { return m_impl ? m_impl->name : std::string(); }
+};
+
+class BookmarkEnd : public IdHandle<BookmarkEndRecord> {
+public:
+    using IdHandle::IdHandle;
 };
 
 }  // namespace nimdocx

@@ -306,45 +306,31 @@ Section Document::LastSection() const
     return section;
 }
 
+// Every text form of AppendParagraph and PrependParagraph: a size of 0 and an empty font are
+// not written, which makes the shorter forms of AppendRun the same as this one.
+Paragraph Document::TextParagraph(bool prepend, const std::string& text, double fontSize, const std::string& font,
+                                  const std::string& eastAsiaFont)
+{
+    Paragraph p = NewBodyParagraph(prepend);
+    p.AppendRun(text, fontSize, font, eastAsiaFont);
+    return p;
+}
+
 Paragraph Document::AppendParagraph() { return NewBodyParagraph(false); }
-Paragraph Document::AppendParagraph(const std::string& text)
-{
-    Paragraph p = NewBodyParagraph(false);
-    p.AppendRun(text);
-    return p;
-}
-Paragraph Document::AppendParagraph(const std::string& text, double fontSize)
-{
-    Paragraph p = NewBodyParagraph(false);
-    p.AppendRun(text, fontSize);
-    return p;
-}
+Paragraph Document::AppendParagraph(const std::string& text) { return TextParagraph(false, text, 0, "", ""); }
+Paragraph Document::AppendParagraph(const std::string& text, double fontSize) { return TextParagraph(false, text, fontSize, "", ""); }
 Paragraph Document::AppendParagraph(const std::string& text, double fontSize, const std::string& font,
                                     const std::string& eastAsiaFont)
 {
-    Paragraph p = NewBodyParagraph(false);
-    p.AppendRun(text, fontSize, font, eastAsiaFont);
-    return p;
+    return TextParagraph(false, text, fontSize, font, eastAsiaFont);
 }
 Paragraph Document::PrependParagraph() { return NewBodyParagraph(true); }
-Paragraph Document::PrependParagraph(const std::string& text)
-{
-    Paragraph p = NewBodyParagraph(true);
-    p.AppendRun(text);
-    return p;
-}
-Paragraph Document::PrependParagraph(const std::string& text, double fontSize)
-{
-    Paragraph p = NewBodyParagraph(true);
-    p.AppendRun(text, fontSize);
-    return p;
-}
+Paragraph Document::PrependParagraph(const std::string& text) { return TextParagraph(true, text, 0, "", ""); }
+Paragraph Document::PrependParagraph(const std::string& text, double fontSize) { return TextParagraph(true, text, fontSize, "", ""); }
 Paragraph Document::PrependParagraph(const std::string& text, double fontSize, const std::string& font,
                                      const std::string& eastAsiaFont)
 {
-    Paragraph p = NewBodyParagraph(true);
-    p.AppendRun(text, fontSize, font, eastAsiaFont);
-    return p;
+    return TextParagraph(true, text, fontSize, font, eastAsiaFont);
 }
 
 Paragraph Document::InsertParagraphBefore(const Paragraph& paragraph)
@@ -404,36 +390,31 @@ TableOfContentSDT Document::AppendTableOfContentSDT()
     return TableOfContentSDT(new TableOfContentSDT::Impl{InsertBodyElement("w:sdt", false), {}});
 }
 
-MenuParagraph Document::AppendMenuParagraph(const std::string& bookmark)
+MenuParagraph Document::NewMenuParagraph(bool prepend, const std::string& bookmark)
 {
     if (!impl_)
         return MenuParagraph();
-    pugi::xml_node p = InsertBodyElement("w:p", false);
+    pugi::xml_node p = InsertBodyElement("w:p", prepend);
     return MenuParagraph(new Paragraph::Impl{impl_->body, p, p.append_child("w:pPr")}, bookmark);
 }
 
+MenuParagraph Document::TitledMenuParagraph(bool prepend, const std::string& bookmark, const std::string& title, int page)
+{
+    MenuParagraph entry = NewMenuParagraph(prepend, bookmark);
+    entry.AppendRun(std::to_string(page));
+    entry.AppendTitlePartRun().SetText(title);
+    return entry;
+}
+
+MenuParagraph Document::AppendMenuParagraph(const std::string& bookmark) { return NewMenuParagraph(false, bookmark); }
 MenuParagraph Document::AppendMenuParagraph(const std::string& bookmark, const std::string& title, int page)
 {
-    MenuParagraph entry = AppendMenuParagraph(bookmark);
-    entry.AppendRun(std::to_string(page));
-    entry.AppendTitlePartRun().SetText(title);
-    return entry;
+    return TitledMenuParagraph(false, bookmark, title, page);
 }
-
-MenuParagraph Document::PrependMenuParagraph(const std::string& bookmark)
-{
-    if (!impl_)
-        return MenuParagraph();
-    pugi::xml_node p = InsertBodyElement("w:p", true);
-    return MenuParagraph(new Paragraph::Impl{impl_->body, p, p.append_child("w:pPr")}, bookmark);
-}
-
+MenuParagraph Document::PrependMenuParagraph(const std::string& bookmark) { return NewMenuParagraph(true, bookmark); }
 MenuParagraph Document::PrependMenuParagraph(const std::string& bookmark, const std::string& title, int page)
 {
-    MenuParagraph entry = PrependMenuParagraph(bookmark);
-    entry.AppendRun(std::to_string(page));
-    entry.AppendTitlePartRun().SetText(title);
-    return entry;
+    return TitledMenuParagraph(true, bookmark, title, page);
 }
 
 // Bookmarks.
@@ -492,7 +473,7 @@ void Document::FindBookmarks()
                 const int id = static_cast<int>(child.attribute("w:id").as_uint(0));
                 for (Bookmark& bookmark : impl_->bookmarks) {
                     if (bookmark.GetId() == id) {
-                        bookmark.impl()->end = child;
+                        bookmark.record()->end = child;
                         break;
                     }
                 }

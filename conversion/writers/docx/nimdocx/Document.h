@@ -145,6 +145,10 @@ private:
     void Build();
     void RegisterSection(const Section& section);
     Paragraph NewBodyParagraph(bool prepend);
+    Paragraph TextParagraph(bool prepend, const std::string& text, double fontSize, const std::string& font,
+                            const std::string& eastAsiaFont);
+    MenuParagraph NewMenuParagraph(bool prepend, const std::string& bookmark);
+    MenuParagraph TitledMenuParagraph(bool prepend, const std::string& bookmark, const std::string& title, int page);
     pugi::xml_node InsertBodyElement(const char* name, bool prepend);
     pugi::xml_node CopyPreset(int abstractId);
     void AppendInstance(int numId, int abstractId);

@@ -14,6 +14,12 @@ PagePart::PagePart(const std::string& templateText, const char* rootName)
 void PagePart::Load(const std::string& text)
 {
     m_impl->part.load_string(text.c_str(), pugi::parse_default | pugi::parse_declaration);
+    Attach();
+}
+
+// Handles on the part's own tree; no relationships or images yet.
+void PagePart::Attach()
+{
     m_impl->root = m_impl->part.child(m_rootName.c_str());
     m_impl->initialParagraph = m_impl->root.child("w:p");
     m_impl->initialProperties = m_impl->initialParagraph.child("w:pPr");
@@ -27,12 +33,7 @@ void PagePart::CopyImpl(const Impl& other)
     if (!m_impl)
         m_impl = std::make_unique<Impl>();
     m_impl->part.reset(other.part);
-    m_impl->root = m_impl->part.child(m_rootName.c_str());
-    m_impl->initialParagraph = m_impl->root.child("w:p");
-    m_impl->initialProperties = m_impl->initialParagraph.child("w:pPr");
-    m_impl->relationships.load_string(templates::kPartRelationships.c_str(), pugi::parse_default | pugi::parse_declaration);
-    m_impl->nextRelationship = 1;
-    m_impl->images.clear();
+    Attach();
 }
 
 PagePart::PagePart(const PagePart& other) : m_template(other.m_template), m_rootName(other.m_rootName)
@@ -73,7 +74,7 @@ PagePart& PagePart::operator=(PagePart&& other) noexcept
 
 PagePart::~PagePart() = default;
 
-Paragraph PagePart::AppendParagraph()
+Paragraph PagePart::NewParagraph(bool prepend)
 {
     if (!m_impl)
         return Paragraph();
@@ -81,21 +82,12 @@ Paragraph PagePart::AppendParagraph()
         m_initialUnused = false;
         return GetInitialParagraph();
     }
-    pugi::xml_node p = m_impl->root.append_child("w:p");
+    pugi::xml_node p = prepend ? m_impl->root.prepend_child("w:p") : m_impl->root.append_child("w:p");
     return Paragraph(m_impl->root, p, p.append_child("w:pPr"));
 }
 
-Paragraph PagePart::PrependParagraph()
-{
-    if (!m_impl)
-        return Paragraph();
-    if (m_initialUnused) {
-        m_initialUnused = false;
-        return GetInitialParagraph();
-    }
-    pugi::xml_node p = m_impl->root.prepend_child("w:p");
-    return Paragraph(m_impl->root, p, p.append_child("w:pPr"));
-}
+Paragraph PagePart::AppendParagraph() { return NewParagraph(false); }
+Paragraph PagePart::PrependParagraph() { return NewParagraph(true); }
 
 Paragraph PagePart::GetInitialParagraph() const
 {

@@ -52,6 +52,8 @@ protected:
 
 private:
     void Load(const std::string& text);
+    void Attach();
+    Paragraph NewParagraph(bool prepend);
     std::unique_ptr<Impl> m_impl;
     bool m_initialUnused = true;
     std::string m_template;

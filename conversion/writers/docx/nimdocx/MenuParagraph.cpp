@@ -66,7 +66,7 @@ Run MenuParagraph::AppendTitlePartRun()
     return m_link.InsertRunAfter(m_titleRun);
 }
 
-TableOfContentSDT::TableOfContentSDT(Impl* impl) : m_impl(impl)
+TableOfContentSDT::TableOfContentSDT(Impl* impl) : RecordHandle(impl)
 {
     if (!m_impl || !m_impl->sdt)
         return;

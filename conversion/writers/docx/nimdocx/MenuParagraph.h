@@ -7,26 +7,20 @@
 #include <memory>
 #include <string>
 
+#include "conversion/writers/docx/nimdocx/Handle.h"
 #include "conversion/writers/docx/nimdocx/Paragraph.h"
 #include "conversion/writers/docx/nimdocx/Run.h"
 
 namespace nimdocx {
 
-class Hyperlink {
+struct HyperlinkRecord {
+    pugi::xml_node paragraph;
+    pugi::xml_node hyperlink;
+};
+
+class Hyperlink : public RecordHandle<HyperlinkRecord> {
 public:
-    struct Impl {
-        pugi::xml_node paragraph;
-        pugi::xml_node hyperlink;
-    };
-    Hyperlink() = default;
-    explicit Hyperlink(Impl* impl) : m_impl(impl) {}
-    Hyperlink(const Hyperlink& other) : m_impl(other.m_impl ? new Impl(*other.m_impl) : nullptr) {}
-    Hyperlink& operator=(const Hyperlink& other)
-    {
-        if (this != &other)
-            m_impl.reset(other.m_impl ? new Impl(*other.m_impl) : nullptr);
-        return *this;
-    }
+    using RecordHandle::RecordHandle;
     explicit operator bool() const { return m_impl && m_impl->hyperlink; }
     Run AppendRun();
     Run PrependRun();
@@ -35,7 +29,6 @@ public:
 
 private:
     Run MakeRun(pugi::xml_node run);
-    std::unique_ptr<Impl> m_impl;
 };
 
 // A table-of-contents entry: a link to a bookmark ending in a right-aligned page number behind
@@ -59,27 +52,18 @@ private:
     Run m_tabRun;
 };
 
-class TableOfContentSDT {
+struct TableOfContentRecord {
+    pugi::xml_node sdt;
+    pugi::xml_node content;
+};
+
+class TableOfContentSDT : public RecordHandle<TableOfContentRecord> {
 public:
-    struct Impl {
-        pugi::xml_node sdt;
-        pugi::xml_node content;
-    };
     TableOfContentSDT() = default;
     explicit TableOfContentSDT(Impl* impl);
-    TableOfContentSDT(const TableOfContentSDT& other) : m_impl(other.m_impl ? new Impl(*other.m_impl) : nullptr) {}
-    TableOfContentSDT& operator=(const TableOfContentSDT& other)
-    {
-        if (this != &other)
-            m_impl.reset(other.m_impl ? new Impl(*other.m_impl) : nullptr);
-        return *this;
-    }
     explicit operator bool() const { return m_impl && m_impl->sdt; }
     Paragraph AppendParagraph();
     MenuParagraph AppendMenuParagraph(const std::string& bookmark);
-
-private:
-    std::unique_ptr<Impl> m_impl;
 };
 
 }  // namespace nimdocx

@@ -358,26 +358,25 @@ Hyperlink Paragraph::AppendHyperlink(const std::string& text, const std::string&
     return AppendLink(text, target, number, external);
 }
 
-Hyperlink Paragraph::AppendHyperlink(const std::string& text, const std::string& target, Header* header, bool external)
+Hyperlink Paragraph::AppendPartHyperlink(const std::string& text, const std::string& target, PagePart* part, bool external)
 {
     int number = 0;
     if (external) {
-        number = header ? header->CreateRelationship("hyperlink", target, true, "") : -1;
+        number = part ? part->CreateRelationship("hyperlink", target, true, "") : -1;
         if (number < 0)
             return Hyperlink();
     }
     return AppendLink(text, target, number, external);
 }
 
+Hyperlink Paragraph::AppendHyperlink(const std::string& text, const std::string& target, Header* header, bool external)
+{
+    return AppendPartHyperlink(text, target, header, external);
+}
+
 Hyperlink Paragraph::AppendHyperlink(const std::string& text, const std::string& target, Footer* footer, bool external)
 {
-    int number = 0;
-    if (external) {
-        number = footer ? footer->CreateRelationship("hyperlink", target, true, "") : -1;
-        if (number < 0)
-            return Hyperlink();
-    }
-    return AppendLink(text, target, number, external);
+    return AppendPartHyperlink(text, target, footer, external);
 }
 
 Hyperlink Paragraph::AppendBookmarkHyperlink(const std::string& text, const std::string& bookmark)

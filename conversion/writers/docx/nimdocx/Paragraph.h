@@ -19,6 +19,7 @@ namespace nimdocx {
 class Document;
 class Header;
 class Footer;
+class PagePart;
 
 class Hyperlink;
 class BookmarkStart;
@@ -130,6 +131,7 @@ private:
     pugi::xml_node EnsureProperties();
     pugi::xml_node TabOf();
     Hyperlink AppendLink(const std::string& text, const std::string& target, int relationship, bool external);
+    Hyperlink AppendPartHyperlink(const std::string& text, const std::string& target, PagePart* part, bool external);
 };
 
 }  // namespace nimdocx

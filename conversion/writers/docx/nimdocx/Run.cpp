@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "conversion/writers/docx/nimdocx/Document.h"
@@ -215,12 +216,19 @@ void Run::SetCharPostition(int halfPoints)
         Set(Child(m_impl->properties, "w:position"), "w:val", halfPoints);
 }
 
+namespace {
+// A value missing from a name table writes an empty name.
+std::string NameIn(const std::unordered_map<int, std::string>& names, int value)
+{
+    auto it = names.find(value);
+    return it == names.end() ? std::string() : it->second;
+}
+}  // namespace
+
 void Run::SetUnderlineType(UnderlineType type)
 {
-    if (!m_impl)
-        return;
-    auto it = underlineNames.find(static_cast<int>(type));
-    Set(Child(m_impl->properties, "w:u"), "w:val", it == underlineNames.end() ? std::string() : it->second);
+    if (m_impl)
+        Set(Child(m_impl->properties, "w:u"), "w:val", NameIn(underlineNames, static_cast<int>(type)));
 }
 
 void Run::SetUnderlineColor(const std::string& color)
@@ -244,13 +252,7 @@ void Run::SetShadingColor(const std::string& color)
     Set(shd, "w:fill", color);
 }
 
-void Run::SetHighlightColor(HighlightColor color)
-{
-    if (!m_impl)
-        return;
-    auto it = highlightNames.find(static_cast<int>(color));
-    Set(Child(m_impl->properties, "w:highlight"), "w:val", it == highlightNames.end() ? std::string() : it->second);
-}
+void Run::SetHighlightColor(HighlightColor color) { SetHighlightColor(NameIn(highlightNames, static_cast<int>(color))); }
 
 void Run::SetHighlightColor(const std::string& name)
 {
@@ -401,22 +403,28 @@ void AppendZeroes(pugi::xml_node node, std::initializer_list<const char*> names)
 
 }  // namespace
 
-void Run::AppendImage(const std::string& imagePath, const Rect& box, Document* document, const std::string& wrap,
-                      bool inFrontOfText, Footer* footer, Header* header)
+std::optional<Run::Picture> Run::StartPicture(const std::string& imagePath, const Rect& box, Document* document,
+                                              Footer* footer, Header* header)
 {
     if (!m_impl || !m_impl->run)
-        return;
+        return std::nullopt;
     bool stored = false;
     const std::string relationshipId = StoreImage(imagePath, document, footer, header, stored);
     if (!stored)
-        return;
-    const std::string pictureId = PictureId(relationshipId);
-    const long long cx = std::llabs(static_cast<long long>(box.right) - box.left);
-    const long long cy = std::llabs(static_cast<long long>(box.bottom) - box.top);
-    const bool inline_ = wrap == "embedded";
+        return std::nullopt;
+    m_impl->drawing = m_impl->run.append_child("w:drawing");
+    return Picture{relationshipId, PictureId(relationshipId), std::llabs(static_cast<long long>(box.right) - box.left),
+                   std::llabs(static_cast<long long>(box.bottom) - box.top), m_impl->drawing};
+}
 
-    pugi::xml_node drawing = m_impl->run.append_child("w:drawing");
-    m_impl->drawing = drawing;
+void Run::AppendImage(const std::string& imagePath, const Rect& box, Document* document, const std::string& wrap,
+                      bool inFrontOfText, Footer* footer, Header* header)
+{
+    const std::optional<Picture> picture = StartPicture(imagePath, box, document, footer, header);
+    if (!picture)
+        return;
+    auto [relationshipId, pictureId, cx, cy, drawing] = *picture;
+    const bool inline_ = wrap == "embedded";
     pugi::xml_node holder = drawing.append_child(inline_ ? "wp:inline" : "wp:anchor");
     holder.append_attribute("xmlns:wp").set_value(templates::kWordprocessingDrawing);
     holder.append_attribute("xmlns:a").set_value(templates::kDrawingMain);
@@ -476,17 +484,10 @@ void Run::AppendImage(const std::string& imagePath, const Rect& box, Document* d
 void Run::AppendImage_In_Box(const std::string& imagePath, const Rect& box, Document* document, Footer* footer,
                              Header* header)
 {
-    if (!m_impl || !m_impl->run)
+    const std::optional<Picture> picture = StartPicture(imagePath, box, document, footer, header);
+    if (!picture)
         return;
-    bool stored = false;
-    const std::string relationshipId = StoreImage(imagePath, document, footer, header, stored);
-    if (!stored)
-        return;
-    const std::string pictureId = PictureId(relationshipId);
-    const long long cx = std::llabs(static_cast<long long>(box.right) - box.left);
-    const long long cy = std::llabs(static_cast<long long>(box.bottom) - box.top);
-    pugi::xml_node drawing = m_impl->run.append_child("w:drawing");
-    m_impl->drawing = drawing;
+    auto [relationshipId, pictureId, cx, cy, drawing] = *picture;
     pugi::xml_node holder = drawing.append_child("wp:inline");
     AppendZeroes(holder, {"distT", "distB", "distL", "distR"});
     pugi::xml_node extent = holder.append_child("wp:extent");

@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -98,6 +99,16 @@ public:
     const Impl* impl() const { return m_impl.get(); }
 
 private:
+    // What both picture writers start with: the stored picture and the new w:drawing.
+    struct Picture {
+        std::string relationshipId;
+        std::string pictureId;
+        long long cx;
+        long long cy;
+        pugi::xml_node drawing;
+    };
+    std::optional<Picture> StartPicture(const std::string& imagePath, const Rect& box, Document* document,
+                                        Footer* footer, Header* header);
     std::unique_ptr<Impl> m_impl;
     std::unordered_map<int, std::string> highlightNames;
     std::unordered_map<int, std::string> underlineNames;

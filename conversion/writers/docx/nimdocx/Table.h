@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion/writers/docx/nimdocx/Handle.h"
 #include "conversion/writers/docx/nimdocx/Units.h"
 
 namespace nimdocx {
@@ -23,24 +24,17 @@ struct Cell {
     int colSpan = 1;
 };
 
-class TableCell {
+struct TableCellRecord {
+    Cell* cell = nullptr;
+    pugi::xml_node row;
+    pugi::xml_node cellNode;
+    pugi::xml_node cellProperties;
+};
+
+class TableCell : public RecordHandle<TableCellRecord> {
 public:
     enum Alignment : int { Top = 0, Center = 1, Bottom = 2 };
-    struct Impl {
-        Cell* cell = nullptr;
-        pugi::xml_node row;
-        pugi::xml_node cellNode;
-        pugi::xml_node cellProperties;
-    };
-    TableCell() = default;
-    explicit TableCell(Impl* impl) : m_impl(impl) {}
-    TableCell(const TableCell& other) : m_impl(other.m_impl ? new Impl(*other.m_impl) : nullptr) {}
-    TableCell& operator=(const TableCell& other)
-    {
-        if (this != &other)
-            m_impl.reset(other.m_impl ? new Impl(*other.m_impl) : nullptr);
-        return *this;
-    }
+    using RecordHandle::RecordHandle;
     explicit operator bool() const { return m_impl && m_impl->cellNode; }
     bool empty() const { return !static_cast<bool>(*this); }
 
@@ -51,35 +45,22 @@ public:
     Paragraph AppendParagraph();
     Paragraph FirstParagraph() const;
     void SetFillColor(const std::string& color);
-
-    const Impl* impl() const { return m_impl.get(); }
-
-private:
-    std::unique_ptr<Impl> m_impl;
 };
 
-class Table {
+struct TableRecord {
+    pugi::xml_node parent;
+    pugi::xml_node table;
+    pugi::xml_node tableProperties;
+    pugi::xml_node tableGrid;
+    int rowCount = 0;
+    int columnCount = 0;
+    std::vector<std::vector<Cell>> grid;
+};
+
+class Table : public RecordHandle<TableRecord> {
 public:
     enum Alignment : int { Start = 0, Center = 1, End = 2 };
-    struct Impl {
-        pugi::xml_node parent;
-        pugi::xml_node table;
-        pugi::xml_node tableProperties;
-        pugi::xml_node tableGrid;
-        int rowCount = 0;
-        int columnCount = 0;
-        std::vector<std::vector<Cell>> grid;
-    };
-
-    Table() = default;
-    explicit Table(Impl* impl) : m_impl(impl) {}
-    Table(const Table& other) : m_impl(other.m_impl ? new Impl(*other.m_impl) : nullptr) {}
-    Table& operator=(const Table& other)
-    {
-        if (this != &other)
-            m_impl.reset(other.m_impl ? new Impl(*other.m_impl) : nullptr);
-        return *this;
-    }
+    using RecordHandle::RecordHandle;
     explicit operator bool() const { return m_impl && m_impl->table; }
 
     void Create_(int rows, int columns);
@@ -126,7 +107,6 @@ public:
     static void SetAllBorders(pugi::xml_node& cellProperties, Box::BorderStyle style, double width, const std::string& color);
 
     pugi::xml_node GetTableNode() const { return m_impl ? m_impl->table : pugi::xml_node(); }
-    const Impl* impl() const { return m_impl.get(); }
 
     // A new w:tbl with w:tblPr and w:tblGrid, inserted by `insert` into `parent`; then, unless
     // simple, Create_; then single 0.5 pt borders and an automatic width.
@@ -144,9 +124,6 @@ public:
         result.SetWidthAuto();
         return result;
     }
-
-private:
-    std::unique_ptr<Impl> m_impl;
 };
 
 }  // namespace nimdocx
