@@ -117,6 +117,8 @@ TEST(DocxPackage, EntriesAndRelationshipIdsFollowTheBuildingOrder)
     EXPECT_EQ(Count(types, "/Types/Override[@PartName='/word/footer2.xml']"), 1u);
     EXPECT_EQ(Count(types, "/Types/Override[@PartName='/word/header2.xml']"), 1u);
     EXPECT_EQ(Count(types, "/Types/Default[@Extension='png']"), 1u);
+    EXPECT_EQ(Entry(out, "word/numbering.xml").rfind("<?xml version=\"1.0\"?><w:numbering ", 0), 0u);
+    EXPECT_EQ(Entry(out, "word/styles.xml").rfind(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><w:styles )", 0), 0u);
     EXPECT_TRUE(WellFormedPackage(out));
 }
 

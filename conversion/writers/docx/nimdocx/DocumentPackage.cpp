@@ -23,9 +23,11 @@ const std::string kWml = "application/vnd.openxmlformats-officedocument.wordproc
 // next to nothing, so they are stored.
 constexpr auto kMedia = nimbra::nimzip::Writer::Method::Store;
 
+// A tree parsed without its declaration (the numbering part) gets the plain one.
 std::string Serialise(const pugi::xml_document& tree)
 {
-    return detail::Print(tree, "", pugi::format_raw);
+    const bool declared = tree.first_child().type() == pugi::node_declaration;
+    return (declared ? "" : "<?xml version=\"1.0\"?>") + detail::Print(tree, "", pugi::format_raw);
 }
 
 std::optional<std::string> ReadFile(const std::string& path)
