@@ -240,7 +240,7 @@ const std::string kPartRelationships = kDeclaration + "<Relationships xmlns=\"" 
 // The preset library, built element by element.
 namespace {
 
-struct LevelSpec {
+struct LevelMarkup {
     const char* start;
     const char* numFmt;
     std::string text;
@@ -249,7 +249,7 @@ struct LevelSpec {
     bool tentative;
 };
 
-void AppendLevel(pugi::xml_node abstract, int ilvl, const LevelSpec& level, const std::function<void(pugi::xml_node)>& runProperties,
+void AppendLevel(pugi::xml_node abstract, int ilvl, const LevelMarkup& level, const std::function<void(pugi::xml_node)>& runProperties,
                  bool withRunProperties)
 {
     pugi::xml_node lvl = abstract.append_child("w:lvl");
@@ -357,10 +357,10 @@ void BuildPresetLibrary(pugi::xml_document& library)
             } else {
                 const std::string n = std::to_string(ilvl + 1);
                 const int kind = ilvl % 3;  // 1: letter, 2: roman, 0: decimal
-                const LevelSpec spec = kind == 1   ? LevelSpec{"1", "lowerLetter", "%" + n + ")", "left", "04090019", true}
-                                       : kind == 2 ? LevelSpec{"1", "lowerRoman", "%" + n + ".", "right", "0409001B", true}
-                                                   : LevelSpec{"1", "decimal", "%" + n + ".", "left", "0409000F", true};
-                AppendLevel(abstract, ilvl, spec, Black, id != 15);
+                const LevelMarkup markup = kind == 1   ? LevelMarkup{"1", "lowerLetter", "%" + n + ")", "left", "04090019", true}
+                                       : kind == 2 ? LevelMarkup{"1", "lowerRoman", "%" + n + ".", "right", "0409001B", true}
+                                                   : LevelMarkup{"1", "decimal", "%" + n + ".", "left", "0409000F", true};
+                AppendLevel(abstract, ilvl, markup, Black, id != 15);
             }
         }
     }
