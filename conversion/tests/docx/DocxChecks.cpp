@@ -67,7 +67,8 @@ std::string Entry(const std::filesystem::path& docx, const std::string& name)
         if (!xml)
             continue;
         const ToolResult lint = runTool({"xmllint", "--noout", (folder.path() / name).string()});
-        if (lint.exitCode != 0)
+        // A prefix without its namespace is only a warning to xmllint, but readers refuse the part.
+        if (lint.exitCode != 0 || !lint.output.empty())
             return ::testing::AssertionFailure() << name << ": " << lint.output;
     }
     return ::testing::AssertionSuccess();

@@ -21,7 +21,8 @@ std::vector<std::string> ChildNames(const pugi::xml_node& node);
 // The names of the attributes of `node`, in order.
 std::vector<std::string> AttributeNames(const pugi::xml_node& node);
 
-// `unzip -t` of the package, then `xmllint --noout` of every XML part.
+// `unzip -t` of the package, then `xmllint --noout` of every XML part, which must report nothing
+// (undeclared namespace prefixes included).
 ::testing::AssertionResult WellFormedPackage(const std::filesystem::path& docx);
 // The entry names of the package in the order they are stored, as unzip lists them.
 std::vector<std::string> EntryNames(const std::filesystem::path& docx);

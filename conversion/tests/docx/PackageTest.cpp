@@ -67,6 +67,15 @@ TEST(DocxPackage, AFilledDocumentIsReadByIndependentReaders)
     nimdocx::Paragraph headerLine = doc.GetHeader()->AppendParagraph();
     headerLine.AppendImage(Picture(folder, "head.png"), Box(), nullptr, "null", true, nullptr, doc.GetHeader());
     doc.LastSection().AppendFooterPageNumberParagraph(doc);
+    // Frames, shapes, lists and a table of contents, in the body and in the header.
+    nimdocx::TextFrame frame = doc.AppendParagraph().AppendTextFrame(Box(), false, "#FFFF00", "000000", false);
+    frame.AppendParagraph("in the frame");
+    frame.AppendTable(1, 2);
+    frame.AppendSingleLevelNumbering(nimdocx::BulletDot, doc).AppendParagraph().AppendRun("framed item");
+    doc.GetHeader()->AppendParagraph().AppendTextFrame(Box(), true, "", "", true).AppendParagraph("header frame");
+    doc.LastParagraph().AppendShape("ellipse", Box(), "FF0000", "00FF00", nimdocx::ShapeStyle());
+    doc.AppendSymbolNumbering("\xE2\x97\x86", "Arial", "", "000000").AppendParagraph().AppendRun("item");
+    doc.AppendTableOfContentSDT().AppendMenuParagraph("_bookmark_0_0_0").AppendTitlePartRun().AppendText("Entry");
 
     const fs::path out = folder.file("filled.docx");
     ASSERT_TRUE(doc.Save(out.string()));
@@ -74,11 +83,14 @@ TEST(DocxPackage, AFilledDocumentIsReadByIndependentReaders)
     const WordView view = ReadWithPythonDocx(out);
     ASSERT_TRUE(view.error.empty()) << view.error;
     EXPECT_EQ(view.paragraphs,
-              (std::vector<std::string>{"First paragraph & <more>", "Second with a tab\there", "", "Link: "}));
+              (std::vector<std::string>{"First paragraph & <more>", "Second with a tab\there", "", "Link: ", "", "item"}));
     EXPECT_EQ(view.tableRows, (std::vector<std::string>{"a1\tb1", "a2\t"}));
     EXPECT_EQ(view.sections, 2);
     // No temporary file is left beside the package.
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 3);
+    pugi::xml_document main = Parse(Entry(out, "word/document.xml"));
+    EXPECT_EQ(Count(main, "//mc:AlternateContent"), 2u);
+    EXPECT_EQ(Count(main, "//w:sdt/w:sdtContent/w:p"), 1u);
 }
 
 TEST(DocxPackage, EntriesAndRelationshipIdsFollowTheBuildingOrder)
