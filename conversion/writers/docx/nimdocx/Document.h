@@ -15,6 +15,7 @@
 #include "conversion/writers/docx/nimdocx/Bookmark.h"
 #include "conversion/writers/docx/nimdocx/HeaderFooter.h"
 #include "conversion/writers/docx/nimdocx/MenuParagraph.h"
+#include "conversion/writers/docx/nimdocx/TableOfContentSDT.h"
 #include "conversion/writers/docx/nimdocx/Numbering.h"
 #include "conversion/writers/docx/nimdocx/Paragraph.h"
 #include "conversion/writers/docx/nimdocx/Section.h"

@@ -3,6 +3,7 @@
 #include "conversion/writers/docx/nimdocx/Bookmark.h"
 #include "conversion/writers/docx/nimdocx/Document.h"
 #include "conversion/writers/docx/nimdocx/HeaderFooter.h"
+#include "conversion/writers/docx/nimdocx/Hyperlink.h"
 #include "conversion/writers/docx/nimdocx/MenuParagraph.h"
 #include "conversion/writers/docx/nimdocx/XmlUtil.h"
 

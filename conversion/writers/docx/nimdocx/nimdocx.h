@@ -5,6 +5,7 @@
 #include "conversion/writers/docx/nimdocx/Bookmark.h"
 #include "conversion/writers/docx/nimdocx/Document.h"
 #include "conversion/writers/docx/nimdocx/HeaderFooter.h"
+#include "conversion/writers/docx/nimdocx/Hyperlink.h"
 #include "conversion/writers/docx/nimdocx/MenuParagraph.h"
 #include "conversion/writers/docx/nimdocx/Numbering.h"
 #include "conversion/writers/docx/nimdocx/Paragraph.h"
@@ -13,4 +14,5 @@
 #include "conversion/writers/docx/nimdocx/Section.h"
 #include "conversion/writers/docx/nimdocx/Shape.h"
 #include "conversion/writers/docx/nimdocx/Table.h"
+#include "conversion/writers/docx/nimdocx/TableOfContentSDT.h"
 #include "conversion/writers/docx/nimdocx/Units.h"
