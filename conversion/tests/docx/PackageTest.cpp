@@ -170,6 +170,9 @@ TEST(DocxPackage, MediaPartsAreNamedAsTheirRelationshipsNameThem)
     nimdocx::Header* header = doc.GetHeaderFromSection(p.GetSection());
     ASSERT_NE(header, nullptr);
     header->AppendParagraph().AppendImage(Picture(folder, "logo.PNG"), Box(), nullptr, "embedded", true, nullptr, header);
+    // An extension with characters of XML markup does not break the package texts.
+    folder.writeFile("odd.p&\"g", "bytes");
+    doc.AppendParagraph().AppendImage(folder.file("odd.p&\"g").string(), Box(), &doc, "embedded", true, nullptr, nullptr);
     const fs::path out = folder.file("media.docx");
     ASSERT_TRUE(doc.Save(out.string()));
     const std::vector<std::string> names = EntryNames(out);
@@ -179,6 +182,9 @@ TEST(DocxPackage, MediaPartsAreNamedAsTheirRelationshipsNameThem)
     EXPECT_EQ(Relationships(Entry(out, "word/_rels/header2.xml.rels")), (std::vector<R>{{"rId1", "media/header2/rId1.png"}}));
     pugi::xml_document types = Parse(Entry(out, "[Content_Types].xml"));
     EXPECT_EQ(Value(types, "/Types/Default[@Extension='jpg']/@ContentType"), "image/jpg");
+    EXPECT_EQ(Count(types, "/Types/Default[@Extension='p&\"g']"), 1u);
+    const auto rels = Relationships(Entry(out, "word/_rels/document.xml.rels"));
+    EXPECT_NE(std::find(rels.begin(), rels.end(), R{"rId5", "media/rId5.p&\"g"}), rels.end());
     EXPECT_TRUE(WellFormedPackage(out));
     EXPECT_TRUE(ReadWithPythonDocx(out).error.empty());
 }
