@@ -699,7 +699,8 @@ void copyEntry(VTQFDFContext& context, pdf_document* doc, pdf_obj* into, pdf_obj
     for (int i = 0, n = pdf_dict_len(C(), entry); i < n; ++i) {
         pdf_obj* key = pdf_dict_get_key(C(), entry, i);
         const char* name = pdf_to_name(C(), key);
-        bool left = false;
+        // The deep copy into a document leaves these out at every depth.
+        bool left = !std::strcmp(name, "Page") || !std::strcmp(name, "Popup");
         for (const char* out : leaveOut)
             left |= !std::strcmp(name, out);
         if (only.size()) {

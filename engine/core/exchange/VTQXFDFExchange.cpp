@@ -387,7 +387,8 @@ bool VTQExportWidgets(VTQPDFDocument* document, const char* path, const char*, c
                       int format)
 {
     int length = 0;
-    return path && writeBuffer(path, VTQExportWidgets(document, &length, fileName, format), length);
+    char* text = path ? VTQExportWidgets(document, &length, fileName, format) : nullptr;
+    return writeBuffer(path, text, length);
 }
 
 bool VTQImportWidgets(VTQPDFDocument* document, const char* data, int length, int format)
@@ -405,6 +406,14 @@ char* VTQExportCustomWidgets(VTQPDFDocument* document, int* length, const std::v
 {
     return format == VTQ_FDFFORMAT_XFDF ? VTQExportCustomWidgetsToXFDF(document, length, names)
                                         : VTQExportCustomWidgetsToFDF(document, length, names);
+}
+
+bool VTQExportCustomWidgets(VTQPDFDocument* document, const char* path, const char*,
+                            const std::vector<const char*>* names, int format)
+{
+    int length = 0;
+    char* text = path ? VTQExportCustomWidgets(document, &length, names, format) : nullptr;
+    return writeBuffer(path, text, length);
 }
 
 bool VTQImportCustomWidgets(VTQPDFDocument* document, const char* data, int length, const char* first,
@@ -449,5 +458,6 @@ char* VTQExportAll(VTQPDFDocument* document, int* length, int format)
 bool VTQExportAll(VTQPDFDocument* document, const char* path, const char*, int format)
 {
     int length = 0;
-    return path && writeBuffer(path, VTQExportAll(document, &length, format), length);
+    char* text = path ? VTQExportAll(document, &length, format) : nullptr;
+    return writeBuffer(path, text, length);
 }
