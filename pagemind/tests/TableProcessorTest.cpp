@@ -11,6 +11,9 @@
 #include "Client/include/pagemind_sdk.h"
 #include "PagemindTestSupport.h"
 #include "TableFixtures.h"
+#include "tools/ModelPackageBuilder.h"
+
+#include <sstream>
 
 using pagemind_test::GridCell;
 using pagemind_test::RuledTable;
@@ -192,6 +195,81 @@ TEST(TableProcessorTest, ReleasedResultsKeepNothing)
         ASSERT_EQ(sdk_table_rec_infer(&handle.value, &image.table, &array, &count, 0, 0, 1), 0);
         ASSERT_EQ(count, 1);
         EXPECT_EQ(sdk_table_rec_release_result(array, count), 0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Detection on: a stand-in table detector answers fixed regions (in its 640 x 640 input), the
+// shipped text detector reads each table cut out of the page.
+TEST(TableProcessorTest, DetectedTablesAreCutFromThePage)
+{
+    orlo::test::FixtureFolder folder;
+    const RuledTable table = SpannedTable();
+    const auto picture = pagemind_test::RenderTable(folder, table, 144, "rgb");
+    pagemind_test::Image page;
+    ASSERT_EQ(sdk_image_create(folder.file("table.png").c_str(), &page), 0);
+    const double sx = 640.0 / page.width, sy = 640.0 / page.height;
+    const cv::Rect grid(picture.origin, picture.image.size());
+    auto row = [&](float label, float score, const cv::Rect& r) {
+        std::ostringstream text;
+        text << "[" << label << "," << score << "," << r.x * sx << "," << r.y * sy << "," << r.br().x * sx << ","
+             << r.br().y * sy << "]";
+        return text.str();
+    };
+    // Beside the table, a ruled table at 0.49 and a region of another class over the whole
+    // page: both are left out.
+    const cv::Rect whole(0, 0, page.width, page.height);
+    const struct {
+        const char* name;
+        std::string rows;
+        int tables;
+    } cases[] = {
+        {"tables", row(22, 0.9f, grid) + "," + row(22, 0.49f, whole) + "," + row(3, 0.9f, whole), 1},
+    };
+    std::string plan = "[";
+    for (const auto& c : cases)
+        plan += std::string(plan.size() > 1 ? "," : "") + "{\"name\":\"" + c.name +
+                "\",\"inputs\":3,\"height\":640,\"width\":640,\"rows\":[" + c.rows + "]}";
+    folder.writeFile("plan.json", plan + "]");
+    ASSERT_TRUE(pagemind_test::makeNetworks(folder.path(), {"detectors", folder.file("plan.json").string()}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pagemind::Tools::PackageEntry detector;
+        detector.type = "detection";
+        detector.sub_type = "layout_analysis";
+        detector.model_class = "rt_dert_r18_ort";
+        detector.model = pagemind_test::readAll(folder.file(std::string(c.name) + ".onnx"));
+        Pagemind::Tools::PackageEntry text;
+        text.type = "ocr";
+        text.sub_type = "det";
+        text.language = "chinese-ort-5";
+        text.model_class = "ocr_det_ort";
+        text.model = pagemind_test::readAll(std::string(OCR_MODELS_DIR) + "/ch_PP-OCRv4_det_infer.onnx");
+        std::string error;
+        const std::string package = folder.file(std::string(c.name) + ".pkg").string();
+        ASSERT_TRUE(Pagemind::Tools::BuildModelPackage({detector, text}, 3, package, error)) << error;
+
+        pagemind_test::Handle handle;
+        ASSERT_EQ(sdk_table_rec_create(package.c_str(), &handle.value, 1, 0, 1), 0);
+        Tables tables;
+        ASSERT_EQ(sdk_table_rec_infer(&handle.value, &page, &tables.array, &tables.count, 1, 0, 0), 0);
+        ASSERT_EQ(tables.count, c.tables);
+        const pm_table& t = tables.array[0];
+        EXPECT_EQ(t.rows, 3);
+        EXPECT_EQ(t.cols, 3);
+        EXPECT_STREQ(t.type, "std");
+        EXPECT_NEAR(t.box.left, grid.x, 2);
+        EXPECT_NEAR(t.box.top, grid.y, 2);
+        EXPECT_NEAR(t.box.right, grid.br().x, 2);
+        EXPECT_NEAR(t.box.bottom, grid.br().y, 2);
+        // Cells are in pixels of the cut-out.
+        for (int i = 0; i < t.cell_count; ++i) {
+            if (t.cells[i].start_col == 1)
+                EXPECT_LE(std::abs(t.cells[i].box.left), 3);
+        }
     }
 }
 
