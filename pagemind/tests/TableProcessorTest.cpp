@@ -202,8 +202,42 @@ TEST(TableProcessorTest, ReleasedResultsKeepNothing)
 
 namespace {
 
-// Detection on: a stand-in table detector answers fixed regions (in its 640 x 640 input), the
-// shipped text detector reads each table cut out of the page.
+// A package of a stand-in table detector answering `rows` (label, score and box in its 640 x 640
+// input) and the shipped text detector.
+std::string DetectorPackage(const orlo::test::FixtureFolder& folder, const std::string& rows)
+{
+    folder.writeFile("plan.json",
+                     "[{\"name\":\"tables\",\"inputs\":3,\"height\":640,\"width\":640,\"rows\":[" + rows + "]}]");
+    EXPECT_TRUE(pagemind_test::makeNetworks(folder.path(), {"detectors", folder.file("plan.json").string()}));
+    Pagemind::Tools::PackageEntry detector;
+    detector.type = "detection";
+    detector.sub_type = "layout_analysis";
+    detector.model_class = "rt_dert_r18_ort";
+    detector.model = pagemind_test::readAll(folder.file("tables.onnx"));
+    Pagemind::Tools::PackageEntry text;
+    text.type = "ocr";
+    text.sub_type = "det";
+    text.language = "chinese-ort-5";
+    text.model_class = "ocr_det_ort";
+    text.model = pagemind_test::readAll(std::string(OCR_MODELS_DIR) + "/ch_PP-OCRv4_det_infer.onnx");
+    std::string error;
+    const std::string package = folder.file("tables.pkg").string();
+    EXPECT_TRUE(Pagemind::Tools::BuildModelPackage({detector, text}, 3, package, error)) << error;
+    return package;
+}
+
+// A detector row for region `r` of a page of `page`'s size.
+std::string Row(float label, float score, const cv::Rect& r, const pm_image& page)
+{
+    const double sx = 640.0 / page.width, sy = 640.0 / page.height;
+    std::ostringstream text;
+    text << "[" << label << "," << score << "," << r.x * sx << "," << r.y * sy << "," << r.br().x * sx << ","
+         << r.br().y * sy << "]";
+    return text.str();
+}
+
+// Detection on: each table the detector finds is cut out of the page and read by the shipped
+// text detector.
 TEST(TableProcessorTest, DetectedTablesAreCutFromThePage)
 {
     orlo::test::FixtureFolder folder;
@@ -211,66 +245,55 @@ TEST(TableProcessorTest, DetectedTablesAreCutFromThePage)
     const auto picture = pagemind_test::RenderTable(folder, table, 144, "rgb");
     pagemind_test::Image page;
     ASSERT_EQ(sdk_image_create(folder.file("table.png").c_str(), &page), 0);
-    const double sx = 640.0 / page.width, sy = 640.0 / page.height;
     const cv::Rect grid(picture.origin, picture.image.size());
-    auto row = [&](float label, float score, const cv::Rect& r) {
-        std::ostringstream text;
-        text << "[" << label << "," << score << "," << r.x * sx << "," << r.y * sy << "," << r.br().x * sx << ","
-             << r.br().y * sy << "]";
-        return text.str();
-    };
     // Beside the table, a ruled table at 0.49 and a region of another class over the whole
     // page: both are left out.
     const cv::Rect whole(0, 0, page.width, page.height);
-    const struct {
-        const char* name;
-        std::string rows;
-        int tables;
-    } cases[] = {
-        {"tables", row(22, 0.9f, grid) + "," + row(22, 0.49f, whole) + "," + row(3, 0.9f, whole), 1},
-    };
-    std::string plan = "[";
-    for (const auto& c : cases)
-        plan += std::string(plan.size() > 1 ? "," : "") + "{\"name\":\"" + c.name +
-                "\",\"inputs\":3,\"height\":640,\"width\":640,\"rows\":[" + c.rows + "]}";
-    folder.writeFile("plan.json", plan + "]");
-    ASSERT_TRUE(pagemind_test::makeNetworks(folder.path(), {"detectors", folder.file("plan.json").string()}));
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Pagemind::Tools::PackageEntry detector;
-        detector.type = "detection";
-        detector.sub_type = "layout_analysis";
-        detector.model_class = "rt_dert_r18_ort";
-        detector.model = pagemind_test::readAll(folder.file(std::string(c.name) + ".onnx"));
-        Pagemind::Tools::PackageEntry text;
-        text.type = "ocr";
-        text.sub_type = "det";
-        text.language = "chinese-ort-5";
-        text.model_class = "ocr_det_ort";
-        text.model = pagemind_test::readAll(std::string(OCR_MODELS_DIR) + "/ch_PP-OCRv4_det_infer.onnx");
-        std::string error;
-        const std::string package = folder.file(std::string(c.name) + ".pkg").string();
-        ASSERT_TRUE(Pagemind::Tools::BuildModelPackage({detector, text}, 3, package, error)) << error;
+    const std::string package = DetectorPackage(
+        folder, Row(22, 0.9f, grid, page) + "," + Row(22, 0.49f, whole, page) + "," + Row(3, 0.9f, whole, page));
 
-        pagemind_test::Handle handle;
-        ASSERT_EQ(sdk_table_rec_create(package.c_str(), &handle.value, 1, 0, 1), 0);
-        Tables tables;
-        ASSERT_EQ(sdk_table_rec_infer(&handle.value, &page, &tables.array, &tables.count, 1, 0, 0), 0);
-        ASSERT_EQ(tables.count, c.tables);
-        const pm_table& t = tables.array[0];
-        EXPECT_EQ(t.rows, 3);
-        EXPECT_EQ(t.cols, 3);
-        EXPECT_STREQ(t.type, "std");
-        EXPECT_NEAR(t.box.left, grid.x, 2);
-        EXPECT_NEAR(t.box.top, grid.y, 2);
-        EXPECT_NEAR(t.box.right, grid.br().x, 2);
-        EXPECT_NEAR(t.box.bottom, grid.br().y, 2);
-        // Cells are in pixels of the cut-out.
-        for (int i = 0; i < t.cell_count; ++i) {
-            if (t.cells[i].start_col == 1)
-                EXPECT_LE(std::abs(t.cells[i].box.left), 3);
-        }
+    pagemind_test::Handle handle;
+    ASSERT_EQ(sdk_table_rec_create(package.c_str(), &handle.value, 1, 0, 1), 0);
+    Tables tables;
+    ASSERT_EQ(sdk_table_rec_infer(&handle.value, &page, &tables.array, &tables.count, 1, 0, 0), 0);
+    ASSERT_EQ(tables.count, 1);
+    const pm_table& t = tables.array[0];
+    EXPECT_EQ(t.rows, 3);
+    EXPECT_EQ(t.cols, 3);
+    EXPECT_STREQ(t.type, "std");
+    EXPECT_NEAR(t.box.left, grid.x, 2);
+    EXPECT_NEAR(t.box.top, grid.y, 2);
+    EXPECT_NEAR(t.box.right, grid.br().x, 2);
+    EXPECT_NEAR(t.box.bottom, grid.br().y, 2);
+    // Cells are in pixels of the cut-out.
+    for (int i = 0; i < t.cell_count; ++i) {
+        if (t.cells[i].start_col == 1)
+            EXPECT_LE(std::abs(t.cells[i].box.left), 3);
     }
+}
+
+// A table at least 1.5 times as tall as wide is read after a quarter turn counter-clockwise:
+// its columns become rows.
+TEST(TableProcessorTest, TallTablesAreTurned)
+{
+    orlo::test::FixtureFolder folder;
+    RuledTable tall;
+    tall.columns = {20, 100, 180};
+    tall.rows = {20, 65, 110, 155, 200, 245, 290};
+    tall.cells = pagemind_test::PlainCells(6, 2);
+    const auto picture = pagemind_test::RenderTable(folder, tall, 144, "rgb");
+    pagemind_test::Image page;
+    ASSERT_EQ(sdk_image_create(folder.file("table.png").c_str(), &page), 0);
+    const cv::Rect grid(picture.origin, picture.image.size());
+    ASSERT_GE(grid.height, 1.5 * grid.width);
+    const std::string package = DetectorPackage(folder, Row(22, 0.9f, grid, page));
+    pagemind_test::Handle handle;
+    ASSERT_EQ(sdk_table_rec_create(package.c_str(), &handle.value, 1, 0, 1), 0);
+    Tables tables;
+    ASSERT_EQ(sdk_table_rec_infer(&handle.value, &page, &tables.array, &tables.count, 1, 0, 0), 0);
+    ASSERT_EQ(tables.count, 1);
+    EXPECT_EQ(tables.array[0].rows, 2);
+    EXPECT_EQ(tables.array[0].cols, 6);
 }
 
 }  // namespace
