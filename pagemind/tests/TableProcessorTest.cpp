@@ -270,6 +270,18 @@ TEST(TableProcessorTest, DetectedTablesAreCutFromThePage)
         if (t.cells[i].start_col == 1)
             EXPECT_LE(std::abs(t.cells[i].box.left), 3);
     }
+
+    // A processor made from a layout handle takes a fresh layout processor and binds no
+    // detector: it cannot detect. A layout handle is no OCR handle.
+    pagemind_test::Handle layout;
+    ASSERT_EQ(sdk_detection_layout_analysis_create(package.c_str(), &layout.value), 0);
+    void* made = reinterpret_cast<void*>(0x10);
+    EXPECT_EQ(sdk_table_rec_create_by_handle(&made, &layout.value, nullptr), -2);
+    EXPECT_EQ(made, nullptr);
+    pagemind_test::Handle byHandle;
+    ASSERT_EQ(sdk_table_rec_create_by_handle(&byHandle.value, nullptr, &layout.value), 0);
+    Tables none;
+    EXPECT_EQ(sdk_table_rec_infer(&byHandle.value, &page, &none.array, &none.count, 1, 0, 0), -3);
 }
 
 // A table at least 1.5 times as tall as wide is read after a quarter turn counter-clockwise:
