@@ -1189,16 +1189,8 @@ char* VTQExportCustomWidgetsToFDF(VTQPDFDocument* document, int* length, const s
     VTQSetCatalog(doc, *fdf);
     startArrays(*fdf, {"Widgets"});
     xfdfForEachAnnotation(doc, [&](pdf_obj* dict, int page) {
-        if (names) {
-            std::string name;
-            if (!xfdfPartialName(dict, name))
-                return;
-            bool listed = false;
-            for (const char* wanted : *names)
-                listed |= wanted && name == wanted;
-            if (!listed)
-                return;
-        }
+        if (names && !xfdfNameListed(dict, *names))
+            return;
         vtq_pdftofdf_custom_widget(context, *fdf, dict, page);
     });
     return bufferOf(fdf->WriteToString(), length);

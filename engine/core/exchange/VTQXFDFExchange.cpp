@@ -242,16 +242,8 @@ char* VTQExportCustomWidgetsToXFDF(VTQPDFDocument* document, int* length, const 
     XMLElement* root = xfdfStart(*xml);
     XMLElement* widgets = group(*xml, root, "widgets");
     xfdfForEachAnnotation(doc, [&](pdf_obj* dict, int page) {
-        if (names) {
-            std::string name;
-            if (!xfdfPartialName(dict, name))
-                return;
-            bool listed = false;
-            for (const char* wanted : *names)
-                listed |= wanted && name == wanted;
-            if (!listed)
-                return;
-        }
+        if (names && !xfdfNameListed(dict, *names))
+            return;
         vtq_pdftoxfdf_custom_widget(context, document, *xml, widgets, dict, page);
     });
     return finish(doc, *xml, root, L"", length);

@@ -195,6 +195,17 @@ bool xfdfPartialName(pdf_obj* dict, std::string& name)
     return true;
 }
 
+bool xfdfNameListed(pdf_obj* dict, const std::vector<const char*>& names)
+{
+    std::string name;
+    if (!xfdfPartialName(dict, name))
+        return false;
+    for (const char* wanted : names)
+        if (wanted && name == wanted)
+            return true;
+    return false;
+}
+
 void vtq_pdftoxfdf_widget(VTQXFDFContext& context, VTQPDFDocument* document, XMLDocument& xml, XMLElement* fields,
                           pdf_obj* dict)
 {
