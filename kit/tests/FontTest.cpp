@@ -96,7 +96,7 @@ TEST(FontTest, SystemListLeavesOutStandardFontsAndEndsWithTheStandardFamilies)
         families.push_back(record.familyName);
     EXPECT_EQ(families, (std::vector<std::string>{"Arial Black", "Noto Sans", "Helvetica", "Times", "Courier"}));
     EXPECT_EQ(list[1].postScriptNames, (std::vector<std::string>{"NotoSans-Regular", "NotoSans-Bold"}));
-    EXPECT_EQ(list[1].faceIndices, (std::vector<int>{0, 1}));
+    EXPECT_EQ(list[1].faceIndexes, (std::vector<int>{0, 1}));
     EXPECT_EQ(list[4].styleNames, (std::vector<std::string>{"Regular", "Bold", "BoldOblique", "Oblique"}));
 
     struct Name {

@@ -1,6 +1,7 @@
 #include "core/document/VTQLibrary.h"
 
 #include "core/document/VTQEngineContext.h"
+#include "core/fonts/VTQFontMapper.h"
 #include "core/fonts/VTQPDFFont.h"
 
 #include <cstdio>
@@ -26,11 +27,16 @@ std::string VTQPDFSDKVersion::ToString() const
     return text;
 }
 
-void VTQLibrary::VTQInitialize() { vtq::createMainContext(); }
+void VTQLibrary::VTQInitialize()
+{
+    if (vtq::createMainContext())
+        VTQInstallSystemFontLoading(vtq::mainContext());
+}
 
 void VTQLibrary::VTQTerminate()
 {
     g_fontService.reset();
+    VTQFontMapper::Reset();
     vtq::dropMainContext();
 }
 
