@@ -1,5 +1,7 @@
 #include "core/fonts/CropFont.h"
 
+#include "core/fonts/VTQFontSubsetOnSave.h"
+
 #include "core/document/VTQEngineContext.h"
 #include "core/pageobjects/VTQPageObject.h"
 
@@ -373,6 +375,13 @@ std::string CropFont::SubsetGlyphs(const std::string& font, const std::set<uint3
     }
     set32(out, headAt + 8, 0xB1B0AFBAu - checksum(out));
     return out;
+}
+
+std::vector<std::string> CropFont::CropDocument(VTQPDFDocument* doc)
+{
+    if (!doc)
+        return {};
+    return VTQPDFFontSubset::SubsetPDFFont(doc, nullptr, 0);
 }
 
 void CropFont::CropDocument(pdf_document* doc, const unsigned char* data, unsigned int size, const char* name)

@@ -3,12 +3,18 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 typedef struct pdf_document pdf_document;
+class VTQPDFDocument;
 
 // Making the fonts of a document smaller.
 class CropFont {
 public:
+    // Font subsetting on save: the keys of the fonts whose text was left as it was (see
+    // VTQPDFFontSubset). Empty without a document.
+    static std::vector<std::string> CropDocument(VTQPDFDocument* doc);
+
     // Cuts the complete TrueType program `data` down to the glyphs that text in the fonts whose
     // /BaseFont is exactly `name` shows (page content, annotation and form-field appearances,
     // forms and tiling patterns included) and embeds the result as the program of each such font that already has
