@@ -6,6 +6,7 @@
 #include "core/document/VTQPDFDocument.h"
 #include "core/fonts/VTQPDFFont.h"
 #include "core/page/VTQPDFPage.h"
+#include "support/FixtureFolder.h"
 
 #include <algorithm>
 #include <chrono>
@@ -45,22 +46,7 @@ std::string makeDocument(int pages)
                        ", line " + std::to_string(line + 1) + ": The quick brown fox jumps over the lazy dog.) Tj ET\n";
         objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream");
     }
-    std::string pdf = "%PDF-1.7\n";
-    std::vector<size_t> offsets;
-    for (size_t i = 0; i < objects.size(); ++i) {
-        offsets.push_back(pdf.size());
-        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const size_t xref = pdf.size();
-    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (size_t offset : offsets) {
-        char line[24];
-        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-        pdf += line;
-    }
-    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
-    return pdf;
+    return orlo::test::pdfFromObjects(objects);
 }
 
 // Loads the file, edits every page (its content written again) and saves it; returns the save's time.
