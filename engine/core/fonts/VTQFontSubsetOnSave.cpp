@@ -237,6 +237,8 @@ std::unique_ptr<Appearance> readAppearance(fz_context* ctx, pdf_document* doc, p
 // One embedded subset: its font dictionary and the encoding of its characters.
 struct NewFont {
     pdf_obj* dict = nullptr;  // kept
+    pdf_font_desc* desc = nullptr;  // kept; each re-pointed text object keeps its own reference
+    mutable std::map<uint32_t, float> advances;
     Bytes program;
     std::map<uint32_t, uint32_t> glyphOfOldGlyph;  // kept glyph ids: old id -> new id
     FT_Library library = nullptr;
@@ -251,16 +253,22 @@ struct NewFont {
             FT_Done_Face(face);
         if (library)
             FT_Done_FreeType(library);
-        if (dict)
-            if (fz_context* ctx = vtq::ctx())
-                pdf_drop_obj(ctx, dict);
+        if (fz_context* ctx = vtq::ctx()) {
+            pdf_drop_font(ctx, desc);
+            pdf_drop_obj(ctx, dict);
+        }
     }
     uint32_t code(uint32_t unicode) const { return face ? FT_Get_Char_Index(face, unicode) : 0; }
     float advance(uint32_t glyph) const
     {
-        if (!face || FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING))
-            return 0;
-        return face->units_per_EM ? float(face->glyph->metrics.horiAdvance) / face->units_per_EM : 0;
+        const auto known = advances.find(glyph);
+        if (known != advances.end())
+            return known->second;
+        float value = 0;
+        if (face && face->units_per_EM && !FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING))
+            value = float(face->glyph->metrics.horiAdvance) / face->units_per_EM;
+        advances[glyph] = value;
+        return value;
     }
 };
 
@@ -300,6 +308,10 @@ std::unique_ptr<NewFont> SubsetAndEmbedFonts(fz_context* ctx, pdf_document* doc,
     result->dict = FPDFText_LoadFont(doc, result->program.data(), uint32_t(result->program.size()), FPDF_FONT_TRUETYPE, 1);
     if (!result->dict)
         return nullptr;
+    pdf_font_desc* volatile desc = nullptr;
+    if (!guarded(ctx, [&] { desc = pdf_load_font(ctx, doc, nullptr, result->dict); }) || !desc)
+        return nullptr;
+    result->desc = desc;
     // A subset carries a tag in front of its name.
     guarded(ctx, [&] {
         const std::string base = pdf_dict_get_name(ctx, result->dict, PDF_NAME(BaseFont));
@@ -450,14 +462,11 @@ void ClearFontDict(fz_context* ctx, pdf_document* doc, pdf_obj* font)
 // Points one text object at the new font, re-encoding its characters. The key's characters
 // were all checked to be carried over; a blank the subset lacks (space, line end) is dropped
 // with the following glyphs kept in place.
-void repoint(fz_context* ctx, pdf_document* doc, VTQTextObject* text, const NewFont& font)
+void repoint(fz_context* ctx, VTQTextObject* text, const NewFont& font)
 {
-    pdf_font_desc* volatile desc = nullptr;
-    if (!guarded(ctx, [&] { desc = pdf_load_font(ctx, doc, nullptr, font.dict); }) || !desc)
-        return;
     pdf_drop_font(ctx, text->font);
-    text->font = desc;
-    text->textState.font = desc;
+    text->font = pdf_keep_font(ctx, font.desc);
+    text->textState.font = font.desc;
     text->textState.fontObj = font.dict;
     text->textState.fontName.clear();
     text->dirty = true;
@@ -515,6 +524,16 @@ std::vector<std::string> VTQPDFFontSubset::SubsetPDFFont(VTQPDFDocument* documen
     pdf_document* doc = document ? document->GetDocument() : nullptr;
     if (!ctx || !doc)
         return failed;
+
+    // Content generation asks for pages by number many times over: the page tree is looked up
+    // through MuPDF's page map while the step runs.
+    if (!guarded(ctx, [&] { pdf_load_page_tree(ctx, doc); }))
+        return failed;
+    struct PageTree {
+        fz_context* ctx;
+        pdf_document* doc;
+        ~PageTree() { pdf_drop_page_tree(ctx, doc); }
+    } pageTree{ctx, doc};
 
     // 1. Collecting.
     Tables tables;
@@ -663,7 +682,7 @@ std::vector<std::string> VTQPDFFontSubset::SubsetPDFFont(VTQPDFDocument* documen
             pdf_obj* old = text->textState.fontObj;
             replacedDictionaries.insert(pdf_to_num(ctx, old));
             replacedFonts.push_back(pdf_keep_obj(ctx, old));
-            repoint(ctx, doc, text, *font->second);
+            repoint(ctx, text, *font->second);
             repointed.insert(text);
         }
     }
