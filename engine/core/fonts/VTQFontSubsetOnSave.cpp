@@ -272,6 +272,24 @@ struct NewFont {
     }
 };
 
+// The first character the program's map gives each glyph.
+std::map<uint32_t, uint32_t> firstCharacters(const Bytes& program)
+{
+    std::map<uint32_t, uint32_t> characters;
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library))
+        return characters;
+    FT_Face face = nullptr;
+    if (FT_New_Memory_Face(library, program.data(), FT_Long(program.size()), 0, &face) == 0) {
+        FT_UInt glyph = 0;
+        for (FT_ULong c = FT_Get_First_Char(face, &glyph); glyph != 0; c = FT_Get_Next_Char(face, c, &glyph))
+            characters.emplace(glyph, uint32_t(c));
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    return characters;
+}
+
 std::unique_ptr<NewFont> SubsetAndEmbedFonts(fz_context* ctx, pdf_document* doc, const Bytes& program,
                                              std::set<uint32_t> unicodes, const std::set<uint32_t>& glyphs)
 {
@@ -279,13 +297,26 @@ std::unique_ptr<NewFont> SubsetAndEmbedFonts(fz_context* ctx, pdf_document* doc,
         return nullptr;
     unicodes.insert({0u, 32u, 0xFFFDu});
     auto result = std::make_unique<NewFont>();
+    // A glyph to keep by id that the character map reaches is kept through its character: the
+    // subsetter names such glyphs after their characters, not their ids.
+    std::set<uint32_t> keepCharacters = unicodes;
+    std::vector<uint32_t> keepIds;
+    if (!glyphs.empty()) {
+        const std::map<uint32_t, uint32_t> characterOf = firstCharacters(program);
+        for (uint32_t g : glyphs) {
+            const auto found = characterOf.find(g);
+            if (found != characterOf.end())
+                keepCharacters.insert(found->second);
+            else
+                keepIds.push_back(g);
+        }
+    }
     std::vector<std::string> oldOrder;
     {
         VTQ_Font_OTF font(program.data(), program.size());
         if (!glyphs.empty())
             oldOrder = font.GetGlyphOrder();
-        font.FontSubset(std::vector<uint32_t>(unicodes.begin(), unicodes.end()),
-                        std::vector<uint32_t>(glyphs.begin(), glyphs.end()));
+        font.FontSubset(std::vector<uint32_t>(keepCharacters.begin(), keepCharacters.end()), keepIds);
         result->program = font.GetFontData();
         const std::set<uint32_t> covered = font.GetUnicodes();
         for (uint32_t u : unicodes)

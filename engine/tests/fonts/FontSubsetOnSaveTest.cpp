@@ -1,3 +1,4 @@
+#include "FontChecks.h"
 #include "FontFixtures.h"
 #include "PageFixtures.h"
 #include "core/content/VTQPDFPageContentGenerator.h"
@@ -27,12 +28,12 @@ std::string readText(const std::filesystem::path& file)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The gray pixels of one page as pdftoppm draws it.
+// The gray pixels of one page as pdftoppm draws it, with the fonts installed on the machine.
 std::vector<unsigned char> render(const FixtureFolder& folder, const std::filesystem::path& pdf, int page,
                                   const std::string& stem)
 {
     const std::string base = folder.file(stem).string();
-    const auto r = runTool({"pdftoppm", "-gray", "-r", "72", "-f", std::to_string(page), "-l", std::to_string(page),
+    const auto r = runTool({"env", "-u", "FONTCONFIG_FILE", "pdftoppm", "-gray", "-r", "72", "-f", std::to_string(page), "-l", std::to_string(page),
                             "-singlefile", pdf.string(), base});
     EXPECT_EQ(r.exitCode, 0) << r.output;
     const std::string pgm = readText(base + ".pgm");
@@ -57,19 +58,24 @@ double differing(const std::vector<unsigned char>& a, const std::vector<unsigned
     return double(count) / double(a.size());
 }
 
+std::string show(const std::filesystem::path& pdf, const std::string& path)
+{
+    return runTool({"mutool", "show", pdf.string(), path}).output;
+}
+
 std::string pageText(const std::filesystem::path& pdf, int page)
 {
     const auto r = runTool({"pdftotext", "-f", std::to_string(page), "-l", std::to_string(page), pdf.string(), "-"});
     return r.output;
 }
 
-// DejaVu Sans's advances for the codes 32 to 128 (128 is the "fi" ligature), as /Widths.
-std::string dejaVuWidths()
+// A program's advances for the codes 32 to 128 (128 is the "fi" ligature), as /Widths.
+std::string widthsOf(const std::filesystem::path& program = fontfixture::dejaVu("DejaVuSans.ttf"))
 {
     FT_Library library;
     FT_Face face;
     std::string widths = "/FirstChar 32 /LastChar 128 /Widths [";
-    if (FT_Init_FreeType(&library) || FT_New_Face(library, fontfixture::dejaVu("DejaVuSans.ttf").c_str(), 0, &face))
+    if (FT_Init_FreeType(&library) || FT_New_Face(library, program.c_str(), 0, &face))
         return {};
     for (unsigned c = 32; c <= 128; ++c) {
         const unsigned u = c == 128 ? 0xFB01 : c;
@@ -106,7 +112,7 @@ std::filesystem::path makeFixture(const FixtureFolder& folder)
         orlo::test::streamObject("", "BT /F1 24 Tf 20 240 Td (Unchanged page) Tj ET\n"),
         "<< /Font << /F1 8 0 R /F2 9 0 R /F3 10 0 R >> >>",
         "<< /Type /Font /Subtype /TrueType /BaseFont /DejaVuSans /Encoding << /Type /Encoding /BaseEncoding"
-        " /WinAnsiEncoding /Differences [128 /fi] >> /ToUnicode 11 0 R " + dejaVuWidths() + " >>",
+        " /WinAnsiEncoding /Differences [128 /fi] >> /ToUnicode 11 0 R " + widthsOf() + " >>",
         "<< /Type /Font /Subtype /Type0 /BaseFont /DejaVuSansMono /Encoding /Identity-H /DescendantFonts"
         " [<< /Type /Font /Subtype /CIDFontType2 /BaseFont /DejaVuSansMono /CIDSystemInfo << /Registry (Adobe)"
         " /Ordering (Identity) /Supplement 0 >> /FontDescriptor << /Type /FontDescriptor /FontName /DejaVuSansMono"
@@ -159,6 +165,9 @@ TEST(FontSubsetOnSaveTest, ChangedTextIsSetInEmbeddedSubsetsAndFailedKeysKeepThe
     // The failed keys keep their fonts, not embedded; the unchanged page keeps DejaVu Sans.
     EXPECT_NE(listed.output.find("DejaVuSansMono "), std::string::npos) << listed.output;
     EXPECT_NE(listed.output.find("NoSuchFontAnywhere "), std::string::npos) << listed.output;
+    // The shared font the unchanged page still draws keeps its widths and map.
+    EXPECT_EQ(show(out, "8").find("/Widths [ ]"), std::string::npos);
+    EXPECT_NE(show(out, "11").find("beginbfchar"), std::string::npos);
     const auto second = runTool({"pdffonts", "-f", "2", "-l", "2", out.string()});
     EXPECT_TRUE(std::regex_search(second.output, std::regex(R"(\nDejaVuSans +TrueType +Custom +no)"))) << second.output;
     EXPECT_TRUE(std::regex_search(second.output, subset)) << second.output;  // the appearance's text
@@ -189,4 +198,221 @@ TEST(FontSubsetOnSaveTest, NothingChangedLeavesTheDocumentAlone)
     EXPECT_TRUE(doc.GetSubsetResult().empty());
     const auto listed = runTool({"pdffonts", out.string()});
     EXPECT_TRUE(std::regex_search(listed.output, std::regex(R"(\nDejaVuSans +TrueType +WinAnsi +no)"))) << listed.output;
+}
+
+namespace {
+
+// A page of text lines, each "font name|content operand" in its own font resource; the fonts
+// are given as dictionaries.
+std::filesystem::path makeLines(const FixtureFolder& folder, const std::string& name,
+                                const std::vector<std::pair<std::string, std::string>>& lines,
+                                const std::vector<std::string>& extraObjects = {})
+{
+    std::string fonts, content;
+    std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"};
+    for (size_t i = 0; i < lines.size(); ++i) {
+        fonts += "/F" + std::to_string(i) + " " + std::to_string(5 + i) + " 0 R ";
+        content += "BT /F" + std::to_string(i) + " 20 Tf 20 " + std::to_string(260 - 30 * int(i)) + " Td " +
+                   lines[i].second + " Tj ET\n";
+    }
+    objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 300] /Contents 4 0 R /Resources << /Font << " +
+                      fonts + ">> >> >>");
+    objects.push_back(orlo::test::streamObject("", content));
+    for (const auto& line : lines)
+        objects.push_back(line.first);
+    objects.insert(objects.end(), extraObjects.begin(), extraObjects.end());
+    return orlo::test::makeRawPdf(folder, name, objects);
+}
+
+std::string simpleFont(const std::string& baseFont, const std::filesystem::path& program = fontfixture::dejaVu("DejaVuSans.ttf"))
+{
+    return "<< /Type /Font /Subtype /TrueType /BaseFont /" + baseFont + " /Encoding /WinAnsiEncoding " +
+           widthsOf(program) + " >>";
+}
+
+struct HostFonts {
+    _VTQFONT_CALLBACK record{};
+    std::vector<fontfixture::Bytes> programs;
+    HostFonts()
+    {
+        record.GetFontCount = [](_VTQFONT_CALLBACK* r) { return int32_t(self(r)->programs.size()); };
+        record.GetFontSize = [](_VTQFONT_CALLBACK* r, uint32_t p) { return uint32_t(self(r)->programs[p].size()); };
+        record.GetFontData = [](_VTQFONT_CALLBACK* r, uint32_t p, unsigned char* out) {
+            std::copy(self(r)->programs[p].begin(), self(r)->programs[p].end(), out);
+        };
+    }
+    static HostFonts* self(_VTQFONT_CALLBACK* r) { return reinterpret_cast<HostFonts*>(r); }
+};
+
+// Saves the document with page 1 edited and returns the failed keys.
+std::vector<std::string> editAndSave(const std::filesystem::path& in, const std::filesystem::path& out)
+{
+    VTQPDFDocument doc;
+    EXPECT_EQ(doc.LoadDocument(in.c_str(), nullptr), 0);
+    editPage(doc, 0);
+    EXPECT_TRUE(doc.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 1));
+    const auto check = runTool({"qpdf", "--check", out.string()});
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+    return doc.GetSubsetResult();
+}
+
+}  // namespace
+
+// Installed here: DejaVu Sans, Inter (CFF outlines) and a collection holding DejaVu Serif and
+// DejaVu Sans Mono.
+class FontSubsetSourcesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::copy_file(fontfixture::dejaVu("DejaVuSans.ttf"), m_fonts.file("sans.ttf"));
+        std::filesystem::copy_file(fontfixture::inter("Inter-Regular.otf"), m_fonts.file("inter.otf"));
+        fontfixture::writeBytes(m_fonts.file("pair.ttc"),
+                                fontfixture::collection({fontcheck::readFont(fontfixture::dejaVu("DejaVuSerif.ttf")),
+                                                         fontcheck::readFont(fontfixture::dejaVu("DejaVuSansMono.ttf"))}));
+        m_installed = std::make_unique<fontfixture::InstalledFonts>(m_fonts.path());
+        VTQLibrary::GetVTQPDFFont()->InitFont();
+    }
+    void TearDown() override { m_installed.reset(); }
+
+    FixtureFolder m_fonts;
+    FixtureFolder m_work;
+    std::unique_ptr<fontfixture::InstalledFonts> m_installed;
+};
+
+TEST_F(FontSubsetSourcesTest, TaggedAndUntaggedNamesShareOneSubsetAndCffFontsAreLeftAlone)
+{
+    const auto in = makeLines(m_work, "in.pdf", {
+        {simpleFont("ABCDEF+DejaVuSans"), "(Tagged)"},
+        {simpleFont("DejaVuSans"), "(Plain)"},
+        {simpleFont("Inter-Regular", fontfixture::inter("Inter-Regular.otf")), "(Outlines in CFF)"},
+        {simpleFont("DejaVuSansMono", fontfixture::dejaVu("DejaVuSansMono.ttf")), "(From the collection)"},
+        {simpleFont("ABCDEF+"), "(Seven bytes)"},
+    });
+    const auto out = m_work.file("out.pdf");
+    // "ABCDEF+" keeps its whole name as key; nothing stands for it.
+    EXPECT_EQ(editAndSave(in, out), std::vector<std::string>{"ABCDEF+"});
+    const std::string fonts = runTool({"pdffonts", out.string()}).output;
+    const std::regex sans(R"(\n[A-Z]{6}\+DejaVuSans +CID TrueType +Identity-H +yes +yes +yes +(\d+))");
+    std::smatch first;
+    ASSERT_TRUE(std::regex_search(fonts, first, sans)) << fonts;
+    // Both lines use the same new font.
+    const std::string rest = first.suffix();
+    EXPECT_FALSE(std::regex_search(rest, sans)) << fonts;
+    EXPECT_TRUE(std::regex_search(fonts, std::regex(R"(\n[A-Z]{6}\+DejaVuSansMono +CID TrueType +Identity-H +yes)")))
+        << fonts;
+    EXPECT_TRUE(std::regex_search(fonts, std::regex(R"(\nInter-Regular +TrueType +WinAnsi +no)"))) << fonts;
+    EXPECT_EQ(pageText(out, 1), pageText(in, 1));
+    // The fonts nothing draws any more are hollowed, the ones still drawn are not.
+    for (const char* replaced : {"5", "6", "8"})
+        EXPECT_NE(show(out, replaced).find("/Widths [ ]"), std::string::npos) << show(out, replaced);
+    for (const char* kept : {"7", "9"})
+        EXPECT_EQ(show(out, kept).find("/Widths [ ]"), std::string::npos) << show(out, kept);
+    const auto before = render(m_work, in, 1, "before");
+    const auto after = render(m_work, out, 1, "after");
+    EXPECT_LT(differing(before, after), 0.002);
+}
+
+TEST_F(FontSubsetSourcesTest, AHostProgramOfTheNameIsPreferredToTheInstalledOne)
+{
+    HostFonts host;
+    host.programs = {fontfixture::renamed(fontcheck::readFont(fontfixture::dejaVu("DejaVuSans-Bold.ttf")),
+                                          "DejaVu Sans", "Bold", "DejaVuSans")};
+    VTQPDFFont* fonts = VTQLibrary::GetVTQPDFFont();
+    fonts->SetCallBack(&host.record);
+    fonts->InitOutFont();
+    const auto in = makeLines(m_work, "in.pdf", {{simpleFont("DejaVuSans"), "(Bold from the host)"}});
+    const auto out = m_work.file("out.pdf");
+    EXPECT_TRUE(editAndSave(in, out).empty());
+    fonts->SetCallBack(nullptr);
+    // The composite font's descriptor tells the bold program by its stem.
+    const std::string fontsList = runTool({"pdffonts", out.string()}).output;
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(fontsList, match, std::regex(R"(\+DejaVuSans +CID TrueType +Identity-H +yes +yes +yes +(\d+))")))
+        << fontsList;
+    const std::string type0 = show(out, match[1].str());
+    std::smatch descendant;
+    ASSERT_TRUE(std::regex_search(type0, descendant, std::regex(R"(/DescendantFonts \[ ?(\d+) 0 R)"))) << type0;
+    const std::string cid = show(out, descendant[1].str());
+    std::smatch descriptor;
+    ASSERT_TRUE(std::regex_search(cid, descriptor, std::regex(R"(/FontDescriptor (\d+) 0 R)"))) << cid;
+    EXPECT_NE(show(out, descriptor[1].str()).find("/StemV 120"), std::string::npos);
+}
+
+namespace {
+
+// The glyph of a character in DejaVu Sans and its advance in thousandths.
+std::pair<unsigned, int> dejaVuGlyph(unsigned character)
+{
+    FT_Library library;
+    FT_Face face;
+    if (FT_Init_FreeType(&library) || FT_New_Face(library, fontfixture::dejaVu("DejaVuSans.ttf").c_str(), 0, &face))
+        return {0, 0};
+    const unsigned glyph = FT_Get_Char_Index(face, character);
+    FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE);
+    const int advance = int(face->glyph->metrics.horiAdvance * 1000 / face->units_per_EM);
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return {glyph, advance};
+}
+
+std::string hex4(unsigned value)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%04X", value);
+    return text;
+}
+
+}  // namespace
+
+TEST_F(FontSubsetSourcesTest, EmbeddedFonts)
+{
+    const std::string program = readText(fontfixture::dejaVu("DejaVuSans.ttf"));
+    const std::string file = orlo::test::streamObject("/Length1 " + std::to_string(program.size()), program);
+    const std::string descriptor =
+        "<< /Type /FontDescriptor /FontName /QWERTY+DejaVuSans /Flags 4 /FontBBox [-1021 -463 1793 1232]"
+        " /ItalicAngle 0 /Ascent 928 /Descent -236 /CapHeight 729 /StemV 80 /FontFile2 8 0 R >>";
+
+    // An embedded composite font whose map gives one code no character: its glyph is kept by id.
+    const auto [h, hWidth] = dejaVuGlyph('H');
+    const auto [i, iWidth] = dejaVuGlyph('i');
+    const auto [star, starWidth] = dejaVuGlyph(0x2605);
+    const std::string widths = "/W [" + std::to_string(h) + " [" + std::to_string(hWidth) + "] " + std::to_string(i) +
+                               " [" + std::to_string(iWidth) + "] " + std::to_string(star) + " [" +
+                               std::to_string(starWidth) + "]]";
+    const std::string map = "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /N def"
+                            " 1 begincodespacerange <0000> <FFFF> endcodespacerange 3 beginbfchar <" + hex4(h) +
+                            "> <0048> <" + hex4(i) + "> <0069> <" + hex4(star) + "> <0000> endbfchar endcmap"
+                            " CMapName currentdict /CMap defineresource pop end end";
+    const auto nul = makeLines(m_work, "nul.pdf",
+                               {{"<< /Type /Font /Subtype /Type0 /BaseFont /QWERTY+DejaVuSans /Encoding /Identity-H"
+                                 " /DescendantFonts [6 0 R] /ToUnicode 7 0 R >>",
+                                 "<" + hex4(h) + hex4(i) + hex4(star) + ">"}},
+                               {"<< /Type /Font /Subtype /CIDFontType2 /BaseFont /QWERTY+DejaVuSans /CIDSystemInfo"
+                                " << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /CIDToGIDMap /Identity"
+                                " /FontDescriptor 9 0 R " + widths + " >>",
+                                orlo::test::streamObject("", map), file, descriptor});
+    const auto nulOut = m_work.file("nul-out.pdf");
+    EXPECT_TRUE(editAndSave(nul, nulOut).empty());
+    const std::string fonts = runTool({"pdffonts", nulOut.string()}).output;
+    EXPECT_TRUE(std::regex_search(fonts, std::regex(R"(\n[A-Z]{6}\+DejaVuSans +CID TrueType +Identity-H +yes +yes +yes)")))
+        << fonts;
+    EXPECT_EQ(show(nulOut, "8").find("stream\n\nendstream"), std::string::npos);
+    EXPECT_LT(differing(render(m_work, nul, 1, "nul-before"), render(m_work, nulOut, 1, "nul-after")), 0.0005);
+
+    // An embedded simple font whose codes name glyphs no character stands for: the key fails as a
+    // whole, and its text keeps its font and codes.
+    const auto lost = makeLines(m_work, "lost.pdf",
+                                {{"<< /Type /Font /Subtype /TrueType /BaseFont /DejaVuSans /FirstChar 65 /LastChar 66"
+                                  " /Widths [600 600] /Encoding << /Type /Encoding /Differences [65 /zzone /zztwo] >>"
+                                  " /FontDescriptor 9 0 R >>",
+                                  "(AB)"},
+                                 {simpleFont("DejaVuSans"), "(Hi)"}},
+                                {"<< >>", file, descriptor});
+    const auto lostOut = m_work.file("lost-out.pdf");
+    EXPECT_EQ(editAndSave(lost, lostOut), std::vector<std::string>{"DejaVuSans"});
+    const std::string kept = runTool({"pdffonts", lostOut.string()}).output;
+    EXPECT_EQ(kept.find("CID TrueType"), std::string::npos) << kept;
+    EXPECT_TRUE(std::regex_search(kept, std::regex(R"(\nDejaVuSans +TrueType +Custom +yes)"))) << kept;
+    EXPECT_GT(show(lostOut, "8").size(), program.size() / 2);
+    EXPECT_EQ(pageText(lostOut, 1), pageText(lost, 1));
 }
