@@ -1,11 +1,16 @@
 #include "FontChecks.h"
 #include "FontFixtures.h"
+#include "core/document/VTQEngineContext.h"
+#include "core/document/VTQGuarded.h"
 #include "core/document/VTQLibrary.h"
 #include "core/fonts/VTQFontMapper.h"
 #include "core/fonts/VTQPDFFont.h"
 #include "core/fonts/VTQStandardFontMatch.h"
 
 #include <gtest/gtest.h>
+
+#include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -372,4 +377,53 @@ TEST(FontCoverageTest, CoverageTexts)
     EXPECT_EQ(GetCoverageFromUnicodes(map).rfind("U+20-7E, ", 0), 0u);
     FT_Done_Face(face);
     FT_Done_FreeType(library);
+}
+
+TEST_F(SystemFontServiceTest, FontsADocumentNamesAreDrawnWithTheInstalledOrHostFaceOfThatName)
+{
+    VTQPDFFont& fonts = service();
+    Host host;
+    host.programs = {renamed(fontcheck::readFont(dejaVu("DejaVuSerif.ttf")), "Host Face", "Regular", "HostOnlyFace")};
+    fonts.SetCallBack(&host.record);
+    fonts.InitFont();
+    fonts.InitOutFont();
+
+    fz_context* ctx = vtq::ctx();
+    ASSERT_NE(ctx, nullptr);
+    struct Case {
+        const char* baseFont;
+        const char* family;  // of the face drawn; null: MuPDF's own stand-in
+    };
+    const Case cases[] = {
+        {"ArialBlackFixture", "Arial Black"},
+        {"ABCDEF+DejaVuSans-Bold", "DejaVu Sans"},
+        {"DejaVuSansMono", "DejaVu Sans Mono"},  // a face inside the collection
+        {"HostOnlyFace", "Host Face"},
+        {"Arial,Bold", nullptr},  // a standard font: MuPDF's own program
+        {"NoSuchFontAnywhere", nullptr},
+    };
+    pdf_document* doc = nullptr;
+    ASSERT_TRUE(vtq::guarded(ctx, [&] { doc = pdf_create_document(ctx); }));
+    for (const auto& c : cases) {
+        pdf_obj* dict = nullptr;
+        pdf_font_desc* desc = nullptr;
+        ASSERT_TRUE(vtq::guarded(ctx, [&] {
+            dict = pdf_new_dict(ctx, doc, 4);
+            pdf_dict_put(ctx, dict, PDF_NAME(Type), PDF_NAME(Font));
+            pdf_dict_put(ctx, dict, PDF_NAME(Subtype), PDF_NAME(TrueType));
+            pdf_dict_put_name(ctx, dict, PDF_NAME(BaseFont), c.baseFont);
+            desc = pdf_load_font(ctx, doc, nullptr, dict);
+        })) << c.baseFont;
+        auto* face = static_cast<FT_Face>(fz_font_ft_face(ctx, desc->font));
+        const std::string family = face && face->family_name ? face->family_name : "";
+        if (c.family)
+            EXPECT_EQ(family, c.family) << c.baseFont;
+        else
+            EXPECT_TRUE(family.find("DejaVu") == std::string::npos && family != "Arial Black" && family != "Host Face")
+                << c.baseFont << ": " << family;
+        pdf_drop_font(ctx, desc);
+        pdf_drop_obj(ctx, dict);
+    }
+    pdf_drop_document(ctx, doc);
+    fonts.SetCallBack(nullptr);
 }
