@@ -35,7 +35,10 @@ void VTQLibrary::VTQInitialize()
 
 void VTQLibrary::VTQTerminate()
 {
-    g_fontService.reset();
+    {
+        std::lock_guard<std::recursive_mutex> hold(VTQFontMapper::FontLock());
+        g_fontService.reset();
+    }
     VTQFontMapper::Reset();
     vtq::dropMainContext();
 }
@@ -46,6 +49,8 @@ VTQPDFFont* VTQLibrary::GetVTQPDFFont()
 {
     if (!IsInitialized())
         return nullptr;
+    // The renderer's threads ask for the service too, when a document names a font it lacks.
+    std::lock_guard<std::recursive_mutex> hold(VTQFontMapper::FontLock());
     if (!g_fontService)
         g_fontService = std::make_unique<VTQPDFFont>();
     return g_fontService.get();

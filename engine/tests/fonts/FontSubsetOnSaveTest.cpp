@@ -4,6 +4,7 @@
 #include "core/content/VTQPDFPageContentGenerator.h"
 #include "core/document/VTQLibrary.h"
 #include "core/document/VTQPDFDocument.h"
+#include "core/fonts/VTQFontSubsetOnSave.h"
 #include "core/fonts/VTQPDFFont.h"
 #include "core/page/VTQPDFPage.h"
 
@@ -415,4 +416,24 @@ TEST_F(FontSubsetSourcesTest, EmbeddedFonts)
     EXPECT_TRUE(std::regex_search(kept, std::regex(R"(\nDejaVuSans +TrueType +Custom +yes)"))) << kept;
     EXPECT_GT(show(lostOut, "8").size(), program.size() / 2);
     EXPECT_EQ(pageText(lostOut, 1), pageText(lost, 1));
+}
+
+TEST_F(FontSubsetSourcesTest, AGivenProgramTreatsOnlyItsOwnFont)
+{
+    const auto in = makeLines(m_work, "in.pdf", {
+        {simpleFont("DejaVuSans"), "(Given)"},
+        {simpleFont("DejaVuSansMono", fontfixture::dejaVu("DejaVuSansMono.ttf")), "(Not given)"},
+        {simpleFont("NoSuchFontAnywhere"), "(Not reported)"},
+    });
+    VTQPDFDocument doc;
+    ASSERT_EQ(doc.LoadDocument(in.c_str(), nullptr), 0);
+    editPage(doc, 0);
+    fontfixture::Bytes program = fontcheck::readFont(fontfixture::dejaVu("DejaVuSans.ttf"));
+    EXPECT_TRUE(VTQPDFFontSubset::SubsetPDFFont(&doc, program.data(), unsigned(program.size())).empty());
+    const auto out = m_work.file("out.pdf");
+    ASSERT_TRUE(doc.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+    const std::string fonts = runTool({"pdffonts", out.string()}).output;
+    EXPECT_TRUE(std::regex_search(fonts, std::regex(R"(\n[A-Z]{6}\+DejaVuSans +CID TrueType)"))) << fonts;
+    EXPECT_TRUE(std::regex_search(fonts, std::regex(R"(\nDejaVuSansMono +TrueType +WinAnsi +no)"))) << fonts;
+    EXPECT_EQ(pageText(out, 1), pageText(in, 1));
 }
