@@ -556,16 +556,6 @@ std::vector<std::string> VTQPDFFontSubset::SubsetPDFFont(VTQPDFDocument* documen
     if (!ctx || !doc)
         return failed;
 
-    // Content generation asks for pages by number many times over: the page tree is looked up
-    // through MuPDF's page map while the step runs.
-    if (!guarded(ctx, [&] { pdf_load_page_tree(ctx, doc); }))
-        return failed;
-    struct PageTree {
-        fz_context* ctx;
-        pdf_document* doc;
-        ~PageTree() { pdf_drop_page_tree(ctx, doc); }
-    } pageTree{ctx, doc};
-
     // 1. Collecting.
     Tables tables;
     std::vector<std::shared_ptr<VTQPDFPage>> changedPages;
