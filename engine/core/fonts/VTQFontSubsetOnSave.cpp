@@ -295,6 +295,10 @@ std::unique_ptr<NewFont> SubsetAndEmbedFonts(fz_context* ctx, pdf_document* doc,
 {
     if (unicodes.empty() || (unicodes.size() == 1 && *unicodes.begin() == 0))
         return nullptr;
+    // Only glyph outlines go into a TrueType-based composite font; CFF outlines there would make
+    // a font no reader can draw.
+    if (fontTypeOf(program) != TrueType)
+        return nullptr;
     unicodes.insert({0u, 32u, 0xFFFDu});
     auto result = std::make_unique<NewFont>();
     // A glyph to keep by id that the character map reaches is kept through its character: the
@@ -501,7 +505,6 @@ void repoint(fz_context* ctx, VTQTextObject* text, const NewFont& font)
     text->textState.fontObj = font.dict;
     text->textState.fontName.clear();
     text->dirty = true;
-    text->changed = true;
     const float size = text->textState.size;
     for (int k = int(text->chars.size()) - 1; k >= 0; --k) {
         VTQTextGlyph& ch = text->chars[size_t(k)];
@@ -618,6 +621,8 @@ std::vector<std::string> VTQPDFFontSubset::SubsetPDFFont(VTQPDFDocument* documen
             return true;
         };
         if (singleRequest) {
+            if (tables.lost.count(key))
+                continue;  // a character of the key cannot be carried over: its text stays
             const FontType type = fontTypeOf(single);
             if (type == Collection) {
                 for (const Bytes& member : collectionMembers(single))

@@ -437,3 +437,19 @@ TEST_F(FontSubsetSourcesTest, AGivenProgramTreatsOnlyItsOwnFont)
     EXPECT_TRUE(std::regex_search(fonts, std::regex(R"(\nDejaVuSansMono +TrueType +WinAnsi +no)"))) << fonts;
     EXPECT_EQ(pageText(out, 1), pageText(in, 1));
 }
+
+TEST_F(FontSubsetSourcesTest, AGivenProgramWithCffOutlinesIsNotEmbedded)
+{
+    const auto in = makeLines(m_work, "in.pdf", {{simpleFont("Inter-Regular", fontfixture::inter("Inter-Regular.otf")),
+                                                  "(Outlines in CFF)"}});
+    VTQPDFDocument doc;
+    ASSERT_EQ(doc.LoadDocument(in.c_str(), nullptr), 0);
+    editPage(doc, 0);
+    fontfixture::Bytes program = fontcheck::readFont(fontfixture::inter("Inter-Regular.otf"));
+    EXPECT_TRUE(VTQPDFFontSubset::SubsetPDFFont(&doc, program.data(), unsigned(program.size())).empty());
+    const auto out = m_work.file("out.pdf");
+    ASSERT_TRUE(doc.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+    const std::string fonts = runTool({"pdffonts", out.string()}).output;
+    EXPECT_EQ(fonts.find("CID"), std::string::npos) << fonts;
+    EXPECT_TRUE(std::regex_search(fonts, std::regex(R"(\nInter-Regular +TrueType +WinAnsi +no)"))) << fonts;
+}
