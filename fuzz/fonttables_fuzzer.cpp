@@ -1,9 +1,10 @@
 // libFuzzer target: any bytes through the font table library as the engine's subsetting on
 // save uses it (construct, FontSubset, GetFontData, GetUnicodes), by Unicode values and by glyph
-// ids, and the written program through it once more.
+// ids, and the written program through it once more; and through the collection reader.
 // Built by fuzz/build-fonttables.sh, never by the default build. Seeds: the fixture fonts in
 // engine/tests/fonttables/fixtures.
 
+#include "fonttables/FontTTC.h"
 #include "fonttables/VTQ_Font_OTF.h"
 
 #include <cstddef>
@@ -40,6 +41,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // Written back without subsetting: tables that were never read pass through.
         VTQ_Font_OTF font(data, size);
         font.GetFontData();
+    }
+    {
+        // Collections cut into faces, and the in-place queries over the same bytes.
+        const unsigned n = unsigned(size);
+        FontTTC collection(data, n);
+        for (unsigned k = 0; k < collection.GetFontCount(); ++k)
+            if (const unsigned char* face = collection.GetSubFontData(k)) VTQ_Font_OTF(face, collection.GetSubFontSize(k)).GetFontData();
+        int faceIndex = 0;
+        FontTTC::FontTTCContainUnicode(data, n, 0x41, faceIndex);
+        FontTTC::GetFontIndexFromData(data, n, n / 2);
+        FontTTC::GetSubFontOffset(data, n);
     }
     std::vector<uint8_t> subset = subsetOnce(data, size, size % 2 == 1);
     subsetOnce(subset.data(), subset.size(), false);
