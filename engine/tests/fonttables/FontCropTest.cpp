@@ -57,6 +57,8 @@ TEST(FontCropTest, CroppedProgramsDrawTheCharactersOfTheText) {
         {"composites with their parts", fixture("composites.ttf"), "AB \xC3\x81", 1},
         {"several subtable formats", fixture("cmap_formats.ttf"), "EDA", 0},
         {"hinted and kerned", fixture("kern_opentype_hdmx.ttf"), "AV", 0},
+        {"glyphs past the long metrics", fixture("metrics.ttf"), "Y\xC3\x81", 2},
+        {"glyphs past the long metrics only", fixture("metrics.ttf"), "YX", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,6 +104,80 @@ TEST(FontCropTest, MacintoshSubtablesMapByMacRomanCodes) {
     for (const Case& c : std::vector<Case>{{'e', 1}, {0xE9, 2}, {0x8E, 3}, {0xA0, 4}, {0xC8, 0}})
         EXPECT_EQ(glyphThrough(out, 1, 0, c.macCode), c.glyph) << c.macCode;
     EXPECT_EQ(glyphThrough(out, 3, 1, 0xE9), 3);
+}
+
+TEST(FontCropTest, PerGlyphTablesFollowTheNewGlyphs) {
+    // Y (source 6, past numberOfHMetrics 5) and Á (source 2, a composite of A 1 and acute 4):
+    // new glyphs .notdef, Y, Á, then the parts A and acute, which lie below the long metrics.
+    const Bytes source = readFont(fixture("metrics.ttf"));
+    const Bytes out = crop("\xC3\x81Y", source);
+    const std::vector<uint32_t> sourceGlyph = {0, 6, 2, 1, 4};
+    ASSERT_TRUE(cropMatchesSource(source, out, {0x59, 0xC1}, 2));
+
+    const Bytes hhea = tableOf(out, "hhea"), hmtx = tableOf(out, "hmtx");
+    const Bytes sourceHmtx = tableOf(source, "hmtx");
+    const uint16_t longMetrics = SFNT::uchar2touint16(hhea.data() + 34);
+    EXPECT_EQ(longMetrics, 5u);  // through acute, the last glyph below the source's long metrics
+    EXPECT_EQ(hmtx.size(), 4u * longMetrics + 2u * (5 - longMetrics));
+    // Advances: glyph 0 none, Y the source's last long advance, the others their own.
+    const std::vector<uint16_t> advances = {0, 400, 620, 610, 400};
+    for (size_t g = 0; g < longMetrics; ++g) EXPECT_EQ(SFNT::uchar2touint16(hmtx.data() + 4 * g), advances[g]) << g;
+
+    const Bytes vhea = tableOf(out, "vhea"), vmtx = tableOf(out, "vmtx");
+    const uint16_t longVertical = SFNT::uchar2touint16(vhea.data() + 34);
+    ASSERT_GE(longVertical, 1u);
+    EXPECT_EQ(vmtx.size(), 4u * longVertical + 2u * (5 - longVertical));
+    const Bytes sourceVmtx = tableOf(source, "vmtx");
+    const uint16_t sourceLongVertical = SFNT::uchar2touint16(tableOf(source, "vhea").data() + 34);
+    for (size_t g = 1; g < 5; ++g) {
+        const uint32_t s = sourceGlyph[g];
+        const size_t from = s < sourceLongVertical ? 4 * s + 2 : 4 * sourceLongVertical + 2 * (s - sourceLongVertical);
+        const size_t to = g < longVertical ? 4 * g + 2 : 4 * longVertical + 2 * (g - longVertical);
+        EXPECT_EQ(SFNT::uchar2touint16(vmtx.data() + to), SFNT::uchar2touint16(sourceVmtx.data() + from)) << g;
+    }
+
+    // hdmx and LTSH have an entry for every new glyph, the parts included, from its source glyph.
+    const Bytes hdmx = tableOf(out, "hdmx"), sourceHdmx = tableOf(source, "hdmx");
+    const uint32_t recordSize = uchar4touint32(hdmx.data() + 4), sourceRecordSize = uchar4touint32(sourceHdmx.data() + 4);
+    EXPECT_EQ(recordSize, 8u);  // 2 + 5 rounded up to four
+    ASSERT_EQ(hdmx.size(), 8 + 2 * recordSize);
+    for (int r = 0; r < 2; ++r)
+        for (size_t g = 0; g < 5; ++g)
+            EXPECT_EQ(hdmx[8 + r * recordSize + 2 + g], sourceHdmx[8 + r * sourceRecordSize + 2 + sourceGlyph[g]]);
+    const Bytes ltsh = tableOf(out, "LTSH"), sourceLtsh = tableOf(source, "LTSH");
+    ASSERT_EQ(ltsh.size(), 4u + 5);
+    EXPECT_EQ(SFNT::uchar2touint16(ltsh.data() + 2), 5u);
+    for (size_t g = 0; g < 5; ++g) EXPECT_EQ(ltsh[4 + g], sourceLtsh[4 + sourceGlyph[g]]);
+
+    // Names are not carried over; the signature no longer applies.
+    const Bytes post = tableOf(out, "post");
+    ASSERT_EQ(post.size(), 32u);
+    EXPECT_EQ(uchar4touint32(post.data()), 0x00030000u);
+    EXPECT_FALSE(tableOf(source, "DSIG").empty());
+    EXPECT_TRUE(tableOf(out, "DSIG").empty());
+    EXPECT_EQ(SFNT::uchar2touint16(tableOf(out, "maxp").data() + 4), 5u);
+    EXPECT_TRUE(wellFormed(out));
+    EXPECT_TRUE(ttxDecompiles(out));
+}
+
+TEST(FontCropTest, AShortLocaThatWouldOverflowBecomesLong) {
+    // Ten characters share one outline of about 16 KB: written once per character, the outlines
+    // reach past what short offsets hold.
+    const Bytes source = readFont(fixture("shared_big.ttf"));
+    ASSERT_EQ(SFNT::uchar2touint16(tableOf(source, "head").data() + 50), 0u);
+    const std::string text = "ABCDEFGHIJ";
+    const Bytes out = crop(text, source);
+    EXPECT_GT(tableOf(out, "glyf").size(), 0x20000u);
+    EXPECT_EQ(SFNT::uchar2touint16(tableOf(out, "head").data() + 50), 1u);
+    EXPECT_EQ(tableOf(out, "loca").size(), 4u * 12);
+    EXPECT_TRUE(cropMatchesSource(source, out, codesOf(text)));
+    EXPECT_TRUE(wellFormed(out));
+    EXPECT_TRUE(ttxDecompiles(out));
+    // Below the limit the short form stays.
+    const Bytes small = crop("AB", source);
+    EXPECT_EQ(SFNT::uchar2touint16(tableOf(small, "head").data() + 50), 0u);
+    EXPECT_EQ(tableOf(small, "loca").size(), 2u * 4);
+    EXPECT_TRUE(cropMatchesSource(source, small, codesOf("AB")));
 }
 
 TEST(FontCropTest, EmptyTextLeavesTheEmptyGlyphAlone) {
