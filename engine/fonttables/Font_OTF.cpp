@@ -1,5 +1,6 @@
 #include "fonttables/Font_OTF.h"
 
+#include "fonttables/Font_CFF.h"
 #include "fonttables/SFNT.h"
 
 #include <algorithm>
@@ -199,9 +200,10 @@ void Font_OTF::setRebuilt(unsigned index, std::vector<uint8_t> bytes) {
 void Font_OTF::Update() {
     m_refused = m_refused || m_tables.empty() || !m_readOk;
     unsigned index = 0;
-    // CFF outlines are not cut by this subsetter: such a program stays as it is.
-    if (m_directory.sfntVersion == 0x4F54544F || Found_Table(index, "CFF ") || Found_Table(index, "CFF2")) refuse();
-    if (!Found_Table(index, "glyf") || !Found_Table(index, "loca") || !Found_Table(index, "cmap")) refuse();
+    const bool cff = Found_Table(index, "CFF ");
+    const bool trueType = Found_Table(index, "glyf") && Found_Table(index, "loca");
+    // Exactly one kind of outlines, and a character map to find the text's glyphs by.
+    if (cff == trueType || Found_Table(index, "CFF2") || !Found_Table(index, "cmap")) refuse();
     if (m_unicodes.size() + 1 > 0xFFFF) refuse();
     if (m_refused) return;
 
@@ -210,7 +212,10 @@ void Font_OTF::Update() {
     if (m_refused) return;
     Update_DSIG();
     Update_cmap();
-    Update_composite();
+    if (cff)
+        Updata_CFF();
+    else
+        Update_composite();
     if (m_refused) return;
     Update_hdmx();
     Update_post();
@@ -340,6 +345,20 @@ void Font_OTF::Update_composite() {
     }
     setRebuilt(glyfIndex, std::move(newGlyf));
     setRebuilt(locaIndex, std::move(newLoca));
+}
+
+void Font_OTF::Updata_CFF() {
+    unsigned index = 0;
+    if (!Found_Table(index, "CFF ")) return;
+    Font_CFF font;
+    if (!font.Read_Font_CFF(tableData(index), m_tables[index].length, m_sourceGlyphs)) return refuse();
+    // The parts that seac accents are drawn from must be in the new font, found by their names.
+    std::vector<uint32_t> parts;
+    if (!font.Get_SeacGlyphs(m_kept, parts)) return refuse();
+    for (uint32_t g : parts)
+        if (std::find(m_kept.begin(), m_kept.end(), g) == m_kept.end()) m_kept.push_back(g);
+    if (m_kept.size() + 1 > 0xFFFF || !font.Update_Font_CFF(m_kept)) return refuse();
+    setRebuilt(index, font.bytes());
 }
 
 void Font_OTF::Update_hdmx() {

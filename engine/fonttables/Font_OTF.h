@@ -64,7 +64,8 @@ class Font_OTF;
 void Read_Font(const unsigned char* data, unsigned size, const char* text, unsigned count, Font_OTF& otf);
 // Cuts the font program down to the characters of the UTF-8 text and appends the new program to
 // out. A program that cannot be cut (its directory or tables reach past size, its tables are
-// inconsistent, or its outlines are of a kind not cut here) is appended unchanged.
+// inconsistent, or it has no character map or outlines of a kind not cut here: CFF2, or none)
+// is appended unchanged.
 void CropFontFromData(const char* text, const unsigned char* data, long size, std::stringstream& out);
 
 class Font_OTF {
@@ -104,6 +105,7 @@ private:
     void Update_DSIG();
     void Update_cmap();
     void Update_composite();
+    void Updata_CFF();
     void Update_hdmx();
     void Update_post();
     void Update_ltsh();

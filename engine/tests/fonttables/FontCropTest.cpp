@@ -2,6 +2,7 @@
 
 #include "fonttables/Font_OTF.h"
 #include "fonttables/SFNT.h"
+#include "support/FixtureFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -48,24 +49,33 @@ TEST(FontCropTest, CroppedProgramsDrawTheCharactersOfTheText) {
         std::filesystem::path font;
         std::string text;
         size_t componentGlyphs;  // glyphs the text's composites add after its own
+        bool smaller = false;    // a real font shrinks; the small fixtures need not
     };
     const std::vector<Case> cases = {
-        {"DejaVu Sans, accents and repeats", dejaVuSans(), "Héllo wörld, È é ß Ω – “quoted”", 4},
-        {"DejaVu Sans, one character", dejaVuSans(), "x", 0},
-        {"DejaVu Sans, a character beyond the basic plane", dejaVuSans(), "a\xF0\x9D\x90\x80", 0},
+        {"DejaVu Sans, accents and repeats", dejaVuSans(), "Héllo wörld, È é ß Ω – “quoted”", 4, true},
+        {"DejaVu Sans, one character", dejaVuSans(), "x", 0, true},
+        {"DejaVu Sans, a character beyond the basic plane", dejaVuSans(), "a\xF0\x9D\x90\x80", 0, true},
         {"composites whose parts the text lacks", fixture("composites.ttf"), "\xC3\x81\xE1\xBA\xA0", 3},
         {"composites with their parts", fixture("composites.ttf"), "AB \xC3\x81", 1},
         {"several subtable formats", fixture("cmap_formats.ttf"), "EDA", 0},
         {"hinted and kerned", fixture("kern_opentype_hdmx.ttf"), "AV", 0},
         {"glyphs past the long metrics", fixture("metrics.ttf"), "Y\xC3\x81", 2},
         {"glyphs past the long metrics only", fixture("metrics.ttf"), "YX", 0},
+        {"CFF outlines", "/usr/share/fonts/opentype/inter/Inter-Regular.otf", "H\xC3\xA9llo w\xC3\xB6rld \xE2\x80\x93 fi", 0, true},
+        {"CFF subrs, a hint mask and a fixed-point number", fixture("cff_plain.otf"), "DCBA", 0},
+        {"a seac accent without its parts", fixture("cff_plain.otf"), "\xC3\x81", 2},
+        {"a seac accent with its parts", fixture("cff_plain.otf"), "A\xC2\xB4\xC3\x81", 0},
+        {"CID-keyed, FDSelect format 3", fixture("cff_cid_fds3.otf"), "EDBA\xC3\xA9", 0},
+        {"CID-keyed, FDSelect format 0", fixture("cff_cid_fds0.otf"), "CEA\xC3\xA9", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Bytes source = readFont(c.font);
         ASSERT_FALSE(source.empty());
         const Bytes out = crop(c.text, source);
-        EXPECT_LT(out.size(), source.size());
+        if (c.smaller) {
+            EXPECT_LT(out.size(), source.size());
+        }
         EXPECT_TRUE(cropMatchesSource(source, out, codesOf(c.text), c.componentGlyphs));
         EXPECT_TRUE(wellFormed(out));
         EXPECT_TRUE(ttxDecompiles(out));
@@ -180,6 +190,54 @@ TEST(FontCropTest, AShortLocaThatWouldOverflowBecomesLong) {
     EXPECT_TRUE(cropMatchesSource(source, small, codesOf("AB")));
 }
 
+// fontTools' reading of the crop's CFF table, as XML.
+std::string cffAsXml(const Bytes& font) {
+    orlo::test::FixtureFolder folder;
+    folder.writeFile("font.otf", std::string(font.begin(), font.end()));
+    const orlo::test::ToolResult result =
+        orlo::test::runTool({"ttx", "-q", "-t", "CFF ", "-o", "-", folder.file("font.otf").string()});
+    return result.exitCode == 0 ? result.output : std::string();
+}
+
+size_t occurrences(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+TEST(FontCropTest, CidKeyedFontsKeepTheFontDictsTheirGlyphsUse) {
+    // A, D and e-acute (CIDs 1, 5 and 4) lie in Font DICTs 0, 2 and 0; .notdef in 0.
+    struct Case {
+        const char* font;
+        const char* fdSelect;
+    };
+    for (const Case& c : std::vector<Case>{{"cff_cid_fds3.otf", "format=\"3\""}, {"cff_cid_fds0.otf", "format=\"0\""}}) {
+        SCOPED_TRACE(c.font);
+        const Bytes source = readFont(fixture(c.font));
+        const Bytes out = crop("AD\xC3\xA9", source);
+        ASSERT_TRUE(cropMatchesSource(source, out, {0x41, 0x44, 0xE9}));
+        const std::string xml = cffAsXml(out);
+        ASSERT_FALSE(xml.empty());
+        EXPECT_NE(xml.find(std::string("<FDSelect ") + c.fdSelect), std::string::npos);
+        EXPECT_EQ(occurrences(xml, "<FontDict index="), 2u);
+        // Each new glyph is its own CID.
+        for (const char* name : {"cid00001", "cid00002", "cid00003"}) EXPECT_NE(xml.find(name), std::string::npos) << name;
+        EXPECT_EQ(xml.find("cid00004"), std::string::npos);
+        EXPECT_EQ(xml.find("<Encoding"), std::string::npos);
+    }
+}
+
+TEST(FontCropTest, FontsWithOnePrivateDictKeepTheirGlyphNames) {
+    const Bytes source = readFont(fixture("cff_plain.otf"));
+    const Bytes out = crop("DB", source);
+    ASSERT_TRUE(cropMatchesSource(source, out, {0x42, 0x44}));
+    const std::string xml = cffAsXml(out);
+    for (const char* name : {"name=\".notdef\"", "name=\"B\"", "name=\"D\""}) EXPECT_NE(xml.find(name), std::string::npos) << name;
+    EXPECT_EQ(xml.find("name=\"A\""), std::string::npos);
+    // The Encoding is dropped: the font has the default one.
+    EXPECT_NE(xml.find("<Encoding name=\"StandardEncoding\"/>"), std::string::npos);
+}
+
 TEST(FontCropTest, EmptyTextLeavesTheEmptyGlyphAlone) {
     const Bytes source = readFont(dejaVuSans());
     Font_OTF otf;
@@ -201,11 +259,27 @@ TEST(FontCropTest, TheUnicodeListIsAscendingWithEachCodeOnce) {
 
 TEST(FontCropTest, ProgramsThatCannotBeCutComeBackUnchanged) {
     const Bytes dejaVu = readFont(dejaVuSans());
-    const Bytes inter = readFont("/usr/share/fonts/opentype/inter/Inter-Regular.otf");
     Bytes tableOutside = dejaVu;
     tableOutside[12 + 8] = 0x7F;  // the first table's offset reaches far past the end
     const Bytes truncated(dejaVu.begin(), dejaVu.begin() + dejaVu.size() / 2);
-    Bytes badComponent = readFont(fixture("composites.ttf"));
+    // A CFF table cut short in its directory record, and one whose glyph calls a subr that
+    // does not exist.
+    const Bytes plain = readFont(fixture("cff_plain.otf"));
+    Bytes shortCff = plain;
+    Bytes badSubr = plain;
+    for (size_t t = 0; t < SFNT::uchar2touint16(plain.data() + 4); ++t) {
+        const size_t record = 12 + 16 * t;
+        if (std::memcmp(&plain[record], "CFF ", 4) != 0) continue;
+        shortCff[record + 14] = 0;
+        shortCff[record + 15] = 40;
+        const uint32_t at = uchar4touint32(&plain[record + 8]), length = uchar4touint32(&plain[record + 12]);
+        // Glyph A's call of local subr 0 (operand -107, byte 32) becomes a call of subr 100.
+        for (uint32_t i = at; i + 1 < at + length; ++i)
+            if (badSubr[i] == 32 && badSubr[i + 1] == 10) badSubr[i] = 239;
+    }
+    Bytes noCmap = readFont(fixture("composites.ttf"));
+    for (size_t record = 12; record < 12 + 16 * SFNT::uchar2touint16(noCmap.data() + 4); record += 16)
+        if (std::memcmp(&noCmap[record], "cmap", 4) == 0) std::memcpy(&noCmap[record], "cmaq", 4);
     struct Case {
         const char* name;
         Bytes font;
@@ -214,10 +288,13 @@ TEST(FontCropTest, ProgramsThatCannotBeCutComeBackUnchanged) {
         {"a table outside the program", tableOutside},
         {"a truncated program", truncated},
         {"no sfnt at all", Bytes(64, 0x20)},
+        {"a CFF table cut short", shortCff},
+        {"a call of a subr that is not there", badSubr},
+        {"no character map", noCmap},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(crop("Hello", c.font), c.font);
+        EXPECT_EQ(crop("AHello", c.font), c.font);
     }
 }
 
