@@ -59,10 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         // The older subsetter's crop, and the cropped program cropped once more.
         std::stringstream out;
-        CropFontFromData("AB \xC3\xA9\xC3\x88\xE2\x80\x93fi\xF0\x9D\x90\x80", data, long(size), out);
+        CropFontFromData("AB \xC3\xA9\xC3\x88\xE2\x80\x93" "fi\xF0\x9D\x90\x80", data, long(size), out);
         const std::string once = out.str();
         std::stringstream again;
-        CropFontFromData("\xC3\xA9A", reinterpret_cast<const unsigned char*>(once.data()), long(once.size()), again);
+        CropFontFromData("\xC3\xA9" "A", reinterpret_cast<const unsigned char*>(once.data()), long(once.size()), again);
     }
     std::vector<uint8_t> subset = subsetOnce(data, size, size % 2 == 1);
     subsetOnce(subset.data(), subset.size(), false);
