@@ -450,14 +450,6 @@ void Font_OTF::Update_metrics(const char* headerTag, const char* metricsTag) {
     setRebuilt(metricsIndex, std::move(out));
 }
 
-void Font_OTF::Update_EBLC() {
-    // Embedded bitmaps are not cut here: a program that has them stays as it is.
-    unsigned index = 0;
-    if (Found_Table(index, "EBLC") || Found_Table(index, "EBDT")) refuse();
-}
-
-void Font_OTF::Update_EBDT() {}
-
 void Font_OTF::Update_Dir() {
     m_directory.entries.clear();
     uint32_t offset = 0;

@@ -190,6 +190,74 @@ TEST(FontCropTest, AShortLocaThatWouldOverflowBecomesLong) {
     EXPECT_TRUE(cropMatchesSource(source, small, codesOf("AB")));
 }
 
+// What FreeType draws for a glyph at a pixel size: the strike's bitmap when there is one.
+struct Drawn {
+    bool bitmap = false;
+    int left = 0, top = 0;
+    unsigned rows = 0, width = 0;
+    std::vector<uint8_t> pixels;
+    long advance = 0;
+    bool operator==(const Drawn&) const = default;
+};
+
+std::vector<Drawn> drawAll(const Bytes& font, unsigned ppem) {
+    std::vector<Drawn> out;
+    FT_Library library;
+    FT_Init_FreeType(&library);
+    FT_Face face = nullptr;
+    if (!FT_New_Memory_Face(library, font.data(), FT_Long(font.size()), 0, &face)) {
+        FT_Set_Pixel_Sizes(face, 0, ppem);
+        for (FT_Long g = 0; g < face->num_glyphs; ++g) {
+            Drawn d;
+            if (!FT_Load_Glyph(face, FT_UInt(g), FT_LOAD_DEFAULT)) {
+                FT_GlyphSlot slot = face->glyph;
+                d.bitmap = slot->format == FT_GLYPH_FORMAT_BITMAP;
+                if (d.bitmap) {
+                    d.left = slot->bitmap_left;
+                    d.top = slot->bitmap_top;
+                    d.rows = slot->bitmap.rows;
+                    d.width = slot->bitmap.width;
+                    for (unsigned r = 0; r < d.rows; ++r)
+                        d.pixels.insert(d.pixels.end(), slot->bitmap.buffer + r * slot->bitmap.pitch,
+                                        slot->bitmap.buffer + r * slot->bitmap.pitch + std::abs(slot->bitmap.pitch));
+                    d.advance = slot->metrics.horiAdvance;
+                }
+            }
+            out.push_back(d);
+        }
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    return out;
+}
+
+TEST(FontCropTest, BitmapStrikesFollowTheNewGlyphs) {
+    // B C D F G are source glyphs 2 3 4 6 7 and become 1 to 5. Strike 12 holds bitmaps of 1-4
+    // and 6; strike 16 of 1, 2, 4, 5, 6 and a composite bitmap for 7, which is dropped.
+    const Bytes source = readFont(fixture("bitmaps.ttf"));
+    const Bytes out = crop("GFDCB", source);
+    ASSERT_TRUE(cropMatchesSource(source, out, codesOf("BCDFG")));
+    const std::vector<uint32_t> sourceGlyph = {0, 2, 3, 4, 6, 7};
+    struct Case {
+        unsigned ppem;
+        std::vector<bool> bitmap;  // by new glyph
+    };
+    for (const Case& c : std::vector<Case>{{12, {false, true, true, true, true, false}},
+                                            {16, {false, true, false, true, true, false}}}) {
+        SCOPED_TRACE(c.ppem);
+        const std::vector<Drawn> before = drawAll(source, c.ppem), after = drawAll(out, c.ppem);
+        ASSERT_EQ(after.size(), sourceGlyph.size());
+        for (size_t g = 1; g < after.size(); ++g) {
+            EXPECT_EQ(after[g].bitmap, c.bitmap[g]) << g;
+            if (c.bitmap[g]) {
+                EXPECT_TRUE(after[g] == before[sourceGlyph[g]]) << g;
+            }
+        }
+    }
+    EXPECT_TRUE(ttxDecompiles(out));
+    EXPECT_TRUE(wellFormed(out));
+}
+
 // fontTools' reading of the crop's CFF table, as XML.
 std::string cffAsXml(const Bytes& font) {
     orlo::test::FixtureFolder folder;
