@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 using namespace orlo::test;
@@ -314,6 +315,85 @@ TEST(CropFont, CropDocMovesTheAppearancesToACutFont)
         EXPECT_EQ(old.inDefaultResources, cff || c.options.daNamesFont);
         if (!cff && !c.options.pageText && !c.options.checkBox) {
             EXPECT_LT(std::filesystem::file_size(out), std::filesystem::file_size(f.file) - dejaVu.size() / 2);
+        }
+    }
+}
+
+// Appearances the crop cannot serve keep their fonts: a glyph that no character of the font's
+// own character map reaches, a font that is not embedded. Two font dictionaries of the name
+// both move to the one new font.
+TEST(CropFont, CropDocCropsOnlyWhatItCanServe)
+{
+    const std::string dejaVu = readAll(kSans);
+    Face face(dejaVu);
+    ASSERT_TRUE(face.ok());
+    // A glyph that the character map does not reach.
+    std::set<unsigned> mapped;
+    FT_UInt glyph = 0;
+    for (FT_ULong c = FT_Get_First_Char(face.face(), &glyph); glyph; c = FT_Get_Next_Char(face.face(), c, &glyph))
+        mapped.insert(glyph);
+    unsigned unmapped = 1;
+    while (mapped.count(unmapped))
+        ++unmapped;
+
+    struct Case {
+        const char* what;
+        bool embedded;
+        std::string codes;  // shown by the second appearance, in a composite font
+        bool cropped;
+    };
+    const std::vector<Case> cases = {
+        {"two dictionaries of the name", true, hex(face.glyph(U'k')) + hex(face.glyph(U'x')), true},
+        {"a glyph no character reaches", true, hex(face.glyph(U'k')) + hex(unmapped), false},
+        {"not embedded", false, hex(face.glyph(U'k')), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FixtureFolder folder;
+        MiniPdf pdf;
+        const int program = pdf.addStream("/Length1 " + std::to_string(dejaVu.size()), dejaVu);
+        const std::string file = c.embedded ? "/FontFile2 " + std::to_string(program) + " 0 R" : "";
+        const int descriptor = pdf.add("<< /Type /FontDescriptor /FontName /DejaVuSans /Flags 32 /FontBBox [-1021 -463 "
+                                       "1793 1232] /ItalicAngle 0 /Ascent 928 /Descent -236 /CapHeight 729 /StemV 80 " +
+                                       file + " >>");
+        const int simple = pdf.add("<< /Type /Font /Subtype /TrueType /BaseFont /DejaVuSans /FirstChar 32 /LastChar 126 "
+                                   "/Encoding /WinAnsiEncoding /FontDescriptor " + std::to_string(descriptor) + " 0 R >>");
+        const int cid = pdf.add("<< /Type /Font /Subtype /CIDFontType2 /BaseFont /DejaVuSans /CIDSystemInfo << "
+                                "/Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /CIDToGIDMap /Identity /DW 600 "
+                                "/FontDescriptor " + std::to_string(descriptor) + " 0 R >>");
+        const int composite = pdf.add("<< /Type /Font /Subtype /Type0 /BaseFont /DejaVuSans /Encoding /Identity-H "
+                                      "/DescendantFonts [" + std::to_string(cid) + " 0 R] >>");
+        const int first = pdf.addStream("/Type /XObject /Subtype /Form /BBox [0 0 200 40] /Resources << /Font << /F1 " +
+                                            std::to_string(simple) + " 0 R >> >>",
+                                        "BT /F1 20 Tf 4 12 Td (Wq) Tj ET");
+        const int second = pdf.addStream("/Type /XObject /Subtype /Form /BBox [0 0 200 40] /Resources << /Font << /F3 " +
+                                             std::to_string(composite) + " 0 R >> >>",
+                                         "BT /F3 20 Tf 4 12 Td <" + c.codes + "> Tj ET");
+        const int a1 = pdf.add("<< /Type /Annot /Subtype /FreeText /Rect [72 480 272 520] /DA (/F1 20 Tf) /AP << /N " +
+                               std::to_string(first) + " 0 R >> >>");
+        const int a2 = pdf.add("<< /Type /Annot /Subtype /FreeText /Rect [72 400 272 440] /DA (/F3 20 Tf) /AP << /N " +
+                               std::to_string(second) + " 0 R >> >>");
+        pdf.addPage("", "<< >>", 612, 792, "/Annots [" + std::to_string(a1) + " 0 R " + std::to_string(a2) + " 0 R]");
+        const auto in = pdf.write(folder.file("in.pdf"));
+
+        VTQPDFDocument document;
+        ASSERT_EQ(document.LoadDocument(in.c_str(), nullptr), 0);
+        document.CropDoc(reinterpret_cast<const unsigned char*>(dejaVu.data()), unsigned(dejaVu.size()), "DejaVuSans");
+        const auto out = folder.file("out.pdf");
+        ASSERT_TRUE(document.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+        EXPECT_TRUE(qpdfCheck(out));
+        EXPECT_LT(meanDifference(renderPage(in, 1, 72), renderPage(out, 1, 72)), 0.05);
+        // With a crop, both appearances show one new composite font and the old program is gone.
+        const std::string listed = pdffonts(out);
+        size_t lines = 0;
+        for (size_t at = listed.find("DejaVuSans"); at != std::string::npos; at = listed.find("DejaVuSans", at + 1))
+            ++lines;
+        if (c.cropped) {
+            EXPECT_EQ(lines, 1u) << listed;
+            EXPECT_LT(std::filesystem::file_size(out), std::filesystem::file_size(in) / 2);
+        } else {
+            EXPECT_EQ(lines, 2u) << listed;
+            EXPECT_GT(std::filesystem::file_size(out), dejaVu.size() * (c.embedded ? 1 : 0));
         }
     }
 }
