@@ -12,7 +12,7 @@
 #include "core/fonts/VTQSystemFontInfo.h"
 #include "core/page/VTQPDFPage.h"
 #include "core/pageobjects/VTQPageObject.h"
-#include "fonttables/SFNTWriter.h"
+#include "fonttables/FontTTC.h"
 #include "fonttables/SubsetPageFunctions.h"
 #include "fonttables/VTQ_Font_OTF.h"
 
@@ -34,60 +34,20 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-enum FontType { TrueType = 0, OpenTypeCFF = 1, Collection = 2, Other = 3 };
-
-uint32_t be32(const unsigned char* p)
+FontTTC::FontTTCType fontTypeOf(const Bytes& data)
 {
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+    return FontTTC::GetFontType(data.data(), unsigned(std::min<size_t>(data.size(), 0xFFFFFFFFu)));
 }
 
-FontType fontTypeOf(const Bytes& data)
+// The faces of a collection as programs of their own, with their kinds; a face that could not
+// be cut out is left out.
+std::vector<std::pair<Bytes, FontTTC::FontTTCType>> collectionMembers(const Bytes& data)
 {
-    if (data.size() < 12)
-        return Other;
-    const uint32_t tag = be32(data.data());
-    if (tag == 0x00010000 || tag == 0x74727565)  // "true"
-        return TrueType;
-    if (tag == 0x4F54544F)  // "OTTO"
-        return OpenTypeCFF;
-    if (tag == VTQSystemFontInfo::kTagCollection)
-        return Collection;
-    return Other;
-}
-
-// The members of a collection as programs of their own.
-std::vector<Bytes> collectionMembers(const Bytes& data)
-{
-    std::vector<Bytes> members;
-    if (fontTypeOf(data) != Collection)
-        return members;
-    const uint64_t size = data.size();
-    const uint32_t count = be32(&data[8]);
-    for (uint32_t i = 0; i < count && 16 + 4 * uint64_t(i) <= size; ++i) {
-        const uint32_t directory = be32(&data[12 + 4 * i]);
-        if (uint64_t(directory) + 12 > size)
-            break;
-        const uint32_t version = be32(&data[directory]);
-        const uint16_t tables = uint16_t((data[directory + 4] << 8) | data[directory + 5]);
-        if (uint64_t(directory) + 12 + 16 * uint64_t(tables) > size)
-            break;
-        SFNTWriter writer(tables, version);
-        bool ok = true;
-        for (uint16_t t = 0; t < tables && ok; ++t) {
-            const unsigned char* record = &data[directory + 12 + 16 * t];
-            const uint32_t offset = be32(record + 8), length = be32(record + 12);
-            if (uint64_t(offset) + length > size) {
-                ok = false;
-                break;
-            }
-            writer.SetEntry(std::string(reinterpret_cast<const char*>(record), 4),
-                            std::vector<uint8_t>(data.begin() + offset, data.begin() + offset + length));
-        }
-        if (!ok)
-            break;
-        writer.close();
-        members.push_back(writer.GetFontData());
-    }
+    std::vector<std::pair<Bytes, FontTTC::FontTTCType>> members;
+    FontTTC collection(data.data(), unsigned(std::min<size_t>(data.size(), 0xFFFFFFFFu)));
+    for (unsigned i = 0; i < collection.GetFontCount(); ++i)
+        if (const unsigned char* face = collection.GetSubFontData(i))
+            members.emplace_back(Bytes(face, face + collection.GetSubFontSize(i)), collection.GetSubFontType(i));
     return members;
 }
 
@@ -210,30 +170,6 @@ void UpdateForm(VTQPageObjectList& objects)
     }
 }
 
-// An annotation's normal appearance, read as a form drawn at identity.
-struct Appearance {
-    std::unique_ptr<VTQFormObject> form = std::make_unique<VTQFormObject>();
-};
-
-std::unique_ptr<Appearance> readAppearance(fz_context* ctx, pdf_document* doc, pdf_obj* stream)
-{
-    auto appearance = std::make_unique<Appearance>();
-    appearance->form->xobject = stream;
-    pdf_obj* volatile holder = nullptr;
-    bool ok = guarded(ctx, [&] {
-        holder = pdf_new_dict(ctx, doc, 2);
-        pdf_dict_put(ctx, holder, PDF_NAME(Contents), stream);
-        pdf_obj* resources = pdf_dict_get(ctx, stream, PDF_NAME(Resources));
-        if (resources)
-            pdf_dict_put(ctx, holder, PDF_NAME(Resources), resources);
-    });
-    ok = ok && VTQBuildPageObjects(ctx, doc, holder, appearance->form->objects);
-    pdf_drop_obj(ctx, holder);
-    if (!ok)
-        return nullptr;
-    return appearance;
-}
-
 // One embedded subset: its font dictionary and the encoding of its characters.
 struct NewFont {
     pdf_obj* dict = nullptr;  // kept
@@ -297,7 +233,7 @@ std::unique_ptr<NewFont> SubsetAndEmbedFonts(fz_context* ctx, pdf_document* doc,
         return nullptr;
     // Only glyph outlines go into a TrueType-based composite font; CFF outlines there would make
     // a font no reader can draw.
-    if (fontTypeOf(program) != TrueType)
+    if (fontTypeOf(program) != FontTTC::kTrueType)
         return nullptr;
     unicodes.insert({0u, 32u, 0xFFFDu});
     auto result = std::make_unique<NewFont>();
@@ -562,7 +498,7 @@ std::vector<std::string> VTQPDFFontSubset::SubsetPDFFont(VTQPDFDocument* documen
     // 1. Collecting.
     Tables tables;
     std::vector<std::shared_ptr<VTQPDFPage>> changedPages;
-    std::vector<std::unique_ptr<Appearance>> appearances;
+    std::vector<std::unique_ptr<VTQFormObject>> appearances;
     const int pages = document->GetPageCount();
     for (int i = 0; i < pages; ++i) {
         auto page = std::make_shared<VTQPDFPage>(document, i);
@@ -586,10 +522,10 @@ std::vector<std::string> VTQPDFFontSubset::SubsetPDFFont(VTQPDFDocument* documen
             }
         });
         for (pdf_obj* stream : streams) {
-            auto appearance = readAppearance(ctx, doc, stream);
+            auto appearance = FormGenerator::ParseForm(doc, stream);
             if (!appearance)
                 continue;
-            for (auto& object : appearance->form->objects)
+            for (auto& object : appearance->objects)
                 if (object->type() == VTQPageObjectText)
                     ProcessTextObject(ctx, static_cast<VTQTextObject*>(object.get()), tables);
             appearances.push_back(std::move(appearance));
@@ -623,14 +559,14 @@ std::vector<std::string> VTQPDFFontSubset::SubsetPDFFont(VTQPDFDocument* documen
         if (singleRequest) {
             if (tables.lost.count(key))
                 continue;  // a character of the key cannot be carried over: its text stays
-            const FontType type = fontTypeOf(single);
-            if (type == Collection) {
-                for (const Bytes& member : collectionMembers(single))
+            const FontTTC::FontTTCType type = fontTypeOf(single);
+            if (type == FontTTC::kCollection) {
+                for (const auto& [member, memberType] : collectionMembers(single))
                     if (GetFontName(member) == key) {
                         embed(member);
                         break;
                     }
-            } else if (type == TrueType || type == OpenTypeCFF) {
+            } else if (type == FontTTC::kTrueType || type == FontTTC::kOpenTypeCFF) {
                 embed(single);
             }
             continue;
@@ -648,14 +584,14 @@ std::vector<std::string> VTQPDFFontSubset::SubsetPDFFont(VTQPDFDocument* documen
         std::string checkName = key;
         auto accepted = [&](const Bytes& p) {
             switch (fontTypeOf(p)) {
-            case Collection: {
-                for (const Bytes& member : collectionMembers(p))
+            case FontTTC::kCollection: {
+                for (const auto& [member, memberType] : collectionMembers(p))
                     if (GetFontName(member) == key)
                         return true;
                 return false;
             }
-            case TrueType:
-            case OpenTypeCFF:
+            case FontTTC::kTrueType:
+            case FontTTC::kOpenTypeCFF:
                 return GetFontName(p) == key;
             default:
                 return false;
@@ -675,16 +611,16 @@ std::vector<std::string> VTQPDFFontSubset::SubsetPDFFont(VTQPDFDocument* documen
         }
         bool ok = false;
         switch (fontTypeOf(program)) {
-        case Collection:
-            for (const Bytes& member : collectionMembers(program))
-                if (fontTypeOf(member) != OpenTypeCFF && GetFontName(member) == checkName) {
+        case FontTTC::kCollection:
+            for (const auto& [member, memberType] : collectionMembers(program))
+                if (memberType != FontTTC::kOpenTypeCFF && GetFontName(member) == checkName) {
                     ok = embed(member);
                     break;
                 }
             break;
-        case OpenTypeCFF:
+        case FontTTC::kOpenTypeCFF:
             continue;  // not embedded, not reported
-        case TrueType:
+        case FontTTC::kTrueType:
             ok = GetFontName(program) == checkName && embed(program);
             break;
         default:
@@ -722,10 +658,10 @@ std::vector<std::string> VTQPDFFontSubset::SubsetPDFFont(VTQPDFDocument* documen
         generator.GenerateContent();
     }
     for (const auto& appearance : appearances) {
-        if (!ExistReplaceFont(appearance->form.get(), replacedDictionaries, repointed))
+        if (!ExistReplaceFont(appearance.get(), replacedDictionaries, repointed))
             continue;
-        UpdateForm(appearance->form->objects);
-        FormGenerator generator(doc, appearance->form.get());
+        UpdateForm(appearance->objects);
+        FormGenerator generator(doc, appearance.get());
         generator.GenerateStream(true);
     }
 

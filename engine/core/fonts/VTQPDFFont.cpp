@@ -4,6 +4,7 @@
 #include "core/fonts/VTQFontMapper.h"
 #include "core/fonts/VTQStandardFontMatch.h"
 #include "core/fonts/VTQSystemFontInfo.h"
+#include "fonttables/FontTTC.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -48,23 +49,6 @@ public:
 private:
     FT_Face m_face = nullptr;
 };
-
-uint32_t be32(const unsigned char* p)
-{
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-}
-
-// The index of the collection member whose table directory starts at `offset`; 0 when none does.
-int faceIndexFromCollection(const unsigned char* data, uint32_t size, uint32_t offset)
-{
-    if (size < 12 || be32(data) != VTQSystemFontInfo::kTagCollection)
-        return 0;
-    const uint32_t count = be32(data + 8);
-    for (uint32_t i = 0; i < count && 12 + 4 * uint64_t(i) + 4 <= size; ++i)
-        if (be32(data + 12 + 4 * i) == offset)
-            return static_cast<int>(i);
-    return 0;
-}
 
 // The standard-font test: a face whose family or PostScript name stands for a standard font
 // is not listed; the standard families stand for it.
@@ -199,7 +183,7 @@ void VTQPDFFont::InitFont()
         SetInitInfo("Determine file type\n");
         int faceIndex = 0;
         if (collection)
-            faceIndex = faceIndexFromCollection(buffer.data(), collectionSize, info->GetFontData(handle, 1, nullptr, 0));
+            faceIndex = int(FontTTC::GetFontIndexFromData(buffer.data(), collectionSize, info->GetFontData(handle, 1, nullptr, 0)));
         SetInitInfo("parsing font\n");
         FaceHolder face(m_library, buffer.data(), size, faceIndex);
         if (!face.get()) {
