@@ -3,6 +3,7 @@
 #include "FontChecks.h"
 #include "core/document/VTQLibrary.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -110,6 +111,18 @@ Bytes collection(const std::vector<Bytes>& fonts)
 
 std::filesystem::path dejaVu(const std::string& file) { return "/usr/share/fonts/truetype/dejavu/" + file; }
 std::filesystem::path inter(const std::string& file) { return "/usr/share/fonts/opentype/inter/" + file; }
+
+HostFonts::HostFonts() : record{}
+{
+    record.host = this;
+    static constexpr auto host = [](_VTQFONT_CALLBACK* r) { return static_cast<Record*>(r)->host; };
+    record.GetFontCount = [](_VTQFONT_CALLBACK* r) { return int32_t(host(r)->programs.size()); };
+    record.GetFontSize = [](_VTQFONT_CALLBACK* r, uint32_t p) { return uint32_t(host(r)->programs[p].size()); };
+    record.GetFontData = [](_VTQFONT_CALLBACK* r, uint32_t p, unsigned char* out) {
+        std::copy(host(r)->programs[p].begin(), host(r)->programs[p].end(), out);
+    };
+    record.InitInfo = [](_VTQFONT_CALLBACK* r, std::string text) { host(r)->texts.push_back(std::move(text)); };
+}
 
 void writeBytes(const std::filesystem::path& file, const Bytes& bytes)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/fonts/VTQPDFFont.h"
 #include "support/FixtureFolder.h"
 
 #include <cstdint>
@@ -33,6 +34,18 @@ private:
     orlo::test::FixtureFolder m_config;
     std::string m_previous;
     bool m_hadPrevious = false;
+};
+
+// A host offering font programs to the font service, recording the progress texts it is sent.
+struct HostFonts {
+    struct Record : _VTQFONT_CALLBACK {
+        HostFonts* host = nullptr;
+    } record;
+    std::vector<Bytes> programs;
+    std::vector<std::string> texts;
+    HostFonts();
+    HostFonts(const HostFonts&) = delete;
+    HostFonts& operator=(const HostFonts&) = delete;
 };
 
 void writeBytes(const std::filesystem::path& file, const Bytes& bytes);

@@ -231,20 +231,6 @@ std::string simpleFont(const std::string& baseFont, const std::filesystem::path&
            widthsOf(program) + " >>";
 }
 
-struct HostFonts {
-    _VTQFONT_CALLBACK record{};
-    std::vector<fontfixture::Bytes> programs;
-    HostFonts()
-    {
-        record.GetFontCount = [](_VTQFONT_CALLBACK* r) { return int32_t(self(r)->programs.size()); };
-        record.GetFontSize = [](_VTQFONT_CALLBACK* r, uint32_t p) { return uint32_t(self(r)->programs[p].size()); };
-        record.GetFontData = [](_VTQFONT_CALLBACK* r, uint32_t p, unsigned char* out) {
-            std::copy(self(r)->programs[p].begin(), self(r)->programs[p].end(), out);
-        };
-    }
-    static HostFonts* self(_VTQFONT_CALLBACK* r) { return reinterpret_cast<HostFonts*>(r); }
-};
-
 // Saves the document with page 1 edited and returns the failed keys.
 std::vector<std::string> editAndSave(const std::filesystem::path& in, const std::filesystem::path& out)
 {
@@ -315,7 +301,7 @@ TEST_F(FontSubsetSourcesTest, TaggedAndUntaggedNamesShareOneSubsetAndCffFontsAre
 
 TEST_F(FontSubsetSourcesTest, AHostProgramOfTheNameIsPreferredToTheInstalledOne)
 {
-    HostFonts host;
+    fontfixture::HostFonts host;
     host.programs = {fontfixture::renamed(fontcheck::readFont(fontfixture::dejaVu("DejaVuSans-Bold.ttf")),
                                           "DejaVu Sans", "Bold", "DejaVuSans")};
     VTQPDFFont* fonts = VTQLibrary::GetVTQPDFFont();
@@ -418,38 +404,38 @@ TEST_F(FontSubsetSourcesTest, EmbeddedFonts)
     EXPECT_EQ(pageText(lostOut, 1), pageText(lost, 1));
 }
 
+// With a program given, only the key of that program is treated, and nothing is reported.
 TEST_F(FontSubsetSourcesTest, AGivenProgramTreatsOnlyItsOwnFont)
 {
-    const auto in = makeLines(m_work, "in.pdf", {
-        {simpleFont("DejaVuSans"), "(Given)"},
-        {simpleFont("DejaVuSansMono", fontfixture::dejaVu("DejaVuSansMono.ttf")), "(Not given)"},
-        {simpleFont("NoSuchFontAnywhere"), "(Not reported)"},
-    });
-    VTQPDFDocument doc;
-    ASSERT_EQ(doc.LoadDocument(in.c_str(), nullptr), 0);
-    editPage(doc, 0);
-    fontfixture::Bytes program = fontcheck::readFont(fontfixture::dejaVu("DejaVuSans.ttf"));
-    EXPECT_TRUE(VTQPDFFontSubset::SubsetPDFFont(&doc, program.data(), unsigned(program.size())).empty());
-    const auto out = m_work.file("out.pdf");
-    ASSERT_TRUE(doc.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
-    const std::string fonts = runTool({"pdffonts", out.string()}).output;
-    EXPECT_TRUE(std::regex_search(fonts, std::regex(R"(\n[A-Z]{6}\+DejaVuSans +CID TrueType)"))) << fonts;
-    EXPECT_TRUE(std::regex_search(fonts, std::regex(R"(\nDejaVuSansMono +TrueType +WinAnsi +no)"))) << fonts;
-    EXPECT_EQ(pageText(out, 1), pageText(in, 1));
-}
-
-TEST_F(FontSubsetSourcesTest, AGivenProgramWithCffOutlinesIsNotEmbedded)
-{
-    const auto in = makeLines(m_work, "in.pdf", {{simpleFont("Inter-Regular", fontfixture::inter("Inter-Regular.otf")),
-                                                  "(Outlines in CFF)"}});
-    VTQPDFDocument doc;
-    ASSERT_EQ(doc.LoadDocument(in.c_str(), nullptr), 0);
-    editPage(doc, 0);
-    fontfixture::Bytes program = fontcheck::readFont(fontfixture::inter("Inter-Regular.otf"));
-    EXPECT_TRUE(VTQPDFFontSubset::SubsetPDFFont(&doc, program.data(), unsigned(program.size())).empty());
-    const auto out = m_work.file("out.pdf");
-    ASSERT_TRUE(doc.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
-    const std::string fonts = runTool({"pdffonts", out.string()}).output;
-    EXPECT_EQ(fonts.find("CID"), std::string::npos) << fonts;
-    EXPECT_TRUE(std::regex_search(fonts, std::regex(R"(\nInter-Regular +TrueType +WinAnsi +no)"))) << fonts;
+    struct Case {
+        std::filesystem::path program;
+        const char* expected;  // pdffonts rows the saved file has
+        bool embedded;         // whether a new composite font is there
+    };
+    const Case cases[] = {
+        {fontfixture::dejaVu("DejaVuSans.ttf"), R"(\nDejaVuSansMono +TrueType +WinAnsi +no)", true},
+        // CFF outlines do not go into the TrueType-based composite font.
+        {fontfixture::inter("Inter-Regular.otf"), R"(\nInter-Regular +TrueType +WinAnsi +no)", false},
+    };
+    for (const auto& c : cases) {
+        FixtureFolder work;
+        const auto in = makeLines(work, "in.pdf", {
+            {simpleFont("DejaVuSans"), "(Given)"},
+            {simpleFont("DejaVuSansMono", fontfixture::dejaVu("DejaVuSansMono.ttf")), "(Not given)"},
+            {simpleFont("Inter-Regular", fontfixture::inter("Inter-Regular.otf")), "(Outlines in CFF)"},
+            {simpleFont("NoSuchFontAnywhere"), "(Not reported)"},
+        });
+        VTQPDFDocument doc;
+        ASSERT_EQ(doc.LoadDocument(in.c_str(), nullptr), 0);
+        editPage(doc, 0);
+        fontfixture::Bytes program = fontcheck::readFont(c.program);
+        EXPECT_TRUE(VTQPDFFontSubset::SubsetPDFFont(&doc, program.data(), unsigned(program.size())).empty());
+        const auto out = work.file("out.pdf");
+        ASSERT_TRUE(doc.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+        const std::string fonts = runTool({"pdffonts", out.string()}).output;
+        EXPECT_EQ(std::regex_search(fonts, std::regex(R"(\n[A-Z]{6}\+DejaVuSans +CID TrueType)")), c.embedded) << fonts;
+        EXPECT_EQ(fonts.find("CID TrueType") == fonts.rfind("CID TrueType"), true) << fonts;
+        EXPECT_TRUE(std::regex_search(fonts, std::regex(c.expected))) << fonts;
+        EXPECT_EQ(pageText(out, 1), pageText(in, 1));
+    }
 }

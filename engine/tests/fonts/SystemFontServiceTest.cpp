@@ -37,24 +37,6 @@ const VTQFontName* family(const std::vector<VTQFontName>& list, const std::strin
     return nullptr;
 }
 
-// A host offering font programs, recording the progress texts it is sent.
-struct Host {
-    _VTQFONT_CALLBACK record{};
-    std::vector<Bytes> programs;
-    std::vector<std::string> texts;
-
-    Host()
-    {
-        record.GetFontCount = [](_VTQFONT_CALLBACK* r) { return int32_t(self(r)->programs.size()); };
-        record.GetFontSize = [](_VTQFONT_CALLBACK* r, uint32_t p) { return uint32_t(self(r)->programs[p].size()); };
-        record.GetFontData = [](_VTQFONT_CALLBACK* r, uint32_t p, unsigned char* out) {
-            std::copy(self(r)->programs[p].begin(), self(r)->programs[p].end(), out);
-        };
-        record.InitInfo = [](_VTQFONT_CALLBACK* r, std::string text) { self(r)->texts.push_back(std::move(text)); };
-    }
-    static Host* self(_VTQFONT_CALLBACK* r) { return reinterpret_cast<Host*>(r); }
-};
-
 // The installed fonts every case here sees: DejaVu, a collection of three DejaVu faces in two
 // families, Inter (CFF outlines), faces renamed "Arial", "Arial Black" and "Times New Roman", and,
 // sorted first, a face without a family name.
@@ -188,7 +170,7 @@ TEST_F(SystemFontServiceTest, ListsInstalledFamiliesInFileOrderWithStandardFamil
 TEST_F(SystemFontServiceTest, NameLookups)
 {
     VTQPDFFont& fonts = service();
-    Host host;
+    HostFonts host;
     host.programs = {fontcheck::readFont(inter("Inter-Bold.otf"))};
     fonts.SetCallBack(&host.record);
     fonts.InitFont();
@@ -298,7 +280,7 @@ TEST_F(SystemFontServiceTest, HostProgramsAndProgressTexts)
     EXPECT_EQ(fonts.GetExternalFontSize(0), 0u);
     EXPECT_FALSE(fonts.ReLoadOutFonts());
 
-    Host host;
+    HostFonts host;
     host.programs = {threeFaces(), fontcheck::readFont(inter("Inter-Bold.otf"))};
     fonts.SetCallBack(&host.record);
     fonts.InitFont();
@@ -382,7 +364,7 @@ TEST(FontCoverageTest, CoverageTexts)
 TEST_F(SystemFontServiceTest, FontsADocumentNamesAreDrawnWithTheInstalledOrHostFaceOfThatName)
 {
     VTQPDFFont& fonts = service();
-    Host host;
+    HostFonts host;
     host.programs = {renamed(fontcheck::readFont(dejaVu("DejaVuSerif.ttf")), "Host Face", "Regular", "HostOnlyFace")};
     fonts.SetCallBack(&host.record);
     fonts.InitFont();
