@@ -12,6 +12,8 @@
 
 #include <QCursor>
 #include <QHash>
+#include <QImage>
+#include <QLineF>
 #include <QTimer>
 #include <QVariantList>
 #include <QPointer>
@@ -260,6 +262,37 @@ public:
     bool isToolTipRebuildPending() const { return m_toolTipRebuildTimer && m_toolTipRebuildTimer->isActive(); }
     bool isDragFinishPending() const { return m_dragFinishTimer && m_dragFinishTimer->isActive(); }
 
+
+    // --- aligning and spreading several annotations ---
+    // Types in screen terms, turned through the rotation of the first annotation's page: 0 left,
+    // 1 middle, 2 right, 3 top, 4 centre, 5 bottom, 6 and 7 spread along x and y.
+    void changeAnnotations(const AnnotationList& annotations, int64_t alignmentType);
+    void changeAnnotations(const AnnotationList& annotations, int64_t alignmentType, double pageRotation);
+    static int64_t alignmentTypeForRotation(int64_t alignmentType, double pageRotation);
+    // Equal gaps along the axis (6 x, 7 y), the rectangles in the order of the list.
+    static void applyDistributionWithRotation(const AnnotationList& annotations, int64_t type, double rotation,
+                                              std::vector<QRectF>& newBoundsArray);
+    // Sets every annotation's bounds at once; one undo puts the old ones back.
+    void changeAnnotationsAlign(const AnnotationList& annotations, const std::vector<QRectF>& newBounds);
+
+    // --- alignment guides ---
+    // 0 none, 1 bottom, 2 left, 3 top, 4 right edges line up (within 0.5) with another annotation
+    // of the annotation's own page.
+    int64_t isAlignedWithOtherForms(const std::shared_ptr<TPDFAnnotation>& annotation);
+    // Guides through the dragged annotation's edges while one lines up; null only removes them.
+    void dragAnnotationReferenceLine(const std::shared_ptr<TPDFAnnotation>& annotation);
+    // Four guides through the edges of the view rectangle, each reaching a view size beyond it.
+    void drawLineOfDashByCAShapeLayer(const QRectF& rect);
+    void removeShapeLayer();
+    // The guides on show, in view coordinates: top, bottom, left, right; empty when none.
+    const std::vector<QLineF>& shapeLayers() const { return m_guideLines; }
+    double shapeLayerLineWidth() const { return m_guideLineWidth; }
+    bool isAlignedOtherAnnotationWithPage(const std::shared_ptr<TPDFPage>& page);
+    // Page-wide lines through the edges a handle moves, as pairs of points.
+    static std::vector<QPointF> dragHoverPointsForRect(const QRectF& rect, const std::shared_ptr<TPDFPage>& page,
+                                                       int64_t resizeHandle);
+    static QImage dotImageWithColor(const QColor& color, const QSizeF& size);
+
     // --- adding and removing, with undo ---
     // Undoable; stamps the date and (widgets aside) the author; keeps the annotation's opacity.
     void addAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, const std::shared_ptr<TPDFPage>& page);
@@ -491,4 +524,7 @@ private:
     QTimer* m_toolTipRebuildTimer = nullptr;
     ThumbnailReloader m_thumbnailReloader;
     std::vector<orlo::ObserverToken> m_pointerObservers;
+    std::vector<QLineF> m_guideLines;
+    double m_guideLineWidth = 1;
+    QPointer<QWidget> m_guideLayer;
 };
