@@ -293,6 +293,25 @@ public:
                                                        int64_t resizeHandle);
     static QImage dotImageWithColor(const QColor& color, const QSizeF& size);
 
+
+    // --- navigation with history ---
+    // Leaving a page for another records it in the view's history first (the kit's own calls
+    // inside the kit do not pass here).
+    void goToPageIndex(int64_t index, bool animated);
+    void goToSelection(const std::shared_ptr<TPDFSelection>& selection, bool animated);
+    void goToRect(const QRectF& rect, const std::shared_ptr<TPDFPage>& page, bool animated);
+    void goToTargetPoint(const QPointF& point, const std::shared_ptr<TPDFPage>& page, int64_t position);
+    // To the point of the page, recording nothing; an index outside the document does nothing.
+    void goToPageAtIndex(int64_t index, const QPointF& point);
+    // The current page's index and the view's top-left corner on it.
+    int64_t currentPageIndexAndPoint(QPointF* point, bool* rotated);
+    // Both ask first through the confirmation presenter (true: go on); without one nothing
+    // happens. Removing keeps form fields and ink drawings, each removal its own undo step.
+    void resetFormAnnotation();
+    void removeAllAnnotation();
+    using ConfirmPresenter = std::function<bool(const QString& message)>;
+    void setConfirmPresenter(ConfirmPresenter presenter) { m_confirmPresenter = std::move(presenter); }
+
     // --- adding and removing, with undo ---
     // Undoable; stamps the date and (widgets aside) the author; keeps the annotation's opacity.
     void addAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, const std::shared_ptr<TPDFPage>& page);
@@ -515,6 +534,8 @@ private:
     QString m_isCustomStampType = QStringLiteral("0");
     // Pointer handling, moving and the history.
     void setUpPointerHandling();
+    void recordLeavingPageFor(int64_t targetIndex);
+    ConfirmPresenter m_confirmPresenter;
     std::shared_ptr<TPDFListViewStampSource> m_stampObject;
     TPDFListViewPressTracker m_pressTracker;
     QPointF m_resizeStartPoint, m_resizePoint;
