@@ -35,6 +35,11 @@
 #include <optional>
 #include <vector>
 
+class QDragEnterEvent;
+class QDragLeaveEvent;
+class QDragMoveEvent;
+class QDropEvent;
+class QMimeData;
 class QMouseEvent;
 class TPDFAnnotation;
 class TPDFPage;
@@ -312,6 +317,28 @@ public:
     using ConfirmPresenter = std::function<bool(const QString& message)>;
     void setConfirmPresenter(ConfirmPresenter presenter) { m_confirmPresenter = std::move(presenter); }
 
+
+    // --- dropping files, colours and line styles ---
+    // The drag operations answered: none, copy, generic.
+    enum : int64_t { kDragOperationNone = 0, kDragOperationCopy = 1, kDragOperationGeneric = 4 };
+    // The line-style drags of the app's own panels.
+    static inline const QString ZQPasteboardTypeLineStyle = QStringLiteral("application/x-orlopdf-line-style");
+    // The extensions a dropped file may have (compared in lower case); the app reads each of them.
+    static const QStringList& acceptedDropExtensions();
+    // One readable local file: copy; anything else none.
+    int64_t draggingEntered(const QMimeData* data);
+    // Colours and line styles over an annotation that takes them: generic; an accepted file stays
+    // accepted.
+    int64_t draggingUpdated(const QMimeData* data, const QPointF& location);
+    void draggingExited(const QMimeData* data);
+    // A dropped image (or an open PDF's first page) becomes a selected image stamp on the page
+    // nearest the drop, one undo step "Add Note"; false when nothing was placed.
+    bool performDragOperation(const QMimeData* data, const QPointF& location, const QObject* source);
+    bool annoHitTest(const QPointF& pagePoint, const std::shared_ptr<TPDFAnnotation>& annotation) const;
+    // The picture of a file as a drop reads it: Qt's readers, a PDF's first page; null when
+    // unreadable or locked.
+    static QImage imageForDroppedFile(const QString& path);
+
     // --- adding and removing, with undo ---
     // Undoable; stamps the date and (widgets aside) the author; keeps the annotation's opacity.
     void addAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, const std::shared_ptr<TPDFPage>& page);
@@ -480,6 +507,11 @@ public:
     void setIsCustomStampType(const QString& value) { m_isCustomStampType = value; }
 
 protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
     std::vector<std::weak_ptr<TPDFAnnotation>> m_activeAnnotations;
     std::vector<std::shared_ptr<TPDFAnnotation>> m_selectAnnotations;
     std::vector<std::shared_ptr<TPDFAnnotation>> m_aCopyAnnotations;
@@ -536,6 +568,7 @@ private:
     void setUpPointerHandling();
     void recordLeavingPageFor(int64_t targetIndex);
     ConfirmPresenter m_confirmPresenter;
+    bool m_fileDragAccepted = false;
     std::shared_ptr<TPDFListViewStampSource> m_stampObject;
     TPDFListViewPressTracker m_pressTracker;
     QPointF m_resizeStartPoint, m_resizePoint;
