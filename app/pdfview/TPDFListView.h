@@ -339,6 +339,18 @@ public:
     // unreadable or locked.
     static QImage imageForDroppedFile(const QString& path);
 
+
+    // --- placing at a view point, and copies on other pages ---
+    // An image stamp centred on the view point (or, outside the visible part, the view's middle),
+    // half the image's size, fitted into the page; a run of placements steps 3 right and 3 down.
+    // Beeps without a page.
+    void addAnnotationWithImage(const QImage& image, const QPointF& center);
+    // The rectangle shrunk to the image's shape, from its origin.
+    static QRectF borderBoundsWithImage(const QRectF& rect, const QImage& image);
+    // Copies of a stamp (with a picture) or a signature on the pages of the one-based numbers,
+    // its own page and numbers outside the document skipped; each page one undo step.
+    void zq_applyAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, const QVariantList& pages);
+
     // --- adding and removing, with undo ---
     // Undoable; stamps the date and (widgets aside) the author; keeps the annotation's opacity.
     void addAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, const std::shared_ptr<TPDFPage>& page);

@@ -44,13 +44,6 @@ QString lowerExtension(const QString& path)
     return QFileInfo(path).suffix().toLower();
 }
 
-// The image's shape inside the rectangle, from its origin.
-QRectF fittedToImage(const QRectF& rect, const QImage& image)
-{
-    const QSizeF size = image.size().scaled(rect.size().toSize(), Qt::KeepAspectRatio);
-    return QRectF(rect.topLeft(), size.isEmpty() ? rect.size() : size);
-}
-
 }  // namespace
 
 const QStringList& TPDFListView::acceptedDropExtensions()
@@ -131,7 +124,7 @@ bool TPDFListView::performDragOperation(const QMimeData* data, const QPointF& lo
     auto stamp = std::make_shared<TPDFStampAnnotation>();
     if (!stamp->initWithDocument(document(), image))
         return false;
-    stamp->setBounds(fittedToImage(rect, image));
+    stamp->setBounds(borderBoundsWithImage(rect, image));
     addAnnotation(stamp, page);
     undoManager().setActionName(appLocalizedString(kAddNoteActionName));
     updateActiveAnnotations({stamp});
