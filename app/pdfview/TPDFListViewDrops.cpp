@@ -6,6 +6,7 @@
 #include "annotations/TPDFAnnotation.h"
 #include "annotations/TPDFStampAnnotation.h"
 #include "annotations/extensions/TPDFAnnotationExtension.h"
+#include "page/TPDFImageFiles.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListViewGeometry.h"
 #include "platform/pdf/PDFDocument.h"
@@ -48,10 +49,9 @@ QString lowerExtension(const QString& path)
 
 const QStringList& TPDFListView::acceptedDropExtensions()
 {
-    // Photoshop, EPS, Radiance, PICT and SGI files have no reader here and are not taken; JPEG
-    // 2000 neither, until a decoder is within the app's reach.
-    static const QStringList extensions = {"jpg", "cur", "bmp", "jpeg", "gif", "png",
-                                           "tiff", "tif", "ico", "icns", "tga", "pdf"};
+    // Photoshop, EPS, Radiance, PICT and SGI files have no reader here and are not taken.
+    static const QStringList extensions = {"jpg", "cur", "bmp",  "jpeg", "gif", "png", "tiff",
+                                           "tif", "ico", "icns", "tga",  "jp2", "jpc", "pdf"};
     return extensions;
 }
 
@@ -101,6 +101,9 @@ QImage TPDFListView::imageForDroppedFile(const QString& path)
         const auto first = pdf->pageAtIndex(0);
         return first ? first->imageForBox(orlo::PDFDisplayBox::CropBox, 2) : QImage();
     }
+    if (const QString extension = lowerExtension(path); extension == QLatin1String("jp2") ||
+                                                         extension == QLatin1String("jpc"))
+        return TPDFImageWithJPEG2000File(path);
     // Qt's allocation limit stays: a huge image is refused, not read.
     QImageReader reader(path);
     reader.setAutoTransform(true);

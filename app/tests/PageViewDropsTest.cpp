@@ -239,3 +239,22 @@ TEST_F(DropTest, ColoursAndLineStylesOverAnnotations)
     EXPECT_TRUE(view.annoHitTest(QPointF(150, 340), circle));
     EXPECT_FALSE(view.annoHitTest(QPointF(30, 210), hidden));
 }
+
+TEST_F(DropTest, JpegTwoThousandIsReadByTheKit)
+{
+    const auto jp2 = folder.file("wide.jp2");
+    ASSERT_EQ(orlo::test::runTool({"convert", "-size", "80x40", "xc:red", jp2.string()}).exitCode, 0);
+    const QImage read = LV::imageForDroppedFile(qs(jp2));
+    ASSERT_EQ(read.size(), QSize(80, 40));
+    EXPECT_GT(read.pixelColor(40, 20).red(), 200);
+    EXPECT_LT(read.pixelColor(40, 20).green(), 50);
+    EXPECT_TRUE(LV::imageForDroppedFile(broken).isNull());
+
+    ShownView shown;
+    LV& view = shown.view;
+    const auto data = filesDrag({qs(jp2)});
+    EXPECT_EQ(view.draggingEntered(data.get()), LV::kDragOperationCopy);
+    ASSERT_TRUE(view.performDragOperation(data.get(), view.convertPointFromPage(QPointF(50, 300), shown.page()),
+                                          nullptr));
+    EXPECT_EQ(annotationCount(shown.page()), 1u);
+}
