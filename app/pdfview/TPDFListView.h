@@ -347,6 +347,24 @@ public:
     void addAnnotationWithImage(const QImage& image, const QPointF& center);
     // The rectangle shrunk to the image's shape, from its origin.
     static QRectF borderBoundsWithImage(const QRectF& rect, const QImage& image);
+    // With isRemoveBGColor the near-white background (red, green and blue above 240) becomes
+    // transparent first; the select tool is taken either way. Beeps for a picture it cannot read.
+    void addAnnotationWithImage(const QImage& image, const QPointF& center, bool isRemoveBGColor);
+    // At the pointer's place in the view.
+    void addAnnotationWithImage(const QImage& image, bool isRemoveBGColor);
+    static QImage imageWithoutNearWhiteBackground(const QImage& image);
+    // A text markup of the tool type over the selection's lines, with the tool's defaults and the
+    // selected text; not on any page yet.
+    std::shared_ptr<TPDFAnnotation> addPDFSelection(const std::shared_ptr<TPDFSelection>& selection,
+                                                    int64_t annotationType);
+    // The custom stamp editor's marks on its canvas view; "0" until set.
+    QString customStampAnnotationType() const { return m_customStampAnnotationType; }
+    void setCustomStampAnnotationType(const QString& value) { m_customStampAnnotationType = value; }
+    QString customStampTextValue() const { return m_customStampTextValue; }
+    void setCustomStampTextValue(const QString& value) { m_customStampTextValue = value; }
+    // The automatic scaling of the kit view; switching it also records the open documents for
+    // the next launch ("SKLastOpenFileNames", front window first).
+    void setAutoScales(bool value);
     // Copies of a stamp (with a picture) or a signature on the pages of the one-based numbers,
     // its own page and numbers outside the document skipped; each page one undo step.
     void zq_applyAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, const QVariantList& pages);
@@ -581,6 +599,8 @@ private:
     void recordLeavingPageFor(int64_t targetIndex);
     ConfirmPresenter m_confirmPresenter;
     bool m_fileDragAccepted = false;
+    QString m_customStampAnnotationType = QStringLiteral("0");
+    QString m_customStampTextValue = QStringLiteral("0");
     std::shared_ptr<TPDFListViewStampSource> m_stampObject;
     TPDFListViewPressTracker m_pressTracker;
     QPointF m_resizeStartPoint, m_resizePoint;

@@ -4,15 +4,22 @@
 #include "pdfview/TPDFListView.h"
 
 #include "annotations/TPDFAnnotation.h"
+#include "annotations/TPDFMarkupAnnotation.h"
 #include "annotations/TPDFSignatureAnnotation.h"
 #include "annotations/TPDFStampAnnotation.h"
 #include "annotations/extensions/TPDFAnnotationExtension.h"
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListViewPlacement.h"
+#include "document/ZQMainDocument.h"
+#include "platform/Document.h"
+#include "platform/DocumentController.h"
+#include "platform/SettingsStore.h"
 #include "shell/ZQAppStandIns.h"
+#include "text/TPDFSelection.h"
 
 #include <QApplication>
+#include <QCursor>
 
 QRectF TPDFListView::borderBoundsWithImage(const QRectF& rect, const QImage& image)
 {
@@ -102,4 +109,80 @@ void TPDFListView::zq_applyAnnotation(const std::shared_ptr<TPDFAnnotation>& sou
         setNeedsDisplayAnnotation(copy);
         setNeedsDisplayForPage(page);
     }
+}
+
+QImage TPDFListView::imageWithoutNearWhiteBackground(const QImage& image)
+{
+    if (image.isNull())
+        return {};
+    const QSize points = image.deviceIndependentSize().toSize();
+    QImage bitmap = image.convertToFormat(QImage::Format_RGB32).scaled(points);
+    if (bitmap.isNull())
+        return {};
+    QImage cut = bitmap.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < cut.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(cut.scanLine(y));
+        for (int x = 0; x < cut.width(); ++x) {
+            const QRgb p = row[x];
+            row[x] = (qRed(p) > 240 && qGreen(p) > 240 && qBlue(p) > 240) ? qRgba(qRed(p), qGreen(p), qBlue(p), 0)
+                                                                           : qRgba(qRed(p), qGreen(p), qBlue(p), 255);
+        }
+    }
+    return cut;
+}
+
+void TPDFListView::addAnnotationWithImage(const QImage& image, const QPointF& center, bool isRemoveBGColor)
+{
+    setToolMode(0);
+    if (!isRemoveBGColor) {
+        addAnnotationWithImage(image, center);
+        return;
+    }
+    if (image.isNull()) {
+        QApplication::beep();
+        return;
+    }
+    const QImage cut = imageWithoutNearWhiteBackground(image);
+    addAnnotationWithImage(cut.isNull() ? image : cut, center);
+}
+
+void TPDFListView::addAnnotationWithImage(const QImage& image, bool isRemoveBGColor)
+{
+    addAnnotationWithImage(image, QPointF(mapFromGlobal(QCursor::pos())), isRemoveBGColor);
+}
+
+std::shared_ptr<TPDFAnnotation> TPDFListView::addPDFSelection(const std::shared_ptr<TPDFSelection>& selection,
+                                                              int64_t annotationType)
+{
+    const auto document = this->document();
+    if (!selection || !document)
+        return nullptr;
+    auto markup = std::make_shared<TPDFMarkupAnnotation>();
+    if (!markup->initWithDocument(document, markupKindForAnnotationType(annotationType)))
+        return nullptr;
+    TPDFAnnotationExtension::extensionFor(*markup).applyToolDefaults(*markup);
+    QList<QPointF> points;
+    for (const auto& line : selection->selectionsByLine())
+        if (line)
+            points += line->transformedQuadPoints();
+    markup->setQuadrilateralPoints(points);
+    markup->setMarkupText(selection->string());
+    return markup;
+}
+
+void TPDFListView::setAutoScales(bool value)
+{
+    TPDFView::setAutoScales(value);
+    orlo::DocumentController& controller = orlo::DocumentController::shared();
+    // Front window first: the current document, then the others in the order they opened.
+    QList<std::shared_ptr<orlo::Document>> ordered = controller.documents();
+    if (const auto current = controller.currentDocument(); current && ordered.removeOne(current))
+        ordered.prepend(current);
+    QVariantList setups;
+    for (const auto& document : ordered)
+        if (const auto* main = dynamic_cast<const ZQMainDocument*>(document.get()))
+            setups << QVariant(main->currentDocumentSetup());
+    orlo::SettingsStore& store = orlo::SettingsStore::standard();
+    store.setValue(QStringLiteral("SKLastOpenFileNames"), setups);
+    store.synchronize();
 }

@@ -6,6 +6,7 @@
 #include "document/TPDFDocument.h"
 #include "pdfview/TPDFListViewPlacement.h"
 #include "support/FixtureFolder.h"
+#include "text/TPDFSelection.h"
 
 #include <gtest/gtest.h>
 
@@ -231,4 +232,65 @@ TEST(PlacementGeometry, CopiesOnOtherPages)
     view.zq_applyAnnotation(signature, {3});
     ASSERT_EQ(shown.page(2)->annotations()->size(), 1u);
     EXPECT_TRUE(dynamic_cast<TPDFSignatureAnnotation*>(shown.page(2)->annotations()->front().get()));
+}
+
+TEST(PlacementGeometry, ImagesWithoutTheirWhiteBackground)
+{
+    QImage image(4, 2, QImage::Format_RGB32);
+    image.setPixelColor(0, 0, QColor(255, 255, 255));
+    image.setPixelColor(1, 0, QColor(241, 241, 241));
+    image.setPixelColor(2, 0, QColor(240, 250, 250));  // one channel at 240: kept
+    image.setPixelColor(3, 0, QColor(10, 20, 30));
+    for (int x = 0; x < 4; ++x)
+        image.setPixelColor(x, 1, QColor(250, 250, 10));
+    const QImage cut = LV::imageWithoutNearWhiteBackground(image);
+    ASSERT_EQ(cut.size(), QSize(4, 2));
+    EXPECT_EQ(cut.pixelColor(0, 0).alpha(), 0);
+    EXPECT_EQ(cut.pixelColor(1, 0).alpha(), 0);
+    EXPECT_EQ(cut.pixelColor(2, 0).alpha(), 255);
+    EXPECT_EQ(cut.pixelColor(3, 0), QColor(10, 20, 30));
+    EXPECT_EQ(cut.pixelColor(0, 1).alpha(), 255);
+    EXPECT_TRUE(LV::imageWithoutNearWhiteBackground(QImage()).isNull());
+
+    ShownView shown(annotest::documentWithPage(612, 792));
+    LV& view = shown.view;
+    view.setToolMode(4);
+    view.addAnnotationWithImage(image.scaled(200, 100), view.convertPointFromPage(QPointF(300, 600), shown.page()), true);
+    EXPECT_EQ(view.toolMode(), 0);
+    ASSERT_EQ(shown.page()->annotations()->size(), 1u);
+    // Nothing readable: a beep, nothing placed.
+    view.addAnnotationWithImage(QImage(), QPointF(10, 10), true);
+    EXPECT_EQ(shown.page()->annotations()->size(), 1u);
+}
+
+TEST(PlacementGeometry, MarkupsFromASelectionAndTheViewsMarks)
+{
+    FixtureFolder folder;
+    const auto file = folder.makePdfFromPages(
+        "text.pdf", {"%%MediaBox 0 0 300 400\n%%Font F1 Helvetica\nBT /F1 20 Tf 20 300 Td (Marked words) Tj ET\n"});
+    ShownView shown(TPDFDocument::createWithURL(qs(file)));
+    LV& view = shown.view;
+    const auto page = shown.page();
+    const auto selection = page->selectionForRect(page->bounds());
+    ASSERT_TRUE(selection);
+    const std::pair<int64_t, const char*> kinds[] = {
+        {8, "Highlight"}, {9, "Underline"}, {10, "Squiggly"}, {11, "StrikeOut"}, {3, "Highlight"}};
+    for (const auto& [type, name] : kinds) {
+        SCOPED_TRACE(type);
+        const auto markup = view.addPDFSelection(selection, type);
+        ASSERT_TRUE(markup);
+        EXPECT_EQ(markup->type().toLower(), QString(name).toLower());
+        EXPECT_EQ(markup->string(), selection->string());
+        EXPECT_FALSE(markup->page());
+    }
+    EXPECT_FALSE(view.addPDFSelection(nullptr, 8));
+
+    EXPECT_EQ(view.isCustomStampType(), "0");
+    EXPECT_EQ(view.customStampAnnotationType(), "0");
+    EXPECT_EQ(view.customStampTextValue(), "0");
+
+    annotest::store().setValue("SKLastOpenFileNames", QVariantList{QString("stale")});
+    view.setAutoScales(true);
+    EXPECT_TRUE(view.autoScales());
+    EXPECT_EQ(annotest::store().value("SKLastOpenFileNames").toList(), QVariantList{});
 }
