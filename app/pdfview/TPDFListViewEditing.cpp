@@ -231,9 +231,7 @@ void TPDFListView::setToolMode(int64_t mode)
     if (auto owner = pdfListViewDelegate())
         owner->PDFListViewChangedToolMode(this, mode);
     postToMain(kToolModeChangeNotification);
-    m_clickLineAnnotation.reset();
-    m_isClickDoubleCreatLine = false;
-    m_isStampModel = false;
+    resetPDFViewAnnotation();
     if (redraw)
         setNeedsDisplayAnnotationViewForVisiblePages();
 }
@@ -265,9 +263,7 @@ void TPDFListView::setAnnotationType(int64_t type)
     }
     if (m_isSetLinkDestinationArea)
         setIsSetLinkDestinationArea(false);
-    m_clickLineAnnotation.reset();
-    m_isClickDoubleCreatLine = false;
-    m_isStampModel = false;
+    resetPDFViewAnnotation();
     reloadRadioButtonIndex();
 }
 
