@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/page/VTQPDFBitmap.h"
+
 #include <mupdf/fitz.h>
 
 #include <cstdint>
@@ -73,6 +75,7 @@ std::string PrintSettingsDocument(const TiXmlDocument& document);
 // Parses the decoded settings stream; false for a missing stream or a parse error. Text that
 // nests deeper than a settings document can is refused before it reaches the parser.
 bool ReadSettingsDocument(pdf_obj* settings, TiXmlDocument& document);
+bool ParseSettingsText(const std::string& text, TiXmlDocument& document);
 
 // One mark on a page: its resource name, piece (borrowed), settings stream (borrowed, may be null)
 // and settings key.
@@ -86,6 +89,12 @@ struct MarkPiece {
 std::vector<MarkPiece> FindMarks(pdf_obj* page, const char* kind);
 // Takes the drawing of the resource out of the page's content and, when asked, the resource too.
 void RemoveMark(pdf_obj* page, const std::string& name, bool dropResource);
+
+// The first image among a piece's XObject resources (key order) as a new ARGB bitmap, and its
+// soft mask when asked; null when there is none.
+FPDF_BITMAP PieceImage(pdf_document* doc, pdf_obj* piece, FPDF_BITMAP* mask);
+// A PNG file of the bitmap; false without a bitmap or path, or when writing fails.
+bool WriteBitmapPng(FPDF_BITMAP bitmap, const char* path);
 
 // Page count and page dictionary (borrowed; null when it cannot be had).
 int PageCount(pdf_document* doc);

@@ -602,76 +602,6 @@ FPDF_BITMAP VTQPDFWatermark::RenderImage()
     return image;
 }
 
-namespace {
-
-// The first image stream among the form's XObject resources, in key order.
-pdf_obj* firstImage(fz_context* ctx, pdf_obj* form)
-{
-    pdf_obj* xobjects = pdf_dict_getp(ctx, form, "Resources/XObject");
-    std::vector<std::pair<std::string, pdf_obj*>> entries;
-    for (int i = 0; i < pdf_dict_len(ctx, xobjects); ++i)
-        if (pdf_is_stream(ctx, pdf_dict_get_val(ctx, xobjects, i)))
-            entries.emplace_back(pdf_to_name(ctx, pdf_dict_get_key(ctx, xobjects, i)), pdf_dict_get_val(ctx, xobjects, i));
-    std::sort(entries.begin(), entries.end());
-    return entries.empty() ? nullptr : entries.front().second;
-}
-
-// An ARGB bitmap of the image stream (its own pixels, without its soft mask).
-FPDF_BITMAP imageBitmap(fz_context* ctx, pdf_document* doc, pdf_obj* stream)
-{
-    fz_image* volatile image = nullptr;
-    fz_pixmap* volatile pix = nullptr;
-    fz_pixmap* volatile rgb = nullptr;
-    FPDF_BITMAP bitmap = nullptr;
-    vtq::guarded(ctx, [&] {
-        image = pdf_load_image(ctx, doc, stream);
-        fz_image* base = image;
-        pix = fz_get_pixmap_from_image(ctx, base, nullptr, nullptr, nullptr, nullptr);
-        rgb = fz_convert_pixmap(ctx, pix, fz_device_rgb(ctx), nullptr, nullptr, fz_default_color_params, 1);
-    });
-    if (rgb) {
-        bitmap = VTQPDFBitmap_Create(rgb->w, rgb->h, VTQPDFBitmap_Argb);
-        for (int y = 0; bitmap && y < rgb->h; ++y)
-            for (int x = 0; x < rgb->w; ++x) {
-                const unsigned char* s = rgb->samples + size_t(y) * rgb->stride + size_t(x) * rgb->n;
-                uint8_t* d = bitmap->buffer + size_t(y) * bitmap->stride + size_t(x) * 4;
-                d[0] = s[2];
-                d[1] = s[1];
-                d[2] = s[0];
-                d[3] = rgb->alpha ? s[3] : 0xFF;
-            }
-    }
-    fz_drop_pixmap(ctx, rgb);
-    fz_drop_pixmap(ctx, pix);
-    fz_drop_image(ctx, image);
-    return bitmap;
-}
-
-bool writePng(fz_context* ctx, FPDF_BITMAP bitmap, const char* path)
-{
-    if (!bitmap || !path || !*path)
-        return false;
-    fz_pixmap* volatile pix = nullptr;
-    const bool ok = vtq::guarded(ctx, [&] {
-        pix = fz_new_pixmap(ctx, fz_device_rgb(ctx), bitmap->width, bitmap->height, nullptr, 1);
-        for (int y = 0; y < bitmap->height; ++y)
-            for (int x = 0; x < bitmap->width; ++x) {
-                const uint8_t* s = bitmap->buffer + size_t(y) * bitmap->stride + size_t(x) * 4;
-                unsigned char* d = pix->samples + size_t(y) * pix->stride + size_t(x) * 4;
-                const unsigned a = s[3];
-                d[0] = (unsigned char)(s[2] * a / 255);
-                d[1] = (unsigned char)(s[1] * a / 255);
-                d[2] = (unsigned char)(s[0] * a / 255);
-                d[3] = (unsigned char)a;
-            }
-        fz_save_pixmap_as_png(ctx, pix, path);
-    });
-    fz_drop_pixmap(ctx, pix);
-    return ok;
-}
-
-}  // namespace
-
 bool VTQPDFWatermark::RenderImage(FPDF_BITMAP& image, FPDF_BITMAP& mask)
 {
     image = nullptr;
@@ -679,22 +609,14 @@ bool VTQPDFWatermark::RenderImage(FPDF_BITMAP& image, FPDF_BITMAP& mask)
     fz_context* ctx = vtq::ctx();
     if (!ctx || type != vtq_watermark_type_image || !xobject)
         return false;
-    pdf_obj* stream = firstImage(ctx, xobject);
-    if (!stream)
-        return false;
-    image = imageBitmap(ctx, document, stream);
-    if (!image)
-        return false;
-    pdf_obj* smask = pdf_dict_get(ctx, stream, PDF_NAME(SMask));
-    if (pdf_is_stream(ctx, smask))
-        mask = imageBitmap(ctx, document, smask);
-    return true;
+    image = PieceImage(document, xobject, &mask);
+    return image != nullptr;
 }
 
 bool VTQPDFWatermark::SaveImage(const char* path)
 {
     FPDF_BITMAP image = RenderImage();
-    const bool ok = writePng(vtq::ctx(), image, path);
+    const bool ok = WriteBitmapPng(image, path);
     VTQPDFBitmap_Destroy(image);
     return ok;
 }
@@ -705,9 +627,8 @@ bool VTQPDFWatermark::SaveImage(const char* imagePath, const char* maskPath)
     FPDF_BITMAP mask = nullptr;
     if (!RenderImage(image, mask))
         return false;
-    fz_context* ctx = vtq::ctx();
-    const bool ok = writePng(ctx, image, imagePath);
-    writePng(ctx, mask, maskPath);
+    const bool ok = WriteBitmapPng(image, imagePath);
+    WriteBitmapPng(mask, maskPath);
     VTQPDFBitmap_Destroy(image);
     VTQPDFBitmap_Destroy(mask);
     return ok;
