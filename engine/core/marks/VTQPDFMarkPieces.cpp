@@ -392,9 +392,16 @@ bool ParseSettingsText(const std::string& text, TiXmlDocument& document)
 
 std::vector<MarkPiece> FindMarks(pdf_obj* page, const char* kind)
 {
+    if (!kind)
+        return {};
+    return FindMarks(page, std::vector<std::string>{kind});
+}
+
+std::vector<MarkPiece> FindMarks(pdf_obj* page, const std::vector<std::string>& kinds)
+{
     std::vector<MarkPiece> marks;
     fz_context* ctx = vtq::ctx();
-    if (!ctx || !page || !kind)
+    if (!ctx || !page)
         return marks;
     guarded(ctx, [&] {
         pdf_obj* xobjects = pdf_dict_get(ctx, pdf_dict_get(ctx, page, PDF_NAME(Resources)), PDF_NAME(XObject));
@@ -412,7 +419,7 @@ std::vector<MarkPiece> FindMarks(pdf_obj* page, const char* kind)
                                       : pdf_is_string(ctx, word) ? std::string(pdf_to_str_buf(ctx, word),
                                                                                pdf_to_str_len(ctx, word))
                                                                  : std::string();
-            if (value != kind)
+            if (std::find(kinds.begin(), kinds.end(), value) == kinds.end())
                 continue;
             MarkPiece mark;
             mark.name = pdf_to_name(ctx, pdf_dict_get_key(ctx, xobjects, i));

@@ -87,6 +87,8 @@ struct MarkPiece {
 };
 // The page's XObject resources that are pieces of the kind, in key order.
 std::vector<MarkPiece> FindMarks(pdf_obj* page, const char* kind);
+// The same for any of several kind words.
+std::vector<MarkPiece> FindMarks(pdf_obj* page, const std::vector<std::string>& kinds);
 // Takes the drawing of the resource out of the page's content and, when asked, the resource too.
 void RemoveMark(pdf_obj* page, const std::string& name, bool dropResource);
 
