@@ -181,16 +181,25 @@ void dragStampAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, cons
 
 // --- one step of a dragged annotation ---
 
+// Lines and polylines are placed from where they were at the press by the whole way the pointer
+// went, so that rounding each step does not carry them away from the pointer; stamps move by
+// the step.
+struct PressedShape {
+    QPointF start, end;
+    QList<QPointF> points;
+};
+
 void moveAnnotationStep(TPDFListView& view, const std::shared_ptr<TPDFAnnotation>& a, const std::shared_ptr<TPDFPage>& page,
-                        const QPointF& point, const QPointF& boundOffset, const QPointF& offset)
+                        const QPointF& point, const QPointF& boundOffset, const QPointF& offset,
+                        const PressedShape& pressed, const QPointF& total)
 {
     if (!page || page != a->page())
         return;
     const QRectF box = pageBox(view, page);
     const QRectF target = rules::movedRect(a->bounds().size(), point, boundOffset, box, borderOffset());
     if (auto* line = dynamic_cast<TPDFLineAnnotation*>(a.get())) {
-        const QPointF start = rules::roundedPoint(line->startPoint() + offset);
-        const QPointF end = rules::roundedPoint(line->endPoint() + offset);
+        const QPointF start = rules::roundedPoint(pressed.start + total);
+        const QPointF end = rules::roundedPoint(pressed.end + total);
         if (!boxHolds(box, TPDFListView::borderRecctForSavePoints({start, end})))
             return;
         line->setStartPoint(start);
@@ -198,9 +207,9 @@ void moveAnnotationStep(TPDFListView& view, const std::shared_ptr<TPDFAnnotation
         return;
     }
     if (hasSavePoints(a)) {
-        QList<QPointF> points = savePointsOf(a);
+        QList<QPointF> points = pressed.points;
         for (QPointF& p : points)
-            p = rules::roundedPoint(p + offset);
+            p = rules::roundedPoint(p + total);
         if (boxHolds(box, pointsRect(points)))
             setSavePointsOf(a, points);
         return;
@@ -593,7 +602,8 @@ public:
         if (m_newSelection || m_handle == kTPDFResizeHandleBody || m_handle == kTPDFResizeHandleNone) {
             if (m_newSelection)
                 m_view.setSelectAnnotations({m_annotation});
-            moveAnnotationStep(m_view, m_annotation, page, current, m_boundOffset, d);
+            moveAnnotationStep(m_view, m_annotation, page, current, m_boundOffset, d, {m_lineStart, m_lineEnd, m_points},
+                               current - m_press);
             m_reference = current;
         } else {
             resizeStep(point, modifiers);
