@@ -484,23 +484,6 @@ int64_t handleIndexForMask(int64_t handle)
     }
 }
 
-int64_t cursorAreaForHandle(int64_t handle)
-{
-    static constexpr std::pair<int64_t, int64_t> corners[] = {{6, 1 << 22}, {12, 1 << 24}, {3, 1 << 20}, {9, 1 << 26}};
-    for (const auto& [mask, area] : corners)
-        if ((handle & mask) == mask)
-            return area;
-    switch (handle) {
-    case 1: return 1 << 23;
-    case 2: return 1 << 21;
-    case 4: return 1 << 27;
-    case 8: return 1 << 25;
-    case 0:
-    case 16: return 1 << 16;
-    default: return 0;
-    }
-}
-
 std::optional<double> rotationAngleForPointer(const QRectF& startBounds, const QPointF& pointer, bool shift)
 {
     const QPointF centre = startBounds.center();

@@ -81,9 +81,6 @@ QRectF mapRectBetweenRects(const QRectF& rect, const QRectF& from, const QRectF&
 // The index of a handle for the stamp handle drag, counterclockwise from the bottom-left corner
 // (0 bottom-left … 7 left); -1 for a mask that is no handle.
 int64_t handleIndexForMask(int64_t handle);
-// The cursor area bit of a handle: corners first (6, 12, 3, 9), then single edges; the body and
-// no handle give the move cursor (1 << 16), anything else 0.
-int64_t cursorAreaForHandle(int64_t handle);
 
 // The turn, in degrees, of the pointer about the bounds' centre from straight up (negative to
 // the right); with Shift to the nearest 45. None with the pointer on the centre.

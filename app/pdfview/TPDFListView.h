@@ -4,12 +4,19 @@
 #include "annotations/extensions/TPDFAnnotationExtension.h"
 #include "pdfview/TPDFListViewAnnotating.h"
 #include "pdfview/TPDFListViewConfig.h"
+#include "pdfview/TPDFListViewCursors.h"
+#include "pdfview/TPDFListViewPressTracker.h"
 #include "pdfview/TPDFListViewDelegate.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
 #include "view/TPDFView.h"
 
+#include <QCursor>
 #include <QHash>
+#include <QImage>
+#include <QLineF>
+#include <QTimer>
+#include <QVariantList>
 #include <QPointer>
 #include <QSizeF>
 
@@ -30,6 +37,7 @@
 #include <vector>
 
 class QTimer;
+class QMouseEvent;
 class TPDFAnnotation;
 class TPDFPage;
 class TPDFSelection;
@@ -173,6 +181,119 @@ public:
         return m_annotationType == 0;
     }
     bool isSupportSelSelectionWithEvent(QMouseEvent*) override;
+
+
+    // --- areas of interest and cursors ---
+    // The kit's areas (page 1, text 2, link 8, text field 32, image 256) and the view's own.
+    enum : uint64_t {
+        TPDFNoArea = 0,
+        TPDFPageArea = 1ull << 0,
+        TPDFTextArea = 1ull << 1,
+        TPDFLinkArea = 1ull << 3,
+        TPDFTextFieldArea = 1ull << 5,
+        TPDFImageArea = 1ull << 8,
+        TPDFListViewDragArea = 1ull << 16,
+        TPDFListViewResizeUpDownArea = 1ull << 17,
+        TPDFListViewTableCornerArea = 1ull << 18,
+        TPDFListViewCommandKeyArea = 1ull << 19,
+        TPDFListViewResizeMinXMinYArea = 1ull << 20,
+        TPDFListViewResizeMidXMinYArea = 1ull << 21,
+        TPDFListViewResizeMaxXMinYArea = 1ull << 22,
+        TPDFListViewResizeMinXMidYArea = 1ull << 23,
+        TPDFListViewResizeMaxXMaxYArea = 1ull << 24,
+        TPDFListViewResizeMidXMaxYArea = 1ull << 25,
+        TPDFListViewResizeMinXMaxYArea = 1ull << 26,
+        TPDFListViewResizeMaxXMidYArea = 1ull << 27,
+    };
+    static bool isMarkupAnnotationType(int64_t type) { return type >= 8 && type <= 11; }
+    static bool isMeasureAnnotationType(int64_t type) { return type >= 17 && type <= 20; }
+    static bool isFormAnnotationType(int64_t type) { return type >= 100 && type <= 106; }
+    static bool isSelfSignAnnotationType(int64_t type) { return type >= 200 && type <= 207; }
+    // What lies under the pointer, the cursor set for the kit's part of it first.
+    uint64_t areaOfInterestForMouse(QMouseEvent* event);
+    uint64_t areaOfInterestForPoint(const QPointF& point, Qt::KeyboardModifiers modifiers);
+    // The area bit of a handle mask; a table's four controls map on their own.
+    static uint64_t areaForHandleMask(int64_t mask, bool isTable, int64_t pageRotation);
+    // The cursor for the area (none: leave the current one), and setting it.
+    std::optional<QCursor> cursorForAreaOfInterest(uint64_t area, double rotationAngle, double annotationAngle,
+                                                   bool turned);
+    void setCursorForAreaOfInterest(uint64_t area);
+    void setCursorForAreaOfInterest(uint64_t area, double rotationAngle);
+    void setCursorForAreaOfInterest(uint64_t area, double rotationAngle, double annotationAngle);
+    QCursor cursorForNoteToolMode();
+    QCursor cursorForFormToolMode();
+    QCursor cursorForSelfSignToolMode();
+    bool isSupportSelectAnnotation() const;
+    void resetPDFViewAnnotation();
+    // The page under the event (the nearest one with `nearest`) and the point on it.
+    std::shared_ptr<TPDFPage> pageAndPoint(QPointF* point, QMouseEvent* event, bool nearest);
+    // The stamp or signature the stamp tool places; held weakly by no one but the view.
+    const TPDFListViewStampSource* stampObject() const { return m_stampObject.get(); }
+    void setStampObject(std::shared_ptr<TPDFListViewStampSource> stamp) { m_stampObject = std::move(stamp); }
+    // The press being tracked: a drag once the pointer passes the drag distance, a click at the
+    // release.
+    TPDFListViewPressTracker& pressTracker() { return m_pressTracker; }
+    bool willDragMouse() const { return m_pressTracker.decision() == TPDFListViewPressTracker::Decision::Drag; }
+
+    // --- moving, turning, handle dragging and page resizing, with undo ---
+    // The angle is applied in whole degrees, cut toward zero.
+    void rotateAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, double rotateAngle);
+    void moveAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, const std::shared_ptr<TPDFPage>& newActivePage,
+                        const QPointF& offset);
+    void moveAnnotations(const AnnotationList& annotations, const QPointF& offset);
+    // One step of a handle drag; every step registers the way back to where the drag began, and
+    // the drag finishes 0.15 s after its last step.
+    void dragAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, const QPointF& currentPagePoint,
+                        int64_t draggedIndex);
+    void dragAnnotationFinish();
+    // Media boxes, one rectangle per page (other elements are skipped); lists of different
+    // lengths change nothing.
+    void resizePage(const std::vector<std::shared_ptr<TPDFPage>>& pages, const QVariantList& newPageSize);
+    // Asked to rebuild the thumbnails of the pages whose size changed.
+    using ThumbnailReloader = std::function<void(const std::shared_ptr<TPDFDocument>&, const QList<uint64_t>&)>;
+    void setThumbnailReloader(ThumbnailReloader reloader) { m_thumbnailReloader = std::move(reloader); }
+    static inline const QString kPageResizeFinishedNotification =
+        QStringLiteral("TPDFListViewPageResizeFinishedNotification");
+    static inline const QString kRotateAnnotationActionName = QStringLiteral("Rotate Annotation");
+    static inline const QString kResizePageActionName = QStringLiteral("Resize Page");
+    void zoomToRect(const QRectF& rect, const std::shared_ptr<TPDFPage>& page);
+    bool consistentTypeWithAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation) const;
+    void handlePageChangedNotification();
+    // A burst of changes rebuilds the tool-tip areas once, a second after the last.
+    void resetPDFToolTipRectsForAfterDelay();
+    bool isToolTipRebuildPending() const { return m_toolTipRebuildTimer && m_toolTipRebuildTimer->isActive(); }
+    bool isDragFinishPending() const { return m_dragFinishTimer && m_dragFinishTimer->isActive(); }
+
+
+    // --- aligning and spreading several annotations ---
+    // Types in screen terms, turned through the rotation of the first annotation's page: 0 left,
+    // 1 middle, 2 right, 3 top, 4 centre, 5 bottom, 6 and 7 spread along x and y.
+    void changeAnnotations(const AnnotationList& annotations, int64_t alignmentType);
+    void changeAnnotations(const AnnotationList& annotations, int64_t alignmentType, double pageRotation);
+    static int64_t alignmentTypeForRotation(int64_t alignmentType, double pageRotation);
+    // Equal gaps along the axis (6 x, 7 y), the rectangles in the order of the list.
+    static void applyDistributionWithRotation(const AnnotationList& annotations, int64_t type, double rotation,
+                                              std::vector<QRectF>& newBoundsArray);
+    // Sets every annotation's bounds at once; one undo puts the old ones back.
+    void changeAnnotationsAlign(const AnnotationList& annotations, const std::vector<QRectF>& newBounds);
+
+    // --- alignment guides ---
+    // 0 none, 1 bottom, 2 left, 3 top, 4 right edges line up (within 0.5) with another annotation
+    // of the annotation's own page.
+    int64_t isAlignedWithOtherForms(const std::shared_ptr<TPDFAnnotation>& annotation);
+    // Guides through the dragged annotation's edges while one lines up; null only removes them.
+    void dragAnnotationReferenceLine(const std::shared_ptr<TPDFAnnotation>& annotation);
+    // Four guides through the edges of the view rectangle, each reaching a view size beyond it.
+    void drawLineOfDashByCAShapeLayer(const QRectF& rect);
+    void removeShapeLayer();
+    // The guides on show, in view coordinates: top, bottom, left, right; empty when none.
+    const std::vector<QLineF>& shapeLayers() const { return m_guideLines; }
+    double shapeLayerLineWidth() const { return m_guideLineWidth; }
+    bool isAlignedOtherAnnotationWithPage(const std::shared_ptr<TPDFPage>& page);
+    // Page-wide lines through the edges a handle moves, as pairs of points.
+    static std::vector<QPointF> dragHoverPointsForRect(const QRectF& rect, const std::shared_ptr<TPDFPage>& page,
+                                                       int64_t resizeHandle);
+    static QImage dotImageWithColor(const QColor& color, const QSizeF& size);
 
     // --- adding and removing, with undo ---
     // Undoable; stamps the date and (widgets aside) the author; keeps the annotation's opacity.
@@ -342,8 +463,8 @@ public:
     void setIsCustomStampType(const QString& value) { m_isCustomStampType = value; }
 
     // --- annotating on the page (TPDFListViewAnnotating.cpp) ---
-    // The page under the view point and the point in its space; with nearest, a point between
-    // pages belongs to the closest one. Null page outside every page.
+    // The same for a view point (a gesture's pointer while it autoscrolls); null page outside
+    // every page.
     std::pair<std::shared_ptr<TPDFPage>, QPointF> pageAndPointForViewPoint(const QPointF& point, bool nearest);
     // The annotation a press at the page point selects: the topmost hit, filtered by the tool.
     // `drawsInstead` is set when the press may rather start a text selection or a stroke; the
@@ -353,8 +474,6 @@ public:
     // What a press belongs to, preferring the active annotation's handles and a multi-selection.
     bool doClickAnnotationAt(const std::shared_ptr<TPDFPage>& page, const QPointF& point,
                              std::shared_ptr<TPDFAnnotation>& annotation, bool* drawsInstead = nullptr);
-    // Whether the annotation is of the kind the chosen adding tool makes (any, with no tool).
-    bool consistentTypeWithAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation) const;
     // The active annotations on the page that are neither text markups nor notes.
     AnnotationList groupableActiveAnnotations(const std::shared_ptr<TPDFPage>& page) const;
     // A press is taken by a gesture until the release; true while one runs.
@@ -473,4 +592,18 @@ private:
     void autoscrollStep();
     void hoverMoved(QMouseEvent* event);
     bool startGestureFor(QMouseEvent* event, int clickCount);
+    // Pointer handling, moving and the history.
+    void setUpPointerHandling();
+    std::shared_ptr<TPDFListViewStampSource> m_stampObject;
+    TPDFListViewPressTracker m_pressTracker;
+    QPointF m_resizeStartPoint, m_resizePoint;
+    std::weak_ptr<TPDFAnnotation> m_resizeAnnotation;
+    int64_t m_resizeAnnotationHandleIndex = -1;
+    QTimer* m_dragFinishTimer = nullptr;
+    QTimer* m_toolTipRebuildTimer = nullptr;
+    ThumbnailReloader m_thumbnailReloader;
+    std::vector<orlo::ObserverToken> m_pointerObservers;
+    std::vector<QLineF> m_guideLines;
+    double m_guideLineWidth = 1;
+    QPointer<QWidget> m_guideLayer;
 };

@@ -161,24 +161,6 @@ void postBoundsChanged(TPDFListView& view, const std::shared_ptr<TPDFAnnotation>
         {{"keyPath", QStringLiteral("bounds")}, {"object", QVariant::fromValue(annotation)}, {"didEnd", 1}});
 }
 
-// The turn of a stamp or a hand signature by its knob. Turning with undo belongs to the view's
-// moving and turning commands; until they are in, the kit's own turn is used here.
-void rotateStampAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, double angle)
-{
-    annotation->updateAnnotationRotation(int64_t(std::lround(angle)));
-}
-
-// A stamp or a hand signature moved by the pointer's own movement, and resized by a handle:
-// the same commands, the kit's own operations until then.
-void moveStampAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, const QPointF& offset)
-{
-    annotation->moveAnnotationWithActivePage(annotation->page(), offset);
-}
-void dragStampAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, const QPointF& point, int64_t index)
-{
-    annotation->dragAnnotationWithCurrentPagePoint(point, index);
-}
-
 // --- one step of a dragged annotation ---
 
 // Lines and polylines are placed from where they were at the press by the whole way the pointer
@@ -215,7 +197,7 @@ void moveAnnotationStep(TPDFListView& view, const std::shared_ptr<TPDFAnnotation
         return;
     }
     if (turnsAsStamp(a)) {
-        moveStampAnnotation(a, offset);
+        view.moveAnnotation(a, a->page(), offset);
         return;
     }
     a->setBounds(target);
@@ -240,11 +222,11 @@ void resizeBounds(TPDFListView& view, const std::shared_ptr<TPDFAnnotation>& a, 
             const auto angle = rules::rotationAngleForPointer(start, current, shiftHeld(modifiers));
             if (!angle)
                 return;
-            rotateStampAnnotation(a, *angle);
+            view.rotateAnnotation(a, *angle);
             view.updateRotateTipViewPositionForAngle(*angle, view.convertRectFromPage(a->saveSourceRect(), page), page);
             view.scheduleRemoveRotateTipView(350);
         } else if (handle & 15) {
-            dragStampAnnotation(a, current, rules::handleIndexForMask(handle));
+            view.dragAnnotation(a, current, rules::handleIndexForMask(handle));
         }
         return;
     }
@@ -754,9 +736,11 @@ public:
 private:
     void applyMove(const QPointF& o)
     {
+        AnnotationList stamps;
         for (const auto& a : m_list) {
             if (turnsAsStamp(a)) {
-                moveStampAnnotation(a, o);
+                stamps.push_back(a);
+                continue;
             } else if (auto* line = dynamic_cast<TPDFLineAnnotation*>(a.get())) {
                 line->setStartPoint(rules::roundedPoint(line->startPoint() + o));
                 line->setEndPoint(rules::roundedPoint(line->endPoint() + o));
@@ -769,6 +753,11 @@ private:
                 a->setBounds(QRectF(rules::roundedPoint(a->bounds().topLeft() + o), a->bounds().size()));
             }
             postBoundsChanged(m_view, a);
+        }
+        if (!stamps.empty()) {
+            m_view.moveAnnotations(stamps, o);
+            for (const auto& a : stamps)
+                postBoundsChanged(m_view, a);
         }
     }
 
@@ -1011,44 +1000,9 @@ TPDFListView::AnnotationList TPDFListView::groupableActiveAnnotations(const std:
     return group;
 }
 
-bool TPDFListView::consistentTypeWithAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation) const
-{
-    if (!annotation || m_toolMode != 4)
-        return true;
-    switch (m_annotationType) {
-    case 1: return is<TPDFTextAnnotation>(annotation);
-    case 3: return is<TPDFFreeTextAnnotation>(annotation);
-    case 4:
-    case 5:
-    case 18: return is<TPDFLineAnnotation>(annotation);
-    case 6: return is<TPDFSquareAnnotation>(annotation);
-    case 7: return is<TPDFCircleAnnotation>(annotation);
-    case 17:
-    case 19: return is<TPDFPolygonAnnotation>(annotation);
-    case 20: return is<TPDFPolylineAnnotation>(annotation);
-    default: return true;
-    }
-}
-
 void TPDFListView::setCursorForHandle(int64_t handle, int64_t rotation)
 {
-    const int64_t area = rules::cursorAreaForHandle(handle);
-    // A quarter turn of the page swaps the horizontal and vertical cursors.
-    const bool turned = rules::normalizedRotation(rotation) % 180 != 0;
-    Qt::CursorShape shape = Qt::ArrowCursor;
-    switch (area) {
-    case 1 << 16: shape = Qt::SizeAllCursor; break;
-    case 1 << 22:
-    case 1 << 26: shape = turned ? Qt::SizeBDiagCursor : Qt::SizeFDiagCursor; break;
-    case 1 << 24:
-    case 1 << 20: shape = turned ? Qt::SizeFDiagCursor : Qt::SizeBDiagCursor; break;
-    case 1 << 23:
-    case 1 << 27: shape = turned ? Qt::SizeVerCursor : Qt::SizeHorCursor; break;
-    case 1 << 21:
-    case 1 << 25: shape = turned ? Qt::SizeHorCursor : Qt::SizeVerCursor; break;
-    default: break;
-    }
-    setCursor(shape);
+    setCursorForAreaOfInterest(areaForHandleMask(handle, false, rotation), double(rotation));
 }
 
 // --- undo of a gesture's geometry ---
@@ -1134,8 +1088,9 @@ public:
         m_undo = &view.undoManager();
         m_undo->beginUndoGrouping();
         view.setIsResizeFinish(false);
+        // Stamps and hand signatures are moved, turned and resized by commands with undo of their own.
         for (const auto& a : touched)
-            if (a)
+            if (a && !turnsAsStamp(a))
                 m_before.push_back(TPDFListView::gestureGeometryOf(a));
     }
     ~UndoableGesture() override { close(); }
@@ -1217,11 +1172,11 @@ bool TPDFListView::startGestureFor(QMouseEvent* event, int clickCount)
     f.lineWaitingForSecondClick = m_clickLineAnnotation && m_isClickDoubleCreatLine;
     f.squareFromPolygonWaiting = m_clickSquareFronPolygonAnnotation != nullptr;
     f.settingLinkDestination = m_isSetLinkDestinationArea;
-    f.area = areaOfInterestForPoint(event->position());
+    f.area = int64_t(areaOfInterestForMouse(event));
 
     std::shared_ptr<TPDFAnnotation> hit;
     bool drawsInstead = false;
-    if (page && isSupportSelectAnnotation(m_toolMode, m_annotationType))
+    if (page && isSupportSelectAnnotation())
         doClickAnnotationAt(page, point, hit, &drawsInstead);
     if (drawsInstead) {
         // A markup under the pointer: a click selects it, a drag selects text as usual.
@@ -1352,6 +1307,7 @@ void TPDFListView::mousePressEvent(QMouseEvent* event)
         return;
     }
     finishGesture();
+    m_pressTracker.press(event->position());
     const int clicks = event->type() == QEvent::MouseButtonDblClick ? 2 : 1;
     m_pressWentToKit = !startGestureFor(event, clicks);
     if (m_pressWentToKit) {
@@ -1396,6 +1352,8 @@ void TPDFListView::autoscrollStep()
 
 void TPDFListView::mouseMoveEvent(QMouseEvent* event)
 {
+    if (event->buttons() & Qt::LeftButton)
+        m_pressTracker.move(event->position());
     if (m_gesture && (event->buttons() & Qt::LeftButton)) {
         event->accept();
         m_lastGesturePoint = event->position();
@@ -1410,8 +1368,9 @@ void TPDFListView::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     if (event->buttons() & Qt::LeftButton) {
-        // A drag that went to the kit: a pending click on a markup is a text selection now.
-        m_pendingClickAnnotation.reset();
+        // A press that went to the kit and became a drag selects text, not the markup under it.
+        if (willDragMouse())
+            m_pendingClickAnnotation.reset();
         TPDFView::mouseMoveEvent(event);
         return;
     }
@@ -1425,6 +1384,7 @@ void TPDFListView::mouseReleaseEvent(QMouseEvent* event)
         TPDFView::mouseReleaseEvent(event);
         return;
     }
+    const auto decision = m_pressTracker.release(event->position());
     if (m_gesture) {
         event->accept();
         // The gesture is forgotten first: what it does at the end may start another.
@@ -1435,7 +1395,7 @@ void TPDFListView::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     TPDFView::mouseReleaseEvent(event);
-    if (auto pending = m_pendingClickAnnotation.lock()) {
+    if (auto pending = m_pendingClickAnnotation.lock(); pending && decision != TPDFListViewPressTracker::Decision::Drag) {
         m_pendingClickAnnotation.reset();
         updateActiveAnnotations({pending});
         setNeedsDisplayAnnotationViewForPage(pending->page());
@@ -1513,7 +1473,7 @@ void TPDFListView::hoverMoved(QMouseEvent* event)
                 hovered = a;
         }
     }
-    const bool markupType = isMarkupAnnotationType(m_annotationType);
+    const bool markupType = TPDFListView::isMarkupAnnotationType(m_annotationType);
     std::shared_ptr<TPDFAnnotation> target;
     if (hovered) {
         if (is<TPDFLinkAnnotation>(hovered))

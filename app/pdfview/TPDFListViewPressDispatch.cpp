@@ -1,5 +1,7 @@
 #include "pdfview/TPDFListViewPressDispatch.h"
 
+#include "pdfview/TPDFListView.h"
+
 #include <QGuiApplication>
 
 namespace {
@@ -81,7 +83,7 @@ uint64_t currentStandardPDFListViewModifierFlags()
     return standardPDFListViewModifierFlags(QGuiApplication::queryKeyboardModifiers());
 }
 
-bool isSupportSelectAnnotation(int64_t toolMode, int64_t annotationType)
+bool supportsSelectingAnnotations(int64_t toolMode, int64_t annotationType)
 {
     switch (toolMode) {
     case 0:
@@ -94,10 +96,6 @@ bool isSupportSelectAnnotation(int64_t toolMode, int64_t annotationType)
     }
 }
 
-bool isMarkupAnnotationType(int64_t type) { return type >= 8 && type <= 11; }
-bool isMeasureAnnotationType(int64_t type) { return type >= 17 && type <= 20; }
-bool isFormAnnotationType(int64_t type) { return type >= 100 && type <= 106; }
-bool isSelfSignAnnotationType(int64_t type) { return type >= 200 && type <= 207; }
 
 bool mayJoinSelection(PressHitKind hit, int64_t toolMode)
 {
@@ -134,7 +132,7 @@ PressHandler pressHandlerFor(const PressFacts& f)
     if (f.documentLocked)
         return PressHandler::Kit;
 
-    const bool selectable = isSupportSelectAnnotation(f.toolMode, f.annotationType);
+    const bool selectable = supportsSelectingAnnotations(f.toolMode, f.annotationType);
     if (selectable && !f.lineWaitingForSecondClick && !f.squareFromPolygonWaiting && f.hit != PressHitKind::None)
         return annotationHit(f);
 
@@ -159,7 +157,7 @@ PressHandler pressHandlerFor(const PressFacts& f)
         return f.anyActive ? PressHandler::Deselect : PressHandler::LinkDraw;
     case 6: return toolGesture(f);
     case 4:
-        if (f.annotationType != 0 && !isMarkupAnnotationType(f.annotationType))
+        if (f.annotationType != 0 && !TPDFListView::isMarkupAnnotationType(f.annotationType))
             return toolGesture(f);
         break;
     default: break;
@@ -168,5 +166,5 @@ PressHandler pressHandlerFor(const PressFacts& f)
         return PressHandler::ImageClick;
     if (selectable && !overText)
         return PressHandler::RubberBand;
-    return f.toolMode == 4 && isMarkupAnnotationType(f.annotationType) ? PressHandler::MarkupText : PressHandler::TextPress;
+    return f.toolMode == 4 && TPDFListView::isMarkupAnnotationType(f.annotationType) ? PressHandler::MarkupText : PressHandler::TextPress;
 }

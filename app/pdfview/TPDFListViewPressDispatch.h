@@ -121,11 +121,7 @@ enum class PressHandler {
 };
 
 // True when annotations may be selected in the mode with the type.
-bool isSupportSelectAnnotation(int64_t toolMode, int64_t annotationType);
-bool isMarkupAnnotationType(int64_t type);
-bool isMeasureAnnotationType(int64_t type);
-bool isFormAnnotationType(int64_t type);
-bool isSelfSignAnnotationType(int64_t type);
+bool supportsSelectingAnnotations(int64_t toolMode, int64_t annotationType);
 
 PressHandler pressHandlerFor(const PressFacts& facts);
 // Whether a Ctrl-clicked annotation may join the selection in the mode.

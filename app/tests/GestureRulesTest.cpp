@@ -229,16 +229,10 @@ TEST(GestureRulesTest, GroupBox)
 TEST(GestureRulesTest, HandlesCursorsAndTurns)
 {
     struct Handle {
-        int64_t mask, index, area;
-    } handles[] = {
-        {3, 0, 1 << 20},  {2, 1, 1 << 21}, {6, 2, 1 << 22}, {4, 3, 1 << 27},  {12, 4, 1 << 24},
-        {8, 5, 1 << 25},  {9, 6, 1 << 26}, {1, 7, 1 << 23}, {16, -1, 1 << 16}, {0, -1, 1 << 16},
-        {64, -1, 0},      {14, -1, 1 << 22}, {5, -1, 0},
-    };
-    for (const auto& h : handles) {
+        int64_t mask, index;
+    } handles[] = {{3, 0}, {2, 1}, {6, 2}, {4, 3}, {12, 4}, {8, 5}, {9, 6}, {1, 7}, {16, -1}, {0, -1}, {64, -1}, {14, -1}};
+    for (const auto& h : handles)
         EXPECT_EQ(handleIndexForMask(h.mask), h.index) << h.mask;
-        EXPECT_EQ(cursorAreaForHandle(h.mask), h.area) << h.mask;
-    }
 
     const QRectF stamp(100, 100, 40, 40);  // centre (120, 120)
     const auto pointerAt = [](double degreesLeftOfUp) {

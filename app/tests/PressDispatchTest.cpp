@@ -54,7 +54,7 @@ TEST(PressDispatchTest, SelectingAnnotationsPerMode)
         {7, 0, false}, {11, 209, false}, {12, 0, false}, {13, 0, false}, {14, 0, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(isSupportSelectAnnotation(c.mode, c.type), c.selects) << c.mode << "/" << c.type;
+        EXPECT_EQ(supportsSelectingAnnotations(c.mode, c.type), c.selects) << c.mode << "/" << c.type;
 }
 
 TEST(PressDispatchTest, PressesTableOfCases)
