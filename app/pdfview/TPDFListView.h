@@ -517,6 +517,15 @@ public:
     void setAutoscrollInterval(int milliseconds);
     // Ends the gesture and forgets it.
     void finishGesture();
+    // Dragging the selected text out of the view: only from a press inside the selection, once
+    // the pointer moves, and never from a document that forbids copying.
+    bool mayDragTextOutAt(const std::shared_ptr<TPDFPage>& page, const QPointF& point);
+    // What starts the drag of the text (the platform's drag and drop unless replaced).
+    using TextDragStarter = std::function<void(TPDFListView&, const QString& text)>;
+    void setTextDragStarter(TextDragStarter starter) { m_textDragStarter = std::move(starter); }
+    void startTextDrag(const QString& text);
+    // A press held back by a gesture that turned out to be a plain click: the kit's own click.
+    void deliverClickToKit(const QPointF& press, const QPointF& release, Qt::KeyboardModifiers modifiers);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -580,6 +589,7 @@ private:
     QPointF m_clickSquareFronPolygonOriginalPagePoint;
     QRectF m_clickSquareFronPolygonOriginalBounds;
     std::unique_ptr<TPDFListViewGesture> m_gesture;
+    TextDragStarter m_textDragStarter;
     // A press on a text markup (or, while drawing, on a shape) went to the kit: a click without
     // a drag selects it after all.
     std::weak_ptr<TPDFAnnotation> m_pendingClickAnnotation;

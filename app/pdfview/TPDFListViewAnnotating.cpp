@@ -29,12 +29,17 @@
 #include "annotations/extensions/TPDFAnnotationExtension.h"
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
+#include "text/TPDFSelection.h"
 #include "preferences/UserDefaults.h"
 #include "shell/ZQAppStandIns.h"
 #include "theme/Appearance.h"
 #include "view/TPDFScrollView.h"
 
+#include <QApplication>
+#include <QDrag>
 #include <QFont>
+#include <QMimeData>
+#include <QStyle>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -845,7 +850,77 @@ private:
     QRectF m_band;
 };
 
+// --- dragging the selected text out ---
+
+class TextDragGesture : public TPDFListViewGesture {
+public:
+    TextDragGesture(TPDFListView& view, QMouseEvent* event)
+        : TPDFListViewGesture(view), m_press(event->position()), m_modifiers(event->modifiers())
+    {
+    }
+    void move(const QPointF& point, Qt::KeyboardModifiers) override
+    {
+        if (m_started || (point - m_press).manhattanLength() < QApplication::startDragDistance())
+            return;
+        m_started = true;
+        const auto selection = m_view.currentSelection();
+        m_view.startTextDrag(selection ? selection->string().value_or(QString()) : QString());
+    }
+    void release(const QPointF& point, Qt::KeyboardModifiers) override
+    {
+        if (!m_started)
+            m_view.deliverClickToKit(m_press, point, m_modifiers);
+    }
+
+private:
+    QPointF m_press;
+    Qt::KeyboardModifiers m_modifiers;
+    bool m_started = false;
+};
+
 }  // namespace
+
+bool TPDFListView::mayDragTextOutAt(const std::shared_ptr<TPDFPage>& page, const QPointF& point)
+{
+    const auto selection = currentSelection();
+    const auto document = this->document();
+    // A document that forbids copying gives its text to no one, the drag and drop included.
+    if (!selection || !page || !document || !document->allowsCopying())
+        return false;
+    return selection->boundsForPage(page).contains(point);
+}
+
+void TPDFListView::startTextDrag(const QString& text)
+{
+    if (m_textDragStarter) {
+        m_textDragStarter(*this, text);
+        return;
+    }
+    auto* drag = new QDrag(this);
+    auto* data = new QMimeData;
+    data->setText(text);
+    drag->setMimeData(data);
+    const qreal scale = devicePixelRatioF();
+    QPixmap image(QSize(32, 32) * scale);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setOpacity(0.9);
+        style()->standardIcon(QStyle::SP_FileIcon).paint(&painter, QRect(0, 0, 32, 32));
+    }
+    drag->setPixmap(image);
+    drag->setHotSpot(QPoint(16, 16));
+    drag->exec(Qt::CopyAction);
+}
+
+void TPDFListView::deliverClickToKit(const QPointF& press, const QPointF& release, Qt::KeyboardModifiers modifiers)
+{
+    QMouseEvent down(QEvent::MouseButtonPress, press, mapToGlobal(press), Qt::LeftButton, Qt::LeftButton, modifiers);
+    TPDFView::mousePressEvent(&down);
+    QMouseEvent up(QEvent::MouseButtonRelease, release, mapToGlobal(release), Qt::LeftButton, Qt::NoButton, modifiers);
+    TPDFView::mouseReleaseEvent(&up);
+}
 
 // --- the rotation tip ---
 
@@ -1282,6 +1357,11 @@ bool TPDFListView::startGestureFor(QMouseEvent* event, int clickCount)
         }
         return true;
     case PressHandler::TextPress:
+        if (mayDragTextOutAt(page, point)) {
+            m_gesture = std::make_unique<TextDragGesture>(*this, event);
+            return true;
+        }
+        [[fallthrough]];
     case PressHandler::MarkupText:
     case PressHandler::ImageClick:
         if (active && !m_pendingClickAnnotation.lock()) {

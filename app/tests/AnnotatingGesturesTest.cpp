@@ -15,6 +15,7 @@
 #include "pdfview/TPDFListView.h"
 #include "pdfview/TPDFListViewGeometry.h"
 #include "support/FixtureFolder.h"
+#include "text/TPDFSelection.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -112,6 +113,11 @@ struct Shown {
         folder.writeFile(file.filename().string(),
                          orlo::test::pdfFromObjects({"<< /Type /Catalog /Pages 2 0 R >>",
                                                      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>", page}));
+        show();
+    }
+    Shown(FixtureFolder& into, const std::filesystem::path& opened) : folder(into), file(opened) { show(); }
+    void show()
+    {
         document = TPDFDocument::createWithURL(qs(file));
         view.resize(700, 700);
         view.setDocument(document);
@@ -579,4 +585,38 @@ TEST_F(AnnotatingGesturesTest, RotationTipShowsTheAngle)
     EXPECT_EQ(view.rotateTipText(), QString::fromUtf8("-13°"));
     shown.click({250, 350});
     EXPECT_FALSE(view.rotateTipView());
+}
+
+TEST_F(AnnotatingGesturesTest, SelectedTextDragsOutOnlyWhereCopyingIsAllowed)
+{
+    const auto plain = folder.makePdf("text.pdf", 1, 300, 400);
+    const auto locked = folder.file("no-copy.pdf");
+    ASSERT_EQ(orlo::test::runTool({"qpdf", "--encrypt", "", "owner", "256", "--extract=n", "--", plain.string(),
+                                   locked.string()})
+                  .exitCode,
+              0);
+    for (const bool copying : {true, false}) {
+        Shown shown(folder, copying ? plain : locked);
+        TPDFListView& view = shown.view;
+        ASSERT_EQ(shown.document->allowsCopying(), copying);
+        QStringList dragged;
+        view.setTextDragStarter([&](TPDFListView&, const QString& text) { dragged << text; });
+        const auto select = [&] {
+            view.setCurrentSelection(shown.page()->selectionForRect(QRectF(60, 320, 120, 40)));
+            ASSERT_TRUE(view.currentSelection());
+        };
+        select();
+        const QPointF inside = view.currentSelection()->boundsForPage(shown.page()).center();
+        // A click inside the selection is the kit's: it drags nothing.
+        shown.click(inside);
+        EXPECT_TRUE(dragged.isEmpty());
+        select();
+        shown.drag(inside, inside + QPointF(0, -60));
+        if (copying) {
+            ASSERT_EQ(dragged.size(), 1);
+            EXPECT_TRUE(dragged.front().contains("Page")) << dragged.front().toStdString();
+        } else {
+            EXPECT_TRUE(dragged.isEmpty()) << "a document that forbids copying lets no text out";
+        }
+    }
 }
