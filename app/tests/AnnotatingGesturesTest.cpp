@@ -620,3 +620,41 @@ TEST_F(AnnotatingGesturesTest, SelectedTextDragsOutOnlyWhereCopyingIsAllowed)
         }
     }
 }
+
+TEST_F(AnnotatingGesturesTest, KnobTurnsAStampTo45WithShift)
+{
+    for (const PageKind kind : kKinds) {
+        Shown shown(folder, kind);
+        TPDFListView& view = shown.view;
+        const QPointF o = shown.box().topLeft();
+        auto stamp = shown.add<TPDFStampAnnotation>(QRectF(o + QPointF(100, 100), QSizeF(60, 40)));
+        ASSERT_TRUE(stamp && stamp->page()) << nameOf(kind);
+        view.updateActiveAnnotations({stamp});
+        waitFor(1);
+        view.undoManager().removeAllActions();
+        // The knob sits out from the middle of the edge that is on top as the page is seen.
+        const Ext& ext = Ext::extensionFor(*stamp);
+        const int64_t before = stamp->annotationRotation();
+        std::optional<QPointF> knob;
+        const auto points = stamp->saveRectRotationPoints().value_or(std::vector<QPointF>());
+        for (const auto& k : Ext::calculateMidpointsAndOffsets(Ext::extractCornersFrom(points), stamp->bounds().center(), 20))
+            for (const std::optional<QPointF>& p : {std::optional<QPointF>(k.midpoint), k.offsetBottomPoint})
+                if (p && !knob && (ext.resizeHandleForPoint(*stamp, *p, view.scaleFactor()) & kTPDFResizeHandleRotation))
+                    knob = *p;
+        ASSERT_TRUE(knob) << nameOf(kind);
+        // The pointer taken 50 degrees to the left of straight up, Shift held: 45.
+        const QPointF centre = stamp->bounds().center();
+        const double r = 50 * M_PI / 180, reach = 60;
+        const QPointF to = centre + QPointF(-reach * std::sin(r), reach * std::cos(r));
+        shown.press(*knob, Qt::ShiftModifier);
+        shown.dragTo(*knob, to, Qt::ShiftModifier);
+        ASSERT_TRUE(view.rotateTipView()) << nameOf(kind);
+        EXPECT_EQ(view.rotateTipText(), QString::fromUtf8("45°"));
+        shown.release(to, Qt::ShiftModifier);
+        EXPECT_EQ(stamp->annotationRotation(), 45) << nameOf(kind);
+        waitFor(1);
+        ASSERT_TRUE(view.undoManager().undo());
+        EXPECT_EQ(stamp->annotationRotation(), before) << nameOf(kind);
+        EXPECT_FALSE(view.undoManager().canUndo()) << "one step for the whole turn";
+    }
+}
