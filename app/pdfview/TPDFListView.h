@@ -527,7 +527,13 @@ public:
     // A press held back by a gesture that turned out to be a plain click: the kit's own click.
     void deliverClickToKit(const QPointF& press, const QPointF& release, Qt::KeyboardModifiers modifiers);
 
+    // A modifier key went down or up: in area zoom Alt chooses zooming out, elsewhere the cursor
+    // is chosen again for what lies under the pointer.
+    void flagsChanged(Qt::KeyboardModifiers modifiers);
+
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -38,6 +38,7 @@
 #include <QApplication>
 #include <QDrag>
 #include <QFont>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QStyle>
 #include <QMouseEvent>
@@ -1480,6 +1481,42 @@ void TPDFListView::mouseReleaseEvent(QMouseEvent* event)
         updateActiveAnnotations({pending});
         setNeedsDisplayAnnotationViewForPage(pending->page());
     }
+}
+
+// --- modifier keys ---
+
+namespace {
+bool isModifierKey(int key)
+{
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+           key == Qt::Key_AltGr;
+}
+}  // namespace
+
+void TPDFListView::keyPressEvent(QKeyEvent* event)
+{
+    TPDFView::keyPressEvent(event);
+    if (isModifierKey(event->key()))
+        flagsChanged(event->modifiers());
+}
+
+void TPDFListView::keyReleaseEvent(QKeyEvent* event)
+{
+    TPDFView::keyReleaseEvent(event);
+    if (isModifierKey(event->key()))
+        flagsChanged(event->modifiers());
+}
+
+void TPDFListView::flagsChanged(Qt::KeyboardModifiers modifiers)
+{
+    if (m_toolMode == 5) {
+        m_selectZoomToolModeZoomOut = isHeld(flagsOf(modifiers), kPDFListViewOptionKeyMask);
+        setCursorForAreaOfInterest(TPDFPageArea);
+        return;
+    }
+    const QPointF at = mapFromGlobal(QCursor::pos());
+    if (rect().contains(at.toPoint()))
+        areaOfInterestForPoint(at, modifiers);
 }
 
 // --- hover ---

@@ -568,6 +568,22 @@ TEST_F(AnnotatingGesturesTest, HoverFollowsTheTool)
     EXPECT_FALSE(view.hoverAnnotation()) << "nothing hovers under the ink tool";
 }
 
+TEST_F(AnnotatingGesturesTest, AltSwitchesAreaZoomOutWithoutMoving)
+{
+    Shown shown(folder, PageKind::Upright);
+    TPDFListView& view = shown.view;
+    view.setToolMode(5);
+    // As the window system sends them: the state before the key, which Qt turns into the state after.
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &down);
+    EXPECT_TRUE(view.selectZoomToolModeZoomOut());
+    const QPixmap zoomOut = view.cursor().pixmap();
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
+    QCoreApplication::sendEvent(&view, &up);
+    EXPECT_FALSE(view.selectZoomToolModeZoomOut());
+    EXPECT_NE(view.cursor().pixmap().toImage(), zoomOut.toImage()) << "the zoom-in cursor again";
+}
+
 TEST_F(AnnotatingGesturesTest, RotationTipShowsTheAngle)
 {
     Shown shown(folder, PageKind::Upright);
