@@ -354,6 +354,24 @@ TEST_F(AnnotatingGesturesTest, MeasuresBuiltClickByClick)
         ASSERT_TRUE(polyline->savePoints());
         EXPECT_EQ(polyline->savePoints()->size(), 3) << nameOf(kind);
 
+        // A polygon area needs three corners: with two, the double click takes it away.
+        for (const int corners : {2, 3}) {
+            view.updateActiveAnnotations({});
+            view.setAnnotationType(19);
+            const size_t count = shown.annotations().size();
+            const QPointF ring[] = {shown.inBox(150, 200), shown.inBox(250, 200), shown.inBox(250, 300)};
+            shown.click(ring[0]);
+            view.updateActiveAnnotations({});
+            for (int i = 1; i < corners; ++i) {
+                shown.hover(ring[i]);
+                shown.click(ring[i]);
+            }
+            shown.press(ring[corners - 1], Qt::NoModifier, true);
+            shown.release(ring[corners - 1]);
+            EXPECT_FALSE(view.clickPolygonAnnotation());
+            EXPECT_EQ(shown.annotations().size(), corners == 3 ? count + 1 : count) << nameOf(kind) << " " << corners;
+        }
+
         // A rectangle area: two clicks give its corners.
         view.updateActiveAnnotations({});
         view.setAnnotationType(17);
