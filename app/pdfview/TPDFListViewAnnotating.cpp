@@ -125,6 +125,31 @@ bool boxHolds(const QRectF& box, const QRectF& rect)
            rect.y() + rect.height() <= box.y() + box.height();
 }
 
+// The topmost annotation under the point: in form mode a field by its bounds, shown or not;
+// anything else by its own hit test, when shown.
+std::shared_ptr<TPDFAnnotation> topmostAnnotationAt(TPDFPage& page, const QPointF& point, bool formMode)
+{
+    if (!page.annotations())
+        return nullptr;
+    const auto& list = *page.annotations();
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        const auto& a = *it;
+        if (formMode && isForm(a) ? pointInRect(point, a->bounds())
+                                  : Ext::extensionFor(*a).hitTest(*a, point) && a->annotationShouldDisplay())
+            return a;
+    }
+    return nullptr;
+}
+
+// The first shown field of the page whose bounds hold the point.
+std::shared_ptr<TPDFAnnotation> shownFieldAt(TPDFPage& page, const QPointF& point)
+{
+    for (const auto& a : page.annotations().value_or(AnnotationList()))
+        if (a->shouldDisplay() && isForm(a) && pointInRect(point, a->bounds()))
+            return a;
+    return nullptr;
+}
+
 rules::ResizeKind resizeKindOf(const std::shared_ptr<TPDFAnnotation>& a)
 {
     if (is<TPDFInkAnnotation>(a))
@@ -1015,15 +1040,7 @@ std::shared_ptr<TPDFAnnotation> TPDFListView::doSelectAnnotationAt(const std::sh
     if (!page->annotations())
         return nullptr;
     const bool formMode = m_toolMode == 6;
-    std::shared_ptr<TPDFAnnotation> candidate;
-    const auto& list = *page->annotations();
-    for (auto it = list.rbegin(); it != list.rend() && !candidate; ++it) {
-        const auto& a = *it;
-        const bool hit = formMode && isForm(a) ? pointInRect(point, a->bounds())
-                                               : Ext::extensionFor(*a).hitTest(*a, point) && a->annotationShouldDisplay();
-        if (hit)
-            candidate = a;
-    }
+    const std::shared_ptr<TPDFAnnotation> candidate = topmostAnnotationAt(*page, point, formMode);
     if (!candidate)
         return nullptr;
     if ((formMode && !isForm(candidate)) ||
@@ -1270,10 +1287,8 @@ bool TPDFListView::startGestureFor(QMouseEvent* event, int clickCount)
         f.delegateAllowsFormClick = !owner || owner->PDFListViewIsSupportClickFormAnnotations(this);
         f.delegateAllowsSelectActive = !owner || owner->PDFListViewIsSupportSelectActiveAnnotations(this);
     }
-    if (m_toolMode == 6 && !hit && page && page->annotations())
-        for (const auto& a : *page->annotations())
-            if (a->shouldDisplay() && isForm(a) && pointInRect(point, a->bounds()))
-                f.formFieldUnderPress = true;
+    const auto fieldUnderPress = m_toolMode == 6 && !hit && page ? shownFieldAt(*page, point) : nullptr;
+    f.formFieldUnderPress = fieldUnderPress != nullptr;
 
     const auto undoable = [&](std::unique_ptr<TPDFListViewGesture> gesture, const AnnotationList& touched) {
         m_gesture = std::make_unique<UndoableGesture>(*this, std::move(gesture), touched);
@@ -1335,12 +1350,8 @@ bool TPDFListView::startGestureFor(QMouseEvent* event, int clickCount)
     case PressHandler::DragAnnotation: drag(hit); return true;
     case PressHandler::EditSignatureField: editAnnotation(hit); return true;
     case PressHandler::SelectFieldUnderPress:
-        for (const auto& a : *page->annotations())
-            if (a->shouldDisplay() && isForm(a) && pointInRect(point, a->bounds())) {
-                updateActiveAnnotations({a});
-                setNeedsDisplayAnnotationViewForPage(page);
-                break;
-            }
+        updateActiveAnnotations({fieldUnderPress});
+        setNeedsDisplayAnnotationViewForPage(page);
         return true;
     case PressHandler::FormCreate:
         // Fields are made by the form field tools; the press only deselects.
@@ -1579,17 +1590,7 @@ void TPDFListView::hoverMoved(QMouseEvent* event)
     }
 
     // The hover target: the topmost annotation under the pointer that the tool would act on.
-    std::shared_ptr<TPDFAnnotation> hovered;
-    if (page->annotations()) {
-        const auto& list = *page->annotations();
-        for (auto it = list.rbegin(); it != list.rend() && !hovered; ++it) {
-            const auto& a = *it;
-            const bool hit = m_toolMode == 6 && isForm(a) ? pointInRect(point, a->bounds())
-                                                          : Ext::extensionFor(*a).hitTest(*a, point) && a->annotationShouldDisplay();
-            if (hit)
-                hovered = a;
-        }
-    }
+    const std::shared_ptr<TPDFAnnotation> hovered = topmostAnnotationAt(*page, point, m_toolMode == 6);
     const bool markupType = TPDFListView::isMarkupAnnotationType(m_annotationType);
     std::shared_ptr<TPDFAnnotation> target;
     if (hovered) {
