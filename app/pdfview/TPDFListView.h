@@ -603,6 +603,8 @@ private:
     QPointer<TPDFListViewRotateTip> m_rotateTipView;
     QTimer* m_rotateTipTimer = nullptr;
     QTimer* m_autoscrollTimer = nullptr;
+    QTimer* m_hintTimer = nullptr;
+    std::weak_ptr<TPDFAnnotation> m_hintAnnotation;
     QPointF m_lastGesturePoint;
     Qt::KeyboardModifiers m_lastGestureModifiers;
     void autoscrollStep();

@@ -876,6 +876,29 @@ private:
     QRectF m_band;
 };
 
+// --- the hand tool ---
+
+class PanGesture : public TPDFListViewGesture {
+public:
+    PanGesture(TPDFListView& view, QMouseEvent* event) : TPDFListViewGesture(view), m_last(event->position())
+    {
+        view.setCursor(Qt::ClosedHandCursor);
+    }
+    void move(const QPointF& point, Qt::KeyboardModifiers) override
+    {
+        if (TPDFScrollView* scroll = m_view.documentView()) {
+            const QPointF d = m_last - point;
+            scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->value() + int(std::lround(d.x())));
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->value() + int(std::lround(d.y())));
+        }
+        m_last = point;
+    }
+    void release(const QPointF&, Qt::KeyboardModifiers) override { m_view.setCursor(Qt::OpenHandCursor); }
+
+private:
+    QPointF m_last;
+};
+
 // --- dragging the selected text out ---
 
 class TextDragGesture : public TPDFListViewGesture {
@@ -1302,6 +1325,32 @@ bool TPDFListView::startGestureFor(QMouseEvent* event, int clickCount)
     };
 
     switch (pressHandlerFor(f)) {
+    case PressHandler::KitIfOverText:
+        return !(f.area & TPDFTextArea);
+    case PressHandler::ResetStampType:
+        setAnnotationType(0);
+        return true;
+    case PressHandler::DragFreeTextHandle:
+        undoable(std::make_unique<DragGesture>(*this, event, active, clickCount), {active});
+        return true;
+    case PressHandler::LeaveFreeText: {
+        // The typing ends first; a text box left with no text, or a single space, goes.
+        commitEditAnnotationFreeText(active);
+        const QString text = active->contents();
+        if (text.isEmpty() || text == QLatin1String(" "))
+            removeAnnotation(active);
+        updateActiveAnnotations({});
+        setNeedsDisplayAnnotationViewForVisiblePages();
+        return true;
+    }
+    case PressHandler::KitAndWait:
+        m_isClickNotSelection = true;
+        return false;
+    case PressHandler::Kit: return false;
+    case PressHandler::Pan:
+        setCurrentSelection(nullptr);
+        m_gesture = std::make_unique<PanGesture>(*this, event);
+        return true;
     case PressHandler::FinishPolyline:
     case PressHandler::FinishPolygon:
         endMeasureModeAddAnnotation(true);
@@ -1592,6 +1641,30 @@ void TPDFListView::hoverMoved(QMouseEvent* event)
     // The hover target: the topmost annotation under the pointer that the tool would act on.
     const std::shared_ptr<TPDFAnnotation> hovered = topmostAnnotationAt(*page, point, m_toolMode == 6);
     const bool markupType = TPDFListView::isMarkupAnnotationType(m_annotationType);
+    // The hint beside a note after a short rest, at once beside a link to an address.
+    if (!m_hintTimer) {
+        m_hintTimer = new QTimer(this);
+        m_hintTimer->setSingleShot(true);
+        connect(m_hintTimer, &QTimer::timeout, this, [this] {
+            if (auto annotation = m_hintAnnotation.lock())
+                showHUDHint(annotation);
+        });
+    }
+    m_hintTimer->stop();
+    m_hintAnnotation.reset();
+    const auto scheduleHint = [&](int milliseconds) {
+        m_hintAnnotation = hovered;
+        m_hintTimer->start(milliseconds);
+    };
+    auto* link = dynamic_cast<TPDFLinkAnnotation*>(hovered.get());
+    if (link && !link->destination() && link->URL() && !link->URL()->isEmpty() &&
+        (m_toolMode == 0 || m_toolMode == 1 || m_toolMode == 8))
+        scheduleHint(0);
+    else if (is<TPDFTextAnnotation>(hovered) && (m_toolMode == 0 || m_toolMode == 4) && !m_noteEditorShown &&
+             !Ext::toolTipsString(*hovered).isEmpty())
+        scheduleHint(300);
+    else
+        hidenHUDHint();
     std::shared_ptr<TPDFAnnotation> target;
     if (hovered) {
         if (is<TPDFLinkAnnotation>(hovered))

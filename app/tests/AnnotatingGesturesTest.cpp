@@ -12,6 +12,7 @@
 #include "annotations/TPDFTextAnnotation.h"
 #include "annotations/extensions/TPDFAnnotationExtension.h"
 #include "page/TPDFPage.h"
+#include "view/TPDFScrollView.h"
 #include "pdfview/TPDFListView.h"
 #include "pdfview/TPDFListViewGeometry.h"
 #include "support/FixtureFolder.h"
@@ -23,6 +24,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -580,10 +582,52 @@ TEST_F(AnnotatingGesturesTest, HoverFollowsTheTool)
     EXPECT_EQ(view.hoverAnnotation(), square);
     shown.hover({200, 200});
     EXPECT_FALSE(view.hoverAnnotation());
+    // A note shows its text in a hint after a short rest.
+    auto note = shown.add<TPDFTextAnnotation>(QRectF(150, 150, 20, 20));
+    note->setContents("Hello there");
+    shown.hover({160, 160});
+    EXPECT_FALSE(view.hoverPopOver() && view.hoverPopOver()->isVisible()) << "not at once";
+    waitFor(400);
+    ASSERT_TRUE(view.hoverPopOver());
+    EXPECT_TRUE(view.hoverPopOver()->isVisible());
+    shown.hover({250, 300});
+    EXPECT_FALSE(view.hoverPopOver() && view.hoverPopOver()->isVisible());
+
     view.setToolMode(4);
     view.setAnnotationType(14);
     shown.hover({60, 60});
     EXPECT_FALSE(view.hoverAnnotation()) << "nothing hovers under the ink tool";
+}
+
+TEST_F(AnnotatingGesturesTest, HandToolPansAndEmptyTextBoxesGo)
+{
+    Shown shown(folder, PageKind::Upright);
+    TPDFListView& view = shown.view;
+    view.setScaleFactor(3);
+    waitFor(60);
+    view.setToolMode(1);
+    QScrollBar* vertical = view.documentView()->verticalScrollBar();
+    const int before = vertical->value();
+    shown.drag({150, 350}, {150, 390});
+    EXPECT_NE(vertical->value(), before) << "the page follows the hand";
+    EXPECT_TRUE(shown.annotations().empty());
+
+    // A text box being typed into keeps a text; one left with a single space goes at the next
+    // click outside it.
+    view.setScaleFactor(1);
+    view.setToolMode(0);
+    waitFor(60);
+    for (const QString& text : {QStringLiteral("kept"), QStringLiteral(" ")}) {
+        auto box = shown.add<TPDFFreeTextAnnotation>(QRectF(40, 300, 120, 30));
+        box->setContents(text);
+        view.updateActiveAnnotations({box});
+        view.editAnnotation(box);
+        ASSERT_TRUE(view.isEditWithCurrentFreeText(box));
+        shown.click({200, 100});
+        EXPECT_FALSE(view.isEditWithCurrentFreeText(box));
+        const auto list = shown.annotations();
+        EXPECT_EQ(std::find(list.begin(), list.end(), box) != list.end(), text == "kept") << text.toStdString();
+    }
 }
 
 TEST_F(AnnotatingGesturesTest, AltSwitchesAreaZoomOutWithoutMoving)
