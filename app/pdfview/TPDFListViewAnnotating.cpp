@@ -1533,6 +1533,14 @@ void TPDFListView::mouseReleaseEvent(QMouseEvent* event)
         if (m_autoscrollTimer)
             m_autoscrollTimer->stop();
         gesture->release(event->position(), event->modifiers());
+        // The cursor for where the pointer is now, once the gesture's changes are drawn.
+        QPointer<TPDFListView> self(this);
+        const QPointF at = event->position();
+        const Qt::KeyboardModifiers modifiers = event->modifiers();
+        QTimer::singleShot(0, this, [self, at, modifiers] {
+            if (self && !self->hasGesture())
+                self->areaOfInterestForPoint(at, modifiers);
+        });
         return;
     }
     TPDFView::mouseReleaseEvent(event);

@@ -15,6 +15,7 @@
 #include "view/TPDFScrollView.h"
 #include "pdfview/TPDFListView.h"
 #include "pdfview/TPDFListViewGeometry.h"
+#include "platform/NotificationCenter.h"
 #include "support/FixtureFolder.h"
 #include "text/TPDFSelection.h"
 
@@ -555,6 +556,47 @@ TEST_F(AnnotatingGesturesTest, AltDuplicatesAndAltShiftDoesNot)
     shown.drag(o + QPointF(60, 60), o + QPointF(160, 60), Qt::AltModifier | Qt::ShiftModifier);
     EXPECT_EQ(shown.annotations().size(), 1u);
     expectNear(square->bounds(), QRectF(o + QPointF(140, 40), QSizeF(40, 40)), 1, "moved instead");
+}
+
+TEST_F(AnnotatingGesturesTest, TheOwnerIsToldAndTheChangeReported)
+{
+    struct Owner : TPDFListViewDelegate {
+        QStringList calls;
+        void PDFListViewMobileAnnotationBegan(const QPointF&, TPDFListView*, const TPDFListView::AnnotationList&) override
+        {
+            calls << "began";
+        }
+        void PDFListViewMobileAnnotationMove(const QPointF&, TPDFListView*, const TPDFListView::AnnotationList&) override
+        {
+            if (calls.isEmpty() || calls.back() != "move")
+                calls << "move";
+        }
+        void PDFListViewMobileAnnotationEnd(const QPointF&, TPDFListView*, const TPDFListView::AnnotationList&) override
+        {
+            calls << "end";
+        }
+        void PDFListViewDidMouseDown(TPDFListView*) override { calls << "down"; }
+    };
+    Shown shown(folder, PageKind::Upright);
+    TPDFListView& view = shown.view;
+    auto owner = std::make_shared<Owner>();
+    view.setPdfListViewDelegate(owner);
+    auto square = shown.add<TPDFSquareAnnotation>(QRectF(40, 40, 40, 40));
+    QList<QVariantMap> reports;
+    auto token = orlo::NotificationCenter::defaultCenter().addObserver(
+        TPDFListView::kAnnotationsAttributeHasChangeNotification, &view,
+        [&](const orlo::Notification& n) { reports << n.userInfo; });
+    waitFor(1);
+    reports.clear();
+    shown.drag({60, 60}, {90, 60});
+    EXPECT_EQ(owner->calls, (QStringList{"down", "began", "move", "end"}));
+    EXPECT_TRUE(reports.isEmpty()) << "reported once the gesture is over";
+    waitFor(1);
+    ASSERT_FALSE(reports.isEmpty());
+    const QVariantMap last = reports.back();
+    EXPECT_EQ(last.value("keyPath").toString(), "bounds");
+    EXPECT_EQ(last.value("didEnd").toInt(), 1);
+    EXPECT_EQ(last.value("object").value<std::shared_ptr<TPDFAnnotation>>(), square);
 }
 
 TEST_F(AnnotatingGesturesTest, SmallMovesAreClicks)
