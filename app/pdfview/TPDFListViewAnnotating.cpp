@@ -1209,7 +1209,7 @@ public:
             if (a && !turnsAsStamp(a))
                 m_before.push_back(TPDFListView::gestureGeometryOf(a));
     }
-    ~UndoableGesture() override { close(); }
+    void abandon() override { close(); }
     void move(const QPointF& point, Qt::KeyboardModifiers modifiers) override { m_inner->move(point, modifiers); }
     void release(const QPointF& point, Qt::KeyboardModifiers modifiers) override
     {
@@ -1436,6 +1436,8 @@ bool TPDFListView::startGestureFor(QMouseEvent* event, int clickCount)
 
 void TPDFListView::finishGesture()
 {
+    if (m_gesture)
+        m_gesture->abandon();
     m_gesture.reset();
     if (m_autoscrollTimer)
         m_autoscrollTimer->stop();

@@ -17,6 +17,8 @@ public:
     // View points; the modifiers of the event.
     virtual void move(const QPointF& point, Qt::KeyboardModifiers modifiers) = 0;
     virtual void release(const QPointF& point, Qt::KeyboardModifiers modifiers) = 0;
+    // The gesture ends without a release (the view goes, or a press came without one).
+    virtual void abandon() {}
 
 protected:
     TPDFListView& m_view;
