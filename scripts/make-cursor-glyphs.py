@@ -181,10 +181,11 @@ def destination(draw, w, h):
 
 
 IMAGES = {
-    "TPDFListViewImageNameCursorsLeftMin": lambda: double_arrow(45),
-    "TPDFListViewImageNameCursorsRightMax": lambda: double_arrow(45),
-    "TPDFListViewImageNameCursorsRightMin": lambda: double_arrow(-45),
-    "TPDFListViewImageNameCursorsLeftMax": lambda: double_arrow(-45),
+    # The image is drawn y down: -45 runs from bottom-left to top-right.
+    "TPDFListViewImageNameCursorsLeftMin": lambda: double_arrow(-45),
+    "TPDFListViewImageNameCursorsRightMax": lambda: double_arrow(-45),
+    "TPDFListViewImageNameCursorsRightMin": lambda: double_arrow(45),
+    "TPDFListViewImageNameCursorsLeftMax": lambda: double_arrow(45),
     "TPDFListViewImageNameCursorsBottomMid": lambda: double_arrow(90),
     "TPDFListViewImageNameCursorsTopMid": lambda: double_arrow(90),
     "TPDFListViewImageNameCursorsLeftMid": lambda: double_arrow(0),

@@ -37,6 +37,11 @@
 #include <vector>
 
 class QTimer;
+class QDragEnterEvent;
+class QDragLeaveEvent;
+class QDragMoveEvent;
+class QDropEvent;
+class QMimeData;
 class QMouseEvent;
 class TPDFAnnotation;
 class TPDFPage;
@@ -295,6 +300,77 @@ public:
                                                        int64_t resizeHandle);
     static QImage dotImageWithColor(const QColor& color, const QSizeF& size);
 
+
+    // --- navigation with history ---
+    // Leaving a page for another records it in the view's history first (the kit's own calls
+    // inside the kit do not pass here).
+    void goToPageIndex(int64_t index, bool animated);
+    void goToSelection(const std::shared_ptr<TPDFSelection>& selection, bool animated);
+    void goToRect(const QRectF& rect, const std::shared_ptr<TPDFPage>& page, bool animated);
+    void goToTargetPoint(const QPointF& point, const std::shared_ptr<TPDFPage>& page, int64_t position);
+    // To the point of the page, recording nothing; an index outside the document does nothing.
+    void goToPageAtIndex(int64_t index, const QPointF& point);
+    // The current page's index and the view's top-left corner on it.
+    int64_t currentPageIndexAndPoint(QPointF* point, bool* rotated);
+    // Both ask first through the confirmation presenter (true: go on); without one nothing
+    // happens. Removing keeps form fields and ink drawings, each removal its own undo step.
+    void resetFormAnnotation();
+    void removeAllAnnotation();
+    using ConfirmPresenter = std::function<bool(const QString& message)>;
+    void setConfirmPresenter(ConfirmPresenter presenter) { m_confirmPresenter = std::move(presenter); }
+
+
+    // --- dropping files, colours and line styles ---
+    // The drag operations answered: none, copy, generic.
+    enum : int64_t { kDragOperationNone = 0, kDragOperationCopy = 1, kDragOperationGeneric = 4 };
+    // The line-style drags of the app's own panels.
+    static inline const QString ZQPasteboardTypeLineStyle = QStringLiteral("application/x-orlopdf-line-style");
+    // The extensions a dropped file may have (compared in lower case); the app reads each of them.
+    static const QStringList& acceptedDropExtensions();
+    // One readable local file: copy; anything else none.
+    int64_t draggingEntered(const QMimeData* data);
+    // Colours and line styles over an annotation that takes them: generic; an accepted file stays
+    // accepted.
+    int64_t draggingUpdated(const QMimeData* data, const QPointF& location);
+    void draggingExited(const QMimeData* data);
+    // A dropped image (or an open PDF's first page) becomes a selected image stamp on the page
+    // nearest the drop, one undo step "Add Note"; false when nothing was placed.
+    bool performDragOperation(const QMimeData* data, const QPointF& location, const QObject* source);
+    bool annoHitTest(const QPointF& pagePoint, const std::shared_ptr<TPDFAnnotation>& annotation) const;
+    // The picture of a file as a drop reads it: Qt's readers, a PDF's first page; null when
+    // unreadable or locked.
+    static QImage imageForDroppedFile(const QString& path);
+
+
+    // --- placing at a view point, and copies on other pages ---
+    // An image stamp centred on the view point (or, outside the visible part, the view's middle),
+    // half the image's size, fitted into the page; a run of placements steps 3 right and 3 down.
+    // Beeps without a page.
+    void addAnnotationWithImage(const QImage& image, const QPointF& center);
+    // The rectangle shrunk to the image's shape, from its origin.
+    static QRectF borderBoundsWithImage(const QRectF& rect, const QImage& image);
+    // With isRemoveBGColor the near-white background (red, green and blue above 240) becomes
+    // transparent first; the select tool is taken either way. Beeps for a picture it cannot read.
+    void addAnnotationWithImage(const QImage& image, const QPointF& center, bool isRemoveBGColor);
+    // At the pointer's place in the view.
+    void addAnnotationWithImage(const QImage& image, bool isRemoveBGColor);
+    static QImage imageWithoutNearWhiteBackground(const QImage& image);
+    // A text markup of the tool type over the selection's lines, with the tool's defaults and the
+    // selected text; not on any page yet.
+    std::shared_ptr<TPDFAnnotation> addPDFSelection(const std::shared_ptr<TPDFSelection>& selection,
+                                                    int64_t annotationType);
+    // The custom stamp editor's marks on its canvas view; "0" until set.
+    QString customStampAnnotationType() const { return m_customStampAnnotationType; }
+    void setCustomStampAnnotationType(const QString& value) { m_customStampAnnotationType = value; }
+    QString customStampTextValue() const { return m_customStampTextValue; }
+    void setCustomStampTextValue(const QString& value) { m_customStampTextValue = value; }
+    // The automatic scaling of the kit view; switching it also records the open documents for
+    // the next launch ("SKLastOpenFileNames", front window first).
+    void setAutoScales(bool value);
+    // Copies of a stamp (with a picture) or a signature on the pages of the one-based numbers,
+    // its own page and numbers outside the document skipped; each page one undo step.
+    void zq_applyAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, const QVariantList& pages);
+
     // --- adding and removing, with undo ---
     // Undoable; stamps the date and (widgets aside) the author; keeps the annotation's opacity.
     void addAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, const std::shared_ptr<TPDFPage>& page);
@@ -540,6 +616,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
     std::vector<std::weak_ptr<TPDFAnnotation>> m_activeAnnotations;
     std::vector<std::shared_ptr<TPDFAnnotation>> m_selectAnnotations;
     std::vector<std::shared_ptr<TPDFAnnotation>> m_aCopyAnnotations;
@@ -612,6 +693,11 @@ private:
     bool startGestureFor(QMouseEvent* event, int clickCount);
     // Pointer handling, moving and the history.
     void setUpPointerHandling();
+    void recordLeavingPageFor(int64_t targetIndex);
+    ConfirmPresenter m_confirmPresenter;
+    bool m_fileDragAccepted = false;
+    QString m_customStampAnnotationType = QStringLiteral("0");
+    QString m_customStampTextValue = QStringLiteral("0");
     std::shared_ptr<TPDFListViewStampSource> m_stampObject;
     TPDFListViewPressTracker m_pressTracker;
     QPointF m_resizeStartPoint, m_resizePoint;

@@ -48,6 +48,7 @@ void after(TPDFListView* view, int ms, std::function<void(TPDFListView&)> work)
 
 void TPDFListView::setUpPointerHandling()
 {
+    setAcceptDrops(true);
     m_dragFinishTimer = new QTimer(this);
     m_dragFinishTimer->setSingleShot(true);
     m_dragFinishTimer->setInterval(150);

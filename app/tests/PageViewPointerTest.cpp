@@ -575,3 +575,22 @@ TEST_F(PointerTest, PageChangesResetThePasteCount)
     EXPECT_EQ(view.copyCount(), 0);
     EXPECT_TRUE(view.isToolTipRebuildPending());
 }
+
+TEST_F(PointerTest, SwitchingToolsForgetsTheStampBeingPlaced)
+{
+    class Stamp : public TPDFListViewStampSource {
+    public:
+        QImage stampPreImageWithSelfText(const QString&, const QString&) const override { return {}; }
+    };
+    ShownView shown;
+    LV& view = shown.view;
+    const std::function<void()> switches[] = {[&] { view.setToolMode(view.toolMode() == 4 ? 0 : 4); },
+                                              [&] { view.setAnnotationType(12); }};
+    for (const auto& change : switches) {
+        view.setStampObject(std::make_shared<Stamp>());
+        view.setIsStampModel(true);
+        change();
+        EXPECT_EQ(view.stampObject(), nullptr);
+        EXPECT_FALSE(view.isStampModel());
+    }
+}

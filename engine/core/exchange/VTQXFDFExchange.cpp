@@ -408,6 +408,14 @@ char* VTQExportCustomWidgets(VTQPDFDocument* document, int* length, const std::v
                                         : VTQExportCustomWidgetsToFDF(document, length, names);
 }
 
+bool VTQExportCustomWidgets(VTQPDFDocument* document, const char* path, const char*,
+                            const std::vector<const char*>* names, int format)
+{
+    int length = 0;
+    char* text = path ? VTQExportCustomWidgets(document, &length, names, format) : nullptr;
+    return writeBuffer(path, text, length);
+}
+
 bool VTQImportCustomWidgets(VTQPDFDocument* document, const char* data, int length, const char* first,
                             const char* second, int format)
 {

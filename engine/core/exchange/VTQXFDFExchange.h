@@ -41,6 +41,9 @@ bool VTQExportWidgets(VTQPDFDocument* document, const char* path, const char* wo
 bool VTQImportWidgets(VTQPDFDocument* document, const char* data, int length, int format);
 bool VTQImportWidgets(VTQPDFDocument* document, const char* path, const char* workFolder, int format);
 char* VTQExportCustomWidgets(VTQPDFDocument* document, int* length, const std::vector<const char*>* names, int format);
+// Writes the custom widgets' text to `path`; true when it was made and written.
+bool VTQExportCustomWidgets(VTQPDFDocument* document, const char* path, const char* workFolder,
+                            const std::vector<const char*>* names, int format);
 // The two strings go to the chosen import as it takes them: the XFDF import as font file path,
 // then font name.
 bool VTQImportCustomWidgets(VTQPDFDocument* document, const char* data, int length, const char* first,
