@@ -1,6 +1,8 @@
 #include "page/TPDFImageFiles.h"
 
 #include "core/optimize/VTQImageCodecs.h"
+#include "document/TPDFKit.h"
+#include "queues/CTaskQueueManager.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -17,7 +19,13 @@ QImage TPDFImageWithJPEG2000File(const QString& path)
         return {};
     const QByteArray bytes = file.readAll();
     VTQRasterImage raster;
-    if (!JpxDecode(std::string(bytes.constData(), size_t(bytes.size())), raster, limit) || raster.components != 3)
+    bool decoded = false;
+    // The engine's context lives on its queue, started with the kit.
+    TPDFKit::sharedInstance();
+    CTaskQueueManager::sharedManager()->submitSyncTask([&] {
+        decoded = JpxDecode(std::string(bytes.constData(), size_t(bytes.size())), raster, limit);
+    });
+    if (!decoded || raster.components != 3)
         return {};
     QImage image(raster.width, raster.height, QImage::Format_RGB888);
     if (image.isNull())
