@@ -45,8 +45,8 @@ packages=(
   # TGA files and GIF quantisation
   libopencv-dev libstb-dev libleptonica-dev
   # the conversion library's office writers: XML parts through pugixml, packages through minizip;
-  # python-docx reads back the Word files they write
-  libpugixml-dev libminizip-dev python3-docx
+  # python-docx reads back the Word files they write, and LibreOffice lays them out
+  libpugixml-dev libminizip-dev python3-docx libreoffice-writer-nogui
   # the document-AI library: its package index and cipher, and tiny networks for its tests
   rapidjson-dev libssl-dev python3-onnx
   # scripts/make-cursor-glyphs.py draws the page view's cursor glyphs

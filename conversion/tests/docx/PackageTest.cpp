@@ -351,3 +351,31 @@ TEST(DocxZip, EntriesRoundTripAndDamageIsNoticed)
 }
 
 }  // namespace
+
+TEST(DocxPackage, LibreOfficeLaysOutWhatIsWritten)
+{
+    FixtureFolder folder;
+    nimdocx::Document doc;
+    doc.AppendParagraph("Opening paragraph of the report");
+    nimdocx::Paragraph second = doc.AppendParagraph("Second section follows");
+    second.InsertSectionBreak(doc, nimdocx::Section::NextPage, true);
+    nimdocx::Table table = doc.AppendTable(2, 2);
+    table.SetTableColumnWidths({100, 100});
+    table.GetCell(0, 0).FirstParagraph().AppendRun("cellA1");
+    table.GetCell(1, 1).FirstParagraph().AppendRun("cellB2");
+    doc.AppendParagraph().AppendImage(Picture(folder, "body.png"), Box(), &doc, "embedded", true, nullptr, nullptr);
+    doc.AppendSymbolNumbering("\xE2\x97\x86", "Arial", "", "000000").AppendParagraph().AppendRun("listed item");
+    const fs::path out = folder.file("laid.docx");
+    ASSERT_TRUE(doc.Save(out.string()));
+
+    // A private profile, so that the test neither needs nor touches the user's.
+    const std::string profile = "-env:UserInstallation=file://" + folder.file("profile").string();
+    ToolResult converted = runTool({"soffice", profile, "--headless", "--convert-to", "pdf", "--outdir",
+                                    folder.path().string(), out.string()});
+    const fs::path pdf = folder.file("laid.pdf");
+    ASSERT_TRUE(fs::exists(pdf)) << converted.output;
+    const std::string text = runTool({"pdftotext", "-layout", pdf.string(), "-"}).output;
+    for (const char* words : {"Opening paragraph of the report", "Second section follows", "cellA1", "cellB2",
+                              "listed item"})
+        EXPECT_NE(text.find(words), std::string::npos) << words << "\n" << text;
+}
