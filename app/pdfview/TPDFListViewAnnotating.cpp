@@ -1709,8 +1709,10 @@ void TPDFListView::hoverMoved(QMouseEvent* event)
     }
 
     // The cursor: handles of the selection first.
-    if (m_toolMode != 0 && m_toolMode != 4 && m_toolMode != 6 && m_toolMode != 9 && m_toolMode != 10)
+    if (m_toolMode != 0 && m_toolMode != 4 && m_toolMode != 6 && m_toolMode != 9 && m_toolMode != 10) {
+        areaOfInterestForMouse(event);
         return;
+    }
     const AnnotationList group = groupableActiveAnnotations(page);
     if (group.size() > 1) {
         const int64_t handle = resizeHandleMaskAtPoint(point, 4 / scaleFactor(), selectionMultipleBoundsWithAnnotations(group));
@@ -1726,8 +1728,11 @@ void TPDFListView::hoverMoved(QMouseEvent* event)
             return;
         }
     }
-    if (!hovering || !target)
+    if (!hovering || !target) {
+        if (!hovering)
+            areaOfInterestForMouse(event);
         return;
+    }
     if (is<TPDFLinkAnnotation>(target) || is<TPDFButtonWidgetAnnotation>(target) || is<TPDFSignatureWidgetAnnotation>(target))
         setCursor(m_toolMode == 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
     else if (is<TPDFFreeTextAnnotation>(target) || isForm(target))
