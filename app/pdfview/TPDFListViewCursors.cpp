@@ -52,10 +52,12 @@ QHash<QString, QImage>& drawnImages()
 }
 
 // The cache slots. The tinted ones and the scale-dependent ones are emptied by their handlers.
+// Kept for the whole run: cursors hold pixmaps, which must not outlive the application object,
+// so the cache is never torn down at exit.
 QHash<QString, QCursor>& cursorSlots()
 {
-    static QHash<QString, QCursor> cursors;
-    return cursors;
+    static auto* cursors = new QHash<QString, QCursor>;
+    return *cursors;
 }
 const QStringList& colourSlots()
 {
