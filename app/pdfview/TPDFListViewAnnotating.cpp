@@ -570,7 +570,8 @@ private:
 class DragGesture : public TPDFListViewGesture {
 public:
     DragGesture(TPDFListView& view, QMouseEvent* event, std::shared_ptr<TPDFAnnotation> annotation, int clickCount)
-        : TPDFListViewGesture(view), m_annotation(std::move(annotation)), m_clickCount(clickCount)
+        : TPDFListViewGesture(view), m_annotation(std::move(annotation)), m_clickCount(clickCount),
+          m_pressView(event->position()), m_modifiers(event->modifiers())
     {
         m_newSelection = !listHas(view.activeAnnotations(), m_annotation);
         view.hidenHUDHint();
@@ -595,6 +596,8 @@ public:
             }
             if (markup && clickCount == 2)
                 view.editAnnotation(m_annotation);
+            else if (!m_newSelection)
+                m_passToKit = true;
             return;
         }
         view.setCursorForHandle(m_handle, m_page ? m_page->rotation() : 0);
@@ -630,8 +633,12 @@ public:
 
     void release(const QPointF& point, Qt::KeyboardModifiers) override
     {
-        if (!m_movable)
+        if (!m_movable) {
+            // A selected annotation that does not move takes the kit's own click.
+            if (m_passToKit)
+                m_view.deliverClickToKit(m_pressView, point, m_modifiers);
             return;
+        }
         const auto [page, up] = m_view.pageAndPointForViewPoint(point, true);
         if (m_dragged) {
             if (m_newSelection) {
@@ -685,8 +692,11 @@ private:
         } else if (is<TPDFSignatureWidgetAnnotation>(m_annotation)) {
             if (!formMode)
                 m_view.editAnnotation(m_annotation);
-        } else if (isForm(m_annotation)) {
-            // Buttons toggle and text fields take entry outside form mode: the kit's own click.
+        } else if (isForm(m_annotation) || is<TPDFMovieAnnotation>(m_annotation) || is<TPDFSoundAnnotation>(m_annotation)) {
+            // Buttons toggle, text fields take entry and movies and sounds play outside form
+            // mode: the kit's own click.
+            if (!formMode)
+                m_view.deliverClickToKit(m_pressView, m_pressView, m_modifiers);
         } else if (m_clickCount == 2 && m_view.isCustomStampType() != QLatin1String("1")) {
             m_view.editAnnotation(m_annotation);
         }
@@ -694,7 +704,9 @@ private:
 
     std::shared_ptr<TPDFAnnotation> m_annotation;
     int m_clickCount;
-    bool m_newSelection = false, m_movable = false, m_dragged = false;
+    QPointF m_pressView;
+    Qt::KeyboardModifiers m_modifiers;
+    bool m_newSelection = false, m_movable = false, m_dragged = false, m_passToKit = false;
     std::shared_ptr<TPDFPage> m_page;
     QPointF m_press, m_reference, m_boundOffset, m_lineStart, m_lineEnd;
     QRectF m_start;
