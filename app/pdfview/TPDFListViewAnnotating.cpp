@@ -596,8 +596,8 @@ public:
             }
             if (markup && clickCount == 2)
                 view.editAnnotation(m_annotation);
-            else if (!m_newSelection)
-                m_passToKit = true;
+            else if (!m_newSelection && !(isForm(m_annotation) && view.toolMode() == 6))
+                m_passToKit = true;  // form mode selects fields, it does not fill them in
             return;
         }
         view.setCursorForHandle(m_handle, m_page ? m_page->rotation() : 0);

@@ -10,6 +10,7 @@
 #include "annotations/TPDFSquareAnnotation.h"
 #include "annotations/TPDFStampAnnotation.h"
 #include "annotations/TPDFTextAnnotation.h"
+#include "annotations/TPDFWidgetAnnotation.h"
 #include "annotations/extensions/TPDFAnnotationExtension.h"
 #include "page/TPDFPage.h"
 #include "view/TPDFScrollView.h"
@@ -777,4 +778,44 @@ TEST_F(AnnotatingGesturesTest, KnobTurnsAStampTo45WithShift)
         EXPECT_EQ(stamp->annotationRotation(), before) << nameOf(kind);
         EXPECT_FALSE(view.undoManager().canUndo()) << "one step for the whole turn";
     }
+}
+
+TEST_F(AnnotatingGesturesTest, RubberBandTakesWhatTheModeWorksOn)
+{
+    const auto file = folder.file("fields.pdf");
+    folder.writeFile("fields.pdf", orlo::test::pdfFromObjects({
+        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R 5 0 R] >> >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] /Annots [4 0 R 5 0 R 6 0 R 7 0 R] >>",
+        "<< /Type /Annot /Subtype /Widget /FT /Tx /T (shown) /Rect [20 20 100 40] /P 3 0 R >>",
+        "<< /Type /Annot /Subtype /Widget /FT /Tx /T (hidden) /F 2 /Rect [20 60 100 80] /P 3 0 R >>",
+        "<< /Type /Annot /Subtype /Link /Rect [120 20 160 40] /A << /S /URI /URI (https://example.org) >> >>",
+        "<< /Type /Annot /Subtype /Square /Rect [120 60 160 80] >>",
+    }));
+    Shown shown(folder, file);
+    TPDFListView& view = shown.view;
+    ASSERT_EQ(shown.annotations().size(), 4u);
+    const auto subtypes = [&] {
+        QStringList kinds;
+        for (const auto& a : view.activeAnnotations())
+            kinds << a->type();
+        kinds.sort();
+        return kinds;
+    };
+    // Outside form mode: neither the fields nor the link.
+    shown.drag({10, 10}, {200, 120});
+    EXPECT_EQ(subtypes(), (QStringList{"Square"}));
+    // In form mode: the fields only, the hidden one too.
+    view.setToolMode(6);
+    view.updateActiveAnnotations({});
+    shown.drag({10, 10}, {200, 120});
+    EXPECT_EQ(view.activeAnnotations().size(), 2u);
+    for (const auto& a : view.activeAnnotations())
+        EXPECT_TRUE(dynamic_cast<TPDFWidgetAnnotation*>(a.get())) << a->type().toStdString();
+    // A click on a field in form mode selects it and gives it no text entry.
+    view.updateActiveAnnotations({});
+    shown.click({60, 30});
+    ASSERT_EQ(view.activeAnnotations().size(), 1u);
+    EXPECT_EQ(view.activeAnnotation(), shown.annotations().front());
+    EXPECT_FALSE(view.isEditFormText());
 }
