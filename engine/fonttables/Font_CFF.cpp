@@ -63,14 +63,9 @@ bool readIndex(const unsigned char* data, uint32_t length, uint32_t pos, CFF_Ind
     return true;
 }
 
-void put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(uint8_t(v >> 8));
-    out.push_back(uint8_t(v));
-}
-
 // Appends an INDEX of the items, offSize as small as the data allows.
 void writeIndex(std::vector<uint8_t>& out, const std::vector<std::vector<uint8_t>>& items) {
-    put16(out, uint32_t(items.size()));
+    WriteByte(out, uint16_t(uint32_t(items.size())));
     if (items.empty()) return;
     uint64_t last = 1;
     for (const auto& item : items) last += item.size();
@@ -481,8 +476,8 @@ bool Font_CFF::Update_Font_CFF(const std::vector<uint32_t>& kept) {
         // Each new glyph is its own CID.
         charset.push_back(2);
         if (n > 1) {
-            put16(charset, 1);
-            put16(charset, n - 2);
+            WriteByte(charset, uint16_t(1));
+            WriteByte(charset, uint16_t(n - 2));
         }
         fdSelect.push_back(m_fdSelectFormat);
         if (m_fdSelectFormat == 0) {
@@ -491,16 +486,16 @@ bool Font_CFF::Update_Font_CFF(const std::vector<uint32_t>& kept) {
             std::vector<std::pair<uint32_t, uint8_t>> ranges;
             for (uint32_t g = 0; g < n; ++g)
                 if (ranges.empty() || ranges.back().second != newFd[g]) ranges.emplace_back(g, newFd[g]);
-            put16(fdSelect, uint32_t(ranges.size()));
+            WriteByte(fdSelect, uint16_t(uint32_t(ranges.size())));
             for (const auto& [first, fd] : ranges) {
-                put16(fdSelect, first);
+                WriteByte(fdSelect, uint16_t(first));
                 fdSelect.push_back(fd);
             }
-            put16(fdSelect, n);
+            WriteByte(fdSelect, uint16_t(n));
         }
     } else {
         charset.push_back(0);
-        for (uint32_t k = 1; k < n; ++k) put16(charset, m_sids[glyphs[k]]);
+        for (uint32_t k = 1; k < n; ++k) WriteByte(charset, uint16_t(m_sids[glyphs[k]]));
         PrivatePart part;
         if (!privatePart(m_privateOffset, m_privateSize, part)) return false;
         privates.push_back(std::move(part));

@@ -97,25 +97,6 @@ void collectAppearance(fz_context* ctx, pdf_obj* annot, std::vector<pdf_obj*>& s
     streams.push_back(normal);
 }
 
-void utf8(std::string& out, uint32_t c)
-{
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
 void utf16Hex(std::string& out, uint32_t c)
 {
     char hex[16];
@@ -282,9 +263,10 @@ pdf_obj* loadCompositeFont(fz_context* ctx, pdf_document* doc, const std::string
     return font;
 }
 
-// The numbers of the objects that the trailer reaches; objects that nothing reaches are not
-// the document's any more.
-std::set<int> reachableObjects(fz_context* ctx, pdf_document* doc)
+// Visits every dictionary that the trailer reaches, each once, until the visitor returns true;
+// returns the numbers of the objects reached by then.
+template <typename Visit>
+std::set<int> walkReachable(fz_context* ctx, pdf_document* doc, Visit&& visit)
 {
     std::set<int> reached;
     std::vector<pdf_obj*> pending{pdf_trailer(ctx, doc)};
@@ -297,6 +279,8 @@ std::set<int> reachableObjects(fz_context* ctx, pdf_document* doc)
             object = pdf_resolve_indirect(ctx, object);
         }
         if (pdf_is_dict(ctx, object)) {
+            if (visit(object))
+                break;
             for (int i = 0; i < pdf_dict_len(ctx, object); ++i)
                 pending.push_back(pdf_dict_get_val(ctx, object, i));
         } else if (pdf_is_array(ctx, object)) {
@@ -310,33 +294,18 @@ std::set<int> reachableObjects(fz_context* ctx, pdf_document* doc)
 // Whether a resource dictionary that the document still reaches names the font.
 bool fontStillUsed(fz_context* ctx, pdf_document* doc, int fontNum)
 {
-    std::vector<pdf_obj*> pending{pdf_trailer(ctx, doc)};
-    std::set<int> seen;
-    while (!pending.empty()) {
-        pdf_obj* object = pending.back();
-        pending.pop_back();
-        if (pdf_is_indirect(ctx, object)) {
-            if (!seen.insert(pdf_to_num(ctx, object)).second)
-                continue;
-            object = pdf_resolve_indirect(ctx, object);
-        }
-        if (pdf_is_dict(ctx, object)) {
-            pdf_obj* fonts = pdf_dict_get(ctx, object, PDF_NAME(Font));
-            if (pdf_is_dict(ctx, fonts))
-                for (int k = 0; k < pdf_dict_len(ctx, fonts); ++k)
-                    if (pdf_to_num(ctx, pdf_dict_get_val(ctx, fonts, k)) == fontNum)
-                        return true;
-            for (int i = 0; i < pdf_dict_len(ctx, object); ++i)
-                pending.push_back(pdf_dict_get_val(ctx, object, i));
-        } else if (pdf_is_array(ctx, object)) {
-            for (int i = 0; i < pdf_array_len(ctx, object); ++i)
-                pending.push_back(pdf_array_get(ctx, object, i));
-        }
-    }
-    return false;
+    bool used = false;
+    walkReachable(ctx, doc, [&](pdf_obj* dict) {
+        pdf_obj* fonts = pdf_dict_get(ctx, dict, PDF_NAME(Font));
+        if (pdf_is_dict(ctx, fonts))
+            for (int k = 0; k < pdf_dict_len(ctx, fonts) && !used; ++k)
+                used = pdf_to_num(ctx, pdf_dict_get_val(ctx, fonts, k)) == fontNum;
+        return used;
+    });
+    return used;
 }
 
-// Whether a /DA string of the form or of one of its fields or widgets names the resource.
+// Whether a /DA string of the form or of a field or widget the document reaches names the resource.
 bool daNames(fz_context* ctx, pdf_document* doc, pdf_obj* acroForm, const std::string& resource)
 {
     const std::string needle = "/" + resource;
@@ -352,21 +321,9 @@ bool daNames(fz_context* ctx, pdf_document* doc, pdf_obj* acroForm, const std::s
     };
     if (names(acroForm))
         return true;
-    const int count = pdf_xref_len(ctx, doc);
-    for (int i = 1; i < count; ++i) {
-        bool found = false;
-        fz_try(ctx) {
-            pdf_obj* object = pdf_load_object(ctx, doc, i);
-            found = pdf_is_dict(ctx, object) && names(object);
-            pdf_drop_obj(ctx, object);
-        }
-        fz_catch(ctx) {
-            found = false;
-        }
-        if (found)
-            return true;
-    }
-    return false;
+    bool found = false;
+    walkReachable(ctx, doc, [&](pdf_obj* dict) { return found = names(dict); });
+    return found;
 }
 
 }  // namespace
@@ -455,8 +412,10 @@ void CropFont::CropDocument(pdf_document* doc, const unsigned char* data, unsign
     std::sort(characters.begin(), characters.end());
     characters.erase(std::unique(characters.begin(), characters.end()), characters.end());
     std::string text;
-    for (uint32_t c : characters)
-        utf8(text, c);
+    for (uint32_t c : characters) {
+        char bytes[FZ_UTFMAX];
+        text.append(bytes, size_t(fz_runetochar(bytes, int(c))));
+    }
 
     Font_OTF otf;
     Read_Font(data, size, text.c_str(), Get_UnicodeCount(text.c_str()), otf);
@@ -535,7 +494,7 @@ void CropFont::CropDocument(pdf_document* doc, const unsigned char* data, unsign
         }
         // A program that nothing reaches any more is not written again.
         if (!programs.empty()) {
-            const std::set<int> reached = reachableObjects(ctx, doc);
+            const std::set<int> reached = walkReachable(ctx, doc, [](pdf_obj*) { return false; });
             for (int num : programs)
                 if (!reached.count(num))
                     pdf_delete_object(ctx, doc, num);
