@@ -2,6 +2,7 @@
 
 #include "core/content/FormGenerator.h"
 #include "core/document/VTQEngineContext.h"
+#include "core/fonts/VTQFontLoading.h"
 #include "core/pageobjects/VTQPageObject.h"
 #include "fonttables/Font_OTF.h"
 
@@ -95,172 +96,6 @@ void collectAppearance(fz_context* ctx, pdf_obj* annot, std::vector<pdf_obj*>& s
     if (num > 0 && !seen.insert(num).second)
         return;
     streams.push_back(normal);
-}
-
-void utf16Hex(std::string& out, uint32_t c)
-{
-    char hex[16];
-    if (c < 0x10000) {
-        std::snprintf(hex, sizeof hex, "%04X", unsigned(c));
-    } else {
-        c -= 0x10000;
-        std::snprintf(hex, sizeof hex, "%04X%04X", unsigned(0xD800 + (c >> 10)), unsigned(0xDC00 + (c & 0x3FF)));
-    }
-    out += hex;
-}
-
-// The character map from the new codes (glyph k + 1 for character k) to the characters.
-std::string toUnicode(const std::vector<uint32_t>& characters)
-{
-    std::string cmap = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-                       "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-                       "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-                       "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-    for (size_t from = 0; from < characters.size(); from += 100) {
-        const size_t to = std::min(characters.size(), from + 100);
-        cmap += std::to_string(to - from) + " beginbfchar\n";
-        for (size_t k = from; k < to; ++k) {
-            char code[16];
-            std::snprintf(code, sizeof code, "<%04X> <", unsigned(k + 1));
-            cmap += code;
-            utf16Hex(cmap, characters[k]);
-            cmap += ">\n";
-        }
-        cmap += "endbfchar\n";
-    }
-    cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
-    return cmap;
-}
-
-// A new stream of the data, compressed with Flate.
-pdf_obj* addStream(fz_context* ctx, pdf_document* doc, const std::string& data, pdf_obj* dict)
-{
-    size_t length = 0;
-    unsigned char* deflated =
-        fz_new_deflated_data(ctx, &length, reinterpret_cast<const unsigned char*>(data.data()), data.size(), FZ_DEFLATE_BEST);
-    fz_buffer* buffer = fz_new_buffer_from_data(ctx, deflated, length);
-    pdf_obj* stream = nullptr;
-    fz_try(ctx) {
-        pdf_dict_put(ctx, dict, PDF_NAME(Filter), PDF_NAME(FlateDecode));
-        stream = pdf_add_stream(ctx, doc, buffer, dict, 1);
-    }
-    fz_always(ctx) {
-        fz_drop_buffer(ctx, buffer);
-    }
-    fz_catch(ctx) {
-        fz_rethrow(ctx);
-    }
-    return stream;
-}
-
-// A composite font (Identity-H) over the cropped program, whose glyph k + 1 shows character k:
-// CIDFontType2 with FontFile2 for TrueType outlines, CIDFontType0 with an OpenType FontFile3
-// for CFF ones. Null when FreeType cannot open the program. Throws on MuPDF errors.
-pdf_obj* loadCompositeFont(fz_context* ctx, pdf_document* doc, const std::string& program,
-                           const std::vector<uint32_t>& characters, const char* fallbackName)
-{
-    FT_Library library = nullptr;
-    if (FT_Init_FreeType(&library))
-        return nullptr;
-    FT_Face face = nullptr;
-    if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(program.data()), FT_Long(program.size()), 0, &face)) {
-        FT_Done_FreeType(library);
-        return nullptr;
-    }
-    const bool cff = program.compare(0, 4, "OTTO") == 0;
-    const double unit = face->units_per_EM ? 1000.0 / face->units_per_EM : 1;
-    auto scaled = [&](double v) { return int64_t(std::lround(v * unit)); };
-    const char* postScript = FT_Get_Postscript_Name(face);
-    const std::string baseName = postScript && *postScript ? postScript : (*fallbackName ? fallbackName : "Untitled");
-    std::vector<int64_t> widths;
-    for (size_t k = 0; k < characters.size(); ++k)
-        widths.push_back(FT_Load_Glyph(face, FT_UInt(k + 1), FT_LOAD_NO_SCALE) ? 0 : scaled(face->glyph->metrics.horiAdvance));
-    const bool fixed = FT_IS_FIXED_WIDTH(face), italic = face->style_flags & FT_STYLE_FLAG_ITALIC,
-               bold = face->style_flags & FT_STYLE_FLAG_BOLD;
-    const FT_BBox box = face->bbox;
-    const int64_t ascent = scaled(face->ascender), descent = scaled(face->descender);
-    FT_Done_Face(face);
-    FT_Done_FreeType(library);
-
-    pdf_obj* programDict = pdf_new_dict(ctx, doc, 2);
-    pdf_obj* file = nullptr;
-    fz_try(ctx) {
-        if (cff)
-            pdf_dict_put(ctx, programDict, PDF_NAME(Subtype), PDF_NAME(OpenType));
-        else
-            pdf_dict_put_int(ctx, programDict, PDF_NAME(Length1), int64_t(program.size()));
-        file = addStream(ctx, doc, program, programDict);
-    }
-    fz_always(ctx) {
-        pdf_drop_obj(ctx, programDict);
-    }
-    fz_catch(ctx) {
-        fz_rethrow(ctx);
-    }
-
-    pdf_obj* descriptor = pdf_add_new_dict(ctx, doc, 10);
-    pdf_dict_put(ctx, descriptor, PDF_NAME(Type), PDF_NAME(FontDescriptor));
-    pdf_dict_put_name(ctx, descriptor, PDF_NAME(FontName), baseName.c_str());
-    int flags = 32;  // nonsymbolic
-    if (fixed)
-        flags |= 1;
-    if (baseName.find("Serif") != std::string::npos)
-        flags |= 2;
-    if (italic)
-        flags |= 64;
-    if (bold)
-        flags |= 1 << 18;
-    pdf_dict_put_int(ctx, descriptor, PDF_NAME(Flags), flags);
-    pdf_obj* bbox = pdf_dict_put_array(ctx, descriptor, PDF_NAME(FontBBox), 4);
-    for (FT_Pos v : {box.xMin, box.yMin, box.xMax, box.yMax})
-        pdf_array_push_int(ctx, bbox, scaled(double(v)));
-    pdf_dict_put_int(ctx, descriptor, PDF_NAME(ItalicAngle), italic ? -12 : 0);
-    pdf_dict_put_int(ctx, descriptor, PDF_NAME(Ascent), ascent);
-    pdf_dict_put_int(ctx, descriptor, PDF_NAME(Descent), descent);
-    pdf_dict_put_int(ctx, descriptor, PDF_NAME(CapHeight), ascent);
-    pdf_dict_put_int(ctx, descriptor, PDF_NAME(StemV), bold ? 120 : 70);
-    pdf_dict_put_drop(ctx, descriptor, cff ? PDF_NAME(FontFile3) : PDF_NAME(FontFile2), file);
-
-    pdf_obj* descendant = pdf_add_new_dict(ctx, doc, 8);
-    pdf_dict_put(ctx, descendant, PDF_NAME(Type), PDF_NAME(Font));
-    pdf_dict_put(ctx, descendant, PDF_NAME(Subtype), cff ? PDF_NAME(CIDFontType0) : PDF_NAME(CIDFontType2));
-    pdf_dict_put_name(ctx, descendant, PDF_NAME(BaseFont), baseName.c_str());
-    pdf_obj* info = pdf_dict_put_dict(ctx, descendant, PDF_NAME(CIDSystemInfo), 3);
-    pdf_dict_put_string(ctx, info, PDF_NAME(Registry), "Adobe", 5);
-    pdf_dict_put_string(ctx, info, PDF_NAME(Ordering), "Identity", 8);
-    pdf_dict_put_int(ctx, info, PDF_NAME(Supplement), 0);
-    pdf_dict_put_drop(ctx, descendant, PDF_NAME(FontDescriptor), descriptor);
-    if (!cff)
-        pdf_dict_put(ctx, descendant, PDF_NAME(CIDToGIDMap), PDF_NAME(Identity));
-    pdf_obj* w = pdf_dict_put_array(ctx, descendant, PDF_NAME(W), 2);
-    pdf_array_push_int(ctx, w, 1);
-    pdf_obj* run = pdf_array_push_array(ctx, w, widths.size());
-    for (int64_t width : widths)
-        pdf_array_push_int(ctx, run, width);
-
-    pdf_obj* font = pdf_add_new_dict(ctx, doc, 6);
-    pdf_dict_put(ctx, font, PDF_NAME(Type), PDF_NAME(Font));
-    pdf_dict_put(ctx, font, PDF_NAME(Subtype), PDF_NAME(Type0));
-    pdf_dict_put_name(ctx, font, PDF_NAME(BaseFont), baseName.c_str());
-    pdf_dict_put(ctx, font, PDF_NAME(Encoding), PDF_NAME(Identity_H));
-    pdf_array_push_drop(ctx, pdf_dict_put_array(ctx, font, PDF_NAME(DescendantFonts), 1), descendant);
-    pdf_obj* empty = pdf_new_dict(ctx, doc, 0);
-    pdf_obj* unicode = nullptr;
-    fz_try(ctx) {
-        unicode = addStream(ctx, doc, toUnicode(characters), empty);
-    }
-    fz_always(ctx) {
-        pdf_drop_obj(ctx, empty);
-    }
-    fz_catch(ctx) {
-        pdf_drop_obj(ctx, font);
-        fz_rethrow(ctx);
-    }
-    pdf_dict_put_drop(ctx, font, PDF_NAME(ToUnicode), unicode);
-    // OpenType programs in FontFile3 need PDF 1.6.
-    if (cff && doc->version < 16)
-        doc->version = 16;
-    return font;
 }
 
 // Visits every dictionary that the trailer reaches, each once, until the visitor returns true;
@@ -428,15 +263,13 @@ void CropFont::CropDocument(pdf_document* doc, const unsigned char* data, unsign
     otf.Write_otf(data, out);
     const std::string program = out.str();
 
-    pdf_obj* newFont = nullptr;
-    fz_try(ctx) {
-        newFont = loadCompositeFont(ctx, doc, program, characters, name);
-    }
-    fz_catch(ctx) {
-        newFont = nullptr;
-    }
+    pdf_obj* newFont = FPDFText_LoadCompositeFont(doc, reinterpret_cast<const uint8_t*>(program.data()),
+                                                  uint32_t(program.size()));
     if (!newFont)
         return;
+    // OpenType programs in FontFile3 need PDF 1.6.
+    if (program.compare(0, 4, "OTTO") == 0 && doc->version < 16)
+        doc->version = 16;
 
     pdf_font_desc* loaded = nullptr;
     fz_try(ctx) {

@@ -138,11 +138,13 @@ pdf_obj* addStream(fz_context* ctx, pdf_document* doc, const std::string& bytes,
 
 // Writes the composite font; throws on failure, returns null (objects written so far stay) when
 // the character map is unusable.
-pdf_obj* writeVerticalFont(fz_context* ctx, pdf_document* doc, FT_Face face, const uint8_t* data, uint32_t size,
-                           int fontType)
+// A composite font whose CIDs are glyph indices, written vertically (Identity-V) or
+// horizontally (Identity-H).
+pdf_obj* writeCompositeFont(fz_context* ctx, pdf_document* doc, FT_Face face, const uint8_t* data, uint32_t size,
+                            int fontType, bool vertical)
 {
     std::string name = fontName(face);
-    std::string baseFont = fontType == FPDF_FONT_TYPE1 ? name + "-Identity-V" : name;
+    std::string baseFont = fontType == FPDF_FONT_TYPE1 && vertical ? name + "-Identity-V" : name;
 
     pdf_obj* type0 = pdf_add_new_dict(ctx, doc, 6);
     pdf_obj* volatile cidFont = nullptr;
@@ -155,7 +157,7 @@ pdf_obj* writeVerticalFont(fz_context* ctx, pdf_document* doc, FT_Face face, con
     fz_try(ctx) {
         pdf_dict_put(ctx, type0, PDF_NAME(Type), PDF_NAME(Font));
         pdf_dict_put(ctx, type0, PDF_NAME(Subtype), PDF_NAME(Type0));
-        pdf_dict_put_name(ctx, type0, PDF_NAME(Encoding), "Identity-V");
+        pdf_dict_put_name(ctx, type0, PDF_NAME(Encoding), vertical ? "Identity-V" : "Identity-H");
         pdf_dict_put_name(ctx, type0, PDF_NAME(BaseFont), baseFont.c_str());
 
         cidFont = pdf_add_new_dict(ctx, doc, 6);
@@ -172,7 +174,9 @@ pdf_obj* writeVerticalFont(fz_context* ctx, pdf_document* doc, FT_Face face, con
         descriptor = pdf_add_new_dict(ctx, doc, 10);
         pdf_dict_put(ctx, descriptor, PDF_NAME(Type), PDF_NAME(FontDescriptor));
         pdf_dict_put_name(ctx, descriptor, PDF_NAME(FontName), name.c_str());
-        int flags = 4;  // symbolic: glyphs are chosen by index, not by a standard encoding
+        // Vertical: symbolic, glyphs are chosen by index; horizontal: nonsymbolic, the text
+        // of a character map.
+        int flags = vertical ? 4 : 32;
         if (FT_IS_FIXED_WIDTH(face))
             flags |= 1;
         if (face->style_flags & FT_STYLE_FLAG_ITALIC)
@@ -324,14 +328,11 @@ std::vector<VTQWidthEntry> VTQBuildWidths(const std::vector<std::pair<int, int>>
     return out;
 }
 
-pdf_obj* FPDFText_LoadVerticalFont(pdf_document* document, const uint8_t* data, uint32_t size, int fontType, int cid)
+namespace {
+
+pdf_obj* loadComposite(pdf_document* document, const uint8_t* data, uint32_t size, int fontType, bool vertical)
 {
     fz_context* ctx = vtq::ctx();
-    if (!ctx || !document || !data || size == 0 || size > (uint32_t)INT32_MAX ||
-        (fontType != FPDF_FONT_TYPE1 && fontType != FPDF_FONT_TRUETYPE))
-        return nullptr;
-    if (cid == 0)
-        return loadSimple(document, data, size);
     // A FreeType instance of our own: MuPDF's is shared with other contexts behind its locks.
     FT_Library library = nullptr;
     FT_Face face = nullptr;
@@ -343,7 +344,7 @@ pdf_obj* FPDFText_LoadVerticalFont(pdf_document* document, const uint8_t* data, 
     }
     pdf_obj* volatile result = nullptr;
     fz_try(ctx) {
-        result = writeVerticalFont(ctx, document, face, data, size, fontType);
+        result = writeCompositeFont(ctx, document, face, data, size, fontType, vertical);
     }
     fz_catch(ctx) {
         result = nullptr;
@@ -351,6 +352,27 @@ pdf_obj* FPDFText_LoadVerticalFont(pdf_document* document, const uint8_t* data, 
     FT_Done_Face(face);
     FT_Done_FreeType(library);
     return result;
+}
+
+}  // namespace
+
+pdf_obj* FPDFText_LoadVerticalFont(pdf_document* document, const uint8_t* data, uint32_t size, int fontType, int cid)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !document || !data || size == 0 || size > (uint32_t)INT32_MAX ||
+        (fontType != FPDF_FONT_TYPE1 && fontType != FPDF_FONT_TRUETYPE))
+        return nullptr;
+    if (cid == 0)
+        return loadSimple(document, data, size);
+    return loadComposite(document, data, size, fontType, true);
+}
+
+pdf_obj* FPDFText_LoadCompositeFont(pdf_document* document, const uint8_t* data, uint32_t size)
+{
+    if (!vtq::ctx() || !document || !data || size < 4 || size > (uint32_t)INT32_MAX)
+        return nullptr;
+    const int fontType = std::memcmp(data, "OTTO", 4) == 0 ? FPDF_FONT_TYPE1 : FPDF_FONT_TRUETYPE;
+    return loadComposite(document, data, size, fontType, false);
 }
 
 pdf_obj* FPDFText_LoadFont(pdf_document* document, const uint8_t* data, uint32_t size)
