@@ -460,8 +460,10 @@ void Font_OTF::Update_Dir() {
 }
 
 void Font_OTF::Write_otf(const unsigned char* data, std::stringstream& out) {
-    if (!m_cropped || data != m_data) {
-        if (data) out.write(reinterpret_cast<const char*>(data), std::streamsize(m_size));
+    // Only the program the model was read from can be written: its size is the one known.
+    if (!data || data != m_data) return;
+    if (!m_cropped) {
+        out.write(reinterpret_cast<const char*>(data), std::streamsize(m_size));
         return;
     }
     // The tables in directory order, each padded to four bytes.
