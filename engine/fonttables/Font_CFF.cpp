@@ -105,11 +105,6 @@ CFF_Dict* findEntry(std::vector<CFF_Dict>& entries, uint16_t op) {
         if (e.op == op) return &e;
     return nullptr;
 }
-const CFF_Dict* findEntry(const std::vector<CFF_Dict>& entries, uint16_t op) {
-    for (const CFF_Dict& e : entries)
-        if (e.op == op) return &e;
-    return nullptr;
-}
 
 // Replaces the operands of the entry (appended when missing) by fixed-form values.
 void setFixed(std::vector<CFF_Dict>& entries, uint16_t op, std::initializer_list<uint32_t> values) {
@@ -302,6 +297,8 @@ namespace {
 // Charstring numbers and the operators that matter for following one: stems and hint masks
 // (whose mask bytes are data), subr calls and endchar.
 struct SeacWalk {
+    SeacWalk(const unsigned char* d, uint32_t n, const CFF_Index* g, const CFF_Index* l)
+        : data(d), length(n), globals(g), locals(l) {}
     const unsigned char* data;
     uint32_t length;
     const CFF_Index* globals;

@@ -173,7 +173,7 @@ void CropFont::CropDocument(pdf_document* doc, const unsigned char* data, unsign
     // The normal appearances of the top-level fields and of every page's annotations.
     std::vector<pdf_obj*> streams;
     std::set<int> seen;
-    pdf_obj* acroForm = nullptr;
+    pdf_obj* volatile acroForm = nullptr;
     fz_try(ctx) {
         acroForm = pdf_dict_get(ctx, pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Root)), PDF_NAME(AcroForm));
         pdf_obj* fields = pdf_dict_get(ctx, acroForm, PDF_NAME(Fields));
@@ -204,7 +204,7 @@ void CropFont::CropDocument(pdf_document* doc, const unsigned char* data, unsign
                 return;
             auto& text = const_cast<VTQTextObject&>(static_cast<const VTQTextObject&>(object));
             pdf_obj* font = text.textState.fontObj.get();
-            bool match = false;
+            volatile bool match = false;
             fz_try(ctx) {
                 const bool type3 = pdf_name_eq(ctx, pdf_dict_get(ctx, font, PDF_NAME(Subtype)), PDF_NAME(Type3));
                 match = pdf_is_dict(ctx, font) && pdf_dict_get_name(ctx, font, PDF_NAME(BaseFont)) == wanted &&
@@ -271,7 +271,7 @@ void CropFont::CropDocument(pdf_document* doc, const unsigned char* data, unsign
     if (program.compare(0, 4, "OTTO") == 0 && doc->version < 16)
         doc->version = 16;
 
-    pdf_font_desc* loaded = nullptr;
+    pdf_font_desc* volatile loaded = nullptr;
     fz_try(ctx) {
         loaded = pdf_load_font(ctx, doc, nullptr, newFont);
     }

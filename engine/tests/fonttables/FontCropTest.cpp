@@ -346,7 +346,7 @@ TEST(FontCropTest, ProgramsThatCannotBeCutComeBackUnchanged) {
             if (badSubr[i] == 32 && badSubr[i + 1] == 10) badSubr[i] = 239;
     }
     Bytes noCmap = readFont(fixture("composites.ttf"));
-    for (size_t record = 12; record < 12 + 16 * SFNT::uchar2touint16(noCmap.data() + 4); record += 16)
+    for (size_t record = 12; record < 12 + 16 * size_t(SFNT::uchar2touint16(noCmap.data() + 4)); record += 16)
         if (std::memcmp(&noCmap[record], "cmap", 4) == 0) std::memcpy(&noCmap[record], "cmaq", 4);
     struct Case {
         const char* name;
