@@ -306,6 +306,51 @@ TEST(FontCropTest, FontsWithOnePrivateDictKeepTheirGlyphNames) {
     EXPECT_NE(xml.find("<Encoding name=\"StandardEncoding\"/>"), std::string::npos);
 }
 
+// The subtable of the crop's character map for a platform and encoding; empty without one.
+Bytes subtableOf(const Bytes& font, uint16_t platform, uint16_t encoding) {
+    const Bytes cmap = tableOf(font, "cmap");
+    for (size_t r = 0; r < SFNT::uchar2touint16(cmap.data() + 2); ++r) {
+        const uint8_t* record = cmap.data() + 4 + 8 * r;
+        if (SFNT::uchar2touint16(record) != platform || SFNT::uchar2touint16(record + 2) != encoding) continue;
+        const uint32_t at = uchar4touint32(record + 4);
+        const uint16_t format = SFNT::uchar2touint16(cmap.data() + at);
+        const uint32_t length = format == 12 ? uchar4touint32(cmap.data() + at + 4) : SFNT::uchar2touint16(cmap.data() + at + 2);
+        return Bytes(cmap.begin() + at, cmap.begin() + at + length);
+    }
+    return {};
+}
+
+TEST(FontCropTest, CharacterMapSubtablesMapTheTextToTheNewGlyphs) {
+    // Records (0,3) and (3,1) format 4, (1,0) format 0, (1,1) format 6, (3,10) format 12.
+    const Bytes source = readFont(fixture("cmap_formats.ttf"));
+    struct Case {
+        std::string text;
+        Bytes format4;   // the whole subtable
+        Bytes format12;
+    };
+    const std::vector<Case> cases = {
+        {"BA", u16s({4, 32, 0, 4, 4, 1, 0, 0x42, 0xFFFF, 0, 0x41, 0xFFFF, 0xFFC0, 1, 0, 0}),
+         cat({u16s({12, 0}), u32(28), u32(0), u32(1), u32(0x41), u32(0x42), u32(1)})},
+        {"AC", u16s({4, 40, 0, 6, 4, 1, 2, 0x41, 0x43, 0xFFFF, 0, 0x41, 0x43, 0xFFFF, 0xFFC0, 0xFFBF, 1, 0, 0, 0}),
+         cat({u16s({12, 0}), u32(40), u32(0), u32(2), u32(0x41), u32(0x41), u32(1), u32(0x43), u32(0x43), u32(2)})},
+        {"", u16s({4, 24, 0, 2, 2, 0, 0, 0xFFFF, 0, 0xFFFF, 1, 0}), cat({u16s({12, 0}), u32(16), u32(0), u32(0)})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Bytes out = crop(c.text, source);
+        EXPECT_EQ(subtableOf(out, 0, 3), c.format4);
+        EXPECT_EQ(subtableOf(out, 3, 1), c.format4);
+        EXPECT_EQ(subtableOf(out, 3, 10), c.format12);
+        // Format 0 by Mac Roman code (the same for ASCII); the Japanese Mac record goes.
+        const Bytes format0 = subtableOf(out, 1, 0);
+        ASSERT_EQ(format0.size(), 262u);
+        for (size_t k = 0; k < c.text.size(); ++k)
+            EXPECT_EQ(format0[6 + uint8_t(codesOf(c.text)[k])], k + 1);
+        EXPECT_TRUE(subtableOf(out, 1, 1).empty());
+        EXPECT_TRUE(ttxDecompiles(out));
+    }
+}
+
 TEST(FontCropTest, EmptyTextLeavesTheEmptyGlyphAlone) {
     const Bytes source = readFont(dejaVuSans());
     Font_OTF otf;
