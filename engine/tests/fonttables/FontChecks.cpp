@@ -63,6 +63,8 @@ std::filesystem::path fixture(const std::string& name) { return orlo::test::sour
 
 std::filesystem::path dejaVuSans() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
 
+std::filesystem::path interRegular() { return "/usr/share/fonts/opentype/inter/Inter-Regular.otf"; }
+
 uint32_t wholeFileChecksum(const std::vector<uint8_t>& font) {
     uint32_t sum = 0;
     for (size_t i = 0; i < font.size(); i += 4) {

@@ -61,7 +61,7 @@ TEST(FontCropTest, CroppedProgramsDrawTheCharactersOfTheText) {
         {"hinted and kerned", fixture("kern_opentype_hdmx.ttf"), "AV", 0},
         {"glyphs past the long metrics", fixture("metrics.ttf"), "Y\xC3\x81", 2},
         {"glyphs past the long metrics only", fixture("metrics.ttf"), "YX", 0},
-        {"CFF outlines", "/usr/share/fonts/opentype/inter/Inter-Regular.otf", "H\xC3\xA9llo w\xC3\xB6rld \xE2\x80\x93 fi", 0, true},
+        {"CFF outlines", interRegular(), "H\xC3\xA9llo w\xC3\xB6rld \xE2\x80\x93 fi", 0, true},
         {"CFF subrs, a hint mask and a fixed-point number", fixture("cff_plain.otf"), "DCBA", 0},
         {"a seac accent without its parts", fixture("cff_plain.otf"), "\xC3\x81", 2},
         {"a seac accent with its parts", fixture("cff_plain.otf"), "A\xC2\xB4\xC3\x81", 0},
