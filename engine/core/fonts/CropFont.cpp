@@ -35,17 +35,9 @@ struct FontData {
     std::vector<uint32_t> newCodes;
 };
 
-// The descriptor of a simple font or of a composite font's descendant.
-pdf_obj* descriptorOf(fz_context* ctx, pdf_obj* font)
-{
-    if (pdf_name_eq(ctx, pdf_dict_get(ctx, font, PDF_NAME(Subtype)), PDF_NAME(Type0)))
-        font = pdf_array_get(ctx, pdf_dict_get(ctx, font, PDF_NAME(DescendantFonts)), 0);
-    return pdf_dict_get(ctx, font, PDF_NAME(FontDescriptor));
-}
-
 pdf_obj* embeddedProgram(fz_context* ctx, pdf_obj* font)
 {
-    pdf_obj* descriptor = descriptorOf(ctx, font);
+    pdf_obj* descriptor = VTQFontDescriptor(ctx, font);
     for (pdf_obj* key : {PDF_NAME(FontFile2), PDF_NAME(FontFile3), PDF_NAME(FontFile)})
         if (pdf_obj* program = pdf_dict_get(ctx, descriptor, key); pdf_is_stream(ctx, program))
             return program;
@@ -318,7 +310,7 @@ void CropFont::CropDocument(pdf_document* doc, const unsigned char* data, unsign
         for (const VTQObjRef& font : oldFonts) {
             if (fontStillUsed(ctx, doc, pdf_to_num(ctx, font)))
                 continue;
-            pdf_obj* descriptor = descriptorOf(ctx, font);
+            pdf_obj* descriptor = VTQFontDescriptor(ctx, font);
             for (pdf_obj* key : {PDF_NAME(FontFile), PDF_NAME(FontFile2), PDF_NAME(FontFile3)}) {
                 if (pdf_obj* program = pdf_dict_get(ctx, descriptor, key); pdf_is_indirect(ctx, program))
                     programs.push_back(pdf_to_num(ctx, program));

@@ -21,6 +21,8 @@ pdf_obj* FPDFText_LoadVerticalFont(pdf_document* document, const uint8_t* data, 
 // are glyph indices; CFF outlines in an OpenType FontFile3), with the widths and the text of
 // the glyphs its character map reaches. Null for a program that cannot be read or maps nothing.
 pdf_obj* FPDFText_LoadCompositeFont(pdf_document* document, const uint8_t* data, uint32_t size);
+// The font descriptor that carries a font's program: a Type 0 font's is its descendant's.
+pdf_obj* VTQFontDescriptor(fz_context* ctx, pdf_obj* font);
 // A TrueType program embedded as a simple font with WinAnsi encoding.
 pdf_obj* FPDFText_LoadFont(pdf_document* document, const uint8_t* data, uint32_t size);
 // Embeds the installed font that stands for the standard font `font` (a font dictionary) names;
