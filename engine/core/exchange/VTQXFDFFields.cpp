@@ -195,6 +195,17 @@ bool xfdfPartialName(pdf_obj* dict, std::string& name)
     return true;
 }
 
+bool xfdfNameListed(pdf_obj* dict, const std::vector<const char*>& names)
+{
+    std::string name;
+    if (!xfdfPartialName(dict, name))
+        return false;
+    for (const char* wanted : names)
+        if (wanted && name == wanted)
+            return true;
+    return false;
+}
+
 void vtq_pdftoxfdf_widget(VTQXFDFContext& context, VTQPDFDocument* document, XMLDocument& xml, XMLElement* fields,
                           pdf_obj* dict)
 {
@@ -435,14 +446,9 @@ void vtq_xfdftopdf_custom_widget(VTQXFDFContext& context, VTQPDFDocument* docume
     if (!doc || !record)
         return;
     context.document = doc;
-    int pageIndex = xfdfRecordPage(record);
-    volatile int pages = 0;
-    vtq::guarded(C(), [&] { pages = pdf_count_pages(C(), doc); });
-    if (pageIndex < 0 || pageIndex >= pages)
-        return;
-    pdf_obj* volatile page = nullptr;
-    vtq::guarded(C(), [&] { page = pdf_lookup_page_obj(C(), doc, pageIndex); });
-    if (!pdf_is_dict(C(), page))
+    const int pageIndex = xfdfRecordPage(record);
+    pdf_obj* page = xfdfPageAt(doc, pageIndex);
+    if (!page)
         return;
     const std::string kind = record->Name();
     if (kind != "textfield" && kind != "checkbox" && kind != "signature")

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 class VTQPDFDocument;
 
@@ -37,3 +38,5 @@ void vtq_xfdftopdf_custom_widget(VTQXFDFContext& context, VTQPDFDocument* docume
 
 // The partial name of a widget: its own "T" or the nearest one up its "Parent" chain, as stored.
 bool xfdfPartialName(pdf_obj* dict, std::string& name);
+// Whether that partial name is one of `names`, byte for byte; false without one.
+bool xfdfNameListed(pdf_obj* dict, const std::vector<const char*>& names);

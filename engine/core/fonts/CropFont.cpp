@@ -3,6 +3,7 @@
 #include "core/content/FormGenerator.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/fonts/VTQFontLoading.h"
+#include "core/fonts/VTQFontSubsetOnSave.h"
 #include "core/pageobjects/VTQPageObject.h"
 #include "fonttables/Font_OTF.h"
 
@@ -155,6 +156,13 @@ bool daNames(fz_context* ctx, pdf_document* doc, pdf_obj* acroForm, const std::s
 
 }  // namespace
 
+std::vector<std::string> CropFont::CropDocument(VTQPDFDocument* doc)
+{
+    if (!doc)
+        return {};
+    return VTQPDFFontSubset::SubsetPDFFont(doc, nullptr, 0);
+}
+
 void CropFont::CropDocument(pdf_document* doc, const unsigned char* data, unsigned int size, const char* name)
 {
     fz_context* ctx = vtq::ctx();
@@ -255,12 +263,13 @@ void CropFont::CropDocument(pdf_document* doc, const unsigned char* data, unsign
     otf.Write_otf(data, out);
     const std::string program = out.str();
 
-    pdf_obj* newFont = FPDFText_LoadCompositeFont(doc, reinterpret_cast<const uint8_t*>(program.data()),
-                                                  uint32_t(program.size()));
+    const bool cff = program.compare(0, 4, "OTTO") == 0;
+    pdf_obj* newFont = FPDFText_LoadFont(doc, reinterpret_cast<const uint8_t*>(program.data()), uint32_t(program.size()),
+                                         cff ? FPDF_FONT_TYPE1 : FPDF_FONT_TRUETYPE, 1);
     if (!newFont)
         return;
     // OpenType programs in FontFile3 need PDF 1.6.
-    if (program.compare(0, 4, "OTTO") == 0 && doc->version < 16)
+    if (cff && doc->version < 16)
         doc->version = 16;
 
     pdf_font_desc* volatile loaded = nullptr;

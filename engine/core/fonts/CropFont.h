@@ -2,12 +2,18 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 typedef struct pdf_document pdf_document;
+class VTQPDFDocument;
 
 // Making the fonts of a document smaller.
 class CropFont {
 public:
+    // Font subsetting on save: the keys of the fonts whose text was left as it was (see
+    // VTQPDFFontSubset). Empty without a document.
+    static std::vector<std::string> CropDocument(VTQPDFDocument* doc);
+
     // Crops the font whose /BaseFont is exactly `name` for the annotation and form-field
     // appearances that show it: the complete program `data` (TrueType or OpenType) is cut down
     // to exactly the characters the appearances show, embedded as a new composite font, and the

@@ -138,13 +138,12 @@ pdf_obj* addStream(fz_context* ctx, pdf_document* doc, const std::string& bytes,
 
 // Writes the composite font; throws on failure, returns null (objects written so far stay) when
 // the character map is unusable.
-// A composite font whose CIDs are glyph indices, written vertically (Identity-V) or
-// horizontally (Identity-H).
 pdf_obj* writeCompositeFont(fz_context* ctx, pdf_document* doc, FT_Face face, const uint8_t* data, uint32_t size,
                             int fontType, bool vertical)
 {
     std::string name = fontName(face);
-    std::string baseFont = fontType == FPDF_FONT_TYPE1 && vertical ? name + "-Identity-V" : name;
+    const char* encoding = vertical ? "Identity-V" : "Identity-H";
+    std::string baseFont = fontType == FPDF_FONT_TYPE1 ? name + "-" + encoding : name;
 
     pdf_obj* type0 = pdf_add_new_dict(ctx, doc, 6);
     pdf_obj* volatile cidFont = nullptr;
@@ -157,7 +156,7 @@ pdf_obj* writeCompositeFont(fz_context* ctx, pdf_document* doc, FT_Face face, co
     fz_try(ctx) {
         pdf_dict_put(ctx, type0, PDF_NAME(Type), PDF_NAME(Font));
         pdf_dict_put(ctx, type0, PDF_NAME(Subtype), PDF_NAME(Type0));
-        pdf_dict_put_name(ctx, type0, PDF_NAME(Encoding), vertical ? "Identity-V" : "Identity-H");
+        pdf_dict_put_name(ctx, type0, PDF_NAME(Encoding), encoding);
         pdf_dict_put_name(ctx, type0, PDF_NAME(BaseFont), baseFont.c_str());
 
         cidFont = pdf_add_new_dict(ctx, doc, 6);
@@ -174,9 +173,7 @@ pdf_obj* writeCompositeFont(fz_context* ctx, pdf_document* doc, FT_Face face, co
         descriptor = pdf_add_new_dict(ctx, doc, 10);
         pdf_dict_put(ctx, descriptor, PDF_NAME(Type), PDF_NAME(FontDescriptor));
         pdf_dict_put_name(ctx, descriptor, PDF_NAME(FontName), name.c_str());
-        // Vertical: symbolic, glyphs are chosen by index; horizontal: nonsymbolic, the text
-        // of a character map.
-        int flags = vertical ? 4 : 32;
+        int flags = 4;  // symbolic: glyphs are chosen by index, not by a standard encoding
         if (FT_IS_FIXED_WIDTH(face))
             flags |= 1;
         if (face->style_flags & FT_STYLE_FLAG_ITALIC)
@@ -330,9 +327,14 @@ std::vector<VTQWidthEntry> VTQBuildWidths(const std::vector<std::pair<int, int>>
 
 namespace {
 
-pdf_obj* loadComposite(pdf_document* document, const uint8_t* data, uint32_t size, int fontType, bool vertical)
+pdf_obj* loadComposite(pdf_document* document, const uint8_t* data, uint32_t size, int fontType, int cid, bool vertical)
 {
     fz_context* ctx = vtq::ctx();
+    if (!ctx || !document || !data || size == 0 || size > (uint32_t)INT32_MAX ||
+        (fontType != FPDF_FONT_TYPE1 && fontType != FPDF_FONT_TRUETYPE))
+        return nullptr;
+    if (cid == 0)
+        return loadSimple(document, data, size);
     // A FreeType instance of our own: MuPDF's is shared with other contexts behind its locks.
     FT_Library library = nullptr;
     FT_Face face = nullptr;
@@ -358,21 +360,12 @@ pdf_obj* loadComposite(pdf_document* document, const uint8_t* data, uint32_t siz
 
 pdf_obj* FPDFText_LoadVerticalFont(pdf_document* document, const uint8_t* data, uint32_t size, int fontType, int cid)
 {
-    fz_context* ctx = vtq::ctx();
-    if (!ctx || !document || !data || size == 0 || size > (uint32_t)INT32_MAX ||
-        (fontType != FPDF_FONT_TYPE1 && fontType != FPDF_FONT_TRUETYPE))
-        return nullptr;
-    if (cid == 0)
-        return loadSimple(document, data, size);
-    return loadComposite(document, data, size, fontType, true);
+    return loadComposite(document, data, size, fontType, cid, true);
 }
 
-pdf_obj* FPDFText_LoadCompositeFont(pdf_document* document, const uint8_t* data, uint32_t size)
+pdf_obj* FPDFText_LoadFont(pdf_document* document, const uint8_t* data, uint32_t size, int fontType, int cid)
 {
-    if (!vtq::ctx() || !document || !data || size < 4 || size > (uint32_t)INT32_MAX)
-        return nullptr;
-    const int fontType = std::memcmp(data, "OTTO", 4) == 0 ? FPDF_FONT_TYPE1 : FPDF_FONT_TRUETYPE;
-    return loadComposite(document, data, size, fontType, false);
+    return loadComposite(document, data, size, fontType, cid, false);
 }
 
 pdf_obj* VTQFontDescriptor(fz_context* ctx, pdf_obj* font)
