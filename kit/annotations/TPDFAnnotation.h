@@ -449,6 +449,10 @@ protected:
         std::string iconName;
         bool hidden = false;
         uint64_t pass = 0;
+        // Text boxes and widgets: whether the dictionary has a normal appearance, and its turn in
+        // quarter turns.
+        bool hasAppearance = false;
+        int appearanceRotation = 0;
     };
     // The facts for this drawing: those a drawing pass prepared (used once), else read now in
     // one engine call. False when unbound or hidden (by the file or by the kit): nothing is drawn.

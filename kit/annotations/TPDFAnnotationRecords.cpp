@@ -229,6 +229,10 @@ TPDFAnnotation::DrawingFacts TPDFAnnotation::readDrawingFacts(VTQPDFAnnotation* 
         if (facts.subtype == VTQ_ANNOTATION_TEXT)
             if (const char* name = annotation->GetIconName())
                 facts.iconName = name;
+        if (facts.subtype == VTQ_ANNOTATION_FREETEXT || facts.subtype == VTQ_ANNOTATION_WIDGET) {
+            facts.hasAppearance = annotation->HasAp() != 0;
+            facts.appearanceRotation = facts.hasAppearance ? annotation->GetAPRotation() : 0;
+        }
     });
     return facts;
 }
