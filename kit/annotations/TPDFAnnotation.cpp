@@ -849,9 +849,7 @@ void TPDFAnnotation::genericPropertiesWithAnnotation(const TPDFAnnotation& sourc
 {
     if (!source.m_annotation)
         return;
-    VTQPDFAnnotation* engine = nullptr;
-    engineTask([&] { engine = new VTQPDFAnnotation(*source.m_annotation); });
-    m_annotation = engine;
+    m_annotation = makeEngineCopy(source);
     m_isDrawAppearanceStream = source.m_isDrawAppearanceStream;
     // The copied dictionary already holds the source's rectangle with its border inside: taking
     // over the width first keeps the border setters from growing it again.
@@ -864,6 +862,14 @@ void TPDFAnnotation::genericPropertiesWithAnnotation(const TPDFAnnotation& sourc
     setColor(source.m_color);
     readRotationAndPopup();
     m_annotationRotation = 0;
+}
+
+VTQPDFAnnotation* TPDFAnnotation::makeEngineCopy(const TPDFAnnotation& source) const
+{
+    VTQPDFAnnotation* engine = nullptr;
+    if (source.m_annotation)
+        engineTask([&] { engine = new VTQPDFAnnotation(*source.m_annotation); });
+    return engine;
 }
 
 std::shared_ptr<const VTQPDFFieldState> TPDFAnnotation::editState() const

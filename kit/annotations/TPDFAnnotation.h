@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QFont>
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
@@ -118,8 +119,13 @@ public:
     bool setButtonWidgetStateString(const std::optional<QString>& text);
     // The shown texts of a choice widget's items; empty for other kinds.
     std::vector<QString> choices() const;
+    // A choice widget's options become these texts, each shown and exported as itself; nothing
+    // for other kinds.
+    void setChoices(const std::vector<QString>& choices);
     // A push button's action; none for other kinds.
     std::shared_ptr<class TPDFAction> mouseUpAction() const;
+    // A push button's action; ignored for other kinds.
+    void setMouseUpAction(const std::shared_ptr<class TPDFAction>& action);
     bool shouldDisplay() const { return !isHidden(); }
     void setShouldDisplay(bool display) { setHidden(!display); }
     // The Print bit (4); without readable flags, printing is the only flag written.
@@ -237,6 +243,8 @@ public:
     std::shared_ptr<TPDFAnnotation> copy() const;
     // Binds a copy of the source's engine annotation and takes over its common properties.
     virtual void genericPropertiesWithAnnotation(const TPDFAnnotation& source);
+    // The engine copy a copy binds: a plain annotation here, a widget of its kind for widgets.
+    virtual VTQPDFAnnotation* makeEngineCopy(const TPDFAnnotation& source) const;
     // A new annotation of this object's class on the document, unbound until the subclass's kind
     // is made; false without an engine document.
     bool initWithDocument(const std::shared_ptr<TPDFDocument>& document);
@@ -291,6 +299,11 @@ public:
     // 2 right) and back.
     static int64_t alignmentFromQuadding(int quadding);
     static int quaddingFromAlignment(int64_t alignment);
+    // The platform font of a PostScript name at a size (12 for none); "Helvetica" for an empty
+    // name or one no installed family answers.
+    static QFont platformFont(const QString& name, double size);
+    // The PostScript name of a platform font's family and style.
+    static QString faceName(const QFont& font);
 
     // --- rotation (TPDFAnnotationRotation.cpp) ---
     // Stamps, signature stamps and widgets turn as a whole about the centre of their unturned

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointF>
+#include <QTextOption>
 #include <QTransform>
 
 #include <cmath>
@@ -55,6 +56,13 @@ inline void setDash(QPen& pen, const std::vector<double>& lengths)
     pen.setDashPattern(pattern);
     pen.setDashOffset(0);
 }
+
+// Text laid into a rectangle of a page-space painter, wrapped at any character and set from the
+// rectangle's top edge down, in the colour and alignment given (clipped to the rectangle).
+void drawWrappedText(QPainter* context, const QString& text, const QFont& font, const QColor& color,
+                     Qt::Alignment alignment, const QRectF& rect);
+// The height such text takes at that width.
+double wrappedTextHeight(const QString& text, const QFont& font, double width);
 
 // A drawing kept as an image at the device's scale, for drawings that take long to make and are
 // laid down over what is there (source over, full opacity, colours drawn as they are): drawn

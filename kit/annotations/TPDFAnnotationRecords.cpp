@@ -2,11 +2,15 @@
 
 #include "annotations/TPDFAnnotation.h"
 
+#include "fonts/TPDFFont.h"
+
 #include "page/TPDFPage.h"
 #include "queues/CTaskQueueManager.h"
 
 #include "core/annots/VTQPDFAnnotation.h"
 #include "core/page/VTQPDFPage.h"
+
+#include <QFontDatabase>
 
 #include <QPainter>
 
@@ -296,3 +300,27 @@ bool TPDFAnnotation::beginOwnDrawing(int64_t box, QPainter* context, DrawingFact
     context->setRenderHint(QPainter::Antialiasing);
     return true;
 }
+
+QFont TPDFAnnotation::platformFont(const QString& name, double size)
+{
+    QFont font(QStringLiteral("Helvetica"));
+    if (!name.isEmpty()) {
+        const TPDFFont kit = TPDFFont::mappingFontWithFontString(name);
+        const QString family = kit.familyName().value_or(QString());
+        if (!family.isEmpty() && QFontDatabase::hasFamily(family)) {
+            font = QFont(family);
+            if (kit.styleName() && !kit.styleName()->isEmpty())
+                font.setStyleName(*kit.styleName());
+        }
+    }
+    font.setPointSizeF(size > 0 ? size : 12);
+    return font;
+}
+
+QString TPDFAnnotation::faceName(const QFont& font)
+{
+    const QString style = font.styleName();
+    return TPDFFont::getMappingStringWithPDFFont(
+        TPDFFont(font.family(), style.isEmpty() ? std::nullopt : std::optional<QString>(style)));
+}
+

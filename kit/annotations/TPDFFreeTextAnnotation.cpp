@@ -9,7 +9,6 @@
 
 #include <QFontDatabase>
 #include <QPainter>
-#include <QTextLayout>
 
 #include <algorithm>
 
@@ -67,29 +66,6 @@ Qt::Alignment textAlignment(int64_t alignment)
 }  // namespace
 
 // --- fonts ---
-
-QFont TPDFFreeTextAnnotation::platformFont(const QString& name, double size)
-{
-    QFont font(kHelvetica);
-    if (!name.isEmpty()) {
-        const TPDFFont kit = TPDFFont::mappingFontWithFontString(name);
-        const QString family = kit.familyName().value_or(QString());
-        if (!family.isEmpty() && QFontDatabase::hasFamily(family)) {
-            font = QFont(family);
-            if (kit.styleName() && !kit.styleName()->isEmpty())
-                font.setStyleName(*kit.styleName());
-        }
-    }
-    font.setPointSizeF(size > 0 ? size : 12);
-    return font;
-}
-
-QString TPDFFreeTextAnnotation::faceName(const QFont& font)
-{
-    const QString style = font.styleName();
-    return TPDFFont::getMappingStringWithPDFFont(
-        TPDFFont(font.family(), style.isEmpty() ? std::nullopt : std::optional<QString>(style)));
-}
 
 QString TPDFFreeTextAnnotation::mappedName() const
 {
@@ -622,24 +598,8 @@ void TPDFFreeTextAnnotation::drawWithBox(int64_t box, QPainter* context)
         QColor textColor = m_fontColor ? *m_fontColor : QColor(Qt::black);
         if (m_fontColor)
             textColor.setAlphaF(float(opacity));
-        QTextOption option(textAlignment(m_alignment));
-        option.setWrapMode(QTextOption::WrapAnywhere);
-        QTextLayout layout(contents(), font());
-        layout.setTextOption(option);
-        layout.beginLayout();
-        double y = 0;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            line.setPosition(QPointF(0, y));
-            y += line.height();
-        }
-        layout.endLayout();
-        // The page is y up; the layout runs downward from the rectangle's top edge.
-        context->translate(origin.x(), origin.y() + height);
-        context->scale(1, -1);
-        context->setPen(textColor);
-        context->setClipRect(QRectF(0, 0, width, height), Qt::IntersectClip);
-        layout.draw(context, QPointF(0, 0));
+        TPDFAnnotationPainting::drawWrappedText(context, contents(), font(), textColor, textAlignment(m_alignment),
+                                                QRectF(origin, QSizeF(width, height)));
     }
     context->restore();
 }

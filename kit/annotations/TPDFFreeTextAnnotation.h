@@ -66,12 +66,6 @@ public:
     // appearance.
     void drawWithBox(int64_t box, QPainter* context) override;
 
-    // The platform font of a PostScript name at a size; "Helvetica" for an empty name or one no
-    // installed family answers.
-    static QFont platformFont(const QString& name, double size);
-    // The PostScript name of a platform font's family and style.
-    static QString faceName(const QFont& font);
-
 private:
     QString mappedName() const;
     void reportFontChanges(const QVariant& font, const QVariant& cFont, double size);

@@ -67,13 +67,14 @@ inline QJsonObject referredDict(const std::filesystem::path& file, const QJsonVa
     return objectsInFile(file).value("obj:" + ref.toString()).toObject().value("value").toObject();
 }
 
-// A 612 × 792 page with the annotation dictionaries (objects 100 on) and further page entries,
-// opened.
+// A 612 × 792 page with the annotation dictionaries (objects 100 on), further page entries and
+// further objects the annotations refer to (numbered on after them), opened.
 struct BlankDocument {
     orlo::test::FixtureFolder folder;
     std::shared_ptr<TPDFDocument> document;
     std::shared_ptr<TPDFPage> page;
-    explicit BlankDocument(const std::vector<std::string>& annots = {}, const std::string& pageEntries = "")
+    explicit BlankDocument(const std::vector<std::string>& annots = {}, const std::string& pageEntries = "",
+                           const std::vector<std::string>& extra = {})
     {
         std::string list;
         std::vector<std::string> objects;
@@ -81,6 +82,7 @@ struct BlankDocument {
             list += std::to_string(100 + i) + " 0 R ";
             objects.push_back("<</Type/Annot" + annots[i] + ">>");
         }
+        objects.insert(objects.end(), extra.begin(), extra.end());
         const std::string entries =
             "/MediaBox[0 0 612 792]" + pageEntries + (annots.empty() ? std::string() : "/Annots[" + list + "]");
         document = TPDFDocument::createWithURL(qpath(pagesFile(folder, "in.pdf", {entries}, objects)));

@@ -313,8 +313,9 @@ TEST(AnnotationTextBox, DrawsFillBorderAndTextInsideItsInsets)
             EXPECT_TRUE(near(canvas.at(at), colour)) << at.x() << "," << at.y() << ": " << describe(canvas.at(at));
         const QRectF ink = canvas.inkBounds(blue);
         if (!c.textStart) {
-            if (c.dict.find("/F 2") != std::string::npos)
+            if (c.dict.find("/F 2") != std::string::npos) {
                 EXPECT_TRUE(ink.isEmpty());
+            }
             continue;
         }
         ASSERT_FALSE(ink.isEmpty());
