@@ -1,5 +1,6 @@
 #include "annotations/TPDFAnnotationPainting.h"
 
+#include <QImage>
 #include <QTextLayout>
 
 namespace TPDFAnnotationPainting {
@@ -8,6 +9,19 @@ namespace {
 
 // At most 4 MB an image: a drawing larger on the device is drawn directly.
 constexpr qint64 kMaxPixels = 1024 * 1024;
+
+// A device of 72 dots an inch: text laid out for it measures a point of font size as one unit
+// of page space, whatever the screen's resolution.
+QPaintDevice* pointDevice()
+{
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+        image.setDotsPerMeterX(qRound(72 / 0.0254));
+        image.setDotsPerMeterY(qRound(72 / 0.0254));
+        return image;
+    }();
+    return &device;
+}
 
 // Lines of the text at the width, from y = 0 down; the height they take.
 double layOut(QTextLayout& layout, Qt::Alignment alignment, double width)
@@ -33,7 +47,7 @@ void drawWrappedText(QPainter* context, const QString& text, const QFont& font, 
 {
     if (!context || text.isEmpty())
         return;
-    QTextLayout layout(text, font);
+    QTextLayout layout(text, QFont(font, pointDevice()), pointDevice());
     layOut(layout, alignment, rect.width());
     context->save();
     // The page is y up; the layout runs downward from the rectangle's top edge.
@@ -49,7 +63,7 @@ double wrappedTextHeight(const QString& text, const QFont& font, double width)
 {
     if (text.isEmpty())
         return 0;
-    QTextLayout layout(text, font);
+    QTextLayout layout(text, QFont(font, pointDevice()), pointDevice());
     return layOut(layout, Qt::AlignLeft, width);
 }
 

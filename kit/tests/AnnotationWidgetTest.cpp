@@ -4,6 +4,7 @@
 #include "annotations/TPDFButtonWidgetAnnotation.h"
 #include "annotations/TPDFChoiceWidgetAnnotation.h"
 #include "annotations/TPDFTextWidgetAnnotation.h"
+#include "annotations/TPDFAnnotationPainting.h"
 #include "config/TPDFKitConfig.h"
 #include "document/TPDFDocument.h"
 #include "navigation/TPDFAction.h"
@@ -351,4 +352,175 @@ TEST(AnnotationWidget, ChoiceOptionsAndSelections)
     const auto saved = file.save();
     EXPECT_EQ(saved.at(0).dict.value("/Opt").toArray().size(), 3);
     EXPECT_EQ(saved.at(1).dict.value("/V").toString(), "u:typed");
+}
+
+namespace {
+
+// The first widget of a page of these dictionaries drawn by itself.
+struct DrawnWidget {
+    std::unique_ptr<BlankDocument> file;
+    std::shared_ptr<TPDFWidgetAnnotation> widget;
+    Canvas canvas;
+    explicit DrawnWidget(const std::string& dict, std::function<void(TPDFWidgetAnnotation&)> prepare = {})
+        : file(std::make_unique<BlankDocument>(std::vector<std::string>{"/Subtype/Widget" + dict}))
+    {
+        if (file->page)
+            widget = std::dynamic_pointer_cast<TPDFWidgetAnnotation>(file->page->annotations()->at(0));
+        if (!widget)
+            return;
+        widget->setIsDrawAppearanceStream(false);
+        if (prepare)
+            prepare(*widget);
+        drawChecked(*widget, canvas);
+    }
+    QImage image()
+    {
+        canvas.at(QPointF(1, 1));
+        return canvas.image;
+    }
+};
+
+const QColor kBlue(0, 0, 255), kWhite(Qt::white), kBlack(Qt::black);
+
+}  // namespace
+
+TEST(AnnotationWidgetDrawing, CheckMarksByStyle)
+{
+    const std::string box = "/FT/Btn/T(b)/Rect[100 100 140 140]/V/Yes/AS/Yes/DA(/Helv 12 Tf 0 0 1 rg)";
+    const std::string radio = "/FT/Btn/Ff 32768/T(r)/Rect[100 100 140 140]/V/Yes/AS/Yes/DA(/Helv 12 Tf 0 0 1 rg)";
+    DrawnWidget tick(box + "/MK<</CA(4)>>");
+    DrawnWidget dot(radio + "/MK<</CA(l)>>");
+    ASSERT_TRUE(tick.widget && dot.widget);
+    const struct {
+        const char* name;
+        std::string dict;
+        QImage same;  // drawn as this one
+        bool differs;
+    } cases[] = {
+        {"a star check box shows the tick", box + "/MK<</CA(H)>>", tick.image(), false},
+        {"a square check box shows the tick", box + "/MK<</CA(n)>>", tick.image(), false},
+        {"a cross check box is no tick", box + "/MK<</CA(8)>>", tick.image(), true},
+        {"a circle check box shows the dot", box + "/MK<</CA(l)>>", dot.image(), false},
+        {"a diamond radio button keeps the dot", radio + "/MK<</CA(u)>>", dot.image(), false},
+        {"a cross radio button is no dot", radio + "/MK<</CA(8)>>", dot.image(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawnWidget drawn(c.dict);
+        ASSERT_TRUE(drawn.widget);
+        EXPECT_FALSE(drawn.canvas.inkBounds(kBlue).isEmpty()) << "no mark in the check colour";
+        EXPECT_EQ(drawn.image() != c.same, c.differs);
+    }
+    // Off: the frame only.
+    DrawnWidget off(box + "/AS/Off/V/Off/MK<</CA(4)>>");
+    ASSERT_TRUE(off.widget);
+    EXPECT_TRUE(off.canvas.inkBounds(kBlue).isEmpty());
+}
+
+TEST(AnnotationWidgetDrawing, TheDotTakesTheLargerSide)
+{
+    // Inner rectangle 38 × 18: a dot of 0.6 × 38, taller than the button.
+    DrawnWidget radio("/FT/Btn/Ff 32768/T(r)/Rect[100 100 140 120]/BS<</W 2>>/V/Yes/AS/Yes/DA(/Helv 12 Tf 0 0 1 rg)"
+                      "/MK<</CA(l)>>");
+    ASSERT_TRUE(radio.widget);
+    const QRectF ink = radio.canvas.inkBounds(kBlue);
+    EXPECT_NEAR(ink.width(), 22.8, 0.8);
+    EXPECT_NEAR(ink.height(), 22.8, 0.8);
+    EXPECT_NEAR(ink.center().x(), 120, 0.5);
+    EXPECT_NEAR(ink.center().y(), 110, 0.5);
+}
+
+TEST(AnnotationWidgetDrawing, FrameBackgroundAndHidden)
+{
+    const QColor red(255, 0, 0), yellow(255, 255, 0);
+    const struct {
+        const char* name;
+        std::string dict;
+        std::vector<std::pair<QPointF, QColor>> probes;
+    } cases[] = {
+        {"border and fill", "/FT/Tx/T(t)/Rect[100 100 200 140]/BS<</W 4>>/MK<</BC[1 0 0]/BG[1 1 0]>>",
+         {{{100.5, 120}, red}, {{103, 120}, yellow}, {{150, 120}, yellow}, {{97, 120}, kWhite}}},
+        {"a radio button's frame is an ellipse", "/FT/Btn/Ff 32768/T(r)/Rect[100 100 140 140]/BS<</W 2>>/MK<</BC[1 0 0]>>",
+         {{{100.5, 120}, red}, {{101, 101}, kWhite}}},
+        {"no colours: nothing", "/FT/Tx/T(t)/Rect[100 100 200 140]/BS<</W 4>>", {{{100.5, 120}, kWhite}, {{150, 120}, kWhite}}},
+        {"hidden: nothing", "/FT/Tx/T(t)/F 2/Rect[100 100 200 140]/MK<</BC[1 0 0]/BG[1 1 0]>>",
+         {{{100.5, 120}, kWhite}, {{150, 120}, kWhite}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawnWidget drawn(c.dict);
+        ASSERT_TRUE(drawn.widget);
+        for (const auto& [at, colour] : c.probes)
+            EXPECT_TRUE(near(drawn.canvas.at(at), colour)) << at.x() << "," << at.y() << ": " << describe(drawn.canvas.at(at));
+    }
+}
+
+TEST(AnnotationWidgetDrawing, ListRowsStopAtTheBottomAndComboShowsItsArrow)
+{
+    const QColor highlight = QColor::fromRgbF(0, 0.2f, 113.0f / 255);
+    // Two and a half rows high, whatever the installed font's line height.
+    const double row =
+        TPDFAnnotationPainting::wrappedTextHeight("one", TPDFAnnotation::platformFont("Helvetica", 12), 100);
+    const std::string list = "/FT/Ch/T(l)/Rect[100 100 200 " + std::to_string(int(100 + 2.5 * row)) +
+                             "]/BS<</W 0>>/DA(/Helvetica 12 Tf 0 g)/Opt[(one)(two)(three)]";
+    const struct {
+        const char* name;
+        int64_t selected;
+        bool highlighted;
+    } cases[] = {
+        {"the second row is drawn", 1, true},
+        // The third row would end below the bottom.
+        {"the third row is cut", 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawnWidget drawn(list, [&](TPDFWidgetAnnotation& w) {
+            auto* choice = dynamic_cast<TPDFChoiceWidgetAnnotation*>(&w);
+            ASSERT_TRUE(choice);
+            // Held by the object: the drawing shows the index it holds.
+            choice->reloadData();
+            choice->setSelectItemAtIndex(c.selected);
+        });
+        ASSERT_TRUE(drawn.widget);
+        EXPECT_EQ(!drawn.canvas.inkBounds(highlight, 20).isEmpty(), c.highlighted);
+        // The first row's text sits at the top.
+        const QRectF ink = drawn.canvas.inkBounds(kBlack, 200);
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_GT(ink.bottom(), 100 + 2 * row);
+    }
+
+    DrawnWidget combo("/FT/Ch/Ff 131072/T(c)/Rect[100 100 200 124]/BS<</W 0>>/DA(/Helv 12 Tf 0 g)");
+    ASSERT_TRUE(combo.widget);
+    // Arrow 6 wide, 5.16 high, its right edge 5 points inside the right edge, pointing down.
+    const QRectF arrow = combo.canvas.inkBounds(kBlack, 200);
+    EXPECT_NEAR(arrow.right(), 195, 0.6);
+    EXPECT_NEAR(arrow.width(), 6, 0.8);
+    EXPECT_NEAR(arrow.height(), 5.16, 0.8);
+    EXPECT_TRUE(near(combo.canvas.at(QPointF(192, 113.5)), kBlack, 200));
+    EXPECT_TRUE(near(combo.canvas.at(QPointF(189.5, 110.2)), kWhite, 200));
+}
+
+TEST(AnnotationWidgetDrawing, TextFieldLinesTheirValue)
+{
+    const struct {
+        const char* name;
+        std::string dict;
+        bool centredBand;
+    } cases[] = {
+        {"one line in the middle", "/FT/Tx/T(t)/Rect[100 100 200 140]/DA(/Helv 12 Tf 0 g)/V(Hi)", true},
+        {"several lines from the top", "/FT/Tx/Ff 4096/T(t)/Rect[100 100 200 140]/DA(/Helv 12 Tf 0 g)/V(Hi)", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawnWidget drawn(c.dict);
+        ASSERT_TRUE(drawn.widget);
+        const QRectF ink = drawn.canvas.inkBounds(kBlack, 200);
+        ASSERT_FALSE(ink.isEmpty());
+        if (c.centredBand) {
+            EXPECT_LT(ink.bottom(), 130);
+            EXPECT_GT(ink.top(), 108);
+        } else {
+            EXPECT_GT(ink.bottom(), 132);
+        }
+    }
 }
