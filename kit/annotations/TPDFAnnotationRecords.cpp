@@ -203,7 +203,9 @@ bool TPDFAnnotation::writeInteriorColor(const std::optional<QColor>& color, bool
     });
     if (!ok)
         return false;
+    const QVariant before = stored ? QVariant(*stored) : QVariant();
     stored = rgb ? std::optional<QColor>(QColor::fromRgbF(rgb->redF(), rgb->greenF(), rgb->blueF())) : std::nullopt;
+    reportChange(QStringLiteral("interiorColor"), before, stored ? QVariant(*stored) : QVariant());
     return true;
 }
 

@@ -57,10 +57,10 @@ void TPDFTextWidgetAnnotation::setStringValue(const QString& value)
         return;
     const QString before = stringValue();
     std::vector<unsigned short> units(value.utf16(), value.utf16() + value.size());
-    int ok = 0;
-    onEngine([&] { ok = field->SetText(units.data(), int(units.size())); });
-    // The text is refused by the field's format, or the form's recalculation failed after it.
-    if (!ok || stringValue() != value)
+    // The engine answers the form's recalculation; whether the field took the text is what it
+    // holds afterwards (a text its format refuses is not stored).
+    onEngine([&] { field->SetText(units.data(), int(units.size())); });
+    if (stringValue() != value)
         return;
     markDocumentChanged();
     updateAppearanceStream();
