@@ -24,6 +24,7 @@ class TPDFDocument;
 class TPDFPage;
 class VTQPDFAnnotation;
 class VTQPDFFieldState;
+struct VTQ_FREETEXT_DA;
 
 // What the engine tells of one annotation entry, enough to pick its kit class.
 struct TPDFAnnotationKind {
@@ -428,6 +429,16 @@ protected:
     void buildRotationState();
     // Turnable kinds: stamps, signature stamps, widgets.
     bool isTurnable() const;
+
+    // Reads the default appearance (an empty record when there is none), lets `change` edit it and
+    // writes it back, marking the document changed; false when unbound or not written.
+    bool editDefaultAppearance(const std::function<void(VTQ_FREETEXT_DA&)>& change);
+    // The text colour of a default appearance by its kind (grey, RGB, CMYK), opaque; none for a
+    // record without a colour.
+    static std::optional<QColor> appearanceColor(const VTQ_FREETEXT_DA& da);
+    // UTF-16 text out of the engine: the first call answers the byte length with its two-byte
+    // terminator, the second fills the buffer. Empty when there is none.
+    static QString readEngineText(const std::function<int(unsigned short*, int)>& read);
 
     // Tells the change hook when the values differ.
     void reportChange(const QString& key, const QVariant& oldValue, const QVariant& newValue);

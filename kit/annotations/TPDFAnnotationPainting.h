@@ -57,6 +57,17 @@ inline void setDash(QPen& pen, const std::vector<double>& lengths)
     pen.setDashOffset(0);
 }
 
+// The kit's text alignment (0 left, 1 right, 2 centre, 3 justified; any other left) as Qt's.
+inline Qt::Alignment textAlignment(int64_t alignment)
+{
+    switch (alignment) {
+    case 1: return Qt::AlignRight;
+    case 2: return Qt::AlignHCenter;
+    case 3: return Qt::AlignJustify;
+    default: return Qt::AlignLeft;
+    }
+}
+
 // Text laid into a rectangle of a page-space painter, wrapped at any character and set from the
 // rectangle's top edge down, in the colour and alignment given (clipped to the rectangle).
 void drawWrappedText(QPainter* context, const QString& text, const QFont& font, const QColor& color,

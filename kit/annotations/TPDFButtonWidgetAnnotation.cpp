@@ -102,13 +102,10 @@ std::optional<QString> TPDFButtonWidgetAnnotation::caption() const
     auto* button = dynamic_cast<VTQPDFWidgetButton*>(m_annotation);
     if (!button || controlType() != 0)
         return std::nullopt;
-    int bytes = 0;
-    onEngine([&] { bytes = button->GetButtonTitle(nullptr, 0); });
-    if (bytes <= 2)
+    const QString title = readEngineText([button](unsigned short* b, int n) { return button->GetButtonTitle(b, n); });
+    if (title.isEmpty())
         return std::nullopt;
-    std::vector<unsigned short> buffer(size_t(bytes + 1) / 2, 0);
-    onEngine([&] { button->GetButtonTitle(buffer.data(), bytes); });
-    return QString::fromUtf16(reinterpret_cast<const char16_t*>(buffer.data()), qsizetype(bytes / 2 - 1));
+    return title;
 }
 
 void TPDFButtonWidgetAnnotation::setCaption(const QString& caption)

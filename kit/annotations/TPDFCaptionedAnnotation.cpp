@@ -75,14 +75,7 @@ void TPDFCaptionedAnnotation::setCFont(const std::optional<TPDFFont>& font)
     if (!m_annotation || !font)
         return;
     const std::string name = TPDFFont::getMappingStringWithPDFFont(*font).toStdString();
-    int ok = 0;
-    onEngine([&] {
-        VTQ_FREETEXT_DA da;
-        m_annotation->GetFreetextDa(&da);
-        da.fontName = name;
-        ok = m_annotation->SetFreetextDa(da);
-    });
-    if (!ok)
+    if (!editDefaultAppearance([&](VTQ_FREETEXT_DA& da) { da.fontName = name; }))
         return;
     const QString before = TPDFFont::getMappingStringWithPDFFont(m_cFont);
     m_cFont = *font;
@@ -94,14 +87,7 @@ void TPDFCaptionedAnnotation::setFontSize(double size)
 {
     if (!m_annotation)
         return;
-    int ok = 0;
-    onEngine([&] {
-        VTQ_FREETEXT_DA da;
-        m_annotation->GetFreetextDa(&da);
-        da.fontSize = float(size);
-        ok = m_annotation->SetFreetextDa(da);
-    });
-    if (!ok)
+    if (!editDefaultAppearance([&](VTQ_FREETEXT_DA& da) { da.fontSize = float(size); }))
         return;
     const double before = m_fontSize;
     m_fontSize = size;
@@ -114,18 +100,13 @@ void TPDFCaptionedAnnotation::setFontColor(const std::optional<QColor>& color)
     if (!m_annotation || !color)
         return;
     const QColor rgb = color->toRgb();
-    int ok = 0;
-    onEngine([&] {
-        VTQ_FREETEXT_DA da;
-        m_annotation->GetFreetextDa(&da);
-        da.color[0] = float(rgb.redF());
-        da.color[1] = float(rgb.greenF());
-        da.color[2] = float(rgb.blueF());
-        da.color[3] = 0;
-        da.colorComponents = 3;
-        ok = m_annotation->SetFreetextDa(da);
-    });
-    if (!ok)
+    if (!editDefaultAppearance([&](VTQ_FREETEXT_DA& da) {
+            da.color[0] = float(rgb.redF());
+            da.color[1] = float(rgb.greenF());
+            da.color[2] = float(rgb.blueF());
+            da.color[3] = 0;
+            da.colorComponents = 3;
+        }))
         return;
     const QColor before = m_fontColor;
     m_fontColor = QColor::fromRgbF(rgb.redF(), rgb.greenF(), rgb.blueF());

@@ -23,20 +23,6 @@ QColor opaqueRGB(float r, float g, float b)
     return QColor::fromRgbF(std::clamp(r, 0.0f, 1.0f), std::clamp(g, 0.0f, 1.0f), std::clamp(b, 0.0f, 1.0f));
 }
 
-// The text colour of a default appearance by its kind; none for a kind without a colour.
-std::optional<QColor> appearanceColor(const VTQ_FREETEXT_DA& da)
-{
-    const float* c = da.color;
-    switch (da.colorComponents) {
-    case 4:
-        return QColor::fromCmykF(std::clamp(c[0], 0.0f, 1.0f), std::clamp(c[1], 0.0f, 1.0f), std::clamp(c[2], 0.0f, 1.0f),
-                                 std::clamp(c[3], 0.0f, 1.0f));
-    case 3: return opaqueRGB(c[0], c[1], c[2]);
-    case 1: return opaqueRGB(c[0], c[0], c[0]);
-    default: return std::nullopt;
-    }
-}
-
 // The name and size the reading rules take: the first span's, else the rich text's own, else the
 // default appearance's. False when neither the rich text nor the default appearance reads.
 struct FontChoice {
@@ -51,16 +37,6 @@ QVariant fontVariant(const std::optional<QFont>& font) { return font ? QVariant(
 QVariant kitFontVariant(const std::optional<TPDFFont>& font)
 {
     return font ? QVariant::fromValue(TPDFFont::getMappingStringWithPDFFont(*font)) : QVariant();
-}
-
-Qt::Alignment textAlignment(int64_t alignment)
-{
-    switch (alignment) {
-    case 1: return Qt::AlignRight;
-    case 2: return Qt::AlignHCenter;
-    case 3: return Qt::AlignJustify;
-    default: return Qt::AlignLeft;
-    }
 }
 
 }  // namespace
@@ -598,7 +574,8 @@ void TPDFFreeTextAnnotation::drawWithBox(int64_t box, QPainter* context)
         QColor textColor = m_fontColor ? *m_fontColor : QColor(Qt::black);
         if (m_fontColor)
             textColor.setAlphaF(float(opacity));
-        TPDFAnnotationPainting::drawWrappedText(context, contents(), font(), textColor, textAlignment(m_alignment),
+        TPDFAnnotationPainting::drawWrappedText(context, contents(), font(), textColor,
+                                                TPDFAnnotationPainting::textAlignment(m_alignment),
                                                 QRectF(origin, QSizeF(width, height)));
     }
     context->restore();

@@ -116,63 +116,46 @@ std::vector<QRectF> TPDFRedactAnnotation::areas() const
     return out;
 }
 
-std::optional<QColor> TPDFRedactAnnotation::interiorColor() const
+std::optional<QColor> TPDFRedactAnnotation::readColor(bool outline) const
 {
     float rgb[3];
     int ok = 0;
     if (m_annotation)
-        onEngine([&] { ok = m_annotation->GetFilledRGBColor(&rgb[0], &rgb[1], &rgb[2]); });
+        onEngine([&] {
+            ok = outline ? m_annotation->GetOCColor(&rgb[0], &rgb[1], &rgb[2])
+                         : m_annotation->GetFilledRGBColor(&rgb[0], &rgb[1], &rgb[2]);
+        });
     return colorFrom(ok != 0, rgb);
 }
 
-void TPDFRedactAnnotation::setInteriorColor(const std::optional<QColor>& color)
-{
-    if (!m_annotation)
-        return;
-    const auto stored = opaqueOrNone(color);
-    int ok = 0;
-    onEngine([&] {
-        ok = stored ? m_annotation->SetFilledRGBColor(float(stored->redF()), float(stored->greenF()), float(stored->blueF()))
-                    : m_annotation->ClearFilledRGBColor();
-    });
-    if (ok)
-        updateAppearanceStream();
-}
-
-bool TPDFRedactAnnotation::removeInteriorColor()
+bool TPDFRedactAnnotation::writeColor(bool outline, const std::optional<QColor>& color)
 {
     if (!m_annotation)
         return false;
-    int ok = 0;
-    onEngine([&] { ok = m_annotation->ClearFilledRGBColor(); });
-    if (!ok)
-        return false;
-    updateAppearanceStream();
-    return true;
-}
-
-std::optional<QColor> TPDFRedactAnnotation::borderColor() const
-{
-    float rgb[3];
-    int ok = 0;
-    if (m_annotation)
-        onEngine([&] { ok = m_annotation->GetOCColor(&rgb[0], &rgb[1], &rgb[2]); });
-    return colorFrom(ok != 0, rgb);
-}
-
-void TPDFRedactAnnotation::setBorderColor(const std::optional<QColor>& color)
-{
-    if (!m_annotation)
-        return;
     const auto stored = opaqueOrNone(color);
     int ok = 0;
     onEngine([&] {
-        ok = stored ? m_annotation->SetOCColor(float(stored->redF()), float(stored->greenF()), float(stored->blueF()))
-                    : m_annotation->ClearOCColor();
+        if (stored) {
+            const float r = float(stored->redF()), g = float(stored->greenF()), b = float(stored->blueF());
+            ok = outline ? m_annotation->SetOCColor(r, g, b) : m_annotation->SetFilledRGBColor(r, g, b);
+        } else {
+            ok = outline ? m_annotation->ClearOCColor() : m_annotation->ClearFilledRGBColor();
+        }
     });
     if (ok)
         updateAppearanceStream();
+    return ok != 0;
 }
+
+std::optional<QColor> TPDFRedactAnnotation::interiorColor() const { return readColor(false); }
+
+void TPDFRedactAnnotation::setInteriorColor(const std::optional<QColor>& color) { writeColor(false, color); }
+
+bool TPDFRedactAnnotation::removeInteriorColor() { return writeColor(false, std::nullopt); }
+
+std::optional<QColor> TPDFRedactAnnotation::borderColor() const { return readColor(true); }
+
+void TPDFRedactAnnotation::setBorderColor(const std::optional<QColor>& color) { writeColor(true, color); }
 
 QString TPDFRedactAnnotation::overlayText() const
 {
@@ -195,16 +178,7 @@ void TPDFRedactAnnotation::setOverlayText(const QString& text)
 
 bool TPDFRedactAnnotation::writeDefaultAppearance(const std::function<void(VTQ_FREETEXT_DA&)>& change)
 {
-    if (!m_annotation)
-        return false;
-    int ok = 0;
-    onEngine([&] {
-        VTQ_FREETEXT_DA da;
-        m_annotation->GetFreetextDa(&da);
-        change(da);
-        ok = m_annotation->SetFreetextDa(da);
-    });
-    if (!ok)
+    if (!editDefaultAppearance(change))
         return false;
     updateAppearanceStream();
     return true;
@@ -258,13 +232,7 @@ std::optional<QColor> TPDFRedactAnnotation::fontColor() const
     onEngine([&] { ok = m_annotation->GetFreetextDa(&da); });
     if (!ok)
         return std::nullopt;
-    const auto c = [&](int i) { return std::clamp(da.color[i], 0.0f, 1.0f); };
-    switch (da.colorComponents) {
-    case 4: return QColor::fromCmykF(c(0), c(1), c(2), c(3));
-    case 3: return QColor::fromRgbF(c(0), c(1), c(2));
-    case 1: return QColor::fromRgbF(c(0), c(0), c(0));
-    default: return std::nullopt;
-    }
+    return appearanceColor(da);
 }
 
 void TPDFRedactAnnotation::setFontColor(const std::optional<QColor>& color)
@@ -332,8 +300,7 @@ void TPDFRedactAnnotation::drawWithBox(int64_t box, QPainter* context)
     const QString text = overlayText();
     const QFont shown = font().value_or(platformFont(QStringLiteral("Helvetica"), 12));
     const QColor textColor = fontColor().value_or(QColor(Qt::white));
-    const int64_t align = alignment();
-    const Qt::Alignment flags = align == 1 ? Qt::AlignRight : align == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+    const Qt::Alignment flags = TPDFAnnotationPainting::textAlignment(alignment());
     for (const QRectF& area : areas()) {
         context->fillRect(area, fill);
         TPDFAnnotationPainting::drawWrappedText(context, text, shown, textColor, flags, area);

@@ -62,6 +62,9 @@ public:
 private:
     bool writeDefaultAppearance(const std::function<void(VTQ_FREETEXT_DA&)>& change);
     std::vector<QRectF> areas() const;
+    // The outline (/OC) or fill (/IC) colour.
+    std::optional<QColor> readColor(bool outline) const;
+    bool writeColor(bool outline, const std::optional<QColor>& color);
 
     std::optional<TPDFFont> m_cFont;
     double m_fontSize = 0;

@@ -129,13 +129,8 @@ QString TPDFTextWidgetAnnotation::defaultValue() const
     auto* field = dynamic_cast<VTQPDFWidgetTextField*>(m_annotation);
     if (!field)
         return QString(QLatin1String(""));
-    int bytes = 0;
-    onEngine([&] { bytes = field->GetDefaultValue(nullptr, 0); });
-    if (bytes <= 2)
-        return QString(QLatin1String(""));
-    std::vector<unsigned short> buffer(size_t(bytes + 1) / 2, 0);
-    onEngine([&] { field->GetDefaultValue(buffer.data(), bytes); });
-    return QString::fromUtf16(reinterpret_cast<const char16_t*>(buffer.data()), qsizetype(bytes / 2 - 1));
+    const QString value = readEngineText([field](unsigned short* b, int n) { return field->GetDefaultValue(b, n); });
+    return value.isNull() ? QString(QLatin1String("")) : value;
 }
 
 void TPDFTextWidgetAnnotation::setDefaultValue(const QString& value)
@@ -227,9 +222,7 @@ void TPDFTextWidgetAnnotation::drawWithBox(int64_t box, QPainter* context)
         break;
     default: break;
     }
-    const int64_t align = alignment();
-    const Qt::Alignment flags = align == 1 ? Qt::AlignRight : align == 2 ? Qt::AlignHCenter : align == 3 ? Qt::AlignJustify
-                                                                                                        : Qt::AlignLeft;
-    TPDFAnnotationPainting::drawWrappedText(context, value, shown, textColor(), flags, rect);
+    TPDFAnnotationPainting::drawWrappedText(context, value, shown, textColor(),
+                                            TPDFAnnotationPainting::textAlignment(alignment()), rect);
     context->restore();
 }

@@ -30,17 +30,6 @@ std::vector<unsigned short> utf16Of(const QString& text)
     return std::vector<unsigned short>(text.utf16(), text.utf16() + text.size());
 }
 
-QColor daColor(const VTQ_FREETEXT_DA& da)
-{
-    const auto c = [&](int i) { return std::clamp(da.color[i], 0.0f, 1.0f); };
-    switch (da.colorComponents) {
-    case 4: return QColor::fromCmykF(c(0), c(1), c(2), c(3));
-    case 3: return QColor::fromRgbF(c(0), c(1), c(2));
-    case 1: return QColor::fromRgbF(c(0), c(0), c(0));
-    default: return QColor(0, 0, 0);
-    }
-}
-
 }  // namespace
 
 VTQPDFWidget* TPDFWidgetAnnotation::widget() const { return dynamic_cast<VTQPDFWidget*>(m_annotation); }
@@ -53,7 +42,7 @@ void TPDFWidgetAnnotation::bindWidget(VTQPDFAnnotation* widget)
     });
     // The text font chosen for the widget of no kind goes to its typed successor.
     if (m_font && widget)
-        writeAppearanceFont([&](VTQ_FREETEXT_DA& da) {
+        editDefaultAppearance([&](VTQ_FREETEXT_DA& da) {
             da.fontName = faceName(*m_font).toStdString();
             da.fontSize = float(m_fontSize > 0 ? m_fontSize : m_font->pointSizeF());
         });
@@ -115,7 +104,7 @@ void TPDFWidgetAnnotation::readWidgetStyle()
         m_font = platformFont(name, da.fontSize);
         m_cFont = name.isEmpty() ? TPDFFont(QStringLiteral("Helvetica"), QString()) : TPDFFont::mappingFontWithFontString(name);
         m_fontSize = da.fontSize;
-        m_fontColor = daColor(da);
+        m_fontColor = appearanceColor(da).value_or(QColor(0, 0, 0));
     }
 }
 
@@ -170,61 +159,38 @@ void TPDFWidgetAnnotation::takeStyleOf(const TPDFWidgetAnnotation& source)
 
 // --- style ---
 
-void TPDFWidgetAnnotation::setBorderColor(const std::optional<QColor>& color)
-{
-    VTQPDFWidget* engine = widget();
-    if (!engine)
-        return;
-    const std::optional<QColor> stored =
-        color && color->toRgb().alphaF() >= 0.01 ? std::optional<QColor>(opaque(*color)) : std::nullopt;
-    int ok = 0;
-    onEngine([&] {
-        ok = stored ? engine->SetWidgetBorderRGBColor(float(stored->redF()), float(stored->greenF()), float(stored->blueF()))
-                    : engine->ClearWidgetBorderRGBColor();
-    });
-    if (!ok)
-        return;
-    const QVariant before = m_borderColor ? QVariant(*m_borderColor) : QVariant();
-    m_borderColor = stored;
-    markDocumentChanged();
-    reportChange(QStringLiteral("borderColor"), before, stored ? QVariant(*stored) : QVariant());
-}
-
-void TPDFWidgetAnnotation::setBackgroundColor(const std::optional<QColor>& color)
-{
-    VTQPDFWidget* engine = widget();
-    if (!engine)
-        return;
-    const std::optional<QColor> stored =
-        color && color->toRgb().alphaF() >= 0.01 ? std::optional<QColor>(opaque(*color)) : std::nullopt;
-    int ok = 0;
-    onEngine([&] {
-        ok = stored ? engine->SetWidgetBgRGBColor(float(stored->redF()), float(stored->greenF()), float(stored->blueF()))
-                    : engine->ClearWidgetBgRGBColor();
-    });
-    if (!ok)
-        return;
-    const QVariant before = m_backgroundColor ? QVariant(*m_backgroundColor) : QVariant();
-    m_backgroundColor = stored;
-    markDocumentChanged();
-    reportChange(QStringLiteral("backgroundColor"), before, stored ? QVariant(*stored) : QVariant());
-}
-
-bool TPDFWidgetAnnotation::removeBackgroundColor()
+bool TPDFWidgetAnnotation::writeMKColor(bool border, const std::optional<QColor>& color)
 {
     VTQPDFWidget* engine = widget();
     if (!engine)
         return false;
+    const std::optional<QColor> stored =
+        color && color->toRgb().alphaF() >= 0.01 ? std::optional<QColor>(opaque(*color)) : std::nullopt;
     int ok = 0;
-    onEngine([&] { ok = engine->ClearWidgetBgRGBColor(); });
+    onEngine([&] {
+        if (stored) {
+            const float r = float(stored->redF()), g = float(stored->greenF()), b = float(stored->blueF());
+            ok = border ? engine->SetWidgetBorderRGBColor(r, g, b) : engine->SetWidgetBgRGBColor(r, g, b);
+        } else {
+            ok = border ? engine->ClearWidgetBorderRGBColor() : engine->ClearWidgetBgRGBColor();
+        }
+    });
     if (!ok)
         return false;
-    const QVariant before = m_backgroundColor ? QVariant(*m_backgroundColor) : QVariant();
-    m_backgroundColor.reset();
+    std::optional<QColor>& held = border ? m_borderColor : m_backgroundColor;
+    const QVariant before = held ? QVariant(*held) : QVariant();
+    held = stored;
     markDocumentChanged();
-    reportChange(QStringLiteral("backgroundColor"), before, QVariant());
+    reportChange(border ? QStringLiteral("borderColor") : QStringLiteral("backgroundColor"), before,
+                 stored ? QVariant(*stored) : QVariant());
     return true;
 }
+
+void TPDFWidgetAnnotation::setBorderColor(const std::optional<QColor>& color) { writeMKColor(true, color); }
+
+void TPDFWidgetAnnotation::setBackgroundColor(const std::optional<QColor>& color) { writeMKColor(false, color); }
+
+bool TPDFWidgetAnnotation::removeBackgroundColor() { return writeMKColor(false, std::nullopt); }
 
 void TPDFWidgetAnnotation::setBackgroundOpacity(double opacity)
 {
@@ -247,22 +213,6 @@ QFont TPDFWidgetAnnotation::font() const
     return platformFont(QStringLiteral("Helvetica"), m_fontSize > 0 ? m_fontSize : 12);
 }
 
-bool TPDFWidgetAnnotation::writeAppearanceFont(const std::function<void(VTQ_FREETEXT_DA&)>& change)
-{
-    if (!m_annotation)
-        return false;
-    int ok = 0;
-    onEngine([&] {
-        VTQ_FREETEXT_DA da;
-        m_annotation->GetFreetextDa(&da);
-        change(da);
-        ok = m_annotation->SetFreetextDa(da);
-    });
-    if (ok)
-        markDocumentChanged();
-    return ok != 0;
-}
-
 void TPDFWidgetAnnotation::setFont(const std::optional<QFont>& font)
 {
     if (!font)
@@ -270,7 +220,7 @@ void TPDFWidgetAnnotation::setFont(const std::optional<QFont>& font)
     const QString name = faceName(*font);
     const double size = font->pointSizeF();
     const double sizeBefore = m_fontSize;
-    if (!writeAppearanceFont([&](VTQ_FREETEXT_DA& da) {
+    if (!editDefaultAppearance([&](VTQ_FREETEXT_DA& da) {
             da.fontName = name.toStdString();
             da.fontSize = float(size);
         }))
@@ -287,7 +237,7 @@ void TPDFWidgetAnnotation::setCFont(const std::optional<TPDFFont>& font)
         return;
     const QString name = TPDFFont::getMappingStringWithPDFFont(*font);
     float size = 0;
-    if (!writeAppearanceFont([&](VTQ_FREETEXT_DA& da) {
+    if (!editDefaultAppearance([&](VTQ_FREETEXT_DA& da) {
             da.fontName = name.toStdString();
             size = da.fontSize;
         }))
@@ -302,7 +252,7 @@ void TPDFWidgetAnnotation::setCFont(const std::optional<TPDFFont>& font)
 void TPDFWidgetAnnotation::setFontSize(double size)
 {
     std::string name;
-    if (!writeAppearanceFont([&](VTQ_FREETEXT_DA& da) {
+    if (!editDefaultAppearance([&](VTQ_FREETEXT_DA& da) {
             da.fontSize = float(size);
             name = da.fontName;
         }))
@@ -319,7 +269,7 @@ void TPDFWidgetAnnotation::setFontColor(const std::optional<QColor>& color)
     if (!color)
         return;
     const QColor rgb = opaque(*color);
-    if (!writeAppearanceFont([&](VTQ_FREETEXT_DA& da) {
+    if (!editDefaultAppearance([&](VTQ_FREETEXT_DA& da) {
             da.color[0] = float(rgb.redF());
             da.color[1] = float(rgb.greenF());
             da.color[2] = float(rgb.blueF());
@@ -428,13 +378,8 @@ QString TPDFWidgetAnnotation::toolTips() const
     VTQPDFWidget* engine = widget();
     if (!engine)
         return {};
-    int bytes = 0;
-    onEngine([&] { bytes = engine->GetToolTips(nullptr, 0); });
-    if (bytes <= 2)
-        return QString(QLatin1String(""));
-    std::vector<unsigned short> buffer(size_t(bytes + 1) / 2, 0);
-    onEngine([&] { engine->GetToolTips(buffer.data(), bytes); });
-    return QString::fromUtf16(reinterpret_cast<const char16_t*>(buffer.data()), qsizetype(bytes / 2 - 1));
+    const QString tip = readEngineText([engine](unsigned short* b, int n) { return engine->GetToolTips(b, n); });
+    return tip.isNull() ? QString(QLatin1String("")) : tip;
 }
 
 void TPDFWidgetAnnotation::setToolTips(const QString& text)

@@ -102,5 +102,6 @@ protected:
     std::optional<QColor> m_fontColor;
 
 private:
-    bool writeAppearanceFont(const std::function<void(VTQ_FREETEXT_DA&)>& change);
+    // Writes or (for none, or below 1% alpha) clears the border or background colour of /MK.
+    bool writeMKColor(bool border, const std::optional<QColor>& color);
 };

@@ -13,14 +13,6 @@ using namespace kittest;
 
 namespace {
 
-std::vector<double> numbers(const QJsonValue& value)
-{
-    std::vector<double> out;
-    for (const auto& v : value.toArray())
-        out.push_back(v.toDouble());
-    return out;
-}
-
 std::shared_ptr<TPDFRedactAnnotation> newMark(BlankDocument& file)
 {
     auto mark = std::make_shared<TPDFRedactAnnotation>();
@@ -63,11 +55,11 @@ TEST(AnnotationRedact, EntriesRoundTrip)
     const auto saved = file.save();
     ASSERT_EQ(saved.size(), 1u);
     const QJsonObject& d = saved[0].dict;
-    EXPECT_EQ(numbers(d.value("/QuadPoints")),
+    EXPECT_EQ(numbersOf(d.value("/QuadPoints")),
               (std::vector<double>{10, 10, 50, 10, 10, 20, 50, 20, 60, 30, 90, 30, 60, 40, 90, 40}));
-    EXPECT_EQ(numbers(d.value("/Rect")), (std::vector<double>{10, 10, 90, 40}));
-    EXPECT_EQ(numbers(d.value("/IC")), (std::vector<double>{0, 0, 0}));
-    EXPECT_EQ(numbers(d.value("/OC")), (std::vector<double>{0, 0, 1}));
+    EXPECT_EQ(numbersOf(d.value("/Rect")), (std::vector<double>{10, 10, 90, 40}));
+    EXPECT_EQ(numbersOf(d.value("/IC")), (std::vector<double>{0, 0, 0}));
+    EXPECT_EQ(numbersOf(d.value("/OC")), (std::vector<double>{0, 0, 1}));
     EXPECT_EQ(d.value("/OverlayText").toString(), "u:Withheld");
     EXPECT_EQ(d.value("/Q").toInt(), 2);
     EXPECT_TRUE(d.value("/DA").toString().contains("20 Tf"));

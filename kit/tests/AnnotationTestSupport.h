@@ -30,6 +30,15 @@ inline void expectRect(const QRectF& got, const QRectF& expected, const char* wh
     EXPECT_NEAR(got.height(), expected.height(), 1e-3);
 }
 
+// The numbers of a qpdf array.
+inline std::vector<double> numbersOf(const QJsonValue& value)
+{
+    std::vector<double> out;
+    for (const auto& v : value.toArray())
+        out.push_back(v.toDouble());
+    return out;
+}
+
 // One annotation dictionary of a file as qpdf reads it: its object ("obj:12 0 R") and entries.
 struct FileAnnotation {
     std::string id;

@@ -43,14 +43,6 @@ std::shared_ptr<T> placed(BlankDocument& file, std::shared_ptr<T> widget, const 
 
 QString entry(const QJsonObject& dict, const char* key) { return dict.value(key).toString().mid(2); }
 
-std::vector<double> numbers(const QJsonValue& value)
-{
-    std::vector<double> out;
-    for (const auto& v : value.toArray())
-        out.push_back(v.toDouble());
-    return out;
-}
-
 }  // namespace
 
 TEST(AnnotationWidget, EveryKindIsCreatedPlacedAndSaved)
@@ -155,8 +147,8 @@ TEST(AnnotationWidget, EveryKindIsCreatedPlacedAndSaved)
     });
     ASSERT_NE(button, annots.end());
     const QJsonObject mk = button->dict.value("/MK").toObject();
-    EXPECT_EQ(numbers(mk.value("/BC")), (std::vector<double>{1, 0, 0}));
-    EXPECT_EQ(numbers(mk.value("/BG")), (std::vector<double>{1, 1, 0}));
+    EXPECT_EQ(numbersOf(mk.value("/BC")), (std::vector<double>{1, 0, 0}));
+    EXPECT_EQ(numbersOf(mk.value("/BG")), (std::vector<double>{1, 1, 0}));
     EXPECT_EQ(entry(mk, "/CA"), "Go");
     EXPECT_TRUE(button->dict.contains("/DA"));
     EXPECT_EQ(button->dict.value("/A").toObject().value("/S").toString(), "/URI");
