@@ -486,6 +486,10 @@ protected:
     // for the caller to restore, and `facts` holds what to draw.
     bool beginOwnDrawing(int64_t box, QPainter* context, DrawingFacts& facts);
     static DrawingFacts readDrawingFacts(VTQPDFAnnotation* annotation, class VTQPDFPage* page);
+    // The quarter turns that keep a text box's or widget's text upright with the kit's no-rotate
+    // setting on: its appearance's turn, else, when it keeps its orientation, its page's; 0 with
+    // the setting off.
+    int uprightQuarters(const DrawingFacts& facts) const;
     // `color` with the annotation's opacity as its alpha; none without a colour.
     std::optional<QColor> paintColor() const;
     // The dash lengths of a dashed border (style 1) that has a pattern; null otherwise.

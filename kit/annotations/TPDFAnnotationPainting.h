@@ -68,6 +68,32 @@ inline Qt::Alignment textAlignment(int64_t alignment)
     }
 }
 
+// Turns the context by quarter turns counter-clockwise about the rectangle's origin so that the
+// rectangle, turned, covers the same place; answers the rectangle to draw into in the turned
+// frame (at (0, 0), its sides swapped for odd turns). Other counts leave the context as it is.
+inline QRectF turnQuarters(QPainter* context, const QRectF& rect, int quarters)
+{
+    const double w = rect.width(), h = rect.height();
+    switch (quarters) {
+    case 1:
+        context->translate(rect.topLeft());
+        context->rotate(90);
+        context->translate(0, -w);
+        return QRectF(0, 0, h, w);
+    case 2:
+        context->translate(rect.topLeft());
+        context->rotate(180);
+        context->translate(-w, -h);
+        return QRectF(0, 0, w, h);
+    case 3:
+        context->translate(rect.topLeft());
+        context->rotate(-90);
+        context->translate(-h, 0);
+        return QRectF(0, 0, h, w);
+    default: return rect;
+    }
+}
+
 // Text laid into a rectangle of a page-space painter, wrapped at any character and set from the
 // rectangle's top edge down, in the colour and alignment given (clipped to the rectangle).
 void drawWrappedText(QPainter* context, const QString& text, const QFont& font, const QColor& color,

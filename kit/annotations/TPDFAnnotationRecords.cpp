@@ -2,6 +2,7 @@
 
 #include "annotations/TPDFAnnotation.h"
 
+#include "config/TPDFKitConfig.h"
 #include "fonts/TPDFFont.h"
 
 #include "page/TPDFPage.h"
@@ -279,6 +280,15 @@ bool TPDFAnnotation::drawingFacts(DrawingFacts& facts) const
         facts = readDrawingFacts(m_annotation, page ? page->page() : nullptr);
     }
     return !facts.hidden;
+}
+
+int TPDFAnnotation::uprightQuarters(const DrawingFacts& facts) const
+{
+    if (!TPDFKitConfig::sharedInstance().enableAnnotationNoRotate())
+        return 0;
+    if (facts.hasAppearance)
+        return facts.appearanceRotation;
+    return m_isNoRotate ? facts.pageRotation : 0;
 }
 
 std::optional<QColor> TPDFAnnotation::paintColor() const

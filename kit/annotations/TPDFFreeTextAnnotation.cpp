@@ -533,50 +533,16 @@ void TPDFFreeTextAnnotation::drawWithBox(int64_t box, QPainter* context)
         QRectF t = b.adjusted(w, w, -w, -w);
         if (t.width() <= 0 || t.height() <= 0)
             t = b;
-        double width = t.width(), height = t.height();
-        QPointF origin(std::max(0.0, t.x()), std::max(0.0, t.y()));
-        auto turn = [&](int quarter) {
-            // Each turn leaves the origin at (0, 0) of the turned frame.
-            switch (quarter) {
-            case 1:
-                context->translate(origin);
-                context->rotate(90);
-                context->translate(0, -width);
-                std::swap(width, height);
-                break;
-            case 2:
-                context->translate(origin);
-                context->rotate(180);
-                context->translate(-width, -height);
-                break;
-            case 3:
-                context->translate(origin);
-                context->rotate(-90);
-                context->translate(-height, 0);
-                std::swap(width, height);
-                break;
-            default: return;
-            }
-            origin = QPointF(0, 0);
-        };
+        QRectF frame(std::max(0.0, t.x()), std::max(0.0, t.y()), t.width(), t.height());
         const auto page = this->page();
-        const int64_t pageDegrees = page ? page->rotation() : 0;
-        turn(pageDegrees == 90 ? 1 : pageDegrees == 180 ? 2 : pageDegrees == 270 ? 3 : 0);
-        int q = 0;
-        if (TPDFKitConfig::sharedInstance().enableAnnotationNoRotate()) {
-            if (facts.hasAppearance)
-                q = facts.appearanceRotation;
-            else if (m_isNoRotate)
-                q = facts.pageRotation;
-        }
-        turn(q);
+        frame = TPDFAnnotationPainting::turnQuarters(context, frame, rotationCode(page ? page->rotation() : 0));
+        frame = TPDFAnnotationPainting::turnQuarters(context, frame, uprightQuarters(facts));
 
         QColor textColor = m_fontColor ? *m_fontColor : QColor(Qt::black);
         if (m_fontColor)
             textColor.setAlphaF(float(opacity));
         TPDFAnnotationPainting::drawWrappedText(context, contents(), font(), textColor,
-                                                TPDFAnnotationPainting::textAlignment(m_alignment),
-                                                QRectF(origin, QSizeF(width, height)));
+                                                TPDFAnnotationPainting::textAlignment(m_alignment), frame);
     }
     context->restore();
 }

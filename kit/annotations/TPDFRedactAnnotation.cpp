@@ -184,14 +184,18 @@ bool TPDFRedactAnnotation::writeDefaultAppearance(const std::function<void(VTQ_F
     return true;
 }
 
+bool TPDFRedactAnnotation::readDefaultAppearance(VTQ_FREETEXT_DA& da) const
+{
+    int ok = 0;
+    if (m_annotation)
+        onEngine([&] { ok = m_annotation->GetFreetextDa(&da); });
+    return ok != 0;
+}
+
 std::optional<QFont> TPDFRedactAnnotation::font() const
 {
-    if (!m_annotation)
-        return std::nullopt;
     VTQ_FREETEXT_DA da;
-    int ok = 0;
-    onEngine([&] { ok = m_annotation->GetFreetextDa(&da); });
-    if (!ok)
+    if (!readDefaultAppearance(da))
         return std::nullopt;
     return platformFont(QString::fromStdString(da.fontName), da.fontSize);
 }
@@ -225,12 +229,8 @@ void TPDFRedactAnnotation::setFontSize(double size)
 
 std::optional<QColor> TPDFRedactAnnotation::fontColor() const
 {
-    if (!m_annotation)
-        return std::nullopt;
     VTQ_FREETEXT_DA da;
-    int ok = 0;
-    onEngine([&] { ok = m_annotation->GetFreetextDa(&da); });
-    if (!ok)
+    if (!readDefaultAppearance(da))
         return std::nullopt;
     return appearanceColor(da);
 }

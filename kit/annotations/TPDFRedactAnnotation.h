@@ -61,6 +61,7 @@ public:
 
 private:
     bool writeDefaultAppearance(const std::function<void(VTQ_FREETEXT_DA&)>& change);
+    bool readDefaultAppearance(VTQ_FREETEXT_DA& da) const;
     std::vector<QRectF> areas() const;
     // The outline (/OC) or fill (/IC) colour.
     std::optional<QColor> readColor(bool outline) const;

@@ -1,7 +1,6 @@
 #include "annotations/TPDFTextWidgetAnnotation.h"
 
 #include "annotations/TPDFAnnotationPainting.h"
-#include "config/TPDFKitConfig.h"
 #include "document/TPDFDocument.h"
 
 #include "core/annots/VTQPDFAnnotation.h"
@@ -193,35 +192,7 @@ void TPDFTextWidgetAnnotation::drawWithBox(int64_t box, QPainter* context)
             h = height;
         }
     }
-    int q = 0;
-    if (TPDFKitConfig::sharedInstance().enableAnnotationNoRotate()) {
-        if (facts.hasAppearance)
-            q = facts.appearanceRotation;
-        else if (m_isNoRotate)
-            q = facts.pageRotation;
-    }
-    QRectF rect(x, y, w, h);
-    switch (q) {
-    case 1:
-        context->translate(x, y);
-        context->rotate(90);
-        context->translate(0, -w);
-        rect = QRectF(0, 0, h, w);
-        break;
-    case 2:
-        context->translate(x, y);
-        context->rotate(180);
-        context->translate(-w, -h);
-        rect = QRectF(0, 0, w, h);
-        break;
-    case 3:
-        context->translate(x, y);
-        context->rotate(-90);
-        context->translate(-h, 0);
-        rect = QRectF(0, 0, h, w);
-        break;
-    default: break;
-    }
+    const QRectF rect = TPDFAnnotationPainting::turnQuarters(context, QRectF(x, y, w, h), uprightQuarters(facts));
     TPDFAnnotationPainting::drawWrappedText(context, value, shown, textColor(),
                                             TPDFAnnotationPainting::textAlignment(alignment()), rect);
     context->restore();
