@@ -50,6 +50,10 @@ struct AlertRequest {
     // The window the alert is a sheet of when it belongs to no document (the key a document's
     // windowForSheet gives); none: the document's window, else the active one.
     const void* window = nullptr;
+    // A "do not show again" check box under the message when not empty; whether it was ticked
+    // goes to suppressionAnswer when the alert closes, before the answer.
+    QString suppressionTitle;
+    std::function<void(bool)> suppressionAnswer;
 };
 
 // Everything the document layer asks the user. Each question is answered through its

@@ -10,6 +10,8 @@
 #include "platform/SettingsStore.h"
 #include "shell/ZQAppStandIns.h"
 #include "theme/ComponentLibrary.h"
+#include "toolbar/ZQPDFToolbarManager.h"
+#include "toolbar/ZQPDFViewManager.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -40,7 +42,21 @@ std::optional<ZQToolbarType> zqToolbarTypeFromRawValue(int value)
     return std::nullopt;
 }
 
-ZQMainViewController::ZQMainViewController() = default;
+ZQMainViewController::ZQMainViewController()
+    : m_viewManager(std::make_shared<ZQPDFViewManager>()), m_toolbarManager(std::make_shared<ZQPDFToolbarManager>()),
+      m_deferred(std::make_unique<QObject>())
+{
+}
+
+void ZQMainViewController::setupData()
+{
+    m_toolbarManager->setPdfViewManager(m_viewManager);
+}
+
+int64_t ZQMainViewController::pdfSideBarType() const
+{
+    return int64_t(m_viewManager->pdfSideBarType());
+}
 
 ZQMainViewController::~ZQMainViewController()
 {
@@ -78,8 +94,10 @@ QVariantMap ZQMainViewController::currentSetup() const
 
 QWidget* ZQMainViewController::view()
 {
-    if (!m_view)
+    if (!m_view) {
         m_view = new QWidget;
+        setupData();
+    }
     return m_view;
 }
 
@@ -100,6 +118,7 @@ void ZQMainViewController::initPDFView(TPDFListView& view)
     view.setAutoScales(true);
     view.setPageBreakMargins(TPDFEdgeInsets{10, 0, 10, 10});
     view.setHideNotes(false);
+    view.setContinueAddAnnotation(m_viewManager->markup_isContinue());
     const QVariant names = settings().value(kShowFormFieldNameKey);
     view.setShowFormFieldName(names.isValid() ? storedFlag(names) : true);
     updateUIThemeColor();
@@ -126,10 +145,7 @@ void ZQMainViewController::PDFViewDocumentDidLoaded()
 
 void ZQMainViewController::applyFirstLoadPaneAndLayout()
 {
-    const auto choose = [this](int64_t type) {
-        m_pdfSideBarType = type;
-        settings().setValue(kSidebarTypeKey, qlonglong(type));
-    };
+    const auto choose = [this](int64_t type) { m_viewManager->setPdfSideBarType(ZQPDFSidebarType(type)); };
     switch (SettingsManager::leftPanelType()) {
     case 0: {
         static constexpr std::array<int64_t, 4> byDefaultOpen{2, 3, 4, 5};

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "tabs/HBDocumentViewController.h"
+#include "toolbar/ZQPDFViewManager.h"
 
 #include <QMap>
 #include <QPointer>
+#include <QRectF>
 #include <QString>
 #include <QVariantMap>
 #include <QWidget>
@@ -17,6 +19,7 @@ class TPDFDocument;
 class TPDFListView;
 class TPDFView;
 class ZQMainDocument;
+class ZQPDFToolbarManager;
 namespace orlo {
 class ObserverToken;
 }
@@ -117,14 +120,36 @@ public:
     void showOrHideNotes();
     void updateUIThemeColor();
     // The left pane the first load chose (0 none, 1 search, 2 thumbnails, 3 outline,
-    // 4 bookmarks, 5 annotations, 6 signatures, 7 AI tools).
-    int64_t pdfSideBarType() const { return m_pdfSideBarType; }
-    static inline const QString kSidebarTypeKey = QStringLiteral("ZQPDFSidebarTypeKey");
+    // 4 bookmarks, 5 annotations, 6 signatures, 7 AI tools), kept in the view state.
+    int64_t pdfSideBarType() const;
+    static inline const QString kSidebarTypeKey = ZQPDFViewManager::kSidebarTypeKey;
     static inline const QString kShowFormFieldNameKey = QStringLiteral("kPDFViewShowFormFieldNameKey");
 
     // The page last asked for, 1-based: past the page count it is the last page, 0 goes nowhere.
     void setPageNumber(uint64_t number);
     uint64_t pageNumber() const { return m_pageNumber; }
+
+    // --- the tab's view state and toolbar items ---
+    const std::shared_ptr<ZQPDFViewManager>& viewManager() const { return m_viewManager; }
+    const std::shared_ptr<ZQPDFToolbarManager>& toolbarManager() const { return m_toolbarManager; }
+    // The toolbar items read the tab's view state from now on; runs when the view is first made.
+    void setupData();
+
+    // --- tool modes ---
+    static inline const QString kMeasureTypeKey = QStringLiteral("CMeasureTypeKey");
+    static inline const QString kDigitalSignatureKey = QStringLiteral("kDigitalSignature");
+    // Puts the page view into the tool and annotation type of the view state's mode and sub-tool.
+    void updatePDFViewAnnotationMode();
+    // After the toolbar changed the mode.
+    void toolbarViewModeChanged();
+    // The view tool of the view state; the page view takes it when the toolbar reports it.
+    void updatePDFViewToolsType(int64_t type);
+    // A feature guide over the document window, while the guides allow its type.
+    void showGuideInfoWindow(int64_t type, std::optional<QRectF> target = std::nullopt);
+    void showProtectGuideIfIdle();
+    void showToolsGuideIfIdle();
+    // How to place a signature field, window-modal, until the user ticks "do not show again".
+    void showDigitalSignatureFieldHint();
 
     // HBDocumentViewController
     bool isShowQuickTour() const override { return m_model.isShowQuickTour; }
@@ -141,7 +166,10 @@ private:
     bool m_saveWatermarkFlag = false;
     bool m_savingIndicatorShown = false;
     int m_undoRedoRefreshCount = 0;
-    int64_t m_pdfSideBarType = 0;
+    std::shared_ptr<ZQPDFViewManager> m_viewManager;
+    std::shared_ptr<ZQPDFToolbarManager> m_toolbarManager;
+    // Deferred work of this tab is bound to it, so that it goes with the tab.
+    std::unique_ptr<QObject> m_deferred;
     uint64_t m_pageNumber = 0;
     bool m_didLoadSettings = false;
     std::shared_ptr<orlo::ObserverToken> m_appearanceObserver;

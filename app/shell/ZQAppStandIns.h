@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+
 // English is the text of every key until the string tables arrive.
 QString appLocalizedString(const QString& key, const QString& comment = QString());
 
@@ -58,4 +60,14 @@ public:
     static HistoryFolderManager& shared();
     void addRecentFolder(const QString& path);
     QStringList recentFolders() const;
+};
+
+// The feature guides come with their window; until then no guide is available to show.
+class ZQGuideInfoWindowController {
+public:
+    static bool availableShow(int64_t type)
+    {
+        (void)type;
+        return false;
+    }
 };

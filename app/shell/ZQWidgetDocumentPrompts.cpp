@@ -5,6 +5,7 @@
 #include "tabs/HBBrowser.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -107,7 +108,11 @@ void ZQWidgetDocumentPrompts::runAlert(const orlo::Document* document, const orl
     const QStringList titles = alert.buttons.isEmpty() ? QStringList{appLocalizedString(QStringLiteral("OK"))} : alert.buttons;
     for (const QString& title : titles)
         buttons.append(box->addButton(title, QMessageBox::AcceptRole));
-    QObject::connect(box, &QMessageBox::finished, box, [box, buttons, answer](int) {
+    if (!alert.suppressionTitle.isEmpty())
+        box->setCheckBox(new QCheckBox(alert.suppressionTitle, box));
+    QObject::connect(box, &QMessageBox::finished, box, [box, buttons, answer, suppressed = alert.suppressionAnswer](int) {
+        if (suppressed)
+            suppressed(box->checkBox() && box->checkBox()->isChecked());
         const qsizetype index = buttons.indexOf(box->clickedButton());
         answer(index >= 0 ? int(index) : 0);
     });

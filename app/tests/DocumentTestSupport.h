@@ -81,9 +81,14 @@ public:
         }
         answer(result);
     }
+    // Whether the user ticks an alert's "do not show again" box.
+    bool tickSuppression = false;
+
     void runAlert(const orlo::Document*, const orlo::AlertRequest& alert, std::function<void(int)> answer) override
     {
         alerts.append(alert);
+        if (alert.suppressionAnswer)
+            alert.suppressionAnswer(tickSuppression);
         answer(0);
     }
     void presentError(const orlo::Document*, const orlo::DocumentError& error) override { errors.append(error); }

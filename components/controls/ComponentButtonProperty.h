@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ComponentProperty.h"
+
 #include "base/ComponentPropertyInfo.h"
 #include "theme/ComponentTypes.h"
 
@@ -42,7 +44,7 @@ public:
 };
 
 // What a push button shows. Shared by the owner and the view, which writes `state`.
-class ComponentButtonProperty {
+class ComponentButtonProperty : public ComponentProperty {
 public:
     ComponentButtonProperty(componentButtonType type, ComponentSize size, ComponentState state, bool isDisable,
                             bool onlyIcon, bool showLeftIcon, bool showRightIcon,

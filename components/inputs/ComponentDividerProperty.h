@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ComponentProperty.h"
+
 #include "base/ComponentPropertyInfo.h"
 
 #include <memory>
@@ -14,7 +16,7 @@ std::optional<dividerType> dividerTypeFromRaw(int raw);
 class DividerPropertyInfo : public ComponentPropertyInfo {};
 
 // What a divider line shows.
-class ComponentDividerProperty {
+class ComponentDividerProperty : public ComponentProperty {
 public:
     ComponentDividerProperty(dividerType type, bool dash, qreal lineWidth);
 

@@ -5,6 +5,7 @@
 #include "ComponentGroupPlacement.h"
 #include "ComponentMenuItem.h"
 
+#include "base/NibLoadable.h"
 #include "theme/ComponentLibrary.h"
 
 #include <QApplication>
@@ -400,7 +401,9 @@ void ComponentGroup::removeSubGroupView()
 void ComponentGroup::showSubGroupView(ComponentGroupItem* item)
 {
     if (!m_subGroupView)
-        m_subGroupView = new ComponentGroup();
+        m_subGroupView = createFromNib<ComponentGroup>(ComponentBundle::library()).release();
+    if (!m_subGroupView)
+        return;
     ComponentGroup* sub = m_subGroupView;
     const std::shared_ptr<ComponentMenuitemProperty> entry = item->properties();
     sub->groupDelegate = groupDelegate;

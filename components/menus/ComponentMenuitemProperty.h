@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ComponentProperty.h"
+
 #include "base/ComponentPropertyInfo.h"
 #include "theme/ComponentTypes.h"
 
@@ -36,7 +38,7 @@ public:
 // One entry of a menu or pop-up list. Shared (never copied) by the owner, the control, the list
 // and its rows, which write `itemSelected`, `state`, `righticon` and `searchProperty` in place;
 // compared by identity.
-class ComponentMenuitemProperty {
+class ComponentMenuitemProperty : public ComponentProperty {
 public:
     ComponentMenuitemProperty(MenuItemType type, bool multipleSelect, bool itemSelected, bool isDisabled,
                               ComponentState state, std::optional<QImage> lefticon, std::optional<QImage> righticon,

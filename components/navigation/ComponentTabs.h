@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ComponentProperty.h"
+
 #include "base/ComponentBaseXibView.h"
 #include "base/ComponentPropertyInfo.h"
 #include "base/ComponentTextLabel.h"
@@ -35,7 +37,7 @@ public:
 
 // One tab. Shared by the caller, the bar and the tab view, which writes `state`; the selected
 // tab is the one in the pressed state.
-class ComponentTabsProperty {
+class ComponentTabsProperty : public ComponentProperty {
 public:
     ComponentTabsProperty(ComponentTabsType tabsType, ComponentState state, bool showIcon,
                           std::optional<QString> title, QString identifier);

@@ -3,6 +3,7 @@
 #include "SelectParts.h"
 
 #include "base/ImageTinting.h"
+#include "base/NibLoadable.h"
 #include "controls/ComponentButton.h"
 #include "menus/ComponentMenuItem.h"
 #include "theme/ComponentLibrary.h"
@@ -180,7 +181,9 @@ void ComponentDropdownTool::contendClicked()
     if (ComponentDropdownToolDelegate* d = toolDelegate())
         d->componentDropdownToolDidClickedSelf(this);
     if (!m_groupView)
-        m_groupView = std::make_unique<ComponentGroup>();
+        m_groupView = createFromNib<ComponentGroup>(ComponentBundle::library());
+    if (!m_groupView)
+        return;
     // Every row kind counts with the height it is drawn with; no entry shows as chosen.
     const MenuItems items = *p.menuItemArr;
     const QSizeF size = ComponentMenuitemProperty::valieSizeWithItems(items);

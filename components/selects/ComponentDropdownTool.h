@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ComponentProperty.h"
+
 #include "ComponentDropdown.h"
 
 #include "base/ComponentBaseXibView.h"
@@ -18,7 +20,7 @@ class MenuItemBox;
 class DropDownToolPropertyInfo : public ComponentPropertyInfo {};
 
 // What a toolbar tool shows. Shared by the owner and the view, which writes `state`.
-class ComponentDropdownToolProperty {
+class ComponentDropdownToolProperty : public ComponentProperty {
 public:
     ComponentDropdownToolProperty(ComponentState state, std::optional<QString> text, bool disabled,
                                   std::optional<QImage> leftIcon, bool showDropdown, std::optional<QImage> arrowIcon,

@@ -2,6 +2,7 @@
 
 #include "SelectParts.h"
 
+#include "base/NibLoadable.h"
 #include "inputs/InputParts.h"
 #include "inputs/InputTextFilters.h"
 #include "theme/ComponentLibrary.h"
@@ -398,7 +399,9 @@ void ComponentSelect::showGroupView()
     const qreal listWidth = menuListSize(menuitemPropertys, width()).width();
     const qreal listHeight = selectListHeight(menuitemPropertys, bool(m_topItemProperty), emptyViewHeight);
     if (!m_groupView)
-        m_groupView = std::make_unique<ComponentGroup>();
+        m_groupView = createFromNib<ComponentGroup>(ComponentBundle::library());
+    if (!m_groupView)
+        return;
     ComponentGroup* list = m_groupView.get();
     list->resize(qCeil(listWidth), qCeil(listHeight));
     list->groupDelegate = this;

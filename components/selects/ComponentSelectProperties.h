@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ComponentProperty.h"
+
 #include "base/ComponentPropertyInfo.h"
 #include "menus/ComponentMenuitemProperty.h"
 #include "theme/ComponentTypes.h"
@@ -31,7 +33,7 @@ public:
 
 // What a select shows. Shared by the owner and the view, which writes `state`, `text` and,
 // when an entry with an icon is chosen, `showLeftIcon`.
-class ComponentSelectProperties {
+class ComponentSelectProperties : public ComponentProperty {
 public:
     ComponentSelectProperties(ComponentSelectType type, ComponentSize size, ComponentState state, bool isDisabled,
                               bool isError, bool leftIcon, std::optional<QString> placeholder,

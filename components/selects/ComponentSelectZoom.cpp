@@ -1,5 +1,6 @@
 #include "ComponentSelectZoom.h"
 
+#include "base/NibLoadable.h"
 #include "controls/ComponentButton.h"
 #include "inputs/ComponentInput.h"
 #include "inputs/InputParts.h"
@@ -207,7 +208,9 @@ void ComponentSelectZoom::showGroupView()
     const qreal height = menuListSize(m_properties->menuItemArr, 0).height();
     const QPoint anchor = contendBox->mapTo(window(), QPoint(0, 0));
     if (!m_groupView)
-        m_groupView = std::make_unique<ComponentGroup>();
+        m_groupView = createFromNib<ComponentGroup>(ComponentBundle::library());
+    if (!m_groupView)
+        return;
     ComponentGroup* list = m_groupView.get();
     list->resize(kListWidth, qCeil(height));
     list->reloadData(true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ComponentProperty.h"
+
 #include "base/ComponentBaseXibView.h"
 #include "base/ComponentPropertyInfo.h"
 #include "inputs/ComponentTextField.h"
@@ -17,7 +19,7 @@ class MenuItemBox;
 class SelectZoomPropertyInfo : public ComponentPropertyInfo {};
 
 // What a zoom select shows. Shared by the owner and the view, which writes `state` and `text`.
-class ComponentSelectZoomProperty {
+class ComponentSelectZoomProperty : public ComponentProperty {
 public:
     ComponentSelectZoomProperty(ComponentState state, bool isDisabled, QString text,
                                 std::optional<QImage> leftIcon_nor, std::optional<QImage> leftIcon_dis,

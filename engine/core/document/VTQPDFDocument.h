@@ -220,6 +220,17 @@ public:
     // Hands the host's document-font record to the font mapper while the engine runs.
     static void SetCallBackFont(struct _VTQDOCFONT_CALLBACK* record);
 
+    // --- exchange with XFDF (format 1) and FDF (any other format), through files ---
+    // The second string of each is not used.
+    bool ExprotAnnotaitons(const char* path, const char* workFolder, int format);
+    bool ImportAnnotaitons(const char* path, const char* workFolder, int format);
+    bool ExportWidgets(const char* path, const char* workFolder, std::wstring fileName, int format);
+    bool ImportWidgets(const char* path, const char* workFolder, int format);
+    // Every custom widget when `names` is empty, else those of the listed partial names.
+    bool ExprotCustomWidgets(const char* path, const char* workFolder, std::vector<const char*> names, int format);
+    bool ImportCustomWidgets(const char* path, const char* workFolder, const char* fontPath, const char* fontName,
+                             int format);
+
 private:
     pdf_document* m_document = nullptr;
     int32_t m_encrypted = 0;

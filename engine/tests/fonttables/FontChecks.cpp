@@ -162,6 +162,37 @@ private:
     return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult cropMatchesSource(const std::vector<uint8_t>& source, const std::vector<uint8_t>& crop,
+                                             const std::vector<uint32_t>& codes, size_t extraGlyphs) {
+    FT_Library library;
+    if (FT_Init_FreeType(&library)) return ::testing::AssertionFailure() << "FreeType does not start";
+    struct Done {
+        FT_Library l;
+        ~Done() { FT_Done_FreeType(l); }
+    } done{library};
+    Face src(library, source), out(library, crop);
+    if (!src.get()) return ::testing::AssertionFailure() << "FreeType does not open the source";
+    if (!out.get()) return ::testing::AssertionFailure() << "FreeType does not open the crop: error " << out.error();
+    if (size_t(out.get()->num_glyphs) != codes.size() + 1 + extraGlyphs)
+        return ::testing::AssertionFailure() << "the crop has " << out.get()->num_glyphs << " glyphs for " << codes.size()
+                                             << " codes";
+    for (size_t k = 0; k < codes.size(); ++k) {
+        const FT_UInt sourceGlyph = FT_Get_Char_Index(src.get(), codes[k]);
+        if (sourceGlyph) {
+            const FT_UInt mapped = FT_Get_Char_Index(out.get(), codes[k]);
+            if (mapped != k + 1)
+                return ::testing::AssertionFailure() << "U+" << std::hex << codes[k] << " maps to glyph " << std::dec << mapped;
+        }
+        Shape a, b;
+        if (!src.shape(sourceGlyph, a)) return ::testing::AssertionFailure() << "source glyph does not load";
+        if (!out.shape(unsigned(k + 1), b)) return ::testing::AssertionFailure() << "glyph " << k + 1 << " does not load";
+        if (!(a == b))
+            return ::testing::AssertionFailure() << "U+" << std::hex << codes[k] << ": crop " << describe(b) << ", source "
+                                                 << describe(a);
+    }
+    return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult ttxDecompiles(const std::vector<uint8_t>& font) {
     orlo::test::FixtureFolder folder;
     folder.writeFile("font.ttf", std::string(font.begin(), font.end()));

@@ -1,0 +1,257 @@
+// The translation of the toolbar's mode and sub-tool into the page view's tool mode and
+// annotation type, and what each mode starts besides.
+
+#include "document/ZQMainDocument.h"
+#include "document/ZQMainViewController.h"
+
+#include "annotations/defaults/CAnnotationType.h"
+#include "document/TPDFDocument.h"
+#include "pdfview/TPDFListView.h"
+#include "platform/DocumentController.h"
+#include "platform/SettingsStore.h"
+#include "preferences/UserDefaults.h"
+#include "shell/ZQAppStandIns.h"
+#include "toolbar/ZQPDFViewManager.h"
+
+#include <QTimer>
+
+#include <map>
+
+namespace {
+
+// The page view's tool modes this translation sets.
+enum : int64_t {
+    kToolNone = 0,
+    kToolAnnotate = 4,
+    kToolForm = 6,
+    kToolContentEditing = 7,
+    kToolLink = 8,
+    kToolRedact = 9,
+    kToolSignatureField = 11,
+    kToolTextArea = 12,
+    kToolCrop = 13,
+    kToolImageCorrection = 14,
+};
+
+// The page view's type of a digital-signature field being placed.
+constexpr int64_t kDigitalSignatureFieldType = 209;
+
+// The guides of the modes.
+enum : int64_t { kGuideConvert = 11, kGuideEditPDF = 14, kGuideProtect = 17, kGuideTools = 18 };
+
+constexpr int kModeGuideDelayMs = 350;
+constexpr int kContentRedrawDelayMs = 100;
+
+// Sub-tool to annotation type, for the markup, form and fill modes; a sub-tool not listed leaves
+// the type as it is.
+const std::map<int64_t, int64_t>& annotationTypes(ZQPDFToolsMode mode)
+{
+    static const std::map<int64_t, int64_t> markup = {{1, 8},  {2, 9},  {3, 10}, {4, 11}, {5, 3},   {6, 1},  {7, 14},
+                                                      {8, 16}, {9, 6},  {10, 7}, {11, 5}, {12, 4},  {14, 12}, {15, 13}};
+    static const std::map<int64_t, int64_t> form = {{0, 0},    {20, 102}, {21, 101}, {22, 100},
+                                                    {23, 104}, {24, 103}, {25, 105}, {26, 106}};
+    static const std::map<int64_t, int64_t> fill = {{27, 202}, {28, 201}, {29, 203}, {30, 204},
+                                                    {31, 205}, {32, 207}, {33, 13}};
+    static const std::map<int64_t, int64_t> none;
+    switch (mode) {
+    case ZQPDFToolsMode::markup:
+        return markup;
+    case ZQPDFToolsMode::form:
+        return form;
+    case ZQPDFToolsMode::fill:
+        return fill;
+    default:
+        return none;
+    }
+}
+
+void setTypeFor(TPDFListView& view, ZQPDFToolsMode mode, int64_t subTool)
+{
+    const auto& types = annotationTypes(mode);
+    if (const auto found = types.find(subTool); found != types.end())
+        view.setAnnotationType(found->second);
+}
+
+}  // namespace
+
+void ZQMainViewController::updatePDFViewAnnotationMode()
+{
+    TPDFListView* view = listView();
+    if (!view)
+        return;
+    const ZQPDFToolsMode mode = m_viewManager->toolMode();
+    const int64_t subTool = int64_t(m_viewManager->subToolMode());
+    const int64_t previous = view->toolMode();
+    view->setHidden(false);
+
+    switch (mode) {
+    case ZQPDFToolsMode::none:
+        view->setToolMode(kToolNone);
+        view->setAnnotationType(0);
+        break;
+    case ZQPDFToolsMode::markup:
+        if (subTool == 0) {
+            view->setToolMode(kToolNone);
+            view->setAnnotationType(0);
+        } else if (subTool == int64_t(ZQPDFSubToolMode::measure)) {
+            view->setToolMode(kToolAnnotate);
+            view->setAnnotationType(userDefaultsInt(kMeasureTypeKey).value_or(kCAnnotationTypeMeasureDistance));
+        } else {
+            view->setToolMode(kToolAnnotate);
+            setTypeFor(*view, mode, subTool);
+        }
+        break;
+    case ZQPDFToolsMode::pageEdit:
+        if (subTool == 0)
+            view->setAnnotationType(0);
+        break;
+    case ZQPDFToolsMode::edit: {
+        const auto enterContentEditing = [&] {
+            if (view->toolMode() != kToolContentEditing)
+                view->setToolMode(kToolContentEditing);
+        };
+        switch (ZQPDFSubToolMode(subTool)) {
+        case ZQPDFSubToolMode::none:
+            if (m_document && !m_document->allowsDocumentChanges()) {
+                // A document that may not be changed is not edited; what was selected is let go.
+                if (!view->activeAnnotations().empty()) {
+                    view->updateActiveAnnotations({});
+                    view->setNeedsDisplayAnnotationViewForVisiblePages();
+                }
+                break;
+            }
+            enterContentEditing();
+            QTimer::singleShot(kContentRedrawDelayMs, m_deferred.get(), [this] {
+                if (TPDFListView* shown = listView())
+                    shown->setNeedsDisplayForVisiblePages();
+            });
+            view->undoManager().removeAllActions();
+            break;
+        case ZQPDFSubToolMode::editText:
+        case ZQPDFSubToolMode::editImage:
+            enterContentEditing();
+            view->undoManager().removeAllActions();
+            break;
+        case ZQPDFSubToolMode::editLink:
+            view->setToolMode(kToolLink);
+            view->setAnnotationType(kCAnnotationTypeLink);
+            break;
+        case ZQPDFSubToolMode::editCrop:
+            // The crop editor takes the page view's place.
+            view->setHidden(true);
+            view->setToolMode(kToolCrop);
+            break;
+        default:
+            break;
+        }
+        const int64_t editor = int64_t(m_viewManager->editType());
+        if (editor >= 1 && editor <= 4) {
+            // A document-mark editor shows its own preview instead.
+            view->setHidden(true);
+            view->setToolMode(kToolNone);
+        }
+        if (subTool == 0 && previous != kToolContentEditing)
+            showGuideInfoWindow(kGuideEditPDF);
+        break;
+    }
+    case ZQPDFToolsMode::form:
+        view->setToolMode(kToolForm);
+        setTypeFor(*view, mode, subTool);
+        break;
+    case ZQPDFToolsMode::fill:
+        if (subTool == 0) {
+            view->setToolMode(kToolNone);
+        } else {
+            view->setToolMode(kToolAnnotate);
+            setTypeFor(*view, mode, subTool);
+        }
+        break;
+    case ZQPDFToolsMode::convert:
+        view->setToolMode(kToolNone);
+        if (subTool == 0)
+            showGuideInfoWindow(kGuideConvert);
+        break;
+    case ZQPDFToolsMode::protect:
+        view->setToolMode(kToolNone);
+        if (subTool == int64_t(ZQPDFSubToolMode::protectDigitalSign)) {
+            view->setAnnotationType(kDigitalSignatureFieldType);
+            view->setToolMode(kToolSignatureField);
+            showDigitalSignatureFieldHint();
+        } else if (subTool == int64_t(ZQPDFSubToolMode::protectRedact)) {
+            view->setAnnotationType(kCAnnotationTypeRedact);
+            view->setToolMode(kToolRedact);
+        }
+        break;
+    case ZQPDFToolsMode::tools:
+        view->setToolMode(subTool == int64_t(ZQPDFSubToolMode::toolsExtractText) ? kToolTextArea : kToolNone);
+        break;
+    case ZQPDFToolsMode::scan:
+        view->setToolMode(subTool == int64_t(ZQPDFSubToolMode::scanImageCorrection) ? kToolImageCorrection
+                          : subTool == int64_t(ZQPDFSubToolMode::scanExtractText)   ? kToolTextArea
+                                                                                      : kToolNone);
+        break;
+    }
+
+    if (mode == ZQPDFToolsMode::protect)
+        QTimer::singleShot(kModeGuideDelayMs, m_deferred.get(), [this] { showProtectGuideIfIdle(); });
+    else if (mode == ZQPDFToolsMode::tools)
+        QTimer::singleShot(kModeGuideDelayMs, m_deferred.get(), [this] { showToolsGuideIfIdle(); });
+}
+
+void ZQMainViewController::toolbarViewModeChanged()
+{
+    updatePDFViewAnnotationMode();
+    const ZQPDFToolsMode mode = m_viewManager->toolMode();
+    // The measurement windows stay while a measurement is chosen, and through markup mode.
+    const bool measuring = m_viewManager->subToolMode() == ZQPDFSubToolMode::measure;
+    if (mode == ZQPDFToolsMode::markup)
+        return;
+    if (!measuring)
+        hideMeasureFloatingWindows();
+}
+
+void ZQMainViewController::updatePDFViewToolsType(int64_t type)
+{
+    m_viewManager->setViewToolsType(ZQPDFViewToolsType(type));
+}
+
+void ZQMainViewController::showGuideInfoWindow(int64_t type, std::optional<QRectF> target)
+{
+    (void)target;
+    if (!ZQGuideInfoWindowController::availableShow(type))
+        return;
+}
+
+void ZQMainViewController::showProtectGuideIfIdle()
+{
+    if (m_viewManager->toolMode() == ZQPDFToolsMode::protect && m_viewManager->subToolMode() == ZQPDFSubToolMode::none)
+        showGuideInfoWindow(kGuideProtect);
+}
+
+void ZQMainViewController::showToolsGuideIfIdle()
+{
+    if (m_viewManager->toolMode() == ZQPDFToolsMode::tools && m_viewManager->subToolMode() == ZQPDFSubToolMode::none)
+        showGuideInfoWindow(kGuideTools);
+}
+
+void ZQMainViewController::showDigitalSignatureFieldHint()
+{
+    orlo::SettingsStore& store = orlo::SettingsStore::standard();
+    if (store.contains(kDigitalSignatureKey))
+        return;
+    orlo::AlertRequest alert;
+    alert.style = orlo::AlertRequest::Style::Informational;
+    alert.message = appLocalizedString(QStringLiteral(
+        "Using your mouse, click and drag to draw the area where you would like the signature to appear. Once you "
+        "finish dragging out the desired area, you will be taken to the next step of the signing process."));
+    alert.buttons = {appLocalizedString(QStringLiteral("OK"))};
+    alert.suppressionTitle = appLocalizedString(QStringLiteral("Do not show this message again"));
+    alert.suppressionAnswer = [](bool suppressed) {
+        if (!suppressed)
+            return;
+        orlo::SettingsStore& settings = orlo::SettingsStore::standard();
+        settings.setValue(kDigitalSignatureKey, QStringLiteral("YES"));
+        settings.synchronize();
+    };
+    orlo::DocumentController::shared().prompts().runAlert(myDocument().get(), alert, [](int) {});
+}

@@ -1,0 +1,431 @@
+#include "VTQXFDFExchange.h"
+
+#include "core/document/VTQEngineContext.h"
+#include "core/document/VTQGuarded.h"
+#include "core/document/VTQPDFDocument.h"
+#include "core/document/VTQReplaceFile.h"
+#include "core/exchange/VTQFDFExchange.h"
+#include "core/exchange/VTQXFDFAnnotations.h"
+#include "core/exchange/VTQXFDFCommon.h"
+#include "core/exchange/VTQXFDFFields.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <set>
+#include <sys/stat.h>
+
+using tinyxml2::XMLDocument;
+using tinyxml2::XMLElement;
+
+namespace {
+
+fz_context* C() { return vtq::ctx(); }
+
+pdf_document* pdfOf(VTQPDFDocument* document) { return document ? document->GetDocument() : nullptr; }
+
+int pageCount(pdf_document* doc)
+{
+    volatile int count = 0;
+    vtq::guarded(C(), [&] { count = pdf_count_pages(C(), doc); });
+    return count;
+}
+
+// The parsed text, or null when it does not parse.
+std::unique_ptr<XMLDocument> parse(const char* data, int length)
+{
+    if (!data || length <= 0)
+        return nullptr;
+    std::unique_ptr<XMLDocument> xml(newXFDFDocument());
+    if (xml->Parse(data, static_cast<size_t>(length)) != tinyxml2::XML_SUCCESS)
+        return nullptr;
+    return xml;
+}
+
+// A decimal object number, or 0 when the text is none.
+int objectNumber(const char* text)
+{
+    if (!text || !*text)
+        return 0;
+    long long v = 0;
+    for (const char* c = text; *c; ++c) {
+        if (*c < '0' || *c > '9')
+            return 0;
+        v = v * 10 + (*c - '0');
+        if (v > INT_MAX)
+            return 0;
+    }
+    return static_cast<int>(v);
+}
+
+
+// The printed document as a new[] buffer ended by a zero byte; null when it does not fit an int.
+char* finish(pdf_document* doc, XMLDocument& xml, XMLElement* root, const std::wstring& fileName, int* length)
+{
+    pdftoxfdf_doc_info(doc, xml, root, fileName);
+    std::string text = xfdfPrint(xml);
+    if (text.size() > static_cast<size_t>(INT_MAX) - 1)
+        return nullptr;
+    char* out = new char[text.size() + 1];
+    std::memcpy(out, text.data(), text.size());
+    out[text.size()] = 0;
+    if (length)
+        *length = static_cast<int>(text.size());
+    return out;
+}
+
+XMLElement* group(XMLDocument& xml, XMLElement* root, const char* name)
+{
+    XMLElement* e = xml.NewElement(name);
+    root->InsertEndChild(e);
+    return e;
+}
+
+bool writeBuffer(const char* path, char* text, int length)
+{
+    if (!text)
+        return false;
+    bool ok = VTQExchangeWriteFile(path, text, static_cast<size_t>(length));
+    delete[] text;
+    return ok;
+}
+
+template <typename Import>
+bool importFile(const char* path, Import&& import)
+{
+    std::string bytes;
+    if (!path || !VTQExchangeReadFile(path, bytes) || bytes.size() > static_cast<size_t>(INT_MAX))
+        return false;
+    return import(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+}  // namespace
+
+std::string VTQExprotAnnotaitonsToXFDF(VTQPDFDocument* document, int* length)
+{
+    pdf_document* doc = pdfOf(document);
+    if (!doc)
+        return {};
+    VTQXFDFContext context(doc);
+    std::unique_ptr<XMLDocument> xml(newXFDFDocument());
+    XMLElement* root = xfdfStart(*xml);
+    XMLElement* annots = xml->NewElement("annots");
+    root->InsertEndChild(annots);
+    xfdfForEachAnnotation(doc, [&](pdf_obj* dict, int page) {
+        vtq_pdftoxfdf_annotaiton(context, document, *xml, annots, dict, page);
+    });
+    pdftoxfdf_doc_info(doc, *xml, root, L"");
+    std::string text = xfdfPrint(*xml);
+    if (length && text.size() <= static_cast<size_t>(INT_MAX))
+        *length = static_cast<int>(text.size());
+    return text.size() <= static_cast<size_t>(INT_MAX) ? text : std::string();
+}
+
+bool VTQImportAnnotaitonsToXFDF(VTQPDFDocument* document, const char* data, int length)
+{
+    pdf_document* doc = pdfOf(document);
+    if (!doc)
+        return false;
+    std::unique_ptr<XMLDocument> xml = parse(data, length);
+    if (!xml)
+        return false;
+    const XMLElement* group = xfdfGroup(*xml, "annots");
+    if (!group)
+        return false;
+    VTQXFDFContext context(doc);
+    std::map<std::string, int> byName;
+    std::set<int> replies;
+    for (XMLElement* record = const_cast<XMLElement*>(group->FirstChildElement()); record;
+         record = record->NextSiblingElement()) {
+        if (!record->Attribute("page"))
+            continue;
+        vtq_xfdftopdf_annotaiton(context, document, record);
+        int number = objectNumber(record->Attribute("objNum"));
+        if (!number)
+            continue;
+        if (const char* name = record->Attribute("name"))
+            byName[name] = number;
+        if (record->Attribute("inreplyto"))
+            replies.insert(number);
+    }
+    if (replies.empty())
+        return true;
+    xfdfForEachAnnotation(doc, [&](pdf_obj* entry, int) {
+        pdf_obj* dict = pdf_resolve_indirect(C(), entry);
+        int number = pdf_is_indirect(C(), entry) ? pdf_to_num(C(), entry) : 0;
+        if (!replies.count(number))
+            return;
+        pdf_obj* irt = pdf_dict_get(C(), dict, PDF_NAME(IRT));
+        if (!pdf_is_string(C(), irt))
+            return;
+        std::string parent(pdf_to_str_buf(C(), irt), pdf_to_str_len(C(), irt));
+        auto it = byName.find(parent);
+        vtq::guarded(C(), [&] {
+            if (it == byName.end())
+                pdf_dict_del(C(), dict, PDF_NAME(IRT));
+            else
+                pdf_dict_put_drop(C(), dict, PDF_NAME(IRT), pdf_new_indirect(C(), doc, it->second, 0));
+        });
+    });
+    return true;
+}
+
+std::string VTQExprotAnnotaitons(VTQPDFDocument* document, int* length, int format)
+{
+    std::string text;
+    text = format == VTQ_FDFFORMAT_XFDF ? VTQExprotAnnotaitonsToXFDF(document, nullptr)
+                                        : VTQExportAnnotaitonsToFDF(document, nullptr);
+    if (length)
+        *length = static_cast<int>(text.size());
+    return text;
+}
+
+bool VTQExprotAnnotaitons(VTQPDFDocument* document, const char* path, const char*, int format)
+{
+    if (!path)
+        return false;
+    std::string text = VTQExprotAnnotaitons(document, nullptr, format);
+    return !text.empty() && VTQExchangeWriteFile(path, text.data(), text.size());
+}
+
+bool VTQImportAnnotaitons(VTQPDFDocument* document, const char* data, int length, int format)
+{
+    return format == VTQ_FDFFORMAT_XFDF ? VTQImportAnnotaitonsToXFDF(document, data, length)
+                                        : VTQImportAnnotaitonsToFDF(document, data, length);
+}
+
+bool VTQImportAnnotaitons(VTQPDFDocument* document, const char* path, const char*, int format)
+{
+    return importFile(path, [&](const char* data, int length) {
+        return VTQImportAnnotaitons(document, data, length, format);
+    });
+}
+
+bool VTQExchangeReadFile(const char* path, std::string& out)
+{
+    out.clear();
+    FILE* file = path ? std::fopen(path, "rb") : nullptr;
+    if (!file)
+        return false;
+    struct stat info {};
+    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
+        std::fclose(file);
+        return false;
+    }
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        out.append(buffer, n);
+    bool ok = !std::ferror(file);
+    std::fclose(file);
+    return ok;
+}
+
+bool VTQExchangeWriteFile(const char* path, const char* data, size_t length)
+{
+    if (!path || !*path)
+        return false;
+    return VTQReplaceFile(path, [&](FPDF_FILEWRITE* sink) {
+        return length == 0 || sink->WriteBlock(sink, data, static_cast<unsigned long>(length)) == 1;
+    });
+}
+
+char* VTQExportCustomWidgetsToXFDF(VTQPDFDocument* document, int* length, const std::vector<const char*>* names)
+{
+    pdf_document* doc = pdfOf(document);
+    if (!doc)
+        return nullptr;
+    VTQXFDFContext context(doc);
+    std::unique_ptr<XMLDocument> xml(newXFDFDocument());
+    XMLElement* root = xfdfStart(*xml);
+    XMLElement* widgets = group(*xml, root, "widgets");
+    xfdfForEachAnnotation(doc, [&](pdf_obj* dict, int page) {
+        if (names && !xfdfNameListed(dict, *names))
+            return;
+        vtq_pdftoxfdf_custom_widget(context, document, *xml, widgets, dict, page);
+    });
+    return finish(doc, *xml, root, L"", length);
+}
+
+char* VTQExportWidgetsToXFDF(VTQPDFDocument* document, int* length, const std::wstring& fileName)
+{
+    pdf_document* doc = pdfOf(document);
+    if (!doc)
+        return nullptr;
+    pdf_obj* fields = pdf_dict_getp(C(), pdf_trailer(C(), doc), "Root/AcroForm/Fields");
+    if (!pdf_is_array(C(), fields))
+        return nullptr;
+    VTQXFDFContext context(doc);
+    std::unique_ptr<XMLDocument> xml(newXFDFDocument());
+    XMLElement* root = xfdfStart(*xml);
+    XMLElement* group_ = group(*xml, root, "fields");
+    for (int i = 0, n = pdf_array_len(C(), fields); i < n; ++i) {
+        pdf_obj* field = pdf_array_get(C(), fields, i);
+        if (pdf_is_dict(C(), pdf_resolve_indirect(C(), field)))
+            vtq_pdftoxfdf_widget(context, document, *xml, group_, field);
+    }
+    return finish(doc, *xml, root, fileName, length);
+}
+
+char* VTQExportAllToXFDF(VTQPDFDocument* document, int* length)
+{
+    pdf_document* doc = pdfOf(document);
+    if (!doc)
+        return nullptr;
+    VTQXFDFContext context(doc);
+    std::unique_ptr<XMLDocument> xml(newXFDFDocument());
+    XMLElement* root = xfdfStart(*xml);
+    XMLElement* annots = group(*xml, root, "annots");
+    XMLElement* widgets = group(*xml, root, "widgets");
+    xfdfForEachAnnotation(doc, [&](pdf_obj* dict, int page) {
+        const char* subtype = pdf_to_name(C(), pdf_dict_get(C(), pdf_resolve_indirect(C(), dict), PDF_NAME(Subtype)));
+        if (!std::strcmp(subtype, "Widget"))
+            vtq_pdftoxfdf_custom_widget(context, document, *xml, widgets, dict, page);
+        else
+            vtq_pdftoxfdf_annotaiton(context, document, *xml, annots, dict, page);
+    });
+    // The document's watermarks go in their own group.
+    group(*xml, root, "watermarks");
+    return finish(doc, *xml, root, L"", length);
+}
+
+bool VTQImportWidgetsToXFDF(VTQPDFDocument* document, const char* data, int length)
+{
+    if (!pdfOf(document))
+        return false;
+    std::unique_ptr<XMLDocument> xml = parse(data, length);
+    const XMLElement* fields = xml ? xfdfGroup(*xml, "fields") : nullptr;
+    if (!fields)
+        return false;
+    FieldValueMap values;
+    for (const XMLElement* e = fields->FirstChildElement(); e; e = e->NextSiblingElement())
+        if (e->Attribute("name"))
+            GetFullName(e, std::string(), values);
+    vtq_xfdftopdf_widget(document, values);
+    return true;
+}
+
+namespace {
+
+bool importWidgetRecords(VTQPDFDocument* document, const char* data, int length, const char* fontPath,
+                         const char* fontName, bool signToAnnotation)
+{
+    pdf_document* doc = pdfOf(document);
+    if (!doc)
+        return false;
+    std::unique_ptr<XMLDocument> xml = parse(data, length);
+    const XMLElement* widgets = xml ? xfdfGroup(*xml, "widgets") : nullptr;
+    if (!widgets)
+        return false;
+    VTQXFDFContext context(doc);
+    const int pages = pageCount(doc);
+    for (XMLElement* e = const_cast<XMLElement*>(widgets->FirstChildElement()); e; e = e->NextSiblingElement()) {
+        if (!e->Attribute("page"))
+            continue;
+        int page = xfdfRecordPage(e);
+        if (page >= 0 && page < pages)
+            vtq_xfdftopdf_custom_widget(context, document, e, fontPath, fontName, signToAnnotation);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool VTQImportCustomWidgetsToXFDF(VTQPDFDocument* document, const char* data, int length, const char* fontPath,
+                                  const char* fontName)
+{
+    return importWidgetRecords(document, data, length, fontPath, fontName, false);
+}
+
+bool VTQImportCustomWidgets_SignToAnnotaitonToXFDF(VTQPDFDocument* document, const char* data, int length,
+                                                   const char* fontPath, const char* fontName)
+{
+    return importWidgetRecords(document, data, length, fontPath, fontName, true);
+}
+
+char* VTQExportWidgets(VTQPDFDocument* document, int* length, const std::wstring& fileName, int format)
+{
+    return format == VTQ_FDFFORMAT_XFDF ? VTQExportWidgetsToXFDF(document, length, fileName)
+                                        : VTQExportWidgetsToFDF(document, length);
+}
+
+bool VTQExportWidgets(VTQPDFDocument* document, const char* path, const char*, const std::wstring& fileName,
+                      int format)
+{
+    int length = 0;
+    char* text = path ? VTQExportWidgets(document, &length, fileName, format) : nullptr;
+    return writeBuffer(path, text, length);
+}
+
+bool VTQImportWidgets(VTQPDFDocument* document, const char* data, int length, int format)
+{
+    return format == VTQ_FDFFORMAT_XFDF ? VTQImportWidgetsToXFDF(document, data, length)
+                                        : VTQImportWidgetsToFDF(document, data, length);
+}
+
+bool VTQImportWidgets(VTQPDFDocument* document, const char* path, const char*, int format)
+{
+    return importFile(path, [&](const char* data, int length) { return VTQImportWidgets(document, data, length, format); });
+}
+
+char* VTQExportCustomWidgets(VTQPDFDocument* document, int* length, const std::vector<const char*>* names, int format)
+{
+    return format == VTQ_FDFFORMAT_XFDF ? VTQExportCustomWidgetsToXFDF(document, length, names)
+                                        : VTQExportCustomWidgetsToFDF(document, length, names);
+}
+
+bool VTQExportCustomWidgets(VTQPDFDocument* document, const char* path, const char*,
+                            const std::vector<const char*>* names, int format)
+{
+    int length = 0;
+    char* text = path ? VTQExportCustomWidgets(document, &length, names, format) : nullptr;
+    return writeBuffer(path, text, length);
+}
+
+bool VTQImportCustomWidgets(VTQPDFDocument* document, const char* data, int length, const char* first,
+                            const char* second, int format)
+{
+    return format == VTQ_FDFFORMAT_XFDF ? VTQImportCustomWidgetsToXFDF(document, data, length, first, second)
+                                        : VTQImportCustomWidgetsToFDF(document, data, length, first, second);
+}
+
+bool VTQImportCustomWidgets(VTQPDFDocument* document, const char* path, const char*, const char* fontPath,
+                            const char* fontName, int format)
+{
+    return importFile(path, [&](const char* data, int length) {
+        return format == VTQ_FDFFORMAT_XFDF ? VTQImportCustomWidgets(document, data, length, fontPath, fontName, format)
+                                            : VTQImportCustomWidgets(document, data, length, fontName, fontPath, format);
+    });
+}
+
+bool VTQImportCustomWidgets_SignToAnnotaiton(VTQPDFDocument* document, const char* data, int length,
+                                             const char* first, const char* second, int format)
+{
+    return format == VTQ_FDFFORMAT_XFDF
+               ? VTQImportCustomWidgets_SignToAnnotaitonToXFDF(document, data, length, first, second)
+               : VTQImportCustomWidgets_SignToAnnotaitonToFDF(document, data, length, first, second);
+}
+
+bool VTQImportCustomWidgets_SignToAnnotaiton(VTQPDFDocument* document, const char* path, const char*,
+                                             const char* fontPath, const char* fontName, int format)
+{
+    return importFile(path, [&](const char* data, int length) {
+        return format == VTQ_FDFFORMAT_XFDF
+                   ? VTQImportCustomWidgets_SignToAnnotaiton(document, data, length, fontPath, fontName, format)
+                   : VTQImportCustomWidgets_SignToAnnotaiton(document, data, length, fontName, fontPath, format);
+    });
+}
+
+char* VTQExportAll(VTQPDFDocument* document, int* length, int format)
+{
+    return format == VTQ_FDFFORMAT_XFDF ? VTQExportAllToXFDF(document, length) : VTQExportAllToFDF(document, length);
+}
+
+bool VTQExportAll(VTQPDFDocument* document, const char* path, const char*, int format)
+{
+    int length = 0;
+    char* text = path ? VTQExportAll(document, &length, format) : nullptr;
+    return writeBuffer(path, text, length);
+}
