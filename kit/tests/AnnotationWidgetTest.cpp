@@ -492,6 +492,39 @@ TEST(AnnotationWidgetDrawing, ListRowsStopAtTheBottomAndComboShowsItsArrow)
     EXPECT_TRUE(near(combo.canvas.at(QPointF(189.5, 110.2)), kWhite, 200));
 }
 
+TEST(AnnotationWidgetDrawing, TextFieldsKeptUprightTurnWithTheirPage)
+{
+    TPDFKitConfig& config = TPDFKitConfig::sharedInstance();
+    const bool noRotate = config.enableAnnotationNoRotate();
+    const struct {
+        const char* name;
+        bool setting;
+        bool vertical;
+    } cases[] = {
+        {"setting off: unturned on a turned page", false, false},
+        {"setting on: turned with the page", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        config.setEnableAnnotationNoRotate(c.setting);
+        BlankDocument file({"/Subtype/Widget/FT/Tx/Ff 4096/T(t)/Rect[100 100 160 160]/DA(/Helv 12 Tf 0 g)/V(WWW)"},
+                           "/Rotate 90");
+        ASSERT_TRUE(file.page);
+        auto field = std::dynamic_pointer_cast<TPDFTextWidgetAnnotation>(file.page->annotations()->at(0));
+        ASSERT_TRUE(field);
+        field->setIsDrawAppearanceStream(false);
+        field->setIsNoRotate(true);
+        // Without an appearance of its own (whose turn would count first), the page's turn does.
+        field->removeAppearanceStream();
+        Canvas canvas;
+        drawChecked(*field, canvas);
+        const QRectF ink = canvas.inkBounds(kBlack, 200);
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_EQ(ink.height() > ink.width(), c.vertical) << ink.width() << " x " << ink.height();
+    }
+    config.setEnableAnnotationNoRotate(noRotate);
+}
+
 TEST(AnnotationWidgetDrawing, TextFieldLinesTheirValue)
 {
     const struct {
