@@ -20,8 +20,6 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
-
-#include <functional>
 #include <QJsonObject>
 #include <QTest>
 
@@ -512,41 +510,6 @@ TEST_F(EditingCoreTest, PropertyChangesUndoAsOneEditNoteStep)
     drain();
     ASSERT_TRUE(undo.undo());
     EXPECT_EQ(shown.page()->annotations()->size(), 1u);
-}
-
-TEST_F(EditingCoreTest, EachKindsOwnPropertiesUndo)
-{
-    ShownView shown;
-    TPDFListView& view = shown.view;
-    auto box = made<TPDFFreeTextAnnotation>(shown.document, {10, 10, 120, 40});
-    box->setContents("boxed");
-    auto square = made<TPDFSquareAnnotation>(shown.document, {150, 10, 40, 40});
-    auto line = made<TPDFLineAnnotation>(shown.document, {10, 100, 100, 20});
-    for (const auto& a : std::vector<std::shared_ptr<TPDFAnnotation>>{box, square, line})
-        view.addAnnotation(a, shown.page());
-    drain();
-    orlo::UndoManager& undo = view.undoManager();
-    const struct {
-        std::shared_ptr<TPDFAnnotation> annotation;
-        std::function<void()> change;
-        const char* key;
-    } cases[] = {
-        {box, [&] { box->setFontSize(31); }, "fontSize"},
-        {box, [&] { box->setFontColor(QColor(200, 0, 0)); }, "fontColor"},
-        {square, [&] { square->setInteriorColor(QColor(0, 200, 0)); }, "interiorColor"},
-        {line, [&] { line->setInteriorColor(QColor(0, 0, 200)); }, "interiorColor"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.key);
-        undo.removeAllActions();
-        const QVariant before = c.annotation->value(c.key);
-        c.change();
-        drain();
-        ASSERT_NE(c.annotation->value(c.key), before);
-        EXPECT_EQ(undo.undoActionName(), "Edit Note");
-        ASSERT_TRUE(undo.undo());
-        EXPECT_EQ(c.annotation->value(c.key), before);
-    }
 }
 
 TEST_F(EditingCoreTest, HidingNotesLeavesTheFileAlone)

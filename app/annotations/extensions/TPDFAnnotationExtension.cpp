@@ -328,44 +328,6 @@ const QStringList& TPDFAnnotationExtension::keys()
     return *keysStore();
 }
 
-QStringList TPDFAnnotationExtension::keysForValuesToObserveForUndo(const TPDFAnnotation& annotation) const
-{
-    return keys() + kindKeysForUndo(annotation);
-}
-
-QStringList TPDFAnnotationExtension::kindKeysForUndo(const TPDFAnnotation& a)
-{
-    QStringList out;
-    if (is<TPDFMarkupAnnotation>(a))
-        out << "markupText";
-    if (is<TPDFFreeTextAnnotation>(a))
-        out << "font" << "cFont" << "fontSize" << "fontColor" << "alignment";
-    if (is<TPDFLineAnnotation>(a))
-        out << "startPoint" << "endPoint" << "startLineStyle" << "endLineStyle" << "interiorOpacity" << "interiorColor";
-    if (is<TPDFSquareAnnotation>(a) || is<TPDFCircleAnnotation>(a))
-        out << "interiorColor" << "interiorOpacity";
-    if (is<TPDFTextAnnotation>(a))
-        out << "iconType";
-    if (is<TPDFInkAnnotation>(a))
-        out << "paths";
-    if (is<TPDFLinkAnnotation>(a))
-        out << "destination" << "URL";
-    if (is<TPDFPolygonAnnotation>(a) || is<TPDFPolylineAnnotation>(a))
-        out << "cFont" << "fontColor" << "savePoints" << "interiorOpacity" << "interiorColor";
-    if (is<TPDFWidgetAnnotation>(a))
-        out << "borderColor" << "backgroundColor" << "font" << "fontColor";
-    if (is<TPDFButtonWidgetAnnotation>(a))
-        out << "state" << "name";
-    if (is<TPDFChoiceWidgetAnnotation>(a))
-        out << "items" << "selectItemAtIndex";
-    if (is<TPDFTextWidgetAnnotation>(a))
-        out << "stringValue";
-    if (is<TPDFRedactAnnotation>(a))
-        out << "font" << "fontColor" << "alignment" << "overlayText" << "interiorOpacity" << "borderColor";
-    out.removeDuplicates();
-    return out;
-}
-
 void TPDFAnnotationExtension::set_keys(std::optional<QStringList> keys)
 {
     keysStore() = std::move(keys);

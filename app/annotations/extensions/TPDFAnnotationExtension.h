@@ -133,11 +133,8 @@ public:
     static void setTextContents(TPDFAnnotation& annotation, const QString& text);
 
     // --- undo ---
-    // The properties the page view watches for undo: the shared set and the keys the
-    // annotation's kind adds to it.
-    virtual QStringList keysForValuesToObserveForUndo(const TPDFAnnotation& annotation) const;
-    // The keys a kind adds to the shared set (its base kinds' included).
-    static QStringList kindKeysForUndo(const TPDFAnnotation& annotation);
+    // The properties the page view watches for undo; kinds add theirs.
+    virtual QStringList keysForValuesToObserveForUndo(const TPDFAnnotation&) const { return keys(); }
     // The shared sets; each is built again on its next use after a reset.
     static const QStringList& keys();
     static void set_keys(std::optional<QStringList> keys);
