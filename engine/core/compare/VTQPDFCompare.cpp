@@ -6,6 +6,7 @@
 #include "core/document/VTQFileAccess.h"
 #include "core/document/VTQGuarded.h"
 #include "core/document/VTQPDFDocument.h"
+#include "core/marks/VTQPDFMarkPieces.h"
 #include "core/page/VTQPDFPage.h"
 #include "core/page/VTQPDFTextPage.h"
 #include "core/pageobjects/VTQPageObject.h"
@@ -243,11 +244,10 @@ compare_result make(int type, int oldIndex, int newIndex, const FS_RECTF& o, con
 
 FS_RECTF edge(const FS_RECTF& r) { return FS_RECTF{r.left, r.top, r.left, r.bottom}; }
 
-// Word alignment by edit distance on the keys, walked back from the end.
-void alignWords(const std::vector<WordInfo>& o, const std::vector<WordInfo>& w, size_t o0, size_t o1, size_t w0,
-                size_t w1, int oldIndex, int newIndex, std::vector<compare_result>& out)
+// The edit-distance table of two sequences of n and m items, row by row, (n + 1) × (m + 1).
+template <typename Equal>
+std::vector<int> editTable(size_t n, size_t m, Equal equal)
 {
-    const size_t n = o1 - o0, m = w1 - w0;
     std::vector<int> D((n + 1) * (m + 1));
     auto at = [&](size_t i, size_t j) -> int& { return D[i * (m + 1) + j]; };
     for (size_t i = 0; i <= n; ++i)
@@ -256,9 +256,17 @@ void alignWords(const std::vector<WordInfo>& o, const std::vector<WordInfo>& w, 
         at(0, j) = int(j);
     for (size_t i = 1; i <= n; ++i)
         for (size_t j = 1; j <= m; ++j)
-            at(i, j) = o[o0 + i - 1].key == w[w0 + j - 1].key
-                           ? at(i - 1, j - 1)
-                           : 1 + std::min({at(i - 1, j), at(i - 1, j - 1), at(i, j - 1)});
+            at(i, j) = equal(i - 1, j - 1) ? at(i - 1, j - 1) : 1 + std::min({at(i - 1, j), at(i - 1, j - 1), at(i, j - 1)});
+    return D;
+}
+
+// Word alignment by edit distance on the keys, walked back from the end.
+void alignWords(const std::vector<WordInfo>& o, const std::vector<WordInfo>& w, size_t o0, size_t o1, size_t w0,
+                size_t w1, int oldIndex, int newIndex, std::vector<compare_result>& out)
+{
+    const size_t n = o1 - o0, m = w1 - w0;
+    std::vector<int> D = editTable(n, m, [&](size_t i, size_t j) { return o[o0 + i].key == w[w0 + j].key; });
+    auto at = [&](size_t i, size_t j) -> int& { return D[i * (m + 1) + j]; };
     size_t i = n, j = m;
     while (i > 0 || j > 0) {
         if (j == 0) {
@@ -340,15 +348,8 @@ void alignByLines(const std::vector<WordInfo>& o, const std::vector<WordInfo>& w
         out.push_back(make(3, oldIndex, newIndex, span(o, {o0, o1}), span(w, {w0, w1})));
         return;
     }
-    std::vector<int> D((n + 1) * (m + 1));
+    std::vector<int> D = editTable(n, m, [&](size_t i, size_t j) { return ok[i] == wk[j]; });
     auto at = [&](size_t i, size_t j) -> int& { return D[i * (m + 1) + j]; };
-    for (size_t i = 0; i <= n; ++i)
-        at(i, 0) = int(i);
-    for (size_t j = 0; j <= m; ++j)
-        at(0, j) = int(j);
-    for (size_t i = 1; i <= n; ++i)
-        for (size_t j = 1; j <= m; ++j)
-            at(i, j) = ok[i - 1] == wk[j - 1] ? at(i - 1, j - 1) : 1 + std::min({at(i - 1, j), at(i - 1, j - 1), at(i, j - 1)});
     size_t i = n, j = m;
     while (i > 0 || j > 0) {
         if (j == 0 || (i > 0 && j > 0 && ok[i - 1] != wk[j - 1] && at(i - 1, j) + 1 == at(i, j) &&
@@ -449,7 +450,6 @@ void compareText(VTQPDFPage& oldPage, VTQPDFPage& newPage, int oldIndex, int new
 
 std::vector<ImageInfo> pageImages(VTQPDFPage& page, int pageIndex)
 {
-    fz_context* ctx = vtq::ctx();
     std::vector<ImageInfo> images;
     page.ParseContent();
     for (const auto& object : page.GetObjects()) {
@@ -460,14 +460,7 @@ std::vector<ImageInfo> pageImages(VTQPDFPage& page, int pageIndex)
         if (image.isInline) {
             raw = image.inlineData;
         } else if (image.xobject) {
-            fz_buffer* volatile buffer = nullptr;
-            vtq::guarded(ctx, [&] {
-                buffer = pdf_load_raw_stream(ctx, image.xobject);
-                unsigned char* data = nullptr;
-                const size_t length = fz_buffer_storage(ctx, buffer, &data);
-                raw.assign(reinterpret_cast<const char*>(data), length);
-            });
-            fz_drop_buffer(ctx, buffer);
+            raw = vtq::marks::StreamData(image.xobject, true);
         }
         unsigned char digest[16];
         fz_md5 md5;
@@ -681,24 +674,10 @@ bool VTQPDFCompare::buildNewDoc(VTQPDFDocument& out)
             out.ImportPages(source, std::to_string(k).c_str(), int(i));
             continue;
         }
-        fz_rect box = fz_make_rect(0, 0, 612, 792);
-        if (sourceCount > 0) {
-            VTQPDFPage first(source, 0);
-            const _VTQ_SIZE size = first.GetSize();
-            box = fz_make_rect(0, 0, size.width, size.height);
-        }
-        vtq::guarded(ctx, [&] {
-            pdf_obj* page = pdf_add_page(ctx, out.GetDocument(), box, 0, nullptr, nullptr);
-            fz_try(ctx) {
-                pdf_insert_page(ctx, out.GetDocument(), int(i), page);
-            }
-            fz_always(ctx) {
-                pdf_drop_obj(ctx, page);
-            }
-            fz_catch(ctx) {
-                fz_rethrow(ctx);
-            }
-        });
+        _VTQ_SIZE size{612, 792};
+        if (sourceCount > 0)
+            size = VTQPDFPage(source, 0).GetSize();
+        out.InsertPage(int(i), size);
     }
     return true;
 }

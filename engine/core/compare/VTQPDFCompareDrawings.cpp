@@ -255,20 +255,6 @@ bool VTQPDFCompareDrawings::VTQCompareContent()
         for (int i = std::min(c1, c2) + 1; i <= std::max(c1, c2); ++i)
             (c1 < c2 ? list2 : list1).push_back(i);
     }
-    auto addPage = [&](int at, float width, float height) {
-        return vtq::guarded(ctx, [&] {
-            pdf_obj* page = pdf_add_page(ctx, out, fz_make_rect(0, 0, width, height), 0, nullptr, nullptr);
-            fz_try(ctx) {
-                pdf_insert_page(ctx, out, at, page);
-            }
-            fz_always(ctx) {
-                pdf_drop_obj(ctx, page);
-            }
-            fz_catch(ctx) {
-                fz_rethrow(ctx);
-            }
-        });
-    };
     const size_t n = std::min(list1.size(), list2.size());
     const size_t m = std::max(list1.size(), list2.size());
     for (size_t i = 0; i < m; ++i) {
@@ -287,7 +273,7 @@ bool VTQPDFCompareDrawings::VTQCompareContent()
                 size.y1 = std::max(size.y1, box.y1 - box.y0);
             }
         size.x0 = size.y0 = 0;
-        if (!addPage(int(i), size.x1, size.y1))
+        if (!docGenerate->InsertPage(int(i), _VTQ_SIZE{size.x1, size.y1}))
             continue;
         VTQPDFPage overlay(docGenerate.get(), int(i));
         if (oldPage)

@@ -1,4 +1,5 @@
 #include "../marks/MarkFixture.h"
+#include "ComparePair.h"
 
 #include "core/compare/VTQPDFCompareDrawings.h"
 #include "core/document/VTQEngineContext.h"
@@ -37,14 +38,8 @@ constexpr uint32_t kOld = 0xF5281B;   // (245, 40, 27)
 constexpr uint32_t kNew = 0x31C1FF;   // (49, 193, 255)
 constexpr uint32_t kMixed = 0x31281B;  // darker of the two in each channel
 
-struct Pair {
-    FixtureFolder folder;
-    std::unique_ptr<VTQPDFDocument> oldDoc, newDoc;
-    Pair(const std::vector<std::string>& oldPages, const std::vector<std::string>& newPages)
-    {
-        oldDoc = openDocument(folder.makePdfFromPages("old.pdf", oldPages));
-        newDoc = openDocument(folder.makePdfFromPages("new.pdf", newPages));
-    }
+struct Pair : ComparePair {
+    using ComparePair::ComparePair;
     std::filesystem::path save(VTQPDFCompareDrawings& compare, const std::string& name)
     {
         const auto path = folder.file(name);

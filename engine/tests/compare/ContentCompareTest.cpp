@@ -1,4 +1,5 @@
 #include "../marks/MarkFixture.h"
+#include "ComparePair.h"
 
 #include "core/compare/VTQPDFCompare.h"
 #include "core/document/VTQEngineContext.h"
@@ -21,15 +22,7 @@ std::string textPage(const std::vector<std::string>& lines, const std::string& e
     return page;
 }
 
-struct Documents {
-    FixtureFolder folder;
-    std::unique_ptr<VTQPDFDocument> oldDoc, newDoc;
-    Documents(const std::vector<std::string>& oldPages, const std::vector<std::string>& newPages)
-    {
-        oldDoc = openDocument(folder.makePdfFromPages("old.pdf", oldPages));
-        newDoc = openDocument(folder.makePdfFromPages("new.pdf", newPages));
-    }
-};
+using Documents = ComparePair;
 
 std::vector<int> kinds(const std::vector<compare_result>& results)
 {
