@@ -104,10 +104,10 @@ int VTQPDFBackground::LoadAttr(const char* text)
     if (!text || !ParseSettingsText(text, xml))
         return 0;
     const TiXmlElement* root = xml.FirstChildElement();
-    auto number = [](const TiXmlElement* e, const char* name, auto& field) {
+    auto number = [](const TiXmlElement* e, const char* name, float& field) {
         double value = 0;
         if (e && e->QueryDoubleAttribute(name, &value) == TIXML_SUCCESS)
-            field = static_cast<std::remove_reference_t<decltype(field)>>(value);
+            field = SettingsFloat(value);
     };
     auto integer = [](const TiXmlElement* e, const char* name, int& field) {
         int value = 0;

@@ -135,7 +135,7 @@ bool VTQPDFHeaderFooter::LoadAttr(const char* text)
         const char* names[4] = {"left", "bottom", "right", "top"};
         for (int i = 0; i < 4; ++i)
             margin->QueryDoubleAttribute(names[i], &v[i]);
-        SetMargin(float(v[0]), float(v[1]), float(v[2]), float(v[3]));
+        SetMargin(SettingsFloat(v[0]), SettingsFloat(v[1]), SettingsFloat(v[2]), SettingsFloat(v[3]));
     }
     if (const TiXmlElement* page = root->FirstChildElement("Page")) {
         int offset = 0;

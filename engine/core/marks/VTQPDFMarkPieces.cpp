@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -508,6 +509,13 @@ void ReplaceOwnedString(char*& field, const char* value)
 {
     std::free(field);
     field = value ? strdup(value) : nullptr;
+}
+
+float SettingsFloat(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return float(std::clamp(value, double(-FLT_MAX), double(FLT_MAX)));
 }
 
 int PageCount(pdf_document* doc)

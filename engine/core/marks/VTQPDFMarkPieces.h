@@ -105,6 +105,10 @@ void KeepPiece(pdf_obj*& field, pdf_obj* piece);
 // Frees the owned C string and stores a copy of `value` (null for null).
 void ReplaceOwnedString(char*& field, const char* value);
 
+// A number read from settings as a float: values beyond a float's range are held at its limits
+// and NaN becomes 0.
+float SettingsFloat(double value);
+
 // Page count and page dictionary (borrowed; null when it cannot be had).
 int PageCount(pdf_document* doc);
 pdf_obj* PageObject(pdf_document* doc, int index);

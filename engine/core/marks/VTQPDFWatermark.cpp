@@ -261,10 +261,10 @@ void VTQPDFWatermark::LoadWatermarkAttr(pdf_obj* piece)
         return;
     }
     const TiXmlElement* root = xml.FirstChildElement();
-    auto number = [](const TiXmlElement* e, const char* name, auto& field) {
+    auto number = [](const TiXmlElement* e, const char* name, float& field) {
         double value = 0;
         if (e && e->QueryDoubleAttribute(name, &value) == TIXML_SUCCESS)
-            field = static_cast<std::remove_reference_t<decltype(field)>>(value);
+            field = SettingsFloat(value);
     };
 
     if (const TiXmlElement* font = root->FirstChildElement("Font")) {
@@ -273,7 +273,7 @@ void VTQPDFWatermark::LoadWatermarkAttr(pdf_obj* piece)
             textData.SetFontName(name);
         double size = 0;
         if (font->QueryDoubleAttribute("size", &size) == TIXML_SUCCESS)
-            textData.SetFontSize(float(size));
+            textData.SetFontSize(SettingsFloat(size));
         autoSize = 0;
         const TiXmlNode* next = font->NextSibling();
         if (!next)
