@@ -49,6 +49,8 @@ packages=(
   libpugixml-dev libminizip-dev python3-docx libreoffice-writer-nogui
   # the document-AI library: its package index and cipher, and tiny networks for its tests
   rapidjson-dev libssl-dev python3-onnx
+  # scripts/make-cursor-glyphs.py draws the page view's cursor glyphs
+  python3-pil
   # polygon offsetting and intersection of detected text lines; the peer of the OCR benchmark
   libpolyclipping-dev tesseract-ocr tesseract-ocr-eng
   # the theme's font families (free replacement for fonts not free to ship)
