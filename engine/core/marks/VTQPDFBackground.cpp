@@ -21,12 +21,6 @@ namespace {
 
 constexpr const char* kKind = "Background";
 
-void replaceString(char*& field, const char* value)
-{
-    std::free(field);
-    field = value ? strdup(value) : nullptr;
-}
-
 // Page strings are digits, commas and dashes; anything else is escaped so that it cannot end
 // the element it is written into.
 std::string escaped(const char* text)
@@ -53,19 +47,11 @@ VTQPDFBackground::~VTQPDFBackground()
     std::free(pages);
 }
 
-void VTQPDFBackground::setXObject(pdf_obj* piece)
-{
-    fz_context* ctx = vtq::ctx();
-    if (!ctx)
-        return;
-    pdf_keep_obj(ctx, piece);
-    pdf_drop_obj(ctx, xobject);
-    xobject = piece;
-}
+void VTQPDFBackground::setXObject(pdf_obj* piece) { KeepPiece(xobject, piece); }
 
 int VTQPDFBackground::SetPages(const char* value)
 {
-    replaceString(pages, value);
+    ReplaceOwnedString(pages, value);
     return 1;
 }
 
@@ -118,10 +104,10 @@ int VTQPDFBackground::LoadAttr(const char* text)
     if (!text || !ParseSettingsText(text, xml))
         return 0;
     const TiXmlElement* root = xml.FirstChildElement();
-    auto number = [](const TiXmlElement* e, const char* name, auto& field) {
+    auto number = [](const TiXmlElement* e, const char* name, float& field) {
         double value = 0;
         if (e && e->QueryDoubleAttribute(name, &value) == TIXML_SUCCESS)
-            field = static_cast<std::remove_reference_t<decltype(field)>>(value);
+            field = SettingsFloat(value);
     };
     auto integer = [](const TiXmlElement* e, const char* name, int& field) {
         int value = 0;
@@ -130,7 +116,7 @@ int VTQPDFBackground::LoadAttr(const char* text)
     };
     if (const TiXmlElement* range = root->FirstChildElement("PageRange"))
         if (const TiXmlNode* first = range->FirstChild(); first && first->ToText())
-            replaceString(pages, first->ToText()->Value());
+            ReplaceOwnedString(pages, first->ToText()->Value());
     if (const TiXmlElement* c = root->FirstChildElement("Color")) {
         number(c, "r", color[0]);
         number(c, "g", color[1]);
@@ -155,7 +141,6 @@ int VTQPDFBackground::LoadAttr(const char* text)
 
 int VTQPDFBackground::Load()
 {
-    fz_context* ctx = vtq::ctx();
     int read = 0;
     const int count = PageCount(document);
     for (int i = 0; i < count; ++i) {
@@ -163,15 +148,7 @@ int VTQPDFBackground::Load()
             if (!mark.settings)
                 continue;
             read = 1;
-            std::string text;
-            fz_buffer* volatile buffer = nullptr;
-            vtq::guarded(ctx, [&] {
-                buffer = pdf_load_stream(ctx, mark.settings);
-                unsigned char* data = nullptr;
-                const size_t length = fz_buffer_storage(ctx, buffer, &data);
-                text.assign(reinterpret_cast<const char*>(data), length);
-            });
-            fz_drop_buffer(ctx, buffer);
+            const std::string text = StreamData(mark.settings);
             if (LoadAttr(text.c_str())) {
                 exists = true;
                 setXObject(mark.piece);

@@ -86,21 +86,12 @@ bool VTQPDFHeaderFooter::Clear(bool allPages) { return clearKinds(allPages, {"He
 
 bool VTQPDFHeaderFooter::loadKinds(const std::vector<std::string>& kinds)
 {
-    fz_context* ctx = vtq::ctx();
     const int count = PageCount(document);
     for (int i = 0; i < count; ++i) {
         for (const MarkPiece& mark : FindMarks(PageObject(document, i), kinds)) {
             if (!mark.settings)
                 continue;
-            std::string text;
-            fz_buffer* volatile buffer = nullptr;
-            vtq::guarded(ctx, [&] {
-                buffer = pdf_load_stream(ctx, mark.settings);
-                unsigned char* data = nullptr;
-                const size_t length = fz_buffer_storage(ctx, buffer, &data);
-                text.assign(reinterpret_cast<const char*>(data), length);
-            });
-            fz_drop_buffer(ctx, buffer);
+            const std::string text = StreamData(mark.settings);
             if (LoadAttr(text.c_str())) {
                 loaded = 1;
                 return true;
@@ -144,7 +135,7 @@ bool VTQPDFHeaderFooter::LoadAttr(const char* text)
         const char* names[4] = {"left", "bottom", "right", "top"};
         for (int i = 0; i < 4; ++i)
             margin->QueryDoubleAttribute(names[i], &v[i]);
-        SetMargin(float(v[0]), float(v[1]), float(v[2]), float(v[3]));
+        SetMargin(SettingsFloat(v[0]), SettingsFloat(v[1]), SettingsFloat(v[2]), SettingsFloat(v[3]));
     }
     if (const TiXmlElement* page = root->FirstChildElement("Page")) {
         int offset = 0;

@@ -12,9 +12,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace vtq::marks {
 
@@ -27,20 +29,7 @@ std::string twoDigits(int value)
     return text;
 }
 
-// The decoded bytes of a stream; empty when it cannot be read.
-std::string streamBytes(fz_context* ctx, pdf_obj* stream)
-{
-    std::string out;
-    fz_buffer* volatile buffer = nullptr;
-    guarded(ctx, [&] {
-        buffer = pdf_load_stream(ctx, stream);
-        unsigned char* data = nullptr;
-        size_t length = fz_buffer_storage(ctx, buffer, &data);
-        out.assign(reinterpret_cast<const char*>(data), length);
-    });
-    fz_drop_buffer(ctx, buffer);
-    return out;
-}
+std::string streamBytes(fz_context*, pdf_obj* stream) { return StreamData(stream); }
 
 // Deeper nesting than any settings document has; TinyXML parses elements recursively.
 constexpr int kMaxSettingsDepth = 64;
@@ -487,6 +476,46 @@ FPDF_BITMAP PieceImage(pdf_document* doc, pdf_obj* piece, FPDF_BITMAP* mask)
     if (image && mask && pdf_is_stream(ctx, smask))
         *mask = imageBitmap(ctx, doc, smask);
     return image;
+}
+
+std::string StreamData(pdf_obj* stream, bool raw)
+{
+    fz_context* ctx = vtq::ctx();
+    std::string out;
+    if (!ctx || !stream)
+        return out;
+    fz_buffer* volatile buffer = nullptr;
+    guarded(ctx, [&] {
+        buffer = raw ? pdf_load_raw_stream(ctx, stream) : pdf_load_stream(ctx, stream);
+        unsigned char* data = nullptr;
+        const size_t length = fz_buffer_storage(ctx, buffer, &data);
+        out.assign(reinterpret_cast<const char*>(data), length);
+    });
+    fz_drop_buffer(ctx, buffer);
+    return out;
+}
+
+void KeepPiece(pdf_obj*& field, pdf_obj* piece)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx)
+        return;
+    pdf_keep_obj(ctx, piece);
+    pdf_drop_obj(ctx, field);
+    field = piece;
+}
+
+void ReplaceOwnedString(char*& field, const char* value)
+{
+    std::free(field);
+    field = value ? strdup(value) : nullptr;
+}
+
+float SettingsFloat(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return float(std::clamp(value, double(-FLT_MAX), double(FLT_MAX)));
 }
 
 int PageCount(pdf_document* doc)

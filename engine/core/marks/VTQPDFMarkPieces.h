@@ -98,6 +98,17 @@ FPDF_BITMAP PieceImage(pdf_document* doc, pdf_obj* piece, FPDF_BITMAP* mask);
 // A PNG file of the bitmap; false without a bitmap or path, or when writing fails.
 bool WriteBitmapPng(FPDF_BITMAP bitmap, const char* path);
 
+// The data of a stream, decoded or as stored; empty when it cannot be read.
+std::string StreamData(pdf_obj* stream, bool raw = false);
+// Keeps a reference on `piece` in `field`, dropping what it held.
+void KeepPiece(pdf_obj*& field, pdf_obj* piece);
+// Frees the owned C string and stores a copy of `value` (null for null).
+void ReplaceOwnedString(char*& field, const char* value);
+
+// A number read from settings as a float: values beyond a float's range are held at its limits
+// and NaN becomes 0.
+float SettingsFloat(double value);
+
 // Page count and page dictionary (borrowed; null when it cannot be had).
 int PageCount(pdf_document* doc);
 pdf_obj* PageObject(pdf_document* doc, int index);

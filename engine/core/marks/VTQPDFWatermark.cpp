@@ -22,12 +22,6 @@ namespace {
 
 constexpr const char* kKind = "Watermark";
 
-void replaceString(char*& field, const char* value)
-{
-    std::free(field);
-    field = value ? strdup(value) : nullptr;
-}
-
 // The settings keys of the document's watermark pieces, pages in order, each key once.
 std::vector<uint64_t> watermarkKeys(pdf_document* doc)
 {
@@ -91,15 +85,7 @@ VTQPDFWatermark::~VTQPDFWatermark()
     std::free(extensionInfo);
 }
 
-void VTQPDFWatermark::setXObject(pdf_obj* piece)
-{
-    fz_context* ctx = vtq::ctx();
-    if (!ctx)
-        return;
-    pdf_keep_obj(ctx, piece);
-    pdf_drop_obj(ctx, xobject);
-    xobject = piece;
-}
+void VTQPDFWatermark::setXObject(pdf_obj* piece) { KeepPiece(xobject, piece); }
 
 int VTQPDFWatermark::SetRotation(float value) { rotation = value; return 1; }
 int VTQPDFWatermark::SetOpacity(float value) { gstate.opacity = value; return 1; }
@@ -108,12 +94,12 @@ int VTQPDFWatermark::SetVertalign(vtq_watermark_vertalign value) { vertalign = v
 int VTQPDFWatermark::SetHorizalign(vtq_watermark_horizalign value) { horizalign = value; return 1; }
 int VTQPDFWatermark::SetVertOffset(float value) { vertOffset = value; return 1; }
 int VTQPDFWatermark::SetHorizOffset(float value) { horizOffset = value; return 1; }
-int VTQPDFWatermark::SetPages(const char* value) { replaceString(pages, value); return 1; }
+int VTQPDFWatermark::SetPages(const char* value) { ReplaceOwnedString(pages, value); return 1; }
 int VTQPDFWatermark::SetIsFront(int value) { isFront = value; return 1; }
 int VTQPDFWatermark::SetIsFullScreen(int value) { isFullScreen = value; return 1; }
 int VTQPDFWatermark::SetHorizontalSpacing(float value) { horizontalSpacing = value; return 1; }
 int VTQPDFWatermark::SetVerticalSpacing(float value) { verticalSpacing = value; return 1; }
-int VTQPDFWatermark::SetExtensionInfo(const char* value) { replaceString(extensionInfo, value); return 1; }
+int VTQPDFWatermark::SetExtensionInfo(const char* value) { ReplaceOwnedString(extensionInfo, value); return 1; }
 
 int VTQPDFWatermark::SetText(const char* text)
 {
@@ -275,10 +261,10 @@ void VTQPDFWatermark::LoadWatermarkAttr(pdf_obj* piece)
         return;
     }
     const TiXmlElement* root = xml.FirstChildElement();
-    auto number = [](const TiXmlElement* e, const char* name, auto& field) {
+    auto number = [](const TiXmlElement* e, const char* name, float& field) {
         double value = 0;
         if (e && e->QueryDoubleAttribute(name, &value) == TIXML_SUCCESS)
-            field = static_cast<std::remove_reference_t<decltype(field)>>(value);
+            field = SettingsFloat(value);
     };
 
     if (const TiXmlElement* font = root->FirstChildElement("Font")) {
@@ -287,7 +273,7 @@ void VTQPDFWatermark::LoadWatermarkAttr(pdf_obj* piece)
             textData.SetFontName(name);
         double size = 0;
         if (font->QueryDoubleAttribute("size", &size) == TIXML_SUCCESS)
-            textData.SetFontSize(float(size));
+            textData.SetFontSize(SettingsFloat(size));
         autoSize = 0;
         const TiXmlNode* next = font->NextSibling();
         if (!next)
@@ -333,16 +319,16 @@ void VTQPDFWatermark::LoadWatermarkAttr(pdf_obj* piece)
     if (const TiXmlElement* range = root->FirstChildElement("PageRange")) {
         const TiXmlNode* next = range->NextSibling();
         if (next && next->ToText())
-            replaceString(pages, next->ToText()->Value());
+            ReplaceOwnedString(pages, next->ToText()->Value());
         if (!pages) {
             const char* start = range->Attribute("start");
             const char* end = range->Attribute("end");
             if (start && end)
-                replaceString(pages, (std::string(start) + "-" + end).c_str());
+                ReplaceOwnedString(pages, (std::string(start) + "-" + end).c_str());
         }
     }
     if (const TiXmlElement* extension = root->FirstChildElement("Extension"))
-        replaceString(extensionInfo, extension->Attribute("value"));
+        ReplaceOwnedString(extensionInfo, extension->Attribute("value"));
 }
 
 fz_matrix VTQPDFWatermark::GenerateObjectTransform(fz_rect bounds, fz_rect rect)

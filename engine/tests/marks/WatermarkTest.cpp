@@ -6,6 +6,7 @@
 
 #include <mupdf/pdf.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
@@ -369,10 +370,23 @@ TEST(Watermark, SettingsThatCannotBeReadLeaveItUnloaded)
     fz_context* ctx = vtq::ctx();
     const auto marks = vtq::marks::FindMarks(f.page(0), "Watermark");
     ASSERT_EQ(marks.size(), 1u);
-    const std::string hostile(100000, '<');
-    fz_buffer* buf = fz_new_buffer_from_copied_data(ctx, (const unsigned char*)hostile.data(), hostile.size());
-    pdf_update_stream(ctx, f.doc->GetDocument(), marks[0].settings, buf, 0);
-    fz_drop_buffer(ctx, buf);
+    auto store = [&](const std::string& text) {
+        fz_buffer* buf = fz_new_buffer_from_copied_data(ctx, (const unsigned char*)text.data(), text.size());
+        pdf_update_stream(ctx, f.doc->GetDocument(), marks[0].settings, buf, 0);
+        fz_drop_buffer(ctx, buf);
+    };
+    // Numbers beyond every range are held at the limits.
+    store("<WatermarkSettings><Font size=\"1e300\"/><Scale value=\"-1e300\"/>"
+          "<Alignment vertalign=\"1e300\" horizalign=\"nan\" vertvalue=\"1e999\"/></WatermarkSettings>");
+    {
+        VTQPDFWatermark huge(f.doc.get(), 0);
+        EXPECT_EQ(huge.GetType(), vtq_watermark_type_text);
+        EXPECT_EQ(huge.GetTextData().FontSize(), FLT_MAX);
+        EXPECT_EQ(huge.GetScale(), -FLT_MAX);
+        EXPECT_EQ(huge.GetVertalign(), vtq_watermark_vertalign_center);
+        EXPECT_TRUE(std::isinf(huge.GetVertOffset()) || huge.GetVertOffset() == FLT_MAX);
+    }
+    store(std::string(100000, '<'));
     ASSERT_EQ(VTQPDFWatermark::GetWatermarkCount(f.doc.get()), 1);
     EXPECT_EQ(VTQPDFWatermark(f.doc.get(), 0).GetType(), -1);
 
