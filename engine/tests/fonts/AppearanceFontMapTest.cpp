@@ -235,3 +235,216 @@ TEST(CompositeFont, NameOfAProgramWithoutNames)
     fz_drop_font(ctx, font);
     fz_drop_buffer(ctx, buf);
 }
+
+TEST(AppearanceFontMap, StandardNamesOfBaseFonts)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"ABCDEF+ArialMT", "Helvetica"},
+        {"Courier New", "Courier"},
+        {"Times New Roman,Bold", "Times-Bold"},
+        {"TimesNewRomanPS-BoldItalicMT", "Times-BoldItalic"},
+        {"SymbolMT,Italic", "Symbol"},
+        {"XYZABC+Arial-ItalicMT", "Helvetica-Oblique"},
+        {"Arial", "Arial"},  // too short to be looked up
+        {"Verdana", "Verdana"},
+        {"", ""},
+    };
+    for (const auto& [name, standard] : cases)
+        EXPECT_EQ(VTQRS_FontMap::CleanBaseFontName(name), standard) << name;
+    EXPECT_EQ(stripString("ABCDEF+Arial-Bold"), "Arial");
+    EXPECT_TRUE(areFirstSixCharactersEqual("WenQuanYi", "WenQuaX"));
+    EXPECT_FALSE(areFirstSixCharactersEqual("WenQu", "WenQu"));
+}
+
+TEST(AppearanceFontMap, ResourceFontsAreMatchedByCharset)
+{
+    MapDoc d;
+    fz_context* ctx = d.ctx;
+    pdf_obj* res = d.resources("Font");
+    pdf_obj* fonts = pdf_dict_get(ctx, res, PDF_NAME(Font));
+    pdf_dict_puts_drop(ctx, fonts, "FSym", d.add("<< /Type /Font /Subtype /Type1 /BaseFont /Symbol >>"));
+    pdf_dict_puts_drop(ctx, fonts, "FHel", d.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"));
+    pdf_dict_puts_drop(ctx, fonts, "FGB",
+                       d.add("<< /Type /Font /Subtype /Type0 /BaseFont /STSong-Light /Encoding /UniGB-UCS2-H"
+                             " /DescendantFonts [<< /Type /Font /Subtype /CIDFontType0 /BaseFont /STSong-Light"
+                             " /CIDSystemInfo << /Registry (Adobe) /Ordering (GB1) /Supplement 2 >> >>] >>"));
+    pdf_dict_puts_drop(ctx, fonts, "NotAFont", d.add("<< /Type /XObject >>"));
+    VTQRS_FontMap map(d.doc, res);
+    const std::pair<FX_Charset, const char*> cases[] = {
+        {kCharsetSymbol, "FSym"}, {kCharsetANSI, "FHel"}, {kCharsetGB2312, "FGB"}, {kCharsetHangul, nullptr}};
+    for (const auto& [charset, key] : cases) {
+        std::string alias = "unchanged";
+        pdf_obj* found = map.FindResFontSameCharset(res, alias, charset);
+        EXPECT_EQ(found != nullptr, key != nullptr) << int(charset);
+        EXPECT_EQ(alias, key ? key : "unchanged") << int(charset);
+        pdf_drop_obj(ctx, found);
+    }
+    // Found by charset, the font keeps its key: nothing new enters the resources.
+    const int32_t index = map.GetFontIndex("Anything", kCharsetSymbol, true);
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(map.GetPDFFontAlias(index), "FSym");
+    EXPECT_EQ(pdf_dict_len(ctx, fonts), 4);
+    std::string none;
+    EXPECT_EQ(map.FindResFontSameCharset(nullptr, none, kCharsetANSI), nullptr);
+    pdf_drop_obj(ctx, res);
+}
+
+TEST(AppearanceFontMap, MapsOfOneDocumentShareTheirFonts)
+{
+    MapDoc d;
+    fz_context* ctx = d.ctx;
+    pdf_obj* first = d.resources();
+    pdf_obj* second = d.resources();
+    int helvetica = 0;
+    {
+        VTQRS_FontMap map(d.doc, first);
+        ASSERT_EQ(map.SetDefaultFont("Helvetica"), 0);
+        helvetica = pdf_to_num(ctx, pdf_dict_getp(ctx, first, "Font/Helvetica_01"));
+        // A resource dictionary without fonts gets an indirect font dictionary.
+        EXPECT_TRUE(pdf_is_indirect(ctx, pdf_dict_get(ctx, first, PDF_NAME(Font))));
+        EXPECT_TRUE(pdf_dict_getp(ctx, first, "Font/Helvetica_01"));
+        const int32_t times = map.GetFontIndex("Times New Roman", kCharsetANSI, false);
+        EXPECT_EQ(times, -1);  // not a standard name and not installed under that name
+        EXPECT_EQ(map.GetFontIndex("TimesNewRoman", kCharsetANSI, false, true), 1);
+        EXPECT_TRUE(pdf_dict_getp(ctx, first, "Font/TimesNewRoman_00"));
+        EXPECT_TRUE(map.KnowWord(0, 0xE9));
+        EXPECT_FALSE(map.KnowWord(0, 0x4E2D));
+        EXPECT_GT(map.GlyphFromCharcode(0, map.CharCodeFromUnicode(0, 'A')), 0);
+        EXPECT_TRUE(map.CheckUnicode(0, 'A', map.CharCodeFromUnicode(0, 'A')));
+        EXPECT_FALSE(map.CheckUnicode(0, 'B', map.CharCodeFromUnicode(0, 'A')));
+        EXPECT_EQ(map.GlyphFromCharcode(7, 65), -1);
+        EXPECT_FALSE(map.CheckUnicode(-1, 'A', 65));
+    }
+    {
+        VTQRS_FontMap map(d.doc, second);
+        ASSERT_EQ(map.SetDefaultFont("Helvetica"), 0);
+        EXPECT_EQ(pdf_to_num(ctx, pdf_dict_getp(ctx, second, "Font/Helvetica_01")), helvetica);  // the same object
+        // The other map's shared font is found by its base font name and entered here.
+        const int32_t times = map.FindFont("TimesNewRoman", kCharsetDefault);
+        ASSERT_GE(times, 0);
+        EXPECT_TRUE(pdf_dict_getp(ctx, second, "Font/TimesNewRoman_00"));
+    }
+    pdf_drop_obj(ctx, first);
+    pdf_drop_obj(ctx, second);
+}
+
+namespace {
+
+std::string hexCodes(VTQRS_FontMap& map, int32_t font, const std::u16string& text)
+{
+    std::string out = "<";
+    char buf[8];
+    for (char16_t c : text) {
+        std::snprintf(buf, sizeof buf, "%04X", (unsigned)map.CharCodeFromUnicode(font, (uint16_t)c));
+        out += buf;
+    }
+    return out + ">";
+}
+
+int countType0(fz_context* ctx, pdf_document* doc)
+{
+    int n = 0;
+    for (int i = 1; i < pdf_xref_len(ctx, doc); ++i) {
+        pdf_obj* obj = pdf_load_object(ctx, doc, i);
+        if (pdf_is_dict(ctx, obj) && pdf_name_eq(ctx, pdf_dict_get(ctx, obj, PDF_NAME(Subtype)), PDF_NAME(Type0)))
+            ++n;
+        pdf_drop_obj(ctx, obj);
+    }
+    return n;
+}
+
+}  // namespace
+
+TEST(AppearanceFontMap, CharactersOfAnyScriptFindAnInstalledFaceThatTravelsWithTheFile)
+{
+    const std::filesystem::path zenhei = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
+    if (!std::filesystem::exists(zenhei))
+        GTEST_SKIP() << "fonts-wqy-zenhei is not installed";
+    FixtureFolder fonts;
+    std::filesystem::create_symlink(zenhei, fonts.file("wqy-zenhei.ttc"));
+    std::filesystem::copy_file(fontfixture::dejaVu("DejaVuSans.ttf"), fonts.file("DejaVuSans.ttf"));
+    fontfixture::InstalledFonts installed(fonts.path());
+    MapDoc d;
+    fz_context* ctx = d.ctx;
+    FixtureFolder out;
+    struct Line {
+        const char* what;
+        std::u16string text;
+        FX_Charset charset;
+        const char* extracted;
+    };
+    const Line lines[] = {
+        {"Chinese free text", u"中文字", kCharsetGB2312, "中文字"},
+        {"Russian free text", u"Жук", kCharsetCyrillic, "Жук"},
+        {"Chinese text field", u"北京", kCharsetGB2312, "北京"},
+        {"Greek signature name", u"Αλέξης", kCharsetGreek, "Αλέξης"},
+    };
+    std::string content;
+    pdf_obj* pageResources = d.resources();
+    std::vector<std::string> bases;
+    float y = 700;
+    for (const Line& line : lines) {
+        SCOPED_TRACE(line.what);
+        // Each text is one appearance: its own map and resources; the page gathers them.
+        pdf_obj* res = d.resources();
+        VTQRS_FontMap map(d.doc, res);
+        map.SetDefaultFont("Helvetica");
+        const int32_t font = map.GetWordFontIndex((uint16_t)line.text[0], line.charset, 0);
+        ASSERT_GT(font, 0) << map.GetLookupLog();
+        for (char16_t c : line.text)
+            EXPECT_TRUE(map.KnowWord(font, (uint16_t)c)) << int(c);
+        pdf_obj* dict = pdf_dict_gets(ctx, pdf_dict_get(ctx, res, PDF_NAME(Font)), map.GetPDFFontAlias(font).c_str());
+        ASSERT_TRUE(pdf_name_eq(ctx, pdf_dict_get(ctx, dict, PDF_NAME(Subtype)), PDF_NAME(Type0)));
+        bases.push_back(pdf_to_name(ctx, pdf_dict_get(ctx, dict, PDF_NAME(BaseFont))));
+        const std::string alias = map.GetPDFFontAlias(font);
+        pdf_obj* pageFonts = pdf_dict_get(ctx, pageResources, PDF_NAME(Font));
+        if (!pageFonts)
+            pageFonts = pdf_dict_put_dict(ctx, pageResources, PDF_NAME(Font), 4);
+        pdf_dict_puts(ctx, pageFonts, alias.c_str(), dict);
+        content += "BT /" + alias + " 24 Tf 72 " + std::to_string((int)y) + " Td " + hexCodes(map, font, line.text) + " Tj ET\n";
+        y -= 60;
+        pdf_drop_obj(ctx, res);
+    }
+    // The two Chinese texts share one font object; the Russian and Greek ones another.
+    EXPECT_EQ(bases[0], bases[2]);
+    EXPECT_EQ(bases[1], bases[3]);
+    EXPECT_NE(bases[0], bases[1]);
+    EXPECT_EQ(countType0(ctx, d.doc), 2);
+
+    fz_buffer* contents = fz_new_buffer_from_copied_data(ctx, (const unsigned char*)content.data(), content.size());
+    pdf_obj* page = pdf_add_page(ctx, d.doc, fz_make_rect(0, 0, 612, 792), 0, pageResources, contents);
+    pdf_insert_page(ctx, d.doc, -1, page);
+    pdf_drop_obj(ctx, page);
+    fz_drop_buffer(ctx, contents);
+    pdf_drop_obj(ctx, pageResources);
+    const std::string file = out.file("scripts.pdf").string();
+    pdf_save_document(ctx, d.doc, file.c_str(), nullptr);
+    EXPECT_TRUE(orlo::test::qpdfCheck(file));
+
+    const auto listed = runTool({"pdffonts", file});
+    ASSERT_EQ(listed.exitCode, 0) << listed.output;
+    size_t rows = 0;
+    for (size_t at = listed.output.find("CID TrueType"); at != std::string::npos;
+         at = listed.output.find("CID TrueType", at + 1)) {
+        ++rows;
+        const std::string row = listed.output.substr(at, listed.output.find('\n', at) - at);
+        EXPECT_NE(row.find("Identity-H"), std::string::npos) << row;
+        EXPECT_NE(row.find("yes"), std::string::npos) << row;  // embedded
+    }
+    EXPECT_EQ(rows, 2u) << listed.output;
+    const auto text = runTool({"pdftotext", file, "-"});
+    for (const Line& line : lines)
+        EXPECT_NE(text.output.find(line.extracted), std::string::npos) << line.what << "\n" << text.output;
+    // With no fonts installed at all, a reader still draws the text from the embedded programs.
+    FixtureFolder empty;
+    empty.writeFile("fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" + empty.file("cache").string() +
+                                      "</cachedir></fontconfig>\n");
+    const auto drawn = runTool({"env", "FONTCONFIG_FILE=" + empty.file("fonts.conf").string(), "pdftoppm", "-gray",
+                                "-r", "36", "-singlefile", file, out.file("drawn").string()});
+    ASSERT_EQ(drawn.exitCode, 0) << drawn.output;
+    const std::string pixels = out.readFile("drawn.pgm");
+    size_t dark = 0;
+    for (size_t i = pixels.size() / 2; i-- > 20;)
+        dark += (unsigned char)pixels[i] < 128;
+    EXPECT_GT(dark, 50u);
+}

@@ -150,7 +150,15 @@ TEST(WidgetAppearanceTest, TextBeyondWinAnsiIsShownInAnEmbeddedCompositeFont)
     }
     for (const char* mapped : {"> <0152>", "> <5317>", "> <4EAC>", "> <05EA>"})
         EXPECT_NE(maps.find(mapped), std::string::npos) << mapped;
-    EXPECT_EQ(maps.find("> <F963>"), std::string::npos);
+    // 北 is shown with the glyph whose copied text is U+5317 (a face may give U+F963 a glyph of
+    // its own, which the text does not use).
+    const size_t north = maps.find("> <5317>");
+    ASSERT_NE(north, std::string::npos);
+    const std::string glyph = maps.substr(maps.rfind('<', north) + 1, 4);
+    const size_t compat = maps.find("> <F963>");
+    if (compat != std::string::npos)
+        EXPECT_NE(maps.substr(maps.rfind('<', compat) + 1, 4), glyph);
+    EXPECT_NE(ap.content.find(glyph), std::string::npos) << glyph << "\n" << ap.content;
     pdf_drop_obj(ctx, ap.resources);
 }
 
