@@ -1052,3 +1052,125 @@ int32_t VTQRS_FontMap::GetSysFontFromUnicode(uint16_t word, FX_Charset charset)
     }
     return -1;
 }
+
+std::string cropStringAfterDash(const std::string& text)
+{
+    return text.substr(0, text.find('-'));
+}
+
+std::string GetSourcesName(const std::string& text)
+{
+    return cropStringAfterDash(text);
+}
+
+bool ContainFont(std::vector<std::string>& list, const std::string& text)
+{
+    if (std::find(list.begin(), list.end(), text) != list.end())
+        return true;
+    list.push_back(text);
+    return false;
+}
+
+void ComtainFontname(std::vector<std::string>& list, const std::string& text)
+{
+    ContainFont(list, text);
+}
+
+void CotainFontMap(std::vector<std::string>& firstNames, std::vector<std::string>& secondNames,
+                   std::vector<std::string>& families, const std::string& first, const std::string& second)
+{
+    static const char* const kStyleWords[] = {"Bold", "Oblique", "Light", "Italic", "Semibold", "SemiBold", "Medium",
+                                              "Blk", "ExtBd", "ExtLt", "Med", "Roman", "SemBd", "Thin", "ExtraBold",
+                                              "ExtraLight", "Demi", "Book", "Heavy"};
+    const std::string cut = cropStringAfterDash(second);
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : cut + " ") {
+        if (std::isspace((unsigned char)c)) {
+            if (!word.empty())
+                words.push_back(word);
+            word.clear();
+        } else {
+            word.push_back(c);
+        }
+    }
+    while (!words.empty() &&
+           std::find_if(std::begin(kStyleWords), std::end(kStyleWords),
+                        [&](const char* w) { return words.back() == w; }) != std::end(kStyleWords))
+        words.pop_back();
+    std::string family;
+    for (const std::string& w : words)
+        family += (family.empty() ? "" : " ") + w;
+    if (!secondNames.empty()) {
+        if (first.empty() || first[0] == '.')
+            return;
+        if (std::find(secondNames.begin(), secondNames.end(), cut) != secondNames.end() ||
+            std::find(families.begin(), families.end(), family) != families.end())
+            return;
+    }
+    firstNames.push_back(first);
+    secondNames.push_back(cut);
+    families.push_back(family);
+}
+
+void VTQRS_FontMap::GetStandardName(std::vector<std::string>& names)
+{
+    for (const char* name : {"Times Roman", "Helvetica", "Courier"})
+        ComtainFontname(names, name);
+}
+
+void VTQRS_FontMap::GetDataName(std::vector<std::string>& names)
+{
+    for (const auto& data : m_fonts)
+        ComtainFontname(names, stripString(data->alias));
+}
+
+pdf_obj* VTQRS_FontMap::GetOutFontByName(const std::string& name)
+{
+    VTQPDFFont* service = VTQLibrary::GetVTQPDFFont();
+    if (!m_doc || !service)
+        return nullptr;
+    const std::string wanted = name.size() >= 8 && name[6] == '+' ? name.substr(7) : name;
+    for (const VTQFontName& family : service->GetOutFontName()) {
+        for (size_t k = 0; k < family.postScriptNames.size() && k < family.externalIndexes.size(); ++k) {
+            if (family.postScriptNames[k] != wanted)
+                continue;
+            const uint32_t program = family.externalIndexes[k];
+            const std::string key = "host:" + std::to_string(program) + ":0";
+            if (pdf_obj* dict = builtFont(m_doc, key))
+                return dict;
+            const uint32_t size = service->GetExternalFontSize(program);
+            if (size < 24)
+                continue;
+            std::vector<unsigned char> data(size);
+            service->GetExternalFontData(data.data(), size, program);
+            if (pdf_obj* dict = LoadCompositeFont(m_doc, data.data(), data.size(), 0xFFFF, name, 0)) {
+                rememberBuilt(m_doc, key, dict);
+                return dict;
+            }
+        }
+    }
+    return nullptr;
+}
+
+int32_t VTQRS_FontMap::GetDefaultFontFromUnicode(uint16_t word, FX_Charset charset)
+{
+    if (!m_doc)
+        return -1;
+    GetNativeTrueTypeFont();
+    VTQSystemFontInfo* info = VTQFontMapper::GetSystemFontInfo();
+    void* handle = info ? info->MapFont(0, false, kCharsetDefault, 0, "PingFang") : nullptr;
+    if (!handle)
+        return -1;
+    int faceIndex = 0;
+    const std::vector<unsigned char> data = readInstalled(*info, handle, faceIndex);
+    info->DeleteFont(handle);
+    int face = faceIndex;
+    if (data.empty() || !OTFContaintext(data.data(), data.size(), word, face))
+        return -1;
+    pdf_obj* dict = LoadCompositeFont(m_doc, data.data(), data.size(), word, "PingFang", faceIndex);
+    if (!dict)
+        return -1;
+    const int32_t index = addBuiltFont(dict, "PingFang", charset, false);
+    return index >= 0 && KnowWord(index, word) ? index : -1;
+}

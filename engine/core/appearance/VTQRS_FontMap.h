@@ -70,6 +70,12 @@ public:
     virtual pdf_obj* AnnotAddSystemFont(const std::string& name, FX_Charset charset);
     virtual pdf_obj* AddSystemFont(const std::string& name, FX_Charset charset);
     virtual pdf_obj* AddExternalFont(const std::string& name);
+    // A host font by PostScript name, a subset tag aside; face 0 of its program.
+    virtual pdf_obj* GetOutFontByName(const std::string& name);
+    virtual int32_t GetDefaultFontFromUnicode(uint16_t word, FX_Charset charset);
+    // Adds the three standard Latin families, and the aliases of the map's fonts, each once.
+    static void GetStandardName(std::vector<std::string>& names);
+    void GetDataName(std::vector<std::string>& names);
     virtual int32_t GetExternalFontFromUnicode(uint16_t word);
     virtual int32_t GetSysFontFromUnicode(uint16_t word, FX_Charset charset);
 
@@ -108,6 +114,16 @@ private:
 std::string stripString(const std::string& text);
 void removeSpaces(std::string& text);
 bool areFirstSixCharactersEqual(const std::string& a, const std::string& b);
+// The text before the first "-"; all of it without one.
+std::string cropStringAfterDash(const std::string& text);
+std::string GetSourcesName(const std::string& text);
+// True when the list holds the text; otherwise appends it.
+bool ContainFont(std::vector<std::string>& list, const std::string& text);
+void ComtainFontname(std::vector<std::string>& list, const std::string& text);
+// Records a font once in three lists: its first name whole, its second name before the first
+// "-", and the family: the second name's words without the trailing style words.
+void CotainFontMap(std::vector<std::string>& firstNames, std::vector<std::string>& secondNames,
+                   std::vector<std::string>& families, const std::string& first, const std::string& second);
 // Whether a font file (a collection too) maps the character; for a collection faceIndex
 // becomes the first face that does.
 bool OTFContaintext(const unsigned char* data, size_t size, uint16_t word, int& faceIndex);

@@ -448,3 +448,71 @@ TEST(AppearanceFontMap, CharactersOfAnyScriptFindAnInstalledFaceThatTravelsWithT
         dark += (unsigned char)pixels[i] < 128;
     EXPECT_GT(dark, 50u);
 }
+
+TEST(AppearanceFontMap, HostFontsComeBeforeInstalledOnesAndAreShared)
+{
+    // Installed: only a face with CFF outlines, which cannot be embedded here.
+    FixtureFolder fonts;
+    std::filesystem::copy_file(fontfixture::inter("Inter-Regular.otf"), fonts.file("Inter-Regular.otf"));
+    fontfixture::InstalledFonts installed(fonts.path());
+    fontfixture::HostFonts host;
+    host.programs = {fontfixture::renamed(readBytes(fontfixture::dejaVu("DejaVuSans.ttf")), "Host Sans", "Book",
+                                          "HostSans-Book")};
+    VTQPDFFont* service = VTQLibrary::GetVTQPDFFont();
+    ASSERT_NE(service, nullptr);
+    service->SetCallBack(&host.record);
+    service->InitOutFont();
+    MapDoc d;
+    fz_context* ctx = d.ctx;
+    pdf_obj* first = d.resources();
+    pdf_obj* second = d.resources();
+    int num = 0;
+    {
+        VTQRS_FontMap map(d.doc, first);
+        map.SetDefaultFont("Helvetica");
+        const int32_t font = map.GetWordFontIndex(0x0416, kCharsetCyrillic, 0);
+        ASSERT_GT(font, 0) << map.GetLookupLog();
+        EXPECT_EQ(map.GetPDFFontBaseName(font), "HostSans-Book");
+        num = pdf_to_num(ctx, pdf_dict_gets(ctx, pdf_dict_get(ctx, first, PDF_NAME(Font)), map.GetPDFFontAlias(font).c_str()));
+        // By name: the host's face, a subset tag aside; unknown names give nothing.
+        pdf_obj* named = map.GetOutFontByName("ABCDEF+HostSans-Book");
+        EXPECT_EQ(pdf_to_num(ctx, named), num);
+        pdf_drop_obj(ctx, named);
+        EXPECT_EQ(map.GetOutFontByName("Nowhere"), nullptr);
+        EXPECT_EQ(map.AddSystemFont("Nowhere", kCharsetANSI), nullptr);
+        // A character no font has.
+        EXPECT_EQ(map.GetSysFontFromUnicode(0xE123, kCharsetDefault), -1);
+    }
+    {
+        VTQRS_FontMap map(d.doc, second);
+        map.SetDefaultFont("Helvetica");
+        const int32_t font = map.GetWordFontIndex(0x0416, kCharsetCyrillic, 0);
+        ASSERT_GT(font, 0);
+        EXPECT_EQ(pdf_to_num(ctx, pdf_dict_gets(ctx, pdf_dict_get(ctx, second, PDF_NAME(Font)), map.GetPDFFontAlias(font).c_str())), num);
+    }
+    EXPECT_EQ(countType0(ctx, d.doc), 1);
+    service->SetCallBack(nullptr);
+    pdf_drop_obj(ctx, first);
+    pdf_drop_obj(ctx, second);
+}
+
+TEST(AppearanceFontMap, FontNameLists)
+{
+    std::vector<std::string> firstNames, secondNames, families;
+    const struct {
+        const char* first;
+        const char* second;
+    } fonts[] = {{"Noto Sans Bold", "Noto Sans Bold"}, {"Noto Sans Light", "Noto Sans Light"},
+                 {".Hidden", "Hidden Face"}, {"Roboto", "Roboto-Medium"}, {"Serif", "Bold Italic"}};
+    for (const auto& f : fonts)
+        CotainFontMap(firstNames, secondNames, families, f.first, f.second);
+    EXPECT_EQ(firstNames, (std::vector<std::string> {"Noto Sans Bold", "Roboto", "Serif"}));
+    EXPECT_EQ(families, (std::vector<std::string> {"Noto Sans", "Roboto", ""}));
+    std::vector<std::string> names {"Helvetica"};
+    VTQRS_FontMap::GetStandardName(names);
+    EXPECT_EQ(names, (std::vector<std::string> {"Helvetica", "Times Roman", "Courier"}));
+    EXPECT_TRUE(ContainFont(names, "Courier"));
+    EXPECT_FALSE(ContainFont(names, "Symbol"));
+    EXPECT_EQ(cropStringAfterDash("Arial-BoldMT"), "Arial");
+    EXPECT_EQ(GetSourcesName("Arial"), "Arial");
+}
