@@ -27,14 +27,6 @@ float thousandths(FT_Face face, long v)
     return face->units_per_EM ? (float)v * 1000.0f / (float)face->units_per_EM : (float)v;
 }
 
-int glyphWidth(FT_Face face, FT_UInt gid)
-{
-    FT_Fixed advance = 0;
-    if (FT_Get_Advance(face, gid, FT_LOAD_NO_SCALE | FT_LOAD_IGNORE_TRANSFORM, &advance))
-        return 0;
-    return (int)(thousandths(face, advance) + 0.5f);
-}
-
 std::string code(uint32_t c)
 {
     char buf[8];
@@ -54,22 +46,6 @@ std::string unicode(uint32_t u)
         std::snprintf(buf, sizeof buf, "<%04X>", (unsigned)u);
     }
     return buf;
-}
-
-pdf_obj* addStream(fz_context* ctx, pdf_document* doc, const unsigned char* data, size_t size, pdf_obj* dict)
-{
-    fz_buffer* buf = fz_new_buffer_from_copied_data(ctx, data, size);
-    pdf_obj* volatile ref = nullptr;
-    fz_try(ctx) {
-        ref = pdf_add_stream(ctx, doc, buf, dict, 0);
-    }
-    fz_always(ctx) {
-        fz_drop_buffer(ctx, buf);
-    }
-    fz_catch(ctx) {
-        fz_rethrow(ctx);
-    }
-    return ref;
 }
 
 }  // namespace
@@ -132,7 +108,7 @@ VTQCompositeGlyphs VTQCollectCompositeGlyphs(fz_context* ctx, fz_font* font, uin
     if (gid != 0 && c <= 0x10FFFF) {
         while (gid != 0 && c < 0x110000) {
             if (!out.widths.count(gid))
-                out.widths[gid] = glyphWidth(face, gid);
+                out.widths[gid] = VTQGlyphWidth(face, gid);
             auto [it, added] = out.unicodes.emplace(gid, (uint32_t)c);
             if (!added && c == preferred)
                 it->second = (uint32_t)c;
@@ -141,7 +117,7 @@ VTQCompositeGlyphs VTQCollectCompositeGlyphs(fz_context* ctx, fz_font* font, uin
         return out;
     }
     for (long g = 0; g < face->num_glyphs && g < 0x10000; ++g) {
-        out.widths[(uint32_t)g] = glyphWidth(face, (FT_UInt)g);
+        out.widths[(uint32_t)g] = VTQGlyphWidth(face, (FT_UInt)g);
         out.unicodes[(uint32_t)g] = (uint32_t)g;
     }
     return out;
@@ -264,17 +240,14 @@ pdf_obj* LoadCompositeFont(pdf_document* document, const unsigned char* data, si
                 pdf_dict_put(ctx, cidFont, PDF_NAME(Type), PDF_NAME(Font));
                 pdf_dict_put(ctx, cidFont, PDF_NAME(Subtype), PDF_NAME(CIDFontType2));
                 pdf_dict_put_name(ctx, cidFont, PDF_NAME(BaseFont), fontName.c_str());
-                info = pdf_add_new_dict(ctx, document, 3);
-                pdf_dict_put_string(ctx, info, PDF_NAME(Registry), "Adobe", 5);
-                pdf_dict_put_string(ctx, info, PDF_NAME(Ordering), "Identity", 8);
-                pdf_dict_put_int(ctx, info, PDF_NAME(Supplement), 0);
+                info = VTQAddIdentityCIDSystemInfo(ctx, document);
                 pdf_dict_put(ctx, cidFont, PDF_NAME(CIDSystemInfo), info);
 
                 descriptor = pdf_add_new_dict(ctx, document, 12);
                 putDescriptor(ctx, descriptor, face, fontName);
                 fileDict = pdf_new_dict(ctx, document, 1);
                 pdf_dict_put_int(ctx, fileDict, PDF_NAME(Length1), (int64_t)program.size());
-                file = addStream(ctx, document, program.data(), program.size(), fileDict);
+                file = VTQAddStream(ctx, document, program.data(), program.size(), fileDict);
                 pdf_dict_put(ctx, descriptor, PDF_NAME(FontFile2), file);
                 // The embedded program holds this face alone.
                 pdf_dict_puts_drop(ctx, descriptor, "FontIndex", pdf_new_int(ctx, 0));
@@ -284,21 +257,12 @@ pdf_obj* LoadCompositeFont(pdf_document* document, const unsigned char* data, si
                 list.reserve(glyphs.widths.size());
                 for (const auto& [g, w] : glyphs.widths)
                     list.emplace_back((int)g, w);
-                widths = pdf_add_new_array(ctx, document, 16);
-                for (const VTQWidthEntry& e : VTQBuildWidths(list)) {
-                    if (!e.isList) {
-                        pdf_array_push_int(ctx, widths, e.value);
-                        continue;
-                    }
-                    pdf_obj* inner = pdf_array_push_array(ctx, widths, e.widths.size());
-                    for (int w : e.widths)
-                        pdf_array_push_int(ctx, inner, w);
-                }
+                widths = VTQAddWidthsArray(ctx, document, list);
                 pdf_dict_put(ctx, cidFont, PDF_NAME(W), widths);
                 pdf_obj* descendants = pdf_dict_put_array(ctx, type0, PDF_NAME(DescendantFonts), 1);
                 pdf_array_push(ctx, descendants, cidFont);
                 const std::string cmap = VTQCompositeToUnicode(glyphs.unicodes);
-                toUnicode = addStream(ctx, document, (const unsigned char*)cmap.data(), cmap.size(), nullptr);
+                toUnicode = VTQAddStream(ctx, document, (const unsigned char*)cmap.data(), cmap.size(), nullptr);
                 pdf_dict_put(ctx, type0, PDF_NAME(ToUnicode), toUnicode);
                 result = pdf_keep_obj(ctx, type0);
             }

@@ -785,6 +785,17 @@ pdf_obj* builtFont(pdf_document* doc, const std::string& key)
     return dict;
 }
 
+// The program the host offers as number `program`; empty when it is too small to be a font.
+std::vector<unsigned char> hostProgram(const VTQPDFFont& service, uint32_t program)
+{
+    const uint32_t size = service.GetExternalFontSize(program);
+    if (size < 24)
+        return {};
+    std::vector<unsigned char> data(size);
+    service.GetExternalFontData(data.data(), size, program);
+    return data;
+}
+
 void rememberBuilt(pdf_document* doc, const std::string& key, pdf_obj* dict)
 {
     fz_context* ctx = vtq::ctx();
@@ -944,11 +955,9 @@ pdf_obj* VTQRS_FontMap::AddExternalFont(const std::string& name)
             const std::string key = "host:" + std::to_string(program) + ":" + std::to_string(face);
             if (pdf_obj* dict = builtFont(m_doc, key))
                 return dict;
-            const uint32_t size = service->GetExternalFontSize(program);
-            if (size <= 23)
+            const std::vector<unsigned char> data = hostProgram(*service, program);
+            if (data.empty())
                 continue;
-            std::vector<unsigned char> data(size);
-            service->GetExternalFontData(data.data(), size, program);
             if (pdf_obj* dict = LoadCompositeFont(m_doc, data.data(), data.size(), 0xFFFF, name, face)) {
                 rememberBuilt(m_doc, key, dict);
                 return dict;
@@ -981,11 +990,9 @@ int32_t VTQRS_FontMap::GetExternalFontFromUnicode(uint16_t word)
     if (!m_doc || !service || !ctx || service->GetCountExternalFont() <= 0)
         return -1;
     for (int32_t i = 0; i < service->GetCountExternalFont(); ++i) {
-        const uint32_t size = service->GetExternalFontSize((uint32_t)i);
-        if (size < 24)
+        const std::vector<unsigned char> data = hostProgram(*service, (uint32_t)i);
+        if (data.empty())
             continue;
-        std::vector<unsigned char> data(size);
-        service->GetExternalFontData(data.data(), size, (uint32_t)i);
         int face = 0;
         if (!OTFContaintext(data.data(), data.size(), word, face))
             continue;
@@ -1139,11 +1146,9 @@ pdf_obj* VTQRS_FontMap::GetOutFontByName(const std::string& name)
             const std::string key = "host:" + std::to_string(program) + ":0";
             if (pdf_obj* dict = builtFont(m_doc, key))
                 return dict;
-            const uint32_t size = service->GetExternalFontSize(program);
-            if (size < 24)
+            const std::vector<unsigned char> data = hostProgram(*service, program);
+            if (data.empty())
                 continue;
-            std::vector<unsigned char> data(size);
-            service->GetExternalFontData(data.data(), size, program);
             if (pdf_obj* dict = LoadCompositeFont(m_doc, data.data(), data.size(), 0xFFFF, name, 0)) {
                 rememberBuilt(m_doc, key, dict);
                 return dict;
