@@ -1,8 +1,10 @@
 #include "FontFixtures.h"
 #include "core/appearance/VTQCompositeFont.h"
+#include "core/appearance/VTQPDFAPEngineFX.h"
 #include "core/appearance/VTQRS_FontMap.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQLibrary.h"
+#include "core/document/VTQPDFDocument.h"
 #include "core/fonts/VTQPDFFont.h"
 
 #include <gtest/gtest.h>
@@ -515,4 +517,56 @@ TEST(AppearanceFontMap, FontNameLists)
     EXPECT_FALSE(ContainFont(names, "Symbol"));
     EXPECT_EQ(cropStringAfterDash("Arial-BoldMT"), "Arial");
     EXPECT_EQ(GetSourcesName("Arial"), "Arial");
+}
+
+TEST(AppearanceFontMap, FreeTextsInChineseAndRussianEmbedTheirFontsOnce)
+{
+    const std::filesystem::path zenhei = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
+    if (!std::filesystem::exists(zenhei))
+        GTEST_SKIP() << "fonts-wqy-zenhei is not installed";
+    FixtureFolder fonts;
+    std::filesystem::create_symlink(zenhei, fonts.file("wqy-zenhei.ttc"));
+    std::filesystem::copy_file(fontfixture::dejaVu("DejaVuSans.ttf"), fonts.file("DejaVuSans.ttf"));
+    fontfixture::InstalledFonts installed(fonts.path());
+    FixtureFolder out;
+    const std::string file = out.file("notes.pdf").string();
+    {
+        VTQPDFDocument doc;
+        ASSERT_TRUE(doc.CreateNewDocument());
+        fz_context* ctx = vtq::ctx();
+        pdf_document* pdf = doc.GetDocument();
+        pdf_obj* page = pdf_add_page(ctx, pdf, fz_make_rect(0, 0, 600, 800), 0, nullptr, nullptr);
+        pdf_insert_page(ctx, pdf, -1, page);
+        pdf_obj* annots = pdf_dict_put_array(ctx, page, PDF_NAME(Annots), 4);
+        // 中文注释 twice, Жук; each note its own appearance.
+        const char* contents[] = {"<FEFF4E2D65876CE891CA>", "<FEFF04160443043A>", "<FEFF4E2D65876CE891CA>"};
+        int y = 700;
+        for (const char* text : contents) {
+            const std::string body = "<< /Type /Annot /Subtype /FreeText /Rect [50 " + std::to_string(y) + " 300 " +
+                                     std::to_string(y + 40) + "] /DA (/Helvetica 14 Tf 0 g) /Contents " + text + " >>";
+            fz_stream* stream = fz_open_memory(ctx, (const unsigned char*)body.data(), body.size());
+            pdf_lexbuf lex;
+            pdf_lexbuf_init(ctx, &lex, PDF_LEXBUF_SMALL);
+            pdf_obj* dict = pdf_parse_stm_obj(ctx, pdf, stream, &lex);
+            pdf_lexbuf_fin(ctx, &lex);
+            fz_drop_stream(ctx, stream);
+            pdf_obj* ref = pdf_add_object_drop(ctx, pdf, dict);
+            pdf_array_push(ctx, annots, ref);
+            VTQPDFAPEngineFX engine(pdf, ref);
+            EXPECT_EQ(engine.UpdateFreetextAPWithRichText(0), 1);
+            pdf_drop_obj(ctx, ref);
+            y -= 60;
+        }
+        pdf_drop_obj(ctx, page);
+        ASSERT_TRUE(doc.SaveAsCopy(file.c_str(), VTQPDFDocumentSaveFull, 0));
+    }
+    EXPECT_TRUE(orlo::test::qpdfCheck(file));
+    const std::string listed = runTool({"pdffonts", file}).output;
+    size_t rows = 0;
+    for (size_t at = listed.find("CID TrueType"); at != std::string::npos; at = listed.find("CID TrueType", at + 1))
+        ++rows;
+    EXPECT_EQ(rows, 2u) << listed;  // one Chinese and one Cyrillic face, each once
+    const std::string text = runTool({"pdftotext", file, "-"}).output;
+    EXPECT_NE(text.find("中文注释"), std::string::npos) << text;
+    EXPECT_NE(text.find("Жук"), std::string::npos) << text;
 }
