@@ -223,65 +223,58 @@ pdf_obj* LoadCompositeFont(pdf_document* document, const unsigned char* data, si
     pdf_obj* volatile result = nullptr;
     fz_buffer* volatile buffer = nullptr;
     vtq::guarded(ctx, [&] {
-        fz_try(ctx) {
-            buffer = fz_new_buffer_from_copied_data(ctx, program.data(), program.size());
-            font = fz_new_font_from_buffer(ctx, nullptr, buffer, 0, 0);
-            auto face = static_cast<FT_Face>(fz_font_ft_face(ctx, font));
-            VTQCompositeGlyphs glyphs = VTQCollectCompositeGlyphs(ctx, font, preferred);
-            if (face && !glyphs.widths.empty()) {
-                const std::string fontName = VTQCompositeFontName(ctx, font, name);
-                type0 = pdf_add_new_dict(ctx, document, 6);
-                pdf_dict_put(ctx, type0, PDF_NAME(Type), PDF_NAME(Font));
-                pdf_dict_put(ctx, type0, PDF_NAME(Subtype), PDF_NAME(Type0));
-                pdf_dict_put_name(ctx, type0, PDF_NAME(Encoding), "Identity-H");
-                pdf_dict_put_name(ctx, type0, PDF_NAME(BaseFont), fontName.c_str());
+        buffer = fz_new_buffer_from_copied_data(ctx, program.data(), program.size());
+        font = fz_new_font_from_buffer(ctx, nullptr, buffer, 0, 0);
+        auto face = static_cast<FT_Face>(fz_font_ft_face(ctx, font));
+        VTQCompositeGlyphs glyphs = VTQCollectCompositeGlyphs(ctx, font, preferred);
+        if (face && !glyphs.widths.empty()) {
+            const std::string fontName = VTQCompositeFontName(ctx, font, name);
+            type0 = pdf_add_new_dict(ctx, document, 6);
+            pdf_dict_put(ctx, type0, PDF_NAME(Type), PDF_NAME(Font));
+            pdf_dict_put(ctx, type0, PDF_NAME(Subtype), PDF_NAME(Type0));
+            pdf_dict_put_name(ctx, type0, PDF_NAME(Encoding), "Identity-H");
+            pdf_dict_put_name(ctx, type0, PDF_NAME(BaseFont), fontName.c_str());
 
-                cidFont = pdf_add_new_dict(ctx, document, 6);
-                pdf_dict_put(ctx, cidFont, PDF_NAME(Type), PDF_NAME(Font));
-                pdf_dict_put(ctx, cidFont, PDF_NAME(Subtype), PDF_NAME(CIDFontType2));
-                pdf_dict_put_name(ctx, cidFont, PDF_NAME(BaseFont), fontName.c_str());
-                info = VTQAddIdentityCIDSystemInfo(ctx, document);
-                pdf_dict_put(ctx, cidFont, PDF_NAME(CIDSystemInfo), info);
+            cidFont = pdf_add_new_dict(ctx, document, 6);
+            pdf_dict_put(ctx, cidFont, PDF_NAME(Type), PDF_NAME(Font));
+            pdf_dict_put(ctx, cidFont, PDF_NAME(Subtype), PDF_NAME(CIDFontType2));
+            pdf_dict_put_name(ctx, cidFont, PDF_NAME(BaseFont), fontName.c_str());
+            info = VTQAddIdentityCIDSystemInfo(ctx, document);
+            pdf_dict_put(ctx, cidFont, PDF_NAME(CIDSystemInfo), info);
 
-                descriptor = pdf_add_new_dict(ctx, document, 12);
-                putDescriptor(ctx, descriptor, face, fontName);
-                fileDict = pdf_new_dict(ctx, document, 1);
-                pdf_dict_put_int(ctx, fileDict, PDF_NAME(Length1), (int64_t)program.size());
-                file = VTQAddStream(ctx, document, program.data(), program.size(), fileDict);
-                pdf_dict_put(ctx, descriptor, PDF_NAME(FontFile2), file);
-                // The embedded program holds this face alone.
-                pdf_dict_puts_drop(ctx, descriptor, "FontIndex", pdf_new_int(ctx, 0));
-                pdf_dict_put(ctx, cidFont, PDF_NAME(FontDescriptor), descriptor);
+            descriptor = pdf_add_new_dict(ctx, document, 12);
+            putDescriptor(ctx, descriptor, face, fontName);
+            fileDict = pdf_new_dict(ctx, document, 1);
+            pdf_dict_put_int(ctx, fileDict, PDF_NAME(Length1), (int64_t)program.size());
+            file = VTQAddStream(ctx, document, program.data(), program.size(), fileDict);
+            pdf_dict_put(ctx, descriptor, PDF_NAME(FontFile2), file);
+            // The embedded program holds this face alone.
+            pdf_dict_puts_drop(ctx, descriptor, "FontIndex", pdf_new_int(ctx, 0));
+            pdf_dict_put(ctx, cidFont, PDF_NAME(FontDescriptor), descriptor);
 
-                std::vector<std::pair<int, int>> list;
-                list.reserve(glyphs.widths.size());
-                for (const auto& [g, w] : glyphs.widths)
-                    list.emplace_back((int)g, w);
-                widths = VTQAddWidthsArray(ctx, document, list);
-                pdf_dict_put(ctx, cidFont, PDF_NAME(W), widths);
-                pdf_obj* descendants = pdf_dict_put_array(ctx, type0, PDF_NAME(DescendantFonts), 1);
-                pdf_array_push(ctx, descendants, cidFont);
-                const std::string cmap = VTQCompositeToUnicode(glyphs.unicodes);
-                toUnicode = VTQAddStream(ctx, document, (const unsigned char*)cmap.data(), cmap.size(), nullptr);
-                pdf_dict_put(ctx, type0, PDF_NAME(ToUnicode), toUnicode);
-                result = pdf_keep_obj(ctx, type0);
-            }
-        }
-        fz_always(ctx) {
-            pdf_drop_obj(ctx, toUnicode);
-            pdf_drop_obj(ctx, widths);
-            pdf_drop_obj(ctx, file);
-            pdf_drop_obj(ctx, fileDict);
-            pdf_drop_obj(ctx, descriptor);
-            pdf_drop_obj(ctx, info);
-            pdf_drop_obj(ctx, cidFont);
-            pdf_drop_obj(ctx, type0);
-            fz_drop_font(ctx, font);
-            fz_drop_buffer(ctx, buffer);
-        }
-        fz_catch(ctx) {
-            fz_rethrow(ctx);
+            std::vector<std::pair<int, int>> list;
+            list.reserve(glyphs.widths.size());
+            for (const auto& [g, w] : glyphs.widths)
+                list.emplace_back((int)g, w);
+            widths = VTQAddWidthsArray(ctx, document, list);
+            pdf_dict_put(ctx, cidFont, PDF_NAME(W), widths);
+            pdf_obj* descendants = pdf_dict_put_array(ctx, type0, PDF_NAME(DescendantFonts), 1);
+            pdf_array_push(ctx, descendants, cidFont);
+            const std::string cmap = VTQCompositeToUnicode(glyphs.unicodes);
+            toUnicode = VTQAddStream(ctx, document, (const unsigned char*)cmap.data(), cmap.size(), nullptr);
+            pdf_dict_put(ctx, type0, PDF_NAME(ToUnicode), toUnicode);
+            result = pdf_keep_obj(ctx, type0);
         }
     });
+    pdf_drop_obj(ctx, toUnicode);
+    pdf_drop_obj(ctx, widths);
+    pdf_drop_obj(ctx, file);
+    pdf_drop_obj(ctx, fileDict);
+    pdf_drop_obj(ctx, descriptor);
+    pdf_drop_obj(ctx, info);
+    pdf_drop_obj(ctx, cidFont);
+    pdf_drop_obj(ctx, type0);
+    fz_drop_font(ctx, font);
+    fz_drop_buffer(ctx, buffer);
     return result;
 }

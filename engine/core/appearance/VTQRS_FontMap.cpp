@@ -448,28 +448,22 @@ int32_t VTQRS_FontMap::AddFontData(pdf_obj* dict, const std::string& alias, FX_C
     // A font that already stands in the resources keeps its key there.
     std::string key = alias;
     if (!GetFontResourceDict(dict, key)) {
-        fz_try(ctx) {
+        vtq::guarded(ctx, [&] {
             pdf_obj* fonts = m_resources ? pdf_dict_get(ctx, m_resources, PDF_NAME(Font)) : nullptr;
             pdf_obj* present = fonts ? pdf_dict_gets(ctx, fonts, key.c_str()) : nullptr;
             // The alias is another font's: a fresh key keeps both.
             if (present && pdf_to_num(ctx, present) != pdf_to_num(ctx, dict))
                 for (int serial = 1; pdf_dict_gets(ctx, fonts, key.c_str()); ++serial)
                     key = alias + "_" + std::to_string(serial);
-        }
-        fz_catch(ctx) {
-        }
+        });
         AddFontToResourceDict(dict, key);
     }
     data->alias = key;
-    volatile bool ok = true;
-    fz_try(ctx) {
+    const bool ok = vtq::guarded(ctx, [&] {
         data->font = pdf_load_font(ctx, m_doc, m_resources, dict);
         data->dict = pdf_keep_obj(ctx, dict);
         data->baseFont = baseFontOf(ctx, dict);
-    }
-    fz_catch(ctx) {
-        ok = false;
-    }
+    });
     if (!ok || !data->font) {
         pdf_drop_font(ctx, data->font);
         pdf_drop_obj(ctx, data->dict);
@@ -601,7 +595,7 @@ int32_t VTQRS_FontMap::CharCodeFromUnicode(int32_t index, uint16_t word)
         return -1;
     Data& data = *m_fonts[index];
     volatile int code = -1;
-    fz_try(ctx) {
+    const bool ok = vtq::guarded(ctx, [&] {
         if (isSimple(ctx, data.dict)) {
             for (size_t c = 0; c < font->cid_to_ucs_len && c < 256; ++c)
                 if (font->cid_to_ucs[c] == word) {
@@ -613,11 +607,8 @@ int32_t VTQRS_FontMap::CharCodeFromUnicode(int32_t index, uint16_t word)
             int gid = fz_encode_character(ctx, font->font, word);
             code = gid > 0 ? gid : -1;
         }
-    }
-    fz_catch(ctx) {
-        code = -1;
-    }
-    return code;
+    });
+    return ok ? code : -1;
 }
 
 int32_t VTQRS_FontMap::GlyphFromCharcode(int32_t index, int32_t code)
