@@ -221,10 +221,9 @@ pdf_obj* LoadCompositeFont(pdf_document* document, const unsigned char* data, si
     pdf_obj* volatile widths = nullptr;
     pdf_obj* volatile toUnicode = nullptr;
     pdf_obj* volatile result = nullptr;
-    fz_buffer* volatile buffer = nullptr;
     vtq::guarded(ctx, [&] {
-        buffer = fz_new_buffer_from_copied_data(ctx, program.data(), program.size());
-        font = fz_new_font_from_buffer(ctx, nullptr, buffer, 0, 0);
+        // The program outlives the font.
+        font = fz_new_font_from_memory(ctx, nullptr, program.data(), (int)program.size(), 0, 0);
         auto face = static_cast<FT_Face>(fz_font_ft_face(ctx, font));
         VTQCompositeGlyphs glyphs = VTQCollectCompositeGlyphs(ctx, font, preferred);
         if (face && !glyphs.widths.empty()) {
@@ -275,6 +274,5 @@ pdf_obj* LoadCompositeFont(pdf_document* document, const unsigned char* data, si
     pdf_drop_obj(ctx, cidFont);
     pdf_drop_obj(ctx, type0);
     fz_drop_font(ctx, font);
-    fz_drop_buffer(ctx, buffer);
     return result;
 }

@@ -165,16 +165,25 @@ std::vector<unsigned char> readInstalled(VTQSystemFontInfo& info, void* handle, 
     return data;
 }
 
+// The same for the face of that installed name; empty when the name maps to nothing.
+std::vector<unsigned char> readInstalled(VTQSystemFontInfo& info, const std::string& name, int& faceIndex)
+{
+    void* handle = info.MapFont(0, false, kCharsetDefault, 0, name);
+    if (!handle)
+        return {};
+    std::vector<unsigned char> data = readInstalled(info, handle, faceIndex);
+    info.DeleteFont(handle);
+    return data;
+}
+
 // The UTF-16 units a face maps, read once through FreeType.
 std::vector<bool> coverageOf(const std::vector<unsigned char>& program)
 {
     std::vector<bool> out;
     fz_context* ctx = vtq::ctx();
-    fz_buffer* volatile buffer = nullptr;
     fz_font* volatile font = nullptr;
     vtq::guarded(ctx, [&] {
-        buffer = fz_new_buffer_from_copied_data(ctx, program.data(), program.size());
-        font = fz_new_font_from_buffer(ctx, nullptr, buffer, 0, 0);
+        font = fz_new_font_from_memory(ctx, nullptr, program.data(), (int)program.size(), 0, 0);
         auto face = static_cast<FT_Face>(fz_font_ft_face(ctx, font));
         if (!face)
             return;
@@ -184,7 +193,6 @@ std::vector<bool> coverageOf(const std::vector<unsigned char>& program)
             out[c] = true;
     });
     fz_drop_font(ctx, font);
-    fz_drop_buffer(ctx, buffer);
     return out;
 }
 
@@ -787,6 +795,24 @@ std::vector<unsigned char> hostProgram(const VTQPDFFont& service, uint32_t progr
     return data;
 }
 
+void rememberBuilt(pdf_document* doc, const std::string& key, pdf_obj* dict);
+
+// The composite font of face `face` of host program `program`, built once per document; the
+// face loaded is `face`, or 0 when `firstFace` is set. Null when the program gives none.
+pdf_obj* hostFont(pdf_document* doc, const VTQPDFFont& service, uint32_t program, int face, bool firstFace,
+                  const std::string& name)
+{
+    const int loaded = firstFace ? 0 : face;
+    const std::string key = "host:" + std::to_string(program) + ":" + std::to_string(loaded);
+    if (pdf_obj* dict = builtFont(doc, key))
+        return dict;
+    const std::vector<unsigned char> data = hostProgram(service, program);
+    pdf_obj* dict = data.empty() ? nullptr : LoadCompositeFont(doc, data.data(), data.size(), 0xFFFF, name, loaded);
+    if (dict)
+        rememberBuilt(doc, key, dict);
+    return dict;
+}
+
 void rememberBuilt(pdf_document* doc, const std::string& key, pdf_obj* dict)
 {
     fz_context* ctx = vtq::ctx();
@@ -941,18 +967,8 @@ pdf_obj* VTQRS_FontMap::AddExternalFont(const std::string& name)
         for (size_t k = 0; k < family.postScriptNames.size(); ++k) {
             if (family.postScriptNames[k] != name || k >= family.externalIndexes.size() || k >= family.faceIndexes.size())
                 continue;
-            const uint32_t program = family.externalIndexes[k];
-            const int face = family.faceIndexes[k];
-            const std::string key = "host:" + std::to_string(program) + ":" + std::to_string(face);
-            if (pdf_obj* dict = builtFont(m_doc, key))
+            if (pdf_obj* dict = hostFont(m_doc, *service, family.externalIndexes[k], family.faceIndexes[k], false, name))
                 return dict;
-            const std::vector<unsigned char> data = hostProgram(*service, program);
-            if (data.empty())
-                continue;
-            if (pdf_obj* dict = LoadCompositeFont(m_doc, data.data(), data.size(), 0xFFFF, name, face)) {
-                rememberBuilt(m_doc, key, dict);
-                return dict;
-            }
         }
     }
     return nullptr;
@@ -1018,12 +1034,8 @@ int32_t VTQRS_FontMap::GetSysFontFromUnicode(uint16_t word, FX_Charset charset)
         DocumentFonts::Coverage& coverage = documentFonts()[m_doc].coverage[name];
         if (!coverage.read) {
             coverage.read = true;
-            void* handle = info->MapFont(0, false, kCharsetDefault, 0, name);
-            if (!handle)
-                continue;
             int faceIndex = 0;
-            const std::vector<unsigned char> data = readInstalled(*info, handle, faceIndex);
-            info->DeleteFont(handle);
+            const std::vector<unsigned char> data = readInstalled(*info, name, faceIndex);
             const std::vector<unsigned char> program = VTQStandaloneTrueType(data.data(), data.size(), faceIndex);
             if (!program.empty())
                 coverage.characters = coverageOf(program);
@@ -1032,12 +1044,8 @@ int32_t VTQRS_FontMap::GetSysFontFromUnicode(uint16_t word, FX_Charset charset)
             continue;
         pdf_obj* dict = builtFont(m_doc, name);
         if (!dict) {
-            void* handle = info->MapFont(0, false, kCharsetDefault, 0, name);
-            if (!handle)
-                continue;
             int faceIndex = 0;
-            const std::vector<unsigned char> data = readInstalled(*info, handle, faceIndex);
-            info->DeleteFont(handle);
+            const std::vector<unsigned char> data = readInstalled(*info, name, faceIndex);
             dict = LoadCompositeFont(m_doc, data.data(), data.size(), word, name, faceIndex);
             if (!dict)
                 continue;
@@ -1133,17 +1141,8 @@ pdf_obj* VTQRS_FontMap::GetOutFontByName(const std::string& name)
         for (size_t k = 0; k < family.postScriptNames.size() && k < family.externalIndexes.size(); ++k) {
             if (family.postScriptNames[k] != wanted)
                 continue;
-            const uint32_t program = family.externalIndexes[k];
-            const std::string key = "host:" + std::to_string(program) + ":0";
-            if (pdf_obj* dict = builtFont(m_doc, key))
+            if (pdf_obj* dict = hostFont(m_doc, *service, family.externalIndexes[k], 0, true, name))
                 return dict;
-            const std::vector<unsigned char> data = hostProgram(*service, program);
-            if (data.empty())
-                continue;
-            if (pdf_obj* dict = LoadCompositeFont(m_doc, data.data(), data.size(), 0xFFFF, name, 0)) {
-                rememberBuilt(m_doc, key, dict);
-                return dict;
-            }
         }
     }
     return nullptr;
@@ -1155,12 +1154,10 @@ int32_t VTQRS_FontMap::GetDefaultFontFromUnicode(uint16_t word, FX_Charset chars
         return -1;
     GetNativeTrueTypeFont();
     VTQSystemFontInfo* info = VTQFontMapper::GetSystemFontInfo();
-    void* handle = info ? info->MapFont(0, false, kCharsetDefault, 0, "PingFang") : nullptr;
-    if (!handle)
+    if (!info)
         return -1;
     int faceIndex = 0;
-    const std::vector<unsigned char> data = readInstalled(*info, handle, faceIndex);
-    info->DeleteFont(handle);
+    const std::vector<unsigned char> data = readInstalled(*info, std::string("PingFang"), faceIndex);
     int face = faceIndex;
     if (data.empty() || !OTFContaintext(data.data(), data.size(), word, face))
         return -1;

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 using orlo::test::FixtureFolder;
 using orlo::test::runTool;
@@ -355,17 +356,33 @@ int countType0(fz_context* ctx, pdf_document* doc)
     return n;
 }
 
+// While it lives, the installed fonts are WenQuanYi Zen Hei (a TrueType collection with
+// Chinese) and DejaVu Sans, when the first is on the machine.
+class ChineseAndLatinFonts {
+public:
+    ChineseAndLatinFonts()
+    {
+        const std::filesystem::path zenhei = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
+        if (!std::filesystem::exists(zenhei))
+            return;
+        std::filesystem::create_symlink(zenhei, m_fonts.file("wqy-zenhei.ttc"));
+        std::filesystem::copy_file(fontfixture::dejaVu("DejaVuSans.ttf"), m_fonts.file("DejaVuSans.ttf"));
+        m_installed = std::make_unique<fontfixture::InstalledFonts>(m_fonts.path());
+    }
+    bool ready() const { return m_installed != nullptr; }
+
+private:
+    FixtureFolder m_fonts;
+    std::unique_ptr<fontfixture::InstalledFonts> m_installed;
+};
+
 }  // namespace
 
 TEST(AppearanceFontMap, CharactersOfAnyScriptFindAnInstalledFaceThatTravelsWithTheFile)
 {
-    const std::filesystem::path zenhei = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
-    if (!std::filesystem::exists(zenhei))
+    ChineseAndLatinFonts installed;
+    if (!installed.ready())
         GTEST_SKIP() << "fonts-wqy-zenhei is not installed";
-    FixtureFolder fonts;
-    std::filesystem::create_symlink(zenhei, fonts.file("wqy-zenhei.ttc"));
-    std::filesystem::copy_file(fontfixture::dejaVu("DejaVuSans.ttf"), fonts.file("DejaVuSans.ttf"));
-    fontfixture::InstalledFonts installed(fonts.path());
     MapDoc d;
     fz_context* ctx = d.ctx;
     FixtureFolder out;
@@ -521,13 +538,9 @@ TEST(AppearanceFontMap, FontNameLists)
 
 TEST(AppearanceFontMap, FreeTextsInChineseAndRussianEmbedTheirFontsOnce)
 {
-    const std::filesystem::path zenhei = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
-    if (!std::filesystem::exists(zenhei))
+    ChineseAndLatinFonts installed;
+    if (!installed.ready())
         GTEST_SKIP() << "fonts-wqy-zenhei is not installed";
-    FixtureFolder fonts;
-    std::filesystem::create_symlink(zenhei, fonts.file("wqy-zenhei.ttc"));
-    std::filesystem::copy_file(fontfixture::dejaVu("DejaVuSans.ttf"), fonts.file("DejaVuSans.ttf"));
-    fontfixture::InstalledFonts installed(fonts.path());
     FixtureFolder out;
     const std::string file = out.file("notes.pdf").string();
     {
