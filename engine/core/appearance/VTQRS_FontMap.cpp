@@ -564,6 +564,25 @@ int32_t VTQRS_FontMap::SetDefaultFont(const std::string& name)
         pdf_drop_obj(ctx, dict);
         dict = nullptr;
     }
+    // A resource font of that base font name serves as well, whatever its charset.
+    if (!dict && m_resources) {
+        pdf_obj* volatile named = nullptr;
+        std::string key;
+        vtq::guarded(ctx, [&] {
+            pdf_obj* fonts = pdf_dict_get(ctx, m_resources, PDF_NAME(Font));
+            for (int i = 0; i < pdf_dict_len(ctx, fonts) && !named; ++i) {
+                pdf_obj* value = pdf_dict_get_val(ctx, fonts, i);
+                if (pdf_is_dict(ctx, value) && baseFontOf(ctx, value) == name) {
+                    key = pdf_to_name(ctx, pdf_dict_get_key(ctx, fonts, i));
+                    named = pdf_keep_obj(ctx, value);
+                }
+            }
+        });
+        if (named) {
+            dict = named;
+            alias = key;
+        }
+    }
     if (!dict) {
         dict = AddFontToDocument(name, kCharsetDefault, true);
         alias = EncodeFontAlias(name, kCharsetDefault);

@@ -289,6 +289,12 @@ TEST(AppearanceFontMap, ResourceFontsAreMatchedByCharset)
     EXPECT_EQ(pdf_dict_len(ctx, fonts), 4);
     std::string none;
     EXPECT_EQ(map.FindResFontSameCharset(nullptr, none, kCharsetANSI), nullptr);
+    // The default font of a resource font's name is that font under its key.
+    VTQRS_FontMap other(d.doc, res);
+    const int32_t helvetica = other.SetDefaultFont("Helvetica");
+    ASSERT_GE(helvetica, 0);
+    EXPECT_EQ(other.GetPDFFontAlias(helvetica), "FHel");
+    EXPECT_EQ(pdf_dict_len(ctx, fonts), 4);
     pdf_drop_obj(ctx, res);
 }
 
