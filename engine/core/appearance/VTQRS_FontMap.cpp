@@ -768,7 +768,7 @@ namespace {
 
 const char* defaultFontNameOf(FX_Charset charset)
 {
-    switch (charset) {
+    switch ((unsigned)charset) {
     case kCharsetANSI:
         return "Helvetica";
     case kCharsetGB2312:
@@ -780,8 +780,8 @@ const char* defaultFontNameOf(FX_Charset charset)
     case kCharsetHangul:
         return "Batang";
     case kCharsetCyrillic:
-    case 238:
-    case 178:
+    case 238:  // Eastern European
+    case 178:  // Arabic
         return "Arial";
     default:
         return "Arial Unicode MS";

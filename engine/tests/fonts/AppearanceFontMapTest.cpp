@@ -232,8 +232,9 @@ TEST(CompositeFont, NameOfAProgramWithoutNames)
     fz_font* font = fz_new_font_from_buffer(ctx, nullptr, buf, 0, 0);
     auto face = static_cast<FT_Face>(fz_font_ft_face(ctx, font));
     const char* ps = FT_Get_Postscript_Name(face);
-    if (!ps || !*ps)
+    if (!ps || !*ps) {
         EXPECT_EQ(VTQCompositeFontName(ctx, font, ""), "Untitled");
+    }
     EXPECT_EQ(VTQCompositeFontName(ctx, font, "Given"), ps && *ps ? std::string(ps) : "Given");
     fz_drop_font(ctx, font);
     fz_drop_buffer(ctx, buf);
