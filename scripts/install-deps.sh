@@ -25,6 +25,8 @@ packages=(
   fonts-dejavu-core
   # a TrueType face with Chinese and Japanese, for form fields typed in those scripts
   fonts-droid-fallback
+  # a TrueType collection with Chinese, for appearance text in any script (engine font map)
+  fonts-wqy-zenhei
   # the Emoji property of characters in the component library's text inputs
   libicu-dev
   # Qt 6 platform layer

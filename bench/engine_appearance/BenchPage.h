@@ -55,6 +55,17 @@ inline bool makeAnnotatedPage(VTQPDFDocument& doc, int count, const std::functio
     return ok;
 }
 
+// The annotation dictionaries of the document's first page, borrowed.
+inline std::vector<pdf_obj*> firstPageAnnotations(pdf_document* doc)
+{
+    fz_context* ctx = vtq::ctx();
+    pdf_obj* annots = pdf_dict_get(ctx, pdf_lookup_page_obj(ctx, doc, 0), PDF_NAME(Annots));
+    std::vector<pdf_obj*> dicts;
+    for (int i = 0; i < pdf_array_len(ctx, annots); ++i)
+        dicts.push_back(pdf_array_get(ctx, annots, i));
+    return dicts;
+}
+
 inline double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());

@@ -100,11 +100,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "cannot make the document\n");
             return 1;
         }
-        fz_context* ctx = vtq::ctx();
-        pdf_obj* annots = pdf_dict_get(ctx, pdf_lookup_page_obj(ctx, doc.GetDocument(), 0), PDF_NAME(Annots));
-        std::vector<pdf_obj*> dicts;
-        for (int i = 0; i < pdf_array_len(ctx, annots); ++i)
-            dicts.push_back(pdf_array_get(ctx, annots, i));
+        const std::vector<pdf_obj*> dicts = bench::firstPageAnnotations(doc.GetDocument());
         const std::string picture = writePicture(folder);
         std::vector<double> times;
         int written = 0;

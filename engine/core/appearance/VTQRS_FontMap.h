@@ -8,8 +8,9 @@
 
 // The font map of appearance text over a document and the resource dictionary of the appearance
 // being written: every font it hands out is entered in that dictionary's /Font under its alias,
-// so that the text's font operators resolve. Fonts come from the resources, the standard fonts
-// and, for other names, the installed fonts.
+// so that the text's font operators resolve. Fonts come from the resources, the standard fonts,
+// the document's shared font list and, for characters none of them shows, the host's and the
+// installed TrueType fonts, embedded as composite fonts. The text editor's map derives from it.
 class VTQRS_FontMap : public IPVT_FontMap {
 public:
     struct Data {
@@ -34,31 +35,95 @@ public:
     std::string GetPDFFontBaseName(int32_t index) override;
 
     // Makes the named font the default, finding it in the map or the resources first; its index.
-    int32_t SetDefaultFont(const std::string& name);
-    int32_t SetDefaultFont(pdf_obj* fontDict, FX_Charset charset);
-    int32_t GetFontIndex(const std::string& name, FX_Charset charset, bool find);
-    int32_t FindFont(const std::string& name, FX_Charset charset) const;
+    virtual int32_t SetDefaultFont(const std::string& name);
+    virtual int32_t SetDefaultFont(pdf_obj* fontDict, FX_Charset charset);
+    // Finds or adds a font of that name; fonts added with `share` enter the document's list.
+    virtual int32_t GetFontIndex(const std::string& name, FX_Charset charset, bool find, bool share = false);
+    // This map's font of that alias (any when empty), else the document's of that base font.
+    virtual int32_t FindFont(const std::string& name, FX_Charset charset);
     int32_t CountFonts() const { return (int32_t)m_fonts.size(); }
     void Clear();
-    bool KnowWord(int32_t index, uint16_t word);
+    virtual bool KnowWord(int32_t index, uint16_t word);
+    virtual int32_t GlyphFromCharcode(int32_t index, int32_t code);
+    virtual bool CheckUnicode(int32_t index, uint16_t word, int32_t code);
     const std::string& GetLookupLog() const { return m_log; }
+
+    // A font of the charset among the resources' fonts, with its key; null when none is. The
+    // caller drops the dictionary.
+    pdf_obj* FindResFontSameCharset(pdf_obj* resources, std::string& alias, FX_Charset charset);
+    pdf_obj* FindFontSameCharset(std::string& alias, FX_Charset charset);
+    // New references to a font dictionary of the document, or null.
+    virtual pdf_obj* AddFontToDocument(const std::string& name, FX_Charset charset, bool share);
+    pdf_obj* AddStandardFont(const std::string& name);
+    int32_t AddFontData(pdf_obj* dict, const std::string& alias, FX_Charset charset, bool share);
+    void AddFontToResourceDict(pdf_obj* dict, const std::string& alias);
+    bool GetFontResourceDict(pdf_obj* dict, std::string& alias);
+    void CleanFontResourceDict();
+
+    // The installed fonts.
+    std::vector<std::string> GetNativeTrueTypeFont();
+    std::vector<std::string> GetFontNamelist() { return GetNativeTrueTypeFont(); }
+    bool FindNativeTrueTypeFont(const std::string& name, std::string& out);
+    std::string GetNativeFontName(FX_Charset charset);
+    std::string GetCachedNativeFontName(FX_Charset charset);
+    std::string GetSysFontNameFromPSName(const std::string& postScriptName);
+    virtual pdf_obj* AnnotAddSystemFont(const std::string& name, FX_Charset charset);
+    virtual pdf_obj* AddSystemFont(const std::string& name, FX_Charset charset);
+    virtual pdf_obj* AddExternalFont(const std::string& name);
+    // A host font by PostScript name, a subset tag aside; face 0 of its program.
+    virtual pdf_obj* GetOutFontByName(const std::string& name);
+    virtual int32_t GetDefaultFontFromUnicode(uint16_t word, FX_Charset charset);
+    // Adds the three standard Latin families, and the aliases of the map's fonts, each once.
+    static void GetStandardName(std::vector<std::string>& names);
+    void GetDataName(std::vector<std::string>& names);
+    virtual int32_t GetExternalFontFromUnicode(uint16_t word);
+    virtual int32_t GetSysFontFromUnicode(uint16_t word, FX_Charset charset);
 
     static bool IsStandardFont(const std::string& name);
     static std::string EncodeFontAlias(const std::string& name, FX_Charset charset);
     static std::string EncodeFontAlias(const std::string& name);
+    // The standard name a base font name stands for (subset tags and spaces aside), else the name.
+    static std::string CleanBaseFontName(const std::string& name);
+    static FX_Charset GetNativeCharset() { return kCharsetDefault; }
+
+    // Releases what the maps of a document share; the document's closing calls it.
+    static void ForgetDocument(pdf_document* document);
 
 protected:
     // The entry at the index, for a map that replaces the font inside it; null out of range.
     Data* GetFontData(int32_t index) { return index >= 0 && index < (int32_t)m_fonts.size() ? m_fonts[(size_t)index].get() : nullptr; }
 
 private:
-    int32_t addFont(pdf_obj* dict, const std::string& alias, FX_Charset charset);
-    pdf_obj* addFontToDocument(const std::string& name);
-    void addToResources(pdf_obj* dict, std::string& alias);
+    // Adds a composite font built from an installed or host font file to the map.
+    int32_t addBuiltFont(pdf_obj* dict, const std::string& name, FX_Charset charset, bool share);
 
     pdf_document* m_doc = nullptr;
     pdf_obj* m_resources = nullptr;  // kept
     std::vector<std::unique_ptr<Data>> m_fonts;
+    struct NativeFont {
+        FX_Charset charset;
+        std::string name;
+    };
+    std::vector<NativeFont> m_nativeFonts;
     std::string m_defaultName;
     std::string m_log;
 };
+
+// Name utilities of the font lookups.
+// The text after the first "+", then before the first "-".
+std::string stripString(const std::string& text);
+void removeSpaces(std::string& text);
+bool areFirstSixCharactersEqual(const std::string& a, const std::string& b);
+// The text before the first "-"; all of it without one.
+std::string cropStringAfterDash(const std::string& text);
+std::string GetSourcesName(const std::string& text);
+// True when the list holds the text; otherwise appends it.
+bool ContainFont(std::vector<std::string>& list, const std::string& text);
+void ComtainFontname(std::vector<std::string>& list, const std::string& text);
+// Records a font once in three lists: its first name whole, its second name before the first
+// "-", and the family: the second name's words without the trailing style words.
+void CotainFontMap(std::vector<std::string>& firstNames, std::vector<std::string>& secondNames,
+                   std::vector<std::string>& families, const std::string& first, const std::string& second);
+// Whether a font file (a collection too) maps the character; for a collection faceIndex
+// becomes the first face that does.
+bool OTFContaintext(const unsigned char* data, size_t size, uint16_t word, int& faceIndex);

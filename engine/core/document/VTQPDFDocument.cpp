@@ -1,5 +1,6 @@
 #include "core/document/VTQPDFDocument.h"
 
+#include "core/appearance/VTQRS_FontMap.h"
 #include "core/document/VTQReplaceFile.h"
 
 #include "core/document/VTQEngineContext.h"
@@ -131,6 +132,7 @@ VTQPDFDocument::~VTQPDFDocument()
 {
     docPaths().erase(this);
     if (m_document) {
+        VTQRS_FontMap::ForgetDocument(m_document);
         if (fz_context* ctx = vtq::ctx())
             pdf_drop_document(ctx, m_document);
     }

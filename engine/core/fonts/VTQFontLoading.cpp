@@ -74,13 +74,17 @@ float scaled(FT_Face face, long v)
     return face->units_per_EM ? (float)v * 1000.0f / (float)face->units_per_EM : (float)v;
 }
 
-int glyphWidth(FT_Face face, FT_UInt gid)
+}  // namespace
+
+int VTQGlyphWidth(FT_FaceRec_* face, unsigned gid)
 {
     FT_Fixed advance = 0;
     if (FT_Get_Advance(face, gid, FT_LOAD_NO_SCALE | FT_LOAD_IGNORE_TRANSFORM, &advance))
         return 0;
     return (int)(scaled(face, advance) + 0.5f);
 }
+
+namespace {
 
 void appendHex16(std::string& out, unsigned v)
 {
@@ -120,9 +124,11 @@ std::string toUnicodeCMap(const std::map<int, unsigned>& pairs)
     return cmap;
 }
 
-pdf_obj* addStream(fz_context* ctx, pdf_document* doc, const std::string& bytes, pdf_obj* dict)
+}  // namespace
+
+pdf_obj* VTQAddStream(fz_context* ctx, pdf_document* doc, const unsigned char* data, size_t size, pdf_obj* dict)
 {
-    fz_buffer* buf = fz_new_buffer_from_copied_data(ctx, (const unsigned char*)bytes.data(), bytes.size());
+    fz_buffer* buf = fz_new_buffer_from_copied_data(ctx, data, size);
     pdf_obj* volatile ref = nullptr;
     fz_try(ctx) {
         ref = pdf_add_stream(ctx, doc, buf, dict, 0);
@@ -135,6 +141,44 @@ pdf_obj* addStream(fz_context* ctx, pdf_document* doc, const std::string& bytes,
     }
     return ref;
 }
+
+pdf_obj* VTQAddIdentityCIDSystemInfo(fz_context* ctx, pdf_document* doc)
+{
+    pdf_obj* info = pdf_add_new_dict(ctx, doc, 3);
+    fz_try(ctx) {
+        pdf_dict_put_string(ctx, info, PDF_NAME(Registry), "Adobe", 5);
+        pdf_dict_put_string(ctx, info, PDF_NAME(Ordering), "Identity", 8);
+        pdf_dict_put_int(ctx, info, PDF_NAME(Supplement), 0);
+    }
+    fz_catch(ctx) {
+        pdf_drop_obj(ctx, info);
+        fz_rethrow(ctx);
+    }
+    return info;
+}
+
+pdf_obj* VTQAddWidthsArray(fz_context* ctx, pdf_document* doc, const std::vector<std::pair<int, int>>& glyphWidths)
+{
+    pdf_obj* widths = pdf_add_new_array(ctx, doc, 16);
+    fz_try(ctx) {
+        for (const VTQWidthEntry& e : VTQBuildWidths(glyphWidths)) {
+            if (!e.isList) {
+                pdf_array_push_int(ctx, widths, e.value);
+                continue;
+            }
+            pdf_obj* inner = pdf_array_push_array(ctx, widths, e.widths.size());
+            for (int w : e.widths)
+                pdf_array_push_int(ctx, inner, w);
+        }
+    }
+    fz_catch(ctx) {
+        pdf_drop_obj(ctx, widths);
+        fz_rethrow(ctx);
+    }
+    return widths;
+}
+
+namespace {
 
 // Writes the composite font; throws on failure, returns null (objects written so far stay) when
 // the character map is unusable.
@@ -164,10 +208,7 @@ pdf_obj* writeCompositeFont(fz_context* ctx, pdf_document* doc, FT_Face face, co
         pdf_dict_put(ctx, cidFont, PDF_NAME(Subtype),
                      fontType == FPDF_FONT_TYPE1 ? PDF_NAME(CIDFontType0) : PDF_NAME(CIDFontType2));
         pdf_dict_put_name(ctx, cidFont, PDF_NAME(BaseFont), name.c_str());
-        info = pdf_add_new_dict(ctx, doc, 3);
-        pdf_dict_put_string(ctx, info, PDF_NAME(Registry), "Adobe", 5);
-        pdf_dict_put_string(ctx, info, PDF_NAME(Ordering), "Identity", 8);
-        pdf_dict_put_int(ctx, info, PDF_NAME(Supplement), 0);
+        info = VTQAddIdentityCIDSystemInfo(ctx, doc);
         pdf_dict_put(ctx, cidFont, PDF_NAME(CIDSystemInfo), info);
 
         descriptor = pdf_add_new_dict(ctx, doc, 10);
@@ -201,7 +242,7 @@ pdf_obj* writeCompositeFont(fz_context* ctx, pdf_document* doc, FT_Face face, co
             } else {
                 pdf_dict_put_int(ctx, fileDict, PDF_NAME(Length1), size);
             }
-            file = addStream(ctx, doc, program, fileDict);
+            file = VTQAddStream(ctx, doc, (const unsigned char*)program.data(), program.size(), fileDict);
             pdf_dict_put(ctx, descriptor, key, file);
         }
         fz_always(ctx) {
@@ -222,7 +263,7 @@ pdf_obj* writeCompositeFont(fz_context* ctx, pdf_document* doc, FT_Face face, co
         } else {
             while (gid != 0 && code < 0x110000) {
                 if (!glyphWidths.count((int)gid))
-                    glyphWidths[(int)gid] = glyphWidth(face, gid);
+                    glyphWidths[(int)gid] = VTQGlyphWidth(face, gid);
                 unicodeOf.emplace((int)gid, (unsigned)code);
                 code = FT_Get_Next_Char(face, code, &gid);
             }
@@ -233,20 +274,12 @@ pdf_obj* writeCompositeFont(fz_context* ctx, pdf_document* doc, FT_Face face, co
             for (long g = 0; g < glyphCount && g < 65536; ++g)
                 unicodeOf.emplace((int)g, 0u);
             std::vector<std::pair<int, int>> list(glyphWidths.begin(), glyphWidths.end());
-            widths = pdf_add_new_array(ctx, doc, 16);
-            for (const VTQWidthEntry& e : VTQBuildWidths(list)) {
-                if (!e.isList) {
-                    pdf_array_push_int(ctx, widths, e.value);
-                    continue;
-                }
-                pdf_obj* inner = pdf_array_push_array(ctx, widths, e.widths.size());
-                for (int w : e.widths)
-                    pdf_array_push_int(ctx, inner, w);
-            }
+            widths = VTQAddWidthsArray(ctx, doc, list);
             pdf_dict_put(ctx, cidFont, PDF_NAME(W), widths);
             pdf_obj* descendants = pdf_dict_put_array(ctx, type0, PDF_NAME(DescendantFonts), 1);
             pdf_array_push(ctx, descendants, cidFont);
-            toUnicode = addStream(ctx, doc, toUnicodeCMap(unicodeOf), nullptr);
+            const std::string cmap = toUnicodeCMap(unicodeOf);
+            toUnicode = VTQAddStream(ctx, doc, (const unsigned char*)cmap.data(), cmap.size(), nullptr);
             pdf_dict_put(ctx, type0, PDF_NAME(ToUnicode), toUnicode);
             result = pdf_keep_obj(ctx, type0);
         }

@@ -11,6 +11,8 @@
 // Putting font programs into a document as font resources. Each returns a new reference to the
 // font dictionary (an indirect object of the document) that the caller drops, or null.
 
+struct FT_FaceRec_;
+
 enum : int { FPDF_FONT_TYPE1 = 1, FPDF_FONT_TRUETYPE = 2 };
 
 // A composite font for vertical writing (/Identity-V, CIDs are glyph indices) when `cid` is not
@@ -72,3 +74,14 @@ struct VTQWidthEntry {
     std::vector<int> widths;   // for a list
 };
 std::vector<VTQWidthEntry> VTQBuildWidths(const std::vector<std::pair<int, int>>& glyphWidths);
+
+// The pieces of the composite fonts written here and by the appearance font map. Each raises
+// MuPDF's errors; the objects returned are new references the caller drops.
+// The advance of a glyph in thousandths of the em.
+int VTQGlyphWidth(FT_FaceRec_* face, unsigned gid);
+// A new unfiltered stream object of the bytes, with the entries of dict (may be null).
+pdf_obj* VTQAddStream(fz_context* ctx, pdf_document* doc, const unsigned char* data, size_t size, pdf_obj* dict);
+// The indirect Adobe-Identity-0 CIDSystemInfo dictionary.
+pdf_obj* VTQAddIdentityCIDSystemInfo(fz_context* ctx, pdf_document* doc);
+// The indirect /W array of VTQBuildWidths for the glyphs' widths in ascending glyph order.
+pdf_obj* VTQAddWidthsArray(fz_context* ctx, pdf_document* doc, const std::vector<std::pair<int, int>>& glyphWidths);

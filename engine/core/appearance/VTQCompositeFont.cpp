@@ -1,0 +1,278 @@
+#include "core/appearance/VTQCompositeFont.h"
+
+#include "core/document/VTQEngineContext.h"
+#include "core/document/VTQGuarded.h"
+#include "core/document/VTQLibrary.h"
+#include "core/fonts/VTQFontLoading.h"
+#include "core/fonts/VTQPDFFont.h"
+#include "fonttables/FontTTC.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+const char kToUnicodeStart[] =
+    "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n/CIDSystemInfo <<\n  /Registry (Adobe)\n"
+    "  /Ordering (UCS)\n  /Supplement 0\n>> def\n/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+    "1 begincodespacerange\n<0000><FFFF>\nendcodespacerange\n";
+const char kToUnicodeEnd[] = "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+
+float thousandths(FT_Face face, long v)
+{
+    return face->units_per_EM ? (float)v * 1000.0f / (float)face->units_per_EM : (float)v;
+}
+
+std::string code(uint32_t c)
+{
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "<%04X>", (unsigned)(c & 0xFFFF));
+    return buf;
+}
+
+std::string unicode(uint32_t u)
+{
+    char buf[16];
+    if (u >= 0xD800 && u <= 0xDFFF)
+        u = 0;
+    if (u > 0xFFFF) {
+        const uint32_t v = u - 0x10000;
+        std::snprintf(buf, sizeof buf, "<%04X%04X>", (unsigned)(0xD800 + (v >> 10)), (unsigned)(0xDC00 + (v & 0x3FF)));
+    } else {
+        std::snprintf(buf, sizeof buf, "<%04X>", (unsigned)u);
+    }
+    return buf;
+}
+
+}  // namespace
+
+std::vector<unsigned char> VTQStandaloneTrueType(const unsigned char* data, size_t size, int faceIndex)
+{
+    if (!data || size <= 31 || size > 0xFFFFFFFFu || faceIndex < 0)
+        return {};
+    const auto type = FontTTC::GetFontType(data, (unsigned)size);
+    if (type == FontTTC::kTrueType)
+        return faceIndex == 0 ? std::vector<unsigned char>(data, data + size) : std::vector<unsigned char>();
+    if (type != FontTTC::kCollection)
+        return {};
+    FontTTC ttc(data, (unsigned)size);
+    const unsigned i = (unsigned)faceIndex;
+    if (i >= ttc.GetFontCount() || !ttc.GetSubFontData(i) || ttc.GetSubFontType(i) != FontTTC::kTrueType)
+        return {};
+    return std::vector<unsigned char>(ttc.GetSubFontData(i), ttc.GetSubFontData(i) + ttc.GetSubFontSize(i));
+}
+
+namespace {
+
+void putDescriptor(fz_context* ctx, pdf_obj* descriptor, FT_Face face, const std::string& name)
+{
+    pdf_dict_put(ctx, descriptor, PDF_NAME(Type), PDF_NAME(FontDescriptor));
+    pdf_dict_put_name(ctx, descriptor, PDF_NAME(FontName), name.c_str());
+    const bool italic = face->style_flags & FT_STYLE_FLAG_ITALIC;
+    const bool bold = face->style_flags & FT_STYLE_FLAG_BOLD;
+    int flags = 0x20;
+    if (FT_IS_FIXED_WIDTH(face))
+        flags |= 1;
+    if (name.find("Serif") != std::string::npos)
+        flags |= 2;
+    if (italic)
+        flags |= 0x40;
+    if (bold)
+        flags |= 0x40000;
+    pdf_dict_put_int(ctx, descriptor, PDF_NAME(Flags), flags);
+    pdf_obj* bbox = pdf_dict_put_array(ctx, descriptor, PDF_NAME(FontBBox), 4);
+    for (long v : {face->bbox.xMin, face->bbox.yMin, face->bbox.xMax, face->bbox.yMax})
+        pdf_array_push_int(ctx, bbox, (int64_t)thousandths(face, v));
+    pdf_dict_put_int(ctx, descriptor, PDF_NAME(ItalicAngle), italic ? -12 : 0);
+    const int ascent = (int)thousandths(face, face->ascender);
+    pdf_dict_put_int(ctx, descriptor, PDF_NAME(Ascent), ascent);
+    pdf_dict_put_int(ctx, descriptor, PDF_NAME(Descent), (int)thousandths(face, face->descender));
+    pdf_dict_put_int(ctx, descriptor, PDF_NAME(CapHeight), ascent);
+    pdf_dict_put_int(ctx, descriptor, PDF_NAME(StemV), bold ? 120 : 70);
+}
+
+}  // namespace
+
+VTQCompositeGlyphs VTQCollectCompositeGlyphs(fz_context* ctx, fz_font* font, uint16_t preferred)
+{
+    VTQCompositeGlyphs out;
+    auto face = static_cast<FT_Face>(font ? fz_font_ft_face(ctx, font) : nullptr);
+    if (!face || face->num_glyphs <= 0)
+        return out;
+    FT_UInt gid = 0;
+    FT_ULong c = FT_Get_First_Char(face, &gid);
+    if (gid != 0 && c <= 0x10FFFF) {
+        while (gid != 0 && c < 0x110000) {
+            if (!out.widths.count(gid))
+                out.widths[gid] = VTQGlyphWidth(face, gid);
+            auto [it, added] = out.unicodes.emplace(gid, (uint32_t)c);
+            if (!added && c == preferred)
+                it->second = (uint32_t)c;
+            c = FT_Get_Next_Char(face, c, &gid);
+        }
+        return out;
+    }
+    for (long g = 0; g < face->num_glyphs && g < 0x10000; ++g) {
+        out.widths[(uint32_t)g] = VTQGlyphWidth(face, (FT_UInt)g);
+        out.unicodes[(uint32_t)g] = (uint32_t)g;
+    }
+    return out;
+}
+
+std::string VTQCompositeToUnicode(const std::map<uint32_t, uint32_t>& unicodes)
+{
+    std::vector<std::pair<uint32_t, uint32_t>> entries(unicodes.begin(), unicodes.end());
+    std::vector<std::pair<uint32_t, uint32_t>> singles;
+    struct Range {
+        uint32_t first, last;
+        std::vector<uint32_t> values;  // one starting value for a rising range
+    };
+    std::vector<Range> lists, rising;
+    size_t i = 0;
+    const size_t n = entries.size();
+    while (i < n) {
+        const uint32_t c = entries[i].first;
+        const uint32_t u = entries[i].second;
+        if (i + 1 == n || entries[i + 1].first != c + 1) {
+            singles.push_back(entries[i++]);
+            continue;
+        }
+        if ((c + 1) % 256 == 0) {
+            singles.push_back(entries[i]);
+            singles.push_back(entries[i + 1]);
+            i += 2;
+            continue;
+        }
+        const size_t room = 255 - ((c + 1) % 256);  // further codes after c + 1
+        size_t j = i + 1;
+        if (entries[j].second == u + 1) {
+            while (j + 1 < n && j - (i + 1) < room && entries[j + 1].first == entries[j].first + 1 &&
+                   entries[j + 1].second == entries[j].second + 1)
+                ++j;
+            rising.push_back({c, entries[j].first, {u}});
+        } else {
+            while (j + 1 < n && j - (i + 1) < room && entries[j + 1].first == entries[j].first + 1)
+                ++j;
+            Range r {c, entries[j].first, {}};
+            for (size_t k = i; k <= j; ++k)
+                r.values.push_back(entries[k].second);
+            lists.push_back(std::move(r));
+        }
+        i = j + 1;
+    }
+    std::string out = kToUnicodeStart;
+    out += std::to_string(singles.size()) + " beginbfchar\n";
+    for (const auto& [c, u] : singles)
+        out += code(c) + " " + unicode(u) + "\n";
+    out += "endbfchar\n";
+    out += std::to_string(lists.size() + rising.size()) + " beginbfrange\n";
+    for (const Range& r : lists) {
+        out += code(r.first) + " " + code(r.last) + " [";
+        for (size_t k = 0; k < r.values.size(); ++k)
+            out += (k ? " " : "") + unicode(r.values[k]);
+        out += "]\n";
+    }
+    for (const Range& r : rising)
+        out += code(r.first) + " " + code(r.last) + " " + unicode(r.values[0]) + "\n";
+    out += "endbfrange\n";
+    out += kToUnicodeEnd;
+    return out;
+}
+
+std::string VTQCompositeFontName(fz_context* ctx, fz_font* font, const std::string& name)
+{
+    auto face = static_cast<FT_Face>(font ? fz_font_ft_face(ctx, font) : nullptr);
+    std::string result = name;
+    if (result.empty() && face && face->family_name)
+        result = face->family_name;
+    if (result.empty())
+        result = "Untitled";
+    VTQPDFFont* service = VTQLibrary::GetVTQPDFFont();
+    if (service && (!service->GetFontName().empty() || !service->GetOutFontName().empty()) && face) {
+        const char* ps = FT_Get_Postscript_Name(face);
+        if (ps && *ps && std::strcmp(ps, "Untitled") != 0)
+            result = ps;
+    }
+    return result;
+}
+
+pdf_obj* LoadCompositeFont(pdf_document* document, const unsigned char* data, size_t size, uint16_t preferred,
+                           const std::string& name, int faceIndex)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !document)
+        return nullptr;
+    // The program is embedded so that every reader, ours after reopening too, draws the text
+    // with it; PDF embeds one sfnt, so a face of a collection travels alone.
+    const std::vector<unsigned char> program = VTQStandaloneTrueType(data, size, faceIndex);
+    if (program.empty())
+        return nullptr;
+    fz_font* volatile font = nullptr;
+    pdf_obj* volatile type0 = nullptr;
+    pdf_obj* volatile cidFont = nullptr;
+    pdf_obj* volatile info = nullptr;
+    pdf_obj* volatile descriptor = nullptr;
+    pdf_obj* volatile fileDict = nullptr;
+    pdf_obj* volatile file = nullptr;
+    pdf_obj* volatile widths = nullptr;
+    pdf_obj* volatile toUnicode = nullptr;
+    pdf_obj* volatile result = nullptr;
+    vtq::guarded(ctx, [&] {
+        // The program outlives the font.
+        font = fz_new_font_from_memory(ctx, nullptr, program.data(), (int)program.size(), 0, 0);
+        auto face = static_cast<FT_Face>(fz_font_ft_face(ctx, font));
+        VTQCompositeGlyphs glyphs = VTQCollectCompositeGlyphs(ctx, font, preferred);
+        if (face && !glyphs.widths.empty()) {
+            const std::string fontName = VTQCompositeFontName(ctx, font, name);
+            type0 = pdf_add_new_dict(ctx, document, 6);
+            pdf_dict_put(ctx, type0, PDF_NAME(Type), PDF_NAME(Font));
+            pdf_dict_put(ctx, type0, PDF_NAME(Subtype), PDF_NAME(Type0));
+            pdf_dict_put_name(ctx, type0, PDF_NAME(Encoding), "Identity-H");
+            pdf_dict_put_name(ctx, type0, PDF_NAME(BaseFont), fontName.c_str());
+
+            cidFont = pdf_add_new_dict(ctx, document, 6);
+            pdf_dict_put(ctx, cidFont, PDF_NAME(Type), PDF_NAME(Font));
+            pdf_dict_put(ctx, cidFont, PDF_NAME(Subtype), PDF_NAME(CIDFontType2));
+            pdf_dict_put_name(ctx, cidFont, PDF_NAME(BaseFont), fontName.c_str());
+            info = VTQAddIdentityCIDSystemInfo(ctx, document);
+            pdf_dict_put(ctx, cidFont, PDF_NAME(CIDSystemInfo), info);
+
+            descriptor = pdf_add_new_dict(ctx, document, 12);
+            putDescriptor(ctx, descriptor, face, fontName);
+            fileDict = pdf_new_dict(ctx, document, 1);
+            pdf_dict_put_int(ctx, fileDict, PDF_NAME(Length1), (int64_t)program.size());
+            file = VTQAddStream(ctx, document, program.data(), program.size(), fileDict);
+            pdf_dict_put(ctx, descriptor, PDF_NAME(FontFile2), file);
+            // The embedded program holds this face alone.
+            pdf_dict_puts_drop(ctx, descriptor, "FontIndex", pdf_new_int(ctx, 0));
+            pdf_dict_put(ctx, cidFont, PDF_NAME(FontDescriptor), descriptor);
+
+            std::vector<std::pair<int, int>> list;
+            list.reserve(glyphs.widths.size());
+            for (const auto& [g, w] : glyphs.widths)
+                list.emplace_back((int)g, w);
+            widths = VTQAddWidthsArray(ctx, document, list);
+            pdf_dict_put(ctx, cidFont, PDF_NAME(W), widths);
+            pdf_obj* descendants = pdf_dict_put_array(ctx, type0, PDF_NAME(DescendantFonts), 1);
+            pdf_array_push(ctx, descendants, cidFont);
+            const std::string cmap = VTQCompositeToUnicode(glyphs.unicodes);
+            toUnicode = VTQAddStream(ctx, document, (const unsigned char*)cmap.data(), cmap.size(), nullptr);
+            pdf_dict_put(ctx, type0, PDF_NAME(ToUnicode), toUnicode);
+            result = pdf_keep_obj(ctx, type0);
+        }
+    });
+    pdf_drop_obj(ctx, toUnicode);
+    pdf_drop_obj(ctx, widths);
+    pdf_drop_obj(ctx, file);
+    pdf_drop_obj(ctx, fileDict);
+    pdf_drop_obj(ctx, descriptor);
+    pdf_drop_obj(ctx, info);
+    pdf_drop_obj(ctx, cidFont);
+    pdf_drop_obj(ctx, type0);
+    fz_drop_font(ctx, font);
+    return result;
+}
