@@ -1186,3 +1186,21 @@ int32_t VTQRS_FontMap::GetDefaultFontFromUnicode(uint16_t word, FX_Charset chars
     const int32_t index = addBuiltFont(dict, "PingFang", charset, false);
     return index >= 0 && KnowWord(index, word) ? index : -1;
 }
+
+std::vector<VTQFontName> VTQRS_FontMap::Get_ExternalTrueTypeFont() const
+{
+    VTQPDFFont* service = VTQLibrary::GetVTQPDFFont();
+    return service ? service->GetOutFontName() : std::vector<VTQFontName>();
+}
+
+uint32_t VTQRS_FontMap::Get_ExternalFontSize(uint32_t program) const
+{
+    VTQPDFFont* service = VTQLibrary::GetVTQPDFFont();
+    return service ? service->GetExternalFontSize(program) : 0;
+}
+
+void VTQRS_FontMap::Get_ExternalFontData(unsigned char* buffer, uint32_t size, uint32_t program) const
+{
+    if (VTQPDFFont* service = VTQLibrary::GetVTQPDFFont())
+        service->GetExternalFontData(buffer, size, program);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/appearance/IPVT_FontMap.h"
+#include "core/fonts/VTQPDFFont.h"
 
 #include <memory>
 #include <string>
@@ -70,6 +71,11 @@ public:
     virtual pdf_obj* AnnotAddSystemFont(const std::string& name, FX_Charset charset);
     virtual pdf_obj* AddSystemFont(const std::string& name, FX_Charset charset);
     virtual pdf_obj* AddExternalFont(const std::string& name);
+    // The host's fonts through the system-font service: their records, a program's size and its
+    // bytes (empty, 0 and nothing without the service).
+    std::vector<VTQFontName> Get_ExternalTrueTypeFont() const;
+    uint32_t Get_ExternalFontSize(uint32_t program) const;
+    void Get_ExternalFontData(unsigned char* buffer, uint32_t size, uint32_t program) const;
     // A host font by PostScript name, a subset tag aside; face 0 of its program.
     virtual pdf_obj* GetOutFontByName(const std::string& name);
     virtual int32_t GetDefaultFontFromUnicode(uint16_t word, FX_Charset charset);

@@ -508,6 +508,14 @@ TEST(AppearanceFontMap, HostFontsComeBeforeInstalledOnesAndAreShared)
         EXPECT_EQ(map.AddSystemFont("Nowhere", kCharsetANSI), nullptr);
         // A character no font has.
         EXPECT_EQ(map.GetSysFontFromUnicode(0xE123, kCharsetDefault), -1);
+        // The host's programs through the map: its records, a program's size and bytes.
+        std::vector<VTQFontName> records = map.Get_ExternalTrueTypeFont();
+        ASSERT_EQ(records.size(), 1u);
+        const uint32_t size = map.Get_ExternalFontSize(0);
+        ASSERT_EQ(size, host.programs[0].size());
+        std::vector<unsigned char> bytes(size);
+        map.Get_ExternalFontData(bytes.data(), size, 0);
+        EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), host.programs[0].begin()));
     }
     {
         VTQRS_FontMap map(d.doc, second);
