@@ -1,0 +1,208 @@
+// The tab's click gate on documents `qpdf --encrypt` restricted, with the owner-password prompt
+// answered by script: the owner password selects the tool once, Cancel changes nothing, and an
+// unlock that gives no permission stops. Also the toolbar box's height per mode.
+
+#include "AnnotationTestSupport.h"
+#include "DocumentTestSupport.h"
+
+#include "document/TPDFDocument.h"
+#include "document/ZQMainViewController.h"
+#include "maincontroller/ZQDocumentPageView.h"
+#include "pdfview/TPDFListView.h"
+#include "toolbar/ZQPDFToolbarController.h"
+#include "toolbar/ZQPDFToolbarManager.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+
+namespace {
+
+using orlo::test::FixtureFolder;
+
+void runEventsFor(int ms)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+struct Answer {
+    int result;
+    QString password;
+};
+
+class ToolbarGateTest : public ::testing::Test {
+protected:
+    FixtureFolder fixtures;
+    std::shared_ptr<doctest::ScriptedPrompts> prompts = std::make_shared<doctest::ScriptedPrompts>();
+    std::unique_ptr<ZQMainViewController> tab;
+    std::deque<Answer> answers;
+    int promptsShown = 0;
+    int answersGiven = 0;
+
+    void SetUp() override { orlo::DocumentController::shared().setPrompts(prompts); }
+    void TearDown() override { tab.reset(); }
+
+    std::filesystem::path restricted(const std::string& name, const std::vector<std::string>& denied)
+    {
+        return fixtures.encrypt(fixtures.makePdf("source-" + name), name, "", "owner", 256, denied);
+    }
+    void open(const std::filesystem::path& file)
+    {
+        promptsShown = answersGiven = 0;
+        tab = std::make_unique<ZQMainViewController>();
+        tab->setDocument(TPDFDocument::createWithURL(QString::fromStdString(file.string())));
+        ASSERT_TRUE(ZQDocumentPageView::attach(*tab));
+        tab->setOwnerPasswordPrompt([this](const QString&, std::function<bool(int, const QString&)> answer) {
+            ++promptsShown;
+            while (!answers.empty()) {
+                const Answer next = answers.front();
+                answers.pop_front();
+                ++answersGiven;
+                if (answer(next.result, next.password))
+                    return;
+            }
+        });
+        tab->initToolbar();
+        runEventsFor(200);
+    }
+    ZQPDFViewManager& state() { return *tab->viewManager(); }
+    // The click as the secondary toolbar makes it: the gate first, the selection when it passes.
+    void click(const QString& identifier)
+    {
+        ZQToolbarItem item;
+        for (const ZQToolbarItem& candidate : tab->toolbarManager()->allPropertys())
+            if (const auto button = std::dynamic_pointer_cast<ComponentButtonProperty>(candidate); button && button->identifier == identifier)
+                item = candidate;
+        ASSERT_TRUE(item) << identifier.toStdString();
+        tab->pdfToolbarController()->secondToolBar.itemClicked(item);
+        runEventsFor(50);
+    }
+};
+
+TEST_F(ToolbarGateTest, ToolsTheDocumentWithholdsAskForTheOwnerPasswordAndSelectOnce)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> denied;
+        const char* identifier;
+        ZQPDFToolsMode mode;
+        ZQPDFSubToolMode tool;
+    };
+    const Case cases[] = {
+        {"markup", {"--annotate=n"}, "ZQPDFToolbar_highlight_Identifier", ZQPDFToolsMode::markup, ZQPDFSubToolMode::highlight},
+        {"measure", {"--annotate=n"}, "ZQPDFToolbar_measure_Identifier", ZQPDFToolsMode::markup, ZQPDFSubToolMode::measure},
+        {"forms", {"--modify=none"}, "ZQPDFToolbar_form_text_Identifier", ZQPDFToolsMode::form, ZQPDFSubToolMode::formText},
+        {"fill", {"--modify=none"}, "ZQPDFToolbar_fill_tick_Identifier", ZQPDFToolsMode::fill, ZQPDFSubToolMode::fillTick},
+        {"edit, through the tab's gate", {"--modify=none"}, "ZQPDFToolbar_edit_text_Identifier", ZQPDFToolsMode::edit, ZQPDFSubToolMode::editText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(restricted(std::string("gate-") + c.identifier + ".pdf", c.denied));
+        state().setToolMode(c.mode);
+        state().setSubToolMode(ZQPDFSubToolMode::none);
+        tab->pdfToolbarController()->reloadToolbarStates();
+        promptsShown = answersGiven = 0;
+        // A wrong password keeps the prompt open; the owner password closes it.
+        answers = {{0, "wrong"}, {0, "owner"}};
+        EXPECT_FALSE(tab->zqPDFToolbarControllerDidToolbarItemClickedEnable(QString::fromLatin1(c.identifier)));
+        runEventsFor(100);
+        EXPECT_EQ(promptsShown, 1);
+        EXPECT_EQ(answersGiven, 2);
+        EXPECT_EQ(state().subToolMode(), c.tool);
+        EXPECT_EQ(state().toolMode(), c.mode);
+        EXPECT_EQ(tab->document()->permissionsStatus(), 2);
+        // From now on the tool passes without a question.
+        EXPECT_TRUE(tab->zqPDFToolbarControllerDidToolbarItemClickedEnable(QString::fromLatin1(c.identifier)));
+        EXPECT_EQ(promptsShown, 1);
+        EXPECT_FALSE(tab->hasOpenPasswordWindow());
+    }
+}
+
+TEST_F(ToolbarGateTest, PermittedOrUngatedItemsPassAndCancelChangesNothing)
+{
+    open(restricted("gate-cancel.pdf", {"--modify=none"}));
+    // Commenting is still allowed, and saving is in no group.
+    EXPECT_TRUE(tab->zqPDFToolbarControllerDidToolbarItemClickedEnable("ZQPDFToolbar_save_Identifier"));
+    state().setToolMode(ZQPDFToolsMode::form);
+    tab->pdfToolbarController()->reloadToolbarStates();
+    answers = {{1, ""}};
+    click("ZQPDFToolbar_form_text_Identifier");
+    EXPECT_EQ(promptsShown, 1);
+    EXPECT_EQ(state().subToolMode(), ZQPDFSubToolMode::none);
+    EXPECT_EQ(tab->document()->permissionsStatus(), 1);
+    EXPECT_FALSE(tab->document()->allowsDocumentChanges());
+
+    open(fixtures.makePdf("gate-open.pdf"));
+    EXPECT_TRUE(tab->zqPDFToolbarControllerDidToolbarItemClickedEnable("ZQPDFToolbar_form_text_Identifier"));
+    EXPECT_EQ(promptsShown, 0);
+}
+
+TEST_F(ToolbarGateTest, AnUnlockThatGivesNoPermissionStopsWithoutReclicking)
+{
+    // The file on disk no longer needs a password, the document on screen is still restricted:
+    // the empty-password unlock gives nothing, so the tool is not selected and nothing repeats.
+    const auto file = restricted("gate-stale.pdf", {"--annotate=n", "--modify=none"});
+    open(file);
+    std::filesystem::copy_file(fixtures.makePdf("gate-plain.pdf"), file, std::filesystem::copy_options::overwrite_existing);
+    state().setToolMode(ZQPDFToolsMode::markup);
+    tab->pdfToolbarController()->reloadToolbarStates();
+    click("ZQPDFToolbar_highlight_Identifier");
+    click("ZQPDFToolbar_form_text_Identifier");
+    EXPECT_EQ(promptsShown, 0);
+    EXPECT_EQ(state().subToolMode(), ZQPDFSubToolMode::none);
+    EXPECT_FALSE(tab->document()->allowsCommenting());
+
+    // The tab's own gate drops a second request while its prompt is open.
+    std::filesystem::copy_file(restricted("gate-again.pdf", {"--modify=none"}), file,
+                               std::filesystem::copy_options::overwrite_existing);
+    int calls = 0;
+    tab->openPermissWithUrl(QString::fromStdString(file.string()), [&](bool, const QString&) { ++calls; });
+    EXPECT_TRUE(tab->hasOpenPasswordWindow());
+    tab->openPermissWithUrl(QString::fromStdString(file.string()), [&](bool, const QString&) { ++calls; });
+    answers = {{1, ""}};
+    runEventsFor(100);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(tab->hasOpenPasswordWindow());
+    tab->openPermissWithUrl(QString::fromStdString((file.parent_path() / "missing.pdf").string()),
+                            [&](bool granted, const QString&) { calls += granted ? 100 : 1; });
+    EXPECT_EQ(calls, 2);
+}
+
+TEST(ToolbarBoxTest, TheBoxIsTwoRowsHighOnlyWhileTheModeHasASecondRow)
+{
+    struct Case {
+        ZQPDFToolsMode mode;
+        ZQPDFSubToolMode tool;
+        bool pageEdit;
+        ZQPDFEditModeType editor;
+        int height;
+    };
+    const Case cases[] = {
+        {ZQPDFToolsMode::none, ZQPDFSubToolMode::none, false, ZQPDFEditModeType::none, 40},
+        {ZQPDFToolsMode::markup, ZQPDFSubToolMode::none, false, ZQPDFEditModeType::none, 80},
+        {ZQPDFToolsMode::pageEdit, ZQPDFSubToolMode::none, false, ZQPDFEditModeType::none, 40},
+        {ZQPDFToolsMode::edit, ZQPDFSubToolMode::none, false, ZQPDFEditModeType::none, 80},
+        {ZQPDFToolsMode::scan, ZQPDFSubToolMode::none, false, ZQPDFEditModeType::none, 80},
+        {ZQPDFToolsMode::protect, ZQPDFSubToolMode::protectRedact, false, ZQPDFEditModeType::none, 40},
+        {ZQPDFToolsMode::markup, ZQPDFSubToolMode::none, true, ZQPDFEditModeType::none, 40},
+        {ZQPDFToolsMode::tools, ZQPDFSubToolMode::none, false, ZQPDFEditModeType::bates, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        ZQPDFViewManager state;
+        state.setToolMode(c.mode);
+        state.setSubToolMode(c.tool);
+        state.setIsPageEditMode(c.pageEdit);
+        state.setEditType(c.editor);
+        EXPECT_EQ(ZQMainViewController::toolbarBoxHeightFor(state), c.height);
+    }
+}
+
+}  // namespace
