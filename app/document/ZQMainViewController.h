@@ -178,6 +178,14 @@ public:
         std::function<void(const QString& url, std::function<bool(int result, const QString& password)> answer)>;
     void setOwnerPasswordPrompt(OwnerPasswordPrompt prompt) { m_ownerPasswordPrompt = std::move(prompt); }
 
+    // A document is scanned when its first pages are image pages: six of them, or every page of
+    // a shorter one. A page that cannot be loaded is skipped.
+    static bool isScannedDocument(const std::shared_ptr<TPDFDocument>& document);
+    static inline const QString kScannedDocumentKey = QStringLiteral("settingsScannedDocumentKey");
+    // After the delay, off the main thread, checks the document and shows the Scan tab when it is
+    // scanned (switching to it when the setting asks for that), else hides it.
+    void checkScannedDocument(int delayMs = 1000);
+
     // HBDocumentViewController
     bool isShowQuickTour() const override { return m_model.isShowQuickTour; }
     QString documentFilePath() const override;
@@ -204,6 +212,7 @@ private:
     QPointer<QWidget> m_toolbarBox;
     std::unique_ptr<ZQPDFToolbarController> m_pdfToolbarController;
     std::unique_ptr<QObject> m_toolbarDelegate;
+    std::shared_ptr<orlo::ObserverToken> m_scaleObserver;
     int m_toolbarBoxHeight = 0;
     bool m_hasOpenPasswordWindow = false;
     // The identifier whose tool the gate is selecting after an unlock; it is not gated again.

@@ -7,7 +7,9 @@
 #include "document/TPDFDocument.h"
 #include "document/ZQMainDocument.h"
 #include "maincontroller/ZQPasswordInputWindow.h"
+#include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
+#include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
 #include "shell/ZQAppStandIns.h"
 #include "toolbar/ZQPDFToolbarController.h"
@@ -18,6 +20,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -155,6 +158,15 @@ void ZQMainViewController::initToolbar()
     toolbar.pdfView = listView();
     toolbar.secondToolBar.pdfView = listView();
     toolbar.setUpToolbar();
+    // The zoom field follows the page view's scale, so that leaving the field never puts back a
+    // scale the view has since left.
+    if (TPDFListView* pages = listView())
+        m_scaleObserver = std::make_shared<orlo::ObserverToken>(orlo::NotificationCenter::defaultCenter().addObserver(
+            QString::fromLatin1(TPDFViewScaleChangedNotification), static_cast<const TPDFView*>(pages),
+            [this](const orlo::Notification&) {
+                if (m_pdfToolbarController)
+                    m_pdfToolbarController->reloadZoomSelect();
+            }));
     const bool readMode = orlo::SettingsStore::standard().value(QStringLiteral("kZQPDFViewIsReadMode")).toBool();
     if (!readMode)
         refreshToolbarViewHeightInfo();
@@ -383,4 +395,62 @@ void ZQMainViewController::zqPDFToolbarControllerDidToolbarItemClicked(const QSt
     // Mode tabs and sub-tools: the page view takes the tool the view state now names.
     updatePDFViewAnnotationMode();
     refreshToolbarViewHeightInfo();
+}
+
+// --- the scanned-document check -----------------------------------------------------------------
+
+namespace {
+// The kit has no page-content census yet: a page with no text at all counts as an image page,
+// which is what a scanner gives.
+bool isImagePage(TPDFPage& page)
+{
+    return page.numberOfCharacters() == 0;
+}
+}  // namespace
+
+bool ZQMainViewController::isScannedDocument(const std::shared_ptr<TPDFDocument>& document)
+{
+    if (!document || document->pageCount() == 0)
+        return false;
+    uint64_t images = 0;
+    for (uint64_t index = 0; index < document->pageCount(); ++index) {
+        const std::shared_ptr<TPDFPage> page = document->pageAtIndex(index);
+        if (!page)
+            continue;
+        if (index >= 6)
+            return images >= 5;
+        if (!isImagePage(*page))
+            return false;
+        ++images;
+    }
+    return images == document->pageCount();
+}
+
+void ZQMainViewController::checkScannedDocument(int delayMs)
+{
+    QPointer<QObject> alive = m_deferred.get();
+    QTimer::singleShot(delayMs, m_deferred.get(), [this, alive] {
+        TPDFListView* pages = listView();
+        const std::shared_ptr<TPDFDocument> document = pages && pages->document() ? pages->document() : m_document;
+        QThreadPool::globalInstance()->start([this, alive, document] {
+            const bool scanned = isScannedDocument(document);
+            QMetaObject::invokeMethod(
+                alive.data(),
+                [this, alive, scanned] {
+                    if (!alive || !m_pdfToolbarController)
+                        return;
+                    m_pdfToolbarController->showScanTab(scanned);
+                    orlo::SettingsStore& store = orlo::SettingsStore::standard();
+                    if (!scanned || m_viewManager->toolMode() == ZQPDFToolsMode::scan || !store.value(kScannedDocumentKey).toBool())
+                        return;
+                    if (store.value(QStringLiteral("kZQPDFViewIsReadMode")).toBool())
+                        return;
+                    QTimer::singleShot(150, m_deferred.get(), [this] {
+                        if (m_pdfToolbarController && m_viewManager->toolMode() != ZQPDFToolsMode::scan)
+                            m_pdfToolbarController->selectItem(QStringLiteral("ZQPDFToolbar_Scan_Identifier"));
+                    });
+                },
+                Qt::QueuedConnection);
+        });
+    });
 }

@@ -206,3 +206,58 @@ TEST(ToolbarBoxTest, TheBoxIsTwoRowsHighOnlyWhileTheModeHasASecondRow)
 }
 
 }  // namespace
+
+namespace {
+
+class ScannedCheckTest : public ToolbarGateTest {
+protected:
+    // Pages of nothing but a filled box stand for scanned pages; "text" pages carry a word.
+    std::filesystem::path pages(const std::string& name, const std::string& kinds)
+    {
+        std::vector<std::string> list;
+        for (const char kind : kinds)
+            list.push_back(kind == 'i' ? "0.5 g 20 20 200 300 re f"
+                                       : "BT /Helv 12 Tf 72 700 Td (Words) Tj ET");
+        return fixtures.makePdfFromPages(name, list);
+    }
+};
+
+TEST_F(ScannedCheckTest, TheFirstSixPagesDecide)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"iiiiii", true}, {"iiiiit", false}, {"iiiiiit", true}, {"iii", true}, {"iit", false}, {"t", false},
+    };
+    for (const auto& [kinds, scanned] : cases) {
+        SCOPED_TRACE(kinds);
+        const auto file = pages(std::string("scan-") + kinds + ".pdf", kinds);
+        EXPECT_EQ(ZQMainViewController::isScannedDocument(TPDFDocument::createWithURL(QString::fromStdString(file.string()))),
+                  scanned);
+    }
+    EXPECT_FALSE(ZQMainViewController::isScannedDocument(nullptr));
+}
+
+TEST_F(ScannedCheckTest, AScannedDocumentGetsOneScanTab)
+{
+    open(pages("scan-tab.pdf", "iiiiii"));
+    const auto scanTabs = [&] {
+        const auto& tabs = tab->pdfToolbarController()->tabsView->propertyArr;
+        return std::count(tabs.begin(), tabs.end(), tab->toolbarManager()->scanMode_Property);
+    };
+    tab->checkScannedDocument(0);
+    tab->checkScannedDocument(0);
+    QElapsedTimer waited;
+    waited.start();
+    while (scanTabs() == 0 && waited.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    runEventsFor(100);
+    EXPECT_EQ(scanTabs(), 1);
+    // Without the setting the tab stays in annotate.
+    EXPECT_EQ(state().toolMode(), ZQPDFToolsMode::markup);
+
+    open(pages("scan-text.pdf", "iiiiit"));
+    tab->checkScannedDocument(0);
+    runEventsFor(300);
+    EXPECT_EQ(scanTabs(), 0);
+}
+
+}  // namespace

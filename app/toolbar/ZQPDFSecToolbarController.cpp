@@ -9,6 +9,7 @@
 #include "toolbar/ZQToolbarImages.h"
 
 #include <QEvent>
+#include <QLineEdit>
 
 namespace {
 const QString kContinueIdentifier = QStringLiteral("ZQPDFToolbar_continue_Identifier");
@@ -181,6 +182,9 @@ void ZQPDFSecToolbarController::reloadItemViews()
         x += made->width() + kItemSpacing;
         m_lastPropertyWidth = made->width();
     }
+    for (QWidget* widget : m_infoContendView->findChildren<QWidget*>())
+        if (!qobject_cast<QLineEdit*>(widget) && widget->focusPolicy() != Qt::NoFocus)
+            widget->setFocusPolicy(Qt::NoFocus);
     m_propertysWidthValue = x - kItemSpacing;
     m_contendWidth = m_propertysWidthValue;
     m_contendLeft = m_view->width() * 0.5 - m_propertysWidthValue * 0.5;

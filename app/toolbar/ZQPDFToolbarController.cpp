@@ -10,6 +10,7 @@
 
 #include <QEvent>
 #include <QFrame>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -174,6 +175,19 @@ void ZQPDFToolbarController::setUpToolbar()
     setUpSecondToolbar();
     reloadToolbarStates();
     applyGeometry();
+    keepKeysOnThePage();
+}
+
+void ZQPDFToolbarController::keepKeysOnThePage()
+{
+    // Keys belong to the page: the toolbar's controls take focus only when clicked, and only the
+    // zoom field keeps it, so a window that opens does not hand its keys to the toolbar.
+    for (QWidget* widget : m_view->findChildren<QWidget*>()) {
+        if (qobject_cast<QLineEdit*>(widget))
+            widget->setFocusPolicy(Qt::ClickFocus);
+        else if (widget->focusPolicy() != Qt::NoFocus)
+            widget->setFocusPolicy(Qt::NoFocus);
+    }
 }
 
 void ZQPDFToolbarController::setUpToolbarItems()
@@ -302,6 +316,7 @@ void ZQPDFToolbarController::rebuildRightToolsView()
     rightViewWidthConst = x - kItemSpacing;
     reloadRightToolsView();
     applyGeometry();
+    keepKeysOnThePage();
 }
 
 void ZQPDFToolbarController::showScanTab(bool show)

@@ -147,6 +147,7 @@ public:
     void scrollSelectedTabToVisible();
     // Applies the offsets to the views; runs after every layout and resize.
     void applyGeometry();
+    void keepKeysOnThePage();
 
     // --- appearance and language ---
     void updateUIThemeColor();
