@@ -240,10 +240,10 @@ void ZQPDFToolbarController::layoutRow()
     const int y = int((kMainRowHeight - kItemSize) / 2);
     leftToolsView->setGeometry(12, 0, int(kLeftToolsWidth), int(kMainRowHeight));
     leftViewButton->setGeometry(0, y, 28, 28);
-    pageButton->setGeometry(40, y, 28, 28);
-    toolsView->setGeometry(80, y, 40, 28);
-    dividerView->setGeometry(128, y + 6, 1, 16);
-    selectZoom->setGeometry(137, y, 103, 28);
+    pageButton->setGeometry(34, y, 28, 28);
+    toolsView->setGeometry(68, y, 40, 28);
+    dividerView->setGeometry(114, y + 6, 1, 16);
+    selectZoom->setGeometry(121, y, 119, 28);
 }
 
 void ZQPDFToolbarController::setUpSecondToolbar()
