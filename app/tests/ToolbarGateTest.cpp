@@ -261,3 +261,24 @@ TEST_F(ScannedCheckTest, AScannedDocumentGetsOneScanTab)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ToolbarGateTest, ClickingHighlightPutsThePageViewIntoItsToolAndType)
+{
+    open(fixtures.makePdf("gate-highlight.pdf"));
+    ASSERT_EQ(state().toolMode(), ZQPDFToolsMode::markup);
+    EXPECT_EQ(tab->toolbarBoxHeight(), 80);
+    click("ZQPDFToolbar_highlight_Identifier");
+    EXPECT_EQ(state().subToolMode(), ZQPDFSubToolMode::highlight);
+    EXPECT_EQ(tab->listView()->toolMode(), 4);
+    EXPECT_EQ(tab->listView()->annotationType(), 8);
+
+    // Leaving the mode through its tab folds the box to one row.
+    tab->pdfToolbarController()->componentTabsDidSelected(tab->pdfToolbarController()->tabsView,
+                                                          tab->toolbarManager()->markupMode_Property);
+    EXPECT_EQ(state().toolMode(), ZQPDFToolsMode::none);
+    EXPECT_EQ(tab->toolbarBoxHeight(), 40);
+}
+
+}  // namespace
