@@ -15,6 +15,7 @@
 #include "toolbar/ZQPDFToolbarController.h"
 #include "toolbar/ZQPDFToolbarManager.h"
 #include "toolbar/ZQToolbarImages.h"
+#include "toolbar/ZQToolbarItem.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -102,15 +103,6 @@ const QList<GateGroup>& gateGroups()
 bool grants(const TPDFDocument& document, Permission permission)
 {
     return permission == Permission::commenting ? document.allowsCommenting() : document.allowsDocumentChanges();
-}
-
-QString identifierOf(const ZQToolbarItem& item)
-{
-    if (const auto button = std::dynamic_pointer_cast<ComponentButtonProperty>(item))
-        return button->identifier;
-    if (const auto entry = std::dynamic_pointer_cast<ComponentMenuitemProperty>(item))
-        return entry->identifier;
-    return {};
 }
 
 // The owner-password prompt of the app: a wrong password keeps it open.
@@ -246,7 +238,7 @@ bool ZQMainViewController::zqPDFToolbarControllerDidToolbarItemClickedEnable(con
             return;
         ZQToolbarItem item;
         for (const ZQToolbarItem& candidate : m_toolbarManager->allPropertys())
-            if (identifierOf(candidate) == identifier) {
+            if (toolbarItemIdentifier(candidate) == identifier) {
                 item = candidate;
                 break;
             }

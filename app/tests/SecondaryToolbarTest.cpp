@@ -8,6 +8,7 @@
 #include "pdfview/TPDFListView.h"
 #include "toolbar/ZQPDFSecToolbarController.h"
 #include "toolbar/ZQPDFToolbarController.h"
+#include "toolbar/ZQToolbarItem.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -31,12 +32,7 @@ public:
     }
     void zqPDFSecToolbarControllerDidItemClicked(ZQPDFSecToolbarController*, const ZQToolbarItem& item) override
     {
-        if (const auto button = std::dynamic_pointer_cast<ComponentButtonProperty>(item))
-            clicked << button->identifier;
-        else if (const auto entry = std::dynamic_pointer_cast<ComponentMenuitemProperty>(item))
-            clicked << entry->identifier;
-        else if (const auto tool = std::dynamic_pointer_cast<ComponentDropdownToolProperty>(item))
-            clicked << tool->identifier;
+        clicked << toolbarItemIdentifier(item);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "selects/ComponentSelect.h"
 #include "shell/ZQAppStandIns.h"
 #include "toolbar/ZQToolbarImages.h"
+#include "toolbar/ZQToolbarItem.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -43,31 +44,6 @@ const KeyEquivalent kKeyEquivalents[] = {
     {"ZQPDFToolbar_edit_link_Identifier", Qt::Key_L, kShiftCommand},
 };
 
-class ResizeWatcher : public QObject {
-public:
-    ResizeWatcher(QObject* parent, std::function<void()> onResize) : QObject(parent), m_onResize(std::move(onResize)) {}
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Resize)
-            m_onResize();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_onResize;
-};
-
-QString identifierOf(const ZQToolbarItem& item)
-{
-    if (const auto button = std::dynamic_pointer_cast<ComponentButtonProperty>(item))
-        return button->identifier;
-    if (const auto tool = std::dynamic_pointer_cast<ComponentDropdownToolProperty>(item))
-        return tool->identifier;
-    if (const auto entry = std::dynamic_pointer_cast<ComponentMenuitemProperty>(item))
-        return entry->identifier;
-    return {};
-}
-
 // The tool mode a sub-tool belongs to, when it forces one.
 std::optional<ZQPDFToolsMode> forcedMode(ZQPDFSubToolMode tool)
 {
@@ -98,7 +74,7 @@ ZQPDFSecToolbarController::ZQPDFSecToolbarController() : m_view(new QWidget)
     m_moreMenuTimer.setSingleShot(true);
     m_moreMenuTimer.setInterval(kMoreMenuDelayMs);
     connect(&m_moreMenuTimer, &QTimer::timeout, this, [this] { setUpHidePropertys(); });
-    m_view->installEventFilter(new ResizeWatcher(this, [this] { layoutItems(); }));
+    m_view->installEventFilter(new ZQToolbarLayoutWatcher(this, [this] { layoutItems(); }));
 }
 
 ZQPDFSecToolbarController::~ZQPDFSecToolbarController()
@@ -403,7 +379,7 @@ void ZQPDFSecToolbarController::itemClicked(const ZQToolbarItem& property)
         refreshSelectedItem();
         return;
     }
-    const QString identifier = identifierOf(property);
+    const QString identifier = toolbarItemIdentifier(property);
     if (identifier == kContinueIdentifier) {
         toggleContinue();
         refreshContinueItem(identifier);

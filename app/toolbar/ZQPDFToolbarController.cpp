@@ -6,6 +6,7 @@
 #include "shell/ZQAppStandIns.h"
 #include "theme/ComponentLibrary.h"
 #include "toolbar/ZQToolbarImages.h"
+#include "toolbar/ZQToolbarItem.h"
 #include "toolbar/ZQToolbarZoom.h"
 
 #include <QEvent>
@@ -37,20 +38,6 @@ std::shared_ptr<ComponentDividerProperty> newDivider()
 {
     return std::make_shared<ComponentDividerProperty>(dividerType::vertical, false, 1.0);
 }
-
-class LayoutWatcher : public QObject {
-public:
-    LayoutWatcher(QObject* parent, std::function<void()> onLayout) : QObject(parent), m_onLayout(std::move(onLayout)) {}
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
-            m_onLayout();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_onLayout;
-};
 
 // The tooltips of the right-side buttons: the key's text, then the shortcut as typed here.
 struct RightTooltip {
@@ -113,7 +100,7 @@ ZQPDFToolbarController::ZQPDFToolbarController()
     rightToolsView = new QWidget(mainToolbarContendView);
     secondContendView = new QWidget(contendBox);
     scrollDocumentView = new QWidget;
-    m_view->installEventFilter(new LayoutWatcher(this, [this] {
+    m_view->installEventFilter(new ZQToolbarLayoutWatcher(this, [this] {
         layoutTabsView();
         scrollSelectedTabToVisible();
     }));

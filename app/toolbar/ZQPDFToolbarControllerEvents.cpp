@@ -13,6 +13,7 @@
 #include "platform/SettingsStore.h"
 #include "shell/ZQAppStandIns.h"
 #include "toolbar/ZQToolbarImages.h"
+#include "toolbar/ZQToolbarItem.h"
 #include "toolbar/ZQToolbarZoom.h"
 
 #include <QCheckBox>
@@ -446,19 +447,6 @@ void ZQPDFToolbarController::componentSelectZoomDidEndEditingWithView(ComponentS
 
 // --- secondary toolbar ------------------------------------------------------------------------
 
-namespace {
-QString itemIdentifier(const ZQToolbarItem& item)
-{
-    if (const auto button = std::dynamic_pointer_cast<ComponentButtonProperty>(item))
-        return button->identifier;
-    if (const auto entry = std::dynamic_pointer_cast<ComponentMenuitemProperty>(item))
-        return entry->identifier;
-    if (const auto tool = std::dynamic_pointer_cast<ComponentDropdownToolProperty>(item))
-        return tool->identifier;
-    return {};
-}
-}  // namespace
-
 bool ZQPDFToolbarController::zqPDFSecToolbarControllerDidItemClickedEnable(ZQPDFSecToolbarController*,
                                                                           const ZQToolbarItem& item)
 {
@@ -467,7 +455,7 @@ bool ZQPDFToolbarController::zqPDFSecToolbarControllerDidItemClickedEnable(ZQPDF
         || std::dynamic_pointer_cast<ComponentDropdownToolProperty>(item);
     if (!known)
         return true;
-    return itemClickedEnable(itemIdentifier(item));
+    return itemClickedEnable(toolbarItemIdentifier(item));
 }
 
 void ZQPDFToolbarController::zqPDFSecToolbarControllerDidItemClicked(ZQPDFSecToolbarController*, const ZQToolbarItem& item)
@@ -478,7 +466,7 @@ void ZQPDFToolbarController::zqPDFSecToolbarControllerDidItemClicked(ZQPDFSecToo
     }
     if (std::dynamic_pointer_cast<ComponentButtonProperty>(item) || std::dynamic_pointer_cast<ComponentMenuitemProperty>(item)) {
         reloadToolbarStates();
-        clicked(itemIdentifier(item));
+        clicked(toolbarItemIdentifier(item));
         return;
     }
     const auto tool = std::dynamic_pointer_cast<ComponentDropdownToolProperty>(item);

@@ -2,6 +2,7 @@
 
 #include "shell/ZQAppStandIns.h"
 #include "theme/ComponentLibrary.h"
+#include "toolbar/ZQToolbarItem.h"
 
 #include <QEvent>
 
@@ -21,20 +22,6 @@ const RedactButton kButtons[] = {
     {ZQRedactToolbarController::apply, "Apply", "ZQPDFToolbar_protect_redact_Apply_Identifier", componentButtonType::primary},
     {ZQRedactToolbarController::exit, "Exit", "ZQPDFToolbar_protect_redact_Exit_Identifier", componentButtonType::default_},
 };
-
-class ResizeWatcher : public QObject {
-public:
-    ResizeWatcher(QObject* parent, std::function<void()> onResize) : QObject(parent), m_onResize(std::move(onResize)) {}
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Resize)
-            m_onResize();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_onResize;
-};
 }  // namespace
 
 ZQRedactToolbarController::ZQRedactToolbarController() : m_view(new QWidget)
@@ -53,7 +40,7 @@ ZQRedactToolbarController::ZQRedactToolbarController() : m_view(new QWidget)
         button->setTarget(this, [this, index](ComponentButton*) { buttonClicked(index); });
         m_buttons.append(button);
     }
-    m_view->installEventFilter(new ResizeWatcher(this, [this] { layoutButtons(); }));
+    m_view->installEventFilter(new ZQToolbarLayoutWatcher(this, [this] { layoutButtons(); }));
 }
 
 ZQRedactToolbarController::~ZQRedactToolbarController()
