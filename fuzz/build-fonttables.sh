@@ -11,5 +11,5 @@ out=${1:-build-fuzz}
 mkdir -p "$out/fonttables-corpus"
 clang++ -std=c++20 -g -O1 -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined \
   -fno-sanitize-recover=undefined -Iengine \
-  $(ls engine/fonttables/*.cpp | grep -v SubsetPageFunctions) fuzz/fonttables_fuzzer.cpp -o "$out/fonttables_fuzzer"
+  $(ls engine/fonttables/*.cpp | grep -v SubsetPageFunctions) fuzz/fonttables_fuzzer.cpp $(pkg-config --cflags --libs freetype2) -o "$out/fonttables_fuzzer"
 echo "built $out/fonttables_fuzzer"

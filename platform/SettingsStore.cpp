@@ -1,5 +1,7 @@
 #include "platform/SettingsStore.h"
 
+#include "platform/NotificationCenter.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
@@ -57,17 +59,24 @@ bool SettingsStore::contains(const QString& key) const
 
 void SettingsStore::setValue(const QString& key, const QVariant& value)
 {
-    std::lock_guard lock(m_mutex);
-    if (value.isValid())
-        m_settings->setValue(key, value);
-    else
-        m_settings->remove(key);
+    {
+        std::lock_guard lock(m_mutex);
+        if (value.isValid())
+            m_settings->setValue(key, value);
+        else
+            m_settings->remove(key);
+    }
+    // Outside the lock: observers may read the store.
+    NotificationCenter::defaultCenter().post(QString::fromLatin1(NSUserDefaultsDidChangeNotification), this);
 }
 
 void SettingsStore::remove(const QString& key)
 {
-    std::lock_guard lock(m_mutex);
-    m_settings->remove(key);
+    {
+        std::lock_guard lock(m_mutex);
+        m_settings->remove(key);
+    }
+    NotificationCenter::defaultCenter().post(QString::fromLatin1(NSUserDefaultsDidChangeNotification), this);
 }
 
 bool SettingsStore::boolForKey(const QString& key) const

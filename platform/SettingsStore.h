@@ -10,6 +10,10 @@
 
 namespace orlo {
 
+// Posted through the default notification centre, on the writing thread, after a value is
+// written or removed; the object is the store.
+inline constexpr const char* NSUserDefaultsDidChangeNotification = "NSUserDefaultsDidChangeNotification";
+
 // The per-user settings store: values the user or the program wrote, over defaults that the
 // program registers at launch. Reading a key that was never written answers its registered
 // default; removing a key brings the default back. Safe to use from any thread.

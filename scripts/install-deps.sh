@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # PDF foundation and the independent tools that check what we write
   libmupdf-dev libmujs-dev libgumbo-dev libjbig2dec0-dev libopenjp2-7-dev libjpeg-dev
-  zlib1g-dev libfreetype-dev libharfbuzz-dev liblcms2-dev libtinyxml2-dev libfontconfig-dev
+  zlib1g-dev libfreetype-dev libharfbuzz-dev liblcms2-dev libtinyxml2-dev libtinyxml-dev libfontconfig-dev
   # fuzzing the engine (libFuzzer with clang; not part of the default build)
   clang libclang-rt-14-dev
   mupdf-tools qpdf poppler-utils unrtf
@@ -44,8 +44,13 @@ packages=(
   # the conversion library: images (OpenCV's core, imgproc, imgcodecs and photo modules only),
   # TGA files and GIF quantisation
   libopencv-dev libstb-dev libleptonica-dev
+  # the conversion library's office writers: XML parts through pugixml, packages through minizip;
+  # python-docx reads back the Word files they write, and LibreOffice lays them out
+  libpugixml-dev libminizip-dev python3-docx libreoffice-writer-nogui
   # the document-AI library: its package index and cipher, and tiny networks for its tests
   rapidjson-dev libssl-dev python3-onnx
+  # scripts/make-cursor-glyphs.py draws the page view's cursor glyphs
+  python3-pil
   # polygon offsetting and intersection of detected text lines; the peer of the OCR benchmark
   libpolyclipping-dev tesseract-ocr tesseract-ocr-eng
   # the theme's font families (free replacement for fonts not free to ship)

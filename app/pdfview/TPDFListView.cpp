@@ -26,6 +26,7 @@ TPDFListView::TPDFListView(QWidget* parent) : TPDFView(parent)
     if (!ok || mode < 0)
         mode = 0;
     setPageBackgroundColorWithColor(pageColorForStoredMode(mode), uint64_t(mode));
+    setUpPointerHandling();
 }
 
 QList<QColor> TPDFListView::defaultModeThemes()

@@ -2,13 +2,21 @@
 
 #include "annotations/extensions/TPDFAnnotationBulkSetters.h"
 #include "annotations/extensions/TPDFAnnotationExtension.h"
+#include "pdfview/TPDFListViewAnnotating.h"
 #include "pdfview/TPDFListViewConfig.h"
+#include "pdfview/TPDFListViewCursors.h"
+#include "pdfview/TPDFListViewPressTracker.h"
 #include "pdfview/TPDFListViewDelegate.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
 #include "view/TPDFView.h"
 
+#include <QCursor>
 #include <QHash>
+#include <QImage>
+#include <QLineF>
+#include <QTimer>
+#include <QVariantList>
 #include <QPointer>
 #include <QSizeF>
 
@@ -28,6 +36,13 @@
 #include <optional>
 #include <vector>
 
+class QTimer;
+class QDragEnterEvent;
+class QDragLeaveEvent;
+class QDragMoveEvent;
+class QDropEvent;
+class QMimeData;
+class QMouseEvent;
 class TPDFAnnotation;
 class TPDFPage;
 class TPDFSelection;
@@ -171,6 +186,190 @@ public:
         return m_annotationType == 0;
     }
     bool isSupportSelSelectionWithEvent(QMouseEvent*) override;
+
+
+    // --- areas of interest and cursors ---
+    // The kit's areas (page 1, text 2, link 8, text field 32, image 256) and the view's own.
+    enum : uint64_t {
+        TPDFNoArea = 0,
+        TPDFPageArea = 1ull << 0,
+        TPDFTextArea = 1ull << 1,
+        TPDFLinkArea = 1ull << 3,
+        TPDFTextFieldArea = 1ull << 5,
+        TPDFImageArea = 1ull << 8,
+        TPDFListViewDragArea = 1ull << 16,
+        TPDFListViewResizeUpDownArea = 1ull << 17,
+        TPDFListViewTableCornerArea = 1ull << 18,
+        TPDFListViewCommandKeyArea = 1ull << 19,
+        TPDFListViewResizeMinXMinYArea = 1ull << 20,
+        TPDFListViewResizeMidXMinYArea = 1ull << 21,
+        TPDFListViewResizeMaxXMinYArea = 1ull << 22,
+        TPDFListViewResizeMinXMidYArea = 1ull << 23,
+        TPDFListViewResizeMaxXMaxYArea = 1ull << 24,
+        TPDFListViewResizeMidXMaxYArea = 1ull << 25,
+        TPDFListViewResizeMinXMaxYArea = 1ull << 26,
+        TPDFListViewResizeMaxXMidYArea = 1ull << 27,
+    };
+    static bool isMarkupAnnotationType(int64_t type) { return type >= 8 && type <= 11; }
+    static bool isMeasureAnnotationType(int64_t type) { return type >= 17 && type <= 20; }
+    static bool isFormAnnotationType(int64_t type) { return type >= 100 && type <= 106; }
+    static bool isSelfSignAnnotationType(int64_t type) { return type >= 200 && type <= 207; }
+    // What lies under the pointer, the cursor set for the kit's part of it first.
+    uint64_t areaOfInterestForMouse(QMouseEvent* event);
+    uint64_t areaOfInterestForPoint(const QPointF& point, Qt::KeyboardModifiers modifiers);
+    // The area bit of a handle mask; a table's four controls map on their own.
+    static uint64_t areaForHandleMask(int64_t mask, bool isTable, int64_t pageRotation);
+    // The cursor for the area (none: leave the current one), and setting it.
+    std::optional<QCursor> cursorForAreaOfInterest(uint64_t area, double rotationAngle, double annotationAngle,
+                                                   bool turned);
+    void setCursorForAreaOfInterest(uint64_t area);
+    void setCursorForAreaOfInterest(uint64_t area, double rotationAngle);
+    void setCursorForAreaOfInterest(uint64_t area, double rotationAngle, double annotationAngle);
+    QCursor cursorForNoteToolMode();
+    QCursor cursorForFormToolMode();
+    QCursor cursorForSelfSignToolMode();
+    bool isSupportSelectAnnotation() const;
+    void resetPDFViewAnnotation();
+    // The page under the event (the nearest one with `nearest`) and the point on it.
+    std::shared_ptr<TPDFPage> pageAndPoint(QPointF* point, QMouseEvent* event, bool nearest);
+    // The stamp or signature the stamp tool places; held weakly by no one but the view.
+    const TPDFListViewStampSource* stampObject() const { return m_stampObject.get(); }
+    void setStampObject(std::shared_ptr<TPDFListViewStampSource> stamp) { m_stampObject = std::move(stamp); }
+    // The press being tracked: a drag once the pointer passes the drag distance, a click at the
+    // release.
+    TPDFListViewPressTracker& pressTracker() { return m_pressTracker; }
+    bool willDragMouse() const { return m_pressTracker.decision() == TPDFListViewPressTracker::Decision::Drag; }
+
+    // --- moving, turning, handle dragging and page resizing, with undo ---
+    // The angle is applied in whole degrees, cut toward zero.
+    void rotateAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, double rotateAngle);
+    void moveAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, const std::shared_ptr<TPDFPage>& newActivePage,
+                        const QPointF& offset);
+    void moveAnnotations(const AnnotationList& annotations, const QPointF& offset);
+    // One step of a handle drag; every step registers the way back to where the drag began, and
+    // the drag finishes 0.15 s after its last step.
+    void dragAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, const QPointF& currentPagePoint,
+                        int64_t draggedIndex);
+    void dragAnnotationFinish();
+    // Media boxes, one rectangle per page (other elements are skipped); lists of different
+    // lengths change nothing.
+    void resizePage(const std::vector<std::shared_ptr<TPDFPage>>& pages, const QVariantList& newPageSize);
+    // Asked to rebuild the thumbnails of the pages whose size changed.
+    using ThumbnailReloader = std::function<void(const std::shared_ptr<TPDFDocument>&, const QList<uint64_t>&)>;
+    void setThumbnailReloader(ThumbnailReloader reloader) { m_thumbnailReloader = std::move(reloader); }
+    static inline const QString kPageResizeFinishedNotification =
+        QStringLiteral("TPDFListViewPageResizeFinishedNotification");
+    static inline const QString kRotateAnnotationActionName = QStringLiteral("Rotate Annotation");
+    static inline const QString kResizePageActionName = QStringLiteral("Resize Page");
+    void zoomToRect(const QRectF& rect, const std::shared_ptr<TPDFPage>& page);
+    bool consistentTypeWithAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation) const;
+    void handlePageChangedNotification();
+    // A burst of changes rebuilds the tool-tip areas once, a second after the last.
+    void resetPDFToolTipRectsForAfterDelay();
+    bool isToolTipRebuildPending() const { return m_toolTipRebuildTimer && m_toolTipRebuildTimer->isActive(); }
+    bool isDragFinishPending() const { return m_dragFinishTimer && m_dragFinishTimer->isActive(); }
+
+
+    // --- aligning and spreading several annotations ---
+    // Types in screen terms, turned through the rotation of the first annotation's page: 0 left,
+    // 1 middle, 2 right, 3 top, 4 centre, 5 bottom, 6 and 7 spread along x and y.
+    void changeAnnotations(const AnnotationList& annotations, int64_t alignmentType);
+    void changeAnnotations(const AnnotationList& annotations, int64_t alignmentType, double pageRotation);
+    static int64_t alignmentTypeForRotation(int64_t alignmentType, double pageRotation);
+    // Equal gaps along the axis (6 x, 7 y), the rectangles in the order of the list.
+    static void applyDistributionWithRotation(const AnnotationList& annotations, int64_t type, double rotation,
+                                              std::vector<QRectF>& newBoundsArray);
+    // Sets every annotation's bounds at once; one undo puts the old ones back.
+    void changeAnnotationsAlign(const AnnotationList& annotations, const std::vector<QRectF>& newBounds);
+
+    // --- alignment guides ---
+    // 0 none, 1 bottom, 2 left, 3 top, 4 right edges line up (within 0.5) with another annotation
+    // of the annotation's own page.
+    int64_t isAlignedWithOtherForms(const std::shared_ptr<TPDFAnnotation>& annotation);
+    // Guides through the dragged annotation's edges while one lines up; null only removes them.
+    void dragAnnotationReferenceLine(const std::shared_ptr<TPDFAnnotation>& annotation);
+    // Four guides through the edges of the view rectangle, each reaching a view size beyond it.
+    void drawLineOfDashByCAShapeLayer(const QRectF& rect);
+    void removeShapeLayer();
+    // The guides on show, in view coordinates: top, bottom, left, right; empty when none.
+    const std::vector<QLineF>& shapeLayers() const { return m_guideLines; }
+    double shapeLayerLineWidth() const { return m_guideLineWidth; }
+    bool isAlignedOtherAnnotationWithPage(const std::shared_ptr<TPDFPage>& page);
+    // Page-wide lines through the edges a handle moves, as pairs of points.
+    static std::vector<QPointF> dragHoverPointsForRect(const QRectF& rect, const std::shared_ptr<TPDFPage>& page,
+                                                       int64_t resizeHandle);
+    static QImage dotImageWithColor(const QColor& color, const QSizeF& size);
+
+
+    // --- navigation with history ---
+    // Leaving a page for another records it in the view's history first (the kit's own calls
+    // inside the kit do not pass here).
+    void goToPageIndex(int64_t index, bool animated);
+    void goToSelection(const std::shared_ptr<TPDFSelection>& selection, bool animated);
+    void goToRect(const QRectF& rect, const std::shared_ptr<TPDFPage>& page, bool animated);
+    void goToTargetPoint(const QPointF& point, const std::shared_ptr<TPDFPage>& page, int64_t position);
+    // To the point of the page, recording nothing; an index outside the document does nothing.
+    void goToPageAtIndex(int64_t index, const QPointF& point);
+    // The current page's index and the view's top-left corner on it.
+    int64_t currentPageIndexAndPoint(QPointF* point, bool* rotated);
+    // Both ask first through the confirmation presenter (true: go on); without one nothing
+    // happens. Removing keeps form fields and ink drawings, each removal its own undo step.
+    void resetFormAnnotation();
+    void removeAllAnnotation();
+    using ConfirmPresenter = std::function<bool(const QString& message)>;
+    void setConfirmPresenter(ConfirmPresenter presenter) { m_confirmPresenter = std::move(presenter); }
+
+
+    // --- dropping files, colours and line styles ---
+    // The drag operations answered: none, copy, generic.
+    enum : int64_t { kDragOperationNone = 0, kDragOperationCopy = 1, kDragOperationGeneric = 4 };
+    // The line-style drags of the app's own panels.
+    static inline const QString ZQPasteboardTypeLineStyle = QStringLiteral("application/x-orlopdf-line-style");
+    // The extensions a dropped file may have (compared in lower case); the app reads each of them.
+    static const QStringList& acceptedDropExtensions();
+    // One readable local file: copy; anything else none.
+    int64_t draggingEntered(const QMimeData* data);
+    // Colours and line styles over an annotation that takes them: generic; an accepted file stays
+    // accepted.
+    int64_t draggingUpdated(const QMimeData* data, const QPointF& location);
+    void draggingExited(const QMimeData* data);
+    // A dropped image (or an open PDF's first page) becomes a selected image stamp on the page
+    // nearest the drop, one undo step "Add Note"; false when nothing was placed.
+    bool performDragOperation(const QMimeData* data, const QPointF& location, const QObject* source);
+    bool annoHitTest(const QPointF& pagePoint, const std::shared_ptr<TPDFAnnotation>& annotation) const;
+    // The picture of a file as a drop reads it: Qt's readers, a PDF's first page; null when
+    // unreadable or locked.
+    static QImage imageForDroppedFile(const QString& path);
+
+
+    // --- placing at a view point, and copies on other pages ---
+    // An image stamp centred on the view point (or, outside the visible part, the view's middle),
+    // half the image's size, fitted into the page; a run of placements steps 3 right and 3 down.
+    // Beeps without a page.
+    void addAnnotationWithImage(const QImage& image, const QPointF& center);
+    // The rectangle shrunk to the image's shape, from its origin.
+    static QRectF borderBoundsWithImage(const QRectF& rect, const QImage& image);
+    // With isRemoveBGColor the near-white background (red, green and blue above 240) becomes
+    // transparent first; the select tool is taken either way. Beeps for a picture it cannot read.
+    void addAnnotationWithImage(const QImage& image, const QPointF& center, bool isRemoveBGColor);
+    // At the pointer's place in the view.
+    void addAnnotationWithImage(const QImage& image, bool isRemoveBGColor);
+    static QImage imageWithoutNearWhiteBackground(const QImage& image);
+    // A text markup of the tool type over the selection's lines, with the tool's defaults and the
+    // selected text; not on any page yet.
+    std::shared_ptr<TPDFAnnotation> addPDFSelection(const std::shared_ptr<TPDFSelection>& selection,
+                                                    int64_t annotationType);
+    // The custom stamp editor's marks on its canvas view; "0" until set.
+    QString customStampAnnotationType() const { return m_customStampAnnotationType; }
+    void setCustomStampAnnotationType(const QString& value) { m_customStampAnnotationType = value; }
+    QString customStampTextValue() const { return m_customStampTextValue; }
+    void setCustomStampTextValue(const QString& value) { m_customStampTextValue = value; }
+    // The automatic scaling of the kit view; switching it also records the open documents for
+    // the next launch ("SKLastOpenFileNames", front window first).
+    void setAutoScales(bool value);
+    // Copies of a stamp (with a picture) or a signature on the pages of the one-based numbers,
+    // its own page and numbers outside the document skipped; each page one undo step.
+    void zq_applyAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, const QVariantList& pages);
 
     // --- adding and removing, with undo ---
     // Undoable; stamps the date and (widgets aside) the author; keeps the annotation's opacity.
@@ -339,7 +538,89 @@ public:
     QString isCustomStampType() const { return m_isCustomStampType; }
     void setIsCustomStampType(const QString& value) { m_isCustomStampType = value; }
 
+    // --- annotating on the page (TPDFListViewAnnotating.cpp) ---
+    // The same for a view point (a gesture's pointer while it autoscrolls); null page outside
+    // every page.
+    std::pair<std::shared_ptr<TPDFPage>, QPointF> pageAndPointForViewPoint(const QPointF& point, bool nearest);
+    // The annotation a press at the page point selects: the topmost hit, filtered by the tool.
+    // `drawsInstead` is set when the press may rather start a text selection or a stroke; the
+    // gesture decides that at the first move past the threshold or at the release.
+    std::shared_ptr<TPDFAnnotation> doSelectAnnotationAt(const std::shared_ptr<TPDFPage>& page, const QPointF& point,
+                                                         bool* drawsInstead = nullptr);
+    // What a press belongs to, preferring the active annotation's handles and a multi-selection.
+    bool doClickAnnotationAt(const std::shared_ptr<TPDFPage>& page, const QPointF& point,
+                             std::shared_ptr<TPDFAnnotation>& annotation, bool* drawsInstead = nullptr);
+    // The active annotations on the page that are neither text markups nor notes.
+    AnnotationList groupableActiveAnnotations(const std::shared_ptr<TPDFPage>& page) const;
+    // A press is taken by a gesture until the release; true while one runs.
+    bool hasGesture() const { return m_gesture != nullptr; }
+    // The resize, move or plain cursor for a handle, turned with the page.
+    void setCursorForHandle(int64_t handle, int64_t rotation);
+    // Geometry changed by a gesture is one undo step, whatever number of events it took.
+    struct GestureGeometry {
+        std::weak_ptr<TPDFAnnotation> annotation;
+        QRectF bounds;
+        QPointF start, end;
+        std::optional<QList<QPointF>> points;
+        int64_t rotation = 0;
+    };
+    static GestureGeometry gestureGeometryOf(const std::shared_ptr<TPDFAnnotation>& annotation);
+    void applyGestureGeometry(const std::vector<GestureGeometry>& geometry);
+    void registerGestureUndo(const std::vector<GestureGeometry>& before);
+    void setIsResizeFinish(bool value) { m_isResizeFinish = value; }
+    // The hover point of shapes built click by click, and the rectangle area's first click.
+    uint64_t polylineClickNumber() const { return m_polylineClickNumber; }
+    uint64_t polygonClickNumber() const { return m_polygonClickNumber; }
+    std::shared_ptr<TPDFAnnotation> clickLineAnnotation() const { return m_clickLineAnnotation; }
+    bool isClickDoubleCreatLine() const { return m_isClickDoubleCreatLine; }
+    std::shared_ptr<TPDFAnnotation> clickSquareFronPolygonAnnotation() const { return m_clickSquareFronPolygonAnnotation; }
+    QPointF clickSquareFronPolygonOriginalPagePoint() const { return m_clickSquareFronPolygonOriginalPagePoint; }
+    QRectF clickSquareFronPolygonOriginalBounds() const { return m_clickSquareFronPolygonOriginalBounds; }
+    void setClickSquareFronPolygonOrigin(const QPointF& point, const QRectF& bounds)
+    {
+        m_clickSquareFronPolygonOriginalPagePoint = point;
+        m_clickSquareFronPolygonOriginalBounds = bounds;
+    }
+    // The label beside a turning stamp or signature with its angle; the view rectangle is the
+    // annotation's unturned rectangle.
+    void updateRotateTipViewPositionForAngle(double angle, const QRectF& viewRect, const std::shared_ptr<TPDFPage>& page);
+    void removeRotateTipView();
+    // Removes the tip a while after the last turn.
+    void scheduleRemoveRotateTipView(int milliseconds);
+    QWidget* rotateTipView() const;
+    QString rotateTipText() const;
+    // While a gesture runs and the pointer is outside, the view scrolls towards it this often.
+    void setAutoscrollInterval(int milliseconds);
+    // Ends the gesture and forgets it.
+    void finishGesture();
+    // Dragging the selected text out of the view: only from a press inside the selection, once
+    // the pointer moves, and never from a document that forbids copying.
+    bool mayDragTextOutAt(const std::shared_ptr<TPDFPage>& page, const QPointF& point);
+    // What starts the drag of the text (the platform's drag and drop unless replaced).
+    using TextDragStarter = std::function<void(TPDFListView&, const QString& text)>;
+    void setTextDragStarter(TextDragStarter starter) { m_textDragStarter = std::move(starter); }
+    void startTextDrag(const QString& text);
+    // A press held back by a gesture that turned out to be a plain click: the kit's own click.
+    void deliverClickToKit(const QPointF& press, const QPointF& release, Qt::KeyboardModifiers modifiers);
+
+    // A modifier key went down or up: in area zoom Alt chooses zooming out, elsewhere the cursor
+    // is chosen again for what lies under the pointer.
+    void flagsChanged(Qt::KeyboardModifiers modifiers);
+
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
     std::vector<std::weak_ptr<TPDFAnnotation>> m_activeAnnotations;
     std::vector<std::shared_ptr<TPDFAnnotation>> m_selectAnnotations;
     std::vector<std::shared_ptr<TPDFAnnotation>> m_aCopyAnnotations;
@@ -392,4 +673,41 @@ private:
     bool m_showFormFieldName = false;
     bool m_showHopnumber = false;
     QString m_isCustomStampType = QStringLiteral("0");
+    QPointF m_clickSquareFronPolygonOriginalPagePoint;
+    QRectF m_clickSquareFronPolygonOriginalBounds;
+    std::unique_ptr<TPDFListViewGesture> m_gesture;
+    TextDragStarter m_textDragStarter;
+    // A press on a text markup (or, while drawing, on a shape) went to the kit: a click without
+    // a drag selects it after all.
+    std::weak_ptr<TPDFAnnotation> m_pendingClickAnnotation;
+    bool m_pressWentToKit = false;
+    QPointer<TPDFListViewRotateTip> m_rotateTipView;
+    QTimer* m_rotateTipTimer = nullptr;
+    QTimer* m_autoscrollTimer = nullptr;
+    QTimer* m_hintTimer = nullptr;
+    std::weak_ptr<TPDFAnnotation> m_hintAnnotation;
+    QPointF m_lastGesturePoint;
+    Qt::KeyboardModifiers m_lastGestureModifiers;
+    void autoscrollStep();
+    void hoverMoved(QMouseEvent* event);
+    bool startGestureFor(QMouseEvent* event, int clickCount);
+    // Pointer handling, moving and the history.
+    void setUpPointerHandling();
+    void recordLeavingPageFor(int64_t targetIndex);
+    ConfirmPresenter m_confirmPresenter;
+    bool m_fileDragAccepted = false;
+    QString m_customStampAnnotationType = QStringLiteral("0");
+    QString m_customStampTextValue = QStringLiteral("0");
+    std::shared_ptr<TPDFListViewStampSource> m_stampObject;
+    TPDFListViewPressTracker m_pressTracker;
+    QPointF m_resizeStartPoint, m_resizePoint;
+    std::weak_ptr<TPDFAnnotation> m_resizeAnnotation;
+    int64_t m_resizeAnnotationHandleIndex = -1;
+    QTimer* m_dragFinishTimer = nullptr;
+    QTimer* m_toolTipRebuildTimer = nullptr;
+    ThumbnailReloader m_thumbnailReloader;
+    std::vector<orlo::ObserverToken> m_pointerObservers;
+    std::vector<QLineF> m_guideLines;
+    double m_guideLineWidth = 1;
+    QPointer<QWidget> m_guideLayer;
 };

@@ -30,6 +30,7 @@
 #include "pdfview/TPDFListHoverAnnotationViewController.h"
 #include "pdfview/TPDFListViewGeometry.h"
 #include "pdfview/TPDFListViewUtilities.h"
+#include "pdfview/TPDFViewHistory.h"
 #include "text/TPDFSelection.h"
 #include "platform/SettingsStore.h"
 #include "preferences/UserDefaults.h"
@@ -87,6 +88,8 @@ QString fullNameOfAccount()
 
 TPDFListView::~TPDFListView()
 {
+    // A gesture under way closes its undo group while the view is still whole.
+    finishGesture();
     // A tab document's undo manager outlives its view: nothing registered here may call it.
     undoManager().removeAllActionsWithTarget(this);
     for (const auto& weak : m_notes)
@@ -230,9 +233,7 @@ void TPDFListView::setToolMode(int64_t mode)
     if (auto owner = pdfListViewDelegate())
         owner->PDFListViewChangedToolMode(this, mode);
     postToMain(kToolModeChangeNotification);
-    m_clickLineAnnotation.reset();
-    m_isClickDoubleCreatLine = false;
-    m_isStampModel = false;
+    resetPDFViewAnnotation();
     if (redraw)
         setNeedsDisplayAnnotationViewForVisiblePages();
 }
@@ -264,9 +265,7 @@ void TPDFListView::setAnnotationType(int64_t type)
     }
     if (m_isSetLinkDestinationArea)
         setIsSetLinkDestinationArea(false);
-    m_clickLineAnnotation.reset();
-    m_isClickDoubleCreatLine = false;
-    m_isStampModel = false;
+    resetPDFViewAnnotation();
     reloadRadioButtonIndex();
 }
 
@@ -679,19 +678,7 @@ QRectF TPDFListView::borderRecctForSavePoints(const std::vector<QPointF>& points
 
 std::pair<uint64_t, uint64_t> TPDFListView::displayedPageIndexRange()
 {
-    const auto document = this->document();
-    const uint64_t n = document ? document->pageCount() : 0;
-    if (n == 0)
-        return {0, 0};
-    const int64_t mode = displayViewMode();
-    if (mode != 0 && mode != 2)
-        return {0, n};
-    const uint64_t c = uint64_t(std::max<int64_t>(currentPageIndex(), 0));
-    if (mode == 0)
-        return {c, 1};
-    if ((c % 2 == 1) == displaysAsBook())
-        return {c, c + 1 < n ? 2 : 1};
-    return c == 0 ? std::pair<uint64_t, uint64_t>{0, 1} : std::pair<uint64_t, uint64_t>{c - 1, 2};
+    return ::displayedPageIndexRange(*this);
 }
 
 // --- default sizes, permissions and radio groups ---

@@ -1,4 +1,5 @@
 #include "AnnotationTestSupport.h"
+#include "PageViewTestSupport.h"
 
 #include "annotations/TPDFCircleAnnotation.h"
 #include "annotations/TPDFFreeTextAnnotation.h"
@@ -26,43 +27,12 @@
 
 using annotest::PageImage;
 using orlo::test::FixtureFolder;
+using pageviewtest::drain;
+using pageviewtest::qs;
+using pageviewtest::ShownView;
+using pageviewtest::waitFor;
 
 namespace {
-
-void waitFor(int ms)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-void drain()
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
-
-QString qs(const std::filesystem::path& path)
-{
-    return QString::fromStdString(path.string());
-}
-
-// A page view showing a document, laid out at 600 × 500.
-struct ShownView {
-    std::shared_ptr<TPDFDocument> document;
-    TPDFListView view;
-    explicit ShownView(std::shared_ptr<TPDFDocument> shown = annotest::documentWithPage(300, 400))
-        : document(std::move(shown))
-    {
-        view.resize(600, 500);
-        view.setDocument(document);
-        view.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
-        waitFor(50);
-    }
-    std::shared_ptr<TPDFPage> page(uint64_t index = 0) { return document->pageAtIndex(index); }
-};
 
 // The owner: every call in order, as text; it may refuse selections.
 class RecordingOwner : public TPDFListViewDelegate {

@@ -13,6 +13,10 @@ namespace SFNT {
 
 // The two bytes at p as an unsigned big-endian value (first byte high).
 inline uint16_t uchar2touint16(const uint8_t* p) { return uint16_t((p[0] << 8) | p[1]); }
+// The four bytes at p as an unsigned big-endian value.
+inline uint32_t uchar4touint32(const uint8_t* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
 
 // The sfnt table checksum: the bytes padded with zeros to a multiple of four, summed as
 // big-endian 32-bit words modulo 2^32.
@@ -26,6 +30,13 @@ inline int32_t uchar4toint32(const uint8_t* p) {
     return int32_t((uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]));
 }
 
+using SFNT::uchar2touint16;
+using SFNT::uchar4touint32;
+// The two bytes at p as a signed big-endian value.
+inline int16_t uchar2toint16(const uint8_t* p) { return int16_t(SFNT::uchar2touint16(p)); }
+// The three bytes at p as an unsigned big-endian value.
+inline uint32_t uchar3touint24(const uint8_t* p) { return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | uint32_t(p[2]); }
+
 // Appends a value most significant byte first.
 void WriteByte(std::vector<uint8_t>& out, uint16_t value);
 void WriteByte(std::vector<uint8_t>& out, int16_t value);
@@ -33,6 +44,16 @@ void WriteByte(std::vector<uint8_t>& out, uint32_t value);
 void WriteByte(std::vector<uint8_t>& out, int32_t value);
 void WriteByte(std::vector<uint8_t>& out, uint64_t value);
 void WriteByte(std::vector<uint8_t>& out, int64_t value);
+
+// Overwrites the bytes at `at` with the value, most significant byte first.
+inline void SetByte(std::vector<uint8_t>& bytes, size_t at, uint16_t value) {
+    bytes[at] = uint8_t(value >> 8);
+    bytes[at + 1] = uint8_t(value);
+}
+inline void SetByte(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+    SetByte(bytes, at, uint16_t(value >> 16));
+    SetByte(bytes, at + 2, uint16_t(value));
+}
 
 // A bounded big-endian reader over the bytes of one table. Like a stream that has hit its end,
 // once a read runs past the end every later read of the same stream yields zeros (seeking does

@@ -6,15 +6,16 @@
 #include <string>
 #include <vector>
 
-// The font records the kit's font list and name mappings stand on: the installed TrueType and
-// OpenType families (through fontconfig), without faces that stand for a standard PDF font,
-// followed by the three standard Latin families; and the families of font files handed in from
-// outside (imported by the application). Names are 8-bit strings compared byte for byte.
+// The font records the kit's font list and name mappings stand on: the engine font service's
+// system list (the installed TrueType and OpenType families without faces that stand for a
+// standard PDF font, followed by the three standard Latin families), read once; and the families
+// of font files handed in from outside (imported by the application). Names are 8-bit strings
+// compared byte for byte. Runs on the engine queue.
 class TPDFFontService {
 public:
     static TPDFFontService& shared();
 
-    // Fills the system list once; later calls change nothing.
+    // Fills the engine service's system list and reads it, once; later calls change nothing.
     void InitFont();
     std::vector<VTQFontName> GetFontName() const;
     std::vector<VTQFontName> GetOutFontName() const;

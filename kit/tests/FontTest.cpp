@@ -1,6 +1,9 @@
 #include "fonts/TPDFFont.h"
 #include "fonts/TPDFFontManage.h"
 #include "fonts/TPDFFontService.h"
+#include "document/TPDFDocument.h"
+#include "page/TPDFPage.h"
+#include "queues/CTaskQueueManager.h"
 #include "support/FixtureFolder.h"
 
 #include <QFile>
@@ -96,7 +99,7 @@ TEST(FontTest, SystemListLeavesOutStandardFontsAndEndsWithTheStandardFamilies)
         families.push_back(record.familyName);
     EXPECT_EQ(families, (std::vector<std::string>{"Arial Black", "Noto Sans", "Helvetica", "Times", "Courier"}));
     EXPECT_EQ(list[1].postScriptNames, (std::vector<std::string>{"NotoSans-Regular", "NotoSans-Bold"}));
-    EXPECT_EQ(list[1].faceIndices, (std::vector<int>{0, 1}));
+    EXPECT_EQ(list[1].faceIndexes, (std::vector<int>{0, 1}));
     EXPECT_EQ(list[4].styleNames, (std::vector<std::string>{"Regular", "Bold", "BoldOblique", "Oblique"}));
 
     struct Name {
@@ -114,4 +117,53 @@ TEST(FontTest, SystemListLeavesOutStandardFontsAndEndsWithTheStandardFamilies)
     EXPECT_EQ(installed.back().familyName, "Courier");
     for (const auto& name : TPDFFont::familyNames())
         EXPECT_FALSE(name.startsWith(QLatin1Char('.')));
+}
+
+// A page edited through the kit and saved with font subsetting reopens showing the same page,
+// its text now in an embedded subset.
+TEST(FontTest, SubsetSaveReloadsTheSamePage)
+{
+    if (!QFile::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"))
+        GTEST_SKIP() << "DejaVu fonts not installed";
+    FixtureFolder folder;
+    const std::string content = "BT /F1 24 Tf 20 120 Td (Edited text) Tj ET";
+    folder.writeFile("in.pdf", orlo::test::pdfFromObjects({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>",
+        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+        "<< /Type /Font /Subtype /TrueType /BaseFont /DejaVuSans /Encoding /WinAnsiEncoding >>",
+    }));
+    // As the kit's font menus do at launch, on the engine queue.
+    CTaskQueueManager::sharedManager()->submitSyncTask([] { TPDFFontService::shared().InitFont(); });
+    auto document = TPDFDocument::createWithURL(QString::fromStdString(folder.file("in.pdf").string()));
+    ASSERT_TRUE(document);
+    auto page = document->pageAtIndex(0);
+    ASSERT_TRUE(page);
+    page->setRotation(90);
+    TPDFPageDrawRectOptions options;
+    options.backgroundColor = QColor(Qt::white);
+    const QImage before = page->renderPageOfRect(QRectF(0, 0, 200, 300), options);
+
+    const auto saved = folder.file("saved.pdf");
+    ASSERT_TRUE(document->writeCopyToURL(QString::fromStdString(saved.string()), true));
+    EXPECT_EQ(orlo::test::runTool({"qpdf", "--check", saved.string()}).exitCode, 0);
+    const std::string fonts = orlo::test::runTool({"pdffonts", saved.string()}).output;
+    EXPECT_NE(fonts.find("+DejaVuSans"), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("CID TrueType"), std::string::npos) << fonts;
+
+    auto reopened = TPDFDocument::createWithURL(QString::fromStdString(saved.string()));
+    ASSERT_TRUE(reopened);
+    const QImage after = reopened->pageAtIndex(0)->renderPageOfRect(QRectF(0, 0, 200, 300), options);
+    ASSERT_EQ(before.size(), after.size());
+    ASSERT_FALSE(before.isNull());
+    int differing = 0, dark = 0;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x) {
+            const int a = qGray(before.pixel(x, y)), b = qGray(after.pixel(x, y));
+            differing += std::abs(a - b) > 96;
+            dark += a < 128;
+        }
+    EXPECT_GT(dark, 100);
+    EXPECT_LT(differing, before.width() * before.height() / 500);
 }

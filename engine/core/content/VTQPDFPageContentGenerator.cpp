@@ -1217,9 +1217,23 @@ bool VTQPDFPageContentGenerator::sharedStream(pdf_obj* stream)
     const int self = VTQPDFCopyDictOrganizer::ObjectNumber(m_ctx, m_pHolder);
     volatile bool shared = false;
     guarded(m_ctx, [&] {
-        int count = pdf_count_pages(m_ctx, m_pDocument);
-        for (int p = 0; p < count && !shared; ++p) {
-            pdf_obj* page = pdf_lookup_page_obj(m_ctx, m_pDocument, p);
+        // One walk of the page tree: looking every page up by its number walks the tree again
+        // for each, which a save that regenerates every page of a long document pays squared.
+        std::vector<std::pair<pdf_obj*, int>> nodes{
+            {pdf_dict_getp(m_ctx, pdf_trailer(m_ctx, m_pDocument), "Root/Pages"), 0}};
+        std::set<pdf_obj*> visited;
+        while (!nodes.empty() && !shared) {
+            const auto [ref, depth] = nodes.back();
+            nodes.pop_back();
+            pdf_obj* page = pdf_resolve_indirect(m_ctx, ref);
+            if (!pdf_is_dict(m_ctx, page) || depth > 64 || !visited.insert(page).second)
+                continue;
+            pdf_obj* kids = pdf_dict_get(m_ctx, page, PDF_NAME(Kids));
+            if (pdf_is_array(m_ctx, kids)) {
+                for (int k = pdf_array_len(m_ctx, kids) - 1; k >= 0; --k)
+                    nodes.emplace_back(pdf_array_get(m_ctx, kids, k), depth + 1);
+                continue;
+            }
             if (VTQPDFCopyDictOrganizer::ObjectNumber(m_ctx, page) == self)
                 continue;
             pdf_obj* contents = pdf_dict_get(m_ctx, page, PDF_NAME(Contents));

@@ -1,6 +1,7 @@
 #include "core/document/VTQLibrary.h"
 
 #include "core/document/VTQEngineContext.h"
+#include "core/fonts/VTQFontMapper.h"
 #include "core/fonts/VTQPDFFont.h"
 
 #include <cstdio>
@@ -26,11 +27,19 @@ std::string VTQPDFSDKVersion::ToString() const
     return text;
 }
 
-void VTQLibrary::VTQInitialize() { vtq::createMainContext(); }
+void VTQLibrary::VTQInitialize()
+{
+    if (vtq::createMainContext())
+        VTQInstallSystemFontLoading(vtq::mainContext());
+}
 
 void VTQLibrary::VTQTerminate()
 {
-    g_fontService.reset();
+    {
+        std::lock_guard<std::recursive_mutex> hold(VTQFontMapper::FontLock());
+        g_fontService.reset();
+    }
+    VTQFontMapper::Reset();
     vtq::dropMainContext();
 }
 
@@ -40,6 +49,8 @@ VTQPDFFont* VTQLibrary::GetVTQPDFFont()
 {
     if (!IsInitialized())
         return nullptr;
+    // The renderer's threads ask for the service too, when a document names a font it lacks.
+    std::lock_guard<std::recursive_mutex> hold(VTQFontMapper::FontLock());
     if (!g_fontService)
         g_fontService = std::make_unique<VTQPDFFont>();
     return g_fontService.get();

@@ -5,6 +5,7 @@
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQLibrary.h"
 #include "core/document/VTQPDFCreator.h"
+#include "core/fonts/CropFont.h"
 #include "core/fonts/VTQPDFFont.h"
 
 #include <mupdf/fitz.h>
@@ -579,8 +580,7 @@ void VTQPDFDocument::FontSubset()
     VTQPDFFont* fonts = VTQLibrary::GetVTQPDFFont();
     if (!fonts || (fonts->GetFontName().empty() && fonts->GetOutFontName().empty()) || !m_document)
         return;
-    // The subsetter itself belongs to the font subsystem; until it is there, the document's
-    // fonts stay as they are and the last result is kept.
+    m_subsetResult = CropFont::CropDocument(this);
 }
 
 // Whether the file at `path` is the one an update is based on now, and where it ends. It must

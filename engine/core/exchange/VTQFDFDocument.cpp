@@ -2,6 +2,7 @@
 
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
+#include "core/exchange/VTQXFDFCommon.h"
 
 #include <cmath>
 #include <cstdio>
@@ -14,21 +15,7 @@ namespace {
 
 fz_context* C() { return vtq::ctx(); }
 
-void writeNumber(std::string& out, float v)
-{
-    if (!std::isfinite(v))
-        v = 0;
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.6f", v);
-    std::string text = buffer;
-    while (!text.empty() && text.back() == '0')
-        text.pop_back();
-    if (!text.empty() && text.back() == '.')
-        text.pop_back();
-    if (text == "-0")
-        text = "0";
-    out += text;
-}
+void writeNumber(std::string& out, float v) { out += xfdfPlainNumber(v); }
 
 void writeName(std::string& out, const char* name)
 {

@@ -413,23 +413,6 @@ char* bufferOf(const std::string& text, int* length)
     return out;
 }
 
-template <typename Visit>
-void forEachAnnotation(pdf_document* doc, Visit&& visit)
-{
-    volatile int pages = 0;
-    vtq::guarded(C(), [&] { pages = pdf_count_pages(C(), doc); });
-    for (int index = 0; index < pages; ++index) {
-        pdf_obj* volatile page = nullptr;
-        vtq::guarded(C(), [&] { page = pdf_lookup_page_obj(C(), doc, index); });
-        pdf_obj* annots = pdf_resolve_indirect(C(), pdf_dict_get(C(), page, PDF_NAME(Annots)));
-        for (int i = 0, n = pdf_array_len(C(), annots); i < n; ++i) {
-            pdf_obj* entry = pdf_array_get(C(), annots, i);
-            if (pdf_is_dict(C(), pdf_resolve_indirect(C(), entry)))
-                visit(entry, index);
-        }
-    }
-}
-
 int pageIndexOf(pdf_obj* entry)
 {
     pdf_obj* page = get(entry, "Page");
@@ -718,13 +701,7 @@ void copyEntry(VTQFDFContext& context, pdf_document* doc, pdf_obj* into, pdf_obj
 pdf_obj* entryPage(pdf_document* doc, pdf_obj* entry, int* index)
 {
     *index = pageIndexOf(entry);
-    volatile int pages = 0;
-    vtq::guarded(C(), [&] { pages = pdf_count_pages(C(), doc); });
-    if (*index < 0 || *index >= pages)
-        return nullptr;
-    pdf_obj* volatile page = nullptr;
-    vtq::guarded(C(), [&] { page = pdf_lookup_page_obj(C(), doc, *index); });
-    return pdf_is_dict(C(), page) ? page : nullptr;
+    return xfdfPageAt(doc, *index);
 }
 
 const char* const kImportedSubtypes[] = {"Line",  "Square", "Circle", "Highlight", "Underline",      "StrikeOut",
@@ -833,7 +810,7 @@ std::string VTQExportAnnotaitonsToFDF(VTQPDFDocument* document, int* length)
     VTQFDFContext context;
     VTQSetCatalog(doc, *fdf);
     startArrays(*fdf, {"Annots"});
-    forEachAnnotation(doc, [&](pdf_obj* dict, int page) { vtq_pdftofdf_annotaiton(context, document, *fdf, dict, page); });
+    xfdfForEachAnnotation(doc, [&](pdf_obj* dict, int page) { vtq_pdftofdf_annotaiton(context, document, *fdf, dict, page); });
     std::string text = fdf->WriteToString();
     if (text.size() > static_cast<size_t>(INT_MAX))
         return {};
@@ -869,7 +846,7 @@ bool VTQImportAnnotaitonsToFDF(VTQPDFDocument* document, const char* data, int l
     }
     if (replies.empty())
         return true;
-    forEachAnnotation(doc, [&](pdf_obj* ref, int) {
+    xfdfForEachAnnotation(doc, [&](pdf_obj* ref, int) {
         int number = pdf_is_indirect(C(), ref) ? pdf_to_num(C(), ref) : 0;
         pdf_obj* dict = pdf_resolve_indirect(C(), ref);
         pdf_obj* irt = pdf_dict_get(C(), dict, PDF_NAME(IRT));
@@ -1134,7 +1111,7 @@ char* VTQExportWidgetsToFDF(VTQPDFDocument* document, int* length)
             if (pdf_is_dict(C(), pdf_resolve_indirect(C(), pdf_array_get(C(), fields, i))))
                 vtq_pdftofdf_widget(context, *fdf, pdf_array_get(C(), fields, i));
     } else {
-        forEachAnnotation(doc, [&](pdf_obj* dict, int) {
+        xfdfForEachAnnotation(doc, [&](pdf_obj* dict, int) {
             if (nameOf(pdf_dict_get(C(), pdf_resolve_indirect(C(), dict), PDF_NAME(Subtype))) == "Widget")
                 vtq_pdftofdf_widget(context, *fdf, dict);
         });
@@ -1153,7 +1130,7 @@ bool VTQImportWidgetsToFDF(VTQPDFDocument* document, const char* data, int lengt
         return false;
     // The document's named widgets, in page order.
     std::vector<std::pair<std::string, pdf_obj*>> keysByName;
-    forEachAnnotation(doc, [&](pdf_obj* ref, int) {
+    xfdfForEachAnnotation(doc, [&](pdf_obj* ref, int) {
         pdf_obj* dict = pdf_resolve_indirect(C(), ref);
         if (nameOf(pdf_dict_get(C(), dict, PDF_NAME(Subtype))) == "Widget" && pdf_dict_get(C(), dict, PDF_NAME(T)))
             keysByName.emplace_back(widgetFullName(dict), dict);
@@ -1211,17 +1188,9 @@ char* VTQExportCustomWidgetsToFDF(VTQPDFDocument* document, int* length, const s
     VTQFDFContext context;
     VTQSetCatalog(doc, *fdf);
     startArrays(*fdf, {"Widgets"});
-    forEachAnnotation(doc, [&](pdf_obj* dict, int page) {
-        if (names) {
-            std::string name;
-            if (!xfdfPartialName(dict, name))
-                return;
-            bool listed = false;
-            for (const char* wanted : *names)
-                listed |= wanted && name == wanted;
-            if (!listed)
-                return;
-        }
+    xfdfForEachAnnotation(doc, [&](pdf_obj* dict, int page) {
+        if (names && !xfdfNameListed(dict, *names))
+            return;
         vtq_pdftofdf_custom_widget(context, *fdf, dict, page);
     });
     return bufferOf(fdf->WriteToString(), length);
@@ -1250,7 +1219,7 @@ char* VTQExportAllToFDF(VTQPDFDocument* document, int* length)
     VTQFDFContext context;
     VTQSetCatalog(doc, *fdf);
     startArrays(*fdf, {"Annots", "Widgets"});
-    forEachAnnotation(doc, [&](pdf_obj* dict, int page) {
+    xfdfForEachAnnotation(doc, [&](pdf_obj* dict, int page) {
         if (nameOf(pdf_dict_get(C(), pdf_resolve_indirect(C(), dict), PDF_NAME(Subtype))) == "Widget")
             vtq_pdftofdf_custom_widget(context, *fdf, dict, page);
         else

@@ -129,16 +129,6 @@ const char* firstText(const XMLElement* e)
     return first && first->ToText() ? first->Value() : nullptr;
 }
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // The text of an entry as the contents writers take it: a text string, or a stream read as text.
 std::string entryText(pdf_obj* dict, const char* key)
@@ -343,9 +333,9 @@ void pdftoxfdf_actions(VTQPDFDocument* document, XMLDocument& xml, XMLElement* e
     };
     auto file = [&](XMLElement* parent) {
         XMLElement* f = appendChild(xml, parent, "File");
-        pdf_obj* spec = get(action, "F");
-        if (pdf_is_string(C(), spec))
-            f->SetAttribute("OriginalName", xfdfText(spec).c_str());
+        pdf_obj* target = get(action, "F");
+        if (pdf_is_string(C(), target))
+            f->SetAttribute("OriginalName", xfdfText(target).c_str());
     };
     if (type == "GoTo") {
         XMLElement* d = appendChild(xml, holder, "Dest");
@@ -547,25 +537,9 @@ void pdftoxfdf_data(XMLDocument& xml, XMLElement* e, pdf_obj* object)
     pdftoxfdf_add_table(data, stream_attributes, object);
     data->SetAttribute("MODE", "RAW");
     data->SetAttribute("ENCODING", "HEX");
-    std::string bytes;
-    fz_buffer* volatile buffer = nullptr;
-    vtq::guarded(C(), [&] {
-        buffer = pdf_load_stream(C(), object);
-        unsigned char* b = nullptr;
-        size_t n = fz_buffer_storage(C(), buffer, &b);
-        bytes.assign(reinterpret_cast<const char*>(b), n);
-    });
-    fz_drop_buffer(C(), buffer);
-    if (bytes.empty()) {
-        buffer = nullptr;
-        vtq::guarded(C(), [&] {
-            buffer = pdf_load_raw_stream(C(), object);
-            unsigned char* b = nullptr;
-            size_t n = fz_buffer_storage(C(), buffer, &b);
-            bytes.assign(reinterpret_cast<const char*>(b), n);
-        });
-        fz_drop_buffer(C(), buffer);
-    }
+    std::string bytes = xfdfStreamBytes(object);
+    if (bytes.empty())
+        bytes = xfdfStreamBytes(object, true);
     data->SetText(stringToHex(bytes).c_str());
     e->InsertEndChild(data);
 }
@@ -806,17 +780,17 @@ std::string HexToBytes(const char* text, int length)
     if (!text || length <= 0)
         return out;
     int at = 0;
-    while (at < length && hexValue(text[at]) < 0)
+    while (at < length && xfdfHexDigit(text[at]) < 0)
         ++at;
     out.reserve(static_cast<size_t>(length) / 2 + 1);
     while (at < length) {
-        int first = hexValue(text[at]);
+        int first = xfdfHexDigit(text[at]);
         if (first < 0) {
             ++at;
             continue;
         }
         if (at + 1 < length) {
-            int second = hexValue(text[at + 1]);
+            int second = xfdfHexDigit(text[at + 1]);
             out.push_back(static_cast<char>(first * 16 + (second < 0 ? first : second)));
             at += 2;
         } else {
@@ -853,8 +827,8 @@ namespace {
 // counts as 0 in the first place and as the first place's value in the second.
 float colorPair(const char* s)
 {
-    int first = std::max(hexValue(s[0]), 0);
-    int second = hexValue(s[1]);
+    int first = std::max(xfdfHexDigit(s[0]), 0);
+    int second = xfdfHexDigit(s[1]);
     return static_cast<float>(first * 16 + (second < 0 ? first : second)) / 255.0f;
 }
 
@@ -1412,14 +1386,8 @@ void vtq_xfdftopdf_annotaiton(VTQXFDFContext& context, VTQPDFDocument* document,
     if (!doc || !record)
         return;
     context.document = doc;
-    int pageIndex = xfdfRecordPage(record);
-    volatile int pages = 0;
-    vtq::guarded(C(), [&] { pages = pdf_count_pages(C(), doc); });
-    if (pageIndex < 0 || pageIndex >= pages)
-        return;
-    pdf_obj* volatile page = nullptr;
-    vtq::guarded(C(), [&] { page = pdf_lookup_page_obj(C(), doc, pageIndex); });
-    if (!pdf_is_dict(C(), page))
+    pdf_obj* page = xfdfPageAt(doc, xfdfRecordPage(record));
+    if (!page)
         return;
     int type = 0;
     for (const auto& kind : kImported)

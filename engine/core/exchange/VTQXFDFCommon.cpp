@@ -146,19 +146,7 @@ std::string pdfNumberText(pdf_obj* obj)
 {
     if (pdf_is_int(C(), obj))
         return std::to_string(pdf_to_int(C(), obj));
-    char buffer[64];
-    float v = pdf_to_real(C(), obj);
-    if (!std::isfinite(v))
-        v = 0;
-    std::snprintf(buffer, sizeof buffer, "%.6f", v);
-    std::string text = buffer;
-    while (!text.empty() && text.back() == '0')
-        text.pop_back();
-    if (!text.empty() && text.back() == '.')
-        text.pop_back();
-    if (text == "-0")
-        text = "0";
-    return text;
+    return xfdfPlainNumber(pdf_to_real(C(), obj));
 }
 
 std::string listText(pdf_obj* array, int from, int count)
@@ -501,16 +489,7 @@ std::string decodedStreamData(pdf_document* document, pdf_obj* stream)
     pdf_obj* last = pdf_is_array(C(), filter) ? pdf_array_get(C(), filter, pdf_array_len(C(), filter) - 1) : filter;
     if (isImageCodec(last))
         return document ? imageScanlines(document, stream) : std::string();
-    std::string data;
-    fz_buffer* volatile buffer = nullptr;
-    vtq::guarded(C(), [&] {
-        buffer = pdf_load_stream(C(), stream);
-        unsigned char* bytes = nullptr;
-        size_t length = fz_buffer_storage(C(), buffer, &bytes);
-        data.assign(reinterpret_cast<const char*>(bytes), length);
-    });
-    fz_drop_buffer(C(), buffer);
-    return data;
+    return xfdfStreamBytes(stream);
 }
 
 struct TreeWriter {
@@ -608,15 +587,7 @@ void appearence_object(VTQXFDFContext& context, tinyxml2::XMLDocument& xml, tiny
 
 std::string xfdfReadHex(const char* text, size_t length)
 {
-    auto digit = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return 0;
-    };
+    auto digit = [](char c) { return std::max(xfdfHexDigit(c), 0); };
     std::string out;
     if (!text)
         return out;
@@ -1010,4 +981,69 @@ bool base64Decode(const char* text, size_t length, std::string& out)
         out += char(bits >> 2);
     }
     return true;
+}
+
+int xfdfHexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+std::string xfdfPlainNumber(float v)
+{
+    if (!std::isfinite(v))
+        v = 0;
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.6f", v);
+    std::string text = buffer;
+    while (!text.empty() && text.back() == '0')
+        text.pop_back();
+    if (!text.empty() && text.back() == '.')
+        text.pop_back();
+    if (text == "-0")
+        text = "0";
+    return text;
+}
+
+std::string xfdfStreamBytes(pdf_obj* stream, bool raw)
+{
+    std::string data;
+    fz_buffer* volatile buffer = nullptr;
+    vtq::guarded(C(), [&] {
+        buffer = raw ? pdf_load_raw_stream(C(), stream) : pdf_load_stream(C(), stream);
+        unsigned char* bytes = nullptr;
+        size_t length = fz_buffer_storage(C(), buffer, &bytes);
+        data.assign(reinterpret_cast<const char*>(bytes), length);
+    });
+    fz_drop_buffer(C(), buffer);
+    return data;
+}
+
+pdf_obj* xfdfPageAt(pdf_document* doc, int index)
+{
+    pdf_obj* volatile page = nullptr;
+    vtq::guarded(C(), [&] {
+        if (index >= 0 && index < pdf_count_pages(C(), doc))
+            page = pdf_lookup_page_obj(C(), doc, index);
+    });
+    return pdf_is_dict(C(), page) ? page : nullptr;
+}
+
+void xfdfForEachAnnotation(pdf_document* doc, const std::function<void(pdf_obj*, int)>& visit)
+{
+    volatile int pages = 0;
+    vtq::guarded(C(), [&] { pages = pdf_count_pages(C(), doc); });
+    for (int index = 0; index < pages; ++index) {
+        pdf_obj* annots = pdf_resolve_indirect(C(), pdf_dict_get(C(), xfdfPageAt(doc, index), PDF_NAME(Annots)));
+        for (int i = 0, n = pdf_array_len(C(), annots); i < n; ++i) {
+            pdf_obj* entry = pdf_array_get(C(), annots, i);
+            if (pdf_is_dict(C(), pdf_resolve_indirect(C(), entry)))
+                visit(entry, index);
+        }
+    }
 }

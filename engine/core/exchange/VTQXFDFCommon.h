@@ -8,6 +8,7 @@
 #include <tinyxml2.h>
 
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -116,6 +117,19 @@ const tinyxml2::XMLElement* xfdfGroup(const tinyxml2::XMLDocument& xml, const ch
 // The page a record names, or -1 when its "page" is not a plain decimal number (a sign, another
 // character first, or more than an int holds). An empty or missing value reads as 0.
 int xfdfRecordPage(const tinyxml2::XMLElement* record);
+
+// Helpers every exchange file uses.
+// A hexadecimal digit's value, -1 for any other character.
+int xfdfHexDigit(char c);
+// A number in plain decimals, at most six after the point, no trailing zeros ("2", "0.5").
+std::string xfdfPlainNumber(float value);
+// A stream's bytes with every filter undone, or as stored with `raw`; empty when unreadable.
+std::string xfdfStreamBytes(pdf_obj* stream, bool raw = false);
+// The page dictionary at `index`, or null when the document has no such page.
+pdf_obj* xfdfPageAt(pdf_document* doc, int index);
+// Calls `visit(entry, pageIndex)` for every annotation dictionary the pages list, in page order
+// and in the order of each page's /Annots, without loading the pages.
+void xfdfForEachAnnotation(pdf_document* doc, const std::function<void(pdf_obj*, int)>& visit);
 
 // The options every XFDF document is built and parsed with.
 inline tinyxml2::XMLDocument* newXFDFDocument()

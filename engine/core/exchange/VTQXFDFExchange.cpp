@@ -8,6 +8,7 @@
 #include "core/exchange/VTQXFDFAnnotations.h"
 #include "core/exchange/VTQXFDFCommon.h"
 #include "core/exchange/VTQXFDFFields.h"
+#include "core/marks/VTQPDFWatermark.h"
 
 #include <climits>
 #include <cstdio>
@@ -31,30 +32,6 @@ int pageCount(pdf_document* doc)
     volatile int count = 0;
     vtq::guarded(C(), [&] { count = pdf_count_pages(C(), doc); });
     return count;
-}
-
-pdf_obj* pageObject(pdf_document* doc, int index)
-{
-    pdf_obj* volatile page = nullptr;
-    vtq::guarded(C(), [&] { page = pdf_lookup_page_obj(C(), doc, index); });
-    return page;
-}
-
-// Calls `visit(dict, pageIndex)` for every annotation dictionary the pages list, without loading
-// the pages.
-template <typename Visit>
-void forEachAnnotation(pdf_document* doc, Visit&& visit)
-{
-    int pages = pageCount(doc);
-    for (int index = 0; index < pages; ++index) {
-        pdf_obj* annots = pdf_resolve_indirect(C(), pdf_dict_get(C(), pageObject(doc, index), PDF_NAME(Annots)));
-        int n = pdf_array_len(C(), annots);
-        for (int i = 0; i < n; ++i) {
-            pdf_obj* entry = pdf_array_get(C(), annots, i);
-            if (pdf_is_dict(C(), pdf_resolve_indirect(C(), entry)))
-                visit(entry, index);
-        }
-    }
 }
 
 // The parsed text, or null when it does not parse.
@@ -116,6 +93,17 @@ bool writeBuffer(const char* path, char* text, int length)
     return ok;
 }
 
+// One settings element per watermark the document lists.
+void addWatermarks(VTQPDFDocument* document, XMLDocument& xml, XMLElement* group_)
+{
+    int count = VTQPDFWatermark::GetWatermarkCount(document);
+    for (int i = 0; i < count; ++i) {
+        VTQPDFWatermark watermark(document, i);
+        if (watermark.GetType() != -1)
+            vtq_pdftoxfdf_watermarks(document, xml, group_, watermark);
+    }
+}
+
 template <typename Import>
 bool importFile(const char* path, Import&& import)
 {
@@ -137,7 +125,7 @@ std::string VTQExprotAnnotaitonsToXFDF(VTQPDFDocument* document, int* length)
     XMLElement* root = xfdfStart(*xml);
     XMLElement* annots = xml->NewElement("annots");
     root->InsertEndChild(annots);
-    forEachAnnotation(doc, [&](pdf_obj* dict, int page) {
+    xfdfForEachAnnotation(doc, [&](pdf_obj* dict, int page) {
         vtq_pdftoxfdf_annotaiton(context, document, *xml, annots, dict, page);
     });
     pdftoxfdf_doc_info(doc, *xml, root, L"");
@@ -176,7 +164,7 @@ bool VTQImportAnnotaitonsToXFDF(VTQPDFDocument* document, const char* data, int 
     }
     if (replies.empty())
         return true;
-    forEachAnnotation(doc, [&](pdf_obj* entry, int) {
+    xfdfForEachAnnotation(doc, [&](pdf_obj* entry, int) {
         pdf_obj* dict = pdf_resolve_indirect(C(), entry);
         int number = pdf_is_indirect(C(), entry) ? pdf_to_num(C(), entry) : 0;
         if (!replies.count(number))
@@ -265,17 +253,9 @@ char* VTQExportCustomWidgetsToXFDF(VTQPDFDocument* document, int* length, const 
     std::unique_ptr<XMLDocument> xml(newXFDFDocument());
     XMLElement* root = xfdfStart(*xml);
     XMLElement* widgets = group(*xml, root, "widgets");
-    forEachAnnotation(doc, [&](pdf_obj* dict, int page) {
-        if (names) {
-            std::string name;
-            if (!xfdfPartialName(dict, name))
-                return;
-            bool listed = false;
-            for (const char* wanted : *names)
-                listed |= wanted && name == wanted;
-            if (!listed)
-                return;
-        }
+    xfdfForEachAnnotation(doc, [&](pdf_obj* dict, int page) {
+        if (names && !xfdfNameListed(dict, *names))
+            return;
         vtq_pdftoxfdf_custom_widget(context, document, *xml, widgets, dict, page);
     });
     return finish(doc, *xml, root, L"", length);
@@ -311,16 +291,33 @@ char* VTQExportAllToXFDF(VTQPDFDocument* document, int* length)
     XMLElement* root = xfdfStart(*xml);
     XMLElement* annots = group(*xml, root, "annots");
     XMLElement* widgets = group(*xml, root, "widgets");
-    forEachAnnotation(doc, [&](pdf_obj* dict, int page) {
+    xfdfForEachAnnotation(doc, [&](pdf_obj* dict, int page) {
         const char* subtype = pdf_to_name(C(), pdf_dict_get(C(), pdf_resolve_indirect(C(), dict), PDF_NAME(Subtype)));
         if (!std::strcmp(subtype, "Widget"))
             vtq_pdftoxfdf_custom_widget(context, document, *xml, widgets, dict, page);
         else
             vtq_pdftoxfdf_annotaiton(context, document, *xml, annots, dict, page);
     });
-    // The document's watermarks go in their own group.
-    group(*xml, root, "watermarks");
+    addWatermarks(document, *xml, group(*xml, root, "watermarks"));
     return finish(doc, *xml, root, L"", length);
+}
+
+char* VTQExportWatermarks(VTQPDFDocument* document, int* length)
+{
+    pdf_document* doc = pdfOf(document);
+    if (!doc)
+        return nullptr;
+    std::unique_ptr<XMLDocument> xml(newXFDFDocument());
+    XMLElement* root = xfdfStart(*xml);
+    addWatermarks(document, *xml, group(*xml, root, "watermarks"));
+    return finish(doc, *xml, root, L"", length);
+}
+
+bool VTQExportWatermarks(VTQPDFDocument* document, const char* path)
+{
+    int length = 0;
+    char* text = path ? VTQExportWatermarks(document, &length) : nullptr;
+    return writeBuffer(path, text, length);
 }
 
 bool VTQImportWidgetsToXFDF(VTQPDFDocument* document, const char* data, int length)

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 class VTQPDFDocument;
 
@@ -35,5 +36,15 @@ void setValue(const char* kind, const std::wstring& value, pdf_obj* dict);
 void vtq_xfdftopdf_custom_widget(VTQXFDFContext& context, VTQPDFDocument* document, tinyxml2::XMLElement* record,
                                  const char* fontPath, const char* fontName, bool signToAnnotation);
 
+class VTQPDFWatermark;
+// Appends one "WatermarkSettings" element for a loaded watermark.
+void vtq_pdftoxfdf_watermarks(VTQPDFDocument* document, tinyxml2::XMLDocument& xml, tinyxml2::XMLElement* watermarks,
+                              VTQPDFWatermark& watermark);
+// The smallest start and largest end of a page-range text ("2-5,1,8-" gives 1 and 5); -1 and -1
+// without a text.
+void xfdfPageRangeBounds(const char* pages, int* start, int* end);
+
 // The partial name of a widget: its own "T" or the nearest one up its "Parent" chain, as stored.
 bool xfdfPartialName(pdf_obj* dict, std::string& name);
+// Whether that partial name is one of `names`, byte for byte; false without one.
+bool xfdfNameListed(pdf_obj* dict, const std::vector<const char*>& names);

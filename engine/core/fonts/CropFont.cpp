@@ -1,7 +1,11 @@
 #include "core/fonts/CropFont.h"
 
+#include "core/content/FormGenerator.h"
 #include "core/document/VTQEngineContext.h"
+#include "core/fonts/VTQFontLoading.h"
+#include "core/fonts/VTQFontSubsetOnSave.h"
 #include "core/pageobjects/VTQPageObject.h"
+#include "fonttables/Font_OTF.h"
 
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
@@ -10,369 +14,153 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
+#include <set>
+#include <sstream>
 #include <vector>
 
 namespace {
 
-uint16_t u16(const std::string& s, size_t at)
-{
-    return static_cast<uint16_t>((static_cast<uint8_t>(s[at]) << 8) | static_cast<uint8_t>(s[at + 1]));
-}
-
-uint32_t u32(const std::string& s, size_t at)
-{
-    return (static_cast<uint32_t>(u16(s, at)) << 16) | u16(s, at + 2);
-}
-
-void put16(std::string& s, uint16_t v)
-{
-    s += static_cast<char>(v >> 8);
-    s += static_cast<char>(v & 0xFF);
-}
-
-void put32(std::string& s, uint32_t v)
-{
-    put16(s, static_cast<uint16_t>(v >> 16));
-    put16(s, static_cast<uint16_t>(v & 0xFFFF));
-}
-
-void set32(std::string& s, size_t at, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        s[at + i] = static_cast<char>((v >> (24 - 8 * i)) & 0xFF);
-}
-
-uint32_t checksum(const std::string& data)
-{
-    uint32_t sum = 0;
-    for (size_t i = 0; i < data.size(); i += 4) {
-        uint32_t word = 0;
-        for (size_t k = 0; k < 4; ++k)
-            word = (word << 8) | (i + k < data.size() ? static_cast<uint8_t>(data[i + k]) : 0u);
-        sum += word;
-    }
-    return sum;
-}
-
-struct Table {
-    std::string tag;
-    std::string data;
+// One text object that shows the font: its distinct codes in order of first use, the character
+// of each (0 when the font's own character map reaches none), and the new codes once cropped.
+struct FontData {
+    VTQTextObject* text = nullptr;
+    VTQObjRef oldFont;
+    std::vector<uint32_t> oldCodes;
+    std::vector<uint32_t> characters;
+    std::vector<uint32_t> newCodes;
 };
 
-// What the text in the font shows: the glyphs the document's program draws, and the codes and
-// characters behind them, to find the same glyphs in the program given.
-struct Shown {
-    std::set<uint32_t> glyphs;
-    std::set<uint32_t> codes;
-    std::set<uint32_t> characters;
-    std::vector<VTQObjRef> fonts;  // each font dictionary once
-};
-
-void collect(fz_context* ctx, const VTQPageObjectList& objects, const std::string& name, Shown& shown)
+pdf_obj* embeddedProgram(fz_context* ctx, pdf_obj* font)
 {
-    VTQForEachPageObject(objects, [&](const VTQPageObject& object, int) {
-        if (object.type() != VTQPageObjectText)
-            return;
-        const auto& text = static_cast<const VTQTextObject&>(object);
-        pdf_obj* font = text.textState.fontObj.get();
-        volatile bool match = false;
-        fz_try(ctx) {
-            match = pdf_is_dict(ctx, font) && pdf_dict_get_name(ctx, font, PDF_NAME(BaseFont)) == name;
-        }
-        fz_catch(ctx) {
-            match = false;
-        }
-        if (!match)
-            return;
-        // Both resolve without raising: an object that cannot be loaded resolves to null.
-        pdf_obj* resolved = pdf_resolve_indirect(ctx, font);
-        if (std::none_of(shown.fonts.begin(), shown.fonts.end(),
-                         [&](const VTQObjRef& f) { return pdf_resolve_indirect(ctx, f.get()) == resolved; }))
-            shown.fonts.emplace_back(font);
-        for (const VTQTextGlyph& c : text.chars) {
-            shown.codes.insert(c.code);
-            if (c.gid > 0)
-                shown.glyphs.insert(static_cast<uint32_t>(c.gid));
-            for (int u : c.unicode)
-                if (u > 0)
-                    shown.characters.insert(static_cast<uint32_t>(u));
-        }
-    });
+    pdf_obj* descriptor = VTQFontDescriptor(ctx, font);
+    for (pdf_obj* key : {PDF_NAME(FontFile2), PDF_NAME(FontFile3), PDF_NAME(FontFile)})
+        if (pdf_obj* program = pdf_dict_get(ctx, descriptor, key); pdf_is_stream(ctx, program))
+            return program;
+    return nullptr;
 }
 
-// Runs a page, or an appearance stream as if it were one, and collects what it shows.
-void collectHolder(fz_context* ctx, pdf_document* doc, pdf_obj* holder, const std::string& name, Shown& shown)
+// The character that the embedded program's own character map gives each glyph; a later
+// character of the same glyph replaces an earlier one.
+std::map<uint32_t, uint32_t> glyphCharacters(fz_context* ctx, pdf_obj* font)
 {
-    VTQPageObjectList objects;
-    VTQBuildPageObjects(ctx, doc, holder, objects);
-    collect(ctx, objects, name, shown);
-}
-
-void collectPatterns(fz_context* ctx, pdf_document* doc, pdf_obj* resources, const std::string& name, Shown& shown,
-                     std::set<int>& seen, int depth);
-
-// A content stream with resources of its own (an appearance, a tiling pattern), run as if it
-// were a page.
-void collectAppearance(fz_context* ctx, pdf_document* doc, pdf_obj* stream, const std::string& name, Shown& shown,
-                       std::set<int>& seen, int depth = 0)
-{
-    if (!pdf_is_stream(ctx, stream))
-        return;
-    const int num = pdf_to_num(ctx, stream);
-    if (num > 0 && !seen.insert(num).second)
-        return;
-    pdf_obj* holder = pdf_new_dict(ctx, doc, 2);
+    std::map<uint32_t, uint32_t> map;
+    pdf_obj* program = embeddedProgram(ctx, font);
+    if (!program)
+        return map;
+    fz_buffer* volatile buffer = nullptr;
     fz_try(ctx) {
-        pdf_obj* resources = pdf_dict_get(ctx, stream, PDF_NAME(Resources));
-        if (resources)
-            pdf_dict_put(ctx, holder, PDF_NAME(Resources), resources);
-        pdf_dict_put(ctx, holder, PDF_NAME(Contents), stream);
+        buffer = pdf_load_stream(ctx, program);
     }
     fz_catch(ctx) {
-        pdf_drop_obj(ctx, holder);
-        return;
+        return map;
     }
-    collectHolder(ctx, doc, holder, name, shown);
-    pdf_drop_obj(ctx, holder);
-    collectPatterns(ctx, doc, pdf_dict_get(ctx, stream, PDF_NAME(Resources)), name, shown, seen, depth + 1);
-}
-
-// Tiling patterns draw content of their own that running a page does not enter: the patterns
-// of a resource dictionary and of the forms it holds.
-void collectPatterns(fz_context* ctx, pdf_document* doc, pdf_obj* resources, const std::string& name, Shown& shown,
-                     std::set<int>& seen, int depth)
-{
-    if (!pdf_is_dict(ctx, resources) || depth > 32)
-        return;
-    pdf_obj* patterns = pdf_dict_get(ctx, resources, PDF_NAME(Pattern));
-    for (int i = 0; i < pdf_dict_len(ctx, patterns); ++i) {
-        pdf_obj* pattern = pdf_dict_get_val(ctx, patterns, i);
-        if (pdf_is_stream(ctx, pattern) && pdf_dict_get_int(ctx, pattern, PDF_NAME(PatternType)) == 1)
-            collectAppearance(ctx, doc, pattern, name, shown, seen, depth + 1);
-    }
-    pdf_obj* xobjects = pdf_dict_get(ctx, resources, PDF_NAME(XObject));
-    for (int i = 0; i < pdf_dict_len(ctx, xobjects); ++i) {
-        pdf_obj* form = pdf_dict_get_val(ctx, xobjects, i);
-        const int num = pdf_to_num(ctx, form);
-        if (!pdf_name_eq(ctx, pdf_dict_get(ctx, form, PDF_NAME(Subtype)), PDF_NAME(Form)) ||
-            (num > 0 && !seen.insert(-num).second))  // forms are told apart from run streams by sign
-            continue;
-        collectPatterns(ctx, doc, pdf_dict_get(ctx, form, PDF_NAME(Resources)), name, shown, seen, depth + 1);
-    }
-}
-
-// Every appearance an annotation or field can show: normal, rollover and down, each a stream
-// or a dictionary of states.
-void collectAnnotation(fz_context* ctx, pdf_document* doc, pdf_obj* annot, const std::string& name, Shown& shown,
-                       std::set<int>& seen)
-{
-    pdf_obj* ap = pdf_dict_get(ctx, annot, PDF_NAME(AP));
-    for (pdf_obj* kind : {PDF_NAME(N), PDF_NAME(R), PDF_NAME(D)}) {
-        pdf_obj* value = pdf_dict_get(ctx, ap, kind);
-        if (pdf_is_stream(ctx, value)) {
-            collectAppearance(ctx, doc, value, name, shown, seen);
-        } else if (pdf_is_dict(ctx, value)) {
-            for (int i = 0; i < pdf_dict_len(ctx, value); ++i)
-                collectAppearance(ctx, doc, pdf_dict_get_val(ctx, value, i), name, shown, seen);
-        }
-    }
-}
-
-void collectFields(fz_context* ctx, pdf_document* doc, pdf_obj* fields, const std::string& name, Shown& shown,
-                   std::set<int>& seen, std::set<int>& visited, int depth)
-{
-    if (depth > 32)
-        return;
-    for (int i = 0; i < pdf_array_len(ctx, fields); ++i) {
-        pdf_obj* field = pdf_array_get(ctx, fields, i);
-        const int num = pdf_to_num(ctx, field);
-        if (!pdf_is_dict(ctx, field) || (num > 0 && !visited.insert(num).second))
-            continue;
-        collectAnnotation(ctx, doc, field, name, shown, seen);
-        collectFields(ctx, doc, pdf_dict_get(ctx, field, PDF_NAME(Kids)), name, shown, seen, visited, depth + 1);
-    }
-}
-
-// The glyphs of the given program that show what the document's text shows: those its own
-// program draws (the same glyph numbers when it is the same program), and those the given
-// program's character maps give for the characters and codes.
-std::set<uint32_t> glyphsToKeep(const unsigned char* data, unsigned int size, const Shown& shown)
-{
-    std::set<uint32_t> keep = shown.glyphs;
+    unsigned char* bytes = nullptr;
+    const size_t size = fz_buffer_storage(ctx, buffer, &bytes);
     FT_Library library = nullptr;
-    FT_Face face = nullptr;
-    if (FT_Init_FreeType(&library))
-        return keep;
-    if (!FT_New_Memory_Face(library, data, static_cast<FT_Long>(size), 0, &face)) {
-        for (int i = 0; i < face->num_charmaps; ++i) {
-            FT_CharMap map = face->charmaps[i];
-            if (FT_Set_Charmap(face, map))
-                continue;
-            const bool unicode = map->platform_id == 0 || (map->platform_id == 3 && (map->encoding_id == 1 ||
-                                                                                      map->encoding_id == 10));
-            const bool symbol = map->platform_id == 3 && map->encoding_id == 0;
-            const bool mac = map->platform_id == 1 && map->encoding_id == 0;
-            auto add = [&](FT_ULong c) {
-                if (const FT_UInt g = FT_Get_Char_Index(face, c))
-                    keep.insert(g);
-            };
-            if (unicode)
-                for (uint32_t c : shown.characters)
-                    add(c);
-            if (symbol)
-                for (uint32_t c : shown.codes)
-                    for (FT_ULong base : {0x0000ul, 0xF000ul, 0xF100ul, 0xF200ul})
-                        add(base | (c & 0xFF));
-            if (mac)
-                for (uint32_t c : shown.codes)
-                    add(c);
+    if (!FT_Init_FreeType(&library)) {
+        FT_Face face = nullptr;
+        if (!FT_New_Memory_Face(library, bytes, FT_Long(size), 0, &face)) {
+            FT_UInt glyph = 0;
+            for (FT_ULong c = FT_Get_First_Char(face, &glyph); glyph != 0 && c <= 0x10FFFF;
+                 c = FT_Get_Next_Char(face, c, &glyph))
+                map[glyph] = uint32_t(c);
+            FT_Done_Face(face);
         }
-        FT_Done_Face(face);
+        FT_Done_FreeType(library);
     }
-    FT_Done_FreeType(library);
-    return keep;
+    fz_drop_buffer(ctx, buffer);
+    return map;
 }
 
-// The descriptor that holds the embedded TrueType program of a simple TrueType font or of the
-// TrueType descendant of a composite font; null for any other font.
-pdf_obj* trueTypeDescriptor(fz_context* ctx, pdf_obj* font)
+// Every top-level field and every annotation of a page that has a normal appearance stream
+// gives one form, each stream once.
+void collectAppearance(fz_context* ctx, pdf_obj* annot, std::vector<pdf_obj*>& streams, std::set<int>& seen)
 {
-    pdf_obj* subtype = pdf_dict_get(ctx, font, PDF_NAME(Subtype));
-    pdf_obj* descriptor = nullptr;
-    if (pdf_name_eq(ctx, subtype, PDF_NAME(TrueType))) {
-        descriptor = pdf_dict_get(ctx, font, PDF_NAME(FontDescriptor));
-    } else if (pdf_name_eq(ctx, subtype, PDF_NAME(Type0))) {
-        pdf_obj* descendant = pdf_array_get(ctx, pdf_dict_get(ctx, font, PDF_NAME(DescendantFonts)), 0);
-        if (pdf_name_eq(ctx, pdf_dict_get(ctx, descendant, PDF_NAME(Subtype)), PDF_NAME(CIDFontType2)))
-            descriptor = pdf_dict_get(ctx, descendant, PDF_NAME(FontDescriptor));
+    pdf_obj* normal = pdf_dict_get(ctx, pdf_dict_get(ctx, annot, PDF_NAME(AP)), PDF_NAME(N));
+    if (!pdf_is_stream(ctx, normal))
+        return;
+    const int num = pdf_to_num(ctx, normal);
+    if (num > 0 && !seen.insert(num).second)
+        return;
+    streams.push_back(normal);
+}
+
+// Visits every dictionary that the trailer reaches, each once, until the visitor returns true;
+// returns the numbers of the objects reached by then.
+template <typename Visit>
+std::set<int> walkReachable(fz_context* ctx, pdf_document* doc, Visit&& visit)
+{
+    std::set<int> reached;
+    std::vector<pdf_obj*> pending{pdf_trailer(ctx, doc)};
+    while (!pending.empty()) {
+        pdf_obj* object = pending.back();
+        pending.pop_back();
+        if (pdf_is_indirect(ctx, object)) {
+            if (!reached.insert(pdf_to_num(ctx, object)).second)
+                continue;
+            object = pdf_resolve_indirect(ctx, object);
+        }
+        if (pdf_is_dict(ctx, object)) {
+            if (visit(object))
+                break;
+            for (int i = 0; i < pdf_dict_len(ctx, object); ++i)
+                pending.push_back(pdf_dict_get_val(ctx, object, i));
+        } else if (pdf_is_array(ctx, object)) {
+            for (int i = 0; i < pdf_array_len(ctx, object); ++i)
+                pending.push_back(pdf_array_get(ctx, object, i));
+        }
     }
-    return pdf_is_dict(ctx, descriptor) && pdf_is_stream(ctx, pdf_dict_get(ctx, descriptor, PDF_NAME(FontFile2)))
-               ? descriptor
-               : nullptr;
+    return reached;
+}
+
+// Whether a resource dictionary that the document still reaches names the font.
+bool fontStillUsed(fz_context* ctx, pdf_document* doc, int fontNum)
+{
+    bool used = false;
+    walkReachable(ctx, doc, [&](pdf_obj* dict) {
+        pdf_obj* fonts = pdf_dict_get(ctx, dict, PDF_NAME(Font));
+        if (pdf_is_dict(ctx, fonts))
+            for (int k = 0; k < pdf_dict_len(ctx, fonts) && !used; ++k)
+                used = pdf_to_num(ctx, pdf_dict_get_val(ctx, fonts, k)) == fontNum;
+        return used;
+    });
+    return used;
+}
+
+// Whether a /DA string of the form or of a field or widget the document reaches names the resource.
+bool daNames(fz_context* ctx, pdf_document* doc, pdf_obj* acroForm, const std::string& resource)
+{
+    const std::string needle = "/" + resource;
+    auto names = [&](pdf_obj* dict) {
+        const char* da = pdf_dict_get_text_string(ctx, dict, PDF_NAME(DA));
+        const std::string text = da ? da : "";
+        for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) {
+            const size_t end = at + needle.size();
+            if (end == text.size() || !std::isalnum(static_cast<unsigned char>(text[end])))
+                return true;
+        }
+        return false;
+    };
+    if (names(acroForm))
+        return true;
+    bool found = false;
+    walkReachable(ctx, doc, [&](pdf_obj* dict) { return found = names(dict); });
+    return found;
 }
 
 }  // namespace
 
-std::string CropFont::SubsetGlyphs(const std::string& font, const std::set<uint32_t>& keep)
+std::vector<std::string> CropFont::CropDocument(VTQPDFDocument* doc)
 {
-    if (font.size() < 12)
+    if (!doc)
         return {};
-    const uint32_t version = u32(font, 0);
-    if (version != 0x00010000u && version != 0x74727565u)  // TrueType outlines ("true" on old Macs)
-        return {};
-    const uint16_t count = u16(font, 4);
-    if (12 + 16ull * count > font.size())
-        return {};
-    std::vector<Table> tables;
-    std::map<std::string, size_t> byTag;
-    for (uint16_t i = 0; i < count; ++i) {
-        const size_t record = 12 + 16u * i;
-        const uint64_t offset = u32(font, record + 8), length = u32(font, record + 12);
-        if (offset + length > font.size())
-            return {};
-        Table table{font.substr(record, 4), font.substr(static_cast<size_t>(offset), static_cast<size_t>(length))};
-        if (table.tag == "DSIG" || byTag.count(table.tag))
-            continue;  // a signature over the old program would no longer hold; a repeated tag is not read
-        byTag[table.tag] = tables.size();
-        tables.push_back(std::move(table));
-    }
-    for (const char* required : {"head", "maxp", "loca", "glyf"})
-        if (!byTag.count(required))
-            return {};
-    std::string& head = tables[byTag["head"]].data;
-    const std::string& maxp = tables[byTag["maxp"]].data;
-    const std::string& loca = tables[byTag["loca"]].data;
-    const std::string& glyf = tables[byTag["glyf"]].data;
-    if (head.size() < 54 || maxp.size() < 6)
-        return {};
-    const uint32_t glyphs = u16(maxp, 4);
-    const bool longOffsets = u16(head, 50) == 1;
-    if (static_cast<uint64_t>(glyphs + 1) * (longOffsets ? 4 : 2) > loca.size())
-        return {};
-    std::vector<uint32_t> offsets(glyphs + 1);
-    for (uint32_t g = 0; g <= glyphs; ++g)
-        offsets[g] = std::min<uint32_t>(longOffsets ? u32(loca, 4u * g) : 2u * u16(loca, 2u * g),
-                                        static_cast<uint32_t>(glyf.size()));
-    auto range = [&](uint32_t g, uint32_t* start, uint32_t* end) {
-        *start = offsets[g];
-        *end = std::max(offsets[g], offsets[g + 1]);
-    };
-
-    // The glyphs kept, with the components composite glyphs are built of.
-    std::vector<bool> kept(glyphs, false);
-    std::vector<uint32_t> pending{0};
-    for (uint32_t g : keep)
-        if (g < glyphs)
-            pending.push_back(g);
-    while (!pending.empty()) {
-        const uint32_t g = pending.back();
-        pending.pop_back();
-        if (g >= glyphs || kept[g])
-            continue;
-        kept[g] = true;
-        uint32_t start = 0, end = 0;
-        range(g, &start, &end);
-        if (end - start < 10 || static_cast<int16_t>(u16(glyf, start)) >= 0)
-            continue;
-        for (size_t p = start + 10; p + 4 <= end;) {
-            const uint16_t flags = u16(glyf, p);
-            pending.push_back(u16(glyf, p + 2));
-            p += 4 + ((flags & 0x0001) ? 4 : 2);
-            p += (flags & 0x0008) ? 2 : (flags & 0x0040) ? 4 : (flags & 0x0080) ? 8 : 0;
-            if (!(flags & 0x0020))
-                break;
-        }
-    }
-
-    std::string newGlyf, newLoca;
-    for (uint32_t g = 0; g < glyphs; ++g) {
-        put32(newLoca, static_cast<uint32_t>(newGlyf.size()));
-        if (!kept[g])
-            continue;
-        uint32_t start = 0, end = 0;
-        range(g, &start, &end);
-        newGlyf.append(glyf, start, end - start);
-        newGlyf.append((4 - newGlyf.size() % 4) % 4, '\0');
-    }
-    put32(newLoca, static_cast<uint32_t>(newGlyf.size()));
-    tables[byTag["glyf"]].data = std::move(newGlyf);
-    tables[byTag["loca"]].data = std::move(newLoca);
-    head[50] = 0;
-    head[51] = 1;  // long offsets
-    set32(head, 8, 0);
-
-    std::sort(tables.begin(), tables.end(), [](const Table& a, const Table& b) { return a.tag < b.tag; });
-    const uint16_t n = static_cast<uint16_t>(tables.size());
-    uint16_t power = 1, log = 0;
-    while (power * 2 <= n) {
-        power *= 2;
-        ++log;
-    }
-    std::string out;
-    put32(out, version);
-    put16(out, n);
-    put16(out, static_cast<uint16_t>(power * 16));
-    put16(out, log);
-    put16(out, static_cast<uint16_t>(n * 16 - power * 16));
-    size_t offset = 12 + 16u * n;
-    size_t headAt = 0;
-    for (const Table& t : tables) {
-        out += t.tag;
-        put32(out, checksum(t.data));
-        put32(out, static_cast<uint32_t>(offset));
-        put32(out, static_cast<uint32_t>(t.data.size()));
-        if (t.tag == "head")
-            headAt = offset;
-        offset += (t.data.size() + 3) / 4 * 4;
-    }
-    for (const Table& t : tables) {
-        out += t.data;
-        out.append((4 - t.data.size() % 4) % 4, '\0');
-    }
-    set32(out, headAt + 8, 0xB1B0AFBAu - checksum(out));
-    return out;
+    return VTQPDFFontSubset::SubsetPDFFont(doc, nullptr, 0);
 }
 
 void CropFont::CropDocument(pdf_document* doc, const unsigned char* data, unsigned int size, const char* name)
@@ -381,59 +169,173 @@ void CropFont::CropDocument(pdf_document* doc, const unsigned char* data, unsign
     if (!ctx || !doc || !data || !name || size < 32)
         return;
     const std::string wanted = name;
-    Shown shown;
+
+    // The normal appearances of the top-level fields and of every page's annotations.
+    std::vector<pdf_obj*> streams;
     std::set<int> seen;
-    std::set<int> visited;
+    pdf_obj* volatile acroForm = nullptr;
     fz_try(ctx) {
+        acroForm = pdf_dict_get(ctx, pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Root)), PDF_NAME(AcroForm));
+        pdf_obj* fields = pdf_dict_get(ctx, acroForm, PDF_NAME(Fields));
+        for (int i = 0; i < pdf_array_len(ctx, fields); ++i)
+            collectAppearance(ctx, pdf_array_get(ctx, fields, i), streams, seen);
         const int pages = pdf_count_pages(ctx, doc);
-        for (int i = 0; i < pages; ++i) {
-            pdf_obj* page = pdf_lookup_page_obj(ctx, doc, i);
-            collectHolder(ctx, doc, page, wanted, shown);
-            collectPatterns(ctx, doc, pdf_dict_get_inheritable(ctx, page, PDF_NAME(Resources)), wanted, shown, seen, 0);
-            pdf_obj* annots = pdf_dict_get(ctx, page, PDF_NAME(Annots));
+        for (int p = 0; p < pages; ++p) {
+            pdf_obj* annots = pdf_dict_get(ctx, pdf_lookup_page_obj(ctx, doc, p), PDF_NAME(Annots));
             for (int k = 0; k < pdf_array_len(ctx, annots); ++k)
-                collectAnnotation(ctx, doc, pdf_array_get(ctx, annots, k), wanted, shown, seen);
+                collectAppearance(ctx, pdf_array_get(ctx, annots, k), streams, seen);
         }
-        pdf_obj* form = pdf_dict_get(ctx, pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Root)), PDF_NAME(AcroForm));
-        collectFields(ctx, doc, pdf_dict_get(ctx, form, PDF_NAME(Fields)), wanted, shown, seen, visited, 0);
     }
     fz_catch(ctx) {
-        // A document that cannot be read through is not cropped: text not seen would lose glyphs.
         return;
     }
-    if (shown.fonts.empty() || (shown.codes.empty() && shown.glyphs.empty()))
-        return;
-    const std::string program =
-        SubsetGlyphs(std::string(reinterpret_cast<const char*>(data), size), glyphsToKeep(data, size, shown));
-    if (program.empty())
+
+    std::vector<std::unique_ptr<VTQFormObject>> forms;
+    std::vector<FontData> records;
+    std::vector<VTQObjRef> oldFonts;
+    std::map<int, std::map<uint32_t, uint32_t>> charactersByFont;
+    bool unreached = false;
+    for (pdf_obj* stream : streams) {
+        std::unique_ptr<VTQFormObject> form = FormGenerator::ParseForm(doc, stream);
+        if (!form)
+            return;  // an appearance that cannot be read would keep showing the old font's codes
+        VTQForEachPageObject(form->objects, [&](const VTQPageObject& object, int) {
+            if (object.type() != VTQPageObjectText)
+                return;
+            auto& text = const_cast<VTQTextObject&>(static_cast<const VTQTextObject&>(object));
+            pdf_obj* font = text.textState.fontObj.get();
+            volatile bool match = false;
+            fz_try(ctx) {
+                const bool type3 = pdf_name_eq(ctx, pdf_dict_get(ctx, font, PDF_NAME(Subtype)), PDF_NAME(Type3));
+                match = pdf_is_dict(ctx, font) && pdf_dict_get_name(ctx, font, PDF_NAME(BaseFont)) == wanted &&
+                        (type3 || embeddedProgram(ctx, font));
+            }
+            fz_catch(ctx) {
+                match = false;
+            }
+            if (!match)
+                return;
+            const int num = pdf_to_num(ctx, font);
+            if (std::none_of(oldFonts.begin(), oldFonts.end(), [&](const VTQObjRef& f) { return pdf_to_num(ctx, f) == num; }))
+                oldFonts.emplace_back(font);
+            auto cached = charactersByFont.find(num);
+            if (cached == charactersByFont.end())
+                cached = charactersByFont.emplace(num, glyphCharacters(ctx, font)).first;
+            FontData record;
+            record.text = &text;
+            record.oldFont = font;
+            for (const VTQTextGlyph& ch : text.chars) {
+                if (std::find(record.oldCodes.begin(), record.oldCodes.end(), ch.code) != record.oldCodes.end())
+                    continue;
+                record.oldCodes.push_back(ch.code);
+                auto found = cached->second.find(uint32_t(ch.gid));
+                record.characters.push_back(found == cached->second.end() ? 0 : found->second);
+                if (found == cached->second.end())
+                    unreached = true;
+            }
+            records.push_back(std::move(record));
+        });
+        forms.push_back(std::move(form));
+    }
+    // A glyph shown that no character reaches could not be found in the given program.
+    if (records.empty() || unreached)
         return;
 
-    fz_buffer* volatile packed = nullptr;
-    pdf_obj* volatile dict = nullptr;
-    pdf_obj* volatile stream = nullptr;
+    std::vector<uint32_t> characters;
+    for (const FontData& record : records)
+        characters.insert(characters.end(), record.characters.begin(), record.characters.end());
+    std::sort(characters.begin(), characters.end());
+    characters.erase(std::unique(characters.begin(), characters.end()), characters.end());
+    std::string text;
+    for (uint32_t c : characters) {
+        char bytes[FZ_UTFMAX];
+        text.append(bytes, size_t(fz_runetochar(bytes, int(c))));
+    }
+
+    Font_OTF otf;
+    Read_Font(data, size, text.c_str(), Get_UnicodeCount(text.c_str()), otf);
+    // The program must have been cut, and must draw every character shown.
+    if (!otf.cropped() || otf.unicodes().size() != characters.size() ||
+        std::any_of(otf.keptGlyphs().begin(), otf.keptGlyphs().begin() + long(characters.size()),
+                    [](uint32_t g) { return g == 0; }))
+        return;
+    std::stringstream out;
+    otf.Write_otf(data, out);
+    const std::string program = out.str();
+
+    const bool cff = program.compare(0, 4, "OTTO") == 0;
+    pdf_obj* newFont = FPDFText_LoadFont(doc, reinterpret_cast<const uint8_t*>(program.data()), uint32_t(program.size()),
+                                         cff ? FPDF_FONT_TYPE1 : FPDF_FONT_TRUETYPE, 1);
+    if (!newFont)
+        return;
+    // OpenType programs in FontFile3 need PDF 1.6.
+    if (cff && doc->version < 16)
+        doc->version = 16;
+
+    pdf_font_desc* volatile loaded = nullptr;
     fz_try(ctx) {
-        size_t length = 0;
-        unsigned char* deflated = fz_new_deflated_data(ctx, &length, reinterpret_cast<const unsigned char*>(program.data()),
-                                                       program.size(), FZ_DEFLATE_BEST);
-        packed = fz_new_buffer_from_data(ctx, deflated, length);
-        dict = pdf_new_dict(ctx, doc, 3);
-        pdf_dict_put_int(ctx, dict, PDF_NAME(Length1), static_cast<int64_t>(program.size()));
-        pdf_dict_put(ctx, dict, PDF_NAME(Filter), PDF_NAME(FlateDecode));
-        for (const VTQObjRef& font : shown.fonts) {
-            pdf_obj* descriptor = trueTypeDescriptor(ctx, font.get());
-            if (!descriptor)
+        loaded = pdf_load_font(ctx, doc, nullptr, newFont);
+    }
+    fz_catch(ctx) {
+        loaded = nullptr;
+    }
+    for (FontData& record : records) {
+        for (uint32_t c : record.characters)
+            record.newCodes.push_back(
+                uint32_t(std::lower_bound(characters.begin(), characters.end(), c) - characters.begin() + 1));
+        VTQTextObject& textObject = *record.text;
+        textObject.textState.fontObj = newFont;
+        if (loaded) {
+            if (textObject.font)
+                pdf_drop_font(ctx, textObject.font);
+            textObject.font = pdf_keep_font(ctx, loaded);
+            textObject.textState.font = textObject.font;
+        }
+        for (VTQTextGlyph& ch : textObject.chars) {
+            const size_t at = size_t(std::find(record.oldCodes.begin(), record.oldCodes.end(), ch.code) - record.oldCodes.begin());
+            ch.code = record.newCodes[at];
+            ch.cid = ch.gid = int(ch.code);
+            ch.codeBytes = 2;
+        }
+        textObject.dirty = true;
+    }
+    if (loaded)
+        pdf_drop_font(ctx, loaded);
+
+    // The appearances written anew; resources they shared with other streams are copied first,
+    // names they no longer use leave their own copies.
+    for (auto& form : forms) {
+        FormGenerator generator(doc, form.get(), 1);
+        generator.GenerateStream(true);
+    }
+
+    fz_try(ctx) {
+        // The form's default resources keep a font that some field's /DA still names.
+        pdf_obj* drFonts = pdf_dict_get(ctx, pdf_dict_get(ctx, acroForm, PDF_NAME(DR)), PDF_NAME(Font));
+        if (pdf_dict_gets(ctx, drFonts, name) && !daNames(ctx, doc, acroForm, wanted))
+            pdf_dict_dels(ctx, drFonts, name);
+        // A font that nothing else uses loses its program; one still used stays whole.
+        std::vector<int> programs;
+        for (const VTQObjRef& font : oldFonts) {
+            if (fontStillUsed(ctx, doc, pdf_to_num(ctx, font)))
                 continue;
-            if (!stream)
-                stream = pdf_add_stream(ctx, doc, packed, dict, 1);
-            pdf_dict_put(ctx, descriptor, PDF_NAME(FontFile2), stream);
-            pdf_dict_del(ctx, descriptor, PDF_NAME(FontFile));
-            pdf_dict_del(ctx, descriptor, PDF_NAME(FontFile3));
+            pdf_obj* descriptor = VTQFontDescriptor(ctx, font);
+            for (pdf_obj* key : {PDF_NAME(FontFile), PDF_NAME(FontFile2), PDF_NAME(FontFile3)}) {
+                if (pdf_obj* program = pdf_dict_get(ctx, descriptor, key); pdf_is_indirect(ctx, program))
+                    programs.push_back(pdf_to_num(ctx, program));
+                pdf_dict_del(ctx, descriptor, key);
+            }
+        }
+        // A program that nothing reaches any more is not written again.
+        if (!programs.empty()) {
+            const std::set<int> reached = walkReachable(ctx, doc, [](pdf_obj*) { return false; });
+            for (int num : programs)
+                if (!reached.count(num))
+                    pdf_delete_object(ctx, doc, num);
         }
     }
     fz_always(ctx) {
-        pdf_drop_obj(ctx, stream);
-        pdf_drop_obj(ctx, dict);
-        fz_drop_buffer(ctx, packed);
+        pdf_drop_obj(ctx, newFont);
     }
     fz_catch(ctx) {
     }

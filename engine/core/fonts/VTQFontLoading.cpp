@@ -138,11 +138,12 @@ pdf_obj* addStream(fz_context* ctx, pdf_document* doc, const std::string& bytes,
 
 // Writes the composite font; throws on failure, returns null (objects written so far stay) when
 // the character map is unusable.
-pdf_obj* writeVerticalFont(fz_context* ctx, pdf_document* doc, FT_Face face, const uint8_t* data, uint32_t size,
-                           int fontType)
+pdf_obj* writeCompositeFont(fz_context* ctx, pdf_document* doc, FT_Face face, const uint8_t* data, uint32_t size,
+                            int fontType, bool vertical)
 {
     std::string name = fontName(face);
-    std::string baseFont = fontType == FPDF_FONT_TYPE1 ? name + "-Identity-V" : name;
+    const char* encoding = vertical ? "Identity-V" : "Identity-H";
+    std::string baseFont = fontType == FPDF_FONT_TYPE1 ? name + "-" + encoding : name;
 
     pdf_obj* type0 = pdf_add_new_dict(ctx, doc, 6);
     pdf_obj* volatile cidFont = nullptr;
@@ -155,7 +156,7 @@ pdf_obj* writeVerticalFont(fz_context* ctx, pdf_document* doc, FT_Face face, con
     fz_try(ctx) {
         pdf_dict_put(ctx, type0, PDF_NAME(Type), PDF_NAME(Font));
         pdf_dict_put(ctx, type0, PDF_NAME(Subtype), PDF_NAME(Type0));
-        pdf_dict_put_name(ctx, type0, PDF_NAME(Encoding), "Identity-V");
+        pdf_dict_put_name(ctx, type0, PDF_NAME(Encoding), encoding);
         pdf_dict_put_name(ctx, type0, PDF_NAME(BaseFont), baseFont.c_str());
 
         cidFont = pdf_add_new_dict(ctx, doc, 6);
@@ -324,7 +325,9 @@ std::vector<VTQWidthEntry> VTQBuildWidths(const std::vector<std::pair<int, int>>
     return out;
 }
 
-pdf_obj* FPDFText_LoadVerticalFont(pdf_document* document, const uint8_t* data, uint32_t size, int fontType, int cid)
+namespace {
+
+pdf_obj* loadComposite(pdf_document* document, const uint8_t* data, uint32_t size, int fontType, int cid, bool vertical)
 {
     fz_context* ctx = vtq::ctx();
     if (!ctx || !document || !data || size == 0 || size > (uint32_t)INT32_MAX ||
@@ -343,7 +346,7 @@ pdf_obj* FPDFText_LoadVerticalFont(pdf_document* document, const uint8_t* data, 
     }
     pdf_obj* volatile result = nullptr;
     fz_try(ctx) {
-        result = writeVerticalFont(ctx, document, face, data, size, fontType);
+        result = writeCompositeFont(ctx, document, face, data, size, fontType, vertical);
     }
     fz_catch(ctx) {
         result = nullptr;
@@ -351,6 +354,25 @@ pdf_obj* FPDFText_LoadVerticalFont(pdf_document* document, const uint8_t* data, 
     FT_Done_Face(face);
     FT_Done_FreeType(library);
     return result;
+}
+
+}  // namespace
+
+pdf_obj* FPDFText_LoadVerticalFont(pdf_document* document, const uint8_t* data, uint32_t size, int fontType, int cid)
+{
+    return loadComposite(document, data, size, fontType, cid, true);
+}
+
+pdf_obj* FPDFText_LoadFont(pdf_document* document, const uint8_t* data, uint32_t size, int fontType, int cid)
+{
+    return loadComposite(document, data, size, fontType, cid, false);
+}
+
+pdf_obj* VTQFontDescriptor(fz_context* ctx, pdf_obj* font)
+{
+    if (pdf_name_eq(ctx, pdf_dict_get(ctx, font, PDF_NAME(Subtype)), PDF_NAME(Type0)))
+        font = pdf_array_get(ctx, pdf_dict_get(ctx, font, PDF_NAME(DescendantFonts)), 0);
+    return pdf_dict_get(ctx, font, PDF_NAME(FontDescriptor));
 }
 
 pdf_obj* FPDFText_LoadFont(pdf_document* document, const uint8_t* data, uint32_t size)

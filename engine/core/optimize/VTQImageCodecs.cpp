@@ -324,6 +324,48 @@ bool JpxEncode(const VTQRasterImage& bitmap, const IMAGE_OPT& options, std::stri
     return true;
 }
 
+bool JpxDecode(const std::string& data, VTQRasterImage& out, uint64_t maxBytes)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || data.empty())
+        return false;
+    fz_pixmap* volatile decoded = nullptr;
+    fz_pixmap* volatile rgb = nullptr;
+    fz_var(decoded);
+    fz_var(rgb);
+    fz_try(ctx) {
+        decoded = fz_load_jpx(ctx, reinterpret_cast<const unsigned char*>(data.data()), data.size(), nullptr);
+        rgb = fz_convert_pixmap(ctx, decoded, fz_device_rgb(ctx), nullptr, nullptr, fz_default_color_params, 0);
+    }
+    fz_always(ctx) {
+        fz_drop_pixmap(ctx, decoded);
+    }
+    fz_catch(ctx) {
+        return false;
+    }
+    const int w = fz_pixmap_width(ctx, rgb), h = fz_pixmap_height(ctx, rgb);
+    const uint64_t rowBytes = uint64_t(w) * 3;
+    bool ok = w > 0 && h > 0 && fz_pixmap_components(ctx, rgb) == 3 && rowBytes * uint64_t(h) <= maxBytes;
+    if (ok) {
+        try {
+            VTQRasterImage image;
+            image.width = w;
+            image.height = h;
+            image.components = 3;
+            image.pixels.resize(size_t(rowBytes) * size_t(h));
+            const unsigned char* samples = fz_pixmap_samples(ctx, rgb);
+            const ptrdiff_t stride = fz_pixmap_stride(ctx, rgb);
+            for (int y = 0; y < h; ++y)
+                std::copy_n(samples + y * stride, rowBytes, image.pixels.begin() + ptrdiff_t(size_t(y) * rowBytes));
+            out = std::move(image);
+        } catch (...) {
+            ok = false;
+        }
+    }
+    fz_drop_pixmap(ctx, rgb);
+    return ok;
+}
+
 // ---- CCITT ----
 
 bool CCITTEncode(const VTQRasterImage& bitmap, bool group4, std::string& out)

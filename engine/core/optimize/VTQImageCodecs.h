@@ -36,6 +36,9 @@ VTQRasterImage VTQResampleMono(const VTQRasterImage& source, int width, int heig
 bool JpegEncode(const VTQRasterImage& bitmap, std::string& out);
 // JPEG 2000 in the JP2 file format, `quality` as the PSNR of the layers (8-bit grey or RGB).
 bool JpxEncode(const VTQRasterImage& bitmap, const IMAGE_OPT& options, std::string& out);
+// JPEG 2000 (a JP2 file or a bare codestream) decoded to 8-bit RGB; false when the data is not
+// one, or its pixels would pass `maxBytes`.
+bool JpxDecode(const std::string& data, VTQRasterImage& out, uint64_t maxBytes = uint64_t(256) << 20);
 // CCITT Group 4 (`group4`) or Group 3 one-dimensional of a 1-bit bitmap, with the default
 // PDF parameters (BlackIs1 false, no end-of-line or byte alignment).
 bool CCITTEncode(const VTQRasterImage& bitmap, bool group4, std::string& out);

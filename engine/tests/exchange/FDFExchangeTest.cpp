@@ -250,7 +250,13 @@ TEST(FDFExchange, FieldsAndWidgetRecords)
                          "3 0 obj\n<< /T (agree) /V /0 >>\nendobj\n"
                          "4 0 obj\n<< /T (name) /V (Zed) >>\nendobj\ntrailer\n<< /Root 1 0 R >>\n%%EOF\n";
     ASSERT_TRUE(VTQImportWidgetsToFDF(doc.get(), values.data(), int(values.size())));
-    auto obj = [&](int n) { return pdf_resolve_indirect(C(), pdf_new_indirect(C(), doc->GetDocument(), n, 0)); };
+    // The document keeps the object a reference leads to.
+    auto obj = [&](int n) {
+        pdf_obj* ref = pdf_new_indirect(C(), doc->GetDocument(), n, 0);
+        pdf_obj* object = pdf_resolve_indirect(C(), ref);
+        pdf_drop_obj(C(), ref);
+        return object;
+    };
     EXPECT_EQ(printed(pdf_dict_get(C(), obj(12), PDF_NAME(V))), "(y)");
     EXPECT_EQ(printed(pdf_dict_get(C(), obj(11), PDF_NAME(V))), "(none)");
     EXPECT_EQ(printed(pdf_dict_get(C(), obj(9), PDF_NAME(V))), "/0");

@@ -488,3 +488,30 @@ TEST(XFDFAnnotations, ImageStampsAsPictures)
     EXPECT_STREQ(pdf_to_name(C(), pdf_dict_getp(C(), imported->dict, "VTQKEY_VTQSTAMP/VTQKEY_STAMPTYPE")),
                  "VTQVAL_STAMPTYPE_IMAGE");
 }
+
+TEST(XFDFAnnotations, HostileRecordsChangeNothingHarmful)
+{
+    // Huge Base64 that is no XML, Base64 with foreign characters, an appearance tree nested
+    // past the limit, odd hexadecimal pictures: each record is read without a crash and gives
+    // no appearance of what cannot be read.
+    std::string huge(8 << 20, 'A');
+    std::string deep;
+    for (int i = 0; i < 90; ++i)
+        deep += "<DICT KEY=\"K\">";
+    for (int i = 0; i < 90; ++i)
+        deep += "</DICT>";
+    const std::string records[] = {
+        "<stamp page=\"0\" rect=\"0,0,10,10\"><appearance>" + huge + "</appearance></stamp>",
+        "<stamp page=\"0\" rect=\"0,0,10,10\"><appearance>!!!!</appearance></stamp>",
+        "<stamp page=\"0\" rect=\"0,0,10,10\"><appearance>" + base64Encode("<DICT KEY=\"AP\">" + deep + "</DICT>") +
+            "</appearance></stamp>",
+        "<stamp page=\"0\" rect=\"0,0,10,10\"><image>ABC</image></stamp>",
+        "<sound page=\"0\" rect=\"0,0,10,10\"><data>F</data></sound>",
+    };
+    for (const std::string& record : records) {
+        auto imported = importOne(record);
+        ASSERT_NE(imported->dict, nullptr) << record.substr(0, 80);
+        pdf_obj* normal = pdf_dict_getp(C(), imported->dict, "AP/N");
+        EXPECT_FALSE(pdf_is_stream(C(), normal)) << record.substr(0, 80);
+    }
+}

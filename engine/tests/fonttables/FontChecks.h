@@ -28,6 +28,8 @@ Bytes tableOf(const Bytes& font, const std::string& tag);
 std::vector<uint8_t> readFont(const std::filesystem::path& file);
 std::filesystem::path fixture(const std::string& name);
 std::filesystem::path dejaVuSans();
+// Inter, an OpenType program with CFF outlines.
+std::filesystem::path interRegular();
 
 // The sum of all big-endian 32-bit words of the file, zero-padded.
 uint32_t wholeFileChecksum(const std::vector<uint8_t>& font);
@@ -39,6 +41,11 @@ uint32_t wholeFileChecksum(const std::vector<uint8_t>& font);
 ::testing::AssertionResult subsetMatchesSource(const std::vector<uint8_t>& source, const std::vector<uint8_t>& subset,
                                                const std::vector<std::string>& subsetOrder,
                                                const std::vector<uint32_t>& requested, bool placeKeepers = false);
+// FreeType opens the cropped program, which has glyphs new glyph 0 and one per code point:
+// glyph k + 1 is mapped from the k-th of the ascending codes (when the source maps it) and draws
+// the unscaled outline, with the advance, of the source glyph of that code.
+::testing::AssertionResult cropMatchesSource(const std::vector<uint8_t>& source, const std::vector<uint8_t>& crop,
+                                             const std::vector<uint32_t>& codes, size_t extraGlyphs = 0);
 // ttx decompiles every table of the font without an error.
 ::testing::AssertionResult ttxDecompiles(const std::vector<uint8_t>& font);
 

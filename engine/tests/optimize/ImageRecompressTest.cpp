@@ -320,6 +320,44 @@ TEST(ImageRecompressUnchanged, SwitchedOffOrFullQualityRecompressesNothing)
     closeDocument(doc);
 }
 
+TEST(ImageCodecs, JpegTwoThousandReadsBack)
+{
+    VTQRasterImage rgb;
+    rgb.width = 64;
+    rgb.height = 48;
+    rgb.components = 3;
+    for (int y = 0; y < rgb.height; ++y)
+        for (int x = 0; x < rgb.width; ++x)
+            rgb.pixels.insert(rgb.pixels.end(), {uint8_t(x < 32 ? 220 : 20), uint8_t(40), uint8_t(y * 5)});
+    std::string encoded;
+    ASSERT_TRUE(JpxEncode(rgb, kJpx, encoded));
+    VTQRasterImage decoded;
+    ASSERT_TRUE(JpxDecode(encoded, decoded));
+    EXPECT_EQ(decoded.width, 64);
+    EXPECT_EQ(decoded.height, 48);
+    EXPECT_EQ(decoded.components, 3);
+    ASSERT_EQ(decoded.pixels.size(), size_t(64 * 48 * 3));
+    const auto at = [&](int x, int y, int c) { return int(decoded.pixels[size_t((y * 64 + x) * 3 + c)]); };
+    EXPECT_NEAR(at(10, 10, 0), 220, 16);  // the left half red
+    EXPECT_NEAR(at(50, 10, 0), 20, 16);   // the right half dark
+    EXPECT_NEAR(at(10, 40, 2), 200, 16);  // blue grows downward
+
+    const struct {
+        const char* name;
+        std::string data;
+        uint64_t limit;
+    } refused[] = {
+        {"nothing", "", uint64_t(1) << 20},
+        {"not a picture", "just some bytes", uint64_t(1) << 20},
+        {"larger than allowed", encoded, 100},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        VTQRasterImage none;
+        EXPECT_FALSE(JpxDecode(c.data, none, c.limit));
+    }
+}
+
 TEST(ImageCodecs, RefuseBitmapsTheyCannotCarry)
 {
     VTQRasterImage mono;

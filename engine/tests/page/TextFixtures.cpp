@@ -4,6 +4,7 @@
 
 namespace orlo::test {
 
+// The font is named for nothing installed, so that MuPDF draws it with its own stand-in.
 std::filesystem::path makeCidPdf(const FixtureFolder& folder, const std::string& name, const std::string& encoding,
                                  const std::string& content, const std::vector<std::pair<int, int>>& toUnicode)
 {
@@ -21,12 +22,12 @@ std::filesystem::path makeCidPdf(const FixtureFolder& folder, const std::string&
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>",
         streamObject("", content),
-        "<< /Type /Font /Subtype /Type0 /BaseFont /DejaVuSans /Encoding /" + encoding +
+        "<< /Type /Font /Subtype /Type0 /BaseFont /FixtureCIDFont /Encoding /" + encoding +
             " /DescendantFonts [6 0 R] /ToUnicode 7 0 R >>",
-        "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /DejaVuSans /CIDSystemInfo << /Registry (Adobe)"
+        "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /FixtureCIDFont /CIDSystemInfo << /Registry (Adobe)"
         " /Ordering (Identity) /Supplement 0 >> /FontDescriptor 8 0 R /DW 1000 /W [1 [600 700 500 550 650 600 600]] >>",
         streamObject("", cmap),
-        "<< /Type /FontDescriptor /FontName /DejaVuSans /Flags 32 /FontBBox [-1000 -300 2000 1000] /ItalicAngle 0"
+        "<< /Type /FontDescriptor /FontName /FixtureCIDFont /Flags 32 /FontBBox [-1000 -300 2000 1000] /ItalicAngle 0"
         " /Ascent 900 /Descent -250 /CapHeight 700 /StemV 80 >>",
     });
 }

@@ -1,0 +1,8 @@
+#include "pdfview/ZQCustomPDFView.h"
+
+#include <cstdio>
+
+ZQCustomPDFView::~ZQCustomPDFView()
+{
+    std::fputs("Convert PDF View deinit\n", stdout);
+}

@@ -1,0 +1,688 @@
+#include "core/fonts/VTQFontSubsetOnSave.h"
+
+#include "core/content/FormGenerator.h"
+#include "core/content/VTQPDFPageContentGenerator.h"
+#include "core/document/VTQEngineContext.h"
+#include "core/document/VTQGuarded.h"
+#include "core/document/VTQLibrary.h"
+#include "core/document/VTQPDFDocument.h"
+#include "core/fonts/VTQFontLoading.h"
+#include "core/fonts/VTQFontMapper.h"
+#include "core/fonts/VTQPDFFont.h"
+#include "core/fonts/VTQSystemFontInfo.h"
+#include "core/page/VTQPDFPage.h"
+#include "core/pageobjects/VTQPageObject.h"
+#include "fonttables/FontTTC.h"
+#include "fonttables/SubsetPageFunctions.h"
+#include "fonttables/VTQ_Font_OTF.h"
+
+#include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <set>
+
+using vtq::guarded;
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+FontTTC::FontTTCType fontTypeOf(const Bytes& data)
+{
+    return FontTTC::GetFontType(data.data(), unsigned(std::min<size_t>(data.size(), 0xFFFFFFFFu)));
+}
+
+// The faces of a collection as programs of their own, with their kinds; a face that could not
+// be cut out is left out.
+std::vector<std::pair<Bytes, FontTTC::FontTTCType>> collectionMembers(const Bytes& data)
+{
+    std::vector<std::pair<Bytes, FontTTC::FontTTCType>> members;
+    FontTTC collection(data.data(), unsigned(std::min<size_t>(data.size(), 0xFFFFFFFFu)));
+    for (unsigned i = 0; i < collection.GetFontCount(); ++i)
+        if (const unsigned char* face = collection.GetSubFontData(i))
+            members.emplace_back(Bytes(face, face + collection.GetSubFontSize(i)), collection.GetSubFontType(i));
+    return members;
+}
+
+// The PostScript name of face 0 of a program; family "-" style when it has none.
+std::string GetFontName(const unsigned char* data, size_t length)
+{
+    if (!data || length == 0)
+        return {};
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library))
+        return {};
+    std::string name;
+    FT_Face face = nullptr;
+    if (FT_New_Memory_Face(library, data, FT_Long(length), 0, &face) == 0) {
+        const char* ps = FT_Get_Postscript_Name(face);
+        if (ps)
+            name = ps;
+        else
+            name = std::string(face->family_name ? face->family_name : "") + "-" +
+                   (face->style_name ? face->style_name : "");
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    return name;
+}
+
+std::string GetFontName(const Bytes& data) { return GetFontName(data.data(), data.size()); }
+
+struct FontFacts {
+    bool type3 = false;
+    bool embedded = false;
+};
+
+FontFacts factsOf(fz_context* ctx, pdf_obj* font)
+{
+    FontFacts facts;
+    guarded(ctx, [&] {
+        facts.type3 = pdf_name_eq(ctx, pdf_dict_get(ctx, font, PDF_NAME(Subtype)), PDF_NAME(Type3));
+        pdf_obj* descriptor = pdf_dict_get(ctx, font, PDF_NAME(FontDescriptor));
+        if (pdf_name_eq(ctx, pdf_dict_get(ctx, font, PDF_NAME(Subtype)), PDF_NAME(Type0)))
+            descriptor = pdf_dict_get(ctx, pdf_array_get(ctx, pdf_dict_get(ctx, font, PDF_NAME(DescendantFonts)), 0),
+                                      PDF_NAME(FontDescriptor));
+        facts.embedded = pdf_dict_get(ctx, descriptor, PDF_NAME(FontFile)) ||
+                         pdf_dict_get(ctx, descriptor, PDF_NAME(FontFile2)) ||
+                         pdf_dict_get(ctx, descriptor, PDF_NAME(FontFile3));
+    });
+    return facts;
+}
+
+// The font key: /BaseFont without a subset tag.
+std::string fontKey(fz_context* ctx, pdf_obj* font)
+{
+    std::string name;
+    guarded(ctx, [&] { name = pdf_dict_get_name(ctx, font, PDF_NAME(BaseFont)); });
+    if (name.size() >= 8 && name[6] == '+')
+        name.erase(0, 7);
+    return name;
+}
+
+bool ignorable(uint32_t u) { return u == 0 || u == 10 || u == 13 || u == 32 || u == 0xFFFD; }
+
+struct Tables {
+    std::map<std::string, std::set<uint32_t>> characters;
+    std::map<std::string, std::set<uint32_t>> glyphs;
+    std::map<std::string, std::vector<VTQTextObject*>> texts;
+    // Keys with a character that could not be carried into another font: a code without Unicode
+    // in an embedded or Type 3 font, or one whose Unicode is unknown.
+    std::set<std::string> lost;
+};
+
+void ProcessTextObject(fz_context* ctx, VTQTextObject* text, Tables& tables)
+{
+    pdf_obj* font = text->textState.fontObj;
+    if (!text->font || !pdf_is_dict(ctx, font))
+        return;
+    const std::string key = fontKey(ctx, font);
+    const FontFacts facts = factsOf(ctx, font);
+    auto& characters = tables.characters[key];
+    auto& glyphs = tables.glyphs[key];
+    for (const VTQTextGlyph& ch : text->chars) {
+        if (ch.unicode.empty()) {
+            if (!facts.type3 && !facts.embedded)
+                characters.insert(ch.code);
+            else
+                tables.lost.insert(key);
+            continue;
+        }
+        if (ch.unicode.size() == 1 && ch.unicode[0] == 0) {
+            glyphs.insert(ch.code);
+            continue;
+        }
+        for (int u : ch.unicode) {
+            if (u == 0 || u == 0xFFFD)
+                tables.lost.insert(key);
+            else
+                characters.insert(uint32_t(u));
+        }
+    }
+    tables.texts[key].push_back(text);
+}
+
+void GetTextUnicode(fz_context* ctx, VTQPageObjectList& objects, Tables& tables)
+{
+    for (auto& object : objects) {
+        if (object->type() == VTQPageObjectForm) {
+            GetTextUnicode(ctx, static_cast<VTQFormObject&>(*object).objects, tables);
+            object->dirty = true;
+        } else if (object->type() == VTQPageObjectText) {
+            ProcessTextObject(ctx, static_cast<VTQTextObject*>(object.get()), tables);
+        }
+    }
+}
+
+void UpdateForm(VTQPageObjectList& objects)
+{
+    for (auto& object : objects) {
+        if (object->type() == VTQPageObjectForm)
+            UpdateForm(static_cast<VTQFormObject&>(*object).objects);
+        object->dirty = true;
+    }
+}
+
+// One embedded subset: its font dictionary and the encoding of its characters.
+struct NewFont {
+    pdf_obj* dict = nullptr;  // kept
+    pdf_font_desc* desc = nullptr;  // kept; each re-pointed text object keeps its own reference
+    mutable std::map<uint32_t, float> advances;
+    Bytes program;
+    std::map<uint32_t, uint32_t> glyphOfOldGlyph;  // kept glyph ids: old id -> new id
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+
+    NewFont() = default;
+    NewFont(const NewFont&) = delete;
+    NewFont& operator=(const NewFont&) = delete;
+    ~NewFont()
+    {
+        if (face)
+            FT_Done_Face(face);
+        if (library)
+            FT_Done_FreeType(library);
+        if (fz_context* ctx = vtq::ctx()) {
+            pdf_drop_font(ctx, desc);
+            pdf_drop_obj(ctx, dict);
+        }
+    }
+    uint32_t code(uint32_t unicode) const { return face ? FT_Get_Char_Index(face, unicode) : 0; }
+    float advance(uint32_t glyph) const
+    {
+        const auto known = advances.find(glyph);
+        if (known != advances.end())
+            return known->second;
+        float value = 0;
+        if (face && face->units_per_EM && !FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING))
+            value = float(face->glyph->metrics.horiAdvance) / face->units_per_EM;
+        advances[glyph] = value;
+        return value;
+    }
+};
+
+// The first character the program's map gives each glyph.
+std::map<uint32_t, uint32_t> firstCharacters(const Bytes& program)
+{
+    std::map<uint32_t, uint32_t> characters;
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library))
+        return characters;
+    FT_Face face = nullptr;
+    if (FT_New_Memory_Face(library, program.data(), FT_Long(program.size()), 0, &face) == 0) {
+        FT_UInt glyph = 0;
+        for (FT_ULong c = FT_Get_First_Char(face, &glyph); glyph != 0; c = FT_Get_Next_Char(face, c, &glyph))
+            characters.emplace(glyph, uint32_t(c));
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    return characters;
+}
+
+std::unique_ptr<NewFont> SubsetAndEmbedFonts(fz_context* ctx, pdf_document* doc, const Bytes& program,
+                                             std::set<uint32_t> unicodes, const std::set<uint32_t>& glyphs)
+{
+    if (unicodes.empty() || (unicodes.size() == 1 && *unicodes.begin() == 0))
+        return nullptr;
+    // Only glyph outlines go into a TrueType-based composite font; CFF outlines there would make
+    // a font no reader can draw.
+    if (fontTypeOf(program) != FontTTC::kTrueType)
+        return nullptr;
+    unicodes.insert({0u, 32u, 0xFFFDu});
+    auto result = std::make_unique<NewFont>();
+    // A glyph to keep by id that the character map reaches is kept through its character: the
+    // subsetter names such glyphs after their characters, not their ids.
+    std::set<uint32_t> keepCharacters = unicodes;
+    std::vector<uint32_t> keepIds;
+    if (!glyphs.empty()) {
+        const std::map<uint32_t, uint32_t> characterOf = firstCharacters(program);
+        for (uint32_t g : glyphs) {
+            const auto found = characterOf.find(g);
+            if (found != characterOf.end())
+                keepCharacters.insert(found->second);
+            else
+                keepIds.push_back(g);
+        }
+    }
+    std::vector<std::string> oldOrder;
+    {
+        VTQ_Font_OTF font(program.data(), program.size());
+        if (!glyphs.empty())
+            oldOrder = font.GetGlyphOrder();
+        font.FontSubset(std::vector<uint32_t>(keepCharacters.begin(), keepCharacters.end()), keepIds);
+        result->program = font.GetFontData();
+        const std::set<uint32_t> covered = font.GetUnicodes();
+        for (uint32_t u : unicodes)
+            if (!ignorable(u) && u != 10 && u != 13 && !covered.count(u))
+                return nullptr;
+        for (uint32_t g : glyphs) {
+            if (g >= oldOrder.size())
+                return nullptr;
+            const int id = font.GetGlyphID(oldOrder[g]);
+            if (id < 0)
+                return nullptr;
+            result->glyphOfOldGlyph[g] = uint32_t(id);
+        }
+    }
+    if (result->program.empty() || result->program.size() > 0x7FFFFFFF)
+        return nullptr;
+    if (FT_Init_FreeType(&result->library) ||
+        FT_New_Memory_Face(result->library, result->program.data(), FT_Long(result->program.size()), 0, &result->face))
+        return nullptr;
+    result->dict = FPDFText_LoadFont(doc, result->program.data(), uint32_t(result->program.size()), FPDF_FONT_TRUETYPE, 1);
+    if (!result->dict)
+        return nullptr;
+    pdf_font_desc* volatile desc = nullptr;
+    if (!guarded(ctx, [&] { desc = pdf_load_font(ctx, doc, nullptr, result->dict); }) || !desc)
+        return nullptr;
+    result->desc = desc;
+    // A subset carries a tag in front of its name.
+    guarded(ctx, [&] {
+        const std::string base = pdf_dict_get_name(ctx, result->dict, PDF_NAME(BaseFont));
+        if (base.size() < 7 || base.find('+') == std::string::npos) {
+            const std::string tagged = GeneratePrefix() + "+" + base;
+            pdf_dict_put_name(ctx, result->dict, PDF_NAME(BaseFont), tagged.c_str());
+        }
+    });
+    return result;
+}
+
+// Finds the program for a key among the host's and the installed fonts.
+Bytes findProgram(const std::string& key)
+{
+    VTQPDFFont* service = VTQLibrary::GetVTQPDFFont();
+    if (!service)
+        return {};
+    std::lock_guard<std::recursive_mutex> hold(VTQFontMapper::FontLock());
+    VTQFontMapper::LoadInstalledFonts();
+    VTQSystemFontInfo* info = VTQFontMapper::GetSystemFontInfo();
+    if (!info)
+        return {};
+    const auto system = service->GetFontName();
+    int record = -1;
+    for (size_t i = 0; i < system.size() && record < 0; ++i)
+        if (std::find(system[i].postScriptNames.begin(), system[i].postScriptNames.end(), key) !=
+            system[i].postScriptNames.end())
+            record = int(i);
+    for (const auto& family : service->GetOutFontName())
+        for (size_t k = 0; k < family.postScriptNames.size(); ++k)
+            if (family.postScriptNames[k] == key) {
+                if (k >= family.externalIndexes.size())
+                    return {};
+                const uint32_t size = service->GetExternalFontSize(family.externalIndexes[k]);
+                Bytes bytes(size, 0);
+                if (size)
+                    service->GetExternalFontData(bytes.data(), size, family.externalIndexes[k]);
+                return bytes;
+            }
+    void* handle = info->MapFont(0, false, 1, 0, key);
+    if (!handle && record >= 0)
+        handle = info->MapFont(0, false, 1, 0, system[size_t(record)].familyName);
+    if (!handle) {
+        for (const auto& face : info->faces()) {
+            if (face.faceName != key && face.postScriptName != key)
+                continue;
+            handle = info->MapFont(0, false, 1, 0, face.faceName);
+            if (handle)
+                break;
+        }
+    }
+    if (!handle)
+        return {};
+    Bytes program = VTQReadInstalledFont(*info, handle);
+    info->DeleteFont(handle);
+    return program;
+}
+
+// The program PDFium-like loading chose for a font the document names but does not embed.
+Bytes substituteProgram(fz_context* ctx, const std::vector<VTQTextObject*>& texts)
+{
+    for (VTQTextObject* text : texts) {
+        if (!text || !text->font || !text->font->font || !text->font->font->buffer)
+            continue;
+        const FontFacts facts = factsOf(ctx, text->textState.fontObj);
+        if (facts.type3 || facts.embedded)
+            continue;
+        fz_buffer* buffer = text->font->font->buffer;
+        unsigned char* data = nullptr;
+        const size_t length = fz_buffer_storage(ctx, buffer, &data);
+        if (data && length)
+            return Bytes(data, data + length);
+    }
+    return {};
+}
+
+// Whether any object of the document other than the dictionary itself refers to object `num`.
+bool referenced(fz_context* ctx, pdf_document* doc, int num)
+{
+    volatile bool found = false;
+    guarded(ctx, [&] {
+        const int count = pdf_xref_len(ctx, doc);
+        std::vector<pdf_obj*> stack;
+        for (int i = 1; i < count && !found; ++i) {
+            if (i == num)
+                continue;
+            pdf_obj* object = pdf_load_object(ctx, doc, i);
+            stack.assign(1, object);
+            size_t visited = 0;
+            while (!stack.empty() && !found && visited < 100000) {
+                pdf_obj* o = stack.back();
+                stack.pop_back();
+                ++visited;
+                if (pdf_is_indirect(ctx, o)) {
+                    if (pdf_to_num(ctx, o) == num)
+                        found = true;
+                    continue;
+                }
+                if (pdf_is_dict(ctx, o)) {
+                    for (int k = 0, n = pdf_dict_len(ctx, o); k < n; ++k)
+                        stack.push_back(pdf_dict_get_val(ctx, o, k));
+                } else if (pdf_is_array(ctx, o)) {
+                    for (int k = 0, n = pdf_array_len(ctx, o); k < n; ++k)
+                        stack.push_back(pdf_array_get(ctx, o, k));
+                }
+            }
+            pdf_drop_obj(ctx, object);
+        }
+    });
+    return found;
+}
+
+void emptyStream(fz_context* ctx, pdf_document* doc, pdf_obj* stream)
+{
+    if (!pdf_is_stream(ctx, stream))
+        return;
+    fz_buffer* empty = fz_new_buffer(ctx, 1);
+    fz_try(ctx) {
+        pdf_update_stream(ctx, doc, stream, empty, 0);
+    }
+    fz_always(ctx) {
+        fz_drop_buffer(ctx, empty);
+    }
+    fz_catch(ctx) {
+        fz_rethrow(ctx);
+    }
+}
+
+void ClearFontDict(fz_context* ctx, pdf_document* doc, pdf_obj* font)
+{
+    if (!pdf_is_dict(ctx, font))
+        return;
+    guarded(ctx, [&] {
+        for (pdf_obj* key : {PDF_NAME(ToUnicode), PDF_NAME(CIDToGIDMap), PDF_NAME(Encoding)})
+            emptyStream(ctx, doc, pdf_dict_get(ctx, font, key));
+        for (pdf_obj* key : {PDF_NAME(W), PDF_NAME(DW2), PDF_NAME(W2), PDF_NAME(Widths)}) {
+            pdf_obj* array = pdf_dict_get(ctx, font, key);
+            while (pdf_is_array(ctx, array) && pdf_array_len(ctx, array) > 0)
+                pdf_array_delete(ctx, array, pdf_array_len(ctx, array) - 1);
+        }
+        pdf_obj* descriptor = pdf_dict_get(ctx, font, PDF_NAME(FontDescriptor));
+        for (pdf_obj* key : {PDF_NAME(FontFile), PDF_NAME(FontFile2), PDF_NAME(FontFile3)})
+            emptyStream(ctx, doc, pdf_dict_get(ctx, descriptor, key));
+        emptyStream(ctx, doc, pdf_dict_gets(ctx, descriptor, "CIDSet"));
+    });
+}
+
+// Points one text object at the new font, re-encoding its characters. The key's characters
+// were all checked to be carried over; a blank the subset lacks (space, line end) is dropped
+// with the following glyphs kept in place.
+void repoint(fz_context* ctx, VTQTextObject* text, const NewFont& font)
+{
+    pdf_drop_font(ctx, text->font);
+    text->font = pdf_keep_font(ctx, font.desc);
+    text->textState.font = font.desc;
+    text->textState.fontObj = font.dict;
+    text->textState.fontName.clear();
+    text->dirty = true;
+    const float size = text->textState.size;
+    for (int k = int(text->chars.size()) - 1; k >= 0; --k) {
+        VTQTextGlyph& ch = text->chars[size_t(k)];
+        std::vector<std::pair<uint32_t, uint32_t>> codes;  // new code, unicode
+        if (ch.unicode.size() == 1 && ch.unicode[0] == 0) {
+            const auto it = font.glyphOfOldGlyph.find(ch.code);
+            if (it != font.glyphOfOldGlyph.end())
+                codes.emplace_back(it->second, 0u);
+        } else if (ch.unicode.empty()) {
+            if (const uint32_t n = font.code(ch.code))
+                codes.emplace_back(n, ch.code);
+        } else {
+            for (int u : ch.unicode)
+                if (const uint32_t n = font.code(uint32_t(u)))
+                    codes.emplace_back(n, uint32_t(u));
+        }
+        if (codes.empty()) {
+            int item = k;
+            for (int j = 0; j <= k; ++j)
+                if (text->chars[size_t(j)].kerningBefore != 0)
+                    ++item;
+            DeleteTexts(text, item, 1);
+            continue;
+        }
+        std::vector<VTQTextGlyph> glyphs;
+        for (size_t c = 0; c < codes.size(); ++c) {
+            VTQTextGlyph g = ch;
+            if (c > 0)
+                g.kerningBefore = 0;
+            g.code = codes[c].first;
+            g.cid = int(codes[c].first);
+            g.gid = int(codes[c].first);
+            g.codeBytes = 2;
+            const int u = int(codes[c].second);
+            g.unicode.assign(&u, &u + 1);
+            g.width = font.advance(codes[c].first) * size;
+            glyphs.push_back(g);
+        }
+        text->chars.erase(text->chars.begin() + k);
+        text->chars.insert(text->chars.begin() + k, glyphs.begin(), glyphs.end());
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> VTQPDFFontSubset::SubsetPDFFont(VTQPDFDocument* document, unsigned char* data,
+                                                         unsigned int size)
+{
+    std::vector<std::string> failed;
+    fz_context* ctx = vtq::ctx();
+    pdf_document* doc = document ? document->GetDocument() : nullptr;
+    if (!ctx || !doc)
+        return failed;
+
+    // 1. Collecting.
+    Tables tables;
+    std::vector<std::shared_ptr<VTQPDFPage>> changedPages;
+    std::vector<std::unique_ptr<VTQFormObject>> appearances;
+    const int pages = document->GetPageCount();
+    for (int i = 0; i < pages; ++i) {
+        auto page = std::make_shared<VTQPDFPage>(document, i);
+        if (!page->IsValid())
+            continue;
+        if (IsDirtyPage(page.get())) {
+            changedPages.push_back(page);
+            page->ParseContent();
+            GetTextUnicode(ctx, const_cast<VTQPageObjectList&>(page->GetObjects()), tables);
+        }
+        std::vector<pdf_obj*> streams;
+        guarded(ctx, [&] {
+            pdf_obj* annots = pdf_dict_get(ctx, page->GetPageDict(), PDF_NAME(Annots));
+            for (int a = 0, n = pdf_array_len(ctx, annots); a < n; ++a) {
+                pdf_obj* annot = pdf_array_get(ctx, annots, a);
+                if (!pdf_is_dict(ctx, annot))
+                    continue;
+                pdf_obj* normal = pdf_dict_get(ctx, pdf_dict_get(ctx, annot, PDF_NAME(AP)), PDF_NAME(N));
+                if (pdf_is_stream(ctx, normal))
+                    streams.push_back(normal);
+            }
+        });
+        for (pdf_obj* stream : streams) {
+            auto appearance = FormGenerator::ParseForm(doc, stream);
+            if (!appearance)
+                continue;
+            for (auto& object : appearance->objects)
+                if (object->type() == VTQPageObjectText)
+                    ProcessTextObject(ctx, static_cast<VTQTextObject*>(object.get()), tables);
+            appearances.push_back(std::move(appearance));
+        }
+    }
+
+    // The single-font request.
+    const Bytes single = data && size ? Bytes(data, data + size) : Bytes();
+    const std::string singleKey = single.empty() ? std::string() : GetFontName(single);
+    const bool singleRequest = !singleKey.empty() && tables.characters.count(singleKey);
+    if (singleRequest) {
+        for (auto it = tables.characters.begin(); it != tables.characters.end();)
+            it = it->first == singleKey ? std::next(it) : tables.characters.erase(it);
+        for (auto it = tables.texts.begin(); it != tables.texts.end();)
+            it = it->first == singleKey ? std::next(it) : tables.texts.erase(it);
+    }
+
+    // 2 to 4. A program for each key, subset and embedded.
+    std::map<std::string, std::unique_ptr<NewFont>> newFonts;
+    const std::set<uint32_t> noGlyphs;
+    for (const auto& [key, unicodes] : tables.characters) {
+        const auto glyphIt = tables.glyphs.find(key);
+        const std::set<uint32_t>& glyphs = glyphIt == tables.glyphs.end() ? noGlyphs : glyphIt->second;
+        auto embed = [&](const Bytes& program) {
+            auto font = SubsetAndEmbedFonts(ctx, doc, program, unicodes, glyphs);
+            if (!font)
+                return false;
+            newFonts[key] = std::move(font);
+            return true;
+        };
+        if (singleRequest) {
+            if (tables.lost.count(key))
+                continue;  // a character of the key cannot be carried over: its text stays
+            const FontTTC::FontTTCType type = fontTypeOf(single);
+            if (type == FontTTC::kCollection) {
+                for (const auto& [member, memberType] : collectionMembers(single))
+                    if (GetFontName(member) == key) {
+                        embed(member);
+                        break;
+                    }
+            } else if (type == FontTTC::kTrueType || type == FontTTC::kOpenTypeCFF) {
+                embed(single);
+            }
+            continue;
+        }
+        auto fail = [&, key = key] {
+            tables.texts.erase(key);
+            failed.push_back(key);
+        };
+        if (tables.lost.count(key)) {
+            // A character that cannot be carried into another font keeps the whole key as it is.
+            fail();
+            continue;
+        }
+        Bytes program = findProgram(key);
+        std::string checkName = key;
+        auto accepted = [&](const Bytes& p) {
+            switch (fontTypeOf(p)) {
+            case FontTTC::kCollection: {
+                for (const auto& [member, memberType] : collectionMembers(p))
+                    if (GetFontName(member) == key)
+                        return true;
+                return false;
+            }
+            case FontTTC::kTrueType:
+            case FontTTC::kOpenTypeCFF:
+                return GetFontName(p) == key;
+            default:
+                return false;
+            }
+        };
+        if (!accepted(program)) {
+            program.clear();
+            const auto texts = tables.texts.find(key);
+            if (texts == tables.texts.end())
+                continue;
+            program = substituteProgram(ctx, texts->second);
+            if (program.empty()) {
+                fail();
+                continue;
+            }
+            checkName = GetFontName(program);
+        }
+        bool ok = false;
+        switch (fontTypeOf(program)) {
+        case FontTTC::kCollection:
+            for (const auto& [member, memberType] : collectionMembers(program))
+                if (memberType != FontTTC::kOpenTypeCFF && GetFontName(member) == checkName) {
+                    ok = embed(member);
+                    break;
+                }
+            break;
+        case FontTTC::kOpenTypeCFF:
+            continue;  // not embedded, not reported
+        case FontTTC::kTrueType:
+            ok = GetFontName(program) == checkName && embed(program);
+            break;
+        default:
+            break;
+        }
+        if (!ok)
+            fail();
+    }
+
+    // 5. Re-pointing the text objects.
+    std::set<int> replacedDictionaries;
+    std::set<const VTQTextObject*> repointed;
+    std::vector<pdf_obj*> replacedFonts;
+    for (const auto& [key, texts] : tables.texts) {
+        const auto font = newFonts.find(key);
+        if (font == newFonts.end())
+            continue;
+        for (VTQTextObject* text : texts) {
+            if (!text || !text->font || !text->textState.fontObj)
+                continue;
+            pdf_obj* old = text->textState.fontObj;
+            replacedDictionaries.insert(pdf_to_num(ctx, old));
+            replacedFonts.push_back(pdf_keep_obj(ctx, old));
+            repoint(ctx, text, *font->second);
+            repointed.insert(text);
+        }
+    }
+
+    // 7. Regenerating the content that shows re-pointed text.
+    for (const auto& page : changedPages) {
+        if (!ExistReplaceFont(page.get(), replacedDictionaries, repointed))
+            continue;
+        VTQPDFPageContentGenerator generator(page.get());
+        generator.DirtyAllObject();
+        generator.GenerateContent();
+    }
+    for (const auto& appearance : appearances) {
+        if (!ExistReplaceFont(appearance.get(), replacedDictionaries, repointed))
+            continue;
+        UpdateForm(appearance->objects);
+        FormGenerator generator(doc, appearance.get());
+        generator.GenerateStream(true);
+    }
+
+    // 6. Hollowing the old fonts that nothing uses any more; a dictionary that unchanged pages,
+    // appearances, patterns or forms still name keeps its program.
+    std::set<int> checked;
+    for (pdf_obj* font : replacedFonts) {
+        const int num = pdf_to_num(ctx, font);
+        if (num > 0 && checked.insert(num).second && !referenced(ctx, doc, num)) {
+            ClearFontDict(ctx, doc, font);
+            guarded(ctx, [&] {
+                pdf_obj* descendants = pdf_dict_get(ctx, font, PDF_NAME(DescendantFonts));
+                for (int d = 0, n = pdf_array_len(ctx, descendants); d < n; ++d)
+                    ClearFontDict(ctx, doc, pdf_array_get(ctx, descendants, d));
+                while (pdf_array_len(ctx, descendants) > 0)
+                    pdf_array_delete(ctx, descendants, 0);
+            });
+        }
+        pdf_drop_obj(ctx, font);
+    }
+    if (singleRequest)
+        failed.clear();
+    return failed;
+}

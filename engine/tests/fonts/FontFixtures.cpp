@@ -1,0 +1,157 @@
+#include "FontFixtures.h"
+
+#include "FontChecks.h"
+#include "core/document/VTQLibrary.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+
+namespace fontfixture {
+
+namespace {
+
+void put16(Bytes& out, uint32_t v)
+{
+    out.push_back(uint8_t(v >> 8));
+    out.push_back(uint8_t(v));
+}
+
+void put32(Bytes& out, uint32_t v)
+{
+    put16(out, v >> 16);
+    put16(out, v & 0xFFFF);
+}
+
+Bytes nameTable(const std::vector<std::pair<int, std::string>>& names)
+{
+    Bytes strings;
+    Bytes records;
+    int count = 0;
+    for (const auto& [id, text] : names) {
+        if (text.empty())
+            continue;
+        Bytes utf16;
+        for (unsigned char c : text)
+            put16(utf16, c);
+        put16(records, 3);
+        put16(records, 1);
+        put16(records, 0x409);
+        put16(records, uint32_t(id));
+        put16(records, uint32_t(utf16.size()));
+        put16(records, uint32_t(strings.size()));
+        strings.insert(strings.end(), utf16.begin(), utf16.end());
+        ++count;
+    }
+    Bytes table;
+    put16(table, 0);
+    put16(table, uint32_t(count));
+    put16(table, uint32_t(6 + records.size()));
+    table.insert(table.end(), records.begin(), records.end());
+    table.insert(table.end(), strings.begin(), strings.end());
+    return table;
+}
+
+}  // namespace
+
+Bytes renamed(const Bytes& font, const std::string& family, const std::string& style, const std::string& postScript)
+{
+    auto tables = fontcheck::tablesOf(font);
+    const std::string full = style.empty() || style == "Regular" ? family : family + " " + style;
+    tables["name"] = nameTable({{1, family}, {2, style}, {4, full}, {6, postScript}});
+    return fontcheck::sfnt(tables);
+}
+
+Bytes collection(const std::vector<Bytes>& fonts)
+{
+    std::vector<std::map<std::string, Bytes>> members;
+    for (const auto& font : fonts)
+        members.push_back(fontcheck::tablesOf(font));
+    const uint32_t header = 12 + 4 * uint32_t(members.size());
+    uint32_t directories = 0;
+    for (const auto& m : members)
+        directories += 12 + 16 * uint32_t(m.size());
+    Bytes out;
+    put32(out, 0x74746366);
+    put32(out, 0x00010000);
+    put32(out, uint32_t(members.size()));
+    uint32_t directory = header;
+    for (const auto& m : members) {
+        put32(out, directory);
+        directory += 12 + 16 * uint32_t(m.size());
+    }
+    Bytes data;
+    uint32_t dataStart = header + directories;
+    for (const auto& m : members) {
+        const uint32_t n = uint32_t(m.size());
+        uint32_t power = 1, log = 0;
+        while (power * 2 <= n) {
+            power *= 2;
+            ++log;
+        }
+        put32(out, 0x00010000);
+        put16(out, n);
+        put16(out, power * 16);
+        put16(out, log);
+        put16(out, n * 16 - power * 16);
+        for (const auto& [tag, bytes] : m) {
+            for (char c : tag)
+                out.push_back(uint8_t(c));
+            put32(out, 0);
+            put32(out, dataStart + uint32_t(data.size()));
+            put32(out, uint32_t(bytes.size()));
+            data.insert(data.end(), bytes.begin(), bytes.end());
+            while (data.size() % 4)
+                data.push_back(0);
+        }
+    }
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
+}
+
+std::filesystem::path dejaVu(const std::string& file) { return "/usr/share/fonts/truetype/dejavu/" + file; }
+std::filesystem::path inter(const std::string& file) { return "/usr/share/fonts/opentype/inter/" + file; }
+
+HostFonts::HostFonts() : record{}
+{
+    record.host = this;
+    static constexpr auto host = [](_VTQFONT_CALLBACK* r) { return static_cast<Record*>(r)->host; };
+    record.GetFontCount = [](_VTQFONT_CALLBACK* r) { return int32_t(host(r)->programs.size()); };
+    record.GetFontSize = [](_VTQFONT_CALLBACK* r, uint32_t p) { return uint32_t(host(r)->programs[p].size()); };
+    record.GetFontData = [](_VTQFONT_CALLBACK* r, uint32_t p, unsigned char* out) {
+        std::copy(host(r)->programs[p].begin(), host(r)->programs[p].end(), out);
+    };
+    record.InitInfo = [](_VTQFONT_CALLBACK* r, std::string text) { host(r)->texts.push_back(std::move(text)); };
+}
+
+void writeBytes(const std::filesystem::path& file, const Bytes& bytes)
+{
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+InstalledFonts::InstalledFonts(const std::filesystem::path& folder)
+{
+    if (const char* previous = std::getenv("FONTCONFIG_FILE")) {
+        m_previous = previous;
+        m_hadPrevious = true;
+    }
+    m_config.writeFile("fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig>\n  <dir>" + folder.string() +
+                                         "</dir>\n  <cachedir>" + m_config.file("cache").string() +
+                                         "</cachedir>\n</fontconfig>\n");
+    setenv("FONTCONFIG_FILE", m_config.file("fonts.conf").c_str(), 1);
+    VTQLibrary::VTQTerminate();
+    VTQLibrary::VTQInitialize();
+}
+
+InstalledFonts::~InstalledFonts()
+{
+    if (m_hadPrevious)
+        setenv("FONTCONFIG_FILE", m_previous.c_str(), 1);
+    else
+        unsetenv("FONTCONFIG_FILE");
+    VTQLibrary::VTQTerminate();
+    VTQLibrary::VTQInitialize();
+}
+
+}  // namespace fontfixture
