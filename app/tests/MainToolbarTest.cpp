@@ -60,9 +60,11 @@ protected:
     std::shared_ptr<ZQPDFToolbarManager> items;
     std::unique_ptr<ZQPDFToolbarController> toolbar;
     RecordingDelegate delegate;
+    std::shared_ptr<doctest::ScriptedPrompts> prompts = std::make_shared<doctest::ScriptedPrompts>();
 
     void SetUp() override
     {
+        orlo::DocumentController::shared().setPrompts(prompts);
         clear();
         items = std::make_shared<ZQPDFToolbarManager>();
         items->setPdfViewManager(state);
@@ -712,15 +714,10 @@ TEST_F(MainToolbarTest, TheRedactionBarButtonsReachTheTab)
         EXPECT_EQ(delegate.clicks(), QStringList{QStringLiteral("clicked:") + identifier});
     }
     // Exit without any redaction mark in the document asks nothing.
-    int asked = 0;
-    toolbar->exitRedactionQuestion = [&] {
-        ++asked;
-        return ZQPDFToolbarController::ExitAnswer{};
-    };
     state->setSubToolMode(ZQPDFSubToolMode::protectRedact);
     delegate.calls.clear();
     toolbar->redactToolbarControllerDidButtonClickWithController(&toolbar->redactToolbar, ZQRedactToolbarController::exit);
-    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(prompts->alerts.isEmpty());
     EXPECT_EQ(state->subToolMode(), ZQPDFSubToolMode::none);
     EXPECT_EQ(delegate.clicks(), QStringList{"clicked:ZQPDFToolbar_protect_redact_Exit_Identifier"});
 }
@@ -728,20 +725,20 @@ TEST_F(MainToolbarTest, TheRedactionBarButtonsReachTheTab)
 TEST_F(MainToolbarTest, TheExitQuestionCanBeSilencedForGood)
 {
     state->setSubToolMode(ZQPDFSubToolMode::protectRedact);
-    int asked = 0;
-    toolbar->exitRedactionQuestion = [&] {
-        ++asked;
-        return ZQPDFToolbarController::ExitAnswer{false, true};
-    };
+    // Cancel with the box ticked.
+    prompts->tickSuppression = true;
+    prompts->alertAnswers = {1};
     toolbar->showExitRedactionAlert();
-    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(prompts->alerts.size(), 1);
+    EXPECT_EQ(prompts->alerts[0].buttons, (QStringList{"Exit", "Cancel"}));
+    EXPECT_EQ(prompts->alerts[0].suppressionTitle, "Do not show this message again");
     EXPECT_EQ(state->subToolMode(), ZQPDFSubToolMode::protectRedact);
     EXPECT_TRUE(delegate.clicks().isEmpty());
     annotest::reopenStore({ZQPDFToolbarController::kExitRedactAlertKey});
     EXPECT_EQ(store().value(ZQPDFToolbarController::kExitRedactAlertKey).toString(), "YES");
 
     toolbar->showExitRedactionAlert();
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(prompts->alerts.size(), 1);
     EXPECT_EQ(state->subToolMode(), ZQPDFSubToolMode::none);
     EXPECT_EQ(delegate.clicks(), QStringList{"clicked:ZQPDFToolbar_protect_redact_Exit_Identifier"});
 }
@@ -757,8 +754,7 @@ TEST_F(MainToolbarTest, TheApplyQuestionAppliesOrSavesAsANewFile)
         SCOPED_TRACE(answer);
         state->setSubToolMode(ZQPDFSubToolMode::protectRedact);
         delegate.calls.clear();
-        const int choice = answer;
-        toolbar->applyRedactionQuestion = [choice] { return choice; };
+        prompts->alertAnswers = {answer};
         toolbar->showApplyRedactionAlert();
         EXPECT_EQ(state->subToolMode(), tool);
         EXPECT_EQ(delegate.clicks(), identifier ? QStringList{QStringLiteral("clicked:") + identifier} : QStringList());

@@ -124,15 +124,6 @@ public:
     // Held weakly; an object that is also a ZQPDFToolbarControllerDelegate.
     QPointer<QObject> delegate;
 
-    // The exit question of the redaction bar: the answer (true exits) and whether "Do not show
-    // this message again" was ticked. The apply question: 0 apply, 1 save as new file, 2 cancel.
-    struct ExitAnswer {
-        bool exit = false;
-        bool suppress = false;
-    };
-    std::function<ExitAnswer()> exitRedactionQuestion;
-    std::function<int()> applyRedactionQuestion;
-
     // --- set-up and structure ---
     void setUpToolbar();
     void setUpToolbarItems();

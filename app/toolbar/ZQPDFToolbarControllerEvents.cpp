@@ -10,15 +10,14 @@
 #include "pdfview/TPDFListView.h"
 #include "document/ZQMainViewController.h"
 #include "menus/ComponentMenuItem.h"
+#include "platform/DocumentController.h"
 #include "platform/SettingsStore.h"
 #include "shell/ZQAppStandIns.h"
 #include "toolbar/ZQToolbarImages.h"
 #include "toolbar/ZQToolbarItem.h"
 #include "toolbar/ZQToolbarZoom.h"
 
-#include <QCheckBox>
-#include <QMessageBox>
-#include <QPushButton>
+#include <QPointer>
 #include <QTimer>
 
 void ZQPDFToolbarController::reloadCustomizeMenuStates()
@@ -571,56 +570,50 @@ void ZQPDFToolbarController::showExitRedactionAlert()
         exitRedaction();
         return;
     }
-    ExitAnswer answer;
-    if (exitRedactionQuestion) {
-        answer = exitRedactionQuestion();
-    } else {
-        QMessageBox box(QMessageBox::Information, QString(),
-                        appLocalizedString(QStringLiteral("There are unapplied redactions in this file. Any content "
-                                                          "associated with them will not be redacted until applied.")),
-                        QMessageBox::NoButton, m_view->window());
-        QPushButton* exit = box.addButton(appLocalizedString(QStringLiteral("Exit")), QMessageBox::AcceptRole);
-        box.addButton(appLocalizedString(QStringLiteral("Cancel")), QMessageBox::RejectRole);
-        auto* check = new QCheckBox(appLocalizedString(QStringLiteral("Do not show this message again")));
-        box.setCheckBox(check);
-        box.exec();
-        answer = {box.clickedButton() == exit, check->isChecked()};
-    }
-    if (answer.suppress) {
-        store.setValue(kExitRedactAlertKey, QStringLiteral("YES"));
-        store.synchronize();
-    }
-    if (answer.exit)
-        exitRedaction();
+    orlo::AlertRequest alert;
+    alert.style = orlo::AlertRequest::Style::Informational;
+    alert.message = appLocalizedString(QStringLiteral(
+        "There are unapplied redactions in this file. Any content associated with them will not be redacted until applied."));
+    alert.buttons = {appLocalizedString(QStringLiteral("Exit")), appLocalizedString(QStringLiteral("Cancel"))};
+    alert.suppressionTitle = appLocalizedString(QStringLiteral("Do not show this message again"));
+    alert.suppressionAnswer = [](bool suppressed) {
+        if (!suppressed)
+            return;
+        orlo::SettingsStore& settings = orlo::SettingsStore::standard();
+        settings.setValue(kExitRedactAlertKey, QStringLiteral("YES"));
+        settings.synchronize();
+    };
+    QPointer<ZQPDFToolbarController> self = this;
+    orlo::DocumentController::shared().prompts().runAlert(nullptr, alert, [self](int button) {
+        if (self && button == 0)
+            self->exitRedaction();
+    });
 }
 
 void ZQPDFToolbarController::showApplyRedactionAlert()
 {
-    int choice = 2;
-    if (applyRedactionQuestion) {
-        choice = applyRedactionQuestion();
-    } else {
-        QMessageBox box(QMessageBox::Information, QString(),
-                        appLocalizedString(QStringLiteral("This action will permanently remove the redacted information from this document.")),
-                        QMessageBox::NoButton, m_view->window());
-        box.setInformativeText(appLocalizedString(
-            QStringLiteral("After you save this document, you will not be able to retrieve the redacted information.")));
-        QPushButton* apply = box.addButton(appLocalizedString(QStringLiteral("Apply")), QMessageBox::AcceptRole);
-        QPushButton* saveAs = box.addButton(appLocalizedString(QStringLiteral("Save as new file")), QMessageBox::ActionRole);
-        box.addButton(appLocalizedString(QStringLiteral("Cancel")), QMessageBox::RejectRole);
-        box.exec();
-        choice = box.clickedButton() == apply ? 0 : box.clickedButton() == saveAs ? 1 : 2;
-    }
-    if (choice == 0) {
-        if (viewManager)
-            viewManager->setSubToolMode(ZQPDFSubToolMode::none);
-        resetSecondToolbarItems(ZQPDFToolsMode::protect);
-        clicked(QStringLiteral("ZQPDFToolbar_protect_redact_Apply_Identifier"));
-        reloadToolbarStates();
-    } else if (choice == 1) {
-        clicked(QStringLiteral("ZQPDFToolbar_protect_redact_ApplySaveAs_Identifier"));
-        reloadToolbarStates();
-    }
+    orlo::AlertRequest alert;
+    alert.style = orlo::AlertRequest::Style::Informational;
+    alert.message = appLocalizedString(QStringLiteral("This action will permanently remove the redacted information from this document."));
+    alert.informativeText = appLocalizedString(
+        QStringLiteral("After you save this document, you will not be able to retrieve the redacted information."));
+    alert.buttons = {appLocalizedString(QStringLiteral("Apply")), appLocalizedString(QStringLiteral("Save as new file")),
+                     appLocalizedString(QStringLiteral("Cancel"))};
+    QPointer<ZQPDFToolbarController> self = this;
+    orlo::DocumentController::shared().prompts().runAlert(nullptr, alert, [self](int button) {
+        if (!self)
+            return;
+        if (button == 0) {
+            if (self->viewManager)
+                self->viewManager->setSubToolMode(ZQPDFSubToolMode::none);
+            self->resetSecondToolbarItems(ZQPDFToolsMode::protect);
+            self->clicked(QStringLiteral("ZQPDFToolbar_protect_redact_Apply_Identifier"));
+            self->reloadToolbarStates();
+        } else if (button == 1) {
+            self->clicked(QStringLiteral("ZQPDFToolbar_protect_redact_ApplySaveAs_Identifier"));
+            self->reloadToolbarStates();
+        }
+    });
 }
 
 void ZQPDFToolbarController::imageColorChangedNoti()
