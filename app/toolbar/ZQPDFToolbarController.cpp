@@ -110,8 +110,10 @@ ZQPDFToolbarController::ZQPDFToolbarController()
 
 ZQPDFToolbarController::~ZQPDFToolbarController()
 {
-    if (customRightGroupView)
+    if (customRightGroupView) {
         customRightGroupView->removeGroupView();
+        delete customRightGroupView.data();
+    }
     // The bars' views belong to their controllers, which die with this one.
     if (secondToolBar.view())
         secondToolBar.view()->setParent(nullptr);
