@@ -1,4 +1,5 @@
 #include "document/ZQMainViewController.h"
+#include "toolbar/ZQPDFToolbarController.h"
 
 #include "document/ZQMainDocument.h"
 #include "document/TPDFDocument.h"

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -19,6 +20,7 @@ class TPDFDocument;
 class TPDFListView;
 class TPDFView;
 class ZQMainDocument;
+class ZQPDFToolbarController;
 class ZQPDFToolbarManager;
 namespace orlo {
 class ObserverToken;
@@ -151,6 +153,39 @@ public:
     // How to place a signature field, window-modal, until the user ticks "do not show again".
     void showDigitalSignatureFieldHint();
 
+    // --- the toolbar box ---
+    // The box at the top of the tab and the main toolbar it holds; made by initToolbar().
+    QWidget* toolbarBox() const { return m_toolbarBox; }
+    ZQPDFToolbarController* pdfToolbarController() const { return m_pdfToolbarController.get(); }
+    // Builds the main toolbar into the box over the page view, once, and opens in annotate.
+    void initToolbar();
+    // The box is one row high, or two while the mode shows a secondary row.
+    static int toolbarBoxHeightFor(const ZQPDFViewManager& state);
+    void refreshToolbarViewHeightInfo();
+    int toolbarBoxHeight() const { return m_toolbarBoxHeight; }
+    // Whether a toolbar click may go on: a tool the document's permissions withhold asks for
+    // the owner password and, once the document is unlocked with owner rights, selects the tool
+    // itself, at most once per click.
+    bool zqPDFToolbarControllerDidToolbarItemClickedEnable(const QString& identifier);
+    void zqPDFToolbarControllerDidToolbarItemClicked(const QString& identifier);
+    // The owner-password gate: calls back (true, password) once the file grants owner rights,
+    // (false, "") on a missing file or a cancel; a second request while a prompt is open is dropped.
+    void openPermissWithUrl(const std::optional<QString>& url, std::function<void(bool, const QString&)> callback);
+    bool hasOpenPasswordWindow() const { return m_hasOpenPasswordWindow; }
+    // Shows the owner-password prompt for the file; each answer (result 0 with a password, 1 for
+    // Cancel) is put to the handler, which says whether the prompt may close.
+    using OwnerPasswordPrompt =
+        std::function<void(const QString& url, std::function<bool(int result, const QString& password)> answer)>;
+    void setOwnerPasswordPrompt(OwnerPasswordPrompt prompt) { m_ownerPasswordPrompt = std::move(prompt); }
+
+    // A document is scanned when its first pages are image pages: six of them, or every page of
+    // a shorter one. A page that cannot be loaded is skipped.
+    static bool isScannedDocument(const std::shared_ptr<TPDFDocument>& document);
+    static inline const QString kScannedDocumentKey = QStringLiteral("settingsScannedDocumentKey");
+    // After the delay, off the main thread, checks the document and shows the Scan tab when it is
+    // scanned (switching to it when the setting asks for that), else hides it.
+    void checkScannedDocument(int delayMs = 1000);
+
     // HBDocumentViewController
     bool isShowQuickTour() const override { return m_model.isShowQuickTour; }
     QString documentFilePath() const override;
@@ -174,4 +209,13 @@ private:
     bool m_didLoadSettings = false;
     std::shared_ptr<orlo::ObserverToken> m_appearanceObserver;
     QPointer<QWidget> m_view;  // deleted here unless a window took it
+    QPointer<QWidget> m_toolbarBox;
+    std::unique_ptr<ZQPDFToolbarController> m_pdfToolbarController;
+    std::unique_ptr<QObject> m_toolbarDelegate;
+    std::shared_ptr<orlo::ObserverToken> m_scaleObserver;
+    int m_toolbarBoxHeight = 0;
+    bool m_hasOpenPasswordWindow = false;
+    // The identifier whose tool the gate is selecting after an unlock; it is not gated again.
+    std::optional<QString> m_gatePassing;
+    OwnerPasswordPrompt m_ownerPasswordPrompt;
 };

@@ -201,8 +201,11 @@ void AppDelegate::showPages(const std::shared_ptr<ZQMainDocument>& document)
             if (const std::shared_ptr<ZQMainViewController> loaded = weak.lock()) {
                 loaded->PDFViewDocumentDidLoaded();
                 loaded->loadPDFViewDefaultScaleInfo();
+                loaded->checkScannedDocument();
             }
         });
+        // After the load is listened to: setting the toolbar up may bind the page view's document.
+        controller->initToolbar();
     }
     // A switch for the launch test, which waits for the first page on the screen.
     if (pages && qEnvironmentVariableIsSet("ORLO_REPORT_FIRST_PAGE") && pages->drawnPageCount() == 0

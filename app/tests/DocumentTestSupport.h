@@ -83,13 +83,20 @@ public:
     }
     // Whether the user ticks an alert's "do not show again" box.
     bool tickSuppression = false;
+    // The buttons alerts are answered with, in order; the first button once they run out.
+    std::deque<int> alertAnswers;
 
     void runAlert(const orlo::Document*, const orlo::AlertRequest& alert, std::function<void(int)> answer) override
     {
         alerts.append(alert);
         if (alert.suppressionAnswer)
             alert.suppressionAnswer(tickSuppression);
-        answer(0);
+        int button = 0;
+        if (!alertAnswers.empty()) {
+            button = alertAnswers.front();
+            alertAnswers.pop_front();
+        }
+        answer(button);
     }
     void presentError(const orlo::Document*, const orlo::DocumentError& error) override { errors.append(error); }
     void beep() override { ++beeps; }

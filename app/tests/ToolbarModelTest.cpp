@@ -12,6 +12,7 @@
 #include "toolbar/ZQPDFViewManager.h"
 #include "toolbar/ZQShortcutText.h"
 #include "toolbar/ZQToolbarImages.h"
+#include "toolbar/ZQToolbarItem.h"
 
 #include <QSet>
 
@@ -28,15 +29,7 @@ QString id(const char* middle)
 
 QString identifierOf(const ZQToolbarItem& item)
 {
-    if (const auto button = std::dynamic_pointer_cast<ComponentButtonProperty>(item))
-        return button->identifier;
-    if (const auto tool = std::dynamic_pointer_cast<ComponentDropdownToolProperty>(item))
-        return tool->identifier;
-    if (const auto entry = std::dynamic_pointer_cast<ComponentMenuitemProperty>(item))
-        return entry->identifier;
-    if (const auto tab = std::dynamic_pointer_cast<ComponentTabsProperty>(item))
-        return tab->identifier;
-    return {};
+    return toolbarItemIdentifier(item);
 }
 
 QStringList identifiersOf(const ZQToolbarItems& items)

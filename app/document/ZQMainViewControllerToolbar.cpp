@@ -1,0 +1,448 @@
+// The tab's side of its toolbars: the toolbar box over the page view, its height per mode, the
+// click gate with its owner-password step, and the dispatch of the item identifiers.
+
+#include "document/ZQMainViewController.h"
+
+#include "config/TPDFKitConfig.h"
+#include "document/TPDFDocument.h"
+#include "document/ZQMainDocument.h"
+#include "maincontroller/ZQPasswordInputWindow.h"
+#include "page/TPDFPage.h"
+#include "pdfview/TPDFListView.h"
+#include "platform/NotificationCenter.h"
+#include "platform/SettingsStore.h"
+#include "shell/ZQAppStandIns.h"
+#include "toolbar/ZQPDFToolbarController.h"
+#include "toolbar/ZQPDFToolbarManager.h"
+#include "toolbar/ZQToolbarImages.h"
+#include "toolbar/ZQToolbarItem.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QFrame>
+#include <QPointer>
+#include <QThreadPool>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// The toolbar's questions and reports, passed to the tab that owns it.
+class ZQMainToolbarDelegate : public QObject, public ZQPDFToolbarControllerDelegate {
+public:
+    explicit ZQMainToolbarDelegate(ZQMainViewController& tab) : m_tab(tab) {}
+
+    void zqPDFToolbarControllerDidViewToolsChanged(ZQPDFToolbarController*) override
+    {
+        m_tab.updatePDFViewToolsType(int64_t(m_tab.viewManager()->viewToolsType()));
+    }
+    void zqPDFToolbarControllerDidToolModeChanged(ZQPDFToolbarController*) override
+    {
+        m_tab.toolbarViewModeChanged();
+        m_tab.refreshToolbarViewHeightInfo();
+    }
+    bool zqPDFToolbarControllerDidToolbarItemClickedEnable(ZQPDFToolbarController*, const QString& identifier) override
+    {
+        return m_tab.zqPDFToolbarControllerDidToolbarItemClickedEnable(identifier);
+    }
+    void zqPDFToolbarControllerDidToolbarItemClicked(ZQPDFToolbarController*, const QString& identifier) override
+    {
+        m_tab.zqPDFToolbarControllerDidToolbarItemClicked(identifier);
+    }
+
+private:
+    ZQMainViewController& m_tab;
+};
+
+enum class Permission { commenting, documentChanges };
+
+struct GateGroup {
+    const char* name;
+    Permission permission;
+    // The edit and scan groups go through the tab's own owner-password gate.
+    bool viaPermissGate;
+    QStringList identifiers;
+};
+
+QStringList identifiers(std::initializer_list<const char*> middles)
+{
+    QStringList list;
+    for (const char* middle : middles)
+        list << ZQPDFToolbarManager::identifier(QString::fromLatin1(middle));
+    return list;
+}
+
+// In the order they are tried: the first group holding the identifier decides.
+const QList<GateGroup>& gateGroups()
+{
+    static const QList<GateGroup> groups = {
+        {"measure", Permission::commenting, false, identifiers({"measure"})},
+        {"forms", Permission::documentChanges, false,
+         identifiers({"form_text", "form_checkbox", "form_radio", "form_list", "form_dropdown", "form_OK", "form_digitalSign"})},
+        {"fill", Permission::documentChanges, false,
+         identifiers({"fill_tick", "fill_fork", "fill_rectangle", "fill_line", "fill_dot", "fill_date", "fill_sign"})},
+        {"protect", Permission::documentChanges, false,
+         identifiers({"protect_digitalSign", "protect_redact", "protect_security", "protect_removeSecurity",
+                      "protect_validate_signatures"})},
+        {"edit", Permission::documentChanges, true,
+         identifiers({"edit_text", "edit_image", "edit_link", "edit_addWatermark", "edit_removeWatermark", "edit_addBG",
+                      "edit_removeBG", "edit_addHF", "edit_removeHF", "edit_addBates", "edit_removeBates", "edit_crop"})},
+        {"markup", Permission::commenting, false,
+         identifiers({"highlight", "underline", "waveline", "strikethrough", "text", "note", "pen", "eraser",
+                      "rectangle", "circle", "arrow", "line", "stamp", "sign"})},
+        {"convert", Permission::documentChanges, false,
+         identifiers({"convert_word", "convert_excel", "convert_ppt", "convert_CSV", "convert_RTF", "convert_HTML",
+                      "convert_Json", "convert_Text", "convert_image"})},
+        {"tools", Permission::documentChanges, false,
+         identifiers({"tools_ExtractText", "tools_OCR", "tools_merge", "tools_compress", "tools_extractImage"})},
+        {"scan", Permission::documentChanges, true, identifiers({"scan_imageCorrection"})},
+    };
+    return groups;
+}
+
+bool grants(const TPDFDocument& document, Permission permission)
+{
+    return permission == Permission::commenting ? document.allowsCommenting() : document.allowsDocumentChanges();
+}
+
+// The owner-password prompt of the app: a wrong password keeps it open.
+void showOwnerPasswordWindow(const QString& url, const std::function<bool(int, const QString&)>& answer)
+{
+    ZQPasswordInputWindow::openWindowWithWindow(
+        QApplication::activeWindow(), 2, url, [answer](ZQPasswordInputWindow* prompt, int result, const QString& password) {
+            if (!answer(result, password))
+                prompt->showWrongPassword();
+        });
+}
+
+}  // namespace
+
+// --- the toolbar box ----------------------------------------------------------------------------
+
+void ZQMainViewController::initToolbar()
+{
+    QWidget* host = view();
+    if (!m_toolbarBox) {
+        auto* box = new QFrame(host);
+        box->setObjectName(QStringLiteral("toolbarBox"));
+        box->setFrameShape(QFrame::NoFrame);
+        box->setLineWidth(0);
+        auto* layout = qobject_cast<QVBoxLayout*>(host->layout());
+        if (!layout) {
+            layout = new QVBoxLayout(host);
+            layout->setContentsMargins(0, 0, 0, 0);
+        }
+        layout->setSpacing(0);
+        layout->insertWidget(0, box);
+        m_toolbarBox = box;
+    }
+    if (!m_pdfToolbarController) {
+        m_pdfToolbarController = std::make_unique<ZQPDFToolbarController>();
+        m_toolbarDelegate = std::make_unique<ZQMainToolbarDelegate>(*this);
+        m_pdfToolbarController->delegate = m_toolbarDelegate.get();
+        auto* boxLayout = new QVBoxLayout(m_toolbarBox);
+        boxLayout->setContentsMargins(0, 0, 0, 0);
+        boxLayout->addWidget(m_pdfToolbarController->view());
+    }
+    ZQPDFToolbarController& toolbar = *m_pdfToolbarController;
+    toolbar.viewManager = m_viewManager;
+    toolbar.toolbarManager = m_toolbarManager;
+    toolbar.pdfView = listView();
+    toolbar.secondToolBar.pdfView = listView();
+    toolbar.setUpToolbar();
+    // The zoom field follows the page view's scale, so that leaving the field never puts back a
+    // scale the view has since left.
+    if (TPDFListView* pages = listView())
+        m_scaleObserver = std::make_shared<orlo::ObserverToken>(orlo::NotificationCenter::defaultCenter().addObserver(
+            QString::fromLatin1(TPDFViewScaleChangedNotification), static_cast<const TPDFView*>(pages),
+            [this](const orlo::Notification&) {
+                if (m_pdfToolbarController)
+                    m_pdfToolbarController->reloadZoomSelect();
+            }));
+    const bool readMode = orlo::SettingsStore::standard().value(QStringLiteral("kZQPDFViewIsReadMode")).toBool();
+    if (!readMode)
+        refreshToolbarViewHeightInfo();
+    if (TPDFListView* pages = listView())
+        m_toolbarManager->form_ShowName_Property->righticon =
+            pages->showFormFieldName() ? ZQToolbarImages::named(QStringLiteral("tick_Green")) : std::nullopt;
+    toolbar.selectItem(QStringLiteral("ZQPDFToolbar_Markup_Identifier"));
+    if (!readMode)
+        QTimer::singleShot(150, m_deferred.get(), [this] {
+            if (m_pdfToolbarController)
+                m_pdfToolbarController->reloadToolbarStates();
+        });
+}
+
+int ZQMainViewController::toolbarBoxHeightFor(const ZQPDFViewManager& state)
+{
+    constexpr int oneRow = 40;
+    constexpr int twoRows = 80;
+    if (state.isPageEditMode() || state.editType() != ZQPDFEditModeType::none)
+        return oneRow;
+    const ZQPDFToolsMode mode = state.toolMode();
+    const bool hasSecondRow = mode == ZQPDFToolsMode::markup || (int64_t(mode) >= 3 && int64_t(mode) <= 9);
+    if (!hasSecondRow || state.subToolMode() == ZQPDFSubToolMode::protectRedact)
+        return oneRow;
+    return twoRows;
+}
+
+void ZQMainViewController::refreshToolbarViewHeightInfo()
+{
+    m_toolbarBoxHeight = toolbarBoxHeightFor(*m_viewManager);
+    if (m_toolbarBox)
+        m_toolbarBox->setFixedHeight(m_toolbarBoxHeight);
+}
+
+// --- the click gate -----------------------------------------------------------------------------
+
+bool ZQMainViewController::zqPDFToolbarControllerDidToolbarItemClickedEnable(const QString& identifier)
+{
+    // The gate's own selection after an unlock passes once, without a second question.
+    if (m_gatePassing && *m_gatePassing == identifier) {
+        m_gatePassing.reset();
+        return true;
+    }
+    // A crop with unapplied settings asks first; the crop panel that holds them is not part of
+    // this tab yet, so nothing is ever pending here.
+    const GateGroup* group = nullptr;
+    for (const GateGroup& candidate : gateGroups())
+        if (candidate.identifiers.contains(identifier)) {
+            group = &candidate;
+            break;
+        }
+    if (!group)
+        return true;
+    TPDFListView* pages = listView();
+    // A page view not yet shown has not taken the tab's document yet.
+    const std::shared_ptr<TPDFDocument> document = pages && pages->document() ? pages->document() : m_document;
+    if (!document)
+        return true;
+    if (grants(*document, group->permission))
+        return true;
+
+    const Permission permission = group->permission;
+    const std::weak_ptr<TPDFDocument> shown = document;
+    QPointer<QObject> alive = m_deferred.get();
+    auto continuation = [this, alive, shown, identifier, permission](bool success, const QString& password) {
+        if (!success || !alive)
+            return;
+        const std::shared_ptr<TPDFDocument> target = shown.lock();
+        if (!target)
+            return;
+        m_model.isSaveKeyChain = false;
+        // A copy on disk that needs no password can still leave the document on screen
+        // restricted; the tool is selected only when the unlock gave the permission.
+        if (!target->unlockWithPassword(password) || !grants(*target, permission))
+            return;
+        if (!m_pdfToolbarController)
+            return;
+        ZQToolbarItem item;
+        for (const ZQToolbarItem& candidate : m_toolbarManager->allPropertys())
+            if (toolbarItemIdentifier(candidate) == identifier) {
+                item = candidate;
+                break;
+            }
+        if (!item)
+            return;
+        const auto select = [this, alive, item, identifier] {
+            if (!alive || !m_pdfToolbarController)
+                return;
+            m_gatePassing = identifier;
+            ZQPDFSecToolbarController& bar = m_pdfToolbarController->secondToolBar;
+            if (const auto button = std::dynamic_pointer_cast<ComponentButtonProperty>(item))
+                bar.itemClicked(button);
+            else if (const auto entry = std::dynamic_pointer_cast<ComponentMenuitemProperty>(item))
+                bar.componentDropdownToolDidClicked(nullptr, entry);
+            m_gatePassing.reset();
+        };
+        if (identifier == QLatin1String("ZQPDFToolbar_fill_sign_Identifier"))
+            QTimer::singleShot(0, m_deferred.get(), select);
+        else
+            select();
+    };
+
+    const std::optional<QString> url = document->documentURL();
+    if (group->viaPermissGate) {
+        openPermissWithUrl(url, continuation);
+        return false;
+    }
+    // The same step without the one-prompt guard.
+    if (!url || !QFileInfo::exists(*url))
+        return false;
+    const auto fresh = TPDFDocument::createWithURL(*url);
+    if (!fresh)
+        return false;
+    if (!fresh->isEncrypted() || fresh->permissionsStatus() == 2) {
+        continuation(true, QString());
+        return false;
+    }
+    const QString path = *url;
+    QTimer::singleShot(0, m_deferred.get(), [this, path, continuation] {
+        const auto owner = TPDFDocument::createWithURL(path);
+        const OwnerPasswordPrompt prompt = m_ownerPasswordPrompt ? m_ownerPasswordPrompt : showOwnerPasswordWindow;
+        prompt(path, [owner, continuation](int result, const QString& password) {
+            if (result == ZQPasswordInputWindow::kResultCancel) {
+                continuation(false, QString());
+                return true;
+            }
+            if (!owner || !owner->checkOwnerPassword(password))
+                return false;
+            continuation(true, password);
+            return true;
+        });
+    });
+    return false;
+}
+
+void ZQMainViewController::openPermissWithUrl(const std::optional<QString>& url,
+                                              std::function<void(bool, const QString&)> callback)
+{
+    if (!url) {
+        callback(false, QString());
+        return;
+    }
+    if (m_hasOpenPasswordWindow)
+        return;
+    m_hasOpenPasswordWindow = true;
+    const auto fail = [this, &callback] {
+        m_hasOpenPasswordWindow = false;
+        callback(false, QString());
+    };
+    if (!QFileInfo::exists(*url))
+        return fail();
+    const auto fresh = TPDFDocument::createWithURL(*url);
+    if (!fresh)
+        return fail();
+    if (!fresh->isEncrypted() || fresh->permissionsStatus() == 2) {
+        m_hasOpenPasswordWindow = false;
+        callback(true, QString());
+        return;
+    }
+    const QString path = *url;
+    QTimer::singleShot(0, m_deferred.get(), [this, path, fresh, callback] {
+        const OwnerPasswordPrompt prompt = m_ownerPasswordPrompt ? m_ownerPasswordPrompt : showOwnerPasswordWindow;
+        prompt(path, [this, fresh, callback](int result, const QString& password) {
+            if (result == ZQPasswordInputWindow::kResultCancel) {
+                m_hasOpenPasswordWindow = false;
+                callback(false, QString());
+                return true;
+            }
+            if (!fresh->checkOwnerPassword(password))
+                return false;
+            m_hasOpenPasswordWindow = false;
+            callback(true, password);
+            return true;
+        });
+    });
+}
+
+// --- item dispatch ------------------------------------------------------------------------------
+
+void ZQMainViewController::zqPDFToolbarControllerDidToolbarItemClicked(const QString& identifier)
+{
+    const auto is = [&](const char* middle) { return identifier == ZQPDFToolbarManager::identifier(QString::fromLatin1(middle)); };
+    const std::shared_ptr<ZQMainDocument> owner = myDocument();
+    if (is("undo") || is("redo")) {
+        if (owner)
+            is("undo") ? owner->undoManager().undo() : owner->undoManager().redo();
+        updateUndoRedoState();
+        return;
+    }
+    if (is("save")) {
+        if (owner)
+            owner->saveDocument();
+        return;
+    }
+    if (is("print")) {
+        if (owner)
+            owner->runPrintPanel();
+        return;
+    }
+    if (is("eye")) {
+        showOrHideNotes();
+        if (m_pdfToolbarController)
+            m_pdfToolbarController->reloadHideNotesItemState();
+        return;
+    }
+    if (is("form_HighlightFields")) {
+        TPDFKitConfig& config = TPDFKitConfig::sharedInstance();
+        config.setEnableFormFieldHighlight(!config.enableFormFieldHighlight());
+        m_toolbarManager->reloadFormHighlightFieldsState();
+        if (TPDFListView* pages = listView())
+            pages->update();
+        return;
+    }
+    if (is("form_ShowName")) {
+        if (TPDFListView* pages = listView()) {
+            pages->setShowFormFieldName(!pages->showFormFieldName());
+            orlo::SettingsStore::standard().setValue(kShowFormFieldNameKey, pages->showFormFieldName());
+        }
+        return;
+    }
+    if (is("continue")) {
+        if (TPDFListView* pages = listView())
+            pages->setContinueAddAnnotation(m_viewManager->markup_isContinue());
+        return;
+    }
+    // Mode tabs and sub-tools: the page view takes the tool the view state now names.
+    updatePDFViewAnnotationMode();
+    refreshToolbarViewHeightInfo();
+}
+
+// --- the scanned-document check -----------------------------------------------------------------
+
+namespace {
+// The kit has no page-content census yet: a page with no text at all counts as an image page,
+// which is what a scanner gives.
+bool isImagePage(TPDFPage& page)
+{
+    return page.numberOfCharacters() == 0;
+}
+}  // namespace
+
+bool ZQMainViewController::isScannedDocument(const std::shared_ptr<TPDFDocument>& document)
+{
+    if (!document || document->pageCount() == 0)
+        return false;
+    uint64_t images = 0;
+    for (uint64_t index = 0; index < document->pageCount(); ++index) {
+        const std::shared_ptr<TPDFPage> page = document->pageAtIndex(index);
+        if (!page)
+            continue;
+        if (index >= 6)
+            return images >= 5;
+        if (!isImagePage(*page))
+            return false;
+        ++images;
+    }
+    return images == document->pageCount();
+}
+
+void ZQMainViewController::checkScannedDocument(int delayMs)
+{
+    QPointer<QObject> alive = m_deferred.get();
+    QTimer::singleShot(delayMs, m_deferred.get(), [this, alive] {
+        TPDFListView* pages = listView();
+        const std::shared_ptr<TPDFDocument> document = pages && pages->document() ? pages->document() : m_document;
+        QThreadPool::globalInstance()->start([this, alive, document] {
+            const bool scanned = isScannedDocument(document);
+            QMetaObject::invokeMethod(
+                alive.data(),
+                [this, alive, scanned] {
+                    if (!alive || !m_pdfToolbarController)
+                        return;
+                    m_pdfToolbarController->showScanTab(scanned);
+                    orlo::SettingsStore& store = orlo::SettingsStore::standard();
+                    if (!scanned || m_viewManager->toolMode() == ZQPDFToolsMode::scan || !store.value(kScannedDocumentKey).toBool())
+                        return;
+                    if (store.value(QStringLiteral("kZQPDFViewIsReadMode")).toBool())
+                        return;
+                    QTimer::singleShot(150, m_deferred.get(), [this] {
+                        if (m_pdfToolbarController && m_viewManager->toolMode() != ZQPDFToolsMode::scan)
+                            m_pdfToolbarController->selectItem(QStringLiteral("ZQPDFToolbar_Scan_Identifier"));
+                    });
+                },
+                Qt::QueuedConnection);
+        });
+    });
+}

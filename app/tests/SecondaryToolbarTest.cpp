@@ -1,0 +1,253 @@
+// The secondary toolbar of a tab, offscreen: centring and overflow, the more menu built once the
+// layout settles, sub-tool selection, continuous adding, the eye item and the key equivalents,
+// which act only in the tab that is shown.
+
+#include "AnnotationTestSupport.h"
+
+#include "controls/ComponentButton.h"
+#include "pdfview/TPDFListView.h"
+#include "toolbar/ZQPDFSecToolbarController.h"
+#include "toolbar/ZQPDFToolbarController.h"
+#include "toolbar/ZQToolbarItem.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using annotest::store;
+
+class Recorder : public QObject, public ZQPDFSecToolbarControllerDelegate {
+public:
+    QStringList clicked;
+    bool allow = true;
+    bool zqPDFSecToolbarControllerDidItemClickedEnable(ZQPDFSecToolbarController*, const ZQToolbarItem&) override
+    {
+        return allow;
+    }
+    void zqPDFSecToolbarControllerDidItemClicked(ZQPDFSecToolbarController*, const ZQToolbarItem& item) override
+    {
+        clicked << toolbarItemIdentifier(item);
+    }
+};
+
+class SecondaryToolbarTest : public ::testing::Test {
+protected:
+    std::shared_ptr<ZQPDFViewManager> state = std::make_shared<ZQPDFViewManager>();
+    std::shared_ptr<ZQPDFToolbarManager> items = std::make_shared<ZQPDFToolbarManager>();
+    ZQPDFSecToolbarController bar;
+    Recorder recorder;
+
+    void SetUp() override
+    {
+        store().remove(ZQPDFViewManager::kMarkupIsContinueKey);
+        items->setPdfViewManager(state);
+        items->setupPropertys();
+        bar.viewManager = state;
+        bar.toolbarManager = items;
+        bar.delegate = &recorder;
+        bar.view()->resize(1400, 44);
+    }
+    void TearDown() override { store().remove(ZQPDFViewManager::kMarkupIsContinueKey); }
+    void show(ZQPDFToolsMode mode)
+    {
+        state->setToolMode(mode);
+        bar.updatePropertys(items->secondaryItemProperties(mode, false));
+    }
+    void click(const QString& identifier)
+    {
+        ComponentButton* button = bar.buttonView(identifier);
+        ASSERT_TRUE(button) << identifier.toStdString();
+        bar.itemClicked(button->properties());
+    }
+};
+
+TEST_F(SecondaryToolbarTest, TheRowIsCentredAndWhatDoesNotFitGoesBehindTheMoreButton)
+{
+    show(ZQPDFToolsMode::markup);
+    const qreal width = bar.propertysWidthValue();
+    ASSERT_GT(width, 300);
+    EXPECT_DOUBLE_EQ(bar.contendLeft(), 700 - width / 2);
+    EXPECT_TRUE(bar.hidePropertys().isEmpty());
+    EXPECT_TRUE(bar.moreToolsBGView()->isHidden());
+
+    bar.view()->resize(int(width / 2), 44);
+    bar.layoutItems();
+    EXPECT_DOUBLE_EQ(bar.contendLeft(), 0);
+    EXPECT_FALSE(bar.moreToolsBGView()->isHidden());
+    ASSERT_FALSE(bar.hidePropertys().isEmpty());
+    // The last records are the hidden ones, in their order.
+    const ZQToolbarItems shown = items->secondaryItemProperties(ZQPDFToolsMode::markup, false);
+    EXPECT_EQ(bar.hidePropertys().last(), shown.last());
+
+    bar.view()->resize(1400, 44);
+    bar.layoutItems();
+    EXPECT_TRUE(bar.hidePropertys().isEmpty());
+    EXPECT_TRUE(bar.moreToolsBGView()->isHidden());
+}
+
+TEST_F(SecondaryToolbarTest, TheMoreMenuIsBuiltOnceAfterTheLayoutSettles)
+{
+    show(ZQPDFToolsMode::markup);
+    bar.view()->resize(300, 44);
+    bar.moreToolsView()->properties()->menuItemArr.reset();
+    for (int i = 0; i < 3; ++i)
+        bar.layoutItems();
+    EXPECT_TRUE(bar.moreMenuTimer().isActive());
+    EXPECT_EQ(bar.moreMenuTimer().interval(), ZQPDFSecToolbarController::kMoreMenuDelayMs);
+    EXPECT_FALSE(bar.moreToolsView()->properties()->menuItemArr);
+    // The clock is the timer's: running it out builds the menu from the hidden records.
+    bar.moreMenuTimer().stop();
+    bar.setUpHidePropertys();
+    const auto& menu = bar.moreToolsView()->properties()->menuItemArr;
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->size(), bar.hidePropertys().size());
+    const auto lastHidden = std::dynamic_pointer_cast<ComponentButtonProperty>(bar.hidePropertys().last());
+    ASSERT_TRUE(lastHidden);
+    EXPECT_EQ(menu->last()->identifier, lastHidden->identifier);
+    EXPECT_EQ(menu->last()->text, lastHidden->buttonText.value_or(QString()));
+}
+
+TEST_F(SecondaryToolbarTest, ClickingASubToolSelectsItAndASecondClickReleasesIt)
+{
+    struct Case {
+        ZQPDFToolsMode shown;
+        const char* identifier;
+        ZQPDFSubToolMode tool;
+        ZQPDFToolsMode mode;
+    };
+    const Case cases[] = {
+        {ZQPDFToolsMode::markup, "ZQPDFToolbar_highlight_Identifier", ZQPDFSubToolMode::highlight, ZQPDFToolsMode::markup},
+        {ZQPDFToolsMode::form, "ZQPDFToolbar_form_text_Identifier", ZQPDFSubToolMode::formText, ZQPDFToolsMode::form},
+        {ZQPDFToolsMode::fill, "ZQPDFToolbar_fill_tick_Identifier", ZQPDFSubToolMode::fillTick, ZQPDFToolsMode::fill},
+        {ZQPDFToolsMode::edit, "ZQPDFToolbar_edit_text_Identifier", ZQPDFSubToolMode::editText, ZQPDFToolsMode::edit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.identifier);
+        show(c.shown);
+        // A tool forces its own mode whatever was current.
+        state->setToolMode(ZQPDFToolsMode::convert);
+        if (c.mode == ZQPDFToolsMode::edit)
+            state->setToolMode(ZQPDFToolsMode::edit);
+        recorder.clicked.clear();
+        click(QString::fromLatin1(c.identifier));
+        EXPECT_EQ(state->subToolMode(), c.tool);
+        EXPECT_EQ(state->toolMode(), c.mode);
+        EXPECT_EQ(bar.buttonView(QString::fromLatin1(c.identifier))->properties()->state, ComponentState::pressed);
+        click(QString::fromLatin1(c.identifier));
+        EXPECT_EQ(state->subToolMode(), ZQPDFSubToolMode::none);
+        EXPECT_EQ(state->toolMode(), c.mode);
+        EXPECT_EQ(bar.buttonView(QString::fromLatin1(c.identifier))->properties()->state, ComponentState::normal);
+        EXPECT_EQ(recorder.clicked, QStringList(2, QString::fromLatin1(c.identifier)));
+    }
+}
+
+TEST_F(SecondaryToolbarTest, ARefusedClickChangesNothing)
+{
+    show(ZQPDFToolsMode::markup);
+    recorder.allow = false;
+    click("ZQPDFToolbar_pen_Identifier");
+    EXPECT_EQ(state->subToolMode(), ZQPDFSubToolMode::none);
+    EXPECT_TRUE(recorder.clicked.isEmpty());
+}
+
+TEST_F(SecondaryToolbarTest, TheEraserTurnsContinuousAddingOffAndTheContinueItemIsStored)
+{
+    show(ZQPDFToolsMode::markup);
+    click("ZQPDFToolbar_eraser_Identifier");
+    EXPECT_FALSE(state->markup_ContinueEnable());
+    EXPECT_TRUE(items->continueProperty->isDisabled);
+    click("ZQPDFToolbar_pen_Identifier");
+    EXPECT_TRUE(state->markup_ContinueEnable());
+
+    const bool before = state->markup_isContinue();
+    click("ZQPDFToolbar_continue_Identifier");
+    EXPECT_EQ(state->subToolMode(), ZQPDFSubToolMode::pen);
+    EXPECT_EQ(state->markup_isContinue(), !before);
+    annotest::reopenStore({ZQPDFViewManager::kMarkupIsContinueKey});
+    EXPECT_EQ(store().value(ZQPDFViewManager::kMarkupIsContinueKey).toBool(), !before);
+    click("ZQPDFToolbar_continue_Identifier");
+    annotest::reopenStore({ZQPDFViewManager::kMarkupIsContinueKey});
+    EXPECT_EQ(store().value(ZQPDFViewManager::kMarkupIsContinueKey).toBool(), before);
+    EXPECT_TRUE(state->markup_ContinueEnable());
+}
+
+TEST_F(SecondaryToolbarTest, TheEyeItemShowsWhetherNotesAreHidden)
+{
+    TPDFListView view;
+    bar.pdfView = &view;
+    show(ZQPDFToolsMode::markup);
+    view.setHideNotes(true);
+    bar.relayoutItemViews();
+    ComponentButton* eye = bar.buttonView("ZQPDFToolbar_eye_Identifier");
+    ASSERT_TRUE(eye);
+    EXPECT_EQ(eye->properties()->state, ComponentState::pressed);
+    EXPECT_EQ(eye->toolTip(), "Show");
+    view.setHideNotes(false);
+    bar.relayoutItemViews();
+    EXPECT_EQ(eye->properties()->state, ComponentState::normal);
+    EXPECT_EQ(eye->toolTip(), "Hide Annotations");
+    bar.pdfView = nullptr;
+}
+
+TEST(ToolbarKeysTest, KeyEquivalentsActInTheShownTabOnly)
+{
+    QMainWindow window;
+    auto* tabs = new QStackedWidget;
+    window.setCentralWidget(tabs);
+    std::shared_ptr<ZQPDFToolbarManager> items[2];
+    std::shared_ptr<ZQPDFViewManager> states[2];
+    ZQPDFToolbarController toolbars[2];
+    for (int i = 0; i < 2; ++i) {
+        states[i] = std::make_shared<ZQPDFViewManager>();
+        items[i] = std::make_shared<ZQPDFToolbarManager>();
+        items[i]->setPdfViewManager(states[i]);
+        items[i]->setupPropertys();
+        toolbars[i].viewManager = states[i];
+        toolbars[i].toolbarManager = items[i];
+        toolbars[i].view()->resize(1400, 84);
+        toolbars[i].setUpToolbar();
+        toolbars[i].selectItem("ZQPDFToolbar_Markup_Identifier");
+        tabs->addWidget(toolbars[i].view());
+    }
+    window.resize(1400, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // A shortcut clicks its button the way a pressed button does, a moment later.
+    const auto settle = [&](const std::function<bool()>& done) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!done() && waited.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+    for (int shown = 0; shown < 2; ++shown) {
+        SCOPED_TRACE(shown);
+        tabs->setCurrentIndex(shown);
+        states[0]->setSubToolMode(ZQPDFSubToolMode::none);
+        states[1]->setSubToolMode(ZQPDFSubToolMode::none);
+        QTest::keyClick(&window, Qt::Key_H, Qt::ControlModifier | Qt::MetaModifier);
+        settle([&] { return states[shown]->subToolMode() != ZQPDFSubToolMode::none; });
+        EXPECT_EQ(states[shown]->subToolMode(), ZQPDFSubToolMode::highlight);
+        EXPECT_EQ(states[1 - shown]->subToolMode(), ZQPDFSubToolMode::none);
+        QTest::keyClick(&window, Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::qWait(200);
+        EXPECT_EQ(states[shown]->subToolMode(), ZQPDFSubToolMode::highlight) << "edit keys wait for the edit tab";
+    }
+    // The table maps the other platform's Control + Command to Meta + Ctrl.
+    EXPECT_EQ(ZQPDFSecToolbarController::keyEquivalent("ZQPDFToolbar_line_Identifier"),
+              QKeySequence(QKeyCombination(Qt::MetaModifier | Qt::ControlModifier, Qt::Key_L)));
+    EXPECT_EQ(ZQPDFSecToolbarController::keyEquivalent("ZQPDFToolbar_edit_link_Identifier"),
+              QKeySequence(QKeyCombination(Qt::ShiftModifier | Qt::ControlModifier, Qt::Key_L)));
+    EXPECT_FALSE(ZQPDFSecToolbarController::keyEquivalent("ZQPDFToolbar_stamp_Identifier"));
+    for (auto& toolbar : toolbars)
+        toolbar.view()->setParent(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,284 @@
+// The tab's click gate on documents `qpdf --encrypt` restricted, with the owner-password prompt
+// answered by script: the owner password selects the tool once, Cancel changes nothing, and an
+// unlock that gives no permission stops. Also the toolbar box's height per mode.
+
+#include "AnnotationTestSupport.h"
+#include "DocumentTestSupport.h"
+
+#include "document/TPDFDocument.h"
+#include "document/ZQMainViewController.h"
+#include "maincontroller/ZQDocumentPageView.h"
+#include "pdfview/TPDFListView.h"
+#include "toolbar/ZQPDFToolbarController.h"
+#include "toolbar/ZQPDFToolbarManager.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+
+namespace {
+
+using orlo::test::FixtureFolder;
+
+void runEventsFor(int ms)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+struct Answer {
+    int result;
+    QString password;
+};
+
+class ToolbarGateTest : public ::testing::Test {
+protected:
+    FixtureFolder fixtures;
+    std::shared_ptr<doctest::ScriptedPrompts> prompts = std::make_shared<doctest::ScriptedPrompts>();
+    std::unique_ptr<ZQMainViewController> tab;
+    std::deque<Answer> answers;
+    int promptsShown = 0;
+    int answersGiven = 0;
+
+    void SetUp() override { orlo::DocumentController::shared().setPrompts(prompts); }
+    void TearDown() override { tab.reset(); }
+
+    std::filesystem::path restricted(const std::string& name, const std::vector<std::string>& denied)
+    {
+        return fixtures.encrypt(fixtures.makePdf("source-" + name), name, "", "owner", 256, denied);
+    }
+    void open(const std::filesystem::path& file)
+    {
+        promptsShown = answersGiven = 0;
+        tab = std::make_unique<ZQMainViewController>();
+        tab->setDocument(TPDFDocument::createWithURL(QString::fromStdString(file.string())));
+        ASSERT_TRUE(ZQDocumentPageView::attach(*tab));
+        tab->setOwnerPasswordPrompt([this](const QString&, std::function<bool(int, const QString&)> answer) {
+            ++promptsShown;
+            while (!answers.empty()) {
+                const Answer next = answers.front();
+                answers.pop_front();
+                ++answersGiven;
+                if (answer(next.result, next.password))
+                    return;
+            }
+        });
+        tab->initToolbar();
+        runEventsFor(200);
+    }
+    ZQPDFViewManager& state() { return *tab->viewManager(); }
+    // The click as the secondary toolbar makes it: the gate first, the selection when it passes.
+    void click(const QString& identifier)
+    {
+        ZQToolbarItem item;
+        for (const ZQToolbarItem& candidate : tab->toolbarManager()->allPropertys())
+            if (const auto button = std::dynamic_pointer_cast<ComponentButtonProperty>(candidate); button && button->identifier == identifier)
+                item = candidate;
+        ASSERT_TRUE(item) << identifier.toStdString();
+        tab->pdfToolbarController()->secondToolBar.itemClicked(item);
+        runEventsFor(50);
+    }
+};
+
+TEST_F(ToolbarGateTest, ToolsTheDocumentWithholdsAskForTheOwnerPasswordAndSelectOnce)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> denied;
+        const char* identifier;
+        ZQPDFToolsMode mode;
+        ZQPDFSubToolMode tool;
+    };
+    const Case cases[] = {
+        {"markup", {"--annotate=n"}, "ZQPDFToolbar_highlight_Identifier", ZQPDFToolsMode::markup, ZQPDFSubToolMode::highlight},
+        {"measure", {"--annotate=n"}, "ZQPDFToolbar_measure_Identifier", ZQPDFToolsMode::markup, ZQPDFSubToolMode::measure},
+        {"forms", {"--modify=none"}, "ZQPDFToolbar_form_text_Identifier", ZQPDFToolsMode::form, ZQPDFSubToolMode::formText},
+        {"fill", {"--modify=none"}, "ZQPDFToolbar_fill_tick_Identifier", ZQPDFToolsMode::fill, ZQPDFSubToolMode::fillTick},
+        {"edit, through the tab's gate", {"--modify=none"}, "ZQPDFToolbar_edit_text_Identifier", ZQPDFToolsMode::edit, ZQPDFSubToolMode::editText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(restricted(std::string("gate-") + c.identifier + ".pdf", c.denied));
+        state().setToolMode(c.mode);
+        state().setSubToolMode(ZQPDFSubToolMode::none);
+        tab->pdfToolbarController()->reloadToolbarStates();
+        promptsShown = answersGiven = 0;
+        // A wrong password keeps the prompt open; the owner password closes it.
+        answers = {{0, "wrong"}, {0, "owner"}};
+        EXPECT_FALSE(tab->zqPDFToolbarControllerDidToolbarItemClickedEnable(QString::fromLatin1(c.identifier)));
+        runEventsFor(100);
+        EXPECT_EQ(promptsShown, 1);
+        EXPECT_EQ(answersGiven, 2);
+        EXPECT_EQ(state().subToolMode(), c.tool);
+        EXPECT_EQ(state().toolMode(), c.mode);
+        EXPECT_EQ(tab->document()->permissionsStatus(), 2);
+        // From now on the tool passes without a question.
+        EXPECT_TRUE(tab->zqPDFToolbarControllerDidToolbarItemClickedEnable(QString::fromLatin1(c.identifier)));
+        EXPECT_EQ(promptsShown, 1);
+        EXPECT_FALSE(tab->hasOpenPasswordWindow());
+    }
+}
+
+TEST_F(ToolbarGateTest, PermittedOrUngatedItemsPassAndCancelChangesNothing)
+{
+    open(restricted("gate-cancel.pdf", {"--modify=none"}));
+    // Commenting is still allowed, and saving is in no group.
+    EXPECT_TRUE(tab->zqPDFToolbarControllerDidToolbarItemClickedEnable("ZQPDFToolbar_save_Identifier"));
+    state().setToolMode(ZQPDFToolsMode::form);
+    tab->pdfToolbarController()->reloadToolbarStates();
+    answers = {{1, ""}};
+    click("ZQPDFToolbar_form_text_Identifier");
+    EXPECT_EQ(promptsShown, 1);
+    EXPECT_EQ(state().subToolMode(), ZQPDFSubToolMode::none);
+    EXPECT_EQ(tab->document()->permissionsStatus(), 1);
+    EXPECT_FALSE(tab->document()->allowsDocumentChanges());
+
+    open(fixtures.makePdf("gate-open.pdf"));
+    EXPECT_TRUE(tab->zqPDFToolbarControllerDidToolbarItemClickedEnable("ZQPDFToolbar_form_text_Identifier"));
+    EXPECT_EQ(promptsShown, 0);
+}
+
+TEST_F(ToolbarGateTest, AnUnlockThatGivesNoPermissionStopsWithoutReclicking)
+{
+    // The file on disk no longer needs a password, the document on screen is still restricted:
+    // the empty-password unlock gives nothing, so the tool is not selected and nothing repeats.
+    const auto file = restricted("gate-stale.pdf", {"--annotate=n", "--modify=none"});
+    open(file);
+    std::filesystem::copy_file(fixtures.makePdf("gate-plain.pdf"), file, std::filesystem::copy_options::overwrite_existing);
+    state().setToolMode(ZQPDFToolsMode::markup);
+    tab->pdfToolbarController()->reloadToolbarStates();
+    click("ZQPDFToolbar_highlight_Identifier");
+    click("ZQPDFToolbar_form_text_Identifier");
+    EXPECT_EQ(promptsShown, 0);
+    EXPECT_EQ(state().subToolMode(), ZQPDFSubToolMode::none);
+    EXPECT_FALSE(tab->document()->allowsCommenting());
+
+    // The tab's own gate drops a second request while its prompt is open.
+    std::filesystem::copy_file(restricted("gate-again.pdf", {"--modify=none"}), file,
+                               std::filesystem::copy_options::overwrite_existing);
+    int calls = 0;
+    tab->openPermissWithUrl(QString::fromStdString(file.string()), [&](bool, const QString&) { ++calls; });
+    EXPECT_TRUE(tab->hasOpenPasswordWindow());
+    tab->openPermissWithUrl(QString::fromStdString(file.string()), [&](bool, const QString&) { ++calls; });
+    answers = {{1, ""}};
+    runEventsFor(100);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(tab->hasOpenPasswordWindow());
+    tab->openPermissWithUrl(QString::fromStdString((file.parent_path() / "missing.pdf").string()),
+                            [&](bool granted, const QString&) { calls += granted ? 100 : 1; });
+    EXPECT_EQ(calls, 2);
+}
+
+TEST(ToolbarBoxTest, TheBoxIsTwoRowsHighOnlyWhileTheModeHasASecondRow)
+{
+    struct Case {
+        ZQPDFToolsMode mode;
+        ZQPDFSubToolMode tool;
+        bool pageEdit;
+        ZQPDFEditModeType editor;
+        int height;
+    };
+    const Case cases[] = {
+        {ZQPDFToolsMode::none, ZQPDFSubToolMode::none, false, ZQPDFEditModeType::none, 40},
+        {ZQPDFToolsMode::markup, ZQPDFSubToolMode::none, false, ZQPDFEditModeType::none, 80},
+        {ZQPDFToolsMode::pageEdit, ZQPDFSubToolMode::none, false, ZQPDFEditModeType::none, 40},
+        {ZQPDFToolsMode::edit, ZQPDFSubToolMode::none, false, ZQPDFEditModeType::none, 80},
+        {ZQPDFToolsMode::scan, ZQPDFSubToolMode::none, false, ZQPDFEditModeType::none, 80},
+        {ZQPDFToolsMode::protect, ZQPDFSubToolMode::protectRedact, false, ZQPDFEditModeType::none, 40},
+        {ZQPDFToolsMode::markup, ZQPDFSubToolMode::none, true, ZQPDFEditModeType::none, 40},
+        {ZQPDFToolsMode::tools, ZQPDFSubToolMode::none, false, ZQPDFEditModeType::bates, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        ZQPDFViewManager state;
+        state.setToolMode(c.mode);
+        state.setSubToolMode(c.tool);
+        state.setIsPageEditMode(c.pageEdit);
+        state.setEditType(c.editor);
+        EXPECT_EQ(ZQMainViewController::toolbarBoxHeightFor(state), c.height);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class ScannedCheckTest : public ToolbarGateTest {
+protected:
+    // Pages of nothing but a filled box stand for scanned pages; "text" pages carry a word.
+    std::filesystem::path pages(const std::string& name, const std::string& kinds)
+    {
+        std::vector<std::string> list;
+        for (const char kind : kinds)
+            list.push_back(kind == 'i' ? "0.5 g 20 20 200 300 re f"
+                                       : "BT /Helv 12 Tf 72 700 Td (Words) Tj ET");
+        return fixtures.makePdfFromPages(name, list);
+    }
+};
+
+TEST_F(ScannedCheckTest, TheFirstSixPagesDecide)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"iiiiii", true}, {"iiiiit", false}, {"iiiiiit", true}, {"iii", true}, {"iit", false}, {"t", false},
+    };
+    for (const auto& [kinds, scanned] : cases) {
+        SCOPED_TRACE(kinds);
+        const auto file = pages(std::string("scan-") + kinds + ".pdf", kinds);
+        EXPECT_EQ(ZQMainViewController::isScannedDocument(TPDFDocument::createWithURL(QString::fromStdString(file.string()))),
+                  scanned);
+    }
+    EXPECT_FALSE(ZQMainViewController::isScannedDocument(nullptr));
+}
+
+TEST_F(ScannedCheckTest, AScannedDocumentGetsOneScanTab)
+{
+    open(pages("scan-tab.pdf", "iiiiii"));
+    const auto scanTabs = [&] {
+        const auto& tabs = tab->pdfToolbarController()->tabsView->propertyArr;
+        return std::count(tabs.begin(), tabs.end(), tab->toolbarManager()->scanMode_Property);
+    };
+    tab->checkScannedDocument(0);
+    tab->checkScannedDocument(0);
+    QElapsedTimer waited;
+    waited.start();
+    while (scanTabs() == 0 && waited.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    runEventsFor(100);
+    EXPECT_EQ(scanTabs(), 1);
+    // Without the setting the tab stays in annotate.
+    EXPECT_EQ(state().toolMode(), ZQPDFToolsMode::markup);
+
+    open(pages("scan-text.pdf", "iiiiit"));
+    tab->checkScannedDocument(0);
+    runEventsFor(300);
+    EXPECT_EQ(scanTabs(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ToolbarGateTest, ClickingHighlightPutsThePageViewIntoItsToolAndType)
+{
+    open(fixtures.makePdf("gate-highlight.pdf"));
+    ASSERT_EQ(state().toolMode(), ZQPDFToolsMode::markup);
+    EXPECT_EQ(tab->toolbarBoxHeight(), 80);
+    click("ZQPDFToolbar_highlight_Identifier");
+    EXPECT_EQ(state().subToolMode(), ZQPDFSubToolMode::highlight);
+    EXPECT_EQ(tab->listView()->toolMode(), 4);
+    EXPECT_EQ(tab->listView()->annotationType(), 8);
+
+    // Leaving the mode through its tab folds the box to one row.
+    tab->pdfToolbarController()->componentTabsDidSelected(tab->pdfToolbarController()->tabsView,
+                                                          tab->toolbarManager()->markupMode_Property);
+    EXPECT_EQ(state().toolMode(), ZQPDFToolsMode::none);
+    EXPECT_EQ(tab->toolbarBoxHeight(), 40);
+}
+
+}  // namespace

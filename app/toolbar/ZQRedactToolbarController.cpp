@@ -1,0 +1,100 @@
+#include "toolbar/ZQRedactToolbarController.h"
+
+#include "shell/ZQAppStandIns.h"
+#include "theme/ComponentLibrary.h"
+#include "toolbar/ZQToolbarItem.h"
+
+#include <QEvent>
+
+namespace {
+struct RedactButton {
+    int index;
+    const char* title;
+    const char* identifier;
+    componentButtonType type;
+};
+
+// In the order they stand on the bar, left to right.
+const RedactButton kButtons[] = {
+    {ZQRedactToolbarController::mark, "Mark for Redaction", "ZQPDFToolbar_protect_redact_Identifier", componentButtonType::textGray},
+    {ZQRedactToolbarController::whiteOut, "White-out", "ZQPDFToolbar_protect_redactWhite_Identifier", componentButtonType::textGray},
+    {ZQRedactToolbarController::properties, "Properties", "ZQPDFToolbar_protect_redact_Property_Identifier", componentButtonType::default_},
+    {ZQRedactToolbarController::apply, "Apply", "ZQPDFToolbar_protect_redact_Apply_Identifier", componentButtonType::primary},
+    {ZQRedactToolbarController::exit, "Exit", "ZQPDFToolbar_protect_redact_Exit_Identifier", componentButtonType::default_},
+};
+}  // namespace
+
+ZQRedactToolbarController::ZQRedactToolbarController() : m_view(new QWidget)
+{
+    m_view->setObjectName(QStringLiteral("ZQRedactToolbarView"));
+    m_view->setAutoFillBackground(true);
+    for (const RedactButton& spec : kButtons) {
+        auto* button = new ComponentButton(m_view);
+        auto record = std::make_shared<ComponentButtonProperty>(
+            spec.type, ComponentSize::s, ComponentState::normal, false, false, false, false,
+            appLocalizedString(QString::fromLatin1(spec.title)), std::nullopt, false, QString::fromLatin1(spec.identifier));
+        record->englishTitle = QString::fromLatin1(spec.title);
+        button->setProperties(record);
+        button->setProperty("redactIndex", spec.index);
+        const int index = spec.index;
+        button->setTarget(this, [this, index](ComponentButton*) { buttonClicked(index); });
+        m_buttons.append(button);
+    }
+    m_view->installEventFilter(new ZQToolbarLayoutWatcher(this, [this] { layoutButtons(); }));
+}
+
+ZQRedactToolbarController::~ZQRedactToolbarController()
+{
+    if (m_view && !m_view->parent())
+        delete m_view.data();
+}
+
+ComponentButton* ZQRedactToolbarController::button(int index) const
+{
+    for (ComponentButton* button : m_buttons)
+        if (button->property("redactIndex").toInt() == index)
+            return button;
+    return nullptr;
+}
+
+void ZQRedactToolbarController::buttonClicked(int index)
+{
+    if (auto* target = dynamic_cast<ZQRedactToolbarControllerDelegate*>(delegate.data()))
+        target->redactToolbarControllerDidButtonClickWithController(this, index);
+}
+
+void ZQRedactToolbarController::refreshButtons()
+{
+    for (ComponentButton* button : m_buttons) {
+        const auto record = button->properties();
+        record->state = ComponentState::normal;
+        if (record->englishTitle)
+            record->buttonText = appLocalizedString(*record->englishTitle);
+        button->reloadData();
+    }
+    QPalette palette = m_view->palette();
+    palette.setColor(QPalette::Window, ComponentLibrary::shared()->getComponentColorFromKey(QStringLiteral("colorBg/layout-middle")));
+    m_view->setPalette(palette);
+    layoutButtons();
+}
+
+void ZQRedactToolbarController::layoutButtons()
+{
+    // The marking tools from the left edge, the document actions against the right edge.
+    const qreal height = m_view->height();
+    qreal left = 16;
+    for (int i = 0; i < 2; ++i) {
+        ComponentButton* button = m_buttons[i];
+        const qreal width = std::max<qreal>(button->properties()->propertyInfo->viewWidth, 28);
+        button->setGeometry(QRectF(left, height * 0.5 - 14, width, 28).toRect());
+        left += width + 12;
+    }
+    qreal right = m_view->width() - 16;
+    for (int i = int(m_buttons.size()) - 1; i >= 2; --i) {
+        ComponentButton* button = m_buttons[i];
+        const qreal width = std::max<qreal>(button->properties()->propertyInfo->viewWidth, 28);
+        right -= width;
+        button->setGeometry(QRectF(right, height * 0.5 - 14, width, 28).toRect());
+        right -= 12;
+    }
+}
