@@ -195,10 +195,31 @@ void ZQNBookmarkHanddler::_undo_renameWithBookmark(const std::shared_ptr<TPDFBoo
     if (!bookmark)
         return;
     const QString old = bookmark->label().value_or(QString());
+    const int64_t page = bookmark->pageIndex();
     bookmark->setLabel(label);
     if (delegate)
         delegate->handdlerDidRename(this, bookmark);
-    registerUndo([this, bookmark, old] { _undo_renameWithBookmark(bookmark, old); });
+    registerUndo([this, bookmark, page, label, old] {
+        // Undoing a removal puts a new bookmark in its place: find it by its page and label.
+        _undo_renameWithBookmark(currentBookmark(bookmark, page, label), old);
+    });
+}
+
+std::shared_ptr<TPDFBookmark> ZQNBookmarkHanddler::currentBookmark(const std::shared_ptr<TPDFBookmark>& bookmark,
+                                                                   int64_t page, const QString& label) const
+{
+    const auto doc = document();
+    const auto list = doc ? doc->bookmarks() : std::nullopt;
+    if (!list)
+        return bookmark;
+    std::shared_ptr<TPDFBookmark> byLabel;
+    for (const auto& item : *list) {
+        if (item == bookmark)
+            return item;
+        if (!byLabel && item->pageIndex() == page && item->label().value_or(QString()) == label)
+            byLabel = item;
+    }
+    return byLabel ? byLabel : bookmark;
 }
 
 void ZQNBookmarkHanddler::checkPermission(const std::optional<QString>& url, std::function<void(bool granted)> completion)

@@ -81,6 +81,10 @@ public:
     static bool removeBookmark(TPDFDocument& document, const std::shared_ptr<TPDFBookmark>& bookmark);
 
 private:
+    // The bookmark itself while the document still lists it, else the one now on its page
+    // with that label.
+    std::shared_ptr<TPDFBookmark> currentBookmark(const std::shared_ptr<TPDFBookmark>& bookmark, int64_t page,
+                                                  const QString& label) const;
     void changed();
     void registerUndo(std::function<void()> action);
     void removeOne(const std::shared_ptr<TPDFBookmark>& bookmark, uint64_t index);
