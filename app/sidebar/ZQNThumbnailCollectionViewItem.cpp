@@ -67,7 +67,7 @@ void ZQNThumbnailCollectionViewItem::reloadCardFileView()
         document && thumbnailMode->pageIndex >= 0 && document->bookmarkForPageIndex(uint64_t(thumbnailMode->pageIndex));
     cardFileView->reloadData();
 
-    const QSizeF size = imageSize(displayed, QSizeF(this->size()), *properties->propertyInfo);
+    const QSizeF size = imageSize(displayed, QSizeF(cardFileView->size()), *properties->propertyInfo);
     if (!page || size.isEmpty())
         return;
     QPointer<ZQNThumbnailCollectionViewItem> self(this);

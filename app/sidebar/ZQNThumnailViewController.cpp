@@ -85,7 +85,9 @@ ZQNThumnailViewController::ZQNThumnailViewController(const std::shared_ptr<TPDFD
     m_list->viewport()->setAcceptDrops(true);
     m_list->setDragDropMode(QAbstractItemView::DropOnly);
     m_list->viewport()->installEventFilter(this);
-    m_list->setStyleSheet(QStringLiteral("QListWidget { background: transparent; } QListWidget::item { padding: 0; }"));
+    // The cards draw their own selection.
+    m_list->setStyleSheet(QStringLiteral("QListWidget { background: transparent; } QListWidget::item { padding: 0; }"
+                                         " QListWidget::item:selected { background: transparent; }"));
     m_dropLine = new ZQNThumDecorationView(m_list->viewport());
     m_dropLine->hide();
     connect(m_list, &QListWidget::itemSelectionChanged, this, [this] {
