@@ -34,16 +34,6 @@ def icons():
     return d
 
 
-def write_qrc(outdir, names):
-    qrc = os.path.join(os.path.dirname(outdir), "sidebar.qrc")
-    folder = os.path.basename(outdir)
-    with open(qrc, "w") as out:
-        out.write("<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/sidebar\">\n")
-        for name in sorted(names):
-            out.write("    <file>%s/%s.png</file>\n    <file>%s/%s@2x.png</file>\n" % (folder, name, folder, name))
-        out.write("  </qresource>\n</RCC>\n")
-
-
 def main(argv):
     outdir = argv[0] if argv else OUT
     os.makedirs(outdir, exist_ok=True)
@@ -53,7 +43,7 @@ def main(argv):
             size, pixels = tb.render(layer_list, scale)
             tb.write_png(os.path.join(outdir, name + suffix + ".png"), size, size, pixels)
     if outdir == OUT:
-        write_qrc(outdir, drawn.keys())
+        tb.write_qrc(outdir, drawn.keys(), "sidebar")
     print("%d images" % len(drawn))
 
 

@@ -1,5 +1,6 @@
 #include "sidebar/ZQNThumnailViewController.h"
 
+#include "sidebar/ZQPDFSideBarController.h"
 #include "sidebar/ZQSidebarImages.h"
 
 #include "document/TPDFDocument.h"
@@ -169,12 +170,8 @@ MenuItems ZQNThumnailViewController::contextMenuItems(int selectedPages, bool cl
     }
     rows.append(ComponentMenuitemProperty::divider());
     rows.append(row("Page Edit", "ThumbnailMenuIdentifier_PageEdit"));
-    if (height) {
-        qreal total = 8;
-        for (const auto& item : rows)
-            total += item->type == MenuItemType::divider ? 8 : 36;
-        *height = total;
-    }
+    if (height)
+        *height = ZQPDFSideBarController::menuHeight(rows);
     return rows;
 }
 

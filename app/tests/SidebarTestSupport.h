@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PageViewTestSupport.h"
+
 #include "document/TPDFDocument.h"
 #include "navigation/TPDFBookmark.h"
 #include "pdfview/TPDFListView.h"
@@ -16,25 +18,9 @@
 
 namespace sidebartest {
 
-inline QString qs(const std::filesystem::path& path)
-{
-    return QString::fromStdString(path.string());
-}
-
-inline void waitFor(int ms)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-// Queued work runs and the undo step of this pass closes.
-inline void drain()
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
+using pageviewtest::drain;
+using pageviewtest::qs;
+using pageviewtest::waitFor;
 
 // A page view showing a document opened from a made file.
 struct ViewedFile {
