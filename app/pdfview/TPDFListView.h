@@ -2,6 +2,7 @@
 
 #include "annotations/extensions/TPDFAnnotationBulkSetters.h"
 #include "annotations/extensions/TPDFAnnotationExtension.h"
+#include "pdfview/TPDFListViewAnnotating.h"
 #include "pdfview/TPDFListViewConfig.h"
 #include "pdfview/TPDFListViewCursors.h"
 #include "pdfview/TPDFListViewPressTracker.h"
@@ -35,6 +36,7 @@
 #include <optional>
 #include <vector>
 
+class QTimer;
 class QDragEnterEvent;
 class QDragLeaveEvent;
 class QDragMoveEvent;
@@ -536,6 +538,83 @@ public:
     QString isCustomStampType() const { return m_isCustomStampType; }
     void setIsCustomStampType(const QString& value) { m_isCustomStampType = value; }
 
+    // --- annotating on the page (TPDFListViewAnnotating.cpp) ---
+    // The same for a view point (a gesture's pointer while it autoscrolls); null page outside
+    // every page.
+    std::pair<std::shared_ptr<TPDFPage>, QPointF> pageAndPointForViewPoint(const QPointF& point, bool nearest);
+    // The annotation a press at the page point selects: the topmost hit, filtered by the tool.
+    // `drawsInstead` is set when the press may rather start a text selection or a stroke; the
+    // gesture decides that at the first move past the threshold or at the release.
+    std::shared_ptr<TPDFAnnotation> doSelectAnnotationAt(const std::shared_ptr<TPDFPage>& page, const QPointF& point,
+                                                         bool* drawsInstead = nullptr);
+    // What a press belongs to, preferring the active annotation's handles and a multi-selection.
+    bool doClickAnnotationAt(const std::shared_ptr<TPDFPage>& page, const QPointF& point,
+                             std::shared_ptr<TPDFAnnotation>& annotation, bool* drawsInstead = nullptr);
+    // The active annotations on the page that are neither text markups nor notes.
+    AnnotationList groupableActiveAnnotations(const std::shared_ptr<TPDFPage>& page) const;
+    // A press is taken by a gesture until the release; true while one runs.
+    bool hasGesture() const { return m_gesture != nullptr; }
+    // The resize, move or plain cursor for a handle, turned with the page.
+    void setCursorForHandle(int64_t handle, int64_t rotation);
+    // Geometry changed by a gesture is one undo step, whatever number of events it took.
+    struct GestureGeometry {
+        std::weak_ptr<TPDFAnnotation> annotation;
+        QRectF bounds;
+        QPointF start, end;
+        std::optional<QList<QPointF>> points;
+        int64_t rotation = 0;
+    };
+    static GestureGeometry gestureGeometryOf(const std::shared_ptr<TPDFAnnotation>& annotation);
+    void applyGestureGeometry(const std::vector<GestureGeometry>& geometry);
+    void registerGestureUndo(const std::vector<GestureGeometry>& before);
+    void setIsResizeFinish(bool value) { m_isResizeFinish = value; }
+    // The hover point of shapes built click by click, and the rectangle area's first click.
+    uint64_t polylineClickNumber() const { return m_polylineClickNumber; }
+    uint64_t polygonClickNumber() const { return m_polygonClickNumber; }
+    std::shared_ptr<TPDFAnnotation> clickLineAnnotation() const { return m_clickLineAnnotation; }
+    bool isClickDoubleCreatLine() const { return m_isClickDoubleCreatLine; }
+    std::shared_ptr<TPDFAnnotation> clickSquareFronPolygonAnnotation() const { return m_clickSquareFronPolygonAnnotation; }
+    QPointF clickSquareFronPolygonOriginalPagePoint() const { return m_clickSquareFronPolygonOriginalPagePoint; }
+    QRectF clickSquareFronPolygonOriginalBounds() const { return m_clickSquareFronPolygonOriginalBounds; }
+    void setClickSquareFronPolygonOrigin(const QPointF& point, const QRectF& bounds)
+    {
+        m_clickSquareFronPolygonOriginalPagePoint = point;
+        m_clickSquareFronPolygonOriginalBounds = bounds;
+    }
+    // The label beside a turning stamp or signature with its angle; the view rectangle is the
+    // annotation's unturned rectangle.
+    void updateRotateTipViewPositionForAngle(double angle, const QRectF& viewRect, const std::shared_ptr<TPDFPage>& page);
+    void removeRotateTipView();
+    // Removes the tip a while after the last turn.
+    void scheduleRemoveRotateTipView(int milliseconds);
+    QWidget* rotateTipView() const;
+    QString rotateTipText() const;
+    // While a gesture runs and the pointer is outside, the view scrolls towards it this often.
+    void setAutoscrollInterval(int milliseconds);
+    // Ends the gesture and forgets it.
+    void finishGesture();
+    // Dragging the selected text out of the view: only from a press inside the selection, once
+    // the pointer moves, and never from a document that forbids copying.
+    bool mayDragTextOutAt(const std::shared_ptr<TPDFPage>& page, const QPointF& point);
+    // What starts the drag of the text (the platform's drag and drop unless replaced).
+    using TextDragStarter = std::function<void(TPDFListView&, const QString& text)>;
+    void setTextDragStarter(TextDragStarter starter) { m_textDragStarter = std::move(starter); }
+    void startTextDrag(const QString& text);
+    // A press held back by a gesture that turned out to be a plain click: the kit's own click.
+    void deliverClickToKit(const QPointF& press, const QPointF& release, Qt::KeyboardModifiers modifiers);
+
+    // A modifier key went down or up: in area zoom Alt chooses zooming out, elsewhere the cursor
+    // is chosen again for what lies under the pointer.
+    void flagsChanged(Qt::KeyboardModifiers modifiers);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -594,6 +673,24 @@ private:
     bool m_showFormFieldName = false;
     bool m_showHopnumber = false;
     QString m_isCustomStampType = QStringLiteral("0");
+    QPointF m_clickSquareFronPolygonOriginalPagePoint;
+    QRectF m_clickSquareFronPolygonOriginalBounds;
+    std::unique_ptr<TPDFListViewGesture> m_gesture;
+    TextDragStarter m_textDragStarter;
+    // A press on a text markup (or, while drawing, on a shape) went to the kit: a click without
+    // a drag selects it after all.
+    std::weak_ptr<TPDFAnnotation> m_pendingClickAnnotation;
+    bool m_pressWentToKit = false;
+    QPointer<TPDFListViewRotateTip> m_rotateTipView;
+    QTimer* m_rotateTipTimer = nullptr;
+    QTimer* m_autoscrollTimer = nullptr;
+    QTimer* m_hintTimer = nullptr;
+    std::weak_ptr<TPDFAnnotation> m_hintAnnotation;
+    QPointF m_lastGesturePoint;
+    Qt::KeyboardModifiers m_lastGestureModifiers;
+    void autoscrollStep();
+    void hoverMoved(QMouseEvent* event);
+    bool startGestureFor(QMouseEvent* event, int clickCount);
     // Pointer handling, moving and the history.
     void setUpPointerHandling();
     void recordLeavingPageFor(int64_t targetIndex);

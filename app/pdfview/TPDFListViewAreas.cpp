@@ -1,6 +1,7 @@
 // What lies under the pointer and which cursor shows it.
 
 #include "pdfview/TPDFListView.h"
+#include "pdfview/TPDFListViewPressDispatch.h"
 
 #include "annotations/TPDFAnnotation.h"
 #include "annotations/extensions/TPDFAnnotationExtension.h"
@@ -125,10 +126,9 @@ std::shared_ptr<TPDFPage> TPDFListView::pageAndPoint(QPointF* point, QMouseEvent
 {
     if (!event)
         return nullptr;
-    const QPointF location = event->position();
-    auto page = pageForPoint(location, nearest);
+    const auto [page, at] = pageAndPointForViewPoint(event->position(), nearest);
     if (page && point)
-        *point = convertPointToPage(location, page);
+        *point = at;
     return page;
 }
 
@@ -306,9 +306,7 @@ QCursor TPDFListView::cursorForSelfSignToolMode()
 
 bool TPDFListView::isSupportSelectAnnotation() const
 {
-    const bool mode = m_toolMode == 0 || m_toolMode == 4 || m_toolMode == 6 || m_toolMode == 8 || m_toolMode == 9 ||
-                      m_toolMode == 10;
-    return mode && m_annotationType != 14 && m_annotationType != 16;
+    return supportsSelectingAnnotations(m_toolMode, m_annotationType);
 }
 
 void TPDFListView::resetPDFViewAnnotation()

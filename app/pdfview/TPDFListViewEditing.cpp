@@ -88,6 +88,8 @@ QString fullNameOfAccount()
 
 TPDFListView::~TPDFListView()
 {
+    // A gesture under way closes its undo group while the view is still whole.
+    finishGesture();
     // A tab document's undo manager outlives its view: nothing registered here may call it.
     undoManager().removeAllActionsWithTarget(this);
     for (const auto& weak : m_notes)

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Client/include/pagemind_sdk.h"
 #include "Client/src/PagemindHandles.h"
 #include "Vision/OCR/Pagemind_OCR.h"
 #include "Vision/Table/PagemindTableRec_RimlessTable.h"
@@ -124,6 +125,24 @@ int main(int argc, char** argv)
     }
     sdk_handle_release(&handle);
 
+    // The whole call as the conversion library makes it on a cut-out table: detection off,
+    // the text detector included.
+    void* tableHandle = nullptr;
+    if (sdk_table_rec_create(argv[1], &tableHandle, 1, 0, 1) != 0) {
+        std::fprintf(stderr, "no table recogniser in %s\n", argv[1]);
+        return 1;
+    }
+    std::vector<double> whole;
+    int32_t found = 0;
+    for (int run = 0; run < runs; ++run) {
+        const pm_image input{table.data, table.channels(), table.cols, table.rows};
+        pm_table* tables = nullptr;
+        found = 0;
+        whole.push_back(Seconds([&] { sdk_table_rec_infer(&tableHandle, &input, &tables, &found, 0, 0, 1); }));
+        sdk_table_rec_release_result(tables, found);
+    }
+    sdk_handle_release(&tableHandle);
+
     const double det = Median(detecting), std = Median(ruled), rimless = Median(unruled);
     std::printf("text boxes: %zu\n", boxes.size());
     std::printf("text detector: %.1f ms (median of %d)\n", det * 1000, runs);
@@ -132,5 +151,8 @@ int main(int argc, char** argv)
     std::printf("unruled recogniser: %.1f ms, %s, %d x %d: %s\n", rimless * 1000, unruledFound ? "found" : "not found",
                 unruledResult.rows, unruledResult.cols,
                 rimless <= det ? "within the detector's time" : "SLOWER than the detector");
-    return std <= det && rimless <= det ? 0 : 3;
+    const double call = Median(whole);
+    std::printf("sdk_table_rec_infer, ruled, detection off: %.1f ms, %d table(s): %s\n", call * 1000, found,
+                call <= 1.0 ? "within 1 s" : "OVER 1 s");
+    return std <= det && rimless <= det && call <= 1.0 ? 0 : 3;
 }

@@ -8,23 +8,6 @@
 
 namespace {
 
-void put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(uint8_t(v >> 8));
-    out.push_back(uint8_t(v));
-}
-void put32(std::vector<uint8_t>& out, uint32_t v) {
-    put16(out, v >> 16);
-    put16(out, v & 0xFFFF);
-}
-void set16(std::vector<uint8_t>& bytes, size_t at, uint32_t v) {
-    bytes[at] = uint8_t(v >> 8);
-    bytes[at + 1] = uint8_t(v);
-}
-void set32(std::vector<uint8_t>& bytes, size_t at, uint32_t v) {
-    set16(bytes, at, v >> 16);
-    set16(bytes, at + 2, v & 0xFFFF);
-}
-
 // One glyph's bitmap in a strike: its image format, its bytes in 'EBDT', and for images whose
 // metrics lie in 'EBLC' (format 5) the constant size and metrics of its index subtable.
 struct Image {
@@ -133,7 +116,7 @@ void Font_OTF::Update_EBLC() {
         const unsigned index = hasEblc ? eblcIndex : ebdtIndex;
         const unsigned char* p = tableData(index);
         std::vector<uint8_t> header(p, p + 4);
-        if (hasEblc) put32(header, 0);
+        if (hasEblc) WriteByte(header, uint32_t(0));
         return setRebuilt(index, std::move(header));
     }
     const unsigned char* eblc = tableData(eblcIndex);
@@ -178,54 +161,54 @@ void Font_OTF::Update_EBLC() {
         const uint32_t arraySize = 8 * uint32_t(runs.size());
         for (const Run& run : runs) {
             const uint32_t first = images[run.from].first, last = images[run.to].first;
-            put16(array, first);
-            put16(array, last);
-            put32(array, arraySize + uint32_t(bodies.size()));
+            WriteByte(array, uint16_t(first));
+            WriteByte(array, uint16_t(last));
+            WriteByte(array, uint32_t(arraySize + uint32_t(bodies.size())));
             const Image& kind = images[run.from].second;
             const bool constant = kind.imageFormat == 5;
-            put16(bodies, constant ? 5 : 1);
-            put16(bodies, kind.imageFormat);
-            put32(bodies, uint32_t(newEbdt.size()));
+            WriteByte(bodies, uint16_t(constant ? 5 : 1));
+            WriteByte(bodies, uint16_t(kind.imageFormat));
+            WriteByte(bodies, uint32_t(uint32_t(newEbdt.size())));
             const uint32_t dataStart = uint32_t(newEbdt.size());
             if (constant) {
-                put32(bodies, kind.imageSize);
+                WriteByte(bodies, uint32_t(kind.imageSize));
                 bodies.insert(bodies.end(), kind.metrics, kind.metrics + 8);
-                put32(bodies, uint32_t(run.to - run.from + 1));
+                WriteByte(bodies, uint32_t(uint32_t(run.to - run.from + 1)));
                 for (size_t i = run.from; i <= run.to; ++i) {
-                    put16(bodies, images[i].first);
+                    WriteByte(bodies, uint16_t(images[i].first));
                     newEbdt.insert(newEbdt.end(), ebdt + images[i].second.offset,
                                    ebdt + images[i].second.offset + images[i].second.length);
                 }
             } else {
                 size_t i = run.from;
                 for (uint32_t g = first; g <= last; ++g) {
-                    put32(bodies, uint32_t(newEbdt.size()) - dataStart);
+                    WriteByte(bodies, uint32_t(uint32_t(newEbdt.size()) - dataStart));
                     if (i <= run.to && images[i].first == g) {
                         newEbdt.insert(newEbdt.end(), ebdt + images[i].second.offset,
                                        ebdt + images[i].second.offset + images[i].second.length);
                         ++i;
                     }
                 }
-                put32(bodies, uint32_t(newEbdt.size()) - dataStart);
+                WriteByte(bodies, uint32_t(uint32_t(newEbdt.size()) - dataStart));
             }
             bodies.resize((bodies.size() + 3) & ~size_t(3), 0);
         }
         // The array's offset counts from the records' end until their number is known.
         std::vector<uint8_t> record(size, size + 48);
-        set32(record, 0, uint32_t(strikesData.size()));
-        set32(record, 4, uint32_t(array.size() + bodies.size()));
-        set32(record, 8, uint32_t(runs.size()));
-        set16(record, 40, images.front().first);
-        set16(record, 42, images.back().first);
+        SetByte(record, 0, uint32_t(uint32_t(strikesData.size())));
+        SetByte(record, 4, uint32_t(uint32_t(array.size() + bodies.size())));
+        SetByte(record, 8, uint32_t(uint32_t(runs.size())));
+        SetByte(record, 40, uint16_t(images.front().first));
+        SetByte(record, 42, uint16_t(images.back().first));
         records.insert(records.end(), record.begin(), record.end());
         strikesData.insert(strikesData.end(), array.begin(), array.end());
         strikesData.insert(strikesData.end(), bodies.begin(), bodies.end());
         ++kept;
     }
     std::vector<uint8_t> newEblc(eblc, eblc + 4);
-    put32(newEblc, kept);
+    WriteByte(newEblc, uint32_t(kept));
     const uint32_t base = 8 + 48 * kept;
-    for (uint32_t s = 0; s < kept; ++s) set32(records, 48 * s, uchar4touint32(&records[48 * s]) + base);
+    for (uint32_t s = 0; s < kept; ++s) SetByte(records, 48 * s, uint32_t(uchar4touint32(&records[48 * s]) + base));
     newEblc.insert(newEblc.end(), records.begin(), records.end());
     newEblc.insert(newEblc.end(), strikesData.begin(), strikesData.end());
     setRebuilt(eblcIndex, std::move(newEblc));

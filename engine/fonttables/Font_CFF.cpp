@@ -3,6 +3,9 @@
 #include "fonttables/SFNT.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
+#include <tuple>
 
 namespace {
 
@@ -63,14 +66,9 @@ bool readIndex(const unsigned char* data, uint32_t length, uint32_t pos, CFF_Ind
     return true;
 }
 
-void put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(uint8_t(v >> 8));
-    out.push_back(uint8_t(v));
-}
-
 // Appends an INDEX of the items, offSize as small as the data allows.
 void writeIndex(std::vector<uint8_t>& out, const std::vector<std::vector<uint8_t>>& items) {
-    put16(out, uint32_t(items.size()));
+    WriteByte(out, uint16_t(uint32_t(items.size())));
     if (items.empty()) return;
     uint64_t last = 1;
     for (const auto& item : items) last += item.size();
@@ -107,11 +105,6 @@ std::vector<uint8_t> dictBytes(const std::vector<CFF_Dict>& entries) {
 
 CFF_Dict* findEntry(std::vector<CFF_Dict>& entries, uint16_t op) {
     for (CFF_Dict& e : entries)
-        if (e.op == op) return &e;
-    return nullptr;
-}
-const CFF_Dict* findEntry(const std::vector<CFF_Dict>& entries, uint16_t op) {
-    for (const CFF_Dict& e : entries)
         if (e.op == op) return &e;
     return nullptr;
 }
@@ -305,20 +298,39 @@ bool Font_CFF::readFDSelect(unsigned numGlyphs) {
 namespace {
 
 // Charstring numbers and the operators that matter for following one: stems and hint masks
-// (whose mask bytes are data), subr calls and endchar.
-struct SeacWalk {
+// (whose mask bytes are data), subr calls and endchar. Each walk of a glyph records the seac
+// parts it names, the global subrs it reaches and where the operand of each global call lies.
+struct CharstringWalk {
+    // A charstring (kind 0, by source glyph), a global subr (1) or a local one (2, of a Font DICT).
+    using Unit = std::tuple<int, uint32_t, uint32_t>;
+    struct Call {
+        Unit unit;
+        uint32_t offset, length;  // the operand's bytes in the unit
+        uint32_t global;          // the subr it calls
+        bool operator<(const Call& o) const {
+            return std::tie(unit, offset) < std::tie(o.unit, o.offset);
+        }
+    };
+
+    CharstringWalk(const unsigned char* d, const CFF_Index* g, const CFF_Index* l, uint32_t f)
+        : data(d), globals(g), locals(l), fd(f) {}
     const unsigned char* data;
-    uint32_t length;
     const CFF_Index* globals;
     const CFF_Index* locals;
+    uint32_t fd;
     int steps = 0;
     std::vector<int> stack;
     int stems = 0;
     int base = -1, accent = -1;
     bool ended = false;
+    bool computedCall = false;  // a global call whose operand is no number written before it
+    std::set<uint32_t> reached;
+    std::set<Call> calls;
 
-    bool run(const unsigned char* p, uint32_t size, int depth) {
+    bool run(const unsigned char* p, uint32_t size, int depth, const Unit& unit) {
         if (depth > 10) return false;
+        int64_t lastNumberAt = -1;
+        uint32_t lastNumberLength = 0;
         for (uint32_t i = 0; i < size && !ended;) {
             if (++steps > 200000) return false;
             const uint8_t b = p[i];
@@ -333,9 +345,14 @@ struct SeacWalk {
                 else v = int32_t(uchar4touint32(p + i + 1)) >> 16;  // 16.16: the integer part
                 if (stack.size() >= 48) return false;
                 stack.push_back(v);
+                lastNumberAt = b == 255 ? -1 : int64_t(i);  // a 16.16 number is no subr number
+                lastNumberLength = n;
                 i += n;
                 continue;
             }
+            const bool afterNumber = lastNumberAt >= 0;
+            const uint32_t numberAt = uint32_t(lastNumberAt);
+            lastNumberAt = -1;
             ++i;
             switch (b) {
             case 1: case 3: case 18: case 23:  // hstem vstem hstemhm vstemhm
@@ -353,8 +370,16 @@ struct SeacWalk {
                 const int64_t index = int64_t(stack.back()) + Get_subr_bias(unsigned(subrs->elements.size()));
                 stack.pop_back();
                 if (index < 0 || index >= int64_t(subrs->elements.size())) return false;
+                if (b == 29) {
+                    reached.insert(uint32_t(index));
+                    if (afterNumber)
+                        calls.insert({unit, numberAt, lastNumberLength, uint32_t(index)});
+                    else
+                        computedCall = true;
+                }
                 const auto [at, n] = subrs->elements[size_t(index)];
-                if (!run(data + at, n, depth + 1)) return false;
+                const Unit callee = b == 10 ? Unit{2, fd, uint32_t(index)} : Unit{1, 0, uint32_t(index)};
+                if (!run(data + at, n, depth + 1, callee)) return false;
                 break;
             }
             case 11:  // return
@@ -379,6 +404,14 @@ struct SeacWalk {
     }
 };
 
+// A Type 2 integer in its shortest form.
+std::vector<uint8_t> charstringNumber(int v) {
+    if (v >= -107 && v <= 107) return {uint8_t(v + 139)};
+    if (v >= 108 && v <= 1131) return {uint8_t(((v - 108) >> 8) + 247), uint8_t((v - 108) & 0xFF)};
+    if (v <= -108 && v >= -1131) return {uint8_t(((-v - 108) >> 8) + 251), uint8_t((-v - 108) & 0xFF)};
+    return {28, uint8_t(v >> 8), uint8_t(v)};
+}
+
 }  // namespace
 
 bool Font_CFF::Get_SeacGlyphs(const std::vector<uint32_t>& glyphs, std::vector<uint32_t>& parts) const {
@@ -400,9 +433,9 @@ bool Font_CFF::Get_SeacGlyphs(const std::vector<uint32_t>& glyphs, std::vector<u
     };
     for (uint32_t g : glyphs) {
         if (g >= m_charStrings.elements.size()) return false;
-        SeacWalk walk{m_data, m_length, &m_globalSubrs, hasLocals ? &locals : nullptr};
+        CharstringWalk walk(m_data, &m_globalSubrs, hasLocals ? &locals : nullptr, 0);
         const auto [at, n] = m_charStrings.elements[g];
-        if (!walk.run(m_data + at, n, 0)) return false;
+        if (!walk.run(m_data + at, n, 0, {0, 0, g})) return false;
         if (walk.base < 0 && walk.accent < 0) continue;
         const int base = glyphOfCode(walk.base), accent = glyphOfCode(walk.accent);
         if (base < 0 || accent < 0) return false;
@@ -421,27 +454,118 @@ bool Font_CFF::Update_Font_CFF(const std::vector<uint32_t>& kept) {
     auto raw = [&](const CFF_Index& index) {
         return std::vector<uint8_t>(m_data + index.position, m_data + index.position + index.totalSize);
     };
+
+    // Each Font DICT's Private DICT and its local Subrs, by source Font DICT (one without
+    // Font DICTs has one).
+    struct Private {
+        bool read = false;
+        uint32_t offset = 0, size = 0;
+        bool hasLocals = false;
+        CFF_Index locals;
+    };
+    std::vector<Private> privatesByFd(m_cid ? m_fdArray.elements.size() : 1);
+    auto privateOf = [&](uint32_t fd) -> const Private* {
+        Private& p = privatesByFd[fd];
+        if (p.read) return &p;
+        if (m_cid) {
+            std::vector<CFF_Dict> dict;
+            int size = 0, offset = 0;
+            const auto [at, length] = m_fdArray.elements[fd];
+            if (!GetCFF_Dict(m_data + at, length, dict)) return nullptr;
+            const CFF_Dict* priv = findEntry(dict, kPrivate);
+            if (!priv || !Getdictnum(*priv, 0, size) || !Getdictnum(*priv, 1, offset) || size < 0 || offset < 0) return nullptr;
+            p.offset = uint32_t(offset);
+            p.size = uint32_t(size);
+        } else {
+            p.offset = m_privateOffset;
+            p.size = m_privateSize;
+        }
+        std::vector<CFF_Dict> entries;
+        if (uint64_t(p.offset) + p.size > m_length || !GetCFF_Dict(m_data + p.offset, p.size, entries)) return nullptr;
+        int subrs = 0;
+        if (const CFF_Dict* e = findEntry(entries, kSubrs); e && Getdictnum(*e, 0, subrs)) {
+            if (subrs < 0 || !readIndex(m_data, m_length, p.offset + uint32_t(subrs), p.locals)) return nullptr;
+            p.hasLocals = true;
+        }
+        p.read = true;
+        return &p;
+    };
+
+    // The global subrs the new glyphs reach, and where their calls' operands lie. When some
+    // call's number is computed rather than written, the Global Subr INDEX stays whole.
+    std::set<uint32_t> reached;
+    std::set<CharstringWalk::Call> calls;
+    bool computed = false;
+    for (uint32_t g : glyphs) {
+        const uint32_t fd = m_cid ? m_fdOf[g] : 0;
+        const Private* p = privateOf(fd);
+        if (!p) return false;
+        CharstringWalk walk(m_data, &m_globalSubrs, p->hasLocals ? &p->locals : nullptr, fd);
+        const auto [at, size] = m_charStrings.elements[g];
+        if (!walk.run(m_data + at, size, 0, {0, 0, g})) return false;
+        reached.insert(walk.reached.begin(), walk.reached.end());
+        calls.insert(walk.calls.begin(), walk.calls.end());
+        computed = computed || walk.computedCall;
+    }
+    const bool reduce = !computed;
+    std::map<uint32_t, int> newNumber;  // old global subr -> its new operand
+    if (reduce) {
+        const int bias = Get_subr_bias(unsigned(reached.size()));
+        int next = 0;
+        for (uint32_t old : reached) newNumber[old] = next++ - bias;
+    }
+    // A unit's bytes with its global calls renumbered.
+    auto edited = [&](const CharstringWalk::Unit& unit, uint32_t at, uint32_t size) {
+        std::vector<uint8_t> bytes(m_data + at, m_data + at + size);
+        if (!reduce) return bytes;
+        auto from = calls.lower_bound({unit, 0, 0, 0});
+        std::vector<CharstringWalk::Call> mine;
+        for (auto it = from; it != calls.end() && it->unit == unit; ++it) mine.push_back(*it);
+        for (auto it = mine.rbegin(); it != mine.rend(); ++it) {
+            const std::vector<uint8_t> number = charstringNumber(newNumber[it->global]);
+            bytes.erase(bytes.begin() + it->offset, bytes.begin() + it->offset + it->length);
+            bytes.insert(bytes.begin() + it->offset, number.begin(), number.end());
+        }
+        return bytes;
+    };
+
     std::vector<std::vector<uint8_t>> charStrings;
     for (uint32_t g : glyphs) {
         const auto [at, size] = m_charStrings.elements[g];
-        charStrings.emplace_back(m_data + at, m_data + at + size);
+        charStrings.push_back(edited({0, 0, g}, at, size));
     }
     std::vector<uint8_t> charStringsIndex;
     writeIndex(charStringsIndex, charStrings);
+    std::vector<uint8_t> globals;
+    if (reduce) {
+        std::vector<std::vector<uint8_t>> kept;
+        for (uint32_t old : reached) {
+            const auto [at, size] = m_globalSubrs.elements[old];
+            kept.push_back(edited({1, 0, old}, at, size));
+        }
+        writeIndex(globals, kept);
+    } else {
+        globals = raw(m_globalSubrs);
+    }
 
-    // A Private DICT with its local Subrs right after it.
+    // A Private DICT with its local Subrs, whole and in their numbering, right after it.
     struct PrivatePart {
         std::vector<uint8_t> dict;
         std::vector<uint8_t> subrs;
     };
-    auto privatePart = [&](uint32_t offset, uint32_t size, PrivatePart& part) {
+    auto privatePart = [&](uint32_t fd, PrivatePart& part) {
+        const Private* p = privateOf(fd);
         std::vector<CFF_Dict> entries;
-        if (uint64_t(offset) + size > m_length || !GetCFF_Dict(m_data + offset, size, entries)) return false;
-        int subrs = 0;
-        if (const CFF_Dict* e = findEntry(entries, kSubrs); e && Getdictnum(*e, 0, subrs)) {
-            CFF_Index locals;
-            if (subrs < 0 || !readIndex(m_data, m_length, offset + uint32_t(subrs), locals)) return false;
-            part.subrs = raw(locals);
+        if (!p || !GetCFF_Dict(m_data + p->offset, p->size, entries)) return false;
+        if (p->hasLocals) {
+            if (reduce) {
+                std::vector<std::vector<uint8_t>> subrs;
+                for (uint32_t i = 0; i < p->locals.elements.size(); ++i)
+                    subrs.push_back(edited({2, fd, i}, p->locals.elements[i].first, p->locals.elements[i].second));
+                writeIndex(part.subrs, subrs);
+            } else {
+                part.subrs = raw(p->locals);
+            }
             setFixed(entries, kSubrs, {0});
             const uint32_t dictSize = uint32_t(dictBytes(entries).size());
             setFixed(entries, kSubrs, {dictSize});
@@ -466,13 +590,8 @@ bool Font_CFF::Update_Font_CFF(const std::vector<uint32_t>& kept) {
                 groupOf[fd] = int(fontDicts.size());
                 const auto [at, size] = m_fdArray.elements[fd];
                 std::vector<CFF_Dict> dict;
-                int privSize = 0, privOffset = 0;
-                if (!GetCFF_Dict(m_data + at, size, dict)) return false;
-                const CFF_Dict* priv = findEntry(dict, kPrivate);
                 PrivatePart part;
-                if (!priv || !Getdictnum(*priv, 0, privSize) || !Getdictnum(*priv, 1, privOffset) || privSize < 0 ||
-                    privOffset < 0 || !privatePart(uint32_t(privOffset), uint32_t(privSize), part))
-                    return false;
+                if (!GetCFF_Dict(m_data + at, size, dict) || !privatePart(fd, part)) return false;
                 fontDicts.push_back(std::move(dict));
                 privates.push_back(std::move(part));
             }
@@ -481,8 +600,8 @@ bool Font_CFF::Update_Font_CFF(const std::vector<uint32_t>& kept) {
         // Each new glyph is its own CID.
         charset.push_back(2);
         if (n > 1) {
-            put16(charset, 1);
-            put16(charset, n - 2);
+            WriteByte(charset, uint16_t(1));
+            WriteByte(charset, uint16_t(n - 2));
         }
         fdSelect.push_back(m_fdSelectFormat);
         if (m_fdSelectFormat == 0) {
@@ -491,18 +610,18 @@ bool Font_CFF::Update_Font_CFF(const std::vector<uint32_t>& kept) {
             std::vector<std::pair<uint32_t, uint8_t>> ranges;
             for (uint32_t g = 0; g < n; ++g)
                 if (ranges.empty() || ranges.back().second != newFd[g]) ranges.emplace_back(g, newFd[g]);
-            put16(fdSelect, uint32_t(ranges.size()));
+            WriteByte(fdSelect, uint16_t(uint32_t(ranges.size())));
             for (const auto& [first, fd] : ranges) {
-                put16(fdSelect, first);
+                WriteByte(fdSelect, uint16_t(first));
                 fdSelect.push_back(fd);
             }
-            put16(fdSelect, n);
+            WriteByte(fdSelect, uint16_t(n));
         }
     } else {
         charset.push_back(0);
-        for (uint32_t k = 1; k < n; ++k) put16(charset, m_sids[glyphs[k]]);
+        for (uint32_t k = 1; k < n; ++k) WriteByte(charset, uint16_t(m_sids[glyphs[k]]));
         PrivatePart part;
-        if (!privatePart(m_privateOffset, m_privateSize, part)) return false;
+        if (!privatePart(0, part)) return false;
         privates.push_back(std::move(part));
     }
 
@@ -522,7 +641,7 @@ bool Font_CFF::Update_Font_CFF(const std::vector<uint32_t>& kept) {
         writeIndex(index, {dictBytes(top)});
         return index;
     };
-    const std::vector<uint8_t> name = raw(m_name), strings = raw(m_strings), globals = raw(m_globalSubrs);
+    const std::vector<uint8_t> name = raw(m_name), strings = raw(m_strings);
     const uint32_t topSize = uint32_t(layoutTop(0, 0, 0, 0, 0).size());
     const uint32_t charsetAt = 4 + uint32_t(name.size()) + topSize + uint32_t(strings.size() + globals.size());
     const uint32_t fdSelectAt = charsetAt + uint32_t(charset.size());

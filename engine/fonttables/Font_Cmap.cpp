@@ -147,20 +147,11 @@ uint32_t lookUp(const unsigned char* sub, size_t room, uint32_t code) {
 
 using Pairs = std::vector<std::pair<uint32_t, uint32_t>>;  // code, new glyph; ascending codes
 
-void put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(uint8_t(v >> 8));
-    out.push_back(uint8_t(v));
-}
-void put32(std::vector<uint8_t>& out, uint32_t v) {
-    put16(out, v >> 16);
-    put16(out, v & 0xFFFF);
-}
-
 std::vector<uint8_t> format0(const Pairs& pairs, uint16_t language) {
     std::vector<uint8_t> out;
-    put16(out, 0);
-    put16(out, 262);
-    put16(out, language);
+    WriteByte(out, uint16_t(0));
+    WriteByte(out, uint16_t(262));
+    WriteByte(out, uint16_t(language));
     out.resize(262, 0);
     for (const auto& [code, glyph] : pairs)
         if (code < 256 && glyph < 256) out[6 + code] = uint8_t(glyph);
@@ -193,18 +184,18 @@ std::vector<uint8_t> format4(const Pairs& pairs, uint16_t language) {
         ++selector;
     }
     std::vector<uint8_t> out;
-    put16(out, 4);
-    put16(out, uint16_t(16 + 8 * segCount));
-    put16(out, language);
-    put16(out, 2 * segCount);
-    put16(out, 2 * power);
-    put16(out, selector);
-    put16(out, 2 * segCount - 2 * power);
-    for (const Run& r : runs) put16(out, r.last);
-    put16(out, 0);
-    for (const Run& r : runs) put16(out, r.first);
-    for (const Run& r : runs) put16(out, r.first == 0xFFFF ? 1 : uint16_t(r.glyph - r.first));
-    for (size_t i = 0; i < runs.size(); ++i) put16(out, 0);
+    WriteByte(out, uint16_t(4));
+    WriteByte(out, uint16_t(uint16_t(16 + 8 * segCount)));
+    WriteByte(out, uint16_t(language));
+    WriteByte(out, uint16_t(2 * segCount));
+    WriteByte(out, uint16_t(2 * power));
+    WriteByte(out, uint16_t(selector));
+    WriteByte(out, uint16_t(2 * segCount - 2 * power));
+    for (const Run& r : runs) WriteByte(out, uint16_t(r.last));
+    WriteByte(out, uint16_t(0));
+    for (const Run& r : runs) WriteByte(out, uint16_t(r.first));
+    for (const Run& r : runs) WriteByte(out, uint16_t(r.first == 0xFFFF ? 1 : uint16_t(r.glyph - r.first)));
+    for (size_t i = 0; i < runs.size(); ++i) WriteByte(out, uint16_t(0));
     return out;
 }
 
@@ -215,11 +206,11 @@ std::vector<uint8_t> format6(const Pairs& pairs, uint16_t language) {
     const uint32_t first = shown.empty() ? 0 : shown.front().first;
     const uint32_t count = shown.empty() ? 0 : shown.back().first - first + 1;
     std::vector<uint8_t> out;
-    put16(out, 6);
-    put16(out, uint16_t(10 + 2 * count));
-    put16(out, language);
-    put16(out, first);
-    put16(out, count);
+    WriteByte(out, uint16_t(6));
+    WriteByte(out, uint16_t(uint16_t(10 + 2 * count)));
+    WriteByte(out, uint16_t(language));
+    WriteByte(out, uint16_t(first));
+    WriteByte(out, uint16_t(count));
     out.resize(10 + 2 * count, 0);
     for (const auto& [code, glyph] : shown) {
         out[10 + 2 * (code - first)] = uint8_t(glyph >> 8);
@@ -231,15 +222,15 @@ std::vector<uint8_t> format6(const Pairs& pairs, uint16_t language) {
 std::vector<uint8_t> format12(const Pairs& pairs, uint32_t language) {
     const std::vector<Run> runs = runsOf(pairs, 0x110000);
     std::vector<uint8_t> out;
-    put16(out, 12);
-    put16(out, 0);
-    put32(out, uint32_t(16 + 12 * runs.size()));
-    put32(out, language);
-    put32(out, uint32_t(runs.size()));
+    WriteByte(out, uint16_t(12));
+    WriteByte(out, uint16_t(0));
+    WriteByte(out, uint32_t(uint32_t(16 + 12 * runs.size())));
+    WriteByte(out, uint32_t(language));
+    WriteByte(out, uint32_t(uint32_t(runs.size())));
     for (const Run& r : runs) {
-        put32(out, r.first);
-        put32(out, r.last);
-        put32(out, r.glyph);
+        WriteByte(out, uint32_t(r.first));
+        WriteByte(out, uint32_t(r.last));
+        WriteByte(out, uint32_t(r.glyph));
     }
     return out;
 }
@@ -298,13 +289,13 @@ uint32_t Font_Cmap::Update_Cmap_subtables(const std::vector<uint32_t>& unicodes,
 
 std::vector<uint8_t> Font_Cmap::Write() const {
     std::vector<uint8_t> out;
-    put16(out, version);
-    put16(out, numTables);
+    WriteByte(out, uint16_t(version));
+    WriteByte(out, uint16_t(numTables));
     uint32_t offset = 4 + 8 * uint32_t(records.size());
     for (size_t i = 0; i < records.size(); ++i) {
-        put16(out, records[i].platformID);
-        put16(out, records[i].encodingID);
-        put32(out, offset);
+        WriteByte(out, uint16_t(records[i].platformID));
+        WriteByte(out, uint16_t(records[i].encodingID));
+        WriteByte(out, uint32_t(offset));
         offset += subtables[i].size();
     }
     for (const Cmap_Subtable& sub : subtables) out.insert(out.end(), sub.bytes.begin(), sub.bytes.end());

@@ -59,23 +59,6 @@ bool Font_OTF::Get_CmapContainUnicode(unsigned short code, unsigned int dataSize
 
 namespace {
 
-void put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(uint8_t(v >> 8));
-    out.push_back(uint8_t(v));
-}
-void put32(std::vector<uint8_t>& out, uint32_t v) {
-    put16(out, v >> 16);
-    put16(out, v & 0xFFFF);
-}
-void set16(std::vector<uint8_t>& bytes, size_t at, uint32_t v) {
-    bytes[at] = uint8_t(v >> 8);
-    bytes[at + 1] = uint8_t(v);
-}
-void set32(std::vector<uint8_t>& bytes, size_t at, uint32_t v) {
-    set16(bytes, at, v >> 16);
-    set16(bytes, at + 2, v & 0xFFFF);
-}
-
 constexpr uint16_t kArgsAreWords = 0x0001;
 constexpr uint16_t kHaveScale = 0x0008;
 constexpr uint16_t kMoreComponents = 0x0020;
@@ -230,7 +213,7 @@ void Font_OTF::Update() {
         refuse();
         return;
     }
-    if (Found_Table(index, "maxp")) set16(m_rebuilt[index], 4, numGlyphs);
+    if (Found_Table(index, "maxp")) SetByte(m_rebuilt[index], 4, uint16_t(numGlyphs));
     if (Found_Table(index, "head")) setRebuilt(index, m_head);
     Update_Dir();
     m_cropped = true;
@@ -325,7 +308,7 @@ void Font_OTF::Update_composite() {
         const size_t at = newGlyf.size();
         newGlyf.insert(newGlyf.end(), glyf + outline.offset, glyf + outline.offset + outline.length);
         for (size_t c = 0; c < outline.components.size(); ++c)
-            set16(newGlyf, at + outline.positions[c], uint32_t(firstPosition[outline.components[c]] + 1));
+            SetByte(newGlyf, at + outline.positions[c], uint16_t(uint32_t(firstPosition[outline.components[c]] + 1)));
         // Short offsets count words: an odd outline is padded.
         if (newGlyf.size() % 2) newGlyf.push_back(0);
         offsets.push_back(uint32_t(newGlyf.size()));
@@ -335,13 +318,13 @@ void Font_OTF::Update_composite() {
     std::vector<uint8_t> newLoca;
     for (uint32_t offset : offsets) {
         if (writeShort)
-            put16(newLoca, offset / 2);
+            WriteByte(newLoca, uint16_t(offset / 2));
         else
-            put32(newLoca, offset);
+            WriteByte(newLoca, uint32_t(offset));
     }
     if (!writeShort) {
         m_indexToLocFormat = 1;
-        set16(m_head, 50, 1);
+        SetByte(m_head, 50, uint16_t(1));
     }
     setRebuilt(glyfIndex, std::move(newGlyf));
     setRebuilt(locaIndex, std::move(newLoca));
@@ -373,9 +356,9 @@ void Font_OTF::Update_hdmx() {
     const uint32_t numGlyphs = uint32_t(m_kept.size() + 1);
     const uint32_t newSize = (2 + numGlyphs + 3) & ~3u;
     std::vector<uint8_t> out;
-    put16(out, SFNT::uchar2touint16(hdmx));
-    put16(out, numRecords);
-    put32(out, newSize);
+    WriteByte(out, uint16_t(SFNT::uchar2touint16(hdmx)));
+    WriteByte(out, uint16_t(numRecords));
+    WriteByte(out, uint32_t(newSize));
     for (uint16_t r = 0; r < numRecords; ++r) {
         const unsigned char* record = hdmx + 8 + size_t(r) * recordSize;
         const size_t at = out.size();
@@ -395,7 +378,7 @@ void Font_OTF::Update_post() {
     // Glyph names are not carried over, so the table is the header of a program without them.
     const unsigned char* post = tableData(index);
     std::vector<uint8_t> out(post, post + 32);
-    set32(out, 0, 0x00030000);
+    SetByte(out, 0, uint32_t(0x00030000));
     setRebuilt(index, std::move(out));
 }
 
@@ -405,8 +388,8 @@ void Font_OTF::Update_ltsh() {
     const unsigned char* ltsh = tableData(index);
     if (m_tables[index].length < 4u + m_sourceGlyphs) return refuse();
     std::vector<uint8_t> out;
-    put16(out, SFNT::uchar2touint16(ltsh));
-    put16(out, uint32_t(m_kept.size() + 1));
+    WriteByte(out, uint16_t(SFNT::uchar2touint16(ltsh)));
+    WriteByte(out, uint16_t(uint32_t(m_kept.size() + 1)));
     out.push_back(ltsh[4]);
     for (uint32_t g : m_kept) out.push_back(ltsh[4 + g]);
     setRebuilt(index, std::move(out));
@@ -438,14 +421,14 @@ void Font_OTF::Update_metrics(const char* headerTag, const char* metricsTag) {
     const size_t newGlyphs = m_kept.size() + 1;
     const size_t newLong = lastBelow + 1 < newGlyphs ? lastBelow + 2 : newGlyphs;
     std::vector<uint8_t> out;
-    put16(out, 0);  // new glyph 0: no advance, no bearing
-    put16(out, 0);
+    WriteByte(out, uint16_t(0));  // new glyph 0: no advance, no bearing
+    WriteByte(out, uint16_t(0));
     for (size_t k = 0; k + 1 < newGlyphs; ++k) {
-        if (k + 1 < newLong) put16(out, advanceOf(m_kept[k]));
-        put16(out, bearingOf(m_kept[k]));
+        if (k + 1 < newLong) WriteByte(out, uint16_t(advanceOf(m_kept[k])));
+        WriteByte(out, uint16_t(bearingOf(m_kept[k])));
     }
     std::vector<uint8_t> newHeader(header, header + 36);
-    set16(newHeader, 34, uint32_t(newLong));
+    SetByte(newHeader, 34, uint16_t(uint32_t(newLong)));
     setRebuilt(headerIndex, std::move(newHeader));
     setRebuilt(metricsIndex, std::move(out));
 }
@@ -477,8 +460,10 @@ void Font_OTF::Update_Dir() {
 }
 
 void Font_OTF::Write_otf(const unsigned char* data, std::stringstream& out) {
-    if (!m_cropped || data != m_data) {
-        if (data) out.write(reinterpret_cast<const char*>(data), std::streamsize(m_size));
+    // Only the program the model was read from can be written: its size is the one known.
+    if (!data || data != m_data) return;
+    if (!m_cropped) {
+        out.write(reinterpret_cast<const char*>(data), std::streamsize(m_size));
         return;
     }
     // The tables in directory order, each padded to four bytes.
@@ -496,7 +481,7 @@ void Font_OTF::Write_otf(const unsigned char* data, std::stringstream& out) {
             body.insert(body.end(), data + table.offset, data + table.offset + table.length);
         if (std::memcmp(table.tag, "head", 4) == 0 && table.length >= 12) {
             headAt = at;
-            set32(body, at + 8, 0);  // checkSumAdjustment counts as zero in the sums
+            SetByte(body, at + 8, uint32_t(0));  // checkSumAdjustment counts as zero in the sums
         }
         body.resize((body.size() + 3) & ~size_t(3), 0);
         record.checkSum = SFNT::calcChecksum(body.data() + at, record.length);
@@ -507,7 +492,7 @@ void Font_OTF::Write_otf(const unsigned char* data, std::stringstream& out) {
     if (headAt != SIZE_MAX) {
         const uint32_t sum = SFNT::calcChecksum(reinterpret_cast<const uint8_t*>(head.data()), head.size()) +
                              SFNT::calcChecksum(body.data(), body.size());
-        set32(body, headAt + 8, 0xB1B0AFBAu - sum);
+        SetByte(body, headAt + 8, uint32_t(0xB1B0AFBAu - sum));
     }
     out.write(head.data(), std::streamsize(head.size()));
     out.write(reinterpret_cast<const char*>(body.data()), std::streamsize(body.size()));

@@ -86,8 +86,8 @@ public:
     void SetUnicodes(std::vector<uint32_t> unicodes) { m_unicodes = std::move(unicodes); }
     // The update pass: rebuilds every table that depends on the glyph set.
     void Update();
-    // Writes the directory and the tables. When the update pass found the program unfit, the
-    // source program goes out unchanged.
+    // Writes the directory and the tables of the program the model was read from (nothing for
+    // other bytes). When the update pass found the program unfit, it goes out unchanged.
     void Write_otf(const unsigned char* data, std::stringstream& out);
     // True when the update pass cut the program; false when it left it as it was.
     bool cropped() const { return m_cropped; }

@@ -45,6 +45,16 @@ void WriteByte(std::vector<uint8_t>& out, int32_t value);
 void WriteByte(std::vector<uint8_t>& out, uint64_t value);
 void WriteByte(std::vector<uint8_t>& out, int64_t value);
 
+// Overwrites the bytes at `at` with the value, most significant byte first.
+inline void SetByte(std::vector<uint8_t>& bytes, size_t at, uint16_t value) {
+    bytes[at] = uint8_t(value >> 8);
+    bytes[at + 1] = uint8_t(value);
+}
+inline void SetByte(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+    SetByte(bytes, at, uint16_t(value >> 16));
+    SetByte(bytes, at + 2, uint16_t(value));
+}
+
 // A bounded big-endian reader over the bytes of one table. Like a stream that has hit its end,
 // once a read runs past the end every later read of the same stream yields zeros (seeking does
 // not revive it); the bytes themselves are borrowed and must outlive the stream.

@@ -45,22 +45,6 @@ constexpr int kFlagNoView = 32;
 constexpr int kFlagReadOnly = 64;
 constexpr int kFlagLocked = 128;
 
-// UTF-16 text out of the engine: the first call answers the byte length with its two-byte
-// terminator, the second fills the buffer. Empty when there is none.
-QString readUTF16(const std::function<int(unsigned short*, int)>& read)
-{
-    int bytes = 0;
-    engineTask([&] { bytes = read(nullptr, 0); });
-    if (bytes <= 2)
-        return {};
-    std::vector<unsigned short> buffer(size_t(bytes + 1) / 2, 0);
-    int filled = 0;
-    engineTask([&] { filled = read(buffer.data(), bytes); });
-    if (filled <= 0)
-        return {};
-    return QString::fromUtf16(reinterpret_cast<const char16_t*>(buffer.data()), qsizetype(bytes / 2 - 1));
-}
-
 std::vector<unsigned short> utf16Units(const QString& text)
 {
     return std::vector<unsigned short>(text.utf16(), text.utf16() + text.size());
@@ -222,7 +206,7 @@ QString TPDFAnnotation::readContents() const
     VTQPDFAnnotation* engine = m_annotation;
     if (!engine)
         return {};
-    return readUTF16([engine](unsigned short* b, int n) { return engine->GetContentsUTF16LE(b, n); });
+    return TPDFAnnotation::readEngineText([engine](unsigned short* b, int n) { return engine->GetContentsUTF16LE(b, n); });
 }
 
 void TPDFAnnotation::readCommonProperties()
@@ -767,7 +751,7 @@ QString TPDFAnnotation::userName() const
     VTQPDFAnnotation* engine = m_annotation;
     if (!engine)
         return {};
-    return readUTF16([engine](unsigned short* b, int n) { return engine->GetTitleUTF16LE(b, n); });
+    return TPDFAnnotation::readEngineText([engine](unsigned short* b, int n) { return engine->GetTitleUTF16LE(b, n); });
 }
 
 void TPDFAnnotation::setUserName(const QString& name)
@@ -849,9 +833,7 @@ void TPDFAnnotation::genericPropertiesWithAnnotation(const TPDFAnnotation& sourc
 {
     if (!source.m_annotation)
         return;
-    VTQPDFAnnotation* engine = nullptr;
-    engineTask([&] { engine = new VTQPDFAnnotation(*source.m_annotation); });
-    m_annotation = engine;
+    m_annotation = makeEngineCopy(source);
     m_isDrawAppearanceStream = source.m_isDrawAppearanceStream;
     // The copied dictionary already holds the source's rectangle with its border inside: taking
     // over the width first keeps the border setters from growing it again.
@@ -864,6 +846,55 @@ void TPDFAnnotation::genericPropertiesWithAnnotation(const TPDFAnnotation& sourc
     setColor(source.m_color);
     readRotationAndPopup();
     m_annotationRotation = 0;
+}
+
+QString TPDFAnnotation::readEngineText(const std::function<int(unsigned short*, int)>& read)
+{
+    int bytes = 0;
+    engineTask([&] { bytes = read(nullptr, 0); });
+    if (bytes <= 2)
+        return {};
+    std::vector<unsigned short> buffer(size_t(bytes + 1) / 2, 0);
+    int filled = 0;
+    engineTask([&] { filled = read(buffer.data(), bytes); });
+    if (filled <= 0)
+        return {};
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(buffer.data()), qsizetype(bytes / 2 - 1));
+}
+
+bool TPDFAnnotation::editDefaultAppearance(const std::function<void(VTQ_FREETEXT_DA&)>& change)
+{
+    if (!m_annotation)
+        return false;
+    int ok = 0;
+    engineTask([&] {
+        VTQ_FREETEXT_DA da;
+        m_annotation->GetFreetextDa(&da);
+        change(da);
+        ok = m_annotation->SetFreetextDa(da);
+    });
+    if (ok)
+        markDocumentChanged();
+    return ok != 0;
+}
+
+std::optional<QColor> TPDFAnnotation::appearanceColor(const VTQ_FREETEXT_DA& da)
+{
+    const auto c = [&](int i) { return std::clamp(da.color[i], 0.0f, 1.0f); };
+    switch (da.colorComponents) {
+    case 4: return QColor::fromCmykF(c(0), c(1), c(2), c(3));
+    case 3: return QColor::fromRgbF(c(0), c(1), c(2));
+    case 1: return QColor::fromRgbF(c(0), c(0), c(0));
+    default: return std::nullopt;
+    }
+}
+
+VTQPDFAnnotation* TPDFAnnotation::makeEngineCopy(const TPDFAnnotation& source) const
+{
+    VTQPDFAnnotation* engine = nullptr;
+    if (source.m_annotation)
+        engineTask([&] { engine = new VTQPDFAnnotation(*source.m_annotation); });
+    return engine;
 }
 
 std::shared_ptr<const VTQPDFFieldState> TPDFAnnotation::editState() const

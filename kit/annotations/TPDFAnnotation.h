@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QFont>
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
@@ -23,6 +24,7 @@ class TPDFDocument;
 class TPDFPage;
 class VTQPDFAnnotation;
 class VTQPDFFieldState;
+struct VTQ_FREETEXT_DA;
 
 // What the engine tells of one annotation entry, enough to pick its kit class.
 struct TPDFAnnotationKind {
@@ -118,8 +120,13 @@ public:
     bool setButtonWidgetStateString(const std::optional<QString>& text);
     // The shown texts of a choice widget's items; empty for other kinds.
     std::vector<QString> choices() const;
+    // A choice widget's options become these texts, each shown and exported as itself; nothing
+    // for other kinds.
+    void setChoices(const std::vector<QString>& choices);
     // A push button's action; none for other kinds.
     std::shared_ptr<class TPDFAction> mouseUpAction() const;
+    // A push button's action; ignored for other kinds.
+    void setMouseUpAction(const std::shared_ptr<class TPDFAction>& action);
     bool shouldDisplay() const { return !isHidden(); }
     void setShouldDisplay(bool display) { setHidden(!display); }
     // The Print bit (4); without readable flags, printing is the only flag written.
@@ -237,6 +244,8 @@ public:
     std::shared_ptr<TPDFAnnotation> copy() const;
     // Binds a copy of the source's engine annotation and takes over its common properties.
     virtual void genericPropertiesWithAnnotation(const TPDFAnnotation& source);
+    // The engine copy a copy binds: a plain annotation here, a widget of its kind for widgets.
+    virtual VTQPDFAnnotation* makeEngineCopy(const TPDFAnnotation& source) const;
     // A new annotation of this object's class on the document, unbound until the subclass's kind
     // is made; false without an engine document.
     bool initWithDocument(const std::shared_ptr<TPDFDocument>& document);
@@ -291,6 +300,11 @@ public:
     // 2 right) and back.
     static int64_t alignmentFromQuadding(int quadding);
     static int quaddingFromAlignment(int64_t alignment);
+    // The platform font of a PostScript name at a size (12 for none); "Helvetica" for an empty
+    // name or one no installed family answers.
+    static QFont platformFont(const QString& name, double size);
+    // The PostScript name of a platform font's family and style.
+    static QString faceName(const QFont& font);
 
     // --- rotation (TPDFAnnotationRotation.cpp) ---
     // Stamps, signature stamps and widgets turn as a whole about the centre of their unturned
@@ -416,6 +430,16 @@ protected:
     // Turnable kinds: stamps, signature stamps, widgets.
     bool isTurnable() const;
 
+    // Reads the default appearance (an empty record when there is none), lets `change` edit it and
+    // writes it back, marking the document changed; false when unbound or not written.
+    bool editDefaultAppearance(const std::function<void(VTQ_FREETEXT_DA&)>& change);
+    // The text colour of a default appearance by its kind (grey, RGB, CMYK), opaque; none for a
+    // record without a colour.
+    static std::optional<QColor> appearanceColor(const VTQ_FREETEXT_DA& da);
+    // UTF-16 text out of the engine: the first call answers the byte length with its two-byte
+    // terminator, the second fills the buffer. Empty when there is none.
+    static QString readEngineText(const std::function<int(unsigned short*, int)>& read);
+
     // Tells the change hook when the values differ.
     void reportChange(const QString& key, const QVariant& oldValue, const QVariant& newValue);
     // The class defaults: whether it draws from the appearance stream, and its border width when
@@ -449,6 +473,10 @@ protected:
         std::string iconName;
         bool hidden = false;
         uint64_t pass = 0;
+        // Text boxes and widgets: whether the dictionary has a normal appearance, and its turn in
+        // quarter turns.
+        bool hasAppearance = false;
+        int appearanceRotation = 0;
     };
     // The facts for this drawing: those a drawing pass prepared (used once), else read now in
     // one engine call. False when unbound or hidden (by the file or by the kit): nothing is drawn.
@@ -458,6 +486,10 @@ protected:
     // for the caller to restore, and `facts` holds what to draw.
     bool beginOwnDrawing(int64_t box, QPainter* context, DrawingFacts& facts);
     static DrawingFacts readDrawingFacts(VTQPDFAnnotation* annotation, class VTQPDFPage* page);
+    // The quarter turns that keep a text box's or widget's text upright with the kit's no-rotate
+    // setting on: its appearance's turn, else, when it keeps its orientation, its page's; 0 with
+    // the setting off.
+    int uprightQuarters(const DrawingFacts& facts) const;
     // `color` with the annotation's opacity as its alpha; none without a colour.
     std::optional<QColor> paintColor() const;
     // The dash lengths of a dashed border (style 1) that has a pattern; null otherwise.

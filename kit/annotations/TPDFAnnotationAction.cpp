@@ -143,6 +143,23 @@ std::shared_ptr<TPDFAction> TPDFAnnotation::mouseUpAction() const
     return nullptr;
 }
 
+void TPDFAnnotation::setChoices(const std::vector<QString>& choices)
+{
+    auto* choice = dynamic_cast<TPDFChoiceWidgetAnnotation*>(this);
+    if (!choice)
+        return;
+    std::vector<std::shared_ptr<TPDFChoiceWidgetItem>> items;
+    for (const QString& text : choices)
+        items.push_back(std::make_shared<TPDFChoiceWidgetItem>(TPDFChoiceWidgetItem{text, text}));
+    choice->setItems(items);
+}
+
+void TPDFAnnotation::setMouseUpAction(const std::shared_ptr<TPDFAction>& action)
+{
+    if (auto* button = dynamic_cast<TPDFButtonWidgetAnnotation*>(this))
+        button->setAction(action);
+}
+
 bool TPDFAnnotation::shouldPrint() const { return m_annotation && flagBit(4); }
 
 void TPDFAnnotation::setShouldPrint(bool print) { setFlagBit(4, print); }

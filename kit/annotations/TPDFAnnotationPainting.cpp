@@ -1,5 +1,8 @@
 #include "annotations/TPDFAnnotationPainting.h"
 
+#include <QImage>
+#include <QTextLayout>
+
 namespace TPDFAnnotationPainting {
 
 namespace {
@@ -7,7 +10,62 @@ namespace {
 // At most 4 MB an image: a drawing larger on the device is drawn directly.
 constexpr qint64 kMaxPixels = 1024 * 1024;
 
+// A device of 72 dots an inch: text laid out for it measures a point of font size as one unit
+// of page space, whatever the screen's resolution.
+QPaintDevice* pointDevice()
+{
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+        image.setDotsPerMeterX(qRound(72 / 0.0254));
+        image.setDotsPerMeterY(qRound(72 / 0.0254));
+        return image;
+    }();
+    return &device;
+}
+
+// Lines of the text at the width, from y = 0 down; the height they take.
+double layOut(QTextLayout& layout, Qt::Alignment alignment, double width)
+{
+    QTextOption option(alignment);
+    option.setWrapMode(QTextOption::WrapAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    double y = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(0.0, width));
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout.endLayout();
+    return y;
+}
+
 }  // namespace
+
+void drawWrappedText(QPainter* context, const QString& text, const QFont& font, const QColor& color,
+                     Qt::Alignment alignment, const QRectF& rect)
+{
+    if (!context || text.isEmpty())
+        return;
+    QTextLayout layout(text, QFont(font, pointDevice()), pointDevice());
+    layOut(layout, alignment, rect.width());
+    context->save();
+    // The page is y up; the layout runs downward from the rectangle's top edge.
+    context->translate(rect.x(), rect.y() + rect.height());
+    context->scale(1, -1);
+    context->setPen(color);
+    context->setClipRect(QRectF(0, 0, rect.width(), rect.height()), Qt::IntersectClip);
+    layout.draw(context, QPointF(0, 0));
+    context->restore();
+}
+
+double wrappedTextHeight(const QString& text, const QFont& font, double width)
+{
+    if (text.isEmpty())
+        return 0;
+    QTextLayout layout(text, QFont(font, pointDevice()), pointDevice());
+    return layOut(layout, Qt::AlignLeft, width);
+}
 
 bool DeviceImageCache::draw(QPainter* context, const QRectF& bounds, const std::vector<double>& key,
                             const std::function<void(QPainter*)>& paint)

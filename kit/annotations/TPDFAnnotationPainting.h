@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointF>
+#include <QTextOption>
 #include <QTransform>
 
 #include <cmath>
@@ -55,6 +56,50 @@ inline void setDash(QPen& pen, const std::vector<double>& lengths)
     pen.setDashPattern(pattern);
     pen.setDashOffset(0);
 }
+
+// The kit's text alignment (0 left, 1 right, 2 centre, 3 justified; any other left) as Qt's.
+inline Qt::Alignment textAlignment(int64_t alignment)
+{
+    switch (alignment) {
+    case 1: return Qt::AlignRight;
+    case 2: return Qt::AlignHCenter;
+    case 3: return Qt::AlignJustify;
+    default: return Qt::AlignLeft;
+    }
+}
+
+// Turns the context by quarter turns counter-clockwise about the rectangle's origin so that the
+// rectangle, turned, covers the same place; answers the rectangle to draw into in the turned
+// frame (at (0, 0), its sides swapped for odd turns). Other counts leave the context as it is.
+inline QRectF turnQuarters(QPainter* context, const QRectF& rect, int quarters)
+{
+    const double w = rect.width(), h = rect.height();
+    switch (quarters) {
+    case 1:
+        context->translate(rect.topLeft());
+        context->rotate(90);
+        context->translate(0, -w);
+        return QRectF(0, 0, h, w);
+    case 2:
+        context->translate(rect.topLeft());
+        context->rotate(180);
+        context->translate(-w, -h);
+        return QRectF(0, 0, w, h);
+    case 3:
+        context->translate(rect.topLeft());
+        context->rotate(-90);
+        context->translate(-h, 0);
+        return QRectF(0, 0, h, w);
+    default: return rect;
+    }
+}
+
+// Text laid into a rectangle of a page-space painter, wrapped at any character and set from the
+// rectangle's top edge down, in the colour and alignment given (clipped to the rectangle).
+void drawWrappedText(QPainter* context, const QString& text, const QFont& font, const QColor& color,
+                     Qt::Alignment alignment, const QRectF& rect);
+// The height such text takes at that width.
+double wrappedTextHeight(const QString& text, const QFont& font, double width);
 
 // A drawing kept as an image at the device's scale, for drawings that take long to make and are
 // laid down over what is there (source over, full opacity, colours drawn as they are): drawn

@@ -2,11 +2,16 @@
 
 #include "annotations/TPDFAnnotation.h"
 
+#include "config/TPDFKitConfig.h"
+#include "fonts/TPDFFont.h"
+
 #include "page/TPDFPage.h"
 #include "queues/CTaskQueueManager.h"
 
 #include "core/annots/VTQPDFAnnotation.h"
 #include "core/page/VTQPDFPage.h"
+
+#include <QFontDatabase>
 
 #include <QPainter>
 
@@ -199,7 +204,9 @@ bool TPDFAnnotation::writeInteriorColor(const std::optional<QColor>& color, bool
     });
     if (!ok)
         return false;
+    const QVariant before = stored ? QVariant(*stored) : QVariant();
     stored = rgb ? std::optional<QColor>(QColor::fromRgbF(rgb->redF(), rgb->greenF(), rgb->blueF())) : std::nullopt;
+    reportChange(QStringLiteral("interiorColor"), before, stored ? QVariant(*stored) : QVariant());
     return true;
 }
 
@@ -229,6 +236,10 @@ TPDFAnnotation::DrawingFacts TPDFAnnotation::readDrawingFacts(VTQPDFAnnotation* 
         if (facts.subtype == VTQ_ANNOTATION_TEXT)
             if (const char* name = annotation->GetIconName())
                 facts.iconName = name;
+        if (facts.subtype == VTQ_ANNOTATION_FREETEXT || facts.subtype == VTQ_ANNOTATION_WIDGET) {
+            facts.hasAppearance = annotation->HasAp() != 0;
+            facts.appearanceRotation = facts.hasAppearance ? annotation->GetAPRotation() : 0;
+        }
     });
     return facts;
 }
@@ -271,6 +282,15 @@ bool TPDFAnnotation::drawingFacts(DrawingFacts& facts) const
     return !facts.hidden;
 }
 
+int TPDFAnnotation::uprightQuarters(const DrawingFacts& facts) const
+{
+    if (!TPDFKitConfig::sharedInstance().enableAnnotationNoRotate())
+        return 0;
+    if (facts.hasAppearance)
+        return facts.appearanceRotation;
+    return m_isNoRotate ? facts.pageRotation : 0;
+}
+
 std::optional<QColor> TPDFAnnotation::paintColor() const
 {
     if (!m_color)
@@ -292,3 +312,27 @@ bool TPDFAnnotation::beginOwnDrawing(int64_t box, QPainter* context, DrawingFact
     context->setRenderHint(QPainter::Antialiasing);
     return true;
 }
+
+QFont TPDFAnnotation::platformFont(const QString& name, double size)
+{
+    QFont font(QStringLiteral("Helvetica"));
+    if (!name.isEmpty()) {
+        const TPDFFont kit = TPDFFont::mappingFontWithFontString(name);
+        const QString family = kit.familyName().value_or(QString());
+        if (!family.isEmpty() && QFontDatabase::hasFamily(family)) {
+            font = QFont(family);
+            if (kit.styleName() && !kit.styleName()->isEmpty())
+                font.setStyleName(*kit.styleName());
+        }
+    }
+    font.setPointSizeF(size > 0 ? size : 12);
+    return font;
+}
+
+QString TPDFAnnotation::faceName(const QFont& font)
+{
+    const QString style = font.styleName();
+    return TPDFFont::getMappingStringWithPDFFont(
+        TPDFFont(font.family(), style.isEmpty() ? std::nullopt : std::optional<QString>(style)));
+}
+

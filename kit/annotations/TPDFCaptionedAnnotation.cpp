@@ -1,5 +1,7 @@
 #include "annotations/TPDFCaptionedAnnotation.h"
 
+#include "annotations/TPDFPolygonAnnotation.h"
+
 #include "config/TPDFKitConfig.h"
 #include "page/TPDFPage.h"
 
@@ -73,34 +75,24 @@ void TPDFCaptionedAnnotation::setCFont(const std::optional<TPDFFont>& font)
     if (!m_annotation || !font)
         return;
     const std::string name = TPDFFont::getMappingStringWithPDFFont(*font).toStdString();
-    int ok = 0;
-    onEngine([&] {
-        VTQ_FREETEXT_DA da;
-        m_annotation->GetFreetextDa(&da);
-        da.fontName = name;
-        ok = m_annotation->SetFreetextDa(da);
-    });
-    if (!ok)
+    if (!editDefaultAppearance([&](VTQ_FREETEXT_DA& da) { da.fontName = name; }))
         return;
+    const QString before = TPDFFont::getMappingStringWithPDFFont(m_cFont);
     m_cFont = *font;
     updateAppearanceStream();
+    reportChange(QStringLiteral("cFont"), before, QString::fromStdString(name));
 }
 
 void TPDFCaptionedAnnotation::setFontSize(double size)
 {
     if (!m_annotation)
         return;
-    int ok = 0;
-    onEngine([&] {
-        VTQ_FREETEXT_DA da;
-        m_annotation->GetFreetextDa(&da);
-        da.fontSize = float(size);
-        ok = m_annotation->SetFreetextDa(da);
-    });
-    if (!ok)
+    if (!editDefaultAppearance([&](VTQ_FREETEXT_DA& da) { da.fontSize = float(size); }))
         return;
+    const double before = m_fontSize;
     m_fontSize = size;
     updateAppearanceStream();
+    reportChange(QStringLiteral("fontSize"), before, m_fontSize);
 }
 
 void TPDFCaptionedAnnotation::setFontColor(const std::optional<QColor>& color)
@@ -108,21 +100,53 @@ void TPDFCaptionedAnnotation::setFontColor(const std::optional<QColor>& color)
     if (!m_annotation || !color)
         return;
     const QColor rgb = color->toRgb();
-    int ok = 0;
-    onEngine([&] {
-        VTQ_FREETEXT_DA da;
-        m_annotation->GetFreetextDa(&da);
-        da.color[0] = float(rgb.redF());
-        da.color[1] = float(rgb.greenF());
-        da.color[2] = float(rgb.blueF());
-        da.color[3] = 0;
-        da.colorComponents = 3;
-        ok = m_annotation->SetFreetextDa(da);
-    });
-    if (!ok)
+    if (!editDefaultAppearance([&](VTQ_FREETEXT_DA& da) {
+            da.color[0] = float(rgb.redF());
+            da.color[1] = float(rgb.greenF());
+            da.color[2] = float(rgb.blueF());
+            da.color[3] = 0;
+            da.colorComponents = 3;
+        }))
         return;
+    const QColor before = m_fontColor;
     m_fontColor = QColor::fromRgbF(rgb.redF(), rgb.greenF(), rgb.blueF());
     updateAppearanceStream();
+    reportChange(QStringLiteral("fontColor"), before, m_fontColor);
+}
+
+QVariant TPDFCaptionedAnnotation::value(const QString& key) const
+{
+    if (key == QLatin1String("cFont"))
+        return TPDFFont::getMappingStringWithPDFFont(m_cFont);
+    if (key == QLatin1String("fontSize"))
+        return m_fontSize;
+    if (key == QLatin1String("fontColor"))
+        return m_fontColor;
+    if (key == QLatin1String("interiorColor"))
+        return m_interiorColor ? QVariant(*m_interiorColor) : QVariant();
+    return TPDFAnnotation::value(key);
+}
+
+bool TPDFCaptionedAnnotation::setValue(const QString& key, const QVariant& value)
+{
+    if (key == QLatin1String("cFont")) {
+        if (value.canConvert<TPDFFont>() && value.typeId() != QMetaType::QString)
+            setCFont(value.value<TPDFFont>());
+        else
+            setCFont(TPDFFont::mappingFontWithFontString(value.toString()));
+    } else if (key == QLatin1String("fontSize")) {
+        setFontSize(value.toDouble());
+    } else if (key == QLatin1String("fontColor")) {
+        if (value.isValid())
+            setFontColor(value.value<QColor>());
+    } else if (key == QLatin1String("interiorColor")) {
+        const auto color = value.isValid() ? std::optional<QColor>(value.value<QColor>()) : std::nullopt;
+        // Polygons take the colour's alpha as their fill opacity, as their own setter does.
+        writeFill(color, dynamic_cast<const TPDFPolygonAnnotation*>(this) != nullptr);
+    } else {
+        return TPDFAnnotation::setValue(key, value);
+    }
+    return true;
 }
 
 std::optional<QString> TPDFCaptionedAnnotation::measureFormatValue() const

@@ -35,6 +35,11 @@ public:
     std::optional<QColor> interiorColor() const { return m_interiorColor; }
     bool removeInteriorColor();
 
+    // Beside the base's keys: "cFont" (its PostScript name), "fontSize", "fontColor",
+    // "interiorColor".
+    QVariant value(const QString& key) const override;
+    bool setValue(const QString& key, const QVariant& value) override;
+
 protected:
     // The engine measure of the kind, over the engine annotation; used on the engine queue only.
     virtual std::unique_ptr<VTQPDFRuler> makeRuler() const = 0;

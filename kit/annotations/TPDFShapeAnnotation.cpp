@@ -92,3 +92,18 @@ QPen TPDFShapeAnnotation::outlinePen(QPainter* context) const
         TPDFAnnotationPainting::setDash(pen, *dashes);
     return pen;
 }
+
+QVariant TPDFShapeAnnotation::value(const QString& key) const
+{
+    if (key == QLatin1String("interiorColor"))
+        return m_interiorColor ? QVariant(*m_interiorColor) : QVariant();
+    return TPDFAnnotation::value(key);
+}
+
+bool TPDFShapeAnnotation::setValue(const QString& key, const QVariant& value)
+{
+    if (key != QLatin1String("interiorColor"))
+        return TPDFAnnotation::setValue(key, value);
+    setInteriorColor(value.isValid() ? std::optional<QColor>(value.value<QColor>()) : std::nullopt);
+    return true;
+}

@@ -21,6 +21,9 @@ public:
     // /IC, held opaque; none without a fill. A colour below 1% alpha removes the fill.
     std::optional<QColor> interiorColor() const { return m_interiorColor; }
     void setInteriorColor(const std::optional<QColor>& color);
+    // Beside the base's keys: "interiorColor".
+    QVariant value(const QString& key) const override;
+    bool setValue(const QString& key, const QVariant& value) override;
     bool removeInteriorColor();
     TPDFBorderEffect borderEffect() const { return m_borderEffect; }
     // An intensity outside 0..2 is written as 0, any type but 1 as no effect.

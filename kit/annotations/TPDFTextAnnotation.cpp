@@ -66,9 +66,26 @@ void TPDFTextAnnotation::setIconType(int64_t type)
 {
     if (!m_annotation)
         return;
+    const int64_t before = iconType();
     if (type >= 0 && type < kIconCount)
         onEngine([&] { m_annotation->SetIconName(kIcons[type].name); });
     updateAppearanceStream();
+    reportChange(QStringLiteral("iconType"), qlonglong(before), qlonglong(iconType()));
+}
+
+QVariant TPDFTextAnnotation::value(const QString& key) const
+{
+    if (key == QLatin1String("iconType"))
+        return qlonglong(iconType());
+    return TPDFAnnotation::value(key);
+}
+
+bool TPDFTextAnnotation::setValue(const QString& key, const QVariant& value)
+{
+    if (key != QLatin1String("iconType"))
+        return TPDFAnnotation::setValue(key, value);
+    setIconType(value.toLongLong());
+    return true;
 }
 
 QImage TPDFTextAnnotation::iconBackground(int64_t type) const { return iconImage(type, "_bg"); }

@@ -24,6 +24,9 @@ public:
     int64_t iconType() const;
     // Writes the /Name of a kind from 0 to 6 (nothing for others) and rebuilds the appearance.
     void setIconType(int64_t type);
+    // Beside the base's keys: "iconType".
+    QVariant value(const QString& key) const override;
+    bool setValue(const QString& key, const QVariant& value) override;
     // The icon body (the background's shape) in the colour, the background and the frame
     // multiplied over it; four times the background's pixel size. Null without a background.
     static QImage colorWithImage(const QImage& background, const QImage& frame, const QColor& color);

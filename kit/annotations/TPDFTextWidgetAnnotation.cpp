@@ -1,11 +1,44 @@
 #include "annotations/TPDFTextWidgetAnnotation.h"
 
+#include "annotations/TPDFAnnotationPainting.h"
+#include "document/TPDFDocument.h"
+
 #include "core/annots/VTQPDFAnnotation.h"
+#include "core/forms/VTQPDFWidgetTextField.h"
+
+#include <QFontDatabase>
+#include <QPainter>
 
 namespace {
 constexpr int kFlagMultiline = 1 << 12;
 constexpr int kFlagPassword = 1 << 13;
 constexpr int kFlagDoNotScroll = 1 << 23;
+}  // namespace
+
+bool TPDFTextWidgetAnnotation::initWithDocument(const std::shared_ptr<TPDFDocument>& document)
+{
+    if (!TPDFWidgetAnnotation::initWithDocument(document))
+        return false;
+    VTQPDFDocument* engineDocument = document->document();
+    VTQPDFAnnotation* made = nullptr;
+    onEngine([&] { made = new VTQPDFWidgetTextField(engineDocument); });
+    bindWidget(made);
+    setFont(platformFont(QStringLiteral("Helvetica"), 14));
+    setFontColor(QColor(0, 0, 0));
+    addToAcroFormFields();
+    return true;
+}
+
+void TPDFTextWidgetAnnotation::genericPropertiesWithAnnotation(const TPDFAnnotation& source)
+{
+    TPDFWidgetAnnotation::genericPropertiesWithAnnotation(source);
+    const auto* text = dynamic_cast<const TPDFTextWidgetAnnotation*>(&source);
+    if (!text)
+        return;
+    setStringValue(text->stringValue());
+    setAlignment(text->alignment());
+    setIsMultiline(text->isMultiline());
+    setIsDate(text->isDate());
 }
 
 QString TPDFTextWidgetAnnotation::stringValue() const
@@ -18,27 +51,149 @@ QString TPDFTextWidgetAnnotation::stringValue() const
 
 void TPDFTextWidgetAnnotation::setStringValue(const QString& value)
 {
-    if (!m_annotation)
+    auto* field = dynamic_cast<VTQPDFWidgetTextField*>(m_annotation);
+    if (!field)
         return;
-    const std::string text = value.toStdString();
+    const QString before = stringValue();
+    std::vector<unsigned short> units(value.utf16(), value.utf16() + value.size());
+    // The engine answers the form's recalculation; whether the field took the text is what it
+    // holds afterwards (a text its format refuses is not stored).
+    onEngine([&] { field->SetText(units.data(), int(units.size())); });
+    if (stringValue() != value)
+        return;
+    markDocumentChanged();
+    updateAppearanceStream();
+    reportChange(QStringLiteral("stringValue"), before, value);
+}
+
+int64_t TPDFTextWidgetAnnotation::alignment() const
+{
+    int q = 0;
+    if (m_annotation)
+        onEngine([&] { q = m_annotation->GetAlignment(); });
+    if (q < 0 || q > 2)
+        return m_annotation ? 3 : 0;
+    return alignmentFromQuadding(q);
+}
+
+void TPDFTextWidgetAnnotation::setAlignment(int64_t alignment)
+{
+    if (!m_annotation || alignment < 0 || alignment > 2)
+        return;
     int ok = 0;
-    onEngine([&] { ok = m_annotation->SetFieldText(text); });
-    if (ok)
-        markDocumentChanged();
+    onEngine([&] { ok = m_annotation->SetAlignment(quaddingFromAlignment(alignment)); });
+    if (!ok)
+        return;
+    markDocumentChanged();
+    updateAppearanceStream();
 }
 
 bool TPDFTextWidgetAnnotation::isMultiline() const { return (fieldFlags() & kFlagMultiline) != 0; }
 
+void TPDFTextWidgetAnnotation::setIsMultiline(bool multiline)
+{
+    auto* field = dynamic_cast<VTQPDFWidgetTextField*>(m_annotation);
+    if (!field)
+        return;
+    onEngine([&] { field->SetIsMultiLine(multiline ? 1 : 0); });
+    markDocumentChanged();
+    updateAppearanceStream();
+}
+
+bool TPDFTextWidgetAnnotation::isDate() const
+{
+    auto* field = dynamic_cast<VTQPDFWidgetTextField*>(m_annotation);
+    if (!field)
+        return false;
+    int special = 0;
+    onEngine([&] { special = field->GetTextFieldSpe(); });
+    return special == 1;
+}
+
+void TPDFTextWidgetAnnotation::setIsDate(bool date)
+{
+    auto* field = dynamic_cast<VTQPDFWidgetTextField*>(m_annotation);
+    if (!field)
+        return;
+    int ok = 0;
+    onEngine([&] { ok = field->SetTextFieldSpe(date ? 1 : 0); });
+    if (ok)
+        markDocumentChanged();
+}
+
 bool TPDFTextWidgetAnnotation::isPassword() const { return (fieldFlags() & kFlagPassword) != 0; }
 
+QString TPDFTextWidgetAnnotation::defaultValue() const
+{
+    auto* field = dynamic_cast<VTQPDFWidgetTextField*>(m_annotation);
+    if (!field)
+        return QString(QLatin1String(""));
+    const QString value = readEngineText([field](unsigned short* b, int n) { return field->GetDefaultValue(b, n); });
+    return value.isNull() ? QString(QLatin1String("")) : value;
+}
+
+void TPDFTextWidgetAnnotation::setDefaultValue(const QString& value)
+{
+    auto* field = dynamic_cast<VTQPDFWidgetTextField*>(m_annotation);
+    if (!field)
+        return;
+    std::vector<unsigned short> units(value.utf16(), value.utf16() + value.size());
+    onEngine([&] { field->SetDefaultValue(units.data(), int(units.size())); });
+    markDocumentChanged();
+}
+
 bool TPDFTextWidgetAnnotation::isScrollFlag() const { return m_annotation && (fieldFlags() & kFlagDoNotScroll) == 0; }
+
+void TPDFTextWidgetAnnotation::setIsScrollFlag(bool scroll)
+{
+    auto* field = dynamic_cast<VTQPDFWidgetTextField*>(m_annotation);
+    if (!field)
+        return;
+    int ok = 0;
+    onEngine([&] { ok = field->SetScrollFlag(scroll ? 1 : 0); });
+    if (ok)
+        markDocumentChanged();
+}
 
 void TPDFTextWidgetAnnotation::reset()
 {
     if (!m_annotation)
         return;
     int ok = 0;
+    // What a reset means in PDF: the default value back, not an empty field.
     onEngine([&] { ok = m_annotation->ResetField(); });
-    if (ok)
-        updateAppearanceStream();
+    if (!ok)
+        return;
+    markDocumentChanged();
+    updateAppearanceStream();
+}
+
+void TPDFTextWidgetAnnotation::drawWithBox(int64_t box, QPainter* context)
+{
+    QRectF inner;
+    DrawingFacts facts;
+    if (!beginWidgetDrawing(box, context, false, inner, facts))
+        return;
+    const QString value = stringValue();
+    if (value.isEmpty()) {
+        context->restore();
+        return;
+    }
+    QFont shown = font();
+    if (!hasFont()) {
+        shown = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        shown.setPointSizeF(14);
+    }
+    double x = inner.x(), y = inner.y(), w = inner.width(), h = inner.height();
+    if (!isMultiline()) {
+        const double height = TPDFAnnotationPainting::wrappedTextHeight(value, shown, w);
+        if (height <= h) {
+            y += (h - height) / 2;
+            h = height;
+        }
+    }
+    const QRectF rect = TPDFAnnotationPainting::turnQuarters(context, QRectF(x, y, w, h), uprightQuarters(facts));
+    TPDFAnnotationPainting::drawWrappedText(context, value, shown, textColor(),
+                                            TPDFAnnotationPainting::textAlignment(alignment()), rect);
+    context->restore();
 }

@@ -476,9 +476,9 @@ void TPDFPage::addAnnotation(std::shared_ptr<TPDFAnnotation> annotation)
     // A refused annotation is neither on the page nor announced as added.
     if (!added)
         return;
-    // A signature field placed on a page must be one of the document's form fields too, or
-    // signing it has nothing to sign.
-    if (dynamic_cast<const TPDFSignatureWidgetAnnotation*>(annotation.get()))
+    // A widget placed on a page is one of the document's form fields too (a removal took it out
+    // of the form's list; a copy was never in it), or filling and signing it would reach nothing.
+    if (dynamic_cast<const TPDFWidgetAnnotation*>(annotation.get()))
         if (auto* widget = dynamic_cast<VTQPDFWidget*>(annotation->annotation()))
             onEngine([&] { widget->AddToAcroFormFields(); });
     annotation->setPage(shared_from_this());

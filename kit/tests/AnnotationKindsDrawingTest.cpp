@@ -27,66 +27,6 @@ using orlo::test::FixtureFolder;
 
 namespace {
 
-// A page-space painter (y up) over a white 300 × 300 page at `scale` pixels per point.
-struct Canvas {
-    double scale;
-    QImage image;
-    QPainter painter;
-    QRectF view;
-    explicit Canvas(double s = 4, QColor background = Qt::white, QRectF shown = QRectF(0, 0, 300, 300))
-        : scale(s), image(int(shown.width() * s), int(shown.height() * s), QImage::Format_ARGB32_Premultiplied),
-          view(shown)
-    {
-        image.fill(background);
-        painter.begin(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.translate(-view.x() * s, (view.y() + view.height()) * s);
-        painter.scale(s, -s);
-    }
-    QColor at(QPointF p)
-    {
-        if (painter.isActive())
-            painter.end();
-        return image.pixelColor(int((p.x() - view.x()) * scale), int((view.y() + view.height() - p.y()) * scale));
-    }
-};
-
-bool near(QColor a, QColor b, int tolerance = 40)
-{
-    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < tolerance;
-}
-
-std::string describe(QColor c) { return c.name(QColor::HexArgb).toStdString(); }
-
-// What a drawing may not leave changed behind it.
-struct PainterState {
-    QTransform transform;
-    QPen pen;
-    QBrush brush;
-    QPainter::CompositionMode mode;
-    double opacity;
-    QPainter::RenderHints hints;
-    bool clipping;
-    explicit PainterState(const QPainter& p)
-        : transform(p.transform()), pen(p.pen()), brush(p.brush()), mode(p.compositionMode()), opacity(p.opacity()),
-          hints(p.renderHints()), clipping(p.hasClipping())
-    {
-    }
-    bool operator==(const PainterState& o) const
-    {
-        return transform == o.transform && pen == o.pen && brush == o.brush && mode == o.mode && opacity == o.opacity &&
-               hints == o.hints && clipping == o.clipping;
-    }
-};
-
-// Draws and checks that the painter comes back as it was.
-void drawChecked(TPDFAnnotation& annotation, Canvas& canvas)
-{
-    const PainterState before(canvas.painter);
-    annotation.drawWithBox(0, &canvas.painter);
-    EXPECT_TRUE(PainterState(canvas.painter) == before) << "painter state changed";
-}
-
 // One page of `page` entries holding the annotation dictionaries, opened; each is the first,
 // second ... of the page's list.
 struct AnnotatedPage {

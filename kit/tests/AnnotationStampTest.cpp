@@ -9,18 +9,6 @@
 using namespace kittest;
 using orlo::test::FixtureFolder;
 
-namespace {
-
-std::vector<double> numbersOf(const QJsonValue& value)
-{
-    std::vector<double> out;
-    for (const auto& v : value.toArray())
-        out.push_back(v.toDouble());
-    return out;
-}
-
-}  // namespace
-
 TEST(AnnotationStamp, StandardStampsByNumber)
 {
     const struct {

@@ -2,11 +2,14 @@
 
 #include "KitTestHelpers.h"
 #include "document/TPDFDocument.h"
+#include "annotations/TPDFAnnotation.h"
 #include "page/TPDFPage.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QImage>
+#include <QPainter>
 #include <QRectF>
 
 #include <gtest/gtest.h>
@@ -25,6 +28,15 @@ inline void expectRect(const QRectF& got, const QRectF& expected, const char* wh
     EXPECT_NEAR(got.y(), expected.y(), 1e-3);
     EXPECT_NEAR(got.width(), expected.width(), 1e-3);
     EXPECT_NEAR(got.height(), expected.height(), 1e-3);
+}
+
+// The numbers of a qpdf array.
+inline std::vector<double> numbersOf(const QJsonValue& value)
+{
+    std::vector<double> out;
+    for (const auto& v : value.toArray())
+        out.push_back(v.toDouble());
+    return out;
 }
 
 // One annotation dictionary of a file as qpdf reads it: its object ("obj:12 0 R") and entries.
@@ -64,13 +76,14 @@ inline QJsonObject referredDict(const std::filesystem::path& file, const QJsonVa
     return objectsInFile(file).value("obj:" + ref.toString()).toObject().value("value").toObject();
 }
 
-// A 612 × 792 page with the annotation dictionaries (objects 100 on) and further page entries,
-// opened.
+// A 612 × 792 page with the annotation dictionaries (objects 100 on), further page entries and
+// further objects the annotations refer to (numbered on after them), opened.
 struct BlankDocument {
     orlo::test::FixtureFolder folder;
     std::shared_ptr<TPDFDocument> document;
     std::shared_ptr<TPDFPage> page;
-    explicit BlankDocument(const std::vector<std::string>& annots = {}, const std::string& pageEntries = "")
+    explicit BlankDocument(const std::vector<std::string>& annots = {}, const std::string& pageEntries = "",
+                           const std::vector<std::string>& extra = {})
     {
         std::string list;
         std::vector<std::string> objects;
@@ -78,6 +91,7 @@ struct BlankDocument {
             list += std::to_string(100 + i) + " 0 R ";
             objects.push_back("<</Type/Annot" + annots[i] + ">>");
         }
+        objects.insert(objects.end(), extra.begin(), extra.end());
         const std::string entries =
             "/MediaBox[0 0 612 792]" + pageEntries + (annots.empty() ? std::string() : "/Annots[" + list + "]");
         document = TPDFDocument::createWithURL(qpath(pagesFile(folder, "in.pdf", {entries}, objects)));
@@ -100,5 +114,84 @@ struct BlankDocument {
     }
     std::shared_ptr<TPDFDocument> reopened;
 };
+
+// A page-space painter (y up) over a white 300 × 300 page at `scale` pixels per point.
+struct Canvas {
+    double scale;
+    QImage image;
+    QPainter painter;
+    QRectF view;
+    explicit Canvas(double s = 4, QColor background = Qt::white, QRectF shown = QRectF(0, 0, 300, 300))
+        : scale(s), image(int(shown.width() * s), int(shown.height() * s), QImage::Format_ARGB32_Premultiplied),
+          view(shown)
+    {
+        image.fill(background);
+        painter.begin(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(-view.x() * s, (view.y() + view.height()) * s);
+        painter.scale(s, -s);
+    }
+    QColor at(QPointF p)
+    {
+        if (painter.isActive())
+            painter.end();
+        return image.pixelColor(int((p.x() - view.x()) * scale), int((view.y() + view.height() - p.y()) * scale));
+    }
+    // The page-space box of the pixels close to `ink`; empty when there are none.
+    QRectF inkBounds(QColor ink, int tolerance = 150)
+    {
+        if (painter.isActive())
+            painter.end();
+        int x0 = image.width(), y0 = image.height(), x1 = -1, y1 = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (std::abs(c.red() - ink.red()) + std::abs(c.green() - ink.green()) + std::abs(c.blue() - ink.blue()) >=
+                    tolerance)
+                    continue;
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+        if (x1 < 0)
+            return {};
+        return QRectF(view.x() + x0 / scale, view.y() + view.height() - (y1 + 1) / scale, (x1 - x0 + 1) / scale,
+                      (y1 - y0 + 1) / scale);
+    }
+};
+
+inline bool near(QColor a, QColor b, int tolerance = 40)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < tolerance;
+}
+
+inline std::string describe(QColor c) { return c.name(QColor::HexArgb).toStdString(); }
+
+// What a drawing may not leave changed behind it.
+struct PainterState {
+    QTransform transform;
+    QPen pen;
+    QBrush brush;
+    QPainter::CompositionMode mode;
+    double opacity;
+    QPainter::RenderHints hints;
+    bool clipping;
+    explicit PainterState(const QPainter& p)
+        : transform(p.transform()), pen(p.pen()), brush(p.brush()), mode(p.compositionMode()), opacity(p.opacity()),
+          hints(p.renderHints()), clipping(p.hasClipping())
+    {
+    }
+    bool operator==(const PainterState& o) const
+    {
+        return transform == o.transform && pen == o.pen && brush == o.brush && mode == o.mode && opacity == o.opacity &&
+               hints == o.hints && clipping == o.clipping;
+    }
+};
+
+// Draws and checks that the painter comes back as it was.
+inline void drawChecked(TPDFAnnotation& annotation, Canvas& canvas)
+{
+    const PainterState before(canvas.painter);
+    annotation.drawWithBox(0, &canvas.painter);
+    EXPECT_TRUE(PainterState(canvas.painter) == before) << "painter state changed";
+}
 
 }  // namespace kittest

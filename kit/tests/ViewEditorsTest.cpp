@@ -379,6 +379,9 @@ TEST_F(ViewEditorsTest, TextBoxTakesEachChangeAndGrowsKeepingItsTopEdge)
 
     const auto out = save("freetext.pdf");
     EXPECT_EQ(freeTextEntry(out, 680, "/Contents"), "u:Hello world\nmore\nmore\nmore");
+    // The typed text is in the rich text too, which other readers show before the contents.
+    EXPECT_NE(freeTextEntry(out, 680, "/RC").find("&#119;&#111;&#114;&#108;&#100;"), std::string::npos)
+        << freeTextEntry(out, 680, "/RC");
     EXPECT_EQ(freeTextEntry(out, 680, "/Q"), "1");
     const auto text2 = orlo::test::runTool({"pdftotext", "-f", "1", "-l", "1", out.string(), "-"});
     EXPECT_NE(text2.output.find("Hello world"), std::string::npos) << text2.output;

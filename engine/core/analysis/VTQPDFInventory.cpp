@@ -3,6 +3,7 @@
 #include "core/analysis/VTQContentWalker.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQPDFDocument.h"
+#include "core/fonts/VTQFontLoading.h"
 
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
@@ -108,17 +109,9 @@ void collectColours(fz_context* ctx, pdf_obj* resources, std::set<int>& visiting
     }
 }
 
-// The font descriptor that carries the program: a Type 0 font's is its descendant's.
-pdf_obj* descriptorOf(fz_context* ctx, pdf_obj* font)
-{
-    if (pdf_name_eq(ctx, pdf_dict_get(ctx, font, PDF_NAME(Subtype)), PDF_NAME(Type0)))
-        font = pdf_array_get(ctx, pdf_dict_get(ctx, font, PDF_NAME(DescendantFonts)), 0);
-    return pdf_dict_get(ctx, font, PDF_NAME(FontDescriptor));
-}
-
 pdf_obj* fontFileOf(fz_context* ctx, pdf_obj* font)
 {
-    pdf_obj* descriptor = descriptorOf(ctx, font);
+    pdf_obj* descriptor = VTQFontDescriptor(ctx, font);
     pdf_obj* file = pdf_dict_get(ctx, descriptor, PDF_NAME(FontFile));
     if (!file)
         file = pdf_dict_get(ctx, descriptor, PDF_NAME(FontFile2));

@@ -27,7 +27,7 @@ std::unique_ptr<VTQFormObject> FormGenerator::ParseForm(pdf_document* document, 
     auto form = std::make_unique<VTQFormObject>();
     form->xobject = stream;
     pdf_obj* volatile holder = nullptr;
-    bool read = false;
+    volatile bool read = false;
     fz_try(ctx) {
         // Run as the content of a page of its own, the form draws in its own space.
         holder = pdf_new_dict(ctx, document, 2);

@@ -333,9 +333,9 @@ void pdftoxfdf_actions(VTQPDFDocument* document, XMLDocument& xml, XMLElement* e
     };
     auto file = [&](XMLElement* parent) {
         XMLElement* f = appendChild(xml, parent, "File");
-        pdf_obj* spec = get(action, "F");
-        if (pdf_is_string(C(), spec))
-            f->SetAttribute("OriginalName", xfdfText(spec).c_str());
+        pdf_obj* target = get(action, "F");
+        if (pdf_is_string(C(), target))
+            f->SetAttribute("OriginalName", xfdfText(target).c_str());
     };
     if (type == "GoTo") {
         XMLElement* d = appendChild(xml, holder, "Dest");

@@ -8,6 +8,7 @@
 #include "core/exchange/VTQXFDFAnnotations.h"
 #include "core/exchange/VTQXFDFCommon.h"
 #include "core/exchange/VTQXFDFFields.h"
+#include "core/marks/VTQPDFWatermark.h"
 
 #include <climits>
 #include <cstdio>
@@ -90,6 +91,17 @@ bool writeBuffer(const char* path, char* text, int length)
     bool ok = VTQExchangeWriteFile(path, text, static_cast<size_t>(length));
     delete[] text;
     return ok;
+}
+
+// One settings element per watermark the document lists.
+void addWatermarks(VTQPDFDocument* document, XMLDocument& xml, XMLElement* group_)
+{
+    int count = VTQPDFWatermark::GetWatermarkCount(document);
+    for (int i = 0; i < count; ++i) {
+        VTQPDFWatermark watermark(document, i);
+        if (watermark.GetType() != -1)
+            vtq_pdftoxfdf_watermarks(document, xml, group_, watermark);
+    }
 }
 
 template <typename Import>
@@ -286,9 +298,26 @@ char* VTQExportAllToXFDF(VTQPDFDocument* document, int* length)
         else
             vtq_pdftoxfdf_annotaiton(context, document, *xml, annots, dict, page);
     });
-    // The document's watermarks go in their own group.
-    group(*xml, root, "watermarks");
+    addWatermarks(document, *xml, group(*xml, root, "watermarks"));
     return finish(doc, *xml, root, L"", length);
+}
+
+char* VTQExportWatermarks(VTQPDFDocument* document, int* length)
+{
+    pdf_document* doc = pdfOf(document);
+    if (!doc)
+        return nullptr;
+    std::unique_ptr<XMLDocument> xml(newXFDFDocument());
+    XMLElement* root = xfdfStart(*xml);
+    addWatermarks(document, *xml, group(*xml, root, "watermarks"));
+    return finish(doc, *xml, root, L"", length);
+}
+
+bool VTQExportWatermarks(VTQPDFDocument* document, const char* path)
+{
+    int length = 0;
+    char* text = path ? VTQExportWatermarks(document, &length) : nullptr;
+    return writeBuffer(path, text, length);
 }
 
 bool VTQImportWidgetsToXFDF(VTQPDFDocument* document, const char* data, int length)

@@ -23,6 +23,10 @@ char* VTQExportCustomWidgetsToXFDF(VTQPDFDocument* document, int* length,
                                    const std::vector<const char*>* names = nullptr);
 char* VTQExportWidgetsToXFDF(VTQPDFDocument* document, int* length, const std::wstring& fileName);
 char* VTQExportAllToXFDF(VTQPDFDocument* document, int* length);
+// One "WatermarkSettings" element per watermark of the document.
+char* VTQExportWatermarks(VTQPDFDocument* document, int* length);
+// The same text into a file; true when it was written.
+bool VTQExportWatermarks(VTQPDFDocument* document, const char* path);
 bool VTQImportWidgetsToXFDF(VTQPDFDocument* document, const char* data, int length);
 bool VTQImportCustomWidgetsToXFDF(VTQPDFDocument* document, const char* data, int length, const char* fontPath,
                                   const char* fontName);

@@ -10,6 +10,7 @@
 #include "core/document/VTQGuarded.h"
 #include "core/document/VTQPDFDocument.h"
 #include "core/forms/VTQPDFWidgetSignature.h"
+#include "core/marks/VTQPDFWatermark.h"
 #include "core/forms/VTQPDFWidgetTextField.h"
 #include "core/navigation/VTQNavigationHelpers.h"
 #include "core/page/VTQPDFPage.h"
@@ -546,4 +547,96 @@ void vtq_xfdftopdf_custom_widget(VTQXFDFContext& context, VTQPDFDocument* docume
     }
     xfdftopdf_extension(record, dict);
     pdf_drop_obj(C(), dict);
+}
+
+void xfdfPageRangeBounds(const char* pages, int* start, int* end)
+{
+    *start = -1;
+    *end = -1;
+    if (!pages)
+        return;
+    std::string text = pages;
+    bool first = true;
+    size_t at = 0;
+    while (true) {
+        size_t comma = text.find(',', at);
+        std::string piece = text.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        auto number = [](const std::string& s, size_t from) {
+            long long v = 0;
+            for (size_t i = from; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
+                v = std::min<long long>(v * 10 + (s[i] - '0'), INT_MAX);
+            return static_cast<int>(v);
+        };
+        int from = number(piece, 0);
+        int to = from;
+        size_t dash = piece.find('-');
+        bool startOnly = false;
+        if (dash != std::string::npos) {
+            if (dash + 1 < piece.size())
+                to = number(piece, dash + 1);
+            else
+                startOnly = true;
+        }
+        if (first || from < *start)
+            *start = from;
+        if (!startOnly && (first || *end < to))
+            *end = to;
+        first = false;
+        if (comma == std::string::npos)
+            break;
+        at = comma + 1;
+    }
+}
+
+void vtq_pdftoxfdf_watermarks(VTQPDFDocument* document, XMLDocument& xml, XMLElement* watermarks,
+                              VTQPDFWatermark& watermark)
+{
+    if (!document || !document->GetDocument() || !watermarks)
+        return;
+    XMLElement* e = xml.NewElement("WatermarkSettings");
+    e->SetAttribute("version", "8.0");
+    VTQPDFCTTextData text = watermark.GetTextData();
+    if (watermark.GetType() == vtq_watermark_type_image) {
+        XMLElement* source = appendChild(xml, e, "SourceFile");
+        source->SetAttribute("type", "");
+        source->SetAttribute("name", "CurrentImage");
+    } else if (watermark.GetType() == vtq_watermark_type_text) {
+        XMLElement* font = appendChild(xml, e, "Font");
+        font->SetAttribute("type", "Type0");
+        font->SetAttribute("size", "24.0");
+        font->SetAttribute("name", "Hei");
+        e->InsertEndChild(xml.NewText(text.Text() ? text.Text() : ""));
+    }
+    auto value = [&](const char* name, float v) { appendChild(xml, e, name)->SetAttribute("value", xfdfNumber(v).c_str()); };
+    value("Scale", watermark.GetScale());
+    value("Rotation", watermark.GetRotation());
+    value("Opacity", watermark.GetOpacity());
+    appendChild(xml, e, "Location")->SetAttribute("ontop", watermark.GetIsFront());
+    float r = 0, g = 0, b = 0;
+    text.TextRGBColor(&r, &g, &b);
+    XMLElement* color = appendChild(xml, e, "Color");
+    color->SetAttribute("r", xfdfNumber(r).c_str());
+    color->SetAttribute("g", xfdfNumber(g).c_str());
+    color->SetAttribute("b", xfdfNumber(b).c_str());
+    XMLElement* align = appendChild(xml, e, "Alignment");
+    align->SetAttribute("vertalign", static_cast<int>(watermark.GetVertalign()));
+    align->SetAttribute("horizalign", static_cast<int>(watermark.GetHorizalign()));
+    align->SetAttribute("vertvalue", xfdfNumber(watermark.GetVertOffset()).c_str());
+    align->SetAttribute("horizvalue", xfdfNumber(watermark.GetHorizOffset()).c_str());
+    align->SetAttribute("unit", "3.0");
+    XMLElement* look = appendChild(xml, e, "Appearance");
+    look->SetAttribute("onscreen", "1.0");
+    look->SetAttribute("onprint", "1.0");
+    look->SetAttribute("fixedprint", "0.0");
+    int start = -1, end = -1;
+    xfdfPageRangeBounds(watermark.GetPages(), &start, &end);
+    XMLElement* range = appendChild(xml, e, "PageRange");
+    range->SetAttribute("start", start);
+    range->SetAttribute("end", end);
+    range->SetAttribute("even", "1");
+    range->SetAttribute("odd", "1");
+    e->InsertEndChild(xml.NewText(watermark.GetPages() ? watermark.GetPages() : ""));
+    if (watermark.GetExtensionInfo() && *watermark.GetExtensionInfo())
+        appendChild(xml, e, "Extension")->SetAttribute("value", watermark.GetExtensionInfo());
+    watermarks->InsertEndChild(e);
 }

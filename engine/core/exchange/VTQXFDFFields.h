@@ -36,6 +36,14 @@ void setValue(const char* kind, const std::wstring& value, pdf_obj* dict);
 void vtq_xfdftopdf_custom_widget(VTQXFDFContext& context, VTQPDFDocument* document, tinyxml2::XMLElement* record,
                                  const char* fontPath, const char* fontName, bool signToAnnotation);
 
+class VTQPDFWatermark;
+// Appends one "WatermarkSettings" element for a loaded watermark.
+void vtq_pdftoxfdf_watermarks(VTQPDFDocument* document, tinyxml2::XMLDocument& xml, tinyxml2::XMLElement* watermarks,
+                              VTQPDFWatermark& watermark);
+// The smallest start and largest end of a page-range text ("2-5,1,8-" gives 1 and 5); -1 and -1
+// without a text.
+void xfdfPageRangeBounds(const char* pages, int* start, int* end);
+
 // The partial name of a widget: its own "T" or the nearest one up its "Parent" chain, as stored.
 bool xfdfPartialName(pdf_obj* dict, std::string& name);
 // Whether that partial name is one of `names`, byte for byte; false without one.

@@ -2,6 +2,7 @@
 
 #include "core/content/FormGenerator.h"
 #include "core/document/VTQEngineContext.h"
+#include "core/fonts/VTQFontLoading.h"
 #include "core/fonts/VTQFontSubsetOnSave.h"
 #include "core/pageobjects/VTQPageObject.h"
 #include "fonttables/Font_OTF.h"
@@ -35,17 +36,9 @@ struct FontData {
     std::vector<uint32_t> newCodes;
 };
 
-// The descriptor of a simple font or of a composite font's descendant.
-pdf_obj* descriptorOf(fz_context* ctx, pdf_obj* font)
-{
-    if (pdf_name_eq(ctx, pdf_dict_get(ctx, font, PDF_NAME(Subtype)), PDF_NAME(Type0)))
-        font = pdf_array_get(ctx, pdf_dict_get(ctx, font, PDF_NAME(DescendantFonts)), 0);
-    return pdf_dict_get(ctx, font, PDF_NAME(FontDescriptor));
-}
-
 pdf_obj* embeddedProgram(fz_context* ctx, pdf_obj* font)
 {
-    pdf_obj* descriptor = descriptorOf(ctx, font);
+    pdf_obj* descriptor = VTQFontDescriptor(ctx, font);
     for (pdf_obj* key : {PDF_NAME(FontFile2), PDF_NAME(FontFile3), PDF_NAME(FontFile)})
         if (pdf_obj* program = pdf_dict_get(ctx, descriptor, key); pdf_is_stream(ctx, program))
             return program;
@@ -98,194 +91,10 @@ void collectAppearance(fz_context* ctx, pdf_obj* annot, std::vector<pdf_obj*>& s
     streams.push_back(normal);
 }
 
-void utf8(std::string& out, uint32_t c)
-{
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
-void utf16Hex(std::string& out, uint32_t c)
-{
-    char hex[16];
-    if (c < 0x10000) {
-        std::snprintf(hex, sizeof hex, "%04X", unsigned(c));
-    } else {
-        c -= 0x10000;
-        std::snprintf(hex, sizeof hex, "%04X%04X", unsigned(0xD800 + (c >> 10)), unsigned(0xDC00 + (c & 0x3FF)));
-    }
-    out += hex;
-}
-
-// The character map from the new codes (glyph k + 1 for character k) to the characters.
-std::string toUnicode(const std::vector<uint32_t>& characters)
-{
-    std::string cmap = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-                       "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-                       "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-                       "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-    for (size_t from = 0; from < characters.size(); from += 100) {
-        const size_t to = std::min(characters.size(), from + 100);
-        cmap += std::to_string(to - from) + " beginbfchar\n";
-        for (size_t k = from; k < to; ++k) {
-            char code[16];
-            std::snprintf(code, sizeof code, "<%04X> <", unsigned(k + 1));
-            cmap += code;
-            utf16Hex(cmap, characters[k]);
-            cmap += ">\n";
-        }
-        cmap += "endbfchar\n";
-    }
-    cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
-    return cmap;
-}
-
-// A new stream of the data, compressed with Flate.
-pdf_obj* addStream(fz_context* ctx, pdf_document* doc, const std::string& data, pdf_obj* dict)
-{
-    size_t length = 0;
-    unsigned char* deflated =
-        fz_new_deflated_data(ctx, &length, reinterpret_cast<const unsigned char*>(data.data()), data.size(), FZ_DEFLATE_BEST);
-    fz_buffer* buffer = fz_new_buffer_from_data(ctx, deflated, length);
-    pdf_obj* stream = nullptr;
-    fz_try(ctx) {
-        pdf_dict_put(ctx, dict, PDF_NAME(Filter), PDF_NAME(FlateDecode));
-        stream = pdf_add_stream(ctx, doc, buffer, dict, 1);
-    }
-    fz_always(ctx) {
-        fz_drop_buffer(ctx, buffer);
-    }
-    fz_catch(ctx) {
-        fz_rethrow(ctx);
-    }
-    return stream;
-}
-
-// A composite font (Identity-H) over the cropped program, whose glyph k + 1 shows character k:
-// CIDFontType2 with FontFile2 for TrueType outlines, CIDFontType0 with an OpenType FontFile3
-// for CFF ones. Null when FreeType cannot open the program. Throws on MuPDF errors.
-pdf_obj* loadCompositeFont(fz_context* ctx, pdf_document* doc, const std::string& program,
-                           const std::vector<uint32_t>& characters, const char* fallbackName)
-{
-    FT_Library library = nullptr;
-    if (FT_Init_FreeType(&library))
-        return nullptr;
-    FT_Face face = nullptr;
-    if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(program.data()), FT_Long(program.size()), 0, &face)) {
-        FT_Done_FreeType(library);
-        return nullptr;
-    }
-    const bool cff = program.compare(0, 4, "OTTO") == 0;
-    const double unit = face->units_per_EM ? 1000.0 / face->units_per_EM : 1;
-    auto scaled = [&](double v) { return int64_t(std::lround(v * unit)); };
-    const char* postScript = FT_Get_Postscript_Name(face);
-    const std::string baseName = postScript && *postScript ? postScript : (*fallbackName ? fallbackName : "Untitled");
-    std::vector<int64_t> widths;
-    for (size_t k = 0; k < characters.size(); ++k)
-        widths.push_back(FT_Load_Glyph(face, FT_UInt(k + 1), FT_LOAD_NO_SCALE) ? 0 : scaled(face->glyph->metrics.horiAdvance));
-    const bool fixed = FT_IS_FIXED_WIDTH(face), italic = face->style_flags & FT_STYLE_FLAG_ITALIC,
-               bold = face->style_flags & FT_STYLE_FLAG_BOLD;
-    const FT_BBox box = face->bbox;
-    const int64_t ascent = scaled(face->ascender), descent = scaled(face->descender);
-    FT_Done_Face(face);
-    FT_Done_FreeType(library);
-
-    pdf_obj* programDict = pdf_new_dict(ctx, doc, 2);
-    pdf_obj* file = nullptr;
-    fz_try(ctx) {
-        if (cff)
-            pdf_dict_put(ctx, programDict, PDF_NAME(Subtype), PDF_NAME(OpenType));
-        else
-            pdf_dict_put_int(ctx, programDict, PDF_NAME(Length1), int64_t(program.size()));
-        file = addStream(ctx, doc, program, programDict);
-    }
-    fz_always(ctx) {
-        pdf_drop_obj(ctx, programDict);
-    }
-    fz_catch(ctx) {
-        fz_rethrow(ctx);
-    }
-
-    pdf_obj* descriptor = pdf_add_new_dict(ctx, doc, 10);
-    pdf_dict_put(ctx, descriptor, PDF_NAME(Type), PDF_NAME(FontDescriptor));
-    pdf_dict_put_name(ctx, descriptor, PDF_NAME(FontName), baseName.c_str());
-    int flags = 32;  // nonsymbolic
-    if (fixed)
-        flags |= 1;
-    if (baseName.find("Serif") != std::string::npos)
-        flags |= 2;
-    if (italic)
-        flags |= 64;
-    if (bold)
-        flags |= 1 << 18;
-    pdf_dict_put_int(ctx, descriptor, PDF_NAME(Flags), flags);
-    pdf_obj* bbox = pdf_dict_put_array(ctx, descriptor, PDF_NAME(FontBBox), 4);
-    for (FT_Pos v : {box.xMin, box.yMin, box.xMax, box.yMax})
-        pdf_array_push_int(ctx, bbox, scaled(double(v)));
-    pdf_dict_put_int(ctx, descriptor, PDF_NAME(ItalicAngle), italic ? -12 : 0);
-    pdf_dict_put_int(ctx, descriptor, PDF_NAME(Ascent), ascent);
-    pdf_dict_put_int(ctx, descriptor, PDF_NAME(Descent), descent);
-    pdf_dict_put_int(ctx, descriptor, PDF_NAME(CapHeight), ascent);
-    pdf_dict_put_int(ctx, descriptor, PDF_NAME(StemV), bold ? 120 : 70);
-    pdf_dict_put_drop(ctx, descriptor, cff ? PDF_NAME(FontFile3) : PDF_NAME(FontFile2), file);
-
-    pdf_obj* descendant = pdf_add_new_dict(ctx, doc, 8);
-    pdf_dict_put(ctx, descendant, PDF_NAME(Type), PDF_NAME(Font));
-    pdf_dict_put(ctx, descendant, PDF_NAME(Subtype), cff ? PDF_NAME(CIDFontType0) : PDF_NAME(CIDFontType2));
-    pdf_dict_put_name(ctx, descendant, PDF_NAME(BaseFont), baseName.c_str());
-    pdf_obj* info = pdf_dict_put_dict(ctx, descendant, PDF_NAME(CIDSystemInfo), 3);
-    pdf_dict_put_string(ctx, info, PDF_NAME(Registry), "Adobe", 5);
-    pdf_dict_put_string(ctx, info, PDF_NAME(Ordering), "Identity", 8);
-    pdf_dict_put_int(ctx, info, PDF_NAME(Supplement), 0);
-    pdf_dict_put_drop(ctx, descendant, PDF_NAME(FontDescriptor), descriptor);
-    if (!cff)
-        pdf_dict_put(ctx, descendant, PDF_NAME(CIDToGIDMap), PDF_NAME(Identity));
-    pdf_obj* w = pdf_dict_put_array(ctx, descendant, PDF_NAME(W), 2);
-    pdf_array_push_int(ctx, w, 1);
-    pdf_obj* run = pdf_array_push_array(ctx, w, widths.size());
-    for (int64_t width : widths)
-        pdf_array_push_int(ctx, run, width);
-
-    pdf_obj* font = pdf_add_new_dict(ctx, doc, 6);
-    pdf_dict_put(ctx, font, PDF_NAME(Type), PDF_NAME(Font));
-    pdf_dict_put(ctx, font, PDF_NAME(Subtype), PDF_NAME(Type0));
-    pdf_dict_put_name(ctx, font, PDF_NAME(BaseFont), baseName.c_str());
-    pdf_dict_put(ctx, font, PDF_NAME(Encoding), PDF_NAME(Identity_H));
-    pdf_array_push_drop(ctx, pdf_dict_put_array(ctx, font, PDF_NAME(DescendantFonts), 1), descendant);
-    pdf_obj* empty = pdf_new_dict(ctx, doc, 0);
-    pdf_obj* unicode = nullptr;
-    fz_try(ctx) {
-        unicode = addStream(ctx, doc, toUnicode(characters), empty);
-    }
-    fz_always(ctx) {
-        pdf_drop_obj(ctx, empty);
-    }
-    fz_catch(ctx) {
-        pdf_drop_obj(ctx, font);
-        fz_rethrow(ctx);
-    }
-    pdf_dict_put_drop(ctx, font, PDF_NAME(ToUnicode), unicode);
-    // OpenType programs in FontFile3 need PDF 1.6.
-    if (cff && doc->version < 16)
-        doc->version = 16;
-    return font;
-}
-
-// The numbers of the objects that the trailer reaches; objects that nothing reaches are not
-// the document's any more.
-std::set<int> reachableObjects(fz_context* ctx, pdf_document* doc)
+// Visits every dictionary that the trailer reaches, each once, until the visitor returns true;
+// returns the numbers of the objects reached by then.
+template <typename Visit>
+std::set<int> walkReachable(fz_context* ctx, pdf_document* doc, Visit&& visit)
 {
     std::set<int> reached;
     std::vector<pdf_obj*> pending{pdf_trailer(ctx, doc)};
@@ -298,6 +107,8 @@ std::set<int> reachableObjects(fz_context* ctx, pdf_document* doc)
             object = pdf_resolve_indirect(ctx, object);
         }
         if (pdf_is_dict(ctx, object)) {
+            if (visit(object))
+                break;
             for (int i = 0; i < pdf_dict_len(ctx, object); ++i)
                 pending.push_back(pdf_dict_get_val(ctx, object, i));
         } else if (pdf_is_array(ctx, object)) {
@@ -311,33 +122,18 @@ std::set<int> reachableObjects(fz_context* ctx, pdf_document* doc)
 // Whether a resource dictionary that the document still reaches names the font.
 bool fontStillUsed(fz_context* ctx, pdf_document* doc, int fontNum)
 {
-    std::vector<pdf_obj*> pending{pdf_trailer(ctx, doc)};
-    std::set<int> seen;
-    while (!pending.empty()) {
-        pdf_obj* object = pending.back();
-        pending.pop_back();
-        if (pdf_is_indirect(ctx, object)) {
-            if (!seen.insert(pdf_to_num(ctx, object)).second)
-                continue;
-            object = pdf_resolve_indirect(ctx, object);
-        }
-        if (pdf_is_dict(ctx, object)) {
-            pdf_obj* fonts = pdf_dict_get(ctx, object, PDF_NAME(Font));
-            if (pdf_is_dict(ctx, fonts))
-                for (int k = 0; k < pdf_dict_len(ctx, fonts); ++k)
-                    if (pdf_to_num(ctx, pdf_dict_get_val(ctx, fonts, k)) == fontNum)
-                        return true;
-            for (int i = 0; i < pdf_dict_len(ctx, object); ++i)
-                pending.push_back(pdf_dict_get_val(ctx, object, i));
-        } else if (pdf_is_array(ctx, object)) {
-            for (int i = 0; i < pdf_array_len(ctx, object); ++i)
-                pending.push_back(pdf_array_get(ctx, object, i));
-        }
-    }
-    return false;
+    bool used = false;
+    walkReachable(ctx, doc, [&](pdf_obj* dict) {
+        pdf_obj* fonts = pdf_dict_get(ctx, dict, PDF_NAME(Font));
+        if (pdf_is_dict(ctx, fonts))
+            for (int k = 0; k < pdf_dict_len(ctx, fonts) && !used; ++k)
+                used = pdf_to_num(ctx, pdf_dict_get_val(ctx, fonts, k)) == fontNum;
+        return used;
+    });
+    return used;
 }
 
-// Whether a /DA string of the form or of one of its fields or widgets names the resource.
+// Whether a /DA string of the form or of a field or widget the document reaches names the resource.
 bool daNames(fz_context* ctx, pdf_document* doc, pdf_obj* acroForm, const std::string& resource)
 {
     const std::string needle = "/" + resource;
@@ -353,21 +149,9 @@ bool daNames(fz_context* ctx, pdf_document* doc, pdf_obj* acroForm, const std::s
     };
     if (names(acroForm))
         return true;
-    const int count = pdf_xref_len(ctx, doc);
-    for (int i = 1; i < count; ++i) {
-        bool found = false;
-        fz_try(ctx) {
-            pdf_obj* object = pdf_load_object(ctx, doc, i);
-            found = pdf_is_dict(ctx, object) && names(object);
-            pdf_drop_obj(ctx, object);
-        }
-        fz_catch(ctx) {
-            found = false;
-        }
-        if (found)
-            return true;
-    }
-    return false;
+    bool found = false;
+    walkReachable(ctx, doc, [&](pdf_obj* dict) { return found = names(dict); });
+    return found;
 }
 
 }  // namespace
@@ -389,7 +173,7 @@ void CropFont::CropDocument(pdf_document* doc, const unsigned char* data, unsign
     // The normal appearances of the top-level fields and of every page's annotations.
     std::vector<pdf_obj*> streams;
     std::set<int> seen;
-    pdf_obj* acroForm = nullptr;
+    pdf_obj* volatile acroForm = nullptr;
     fz_try(ctx) {
         acroForm = pdf_dict_get(ctx, pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Root)), PDF_NAME(AcroForm));
         pdf_obj* fields = pdf_dict_get(ctx, acroForm, PDF_NAME(Fields));
@@ -420,7 +204,7 @@ void CropFont::CropDocument(pdf_document* doc, const unsigned char* data, unsign
                 return;
             auto& text = const_cast<VTQTextObject&>(static_cast<const VTQTextObject&>(object));
             pdf_obj* font = text.textState.fontObj.get();
-            bool match = false;
+            volatile bool match = false;
             fz_try(ctx) {
                 const bool type3 = pdf_name_eq(ctx, pdf_dict_get(ctx, font, PDF_NAME(Subtype)), PDF_NAME(Type3));
                 match = pdf_is_dict(ctx, font) && pdf_dict_get_name(ctx, font, PDF_NAME(BaseFont)) == wanted &&
@@ -463,8 +247,10 @@ void CropFont::CropDocument(pdf_document* doc, const unsigned char* data, unsign
     std::sort(characters.begin(), characters.end());
     characters.erase(std::unique(characters.begin(), characters.end()), characters.end());
     std::string text;
-    for (uint32_t c : characters)
-        utf8(text, c);
+    for (uint32_t c : characters) {
+        char bytes[FZ_UTFMAX];
+        text.append(bytes, size_t(fz_runetochar(bytes, int(c))));
+    }
 
     Font_OTF otf;
     Read_Font(data, size, text.c_str(), Get_UnicodeCount(text.c_str()), otf);
@@ -477,17 +263,16 @@ void CropFont::CropDocument(pdf_document* doc, const unsigned char* data, unsign
     otf.Write_otf(data, out);
     const std::string program = out.str();
 
-    pdf_obj* newFont = nullptr;
-    fz_try(ctx) {
-        newFont = loadCompositeFont(ctx, doc, program, characters, name);
-    }
-    fz_catch(ctx) {
-        newFont = nullptr;
-    }
+    const bool cff = program.compare(0, 4, "OTTO") == 0;
+    pdf_obj* newFont = FPDFText_LoadFont(doc, reinterpret_cast<const uint8_t*>(program.data()), uint32_t(program.size()),
+                                         cff ? FPDF_FONT_TYPE1 : FPDF_FONT_TRUETYPE, 1);
     if (!newFont)
         return;
+    // OpenType programs in FontFile3 need PDF 1.6.
+    if (cff && doc->version < 16)
+        doc->version = 16;
 
-    pdf_font_desc* loaded = nullptr;
+    pdf_font_desc* volatile loaded = nullptr;
     fz_try(ctx) {
         loaded = pdf_load_font(ctx, doc, nullptr, newFont);
     }
@@ -534,7 +319,7 @@ void CropFont::CropDocument(pdf_document* doc, const unsigned char* data, unsign
         for (const VTQObjRef& font : oldFonts) {
             if (fontStillUsed(ctx, doc, pdf_to_num(ctx, font)))
                 continue;
-            pdf_obj* descriptor = descriptorOf(ctx, font);
+            pdf_obj* descriptor = VTQFontDescriptor(ctx, font);
             for (pdf_obj* key : {PDF_NAME(FontFile), PDF_NAME(FontFile2), PDF_NAME(FontFile3)}) {
                 if (pdf_obj* program = pdf_dict_get(ctx, descriptor, key); pdf_is_indirect(ctx, program))
                     programs.push_back(pdf_to_num(ctx, program));
@@ -543,7 +328,7 @@ void CropFont::CropDocument(pdf_document* doc, const unsigned char* data, unsign
         }
         // A program that nothing reaches any more is not written again.
         if (!programs.empty()) {
-            const std::set<int> reached = reachableObjects(ctx, doc);
+            const std::set<int> reached = walkReachable(ctx, doc, [](pdf_obj*) { return false; });
             for (int num : programs)
                 if (!reached.count(num))
                     pdf_delete_object(ctx, doc, num);

@@ -368,6 +368,13 @@ pdf_obj* FPDFText_LoadFont(pdf_document* document, const uint8_t* data, uint32_t
     return loadComposite(document, data, size, fontType, cid, false);
 }
 
+pdf_obj* VTQFontDescriptor(fz_context* ctx, pdf_obj* font)
+{
+    if (pdf_name_eq(ctx, pdf_dict_get(ctx, font, PDF_NAME(Subtype)), PDF_NAME(Type0)))
+        font = pdf_array_get(ctx, pdf_dict_get(ctx, font, PDF_NAME(DescendantFonts)), 0);
+    return pdf_dict_get(ctx, font, PDF_NAME(FontDescriptor));
+}
+
 pdf_obj* FPDFText_LoadFont(pdf_document* document, const uint8_t* data, uint32_t size)
 {
     return loadSimple(document, data, size);

@@ -19,6 +19,8 @@ enum : int { FPDF_FONT_TYPE1 = 1, FPDF_FONT_TRUETYPE = 2 };
 pdf_obj* FPDFText_LoadVerticalFont(pdf_document* document, const uint8_t* data, uint32_t size, int fontType, int cid);
 // The same for horizontal writing (/Identity-H).
 pdf_obj* FPDFText_LoadFont(pdf_document* document, const uint8_t* data, uint32_t size, int fontType, int cid);
+// The font descriptor that carries a font's program: a Type 0 font's is its descendant's.
+pdf_obj* VTQFontDescriptor(fz_context* ctx, pdf_obj* font);
 // A TrueType program embedded as a simple font with WinAnsi encoding.
 pdf_obj* FPDFText_LoadFont(pdf_document* document, const uint8_t* data, uint32_t size);
 // Embeds the installed font that stands for the standard font `font` (a font dictionary) names;

@@ -42,18 +42,12 @@ public:
         pdf_drop_obj(ctx, form);
         pdf_drop_document(ctx, doc);
     }
-    std::string decoded() const
+    // The stream's data with its filters applied, or as stored.
+    std::string decoded() const { return data(false); }
+    std::string raw() const { return data(true); }
+    std::string data(bool raw) const
     {
-        fz_buffer* buffer = pdf_load_stream(ctx, form);
-        unsigned char* data = nullptr;
-        const size_t size = fz_buffer_storage(ctx, buffer, &data);
-        std::string s(reinterpret_cast<char*>(data), size);
-        fz_drop_buffer(ctx, buffer);
-        return s;
-    }
-    std::string raw() const
-    {
-        fz_buffer* buffer = pdf_load_raw_stream(ctx, form);
+        fz_buffer* buffer = raw ? pdf_load_raw_stream(ctx, form) : pdf_load_stream(ctx, form);
         unsigned char* data = nullptr;
         const size_t size = fz_buffer_storage(ctx, buffer, &data);
         std::string s(reinterpret_cast<char*>(data), size);

@@ -63,6 +63,8 @@ std::filesystem::path fixture(const std::string& name) { return orlo::test::sour
 
 std::filesystem::path dejaVuSans() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
 
+std::filesystem::path interRegular() { return "/usr/share/fonts/opentype/inter/Inter-Regular.otf"; }
+
 uint32_t wholeFileChecksum(const std::vector<uint8_t>& font) {
     uint32_t sum = 0;
     for (size_t i = 0; i < font.size(); i += 4) {
@@ -88,6 +90,17 @@ std::string describe(const Shape& s) {
     out << s.points.size() << " points, " << s.contours.size() << " contours, advance " << s.advance;
     return out.str();
 }
+
+// FreeType for the span of one check.
+struct Library {
+    FT_Library handle = nullptr;
+    Library() {
+        if (FT_Init_FreeType(&handle)) handle = nullptr;
+    }
+    ~Library() {
+        if (handle) FT_Done_FreeType(handle);
+    }
+};
 
 class Face {
 public:
@@ -123,13 +136,9 @@ private:
 ::testing::AssertionResult subsetMatchesSource(const std::vector<uint8_t>& source, const std::vector<uint8_t>& subset,
                                                const std::vector<std::string>& subsetOrder,
                                                const std::vector<uint32_t>& requested, bool placeKeepers) {
-    FT_Library library;
-    if (FT_Init_FreeType(&library)) return ::testing::AssertionFailure() << "FreeType does not start";
-    struct Done {
-        FT_Library l;
-        ~Done() { FT_Done_FreeType(l); }
-    } done{library};
-    Face src(library, source), out(library, subset);
+    const Library library;
+    if (!library.handle) return ::testing::AssertionFailure() << "FreeType does not start";
+    Face src(library.handle, source), out(library.handle, subset);
     if (!src.get()) return ::testing::AssertionFailure() << "FreeType does not open the source";
     if (!out.get()) return ::testing::AssertionFailure() << "FreeType does not open the subset: error " << out.error();
     if (size_t(out.get()->num_glyphs) != subsetOrder.size())
@@ -164,13 +173,9 @@ private:
 
 ::testing::AssertionResult cropMatchesSource(const std::vector<uint8_t>& source, const std::vector<uint8_t>& crop,
                                              const std::vector<uint32_t>& codes, size_t extraGlyphs) {
-    FT_Library library;
-    if (FT_Init_FreeType(&library)) return ::testing::AssertionFailure() << "FreeType does not start";
-    struct Done {
-        FT_Library l;
-        ~Done() { FT_Done_FreeType(l); }
-    } done{library};
-    Face src(library, source), out(library, crop);
+    const Library library;
+    if (!library.handle) return ::testing::AssertionFailure() << "FreeType does not start";
+    Face src(library.handle, source), out(library.handle, crop);
     if (!src.get()) return ::testing::AssertionFailure() << "FreeType does not open the source";
     if (!out.get()) return ::testing::AssertionFailure() << "FreeType does not open the crop: error " << out.error();
     if (size_t(out.get()->num_glyphs) != codes.size() + 1 + extraGlyphs)

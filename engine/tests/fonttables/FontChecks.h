@@ -28,6 +28,8 @@ Bytes tableOf(const Bytes& font, const std::string& tag);
 std::vector<uint8_t> readFont(const std::filesystem::path& file);
 std::filesystem::path fixture(const std::string& name);
 std::filesystem::path dejaVuSans();
+// Inter, an OpenType program with CFF outlines.
+std::filesystem::path interRegular();
 
 // The sum of all big-endian 32-bit words of the file, zero-padded.
 uint32_t wholeFileChecksum(const std::vector<uint8_t>& font);

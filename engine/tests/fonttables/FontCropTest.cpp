@@ -61,7 +61,7 @@ TEST(FontCropTest, CroppedProgramsDrawTheCharactersOfTheText) {
         {"hinted and kerned", fixture("kern_opentype_hdmx.ttf"), "AV", 0},
         {"glyphs past the long metrics", fixture("metrics.ttf"), "Y\xC3\x81", 2},
         {"glyphs past the long metrics only", fixture("metrics.ttf"), "YX", 0},
-        {"CFF outlines", "/usr/share/fonts/opentype/inter/Inter-Regular.otf", "H\xC3\xA9llo w\xC3\xB6rld \xE2\x80\x93 fi", 0, true},
+        {"CFF outlines", interRegular(), "H\xC3\xA9llo w\xC3\xB6rld \xE2\x80\x93 fi", 0, true},
         {"CFF subrs, a hint mask and a fixed-point number", fixture("cff_plain.otf"), "DCBA", 0},
         {"a seac accent without its parts", fixture("cff_plain.otf"), "\xC3\x81", 2},
         {"a seac accent with its parts", fixture("cff_plain.otf"), "A\xC2\xB4\xC3\x81", 0},
@@ -295,6 +295,46 @@ TEST(FontCropTest, CidKeyedFontsKeepTheFontDictsTheirGlyphsUse) {
     }
 }
 
+// The global subrs of the crop, as fontTools lists them.
+std::string globalSubrs(const std::string& xml) {
+    const size_t from = xml.find("<GlobalSubrs>"), to = xml.find("</GlobalSubrs>");
+    return from == std::string::npos || to == std::string::npos ? std::string() : xml.substr(from, to - from);
+}
+
+TEST(FontCropTest, OnlyTheGlobalSubrsTheGlyphsReachStayRenumbered) {
+    // Global subr 0 calls local subr 1 (B calls it); global subr 1 calls global subr 0 (D calls
+    // it). Local subrs stay whole in their numbering.
+    const Bytes source = readFont(fixture("cff_plain.otf"));
+    struct Case {
+        std::string text;
+        size_t globals;
+        std::vector<const char*> calls;  // in the Global Subr INDEX
+    };
+    const std::vector<Case> cases = {
+        {"B", 1, {"-106 callsubr"}},
+        {"D", 2, {"-106 callsubr", "-107 callgsubr"}},
+        {"AC", 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Bytes out = crop(c.text, source);
+        ASSERT_TRUE(cropMatchesSource(source, out, codesOf(c.text)));
+        const std::string xml = cffAsXml(out);
+        const std::string globals = globalSubrs(xml);
+        EXPECT_EQ(occurrences(globals, "<CharString index="), c.globals);
+        for (const char* call : c.calls) EXPECT_NE(globals.find(call), std::string::npos) << call;
+        // Both local subrs stay.
+        const size_t from = xml.find("<Subrs>");
+        ASSERT_NE(from, std::string::npos);
+        EXPECT_EQ(occurrences(xml.substr(from, xml.find("</Subrs>") - from), "<CharString index="), 2u);
+    }
+    // CID-keyed: the global subr calls the local subr of each caller's own Font DICT.
+    const Bytes cid = readFont(fixture("cff_cid_fds3.otf"));
+    const Bytes out = crop("B\xC3\xA9", cid);
+    EXPECT_TRUE(cropMatchesSource(cid, out, codesOf("B\xC3\xA9")));
+    EXPECT_EQ(occurrences(globalSubrs(cffAsXml(out)), "<CharString index="), 1u);
+}
+
 TEST(FontCropTest, FontsWithOnePrivateDictKeepTheirGlyphNames) {
     const Bytes source = readFont(fixture("cff_plain.otf"));
     const Bytes out = crop("DB", source);
@@ -304,6 +344,51 @@ TEST(FontCropTest, FontsWithOnePrivateDictKeepTheirGlyphNames) {
     EXPECT_EQ(xml.find("name=\"A\""), std::string::npos);
     // The Encoding is dropped: the font has the default one.
     EXPECT_NE(xml.find("<Encoding name=\"StandardEncoding\"/>"), std::string::npos);
+}
+
+// The subtable of the crop's character map for a platform and encoding; empty without one.
+Bytes subtableOf(const Bytes& font, uint16_t platform, uint16_t encoding) {
+    const Bytes cmap = tableOf(font, "cmap");
+    for (size_t r = 0; r < SFNT::uchar2touint16(cmap.data() + 2); ++r) {
+        const uint8_t* record = cmap.data() + 4 + 8 * r;
+        if (SFNT::uchar2touint16(record) != platform || SFNT::uchar2touint16(record + 2) != encoding) continue;
+        const uint32_t at = uchar4touint32(record + 4);
+        const uint16_t format = SFNT::uchar2touint16(cmap.data() + at);
+        const uint32_t length = format == 12 ? uchar4touint32(cmap.data() + at + 4) : SFNT::uchar2touint16(cmap.data() + at + 2);
+        return Bytes(cmap.begin() + at, cmap.begin() + at + length);
+    }
+    return {};
+}
+
+TEST(FontCropTest, CharacterMapSubtablesMapTheTextToTheNewGlyphs) {
+    // Records (0,3) and (3,1) format 4, (1,0) format 0, (1,1) format 6, (3,10) format 12.
+    const Bytes source = readFont(fixture("cmap_formats.ttf"));
+    struct Case {
+        std::string text;
+        Bytes format4;   // the whole subtable
+        Bytes format12;
+    };
+    const std::vector<Case> cases = {
+        {"BA", u16s({4, 32, 0, 4, 4, 1, 0, 0x42, 0xFFFF, 0, 0x41, 0xFFFF, 0xFFC0, 1, 0, 0}),
+         cat({u16s({12, 0}), u32(28), u32(0), u32(1), u32(0x41), u32(0x42), u32(1)})},
+        {"AC", u16s({4, 40, 0, 6, 4, 1, 2, 0x41, 0x43, 0xFFFF, 0, 0x41, 0x43, 0xFFFF, 0xFFC0, 0xFFBF, 1, 0, 0, 0}),
+         cat({u16s({12, 0}), u32(40), u32(0), u32(2), u32(0x41), u32(0x41), u32(1), u32(0x43), u32(0x43), u32(2)})},
+        {"", u16s({4, 24, 0, 2, 2, 0, 0, 0xFFFF, 0, 0xFFFF, 1, 0}), cat({u16s({12, 0}), u32(16), u32(0), u32(0)})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Bytes out = crop(c.text, source);
+        EXPECT_EQ(subtableOf(out, 0, 3), c.format4);
+        EXPECT_EQ(subtableOf(out, 3, 1), c.format4);
+        EXPECT_EQ(subtableOf(out, 3, 10), c.format12);
+        // Format 0 by Mac Roman code (the same for ASCII); the Japanese Mac record goes.
+        const Bytes format0 = subtableOf(out, 1, 0);
+        ASSERT_EQ(format0.size(), 262u);
+        for (size_t k = 0; k < c.text.size(); ++k)
+            EXPECT_EQ(format0[6 + uint8_t(codesOf(c.text)[k])], k + 1);
+        EXPECT_TRUE(subtableOf(out, 1, 1).empty());
+        EXPECT_TRUE(ttxDecompiles(out));
+    }
 }
 
 TEST(FontCropTest, EmptyTextLeavesTheEmptyGlyphAlone) {
@@ -346,7 +431,7 @@ TEST(FontCropTest, ProgramsThatCannotBeCutComeBackUnchanged) {
             if (badSubr[i] == 32 && badSubr[i + 1] == 10) badSubr[i] = 239;
     }
     Bytes noCmap = readFont(fixture("composites.ttf"));
-    for (size_t record = 12; record < 12 + 16 * SFNT::uchar2touint16(noCmap.data() + 4); record += 16)
+    for (size_t record = 12; record < 12 + 16 * size_t(SFNT::uchar2touint16(noCmap.data() + 4)); record += 16)
         if (std::memcmp(&noCmap[record], "cmap", 4) == 0) std::memcpy(&noCmap[record], "cmaq", 4);
     struct Case {
         const char* name;

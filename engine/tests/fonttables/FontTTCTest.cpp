@@ -14,8 +14,6 @@ using namespace fontcheck;
 
 namespace {
 
-const char* kInterRegular = "/usr/share/fonts/opentype/inter/Inter-Regular.otf";
-
 struct Face {
     uint32_t sfntVersion;
     std::map<std::string, Bytes> tables;
@@ -97,7 +95,7 @@ protected:
         formats = readFont(fixture("cmap_formats.ttf"));
         composites = readFont(fixture("composites.ttf"));
         dejaVu = readFont(dejaVuSans());
-        inter = readFont(kInterRegular);
+        inter = readFont(interRegular());
         ASSERT_FALSE(formats.empty());
         ASSERT_FALSE(composites.empty());
         ASSERT_FALSE(dejaVu.empty());

@@ -150,7 +150,29 @@ TEST(WidgetAppearanceTest, TextBeyondWinAnsiIsShownInAnEmbeddedCompositeFont)
     }
     for (const char* mapped : {"> <0152>", "> <5317>", "> <4EAC>", "> <05EA>"})
         EXPECT_NE(maps.find(mapped), std::string::npos) << mapped;
-    EXPECT_EQ(maps.find("> <F963>"), std::string::npos);
+    // No glyph the appearance shows copies as a compatibility form (a font may have glyphs of
+    // their own for those, which its map then names).
+    std::map<std::string, std::string> glyphToText;
+    for (size_t at = maps.find('<'); at != std::string::npos; at = maps.find('<', at + 1)) {
+        size_t close = maps.find('>', at);
+        if (close == std::string::npos || close - at != 5 || maps.compare(close, 3, "> <") != 0)
+            continue;
+        glyphToText[maps.substr(at + 1, 4)] = maps.substr(close + 3, 4);
+    }
+    int shown = 0;
+    for (size_t at = ap.content.find('<'); at != std::string::npos; at = ap.content.find('<', at + 1)) {
+        size_t close = ap.content.find('>', at);
+        if (close == std::string::npos || ap.content.compare(at, 2, "<<") == 0)
+            continue;
+        for (size_t k = at + 1; k + 4 <= close; k += 4) {
+            auto it = glyphToText.find(ap.content.substr(k, 4));
+            if (it == glyphToText.end())
+                continue;
+            ++shown;
+            EXPECT_FALSE(it->second >= "F900" && it->second <= "FAFF") << it->first << " copies as " << it->second;
+        }
+    }
+    EXPECT_GT(shown, 0) << ap.content;
     pdf_drop_obj(ctx, ap.resources);
 }
 

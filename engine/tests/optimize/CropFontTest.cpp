@@ -295,9 +295,13 @@ TEST(CropFont, CropDocMovesTheAppearancesToACutFont)
         ASSERT_TRUE(document.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
         EXPECT_TRUE(qpdfCheck(out));
 
+        // Poppler and MuPDF draw the page with its annotations as before.
         const Raster before = renderPage(f.file, 1, 72), after = renderPage(out, 1, 72);
         ASSERT_GT(before.width, 0);
         EXPECT_LT(meanDifference(before, after), 0.05);
+        const Raster drawn = renderPageWithMutool(f.file, 1, 72), redrawn = renderPageWithMutool(out, 1, 72);
+        ASSERT_GT(drawn.width, 0);
+        EXPECT_LT(meanDifference(drawn, redrawn), 0.05);
 
         const std::string listed = pdffonts(out);
         // The new font: composite, embedded, CID TrueType or CID Type 0C (OpenType).

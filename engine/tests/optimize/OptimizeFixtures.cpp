@@ -159,6 +159,18 @@ Raster renderPage(const std::filesystem::path& pdf, int page, int dpi, const std
     return r;
 }
 
+Raster renderPageWithMutool(const std::filesystem::path& pdf, int page, int dpi)
+{
+    Raster r;
+    FixtureFolder folder;
+    const auto file = folder.file("render.ppm");
+    const ToolResult tool =
+        runTool({"mutool", "draw", "-q", "-r", std::to_string(dpi), "-o", file.string(), pdf.string(), std::to_string(page)});
+    if (tool.exitCode != 0 || !readPnm(folder.readFile("render.ppm"), r))
+        return Raster{};
+    return r;
+}
+
 double meanDifference(const Raster& a, const Raster& b)
 {
     if (a.width != b.width || a.height != b.height || a.channels != b.channels || a.data.empty())

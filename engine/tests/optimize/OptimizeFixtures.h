@@ -51,6 +51,8 @@ struct Raster {
 };
 // Page `page` (1-based) rendered by poppler's pdftoppm at `dpi`; empty on failure.
 Raster renderPage(const std::filesystem::path& pdf, int page, int dpi, const std::string& password = {});
+// The same page rendered by MuPDF's mutool draw, annotations included.
+Raster renderPageWithMutool(const std::filesystem::path& pdf, int page, int dpi);
 // Mean absolute difference of two renders of the same size (255 when the sizes differ).
 double meanDifference(const Raster& a, const Raster& b);
 

@@ -55,6 +55,51 @@ typedef struct pm_dewarp {
     pm_image image;
 } pm_dewarp;
 
+/* Tables. A table's cells and lines are in pixels of the table image; box is the table in the
+ * page image (all zero when the whole image was taken as the table). */
+typedef int32_t pm_table_type; /* 1 ruled, 2 unruled */
+
+typedef struct pm_table_line {
+    int32_t x1, y1, x2, y2;
+} pm_table_line;
+
+typedef struct pm_table_text_line {
+    float score;
+    int32_t text_len;
+    char* text;
+    pm_rect box;
+} pm_table_text_line;
+
+typedef struct pm_table_cell {
+    int32_t start_row, end_row, start_col, end_col; /* counted from 1, inclusive */
+    int32_t text_len;
+    int32_t text_line_count;
+    int32_t bg_r, bg_g, bg_b;
+    char* text;
+    pm_table_text_line* lines;
+    pm_rect box;
+} pm_table_cell;
+
+typedef struct pm_table {
+    int32_t num;
+    int32_t rows;
+    int32_t cols;
+    int32_t cell_count;
+    int32_t row_line_count;
+    int32_t col_line_count;
+    float angle;
+    float score;
+    char type[32]; /* "std" or "rimless" */
+    char* json;
+    char* html;
+    int32_t* row_heights; /* rows entries */
+    int32_t* col_widths;  /* cols entries */
+    pm_table_line* row_lines;
+    pm_table_line* col_lines;
+    pm_table_cell* cells;
+    pm_rect box;
+} pm_table;
+
 typedef int32_t pm_ocr_language;
 
 enum {
@@ -134,6 +179,17 @@ PM_EXPORT int32_t sdk_image_background_generate_create(const char* path, void** 
 PM_EXPORT int32_t sdk_image_background_generate_infer(void** handle, const pm_image* image, pm_image* out);
 PM_EXPORT int32_t sdk_image_dewarp_create(const char* path, void** handle);
 PM_EXPORT int32_t sdk_image_dewarp_infer(void** handle, const pm_image* image, pm_dewarp* dewarp);
+
+/* Table recognition. The table array and everything it points to are freed with
+ * sdk_table_rec_release_result. */
+PM_EXPORT int32_t sdk_table_rec_create(const char* path, void** handle, int32_t layout, int32_t text,
+                                       pm_ocr_language language);
+PM_EXPORT int32_t sdk_table_rec_create_with_gpu(const char* path, void** handle, int32_t layout, int32_t text,
+                                                pm_ocr_language language, int32_t device);
+PM_EXPORT int32_t sdk_table_rec_create_by_handle(void** handle, void** ocr, void** layout);
+PM_EXPORT int32_t sdk_table_rec_infer(void** handle, const pm_image* image, pm_table** tables, int32_t* count,
+                                      int32_t detect, int32_t flag, pm_table_type type);
+PM_EXPORT int32_t sdk_table_rec_release_result(pm_table* tables, int32_t count);
 
 /* Handles. Every function takes the address of the caller's handle variable. */
 PM_EXPORT int32_t sdk_handle_release(void** handle);

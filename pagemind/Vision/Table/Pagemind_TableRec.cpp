@@ -1,10 +1,13 @@
 #include "Vision/Table/Pagemind_TableRec.h"
 
+#include <opencv2/imgproc.hpp>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -53,6 +56,251 @@ bool Serialisable(const TableRecResult* result)
 }
 
 }  // namespace
+
+namespace {
+
+char* CopyText(const std::string& text)
+{
+    char* copy = new char[text.size() + 1];
+    std::memcpy(copy, text.c_str(), text.size() + 1);
+    return copy;
+}
+
+pm_table_line* CopyLines(const std::vector<std::array<int, 4>>& lines)
+{
+    auto* copy = new pm_table_line[lines.size()];
+    for (size_t i = 0; i < lines.size(); ++i)
+        copy[i] = {lines[i][0], lines[i][1], lines[i][2], lines[i][3]};
+    return copy;
+}
+
+// `count` entries: the measured values, then zeros, so that a reader may take rows (cols) of them.
+int32_t* CopySizes(const std::vector<int>& sizes, int count)
+{
+    const size_t n = static_cast<size_t>(std::max<int64_t>(count, static_cast<int64_t>(sizes.size())));
+    auto* copy = new int32_t[n]();
+    std::copy(sizes.begin(), sizes.end(), copy);
+    return copy;
+}
+
+void FillRecord(const TableRecResult& result, pm_table& record)
+{
+    record = pm_table{};
+    record.num = result.num;
+    record.rows = result.rows;
+    record.cols = result.cols;
+    record.cell_count = static_cast<int32_t>(result.cells.size());
+    record.row_line_count = static_cast<int32_t>(result.row_lines.size());
+    record.col_line_count = static_cast<int32_t>(result.col_lines.size());
+    record.angle = result.angle;
+    record.score = result.score;
+    std::snprintf(record.type, sizeof record.type, "%s", result.type.c_str());
+    record.json = CopyText(result.json);
+    record.html = CopyText(result.html);
+    record.row_heights = CopySizes(result.row_heights, result.rows);
+    record.col_widths = CopySizes(result.col_widths, result.cols);
+    record.row_lines = CopyLines(result.row_lines);
+    record.col_lines = CopyLines(result.col_lines);
+    record.cells = new pm_table_cell[result.cells.size()];
+    for (size_t i = 0; i < result.cells.size(); ++i) {
+        const auto& [span, box] = result.cells[i];
+        const auto& colour = result.cell_colors[i];
+        record.cells[i] = pm_table_cell{span[0], span[1], span[2], span[3], 0, 0, colour[0], colour[1], colour[2],
+                                        nullptr, nullptr, {box[0], box[1], box[2], box[3]}};
+    }
+    record.box = {result.box[0], result.box[1], result.box[2], result.box[3]};
+}
+
+// The page in three channels: grey and grey with alpha (its first channel) are widened, and
+// blue, green, red, alpha loses its alpha.
+cv::Mat ThreeChannels(const cv::Mat& page)
+{
+    cv::Mat out;
+    switch (page.channels()) {
+    case 1:
+        cv::cvtColor(page, out, cv::COLOR_GRAY2BGR);
+        break;
+    case 2: {
+        cv::Mat grey;
+        cv::extractChannel(page, grey, 0);
+        cv::cvtColor(grey, out, cv::COLOR_GRAY2BGR);
+        break;
+    }
+    case 4:
+        cv::cvtColor(page, out, cv::COLOR_BGRA2BGR);
+        break;
+    default:
+        out = page;
+    }
+    return out;
+}
+
+struct TableImage {
+    int32_t kind;
+    cv::Mat image;
+    std::array<int, 4> box{};
+};
+
+}  // namespace
+
+Pagemind_TableRec::Pagemind_TableRec()
+    : text_detector(std::make_unique<OCR::Pagemind_OCR>()),
+      structure(std::make_shared<StructureV2::Pagemind_StructureV2>()),
+      table_detector(std::make_unique<RtDert::Pagemind_RTDERTR18>())
+{
+}
+
+Pagemind_TableRec::~Pagemind_TableRec() = default;
+
+bool Pagemind_TableRec::setModel(Common::SDKInterfaces::PagemindModel* model)
+{
+    if (!model)
+        return false;
+    const std::string kind = model->ModelName();
+    if (kind == "ocr_det")
+        return false;
+    if (kind == "ocr_rec" || kind == "ocr_cls") {
+        text_detector->setModel(model);
+        return true;
+    }
+    if (kind == "ppyoloe") {
+        structure->setModel(model);
+        return true;
+    }
+    if (kind == "ocr_det_ort" || kind == "ocr_rec_ort" || kind == "ocr_cls_ort") {
+        text_detector->setModel(model);
+        backend = 2;
+        return true;
+    }
+    if (kind == "rt_dert_r18_ort") {
+        table_detector->setModel(model);
+        table_detector_bound = true;
+        backend = 2;
+        return true;
+    }
+    return false;
+}
+
+void Pagemind_TableRec::SetStructure(StructureV2::Pagemind_StructureV2* given)
+{
+    if (given)
+        structure = given->Clone();
+}
+
+void Pagemind_TableRec::SetOCR(OCR::Pagemind_OCR* /*ocr*/) {}
+
+int32_t Pagemind_TableRec::infer(int64_t handle, pm_table** tables, int32_t* count, bool detect, bool /*flag*/,
+                                 int32_t table_type, const std::string& /*tag*/)
+{
+    if (!tables || !count)
+        return PM_INVALID_ARGUMENT;
+    if (!detect && table_type != 1 && table_type != 2)
+        return PM_INVALID_ARGUMENT;
+    const cv::Mat stored = data_manager ? data_manager->getData(handle) : cv::Mat();
+    const cv::Mat page = ThreeChannels(stored);
+
+    std::vector<TableImage> found;
+    if (!detect) {
+        found.push_back({table_type, page, {}});
+    } else {
+        if (!structure->hasModel() && !table_detector_bound)
+            return PM_INVALID_HANDLE;
+        if (backend != 1) {
+            Common::DetectionResult detections;
+            if (!table_detector->Predict(page, &detections))
+                return PM_INVALID_HANDLE;
+            for (size_t i = 0; i < detections.boxes.size(); ++i) {
+                const int32_t label = detections.label_ids[i];
+                if ((label != kRuledTableClass && label != kUnruledTableClass) || detections.scores[i] < 0.5f)
+                    continue;
+                const auto& b = detections.boxes[i];
+                // Held inside the page on every side.
+                const int x1 = std::max(0, static_cast<int>(b[0])), y1 = std::max(0, static_cast<int>(b[1]));
+                const int x2 = std::min(page.cols, static_cast<int>(b[2])), y2 = std::min(page.rows, static_cast<int>(b[3]));
+                if (!(x1 < x2 && y1 < y2))
+                    continue;
+                cv::Mat cut = page(cv::Rect(x1, y1, x2 - x1, y2 - y1)).clone();
+                const int W = x2 - x1, H = y2 - y1;
+                const cv::Point2f from[4] = {{0, 0}, {float(W), 0}, {float(W), float(H)}, {0, float(H)}};
+                const cv::Mat transform = cv::getPerspectiveTransform(from, from);
+                cv::Mat table;
+                cv::warpPerspective(cut, table, transform, cv::Size(W, H), cv::INTER_LINEAR, cv::BORDER_CONSTANT, 0);
+                if (static_cast<double>(table.rows) >= 1.5 * static_cast<double>(table.cols)) {
+                    cv::Mat turned;
+                    cv::transpose(table, turned);
+                    cv::flip(turned, table, 0);
+                }
+                if (!table.empty())
+                    found.push_back({label == kRuledTableClass ? 1 : 2, table, {x1, y1, x2, y2}});
+            }
+        }
+    }
+
+    std::vector<TableRecResult> results;
+    for (const auto& entry : found) {
+        TableRecResult result;
+        result.box = entry.box;
+        if (backend != 1) {
+            if (entry.kind != 1 && entry.kind != 2) {
+                *count = 0;
+                return PM_OK;
+            }
+            result.type = entry.kind == 1 ? "std" : "rimless";
+            singlePredict(entry.image, &result);
+        }
+        if (result.rows >= 2 && result.cols >= 2)
+            results.push_back(std::move(result));
+    }
+    *count = static_cast<int32_t>(results.size());
+    if (results.empty())
+        return PM_OK;
+    auto* array = new pm_table[results.size()];
+    for (size_t i = 0; i < results.size(); ++i)
+        FillRecord(results[i], array[i]);
+    *tables = array;
+    return PM_OK;
+}
+
+bool Pagemind_TableRec::singlePredict(const cv::Mat& image, TableRecResult* result)
+{
+    cv::Mat copy = image.clone();
+    std::vector<std::vector<int32_t>> quads;
+    text_detector->tableDetPredictOrt(copy, quads);
+    std::vector<std::array<int, 8>> boxes;
+    for (const auto& q : quads) {
+        if (q.size() == 8)
+            boxes.push_back({q[0], q[1], q[2], q[3], q[4], q[5], q[6], q[7]});
+    }
+    if (boxes.empty() && result->type == "rimless")
+        return false;
+    bool recognised = false;
+    if (result->type == "std")
+        recognised = ruled_recogniser.infer(copy, boxes, result);
+    else if (result->type == "rimless")
+        recognised = unruled_recogniser.infer(copy, boxes, result);
+    if (!recognised)
+        return false;
+    if (!Table2Json(result, result->json))
+        return false;
+    return Table2Html(result, result->html);
+}
+
+void ReleaseTables(pm_table* tables, int32_t count)
+{
+    if (!tables)
+        return;
+    for (int32_t i = 0; i < count; ++i) {
+        auto& t = tables[i];
+        delete[] t.json;
+        delete[] t.html;
+        delete[] t.row_heights;
+        delete[] t.col_widths;
+        delete[] t.row_lines;
+        delete[] t.col_lines;
+        delete[] t.cells;
+    }
+    delete[] tables;
+}
 
 bool Pagemind_TableRec::Table2Json(TableRecResult* result, std::string& out)
 {

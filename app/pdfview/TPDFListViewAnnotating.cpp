@@ -1,0 +1,1752 @@
+// Pressing, dragging and hovering over annotations in the page view: one gesture object per
+// press, geometry from TPDFAnnotationGestureRules, one undo step per gesture.
+#include "pdfview/TPDFListViewAnnotating.h"
+
+#include "pdfview/TPDFAnnotationGestureRules.h"
+#include "pdfview/TPDFListView.h"
+#include "pdfview/TPDFListViewGeometry.h"
+#include "pdfview/TPDFListViewPressDispatch.h"
+
+#include "annotations/TPDFAnnotation.h"
+#include "annotations/TPDFButtonWidgetAnnotation.h"
+#include "annotations/TPDFCircleAnnotation.h"
+#include "annotations/TPDFFreeTextAnnotation.h"
+#include "annotations/TPDFInkAnnotation.h"
+#include "annotations/TPDFLineAnnotation.h"
+#include "annotations/TPDFLinkAnnotation.h"
+#include "annotations/TPDFMarkupAnnotation.h"
+#include "annotations/TPDFMovieAnnotation.h"
+#include "annotations/TPDFPolygonAnnotation.h"
+#include "annotations/TPDFPolylineAnnotation.h"
+#include "annotations/TPDFRedactAnnotation.h"
+#include "annotations/TPDFSignatureAnnotation.h"
+#include "annotations/TPDFSignatureWidgetAnnotation.h"
+#include "annotations/TPDFSoundAnnotation.h"
+#include "annotations/TPDFSquareAnnotation.h"
+#include "annotations/TPDFStampAnnotation.h"
+#include "annotations/TPDFTextAnnotation.h"
+#include "annotations/TPDFWidgetAnnotation.h"
+#include "annotations/extensions/TPDFAnnotationExtension.h"
+#include "document/TPDFDocument.h"
+#include "page/TPDFPage.h"
+#include "text/TPDFSelection.h"
+#include "preferences/UserDefaults.h"
+#include "shell/ZQAppStandIns.h"
+#include "theme/Appearance.h"
+#include "view/TPDFScrollView.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QFont>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QStyle>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace rules = TPDFAnnotationGestureRules;
+
+namespace {
+
+using AnnotationList = TPDFListView::AnnotationList;
+using Ext = TPDFAnnotationExtension;
+
+template <class Kind>
+bool is(const std::shared_ptr<TPDFAnnotation>& annotation)
+{
+    return dynamic_cast<const Kind*>(annotation.get()) != nullptr;
+}
+
+bool listHas(const AnnotationList& list, const std::shared_ptr<TPDFAnnotation>& annotation)
+{
+    return std::find(list.begin(), list.end(), annotation) != list.end();
+}
+
+// The text box tool's font size; one line of it is a clicked box's height.
+double freeTextFontSize()
+{
+    const double size = userDefaultsCGFloat(QStringLiteral("SKFreeTextNoteFontSize")).value_or(0);
+    return size < 0.001 ? 11 : size;
+}
+
+double borderOffset() { return TPDFListViewConfig::defaultManager().annotationBorderOffset; }
+
+QRectF pageBox(const TPDFListView& view, const std::shared_ptr<TPDFPage>& page)
+{
+    return page ? page->boundsForBox(view.displayBox()) : QRectF();
+}
+
+uint64_t flagsOf(Qt::KeyboardModifiers modifiers) { return standardPDFListViewModifierFlags(modifiers); }
+bool shiftHeld(Qt::KeyboardModifiers modifiers) { return isHeld(flagsOf(modifiers), kPDFListViewShiftKeyMask); }
+
+bool isForm(const std::shared_ptr<TPDFAnnotation>& a) { return is<TPDFWidgetAnnotation>(a); }
+bool isSelfSign(const std::shared_ptr<TPDFAnnotation>& a) { return a && Ext::extensionFor(*a).isSelfSignMark(*a); }
+// Stamps and hand signatures turn by their knob and are resized by the view's handle drag.
+bool turnsAsStamp(const std::shared_ptr<TPDFAnnotation>& a)
+{
+    return (is<TPDFStampAnnotation>(a) && !isSelfSign(a)) || is<TPDFSignatureAnnotation>(a);
+}
+
+QList<QPointF> savePointsOf(const std::shared_ptr<TPDFAnnotation>& a)
+{
+    if (auto* polyline = dynamic_cast<TPDFPolylineAnnotation*>(a.get()))
+        return polyline->savePoints().value_or(QList<QPointF>());
+    if (auto* polygon = dynamic_cast<TPDFPolygonAnnotation*>(a.get()))
+        return polygon->savePoints().value_or(QList<QPointF>());
+    return {};
+}
+
+void setSavePointsOf(const std::shared_ptr<TPDFAnnotation>& a, const QList<QPointF>& points)
+{
+    if (auto* polyline = dynamic_cast<TPDFPolylineAnnotation*>(a.get()))
+        polyline->setSavePoints(points);
+    else if (auto* polygon = dynamic_cast<TPDFPolygonAnnotation*>(a.get()))
+        polygon->setSavePoints(points);
+}
+
+bool hasSavePoints(const std::shared_ptr<TPDFAnnotation>& a)
+{
+    return is<TPDFPolylineAnnotation>(a) || is<TPDFPolygonAnnotation>(a);
+}
+
+QRectF pointsRect(const QList<QPointF>& points)
+{
+    return TPDFListView::borderRecctForSavePoints(std::vector<QPointF>(points.begin(), points.end()));
+}
+
+bool boxHolds(const QRectF& box, const QRectF& rect)
+{
+    return rect.x() >= box.x() && rect.y() >= box.y() && rect.x() + rect.width() <= box.x() + box.width() &&
+           rect.y() + rect.height() <= box.y() + box.height();
+}
+
+// The topmost annotation under the point: in form mode a field by its bounds, shown or not;
+// anything else by its own hit test, when shown.
+std::shared_ptr<TPDFAnnotation> topmostAnnotationAt(TPDFPage& page, const QPointF& point, bool formMode)
+{
+    if (!page.annotations())
+        return nullptr;
+    const auto& list = *page.annotations();
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        const auto& a = *it;
+        if (formMode && isForm(a) ? pointInRect(point, a->bounds())
+                                  : Ext::extensionFor(*a).hitTest(*a, point) && a->annotationShouldDisplay())
+            return a;
+    }
+    return nullptr;
+}
+
+// The first shown field of the page whose bounds hold the point.
+std::shared_ptr<TPDFAnnotation> shownFieldAt(TPDFPage& page, const QPointF& point)
+{
+    for (const auto& a : page.annotations().value_or(AnnotationList()))
+        if (a->shouldDisplay() && isForm(a) && pointInRect(point, a->bounds()))
+            return a;
+    return nullptr;
+}
+
+rules::ResizeKind resizeKindOf(const std::shared_ptr<TPDFAnnotation>& a)
+{
+    if (is<TPDFInkAnnotation>(a))
+        return rules::ResizeKind::Ink;
+    if (auto* button = dynamic_cast<TPDFButtonWidgetAnnotation*>(a.get()))
+        if (button->controlType() == 1 || button->controlType() == 2)
+            return rules::ResizeKind::RadioOrCheckBox;
+    if (isSelfSign(a))
+        return rules::ResizeKind::SelfSignMark;
+    if (is<TPDFStampAnnotation>(a))
+        return rules::ResizeKind::Stamp;
+    if (is<TPDFSignatureAnnotation>(a))
+        return rules::ResizeKind::HandSignature;
+    return rules::ResizeKind::Other;
+}
+
+void tellBegan(TPDFListView& view, const QPointF& point)
+{
+    if (auto owner = view.pdfListViewDelegate())
+        owner->PDFListViewMobileAnnotationBegan(point, &view, view.activeAnnotations());
+}
+void tellMoved(TPDFListView& view, const QPointF& point)
+{
+    if (auto owner = view.pdfListViewDelegate())
+        owner->PDFListViewMobileAnnotationMove(point, &view, view.activeAnnotations());
+}
+void tellEnded(TPDFListView& view, const QPointF& point)
+{
+    if (auto owner = view.pdfListViewDelegate())
+        owner->PDFListViewMobileAnnotationEnd(point, &view, view.activeAnnotations());
+}
+
+// The change report of a finished drag, queued so that it arrives once the gesture is over.
+void postBoundsChanged(TPDFListView& view, const std::shared_ptr<TPDFAnnotation>& annotation)
+{
+    if (!annotation)
+        return;
+    orlo::NotificationCenter::defaultCenter().postToMain(
+        TPDFListView::kAnnotationsAttributeHasChangeNotification, &view,
+        {{"keyPath", QStringLiteral("bounds")}, {"object", QVariant::fromValue(annotation)}, {"didEnd", 1}});
+}
+
+// --- one step of a dragged annotation ---
+
+// Lines and polylines are placed from where they were at the press by the whole way the pointer
+// went, so that rounding each step does not carry them away from the pointer; stamps move by
+// the step.
+struct PressedShape {
+    QPointF start, end;
+    QList<QPointF> points;
+};
+
+void moveAnnotationStep(TPDFListView& view, const std::shared_ptr<TPDFAnnotation>& a, const std::shared_ptr<TPDFPage>& page,
+                        const QPointF& point, const QPointF& boundOffset, const QPointF& offset,
+                        const PressedShape& pressed, const QPointF& total)
+{
+    if (!page || page != a->page())
+        return;
+    const QRectF box = pageBox(view, page);
+    const QRectF target = rules::movedRect(a->bounds().size(), point, boundOffset, box, borderOffset());
+    if (auto* line = dynamic_cast<TPDFLineAnnotation*>(a.get())) {
+        const QPointF start = rules::roundedPoint(pressed.start + total);
+        const QPointF end = rules::roundedPoint(pressed.end + total);
+        if (!boxHolds(box, TPDFListView::borderRecctForSavePoints({start, end})))
+            return;
+        line->setStartPoint(start);
+        line->setEndPoint(end);
+        return;
+    }
+    if (hasSavePoints(a)) {
+        QList<QPointF> points = pressed.points;
+        for (QPointF& p : points)
+            p = rules::roundedPoint(p + total);
+        if (boxHolds(box, pointsRect(points)))
+            setSavePointsOf(a, points);
+        return;
+    }
+    if (turnsAsStamp(a)) {
+        view.moveAnnotation(a, a->page(), offset);
+        return;
+    }
+    a->setBounds(target);
+}
+
+// The bounds resize of the active annotation; true when it changed.
+void resizeBounds(TPDFListView& view, const std::shared_ptr<TPDFAnnotation>& a, const QPointF& current,
+                  const QPointF& from, const QRectF& start, int64_t& handle, bool creating, Qt::KeyboardModifiers modifiers)
+{
+    const auto page = a->page();
+    const QRectF box = pageBox(view, page);
+    const double dx = current.x() - from.x(), dy = current.y() - from.y();
+    if (start.width() == 0 && start.height() == 0) {
+        const int64_t grown = rules::handleForDragDirection(dx, dy);
+        if (grown != handle) {
+            handle = grown;
+            view.setCursorForHandle(handle, page ? page->rotation() : 0);
+        }
+    }
+    if (!creating && turnsAsStamp(a)) {
+        if (handle & kTPDFResizeHandleRotation) {
+            const auto angle = rules::rotationAngleForPointer(start, current, shiftHeld(modifiers));
+            if (!angle)
+                return;
+            view.rotateAnnotation(a, *angle);
+            view.updateRotateTipViewPositionForAngle(*angle, view.convertRectFromPage(a->saveSourceRect(), page), page);
+            view.scheduleRemoveRotateTipView(350);
+        } else if (handle & 15) {
+            view.dragAnnotation(a, current, rules::handleIndexForMask(handle));
+        }
+        return;
+    }
+    const rules::ResizeRule rule = rules::resizeRuleFor(resizeKindOf(a), shiftHeld(modifiers));
+    const QRectF r = rules::resizedRect(rule, start, dx, dy, handle, box, borderOffset());
+    if (is<TPDFPolygonAnnotation>(a)) {
+        setSavePointsOf(a, rules::cornersOfRect(r));
+        return;
+    }
+    a->setBounds(rules::integralRect(r));
+    if (is<TPDFFreeTextAnnotation>(a))
+        a->updateAppearanceStream();
+}
+
+// --- adding by click or drag ---
+
+class AddGesture : public TPDFListViewGesture {
+public:
+    AddGesture(TPDFListView& view, QMouseEvent* event) : TPDFListViewGesture(view), m_type(view.annotationType())
+    {
+        std::tie(m_page, m_press) = view.pageAndPointForViewPoint(event->position(), true);
+        if (!m_page) {
+            m_done = true;
+            return;
+        }
+        m_rounded = rules::roundedPoint(m_press);
+        m_unit = unitWidthOnPage(view, m_page);
+        view.setCursorForHandle(6, m_page->rotation());
+        if (m_type == 1) {
+            addNote();
+            return;
+        }
+        if (m_type == 4 || m_type == 5 || m_type == 18)
+            m_handle = 4;
+        if (m_type == 20) {
+            const auto built = view.clickPolylineAnnotation();
+            m_points = built ? savePointsOf(built) : QList<QPointF>{m_rounded};
+            view.setClickPolylineAnnotation(built, m_points.size());
+        } else if (m_type == 19) {
+            const auto built = view.clickPolygonAnnotation();
+            m_points = built ? savePointsOf(built) : QList<QPointF>{m_rounded};
+            view.setClickPolygonAnnotation(built, m_points.size());
+        }
+        tellBegan(view, m_press);
+    }
+
+    void move(const QPointF& point, Qt::KeyboardModifiers modifiers) override
+    {
+        if (m_done)
+            return;
+        if (m_view.clickLineAnnotation() && m_view.isClickDoubleCreatLine())
+            return;
+        const auto [page, at] = m_view.pageAndPointForViewPoint(point, true);
+        if (!page || rules::insideDragThreshold(m_press, at, m_unit))
+            return;
+        const QPointF current = page == m_page ? at : m_view.convertPointToPage(point, m_page);
+        std::shared_ptr<TPDFAnnotation> annotation = annotationForDrag();
+        m_dragged = true;
+        if (!annotation) {
+            if (!m_view.activeAnnotations().empty()) {
+                m_view.updateActiveAnnotations({});
+                m_view.setNeedsDisplayAnnotationViewForPage(m_page);
+            }
+            return;
+        }
+        m_view.updateActiveAnnotations({annotation});
+        const QPointF offset = current - m_press;
+        const QRectF box = pageBox(m_view, m_page);
+        const bool shift = shiftHeld(modifiers);
+        if (auto* line = dynamic_cast<TPDFLineAnnotation*>(annotation.get())) {
+            if (const auto ends = rules::resizedLinePoints(m_rounded, m_rounded, offset, m_handle, shift, box)) {
+                line->setStartPoint(ends->first);
+                line->setEndPoint(ends->second);
+            }
+        } else if (m_type == 20 || m_type == 19) {
+            if (auto points = rules::resizedPolylinePoints(m_points, offset, m_points.size(), false, shift, box))
+                setSavePointsOf(annotation, *points);
+        } else {
+            resizeBounds(m_view, annotation, current, m_press, QRectF(m_rounded, QSizeF(0, 0)), m_handle, true, modifiers);
+        }
+        m_view.setNeedsDisplayAnnotationViewForPage(m_page);
+        tellMoved(m_view, m_press);
+    }
+
+    void release(const QPointF&, Qt::KeyboardModifiers) override
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        if (m_type == 3 || m_type == 200) {
+            releaseTextBox();
+        } else if (m_dragged) {
+            releaseAfterDrag();
+        } else if (!m_view.activeAnnotations().empty()) {
+            const bool building = m_view.clickPolylineAnnotation() || m_view.clickPolygonAnnotation();
+            if ((m_type == 17 || m_type == 19 || m_type == 20) && building) {
+                releaseClick();
+            } else {
+                const auto active = m_view.activeAnnotation();
+                m_view.updateActiveAnnotations({});
+                m_view.setNeedsDisplayAnnotationViewForVisiblePages();
+                tellEnded(m_view, m_press);
+                return;
+            }
+        } else {
+            releaseClick();
+        }
+        tellEnded(m_view, m_press);
+        commonTail();
+    }
+
+private:
+    std::shared_ptr<TPDFAnnotation> make(int64_t type, const QRectF& rect)
+    {
+        return m_view.addAnnotationWithType(type, nullptr, m_page, rect);
+    }
+
+    void selectOnly(const std::shared_ptr<TPDFAnnotation>& annotation)
+    {
+        if (annotation) {
+            m_view.updateActiveAnnotations({annotation});
+            m_view.setNeedsDisplayAnnotation(annotation);
+        } else if (!m_view.activeAnnotations().empty()) {
+            m_view.updateActiveAnnotations({});
+            m_view.setNeedsDisplayAnnotationViewForPage(m_page);
+        }
+    }
+
+    void addNote()
+    {
+        m_done = true;
+        if (!m_view.activeAnnotations().empty()) {
+            m_view.updateActiveAnnotations({});
+            m_view.setNeedsDisplayAnnotationViewForPage(m_page);
+            return;
+        }
+        m_made = make(1, QRectF(m_rounded, QSizeF(0, 0)));
+        selectOnly(m_made);
+        if (m_made)
+            m_view.editAnnotation(m_made);
+        commonTail();
+    }
+
+    std::shared_ptr<TPDFAnnotation> annotationForDrag()
+    {
+        if (m_type == 20 && m_view.clickPolylineAnnotation())
+            return m_view.clickPolylineAnnotation();
+        if (m_type == 19 && m_view.clickPolygonAnnotation())
+            return m_view.clickPolygonAnnotation();
+        if (!m_made) {
+            m_made = make(m_type, QRectF(m_rounded, QSizeF(0, 0)));
+            if (m_made && m_type == 20) {
+                m_view.setClickPolylineAnnotation(m_made, m_points.size());
+                setSavePointsOf(m_made, m_points);
+            } else if (m_made && m_type == 19) {
+                m_view.setClickPolygonAnnotation(m_made, m_points.size());
+                setSavePointsOf(m_made, m_points);
+            }
+        }
+        return m_made;
+    }
+
+    void releaseTextBox()
+    {
+        if (!m_dragged) {
+            const QRectF r = rules::textBoxClickRect(m_press, freeTextFontSize(), m_page->rotation());
+            m_made = make(m_type, constrainRectInBounds(borderOffset(), r, pageBox(m_view, m_page)));
+            selectOnly(m_made);
+        }
+        m_view.resetMarkupAnnotationType();
+        tellEnded(m_view, m_press);
+        commonTail();
+    }
+
+    void releaseAfterDrag()
+    {
+        if (!m_made)
+            return;
+        if (is<TPDFSquareAnnotation>(m_made) || is<TPDFCircleAnnotation>(m_made))
+            m_made->setContents(m_page->stringForRect(m_made->bounds()).value_or(QString()));
+        postBoundsChanged(m_view, m_made);
+        const bool building = m_view.clickPolylineAnnotation() || m_view.clickPolygonAnnotation() ||
+                              m_view.clickSquareFronPolygonAnnotation();
+        if (!building)
+            m_view.resetMarkupAnnotationType();
+    }
+
+    void releaseClick()
+    {
+        const QRectF box = pageBox(m_view, m_page);
+        switch (m_type) {
+        case 18: {
+            const auto waiting = m_view.isClickDoubleCreatLine() ? m_view.clickLineAnnotation() : nullptr;
+            if (waiting) {
+                m_view.setClickLineAnnotation(nullptr, false);
+                if (waiting->page() == m_page) {
+                    if (auto* line = dynamic_cast<TPDFLineAnnotation*>(waiting.get()))
+                        line->setEndPoint(m_press);
+                    m_view.resetMarkupAnnotationType();
+                    m_made = waiting;
+                    selectOnly(waiting);
+                }
+                return;
+            }
+            m_made = make(18, QRectF(m_rounded, QSizeF(0, 0)));
+            if (auto* line = dynamic_cast<TPDFLineAnnotation*>(m_made.get())) {
+                line->setStartPoint(m_press);
+                line->setEndPoint(m_press);
+                m_view.setClickLineAnnotation(m_made, true);
+            }
+            return;
+        }
+        case 4:
+        case 5: {
+            const QRectF r = constrainRectInBounds(
+                borderOffset(), rules::lineClickRect(m_press, m_view.defaultSizeWithAnnotationType(m_type, m_page), box), box);
+            m_made = make(m_type, r);
+            if (auto* line = dynamic_cast<TPDFLineAnnotation*>(m_made.get())) {
+                const auto [start, end] = rules::lineEndsForRotation(r, m_page->rotation());
+                line->setStartPoint(start);
+                line->setEndPoint(end);
+            }
+            selectOnly(m_made);
+            m_view.resetMarkupAnnotationType();
+            return;
+        }
+        case 20:
+        case 19: {
+            const bool polyline = m_type == 20;
+            auto built = polyline ? m_view.clickPolylineAnnotation() : m_view.clickPolygonAnnotation();
+            if (!built) {
+                built = make(m_type, QRectF(m_rounded, QSizeF(0, 0)));
+                if (built) {
+                    setSavePointsOf(built, {m_rounded});
+                    polyline ? m_view.setClickPolylineAnnotation(built, 1) : m_view.setClickPolygonAnnotation(built, 1);
+                }
+            } else {
+                QList<QPointF> points = savePointsOf(built);
+                const uint64_t at = polyline ? m_view.polylineClickNumber() : m_view.polygonClickNumber();
+                if (at < uint64_t(points.size()))
+                    points[qsizetype(at)] = m_press;
+                if (!points.isEmpty())
+                    setSavePointsOf(built, points);
+                m_view.resetMarkupAnnotationType();
+            }
+            m_made = built;
+            selectOnly(built);
+            return;
+        }
+        case 17: {
+            const auto waiting = m_view.clickSquareFronPolygonAnnotation();
+            if (!waiting) {
+                m_made = make(17, QRectF(m_rounded, QSizeF(0, 0)));
+                m_view.setClickSquareFronPolygonOrigin(m_press, QRectF(m_rounded, QSizeF(0, 0)));
+                m_view.setClickSquareFronPolygonAnnotation(m_made);
+                return;
+            }
+            m_view.setClickSquareFronPolygonAnnotation(nullptr);
+            if (waiting->page() == m_page) {
+                const QPointF from = m_view.clickSquareFronPolygonOriginalPagePoint();
+                const QRectF start = m_view.clickSquareFronPolygonOriginalBounds();
+                const double dx = m_press.x() - from.x(), dy = m_press.y() - from.y();
+                const int64_t handle = start.isNull() ? rules::handleForDragDirection(dx, dy) : 6;
+                setSavePointsOf(waiting, rules::cornersOfRect(rules::freeResizedRect(start, dx, dy, handle, box, borderOffset())));
+                m_made = waiting;
+                selectOnly(waiting);
+            }
+            m_view.setNeedsDisplayAnnotation(waiting);
+            m_view.resetMarkupAnnotationType();
+            return;
+        }
+        default: {
+            const QRectF r = rules::clickRectForType(m_type, m_press, m_view.defaultSizeWithAnnotationType(m_type, m_page),
+                                                     m_page->rotation());
+            m_made = make(m_type, constrainRectInBounds(borderOffset(), r, box));
+            if (is<TPDFSquareAnnotation>(m_made) || is<TPDFCircleAnnotation>(m_made))
+                m_made->setContents(m_page->stringForRect(m_made->bounds()).value_or(QString()));
+            selectOnly(m_made);
+            if (m_made)
+                m_view.resetMarkupAnnotationType();
+            return;
+        }
+        }
+    }
+
+    void commonTail()
+    {
+        if (!m_made)
+            return;
+        if (m_view.toolMode() == 4 && (m_type == 1 || m_type == 3 || m_type == 200 || m_type == 207)) {
+            if (m_type != 1)
+                m_view.editAnnotation(m_made);
+        }
+        m_view.setNeedsDisplayAnnotation(m_made);
+    }
+
+    int64_t m_type;
+    std::shared_ptr<TPDFPage> m_page;
+    QPointF m_press, m_rounded;
+    double m_unit = 1;
+    int64_t m_handle = 6;
+    QList<QPointF> m_points;
+    std::shared_ptr<TPDFAnnotation> m_made;
+    bool m_dragged = false;
+    bool m_done = false;
+};
+
+// --- dragging one annotation: moving, resizing, turning ---
+
+class DragGesture : public TPDFListViewGesture {
+public:
+    DragGesture(TPDFListView& view, QMouseEvent* event, std::shared_ptr<TPDFAnnotation> annotation, int clickCount)
+        : TPDFListViewGesture(view), m_annotation(std::move(annotation)), m_clickCount(clickCount),
+          m_pressView(event->position()), m_modifiers(event->modifiers())
+    {
+        m_newSelection = !listHas(view.activeAnnotations(), m_annotation);
+        view.hidenHUDHint();
+        std::tie(m_page, m_press) = view.pageAndPointForViewPoint(event->position(), true);
+        m_reference = m_press;
+        m_start = m_annotation->bounds();
+        if (auto* line = dynamic_cast<TPDFLineAnnotation*>(m_annotation.get())) {
+            m_lineStart = line->startPoint();
+            m_lineEnd = line->endPoint();
+        }
+        m_points = savePointsOf(m_annotation);
+        const Ext& ext = Ext::extensionFor(*m_annotation);
+        m_handle = ext.resizeHandleForPoint(*m_annotation, m_press, view.scaleFactor());
+        m_boundOffset = m_press - m_start.topLeft();
+        m_unit = unitWidthOnPage(view, m_page);
+        m_movable = ext.isMovable(*m_annotation);
+        if (!m_movable) {
+            const bool markup = is<TPDFMarkupAnnotation>(m_annotation);
+            if (m_newSelection) {
+                view.updateActiveAnnotations({m_annotation});
+                view.setNeedsDisplayAnnotationViewForPage(m_page);
+            }
+            if (markup && clickCount == 2)
+                view.editAnnotation(m_annotation);
+            else if (!m_newSelection && !(isForm(m_annotation) && view.toolMode() == 6))
+                m_passToKit = true;  // form mode selects fields, it does not fill them in
+            return;
+        }
+        view.setCursorForHandle(m_handle, m_page ? m_page->rotation() : 0);
+        for (const auto& active : view.activeAnnotations())
+            if (auto text = std::dynamic_pointer_cast<TPDFFreeTextAnnotation>(active); text && view.isEditWithCurrentFreeText(text))
+                view.commitEditAnnotationFreeText(text);
+        tellBegan(view, m_press);
+    }
+
+    void move(const QPointF& point, Qt::KeyboardModifiers modifiers) override
+    {
+        if (!m_movable)
+            return;
+        const auto [page, current] = m_view.pageAndPointForViewPoint(point, true);
+        if (!page || rules::insideDragThreshold(m_reference, current, m_unit))
+            return;
+        const QPointF d = current - m_reference;
+        if (m_newSelection || m_handle == kTPDFResizeHandleBody || m_handle == kTPDFResizeHandleNone) {
+            if (m_newSelection)
+                m_view.setSelectAnnotations({m_annotation});
+            moveAnnotationStep(m_view, m_annotation, page, current, m_boundOffset, d, {m_lineStart, m_lineEnd, m_points},
+                               current - m_press);
+            m_reference = current;
+        } else {
+            resizeStep(point, modifiers);
+            if (turnsAsStamp(m_annotation) || isForm(m_annotation))
+                m_annotation->updateAppearanceStream();
+        }
+        m_view.setNeedsDisplayAnnotationViewForPage(m_page);
+        tellMoved(m_view, current);
+        m_dragged = true;
+    }
+
+    void release(const QPointF& point, Qt::KeyboardModifiers) override
+    {
+        if (!m_movable) {
+            // A selected annotation that does not move takes the kit's own click.
+            if (m_passToKit)
+                m_view.deliverClickToKit(m_pressView, point, m_modifiers);
+            return;
+        }
+        const auto [page, up] = m_view.pageAndPointForViewPoint(point, true);
+        if (m_dragged) {
+            if (m_newSelection) {
+                m_view.setSelectAnnotations({});
+                m_view.updateActiveAnnotations({m_annotation});
+            }
+        } else {
+            const auto active = m_view.activeAnnotations();
+            if (active.size() == 1 && active.front() == m_annotation && is<TPDFFreeTextAnnotation>(m_annotation)) {
+                m_view.editAnnotation(m_annotation);
+                return;
+            }
+            if (m_newSelection)
+                m_view.updateActiveAnnotations({m_annotation});
+            clicked();
+        }
+        m_view.setNeedsDisplayAnnotationViewForPage(m_page);
+        tellEnded(m_view, up);
+        postBoundsChanged(m_view, m_annotation);
+    }
+
+private:
+    void resizeStep(const QPointF& point, Qt::KeyboardModifiers modifiers)
+    {
+        const QPointF current = m_view.convertPointToPage(point, m_page);
+        const QPointF offset = current - m_press;
+        const QRectF box = pageBox(m_view, m_page);
+        const bool shift = shiftHeld(modifiers);
+        if (auto* line = dynamic_cast<TPDFLineAnnotation*>(m_annotation.get())) {
+            if (const auto ends = rules::resizedLinePoints(m_lineStart, m_lineEnd, offset, m_handle, shift, box)) {
+                line->setStartPoint(ends->first);
+                line->setEndPoint(ends->second);
+            }
+            return;
+        }
+        if (hasSavePoints(m_annotation)) {
+            const auto& config = TPDFListViewConfig::defaultManager();
+            const int64_t index = is<TPDFPolygonAnnotation>(m_annotation) ? config.polygonSelectIndex : config.polylineSelectIndex;
+            if (auto points = rules::resizedPolylinePoints(m_points, offset, index, true, shift, box))
+                setSavePointsOf(m_annotation, *points);
+            return;
+        }
+        resizeBounds(m_view, m_annotation, current, m_press, m_start, m_handle, false, modifiers);
+    }
+
+    void clicked()
+    {
+        const bool formMode = m_view.toolMode() == 6;
+        if (is<TPDFTextAnnotation>(m_annotation)) {
+            m_view.editAnnotation(m_annotation);
+        } else if (is<TPDFSignatureWidgetAnnotation>(m_annotation)) {
+            if (!formMode)
+                m_view.editAnnotation(m_annotation);
+        } else if (isForm(m_annotation) || is<TPDFMovieAnnotation>(m_annotation) || is<TPDFSoundAnnotation>(m_annotation)) {
+            // Buttons toggle, text fields take entry and movies and sounds play outside form
+            // mode: the kit's own click.
+            if (!formMode)
+                m_view.deliverClickToKit(m_pressView, m_pressView, m_modifiers);
+        } else if (m_clickCount == 2 && m_view.isCustomStampType() != QLatin1String("1")) {
+            m_view.editAnnotation(m_annotation);
+        }
+    }
+
+    std::shared_ptr<TPDFAnnotation> m_annotation;
+    int m_clickCount;
+    QPointF m_pressView;
+    Qt::KeyboardModifiers m_modifiers;
+    bool m_newSelection = false, m_movable = false, m_dragged = false, m_passToKit = false;
+    std::shared_ptr<TPDFPage> m_page;
+    QPointF m_press, m_reference, m_boundOffset, m_lineStart, m_lineEnd;
+    QRectF m_start;
+    QList<QPointF> m_points;
+    int64_t m_handle = 0;
+    double m_unit = 1;
+};
+
+// --- dragging several annotations by their outline ---
+
+class GroupGesture : public TPDFListViewGesture {
+public:
+    GroupGesture(TPDFListView& view, QMouseEvent* event) : TPDFListViewGesture(view)
+    {
+        std::tie(m_page, m_press) = view.pageAndPointForViewPoint(event->position(), true);
+        m_last = m_press;
+        for (const auto& a : view.activeAnnotations())
+            if (a->page() == m_page && !is<TPDFMarkupAnnotation>(a))
+                m_list.push_back(a);
+        m_keepsProportions = std::any_of(m_list.begin(), m_list.end(), [](const auto& a) {
+            return is<TPDFStampAnnotation>(a) || is<TPDFSignatureAnnotation>(a) || is<TPDFSignatureWidgetAnnotation>(a);
+        });
+        m_startRect = TPDFListView::selectionMultipleBoundsWithAnnotations(m_list);
+        view.setMultiplAnnotationObject(TPDFListViewDragObject{m_page, m_startRect});
+        m_handle = resizeHandleMaskAtPoint(m_press, 4 / view.scaleFactor(), m_startRect);
+        m_unit = unitWidthOnPage(view, m_page);
+        tellBegan(view, m_press);
+        view.setCursorForHandle(m_handle, m_page ? m_page->rotation() : 0);
+    }
+
+    void move(const QPointF& point, Qt::KeyboardModifiers) override
+    {
+        const auto [page, current] = m_view.pageAndPointForViewPoint(point, true);
+        if (!page)
+            return;
+        m_lastSeen = current;
+        if (rules::insideDragThreshold(m_press, current, m_unit))
+            return;
+        const QPointF step = page == m_lastPage.lock() || (!m_lastPage.lock() && page == m_page) ? current - m_last : QPointF();
+        m_last = current;
+        m_lastPage = page;
+        auto object = m_view.multiplAnnotationObject().value_or(TPDFListViewDragObject{m_page, m_startRect});
+        const QRectF box = pageBox(m_view, m_page);
+        if (m_handle == kTPDFResizeHandleBody)
+            object.drawRect = rules::groupBoxMoved(object.drawRect, step, box);
+        else if (m_keepsProportions)
+            object.drawRect = rules::groupBoxEqualScaleResized(object.drawRect, step, m_handle, box, borderOffset());
+        else
+            object.drawRect = rules::groupBoxOffsetResized(object.drawRect, step, m_handle, box, borderOffset());
+        m_view.setMultiplAnnotationObject(object);
+        m_view.setNeedsDisplayAnnotationViewForPage(m_page);
+        tellMoved(m_view, current);
+    }
+
+    void release(const QPointF&, Qt::KeyboardModifiers) override
+    {
+        const QRectF end = m_view.multiplAnnotationObject() ? m_view.multiplAnnotationObject()->drawRect : m_startRect;
+        if (end != m_startRect) {
+            if (m_handle == kTPDFResizeHandleBody)
+                applyMove(end.topLeft() - m_startRect.topLeft());
+            else
+                applyResize(end);
+        }
+        m_view.setMultiplAnnotationObject(std::nullopt);
+        tellEnded(m_view, m_lastSeen);
+        if (auto active = m_view.activeAnnotation())
+            m_view.setNeedsDisplayAnnotationViewForPage(active->page());
+    }
+
+private:
+    void applyMove(const QPointF& o)
+    {
+        AnnotationList stamps;
+        for (const auto& a : m_list) {
+            if (turnsAsStamp(a)) {
+                stamps.push_back(a);
+                continue;
+            } else if (auto* line = dynamic_cast<TPDFLineAnnotation*>(a.get())) {
+                line->setStartPoint(rules::roundedPoint(line->startPoint() + o));
+                line->setEndPoint(rules::roundedPoint(line->endPoint() + o));
+            } else if (hasSavePoints(a)) {
+                QList<QPointF> points = savePointsOf(a);
+                for (QPointF& p : points)
+                    p = rules::roundedPoint(p + o);
+                setSavePointsOf(a, points);
+            } else {
+                a->setBounds(QRectF(rules::roundedPoint(a->bounds().topLeft() + o), a->bounds().size()));
+            }
+            postBoundsChanged(m_view, a);
+        }
+        if (!stamps.empty()) {
+            m_view.moveAnnotations(stamps, o);
+            for (const auto& a : stamps)
+                postBoundsChanged(m_view, a);
+        }
+    }
+
+    void applyResize(const QRectF& end)
+    {
+        for (const auto& a : m_list) {
+            if (auto* line = dynamic_cast<TPDFLineAnnotation*>(a.get())) {
+                const QPointF start = rules::mapPointBetweenRects(line->startPoint(), m_startRect, end);
+                const QPointF finish = rules::mapPointBetweenRects(line->endPoint(), m_startRect, end);
+                line->setStartPoint(start);
+                line->setEndPoint(finish);
+            } else if (hasSavePoints(a)) {
+                QList<QPointF> points = savePointsOf(a);
+                for (QPointF& p : points)
+                    p = rules::mapPointBetweenRects(p, m_startRect, end);
+                setSavePointsOf(a, points);
+            } else {
+                a->setBounds(rules::mapRectBetweenRects(a->bounds(), m_startRect, end));
+                if (a->annotationRotation() != 0)
+                    a->updateAnnotationRotation(a->annotationRotation());
+                if (auto text = std::dynamic_pointer_cast<TPDFFreeTextAnnotation>(a))
+                    m_view.updateAnnotationFreeTextBounds(text);
+            }
+            postBoundsChanged(m_view, a);
+        }
+    }
+
+    std::shared_ptr<TPDFPage> m_page;
+    std::weak_ptr<TPDFPage> m_lastPage;
+    QPointF m_press, m_last, m_lastSeen;
+    AnnotationList m_list;
+    bool m_keepsProportions = false;
+    QRectF m_startRect;
+    int64_t m_handle = 0;
+    double m_unit = 1;
+};
+
+// --- the rubber band ---
+
+class RubberBandGesture : public TPDFListViewGesture {
+public:
+    RubberBandGesture(TPDFListView& view, QMouseEvent* event) : TPDFListViewGesture(view)
+    {
+        std::tie(m_page, m_press) = view.pageAndPointForViewPoint(event->position(), true);
+    }
+
+    void move(const QPointF& point, Qt::KeyboardModifiers) override
+    {
+        if (!m_page)
+            return;
+        const QPointF c = m_view.convertPointToPage(point, m_page);
+        m_band = QRectF(std::min(m_press.x(), c.x()), std::min(m_press.y(), c.y()), std::abs(c.x() - m_press.x()),
+                        std::abs(c.y() - m_press.y()));
+        m_view.setMultiplSelect(m_band, m_page);
+        m_view.setNeedsDisplayAnnotationViewForPage(m_page);
+    }
+
+    void release(const QPointF&, Qt::KeyboardModifiers) override
+    {
+        if (!m_page)
+            return;
+        const bool formMode = m_view.toolMode() == 6;
+        AnnotationList active = m_view.activeAnnotations();
+        if (!m_band.isEmpty() && m_page->annotations()) {
+            for (const auto& a : *m_page->annotations()) {
+                if (!a->annotationShouldDisplay() || !m_band.intersects(a->bounds()) || is<TPDFLinkAnnotation>(a) ||
+                    is<TPDFRedactAnnotation>(a))
+                    continue;
+                const bool add = formMode ? isForm(a) : (!isForm(a) && !a->isHidden());
+                if (add && !listHas(active, a)) {
+                    active.push_back(a);
+                    m_view.updateActiveAnnotationsWithoutDelegate(active);
+                }
+                if (auto owner = m_view.pdfListViewDelegate())
+                    owner->PDFListViewChangeatioActiveAnnotations(&m_view, m_view.activeAnnotations(), false);
+            }
+        }
+        m_view.setMultiplSelect(QRectF(), nullptr);
+        m_view.setNeedsDisplayAnnotationViewForVisiblePages();
+    }
+
+private:
+    std::shared_ptr<TPDFPage> m_page;
+    QPointF m_press;
+    QRectF m_band;
+};
+
+// --- the hand tool ---
+
+class PanGesture : public TPDFListViewGesture {
+public:
+    PanGesture(TPDFListView& view, QMouseEvent* event) : TPDFListViewGesture(view), m_last(event->position())
+    {
+        view.setCursor(Qt::ClosedHandCursor);
+    }
+    void move(const QPointF& point, Qt::KeyboardModifiers) override
+    {
+        if (TPDFScrollView* scroll = m_view.documentView()) {
+            const QPointF d = m_last - point;
+            scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->value() + int(std::lround(d.x())));
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->value() + int(std::lround(d.y())));
+        }
+        m_last = point;
+    }
+    void release(const QPointF&, Qt::KeyboardModifiers) override { m_view.setCursor(Qt::OpenHandCursor); }
+
+private:
+    QPointF m_last;
+};
+
+// --- dragging the selected text out ---
+
+class TextDragGesture : public TPDFListViewGesture {
+public:
+    TextDragGesture(TPDFListView& view, QMouseEvent* event)
+        : TPDFListViewGesture(view), m_press(event->position()), m_modifiers(event->modifiers())
+    {
+    }
+    void move(const QPointF& point, Qt::KeyboardModifiers) override
+    {
+        if (m_started || (point - m_press).manhattanLength() < QApplication::startDragDistance())
+            return;
+        m_started = true;
+        const auto selection = m_view.currentSelection();
+        m_view.startTextDrag(selection ? selection->string().value_or(QString()) : QString());
+    }
+    void release(const QPointF& point, Qt::KeyboardModifiers) override
+    {
+        if (!m_started)
+            m_view.deliverClickToKit(m_press, point, m_modifiers);
+    }
+
+private:
+    QPointF m_press;
+    Qt::KeyboardModifiers m_modifiers;
+    bool m_started = false;
+};
+
+}  // namespace
+
+bool TPDFListView::mayDragTextOutAt(const std::shared_ptr<TPDFPage>& page, const QPointF& point)
+{
+    const auto selection = currentSelection();
+    const auto document = this->document();
+    // A document that forbids copying gives its text to no one, the drag and drop included.
+    if (!selection || !page || !document || !document->allowsCopying())
+        return false;
+    return selection->boundsForPage(page).contains(point);
+}
+
+void TPDFListView::startTextDrag(const QString& text)
+{
+    if (m_textDragStarter) {
+        m_textDragStarter(*this, text);
+        return;
+    }
+    auto* drag = new QDrag(this);
+    auto* data = new QMimeData;
+    data->setText(text);
+    drag->setMimeData(data);
+    const qreal scale = devicePixelRatioF();
+    QPixmap image(QSize(32, 32) * scale);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setOpacity(0.9);
+        style()->standardIcon(QStyle::SP_FileIcon).paint(&painter, QRect(0, 0, 32, 32));
+    }
+    drag->setPixmap(image);
+    drag->setHotSpot(QPoint(16, 16));
+    drag->exec(Qt::CopyAction);
+}
+
+void TPDFListView::deliverClickToKit(const QPointF& press, const QPointF& release, Qt::KeyboardModifiers modifiers)
+{
+    QMouseEvent down(QEvent::MouseButtonPress, press, mapToGlobal(press), Qt::LeftButton, Qt::LeftButton, modifiers);
+    TPDFView::mousePressEvent(&down);
+    QMouseEvent up(QEvent::MouseButtonRelease, release, mapToGlobal(release), Qt::LeftButton, Qt::NoButton, modifiers);
+    TPDFView::mouseReleaseEvent(&up);
+}
+
+// --- the rotation tip ---
+
+TPDFListViewRotateTip::TPDFListViewRotateTip(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+void TPDFListViewRotateTip::place(const QPointF& anchor, double turn, const QString& text)
+{
+    m_text = text;
+    m_turn = turn;
+    // Big enough for the label turned any way about its corner.
+    const double reach = std::hypot(45.0, 24.0) + 2;
+    setGeometry(QRectF(anchor.x() - reach, anchor.y() - reach, 2 * reach, 2 * reach).toAlignedRect());
+    m_anchor = anchor - QPointF(x(), y());
+    update();
+}
+
+void TPDFListViewRotateTip::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(m_anchor);
+    // Counterclockwise on the page is clockwise in widget coordinates, y being down.
+    painter.rotate(-m_turn);
+    const QRectF frame(-45, -24, 45, 24);
+    const bool dark = ComponentAppearance::isDark();
+    painter.setPen(QPen(dark ? QColor(88, 93, 105) : QColor(226, 227, 229), 1));
+    painter.setBrush(dark ? QColor(64, 70, 83) : QColor(Qt::white));
+    painter.drawRect(frame.adjusted(0.5, 0.5, -0.5, -0.5));
+    QFont font = painter.font();
+    font.setPixelSize(14);
+    font.setWeight(QFont::Medium);
+    painter.setFont(font);
+    painter.setPen(dark ? QColor(255, 255, 255, 128) : QColor(146, 140, 148));
+    painter.drawText(frame, Qt::AlignCenter, m_text);
+}
+
+void TPDFListView::updateRotateTipViewPositionForAngle(double angle, const QRectF& viewRect, const std::shared_ptr<TPDFPage>& page)
+{
+    if (!page)
+        return;
+    if (!m_rotateTipView)
+        m_rotateTipView = new TPDFListViewRotateTip(this);
+    const QRectF onPage = convertRectToPage(viewRect, page);
+    const QPointF corner = rules::calculateVisualTopRightForBounds(onPage, angle, page->rotation());
+    m_rotateTipView->place(convertPointFromPage(corner, page), angle - double(page->rotation()), rules::angleLabelText(angle));
+    m_rotateTipView->show();
+    m_rotateTipView->raise();
+}
+
+void TPDFListView::removeRotateTipView()
+{
+    if (m_rotateTipView)
+        m_rotateTipView->deleteLater();
+    m_rotateTipView = nullptr;
+}
+
+void TPDFListView::scheduleRemoveRotateTipView(int milliseconds)
+{
+    if (!m_rotateTipTimer) {
+        m_rotateTipTimer = new QTimer(this);
+        m_rotateTipTimer->setSingleShot(true);
+        connect(m_rotateTipTimer, &QTimer::timeout, this, [this] { removeRotateTipView(); });
+    }
+    m_rotateTipTimer->start(milliseconds);
+}
+
+QWidget* TPDFListView::rotateTipView() const { return m_rotateTipView; }
+QString TPDFListView::rotateTipText() const { return m_rotateTipView ? m_rotateTipView->text() : QString(); }
+
+// --- hit rules ---
+
+std::pair<std::shared_ptr<TPDFPage>, QPointF> TPDFListView::pageAndPointForViewPoint(const QPointF& point, bool nearest)
+{
+    auto page = pageForPoint(point, nearest);
+    return {page, page ? convertPointToPage(point, page) : QPointF()};
+}
+
+std::shared_ptr<TPDFAnnotation> TPDFListView::doSelectAnnotationAt(const std::shared_ptr<TPDFPage>& page, const QPointF& point,
+                                                                   bool* drawsInstead)
+{
+    if (drawsInstead)
+        *drawsInstead = false;
+    if (!page)
+        return nullptr;
+    if (!page->annotations())
+        page->reloadAnnotations();
+    if (!page->annotations())
+        return nullptr;
+    const bool formMode = m_toolMode == 6;
+    const std::shared_ptr<TPDFAnnotation> candidate = topmostAnnotationAt(*page, point, formMode);
+    if (!candidate)
+        return nullptr;
+    if ((formMode && !isForm(candidate)) ||
+        (is<TPDFInkAnnotation>(candidate) && (m_annotationType == 14 || m_annotationType == 16)) ||
+        (is<TPDFLinkAnnotation>(candidate) && m_annotationType != 2) ||
+        ((m_toolMode == 9) != is<TPDFRedactAnnotation>(candidate)))
+        return nullptr;
+    const bool drawing = (m_toolMode == 4 && m_annotationType == 14) || (m_toolMode == 8 && m_annotationType == 2);
+    const auto active = activeAnnotation();
+    if (!drawing ? !is<TPDFMarkupAnnotation>(candidate) : (candidate == active || !active))
+        return candidate;
+    // Whether the press drags (a text selection or a stroke) or clicks is known only later.
+    if (drawsInstead)
+        *drawsInstead = true;
+    return candidate;
+}
+
+bool TPDFListView::doClickAnnotationAt(const std::shared_ptr<TPDFPage>& page, const QPointF& point,
+                                       std::shared_ptr<TPDFAnnotation>& annotation, bool* drawsInstead)
+{
+    if (drawsInstead)
+        *drawsInstead = false;
+    const auto active = activeAnnotation();
+    if (active && page && active->page() == page && Ext::extensionFor(*active).isResizable(*active) &&
+        Ext::extensionFor(*active).resizeHandleForPoint(*active, point, scaleFactor()) != 0 &&
+        active->annotationShouldDisplay()) {
+        bool draws = false;
+        const auto hit = doSelectAnnotationAt(page, point, &draws);
+        if (!hit || hit == active) {
+            annotation = active;
+            return true;
+        }
+    }
+    const AnnotationList group = groupableActiveAnnotations(page);
+    if (group.size() >= 2 &&
+        resizeHandleMaskAtPoint(point, 4 / scaleFactor(), selectionMultipleBoundsWithAnnotations(group)) != 0) {
+        annotation = active;
+        return true;
+    }
+    annotation = doSelectAnnotationAt(page, point, drawsInstead);
+    return annotation != nullptr;
+}
+
+TPDFListView::AnnotationList TPDFListView::groupableActiveAnnotations(const std::shared_ptr<TPDFPage>& page) const
+{
+    AnnotationList group;
+    for (const auto& a : activeAnnotations())
+        if (page && a->page() == page && !is<TPDFMarkupAnnotation>(a) && !is<TPDFTextAnnotation>(a))
+            group.push_back(a);
+    return group;
+}
+
+void TPDFListView::setCursorForHandle(int64_t handle, int64_t rotation)
+{
+    setCursorForAreaOfInterest(areaForHandleMask(handle, false, rotation), double(rotation));
+}
+
+// --- undo of a gesture's geometry ---
+
+TPDFListView::GestureGeometry TPDFListView::gestureGeometryOf(const std::shared_ptr<TPDFAnnotation>& annotation)
+{
+    GestureGeometry g;
+    g.annotation = annotation;
+    g.bounds = annotation->bounds();
+    if (auto* line = dynamic_cast<TPDFLineAnnotation*>(annotation.get())) {
+        g.start = line->startPoint();
+        g.end = line->endPoint();
+    }
+    if (hasSavePoints(annotation))
+        g.points = savePointsOf(annotation);
+    g.rotation = annotation->annotationRotation();
+    return g;
+}
+
+void TPDFListView::applyGestureGeometry(const std::vector<GestureGeometry>& geometry)
+{
+    std::vector<GestureGeometry> now;
+    for (const auto& g : geometry)
+        if (auto a = g.annotation.lock())
+            now.push_back(gestureGeometryOf(a));
+    for (const auto& g : geometry) {
+        const auto a = g.annotation.lock();
+        if (!a || !a->page())
+            continue;
+        if (a->annotationRotation() != g.rotation)
+            a->updateAnnotationRotation(g.rotation);
+        if (auto* line = dynamic_cast<TPDFLineAnnotation*>(a.get())) {
+            line->setStartPoint(g.start);
+            line->setEndPoint(g.end);
+        } else if (g.points) {
+            setSavePointsOf(a, *g.points);
+        } else {
+            a->setBounds(g.bounds);
+        }
+        if (is<TPDFFreeTextAnnotation>(a))
+            a->updateAppearanceStream();
+        setNeedsDisplayAnnotationViewForPage(a->page());
+    }
+    QPointer<TPDFListView> self(this);
+    undoManager().registerUndo(this, [self, now] {
+        if (self)
+            self->applyGestureGeometry(now);
+    });
+}
+
+void TPDFListView::registerGestureUndo(const std::vector<GestureGeometry>& before)
+{
+    std::vector<GestureGeometry> changed;
+    for (const auto& g : before) {
+        const auto a = g.annotation.lock();
+        if (!a || !a->page())
+            continue;
+        const GestureGeometry now = gestureGeometryOf(a);
+        if (now.bounds != g.bounds || now.start != g.start || now.end != g.end || now.points != g.points ||
+            now.rotation != g.rotation)
+            changed.push_back(g);
+    }
+    if (changed.empty())
+        return;
+    QPointer<TPDFListView> self(this);
+    undoManager().registerUndo(this, [self, changed] {
+        if (self)
+            self->applyGestureGeometry(changed);
+    });
+    undoManager().setActionName(appLocalizedString(kEditNoteActionName, QStringLiteral("Undo action name")));
+}
+
+// --- the press ---
+
+namespace {
+
+// The geometry a gesture may change, taken at its press.
+class UndoableGesture : public TPDFListViewGesture {
+public:
+    UndoableGesture(TPDFListView& view, std::unique_ptr<TPDFListViewGesture> inner, const AnnotationList& touched)
+        : TPDFListViewGesture(view), m_inner(std::move(inner))
+    {
+        m_undo = &view.undoManager();
+        m_undo->beginUndoGrouping();
+        view.setIsResizeFinish(false);
+        // Stamps and hand signatures are moved, turned and resized by commands with undo of their own.
+        for (const auto& a : touched)
+            if (a && !turnsAsStamp(a))
+                m_before.push_back(TPDFListView::gestureGeometryOf(a));
+    }
+    void abandon() override { close(); }
+    void move(const QPointF& point, Qt::KeyboardModifiers modifiers) override { m_inner->move(point, modifiers); }
+    void release(const QPointF& point, Qt::KeyboardModifiers modifiers) override
+    {
+        m_inner->release(point, modifiers);
+        close();
+    }
+
+private:
+    void close()
+    {
+        if (!m_undo)
+            return;
+        m_view.setIsResizeFinish(true);
+        m_view.registerGestureUndo(m_before);
+        m_undo->endUndoGrouping();
+        m_undo = nullptr;
+    }
+    std::unique_ptr<TPDFListViewGesture> m_inner;
+    std::vector<TPDFListView::GestureGeometry> m_before;
+    orlo::UndoManager* m_undo = nullptr;
+};
+
+PressHitKind hitKindOf(const std::shared_ptr<TPDFAnnotation>& a)
+{
+    if (!a)
+        return PressHitKind::None;
+    if (is<TPDFSignatureWidgetAnnotation>(a))
+        return PressHitKind::SignatureField;
+    if (isForm(a))
+        return PressHitKind::FormField;
+    if (is<TPDFTextAnnotation>(a))
+        return PressHitKind::Note;
+    if (is<TPDFRedactAnnotation>(a))
+        return PressHitKind::Redaction;
+    if (is<TPDFPolylineAnnotation>(a))
+        return PressHitKind::Polyline;
+    if (is<TPDFPolygonAnnotation>(a))
+        return PressHitKind::Polygon;
+    return PressHitKind::Other;
+}
+
+}  // namespace
+
+bool TPDFListView::startGestureFor(QMouseEvent* event, int clickCount)
+{
+    if (auto owner = pdfListViewDelegate())
+        owner->PDFListViewDidMouseDown(this);
+    m_isClickNotSelection = false;
+    m_lastSelection.reset();
+    m_pendingClickAnnotation.reset();
+    removeRotateTipView();
+
+    PressFacts f;
+    f.toolMode = m_toolMode;
+    f.annotationType = m_annotationType;
+    f.clickCount = clickCount;
+    f.modifiers = flagsOf(event->modifiers());
+    const auto owner = pdfListViewDelegate();
+    f.delegateAllowsPress = !owner || owner->PDFListViewIsSupportSelecton(event, 0);
+    if (!f.delegateAllowsPress)
+        return false;
+    const auto [page, point] = pageAndPointForViewPoint(event->position(), true);
+    const auto document = this->document();
+    f.documentLocked = !document || document->isLocked();
+    const auto active = activeAnnotation();
+    f.anyActive = active != nullptr;
+    if (auto text = std::dynamic_pointer_cast<TPDFFreeTextAnnotation>(active)) {
+        f.activeFreeText = true;
+        f.freeTextEditing = isEditWithCurrentFreeText(text);
+        f.customStampPending = m_isCustomStampType == QLatin1String("1");
+        f.onFreeTextHandle = Ext::extensionFor(*text).resizeHandleForPoint(*text, point, scaleFactor()) != 0;
+    }
+    f.editingFormText = isEditFormText();
+    f.buildingPolyline = m_clickPolylineAnnotation != nullptr;
+    f.buildingPolygon = m_clickPolygonAnnotation != nullptr;
+    f.lineWaitingForSecondClick = m_clickLineAnnotation && m_isClickDoubleCreatLine;
+    f.squareFromPolygonWaiting = m_clickSquareFronPolygonAnnotation != nullptr;
+    f.settingLinkDestination = m_isSetLinkDestinationArea;
+    f.area = int64_t(areaOfInterestForMouse(event));
+
+    std::shared_ptr<TPDFAnnotation> hit;
+    bool drawsInstead = false;
+    if (page && isSupportSelectAnnotation())
+        doClickAnnotationAt(page, point, hit, &drawsInstead);
+    if (drawsInstead) {
+        // A markup under the pointer: a click selects it, a drag selects text as usual.
+        m_pendingClickAnnotation = hit;
+        hit.reset();
+    }
+    f.hit = hitKindOf(hit);
+    if (hit) {
+        const AnnotationList list = activeAnnotations();
+        f.hitMovable = Ext::extensionFor(*hit).isMovable(*hit);
+        f.hitSelected = listHas(list, hit);
+        f.hitOnActivePage = !active || active->page() == hit->page();
+        f.hitMatchesTool = consistentTypeWithAnnotation(hit);
+        f.allowsFormFieldEntry = document && document->allowsFormFieldEntry();
+        f.delegateAllowsFormClick = !owner || owner->PDFListViewIsSupportClickFormAnnotations(this);
+        f.delegateAllowsSelectActive = !owner || owner->PDFListViewIsSupportSelectActiveAnnotations(this);
+    }
+    const auto fieldUnderPress = m_toolMode == 6 && !hit && page ? shownFieldAt(*page, point) : nullptr;
+    f.formFieldUnderPress = fieldUnderPress != nullptr;
+
+    const auto undoable = [&](std::unique_ptr<TPDFListViewGesture> gesture, const AnnotationList& touched) {
+        m_gesture = std::make_unique<UndoableGesture>(*this, std::move(gesture), touched);
+    };
+    const auto drag = [&](const std::shared_ptr<TPDFAnnotation>& a) {
+        const AnnotationList list = activeAnnotations();
+        if (list.size() >= 2 && listHas(list, a))
+            undoable(std::make_unique<GroupGesture>(*this, event), groupableActiveAnnotations(page));
+        else
+            undoable(std::make_unique<DragGesture>(*this, event, a, clickCount), {a});
+    };
+
+    switch (pressHandlerFor(f)) {
+    case PressHandler::KitIfOverText:
+        return !(f.area & TPDFTextArea);
+    case PressHandler::ResetStampType:
+        setAnnotationType(0);
+        return true;
+    case PressHandler::DragFreeTextHandle:
+        undoable(std::make_unique<DragGesture>(*this, event, active, clickCount), {active});
+        return true;
+    case PressHandler::LeaveFreeText: {
+        // The typing ends first; a text box left with no text, or a single space, goes.
+        commitEditAnnotationFreeText(active);
+        const QString text = active->contents();
+        if (text.isEmpty() || text == QLatin1String(" "))
+            removeAnnotation(active);
+        updateActiveAnnotations({});
+        setNeedsDisplayAnnotationViewForVisiblePages();
+        return true;
+    }
+    case PressHandler::KitAndWait:
+        m_isClickNotSelection = true;
+        return false;
+    case PressHandler::Kit: return false;
+    case PressHandler::Pan:
+        setCurrentSelection(nullptr);
+        m_gesture = std::make_unique<PanGesture>(*this, event);
+        return true;
+    case PressHandler::FinishPolyline:
+    case PressHandler::FinishPolygon:
+        endMeasureModeAddAnnotation(true);
+        m_isClickNotSelection = true;
+        resetMarkupAnnotationType();
+        return true;
+    case PressHandler::Duplicate: {
+        auto copy = hit->copy();
+        if (!copy)
+            return true;
+        if (isForm(copy))
+            return true;  // fields are named by the field tools before they can be copied
+        addAnnotation(copy, page);
+        updateActiveAnnotations({copy});
+        setNeedsDisplayAnnotationViewForVisiblePages();
+        undoManager().setActionName(appLocalizedString(kAddNoteActionName, QStringLiteral("Undo action name")));
+        if (consistentTypeWithAnnotation(copy))
+            drag(copy);
+        return true;
+    }
+    case PressHandler::DeselectToggled:
+        removeActiveAnnotations({hit});
+        setNeedsDisplayAnnotationViewForPage(page);
+        return true;
+    case PressHandler::AddToSelection:
+        addActiveAnnotations({hit});
+        setNeedsDisplayAnnotationViewForPage(page);
+        return true;
+    case PressHandler::ReplaceSelection:
+        updateActiveAnnotations({hit});
+        setNeedsDisplayAnnotationViewForVisiblePages();
+        return true;
+    case PressHandler::Nothing: return true;
+    case PressHandler::ContinuePoints:
+    case PressHandler::DragAdd: {
+        if (m_annotationType == 12 || m_annotationType == 13)
+            return false;  // stamps and signatures are placed by their own tools
+        undoable(std::make_unique<AddGesture>(*this, event), activeAnnotations());
+        return true;
+    }
+    case PressHandler::SelectAndDragField:
+        updateActiveAnnotations({hit});
+        drag(hit);
+        return true;
+    case PressHandler::DragField:
+    case PressHandler::DragAnnotation: drag(hit); return true;
+    case PressHandler::EditSignatureField: editAnnotation(hit); return true;
+    case PressHandler::SelectFieldUnderPress:
+        updateActiveAnnotations({fieldUnderPress});
+        setNeedsDisplayAnnotationViewForPage(page);
+        return true;
+    case PressHandler::FormCreate:
+        // Fields are made by the form field tools; the press only deselects.
+        updateActiveAnnotations({});
+        setNeedsDisplayAnnotationViewForPage(page);
+        return true;
+    case PressHandler::RubberBand:
+        updateActiveAnnotations({});
+        m_gesture = std::make_unique<RubberBandGesture>(*this, event);
+        return true;
+    case PressHandler::Deselect:
+        if (active) {
+            updateActiveAnnotations({});
+            setNeedsDisplayAnnotationViewForPage(page);
+        }
+        return true;
+    case PressHandler::TextPress:
+        if (mayDragTextOutAt(page, point)) {
+            m_gesture = std::make_unique<TextDragGesture>(*this, event);
+            return true;
+        }
+        [[fallthrough]];
+    case PressHandler::MarkupText:
+    case PressHandler::ImageClick:
+        if (active && !m_pendingClickAnnotation.lock()) {
+            updateActiveAnnotations({});
+            setNeedsDisplayAnnotationViewForPage(page);
+        }
+        return false;
+    default: return false;
+    }
+}
+
+void TPDFListView::finishGesture()
+{
+    if (m_gesture)
+        m_gesture->abandon();
+    m_gesture.reset();
+    if (m_autoscrollTimer)
+        m_autoscrollTimer->stop();
+}
+
+void TPDFListView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        TPDFView::mousePressEvent(event);
+        return;
+    }
+    finishGesture();
+    m_pressTracker.press(event->position());
+    const int clicks = event->type() == QEvent::MouseButtonDblClick ? 2 : 1;
+    m_pressWentToKit = !startGestureFor(event, clicks);
+    if (m_pressWentToKit) {
+        TPDFView::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    m_lastGesturePoint = event->position();
+    m_lastGestureModifiers = event->modifiers();
+}
+
+void TPDFListView::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+void TPDFListView::setAutoscrollInterval(int milliseconds)
+{
+    if (!m_autoscrollTimer) {
+        m_autoscrollTimer = new QTimer(this);
+        connect(m_autoscrollTimer, &QTimer::timeout, this, [this] { autoscrollStep(); });
+    }
+    m_autoscrollTimer->setInterval(milliseconds);
+}
+
+void TPDFListView::autoscrollStep()
+{
+    TPDFScrollView* scroll = documentView();
+    if (!m_gesture || !scroll) {
+        m_autoscrollTimer->stop();
+        return;
+    }
+    const QRectF inside = rect();
+    const QPointF p = m_lastGesturePoint;
+    const int dx = p.x() < inside.left() ? int(p.x() - inside.left()) : (p.x() > inside.right() ? int(p.x() - inside.right()) : 0);
+    const int dy = p.y() < inside.top() ? int(p.y() - inside.top()) : (p.y() > inside.bottom() ? int(p.y() - inside.bottom()) : 0);
+    if (dx == 0 && dy == 0) {
+        m_autoscrollTimer->stop();
+        return;
+    }
+    scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->value() + dx);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->value() + dy);
+    m_gesture->move(p, m_lastGestureModifiers);
+}
+
+void TPDFListView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() & Qt::LeftButton)
+        m_pressTracker.move(event->position());
+    if (m_gesture && (event->buttons() & Qt::LeftButton)) {
+        event->accept();
+        m_lastGesturePoint = event->position();
+        m_lastGestureModifiers = event->modifiers();
+        m_gesture->move(event->position(), event->modifiers());
+        if (!rect().contains(event->position().toPoint())) {
+            if (!m_autoscrollTimer)
+                setAutoscrollInterval(50);
+            if (!m_autoscrollTimer->isActive())
+                m_autoscrollTimer->start();
+        }
+        return;
+    }
+    if (event->buttons() & Qt::LeftButton) {
+        // A press that went to the kit and became a drag selects text, not the markup under it.
+        if (willDragMouse())
+            m_pendingClickAnnotation.reset();
+        TPDFView::mouseMoveEvent(event);
+        return;
+    }
+    TPDFView::mouseMoveEvent(event);
+    hoverMoved(event);
+}
+
+void TPDFListView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        TPDFView::mouseReleaseEvent(event);
+        return;
+    }
+    const auto decision = m_pressTracker.release(event->position());
+    if (m_gesture) {
+        event->accept();
+        // The gesture is forgotten first: what it does at the end may start another.
+        std::unique_ptr<TPDFListViewGesture> gesture = std::move(m_gesture);
+        if (m_autoscrollTimer)
+            m_autoscrollTimer->stop();
+        gesture->release(event->position(), event->modifiers());
+        // The cursor for where the pointer is now, once the gesture's changes are drawn.
+        QPointer<TPDFListView> self(this);
+        const QPointF at = event->position();
+        const Qt::KeyboardModifiers modifiers = event->modifiers();
+        QTimer::singleShot(0, this, [self, at, modifiers] {
+            if (self && !self->hasGesture())
+                self->areaOfInterestForPoint(at, modifiers);
+        });
+        return;
+    }
+    TPDFView::mouseReleaseEvent(event);
+    if (auto pending = m_pendingClickAnnotation.lock(); pending && decision != TPDFListViewPressTracker::Decision::Drag) {
+        m_pendingClickAnnotation.reset();
+        updateActiveAnnotations({pending});
+        setNeedsDisplayAnnotationViewForPage(pending->page());
+    }
+}
+
+// --- modifier keys ---
+
+namespace {
+bool isModifierKey(int key)
+{
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+           key == Qt::Key_AltGr;
+}
+}  // namespace
+
+void TPDFListView::keyPressEvent(QKeyEvent* event)
+{
+    TPDFView::keyPressEvent(event);
+    if (isModifierKey(event->key()))
+        flagsChanged(event->modifiers());
+}
+
+void TPDFListView::keyReleaseEvent(QKeyEvent* event)
+{
+    TPDFView::keyReleaseEvent(event);
+    if (isModifierKey(event->key()))
+        flagsChanged(event->modifiers());
+}
+
+void TPDFListView::flagsChanged(Qt::KeyboardModifiers modifiers)
+{
+    if (m_toolMode == 5) {
+        m_selectZoomToolModeZoomOut = isHeld(flagsOf(modifiers), kPDFListViewOptionKeyMask);
+        setCursorForAreaOfInterest(TPDFPageArea);
+        return;
+    }
+    const QPointF at = mapFromGlobal(QCursor::pos());
+    if (rect().contains(at.toPoint()))
+        areaOfInterestForPoint(at, modifiers);
+}
+
+// --- hover ---
+
+void TPDFListView::hoverMoved(QMouseEvent* event)
+{
+    const auto owner = pdfListViewDelegate();
+    if (owner && !owner->PDFListViewIsSupportSelecton(event, 1))
+        return;
+    if (isEditing())
+        return;
+    const auto [page, point] = pageAndPointForViewPoint(event->position(), true);
+    if (!page)
+        return;
+    const bool shift = shiftHeld(event->modifiers());
+    const QRectF box = pageBox(*this, page);
+    if (m_clickLineAnnotation && m_isClickDoubleCreatLine) {
+        auto* line = dynamic_cast<TPDFLineAnnotation*>(m_clickLineAnnotation.get());
+        if (line && m_clickLineAnnotation->page() == page) {
+            line->setEndPoint(shift ? rules::snappedPoint(point, line->startPoint()) : point);
+            setNeedsDisplayAnnotation(m_clickLineAnnotation);
+        }
+        return;
+    }
+    const auto rubberBandPoint = [&](const std::shared_ptr<TPDFAnnotation>& built, uint64_t index) {
+        if (!built || built->page() != page)
+            return;
+        QList<QPointF> points = savePointsOf(built);
+        QPointF p = point;
+        if (shift && index >= 1 && index - 1 < uint64_t(points.size()))
+            p = rules::snappedPoint(point, points[qsizetype(index - 1)]);
+        if (index < uint64_t(points.size()))
+            points[qsizetype(index)] = p;
+        else
+            points.append(p);
+        if (!points.isEmpty() && boxHolds(box, pointsRect(points))) {
+            setSavePointsOf(built, points);
+            setNeedsDisplayAnnotation(built);
+        }
+    };
+    if (m_clickPolylineAnnotation) {
+        rubberBandPoint(m_clickPolylineAnnotation, m_polylineClickNumber);
+        return;
+    }
+    if (m_clickPolygonAnnotation) {
+        rubberBandPoint(m_clickPolygonAnnotation, m_polygonClickNumber);
+        return;
+    }
+    if (m_clickSquareFronPolygonAnnotation) {
+        if (m_clickSquareFronPolygonAnnotation->page() == page) {
+            const QPointF from = m_clickSquareFronPolygonOriginalPagePoint;
+            const QRectF start = m_clickSquareFronPolygonOriginalBounds;
+            const double dx = point.x() - from.x(), dy = point.y() - from.y();
+            const int64_t handle = start.isNull() ? rules::handleForDragDirection(dx, dy) : 6;
+            setSavePointsOf(m_clickSquareFronPolygonAnnotation,
+                            rules::cornersOfRect(rules::freeResizedRect(start, dx, dy, handle, box, borderOffset())));
+            setNeedsDisplayAnnotation(m_clickSquareFronPolygonAnnotation);
+        }
+        return;
+    }
+
+    // The hover target: the topmost annotation under the pointer that the tool would act on.
+    const std::shared_ptr<TPDFAnnotation> hovered = topmostAnnotationAt(*page, point, m_toolMode == 6);
+    const bool markupType = TPDFListView::isMarkupAnnotationType(m_annotationType);
+    // The hint beside a note after a short rest, at once beside a link to an address.
+    if (!m_hintTimer) {
+        m_hintTimer = new QTimer(this);
+        m_hintTimer->setSingleShot(true);
+        connect(m_hintTimer, &QTimer::timeout, this, [this] {
+            if (auto annotation = m_hintAnnotation.lock())
+                showHUDHint(annotation);
+        });
+    }
+    m_hintTimer->stop();
+    m_hintAnnotation.reset();
+    const auto scheduleHint = [&](int milliseconds) {
+        m_hintAnnotation = hovered;
+        m_hintTimer->start(milliseconds);
+    };
+    auto* link = dynamic_cast<TPDFLinkAnnotation*>(hovered.get());
+    if (link && !link->destination() && link->URL() && !link->URL()->isEmpty() &&
+        (m_toolMode == 0 || m_toolMode == 1 || m_toolMode == 8))
+        scheduleHint(0);
+    else if (is<TPDFTextAnnotation>(hovered) && (m_toolMode == 0 || m_toolMode == 4) && !m_noteEditorShown &&
+             !Ext::toolTipsString(*hovered).isEmpty())
+        scheduleHint(300);
+    else
+        hidenHUDHint();
+    std::shared_ptr<TPDFAnnotation> target;
+    if (hovered) {
+        if (is<TPDFLinkAnnotation>(hovered))
+            target = (m_toolMode == 0 || m_toolMode == 1 || m_toolMode == 8) ? hovered : nullptr;
+        else if (is<TPDFRedactAnnotation>(hovered))
+            target = hovered;
+        else if (is<TPDFMarkupAnnotation>(hovered))
+            target = (m_toolMode == 0 || (m_toolMode == 4 && (m_annotationType == 0 || markupType))) ? hovered : nullptr;
+        else if (isForm(hovered))
+            target = (m_toolMode == 6 || m_toolMode == 0 || m_toolMode == 1) ? hovered : nullptr;
+        else
+            target = (m_toolMode == 0 || (m_toolMode == 4 && !markupType)) ? hovered : nullptr;
+    }
+    if (m_annotationType == 14 || m_annotationType == 16)
+        target.reset();
+    const auto current = hoverAnnotation();
+    bool hovering = true;
+    if (!target) {
+        if (current) {
+            setHoverAnnotation(nullptr);
+            setNeedsDisplayAnnotationViewForPage(page);
+        }
+        hovering = false;
+    } else if (isForm(target) && m_toolMode != 6) {
+        if (current) {
+            setHoverAnnotation(nullptr);
+            setNeedsDisplayAnnotationViewForPage(page);
+        }
+    } else if (!listHas(activeAnnotations(), target) && target != current) {
+        setHoverAnnotation(target);
+        setNeedsDisplayAnnotationViewForPage(page);
+    }
+
+    // The cursor: handles of the selection first.
+    if (m_toolMode != 0 && m_toolMode != 4 && m_toolMode != 6 && m_toolMode != 9 && m_toolMode != 10) {
+        areaOfInterestForMouse(event);
+        return;
+    }
+    const AnnotationList group = groupableActiveAnnotations(page);
+    if (group.size() > 1) {
+        const int64_t handle = resizeHandleMaskAtPoint(point, 4 / scaleFactor(), selectionMultipleBoundsWithAnnotations(group));
+        if (handle) {
+            setCursorForHandle(handle, page->rotation());
+            return;
+        }
+    }
+    if (const auto active = activeAnnotation(); active && active->page() == page && Ext::extensionFor(*active).isResizable(*active)) {
+        const int64_t handle = Ext::extensionFor(*active).resizeHandleForPoint(*active, point, scaleFactor());
+        if (handle) {
+            setCursorForHandle(handle, page->rotation());
+            return;
+        }
+    }
+    if (!hovering || !target) {
+        if (!hovering)
+            areaOfInterestForMouse(event);
+        return;
+    }
+    if (is<TPDFLinkAnnotation>(target) || is<TPDFButtonWidgetAnnotation>(target) || is<TPDFSignatureWidgetAnnotation>(target))
+        setCursor(m_toolMode == 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    else if (is<TPDFFreeTextAnnotation>(target) || isForm(target))
+        setCursor(m_toolMode == 0 ? Qt::IBeamCursor : Qt::ArrowCursor);
+}

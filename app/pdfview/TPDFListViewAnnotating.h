@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QPointF>
+#include <QString>
+#include <QWidget>
+
+#include <Qt>
+
+class TPDFListView;
+
+// One press's gesture in the page view: the press made it, the moves feed it, the release ends
+// it. The view holds the mouse meanwhile; keys do not end a gesture.
+class TPDFListViewGesture {
+public:
+    explicit TPDFListViewGesture(TPDFListView& view) : m_view(view) {}
+    virtual ~TPDFListViewGesture() = default;
+    // View points; the modifiers of the event.
+    virtual void move(const QPointF& point, Qt::KeyboardModifiers modifiers) = 0;
+    virtual void release(const QPointF& point, Qt::KeyboardModifiers modifiers) = 0;
+    // The gesture ends without a release (the view goes, or a press came without one).
+    virtual void abandon() {}
+
+protected:
+    TPDFListView& m_view;
+};
+
+// The angle of a turning stamp beside it: a 45 × 24 label, its bottom-right corner on the anchor,
+// turned with the annotation.
+class TPDFListViewRotateTip : public QWidget {
+public:
+    explicit TPDFListViewRotateTip(QWidget* parent);
+    // The anchor in the parent's points; the turn in degrees, counterclockwise on the screen.
+    void place(const QPointF& anchor, double turn, const QString& text);
+    QString text() const { return m_text; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPointF m_anchor;
+    double m_turn = 0;
+    QString m_text = QStringLiteral("0°");
+};
