@@ -84,7 +84,9 @@ ZQNThumnailViewController::ZQNThumnailViewController(const std::shared_ptr<TPDFD
     m_list->setSpacing(0);
     m_list->setAcceptDrops(true);
     m_list->viewport()->setAcceptDrops(true);
-    m_list->setDragDropMode(QAbstractItemView::DropOnly);
+    m_list->setDragEnabled(true);
+    m_list->setDragDropMode(QAbstractItemView::DragDrop);
+    m_list->setDefaultDropAction(Qt::MoveAction);
     m_list->viewport()->installEventFilter(this);
     // The cards draw their own selection.
     m_list->setStyleSheet(QStringLiteral("QListWidget { background: transparent; } QListWidget::item { padding: 0; }"
@@ -322,6 +324,43 @@ bool ZQNThumnailViewController::dropFiles(const QStringList& paths, int row)
     return any;
 }
 
+bool ZQNThumnailViewController::movePages(const std::set<int64_t>& pages, int row)
+{
+    if (!currentDocument || pages.empty())
+        return false;
+    const int64_t count = int64_t(currentDocument->pageCount());
+    const int64_t target = std::clamp<int64_t>(row, 0, count);
+    if (*pages.begin() < 0 || *pages.rbegin() >= count)
+        return false;
+    // Pages above the line go down to just above it, the lowest last; pages below it go up to
+    // just under it, the highest last. No move then shifts a page still to go.
+    std::vector<int64_t> above, below;
+    for (const int64_t page : pages)
+        (page < target ? above : below).push_back(page);
+    bool changed = false;
+    auto move = [&](int64_t from, int64_t to) {
+        if (from == to)
+            return true;
+        changed = true;
+        return currentDocument->movePageAtIndex(uint64_t(from), uint64_t(to));
+    };
+    for (size_t i = 0; i < above.size(); ++i) {
+        if (!move(above[above.size() - 1 - i], target - 1 - int64_t(i)))
+            return false;
+    }
+    for (size_t i = 0; i < below.size(); ++i) {
+        if (!move(below[i], target + int64_t(i)))
+            return false;
+    }
+    m_selection.clear();
+    const int64_t first = target - int64_t(above.size());
+    for (size_t i = 0; i < pages.size(); ++i)
+        m_selection.insert(first + int64_t(i));
+    if (changed)
+        pagesChanged();
+    return changed;
+}
+
 void ZQNThumnailViewController::pagesChanged()
 {
     reloadDataKeepingSelection();
@@ -451,7 +490,7 @@ bool ZQNThumnailViewController::eventFilter(QObject* watched, QEvent* event)
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);
-        bool accepted = false;
+        bool accepted = drag->source() == m_list;
         for (const QUrl& url : drag->mimeData()->urls())
             accepted = accepted || (url.isLocalFile() && isAcceptedDropFile(url.toLocalFile()));
         if (!accepted) {
@@ -462,7 +501,7 @@ bool ZQNThumnailViewController::eventFilter(QObject* watched, QEvent* event)
         bool before = true;
         const int row = rowAtViewportPoint(drag->position().toPoint(), &before);
         showDropLine(row);
-        drag->setDropAction(Qt::CopyAction);
+        drag->setDropAction(drag->source() == m_list ? Qt::MoveAction : Qt::CopyAction);
         drag->accept();
         return true;
     }
@@ -474,6 +513,13 @@ bool ZQNThumnailViewController::eventFilter(QObject* watched, QEvent* event)
         clearDropLine();
         bool before = true;
         const int row = rowAtViewportPoint(drop->position().toPoint(), &before);
+        if (drop->source() == m_list) {
+            // Our own pages: moved, never copied by the list itself.
+            movePages(m_selection, row);
+            drop->setDropAction(Qt::IgnoreAction);
+            drop->accept();
+            return true;
+        }
         QStringList paths;
         for (const QUrl& url : drop->mimeData()->urls())
             if (url.isLocalFile())

@@ -79,6 +79,8 @@ public:
     void showDropLine(int row);
     void clearDropLine();
     bool dropFiles(const QStringList& paths, int row);
+    // Moves the pages so that they stand together, in their order, where `row` was.
+    bool movePages(const std::set<int64_t>& pages, int row);
 
     void runMenuIdentifier(const QString& identifier);
     void copyMenuItemAciton();

@@ -162,6 +162,38 @@ TEST(ThumbnailPane, DroppedFilesGoInAtTheLine)
     EXPECT_LT(words.find("Page 1"), words.find("Page 3"));
 }
 
+TEST(ThumbnailPane, DraggedPagesLandTogetherAtTheLine)
+{
+    struct Case {
+        const char* title;
+        std::set<int64_t> pages;
+        int row;
+        std::vector<int> order;  // the "Page N" texts in the saved file
+    };
+    const Case cases[] = {
+        {"down", {0, 2}, 4, {2, 4, 1, 3, 5}},
+        {"up", {3, 4}, 1, {1, 4, 5, 2, 3}},
+        {"to the end", {1}, 5, {1, 3, 4, 5, 2}},
+        {"onto itself", {2}, 2, {1, 2, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        Shown s(5);
+        s.pane.movePages(c.pages, c.row);
+        const auto saved = s.file.folder.file("moved.pdf");
+        ASSERT_TRUE(s.file.document->writeToURL(qs(saved)));
+        EXPECT_TRUE(orlo::test::qpdfCheck(saved));
+        std::vector<int> order;
+        QString text = QString::fromStdString(orlo::test::runTool({"pdftotext", saved.string(), "-"}).output);
+        text.replace(QLatin1Char('\f'), QLatin1Char('\n'));
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            if (line.startsWith(QLatin1String("Page ")))
+                order.push_back(line.mid(5).toInt());
+        EXPECT_EQ(order, c.order);
+        EXPECT_EQ(s.pane.collectionView()->count(), 5);
+    }
+}
+
 TEST(ThumbnailPane, ALateImageForAnotherPageIsDropped)
 {
     Shown s(3);
