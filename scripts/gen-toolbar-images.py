@@ -479,11 +479,11 @@ def render(layer_list, scale):
     return size, pixels
 
 
-def write_qrc(outdir, names):
-    qrc = os.path.join(os.path.dirname(outdir), "toolbar.qrc")
+def write_qrc(outdir, names, prefix="toolbar"):
+    qrc = os.path.join(os.path.dirname(outdir), prefix + ".qrc")
     folder = os.path.basename(outdir)
     with open(qrc, "w") as out:
-        out.write("<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/toolbar\">\n")
+        out.write("<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/%s\">\n" % prefix)
         for name in sorted(names):
             out.write("    <file>%s/%s.png</file>\n    <file>%s/%s@2x.png</file>\n" % (folder, name, folder, name))
         out.write("  </qresource>\n</RCC>\n")

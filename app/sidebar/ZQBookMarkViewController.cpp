@@ -1,0 +1,706 @@
+#include "sidebar/ZQBookMarkViewController.h"
+
+#include "sidebar/ZQSidebarImages.h"
+
+#include "document/TPDFDocument.h"
+#include "navigation/TPDFBookmark.h"
+#include "pdfview/TPDFListView.h"
+#include "platform/MainQueue.h"
+#include "platform/SettingsStore.h"
+#include "shell/ZQAppStandIns.h"
+#include "theme/ComponentLibrary.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kRowHeight = 36;
+
+std::shared_ptr<ComponentMenuitemProperty> entry(const char* key, std::optional<QString> keyEquivalent = std::nullopt,
+                                                 bool disabled = false)
+{
+    const QString text = appLocalizedString(QString::fromLatin1(key));
+    return std::make_shared<ComponentMenuitemProperty>(MenuItemType::item, false, false, disabled,
+                                                       ComponentState::normal, std::nullopt, std::nullopt,
+                                                       std::move(keyEquivalent), text, text, QVariant());
+}
+
+QString deleteKeyText()
+{
+    return QKeySequence(Qt::Key_Backspace).toString(QKeySequence::NativeText);
+}
+
+// The words of a label: runs of letters, digits, underscores and apostrophes.
+QStringList wordsOf(const QString& text)
+{
+    QStringList words;
+    QString word;
+    for (const QChar c : text) {
+        if (c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('\'')) {
+            word.append(c);
+            continue;
+        }
+        if (!word.isEmpty())
+            words.append(word);
+        word.clear();
+    }
+    if (!word.isEmpty())
+        words.append(word);
+    return words;
+}
+
+QString dateText(const std::shared_ptr<TPDFBookmark>& bookmark)
+{
+    const auto date = bookmark ? bookmark->date() : std::nullopt;
+    return date ? QLocale().toString(*date, QStringLiteral("yyyy-MM-dd HH:mm")) : QString();
+}
+
+// One row: the label (with the search match in bold), the date under it, and the field a rename
+// types into.
+class BookmarkRow : public QWidget {
+public:
+    explicit BookmarkRow(QWidget* parent)
+        : QWidget(parent)
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(10, 2, 8, 2);
+        layout->setSpacing(0);
+        title = new QLabel(this);
+        title->setTextFormat(Qt::RichText);
+        input = new QLineEdit(this);
+        input->setFrame(false);
+        input->hide();
+        date = new QLabel(this);
+        QFont small = date->font();
+        small.setPointSizeF(small.pointSizeF() * 0.85);
+        date->setFont(small);
+        layout->addWidget(title);
+        layout->addWidget(input);
+        layout->addWidget(date);
+        setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    }
+    QLabel* title;
+    QLineEdit* input;
+    QLabel* date;
+};
+
+}  // namespace
+
+ZQBookMarkViewController::ZQBookMarkViewController(QWidget* parent)
+    : QWidget(parent)
+{
+    m_handdler.delegate = this;
+    confirm = [this](const QString& question) {
+        QMessageBox box(QMessageBox::Information, QString(), question, QMessageBox::NoButton, this);
+        QPushButton* yes = box.addButton(appLocalizedString(QStringLiteral("Yes")), QMessageBox::AcceptRole);
+        box.addButton(appLocalizedString(QStringLiteral("No")), QMessageBox::RejectRole);
+        box.exec();
+        return box.clickedButton() == static_cast<QAbstractButton*>(yes);
+    };
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* top = new QWidget(this);
+    top->setFixedHeight(40);
+    auto* topLayout = new QHBoxLayout(top);
+    topLayout->setContentsMargins(12, 0, 8, 0);
+    m_title = new QLabel(appLocalizedString(QStringLiteral("Bookmarks")), top);
+    QFont bold = m_title->font();
+    bold.setBold(true);
+    m_title->setFont(bold);
+    m_searchButton = new QToolButton(top);
+    m_searchButton->setAutoRaise(true);
+    m_searchButton->setFixedSize(24, 24);
+    if (auto icon = ZQSidebarImages::named(QStringLiteral("Sidebar_search")))
+        m_searchButton->setIcon(QPixmap::fromImage(*icon));
+    m_searchButton->setToolTip(appLocalizedString(QStringLiteral("Search Bookmark")));
+    m_addButton = new QToolButton(top);
+    m_addButton->setAutoRaise(true);
+    m_addButton->setFixedSize(24, 24);
+    m_addButton->setText(QStringLiteral("+"));
+    m_addButton->setToolTip(appLocalizedString(QStringLiteral("Add Bookmark")));
+    topLayout->addWidget(m_title);
+    topLayout->addStretch();
+    topLayout->addWidget(m_searchButton);
+    topLayout->addWidget(m_addButton);
+
+    m_searchHeader = new QWidget(this);
+    m_searchHeader->setFixedHeight(40);
+    auto* searchLayout = new QHBoxLayout(m_searchHeader);
+    searchLayout->setContentsMargins(8, 0, 8, 0);
+    m_searchInput = new QLineEdit(m_searchHeader);
+    m_searchInput->setPlaceholderText(appLocalizedString(QStringLiteral("Search Bookmark")));
+    m_searchInput->setClearButtonEnabled(true);
+    m_optionsButton = new QToolButton(m_searchHeader);
+    m_optionsButton->setAutoRaise(true);
+    m_optionsButton->setText(QStringLiteral("⋯"));
+    auto* close = new QToolButton(m_searchHeader);
+    close->setAutoRaise(true);
+    close->setText(QStringLiteral("✕"));
+    searchLayout->addWidget(m_searchInput);
+    searchLayout->addWidget(m_optionsButton);
+    searchLayout->addWidget(close);
+
+    auto* divider = new QWidget(this);
+    divider->setFixedHeight(1);
+    divider->setAutoFillBackground(true);
+    QPalette line = divider->palette();
+    line.setColor(QPalette::Window, ComponentLibrary::shared()->getComponentColorFromKey(QStringLiteral("colorBorder/divider")));
+    divider->setPalette(line);
+
+    m_table = new QListWidget(this);
+    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_table->setFrameShape(QFrame::NoFrame);
+    m_table->setDragEnabled(false);
+    m_table->viewport()->installEventFilter(this);
+    m_table->installEventFilter(this);
+    auto* emptyLabel = new QLabel(appLocalizedString(QStringLiteral("No Bookmarks")));
+    emptyLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_empty = new QWidget(this);
+    auto* emptyLayout = new QVBoxLayout(m_empty);
+    emptyLayout->setContentsMargins(0, 160, 0, 0);
+    if (auto picture = ComponentLibrary::shared()->image(QStringLiteral("Type_noBookmark"))) {
+        auto* image = new QLabel;
+        image->setPixmap(QPixmap::fromImage(*picture));
+        image->setAlignment(Qt::AlignHCenter);
+        emptyLayout->addWidget(image);
+    }
+    emptyLayout->addWidget(emptyLabel);
+    emptyLayout->addStretch();
+
+    layout->addWidget(top);
+    layout->addWidget(m_searchHeader);
+    layout->addWidget(divider);
+    layout->addWidget(m_table, 1);
+    layout->addWidget(m_empty, 1);
+
+    connect(m_addButton, &QToolButton::clicked, this, [this] { addBookmark(); });
+    connect(m_searchButton, &QToolButton::clicked, this, [this] { enterSearchMode(); });
+    connect(close, &QToolButton::clicked, this, [this] {
+        exitSearchMode();
+        reloadData();
+    });
+    connect(m_searchInput, &QLineEdit::textChanged, this, [this](const QString& text) { setSearchKey(text); });
+    connect(m_optionsButton, &QToolButton::clicked, this, [this] {
+        const MenuItems items = {entry("Whole Words"), entry("Case Sensitive")};
+        items[0]->righticon = m_handdler.wholeWords ? ZQSidebarImages::named("ZQNImageNameMenuSelect") : std::nullopt;
+        items[1]->righticon = m_handdler.caseSensitive ? ZQSidebarImages::named("ZQNImageNameMenuSelect") : std::nullopt;
+        showMenu(items, m_optionsButton->mapToGlobal(QPoint(0, m_optionsButton->height())), m_searchMenu);
+    });
+    connect(m_table, &QListWidget::itemPressed, this, [this](QListWidgetItem* item) {
+        m_isLocalEvent = true;
+        updateSelection(m_table->row(item), QApplication::keyboardModifiers(), true);
+    });
+    connect(m_table, &QListWidget::itemDoubleClicked, this, [this] { renameSelectedBookmark(); });
+    connect(m_table, &QListWidget::itemSelectionChanged, this, [this] {
+        if (m_filling || !m_table->selectedItems().isEmpty())
+            return;
+        for (const auto& item : m_selectItems)
+            item->select = false;
+    });
+    exitSearchMode();
+    reloadData();
+}
+
+ZQBookMarkViewController::~ZQBookMarkViewController()
+{
+    for (ComponentGroup* group : {m_rowMenu, m_listMenu, m_searchMenu}) {
+        if (group)
+            group->removeGroupView();
+        delete group;
+    }
+}
+
+bool ZQBookMarkViewController::passesSearch(const QString& label, const QString& key, bool wholeWords,
+                                            bool caseSensitive)
+{
+    const QString text = caseSensitive ? label : label.toLower();
+    const QString wanted = caseSensitive ? key : key.toLower();
+    if (!text.contains(wanted))
+        return false;
+    return !wholeWords || wordsOf(text).contains(wanted);
+}
+
+MenuItems ZQBookMarkViewController::listMenuItems(bool listEmpty, bool anySelected)
+{
+    return {entry("Add Bookmark"),
+            entry("Select All", QKeySequence(QKeySequence::SelectAll).toString(QKeySequence::NativeText), listEmpty),
+            entry("Delete", deleteKeyText(), !anySelected)};
+}
+
+MenuItems ZQBookMarkViewController::rowMenuItems(int selectedRows)
+{
+    if (selectedRows > 1)
+        return {entry("Delete", deleteKeyText())};
+    return {entry("Rename"), entry("Set Destination"), entry("Delete", deleteKeyText())};
+}
+
+void ZQBookMarkViewController::reloadSoon()
+{
+    if (orlo::MainQueue::isMainThread()) {
+        reloadData();
+        return;
+    }
+    QPointer<ZQBookMarkViewController> self(this);
+    orlo::MainQueue::async([self] {
+        if (self)
+            self->reloadData();
+    });
+}
+
+void ZQBookMarkViewController::reloadData()
+{
+    std::vector<std::shared_ptr<ZQBookmarkItem>> items;
+    const auto doc = viewDocument();
+    if (const auto list = doc ? doc->bookmarks() : std::nullopt) {
+        for (const auto& bookmark : *list) {
+            auto item = std::make_shared<ZQBookmarkItem>();
+            item->bookMark = bookmark;
+            item->index = bookmark->pageIndex() < 0 ? 0 : uint64_t(bookmark->pageIndex());
+            item->label = bookmark->label().value_or(QString());
+            items.push_back(item);
+        }
+    }
+    std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a->index < b->index; });
+    if (m_handdler.isSearchMode && !m_handdler.searchKey.isEmpty()) {
+        std::erase_if(items, [this](const auto& item) {
+            return !item->bookMark || !passesSearch(item->bookMark->label().value_or(QString()), m_handdler.searchKey,
+                                                    m_handdler.wholeWords, m_handdler.caseSensitive);
+        });
+    }
+    m_dataSource = std::move(items);
+
+    m_filling = true;
+    m_table->clear();
+    for (size_t row = 0; row < m_dataSource.size(); ++row) {
+        auto* listItem = new QListWidgetItem(m_table);
+        listItem->setSizeHint(QSize(0, kRowHeight));
+        m_table->setItemWidget(listItem, new BookmarkRow(m_table));
+        fillRow(int(row));
+    }
+    m_filling = false;
+    const bool any = !m_dataSource.empty();
+    m_table->setVisible(any);
+    m_empty->setVisible(!any);
+    m_searchButton->setEnabled(any);
+}
+
+void ZQBookMarkViewController::fillRow(int row)
+{
+    auto* view = static_cast<BookmarkRow*>(m_table->itemWidget(m_table->item(row)));
+    const auto& item = m_dataSource.at(size_t(row));
+    const QString label = item->bookMark ? item->bookMark->label().value_or(QString()) : QString();
+    const QString key = m_handdler.searchKey;
+    if (m_handdler.isSearchMode && !key.isEmpty()) {
+        const int at = (m_handdler.caseSensitive ? label : label.toLower())
+                           .indexOf(m_handdler.caseSensitive ? key : key.toLower());
+        if (at >= 0) {
+            const QString colour =
+                ComponentLibrary::shared()->getComponentColorFromKey(QStringLiteral("colorPrimary/textLight")).name();
+            view->title->setText(label.left(at).toHtmlEscaped() + QStringLiteral("<b style=\"color:%1\">").arg(colour) +
+                                 label.mid(at, key.size()).toHtmlEscaped() + QStringLiteral("</b>") +
+                                 label.mid(at + key.size()).toHtmlEscaped());
+        } else {
+            view->title->setText(label.toHtmlEscaped());
+        }
+    } else {
+        view->title->setText(label.toHtmlEscaped());
+    }
+    view->date->setText(dateText(item->bookMark));
+    view->input->disconnect(this);
+    connect(view->input, &QLineEdit::editingFinished, this, [this, row, view] {
+        if (!view->input->isHidden())
+            renameEnded(row, view->input->text());
+    });
+}
+
+std::vector<int> ZQBookMarkViewController::selectedRows() const
+{
+    std::vector<int> rows;
+    for (QListWidgetItem* item : m_table->selectedItems())
+        rows.push_back(m_table->row(item));
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void ZQBookMarkViewController::selectRow(int row)
+{
+    if (row < 0 || size_t(row) >= m_dataSource.size())
+        return;
+    m_table->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    updateSelection(row, {}, false);
+}
+
+void ZQBookMarkViewController::updateSelection(int row, Qt::KeyboardModifiers modifiers, bool jump)
+{
+    if (selectedRows().size() == 1 || !(modifiers & (Qt::ControlModifier | Qt::ShiftModifier))) {
+        if (row >= 0 && row < m_table->count())
+            m_table->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    }
+    for (const auto& old : m_selectItems)
+        for (const auto& item : m_dataSource)
+            if (item->bookMark == old->bookMark)
+                item->select = false;
+    m_selectItems.clear();
+    for (const int selected : selectedRows()) {
+        m_dataSource.at(size_t(selected))->select = true;
+        m_selectItems.push_back(m_dataSource.at(size_t(selected)));
+    }
+    if (jump)
+        goToSelectedBookmark();
+}
+
+void ZQBookMarkViewController::goToSelectedBookmark()
+{
+    const auto rows = selectedRows();
+    if (rows.size() != 1 || !m_handdler.pdfView)
+        return;
+    const auto& item = m_dataSource.at(size_t(rows.front()));
+    if (item->bookMark && item->bookMark->pageIndex() >= 0)
+        m_handdler.pdfView->goToPageIndex(item->bookMark->pageIndex(), true);
+}
+
+void ZQBookMarkViewController::selectBookmarkOfCurrentPage(const std::shared_ptr<TPDFDocument>& shown)
+{
+    if (!shown || shown != viewDocument())
+        return;
+    if (m_isLocalEvent) {
+        m_isLocalEvent = false;
+        return;
+    }
+    const int64_t current = m_handdler.pdfView ? m_handdler.pdfView->currentPageIndex() : -1;
+    const auto bookmark = current >= 0 ? shown->bookmarkForPageIndex(uint64_t(current)) : nullptr;
+    int match = -1;
+    for (size_t row = 0; bookmark && row < m_dataSource.size(); ++row) {
+        const auto& item = m_dataSource[row];
+        if (item->bookMark && item->bookMark->document() == shown && item->bookMark->pageIndex() == current) {
+            match = int(row);
+            break;
+        }
+    }
+    if (match >= 0) {
+        selectRow(match);
+    } else {
+        m_filling = true;
+        m_table->clearSelection();
+        m_filling = false;
+        for (const auto& item : m_selectItems)
+            item->select = false;
+    }
+    m_isLocalEvent = false;
+}
+
+void ZQBookMarkViewController::enterSearchMode()
+{
+    m_searchHeader->show();
+    m_searchInput->setFocus(Qt::OtherFocusReason);
+    m_addButton->setToolTip(QString());
+    m_searchButton->setToolTip(QString());
+    m_handdler.isSearchMode = true;
+}
+
+void ZQBookMarkViewController::exitSearchMode()
+{
+    const QSignalBlocker quiet(m_searchInput);
+    m_searchInput->clear();
+    m_searchHeader->hide();
+    m_addButton->setToolTip(appLocalizedString(QStringLiteral("Add Bookmark")));
+    m_searchButton->setToolTip(appLocalizedString(QStringLiteral("Search Bookmark")));
+    m_handdler.searchKey.clear();
+    m_handdler.isSearchMode = false;
+}
+
+void ZQBookMarkViewController::setSearchKey(const QString& key)
+{
+    m_handdler.searchKey = key;
+    reloadData();
+}
+
+void ZQBookMarkViewController::setSearchOption(const QString& key, bool on)
+{
+    orlo::SettingsStore::standard().setValue(key, on);
+    orlo::SettingsStore::standard().synchronize();
+    if (key == kWholeWordsKey)
+        m_handdler.wholeWords = on;
+    else if (key == kCaseSensitiveKey)
+        m_handdler.caseSensitive = on;
+    reloadData();
+}
+
+void ZQBookMarkViewController::permissionCheck(std::function<void()> command)
+{
+    const auto doc = viewDocument();
+    if (!doc || doc->allowsDocumentChanges()) {
+        command();
+        return;
+    }
+    // Run again once, and only when the document now takes changes.
+    QPointer<ZQBookMarkViewController> self(this);
+    m_handdler.checkPermission(doc->documentURL(), [self, command](bool granted) {
+        if (self && granted)
+            command();
+    });
+}
+
+void ZQBookMarkViewController::addBookmark()
+{
+    permissionCheck([this] {
+        const int64_t current = m_handdler.pdfView ? m_handdler.pdfView->currentPageIndex() : 0;
+        const uint64_t page = current < 0 ? 0 : uint64_t(current);
+        const auto doc = viewDocument();
+        if (doc) {
+            if (const auto existing = doc->bookmarkForPageIndex(page)) {
+                if (delegate)
+                    delegate->bkControllerAddActionWithController(this, existing, QVariantMap{{"result", false}});
+                return;
+            }
+        }
+        m_handdler.addBookmarkForCurrentPage([this, page](const std::shared_ptr<TPDFBookmark>& added) {
+            if (delegate)
+                delegate->bkControllerAddActionWithController(this, added, std::nullopt);
+            reloadData();
+            QPointer<ZQBookMarkViewController> self(this);
+            orlo::MainQueue::async([self, page] {
+                if (!self)
+                    return;
+                const auto doc = self->viewDocument();
+                const auto bookmark = doc ? doc->bookmarkForPageIndex(page) : nullptr;
+                if (!bookmark)
+                    return;
+                for (size_t row = 0; row < self->m_dataSource.size(); ++row) {
+                    const auto& item = self->m_dataSource[row];
+                    if (item->bookMark && item->bookMark->document() == doc && item->bookMark->pageIndex() == int64_t(page)) {
+                        self->updateSelection(int(row), {}, true);
+                        self->beginRename(int(row));
+                        return;
+                    }
+                }
+            });
+        });
+    });
+}
+
+void ZQBookMarkViewController::renameSelectedBookmark()
+{
+    permissionCheck([this] {
+        const auto rows = selectedRows();
+        if (rows.size() != 1) {
+            QApplication::beep();
+            return;
+        }
+        beginRename(rows.front());
+    });
+}
+
+void ZQBookMarkViewController::beginRename(int row)
+{
+    if (row < 0 || size_t(row) >= m_dataSource.size())
+        return;
+    m_dataSource[size_t(row)]->isEdit = true;
+    auto* view = static_cast<BookmarkRow*>(m_table->itemWidget(m_table->item(row)));
+    view->input->setText(m_dataSource[size_t(row)]->label);
+    view->title->hide();
+    view->input->show();
+    view->input->setFocus(Qt::OtherFocusReason);
+    view->input->selectAll();
+}
+
+void ZQBookMarkViewController::renameEnded(int row, const QString& text)
+{
+    if (row < 0 || size_t(row) >= m_dataSource.size())
+        return;
+    const auto item = m_dataSource[size_t(row)];
+    if (!item->isEdit)
+        return;
+    item->isEdit = false;
+    auto* view = static_cast<BookmarkRow*>(m_table->itemWidget(m_table->item(row)));
+    view->input->hide();
+    view->title->show();
+    // An empty text is a label too.
+    if (item->bookMark && item->bookMark->label() && *item->bookMark->label() != text)
+        m_handdler.renameWithBookmark(item->bookMark, text);
+}
+
+void ZQBookMarkViewController::changeBookmarkLocation()
+{
+    permissionCheck([this] {
+        const auto rows = selectedRows();
+        if (rows.size() != 1) {
+            QApplication::beep();
+            return;
+        }
+        const auto item = m_dataSource.at(size_t(rows.front()));
+        if (!confirm(appLocalizedString(
+                QStringLiteral("Are you sure you want to set the selected page as the bookmark location?"))))
+            return;
+        const int64_t current = m_handdler.pdfView ? m_handdler.pdfView->currentPageIndex() : 0;
+        moveBookmark(item, current < 0 ? 0 : uint64_t(current));
+    });
+}
+
+void ZQBookMarkViewController::moveBookmark(const std::shared_ptr<ZQBookmarkItem>& item, uint64_t page)
+{
+    auto doc = document.lock();
+    if (!doc)
+        doc = viewDocument();
+    bool moved = false;
+    if (doc && item->bookMark && item->index != page) {
+        // This row's own bookmark moves, whatever else its page holds.
+        if (ZQNBookmarkHanddler::removeBookmark(*doc, item->bookMark))
+            moved = doc->addBookmark(item->label, page);
+    }
+    if (delegate)
+        delegate->bkControllerAddActionWithController(this, nullptr, QVariantMap{{"result", moved}});
+    reloadData();
+}
+
+void ZQBookMarkViewController::deleteSelectedBookmarks()
+{
+    std::vector<std::shared_ptr<TPDFBookmark>> chosen;
+    for (const int row : selectedRows()) {
+        if (const auto& bookmark = m_dataSource.at(size_t(row))->bookMark)
+            chosen.push_back(bookmark);
+    }
+    permissionCheck([this, chosen] {
+        if (chosen.empty())
+            return;
+        m_handdler._undo_removeAllWithBookmarks(chosen);
+    });
+}
+
+void ZQBookMarkViewController::selectAll()
+{
+    m_table->selectAll();
+    for (int row = 0; row < m_table->count(); ++row)
+        updateSelection(row, Qt::ControlModifier, true);
+}
+
+bool ZQBookMarkViewController::canUndo() const
+{
+    return m_handdler.pdfView && m_handdler.pdfView->undoManager().canUndo();
+}
+
+bool ZQBookMarkViewController::canRedo() const
+{
+    return m_handdler.pdfView && m_handdler.pdfView->undoManager().canRedo();
+}
+
+void ZQBookMarkViewController::undo()
+{
+    if (canUndo())
+        m_handdler.pdfView->undoManager().undo();
+}
+
+void ZQBookMarkViewController::redo()
+{
+    if (canRedo())
+        m_handdler.pdfView->undoManager().redo();
+}
+
+void ZQBookMarkViewController::runMenuItem(const QString& text)
+{
+    if (text == appLocalizedString(QStringLiteral("Delete")))
+        deleteSelectedBookmarks();
+    else if (text == appLocalizedString(QStringLiteral("Rename")))
+        renameSelectedBookmark();
+    else if (text == appLocalizedString(QStringLiteral("Set Destination")))
+        changeBookmarkLocation();
+    else if (text == appLocalizedString(QStringLiteral("Add Bookmark")))
+        addBookmark();
+    else if (text == appLocalizedString(QStringLiteral("Select All")))
+        selectAll();
+}
+
+void ZQBookMarkViewController::componentGroupDidSelect(ComponentGroup* group,
+                                                       std::shared_ptr<ComponentMenuitemProperty> item)
+{
+    if (!item)
+        return;
+    if (group && group == m_searchMenu) {
+        const int position = int(group->menuItemArr.indexOf(item));
+        if (position == 0)
+            setSearchOption(kWholeWordsKey, !orlo::SettingsStore::standard().boolForKey(kWholeWordsKey));
+        else if (position == 1)
+            setSearchOption(kCaseSensitiveKey, !orlo::SettingsStore::standard().boolForKey(kCaseSensitiveKey));
+        group->removeGroupView();
+        return;
+    }
+    if (group)
+        group->removeGroupView();
+    runMenuItem(item->text);
+}
+
+void ZQBookMarkViewController::showMenu(const MenuItems& items, QPoint globalPoint, ComponentGroup*& group)
+{
+    if (!group)
+        group = new ComponentGroup;
+    group->groupDelegate = this;
+    group->setGeometry(0, 0, 180, 8 + kRowHeight * int(items.size()));
+    group->updateGroupInfo(items, true);
+    QWidget* over = window();
+    group->showWithPoint(over->mapFromGlobal(globalPoint), nullptr, std::nullopt, over);
+}
+
+void ZQBookMarkViewController::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->accept();
+}
+
+bool ZQBookMarkViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_table->viewport() && event->type() == QEvent::ContextMenu) {
+        auto* menuEvent = static_cast<QContextMenuEvent*>(event);
+        const int row = m_table->row(m_table->itemAt(menuEvent->pos()));
+        if (row < 0) {
+            showMenu(listMenuItems(m_dataSource.empty(), !selectedRows().empty()), menuEvent->globalPos(), m_listMenu);
+            return true;
+        }
+        const auto& item = m_dataSource.at(size_t(row));
+        const bool among = std::find(m_selectItems.begin(), m_selectItems.end(), item) != m_selectItems.end();
+        if (!among || m_selectItems.size() == 1)
+            selectRow(row);
+        showMenu(rowMenuItems(int(selectedRows().size())), menuEvent->globalPos(), m_rowMenu);
+        return true;
+    }
+    if (watched == m_table && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) {
+            deleteSelectedBookmarks();
+            return true;
+        }
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            renameSelectedBookmark();
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            m_table->clearSelection();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ZQBookMarkViewController::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Undo)) {
+        undo();
+        return;
+    }
+    if (event->matches(QKeySequence::Redo)) {
+        redo();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

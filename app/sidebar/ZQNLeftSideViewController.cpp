@@ -1,0 +1,224 @@
+#include "sidebar/ZQNLeftSideViewController.h"
+
+#include "document/TPDFDocument.h"
+#include "pdfview/TPDFListView.h"
+#include "shell/ZQAppStandIns.h"
+#include "theme/ComponentLibrary.h"
+
+#include <QLabel>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kThumbnailHeaderHeight = 40;
+}
+
+ZQNLeftSideViewController::ZQNLeftSideViewController(const std::shared_ptr<TPDFDocument>& document,
+                                                     orlo::UndoManager* undoManager, QWidget* parent)
+    : QWidget(parent)
+    , currentDocument(document)
+    , currentUndoManager(undoManager)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_headerBox = new QWidget(this);
+    m_headerBox->setFixedHeight(0);
+    m_headerBox->setAutoFillBackground(true);
+    auto* headerLayout = new QHBoxLayout(m_headerBox);
+    headerLayout->setContentsMargins(12, 0, 12, 0);
+    m_thumbnailTitle = new QLabel(appLocalizedString(QStringLiteral("Thumbnail")), m_headerBox);
+    QFont bold = m_thumbnailTitle->font();
+    bold.setBold(true);
+    m_thumbnailTitle->setFont(bold);
+    headerLayout->addWidget(m_thumbnailTitle);
+    m_bottomBox = new QStackedWidget(this);
+    m_bottomBox->setAutoFillBackground(true);
+    layout->addWidget(m_headerBox);
+    layout->addWidget(m_bottomBox, 1);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window,
+                     ComponentLibrary::shared()->getComponentColorFromKey(QStringLiteral("colorBg/layout-middle")));
+    m_headerBox->setPalette(palette);
+    m_bottomBox->setPalette(palette);
+
+    m_reloadTimer.setSingleShot(true);
+    m_reloadTimer.setInterval(kReloadDelayMs);
+    connect(&m_reloadTimer, &QTimer::timeout, this, &ZQNLeftSideViewController::reloadIfData);
+}
+
+ZQNLeftSideViewController::~ZQNLeftSideViewController() = default;
+
+bool ZQNLeftSideViewController::hostsPane(ZQPDFSidebarType type)
+{
+    return type == ZQPDFSidebarType::thumbnail || type == ZQPDFSidebarType::bookmark;
+}
+
+int ZQNLeftSideViewController::headerHeight() const
+{
+    return m_headerBox->maximumHeight();
+}
+
+ZQNThumnailViewController* ZQNLeftSideViewController::thumbnails()
+{
+    if (!m_thumbnails) {
+        m_thumbnails = new ZQNThumnailViewController(currentDocument, m_bottomBox);
+        m_thumbnails->tpdfView = pdfView;
+        m_thumbnails->thumnailViewDelegate = this;
+        m_bottomBox->addWidget(m_thumbnails);
+    }
+    return m_thumbnails;
+}
+
+ZQBookMarkViewController* ZQNLeftSideViewController::bookmarkViewC()
+{
+    if (!m_bookmarks) {
+        m_bookmarks = new ZQBookMarkViewController(m_bottomBox);
+        m_bookmarks->delegate = this;
+        m_bookmarks->handdler().pdfView = pdfView;
+        m_bottomBox->addWidget(m_bookmarks);
+    }
+    return m_bookmarks;
+}
+
+void ZQNLeftSideViewController::showInBottomBox(QWidget* pane)
+{
+    m_bottomBox->setCurrentWidget(pane);
+}
+
+void ZQNLeftSideViewController::scheduleReload()
+{
+    // QTimer::start restarts a pending timer: quick switches reload once.
+    m_reloadTimer.start();
+}
+
+void ZQNLeftSideViewController::showPaneForLeftsideType()
+{
+    switch (leftsideType) {
+    case ZQPDFSidebarType::thumbnail: {
+        ZQNThumnailViewController* pane = thumbnails();
+        pane->tpdfView = pdfView;
+        m_headerBox->setFixedHeight(kThumbnailHeaderHeight);
+        showInBottomBox(pane);
+        layout()->activate();
+        scheduleReload();
+        break;
+    }
+    case ZQPDFSidebarType::bookmark: {
+        ZQBookMarkViewController* pane = bookmarkViewC();
+        m_headerBox->setFixedHeight(0);
+        pane->document = currentDocument;
+        if (pdfView)
+            pane->handdler().pdfView = pdfView;
+        showInBottomBox(pane);
+        scheduleReload();
+        break;
+    }
+    default:
+        // Panes that are not hosted yet, and none, leave the boxes as they are.
+        break;
+    }
+}
+
+void ZQNLeftSideViewController::refreshIfData()
+{
+    reloadIfData();
+}
+
+void ZQNLeftSideViewController::reloadIfData()
+{
+    ++m_reloads;
+    if (leftsideType == ZQPDFSidebarType::thumbnail && m_thumbnails)
+        m_thumbnails->reloadDataKeepingSelection();
+    else if (leftsideType == ZQPDFSidebarType::bookmark)
+        bookmarkViewC()->reloadBookmarks();
+}
+
+void ZQNLeftSideViewController::updateCurrentPageSelection(TPDFListView* view)
+{
+    if (!view || !view->document() || view->document() != currentDocument)
+        return;
+    bookmarkViewC()->selectBookmarkOfCurrentPage(currentDocument);
+    if (m_thumbnails) {
+        m_thumbnails->setSelectionIndexPaths({view->currentPageIndex()});
+        m_thumbnails->restoreSelection();
+    }
+}
+
+bool ZQNLeftSideViewController::copy()
+{
+    if (leftsideType != ZQPDFSidebarType::thumbnail || !m_thumbnails)
+        return false;
+    m_thumbnails->copyMenuItemAciton();
+    return true;
+}
+
+bool ZQNLeftSideViewController::cut()
+{
+    if (leftsideType != ZQPDFSidebarType::thumbnail || !m_thumbnails)
+        return false;
+    m_thumbnails->copyMenuItemAciton();
+    m_thumbnails->deleteMenuItemAciton();
+    return true;
+}
+
+bool ZQNLeftSideViewController::paste()
+{
+    if (leftsideType != ZQPDFSidebarType::thumbnail || !m_thumbnails)
+        return false;
+    const auto& clipboard = ZQThumbnailManager::shared();
+    if (clipboard.copyPages.empty() || !currentDocument)
+        return true;
+    const auto selected = m_thumbnails->selectionIndexPaths();
+    uint64_t at = selected.empty() ? currentDocument->pageCount() : uint64_t(*selected.rbegin()) + 1;
+    for (const auto& page : clipboard.copyPages)
+        if (currentDocument->insertPageObject(page, at))
+            ++at;
+    m_thumbnails->reloadDataKeepingSelection();
+    thumbnailViewControlleHaveChange(m_thumbnails);
+    return true;
+}
+
+bool ZQNLeftSideViewController::deleteSelection()
+{
+    if (leftsideType != ZQPDFSidebarType::thumbnail || !m_thumbnails)
+        return false;
+    m_thumbnails->deleteMenuItemAciton();
+    return true;
+}
+
+void ZQNLeftSideViewController::enterPageEditThumnailViewControllerWithThumnailViewController(ZQNThumnailViewController*)
+{
+    if (leftSideViewDelegate)
+        leftSideViewDelegate->enterPageEditLeftSideViewControllerWithLeftSideViewController(this);
+}
+
+std::optional<bool> ZQNLeftSideViewController::thumnailViewControllerIsNoSupportRotatePageWithThumnailViewController(
+    ZQNThumnailViewController*)
+{
+    // The delegate tells whether rotating is impossible; the pane asks whether it is possible.
+    const std::optional<bool> impossible =
+        leftSideViewDelegate ? leftSideViewDelegate->thumnailViewControllerIsNoSupportRotatePageWithThumnailViewController(this)
+                             : std::nullopt;
+    return impossible ? !*impossible : false;
+}
+
+void ZQNLeftSideViewController::thumbnailSelectionChanged(ZQNThumnailViewController*, const std::set<int64_t>& pages)
+{
+    if (pages.size() == 1 && leftSideViewDelegate)
+        leftSideViewDelegate->changeSelectePageLeftSideViewControllerWithLeftSideViewController(this, *pages.begin());
+}
+
+void ZQNLeftSideViewController::thumbnailViewControlleHaveChange(ZQNThumnailViewController*)
+{
+    if (leftSideViewDelegate)
+        leftSideViewDelegate->leftSideViewControllerThumbnailHaveChangeWithLeftSideViewController(this);
+}
+
+void ZQNLeftSideViewController::bkControllerAddActionWithController(ZQBookMarkViewController*,
+                                                                    const std::shared_ptr<TPDFBookmark>& bookmark,
+                                                                    const std::optional<QVariantMap>& info)
+{
+    if (leftSideViewDelegate)
+        leftSideViewDelegate->addBookmarkForLeftCWithController(this, bookmark, info);
+}

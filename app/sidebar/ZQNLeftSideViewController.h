@@ -1,0 +1,115 @@
+#pragma once
+
+#include "sidebar/ZQBookMarkViewController.h"
+#include "sidebar/ZQNThumnailViewController.h"
+
+#include "toolbar/ZQPDFViewManager.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QStackedWidget;
+class TPDFDocument;
+class TPDFListView;
+class ZQNLeftSideViewController;
+namespace orlo {
+class UndoManager;
+}
+
+// Every method is optional; the host passes itself as the controller.
+class ZQNLeftSideViewControllerDelegate {
+public:
+    virtual ~ZQNLeftSideViewControllerDelegate() = default;
+    virtual void enterPageEditLeftSideViewControllerWithLeftSideViewController(ZQNLeftSideViewController*) {}
+    // True when pages cannot be rotated now; none without an answer.
+    virtual std::optional<bool> thumnailViewControllerIsNoSupportRotatePageWithThumnailViewController(
+        ZQNLeftSideViewController*)
+    {
+        return std::nullopt;
+    }
+    virtual void changeSelectePageLeftSideViewControllerWithLeftSideViewController(ZQNLeftSideViewController*,
+                                                                                   int64_t pageIndex)
+    {
+        (void)pageIndex;
+    }
+    virtual void addBookmarkForLeftCWithController(ZQNLeftSideViewController*, const std::shared_ptr<TPDFBookmark>&,
+                                                   const std::optional<QVariantMap>& info)
+    {
+        (void)info;
+    }
+    virtual void leftSideViewControllerThumbnailHaveChangeWithLeftSideViewController(ZQNLeftSideViewController*) {}
+};
+
+// The content of a document tab's left sidebar: one pane at a time in its bottom box (and the
+// thumbnails' title in its header), each made the first time it shows, reloaded shortly after
+// it is chosen and kept on the page view's current page.
+class ZQNLeftSideViewController : public QWidget,
+                                  public ZQNThumnailViewControllerDelegate,
+                                  public ZQBookMarkViewControllerDelegate {
+    Q_OBJECT
+public:
+    static constexpr int kReloadDelayMs = 300;
+
+    ZQNLeftSideViewController(const std::shared_ptr<TPDFDocument>& document, orlo::UndoManager* undoManager,
+                              QWidget* parent = nullptr);
+    ~ZQNLeftSideViewController() override;
+
+    ZQNLeftSideViewControllerDelegate* leftSideViewDelegate = nullptr;
+    QPointer<TPDFListView> pdfView;
+    std::shared_ptr<TPDFDocument> currentDocument;
+    orlo::UndoManager* currentUndoManager = nullptr;
+    std::shared_ptr<ZQPDFViewManager> viewManager;
+    ZQPDFSidebarType leftsideType = ZQPDFSidebarType::none;
+
+    QWidget* headerBox() const { return m_headerBox; }
+    QStackedWidget* bottomBox() const { return m_bottomBox; }
+    int headerHeight() const;
+    // The panes made so far (none until first shown).
+    ZQNThumnailViewController* thumnailViewController() const { return m_thumbnails; }
+    ZQBookMarkViewController* bookmarkViewC();
+    // Whether the host has a pane for the type; the others' icons stay hidden.
+    static bool hostsPane(ZQPDFSidebarType type);
+
+    void showPaneForLeftsideType();
+    void refreshIfData();
+    void reloadIfData();
+    // Asks for one reload 0.3 s from now, replacing a pending one.
+    void scheduleReload();
+    bool isReloadPending() const { return m_reloadTimer.isActive(); }
+    int reloadCount() const { return m_reloads; }
+    void updateCurrentPageSelection(TPDFListView* view);
+
+    // The Edit menu, for the panes that take it (thumbnails; the annotation list once it exists).
+    // False when the pane shown does not.
+    bool copy();
+    bool cut();
+    bool paste();
+    bool deleteSelection();
+
+    // ZQNThumnailViewControllerDelegate
+    void enterPageEditThumnailViewControllerWithThumnailViewController(ZQNThumnailViewController*) override;
+    std::optional<bool> thumnailViewControllerIsNoSupportRotatePageWithThumnailViewController(
+        ZQNThumnailViewController*) override;
+    void thumbnailSelectionChanged(ZQNThumnailViewController*, const std::set<int64_t>& pages) override;
+    void thumbnailViewControlleHaveChange(ZQNThumnailViewController*) override;
+    // ZQBookMarkViewControllerDelegate
+    void bkControllerAddActionWithController(ZQBookMarkViewController*, const std::shared_ptr<TPDFBookmark>& bookmark,
+                                             const std::optional<QVariantMap>& info) override;
+
+private:
+    ZQNThumnailViewController* thumbnails();
+    void showInBottomBox(QWidget* pane);
+
+    QWidget* m_headerBox = nullptr;
+    QLabel* m_thumbnailTitle = nullptr;
+    QStackedWidget* m_bottomBox = nullptr;
+    ZQNThumnailViewController* m_thumbnails = nullptr;
+    ZQBookMarkViewController* m_bookmarks = nullptr;
+    QTimer m_reloadTimer;
+    int m_reloads = 0;
+};

@@ -1,0 +1,134 @@
+#include "sidebar/ZQNThumbnailCollectionViewItem.h"
+
+#include "sidebar/ZQSidebarImages.h"
+
+#include "document/TPDFDocument.h"
+#include "page/TPDFPage.h"
+#include "platform/MainQueue.h"
+
+#include <QMouseEvent>
+#include <QPointer>
+
+#include <cmath>
+
+ZQThumbnailManager& ZQThumbnailManager::shared()
+{
+    static ZQThumbnailManager manager;
+    return manager;
+}
+
+ZQNThumbnailCollectionViewItem::ZQNThumbnailCollectionViewItem(QWidget* parent)
+    : QWidget(parent)
+{
+    cardFileView = new ComponentCardFile(this);
+    cardFileView->setProperties(std::make_shared<ComponentCardFileProperty>(false, ComponentState::normal, std::nullopt,
+                                                                            std::nullopt, std::nullopt, std::nullopt));
+    cardFileView->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+QString ZQNThumbnailCollectionViewItem::pageSizeText(const QSizeF& cropBox)
+{
+    return QString::asprintf("%.0f x %.0f mm", cropBox.width() / 595.0 * 210.0, cropBox.height() / 842.0 * 297.0);
+}
+
+QSizeF ZQNThumbnailCollectionViewItem::imageSize(const QSizeF& displayed, const QSizeF& cellSize,
+                                                 const CardFilePropertyInfo& info)
+{
+    const double aw = cellSize.width() - 32;
+    const double ah = cellSize.height() - info.infoLabelHeight - info.subLabelHeight - info.topLabelOffset -
+                      info.topIconOffset - info.bottomOffset;
+    const double scale = std::min(aw / displayed.width(), ah / displayed.height());
+    auto positive = [](double v) { return std::isfinite(v) && v > 0 ? v : 0.0; };
+    return {positive(displayed.width() * scale), positive(displayed.height() * scale)};
+}
+
+void ZQNThumbnailCollectionViewItem::reloadCardFileView()
+{
+    if (!thumbnailMode)
+        return;
+    const auto document = thumbnailMode->thumbnailDocument.lock();
+    const auto page = document && thumbnailMode->pageIndex >= 0 ? document->pageAtIndex(uint64_t(thumbnailMode->pageIndex))
+                                                                : nullptr;
+    QSizeF crop(0, 0);
+    QSizeF displayed(0, 0);
+    if (page) {
+        crop = page->boundsForBox(kTPDFDisplayBoxCropBox).size();
+        displayed = page->rotation() % 180 != 0 ? crop.transposed() : crop;
+    }
+    const auto properties = cardFileView->properties();
+    properties->folder = false;
+    properties->icon = ZQSidebarImages::named(QStringLiteral("ZQNImageNameThumbnailPlaceImage"));
+    properties->text = QString::asprintf("%d", int(thumbnailMode->pageIndex + 1));
+    properties->subText = pageSizeText(crop);
+    properties->markIcon = ZQSidebarImages::named(QStringLiteral("Sidebar_bookmark"));
+    properties->isShowSubText = isShowFileSize;
+    properties->propertyInfo->infoLabelHeight = 16;
+    properties->isShowMarkIcon =
+        document && thumbnailMode->pageIndex >= 0 && document->bookmarkForPageIndex(uint64_t(thumbnailMode->pageIndex));
+    cardFileView->reloadData();
+
+    const QSizeF size = imageSize(displayed, QSizeF(cardFileView->size()), *properties->propertyInfo);
+    if (!page || size.isEmpty())
+        return;
+    QPointer<ZQNThumbnailCollectionViewItem> self(this);
+    page->thumbnailOfSize(size, false, QColor(Qt::white), [self, page, size](const QImage& image) {
+        orlo::MainQueue::async([self, page, size, image] {
+            if (self)
+                self->takeImage(page, image, size);
+        });
+    });
+}
+
+bool ZQNThumbnailCollectionViewItem::acceptsImageForPage(const std::shared_ptr<TPDFPage>& page) const
+{
+    if (!thumbnailMode)
+        return !page;
+    const auto document = thumbnailMode->thumbnailDocument.lock();
+    const auto current = document && thumbnailMode->pageIndex >= 0
+                             ? document->loadedPageAtIndex(uint64_t(thumbnailMode->pageIndex))
+                             : nullptr;
+    return current == page;
+}
+
+void ZQNThumbnailCollectionViewItem::takeImage(const std::shared_ptr<TPDFPage>& page, const QImage& image,
+                                               const QSizeF& size)
+{
+    // The cell may show another page by now.
+    if (!acceptsImageForPage(page))
+        return;
+    const auto properties = cardFileView->properties();
+    properties->propertyInfo->iconImageWidth = size.width();
+    properties->propertyInfo->iconImageHeight = size.height();
+    if (!image.isNull())
+        properties->icon = image;
+    cardFileView->reloadData();
+}
+
+void ZQNThumbnailCollectionViewItem::setSelected(bool selected)
+{
+    m_selected = selected;
+    QPointer<ZQNThumbnailCollectionViewItem> self(this);
+    auto show = [self, selected] {
+        if (!self)
+            return;
+        self->cardFileView->properties()->state = selected ? ComponentState::pressed : ComponentState::normal;
+        self->cardFileView->reloadData();
+    };
+    if (orlo::MainQueue::isMainThread())
+        show();
+    else
+        orlo::MainQueue::async(show);
+}
+
+void ZQNThumbnailCollectionViewItem::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QWidget::mouseDoubleClickEvent(event);
+    if (doubleClickBack)
+        doubleClickBack();
+}
+
+void ZQNThumbnailCollectionViewItem::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    cardFileView->setGeometry(rect());
+}

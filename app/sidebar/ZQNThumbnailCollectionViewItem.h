@@ -1,0 +1,61 @@
+#pragma once
+
+#include "cards/ComponentCardFile.h"
+
+#include <QSizeF>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class TPDFDocument;
+class TPDFPage;
+
+// The page one cell shows.
+struct ZQNThumbnail {
+    std::weak_ptr<TPDFDocument> thumbnailDocument;
+    int64_t pageIndex = 0;
+};
+
+// The pages copied from a page grid, for pasting into another.
+class ZQThumbnailManager {
+public:
+    static ZQThumbnailManager& shared();
+    std::vector<std::shared_ptr<TPDFPage>> copyPages;
+    std::shared_ptr<TPDFDocument> copyDocument;
+};
+
+// One cell of a page grid: a file card with the page image, its number, optionally its size in
+// millimetres and a mark when the page has a bookmark. The image comes from the kit's thumbnail
+// drawing off the GUI thread; an image that arrives after the cell moved to another page is
+// dropped.
+class ZQNThumbnailCollectionViewItem : public QWidget {
+    Q_OBJECT
+public:
+    explicit ZQNThumbnailCollectionViewItem(QWidget* parent = nullptr);
+
+    // "210 x 297 mm" for a crop box of 595 x 842 points.
+    static QString pageSizeText(const QSizeF& cropBox);
+    // The image area for a page of the displayed size in a cell of `cellSize`, 0 x 0 when the card
+    // leaves no room.
+    static QSizeF imageSize(const QSizeF& displayed, const QSizeF& cellSize, const CardFilePropertyInfo& info);
+
+    ComponentCardFile* cardFileView = nullptr;
+    std::function<void()> doubleClickBack;
+    std::shared_ptr<ZQNThumbnail> thumbnailMode = std::make_shared<ZQNThumbnail>();
+    bool isShowFileSize = false;
+
+    void reloadCardFileView();
+    void setSelected(bool selected);
+    bool isSelected() const { return m_selected; }
+    // Whether the image drawn for `page` still belongs here.
+    bool acceptsImageForPage(const std::shared_ptr<TPDFPage>& page) const;
+    void takeImage(const std::shared_ptr<TPDFPage>& page, const QImage& image, const QSizeF& size);
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    bool m_selected = false;
+};

@@ -1,0 +1,544 @@
+#include "sidebar/ZQNThumnailViewController.h"
+
+#include "sidebar/ZQPDFSideBarController.h"
+#include "sidebar/ZQSidebarImages.h"
+
+#include "document/TPDFDocument.h"
+#include "page/TPDFPage.h"
+#include "pdfview/TPDFListView.h"
+#include "shell/ZQAppStandIns.h"
+#include "shell/ZQDataManager.h"
+#include "theme/ComponentLibrary.h"
+
+#include <QDir>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPainter>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTemporaryFile>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const char* const kImageExtensions[] = {"jpg", "cur", "bmp", "jpeg", "gif", "png", "tiff", "tif", "ico", "icns",
+                                        "tga", "psd", "eps", "hdr", "jp2", "jpc", "pict", "sgi"};
+
+std::shared_ptr<ComponentMenuitemProperty> row(const char* text, const char* identifier, const char* keys = nullptr,
+                                               bool disabled = false)
+{
+    std::optional<QString> keyText;
+    if (keys)
+        keyText = QKeySequence(QString::fromLatin1(keys)).toString(QKeySequence::NativeText);
+    return std::make_shared<ComponentMenuitemProperty>(
+        MenuItemType::item, false, false, disabled, ComponentState::normal, std::nullopt, std::nullopt, keyText,
+        appLocalizedString(QString::fromLatin1(text)), QString::fromLatin1(identifier), QVariant());
+}
+
+QSizeF displayedSize(const std::shared_ptr<TPDFPage>& page)
+{
+    if (!page)
+        return {0, 0};
+    const QSizeF crop = page->boundsForBox(kTPDFDisplayBoxCropBox).size();
+    return page->rotation() % 180 != 0 ? crop.transposed() : crop;
+}
+
+}  // namespace
+
+ZQNThumDecorationView::ZQNThumDecorationView(QWidget* parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void ZQNThumDecorationView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setPen(QPen(QColor(0x00, 0x7A, 0xFF), 2));
+    painter.drawLine(QPointF(0, 1), QPointF(width(), 1));
+}
+
+ZQNThumnailViewController::ZQNThumnailViewController(const std::shared_ptr<TPDFDocument>& document, QWidget* parent)
+    : QWidget(parent)
+    , currentDocument(document)
+{
+    shareLauncher = [](const QString& path) {
+        QProcess::startDetached(QStringLiteral("xdg-email"), {QStringLiteral("--attach"), path});
+    };
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window,
+                     ComponentLibrary::shared()->getComponentColorFromKey(QStringLiteral("colorBg/layout-middle")));
+    setPalette(palette);
+    m_list = new QListWidget(this);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setSpacing(0);
+    m_list->setAcceptDrops(true);
+    m_list->viewport()->setAcceptDrops(true);
+    m_list->setDragEnabled(true);
+    m_list->setDragDropMode(QAbstractItemView::DragDrop);
+    m_list->setDefaultDropAction(Qt::MoveAction);
+    m_list->viewport()->installEventFilter(this);
+    // The cards draw their own selection.
+    m_list->setStyleSheet(QStringLiteral("QListWidget { background: transparent; } QListWidget::item { padding: 0; }"
+                                         " QListWidget::item:selected { background: transparent; }"));
+    m_dropLine = new ZQNThumDecorationView(m_list->viewport());
+    m_dropLine->hide();
+    connect(m_list, &QListWidget::itemSelectionChanged, this, [this] {
+        if (m_filling)
+            return;
+        std::set<int64_t> pages;
+        for (int i = 0; i < m_list->count(); ++i) {
+            const bool selected = m_list->item(i)->isSelected();
+            if (auto* cell = cellAt(i); cell && cell->isSelected() != selected)
+                cell->setSelected(selected);
+            if (selected)
+                pages.insert(i);
+        }
+        m_selection = pages;
+        if (thumnailViewDelegate)
+            thumnailViewDelegate->thumbnailSelectionChanged(this, pages);
+    });
+    reloadData();
+}
+
+ZQNThumnailViewController::~ZQNThumnailViewController()
+{
+    if (m_groupView)
+        m_groupView->removeGroupView();
+    delete m_groupView;
+}
+
+QSizeF ZQNThumnailViewController::itemSize(const QSizeF& displayedPage, qreal paneWidth, bool showPageSize)
+{
+    const double ratio = displayedPage.height() / displayedPage.width();
+    const double w = paneWidth - 80 - 32;
+    double h = ratio * w;
+    if (h > 264 * w / 152)
+        h = 264 * w / 152;
+    else if (h < 12 * w / 152)
+        h = 12 * w / 152;
+    auto positive = [](double v) { return std::isfinite(v) && v > 0 ? v : 0.0; };
+    double height = positive(h) + 16 + 16 + 24 + (showPageSize ? 16 : 0);
+    if (!std::isfinite(h) || h <= 0)
+        height = 0;
+    return {positive(w + 32), height};
+}
+
+MenuItems ZQNThumnailViewController::contextMenuItems(int selectedPages, bool clipboardHasPages,
+                                                      std::optional<bool> rotationAllowed, bool showPageSize,
+                                                      qreal* height)
+{
+    MenuItems rows;
+    auto showSize = row("Display Page Size", "ThumbnailMenuIdentifier_FileShowSize");
+    if (showPageSize)
+        showSize->righticon = ZQSidebarImages::named(QStringLiteral("ZQNImageNameMenuSelect"));
+    if (selectedPages > 0) {
+        rows = {row("Copy", "ThumbnailMenuIdentifier_Copy", "Ctrl+C"), row("Cut", "ThumbnailMenuIdentifier_Cut", "Ctrl+X")};
+        if (clipboardHasPages)
+            rows.append(row("Paste", "ThumbnailMenuIdentifier_Paste", "Ctrl+V"));
+        rows.append(row("Delete", "ThumbnailMenuIdentifier_Delete", "Ctrl+Backspace"));
+        rows.append(ComponentMenuitemProperty::divider());
+        rows.append(row("Rotate Left", "ThumbnailMenuIdentifier_RotateLeft", "Ctrl+L"));
+        rows.append(row("Rotate Right", "ThumbnailMenuIdentifier_RotateRight", "Ctrl+R"));
+        rows.append(ComponentMenuitemProperty::divider());
+        if (selectedPages == 1) {
+            rows.append(row("From File", "ThumbnailMenuIdentifier_InsertFile"));
+            rows.append(row("Blank Page", "ThumbnailMenuIdentifier_InsertBlank"));
+            rows.append(row("Replace", "ThumbnailMenuIdentifier_Replace"));
+        }
+        rows.append(row("Extract", "ThumbnailMenuIdentifier_Export"));
+        rows.append(row("Share", "ThumbnailMenuIdentifier_Share"));
+        rows.append(ComponentMenuitemProperty::divider());
+        rows.append(showSize);
+    } else {
+        rows = {clipboardHasPages ? row("Paste", "ThumbnailMenuIdentifier_Paste", "Ctrl+V")
+                                  : row("Paste", "ThumbnailMenuIdentifier_PastNull", "Ctrl+V", true),
+                ComponentMenuitemProperty::divider(), showSize};
+    }
+    for (const auto& item : rows) {
+        if (item->identifier == QLatin1String("ThumbnailMenuIdentifier_RotateRight") ||
+            item->identifier == QLatin1String("ThumbnailMenuIdentifier_RotateLeft"))
+            item->isDisabled = rotationAllowed.has_value() && !*rotationAllowed;
+    }
+    rows.append(ComponentMenuitemProperty::divider());
+    rows.append(row("Page Edit", "ThumbnailMenuIdentifier_PageEdit"));
+    if (height)
+        *height = ZQPDFSideBarController::menuHeight(rows);
+    return rows;
+}
+
+bool ZQNThumnailViewController::isAcceptedDropFile(const QString& path)
+{
+    const QString extension = QFileInfo(path).suffix().toLower();
+    if (extension == QLatin1String("pdf"))
+        return true;
+    return std::any_of(std::begin(kImageExtensions), std::end(kImageExtensions),
+                       [&](const char* known) { return extension == QLatin1String(known); });
+}
+
+ZQNThumbnailCollectionViewItem* ZQNThumnailViewController::cellAt(int row) const
+{
+    QListWidgetItem* item = m_list->item(row);
+    return item ? static_cast<ZQNThumbnailCollectionViewItem*>(m_list->itemWidget(item)) : nullptr;
+}
+
+void ZQNThumnailViewController::reloadData()
+{
+    m_filling = true;
+    m_list->clear();
+    const uint64_t count = currentDocument ? currentDocument->pageCount() : 0;
+    for (uint64_t i = 0; i < count; ++i) {
+        auto* item = new QListWidgetItem(m_list);
+        auto* cell = new ZQNThumbnailCollectionViewItem;
+        cell->thumbnailMode = std::make_shared<ZQNThumbnail>(ZQNThumbnail{currentDocument, int64_t(i)});
+        cell->isShowFileSize = isShowPageSize;
+        cell->doubleClickBack = [this] { tpdfView ? tpdfView->setFocus() : void(); };
+        m_list->setItemWidget(item, cell);
+    }
+    m_filling = false;
+    layoutCells();
+}
+
+void ZQNThumnailViewController::layoutCells()
+{
+    const qreal width = m_list->viewport()->width() > 0 ? m_list->viewport()->width() : this->width();
+    for (int i = 0; i < m_list->count(); ++i) {
+        const auto page = currentDocument ? currentDocument->pageAtIndex(uint64_t(i)) : nullptr;
+        const QSizeF size = itemSize(displayedSize(page), width, isShowPageSize);
+        // Centred in the column, 20 points between cells.
+        m_list->item(i)->setSizeHint(QSize(int(width), int(size.height()) + 20));
+        if (auto* cell = cellAt(i)) {
+            cell->setContentsMargins(0, 0, 0, 0);
+            cell->isShowFileSize = isShowPageSize;
+            cell->setFixedSize(int(width), int(size.height()) + 20);
+            cell->cardFileView->setGeometry(int((width - size.width()) / 2), 10, int(size.width()), int(size.height()));
+            cell->reloadCardFileView();
+        }
+    }
+}
+
+void ZQNThumnailViewController::reloadDataKeepingSelection()
+{
+    const std::set<int64_t> kept = m_selection;
+    reloadData();
+    setSelectionIndexPaths(kept);
+    restoreSelection();
+}
+
+std::set<int64_t> ZQNThumnailViewController::selectionIndexPaths() const
+{
+    return m_selection;
+}
+
+void ZQNThumnailViewController::setSelectionIndexPaths(const std::set<int64_t>& pages)
+{
+    m_selection = pages;
+}
+
+void ZQNThumnailViewController::restoreSelection()
+{
+    m_filling = true;
+    m_list->clearSelection();
+    for (const int64_t page : m_selection) {
+        if (QListWidgetItem* item = m_list->item(int(page)))
+            item->setSelected(true);
+    }
+    for (int i = 0; i < m_list->count(); ++i) {
+        if (auto* cell = cellAt(i))
+            cell->setSelected(m_list->item(i)->isSelected());
+    }
+    m_filling = false;
+    if (!m_selection.empty()) {
+        if (QListWidgetItem* item = m_list->item(int(*m_selection.begin())))
+            m_list->scrollToItem(item, QAbstractItemView::EnsureVisible);
+    }
+}
+
+void ZQNThumnailViewController::showDropLine(int row)
+{
+    QListWidgetItem* item = m_list->item(row);
+    if (!item) {
+        clearDropLine();
+        return;
+    }
+    const QRect frame = m_list->visualItemRect(item);
+    m_dropLine->setGeometry(frame.x(), frame.y(), frame.width(), int(kDropLineHeight));
+    m_dropLine->show();
+    m_dropLine->raise();
+}
+
+void ZQNThumnailViewController::clearDropLine()
+{
+    m_dropLine->hide();
+}
+
+int ZQNThumnailViewController::rowAtViewportPoint(QPoint point, bool* before) const
+{
+    QListWidgetItem* item = m_list->itemAt(point);
+    if (!item) {
+        *before = true;
+        return m_list->count();
+    }
+    const QRect frame = m_list->visualItemRect(item);
+    *before = point.y() < frame.center().y();
+    return m_list->row(item) + (*before ? 0 : 1);
+}
+
+bool ZQNThumnailViewController::dropFiles(const QStringList& paths, int row)
+{
+    if (!currentDocument)
+        return false;
+    uint64_t at = uint64_t(std::clamp<int64_t>(row, 0, int64_t(currentDocument->pageCount())));
+    bool any = false;
+    for (const QString& path : paths) {
+        if (!isAcceptedDropFile(path))
+            continue;
+        if (QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0) {
+            const auto source = TPDFDocument::createWithURL(path);
+            const uint64_t count = source->pageCount();
+            if (!source->isLocked() && count > 0 && currentDocument->importPages(std::nullopt, source, at)) {
+                at += count;
+                any = true;
+            }
+            continue;
+        }
+        QImageReader reader(path);
+        const QSize size = reader.size();
+        if (size.isValid() && currentDocument->insertPage(QSizeF(size), path, at)) {
+            ++at;
+            any = true;
+        }
+    }
+    if (any)
+        pagesChanged();
+    return any;
+}
+
+bool ZQNThumnailViewController::movePages(const std::set<int64_t>& pages, int row)
+{
+    if (!currentDocument || pages.empty())
+        return false;
+    const int64_t count = int64_t(currentDocument->pageCount());
+    const int64_t target = std::clamp<int64_t>(row, 0, count);
+    if (*pages.begin() < 0 || *pages.rbegin() >= count)
+        return false;
+    // Pages above the line go down to just above it, the lowest last; pages below it go up to
+    // just under it, the highest last. No move then shifts a page still to go.
+    std::vector<int64_t> above, below;
+    for (const int64_t page : pages)
+        (page < target ? above : below).push_back(page);
+    bool changed = false;
+    auto move = [&](int64_t from, int64_t to) {
+        if (from == to)
+            return true;
+        changed = true;
+        return currentDocument->movePageAtIndex(uint64_t(from), uint64_t(to));
+    };
+    for (size_t i = 0; i < above.size(); ++i) {
+        if (!move(above[above.size() - 1 - i], target - 1 - int64_t(i)))
+            return false;
+    }
+    for (size_t i = 0; i < below.size(); ++i) {
+        if (!move(below[i], target + int64_t(i)))
+            return false;
+    }
+    m_selection.clear();
+    const int64_t first = target - int64_t(above.size());
+    for (size_t i = 0; i < pages.size(); ++i)
+        m_selection.insert(first + int64_t(i));
+    if (changed)
+        pagesChanged();
+    return changed;
+}
+
+void ZQNThumnailViewController::pagesChanged()
+{
+    reloadDataKeepingSelection();
+    if (tpdfView) {
+        tpdfView->layoutDocumentView();
+        tpdfView->setNeedsDisplayForVisiblePages();
+    }
+    if (thumnailViewDelegate)
+        thumnailViewDelegate->thumbnailViewControlleHaveChange(this);
+}
+
+void ZQNThumnailViewController::copyMenuItemAciton()
+{
+    auto& clipboard = ZQThumbnailManager::shared();
+    clipboard.copyPages.clear();
+    clipboard.copyDocument = currentDocument;
+    for (const int64_t page : m_selection)
+        if (const auto object = currentDocument->pageAtIndex(uint64_t(page)))
+            clipboard.copyPages.push_back(object);
+}
+
+void ZQNThumnailViewController::deleteMenuItemAciton()
+{
+    if (!currentDocument || m_selection.empty() || m_selection.size() >= currentDocument->pageCount())
+        return;
+    std::set<uint64_t> pages(m_selection.begin(), m_selection.end());
+    if (currentDocument->removePageAtIndexSet(pages)) {
+        m_selection.clear();
+        pagesChanged();
+    }
+}
+
+void ZQNThumnailViewController::rotateSelectedPages(int64_t degrees)
+{
+    if (!currentDocument)
+        return;
+    for (const int64_t page : m_selection)
+        if (const auto object = currentDocument->pageAtIndex(uint64_t(page)))
+            object->setRotation(((object->rotation() + degrees) % 360 + 360) % 360);
+    pagesChanged();
+}
+
+std::optional<QString> ZQNThumnailViewController::writeSelectedPagesForSharing()
+{
+    if (!currentDocument || m_selection.empty())
+        return std::nullopt;
+    const QString folder = ZQDataManager::tempFolderURL(true).toLocalFile();
+    QString name = currentDocument->documentURL() ? QFileInfo(*currentDocument->documentURL()).completeBaseName()
+                                                  : QStringLiteral("Pages");
+    if (name.isEmpty())
+        name = QStringLiteral("Pages");
+    // A file of its own each time, so that nothing else of that name is touched.
+    QTemporaryFile file(QDir(folder).filePath(name + QStringLiteral("-XXXXXX.pdf")));
+    file.setAutoRemove(false);
+    if (!file.open())
+        return std::nullopt;
+    const QString path = file.fileName();
+    file.close();
+    auto shared = TPDFDocument::create();
+    std::set<uint64_t> pages(m_selection.begin(), m_selection.end());
+    if (!shared->importPages(pages, currentDocument, 0) || !shared->writeToURL(path)) {
+        QFile::remove(path);
+        return std::nullopt;
+    }
+    return path;
+}
+
+void ZQNThumnailViewController::runMenuIdentifier(const QString& identifier)
+{
+    if (identifier == QLatin1String("ThumbnailMenuIdentifier_Copy")) {
+        copyMenuItemAciton();
+    } else if (identifier == QLatin1String("ThumbnailMenuIdentifier_Delete")) {
+        deleteMenuItemAciton();
+    } else if (identifier == QLatin1String("ThumbnailMenuIdentifier_RotateRight")) {
+        rotateSelectedPages(90);
+    } else if (identifier == QLatin1String("ThumbnailMenuIdentifier_RotateLeft")) {
+        rotateSelectedPages(-90);
+    } else if (identifier == QLatin1String("ThumbnailMenuIdentifier_Share")) {
+        if (const auto path = writeSelectedPagesForSharing(); path && shareLauncher)
+            shareLauncher(*path);
+    } else if (identifier == ThumbnailMenuIdentifier_PageEdit) {
+        if (thumnailViewDelegate)
+            thumnailViewDelegate->enterPageEditThumnailViewControllerWithThumnailViewController(this);
+    } else if (identifier == QLatin1String("ThumbnailMenuIdentifier_FileShowSize")) {
+        isShowPageSize = !isShowPageSize;
+        reloadDataKeepingSelection();
+    }
+}
+
+void ZQNThumnailViewController::componentGroupDidSelect(ComponentGroup*, std::shared_ptr<ComponentMenuitemProperty> item)
+{
+    if (item && !item->isDisabled)
+        runMenuIdentifier(item->identifier);
+}
+
+void ZQNThumnailViewController::showMenuAt(QPoint globalPoint)
+{
+    const std::optional<bool> rotation =
+        thumnailViewDelegate ? thumnailViewDelegate->thumnailViewControllerIsNoSupportRotatePageWithThumnailViewController(this)
+                             : std::nullopt;
+    qreal height = 0;
+    const MenuItems rows = contextMenuItems(int(m_selection.size()), !ZQThumbnailManager::shared().copyPages.empty(),
+                                            rotation, isShowPageSize, &height);
+    if (!m_groupView)
+        m_groupView = new ComponentGroup;
+    m_groupView->clickedAutoHide = true;
+    m_groupView->groupDelegate = this;
+    m_groupView->setGeometry(0, 0, 180, int(height));
+    m_groupView->updateGroupInfo(rows, true);
+    QWidget* over = window();
+    m_groupView->showWithPoint(over->mapFromGlobal(globalPoint), nullptr, std::nullopt, over);
+}
+
+bool ZQNThumnailViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_list->viewport())
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::ContextMenu: {
+        auto* menu = static_cast<QContextMenuEvent*>(event);
+        // A right click on a page not yet chosen chooses it; on empty space the choice stays.
+        if (QListWidgetItem* item = m_list->itemAt(menu->pos()); item && !item->isSelected())
+            m_list->setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
+        showMenuAt(menu->globalPos());
+        return true;
+    }
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        bool accepted = drag->source() == m_list;
+        for (const QUrl& url : drag->mimeData()->urls())
+            accepted = accepted || (url.isLocalFile() && isAcceptedDropFile(url.toLocalFile()));
+        if (!accepted) {
+            clearDropLine();
+            drag->ignore();
+            return true;
+        }
+        bool before = true;
+        const int row = rowAtViewportPoint(drag->position().toPoint(), &before);
+        showDropLine(row);
+        drag->setDropAction(drag->source() == m_list ? Qt::MoveAction : Qt::CopyAction);
+        drag->accept();
+        return true;
+    }
+    case QEvent::DragLeave:
+        clearDropLine();
+        return true;
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        clearDropLine();
+        bool before = true;
+        const int row = rowAtViewportPoint(drop->position().toPoint(), &before);
+        if (drop->source() == m_list) {
+            // Our own pages: moved, never copied by the list itself.
+            movePages(m_selection, row);
+            drop->setDropAction(Qt::IgnoreAction);
+            drop->accept();
+            return true;
+        }
+        QStringList paths;
+        for (const QUrl& url : drop->mimeData()->urls())
+            if (url.isLocalFile())
+                paths.append(url.toLocalFile());
+        if (dropFiles(paths, row))
+            drop->acceptProposedAction();
+        else
+            drop->ignore();
+        return true;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ZQNThumnailViewController::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_list->setGeometry(rect());
+    layoutCells();
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "sidebar/ZQNThumbnailCollectionViewItem.h"
+
+#include "menus/ComponentGroup.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+
+class QListWidget;
+class TPDFDocument;
+class TPDFListView;
+class ZQNThumnailViewController;
+
+class ZQNThumnailViewControllerDelegate {
+public:
+    virtual ~ZQNThumnailViewControllerDelegate() = default;
+    virtual void enterPageEditThumnailViewControllerWithThumnailViewController(ZQNThumnailViewController*) {}
+    // Whether pages can be rotated now; none when the delegate has no answer.
+    virtual std::optional<bool> thumnailViewControllerIsNoSupportRotatePageWithThumnailViewController(
+        ZQNThumnailViewController*)
+    {
+        return std::nullopt;
+    }
+    // A single page was chosen, or pages were changed from the pane.
+    virtual void thumbnailSelectionChanged(ZQNThumnailViewController*, const std::set<int64_t>& pages) { (void)pages; }
+    virtual void thumbnailViewControlleHaveChange(ZQNThumnailViewController*) {}
+};
+
+// The line that shows where dragged pages will land: 2 points of blue along its top edge.
+class ZQNThumDecorationView : public QWidget {
+public:
+    explicit ZQNThumDecorationView(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// The sidebar's thumbnails: the document's pages in one column that follows the current page,
+// with a pop-up of page commands, page moves by drag, and PDF or image files dropped in.
+class ZQNThumnailViewController : public QWidget, public ComponentGroupDelegate {
+    Q_OBJECT
+public:
+    static inline const QString ThumbnailMenuIdentifier_PageEdit = QStringLiteral("ThumbnailMenuIdentifier_PageEdit");
+    static constexpr qreal kDropLineHeight = 4;
+
+    explicit ZQNThumnailViewController(const std::shared_ptr<TPDFDocument>& document, QWidget* parent = nullptr);
+    ~ZQNThumnailViewController() override;
+
+    // A cell's size for a page of the displayed size in a pane of the width.
+    static QSizeF itemSize(const QSizeF& displayedPage, qreal paneWidth, bool showPageSize);
+    // The pop-up rows and their height.
+    static MenuItems contextMenuItems(int selectedPages, bool clipboardHasPages, std::optional<bool> rotationAllowed,
+                                      bool showPageSize, qreal* height = nullptr);
+    static bool isAcceptedDropFile(const QString& path);
+
+    std::shared_ptr<TPDFDocument> currentDocument;
+    QPointer<TPDFListView> tpdfView;
+    ZQNThumnailViewControllerDelegate* thumnailViewDelegate = nullptr;
+    bool isShowPageSize = false;
+    // Hands the written file of shared pages on; mails it unless replaced.
+    std::function<void(const QString& path)> shareLauncher;
+
+    QListWidget* collectionView() const { return m_list; }
+    ZQNThumDecorationView* dropLine() const { return m_dropLine; }
+    ZQNThumbnailCollectionViewItem* cellAt(int row) const;
+
+    void reloadData();
+    void reloadDataKeepingSelection();
+    std::set<int64_t> selectionIndexPaths() const;
+    void setSelectionIndexPaths(const std::set<int64_t>& pages);
+    void restoreSelection();
+
+    void showDropLine(int row);
+    void clearDropLine();
+    bool dropFiles(const QStringList& paths, int row);
+    // Moves the pages so that they stand together, in their order, where `row` was.
+    bool movePages(const std::set<int64_t>& pages, int row);
+
+    void runMenuIdentifier(const QString& identifier);
+    void copyMenuItemAciton();
+    void deleteMenuItemAciton();
+    void rotateSelectedPages(int64_t degrees);
+    // The selected pages in a new file of the private temporary folder; the path, or none.
+    std::optional<QString> writeSelectedPagesForSharing();
+
+    void componentGroupDidSelect(ComponentGroup*, std::shared_ptr<ComponentMenuitemProperty> item) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void layoutCells();
+    void showMenuAt(QPoint globalPoint);
+    int rowAtViewportPoint(QPoint point, bool* before) const;
+    void pagesChanged();
+
+    QListWidget* m_list = nullptr;
+    ZQNThumDecorationView* m_dropLine = nullptr;
+    ComponentGroup* m_groupView = nullptr;
+    std::set<int64_t> m_selection;
+    bool m_filling = false;
+};

@@ -1,0 +1,407 @@
+#include "SidebarTestSupport.h"
+
+#include "sidebar/ZQNLeftSideViewController.h"
+#include "sidebar/ZQNThumnailViewController.h"
+
+#include "page/TPDFPage.h"
+
+#include <QFileInfo>
+#include <QListWidget>
+#include <QStackedWidget>
+
+#include <sys/stat.h>
+
+using namespace sidebartest;
+
+namespace {
+
+TEST(ThumbnailCells, SizesAndMillimetreLabels)
+{
+    struct SizeCase {
+        const char* title;
+        QSizeF page;
+        bool showSize;
+        QSizeF expected;
+    };
+    const double a4 = 842.0 / 595.0 * 188;
+    const SizeCase sizes[] = {
+        {"A4 portrait", {595, 842}, false, {220, a4 + 56}},
+        {"A4 with sizes", {595, 842}, true, {220, a4 + 72}},
+        {"very tall", {100, 1000}, false, {220, 264.0 * 188 / 152 + 56}},
+        {"very wide", {1000, 10}, false, {220, 12.0 * 188 / 152 + 56}},
+        {"unreadable", {0, 0}, false, {220, 0}},
+    };
+    for (const SizeCase& c : sizes) {
+        SCOPED_TRACE(c.title);
+        const QSizeF size = ZQNThumnailViewController::itemSize(c.page, 300, c.showSize);
+        EXPECT_NEAR(size.width(), c.expected.width(), 0.01);
+        EXPECT_NEAR(size.height(), c.expected.height(), 0.01);
+    }
+    EXPECT_NEAR(ZQNThumnailViewController::itemSize({595, 842}, 300, false).height(), 321.9, 0.2);
+
+    const std::pair<QSizeF, const char*> labels[] = {
+        {{595, 842}, "210 x 297 mm"}, {{612, 792}, "216 x 279 mm"}, {{0, 0}, "0 x 0 mm"}};
+    for (const auto& [crop, text] : labels)
+        EXPECT_EQ(ZQNThumbnailCollectionViewItem::pageSizeText(crop), text);
+
+    CardFilePropertyInfo info;
+    info.infoLabelHeight = 16;
+    EXPECT_EQ(ZQNThumbnailCollectionViewItem::imageSize({595, 842}, {20, 10}, info), QSizeF(0, 0));
+    const QSizeF fitted = ZQNThumbnailCollectionViewItem::imageSize({842, 595}, {232, 300}, info);
+    EXPECT_NEAR(fitted.width(), 200, 0.01);
+    EXPECT_NEAR(fitted.height(), 200 * 595.0 / 842, 0.01);
+}
+
+TEST(ThumbnailMenu, RowsBySelectionClipboardAndRotation)
+{
+    struct Case {
+        const char* title;
+        int selected;
+        bool clipboard;
+        std::optional<bool> rotation;
+        QStringList identifiers;  // "-" for a divider
+        qreal height;
+        bool rotateDisabled;
+    };
+    const QString p = QStringLiteral("ThumbnailMenuIdentifier_");
+    auto ids = [&](std::initializer_list<const char*> names) {
+        QStringList out;
+        for (const char* name : names)
+            out.append(QString::fromLatin1(name) == QLatin1String("-") ? QStringLiteral("-") : p + name);
+        return out;
+    };
+    const Case cases[] = {
+        {"three pages, empty clipboard", 3, false, true,
+         ids({"Copy", "Cut", "Delete", "-", "RotateLeft", "RotateRight", "-", "Export", "Share", "-", "FileShowSize",
+              "-", "PageEdit"}),
+         364, false},
+        {"one page, pages copied", 1, true, true,
+         ids({"Copy", "Cut", "Paste", "Delete", "-", "RotateLeft", "RotateRight", "-", "InsertFile", "InsertBlank",
+              "Replace", "Export", "Share", "-", "FileShowSize", "-", "PageEdit"}),
+         8 + 13 * 36 + 4 * 8, false},
+        {"content editing", 2, false, false,
+         ids({"Copy", "Cut", "Delete", "-", "RotateLeft", "RotateRight", "-", "Export", "Share", "-", "FileShowSize",
+              "-", "PageEdit"}),
+         364, true},
+        {"nothing selected", 0, false, std::nullopt, ids({"PastNull", "-", "FileShowSize", "-", "PageEdit"}),
+         8 + 3 * 36 + 2 * 8, false},
+        {"nothing selected, pages copied", 0, true, std::nullopt, ids({"Paste", "-", "FileShowSize", "-", "PageEdit"}),
+         8 + 3 * 36 + 2 * 8, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        qreal height = 0;
+        const MenuItems rows = ZQNThumnailViewController::contextMenuItems(c.selected, c.clipboard, c.rotation, false, &height);
+        QStringList got;
+        for (const auto& row : rows) {
+            got.append(row->type == MenuItemType::divider ? QStringLiteral("-") : row->identifier);
+            if (row->identifier.contains(QLatin1String("Rotate")))
+                EXPECT_EQ(row->isDisabled, c.rotateDisabled);
+            if (row->identifier == p + "PastNull")
+                EXPECT_TRUE(row->isDisabled);
+        }
+        EXPECT_EQ(got, c.identifiers);
+        EXPECT_EQ(height, c.height);
+        EXPECT_EQ(rows.last()->text, "Page Edit");
+    }
+    const MenuItems shown = ZQNThumnailViewController::contextMenuItems(1, false, true, true);
+    for (const auto& row : shown)
+        if (row->identifier == p + "FileShowSize")
+            EXPECT_TRUE(row->righticon.has_value());
+}
+
+TEST(ThumbnailDrops, AcceptedByExtension)
+{
+    const std::pair<const char*, bool> cases[] = {{"/tmp/a.PNG", true},  {"/tmp/b.pdf", true},  {"/tmp/c.Tiff", true},
+                                                  {"/tmp/d.txt", false}, {"/tmp/pdf", false},   {"/tmp/e.docx", false},
+                                                  {"/tmp/f.psd", true},  {"/tmp/g.pdf.zip", false}};
+    for (const auto& [path, accepted] : cases)
+        EXPECT_EQ(ZQNThumnailViewController::isAcceptedDropFile(path), accepted) << path;
+}
+
+struct Shown {
+    ViewedFile file;
+    ZQNThumnailViewController pane;
+    explicit Shown(int pages)
+        : file(pages)
+        , pane(file.document)
+    {
+        pane.tpdfView = &file.view;
+        pane.resize(300, 700);
+        pane.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&pane));
+        drain();
+    }
+};
+
+TEST(ThumbnailPane, DropLineSitsOnTheTopEdgeOfItsItem)
+{
+    Shown s(4);
+    s.pane.showDropLine(1);
+    const QRect item = s.pane.collectionView()->visualItemRect(s.pane.collectionView()->item(1));
+    EXPECT_TRUE(s.pane.dropLine()->isVisible());
+    EXPECT_EQ(s.pane.dropLine()->geometry(), QRect(item.x(), item.y(), item.width(), 4));
+    s.pane.clearDropLine();
+    EXPECT_FALSE(s.pane.dropLine()->isVisible());
+}
+
+TEST(ThumbnailPane, DroppedFilesGoInAtTheLine)
+{
+    Shown s(2);
+    const auto other = s.file.folder.makePdf("other.pdf", 3);
+    const auto text = s.file.folder.file("notes.txt");
+    s.file.folder.writeFile("notes.txt", "hello");
+    EXPECT_FALSE(s.pane.dropFiles({qs(text)}, 1));
+    ASSERT_TRUE(s.pane.dropFiles({qs(other), qs(text)}, 1));
+    EXPECT_EQ(s.file.document->pageCount(), 5u);
+    EXPECT_EQ(s.pane.collectionView()->count(), 5);
+    const auto saved = s.file.folder.file("dropped.pdf");
+    ASSERT_TRUE(s.file.document->writeToURL(qs(saved)));
+    EXPECT_TRUE(orlo::test::qpdfCheck(saved));
+    const auto words = orlo::test::runTool({"pdftotext", saved.string(), "-"}).output;
+    EXPECT_LT(words.find("Page 1"), words.find("Page 3"));
+}
+
+TEST(ThumbnailPane, DraggedPagesLandTogetherAtTheLine)
+{
+    struct Case {
+        const char* title;
+        std::set<int64_t> pages;
+        int row;
+        std::vector<int> order;  // the "Page N" texts in the saved file
+    };
+    const Case cases[] = {
+        {"down", {0, 2}, 4, {2, 4, 1, 3, 5}},
+        {"up", {3, 4}, 1, {1, 4, 5, 2, 3}},
+        {"to the end", {1}, 5, {1, 3, 4, 5, 2}},
+        {"onto itself", {2}, 2, {1, 2, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        Shown s(5);
+        s.pane.movePages(c.pages, c.row);
+        const auto saved = s.file.folder.file("moved.pdf");
+        ASSERT_TRUE(s.file.document->writeToURL(qs(saved)));
+        EXPECT_TRUE(orlo::test::qpdfCheck(saved));
+        std::vector<int> order;
+        QString text = QString::fromStdString(orlo::test::runTool({"pdftotext", saved.string(), "-"}).output);
+        text.replace(QLatin1Char('\f'), QLatin1Char('\n'));
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            if (line.startsWith(QLatin1String("Page ")))
+                order.push_back(line.mid(5).toInt());
+        EXPECT_EQ(order, c.order);
+        EXPECT_EQ(s.pane.collectionView()->count(), 5);
+    }
+}
+
+TEST(ThumbnailPane, ALateImageForAnotherPageIsDropped)
+{
+    Shown s(3);
+    ZQNThumbnailCollectionViewItem* cell = s.pane.cellAt(0);
+    ASSERT_TRUE(cell);
+    const auto first = s.file.document->pageAtIndex(0);
+    const auto second = s.file.document->pageAtIndex(1);
+    EXPECT_TRUE(cell->acceptsImageForPage(first));
+    EXPECT_FALSE(cell->acceptsImageForPage(second));
+
+    QImage red(20, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    // Reused for the second page before the first page's image arrives.
+    cell->thumbnailMode = std::make_shared<ZQNThumbnail>(ZQNThumbnail{s.file.document, 1});
+    const auto before = cell->cardFileView->properties()->icon;
+    cell->takeImage(first, red, {20, 20});
+    EXPECT_EQ(cell->cardFileView->properties()->icon.has_value(), before.has_value());
+    if (before)
+        EXPECT_EQ(cell->cardFileView->properties()->icon->cacheKey(), before->cacheKey());
+    cell->takeImage(second, red, {20, 20});
+    ASSERT_TRUE(cell->cardFileView->properties()->icon);
+    EXPECT_EQ(cell->cardFileView->properties()->icon->pixelColor(5, 5), QColor(Qt::red));
+}
+
+TEST(ThumbnailPane, ShareWritesAFileOfItsOwnInThePrivateFolder)
+{
+    Shown s(4);
+    QStringList launched;
+    s.pane.shareLauncher = [&](const QString& path) { launched.append(path); };
+    s.pane.setSelectionIndexPaths({1, 3});
+    s.pane.runMenuIdentifier("ThumbnailMenuIdentifier_Share");
+    s.pane.runMenuIdentifier("ThumbnailMenuIdentifier_Share");
+    ASSERT_EQ(launched.size(), 2);
+    EXPECT_NE(launched[0], launched[1]);
+    for (const QString& path : launched) {
+        struct stat folder {};
+        ASSERT_EQ(stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &folder), 0);
+        EXPECT_EQ(folder.st_mode & 0777, 0700u);
+        EXPECT_TRUE(orlo::test::qpdfCheck(path.toStdString()));
+        const auto words = orlo::test::runTool({"pdftotext", path.toStdString(), "-"}).output;
+        EXPECT_NE(words.find("Page 2"), std::string::npos);
+        EXPECT_NE(words.find("Page 4"), std::string::npos);
+        EXPECT_EQ(words.find("Page 1"), std::string::npos);
+        QFile::remove(path);
+    }
+}
+
+TEST(ThumbnailPane, ShowsAnnotationsAsMutoolDrawsThem)
+{
+    orlo::test::FixtureFolder folder;
+    const std::string content = "0 0 1 rg 0 0 200 200 re f";
+    const std::string ap = "1 0 0 RG 8 w 4 4 92 92 re S";
+    folder.writeFile("square.pdf",
+                     orlo::test::pdfFromObjects(
+                         {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                          "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Annots [5 0 R] >>",
+                          "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+                          "<< /Type /Annot /Subtype /Square /Rect [50 50 150 150] /C [1 0 0] /F 4 /AP << /N 6 0 R >> >>",
+                          "<< /Type /XObject /Subtype /Form /BBox [0 0 100 100] /Length " + std::to_string(ap.size()) +
+                              " >>\nstream\n" + ap + "\nendstream"}));
+    auto document = TPDFDocument::createWithURL(qs(folder.file("square.pdf")));
+    ASSERT_EQ(document->pageCount(), 1u);
+    const QImage ours = document->pageAtIndex(0)->thumbnailOfSize(QSizeF(100, 100)).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(ours.isNull());
+    const auto png = folder.file("square.png");
+    ASSERT_EQ(orlo::test::runTool({"mutool", "draw", "-q", "-w", std::to_string(ours.width()), "-h",
+                                   std::to_string(ours.height()), "-o", png.string(), folder.file("square.pdf").string()})
+                  .exitCode,
+              0);
+    QImage theirs(qs(png));
+    ASSERT_FALSE(theirs.isNull());
+    theirs = theirs.scaled(ours.size()).convertToFormat(QImage::Format_RGB32);
+    // On the square's outline, and inside it where only the page shows.
+    const double sx = ours.width() / 200.0, sy = ours.height() / 200.0;
+    const QPoint edge(int(54 * sx), int(100 * sy)), inside(int(100 * sx), int(100 * sy));
+    for (const QImage* image : {&ours, static_cast<const QImage*>(&theirs)}) {
+        EXPECT_GT(qRed(image->pixel(edge)), 200);
+        EXPECT_LT(qBlue(image->pixel(edge)), 80);
+        EXPECT_GT(qBlue(image->pixel(inside)), 200);
+    }
+    int differing = 0;
+    for (int y = 0; y < ours.height(); ++y)
+        for (int x = 0; x < ours.width(); ++x)
+            if (std::abs(qRed(ours.pixel(x, y)) - qRed(theirs.pixel(x, y))) > 80)
+                ++differing;
+    EXPECT_LT(differing, ours.width() * ours.height() / 20);
+}
+
+struct HostReports : ZQNLeftSideViewControllerDelegate {
+    std::vector<int64_t> pages;
+    std::optional<bool> noRotate;
+    void changeSelectePageLeftSideViewControllerWithLeftSideViewController(ZQNLeftSideViewController*,
+                                                                           int64_t pageIndex) override
+    {
+        pages.push_back(pageIndex);
+    }
+    std::optional<bool> thumnailViewControllerIsNoSupportRotatePageWithThumnailViewController(
+        ZQNLeftSideViewController*) override
+    {
+        return noRotate;
+    }
+};
+
+struct Host {
+    ViewedFile file;
+    ZQNLeftSideViewController host;
+    HostReports reports;
+    explicit Host(int pages)
+        : file(pages)
+        , host(file.document, &file.view.undoManager())
+    {
+        host.pdfView = &file.view;
+        host.leftSideViewDelegate = &reports;
+        host.resize(280, 700);
+        host.show();
+        drain();
+    }
+    void show(ZQPDFSidebarType type)
+    {
+        host.leftsideType = type;
+        host.showPaneForLeftsideType();
+    }
+};
+
+TEST(SidebarHost, PaneTable)
+{
+    struct Case {
+        ZQPDFSidebarType type;
+        int header;
+        bool pending;
+        const char* pane;  // the bottom box's pane afterwards
+    };
+    const Case cases[] = {
+        {ZQPDFSidebarType::none, 0, false, "none"},        {ZQPDFSidebarType::search, 0, false, "none"},
+        {ZQPDFSidebarType::thumbnail, 40, true, "thumbnails"}, {ZQPDFSidebarType::outline, 0, false, "none"},
+        {ZQPDFSidebarType::bookmark, 0, true, "bookmarks"}, {ZQPDFSidebarType::annotation, 0, false, "none"},
+        {ZQPDFSidebarType::signature, 0, false, "none"},   {ZQPDFSidebarType::aiTools, 0, false, "none"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.type));
+        Host h(3);
+        h.show(c.type);
+        EXPECT_EQ(h.host.headerHeight(), c.header);
+        EXPECT_EQ(h.host.isReloadPending(), c.pending);
+        QWidget* current = h.host.bottomBox()->currentWidget();
+        const std::string shown = !current                                   ? "none"
+                                  : current == h.host.thumnailViewController() ? "thumbnails"
+                                  : current == h.host.bookmarkViewC()          ? "bookmarks"
+                                                                              : "other";
+        EXPECT_EQ(shown, c.pane);
+        EXPECT_EQ(ZQNLeftSideViewController::hostsPane(c.type), c.pending);
+    }
+}
+
+TEST(SidebarHost, QuickSwitchesReloadOnce)
+{
+    Host h(3);
+    h.show(ZQPDFSidebarType::thumbnail);
+    h.show(ZQPDFSidebarType::bookmark);
+    h.show(ZQPDFSidebarType::thumbnail);
+    waitFor(ZQNLeftSideViewController::kReloadDelayMs + 200);
+    EXPECT_EQ(h.host.reloadCount(), 1);
+    EXPECT_FALSE(h.host.isReloadPending());
+}
+
+TEST(SidebarHost, EditMenuGoesOnlyToTheThumbnails)
+{
+    Host h(4);
+    EXPECT_FALSE(h.host.copy());
+    h.show(ZQPDFSidebarType::bookmark);
+    EXPECT_FALSE(h.host.copy());
+    EXPECT_FALSE(h.host.deleteSelection());
+    h.show(ZQPDFSidebarType::thumbnail);
+    h.host.thumnailViewController()->setSelectionIndexPaths({2});
+    h.host.thumnailViewController()->restoreSelection();
+    EXPECT_TRUE(h.host.copy());
+    ASSERT_EQ(ZQThumbnailManager::shared().copyPages.size(), 1u);
+    EXPECT_TRUE(h.host.paste());
+    EXPECT_EQ(h.file.document->pageCount(), 5u);
+    EXPECT_TRUE(h.host.deleteSelection());
+    EXPECT_EQ(h.file.document->pageCount(), 4u);
+    ZQThumbnailManager::shared().copyPages.clear();
+}
+
+TEST(SidebarHost, ThumbnailsFollowTheCurrentPageAndReportAChoice)
+{
+    Host h(6);
+    h.show(ZQPDFSidebarType::thumbnail);
+    h.file.goTo(3);
+    h.host.updateCurrentPageSelection(&h.file.view);
+    EXPECT_EQ(h.host.thumnailViewController()->selectionIndexPaths(), (std::set<int64_t>{3}));
+    EXPECT_TRUE(h.host.thumnailViewController()->collectionView()->item(3)->isSelected());
+    EXPECT_TRUE(h.host.thumnailViewController()->cellAt(3)->isSelected());
+    EXPECT_TRUE(h.reports.pages.empty());
+
+    // A click on one thumbnail asks for its page.
+    h.host.thumnailViewController()->collectionView()->setCurrentRow(5, QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(h.reports.pages, (std::vector<int64_t>{5}));
+
+    struct RotationCase {
+        std::optional<bool> noRotate;
+        bool allowed;
+    };
+    for (const RotationCase& c : {RotationCase{true, false}, RotationCase{false, true}, RotationCase{std::nullopt, false}}) {
+        h.reports.noRotate = c.noRotate;
+        EXPECT_EQ(h.host.thumnailViewControllerIsNoSupportRotatePageWithThumnailViewController(nullptr),
+                  std::optional<bool>(c.allowed));
+    }
+}
+
+}  // namespace
