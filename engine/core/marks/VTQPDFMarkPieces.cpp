@@ -292,7 +292,7 @@ void GenerateOCGs(pdf_document* doc, pdf_obj* piece, const char* name, bool prin
         pdf_dict_put(ctx, group, PDF_NAME(Type), PDF_NAME(OCG));
         pdf_obj* usage = pdf_dict_put_dict(ctx, group, PDF_NAME(Usage), 4);
         pdf_dict_puts_drop(ctx, pdf_dict_puts_dict(ctx, usage, "Export", 1), "ExportState", pdf_new_name(ctx, "ON"));
-        pdf_dict_put(ctx, pdf_dict_puts_dict(ctx, usage, "PageElement", 1), PDF_NAME(Subtype), pdf_new_name(ctx, "FG"));
+        pdf_dict_put_drop(ctx, pdf_dict_puts_dict(ctx, usage, "PageElement", 1), PDF_NAME(Subtype), pdf_new_name(ctx, "FG"));
         pdf_dict_puts_drop(ctx, pdf_dict_put_dict(ctx, usage, PDF_NAME(Print), 1), "PrintState",
                            pdf_new_name(ctx, print ? "ON" : "OFF"));
         pdf_dict_puts_drop(ctx, pdf_dict_put_dict(ctx, usage, PDF_NAME(View), 1), "ViewState",
