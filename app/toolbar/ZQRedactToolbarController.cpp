@@ -28,15 +28,15 @@ ZQRedactToolbarController::ZQRedactToolbarController() : m_view(new QWidget)
 {
     m_view->setObjectName(QStringLiteral("ZQRedactToolbarView"));
     m_view->setAutoFillBackground(true);
-    for (const RedactButton& spec : kButtons) {
+    for (const RedactButton& entry : kButtons) {
         auto* button = new ComponentButton(m_view);
         auto record = std::make_shared<ComponentButtonProperty>(
-            spec.type, ComponentSize::s, ComponentState::normal, false, false, false, false,
-            appLocalizedString(QString::fromLatin1(spec.title)), std::nullopt, false, QString::fromLatin1(spec.identifier));
-        record->englishTitle = QString::fromLatin1(spec.title);
+            entry.type, ComponentSize::s, ComponentState::normal, false, false, false, false,
+            appLocalizedString(QString::fromLatin1(entry.title)), std::nullopt, false, QString::fromLatin1(entry.identifier));
+        record->englishTitle = QString::fromLatin1(entry.title);
         button->setProperties(record);
-        button->setProperty("redactIndex", spec.index);
-        const int index = spec.index;
+        button->setProperty("redactIndex", entry.index);
+        const int index = entry.index;
         button->setTarget(this, [this, index](ComponentButton*) { buttonClicked(index); });
         m_buttons.append(button);
     }

@@ -6,7 +6,7 @@
 #include "core/document/VTQFileAccess.h"
 #include "core/document/VTQGuarded.h"
 #include "core/document/VTQPDFDocument.h"
-#include "core/marks/VTQPDFMarkPieces.h"
+#include "core/marks/VTQPDFDocumentMarks.h"
 #include "core/page/VTQPDFPage.h"
 #include "core/page/VTQPDFTextPage.h"
 #include "core/pageobjects/VTQPageObject.h"

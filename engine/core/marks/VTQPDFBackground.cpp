@@ -4,7 +4,7 @@
 #include "core/document/VTQGuarded.h"
 #include "core/document/VTQLibrary.h"
 #include "core/document/VTQPDFDocument.h"
-#include "core/marks/VTQPDFMarkPieces.h"
+#include "core/marks/VTQPDFDocumentMarks.h"
 
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>

@@ -1,7 +1,7 @@
 #include "core/marks/VTQPDFBates.h"
 
 #include "core/document/VTQLibrary.h"
-#include "core/marks/VTQPDFMarkPieces.h"
+#include "core/marks/VTQPDFDocumentMarks.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 
 #include "core/document/VTQEngineContext.h"
 #include "core/marks/VTQPDFBackground.h"
-#include "core/marks/VTQPDFMarkPieces.h"
+#include "core/marks/VTQPDFDocumentMarks.h"
 
 #include <mupdf/pdf.h>
 

@@ -3,7 +3,7 @@
 #include "core/document/VTQEngineContext.h"
 #include "core/marks/VTQPDFBates.h"
 #include "core/marks/VTQPDFHeaderFooter.h"
-#include "core/marks/VTQPDFMarkPieces.h"
+#include "core/marks/VTQPDFDocumentMarks.h"
 #include "core/marks/VTQPDFWatermark.h"
 
 #include <mupdf/pdf.h>

@@ -1,7 +1,7 @@
 #include "MarkFixture.h"
 
 #include "core/document/VTQEngineContext.h"
-#include "core/marks/VTQPDFMarkPieces.h"
+#include "core/marks/VTQPDFDocumentMarks.h"
 #include "core/marks/VTQPDFWatermark.h"
 
 #include <mupdf/pdf.h>

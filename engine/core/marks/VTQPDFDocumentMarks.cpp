@@ -1,4 +1,4 @@
-#include "core/marks/VTQPDFMarkPieces.h"
+#include "core/marks/VTQPDFDocumentMarks.h"
 
 #include "core/appearance/VTQPDFContentEngineFX.h"
 #include "core/content/VTQContentTokenizer.h"

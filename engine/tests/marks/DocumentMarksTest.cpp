@@ -1,7 +1,7 @@
 #include "MarkFixture.h"
 
 #include "core/document/VTQEngineContext.h"
-#include "core/marks/VTQPDFMarkPieces.h"
+#include "core/marks/VTQPDFDocumentMarks.h"
 
 #include <mupdf/pdf.h>
 #include <tinyxml.h>
@@ -163,7 +163,7 @@ TEST(MarkPieceMatrices, RotatedPagesCarryAnchorsToWhatTheReaderSees)
     EXPECT_NEAR(turned.y1, 100, 1e-2);
 }
 
-TEST(MarkPieces, FoundByKindWordAsNameOrString)
+TEST(DocumentMarkPages, FoundByKindWordAsNameOrString)
 {
     MarkFixture f({"%%MediaBox 0 0 300 300\n"});
     fz_context* ctx = vtq::ctx();
