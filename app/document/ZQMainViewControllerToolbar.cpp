@@ -400,13 +400,27 @@ bool isImagePage(TPDFPage& page)
 }
 }  // namespace
 
-bool ZQMainViewController::isScannedDocument(const std::shared_ptr<TPDFDocument>& document)
+namespace {
+// The pages the check looks at: the kit's page list is the GUI thread's, so they are made there
+// and only read on the worker.
+std::vector<std::shared_ptr<TPDFPage>> pagesToCheck(const std::shared_ptr<TPDFDocument>& document)
 {
-    if (!document || document->pageCount() == 0)
+    std::vector<std::shared_ptr<TPDFPage>> pages;
+    for (uint64_t index = 0; document && index < document->pageCount() && index < 7; ++index)
+        pages.push_back(document->pageAtIndex(index));
+    return pages;
+}
+
+// Scanned: every page an image page, or five of the first six when there are more.
+bool pagesLookScanned(const std::vector<std::shared_ptr<TPDFPage>>& pages, uint64_t pageCount)
+{
+    if (pageCount == 0)
         return false;
     uint64_t images = 0;
-    for (uint64_t index = 0; index < document->pageCount(); ++index) {
-        const std::shared_ptr<TPDFPage> page = document->pageAtIndex(index);
+    for (uint64_t index = 0; index < pageCount; ++index) {
+        if (index >= pages.size())
+            return images >= 5;
+        const std::shared_ptr<TPDFPage>& page = pages[index];
         if (!page)
             continue;
         if (index >= 6)
@@ -415,7 +429,13 @@ bool ZQMainViewController::isScannedDocument(const std::shared_ptr<TPDFDocument>
             return false;
         ++images;
     }
-    return images == document->pageCount();
+    return images == pageCount;
+}
+}  // namespace
+
+bool ZQMainViewController::isScannedDocument(const std::shared_ptr<TPDFDocument>& document)
+{
+    return document && pagesLookScanned(pagesToCheck(document), document->pageCount());
 }
 
 void ZQMainViewController::checkScannedDocument(int delayMs)
@@ -424,8 +444,10 @@ void ZQMainViewController::checkScannedDocument(int delayMs)
     QTimer::singleShot(delayMs, m_deferred.get(), [this, alive] {
         TPDFListView* pages = listView();
         const std::shared_ptr<TPDFDocument> document = pages && pages->document() ? pages->document() : m_document;
-        QThreadPool::globalInstance()->start([this, alive, document] {
-            const bool scanned = isScannedDocument(document);
+        std::vector<std::shared_ptr<TPDFPage>> checked = pagesToCheck(document);
+        const uint64_t count = document ? document->pageCount() : 0;
+        QThreadPool::globalInstance()->start([this, alive, checked = std::move(checked), count] {
+            const bool scanned = pagesLookScanned(checked, count);
             QMetaObject::invokeMethod(
                 alive.data(),
                 [this, alive, scanned] {

@@ -699,7 +699,9 @@ TEST_F(AnnotatingGesturesTest, RotationTipShowsTheAngle)
     EXPECT_EQ(view.rotateTipText(), QString::fromUtf8("45°"));
     EXPECT_TRUE(view.rotateTipView()->isVisible());
     view.scheduleRemoveRotateTipView(10);
-    waitFor(60);
+    // Removed by its timer: wait for it, however busy the machine is.
+    for (int waited = 0; waited < 2000 && view.rotateTipView(); waited += 20)
+        waitFor(20);
     EXPECT_FALSE(view.rotateTipView());
     // A press takes it away at once.
     view.updateRotateTipViewPositionForAngle(-12.6, view.convertRectFromPage(onPage, shown.page()), shown.page());

@@ -56,7 +56,23 @@ protected:
         control->delegate = &recorder;
         control->updateItemProperty(records);
         window.show();
+        // Laid out once shown and settled: the frames stop changing, however busy the machine is.
+        auto frames = [this] {
+            QList<QRectF> out;
+            for (ComponentSegmentedItem* item : control->items())
+                out << item->segmentFrame;
+            return out;
+        };
         QTest::qWait(30);
+        QElapsedTimer waited;
+        waited.start();
+        for (QList<QRectF> last = frames(); waited.elapsed() < 2000;) {
+            QTest::qWait(20);
+            const QList<QRectF> now = frames();
+            if (now == last && now.size() == records.size())
+                break;
+            last = now;
+        }
         return control;
     }
 
@@ -116,9 +132,14 @@ TEST_F(Segmented, AnEmptyListKeepsTheSegmentsAndPaintsTheBox)
     build({segment(ComponentSize::m, true, QString("A")), segment(ComponentSize::m, false, QString("B"))});
     control->contendBox->fillColor = Qt::transparent;
     control->updateItemProperty({});
-    QTest::qWait(30);
+    const QString expected = rgbaText(ComponentLibrary::shared()->getComponentColorFromKey("colorBg/layout-high"));
+    QElapsedTimer waited;
+    waited.start();
+    do
+        QTest::qWait(10);
+    while (waited.elapsed() < 2000 && rgbaText(control->contendBox->fillColor) != expected);
     EXPECT_EQ(control->items().size(), 2);
-    EXPECT_EQ(rgbaText(control->contendBox->fillColor), rgbaText(ComponentLibrary::shared()->getComponentColorFromKey("colorBg/layout-high")));
+    EXPECT_EQ(rgbaText(control->contendBox->fillColor), expected);
 }
 
 TEST_F(Segmented, AssigningTheListAloneBuildsNothing)
