@@ -50,6 +50,18 @@ RuledTable SpannedTable()
     return table;
 }
 
+// Four rows of three columns with no rules but the one under the header.
+RuledTable UnruledTable()
+{
+    RuledTable table;
+    table.columns = {20, 120, 220, 320};
+    table.rows = {20, 45, 70, 95, 120};
+    table.cells = pagemind_test::PlainCells(4, 3);
+    table.ruled = false;
+    table.extraRules = {45};
+    return table;
+}
+
 TEST(TableProcessorTest, CutOutTablesAreRecognisedWithTheShippedDetector)
 {
     pagemind_test::Handle handle;
@@ -352,12 +364,7 @@ TEST(TableProcessorTest, DetectionsAreTakenFromScoreOneHalf)
 {
     orlo::test::FixtureFolder folder;
     const RuledTable ruled = SpannedTable();
-    RuledTable unruled;
-    unruled.columns = {20, 120, 220, 320};
-    unruled.rows = {20, 45, 70, 95, 120};
-    unruled.cells = pagemind_test::PlainCells(4, 3);
-    unruled.ruled = false;
-    unruled.extraRules = {45};
+    const RuledTable unruled = UnruledTable();
     struct Case {
         const char* name;
         const RuledTable* table;
@@ -416,12 +423,7 @@ TEST(TableProcessorTest, DetectionsAreTakenFromScoreOneHalf)
 // A borderless table cut from its page, as the conversion library hands it over: kind 2.
 TEST(TableProcessorTest, CutOutUnruledTablesAreRecognised)
 {
-    RuledTable table;
-    table.columns = {20, 120, 220, 320};
-    table.rows = {20, 45, 70, 95, 120};
-    table.cells = pagemind_test::PlainCells(4, 3);
-    table.ruled = false;
-    table.extraRules = {45};
+    const RuledTable table = UnruledTable();
     pagemind_test::Handle handle;
     ASSERT_EQ(sdk_table_rec_create(PAGEMIND_TEST_PACKAGE, &handle.value, 1, 0, 1), 0);
     for (const std::string colour : {"rgb", "gray"}) {
