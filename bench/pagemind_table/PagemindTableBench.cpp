@@ -1,3 +1,4 @@
+#include <malloc.h>
 #include <unistd.h>
 
 #include <opencv2/imgcodecs.hpp>
@@ -54,6 +55,20 @@ std::string MakePage(const std::filesystem::path& folder)
     return png;
 }
 
+// The resident set of this process in kB, 0 when it cannot be read; free pages the allocator
+// keeps are handed back first, so that what is left is memory still in use.
+long ResidentKb()
+{
+    malloc_trim(0);
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    }
+    return 0;
+}
+
 double Median(std::vector<double> times)
 {
     std::sort(times.begin(), times.end());
@@ -74,10 +89,11 @@ int main(int argc, char** argv)
     using namespace Pagemind;
     using namespace Pagemind::Vision::TableRec;
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s PACKAGE [runs]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s PACKAGE [runs] [cycles]\n", argv[0]);
         return 2;
     }
     const int runs = std::max(1, argc > 2 ? std::atoi(argv[2]) : 5);
+    const int cycles = std::max(0, argc > 3 ? std::atoi(argv[3]) : 1000);
     const auto folder = std::filesystem::temp_directory_path() / ("pagemind-table-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const std::string png = MakePage(folder);
@@ -143,6 +159,31 @@ int main(int argc, char** argv)
     }
     sdk_handle_release(&tableHandle);
 
+    // Processors made, used and released again and again, as page after page of a conversion
+    // does: the resident set after the warm-up cycles and after the last.
+    const cv::Mat small = table(cv::Rect(0, 0, Pixel(3 * kColumn) + 1, Pixel(3 * kRow) + 1)).clone();
+    long warmKb = 0;
+    int cycleFailures = 0;
+    const double cycling = Seconds([&] {
+        for (int cycle = 0; cycle < cycles; ++cycle) {
+            if (cycle == cycles / 10)
+                warmKb = ResidentKb();
+            void* cycleHandle = nullptr;
+            if (sdk_table_rec_create(argv[1], &cycleHandle, 1, 0, 1) != 0) {
+                ++cycleFailures;
+                continue;
+            }
+            const pm_image input{small.data, small.channels(), small.cols, small.rows};
+            pm_table* tables = nullptr;
+            int32_t count = 0;
+            if (sdk_table_rec_infer(&cycleHandle, &input, &tables, &count, 0, 0, 1) != 0 || count != 1)
+                ++cycleFailures;
+            sdk_table_rec_release_result(tables, count);
+            sdk_handle_release(&cycleHandle);
+        }
+    });
+    const long lastKb = ResidentKb();
+
     const double det = Median(detecting), std = Median(ruled), rimless = Median(unruled);
     std::printf("text boxes: %zu\n", boxes.size());
     std::printf("text detector: %.1f ms (median of %d)\n", det * 1000, runs);
@@ -154,5 +195,14 @@ int main(int argc, char** argv)
     const double call = Median(whole);
     std::printf("sdk_table_rec_infer, ruled, detection off: %.1f ms, %d table(s): %s\n", call * 1000, found,
                 call <= 1.0 ? "within 1 s" : "OVER 1 s");
-    return std <= det && rimless <= det && call <= 1.0 ? 0 : 3;
+    // Flat: the last cycles add less than 2 MB over the warm-up (allocator slack, no leak).
+    const long growthKb = lastKb - warmKb;
+    const bool flat = cycleFailures == 0 && growthKb < 2048;
+    if (cycles > 0) {
+        std::printf("%d create/infer/release cycles on a 3 x 3 table: %.1f ms each, %d failed, resident %ld kB after "
+                    "%d, %ld kB after all (%+ld kB): %s\n",
+                    cycles, cycling * 1000 / cycles, cycleFailures, warmKb, cycles / 10, lastKb, growthKb,
+                    flat ? "flat" : "GROWING");
+    }
+    return std <= det && rimless <= det && call <= 1.0 && (cycles == 0 || flat) ? 0 : 3;
 }

@@ -50,6 +50,18 @@ RuledTable SpannedTable()
     return table;
 }
 
+// Four rows of three columns with no rules but the one under the header.
+RuledTable UnruledTable()
+{
+    RuledTable table;
+    table.columns = {20, 120, 220, 320};
+    table.rows = {20, 45, 70, 95, 120};
+    table.cells = pagemind_test::PlainCells(4, 3);
+    table.ruled = false;
+    table.extraRules = {45};
+    return table;
+}
+
 TEST(TableProcessorTest, CutOutTablesAreRecognisedWithTheShippedDetector)
 {
     pagemind_test::Handle handle;
@@ -203,8 +215,11 @@ TEST(TableProcessorTest, ReleasedResultsKeepNothing)
 namespace {
 
 // A package of a stand-in table detector answering `rows` (label, score and box in its 640 x 640
-// input) and the shipped text detector.
-std::string DetectorPackage(const orlo::test::FixtureFolder& folder, const std::string& rows)
+// input) under the layout key, bound as `layoutClass`, and the shipped text detector under the
+// text key, bound as `textClass`.
+std::string DetectorPackage(const orlo::test::FixtureFolder& folder, const std::string& rows,
+                            const std::string& layoutClass = "rt_dert_r18_ort",
+                            const std::string& textClass = "ocr_det_ort")
 {
     folder.writeFile("plan.json",
                      "[{\"name\":\"tables\",\"inputs\":3,\"height\":640,\"width\":640,\"rows\":[" + rows + "]}]");
@@ -212,13 +227,13 @@ std::string DetectorPackage(const orlo::test::FixtureFolder& folder, const std::
     Pagemind::Tools::PackageEntry detector;
     detector.type = "detection";
     detector.sub_type = "layout_analysis";
-    detector.model_class = "rt_dert_r18_ort";
+    detector.model_class = layoutClass;
     detector.model = pagemind_test::readAll(folder.file("tables.onnx"));
     Pagemind::Tools::PackageEntry text;
     text.type = "ocr";
     text.sub_type = "det";
     text.language = "chinese-ort-5";
-    text.model_class = "ocr_det_ort";
+    text.model_class = textClass;
     text.model = pagemind_test::readAll(std::string(OCR_MODELS_DIR) + "/ch_PP-OCRv4_det_infer.onnx");
     std::string error;
     const std::string package = folder.file("tables.pkg").string();
@@ -306,6 +321,180 @@ TEST(TableProcessorTest, TallTablesAreTurned)
     ASSERT_EQ(tables.count, 1);
     EXPECT_EQ(tables.array[0].rows, 2);
     EXPECT_EQ(tables.array[0].cols, 6);
+}
+
+}  // namespace
+
+namespace {
+
+// Models that are not ONNX Runtime models are bound but run nothing: whole images and
+// detection alike give no table, and that is no failure.
+TEST(TableProcessorTest, ProcessorsWithoutRuntimeModelsFindNoTables)
+{
+    orlo::test::FixtureFolder folder;
+    const RuledTable table = SpannedTable();
+    const auto picture = pagemind_test::RenderTable(folder, table, 144, "rgb");
+    TableImage image;
+    ASSERT_TRUE(CutTable(folder, picture, image));
+    const std::string row = Row(22, 0.9f, cv::Rect(picture.origin, picture.image.size()), image.page);
+    struct Case {
+        const char* layout;
+        const char* text;
+    };
+    for (const Case& test : {Case{"ppyoloe", "ocr_rec"}, Case{"ppyoloe", "ocr_cls"}}) {
+        SCOPED_TRACE(std::string(test.layout) + " " + test.text);
+        const std::string package = DetectorPackage(folder, row, test.layout, test.text);
+        pagemind_test::Handle handle;
+        ASSERT_EQ(sdk_table_rec_create(package.c_str(), &handle.value, 1, 0, 1), 0);
+        for (const int detect : {0, 1}) {
+            SCOPED_TRACE(detect);
+            pm_table* untouched = reinterpret_cast<pm_table*>(0x10);
+            int32_t count = 7;
+            const pm_image& input = detect ? static_cast<const pm_image&>(image.page) : image.table;
+            EXPECT_EQ(sdk_table_rec_infer(&handle.value, &input, &untouched, &count, detect, 0, 1), 0);
+            EXPECT_EQ(count, 0);
+            EXPECT_EQ(untouched, reinterpret_cast<pm_table*>(0x10));
+        }
+    }
+}
+
+// Detections are taken from a score of 0.5, for the ruled class 22 and the unruled class 28,
+// and boxes reaching past the page are held to it.
+TEST(TableProcessorTest, DetectionsAreTakenFromScoreOneHalf)
+{
+    orlo::test::FixtureFolder folder;
+    const RuledTable ruled = SpannedTable();
+    const RuledTable unruled = UnruledTable();
+    struct Case {
+        const char* name;
+        const RuledTable* table;
+        float label, score;
+        bool pastThePage;  // the box reaches 20 detector pixels past every side of the page
+        int count;
+        const char* type;
+        int rows, cols;
+    };
+    const Case cases[] = {
+        {"ruled at 0.5", &ruled, 22, 0.5f, false, 1, "std", 3, 3},
+        {"ruled at 0.49", &ruled, 22, 0.49f, false, 0, "", 0, 0},
+        {"unruled at 0.5", &unruled, 28, 0.5f, false, 1, "rimless", 4, 3},
+        {"unruled at 0.49", &unruled, 28, 0.49f, false, 0, "", 0, 0},
+        {"unruled past the page", &unruled, 28, 0.9f, true, 1, "rimless", 4, 3},
+        {"other class", &ruled, 3, 0.9f, false, 0, "", 0, 0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const auto picture = pagemind_test::RenderTable(folder, *test.table, 144, "rgb", 4);
+        pagemind_test::Image page;
+        ASSERT_EQ(sdk_image_create(folder.file("table.png").c_str(), &page), 0);
+        const cv::Rect grid(picture.origin, picture.image.size());
+        std::string row = Row(test.label, test.score, grid, page);
+        if (test.pastThePage) {
+            std::ostringstream text;
+            text << "[" << test.label << "," << test.score << ",-20,-20,660,660]";
+            row = text.str();
+        }
+        const std::string package = DetectorPackage(folder, row);
+        pagemind_test::Handle handle;
+        ASSERT_EQ(sdk_table_rec_create(package.c_str(), &handle.value, 1, 0, 1), 0);
+        Tables tables;
+        ASSERT_EQ(sdk_table_rec_infer(&handle.value, &page, &tables.array, &tables.count, 1, 0, 0), 0);
+        ASSERT_EQ(tables.count, test.count);
+        if (!test.count)
+            continue;
+        const pm_table& t = tables.array[0];
+        EXPECT_STREQ(t.type, test.type);
+        EXPECT_EQ(t.rows, test.rows);
+        EXPECT_EQ(t.cols, test.cols);
+        const cv::Rect expected = test.pastThePage ? cv::Rect(0, 0, page.width, page.height) : grid;
+        EXPECT_NEAR(t.box.left, expected.x, 2);
+        EXPECT_NEAR(t.box.top, expected.y, 2);
+        EXPECT_NEAR(t.box.right, expected.br().x, 2);
+        EXPECT_NEAR(t.box.bottom, expected.br().y, 2);
+        // Cells are in pixels of the cut-out, within the outer rules' width.
+        for (int i = 0; i < t.cell_count; ++i) {
+            EXPECT_GE(t.cells[i].box.left, -3);
+            EXPECT_LE(t.cells[i].box.right, t.box.right - t.box.left + 3);
+            EXPECT_LE(t.cells[i].box.bottom, t.box.bottom - t.box.top + 3);
+        }
+    }
+}
+
+// A borderless table cut from its page, as the conversion library hands it over: kind 2.
+TEST(TableProcessorTest, CutOutUnruledTablesAreRecognised)
+{
+    const RuledTable table = UnruledTable();
+    pagemind_test::Handle handle;
+    ASSERT_EQ(sdk_table_rec_create(PAGEMIND_TEST_PACKAGE, &handle.value, 1, 0, 1), 0);
+    for (const std::string colour : {"rgb", "gray"}) {
+        SCOPED_TRACE(colour);
+        orlo::test::FixtureFolder folder;
+        const auto picture = pagemind_test::RenderTable(folder, table, 216, colour, 2);
+        TableImage image;
+        ASSERT_TRUE(CutTable(folder, picture, image));
+        Tables tables;
+        ASSERT_EQ(sdk_table_rec_infer(&handle.value, &image.table, &tables.array, &tables.count, 0, 0, 2), 0);
+        ASSERT_EQ(tables.count, 1);
+        const pm_table& t = tables.array[0];
+        EXPECT_STREQ(t.type, "rimless");
+        EXPECT_EQ(t.rows, 4);
+        EXPECT_EQ(t.cols, 3);
+        EXPECT_EQ(t.cell_count, 12);
+        std::set<std::tuple<int, int, int, int>> spans, expected;
+        for (const auto& c : table.cells)
+            expected.insert({c.startRow, c.endRow, c.startCol, c.endCol});
+        for (int i = 0; i < t.cell_count; ++i) {
+            const auto& c = t.cells[i];
+            spans.insert({c.start_row, c.end_row, c.start_col, c.end_col});
+            EXPECT_EQ(c.text, nullptr);
+            EXPECT_EQ(c.lines, nullptr);
+        }
+        EXPECT_EQ(spans, expected);
+        // Each word lies in one cell.
+        for (const auto& box : picture.boxes) {
+            const int x = (box[0] + box[2]) / 2, y = (box[1] + box[5]) / 2;
+            int holders = 0;
+            for (int i = 0; i < t.cell_count; ++i) {
+                const auto& b = t.cells[i].box;
+                holders += b.left <= x && x < b.right && b.top <= y && y < b.bottom;
+            }
+            EXPECT_EQ(holders, 1) << x << "," << y;
+        }
+        rapidjson::Document json;
+        json.Parse(t.json);
+        ASSERT_TRUE(json.IsObject());
+        EXPECT_STREQ(json["type"].GetString(), "table_without_line");
+        EXPECT_EQ(json["rows"].GetInt(), 4);
+        EXPECT_EQ(json["table_cells"].Size(), 12u);
+        EXPECT_EQ(std::string(t.html).rfind("<table border='1'", 0), 0u);
+    }
+}
+
+// Processors made and released again and again, each recognising and releasing its tables,
+// keep giving the same table; the sanitizers' leak detection reports what a cycle leaves.
+TEST(TableProcessorTest, CreateInferReleaseCyclesRepeat)
+{
+    orlo::test::FixtureFolder folder;
+    const auto picture = pagemind_test::RenderTable(folder, SpannedTable(), 144, "rgb");
+    TableImage image;
+    ASSERT_TRUE(CutTable(folder, picture, image));
+    std::string first;
+    for (int cycle = 0; cycle < 5; ++cycle) {
+        SCOPED_TRACE(cycle);
+        void* handle = nullptr;
+        ASSERT_EQ(sdk_table_rec_create(PAGEMIND_TEST_PACKAGE, &handle, 1, 0, 1), 0);
+        pm_table* array = nullptr;
+        int32_t count = 0;
+        EXPECT_EQ(sdk_table_rec_infer(&handle, &image.table, &array, &count, 0, 0, 1), 0);
+        EXPECT_EQ(count, 1);
+        if (count == 1) {
+            if (cycle == 0)
+                first = array[0].json;
+            EXPECT_EQ(first, array[0].json);
+        }
+        EXPECT_EQ(sdk_table_rec_release_result(array, count), 0);
+        EXPECT_EQ(sdk_handle_release(&handle), 0);
+    }
 }
 
 }  // namespace
