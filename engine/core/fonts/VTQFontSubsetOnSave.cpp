@@ -546,7 +546,10 @@ std::vector<std::string> VTQPDFFontSubset::SubsetPDFFont(VTQPDFDocument* documen
     // 2 to 4. A program for each key, subset and embedded.
     std::map<std::string, std::unique_ptr<NewFont>> newFonts;
     const std::set<uint32_t> noGlyphs;
-    for (const auto& [key, unicodes] : tables.characters) {
+    for (const auto& entry : tables.characters) {
+        // Named, not bound: lambdas below capture them.
+        const std::string& key = entry.first;
+        const auto& unicodes = entry.second;
         const auto glyphIt = tables.glyphs.find(key);
         const std::set<uint32_t>& glyphs = glyphIt == tables.glyphs.end() ? noGlyphs : glyphIt->second;
         auto embed = [&](const Bytes& program) {
