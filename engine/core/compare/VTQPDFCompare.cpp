@@ -2,9 +2,11 @@
 
 #include "core/annots/VTQPDFAnnotation.h"
 #include "core/appearance/VTQPDFAPEngineFX.h"
+#include "core/appearance/VTQRichText.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQFileAccess.h"
 #include "core/document/VTQGuarded.h"
+#include "core/document/VTQLibrary.h"
 #include "core/document/VTQPDFDocument.h"
 #include "core/marks/VTQPDFDocumentMarks.h"
 #include "core/page/VTQPDFPage.h"
@@ -712,6 +714,18 @@ pdf_obj* VTQPDFCreateHighlight(pdf_obj* page)
     if (!doc)
         return nullptr;
     pdf_obj* volatile annot = nullptr;
+    // An empty black paragraph of 10.5 points, the mark's rich text, and the time it was made.
+    VTQRichText rich;
+    rich.fontSize = 10.5f;
+    rich.red = rich.green = rich.blue = 0;
+    rich.alignment = 0;
+    VTQSpan empty;
+    empty.fontSize = 10.5f;
+    empty.red = empty.green = empty.blue = 0;
+    empty.alignment = 0;
+    rich.paragraphs.push_back(VTQParagraph{{empty}, {}});
+    const std::string richText = rich.GenerateRichTextStream();
+    const std::string created = VTQFormatPDFDate(static_cast<long long>(std::time(nullptr)));
     const bool ok = vtq::guarded(ctx, [&] {
         annot = pdf_add_new_dict(ctx, doc, 10);
         pdf_dict_put(ctx, annot, PDF_NAME(Type), PDF_NAME(Annot));
@@ -720,19 +734,8 @@ pdf_obj* VTQPDFCreateHighlight(pdf_obj* page)
         pdf_dict_put(ctx, annot, PDF_NAME(P), page);
         pdf_dict_put_text_string(ctx, annot, PDF_NAME(T), "Vexoworks");
         pdf_dict_put_text_string(ctx, annot, PDF_NAME(Contents), "");
-        pdf_dict_put_text_string(
-            ctx, annot, PDF_NAME(RC),
-            "<?xml version=\"1.0\"?><body xmlns=\"http://www.w3.org/1999/xhtml\" "
-            "xmlns:xfa=\"http://www.xfa.org/schema/xfa-data/1.0/\" xfa:APIVersion=\"Acrobat:20.9.0\" "
-            "xfa:spec=\"2.0.2\"><p dir=\"ltr\"><span dir=\"ltr\" style=\"font-size:10.5pt;text-align:left;"
-            "color:#000000;font-weight:normal;font-style:normal\"></span></p></body>");
-        const std::time_t now = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&now, &local);
-        char date[64];
-        std::snprintf(date, sizeof date, "D:%d%02d%02d%02d%02d%02d", local.tm_year + 1900, local.tm_mon + 1,
-                      local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-        pdf_dict_put_text_string(ctx, annot, PDF_NAME(CreationDate), date);
+        pdf_dict_put_text_string(ctx, annot, PDF_NAME(RC), richText.c_str());
+        pdf_dict_put_text_string(ctx, annot, PDF_NAME(CreationDate), created.c_str());
         pdf_obj* annots = pdf_dict_get(ctx, page, PDF_NAME(Annots));
         if (!pdf_is_array(ctx, annots))
             annots = pdf_dict_put_array(ctx, page, PDF_NAME(Annots), 1);
