@@ -1,3 +1,4 @@
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -55,8 +56,15 @@ void ExportTable(const cv::Mat& image, _table& table, TableRecResult* result)
     for (const auto& c : cells) {
         const auto& r = c.rect;
         result->cells.push_back({{c.start_row, c.end_row, c.start_col, c.end_col}, {r.x, r.y, r.x + r.width, r.y + r.height}});
-        result->cell_colors.push_back(GetBackgroundColor(image, InsideImage(image, r)));
     }
+    // Cells are clustered side by side, a cell a task. Inside a task OpenCV runs each clustering
+    // step on the task's own thread; one cell at a time, it woke its whole pool for every small
+    // step of every cell, which cost more than the clustering itself.
+    result->cell_colors.assign(cells.size(), {255, 255, 255});
+    cv::parallel_for_(cv::Range(0, static_cast<int>(cells.size())), [&](const cv::Range& range) {
+        for (int i = range.start; i < range.end; ++i)
+            result->cell_colors[i] = GetBackgroundColor(image, InsideImage(image, cells[i].rect));
+    });
 }
 
 std::array<int, 3> GetBackgroundColor(const cv::Mat& image, const base::_rectangle& region)
