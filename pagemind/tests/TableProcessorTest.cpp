@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
 
 #include <opencv2/imgproc.hpp>
 #include <rapidjson/document.h>
@@ -470,16 +475,30 @@ TEST(TableProcessorTest, CutOutUnruledTablesAreRecognised)
     }
 }
 
+long ResidentKilobytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
 // Processors made and released again and again, each recognising and releasing its tables,
 // keep giving the same table; the sanitizers' leak detection reports what a cycle leaves.
+// PAGEMIND_TABLE_CYCLES runs more cycles than the five of a normal run (a thousand by hand
+// under the sanitizers) and records the resident memory after the first tenth and the last.
 TEST(TableProcessorTest, CreateInferReleaseCyclesRepeat)
 {
     orlo::test::FixtureFolder folder;
     const auto picture = pagemind_test::RenderTable(folder, SpannedTable(), 144, "rgb");
     TableImage image;
     ASSERT_TRUE(CutTable(folder, picture, image));
+    const char* asked = std::getenv("PAGEMIND_TABLE_CYCLES");
+    const int cycles = asked ? std::max(1, std::atoi(asked)) : 5;
     std::string first;
-    for (int cycle = 0; cycle < 5; ++cycle) {
+    for (int cycle = 0; cycle < cycles; ++cycle) {
+        if (cycles >= 10 && cycle == cycles / 10)
+            RecordProperty("resident_kb_after_first_tenth", std::to_string(ResidentKilobytes()));
         SCOPED_TRACE(cycle);
         void* handle = nullptr;
         ASSERT_EQ(sdk_table_rec_create(PAGEMIND_TEST_PACKAGE, &handle, 1, 0, 1), 0);
@@ -495,6 +514,7 @@ TEST(TableProcessorTest, CreateInferReleaseCyclesRepeat)
         EXPECT_EQ(sdk_table_rec_release_result(array, count), 0);
         EXPECT_EQ(sdk_handle_release(&handle), 0);
     }
+    RecordProperty("resident_kb_at_end", std::to_string(ResidentKilobytes()));
 }
 
 }  // namespace
