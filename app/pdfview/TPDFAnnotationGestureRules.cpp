@@ -181,6 +181,85 @@ ResizeRule resizeRuleFor(ResizeKind kind, bool shift)
     }
 }
 
+QRectF rectangleDragRule(const QPointF& pointer, const QPointF& start, const QRectF& original, const QRectF& box,
+                         int64_t& handle, bool shift)
+{
+    constexpr double kMinimum = 8;
+    constexpr int64_t kLeft = 1, kBottom = 2, kRight = 4, kTop = 8;
+    const double dx = pointer.x() - start.x(), dy = pointer.y() - start.y();
+    const double left = box.left(), right = box.right(), bottom = box.top(), top = box.bottom();
+    double x = original.x(), y = original.y(), w = original.width(), h = original.height();
+    const bool fromPoint = original.width() == 0 && original.height() == 0;
+    if (fromPoint)
+        handle = (dx >= 0 ? kRight : kLeft) | (dy <= 0 ? kBottom : kTop);
+
+    if (fromPoint && shift) {
+        double side = std::max(std::abs(dx), std::abs(dy));
+        x = (handle & kLeft) ? start.x() - side : start.x();
+        y = (handle & kBottom) ? start.y() - side : start.y();
+        if (side < kMinimum) {
+            side = kMinimum;
+            if (handle & kLeft)
+                x = start.x() - kMinimum;
+            if (handle & kBottom)
+                y = start.y() - kMinimum;
+        }
+        w = h = side;
+        x = std::max(x, left);
+        if (x + w > right)
+            w = right - x;
+        y = std::max(y, bottom);
+        if (y + h > top)
+            h = top - y;
+        return {x, y, w, h};
+    }
+
+    if (handle & kRight) {
+        w = std::max(std::min(w + dx, right - x), kMinimum);
+    } else if (handle & kLeft) {
+        x += dx;
+        w -= dx;
+        if (x < left) {
+            w -= left - x;
+            x = left;
+        }
+        if (w < kMinimum) {
+            x = x + w - kMinimum;
+            w = kMinimum;
+        }
+    }
+    if (handle & kTop) {
+        h = std::max(std::min(h + dy, top - y), kMinimum);
+    } else if (handle & kBottom) {
+        y += dy;
+        h -= dy;
+        if (y < bottom) {
+            h -= bottom - y;
+            y = bottom;
+        }
+        if (h < kMinimum) {
+            y = y + h - kMinimum;
+            h = kMinimum;
+        }
+    }
+
+    if (x < left) {
+        if (handle & (kLeft | kRight))
+            w -= left - x;
+        x = left;
+    }
+    if (x + w > right)
+        w = right - x;
+    if (y < bottom) {
+        if (handle & (kBottom | kTop))
+            h -= bottom - y;
+        y = bottom;
+    }
+    if (y + h > top)
+        h = top - y;
+    return {x, y, w, h};
+}
+
 QRectF freeResizedRect(const QRectF& start, double dx, double dy, int64_t handle, const QRectF& box, double margin)
 {
     double x = start.x(), y = start.y(), w = start.width(), h = start.height();

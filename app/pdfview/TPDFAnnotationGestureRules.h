@@ -22,6 +22,13 @@ QRectF integralRect(const QRectF& rect);
 // The square of side 4 units around the reference: a pointer inside it has not moved yet.
 bool insideDragThreshold(const QPointF& reference, const QPointF& point, double unit);
 
+// --- rectangles dragged out by the link, redaction and zoom tools ---
+// The rectangle from `start` to the pointer on a page whose bounds are `box`. With a starting
+// rectangle of no size the handle (1 left, 2 bottom, 4 right, 8 top) turns to the drag's
+// direction and Shift gives a square; each side is at least 8 and the result stays inside the box.
+QRectF rectangleDragRule(const QPointF& pointer, const QPointF& start, const QRectF& original, const QRectF& box,
+                         int64_t& handle, bool shift);
+
 // --- points of lines and polylines ---
 // The dragged point moved by the offset, held inside the box and rounded down.
 QPointF placeDraggedPoint(const QPointF& point, const QPointF& offset, const QRectF& box);

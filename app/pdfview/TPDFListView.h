@@ -46,6 +46,7 @@ class QMouseEvent;
 class TPDFAnnotation;
 class TPDFPage;
 class TPDFSelection;
+class TPDFRedactAnnotation;
 
 // The length in page units of one view point on the page (the view rectangle (0, 0, 1, 1)
 // converted to it): frames and handles drawn with it keep their screen size at every zoom. 0
@@ -384,6 +385,30 @@ public:
     // The rectangle cut to the boundary's size and moved inside it.
     static QRectF fitRectInsideRect(const QRectF& rect, const QRectF& boundary);
 
+    // --- text markup and redaction ---
+    // One redaction mark in the default look over the selection's lines, on the selection's
+    // page with undo; the white one grows each line by 2 left and right and 3 above and below
+    // and takes red, white and white for outline, fill and text (its caller sets the marker).
+    std::shared_ptr<TPDFRedactAnnotation> addRedactPDFSelection(const std::shared_ptr<TPDFSelection>& selection);
+    std::shared_ptr<TPDFRedactAnnotation> addWhiteRedactPDFSelection(const std::shared_ptr<TPDFSelection>& selection);
+    // New redaction marks are white-out marks.
+    bool isRedactWhite() const { return m_isRedactWhite; }
+    void setIsRedactWhite(bool value) { m_isRedactWhite = value; }
+    // The rectangle being dragged out on the page from `start` to the view point, by the shared
+    // rule of the rectangle tools (see rectangleDragRule).
+    QRectF doResizeLinkWithEvent(const QPointF& viewPoint, Qt::KeyboardModifiers modifiers, const QPointF& start,
+                                 const QRectF& originalBounds, const std::shared_ptr<TPDFPage>& page,
+                                 int64_t& resizeHandle);
+    // The shape a rectangle gesture shows while it runs, in the page's space; none clears it.
+    struct FeedbackShape {
+        std::weak_ptr<TPDFPage> page;
+        QRectF rect;
+        QColor fill;
+        std::optional<QColor> stroke;
+    };
+    void setFeedbackShape(std::optional<FeedbackShape> shape);
+    const std::optional<FeedbackShape>& feedbackShape() const { return m_feedbackShape; }
+
     // Copies of the redaction marks on the pages of the one-based numbers (a mark is not copied
     // onto its own page, nor where it would not fit), undoably; redo makes them again once.
     void redactAddAnnotationPages(const std::vector<int64_t>& pages, const AnnotationList& redactAnnotations);
@@ -676,6 +701,13 @@ private:
     QPointF m_clickSquareFronPolygonOriginalPagePoint;
     QRectF m_clickSquareFronPolygonOriginalBounds;
     std::unique_ptr<TPDFListViewGesture> m_gesture;
+    // A press that began a text selection for a markup, a link or a redaction: the release
+    // turns the selection into the annotation.
+    bool m_markupPending = false;
+    bool m_isRedactWhite = false;
+    std::optional<FeedbackShape> m_feedbackShape;
+    void doMarkUpWithSelection();
+    std::unique_ptr<TPDFListViewGesture> makeRedactAreaGesture(QMouseEvent* event);
     TextDragStarter m_textDragStarter;
     // A press on a text markup (or, while drawing, on a shape) went to the kit: a click without
     // a drag selects it after all.

@@ -1300,7 +1300,10 @@ bool TPDFListView::startGestureFor(QMouseEvent* event, int clickCount)
     f.lineWaitingForSecondClick = m_clickLineAnnotation && m_isClickDoubleCreatLine;
     f.squareFromPolygonWaiting = m_clickSquareFronPolygonAnnotation != nullptr;
     f.settingLinkDestination = m_isSetLinkDestinationArea;
-    f.area = int64_t(areaOfInterestForMouse(event));
+    // The view's area sets the cursor; what lies under the pointer (text, an image) is the
+    // kit's, which the view's drops in the tools that do not select text.
+    areaOfInterestForMouse(event);
+    f.area = int64_t(TPDFView::areaOfInterestForPoint(event->position()));
 
     std::shared_ptr<TPDFAnnotation> hit;
     bool drawsInstead = false;
@@ -1435,7 +1438,20 @@ bool TPDFListView::startGestureFor(QMouseEvent* event, int clickCount)
             return true;
         }
         [[fallthrough]];
+    case PressHandler::Redact:
+        m_gesture = makeRedactAreaGesture(event);
+        return true;
+    case PressHandler::RedactErasure:
+        // Erasing page content under a rectangle is not available: nothing is erased and
+        // nothing is reported.
+        QApplication::beep();
+        return true;
     case PressHandler::MarkupText:
+    case PressHandler::RedactText:
+    case PressHandler::LinkFromText:
+        // The kit begins the text selection; the release turns it into the annotation.
+        m_markupPending = true;
+        [[fallthrough]];
     case PressHandler::ImageClick:
         if (active && !m_pendingClickAnnotation.lock()) {
             updateActiveAnnotations({});
@@ -1462,6 +1478,7 @@ void TPDFListView::mousePressEvent(QMouseEvent* event)
         return;
     }
     finishGesture();
+    m_markupPending = false;
     m_pressTracker.press(event->position());
     const int clicks = event->type() == QEvent::MouseButtonDblClick ? 2 : 1;
     m_pressWentToKit = !startGestureFor(event, clicks);
@@ -1558,6 +1575,10 @@ void TPDFListView::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     TPDFView::mouseReleaseEvent(event);
+    if (m_markupPending) {
+        m_markupPending = false;
+        doMarkUpWithSelection();
+    }
     if (auto pending = m_pendingClickAnnotation.lock(); pending && decision != TPDFListViewPressTracker::Decision::Drag) {
         m_pendingClickAnnotation.reset();
         updateActiveAnnotations({pending});

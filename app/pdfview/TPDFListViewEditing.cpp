@@ -17,6 +17,7 @@
 #include "annotations/TPDFLinkAnnotation.h"
 #include "annotations/TPDFMarkupAnnotation.h"
 #include "annotations/TPDFRedactAnnotation.h"
+#include "annotations/extensions/TPDFRedactAnnotationExtension.h"
 #include "annotations/TPDFSignatureAnnotation.h"
 #include "annotations/TPDFSignatureWidgetAnnotation.h"
 #include "annotations/TPDFStampAnnotation.h"
@@ -852,10 +853,27 @@ std::shared_ptr<TPDFAnnotation> TPDFListView::addAnnotationWithType(int64_t type
     const std::optional<QString> text =
         selection ? std::optional<QString>(PDFListViewCleanedString(*selection)) : std::nullopt;
     if (type >= kCAnnotationTypeHighlight && type <= kCAnnotationTypeStrikeOut) {
-        // Text markups are built over a text selection by the markup tool.
-        if (!selection)
+        if (!selection) {
             QApplication::beep();
-        return nullptr;
+            return nullptr;
+        }
+        auto markup = addPDFSelection(selection, type);
+        if (!markup)
+            return nullptr;
+        markup->setContents(text.value_or(QString()));
+        if (text && !text->isEmpty())
+            markup->setString(*text);
+        addAnnotation(markup, page);
+        return markup;
+    }
+    if (type == kCAnnotationTypeRedact) {
+        // Marks over the selection's lines, added to its page by the redaction operations.
+        if (!m_isRedactWhite)
+            return addRedactPDFSelection(selection);
+        auto mark = addWhiteRedactPDFSelection(selection);
+        if (mark)
+            TPDFRedactAnnotationExtension::setIsWhiteType(*mark, QStringLiteral("1"));
+        return mark;
     }
     const QSizeF size0 = selection ? selection->boundsForPage(page).size() : r.size();
     const bool isPoint = size0.isNull() || (size0.width() == 0 && size0.height() == 0);

@@ -123,6 +123,17 @@ void TPDFListView::drawPage(const std::shared_ptr<TPDFPage>& page, QPainter* con
             TPDFAnnotationExtension::extensionFor(*hover).drawSelectionHighlightForView(*hover, selection, context, true);
     }
 
+    if (m_feedbackShape && m_feedbackShape->page.lock() == page && !m_feedbackShape->rect.isEmpty()) {
+        context->save();
+        QPen pen = m_feedbackShape->stroke ? QPen(*m_feedbackShape->stroke, w) : QPen(Qt::NoPen);
+        pen.setJoinStyle(Qt::RoundJoin);
+        pen.setCapStyle(Qt::RoundCap);
+        context->setPen(pen);
+        context->setBrush(m_feedbackShape->fill);
+        context->drawRect(m_feedbackShape->rect);
+        context->restore();
+    }
+
     std::lock_guard lock(m_lock);
     if (!m_multiplSelectBounds.isNull() && m_multiplSelectPage.lock() == page) {
         const QRectF band = m_multiplSelectBounds;

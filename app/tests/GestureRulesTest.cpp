@@ -172,6 +172,38 @@ TEST(GestureRulesTest, BoundsResizeRules)
     EXPECT_EQ(cornersOfRect({1, 2, 3, 4}), (QList<QPointF>{{1, 2}, {4, 2}, {4, 6}, {1, 6}}));
 }
 
+// The rule the link, redaction and zoom tools drag rectangles out by, always from a point.
+TEST(GestureRulesTest, RectangleDragRule)
+{
+    struct Case {
+        const char* what;
+        QPointF start, pointer;
+        bool shift;
+        QRectF box;
+        QRectF expected;
+        int64_t handle;
+    } cases[] = {
+        {"up and left", {100, 100}, {60, 130}, false, kPage, {60, 100, 40, 30}, 9},
+        {"down and right", {100, 100}, {160, 40}, false, kPage, {100, 40, 60, 60}, 6},
+        {"a few points down and right: 8 by 8 below the press", {100, 100}, {103, 97}, false, kPage, {100, 92, 8, 8}, 6},
+        {"a few points up and left: 8 by 8 ending at the press", {100, 100}, {98, 103}, false, kPage, {92, 100, 8, 8}, 9},
+        {"shift, 3 by 2: an 8 square", {100, 100}, {103, 98}, true, kPage, {100, 92, 8, 8}, 6},
+        {"shift takes the larger side", {100, 100}, {130, 90}, true, kPage, {100, 70, 30, 30}, 6},
+        {"shift up and left", {100, 100}, {90, 140}, true, kPage, {60, 100, 40, 40}, 9},
+        {"past the right edge stops at it", {250, 100}, {400, 50}, false, kPage, {250, 50, 50, 50}, 6},
+        {"past the left edge stops at it", {40, 100}, {-30, 150}, false, kPage, {0, 100, 40, 50}, 9},
+        {"past the top edge stops at it", {100, 380}, {150, 450}, false, kPage, {100, 380, 50, 20}, 12},
+        {"past the bottom of a crop box", {100, 130}, {160, 20}, false, kCropped, {100, 100, 60, 30}, 6},
+        {"shift square cut by the page", {290, 100}, {320, 130}, true, kPage, {290, 100, 10, 30}, 12},
+    };
+    for (const auto& c : cases) {
+        int64_t handle = 6;
+        expectRect(rectangleDragRule(c.pointer, c.start, QRectF(c.start, QSizeF(0, 0)), c.box, handle, c.shift), c.expected,
+                   c.what);
+        EXPECT_EQ(handle, c.handle) << c.what;
+    }
+}
+
 TEST(GestureRulesTest, GroupBox)
 {
     const double m = 5;

@@ -1,4 +1,5 @@
 #include "annotations/extensions/TPDFAnnotationExtension.h"
+#include "annotations/extensions/TPDFRedactAnnotationExtension.h"
 
 #include "annotations/TPDFAnnotation.h"
 #include "annotations/TPDFButtonWidgetAnnotation.h"
@@ -44,12 +45,22 @@ bool is(const TPDFAnnotation& annotation)
 
 constexpr size_t kSlotCount = size_t(TPDFAnnotationExtension::Slot::Other) + 1;
 
+// The app's own extension of a slot: the kind's where one is written, else the base.
+std::shared_ptr<TPDFAnnotationExtension> builtInExtension(TPDFAnnotationExtension::Slot slot)
+{
+    using Slot = TPDFAnnotationExtension::Slot;
+    switch (slot) {
+    case Slot::Redact: return std::make_shared<TPDFRedactAnnotationExtension>();
+    default: return std::make_shared<TPDFAnnotationExtension>();
+    }
+}
+
 std::array<std::shared_ptr<TPDFAnnotationExtension>, kSlotCount>& extensions()
 {
     static std::array<std::shared_ptr<TPDFAnnotationExtension>, kSlotCount> table = [] {
         std::array<std::shared_ptr<TPDFAnnotationExtension>, kSlotCount> filled;
-        const auto base = std::make_shared<TPDFAnnotationExtension>();
-        filled.fill(base);
+        for (size_t slot = 0; slot < kSlotCount; ++slot)
+            filled[slot] = builtInExtension(TPDFAnnotationExtension::Slot(slot));
         return filled;
     }();
     return table;
@@ -139,7 +150,7 @@ TPDFAnnotationExtension& TPDFAnnotationExtension::extensionFor(const TPDFAnnotat
 
 void TPDFAnnotationExtension::setExtension(Slot slot, std::shared_ptr<TPDFAnnotationExtension> extension)
 {
-    extensions()[size_t(slot)] = extension ? std::move(extension) : std::make_shared<TPDFAnnotationExtension>();
+    extensions()[size_t(slot)] = extension ? std::move(extension) : builtInExtension(slot);
 }
 
 // --- author and date ---

@@ -45,9 +45,10 @@ public:
         ButtonWidget, TextWidget, ChoiceWidget, SignatureWidget, Widget, Redact, Other,
     };
     static Slot slotOf(const TPDFAnnotation& annotation);
-    // The extension of the annotation's most specific class (the base one until a kind
-    // replaces it).
+    // The extension of the annotation's most specific class: the kind's own, or the base one
+    // for a class without one.
     static TPDFAnnotationExtension& extensionFor(const TPDFAnnotation& annotation);
+    // Replaces a slot's extension; none puts the app's own back.
     static void setExtension(Slot slot, std::shared_ptr<TPDFAnnotationExtension> extension);
 
     virtual ~TPDFAnnotationExtension() = default;

@@ -1,0 +1,217 @@
+// Text markup and redaction in the page view: a drag over text becomes a markup, a link or a
+// redaction mark when the button goes up; a rectangle dragged in the redaction tool becomes a
+// mark over that area.
+#include "pdfview/TPDFListView.h"
+
+#include "annotations/TPDFRedactAnnotation.h"
+#include "annotations/defaults/CAnnotationType.h"
+#include "annotations/extensions/TPDFRedactAnnotationExtension.h"
+#include "pdfview/TPDFAnnotationGestureRules.h"
+#include "text/TPDFSelection.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QMouseEvent>
+
+#include <algorithm>
+
+namespace {
+
+bool contains(const TPDFListView::AnnotationList& list, const std::shared_ptr<TPDFAnnotation>& annotation)
+{
+    return std::find(list.begin(), list.end(), annotation) != list.end();
+}
+
+// Four points a rectangle: top left, top right, bottom left, bottom right, y up.
+void appendQuad(std::vector<QPointF>& points, const QRectF& r)
+{
+    points.push_back({r.left(), r.bottom()});
+    points.push_back({r.right(), r.bottom()});
+    points.push_back({r.left(), r.top()});
+    points.push_back({r.right(), r.top()});
+}
+
+std::shared_ptr<TPDFPage> pageOf(const TPDFSelection& selection)
+{
+    if (auto page = selection.page())
+        return page;
+    const auto pages = selection.pages();
+    return pages.empty() ? nullptr : pages.front();
+}
+
+// White-out: a red outline over white fill and white text.
+void makeWhite(TPDFRedactAnnotation& mark)
+{
+    mark.setBorderColor(QColor(Qt::red));
+    mark.setInteriorColor(QColor(Qt::white));
+    mark.setFontColor(QColor(Qt::white));
+}
+
+// The area redaction: a rectangle dragged out from the press on its page becomes one mark, at
+// least 8 points a side. While an annotation is active the drag shows nothing and the release
+// only deselects.
+class RedactAreaGesture : public TPDFListViewGesture {
+public:
+    RedactAreaGesture(TPDFListView& view, QMouseEvent* event) : TPDFListViewGesture(view)
+    {
+        std::tie(m_page, m_start) = view.pageAndPointForViewPoint(event->position(), true);
+        const bool white = view.isRedactWhite();
+        m_fill = white ? QColor(Qt::white) : TPDFRedactAnnotationExtension::defaultFillColor();
+        m_stroke = white ? QColor(Qt::white) : QColor(Qt::black);
+    }
+
+    void move(const QPointF& point, Qt::KeyboardModifiers modifiers) override
+    {
+        if (!m_page || !m_view.activeAnnotations().empty())
+            return;
+        m_rect = m_view.doResizeLinkWithEvent(point, modifiers, m_start, QRectF(m_start, QSizeF(0, 0)), m_page, m_handle);
+        m_view.setFeedbackShape(TPDFListView::FeedbackShape{m_page, m_rect, m_fill, m_stroke});
+    }
+
+    void release(const QPointF&, Qt::KeyboardModifiers) override
+    {
+        m_view.setFeedbackShape(std::nullopt);
+        if (!m_page)
+            return;
+        if (!m_view.activeAnnotations().empty()) {
+            m_view.updateActiveAnnotations({});
+        } else if (auto mark = TPDFRedactAnnotationExtension::initWithPDFListViewNoteWith(m_view.document())) {
+            QRectF r = m_rect.isNull() ? QRectF(m_start, QSizeF(0, 0)) : m_rect;
+            r.setWidth(std::max(r.width(), 8.0));
+            r.setHeight(std::max(r.height(), 8.0));
+            std::vector<QPointF> quad;
+            appendQuad(quad, r);
+            mark->setQuadrilateralPoints(quad);
+            TPDFAnnotationExtension::setLineWidth(*mark, 1);
+            if (m_view.isRedactWhite()) {
+                makeWhite(*mark);
+                TPDFRedactAnnotationExtension::setIsWhiteType(*mark, QStringLiteral("1"));
+            }
+            m_view.addAnnotation(mark, m_page);
+            if (!contains(m_view.activeAnnotations(), mark))
+                m_view.updateActiveAnnotations({mark});
+        }
+        m_view.setNeedsDisplayAnnotationViewForPage(m_page);
+    }
+
+    void abandon() override { m_view.setFeedbackShape(std::nullopt); }
+
+private:
+    std::shared_ptr<TPDFPage> m_page;
+    QPointF m_start;
+    int64_t m_handle = 6;
+    QRectF m_rect;
+    QColor m_fill, m_stroke;
+};
+
+}  // namespace
+
+namespace {
+
+std::shared_ptr<TPDFRedactAnnotation> redactSelection(TPDFListView& view, const std::shared_ptr<TPDFSelection>& selection,
+                                                      bool white)
+{
+    const auto page = selection ? pageOf(*selection) : nullptr;
+    if (!page)
+        return nullptr;
+    auto mark = TPDFRedactAnnotationExtension::initWithPDFListViewNoteWith(view.document());
+    if (!mark)
+        return nullptr;
+    std::vector<QPointF> quads;
+    for (const auto& line : selection->selectionsByLine()) {
+        if (!line)
+            continue;
+        QRectF bounds = line->boundsForPage(page);
+        if (white)
+            bounds.adjust(-2, -3, 2, 3);
+        appendQuad(quads, bounds);
+    }
+    if (quads.empty())
+        return nullptr;
+    mark->setModificationDate(QDateTime::currentDateTime());
+    mark->setQuadrilateralPoints(quads);
+    TPDFAnnotationExtension::setLineWidth(*mark, 1);
+    if (white)
+        makeWhite(*mark);
+    view.addAnnotation(mark, page);
+    view.setNeedsDisplayAnnotation(mark);
+    return mark;
+}
+
+}  // namespace
+
+std::shared_ptr<TPDFRedactAnnotation> TPDFListView::addRedactPDFSelection(const std::shared_ptr<TPDFSelection>& selection)
+{
+    return redactSelection(*this, selection, false);
+}
+
+std::shared_ptr<TPDFRedactAnnotation>
+TPDFListView::addWhiteRedactPDFSelection(const std::shared_ptr<TPDFSelection>& selection)
+{
+    return redactSelection(*this, selection, true);
+}
+
+QRectF TPDFListView::doResizeLinkWithEvent(const QPointF& viewPoint, Qt::KeyboardModifiers modifiers, const QPointF& start,
+                                           const QRectF& originalBounds, const std::shared_ptr<TPDFPage>& page,
+                                           int64_t& resizeHandle)
+{
+    if (!page)
+        return originalBounds;
+    const QPointF pointer = convertPointToPage(viewPoint, page);
+    return TPDFAnnotationGestureRules::rectangleDragRule(pointer, start, originalBounds, page->boundsForBox(displayBox()),
+                                                         resizeHandle, modifiers & Qt::ShiftModifier);
+}
+
+void TPDFListView::setFeedbackShape(std::optional<FeedbackShape> shape)
+{
+    std::shared_ptr<TPDFPage> before = m_feedbackShape ? m_feedbackShape->page.lock() : nullptr;
+    m_feedbackShape = std::move(shape);
+    std::shared_ptr<TPDFPage> after = m_feedbackShape ? m_feedbackShape->page.lock() : nullptr;
+    if (before)
+        setNeedsDisplayAnnotationViewForPage(before);
+    if (after && after != before)
+        setNeedsDisplayAnnotationViewForPage(after);
+}
+
+std::unique_ptr<TPDFListViewGesture> TPDFListView::makeRedactAreaGesture(QMouseEvent* event)
+{
+    return std::make_unique<RedactAreaGesture>(*this, event);
+}
+
+void TPDFListView::doMarkUpWithSelection()
+{
+    // A click leaves an empty selection behind: that is no selection.
+    auto selection = currentSelection();
+    if (selection && selection->string().value_or(QString()).isEmpty())
+        selection.reset();
+    const auto page = selection ? pageOf(*selection) : nullptr;
+    std::shared_ptr<TPDFAnnotation> created;
+    const bool linkFromText = m_toolMode == 8 && m_annotationType == kCAnnotationTypeLink;
+    if (selection && page) {
+        if (m_toolMode == 9) {
+            if (m_isRedactWhite) {
+                auto mark = addWhiteRedactPDFSelection(selection);
+                if (mark)
+                    TPDFRedactAnnotationExtension::setIsWhiteType(*mark, QStringLiteral("1"));
+                created = mark;
+            } else {
+                created = addRedactPDFSelection(selection);
+            }
+        } else if (linkFromText) {
+            created = addAnnotationWithType(kCAnnotationTypeLink, selection, page, selection->boundsForPage(page));
+        } else {
+            created = addAnnotationWithType(m_annotationType, selection, page, QRectF());
+        }
+    }
+    if (created && (m_toolMode == 9 || linkFromText)) {
+        if (!contains(activeAnnotations(), created))
+            updateActiveAnnotations({created});
+        setNeedsDisplayAnnotation(created);
+    }
+    if (!created && std::dynamic_pointer_cast<TPDFRedactAnnotation>(activeAnnotation()))
+        updateActiveAnnotations({});
+    // The selection has served; the markup tool goes back unless it keeps adding.
+    setCurrentSelection(nullptr);
+    if (m_toolMode == 4)
+        resetMarkupAnnotationType();
+}

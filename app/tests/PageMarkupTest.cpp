@@ -1,0 +1,319 @@
+// Text markup and redaction on a page of three lines of text, with synthetic mouse events; the
+// app's redaction marks and their defaults.
+#include "PageViewTestSupport.h"
+
+#include "annotations/TPDFLinkAnnotation.h"
+#include "annotations/TPDFMarkupAnnotation.h"
+#include "annotations/TPDFRedactAnnotation.h"
+#include "annotations/TPDFSquareAnnotation.h"
+#include "annotations/extensions/TPDFRedactAnnotationExtension.h"
+#include "fonts/TPDFFont.h"
+#include "preferences/UserDefaults.h"
+#include "support/FixtureFolder.h"
+#include "text/TPDFSelection.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+using namespace pageviewtest;
+using orlo::test::FixtureFolder;
+using Redact = TPDFRedactAnnotationExtension;
+
+namespace {
+
+// Three lines of 12-point Helvetica on a 300 × 400 page, baselines at 350, 330 and 310.
+std::string threeLines()
+{
+    const std::string content = "BT /F1 12 Tf 40 350 Td (Alpha beta gamma delta) Tj 0 -20 Td (Epsilon zeta eta theta) Tj "
+                                "0 -20 Td (Iota kappa lambda mu) Tj ET";
+    return orlo::test::pdfFromObjects(
+        {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>",
+         "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"});
+}
+
+struct TextPage {
+    FixtureFolder folder;
+    std::unique_ptr<ShownView> shown;
+    std::unique_ptr<PagePointer> pointer;
+
+    TextPage()
+    {
+        folder.writeFile("lines.pdf", threeLines());
+        shown = std::make_unique<ShownView>(TPDFDocument::createWithURL(qs(folder.file("lines.pdf"))));
+        pointer = std::make_unique<PagePointer>(PagePointer{shown->view, shown->page()});
+    }
+    TPDFListView& view() { return shown->view; }
+    std::shared_ptr<TPDFPage> page() { return shown->page(); }
+    std::vector<std::shared_ptr<TPDFAnnotation>> annotations()
+    {
+        return page()->annotations().value_or(std::vector<std::shared_ptr<TPDFAnnotation>>());
+    }
+    // From the first letter of the first line to the last letter of the third.
+    void dragOverThreeLines() { pointer->drag({41, 354}, {150, 314}); }
+    // The annotations of the saved file as qpdf reads them, after `qpdf --check` passed.
+    QJsonArray savedAnnotations()
+    {
+        const auto saved = folder.file("saved.pdf");
+        EXPECT_TRUE(shown->document->writeToURL(qs(saved)));
+        EXPECT_EQ(orlo::test::runTool({"qpdf", "--check", saved.string()}).exitCode, 0);
+        const auto json = QJsonDocument::fromJson(
+            QByteArray::fromStdString(orlo::test::runTool({"qpdf", "--json=2", saved.string()}).output));
+        const QJsonObject objects = json.object().value("qpdf").toArray().at(1).toObject();
+        QJsonArray found;
+        for (const auto& pageRef : json.object().value("pages").toArray()) {
+            const QJsonObject dict =
+                objects.value("obj:" + pageRef.toObject().value("object").toString()).toObject().value("value").toObject();
+            for (const auto& ref : dict.value("/Annots").toArray())
+                found.append(objects.value("obj:" + ref.toString()).toObject().value("value").toObject());
+        }
+        return found;
+    }
+};
+
+QRectF boundsOfQuad(const std::vector<QPointF>& points, size_t quad)
+{
+    if (points.size() < 4 * quad + 4)
+        return {};
+    double x0 = points[4 * quad].x(), x1 = x0, y0 = points[4 * quad].y(), y1 = y0;
+    for (size_t i = 4 * quad; i < 4 * quad + 4; ++i) {
+        x0 = std::min(x0, points[i].x());
+        x1 = std::max(x1, points[i].x());
+        y0 = std::min(y0, points[i].y());
+        y1 = std::max(y1, points[i].y());
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+struct ClearedRedactionDefaults {
+    const QStringList keys{"CAnnotationRedactBorderColor", "ZQPDFAnnotationRedactFillColor", "ZQPDFAnnotationRedactFontColor",
+                           "CAnnotationRedactOverlayString", "ZQPDFAnnotationRedactFontSize",
+                           "ZQPDFAnnotationRedactTextAlignment"};
+    ClearedRedactionDefaults() { annotest::clearKeys(keys); }
+    ~ClearedRedactionDefaults() { annotest::clearKeys(keys); }
+};
+
+}  // namespace
+
+// Each markup tool over three lines gives one annotation with a quadrilateral a line, left
+// inactive, and the tool goes back to selecting text unless it keeps adding.
+TEST(PageMarkupTest, MarkupToolsMakeOneAnnotationOverTheLines)
+{
+    struct Case {
+        int64_t type;
+        const char* subtype;
+    } cases[] = {{8, "/Highlight"}, {9, "/Underline"}, {10, "/Squiggly"}, {11, "/StrikeOut"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.subtype);
+        TextPage shown;
+        shown.view().setToolMode(4);
+        shown.view().setContinueAddAnnotation(false);
+        shown.view().setAnnotationType(c.type);
+        shown.dragOverThreeLines();
+        drain();
+        const auto annotations = shown.annotations();
+        ASSERT_EQ(annotations.size(), 1u);
+        auto markup = std::dynamic_pointer_cast<TPDFMarkupAnnotation>(annotations.front());
+        ASSERT_TRUE(markup);
+        ASSERT_TRUE(markup->quadrilateralPoints());
+        EXPECT_EQ(markup->quadrilateralPoints()->size(), 12);
+        EXPECT_TRUE(markup->contents().startsWith(QLatin1String("Alpha"))) << markup->contents().toStdString();
+        EXPECT_TRUE(shown.view().activeAnnotations().empty());
+        EXPECT_FALSE(shown.view().currentSelection());
+        EXPECT_EQ(shown.view().annotationType(), 0);
+
+        const QJsonArray saved = shown.savedAnnotations();
+        ASSERT_EQ(saved.size(), 1);
+        EXPECT_EQ(saved.at(0).toObject().value("/Subtype").toString(), c.subtype);
+        EXPECT_EQ(saved.at(0).toObject().value("/QuadPoints").toArray().size(), 24);
+    }
+}
+
+TEST(PageMarkupTest, ContinuousAddingKeepsTheMarkupTool)
+{
+    TextPage shown;
+    shown.view().setToolMode(4);
+    shown.view().setContinueAddAnnotation(true);
+    shown.view().setAnnotationType(8);
+    shown.dragOverThreeLines();
+    shown.pointer->drag({41, 314}, {100, 314});
+    EXPECT_EQ(shown.annotations().size(), 2u);
+    EXPECT_EQ(shown.view().annotationType(), 8);
+}
+
+TEST(PageMarkupTest, ReleaseWithoutSelectionMakesNothing)
+{
+    TextPage shown;
+    shown.view().setToolMode(4);
+    shown.view().setAnnotationType(8);
+    shown.pointer->press({41, 354});
+    shown.pointer->release({41, 354});
+    EXPECT_TRUE(shown.annotations().empty());
+}
+
+// The redaction tool over text: one mark with a quadrilateral a line, made the active one; the
+// white one grows each line by 2 points left and right and 3 above and below.
+TEST(PageMarkupTest, RedactionOfSelectedText)
+{
+    ClearedRedactionDefaults cleared;
+    std::vector<QRectF> blackLines;
+    for (bool white : {false, true}) {
+        SCOPED_TRACE(white ? "white" : "black");
+        TextPage shown;
+        shown.view().setToolMode(9);
+        shown.view().setIsRedactWhite(white);
+        shown.dragOverThreeLines();
+        drain();
+        const auto annotations = shown.annotations();
+        ASSERT_EQ(annotations.size(), 1u);
+        auto mark = std::dynamic_pointer_cast<TPDFRedactAnnotation>(annotations.front());
+        ASSERT_TRUE(mark);
+        const auto points = mark->quadrilateralPoints();
+        ASSERT_EQ(points.size(), 12u);
+        EXPECT_EQ(shown.view().activeAnnotations(), (TPDFListView::AnnotationList{mark}));
+        EXPECT_EQ(Redact::isWhiteType(*mark), white ? "1" : "0");
+        // Lines come in reading order, top first.
+        EXPECT_GT(boundsOfQuad(points, 0).center().y(), boundsOfQuad(points, 1).center().y());
+        EXPECT_GT(boundsOfQuad(points, 1).center().y(), boundsOfQuad(points, 2).center().y());
+        if (!white) {
+            for (size_t line = 0; line < 3; ++line)
+                blackLines.push_back(boundsOfQuad(points, line));
+            EXPECT_EQ(mark->interiorColor(), QColor(Qt::black));
+        } else {
+            for (size_t line = 0; line < 3 && line < blackLines.size(); ++line) {
+                const QRectF r = boundsOfQuad(points, line);
+                EXPECT_NEAR(r.width(), blackLines[line].width() + 4, 0.01);
+                EXPECT_NEAR(r.height(), blackLines[line].height() + 6, 0.01);
+            }
+            EXPECT_EQ(mark->interiorColor(), QColor(Qt::white));
+            EXPECT_EQ(mark->fontColor(), QColor(Qt::white));
+            EXPECT_EQ(mark->borderColor(), QColor(Qt::red));
+        }
+        const QJsonArray saved = shown.savedAnnotations();
+        ASSERT_EQ(saved.size(), 1);
+        EXPECT_EQ(saved.at(0).toObject().value("/Subtype").toString(), "/Redact");
+    }
+}
+
+// A rectangle dragged in the redaction tool off text: a few points become an 8 by 8 mark from the
+// press, down and right or up and left; with an annotation active the release only deselects.
+TEST(PageMarkupTest, AreaRedaction)
+{
+    ClearedRedactionDefaults cleared;
+    struct Case {
+        const char* what;
+        QPointF to;
+        QRectF expected;
+    } cases[] = {
+        {"down and right", {203, 97}, {200, 92, 8, 8}},
+        {"up and left", {197, 103}, {192, 100, 8, 8}},
+        {"a real rectangle", {260, 40}, {200, 40, 60, 60}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextPage shown;
+        shown.view().setToolMode(9);
+        shown.pointer->press({200, 100});
+        shown.pointer->moveTo({200, 100}, c.to);
+        ASSERT_TRUE(shown.view().feedbackShape());
+        EXPECT_EQ(shown.view().feedbackShape()->fill, QColor(Qt::black));
+        shown.pointer->release(c.to);
+        EXPECT_FALSE(shown.view().feedbackShape());
+        const auto annotations = shown.annotations();
+        ASSERT_EQ(annotations.size(), 1u);
+        auto mark = std::dynamic_pointer_cast<TPDFRedactAnnotation>(annotations.front());
+        ASSERT_TRUE(mark);
+        const QRectF r = boundsOfQuad(mark->quadrilateralPoints(), 0);
+        EXPECT_NEAR(r.x(), c.expected.x(), 0.01);
+        EXPECT_NEAR(r.y(), c.expected.y(), 0.01);
+        EXPECT_NEAR(r.width(), c.expected.width(), 0.01);
+        EXPECT_NEAR(r.height(), c.expected.height(), 0.01);
+        EXPECT_EQ(shown.view().activeAnnotations(), (TPDFListView::AnnotationList{mark}));
+
+        // Active now: the next drag shows nothing and only deselects.
+        shown.pointer->press({100, 60});
+        shown.pointer->moveTo({100, 60}, {150, 20});
+        EXPECT_FALSE(shown.view().feedbackShape());
+        shown.pointer->release({150, 20});
+        EXPECT_EQ(shown.annotations().size(), 1u);
+        EXPECT_TRUE(shown.view().activeAnnotations().empty());
+    }
+}
+
+TEST(PageMarkupTest, ErasureIsNotAvailable)
+{
+    TextPage shown;
+    shown.view().setToolMode(10);
+    shown.pointer->drag({100, 100}, {160, 40});
+    EXPECT_TRUE(shown.annotations().empty());
+    EXPECT_FALSE(shown.view().feedbackShape());
+}
+
+// A link made from selected text is the only active annotation.
+TEST(PageMarkupTest, LinkFromSelectedText)
+{
+    TextPage shown;
+    shown.view().setToolMode(8);
+    shown.view().setAnnotationType(2);
+    shown.pointer->drag({41, 354}, {100, 354});
+    const auto annotations = shown.annotations();
+    ASSERT_EQ(annotations.size(), 1u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<TPDFLinkAnnotation>(annotations.front()));
+    EXPECT_EQ(shown.view().activeAnnotations(), annotations);
+}
+
+// --- the app's redaction marks ---
+
+TEST(RedactExtensionTest, DefaultsAndTheirSettings)
+{
+    ClearedRedactionDefaults cleared;
+    auto document = annotest::documentWithPage();
+    auto mark = Redact::initWithPDFListViewNoteWith(document);
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->borderColor(), QColor(252, 31, 31));
+    EXPECT_EQ(mark->interiorColor(), QColor(Qt::black));
+    EXPECT_EQ(mark->fontColor(), QColor(Qt::red));
+    EXPECT_EQ(mark->overlayText(), QString());
+    EXPECT_DOUBLE_EQ(mark->fontSize(), 12);
+    EXPECT_EQ(mark->alignment(), 0);
+    ASSERT_TRUE(mark->cFont());
+    EXPECT_EQ(mark->cFont()->familyName(), QStringLiteral("Helvetica"));
+    EXPECT_EQ(Redact::isWhiteType(*mark), "0");
+
+    // A stored fill changes marks made afterwards only.
+    setUserDefaultsColor(QColor(0, 0, 255), QStringLiteral("ZQPDFAnnotationRedactFillColor"));
+    annotest::store().setValue(QStringLiteral("CAnnotationRedactOverlayString"), QStringLiteral("REDACTED"));
+    annotest::store().setValue(QStringLiteral("ZQPDFAnnotationRedactFontSize"), 18);
+    auto later = Redact::initWithPDFListViewNoteWith(document);
+    ASSERT_TRUE(later);
+    EXPECT_EQ(later->interiorColor(), QColor(0, 0, 255));
+    EXPECT_EQ(later->overlayText(), QStringLiteral("REDACTED"));
+    EXPECT_DOUBLE_EQ(later->fontSize(), 18);
+    EXPECT_EQ(mark->interiorColor(), QColor(Qt::black));
+}
+
+TEST(RedactExtensionTest, MarkerKeysAndMoving)
+{
+    auto document = annotest::documentWithPage();
+    auto mark = Redact::initWithPDFListViewNoteWith(document);
+    ASSERT_TRUE(mark);
+    Redact::setIsWhiteType(*mark, QStringLiteral("1"));
+    EXPECT_EQ(Redact::isWhiteType(*mark), "1");
+    // A marker stays with its object: a mark made after this one went starts ordinary.
+    mark.reset();
+    auto next = Redact::initWithPDFListViewNoteWith(document);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(Redact::isWhiteType(*next), "0");
+
+    auto& extension = TPDFAnnotationExtension::extensionFor(*next);
+    EXPECT_FALSE(extension.isMovable(*next));
+    EXPECT_FALSE(extension.isResizable(*next));
+    const QStringList keys = extension.keysForValuesToObserveForUndo(*next);
+    EXPECT_EQ(keys, extension.keysForValuesToObserveForUndo(*next));
+    for (const char* key : {"bounds", "color", "font", "fontColor", "alignment", "overlayText", "interiorOpacity", "borderColor"})
+        EXPECT_EQ(keys.count(QLatin1String(key)), 1) << key;
+}
