@@ -708,6 +708,8 @@ private:
     std::optional<FeedbackShape> m_feedbackShape;
     void doMarkUpWithSelection();
     std::unique_ptr<TPDFListViewGesture> makeRedactAreaGesture(QMouseEvent* event);
+    std::unique_ptr<TPDFListViewGesture> makeLinkDrawGesture(QMouseEvent* event);
+    std::unique_ptr<TPDFListViewGesture> makeLinkDestinationGesture(QMouseEvent* event);
     TextDragStarter m_textDragStarter;
     // A press on a text markup (or, while drawing, on a shape) went to the kit: a click without
     // a drag selects it after all.

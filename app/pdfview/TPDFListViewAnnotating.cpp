@@ -1441,6 +1441,12 @@ bool TPDFListView::startGestureFor(QMouseEvent* event, int clickCount)
     case PressHandler::Redact:
         m_gesture = makeRedactAreaGesture(event);
         return true;
+    case PressHandler::LinkDraw:
+        m_gesture = makeLinkDrawGesture(event);
+        return true;
+    case PressHandler::LinkDestination:
+        m_gesture = makeLinkDestinationGesture(event);
+        return true;
     case PressHandler::RedactErasure:
         // Erasing page content under a rectangle is not available: nothing is erased and
         // nothing is reported.

@@ -1,9 +1,12 @@
-// Text markup and redaction in the page view: a drag over text becomes a markup, a link or a
-// redaction mark when the button goes up; a rectangle dragged in the redaction tool becomes a
-// mark over that area.
+// Text markup, redaction and links in the page view: a drag over text becomes a markup, a link
+// or a redaction mark when the button goes up; a rectangle dragged in the redaction or link tool
+// becomes a mark or a link over that area; a press picks a link's destination.
 #include "pdfview/TPDFListView.h"
 
+#include "annotations/TPDFLinkAnnotation.h"
 #include "annotations/TPDFRedactAnnotation.h"
+#include "document/TPDFDocument.h"
+#include "navigation/TPDFDestination.h"
 #include "annotations/defaults/CAnnotationType.h"
 #include "annotations/extensions/TPDFRedactAnnotationExtension.h"
 #include "pdfview/TPDFAnnotationGestureRules.h"
@@ -104,6 +107,108 @@ private:
     QColor m_fill, m_stroke;
 };
 
+// The link tool off text: a dragged rectangle more than 10 points a side becomes a link, a
+// click places one of the default size hanging from the press.
+class LinkDrawGesture : public TPDFListViewGesture {
+public:
+    LinkDrawGesture(TPDFListView& view, QMouseEvent* event) : TPDFListViewGesture(view)
+    {
+        std::tie(m_page, m_start) = view.pageAndPointForViewPoint(event->position(), true);
+        if (m_page)
+            m_unit = unitWidthOnPage(view, m_page);
+    }
+
+    void move(const QPointF& point, Qt::KeyboardModifiers modifiers) override
+    {
+        if (!m_page)
+            return;
+        const QPointF at = m_view.convertPointToPage(point, m_page);
+        if (TPDFAnnotationGestureRules::insideDragThreshold(m_start, at, m_unit))
+            return;
+        m_rect = m_view.doResizeLinkWithEvent(point, modifiers, m_start, QRectF(m_start, QSizeF(0, 0)), m_page, m_handle);
+        m_moved = true;
+        m_view.setFeedbackShape(TPDFListView::FeedbackShape{m_page, m_rect, QColor(100, 149, 237, 102), std::nullopt});
+    }
+
+    void release(const QPointF&, Qt::KeyboardModifiers) override
+    {
+        m_view.setFeedbackShape(std::nullopt);
+        if (!m_page)
+            return;
+        std::shared_ptr<TPDFAnnotation> created;
+        if (m_moved) {
+            if (m_rect.width() > 10 && m_rect.height() > 10)
+                created = m_view.addAnnotationWithType(m_view.annotationType(), nullptr, m_page, m_rect);
+            if (!created && !m_view.activeAnnotations().empty()) {
+                m_view.updateActiveAnnotations({});
+                m_view.setNeedsDisplayAnnotationViewForPage(m_page);
+            }
+        } else {
+            const bool upright = m_page->rotation() % 180 == 0;
+            const QSizeF size = upright ? QSizeF(120, 40) : QSizeF(40, 120);
+            created = m_view.addAnnotationWithType(m_view.annotationType(), nullptr, m_page,
+                                                   QRectF(QPointF(m_start.x(), m_start.y() - size.height()), size));
+        }
+        if (created) {
+            if (!contains(m_view.activeAnnotations(), created))
+                m_view.updateActiveAnnotations({created});
+            m_view.setNeedsDisplayAnnotation(created);
+        }
+    }
+
+    void abandon() override { m_view.setFeedbackShape(std::nullopt); }
+
+private:
+    std::shared_ptr<TPDFPage> m_page;
+    QPointF m_start;
+    double m_unit = 1;
+    int64_t m_handle = 6;
+    QRectF m_rect;
+    bool m_moved = false;
+};
+
+// Picking the active link's destination: the pressed point of its page at the view's zoom,
+// whatever rectangle was dragged meanwhile.
+class LinkDestinationGesture : public TPDFListViewGesture {
+public:
+    LinkDestinationGesture(TPDFListView& view, QMouseEvent* event) : TPDFListViewGesture(view)
+    {
+        std::tie(m_page, m_start) = view.pageAndPointForViewPoint(event->position(), true);
+    }
+
+    void move(const QPointF& point, Qt::KeyboardModifiers modifiers) override
+    {
+        if (!m_page)
+            return;
+        m_rect = m_view.doResizeLinkWithEvent(point, modifiers, m_start, QRectF(m_start, QSizeF(0, 0)), m_page, m_handle);
+        m_view.setFeedbackShape(TPDFListView::FeedbackShape{m_page, m_rect, QColor(23, 112, 244, 128), std::nullopt});
+    }
+
+    void release(const QPointF&, Qt::KeyboardModifiers) override
+    {
+        m_view.setFeedbackShape(std::nullopt);
+        const auto document = m_view.document();
+        auto link = std::dynamic_pointer_cast<TPDFLinkAnnotation>(m_view.activeAnnotation());
+        if (!m_page || !document || !link)
+            return;
+        const int64_t index = int64_t(document->indexForPage(m_page));
+        link->setDestination(std::make_shared<TPDFDestination>(document, index, m_start, m_view.scaleFactor()));
+        m_view.setIsSetLinkDestinationArea(false);
+        if (const auto linkPage = link->page())
+            m_view.goToRect(link->bounds(), linkPage, false);
+        if (auto owner = m_view.pdfListViewDelegate())
+            owner->PDFListViewLinkDestinationEnd(&m_view, link);
+    }
+
+    void abandon() override { m_view.setFeedbackShape(std::nullopt); }
+
+private:
+    std::shared_ptr<TPDFPage> m_page;
+    QPointF m_start;
+    int64_t m_handle = 6;
+    QRectF m_rect;
+};
+
 }  // namespace
 
 namespace {
@@ -176,6 +281,16 @@ void TPDFListView::setFeedbackShape(std::optional<FeedbackShape> shape)
 std::unique_ptr<TPDFListViewGesture> TPDFListView::makeRedactAreaGesture(QMouseEvent* event)
 {
     return std::make_unique<RedactAreaGesture>(*this, event);
+}
+
+std::unique_ptr<TPDFListViewGesture> TPDFListView::makeLinkDrawGesture(QMouseEvent* event)
+{
+    return std::make_unique<LinkDrawGesture>(*this, event);
+}
+
+std::unique_ptr<TPDFListViewGesture> TPDFListView::makeLinkDestinationGesture(QMouseEvent* event)
+{
+    return std::make_unique<LinkDestinationGesture>(*this, event);
 }
 
 void TPDFListView::doMarkUpWithSelection()

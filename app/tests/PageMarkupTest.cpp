@@ -8,6 +8,7 @@
 #include "annotations/TPDFSquareAnnotation.h"
 #include "annotations/extensions/TPDFRedactAnnotationExtension.h"
 #include "fonts/TPDFFont.h"
+#include "navigation/TPDFDestination.h"
 #include "preferences/UserDefaults.h"
 #include "support/FixtureFolder.h"
 #include "text/TPDFSelection.h"
@@ -264,6 +265,56 @@ TEST(PageMarkupTest, LinkFromSelectedText)
     ASSERT_EQ(annotations.size(), 1u);
     EXPECT_TRUE(std::dynamic_pointer_cast<TPDFLinkAnnotation>(annotations.front()));
     EXPECT_EQ(shown.view().activeAnnotations(), annotations);
+}
+
+// The link tool off text: a dragged rectangle above 10 points a side, a click's default size
+// hanging from the press; picking a destination takes the pressed point.
+TEST(PageMarkupTest, LinksByDragClickAndDestination)
+{
+    struct Case {
+        const char* what;
+        QPointF to;
+        std::optional<QRectF> expected;
+    } cases[] = {
+        {"dragged", {160, 40}, QRectF(100, 40, 60, 60)},
+        {"10.5 by 10.5 is made", {110.5, 89.5}, QRectF(100, 89.5, 10.5, 10.5)},
+        {"10 by 50 is not", {110, 50}, std::nullopt},
+        {"a click", {100, 100}, QRectF(100, 60, 120, 40)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextPage shown;
+        shown.view().setToolMode(8);
+        shown.view().setAnnotationType(2);
+        shown.pointer->press({100, 100});
+        if (c.to != QPointF(100, 100))
+            shown.pointer->moveTo({100, 100}, c.to);
+        shown.pointer->release(c.to);
+        const auto annotations = shown.annotations();
+        if (!c.expected) {
+            EXPECT_TRUE(annotations.empty());
+            continue;
+        }
+        ASSERT_EQ(annotations.size(), 1u);
+        auto link = std::dynamic_pointer_cast<TPDFLinkAnnotation>(annotations.front());
+        ASSERT_TRUE(link);
+        EXPECT_NEAR(link->bounds().x(), c.expected->x(), 0.01);
+        EXPECT_NEAR(link->bounds().y(), c.expected->y(), 0.01);
+        EXPECT_NEAR(link->bounds().width(), c.expected->width(), 0.01);
+        EXPECT_NEAR(link->bounds().height(), c.expected->height(), 0.01);
+        EXPECT_EQ(shown.view().activeAnnotations(), annotations);
+
+        if (std::string(c.what) != "a click")
+            continue;
+        // The destination: the pressed point even though a rectangle was dragged.
+        shown.view().setIsSetLinkDestinationArea(true);
+        shown.pointer->drag({50, 200}, {90, 150});
+        ASSERT_TRUE(link->destination());
+        EXPECT_NEAR(link->destination()->point().x(), 50, 0.01);
+        EXPECT_NEAR(link->destination()->point().y(), 200, 0.01);
+        EXPECT_FALSE(shown.view().isSetLinkDestinationArea());
+        EXPECT_FALSE(shown.view().feedbackShape());
+    }
 }
 
 // --- the app's redaction marks ---
