@@ -260,6 +260,110 @@ QRectF rectangleDragRule(const QPointF& pointer, const QPointF& start, const QRe
     return {x, y, w, h};
 }
 
+std::optional<QPointF> arrowStep(ArrowKey key, int64_t rotation, double amount)
+{
+    // Up, down, left, right as unit steps for each turn.
+    static const QPointF steps[4][4] = {
+        {{0, 1}, {0, -1}, {-1, 0}, {1, 0}},
+        {{-1, 0}, {1, 0}, {0, -1}, {0, 1}},
+        {{0, -1}, {0, 1}, {1, 0}, {-1, 0}},
+        {{1, 0}, {-1, 0}, {0, 1}, {0, -1}},
+    };
+    if (rotation != 0 && rotation != 90 && rotation != 180 && rotation != 270)
+        return std::nullopt;
+    return steps[rotation / 90][int(key)] * amount;
+}
+
+std::optional<QRectF> arrowMovedRect(const QRectF& bounds, ArrowKey key, int64_t rotation, double amount,
+                                     const QRectF& box)
+{
+    const auto step = arrowStep(key, rotation, amount);
+    if (!step)
+        return std::nullopt;
+    const QRectF moved = bounds.translated(*step);
+    const bool inside = (step->x() >= 0 || moved.left() >= box.left()) && (step->x() <= 0 || moved.right() <= box.right()) &&
+                        (step->y() >= 0 || moved.top() >= box.top()) && (step->y() <= 0 || moved.bottom() <= box.bottom());
+    if (inside)
+        return moved;
+    if (rotation != 0 || !box.contains(bounds))
+        return std::nullopt;
+    // Upright, up to the edge the step would cross.
+    QRectF atEdge = bounds;
+    if (step->x() < 0)
+        atEdge.moveLeft(box.left());
+    else if (step->x() > 0)
+        atEdge.moveRight(box.right());
+    else if (step->y() < 0)
+        atEdge.moveTop(box.top());
+    else
+        atEdge.moveBottom(box.bottom());
+    if (atEdge == bounds)
+        return std::nullopt;
+    return atEdge;
+}
+
+std::optional<QRectF> arrowResizedRect(const QRectF& bounds, ArrowKey key, int64_t rotation, double amount,
+                                       const QRectF& box)
+{
+    enum Edge { Left, Right, Bottom, Top };
+    struct Change {
+        Edge edge;
+        bool grow;
+    };
+    // Up, down, left, right for each turn.
+    static const Change changes[4][4] = {
+        {{Bottom, false}, {Bottom, true}, {Right, false}, {Right, true}},
+        {{Right, false}, {Right, true}, {Top, false}, {Top, true}},
+        {{Top, false}, {Top, true}, {Left, false}, {Left, true}},
+        {{Left, false}, {Left, true}, {Bottom, false}, {Bottom, true}},
+    };
+    if (rotation != 0 && rotation != 90 && rotation != 180 && rotation != 270)
+        return std::nullopt;
+    constexpr double kLeast = 8;
+    const Change change = changes[rotation / 90][int(key)];
+    // y up: a rectangle's top() is its bottom edge on the page.
+    double left = bounds.left(), right = bounds.right(), bottom = bounds.top(), top = bounds.bottom();
+    const double boxLeft = box.left(), boxRight = box.right(), boxBottom = box.top(), boxTop = box.bottom();
+    switch (change.edge) {
+    case Right:
+        if (!change.grow)
+            right = left + std::max(right - left - amount, kLeast);
+        else if (right + amount <= boxRight)
+            right += amount;
+        else if (right < boxRight)
+            right = boxRight;
+        break;
+    case Left:
+        if (!change.grow)
+            left = right - std::max(right - left - amount, kLeast);
+        else if (left - amount >= boxLeft)
+            left -= amount;
+        else if (left > boxLeft)
+            left = boxLeft;
+        break;
+    case Top:
+        if (!change.grow)
+            top = bottom + std::max(top - bottom - amount, kLeast);
+        else if (top + amount <= boxTop)
+            top += amount;
+        else if (top < boxTop)
+            top = boxTop;
+        break;
+    case Bottom:
+        if (!change.grow)
+            bottom = top - std::max(top - bottom - amount, kLeast);
+        else if (bottom - amount >= boxBottom)
+            bottom -= amount;
+        else if (bottom > boxBottom)
+            bottom = boxBottom;
+        break;
+    }
+    const QRectF resized(left, bottom, right - left, top - bottom);
+    if (resized == bounds)
+        return std::nullopt;
+    return resized;
+}
+
 QRectF freeResizedRect(const QRectF& start, double dx, double dy, int64_t handle, const QRectF& box, double margin)
 {
     double x = start.x(), y = start.y(), w = start.width(), h = start.height();

@@ -29,6 +29,20 @@ bool insideDragThreshold(const QPointF& reference, const QPointF& point, double 
 QRectF rectangleDragRule(const QPointF& pointer, const QPointF& start, const QRectF& original, const QRectF& box,
                          int64_t& handle, bool shift);
 
+// --- arrow keys on a selected annotation ---
+enum class ArrowKey { Up, Down, Left, Right };
+// The page-space step of an arrow key on a page turned by `rotation` (0, 90, 180, 270); none
+// for any other rotation.
+std::optional<QPointF> arrowStep(ArrowKey key, int64_t rotation, double amount);
+// The bounds moved a step when they stay inside the box on that side; upright, a step that would
+// cross the edge moves up to it. None when nothing moves.
+std::optional<QRectF> arrowMovedRect(const QRectF& bounds, ArrowKey key, int64_t rotation, double amount,
+                                     const QRectF& box);
+// The bounds resized from the edges that are the bottom and right ones on screen: a growing edge
+// moves by the amount, or up to the box's edge, or not at all; a shrinking one keeps 8 units.
+std::optional<QRectF> arrowResizedRect(const QRectF& bounds, ArrowKey key, int64_t rotation, double amount,
+                                       const QRectF& box);
+
 // --- points of lines and polylines ---
 // The dragged point moved by the offset, held inside the box and rounded down.
 QPointF placeDraggedPoint(const QPointF& point, const QPointF& offset, const QRectF& box);

@@ -385,6 +385,15 @@ public:
     // The rectangle cut to the boundary's size and moved inside it.
     static QRectF fitRectInsideRect(const QRectF& rect, const QRectF& boundary);
 
+    // --- keys ---
+    // The selected annotation a step in the arrow key's direction on its page as turned, kept
+    // inside the page; a line moves both ends.
+    void doMoveActiveAnnotationForKey(int key, double amount);
+    // The edges that are the bottom and right ones on screen move; a line moves its end.
+    void doResizeActiveAnnotationForKey(int key, double amount);
+    // Every selected annotation removed with undo ("Remove Note"); a beep when none is selected.
+    void deleteActiveAnnotations();
+
     // --- text markup and redaction ---
     // One redaction mark in the default look over the selection's lines, on the selection's
     // page with undo; the white one grows each line by 2 left and right and 3 above and below
@@ -707,6 +716,8 @@ private:
     bool m_isRedactWhite = false;
     std::optional<FeedbackShape> m_feedbackShape;
     void doMarkUpWithSelection();
+    void presentationKeyDown(QKeyEvent* event);
+    void normalKeyDown(QKeyEvent* event);
     std::unique_ptr<TPDFListViewGesture> makeRedactAreaGesture(QMouseEvent* event);
     std::unique_ptr<TPDFListViewGesture> makeLinkDrawGesture(QMouseEvent* event);
     std::unique_ptr<TPDFListViewGesture> makeLinkDestinationGesture(QMouseEvent* event);

@@ -1594,28 +1594,6 @@ void TPDFListView::mouseReleaseEvent(QMouseEvent* event)
 
 // --- modifier keys ---
 
-namespace {
-bool isModifierKey(int key)
-{
-    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
-           key == Qt::Key_AltGr;
-}
-}  // namespace
-
-void TPDFListView::keyPressEvent(QKeyEvent* event)
-{
-    TPDFView::keyPressEvent(event);
-    if (isModifierKey(event->key()))
-        flagsChanged(event->modifiers());
-}
-
-void TPDFListView::keyReleaseEvent(QKeyEvent* event)
-{
-    TPDFView::keyReleaseEvent(event);
-    if (isModifierKey(event->key()))
-        flagsChanged(event->modifiers());
-}
-
 void TPDFListView::flagsChanged(Qt::KeyboardModifiers modifiers)
 {
     if (m_toolMode == 5) {

@@ -204,6 +204,70 @@ TEST(GestureRulesTest, RectangleDragRule)
     }
 }
 
+// An arrow key's step on a page as turned, moving and resizing the selected annotation.
+TEST(GestureRulesTest, ArrowKeys)
+{
+    using K = ArrowKey;
+    struct Step {
+        K key;
+        int64_t rotation;
+        QPointF expected;
+    } steps[] = {
+        {K::Up, 0, {0, 2}},    {K::Down, 0, {0, -2}},   {K::Left, 0, {-2, 0}},  {K::Right, 0, {2, 0}},
+        {K::Up, 90, {-2, 0}},  {K::Right, 90, {0, 2}},  {K::Up, 180, {0, -2}},  {K::Left, 180, {2, 0}},
+        {K::Up, 270, {2, 0}},  {K::Right, 270, {0, -2}},
+    };
+    for (const auto& c : steps) {
+        const auto step = arrowStep(c.key, c.rotation, 2);
+        ASSERT_TRUE(step) << c.rotation;
+        expectPoint(*step, c.expected, "step");
+    }
+    EXPECT_FALSE(arrowStep(K::Up, 45, 2));
+
+    struct Move {
+        const char* what;
+        QRectF bounds;
+        K key;
+        int64_t rotation;
+        std::optional<QRectF> expected;
+    } moves[] = {
+        {"right inside", {10, 10, 20, 20}, K::Right, 0, QRectF(15, 10, 20, 20)},
+        {"upright, up to the right edge", {278, 10, 20, 20}, K::Right, 0, QRectF(280, 10, 20, 20)},
+        {"turned, past the edge: no move", {278, 10, 20, 20}, K::Down, 90, std::nullopt},
+        {"at the bottom edge: no move", {10, 0, 20, 20}, K::Down, 0, std::nullopt},
+        {"turned a half, up goes down the page", {10, 50, 20, 20}, K::Up, 180, QRectF(10, 45, 20, 20)},
+    };
+    for (const auto& c : moves) {
+        const auto moved = arrowMovedRect(c.bounds, c.key, c.rotation, 5, kPage);
+        ASSERT_EQ(moved.has_value(), c.expected.has_value()) << c.what;
+        if (moved)
+            expectRect(*moved, *c.expected, c.what);
+    }
+
+    struct Resize {
+        const char* what;
+        QRectF bounds;
+        K key;
+        int64_t rotation;
+        std::optional<QRectF> expected;
+    } resizes[] = {
+        {"down grows the bottom edge", {10, 50, 20, 20}, K::Down, 0, QRectF(10, 45, 20, 25)},
+        {"up shrinks it, top fixed", {10, 50, 20, 20}, K::Up, 0, QRectF(10, 55, 20, 15)},
+        {"shrinking keeps 8", {10, 50, 20, 10}, K::Up, 0, QRectF(10, 52, 20, 8)},
+        {"right grows up to the edge", {280, 50, 18, 20}, K::Right, 0, QRectF(280, 50, 20, 20)},
+        {"right at the edge: nothing", {280, 50, 20, 20}, K::Right, 0, std::nullopt},
+        {"turned: left lowers the top edge", {10, 50, 20, 20}, K::Left, 90, QRectF(10, 50, 20, 15)},
+        {"turned a half: right grows the left edge", {10, 50, 20, 20}, K::Right, 180, QRectF(5, 50, 25, 20)},
+        {"turned three quarters: right grows the bottom edge", {10, 50, 20, 20}, K::Right, 270, QRectF(10, 45, 20, 25)},
+    };
+    for (const auto& c : resizes) {
+        const auto resized = arrowResizedRect(c.bounds, c.key, c.rotation, 5, kPage);
+        ASSERT_EQ(resized.has_value(), c.expected.has_value()) << c.what;
+        if (resized)
+            expectRect(*resized, *c.expected, c.what);
+    }
+}
+
 TEST(GestureRulesTest, GroupBox)
 {
     const double m = 5;

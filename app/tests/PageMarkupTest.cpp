@@ -16,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -315,6 +316,35 @@ TEST(PageMarkupTest, LinksByDragClickAndDestination)
         EXPECT_FALSE(shown.view().isSetLinkDestinationArea());
         EXPECT_FALSE(shown.view().feedbackShape());
     }
+}
+
+// Delete removes the selected annotations with undo; Escape deselects, then leaves the tool.
+TEST(PageMarkupTest, DeleteAndEscapeKeys)
+{
+    TextPage shown;
+    auto square = annotest::make<TPDFSquareAnnotation>(shown.shown->document, QRectF(100, 100, 40, 40), false);
+    shown.view().addAnnotation(square, shown.page());
+    drain();
+    shown.view().updateActiveAnnotations({square});
+    QTest::keyClick(&shown.view(), Qt::Key_Delete);
+    drain();
+    EXPECT_TRUE(shown.annotations().empty());
+    EXPECT_TRUE(shown.view().activeAnnotations().empty());
+    shown.view().undoManager().undo();
+    drain();
+    EXPECT_EQ(shown.annotations().size(), 1u);
+    // Nothing selected: a beep, nothing removed.
+    QTest::keyClick(&shown.view(), Qt::Key_Backspace);
+    EXPECT_EQ(shown.annotations().size(), 1u);
+
+    shown.view().setToolMode(4);
+    shown.view().setAnnotationType(6);
+    shown.view().updateActiveAnnotations({shown.annotations().front()});
+    QTest::keyClick(&shown.view(), Qt::Key_Escape);
+    EXPECT_TRUE(shown.view().activeAnnotations().empty());
+    EXPECT_EQ(shown.view().annotationType(), 6);
+    QTest::keyClick(&shown.view(), Qt::Key_Escape);
+    EXPECT_EQ(shown.view().annotationType(), 0);
 }
 
 // --- the app's redaction marks ---
