@@ -394,6 +394,22 @@ public:
     // Every selected annotation removed with undo ("Remove Note"); a beep when none is selected.
     void deleteActiveAnnotations();
 
+    // --- the clipboard ---
+    // Each asks the owner's leave ({"type": "copy"}, "cut", "paste") first and beeps without it.
+    // Copy remembers the selected movable annotations in the view (never on the clipboard) and
+    // puts the selected text, the marked text of selected markups or a picture of the selected
+    // area there; Cut removes what was copied, with undo.
+    void copy();
+    void cut();
+    // At the middle of what the view shows, 3 points further right and down on each paste on
+    // one page.
+    void paste();
+    // Remembered annotations first, else clipboard text as a text box; at the point (the context
+    // menu's) or, plain, cascading.
+    void menuPointPaste(const QPointF& point, const std::shared_ptr<TPDFPage>& page, bool atPoint);
+    // The current page's whole text.
+    void selectAll();
+
     // --- text markup and redaction ---
     // One redaction mark in the default look over the selection's lines, on the selection's
     // page with undo; the white one grows each line by 2 left and right and 3 above and below
@@ -717,6 +733,7 @@ private:
     std::optional<FeedbackShape> m_feedbackShape;
     void doMarkUpWithSelection();
     void presentationKeyDown(QKeyEvent* event);
+    bool mayEdit(const char* what);
     void normalKeyDown(QKeyEvent* event);
     std::unique_ptr<TPDFListViewGesture> makeRedactAreaGesture(QMouseEvent* event);
     std::unique_ptr<TPDFListViewGesture> makeLinkDrawGesture(QMouseEvent* event);

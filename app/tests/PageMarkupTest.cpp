@@ -2,6 +2,7 @@
 // app's redaction marks and their defaults.
 #include "PageViewTestSupport.h"
 
+#include "annotations/TPDFFreeTextAnnotation.h"
 #include "annotations/TPDFLinkAnnotation.h"
 #include "annotations/TPDFMarkupAnnotation.h"
 #include "annotations/TPDFRedactAnnotation.h"
@@ -13,6 +14,8 @@
 #include "support/FixtureFolder.h"
 #include "text/TPDFSelection.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -345,6 +348,93 @@ TEST(PageMarkupTest, DeleteAndEscapeKeys)
     EXPECT_EQ(shown.view().annotationType(), 6);
     QTest::keyClick(&shown.view(), Qt::Key_Escape);
     EXPECT_EQ(shown.view().annotationType(), 0);
+}
+
+// Copied annotations stay in the view: plain pastes cascade 3 points a time on one page; a
+// paste at a point puts the top-left corner there; a refused cut changes nothing.
+TEST(PageMarkupTest, CopyCutAndPasteAnnotations)
+{
+    // Rectangles can be moved, so they can be copied.
+    struct Movable : TPDFAnnotationExtension {
+        bool isMovable(const TPDFAnnotation&) const override { return true; }
+    };
+    TPDFAnnotationExtension::setExtension(TPDFAnnotationExtension::Slot::Square, std::make_shared<Movable>());
+    struct Restore {
+        ~Restore() { TPDFAnnotationExtension::setExtension(TPDFAnnotationExtension::Slot::Square, nullptr); }
+    } restore;
+    TextPage shown;
+    auto square = annotest::make<TPDFSquareAnnotation>(shown.shown->document, QRectF(100, 100, 40, 40), false);
+    shown.view().addAnnotation(square, shown.page());
+    shown.view().updateActiveAnnotations({square});
+    shown.view().copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString());
+    for (int n = 1; n <= 3; ++n) {
+        shown.view().paste();
+        const auto annotations = shown.annotations();
+        ASSERT_EQ(annotations.size(), size_t(n + 1));
+        const QRectF pasted = annotations.back()->bounds();
+        EXPECT_NEAR(pasted.x(), 100 + 3 * n, 0.01) << n;
+        EXPECT_NEAR(pasted.y(), 100 - 3 * n, 0.01) << n;
+    }
+    shown.view().menuPointPaste({50, 300}, shown.page(), true);
+    const QRectF atPoint = shown.annotations().back()->bounds();
+    EXPECT_NEAR(atPoint.x(), 50, 0.01);
+    EXPECT_NEAR(atPoint.y() + atPoint.height(), 300, 0.01);
+
+    struct Refusing : TPDFListViewDelegate {
+        bool PDFListViewHaveDocumentAttribute(const QVariantMap&) override { return false; }
+    };
+    auto refusing = std::make_shared<Refusing>();
+    shown.view().setPdfListViewDelegate(refusing);
+    shown.view().updateActiveAnnotations({square});
+    shown.view().cut();
+    EXPECT_EQ(shown.annotations().size(), 5u);
+    shown.view().setPdfListViewDelegate(nullptr);
+    shown.view().cut();
+    EXPECT_EQ(shown.annotations().size(), 4u);
+}
+
+// Copied page text pastes as a text box holding it; two highlights and a note copy the
+// highlights' marked text and the note's text, a line each.
+TEST(PageMarkupTest, TextThroughTheClipboard)
+{
+    TextPage shown;
+    shown.view().setToolMode(4);
+    shown.view().setAnnotationType(8);
+    shown.view().setContinueAddAnnotation(true);
+    shown.pointer->drag({41, 354}, {70, 354});
+    shown.pointer->drag({41, 314}, {70, 314});
+    auto highlights = shown.annotations();
+    ASSERT_EQ(highlights.size(), 2u);
+    auto note = annotest::make<TPDFSquareAnnotation>(shown.shown->document, QRectF(200, 200, 20, 20), false);
+    note->setContents(QStringLiteral("a note"));
+    shown.view().addAnnotation(note, shown.page());
+    shown.view().updateActiveAnnotations({highlights[0], highlights[1], note});
+    shown.view().copy();
+    const QStringList lines = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].startsWith(QLatin1String("Alph"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QLatin1String("Iota"))) << lines[1].toStdString();
+    EXPECT_EQ(lines[2], QStringLiteral("a note"));
+
+    shown.view().setAnnotationType(0);
+    shown.view().setToolMode(0);
+    shown.view().updateActiveAnnotations({});
+    shown.view().selectAll();
+    ASSERT_TRUE(shown.view().currentSelection());
+    EXPECT_TRUE(shown.view().currentSelection()->string().value_or(QString()).contains(QLatin1String("lambda")));
+    shown.view().copy();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(QLatin1String("Epsilon")));
+    shown.view().setCurrentSelection(nullptr);
+    const size_t before = shown.annotations().size();
+    shown.view().clearCopyAnnotation();
+    shown.view().menuPointPaste({40, 200}, shown.page(), true);
+    ASSERT_EQ(shown.annotations().size(), before + 1);
+    auto box = std::dynamic_pointer_cast<TPDFFreeTextAnnotation>(shown.annotations().back());
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->contents().contains(QLatin1String("Epsilon")));
+    EXPECT_GT(box->bounds().height(), 20);
 }
 
 // --- the app's redaction marks ---

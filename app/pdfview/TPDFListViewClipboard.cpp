@@ -1,0 +1,264 @@
+// Copy, cut, paste and select all in the page view. Copied annotations stay in the view and are
+// pasted from there, cascading 3 points right and down on every plain paste on one page; text
+// goes through the clipboard and comes back as a text box.
+#include "pdfview/TPDFListView.h"
+
+#include "annotations/TPDFFreeTextAnnotation.h"
+#include "annotations/TPDFLineAnnotation.h"
+#include "annotations/TPDFLinkAnnotation.h"
+#include "annotations/TPDFMarkupAnnotation.h"
+#include "annotations/TPDFPolygonAnnotation.h"
+#include "annotations/TPDFPolylineAnnotation.h"
+#include "annotations/TPDFStampAnnotation.h"
+#include "annotations/TPDFWidgetAnnotation.h"
+#include "document/TPDFDocument.h"
+#include "pdfview/TPDFAnnotationGestureRules.h"
+#include "pdfview/TPDFListViewConfig.h"
+#include "pdfview/TPDFListViewGeometry.h"
+#include "pdfview/TPDFListViewUtilities.h"
+#include "shell/ZQAppStandIns.h"
+#include "text/TPDFSelection.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetricsF>
+#include <QMimeData>
+
+#include <limits>
+
+namespace {
+
+QString markupContent(const TPDFAnnotation& annotation)
+{
+    if (const auto* markup = dynamic_cast<const TPDFMarkupAnnotation*>(&annotation))
+        return markup->markupText().value_or(QString());
+    return {};
+}
+
+template <class Kind>
+void movePoints(Kind& shape, const QPointF& offset)
+{
+    if (!shape.savePoints())
+        return;
+    QList<QPointF> points = *shape.savePoints();
+    for (QPointF& p : points)
+        p += offset;
+    shape.setSavePoints(points);
+}
+
+}  // namespace
+
+bool TPDFListView::mayEdit(const char* what)
+{
+    const auto owner = pdfListViewDelegate();
+    if (owner && !owner->PDFListViewHaveDocumentAttribute({{QStringLiteral("type"), QString::fromLatin1(what)}})) {
+        QApplication::beep();
+        return false;
+    }
+    return true;
+}
+
+void TPDFListView::copy()
+{
+    if (!mayEdit("copy"))
+        return;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QString());
+    m_aCopyAnnotations.clear();
+    const AnnotationList active = activeAnnotations();
+    if (!m_hideNotes)
+        for (const auto& annotation : active)
+            if (TPDFAnnotationExtension::extensionFor(*annotation).isMovable(*annotation))
+                m_aCopyAnnotations.push_back(annotation);
+
+    // The marked text of selected markups stands in for the text selection.
+    std::optional<QString> markedText;
+    if (active.size() == 1) {
+        if (const QString content = markupContent(*active.front()); !content.isEmpty())
+            markedText = content;
+    } else if (active.size() >= 2) {
+        QStringList texts;
+        bool anyMarkup = false;
+        for (const auto& annotation : active) {
+            const bool isMarkup = dynamic_cast<const TPDFMarkupAnnotation*>(annotation.get()) != nullptr;
+            anyMarkup = anyMarkup || isMarkup;
+            const QString text = isMarkup ? markupContent(*annotation) : annotation->contents();
+            if (!text.isEmpty())
+                texts << text;
+        }
+        if (anyMarkup && !texts.isEmpty())
+            markedText = texts.join(QLatin1Char('\n'));
+    }
+
+    // A picture of the selected area in the content and crop selection tools.
+    QByteArray picture;
+    const AreaSelection area = areaSelection();
+    const auto document = this->document();
+    if ((m_toolMode == 3 || m_toolMode == 13) && !area.rect.isEmpty() && area.pageIndex != kNotFound && document) {
+        if (const auto page = document->pageAtIndex(area.pageIndex))
+            picture = PDFListViewTIFFDataFor(*page, TPDFAnnotationGestureRules::integralRect(area.rect));
+        setAreaSelection(QRectF(), kNotFound);
+    }
+
+    if (picture.isEmpty() && !markedText) {
+        // Page text goes by the kit's rule: nothing from a document that forbids copying.
+        TPDFView::copy();
+        return;
+    }
+    auto* data = new QMimeData;
+    if (markedText && !markedText->isEmpty())
+        data->setText(*markedText);
+    else if (auto selection = currentSelection(); selection && document && document->allowsCopying())
+        data->setText(TPDFSelection::pasteboardString(selection->string().value_or(QString())));
+    if (!picture.isEmpty()) {
+        QImage image;
+        if (image.loadFromData(picture))
+            data->setImageData(image);
+    }
+    clipboard->setMimeData(data);
+}
+
+void TPDFListView::cut()
+{
+    if (!mayEdit("cut"))
+        return;
+    // Only what the copy took goes.
+    copy();
+    const AnnotationList copied = m_aCopyAnnotations;
+    AnnotationList gone;
+    for (const auto& annotation : activeAnnotations())
+        if (std::find(copied.begin(), copied.end(), annotation) != copied.end())
+            gone.push_back(annotation);
+    if (gone.empty()) {
+        QApplication::beep();
+        return;
+    }
+    for (const auto& annotation : gone) {
+        if (hoverAnnotation() == annotation)
+            setHoverAnnotation(nullptr);
+        removeAnnotation(annotation);
+        undoManager().setActionName(appLocalizedString(QStringLiteral("Remove Note"), QStringLiteral("Undo action name")));
+    }
+    removeActiveAnnotations(gone);
+}
+
+void TPDFListView::paste()
+{
+    if (!mayEdit("paste"))
+        return;
+    const auto page = currentPage();
+    if (!page)
+        return;
+    // A plain paste lands at the middle of what the view shows.
+    menuPointPaste(convertPointToPage(QRectF(rect()).center(), page), page, false);
+}
+
+void TPDFListView::menuPointPaste(const QPointF& point, const std::shared_ptr<TPDFPage>& page, bool atPoint)
+{
+    if (m_hideNotes || !page) {
+        QApplication::beep();
+        return;
+    }
+    int64_t n = 0;
+    if (!atPoint)
+        n = ++m_copyCount;
+    const double margin = TPDFListViewConfig::defaultManager().annotationBorderOffset;
+    const QRectF displayBounds = page->boundsForBox(displayBox());
+    const QRectF cropBounds = page->boundsForBox(1);
+
+    if (!m_aCopyAnnotations.empty()) {
+        updateActiveAnnotationsWithoutDelegate({});
+        QRectF group;
+        for (const auto& source : m_aCopyAnnotations)
+            group = group.isNull() ? source->bounds() : group.united(source->bounds());
+        for (const auto& source : m_aCopyAnnotations) {
+            const QRectF s = source->bounds();
+            QRectF r;
+            if (atPoint) {
+                r = QRectF(point.x() + (s.x() - group.x()), point.y() + (s.y() - group.y()) - s.height(), s.width(), s.height());
+                if (m_aCopyAnnotations.size() == 1 && std::dynamic_pointer_cast<TPDFStampAnnotation>(source))
+                    r.moveTo(point.x() - s.width() / 2, point.y() - s.height() / 2);
+                r = constrainRectInBounds(margin, r, displayBounds);
+                if (r.right() > cropBounds.right())
+                    r.moveRight(cropBounds.right());
+                if (r.y() < r.height())
+                    r.moveTop(r.height());
+            } else {
+                r = s.translated(3 * n, -3 * n);
+            }
+            // Fields are named by the form tools, which copy them themselves.
+            if (std::dynamic_pointer_cast<TPDFWidgetAnnotation>(source))
+                continue;
+            auto made = source->copy();
+            if (!made)
+                continue;
+            const QPointF offset = r.topLeft() - s.topLeft();
+            made->setBounds(r);
+            if (auto* line = dynamic_cast<TPDFLineAnnotation*>(made.get())) {
+                const auto* from = static_cast<const TPDFLineAnnotation*>(source.get());
+                line->setStartPoint(from->startPoint() + offset);
+                line->setEndPoint(from->endPoint() + offset);
+            } else if (auto* polygon = dynamic_cast<TPDFPolygonAnnotation*>(made.get())) {
+                polygon->setSavePoints(static_cast<const TPDFPolygonAnnotation*>(source.get())->savePoints());
+                movePoints(*polygon, offset);
+            } else if (auto* polyline = dynamic_cast<TPDFPolylineAnnotation*>(made.get())) {
+                polyline->setSavePoints(static_cast<const TPDFPolylineAnnotation*>(source.get())->savePoints());
+                movePoints(*polyline, offset);
+            } else if (auto* link = dynamic_cast<TPDFLinkAnnotation*>(made.get())) {
+                const auto* from = static_cast<const TPDFLinkAnnotation*>(source.get());
+                if (const auto url = from->URL())
+                    link->setURL(url);
+                else if (const auto destination = from->destination())
+                    link->setDestination(destination);
+            }
+            addAnnotation(made, page);
+            addActiveAnnotations({made});
+            undoManager().setActionName(appLocalizedString(QStringLiteral("Add Note"), QStringLiteral("Undo action name")));
+            setNeedsDisplayAnnotationViewForPage(page);
+        }
+        return;
+    }
+
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (data && data->hasText()) {
+        const QString text = data->text();
+        if (text.isEmpty())
+            return;
+        auto box = TPDFAnnotationExtension::initWithPDFListViewNoteWith<TPDFFreeTextAnnotation>(document());
+        if (!box)
+            return;
+        const QFontMetricsF metrics(box->font());
+        const double width = std::max(1.0, page->bounds().width() - point.x());
+        const QRectF measured =
+            metrics.boundingRect(QRectF(0, 0, width, std::numeric_limits<float>::max()), Qt::TextWordWrap, text);
+        QRectF r(point.x(), point.y() - measured.height(), measured.width(), measured.height());
+        r = constrainRectInBounds(margin, r, displayBounds);
+        r.translate(3 * m_copyCount, -3 * m_copyCount);
+        if (r.right() > page->bounds().width())
+            r.moveRight(page->bounds().width());
+        if (r.y() < r.height())
+            r.moveTop(r.height());
+        box->setBounds(r);
+        box->setContents(text);
+        addAnnotation(box, page);
+        setNeedsDisplayAnnotation(box);
+        undoManager().setActionName(appLocalizedString(QStringLiteral("Add Note"), QStringLiteral("Undo action name")));
+        addActiveAnnotations({box});
+        return;
+    }
+    // A picture pasted as an image stamp comes with the app's stamps.
+    QApplication::beep();
+}
+
+void TPDFListView::selectAll()
+{
+    // Content editing selects its own areas.
+    if (isEditing())
+        return;
+    const auto page = currentPage();
+    const uint64_t count = page ? page->numberOfCharacters() : 0;
+    if (count == 0)
+        return;
+    if (auto selection = page->selectionForRange(TPDFRange{0, count}))
+        setCurrentSelection(selection);
+}
