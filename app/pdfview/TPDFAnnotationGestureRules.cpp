@@ -260,6 +260,94 @@ QRectF rectangleDragRule(const QPointF& pointer, const QPointF& start, const QRe
     return {x, y, w, h};
 }
 
+QRectF areaSelectionDragged(const QRectF& start, const QPointF& offset, int64_t handle, bool shift, const QRectF& box)
+{
+    constexpr int64_t kLeft = 1, kBottom = 2, kRight = 4, kTop = 8, kInside = 16;
+    const double L = box.left(), R = box.right(), B = box.top(), T = box.bottom();
+    const double dx = offset.x(), dy = offset.y();
+    double x = start.x(), y = start.y(), w = start.width(), h = start.height();
+    if (handle == kInside) {
+        x += dx;
+        y += dy;
+        if (x < L)
+            x = L;
+        else if (x + w > R)
+            x = R - w;
+        if (y < B)
+            y = B;
+        else if (y + h > T)
+            y = T - h;
+    } else if (!shift) {
+        if (handle & kRight) {
+            w += dx;
+        } else if (handle & kLeft) {
+            x += dx;
+            w -= dx;
+        }
+        if (w < 0) {
+            x += w;
+            w = -w;
+        }
+        if (handle & kTop) {
+            h += dy;
+        } else if (handle & kBottom) {
+            y += dy;
+            h -= dy;
+        }
+        if (h < 0) {
+            y += h;
+            h = -h;
+        }
+    } else {
+        const bool left = handle & kLeft, right = !left && (handle & kRight);
+        const bool bottom = handle & kBottom, top = !bottom && (handle & kTop);
+        const double w2 = left ? w - dx : right ? w + dx : w;
+        const double h2 = bottom ? h - dy : top ? h + dy : h;
+        double side = !(left || right) ? std::abs(h2) : !(bottom || top) ? std::abs(w2) : std::max(std::abs(w2), std::abs(h2));
+        if (left)
+            side = std::min(side, w2 >= 0 ? x + w - L : R - (x + w));
+        else
+            side = std::min(side, w2 >= 0 ? R - x : x - L);
+        if (bottom)
+            side = std::min(side, h2 >= 0 ? y + h - B : T - (y + h));
+        else
+            side = std::min(side, h2 >= 0 ? T - y : y - B);
+        side = std::max(side, 0.0);
+        if (left)
+            x = w2 < 0 ? x + w : x + w - side;
+        else if (right && w2 < 0)
+            x -= side;
+        if (bottom)
+            y = h2 < 0 ? y + h : y + h - side;
+        else if (top && h2 < 0)
+            y -= side;
+        w = h = side;
+    }
+    return QRectF(x, y, w, h).intersected(box);
+}
+
+double zoomInScale(double s)
+{
+    if (s >= 0.25 && s <= 3)
+        return s * 1.25;
+    if (s >= 3.01 && s <= 10)
+        return s * 1.4;
+    if (s >= 10.01 && s <= 100)
+        return s * 2;
+    return s * 1.25;
+}
+
+double zoomOutScale(double s)
+{
+    if (s >= 0.25 && s <= 3)
+        return s / 1.25;
+    if (s >= 3.01 && s <= 10)
+        return s / 1.4;
+    if (s >= 10.01 && s <= 100)
+        return s * 0.5;
+    return s / 1.25;
+}
+
 std::optional<QPointF> arrowStep(ArrowKey key, int64_t rotation, double amount)
 {
     // Up, down, left, right as unit steps for each turn.
@@ -799,6 +887,25 @@ QString angleLabelText(double angle)
     if (text == QStringLiteral("-0°"))
         text = QStringLiteral("0°");
     return text;
+}
+
+int loupeLevel(int pressLevel, bool altHeld)
+{
+    return pressLevel + (altHeld ? 1 : 0);
+}
+
+double loupeMagnification(bool ctrl, bool meta, bool shift)
+{
+    const double power = ctrl ? 4.0 : (meta ? 1.5 : 2.5);
+    return shift ? 1.0 / power : power;
+}
+
+QRectF loupeRect(const QPointF& pointer, int level, const QRectF& visibleContent)
+{
+    if (level >= 3)
+        return visibleContent;
+    const QSizeF size = level == 2 ? QSizeF(600, 400) : QSizeF(300, 200);
+    return integralRect(QRectF(pointer - QPointF(size.width() / 2, size.height() / 2), size));
 }
 
 }  // namespace TPDFAnnotationGestureRules

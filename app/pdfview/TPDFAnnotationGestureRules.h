@@ -29,6 +29,24 @@ bool insideDragThreshold(const QPointF& reference, const QPointF& point, double 
 QRectF rectangleDragRule(const QPointF& pointer, const QPointF& start, const QRectF& original, const QRectF& box,
                          int64_t& handle, bool shift);
 
+// --- the area selection and zoom steps ---
+// The area selection at the press `start` dragged by the offset with the handle (edge bits;
+// 16 moves it): a moved rectangle is put back inside the box, an edge dragged across its
+// opposite flips the rectangle over it, Shift makes a square; the result is cut to the box.
+QRectF areaSelectionDragged(const QRectF& start, const QPointF& offset, int64_t handle, bool shift, const QRectF& box);
+// One step in or out from the scale factor.
+double zoomInScale(double scale);
+double zoomOutScale(double scale);
+
+// --- the loupe (view points, y down) ---
+// The level at the press (2 with Alt, else the click count) plus 1 while Alt is held.
+int loupeLevel(int pressLevel, bool altHeld);
+// 4 with Ctrl, else 1.5 with Meta, else 2.5; Shift gives the inverse.
+double loupeMagnification(bool ctrl, bool meta, bool shift);
+// 300 × 200 up to level 1, 600 × 400 at level 2, each centred on the pointer and integral; the
+// whole visible content from level 3 on.
+QRectF loupeRect(const QPointF& pointer, int level, const QRectF& visibleContent);
+
 // --- arrow keys on a selected annotation ---
 enum class ArrowKey { Up, Down, Left, Right };
 // The page-space step of an arrow key on a page turned by `rotation` (0, 90, 180, 270); none

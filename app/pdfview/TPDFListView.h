@@ -524,6 +524,8 @@ public:
     AreaSelection areaSelection() const;
     void setAreaSelection(const QRectF& rect, uint64_t pageIndex);
     QRectF selectionRect() const { return areaSelection().rect; }
+    // Tells the owner and, on the next turn, the notification's observers.
+    void areaSelectionChanged();
     uint64_t selectionPageIndex() const { return areaSelection().pageIndex; }
 
     // --- a rubber band and a group drag in progress ---
@@ -547,7 +549,9 @@ public:
     void setIsStampModel(bool value) { m_isStampModel = value; }
     bool selectZoomToolModeZoomOut() const { return m_selectZoomToolModeZoomOut; }
     double magnification() const { return m_magnification; }
-    void setMagnification(double value) { m_magnification = value; }
+    // The loupe's magnification while it is shown, 0 after; each change is told to the
+    // delegate and, on the next turn, to the notification's observers.
+    void setMagnification(double value);
     int64_t radioButtonGroupIndex() const { return m_radioButtonGroupIndex; }
 
     int64_t toolMode() const { return m_toolMode; }
@@ -587,6 +591,32 @@ public:
     // Custom stamp editors mark their preview views with "1"; those do not store their mode.
     QString isCustomStampType() const { return m_isCustomStampType; }
     void setIsCustomStampType(const QString& value) { m_isCustomStampType = value; }
+
+    // --- the loupe (TPDFListViewLoupe.cpp) ---
+    static inline const QString kMagnificationChangedNotification =
+        QStringLiteral("TPDFListViewMagnificationChangedNotification");
+    // While the button is held a rounded loupe follows the pointer and shows the pages under it
+    // magnified; the modifiers set its size and power.
+    void doMagnifyWithEvent(QMouseEvent* event, int clickCount);
+
+    // --- the eraser (TPDFListViewEraser.cpp) ---
+    // A drag cuts away the parts of ink strokes under a circle of the eraser's width; an ink
+    // annotation left without strokes goes. The whole drag is one undo step.
+    void doEraseAnnotationsWithEvent(QMouseEvent* event);
+    // One pass of the eraser at `centre` over the page's ink annotations.
+    void eraseInkAt(const std::shared_ptr<TPDFPage>& page, const QPointF& centre, double radius);
+    // The strokes of a stroke list cut by the circle: what lies outside it, in pieces of at least
+    // two points. `changed` tells whether the circle touched anything.
+    static QList<QList<QPointF>> strokesErasedBy(const QList<QList<QPointF>>& strokes, const QPointF& centre,
+                                                 double radius, bool* changed);
+    static double distanceFromPoint(const QPointF& p, const QPointF& a, const QPointF& b);
+    // Where the segment a–b crosses the circle, nearest to a first.
+    static std::vector<QPointF> preciseIntersectionsBetweenLineFrom(const QPointF& a, const QPointF& b,
+                                                                    const QPointF& centre, double radius);
+    static double distanceBetweenPoint(const QPointF& a, const QPointF& b);
+    static bool isPointBetween(const QPointF& p, const QPointF& a, const QPointF& b);
+    // Points on the circle count as inside.
+    static bool isPointInEraser(const QPointF& p, const QPointF& centre, double radius);
 
     // --- annotating on the page (TPDFListViewAnnotating.cpp) ---
     // The same for a view point (a gesture's pointer while it autoscrolls); null page outside
@@ -737,7 +767,10 @@ private:
     void normalKeyDown(QKeyEvent* event);
     std::unique_ptr<TPDFListViewGesture> makeRedactAreaGesture(QMouseEvent* event);
     std::unique_ptr<TPDFListViewGesture> makeLinkDrawGesture(QMouseEvent* event);
+    std::unique_ptr<TPDFListViewGesture> makeAreaSelectGesture(QMouseEvent* event);
+    std::unique_ptr<TPDFListViewGesture> makeZoomRectGesture(QMouseEvent* event, bool out);
     std::unique_ptr<TPDFListViewGesture> makeLinkDestinationGesture(QMouseEvent* event);
+    std::unique_ptr<TPDFListViewGesture> makeEraserGesture(QMouseEvent* event);
     TextDragStarter m_textDragStarter;
     // A press on a text markup (or, while drawing, on a shape) went to the kit: a click without
     // a drag selects it after all.

@@ -1339,7 +1339,8 @@ bool TPDFListView::startGestureFor(QMouseEvent* event, int clickCount)
             undoable(std::make_unique<DragGesture>(*this, event, a, clickCount), {a});
     };
 
-    switch (pressHandlerFor(f)) {
+    const PressHandler handler = pressHandlerFor(f);
+    switch (handler) {
     case PressHandler::KitIfOverText:
         return !(f.area & TPDFTextArea);
     case PressHandler::ResetStampType:
@@ -1432,12 +1433,39 @@ bool TPDFListView::startGestureFor(QMouseEvent* event, int clickCount)
             setNeedsDisplayAnnotationViewForPage(page);
         }
         return true;
-    case PressHandler::TextPress:
-        if (mayDragTextOutAt(page, point)) {
-            m_gesture = std::make_unique<TextDragGesture>(*this, event);
+    case PressHandler::AreaSelect:
+    case PressHandler::ZoomSelect:
+    case PressHandler::ZoomOutSelect: {
+        if (!activeAnnotations().empty()) {
+            updateActiveAnnotations({});
+            if (page)
+                setNeedsDisplayAnnotationViewForPage(page);
+        }
+        setCurrentSelection(nullptr);
+        if (handler != PressHandler::AreaSelect) {
+            m_gesture = makeZoomRectGesture(event, handler == PressHandler::ZoomOutSelect);
             return true;
         }
-        [[fallthrough]];
+        const auto document = this->document();
+        const uint64_t pressed = document && page ? document->indexForPage(page) : kNotFound;
+        if (pressed != selectionPageIndex())
+            setAreaSelection(QRectF(), selectionPageIndex());
+        m_gesture = makeAreaSelectGesture(event);
+        if (!m_gesture)
+            m_gesture = std::make_unique<PanGesture>(*this, event);
+        return true;
+    }
+    case PressHandler::Magnify:
+        if (!activeAnnotations().empty()) {
+            updateActiveAnnotations({});
+            setNeedsDisplayAnnotationViewForVisiblePages();
+        }
+        setCurrentSelection(nullptr);
+        doMagnifyWithEvent(event, clickCount);
+        return true;
+    case PressHandler::Erase:
+        doEraseAnnotationsWithEvent(event);
+        return true;
     case PressHandler::Redact:
         m_gesture = makeRedactAreaGesture(event);
         return true;
@@ -1457,6 +1485,12 @@ bool TPDFListView::startGestureFor(QMouseEvent* event, int clickCount)
     case PressHandler::LinkFromText:
         // The kit begins the text selection; the release turns it into the annotation.
         m_markupPending = true;
+        [[fallthrough]];
+    case PressHandler::TextPress:
+        if (handler == PressHandler::TextPress && mayDragTextOutAt(page, point)) {
+            m_gesture = std::make_unique<TextDragGesture>(*this, event);
+            return true;
+        }
         [[fallthrough]];
     case PressHandler::ImageClick:
         if (active && !m_pendingClickAnnotation.lock()) {
@@ -1596,6 +1630,10 @@ void TPDFListView::mouseReleaseEvent(QMouseEvent* event)
 
 void TPDFListView::flagsChanged(Qt::KeyboardModifiers modifiers)
 {
+    if (m_gesture) {
+        m_gesture->modifiersChanged(modifiers);
+        return;
+    }
     if (m_toolMode == 5) {
         m_selectZoomToolModeZoomOut = isHeld(flagsOf(modifiers), kPDFListViewOptionKeyMask);
         setCursorForAreaOfInterest(TPDFPageArea);

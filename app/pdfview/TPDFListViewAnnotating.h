@@ -19,6 +19,8 @@ public:
     virtual void release(const QPointF& point, Qt::KeyboardModifiers modifiers) = 0;
     // The gesture ends without a release (the view goes, or a press came without one).
     virtual void abandon() {}
+    // A modifier key went down or up while the button is held.
+    virtual void modifiersChanged(Qt::KeyboardModifiers) {}
 
 protected:
     TPDFListView& m_view;

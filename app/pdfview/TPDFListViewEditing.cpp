@@ -209,9 +209,7 @@ void TPDFListView::setToolMode(int64_t mode)
         setCurrentSelection(nullptr);
     if ((old == 3 || old == 12 || old == 13) && !selectionRect().isNull()) {
         setAreaSelection({}, kNotFound);
-        postToMain(kSelectionChangedNotification);
-        if (auto owner = pdfListViewDelegate())
-            owner->PDFListViewChangedSelectionOrMagnification(this);
+        areaSelectionChanged();
         redraw = true;
     }
     orlo::SettingsStore& store = orlo::SettingsStore::standard();

@@ -268,6 +268,39 @@ TEST(GestureRulesTest, ArrowKeys)
     }
 }
 
+// The area selection's drag: flipping over the fixed edge, Shift's square, moves held inside
+// the page; and the zoom tool's steps.
+TEST(GestureRulesTest, AreaSelectionAndZoomSteps)
+{
+    struct Case {
+        const char* what;
+        QRectF start;
+        QPointF offset;
+        int64_t handle;
+        bool shift;
+        QRectF expected;
+    } cases[] = {
+        {"new from a point", {100, 100, 0, 0}, {50, -30}, 6, false, {100, 70, 50, 30}},
+        {"right edge across the left flips", {100, 100, 50, 20}, {-80, 0}, 4, false, {70, 100, 30, 20}},
+        {"bottom edge across the top flips", {100, 100, 50, 20}, {0, 50}, 2, false, {100, 120, 50, 30}},
+        {"shift bottom-right: a 130 square, top-left fixed", {100, 100, 100, 50}, {30, -10}, 6, true, {100, 20, 130, 130}},
+        {"a move stops at the page, same size", {250, 100, 40, 40}, {50, 0}, 16, false, {260, 100, 40, 40}},
+        {"a move left of the page", {10, 100, 40, 40}, {-50, 0}, 16, false, {0, 100, 40, 40}},
+        {"a resize is cut to the page", {250, 100, 40, 40}, {100, 0}, 4, false, {250, 100, 50, 40}},
+        {"a press on no handle changes nothing", {100, 100, 50, 20}, {10, 10}, 0, false, {100, 100, 50, 20}},
+    };
+    for (const auto& c : cases)
+        expectRect(areaSelectionDragged(c.start, c.offset, c.handle, c.shift, kPage), c.expected, c.what);
+
+    struct Step {
+        double scale, in, out;
+    } steps[] = {{3.0, 3.75, 2.4}, {3.005, 3.75625, 2.404}, {5, 7, 5 / 1.4}, {50, 100, 25}, {12, 24, 6}, {0.1, 0.125, 0.08}};
+    for (const auto& c : steps) {
+        EXPECT_NEAR(zoomInScale(c.scale), c.in, 1e-9) << c.scale;
+        EXPECT_NEAR(zoomOutScale(c.scale), c.out, 1e-9) << c.scale;
+    }
+}
+
 TEST(GestureRulesTest, GroupBox)
 {
     const double m = 5;
@@ -454,4 +487,32 @@ TEST(GestureRulesTest, RotationTip)
     };
     for (const auto& c : corners)
         expectPoint(calculateVisualTopRightForBounds(r, c.angle, c.rotation), c.expected, "corner");
+}
+
+TEST(GestureRulesTest, LoupeSizeAndPower)
+{
+    const QRectF content(0, 0, 900, 700);
+    struct Case {
+        const char* what;
+        int pressLevel;
+        bool alt;
+        QRectF expected;
+    } cases[] = {
+        {"a click and hold", 1, false, {250, 200, 300, 200}},
+        {"Alt enlarges it", 1, true, {100, 100, 600, 400}},
+        {"a double click and hold", 2, false, {100, 100, 600, 400}},
+        {"Alt with a double click: all that is shown", 2, true, content},
+    };
+    for (const auto& c : cases)
+        expectRect(loupeRect({400, 300}, loupeLevel(c.pressLevel, c.alt), content), c.expected, c.what);
+    expectRect(loupeRect({400.5, 300.5}, 1, content), {250, 200, 301, 201}, "made integral");
+
+    struct Power {
+        bool ctrl, meta, shift;
+        double power;
+    } powers[] = {{false, false, false, 2.5}, {true, false, false, 4},     {false, true, false, 1.5},
+                  {true, true, false, 4},     {true, false, true, 0.25},   {false, true, true, 1 / 1.5},
+                  {false, false, true, 0.4}};
+    for (const auto& c : powers)
+        EXPECT_NEAR(loupeMagnification(c.ctrl, c.meta, c.shift), c.power, 1e-12) << c.ctrl << c.meta << c.shift;
 }

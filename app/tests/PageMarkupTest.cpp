@@ -138,6 +138,24 @@ TEST(PageMarkupTest, MarkupToolsMakeOneAnnotationOverTheLines)
     }
 }
 
+// Outside the markup tools a drag over text is the kit's text selection: no mark, no area.
+TEST(PageMarkupTest, DragOverTextSelectsTextInTheSelectingTools)
+{
+    for (const int64_t mode : {0, 4}) {
+        SCOPED_TRACE(mode);
+        TextPage shown;
+        shown.view().setToolMode(mode);
+        shown.view().setAnnotationType(0);
+        shown.dragOverThreeLines();
+        drain();
+        EXPECT_TRUE(shown.annotations().empty());
+        ASSERT_TRUE(shown.view().currentSelection());
+        EXPECT_TRUE(shown.view().currentSelection()->string().value_or(QString()).startsWith(QLatin1String("Alpha")))
+            << shown.view().currentSelection()->string().value_or(QString()).toStdString();
+        EXPECT_TRUE(shown.view().selectionRect().isNull());
+    }
+}
+
 TEST(PageMarkupTest, ContinuousAddingKeepsTheMarkupTool)
 {
     TextPage shown;
@@ -435,6 +453,41 @@ TEST(PageMarkupTest, TextThroughTheClipboard)
     ASSERT_TRUE(box);
     EXPECT_TRUE(box->contents().contains(QLatin1String("Epsilon")));
     EXPECT_GT(box->bounds().height(), 20);
+}
+
+// The content selection tool draws a rectangle, moves it from inside, and a click outside
+// clears it; the zoom tool's click zooms in a step and Option's zooms out.
+TEST(PageMarkupTest, AreaSelectionAndZoomTool)
+{
+    TextPage shown;
+    shown.view().setToolMode(3);
+    shown.pointer->drag({50, 100}, {150, 40});
+    QRectF rect = shown.view().selectionRect();
+    EXPECT_NEAR(rect.x(), 50, 0.5);
+    EXPECT_NEAR(rect.y(), 40, 0.5);
+    EXPECT_NEAR(rect.width(), 100, 0.5);
+    EXPECT_NEAR(rect.height(), 60, 0.5);
+    EXPECT_EQ(shown.view().selectionPageIndex(), 0u);
+
+    shown.pointer->drag({100, 70}, {120, 80});
+    rect = shown.view().selectionRect();
+    EXPECT_NEAR(rect.x(), 70, 0.5);
+    EXPECT_NEAR(rect.y(), 50, 0.5);
+    EXPECT_NEAR(rect.width(), 100, 0.5);
+
+    shown.pointer->press({250, 300});
+    shown.pointer->release({250, 300});
+    EXPECT_TRUE(shown.view().selectionRect().isEmpty());
+    EXPECT_EQ(shown.view().selectionPageIndex(), TPDFListView::kNotFound);
+
+    shown.view().setToolMode(5);
+    shown.view().setScaleFactor(1);
+    shown.pointer->press({150, 200});
+    shown.pointer->release({150, 200});
+    EXPECT_NEAR(shown.view().scaleFactor(), 1.25, 1e-6);
+    shown.pointer->press({150, 200}, Qt::AltModifier);
+    shown.pointer->release({150, 200}, Qt::AltModifier);
+    EXPECT_NEAR(shown.view().scaleFactor(), 1, 1e-6);
 }
 
 // --- the app's redaction marks ---

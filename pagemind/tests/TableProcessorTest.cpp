@@ -486,7 +486,7 @@ long ResidentKilobytes()
 // Processors made and released again and again, each recognising and releasing its tables,
 // keep giving the same table; the sanitizers' leak detection reports what a cycle leaves.
 // PAGEMIND_TABLE_CYCLES runs more cycles than the five of a normal run (a thousand by hand
-// under the sanitizers) and records the resident memory after the first tenth and the last.
+// under the sanitizers) and records the resident memory after each tenth.
 TEST(TableProcessorTest, CreateInferReleaseCyclesRepeat)
 {
     orlo::test::FixtureFolder folder;
@@ -497,8 +497,8 @@ TEST(TableProcessorTest, CreateInferReleaseCyclesRepeat)
     const int cycles = asked ? std::max(1, std::atoi(asked)) : 5;
     std::string first;
     for (int cycle = 0; cycle < cycles; ++cycle) {
-        if (cycles >= 10 && cycle == cycles / 10)
-            RecordProperty("resident_kb_after_first_tenth", std::to_string(ResidentKilobytes()));
+        if (cycles >= 10 && cycle % (cycles / 10) == 0 && cycle > 0)
+            RecordProperty("resident_kb_after_cycle_" + std::to_string(cycle), std::to_string(ResidentKilobytes()));
         SCOPED_TRACE(cycle);
         void* handle = nullptr;
         ASSERT_EQ(sdk_table_rec_create(PAGEMIND_TEST_PACKAGE, &handle, 1, 0, 1), 0);
