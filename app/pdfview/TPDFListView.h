@@ -14,7 +14,9 @@
 #include <QCursor>
 #include <QHash>
 #include <QImage>
+#include <QFont>
 #include <QLineF>
+#include <QStringList>
 #include <QTimer>
 #include <QVariantList>
 #include <QPointer>
@@ -43,6 +45,9 @@ class QDragMoveEvent;
 class QDropEvent;
 class QMimeData;
 class QMouseEvent;
+class QAction;
+class QContextMenuEvent;
+class QMenu;
 class TPDFAnnotation;
 class TPDFPage;
 class TPDFSelection;
@@ -592,6 +597,62 @@ public:
     QString isCustomStampType() const { return m_isCustomStampType; }
     void setIsCustomStampType(const QString& value) { m_isCustomStampType = value; }
 
+    // --- the page's context menu and its commands (TPDFListViewMenu.cpp) ---
+    // The texts of the font-size list, in order; an item built from it carries its index.
+    static const QStringList& fontSizes();
+    // Prepares a right click and hands it to the owner, which shows the menu: always null.
+    QMenu* menuForEvent(QMouseEvent* event);
+    bool validateMenuItem(QAction* item);
+    // Stacking items carry {"page", "annotation"}; style items the annotation they apply to.
+    void menuItemClick_BringForward(QAction* sender);
+    void menuItemClick_SendBackward(QAction* sender);
+    void menuItemClick_BringFront(QAction* sender);
+    void menuItemClick_SendBack(QAction* sender);
+    void menuItemClick_EditNote();
+    void menuItemClick_LineStyle(QAction* sender);
+    void menuItemClick_ChangeColor();
+    // A colour from the shared panel: its alpha becomes the opacity.
+    void colorPanelAction(const QColor& color);
+    void fontColorPanelAction(const QColor& color);
+    void menuItemClick_LineHorizontal();
+    void menuItemClick_LineVertical();
+    void menuItemClick_Alignment(QAction* sender);
+    void menuItemClick_ChangeFontName();
+    void menuItemClick_ChangeFont(QAction* sender);
+    void changeFontPanel(const class ZQSharedFontPanel& panel);
+    void updateAnnotation();
+    // Each selected text box fitted to its text: never wider, its top edge kept.
+    void adjustFreeText();
+    // The line turned level or upright about its start, keeping its length and its side.
+    static QLineF straightenedLine(const QLineF& line, bool horizontal);
+    static QRectF fittedFreeTextBounds(const QRectF& bounds, const QFont& font, const QString& text, int64_t alignment);
+
+    // --- display and zoom commands (TPDFListViewDisplay.cpp) ---
+    static inline const QString kDisplayModeChangeNotification =
+        QStringLiteral("TPDFListViewDisplayModeChangeNotification");
+    void PreviousPageAction(QAction* sender);
+    void NextPageAction(QAction* sender);
+    void menuItemClick_SinglePage();
+    void menuItemClick_SinglePagesContinuous();
+    void menuItemClick_TwoPages();
+    void menuItemClick_TwoPagesContinuous();
+    void menuItemClick_BookMode();
+    void menuItemClick_FitWidth();
+    void menuItemClick_AutomaticallyResize();
+    void menuItemClick_ActualSize();
+    void menuItemClick_FitPage();
+    void menuItemClick_ZoomIn();
+    void menuItemClick_ZoomOut();
+    void doZoomToAutoSelection();
+    void zoomToPhysicalSize();
+    // The zoom at which a page point shows as a typographic point on the view's screen.
+    void setPhysicalScaleFactor(double factor);
+    double physicalScaleFactor() const;
+    // How large a screen point is against a typographic point: 1 without a physical size.
+    static double screenRatio(double physicalWidthMm, double resolution, double backingScale, double pointsWide);
+    double screenRatio() const;
+    void menuItemClick_HidenorShowNote();
+
     // --- the loupe (TPDFListViewLoupe.cpp) ---
     static inline const QString kMagnificationChangedNotification =
         QStringLiteral("TPDFListViewMagnificationChangedNotification");
@@ -691,6 +752,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -771,6 +833,10 @@ private:
     std::unique_ptr<TPDFListViewGesture> makeZoomRectGesture(QMouseEvent* event, bool out);
     std::unique_ptr<TPDFListViewGesture> makeLinkDestinationGesture(QMouseEvent* event);
     std::unique_ptr<TPDFListViewGesture> makeEraserGesture(QMouseEvent* event);
+    std::shared_ptr<TPDFAnnotation> rightClickedAnnotation(const std::shared_ptr<TPDFPage>& page,
+                                                           const QPointF& point) const;
+    void selectOnlyCarried(const QAction* sender);
+    void straightenActiveLine(bool horizontal);
     TextDragStarter m_textDragStarter;
     // A press on a text markup (or, while drawing, on a shape) went to the kit: a click without
     // a drag selects it after all.

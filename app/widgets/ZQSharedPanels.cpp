@@ -1,0 +1,114 @@
+#include "widgets/ZQSharedPanels.h"
+
+#include <QColorDialog>
+#include <QFontDialog>
+
+ZQSharedColorPanel& ZQSharedColorPanel::shared()
+{
+    static ZQSharedColorPanel panel;
+    return panel;
+}
+
+void ZQSharedColorPanel::setTarget(QObject* target, Action action)
+{
+    m_target = target;
+    m_action = std::move(action);
+}
+
+QColor ZQSharedColorPanel::color() const { return m_color; }
+
+void ZQSharedColorPanel::setColor(const QColor& color)
+{
+    m_color = color;
+    if (m_dialog)
+        m_dialog->setCurrentColor(color);
+}
+
+void ZQSharedColorPanel::setShowsAlpha(bool shows)
+{
+    m_showsAlpha = shows;
+    if (m_dialog)
+        m_dialog->setOption(QColorDialog::ShowAlphaChannel, shows);
+}
+
+bool ZQSharedColorPanel::showsAlpha() const { return m_showsAlpha; }
+
+QColorDialog* ZQSharedColorPanel::dialog()
+{
+    if (!m_dialog) {
+        m_dialog = new QColorDialog(m_color);
+        m_dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+        m_dialog->setOption(QColorDialog::NoButtons, true);
+        m_dialog->setOption(QColorDialog::ShowAlphaChannel, m_showsAlpha);
+        QObject::connect(m_dialog, &QColorDialog::currentColorChanged, [this](const QColor& color) { send(color); });
+    }
+    return m_dialog;
+}
+
+void ZQSharedColorPanel::orderFront()
+{
+    QColorDialog* panel = dialog();
+    panel->setCurrentColor(m_color);
+    panel->show();
+    panel->raise();
+}
+
+bool ZQSharedColorPanel::isVisible() const { return m_dialog && m_dialog->isVisible(); }
+
+void ZQSharedColorPanel::send(const QColor& color)
+{
+    m_color = color;
+    if (m_target && m_action)
+        m_action(color);
+}
+
+ZQSharedFontPanel& ZQSharedFontPanel::shared()
+{
+    static ZQSharedFontPanel panel;
+    return panel;
+}
+
+void ZQSharedFontPanel::setTarget(QObject* target, Action action)
+{
+    m_target = target;
+    m_action = std::move(action);
+}
+
+QFont ZQSharedFontPanel::convertFont(const QFont& font) const
+{
+    QFont converted = font;
+    if (!m_font.family().isEmpty())
+        converted.setFamily(m_font.family());
+    if (m_font.pointSizeF() > 0)
+        converted.setPointSizeF(m_font.pointSizeF());
+    converted.setBold(m_font.bold());
+    converted.setItalic(m_font.italic());
+    return converted;
+}
+
+QFontDialog* ZQSharedFontPanel::dialog()
+{
+    if (!m_dialog) {
+        m_dialog = new QFontDialog(m_font);
+        m_dialog->setOption(QFontDialog::NoButtons, true);
+        QObject::connect(m_dialog, &QFontDialog::currentFontChanged, [this](const QFont& font) { send(font); });
+    }
+    return m_dialog;
+}
+
+void ZQSharedFontPanel::orderFront()
+{
+    QFontDialog* panel = dialog();
+    panel->setCurrentFont(m_font);
+    panel->show();
+    panel->raise();
+}
+
+bool ZQSharedFontPanel::isVisible() const { return m_dialog && m_dialog->isVisible(); }
+
+void ZQSharedFontPanel::send(const QFont& font)
+{
+    m_font = font;
+    if (m_target && m_action)
+        m_action();
+}
