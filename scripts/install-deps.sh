@@ -29,6 +29,8 @@ packages=(
   fonts-wqy-zenhei
   # the Emoji property of characters in the component library's text inputs
   libicu-dev
+  # checking the spelling of the document's text: Enchant over Hunspell, with US English
+  libenchant-2-dev hunspell-en-us
   # Qt 6 platform layer
   qt6-base-dev qt6-base-dev-tools libgl-dev
   # TIFF and the other image formats Qt reads and writes through plugins (page regions as TIFF)

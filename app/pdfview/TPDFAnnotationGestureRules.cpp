@@ -908,4 +908,31 @@ QRectF loupeRect(const QPointF& pointer, int level, const QRectF& visibleContent
     return integralRect(QRectF(pointer - QPointF(size.width() / 2, size.height() / 2), size));
 }
 
+QRectF widenedSnapshotRect(const QRectF& rect, double factor, const QRectF& documentBounds)
+{
+    QRectF r = rect;
+    if (factor <= 0)
+        return r;
+    const double least = 60 / factor;
+    if (r.width() * factor < 60) {
+        const double cx = r.center().x();
+        r.setLeft(cx - least / 2);
+        r.setWidth(least);
+        if (r.left() < documentBounds.left())
+            r.moveLeft(documentBounds.left());
+        if (r.right() > documentBounds.right())
+            r.moveRight(documentBounds.right());
+    }
+    if (r.height() * factor < 60) {
+        const double cy = r.center().y();
+        r.setTop(cy - least / 2);
+        r.setHeight(least);
+        if (r.top() < documentBounds.top())
+            r.moveTop(documentBounds.top());
+        if (r.bottom() > documentBounds.bottom())
+            r.moveBottom(documentBounds.bottom());
+    }
+    return r;
+}
+
 }  // namespace TPDFAnnotationGestureRules

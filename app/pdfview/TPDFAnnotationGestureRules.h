@@ -38,6 +38,11 @@ QRectF areaSelectionDragged(const QRectF& start, const QPointF& offset, int64_t 
 double zoomInScale(double scale);
 double zoomOutScale(double scale);
 
+// --- snapshots (view points) ---
+// A dragged snapshot narrower or lower than 60 / factor is widened about its centre to that
+// and then moved back inside the document's bounds along that axis.
+QRectF widenedSnapshotRect(const QRectF& rect, double factor, const QRectF& documentBounds);
+
 // --- the loupe (view points, y down) ---
 // The level at the press (2 with Alt, else the click count) plus 1 while Alt is held.
 int loupeLevel(int pressLevel, bool altHeld);

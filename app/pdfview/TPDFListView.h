@@ -550,6 +550,9 @@ public:
     void setLastSelection(const std::shared_ptr<TPDFSelection>& selection) { m_lastSelection = selection; }
     void setIsClickNotSelection(bool value) { m_isClickNotSelection = value; }
     bool isSetLinkDestinationArea() const { return m_isSetLinkDestinationArea; }
+    // While set, the next press picks the region of a snapshot instead of what the tool does.
+    bool isTakeSnapeSelectConetent() const { return m_isTakeSnapeSelectConetent; }
+    void setIsTakeSnapeSelectConetent(bool value) { m_isTakeSnapeSelectConetent = value; }
     bool isStampModel() const { return m_isStampModel; }
     void setIsStampModel(bool value) { m_isStampModel = value; }
     bool selectZoomToolModeZoomOut() const { return m_selectZoomToolModeZoomOut; }
@@ -652,6 +655,35 @@ public:
     static double screenRatio(double physicalWidthMm, double resolution, double backingScale, double pointsWide);
     double screenRatio() const;
     void menuItemClick_HidenorShowNote();
+
+    // --- spelling, copy and paste checks, snapshots, the selection for other programs
+    // (TPDFListViewSpelling.cpp) ---
+    static constexpr double kSnapshotBandHeight = 200;
+    static inline const QString kPasteboardTypePDF = QStringLiteral("application/pdf");
+    static inline const QString kPasteboardTypeTIFF = QStringLiteral("image/tiff");
+    static inline const QString kPasteboardTypeRTF = QStringLiteral("text/html");
+    static inline const QString kPasteboardTypeString = QStringLiteral("text/plain");
+    // The next misspelled word from the end of the selection (or the current page's start),
+    // page after page and round to the start once; a beep when there is none.
+    void checkSpelling();
+    void showGuessPanel();
+    void ignoreSpelling(const QString& word);
+    int64_t spellingTag() const { return m_spellingTag; }
+    void setSpellingTag(int64_t tag) { m_spellingTag = tag; }
+    bool canCopy();
+    bool canPaste();
+    // The area selection, or a band 200 high across the page at the view point (the pointer's
+    // when none), asked of the owner.
+    void takeSnapshot(const std::optional<QPointF>& at = std::nullopt);
+    void takeSnapshotSelectContent(const std::optional<QPointF>& at = std::nullopt);
+    // The area selection grown to the current page's drawn content.
+    void autoSelectContent();
+    // Whether the view can give the type to another program (it takes nothing back).
+    bool validRequestorForSendType(const QString& sendType, const QString& returnType);
+    bool writeSelectionToPasteboard(QMimeData& pasteboard, const QStringList& types);
+    // What a beep does (tests count them); the system beep when unset.
+    void setBeeper(std::function<void()> beeper) { m_beeper = std::move(beeper); }
+    void beep();
 
     // --- the loupe (TPDFListViewLoupe.cpp) ---
     static inline const QString kMagnificationChangedNotification =
@@ -805,6 +837,9 @@ private:
     bool m_isStampModel = false;
     bool m_selectZoomToolModeZoomOut = false;
     double m_magnification = 1;
+    bool m_isTakeSnapeSelectConetent = false;
+    int64_t m_spellingTag = 0;
+    std::function<void()> m_beeper;
     int64_t m_radioButtonGroupIndex = 1;
     int64_t m_toolMode = 0;
     int64_t m_annotationType = 0;
@@ -833,6 +868,7 @@ private:
     std::unique_ptr<TPDFListViewGesture> makeZoomRectGesture(QMouseEvent* event, bool out);
     std::unique_ptr<TPDFListViewGesture> makeLinkDestinationGesture(QMouseEvent* event);
     std::unique_ptr<TPDFListViewGesture> makeEraserGesture(QMouseEvent* event);
+    std::unique_ptr<TPDFListViewGesture> makeSnapshotGesture(QMouseEvent* event);
     std::shared_ptr<TPDFAnnotation> rightClickedAnnotation(const std::shared_ptr<TPDFPage>& page,
                                                            const QPointF& point) const;
     void selectOnlyCarried(const QAction* sender);

@@ -1300,6 +1300,7 @@ bool TPDFListView::startGestureFor(QMouseEvent* event, int clickCount)
     f.lineWaitingForSecondClick = m_clickLineAnnotation && m_isClickDoubleCreatLine;
     f.squareFromPolygonWaiting = m_clickSquareFronPolygonAnnotation != nullptr;
     f.settingLinkDestination = m_isSetLinkDestinationArea;
+    f.snapshotSelect = m_isTakeSnapeSelectConetent;
     // The view's area sets the cursor; what lies under the pointer (text, an image) is the
     // kit's, which the view's drops in the tools that do not select text.
     areaOfInterestForMouse(event);
@@ -1455,6 +1456,9 @@ bool TPDFListView::startGestureFor(QMouseEvent* event, int clickCount)
             m_gesture = std::make_unique<PanGesture>(*this, event);
         return true;
     }
+    case PressHandler::SnapshotSelect:
+        m_gesture = makeSnapshotGesture(event);
+        return true;
     case PressHandler::Magnify:
         if (!activeAnnotations().empty()) {
             updateActiveAnnotations({});

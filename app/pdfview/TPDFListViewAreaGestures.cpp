@@ -3,11 +3,20 @@
 // the zoom-out click of the zoom tool.
 #include "pdfview/TPDFListView.h"
 
+#include "annotations/TPDFLinkAnnotation.h"
 #include "document/TPDFDocument.h"
+#include "navigation/TPDFDestination.h"
+#include "page/TPDFPage.h"
 #include "pdfview/TPDFAnnotationGestureRules.h"
 #include "pdfview/TPDFListViewGeometry.h"
+#include "view/TPDFScrollView.h"
 
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QTimer>
+
+#include <cmath>
 
 namespace rules = TPDFAnnotationGestureRules;
 
@@ -142,6 +151,172 @@ private:
     bool m_dragged = false;
 };
 
+// The outline of a snapshot being dragged: a black rectangle one point wide over the view.
+class SnapshotFeedback : public QWidget {
+public:
+    explicit SnapshotFeedback(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("TPDFListViewSnapshotFeedback"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setGeometry(parent->rect());
+    }
+    void setOutline(const QRectF& outline)
+    {
+        m_outline = outline;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawRect(m_outline);
+    }
+
+private:
+    QRectF m_outline;
+};
+
+// Picks the region of a snapshot: a drag gives a rectangle (centred on the press with Shift), a
+// click the area selection or a band across the page. The owner is asked to show it.
+class SnapshotGesture : public TPDFListViewGesture {
+public:
+    SnapshotGesture(TPDFListView& view, QMouseEvent* event) : TPDFListViewGesture(view), m_press(event->position())
+    {
+        m_start = toDocument(m_press);
+        m_feedback = new SnapshotFeedback(&view);
+        m_feedback->show();
+    }
+    ~SnapshotGesture() override { removeFeedback(); }
+
+    void move(const QPointF& point, Qt::KeyboardModifiers modifiers) override
+    {
+        m_dragged = true;
+        m_point = point;
+        m_modifiers = modifiers;
+        m_rect = draggedRect();
+        if (m_feedback)
+            m_feedback->setOutline(m_rect.adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+    void modifiersChanged(Qt::KeyboardModifiers modifiers) override
+    {
+        if (m_dragged)
+            move(m_point, modifiers);
+    }
+    void release(const QPointF&, Qt::KeyboardModifiers) override
+    {
+        removeFeedback();
+        m_view.setIsTakeSnapeSelectConetent(false);
+        QRectF rect;
+        std::shared_ptr<TPDFPage> page;
+        bool autoFits = true;
+        if (m_dragged) {
+            rect = rules::widenedSnapshotRect(m_rect, 1.0, documentInView());
+            page = m_view.pageForPoint(rect.center(), true);
+        } else {
+            page = m_view.pageForPoint(m_press, true);
+            rect = clickRect(page, autoFits);
+        }
+        const auto document = m_view.document();
+        if (!page || !document || rect.isEmpty())
+            return;
+        if (auto owner = m_view.pdfListViewDelegate())
+            owner->PDFListViewShowSnapshotAtPageNumber(&m_view, int64_t(document->indexForPage(page)),
+                                                       m_view.convertRectToPage(rect, page), m_view.scaleFactor(), autoFits);
+    }
+    void abandon() override { removeFeedback(); }
+
+private:
+    QPointF viewportOffset() const
+    {
+        TPDFScrollView* scroll = m_view.documentView();
+        return scroll ? QPointF(scroll->viewport()->mapTo(&m_view, QPoint(0, 0))) : QPointF();
+    }
+    QPointF toDocument(const QPointF& point) const
+    {
+        TPDFScrollView* scroll = m_view.documentView();
+        return scroll ? scroll->viewportToDocument(point - viewportOffset()) : point;
+    }
+    QRectF toView(const QRectF& documentRect) const
+    {
+        TPDFScrollView* scroll = m_view.documentView();
+        return scroll ? scroll->documentToViewport(documentRect).translated(viewportOffset()) : documentRect;
+    }
+    QRectF documentInView() const
+    {
+        TPDFScrollView* scroll = m_view.documentView();
+        return scroll ? toView(scroll->documentView()->frame()) : QRectF(m_view.rect());
+    }
+    QRectF draggedRect() const
+    {
+        const QPointF now = toDocument(m_point);
+        QRectF r;
+        if (m_modifiers & Qt::ShiftModifier) {
+            const double dx = std::abs(now.x() - m_start.x()), dy = std::abs(now.y() - m_start.y());
+            r = QRectF(m_start.x() - dx, m_start.y() - dy, 2 * dx, 2 * dy);
+        } else {
+            r = QRectF(m_start, now).normalized();
+        }
+        TPDFScrollView* scroll = m_view.documentView();
+        if (scroll)
+            r = r.intersected(scroll->documentView()->frame());
+        return rules::integralRect(toView(r));
+    }
+    // A click: the area selection cut to its page's crop box, else a band 200 high across the
+    // page at the press (or at a link's destination).
+    QRectF clickRect(std::shared_ptr<TPDFPage>& page, bool& autoFits) const
+    {
+        const int64_t mode = m_view.toolMode();
+        if ((mode == 3 || mode == 13) && !m_view.selectionRect().isEmpty()) {
+            if (const auto selected = m_view.currentSelectionPage()) {
+                page = selected;
+                autoFits = true;
+                const QRectF cut = m_view.selectionRect().intersected(selected->boundsForBox(kTPDFDisplayBoxCropBox));
+                return m_view.convertRectFromPage(cut, selected);
+            }
+        }
+        autoFits = false;
+        if (!page)
+            return {};
+        double reference = m_press.y();
+        if (page->annotations()) {
+            const QPointF onPage = m_view.convertPointToPage(m_press, page);
+            for (const auto& a : *page->annotations()) {
+                auto link = std::dynamic_pointer_cast<TPDFLinkAnnotation>(a);
+                if (!link || !link->bounds().contains(onPage))
+                    continue;
+                const auto destination = link->destination();
+                if (destination && destination->page()) {
+                    page = destination->page();
+                    reference = m_view.convertPointFromPage(destination->point(), page).y() + 100;
+                }
+                break;
+            }
+        }
+        const QRectF crop = m_view.convertRectFromPage(page->boundsForBox(kTPDFDisplayBoxCropBox), page);
+        return QRectF(crop.x(), reference - 100, crop.width(), 200);
+    }
+    void removeFeedback()
+    {
+        if (!m_feedback)
+            return;
+        QPointer<SnapshotFeedback> feedback = m_feedback;
+        m_feedback = nullptr;
+        QTimer::singleShot(300, feedback, [feedback] {
+            if (feedback)
+                feedback->deleteLater();
+        });
+    }
+
+    QPointF m_press, m_start, m_point;
+    Qt::KeyboardModifiers m_modifiers;
+    QRectF m_rect;
+    bool m_dragged = false;
+    QPointer<SnapshotFeedback> m_feedback;
+};
+
 }  // namespace
 
 void TPDFListView::areaSelectionChanged()
@@ -162,4 +337,9 @@ std::unique_ptr<TPDFListViewGesture> TPDFListView::makeAreaSelectGesture(QMouseE
 std::unique_ptr<TPDFListViewGesture> TPDFListView::makeZoomRectGesture(QMouseEvent* event, bool out)
 {
     return std::make_unique<ZoomRectGesture>(*this, event, out);
+}
+
+std::unique_ptr<TPDFListViewGesture> TPDFListView::makeSnapshotGesture(QMouseEvent* event)
+{
+    return std::make_unique<SnapshotGesture>(*this, event);
 }
