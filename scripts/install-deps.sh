@@ -31,6 +31,8 @@ packages=(
   libicu-dev
   # checking the spelling of the document's text: Enchant over Hunspell, with US English
   libenchant-2-dev hunspell-en-us
+  # TeX source synchronisation: the SyncTeX parser
+  libsynctex-dev
   # Qt 6 platform layer
   qt6-base-dev qt6-base-dev-tools libgl-dev
   # TIFF and the other image formats Qt reads and writes through plugins (page regions as TIFF)
