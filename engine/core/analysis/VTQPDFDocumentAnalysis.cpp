@@ -336,10 +336,17 @@ VTQBitmap* VTQPDFDocument::GetMergeImage(const std::vector<int>& pages, uint32_t
                 const uint8_t* src = part->buffer + static_cast<ptrdiff_t>(y) * part->stride;
                 uint8_t* dst = image->buffer + static_cast<ptrdiff_t>(top + y) * image->stride + 4 * left;
                 for (int x = 0; x < w && left + x < image->width; ++x) {
+                    // Straight alpha over straight alpha: the colour is weighed by both alphas,
+                    // so a half-covered pixel over a clear one keeps its own colour and alpha.
                     const int a = src[4 * x + 3];
+                    const int below = dst[4 * x + 3] * (255 - a);  // scaled by 255
+                    const int out = a * 255 + below;              // the result's alpha, scaled by 255
+                    if (out == 0)
+                        continue;
                     for (int c = 0; c < 3; ++c)
-                        dst[4 * x + c] = static_cast<uint8_t>((src[4 * x + c] * a + dst[4 * x + c] * (255 - a)) / 255);
-                    dst[4 * x + 3] = static_cast<uint8_t>(a + dst[4 * x + 3] * (255 - a) / 255);
+                        dst[4 * x + c] =
+                            static_cast<uint8_t>((src[4 * x + c] * a * 255 + dst[4 * x + c] * below + out / 2) / out);
+                    dst[4 * x + 3] = static_cast<uint8_t>((out + 127) / 255);
                 }
             }
             VTQPDFBitmap_Destroy(part);

@@ -185,6 +185,9 @@ public:
     bool OptimizeKeptSource() const;
     bool GetOptimizeOptions(struct OPT_OPTIMIZE& options) const;
     bool SetOptimizeOptions(const struct OPT_OPTIMIZE& options);
+    // Asks a running optimised save to stop before its next page; it then writes nothing. The
+    // flag is atomic, so this may be called from the run's own progress function.
+    void CancelOptimize();
 
     // Writes every image of the pages (or of the listed pages) to `folder`, named by `name`
     // (page index, index among the page's images written, images written before) or
