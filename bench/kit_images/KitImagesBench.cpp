@@ -114,7 +114,8 @@ int main(int argc, char** argv)
         size = image.size();
 
         const double before = cpuSeconds(RUSAGE_CHILDREN);
-        if (run("mutool draw -r 144 " + file.string() + " 1-" + std::to_string(kPages)) != 0)
+        // Without an output mutool draws nothing: the pages go out as PAM into nowhere.
+        if (run("mutool draw -q -r 144 -F pam -o /dev/null " + file.string() + " 1-" + std::to_string(kPages)) != 0)
             std::fprintf(stderr, "mutool draw failed\n");
         mutool.push_back(cpuSeconds(RUSAGE_CHILDREN) - before);
     }

@@ -79,9 +79,27 @@ QImage TPDFDocument::exportImageWithPages(const std::set<uint64_t>& pages, uint6
     // A budget beyond what the engine counts in is as good as its largest.
     const uint32_t budget = static_cast<uint32_t>(std::min<uint64_t>(maxImageSize, UINT32_MAX));
     const std::vector<int> indexes = engineIndexes(pages);
+    if (wholeScale <= 0)
+        return {};
+    if (background.alpha() == 255) {
+        // Over an opaque background the pages are drawn straight into the picture returned,
+        // which is what laying the engine's clear picture over that background gives.
+        int width = 0, height = 0;
+        bool sized = false;
+        onEngine([&] { sized = m_document->GetMergeImageSize(indexes, wholeScale, &width, &height); });
+        if (!sized || uint64_t(width) * uint64_t(height) * 4 > budget)
+            return {};
+        QImage image(width, height, QImage::Format_RGBX8888);
+        if (image.isNull())
+            return {};
+        image.fill(background);
+        VTQBitmap target{width, height, static_cast<int>(image.bytesPerLine()), VTQPDFBitmap_Rgb32, image.bits()};
+        bool drawn = false;
+        onEngine([&] { drawn = m_document->DrawMergeImage(indexes, wholeScale, flags, &target); });
+        return drawn ? image : QImage();
+    }
     VTQBitmap* picture = nullptr;
-    if (wholeScale > 0)
-        onEngine([&] { picture = m_document->GetMergeImage(indexes, budget, wholeScale, flags); });
+    onEngine([&] { picture = m_document->GetMergeImage(indexes, budget, wholeScale, flags); });
     if (!picture)
         return {};
     QImage image = platformImageFromFPDFBitmap(picture, background, true);

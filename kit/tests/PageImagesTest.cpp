@@ -146,6 +146,8 @@ TEST(PageImages, MergedPictureGeometry)
           {49, 500, white}, {150, 500, white}}},
         {"the background beside a narrower page", {0, 1}, 2, plenty, yellow, {200, 600},
          {{25, 500, yellow}, {100, 500, blue}}},
+        {"a translucent background", {0, 1}, 2, plenty, QColor(255, 255, 0, 128), {200, 600},
+         {{25, 500, yellow}, {100, 500, blue}, {100, 200, red}}},
         {"a fractional scale is cut to its whole part", {0, 1}, 2.9, plenty, std::nullopt, {200, 600}, {}},
         {"scale 0.5 is 0", {0, 1}, 0.5, plenty, std::nullopt, {}, {}},
         {"a budget one byte short", {0, 1}, 2, 200 * 600 * 4 - 1, std::nullopt, {}, {}},
