@@ -5,6 +5,7 @@
 #include "document/TPDFKit.h"
 #include "text/TPDFDocumentTextReader.h"
 #include "document/TPDFKitUtilities.h"
+#include "document/TPDFOptimizeOption.h"
 #include "document/TPDFPrintOperation.h"
 #include "document/TPDFTemporaryFolder.h"
 #include "page/TPDFPage.h"
@@ -73,6 +74,8 @@ TPDFDocument::TPDFDocument()
 
 TPDFDocument::~TPDFDocument()
 {
+    // No progress notification reaches a document on its way out.
+    m_optimizeProgressObserver.reset();
     clearCachePath();
     m_delegate.reset();
     // Their handles go before the engine document they point into.
@@ -99,6 +102,7 @@ void TPDFDocument::init()
         }
         m_document = created;
     });
+    setUpOptimize();
     m_pdfDocument = orlo::PDFDocument::create();
     m_pdfDocumentOpened = true;
     m_pages.clear();
@@ -109,6 +113,7 @@ void TPDFDocument::initWithURL(const QString& path)
 {
     m_documentPath = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
     m_isNewModified = false;
+    setUpOptimize();
     loadPDFDocument();
     loadWithPassword(std::nullopt);
 }

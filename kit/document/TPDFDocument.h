@@ -4,12 +4,16 @@
 #include "document/TPDFDocumentDelegate.h"
 #include "document/TPDFKitUtilities.h"
 
+#include "platform/NotificationCenter.h"
+
 #include <QByteArray>
+#include <QColor>
 #include <QDateTime>
 #include <QImage>
 #include <QSizeF>
 #include <QList>
 #include <QMap>
+#include <QRectF>
 #include <QString>
 #include <QVariantMap>
 
@@ -23,9 +27,13 @@
 #include <set>
 #include <vector>
 
+class TPDFAnnotation;
 class TPDFBookmark;
+class TPDFOptimizeOption;
 class TPDFOutline;
 class TPDFPage;
+struct TPDFPageDrawRectOptions;
+struct VTQBitmap;
 class TPDFPrintOperation;
 class TPDFSelection;
 class VTQPDFDocument;
@@ -329,6 +337,84 @@ public:
     // Whether the engine saw any object change since load.
     bool isOldModified() const;
 
+    // --- optimised save ---
+    // Progress gets the zero-based index of the page being worked on and the page count; a
+    // cancel handler answering true stops the run; completion gets whether the file was
+    // written. Progress and the polls made while the optimiser runs come on the engine queue.
+    using OptimizeProgressHandler = std::function<void(float pageIndex, float pageCount)>;
+    using OptimizeCancelHandler = std::function<bool()>;
+    using OptimizeCompletionHandler = std::function<void(bool written)>;
+    // These optimise a copy of the document and write it as a complete file with object
+    // streams; the target is replaced only by a finished file, and a cancel or a failure leaves
+    // an existing one as it was. The open document and its change flag stay as they are. They
+    // return when done; completion is called on the caller's thread before that, and the
+    // handlers are cleared at the end of every run.
+    // With the colour-image option (TPDFOptimizeCOLImageOptionKey) and the steps
+    // (TPDFOptimizeFlagKey) of `optimizeOptions`, which stay in compressOpt() for later runs.
+    void writeOptimizeToURLWithOptimizeOptions(const QString& path, const QVariantMap& optimizeOptions,
+                                               OptimizeProgressHandler progressHandler,
+                                               OptimizeCancelHandler cancelHandler,
+                                               OptimizeCompletionHandler completionHandler);
+    // With the image quality of `options` ("ImageQuality", 30 when absent).
+    void writeOptimizeToURL(const QString& path, const QVariantMap& options, OptimizeProgressHandler progressHandler,
+                            OptimizeCancelHandler cancelHandler, OptimizeCompletionHandler completionHandler);
+    // With the engine's default options whatever compressOpt() holds; no progress. "ImageQuality"
+    // has no effect here.
+    bool writeOptimizeToURL(const QString& path, const QVariantMap& options);
+    // Answers the progress notification of this document's run: a cancel handler saying stop
+    // cancels it, otherwise the progress handler hears the page. Other runs are ignored.
+    void updateProgress(const orlo::Notification& notification);
+    void cleanupOptimizeHandlers();
+    OptimizeProgressHandler progressHandler() const { return m_progressHandler; }
+    void setProgressHandler(OptimizeProgressHandler handler) { m_progressHandler = std::move(handler); }
+    OptimizeCancelHandler cancelHandler() const { return m_cancelHandler; }
+    void setCancelHandler(OptimizeCancelHandler handler) { m_cancelHandler = std::move(handler); }
+    OptimizeCompletionHandler completionHandler() const { return m_completionHandler; }
+    void setCompletionHandler(OptimizeCompletionHandler handler) { m_completionHandler = std::move(handler); }
+    std::shared_ptr<TPDFOptimizeOption> compressOpt() const { return m_compressOpt; }
+
+    // --- page pictures and image extraction ---
+    // The pages (indexes past the end are skipped) stacked top to bottom in index order, each
+    // centred, at `options.scale` pixels per point (its whole part), over the options' background
+    // (white when none). Null when nothing is left to draw or the picture would take more than
+    // `maxImageSize` bytes at four bytes a pixel.
+    QImage exportImageWithPages(const std::set<uint64_t>& pages, uint64_t maxImageSize,
+                                const TPDFPageDrawRectOptions& options);
+    // A picture that owns a copy of the bitmap's pixels, laid over the colour when one is given.
+    // `rgbOrder` says the engine wrote red first (render flag 0x10) rather than blue first.
+    static QImage platformImageFromFPDFBitmap(const VTQBitmap* bitmap, const std::optional<QColor>& backgroundColor,
+                                              bool rgbOrder = false);
+    static QImage createNSImageWithBackground(const QImage& image, const QColor& backgroundColor);
+    // Writes every embedded image of the pages (all pages when none are given) into the folder,
+    // as "img-0001.jpg", "img-0002.jpg" ... (PNG data); returns how many were written.
+    uint64_t extractImageFromPages(const std::optional<std::set<uint64_t>>& pages, const QString& folder);
+    // The same, naming each file (without folder and extension) by `name`, called on the engine
+    // queue with the page index, the image's index on its page and the images written so far;
+    // an empty or absent name falls back to the numbered one.
+    using ImageNameHandler = std::function<std::optional<QString>(int64_t pageIndex, int64_t imageIndex,
+                                                                  int64_t writtenBefore)>;
+    uint64_t extractImageFromPages(const std::optional<std::set<uint64_t>>& pages, const QString& folder,
+                                   const ImageNameHandler& name);
+    // Stops an extraction before its next image. From inside a naming handler it acts at once;
+    // from another thread it waits until the running extraction has ended.
+    void cancelExtractImage();
+    // The embedded image an image selection (type 1) points at; null for anything else.
+    QImage extractImageFromPage(const std::shared_ptr<TPDFPage>& page,
+                                const std::shared_ptr<TPDFSelection>& imageSelection);
+
+    // --- comment summary ---
+    // The comments page by page in reading order as HTML (their text escaped); links, form
+    // fields, signature stamps and drawn signatures are left out. None without an engine
+    // document; empty when nothing is summarised.
+    std::optional<QString> summaryHTML();
+    // The annotations in reading order: from the top of the page down, then left to right;
+    // annotations whose corners compare equal keep their order.
+    static std::vector<std::shared_ptr<TPDFAnnotation>> sortAnnotations(
+        const std::vector<std::shared_ptr<TPDFAnnotation>>& annotations);
+    // 1 when the first rectangle's lower-left corner comes first in reading order (higher on
+    // the page, or at the same height within 0.01 and further left), else 0.
+    static int64_t compareRect1(const QRectF& rect1, const QRectF& rect2);
+
     // The engine document, for the kit's other classes; use it only on the engine queue.
     VTQPDFDocument* document() const { return m_document; }
 
@@ -379,6 +465,11 @@ private:
     bool writeDerivedCopy(const QString& path, bool isSaveFontSubset, bool flatten);
     bool insertImagePage(const QSizeF& engineSize, const QSizeF& mirrorSize, const QImage& image, uint64_t index);
     void postToMain(const char* name) const;
+    // The option object and the progress observer every document has from its creation on.
+    void setUpOptimize();
+    // One optimised save with the handlers set; `quality` is given to the options first.
+    bool runOptimizedSave(const QString& path, std::optional<float> quality);
+    void finishOptimize(bool written);
 
     VTQPDFDocument* m_document = nullptr;
     PermissionsInfo m_permissionsInfo;
@@ -401,6 +492,14 @@ private:
 
     std::shared_ptr<TPDFOutline> m_outlineRoot;
     std::optional<std::vector<std::shared_ptr<TPDFBookmark>>> m_bookmarks;
+
+    std::shared_ptr<TPDFOptimizeOption> m_compressOpt;
+    OptimizeProgressHandler m_progressHandler;
+    OptimizeCancelHandler m_cancelHandler;
+    OptimizeCompletionHandler m_completionHandler;
+    // This document's optimised save is running: the progress notification is its own.
+    std::atomic<bool> m_isOptimizing{false};
+    orlo::ObserverToken m_optimizeProgressObserver;
 
     QString m_cacheName;          // unique per document object
     QString m_dataFilePath;       // the private file of a document made from data

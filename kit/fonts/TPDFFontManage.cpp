@@ -69,6 +69,12 @@ void TPDFFontManage::importFontDir(const QString& path, bool isContainSysFont)
     s_includeSystemFonts = isContainSysFont;
 }
 
+QString TPDFFontManage::callbackDownPath()
+{
+    static const QString path = QString::fromStdString(VTQPDFFont::GetInstalledFontPath("DroidSansFallback"));
+    return path;
+}
+
 QStringList TPDFFontManage::familyNames() const
 {
     QStringList names;

@@ -22,6 +22,10 @@ public:
     // takes the installed fonts.
     static void importFontDir(const QString& path, bool isContainSysFont);
     static bool includesSystemFonts() { return s_includeSystemFonts; }
+    // The fallback font the kit hands out for text no other font covers: the installed
+    // "DroidSansFallback" TrueType file (Debian's fonts-droid-fallback); empty when it is not
+    // installed. Looked up once per process.
+    static QString callbackDownPath();
 
     const std::vector<TPDFFontFamily>& myArray() const { return m_myArray; }
     void setMyArray(std::vector<TPDFFontFamily> families) { m_myArray = std::move(families); }

@@ -112,6 +112,9 @@ public:
     // The page's index in its document's page list, as the engine finds it; 0 without document
     // or engine page, UINT64_MAX for a page in no list (a copy not inserted, a removed page).
     uint64_t pageIndexInteger() const;
+    // The page's place in its document's page objects (TPDFDocument::indexForPage); 0 without
+    // a document.
+    uint64_t pageIndex() const;
     // The page's label from the document's page-label tree; none when the page has none.
     std::optional<QString> label() const;
 
@@ -148,6 +151,9 @@ public:
     // replies and pop-ups stay as they are; false when it is not listed or the place is past the
     // end. Marks the document changed.
     bool moveAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, int64_t index);
+    // Moves the annotation to that place of its own page's list (a place past the end is the
+    // top); false for a negative place or an annotation on no page. Marks the document changed.
+    bool moveHierarchyWithAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, int64_t index);
     // The page's form-field widgets in the order Tab visits them: by the page's /Tabs (rows from
     // the top, or columns from the left), else in the order the page lists them. Loads the
     // annotations when they are not yet.
@@ -162,6 +168,17 @@ public:
     void refreshModifiedState();
 
     QTransform transform() const { return transformForBox(kTPDFDisplayBoxPageBounds); }
+    // Applies transformForBox(box) before the painter's own transform.
+    void transformContext(QPainter* context, TPDFDisplayBox box) const;
+
+    // Whether the engine finds the page a scanned picture; false without an engine page.
+    bool isImagePage();
+    // The object number of the page dictionary; -1 without an engine page.
+    int64_t getPageObjNum() const;
+    // Joins the other page (of the same document) onto the right of this one: its content and
+    // copies of its annotations move over, and all five boxes of this page grow to hold both.
+    // The other page stays. Marks the document changed.
+    bool CombinePageWithPage(const std::shared_ptr<TPDFPage>& other);
     QTransform transformForBox(TPDFDisplayBox box) const;
     QTransform transformForBox(TPDFDisplayBox box, const QRectF& rect) const;
     QPointF convertPointFromPage(const QPointF& point, const QRectF& rect, TPDFDisplayBox box) const;

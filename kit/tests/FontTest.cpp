@@ -167,3 +167,15 @@ TEST(FontTest, SubsetSaveReloadsTheSamePage)
     EXPECT_GT(dark, 100);
     EXPECT_LT(differing, before.width() * before.height() / 500);
 }
+
+// The fallback font is the installed Droid Sans Fallback file, a TrueType font FreeType reads.
+TEST(FontTest, FallbackFontIsTheInstalledDroidSansFallback)
+{
+    const QString path = TPDFFontManage::callbackDownPath();
+    ASSERT_FALSE(path.isEmpty()) << "fonts-droid-fallback is installed by scripts/install-deps.sh";
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_TRUE(path.endsWith(QLatin1String(".ttf"))) << path.toStdString();
+    const auto query = orlo::test::runTool({"fc-query", "-f", "%{postscriptname}", path.toStdString()});
+    EXPECT_EQ(query.output, "DroidSansFallback");
+    EXPECT_EQ(TPDFFontManage::callbackDownPath(), path);
+}

@@ -119,4 +119,52 @@ inline std::filesystem::path pagesFile(const orlo::test::FixtureFolder& folder, 
     return folder.file(name);
 }
 
+// A file of letter-sized pages with annotations, one dictionary per entry (beyond /Type and /P):
+// `pages[i]` lists the indexes into `annotations` of page i. Objects: 1 catalog, 2 pages, then
+// the pages, the annotations and the extra objects.
+inline std::filesystem::path annotatedFile(const orlo::test::FixtureFolder& folder,
+                                           const std::vector<std::vector<int>>& pages,
+                                           const std::vector<std::string>& annotations,
+                                           const std::vector<std::string>& extra = {},
+                                           const std::string& name = "annotated.pdf")
+{
+    const int firstPage = 3;
+    const int firstAnnotation = firstPage + int(pages.size());
+    std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>"};
+    std::string kids;
+    for (size_t i = 0; i < pages.size(); ++i)
+        kids += std::to_string(firstPage + int(i)) + " 0 R ";
+    objects.push_back("<< /Type /Pages /Count " + std::to_string(pages.size()) + " /Kids [" + kids + "] >>");
+    for (size_t i = 0; i < pages.size(); ++i) {
+        std::string annots;
+        for (int a : pages[i])
+            annots += std::to_string(firstAnnotation + a) + " 0 R ";
+        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [" + annots + "] >>");
+    }
+    for (size_t i = 0; i < annotations.size(); ++i) {
+        std::string page;
+        for (size_t p = 0; p < pages.size(); ++p)
+            for (int a : pages[p])
+                if (a == int(i))
+                    page = std::to_string(firstPage + int(p));
+        objects.push_back("<< /Type /Annot /P " + page + " 0 R " + annotations[i] + " >>");
+    }
+    objects.insert(objects.end(), extra.begin(), extra.end());
+    folder.writeFile(name, orlo::test::pdfFromObjects(objects));
+    return folder.file(name);
+}
+
+// A /Rect entry from the four edges.
+inline std::string rect(double l, double b, double r, double t)
+{
+    return "/Rect [" + std::to_string(l) + " " + std::to_string(b) + " " + std::to_string(r) + " " +
+           std::to_string(t) + "]";
+}
+
+// A 20-point square annotation whose contents name it.
+inline std::string square(double l, double b, const std::string& name)
+{
+    return "/Subtype /Square " + rect(l, b, l + 20, b + 20) + " /Contents (" + name + ")";
+}
+
 }  // namespace kittest

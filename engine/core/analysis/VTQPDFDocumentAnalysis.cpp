@@ -286,22 +286,27 @@ void VTQPDFDocument::MergePage(std::vector<int> pages)
         merged.CombinePage(listed[i].get());
 }
 
-VTQBitmap* VTQPDFDocument::GetMergeImage(const std::vector<int>& pages, uint32_t byteLimit, int scale, int flags)
+namespace {
+
+// One page of a merged picture: its handle and its size there in whole pixels.
+struct MergedPage {
+    std::unique_ptr<VTQPDFPage> page;
+    int width = 0;
+    int height = 0;
+};
+
+// The listed pages that exist, in order, with the size of the picture that stacks them: as wide
+// as the widest, as high as all of them. False when nothing is left or the size is out of range.
+bool mergeLayout(VTQPDFDocument& document, const std::vector<int>& pages, int scale, std::vector<MergedPage>& kept,
+                 int& width, int& height)
 {
-    if (!m_document)
-        return nullptr;
-    struct Kept {
-        std::unique_ptr<VTQPDFPage> page;
-        float width, height;
-    };
-    std::vector<Kept> kept;
-    const int count = GetPageCount();
+    const int count = document.GetPageCount();
     float widest = 0;
     int64_t totalHeight = 0;
     for (int index : pages) {
         if (index < 0 || index >= count)
             continue;
-        auto page = std::make_unique<VTQPDFPage>(this, index);
+        auto page = std::make_unique<VTQPDFPage>(&document, index);
         if (!page->IsValid())
             continue;
         page->ParseContent();
@@ -311,41 +316,68 @@ VTQBitmap* VTQPDFDocument::GetMergeImage(const std::vector<int>& pages, uint32_t
             std::swap(w, h);
         widest = std::max(widest, w * static_cast<float>(scale));
         totalHeight = static_cast<int64_t>(static_cast<double>(totalHeight) + h * static_cast<double>(scale));
-        kept.push_back({std::move(page), w, h});
+        kept.push_back({std::move(page), static_cast<int>(w * static_cast<float>(scale)),
+                        static_cast<int>(h * static_cast<float>(scale))});
     }
-    const int64_t width = static_cast<int64_t>(widest);
-    if (kept.empty() || width <= 0 || totalHeight <= 0 || width > INT32_MAX || totalHeight > INT32_MAX)
+    const int64_t wide = static_cast<int64_t>(widest);
+    if (kept.empty() || wide <= 0 || totalHeight <= 0 || wide > INT32_MAX || totalHeight > INT32_MAX)
+        return false;
+    width = static_cast<int>(wide);
+    height = static_cast<int>(totalHeight);
+    return true;
+}
+
+}  // namespace
+
+bool VTQPDFDocument::GetMergeImageSize(const std::vector<int>& pages, int scale, int* width, int* height)
+{
+    std::vector<MergedPage> kept;
+    int w = 0, h = 0;
+    if (!m_document || scale <= 0 || !mergeLayout(*this, pages, scale, kept, w, h))
+        return false;
+    if (width)
+        *width = w;
+    if (height)
+        *height = h;
+    return true;
+}
+
+bool VTQPDFDocument::DrawMergeImage(const std::vector<int>& pages, int scale, int flags, VTQBitmap* target)
+{
+    std::vector<MergedPage> kept;
+    int width = 0, height = 0;
+    if (!m_document || !target || !target->buffer || scale <= 0 || !mergeLayout(*this, pages, scale, kept, width, height))
+        return false;
+    const int bpp = (target->format & 0xff) / 8;
+    if (target->width != width || target->height != height || bpp < 3)
+        return false;
+    int64_t top = 0;
+    for (const MergedPage& k : kept) {
+        const int left = (width - k.width) / 2;
+        if (k.width > 0 && k.height > 0 && top + k.height <= height) {
+            // Each page draws straight into its own part of the picture, over what is there.
+            VTQBitmap part{k.width, k.height, target->stride, target->format,
+                           target->buffer + top * target->stride + static_cast<int64_t>(left) * bpp};
+            // Rotation 0: the page's own rotation is part of how it is shown.
+            k.page->RenderBitmap(&part, 0, 0, k.width, k.height, 0, flags, 1, -1);
+        }
+        top += k.height;
+    }
+    return true;
+}
+
+VTQBitmap* VTQPDFDocument::GetMergeImage(const std::vector<int>& pages, uint32_t byteLimit, int scale, int flags)
+{
+    int width = 0, height = 0;
+    if (!GetMergeImageSize(pages, scale, &width, &height))
         return nullptr;
-    if (static_cast<uint64_t>(byteLimit) < static_cast<uint64_t>(width) * static_cast<uint64_t>(totalHeight) * 4)
+    if (static_cast<uint64_t>(byteLimit) < static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4)
         return nullptr;
-    VTQBitmap* image = VTQPDFBitmap_Create(static_cast<int>(width), static_cast<int>(totalHeight), VTQPDFBitmap_Argb);
+    VTQBitmap* image = VTQPDFBitmap_Create(width, height, VTQPDFBitmap_Argb);
     if (!image)
         return nullptr;
     VTQPDFBitmap_FillRect(image, 0, 0, image->width, image->height, 0x00FFFFFF);
-    int64_t top = 0;
-    for (const Kept& k : kept) {
-        const int w = static_cast<int>(k.width * static_cast<float>(scale));
-        const int h = static_cast<int>(k.height * static_cast<float>(scale));
-        VTQBitmap* part = w > 0 && h > 0 ? VTQPDFBitmap_Create(w, h, VTQPDFBitmap_Argb) : nullptr;
-        if (part) {
-            VTQPDFBitmap_FillRect(part, 0, 0, w, h, 0x00FFFFFF);
-            // Rotation 0: the page's own rotation is part of how it is shown.
-            k.page->RenderBitmap(part, 0, 0, w, h, 0, flags, 1, -1);
-            const int left = (image->width - w) / 2;
-            for (int y = 0; y < h && top + y < image->height; ++y) {
-                const uint8_t* src = part->buffer + static_cast<ptrdiff_t>(y) * part->stride;
-                uint8_t* dst = image->buffer + static_cast<ptrdiff_t>(top + y) * image->stride + 4 * left;
-                for (int x = 0; x < w && left + x < image->width; ++x) {
-                    const int a = src[4 * x + 3];
-                    for (int c = 0; c < 3; ++c)
-                        dst[4 * x + c] = static_cast<uint8_t>((src[4 * x + c] * a + dst[4 * x + c] * (255 - a)) / 255);
-                    dst[4 * x + 3] = static_cast<uint8_t>(a + dst[4 * x + 3] * (255 - a) / 255);
-                }
-            }
-            VTQPDFBitmap_Destroy(part);
-        }
-        top = static_cast<int64_t>(static_cast<double>(top) + h);
-    }
+    DrawMergeImage(pages, scale, flags, image);
     return image;
 }
 

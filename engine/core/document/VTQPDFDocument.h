@@ -185,6 +185,9 @@ public:
     bool OptimizeKeptSource() const;
     bool GetOptimizeOptions(struct OPT_OPTIMIZE& options) const;
     bool SetOptimizeOptions(const struct OPT_OPTIMIZE& options);
+    // Asks a running optimised save to stop before its next page; it then writes nothing. The
+    // flag is atomic, so this may be called from the run's own progress function.
+    void CancelOptimize();
 
     // Writes every image of the pages (or of the listed pages) to `folder`, named by `name`
     // (page index, index among the page's images written, images written before) or
@@ -211,6 +214,11 @@ public:
     // The listed pages stacked top to bottom, each centred, at `scale` pixels per point, in a
     // new BGRA bitmap the caller owns; null when it would need more than `byteLimit` bytes.
     struct VTQBitmap* GetMergeImage(const std::vector<int>& pages, uint32_t byteLimit, int scale, int flags);
+    // The size of that picture; false when no listed page exists or the size is out of range.
+    bool GetMergeImageSize(const std::vector<int>& pages, int scale, int* width, int* height);
+    // Draws that picture into a 24- or 32-bit bitmap of its size, over what the bitmap holds; an
+    // opaque bitmap is drawn into directly. False for a bitmap of another size.
+    bool DrawMergeImage(const std::vector<int>& pages, int scale, int flags, struct VTQBitmap* target);
     // Hands the GPU callback to the process-wide holder.
     static void SetGPUCallback(struct _GPUCallbackObject object);
     // Cuts the complete font program `data` down to the characters that text in the font whose

@@ -1,6 +1,7 @@
 #include "core/fonts/VTQPDFFont.h"
 
 #include "core/document/VTQLibrary.h"
+#include "core/fonts/VTQFontLoading.h"
 #include "core/fonts/VTQFontMapper.h"
 #include "core/fonts/VTQStandardFontMatch.h"
 #include "core/fonts/VTQSystemFontInfo.h"
@@ -288,6 +289,15 @@ std::vector<std::string> VTQPDFFont::GetAllSystemFontNames() const
 {
     VTQFontMapper::LoadInstalledFonts();
     return VTQFontMapper::GetInstalledFontNames();
+}
+
+std::string VTQPDFFont::GetInstalledFontPath(const std::string& postScriptName)
+{
+    if (postScriptName.empty())
+        return {};
+    VTQInstalledFontQuery query;
+    query.postScriptName = postScriptName;
+    return MatchInstalledFont(query);
 }
 
 std::string VTQPDFFont::GetFaceName(const std::string& path) const

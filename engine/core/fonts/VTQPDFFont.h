@@ -69,6 +69,9 @@ public:
     // The display name of face 0 of a font file: its family, with the style after a space
     // unless it is "Regular"; empty when the file cannot be read.
     std::string GetFaceName(const std::string& path) const;
+    // The file of the installed face that carries exactly this PostScript name; empty when no
+    // such face is installed.
+    static std::string GetInstalledFontPath(const std::string& postScriptName);
 
     // The first family of that name (system list, else outside list) answers alone: an empty
     // style gives its first PostScript name, another style the name at that style's position.

@@ -358,6 +358,9 @@ void Optimize::OptimizObjects()
         }
         if (!more)
             break;
+        // Reported before the cancel check: a caller that decides to stop on hearing of page i
+        // stops the run before page i is worked on.
+        reportProgress(i);
         if (Canceled()) {
             complete = false;
             break;
@@ -374,7 +377,6 @@ void Optimize::OptimizObjects()
         fz_catch(ctx) {
             complete = false;
         }
-        reportProgress(i);
     }
     // Unused entries go only when every page was seen: an entry a skipped page draws must stay.
     if (complete) {

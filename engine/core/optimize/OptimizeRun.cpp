@@ -150,6 +150,11 @@ bool VTQPDFDocument::SetOptimizeOptions(const OPT_OPTIMIZE& options)
     return true;
 }
 
+void VTQPDFDocument::CancelOptimize()
+{
+    m_optimizeState->options.canceled.store(true);
+}
+
 namespace {
 
 struct MemorySink {
