@@ -99,8 +99,9 @@ VTQPDFEditTextArea::StyleCommandMaker maker(VTQPDFEditTextArea* area, const VTQP
 
 }  // namespace
 
-void VTQPDFEditTextArea::SetCharsFontSize(const VTQPDFEditCharRange& range, float size, bool autoSize, bool recordIt)
+void VTQPDFEditTextArea::SetCharsFontSize(const VTQPDFEditCharRange& given, float size, bool autoSize, bool recordIt)
 {
+    const VTQPDFEditCharRange range = RefreshRange(given);
     if (caretStyle(range, [&](VTQPDFEditTextStyle& s) { s.font_size = size; }) >= 0)
         return;
     const int whole = (int)size;
@@ -113,8 +114,9 @@ void VTQPDFEditTextArea::SetCharsFontSize(const VTQPDFEditCharRange& range, floa
                autoSize, true);
 }
 
-void VTQPDFEditTextArea::AddCharsFontSize(const VTQPDFEditCharRange& range, float increment, bool autoSize, bool recordIt)
+void VTQPDFEditTextArea::AddCharsFontSize(const VTQPDFEditCharRange& given, float increment, bool autoSize, bool recordIt)
 {
+    const VTQPDFEditCharRange range = RefreshRange(given);
     if (caretStyle(range, [&](VTQPDFEditTextStyle& s) { s.font_size += increment; }) >= 0)
         return;
     const int whole = (int)increment;
@@ -127,9 +129,10 @@ void VTQPDFEditTextArea::AddCharsFontSize(const VTQPDFEditCharRange& range, floa
                autoSize, true);
 }
 
-void VTQPDFEditTextArea::SetCharsFontColor(const VTQPDFEditCharRange& range, int32_t red, int32_t green, int32_t blue,
+void VTQPDFEditTextArea::SetCharsFontColor(const VTQPDFEditCharRange& given, int32_t red, int32_t green, int32_t blue,
                                            bool recordIt)
 {
+    const VTQPDFEditCharRange range = RefreshRange(given);
     if (caretStyle(range, [&](VTQPDFEditTextStyle& s) { s.color_red = red, s.color_green = green, s.color_blue = blue; }) >= 0)
         return;
     styleRange(range, recordIt, [&] { m_block->SetCharsFontColor(range, red, green, blue); },
@@ -141,8 +144,9 @@ void VTQPDFEditTextArea::SetCharsFontColor(const VTQPDFEditCharRange& range, int
                false, false);
 }
 
-void VTQPDFEditTextArea::SetCharsFontTransparency(const VTQPDFEditCharRange& range, float transparency, bool recordIt)
+void VTQPDFEditTextArea::SetCharsFontTransparency(const VTQPDFEditCharRange& given, float transparency, bool recordIt)
 {
+    const VTQPDFEditCharRange range = RefreshRange(given);
     if (caretStyle(range, [&](VTQPDFEditTextStyle& s) { s.transparency = transparency; }) >= 0)
         return;
     styleRange(range, recordIt, [&] { m_block->SetCharsFontTransparency(range, transparency); },
@@ -154,8 +158,9 @@ void VTQPDFEditTextArea::SetCharsFontTransparency(const VTQPDFEditCharRange& ran
                false, false);
 }
 
-void VTQPDFEditTextArea::SetCharsFontRenderingMode(const VTQPDFEditCharRange& range, int32_t mode, bool recordIt)
+void VTQPDFEditTextArea::SetCharsFontRenderingMode(const VTQPDFEditCharRange& given, int32_t mode, bool recordIt)
 {
+    const VTQPDFEditCharRange range = RefreshRange(given);
     if (caretStyle(range, [&](VTQPDFEditTextStyle& s) { s.render_mode = mode; }) >= 0)
         return;
     styleRange(range, recordIt, [&] { m_block->SetCharsFontRenderingMode(range, mode); },
@@ -167,8 +172,9 @@ void VTQPDFEditTextArea::SetCharsFontRenderingMode(const VTQPDFEditCharRange& ra
                false, false);
 }
 
-void VTQPDFEditTextArea::SetCharsFontStrokeWidth(const VTQPDFEditCharRange& range, float width, bool recordIt)
+void VTQPDFEditTextArea::SetCharsFontStrokeWidth(const VTQPDFEditCharRange& given, float width, bool recordIt)
 {
+    const VTQPDFEditCharRange range = RefreshRange(given);
     if (caretStyle(range, [&](VTQPDFEditTextStyle& s) { s.stroke_width = width; }) >= 0)
         return;
     styleRange(range, recordIt, [&] { m_block->SetCharsFontStrokeWidth(range, width); },
@@ -181,8 +187,9 @@ void VTQPDFEditTextArea::SetCharsFontStrokeWidth(const VTQPDFEditCharRange& rang
 }
 
 #define VTQ_EDIT_FLAG_SETTER(Name, Command, Caret)                                                                     \
-    bool VTQPDFEditTextArea::Name(const VTQPDFEditCharRange& range, bool recordIt)                                     \
+    bool VTQPDFEditTextArea::Name(const VTQPDFEditCharRange& given, bool recordIt)                                     \
     {                                                                                                                  \
+        const VTQPDFEditCharRange range = RefreshRange(given);                                                         \
         int caret = caretStyle(range, [&](VTQPDFEditTextStyle& s) { Caret; });                                         \
         if (caret >= 0)                                                                                                \
             return caret == 1;                                                                                         \
@@ -200,8 +207,9 @@ VTQ_EDIT_FLAG_SETTER(ClearCharsFontItalic, VTQPDFEC_ClearCharsFontItalic, s.ital
 VTQ_EDIT_FLAG_SETTER(ClearCharsFontBold, VTQPDFEC_ClearCharsFontBold, s.bold = false)
 #undef VTQ_EDIT_FLAG_SETTER
 
-bool VTQPDFEditTextArea::SetCharacterSpacing(const VTQPDFEditCharRange& range, float spacing, bool recordIt)
+bool VTQPDFEditTextArea::SetCharacterSpacing(const VTQPDFEditCharRange& given, float spacing, bool recordIt)
 {
+    const VTQPDFEditCharRange range = RefreshRange(given);
     if (!m_block)
         return false;
     _VTQ_RECT frame = commandFrame();
@@ -216,8 +224,9 @@ bool VTQPDFEditTextArea::SetCharacterSpacing(const VTQPDFEditCharRange& range, f
     return true;
 }
 
-bool VTQPDFEditTextArea::SetCharacterSpacing(const VTQPDFEditCharRange& range, const std::vector<float>& values)
+bool VTQPDFEditTextArea::SetCharacterSpacing(const VTQPDFEditCharRange& given, const std::vector<float>& values)
 {
+    const VTQPDFEditCharRange range = RefreshRange(given);
     if (!m_block)
         return false;
     int position = takeOff(range);
@@ -226,8 +235,9 @@ bool VTQPDFEditTextArea::SetCharacterSpacing(const VTQPDFEditCharRange& range, c
     return true;
 }
 
-bool VTQPDFEditTextArea::SetTextScript(const VTQPDFEditCharRange& range, int32_t position, bool recordIt)
+bool VTQPDFEditTextArea::SetTextScript(const VTQPDFEditCharRange& given, int32_t position, bool recordIt)
 {
+    const VTQPDFEditCharRange range = RefreshRange(given);
     if (!m_block || !m_page || !m_page->IsValid())
         return false;
     int at = takeOff(range);
@@ -246,8 +256,9 @@ bool VTQPDFEditTextArea::SetTextScript(const VTQPDFEditCharRange& range, int32_t
     return true;
 }
 
-bool VTQPDFEditTextArea::SetScriptArrays(const VTQPDFEditCharRange& range, const std::vector<std::vector<int32_t>>& values)
+bool VTQPDFEditTextArea::SetScriptArrays(const VTQPDFEditCharRange& given, const std::vector<std::vector<int32_t>>& values)
 {
+    const VTQPDFEditCharRange range = RefreshRange(given);
     if (!m_block || !m_page || !m_page->IsValid())
         return false;
     int at = takeOff(range);
@@ -256,9 +267,10 @@ bool VTQPDFEditTextArea::SetScriptArrays(const VTQPDFEditCharRange& range, const
     return true;
 }
 
-void VTQPDFEditTextArea::SetCharsStyle(const VTQPDFEditCharRange& range, const std::vector<std::vector<int32_t>>& indexes,
+void VTQPDFEditTextArea::SetCharsStyle(const VTQPDFEditCharRange& given, const std::vector<std::vector<int32_t>>& indexes,
                                        bool updateWidth)
 {
+    const VTQPDFEditCharRange range = RefreshRange(given);
     if (!m_block || range.isEmpty())
         return;
     int position = takeOff(range);
@@ -281,9 +293,11 @@ VTQPDFEditTextStyle VTQPDFEditTextArea::GetTextStyleFromCharPlace(const VTQPDFEd
     return GetTextStyle(ch.style_index);
 }
 
-std::vector<VTQPDFEditCharPlace> VTQPDFEditTextArea::visitedPlaces(const VTQPDFEditCharRange& range) const
+std::vector<VTQPDFEditCharPlace> VTQPDFEditTextArea::visitedPlaces(const VTQPDFEditCharRange& given) const
 {
     std::vector<VTQPDFEditCharPlace> places;
+    // A range kept from before a layout names lines and runs that may have moved.
+    const VTQPDFEditCharRange range = RefreshRange(given);
     VTQPDFEditCharPlace first = m_block->GetNextCharPlace(m_block->AdjustLineHeader(range.begin_pos, true));
     VTQPDFEditCharPlace last = m_block->AdjustLineHeader(range.end_pos, true);
     VTQPDFEditCharPlace end = m_block->GetEndCharPlace();
@@ -633,8 +647,9 @@ bool VTQPDFEditTextArea::SetFontFromNativeTrueTypeFont(const VTQPDFEditCharRange
     }
     if (!map)
         return false;
-    VTQPDFEditCharRange working =
-        RefreshRange(normalized(m_block->GetNextCharPlace(range.begin_pos), m_block->AdjustLineHeader(range.end_pos, true)));
+    // The characters after the range's begin up to its end, walked as the block puts a saved
+    // list of styles back (UpdateFontFromRange), so that undo and redo meet the same characters.
+    VTQPDFEditCharRange working = RefreshRange(normalized(range.begin_pos, m_block->AdjustLineHeader(range.end_pos, true)));
     const int32_t font = map->AddFont(fontName);
     if (font < 0)
         return false;
@@ -643,7 +658,7 @@ bool VTQPDFEditTextArea::SetFontFromNativeTrueTypeFont(const VTQPDFEditCharRange
     const bool newBold = map->IsBoldFont(font), newItalic = map->IsItalicFont(font);
     std::vector<int32_t> oldList, newList;
     bool result = true;
-    for (VTQPDFEditCharPlace p = working.begin_pos; p <= working.end_pos;) {
+    for (VTQPDFEditCharPlace p = m_block->GetNextCharPlace(working.begin_pos); !working.isEmpty() && p <= working.end_pos;) {
         if (p.char_index != -1 && p.section_index >= 0 && p.section_index < m_block->CountSections()) {
             VTQPDFEditTextSection& section = *m_block->GetSeciont(p.section_index);
             VTQTextChar& ch = section.chars[(size_t)p.char_index];
