@@ -130,7 +130,8 @@ bool VTQPDFEditPage::RenderEditPage(FPDF_BITMAP bitmap, int startX, int startY, 
         m_page->RenderBitmap(bitmap, startX, startY, sizeX, sizeY, rotation, flags, drawForms, -1);
         return true;
     }
-    compositeOver(bitmap, m_cache);
+    if (m_cacheLevel > 0)
+        compositeOver(bitmap, m_cache);
     std::vector<VTQPageObject*> below;
     GetObjectsUnderIndex(below, m_page, level);
     FPDF_BITMAP target = bitmap;
@@ -159,7 +160,8 @@ bool VTQPDFEditPage::RenderEditPageWithMatrix(FPDF_BITMAP bitmap, FS_MATRIX matr
     }
     if (!extendCache(key, level, flags, &matrix, &clip))
         return false;
-    compositeOver(bitmap, m_cache);
+    if (m_cacheLevel > 0)
+        compositeOver(bitmap, m_cache);
     std::vector<VTQPageObject*> below;
     GetObjectsUnderIndex(below, m_page, level);
     FPDF_RenderPage_GetBitmapWithMatrix(bitmap, m_page, &matrix, &clip, flags, below, !below.empty());
