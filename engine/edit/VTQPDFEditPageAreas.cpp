@@ -240,6 +240,11 @@ VTQPDFEditArea* VTQPDFEditPage::PasteArea(VTQPDFEditAreaInfo* info, _VTQ_POINT p
     const float dx = point.x - frame.left, dy = point.y - frame.top;
     frame = {frame.left + dx - margin, frame.bottom + dy - margin, frame.right + dx + margin, frame.top + dy + margin};
     pasted->SetBlockFrame(frame, false, true);
+    // Text copied from a page turned otherwise keeps its look to the reader. Not recorded: the
+    // creation command below takes the pasted area away whole.
+    const int turn = (m_page->GetRotation() - text->GetPageRotation()) * 90;
+    if (turn % 360 != 0)
+        pasted->RotateBy((int16_t)turn, false, {-1, -1});
     if (record && m_undo)
         m_undo->AddCommand(std::make_unique<VTQPDFEC_CreateTextBlock>(this, areaIndex, m_data->CountBlocks() - 1, block,
                                                                       text->GetMarkup(), m_undo.get()));

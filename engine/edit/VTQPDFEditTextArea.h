@@ -220,6 +220,9 @@ public:
     void MoveToTheBottom(int record) override;
     void MoveForward(int record) override;
     void MoveBackward(int record) override;
+    // Turns the area counter-clockwise by whole degrees about `centre`, or about the middle of
+    // its visible frame when either coordinate of `centre` is not above 0.
+    void RotateBy(int16_t angle, bool record, _VTQ_POINT centre);
 
 private:
     // The road every text change takes.

@@ -3,6 +3,7 @@
 
 #include "core/page/VTQPDFPage.h"
 #include "edit/VTQPDFEditFontMap.h"
+#include "edit/VTQPDFEditPageObjectGenerator.h"
 #include "edit/VTQPDFEditPage.h"
 #include "edit/VTQPDFEditTextBlock.h"
 #include "edit/VTQPDFEditTextCommands.h"
@@ -919,4 +920,101 @@ void VTQPDFEditTextArea::MoveBackward(int recordIt)
     if (m_undo)
         m_undo->DoUpdateUICallback();
     VTQPDFEditArea::MoveBackward(recordIt);
+}
+
+namespace {
+
+// Row-vector matrices: `m` first, then `n`.
+VTQEditMatrix then(const VTQEditMatrix& m, const VTQEditMatrix& n)
+{
+    VTQEditMatrix r;
+    r.a = m.a * n.a + m.b * n.c;
+    r.b = m.a * n.b + m.b * n.d;
+    r.c = m.c * n.a + m.d * n.c;
+    r.d = m.c * n.b + m.d * n.d;
+    return r;
+}
+
+int16_t addAngle(int16_t angle, int f)
+{
+    return (int16_t)(((angle + f) % 360 + 360) % 360);
+}
+
+_VTQ_RECT boundsOf(const _VTQ_RECT& r, const VTQEditMatrix& m, _VTQ_POINT pivot)
+{
+    _VTQ_POINT corners[4] = {m.turn({r.left, r.bottom}, pivot), m.turn({r.right, r.bottom}, pivot), m.turn({r.left, r.top}, pivot),
+                             m.turn({r.right, r.top}, pivot)};
+    _VTQ_RECT out {corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (const _VTQ_POINT& p : corners) {
+        out.left = std::min(out.left, p.x), out.right = std::max(out.right, p.x);
+        out.bottom = std::min(out.bottom, p.y), out.top = std::max(out.top, p.y);
+    }
+    return out;
+}
+
+}  // namespace
+
+void VTQPDFEditTextArea::RotateBy(int16_t angle, bool recordIt, _VTQ_POINT centre)
+{
+    const int f = ((angle % 360) + 360) % 360;
+    if (f == 0 || !m_data || !m_data->GetSheet()->GetFontMap())
+        return;
+    if (m_block) {
+        const _VTQ_RECT frame = m_block->GetFrame(), content = m_block->GetContentRect();
+        const _VTQ_POINT corner {frame.left, frame.bottom};
+        const VTQEditMatrix& m0 = m_block->GetRotationMatrix();
+        const _VTQ_RECT visible = boundsOf(frame, m0, corner);
+        const _VTQ_POINT contentCorner = m0.turn({content.left, content.bottom}, corner);
+        const _VTQ_POINT pivot = centre.x > 0 && centre.y > 0
+                                     ? centre
+                                     : _VTQ_POINT {(visible.left + visible.right) * 0.5f, (visible.bottom + visible.top) * 0.5f};
+        const double radians = f * 3.14159265358979323846 / 180.0;
+        VTQEditMatrix r;
+        r.a = (float)std::cos(radians), r.b = (float)std::sin(radians), r.c = -r.b, r.d = r.a;
+        auto turn = [&](_VTQ_POINT p) { return r.turn(p, pivot); };
+
+        VTQPDFEditCharRange whole = normalized(m_block->GetBeginCharPlace(), m_block->GetEndCharPlace());
+        int position = takeOff(whole);
+        for (int32_t s = 0; s < m_block->CountSections(); ++s) {
+            VTQPDFEditTextSection& section = *m_block->GetSeciont(s);
+            for (VTQPDFEditTextLine& line : section.lines) {
+                for (VTQPDFEditTextRun& run : line.runs) {
+                    if (run.rotation == 0 && run.style_index >= 0 && run.style_index < m_data->GetTextStyleCount()) {
+                        const VTQPDFEditTextStyle& style = m_data->GetTextStyle(run.style_index);
+                        run.matrix.a = style.matrix_a, run.matrix.b = style.matrix_c;
+                        run.matrix.c = style.matrix_b, run.matrix.d = style.matrix_d;
+                    }
+                    run.matrix = then(run.matrix, r);
+                    run.rotation = addAngle(run.rotation, f);
+                    run.origin = turn(run.origin);
+                }
+                line.rotation = addAngle(line.rotation, f);
+                line.matrix = then(line.matrix, r);
+                line.origin = turn(line.origin);
+            }
+            for (VTQTextChar& ch : section.chars) {
+                ch.origin = turn(ch.origin);
+                ch.char_box = boundsOf(ch.char_box, r, pivot);
+            }
+            section.rotation = addAngle(section.rotation, f);
+            section.direction = then(section.direction, r);
+            const _VTQ_POINT start = turn({section.frame.left, section.frame.bottom});
+            const float w = VTQEditRect::width(section.frame), h = VTQEditRect::height(section.frame);
+            section.frame = {start.x, start.y, start.x + w, start.y + h};
+            section.modified = true;
+        }
+        m_block->SetRotation(addAngle(m_block->GetRotation(), f), then(m0, r));
+        const _VTQ_POINT newContent = turn(contentCorner), newFrame = turn(corner);
+        m_block->SetContentRect({newContent.x, newContent.y, newContent.x + VTQEditRect::width(content),
+                                 newContent.y + VTQEditRect::height(content)},
+                                true);
+        m_block->SetFrame({newFrame.x, newFrame.y, newFrame.x + VTQEditRect::width(frame), newFrame.y + VTQEditRect::height(frame)},
+                          false);
+        VTQPDFEditPageObjectGenerator generator(m_page, m_data);
+        generator.holder = m_holder;
+        generator.CreateNewTextObject(*m_block, whole, position);
+    }
+    m_rotation = addAngle(m_rotation, f);
+    if (record(recordIt))
+        m_undo->AddCommand(std::make_unique<VTQPDFEC_TextAreaRotateBy>(this, (int16_t)f));
 }

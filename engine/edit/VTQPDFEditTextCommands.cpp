@@ -216,3 +216,15 @@ VTQPDFEditUndoResult VTQPDFEC_AjustTextLevel::Redo()
     m_area->InsertTextTo(m_new, false);
     return resultAt(m_area, m_area->GetBeginCharPlace());
 }
+
+VTQPDFEditUndoResult VTQPDFEC_TextAreaRotateBy::Undo()
+{
+    m_area->RotateBy((int16_t)-m_angle, false, {-1, -1});
+    return resultAt(m_area, m_area->GetBeginCharPlace());
+}
+
+VTQPDFEditUndoResult VTQPDFEC_TextAreaRotateBy::Redo()
+{
+    m_area->RotateBy(m_angle, false, {-1, -1});
+    return resultAt(m_area, m_area->GetBeginCharPlace());
+}

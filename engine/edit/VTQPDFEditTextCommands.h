@@ -327,3 +327,14 @@ private:
     VTQPDFEditTextArea* m_area;
     std::vector<int> m_new, m_old;
 };
+
+class VTQPDFEC_TextAreaRotateBy : public VTQPDFEditCommand {
+public:
+    VTQPDFEC_TextAreaRotateBy(VTQPDFEditTextArea* area, int16_t angle) : m_area(area), m_angle(angle) {}
+    VTQPDFEditUndoResult Undo() override;
+    VTQPDFEditUndoResult Redo() override;
+
+private:
+    VTQPDFEditTextArea* m_area;
+    int16_t m_angle;
+};

@@ -155,3 +155,37 @@ TEST(EditAreaTest, AnAreaGoesBackOnlyOverATextBlockAndRemovalsBeyondTheListChang
     EXPECT_EQ(page->edit->EditAreaCount(), areas - 1);
     EXPECT_FALSE(page->edit->CanUndo());
 }
+
+TEST(EditAreaTest, TurningAnAreaTurnsItsTextAndUndoTurnsItBack)
+{
+    FixtureFolder folder;
+    const auto source = makeAnalysisFixture(folder, "heading");
+    const Rendering original = renderPage(folder, source, 1, 72);
+    auto page = openForEditing(source);
+    VTQPDFEditCharRange range;
+    VTQPDFEditTextArea* area = page->findWord("Animals", range);
+    ASSERT_NE(area, nullptr);
+    area->RotateBy(360, true, {-1, -1});
+    EXPECT_FALSE(page->edit->CanUndo()) << "a whole turn does nothing";
+    area->RotateBy(-270, true, {-1, -1});
+    EXPECT_EQ(area->GetRotation(), 90);
+    EXPECT_EQ(area->GetTextBlock()->GetRotation(), 90);
+
+    auto turned = folder.file("turned.pdf");
+    ASSERT_TRUE(page->save(turned));
+    EXPECT_TRUE(qpdfCheck(turned));
+    ToolResult stext = runTool({"mutool", "draw", "-F", "stext", "-o", "-", turned.string()});
+    size_t at = stext.output.find("c=\"A\"");
+    ASSERT_NE(at, std::string::npos);
+    size_t line = stext.output.rfind("<line ", at);
+    ASSERT_NE(line, std::string::npos);
+    EXPECT_NE(stext.output.substr(line, stext.output.find('>', line) - line).find("dir=\"0 -1\""), std::string::npos)
+        << stext.output.substr(line, 120);
+    EXPECT_NE(layoutText(turned).find("termites"), std::string::npos) << "the other block stays readable";
+
+    page->edit->Undo();
+    EXPECT_EQ(area->GetRotation(), 0);
+    auto back = folder.file("back.pdf");
+    ASSERT_TRUE(page->save(back));
+    EXPECT_LE(differingShare(original, renderPage(folder, back, 1, 72)), 0.0005);
+}
