@@ -440,6 +440,25 @@ void VTQPDFEditTextArea::SetBlockFrame(_VTQ_RECT& rect, bool recordIt, bool rela
     const float ow = VTQEditRect::width(visible), oh = VTQEditRect::height(visible);
     const bool sameSize = std::fabs(ow - VTQEditRect::width(rect)) < 0.5f && std::fabs(oh - VTQEditRect::height(rect)) < 0.5f;
     const bool moveOnly = sameSize && !relayout;
+    const int16_t entry = m_rotation;
+    if ((entry == 90 || entry == 270) && !moveOnly && m_block->CountSections() > 0) {
+        // A quarter-turned area is resized upright: turned back, laid out in its new width, and
+        // turned again about the middle of its new frame.
+        _VTQ_RECT upright = rect;
+        upright.right = upright.left + ow;
+        const double radians = -entry * 3.14159265358979323846 / 180.0;
+        VTQEditMatrix back;
+        back.a = (float)std::cos(radians), back.b = (float)std::sin(radians), back.c = -back.b, back.d = back.a;
+        upright = turnedBounds(upright, back, {upright.left + ow / 2, (upright.bottom + upright.top) / 2});
+        if (record(recordIt))
+            m_undo->AddCommand(std::make_unique<VTQPDFEC_SetFrame>(this, visible, rect));
+        RotateBy((int16_t)-entry, false, {-1, -1});
+        SetBlockFrame(upright, false, relayout);
+        const _VTQ_RECT laid = m_block->GetFrame();
+        RotateBy(entry, false, {(laid.left + laid.right) / 2, (laid.bottom + laid.top) / 2});
+        VTQEditCallback::updateUI(m_callback, pageIndex());
+        return;
+    }
     bool allEmpty = true;
     for (int32_t s = 0; s < m_block->CountSections(); ++s)
         allEmpty = allEmpty && m_block->GetSeciont(s)->chars.empty();

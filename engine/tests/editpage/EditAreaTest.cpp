@@ -189,3 +189,29 @@ TEST(EditAreaTest, TurningAnAreaTurnsItsTextAndUndoTurnsItBack)
     ASSERT_TRUE(page->save(back));
     EXPECT_LE(differingShare(original, renderPage(folder, back, 1, 72)), 0.0005);
 }
+
+TEST(EditAreaTest, AQuarterTurnedAreaIsResizedUprightAndStaysTurned)
+{
+    FixtureFolder folder;
+    auto page = openForEditing(makeThreeParagraphs(folder, "three.pdf"));
+    VTQPDFEditCharRange range;
+    VTQPDFEditTextArea* area = page->findWord("termites", range);
+    ASSERT_NE(area, nullptr);
+    area->RotateBy(90, false, {-1, -1});
+    const _VTQ_RECT before = area->GetFrame();
+    // Taller on the page: the turned lines get longer.
+    _VTQ_RECT taller = before;
+    taller.bottom -= 60;
+    area->SetFrame(taller, 1);
+    EXPECT_EQ(area->GetRotation(), 90);
+    const _VTQ_RECT after = area->GetFrame();
+    EXPECT_GT(after.top - after.bottom, before.top - before.bottom + 30) << "the turned paragraph grew";
+    page->edit->Undo();
+    EXPECT_EQ(area->GetRotation(), 90);
+    const _VTQ_RECT undone = area->GetFrame();
+    EXPECT_NEAR(undone.top - undone.bottom, before.top - before.bottom, 0.5);
+    EXPECT_NEAR(undone.right - undone.left, before.right - before.left, 0.5);
+    auto out = folder.file("resized.pdf");
+    ASSERT_TRUE(page->save(out));
+    EXPECT_TRUE(qpdfCheck(out));
+}
