@@ -32,20 +32,6 @@ bool wordChar(const VTQTextChar& ch)
     return ch.char_code != -1 && ch.unicode != 0x20 && ch.unicode <= 0x28FF;
 }
 
-// The bounds of a rectangle turned by a matrix about a pivot.
-_VTQ_RECT turnedBounds(const _VTQ_RECT& r, const VTQEditMatrix& m, _VTQ_POINT pivot)
-{
-    _VTQ_RECT out {std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
-                   -std::numeric_limits<float>::max()};
-    for (_VTQ_POINT p : {_VTQ_POINT {r.left, r.bottom}, _VTQ_POINT {r.right, r.bottom}, _VTQ_POINT {r.left, r.top},
-                         _VTQ_POINT {r.right, r.top}}) {
-        _VTQ_POINT t = m.turn(p, pivot);
-        out.left = std::min(out.left, t.x), out.right = std::max(out.right, t.x);
-        out.bottom = std::min(out.bottom, t.y), out.top = std::max(out.top, t.y);
-    }
-    return out;
-}
-
 VTQEditQuad quadOf(const _VTQ_RECT& r, const VTQEditMatrix& m, _VTQ_POINT pivot)
 {
     return {m.turn({r.left, r.top}, pivot), m.turn({r.right, r.top}, pivot), m.turn({r.left, r.bottom}, pivot),
@@ -414,7 +400,7 @@ _VTQ_RECT VTQPDFEditTextArea::GetFrame()
     _VTQ_RECT frame = m_block->GetFrame();
     if (m_block->GetRotation() != 0 && m_block->CountSections() > 0) {
         frame.bottom += GetSectionEndCharPlace(VTQPDFEditCharPlace(0, 0, 0, -1)).descent;
-        frame = turnedBounds(frame, m_block->GetRotationMatrix(), {m_block->GetFrame().left, m_block->GetFrame().bottom});
+        frame = m_block->GetRotationMatrix().turnBounds(frame, {m_block->GetFrame().left, m_block->GetFrame().bottom});
     }
     auto larger = [](float v, float p) { return std::isnan(v) ? p : std::max(v, p); };
     auto smaller = [](float v, float p) { return std::isnan(v) ? p : std::min(v, p); };
@@ -436,7 +422,7 @@ void VTQPDFEditTextArea::SetBlockFrame(_VTQ_RECT& rect, bool recordIt, bool rela
     const _VTQ_RECT block = m_block->GetFrame();
     _VTQ_RECT visible = block;
     if (m_block->GetRotation() != 0 && m_block->CountSections() > 0)
-        visible = turnedBounds(block, m_block->GetRotationMatrix(), {block.left, block.bottom});
+        visible = m_block->GetRotationMatrix().turnBounds(block, {block.left, block.bottom});
     const float ow = VTQEditRect::width(visible), oh = VTQEditRect::height(visible);
     const bool sameSize = std::fabs(ow - VTQEditRect::width(rect)) < 0.5f && std::fabs(oh - VTQEditRect::height(rect)) < 0.5f;
     const bool moveOnly = sameSize && !relayout;
@@ -446,10 +432,7 @@ void VTQPDFEditTextArea::SetBlockFrame(_VTQ_RECT& rect, bool recordIt, bool rela
         // turned again about the middle of its new frame.
         _VTQ_RECT upright = rect;
         upright.right = upright.left + ow;
-        const double radians = -entry * 3.14159265358979323846 / 180.0;
-        VTQEditMatrix back;
-        back.a = (float)std::cos(radians), back.b = (float)std::sin(radians), back.c = -back.b, back.d = back.a;
-        upright = turnedBounds(upright, back, {upright.left + ow / 2, (upright.bottom + upright.top) / 2});
+        upright = VTQEditMatrix::rotation(-entry).turnBounds(upright, {upright.left + ow / 2, (upright.bottom + upright.top) / 2});
         if (record(recordIt))
             m_undo->AddCommand(std::make_unique<VTQPDFEC_SetFrame>(this, visible, rect));
         RotateBy((int16_t)-entry, false, {-1, -1});

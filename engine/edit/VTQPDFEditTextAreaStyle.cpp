@@ -924,32 +924,9 @@ void VTQPDFEditTextArea::MoveBackward(int recordIt)
 
 namespace {
 
-// Row-vector matrices: `m` first, then `n`.
-VTQEditMatrix then(const VTQEditMatrix& m, const VTQEditMatrix& n)
-{
-    VTQEditMatrix r;
-    r.a = m.a * n.a + m.b * n.c;
-    r.b = m.a * n.b + m.b * n.d;
-    r.c = m.c * n.a + m.d * n.c;
-    r.d = m.c * n.b + m.d * n.d;
-    return r;
-}
-
 int16_t addAngle(int16_t angle, int f)
 {
     return (int16_t)(((angle + f) % 360 + 360) % 360);
-}
-
-_VTQ_RECT boundsOf(const _VTQ_RECT& r, const VTQEditMatrix& m, _VTQ_POINT pivot)
-{
-    _VTQ_POINT corners[4] = {m.turn({r.left, r.bottom}, pivot), m.turn({r.right, r.bottom}, pivot), m.turn({r.left, r.top}, pivot),
-                             m.turn({r.right, r.top}, pivot)};
-    _VTQ_RECT out {corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-    for (const _VTQ_POINT& p : corners) {
-        out.left = std::min(out.left, p.x), out.right = std::max(out.right, p.x);
-        out.bottom = std::min(out.bottom, p.y), out.top = std::max(out.top, p.y);
-    }
-    return out;
 }
 
 }  // namespace
@@ -963,14 +940,12 @@ void VTQPDFEditTextArea::RotateBy(int16_t angle, bool recordIt, _VTQ_POINT centr
         const _VTQ_RECT frame = m_block->GetFrame(), content = m_block->GetContentRect();
         const _VTQ_POINT corner {frame.left, frame.bottom};
         const VTQEditMatrix& m0 = m_block->GetRotationMatrix();
-        const _VTQ_RECT visible = boundsOf(frame, m0, corner);
+        const _VTQ_RECT visible = m0.turnBounds(frame, corner);
         const _VTQ_POINT contentCorner = m0.turn({content.left, content.bottom}, corner);
         const _VTQ_POINT pivot = centre.x > 0 && centre.y > 0
                                      ? centre
                                      : _VTQ_POINT {(visible.left + visible.right) * 0.5f, (visible.bottom + visible.top) * 0.5f};
-        const double radians = f * 3.14159265358979323846 / 180.0;
-        VTQEditMatrix r;
-        r.a = (float)std::cos(radians), r.b = (float)std::sin(radians), r.c = -r.b, r.d = r.a;
+        const VTQEditMatrix r = VTQEditMatrix::rotation(f);
         auto turn = [&](_VTQ_POINT p) { return r.turn(p, pivot); };
 
         VTQPDFEditCharRange whole = normalized(m_block->GetBeginCharPlace(), m_block->GetEndCharPlace());
@@ -984,26 +959,26 @@ void VTQPDFEditTextArea::RotateBy(int16_t angle, bool recordIt, _VTQ_POINT centr
                         run.matrix.a = style.matrix_a, run.matrix.b = style.matrix_c;
                         run.matrix.c = style.matrix_b, run.matrix.d = style.matrix_d;
                     }
-                    run.matrix = then(run.matrix, r);
+                    run.matrix = run.matrix.then(r);
                     run.rotation = addAngle(run.rotation, f);
                     run.origin = turn(run.origin);
                 }
                 line.rotation = addAngle(line.rotation, f);
-                line.matrix = then(line.matrix, r);
+                line.matrix = line.matrix.then(r);
                 line.origin = turn(line.origin);
             }
             for (VTQTextChar& ch : section.chars) {
                 ch.origin = turn(ch.origin);
-                ch.char_box = boundsOf(ch.char_box, r, pivot);
+                ch.char_box = r.turnBounds(ch.char_box, pivot);
             }
             section.rotation = addAngle(section.rotation, f);
-            section.direction = then(section.direction, r);
+            section.direction = section.direction.then(r);
             const _VTQ_POINT start = turn({section.frame.left, section.frame.bottom});
             const float w = VTQEditRect::width(section.frame), h = VTQEditRect::height(section.frame);
             section.frame = {start.x, start.y, start.x + w, start.y + h};
             section.modified = true;
         }
-        m_block->SetRotation(addAngle(m_block->GetRotation(), f), then(m0, r));
+        m_block->SetRotation(addAngle(m_block->GetRotation(), f), m0.then(r));
         const _VTQ_POINT newContent = turn(contentCorner), newFrame = turn(corner);
         m_block->SetContentRect({newContent.x, newContent.y, newContent.x + VTQEditRect::width(content),
                                  newContent.y + VTQEditRect::height(content)},

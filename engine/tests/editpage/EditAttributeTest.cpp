@@ -118,12 +118,15 @@ TEST(EditAttributeTest, EachSetterChangesTheRangeAsDrawnAndUndoRestoresTheOldSty
         ASSERT_TRUE(page->save(out));
         EXPECT_TRUE(qpdfCheck(out));
         DrawnRun drawn = drawnRun(out, "termites");
-        if (!c.expected.font.empty())
+        if (!c.expected.font.empty()) {
             EXPECT_EQ(drawn.font, c.expected.font);
-        if (c.expected.size > 0)
+        }
+        if (c.expected.size > 0) {
             EXPECT_NEAR(drawn.size, c.expected.size, 0.01);
-        if (!c.expected.color.empty())
+        }
+        if (!c.expected.color.empty()) {
             EXPECT_EQ(drawn.color, c.expected.color);
+        }
         // The word before keeps its look.
         DrawnRun neighbour = drawnRun(out, "looking");
         EXPECT_EQ(neighbour.font, before.font);
