@@ -6,6 +6,8 @@
 #include "core/document/VTQPDFDocument.h"
 #include "core/page/VTQPDFBitmap.h"
 #include "core/page/VTQPDFPage.h"
+#include "core/page/VTQPageObjectOrder.h"
+#include "core/render/VTQSubsetRender.h"
 #include "edit/VTQPDFEditPage.h"
 #include "edit/VTQPDFEditTextArea.h"
 #include "edit/VTQPDFEditTextBlock.h"
@@ -141,6 +143,16 @@ int main(int argc, char** argv)
         page.RenderBitmap(bitmap, 0, 0, width, height, 0, FPDF_ANNOT, 0, -1);
         uncached.add(ms(Clock::now() - t2));
     }
+    // Of the cached render: the objects from the edited text up, drawn alone over the page.
+    Figures overlay;
+    std::vector<int> levels = area->GetLevels();
+    std::vector<VTQPageObject*> below;
+    GetObjectsUnderIndex(below, &page, levels.empty() ? 0 : *std::min_element(levels.begin(), levels.end()));
+    for (int i = 0; i < 10; ++i) {
+        auto t = Clock::now();
+        RenderWithPageObjects(&page, below, bitmap, 0, 0, width, height, 0, FPDF_ANNOT, true);
+        overlay.add(ms(Clock::now() - t));
+    }
     VTQPDFBitmap_Destroy(bitmap);
 
     std::printf("page: %d areas, paragraph of %d characters; BeginEdit %.2f ms\n", edit.EditAreaCount(),
@@ -151,6 +163,8 @@ int main(int argc, char** argv)
                 sync.worst());
     std::printf("render %dx%d with the cache below the edited text: median %.2f ms, worst %.2f ms\n", width, height,
                 cached.median(), cached.worst());
+    std::printf("  of which the objects from the edited text up, drawn alone: median %.2f ms (%d of %d objects left out)\n",
+                overlay.median(), (int)below.size(), page.CountObjects());
     std::printf("render %dx%d of the whole page: median %.2f ms, worst %.2f ms\n", width, height, uncached.median(),
                 uncached.worst());
     return 0;

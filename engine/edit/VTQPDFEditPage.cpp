@@ -191,8 +191,15 @@ void VTQPDFEditPage::SyncContent()
 {
     if (!m_page || !m_page->IsValid())
         return;
-    VTQPDFPageContentGenerator generator(m_page);
-    generator.GenerateContent();
+    // Nothing to write when no object changed and none went: the generator would still read
+    // every stream to find that out.
+    bool changed = m_page->CountObjects() != m_syncedCount;
+    VTQForEachPageObject(m_page->GetObjects(), [&](const VTQPageObject& object, int) { changed = changed || object.dirty; });
+    if (changed) {
+        VTQPDFPageContentGenerator generator(m_page);
+        generator.GenerateContent();
+    }
+    m_syncedCount = m_page->CountObjects();
 }
 
 VTQPDFEditArea* VTQPDFEditPage::GetEditArea(int index) const

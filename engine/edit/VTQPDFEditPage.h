@@ -154,6 +154,7 @@ private:
     FPDF_BITMAP m_cache = nullptr;  // owned
     int m_cacheLevel = -1;
     CacheKey m_cacheKey;
+    int m_syncedCount = -1;  // the page's object count when its content was last written
 };
 
 // Free helpers of the edit page.
