@@ -267,6 +267,10 @@ private:
     VTQPageObjectList* m_holder = nullptr;  // the object list the last take-off found the text in
 };
 
+// A font name's family: cut before the first "-", without a subset tag ("ABCDEF+Arial-BoldMT"
+// gives "Arial").
+std::string ClearBaseFontName(const std::string& name);
+
 // The rectangles of one annotation's records in one area.
 void GetRectFromAnnotRange(std::vector<_VTQ_RECT>& rects, VTQPDFEditTextArea* area,
                            const std::vector<_VTQPDFEditAnnotMarkup>& records, int32_t annotIndex);

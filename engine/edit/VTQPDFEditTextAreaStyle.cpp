@@ -775,6 +775,13 @@ std::vector<std::string> VTQPDFEditTextArea::GetNativeTrueTypeFont() const
     return map ? map->GetFontNamelist() : std::vector<std::string>();
 }
 
+std::string ClearBaseFontName(const std::string& name)
+{
+    std::string family = name.substr(0, name.find('-'));
+    size_t plus = family.find('+');
+    return plus == std::string::npos ? family : family.substr(plus + 1);
+}
+
 // Stacking order.
 
 std::vector<VTQTextObject*> VTQPDFEditTextArea::textObjects() const

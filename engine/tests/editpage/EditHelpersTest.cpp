@@ -89,3 +89,11 @@ TEST(EditHelpersTest, AFontNoTextUsesAnyMoreLeavesThePageResourcesButNotTheDocum
     EXPECT_TRUE(qpdfCheck(out));
     EXPECT_NE(layoutText(out).find("Set in Helvetica"), std::string::npos);
 }
+
+TEST(EditHelpersTest, FontNamesLoseTheirSubsetTagAndStyle)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"ABCDEF+Arial-BoldMT", "Arial"}, {"Helvetica", "Helvetica"}, {"ABCDEF+Helvetica", "Helvetica"}, {"Times-Roman", "Times"}, {"ABCDEF+", ""}};
+    for (const auto& [name, family] : cases)
+        EXPECT_EQ(ClearBaseFontName(name), family) << name;
+}
