@@ -162,3 +162,38 @@ TEST(EditPageTest, RemovingATextAreaCanBeUndoneAndCreatedAreasGoAgainWithUndo)
     EXPECT_NE(layoutText(again).find("Zebras"), std::string::npos);
     EXPECT_TRUE(qpdfCheck(again));
 }
+
+TEST(EditPageTest, ANewTextBoxIsBoldByStrokingOnlyInARegularFont)
+{
+    struct Case {
+        const char* font;
+        int renderMode;
+        float strokeWidth;
+    };
+    const Case cases[] = {{"Helvetica", 2, 12 * 0.0286f}, {"Helvetica-Bold", -1, 1.0f}};
+    FixtureFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.font);
+        auto page = openForEditing(makeAnalysisFixture(folder, "heading"));
+        _VTQ_RECT rect {100, 100, 300, 130};
+        VTQPDFEditTextArea* box =
+            page->edit->CreateNewTextArea(rect, c.font, 12, 0, 0, 0, 1, 1, 0, VTQPDFEditTextSection::AlignLeft, 0);
+        ASSERT_NE(box, nullptr);
+        VTQPDFEditTextStyle style = box->GetCurProperty().style;
+        EXPECT_TRUE(style.bold);
+        EXPECT_EQ(style.render_mode, c.renderMode);
+        EXPECT_NEAR(style.stroke_width, c.strokeWidth, 1e-5);
+        // An empty box answers its start for both ends, the caret at its left edge.
+        VTQPDFEditCharItem begin = box->GetBeginCharPlace(), end = box->GetEndCharPlace();
+        EXPECT_EQ(begin.place, VTQPDFEditCharPlace(0, 0, 0, -1));
+        EXPECT_EQ(end.place, VTQPDFEditCharPlace(0, 0, 0, -1));
+        EXPECT_NEAR(begin.caret_top.x, 100, 0.01);
+        EXPECT_NEAR(begin.caret_top.y, 130, 0.01);
+        EXPECT_LT(begin.caret_bottom.y, 130);
+        VTQPDFEditCharItem typed = box->InsertText(begin.place, "Bold words", 1, false);
+        EXPECT_EQ(box->GetTextStyleFromCharPlace(typed.place).render_mode, c.renderMode);
+        auto out = folder.file(std::string(c.font) + ".pdf");
+        ASSERT_TRUE(page->save(out));
+        EXPECT_NE(layoutText(out).find("Bold words"), std::string::npos);
+    }
+}
