@@ -268,6 +268,9 @@ VTQPDFEditCharItem VTQPDFEditTextArea::GetPreWordCharPlace(const VTQPDFEditCharP
     if (section.lines.empty())
         return CharItemFromBlock(section.GetBeginCharPlace());
     const VTQPDFEditTextLine& line = section.lines[(size_t)std::clamp(p.line_index, 0, (int32_t)section.lines.size() - 1)];
+    // At a line start: the end of the line before, or the paragraph's start itself.
+    if (p.char_index < line.first_char)
+        return CharItemFromBlock(p.line_index > 0 ? m_block->GetPrevCharPlace(p) : section.GetBeginCharPlace());
     int32_t k = line.first_char - 1;
     for (int32_t c = p.char_index; c >= line.first_char; --c) {
         const VTQTextChar& ch = section.chars[(size_t)c];

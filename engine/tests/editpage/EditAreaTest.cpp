@@ -58,6 +58,8 @@ TEST(EditAreaTest, CaretWalksLinesWordsAndParagraphs)
     area->GetTextBlock()->UpdateCharPlace(inside);
     EXPECT_EQ(area->GetPreWordCharPlace(inside).place.char_index, range.begin_pos.char_index);
     EXPECT_EQ(area->GetNextWordCharPlace(inside).place.char_index, range.end_pos.char_index);
+    EXPECT_EQ(area->GetPreWordCharPlace({0, 1, 0, -1}).place, area->GetTextBlock()->GetSeciont(0)->lines[0].GetEndCharPlace());
+    EXPECT_EQ(area->GetPreWordCharPlace({0, 0, 0, -1}).place, VTQPDFEditCharPlace(0, 0, 0, -1));
 
     // Flat numbers count the characters of every paragraph, nothing between them.
     EXPECT_EQ(area->GetRealCharIndex({0, 0, 0, -1}), -1);
