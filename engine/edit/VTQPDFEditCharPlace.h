@@ -2,6 +2,7 @@
 
 #include "core/page/VTQPDFTypes.h"
 
+#include <cmath>
 #include <cstdint>
 #include <tuple>
 #include <utility>
@@ -35,12 +36,42 @@ inline void unite(_VTQ_RECT& r, const _VTQ_RECT& other)
 struct VTQEditMatrix {
     float a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
 
+    // A counter-clockwise turn (page y up) by whole degrees.
+    static VTQEditMatrix rotation(int degrees)
+    {
+        const double radians = degrees * 3.14159265358979323846 / 180.0;
+        VTQEditMatrix m;
+        m.a = (float)std::cos(radians), m.b = (float)std::sin(radians), m.c = -m.b, m.d = m.a;
+        return m;
+    }
+    // The direction part of this matrix, then that of `next`.
+    VTQEditMatrix then(const VTQEditMatrix& next) const
+    {
+        VTQEditMatrix r;
+        r.a = a * next.a + b * next.c;
+        r.b = a * next.b + b * next.d;
+        r.c = c * next.a + d * next.c;
+        r.d = c * next.b + d * next.d;
+        return r;
+    }
     bool isIdentity() const { return a == 1 && b == 0 && c == 0 && d == 1 && e == 0 && f == 0; }
     // The direction part applied to a point about a pivot.
     _VTQ_POINT turn(_VTQ_POINT p, _VTQ_POINT pivot) const
     {
         float x = p.x - pivot.x, y = p.y - pivot.y;
         return {a * x + c * y + pivot.x, b * x + d * y + pivot.y};
+    }
+    // The bounds of a rectangle's corners turned about a pivot.
+    _VTQ_RECT turnBounds(const _VTQ_RECT& r, _VTQ_POINT pivot) const
+    {
+        const _VTQ_POINT corners[4] = {turn({r.left, r.bottom}, pivot), turn({r.right, r.bottom}, pivot),
+                                       turn({r.left, r.top}, pivot), turn({r.right, r.top}, pivot)};
+        _VTQ_RECT out {corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+        for (const _VTQ_POINT& p : corners) {
+            out.left = p.x < out.left ? p.x : out.left, out.right = p.x > out.right ? p.x : out.right;
+            out.bottom = p.y < out.bottom ? p.y : out.bottom, out.top = p.y > out.top ? p.y : out.top;
+        }
+        return out;
     }
     // The inverse of the direction part, about a pivot; the point unchanged when singular.
     _VTQ_POINT turnBack(_VTQ_POINT p, _VTQ_POINT pivot) const

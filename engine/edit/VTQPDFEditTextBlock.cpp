@@ -32,6 +32,17 @@ void VTQPDFEditTextBlock::AppendSection(VTQPDFEditTextSection section)
     m_sections.push_back(std::move(section));
 }
 
+void VTQPDFEditTextBlock::ReplaceSectionsFrom(int32_t first, std::vector<VTQPDFEditTextSection> sections)
+{
+    first = std::clamp(first, 0, (int32_t)m_sections.size());
+    m_sections.erase(m_sections.begin() + first, m_sections.end());
+    for (VTQPDFEditTextSection& section : sections) {
+        section.sheet = m_sheet;
+        m_sections.push_back(std::move(section));
+    }
+    renumber();
+}
+
 void VTQPDFEditTextBlock::renumber()
 {
     for (size_t i = 0; i < m_sections.size(); ++i) {

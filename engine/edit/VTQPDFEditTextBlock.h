@@ -45,6 +45,8 @@ public:
     int32_t CountSections() const { return (int32_t)m_sections.size(); }
     // Appends a section; it takes the block's sheet and its index.
     void AppendSection(VTQPDFEditTextSection section);
+    // The sections from `first` on, replaced by others (renumbered; the frame is the caller's).
+    void ReplaceSectionsFrom(int32_t first, std::vector<VTQPDFEditTextSection> sections);
     int32_t CountLines() const;
     bool IsEmpty() const;
     bool IsLineBlock() const;
@@ -70,6 +72,8 @@ public:
     void SetCurPlace(_VTQ_POINT point) { m_curPlace = SelectCharPlaceAtPos(point); }
     int32_t SetCurTextStyle(const VTQPDFEditTextStyle& style, const char* fontName);
     const VTQPDFEditCharPlace& GetCurPlace() const { return m_curPlace; }
+    const VTQPDFEditTextStyle& GetCurTextStyle() const { return m_curTextStyle; }
+    const std::string& GetCurFontName() const { return m_curFontName; }
     PlaceStyle GetTextStyle(const VTQPDFEditCharPlace& place) const;
     int32_t AdjustTextStyle(const VTQPDFEditCharPlace& place) const;
     int32_t GetStyleIndex(const VTQPDFEditCharPlace& place) const;

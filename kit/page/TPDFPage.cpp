@@ -21,6 +21,8 @@
 #include "core/forms/VTQPDFWidgetAppearance.h"
 #include "core/page/VTQPDFPage.h"
 #include "core/page/VTQPDFTextPage.h"
+#include "edit/VTQPDFEditPage.h"
+#include "edit/VTQPDFEditTextBlock.h"
 
 #include "platform/NotificationCenter.h"
 #include "platform/pdf/PDFDocument.h"
@@ -599,6 +601,39 @@ bool TPDFPage::annotation(const std::shared_ptr<TPDFAnnotation>& annotation, con
     // A highlight's note icon answers for the highlight.
     const auto* markup = dynamic_cast<const TPDFMarkupAnnotation*>(annotation.get());
     return markup && markup->markupType() == 0 && markup->popup() && containsPoint(markup->popupRect(), point);
+}
+
+bool TPDFPage::addStringBounds(const QRectF& rect, const QString& string, const std::optional<QFont>& font)
+{
+    if (rect.isEmpty() || !m_page)
+        return false;
+    const std::string name = font ? font->family().toStdString() : std::string("Helvetica-Oblique");
+    const float size = font ? (float)font->pointSizeF() : 10.0f;
+    const QByteArray text = string.toUtf8();
+    bool written = false;
+    onEngine([&] {
+        m_page->ParseContent();
+        VTQPDFEditPage edit(m_page);
+        edit.BeginEdit(-1);
+        _VTQ_RECT box {(float)rect.left(), (float)rect.top(), (float)rect.right(), (float)rect.bottom()};
+        VTQPDFEditTextArea* area =
+            edit.CreateNewTextArea(box, name.c_str(), size, 255, 0, 0, 1, 0, 0, VTQPDFEditTextSection::AlignLeft, 1);
+        if (!area)
+            return;
+        area->InsertText(area->GetBeginCharPlace().place, text.constData(), 1, true);
+        VTQPDFEditCharRange range(area->GetBeginCharPlace().place, area->GetEndCharPlace().place);
+        range.Normalize();
+        if (range.isEmpty())
+            return;
+        // Neither filled nor stroked: the text is there for search and copy only.
+        area->SetCharsFontRenderingMode(range, 3, true);
+        area->SetAligningSections(range, VTQPDFEditTextSection::AlignDistribute, true);
+        edit.EndEdit();
+        written = true;
+    });
+    if (written)
+        textPageRelease();
+    return written;
 }
 
 bool TPDFPage::lineContainsPoint(const QPointF& point, const QPointF& start, const QPointF& end)

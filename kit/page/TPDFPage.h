@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QPointF>
@@ -154,6 +155,10 @@ public:
     // Moves the annotation to that place of its own page's list (a place past the end is the
     // top); false for a negative place or an annotation on no page. Marks the document changed.
     bool moveHierarchyWithAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, int64_t index);
+    // Writes `string` as invisible text over `rect` (page space, y up) in `font`, else in
+    // Helvetica-Oblique at 10 points, so that search and copy find it while the page looks the
+    // same. False for an empty rectangle, or when nothing could be written.
+    bool addStringBounds(const QRectF& rect, const QString& string, const std::optional<QFont>& font = std::nullopt);
     // The page's form-field widgets in the order Tab visits them: by the page's /Tabs (rows from
     // the top, or columns from the left), else in the order the page lists them. Loads the
     // annotations when they are not yet.

@@ -407,3 +407,28 @@ TEST(PageEditing, ARemovedPageObjectCanBePutBack)
     ASSERT_TRUE(document->pdfDocument()->writeToFile(qpath(shown)));
     EXPECT_EQ(fileTexts(shown), expected) << "the platform page list";
 }
+
+TEST(PageEditing, AStringAddedOverARectangleIsFoundButNotSeen)
+{
+    FixtureFolder folder;
+    const auto original = folder.makePdf("one.pdf", 1);
+    auto document = TPDFDocument::createWithURL(qpath(original));
+    auto page = document->pageAtIndex(0);
+    ASSERT_TRUE(page);
+    EXPECT_FALSE(page->addStringBounds(QRectF(), "nothing"));
+    EXPECT_FALSE(page->addStringBounds(QRectF(100, 100, 200, 40), ""));
+    // The text is spread over the rectangle's width: one a little wider than the 59.5 points
+    // the words take in Helvetica-Oblique at 10 points.
+    ASSERT_TRUE(page->addStringBounds(QRectF(100, 100, 62, 14), "hidden words"));
+    EXPECT_NE(page->string().value_or(QString()).indexOf("hidden words"), -1);
+
+    const auto saved = folder.file("saved.pdf");
+    ASSERT_TRUE(document->writeToURL(qpath(saved)));
+    EXPECT_TRUE(qpdfCheck(saved));
+    EXPECT_NE(fileTexts(saved).at(0).find("hidden words"), std::string::npos);
+    // Drawn, the page is what it was.
+    const auto png = folder.file("saved.png"), before = folder.file("before.png");
+    runTool({"mutool", "draw", "-r", "36", "-o", png.string(), saved.string(), "1"});
+    runTool({"mutool", "draw", "-r", "36", "-o", before.string(), original.string(), "1"});
+    EXPECT_EQ(QImage(qpath(png)), QImage(qpath(before)));
+}

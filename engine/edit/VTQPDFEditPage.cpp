@@ -1,0 +1,433 @@
+#include "edit/VTQPDFEditPage.h"
+
+#include "core/annots/VTQPDFAnnotation.h"
+#include "core/content/VTQPDFPageContentGenerator.h"
+#include "core/document/VTQEngineContext.h"
+#include "core/document/VTQGuarded.h"
+#include "core/page/VTQPDFPage.h"
+#include "core/page/VTQPDFTextPage.h"
+#include "core/page/VTQPDFTextPageFind.h"
+#include "core/page/VTQPageObjectOrder.h"
+#include "edit/Filter_TextPage.h"
+#include "edit/VTQPDFEditAnalyser.h"
+#include "edit/VTQPDFEditCallback.h"
+#include "edit/VTQPDFEditFontMap.h"
+#include "edit/VTQPDFEditTextBlock.h"
+#include "edit/VTQPDFEditTextData.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+VTQPDFEditPage::VTQPDFEditPage(VTQPDFPage* page) : m_page(page) {}
+
+VTQPDFEditPage::~VTQPDFEditPage()
+{
+    m_undo.reset();
+    m_findSelections.clear();
+    m_finder.reset();
+    m_findTextPage.reset();
+    while (!m_areas.empty())
+        m_areas.pop_back();
+    m_data.reset();
+    ResetRenderCache();
+}
+
+namespace {
+
+// The document reads right to left (/ViewerPreferences /Direction /R2L).
+bool directionR2L(VTQPDFPage* page)
+{
+    fz_context* ctx = vtq::ctx();
+    pdf_document* doc = page ? page->GetPDFDocument() : nullptr;
+    if (!ctx || !doc)
+        return false;
+    volatile bool r2l = false;
+    vtq::guarded(ctx, [&] {
+        pdf_obj* prefs = pdf_dict_gets(ctx, pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Root)), "ViewerPreferences");
+        const char* direction = pdf_to_name(ctx, pdf_dict_gets(ctx, prefs, "Direction"));
+        r2l = direction && std::string(direction) == "R2L";
+    });
+    return r2l;
+}
+
+// The page's resource dictionary, made (as an indirect object) when the page has none.
+pdf_obj* pageResources(VTQPDFPage* page)
+{
+    fz_context* ctx = vtq::ctx();
+    pdf_document* doc = page->GetPDFDocument();
+    pdf_obj* volatile resources = nullptr;
+    vtq::guarded(ctx, [&] {
+        resources = pdf_dict_get_inheritable(ctx, page->GetPageDict(), PDF_NAME(Resources));
+        if (!resources) {
+            pdf_obj* fresh = pdf_add_new_dict(ctx, doc, 4);
+            pdf_dict_put_drop(ctx, page->GetPageDict(), PDF_NAME(Resources), fresh);
+            resources = pdf_dict_get(ctx, page->GetPageDict(), PDF_NAME(Resources));
+        }
+    });
+    return resources;
+}
+
+}  // namespace
+
+void VTQPDFEditPage::AnalyzePageElement(int kinds, VTQPDFTextPage* textPage)
+{
+    m_data.reset();
+    if (!m_page || !m_page->IsValid() || !m_page->GetPDFDocument())
+        return;
+    m_page->ParseContent();
+    pdf_obj* resources = pageResources(m_page);
+    if (!resources)
+        return;
+    m_data = std::make_unique<VTQPDFEditTextData>(std::make_unique<VTQPDFEditFontMap>(m_page->GetPDFDocument(), resources));
+    // Image, path, shading and form blocks are not edited yet: their objects stay as they are.
+    if (kinds & kEditText) {
+        const bool r2l = directionR2L(m_page);
+        VTQPDFEditAnalyser analyser(m_page, m_data.get());
+        analyser.rightToLeft = r2l;
+        if (textPage)
+            analyser.SetTextPage(std::make_unique<TextPage_CPDFTextPage>(textPage));
+        else
+            analyser.SetTextPage(std::make_unique<TextPage_FilterTextPage>(new Filter_TextPage(m_page, r2l)));
+        analyser.AnalayzePage();
+        if (!textPage && m_data->GetSheet()->GetFontMap())
+            m_data->GetSheet()->GetFontMap()->setFirstSearchFont(m_data->GetSheet()->GetFontMap()->CountFonts());
+    }
+}
+
+void VTQPDFEditPage::BeginEdit(int kinds)
+{
+    BeginEdit(nullptr, kinds);
+}
+
+void VTQPDFEditPage::BeginEdit(VTQPDFTextPage* textPage, int kinds)
+{
+    if (m_editing)
+        return;
+    AnalyzePageElement(kinds, textPage);
+    m_undo = std::make_unique<VTQPDFEditUndo>();
+    m_editing = 1;
+    CreateEditAreas();
+    AnalyzeTextMarkUpElement();
+}
+
+void VTQPDFEditPage::CreateEditAreas()
+{
+    while (!m_areas.empty())
+        m_areas.pop_back();
+    if (!m_data)
+        return;
+    m_areas.reserve((size_t)m_data->CountBlocks());
+    if (m_undo) {
+        m_undo->SetCallBack(m_callback);
+        m_undo->SetPageIndex(GetPageIndex(m_page));
+    }
+    for (int i = 0; i < m_data->CountBlocks(); ++i) {
+        VTQPDFEditTextBlock* block = m_data->GetTextBlock((size_t)i);
+        if (!block)
+            continue;
+        auto area = std::make_unique<VTQPDFEditTextArea>(this, m_page, m_data.get(), block, m_undo.get());
+        area->SetCallBack(m_callback);
+        m_areas.push_back(std::move(area));
+    }
+}
+
+void VTQPDFEditPage::SetCallBack(_VTQ_EDITPAGE_CALLBACK* callback)
+{
+    m_callback = callback;
+    if (m_undo) {
+        m_undo->SetCallBack(callback);
+        m_undo->SetPageIndex(GetPageIndex(m_page));
+    }
+    if (m_editing)
+        for (auto& area : m_areas)
+            if (area->IsTextArea())
+                area->AsTextArea()->SetCallBack(callback);
+}
+
+namespace {
+
+// Marks a form's objects for writing again. A form stream met before through a changed use is
+// not walked again.
+void UpdateForm(VTQPageObject& object, std::vector<int32_t>& streams)
+{
+    if (object.type() != VTQPageObjectForm) {
+        object.dirty = true;
+        return;
+    }
+    auto& form = static_cast<VTQFormObject&>(object);
+    fz_context* ctx = vtq::ctx();
+    int32_t number = form.xobject.get() && ctx ? pdf_to_num(ctx, form.xobject.get()) : 0;
+    const bool seen = std::find(streams.begin(), streams.end(), number) != streams.end();
+    if (form.dirty || form.changed)
+        streams.push_back(number);
+    else if (seen)
+        return;
+    for (auto& inner : form.objects)
+        UpdateForm(*inner, streams);
+    form.dirty = true;
+}
+
+}  // namespace
+
+void VTQPDFEditPage::EndEdit()
+{
+    if (m_undo)
+        m_undo->ClearModified();
+    if (!m_page || !m_page->IsValid())
+        return;
+    std::vector<int32_t> streams;
+    auto& objects = const_cast<VTQPageObjectList&>(m_page->GetObjects());
+    for (auto& object : objects)
+        UpdateForm(*object, streams);
+    {
+        VTQPDFPageContentGenerator generator(m_page);
+        generator.GenerateContent();
+    }
+    ResetRenderCache();
+}
+
+void VTQPDFEditPage::SyncContent()
+{
+    if (!m_page || !m_page->IsValid())
+        return;
+    // Nothing to write when no object changed and none went: the generator would still read
+    // every stream to find that out.
+    bool changed = m_page->CountObjects() != m_syncedCount;
+    VTQForEachPageObject(m_page->GetObjects(), [&](const VTQPageObject& object, int) { changed = changed || object.dirty; });
+    if (changed) {
+        VTQPDFPageContentGenerator generator(m_page);
+        generator.GenerateContent();
+    }
+    m_syncedCount = m_page->CountObjects();
+}
+
+VTQPDFEditArea* VTQPDFEditPage::GetEditArea(int index) const
+{
+    return index >= 0 && index < (int)m_areas.size() ? m_areas[(size_t)index].get() : nullptr;
+}
+
+int VTQPDFEditPage::GetAreaIndex(const VTQPDFEditArea* area) const
+{
+    for (size_t i = 0; i < m_areas.size(); ++i)
+        if (m_areas[i].get() == area)
+            return (int)i;
+    return -1;
+}
+
+VTQPDFEditArea* VTQPDFEditPage::GetEditAreaAtPos(float x, float y) const
+{
+    for (size_t i = m_areas.size(); i-- > 0;)
+        if (PointInRect(m_areas[i]->GetFrame(), {x, y}))
+            return m_areas[i].get();
+    return nullptr;
+}
+
+bool VTQPDFEditPage::CanUndo() const
+{
+    return m_undo && m_undo->CanUndo();
+}
+
+bool VTQPDFEditPage::CanRedo() const
+{
+    return m_undo && m_undo->CanRedo();
+}
+
+VTQPDFEditUndoResult VTQPDFEditPage::Undo()
+{
+    if (!m_undo)
+        return {};
+    VTQPDFEditUndoResult result = m_undo->Undo();
+    result.page_index = GetPageIndex(m_page);
+    return result;
+}
+
+VTQPDFEditUndoResult VTQPDFEditPage::Redo()
+{
+    if (!m_undo)
+        return {};
+    VTQPDFEditUndoResult result = m_undo->Redo();
+    result.page_index = GetPageIndex(m_page);
+    return result;
+}
+
+void VTQPDFEditPage::AddUndoCommand(std::unique_ptr<VTQPDFEditCommand> command)
+{
+    if (m_undo)
+        m_undo->AddCommand(std::move(command));
+}
+
+bool VTQPDFEditPage::DoSomethingAfterEnd() const
+{
+    return m_undo && m_undo->IsModified();
+}
+
+std::vector<std::string> VTQPDFEditPage::GetNativeTrueTypeFont() const
+{
+    VTQPDFEditFontMap* map = m_data ? m_data->GetSheet()->GetFontMap() : nullptr;
+    return map ? map->GetFontNamelist() : std::vector<std::string>();
+}
+
+std::string VTQPDFEditPage::GetSysFontNameFromPSName(const std::string& name) const
+{
+    VTQPDFEditFontMap* map = m_data ? m_data->GetSheet()->GetFontMap() : nullptr;
+    return map ? map->GetSysFontNameFromPSName(name) : name;
+}
+
+int VTQPDFEditPage::GetPageIndexFromDoc() const
+{
+    return GetPageIndex(m_page);
+}
+
+void VTQPDFEditPage::CleanUnusedFont()
+{
+    VTQPDFEditFontMap* map = m_data ? m_data->GetSheet()->GetFontMap() : nullptr;
+    fz_context* ctx = vtq::ctx();
+    if (!map || !ctx || !m_page || !m_page->IsValid())
+        return;
+    std::vector<int> used;
+    for (auto& area : m_areas)
+        if (area->IsTextArea() && area->AsTextArea()->GetTextBlock())
+            ContainFontIndex(used, area->AsTextArea()->GetTextBlock()->GetFontIndexArray());
+    std::vector<int> drop;
+    for (int32_t i = 0; i < map->CountFonts(); ++i) {
+        int number = map->FontObjectNumber(i);
+        if (number > 0 && !InFontArray(used, number))
+            FontIndexContain(drop, number);
+    }
+    if (drop.empty())
+        return;
+    vtq::guarded(ctx, [&] {
+        pdf_obj* fonts = pdf_dict_get(ctx, pdf_dict_get_inheritable(ctx, m_page->GetPageDict(), PDF_NAME(Resources)), PDF_NAME(Font));
+        for (int i = pdf_dict_len(ctx, fonts) - 1; i >= 0; --i)
+            if (InFontArray(drop, pdf_to_num(ctx, pdf_dict_get_val(ctx, fonts, i))))
+                pdf_dict_del(ctx, fonts, pdf_dict_get_key(ctx, fonts, i));
+    });
+}
+
+void VTQPDFEditPage::AnalyzeTextMarkUpElement()
+{
+    if (!m_page || !m_page->IsValid())
+        return;
+    const int count = m_page->GetAnnotCount();
+    for (int index = 0; index < count; ++index) {
+        VTQPDFAnnotation annotation(m_page, index);
+        const int type = annotation.GetType();
+        const bool redact = type == VTQ_ANNOTATION_REDACT;
+        if (!annotation.IsValid() || !((type >= VTQ_ANNOTATION_HIGHLIGHT && type <= VTQ_ANNOTATION_STRIKEOUT) || redact))
+            continue;
+        std::vector<_VTQ_RECT> rects;
+        VTQ_Point2Rect(rects, annotation.GetQuadPoints());
+        if (rects.empty())
+            continue;
+        const int areas = EditAreaCount();
+        for (int a = 0; a < areas; ++a) {
+            VTQPDFEditArea* base = GetEditArea(a);
+            if (!base || !base->IsTextArea())
+                continue;
+            VTQPDFEditTextArea* area = base->AsTextArea();
+            VTQPDFEditTextBlock* block = area->GetTextBlock();
+            std::vector<int32_t> caught;
+            std::vector<_VTQ_POINT> quads;
+            VTQPDFEditCharPlace first = VTQPDFEditCharPlace::none(), last = VTQPDFEditCharPlace::none();
+            for (const _VTQ_RECT& r : rects) {
+                bool any = false;
+                int32_t before = 0;
+                for (int32_t s = 0; s < block->CountSections(); ++s) {
+                    const VTQPDFEditTextSection& section = *block->GetSeciont(s);
+                    for (int32_t c = 0; c < (int32_t)section.chars.size(); ++c) {
+                        VTQPDFEditCharPlace place(s, 0, 0, c);
+                        section.UpdateCharPlace(place);
+                        const _VTQ_RECT& box = section.chars[(size_t)c].char_box;
+                        float cx = (box.left + box.right) * 0.5f, cy = (box.bottom + box.top) * 0.5f;
+                        if (!(r.left < cx && cx < r.right && r.bottom < cy && cy < r.top))
+                            continue;
+                        caught.push_back(before + c);
+                        if (first.isNone())
+                            first = place;
+                        last = place;
+                        any = true;
+                    }
+                    before += (int32_t)section.chars.size();
+                }
+                if (any)
+                    for (_VTQ_POINT p : {_VTQ_POINT {r.left, r.top}, _VTQ_POINT {r.right, r.top}, _VTQ_POINT {r.left, r.bottom},
+                                         _VTQ_POINT {r.right, r.bottom}})
+                        quads.push_back(p);
+            }
+            if (caught.empty())
+                continue;
+            VTQPDFEditCharRange range(block->GetPrevCharPlace(first), last);
+            range.Normalize();
+            _VTQPDFEditAnnotMarkup record;
+            record.char_range = area->RefreshRange(range);
+            record.index_pairs = {caught.front(), caught.back()};
+            record.annot_index = index;
+            record.quad_points = std::move(quads);
+            (redact ? area->GetMarkup().redactions : area->GetMarkup().text_markups).push_back(std::move(record));
+        }
+    }
+}
+
+bool PointInRect(const _VTQ_RECT& rect, _VTQ_POINT point)
+{
+    return rect.left <= point.x && point.x <= rect.right && rect.bottom <= point.y && point.y <= rect.top;
+}
+
+void FontIndexContain(std::vector<int>& list, int value)
+{
+    if (!InFontArray(list, value))
+        list.push_back(value);
+}
+
+bool InFontArray(const std::vector<int>& list, int value)
+{
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+void ContainFontIndex(std::vector<int>& list, const std::vector<int>& values)
+{
+    for (int value : values)
+        FontIndexContain(list, value);
+}
+
+int InFontNum(const std::vector<int>& list, int value)
+{
+    auto it = std::find(list.begin(), list.end(), value);
+    return it == list.end() ? -1 : (int)(it - list.begin());
+}
+
+int VTQ_Point2Rect(std::vector<_VTQ_RECT>& rects, const std::vector<_VTQ_POINT>& points)
+{
+    for (size_t i = 0; i + 4 <= points.size(); i += 4) {
+        _VTQ_RECT r {points[i].x, points[i].y, points[i].x, points[i].y};
+        for (size_t k = i; k < i + 4; ++k) {
+            r.left = std::min(r.left, points[k].x), r.right = std::max(r.right, points[k].x);
+            r.bottom = std::min(r.bottom, points[k].y), r.top = std::max(r.top, points[k].y);
+        }
+        rects.push_back(r);
+    }
+    return 0;
+}
+
+_VTQ_RECT ContainPageRect(const _VTQ_RECT& page, _VTQ_RECT r)
+{
+    auto fit = [](float& low, float& high, float pageLow, float pageHigh) {
+        if (high > pageHigh && low < pageLow) {
+            low = pageLow, high = pageHigh;
+        } else if (high > pageHigh) {
+            float over = high - pageHigh;
+            high -= over, low -= over;
+            if (low < pageLow)
+                low = pageLow;
+        } else if (low < pageLow) {
+            float over = pageLow - low;
+            low += over, high += over;
+            if (high > pageHigh)
+                high = pageHigh;
+        }
+    };
+    fit(r.bottom, r.top, page.bottom, page.top);
+    fit(r.left, r.right, page.left, page.right);
+    return r;
+}

@@ -1,0 +1,167 @@
+#pragma once
+
+#include "core/page/VTQPDFBitmap.h"
+#include "core/page/VTQPDFTypes.h"
+#include "core/render/VTQSubsetRender.h"
+#include "edit/VTQPDFEditAreaInfo.h"
+#include "edit/VTQPDFEditCharPlace.h"
+#include "edit/VTQPDFEditTextArea.h"
+#include "edit/VTQPDFEditTextSection.h"
+#include "edit/VTQPDFEditUndo.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class VTQPDFAnnotation;
+class VTQPDFPage;
+class VTQPDFTextPage;
+class VTQPDFTextPageFind;
+class VTQPDFEditTextData;
+class VTQPageObject;
+struct _VTQ_EDITPAGE_CALLBACK;
+
+// One find hit mapped onto a text area.
+struct VTQPDFFindSelection {
+    VTQPDFEditTextArea* area = nullptr;  // not owned
+    VTQPDFEditCharRange range;
+    std::vector<VTQEditQuad> quads;
+    _VTQ_RANGE text_page_range;
+};
+
+// Content editing of one page: BeginEdit analyses the page's text into blocks and wraps each in
+// a text area, matching the page's markup annotations to its characters; edits go through the
+// areas and their undo stack; EndEdit writes the page content back and may run again. Beside
+// that: area lookup, removal, copy and paste, creation, find, and drawing while editing with a
+// cache of everything below the edited areas. Not thread-safe: one queue calls it.
+class VTQPDFEditPage {
+public:
+    // The kinds of block BeginEdit analyses.
+    enum : int { kEditText = 1, kEditImage = 2, kEditPath = 4, kEditShading = 8, kEditForm = 16 };
+
+    explicit VTQPDFEditPage(VTQPDFPage* page);
+    ~VTQPDFEditPage();
+    VTQPDFEditPage(const VTQPDFEditPage&) = delete;
+    VTQPDFEditPage& operator=(const VTQPDFEditPage&) = delete;
+
+    // Only text blocks are edited so far: the other bits are accepted and ignored.
+    void BeginEdit(int kinds);
+    void BeginEdit(VTQPDFTextPage* textPage, int kinds);
+    void EndEdit();
+    void SetCallBack(_VTQ_EDITPAGE_CALLBACK* callback);
+    _VTQ_EDITPAGE_CALLBACK* GetCallBack() const { return m_callback; }
+    bool IsEditing() const { return m_editing != 0; }
+    VTQPDFPage* GetPage() const { return m_page; }
+    VTQPDFEditTextData* GetTextData() const { return m_data.get(); }
+    VTQPDFEditUndo* GetUndo() const { return m_undo.get(); }
+
+    int EditAreaCount() const { return (int)m_areas.size(); }
+    VTQPDFEditArea* GetEditArea(int index) const;
+    int GetAreaIndex(const VTQPDFEditArea* area) const;
+    VTQPDFEditArea* GetEditAreaAtPos(float x, float y) const;
+
+    bool CanUndo() const;
+    bool CanRedo() const;
+    VTQPDFEditUndoResult Undo();
+    VTQPDFEditUndoResult Redo();
+    void AddUndoCommand(std::unique_ptr<VTQPDFEditCommand> command);
+    bool DoSomethingAfterEnd() const;
+
+    std::vector<std::string> GetNativeTrueTypeFont() const;
+    void CleanUnusedFont();
+    int GetPageIndexFromDoc() const;
+    std::string GetSysFontNameFromPSName(const std::string& name) const;
+
+    // Removal.
+    void RemoveEditArea(VTQPDFEditArea* area, bool record);
+    void RemoveEditArea(int index, bool record);
+    void RemoveEditAreaFromUndo(int index, bool erase);
+    std::vector<std::pair<std::unique_ptr<VTQPDFAnnotation>, int>> RemoveMarkup(VTQPDFEditMarkup* markup,
+                                                                                VTQPDFEditTextArea* area, int recordLines);
+    // Puts an area and its block back at an index (undo of a removal, redo of a creation); the
+    // area must wrap the block. False, changing nothing, when the block is not a text block.
+    bool InsertTextArea(int areaIndex, int blockIndex, std::shared_ptr<class VTQPDFEditBlock> block,
+                        std::unique_ptr<VTQPDFEditArea> area);
+    // Takes the area at the index out of the list, leaving the rest in order; null when none.
+    std::unique_ptr<VTQPDFEditArea> TakeEditArea(int index);
+
+    // Copy and paste.
+    VTQPDFEditAreaInfo* CopyArea(VTQPDFEditArea* area);
+    VTQPDFEditArea* PasteArea(VTQPDFEditAreaInfo* info, _VTQ_POINT point, int record, float margin);
+    static std::string GetTextAreaContent(VTQPDFEditAreaInfo* info);
+    _VTQ_RECT GetAreaRect(VTQPDFEditAreaInfo* info) const;
+    static void DestroyAreaInfo(VTQPDFEditAreaInfo* info);
+
+    // Creation.
+    VTQPDFEditTextArea* CreateNewTextArea(_VTQ_RECT& rect, const char* fontName, float size, float red, float green,
+                                          float blue, float transparency, int bold, int italic,
+                                          VTQPDFEditTextSection::AlignType align, int record);
+
+    // Drawing while editing.
+    bool RenderEditPage(FPDF_BITMAP bitmap, int startX, int startY, int sizeX, int sizeY, int rotation, int flags,
+                        int drawForms, std::vector<VTQPDFEditArea*> areas);
+    bool RenderEditPageWithMatrix(FPDF_BITMAP bitmap, FS_MATRIX matrix, FS_RECTF clip, int flags, int drawForms,
+                                  std::vector<VTQPDFEditArea*> areas);
+    void ResetRenderCache();
+    int GetCachedLevel() const { return m_cacheLevel; }
+    bool HasRenderCache() const { return m_cache != nullptr; }
+    // Writes edits made since the last write into the page's content, so that what is drawn is
+    // what the objects say; EndEdit does the full write.
+    void SyncContent();
+
+    // Find in edit mode.
+    void FindStart(const unsigned short* text, int options);
+    void FindAll(int unused);
+    int FindNextSelection(VTQPDFFindSelection& selection);
+    int FindPrevSelection(VTQPDFFindSelection& selection);
+    std::vector<VTQPDFFindSelection> GetFindSelections() const { return m_findSelections; }
+    void FindClose();
+    bool TextPageRangeToSelection(_VTQ_RANGE range, VTQPDFFindSelection& selection);
+    bool CheckRange(VTQPDFEditTextArea* area, VTQPDFEditCharPlace& a, VTQPDFEditCharPlace& b, const unsigned short* text,
+                    unsigned long length);
+    bool UpdateCharPlace(VTQPDFEditTextArea* area, VTQPDFEditCharPlace& a, VTQPDFEditCharPlace& b,
+                         const unsigned short* text, unsigned long length);
+    static bool CotainSpace(const std::u16string& a, const std::u16string& b);
+
+    // Matching markup annotations to characters; run by BeginEdit.
+    void AnalyzeTextMarkUpElement();
+
+private:
+    void AnalyzePageElement(int kinds, VTQPDFTextPage* textPage);
+    void CreateEditAreas();
+    int renderLevel(const std::vector<VTQPDFEditArea*>& areas) const;
+    // Brings the cache of objects below `level` up to date for a geometry; false when it cannot.
+    struct CacheKey {
+        int width = 0, height = 0, startX = 0, startY = 0, rotation = 0;
+        FS_MATRIX matrix;
+        bool withMatrix = false;
+        bool operator==(const CacheKey& o) const;
+    };
+    bool extendCache(const CacheKey& key, int level, int flags, const FS_MATRIX* matrix, const FS_RECTF* clip);
+
+    int m_editing = 0;
+    VTQPDFPage* m_page;  // not owned
+    std::unique_ptr<VTQPDFEditTextData> m_data;
+    std::unique_ptr<VTQPDFEditUndo> m_undo;
+    _VTQ_EDITPAGE_CALLBACK* m_callback = nullptr;  // not owned
+    std::vector<std::unique_ptr<VTQPDFEditArea>> m_areas;
+    bool m_findReuse = false;
+    std::unique_ptr<VTQPDFTextPage> m_findTextPage;
+    std::unique_ptr<VTQPDFTextPageFind> m_finder;
+    std::vector<VTQPDFFindSelection> m_findSelections;
+    FPDF_BITMAP m_cache = nullptr;  // owned
+    int m_cacheLevel = -1;
+    CacheKey m_cacheKey;
+    int m_syncedCount = -1;  // the page's object count when its content was last written
+};
+
+// Free helpers of the edit page.
+bool PointInRect(const _VTQ_RECT& rect, _VTQ_POINT point);
+void FontIndexContain(std::vector<int>& list, int value);
+bool InFontArray(const std::vector<int>& list, int value);
+void ContainFontIndex(std::vector<int>& list, const std::vector<int>& values);
+_VTQ_RECT ContainPageRect(const _VTQ_RECT& page, _VTQ_RECT rect);
+int InFontNum(const std::vector<int>& list, int value);
+int VTQ_Point2Rect(std::vector<_VTQ_RECT>& rects, const std::vector<_VTQ_POINT>& points);

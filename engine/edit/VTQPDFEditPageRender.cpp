@@ -1,0 +1,169 @@
+// Drawing a page while it is edited: everything below the edited areas comes from a cache.
+#include "edit/VTQPDFEditPage.h"
+
+#include "core/page/VTQPDFPage.h"
+#include "core/page/VTQPageObjectOrder.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Lays a straight-alpha 32-bit bitmap over another of the same size.
+void compositeOver(FPDF_BITMAP dst, FPDF_BITMAP src)
+{
+    const bool dstAlpha = dst->format == VTQPDFBitmap_Argb;
+    const int bytes = dst->format == VTQPDFBitmap_Rgb ? 3 : 4;
+    const int width = std::min(dst->width, src->width), height = std::min(dst->height, src->height);
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* s = src->buffer + (size_t)y * src->stride;
+        uint8_t* d = dst->buffer + (size_t)y * dst->stride;
+        for (int x = 0; x < width; ++x, s += 4, d += bytes) {
+            const int a = s[3];
+            if (a == 0)
+                continue;
+            if (a == 255) {
+                d[0] = s[0], d[1] = s[1], d[2] = s[2];
+                if (dstAlpha)
+                    d[3] = 255;
+                continue;
+            }
+            const int da = dstAlpha ? d[3] : 255;
+            const int outA = a + da * (255 - a) / 255;
+            for (int c = 0; c < 3; ++c) {
+                int value = (s[c] * a * 255 + d[c] * da * (255 - a)) / std::max(outA * 255, 1);
+                d[c] = (uint8_t)std::clamp(value, 0, 255);
+            }
+            if (dstAlpha)
+                d[3] = (uint8_t)outA;
+        }
+    }
+}
+
+std::vector<VTQPageObject*> outside(VTQPDFPage* page, int from, int to)
+{
+    std::vector<VTQPageObject*> objects;
+    GetObjectsUnderIndex(objects, page, from);
+    GetObjectsOverIndex(objects, page, to);
+    return objects;
+}
+
+}  // namespace
+
+bool VTQPDFEditPage::CacheKey::operator==(const CacheKey& o) const
+{
+    return width == o.width && height == o.height && startX == o.startX && startY == o.startY && rotation == o.rotation &&
+           withMatrix == o.withMatrix && matrix.a == o.matrix.a && matrix.b == o.matrix.b && matrix.c == o.matrix.c &&
+           matrix.d == o.matrix.d && matrix.e == o.matrix.e && matrix.f == o.matrix.f;
+}
+
+void VTQPDFEditPage::ResetRenderCache()
+{
+    if (m_cache)
+        VTQPDFBitmap_Destroy(m_cache);
+    m_cache = nullptr;
+    m_cacheLevel = -1;
+}
+
+int VTQPDFEditPage::renderLevel(const std::vector<VTQPDFEditArea*>& areas) const
+{
+    int lowest = -1;
+    auto take = [&](int level) {
+        if (level >= 0 && (lowest < 0 || level < lowest))
+            lowest = level;
+    };
+    for (VTQPDFEditArea* area : areas) {
+        if (!area)
+            continue;
+        if (area->IsTextArea()) {
+            for (int level : area->AsTextArea()->GetLevels())
+                take(level);
+        } else {
+            take(area->GetLevel());
+        }
+    }
+    return lowest;
+}
+
+bool VTQPDFEditPage::extendCache(const CacheKey& key, int level, int flags, const FS_MATRIX* matrix, const FS_RECTF* clip)
+{
+    if (m_cache && !(key == m_cacheKey))
+        ResetRenderCache();
+    if (!m_cache) {
+        m_cache = VTQPDFBitmap_Create(key.width, key.height, VTQPDFBitmap_Argb);
+        if (!m_cache)
+            return false;
+        m_cacheKey = key;
+        m_cacheLevel = 0;
+    }
+    if (level > m_cacheLevel) {
+        std::vector<VTQPageObject*> leftOut = outside(m_page, m_cacheLevel, level);
+        const int drawFlags = flags & ~FPDF_ANNOT;
+        if (matrix)
+            RenderWithPageObjectsMatrix(m_page, leftOut, m_cache, matrix, clip, drawFlags, true);
+        else
+            RenderWithPageObjects(m_page, leftOut, m_cache, key.startX, key.startY, key.width - key.startX,
+                                  key.height - key.startY, key.rotation, drawFlags, true);
+        m_cacheLevel = level;
+    }
+    return true;
+}
+
+bool VTQPDFEditPage::RenderEditPage(FPDF_BITMAP bitmap, int startX, int startY, int sizeX, int sizeY, int rotation, int flags,
+                                    int drawForms, std::vector<VTQPDFEditArea*> areas)
+{
+    if (!m_page || !bitmap)
+        return true;
+    SyncContent();
+    const int level = areas.empty() ? -1 : renderLevel(areas);
+    CacheKey key;
+    key.width = bitmap->width, key.height = bitmap->height, key.startX = startX, key.startY = startY, key.rotation = rotation;
+    // The cache is kept for one placement: a bitmap placed otherwise starts a new one.
+    const bool placed = startX + sizeX == bitmap->width && startY + sizeY == bitmap->height;
+    if (m_cache && !(key == m_cacheKey))
+        ResetRenderCache();
+    if (level < 0 || m_cacheLevel > level || !placed || (bitmap->format != VTQPDFBitmap_Argb && bitmap->format != VTQPDFBitmap_Rgb32)) {
+        m_page->RenderBitmap(bitmap, startX, startY, sizeX, sizeY, rotation, flags, drawForms, -1);
+        return true;
+    }
+    if (!extendCache(key, level, flags, nullptr, nullptr)) {
+        m_page->RenderBitmap(bitmap, startX, startY, sizeX, sizeY, rotation, flags, drawForms, -1);
+        return true;
+    }
+    if (m_cacheLevel > 0)
+        compositeOver(bitmap, m_cache);
+    std::vector<VTQPageObject*> below;
+    GetObjectsUnderIndex(below, m_page, level);
+    FPDF_BITMAP target = bitmap;
+    if (below.empty())
+        RenderWithPageObjects(m_page, {}, target, startX, startY, sizeX, sizeY, rotation, flags, false);
+    else
+        RenderWithPageObjects(m_page, below, target, startX, startY, sizeX, sizeY, rotation, flags, true);
+    return true;
+}
+
+bool VTQPDFEditPage::RenderEditPageWithMatrix(FPDF_BITMAP bitmap, FS_MATRIX matrix, FS_RECTF clip, int flags, int drawForms,
+                                              std::vector<VTQPDFEditArea*> areas)
+{
+    if (!m_page || !bitmap)
+        return true;
+    SyncContent();
+    const int level = areas.empty() ? -1 : renderLevel(areas);
+    CacheKey key;
+    key.width = bitmap->width, key.height = bitmap->height, key.matrix = matrix, key.withMatrix = true;
+    if (m_cache && !(key == m_cacheKey))
+        ResetRenderCache();
+    const fz_matrix m = fz_make_matrix(matrix.a, matrix.b, matrix.c, matrix.d, matrix.e, matrix.f);
+    if (level < 0 || m_cacheLevel > level || (bitmap->format != VTQPDFBitmap_Argb && bitmap->format != VTQPDFBitmap_Rgb32)) {
+        m_page->RenderBitmapWithMatrix(bitmap, &m, &clip, flags, drawForms);
+        return true;
+    }
+    if (!extendCache(key, level, flags, &matrix, &clip))
+        return false;
+    if (m_cacheLevel > 0)
+        compositeOver(bitmap, m_cache);
+    std::vector<VTQPageObject*> below;
+    GetObjectsUnderIndex(below, m_page, level);
+    FPDF_RenderPage_GetBitmapWithMatrix(bitmap, m_page, &matrix, &clip, flags, below, !below.empty());
+    return true;
+}

@@ -1,0 +1,722 @@
+// Typing, deletion and replacement in a text area, and the markup that follows the text.
+#include "edit/VTQPDFEditTextArea.h"
+
+#include "core/annots/VTQPDFAnnotation.h"
+#include "core/page/VTQPDFPage.h"
+#include "core/page/VTQPageObjectOrder.h"
+#include "edit/VTQEditUtf.h"
+#include "edit/VTQPDFEditArrange.h"
+#include "edit/VTQPDFEditCallback.h"
+#include "edit/VTQPDFEditPage.h"
+#include "edit/VTQPDFEditPageObjectGenerator.h"
+#include "edit/VTQPDFEditTextBlock.h"
+#include "edit/VTQPDFEditTextCommands.h"
+#include "edit/VTQPDFEditTextData.h"
+#include "edit/VTQPDFEditUndo.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+bool isLineHead(const VTQPDFEditCharPlace& p)
+{
+    return p.line_index > 0 && p.char_index == -1;
+}
+
+VTQPDFEditCharRange normalized(VTQPDFEditCharPlace a, VTQPDFEditCharPlace b)
+{
+    VTQPDFEditCharRange r(a, b);
+    r.Normalize();
+    return r;
+}
+
+// Places compared without their run.
+auto looseKey(const VTQPDFEditCharPlace& p)
+{
+    return std::make_tuple(p.section_index, p.line_index, p.char_index);
+}
+
+int32_t countWithoutBreaks(const std::u16string& text)
+{
+    return (int32_t)std::count_if(text.begin(), text.end(), [](char16_t c) { return c != 10 && c != 13; });
+}
+
+}  // namespace
+
+int VTQPDFEditTextArea::takeOff(const VTQPDFEditCharRange& range)
+{
+    VTQPDFEditPageObjectGenerator generator(m_page, m_data);
+    int index = -1;
+    generator.RemoveTextObject(*m_block, range, index);
+    if (generator.holder)
+        m_holder = generator.holder;
+    return index;
+}
+
+void VTQPDFEditTextArea::rebuild(const VTQPDFEditCharRange& range, int position, bool lineBlock, bool fit)
+{
+    {
+        VTQPDFEditArrange arrange(m_data, m_block);
+        arrange.pageRight = m_page->GetBounds().right;
+        arrange.pageMargin = 5.0f;
+        arrange.RearrangeSections(range, lineBlock, fit);
+    }
+    // The touched paragraphs were taken off the page: they come back whether or not their lines
+    // moved.
+    for (int32_t s = std::max(range.begin_pos.section_index, 0);
+         s <= range.end_pos.section_index && s < m_block->CountSections(); ++s)
+        m_block->GetSeciont(s)->modified = true;
+    VTQPDFEditPageObjectGenerator generator(m_page, m_data);
+    generator.holder = m_holder;
+    int scratch = -1;
+    generator.RemoveTextObject(*m_block, range, scratch);
+    generator.RemoveDirtyObject(*m_block);
+    generator.CreateNewTextObject(*m_block, range, position);
+    if (m_callback) {
+        VTQEditCallback::updateUI(m_callback, pageIndex());
+        if (m_callback->PEC_FindTextCallback)
+            m_callback->PEC_FindTextCallback(m_callback, pageIndex(), m_page);
+    }
+}
+
+_VTQ_RECT VTQPDFEditTextArea::commandFrame()
+{
+    return m_block->GetRotation() != 0 ? m_block->GetFrame() : GetFrame();
+}
+
+int32_t VTQPDFEditTextArea::charBefore(const VTQPDFEditCharPlace& p) const
+{
+    if (p.char_index >= 0 || p.section_index < 0 || p.section_index >= m_block->CountSections())
+        return p.char_index;
+    const VTQPDFEditTextSection& section = *m_block->GetSeciont(p.section_index);
+    int32_t n = 0;
+    for (int32_t l = 0; l < p.line_index && l < (int32_t)section.lines.size(); ++l)
+        n += section.lines[(size_t)l].last_char - section.lines[(size_t)l].first_char + 1;
+    return n - 1;
+}
+
+int32_t VTQPDFEditTextArea::flatBefore(const VTQPDFEditCharPlace& p) const
+{
+    if (!m_block || p.section_index < 0)
+        return -1;
+    int32_t s = std::min(p.section_index, m_block->CountSections() - 1);
+    if (s < 0)
+        return -1;
+    int32_t n = 0;
+    for (int32_t i = 0; i < s; ++i)
+        n += (int32_t)m_block->GetSeciont(i)->chars.size();
+    if (p.section_index >= m_block->CountSections())
+        return n + (int32_t)m_block->GetSeciont(s)->chars.size() - 1;
+    return n + std::min(charBefore(p), (int32_t)m_block->GetSeciont(s)->chars.size() - 1);
+}
+
+std::vector<VTQTextChar> VTQPDFEditTextArea::collectChars(const VTQPDFEditCharRange& r) const
+{
+    std::vector<VTQTextChar> out;
+    VTQPDFEditCharRange range(m_block->AdjustLineHeader(r.begin_pos, true), m_block->AdjustLineHeader(r.end_pos, true));
+    for (int32_t s = std::max(range.begin_pos.section_index, 0);
+         s <= range.end_pos.section_index && s < m_block->CountSections(); ++s) {
+        const VTQPDFEditTextSection& section = *m_block->GetSeciont(s);
+        if (s > range.begin_pos.section_index) {
+            VTQTextChar separator;
+            separator.char_code = 0;
+            separator.style_index = -1;
+            separator.unicode = 10;
+            out.push_back(separator);
+        }
+        int32_t from = s == range.begin_pos.section_index ? charBefore(range.begin_pos) + 1 : 0;
+        int32_t to = s == range.end_pos.section_index ? charBefore(range.end_pos) : (int32_t)section.chars.size() - 1;
+        for (int32_t c = std::max(from, 0); c <= to && c < (int32_t)section.chars.size(); ++c)
+            out.push_back(section.chars[(size_t)c]);
+    }
+    return out;
+}
+
+std::shared_ptr<VTQPDFEditTextSnapshot> VTQPDFEditTextArea::TakeSnapshot(int32_t first) const
+{
+    auto snapshot = std::make_shared<VTQPDFEditTextSnapshot>();
+    snapshot->first = std::max(first, 0);
+    snapshot->frame = m_block->GetFrame();
+    snapshot->content = m_block->GetContentRect();
+    for (int32_t s = snapshot->first; s < m_block->CountSections(); ++s) {
+        snapshot->sections.push_back(*m_block->GetSeciont(s));
+        for (VTQPDFEditTextLine& line : snapshot->sections.back().lines)
+            for (VTQPDFEditTextRun& run : line.runs)
+                run.text_object = nullptr;
+    }
+    return snapshot;
+}
+
+VTQPDFEditCharItem VTQPDFEditTextArea::RestoreSnapshot(const VTQPDFEditTextSnapshot& snapshot, const VTQPDFEditMarkup& markup,
+                                                       const VTQPDFEditCharPlace& caret)
+{
+    if (!m_block)
+        return {};
+    int position = takeOff({VTQPDFEditCharPlace(snapshot.first, 0, 0, -1), m_block->GetEndCharPlace()});
+    m_block->ReplaceSectionsFrom(snapshot.first, snapshot.sections);
+    for (int32_t s = snapshot.first; s < m_block->CountSections(); ++s)
+        m_block->GetSeciont(s)->modified = true;
+    m_block->SetContentRect(snapshot.content, true);
+    m_block->SetFrame(snapshot.frame, false);
+    VTQPDFEditPageObjectGenerator generator(m_page, m_data);
+    generator.holder = m_holder;
+    generator.CreateNewTextObject(*m_block, {VTQPDFEditCharPlace(snapshot.first, 0, 0, -1), m_block->GetEndCharPlace()}, position);
+    if (m_callback) {
+        VTQEditCallback::updateUI(m_callback, pageIndex());
+        if (m_callback->PEC_FindTextCallback)
+            m_callback->PEC_FindTextCallback(m_callback, pageIndex(), m_page);
+    }
+    RefreshMarkup(0, 0, caret, true, markup);
+    return CharItemFromBlock(UpdateCharPlace(caret));
+}
+
+VTQPDFEditCharItem VTQPDFEditTextArea::InsertChar(const VTQPDFEditCharPlace& place, uint16_t unicode, int charset, bool recordIt)
+{
+    if (!m_block || place.section_index < 0 || place.section_index >= m_block->CountSections())
+        return CharItemFromBlock(place);
+    VTQPDFEditCharPlace cur = UpdateCharPlace(place);
+    int position = takeOff({cur, cur});
+    VTQPDFEditCharPlace next = m_block->InsertChar(
+        cur, unicode, (uint8_t)charset, [this](const char* a, const char* b) { DoFontReplaceCallBack(a, b); });
+    const bool inserted = next != cur;
+    if (inserted && record(recordIt))
+        m_undo->AddCommand(
+            std::make_unique<VTQPDFEC_InsertChar>(this, cur, next, m_block->GetTextChar(next), commandFrame(), m_markup));
+    rebuild(normalized(cur, next), position);
+    m_block->UpdateCharPlace(next);
+    VTQPDFEditCharItem result = CharItemFromBlock(next);
+    if (inserted)
+        RefreshMarkup(+1, 1, next, false, {});
+    return result;
+}
+
+VTQPDFEditCharItem VTQPDFEditTextArea::InsertChar(const VTQPDFEditCharPlace& place, const VTQTextChar& ch,
+                                                  const VTQPDFEditMarkup& markup, bool recordIt, bool restore)
+{
+    if (!m_block || place.section_index < 0 || place.section_index >= m_block->CountSections())
+        return CharItemFromBlock(place);
+    VTQPDFEditCharPlace cur = UpdateCharPlace(place);
+    int position = takeOff({cur, cur});
+    VTQPDFEditCharPlace next = m_block->InsertChar(cur, ch);
+    if (record(recordIt))
+        m_undo->AddCommand(std::make_unique<VTQPDFEC_InsertChar>(this, cur, next, ch, commandFrame(), m_markup));
+    rebuild(normalized(cur, next), position);
+    m_block->UpdateCharPlace(next);
+    RefreshMarkup(+1, 1, next, restore, markup);
+    return CharItemFromBlock(next);
+}
+
+VTQPDFEditCharItem VTQPDFEditTextArea::InsertText(const VTQPDFEditCharPlace& place, const char* utf8, int charset, bool recordIt)
+{
+    if (!m_block || place.section_index < 0 || place.section_index >= m_block->CountSections())
+        return CharItemFromBlock(place);
+    VTQPDFEditMarkup before = m_markup;
+    VTQPDFEditCharPlace cur = UpdateCharPlace(place);
+    const bool lineBlock = m_block->IsLineBlock();
+    const std::u16string text = VTQEditUtf::fromUtf8(utf8);
+    std::shared_ptr<VTQPDFEditTextSnapshot> snapshot;
+    if (record(recordIt) && text.find_first_of(u"\r\n") != std::u16string::npos)
+        snapshot = TakeSnapshot(cur.section_index);
+    int position = takeOff({cur, cur});
+    VTQPDFEditCharPlace start = isLineHead(cur) ? m_block->GetPrevCharPlace(cur) : cur;
+    VTQPDFEditCharPlace next = m_block->InsertText(
+        cur, text, (uint8_t)charset, [this](const char* a, const char* b) { DoFontReplaceCallBack(a, b); });
+    _VTQ_RECT frame = commandFrame();
+    rebuild(normalized(cur, next), position, lineBlock);
+    m_block->UpdateCharPlace(next);
+    if (record(recordIt) && next != cur) {
+        auto command = std::make_unique<VTQPDFEC_InsertText>(this, cur, normalized(start, next), utf8 ? utf8 : "", frame, before);
+        command->SetChars(collectChars(normalized(start, next)));
+        command->SetSnapshot(std::move(snapshot));
+        m_undo->AddCommand(std::move(command));
+    }
+    RefreshMarkup(+1, countWithoutBreaks(text), next, false, {});
+    return CharItemFromBlock(next);
+}
+
+VTQPDFEditCharItem VTQPDFEditTextArea::InsertText(const VTQPDFEditCharPlace& place, const std::vector<VTQTextChar>& chars,
+                                                  const VTQPDFEditMarkup& markup, bool, bool restore)
+{
+    if (!m_block || place.section_index < 0 || place.section_index >= m_block->CountSections())
+        return CharItemFromBlock(place);
+    VTQPDFEditCharPlace cur = UpdateCharPlace(place);
+    int position = takeOff({cur, cur});
+    VTQPDFEditCharPlace next = m_block->InsertText(cur, chars);
+    rebuild(normalized(cur, next), position);
+    m_block->UpdateCharPlace(next);
+    int32_t count = (int32_t)std::count_if(chars.begin(), chars.end(),
+                                           [](const VTQTextChar& c) { return c.unicode != 13 && c.unicode != 10; });
+    RefreshMarkup(+1, count, next, restore, markup);
+    return CharItemFromBlock(next);
+}
+
+VTQPDFEditCharItem VTQPDFEditTextArea::InsertSection(const VTQPDFEditCharPlace& place, bool recordIt)
+{
+    return InsertSection(place, VTQPDFEditMarkup {}, recordIt);
+}
+
+VTQPDFEditCharItem VTQPDFEditTextArea::InsertSection(const VTQPDFEditCharPlace& place, const VTQPDFEditMarkup& markup,
+                                                     bool recordIt)
+{
+    if (!m_block || place.section_index < 0 || place.section_index >= m_block->CountSections())
+        return CharItemFromBlock(place);
+    std::shared_ptr<VTQPDFEditTextSnapshot> snapshot;
+    if (record(recordIt))
+        snapshot = TakeSnapshot(place.section_index);
+    int position = takeOff(normalized(place, place));
+    float before = GetSectionAfterLeading(place);
+    VTQPDFEditCharPlace next = m_block->InsertSection(place);
+    _VTQ_RECT frame = commandFrame();
+    float after = GetSectionAfterLeading(place);
+    if (record(recordIt)) {
+        auto command = std::make_unique<VTQPDFEC_InsertSection>(this, place, next, frame, before, after, m_markup);
+        command->SetSnapshot(std::move(snapshot));
+        m_undo->AddCommand(std::move(command));
+    }
+    rebuild(normalized(place, next), position);
+    m_block->UpdateCharPlace(next);
+    RefreshMarkup(0, 0, next, !markup.empty(), markup);
+    return CharItemFromBlock(next);
+}
+
+VTQPDFEditCharItem VTQPDFEditTextArea::BackSpaceChar(const VTQPDFEditCharPlace& place, bool recordIt)
+{
+    return BackSpaceChar(place, VTQPDFEditMarkup {}, recordIt);
+}
+
+VTQPDFEditCharItem VTQPDFEditTextArea::BackSpaceChar(const VTQPDFEditCharPlace& place, const VTQPDFEditMarkup& markup,
+                                                     bool recordIt)
+{
+    if (!m_block || place.section_index < 0 || place.section_index >= m_block->CountSections())
+        return CharItemFromBlock(place);
+    VTQPDFEditCharPlace prev = m_block->GetPrevCharPlace(place);
+    if (prev.section_index == place.section_index && prev.line_index == place.line_index &&
+        prev.run_index == place.run_index && prev.char_index == -1 && place.char_index == -1)
+        return CharItemFromBlock(prev);
+    VTQPDFEditCharPlace cur = UpdateCharPlace(place);
+    std::shared_ptr<VTQPDFEditTextSnapshot> snapshot;
+    if (record(recordIt) && prev.section_index != cur.section_index)
+        snapshot = TakeSnapshot(prev.section_index);
+    int position = takeOff({cur, cur});
+    VTQPDFEditCharPlace at = isLineHead(cur) ? prev : cur;
+    VTQTextChar kept;
+    kept.char_code = 0;
+    kept.style_index = -1;
+    if (record(recordIt))
+        kept = m_block->GetTextChar(at);
+    const int32_t sections = m_block->CountSections();
+    VTQPDFEditCharPlace next = m_block->BackSpaceChar(at);
+    // A joined paragraph loses no character: the markup does not move.
+    const bool joined = m_block->CountSections() < sections;
+    if (next.section_index != cur.section_index) {
+        int more = takeOff({next, next});
+        if (more >= 0 && (position < 0 || more < position))
+            position = more;
+    }
+    if (isLineHead(next))
+        next = m_block->GetPrevCharPlace(next);
+    if (record(recordIt))
+    {
+        auto command = std::make_unique<VTQPDFEC_BackSpaceChar>(this, at, next, kept, GetFrame(), m_markup);
+        command->SetJoined(joined);
+        command->SetSnapshot(std::move(snapshot));
+        m_undo->AddCommand(std::move(command));
+    }
+    rebuild({next, next}, position);
+    m_block->UpdateCharPlace(next);
+    RefreshMarkup(-1, joined ? 0 : 1, next, !markup.empty(), markup);
+    return CharItemFromBlock(next);
+}
+
+VTQPDFEditCharItem VTQPDFEditTextArea::DeleteChar(const VTQPDFEditCharPlace& place, bool recordIt)
+{
+    return DeleteChar(place, VTQPDFEditMarkup {}, recordIt, false);
+}
+
+VTQPDFEditCharItem VTQPDFEditTextArea::DeleteChar(const VTQPDFEditCharPlace& place, const VTQPDFEditMarkup& markup,
+                                                  bool recordIt, bool restore)
+{
+    if (!m_block || place.section_index < 0 || place.section_index >= m_block->CountSections())
+        return CharItemFromBlock(place);
+    VTQPDFEditCharPlace prev = m_block->GetPrevCharPlace(place);
+    if (GetEndCharPlace().place == place)
+        return CharItemFromBlock(place);
+    VTQPDFEditCharPlace cur = UpdateCharPlace(place);
+    VTQPDFEditCharPlace next = m_block->GetNextCharPlace(cur);
+    std::shared_ptr<VTQPDFEditTextSnapshot> snapshot;
+    if (record(recordIt) && next.section_index != cur.section_index)
+        snapshot = TakeSnapshot(cur.section_index);
+    int position = takeOff(normalized(place, next));
+    VTQPDFEditCharPlace at = isLineHead(next) ? next : cur;
+    VTQTextChar kept;
+    kept.char_code = 0;
+    kept.style_index = -1;
+    if (record(recordIt))
+        kept = m_block->GetTextChar(m_block->AdjustLineHeader(m_block->GetNextCharPlace(place), false));
+    const int32_t sections = m_block->CountSections();
+    VTQPDFEditCharPlace after = m_block->DeleteChar(place);
+    const bool joined = m_block->CountSections() < sections;
+    if (after.section_index != place.section_index) {
+        int more = takeOff({after, after});
+        if (more >= 0 && (position < 0 || more < position))
+            position = more;
+    }
+    if (isLineHead(place))
+        at = prev;
+    if (record(recordIt))
+    {
+        auto command = std::make_unique<VTQPDFEC_DeleteChar>(this, at, after, kept, GetFrame(), m_markup);
+        command->SetJoined(joined);
+        command->SetSnapshot(std::move(snapshot));
+        m_undo->AddCommand(std::move(command));
+    }
+    rebuild({after, after}, position);
+    m_block->UpdateCharPlace(after);
+    RefreshMarkup(-1, joined ? 0 : 1, after, restore, markup);
+    return CharItemFromBlock(after);
+}
+
+VTQPDFEditCharItem VTQPDFEditTextArea::DeleteChars(const VTQPDFEditCharRange& range, bool recordIt)
+{
+    return DeleteChars(range, VTQPDFEditMarkup {}, recordIt, false);
+}
+
+VTQPDFEditCharItem VTQPDFEditTextArea::DeleteChars(const VTQPDFEditCharRange& range, const VTQPDFEditMarkup& markup,
+                                                   bool recordIt, bool restore)
+{
+    if (!m_block || m_block->CountSections() == 0 || range.isEmpty())
+        return CharItemFromBlock(range.begin_pos);
+    VTQPDFEditCharPlace prev = m_block->GetPrevCharPlace(range.begin_pos);
+    const int32_t b = flatBefore(range.begin_pos), e = flatBefore(range.end_pos);
+    std::shared_ptr<VTQPDFEditTextSnapshot> snapshot;
+    if (record(recordIt) && range.begin_pos.section_index != range.end_pos.section_index)
+        snapshot = TakeSnapshot(range.begin_pos.section_index);
+    int position = takeOff(range);
+    std::vector<VTQTextChar> chars;
+    if (record(recordIt))
+        chars = collectChars(range);
+    VTQPDFEditCharRange left = m_block->DeleteChars(range);
+    if (isLineHead(left.begin_pos))
+        left.begin_pos = prev;
+    if (record(recordIt)) {
+        auto command = std::make_unique<VTQPDFEC_DeleteChars>(this, left.begin_pos, range, restore ? GetFrame() : commandFrame(),
+                                                              m_markup, std::move(chars));
+        command->SetSnapshot(std::move(snapshot));
+        m_undo->AddCommand(std::move(command));
+    }
+    rebuild(left, position);
+    VTQPDFEditCharPlace p = left.begin_pos;
+    m_block->UpdateCharPlace(p);
+    RefreshMarkup(-1, e - b, p, restore, markup);
+    return CharItemFromBlock(p);
+}
+
+VTQPDFEditCharRange VTQPDFEditTextArea::ReplaceText(const VTQPDFEditCharRange& range, const char* utf8, int charset,
+                                                    bool recordIt)
+{
+    return ReplaceText(range, utf8, VTQPDFEditMarkup {}, charset, recordIt);
+}
+
+VTQPDFEditCharRange VTQPDFEditTextArea::ReplaceText(const VTQPDFEditCharRange& range, const char* utf8,
+                                                    const VTQPDFEditMarkup& markup, int charset, bool recordIt)
+{
+    VTQPDFEditCharRange n = normalized(range.begin_pos, range.end_pos);
+    if (!m_block || !m_page || !m_page->IsValid() || m_block->CountSections() == 0)
+        return n;
+    VTQPDFEditCharPlace prev = m_block->GetPrevCharPlace(range.begin_pos);
+    const int32_t b = flatBefore(n.begin_pos), e = flatBefore(n.end_pos);
+    const std::u16string text = VTQEditUtf::fromUtf8(utf8);
+    std::shared_ptr<VTQPDFEditTextSnapshot> snapshot;
+    if (record(recordIt) && (n.begin_pos.section_index != n.end_pos.section_index ||
+                             text.find_first_of(u"\r\n") != std::u16string::npos))
+        snapshot = TakeSnapshot(n.begin_pos.section_index);
+    int position = takeOff(range);
+    _VTQ_RECT frame = GetFrame();
+    const bool lineBlock = m_block->IsLineBlock();
+    const bool keepStyle = range.begin_pos == m_block->GetCurPlace();
+    const VTQPDFEditCharPlace keptPlace = m_block->GetCurPlace();
+    const VTQPDFEditTextStyle keptStyle = m_block->GetCurTextStyle();
+    const std::string keptFont = m_block->GetCurFontName();
+    std::vector<VTQTextChar> chars;
+    if (record(recordIt))
+        chars = collectChars(range);
+    VTQPDFEditMarkup before = m_markup;
+    VTQPDFEditCharRange left = range.isEmpty() ? range : m_block->DeleteChars(range);
+    if (isLineHead(left.begin_pos))
+        left.begin_pos = prev;
+    if (keepStyle) {
+        m_block->SetCurPlace(keptPlace);
+        m_block->SetCurTextStyle(keptStyle, keptFont.empty() ? nullptr : keptFont.c_str());
+    }
+    VTQPDFEditCharPlace next = m_block->InsertText(
+        left.begin_pos, text, (uint8_t)charset, [this](const char* a, const char* b) { DoFontReplaceCallBack(a, b); });
+    if (!markup.empty())
+        frame = commandFrame();
+    if (record(recordIt)) {
+        auto command = std::make_unique<VTQPDFEC_ReplaceText>(this, normalized(left.begin_pos, next), utf8 ? utf8 : "", frame,
+                                                              range, before, std::move(chars));
+        command->SetSnapshot(std::move(snapshot));
+        m_undo->AddCommand(std::move(command));
+    }
+    rebuild(normalized(left.begin_pos, next), position, lineBlock);
+    m_block->UpdateCharPlace(next);
+    if (!markup.empty()) {
+        RefreshMarkup(0, 0, next, true, markup);
+    } else {
+        // The markup after the replaced text follows it: out go the old characters, in the new.
+        VTQPDFEditCharPlace at = left.begin_pos;
+        m_block->UpdateCharPlace(at);
+        RefreshMarkup(-1, e - b, at, false, {});
+        RefreshMarkup(+1, countWithoutBreaks(text), next, false, {});
+    }
+    return RefreshRange({n.begin_pos, next});
+}
+
+void VTQPDFEditTextArea::RefreshText()
+{
+    if (!m_block)
+        return;
+    VTQPDFEditCharRange whole = normalized(m_block->GetBeginCharPlace(), m_block->GetEndCharPlace());
+    int position = takeOff(whole);
+    for (int32_t s = 0; s < m_block->CountSections(); ++s)
+        m_block->GetSeciont(s)->modified = true;
+    rebuild(whole, position);
+}
+
+VTQPDFEditCharRange VTQPDFEditTextArea::RefreshRange(const VTQPDFEditCharRange& range) const
+{
+    VTQPDFEditCharRange result = range;
+    if (!m_block)
+        return result;
+    const bool forward = looseKey(range.begin_pos) <= looseKey(range.end_pos);
+    for (VTQPDFEditCharPlace* end : {&result.begin_pos, &result.end_pos}) {
+        if (end->section_index < 0 || end->section_index >= m_block->CountSections())
+            continue;
+        const VTQPDFEditTextSection& section = *m_block->GetSeciont(end->section_index);
+        section.UpdateCharPlace(*end);
+        VTQPDFEditCharPlace sectionEnd = section.GetEndCharPlace();
+        if (looseKey(*end) >= looseKey(sectionEnd))
+            *end = sectionEnd;
+    }
+    const bool after = looseKey(result.begin_pos) > looseKey(result.end_pos);
+    if (range.begin_pos.char_index == -1) {
+        if (after && forward)
+            result.begin_pos = m_block->GetPrevCharPlace(result.end_pos);
+        else if (!after && !forward)
+            result.begin_pos = m_block->GetNextCharPlace(result.end_pos);
+    }
+    if (range.end_pos.char_index == -1) {
+        const bool afterNow = looseKey(result.begin_pos) > looseKey(result.end_pos);
+        if (afterNow && forward)
+            result.end_pos = m_block->GetNextCharPlace(result.end_pos);
+        else if (!afterNow && !forward)
+            result.end_pos = m_block->GetPrevCharPlace(result.end_pos);
+    }
+    return result;
+}
+
+float VTQPDFEditTextArea::GetSectionAfterLeading(const VTQPDFEditCharPlace& place) const
+{
+    if (!m_block || place.section_index < 0 || place.section_index >= m_block->CountSections())
+        return 0;
+    return m_block->GetSeciont(place.section_index)->after_leading;
+}
+
+void VTQPDFEditTextArea::DoFontReplaceCallBack(const char* oldFontName, const char* newFontName)
+{
+    if (m_callback && m_callback->PEC_OnReplaceFont)
+        m_callback->PEC_OnReplaceFont(m_callback, oldFontName, newFontName);
+}
+
+void VTQPDFEditTextArea::AddUndoCommand(std::unique_ptr<VTQPDFEditCommand> command)
+{
+    if (m_undo)
+        m_undo->AddCommand(std::move(command));
+}
+
+void VTQPDFEditTextArea::UpdateRange(int32_t& b, int32_t& e, int32_t direction, int32_t count, int32_t at)
+{
+    if (b == -1 && e == -1)
+        return;
+    if (direction == 1) {
+        if (at - count < b) {
+            b += count;
+            e += count;
+        } else if (at - count <= e) {
+            e += count;
+        }
+    } else if (direction == -1) {
+        if (at + 1 > e)
+            return;
+        if (at + 1 >= b && e - b >= count) {
+            e = std::max(e - count, at);
+        } else if (at + count + 1 < b) {
+            b -= count;
+            e -= count;
+        } else if (at + count + 1 > e) {
+            b = e = -1;
+        } else {
+            b = at + 1;
+            e -= count;
+        }
+    }
+}
+
+void VTQPDFEditTextArea::InsertTextTo(const std::vector<int>& positions, bool reversed)
+{
+    if (!m_page || !m_page->IsValid() || !m_block || m_block->CountSections() == 0)
+        return;
+    std::vector<VTQTextObject*> objects = textObjects();
+    if (positions.empty())
+        return;
+    if (reversed)
+        std::reverse(objects.begin(), objects.end());
+    for (size_t i = 0; i < objects.size() && i < positions.size(); ++i)
+        moveObjectTo(objects[i], positions[i]);
+    ResetEditPageBitmap();
+}
+
+bool VTQPDFEditTextArea::RefreshMarkup(int32_t direction, int32_t count, VTQPDFEditCharPlace place, bool restore,
+                                       VTQPDFEditMarkup markup)
+{
+    const int32_t at = flatBefore(place);
+    const bool changed = !m_markup.underlines.empty() || !m_markup.strikethroughs.empty();
+    VTQPDFEditMarkup copy = restore ? std::move(markup) : m_markup;
+    if (!restore) {
+        auto shift = [&](auto& list) {
+            for (auto& element : list)
+                if (element.index_pairs.size() >= 2)
+                    UpdateRange(element.index_pairs[0], element.index_pairs[1], direction, count, at);
+        };
+        shift(copy.underlines);
+        shift(copy.strikethroughs);
+        shift(copy.text_markups);
+        shift(copy.redactions);
+    }
+    // The lines are drawn by path areas, which this editor does not make: their records are
+    // kept in step with the text.
+    m_markup.underlines = copy.underlines;
+    m_markup.strikethroughs = copy.strikethroughs;
+    if (!copy.text_markups.empty()) {
+        m_markup.text_markups = copy.text_markups;
+        for (const auto& record : m_markup.text_markups)
+            UpdateAnnotMarkup(record, false);
+    }
+    if (!copy.redactions.empty()) {
+        m_markup.redactions = copy.redactions;
+        for (const auto& record : m_markup.redactions)
+            UpdateAnnotMarkup(record, false);
+    }
+    if ((changed || !copy.empty()) && m_callback && m_callback->PEC_UpdateMarkUpCallback)
+        m_callback->PEC_UpdateMarkUpCallback(m_callback, pageIndex());
+    return true;
+}
+
+bool VTQPDFEditTextArea::RefreshMarkup(VTQPDFEditMarkup markup)
+{
+    const bool changed = !m_markup.underlines.empty() || !m_markup.strikethroughs.empty();
+    m_markup.underlines = markup.underlines;
+    m_markup.strikethroughs = markup.strikethroughs;
+    if (changed && m_callback && m_callback->PEC_UpdateMarkUpCallback)
+        m_callback->PEC_UpdateMarkUpCallback(m_callback, pageIndex());
+    return true;
+}
+
+void VTQPDFEditTextArea::refreshMarkupInPlace()
+{
+    RefreshMarkup(0, 0, VTQPDFEditCharPlace::none(), false, {});
+}
+
+bool VTQPDFEditTextArea::UpdateAnnotMarkup(const _VTQPDFEditAnnotMarkup& record, bool leaveOut)
+{
+    if (!m_page)
+        return true;
+    VTQPDFAnnotation annotation(m_page, record.annot_index);
+    if (!annotation.IsValid())
+        return true;
+    const int32_t type = annotation.GetType();
+    if (!m_editPage)
+        return false;
+    std::vector<_VTQ_RECT> rects;
+    GetPageAnnotRect(rects, type, record.annot_index, leaveOut);
+    std::vector<_VTQ_POINT> points;
+    _VTQ_RECT bounds {0, 0, 0, 0};
+    GetRectPointFromRects(points, rects, bounds);
+    annotation.SetRect(bounds);
+    annotation.SetQuadPoints(points);
+    annotation.UpdateAp(0);
+    return true;
+}
+
+bool VTQPDFEditTextArea::GetTextAnnotRect(std::vector<_VTQ_RECT>& rects, int32_t type, int32_t annotIndex)
+{
+    if (type >= VTQ_ANNOTATION_HIGHLIGHT && type <= VTQ_ANNOTATION_STRIKEOUT)
+        GetRectFromAnnotRange(rects, this, m_markup.text_markups, annotIndex);
+    else if (type == VTQ_ANNOTATION_REDACT)
+        GetRectFromAnnotRange(rects, this, m_markup.redactions, annotIndex);
+    return true;
+}
+
+bool VTQPDFEditTextArea::GetPageAnnotRect(std::vector<_VTQ_RECT>& rects, int32_t type, int32_t annotIndex, bool leaveOut)
+{
+    if (!m_editPage)
+        return false;
+    for (int i = 0; i < m_editPage->EditAreaCount(); ++i) {
+        VTQPDFEditArea* area = m_editPage->GetEditArea(i);
+        if (!area || !area->IsTextArea() || (leaveOut && area == this))
+            continue;
+        area->AsTextArea()->GetTextAnnotRect(rects, type, annotIndex);
+    }
+    return true;
+}
+
+void GetRectFromAnnotRange(std::vector<_VTQ_RECT>& rects, VTQPDFEditTextArea* area,
+                           const std::vector<_VTQPDFEditAnnotMarkup>& records, int32_t annotIndex)
+{
+    VTQPDFEditTextBlock* block = area ? area->GetTextBlock() : nullptr;
+    if (!block)
+        return;
+    for (const _VTQPDFEditAnnotMarkup& record : records) {
+        if (record.annot_index != annotIndex || record.index_pairs.size() < 2)
+            continue;
+        int32_t first = record.index_pairs[0], last = record.index_pairs[1];
+        if (first < 0 || last < first)
+            continue;
+        VTQPDFEditCharPlace a = area->CharPlaceFromIndex(first - 1);
+        if (first == 0)
+            a = {0, 0, 0, -1};
+        VTQPDFEditCharPlace b = last + 1 >= area->GetTotalCharSize() ? block->GetEndCharPlace() : area->CharPlaceFromIndex(last);
+        // A range that starts after the last character of a paragraph starts with the next one.
+        if (a.section_index >= 0 && a.section_index + 1 < block->CountSections() && a.section_index < b.section_index &&
+            a == block->GetSeciont(a.section_index)->GetEndCharPlace())
+            a = {a.section_index + 1, 0, 0, -1};
+        VTQPDFEditCharRange range = area->RefreshRange(normalized(a, b));
+        for (const VTQEditQuad& quad : area->GetLineFramesForRange(range)) {
+            _VTQ_RECT r {quad[0].x, quad[0].y, quad[0].x, quad[0].y};
+            for (const _VTQ_POINT& p : quad) {
+                r.left = std::min(r.left, p.x), r.right = std::max(r.right, p.x);
+                r.bottom = std::min(r.bottom, p.y), r.top = std::max(r.top, p.y);
+            }
+            // A line end where the range only starts covers nothing.
+            if (r.right - r.left > 0.001f)
+                rects.push_back(r);
+        }
+    }
+}
+
+bool GetRectPointFromRects(std::vector<_VTQ_POINT>& points, const std::vector<_VTQ_RECT>& rects, _VTQ_RECT& bounds)
+{
+    if (rects.empty())
+        return false;
+    bounds = rects.front();
+    for (const _VTQ_RECT& r : rects) {
+        points.push_back({r.left, r.top});
+        points.push_back({r.right, r.top});
+        points.push_back({r.left, r.bottom});
+        points.push_back({r.right, r.bottom});
+        bounds.left = std::min(bounds.left, r.left), bounds.bottom = std::min(bounds.bottom, r.bottom);
+        bounds.right = std::max(bounds.right, r.right), bounds.top = std::max(bounds.top, r.top);
+    }
+    return true;
+}
