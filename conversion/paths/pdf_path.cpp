@@ -21,6 +21,27 @@ namespace {
 constexpr float kSideEpsilon = 0.001f;
 constexpr float kSmallSide = 3.25f;
 
+constexpr fz_matrix kIdentity = {1, 0, 0, 1, 0, 0};
+constexpr float kUnbounded = 1e9f;  // beyond this a box is the engine's "no limit"
+
+fz_point transform(fz_point p, const fz_matrix& m)
+{
+    return {p.x * m.a + p.y * m.c + m.e, p.x * m.b + p.y * m.d + m.f};
+}
+
+// `a` first, then `b`.
+fz_matrix concat(const fz_matrix& a, const fz_matrix& b)
+{
+    return {a.a * b.a + a.b * b.c, a.a * b.b + a.b * b.d, a.c * b.a + a.d * b.c,
+            a.c * b.b + a.d * b.d, a.e * b.a + a.f * b.c + b.e, a.e * b.b + a.f * b.d + b.f};
+}
+
+bool is_bounded(const fz_rect& r)
+{
+    return r.x0 <= r.x1 && r.y0 <= r.y1 && std::fabs(r.x0) < kUnbounded && std::fabs(r.y0) < kUnbounded &&
+           std::fabs(r.x1) < kUnbounded && std::fabs(r.y1) < kUnbounded;
+}
+
 // Page space onto display space: the page matrix, then y measured from the top.
 struct Display {
     fz_matrix page;
@@ -28,7 +49,7 @@ struct Display {
 
     Point map(fz_point p, const fz_matrix& m) const
     {
-        fz_point q = fz_transform_point(fz_transform_point(p, m), page);
+        fz_point q = transform(transform(p, m), page);
         return {q.x, height - q.y};
     }
 };
@@ -119,6 +140,25 @@ std::vector<PathCommand> commands_of(const VTQPath& path, const fz_matrix& m, co
     return out;
 }
 
+Rect command_bounds(const std::vector<PathCommand>& commands)
+{
+    PathObject probe;
+    probe.commands = commands;
+    probe.stroke_enabled = true;  // no widening of a side without extent
+    return points_rect(probe);
+}
+
+bool holds(const ClipPath& outer, const ClipPath& inner)
+{
+    PathObject shape;
+    shape.commands = outer.commands;
+    PDFPath::differentiate_path_object(shape);
+    if (shape.kind != kRectangle)
+        return false;
+    Rect a = command_bounds(outer.commands), b = command_bounds(inner.commands);
+    return b.x0 >= a.x0 && b.y0 >= a.y0 && b.x1 <= a.x1 && b.y1 <= a.y1;
+}
+
 // The object's clip paths, the earliest first. Clip outlines go through their own matrix and
 // the page matrix, the same road as the outline they clip, so that a clip lands on the outline
 // also on a shifted crop box, a turned page or inside a scaled form.
@@ -134,14 +174,20 @@ std::vector<ClipPath> clip_paths_of(const VTQPageObject& object, const Display& 
         if (node.kind == VTQClipNode::PathClip) {
             clip.commands = commands_of(node.path, node.ctm, display);
             clip.fill_rule = node.evenOdd ? 1 : 2;
-        } else if (node.kind == VTQClipNode::BoxClip && !fz_is_infinite_rect(node.box) && !fz_is_empty_rect(node.box)) {
+        } else if (node.kind == VTQClipNode::BoxClip && is_bounded(node.box) && node.box.x1 > node.box.x0 &&
+                   node.box.y1 > node.box.y0) {
             VTQPath box;
             box.segments.push_back({VTQPathRect, {{node.box.x0, node.box.y0}, {node.box.x1 - node.box.x0, node.box.y1 - node.box.y0}}});
-            clip.commands = commands_of(box, fz_identity, display);
+            clip.commands = commands_of(box, kIdentity, display);
             clip.fill_rule = 2;
         } else {
             continue;
         }
+        // A rectangle that holds the next clip whole clips nothing more than it: only the
+        // inner one is kept, so that nested clips (a form's box, then its own clip) leave the
+        // one that tells.
+        if (!out.empty() && holds(out.back(), clip))
+            out.pop_back();
         out.push_back(std::move(clip));
     }
     return out;
@@ -150,9 +196,17 @@ std::vector<ClipPath> clip_paths_of(const VTQPageObject& object, const Display& 
 PathObject extract_path(const VTQPathObject& object, const Display& display)
 {
     PathObject out;
-    if (!fz_is_empty_rect(object.bounds) && !fz_is_infinite_rect(object.bounds)) {
-        Point a = display.map({object.bounds.x0, object.bounds.y1}, fz_identity);
-        Point b = display.map({object.bounds.x1, object.bounds.y0}, fz_identity);
+    // The bounds of the outline in page space, a stroke's half width around it (also for a
+    // rule, whose outline has no area).
+    fz_rect bounds = object.path.bounds(object.matrix);
+    if (is_bounded(bounds)) {
+        if (object.stroke) {
+            const fz_matrix& m = object.matrix;
+            float half = object.graphState.lineWidth * std::sqrt(std::fabs(m.a * m.d - m.b * m.c)) / 2;
+            bounds = {bounds.x0 - half, bounds.y0 - half, bounds.x1 + half, bounds.y1 + half};
+        }
+        Point a = display.map({bounds.x0, bounds.y1}, kIdentity);
+        Point b = display.map({bounds.x1, bounds.y0}, kIdentity);
         out.rect = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
     }
     out.clip_paths = clip_paths_of(object, display);
@@ -164,7 +218,7 @@ PathObject extract_path(const VTQPathObject& object, const Display& display)
         out.fill_color = color_of(object.graphState.fill, object.graphState.fillAlpha);
     if (out.stroke_enabled) {
         out.stroke_color = color_of(object.graphState.stroke, object.graphState.strokeAlpha);
-        out.stroke_width = object.graphState.lineWidth * largest_stretch(fz_concat(object.matrix, display.page));
+        out.stroke_width = object.graphState.lineWidth * largest_stretch(concat(object.matrix, display.page));
     }
     if (!out.clip_paths.empty()) {
         PathObject clipped = PDFPath::get_clipped_path_object(out);
