@@ -97,6 +97,9 @@ bool contains_italic(const std::string& name)
 struct PageFont {
     VTQTextFontFacts facts;
     std::unique_ptr<FontParser> parser;
+    std::string key;
+    bool named_italic = false;  // the base name says italic
+    bool named_bold = false;    // the key says bold
 };
 
 int32_t horizontal_scale(const fz_matrix& t, const fz_matrix& d, float font_size)
@@ -203,20 +206,22 @@ void PDFFontManager::load_page_font(VTQPDFPage* page, const VTQPDFTextPage* text
                 size_t length = 0;
                 if (VTQGetLoadedFontProgram(object, &data, &length) && length <= UINT32_MAX)
                     font.parser = std::make_unique<FontParser>(data, (uint32_t)length);
+                font.key = nimbra::utils::StringUtils::str_to_u8str(
+                    normalized_font_name(get_base14_font_name(font.facts.baseName)));
+                font.named_italic = contains_italic(font.facts.baseName);
+                font.named_bold = nimbra::utils::NIMAlgorithm::isBoldFont(font.key);
             }
-            const std::string& base_name = font.facts.baseName;
-            std::string key = nimbra::utils::StringUtils::str_to_u8str(normalized_font_name(get_base14_font_name(base_name)));
 
             FontInfo record;
-            record.pdf_font_name = key;
+            record.pdf_font_name = font.key;
             record.italic = std::fabs(ch->matrix.b + ch->matrix.c) > 0.001f;
             record.font_size = nimbra::utils::PDFUtils::get_font_size(*ch);
             record.horz_scale = horizontal_scale(ch->matrix, d, record.font_size);
             if (font.parser && font.parser->initialize())
                 font.parser->apply_to_fontinfo(record);
-            if (font.facts.italic || contains_italic(base_name))
+            if (font.facts.italic || font.named_italic)
                 record.italic = true;
-            if (font.facts.bold || nimbra::utils::NIMAlgorithm::isBoldFont(key) || object.textState.render == 2)
+            if (font.facts.bold || font.named_bold || object.textState.render == 2)
                 record.bold = true;
             record.unicode_start = record.unicode_end = ch->unicode;
             record.true_type = font.facts.trueType;
@@ -371,8 +376,9 @@ void PDFFontManager::pdf_fonts_postprocess()
         const std::vector<FontInfo>& winner_entry = pdf_fonts_.at(*row.key);
         if (row.best >= winner_entry.size())
             continue;
-        // A copy: the winner may be a record of this very entry.
-        const FontInfo winner = winner_entry[row.best];
+        // The winner may be a record of this very entry; it is never written here (its family
+        // name is its own), so the reference stays good.
+        const FontInfo& winner = winner_entry[row.best];
         for (FontInfo& record : records)
             if (record.family_name != winner.family_name)
                 record.attribute_copy(winner);
