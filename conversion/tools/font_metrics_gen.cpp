@@ -3,8 +3,9 @@
 //
 // The faces office documents name are mostly not free, so each is measured on the free face
 // closest to it that Debian ships: metric-compatible clones where they exist (Liberation for
-// Arial, Times New Roman and Courier New, Carlito for Calibri, Caladea for Cambria), Noto CJK for
-// the Chinese, Japanese and Korean faces, URW's Standard Symbols and Dingbats for the symbol faces,
+// Arial, Times New Roman and Courier New, Carlito for Calibri, Caladea for Cambria), WenQuanYi Zen
+// Hei and Droid Sans Fallback for the Chinese, Japanese and Korean faces (full-width ideographs,
+// kana and Hangul, as in the originals), URW's Standard Symbols and Dingbats for the symbol faces,
 // and the nearest look-alike for the rest. Names, styles and order are those the converter's font
 // replacement expects; the numbers are the source face's.
 //
@@ -39,7 +40,8 @@ struct FaceSource {
 
 constexpr const char* kLib = "/usr/share/fonts/truetype/liberation2/";
 constexpr const char* kCros = "/usr/share/fonts/truetype/crosextra/";
-constexpr const char* kNoto = "/usr/share/fonts/opentype/noto/";
+constexpr const char* kWqy = "/usr/share/fonts/truetype/wqy/";
+constexpr const char* kDroid = "/usr/share/fonts/truetype/droid/";
 constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/";
 constexpr const char* kComic = "/usr/share/fonts/opentype/comic-neue/";
 constexpr const char* kOpenSans = "/usr/share/fonts/truetype/open-sans/";
@@ -60,7 +62,7 @@ std::vector<Entry> faceTable()
         {{"Arial", "arial", B, B, R, R, "LiberationSans-BoldItalic.ttf", nullptr}, kLib},
         {{"Arial", "arial", R, B, R, R, "LiberationSans-Italic.ttf", nullptr}, kLib},
         {{"Arial Unicode MS", "arialunicodems", R, R, R, R, "DejaVuSans.ttf", nullptr}, kDejaVu},
-        {{"Batang", "batang", R, R, R, R, "NotoSerifCJK-Regular.ttc", "Noto Serif CJK KR"}, kNoto},
+        {{"Batang", "batang", R, R, R, R, "DroidSansFallbackFull.ttf", nullptr}, kDroid},
         {{"Bodoni MT Condensed", "bodonimtcondensed", B, R, R, R, "DejaVuSerifCondensed-Bold.ttf", nullptr}, kDejaVu},
         {{"Bodoni MT Condensed", "bodonimtcondensed", B, B, R, R, "DejaVuSerifCondensed-BoldItalic.ttf", nullptr}, kDejaVu},
         {{"Bodoni MT Condensed", "bodonimtcondensed", R, B, R, R, "DejaVuSerifCondensed-Italic.ttf", nullptr}, kDejaVu},
@@ -86,39 +88,39 @@ std::vector<Entry> faceTable()
         {{"Courier New", "couriernew", B, R, B, R, "LiberationMono-Bold.ttf", nullptr}, kLib},
         {{"Courier New", "couriernew", B, B, B, R, "LiberationMono-BoldItalic.ttf", nullptr}, kLib},
         {{"Courier New", "couriernew", R, B, B, R, "LiberationMono-Italic.ttf", nullptr}, kLib},
-        {{"DengXian", "dengxian", R, R, R, R, "NotoSansCJK-Regular.ttc", "Noto Sans CJK SC"}, kNoto},
-        {{"DengXian", "dengxian", B, R, R, R, "NotoSansCJK-Bold.ttc", "Noto Sans CJK SC"}, kNoto},
+        {{"DengXian", "dengxian", R, R, R, R, "wqy-zenhei.ttc", "WenQuanYi Zen Hei"}, kWqy},
+        {{"DengXian", "dengxian", B, R, R, R, "wqy-zenhei.ttc", "WenQuanYi Zen Hei Sharp"}, kWqy},
         {{"Gill Sans MT Condensed", "gillsansmtcondensed", R, R, R, R, "DejaVuSansCondensed.ttf", nullptr}, kDejaVu},
-        {{"Gulim", "gulim", R, R, R, R, "NotoSansCJK-Regular.ttc", "Noto Sans CJK KR"}, kNoto},
+        {{"Gulim", "gulim", R, R, R, R, "wqy-zenhei.ttc", "WenQuanYi Zen Hei"}, kWqy},
         {{"Lucida Sans Typewriter", "lucidasanstypewriter", R, R, B, R, "DejaVuSansMono.ttf", nullptr}, kDejaVu},
         {{"Lucida Sans Typewriter", "lucidasanstypewriter", B, R, B, R, "DejaVuSansMono-Bold.ttf", nullptr}, kDejaVu},
         {{"Lucida Sans Typewriter", "lucidasanstypewriter", B, B, B, R, "DejaVuSansMono-BoldOblique.ttf", nullptr}, kDejaVu},
         {{"Lucida Sans Typewriter", "lucidasanstypewriter", R, B, B, R, "DejaVuSansMono-Oblique.ttf", nullptr}, kDejaVu},
         {{"Lucida Console", "lucidaconsole", R, R, B, R, "DejaVuSansMono.ttf", nullptr}, kDejaVu},
-        {{"Malgun Gothic", "malgungothic", R, R, R, R, "NotoSansCJK-Regular.ttc", "Noto Sans CJK KR"}, kNoto},
-        {{"Malgun Gothic", "malgungothic", B, R, R, R, "NotoSansCJK-Bold.ttc", "Noto Sans CJK KR"}, kNoto},
-        {{"Meiryo", "meiryo", R, R, R, R, "NotoSansCJK-Regular.ttc", "Noto Sans CJK JP"}, kNoto},
-        {{"Meiryo", "meiryo", B, R, R, R, "NotoSansCJK-Bold.ttc", "Noto Sans CJK JP"}, kNoto},
-        {{"Meiryo", "meiryo", B, B, R, R, "NotoSansCJK-Bold.ttc", "Noto Sans CJK JP"}, kNoto},
-        {{"Meiryo", "meiryo", R, B, R, R, "NotoSansCJK-Regular.ttc", "Noto Sans CJK JP"}, kNoto},
-        {{"MingLiU", "mingliu", R, R, B, R, "NotoSansCJK-Regular.ttc", "Noto Sans Mono CJK TC"}, kNoto},
-        {{"MS Gothic", "msgothic", R, R, B, R, "NotoSansCJK-Regular.ttc", "Noto Sans Mono CJK JP"}, kNoto},
-        {{"Microsoft JhengHei", "microsoftjhenghei", R, R, R, R, "NotoSansCJK-Regular.ttc", "Noto Sans CJK TC"}, kNoto},
-        {{"Microsoft JhengHei", "microsoftjhenghei", B, R, R, R, "NotoSansCJK-Bold.ttc", "Noto Sans CJK TC"}, kNoto},
-        {{"MS Mincho", "msmincho", R, R, R, R, "NotoSerifCJK-Regular.ttc", "Noto Serif CJK JP"}, kNoto},
-        {{"Microsoft YaHei", "microsoftyahei", R, R, R, R, "NotoSansCJK-Regular.ttc", "Noto Sans CJK SC"}, kNoto},
-        {{"Microsoft YaHei", "microsoftyahei", B, R, R, R, "NotoSansCJK-Bold.ttc", "Noto Sans CJK SC"}, kNoto},
+        {{"Malgun Gothic", "malgungothic", R, R, R, R, "wqy-zenhei.ttc", "WenQuanYi Zen Hei"}, kWqy},
+        {{"Malgun Gothic", "malgungothic", B, R, R, R, "wqy-zenhei.ttc", "WenQuanYi Zen Hei Sharp"}, kWqy},
+        {{"Meiryo", "meiryo", R, R, R, R, "DroidSansFallbackFull.ttf", nullptr}, kDroid},
+        {{"Meiryo", "meiryo", B, R, R, R, "DroidSansFallbackFull.ttf", nullptr}, kDroid},
+        {{"Meiryo", "meiryo", B, B, R, R, "DroidSansFallbackFull.ttf", nullptr}, kDroid},
+        {{"Meiryo", "meiryo", R, B, R, R, "DroidSansFallbackFull.ttf", nullptr}, kDroid},
+        {{"MingLiU", "mingliu", R, R, B, R, "wqy-zenhei.ttc", "WenQuanYi Zen Hei Mono"}, kWqy},
+        {{"MS Gothic", "msgothic", R, R, B, R, "wqy-zenhei.ttc", "WenQuanYi Zen Hei Mono"}, kWqy},
+        {{"Microsoft JhengHei", "microsoftjhenghei", R, R, R, R, "wqy-zenhei.ttc", "WenQuanYi Zen Hei"}, kWqy},
+        {{"Microsoft JhengHei", "microsoftjhenghei", B, R, R, R, "wqy-zenhei.ttc", "WenQuanYi Zen Hei Sharp"}, kWqy},
+        {{"MS Mincho", "msmincho", R, R, R, R, "DroidSansFallbackFull.ttf", nullptr}, kDroid},
+        {{"Microsoft YaHei", "microsoftyahei", R, R, R, R, "wqy-zenhei.ttc", "WenQuanYi Zen Hei"}, kWqy},
+        {{"Microsoft YaHei", "microsoftyahei", B, R, R, R, "wqy-zenhei.ttc", "WenQuanYi Zen Hei Sharp"}, kWqy},
         {{"Perpetua Titling MT", "perpetuatitlingmt", R, R, R, R, "DejaVuSerif.ttf", nullptr}, kDejaVu},
         {{"Segoe UI Light", "segoeuilight", R, R, R, R, "OpenSans-Light.ttf", nullptr}, kOpenSans},
         {{"Segoe UI Light", "segoeuilight", R, B, R, R, "OpenSans-LightItalic.ttf", nullptr}, kOpenSans},
         {{"Segoe UI Symbol", "segoeuisymbol", R, R, R, R, "DejaVuSans.ttf", nullptr}, kDejaVu},
-        {{"FangSong", "fangsong", R, R, R, R, "NotoSerifCJK-Regular.ttc", "Noto Serif CJK SC"}, kNoto},
-        {{"SimHei", "simhei", R, R, R, R, "NotoSansCJK-Regular.ttc", "Noto Sans CJK SC"}, kNoto},
-        {{"KaiTi", "kaiti", R, R, R, R, "NotoSerifCJK-Regular.ttc", "Noto Serif CJK SC"}, kNoto},
-        {{"SimSun", "simsun", R, R, R, R, "NotoSerifCJK-Regular.ttc", "Noto Serif CJK SC"}, kNoto},
-        {{"STHupo", "sthupo", R, R, R, R, "NotoSansCJK-Bold.ttc", "Noto Sans CJK SC"}, kNoto},
-        {{"STKaiti", "stkaiti", R, R, R, R, "NotoSerifCJK-Regular.ttc", "Noto Serif CJK SC"}, kNoto},
-        {{"STSong", "stsong", R, R, R, R, "NotoSerifCJK-Regular.ttc", "Noto Serif CJK SC"}, kNoto},
+        {{"FangSong", "fangsong", R, R, R, R, "DroidSansFallbackFull.ttf", nullptr}, kDroid},
+        {{"SimHei", "simhei", R, R, R, R, "wqy-zenhei.ttc", "WenQuanYi Zen Hei"}, kWqy},
+        {{"KaiTi", "kaiti", R, R, R, R, "DroidSansFallbackFull.ttf", nullptr}, kDroid},
+        {{"SimSun", "simsun", R, R, R, R, "DroidSansFallbackFull.ttf", nullptr}, kDroid},
+        {{"STHupo", "sthupo", R, R, R, R, "wqy-zenhei.ttc", "WenQuanYi Zen Hei Sharp"}, kWqy},
+        {{"STKaiti", "stkaiti", R, R, R, R, "DroidSansFallbackFull.ttf", nullptr}, kDroid},
+        {{"STSong", "stsong", R, R, R, R, "DroidSansFallbackFull.ttf", nullptr}, kDroid},
         {{"Symbol", "symbol", R, R, R, B, "StandardSymbolsPS.t1", nullptr}, kUrw},
         {{"Times New Roman", "timesnewroman", R, R, R, R, "LiberationSerif-Regular.ttf", nullptr}, kLib},
         {{"Times New Roman", "timesnewroman", B, R, R, R, "LiberationSerif-Bold.ttf", nullptr}, kLib},
@@ -192,7 +194,7 @@ std::map<uint32_t, FT_UInt> characters(FT_Face face, bool symbol)
     }
     FT_UInt glyph = 0;
     for (FT_ULong code = FT_Get_First_Char(face, &glyph); glyph != 0; code = FT_Get_Next_Char(face, code, &glyph)) {
-        if (code > 0x10FFFF)
+        if (code < 0x20 || code > 0x10FFFF)  // control characters have no advance to speak of
             continue;
         if (symbol && own) {
             if (code >= 0x20 && code < 0x100)
