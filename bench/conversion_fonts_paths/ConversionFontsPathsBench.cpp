@@ -112,7 +112,7 @@ int make(const std::string& file, int pages)
         // Five dotted rules of 120 dots, filled cell backgrounds, a frame of curves.
         for (int d = 0; d < 5; ++d)
             for (int i = 0; i < 120; ++i)
-                out << 60 + 4 * i << " " << 340 - 20 * d << " m " << 61 + 4 * i << " " << 340 - 20 * d << " l S\n";
+                out << 60 + 2 * i << " " << 340 - 20 * d << " m " << 61 + 2 * i << " " << 340 - 20 * d << " l S\n";
         out << "0.9 g\n";
         for (int r = 0; r < 20; r += 2)
             out << "61 " << 723 - 18 * r << " 78 16 re f\n";
