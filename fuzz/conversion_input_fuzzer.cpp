@@ -1,11 +1,14 @@
 // libFuzzer target: the conversion library's PDF input on any bytes: open, then every page
-// loaded, tested for scanning, rendered, read as spans with orientations and list symbols, and
-// closed; then the outline and the font programs. Built with the CMake option ORLO_FUZZ
+// loaded (its fonts catalogued), tested for scanning, rendered, read as spans with orientations
+// and list symbols, its lines fitted to their faces, its paths grouped and searched for table
+// borders, and closed; then the outline and the font programs. Built with the CMake option ORLO_FUZZ
 // (fuzz/build.sh), never by the default build.
 
 #include "FuzzInput.h"
 
 #include "conversion/input/pdf_manager.h"
+#include "conversion/paths/pdf_path.h"
+#include "conversion/paths/pdf_path_algorithm.h"
 #include "conversion/utils/nim_cv_utils.h"
 #include "conversion/utils/nim_logger.h"
 
@@ -57,6 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         PDFManager::cal_orietation(spans, {});
         PDFManager::process_page_word_break(spans);
         PDFManager::apply_cropbox_to_textspans(spans);
+        std::vector<nimbra::base::TextLine> lines(1);
+        lines[0].spans = spans;
+        PDFManager::update_textline_layout(lines, {});
+        PDFManager::get_path_groups_from_page();
+        std::vector<nimbra::base::PathObject> paths = nimbra::base::PDFPath::get_path_objects_from_page(page, true);
+        nimbra::base::PDFPathAlgorithm::find_table_borders(nimbra::base::PDFPath::get_line_segments(paths, true));
         PDFManager::close_page(page);
     }
     PDFManager::get_outlines();

@@ -64,6 +64,11 @@ packages=(
   # the conversion input tests: TeX-made fixtures (ligatures, hyphenation, columns, a hyperref
   # outline) and picture-only pages
   texlive-latex-base texlive-latex-recommended img2pdf
+  # the faces the conversion's font-metrics database is measured on (metric-compatible clones
+  # and the nearest free look-alikes of office fonts; its CJK faces come from fonts-wqy-zenhei
+  # and fonts-droid-fallback above), and the fonts its tests embed
+  fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea fonts-comic-neue
+  fonts-inconsolata fonts-open-sans fonts-urw-base35 fonts-dejavu-extra
 )
 
 if [ "$(id -u)" -ne 0 ]; then

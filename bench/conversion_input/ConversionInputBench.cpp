@@ -10,6 +10,8 @@
 #include "conversion/input/pdf_manager.h"
 #include "conversion/utils/nim_logger.h"
 
+#include "bench/common/ResidentMemory.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -20,19 +22,12 @@
 #include <unistd.h>
 
 using nimbra::base::PDFManager;
+using orlo::bench::rssKiB;
 
 namespace {
 
 const char* kWords[] = {"conversion", "page", "span", "character", "outline", "paragraph", "column", "table",
                         "glyph", "font", "layout", "reader", "document", "image", "orientation"};
-
-long rssKiB()
-{
-    std::ifstream in("/proc/self/statm");
-    long pages = 0, resident = 0;
-    in >> pages >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
 
 int make(const std::string& file, int pages)
 {

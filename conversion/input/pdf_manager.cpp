@@ -1,6 +1,8 @@
 #include "conversion/input/pdf_manager.h"
 
+#include "conversion/fonts/font_data_base.h"
 #include "conversion/input/covered_chars.h"
+#include "conversion/paths/pdf_path.h"
 #include "conversion/utils/nim_cv_utils.h"
 #include "conversion/utils/nim_logger.h"
 #include "conversion/utils/numeric.h"
@@ -24,6 +26,7 @@
 
 namespace nimbra::base {
 
+font::PDFFontManager PDFManager::font_manager_;
 int32_t PDFManager::current_page_index_ = -1;
 float PDFManager::current_image_ratio_ = 1.0f;
 cv::Mat PDFManager::page_image_;
@@ -106,7 +109,7 @@ void PDFManager::init()
     VTQLibrary::VTQInitialize();
     if (!g_ft_library && FT_Init_FreeType(&g_ft_library) != 0)
         g_ft_library = nullptr;
-    // The page font manager and the font-metrics database join here when they are built.
+    font::PDFFontManager::load_font_info();
 }
 
 void PDFManager::release()
@@ -115,6 +118,7 @@ void PDFManager::release()
     if (g_ft_library)
         FT_Done_FreeType(g_ft_library);
     g_ft_library = nullptr;
+    font::FontDataBase::get_instance().clear();
 }
 
 FT_Library PDFManager::get_ft_library()
@@ -175,6 +179,7 @@ void PDFManager::close_document()
     }
     obj_page_map.clear();
     page_bookmark_map.clear();
+    font_manager_.clear();
     page_ = nullptr;
     text_page_ = nullptr;
     last_load_succeeded_ = false;
@@ -207,7 +212,7 @@ VTQPDFPage* PDFManager::load_page(int32_t index)
     delete text_page_;
     nimbra::utils::PDFUtils::forget_font_metrics();
     text_page_ = new VTQPDFTextPage(page, get_covered_objs(page));
-    // The page font manager catalogues the page's fonts here when it is built.
+    font_manager_.load_page_font(page, text_page_);
     current_page_index_ = index + 1;
     _VTQ_RECT box = page->GetBoundsForBox(VTQPDFDisplayBoxCrop);
     if (box.left == 0 && box.bottom == 0 && box.right == 0 && box.top == 0)
@@ -239,12 +244,17 @@ void PDFManager::close_page(void* page)
 
 void PDFManager::get_page_matrix(float m[6])
 {
+    get_page_matrix_of(page_, m);
+}
+
+void get_page_matrix_of(VTQPDFPage* page, float m[6])
+{
     const float identity[6] = {1, 0, 0, 1, 0, 0};
     std::copy(identity, identity + 6, m);
-    if (!page_)
+    if (!page)
         return;
-    _VTQ_RECT r = page_->GetBounds();
-    switch (page_->GetRotation()) {
+    _VTQ_RECT r = page->GetBounds();
+    switch (page->GetRotation()) {
     case 1: {
         const float v[6] = {0, -1, 1, 0, -r.bottom, r.right};
         std::copy(v, v + 6, m);
@@ -349,6 +359,11 @@ std::vector<Point> PDFManager::get_bookmarks_of_page(int32_t page)
 {
     auto found = page_bookmark_map.find(page);
     return found == page_bookmark_map.end() ? std::vector<Point>() : found->second;
+}
+
+std::vector<PathGroup> PDFManager::get_path_groups_from_page()
+{
+    return PDFPath::get_path_groups_from_page(page_);
 }
 
 }  // namespace nimbra::base

@@ -16,7 +16,9 @@
 #include <opencv2/core.hpp>
 
 #include "conversion/base/error_code.h"
+#include "conversion/base/path_object.h"
 #include "conversion/base/result_type.h"
+#include "conversion/fonts/pdf_font.h"
 
 typedef struct FT_LibraryRec_* FT_Library;
 
@@ -119,6 +121,15 @@ public:
     // Font programs of the whole document.
     static bool get_document_font_data(FontProgramMap& map);
 
+    // The fonts of every page loaded since the document was opened.
+    static font::PDFFontManager& get_font_manager() { return font_manager_; }
+    // Fits the spans of a block's lines to the widths of their matched faces: horizontal
+    // scale, character spacing, glyph height and the line ends; OCR spans get one common size.
+    // `region` counts only when it is a proper rectangle (a table cell).
+    static void update_textline_layout(std::vector<TextLine>& lines, const Rect& region);
+    // The current page's vector paths in groups of overlapping paths.
+    static std::vector<PathGroup> get_path_groups_from_page();
+
     // The page matrix: PDF user space onto the visible box at the origin, y up, rotation applied.
     static void get_page_matrix(float m[6]);
 
@@ -126,6 +137,7 @@ public:
     static std::vector<CharMap> no_unicode_group;
 
 private:
+    static font::PDFFontManager font_manager_;
     static int32_t current_page_index_;
     static float current_image_ratio_;
     static cv::Mat page_image_;
@@ -148,6 +160,8 @@ private:
 };
 
 // Free functions of the input layer.
+// The page matrix of any page: PDF user space onto its visible box at the origin, rotation applied.
+void get_page_matrix_of(VTQPDFPage* page, float m[6]);
 Rect GetRect(int32_t height, const float matrix[6], const Rect& pdf_rect);
 float distance(const Point& p, const Point& q);
 

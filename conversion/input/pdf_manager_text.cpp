@@ -147,6 +147,17 @@ void apply_style(TextSpan& span, const VTQPDFTextPage& text, VTQPDFPage* page)
     float q2 = font_size / std::round(font_size);
     double scale = std::round(100.0 * (double)q1 * (double)q2);
     span.style.char_scale = std::isfinite(scale) && std::fabs(scale) < 1e6 ? (int32_t)scale : 100;
+    // The face the page font manager matched names the font in the written document.
+    FontInfo query;
+    query.bold = span.style.bold;
+    query.italic = span.style.italic;
+    query.font_size = font_size;
+    const FontInfo& face = PDFManager::get_font_manager().get_font_info(query, span.style.font_name);
+    if (!face.family_name.empty()) {
+        span.style.source_font_name = span.style.font_name;
+        span.style.font_name = face.family_name;
+        span.style.alt_font_name = face.family_name;
+    }
 }
 
 Char generated_space(const TextSpan& span, const VTQTextPageChar& ch, const PageFrame& frame)

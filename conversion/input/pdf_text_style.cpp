@@ -1,5 +1,6 @@
 #include "conversion/input/pdf_text_style.h"
 
+#include "conversion/fonts/pdf_font.h"
 #include "conversion/utils/nim_algorithm.h"
 #include "conversion/utils/string_utils.h"
 
@@ -20,15 +21,13 @@ bool ends_with_no_case(const std::string& name, const char* tail)
            std::tolower((unsigned char)name[name.size() - 1]) == std::tolower((unsigned char)tail[1]);
 }
 
+// The font key: a standard or look-alike name becomes its system font name (losing its subset
+// tag), then letters only, lower case.
 std::string normalized(const std::string& base)
 {
-    size_t plus = base.find('+');
-    std::string name = plus == std::string::npos ? base : base.substr(plus + 1);
-    std::string out;
-    for (char c : name)
-        if (std::isalpha((unsigned char)c))
-            out.push_back((char)std::tolower((unsigned char)c));
-    return nimbra::utils::StringUtils::str_to_u8str(out);
+    using nimbra::base::font::PDFFontManager;
+    return nimbra::utils::StringUtils::str_to_u8str(
+        PDFFontManager::normalized_font_name(PDFFontManager::get_base14_font_name(base)));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace nimbra::base {
 struct TextObjectStyle {
     bool has_font = false;
     std::string base_name;        // /BaseFont as written, subset prefix included
-    std::string normalized_name;  // without the subset prefix, letters only, lower case, UTF-8
+    std::string normalized_name;  // the font key of the page font manager
     bool bold = false;
     bool italic = false;
 };

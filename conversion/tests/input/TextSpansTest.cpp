@@ -17,6 +17,7 @@
 #include <sstream>
 
 using nimbra::base::PDFManager;
+using nimbra::base::font::PDFFontManager;
 using nimbra::base::Rect;
 using nimbra::base::TextSpan;
 
@@ -320,29 +321,32 @@ TEST_F(TextSpansTest, WordsMatchPopplerAndStylesMatchMutool)
         EXPECT_LE(ours[i].box.y1, theirs[i].box.y1 + 1);
     }
     ASSERT_EQ(spans.size(), 2u);
-    // mutool's fonts in reading order: <font name="..." size="...">, the names reduced as ours are.
+    // mutool's fonts in reading order: <font name="..." size="...">, each name turned into the
+    // font key as ours are (system name of a standard font, letters only, lower case).
     ToolResult stext = runTool({"mutool", "draw", "-q", "-F", "stext", "-o", "-", pdf.string(), "1"});
     ASSERT_EQ(stext.exitCode, 0) << stext.output;
     std::vector<std::pair<std::string, float>> fonts;
     for (size_t at = stext.output.find("<font name=\""); at != std::string::npos;
          at = stext.output.find("<font name=\"", at + 1)) {
         size_t start = at + 12, end = stext.output.find('"', start);
-        std::string name;
-        for (char c : stext.output.substr(start, end - start))
-            if (std::isalpha((unsigned char)c))
-                name.push_back((char)std::tolower((unsigned char)c));
+        std::string name = PDFFontManager::normalized_font_name(
+            PDFFontManager::get_base14_font_name(stext.output.substr(start, end - start)));
         size_t size = stext.output.find("size=\"", end);
         fonts.emplace_back(name, std::stof(stext.output.substr(size + 6)));
     }
     ASSERT_EQ(fonts.size(), spans.size());
     for (size_t i = 0; i < spans.size(); ++i) {
-        EXPECT_EQ(spans[i].style.font_name, fonts[i].first);
+        EXPECT_EQ(spans[i].style.source_font_name, fonts[i].first);
         EXPECT_FLOAT_EQ(spans[i].style.font_size, fonts[i].second);
     }
-    EXPECT_EQ(spans[0].style.font_name, "helvetica");
+    // The written names are those of the faces the page font manager matched.
+    EXPECT_EQ(spans[0].style.source_font_name, "arial");
+    EXPECT_EQ(spans[0].style.font_name, "Arial");
+    EXPECT_EQ(spans[0].style.alt_font_name, "Arial");
     EXPECT_FLOAT_EQ(spans[0].style.font_size, 12);
     EXPECT_FALSE(spans[0].style.bold);
-    EXPECT_EQ(spans[1].style.font_name, "timesbold");
+    EXPECT_EQ(spans[1].style.source_font_name, "timesnewromanbold");
+    EXPECT_EQ(spans[1].style.font_name, "Times New Roman");
     EXPECT_FLOAT_EQ(spans[1].style.font_size, 20);
     EXPECT_TRUE(spans[1].style.bold);
     EXPECT_EQ(spans[0].style.char_scale, 100);

@@ -147,6 +147,23 @@ VTQTextFontFacts VTQGetTextFontFacts(const VTQTextObject& object, bool withProgr
     return facts;
 }
 
+bool VTQGetLoadedFontProgram(const VTQTextObject& object, const uint8_t** data, size_t* size)
+{
+    *data = nullptr;
+    *size = 0;
+    fz_context* ctx = vtq::ctx();
+    pdf_font_desc* font = object.font;
+    if (!ctx || !font || !font->font || !font->font->buffer)
+        return false;
+    unsigned char* bytes = nullptr;
+    size_t length = fz_buffer_storage(ctx, font->font->buffer, &bytes);
+    if (!bytes || length == 0)
+        return false;
+    *data = bytes;
+    *size = length;
+    return true;
+}
+
 bool VTQGetGlyphOutline(const VTQTextObject& object, uint32_t code, bool isCharCode, float size,
                         std::vector<VTQGlyphOutlinePoint>& out)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,6 +25,11 @@ struct VTQTextFontFacts {
 // `withProgram` false leaves `program` empty, so the many callers that only need the names and
 // flags do not decode the font file.
 VTQTextFontFacts VTQGetTextFontFacts(const VTQTextObject& object, bool withProgram);
+
+// The font program the engine loaded for the text object's font: the embedded file, or the
+// substitute it took in its place. Borrowed: valid while the text object keeps its font. False
+// when the font has no program (no font, a Type 3 font).
+bool VTQGetLoadedFontProgram(const VTQTextObject& object, const uint8_t** data, size_t* size);
 
 // One point of a glyph outline: a move (a contour's start), a line end, or one of the three
 // points of a curve (two control points and its end).

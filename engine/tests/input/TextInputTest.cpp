@@ -101,6 +101,18 @@ TEST_F(TextInputTest, FontFactsOfStandardEmbeddedAndType3Fonts)
     VTQTextFontFacts type3 = VTQGetTextFontFacts(text(2), true);
     EXPECT_TRUE(type3.type3);
     EXPECT_FALSE(type3.trueType);
+
+    // The program the engine loaded: the embedded file as it is, a substitute for the standard
+    // font, none for Type 3.
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    ASSERT_TRUE(VTQGetLoadedFontProgram(text(1), &data, &size));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), size), folder.readFile("bullets.ttf"));
+    ASSERT_TRUE(VTQGetLoadedFontProgram(text(0), &data, &size));
+    EXPECT_GT(size, 1000u);
+    EXPECT_FALSE(VTQGetLoadedFontProgram(text(2), &data, &size));
+    EXPECT_EQ(data, nullptr);
+    EXPECT_EQ(size, 0u);
 }
 
 // A move and a line count one point each, a curve three, and a contour that ends away from its
