@@ -56,6 +56,24 @@ void TPDFListView::keyPressEvent(QKeyEvent* event)
         return;
     }
     event->accept();
+    // Edit commands reach the view as keys while no menu item takes their shortcut.
+    if (event->matches(QKeySequence::Copy)) {
+        copy();
+        return;
+    }
+    if (event->matches(QKeySequence::Cut)) {
+        cut();
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        paste();
+        return;
+    }
+    // Select All as a key is the kit's, the whole document's text.
+    if (event->matches(QKeySequence::SelectAll)) {
+        TPDFView::keyPressEvent(event);
+        return;
+    }
     normalKeyDown(event);
 }
 

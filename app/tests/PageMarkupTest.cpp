@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QJsonArray>
+#include <QKeyEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
@@ -154,6 +155,19 @@ TEST(PageMarkupTest, DragOverTextSelectsTextInTheSelectingTools)
             << shown.view().currentSelection()->string().value_or(QString()).toStdString();
         EXPECT_TRUE(shown.view().selectionRect().isNull());
     }
+}
+
+// With no menu item taking the shortcut, Ctrl+C on the view copies the selected text.
+TEST(PageMarkupTest, CopyKeyCopiesTheSelection)
+{
+    TextPage shown;
+    QGuiApplication::clipboard()->clear();
+    shown.view().setCurrentSelection(shown.page()->selectionForRect(QRectF(38, 345, 200, 16)));
+    ASSERT_TRUE(shown.view().currentSelection());
+    QKeyEvent copyKey(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QStringLiteral("c"));
+    QCoreApplication::sendEvent(&shown.view(), &copyKey);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(QLatin1String("Alpha")))
+        << QGuiApplication::clipboard()->text().toStdString();
 }
 
 TEST(PageMarkupTest, ContinuousAddingKeepsTheMarkupTool)
