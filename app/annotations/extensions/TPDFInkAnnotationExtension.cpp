@@ -227,9 +227,15 @@ QImage TPDFInkAnnotationExtension::pathsImage(const QList<QList<QPointF>>& paths
         all += list;
     if (all.isEmpty())
         return {};
-    QRectF box(all.front(), QSizeF(0, 0));
-    for (const QPointF& p : all)
-        box = box.united(QRectF(p, QSizeF(0, 0)));
+    // By hand: Qt's union drops rectangles without area.
+    double minX = all.front().x(), maxX = minX, minY = all.front().y(), maxY = minY;
+    for (const QPointF& p : all) {
+        minX = std::min(minX, p.x());
+        maxX = std::max(maxX, p.x());
+        minY = std::min(minY, p.y());
+        maxY = std::max(maxY, p.y());
+    }
+    QRectF box(QPointF(minX, minY), QPointF(maxX, maxY));
     if (all.size() < 3)
         box.adjust(-10, -10, 10, 10);
     const double width = defaultLineWidth();
