@@ -2,8 +2,6 @@
 
 #include "annotations/TPDFAnnotation.h"
 
-#include <QTimeZone>
-
 #include <cstdio>
 
 // The FDF text of the entries every annotation shares. Numbers are written by hand in the C
@@ -48,7 +46,7 @@ QString TPDFAnnotationExtension::fdfText(const QString& text)
 
 QString TPDFAnnotationExtension::fdfDate(const QDateTime& date)
 {
-    const QDateTime local = date.toTimeZone(QTimeZone::systemTimeZone());
+    const QDateTime local = date.toLocalTime();
     const int offset = local.offsetFromUtc();
     QString text = QStringLiteral("D:") + local.toString(QStringLiteral("yyyyMMddHHmmss"));
     if (offset == 0)
