@@ -1,4 +1,5 @@
 #include "annotations/extensions/TPDFAnnotationExtension.h"
+#include "annotations/defaults/TPDFAnnotationModelSeams.h"
 #include "annotations/extensions/TPDFCircleAnnotationExtension.h"
 #include "annotations/extensions/TPDFFreeTextAnnotationExtension.h"
 #include "annotations/extensions/TPDFInkAnnotationExtension.h"
@@ -278,6 +279,11 @@ void TPDFAnnotationExtension::setColor(TPDFAnnotation& annotation, const QColor&
 bool TPDFAnnotationExtension::isLink(const TPDFAnnotation& annotation) const
 {
     return annotation.type() == QLatin1String("Link");
+}
+
+bool TPDFAnnotationExtension::isSelfSignMark(const TPDFAnnotation& annotation) const
+{
+    return dynamic_cast<const TPDFSelfSignMark*>(&annotation) != nullptr;
 }
 
 bool TPDFAnnotationExtension::isConvertibleAnnotation(const TPDFAnnotation& annotation) const

@@ -136,7 +136,7 @@ public:
     virtual bool isEditable(const TPDFAnnotation&) const { return true; }
     virtual bool isConvertibleAnnotation(const TPDFAnnotation& annotation) const;
     // A fill-and-sign mark is a stamp that turns like no other: its extension says so.
-    virtual bool isSelfSignMark(const TPDFAnnotation&) const { return false; }
+    virtual bool isSelfSignMark(const TPDFAnnotation& annotation) const;
     // Lines, polylines and polygons that carry a measure.
     static bool zq_isMeasure(const TPDFAnnotation& annotation);
     // Two or more entries holding a square and a circle.
