@@ -44,7 +44,7 @@ const Keys kFontColor = {"CMeasureRectanglesFontColorKey", "CMeasureLineFontColo
 const Keys kShowLength = {"CMeasureRectanglesDisplayLengthKey", nullptr, "CMeasurePolygonalDisplayLengthKey", nullptr};
 const Keys kShowArea = {"CMeasureRectanglesDisplayAreaKey", nullptr, "CMeasurePolygonalDisplayAreaKey", nullptr};
 
-const QColor kMeasureRed = QColor::fromRgbF(0.988f, 0.122f, 0.122f, 1);
+const QColor kMeasureRed(252, 31, 31);
 
 std::optional<QString> keyFor(const Keys& keys, int64_t type)
 {

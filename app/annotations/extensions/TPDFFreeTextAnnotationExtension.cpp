@@ -120,8 +120,7 @@ TPDFBorder TPDFFreeTextAnnotationExtension::defaultBorder()
 
 void TPDFFreeTextAnnotationExtension::updateDefaultDash(double length)
 {
-    TPDFAnnotationDefaults::write(kCAnnotationTypeFreeText, QStringLiteral("dashPattern"), QVariantList{length});
-    orlo::SettingsStore::standard().synchronize();
+    TPDFAnnotationDefaults::writeClassDefault(kCAnnotationTypeFreeText, QStringLiteral("dashPattern"), QVariantList{length});
 }
 
 void TPDFFreeTextAnnotationExtension::updateDefaultFont(const TPDFFont& font)

@@ -23,8 +23,7 @@ QVariant kindDefault(const char* property)
 
 void storeAndSync(const char* property, const QVariant& value)
 {
-    TPDFAnnotationDefaults::write(kCAnnotationTypeInk, QLatin1String(property), value);
-    orlo::SettingsStore::standard().synchronize();
+    TPDFAnnotationDefaults::writeClassDefault(kCAnnotationTypeInk, QLatin1String(property), value);
 }
 
 // The detached drawings' documents, dropped once their drawing is gone.
@@ -110,8 +109,7 @@ void TPDFInkAnnotationExtension::updateDefault_Opacity(double opacity)
 
 void TPDFInkAnnotationExtension::updateDefault_Style(int64_t style)
 {
-    orlo::SettingsStore::standard().setValue(QStringLiteral("SKInkNoteLineStyle"), qlonglong(style));
-    orlo::SettingsStore::standard().synchronize();
+    storeAndSync("lineStyle", qlonglong(style));
 }
 
 void TPDFInkAnnotationExtension::updateDefault_LineWidth(double width) { storeAndSync("lineWidth", width); }

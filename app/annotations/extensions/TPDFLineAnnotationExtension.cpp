@@ -32,18 +32,8 @@ QVariant kindDefault(CAnnotationType type, const char* property, const QVariant&
 
 void storeDefault(CAnnotationType type, const char* property, const QVariant& value, bool endings = false)
 {
-    if (!servedType(type) || (endings && type == kCAnnotationTypeLine))
-        return;
-    // The kind's own key: the line class's rows for 18, the tools' for 4 and 5.
-    const auto* row = TPDFAnnotationDefaults::entry(type, QLatin1String(property), TPDFDefaultReader::Kind);
-    if (!row)
-        return;
-    auto& store = orlo::SettingsStore::standard();
-    if (row->form == TPDFDefaultForm::Dash)
-        setUserDefaultsArray(value.toList(), row->key);
-    else
-        store.setValue(row->key, value);
-    store.synchronize();
+    if (servedType(type) && !(endings && type == kCAnnotationTypeLine))
+        TPDFAnnotationDefaults::writeClassDefault(type, QLatin1String(property), value);
 }
 
 double length(const QPointF& v)

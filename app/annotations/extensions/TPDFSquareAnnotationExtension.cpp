@@ -8,7 +8,6 @@
 #include "annotations/TPDFSquareAnnotation.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListViewUtilities.h"
-#include "platform/SettingsStore.h"
 #include "preferences/UserDefaults.h"
 #include "text/TPDFSelection.h"
 
@@ -135,17 +134,13 @@ TPDFBorder TPDFSquareAnnotationExtension::defaultBorder(CAnnotationType kind)
 
 void TPDFSquareAnnotationExtension::updateDefaultOpacity(double opacity, CAnnotationType kind)
 {
-    auto& store = orlo::SettingsStore::standard();
-    for (const char* property : {"opacity", "interiorOpacity"}) {
-        TPDFAnnotationDefaults::write(kind, QLatin1String(property), opacity);
-        store.synchronize();
-    }
+    for (const char* property : {"opacity", "interiorOpacity"})
+        TPDFAnnotationDefaults::writeClassDefault(kind, QLatin1String(property), opacity);
 }
 
 void TPDFSquareAnnotationExtension::updateDefaultDash(double length, CAnnotationType kind)
 {
-    TPDFAnnotationDefaults::write(kind, QStringLiteral("dashPattern"), QVariantList{length});
-    orlo::SettingsStore::standard().synchronize();
+    TPDFAnnotationDefaults::writeClassDefault(kind, QStringLiteral("dashPattern"), QVariantList{length});
 }
 
 void TPDFSquareAnnotationExtension::autoUpdateString(TPDFAnnotation& annotation) const

@@ -104,7 +104,9 @@ QString TPDFTextAnnotationExtension::toolTipsString(const TPDFAnnotation& annota
 
 std::optional<QString> TPDFTextAnnotationExtension::textString(const TPDFAnnotation& annotation)
 {
-    return annotation.string();
+    // The kit answers an empty text for a note without one.
+    const auto text = annotation.string();
+    return text && !text->isEmpty() ? text : std::nullopt;
 }
 
 QStringList TPDFTextAnnotationExtension::keysForValuesToObserveForUndo(const TPDFAnnotation&) const
