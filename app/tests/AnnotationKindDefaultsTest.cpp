@@ -17,6 +17,9 @@
 #include "annotations/extensions/TPDFTextAnnotationExtension.h"
 #include "preferences/UserDefaults.h"
 
+#include <QTextCursor>
+#include <QTextDocument>
+
 #include <gtest/gtest.h>
 
 using annotest::make;
@@ -72,6 +75,19 @@ TEST_F(KindDefaultsTest, ClassReadersWithNothingStored)
     Text::setIsEditText(*box, "1");
     EXPECT_EQ(Text::isEditText(*box), "1");
     EXPECT_EQ(Text::isCustomStampType(*box), "0");
+    box->setContents(QStringLiteral("typed"));
+    const auto plain = Text::richTextContents(*box);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->toPlainText(), "typed");
+    QTextCursor at(plain.get());
+    at.setPosition(2);
+    EXPECT_EQ(at.charFormat().font().family(), box->font().family());
+    box->setFontColor(QColor(0, 0, 255));
+    const auto coloured = Text::richTextContents(*box);
+    QTextCursor inColour(coloured.get());
+    inColour.setPosition(2);
+    EXPECT_EQ(inColour.charFormat().foreground().color(), QColor(0, 0, 255));
+    EXPECT_FALSE(Text::richTextContents(*make<TPDFSquareAnnotation>(document, {0, 0, 5, 5})));
     struct Word {
         int64_t alignment;
         const char* word;

@@ -9,6 +9,8 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextOption>
 
 #include <cmath>
@@ -132,6 +134,23 @@ void TPDFFreeTextAnnotationExtension::updateDefaultFont(const TPDFFont& font)
         store.setValue(QStringLiteral("CFreeTextNoteFontStyleKey"), *style);
         store.synchronize();
     }
+}
+
+std::unique_ptr<QTextDocument> TPDFFreeTextAnnotationExtension::richTextContents(const TPDFAnnotation& annotation)
+{
+    const auto* box = dynamic_cast<const TPDFFreeTextAnnotation*>(&annotation);
+    if (!box)
+        return nullptr;
+    auto text = std::make_unique<QTextDocument>(textContents(annotation));
+    QTextCursor all(text.get());
+    all.select(QTextCursor::Document);
+    QTextCharFormat format;
+    if (box->hasFont())
+        format.setFont(box->font());
+    if (box->fontColor())
+        format.setForeground(*box->fontColor());
+    all.mergeCharFormat(format);
+    return text;
 }
 
 QString TPDFFreeTextAnnotationExtension::alignmentStyleKeyword(int64_t alignment)

@@ -8,6 +8,7 @@
 
 class TPDFAnnotationModel;
 class TPDFFreeTextAnnotation;
+class QTextDocument;
 
 // Text boxes made by the text tool: the remembered font, colours, alignment and border, two
 // flags the app keeps beside each box in memory, its own selection frame and the tool preview.
@@ -31,6 +32,10 @@ public:
     static void updateDefaultDash(double length);
     // The family (empty without one), then the style only when the font has one.
     static void updateDefaultFont(const TPDFFont& font);
+
+    // The box's text with its font over the whole length and, when it has one, its text colour;
+    // null for an annotation that is no text box.
+    static std::unique_ptr<QTextDocument> richTextContents(const TPDFAnnotation& annotation);
 
     // "right" for 1, "center" for 2, "left" for any other.
     static QString alignmentStyleKeyword(int64_t alignment);
