@@ -42,6 +42,14 @@ TEST_F(PreviewsTest, RectangleAndEllipse)
     EXPECT_EQ(at(square, 1, 18).alpha(), 255) << "the rectangle strokes at its opacity, not its colour's alpha";
     EXPECT_EQ(at(square, 1, 18).blue(), 255);
     EXPECT_EQ(at(square, 24, 18), QColor(255, 0, 0)) << "the fill inside";
+    // Dashed: the model's pattern of a tool kind is [5], so the edge has gaps.
+    set("SKSquareNoteLineStyle", 1);
+    const QImage dashed = TPDFAnnotationModel(6).annotationImage();
+    int gaps = 0;
+    for (int x = 0; x < 48; ++x)
+        gaps += dashed.pixelColor(x, 1).alpha() == 0 ? 1 : 0;
+    EXPECT_GT(gaps, 10);
+    EXPECT_EQ(square.pixelColor(24, 1).alpha(), 255) << "the solid one has none";
     set("CSquareNoteInteriorOpacity", 0.01);
     EXPECT_EQ(TPDFAnnotationModel(6).annotationImage().pixelColor(24, 18).alpha(), 0) << "a fill of 0.01 is left out";
 

@@ -239,6 +239,23 @@ QRectF TPDFAnnotationModel::annotationImageBounds() const
     }
 }
 
+void TPDFAnnotationModel::applyDash(QPen& pen) const
+{
+    const std::vector<double> dash = dashPattern();
+    const double w = pen.widthF();
+    if (style() != 1 || dash.empty() || w <= 0)
+        return;
+    // Qt counts dashes in line widths, and wants them in pairs.
+    QList<qreal> lengths;
+    for (double length : dash)
+        lengths << length / w;
+    if (lengths.size() % 2)
+        lengths += lengths;
+    pen.setDashPattern(lengths);
+    // Dashes end flat, as the platform's paths do by default: a square cap would close the gaps.
+    pen.setCapStyle(Qt::FlatCap);
+}
+
 QPointF TPDFAnnotationModel::annotationImageStartPoint() const
 {
     const double w = lineWidth();

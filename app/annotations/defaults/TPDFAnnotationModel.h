@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QImage>
+#include <QPen>
 #include <QRectF>
 #include <QString>
 #include <QVariantMap>
@@ -119,6 +120,10 @@ public:
     void setMeasureFontSize(double size);
     std::optional<QString> measureFontName() const;
     void setMeasureFontName(const std::optional<QString>& name);
+
+    // A preview's pen dashed as the model's border: its pattern when the style is dashed (1) and
+    // there is one, else solid.
+    void applyDash(QPen& pen) const;
 
     // "yyyy-MM-dd hh:mm:ss" of now, a space, a number below 10000 and a space.
     static QString tagString();

@@ -280,15 +280,7 @@ QImage TPDFInkAnnotationExtension::annotationImageWithAnnotationModel(const TPDF
     QColor stroke = model.color().value_or(QColor(Qt::white)).toRgb();
     stroke.setAlphaF(float(model.opacity()));
     QPen pen(stroke, w);
-    const std::vector<double> dash = model.dashPattern();
-    if (model.style() == 1 && !dash.empty() && w > 0) {
-        QList<qreal> lengths;
-        for (double length : dash)
-            lengths << length / w;
-        if (lengths.size() % 2)
-            lengths += lengths;
-        pen.setDashPattern(lengths);
-    }
+    model.applyDash(pen);
     painter.strokePath(curve, pen);
     return image;
 }

@@ -406,15 +406,7 @@ QImage TPDFLineAnnotationExtension::annotationImageWithAnnotationModel(const TPD
     const QPointF start = model.annotationImageStartPoint(), end = model.annotationImageEndPoint();
     const QPointF s2 = drawPreviewEnding(painter, model.startLineStyle(), start, end, lw);
     const QPointF e2 = drawPreviewEnding(painter, model.endLineStyle(), end, s2, lw);
-    const std::vector<double> dash = model.dashPattern();
-    if (model.style() == 1 && !dash.empty() && lw > 0) {
-        QList<qreal> lengths;
-        for (double length : dash)
-            lengths << length / lw;
-        if (lengths.size() % 2)
-            lengths += lengths;
-        pen.setDashPattern(lengths);
-    }
+    model.applyDash(pen);
     painter.setPen(pen);
     painter.drawLine(s2, e2);
     return image;

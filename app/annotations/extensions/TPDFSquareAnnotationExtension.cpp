@@ -72,15 +72,7 @@ QImage shapePreview(const TPDFAnnotationModel& model, bool ellipse)
         stroke.setAlphaF(float(std::clamp(alpha, 0.0, 1.0)));
         pen.setColor(stroke);
     }
-    const std::vector<double> dash = model.dashPattern();
-    if (model.style() == 1 && !dash.empty() && w > 0) {
-        QList<qreal> lengths;
-        for (double length : dash)
-            lengths << length / w;
-        if (lengths.size() % 2)
-            lengths += lengths;
-        pen.setDashPattern(lengths);
-    }
+    model.applyDash(pen);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     if (ellipse)
