@@ -155,7 +155,7 @@ TEST(ListViewGeometryTest, StringsAreCutAtWholeCharacters)
     EXPECT_EQ(cut, "ab");
 }
 
-// --- 18.107: border, colour, predicates ---
+// --- border, colour, predicates ---
 
 TEST_F(ExtensionTest, BorderStyleWidthAndDash)
 {
@@ -276,7 +276,7 @@ TEST_F(ExtensionTest, PredicatesIdentityAndUndoKeys)
     annotest::store().remove("settingsAuthorKey");
 }
 
-// --- 18.108: geometry of frames, knobs and handles ---
+// --- geometry of frames, knobs and handles ---
 
 TEST_F(ExtensionTest, FramesKnobsAndHandleHits)
 {
@@ -345,7 +345,7 @@ TEST_F(ExtensionTest, SmallestFormFieldSizes)
     EXPECT_EQ(sizes, (std::map<int64_t, QSizeF>{{0, {8, 8}}, {1, {2, 2}}, {2, {2, 2}}}));
 }
 
-// --- 18.108: frames and handles drawn ---
+// --- frames and handles drawn ---
 
 namespace {
 

@@ -136,8 +136,9 @@ std::optional<QUrl> TPDFAnnotationExtension::linkURL(const TPDFAnnotation& annot
         return std::nullopt;
     QVariant file = map.value(QStringLiteral("/F"));
     if (file.typeId() == QMetaType::QVariantMap) {
-        const QVariantMap spec = file.toMap();
-        file = spec.contains(QStringLiteral("/Unix")) ? spec.value(QStringLiteral("/Unix")) : spec.value(QStringLiteral("/F"));
+        const QVariantMap specification = file.toMap();
+        file = specification.contains(QStringLiteral("/Unix")) ? specification.value(QStringLiteral("/Unix"))
+                                                             : specification.value(QStringLiteral("/F"));
     }
     if (file.typeId() == QMetaType::QUrl)
         return file.toUrl();
