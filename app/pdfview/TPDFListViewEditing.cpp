@@ -17,6 +17,9 @@
 #include "annotations/TPDFLinkAnnotation.h"
 #include "annotations/TPDFMarkupAnnotation.h"
 #include "annotations/TPDFRedactAnnotation.h"
+#include "annotations/extensions/TPDFLineAnnotationExtension.h"
+#include "annotations/extensions/TPDFLinkAnnotationExtension.h"
+#include "annotations/extensions/TPDFPolygonAnnotationExtension.h"
 #include "annotations/extensions/TPDFRedactAnnotationExtension.h"
 #include "annotations/TPDFSignatureAnnotation.h"
 #include "annotations/TPDFSignatureWidgetAnnotation.h"
@@ -885,9 +888,11 @@ std::shared_ptr<TPDFAnnotation> TPDFListView::addAnnotationWithType(int64_t type
         r = QRectF(r.x() - d.width() / 2, r.y() - d.height() / 2, d.width(), d.height());
 
     std::shared_ptr<TPDFAnnotation> annotation;
+    // A kind made by its extension's own initialiser (lines, measurements and links, whose
+    // defaults depend on the tool or the page), else by the generic one.
     const auto make = [&](auto kind) {
         using Kind = typename decltype(kind)::element_type;
-        auto made = TPDFAnnotationExtension::initWithPDFListViewNoteWith<Kind>(document);
+        auto made = kind ? kind : TPDFAnnotationExtension::initWithPDFListViewNoteWith<Kind>(document);
         if (made) {
             made->setBounds(r);
             made->setBounds(r);
@@ -914,35 +919,27 @@ std::shared_ptr<TPDFAnnotation> TPDFListView::addAnnotationWithType(int64_t type
     };
     switch (type) {
     case kCAnnotationTypeNote: annotation = make(std::shared_ptr<TPDFTextAnnotation>()); break;
-    case kCAnnotationTypeLink: annotation = make(std::shared_ptr<TPDFLinkAnnotation>()); break;
+    case kCAnnotationTypeLink: annotation = make(TPDFLinkAnnotationExtension::initWithPDFListViewNoteWith(document, page)); break;
     case kCAnnotationTypeFreeText: annotation = make(std::shared_ptr<TPDFFreeTextAnnotation>()); break;
     case kCAnnotationTypeLine:
     case kCAnnotationTypeArrow:
     case kCAnnotationTypeMeasureDistance:
-        annotation = make(std::shared_ptr<TPDFLineAnnotation>());
-        if (annotation) {
-            auto* line = static_cast<TPDFLineAnnotation*>(annotation.get());
-            if (type == kCAnnotationTypeLine) {
-                line->setStartLineStyle(0);
-                line->setEndLineStyle(0);
-            } else if (type == kCAnnotationTypeArrow) {
-                // An arrow takes its ends from the arrow tool's defaults.
-                line->setStartLineStyle(
-                    TPDFAnnotationDefaults::read(type, QStringLiteral("startLineStyle"), TPDFDefaultReader::Kind).toLongLong());
-                line->setEndLineStyle(
-                    TPDFAnnotationDefaults::read(type, QStringLiteral("endLineStyle"), TPDFDefaultReader::Kind).toLongLong());
-            }
+        // Lines and arrows in their tool's defaults, endings included; a distance in the
+        // measurement defaults.
+        annotation = make(type == kCAnnotationTypeMeasureDistance
+                              ? TPDFLineAnnotationExtension::initWithPDFListViewMeasureWith(document)
+                              : TPDFLineAnnotationExtension::initWithPDFListViewNoteWith(document, type));
+        if (annotation)
             lineEnds(*annotation, type != kCAnnotationTypeLine);
-        }
         break;
     case kCAnnotationTypeSquare: annotation = make(std::shared_ptr<TPDFSquareAnnotation>()); break;
     case kCAnnotationTypeCircle: annotation = make(std::shared_ptr<TPDFCircleAnnotation>()); break;
     case kCAnnotationTypeMeasureRectangle:
     case kCAnnotationTypePolygon:
         TPDFListViewConfig::defaultManager().isSquareFromPolygon = false;
-        annotation = make(std::shared_ptr<TPDFPolygonAnnotation>());
+        annotation = make(TPDFPolygonAnnotationExtension::initWithPDFListViewNoteWith(document, type));
         break;
-    case kCAnnotationTypePolyline: annotation = make(std::shared_ptr<TPDFPolylineAnnotation>()); break;
+    case kCAnnotationTypePolyline: annotation = make(TPDFPolylineAnnotationExtension::initWithPDFListViewNoteWith(document)); break;
     default:
         // Form fields, fill-and-sign marks and redactions are made by their own tools.
         return nullptr;
@@ -953,6 +950,9 @@ std::shared_ptr<TPDFAnnotation> TPDFListView::addAnnotationWithType(int64_t type
         type != kCAnnotationTypeInk)
         annotation->setString(*text);
     addAnnotation(annotation, page);
+    // A measurement keeps its scale only once it is on its page.
+    if (auto* line = dynamic_cast<TPDFLineAnnotation*>(annotation.get()); line && type == kCAnnotationTypeMeasureDistance)
+        TPDFLineAnnotationExtension::updateMeasureInfo(*line);
     return annotation;
 }
 

@@ -67,6 +67,7 @@ TPDFSelectionContext TPDFListView::selectionContextForPage(const std::shared_ptr
     };
     selection.activeCount = int64_t(activeAnnotations().size());
     selection.rubberBandNonEmpty = !m_selectAnnotations.empty();
+    selection.annotationType = annotationType();
     const QRectF visible = convertRectToPage(QRectF(rect()), page);
     if (!visible.isEmpty())
         selection.clipBox = visible;

@@ -155,7 +155,7 @@ TEST(ListViewGeometryTest, StringsAreCutAtWholeCharacters)
     EXPECT_EQ(cut, "ab");
 }
 
-// --- 18.107: border, colour, predicates ---
+// --- border, colour, predicates ---
 
 TEST_F(ExtensionTest, BorderStyleWidthAndDash)
 {
@@ -237,7 +237,8 @@ TEST_F(ExtensionTest, PredicatesIdentityAndUndoKeys)
     EXPECT_FALSE(Ext::isShapeAnnotationsContainMultiType(List{circle}));
     EXPECT_TRUE(Ext::isShapeAnnotationsContainMultiType(List{line, square, square2, circle}));
 
-    const Ext& base = Ext::extensionFor(*link);
+    // The base answers, as every kind without an extension of its own gets them.
+    const Ext base;
     EXPECT_TRUE(base.isLink(*link));
     EXPECT_FALSE(base.isLink(*square));
     EXPECT_TRUE(base.isConvertibleAnnotation(*link));
@@ -275,7 +276,7 @@ TEST_F(ExtensionTest, PredicatesIdentityAndUndoKeys)
     annotest::store().remove("settingsAuthorKey");
 }
 
-// --- 18.108: geometry of frames, knobs and handles ---
+// --- geometry of frames, knobs and handles ---
 
 TEST_F(ExtensionTest, FramesKnobsAndHandleHits)
 {
@@ -299,7 +300,7 @@ TEST_F(ExtensionTest, FramesKnobsAndHandleHits)
     for (const Case& c : cases)
         EXPECT_EQ(ext.resizeHandleForPoint(*square, c.p, c.scale), c.mask) << c.p.x() << "," << c.p.y() << " @" << c.scale;
     auto note = make<TPDFTextAnnotation>(document, {10, 10, 20, 20});
-    EXPECT_EQ(Ext::extensionFor(*note).resizeHandleForPoint(*note, {10, 10}, 1), 0);  // not resizable
+    EXPECT_EQ(Ext().resizeHandleForPoint(*note, {10, 10}, 1), 0);  // not resizable
 
     // The max edges miss, the min edges hit; a hidden annotation is never hit.
     EXPECT_TRUE(ext.hitTest(*square, {10, 10}));
@@ -344,7 +345,7 @@ TEST_F(ExtensionTest, SmallestFormFieldSizes)
     EXPECT_EQ(sizes, (std::map<int64_t, QSizeF>{{0, {8, 8}}, {1, {2, 2}}, {2, {2, 2}}}));
 }
 
-// --- 18.108: frames and handles drawn ---
+// --- frames and handles drawn ---
 
 namespace {
 

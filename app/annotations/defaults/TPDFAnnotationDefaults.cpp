@@ -220,6 +220,21 @@ bool TPDFAnnotationDefaults::write(CAnnotationType kind, const QString& property
     return true;
 }
 
+bool TPDFAnnotationDefaults::writeClassDefault(CAnnotationType kind, const QString& property, const QVariant& value)
+{
+    const auto* row = entry(kind, property, TPDFDefaultReader::Kind);
+    if (!row)
+        return false;
+    if (row->form == TPDFDefaultForm::Dash)
+        setUserDefaultsArray(value.toList(), row->key);
+    else
+        store().setValue(row->key, row->form == TPDFDefaultForm::Colour
+                                       ? QVariant(ZQColorText::toHexString(value.value<QColor>(), true))
+                                       : value);
+    store().synchronize();
+    return true;
+}
+
 TPDFAnnotationDefaults::WriteDecision TPDFAnnotationDefaults::writeDecision(CAnnotationType kind, const QString& property,
                                                                             bool holdsAnnotations, bool isSaveDefault)
 {

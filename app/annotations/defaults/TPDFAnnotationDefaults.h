@@ -69,6 +69,10 @@ public:
     // Does not synchronise.
     static bool write(CAnnotationType kind, const QString& property, const QVariant& value);
 
+    // Stores the value under the key the kind's class reader reads, in its form, and synchronises
+    // (the class writers of the kinds); false when that reader reads no key.
+    static bool writeClassDefault(CAnnotationType kind, const QString& property, const QVariant& value);
+
     // The write rule of the property model's setters: whether a change made through a model of
     // the kind, holding annotations or not, also becomes the default, and whether the store is
     // synchronised after it.

@@ -1,5 +1,15 @@
 #include "annotations/extensions/TPDFAnnotationExtension.h"
+#include "annotations/defaults/TPDFAnnotationModelSeams.h"
+#include "annotations/extensions/TPDFCircleAnnotationExtension.h"
+#include "annotations/extensions/TPDFFreeTextAnnotationExtension.h"
+#include "annotations/extensions/TPDFInkAnnotationExtension.h"
+#include "annotations/extensions/TPDFLineAnnotationExtension.h"
+#include "annotations/extensions/TPDFLinkAnnotationExtension.h"
+#include "annotations/extensions/TPDFMarkupAnnotationExtension.h"
+#include "annotations/extensions/TPDFPolygonAnnotationExtension.h"
 #include "annotations/extensions/TPDFRedactAnnotationExtension.h"
+#include "annotations/extensions/TPDFSquareAnnotationExtension.h"
+#include "annotations/extensions/TPDFTextAnnotationExtension.h"
 
 #include "annotations/TPDFAnnotation.h"
 #include "annotations/TPDFButtonWidgetAnnotation.h"
@@ -50,6 +60,16 @@ std::shared_ptr<TPDFAnnotationExtension> builtInExtension(TPDFAnnotationExtensio
 {
     using Slot = TPDFAnnotationExtension::Slot;
     switch (slot) {
+    case Slot::Note: return std::make_shared<TPDFTextAnnotationExtension>();
+    case Slot::Link: return std::make_shared<TPDFLinkAnnotationExtension>();
+    case Slot::FreeText: return std::make_shared<TPDFFreeTextAnnotationExtension>();
+    case Slot::Line: return std::make_shared<TPDFLineAnnotationExtension>();
+    case Slot::Square: return std::make_shared<TPDFSquareAnnotationExtension>();
+    case Slot::Circle: return std::make_shared<TPDFCircleAnnotationExtension>();
+    case Slot::Markup: return std::make_shared<TPDFMarkupAnnotationExtension>();
+    case Slot::Ink: return std::make_shared<TPDFInkAnnotationExtension>();
+    case Slot::Polygon: return std::make_shared<TPDFPolygonAnnotationExtension>();
+    case Slot::Polyline: return std::make_shared<TPDFPolylineAnnotationExtension>();
     case Slot::Redact: return std::make_shared<TPDFRedactAnnotationExtension>();
     default: return std::make_shared<TPDFAnnotationExtension>();
     }
@@ -106,15 +126,6 @@ std::optional<std::vector<double>> patternOrNone(const std::vector<double>& patt
     return pattern.empty() ? std::nullopt : std::optional<std::vector<double>>(pattern);
 }
 
-QPen framePen(double unit, bool dashed)
-{
-    QPen pen(TPDFListViewConfig::defaultManager().annotationBorderColor, unit);
-    pen.setCapStyle(Qt::FlatCap);
-    pen.setJoinStyle(Qt::MiterJoin);
-    if (dashed && unit > 0)
-        pen.setDashPattern({2 / unit, 2 / unit});  // Qt counts dashes in line widths
-    return pen;
-}
 
 }  // namespace
 
@@ -270,6 +281,11 @@ bool TPDFAnnotationExtension::isLink(const TPDFAnnotation& annotation) const
     return annotation.type() == QLatin1String("Link");
 }
 
+bool TPDFAnnotationExtension::isSelfSignMark(const TPDFAnnotation& annotation) const
+{
+    return dynamic_cast<const TPDFSelfSignMark*>(&annotation) != nullptr;
+}
+
 bool TPDFAnnotationExtension::isConvertibleAnnotation(const TPDFAnnotation& annotation) const
 {
     const QString type = annotation.type();
@@ -360,6 +376,23 @@ void TPDFAnnotationExtension::set_types(std::optional<QStringList> types)
 
 // --- selection ---
 
+QPen TPDFAnnotationExtension::selectionPen(const QColor& color, double unit, double dash)
+{
+    QPen pen(color, unit);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    if (dash > 0 && unit > 0)
+        pen.setDashPattern({dash / unit, dash / unit});  // Qt counts dashes in line widths
+    return pen;
+}
+
+bool TPDFAnnotationExtension::frameFitsClip(const QRectF& frame, QPainter* context, const std::optional<QRectF>& clipBox)
+{
+    const std::optional<QRectF> visible =
+        context->hasClipping() ? std::optional<QRectF>(context->clipBoundingRect()) : clipBox;
+    return !visible || frame.width() <= visible->width() || frame.height() <= visible->height();
+}
+
 bool TPDFAnnotationExtension::turnsWithKnob(const TPDFAnnotation& annotation) const
 {
     return is<TPDFSignatureAnnotation>(annotation) || (is<TPDFStampAnnotation>(annotation) && !isSelfSignMark(annotation));
@@ -377,9 +410,8 @@ void TPDFAnnotationExtension::drawFrame(const TPDFAnnotation& annotation, const 
 {
     if (dashed) {
         // A frame larger than what is visible in both directions is not drawn.
-        const std::optional<QRectF> visible = context->hasClipping() ? std::optional<QRectF>(context->clipBoundingRect()) : clipBox;
-        if (!visible || frame.width() <= visible->width() || frame.height() <= visible->height()) {
-            context->setPen(framePen(unit, true));
+        if (frameFitsClip(frame, context, clipBox)) {
+            context->setPen(selectionPen(TPDFListViewConfig::defaultManager().annotationBorderColor, unit, 2));
             context->setBrush(Qt::NoBrush);
             context->drawRect(frame);
         }
@@ -395,7 +427,7 @@ void TPDFAnnotationExtension::drawFrame(const TPDFAnnotation& annotation, const 
     }
     QPainterPath outline;
     addSelectionOutlinePath(outline, frame, 2);
-    context->strokePath(outline, framePen(unit, false));
+    context->strokePath(outline, selectionPen(TPDFListViewConfig::defaultManager().annotationBorderColor, unit));
 }
 
 void TPDFAnnotationExtension::drawSelectionHighlightForView(const TPDFAnnotation& annotation,

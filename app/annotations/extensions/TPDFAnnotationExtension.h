@@ -1,8 +1,14 @@
 #pragma once
 
+#include "annotations/TPDFAnnotation.h"
+#include "annotations/defaults/CAnnotationType.h"
 #include "pdfview/TPDFListViewDrawing.h"
 
 #include <QColor>
+#include <QDateTime>
+#include <QUrl>
+#include <QVariant>
+#include <QPen>
 #include <QPointF>
 #include <QRectF>
 #include <QSet>
@@ -19,6 +25,8 @@
 class QPainter;
 class TPDFAnnotation;
 class TPDFDocument;
+class TPDFDestination;
+
 
 // What a page view tells the annotations it asks to draw their selection: the width of one view
 // point on the annotation's page, the page-to-view-and-back rounding of a rectangle, how many
@@ -30,6 +38,17 @@ struct TPDFSelectionContext {
     int64_t activeCount = 0;
     bool rubberBandNonEmpty = false;
     std::optional<QRectF> clipBox;
+    // The view's current tool (a CAnnotationType); 0 for none.
+    int64_t annotationType = 0;
+};
+
+// An annotation that reads the entries of its own PDF dictionary by key ("/A", "/Dest" ...).
+// Values: texts (names keep their slash), numbers, QVariantMap for dictionaries, QVariantList for
+// arrays, QUrl, and the kit's pages, destinations and actions as shared pointers.
+class TPDFAnnotationDictionaryReader {
+public:
+    virtual ~TPDFAnnotationDictionaryReader() = default;
+    virtual QVariant valueForAnnotationKey(const QString& key) const = 0;
 };
 
 // The app's answers about a kit annotation: creation with the tool defaults, author and date,
@@ -117,7 +136,7 @@ public:
     virtual bool isEditable(const TPDFAnnotation&) const { return true; }
     virtual bool isConvertibleAnnotation(const TPDFAnnotation& annotation) const;
     // A fill-and-sign mark is a stamp that turns like no other: its extension says so.
-    virtual bool isSelfSignMark(const TPDFAnnotation&) const { return false; }
+    virtual bool isSelfSignMark(const TPDFAnnotation& annotation) const;
     // Lines, polylines and polygons that carry a measure.
     static bool zq_isMeasure(const TPDFAnnotation& annotation);
     // Two or more entries holding a square and a circle.
@@ -173,7 +192,27 @@ public:
     // 8 by 8, or 2 by 2 for check boxes and radio buttons.
     static QSizeF fetchFormMinSizeValueVia(const TPDFAnnotation& annotation);
 
+    // --- where it leads ---
+    // A kit link answers its own; an annotation that calls itself a link and reads its
+    // dictionary answers from "/A" or "/Dest"; any other none.
+    virtual std::shared_ptr<TPDFDestination> linkDestination(const TPDFAnnotation& annotation) const;
+    virtual std::optional<QUrl> linkURL(const TPDFAnnotation& annotation) const;
+
+    // --- FDF ---
+    // The entries of the annotation's dictionary as FDF text, without "<<" and ">>": the
+    // entries every kind shares, then the kind's own.
+    virtual QString fdfString(const TPDFAnnotation& annotation) const;
+    // Helpers of the FDF text: "%f" in the C locale, a Latin-1 text in parentheses with
+    // parentheses and backslashes escaped, a PDF date with its offset.
+    static QString fdfNumber(double value);
+    static QString fdfText(const QString& text);
+    static QString fdfDate(const QDateTime& date);
+
 protected:
+    // The selection colour's pen one view point wide, dashed `dash` on and off when above 0.
+    static QPen selectionPen(const QColor& color, double unit, double dash = 0);
+    // Whether a dashed frame is drawn: not when it is larger than what is visible both ways.
+    static bool frameFitsClip(const QRectF& frame, QPainter* context, const std::optional<QRectF>& clipBox);
     // Signatures and stamps other than fill-and-sign marks turn with a knob.
     bool turnsWithKnob(const TPDFAnnotation& annotation) const;
     void drawFrame(const TPDFAnnotation& annotation, const QRectF& frame, double unit, QPainter* context, bool dashed,
