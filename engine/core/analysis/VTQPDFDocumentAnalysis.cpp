@@ -4,6 +4,7 @@
 #include "core/analysis/VTQPDFDescern.h"
 #include "core/analysis/VTQPageAnalysis.h"
 #include "core/document/VTQEngineContext.h"
+#include "core/document/VTQGuarded.h"
 #include "core/document/VTQLibrary.h"
 #include "core/document/VTQPDFDocument.h"
 #include "core/fonts/CropFont.h"
@@ -373,4 +374,30 @@ void VTQPDFDocument::SetCallBackFont(_VTQDOCFONT_CALLBACK* record)
     // The font mapper exists only while the engine runs.
     if (VTQLibrary::IsInitialized())
         VTQFontMapper::SetCallBack(record);
+}
+
+std::vector<int> VTQPDFDocument::FirstPagesWithAnnotSubtypes(const std::vector<std::string>& subtypes) const
+{
+    std::vector<int> first(subtypes.size(), -1);
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !m_document || subtypes.empty())
+        return first;
+    const int count = GetPageCount();
+    volatile size_t missing = subtypes.size();
+    for (int index = 0; index < count && missing > 0; ++index) {
+        // A page whose dictionary cannot be read is passed over.
+        vtq::guarded(ctx, [&] {
+            pdf_obj* annots = pdf_dict_get(ctx, pdf_lookup_page_obj(ctx, m_document, index), PDF_NAME(Annots));
+            const int length = pdf_array_len(ctx, annots);
+            for (int i = 0; i < length && missing > 0; ++i) {
+                const char* subtype = pdf_to_name(ctx, pdf_dict_get(ctx, pdf_array_get(ctx, annots, i), PDF_NAME(Subtype)));
+                for (size_t k = 0; k < subtypes.size(); ++k)
+                    if (first[k] < 0 && subtypes[k] == subtype) {
+                        first[k] = index;
+                        missing = missing - 1;
+                    }
+            }
+        });
+    }
+    return first;
 }
