@@ -25,8 +25,7 @@ void removeWaitingView(QWidget* window)
         return;
     for (QObject* child : content->children())
         if (auto* veil = qobject_cast<WaitingView*>(child)) {
-            veil->setParent(nullptr);
-            veil->deleteLater();
+            delete veil;
             return;
         }
 }
