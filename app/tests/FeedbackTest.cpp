@@ -245,9 +245,9 @@ TEST_F(BannerTest, FieldsAndRedactionsAnywhereInTheFileShowTheirBanners)
             EXPECT_EQ(banners.view()->parentWidget(), &host);
             EXPECT_EQ(banners.view()->geometry(), QRect(0, 0, 700, 40 * int(c.shown.size())));
         }
+        // The engine answered from the page dictionaries: no page object was made for it.
+        EXPECT_FALSE(listView.document()->loadedPageAtIndex(c.pages - 1));
     }
-    // No page was made for the question.
-    EXPECT_EQ(listView.document()->loadedPageAtIndex(4), listView.document()->loadedPageAtIndex(4));
 }
 
 TEST_F(BannerTest, SignatureCountsPickTheWorstStateAndItsCount)
