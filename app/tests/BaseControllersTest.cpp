@@ -117,7 +117,8 @@ struct HookCase {
     bool observes;
 };
 
-TEST(BaseScreensTest, BuildColourTitleThenOneHookPerNotificationAndNoneAfterDestruction)
+// The panels' interface files, once per program.
+void registerPanelFiles()
 {
     static bool registered = false;
     if (!registered) {
@@ -131,6 +132,11 @@ TEST(BaseScreensTest, BuildColourTitleThenOneHookPerNotificationAndNoneAfterDest
         BaseXibView::mainBundle().registerObject("EmptyFilePanel", [] { return std::make_unique<QObject>(); });
         registered = true;
     }
+}
+
+TEST(BaseScreensTest, BuildColourTitleThenOneHookPerNotificationAndNoneAfterDestruction)
+{
+    registerPanelFiles();
     const HookCase cases[] = {
         {"view controller",
          [](Journal j) {
@@ -179,6 +185,7 @@ TEST(BaseScreensTest, BuildColourTitleThenOneHookPerNotificationAndNoneAfterDest
 
 TEST(BaseScreensTest, PanelsTakeTheFirstViewOfTheirFileOrAPlainOne)
 {
+    registerPanelFiles();
     auto journal = std::make_shared<QStringList>();
     std::unique_ptr<JournalPanel> withFile(BaseXibView::create<JournalPanel>(journal));
     ASSERT_TRUE(withFile->contentView());
@@ -250,8 +257,8 @@ protected:
 TEST_F(OwnerPasswordGateTest, AnswersAtOnceWhereNoPromptIsNeeded)
 {
     const QString plain = QString::fromStdString(fixtures.makePdf("plain.pdf").string());
-    const QString userLocked = QString::fromStdString(
-        fixtures.encrypt(fixtures.makePdf("source-user.pdf"), "user.pdf", "user", "owner", 256).string());
+    fixtures.writeFile("garbage.pdf", "not a PDF at all");
+    const QString garbage = QString::fromStdString(fixtures.file("garbage.pdf").string());
     struct Case {
         const char* name;
         std::optional<QString> url;
@@ -261,7 +268,7 @@ TEST_F(OwnerPasswordGateTest, AnswersAtOnceWhereNoPromptIsNeeded)
         {"no URL", std::nullopt, false},
         {"missing file", fixtures.path().string().c_str() + QStringLiteral("/missing.pdf"), false},
         {"unencrypted", plain, true},
-        {"needs the open password", userLocked, false},
+        {"not a PDF", garbage, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -301,6 +308,18 @@ TEST_F(OwnerPasswordGateTest, ARestrictedFileAsksOnceWrongPasswordsKeepThePrompt
     gate.openPermissWithUrl(file, record());
     runEventsFor(10);
     EXPECT_EQ(promptsShown, 3);
+}
+
+TEST_F(OwnerPasswordGateTest, AFileWithAnOpenPasswordAsksForTheOwnerPassword)
+{
+    const QString file = QString::fromStdString(
+        fixtures.encrypt(fixtures.makePdf("source-user.pdf"), "user.pdf", "user", "owner", 256).string());
+    answers = {{0, "user"}, {0, "owner"}};
+    gate.openPermissWithUrl(file, record());
+    runEventsFor(10);
+    EXPECT_EQ(promptsShown, 1);
+    ASSERT_EQ(callbacks.size(), 1);
+    EXPECT_EQ(callbacks[0], std::make_pair(true, QString("owner"))) << "the user password gives no owner rights";
 }
 
 TEST_F(OwnerPasswordGateTest, TheOperationRunsOnceOnlyWhenTheDocumentOnScreenGainsThePermission)

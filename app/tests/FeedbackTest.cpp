@@ -202,12 +202,7 @@ protected:
     }
     void reloadAll()
     {
-        banners.reloadSecureAlert();
-        banners.reloadFormAlert();
-        banners.reloadDigitalSignatureAlert();
-        banners.reloadRedactAlert();
-        banners.reloadOCRAlert();
-        banners.layoutAlerts();
+        banners.reloadAllAlerts();
         ASSERT_TRUE(waitUntil([&] { return !banners.isCensusPending(); }));
     }
     QStringList shownNames() const

@@ -10,6 +10,7 @@
 
 #include "platform/MainQueue.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QTimer>
 
@@ -62,6 +63,30 @@ void defaultImagePageTest(const std::shared_ptr<TPDFPage>& page, std::function<v
     QTimer::singleShot(0, [page, answer] { answer(page && page->numberOfCharacters() == 0); });
 }
 
+// A banner that keeps its detail button disabled while its action has no target; the alert
+// makes its buttons anew on every layout.
+class BannerAlert : public ComponentAlert {
+public:
+    bool actionAvailable = true;
+    void applyAvailability()
+    {
+        if (!detailButton)
+            return;
+        if (const auto look = detailButton->properties(); look && look->isDisabled == actionAvailable) {
+            look->isDisabled = !actionAvailable;
+            detailButton->reloadData();
+        }
+        detailButton->setEnabled(actionAvailable);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        ComponentAlert::resizeEvent(event);
+        applyAvailability();
+    }
+};
+
 }  // namespace
 
 ZQNAlertTipViewController::ZQNAlertTipViewController(QObject* parent)
@@ -81,7 +106,7 @@ QWidget* ZQNAlertTipViewController::loadView()
     auto* view = new QWidget;
     view->setObjectName(QStringLiteral("ZQNAlertTipView"));
     const auto make = [](const char* name) {
-        auto* alert = new ComponentAlert;
+        auto* alert = new BannerAlert;
         alert->setObjectName(QString::fromLatin1(name));
         return alert;
     };
@@ -150,8 +175,9 @@ void ZQNAlertTipViewController::showAlert(ComponentAlert* alert)
     const bool available = !record || !record->detailButtonString ||
                            std::none_of(kUnavailableActions.begin(), kUnavailableActions.end(),
                                         [&](const QString& key) { return appLocalizedString(key) == *record->detailButtonString; });
-    if (alert->detailButton)
-        alert->detailButton->setEnabled(available);
+    auto* banner = static_cast<BannerAlert*>(alert);
+    banner->actionAvailable = available;
+    banner->applyAvailability();
 }
 
 void ZQNAlertTipViewController::removeAlert(ComponentAlert* alert)
@@ -233,6 +259,8 @@ void ZQNAlertTipViewController::requestCensus()
 
 void ZQNAlertTipViewController::applyCensus(bool hasFields, bool hasRedactions)
 {
+    QElapsedTimer applying;
+    applying.start();
     if (isShowFormAlert && hasFields) {
         retitleFormButton();
         showAlert(formComponentAlert);
@@ -244,6 +272,9 @@ void ZQNAlertTipViewController::applyCensus(bool hasFields, bool hasRedactions)
     else
         removeAlert(redactComponentAlert);
     layoutAlerts();
+    m_lastCensusApplyMs = applying.elapsed();
+    if (censusDidFinish)
+        censusDidFinish();
 }
 
 // --- the others ---------------------------------------------------------------------------------
@@ -318,6 +349,16 @@ void ZQNAlertTipViewController::reloadOCRAlert()
         }
         alive->layoutAlerts();
     });
+}
+
+void ZQNAlertTipViewController::reloadAllAlerts()
+{
+    reloadSecureAlert();
+    reloadFormAlert();
+    reloadDigitalSignatureAlert();
+    reloadRedactAlert();
+    reloadOCRAlert();
+    layoutAlerts();
 }
 
 // --- layout -------------------------------------------------------------------------------------

@@ -74,6 +74,9 @@ public:
     virtual void reloadOCRAlert();
     virtual void layoutAlerts();
     virtual void updateDigitalAlert(int state, int count);
+    // Every banner in the order a tab fills them (restriction, form, signatures, redaction,
+    // scanned page), then the layout.
+    void reloadAllAlerts();
 
     // Banners whose action has no target in this build yet are shown with it disabled.
     static bool isActionAvailable(const QString& buttonKey);
@@ -81,6 +84,10 @@ public:
     QList<ComponentAlert*> shownAlerts() const;
     // True while the engine is being asked about fields and redactions.
     bool isCensusPending() const { return m_censusPending; }
+    // Told when an answer about fields and redactions has been applied.
+    std::function<void()> censusDidFinish;
+    // Milliseconds the last answer took to apply on the GUI thread.
+    qint64 lastCensusApplyMs() const { return m_lastCensusApplyMs; }
 
     void componentAlertDidButtonClick(ComponentAlert* alert, int buttonIndex) override;
     void componentAlertDidCloseButtonClick(ComponentAlert* alert) override;
@@ -101,6 +108,7 @@ private:
     void applyCensus(bool hasFields, bool hasRedactions);
 
     QPointer<QWidget> m_watchedHost;
+    qint64 m_lastCensusApplyMs = 0;
     bool m_censusPending = false;
     bool m_censusQueued = false;
     uint64_t m_censusGeneration = 0;

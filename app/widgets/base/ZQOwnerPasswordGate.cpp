@@ -15,7 +15,9 @@ ZQOwnerPasswordGate::Prompt& defaultPrompt()
     return prompt;
 }
 
-void showOwnerPasswordWindow(const QString& url, const std::function<bool(int, const QString&)>& answer)
+}  // namespace
+
+void ZQOwnerPasswordGate::showOwnerPasswordWindow(const QString& url, const std::function<bool(int, const QString&)>& answer)
 {
     ZQPasswordInputWindow::openWindowWithWindow(
         QApplication::activeWindow(), 2, url, [answer](ZQPasswordInputWindow* window, int result, const QString& password) {
@@ -23,8 +25,6 @@ void showOwnerPasswordWindow(const QString& url, const std::function<bool(int, c
                 window->showWrongPassword();
         });
 }
-
-}  // namespace
 
 ZQOwnerPasswordGate::ZQOwnerPasswordGate(QObject* context) : m_context(context) {}
 
@@ -50,7 +50,9 @@ void ZQOwnerPasswordGate::openPermissWithUrl(const std::optional<QString>& url, 
         return finish(false);
     // A copy of its own: the document on screen is not touched by the question.
     const std::shared_ptr<TPDFDocument> fresh = TPDFDocument::createWithURL(*url);
-    if (!fresh || fresh->pageCount() == 0)
+    // A file that needs its open password opens locked; the owner password opens it too.
+    const bool locked = fresh && fresh->error() && fresh->error()->code == TPDFDocumentErrorPassword;
+    if (!fresh || (fresh->error() && !locked))
         return finish(false);
     if (!fresh->isEncrypted() || fresh->permissionsStatus() == 2)
         return finish(true);
@@ -69,7 +71,10 @@ void ZQOwnerPasswordGate::openPermissWithUrl(const std::optional<QString>& url, 
                 callback(false, QString());
                 return true;
             }
-            if (!fresh->checkOwnerPassword(password))
+            const bool ownerRights = fresh->isLocked()
+                                         ? fresh->unlockWithPassword(password) && fresh->permissionsStatus() == 2
+                                         : fresh->checkOwnerPassword(password);
+            if (!ownerRights)
                 return false;
             m_hasOpenPasswordWindow = false;
             callback(true, password);

@@ -23,8 +23,8 @@ public:
     // `context` bounds the deferred prompt: nothing is asked once it is gone.
     explicit ZQOwnerPasswordGate(QObject* context);
 
-    // Calls back (false, "") without a URL, for a missing file or one that cannot be opened, and
-    // on Cancel; (true, "") when the file on disk is unencrypted or opens with owner rights;
+    // Calls back (false, "") without a URL, for a missing file or one that cannot be read, and
+    // on Cancel (a file that needs its open password asks for the owner password too); (true, "") when the file on disk is unencrypted or opens with owner rights;
     // (true, password) once the prompt took a password that gives owner rights. Every answer but
     // the prompt's comes before this returns; the prompt is shown in a later pass of the loop.
     void openPermissWithUrl(const std::optional<QString>& url, Callback callback);
@@ -42,6 +42,8 @@ public:
     void setPrompt(Prompt prompt) { m_prompt = std::move(prompt); }
     // The same for every gate that has no prompt of its own (tests script it).
     static void setDefaultPrompt(Prompt prompt);
+    // The app's owner-password window over the active window; a wrong password keeps it open.
+    static void showOwnerPasswordWindow(const QString& url, const std::function<bool(int, const QString&)>& answer);
 
 private:
     QPointer<QObject> m_context;
