@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -22,6 +23,7 @@ namespace {
 struct BannerTiming {
     QElapsedTimer sinceSetup;
     qint64 longestStep = 0;
+    bool reported = false;
     void step(const QElapsedTimer& timer) { longestStep = std::max(longestStep, timer.elapsed()); }
 };
 
@@ -47,6 +49,8 @@ void ZQMainViewController::setupAlertTips()
         auto* area = new QWidget(host);
         area->setObjectName(QStringLiteral("alertTipArea"));
         area->setFixedHeight(0);
+        // Hidden while empty, so that it adds no spacing to the layout either.
+        area->hide();
         layout->insertWidget(layout->indexOf(pages), area);
         m_alertTipArea = area;
     }
@@ -68,8 +72,10 @@ void ZQMainViewController::setupAlertTips()
     banners.redactApplyCallback = nullptr;
     QPointer<QWidget> area = m_alertTipArea;
     banners.heightCallback = [area](double height) {
-        if (area)
-            area->setFixedHeight(int(height));
+        if (!area)
+            return;
+        area->setFixedHeight(int(height));
+        area->setVisible(height > 0);
     };
     banners.listView = pages;
     banners.subView = m_alertTipArea;
@@ -81,7 +87,9 @@ void ZQMainViewController::setupAlertTips()
     timing->step(stepTimer);
     const QString name = QFileInfo(documentFilePath()).fileName();
     banners.censusDidFinish = [timing, name, &banners] {
-        banners.censusDidFinish = nullptr;
+        // Once a tab: later answers (after edits) are not the load's.
+        if (std::exchange(timing->reported, true))
+            return;
         timing->longestStep = std::max(timing->longestStep, banners.lastCensusApplyMs());
         std::fprintf(stderr, "OrloPDF: banners checked: %s after %lld ms, longest banner step on the GUI thread %lld ms\n",
                      qPrintable(name), static_cast<long long>(timing->sinceSetup.elapsed()),

@@ -41,6 +41,11 @@ int main(int argc, char** argv)
 
         QWidget window;
         window.resize(1000, 620);
+        // The window's own ground, as the app's dark appearance paints it.
+        window.setAutoFillBackground(true);
+        QPalette ground = window.palette();
+        ground.setColor(QPalette::Window, dark ? QColor(0x25, 0x26, 0x29) : QColor(Qt::white));
+        window.setPalette(ground);
         auto* column = new QVBoxLayout(&window);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
