@@ -245,6 +245,36 @@ TEST_F(BannerTest, FieldsAndRedactionsAnywhereInTheFileShowTheirBanners)
     }
 }
 
+TEST_F(BannerTest, ANestedOrLoopingPageTreeIsWalkedOnce)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> objects;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"nested, the field on the third page",
+         {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 3 >>",
+          "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>",
+          "<< /Type /Pages /Parent 2 0 R /Kids [5 0 R 6 0 R] /Count 2 >>",
+          "<< /Type /Page /Parent 4 0 R /MediaBox [0 0 200 200] >>",
+          "<< /Type /Page /Parent 4 0 R /MediaBox [0 0 200 200] /Annots [7 0 R] >>",
+          "<< /Type /Annot /Subtype /Widget /Rect [10 10 50 50] >>"},
+         {"formComponentAlert"}},
+        {"a node that holds itself",
+         {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R 2 0 R] /Count 1 >>",
+          "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Annots [4 0 R] >>",
+          "<< /Type /Annot /Subtype /Redact /Rect [10 10 50 50] >>"},
+         {"redactComponentAlert"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(std::string(c.name) + ".pdf", orlo::test::pdfFromObjects(c.objects));
+        reloadAll();
+        EXPECT_EQ(shownNames(), c.shown);
+    }
+}
+
 TEST_F(BannerTest, SignatureCountsPickTheWorstStateAndItsCount)
 {
     using S = ZQNSignatureSummary;

@@ -207,7 +207,7 @@ public:
     int GetAttachmentCount() const;
     // For each subtype (a name without the slash, "Widget"), the index of the first page whose
     // /Annots holds an annotation of it, -1 when none does; read from the page dictionaries
-    // alone, in one pass that stops once every subtype is found.
+    // alone, in one walk of the page tree that stops once every subtype is found.
     std::vector<int> FirstPagesWithAnnotSubtypes(const std::vector<std::string>& subtypes) const;
     // Adds one page, at the smallest listed index, that shows the listed pages side by side;
     // the listed pages stay.
