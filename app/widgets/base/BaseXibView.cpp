@@ -1,6 +1,6 @@
 #include "BaseXibView.h"
 
-#include <QResizeEvent>
+#include "ZQBaseWindow.h"
 
 namespace {
 
@@ -55,19 +55,7 @@ void BaseXibView::setContentView(QWidget* view)
     if (view == m_contentView)
         return;
     m_contentView = view;
-    if (!view)
-        return;
-    view->setParent(this);
-    view->setGeometry(rect());
-    view->show();
-}
-
-void BaseXibView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    // Pinned to all four edges.
-    if (m_contentView)
-        m_contentView->setGeometry(rect());
+    pinToEdges(this, view);
 }
 
 void BaseXibView::observeLanguageAndTheme()

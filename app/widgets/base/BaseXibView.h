@@ -40,7 +40,6 @@ public:
 
 protected:
     explicit BaseXibView(QWidget* parent = nullptr);
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void initialize();

@@ -1,5 +1,24 @@
 #include "ZQBaseWindow.h"
 
+#include <QVBoxLayout>
+
+void pinToEdges(QWidget* host, QWidget* view)
+{
+    auto* layout = qobject_cast<QVBoxLayout*>(host->layout());
+    if (!layout) {
+        layout = new QVBoxLayout(host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+    }
+    while (QLayoutItem* item = layout->takeAt(0))
+        delete item;
+    if (!view)
+        return;
+    view->setParent(host);
+    layout->addWidget(view);
+    view->show();
+}
+
 ZQBaseWindow::ZQBaseWindow(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags | Qt::Window)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -13,16 +32,5 @@ void ZQBaseWindow::setContentView(QWidget* view)
     if (m_contentView && m_contentView->parent() == this)
         m_contentView->deleteLater();
     m_contentView = view;
-    if (!view)
-        return;
-    view->setParent(this);
-    view->setGeometry(rect());
-    view->show();
-}
-
-void ZQBaseWindow::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    if (m_contentView)
-        m_contentView->setGeometry(rect());
+    pinToEdges(this, view);
 }
