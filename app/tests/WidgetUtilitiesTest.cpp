@@ -61,6 +61,20 @@ TEST(ColorTextRoundTripTest, EveryColourSpaceComesBackAsItsRgbColour)
     EXPECT_EQ(ZQColorText::toHexString(QColor::fromRgbF(0.5f, 0.5f, 0.5f), false), "#808080");
 }
 
+TEST(ColorTextRoundTripTest, ArchivedColoursComeBackAndOtherBytesDoNot)
+{
+    for (const QColor& color : {QColor(12, 34, 56, 78), QColor::fromCmykF(0.1f, 0.2f, 0.3f, 0.4f)}) {
+        const auto data = ZQColorText::zq_archivedData(color);
+        ASSERT_TRUE(data);
+        const auto back = ZQColorText::zq_unarchivedColor(*data);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(*back, color);
+    }
+    EXPECT_FALSE(ZQColorText::zq_archivedData(QColor()));
+    for (const QByteArray& bytes : {QByteArray(), QByteArray("not a colour"), ZQColorText::zq_archivedData(Qt::red)->left(6)})
+        EXPECT_FALSE(ZQColorText::zq_unarchivedColor(bytes));
+}
+
 // --- fonts --------------------------------------------------------------------------------------
 
 TEST(AppFontsTest, NamedFacesAtAtLeastOnePoint)
