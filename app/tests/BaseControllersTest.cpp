@@ -3,6 +3,7 @@
 // answered by script, and sheets ended from either side.
 
 #include "document/TPDFDocument.h"
+#include "widgets/CustomAlertView.h"
 #include "widgets/base/BaseXibView.h"
 #include "widgets/base/ZQBaseWindow.h"
 #include "widgets/base/ZQNBaseViewController.h"
@@ -211,6 +212,32 @@ TEST(BaseScreensTest, ALanguageChangeFromAnotherThreadRetitlesOnTheGuiThread)
     EXPECT_TRUE(journal->isEmpty()) << "not on the posting thread";
     runEventsFor(20);
     EXPECT_EQ(*journal, QStringList{"language"});
+}
+
+TEST(BaseScreensTest, ToastsFromAnyThreadShowInTheViewOnlyWhileTheControllerLives)
+{
+    auto journal = std::make_shared<QStringList>();
+    auto controller = std::make_unique<JournalViewController>(journal);
+    QWidget* view = controller->view();
+    view->resize(400, 300);
+    std::thread([&] { controller->showToast("Saved"); }).join();
+    EXPECT_FALSE(view->findChild<CustomAlertView*>()) << "moved to the GUI thread";
+    runEventsFor(20);
+    EXPECT_TRUE(view->findChild<CustomAlertView*>());
+
+    auto gone = std::make_unique<JournalViewController>(journal);
+    QPointer<QWidget> goneView = gone->view();
+    std::thread([&] { gone->showToast("Saved"); }).join();
+    gone.reset();
+    runEventsFor(20);
+    EXPECT_FALSE(goneView) << "the view went with its controller, and nothing was shown";
+
+    JournalWindowController windowController(journal);
+    windowController.window()->resize(300, 200);
+    windowController.showToast("Copied");
+    auto* base = qobject_cast<ZQBaseWindow*>(windowController.window());
+    ASSERT_TRUE(base);
+    EXPECT_TRUE(base->contentView()->findChild<CustomAlertView*>()) << "in the window's content view";
 }
 
 // --- the gate -----------------------------------------------------------------------------------
