@@ -2,6 +2,7 @@
 #include "toolbar/ZQPDFToolbarController.h"
 
 #include "document/ZQMainDocument.h"
+#include "widgets/ZQNAlertTipViewController.h"
 #include "document/TPDFDocument.h"
 #include "maincontroller/ZQReadingPosition.h"
 #include "navigation/TPDFOutline.h"
@@ -140,6 +141,7 @@ void ZQMainViewController::updateUIThemeColor()
 void ZQMainViewController::PDFViewDocumentDidLoaded()
 {
     m_model.isDocumentFirstLoadComplete = !m_model.isDocumentFirstLoadComplete.has_value();
+    setupAlertTips();
     if (*m_model.isDocumentFirstLoadComplete)
         applyFirstLoadPaneAndLayout();
 }

@@ -2,6 +2,7 @@
 
 #include "tabs/HBDocumentViewController.h"
 #include "toolbar/ZQPDFViewManager.h"
+#include "widgets/base/ZQOwnerPasswordGate.h"
 
 #include <QMap>
 #include <QPointer>
@@ -49,6 +50,8 @@ std::optional<ZQToolbarType> zqToolbarTypeFromRawValue(int value);
 // The controller of one document tab, as far as the document shell uses it: the PDF it shows,
 // the owning document, the write options waiting for the next save and the saving indicator.
 // The views and tools of the tab are built on top of this later.
+class ZQNAlertTipViewController;
+
 class ZQMainViewController : public HBDocumentViewController {
 public:
     ZQMainViewController();
@@ -107,6 +110,10 @@ public:
     void initPDFView(TPDFListView& view);
     // The page view reports its document loaded: the first report lays the tab out.
     void PDFViewDocumentDidLoaded();
+    // The banners over the page view: wired and filled on every load report; the page view
+    // starts below them.
+    ZQNAlertTipViewController* alertTipViewController() const { return m_alertTipViewController.get(); }
+    void setupAlertTips();
     // The page and scale the file was last read at, else the zoom preference; once per tab.
     void loadPDFViewDefaultScaleInfo();
     // The page layout of the display preference.
@@ -171,12 +178,16 @@ public:
     // The owner-password gate: calls back (true, password) once the file grants owner rights,
     // (false, "") on a missing file or a cancel; a second request while a prompt is open is dropped.
     void openPermissWithUrl(const std::optional<QString>& url, std::function<void(bool, const QString&)> callback);
-    bool hasOpenPasswordWindow() const { return m_hasOpenPasswordWindow; }
+    bool hasOpenPasswordWindow() const { return m_ownerPasswordGate.hasOpenPasswordWindow(); }
     // Shows the owner-password prompt for the file; each answer (result 0 with a password, 1 for
     // Cancel) is put to the handler, which says whether the prompt may close.
     using OwnerPasswordPrompt =
         std::function<void(const QString& url, std::function<bool(int result, const QString& password)> answer)>;
-    void setOwnerPasswordPrompt(OwnerPasswordPrompt prompt) { m_ownerPasswordPrompt = std::move(prompt); }
+    void setOwnerPasswordPrompt(OwnerPasswordPrompt prompt)
+    {
+        m_ownerPasswordGate.setPrompt(prompt);
+        m_ownerPasswordPrompt = std::move(prompt);
+    }
 
     // A document is scanned when its first pages are image pages: six of them, or every page of
     // a shorter one. A page that cannot be loaded is skipped.
@@ -214,8 +225,10 @@ private:
     std::unique_ptr<QObject> m_toolbarDelegate;
     std::shared_ptr<orlo::ObserverToken> m_scaleObserver;
     int m_toolbarBoxHeight = 0;
-    bool m_hasOpenPasswordWindow = false;
+    ZQOwnerPasswordGate m_ownerPasswordGate{m_deferred.get()};
     // The identifier whose tool the gate is selecting after an unlock; it is not gated again.
     std::optional<QString> m_gatePassing;
     OwnerPasswordPrompt m_ownerPasswordPrompt;
+    std::unique_ptr<ZQNAlertTipViewController> m_alertTipViewController;
+    QPointer<QWidget> m_alertTipArea;
 };

@@ -105,16 +105,6 @@ bool grants(const TPDFDocument& document, Permission permission)
     return permission == Permission::commenting ? document.allowsCommenting() : document.allowsDocumentChanges();
 }
 
-// The owner-password prompt of the app: a wrong password keeps it open.
-void showOwnerPasswordWindow(const QString& url, const std::function<bool(int, const QString&)>& answer)
-{
-    ZQPasswordInputWindow::openWindowWithWindow(
-        QApplication::activeWindow(), 2, url, [answer](ZQPasswordInputWindow* prompt, int result, const QString& password) {
-            if (!answer(result, password))
-                prompt->showWrongPassword();
-        });
-}
-
 }  // namespace
 
 // --- the toolbar box ----------------------------------------------------------------------------
@@ -279,7 +269,8 @@ bool ZQMainViewController::zqPDFToolbarControllerDidToolbarItemClickedEnable(con
     const QString path = *url;
     QTimer::singleShot(0, m_deferred.get(), [this, path, continuation] {
         const auto owner = TPDFDocument::createWithURL(path);
-        const OwnerPasswordPrompt prompt = m_ownerPasswordPrompt ? m_ownerPasswordPrompt : showOwnerPasswordWindow;
+        const OwnerPasswordPrompt prompt =
+            m_ownerPasswordPrompt ? m_ownerPasswordPrompt : ZQOwnerPasswordGate::showOwnerPasswordWindow;
         prompt(path, [owner, continuation](int result, const QString& password) {
             if (result == ZQPasswordInputWindow::kResultCancel) {
                 continuation(false, QString());
@@ -297,43 +288,7 @@ bool ZQMainViewController::zqPDFToolbarControllerDidToolbarItemClickedEnable(con
 void ZQMainViewController::openPermissWithUrl(const std::optional<QString>& url,
                                               std::function<void(bool, const QString&)> callback)
 {
-    if (!url) {
-        callback(false, QString());
-        return;
-    }
-    if (m_hasOpenPasswordWindow)
-        return;
-    m_hasOpenPasswordWindow = true;
-    const auto fail = [this, &callback] {
-        m_hasOpenPasswordWindow = false;
-        callback(false, QString());
-    };
-    if (!QFileInfo::exists(*url))
-        return fail();
-    const auto fresh = TPDFDocument::createWithURL(*url);
-    if (!fresh)
-        return fail();
-    if (!fresh->isEncrypted() || fresh->permissionsStatus() == 2) {
-        m_hasOpenPasswordWindow = false;
-        callback(true, QString());
-        return;
-    }
-    const QString path = *url;
-    QTimer::singleShot(0, m_deferred.get(), [this, path, fresh, callback] {
-        const OwnerPasswordPrompt prompt = m_ownerPasswordPrompt ? m_ownerPasswordPrompt : showOwnerPasswordWindow;
-        prompt(path, [this, fresh, callback](int result, const QString& password) {
-            if (result == ZQPasswordInputWindow::kResultCancel) {
-                m_hasOpenPasswordWindow = false;
-                callback(false, QString());
-                return true;
-            }
-            if (!fresh->checkOwnerPassword(password))
-                return false;
-            m_hasOpenPasswordWindow = false;
-            callback(true, password);
-            return true;
-        });
-    });
+    m_ownerPasswordGate.openPermissWithUrl(url, std::move(callback));
 }
 
 // --- item dispatch ------------------------------------------------------------------------------

@@ -1,5 +1,8 @@
 #include "widgets/ZQColorText.h"
 
+#include <QDataStream>
+#include <QIODevice>
+
 #include <cmath>
 #include <cstdint>
 
@@ -106,6 +109,34 @@ bool zq_colorsMatch(const QColor& a, const QColor& b)
         if (std::abs(x[i] - y[i]) > 0.0001)
             return false;
     return true;
+}
+
+namespace {
+// A tag in front of the colour, so that other bytes are not read as one.
+constexpr quint32 kArchiveTag = 0x5A51434C;  // "ZQCL"
+}  // namespace
+
+std::optional<QByteArray> zq_archivedData(const QColor& color)
+{
+    if (!color.isValid())
+        return std::nullopt;
+    QByteArray data;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
+    out << kArchiveTag << color;
+    return data;
+}
+
+std::optional<QColor> zq_unarchivedColor(const QByteArray& data)
+{
+    QDataStream in(data);
+    in.setVersion(QDataStream::Qt_6_0);
+    quint32 tag = 0;
+    QColor color;
+    in >> tag >> color;
+    if (in.status() != QDataStream::Ok || tag != kArchiveTag || !color.isValid())
+        return std::nullopt;
+    return color;
 }
 
 }  // namespace ZQColorText

@@ -3,7 +3,10 @@
 #include <QColor>
 #include <QString>
 
+#include <QByteArray>
+
 #include <array>
+#include <optional>
 
 // Colours as hex text, the form in which the settings store keeps user-chosen colours.
 // "#RRGGBB" or "#RRGGBBAA"; on input the "#" is optional and case is free, on output the "#" is
@@ -24,5 +27,8 @@ QString toHexString(const QColor& color, bool includeAlpha);
 std::array<double, 4> zq_rgbaComponents(const QColor& color);
 // The same colour when every component differs by at most 0.0001; never for an invalid one.
 bool zq_colorsMatch(const QColor& a, const QColor& b);
+// The colour as stored bytes, and back; none for an invalid colour or bytes that hold none.
+std::optional<QByteArray> zq_archivedData(const QColor& color);
+std::optional<QColor> zq_unarchivedColor(const QByteArray& data);
 
 }  // namespace ZQColorText

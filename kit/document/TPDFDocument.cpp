@@ -853,6 +853,22 @@ bool TPDFDocument::isImageDocument() const
     return images;
 }
 
+std::vector<std::optional<uint64_t>> TPDFDocument::firstPagesWithAnnotationSubtypes(const QStringList& subtypes) const
+{
+    std::vector<std::optional<uint64_t>> result(size_t(subtypes.size()));
+    if (!m_document || subtypes.isEmpty())
+        return result;
+    std::vector<std::string> names;
+    for (const QString& subtype : subtypes)
+        names.push_back(subtype.toStdString());
+    std::vector<int> first;
+    onEngine([&] { first = m_document->FirstPagesWithAnnotSubtypes(names); });
+    for (size_t i = 0; i < first.size() && i < result.size(); ++i)
+        if (first[i] >= 0)
+            result[i] = uint64_t(first[i]);
+    return result;
+}
+
 void TPDFDocument::refreshPageData()
 {
     if (!m_document)

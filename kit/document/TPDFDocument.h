@@ -259,6 +259,10 @@ public:
     // Whether the engine finds every page a scanned picture (only images, covering at least half
     // of it); false without an engine document.
     bool isImageDocument() const;
+    // For each subtype ("Widget", "Redact"), the first page with an annotation of it, none when
+    // no page has one; one pass over the page dictionaries, no page is loaded. Callable from any
+    // thread.
+    std::vector<std::optional<uint64_t>> firstPagesWithAnnotationSubtypes(const QStringList& subtypes) const;
     // Makes every page object anew, for changes that leave the count but stale page data.
     void refreshPageData();
     // The platform's copy of the page list, which the platform draws; none when the platform

@@ -4,6 +4,7 @@
 #include "core/analysis/VTQPDFDescern.h"
 #include "core/analysis/VTQPageAnalysis.h"
 #include "core/document/VTQEngineContext.h"
+#include "core/document/VTQGuarded.h"
 #include "core/document/VTQLibrary.h"
 #include "core/document/VTQPDFDocument.h"
 #include "core/fonts/CropFont.h"
@@ -15,6 +16,7 @@
 #include <mupdf/pdf.h>
 
 #include <algorithm>
+#include <set>
 #include <cstdio>
 #include <memory>
 
@@ -405,4 +407,59 @@ void VTQPDFDocument::SetCallBackFont(_VTQDOCFONT_CALLBACK* record)
     // The font mapper exists only while the engine runs.
     if (VTQLibrary::IsInitialized())
         VTQFontMapper::SetCallBack(record);
+}
+
+std::vector<int> VTQPDFDocument::FirstPagesWithAnnotSubtypes(const std::vector<std::string>& subtypes) const
+{
+    std::vector<int> first(subtypes.size(), -1);
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !m_document || subtypes.empty())
+        return first;
+    // One walk of the page tree in page order, so a large file costs one visit a page; the
+    // visited set and the depth limit keep a hostile tree from looping.
+    struct Node {
+        pdf_obj* kids;
+        int next;
+    };
+    std::vector<Node> path;
+    std::set<int> visited;
+    size_t missing = subtypes.size();
+    int pageIndex = 0;
+    const auto checkPage = [&](pdf_obj* page) {
+        pdf_obj* annots = pdf_dict_get(ctx, page, PDF_NAME(Annots));
+        const int length = pdf_array_len(ctx, annots);
+        for (int i = 0; i < length && missing > 0; ++i) {
+            const char* subtype = pdf_to_name(ctx, pdf_dict_get(ctx, pdf_array_get(ctx, annots, i), PDF_NAME(Subtype)));
+            for (size_t k = 0; k < subtypes.size(); ++k)
+                if (first[k] < 0 && subtypes[k] == subtype) {
+                    first[k] = pageIndex;
+                    --missing;
+                }
+        }
+        ++pageIndex;
+    };
+    vtq::guarded(ctx, [&] {
+        pdf_obj* root = pdf_dict_getp(ctx, pdf_trailer(ctx, m_document), "Root/Pages");
+        if (!pdf_is_dict(ctx, root))
+            return;
+        path.push_back({pdf_dict_get(ctx, root, PDF_NAME(Kids)), 0});
+        while (!path.empty() && missing > 0) {
+            Node& node = path.back();
+            if (node.next >= pdf_array_len(ctx, node.kids)) {
+                path.pop_back();
+                continue;
+            }
+            pdf_obj* kid = pdf_array_get(ctx, node.kids, node.next++);
+            if (!pdf_is_dict(ctx, kid) || (pdf_is_indirect(ctx, kid) && !visited.insert(pdf_to_num(ctx, kid)).second))
+                continue;
+            pdf_obj* kids = pdf_dict_get(ctx, kid, PDF_NAME(Kids));
+            if (pdf_is_array(ctx, kids)) {
+                if (path.size() < 64)
+                    path.push_back({kids, 0});
+                continue;
+            }
+            checkPage(kid);
+        }
+    });
+    return first;
 }

@@ -208,6 +208,10 @@ public:
     int SetLanguage(const char* utf8);
     std::string GetLanguage() const;
     int GetAttachmentCount() const;
+    // For each subtype (a name without the slash, "Widget"), the index of the first page whose
+    // /Annots holds an annotation of it, -1 when none does; read from the page dictionaries
+    // alone, in one walk of the page tree that stops once every subtype is found.
+    std::vector<int> FirstPagesWithAnnotSubtypes(const std::vector<std::string>& subtypes) const;
     // Adds one page, at the smallest listed index, that shows the listed pages side by side;
     // the listed pages stay.
     void MergePage(std::vector<int> pages);

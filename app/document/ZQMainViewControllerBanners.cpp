@@ -1,0 +1,98 @@
+// The tab's banner stack: where it sits (over the page view, which starts below it), what its
+// buttons do in this tab, and the order it is filled in on each load report.
+
+#include "document/ZQMainViewController.h"
+
+#include "config/TPDFKitConfig.h"
+#include "pdfview/TPDFListView.h"
+#include "toolbar/ZQPDFToolbarManager.h"
+#include "widgets/ZQNAlertTipViewController.h"
+
+#include <QBoxLayout>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPointer>
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+namespace {
+
+// For the benchmark: how long the banners held the GUI thread, once they know about the fields.
+struct BannerTiming {
+    QElapsedTimer sinceSetup;
+    qint64 longestStep = 0;
+    bool reported = false;
+    void step(const QElapsedTimer& timer) { longestStep = std::max(longestStep, timer.elapsed()); }
+};
+
+}  // namespace
+
+void ZQMainViewController::setupAlertTips()
+{
+    const bool report = qEnvironmentVariableIsSet("ORLO_REPORT_FIRST_PAGE");
+    QElapsedTimer stepTimer;
+    stepTimer.start();
+    auto timing = std::make_shared<BannerTiming>();
+    timing->sinceSetup.start();
+    TPDFListView* pages = listView();
+    QWidget* host = view();
+    auto* layout = qobject_cast<QBoxLayout*>(host->layout());
+    if (!pages || !layout)
+        return;
+    if (!m_alertTipViewController)
+        m_alertTipViewController = std::make_unique<ZQNAlertTipViewController>();
+    ZQNAlertTipViewController& banners = *m_alertTipViewController;
+    if (!m_alertTipArea) {
+        // The banners' own strip, right above the page view; as high as the stack.
+        auto* area = new QWidget(host);
+        area->setObjectName(QStringLiteral("alertTipArea"));
+        area->setFixedHeight(0);
+        // Hidden while empty, so that it adds no spacing to the layout either.
+        area->hide();
+        layout->insertWidget(layout->indexOf(pages), area);
+        m_alertTipArea = area;
+    }
+
+    QPointer<QObject> alive = m_deferred.get();
+    banners.formFieldHighlightCallback = [this, alive] {
+        if (!alive)
+            return;
+        TPDFKitConfig& config = TPDFKitConfig::sharedInstance();
+        config.setEnableFormFieldHighlight(!config.enableFormFieldHighlight());
+        m_toolbarManager->reloadFormHighlightFieldsState();
+        if (TPDFListView* shown = listView())
+            shown->update();
+    };
+    // Removing the owner password, the signatures pane and applying redactions come with their
+    // own screens; their buttons stay disabled until then.
+    banners.enterPasswordCallback = nullptr;
+    banners.digitalDetailsCallback = nullptr;
+    banners.redactApplyCallback = nullptr;
+    QPointer<QWidget> area = m_alertTipArea;
+    banners.heightCallback = [area](double height) {
+        if (!area)
+            return;
+        area->setFixedHeight(int(height));
+        area->setVisible(height > 0);
+    };
+    banners.listView = pages;
+    banners.subView = m_alertTipArea;
+    banners.viewManager = m_viewManager;
+
+    banners.reloadAllAlerts();
+    if (!report)
+        return;
+    timing->step(stepTimer);
+    const QString name = QFileInfo(documentFilePath()).fileName();
+    banners.censusDidFinish = [timing, name, &banners] {
+        // Once a tab: later answers (after edits) are not the load's.
+        if (std::exchange(timing->reported, true))
+            return;
+        timing->longestStep = std::max(timing->longestStep, banners.lastCensusApplyMs());
+        std::fprintf(stderr, "OrloPDF: banners checked: %s after %lld ms, longest banner step on the GUI thread %lld ms\n",
+                     qPrintable(name), static_cast<long long>(timing->sinceSetup.elapsed()),
+                     static_cast<long long>(timing->longestStep));
+    };
+}

@@ -1,0 +1,109 @@
+#include "ZQOwnerPasswordGate.h"
+
+#include "document/TPDFDocument.h"
+#include "maincontroller/ZQPasswordInputWindow.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTimer>
+
+namespace {
+
+ZQOwnerPasswordGate::Prompt& defaultPrompt()
+{
+    static ZQOwnerPasswordGate::Prompt prompt;
+    return prompt;
+}
+
+}  // namespace
+
+void ZQOwnerPasswordGate::showOwnerPasswordWindow(const QString& url, const std::function<bool(int, const QString&)>& answer)
+{
+    ZQPasswordInputWindow::openWindowWithWindow(
+        QApplication::activeWindow(), 2, url, [answer](ZQPasswordInputWindow* window, int result, const QString& password) {
+            if (!answer(result, password))
+                window->showWrongPassword();
+        });
+}
+
+ZQOwnerPasswordGate::ZQOwnerPasswordGate(QObject* context) : m_context(context) {}
+
+void ZQOwnerPasswordGate::setDefaultPrompt(Prompt prompt)
+{
+    defaultPrompt() = std::move(prompt);
+}
+
+void ZQOwnerPasswordGate::openPermissWithUrl(const std::optional<QString>& url, Callback callback)
+{
+    if (!url) {
+        callback(false, QString());
+        return;
+    }
+    if (m_hasOpenPasswordWindow)
+        return;
+    m_hasOpenPasswordWindow = true;
+    const auto finish = [this, &callback](bool success) {
+        m_hasOpenPasswordWindow = false;
+        callback(success, QString());
+    };
+    if (!QFileInfo::exists(*url))
+        return finish(false);
+    // A copy of its own: the document on screen is not touched by the question.
+    const std::shared_ptr<TPDFDocument> fresh = TPDFDocument::createWithURL(*url);
+    // A file that needs its open password opens locked; the owner password opens it too.
+    const bool locked = fresh && fresh->error() && fresh->error()->code == TPDFDocumentErrorPassword;
+    if (!fresh || (fresh->error() && !locked))
+        return finish(false);
+    if (!fresh->isEncrypted() || fresh->permissionsStatus() == 2)
+        return finish(true);
+
+    const QString path = *url;
+    QTimer::singleShot(0, m_context, [this, path, fresh, callback] {
+        Prompt prompt = m_prompt ? m_prompt : defaultPrompt();
+        if (!prompt)
+            prompt = showOwnerPasswordWindow;
+        QPointer<QObject> alive = m_context;
+        prompt(path, [this, alive, fresh, callback](int result, const QString& password) {
+            if (!alive)
+                return true;
+            if (result == ZQPasswordInputWindow::kResultCancel) {
+                m_hasOpenPasswordWindow = false;
+                callback(false, QString());
+                return true;
+            }
+            const bool ownerRights = fresh->isLocked()
+                                         ? fresh->unlockWithPassword(password) && fresh->permissionsStatus() == 2
+                                         : fresh->checkOwnerPassword(password);
+            if (!ownerRights)
+                return false;
+            m_hasOpenPasswordWindow = false;
+            callback(true, password);
+            return true;
+        });
+    });
+}
+
+void ZQOwnerPasswordGate::performWithOwnerRights(const std::shared_ptr<TPDFDocument>& shown,
+                                                 std::function<bool(const TPDFDocument&)> permitted,
+                                                 std::function<void()> operation)
+{
+    if (!shown)
+        return;
+    if (permitted(*shown)) {
+        operation();
+        return;
+    }
+    const std::weak_ptr<TPDFDocument> target = shown;
+    QPointer<QObject> alive = m_context;
+    openPermissWithUrl(shown->documentURL(), [alive, target, permitted, operation](bool success, const QString& password) {
+        const std::shared_ptr<TPDFDocument> document = target.lock();
+        if (!success || !alive || !document)
+            return;
+        // The gate answers for the file on disk; the document on screen gets the same rights
+        // only through the same password.
+        if (!permitted(*document) && !document->unlockWithPassword(password))
+            return;
+        if (permitted(*document))
+            operation();
+    });
+}
