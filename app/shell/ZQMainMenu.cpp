@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QApplication>
 #include <QEvent>
+#include <QResizeEvent>
 #include <QKeySequence>
 #include <QLayout>
 #include <QLineEdit>
@@ -313,10 +314,22 @@ public:
     explicit MenuBarFollower(QMenuBar* bar) : QObject(bar), m_bar(bar) {}
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Resize)
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
             if (auto* window = qobject_cast<QWidget*>(watched))
-                m_bar->setGeometry(0, 0, window->width(), m_bar->sizeHint().height());
+                place(*window);
         return false;
+    }
+    // The bar across the top, the window's contents below it.
+    void place(QWidget& window)
+    {
+        const int height = m_bar->sizeHint().height();
+        m_bar->setGeometry(0, 0, window.width(), height);
+        if (window.contentsMargins().top() != height) {
+            window.setContentsMargins(0, height, 0, 0);
+            // The window lays its contents out again inside the new margins.
+            QResizeEvent resize(window.size(), window.size());
+            QCoreApplication::sendEvent(&window, &resize);
+        }
     }
 
 private:
@@ -399,6 +412,7 @@ QMenuBar* build(const std::vector<ZQMainMenuItem>& rows, QWidget* parent)
 
 QMenuBar* install(QWidget& window, bool browserWindow)
 {
+
     if (QMenuBar* existing = menuBarOf(window))
         return existing;
     QMenuBar* bar = build(browserWindow ? table() : auxiliaryTable(), &window);
@@ -409,11 +423,9 @@ QMenuBar* install(QWidget& window, bool browserWindow)
         return bar;
     }
     // A window without a layout keeps its contents inside its margins: the bar takes the top.
-    const int height = bar->sizeHint().height();
-    window.setContentsMargins(0, height, 0, 0);
-    bar->setGeometry(0, 0, window.width(), height);
     auto* follower = new MenuBarFollower(bar);
     window.installEventFilter(follower);
+    follower->place(window);
     return bar;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QCheckBox>
 #include <QPointer>
 #include <QWidget>
 
-class QCheckBox;
 
 // The accessory of save panels that offer to open the saved file: one check box, "Open the
 // document after saving", whose state is kept across runs from the moment it is clicked.
