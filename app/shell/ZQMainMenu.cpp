@@ -263,13 +263,6 @@ QList<orlo::Responder*> focusLinks(QWidget* focus, std::vector<std::unique_ptr<o
     return links;
 }
 
-// The adapters of the current chain live until the next chain is made.
-std::vector<std::unique_ptr<orlo::Responder>>& ownedLinks()
-{
-    static std::vector<std::unique_ptr<orlo::Responder>> owned;
-    return owned;
-}
-
 QMenu* menuAt(QMenuBar& bar, QHash<QString, QMenu*>& menus, const QString& path)
 {
     if (QMenu* existing = menus.value(path))
@@ -338,21 +331,21 @@ private:
 
 }  // namespace
 
-QList<orlo::Responder*> chainFor(QWidget* window)
+Chain chainFor(QWidget* window)
 {
-    ownedLinks().clear();
+    Chain chain;
     QWidget* focus = QApplication::focusWidget();
     if (window && focus && focus->window() != window)
         focus = nullptr;
-    QList<orlo::Responder*> links = focusLinks(focus, ownedLinks());
+    chain.links = focusLinks(focus, chain.owned);
     // The active tab's document of the window, then the application.
     if (std::unique_ptr<orlo::Responder> document = ZQMenuResponders::documentResponderFor(window)) {
-        links.append(document.get());
-        ownedLinks().push_back(std::move(document));
+        chain.links.append(document.get());
+        chain.owned.push_back(std::move(document));
     }
     if (g_application)
-        links.append(g_application);
-    return links;
+        chain.links.append(g_application);
+    return chain;
 }
 
 void validateMenu(QMenu& menu, const QList<orlo::Responder*>& chain)
@@ -362,6 +355,11 @@ void validateMenu(QMenu& menu, const QList<orlo::Responder*>& chain)
             continue;
         if (QMenu* submenu = action->menu()) {
             validateMenu(*submenu, chain);
+            // A submenu of which nothing can be chosen now is off too.
+            bool any = false;
+            for (const QAction* inner : submenu->actions())
+                any = any || (!inner->isSeparator() && inner->isEnabled() && inner->isVisible());
+            action->setEnabled(any);
             continue;
         }
         orlo::ResponderChain::validate(chain, *action);
@@ -370,7 +368,8 @@ void validateMenu(QMenu& menu, const QList<orlo::Responder*>& chain)
 
 bool dispatch(QAction& action, QWidget* window)
 {
-    return orlo::ResponderChain::perform(chainFor(window), action);
+    const Chain chain = chainFor(window);
+    return orlo::ResponderChain::perform(chain.links, action);
 }
 
 QMenuBar* build(const std::vector<ZQMainMenuItem>& rows, QWidget* parent)
@@ -398,10 +397,10 @@ QMenuBar* build(const std::vector<ZQMainMenuItem>& rows, QWidget* parent)
     for (QMenu* menu : menus) {
         // Enabled exactly when the item works now; between showings every item stays enabled,
         // so that its shortcut reaches the target, which validates it again before it acts.
-        QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] { validateMenu(*menu, chainFor(windowOfMenu(menu))); });
+        QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] { validateMenu(*menu, chainFor(windowOfMenu(menu)).links); });
         QObject::connect(menu, &QMenu::aboutToHide, menu, [menu] {
             for (QAction* action : menu->actions())
-                if (!action->menu() && !action->isSeparator())
+                if (!action->isSeparator())
                     action->setEnabled(true);
         });
     }

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -49,8 +50,12 @@ QMenuBar* build(const std::vector<ZQMainMenuItem>& rows, QWidget* parent);
 QMenuBar* menuBarOf(const QWidget& window);
 QList<QMenuBar*> allMenuBars();
 
-// The chain of the window's current focus.
-QList<orlo::Responder*> chainFor(QWidget* window);
+// The chain of the window's current focus, with the links made for it (they live as long as it).
+struct Chain {
+    QList<orlo::Responder*> links;
+    std::vector<std::unique_ptr<orlo::Responder>> owned;
+};
+Chain chainFor(QWidget* window);
 // Validates every item of the menu (and the items of its submenus) against the chain.
 void validateMenu(QMenu& menu, const QList<orlo::Responder*>& chain);
 // What a click or shortcut does: validate once more, then perform.

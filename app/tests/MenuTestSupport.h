@@ -91,7 +91,7 @@ protected:
         QAction* found = item(action, tag);
         if (!found)
             return false;
-        return orlo::ResponderChain::validate(ZQMainMenu::chainFor(window->window()), *found);
+        return orlo::ResponderChain::validate(ZQMainMenu::chainFor(window->window()).links, *found);
     }
     bool click(const QString& action, int tag = 0)
     {
