@@ -640,6 +640,15 @@ void AppDelegate::menuFileAction(const Item& item, QAction& action)
         trackFile(QStringLiteral("FileTab_Compress"));
     } else if (is(item, "menuItemAction_performFindPanelAction:")) {
         performFindPanelAction(action);
+    } else if (is(item, "sharePageItemActionWithSender:")) {
+        // The desktop's one sharing service: a new mail with the document attached.
+        ZQBrowserWindowController* shown = browserControllerOf(mainWindow());
+        const std::shared_ptr<HBBrowser> browser = shown ? shown->browser() : nullptr;
+        const auto document = std::dynamic_pointer_cast<ZQMainDocument>(browser ? browser->activeTabContents() : nullptr);
+        if (!document || document->isHome())
+            return;
+        ZQTools::shareByMail(document->fileURL());
+        trackFile(QStringLiteral("FileTab_Share"));
     }
 }
 

@@ -99,6 +99,7 @@ const std::vector<ZQMainMenuItem>& table()
         {"File/Protect", "Remove Password...", "menuItemAction_removePassword:", 0, ""},
         {"File", "Remove Security...", "menuItemAction_unlockFunction:", 0, ""},
         {"File", "-", "", 0, ""},
+        {"File/Share", "Email", "sharePageItemActionWithSender:", 0, ""},
         {"File", "Show in Folder", "menuItemAction_showInFinder:", 0, ""},
         {"File", "Document Properties...", "menuItemAction_property:", 0, "Ctrl+D"},
         {"File", "-", "", 0, ""},

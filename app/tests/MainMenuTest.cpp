@@ -39,7 +39,15 @@ protected:
         }
         return document;
     }
-    QStringList events() const { return eventActions(); }
+    // The menu's own usage events (opening files records events of its own).
+    static QStringList events()
+    {
+        QStringList actions;
+        for (const ZQEventManager::Event& event : ZQEventManager::shared().events())
+            if (event.name == "TopMenu")
+                actions.append(event.action);
+        return actions;
+    }
 };
 
 }  // namespace
@@ -222,6 +230,24 @@ TEST_F(MainMenuTest, EveryDocumentCommandReachesItsCallWithItsEvent)
     }
 }
 
+TEST_F(MainMenuTest, ShareMailsTheFrontDocument)
+{
+    QList<QStringList> runs;
+    ZQTools::setToolRunner([&](const QString& program, const QStringList& arguments) {
+        runs.append(QStringList{program} + arguments);
+        return ZQTools::ToolRun{0, QString()};
+    });
+    EXPECT_FALSE(enabled("sharePageItemActionWithSender:"));  // the home tab
+    const QString file = makePdf("shared.pdf");
+    const auto document = showDocument(file);
+    ASSERT_TRUE(document);
+    EXPECT_TRUE(click("sharePageItemActionWithSender:"));
+    ZQTools::setToolRunner({});
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs.first().mid(0, 3), (QStringList{"xdg-email", "--attach", document->fileURL()}));
+    EXPECT_EQ(events(), QStringList{"FileTab_Share"});
+}
+
 TEST_F(MainMenuTest, OddTagsKeepTheirDefaults)
 {
     const auto document = showDocument(makePdf("one.pdf"));
@@ -242,7 +268,7 @@ TEST_F(MainMenuTest, OddTagsKeepTheirDefaults)
         ASSERT_EQ(targets->calls.size(), 1) << action;
         EXPECT_EQ(targets->calls.first().name, QString::fromLatin1(call));
         EXPECT_EQ(targets->calls.first().argument.toInt(), argument) << action;
-        EXPECT_EQ(ZQEventManager::shared().events().isEmpty(), !counted) << action;
+        EXPECT_EQ(events().isEmpty(), !counted) << action;
     }
     // Choosing the same pane twice closes it: the saved type is the pane's, then 0.
     orlo::SettingsStore& store = orlo::SettingsStore::standard();

@@ -65,6 +65,8 @@ protected:
     }
     void TearDown() override
     {
+        // Opens still reading their files end first: the document controller holds them until then.
+        waitUntil([] { return false; }, 300);
         for (const auto& w : appWindows)
             emptyTabs(w);
         for (const auto& w : appWindows)

@@ -325,6 +325,9 @@ TEST_F(NewDocumentsTest, ScreenshotsBecomeNewDocumentsInTheirWindow)
     const size_t windowsBefore = appWindows.size();
     window->screenShot_SelectArea();
     ASSERT_TRUE(waitUntil([&] { return appWindows.size() == windowsBefore + 1; }, 5000));
+    const auto added = appWindows.back();
+    EXPECT_TRUE(waitUntil([&] { return added->browser()->tabCount() == 2; }, 5000));
+    EXPECT_EQ(tabs().size(), 2);
     orlo::SettingsStore::standard().remove(ZQBrowserWindowController::kOpenDocumentInTabKey);
 }
 

@@ -682,6 +682,15 @@ void ZQTools::rateUs()
     openURLWithUrlString(kStoreRatingPage);
 }
 
+void ZQTools::shareByMail(const QString& path)
+{
+    QStringList arguments;
+    if (!path.isEmpty() && QFileInfo::exists(path))
+        arguments << QStringLiteral("--attach") << path;
+    arguments << QStringLiteral("--subject") << QFileInfo(path).fileName();
+    runTool(QStringLiteral("xdg-email"), arguments);
+}
+
 void ZQTools::setToolRunner(ToolRunner runner)
 {
     toolRunner() = std::move(runner);

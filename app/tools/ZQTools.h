@@ -131,6 +131,8 @@ public:
     // "OrloPDF - <version>;<kind>;<system>".
     static QString supportMailSubject(const QString& kind);
     static void rateUs();
+    // A new mail of the desktop's mail program with the file attached (none: no attachment).
+    static void shareByMail(const QString& path);
     static void trackEventWithType(int64_t) {}
     // Runs a desktop tool with an argument list (no shell) and answers its exit code and output;
     // tests replace it.
