@@ -337,3 +337,33 @@ TEST_F(NewDocumentsTest, OnlyTheHomeTabAlwaysOpensHere)
     EXPECT_TRUE(window->checkOpenNewDocumentWithPath(makePdf("here.pdf")));
     orlo::SettingsStore::standard().remove(ZQBrowserWindowController::kOpenDocumentInTabKey);
 }
+
+TEST_F(NewDocumentsTest, NewFromFileSendsEachChosenFileToItsConversion)
+{
+    struct PanelPrompts : ScriptedPrompts {
+        QStringList chosen;
+        orlo::FilePanelRequest request;
+        void runOpenPanel(const orlo::FilePanelRequest& asked, std::function<void(std::optional<QStringList>)> answer) override
+        {
+            request = asked;
+            answer(chosen);
+        }
+    };
+    auto panel = std::make_shared<PanelPrompts>();
+    auto converter = std::make_shared<FakeConverter>();
+    converter->source = makePdf("converted.pdf", 1);
+    ZQConvertPDFManager::setShared(converter);
+    const QString png = path("picture.png");
+    ASSERT_TRUE(halfTransparent().save(png));
+    fixtures.writeFile("letter.docx", "office bytes");
+    panel->chosen = {png, path("letter.docx")};
+    controller().setPrompts(panel);
+    window->newFromFile();
+    EXPECT_TRUE(waitForTabs(2));
+    controller().setPrompts(prompts);
+    EXPECT_EQ(converter->outputs.size(), 1);
+    EXPECT_EQ(panel->request.allowedExtensions.size(), 24);
+    EXPECT_FALSE(panel->request.allowedExtensions.contains("heic"));
+    EXPECT_TRUE(panel->request.allowsMultipleSelection);
+    EXPECT_EQ(panel->request.window, window->window());
+}
