@@ -459,3 +459,51 @@ TEST_F(MainMenuTest, ZoomKeysChangeTheTabsScaleOnce)
     EXPECT_DOUBLE_EQ(view->scaleFactor(), 1.0);
     EXPECT_EQ(targets->calls.size(), 4);
 }
+
+TEST_F(MainMenuTest, CheckMarksFollowTheTabsView)
+{
+    const auto document = showDocument(makePdf("marks.pdf", 4));
+    ASSERT_TRUE(document);
+    targets->passThrough = true;
+    // Two pages continuous, then book; the checked layout item follows.
+    for (const auto& [tag, checked] : std::vector<std::pair<int, int>>{{4, 4}, {5, 5}, {1, 1}}) {
+        ASSERT_TRUE(click("menuItemAction_ChangeDisplayMode:", tag));
+        for (int other = 1; other <= 5; ++other) {
+            enabled("menuItemAction_ChangeDisplayMode:", other);
+            EXPECT_EQ(item("menuItemAction_ChangeDisplayMode:", other)->isChecked(), other == checked)
+                << "after " << tag << ", item " << other;
+        }
+    }
+    // Reading themes: tag 2 chooses the app's mode 3, which the view shows as its mode for tag 2.
+    ASSERT_TRUE(click("menuItemAction_Themes:", 2));
+    for (int tag = 0; tag <= 3; ++tag) {
+        enabled("menuItemAction_Themes:", tag);
+        EXPECT_EQ(item("menuItemAction_Themes:", tag)->isChecked(), tag == 2) << tag;
+    }
+    ASSERT_TRUE(click("menuItemAction_Themes:", 0));
+}
+
+TEST_F(MainMenuTest, OpenRecentListsAndOpensTheRecentFiles)
+{
+    const QString file = makePdf("recent.pdf");
+    controller().clearRecentDocuments();
+    controller().noteNewRecentDocumentURL(file);
+    QMenu* recent = nullptr;
+    for (QAction* top : bar().actions())
+        for (QAction* entry : top->menu() ? top->menu()->actions() : QList<QAction*>())
+            if (entry->menu() && ZQMainMenu::sourceTitle(*entry) == "Open Recent")
+                recent = entry->menu();
+    ASSERT_TRUE(recent);
+    emit recent->aboutToShow();
+    QAction* entry = recent->actions().value(0);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->text(), "recent.pdf");
+    EXPECT_TRUE(ZQMainMenu::dispatch(*entry, window->window()));
+    EXPECT_TRUE(waitUntil([&] { return window->browser()->tabCount() == 1 && !window->browser()->activeTabContents()->isHome(); }, 5000)
+                || waitUntil([&] { return window->browser()->tabCount() == 2; }, 5000));
+    // Clear Menu empties it.
+    EXPECT_TRUE(click("clearRecentDocuments:"));
+    EXPECT_TRUE(controller().recentDocumentURLs().isEmpty());
+    emit recent->aboutToShow();
+    EXPECT_EQ(recent->actions().size(), 1);  // Clear Menu alone
+}
