@@ -507,3 +507,46 @@ TEST_F(MainMenuTest, OpenRecentListsAndOpensTheRecentFiles)
     emit recent->aboutToShow();
     EXPECT_EQ(recent->actions().size(), 1);  // Clear Menu alone
 }
+
+TEST_F(MainMenuTest, NextAndPreviousMoveATextCaretInsteadOfThePage)
+{
+    const auto document = showDocument(makePdf("caret.pdf", 3));
+    ASSERT_TRUE(document);
+    QApplication::setActiveWindow(window->window());
+    // On the middle page both items are on: they are enabled by the page view's state.
+    document->mainViewControllerObject()->listView()->goToPageIndex(1, false);
+    QCoreApplication::processEvents();
+    auto* field = new QLineEdit("abcd", window->window());
+    field->show();
+    field->setFocus();
+    field->setCursorPosition(2);
+    QCoreApplication::processEvents();
+    struct Case {
+        const char* action;
+        int position;
+    };
+    for (const Case& c : std::vector<Case>{{"menuItemAction_Next:", 3}, {"menuItemAction_Next:", 4}, {"menuItemAction_Next:", 4},
+                                           {"menuItemAction_Previous:", 3}}) {
+        EXPECT_TRUE(click(c.action));
+        EXPECT_EQ(field->cursorPosition(), c.position) << c.action;
+    }
+    EXPECT_TRUE(targets->calls.isEmpty());
+    delete field;
+    // Without a field the page turns.
+    EXPECT_TRUE(click("menuItemAction_Next:"));
+    EXPECT_EQ(targets->names(), QStringList{"goToNextPage"});
+}
+
+TEST_F(MainMenuTest, FeedbackAttachesTheFrontDocument)
+{
+    EXPECT_TRUE(click("menuItemAction_Feedback:"));
+    ASSERT_EQ(targets->calls.size(), 1);
+    EXPECT_EQ(targets->calls.first().argument.toString(), QString());  // the home tab: nothing attached
+    const auto document = showDocument(makePdf("feedback.pdf"));
+    ASSERT_TRUE(document);
+    targets->calls.clear();
+    EXPECT_TRUE(click("menuItemAction_Feedback:"));
+    ASSERT_EQ(targets->calls.size(), 1);
+    EXPECT_EQ(targets->names(), QStringList{"showFeedbackWindow"});
+    EXPECT_EQ(QFileInfo(targets->calls.first().argument.toString()).fileName(), "feedback.pdf");
+}

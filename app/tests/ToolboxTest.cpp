@@ -382,3 +382,29 @@ TEST_F(ToolboxTest, TheOpenAfterSavingBoxRemembersTheClick)
     EXPECT_TRUE(second.openAutomaticButton()->isChecked());
     orlo::SettingsStore::standard().remove(ZQSavePanelAccessoryController::kAutoOpenKey);
 }
+
+TEST_F(ToolboxTest, SupportMailsAndTheGuideFallBack)
+{
+    QList<QStringList> runs;
+    ZQTools::setToolRunner([&](const QString& program, const QStringList& arguments) {
+        runs.append(QStringList{program} + arguments);
+        return ZQTools::ToolRun{0, QString()};
+    });
+    ZQTools::reportBug();
+    ZQTools::feekback();
+    ZQTools::setToolRunner({});
+    ASSERT_EQ(runs.size(), 2);
+    EXPECT_EQ(runs[0].value(0), "xdg-email");
+    EXPECT_EQ(runs[0].value(1), "--subject");
+    EXPECT_EQ(runs[0].value(2).section(';', 1, 1), "Report a Bug");
+    EXPECT_EQ(runs[1].value(2).section(';', 1, 1), "Feedback");
+    EXPECT_TRUE(runs[0].value(3).contains('@'));
+
+    // This build ships no quick-start guide: the help pages open instead.
+    QList<QUrl> opened;
+    ZQTools::setURLOpener([&](const QUrl& url) { opened.append(url); });
+    ZQTools::openQuickStartStudy();
+    ZQTools::setURLOpener({});
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened.first().path().endsWith("/help"));
+}
