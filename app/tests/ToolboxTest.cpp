@@ -292,6 +292,11 @@ TEST_F(ToolboxTest, WebPagesAndTheRatingRequest)
     ZQTools::openURLWithUrlString(std::nullopt);
     ASSERT_EQ(opened.size(), 2);
     EXPECT_TRUE(opened[0].toString().endsWith("/account/change-password?token="));
+    // Without a file manager that selects files, Show in Folder opens the file's folder.
+    ZQTools::viewFileAt(makePdf("shown.pdf"));
+    ASSERT_EQ(opened.size(), 3);
+    EXPECT_EQ(opened[2], QUrl::fromLocalFile(QString::fromStdString(fixtures.path().string())));
+    opened.removeLast();
     EXPECT_TRUE(opened[1].toString(QUrl::FullyEncoded).endsWith("/login/choosing-account?token=t%26k&redirect=/dashboard"));
 
     // The first request is recorded and told once; the page opens every time.

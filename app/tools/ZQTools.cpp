@@ -18,6 +18,8 @@
 #include "tools/ZQOCLanguage.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -300,6 +302,17 @@ QStringList ZQTools::getOpenDocumentURLs()
 
 void ZQTools::viewFileAt(const QString& path)
 {
+    // The desktop's file manager shows the file selected when it offers the common interface
+    // for that; otherwise its folder opens.
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!urlOpener() && bus.isConnected()) {
+        QDBusMessage show = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+            QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+        show << QStringList{QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString()} << QString();
+        if (bus.call(show, QDBus::Block, 2000).type() == QDBusMessage::ReplyMessage)
+            return;
+    }
     openURLWithUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
 }
 
