@@ -41,6 +41,16 @@ struct SavePanelResult {
     QString fileType;
 };
 
+// A panel choosing files to open, or a place to save one that belongs to no document.
+struct FilePanelRequest {
+    QString message;
+    // File-name extensions the panel offers; none: every file.
+    QStringList allowedExtensions;
+    bool allowsMultipleSelection = false;
+    // The window the panel is a sheet of; none: a free-standing panel.
+    const void* window = nullptr;
+};
+
 struct AlertRequest {
     enum class Style { Warning, Informational, Critical };
     Style style = Style::Warning;
@@ -71,6 +81,19 @@ public:
     // The index of the button chosen (0 the first or default button).
     virtual void runAlert(const Document* document, const AlertRequest& alert, std::function<void(int)> answer) = 0;
     virtual void presentError(const Document* document, const DocumentError& error) = 0;
+    // The chosen files in the panel's order; none when cancelled. Without a panel of its own an
+    // implementation cancels.
+    virtual void runOpenPanel(const FilePanelRequest& request, std::function<void(std::optional<QStringList>)> answer)
+    {
+        (void)request;
+        answer(std::nullopt);
+    }
+    // The chosen path; none when cancelled.
+    virtual void runFileSavePanel(const FilePanelRequest& request, std::function<void(std::optional<QString>)> answer)
+    {
+        (void)request;
+        answer(std::nullopt);
+    }
     virtual void beep() = 0;
 };
 

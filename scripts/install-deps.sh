@@ -47,6 +47,8 @@ packages=(
   xdotool x11-utils
   # and reads back what it puts on the X selections
   xclip
+  # web pages, support mails and the default PDF reader go through the desktop's own tools
+  xdg-utils
   # the conversion library: images (OpenCV's core, imgproc, imgcodecs and photo modules only),
   # TGA files and GIF quantisation
   libopencv-dev libstb-dev libleptonica-dev

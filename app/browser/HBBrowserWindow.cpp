@@ -99,7 +99,8 @@ void HBBrowserWindow::changeEvent(QEvent* event)
 void HBBrowserWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_contentView->setGeometry(rect());
+    // Inside the margins, which leave room for the menu bar above the tab strip.
+    m_contentView->setGeometry(contentsRect());
     if (m_controller)
         m_controller->contentViewDidResize();
 }

@@ -12,6 +12,8 @@
 #include "shell/ZQBrowserWindowList.h"
 #include "shell/ZQDataManager.h"
 #include "tabs/HBBrowser.h"
+#include "tools/ZQTools.h"
+#include "shell/ZQMainMenu.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -33,6 +35,7 @@ ZQBrowserWindowController::ZQBrowserWindowController(const std::shared_ptr<HBBro
     if (QWidget* w = HBBrowserWindowController::window()) {
         w->setAcceptDrops(true);
         w->installEventFilter(this);
+        ZQMainMenu::install(*w, true);
     }
     m_frameTimer.setSingleShot(true);
     m_frameTimer.setInterval(300);
@@ -64,16 +67,6 @@ bool ZQBrowserWindowController::eventFilter(QObject* watched, QEvent* event)
     return HBBrowserWindowController::eventFilter(watched, event);
 }
 
-namespace {
-// Images and Office files go to their conversion tools, which come later.
-bool isLeftToOtherTools(const QString& path)
-{
-    static const QStringList office{"doc", "docx", "xls", "xlsx", "ppt", "pptx"};
-    const QString extension = QFileInfo(path).suffix().toLower();
-    return ZQMainDocument::isImageExtension(extension) || office.contains(extension);
-}
-}  // namespace
-
 void ZQBrowserWindowController::openFileWithFilePath(const QString& path)
 {
     openFilesWithFilePaths({path});
@@ -81,10 +74,18 @@ void ZQBrowserWindowController::openFileWithFilePath(const QString& path)
 
 void ZQBrowserWindowController::openFilesWithFilePaths(const QStringList& paths)
 {
+    // Images and Office files become PDF files first; every other kind is read as a PDF, so that
+    // one that is none says so.
     QStringList documents;
-    for (const QString& path : paths)
-        if (!isLeftToOtherTools(path))
+    for (const QString& path : paths) {
+        const QString extension = QFileInfo(path).suffix();
+        if (ZQTools::isImageType(extension))
+            openImageFileWithUrl(path);
+        else if (ZQTools::isOfficeType(extension))
+            openOfficeFileWithUrl(path);
+        else
             documents.append(path);
+    }
     if (documents.size() == 1) {
         openHistoryFilePathWithUrl(documents.first());
     } else if (ZQDocumentController* controller = ZQDocumentController::shared(); controller && !documents.isEmpty()) {

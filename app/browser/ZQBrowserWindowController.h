@@ -7,9 +7,18 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <QByteArray>
+#include <QImage>
+
 #include <functional>
 #include <memory>
 #include <optional>
+
+class QMimeData;
+class TPDFDocument;
+namespace orlo {
+struct DocumentError;
+}
 
 // The controller of every document window the app makes: no toolbar row, registered with the
 // app's window list, and remembering the frame of the last window closed or moved.
@@ -50,6 +59,45 @@ public:
     // "yyMMddHHmmss" and four random digits.
     static QString tagString();
 
+    // --- new documents (ZQBrowserWindowControllerNewDocuments.cpp) ---
+    // One image becomes a one-page PDF, with its transparency, opened as a new document.
+    void openImageFileWithUrl(const QString& path);
+    void openImageToPdfWindowWithUrls(const QStringList& paths);
+    // An office file converted to a PDF of its own, then opened.
+    void openOfficeFileWithUrl(const QString& path);
+    // What the clipboard holds (PDF, PostScript, TIFF, any image, text) as a new document; none
+    // (with the clipboard error when asked) when it holds nothing usable or the file cannot be
+    // written.
+    std::shared_ptr<TPDFDocument> openDocumentWithImageFromPasteboard(const QMimeData* pasteboard,
+                                                                      orlo::DocumentError* error);
+    // A one-page PDF of the TIFF image's pixel size; none when the data holds no image.
+    static std::optional<QByteArray> convertTIFFDataToPDF(const QByteArray& data);
+    // A one-page PDF of the image, its page the image's size in points, in memory.
+    static std::optional<QByteArray> pdfDataWithImage(const QImage& image);
+    // Whether an image cannot be encoded again (none counts as damaged).
+    static bool isDamageImageWithImage(const std::optional<QImage>& image, const QString& path);
+
+    void newFromFile();
+    void newFromPDFFile();
+    void newFromImageFile();
+    void newBlankPage();
+    void newFromWebPage();
+    void newFromClipboard();
+    void importFromScanner();
+    void showMergeWindow();
+    // Opens a PDF file the app made as a new document (closing its tab asks where to save it).
+    void savePdf(const QString& path);
+    // False when the file has been sent to a new window instead of this one.
+    bool checkOpenNewDocumentWithPath(const QString& path);
+    void reopenDocumentForNewWindowWithSavePath(const QString& path);
+
+    void screenShot_SelectArea();
+    void screenShot_Window();
+    void screenShot_FullScreenDelay();
+    void screenShot_FullScreen();
+    static inline const QString kOpenDocumentInTabKey = QStringLiteral("ZQOpenDocumentInTab");
+    static inline const QString kClipboardErrorDomain = QStringLiteral("SKDocumentErrorDomain");
+
     // The platform's text form of a rectangle, "{{x, y}, {w, h}}", and back; none when the text
     // is not one.
     static QString stringFromRect(const QRectF& rect);
@@ -64,6 +112,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    enum class ScreenShot { Area, Window, FullScreenNow, FullScreenCountdown };
+    void takeScreenShot(ScreenShot kind);
+    void makeScreenShotDocument(const QImage& image, ScreenShot kind);
+    // An alert that the made file could not be written; nothing is opened then.
+    void reportFailedWrite(const QString& path);
     // Stores the window's frame under the last-close key, so that the next start has it even
     // when this run ends without closing its windows.
     void recordFrame();

@@ -15,6 +15,7 @@
 #include "shell/ZQWidgetDocumentPrompts.h"
 #include "shell/ZQDataManager.h"
 #include "shell/ZQDocumentController.h"
+#include "shell/ZQMainMenu.h"
 #include "tabs/HBBrowser.h"
 #include "browser/ZQBrowser.h"
 #include "tabs/HBBrowserWindowController.h"
@@ -60,6 +61,8 @@ AppDelegate::AppDelegate() = default;
 AppDelegate::~AppDelegate()
 {
     ZQBrowserWindowController::setWillCloseLastWindowHandler({});
+    if (ZQMainMenu::applicationResponder() == this)
+        ZQMainMenu::setApplicationResponder(nullptr);
 }
 
 QString AppDelegate::earlierEditionSuiteFile()
@@ -147,6 +150,7 @@ void AppDelegate::applicationDidFinishLaunching()
                     std::fprintf(stderr, "OrloPDF: tab closed: %s\n", qPrintable(QFileInfo(document->fileURL()).fileName()));
             }));
 
+    prepareMainMenu();
     if (!mainBrowserWindowController())
         createMainBrowserWindow();
 

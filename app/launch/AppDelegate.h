@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/NotificationCenter.h"
+#include "platform/ResponderChain.h"
 
 #include <QElapsedTimer>
 #include <QSizeF>
@@ -12,14 +13,20 @@
 #include <optional>
 #include <vector>
 
+class HBBrowser;
+class HBTabContents;
+class QAction;
+class QMenuBar;
 class QRectF;
+class QWidget;
+class ZQMainViewController;
 class ZQBrowserWindowController;
 class ZQMainDocument;
 
 // The spine of the app: what runs before and once launching has finished, the first browser
 // window, files opened from outside, the reopening of the last run's documents and the record
 // made at quit. Main thread.
-class AppDelegate {
+class AppDelegate : public orlo::Responder {
 public:
     static inline const QString kMigrationKey = QStringLiteral("ZQUserDefaultsDataMigrationKey");
     static inline const QString kEarlierEditionSuite = QStringLiteral("dav.drovik.drovikeditor.mac");
@@ -31,7 +38,7 @@ public:
     static inline const QString kLastOpenFilepathsKey = QStringLiteral("lastOpenFilepaths");
 
     AppDelegate();
-    ~AppDelegate();
+    ~AppDelegate() override;
 
     void applicationWillFinishLaunching();
     void applicationDidFinishLaunching();
@@ -56,7 +63,38 @@ public:
     static void migrateSettings(const QString& suiteFile);
     static QString earlierEditionSuiteFile();
 
+    // --- the main menu (AppDelegateMenu.cpp) ---
+    // The last link of every menu action's chain: the commands about documents, views, windows,
+    // help and the account, each routed to what it works on at the moment of the click.
+    bool respondsToAction(const orlo::MenuItemRef& item) const override;
+    bool validateAction(QAction& action) override { return validateMenuItem(action); }
+    void performAction(QAction& action) override;
+    // Enabled or not; may set the item's check mark, title, visibility and keys.
+    bool validateMenuItem(QAction& item);
+    // The call of the tab, the window or the app the item ends in ("selectZoom"); empty for
+    // items this class carries out itself.
+    static QString menuTargetCall(const orlo::MenuItemRef& item);
+    // Makes this delegate the application's link of the menus, and follows language changes.
+    void prepareMainMenu();
+    void localizeMainMenu();
+    void updateAccountMenuItems(QMenuBar& bar);
+
+    // The routing objects, looked up afresh at every use.
+    static ZQMainViewController* currentMainViewController();
+    static std::shared_ptr<HBBrowser> mainBrowser();
+    // The home tab when it is the main window's active tab.
+    static std::shared_ptr<HBTabContents> currentHomeViewController();
+    // The main browser window, else the first visible one, else a new one with a home tab.
+    ZQBrowserWindowController& currentBrowserWindowController();
+    // The window the user works in: the active window, else the main browser window.
+    static QWidget* mainWindow();
+
 private:
+    void menuFileAction(const orlo::MenuItemRef& item, QAction& action);
+    void menuViewAction(const orlo::MenuItemRef& item, QAction& action);
+    void menuHelpAction(const orlo::MenuItemRef& item);
+    void closeDocument();
+    void performFindPanelAction(QAction& action);
     std::shared_ptr<ZQBrowserWindowController> newBrowserWindow();
     void recordForQuit();
     void closeWindowsForQuit();

@@ -7,9 +7,7 @@
 #include "maincontroller/ZQReadingPosition.h"
 #include "platform/SettingsStore.h"
 
-#include <QKeySequence>
 #include <QLayout>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -40,27 +38,8 @@ ZQDocumentPageView::ZQDocumentPageView(std::shared_ptr<TPDFDocument> document, Q
     setObjectName(QStringLiteral("ZQDocumentPageView"));
     setDelegate(m_delegate);
     setPageBreakMargins(TPDFEdgeInsets{10, 0, 10, 10});
-    // The zoom keys act anywhere in the tab's page view, whichever page cell has the focus.
-    const auto shortcut = [this](const QKeySequence& keys, auto action) {
-        auto* item = new QShortcut(keys, this);
-        item->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(item, &QShortcut::activated, this, action);
-    };
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Plus), [this] { zoomIn(); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { zoomIn(); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { zoomOut(); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { setScaleFactor(1.0); });
-    // A field being typed in keeps these keys for its own text.
-    const auto withUndo = [this](auto action) {
-        return [this, action] {
-            if (const std::shared_ptr<orlo::Document> document = m_delegate->m_document.lock()) {
-                commitEditing();
-                action(document->undoManager());
-            }
-        };
-    };
-    shortcut(QKeySequence::Undo, withUndo([](orlo::UndoManager& undo) { undo.undo(); }));
-    shortcut(QKeySequence::Redo, withUndo([](orlo::UndoManager& undo) { undo.redo(); }));
+    // The zoom and undo keys belong to the window's menu bar (View > Zoom, Edit > Undo), so that
+    // each fires once; a field being typed in keeps its own.
     m_pendingDocument = std::move(document);
     // Longer than the wait before a remembered page is shown, so the page of the last run is
     // not overwritten by the first page shown on the way there.

@@ -1,6 +1,7 @@
 #include "shell/ZQAppStandIns.h"
 
 #include "platform/SettingsStore.h"
+#include "tools/ZQOCLanguage.h"
 
 #include <QDir>
 
@@ -11,7 +12,9 @@ constexpr int kRecentFolderLimit = 20;
 
 QString appLocalizedString(const QString& key, const QString&)
 {
-    return key;
+    // The same tables as the older screens' lookup; a number outside 0 to 14 follows the system.
+    const std::optional<QString> folder = ZQOCLanguage::folderForNumber(ZQOCLanguage::languageNumber());
+    return ZQOCLanguage::lookup(folder ? folder : ZQOCLanguage::systemFolder(), key);
 }
 
 bool SettingsManager::embedFonts()

@@ -10,7 +10,8 @@
 
 #include <cstdint>
 
-// English is the text of every key until the string tables arrive.
+// The text of the key in the language chosen in the app (tools/ZQOCLanguage.h); the key itself
+// when the table has no entry.
 QString appLocalizedString(const QString& key, const QString& comment = QString());
 
 // The preference values the shell reads.

@@ -26,7 +26,54 @@ QString filterForType(const QString& type)
     const QString extension = ZQMainDocument::extensionForType(type);
     return QStringLiteral("%1 (*.%2)").arg(extension.toUpper(), extension);
 }
+// A file panel of the request, opened (not run); `chosen` hears the files once, none on cancel.
+void openFilePanel(const orlo::FilePanelRequest& request, QFileDialog::AcceptMode mode,
+                   std::function<void(std::optional<QStringList>)> chosen)
+{
+    auto* parent = static_cast<QWidget*>(const_cast<void*>(request.window));
+    auto* panel = new QFileDialog(parent, request.message);
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    panel->setAcceptMode(mode);
+    panel->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    if (mode == QFileDialog::AcceptOpen)
+        panel->setFileMode(request.allowsMultipleSelection ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    if (!request.allowedExtensions.isEmpty()) {
+        QStringList patterns;
+        for (const QString& extension : request.allowedExtensions)
+            patterns.append(QStringLiteral("*.") + extension);
+        panel->setNameFilter(QStringLiteral("(%1)").arg(patterns.join(QLatin1Char(' '))));
+    }
+    auto answered = std::make_shared<bool>(false);
+    QObject::connect(panel, &QFileDialog::filesSelected, panel, [chosen, answered](const QStringList& files) {
+        *answered = true;
+        chosen(files);
+    });
+    QObject::connect(panel, &QFileDialog::finished, panel, [chosen, answered](int) {
+        if (!*answered) {
+            *answered = true;
+            chosen(std::nullopt);
+        }
+    });
+    panel->open();
+}
 }  // namespace
+
+void ZQWidgetDocumentPrompts::runOpenPanel(const orlo::FilePanelRequest& request,
+                                           std::function<void(std::optional<QStringList>)> answer)
+{
+    openFilePanel(request, QFileDialog::AcceptOpen, std::move(answer));
+}
+
+void ZQWidgetDocumentPrompts::runFileSavePanel(const orlo::FilePanelRequest& request,
+                                               std::function<void(std::optional<QString>)> answer)
+{
+    openFilePanel(request, QFileDialog::AcceptSave, [answer](const std::optional<QStringList>& files) {
+        if (!files || files->isEmpty())
+            answer(std::nullopt);
+        else
+            answer(files->first());
+    });
+}
 
 QWidget* ZQWidgetDocumentPrompts::windowFor(const orlo::Document* document)
 {

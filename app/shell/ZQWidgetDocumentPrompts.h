@@ -16,6 +16,10 @@ public:
                   std::function<void(int)> answer) override;
     void presentError(const orlo::Document* document, const orlo::DocumentError& error) override;
     void beep() override;
+    void runOpenPanel(const orlo::FilePanelRequest& request,
+                      std::function<void(std::optional<QStringList>)> answer) override;
+    void runFileSavePanel(const orlo::FilePanelRequest& request,
+                          std::function<void(std::optional<QString>)> answer) override;
 
     // The window a document's sheets belong to.
     static QWidget* windowFor(const orlo::Document* document);

@@ -120,7 +120,7 @@ HBTabStripController::HBTabStripController(HBTabStripView* view, QWidget* switch
     if (m_newTabButton) {
         addSubviewToPermanentList(m_newTabButton);
         m_newTabButton->setTag(kNewTabCommand);
-        m_newTabButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+        // Its key, Ctrl+T, is the menu bar's New Tab.
         m_newTabButton->setImage(m_normalImage);
         m_newTabButton->setAlternateImage(QImage());
         m_newTabButton->setMouseTracking(true);

@@ -261,7 +261,7 @@ TEST(SingleInstanceTest, ALaterStartHandsItsFilesToTheRunningOneAndWaitsForItsWo
     EXPECT_EQ(received, QStringList{pdf});
 }
 
-TEST(DocumentPageViewTest, ZoomKeysUseTheViewsZoomAndFirstPageIsReported)
+TEST(DocumentPageViewTest, WheelZoomsAndFirstPageIsReportedOnce)
 {
     FixtureFolder folder;
     const std::shared_ptr<TPDFDocument> document = TPDFDocument::createWithURL(qs(folder.makePdf("three.pdf", 3)));
@@ -287,21 +287,10 @@ TEST(DocumentPageViewTest, ZoomKeysUseTheViewsZoomAndFirstPageIsReported)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(reported, 1);
 
+    // The zoom keys are the window's menu bar's (MainMenuTest); the wheel is the view's own.
     view.setScaleFactor(1.0);
     QWidget* target = view.pdfScrollView();
     ASSERT_TRUE(target);
-    struct Case {
-        Qt::Key key;
-        bool larger;
-    };
-    for (const Case c : {Case{Qt::Key_Plus, true}, Case{Qt::Key_Equal, true}, Case{Qt::Key_Minus, false}}) {
-        const double before = view.scaleFactor();
-        QTest::keyClick(target, c.key, Qt::ControlModifier);
-        EXPECT_EQ(view.scaleFactor() > before, c.larger) << c.key;
-        EXPECT_NE(view.scaleFactor(), before) << c.key;
-    }
-    QTest::keyClick(target, Qt::Key_0, Qt::ControlModifier);
-    EXPECT_DOUBLE_EQ(view.scaleFactor(), 1.0);
     // Ctrl+wheel zooms the view around the pointer.
     QWidget* viewport = view.pdfScrollView()->viewport();
     const QPointF at(100, 100);
@@ -310,7 +299,7 @@ TEST(DocumentPageViewTest, ZoomKeysUseTheViewsZoomAndFirstPageIsReported)
     QCoreApplication::sendEvent(viewport, &wheel);
     waitFor(600);
     EXPECT_GT(view.scaleFactor(), 1.0);
-    QTest::keyClick(target, Qt::Key_0, Qt::ControlModifier);
+    view.setScaleFactor(1.0);
     waitFor(100);
     // More pages drawn later are no second report.
     view.goToPageIndex(2, false);

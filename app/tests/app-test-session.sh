@@ -18,6 +18,8 @@ fi
 end_app() { if [ -n "${pid:-}" ]; then kill -KILL "$pid" 2>/dev/null || true; fi; }
 if [ "$1" = "--helpers" ]; then trap end_app EXIT; fi
 fail() { echo "${test_name:-app test}: $*" >&2; cat "$work"/run*.log >&2 || true; end_app; exit 1; }
+# The menu bar takes the top of every browser window; the tab strip starts below it.
+menu_bar_height=20
 # The app's visible windows, and how many of them are dialogs (its questions).
 visible() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true; }
 prompts() {

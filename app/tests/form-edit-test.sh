@@ -73,7 +73,7 @@ closed_before=0
 close_tab() {
   closed_before=$(count "tab closed: form.pdf")
   eval "$(xdotool getwindowgeometry --shell "$(visible | head -1)")"
-  xdotool mousemove $((X + 152)) $((Y + 20)) click 2
+  xdotool mousemove $((X + 152)) $((Y + menu_bar_height + 20)) click 2
 }
 opened=0
 open_form() {

@@ -39,7 +39,7 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 # The strip: the home tab from 8 to 52, then the document tabs, 200 wide; a middle click closes
 # the first document tab, and the next one takes its place.
 for name in one two three; do
-  xdotool mousemove $((X + 152)) $((Y + 20)) click 2
+  xdotool mousemove $((X + 152)) $((Y + menu_bar_height + 20)) click 2
   wait_for "$work/run1.log" "tab closed: $name.pdf"
   sleep 0.5
 done

@@ -62,8 +62,8 @@ wait_windows browser
 # The tabs slide into place when they open; let them settle before they are clicked.
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$(visible | head -1)")"
-# The strip: the home tab from 8 to 52, then the document tabs, 200 wide, in the order opened.
-tab_y=$((Y + 20)) first_x=$((X + 152)) second_x=$((X + 352))
+# The strip, below the menu bar: the home tab from 8 to 52, then the document tabs, 200 wide, in the order opened.
+tab_y=$((Y + menu_bar_height + 20)) first_x=$((X + 152)) second_x=$((X + 352))
 close_all_from_first_tab() {
   xdotool mousemove "$first_x" "$tab_y" click 3
   wait_windows menu

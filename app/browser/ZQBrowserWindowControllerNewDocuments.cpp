@@ -1,0 +1,469 @@
+// The browser window's ways of making documents: images, office files, the clipboard, a blank
+// page and screenshots become PDF files in the app's folder, opened as new documents.
+
+#include "browser/ZQBrowser.h"
+#include "browser/ZQBrowserWindowController.h"
+#include "document/TPDFDocument.h"
+#include "document/ZQMainDocument.h"
+#include "platform/DocumentController.h"
+#include "platform/DocumentPrompts.h"
+#include "platform/MainQueue.h"
+#include "platform/SettingsStore.h"
+#include "shell/ZQAppStandIns.h"
+#include "shell/ZQBrowserWindowList.h"
+#include "shell/ZQDocumentController.h"
+#include "shell/ZQMenuTargets.h"
+#include "shell/ZQNewDocumentServices.h"
+#include "tabs/HBBrowser.h"
+#include "tools/ZQTools.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMimeData>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QPointer>
+#include <QTextDocument>
+#include <QThreadPool>
+#include <QTimer>
+#include <QUrl>
+
+#include <cstdio>
+
+namespace {
+
+const QString kSelectImagesMessage = QStringLiteral(
+    "Select images to create a new document. To select multiple files press cmd ⌘ button on keyboard and click on "
+    "the target files one by one.");
+const QString kSelectFilesMessage =
+    QStringLiteral("To select multiple files press cmd ⌘ button on keyboard and click on the target files one by one.");
+
+orlo::DocumentPrompts& prompts()
+{
+    return orlo::DocumentController::shared().prompts();
+}
+
+// The image's size in points: its pixels at its own resolution, 72 per inch when it names none.
+QSizeF pointSize(const QImage& image)
+{
+    const double dpiX = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() * 0.0254 : 72.0;
+    const double dpiY = image.dotsPerMeterY() > 0 ? image.dotsPerMeterY() * 0.0254 : 72.0;
+    return QSizeF(image.width() * 72.0 / dpiX, image.height() * 72.0 / dpiY);
+}
+
+// Reserves the path with an empty file, so that two documents made at once never share one.
+void reserve(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!QFileInfo::exists(path)) {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+    }
+}
+
+// Opens a made file through the document controller, marking the document as newly made.
+void openAsNew(const QString& path, QPointer<QWidget> window)
+{
+    ZQDocumentController* documents = ZQDocumentController::shared();
+    if (!documents)
+        return;
+    documents->openDocumentChecked(
+        path, true, true,
+        [](std::shared_ptr<orlo::Document> document, bool, std::optional<orlo::DocumentError> error) {
+            if (error) {
+                if (!error->presented)
+                    prompts().presentError(nullptr, *error);
+                return;
+            }
+            if (const auto main = std::dynamic_pointer_cast<ZQMainDocument>(document))
+                main->setIsNewCreated(true);
+        },
+        window.data());
+}
+
+// Plain or styled text laid out on A4 pages.
+std::optional<QByteArray> pdfDataWithText(const QMimeData& data)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setResolution(72);
+    writer.setPageMargins(QMarginsF(36, 36, 36, 36), QPageLayout::Point);
+    QTextDocument text;
+    if (data.hasHtml())
+        text.setHtml(data.html());
+    else
+        text.setPlainText(data.text());
+    text.setPageSize(writer.pageLayout().paintRect(QPageLayout::Point).size());
+    text.print(&writer);
+    buffer.close();
+    if (bytes.isEmpty())
+        return std::nullopt;
+    return bytes;
+}
+
+}  // namespace
+
+std::optional<QByteArray> ZQBrowserWindowController::pdfDataWithImage(const QImage& image)
+{
+    if (image.isNull())
+        return std::nullopt;
+    const std::shared_ptr<TPDFDocument> document = TPDFDocument::create();
+    if (!document || !document->insertPage(pointSize(image), image, 0))
+        return std::nullopt;
+    return document->dataRepresentation();
+}
+
+std::optional<QByteArray> ZQBrowserWindowController::convertTIFFDataToPDF(const QByteArray& data)
+{
+    QImage image;
+    if (!image.loadFromData(data, "TIFF") && !image.loadFromData(data))
+        return std::nullopt;
+    // The page is the image's pixel count in points.
+    image.setDotsPerMeterX(0);
+    image.setDotsPerMeterY(0);
+    const std::shared_ptr<TPDFDocument> document = TPDFDocument::create();
+    if (!document || !document->insertPage(QSizeF(image.width(), image.height()), image, 0))
+        return std::nullopt;
+    return document->dataRepresentation();
+}
+
+bool ZQBrowserWindowController::isDamageImageWithImage(const std::optional<QImage>& image, const QString& path)
+{
+    if (!image || image->isNull())
+        return true;
+    const QString folder = createBaseFoldPath() + QStringLiteral("/addImageAnnotation");
+    QDir().mkdir(folder);
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    const bool png = QFileInfo(path).suffix().toLower() == QLatin1String("png");
+    if (!image->save(&buffer, png ? "PNG" : "JPEG"))
+        return true;
+    QFile probe(folder + QLatin1Char('/') + tagString() + QStringLiteral(".png"));
+    if (probe.open(QIODevice::WriteOnly))
+        probe.write(encoded);
+    return false;
+}
+
+void ZQBrowserWindowController::reportFailedWrite(const QString& path)
+{
+    QFile::remove(path);
+    orlo::AlertRequest alert;
+    alert.style = orlo::AlertRequest::Style::Critical;
+    alert.message = appLocalizedString(QStringLiteral("The new document could not be written."));
+    alert.informativeText = path;
+    alert.buttons = {appLocalizedString(QStringLiteral("OK"))};
+    alert.window = window();
+    prompts().runAlert(nullptr, alert, [](int) {});
+}
+
+void ZQBrowserWindowController::openImageFileWithUrl(const QString& path)
+{
+    const QString folder = createBaseFoldPath();
+    const QString target = fetchDifferentFilePathWithFilePath(folder + QLatin1Char('/') + QFileInfo(path).completeBaseName()
+                                                              + QStringLiteral(".pdf"));
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        std::fprintf(stderr, "OrloPDF: no image in %s\n", qPrintable(path));
+        return;
+    }
+    reserve(target);
+    const std::shared_ptr<TPDFDocument> document = TPDFDocument::create();
+    // The image goes in as it is, transparency included: see-through areas stay see-through.
+    if (!document || !document->insertPage(pointSize(image), image, document->pageCount())) {
+        reportFailedWrite(target);
+        return;
+    }
+    // The write runs off the GUI thread, which goes on serving its windows meanwhile.
+    QPointer<ZQBrowserWindowController> self = this;
+    QThreadPool::globalInstance()->start([document, target, self] {
+        const bool written = document->writeToURL(target, SettingsManager::embedFonts());
+        orlo::MainQueue::async([written, target, self] {
+            if (!written) {
+                if (self)
+                    self->reportFailedWrite(target);
+                else
+                    QFile::remove(target);
+                return;
+            }
+            // The file stays: the document reads its pages from it, and closing the tab of a
+            // newly made document removes it.
+            openAsNew(target, self ? self->window() : nullptr);
+        });
+    });
+}
+
+void ZQBrowserWindowController::openImageToPdfWindowWithUrls(const QStringList& paths)
+{
+    ZQMenuTargets::shared().perform(QStringLiteral("showBatchWindow"), nullptr,
+                                    QVariantMap{{QStringLiteral("type"), 10}, {QStringLiteral("subType"), 0},
+                                                {QStringLiteral("files"), paths}});
+}
+
+void ZQBrowserWindowController::openOfficeFileWithUrl(const QString& path)
+{
+    // A file of its own for every conversion, so that no open document's file is overwritten.
+    const QString target = fetchDifferentFilePathWithFilePath(createBaseFoldPath() + QLatin1Char('/')
+                                                              + QFileInfo(path).completeBaseName() + QStringLiteral(".pdf"));
+    reserve(target);
+    QPointer<ZQBrowserWindowController> self = this;
+    ZQConvertPDFManager::shared().convertFileToPDF(
+        path, target, [self](bool success, const std::optional<QVariantMap>& error, const QString& output, const QString&) {
+            orlo::MainQueue::async([self, success, failed = error.has_value(), output] {
+                if (success && !failed) {
+                    if (QFileInfo(output).size() > 0)
+                        if (ZQDocumentController* documents = ZQDocumentController::shared())
+                            documents->openDocumentChecked(output, true, true, nullptr, self ? self->window() : nullptr);
+                    return;
+                }
+                QFile::remove(output);
+                orlo::AlertRequest alert;
+                alert.style = orlo::AlertRequest::Style::Critical;
+                alert.message = appLocalizedString(QStringLiteral("Failed to Create PDF"));
+                alert.informativeText = appLocalizedString(
+                    QStringLiteral("Failed to open the Office document. Please install Microsoft Office first."));
+                alert.buttons = {appLocalizedString(QStringLiteral("OK"))};
+                prompts().runAlert(nullptr, alert, [](int) {});
+            });
+        });
+}
+
+std::shared_ptr<TPDFDocument> ZQBrowserWindowController::openDocumentWithImageFromPasteboard(const QMimeData* pasteboard,
+                                                                                             orlo::DocumentError* error)
+{
+    std::optional<QByteArray> data;
+    if (pasteboard) {
+        if (pasteboard->hasFormat(QStringLiteral("application/pdf")))
+            data = pasteboard->data(QStringLiteral("application/pdf"));
+        else if (pasteboard->hasFormat(QStringLiteral("application/postscript")))
+            data = pasteboard->data(QStringLiteral("application/postscript"));
+        else if (pasteboard->hasFormat(QStringLiteral("image/tiff")))
+            data = convertTIFFDataToPDF(pasteboard->data(QStringLiteral("image/tiff")));
+        else if (pasteboard->hasImage())
+            data = pdfDataWithImage(qvariant_cast<QImage>(pasteboard->imageData()));
+        else if (pasteboard->hasHtml() || (pasteboard->hasText() && !pasteboard->text().isEmpty()))
+            data = pdfDataWithText(*pasteboard);
+    }
+    const std::shared_ptr<TPDFDocument> document =
+        data && !data->isEmpty() ? TPDFDocument::createWithData(*data) : nullptr;
+    if (!document || document->pageCount() == 0) {
+        if (error)
+            *error = orlo::DocumentError{kClipboardErrorDomain, 3,
+                                         appLocalizedString(QStringLiteral("Unable to load data from clipboard"),
+                                                            QStringLiteral("Error description"))};
+        return nullptr;
+    }
+    const QString target = fetchUniquePath(createBaseFoldPath() + QLatin1Char('/') + appLocalizedString(QStringLiteral("Untitled"))
+                                           + QStringLiteral(".pdf"));
+    if (!document->writeToURL(target, SettingsManager::embedFonts())) {
+        reportFailedWrite(target);
+        return nullptr;
+    }
+    openAsNew(target, window());
+    return document;
+}
+
+void ZQBrowserWindowController::newFromFile()
+{
+    orlo::FilePanelRequest request;
+    request.allowedExtensions = ZQTools::imageExtensions().mid(0, 18) + ZQTools::officeExtensions();
+    request.allowsMultipleSelection = true;
+    request.message = appLocalizedString(kSelectImagesMessage);
+    request.window = window();
+    QPointer<ZQBrowserWindowController> self = this;
+    prompts().runOpenPanel(request, [self](const std::optional<QStringList>& files) {
+        if (self && files)
+            for (const QString& file : *files)
+                self->openFileWithFilePath(file);
+    });
+}
+
+void ZQBrowserWindowController::newFromPDFFile()
+{
+    orlo::FilePanelRequest request;
+    request.allowedExtensions = {QStringLiteral("pdf"), QStringLiteral("PDF")};
+    request.allowsMultipleSelection = true;
+    request.message = appLocalizedString(kSelectFilesMessage);
+    request.window = window();
+    QPointer<ZQBrowserWindowController> self = this;
+    prompts().runOpenPanel(request, [self](const std::optional<QStringList>& files) {
+        if (self && files)
+            for (const QString& file : *files)
+                self->openFileWithFilePath(file);
+    });
+}
+
+void ZQBrowserWindowController::newFromImageFile()
+{
+    orlo::FilePanelRequest request;
+    request.allowedExtensions = ZQTools::imageExtensions().mid(0, 18);
+    request.allowsMultipleSelection = true;
+    request.message = appLocalizedString(kSelectImagesMessage);
+    request.window = window();
+    QPointer<ZQBrowserWindowController> self = this;
+    prompts().runOpenPanel(request, [self](const std::optional<QStringList>& files) {
+        if (self && files)
+            self->openImageToPdfWindowWithUrls(*files);
+    });
+}
+
+void ZQBrowserWindowController::newBlankPage()
+{
+    orlo::FilePanelRequest request;
+    request.allowedExtensions = {QStringLiteral("pdf")};
+    QPointer<ZQBrowserWindowController> self = this;
+    prompts().runFileSavePanel(request, [self](const std::optional<QString>& chosen) {
+        if (!self || !chosen)
+            return;
+        QString path = *chosen;
+        if (QFileInfo(path).suffix().isEmpty())
+            path += QStringLiteral(".pdf");
+        const std::shared_ptr<TPDFDocument> document = TPDFDocument::create();
+        const bool written = document && document->insertPage(QSizeF(595, 842), 0) && document->writeToURL(path);
+        if (!written) {
+            self->reportFailedWrite(path);
+            return;
+        }
+        self->openFileWithFilePath(path);
+    });
+}
+
+void ZQBrowserWindowController::newFromWebPage()
+{
+    ZQMenuTargets::shared().perform(QStringLiteral("newFromWebPage"), nullptr, QVariant());
+}
+
+void ZQBrowserWindowController::newFromClipboard()
+{
+    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+    orlo::DocumentError ignored;
+    if (openDocumentWithImageFromPasteboard(clipboard, &ignored))
+        return;
+    const QList<QUrl> urls = clipboard ? clipboard->urls() : QList<QUrl>();
+    if (urls.isEmpty() || !urls.first().isLocalFile())
+        return;
+    if (ZQDocumentController* documents = ZQDocumentController::shared())
+        documents->openDocumentWithContentsOfURL(urls.first().toLocalFile(), true, nullptr);
+}
+
+void ZQBrowserWindowController::importFromScanner()
+{
+    ZQMenuTargets::shared().perform(QStringLiteral("importFromScanner"), nullptr, QVariant());
+}
+
+void ZQBrowserWindowController::showMergeWindow()
+{
+    ZQMenuTargets::shared().perform(QStringLiteral("showMergeWindow"), nullptr, QVariant());
+}
+
+void ZQBrowserWindowController::savePdf(const QString& path)
+{
+    openAsNew(path, window());
+}
+
+bool ZQBrowserWindowController::checkOpenNewDocumentWithPath(const QString& path)
+{
+    const auto zqBrowser = std::dynamic_pointer_cast<ZQBrowser>(browser());
+    if (!zqBrowser || zqBrowser->tabCount() < 2)
+        return true;
+    if (orlo::SettingsStore::standard().value(kOpenDocumentInTabKey).toInt() == 1) {
+        reopenDocumentForNewWindowWithSavePath(path);
+        return false;
+    }
+    return true;
+}
+
+void ZQBrowserWindowController::reopenDocumentForNewWindowWithSavePath(const QString& path)
+{
+    const std::shared_ptr<HBBrowserWindowController> made = ZQBrowserWindowList::shared().makeNewWindow();
+    const auto controller = std::dynamic_pointer_cast<ZQBrowserWindowController>(made);
+    if (!controller)
+        return;
+    controller->browser()->addHomeTabContents();
+    controller->showWindow();
+    // The document controller puts a new document into the main window.
+    ZQBrowserWindowList::shared().setMain(made);
+    controller->savePdf(path);
+}
+
+void ZQBrowserWindowController::screenShot_SelectArea()
+{
+    takeScreenShot(ScreenShot::Area);
+}
+
+void ZQBrowserWindowController::screenShot_Window()
+{
+    std::fprintf(stderr, "screenShot_Window\n");
+    takeScreenShot(ScreenShot::Window);
+}
+
+void ZQBrowserWindowController::screenShot_FullScreenDelay()
+{
+    std::fprintf(stderr, "screenShot_FullScreenDelay\n");
+    takeScreenShot(ScreenShot::FullScreenNow);
+}
+
+void ZQBrowserWindowController::screenShot_FullScreen()
+{
+    std::fprintf(stderr, "screenShot_FullScreen\n");
+    takeScreenShot(ScreenShot::FullScreenCountdown);
+}
+
+void ZQBrowserWindowController::takeScreenShot(ScreenShot kind)
+{
+    // The controller is held by the capture until it answers.
+    const std::shared_ptr<HBBrowserWindowController> held = [this] {
+        for (const auto& controller : ZQBrowserWindowList::shared().windowControllers())
+            if (controller.get() == this)
+                return controller;
+        return std::shared_ptr<HBBrowserWindowController>();
+    }();
+    auto done = [held, self = QPointer<ZQBrowserWindowController>(this), kind](const std::optional<QImage>& image) {
+        if (!image || image->isNull() || (kind == ScreenShot::Window && image->size().isEmpty()))
+            return;
+        QTimer::singleShot(10, [self, image = *image, kind, held] {
+            if (self)
+                self->makeScreenShotDocument(image, kind);
+        });
+    };
+    ZQScreenShotHandler& handler = ZQScreenShotHandler::shared();
+    switch (kind) {
+    case ScreenShot::Area:
+        handler.captureSelectedArea(done);
+        break;
+    case ScreenShot::Window:
+        handler.captureWindow(done);
+        break;
+    case ScreenShot::FullScreenNow:
+        handler.captureFullScreen(0, done);
+        break;
+    case ScreenShot::FullScreenCountdown:
+        handler.captureFullScreen(3, done);
+        break;
+    }
+}
+
+void ZQBrowserWindowController::makeScreenShotDocument(const QImage& image, ScreenShot kind)
+{
+    const QString path = filePathCheckWithPath(createBaseFoldPath() + QStringLiteral("/screenShot.pdf"));
+    const std::shared_ptr<TPDFDocument> document = TPDFDocument::create();
+    if (!document)
+        return;
+    if (!document->insertPage(pointSize(image), image, document->pageCount())
+        || !document->writeToURL(path, SettingsManager::embedFonts())) {
+        reportFailedWrite(path);
+        return;
+    }
+    if (kind == ScreenShot::FullScreenCountdown || checkOpenNewDocumentWithPath(path))
+        savePdf(path);
+}

@@ -1,0 +1,124 @@
+#include "shell/ZQMenuTargets.h"
+
+#include "annotations/extensions/TPDFAnnotationBulkSetters.h"
+#include "config/TPDFKitConfig.h"
+#include "document/TPDFDocument.h"
+#include "document/ZQMainDocument.h"
+#include "document/ZQMainViewController.h"
+#include "pdfview/TPDFListView.h"
+#include "pdfview/TPDFViewHistory.h"
+#include "tools/ZQTools.h"
+
+#include <QColor>
+
+namespace {
+std::shared_ptr<ZQMenuTargets>& installed()
+{
+    static std::shared_ptr<ZQMenuTargets> targets;
+    return targets;
+}
+}  // namespace
+
+ZQMenuTargets& ZQMenuTargets::shared()
+{
+    static ZQMenuTargets own;
+    return installed() ? *installed() : own;
+}
+
+void ZQMenuTargets::setShared(std::shared_ptr<ZQMenuTargets> targets)
+{
+    installed() = std::move(targets);
+}
+
+const QStringList& ZQMenuTargets::missingCalls()
+{
+    // Sorted by the part of the app that brings each target.
+    static const QStringList calls{
+        // account, sign-in, preferences, feedback, newsletter, beta, updates
+        "checkForUpdates", "logout", "revokeCancel", "showBetaInvitation", "showFeedbackWindow",
+        "showLoginWindow", "showPreferenceWindow", "showSubscribeWindow",
+        // batch window and conversions
+        "showBatchWindow", "showCompressControllerWithModel", "showConvertWindow",
+        // content editing
+        "menuItemAction_CustomFont", "menuItemAction_FontAction", "menuItemAction_FontAlign",
+        "menuItemAction_FontPanel", "pasteEditAreaAction",
+        // file bookmarks
+        "addBookmark", "addBookmarksForTabs", "editBookmarks",
+        // find and replace
+        "menuItemAction_performFindPanelAction", "searchPDF", "useSelectionForFind",
+        // forms, reading tools, presentation
+        "openPDFReadMode", "resetForm", "toggleAutoFlow", "togglePresentation",
+        // go-to-page sheet
+        "gotoPage",
+        // merge windows and home screen
+        "mergeAllWindows", "openMergeWindow", "showMergeWindow",
+        // new documents from a web page and a scanner; area and window screenshots
+        "importFromScanner", "newFromWebPage", "screenShot_SelectArea", "screenShot_Window",
+        // page rotation with undo
+        "rotateLeftWithPageIndex", "rotateRightWithPageIndex",
+        // print layouts
+        "showBookletPrintWindow", "showMultiplePrintWindow", "showPosterPrintWindow",
+        // security, flattening and document information
+        "menuItemClick_saveAsOtherPDF", "saveAsFlattenedPDFAction", "showFileInfo", "showRemoveSecureWindow",
+        "showSecureWindow", "unlockPDFDocument",
+        // side panes and split view
+        "reloadPDFSplitInfo", "toggleOpenLeftSideWithPdfSideBarType",
+    };
+    return calls;
+}
+
+void ZQMenuTargets::perform(const QString& call, ZQMainViewController* controller, const QVariant& argument)
+{
+    if (!hasTarget(call) || !controller)
+        return;
+    TPDFListView* view = controller->listView();
+    const std::shared_ptr<ZQMainDocument> document = controller->myDocument();
+    if (call == QLatin1String("printDocument")) {
+        if (document)
+            document->runPrintPanel();
+        return;
+    }
+    if (call == QLatin1String("showInFinder")) {
+        if (document && !document->fileURL().isEmpty())
+            ZQTools::viewFileAt(document->fileURL());
+        return;
+    }
+    if (!view)
+        return;
+    const int value = argument.toInt();
+    if (call == QLatin1String("selectZoom")) {
+        if (value == 3)
+            view->zoomIn();
+        else if (value == 4)
+            view->zoomOut();
+        else
+            // Fit width, fit height, and the scale 1 of the zoom list.
+            controller->refreshPDFViewZoomInfo(value == 2 ? 7 : value);
+    } else if (call == QLatin1String("setDisplayViewMode")) {
+        view->setDisplaysAsBook(false);
+        view->setDisplayViewMode(value);
+        view->layoutDocumentView();
+    } else if (call == QLatin1String("displayAsBook")) {
+        view->setDisplaysAsBook(true);
+        view->setDisplayTwoUp(true);
+        view->layoutDocumentView();
+    } else if (call == QLatin1String("setPageBackgroundColor")) {
+        view->setPageBackgroundColorWithColor(QColor(Qt::transparent), uint64_t(value));
+    } else if (call == QLatin1String("toggleFormFieldHighlight")) {
+        TPDFAnnotationBulkSetters::updateHighlightFormFiled(view, !TPDFKitConfig::sharedInstance().enableFormFieldHighlight());
+    } else if (call == QLatin1String("toggleLinkHighlight")) {
+        TPDFAnnotationBulkSetters::updateLinkFieldHighlight(view, !TPDFKitConfig::sharedInstance().enableLinkFieldHighlight());
+    } else if (call == QLatin1String("goToNextPage")) {
+        view->goToNextPage();
+    } else if (call == QLatin1String("goToPreviousPage")) {
+        view->goToPreviousPage();
+    } else if (call == QLatin1String("goToFirstPage")) {
+        view->goToFirstPage();
+    } else if (call == QLatin1String("goToLastPage")) {
+        view->goToLastPage();
+    } else if (call == QLatin1String("zq_goForward")) {
+        zq_goForward(*view);
+    } else if (call == QLatin1String("zq_goBack")) {
+        zq_goBack(*view);
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+class ZQMainViewController;
+
+// Where the main menu's document and window commands end: each command names one call of the
+// tab's controller or the window ("selectZoom", "showConvertWindow", ...). The calls whose
+// targets belong to parts of the app not built yet are listed in one table; their menu items
+// stay disabled until a target exists. Tests install a recording double.
+class ZQMenuTargets {
+public:
+    virtual ~ZQMenuTargets() = default;
+
+    static ZQMenuTargets& shared();
+    // None restores the app's own.
+    static void setShared(std::shared_ptr<ZQMenuTargets> targets);
+
+    // The calls without a target in this build.
+    static const QStringList& missingCalls();
+
+    virtual bool hasTarget(const QString& call) const { return !missingCalls().contains(call); }
+    // Performs the call on the tab's controller (none for calls on no document); a call without
+    // a target does nothing.
+    virtual void perform(const QString& call, ZQMainViewController* controller, const QVariant& argument);
+};

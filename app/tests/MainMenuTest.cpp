@@ -1,0 +1,552 @@
+#include "MenuTestSupport.h"
+
+#include "document/TPDFDocument.h"
+#include "pdfview/TPDFListView.h"
+#include "platform/NotificationCenter.h"
+#include "platform/SettingsStore.h"
+#include "tools/ZQOCLanguage.h"
+#include "tools/ZQTools.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+using namespace doctest;
+
+namespace {
+
+struct Expectation {
+    const char* action;
+    int tag;
+    bool enabled;
+};
+
+class MainMenuTest : public MenuShellTest {
+protected:
+    void expectAll(const std::vector<Expectation>& cases, const char* state)
+    {
+        for (const Expectation& c : cases)
+            EXPECT_EQ(enabled(QString::fromLatin1(c.action), c.tag), c.enabled) << state << ": " << c.action << " tag " << c.tag;
+    }
+    // A document tab in front, its page view shown.
+    std::shared_ptr<ZQMainDocument> showDocument(const QString& file)
+    {
+        const std::shared_ptr<ZQMainDocument> document = openInWindow(file);
+        if (document && !document->mainViewControllerObject()->document()->isLocked()) {
+            delegate.showPages(document);
+            waitUntil([&] { return document->mainViewControllerObject()->listView() != nullptr; }, 5000);
+        }
+        return document;
+    }
+    // The menu's own usage events (opening files records events of its own).
+    static QStringList events()
+    {
+        QStringList actions;
+        for (const ZQEventManager::Event& event : ZQEventManager::shared().events())
+            if (event.name == "TopMenu")
+                actions.append(event.action);
+        return actions;
+    }
+};
+
+}  // namespace
+
+TEST_F(MainMenuTest, HomeTabAloneEnablesOnlyWhatNeedsNoDocument)
+{
+    expectAll(
+              {
+                  {"menuItemAction_Open:", 0, true},
+                  {"menuItemAction_NewTab:", 0, true},
+                  {"menuItemAction_NewFromClipboard:", 0, true},
+                  {"menuItemAction_closeDocument:", 0, true},
+                  {"menuItemAction_closeWindow:", 0, true},
+                  {"menuItemAction_MergePDFFiles:", 0, true},
+                  {"menuItemAction_print:", 0, false},
+                  {"menuItemAction_ConvertTo:", 0, false},
+                  {"menuItemAction_performFindPanelAction:", 0, false},
+                  {"menuItemAction_Zoom:", 3, false},
+                  {"menuItemAction_FullScreen:", 0, true},
+                  {"menuItemAction_Next:", 0, false},
+                  {"menuItemAction_GotoPage:", 0, false},
+                  {"menuItemAction_OnlineHelp:", 0, true},
+                  {"saveDocument:", 0, false},
+                  {"undo:", 0, false},
+                  {"terminate:", 0, true},
+              },
+              "home tab");
+}
+
+TEST_F(MainMenuTest, DocumentTabStatesDecideEachItem)
+{
+    const auto document = showDocument(makePdf("two.pdf", 2));
+    ASSERT_TRUE(document);
+    const std::vector<Expectation> usable = {
+        {"menuItemAction_print:", 0, true},
+        {"menuItemAction_ConvertTo:", 30, true},
+        {"menuItemAction_removePassword:", 0, false},  // not encrypted
+        {"menuItemAction_unlockFunction:", 0, false},
+        {"menuItemAction_performFindPanelAction:", 0, true},
+        {"menuItemAction_performFindPanelAction:", 2, true},
+        {"menuItemAction_performFindPanelAction:", 3, false},
+        {"menuItemAction_searchSelect:", 0, false},  // nothing selected
+        {"menuItemAction_closeDocument:", 0, true},
+        {"menuItemAction_Zoom:", 3, true},
+        {"menuItemAction_Next:", 0, true},
+        {"menuItemAction_Previous:", 0, false},  // on the first page
+        {"menuItemAction_First:", 0, false},
+        {"menuItemAction_Last:", 0, true},
+        {"menuItemAction_Back:", 0, false},
+        {"menuItemAction_showNextTagPage:", 0, true},
+        {"saveDocument:", 0, true},
+        {"undo:", 0, false},
+    };
+    expectAll( usable, "document");
+
+    // A sheet on the document window: every document item waits for it.
+    orlo::Sheets::begin(window->window());
+    expectAll(
+              {{"menuItemAction_print:", 0, false}, {"menuItemAction_Zoom:", 3, false}, {"menuItemAction_Next:", 0, false},
+               {"menuItemAction_FullScreen:", 0, true}, {"menuItemAction_closeDocument:", 0, true}},
+              "sheet");
+    orlo::Sheets::end(window->window());
+    expectAll( usable, "sheet closed");
+
+    // The home tab (index 0) in front of a window with other tabs: Close is off.
+    window->browser()->selectTabAtIndex(0);
+    EXPECT_FALSE(enabled("menuItemAction_closeDocument:"));
+    EXPECT_FALSE(enabled("menuItemAction_print:"));
+    EXPECT_TRUE(enabled("menuItemAction_MergePDFFiles:"));
+}
+
+TEST_F(MainMenuTest, LockedAndEncryptedDocuments)
+{
+    const auto plain = fixtures.makePdf("plain.pdf", 1);
+    const QString locked = QString::fromStdString(fixtures.encrypt(plain, "locked.pdf", "user", "owner", 256).string());
+    const auto document = openInWindow(locked);
+    ASSERT_TRUE(document);
+    ASSERT_TRUE(document->mainViewControllerObject()->document()->isLocked());
+    expectAll(
+              {{"menuItemAction_MergePDFFiles:", 0, false},
+               {"menuItemAction_closeDocument:", 0, true},
+               {"menuItemAction_closeAllWindows:", 0, true},
+               {"menuItemAction_print:", 0, false},
+               {"menuItemAction_showInFinder:", 0, false},
+               {"menuItemAction_FullScreen:", 0, false},
+               {"menuItemAction_Zoom:", 0, false},
+               {"menuItemAction_GotoPage:", 0, false}},
+              "locked");
+
+    const std::shared_ptr<TPDFDocument> pdf = document->mainViewControllerObject()->document();
+    ASSERT_TRUE(pdf->unlockWithPassword("user"));
+    EXPECT_TRUE(enabled("menuItemAction_removePassword:"));
+    EXPECT_TRUE(enabled("menuItemAction_unlockFunction:"));
+    ASSERT_TRUE(pdf->unlockWithPassword("owner"));
+    if (pdf->permissionsStatus() == 2) {
+        EXPECT_TRUE(enabled("menuItemAction_removePassword:"));
+        EXPECT_FALSE(enabled("menuItemAction_unlockFunction:"));
+    }
+}
+
+TEST_F(MainMenuTest, ItemsWithoutATargetYetStayDisabled)
+{
+    const auto document = showDocument(makePdf("one.pdf"));
+    ASSERT_TRUE(document);
+    ZQMenuTargets::setShared(nullptr);
+    int missing = 0;
+    for (const ZQMainMenuItem& row : ZQMainMenu::table()) {
+        if (QByteArrayView(row.title) == "-")
+            continue;
+        const QString call = AppDelegate::menuTargetCall({QString::fromLatin1(row.action), row.tag});
+        if (!ZQMenuTargets::missingCalls().contains(call))
+            continue;
+        ++missing;
+        EXPECT_FALSE(enabled(QString::fromLatin1(row.action), row.tag)) << row.title;
+    }
+    EXPECT_GT(missing, 0);
+    // What exists stays on.
+    EXPECT_TRUE(enabled("menuItemAction_print:"));
+    EXPECT_TRUE(enabled("menuItemAction_Zoom:", 3));
+    EXPECT_TRUE(enabled("menuItemAction_showInFinder:"));
+}
+
+TEST_F(MainMenuTest, EveryDocumentCommandReachesItsCallWithItsEvent)
+{
+    const auto document = showDocument(makePdf("three.pdf", 3));
+    ASSERT_TRUE(document);
+    struct Case {
+        const char* action;
+        int tag;
+        const char* call;
+        QVariant argument;
+        const char* event;  // none: no event
+    };
+    const std::vector<Case> cases = {
+        {"menuItemAction_print:", 0, "printDocument", 0, "FileTab_Print"},
+        {"menuItemAction_showInFinder:", 0, "showInFinder", 0, "FileTab_ShowinFinder"},
+        {"menuItemAction_property:", 0, "showFileInfo", 0, "FileTab_DocProperties"},
+        {"menuItemClick_saveAsFlattenedPDF:", 0, "saveAsFlattenedPDFAction", 0, "FileTab_Flatten"},
+        {"menuItemClick_saveAsOtherPDF:", 0, "menuItemClick_saveAsOtherPDF", 0, nullptr},
+        {"menuItemAction_addPassword:", 0, "showSecureWindow", 0, "FileTab_Protect_SetPassword"},
+        {"menuItemAction_searchPDF:", 0, "searchPDF", 0, "FileTab_Find_Search"},
+        {"menuItemAction_performFindPanelAction:", 1, "menuItemAction_performFindPanelAction", 1, "FileTab_Find_Replace"},
+        {"menuItemAction_customPrint:", 2, "showBookletPrintWindow", 2, "FileTab_Pagesprint_booklet"},
+        {"menuItemAction_ConvertTo:", 0, "showConvertWindow", 0, "FileTab_ToWord"},
+        {"menuItemAction_ConvertTo:", 4, "showConvertWindow", 3, "Convert_ToRTF"},
+        {"menuItemAction_ConvertTo:", 8, "showConvertWindow", 15, "Convert_ToJson"},
+        {"menuItemAction_ConvertTo:", 9, "showConvertWindow", 16, "Convert_ToMarkdown"},
+        {"menuItemAction_ConvertTo:", 30, "showConvertWindow", 7, "FileTab_ToImage"},
+        {"menuItemAction_ConvertTo:", 37, "showConvertWindow", 14, "FileTab_ToImage"},
+        {"menuItemAction_ChangeDisplayMode:", 3, "setDisplayViewMode", 2, nullptr},
+        {"menuItemAction_ChangeDisplayMode:", 5, "displayAsBook", QVariant(), nullptr},
+        {"menuItemAction_Zoom:", 0, "selectZoom", 0, "View_ZoomtoWidth"},
+        {"menuItemAction_Zoom:", 2, "selectZoom", 2, "View_ActualSize"},
+        {"menuItemAction_Zoom:", 3, "selectZoom", 3, "View_Zoom"},
+        {"menuItemAction_Zoom:", 4, "selectZoom", 4, "View_Zoom"},
+        {"menuItemAction_Themes:", 2, "setPageBackgroundColor", 3, "View_Theme"},
+        {"menuItemAction_Themes:", 3, "setPageBackgroundColor", 2, "View_Theme"},
+        {"menuItemAction_Rotate:", 1, "rotateRightWithPageIndex", 0, "View_Rotate"},
+        {"menuItemAction_SplitView:", 0, "reloadPDFSplitInfo", 0, "View_SplitView"},
+        {"menuItemAction_BOTAMode:", 1, "toggleOpenLeftSideWithPdfSideBarType", 3, "View_Outline"},
+        {"menuItemAction_HighlightLinks:", 0, "toggleLinkHighlight", QVariant(), "View_HighlightLinks"},
+        {"menuItemAction_ResetForm:", 0, "resetForm", QVariant(), "View_ResetForm"},
+        {"menuItemAction_Presentation:", 0, "togglePresentation", QVariant(), "View_Slideshow"},
+        {"menuItemAction_Next:", 0, "goToNextPage", QVariant(), nullptr},
+        {"menuItemAction_Last:", 0, "goToLastPage", QVariant(), nullptr},
+        {"menuItemAction_GotoPage:", 0, "gotoPage", QVariant(), nullptr},
+    };
+    for (const Case& c : cases) {
+        targets->calls.clear();
+        ZQEventManager::shared().clearEvents();
+        EXPECT_TRUE(click(QString::fromLatin1(c.action), c.tag)) << c.action << " " << c.tag;
+        ASSERT_FALSE(targets->calls.isEmpty()) << c.action << " " << c.tag;
+        EXPECT_EQ(targets->calls.first().name, QString::fromLatin1(c.call)) << c.action << " " << c.tag;
+        EXPECT_EQ(targets->calls.first().argument.toString(), c.argument.toString()) << c.action << " " << c.tag;
+        EXPECT_EQ(events(), c.event ? QStringList{QString::fromLatin1(c.event)} : QStringList()) << c.action << " " << c.tag;
+        for (const ZQEventManager::Event& event : ZQEventManager::shared().events()) {
+            EXPECT_EQ(event.name, "TopMenu");
+            EXPECT_EQ(event.type, 2);
+        }
+    }
+}
+
+TEST_F(MainMenuTest, ShareMailsTheFrontDocument)
+{
+    QList<QStringList> runs;
+    ZQTools::setToolRunner([&](const QString& program, const QStringList& arguments) {
+        runs.append(QStringList{program} + arguments);
+        return ZQTools::ToolRun{0, QString()};
+    });
+    EXPECT_FALSE(enabled("sharePageItemActionWithSender:"));  // the home tab
+    const QString file = makePdf("shared.pdf");
+    const auto document = showDocument(file);
+    ASSERT_TRUE(document);
+    EXPECT_TRUE(click("sharePageItemActionWithSender:"));
+    ZQTools::setToolRunner({});
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs.first().mid(0, 3), (QStringList{"xdg-email", "--attach", document->fileURL()}));
+    EXPECT_EQ(events(), QStringList{"FileTab_Share"});
+}
+
+TEST_F(MainMenuTest, OddTagsKeepTheirDefaults)
+{
+    const auto document = showDocument(makePdf("one.pdf"));
+    ASSERT_TRUE(document);
+    // Convert To without a format opens Word without an event; a zoom outside the list fits the
+    // width without one; a split outside the list still reloads and is counted.
+    for (const auto& [action, tag, call, argument, counted] : std::vector<std::tuple<const char*, int, const char*, int, bool>>{
+             {"menuItemAction_ConvertTo:", 3, "showConvertWindow", 0, false},
+             {"menuItemAction_Zoom:", 9, "selectZoom", 0, false},
+             {"menuItemAction_SplitView:", 7, "reloadPDFSplitInfo", 7, true},
+             {"menuItemAction_Themes:", 9, "setPageBackgroundColor", 8, true},
+         }) {
+        targets->calls.clear();
+        ZQEventManager::shared().clearEvents();
+        QAction probe;
+        orlo::MenuValidation::setItem(probe, QString::fromLatin1(action), tag);
+        ASSERT_TRUE(ZQMainMenu::dispatch(probe, window->window())) << action;
+        ASSERT_EQ(targets->calls.size(), 1) << action;
+        EXPECT_EQ(targets->calls.first().name, QString::fromLatin1(call));
+        EXPECT_EQ(targets->calls.first().argument.toInt(), argument) << action;
+        EXPECT_EQ(events().isEmpty(), !counted) << action;
+    }
+    // Choosing the same pane twice closes it: the saved type is the pane's, then 0.
+    orlo::SettingsStore& store = orlo::SettingsStore::standard();
+    click("menuItemAction_BOTAMode:", 1);
+    EXPECT_EQ(store.value(ZQMainViewController::kSidebarTypeKey).toInt(), 3);
+}
+
+TEST_F(MainMenuTest, WindowCommandsWorkWithoutADocument)
+{
+    EXPECT_TRUE(click("menuItemAction_NewTab:"));
+    EXPECT_EQ(window->browser()->tabCount(), 2);
+    EXPECT_EQ(events(), QStringList{"FileTab_Newtab"});
+
+    const size_t before = appWindows.size();
+    EXPECT_TRUE(click("menuItemAction_NewWindow:"));
+    EXPECT_EQ(appWindows.size(), before + 1);
+    ZQBrowserWindowList::shared().setMain(window);
+
+    // Close with the home tab (index 0) in front of other tabs does nothing; on a window whose
+    // only tab is the home tab it closes the window.
+    window->browser()->selectTabAtIndex(0);
+    EXPECT_FALSE(click("menuItemAction_closeDocument:"));
+    EXPECT_EQ(window->browser()->tabCount(), 2);
+    window->browser()->closeTab(1);
+    ASSERT_TRUE(waitUntil([&] { return window->browser()->tabCount() == 1; }, 5000));
+    EXPECT_TRUE(click("menuItemAction_closeDocument:"));
+    EXPECT_TRUE(waitUntil([&] { return !window->window()->isVisible(); }, 5000));
+}
+
+TEST_F(MainMenuTest, OpenFromTheMenuOpensEveryChosenFileInOrder)
+{
+    const QStringList files = {makePdf("a.pdf"), makePdf("b.pdf"), makePdf("c.pdf")};
+    struct PanelPrompts : ScriptedPrompts {
+        QStringList chosen;
+        QList<orlo::FilePanelRequest> requests;
+        void runOpenPanel(const orlo::FilePanelRequest& request, std::function<void(std::optional<QStringList>)> answer) override
+        {
+            requests.append(request);
+            answer(chosen);
+        }
+    };
+    auto panel = std::make_shared<PanelPrompts>();
+    panel->chosen = files;
+    controller().setPrompts(panel);
+    EXPECT_TRUE(click("menuItemAction_Open:"));
+    ASSERT_EQ(panel->requests.size(), 1);
+    EXPECT_EQ(panel->requests.first().allowedExtensions, (QStringList{"pdf", "PDF"}));
+    EXPECT_TRUE(panel->requests.first().allowsMultipleSelection);
+    EXPECT_TRUE(waitUntil([&] { return window->browser()->tabCount() == 4; }, 10000));
+    for (int i = 0; i < 3; ++i) {
+        const auto tab = std::dynamic_pointer_cast<ZQMainDocument>(window->browser()->tabContentsAtIndex(i + 1));
+        ASSERT_TRUE(tab);
+        EXPECT_EQ(QFileInfo(tab->fileURL()).fileName(), QFileInfo(files[i]).fileName());
+    }
+    EXPECT_EQ(events(), QStringList{"FileTab_Open"});
+    controller().setPrompts(prompts);
+}
+
+TEST_F(MainMenuTest, ShortcutsFireOnceAndTextFieldsKeepTheirKeys)
+{
+    const auto document = showDocument(makePdf("keys.pdf", 2));
+    ASSERT_TRUE(document);
+    QWidget* host = window->window();
+    QApplication::setActiveWindow(host);
+    TPDFListView* view = document->mainViewControllerObject()->listView();
+    ASSERT_TRUE(view);
+    view->setFocus();
+    QCoreApplication::processEvents();
+
+    struct Key {
+        QKeyCombination keys;
+        const char* call;
+    };
+    for (const Key& key : std::vector<Key>{{Qt::CTRL | Qt::Key_Plus, "selectZoom"},
+                                           {Qt::CTRL | Qt::Key_Equal, "selectZoom"},
+                                           {Qt::CTRL | Qt::Key_Minus, "selectZoom"},
+                                           {Qt::CTRL | Qt::Key_0, "selectZoom"},
+                                           {Qt::CTRL | Qt::Key_P, "printDocument"},
+                                           {Qt::CTRL | Qt::Key_F, "menuItemAction_performFindPanelAction"}}) {
+        targets->calls.clear();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : host, key.keys.key(),
+                        key.keys.keyboardModifiers());
+        EXPECT_EQ(targets->names(), QStringList{QString::fromLatin1(key.call)}) << QKeySequence(key.keys).toString().toStdString();
+    }
+
+    // A text field of the window: its own undo and select-all, no menu command.
+    auto* field = new QLineEdit(host);
+    field->show();
+    field->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClicks(field, "abc");
+    targets->calls.clear();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(field->selectedText(), "abc");
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_NE(field->text(), "abc");
+    EXPECT_TRUE(targets->calls.isEmpty());
+    // Keys a field has no use for still reach the menu.
+    QTest::keyClick(field, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(targets->names(), QStringList{"printDocument"});
+    delete field;
+}
+
+TEST_F(MainMenuTest, LanguageChangesRetitleFromTheSourceTitles)
+{
+    orlo::SettingsStore& store = orlo::SettingsStore::standard();
+    QAction* file = bar().actions().value(1);
+    ASSERT_TRUE(file);
+    struct Case {
+        int language;
+        const char* file;
+        const char* about;
+        const char* undo;
+    };
+    for (const Case& c : std::vector<Case>{{7, "Ablage", "Über OrloPDF", "Widerrufen"},
+                                           {5, "Fichier", "À propos de OrloPDF", "Annuler"},
+                                           {2, "文件", "关于 OrloPDF", "撤销"},
+                                           {1, "File", "About OrloPDF", "Undo"},
+                                           {15, "File", "About OrloPDF", "Undo"}}) {
+        store.setValue(ZQOCLanguage::kLanguageKey, c.language);
+        ZQMainMenu::localize(bar());
+        EXPECT_EQ(file->text(), QString::fromUtf8(c.file)) << c.language;
+        EXPECT_EQ(bar().actions().first()->menu()->actions().first()->text(), QString::fromUtf8(c.about)) << c.language;
+        EXPECT_EQ(item("undo:")->text(), QString::fromUtf8(c.undo)) << c.language;
+        // Items without a translation keep their English source.
+        EXPECT_EQ(item("menuItemAction_MergePDFFiles:")->text(), "Merge PDF Files...") << c.language;
+    }
+
+    // The delegate follows the app's language notification.
+    delegate.prepareMainMenu();
+    store.setValue(ZQOCLanguage::kLanguageKey, 6);
+    orlo::NotificationCenter::defaultCenter().post(QStringLiteral("APPLanguageChangedNotificationName"));
+    EXPECT_TRUE(waitUntil([&] { return file->text() == "Archivo"; }, 3000));
+    store.remove(ZQOCLanguage::kLanguageKey);
+    ZQMainMenu::localize(bar());
+}
+
+TEST_F(MainMenuTest, AccountItemsShowTheSignedOutState)
+{
+    QAction* login = item("menuItemAction_loginMenuItemAction:");
+    QAction* logout = item("menuItemAction_logoutMenuItemAction:");
+    ASSERT_TRUE(login && logout);
+    enabled("menuItemAction_loginMenuItemAction:");
+    EXPECT_EQ(login->text(), "Log In");
+    EXPECT_FALSE(logout->isVisible());
+    EXPECT_FALSE(enabled("menuItemAction_freeTrialBETA:"));
+    EXPECT_FALSE(item("menuItemAction_freeTrialBETA:")->isVisible());
+    enabled("menuItemAction_NewUserTech:");
+    EXPECT_FALSE(item("menuItemAction_NewUserTech:")->isVisible());
+}
+
+TEST_F(MainMenuTest, HelpPagesOpenTheirAddresses)
+{
+    QList<QUrl> opened;
+    ZQTools::setURLOpener([&](const QUrl& url) { opened.append(url); });
+    for (const char* action : {"menuItemAction_OnlineHelp:", "menuItemAction_privacyPolicy:", "menuItemAction_TermsofService:",
+                               "menuItemAction_FreeTemplate:", "menuItemAction_APPWebSite:"})
+        EXPECT_TRUE(click(QString::fromLatin1(action))) << action;
+    ZQTools::setURLOpener({});
+    ASSERT_EQ(opened.size(), 5);
+    EXPECT_TRUE(opened[0].toString().endsWith("/help?utm_source=orlopdf_linux&utm_medium=menubar&utm_campaign=online_help"));
+    EXPECT_TRUE(opened[1].toString().endsWith("/privacy-policy"));
+    EXPECT_TRUE(opened[2].toString().endsWith("/terms-of-service"));
+    EXPECT_TRUE(opened[3].path().endsWith("/templates"));
+    EXPECT_EQ(opened[4].scheme(), "https");
+}
+
+TEST_F(MainMenuTest, ZoomKeysChangeTheTabsScaleOnce)
+{
+    const auto document = showDocument(makePdf("zoom.pdf", 2));
+    ASSERT_TRUE(document);
+    targets->passThrough = true;
+    QApplication::setActiveWindow(window->window());
+    TPDFListView* view = document->mainViewControllerObject()->listView();
+    view->setFocus();
+    view->setScaleFactor(1.0);
+    struct Case {
+        Qt::Key key;
+        bool larger;
+    };
+    for (const Case c : {Case{Qt::Key_Plus, true}, Case{Qt::Key_Equal, true}, Case{Qt::Key_Minus, false}}) {
+        const double before = view->scaleFactor();
+        QTest::keyClick(QApplication::focusWidget(), c.key, Qt::ControlModifier);
+        EXPECT_EQ(view->scaleFactor() > before, c.larger) << c.key;
+        EXPECT_NE(view->scaleFactor(), before) << c.key;
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_0, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(view->scaleFactor(), 1.0);
+    EXPECT_EQ(targets->calls.size(), 4);
+}
+
+TEST_F(MainMenuTest, CheckMarksFollowTheTabsView)
+{
+    const auto document = showDocument(makePdf("marks.pdf", 4));
+    ASSERT_TRUE(document);
+    targets->passThrough = true;
+    // Two pages continuous, then book; the checked layout item follows.
+    for (const auto& [tag, checked] : std::vector<std::pair<int, int>>{{4, 4}, {5, 5}, {1, 1}}) {
+        ASSERT_TRUE(click("menuItemAction_ChangeDisplayMode:", tag));
+        for (int other = 1; other <= 5; ++other) {
+            enabled("menuItemAction_ChangeDisplayMode:", other);
+            EXPECT_EQ(item("menuItemAction_ChangeDisplayMode:", other)->isChecked(), other == checked)
+                << "after " << tag << ", item " << other;
+        }
+    }
+    // Reading themes: tag 2 chooses the app's mode 3, which the view shows as its mode for tag 2.
+    ASSERT_TRUE(click("menuItemAction_Themes:", 2));
+    for (int tag = 0; tag <= 3; ++tag) {
+        enabled("menuItemAction_Themes:", tag);
+        EXPECT_EQ(item("menuItemAction_Themes:", tag)->isChecked(), tag == 2) << tag;
+    }
+    ASSERT_TRUE(click("menuItemAction_Themes:", 0));
+}
+
+TEST_F(MainMenuTest, OpenRecentListsAndOpensTheRecentFiles)
+{
+    const QString file = makePdf("recent.pdf");
+    controller().clearRecentDocuments();
+    controller().noteNewRecentDocumentURL(file);
+    QMenu* recent = nullptr;
+    for (QAction* top : bar().actions())
+        for (QAction* entry : top->menu() ? top->menu()->actions() : QList<QAction*>())
+            if (entry->menu() && ZQMainMenu::sourceTitle(*entry) == "Open Recent")
+                recent = entry->menu();
+    ASSERT_TRUE(recent);
+    emit recent->aboutToShow();
+    QAction* entry = recent->actions().value(0);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->text(), "recent.pdf");
+    EXPECT_TRUE(ZQMainMenu::dispatch(*entry, window->window()));
+    EXPECT_TRUE(waitUntil([&] { return window->browser()->tabCount() == 1 && !window->browser()->activeTabContents()->isHome(); }, 5000)
+                || waitUntil([&] { return window->browser()->tabCount() == 2; }, 5000));
+    // Clear Menu empties it.
+    EXPECT_TRUE(click("clearRecentDocuments:"));
+    EXPECT_TRUE(controller().recentDocumentURLs().isEmpty());
+    emit recent->aboutToShow();
+    EXPECT_EQ(recent->actions().size(), 1);  // Clear Menu alone
+}
+
+TEST_F(MainMenuTest, NextAndPreviousMoveATextCaretInsteadOfThePage)
+{
+    const auto document = showDocument(makePdf("caret.pdf", 3));
+    ASSERT_TRUE(document);
+    QApplication::setActiveWindow(window->window());
+    // On the middle page both items are on: they are enabled by the page view's state.
+    document->mainViewControllerObject()->listView()->goToPageIndex(1, false);
+    QCoreApplication::processEvents();
+    auto* field = new QLineEdit("abcd", window->window());
+    field->show();
+    field->setFocus();
+    field->setCursorPosition(2);
+    QCoreApplication::processEvents();
+    struct Case {
+        const char* action;
+        int position;
+    };
+    for (const Case& c : std::vector<Case>{{"menuItemAction_Next:", 3}, {"menuItemAction_Next:", 4}, {"menuItemAction_Next:", 4},
+                                           {"menuItemAction_Previous:", 3}}) {
+        EXPECT_TRUE(click(c.action));
+        EXPECT_EQ(field->cursorPosition(), c.position) << c.action;
+    }
+    EXPECT_TRUE(targets->calls.isEmpty());
+    delete field;
+    // Without a field the page turns.
+    EXPECT_TRUE(click("menuItemAction_Next:"));
+    EXPECT_EQ(targets->names(), QStringList{"goToNextPage"});
+}
+
+TEST_F(MainMenuTest, FeedbackAttachesTheFrontDocument)
+{
+    EXPECT_TRUE(click("menuItemAction_Feedback:"));
+    ASSERT_EQ(targets->calls.size(), 1);
+    EXPECT_EQ(targets->calls.first().argument.toString(), QString());  // the home tab: nothing attached
+    const auto document = showDocument(makePdf("feedback.pdf"));
+    ASSERT_TRUE(document);
+    targets->calls.clear();
+    EXPECT_TRUE(click("menuItemAction_Feedback:"));
+    ASSERT_EQ(targets->calls.size(), 1);
+    EXPECT_EQ(targets->names(), QStringList{"showFeedbackWindow"});
+    EXPECT_EQ(QFileInfo(targets->calls.first().argument.toString()).fileName(), "feedback.pdf");
+}

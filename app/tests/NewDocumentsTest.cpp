@@ -1,0 +1,369 @@
+#include "MenuTestSupport.h"
+
+#include "document/TPDFDocument.h"
+#include "page/TPDFPage.h"
+#include "platform/SettingsStore.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QMimeData>
+#include <QPainter>
+
+using namespace doctest;
+using orlo::test::qpdfCheck;
+using orlo::test::runTool;
+
+namespace {
+
+// Files of the working folder whose name starts with `stem`.
+QStringList madeFiles(const QString& stem)
+{
+    return QDir(ZQBrowserWindowController::createBaseFoldPath()).entryList({stem + "*"}, QDir::Files, QDir::Name);
+}
+
+void clearWorkingFolder()
+{
+    QDir folder(ZQBrowserWindowController::createBaseFoldPath());
+    for (const QString& name : folder.entryList(QDir::Files))
+        folder.remove(name);
+}
+
+// A 40 x 30 picture: opaque red on the left half, fully see-through on the right.
+QImage halfTransparent()
+{
+    QImage image(40, 30, QImage::Format_ARGB32);
+    // 72 pixels an inch: a point a pixel.
+    image.setDotsPerMeterX(2835);
+    image.setDotsPerMeterY(2835);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.fillRect(0, 0, 20, 30, Qt::red);
+    return image;
+}
+
+// The colour mutool draws at a point of the first page, at 72 dpi.
+QColor drawnColour(const QString& pdf, int x, int y, const QString& folder)
+{
+    const QString out = folder + "/drawn.png";
+    const auto run = runTool({"mutool", "draw", "-q", "-r", "72", "-o", out.toStdString(), pdf.toStdString(), "1"});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    return QImage(out).pixelColor(x, y);
+}
+
+class FakeConverter : public ZQConvertPDFManager {
+public:
+    QString source;  // the PDF each conversion copies
+    bool fail = false;
+    QStringList outputs;
+    void convertFileToPDF(const QString& path, const QString& savePath, Completion completion) override
+    {
+        outputs.append(savePath);
+        if (!fail) {
+            QFile::remove(savePath);
+            QFile::copy(source, savePath);
+        }
+        completion(!fail, fail ? std::optional<QVariantMap>(QVariantMap{{"reason", "test"}}) : std::nullopt, savePath, path);
+    }
+};
+
+class FakeCapture : public ZQScreenShotHandler {
+public:
+    std::optional<QImage> image;
+    QList<int> countdowns;
+    void captureWindow(Completion completion) override { completion(image); }
+    void captureSelectedArea(Completion completion) override { completion(image); }
+    void captureFullScreen(int countdown, Completion completion) override
+    {
+        countdowns.append(countdown);
+        completion(image);
+    }
+};
+
+class NewDocumentsTest : public MenuShellTest {
+protected:
+    void SetUp() override
+    {
+        MenuShellTest::SetUp();
+        clearWorkingFolder();
+        orlo::SettingsStore::standard().remove(ZQBrowserWindowController::kOpenDocumentInTabKey);
+    }
+    void TearDown() override
+    {
+        ZQConvertPDFManager::setShared(nullptr);
+        ZQScreenShotHandler::setShared(nullptr);
+        MenuShellTest::TearDown();
+    }
+    // The documents of the window's tabs, home tabs left out.
+    QList<std::shared_ptr<ZQMainDocument>> tabs() const
+    {
+        QList<std::shared_ptr<ZQMainDocument>> list;
+        for (const auto& contents : window->browser()->allTabContents())
+            if (const auto document = std::dynamic_pointer_cast<ZQMainDocument>(contents); document && !document->isHome())
+                list.append(document);
+        return list;
+    }
+    bool waitForTabs(int count) { return waitUntil([&] { return tabs().size() == count; }, 10000); }
+    QString fixtureFolder() const { return QString::fromStdString(fixtures.path().string()); }
+};
+
+}  // namespace
+
+TEST_F(NewDocumentsTest, AnImageOpensAsAOnePageDocumentThatKeepsItsTransparency)
+{
+    const QString png = path("photo.png");
+    ASSERT_TRUE(halfTransparent().save(png));
+    window->openFileWithFilePath(png);
+    ASSERT_TRUE(waitForTabs(1));
+    const auto document = tabs().first();
+    EXPECT_TRUE(waitUntil([&] { return document->isNewCreated(); }, 5000));
+    EXPECT_EQ(QFileInfo(document->fileURL()).fileName(), "photo.pdf");
+    EXPECT_TRUE(madeFiles("photo.jpg").isEmpty());  // no lossy step on the way
+    EXPECT_TRUE(qpdfCheck(document->fileURL().toStdString()));
+    const std::shared_ptr<TPDFDocument> pdf = document->mainViewControllerObject()->document();
+    ASSERT_EQ(pdf->pageCount(), 1u);
+    const QRectF box = pdf->pageAtIndex(0)->boundsForBox(kTPDFDisplayBoxMediaBox);
+    EXPECT_NEAR(box.width(), 40, 0.5);
+    EXPECT_NEAR(box.height(), 30, 0.5);
+    // Opaque red stays red; the see-through half shows the white paper.
+    const QColor left = drawnColour(document->fileURL(), 5, 15, fixtureFolder());
+    const QColor right = drawnColour(document->fileURL(), 35, 15, fixtureFolder());
+    EXPECT_GT(left.red(), 200);
+    EXPECT_LT(left.green(), 60);
+    EXPECT_GT(right.red(), 240);
+    EXPECT_GT(right.green(), 240);
+    EXPECT_GT(right.blue(), 240);
+
+    // A second image of the same name gets a name of its own.
+    window->openFileWithFilePath(png);
+    ASSERT_TRUE(waitForTabs(2));
+    EXPECT_EQ(QFileInfo(tabs().last()->fileURL()).fileName(), "photo(1).pdf");
+}
+
+TEST_F(NewDocumentsTest, TiffFilesAndTiffData)
+{
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    const QString tiff = path("scan.TIFF");
+    ASSERT_TRUE(image.save(tiff, "TIFF"));
+    window->openFileWithFilePath(tiff);
+    ASSERT_TRUE(waitForTabs(1));
+    EXPECT_TRUE(qpdfCheck(tabs().first()->fileURL().toStdString()));
+
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(image.save(&buffer, "TIFF"));
+    const std::optional<QByteArray> pdf = ZQBrowserWindowController::convertTIFFDataToPDF(bytes);
+    ASSERT_TRUE(pdf);
+    const auto made = TPDFDocument::createWithData(*pdf);
+    ASSERT_EQ(made->pageCount(), 1u);
+    EXPECT_EQ(made->pageAtIndex(0)->boundsForBox(kTPDFDisplayBoxMediaBox).size(), QSizeF(64, 48));
+    EXPECT_FALSE(ZQBrowserWindowController::convertTIFFDataToPDF("no image here"));
+}
+
+TEST_F(NewDocumentsTest, TheClipboardGivesADocumentOrTheClipboardError)
+{
+    struct Case {
+        const char* name;
+        std::function<void(QMimeData&)> fill;
+        const char* text;  // what pdftotext finds, when anything
+    };
+    const std::vector<Case> cases = {
+        {"image", [](QMimeData& data) { data.setImageData(halfTransparent()); }, nullptr},
+        {"plain text", [](QMimeData& data) { data.setText("Clipboard words on a page"); }, "Clipboard words on a page"},
+        {"styled text", [](QMimeData& data) { data.setHtml("<b>Bold</b> and plain"); }, "Bold and plain"},
+    };
+    int made = 0;
+    for (const Case& c : cases) {
+        QMimeData data;
+        c.fill(data);
+        orlo::DocumentError error;
+        const std::shared_ptr<TPDFDocument> document = window->openDocumentWithImageFromPasteboard(&data, &error);
+        ASSERT_TRUE(document) << c.name;
+        ++made;
+        ASSERT_TRUE(waitForTabs(made)) << c.name << " " << prompts->alerts.size() << " alerts "
+                                        << (prompts->alerts.isEmpty() ? std::string() : prompts->alerts.first().message.toStdString() + prompts->alerts.first().informativeText.toStdString())
+                                        << prompts->errors.size() << " errors " << tabs().size();
+        const QString file = tabs().last()->fileURL();
+        const auto tab = tabs().last();
+        EXPECT_TRUE(waitUntil([&] { return tab->isNewCreated(); }, 5000)) << c.name;
+        EXPECT_TRUE(QFileInfo(file).fileName().startsWith("Untitled")) << c.name;
+        EXPECT_TRUE(qpdfCheck(file.toStdString())) << c.name;
+        if (c.text) {
+            const auto text = runTool({"pdftotext", file.toStdString(), "-"});
+            EXPECT_NE(text.output.find(c.text), std::string::npos) << c.name << ": " << text.output;
+            const auto made = TPDFDocument::createWithURL(file);
+            EXPECT_EQ(made->pageAtIndex(0)->boundsForBox(kTPDFDisplayBoxMediaBox).size().toSize(), QSize(595, 842));
+        }
+    }
+    QMimeData empty;
+    orlo::DocumentError error;
+    EXPECT_FALSE(window->openDocumentWithImageFromPasteboard(&empty, &error));
+    EXPECT_EQ(error.domain, "SKDocumentErrorDomain");
+    EXPECT_EQ(error.code, 3);
+    EXPECT_EQ(error.message, "Unable to load data from clipboard");
+}
+
+namespace {
+struct SavePanelPrompts : ScriptedPrompts {
+    std::optional<QString> chosen;
+    int panels = 0;
+    void runFileSavePanel(const orlo::FilePanelRequest&, std::function<void(std::optional<QString>)> answer) override
+    {
+        ++panels;
+        answer(chosen);
+    }
+};
+}  // namespace
+
+TEST_F(NewDocumentsTest, ABlankPageIsWrittenWhereChosenOrItsFailureReported)
+{
+    auto panel = std::make_shared<SavePanelPrompts>();
+    controller().setPrompts(panel);
+    panel->chosen = path("blank.pdf");
+    window->newBlankPage();
+    ASSERT_TRUE(waitForTabs(1));
+    EXPECT_TRUE(qpdfCheck(fixtures.file("blank.pdf")));
+    EXPECT_FALSE(tabs().first()->isNewCreated());
+    const auto made = TPDFDocument::createWithURL(*panel->chosen);
+    ASSERT_EQ(made->pageCount(), 1u);
+    EXPECT_EQ(made->pageAtIndex(0)->boundsForBox(kTPDFDisplayBoxMediaBox).size(), QSizeF(595, 842));
+
+    // A place that cannot be written: said so, nothing opened.
+    panel->chosen = path("missing-folder/blank.pdf");
+    window->newBlankPage();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(panel->alerts.size(), 1);
+    EXPECT_EQ(panel->alerts.first().style, orlo::AlertRequest::Style::Critical);
+    EXPECT_EQ(tabs().size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(*panel->chosen));
+
+    // Cancelled: nothing at all.
+    panel->chosen.reset();
+    window->newBlankPage();
+    EXPECT_EQ(panel->alerts.size(), 1);
+    controller().setPrompts(prompts);
+}
+
+TEST_F(NewDocumentsTest, AnImageWhoseDocumentCannotBeWrittenIsReported)
+{
+    const QString png = path("photo.png");
+    ASSERT_TRUE(halfTransparent().save(png));
+    // A file where the working folder should be: nothing can be written into it, even by root.
+    const QString folder = ZQBrowserWindowController::createBaseFoldPath();
+    const QString aside = folder + ".aside";
+    ASSERT_TRUE(QDir().rename(folder, aside));
+    {
+        QFile blocker(folder);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    window->openFileWithFilePath(png);
+    const bool reported = waitUntil([&] { return !prompts->alerts.isEmpty(); }, 10000);
+    QFile::remove(folder);
+    QDir().rename(aside, folder);
+    EXPECT_TRUE(reported);
+    ASSERT_FALSE(prompts->alerts.isEmpty());
+    EXPECT_EQ(prompts->alerts.first().style, orlo::AlertRequest::Style::Critical);
+    EXPECT_EQ(prompts->alerts.first().message, "The new document could not be written.");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(tabs().isEmpty());
+}
+
+TEST_F(NewDocumentsTest, EveryOfficeConversionHasAFileOfItsOwn)
+{
+    auto converter = std::make_shared<FakeConverter>();
+    converter->source = makePdf("converted.pdf", 2);
+    ZQConvertPDFManager::setShared(converter);
+    for (const char* name : {"report.DOCX", "report.docx"}) {
+        fixtures.writeFile(name, "office bytes");
+        window->openFileWithFilePath(path(name));
+    }
+    ASSERT_TRUE(waitForTabs(2));
+    ASSERT_EQ(converter->outputs.size(), 2);
+    EXPECT_NE(converter->outputs[0], converter->outputs[1]);
+    EXPECT_NE(tabs()[0]->fileURL(), tabs()[1]->fileURL());
+
+    converter->fail = true;
+    fixtures.writeFile("broken.xlsx", "office bytes");
+    window->openFileWithFilePath(path("broken.xlsx"));
+    ASSERT_TRUE(waitUntil([&] { return !prompts->alerts.isEmpty(); }, 5000));
+    EXPECT_EQ(prompts->alerts.first().message, "Failed to Create PDF");
+    EXPECT_EQ(prompts->alerts.first().buttons, QStringList{"OK"});
+    EXPECT_FALSE(QFileInfo::exists(converter->outputs.last()));
+    EXPECT_EQ(tabs().size(), 2);
+}
+
+TEST_F(NewDocumentsTest, ScreenshotsBecomeNewDocumentsInTheirWindow)
+{
+    auto capture = std::make_shared<FakeCapture>();
+    QImage shot(120, 80, QImage::Format_RGB32);
+    shot.fill(Qt::darkGreen);
+    capture->image = shot;
+    ZQScreenShotHandler::setShared(capture);
+    window->screenShot_FullScreen();
+    window->screenShot_FullScreenDelay();
+    ASSERT_TRUE(waitForTabs(2));
+    EXPECT_EQ(capture->countdowns, (QList<int>{3, 0}));
+    EXPECT_EQ(madeFiles("screenShot"), (QStringList{"screenShot(1).pdf", "screenShot.pdf"}));
+    for (const auto& document : tabs()) {
+        EXPECT_TRUE(waitUntil([&] { return document->isNewCreated(); }, 5000));
+        EXPECT_TRUE(qpdfCheck(document->fileURL().toStdString()));
+    }
+
+    // A window capture of an empty picture makes nothing.
+    capture->image = QImage();
+    window->screenShot_Window();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(madeFiles("screenShot").size(), 2);
+
+    // With documents set to open apart and two tabs here, an area goes to a new window while the
+    // counted-down screen stays in this one.
+    orlo::SettingsStore::standard().setValue(ZQBrowserWindowController::kOpenDocumentInTabKey, 1);
+    capture->image = shot;
+    const size_t windowsBefore = appWindows.size();
+    window->screenShot_SelectArea();
+    ASSERT_TRUE(waitUntil([&] { return appWindows.size() == windowsBefore + 1; }, 5000));
+    const auto added = appWindows.back();
+    EXPECT_TRUE(waitUntil([&] { return added->browser()->tabCount() == 2; }, 5000));
+    EXPECT_EQ(tabs().size(), 2);
+    orlo::SettingsStore::standard().remove(ZQBrowserWindowController::kOpenDocumentInTabKey);
+}
+
+TEST_F(NewDocumentsTest, OnlyTheHomeTabAlwaysOpensHere)
+{
+    orlo::SettingsStore::standard().setValue(ZQBrowserWindowController::kOpenDocumentInTabKey, 1);
+    EXPECT_TRUE(window->checkOpenNewDocumentWithPath(makePdf("here.pdf")));
+    orlo::SettingsStore::standard().remove(ZQBrowserWindowController::kOpenDocumentInTabKey);
+}
+
+TEST_F(NewDocumentsTest, NewFromFileSendsEachChosenFileToItsConversion)
+{
+    struct PanelPrompts : ScriptedPrompts {
+        QStringList chosen;
+        orlo::FilePanelRequest request;
+        void runOpenPanel(const orlo::FilePanelRequest& asked, std::function<void(std::optional<QStringList>)> answer) override
+        {
+            request = asked;
+            answer(chosen);
+        }
+    };
+    auto panel = std::make_shared<PanelPrompts>();
+    auto converter = std::make_shared<FakeConverter>();
+    converter->source = makePdf("converted.pdf", 1);
+    ZQConvertPDFManager::setShared(converter);
+    const QString png = path("picture.png");
+    ASSERT_TRUE(halfTransparent().save(png));
+    fixtures.writeFile("letter.docx", "office bytes");
+    panel->chosen = {png, path("letter.docx")};
+    controller().setPrompts(panel);
+    window->newFromFile();
+    EXPECT_TRUE(waitForTabs(2));
+    controller().setPrompts(prompts);
+    EXPECT_EQ(converter->outputs.size(), 1);
+    EXPECT_EQ(panel->request.allowedExtensions.size(), 24);
+    EXPECT_FALSE(panel->request.allowedExtensions.contains("heic"));
+    EXPECT_TRUE(panel->request.allowsMultipleSelection);
+    EXPECT_EQ(panel->request.window, window->window());
+}

@@ -1,0 +1,710 @@
+#include "tools/ZQTools.h"
+
+#include "annotations/TPDFAnnotation.h"
+#include "document/TPDFDocument.h"
+#include "document/ZQMainDocument.h"
+#include "page/TPDFPage.h"
+#include "platform/DocumentController.h"
+#include "platform/MainQueue.h"
+#include "platform/NotificationCenter.h"
+#include "platform/SettingsStore.h"
+#include "shell/ZQAppStandIns.h"
+#include "shell/ZQBrowserWindowList.h"
+#include "shell/ZQDataManager.h"
+#include "shell/ZQDocumentController.h"
+#include "tabs/HBBrowser.h"
+#include "tabs/HBBrowserWindowController.h"
+#include "tabs/HBTabStripModel.h"
+#include "tools/ZQOCLanguage.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QSysInfo>
+#include <QTemporaryFile>
+#include <QThreadPool>
+#include <QWidget>
+
+#include <cstdio>
+#include <mutex>
+
+namespace {
+
+bool inList(const QStringList& list, const QString& extension)
+{
+    return list.contains(extension.toLower());
+}
+
+std::function<void(const QUrl&)>& urlOpener()
+{
+    static std::function<void(const QUrl&)> opener;
+    return opener;
+}
+
+ZQTools::ToolRunner& toolRunner()
+{
+    static ZQTools::ToolRunner runner;
+    return runner;
+}
+
+ZQTools::ToolRun runTool(const QString& program, const QStringList& arguments)
+{
+    if (toolRunner())
+        return toolRunner()(program, arguments);
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished(1000);
+        return {};
+    }
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput())};
+}
+
+orlo::Document* documentOfWindow(const QWidget* window)
+{
+    if (!window)
+        return nullptr;
+    for (const auto& controller : ZQBrowserWindowList::shared().windowControllers())
+        if (controller->window() == window->window())
+            if (const std::shared_ptr<HBBrowser> browser = controller->browser())
+                if (const auto document = std::dynamic_pointer_cast<ZQMainDocument>(browser->activeTabContents()))
+                    return document.get();
+    return nullptr;
+}
+
+orlo::Document* documentOfURL(const QString& path)
+{
+    return orlo::DocumentController::shared().documentForURL(path).get();
+}
+
+void markDocument(orlo::Document* document, int change)
+{
+    if (document)
+        document->updateChangeCount(change);
+}
+
+// The app's private temporary folder, or none when it cannot be made.
+std::optional<QString> privateTempFolder()
+{
+    const QUrl folder = ZQDataManager::tempFolderURL(true);
+    const QString path = folder.toLocalFile();
+    if (path.isEmpty() || !QFileInfo(path).isDir())
+        return std::nullopt;
+    return path;
+}
+
+// A complete copy of the document at a fresh name in the private folder; none when not written.
+std::optional<QString> writeFreshCopy(const std::shared_ptr<TPDFDocument>& document, const QString& stem)
+{
+    if (!document)
+        return std::nullopt;
+    const std::optional<QString> folder = privateTempFolder();
+    if (!folder)
+        return std::nullopt;
+    // The name is reserved by the placeholder file, then replaced by the copy's rename.
+    QTemporaryFile reserved(*folder + QLatin1Char('/') + stem + QStringLiteral("-XXXXXX.pdf"));
+    reserved.setAutoRemove(false);
+    if (!reserved.open())
+        return std::nullopt;
+    const QString target = reserved.fileName();
+    reserved.close();
+    if (!document->writeCopyToURL(target) || QFileInfo(target).size() == 0) {
+        QFile::remove(target);
+        return std::nullopt;
+    }
+    return target;
+}
+
+// The copy opened, unlocked with the source's password where it needs one.
+std::shared_ptr<TPDFDocument> openCopy(const QString& path, const TPDFDocument& source, bool unlockEncrypted)
+{
+    const std::shared_ptr<TPDFDocument> copy = TPDFDocument::createWithURL(path);
+    if (!copy || copy->pageCount() == 0 && !copy->isLocked())
+        return nullptr;
+    const QString password = source.password().value_or(QString());
+    if (!password.isEmpty() && (copy->isLocked() || (unlockEncrypted && copy->isEncrypted())))
+        copy->unlockWithPassword(password);
+    return copy;
+}
+
+QString campaign(const QString& medium, const QString& name)
+{
+    return QStringLiteral("?utm_source=%1&utm_medium=%2&utm_campaign=%3").arg(QStringLiteral("orlopdf_linux"), medium, name);
+}
+
+// The addresses the pages are built on, each secure and without a trailing slash.
+const QString kWebBase = QStringLiteral("https://www.orlopdf.org");
+const QString kConsoleBase = QStringLiteral("https://console.orlopdf.org");
+const QString kCatalogueSite = QStringLiteral("https://apps.orlopdf.org");
+const QString kKitSite = QStringLiteral("https://nimbrakit.orlopdf.org");
+const QString kSupportAddress = QStringLiteral("support@orlopdf.org");
+const QString kStoreRatingPage = QStringLiteral("https://apps.orlopdf.org/orlopdf/reviews");
+
+QString withToken(const QString& address, const std::optional<QString>& token)
+{
+    return address + QStringLiteral("?token=") + QString::fromUtf8(QUrl::toPercentEncoding(token.value_or(QString())));
+}
+
+void openSupportMail(const QString& kind)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-email")).isEmpty() && !toolRunner())
+        return;
+    runTool(QStringLiteral("xdg-email"), {QStringLiteral("--subject"), ZQTools::supportMailSubject(kind), kSupportAddress});
+}
+
+// The desktop file that names this app to the desktop's tools.
+QString desktopFileName()
+{
+    return ZQDataManager::appIdentifier() + QStringLiteral(".desktop");
+}
+
+}  // namespace
+
+const QStringList& ZQTools::imageExtensions()
+{
+    static const QStringList list{"jpg", "cur", "bmp", "jpeg", "gif", "png", "tiff", "tif", "ico", "icns",
+                                  "tga", "psd", "eps", "hdr", "jp2", "jpc", "pict", "sgi", "heic"};
+    return list;
+}
+
+const QStringList& ZQTools::officeExtensions()
+{
+    static const QStringList list{"doc", "docx", "xls", "xlsx", "ppt", "pptx"};
+    return list;
+}
+
+bool ZQTools::isImageType(const QString& extension)
+{
+    return inList(imageExtensions(), extension);
+}
+
+bool ZQTools::isPDFType(const QString& extension)
+{
+    return inList({QStringLiteral("pdf")}, extension);
+}
+
+bool ZQTools::isOfficeType(const QString& extension)
+{
+    return inList(officeExtensions(), extension);
+}
+
+QString ZQTools::UTIforFileExtension(const QString& extension)
+{
+    return QMimeDatabase().mimeTypeForFile(QStringLiteral("file.") + extension, QMimeDatabase::MatchExtension).name();
+}
+
+bool ZQTools::isFullScreen(const QWidget* window)
+{
+    return window && window->isFullScreen();
+}
+
+QString ZQTools::getUniqueFilePathWithFilePath(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        for (qint64 n = 1;; ++n) {
+            const QString candidate = path + QStringLiteral("(%1)").arg(n);
+            if (!QFileInfo::exists(candidate))
+                return candidate;
+        }
+    }
+    if (!info.exists())
+        return path;
+    const QString extension = info.suffix();
+    const QString base = extension.isEmpty() ? path : path.left(path.size() - extension.size() - 1);
+    for (qint64 n = 1;; ++n) {
+        const QString candidate = extension.isEmpty() ? base + QStringLiteral("(%1)").arg(n)
+                                                      : base + QStringLiteral("(%1).").arg(n) + extension;
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+}
+
+std::optional<QString> ZQTools::getTempRootPath()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty())
+        return std::nullopt;
+    return data + QLatin1Char('/') + ZQDataManager::appIdentifier();
+}
+
+std::optional<QString> ZQTools::getTempFloderPath()
+{
+    const std::optional<QString> root = getTempRootPath();
+    if (!root)
+        return std::nullopt;
+    return *root + QStringLiteral("/ZQTemp");
+}
+
+void ZQTools::setDocumentEditedStateWithWindow(const QWidget* window)
+{
+    markDocument(documentOfWindow(window), orlo::Document::ChangeDone);
+}
+
+void ZQTools::setDocumentEditedStateWithUrl(const QString& path)
+{
+    markDocument(documentOfURL(path), orlo::Document::ChangeDone);
+}
+
+void ZQTools::setDocumentEditedStateWithDocument(orlo::Document* document)
+{
+    markDocument(document, orlo::Document::ChangeDone);
+}
+
+void ZQTools::clearDocumentEditedStateWithWindow(const QWidget* window)
+{
+    markDocument(documentOfWindow(window), orlo::Document::ChangeCleared);
+}
+
+void ZQTools::clearDocumentEditedStateWithUrl(const QString& path)
+{
+    markDocument(documentOfURL(path), orlo::Document::ChangeCleared);
+}
+
+void ZQTools::clearDocumentEditedStateWithDocument(orlo::Document* document)
+{
+    markDocument(document, orlo::Document::ChangeCleared);
+}
+
+QList<std::shared_ptr<orlo::Document>> ZQTools::getOpenDocuments()
+{
+    QList<std::shared_ptr<orlo::Document>> documents;
+    for (const auto& controller : ZQBrowserWindowList::shared().windowControllers()) {
+        const std::shared_ptr<HBBrowser> browser = controller->browser();
+        HBTabStripModel* model = browser ? browser->tabStripModel() : nullptr;
+        if (!model)
+            continue;
+        for (int32_t index = 0; index < model->count(); ++index) {
+            const auto document = std::dynamic_pointer_cast<ZQMainDocument>(model->tabContentsAtIndex(index));
+            if (document && !document->isHome() && !document->fileURL().isEmpty())
+                documents.append(document);
+        }
+    }
+    return documents;
+}
+
+QStringList ZQTools::getOpenDocumentURLs()
+{
+    QStringList paths;
+    for (const std::shared_ptr<orlo::Document>& document : getOpenDocuments())
+        paths.append(document->fileURL());
+    return paths;
+}
+
+void ZQTools::viewFileAt(const QString& path)
+{
+    // The desktop's file manager shows the file selected when it offers the common interface
+    // for that; otherwise its folder opens.
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!urlOpener() && bus.isConnected()) {
+        QDBusMessage show = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+            QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+        show << QStringList{QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString()} << QString();
+        if (bus.call(show, QDBus::Block, 2000).type() == QDBusMessage::ReplyMessage)
+            return;
+    }
+    openURLWithUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+}
+
+bool ZQTools::hasPermissionsLimit(const TPDFDocument& document)
+{
+    return !(document.allowsCopying() && document.allowsPrinting());
+}
+
+QList<std::shared_ptr<TPDFAnnotation>> ZQTools::filterAnnotationWithAnnotations(
+    const QList<std::shared_ptr<TPDFAnnotation>>& annotations, const QStringList& types)
+{
+    QList<std::shared_ptr<TPDFAnnotation>> kept;
+    for (const std::shared_ptr<TPDFAnnotation>& annotation : annotations)
+        if (annotation && types.contains(annotation->type()))
+            kept.append(annotation);
+    return kept;
+}
+
+const QStringList& ZQTools::supportShowAnnotationTypes()
+{
+    static const QStringList types{"Highlight", "Underline", "Strikeout", "Squiggly", "Freehand", "FreeText",
+                                   "Note",      "Square",    "Circle",    "Line",     "Stamp",    "Arrow",
+                                   "Image",     "Sign",      "Polyline",  "Polygon",  "SKNSignatureString"};
+    return types;
+}
+
+bool ZQTools::isFileGreaterThan10MBAtPath(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile()) {
+        std::printf("Error: %s\n", qPrintable(QStringLiteral("no file at ") + path));
+        return false;
+    }
+    return uint64_t(info.size()) >= kTenMegabytes;
+}
+
+std::optional<QString> ZQTools::saveDocumentToTempWithDocument(const std::shared_ptr<TPDFDocument>& document,
+                                                               const QString& fileID, bool needUnlock)
+{
+    const std::optional<QString> path =
+        writeFreshCopy(document, QStringLiteral("temp_saveDocumentFor") + QString(fileID).replace(QLatin1Char('/'), QLatin1Char('_')));
+    if (!path)
+        return std::nullopt;
+    const std::shared_ptr<TPDFDocument> copy = openCopy(*path, *document, false);
+    if (!copy || (needUnlock && copy->isLocked()))
+        return std::nullopt;
+    return path;
+}
+
+std::shared_ptr<TPDFDocument> ZQTools::saveDocumentToTemporaryDirectoryWithDocument(
+    const std::shared_ptr<TPDFDocument>& document)
+{
+    const std::optional<QString> url = document ? document->documentURL() : std::nullopt;
+    if (!url || url->isEmpty())
+        return nullptr;
+    const std::optional<QString> path = writeFreshCopy(document, QFileInfo(*url).completeBaseName());
+    return path ? openCopy(*path, *document, true) : nullptr;
+}
+
+bool ZQTools::isImagePageWithPage(const std::shared_ptr<TPDFPage>& page)
+{
+    // The kit has no census of page content yet: a page with no text at all is a scan.
+    return page && page->numberOfCharacters() == 0;
+}
+
+namespace {
+std::vector<std::shared_ptr<TPDFPage>> allPages(const std::shared_ptr<TPDFDocument>& document)
+{
+    std::vector<std::shared_ptr<TPDFPage>> pages;
+    for (uint64_t index = 0; document && index < document->pageCount(); ++index)
+        pages.push_back(document->pageAtIndex(index));
+    return pages;
+}
+
+bool anyImagePage(const std::vector<std::shared_ptr<TPDFPage>>& pages)
+{
+    for (const std::shared_ptr<TPDFPage>& page : pages)
+        if (page && ZQTools::isImagePageWithPage(page))
+            return true;
+    return false;
+}
+}  // namespace
+
+bool ZQTools::isImageDocumentWithPdfDocument(const std::shared_ptr<TPDFDocument>& document)
+{
+    return anyImagePage(allPages(document));
+}
+
+bool ZQTools::isImageDocumentPageGreaterThanOrEqualTo_50WithPdfDocument(const std::shared_ptr<TPDFDocument>& document)
+{
+    const uint64_t count = document ? document->pageCount() : 0;
+    if (count == 0)
+        return false;
+    const uint64_t threshold = (count + 1) / 2;
+    uint64_t found = 0;
+    for (uint64_t index = 0; index < count; ++index) {
+        const std::shared_ptr<TPDFPage> page = document->pageAtIndex(index);
+        if (!page)
+            continue;
+        if (isImagePageWithPage(page)) {
+            if (++found >= threshold)
+                return true;
+        } else if (found + (count - index - 1) < threshold) {
+            return false;
+        }
+    }
+    return false;
+}
+
+void ZQTools::isImagePageAsyncWithPage(const std::shared_ptr<TPDFPage>& page, std::function<void(bool)> completion)
+{
+    QThreadPool::globalInstance()->start([page, completion = std::move(completion)] {
+        const bool answer = isImagePageWithPage(page);
+        orlo::MainQueue::async([completion, answer] { completion(answer); });
+    });
+}
+
+void ZQTools::isImageDocumentAsyncWithPdfDocument(const std::shared_ptr<TPDFDocument>& document,
+                                                  std::function<void(bool)> completion)
+{
+    // The kit's page list belongs to the GUI thread: the pages are made here, read there.
+    std::vector<std::shared_ptr<TPDFPage>> pages = allPages(document);
+    QThreadPool::globalInstance()->start([pages = std::move(pages), completion = std::move(completion)] {
+        const bool answer = anyImagePage(pages);
+        orlo::MainQueue::async([completion, answer] { completion(answer); });
+    });
+}
+
+QString ZQTools::WebBaseUrlStringWithLocalized(bool localized)
+{
+    return localized ? appLocalizedString(kWebBase) : kWebBase;
+}
+
+QString ZQTools::SeverBaseUrlStringWithLocalized(bool localized)
+{
+    return localized ? appLocalizedString(kConsoleBase) : kConsoleBase;
+}
+
+void ZQTools::setURLOpener(std::function<void(const QUrl&)> opener)
+{
+    urlOpener() = std::move(opener);
+}
+
+void ZQTools::openURLWithUrl(const std::optional<QUrl>& url)
+{
+    if (!url || !url->isValid() || url->isEmpty()) {
+        std::printf("url invalid.\n");
+        std::fflush(stdout);
+        return;
+    }
+    if (urlOpener())
+        urlOpener()(*url);
+    else
+        QDesktopServices::openUrl(*url);
+}
+
+void ZQTools::openURLWithUrlString(const std::optional<QString>& text)
+{
+    if (!text) {
+        openURLWithUrl(std::nullopt);
+        return;
+    }
+    const QUrl url(*text, QUrl::StrictMode);
+    openURLWithUrl(url.isValid() && !url.scheme().isEmpty() ? std::optional<QUrl>(url) : std::nullopt);
+}
+
+void ZQTools::openForgetPasswordWebsite()
+{
+    openURLWithUrlString(SeverBaseUrlStringWithLocalized(false) + QStringLiteral("/forget-password"));
+}
+
+void ZQTools::openChangePasswordWebsiteWithToken(const std::optional<QString>& token)
+{
+    openURLWithUrlString(withToken(SeverBaseUrlStringWithLocalized(false) + QStringLiteral("/account/change-password"), token));
+}
+
+void ZQTools::openAdminLoginWebsite()
+{
+    openURLWithUrlString(SeverBaseUrlStringWithLocalized(false) + QStringLiteral("/login"));
+}
+
+void ZQTools::openAdminDashboardWebsiteWithToken(const std::optional<QString>& token)
+{
+    openURLWithUrlString(withToken(SeverBaseUrlStringWithLocalized(false) + QStringLiteral("/login/choosing-account"), token)
+                         + QStringLiteral("&redirect=/dashboard"));
+}
+
+void ZQTools::openAdminIntroduceWebsiteWithToken(const std::optional<QString>& token)
+{
+    openURLWithUrlString(withToken(WebBaseUrlStringWithLocalized(true) + QStringLiteral("/admin-console"), token));
+}
+
+void ZQTools::openFAQWebsite()
+{
+    openURLWithUrlString(WebBaseUrlStringWithLocalized(false) + QStringLiteral("/help")
+                         + campaign(QStringLiteral("menubar"), QStringLiteral("online_help")));
+}
+
+void ZQTools::openPrivacyPolicyWebSite()
+{
+    openURLWithUrlString(privacyPolicyURLString());
+}
+
+void ZQTools::openTermOfServiceWebSite()
+{
+    openURLWithUrlString(termsOfServiceURLString());
+}
+
+void ZQTools::openFreePDFTemplatesWebsite()
+{
+    openURLWithUrlString(kCatalogueSite + QStringLiteral("/templates")
+                         + campaign(QStringLiteral("menubar"), QStringLiteral("pdf_templates")));
+}
+
+void ZQTools::openMoreProductWebsite()
+{
+    openURLWithUrlString(appLocalizedString(kCatalogueSite + QStringLiteral("/product")
+                                            + campaign(QStringLiteral("menubar"), QStringLiteral("moreproduct"))));
+}
+
+void ZQTools::openNimbraKitPowerWebsite()
+{
+    openURLWithUrlString(appLocalizedString(kKitSite + campaign(QStringLiteral("menubar"), QStringLiteral("nimbrakit-promp"))));
+}
+
+void ZQTools::openDownloadDMGWebsite()
+{
+    openURLWithUrlString(kCatalogueSite + QStringLiteral("/tessum-mac-download"));
+}
+
+QString ZQTools::webSiteURLString()
+{
+    static std::once_flag once;
+    static QString value;
+    std::call_once(once, [] { value = WebBaseUrlStringWithLocalized(true); });
+    return value;
+}
+
+QString ZQTools::privacyPolicyURLString()
+{
+    static const QString value = WebBaseUrlStringWithLocalized(false) + QStringLiteral("/privacy-policy");
+    return value;
+}
+
+QString ZQTools::termsOfServiceURLString()
+{
+    static const QString value = WebBaseUrlStringWithLocalized(false) + QStringLiteral("/terms-of-service");
+    return value;
+}
+
+QString ZQTools::quickStartGuideName(int64_t languageSetting, const QString& systemLanguage)
+{
+    const QString simplified = QStringLiteral("OrloPDF 新用户指南");
+    const QString traditional = QStringLiteral("OrloPDF 新手入門指南");
+    const QString english = QStringLiteral("Quick Start Guide");
+    if (languageSetting == 0) {
+        if (systemLanguage.startsWith(QLatin1String("zh-Hans")))
+            return simplified;
+        if (systemLanguage.startsWith(QLatin1String("zh-Hant")))
+            return traditional;
+        return english;
+    }
+    return languageSetting == 2 ? simplified : languageSetting == 3 ? traditional : english;
+}
+
+void ZQTools::openQuickStartStudy()
+{
+    const QString name = quickStartGuideName(ZQOCLanguage::languageNumber(), getLanguageType());
+    const QString resource = QStringLiteral(":/orlopdf/guides/%1.pdf").arg(name);
+    const std::optional<QString> root = getTempRootPath();
+    if (!QFile::exists(resource) || !root) {
+        openFAQWebsite();
+        return;
+    }
+    QDir().mkpath(*root);
+    const QString copy = *root + QLatin1Char('/') + name + QStringLiteral(" v") + getAppVersion() + QStringLiteral(".pdf");
+    QFile::remove(copy);
+    QFile::copy(resource, copy);
+    QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (ZQDocumentController* documents = ZQDocumentController::shared())
+        documents->openDocumentChecked(copy, true, true, nullptr);
+}
+
+QString ZQTools::getAppVersion(const std::optional<QVariantMap>& info)
+{
+    const QVariantMap values = info ? *info
+                                    : QVariantMap{{QStringLiteral("CFBundleShortVersionString"), QCoreApplication::applicationVersion()}};
+    for (const char* key : {"CFBundleShortVersionString", "CFBundleVersion"}) {
+        const QVariant value = values.value(QLatin1String(key));
+        if (value.typeId() == QMetaType::QString && !value.toString().isEmpty())
+            return value.toString();
+    }
+    return QStringLiteral("1.0.0");
+}
+
+QString ZQTools::getLanguageType()
+{
+    const QStringList stored = orlo::SettingsStore::standard().value(QStringLiteral("AppleLanguages")).toStringList();
+    if (!stored.isEmpty())
+        return stored.first();
+    const QStringList system = QLocale::system().uiLanguages();
+    return system.isEmpty() ? QStringLiteral("en") : system.first();
+}
+
+bool ZQTools::isDefaultPDFReader()
+{
+    const ToolRun run = runTool(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("application/pdf")});
+    return run.exitCode == 0 && run.output.trimmed() == desktopFileName();
+}
+
+bool ZQTools::setDefaultPDFReader(bool on)
+{
+    orlo::SettingsStore& store = orlo::SettingsStore::standard();
+    QString handler;
+    if (on) {
+        const ToolRun current = runTool(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("application/pdf")});
+        const QString earlier = current.exitCode == 0 ? current.output.trimmed() : QString();
+        if (!earlier.isEmpty() && earlier != desktopFileName()) {
+            store.setValue(kEarlierPDFHandlerKey, earlier);
+            store.synchronize();
+        }
+        handler = desktopFileName();
+    } else {
+        handler = store.value(kEarlierPDFHandlerKey).toString();
+        if (handler.isEmpty())
+            return false;
+    }
+    const ToolRun run = runTool(QStringLiteral("xdg-mime"), {QStringLiteral("default"), handler, QStringLiteral("application/pdf")});
+    return run.exitCode == 0;
+}
+
+bool ZQTools::checkAppIsDownloadWithBundleId(const std::optional<QString>& identifier)
+{
+    const QString id = identifier.value_or(QString());
+    if (id.isEmpty() || id.contains(QLatin1Char('/')))
+        return false;
+    return !QStandardPaths::locate(QStandardPaths::ApplicationsLocation, id + QStringLiteral(".desktop")).isEmpty();
+}
+
+QString ZQTools::getRawSystemInfo()
+{
+    return QStringLiteral("%1 %2 %3").arg(QSysInfo::prettyProductName(), QSysInfo::kernelVersion(),
+                                          QSysInfo::currentCpuArchitecture());
+}
+
+QString ZQTools::supportMailSubject(const QString& kind)
+{
+    return QStringLiteral("OrloPDF - ") + getAppVersion() + QLatin1Char(';') + appLocalizedString(kind) + QLatin1Char(';')
+           + getRawSystemInfo() + QStringLiteral(" - ") + QSysInfo::productVersion();
+}
+
+void ZQTools::feekback()
+{
+    openSupportMail(QStringLiteral("Feedback"));
+}
+
+void ZQTools::reportBug()
+{
+    openSupportMail(QStringLiteral("Report a Bug"));
+}
+
+void ZQTools::proposeNewFeature()
+{
+    openSupportMail(QStringLiteral("Propose a New Feature"));
+}
+
+void ZQTools::reportGeneralQuestions()
+{
+    openSupportMail(QStringLiteral("General Questions"));
+}
+
+void ZQTools::rateUs()
+{
+    orlo::SettingsStore& store = orlo::SettingsStore::standard();
+    if (!store.value(kRateUsKey).toBool()) {
+        store.setValue(kRateUsKey, true);
+        store.synchronize();
+        orlo::NotificationCenter::defaultCenter().post(kRateUsNotification, nullptr);
+    }
+    openURLWithUrlString(kStoreRatingPage);
+}
+
+void ZQTools::shareByMail(const QString& path)
+{
+    QStringList arguments;
+    if (!path.isEmpty() && QFileInfo::exists(path))
+        arguments << QStringLiteral("--attach") << path;
+    arguments << QStringLiteral("--subject") << QFileInfo(path).fileName();
+    runTool(QStringLiteral("xdg-email"), arguments);
+}
+
+void ZQTools::setToolRunner(ToolRunner runner)
+{
+    toolRunner() = std::move(runner);
+}

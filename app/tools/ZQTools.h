@@ -1,0 +1,149 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QWidget;
+class TPDFAnnotation;
+class TPDFDocument;
+class TPDFPage;
+namespace orlo {
+class Document;
+}
+
+// The app's toolbox of stateless operations: file kinds, free paths, the app's folders, edited
+// marks, the documents open in browser windows, temporary copies, scanned-page checks, the web
+// pages of the app, and facts about the app and the machine. Main thread unless said otherwise.
+class ZQTools {
+public:
+    // --- file kinds (by extension, not path) ---
+    static const QStringList& imageExtensions();
+    static const QStringList& officeExtensions();
+    static bool isImageType(const QString& extension);
+    static bool isPDFType(const QString& extension);
+    static bool isOfficeType(const QString& extension);
+    // The desktop's type name (MIME type) for a file-name extension.
+    static QString UTIforFileExtension(const QString& extension);
+    static bool isFullScreen(const QWidget* window);
+
+    // --- paths and folders ---
+    // `path` when nothing is there; else "(n)" after a folder's name or before a file's extension.
+    static QString getUniqueFilePathWithFilePath(const QString& path);
+    // The app's data folder; none when the desktop reports none.
+    static std::optional<QString> getTempRootPath();
+    // Its "ZQTemp" folder (not made here).
+    static std::optional<QString> getTempFloderPath();
+
+    // --- documents ---
+    static void setDocumentEditedStateWithWindow(const QWidget* window);
+    static void setDocumentEditedStateWithUrl(const QString& path);
+    static void setDocumentEditedStateWithDocument(orlo::Document* document);
+    static void clearDocumentEditedStateWithWindow(const QWidget* window);
+    static void clearDocumentEditedStateWithUrl(const QString& path);
+    static void clearDocumentEditedStateWithDocument(orlo::Document* document);
+    // The documents of browser-window tabs, home tabs and tabs without a file left out.
+    static QStringList getOpenDocumentURLs();
+    static QList<std::shared_ptr<orlo::Document>> getOpenDocuments();
+    // Shows the file's folder in the file manager.
+    static void viewFileAt(const QString& path);
+    // False only when the document allows both copying and printing.
+    static bool hasPermissionsLimit(const TPDFDocument& document);
+    static QList<std::shared_ptr<TPDFAnnotation>> filterAnnotationWithAnnotations(
+        const QList<std::shared_ptr<TPDFAnnotation>>& annotations, const QStringList& types);
+    static const QStringList& supportShowAnnotationTypes();
+    static inline constexpr uint64_t kTenMegabytes = 10485760;
+    // At least 10 MiB; false (with a line on standard output) when the file cannot be examined.
+    static bool isFileGreaterThan10MBAtPath(const QString& path);
+    // A fresh copy of the document in the app's private temporary folder (mode 0700), under a
+    // name no other copy has, written as a complete copy that leaves the document as it is;
+    // unlocked with the document's password when asked. None when it cannot be made.
+    static std::optional<QString> saveDocumentToTempWithDocument(const std::shared_ptr<TPDFDocument>& document,
+                                                                 const QString& fileID, bool needUnlock);
+    // The same copy named after the document's file, opened (and unlocked with the document's
+    // password); the caller owns it.
+    static std::shared_ptr<TPDFDocument> saveDocumentToTemporaryDirectoryWithDocument(
+        const std::shared_ptr<TPDFDocument>& document);
+
+    // --- scanned pages: a page without any text is an image page ---
+    static bool isImagePageWithPage(const std::shared_ptr<TPDFPage>& page);
+    static bool isImageDocumentWithPdfDocument(const std::shared_ptr<TPDFDocument>& document);
+    // At least half the pages, rounded up, are image pages.
+    static bool isImageDocumentPageGreaterThanOrEqualTo_50WithPdfDocument(const std::shared_ptr<TPDFDocument>& document);
+    // The checks off the GUI thread, answered on it; the pages are made here first.
+    static void isImagePageAsyncWithPage(const std::shared_ptr<TPDFPage>& page, std::function<void(bool)> completion);
+    static void isImageDocumentAsyncWithPdfDocument(const std::shared_ptr<TPDFDocument>& document,
+                                                    std::function<void(bool)> completion);
+
+    // --- web pages ---
+    static QString WebBaseUrlStringWithLocalized(bool localized);
+    static QString SeverBaseUrlStringWithLocalized(bool localized);
+    // Hands the address to the desktop's browser; "url invalid." on standard output for none.
+    static void openURLWithUrl(const std::optional<QUrl>& url);
+    static void openURLWithUrlString(const std::optional<QString>& text);
+    static void openForgetPasswordWebsite();
+    static void openChangePasswordWebsiteWithToken(const std::optional<QString>& token);
+    static void openAdminLoginWebsite();
+    static void openAdminDashboardWebsiteWithToken(const std::optional<QString>& token);
+    static void openAdminIntroduceWebsiteWithToken(const std::optional<QString>& token);
+    static void openFAQWebsite();
+    static void openPrivacyPolicyWebSite();
+    static void openTermOfServiceWebSite();
+    static void openFreePDFTemplatesWebsite();
+    static void openMoreProductWebsite();
+    static void openNimbraKitPowerWebsite();
+    static void openDownloadDMGWebsite();
+    // Copies the guide of the app's language into the data folder and opens it; the FAQ page
+    // when the app has no guide.
+    static void openQuickStartStudy();
+    static QString quickStartGuideName(int64_t languageSetting, const QString& systemLanguage);
+    static QString webSiteURLString();
+    static QString privacyPolicyURLString();
+    static QString termsOfServiceURLString();
+    // Where the pages go instead of the browser (tests); none restores the browser.
+    static void setURLOpener(std::function<void(const QUrl&)> opener);
+
+    // --- the app and the machine ---
+    // The short version, else the build number, else "1.0.0"; `info` holds
+    // "CFBundleShortVersionString" and "CFBundleVersion" (none: the running app's).
+    static QString getAppVersion(const std::optional<QVariantMap>& info = std::nullopt);
+    static QString getAppName() { return QStringLiteral("OrloPDF"); }
+    static QString getLanguageType();
+    static bool isDefaultPDFReader();
+    // True takes the PDF role for this app, remembering the earlier handler; false gives the role
+    // back to that handler. True when the desktop accepted the change.
+    static bool setDefaultPDFReader(bool on);
+    static bool checkAppIsDownloadWithBundleId(const std::optional<QString>& identifier);
+    static bool isAdsVersion() { return false; }
+    static QString getAPPUserSourceKey() { return isAdsVersion() ? QStringLiteral("Ads_GAmac") : QStringLiteral("Normal"); }
+    static QString getRawSystemInfo();
+    static void feekback();
+    static void reportBug();
+    static void proposeNewFeature();
+    static void reportGeneralQuestions();
+    // "OrloPDF - <version>;<kind>;<system>".
+    static QString supportMailSubject(const QString& kind);
+    static void rateUs();
+    // A new mail of the desktop's mail program with the file attached (none: no attachment).
+    static void shareByMail(const QString& path);
+    static void trackEventWithType(int64_t) {}
+    // Runs a desktop tool with an argument list (no shell) and answers its exit code and output;
+    // tests replace it.
+    struct ToolRun {
+        int exitCode = -1;
+        QString output;
+    };
+    using ToolRunner = std::function<ToolRun(const QString& program, const QStringList& arguments)>;
+    static void setToolRunner(ToolRunner runner);
+
+    static inline const QString kRateUsKey = QStringLiteral("kUserHaveClickRateUsKey");
+    static inline const QString kRateUsNotification = QStringLiteral("kUserHaveClickRateUsNotification");
+    static inline const QString kEarlierPDFHandlerKey = QStringLiteral("ZQEarlierPDFHandler");
+};
