@@ -606,6 +606,7 @@ public:
     // Prepares a right click and hands it to the owner, which shows the menu: always null.
     QMenu* menuForEvent(QMouseEvent* event);
     bool validateMenuItem(QAction* item);
+    using TPDFView::validateMenuItem;
     // Stacking items carry {"page", "annotation"}; style items the annotation they apply to.
     void menuItemClick_BringForward(QAction* sender);
     void menuItemClick_SendBackward(QAction* sender);

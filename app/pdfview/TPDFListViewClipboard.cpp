@@ -259,6 +259,8 @@ void TPDFListView::selectAll()
     const uint64_t count = page ? page->numberOfCharacters() : 0;
     if (count == 0)
         return;
-    if (auto selection = page->selectionForRange(TPDFRange{0, count}))
+    if (auto selection = page->selectionForRange(TPDFRange{0, count})) {
         setCurrentSelection(selection);
+        offerSelectionAsPrimary();
+    }
 }

@@ -133,12 +133,7 @@ public:
     {
         if (!m_view || !m_view->document())
             return false;
-        const orlo::MenuItemRef item = orlo::MenuValidation::itemOf(action);
-        if (item.action == QLatin1String("copy:"))
-            return m_view->validateMenuItem(item) || m_view->activeAnnotation() != nullptr;
-        if (item.action == QLatin1String("cut:"))
-            return m_view->activeAnnotation() != nullptr;
-        return true;
+        return m_view->validateMenuItem(&action);
     }
     void performAction(QAction& action) override
     {

@@ -88,15 +88,20 @@ sleep 0.5
 [ "$(selection clipboard | od -An -c | tr -d ' \n')" = "$(printf '%s' "$line" | od -An -c | tr -d ' \n')" ] \
   || fail "the copied line is not the line alone: '$(selection clipboard | od -c | head -3)'"
 
-# The whole document: one line a line, LF only, and the same on PRIMARY.
+# Select All in the page view takes the current page's text: one line a line, LF only, all of
+# one page from its first line, and the same on PRIMARY.
 xdotool key ctrl+a
 sleep 0.5
 xdotool key ctrl+c
 sleep 0.5
 selection clipboard > "$work/all.txt"
-[ "$(wc -l < "$work/all.txt")" -ge 360 ] || fail "select all copied $(wc -l < "$work/all.txt") lines"
+[ "$(wc -l < "$work/all.txt")" -ge 40 ] || fail "select all copied $(wc -l < "$work/all.txt") lines"
 if grep -q $'\r' "$work/all.txt"; then fail "the copied text has CR line ends"; fi
-head -1 "$work/all.txt" | grep -qx "Page 1 line 1 of the sample text" || fail "the copy starts with '$(head -1 "$work/all.txt")'"
+shown=$(sed -n '1s/^Page \([0-9]*\) line 1 of the sample text$/\1/p' "$work/all.txt")
+[ -n "$shown" ] || fail "the copy starts with '$(head -1 "$work/all.txt")'"
+if grep -v -q "^Page $shown line [0-9]* of the sample text\$" "$work/all.txt"; then
+  fail "the copy holds text of other pages than page $shown"
+fi
 selection primary | cmp -s - "$work/all.txt" || fail "PRIMARY does not hold the select-all text"
 
 kill -KILL "$pid"

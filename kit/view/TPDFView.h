@@ -379,6 +379,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The current selection goes to the X primary selection (middle-click paste).
+    void offerSelectionAsPrimary();
 
 private:
     void pdfDocumentDidUnlock(const void* object);
@@ -388,7 +390,6 @@ private:
     void postAsync(const char* name);
     void scheduleEditRedraw();
     void recordMove(int64_t target);
-    void offerSelectionAsPrimary();
     template <class F>
     void forVisiblePageViews(F f);
 
