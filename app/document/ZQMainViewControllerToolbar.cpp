@@ -379,6 +379,14 @@ void ZQMainViewController::zqPDFToolbarControllerDidToolbarItemClicked(const QSt
         }
         return;
     }
+    if (is("view")) {
+        updatePDFDisplaySettingView();
+        return;
+    }
+    if (is("rightView")) {
+        refreshToolbarRightViewInfo();
+        return;
+    }
     if (is("continue")) {
         if (TPDFListView* pages = listView())
             pages->setContinueAddAnnotation(m_viewManager->markup_isContinue());
@@ -387,6 +395,9 @@ void ZQMainViewController::zqPDFToolbarControllerDidToolbarItemClicked(const QSt
     // Mode tabs and sub-tools: the page view takes the tool the view state now names.
     updatePDFViewAnnotationMode();
     refreshToolbarViewHeightInfo();
+    // The panes follow the tool: the strip's items and the right panel's content.
+    reloadSideBar();
+    refreshToolbarRightViewInfo();
 }
 
 // --- the scanned-document check -----------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "theme/ComponentLibrary.h"
 #include "toolbar/ZQToolbarImages.h"
 #include "toolbar/ZQViewModeThemes.h"
+#include "widgets/ZQColorText.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -75,16 +76,6 @@ bool isChecked(const ComponentCheckBox* box)
 void setChecked(ComponentCheckBox* box, bool checked)
 {
     box->properties()->checkboxType = checked ? componentCheckboxType::selected : componentCheckboxType::unselected;
-}
-
-bool sameColor(const QColor& a, const QColor& b)
-{
-    const QColor x = a.toRgb(), y = b.toRgb();
-    if (!x.isValid() || !y.isValid())
-        return false;
-    const auto near = [](float p, float q) { return std::abs(p - q) <= 1e-4f; };
-    return near(x.redF(), y.redF()) && near(x.greenF(), y.greenF()) && near(x.blueF(), y.blueF())
-           && near(x.alphaF(), y.alphaF());
 }
 
 QLabel* caption(QWidget* parent)
@@ -473,7 +464,7 @@ void ZQNDisplayViewController::updateThemeItemsState()
                                                                                      : ComponentState::normal;
         } else if (mode == 4) {
             // One custom swatch shows selected: the one of the view's colour.
-            const bool match = record->color && (*record->color == custom || sameColor(*record->color, custom));
+            const bool match = record->color && (*record->color == custom || ZQColorText::zq_colorsMatch(*record->color, custom));
             record->state = match ? ComponentState::pressed : ComponentState::normal;
             if (match)
                 isCustomSelected = true;

@@ -20,6 +20,5 @@ QList<QColor> defaultThemes();
 QList<QColor> load();
 // Writes the list and synchronises the store.
 void save(const QList<QColor>& themes);
-QString hexText(const QColor& color);
 
 }  // namespace ZQViewModeThemes
