@@ -358,12 +358,9 @@ void ZQMainViewController::setDividerPosition(int index, double position)
         const int right = std::clamp(total + handle - pos, 0, total - sizes.value(0));
         sizes = {sizes.value(0), std::max(0, total - sizes.value(0) - right), right};
     }
-    // A collapsed pane has no minimum while it stays at 0, so the panes can be shut from code.
-    m_infoSplitLeftView->setMinimumWidth(sizes[0] > 0 ? kSidePaneWidth : 0);
-    m_infoSplitRightView->setMinimumWidth(sizes[2] > 0 ? kSidePaneWidth : 0);
+    // A side pane given 0 collapses (it has a minimum and may collapse), and stays collapsed
+    // when its content changes.
     split->setSizes(sizes);
-    m_infoSplitLeftView->setMinimumWidth(kSidePaneWidth);
-    m_infoSplitRightView->setMinimumWidth(kSidePaneWidth);
     splitViewDidResizeSubviews(split);
 }
 
