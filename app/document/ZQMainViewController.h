@@ -330,6 +330,7 @@ private:
     OwnerPasswordPrompt m_ownerPasswordPrompt;
 
     void buildPanes();
+    void makeLeftSideController();
     void observeLiveScrolls();
     QPointer<TPDFListView> m_listView;
     QPointer<QWidget> m_bottomContendBox;

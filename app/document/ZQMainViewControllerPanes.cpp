@@ -62,9 +62,10 @@ QWidget* filledPane(QWidget* parent = nullptr)
 
 void putInto(QWidget* pane, QWidget* child)
 {
-    if (child->parentWidget() == pane)
+    if (child->parentWidget() == pane && pane->layout()->indexOf(child) >= 0)
         return;
-    child->setParent(pane);
+    if (child->parentWidget() != pane)
+        child->setParent(pane);
     pane->layout()->addWidget(child);
     child->show();
 }
@@ -486,28 +487,35 @@ void ZQMainViewController::initLeftSideController()
 {
     std::weak_ptr<bool> alive = m_alive;
     QTimer::singleShot(0, m_panesDelegate.get(), [this, alive] {
-        if (alive.expired() || m_botaViewController || !m_infoSplitLeftView)
+        if (alive.expired() || m_botaViewController)
             return;
-        TPDFListView* view = listView();
-        // The pane shows a document's pages; a tab without one gets it once it loads.
-        if (!view || !view->document())
-            return;
-        const std::shared_ptr<ZQMainDocument> owner = myDocument();
-        m_botaViewController = new ZQNLeftSideViewController(view->document(), owner ? &owner->undoManager() : nullptr);
-        m_botaViewController->leftSideViewDelegate = static_cast<ZQMainPanesDelegate*>(m_panesDelegate.get());
-        m_botaViewController->pdfView = view;
-        m_botaViewController->viewManager = m_viewManager;
-        putInto(m_infoSplitLeftView, m_botaViewController);
-        m_botaViewController->setVisible(!m_displaySettingController);
-        if (m_viewManager->pdfSideBarType() != ZQPDFSidebarType::none && !m_viewManager->showDisplayView())
+        makeLeftSideController();
+        if (m_botaViewController && m_viewManager->pdfSideBarType() != ZQPDFSidebarType::none
+            && !m_viewManager->showDisplayView())
             toggleOpenLeftSideWithPdfSideBarType(int64_t(m_viewManager->pdfSideBarType()));
     });
+}
+
+void ZQMainViewController::makeLeftSideController()
+{
+    TPDFListView* view = listView();
+    // The pane shows a document's pages; a tab without one gets it once it loads.
+    if (m_botaViewController || !m_infoSplitLeftView || !view || !view->document())
+        return;
+    const std::shared_ptr<ZQMainDocument> owner = myDocument();
+    m_botaViewController = new ZQNLeftSideViewController(view->document(), owner ? &owner->undoManager() : nullptr);
+    m_botaViewController->leftSideViewDelegate = static_cast<ZQMainPanesDelegate*>(m_panesDelegate.get());
+    m_botaViewController->pdfView = view;
+    m_botaViewController->viewManager = m_viewManager;
+    putInto(m_infoSplitLeftView, m_botaViewController);
+    m_botaViewController->setVisible(!m_displaySettingController);
 }
 
 void ZQMainViewController::toggleOpenLeftSideWithPdfSideBarType(int64_t type)
 {
     if (type != 0)
         setDividerPosition(0, kSidePaneWidth);
+    makeLeftSideController();
     TPDFListView* view = listView();
     if (m_botaViewController) {
         if (m_botaViewController->pdfView != view)
@@ -922,6 +930,13 @@ void ZQMainViewController::observeLiveScrolls()
     observe(TPDFScrollViewWillStartLiveScrollNotification, &ZQMainViewController::pdfViewScrollViewWillScroll);
     observe(TPDFScrollViewDidLiveScrollNotification, &ZQMainViewController::pdfViewScrollViewDidScroll);
     observe(TPDFScrollViewDidEndLiveScrollNotification, &ZQMainViewController::pdfViewScrollViewDidEndScroll);
+    // The main view's page changes: the strip's page turner, the left pane and the bar follow.
+    std::weak_ptr<bool> alive = m_alive;
+    m_scrollObservers.push_back(std::make_shared<orlo::ObserverToken>(center.addObserver(
+        QString::fromLatin1(TPDFViewPageChangedNotification), nullptr, [this, alive](const orlo::Notification& note) {
+            if (!alive.expired() && listView() && note.object == static_cast<const TPDFView*>(listView()))
+                PDFViewCurrentPageDidChanged();
+        })));
 }
 
 namespace {

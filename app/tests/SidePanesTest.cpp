@@ -156,6 +156,8 @@ TEST_F(SidePanesTest, RestrictedToolsHideTheStripItems)
         {"watermark editor", ZQPDFEditModeType::watermark, ZQPDFSubToolMode::none, false, false},
     };
     ZQPDFSideBarController* strip = tab->sideBarController();
+    // The strip fills its box.
+    EXPECT_EQ(strip->geometry(), tab->sidebarBox()->rect());
     for (const StripCase& c : cases) {
         SCOPED_TRACE(c.what);
         tab->viewManager()->setEditType(c.edit);
