@@ -379,7 +379,7 @@ void ZQMainViewController::zqPDFToolbarControllerDidToolbarItemClicked(const QSt
         }
         return;
     }
-    if (is("view")) {
+    if (identifier == m_toolbarManager->viewProperty->identifier) {
         updatePDFDisplaySettingView();
         return;
     }

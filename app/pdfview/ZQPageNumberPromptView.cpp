@@ -109,7 +109,7 @@ void ZQPageNumberPromptView::paintEvent(QPaintEvent*)
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     painter.fillPath(path, fill);
-    painter.setPen(library->getComponentColorFromKey("colorBorder/divider"));
+    painter.setPen(library->getComponentColorFromKey("colorBorder/3-default"));
     painter.drawPath(path);
 }
 

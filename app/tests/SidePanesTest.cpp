@@ -139,6 +139,17 @@ TEST_F(SidePanesTest, DisplayPaneTakesTheStripsPlaceAndReadModeClosesThePaneAfte
     }
 }
 
+TEST_F(SidePanesTest, DisplayToolbarItemShowsAndHidesTheDisplayPane)
+{
+    const QString item = tab->toolbarManager()->viewProperty->identifier;
+    tab->viewManager()->setShowDisplayView(true);
+    tab->zqPDFToolbarControllerDidToolbarItemClicked(item);
+    EXPECT_TRUE(tab->displaySettingController());
+    tab->viewManager()->setShowDisplayView(false);
+    tab->zqPDFToolbarControllerDidToolbarItemClicked(item);
+    EXPECT_FALSE(tab->displaySettingController());
+}
+
 TEST_F(SidePanesTest, RestrictedToolsHideTheStripItems)
 {
     struct StripCase {
