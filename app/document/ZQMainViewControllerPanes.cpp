@@ -33,6 +33,7 @@
 
 #include <climits>
 #include <cmath>
+#include <vector>
 #include <set>
 
 namespace {
@@ -60,14 +61,32 @@ QWidget* filledPane(QWidget* parent = nullptr)
     return pane;
 }
 
-void putInto(QWidget* pane, QWidget* child)
+// `showLater` leaves the show to the event loop: a page view binds its document when first
+// shown, and whoever set it up listens for the load report once the set-up has returned.
+void putInto(QWidget* pane, QWidget* child, bool showLater = false)
 {
     if (child->parentWidget() == pane && pane->layout()->indexOf(child) >= 0)
         return;
     if (child->parentWidget() != pane)
         child->setParent(pane);
     pane->layout()->addWidget(child);
-    child->show();
+    // Laid out before it shows: a page view binds its document when first shown and fits the
+    // pages to the size it has then.
+    std::vector<QLayout*> layouts;
+    for (QWidget* widget = pane; widget; widget = widget->parentWidget())
+        if (widget->layout())
+            layouts.push_back(widget->layout());
+    for (auto layout = layouts.rbegin(); layout != layouts.rend(); ++layout)
+        (*layout)->activate();
+    if (!showLater) {
+        child->show();
+        return;
+    }
+    QPointer<QWidget> shown = child;
+    QTimer::singleShot(0, child, [shown] {
+        if (shown && shown->parentWidget())
+            shown->show();
+    });
 }
 }  // namespace
 
@@ -761,7 +780,7 @@ void ZQMainViewController::reloadPDFSplitInfo()
     if (view->viewSplitMode() != 0) {
         m_pdfSplitView->show();
         m_infoSplitCenterSubView->hide();
-        putInto(m_pdfSplitTopView, view);
+        putInto(m_pdfSplitTopView, view, true);
         setUpPDFPageNumberToolbar();
         setupSplitPDFController();
         std::weak_ptr<bool> alive = m_alive;
@@ -778,7 +797,7 @@ void ZQMainViewController::reloadPDFSplitInfo()
     } else {
         m_pdfSplitView->hide();
         m_infoSplitCenterSubView->show();
-        putInto(m_infoSplitCenterSubView, view);
+        putInto(m_infoSplitCenterSubView, view, true);
         // The second document goes with the split.
         if (m_splitPDFController)
             m_splitPDFController->deleteLater();

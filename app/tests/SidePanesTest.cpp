@@ -263,7 +263,7 @@ TEST_F(SidePanesTest, SplitOnOffAndOrientation)
         EXPECT_EQ(bool(tab->splitPDFController()), c.split);
         EXPECT_EQ(view->parentWidget(), c.split ? tab->pdfSplitTopView() : tab->infoSplitCenterSubView());
         ASSERT_TRUE(tab->pageNumberToolbar());
-        EXPECT_EQ(tab->pageNumberToolbar()->isVisible(), c.split);
+        EXPECT_EQ(tab->pageNumberToolbar()->isVisibleTo(view), c.split);
         if (c.split) {
             EXPECT_EQ(tab->pdfSplitView()->orientation(), c.orientation);
             EXPECT_EQ(tab->pageNumberToolbar()->width(), ZQPageNumberPromptView::kWidth);
@@ -274,10 +274,10 @@ TEST_F(SidePanesTest, SplitOnOffAndOrientation)
     view->setViewSplitMode(2);
     tab->viewManager()->setSplitShowBottomBar(false);
     tab->displayViewControllerDidSplitModeChanged();
-    EXPECT_FALSE(tab->pageNumberToolbar()->isVisible());
+    EXPECT_FALSE(tab->pageNumberToolbar()->isVisibleTo(view));
     tab->viewManager()->setIsPDFReadMode(true);
     tab->displayViewControllerDidReadModeUpdated();
-    EXPECT_TRUE(tab->pageNumberToolbar()->isVisible());
+    EXPECT_TRUE(tab->pageNumberToolbar()->isVisibleTo(view));
     EXPECT_EQ(tab->pageNumberToolbar()->width(), ZQPageNumberPromptView::kReadModeWidth);
     EXPECT_TRUE(tab->pageNumberToolbar()->backButton->isVisibleTo(tab->pageNumberToolbar()));
 }
