@@ -956,6 +956,12 @@ void ZQMainViewController::observeLiveScrolls()
             if (!alive.expired() && listView() && note.object == static_cast<const TPDFView*>(listView()))
                 PDFViewCurrentPageDidChanged();
         })));
+    // Its scale changes: the page-number bar shows the zoom.
+    m_scrollObservers.push_back(std::make_shared<orlo::ObserverToken>(center.addObserver(
+        QString::fromLatin1(TPDFViewScaleChangedNotification), nullptr, [this, alive](const orlo::Notification& note) {
+            if (!alive.expired() && listView() && note.object == static_cast<const TPDFView*>(listView()))
+                reloadPDFPageNumberToolbar();
+        })));
 }
 
 namespace {
