@@ -12,6 +12,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
 #include "shell/ZQAppStandIns.h"
+#include "toolbar/ZQNDisplayViewController.h"
 #include "toolbar/ZQPDFToolbarController.h"
 #include "toolbar/ZQPDFToolbarManager.h"
 #include "toolbar/ZQToolbarImages.h"
@@ -40,6 +41,12 @@ public:
     {
         m_tab.toolbarViewModeChanged();
         m_tab.refreshToolbarViewHeightInfo();
+        // The panes follow the mode: the strip's items, the right panel, and the themes, which
+        // the edit mode locks.
+        m_tab.reloadSideBar();
+        m_tab.refreshToolbarRightViewInfo();
+        if (ZQNDisplayViewController* display = m_tab.displaySettingController())
+            display->reloadThemeItems();
     }
     bool zqPDFToolbarControllerDidToolbarItemClickedEnable(ZQPDFToolbarController*, const QString& identifier) override
     {

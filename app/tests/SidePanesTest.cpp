@@ -18,6 +18,7 @@
 #include "sidebar/ZQPDFSideBarController.h"
 #include "support/FixtureFolder.h"
 #include "toolbar/ZQNDisplayViewController.h"
+#include "toolbar/ZQPDFToolbarController.h"
 #include "toolbar/ZQPDFToolbarManager.h"
 #include "toolbar/ZQRightSideController.h"
 #include "view/TPDFScrollView.h"
@@ -148,6 +149,27 @@ TEST_F(SidePanesTest, DisplayToolbarItemShowsAndHidesTheDisplayPane)
     tab->viewManager()->setShowDisplayView(false);
     tab->zqPDFToolbarControllerDidToolbarItemClicked(item);
     EXPECT_FALSE(tab->displaySettingController());
+}
+
+TEST_F(SidePanesTest, AModeChangeFromTheToolbarLocksTheThemesInEditMode)
+{
+    tab->initToolbar();
+    ZQPDFToolbarController* toolbar = tab->pdfToolbarController();
+    ASSERT_TRUE(toolbar);
+    tab->viewManager()->setShowDisplayView(true);
+    tab->updatePDFDisplaySettingView();
+    ZQNDisplayViewController* pane = tab->displaySettingController();
+    ASSERT_TRUE(pane);
+    tab->viewManager()->setToolMode(ZQPDFToolsMode::edit);
+    auto* delegate = dynamic_cast<ZQPDFToolbarControllerDelegate*>(toolbar->delegate.data());
+    ASSERT_TRUE(delegate);
+    delegate->zqPDFToolbarControllerDidToolModeChanged(toolbar);
+    for (ComponentCColorItem* item : pane->themeItems())
+        EXPECT_FALSE(item->properties()->isEnabled);
+    tab->viewManager()->setToolMode(ZQPDFToolsMode::markup);
+    delegate->zqPDFToolbarControllerDidToolModeChanged(toolbar);
+    for (ComponentCColorItem* item : pane->themeItems())
+        EXPECT_TRUE(item->properties()->isEnabled);
 }
 
 TEST_F(SidePanesTest, RestrictedToolsHideTheStripItems)
