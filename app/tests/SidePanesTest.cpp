@@ -6,6 +6,7 @@
 #include "DocumentTestSupport.h"
 #include "PageViewTestSupport.h"
 
+#include "annotations/TPDFRedactAnnotation.h"
 #include "document/TPDFDocument.h"
 #include "document/ZQMainViewController.h"
 #include "maincontroller/ZQDocumentPageView.h"
@@ -14,6 +15,7 @@
 #include "pdfview/ZQPageNumberPromptView.h"
 #include "platform/DocumentController.h"
 #include "platform/SettingsStore.h"
+#include "preferences/UserDefaults.h"
 #include "sidebar/ZQNLeftSideViewController.h"
 #include "sidebar/ZQPDFSideBarController.h"
 #include "support/FixtureFolder.h"
@@ -170,6 +172,27 @@ TEST_F(SidePanesTest, AModeChangeFromTheToolbarLocksTheThemesInEditMode)
     delegate->zqPDFToolbarControllerDidToolModeChanged(toolbar);
     for (ComponentCColorItem* item : pane->themeItems())
         EXPECT_TRUE(item->properties()->isEnabled);
+}
+
+TEST_F(SidePanesTest, ARedactionMarksLookBecomesTheDefaultKeepingAnAbsentOverlay)
+{
+    orlo::SettingsStore& store = orlo::SettingsStore::standard();
+    store.setValue(ZQMainViewController::kRedactOverlayKey, QStringLiteral("kept"));
+    store.remove(ZQMainViewController::kRedactBorderColorKey);
+    auto mark = std::make_shared<TPDFRedactAnnotation>();
+    ASSERT_TRUE(mark->initWithDocument(tab->document()));
+    mark->setInteriorColor(QColor(255, 0, 0));
+    mark->setFontSize(15);
+    mark->setAlignment(2);
+    tab->setPropertiesDefaultWithAnnotation(*mark);
+    EXPECT_EQ(userDefaultsColor(ZQMainViewController::kRedactFillColorKey), QColor(255, 0, 0));
+    EXPECT_FALSE(store.contains(ZQMainViewController::kRedactBorderColorKey));
+    EXPECT_EQ(userDefaultsCGFloat(ZQMainViewController::kRedactFontSizeKey), 15.0);
+    EXPECT_EQ(userDefaultsInt(ZQMainViewController::kRedactAlignmentKey), 2);
+    EXPECT_EQ(store.value(ZQMainViewController::kRedactOverlayKey).toString(), "kept");
+    mark->setOverlayText(QStringLiteral("Removed"));
+    tab->setPropertiesDefaultWithAnnotation(*mark);
+    EXPECT_EQ(store.value(ZQMainViewController::kRedactOverlayKey).toString(), "Removed");
 }
 
 TEST_F(SidePanesTest, RestrictedToolsHideTheStripItems)
