@@ -1,5 +1,6 @@
 #include "document/ZQMainViewController.h"
 #include "toolbar/ZQPDFToolbarController.h"
+#include "sidebar/ZQPDFSideBarController.h"
 
 #include "document/ZQMainDocument.h"
 #include "widgets/ZQNAlertTipViewController.h"
@@ -53,6 +54,9 @@ ZQMainViewController::ZQMainViewController()
 void ZQMainViewController::setupData()
 {
     m_toolbarManager->setPdfViewManager(m_viewManager);
+    // Every tab opens its left pane at the standard width.
+    settings().setValue(kLeftSidePaneWidthKey, kSidePaneWidth);
+    settings().synchronize();
 }
 
 int64_t ZQMainViewController::pdfSideBarType() const
@@ -99,6 +103,7 @@ QWidget* ZQMainViewController::view()
     if (!m_view) {
         m_view = new QWidget;
         setupData();
+        buildPanes();
     }
     return m_view;
 }
@@ -112,11 +117,18 @@ QString ZQMainViewController::documentFilePath() const
 
 TPDFListView* ZQMainViewController::listView() const
 {
+    if (m_listView)
+        return m_listView;
     return m_view ? m_view->findChild<TPDFListView*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
 void ZQMainViewController::initPDFView(TPDFListView& view)
 {
+    m_listView = &view;
+    // The page view goes into the centre pane, or the split's first pane.
+    reloadPDFSplitInfo();
+    if (m_sideBarController)
+        m_sideBarController->pdfView = &view;
     view.setAutoScales(true);
     view.setPageBreakMargins(TPDFEdgeInsets{10, 0, 10, 10});
     view.setHideNotes(false);
@@ -140,10 +152,16 @@ void ZQMainViewController::updateUIThemeColor()
 
 void ZQMainViewController::PDFViewDocumentDidLoaded()
 {
+    if (m_sideBarController)
+        m_sideBarController->reloadPageTurner();
     m_model.isDocumentFirstLoadComplete = !m_model.isDocumentFirstLoadComplete.has_value();
     setupAlertTips();
-    if (*m_model.isDocumentFirstLoadComplete)
+    if (*m_model.isDocumentFirstLoadComplete) {
         applyFirstLoadPaneAndLayout();
+        // The left pane, with the pane the first load chose.
+        initLeftSideController();
+        m_newMwcFlags = false;
+    }
 }
 
 void ZQMainViewController::applyFirstLoadPaneAndLayout()

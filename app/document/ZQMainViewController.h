@@ -6,7 +6,9 @@
 
 #include <QMap>
 #include <QPointer>
+#include <QPointF>
 #include <QRectF>
+#include <QTimer>
 #include <QString>
 #include <QVariantMap>
 #include <QWidget>
@@ -15,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class HBBrowserWindowController;
 class TPDFDocument;
@@ -23,6 +26,15 @@ class TPDFView;
 class ZQMainDocument;
 class ZQPDFToolbarController;
 class ZQPDFToolbarManager;
+class QSplitter;
+class TPDFRedactAnnotation;
+class TPDFScrollView;
+class ZQNDisplayViewController;
+class ZQNLeftSideViewController;
+class ZQPageNumberPromptView;
+class ZQPDFSideBarController;
+class ZQRightSideController;
+class ZQSplitPDFViewController;
 namespace orlo {
 class ObserverToken;
 }
@@ -197,6 +209,104 @@ public:
     // scanned (switching to it when the setting asks for that), else hides it.
     void checkScannedDocument(int delayMs = 1000);
 
+    // --- side panes and split views ---
+    // The left pane and the right panel open at this width; the display pane is this wide.
+    static constexpr int kSidePaneWidth = 264;
+    static inline const QString kLeftSidePaneWidthKey = QStringLiteral("CPlenwaLeftSidePaneWidthKey");
+    static constexpr int kResizeSettleMs = 150;
+    static constexpr int kSplitScaleDelayMs = 150;
+    static constexpr int kScrollFinishMs = 250;
+    // Under the toolbar box: the sidebar strip, then the three panes of the content split view.
+    QWidget* bottomContendBox() const;
+    QWidget* sidebarBox() const;
+    QSplitter* infoContendSplitView() const;
+    QWidget* infoSplitLeftView() const;
+    QWidget* infoSplitCenterView() const;
+    QWidget* infoSplitRightView() const;
+    // The plain centre, and the split of the main page view and the second document.
+    QWidget* infoSplitCenterSubView() const;
+    QSplitter* pdfSplitView() const;
+    QWidget* pdfSplitTopView() const;
+    QWidget* pdfSplitBottomView() const;
+    // The space the strip takes at the left: its width, 0 while the display pane replaces it.
+    int infoSplitViewLeftConst() const { return m_infoSplitViewLeftConst; }
+    ZQPDFSideBarController* sideBarController() const;
+    ZQNLeftSideViewController* botaViewController() const;
+    ZQRightSideController* rightSideController() const;
+    ZQNDisplayViewController* displaySettingController() const;
+    ZQSplitPDFViewController* splitPDFController() const;
+    ZQPageNumberPromptView* pageNumberToolbar() const;
+
+    void setUpSplitView();
+    void applyLeftSideWidth(double leftWidth, double rightWidth);
+    void initSideBar();
+    void reloadSideBar();
+    // Queued: the left pane is made once the page view has its document.
+    void initLeftSideController();
+    void toggleOpenLeftSideWithPdfSideBarType(int64_t type);
+    void toggleCloseLeftSide();
+    void initRightSideController();
+    void removeRightSideController();
+    void toggleOpenRightSide();
+    void toggleCloseRightSide();
+    void refreshRightSide();
+    void refreshToolbarRightViewInfo();
+    void updatePDFDisplaySettingView();
+    // Divider 0 is the left pane's right edge, divider 1 the right panel's left edge, both
+    // measured from the split view's left side.
+    double dividerPosition(int index) const;
+    void setDividerPosition(int index, double position);
+    bool isLeftPaneCollapsed() const;
+    bool isRightPaneCollapsed() const;
+
+    void setupSplitPDFController();
+    void reloadPDFSplitInfo();
+    void setUpPDFPageNumberToolbar();
+    void reloadPDFPageNumberToolbar();
+
+    // The split views' rules: where a divider may go while dragged, and what follows a resize.
+    double splitViewConstrainMinCoordinate(QSplitter* splitView, double proposedMinimum, int dividerIndex) const;
+    double splitViewConstrainMaxCoordinate(QSplitter* splitView, double proposedMaximum, int dividerIndex) const;
+    bool splitViewShouldHideDivider(QSplitter* splitView) const;
+    void splitViewDidResizeSubviews(QSplitter* splitView);
+    void leftSplitViewResizeFinish();
+    void splitViewResizeFinish();
+
+    // Sidebar strip, page view and panel callbacks.
+    void zqPDFSideBarControllerDidSidebarTypeUpdated();
+    void zqPDFSideBarControllerDidGotoPage(int64_t pageIndex);
+    void PDFViewCurrentPageDidChanged();
+    void zqRightSideControllerDidContendVCUpdated(const QRectF& rect);
+    void zqRightSideControllerOCRShowTypeChange(int64_t showType);
+    void displayViewControllerDidDisplayModeChanged();
+    void displayViewControllerDidReadModeUpdated();
+    void displayViewControllerDidSplitModeChanged();
+    void displayViewControllerDidSplitFileChanged();
+    void displayViewControllerDidToolbarStateChanged();
+    void splitPDFViewControllerDidUpdateFilePath();
+    void splitPDFViewControllerDidUpdatePDFScale();
+    void splitPDFViewControllerDidUpdatePDFPageIndex();
+    static inline const QString kRedactBorderColorKey = QStringLiteral("CAnnotationRedactBorderColor");
+    static inline const QString kRedactFillColorKey = QStringLiteral("ZQPDFAnnotationRedactFillColor");
+    static inline const QString kRedactFontColorKey = QStringLiteral("ZQPDFAnnotationRedactFontColor");
+    static inline const QString kRedactFontSizeKey = QStringLiteral("ZQPDFAnnotationRedactFontSize");
+    static inline const QString kRedactAlignmentKey = QStringLiteral("ZQPDFAnnotationRedactTextAlignment");
+    static inline const QString kRedactOverlayKey = QStringLiteral("CAnnotationRedactOverlayString");
+    void setPropertiesDefaultWithAnnotation(const TPDFRedactAnnotation& annotation);
+    void guideInfoWindowDidClicked(int64_t guideType, int64_t actionType);
+
+    // Scrolling the two views of a split together.
+    void pdfViewScrollViewWillScroll(TPDFScrollView* scrollView);
+    void pdfViewScrollViewDidScroll(TPDFScrollView* scrollView);
+    void pdfViewScrollViewDidEndScroll(TPDFScrollView* scrollView);
+    void oldPDFViewboundsDidChangeNotification();
+    void newPDFViewboundsDidChangeNotification();
+    void scrollFinishEvent();
+    void pdfUpdatedFinish();
+    bool isOldFileFirst() const { return m_isOldFileFirst; }
+    bool isNewFileFirst() const { return m_isNewFileFirst; }
+    double oldToNewPDFScale = 1.0;
+
     // HBDocumentViewController
     bool isShowQuickTour() const override { return m_model.isShowQuickTour; }
     QString documentFilePath() const override;
@@ -231,4 +341,34 @@ private:
     OwnerPasswordPrompt m_ownerPasswordPrompt;
     std::unique_ptr<ZQNAlertTipViewController> m_alertTipViewController;
     QPointer<QWidget> m_alertTipArea;
+
+    void buildPanes();
+    void makeLeftSideController();
+    void observeLiveScrolls();
+    QPointer<TPDFListView> m_listView;
+    QPointer<QWidget> m_bottomContendBox;
+    QPointer<QWidget> m_sidebarBox;
+    QPointer<QSplitter> m_infoContendSplitView;
+    QPointer<QWidget> m_infoSplitLeftView, m_infoSplitCenterView, m_infoSplitRightView, m_infoSplitCenterSubView;
+    QPointer<QSplitter> m_pdfSplitView;
+    QPointer<QWidget> m_pdfSplitTopView, m_pdfSplitBottomView;
+    int m_infoSplitViewLeftConst = 0;
+    QPointer<ZQPDFSideBarController> m_sideBarController;
+    QPointer<ZQNLeftSideViewController> m_botaViewController;
+    QPointer<ZQRightSideController> m_rightSideController;
+    QPointer<ZQNDisplayViewController> m_displaySettingController;
+    QPointer<ZQSplitPDFViewController> m_splitPDFController;
+    QPointer<ZQPageNumberPromptView> m_pageNumberToolbar;
+    // The components' reports, passed to this tab.
+    std::unique_ptr<QObject> m_panesDelegate;
+    // True until the tab's first load is laid out: pane widths are not stored meanwhile.
+    bool m_newMwcFlags = true;
+    std::unique_ptr<QTimer> m_resizeFinishTimer;
+    std::unique_ptr<QTimer> m_scrollFinishTimer;
+    bool m_isOldFileFirst = false;
+    bool m_isNewFileFirst = false;
+    QPointF m_pdfoldViewSPoint;
+    QPointF m_pdfnewViewSPoint;
+    std::vector<std::shared_ptr<orlo::ObserverToken>> m_scrollObservers;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -12,6 +12,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
 #include "shell/ZQAppStandIns.h"
+#include "toolbar/ZQNDisplayViewController.h"
 #include "toolbar/ZQPDFToolbarController.h"
 #include "toolbar/ZQPDFToolbarManager.h"
 #include "toolbar/ZQToolbarImages.h"
@@ -40,6 +41,12 @@ public:
     {
         m_tab.toolbarViewModeChanged();
         m_tab.refreshToolbarViewHeightInfo();
+        // The panes follow the mode: the strip's items, the right panel, and the themes, which
+        // the edit mode locks.
+        m_tab.reloadSideBar();
+        m_tab.refreshToolbarRightViewInfo();
+        if (ZQNDisplayViewController* display = m_tab.displaySettingController())
+            display->reloadThemeItems();
     }
     bool zqPDFToolbarControllerDidToolbarItemClickedEnable(ZQPDFToolbarController*, const QString& identifier) override
     {
@@ -334,6 +341,14 @@ void ZQMainViewController::zqPDFToolbarControllerDidToolbarItemClicked(const QSt
         }
         return;
     }
+    if (identifier == m_toolbarManager->viewProperty->identifier) {
+        updatePDFDisplaySettingView();
+        return;
+    }
+    if (is("rightView")) {
+        refreshToolbarRightViewInfo();
+        return;
+    }
     if (is("continue")) {
         if (TPDFListView* pages = listView())
             pages->setContinueAddAnnotation(m_viewManager->markup_isContinue());
@@ -342,6 +357,9 @@ void ZQMainViewController::zqPDFToolbarControllerDidToolbarItemClicked(const QSt
     // Mode tabs and sub-tools: the page view takes the tool the view state now names.
     updatePDFViewAnnotationMode();
     refreshToolbarViewHeightInfo();
+    // The panes follow the tool: the strip's items and the right panel's content.
+    reloadSideBar();
+    refreshToolbarRightViewInfo();
 }
 
 // --- the scanned-document check -----------------------------------------------------------------

@@ -196,7 +196,7 @@ void AppDelegate::showPages(const std::shared_ptr<ZQMainDocument>& document)
         });
         return;
     }
-    const bool fresh = !host->findChild<ZQDocumentPageView*>(QString(), Qt::FindDirectChildrenOnly);
+    const bool fresh = !qobject_cast<ZQDocumentPageView*>(controller->listView());
     ZQDocumentPageView* pages = ZQDocumentPageView::attach(*controller);
     if (pages && fresh) {
         // The tab is laid out by the first load, then goes to where the file was last read.

@@ -51,7 +51,7 @@ ZQDocumentPageView::ZQDocumentPageView(std::shared_ptr<TPDFDocument> document, Q
 ZQDocumentPageView* ZQDocumentPageView::attach(ZQMainViewController& controller)
 {
     QWidget* host = controller.view();
-    if (auto* existing = host->findChild<ZQDocumentPageView*>(QString(), Qt::FindDirectChildrenOnly))
+    if (auto* existing = qobject_cast<ZQDocumentPageView*>(controller.listView()))
         return existing;
     // A locked document is unlocked through the tab's password prompt first.
     if (!controller.document() || controller.document()->isLocked())

@@ -58,8 +58,15 @@ def white(x, y):
     i = (y * w + x) * 3
     return px[i] == 255 and px[i + 1] == 255 and px[i + 2] == 255
 y = h // 2
-xs = [x for x in range(w) if white(x, y)]
-left, right = xs[0], xs[-1]
+# The page is the widest white run across the middle: the left pane shows white thumbnails.
+runs, start = [], None
+for x in range(w + 1):
+    if x < w and white(x, y):
+        start = x if start is None else start
+    elif start is not None:
+        runs.append((x - start, start, x - 1))
+        start = None
+_, left, right = max(runs)
 x = (left + right) // 2
 ys = [yy for yy in range(h) if white(x, yy)]
 print(left, ys[0], (right - left + 1) / 612.0)'

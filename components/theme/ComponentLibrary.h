@@ -60,6 +60,8 @@ class ComponentCardStampProperty;
 class ComponentCardFileProperty;
 class ComponentCardPDFToolProperty;
 class ComponentCardWMProperty;
+class ComponentCColorProperty;
+class ComponentCSelectorProperty;
 
 inline const QString APPAppearanceChangedNotificationName = QStringLiteral("APPAppearanceChangedNotificationName");
 inline const QString ComponentLibraryParserFinishNoti = QStringLiteral("ComponentLibraryParserFinishNoti");
@@ -160,6 +162,8 @@ public:
     void configCardFileComponent(ComponentCardFileProperty& properties) const;
     void configCardPDFToolComponent(ComponentCardPDFToolProperty& properties) const;
     void configCardWatermarkComponent(ComponentCardWMProperty& properties) const;
+    void configCColorComponent(ComponentCColorProperty& properties) const;
+    void configCSelectorComponent(ComponentCSelectorProperty& properties) const;
 
     // Token reading shared by the family configurations.
     std::optional<qreal> numberFromKey(const QString& key) const;

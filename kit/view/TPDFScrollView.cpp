@@ -1,5 +1,7 @@
 #include "view/TPDFScrollView.h"
 
+#include "platform/NotificationCenter.h"
+
 #include <QPaintEvent>
 #include <QResizeEvent>
 #include <QKeyEvent>
@@ -111,6 +113,7 @@ TPDFScrollView::TPDFScrollView(QWidget* parent) : QAbstractScrollArea(parent)
         m_liveScrolling = false;
         if (m_delegate)
             m_delegate->pdfScrollViewScrollDidEnd(this);
+        orlo::NotificationCenter::defaultCenter().post(QString::fromLatin1(TPDFScrollViewDidEndLiveScrollNotification), this);
     });
     m_magnifyEndTimer.setSingleShot(true);
     m_magnifyEndTimer.setInterval(kMagnifyEndMs);
@@ -220,6 +223,7 @@ void TPDFScrollView::scrollContentsBy(int, int)
     const double y = verticalScrollBar()->maximum() > 0 ? verticalScrollBar()->value() / m_magnification : m_origin.y();
     liveScrollStep();
     setClipOrigin(QPointF(x, y));
+    liveScrollMoved();
 }
 
 bool TPDFScrollView::viewportEvent(QEvent* event)
@@ -243,11 +247,17 @@ void TPDFScrollView::liveScrollStep()
         m_liveScrolling = true;
         if (m_delegate)
             m_delegate->pdfScrollViewScrollDidBegin(this);
+        orlo::NotificationCenter::defaultCenter().post(QString::fromLatin1(TPDFScrollViewWillStartLiveScrollNotification), this);
     }
     m_isMagnifying = 0;
     if (m_delegate)
         m_delegate->pdfScrollViewScrollDidScrolling(this);
     m_scrollEndTimer.start();
+}
+
+void TPDFScrollView::liveScrollMoved()
+{
+    orlo::NotificationCenter::defaultCenter().post(QString::fromLatin1(TPDFScrollViewDidLiveScrollNotification), this);
 }
 
 bool TPDFScrollView::scrollWithKey(QKeyEvent* event)
@@ -286,6 +296,7 @@ void TPDFScrollView::wheelEvent(QWheelEvent* event)
         return;
     liveScrollStep();
     setClipOrigin(m_origin - QPointF(dx, dy) / m_magnification);
+    liveScrollMoved();
     if (!m_isContinuous && dy != 0)
         pagedWheel(dy);
     event->accept();

@@ -17,6 +17,11 @@
 
 class TPDFScrollView;
 
+// Posted with the scroll view as object when the user starts, moves and ends a scroll.
+inline constexpr char TPDFScrollViewWillStartLiveScrollNotification[] = "NSScrollViewWillStartLiveScrollNotification";
+inline constexpr char TPDFScrollViewDidLiveScrollNotification[] = "NSScrollViewDidLiveScrollNotification";
+inline constexpr char TPDFScrollViewDidEndLiveScrollNotification[] = "NSScrollViewDidEndLiveScrollNotification";
+
 using TPDFIndexSet = std::set<int64_t>;
 
 // Top, left, bottom, right margins in points.
@@ -191,6 +196,8 @@ private:
     void setClipOrigin(const QPointF& origin);
     void syncGeometry();
     void liveScrollStep();
+    // After a user scroll moved the clip.
+    void liveScrollMoved();
     void pagedWheel(double deltaY);
 
     TPDFScrollViewDataSource* m_dataSource = nullptr;
