@@ -40,7 +40,9 @@ frame() {
   echo "$X,$Y ${WIDTH}x$HEIGHT"
 }
 # Gives the window a frame, waits for it to be recorded and sets the point where the lines
-# lie under the middle of the view: a third of the way across, halfway down below the tabs.
+# lie under the middle of the view: past the sidebar strip and the thumbnails pane (313 points
+# from the window's left edge), a third of the way across the page view, halfway down below the
+# tabs.
 place() {
   xdotool windowsize "$window" "$3" "$4"
   xdotool windowmove "$window" "$1" "$2"
@@ -49,7 +51,7 @@ place() {
 }
 centre() {
   eval "$(xdotool getwindowgeometry --shell "$window")"
-  centre_x=$((X + 300)) centre_y=$((Y + 40 + (HEIGHT - 40) / 2))
+  centre_x=$((X + 313 + (WIDTH - 313) * 35 / 100)) centre_y=$((Y + 40 + (HEIGHT - 40) / 2))
 }
 # Scrolls down by some wheel turns over the view and lets the reading position settle.
 scroll_down() {
