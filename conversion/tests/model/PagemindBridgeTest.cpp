@@ -309,3 +309,56 @@ TEST(PagemindReleases, AcceptEmptyRecords)
     TPDFPagemind::TableRecRelease(&tables, 0);
     EXPECT_EQ(tables, nullptr);
 }
+
+// Colour enhancement and straightening through the class interface, with the document-AI
+// module's stand-in networks in a package of their own.
+TEST_F(PagemindBridge, CorrectionsMakeTheirHandlesOnceAndWriteTheirOutputFiles)
+{
+    const auto made = orlo::test::runTool({"/usr/bin/python3", PAGEMIND_NETWORKS_SCRIPT, folder.path().string()});
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    const std::string package = folder.file("corrections.pkg").string();
+    const auto built = orlo::test::runTool({PAGEMIND_MAKE_PACKAGE, package,
+        "image_enhance", "magic_color", "-", "magic_color_ort", folder.file("magic_color.onnx").string(), "-",
+        "dewarp", "contour", "-", "dewarp_contour_ort", folder.file("contour.onnx").string(), "-",
+        "dewarp", "corner", "-", "dewarp_corner_ort", folder.file("corner.onnx").string(), "-"});
+    ASSERT_EQ(built.exitCode, 0) << built.output;
+    EXPECT_NE(NIMSDK_PagemindModelInit(package.c_str(), &kEnglish, 1), 0);
+
+    cv::Mat page(100, 200, CV_8UC3, cv::Scalar(30, 60, 90));
+    page.at<cv::Vec3b>(20, 10) = {200, 200, 200};
+    const std::string input = folder.file("page.png").string();
+    ASSERT_TRUE(cv::imwrite(input, page));
+    std::vector<uchar> png;
+    ASSERT_TRUE(cv::imencode(".png", page, png));
+
+    const std::string enhanced = folder.file("enhanced.png").string();
+    ASSERT_EQ(TPDFPagemind::MagicColor(input.c_str(), enhanced.c_str()), nimbra::base::kSuccess);
+    EXPECT_EQ(cv::imread(enhanced).size(), page.size());
+    void* magic = bridge_state().magic_color;
+    ASSERT_NE(magic, nullptr);
+    pm_image out{nullptr, 0, 0, 0};
+    ASSERT_EQ(TPDFPagemind::MagicColor(png.data(), int(png.size()), &out), nimbra::base::kSuccess);
+    EXPECT_EQ(out.width, 200);
+    EXPECT_NE(out.data, nullptr);
+    TPDFPagemind::MagicColorRelease(&out);
+    EXPECT_EQ(out.data, nullptr);
+    EXPECT_EQ(bridge_state().magic_color, magic);
+    EXPECT_EQ(TPDFPagemind::MagicColor(folder.file("none.png").c_str(), enhanced.c_str()), nimbra::base::kLoadFailed);
+
+    // Four corners ask for the page straightened: (10, 20) to (110, 70) becomes 100 x 50.
+    pm_dewarp d{{10, 20, 110, 20, 10, 70, 110, 70}, {nullptr, 0, 0, 0}};
+    ASSERT_EQ(TPDFPagemind::Dewarp(input.c_str(), &d, nullptr), nimbra::base::kSuccess);
+    EXPECT_EQ(d.image.width, 100);
+    EXPECT_EQ(d.image.height, 50);
+    TPDFPagemind::DewarpRelease(&d);
+    EXPECT_EQ(d.image.data, nullptr);
+    const std::string straight = folder.file("straight.png").string();
+    pm_dewarp again{{10, 20, 110, 20, 10, 70, 110, 70}, {nullptr, 0, 0, 0}};
+    ASSERT_EQ(TPDFPagemind::Dewarp(png.data(), int(png.size()), &again, straight.c_str()), nimbra::base::kSuccess);
+    EXPECT_EQ(cv::imread(straight).size(), cv::Size(100, 50));
+    TPDFPagemind::DewarpRelease(&again);
+    EXPECT_NE(bridge_state().dewarp, nullptr);
+
+    NIMSDK_PagemindModelRelease();
+    EXPECT_TRUE(allSlotsEmpty(bridge_state()));
+}
