@@ -241,4 +241,12 @@ TEST_F(PageAnalysisPipeline, TheModelsHandlesStayAcrossASecondInitAndServeSingle
     EXPECT_EQ(GetOcrLanguage(), 1);
     EXPECT_NE(NIMSDK_PagemindOcrInit(), 0);
     EXPECT_EQ(nimbra::model::bridge_state().ocr, nullptr);
+
+    NIMSDK_PagemindModelRelease();
+    const auto released = nimbra::model::bridge_state();
+    EXPECT_EQ(released.det, nullptr);
+    EXPECT_EQ(released.table, nullptr);
+    EXPECT_EQ(NIMSDK_LayoutAnalysis(picture.c_str(), &regions, &count), nimbra::model::kNoHandle);
+    void* old_layout = first.det;
+    EXPECT_EQ(sdk_handle_release(&old_layout), PM_INVALID_HANDLE);
 }
