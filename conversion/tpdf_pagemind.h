@@ -16,7 +16,8 @@ using nimbra::base::ErrorCode;
 // A document-AI result code as an ErrorCode; every code it does not know is 100.
 ErrorCode ConvertPMErrorCode(int code);
 
-class TPDFPagemind {
+// Exported from the library: the conversion framework calls it by import.
+class __attribute__((visibility("default"))) TPDFPagemind {
 public:
     static ErrorCode Ocr(const char* path, pm_ocr_det** quads, pm_ocr_rec** texts, int* count);
     static ErrorCode Ocr(const void* bytes, int length, pm_ocr_det** quads, pm_ocr_rec** texts, int* count);
