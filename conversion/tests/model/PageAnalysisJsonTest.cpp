@@ -9,6 +9,7 @@
 #include "conversion/input/pdf_manager.h"
 #include "conversion/model/pagemind_model.h"
 #include "conversion/utils/nim_algorithm.h"
+#include "conversion/utils/string_utils.h"
 
 using nimbra::base::Color;
 using nimbra::base::Object;
@@ -300,6 +301,20 @@ TEST(NimAlgorithmCharacters, UpdateCharsFollowsTheShorterOfTextAndCharacters)
     std::vector<nimbra::base::Char> none;
     NIMAlgorithm::wstring2chars(L"", {0, 0, 1, 1}, none);
     EXPECT_TRUE(none.empty());
+}
+
+// Recognised text from outside may be any bytes: what is no UTF-8 is dropped, the rest kept.
+TEST(NimAlgorithmCharacters, RecognisedTextDecodesForgivingly)
+{
+    const std::vector<std::pair<std::string, std::wstring>> cases = {
+        {"a\xff" "b", L"ab"},
+        {"\xe2\x82", L""},
+        {"\xc3\xa9\xe2\x82\xac", L"\u00e9\u20ac"},
+        {"\xed\xa0\x80z", L"z"},
+        {std::string("x\0y", 3), L"x"},
+    };
+    for (const auto& [bytes, wide] : cases)
+        EXPECT_EQ(nimbra::utils::StringUtils::utf8_to_wide_lossy(bytes), wide) << bytes;
 }
 
 TEST(NimAlgorithmSmallOperations, ImageSuffixesAndTimeStamps)
