@@ -196,8 +196,9 @@ TEST_F(PagemindBridge, ANewTextHandleReleasesTheOneTheSlotHeld)
     ASSERT_NE(bridge_state().ocr, nullptr);
     // Two live handles never share an address: a new handle at the old one's address shows the
     // old one went first.
-    if (bridge_state().ocr != first)
+    if (bridge_state().ocr != first) {
         EXPECT_EQ(sdk_handle_release(&first), PM_INVALID_HANDLE);
+    }
 
     // A direct recognition replaces the slot's handle and leaves the slot empty.
     void* second = bridge_state().ocr;
