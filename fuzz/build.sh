@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets (the engine's pages, the conversion library's PDF input, the document-AI package reader and table recognisers) with clang, AddressSanitizer and UndefinedBehaviorSanitizer,
+# Builds the libFuzzer targets (the engine's pages, the conversion library's PDF input, the page-analysis JSON reader, the document-AI package reader and table recognisers) with clang, AddressSanitizer and UndefinedBehaviorSanitizer,
 # through the CMake option ORLO_FUZZ. Not part of the default build.
 # Usage: fuzz/build.sh [out-dir]   (default: build-fuzz)
 # Run:  build-fuzz/bin/engine_page_fuzzer -max_total_time=1800 -rss_limit_mb=4096 -timeout=25 \

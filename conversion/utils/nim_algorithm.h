@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion/base/image_type.h"
 #include "conversion/base/path_object.h"
 #include "conversion/base/result_type.h"
 
@@ -87,6 +88,27 @@ public:
     // The quarter turn of a vertical page and its inverse.
     static void h2v(std::vector<nimbra::base::Object>& boxes, std::vector<nimbra::base::PageObject>& objects,
                     nimbra::base::Page& page, std::vector<nimbra::base::TextLine>& lines, bool forward);
+
+    // The page-analysis JSON read back in page points: layout regions are returned, tables and
+    // recognised lines appended (tables only when `tables` is given). Entries that do not hold
+    // what the format says are skipped.
+    static std::vector<nimbra::base::Object> parse_ocr_json_str(const std::string& json,
+                                                                std::vector<nimbra::base::TableObject>* tables,
+                                                                std::vector<nimbra::base::TextLine>& lines);
+    // One table document; a text that does not parse gives an empty standard table.
+    static nimbra::base::TableObject json_to_table_object(const std::string& json);
+    // From page-image pixels to page points by the current page's image ratio; nothing changes
+    // without a current page or at ratio 1.
+    static void object_scale(std::vector<nimbra::base::Object>& objects, std::vector<nimbra::base::TextLine>& lines,
+                             std::vector<nimbra::base::TableObject>& tables);
+    static bool object_need_scale();
+    // One character per code unit, each with the whole rectangle.
+    static void wstring2chars(const std::wstring& text, const Rect& rect, std::vector<nimbra::base::Char>& chars);
+    // Gives the characters the text's code units, dropping characters beyond the text.
+    static void update_chars(const std::wstring& text, std::vector<nimbra::base::Char>& chars);
+    // The monotonic clock in nanoseconds, as decimal text.
+    static std::string get_time_stamp();
+    static std::string get_image_suffix_str(nimbra::base::ImageType type);
 };
 
 void trans_rect(nimbra::base::Rect& rect, float width, bool forward);

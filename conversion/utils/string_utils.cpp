@@ -117,6 +117,21 @@ std::wstring StringUtils::utf8_to_wide(const std::string& text)
     return result;
 }
 
+std::wstring StringUtils::utf8_to_wide_lossy(const std::string& text)
+{
+    const std::string bytes = text.substr(0, text.find('\0'));
+    std::wstring result;
+    result.reserve(bytes.size());
+    for (size_t pos = 0; pos < bytes.size();) {
+        uint32_t cp;
+        if (decode_utf8(bytes, pos, cp))
+            result += wchar_t(cp);
+        else
+            ++pos;
+    }
+    return result;
+}
+
 std::string StringUtils::wstr_to_str(const wchar_t* text)
 {
     if (!text)

@@ -19,6 +19,9 @@ public:
     // Strict conversions; input that is not well formed throws std::range_error.
     static std::string wide_to_utf8(const std::wstring& text);
     static std::wstring utf8_to_wide(const std::string& text);
+    // Forgiving: ends before the first NUL and drops every byte that starts no well-formed
+    // sequence.
+    static std::wstring utf8_to_wide_lossy(const std::string& text);
     // Appends the UTF-8 bytes of one code point in the standard bit layout, without checking it.
     static void append_utf8(std::string& out, uint32_t cp);
     // Empty for a null or unconvertible string. Never touches the process locale.
