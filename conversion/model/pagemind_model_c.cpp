@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "conversion/converter.h"
+#include "conversion/fonts/pdf_font.h"
 #include "conversion/model/pagemind_model.h"
 #include "conversion/utils/nim_algorithm.h"
 #include "conversion/utils/nim_logger.h"
@@ -244,6 +245,14 @@ pm_ocr_language GetOcrLanguage()
 {
     return g_current_ocr_language.empty() ? 3 : g_current_ocr_language.front();
 }
+
+namespace {
+// The page fonts take the recognition language of scanned text from here.
+const bool g_ocrLanguageForFonts = [] {
+    nimbra::base::font::PDFFontManager::set_ocr_language_source([] { return int32_t(GetOcrLanguage()); });
+    return true;
+}();
+}  // namespace
 
 int NIMSDK_Ocr(const char* path, pm_ocr_det** quads, pm_ocr_rec** texts, int* count)
 {
