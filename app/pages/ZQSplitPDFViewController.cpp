@@ -1,4 +1,5 @@
 #include "pages/ZQSplitPDFViewController.h"
+#include "widgets/ZQPdfFileChooser.h"
 
 #include "document/TPDFDocument.h"
 #include "navigation/ComponentEmpty.h"
@@ -171,20 +172,10 @@ void ZQSplitPDFViewController::updateBottomBar()
 void ZQSplitPDFViewController::emptyViewAddFileClicked()
 {
     QPointer<ZQSplitPDFViewController> self = this;
-    auto answer = [self](std::optional<QString> path) {
+    choosePdfFile(window(), fileChooser, [self](std::optional<QString> path) {
         if (self && path)
             self->openFile(*path);
-    };
-    if (fileChooser) {
-        fileChooser(window(), answer);
-        return;
-    }
-    auto* panel = new QFileDialog(window(), QString(), QString(), QStringLiteral("PDF (*.pdf *.PDF)"));
-    panel->setFileMode(QFileDialog::ExistingFile);
-    panel->setWindowModality(Qt::WindowModal);
-    panel->setAttribute(Qt::WA_DeleteOnClose);
-    connect(panel, &QFileDialog::fileSelected, this, [answer](const QString& file) { answer(file); });
-    panel->open();
+    });
 }
 
 void ZQSplitPDFViewController::openFile(const QString& path)

@@ -1,4 +1,5 @@
 #include "toolbar/ZQNDisplayViewController.h"
+#include "widgets/ZQPdfFileChooser.h"
 
 #include "base/ComponentToolTipsHelp.h"
 #include "cards/ComponentCSelector.h"
@@ -678,20 +679,10 @@ void ZQNDisplayViewController::saveThemeColors()
 void ZQNDisplayViewController::splitSelFileButtonClicked()
 {
     QPointer<ZQNDisplayViewController> self = this;
-    auto answer = [self](std::optional<QString> path) {
+    choosePdfFile(window(), m_fileChooser, [self](std::optional<QString> path) {
         if (self && path)
             self->openSplitFile(*path);
-    };
-    if (m_fileChooser) {
-        m_fileChooser(window(), answer);
-        return;
-    }
-    auto* panel = new QFileDialog(window(), QString(), QString(), QStringLiteral("PDF (*.pdf *.PDF)"));
-    panel->setFileMode(QFileDialog::ExistingFile);
-    panel->setWindowModality(Qt::WindowModal);
-    panel->setAttribute(Qt::WA_DeleteOnClose);
-    connect(panel, &QFileDialog::fileSelected, this, [answer](const QString& file) { answer(file); });
-    panel->open();
+    });
 }
 
 void ZQNDisplayViewController::storeSplitFile(const QString& path, const std::optional<QString>& password)
