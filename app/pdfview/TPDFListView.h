@@ -693,6 +693,11 @@ public:
     // magnified; the modifiers set its size and power.
     void doMagnifyWithEvent(QMouseEvent* event, int clickCount);
 
+    // --- the pen (TPDFListViewFreehand.cpp) ---
+    // While the button is held the track is drawn over the start page (held inside it); at
+    // release it becomes one ink annotation in the pen's look. Alt draws straight segments.
+    void doDrawFreehandNoteWithEvent(QMouseEvent* event);
+
     // --- the eraser (TPDFListViewEraser.cpp) ---
     // A drag cuts away the parts of ink strokes under a circle of the eraser's width; an ink
     // annotation left without strokes goes. The whole drag is one undo step.

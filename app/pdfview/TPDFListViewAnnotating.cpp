@@ -1467,6 +1467,9 @@ bool TPDFListView::startGestureFor(QMouseEvent* event, int clickCount)
         setCurrentSelection(nullptr);
         doMagnifyWithEvent(event, clickCount);
         return true;
+    case PressHandler::Freehand:
+        doDrawFreehandNoteWithEvent(event);
+        return true;
     case PressHandler::Erase:
         doEraseAnnotationsWithEvent(event);
         return true;

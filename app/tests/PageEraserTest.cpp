@@ -177,3 +177,42 @@ TEST(PageEraser, PressAloneAndOtherKindsStay)
     drain();
     EXPECT_EQ(page.shown.page()->annotations()->size(), 2u);
 }
+
+// The pen: a stroke dragged past the page's edge is held on the page; the stored stroke starts
+// at the first dragged point, not at the press; a press alone makes nothing.
+TEST(PagePen, StrokeStaysOnThePage)
+{
+    ShownView shown;
+    TPDFListView& view = shown.view;
+    PagePointer pointer{view, shown.page()};
+    view.setToolMode(4);
+    view.setContinueAddAnnotation(false);
+    view.setAnnotationType(14);
+    pointer.press({150, 150});
+    pointer.release({150, 150});
+    drain();
+    EXPECT_TRUE(shown.page()->annotations().value_or(std::vector<std::shared_ptr<TPDFAnnotation>>()).empty());
+
+    view.setAnnotationType(14);
+    pointer.drag({150, 150}, {450, 550});
+    drain();
+    const auto annotations = shown.page()->annotations().value();
+    ASSERT_EQ(annotations.size(), 1u);
+    const auto ink = std::dynamic_pointer_cast<TPDFInkAnnotation>(annotations.front());
+    ASSERT_TRUE(ink);
+    const Strokes strokes = ink->paths().value();
+    ASSERT_EQ(strokes.size(), 1);
+    ASSERT_EQ(strokes[0].size(), 4) << "one point a dragged move";
+    EXPECT_NE(strokes[0].front(), QPointF(150, 150)) << "the press point is not stored";
+    for (const QPointF& p : strokes[0]) {
+        EXPECT_GE(p.x(), 0);
+        EXPECT_LE(p.x(), 300.0001);
+        EXPECT_GE(p.y(), 0);
+        EXPECT_LE(p.y(), 400.0001);
+    }
+    EXPECT_NEAR(strokes[0].back().x(), 300, 1e-6);
+    EXPECT_NEAR(strokes[0].back().y(), 400, 1e-6);
+    EXPECT_EQ(view.annotationType(), 0) << "the pen goes back unless it keeps adding";
+    ASSERT_TRUE(view.undoManager().undo());
+    EXPECT_TRUE(shown.page()->annotations()->empty());
+}
