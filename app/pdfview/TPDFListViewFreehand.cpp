@@ -7,6 +7,7 @@
 #include "annotations/extensions/TPDFInkAnnotationExtension.h"
 #include "page/TPDFPage.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -76,6 +77,9 @@ public:
         std::tie(m_page, m_point) = view.pageAndPointForViewPoint(event->position(), true);
         m_optionHeld = event->modifiers() & Qt::AltModifier;
         m_breakRequested = m_optionHeld;
+        // Every pointer position reaches the stroke: no compression of moves while drawing.
+        m_compressed = QCoreApplication::testAttribute(Qt::AA_CompressHighFrequencyEvents);
+        QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
         if (m_page)
             m_feedback = new FreehandFeedback(view, m_page);
     }
@@ -161,6 +165,10 @@ private:
     }
     void removeFeedback()
     {
+        if (m_compressed) {
+            QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, true);
+            m_compressed = false;
+        }
         if (!m_feedback)
             return;
         QPointer<FreehandFeedback> feedback = m_feedback;
@@ -176,6 +184,7 @@ private:
     QPainterPath m_path;
     QList<QPointF> m_points;
     bool m_optionHeld = false, m_previousOption = false, m_breakRequested = false;
+    bool m_compressed = false;
     QPointer<FreehandFeedback> m_feedback;
 };
 
