@@ -81,6 +81,8 @@ struct DebounceManager::Pending {
 DebounceManager::DebounceManager() : m_pending(std::make_shared<Pending>())
 {
     m_pending->timer.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early: the action waits its whole delay.
+    m_pending->timer.setTimerType(Qt::PreciseTimer);
     Pending* pending = m_pending.get();
     QObject::connect(&m_pending->timer, &QTimer::timeout, &m_pending->timer, [pending] {
         // A running action is never cut short; a new request made meanwhile waits its delay.
