@@ -3,6 +3,10 @@
 #include "theme/ComponentLibrary.h"
 #include "toolbar/ZQToolbarImages.h"
 
+#include <QHash>
+
+#include <mutex>
+
 static void initSidebarResources()
 {
     Q_INIT_RESOURCE(sidebar);
@@ -18,14 +22,30 @@ std::optional<QImage> named(const QString& name)
         return std::nullopt;
     if (auto image = ComponentLibrary::shared()->image(name))
         return image;
-    const QString folder = QStringLiteral(":/sidebar/images/");
-    QImage image;
-    if (image.load(folder + name + QStringLiteral("@2x.png"))) {
-        image.setDevicePixelRatio(2.0);
-        return image;
+    // The sidebar's own pictures are resources that never change: each is read once (a
+    // thumbnail list asks for the same few for every page).
+    static std::mutex lock;
+    static QHash<QString, std::optional<QImage>> read;
+    std::optional<QImage> own;
+    {
+        std::lock_guard guard(lock);
+        const auto it = read.constFind(name);
+        if (it != read.constEnd()) {
+            own = *it;
+        } else {
+            const QString folder = QStringLiteral(":/sidebar/images/");
+            QImage image;
+            if (image.load(folder + name + QStringLiteral("@2x.png"))) {
+                image.setDevicePixelRatio(2.0);
+                own = image;
+            } else if (image.load(folder + name + QStringLiteral(".png"))) {
+                own = image;
+            }
+            read.insert(name, own);
+        }
     }
-    if (image.load(folder + name + QStringLiteral(".png")))
-        return image;
+    if (own)
+        return own;
     return ZQToolbarImages::named(name);
 }
 
