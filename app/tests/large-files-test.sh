@@ -20,6 +20,10 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -s "$app" "$work" "$here" "$test_nam
 set -euo pipefail
 app=$1 work=$2 test_name=$4
 source "$3/app-test-session.sh" --helpers
+# Without the thumbnails pane: it lays out a cell for every one of the 1,500 pages, which under
+# the sanitizers holds the window for seconds; the opens and closes are what is checked here.
+mkdir -p "$XDG_CONFIG_HOME/OrloPDF"
+printf '[General]\nsettingsLeftSidePanelKey=2\n' > "$XDG_CONFIG_HOME/OrloPDF/OrloPDF.conf"
 # Sanitizer reports go to the log with the app's other lines.
 "$app" "$work/one.pdf" "$work/two.pdf" "$work/three.pdf" 2> "$work/run1.log" &
 pid=$!
