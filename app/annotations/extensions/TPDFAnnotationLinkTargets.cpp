@@ -136,9 +136,9 @@ std::optional<QUrl> TPDFAnnotationExtension::linkURL(const TPDFAnnotation& annot
         return std::nullopt;
     QVariant file = map.value(QStringLiteral("/F"));
     if (file.typeId() == QMetaType::QVariantMap) {
-        const QVariantMap specification = file.toMap();
-        file = specification.contains(QStringLiteral("/Unix")) ? specification.value(QStringLiteral("/Unix"))
-                                                             : specification.value(QStringLiteral("/F"));
+        const QVariantMap fileDictionary = file.toMap();
+        file = fileDictionary.contains(QStringLiteral("/Unix")) ? fileDictionary.value(QStringLiteral("/Unix"))
+                                                              : fileDictionary.value(QStringLiteral("/F"));
     }
     if (file.typeId() == QMetaType::QUrl)
         return file.toUrl();
