@@ -303,27 +303,38 @@ std::string PDFManager::get_image_path(const std::string& folder, int32_t number
     float ratio = (float)kImageLongSide / (float)longer;
     current_image_ratio_ = ratio;
     int W = (int)(wi * ratio), H = (int)(hi * ratio);
-    FPDF_BITMAP bitmap = W > 0 && H > 0 ? VTQPDFBitmap_Create(W, H, VTQPDFBitmap_Argb) : nullptr;
-    if (!bitmap || !bitmap->buffer) {
+    if (W <= 0 || H <= 0) {
         NIMLogger::warning() << "get_image_path\t" << "bitmap buffer is null.";
-        VTQPDFBitmap_Destroy(bitmap);
         return "";
     }
-    VTQPDFBitmap_FillRect(bitmap, 0, 0, W, H, 0xFFFFFFFF);
-    page_->RenderBitmap(bitmap, 0, 0, W, H, 0, FPDF_ANNOT, 1, -1);
-    cv::Mat wrapped(H, W, CV_8UC4, bitmap->buffer, (size_t)bitmap->stride);
+    // The page is drawn straight into the kept high-resolution image: white, then the page.
+    cv::Mat hd;
+    try {
+        hd.create(H, W, CV_8UC4);
+    } catch (const cv::Exception&) {
+        NIMLogger::warning() << "get_image_path\t" << "bitmap buffer is null.";
+        return "";
+    }
+    hd.setTo(cv::Scalar(255, 255, 255, 255));
+    VTQBitmap bitmap;
+    bitmap.width = W;
+    bitmap.height = H;
+    bitmap.stride = (int)hd.step[0];
+    bitmap.format = VTQPDFBitmap_Argb;
+    bitmap.buffer = hd.data;
+    page_->RenderBitmap(&bitmap, 0, 0, W, H, 0, FPDF_ANNOT, 1, -1);
     std::string path = folder + std::to_string(number) + ".png";
     if (!folder.empty()) {
-        nimbra::utils::PDFUtils::save_image_to_png(bitmap, path.c_str());
+        nimbra::utils::PDFUtils::save_image_to_png(&bitmap, path.c_str());
         NIMLogger::info() << "get_image_path\t" << "image save to: " << path;
     }
-    page_image_ = wrapped.clone();
-    page_hd_image_ = wrapped.clone();
+    page_hd_image_ = hd;
     // A side of a pixel or two at the high resolution still keeps one pixel at the normal one.
     if (ratio != 1.0f)
-        cv::resize(page_image_, page_image_, cv::Size(std::max(1, (int)(W / ratio)), std::max(1, (int)(H / ratio))), 0,
-                   0, cv::INTER_LINEAR);
-    VTQPDFBitmap_Destroy(bitmap);
+        cv::resize(hd, page_image_, cv::Size(std::max(1, (int)(W / ratio)), std::max(1, (int)(H / ratio))), 0, 0,
+                   cv::INTER_LINEAR);
+    else
+        page_image_ = hd.clone();
     return path;
 }
 
