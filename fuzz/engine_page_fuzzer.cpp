@@ -30,6 +30,8 @@ void exercise(VTQPDFPage& page)
     VTQForEachPageObject(page.GetObjects(), [](const VTQPageObject& o, int) { (void)o.optionalContent(); });
 
     VTQPDFTextPage text(&page);
+    // The characters-only reading of whole-document text goes through the content on its own.
+    (void)VTQPDFTextPage(&page, VTQPDFTextPage::TextOnly {}).GetCountChars();
     int count = text.GetCountChars();
     if (count > 0) {
         std::vector<unsigned short> buffer((size_t)count + 1);

@@ -261,9 +261,10 @@ public:
     // Runs `read` with a text page of the page at `index` without keeping one: the loaded page's
     // own when it has one, one over its parsed objects when it has those, else one over a handle
     // made for the call; what is made is dropped after it. Engine queue only. False when the
-    // page cannot be read.
+    // page cannot be read. With `charactersOnly`, a page read for the call gives characters
+    // without boxes (its text and count are the same), which is quicker for whole documents.
     static bool readTextOfPage(TPDFDocument& document, uint64_t index, const std::shared_ptr<TPDFPage>& loaded,
-                               const std::function<void(VTQPDFTextPage&)>& read);
+                               const std::function<void(VTQPDFTextPage&)>& read, bool charactersOnly = false);
     // How many engine text pages kit pages keep now: a debug counter, read by tests to see that
     // whole-document text work gives its memory back.
     static int64_t keptTextPageCount();

@@ -34,7 +34,7 @@ TPDFDocumentTextReader::PageText TPDFDocumentTextReader::readPage(TPDFDocument& 
         page.count = static_cast<uint64_t>(std::max(0, text.GetCountChars()));
         if (page.count)
             page.text = TPDFPage::stringOfTextPage(text, TPDFRange{0, page.count}).value_or(QString());
-    });
+    }, true);
     return page;
 }
 

@@ -76,7 +76,7 @@ void TPDFPage::textPageRelease()
 int64_t TPDFPage::keptTextPageCount() { return g_keptTextPages.load(); }
 
 bool TPDFPage::readTextOfPage(TPDFDocument& document, uint64_t index, const std::shared_ptr<TPDFPage>& loaded,
-                              const std::function<void(VTQPDFTextPage&)>& read)
+                              const std::function<void(VTQPDFTextPage&)>& read, bool charactersOnly)
 {
     bool done = false;
     onEngine([&] {
@@ -100,9 +100,14 @@ bool TPDFPage::readTextOfPage(TPDFDocument& document, uint64_t index, const std:
         VTQPDFPage page(engine, static_cast<int>(index));
         if (!page.IsValid())
             return;
-        page.ParseContent();
-        VTQPDFTextPage text(&page);
-        read(text);
+        if (charactersOnly) {
+            VTQPDFTextPage text(&page, VTQPDFTextPage::TextOnly {});
+            read(text);
+        } else {
+            page.ParseContent();
+            VTQPDFTextPage text(&page);
+            read(text);
+        }
         done = true;
     });
     return done;

@@ -237,10 +237,29 @@ VTQPDFTextPage::VTQPDFTextPage(VTQPDFPage* page, const std::unordered_set<const 
     build(page->GetObjects(), &skip);
 }
 
+VTQPDFTextPage::VTQPDFTextPage(VTQPDFPage* page, TextOnly)
+{
+    fz_context* ctx = vtq::ctx();
+    pdf_document* doc = page ? page->GetPDFDocument() : nullptr;
+    if (!ctx || !doc || !page->IsValid())
+        return;
+    m_loaded = true;
+    VTQBuildPageObjects(ctx, doc, page->GetPageDict(), m_ownObjects, VTQBuildScope::TextOnly);
+    build(m_ownObjects);
+}
+
 VTQPDFTextPage::~VTQPDFTextPage() = default;
 
 void VTQPDFTextPage::build(const VTQPageObjectList& objects, const std::unordered_set<const VTQPageObject*>* skip)
 {
+    // Room for the characters and a generated space or line end for one in eight of them, so
+    // that a page of text is not copied over as it grows.
+    size_t glyphs = 0;
+    VTQForEachPageObject(objects, [&](const VTQPageObject& object, int) {
+        if (object.type() == VTQPageObjectText)
+            glyphs += static_cast<const VTQTextObject&>(object).chars.size();
+    });
+    m_chars.reserve(glyphs + glyphs / 8 + 16);
     auto add = [&](const VTQPageObject& object, int) {
         if (object.type() == VTQPageObjectText)
             addObject(static_cast<const VTQTextObject&>(object));
@@ -268,6 +287,7 @@ void VTQPDFTextPage::addObject(const VTQTextObject& object)
     if (object.chars.empty() || size == 0)
         return;
     std::vector<VTQTextPageChar> chars;
+    chars.reserve(object.chars.size());
     int rtl = 0, ltr = 0;
     for (const VTQTextGlyph& glyph : object.chars) {
         VTQTextPageChar ch;
@@ -314,8 +334,11 @@ void VTQPDFTextPage::addObject(const VTQTextObject& object)
                 bool vert = vertical(*prev);
                 const fz_matrix& pm = prev->glyph->trm;
                 fz_point dir = vert ? fz_point {-pm.c, -pm.d} : fz_point {pm.a, pm.b};
-                float len = std::hypot(dir.x, dir.y);
-                float em = vert ? std::hypot(pm.a, pm.b) : std::hypot(pm.c, pm.d);
+                // Run for every character: a square root in double, which no page value
+                // overflows, instead of the slower hypot.
+                auto length = [](float x, float y) { return (float)std::sqrt((double)x * x + (double)y * y); };
+                float len = length(dir.x, dir.y);
+                float em = vert ? length(pm.a, pm.b) : length(pm.c, pm.d);
                 if (len > 0 && em > 0) {
                     dir.x /= len, dir.y /= len;
                     float dx = ch.origin.x - prev->origin.x, dy = ch.origin.y - prev->origin.y;

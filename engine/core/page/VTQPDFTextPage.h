@@ -42,6 +42,12 @@ public:
     // The text page without the listed top-level objects of the page: a listed text object adds
     // no characters and a listed form is not entered (objects inside forms are never left out).
     VTQPDFTextPage(VTQPDFPage* page, const std::unordered_set<const VTQPageObject*>& skip);
+    // The page's text read for its characters only, from a reading of the content of its own:
+    // the characters, their codes, Unicode, places and the generated spaces and line ends are
+    // those of the full text page, but every character box is empty. The page need not be parsed
+    // and may go first.
+    struct TextOnly {};
+    VTQPDFTextPage(VTQPDFPage* page, TextOnly);
     ~VTQPDFTextPage();
     VTQPDFTextPage(const VTQPDFTextPage&) = delete;
     VTQPDFTextPage& operator=(const VTQPDFTextPage&) = delete;
@@ -77,6 +83,7 @@ private:
     void addObject(const VTQTextObject& object);
 
     bool m_loaded = false;
+    VTQPageObjectList m_ownObjects;  // the text-only reading's objects, which the characters point into
     std::vector<VTQTextPageChar> m_chars;
     std::u16string m_text;
 };

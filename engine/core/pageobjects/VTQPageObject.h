@@ -293,9 +293,14 @@ public:
 // A page's or a form's objects in paint order.
 using VTQPageObjectList = std::vector<std::unique_ptr<VTQPageObject>>;
 
+// What a build keeps. Reading a page's text needs the text objects' characters with their codes,
+// Unicode and places only: no glyph boxes (empty), object bounds, paths, images or shadings.
+enum class VTQBuildScope { Everything, TextOnly };
+
 // Interprets the content of a page dictionary into `out`. Returns false (out holds what was read
 // up to the failure) when MuPDF reports an error it cannot recover from.
-bool VTQBuildPageObjects(fz_context* ctx, pdf_document* doc, pdf_obj* page, VTQPageObjectList& out);
+bool VTQBuildPageObjects(fz_context* ctx, pdf_document* doc, pdf_obj* page, VTQPageObjectList& out,
+                         VTQBuildScope scope = VTQBuildScope::Everything);
 
 // Calls fn for every object, depth first through forms, with its nesting depth.
 template <typename Fn>

@@ -154,6 +154,9 @@ struct Builder {
     InlineCursor inlines;
 
     bool failed = false;
+    // Reading text only: characters keep their codes, Unicode and places but no glyph boxes, and
+    // paths, images and shadings are not kept.
+    bool textOnly = false;
     pdf_processor* proc = nullptr;
     std::vector<CharMetrics> scratch;
 
@@ -269,6 +272,11 @@ struct Builder {
 
     void paintPath(int fillMode, bool stroke, bool close)
     {
+        if (textOnly) {
+            path.segments.clear();
+            pendingClip = 0;
+            return;
+        }
         if (close)
             path.segments.push_back({VTQPathClose, {}});
         if (fillMode || stroke) {
@@ -343,11 +351,11 @@ struct Builder {
     // plain values in the frame; the C++ objects are made afterwards. Returns the number of
     // characters measured, or -1 when MuPDF failed.
     static int measureString(fz_context* ctx, pdf_text_object_state* tos, pdf_text_state* ts, pdf_font_desc* font,
-                             fz_matrix ctm, const unsigned char* s, size_t len, CharMetrics* out)
+                             fz_matrix ctm, const unsigned char* s, size_t len, CharMetrics* out, bool boxes)
     {
         volatile int count = 0;
         fz_try(ctx) {
-            count = measureLoop(ctx, tos, ts, font, ctm, s, len, out);
+            count = measureLoop(ctx, tos, ts, font, ctm, s, len, out, boxes);
         }
         fz_catch(ctx) {
             return -1;
@@ -355,8 +363,38 @@ struct Builder {
         return count;
     }
 
+    // What pdf_tos_make_trm does but for the glyph box it also works out for painting, most of
+    // its time: the glyph's matrix, its glyph number and its advance, set on the state as it sets
+    // them, so that pdf_tos_move_after_char moves on alike. `width` is the advance without
+    // character spacing or scaling, in text space units, as the full reading gives it.
+    static int makeTrmWithoutBox(fz_context* ctx, pdf_text_object_state* tos, pdf_text_state* text,
+                                 pdf_font_desc* font, int cid, fz_matrix* trm, float* width)
+    {
+        fz_matrix tsm = fz_make_matrix(text->size * text->scale, 0, 0, text->size, 0, text->rise);
+        if (font->wmode == 0) {
+            float w0 = pdf_lookup_hmtx(ctx, font, cid).w * 0.001f;
+            tos->char_tx = (w0 * text->size + text->char_space) * text->scale;
+            tos->char_ty = 0;
+            *width = w0 * text->size;
+        } else {
+            pdf_vmtx v = pdf_lookup_vmtx(ctx, font, cid);
+            float w1 = v.w * 0.001f;
+            tsm.e -= v.x * std::fabs(text->size) * 0.001f;
+            tsm.f -= v.y * text->size * 0.001f;
+            tos->char_tx = 0;
+            tos->char_ty = w1 * text->size + text->char_space;
+            *width = -w1 * text->size;
+        }
+        *trm = fz_concat(tsm, tos->tm);
+        tos->cid = cid;
+        tos->gid = pdf_font_cid_to_gid(ctx, font, cid);
+        tos->fontdesc = font;
+        tos->char_bbox = fz_empty_rect;
+        return tos->gid;
+    }
+
     static int measureLoop(fz_context* ctx, pdf_text_object_state* tos, pdf_text_state* ts, pdf_font_desc* font,
-                           fz_matrix ctm, const unsigned char* s, size_t len, CharMetrics* out)
+                           fz_matrix ctm, const unsigned char* s, size_t len, CharMetrics* out, bool boxes)
     {
         int count = 0;
         {
@@ -375,11 +413,15 @@ struct Builder {
                     m->cid = 0;
                 m->origin = fz_transform_point_xy(tos->tm.e, tos->tm.f, ctm);
                 fz_matrix trm;
-                m->gid = pdf_tos_make_trm(ctx, tos, ts, font, m->cid, &trm);
+                if (boxes) {
+                    m->gid = pdf_tos_make_trm(ctx, tos, ts, font, m->cid, &trm);
+                    m->width = font->wmode ? -pdf_lookup_vmtx(ctx, font, m->cid).w * 0.001f * ts->size
+                                           : pdf_lookup_hmtx(ctx, font, m->cid).w * 0.001f * ts->size;
+                } else {
+                    m->gid = makeTrmWithoutBox(ctx, tos, ts, font, m->cid, &trm, &m->width);
+                }
                 m->trm = fz_concat(trm, ctm);
-                m->width = font->wmode ? -pdf_lookup_vmtx(ctx, font, m->cid).w * 0.001f * ts->size
-                                       : pdf_lookup_hmtx(ctx, font, m->cid).w * 0.001f * ts->size;
-                m->box = fz_bound_glyph(ctx, font->font, m->gid, m->trm);
+                m->box = boxes ? fz_bound_glyph(ctx, font->font, m->gid, m->trm) : fz_empty_rect;
                 m->ucsLen = 0;
                 if (font->to_unicode)
                     m->ucsLen = pdf_lookup_cmap_full(font->to_unicode, m->cid, m->ucs);
@@ -421,6 +463,11 @@ struct Builder {
     {
         if (!object)
             return;
+        if (textOnly) {
+            if (!object->chars.empty())
+                push(std::move(object));
+            return;
+        }
         fz_rect bounds = fz_empty_rect;
         for (const auto& ch : object->chars)
             bounds = fz_union_rect(bounds, ch.box);
@@ -457,7 +504,7 @@ struct Builder {
         ts.rise = cur.text.rise;
 
         scratch.resize(len);
-        int count = measureString(ctx, &tos, &ts, font, cur.ctm, s, len, scratch.data());
+        int count = measureString(ctx, &tos, &ts, font, cur.ctm, s, len, scratch.data(), !textOnly);
         if (count < 0) {
             failed = true;
             return;
@@ -475,6 +522,10 @@ struct Builder {
             ch.origin = m.origin;
             ch.trm = m.trm;
             ch.width = m.width;
+            if (textOnly) {
+                object->chars.push_back(std::move(ch));
+                continue;
+            }
             fz_rect box = m.box;
             float emSize = std::max(std::hypot(m.trm.c, m.trm.d), 1e-6f);
             if (fz_is_empty_rect(box) || (box.x1 - box.x0) < emSize * 1e-4f || (box.y1 - box.y0) < emSize * 1e-4f) {
@@ -835,6 +886,8 @@ void installOps(pdf_processor* p)
 
     p->op_BI = [](fz_context* ctx, pdf_processor* p, fz_image* image, const char*) {
         guarded(p, [&](Builder& b) {
+            if (b.textOnly)
+                return;
             auto object = std::make_unique<VTQImageObject>();
             b.fillCommon(*object);
             object->image = fz_keep_image(ctx, image);
@@ -849,6 +902,8 @@ void installOps(pdf_processor* p)
     };
     p->op_Do_image = [](fz_context* ctx, pdf_processor* p, const char* name, fz_image* image) {
         guarded(p, [&](Builder& b) {
+            if (b.textOnly)
+                return;
             auto object = std::make_unique<VTQImageObject>();
             b.fillCommon(*object);
             object->image = fz_keep_image(ctx, image);
@@ -861,6 +916,8 @@ void installOps(pdf_processor* p)
     };
     p->op_sh = [](fz_context* ctx, pdf_processor* p, const char* name, fz_shade* shade) {
         guarded(p, [&](Builder& b) {
+            if (b.textOnly)
+                return;
             auto object = std::make_unique<VTQShadingObject>();
             b.fillCommon(*object);
             object->shade = fz_keep_shade(ctx, shade);
@@ -952,11 +1009,13 @@ void appendStream(fz_context* ctx, fz_buffer* joined, pdf_obj* stm)
 
 }  // namespace
 
-bool VTQBuildPageObjects(fz_context* ctx, pdf_document* doc, pdf_obj* page, VTQPageObjectList& out)
+bool VTQBuildPageObjects(fz_context* ctx, pdf_document* doc, pdf_obj* page, VTQPageObjectList& out,
+                         VTQBuildScope scope)
 {
     if (!ctx || !doc || !page)
         return false;
     Builder builder;
+    builder.textOnly = scope == VTQBuildScope::TextOnly;
     builder.ctx = ctx;
     builder.doc = doc;
     builder.target = &out;

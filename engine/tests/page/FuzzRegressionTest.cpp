@@ -27,6 +27,7 @@ TEST(FuzzRegression, FoundInputsRunThrough)
             VTQPDFPage page(&doc, i);
             page.ParseContent();
             VTQPDFTextPage text(&page);
+            VTQPDFTextPage characters(&page, VTQPDFTextPage::TextOnly {});
             FPDF_BITMAP bitmap = VTQPDFBitmap_Create(200, 200, VTQPDFBitmap_Argb);
             ASSERT_NE(bitmap, nullptr);
             page.RenderBitmap(bitmap, 0, 0, 200, 200, 0, FPDF_ANNOT | VTQ_RENDER_DARK, 1, -1);

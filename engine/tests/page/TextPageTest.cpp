@@ -141,10 +141,10 @@ struct WordCase {
     bool rightToLeft = false;
 };
 
-TEST(TextPage, WordsAndBoxesAgreeWithPoppler)
+std::vector<WordCase> wordCases()
 {
     const std::vector<std::pair<int, int>> latin = {{1, 'A'}, {2, 'B'}, {3, 'C'}, {4, ' '}, {5, 'D'}};
-    std::vector<WordCase> cases = {
+    return {
         {"plain", [](const FixtureFolder& f) {
              return makeContentPdf(f, "plain.pdf", std::string("%%MediaBox 0 0 300 300\n%%Font F1 ") + kSans,
                                    "BT /F1 16 Tf 30 250 Td (Hello world, again) Tj 0 -30 Td [(Kerned) -300 (text)] TJ ET"
@@ -161,14 +161,14 @@ TEST(TextPage, WordsAndBoxesAgreeWithPoppler)
          }, 2.5f, 4, true},
         {"type 3", [](const FixtureFolder& f) { return makeType3Pdf(f, "t3.pdf", "BT /T3 20 Tf 40 150 Td (abba ab) Tj ET"); },
          1.0f, 8},
-        {"cid", [&](const FixtureFolder& f) {
+        {"cid", [latin](const FixtureFolder& f) {
              return makeCidPdf(f, "cid.pdf", "Identity-H",
                                "BT /F1 20 Tf 50 200 Td <00010002000300040005> Tj 0 -40 Td <0003000400050001> Tj ET", latin);
          }, 1.0f, 6},
         // Vertical writing: the other reader puts each word one em above the glyphs as painted
         // (it takes the origin for the glyph's bottom) and half an em to the right of the writing
         // line, so the tolerances are those offsets: the order, the text and the column still count.
-        {"vertical", [&](const FixtureFolder& f) {
+        {"vertical", [latin](const FixtureFolder& f) {
              return makeCidPdf(f, "vert.pdf", "Identity-V", "BT /F1 20 Tf 150 250 Td <0001000200030004000500010002> Tj ET", latin);
          }, 21, 11, true},
         {"right to left", [](const FixtureFolder& f) {
@@ -176,7 +176,11 @@ TEST(TextPage, WordsAndBoxesAgreeWithPoppler)
                                {{1, 0x5E9}, {2, 0x5DC}, {3, 0x5D5}, {4, 0x5DD}, {5, ' '}, {6, 0x5D1}, {7, 0x5D0}});
          }, 1.0f, 6, false, true},
     };
-    for (const WordCase& c : cases) {
+}
+
+TEST(TextPage, WordsAndBoxesAgreeWithPoppler)
+{
+    for (const WordCase& c : wordCases()) {
         SCOPED_TRACE(c.name);
         FixtureFolder folder;
         auto pdf = c.make(folder);
@@ -200,6 +204,59 @@ TEST(TextPage, WordsAndBoxesAgreeWithPoppler)
             EXPECT_NEAR(ac, tc, c.across) << expected;
         }
     }
+}
+
+// Text inside a form, beside paths, a clip, an inline image and text set as a clip: what the
+// characters-only reading leaves out must not change the text.
+std::filesystem::path makeMixedPdf(const FixtureFolder& folder)
+{
+    const std::string form = "BT /F1 12 Tf 10 40 Td (Inside the form) Tj ET 0 0 50 50 re S";
+    const std::string page = "q 10 10 100 100 re W n 0 0 1 rg 20 20 60 60 re f Q "
+                             "BT /F1 14 Tf 30 250 Td (Before the form) Tj ET "
+                             "q 1 0 0 1 40 150 cm /X1 Do Q "
+                             "q 20 0 0 20 200 200 cm BI /W 2 /H 2 /BPC 8 /CS /G ID abcd EI Q "
+                             "BT 7 Tr /F1 18 Tf 30 60 Td (Clip text) Tj ET "
+                             "BT /F1 14 Tf 30 30 Td [(After) -2000 (wide gap)] TJ ET";
+    return makeRawPdf(folder, "mixed.pdf",
+                      {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents 4 0 R"
+                       " /Resources << /Font << /F1 5 0 R >> /XObject << /X1 6 0 R >> >> >>",
+                       streamObject("", page), "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+                       streamObject("/Type /XObject /Subtype /Form /BBox [0 0 200 60] /Matrix [1 0 0 1 5 5]"
+                                    " /Resources << /Font << /F1 5 0 R >> >>",
+                                    form)});
+}
+
+TEST(TextPage, ReadingCharactersOnlyGivesTheTextOfTheFullReading)
+{
+    std::vector<WordCase> cases = wordCases();
+    cases.push_back({"form, paths, clip and inline image", makeMixedPdf, 0, 0});
+    for (const WordCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        Loaded l = load(c.make(folder));
+        VTQPDFPage fresh(l.doc.get(), 0);
+        VTQPDFTextPage characters(&fresh, VTQPDFTextPage::TextOnly {});
+        ASSERT_GT(l.text->GetCountChars(), 0);
+        ASSERT_EQ(characters.GetCountChars(), l.text->GetCountChars());
+        EXPECT_EQ(utf8(characters.Text()), utf8(l.text->Text()));
+        for (int i = 0; i < l.text->GetCountChars(); ++i) {
+            const VTQTextPageChar* full = l.text->GetCharInfo(i);
+            const VTQTextPageChar* only = characters.GetCharInfo(i);
+            EXPECT_EQ(only->type, full->type) << i;
+            EXPECT_EQ(only->unicode, full->unicode) << i;
+            EXPECT_FLOAT_EQ(only->origin.x, full->origin.x) << i;
+            EXPECT_FLOAT_EQ(only->origin.y, full->origin.y) << i;
+        }
+    }
+    // The form's text is read with the page's.
+    FixtureFolder folder;
+    VTQPDFDocument doc;
+    ASSERT_EQ(doc.LoadDocument(makeMixedPdf(folder).c_str(), nullptr), 0);
+    VTQPDFPage page(&doc, 0);
+    const std::string text = utf8(VTQPDFTextPage(&page, VTQPDFTextPage::TextOnly {}).Text());
+    for (const char* words : {"Before the form", "Inside the form", "Clip text", "wide gap"})
+        EXPECT_NE(text.find(words), std::string::npos) << words << " in " << text;
 }
 
 }  // namespace
