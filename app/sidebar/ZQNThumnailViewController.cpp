@@ -99,7 +99,7 @@ ZQNThumnailViewController::ZQNThumnailViewController(const std::shared_ptr<TPDFD
         std::set<int64_t> pages;
         for (int i = 0; i < m_list->count(); ++i) {
             const bool selected = m_list->item(i)->isSelected();
-            if (auto* cell = cellAt(i); cell && cell->isSelected() != selected)
+            if (auto* cell = madeCellAt(i); cell && cell->isSelected() != selected)
                 cell->setSelected(selected);
             if (selected)
                 pages.insert(i);
@@ -108,6 +108,7 @@ ZQNThumnailViewController::ZQNThumnailViewController(const std::shared_ptr<TPDFD
         if (thumnailViewDelegate)
             thumnailViewDelegate->thumbnailSelectionChanged(this, pages);
     });
+    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { showCellsInView(); });
     reloadData();
 }
 
@@ -186,44 +187,95 @@ bool ZQNThumnailViewController::isAcceptedDropFile(const QString& path)
                        [&](const char* known) { return extension == QLatin1String(known); });
 }
 
-ZQNThumbnailCollectionViewItem* ZQNThumnailViewController::cellAt(int row) const
+ZQNThumbnailCollectionViewItem* ZQNThumnailViewController::madeCellAt(int row) const
 {
     QListWidgetItem* item = m_list->item(row);
     return item ? static_cast<ZQNThumbnailCollectionViewItem*>(m_list->itemWidget(item)) : nullptr;
 }
 
+ZQNThumbnailCollectionViewItem* ZQNThumnailViewController::cellAt(int row)
+{
+    QListWidgetItem* item = m_list->item(row);
+    if (!item)
+        return nullptr;
+    if (auto* cell = madeCellAt(row))
+        return cell;
+    auto* cell = new ZQNThumbnailCollectionViewItem;
+    cell->thumbnailMode = std::make_shared<ZQNThumbnail>(ZQNThumbnail{currentDocument, int64_t(row)});
+    cell->isShowFileSize = isShowPageSize;
+    cell->doubleClickBack = [this] { tpdfView ? tpdfView->setFocus() : void(); };
+    cell->setSelected(item->isSelected());
+    m_list->setItemWidget(item, cell);
+    placeCell(row, cell);
+    return cell;
+}
+
 void ZQNThumnailViewController::reloadData()
 {
+    // Rows only: a row's cell, and the drawing of its thumbnail, come when it is scrolled into
+    // view, so that a document of thousands of pages fills the pane at once.
     m_filling = true;
     m_list->clear();
     const uint64_t count = currentDocument ? currentDocument->pageCount() : 0;
-    for (uint64_t i = 0; i < count; ++i) {
-        auto* item = new QListWidgetItem(m_list);
-        auto* cell = new ZQNThumbnailCollectionViewItem;
-        cell->thumbnailMode = std::make_shared<ZQNThumbnail>(ZQNThumbnail{currentDocument, int64_t(i)});
-        cell->isShowFileSize = isShowPageSize;
-        cell->doubleClickBack = [this] { tpdfView ? tpdfView->setFocus() : void(); };
-        m_list->setItemWidget(item, cell);
-    }
+    for (uint64_t i = 0; i < count; ++i)
+        new QListWidgetItem(m_list);
     m_filling = false;
     layoutCells();
 }
 
-void ZQNThumnailViewController::layoutCells()
+QSize ZQNThumnailViewController::rowSize(int row) const
 {
     const qreal width = m_list->viewport()->width() > 0 ? m_list->viewport()->width() : this->width();
+    const auto page = currentDocument ? currentDocument->pageAtIndex(uint64_t(row)) : nullptr;
+    const QSizeF size = itemSize(displayedSize(page), width, isShowPageSize);
+    // Centred in the column, 20 points between cells.
+    return QSize(int(width), int(size.height()) + 20);
+}
+
+void ZQNThumnailViewController::placeCell(int row, ZQNThumbnailCollectionViewItem* cell)
+{
+    const QSize frame = m_list->item(row)->sizeHint();
+    const qreal width = frame.width();
+    const auto page = currentDocument ? currentDocument->pageAtIndex(uint64_t(row)) : nullptr;
+    const QSizeF size = itemSize(displayedSize(page), width, isShowPageSize);
+    cell->setContentsMargins(0, 0, 0, 0);
+    cell->isShowFileSize = isShowPageSize;
+    cell->setFixedSize(frame);
+    cell->cardFileView->setGeometry(int((width - size.width()) / 2), 10, int(size.width()), int(size.height()));
+    cell->reloadCardFileView();
+}
+
+void ZQNThumnailViewController::layoutCells()
+{
     for (int i = 0; i < m_list->count(); ++i) {
-        const auto page = currentDocument ? currentDocument->pageAtIndex(uint64_t(i)) : nullptr;
-        const QSizeF size = itemSize(displayedSize(page), width, isShowPageSize);
-        // Centred in the column, 20 points between cells.
-        m_list->item(i)->setSizeHint(QSize(int(width), int(size.height()) + 20));
-        if (auto* cell = cellAt(i)) {
-            cell->setContentsMargins(0, 0, 0, 0);
-            cell->isShowFileSize = isShowPageSize;
-            cell->setFixedSize(int(width), int(size.height()) + 20);
-            cell->cardFileView->setGeometry(int((width - size.width()) / 2), 10, int(size.width()), int(size.height()));
-            cell->reloadCardFileView();
-        }
+        m_list->item(i)->setSizeHint(rowSize(i));
+        if (auto* cell = madeCellAt(i))
+            placeCell(i, cell);
+    }
+    showCellsInView();
+}
+
+void ZQNThumnailViewController::showCellsInView()
+{
+    const int count = m_list->count();
+    if (count == 0)
+        return;
+    // The rows in view and a few beyond, so that a short scroll finds its cells made; cells far
+    // from view are let go, so that scrolling through a long document keeps a bounded number.
+    const int viewHeight = m_list->viewport()->height();
+    int first = 0, last = std::min(count - 1, kCellsWithoutView - 1);
+    if (viewHeight > 0) {
+        const QModelIndex top = m_list->indexAt(QPoint(1, 0));
+        const QModelIndex bottom = m_list->indexAt(QPoint(1, viewHeight - 1));
+        first = top.isValid() ? top.row() : 0;
+        last = bottom.isValid() ? bottom.row() : count - 1;
+    }
+    const int from = std::max(0, first - kCellsBeyondView), to = std::min(count - 1, last + kCellsBeyondView);
+    for (int i = 0; i < count; ++i) {
+        if (i >= from && i <= to)
+            cellAt(i);
+        else if ((i < from - kCellsKept || i > to + kCellsKept) && madeCellAt(i))
+            m_list->removeItemWidget(m_list->item(i));
     }
 }
 
@@ -254,7 +306,7 @@ void ZQNThumnailViewController::restoreSelection()
             item->setSelected(true);
     }
     for (int i = 0; i < m_list->count(); ++i) {
-        if (auto* cell = cellAt(i))
+        if (auto* cell = madeCellAt(i))
             cell->setSelected(m_list->item(i)->isSelected());
     }
     m_filling = false;

@@ -68,7 +68,8 @@ public:
 
     QListWidget* collectionView() const { return m_list; }
     ZQNThumDecorationView* dropLine() const { return m_dropLine; }
-    ZQNThumbnailCollectionViewItem* cellAt(int row) const;
+    // The row's cell, made now when it has none (rows out of view have none).
+    ZQNThumbnailCollectionViewItem* cellAt(int row);
 
     void reloadData();
     void reloadDataKeepingSelection();
@@ -96,7 +97,16 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    static constexpr int kCellsWithoutView = 8;   // made while the list has no height yet
+    static constexpr int kCellsBeyondView = 4;    // made above and below the rows in view
+    static constexpr int kCellsKept = 40;         // kept beyond those before they are let go
+
     void layoutCells();
+    // Makes the cells of the rows in view and lets those far from it go.
+    void showCellsInView();
+    ZQNThumbnailCollectionViewItem* madeCellAt(int row) const;
+    QSize rowSize(int row) const;
+    void placeCell(int row, ZQNThumbnailCollectionViewItem* cell);
     void showMenuAt(QPoint globalPoint);
     int rowAtViewportPoint(QPoint point, bool* before) const;
     void pagesChanged();

@@ -194,6 +194,37 @@ TEST(ThumbnailPane, DraggedPagesLandTogetherAtTheLine)
     }
 }
 
+TEST(ThumbnailPane, OnlyRowsNearTheViewHaveCells)
+{
+    Shown s(300);
+    QListWidget* list = s.pane.collectionView();
+    auto madeRows = [&] {
+        std::vector<int> rows;
+        for (int i = 0; i < list->count(); ++i)
+            if (list->itemWidget(list->item(i)))
+                rows.push_back(i);
+        return rows;
+    };
+    const std::vector<int> atTop = madeRows();
+    ASSERT_FALSE(atTop.empty());
+    EXPECT_EQ(atTop.front(), 0);
+    // A pane 700 points high shows two or three pages.
+    EXPECT_LT(atTop.size(), 16u);
+
+    // A page selected out of view shows as selected when scrolled to.
+    list->item(299)->setSelected(true);
+    list->scrollToItem(list->item(299));
+    drain();
+    const std::vector<int> atEnd = madeRows();
+    ASSERT_FALSE(atEnd.empty());
+    EXPECT_EQ(atEnd.back(), 299);
+    // Cells passed on the way stay for a while; those at the top were let go.
+    EXPECT_GT(atEnd.front(), 299 - 60);
+    ASSERT_TRUE(s.pane.cellAt(299));
+    EXPECT_TRUE(s.pane.cellAt(299)->isSelected());
+    EXPECT_EQ(s.pane.cellAt(299)->thumbnailMode->pageIndex, 299);
+}
+
 TEST(ThumbnailPane, ALateImageForAnotherPageIsDropped)
 {
     Shown s(3);
