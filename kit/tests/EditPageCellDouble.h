@@ -2,6 +2,7 @@
 
 // A stand-in for the content-editing cell, which its own subsystem builds: it does what the view
 // relies on (opens its page's editor when given the page) and records the calls it receives.
+#include "editing/model/TPDFEditArea.h"
 #include "page/TPDFPage.h"
 #include "view/TPDFEditPageView.h"
 #include "view/TPDFView.h"
