@@ -22,6 +22,7 @@
 #include "core/page/VTQPDFPage.h"
 #include "core/page/VTQPDFTextPage.h"
 #include "edit/VTQPDFEditCallback.h"
+#include "edit/VTQPDFEditContentSnapshot.h"
 #include "edit/VTQPDFEditPage.h"
 #include "edit/VTQPDFEditTextBlock.h"
 

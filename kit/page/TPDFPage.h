@@ -22,6 +22,7 @@ struct _VTQ_RECT;
 class TPDFAnnotation;
 class TPDFDocument;
 class TPDFSelection;
+class VTQPDFEditContentSnapshot;
 class VTQPDFEditPage;
 class VTQPDFPage;
 class VTQPDFTextPage;
@@ -232,6 +233,17 @@ public:
         options.drawAnnotation = true;
         drawWithBox(box, context, options);
     }
+    // The same drawings of the page being edited: its edit page with every area, or the page
+    // itself while it has none.
+    void drawEditWithBox(TPDFDisplayBox box, QPainter* context, const TPDFPageDrawOptions& options)
+    {
+        drawBoxInContext(box, context, options, true);
+    }
+    void drawEditWithBox(TPDFDisplayBox box, const QRectF& rect, double scaleFactor, const TPDFPageDrawOptions& options,
+                         std::function<void(const QImage&)> completion)
+    {
+        drawBoxRegion(box, rect, scaleFactor, options, std::move(completion), true);
+    }
     // The rectangle (page display space, y up) at `scaleFactor` pixels per point, drawn on the
     // engine queue; the completion runs on the main queue, with a null image when the drawing
     // was cancelled or could not be made.
@@ -337,7 +349,11 @@ protected:
     // Renders W x H pixels with the matrix; null when cancelled or nothing could be made. Engine
     // queue.
     QImage rasterize(double width, double height, const QTransform& matrix, const TPDFPageDrawOptions& options,
-                     bool checkCancel);
+                     bool checkCancel, bool edited = false);
+    // The two drawings of a box, of the page itself or, `edited`, of its edit page when it has one.
+    void drawBoxInContext(TPDFDisplayBox box, QPainter* context, const TPDFPageDrawOptions& options, bool edited);
+    void drawBoxRegion(TPDFDisplayBox box, const QRectF& rect, double scaleFactor, const TPDFPageDrawOptions& options,
+                       std::function<void(const QImage&)> completion, bool edited);
     std::shared_ptr<TPDFSelection> packageLines(const std::vector<struct VTQPDFSelection>& lines,
                                                 const TPDFRange& range, const std::shared_ptr<TPDFPage>& page);
     std::vector<std::shared_ptr<TPDFAnnotation>> loadAnnotationList();
@@ -368,4 +384,7 @@ protected:
     // that a report queued to the main queue never reaches a page that is gone.
     std::unique_ptr<_VTQ_EDITPAGE_CALLBACK> m_editCallback;
     std::unique_ptr<std::weak_ptr<TPDFPage>> m_editCallbackPage;
+    // The content as the last commit (or the start of editing) left it: what an end without
+    // commit puts back, since drawing the edit page writes its changes into the content.
+    std::unique_ptr<VTQPDFEditContentSnapshot> m_contentSnapshot;
 };

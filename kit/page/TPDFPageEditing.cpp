@@ -8,6 +8,7 @@
 #include "core/document/VTQPDFDocument.h"
 #include "core/page/VTQPDFPage.h"
 #include "edit/VTQPDFEditCallback.h"
+#include "edit/VTQPDFEditContentSnapshot.h"
 #include "edit/VTQPDFEditPage.h"
 
 #include "platform/MainQueue.h"
@@ -50,6 +51,7 @@ void TPDFPage::beginEditing()
             return;
         m_editPage = new VTQPDFEditPage(m_page);
         m_page->ParseContent();
+        m_contentSnapshot = std::make_unique<VTQPDFEditContentSnapshot>(m_page);
         m_editPage->BeginEdit(VTQPDFEditPage::kEditText | VTQPDFEditPage::kEditImage | VTQPDFEditPage::kEditPath);
         m_editPage->SetCallBack(m_editCallback.get());
     });
@@ -59,7 +61,10 @@ void TPDFPage::beginEditing()
 void TPDFPage::commitEditing()
 {
     if (m_editPage)
-        onEngine([this] { m_editPage->EndEdit(); });
+        onEngine([this] {
+            m_editPage->EndEdit();
+            m_contentSnapshot = std::make_unique<VTQPDFEditContentSnapshot>(m_page);
+        });
     m_isHaveCommitEditing = true;
 }
 
@@ -82,6 +87,7 @@ void TPDFPage::editPageRelease()
 void TPDFPage::endEditing()
 {
     editPageRelease();
+    std::unique_ptr<VTQPDFEditContentSnapshot> snapshot = std::move(m_contentSnapshot);
     if (!m_isEdited)
         return;
     textPageRelease();
@@ -93,11 +99,13 @@ void TPDFPage::endEditing()
     } else {
         if (!m_page)
             return;
-        // What was not committed lives only in the page's objects: the page is read again from
-        // the document, and the annotations' handles of the old page go with it.
+        // The content goes back to what the last commit (or the start) wrote, and the page is
+        // read again from it; the annotations' handles of the old page go with it.
         auto document = m_document.lock();
         const uint64_t index = document ? document->indexForPage(shared_from_this()) : std::numeric_limits<uint64_t>::max();
         onEngine([&] {
+            if (snapshot)
+                snapshot->Restore(m_page);
             if (m_annotations)
                 for (auto& annotation : *m_annotations)
                     annotation->psPDFAnnotationRelease();

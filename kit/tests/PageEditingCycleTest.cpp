@@ -193,3 +193,65 @@ TEST_F(PageEditingCycle, EngineUpdatesReachTheMainQueueOnlyWhileThePageLives)
     kittest::drainMainQueue();
     EXPECT_EQ(changes.count(), seen);
 }
+
+namespace {
+
+// Whether the region (page space, y up) of a 300 x 400 page drawn at one pixel per point holds ink.
+bool inkIn(const QImage& image, const QRectF& region)
+{
+    for (int y = int(400 - region.bottom()); y < int(400 - region.top()); ++y)
+        for (int x = int(region.left()); x < int(region.right()); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                return true;
+    return false;
+}
+
+QImage drawn(const std::shared_ptr<TPDFPage>& page, bool edit)
+{
+    QImage image(300, 400, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    if (edit)
+        page->drawEditWithBox(kTPDFDisplayBoxPageBounds, &painter, TPDFPageDrawOptions{});
+    else
+        page->drawWithBox(kTPDFDisplayBoxPageBounds, &painter);
+    return image;
+}
+
+}  // namespace
+
+TEST_F(PageEditingCycle, TheEditDrawingShowsTheAreasAsTheyAreNow)
+{
+    page->beginEditing();
+    const auto area = areaAt(page, 0);
+    ASSERT_TRUE(area);
+    const QRectF old = area->bounds();
+    area->setBounds(old.translated(0, -200));
+    area->updateEditingAreasBounds();
+    const QRectF moved = areaAt(page, 0)->bounds();
+    ASSERT_LT(moved.top(), 150);
+    // Without an edit drawing the page's content is as the file has it.
+    EXPECT_TRUE(inkIn(drawn(page, false), old));
+    const QImage edited = drawn(page, true);
+    EXPECT_TRUE(inkIn(edited, moved));
+    EXPECT_FALSE(inkIn(edited, old));
+}
+
+TEST_F(PageEditingCycle, DiscardDropsEditsThatWereDrawn)
+{
+    page->beginEditing();
+    ASSERT_TRUE(typeAtStart(page, "Drawn "));
+    // Drawing the edit page writes its changes into the page's content.
+    (void)drawn(page, true);
+    page->discardEditing();
+    const auto area = std::dynamic_pointer_cast<TPDFEditTextArea>(areaAt(page, 0));
+    ASSERT_TRUE(area);
+    EXPECT_EQ(area->editTextAreaString(), QStringLiteral("Original words 1"));
+    EXPECT_EQ(savedText("drawn-discarded.pdf").find("Drawn"), std::string::npos);
+
+    // After a commit, an end without another commit keeps what was committed.
+    ASSERT_TRUE(typeAtStart(page, "Kept "));
+    page->commitEditing();
+    page->endEditing();
+    EXPECT_NE(savedText("drawn-committed.pdf").find("Kept Original words 1"), std::string::npos);
+}
