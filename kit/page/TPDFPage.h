@@ -244,6 +244,11 @@ public:
     {
         drawBoxRegion(box, rect, scaleFactor, options, std::move(completion), true);
     }
+    // The whole box of the page itself (not its edit page), turned by the page rotation, at
+    // scale x the screen's backing scale, one point a pixel; the handler runs on the main queue,
+    // at once with a null image without an engine page.
+    void drawEditImageWithBox(TPDFDisplayBox box, double scale, const TPDFPageDrawOptions& options,
+                              std::function<void(const QImage&)> handler);
     // The rectangle (page display space, y up) at `scaleFactor` pixels per point, drawn on the
     // engine queue; the completion runs on the main queue, with a null image when the drawing
     // was cancelled or could not be made.

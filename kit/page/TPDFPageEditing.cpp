@@ -14,6 +14,9 @@
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <limits>
 
 namespace {
@@ -124,4 +127,35 @@ void TPDFPage::endEditing()
             return;
     }
     m_annotations = loadAnnotationList();
+}
+
+void TPDFPage::drawEditImageWithBox(TPDFDisplayBox box, double scale, const TPDFPageDrawOptions& options,
+                                    std::function<void(const QImage&)> handler)
+{
+    if (!m_page) {
+        if (handler)
+            handler({});
+        return;
+    }
+    m_isCancelDrawImage = false;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double s = (screen ? screen->devicePixelRatio() : 1.0) * scale;
+    QImage image;
+    onEngine([&] {
+        m_page->ParseContent();
+        if (m_isCancelDrawImage)
+            return;
+        const _VTQ_RECT r = drawBoxRect(box), b = m_page->GetBounds();
+        double width = double(r.right) - r.left, height = double(r.top) - r.bottom;
+        if (m_rotation == 90 || m_rotation == 270)
+            std::swap(width, height);
+        const QTransform matrix = placementMatrix(true, box, m_rotation,
+                                                  QRectF(r.left, r.bottom, r.right - r.left, r.top - r.bottom),
+                                                  QRectF(b.left, b.bottom, b.right - b.left, b.top - b.bottom), s, s, 0, 0);
+        image = rasterize(width * s, height * s, matrix, options, true);
+    });
+    if (m_isCancelDrawImage)
+        image = QImage();
+    if (handler)
+        orlo::MainQueue::async([handler = std::move(handler), image = std::move(image)] { handler(image); });
 }

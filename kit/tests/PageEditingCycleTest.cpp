@@ -255,3 +255,32 @@ TEST_F(PageEditingCycle, DiscardDropsEditsThatWereDrawn)
     page->endEditing();
     EXPECT_NE(savedText("drawn-committed.pdf").find("Kept Original words 1"), std::string::npos);
 }
+
+TEST_F(PageEditingCycle, TheEditImageIsThePageTurnedByItsRotation)
+{
+    document = TPDFDocument::createWithURL(qpath(twoPageFile(folder, "turned-image.pdf", 90)));
+    ASSERT_TRUE(document);
+    struct Case {
+        uint64_t index;
+        QSize size;
+    };
+    for (const Case c : {Case{0, {300, 400}}, Case{1, {400, 300}}}) {
+        std::optional<QImage> answer;
+        document->pageAtIndex(c.index)->drawEditImageWithBox(kTPDFDisplayBoxPageBounds, 1, TPDFPageDrawOptions{},
+                                                             [&](const QImage& image) { answer = image; });
+        ASSERT_TRUE(kittest::spinUntil([&] { return answer.has_value(); })) << c.index;
+        EXPECT_EQ(answer->size(), c.size) << c.index;
+        // The text line, near the page's top edge before turning, near its right edge after.
+        const QRectF line = c.index == 0 ? QRectF(40, 40, 150, 60) : QRectF(270, 40, 60, 150);
+        bool ink = false;
+        for (int y = int(line.top()); y < int(line.bottom()) && !ink; ++y)
+            for (int x = int(line.left()); x < int(line.right()) && !ink; ++x)
+                ink = qGray(answer->pixel(x, y)) < 128;
+        EXPECT_TRUE(ink) << c.index;
+    }
+    // Without an engine page the handler hears at once, with nothing.
+    bool called = false;
+    TPDFPage().drawEditImageWithBox(kTPDFDisplayBoxPageBounds, 1, TPDFPageDrawOptions{},
+                                    [&](const QImage& image) { called = image.isNull(); });
+    EXPECT_TRUE(called);
+}
