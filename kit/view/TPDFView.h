@@ -532,6 +532,7 @@ private:
     TPDFEditPageView* editPageViewShowingPage(const std::shared_ptr<TPDFPage>& page);
     std::shared_ptr<TPDFPage> pageInEditingFocus() const;
     TPDFEditPageTextView* focusedPageTextView();
+    TPDFEditPageTextView* firstAreaTextView();
     void forgetEditAreasOfPage(const std::shared_ptr<TPDFPage>& page);
     void commitContentEditing();
     bool m_isDrawHighLightWigetAnnotation = true;

@@ -59,6 +59,12 @@ std::shared_ptr<TPDFPage> TPDFView::pageInEditingFocus() const
     return currentPage();
 }
 
+TPDFEditPageTextView* TPDFView::firstAreaTextView()
+{
+    TPDFEditPageView* cell = currentEditPageViewWithEditingArea(editingArea());
+    return cell ? cell->pageTextView() : nullptr;
+}
+
 TPDFEditPageTextView* TPDFView::focusedPageTextView()
 {
     TPDFEditPageView* cell = editPageViewShowingPage(pageInEditingFocus());
@@ -68,6 +74,20 @@ TPDFEditPageTextView* TPDFView::focusedPageTextView()
 namespace {
 
 TPDFEditPageTextView* textViewOf(TPDFEditPageView* cell) { return cell ? cell->pageTextView() : nullptr; }
+
+// Sends an action to the text view when there is one.
+void send(TPDFEditPageTextView* text, void (TPDFEditPageTextView::*action)())
+{
+    if (text)
+        (text->*action)();
+}
+
+void sendAt(TPDFEditPageTextView* text, void (TPDFEditPageTextView::*action)(const std::optional<QPointF>&),
+            const std::optional<QPointF>& point)
+{
+    if (text)
+        (text->*action)(point);
+}
 
 }  // namespace
 
@@ -307,13 +327,13 @@ void TPDFView::moveToplevelWitheEditingArea(const std::shared_ptr<TPDFEditArea>&
 
 bool TPDFView::isEditable()
 {
-    TPDFEditPageTextView* text = textViewOf(currentEditPageViewWithEditingArea(editingArea()));
+    TPDFEditPageTextView* text = firstAreaTextView();
     return text && text->isEditable();
 }
 
 bool TPDFView::isSelecteditAreaNotEdit()
 {
-    TPDFEditPageTextView* text = textViewOf(currentEditPageViewWithEditingArea(editingArea()));
+    TPDFEditPageTextView* text = firstAreaTextView();
     return text && text->isSelecteditAreaNotEdit();
 }
 
@@ -343,27 +363,19 @@ bool TPDFView::isSelecteditAreaWithPoint(const QPointF& point)
 
 bool TPDFView::isSelectEditCharRange()
 {
-    TPDFEditPageTextView* text = textViewOf(currentEditPageViewWithEditingArea(editingArea()));
+    TPDFEditPageTextView* text = firstAreaTextView();
     return text && text->isSelectEditCharRange();
 }
 
 QString TPDFView::editingSelectionString()
 {
-    TPDFEditPageTextView* text = textViewOf(currentEditPageViewWithEditingArea(editingArea()));
+    TPDFEditPageTextView* text = firstAreaTextView();
     return text ? text->editingSelectionString() : QString();
 }
 
-void TPDFView::clearEditingSelectCharItem()
-{
-    if (TPDFEditPageTextView* text = focusedPageTextView())
-        text->clearSelectCharItem();
-}
+void TPDFView::clearEditingSelectCharItem() { send(focusedPageTextView(), &TPDFEditPageTextView::clearSelectCharItem); }
 
-void TPDFView::clearEditingSelectCharRange()
-{
-    if (TPDFEditPageTextView* text = focusedPageTextView())
-        text->clearSelectCharRange();
-}
+void TPDFView::clearEditingSelectCharRange() { send(focusedPageTextView(), &TPDFEditPageTextView::clearSelectCharRange); }
 
 // --- history ---
 
@@ -396,67 +408,39 @@ bool TPDFView::canEditTextRedo()
     return editPageViewShowingPage(page) && pageCanStep(page, false);
 }
 
-void TPDFView::editTextUndo()
-{
-    if (TPDFEditPageTextView* text = focusedPageTextView())
-        text->undo();
-}
+void TPDFView::editTextUndo() { send(focusedPageTextView(), &TPDFEditPageTextView::undo); }
 
-void TPDFView::editTextRedo()
-{
-    if (TPDFEditPageTextView* text = focusedPageTextView())
-        text->redo();
-}
+void TPDFView::editTextRedo() { send(focusedPageTextView(), &TPDFEditPageTextView::redo); }
 
 // --- clipboard and select all ---
 
-void TPDFView::cutEditAreaAction()
-{
-    if (TPDFEditPageTextView* text = focusedPageTextView())
-        text->cutEditTextItemAction();
-}
+void TPDFView::cutEditAreaAction() { send(focusedPageTextView(), &TPDFEditPageTextView::cutEditTextItemAction); }
 
-void TPDFView::copyEditAreaAction()
-{
-    if (TPDFEditPageTextView* text = focusedPageTextView())
-        text->copy();
-}
+void TPDFView::copyEditAreaAction() { send(focusedPageTextView(), &TPDFEditPageTextView::copy); }
 
-void TPDFView::deleteEditAreaAction()
-{
-    if (TPDFEditPageTextView* text = focusedPageTextView())
-        text->deleteEditTextItemAction();
-}
+void TPDFView::deleteEditAreaAction() { send(focusedPageTextView(), &TPDFEditPageTextView::deleteEditTextItemAction); }
 
 void TPDFView::pasteEditAreaAction()
 {
-    if (TPDFEditPageTextView* text = focusedPageTextView())
-        text->pasteNoMatchStyle(std::nullopt);
+    sendAt(focusedPageTextView(), &TPDFEditPageTextView::pasteNoMatchStyle, std::nullopt);
 }
 
 void TPDFView::pasteEditAreaMatchStyleAction()
 {
-    if (TPDFEditPageTextView* text = focusedPageTextView())
-        text->pasteMatchStyle(std::nullopt);
+    sendAt(focusedPageTextView(), &TPDFEditPageTextView::pasteMatchStyle, std::nullopt);
 }
 
 void TPDFView::pasteEditAreaActionWith(const std::optional<QPointF>& point)
 {
-    if (TPDFEditPageTextView* text = focusedPageTextView())
-        text->paste(point);
+    sendAt(focusedPageTextView(), &TPDFEditPageTextView::paste, point);
 }
 
 void TPDFView::pasteEditAreaMatchStyleActionWith(const std::optional<QPointF>& point)
 {
-    if (TPDFEditPageTextView* text = focusedPageTextView())
-        text->pasteMatchStyle(point);
+    sendAt(focusedPageTextView(), &TPDFEditPageTextView::pasteMatchStyle, point);
 }
 
-void TPDFView::selectAllAreaAction()
-{
-    if (TPDFEditPageTextView* text = focusedPageTextView())
-        text->selectAll();
-}
+void TPDFView::selectAllAreaAction() { send(focusedPageTextView(), &TPDFEditPageTextView::selectAll); }
 
 void TPDFView::selectAllActionWithEditArea(const std::shared_ptr<TPDFEditArea>& area)
 {
