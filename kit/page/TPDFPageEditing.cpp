@@ -105,7 +105,8 @@ void TPDFPage::endEditing()
         // The content goes back to what the last commit (or the start) wrote, and the page is
         // read again from it; the annotations' handles of the old page go with it.
         auto document = m_document.lock();
-        const uint64_t index = document ? document->indexForPage(shared_from_this()) : std::numeric_limits<uint64_t>::max();
+        const auto self = weak_from_this().lock();
+        const uint64_t index = document && self ? document->indexForPage(self) : std::numeric_limits<uint64_t>::max();
         onEngine([&] {
             if (snapshot)
                 snapshot->Restore(m_page);

@@ -252,6 +252,18 @@ TEST_F(ViewEditingMode, ACopyListNeverOutlivesItsPagesEditor)
     EXPECT_TRUE(view.editCopyAreas().empty());
 }
 
+TEST_F(ViewEditingMode, AnotherDocumentTakesNoWrapperOfTheOldOneAlong)
+{
+    begin();
+    view.updateEditingArea(areaAt(first(), 0));
+    view.editCopyAreas().push_back(areaAt(first(), 0));
+    view.setMouseHoverEditArea(areaAt(first(), 0));
+    view.setDocument(TPDFDocument::createWithURL(qpath(twoPageFile(folder, "other.pdf"))));
+    EXPECT_TRUE(view.editingAreas().empty());
+    EXPECT_TRUE(view.editCopyAreas().empty());
+    EXPECT_FALSE(view.mouseHoverEditArea());
+}
+
 TEST_F(ViewEditingMode, PasteNeedsTextAndTheTextKindOrCopiedAreas)
 {
     begin(2);
