@@ -299,3 +299,60 @@ TEST_F(EditAreasOnAPage, NewBoundsReachTheEngineOnlyWhenPushedAsOneUndoStep)
     area->updateEditingAreasBounds();
     EXPECT_NEAR(areaAt(page, 0)->bounds().left(), 30, 0.5);
 }
+
+namespace {
+
+// An engine area of a kind the edit page does not make yet: it records what it is told.
+class RecordingEngineArea : public VTQPDFEditArea {
+public:
+    RecordingEngineArea(bool path, _VTQ_RECT frame) : VTQPDFEditArea(nullptr), m_path(path), m_frame(frame) {}
+    bool IsPathArea() const override { return m_path; }
+    _VTQ_RECT GetFrame() override { return m_frame; }
+    void SetFrame(_VTQ_RECT rect, int record) override
+    {
+        m_frame = rect;
+        records.push_back(record);
+    }
+    std::vector<int> records;
+
+private:
+    bool m_path;
+    _VTQ_RECT m_frame;
+};
+
+}  // namespace
+
+TEST(EditAreas, RectanglesCrossToTheEngineAsMinimumAndMaximumCorners)
+{
+    RecordingEngineArea path(true, _VTQ_RECT{10, 20, 110, 70});
+    const auto area = TPDFEditArea::wrap(nullptr, &path);
+    ASSERT_TRUE(area && area->IsPathArea());
+    // Back from the engine: origin (left, bottom), size (right - left, top - bottom).
+    EXPECT_EQ(area->bounds(), QRectF(10, 20, 100, 50));
+
+    struct Case {
+        QRectF bounds;
+        _VTQ_RECT engine;
+    };
+    for (const Case c : {Case{{30, 40, 20, 10}, {30, 40, 50, 50}}, Case{{50, 50, -20, -10}, {30, 40, 50, 50}},
+                         Case{{0.25, 1.5, 2, 3}, {0.25, 1.5, 2.25, 4.5}}}) {
+        area->setBounds(c.bounds);
+        area->updateEditingAreasBounds();
+        const _VTQ_RECT frame = path.GetFrame();
+        EXPECT_EQ(frame.left, c.engine.left);
+        EXPECT_EQ(frame.bottom, c.engine.bottom);
+        EXPECT_EQ(frame.right, c.engine.right);
+        EXPECT_EQ(frame.top, c.engine.top);
+    }
+    // One undo step each.
+    EXPECT_EQ(path.records, (std::vector<int>{1, 1, 1}));
+
+    // An area of none of the three kinds is left alone.
+    RecordingEngineArea other(false, _VTQ_RECT{0, 0, 5, 5});
+    const auto plain = TPDFEditArea::wrap(nullptr, &other);
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->IsTextArea() || plain->IsImageArea() || plain->IsPathArea());
+    plain->setBounds(QRectF(1, 1, 1, 1));
+    plain->updateEditingAreasBounds();
+    EXPECT_TRUE(other.records.empty());
+}
