@@ -64,6 +64,23 @@ TEST_F(ViewEditingMode, BeginShowsEditingCellsWhosePagesOpenTheirEditors)
     EXPECT_EQ(view.editCopyAreas().size(), 1u);
 }
 
+TEST_F(ViewEditingMode, OnlyThePagesOnScreenOpenAnEditor)
+{
+    document = TPDFDocument::createWithURL(qpath(kittest::makeDocument(folder, "six.pdf", 6)));
+    view.setDocument(document);
+    kittest::drainMainQueue();
+    begin();
+    size_t opened = 0;
+    for (uint64_t i = 0; i < document->pageCount(); ++i)
+        if (const auto page = document->loadedPageAtIndex(i); page && page->editPage()) {
+            ++opened;
+            EXPECT_TRUE(view.cellOf(page)) << i;
+        }
+    EXPECT_GE(opened, 1u);
+    EXPECT_EQ(opened, view.pdfScrollView()->visibleCells().size());
+    EXPECT_LT(opened, 6u);
+}
+
 TEST_F(ViewEditingMode, ChangingTheKindsClearsTheSelectionAndAnotherMaskTheCopyList)
 {
     begin(1);
