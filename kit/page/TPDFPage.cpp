@@ -21,6 +21,8 @@
 #include "core/forms/VTQPDFWidgetAppearance.h"
 #include "core/page/VTQPDFPage.h"
 #include "core/page/VTQPDFTextPage.h"
+#include "edit/VTQPDFEditCallback.h"
+#include "edit/VTQPDFEditContentSnapshot.h"
 #include "edit/VTQPDFEditPage.h"
 #include "edit/VTQPDFEditTextBlock.h"
 
@@ -61,9 +63,11 @@ TPDFPage::~TPDFPage()
 {
     cancelDrawImage();
     m_document.reset();
-    if (m_annotations || m_page || m_textPage) {
-        // Annotation handles before their page, all on the engine queue.
+    if (m_annotations || m_page || m_textPage || m_editPage) {
+        // The edit page and the annotation handles before their page, all on the engine queue.
         onEngine([this] {
+            delete m_editPage;
+            m_editPage = nullptr;
             if (m_annotations)
                 for (auto& annotation : *m_annotations)
                     annotation->psPDFAnnotationRelease();
@@ -121,6 +125,8 @@ void TPDFPage::releaseEngineObjects()
     cancelDrawImage();
     m_document.reset();
     onEngine([this] {
+        delete m_editPage;
+        m_editPage = nullptr;
         if (m_annotations)
             for (auto& annotation : *m_annotations)
                 annotation->psPDFAnnotationRelease();

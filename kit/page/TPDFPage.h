@@ -22,8 +22,11 @@ struct _VTQ_RECT;
 class TPDFAnnotation;
 class TPDFDocument;
 class TPDFSelection;
+class VTQPDFEditContentSnapshot;
+class VTQPDFEditPage;
 class VTQPDFPage;
 class VTQPDFTextPage;
+struct _VTQ_EDITPAGE_CALLBACK;
 class VTQPDFTextPageFind;
 
 namespace orlo {
@@ -33,6 +36,8 @@ class PDFPage;
 inline constexpr char TPDFPageDidLoadAnnotationNotification[] = "TPDFPageDidLoadAnnotationNotification";
 inline constexpr char TPDFPageDidAddAnnotationNotification[] = "TPDFPageDidAddAnnotationNotification";
 inline constexpr char TPDFPageDidRemoveAnnotationNotification[] = "TPDFPageDidRemoveAnnotationNotification";
+// Object: the page whose engine edit page asked for its user interface to be brought up to date.
+inline constexpr char TPDFPageDidFindSearchChangeNotification[] = "TPDFPageDidFindSearchChangeNotification";
 
 // TPDFDisplayBox: 0 MediaBox, 1 CropBox, 2 BleedBox, 3 TrimBox, 4 ArtBox, -1 the page bounds,
 // -2 the content crop once computed (else the page bounds).
@@ -104,6 +109,25 @@ public:
     bool isEdited() const { return m_isEdited; }
     bool isHaveCommitEditing() const { return m_isHaveCommitEditing; }
     void setIsHaveCommitEditing(bool committed) { m_isHaveCommitEditing = committed; }
+
+    // --- content editing ---
+    // The page's engine edit page, owned by the page; null while the page is not being edited.
+    // Use it only on the engine queue.
+    VTQPDFEditPage* editPage() const { return m_editPage; }
+    // Opens the edit page once: the content is analysed into text, image and path areas, the
+    // engine's update requests become TPDFPageDidFindSearchChangeNotification, and the page is
+    // marked unedited. A page being edited is left alone.
+    void beginEditing();
+    // Writes the edit page's areas into the page content; the page then counts as committed.
+    void commitEditing();
+    // Drops what was not committed: endEditing, then beginEditing.
+    void discardEditing();
+    // Closes the edit page (its areas and copy records go with it). An edited page then keeps
+    // what was committed, or is read again from the document; its annotations are reloaded.
+    void endEditing();
+    void setIsEdited(bool edited) { m_isEdited = edited; }
+    // Destroys the edit page, nothing else.
+    void editPageRelease();
 
     // A page object over a detached engine copy of this page (its own page dictionary, in no
     // page list yet), with this page's rotation, a copy of its platform page and the same
@@ -209,6 +233,22 @@ public:
         options.drawAnnotation = true;
         drawWithBox(box, context, options);
     }
+    // The same drawings of the page being edited: its edit page with every area, or the page
+    // itself while it has none.
+    void drawEditWithBox(TPDFDisplayBox box, QPainter* context, const TPDFPageDrawOptions& options)
+    {
+        drawBoxInContext(box, context, options, true);
+    }
+    void drawEditWithBox(TPDFDisplayBox box, const QRectF& rect, double scaleFactor, const TPDFPageDrawOptions& options,
+                         std::function<void(const QImage&)> completion)
+    {
+        drawBoxRegion(box, rect, scaleFactor, options, std::move(completion), true);
+    }
+    // The whole box of the page itself (not its edit page), turned by the page rotation, at
+    // scale x the screen's backing scale, one point a pixel; the handler runs on the main queue,
+    // at once with a null image without an engine page.
+    void drawEditImageWithBox(TPDFDisplayBox box, double scale, const TPDFPageDrawOptions& options,
+                              std::function<void(const QImage&)> handler);
     // The rectangle (page display space, y up) at `scaleFactor` pixels per point, drawn on the
     // engine queue; the completion runs on the main queue, with a null image when the drawing
     // was cancelled or could not be made.
@@ -315,7 +355,11 @@ protected:
     // Renders W x H pixels with the matrix; null when cancelled or nothing could be made. Engine
     // queue.
     QImage rasterize(double width, double height, const QTransform& matrix, const TPDFPageDrawOptions& options,
-                     bool checkCancel);
+                     bool checkCancel, bool edited = false);
+    // The two drawings of a box, of the page itself or, `edited`, of its edit page when it has one.
+    void drawBoxInContext(TPDFDisplayBox box, QPainter* context, const TPDFPageDrawOptions& options, bool edited);
+    void drawBoxRegion(TPDFDisplayBox box, const QRectF& rect, double scaleFactor, const TPDFPageDrawOptions& options,
+                       std::function<void(const QImage&)> completion, bool edited);
     std::shared_ptr<TPDFSelection> packageLines(const std::vector<struct VTQPDFSelection>& lines,
                                                 const TPDFRange& range, const std::shared_ptr<TPDFPage>& page);
     std::vector<std::shared_ptr<TPDFAnnotation>> loadAnnotationList();
@@ -341,4 +385,12 @@ protected:
     std::atomic<VTQPDFTextPage*> m_textPage{nullptr};
     bool m_isEdited = false;
     QRectF m_cropBounds;
+    VTQPDFEditPage* m_editPage = nullptr;  // owned; made and deleted on the engine queue
+    // What the edit page reports through; its user data is a weak reference to this page, so
+    // that a report queued to the main queue never reaches a page that is gone.
+    std::unique_ptr<_VTQ_EDITPAGE_CALLBACK> m_editCallback;
+    std::unique_ptr<std::weak_ptr<TPDFPage>> m_editCallbackPage;
+    // The content as the last commit (or the start of editing) left it: what an end without
+    // commit puts back, since drawing the edit page writes its changes into the content.
+    std::unique_ptr<VTQPDFEditContentSnapshot> m_contentSnapshot;
 };

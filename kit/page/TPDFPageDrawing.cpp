@@ -7,6 +7,7 @@
 
 #include "core/page/VTQPDFBitmap.h"
 #include "core/page/VTQPDFPage.h"
+#include "edit/VTQPDFEditPage.h"
 
 #include "platform/MainQueue.h"
 
@@ -134,7 +135,7 @@ QTransform TPDFPage::placementMatrix(bool imageForm, TPDFDisplayBox box, int64_t
 }
 
 QImage TPDFPage::rasterize(double width, double height, const QTransform& matrix, const TPDFPageDrawOptions& options,
-                           bool checkCancel)
+                           bool checkCancel, bool edited)
 {
     QImage image = newBitmap(width, height, fillColor(options));
     if (image.isNull() || (checkCancel && m_isCancelDrawImage))
@@ -143,13 +144,27 @@ QImage TPDFPage::rasterize(double width, double height, const QTransform& matrix
     const fz_matrix m{float(matrix.m11()), float(matrix.m12()), float(matrix.m21()),
                       float(matrix.m22()), float(matrix.dx()),  float(matrix.dy())};
     const FS_RECTF clip{0, 0, float(image.width()), float(image.height())};
-    m_page->RenderBitmapWithMatrix(&bitmap, &m, &clip, renderFlags(options), options.drawAnnotation ? 1 : 0);
+    if (edited && m_editPage) {
+        std::vector<VTQPDFEditArea*> areas;
+        for (int i = 0; i < m_editPage->EditAreaCount(); ++i)
+            if (VTQPDFEditArea* area = m_editPage->GetEditArea(i))
+                areas.push_back(area);
+        m_editPage->RenderEditPageWithMatrix(&bitmap, FS_MATRIX{m.a, m.b, m.c, m.d, m.e, m.f}, clip,
+                                             renderFlags(options), options.drawAnnotation ? 1 : 0, areas);
+    } else {
+        m_page->RenderBitmapWithMatrix(&bitmap, &m, &clip, renderFlags(options), options.drawAnnotation ? 1 : 0);
+    }
     if (checkCancel && m_isCancelDrawImage)
         return {};
     return image;
 }
 
 void TPDFPage::drawWithBox(TPDFDisplayBox box, QPainter* context, const TPDFPageDrawOptions& options)
+{
+    drawBoxInContext(box, context, options, false);
+}
+
+void TPDFPage::drawBoxInContext(TPDFDisplayBox box, QPainter* context, const TPDFPageDrawOptions& options, bool edited)
 {
     if (!m_page || !context || !context->isActive())
         return;
@@ -178,7 +193,7 @@ void TPDFPage::drawWithBox(TPDFDisplayBox box, QPainter* context, const TPDFPage
         const QTransform matrix = placementMatrix(false, box, m_rotation, QRectF(r.left, r.bottom, r.right - r.left, r.top - r.bottom),
                                                   QRectF(b.left, b.bottom, b.right - b.left, b.top - b.bottom), sx, sy,
                                                   clip.x() * sx, clip.y() * sy);
-        image = rasterize(clip.width() * sx, clip.height() * sy, matrix, options, true);
+        image = rasterize(clip.width() * sx, clip.height() * sy, matrix, options, true, edited);
     });
     if (image.isNull() || m_isCancelDrawImage)
         return;
@@ -187,6 +202,13 @@ void TPDFPage::drawWithBox(TPDFDisplayBox box, QPainter* context, const TPDFPage
 
 void TPDFPage::drawWithBox(TPDFDisplayBox box, const QRectF& rect, double scaleFactor,
                            const TPDFPageDrawOptions& options, std::function<void(const QImage&)> completion)
+{
+    drawBoxRegion(box, rect, scaleFactor, options, std::move(completion), false);
+}
+
+void TPDFPage::drawBoxRegion(TPDFDisplayBox box, const QRectF& rect, double scaleFactor,
+                             const TPDFPageDrawOptions& options, std::function<void(const QImage&)> completion,
+                             bool edited)
 {
     if (!m_page)
         return;
@@ -198,7 +220,7 @@ void TPDFPage::drawWithBox(TPDFDisplayBox box, const QRectF& rect, double scaleF
             onMain([completion, image = std::move(image)] { completion(image); });
     };
     std::lock_guard<std::mutex> lock(m_drawLock);
-    CTaskQueueManager::sharedManager()->submitAsyncTask([weak, box, rect, scaleFactor, options, finish] {
+    CTaskQueueManager::sharedManager()->submitAsyncTask([weak, box, rect, scaleFactor, options, finish, edited] {
         auto self = weak.lock();
         if (!self || !self->m_page || self->m_isCancelDrawImage) {
             finish({});
@@ -218,7 +240,7 @@ void TPDFPage::drawWithBox(TPDFDisplayBox box, const QRectF& rect, double scaleF
                                                   QRectF(r.left, r.bottom, r.right - r.left, r.top - r.bottom),
                                                   QRectF(b.left, b.bottom, b.right - b.left, b.top - b.bottom), s, s,
                                                   rect.x() * s, topY * s);
-        finish(self->rasterize(rect.width() * s, rect.height() * s, matrix, options, true));
+        finish(self->rasterize(rect.width() * s, rect.height() * s, matrix, options, true, edited));
     });
 }
 

@@ -2,24 +2,62 @@
 
 #include "view/TPDFScrollView.h"
 
-#include <QColor>
+#include "editing/model/TPDFEditingConfig.h"
+
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
 
 #include <memory>
+#include <optional>
 
+class QAction;
+class TPDFEditArea;
 class TPDFPage;
 class TPDFView;
 
-// The drawing settings of content editing; the editing subsystem fills them in.
-struct TPDFEditingConfig {
-    QColor borderColor = QColor(0, 122, 255);
-    QColor selectionBorderColor = QColor(0, 122, 255);
-};
-
-// What the view needs of the text view inside a content-editing cell.
+// What the view needs of the text view inside a content-editing cell: the view forwards its
+// editing calls here. Each operation answers its neutral value (and does nothing) unless the
+// text view does the work. Paste points are in page space.
 class TPDFEditPageTextView {
 public:
+    using Area = std::shared_ptr<TPDFEditArea>;
     virtual ~TPDFEditPageTextView() = default;
     virtual void setNeedsDisplayPage() = 0;
+
+    // Areas, by call.
+    virtual void moveEditArea(const Area&, const QPointF&) {}
+    virtual void setBoundsEditArea(const Area&, const QRectF&) {}
+    virtual void removeWithEditArea(const Area&) {}
+    virtual void setOpacityEditArea(const Area&, double) {}
+    virtual double opacityForEditArea(const Area&) { return -1; }
+    virtual double opacityByRangeForEditArea(const Area&) { return -1; }
+    virtual void moveToplevelWitheEditingArea(const Area&) {}
+    // Drops the first selected area when it was left without content.
+    virtual void endEditIsRemoveBlock() {}
+
+    // State of the first selected area.
+    virtual bool isEditable() const { return false; }
+    virtual bool isSelecteditAreaNotEdit() const { return false; }
+    virtual bool isSelectEditCharRange() const { return false; }
+    virtual bool isSelecteditAreaWithPoint(const QPointF&) const { return false; }
+    virtual QString editingSelectionString() const { return {}; }
+    virtual void clearSelectCharItem() {}
+    virtual void clearSelectCharRange() {}
+
+    // History, clipboard and select all.
+    virtual void undo() {}
+    virtual void redo() {}
+    virtual void cutEditTextItemAction() {}
+    virtual void copy() {}
+    virtual void deleteEditTextItemAction() {}
+    virtual void paste(const std::optional<QPointF>&) {}
+    virtual void pasteMatchStyle(const std::optional<QPointF>&) {}
+    virtual void pasteNoMatchStyle(const std::optional<QPointF>&) {}
+    virtual void selectAll() {}
+    virtual void selectAllWithEditingArea(const Area&) {}
+    virtual QList<QAction*> menuItemsEditingAtPoint(const QPointF&) { return {}; }
 };
 
 // A scroll-view cell in content editing. The view only sends these requests; the cells

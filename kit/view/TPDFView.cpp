@@ -154,6 +154,10 @@ void TPDFView::setDocument(const std::shared_ptr<TPDFDocument>& document)
         return;
     dropCachesForDocument();
     cancelSelectAll();
+    // Area wrappers point into the old document's edit pages.
+    m_editingAreas.clear();
+    m_editCopyAreas.clear();
+    m_mouseHoverEditArea.reset();
     m_document = document;
     // The platform copy draws the upright pages on the render pool, so that the engine queue stays
     // free for the GUI thread's own calls. One made with the document is taken at once; otherwise

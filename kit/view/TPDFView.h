@@ -38,6 +38,7 @@ class TPDFAction;
 class TPDFButtonWidgetAnnotation;
 class TPDFChoiceWidgetAnnotation;
 class TPDFDestination;
+class TPDFEditArea;
 class TPDFFreeTextView;
 class TPDFSelection;
 class TPDFTextWidgetAnnotation;
@@ -70,6 +71,10 @@ class TPDFView;
 
 // The distance from the point to the nearest point of the rectangle; 0 inside.
 double CPointToRectDistance(const QPointF& point, const QRectF& rect);
+// The same for content editing: the rectangle is taken in its standard form first.
+double CPointToRectEditDistance(const QPointF& point, const QRectF& rect);
+
+using TPDFEditAreaList = std::vector<std::shared_ptr<TPDFEditArea>>;
 
 class TPDFViewDelegate {
 public:
@@ -97,6 +102,27 @@ public:
     // The undo manager that edits made in the view (typed fields, choices, turned buttons,
     // edited text boxes) register with, one step an edit; none keeps no undo for them.
     virtual orlo::UndoManager* PDFViewUndoManager(TPDFView*) { return nullptr; }
+
+    // Content editing. Areas and points are in page space.
+    virtual void PDFViewEditingAreaDidChanged(TPDFView*) {}
+    virtual void PDFViewEditingSelectionDidChanged(TPDFView*) {}
+    virtual void PDFViewEditingSelectCharDidChanged(TPDFView*) {}
+    virtual void PDFViewEditingOperationDidChanged(TPDFView*) {}
+    virtual void PDFViewPDFSelectionAttributeDidChanged(TPDFView*) {}
+    virtual void PDFViewEditingCropBoundsDidChanged(TPDFView*, const std::shared_ptr<TPDFEditArea>&) {}
+    virtual void PDFViewEditingExitCropModeForEditingArea(TPDFView*, const std::shared_ptr<TPDFEditArea>&) {}
+    virtual void PDFViewEditingExitCropModeForPathEditingArea(TPDFView*, const std::shared_ptr<TPDFEditArea>&) {}
+    virtual void PDFViewEditingDoubleClick(TPDFView*, const std::shared_ptr<TPDFEditArea>&) {}
+    // Whether a press outside the crop rectangle leaves crop mode; nullopt: not answered.
+    virtual std::optional<bool> PDFViewEditClickBlankAreaIsExitCropImage(TPDFView*, const QPointF&) { return std::nullopt; }
+    virtual void PDFViewEditingAddTextArea(TPDFView*, const std::shared_ptr<TPDFPage>&, const QRectF&) {}
+    virtual void PDFViewEditingAddImageArea(TPDFView*, const std::shared_ptr<TPDFPage>&, const QRectF&) {}
+    // true pastes without matching style, false matches it when areas were copied; nullopt:
+    // not answered.
+    virtual std::optional<bool> PDFViewEditingPasteAction() { return std::nullopt; }
+    virtual void PDFViewMobileEditingBegan(const QPointF&, TPDFView*, const TPDFEditAreaList&) {}
+    virtual void PDFViewMobileEditingMove(const QPointF&, TPDFView*, const TPDFEditAreaList&) {}
+    virtual void PDFViewMobileEditingEnd(const QPointF&, TPDFView*, const TPDFEditAreaList&) {}
 };
 
 // The kit's page view: a scroll view of page cells for one document.
@@ -153,7 +179,9 @@ public:
     void setIsPageContinuous(bool value) { m_isPageContinuous = value; }
     bool isEditing() const { return m_isEditing; }
     void setIsEditing(bool value) { m_isEditing = value; }
-    const TPDFEditingConfig& editingConfig() const { return m_editingConfig; }
+    const std::shared_ptr<TPDFEditingConfig>& editingConfig() const { return m_editingConfig; }
+    void setEditingConfig(const std::shared_ptr<TPDFEditingConfig>& config) { m_editingConfig = config; }
+    // The kinds editing offers: 1 text, 2 images, 4 paths.
     int64_t editingLoadType() const { return m_editingLoadType; }
     void setEditingLoadType(int64_t type) { m_editingLoadType = type; }
     bool isDrawHighLightWigetAnnotation() const { return m_isDrawHighLightWigetAnnotation; }
@@ -300,7 +328,8 @@ public:
     // close question is asked.
     void recordAnnotationEdit(const std::shared_ptr<TPDFAnnotation>& annotation,
                               const std::shared_ptr<const VTQPDFFieldState>& before);
-    // Commits whatever editor is open (form field or text box), so that its text counts.
+    // Commits whatever editor is open (form field or text box), so that its text counts, and
+    // in content editing writes every page's edits into its content.
     void commitEditing();
     // Tab and Shift+Tab in a field's editor: commits it and edits the next (previous) text or
     // choice field in the pages' tab order, across pages and round from the last to the first.
@@ -346,6 +375,81 @@ public:
     bool openURL(const QUrl& url);
     // What opens an address outside the program; the desktop's handler unless replaced.
     void setURLOpener(std::function<bool(const QUrl&)> opener) { m_urlOpener = std::move(opener); }
+
+    // --- content editing (TPDFViewEditing.cpp) ---
+    // The mode: entering shows every page through an editing cell, whose page opens its
+    // engine editor when shown; leaving closes them.
+    void beginEditingLoadType(int64_t type);
+    void changeEditingLoadType(int64_t type);
+    int64_t editingPDFLoadType() const { return m_editingLoadType; }
+    void discardEditing();
+    void discardEditingForPage(const std::shared_ptr<TPDFPage>& page);
+    void endEditing();
+    void endOfEditing();
+    // Whether a page was changed by content editing.
+    bool isEdited() const;
+    void clearVisiblePages();
+    // The selection, in selection order; its first area holds the caret.
+    const TPDFEditAreaList& editingAreas() const { return m_editingAreas; }
+    std::shared_ptr<TPDFEditArea> editingArea() const;
+    void updateEditingAreas(const TPDFEditAreaList& areas);
+    void updateEditingArea(const std::shared_ptr<TPDFEditArea>& area);
+    std::shared_ptr<TPDFEditArea> mouseHoverEditArea() const { return m_mouseHoverEditArea; }
+    void setMouseHoverEditArea(const std::shared_ptr<TPDFEditArea>& area) { m_mouseHoverEditArea = area; }
+    // The areas last copied or cut, each with its engine copy record.
+    TPDFEditAreaList& editCopyAreas() { return m_editCopyAreas; }
+    // 1 a press on empty page draws a text block, 2 an image block, else neither.
+    int64_t shouAddEditAreaType() const { return m_shouAddEditAreaType; }
+    void setShouAddEditAreaType(int64_t type) { m_shouAddEditAreaType = type; }
+    const std::optional<QColor>& editingTextColor() const { return m_editingTextColor; }
+    void setEditingTextColor(const std::optional<QColor>& color) { m_editingTextColor = color; }
+    const std::optional<QColor>& editingTextBackgroudColor() const { return m_editingTextBackgroudColor; }
+    void setEditingTextBackgroudColor(const std::optional<QColor>& color) { m_editingTextBackgroudColor = color; }
+    // 0: none imposed.
+    double editingTextFontSize() const { return m_editingTextFontSize; }
+    void setEditingTextFontSize(double size) { m_editingTextFontSize = size; }
+    // The visible editing cell of the area's page; null when none.
+    TPDFEditPageView* currentEditPageViewWithEditingArea(const std::shared_ptr<TPDFEditArea>& area);
+    void removeWithEditAreas(const TPDFEditAreaList& areas);
+    void removeWithEditArea(const std::shared_ptr<TPDFEditArea>& area);
+    void endEditIsRemoveBlockWithEditArea(const std::shared_ptr<TPDFEditArea>& area);
+    // The offset is in the page as shown; it reaches the page turned back by its rotation.
+    void moveEditArea(const std::shared_ptr<TPDFEditArea>& area, const QPointF& offset);
+    void setBoundsEditArea(const std::shared_ptr<TPDFEditArea>& area, const QRectF& bounds);
+    double opacityForEditArea(const std::shared_ptr<TPDFEditArea>& area);
+    double opacityByRangeForEditArea(const std::shared_ptr<TPDFEditArea>& area);
+    void setOpacityEditArea(const std::shared_ptr<TPDFEditArea>& area, double opacity);
+    void moveToplevelWitheEditingArea(const std::shared_ptr<TPDFEditArea>& area);
+    bool isEditable();
+    bool isSelecteditAreaNotEdit();
+    // 0 nothing (or off screen), 1 a whole area, 2 an image or a caret, 3 characters.
+    int64_t editStatus();
+    bool isSelecteditAreaWithPoint(const QPointF& point);
+    bool isSelectEditCharRange();
+    QString editingSelectionString();
+    void clearEditingSelectCharItem();
+    void clearEditingSelectCharRange();
+    bool canEditTextUndo();
+    bool canEditTextRedo();
+    void editTextUndo();
+    void editTextRedo();
+    void cutEditAreaAction();
+    void copyEditAreaAction();
+    void deleteEditAreaAction();
+    void pasteEditAreaAction();
+    void pasteEditAreaMatchStyleAction();
+    void pasteEditAreaActionWith(const std::optional<QPointF>& point);
+    void pasteEditAreaMatchStyleActionWith(const std::optional<QPointF>& point);
+    void selectAllAreaAction();
+    void selectAllActionWithEditArea(const std::shared_ptr<TPDFEditArea>& area);
+    bool isSupportPast();
+    bool isSupportPastMatchStyle() const { return !m_editCopyAreas.empty(); }
+    virtual QList<QAction*> menuItemsEditingAtPoint(const QPointF& point, const std::shared_ptr<TPDFPage>& page);
+    // The older border-colour members.
+    QColor editingBorderColor() const;
+    void setEditingBorderColor(const std::optional<QColor>& color) { m_editingAreaBorderColor = color; }
+    std::optional<QColor> editingSelectionBorderColor() const;
+    void setEditingSelectionBorderColor(const std::optional<QColor>& color) { m_editingAreaSelectionBorderColor = color; }
 
     // --- hit testing and pointer input ---
     // Area bits: 1 page, 2 text, 4 annotation, 8 link, 16 control, 32 text field, 64 icon,
@@ -412,8 +516,25 @@ private:
     int64_t m_renderMode = 0;
     bool m_isPageContinuous = false;
     bool m_isEditing = false;
-    TPDFEditingConfig m_editingConfig;
+    std::shared_ptr<TPDFEditingConfig> m_editingConfig = std::make_shared<TPDFEditingConfig>();
     int64_t m_editingLoadType = 1;
+    TPDFEditAreaList m_editingAreas;
+    TPDFEditAreaList m_editCopyAreas;
+    std::shared_ptr<TPDFEditArea> m_mouseHoverEditArea;
+    int64_t m_shouAddEditAreaType = 0;
+    std::optional<QColor> m_editingTextColor;
+    std::optional<QColor> m_editingTextBackgroudColor;
+    double m_editingTextFontSize = 0;
+    std::optional<QColor> m_editingAreaBorderColor;
+    std::optional<QColor> m_editingAreaSelectionBorderColor;
+    // Content editing: the exact cell of a page, the page the editing calls act on, and the
+    // wrappers of a page whose engine editor is about to go.
+    TPDFEditPageView* editPageViewShowingPage(const std::shared_ptr<TPDFPage>& page);
+    std::shared_ptr<TPDFPage> pageInEditingFocus() const;
+    TPDFEditPageTextView* focusedPageTextView();
+    TPDFEditPageTextView* firstAreaTextView();
+    void forgetEditAreasOfPage(const std::shared_ptr<TPDFPage>& page);
+    void commitContentEditing();
     bool m_isDrawHighLightWigetAnnotation = true;
     bool m_isDrawHighlightedImageSelection = true;
     int64_t m_currentPageIndex = 0;

@@ -343,6 +343,7 @@ void TPDFView::commitEditing()
 {
     commitEditAnnotationFreeText(nullptr);
     commitEditFormText();
+    commitContentEditing();
 }
 
 bool TPDFView::editNextField(const std::shared_ptr<TPDFAnnotation>& from, bool forward)

@@ -1,0 +1,162 @@
+// The page's content-editing cycle: its engine edit page, begun, committed, discarded, ended.
+#include "page/TPDFPage.h"
+
+#include "annotations/TPDFAnnotation.h"
+#include "document/TPDFDocument.h"
+#include "queues/CTaskQueueManager.h"
+
+#include "core/document/VTQPDFDocument.h"
+#include "core/page/VTQPDFPage.h"
+#include "edit/VTQPDFEditCallback.h"
+#include "edit/VTQPDFEditContentSnapshot.h"
+#include "edit/VTQPDFEditPage.h"
+
+#include "platform/MainQueue.h"
+#include "platform/NotificationCenter.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <limits>
+
+namespace {
+
+void onEngine(const std::function<void()>& task) { CTaskQueueManager::sharedManager()->submitSyncTask(task); }
+
+// The edit page asks for the user interface to follow its change, on the engine queue: the
+// notification goes out on the main queue, for the page only while it still exists.
+void editUpdateUICallback(_VTQ_EDITPAGE_CALLBACK*, int, void* data)
+{
+    if (!data)
+        return;
+    std::weak_ptr<TPDFPage> weak = *static_cast<std::weak_ptr<TPDFPage>*>(data);
+    orlo::MainQueue::async([weak] {
+        if (auto page = weak.lock())
+            orlo::NotificationCenter::defaultCenter().post(QString::fromLatin1(TPDFPageDidFindSearchChangeNotification),
+                                                           page.get());
+    });
+}
+
+}  // namespace
+
+void TPDFPage::beginEditing()
+{
+    if (m_editPage)
+        return;
+    if (!m_editCallback) {
+        m_editCallback = std::make_unique<_VTQ_EDITPAGE_CALLBACK>();
+        m_editCallbackPage = std::make_unique<std::weak_ptr<TPDFPage>>(weak_from_this());
+        m_editCallback->PEC_UpdateUICallback = editUpdateUICallback;
+        m_editCallback->m_data = m_editCallbackPage.get();
+    }
+    onEngine([this] {
+        if (!m_page)
+            return;
+        m_editPage = new VTQPDFEditPage(m_page);
+        m_page->ParseContent();
+        m_contentSnapshot = std::make_unique<VTQPDFEditContentSnapshot>(m_page);
+        m_editPage->BeginEdit(VTQPDFEditPage::kEditText | VTQPDFEditPage::kEditImage | VTQPDFEditPage::kEditPath);
+        m_editPage->SetCallBack(m_editCallback.get());
+    });
+    setIsEdited(false);
+}
+
+void TPDFPage::commitEditing()
+{
+    if (m_editPage)
+        onEngine([this] {
+            m_editPage->EndEdit();
+            m_contentSnapshot = std::make_unique<VTQPDFEditContentSnapshot>(m_page);
+        });
+    m_isHaveCommitEditing = true;
+}
+
+void TPDFPage::discardEditing()
+{
+    endEditing();
+    beginEditing();
+}
+
+void TPDFPage::editPageRelease()
+{
+    if (!m_editPage)
+        return;
+    onEngine([this] {
+        delete m_editPage;
+        m_editPage = nullptr;
+    });
+}
+
+void TPDFPage::endEditing()
+{
+    editPageRelease();
+    std::unique_ptr<VTQPDFEditContentSnapshot> snapshot = std::move(m_contentSnapshot);
+    if (!m_isEdited)
+        return;
+    textPageRelease();
+    setIsEdited(false);
+    if (m_isHaveCommitEditing) {
+        m_isHaveCommitEditing = false;
+        if (!m_page)
+            return;
+    } else {
+        if (!m_page)
+            return;
+        // The content goes back to what the last commit (or the start) wrote, and the page is
+        // read again from it; the annotations' handles of the old page go with it.
+        auto document = m_document.lock();
+        const auto self = weak_from_this().lock();
+        const uint64_t index = document && self ? document->indexForPage(self) : std::numeric_limits<uint64_t>::max();
+        onEngine([&] {
+            if (snapshot)
+                snapshot->Restore(m_page);
+            if (m_annotations)
+                for (auto& annotation : *m_annotations)
+                    annotation->psPDFAnnotationRelease();
+            delete m_page;
+            m_page = nullptr;
+            if (!document || !document->document() || index > uint64_t(std::numeric_limits<int>::max()))
+                return;
+            auto* page = new VTQPDFPage(document->document(), int(index));
+            if (!page->IsValid()) {
+                delete page;
+                return;
+            }
+            m_page = page;
+        });
+        if (!m_page)
+            return;
+    }
+    m_annotations = loadAnnotationList();
+}
+
+void TPDFPage::drawEditImageWithBox(TPDFDisplayBox box, double scale, const TPDFPageDrawOptions& options,
+                                    std::function<void(const QImage&)> handler)
+{
+    if (!m_page) {
+        if (handler)
+            handler({});
+        return;
+    }
+    m_isCancelDrawImage = false;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double s = (screen ? screen->devicePixelRatio() : 1.0) * scale;
+    QImage image;
+    onEngine([&] {
+        m_page->ParseContent();
+        if (m_isCancelDrawImage)
+            return;
+        const _VTQ_RECT r = drawBoxRect(box), b = m_page->GetBounds();
+        double width = double(r.right) - r.left, height = double(r.top) - r.bottom;
+        if (m_rotation == 90 || m_rotation == 270)
+            std::swap(width, height);
+        const QTransform matrix = placementMatrix(true, box, m_rotation,
+                                                  QRectF(r.left, r.bottom, r.right - r.left, r.top - r.bottom),
+                                                  QRectF(b.left, b.bottom, b.right - b.left, b.top - b.bottom), s, s, 0, 0);
+        image = rasterize(width * s, height * s, matrix, options, true);
+    });
+    if (m_isCancelDrawImage)
+        image = QImage();
+    if (handler)
+        orlo::MainQueue::async([handler = std::move(handler), image = std::move(image)] { handler(image); });
+}
