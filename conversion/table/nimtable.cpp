@@ -40,8 +40,15 @@ void detail::colour_cells(TableObject& table, const cv::Mat& page)
         rect.x1 += table.position.x0;
         rect.y0 += table.position.y0;
         rect.y1 += table.position.y0;
-        table.cell_colors.push_back(NimCVUtils::get_main_color(NimCVUtils::image_crop(page, rect)));
     }
+    // The clustering of one cell's colours does not depend on any other's (each reseeds its own
+    // thread's generator), so the cells are clustered side by side.
+    std::vector<Color> colours(table.table_cells.size());
+    cv::parallel_for_(cv::Range(0, int(colours.size())), [&](const cv::Range& range) {
+        for (int k = range.start; k < range.end; ++k)
+            colours[size_t(k)] = NimCVUtils::get_main_color(NimCVUtils::image_crop(page, table.table_cells[size_t(k)].second));
+    });
+    table.cell_colors.insert(table.cell_colors.end(), colours.begin(), colours.end());
 }
 
 bool NIMTable::predict_std_table(const cv::Mat& picture, TableObject& table)
