@@ -9,7 +9,6 @@
 #include "conversion/input/pdf_manager.h"
 #include "conversion/utils/nim_algorithm.h"
 #include "conversion/utils/nim_cv_utils.h"
-#include "conversion/utils/pdf_utils.h"
 
 #include <chrono>
 #include <cstdio>
@@ -86,33 +85,6 @@ std::string unruled_page(Rect& table)
     return page.str();
 }
 
-// The spans of the page cut into words, as the page preprocessing gives them.
-std::vector<TextSpan> word_spans()
-{
-    std::vector<TextSpan> spans, words;
-    PDFManager::get_text_spans_chars(spans, {});
-    for (const TextSpan& span : spans) {
-        TextSpan word = span;
-        word.chars.clear();
-        const auto flush = [&] {
-            if (word.chars.empty())
-                return;
-            word.rect = box_union(word.chars, [](const Char& c) -> const Rect& { return c.box; });
-            nimbra::utils::PDFUtils::set_span_text(word);
-            words.push_back(word);
-            word.chars.clear();
-        };
-        for (const Char& c : span.chars) {
-            if (c.unicode == ' ')
-                flush();
-            else
-                word.chars.push_back(c);
-        }
-        flush();
-    }
-    return words;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -145,7 +117,9 @@ int main(int argc, char** argv)
         if (!PDFManager::load_page(k))
             return 1;
         PDFManager::get_image_path("", k);
-        const std::vector<TextSpan> page_spans = word_spans();
+        // One span a word: the words stand far apart.
+        std::vector<TextSpan> page_spans;
+        PDFManager::get_text_spans_chars(page_spans, {});
         const std::vector<Object> boxes{Object(kinds[k], tables_at[k], 1, 0)};
         double predict = 0, move = 0;
         std::vector<TableObject> tables;
