@@ -10,6 +10,8 @@
 #include "conversion/utils/nim_algorithm.h"
 #include "conversion/utils/nim_cv_utils.h"
 
+#include "bench/common/RunTool.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +21,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace nimbra::base;
@@ -34,21 +35,6 @@ constexpr float kPageHeight = 792;
 double ms(Clock::time_point since)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
-}
-
-bool run(const std::vector<std::string>& argv)
-{
-    pid_t pid = fork();
-    if (pid == 0) {
-        std::vector<char*> args;
-        for (const std::string& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-    int status = 0;
-    return pid > 0 && waitpid(pid, &status, 0) > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // Page 1: 20 rows of 8 ruled cells, 60 by 24 points, from (66, 100) in page space.
@@ -102,7 +88,7 @@ int main(int argc, char** argv)
         std::ofstream(folder / ("page" + std::to_string(k) + ".txt")) << pages[k];
         create.push_back((folder / ("page" + std::to_string(k) + ".txt")).string());
     }
-    if (!run(create)) {
+    if (orlo::bench::timeTool(create) < 0) {
         std::fprintf(stderr, "mutool create failed\n");
         return 1;
     }
@@ -155,9 +141,15 @@ int main(int argc, char** argv)
             });
             kmeans += ms(start);
             start = Clock::now();
-            for (const auto& cell : cells)
-                NimCVUtils::get_main_color(NimCVUtils::image_crop(picture, cell.second));
+            size_t differ = 0;
+            for (size_t c = 0; c < cells.size(); ++c)
+                differ += !(NimCVUtils::get_main_color(NimCVUtils::image_crop(picture, cells[c].second))
+                            == tables[0].cell_colors[c]);
             serial += ms(start);
+            if (differ) {
+                std::printf("%s: %zu cell colours differ from one thread's\n", names[k], differ);
+                status = 1;
+            }
             start = Clock::now();
             PDFManager::render_path_image();
             render += ms(start);

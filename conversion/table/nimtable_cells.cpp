@@ -30,14 +30,18 @@ int32_t band_of(const std::vector<int32_t>& boundaries, float v)
     return int32_t(boundaries.size());
 }
 
+// Boundary k (from 0) as a float; 0 for a position the grid does not have (a cell that was in
+// the table before the grid was built may name one).
+float at(const std::vector<int32_t>& list, int32_t k)
+{
+    return k >= 0 && k < int32_t(list.size()) ? float(list[size_t(k)]) : 0.0f;
+}
+
 // The rectangle of a grid position while the row and column lists still hold boundaries.
 Rect cell_rect(const TableObject& table, const CellPosition& p)
 {
     const auto& rows = table.height_of_rows;
     const auto& cols = table.width_of_cols;
-    const auto at = [](const std::vector<int32_t>& list, int32_t k) {
-        return k >= 0 && k < int32_t(list.size()) ? float(list[size_t(k)]) : 0.0f;
-    };
     Rect r;
     r.x0 = p.start_col == 1 ? 0 : at(cols, p.start_col - 2);
     r.y0 = p.start_row == 1 ? 0 : at(rows, p.start_row - 2);
@@ -244,7 +248,7 @@ void NIMTable::parse_stream_table_cells(const std::vector<Rect>& rects, TableObj
         const int32_t shared = current.start_col;
         if (previous.start_col != previous.end_col) {
             --previous.end_col;
-            previous_rect.x1 = float(table.width_of_cols[size_t(previous.end_col - 1)]);
+            previous_rect.x1 = at(table.width_of_cols, previous.end_col - 1);
         } else if (current.end_col == shared) {
             table.rows = 0;
             table.cols = 0;
@@ -252,7 +256,7 @@ void NIMTable::parse_stream_table_cells(const std::vector<Rect>& rects, TableObj
             return;
         } else {
             ++current.start_col;
-            current_rect.x0 = float(table.width_of_cols[size_t(shared - 1)]);
+            current_rect.x0 = at(table.width_of_cols, shared - 1);
         }
     }
     boundaries_to_sizes(table.height_of_rows);
