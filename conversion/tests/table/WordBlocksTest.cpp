@@ -163,29 +163,47 @@ TEST(WordBlocksTest, TheFinderRefusesTooFewWords)
     EXPECT_EQ(table.cols, 3);
 }
 
-TEST(WordBlocksTest, ARuleUnderATwoLineHeaderCutsEveryColumn)
+TEST(WordBlocksTest, RulesCutColumnsOnlyUnderWordsTheySpan)
 {
-    // Two header lines, a rule across the table at y 27, then four body lines; two columns.
+    // Two header lines, then four body lines 6 units further down; two columns of words.
     std::vector<Rect> words;
     for (int line = 0; line < 6; ++line) {
-        const float y = float(line * 15 + (line >= 2 ? 6 : 0));
+        const float y = float(500 + line * 15 + (line >= 2 ? 6 : 0));
         words.push_back({0, y, 30, y + 10});
         words.push_back({60, y, 90, y + 10});
     }
-    cv::Mat picture(100, 100, CV_8UC4, cv::Scalar(255, 255, 255, 255));
-    cv::line(picture, {0, 27}, {99, 27}, cv::Scalar(0, 0, 0, 255), 1);
-    TableObject table = tableOf({0, 500, 100, 600}, {});
-    for (Rect& w : words) {
-        w.y0 += 500;
-        w.y1 += 500;
+    struct Case {
+        const char* what;
+        int x0, x1, y;  // the rule, in table coordinates; y < 0: none
+        int rows;  // 0: no grid
+        size_t cells;
+    } cases[] = {
+        // Each column scores about 0.73 whole (bottom 91 of a table ending at 600): one cell.
+        {"no rule", 0, 0, -1, 1, 2},
+        // The pieces above score about 0.88 and stay whole; the pieces below are split.
+        {"a rule across the table under the header", 0, 99, 27, 5, 10},
+        {"a rule below every word", 0, 99, 95, 1, 2},
+        // Only the right column is cut: its lower piece then starts in the row of its upper
+        // piece, the two claim one place and the grid is given up.
+        {"a rule 12 short of the left column's words", 12, 99, 27, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cv::Mat picture(100, 100, CV_8UC4, cv::Scalar(255, 255, 255, 255));
+        if (c.y >= 0)
+            cv::line(picture, {c.x0, c.y}, {c.x1, c.y}, cv::Scalar(0, 0, 0, 255), 1);
+        TableObject table = tableOf({0, 500, 100, 600}, {});
+        ASSERT_EQ(NIMTable::predict_stream_table(picture, words, table), c.rows > 0);
+        if (c.rows == 0) {
+            EXPECT_TRUE(table.table_cells.empty());
+            EXPECT_TRUE(table.cell_colors.empty());
+            continue;
+        }
+        EXPECT_EQ(table.cols, 2);
+        EXPECT_EQ(table.rows, c.rows);
+        EXPECT_EQ(table.table_cells.size(), c.cells);
+        EXPECT_FLOAT_EQ(table.table_cells[0].second.y0, 500);
     }
-    ASSERT_TRUE(NIMTable::predict_stream_table(picture, words, table));
-    // The pieces above the rule score about 0.877 and stay whole: one header row of two
-    // cells over four body rows of one cell per word.
-    EXPECT_EQ(table.cols, 2);
-    EXPECT_EQ(table.rows, 5);
-    EXPECT_EQ(table.table_cells.size(), 10u);
-    EXPECT_FLOAT_EQ(table.table_cells[0].second.y0, 500);
 }
 
 }  // namespace
