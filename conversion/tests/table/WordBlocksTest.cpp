@@ -5,6 +5,7 @@
 
 #include "conversion/table/nimtable.h"
 #include "conversion/table/nimtable_detail.h"
+#include "conversion/utils/nim_algorithm.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -110,6 +111,35 @@ TEST(WordBlocksTest, AWordUnderTwoWordsStartsAChainOfItsOwn)
     ASSERT_EQ(parts.size(), 2u);
     EXPECT_EQ(lefts(parts[0]), (std::vector<float>{10, 10, 10}));
     EXPECT_EQ(lefts(parts[1]), (std::vector<float>{0, 30}));
+}
+
+TEST(WordBlocksTest, WordRectanglesJoinSpansThatLieClose)
+{
+    const Rect area{0, 0, 200, 100};
+    struct Case {
+        const char* what;
+        std::vector<TextSpan> spans;
+        size_t words;
+    } cases[] = {
+        {"6.5 apart on a row", {textSpan("ab", 10, 10), textSpan("cd", 26.5f, 10)}, 1},
+        {"7 apart on a row", {textSpan("ab", 10, 10), textSpan("cd", 27, 10)}, 2},
+        {"2 apart above each other", {textSpan("ab", 10, 10), textSpan("cd", 10, 22)}, 1},
+        {"3 apart above each other", {textSpan("ab", 10, 10), textSpan("cd", 10, 23)}, 2},
+        {"touching the area's edge only", {textSpan("ab", 200, 10), textSpan("cd", 10, -10)}, 0},
+        {"a chain of close spans", {textSpan("a", 10, 10), textSpan("b", 20, 10), textSpan("c", 30, 10),
+                                    textSpan("d", 40, 10), textSpan("e", 50, 10)}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(nimbra::utils::NIMAlgorithm::get_stream_table_word_rects(area, c.spans).size(), c.words);
+    }
+    // Out of order: sorted into rows first, then joined.
+    std::vector<Rect> words = nimbra::utils::NIMAlgorithm::get_stream_table_word_rects(
+        area, {textSpan("low", 10, 50), textSpan("cd", 25, 10), textSpan("ab", 10, 10)});
+    ASSERT_EQ(words.size(), 2u);
+    EXPECT_FLOAT_EQ(words[0].x0, 10);
+    EXPECT_FLOAT_EQ(words[0].x1, 35);
+    EXPECT_FLOAT_EQ(words[1].y0, 50);
 }
 
 // Three columns of one word per cell on three lines, no rules, in a table whose rectangle's
