@@ -13,6 +13,7 @@
 #include "conversion/utils/nim_logger.h"
 
 #include "bench/common/ResidentMemory.h"
+#include "bench/common/RunTool.h"
 
 #include <chrono>
 #include <cstdio>
@@ -21,11 +22,10 @@
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 using nimbra::base::PDFManager;
 using orlo::bench::rssKiB;
+using orlo::bench::timeTool;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -33,25 +33,6 @@ namespace {
 double seconds(Clock::time_point since)
 {
     return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
-// A tool run by fork and exec, no shell; its time in seconds, or -1 when it failed.
-double timeTool(const std::vector<std::string>& argv)
-{
-    auto start = Clock::now();
-    pid_t pid = fork();
-    if (pid == 0) {
-        std::vector<char*> args;
-        for (const std::string& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return seconds(start);
 }
 
 int fonts(const std::string& file)

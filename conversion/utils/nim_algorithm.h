@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion/base/convert_type.h"
 #include "conversion/base/image_type.h"
 #include "conversion/base/path_object.h"
 #include "conversion/base/result_type.h"
@@ -84,6 +85,40 @@ public:
     static bool is_image_file(const std::string& path);
     static void update_font_file_path_by_ocr_language(const std::vector<OCRLanguage>& languages);
     static cv::Mat enhanceImageForOCR(const cv::Mat& image);
+
+    // Tables: grids for the layout's table boxes, kept only when every span centre inside a
+    // table lies in one of its cells; the cell repair both grid finders end with.
+    static void table_predict(const std::vector<nimbra::base::Object>& boxes,
+                              const std::vector<nimbra::base::TextSpan>& spans,
+                              std::vector<nimbra::base::TableObject>& tables);
+    static std::vector<Rect> get_stream_table_word_rects(const Rect& area,
+                                                         const std::vector<nimbra::base::TextSpan>& spans);
+    static bool check_table_cell(nimbra::base::TableObject& table);
+
+    // Text styles from the shapes drawn over or under text: highlights, underlines,
+    // strike-throughs, squiggles and links.
+    static void parse_shapes_to_text_style(std::vector<nimbra::base::TextLine>& lines,
+                                           const std::vector<nimbra::base::Fill>& fills,
+                                           const std::vector<nimbra::base::Stroke>& strokes,
+                                           const std::vector<nimbra::base::Hyperlink>& links);
+    // Appends an underline or strike-through stroke for each horizontal rule under or through a
+    // line; always answers an empty list.
+    static std::vector<nimbra::base::PathGroup> match_path_stroke(const std::vector<nimbra::base::TextLine>& lines,
+                                                                  std::vector<nimbra::base::Stroke>& strokes,
+                                                                  const std::vector<nimbra::base::PathGroup>& groups,
+                                                                  float tolerance);
+
+    // Page content into tables: the cell's lines taken out of a table's span list, and the
+    // whole move of a page's spans, images and marks into the tables that hold them.
+    static std::vector<nimbra::base::TextLine> merge_pdf_spans_to_text_lines_by_table(
+        nimbra::base::ConvertType type, const Rect& cell, std::vector<nimbra::base::TextSpan>& spans);
+    static void move_data_to_table_object(nimbra::base::ConvertType type, std::vector<nimbra::base::TextSpan>& spans,
+                                          std::vector<nimbra::base::ImageSpan>& images,
+                                          std::vector<nimbra::base::Fill>& fills,
+                                          std::vector<nimbra::base::Stroke>& strokes,
+                                          std::vector<nimbra::base::Hyperlink>& links,
+                                          std::vector<nimbra::base::TableObject>& tables,
+                                          const std::vector<nimbra::base::PathGroup>& groups);
 
     // The quarter turn of a vertical page and its inverse.
     static void h2v(std::vector<nimbra::base::Object>& boxes, std::vector<nimbra::base::PageObject>& objects,

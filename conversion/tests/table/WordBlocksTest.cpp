@@ -1,0 +1,240 @@
+// The word groups of the finder for tables without rules, and the finder itself on word
+// rectangles made in the test.
+
+#include "TableShapes.h"
+
+#include "conversion/table/nimtable.h"
+#include "conversion/table/nimtable_detail.h"
+#include "conversion/utils/nim_algorithm.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <gtest/gtest.h>
+
+namespace orlo::test {
+namespace {
+
+using nimtable::NIMTable;
+using nimtable::detail::Block;
+using nimtable::detail::get_blocks_from_word_rect;
+using nimtable::detail::split_sub_columns;
+using nimtable::detail::Unit;
+
+Block blockOf(const std::vector<Rect>& words)
+{
+    int32_t lines = 0;
+    std::vector<Block> columns = get_blocks_from_word_rect(words, lines);
+    EXPECT_EQ(columns.size(), 1u);
+    return columns.empty() ? Block{} : columns.front();
+}
+
+// The left edges of a block's units, in their order.
+std::vector<float> lefts(const Block& b)
+{
+    std::vector<float> out;
+    for (const Unit& u : b.units)
+        out.push_back(u.rect.x0);
+    return out;
+}
+
+TEST(WordBlocksTest, ColumnsFromWordsThatOverlapAboveOneAnother)
+{
+    struct Case {
+        const char* what;
+        std::vector<Rect> words;
+        size_t columns;
+        int lines;
+    } cases[] = {
+        {"two words apart on one line", {{0, 0, 20, 10}, {40, 0, 60, 10}}, 2, 1},
+        {"a heading over two columns joins them", {{0, 0, 60, 10}, {0, 20, 20, 30}, {40, 20, 60, 30}}, 1, 2},
+        {"three rows of one column", {{0, 0, 20, 10}, {5, 14, 25, 24}, {0, 30, 20, 40}}, 1, 3},
+        // The third word shares a line with the first but not with the second: still line 1.
+        {"a line counts from its first word", {{0, 0, 20, 10}, {30, 5, 50, 15}, {60, -0.5f, 80, 9.5f}}, 3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int32_t lines = 0;
+        std::vector<Block> columns = get_blocks_from_word_rect(c.words, lines);
+        EXPECT_EQ(columns.size(), c.columns);
+        EXPECT_EQ(lines, c.lines);
+        for (size_t k = 1; k < columns.size(); ++k)
+            EXPECT_LT(columns[k - 1].rect.x0, columns[k].rect.x0);
+    }
+
+    int32_t lines = 0;
+    std::vector<Block> apart = get_blocks_from_word_rect({{0, 0, 20, 10}, {40, 0, 60, 10}}, lines);
+    for (const Block& b : apart) {
+        EXPECT_EQ(b.line_count, 1);
+        EXPECT_EQ(b.kind, 1);
+    }
+    // Gaps of 4 and 6.5: summed with truncation after each step (4, then 10), over two gaps.
+    Block column = blockOf({{0, 0, 20, 10}, {5, 14, 25, 24}, {0, 30.5f, 20, 40}});
+    EXPECT_EQ(lefts(column), (std::vector<float>{0, 5, 0}));
+    EXPECT_EQ(column.line_count, 3);
+    EXPECT_EQ(column.line_gap, 5);
+    EXPECT_EQ(column.kind, 1);
+}
+
+TEST(WordBlocksTest, SubColumnsOfAHeadedPiece)
+{
+    // A heading over a left and a right word on each of two lines: one column of kind 2.
+    Block column = blockOf({{0, 0, 100, 10}, {0, 20, 30, 30}, {70, 20, 100, 30}, {0, 40, 30, 50}, {70, 40, 100, 50}});
+    EXPECT_EQ(column.kind, 2);
+    std::vector<Block> parts = split_sub_columns(column);
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_TRUE(parts[0].closed);
+    EXPECT_EQ(lefts(parts[0]), (std::vector<float>{0, 0}));
+    // The right chain reaches the last word, climbs back and holds that word twice.
+    EXPECT_TRUE(parts[1].closed);
+    EXPECT_EQ(lefts(parts[1]), (std::vector<float>{70, 70, 70}));
+    EXPECT_FLOAT_EQ(parts[1].rect.y1, 50);
+    // The heading's next search is ambiguous: it is left over.
+    EXPECT_EQ(lefts(parts[2]), (std::vector<float>{0}));
+    EXPECT_FLOAT_EQ(parts[2].rect.x1, 100);
+
+    Block single = blockOf({{0, 0, 20, 10}});
+    std::vector<Block> alone = split_sub_columns(single);
+    ASSERT_EQ(alone.size(), 2u);
+    EXPECT_TRUE(alone[0].closed);
+    EXPECT_EQ(alone[0].units.size(), 1u);
+    EXPECT_EQ(alone[1].line_count, 0);
+    EXPECT_TRUE(alone[1].rect.is_zero());
+}
+
+TEST(WordBlocksTest, AWordUnderTwoWordsStartsAChainOfItsOwn)
+{
+    // Line 1: two words; line 2: one word under both; line 3: one word under that.
+    Block column = blockOf({{0, 0, 20, 10}, {30, 0, 50, 10}, {10, 20, 40, 30}, {10, 40, 40, 50}});
+    std::vector<Block> parts = split_sub_columns(column);
+    // Each upper word's next search finds the lower word, whose upper search is ambiguous;
+    // the lower word then chains down to the last word and climbs back.
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(lefts(parts[0]), (std::vector<float>{10, 10, 10}));
+    EXPECT_EQ(lefts(parts[1]), (std::vector<float>{0, 30}));
+}
+
+TEST(WordBlocksTest, WordRectanglesJoinSpansThatLieClose)
+{
+    const Rect area{0, 0, 200, 100};
+    struct Case {
+        const char* what;
+        std::vector<TextSpan> spans;
+        size_t words;
+    } cases[] = {
+        {"6.5 apart on a row", {textSpan("ab", 10, 10), textSpan("cd", 26.5f, 10)}, 1},
+        {"7 apart on a row", {textSpan("ab", 10, 10), textSpan("cd", 27, 10)}, 2},
+        {"2 apart above each other", {textSpan("ab", 10, 10), textSpan("cd", 10, 22)}, 1},
+        {"3 apart above each other", {textSpan("ab", 10, 10), textSpan("cd", 10, 23)}, 2},
+        {"touching the area's edge only", {textSpan("ab", 200, 10), textSpan("cd", 10, -10)}, 0},
+        {"a chain of close spans", {textSpan("a", 10, 10), textSpan("b", 20, 10), textSpan("c", 30, 10),
+                                    textSpan("d", 40, 10), textSpan("e", 50, 10)}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(nimbra::utils::NIMAlgorithm::get_stream_table_word_rects(area, c.spans).size(), c.words);
+    }
+    // Out of order: sorted into rows first, then joined.
+    std::vector<Rect> words = nimbra::utils::NIMAlgorithm::get_stream_table_word_rects(
+        area, {textSpan("low", 10, 50), textSpan("cd", 25, 10), textSpan("ab", 10, 10)});
+    ASSERT_EQ(words.size(), 2u);
+    EXPECT_FLOAT_EQ(words[0].x0, 10);
+    EXPECT_FLOAT_EQ(words[0].x1, 35);
+    EXPECT_FLOAT_EQ(words[1].y0, 50);
+}
+
+// Three columns of one word per cell on three lines, no rules, in a table whose rectangle's
+// bottom lies at `bottom`.
+TableObject threeByThree(float bottom)
+{
+    const float top = bottom - 50;
+    std::vector<Rect> words;
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col)
+            words.push_back({float(col * 50), top + float(row * 20), float(col * 50 + 20), top + float(row * 20 + 10)});
+    TableObject table = tableOf({0, top, 150, bottom}, {});
+    cv::Mat picture(50, 150, CV_8UC4, cv::Scalar(255, 255, 255, 255));
+    EXPECT_TRUE(NIMTable::predict_stream_table(picture, words, table));
+    return table;
+}
+
+TEST(WordBlocksTest, HeaderScoresDependOnWhereTheTableLies)
+{
+    // Bottom 150: each column scores about 0.583 and is split into one cell per word.
+    TableObject low = threeByThree(150);
+    EXPECT_EQ(low.type, nimbra::base::kUnstandardTable);
+    EXPECT_EQ(low.rows, 3);
+    EXPECT_EQ(low.cols, 3);
+    EXPECT_EQ(low.table_cells.size(), 9u);
+    EXPECT_EQ(low.cell_colors.size(), 9u);
+    // In page coordinates: the last row's cells end at the table's bottom.
+    EXPECT_FLOAT_EQ(low.table_cells.back().second.y1, 150);
+    EXPECT_FLOAT_EQ(low.table_cells.back().second.x1, 150);
+
+    // Bottom 750: the same columns score about 0.797 and stay whole, one cell each.
+    TableObject high = threeByThree(750);
+    EXPECT_EQ(high.rows, 1);
+    EXPECT_EQ(high.cols, 3);
+    EXPECT_EQ(high.table_cells.size(), 3u);
+}
+
+TEST(WordBlocksTest, TheFinderRefusesTooFewWords)
+{
+    cv::Mat picture(50, 150, CV_8UC4, cv::Scalar(255, 255, 255, 255));
+    TableObject table = tableOf({0, 0, 150, 50}, {});
+    EXPECT_FALSE(NIMTable::predict_stream_table(picture, {}, table));
+    EXPECT_FALSE(NIMTable::predict_stream_table(picture, {{0, 0, 10, 10}}, table));
+    EXPECT_FALSE(NIMTable::predict_stream_table(cv::Mat(), {{0, 0, 10, 10}, {20, 0, 30, 10}}, table));
+    EXPECT_TRUE(table.table_cells.empty());
+    EXPECT_EQ(table.type, nimbra::base::kStandardTable);
+
+    // All words on one line: every word is a cell.
+    EXPECT_TRUE(NIMTable::predict_stream_table(picture, {{0, 0, 20, 10}, {50, 0, 70, 10}, {100, 0, 120, 10}}, table));
+    EXPECT_EQ(table.rows, 1);
+    EXPECT_EQ(table.cols, 3);
+}
+
+TEST(WordBlocksTest, RulesCutColumnsOnlyUnderWordsTheySpan)
+{
+    // Two header lines, then four body lines 6 units further down; two columns of words.
+    std::vector<Rect> words;
+    for (int line = 0; line < 6; ++line) {
+        const float y = float(500 + line * 15 + (line >= 2 ? 6 : 0));
+        words.push_back({0, y, 30, y + 10});
+        words.push_back({60, y, 90, y + 10});
+    }
+    struct Case {
+        const char* what;
+        int x0, x1, y;  // the rule, in table coordinates; y < 0: none
+        int rows;  // 0: no grid
+        size_t cells;
+    } cases[] = {
+        // Each column scores about 0.73 whole (bottom 91 of a table ending at 600): one cell.
+        {"no rule", 0, 0, -1, 1, 2},
+        // The pieces above score about 0.88 and stay whole; the pieces below are split.
+        {"a rule across the table under the header", 0, 99, 27, 5, 10},
+        {"a rule below every word", 0, 99, 95, 1, 2},
+        // Only the right column is cut: its lower piece then starts in the row of its upper
+        // piece, the two claim one place and the grid is given up.
+        {"a rule 12 short of the left column's words", 12, 99, 27, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cv::Mat picture(100, 100, CV_8UC4, cv::Scalar(255, 255, 255, 255));
+        if (c.y >= 0)
+            cv::line(picture, {c.x0, c.y}, {c.x1, c.y}, cv::Scalar(0, 0, 0, 255), 1);
+        TableObject table = tableOf({0, 500, 100, 600}, {});
+        ASSERT_EQ(NIMTable::predict_stream_table(picture, words, table), c.rows > 0);
+        if (c.rows == 0) {
+            EXPECT_TRUE(table.table_cells.empty());
+            EXPECT_TRUE(table.cell_colors.empty());
+            continue;
+        }
+        EXPECT_EQ(table.cols, 2);
+        EXPECT_EQ(table.rows, c.rows);
+        EXPECT_EQ(table.table_cells.size(), c.cells);
+        EXPECT_FLOAT_EQ(table.table_cells[0].second.y0, 500);
+    }
+}
+
+}  // namespace
+}  // namespace orlo::test
