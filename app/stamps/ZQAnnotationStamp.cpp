@@ -148,8 +148,8 @@ void ZQAnnotationStamp::setCustomStampString(const QString& content, const QStri
     m_isCustomImageStamp = false;
     m_contentStr = content;
     m_dateString = date;
-    const QSizeF main = content.isEmpty() ? QSizeF() : sizeOfStringWithString(content, stampStringDefaultFontSize());
-    const QSizeF second = date.isEmpty() ? QSizeF() : sizeOfStringWithString(date, stampDateStringDefaultFontSize());
+    const QSizeF main = content.isEmpty() ? QSizeF(0, 0) : sizeOfStringWithString(content, stampStringDefaultFontSize());
+    const QSizeF second = date.isEmpty() ? QSizeF(0, 0) : sizeOfStringWithString(date, stampDateStringDefaultFontSize());
     const double w1 = main.width(), h1 = main.height(), w2 = second.width(), h2 = second.height();
     const double m = std::max(w1, w2);
     const double p = 0.1 * 2 * m + 5;
@@ -293,7 +293,7 @@ void ZQAnnotationStamp::drawTextLines(QPainter* context, const QFont& mainFont, 
 
     const QString mainText = m_contentStr.toUpper();
     const QSizeF main = stamptext::measure(mainText, mainFont, QSizeF(pointed ? w - measureInset * h : w, h), Qt::AlignLeft);
-    QSizeF date;
+    QSizeF date(0, 0);
     if (!m_dateString.isEmpty())
         date = stamptext::measure(m_dateString, dateFont, QSizeF(pointed ? w - 0.618 * h : w, h), Qt::AlignLeft);
     const double tw = main.width(), th = main.height(), dw = date.width(), dh = date.height();
