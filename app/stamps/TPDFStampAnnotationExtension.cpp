@@ -85,8 +85,15 @@ QImage TPDFStampAnnotationExtension::annotationImageWithAnnotationModel(const TP
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.translate(0, kSide);
     painter.scale(1, -1);
-    QPen pen(color, lw);
-    pen.setCapStyle(Qt::FlatCap);
+    // Strokes are filled as one outline, so where the cross's lines meet the colour is laid once.
+    QPainterPathStroker stroker;
+    stroker.setWidth(lw);
+    stroker.setCapStyle(Qt::FlatCap);
+    stroker.setJoinStyle(Qt::MiterJoin);
+    const auto stroke = [&](const QPainterPath& line) {
+        QPainterPath outline = stroker.createStroke(line).simplified();
+        painter.fillPath(outline, color);
+    };
     QPainterPath path;
     switch (kind) {
     case 201:
@@ -94,17 +101,17 @@ QImage TPDFStampAnnotationExtension::annotationImageWithAnnotationModel(const TP
         path.lineTo(kSide - lw / 2, kSide - lw / 2);
         path.moveTo(lw / 2, kSide - lw / 2);
         path.lineTo(kSide - lw / 2, lw / 2);
-        painter.strokePath(path, pen);
+        stroke(path);
         break;
     case 202:
         path.moveTo(lw / 2, kSide / 2 + lw / 2);
         path.lineTo(kSide / 3, lw / 2);
         path.lineTo(kSide - lw / 2, kSide - lw / 2);
-        painter.strokePath(path, pen);
+        stroke(path);
         break;
     case 203:
         path.addRect(0, 0, kSide, kSide);
-        painter.strokePath(path, pen);
+        stroke(path);
         break;
     case 204:
         path.addRoundedRect(QRectF(0, kSide / 2 - lw, kSide, lw), lw / 2, lw / 2);
