@@ -202,7 +202,7 @@ QImage CStampSignatureObject::standardPreview(bool withParents)
 {
     const QString path = standardPreviewPath(m_stampType);
     // Writing the cache is a side matter: the picture is handed back whatever the disk says.
-    if (!path.isEmpty() && QFileInfo::exists(path)) {
+    if (!path.isEmpty() && QFileInfo(path).isFile()) {
         if (!withParents)
             return readImage(path);
         return {};
