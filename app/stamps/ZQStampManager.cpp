@@ -281,7 +281,12 @@ bool ZQStampManager::addStampWithImagePath(const QString& path, int64_t category
     QVariantMap records;
     if (!ensureListFile() || readList(records) == ListRead::Unreadable)
         return false;
-    const QString key = newStampKey(records);
+    return addImageRecord(path, category, name, records, newStampKey(records));
+}
+
+bool ZQStampManager::addImageRecord(const QString& path, int64_t category, const QString& name, QVariantMap records,
+                                    const QString& key)
+{
     auto entry = CStampObject::initWithImageStampFilePath(path);
     entry->setNameString(name);
     QVariantMap record;
@@ -303,6 +308,7 @@ bool ZQStampManager::addCustomStampWithImagePath(const QString& path, int64_t ca
     QVariantMap records;
     if (!ensureListFile() || readList(records) == ListRead::Unreadable)
         return false;
+    // The copy is named by its record's key.
     const QString key = newStampKey(records);
     const QString destination = QDir(m_stampFolder).filePath(key + QStringLiteral(".png"));
     QImageReader reader(path);
@@ -312,7 +318,7 @@ bool ZQStampManager::addCustomStampWithImagePath(const QString& path, int64_t ca
     const QByteArray png = encoded(image.convertToFormat(QImage::Format_ARGB32), "PNG", -1);
     if (png.isEmpty() || !writeAtomically(destination, png))
         return false;
-    if (addStampWithImagePath(destination, category, name))
+    if (addImageRecord(destination, category, name, records, key))
         return true;
     // No record names the copy: it goes again.
     QFile::remove(destination);

@@ -124,6 +124,10 @@ private:
     bool ensureListFile() const;
     // A key that no record and no file of the folder uses yet.
     QString newStampKey(const QVariantMap& records) const;
+    // Records the image file under the key in the records read from the list file, writes them
+    // and puts a new entry first.
+    bool addImageRecord(const QString& path, int64_t category, const QString& name, QVariantMap records,
+                        const QString& key);
     void load();
     void loadDynamicSettings();
     QString dynamicLine() const;
