@@ -3,7 +3,6 @@
 #include <unicode/datefmt.h>
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
-#include <unicode/uloc.h>
 #include <unicode/unistr.h>
 
 #include <memory>
@@ -14,13 +13,11 @@ icu::Locale localeNamed(const QString& name)
 {
     if (name.isEmpty())
         return icu::Locale::getDefault();
-    // "de_DE.UTF-8" → "de_DE"; "C" and "POSIX" → "en_US_POSIX".
-    char canonical[ULOC_FULLNAME_CAPACITY] = {};
-    UErrorCode status = U_ZERO_ERROR;
-    uloc_canonicalize(name.toUtf8().constData(), canonical, sizeof canonical, &status);
-    if (U_FAILURE(status))
-        return icu::Locale::getDefault();
-    return icu::Locale(canonical);
+    // "de_DE.UTF-8" is "de_DE"; "C" and "POSIX" are ICU's "en_US_POSIX", as for the environment.
+    const QString base = name.section(QLatin1Char('.'), 0, 0).section(QLatin1Char('@'), 0, 0);
+    if (base == QLatin1String("C") || base == QLatin1String("POSIX"))
+        return icu::Locale("en_US_POSIX");
+    return icu::Locale(base.toUtf8().constData());
 }
 
 icu::DateFormat::EStyle icuStyle(ZQDateFormatter::Style style)

@@ -12,6 +12,10 @@
 
 #include <cmath>
 #include <filesystem>
+#include <ostream>
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace stamptest {
 
