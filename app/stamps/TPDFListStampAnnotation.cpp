@@ -1,6 +1,7 @@
 #include "stamps/TPDFListStampAnnotation.h"
 
 #include "stamps/CStampSignatureObject.h"
+#include "stamps/ZQAnnotationStamp.h"
 
 #include <QImageReader>
 
@@ -44,15 +45,7 @@ void TPDFListStampAnnotation::setRotation(int64_t degrees)
     if (degrees != 0 && degrees != 90 && degrees != 180 && degrees != 270)
         return;
     m_rotation = degrees;
-    const double bw = m_borderBounds.width(), bh = m_borderBounds.height();
-    const QRectF b = bounds();
-    const double gx = b.x() + (b.width() - bw) / 2, gy = b.y() + (b.height() - bh) / 2;
-    if (degrees == 90 || degrees == 270) {
-        const double m = (bw - bh) / 2;
-        setRect(QRectF(gx + m, gy - m, bh, bw));
-    } else {
-        setRect(QRectF(gx, gy, bw, bh));
-    }
+    setRect(stampgeometry::turnedBorder(bounds(), m_borderBounds.size(), degrees));
     const int64_t category = m_stamp ? m_stamp->stampCategoryType() : -1;
     if (category == kStampCategoryImage) {
         // An image stamp without its picture keeps the appearance it has.

@@ -84,6 +84,21 @@ void draw(QPainter* context, const QString& text, const QRectF& rect, const QFon
 
 }  // namespace stamptext
 
+namespace stampgeometry {
+
+QRectF turnedBorder(const QRectF& bounds, const QSizeF& border, int64_t degrees)
+{
+    const double bw = border.width(), bh = border.height();
+    const double gx = bounds.x() + (bounds.width() - bw) / 2, gy = bounds.y() + (bounds.height() - bh) / 2;
+    if (degrees == 90 || degrees == 270) {
+        const double m = (bw - bh) / 2;
+        return QRectF(gx + m, gy - m, bh, bw);
+    }
+    return QRectF(gx, gy, bw, bh);
+}
+
+}  // namespace stampgeometry
+
 std::shared_ptr<ZQAnnotationStamp> ZQAnnotationStamp::initWithBounds(const QRectF& bounds)
 {
     auto document = TPDFDocument::create();
@@ -184,16 +199,7 @@ void ZQAnnotationStamp::setImage(const QImage& image)
 void ZQAnnotationStamp::setRotation(int64_t degrees)
 {
     m_rotation = degrees;
-    const QSizeF border = m_borderBounds ? m_borderBounds->size() : QSizeF(0, 0);
-    const QRectF b = bounds();
-    const double bw = border.width(), bh = border.height();
-    const double gx = b.x() + (b.width() - bw) / 2, gy = b.y() + (b.height() - bh) / 2;
-    if (degrees == 90 || degrees == 270) {
-        const double m = (bw - bh) / 2;
-        setRect(QRectF(gx + m, gy - m, bh, bw));
-    } else {
-        setRect(QRectF(gx, gy, bw, bh));
-    }
+    setRect(stampgeometry::turnedBorder(bounds(), m_borderBounds ? m_borderBounds->size() : QSizeF(0, 0), degrees));
 }
 
 QColor ZQAnnotationStamp::outlineColor() const

@@ -157,3 +157,8 @@ QSizeF measure(const QString& text, const QFont& font, const QSizeF& available, 
 void draw(QPainter* context, const QString& text, const QRectF& rect, const QFont& font, const QColor& color,
           Qt::Alignment alignment);
 }  // namespace stamptext
+
+namespace stampgeometry {
+// The border rectangle's size centred on the bounds' centre, turned a quarter for 90 and 270.
+QRectF turnedBorder(const QRectF& bounds, const QSizeF& border, int64_t degrees);
+}  // namespace stampgeometry
