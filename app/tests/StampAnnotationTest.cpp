@@ -248,6 +248,19 @@ Drawn drawn(int w, int h, const std::function<void(ZQAnnotationStamp&, QPainter&
     return d;
 }
 
+void chosenFrame(ZQAnnotationStamp& stamp, QPainter& painter, const QRectF&)
+{
+    stamp.drawBorderWithContextWithContext(&painter);
+}
+void leftFrame(ZQAnnotationStamp& stamp, QPainter& painter, const QRectF& r)
+{
+    stamp.drawLeftCommonBorderWithContext(&painter, r);
+}
+void rightFrame(ZQAnnotationStamp& stamp, QPainter& painter, const QRectF& r)
+{
+    stamp.drawRightCommonBorderWithContext(&painter, r);
+}
+
 bool clear(const YUpImage& image, double x, double y) { return image.at(x, y).alpha() == 0; }
 // Closer to the outline colour than any fill is: the stroke covers a good part of the pixel
 // (only its inner half is drawn where the shape clips it). Black marks are held closer, as the
@@ -272,7 +285,7 @@ bool outlineNear(const YUpImage& image, double x, double y, const QColor& color)
 
 TEST(StampBorders, CommonBorderInsetCornerAndOutline)
 {
-    auto d = drawn(200, 50, [](ZQAnnotationStamp& s, QPainter& p, const QRectF&) { s.drawBorderWithContextWithContext(&p); });
+    auto d = drawn(200, 50, chosenFrame);
     EXPECT_EQ(d.stamp->gradientStart(), (ZQAnnotationStamp::RGB{1, 0.78, 0.78}));
     EXPECT_EQ(d.stamp->gradientEnd(), (ZQAnnotationStamp::RGB{0.98, 0.92, 0.91}));
     const YUpImage& i = d.image;
@@ -319,7 +332,7 @@ TEST(StampBorders, GradientFollowsTheLargestChannel)
 
 TEST(StampBorders, PointedBordersAndTheInvisibleOne)
 {
-    const auto left = drawn(200, 50, [](ZQAnnotationStamp& s, QPainter& p, const QRectF& r) { s.drawLeftCommonBorderWithContext(&p, r); }, 8);
+    const auto left = drawn(200, 50, leftFrame, 8);
     // The point at (11, 25); the slanted edges meet the top and bottom at 0.618h = 30.9.
     EXPECT_FALSE(clear(left.image, 13, 25));
     EXPECT_TRUE(clear(left.image, 9, 25));
@@ -330,7 +343,7 @@ TEST(StampBorders, PointedBordersAndTheInvisibleOne)
     EXPECT_TRUE(clear(left.image, 196, 46));
     EXPECT_FALSE(clear(left.image, 194, 25));
 
-    const auto right = drawn(200, 50, [](ZQAnnotationStamp& s, QPainter& p, const QRectF& r) { s.drawRightCommonBorderWithContext(&p, r); }, 11);
+    const auto right = drawn(200, 50, rightFrame, 11);
     EXPECT_FALSE(clear(right.image, 187, 25));
     EXPECT_TRUE(clear(right.image, 191, 25));
     EXPECT_TRUE(clear(right.image, 186, 44));
@@ -338,11 +351,11 @@ TEST(StampBorders, PointedBordersAndTheInvisibleOne)
     EXPECT_TRUE(clear(right.image, 3, 3));
 
     // Style 14 shows nothing at all; the chosen frame follows the style.
-    const auto none = drawn(200, 50, [](ZQAnnotationStamp& s, QPainter& p, const QRectF&) { s.drawBorderWithContextWithContext(&p); }, 14);
+    const auto none = drawn(200, 50, chosenFrame, 14);
     for (int y = 0; y < 50; ++y)
         for (int x = 0; x < 200; ++x)
             ASSERT_EQ(none.image.at(x, y).alpha(), 0) << x << "," << y;
-    const auto chosenLeft = drawn(200, 50, [](ZQAnnotationStamp& s, QPainter& p, const QRectF&) { s.drawBorderWithContextWithContext(&p); }, 9);
+    const auto chosenLeft = drawn(200, 50, chosenFrame, 9);
     EXPECT_TRUE(clear(chosenLeft.image, 9, 25));
     EXPECT_FALSE(clear(chosenLeft.image, 194, 25));
 
@@ -361,7 +374,7 @@ TEST(StampBorders, DecoratedBorders)
 {
     const QColor black(0, 0, 0);
     // Arrow: a point at (3, 25), straight edges out to 0.2w = 40.
-    const auto arrow = drawn(200, 50, [](ZQAnnotationStamp& s, QPainter& p, const QRectF&) { s.drawBorderWithContextWithContext(&p); }, 3, ZQAnnotationStamp::kArrowYellow);
+    const auto arrow = drawn(200, 50, chosenFrame, 3, ZQAnnotationStamp::kArrowYellow);
     EXPECT_EQ(arrow.stamp->gradientStart(), (ZQAnnotationStamp::RGB{0.9725494, 0.984314, 0.309814}));
     EXPECT_FALSE(clear(arrow.image, 6, 25));
     EXPECT_TRUE(clear(arrow.image, 10, 10));
@@ -372,7 +385,7 @@ TEST(StampBorders, DecoratedBorders)
 
     // Tick, in units a = h/23: the outline at the upper end and the lower tip, the long arm
     // filled with the green gradient.
-    const auto tick = drawn(50, 50, [](ZQAnnotationStamp& s, QPainter& p, const QRectF&) { s.drawBorderWithContextWithContext(&p); }, 3, ZQAnnotationStamp::kTickBorder);
+    const auto tick = drawn(50, 50, chosenFrame, 3, ZQAnnotationStamp::kTickBorder);
     const double a = 50.0 / 23;
     for (auto [px, py] : {std::pair{17.37533, 20.05784}, {6.94076, 2.60569}})
         EXPECT_TRUE(outlineNear(tick.image, px * a, py * a, black)) << px << "," << py;
@@ -385,7 +398,7 @@ TEST(StampBorders, DecoratedBorders)
 
     // Cross: the rectangle inset by 2h/23; its twelve corners on the outline, the middle filled
     // with the red gradient, the notch between the lower arms clear.
-    const auto cross = drawn(50, 50, [](ZQAnnotationStamp& s, QPainter& p, const QRectF&) { s.drawBorderWithContextWithContext(&p); }, 3, ZQAnnotationStamp::kCrossBorder);
+    const auto cross = drawn(50, 50, chosenFrame, 3, ZQAnnotationStamp::kCrossBorder);
     const double in = 2 * 50.0 / 23, X = in, Y = in, W = 50 - 2 * in, H = 50 - 2 * in;
     for (auto [px, py] : {std::pair{X + W / 2, Y + 9 * H / 14}, {X + 5 * W / 14, Y + H / 2}, {X + W / 2, Y + 5 * H / 14},
                           {X + 9 * W / 14, Y + H / 2}})
@@ -401,19 +414,19 @@ TEST(StampBorders, BlackMarks)
 {
     const QColor black(0, 0, 0);
     const double t = 50.0 / 18, X = 2 * t, W = 50 - 4 * t;
-    const auto cross = drawn(50, 50, [](ZQAnnotationStamp& s, QPainter& p, const QRectF&) { s.drawBorderWithContextWithContext(&p); }, 0, ZQAnnotationStamp::kBlackCross);
+    const auto cross = drawn(50, 50, chosenFrame, 0, ZQAnnotationStamp::kBlackCross);
     EXPECT_TRUE(outline(cross.image, 25, 25, black));
     EXPECT_TRUE(outline(cross.image, X + 1, X + 1, black));
     EXPECT_TRUE(outline(cross.image, X + W - 1, X + 1, black));
     EXPECT_TRUE(clear(cross.image, 25, X + 1));
     EXPECT_TRUE(clear(cross.image, 1, 1));
 
-    const auto tick = drawn(50, 50, [](ZQAnnotationStamp& s, QPainter& p, const QRectF&) { s.drawBorderWithContextWithContext(&p); }, 0, ZQAnnotationStamp::kBlackTick);
+    const auto tick = drawn(50, 50, chosenFrame, 0, ZQAnnotationStamp::kBlackTick);
     EXPECT_TRUE(outline(tick.image, X + W / 3, X + W / 6 + 0.5, black));
     EXPECT_TRUE(outline(tick.image, (X + W / 3 + X + W) / 2, (X + W / 6 + X + W) / 2, black));
     EXPECT_TRUE(clear(tick.image, X + W - 2, X + 2));
 
-    const auto circle = drawn(50, 50, [](ZQAnnotationStamp& s, QPainter& p, const QRectF&) { s.drawBorderWithContextWithContext(&p); }, 0, ZQAnnotationStamp::kBlackCircle);
+    const auto circle = drawn(50, 50, chosenFrame, 0, ZQAnnotationStamp::kBlackCircle);
     EXPECT_TRUE(outline(circle.image, 25, 25, black)) << "the dot";
     EXPECT_TRUE(outline(circle.image, 25 + W / 2, 25, black)) << "the ring";
     // Between the dot (radius 13.8) and the ring (radius 19.4, t wide).
