@@ -38,7 +38,7 @@ public:
     void setBorderBoundsWithImage(const QImage& image);
 
 private:
-    // The size of the rectangle at the picture's aspect ratio inside the bounds.
+    // The size of the rectangle at the picture's proportions inside the bounds.
     static QSizeF fittedSize(const QSizeF& bounds, const QImage& image);
 
     std::shared_ptr<CStampSignatureObject> m_stamp;

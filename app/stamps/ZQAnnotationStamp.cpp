@@ -278,8 +278,8 @@ void ZQAnnotationStamp::drawTextWithContextRefWithContext(QPainter* context)
         stamptext::draw(context, text, rect, font, outlineColor(), Qt::AlignHCenter);
         return;
     }
-    // The main line scales with the stamp (its measuring width as the Part writes it, w − 0.618 w
-    // for pointed styles); the date line is asked at size 0, the platform's default size.
+    // The main line scales with the stamp (pointed styles by w − 0.618 w, as button images have
+    // always been drawn); the date line is asked at size 0, the platform's default size.
     double size = 0;
     if (m_borderDefaultWidth > 0)
         size = f * (isPointedStyle() ? w - 0.618 * w : w) / double(m_borderDefaultWidth);

@@ -18,7 +18,7 @@ class TPDFDocument;
 
 // The app's own custom stamps: a text stamp laid out here (an upper-cased main line and an
 // optional date line in one of fifteen colour-and-shape styles), an image stamp whose bounds
-// follow the picture's aspect ratio, and the two pictures the stamp windows show of them. The
+// follow the picture's proportions, and the two pictures the stamp windows show of them. The
 // kit's initialisers are passed on unchanged for standard, kit text and kit image stamps.
 //
 // Drawing contexts are painters whose frame grows upwards (y up); text is drawn upright in them.
@@ -104,7 +104,7 @@ public:
     void setStampColor(std::optional<int64_t> color);
     // The custom image; null for none. (The kit's own picture setter stays the base class's.)
     const QImage& image() const { return m_image; }
-    // A different picture makes this an image stamp and fits the bounds to its aspect ratio; the
+    // A different picture makes this an image stamp and fits the bounds to its proportions; the
     // picture also becomes the appearance the kit builds when the stamp is placed on a page.
     void setImage(const QImage& image);
     float imageAlpha() const { return m_imageAlpha; }
@@ -114,7 +114,7 @@ public:
     void setRotation(int64_t degrees);
 
 private:
-    // The bounds at the natural aspect ratio, the origin kept; the border rectangle follows.
+    // The bounds at the natural proportions, the origin kept; the border rectangle follows.
     void fitBoundsToScale();
     bool isPointedStyle() const { return m_stampColor && *m_stampColor >= 8 && *m_stampColor <= 13; }
     bool isLeftStyle() const { return m_stampColor && *m_stampColor >= 8 && *m_stampColor <= 10; }

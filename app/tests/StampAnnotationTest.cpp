@@ -124,7 +124,7 @@ TEST(StampAnnotation, TextLayoutSquareRuleAndFit)
         EXPECT_NEAR(stamp->borderDefaultWidth(), c.width, 0.01);
         EXPECT_NEAR(stamp->borderScale(), c.scale, 1e-4);
         EXPECT_EQ(stamp->contentStr(), c.content);
-        // The bounds shrink to the aspect ratio inside the old ones, the origin kept.
+        // The bounds shrink to the proportions inside the old ones, the origin kept.
         const QRectF b = stamp->bounds();
         EXPECT_NEAR(b.x(), 10, kTolerance);
         EXPECT_NEAR(b.y(), 20, kTolerance);
@@ -137,7 +137,7 @@ TEST(StampAnnotation, TextLayoutSquareRuleAndFit)
     }
 }
 
-TEST(StampAnnotation, ImageAssignmentFitsToTheAspectRatio)
+TEST(StampAnnotation, ImageAssignmentFitsToTheProportions)
 {
     struct Case {
         QSize image;
