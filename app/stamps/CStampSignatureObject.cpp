@@ -138,7 +138,9 @@ void CStampSignatureObject::setUpStandard(int64_t type)
         m_detailText.clear();
         m_shape = 0;
     }
-    standardPreview(true);
+    const QString path = standardPreviewPath(type);
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        renderStandardPreview(true);
 }
 
 void CStampSignatureObject::setUpImage(const QString& path)
@@ -198,19 +200,22 @@ QImage CStampSignatureObject::renderStandardStamp(const CStampSignatureObject& o
     return made ? placedImage(document, stamp) : QImage();
 }
 
-QImage CStampSignatureObject::standardPreview(bool withParents)
+QImage CStampSignatureObject::standardPreview()
 {
     const QString path = standardPreviewPath(m_stampType);
-    // Writing the cache is a side matter: the picture is handed back whatever the disk says.
-    if (!path.isEmpty() && QFileInfo(path).isFile()) {
-        if (!withParents)
-            return readImage(path);
-        return {};
-    }
+    if (!path.isEmpty() && QFileInfo(path).isFile())
+        return readImage(path);
+    return renderStandardPreview(false);
+}
+
+QImage CStampSignatureObject::renderStandardPreview(bool withParents)
+{
     const auto& renderer = standardRenderer();
     const QImage image = renderer ? renderer(*this) : renderStandardStamp(*this);
+    const QString path = standardPreviewPath(m_stampType);
     if (path.isEmpty())
         return image;
+    // Writing the cache is a side matter: the picture is handed back whatever the disk says.
     const QString folder = QFileInfo(path).path();
     if (withParents)
         QDir().mkpath(folder);
@@ -251,11 +256,13 @@ QRectF CStampSignatureObject::stampBounds() const
 QImage CStampSignatureObject::stampPreImageWithSelfText(const std::optional<QString>& text,
                                                         const std::optional<QString>& detail)
 {
+    // A cached standard preview needs no scratch page.
+    if (m_stampCategoryType == kStampCategoryStandard)
+        return standardPreview();
     auto document = scratchDocument();
     if (!document)
         return {};
     switch (m_stampCategoryType) {
-    case kStampCategoryStandard: return standardPreview(false);
     case kStampCategoryImage: {
         const QImage image = readImage(m_imagePath);
         if (image.isNull())

@@ -113,7 +113,10 @@ protected:
 
 private:
     // The cached preview of a standard stamp, rendered and written first when missing.
-    QImage standardPreview(bool withParents);
+    QImage standardPreview();
+    // Renders the standard stamp and writes it to the cache (with the folders above the cache's
+    // own when asked); the rendering whatever the write gives.
+    QImage renderStandardPreview(bool withParents);
 
     int64_t m_stampType = 1;
     QString m_imagePath;
