@@ -157,13 +157,22 @@ bool ZQStampManager::ensureListFile() const
 QString ZQStampManager::newStampKey(const QVariantMap& records) const
 {
     // Two stamps made in one second may draw the same number: draw again until the key is
-    // free both in the list and among the folder's files.
-    for (;;) {
-        const QString key = now().toString(QStringLiteral("yyMMddHHmmss")) +
-                            QString::number(QRandomGenerator::global()->bounded(10000));
-        if (!records.contains(key) && !QFileInfo::exists(QDir(m_stampFolder).filePath(key + QStringLiteral(".png"))))
+    // free both in the list and among the folder's files. After many draws the numbers are
+    // tried in turn; a second whose every key is taken gives none.
+    const QString second = now().toString(QStringLiteral("yyMMddHHmmss"));
+    const auto isFree = [&](const QString& key) {
+        return !records.contains(key) && !QFileInfo::exists(QDir(m_stampFolder).filePath(key + QStringLiteral(".png")));
+    };
+    constexpr int kNumbers = 10000;
+    for (int draw = 0; draw < kNumbers; ++draw) {
+        const QString key = second + QString::number(QRandomGenerator::global()->bounded(kNumbers));
+        if (isFree(key))
             return key;
     }
+    for (int number = 0; number < kNumbers; ++number)
+        if (const QString key = second + QString::number(number); isFree(key))
+            return key;
+    return {};
 }
 
 // --- loading ---
@@ -246,6 +255,8 @@ bool ZQStampManager::addStampWithString(const std::optional<QString>& text, int6
     if (!ensureListFile() || readList(records) == ListRead::Unreadable)
         return false;
     const QString key = newStampKey(records);
+    if (key.isEmpty())
+        return false;
     QVariantMap record;
     if (text)
         record.insert(kStampStringKey, *text);
@@ -281,7 +292,8 @@ bool ZQStampManager::addStampWithImagePath(const QString& path, int64_t category
     QVariantMap records;
     if (!ensureListFile() || readList(records) == ListRead::Unreadable)
         return false;
-    return addImageRecord(path, category, name, records, newStampKey(records));
+    const QString key = newStampKey(records);
+    return !key.isEmpty() && addImageRecord(path, category, name, records, key);
 }
 
 bool ZQStampManager::addImageRecord(const QString& path, int64_t category, const QString& name, QVariantMap records,
@@ -310,6 +322,8 @@ bool ZQStampManager::addCustomStampWithImagePath(const QString& path, int64_t ca
         return false;
     // The copy is named by its record's key.
     const QString key = newStampKey(records);
+    if (key.isEmpty())
+        return false;
     const QString destination = QDir(m_stampFolder).filePath(key + QStringLiteral(".png"));
     QImageReader reader(path);
     const QImage image = reader.read();
@@ -331,7 +345,10 @@ QString ZQStampManager::addStampToFolderWithImage(const QImage& image)
         return {};
     QVariantMap records;
     readList(records);
-    const QString destination = QDir(m_stampFolder).filePath(newStampKey(records) + QStringLiteral(".png"));
+    const QString key = newStampKey(records);
+    if (key.isEmpty())
+        return {};
+    const QString destination = QDir(m_stampFolder).filePath(key + QStringLiteral(".png"));
     const QByteArray jpeg = encoded(image.convertToFormat(QImage::Format_RGB32), "JPEG", 50);
     if (jpeg.isEmpty() || !writeAtomically(destination, jpeg))
         return {};

@@ -122,7 +122,7 @@ private:
     bool writeList(const QVariantMap& records) const;
     // The folder and the list file exist (an empty list file is made when missing).
     bool ensureListFile() const;
-    // A key that no record and no file of the folder uses yet.
+    // A key that no record and no file of the folder uses yet; empty when the second has none.
     QString newStampKey(const QVariantMap& records) const;
     // Records the image file under the key in the records read from the list file, writes them
     // and puts a new entry first.

@@ -289,6 +289,13 @@ TEST_F(StampStoreTest, NewKeysAvoidTakenKeysAndFiles)
                                          std::nullopt));
     EXPECT_EQ(store.stamps()[0]->stampKey(), "26030514020977");
     EXPECT_EQ(records().size(), 9999);
+
+    // With the last key of the second taken as well, nothing is added and nothing overwritten.
+    const QByteArray full = bytesOf(listFile());
+    EXPECT_FALSE(store.addStampWithString(QString("MORE"), 1, std::nullopt, std::nullopt, false, 1, 0, std::nullopt,
+                                          std::nullopt));
+    EXPECT_TRUE(store.addStampToFolderWithImage(solid(10, 10)).isEmpty());
+    EXPECT_EQ(bytesOf(listFile()), full);
 }
 
 TEST_F(StampStoreTest, ImagesCopiedForThePageViewAndPreviews)
