@@ -175,6 +175,14 @@ QString ZQStampManager::newStampKey(const QVariantMap& records) const
     return {};
 }
 
+bool ZQStampManager::beginAdd(QVariantMap& records, QString& key) const
+{
+    if (!ensureListFile() || readList(records) == ListRead::Unreadable)
+        return false;
+    key = newStampKey(records);
+    return !key.isEmpty();
+}
+
 // --- loading ---
 
 void ZQStampManager::load()
@@ -252,10 +260,8 @@ bool ZQStampManager::addStampWithString(const std::optional<QString>& text, int6
                                         const std::optional<QString>& date, const std::optional<QString>& time)
 {
     QVariantMap records;
-    if (!ensureListFile() || readList(records) == ListRead::Unreadable)
-        return false;
-    const QString key = newStampKey(records);
-    if (key.isEmpty())
+    QString key;
+    if (!beginAdd(records, key))
         return false;
     QVariantMap record;
     if (text)
@@ -290,10 +296,8 @@ bool ZQStampManager::addStampWithString(const std::optional<QString>& text, int6
 bool ZQStampManager::addStampWithImagePath(const QString& path, int64_t category, const QString& name)
 {
     QVariantMap records;
-    if (!ensureListFile() || readList(records) == ListRead::Unreadable)
-        return false;
-    const QString key = newStampKey(records);
-    return !key.isEmpty() && addImageRecord(path, category, name, records, key);
+    QString key;
+    return beginAdd(records, key) && addImageRecord(path, category, name, records, key);
 }
 
 bool ZQStampManager::addImageRecord(const QString& path, int64_t category, const QString& name, QVariantMap records,
@@ -318,12 +322,10 @@ bool ZQStampManager::addImageRecord(const QString& path, int64_t category, const
 bool ZQStampManager::addCustomStampWithImagePath(const QString& path, int64_t category, const QString& name)
 {
     QVariantMap records;
-    if (!ensureListFile() || readList(records) == ListRead::Unreadable)
+    QString key;
+    if (!beginAdd(records, key))
         return false;
     // The copy is named by its record's key.
-    const QString key = newStampKey(records);
-    if (key.isEmpty())
-        return false;
     const QString destination = QDir(m_stampFolder).filePath(key + QStringLiteral(".png"));
     QImageReader reader(path);
     const QImage image = reader.read();

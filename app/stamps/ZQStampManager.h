@@ -124,6 +124,9 @@ private:
     bool ensureListFile() const;
     // A key that no record and no file of the folder uses yet; empty when the second has none.
     QString newStampKey(const QVariantMap& records) const;
+    // The list file's records and a free key for a new one; false when the folder or the list
+    // file cannot be made, the list file does not read, or no key is free.
+    bool beginAdd(QVariantMap& records, QString& key) const;
     // Records the image file under the key in the records read from the list file, writes them
     // and puts a new entry first.
     bool addImageRecord(const QString& path, int64_t category, const QString& name, QVariantMap records,
