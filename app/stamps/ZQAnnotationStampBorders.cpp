@@ -54,19 +54,43 @@ struct Corners {
 
 }  // namespace
 
-QPainterPath ZQAnnotationStamp::commonBorderPath(const QRectF& r)
+namespace {
+
+// The rounded pieces the colour-style shapes share.
+void topLeftCorner(QPainterPath& p, const QRectF& r, const Corners& c)
+{
+    const double x = r.x(), y = r.y(), h = r.height();
+    p.cubicTo(x + c.u, y + h - c.v + c.k2, x + c.v - c.k1, y + h - c.u, x + c.v, y + h - c.u);
+}
+
+void bottomLeftCorner(QPainterPath& p, const QRectF& r, const Corners& c)
+{
+    const double x = r.x(), y = r.y();
+    p.cubicTo(x + c.v - c.k1, y + c.u, x + c.u, y + c.v - c.k2, x + c.u, y + c.v);
+}
+
+// From the top edge round the right side to the bottom edge.
+void roundedRightSide(QPainterPath& p, const QRectF& r, const Corners& c)
 {
     const double x = r.x(), y = r.y(), w = r.width(), h = r.height();
-    const Corners c(h);
-    QPainterPath p;
-    p.moveTo(x + c.u, y + h - c.v);
-    p.cubicTo(x + c.u, y + h - c.v + c.k2, x + c.v - c.k1, y + h - c.u, x + c.v, y + h - c.u);
     p.lineTo(x + w - c.v, y + h - c.u);
     p.cubicTo(x + w - c.v + c.k1, y + h - c.u, x + w - c.u, y + h - c.v + c.k2, x + w - c.u, y + h - c.v);
     p.lineTo(x + w - c.u, y + c.v);
     p.cubicTo(x + w - c.u, y + c.v - c.k2, x + w - c.v + c.k1, y + c.u, x + w - c.v, y + c.u);
+}
+
+}  // namespace
+
+QPainterPath ZQAnnotationStamp::commonBorderPath(const QRectF& r)
+{
+    const double x = r.x(), y = r.y(), h = r.height();
+    const Corners c(h);
+    QPainterPath p;
+    p.moveTo(x + c.u, y + h - c.v);
+    topLeftCorner(p, r, c);
+    roundedRightSide(p, r, c);
     p.lineTo(x + c.v, y + c.u);
-    p.cubicTo(x + c.v - c.k1, y + c.u, x + c.u, y + c.v - c.k2, x + c.u, y + c.v);
+    bottomLeftCorner(p, r, c);
     p.lineTo(x + c.u, y + h - c.v);
     p.closeSubpath();
     return p;
@@ -74,15 +98,12 @@ QPainterPath ZQAnnotationStamp::commonBorderPath(const QRectF& r)
 
 QPainterPath ZQAnnotationStamp::leftBorderPath(const QRectF& r)
 {
-    const double x = r.x(), y = r.y(), w = r.width(), h = r.height();
+    const double x = r.x(), y = r.y(), h = r.height();
     const Corners c(h);
     const double p0 = 0.618033 * h;
     QPainterPath p;
     p.moveTo(x + p0, y + h - c.u);
-    p.lineTo(x + w - c.v, y + h - c.u);
-    p.cubicTo(x + w - c.v + c.k1, y + h - c.u, x + w - c.u, y + h - c.v + c.k2, x + w - c.u, y + h - c.v);
-    p.lineTo(x + w - c.u, y + c.v);
-    p.cubicTo(x + w - c.u, y + c.v - c.k2, x + w - c.v + c.k1, y + c.u, x + w - c.v, y + c.u);
+    roundedRightSide(p, r, c);
     p.lineTo(x + p0, y + c.u);
     p.lineTo(x + c.v, y + h / 2);
     p.lineTo(x + p0, y + h - c.u);
@@ -97,12 +118,12 @@ QPainterPath ZQAnnotationStamp::rightBorderPath(const QRectF& r)
     const double p0 = 0.618033 * h;
     QPainterPath p;
     p.moveTo(x + c.u, y + h - c.v);
-    p.cubicTo(x + c.u, y + h - c.v + c.k2, x + c.v - c.k1, y + h - c.u, x + c.v, y + h - c.u);
+    topLeftCorner(p, r, c);
     p.lineTo(x + w - p0, y + h - c.u);
     p.lineTo(x + w - c.v, y + h / 2);
     p.lineTo(x + w - p0, y + c.u);
     p.lineTo(x + c.v, y + c.u);
-    p.cubicTo(x + c.v - c.k1, y + c.u, x + c.u, y + c.v - c.k2, x + c.u, y + c.v);
+    bottomLeftCorner(p, r, c);
     p.lineTo(x + c.u, y + h - c.v);
     p.closeSubpath();
     return p;
