@@ -2,6 +2,7 @@
 // undo, and the undo of property changes.
 
 #include "pdfview/TPDFListView.h"
+#include "tools/ZQTools.h"
 
 #include "annotations/TPDFAnnotation.h"
 #include "annotations/defaults/CAnnotationType.h"
@@ -46,8 +47,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace {
 
@@ -77,16 +76,6 @@ TPDFListView::AnnotationList withoutRepeats(const TPDFListView::AnnotationList& 
     return unique;
 }
 
-QString fullNameOfAccount()
-{
-    if (const passwd* entry = getpwuid(getuid())) {
-        const QString gecos = QString::fromLocal8Bit(entry->pw_gecos).section(QLatin1Char(','), 0, 0).trimmed();
-        if (!gecos.isEmpty())
-            return gecos;
-        return QString::fromLocal8Bit(entry->pw_name);
-    }
-    return {};
-}
 
 }  // namespace
 
@@ -120,7 +109,7 @@ QString TPDFListView::authorName()
 {
     if (auto author = userDefaultsString(QStringLiteral("settingsAuthorKey")))
         return *author;
-    return fullNameOfAccount();
+    return ZQTools::fullUserName();
 }
 
 // --- binding ---

@@ -123,11 +123,7 @@ TEST_F(PreviewsTest, TextBoxesNotesAndMarkups)
     EXPECT_EQ(at(underline, 1, 1).alpha(), 0);
     EXPECT_FALSE(TPDFAnnotationModel(10).annotationImage().isNull()) << "the squiggle";
 
-    // Stamps and fill-and-sign marks come from the stamp tools' preview.
-    EXPECT_TRUE(TPDFAnnotationModel(202).annotationImage().isNull());
-    TPDFAnnotationModelServices::shared().stampPreview = [](const TPDFAnnotationModel& model) {
-        return QImage(model.annotationImageBounds().size().toSize(), QImage::Format_ARGB32);
-    };
+    // Stamps and fill-and-sign marks come from the stamp tools' image.
     EXPECT_EQ(TPDFAnnotationModel(202).annotationImage().size(), QSize(50, 50));
     EXPECT_TRUE(TPDFAnnotationModel(2).annotationImage().isNull()) << "links have no preview";
 }

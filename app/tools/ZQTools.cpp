@@ -33,6 +33,8 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <pwd.h>
+#include <unistd.h>
 #include <mutex>
 
 namespace {
@@ -650,6 +652,17 @@ bool ZQTools::checkAppIsDownloadWithBundleId(const std::optional<QString>& ident
     if (id.isEmpty() || id.contains(QLatin1Char('/')))
         return false;
     return !QStandardPaths::locate(QStandardPaths::ApplicationsLocation, id + QStringLiteral(".desktop")).isEmpty();
+}
+
+QString ZQTools::fullUserName()
+{
+    if (const passwd* entry = getpwuid(getuid())) {
+        const QString gecos = QString::fromLocal8Bit(entry->pw_gecos).section(QLatin1Char(','), 0, 0).trimmed();
+        if (!gecos.isEmpty())
+            return gecos;
+        return QString::fromLocal8Bit(entry->pw_name);
+    }
+    return {};
 }
 
 QString ZQTools::getRawSystemInfo()

@@ -124,6 +124,9 @@ public:
     static bool isAdsVersion() { return false; }
     static QString getAPPUserSourceKey() { return isAdsVersion() ? QStringLiteral("Ads_GAmac") : QStringLiteral("Normal"); }
     static QString getRawSystemInfo();
+    // The account's full name (its first GECOS field), else its login name; empty when the
+    // system knows no account.
+    static QString fullUserName();
     static void feekback();
     static void reportBug();
     static void proposeNewFeature();

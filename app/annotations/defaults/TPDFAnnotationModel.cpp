@@ -9,6 +9,7 @@
 #include "annotations/extensions/TPDFLineAnnotationExtension.h"
 #include "annotations/extensions/TPDFMarkupAnnotationExtension.h"
 #include "annotations/extensions/TPDFSquareAnnotationExtension.h"
+#include "stamps/TPDFStampAnnotationExtension.h"
 #include "annotations/extensions/TPDFTextAnnotationExtension.h"
 
 #include "annotations/TPDFButtonWidgetAnnotation.h"
@@ -216,10 +217,7 @@ QImage TPDFAnnotationModel::annotationImage() const
     case kCAnnotationTypeSelfSignTick:
     case kCAnnotationTypeSelfSignCircle:
     case kCAnnotationTypeSelfSignLine:
-    case kCAnnotationTypeSelfSignDot: {
-        const auto& preview = TPDFAnnotationModelServices::shared().stampPreview;
-        return preview ? preview(*this) : QImage();
-    }
+    case kCAnnotationTypeSelfSignDot: return TPDFStampAnnotationExtension::annotationImageWithAnnotationModel(*this);
     case kCAnnotationTypeInk:
     case kCAnnotationTypeEraser: return TPDFInkAnnotationExtension::annotationImageWithAnnotationModel(*this);
     default: return {};

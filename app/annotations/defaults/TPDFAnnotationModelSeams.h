@@ -49,10 +49,8 @@ public:
     virtual ~TPDFTableAnnotationMark() = default;
 };
 
-// The class operations of those parts: the stamp tools' preview of fill-and-sign marks and the
-// date text of fill-and-sign dates. Until they are set, no preview and an ISO date.
+// The class operation of fill-and-sign: the date text of its dates. Until it is set, an ISO date.
 struct TPDFAnnotationModelServices {
-    std::function<QImage(const TPDFAnnotationModel&)> stampPreview;
     std::function<QString(int64_t dateFormatIndex, bool includeTime)> fetchDateString;
     static TPDFAnnotationModelServices& shared();
 };

@@ -36,6 +36,7 @@
 #include "pdfview/TPDFListViewConfig.h"
 #include "pdfview/TPDFListViewGeometry.h"
 #include "preferences/UserDefaults.h"
+#include "stamps/TPDFStampAnnotationExtension.h"
 
 #include <QDateTime>
 #include <QPainter>
@@ -71,6 +72,7 @@ std::shared_ptr<TPDFAnnotationExtension> builtInExtension(TPDFAnnotationExtensio
     case Slot::Polygon: return std::make_shared<TPDFPolygonAnnotationExtension>();
     case Slot::Polyline: return std::make_shared<TPDFPolylineAnnotationExtension>();
     case Slot::Redact: return std::make_shared<TPDFRedactAnnotationExtension>();
+    case Slot::Stamp: return std::make_shared<TPDFStampAnnotationExtension>();
     default: return std::make_shared<TPDFAnnotationExtension>();
     }
 }

@@ -1,0 +1,60 @@
+#include "stamps/TPDFListStampAnnotation.h"
+
+#include "stamps/CStampSignatureObject.h"
+#include "stamps/ZQAnnotationStamp.h"
+
+#include <QImageReader>
+
+QSizeF TPDFListStampAnnotation::fittedSize(const QSizeF& bounds, const QImage& image)
+{
+    const double r = double(image.width()) / image.height();
+    const double w = bounds.width(), h = bounds.height();
+    return w / h > r ? QSizeF(h * r, h) : QSizeF(w, w / r);
+}
+
+void TPDFListStampAnnotation::setBorderBoundsWithStamp(const std::shared_ptr<CStampSignatureObject>& stamp)
+{
+    m_stamp = stamp;
+    m_borderBounds = bounds();
+    if (!stamp || stamp->stampCategoryType() != kStampCategoryImage)
+        return;
+    QImageReader reader(stamp->imagePath());
+    const QImage image = reader.read();
+    if (image.isNull() || image.height() <= 0)
+        return;
+    m_pImage = image;
+    const QRectF b = bounds();
+    QRectF fitted(QPointF(), fittedSize(b.size(), image));
+    fitted.moveCenter(b.center());
+    setRect(fitted);
+    m_borderBounds = bounds();
+}
+
+void TPDFListStampAnnotation::setBorderBoundsWithImage(const QImage& image)
+{
+    if (image.isNull() || image.height() <= 0)
+        return;
+    m_pImage = image;
+    const QRectF b = bounds();
+    setRect(QRectF(b.topLeft(), fittedSize(b.size(), image)));
+    m_borderBounds = bounds();
+}
+
+void TPDFListStampAnnotation::setRotation(int64_t degrees)
+{
+    if (degrees != 0 && degrees != 90 && degrees != 180 && degrees != 270)
+        return;
+    m_rotation = degrees;
+    setRect(stampgeometry::turnedBorder(bounds(), m_borderBounds.size(), degrees));
+    const int64_t category = m_stamp ? m_stamp->stampCategoryType() : -1;
+    if (category == kStampCategoryImage) {
+        // An image stamp without its picture keeps the appearance it has.
+        if (!m_pImage.isNull())
+            updateAppearanceStreamWithImage(m_pImage, degrees);
+        return;
+    }
+    if (!m_pImage.isNull())
+        updateAppearanceStreamWithImage(m_pImage, degrees);
+    else
+        updateAppearanceStream(degrees);
+}
