@@ -159,6 +159,7 @@ public:
     };
     using ToolRunner = std::function<ToolRun(const QString& program, const QStringList& arguments)>;
     static void setToolRunner(ToolRunner runner);
+    static ToolRun runDesktopTool(const QString& program, const QStringList& arguments);
 
     static inline const QString kRateUsKey = QStringLiteral("kUserHaveClickRateUsKey");
     static inline const QString kRateUsNotification = QStringLiteral("kUserHaveClickRateUsNotification");
