@@ -1,5 +1,6 @@
 // The drawn-image factory: its constructors, the vector form read back by qpdf, shadows, and the
 // catalogue's families by name.
+#include "browser/ZQBrowserWindowController.h"
 #include "tools/images/ZQDrawnImages.h"
 
 #include "support/FixtureFolder.h"
@@ -218,4 +219,20 @@ TEST(DrawnImagesTest, HandBarCursorsFollowTheHandPicture)
     EXPECT_GT(alphaAt(note, 2, 38), 0);
     EXPECT_GT(alphaAt(note, 5, 5), 0);
     EXPECT_EQ(alphaAt(note, 22, 30), 0);
+}
+
+TEST(DrawnImagesTest, EveryBrowserWindowThatLoadsDrawsTheSelectorAndAlignmentImages)
+{
+    auto first = ZQBrowserWindowController::makeWindow();
+    const ZQDrawnImagePtr center = ZQDrawnImages::imageNamed(QStringLiteral("TextAlignCenter"));
+    auto second = ZQBrowserWindowController::makeWindow();
+    const ZQDrawnImagePtr again = ZQDrawnImages::imageNamed(QStringLiteral("TextAlignCenter"));
+    EXPECT_NE(again, center);
+    EXPECT_EQ(again->size(), QSizeF(16, 11));
+    EXPECT_FALSE(again->isTemplate());
+    const ZQDrawnImagePtr tool = ZQDrawnImages::imageNamed(QStringLiteral("TextToolAdorn"));
+    EXPECT_EQ(tool->size(), QSizeF(11, 11));
+    EXPECT_TRUE(tool->isTemplate());
+    second->close();
+    first->close();
 }
