@@ -173,6 +173,25 @@ TEST(DrawnImagesTest, FamiliesResolveByNameWithTheirSizesAndFlags)
               ZQDrawnImages::imageNamed(QStringLiteral("ToolbarCropBox"))->representation(2));
 }
 
+TEST(DrawnImagesTest, TemplatesAreTintedWhenDrawnAndPlainImagesKeepTheirColours)
+{
+    const ZQDrawingHandler black = [](QPainter& painter, const QRectF& rect) {
+        painter.fillRect(rect, Qt::black);
+        return true;
+    };
+    const ZQDrawnImagePtr templ = ZQDrawnImages::bitmapImageWithSize(QSizeF(4, 4), black);
+    templ->setTemplate(true);
+    const ZQDrawnImagePtr plain = ZQDrawnImages::bitmapImageWithSize(QSizeF(4, 4), black);
+    QImage canvas(8, 4, QImage::Format_ARGB32);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    templ->draw(painter, QRectF(0, 0, 4, 4), Qt::red);
+    plain->draw(painter, QRectF(4, 0, 4, 4), Qt::red);
+    painter.end();
+    EXPECT_EQ(QColor(canvas.pixel(1, 1)), QColor(Qt::red));
+    EXPECT_EQ(QColor(canvas.pixel(5, 1)), QColor(Qt::black));
+}
+
 TEST(DrawnImagesTest, TextAlignmentLinesAndRepeatedRuns)
 {
     ZQDrawnImages::makeTextAlignImages();

@@ -248,6 +248,27 @@ TEST(ViewExtensionsTest, HandleMasksOfTurnedAnnotations)
     EXPECT_EQ(ZQSheetLayout::handleDotPoints(rect)[0], QPointF(0, 50));
 }
 
+TEST(ViewExtensionsTest, GradientsFollowTheirViewAndToastsFadeAway)
+{
+    QWidget view;
+    view.resize(100, 40);
+    view.show();
+    QWidget* gradient = ZQViewExtensions::addAlphaGradientLayer(&view, Qt::black);
+    EXPECT_EQ(gradient->objectName(), "AlphaGradientLayer");
+    view.resize(160, 60);
+    settle();
+    EXPECT_EQ(gradient->geometry(), QRect(0, 0, 160, 60));
+
+    QPointer<QWidget> toast = new QLabel(QStringLiteral("Saved"), &view);
+    ZQViewExtensions::fadeOutAndRemove(toast);
+    EXPECT_TRUE(toast);
+    QTest::qWaitFor([&] { QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); return toast.isNull(); }, 2000);
+    EXPECT_TRUE(toast.isNull());
+
+    ZQViewExtensions::interfaceThemeDidChanged(&view, QStringLiteral("DarkAqua"));
+    EXPECT_LT(view.palette().color(QPalette::Window).lightness(), 100);
+}
+
 TEST(ViewExtensionsTest, ClassIdentifiersScreensAndWindows)
 {
     EXPECT_EQ(ZQViewExtensions::zq_identifier(QStringLiteral("OrloPDF.ZQThumbnailCell")), "ZQThumbnailCell");
@@ -507,6 +528,20 @@ TEST(ProgressSheetTest, CloseButtonAndOrderedUpdatesFromAWorker)
     QTest::mouseClick(sheet.closeButton, Qt::LeftButton);
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(window->isVisible());
+
+    // Begun as a sheet of a document window: dismissing ends the sheet there.
+    QWidget document;
+    document.resize(600, 400);
+    document.show();
+    SKProgressController attached;
+    int ended = 0;
+    attached.own_beginSheetModalFor(&document, [&](const std::optional<QString>&) { ++ended; });
+    settle();
+    EXPECT_TRUE(attached.window()->isVisible());
+    attached.dismissSheet();
+    settle();
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(attached.window()->isVisible());
 
     SKProgressController quiet;
     quiet.showClose = false;

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
+#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
@@ -397,6 +398,75 @@ std::optional<ZQConstraint> addCenterYConstraint(QWidget* v, QWidget* t, LayoutA
     if (constraint && v->parentWidget())
         constraintSet(v->parentWidget(), true)->add(*constraint);
     return constraint;
+}
+
+namespace {
+
+class AlphaGradient : public QWidget {
+public:
+    AlphaGradient(QWidget* parent, const QColor& color) : QWidget(parent), m_color(color)
+    {
+        setObjectName(QStringLiteral("AlphaGradientLayer"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        QLinearGradient fade(QPointF(0, 0), QPointF(0, height()));
+        fade.setColorAt(0, m_color);
+        QColor clear = m_color;
+        clear.setAlpha(0);
+        fade.setColorAt(1, clear);
+        painter.fillRect(rect(), fade);
+    }
+
+private:
+    QColor m_color;
+};
+
+// On every resize of the view, the first child named "AlphaGradientLayer" takes its bounds.
+class GradientFollower : public QObject {
+public:
+    explicit GradientFollower(QWidget* view) : QObject(view), m_view(view) { view->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (m_view && watched == m_view && event->type() == QEvent::Resize)
+            if (auto* layer = m_view->findChild<QWidget*>(QStringLiteral("AlphaGradientLayer"), Qt::FindDirectChildrenOnly))
+                layer->setGeometry(m_view->rect());
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_view;
+};
+
+}  // namespace
+
+QWidget* addAlphaGradientLayer(QWidget* view, const QColor& color)
+{
+    auto* layer = new AlphaGradient(view, color);
+    layer->setGeometry(view->rect());
+    layer->show();
+    new GradientFollower(view);
+    return layer;
+}
+
+void interfaceThemeDidChanged(QWidget* view, const QString& appearanceName)
+{
+    const bool dark = appearanceName.contains(QLatin1String("Dark"), Qt::CaseInsensitive);
+    QPalette palette = QApplication::palette();
+    if (dark) {
+        palette.setColor(QPalette::Window, QColor(30, 31, 34));
+        palette.setColor(QPalette::WindowText, QColor(230, 231, 235));
+        palette.setColor(QPalette::Base, QColor(40, 41, 45));
+        palette.setColor(QPalette::Text, QColor(230, 231, 235));
+        palette.setColor(QPalette::Button, QColor(48, 49, 54));
+        palette.setColor(QPalette::ButtonText, QColor(230, 231, 235));
+    }
+    view->setPalette(palette);
+    view->setProperty("zqAppearanceName", appearanceName);
 }
 
 void fadeOutAndRemove(QWidget* view)

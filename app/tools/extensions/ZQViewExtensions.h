@@ -77,6 +77,12 @@ std::optional<ZQConstraint> addHeightConstraint(QWidget* view, QWidget* target, 
 std::optional<ZQConstraint> addCenterXConstraint(QWidget* view, QWidget* target, LayoutAttribute attribute, double constant);
 std::optional<ZQConstraint> addCenterYConstraint(QWidget* view, QWidget* target, LayoutAttribute attribute, double constant);
 
+// A gradient over the view from the colour to clear, named "AlphaGradientLayer", kept the size of
+// the view as it resizes (the follower holds the view weakly).
+QWidget* addAlphaGradientLayer(QWidget* view, const QColor& color);
+// Gives the view the light or dark look by appearance name ("Aqua" or "DarkAqua").
+void interfaceThemeDidChanged(QWidget* view, const QString& appearanceName);
+
 // Fades the view out over 0.3 s (ease in and out), then removes and deletes it.
 void fadeOutAndRemove(QWidget* view);
 
