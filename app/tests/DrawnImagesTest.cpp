@@ -1,7 +1,10 @@
 // The drawn-image factory: its constructors, the vector form read back by qpdf, shadows, and the
 // catalogue's families by name.
 #include "browser/ZQBrowserWindowController.h"
+#include "tools/extensions/ZQMenuExtensions.h"
 #include "tools/images/ZQDrawnImages.h"
+
+#include <QAction>
 
 #include "support/FixtureFolder.h"
 
@@ -238,6 +241,12 @@ TEST(DrawnImagesTest, HandBarCursorsFollowTheHandPicture)
     EXPECT_GT(alphaAt(note, 2, 38), 0);
     EXPECT_GT(alphaAt(note, 5, 5), 0);
     EXPECT_EQ(alphaAt(note, 22, 30), 0);
+}
+
+TEST(DrawnImagesTest, MenuItemsFindDrawnImagesByName)
+{
+    std::unique_ptr<QAction> item(ZQMenuExtensions::menuItem(QStringLiteral("New Folder"), QStringLiteral("NewFolder"), {}, nullptr));
+    EXPECT_FALSE(item->icon().isNull());
 }
 
 TEST(DrawnImagesTest, EveryBrowserWindowThatLoadsDrawsTheSelectorAndAlignmentImages)
