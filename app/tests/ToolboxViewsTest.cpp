@@ -361,6 +361,31 @@ TEST(BezierPathTest, StrokingInsideKeepsTheLineWidthAndTheOutside)
     EXPECT_EQ(qAlpha(image.pixel(20, 20)), 0);   // the middle
 }
 
+TEST(BezierPathTest, InnerShadowsFallInsideAndBlursOnlyShowTheShadow)
+{
+    ZQBezierPath square;
+    square.appendRect(QRectF(10, 10, 20, 20));
+    QImage inner(40, 40, QImage::Format_ARGB32_Premultiplied);
+    inner.fill(Qt::transparent);
+    {
+        QPainter painter(&inner);
+        square.fillWithInnerShadow(painter, ZQShadow{Qt::black, 3, QPointF(0, 0)});
+        EXPECT_FALSE(ZQShadow::current(painter));
+    }
+    EXPECT_GT(qAlpha(inner.pixel(11, 20)), 0);   // just inside the edge
+    EXPECT_EQ(qAlpha(inner.pixel(8, 20)), 0);    // outside the shape
+    EXPECT_LT(qAlpha(inner.pixel(20, 20)), qAlpha(inner.pixel(11, 20)));
+
+    QImage blur(40, 40, QImage::Format_ARGB32_Premultiplied);
+    blur.fill(Qt::transparent);
+    {
+        QPainter painter(&blur);
+        square.drawBlurWithColor(painter, Qt::red, 3);
+    }
+    EXPECT_GT(qAlpha(blur.pixel(20, 20)), 0);
+    EXPECT_EQ(qAlpha(blur.pixel(2, 2)), 0);  // beyond the blur's bounds
+}
+
 TEST(PaletteTest, NamedColoursAndTheirFallbacks)
 {
     ZQAppearance::setCatalogue({});

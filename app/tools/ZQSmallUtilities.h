@@ -67,6 +67,15 @@ QStringList hexStrings(const QByteArray& data);
 
 }  // namespace ZQSmallUtilities
 
+class SKInspectPublicTool {
+public:
+    static bool currentisLanguageHans() { return ZQSmallUtilities::currentisLanguageHans(); }
+};
+
+// A generic marker class; nothing makes one.
+template <class T>
+class ZQMemorandumPattern {};
+
 class ZQGeometry {
 public:
     static QPointF centerPoint(const QRectF& rect) { return rect.center(); }

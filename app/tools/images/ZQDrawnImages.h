@@ -126,6 +126,15 @@ struct ZQShadow {
     {
         setShadowWithColor(painter, color, blurRadius, QPointF(0, yOffset));
     }
+    // The same under the name the path extensions use.
+    static void setCurrentShadow(QPainter& painter, const QColor& color, double blurRadius, const QPointF& offset)
+    {
+        setShadowWithColor(painter, color, blurRadius, offset);
+    }
+    static void setCurrentShadow(QPainter& painter, const QColor& color, double blurRadius, double yOffset)
+    {
+        setShadowWithColor(painter, color, blurRadius, yOffset);
+    }
     static std::optional<ZQShadow> current(QPainter& painter);
     static void clear(QPainter& painter);
     static void save(QPainter& painter);
