@@ -1,5 +1,6 @@
 // The page-range chooser and the component gallery's select and navigation pages.
 #include "document/TPDFDocument.h"
+#include "inputs/ComponentTextField.h"
 #include "navigation/ComponentNavBarItem.h"
 #include "selects/ComponentSelectProperties.h"
 #include "selects/ComponentSelectZoom.h"
@@ -97,6 +98,9 @@ TEST_F(PageRangeChooserTest, TheTypedRangeTakesDigitsCommasAndDashes)
     EXPECT_EQ(select->properties()->text.value_or(QString()), "");
     EXPECT_EQ(owner.heard.last(), "e.g. 1,3-5,10");
     QApplication::processEvents();
+    QTest::keyClicks(select->inputField, QStringLiteral("1a, 3-4"));
+    EXPECT_EQ(select->properties()->text, "1,3-4");
+    EXPECT_TRUE(owner.heard.contains("changed"));
 
     select->properties()->text = QStringLiteral("1,3-4");
     const auto [pages, current] = view->selectedFileAttribute(documentOf(6));
@@ -110,6 +114,8 @@ TEST_F(PageRangeChooserTest, TheTypedRangeTakesDigitsCommasAndDashes)
 
     choose(ZQPageRangeSelectView::allPages);
     EXPECT_FALSE(select->properties()->creatable);
+    QTest::keyClicks(select->inputField, QStringLiteral("5"));
+    EXPECT_EQ(select->properties()->text, "All Pages");
 }
 
 TEST_F(PageRangeChooserTest, ReloadingWithNoTitlesBringsTheDefaultsBack)

@@ -3,6 +3,7 @@
 #include "tools/SKTypeSelectHelper.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -157,6 +158,17 @@ TEST_F(TypeSelectTest, WhichKeysAreTaken)
     EXPECT_EQ(helper->searchString(), "B ");
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a");
     EXPECT_FALSE(helper->processKeyDown(release));
+}
+
+TEST_F(TypeSelectTest, ComposedTextCountsAsTyped)
+{
+    list.labels = {"Apple", "\u00c9clair"};
+    QInputMethodEvent composed;
+    composed.setCommitString(QString::fromUtf8("\xc3\xa9"));
+    EXPECT_TRUE(helper->processInputMethod(composed));
+    EXPECT_EQ(list.selected, 1u);
+    QInputMethodEvent preedit(QStringLiteral("e"), {});
+    EXPECT_FALSE(helper->processInputMethod(preedit));
 }
 
 TEST_F(TypeSelectTest, EscapeEndsARunEvenWithoutATimer)

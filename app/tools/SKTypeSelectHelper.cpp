@@ -4,6 +4,7 @@
 #include "platform/SettingsStore.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
@@ -64,14 +65,12 @@ bool SKTypeSelectHelper::processKeyDown(const QKeyEvent& event)
     if (event.type() != QEvent::KeyPress)
         return false;
     const QString characters = event.text();
-    const bool invalid = characters.isEmpty() || std::any_of(characters.begin(), characters.end(), [this](QChar c) {
-        return m_processing ? isControl(c) : !c.isLetterOrNumber();
-    });
+    const bool invalid = !takes(characters);
     // Command and Control (Ctrl and Meta here) keep a key out; Shift, Alt and the keypad do not.
     const Qt::KeyboardModifiers excluded = Qt::ControlModifier | Qt::MetaModifier;
     const Qt::KeyboardModifiers deviceIndependent = event.modifiers() & ~Qt::KeypadModifier;
     if (!invalid && !(event.modifiers() & excluded)) {
-        extendSearch(event);
+        extendSearch(characters);
         return true;
     }
     const QChar first = characters.isEmpty() ? QChar() : characters.front();
@@ -87,7 +86,23 @@ bool SKTypeSelectHelper::processKeyDown(const QKeyEvent& event)
     return false;
 }
 
-void SKTypeSelectHelper::extendSearch(const QKeyEvent& event)
+bool SKTypeSelectHelper::takes(const QString& characters) const
+{
+    // Inside a run only control characters are refused; a run starts with letters and digits.
+    return !characters.isEmpty() && std::none_of(characters.begin(), characters.end(), [this](QChar c) {
+        return m_processing ? isControl(c) : !c.isLetterOrNumber();
+    });
+}
+
+bool SKTypeSelectHelper::processInputMethod(const QInputMethodEvent& event)
+{
+    if (!takes(event.commitString()))
+        return false;
+    extendSearch(event.commitString());
+    return true;
+}
+
+void SKTypeSelectHelper::extendSearch(const QString& typed)
 {
     QWidget* window = QApplication::activeWindow();
     if (!window)
@@ -98,7 +113,7 @@ void SKTypeSelectHelper::extendSearch(const QKeyEvent& event)
         observeWindow(window);
         m_searchString.clear();
     }
-    m_searchString += event.text();
+    m_searchString += typed;
     if (delegate)
         delegate->typeSelectHelperUpdateSearchString(this, m_searchString);
     scheduleTimeout(&SKTypeSelectHelper::typeSelectSearchTimeout);

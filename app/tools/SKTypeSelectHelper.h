@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+class QInputMethodEvent;
 class QKeyEvent;
 class SKTypeSelectHelper;
 
@@ -60,6 +61,8 @@ public:
 
     // True when the key was taken.
     bool processKeyDown(const QKeyEvent& event);
+    // Text that an input method or a dead key composed, taken as typed keys are.
+    bool processInputMethod(const QInputMethodEvent& event);
     // The pause before a run ends: the setting "InitialKeyRepeat" in 1/30 s (35 when unset or 0),
     // at most 2 s.
     static double timeoutSeconds();
@@ -68,7 +71,8 @@ public:
     void typeSelectCleanTimeout();
 
 private:
-    void extendSearch(const QKeyEvent& event);
+    void extendSearch(const QString& typed);
+    bool takes(const QString& characters) const;
     void findNextMatch();
     void endTyping();
     void scheduleTimeout(void (SKTypeSelectHelper::*action)());
