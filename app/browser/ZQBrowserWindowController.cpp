@@ -13,6 +13,7 @@
 #include "shell/ZQDataManager.h"
 #include "tabs/HBBrowser.h"
 #include "tools/ZQTools.h"
+#include "tools/images/ZQDrawnImages.h"
 #include "shell/ZQMainMenu.h"
 
 #include <QDateTime>
@@ -31,6 +32,9 @@
 ZQBrowserWindowController::ZQBrowserWindowController(const std::shared_ptr<HBBrowser>& browser)
     : HBBrowserWindowController(browser)
 {
+    // The drawn images the window's panes look up by name are made anew for every window.
+    ZQDrawnImages::makeTextAlignImages();
+    ZQDrawnImages::makeAdornImages();
     // Files dropped anywhere on the window open as they would from the command line.
     if (QWidget* w = HBBrowserWindowController::window()) {
         w->setAcceptDrops(true);

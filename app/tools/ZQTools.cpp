@@ -717,6 +717,11 @@ void ZQTools::shareByMail(const QString& path)
     runTool(QStringLiteral("xdg-email"), arguments);
 }
 
+ZQTools::ToolRun ZQTools::runDesktopTool(const QString& program, const QStringList& arguments)
+{
+    return runTool(program, arguments);
+}
+
 void ZQTools::setToolRunner(ToolRunner runner)
 {
     toolRunner() = std::move(runner);

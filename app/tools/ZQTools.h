@@ -5,11 +5,13 @@
 #include <QStringList>
 #include <QUrl>
 #include <QVariantMap>
+#include <QDateTime>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 
 class QWidget;
 class TPDFAnnotation;
@@ -110,6 +112,21 @@ public:
     // Where the pages go instead of the browser (tests); none restores the browser.
     static void setURLOpener(std::function<void(const QUrl&)> opener);
 
+    // --- text: page ranges, page lists, checks of typed text, time stamps ---
+    // The display name of a page-range kind (ZQPageRange's raw value 0 to 6).
+    static QString pageRangeTypeStringWithPageRange(int64_t pageRange);
+    static QString pageRangePlaceholderString();
+    // Page-list text of zero-based indexes ("1-3,6"); see zqPageListText.
+    static QString parseIndexsWithIndexs(const QList<int64_t>& indexes);
+    static QString parseIndexSetWithIndexSet(const std::set<int64_t>& indexes);
+    static bool isValidEmail(const std::optional<QString>& text);
+    // Exactly six decimal digits.
+    static bool isValidVerificationCode(const std::optional<QString>& text);
+    // "HH:mm" for a date of today, "MM-dd, HH:mm" for another day of this year, else
+    // "yyyy-MM-dd, HH:mm"; `now` stands for the present moment (the clock when none).
+    static QString timeStringWithTimeDate(const QDateTime& date, const std::optional<QDateTime>& now = std::nullopt);
+    static QString timeStringWithTimeDate(const QDateTime& date, const QString& format);
+
     // --- the app and the machine ---
     // The short version, else the build number, else "1.0.0"; `info` holds
     // "CFBundleShortVersionString" and "CFBundleVersion" (none: the running app's).
@@ -145,6 +162,7 @@ public:
     };
     using ToolRunner = std::function<ToolRun(const QString& program, const QStringList& arguments)>;
     static void setToolRunner(ToolRunner runner);
+    static ToolRun runDesktopTool(const QString& program, const QStringList& arguments);
 
     static inline const QString kRateUsKey = QStringLiteral("kUserHaveClickRateUsKey");
     static inline const QString kRateUsNotification = QStringLiteral("kUserHaveClickRateUsNotification");

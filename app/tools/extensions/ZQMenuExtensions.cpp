@@ -1,6 +1,9 @@
 #include "tools/extensions/ZQMenuExtensions.h"
 
 #include "platform/MenuValidation.h"
+#include "tools/images/ZQDrawnImages.h"
+
+#include <QApplication>
 
 #include <QAction>
 #include <QMenu>
@@ -13,7 +16,10 @@ namespace ZQMenuExtensions {
 namespace {
 ImageLookup& imageLookup()
 {
+    // The app's drawn images first, then the desktop's icon theme.
     static ImageLookup lookup = [](const QString& name) -> std::optional<QIcon> {
+        if (const ZQDrawnImagePtr drawn = ZQDrawnImages::imageNamed(name))
+            return drawn->icon(QApplication::palette().color(QPalette::WindowText));
         const QIcon icon = QIcon::fromTheme(name);
         if (icon.isNull())
             return std::nullopt;
