@@ -44,6 +44,8 @@ struct SavePanelResult {
 // A panel choosing files to open, or a place to save one that belongs to no document.
 struct FilePanelRequest {
     QString message;
+    // The name a save panel starts with; none: the panel's own.
+    QString nameFieldValue;
     // File-name extensions the panel offers; none: every file.
     QStringList allowedExtensions;
     bool allowsMultipleSelection = false;

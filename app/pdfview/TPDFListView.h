@@ -631,6 +631,20 @@ public:
     static QLineF straightenedLine(const QLineF& line, bool horizontal);
     static QRectF fittedFreeTextBounds(const QRectF& bounds, const QFont& font, const QString& text, int64_t alignment);
 
+    // --- exporting a picture or a stamp from the context menu (TPDFListViewExport.cpp) ---
+    // "Export" with "PNG" (tag 0), "JPG" (tag 1) and "PDF" (tag 2) below it.
+    QAction* creatExportItem(QObject* parent);
+    // The picture of the current image selection as a PNG file.
+    void menuItemClick_ExportImage();
+    // The active stamp, else the current image selection, as the tag's format.
+    void menuItemClick_StampExport(QAction* sender);
+    void exportPDF(const QImage& image);
+    // What the stamp export saves: a stamp's own picture, a stamp drawn at its size, or the
+    // picture of the current image selection; null with none of them.
+    QImage stampOrImageForExport();
+    // The suggested file name of a picture export: "<file name>-Page(<page number>)".
+    QString exportImageName() const;
+
     // --- display and zoom commands (TPDFListViewDisplay.cpp) ---
     static inline const QString kDisplayModeChangeNotification =
         QStringLiteral("TPDFListViewDisplayModeChangeNotification");

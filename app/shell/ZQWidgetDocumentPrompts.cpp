@@ -43,6 +43,8 @@ void openFilePanel(const orlo::FilePanelRequest& request, QFileDialog::AcceptMod
             patterns.append(QStringLiteral("*.") + extension);
         panel->setNameFilter(QStringLiteral("(%1)").arg(patterns.join(QLatin1Char(' '))));
     }
+    if (mode == QFileDialog::AcceptSave && !request.nameFieldValue.isEmpty())
+        panel->selectFile(request.nameFieldValue);
     auto answered = std::make_shared<bool>(false);
     QObject::connect(panel, &QFileDialog::filesSelected, panel, [chosen, answered](const QStringList& files) {
         *answered = true;

@@ -1,0 +1,108 @@
+// Saving a picture or a stamp chosen on the page from the context menu.
+#include "pdfview/TPDFListView.h"
+
+#include "pdfview/ZQImageExport.h"
+#include "shell/ZQAppStandIns.h"
+#include "stamps/ZQAnnotationStamp.h"
+
+#include "annotations/TPDFStampAnnotation.h"
+#include "document/TPDFDocument.h"
+#include "page/TPDFPage.h"
+#include "text/TPDFSelection.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPainter>
+
+#include <cmath>
+
+QAction* TPDFListView::creatExportItem(QObject* parent)
+{
+    auto* item = new QAction(appLocalizedString(QStringLiteral("Export")), parent);
+    connect(item, &QAction::triggered, this, [this] { menuItemClick_ExportImage(); });
+    auto* formats = new QMenu;
+    connect(item, &QObject::destroyed, formats, &QObject::deleteLater);
+    const std::pair<const char*, int> entries[] = {{"PNG", 0}, {"JPG", 1}, {"PDF", 2}};
+    for (const auto& [title, tag] : entries) {
+        QAction* format = formats->addAction(appLocalizedString(QString::fromLatin1(title), QStringLiteral("PDFListView")));
+        format->setData(tag);
+        connect(format, &QAction::triggered, this, [this, format] { menuItemClick_StampExport(format); });
+    }
+    item->setMenu(formats);
+    return item;
+}
+
+QString TPDFListView::exportImageName() const
+{
+    const auto document = this->document();
+    const QString name = document && document->documentURL() ? QFileInfo(*document->documentURL()).completeBaseName()
+                                                             : QString();
+    const std::shared_ptr<TPDFPage> page = currentPage();
+    const int64_t number = page && page->pageIndex() != UINT64_MAX ? int64_t(page->pageIndex()) + 1 : 0;
+    return QStringLiteral("%1-Page(%2)").arg(name).arg(number);
+}
+
+void TPDFListView::menuItemClick_ExportImage()
+{
+    const std::shared_ptr<TPDFSelection> selection = currentSelection();
+    const auto document = this->document();
+    if (!selection || selection->selectionType() != 1 || !document)
+        return;
+    const QImage image = document->extractImageFromPage(selection->page(), selection);
+    ZQImageExport::save(image, ZQImageExport::Format::PNG, window(), exportImageName());
+}
+
+QImage TPDFListView::stampOrImageForExport()
+{
+    if (const auto stamp = std::dynamic_pointer_cast<TPDFStampAnnotation>(activeAnnotation())) {
+        if (const auto own = std::dynamic_pointer_cast<ZQAnnotationStamp>(stamp); own && !own->image().isNull())
+            return own->image();
+        // Any other stamp is drawn at the size of its bounds.
+        const QRectF bounds = stamp->bounds();
+        const QSize size(int(std::ceil(bounds.width())), int(std::ceil(bounds.height())));
+        if (size.isEmpty())
+            return {};
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        // The annotation draws in page space, y up: flip into the picture's rows.
+        painter.translate(0, size.height());
+        painter.scale(1, -1);
+        painter.translate(-bounds.x(), -bounds.y());
+        stamp->drawWithBox(kTPDFDisplayBoxCropBox, &painter);
+        painter.end();
+        return image;
+    }
+    const std::shared_ptr<TPDFSelection> selection = currentSelection();
+    const auto document = this->document();
+    if (selection && selection->selectionType() == 1 && document)
+        return document->extractImageFromPage(selection->page(), selection);
+    return {};
+}
+
+void TPDFListView::menuItemClick_StampExport(QAction* sender)
+{
+    const QImage image = stampOrImageForExport();
+    if (image.isNull() || !sender)
+        return;
+    switch (sender->data().toInt()) {
+    case 0:
+        ZQImageExport::save(image, ZQImageExport::Format::PNG, window());
+        break;
+    case 1:
+        ZQImageExport::save(image, ZQImageExport::Format::JPG, window());
+        break;
+    case 2:
+        exportPDF(image);
+        break;
+    default:
+        break;
+    }
+}
+
+void TPDFListView::exportPDF(const QImage& image)
+{
+    ZQImageExport::save(image, ZQImageExport::Format::PDF, window());
+}
