@@ -46,6 +46,7 @@ class QDropEvent;
 class QMimeData;
 class QMouseEvent;
 class QAction;
+class TPDFListStampAnnotation;
 class QContextMenuEvent;
 class QMenu;
 class TPDFAnnotation;
@@ -644,6 +645,17 @@ public:
     QImage stampOrImageForExport();
     // The suggested file name of a picture export: "<file name>-Page(<page number>)".
     QString exportImageName() const;
+    // Turning the active stamp from the context menu: a placed stamp with a picture turns by the
+    // picture (left 90, right −90), any other placed stamp a quarter step; others not at all.
+    void rotateLeftStampAnnotation();
+    void rotateRightStampAnnotation();
+    // One quarter step of the stamp's rotation (0, 90, 180, 270; any other value stays), with
+    // the opposite step registered for undo.
+    void rotateRightForStampAnnotation(const std::shared_ptr<TPDFListStampAnnotation>& stamp);
+    void rotateLeftForStampAnnotation(const std::shared_ptr<TPDFListStampAnnotation>& stamp);
+    // A stamp with a picture turned by the angle (its rotation less the angle, within 0 to 359),
+    // its appearance made again from the picture, with the opposite turn registered for undo.
+    void rotateImageStampAnnotation(const std::shared_ptr<TPDFListStampAnnotation>& stamp, int64_t angle);
 
     // --- display and zoom commands (TPDFListViewDisplay.cpp) ---
     static inline const QString kDisplayModeChangeNotification =

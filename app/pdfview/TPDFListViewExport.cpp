@@ -1,8 +1,9 @@
-// Saving a picture or a stamp chosen on the page from the context menu.
+// Saving a picture or a stamp chosen on the page from the context menu, and turning a stamp.
 #include "pdfview/TPDFListView.h"
 
 #include "pdfview/ZQImageExport.h"
 #include "shell/ZQAppStandIns.h"
+#include "stamps/TPDFListStampAnnotation.h"
 #include "stamps/ZQAnnotationStamp.h"
 
 #include "annotations/TPDFStampAnnotation.h"
@@ -105,4 +106,74 @@ void TPDFListView::menuItemClick_StampExport(QAction* sender)
 void TPDFListView::exportPDF(const QImage& image)
 {
     ZQImageExport::save(image, ZQImageExport::Format::PDF, window());
+}
+
+void TPDFListView::rotateLeftStampAnnotation()
+{
+    const auto stamp = std::dynamic_pointer_cast<TPDFListStampAnnotation>(activeAnnotation());
+    if (!stamp)
+        return;
+    if (!stamp->pImage().isNull())
+        rotateImageStampAnnotation(stamp, 90);
+    else
+        rotateRightForStampAnnotation(stamp);
+}
+
+void TPDFListView::rotateRightStampAnnotation()
+{
+    const auto stamp = std::dynamic_pointer_cast<TPDFListStampAnnotation>(activeAnnotation());
+    if (!stamp)
+        return;
+    if (!stamp->pImage().isNull())
+        rotateImageStampAnnotation(stamp, -90);
+    else
+        rotateLeftForStampAnnotation(stamp);
+}
+
+void TPDFListView::rotateRightForStampAnnotation(const std::shared_ptr<TPDFListStampAnnotation>& stamp)
+{
+    if (!stamp)
+        return;
+    const int64_t rotation = stamp->rotation();
+    if (rotation == 0 || rotation == 90 || rotation == 180 || rotation == 270)
+        stamp->setRotation((rotation + 90) % 360);
+    update();
+    QPointer<TPDFListView> self(this);
+    undoManager().registerUndo(this, [self, stamp] {
+        if (self)
+            self->rotateLeftForStampAnnotation(stamp);
+    });
+}
+
+void TPDFListView::rotateLeftForStampAnnotation(const std::shared_ptr<TPDFListStampAnnotation>& stamp)
+{
+    if (!stamp)
+        return;
+    const int64_t rotation = stamp->rotation();
+    if (rotation == 0 || rotation == 90 || rotation == 180 || rotation == 270)
+        stamp->setRotation((rotation + 270) % 360);
+    update();
+    QPointer<TPDFListView> self(this);
+    undoManager().registerUndo(this, [self, stamp] {
+        if (self)
+            self->rotateRightForStampAnnotation(stamp);
+    });
+}
+
+void TPDFListView::rotateImageStampAnnotation(const std::shared_ptr<TPDFListStampAnnotation>& stamp, int64_t angle)
+{
+    if (!stamp || stamp->pImage().isNull())
+        return;
+    const int64_t turned = (((stamp->rotation() - angle) % 360) + 360) % 360;
+    // The appearance is made again from the picture: the stamp keeps its opacity.
+    const double opacity = stamp->opacity();
+    stamp->setRotation(turned);
+    stamp->setOpacity(opacity);
+    if (const auto page = stamp->page())
+        setNeedsDisplayForPage(page);
+    QPointer<TPDFListView> self(this);
+    undoManager().registerUndo(this, [self, stamp, angle] {
+        if (self)
+            self->rotateImageStampAnnotation(stamp, -angle);
+    });
 }

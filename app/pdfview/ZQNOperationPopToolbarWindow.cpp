@@ -10,12 +10,27 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-ZQNOperationPopToolbarWindow* ZQNOperationPopToolbarWindow::shared()
+namespace {
+QPointer<ZQNOperationPopToolbarWindow>& sharedInstance()
 {
     static QPointer<ZQNOperationPopToolbarWindow> instance;
-    if (!instance)
-        instance = new ZQNOperationPopToolbarWindow;
     return instance;
+}
+}  // namespace
+
+ZQNOperationPopToolbarWindow* ZQNOperationPopToolbarWindow::shared()
+{
+    QPointer<ZQNOperationPopToolbarWindow>& instance = sharedInstance();
+    if (!instance) {
+        instance = new ZQNOperationPopToolbarWindow;
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, instance, [] { releaseShared(); });
+    }
+    return instance;
+}
+
+void ZQNOperationPopToolbarWindow::releaseShared()
+{
+    delete sharedInstance().data();
 }
 
 ZQNOperationPopToolbarWindow::ZQNOperationPopToolbarWindow(QWidget* parent)

@@ -23,6 +23,8 @@ public:
     static constexpr int kDefaultHeight = 44;
 
     static ZQNOperationPopToolbarWindow* shared();
+    // Deletes the shared one with the pop-up's view it carries (at quit, and between tests).
+    static void releaseShared();
     explicit ZQNOperationPopToolbarWindow(QWidget* parent = nullptr);
 
     // Puts the toolbar on `window` (the document window of the view it serves), above the rest.

@@ -109,12 +109,28 @@ QWidget* row(QWidget* parent, std::initializer_list<QWidget*> controls)
 
 }  // namespace
 
-ZQNPopOperationViewController* ZQNPopOperationViewController::shared()
+namespace {
+QPointer<ZQNPopOperationViewController>& sharedInstance()
 {
     static QPointer<ZQNPopOperationViewController> instance;
-    if (!instance)
-        instance = new ZQNPopOperationViewController(qApp);
     return instance;
+}
+}  // namespace
+
+ZQNPopOperationViewController* ZQNPopOperationViewController::shared()
+{
+    QPointer<ZQNPopOperationViewController>& instance = sharedInstance();
+    if (!instance) {
+        instance = new ZQNPopOperationViewController;
+        // Its widgets must go while the application still runs.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, instance, [] { releaseShared(); });
+    }
+    return instance;
+}
+
+void ZQNPopOperationViewController::releaseShared()
+{
+    delete sharedInstance().data();
 }
 
 ZQNPopOperationViewController::ZQNPopOperationViewController(QObject* parent)

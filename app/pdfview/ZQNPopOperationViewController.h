@@ -28,6 +28,8 @@ public:
     enum class OperationType : int { crop = 0, ocr = 1, none = 2 };
 
     static ZQNPopOperationViewController* shared();
+    // Deletes the shared one (at quit, and between tests); the next shared() makes another.
+    static void releaseShared();
     explicit ZQNPopOperationViewController(QObject* parent = nullptr);
     ~ZQNPopOperationViewController() override;
 

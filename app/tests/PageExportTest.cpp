@@ -6,6 +6,7 @@
 #include "pdfview/ZQNOperationPopToolbarWindow.h"
 #include "pdfview/ZQNPopOperationViewController.h"
 #include "shell/ZQDataManager.h"
+#include "stamps/TPDFListStampAnnotation.h"
 #include "tools/ZQTools.h"
 #include "support/FixtureFolder.h"
 
@@ -115,7 +116,11 @@ struct AreaOnPage {
         PopUp::shared()->popType = PopUp::OperationType::crop;
         PopUp::shared()->updateOperationView();
     }
-    ~AreaOnPage() { PopUp::shared()->listView = nullptr; }
+    ~AreaOnPage()
+    {
+        Toolbar::releaseShared();
+        PopUp::releaseShared();
+    }
 };
 
 TEST(AreaToolbar, PlacementBesideTheArea)
@@ -154,7 +159,6 @@ TEST(AreaToolbar, AnAreaOutOfViewLeavesTheToolbarWhereItWas)
     Toolbar::updateFrame(&a.shown.view, a.shown.page());
     EXPECT_NE(toolbar->pos(), QPoint(7, 9));
     toolbar->detach();
-    toolbar->setParent(nullptr);
 }
 
 TEST(AreaToolbar, ExportsHoldExactlyTheAreaAndLeaveNoFileBehind)
@@ -211,7 +215,6 @@ TEST(AreaToolbar, TheExportSelectorOpensAndClosesItsMenu)
     EXPECT_FALSE(popUp->extractGroupView->isShown());
     EXPECT_EQ(popUp->extractSelect->properties()->state, ComponentState::normal);
     Toolbar::shared()->detach();
-    Toolbar::shared()->setParent(nullptr);
 }
 
 TEST(AreaToolbar, CopyPutsTheAreaOnTheClipboardAsATiffAndAPicture)
@@ -308,6 +311,59 @@ TEST(ContextMenuExport, StampsAndNothingSelected)
     EXPECT_EQ(panels->requests.size(), 3);
     EXPECT_EQ(panels->revealed.size(), 2);
     EXPECT_TRUE(leftInTemporaryFolder().isEmpty());
+}
+
+TEST(ContextMenuStampTurns, QuarterStepsAndPictureTurnsWithUndo)
+{
+    ShownView shown;
+    auto placed = [&](bool picture) {
+        auto stamp = std::make_shared<TPDFListStampAnnotation>();
+        EXPECT_TRUE(stamp->initWithDocument(shown.document, int64_t(1)));
+        stamp->setRect(QRectF(60, 60, 100, 50));
+        stamp->setBorderBounds(QRectF(60, 60, 100, 50));
+        if (picture) {
+            QImage image(100, 50, QImage::Format_ARGB32);
+            image.fill(Qt::blue);
+            stamp->setPImage(image);
+        }
+        shown.page()->addAnnotation(stamp);
+        shown.view.updateActiveAnnotations({stamp});
+        return stamp;
+    };
+    struct Step {
+        const char* name;
+        bool picture;
+        bool left;
+        std::vector<int64_t> rotations;  // after each of four turns
+    };
+    const Step steps[] = {
+        // The left item steps a plain stamp's rotation up, the right item down, as the menu has it.
+        {"plain, left item", false, true, {90, 180, 270, 0}},
+        {"plain, right item", false, false, {270, 180, 90, 0}},
+        {"picture, left item", true, true, {270, 180, 90, 0}},
+        {"picture, right item", true, false, {90, 180, 270, 0}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const auto stamp = placed(step.picture);
+        for (int64_t expected : step.rotations) {
+            step.left ? shown.view.rotateLeftStampAnnotation() : shown.view.rotateRightStampAnnotation();
+            EXPECT_EQ(stamp->rotation(), expected);
+            // Each turn is an undo step of its own, as each click is.
+            QCoreApplication::processEvents();
+        }
+        // Undo walks the turns back.
+        shown.view.undoManager().undo();
+        EXPECT_EQ(stamp->rotation(), step.rotations[2]);
+        shown.view.undoManager().undo();
+        EXPECT_EQ(stamp->rotation(), step.rotations[1]);
+    }
+    // Another kind of active annotation is not turned.
+    auto square = annotest::make<TPDFSquareAnnotation>(shown.document, {10, 10, 30, 30});
+    shown.view.updateActiveAnnotations({square});
+    const QRectF before = square->bounds();
+    shown.view.rotateLeftStampAnnotation();
+    EXPECT_EQ(square->bounds(), before);
 }
 
 }  // namespace

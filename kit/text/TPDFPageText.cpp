@@ -49,7 +49,8 @@ VTQPDFTextPage* TPDFPage::textPage()
     if (VTQPDFTextPage* text = m_textPage.load())
         return text;
     onEngine([&] {
-        if (m_textPage.load())
+        // The engine page may have been let go since the check above: it goes on this queue.
+        if (!m_page || m_textPage.load())
             return;
         m_page->ParseContent();
         m_textPage = new VTQPDFTextPage(m_page);
