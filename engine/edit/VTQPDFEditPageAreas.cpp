@@ -9,6 +9,7 @@
 #include "edit/VTQPDFEditBlockCommands.h"
 #include "edit/VTQPDFEditCallback.h"
 #include "edit/VTQPDFEditFontMap.h"
+#include "edit/VTQPDFEditObjectAreas.h"
 #include "edit/VTQPDFEditPageObjectGenerator.h"
 #include "edit/VTQPDFEditTextBlock.h"
 #include "edit/VTQPDFEditTextData.h"
@@ -78,6 +79,8 @@ void VTQPDFEditPage::RemoveEditArea(int index, bool record)
             taken = true;
         }
         m_data->RemoveBlock((size_t)blockIndex);
+    } else if (VTQObjectBlockOf(area)) {
+        taken = removeObjectArea(index, record);
     }
     if (!taken)
         m_areas.erase(m_areas.begin() + index);
@@ -99,6 +102,13 @@ void VTQPDFEditPage::RemoveEditAreaFromUndo(int index, bool erase)
         RemoveMarkup(&text->GetMarkup(), text, 0);
         VTQPDFEditPageObjectGenerator generator(m_page, m_data.get());
         generator.RemoveAllTextObject(*block->AsTextBlock());
+        m_data->RemoveBlock((size_t)blockIndex);
+    } else if (VTQPDFEditObjectBlock* block = VTQObjectBlockOf(area)) {
+        // The block keeps the object it takes off the page for whoever puts it back.
+        const int blockIndex = m_data ? m_data->BlockIndex(block) : -1;
+        if (blockIndex < 0)
+            return;
+        block->RemoveObjectFromPage();
         m_data->RemoveBlock((size_t)blockIndex);
     }
     if (erase)
