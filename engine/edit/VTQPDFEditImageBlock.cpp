@@ -26,7 +26,7 @@ bool VTQPDFEditImageBlock::Rotate(float degrees)
 
 bool VTQPDFEditImageBlock::SetImageTransparency(float opacity)
 {
-    if (!GetImageObject())
+    if (!GetImageObject() || !touch())
         return false;
     m_object->graphState.fillAlpha = opacity;
     m_object->dirty = true;

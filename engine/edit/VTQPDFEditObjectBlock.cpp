@@ -17,9 +17,13 @@ fz_point centreOf(const fz_rect& r)
 
 _VTQ_RECT VTQPDFEditObjectBlock::GetRect() const
 {
-    if (!m_object || fz_is_empty_rect(m_object->bounds))
+    if (!m_object)
         return {};
-    return VTQEditRectFromFz(m_object->bounds);
+    // A line has a box of no height, which is still its place.
+    const fz_rect& b = m_object->bounds;
+    if (!(b.x0 <= b.x1 && b.y0 <= b.y1) || fz_is_infinite_rect(b))
+        return {};
+    return VTQEditRectFromFz(b);
 }
 
 bool VTQPDFEditObjectBlock::HasOwnClip() const
@@ -68,9 +72,23 @@ fz_point VTQPDFEditObjectBlock::scaleAnchor() const
 
 fz_point VTQPDFEditObjectBlock::centre() const
 {
-    // The visible part's centre; unclipped, the frame's, which is the centre of the object's
-    // own square under any matrix.
-    return centreOf(clipRect());
+    return HasOwnClip() ? centreOf(clipRect()) : ownCentre();
+}
+
+fz_point VTQPDFEditObjectBlock::ownCentre() const
+{
+    if (!m_object)
+        return {};
+    switch (m_object->type()) {
+    case VTQPageObjectImage:
+        return fz_transform_point({0.5f, 0.5f}, m_object->matrix);
+    case VTQPageObjectPath: {
+        const fz_rect own = static_cast<const VTQPathObject&>(*m_object).path.bounds(fz_identity);
+        return fz_transform_point(centreOf(own), m_object->matrix);
+    }
+    default:
+        return centreOf(frame());
+    }
 }
 
 bool VTQPDFEditObjectBlock::Transform(float dx, float dy)

@@ -62,9 +62,18 @@ protected:
     bool apply(const fz_matrix& k, bool withClip = true);
     // Gets the object ready for a change: false when it is not on the page.
     bool prepare(VTQEditObjectPlace& place);
-    // Scales keep the visible part's lower-left corner in place; turns and mirrors keep its centre.
+    // The same for changes of the object's state alone.
+    bool touch()
+    {
+        VTQEditObjectPlace place;
+        return prepare(place);
+    }
+    // Scales keep the visible part's lower-left corner in place; turns and mirrors keep its
+    // centre: that of its clip, or without one the centre of the object's own box under its
+    // matrix, which a turn about it leaves where it is (a turn and its undo meet again).
     fz_point scaleAnchor() const;
     fz_point centre() const;
+    virtual fz_point ownCentre() const;
     fz_rect frame() const { return VTQEditRectToFz(GetRect()); }
     fz_rect clipRect() const { return VTQEditRectToFz(GetClipRect()); }
 

@@ -67,7 +67,7 @@ std::shared_ptr<const VTQClipNode> transformChain(const std::shared_ptr<const VT
 fz_rect pathBounds(const VTQPathObject& path)
 {
     fz_rect b = path.path.bounds(path.matrix);
-    if (path.stroke && !fz_is_empty_rect(b))
+    if (path.stroke && b.x0 <= b.x1 && b.y0 <= b.y1)
         b = fz_expand_rect(b, path.graphState.lineWidth * fz_matrix_expansion(path.matrix) / 2);
     return b;
 }
@@ -112,9 +112,24 @@ void updateBounds(VTQPageObject& object, const fz_matrix& k)
     }
 }
 
+// Float error of turning one way and back leaves a skew of a few millionths, which renderers
+// take for a turned object, and places some ten-thousandths off, which moves an edge across a
+// pixel: such remainders go.
+fz_matrix cleaned(fz_matrix m)
+{
+    const float scale = std::max({std::fabs(m.a), std::fabs(m.b), std::fabs(m.c), std::fabs(m.d)});
+    for (float* v : {&m.a, &m.b, &m.c, &m.d})
+        if (std::fabs(*v) < scale * 1e-6f)
+            *v = 0;
+    for (float* v : {&m.e, &m.f})
+        if (std::fabs(*v) < 1e5f)
+            *v = (float)(std::round((double)*v * 1e3) / 1e3);
+    return m;
+}
+
 void transformTree(VTQPageObject& object, const fz_matrix& k, ClipMemo& memo, const VTQClipNode* stop, int depth)
 {
-    object.matrix = fz_concat(object.matrix, k);
+    object.matrix = cleaned(fz_concat(object.matrix, k));
     object.clip = transformChain(object.clip, stop, k, memo);
     if (object.type() == VTQPageObjectText)
         for (VTQTextGlyph& glyph : static_cast<VTQTextObject&>(object).chars) {
@@ -138,55 +153,6 @@ bool reachable(const VTQPageObjectList& list, const VTQFormObject* form, int dep
                 return true;
         }
     return false;
-}
-
-// How many times the object number is referenced from the document's objects.
-int countReferences(fz_context* ctx, pdf_document* doc, int number)
-{
-    int count = 0;
-    std::vector<pdf_obj*> stack;
-    auto scan = [&](pdf_obj* root) {
-        stack.assign(1, root);
-        while (!stack.empty()) {
-            pdf_obj* obj = stack.back();
-            stack.pop_back();
-            if (pdf_is_indirect(ctx, obj)) {
-                count += pdf_to_num(ctx, obj) == number;
-                continue;
-            }
-            if (pdf_is_dict(ctx, obj))
-                for (int i = 0; i < pdf_dict_len(ctx, obj); ++i)
-                    stack.push_back(pdf_dict_get_val(ctx, obj, i));
-            else if (pdf_is_array(ctx, obj))
-                for (int i = 0; i < pdf_array_len(ctx, obj); ++i)
-                    stack.push_back(pdf_array_get(ctx, obj, i));
-        }
-    };
-    const int length = pdf_xref_len(ctx, doc);
-    for (int i = 1; i < length && count < 2; ++i) {
-        pdf_obj* volatile obj = nullptr;
-        vtq::guarded(ctx, [&] {
-            obj = pdf_load_object(ctx, doc, i);
-            scan(obj);
-        });
-        pdf_drop_obj(ctx, obj);
-    }
-    vtq::guarded(ctx, [&] { scan(pdf_trailer(ctx, doc)); });
-    return count;
-}
-
-int placements(const VTQPageObjectList& list, int number, int depth)
-{
-    fz_context* ctx = vtq::ctx();
-    int count = 0;
-    for (const auto& object : list)
-        if (object->type() == VTQPageObjectForm) {
-            const auto& form = static_cast<const VTQFormObject&>(*object);
-            count += form.xobject.get() && pdf_to_num(ctx, form.xobject) == number;
-            if (depth < 64)
-                count += placements(form.objects, number, depth + 1);
-        }
-    return count;
 }
 
 }  // namespace
@@ -409,10 +375,6 @@ void VTQEditOwnForms::Own(VTQPDFPage* page, VTQFormObject* form)
     const int number = pdf_to_num(ctx, form->xobject);
     if (IsOwn(number))
         return;
-    if (!shared(page, form)) {
-        m_own.insert(number);
-        return;
-    }
     pdf_obj* volatile copy = nullptr;
     fz_buffer* volatile data = nullptr;
     pdf_obj* volatile dict = nullptr;
@@ -437,13 +399,4 @@ void VTQEditOwnForms::Own(VTQPDFPage* page, VTQFormObject* form)
     form->dirty = true;
     pdf_drop_obj(ctx, copy);
     m_own.insert(pdf_to_num(ctx, form->xobject));
-}
-
-bool VTQEditOwnForms::shared(VTQPDFPage* page, VTQFormObject* form)
-{
-    fz_context* ctx = vtq::ctx();
-    const int number = pdf_to_num(ctx, form->xobject);
-    if (placements(*VTQEditPageObjects(page), number, 0) > 1)
-        return true;
-    return countReferences(ctx, page->GetPDFDocument(), number) > 1;
 }

@@ -71,8 +71,10 @@ VTQPageObject* VTQEditAttachObject(VTQPDFPage* page, VTQEditDetached& detached);
 void VTQEditMarkFormChanged(VTQFormObject* form);
 
 // The form XObjects an edit session has made its own. Before an object inside a form changes,
-// every form around it that is drawn anywhere else (another page, another placement, another
-// form) is replaced, for this placement, by a copy of its own; what other placements draw stays.
+// every form around it is replaced, for this placement, by a copy of its own, so that what
+// other placements draw (on other pages, through shared resources, inside other forms) stays.
+// Whether a form is drawn elsewhere cannot be told from its references alone (a resource
+// dictionary shared by pages draws it on each), so every edited placement gets its copy once.
 class VTQEditOwnForms {
 public:
     // Gives the placements around the object copies of their own where they are shared.
@@ -81,6 +83,5 @@ public:
     bool IsOwn(int number) const { return m_own.count(number) != 0; }
 
 private:
-    bool shared(VTQPDFPage* page, VTQFormObject* form);
     std::set<int> m_own;
 };

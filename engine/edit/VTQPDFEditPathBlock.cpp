@@ -9,7 +9,7 @@ VTQPathObject* VTQPDFEditPathBlock::GetPathObject() const
 
 bool VTQPDFEditPathBlock::SetPathTransparency(float opacity)
 {
-    if (!GetPathObject())
+    if (!GetPathObject() || !touch())
         return false;
     m_object->graphState.strokeAlpha = opacity;
     m_object->dirty = true;
@@ -23,7 +23,7 @@ float VTQPDFEditPathBlock::GetPathTransparency() const
 
 bool VTQPDFEditPathBlock::SetPathFillTransparency(float opacity)
 {
-    if (!GetPathObject())
+    if (!GetPathObject() || !touch())
         return false;
     m_object->graphState.fillAlpha = opacity;
     m_object->dirty = true;
@@ -38,7 +38,7 @@ float VTQPDFEditPathBlock::GetPathFillTransparency() const
 void VTQPDFEditPathBlock::SetFillType(int type)
 {
     VTQPathObject* path = GetPathObject();
-    if (!path)
+    if (!path || !touch())
         return;
     // The model counts 1 for the winding rule and 2 for even-odd.
     path->fillMode = type == kEvenOdd ? 2 : type == kWinding ? 1 : 0;
@@ -80,7 +80,7 @@ bool VTQEditGetRGB(const VTQColor& color, int& r, int& g, int& b)
 
 bool VTQPDFEditPathBlock::SetStrokeColor(int r, int g, int b)
 {
-    if (!GetPathObject())
+    if (!GetPathObject() || !touch())
         return false;
     VTQEditSetRGB(m_object->graphState.stroke, r, g, b);
     m_object->dirty = true;
@@ -95,7 +95,7 @@ bool VTQPDFEditPathBlock::GetStrokeColor(int& r, int& g, int& b) const
 
 bool VTQPDFEditPathBlock::SetFillColor(int r, int g, int b)
 {
-    if (!GetPathObject())
+    if (!GetPathObject() || !touch())
         return false;
     VTQEditSetRGB(m_object->graphState.fill, r, g, b);
     m_object->dirty = true;

@@ -22,7 +22,7 @@ void VTQPDFEditShadingBlock::SetClipRect(const _VTQ_RECT& rect)
 
 bool VTQPDFEditShadingBlock::SetShadingTransparency(float opacity)
 {
-    if (!GetShadingObject())
+    if (!GetShadingObject() || !touch())
         return false;
     m_object->graphState.fillAlpha = opacity;
     m_object->dirty = true;
