@@ -67,7 +67,8 @@ std::shared_ptr<const VTQClipNode> transformChain(const std::shared_ptr<const VT
 fz_rect pathBounds(const VTQPathObject& path)
 {
     fz_rect b = path.path.bounds(path.matrix);
-    if (path.stroke && b.x0 <= b.x1 && b.y0 <= b.y1)
+    // As the page's reader has it: a box of no area (a straight line) is not widened.
+    if (path.stroke && !fz_is_empty_rect(b))
         b = fz_expand_rect(b, path.graphState.lineWidth * fz_matrix_expansion(path.matrix) / 2);
     return b;
 }
