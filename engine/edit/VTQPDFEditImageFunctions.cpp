@@ -106,15 +106,14 @@ void extents(const fz_matrix& m, int w, int h, float& sx, float& sy)
 FPDF_BITMAP imageBitmap(VTQPDFPage* page, VTQImageObject* object, bool cropped)
 {
     fz_context* ctx = vtq::ctx();
-    if (!ctx || !page || !object || !object->image)
+    if (!ctx || (!page && cropped) || !object || !object->image)
         return nullptr;
     Pixels pixels;
     if (!decode(ctx, object->image, object->graphState.fill.rgb(), pixels))
         return nullptr;
     const fz_rect frame = fz_transform_rect(fz_unit_rect, object->matrix);
-    const VTQEditObjectPlace place = VTQEditFindObject(page, object);
     fz_rect view = frame;
-    if (cropped && VTQEditHasOwnClip(*object, place.parent())) {
+    if (cropped && VTQEditHasOwnClip(*object, VTQEditFindObject(page, object).parent())) {
         fz_rect visible = fz_intersect_rect(VTQEditClipBox(*object), frame);
         if (!fz_is_empty_rect(visible))
             view = visible;

@@ -339,6 +339,13 @@ VTQEditDetached VTQEditDetachObject(VTQPDFPage* page, VTQPageObject* object)
     detached.form = place.parent();
     detached.index = place.index;
     VTQEditMarkFormChanged(detached.form);
+    // The page stream it leaves is written again without it.
+    if (!detached.form)
+        for (auto& other : *place.list)
+            if (other->contentStream == detached.object->contentStream) {
+                other->dirty = true;
+                break;
+            }
     return detached;
 }
 
