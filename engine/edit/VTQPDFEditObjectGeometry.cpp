@@ -293,6 +293,30 @@ void VTQEditMarkFormChanged(VTQFormObject* form)
     fz_drop_buffer(ctx, empty);
 }
 
+std::unique_ptr<VTQPageObject> VTQEditCloneObject(const VTQPageObject& object)
+{
+    fz_context* ctx = vtq::ctx();
+    std::unique_ptr<VTQPageObject> copy;
+    if (object.type() == VTQPageObjectPath) {
+        copy = std::make_unique<VTQPathObject>(static_cast<const VTQPathObject&>(object));
+    } else if (object.type() == VTQPageObjectShading && ctx) {
+        auto shading = std::make_unique<VTQShadingObject>(static_cast<const VTQShadingObject&>(object));
+        shading->shade = fz_keep_shade(ctx, shading->shade);
+        copy = std::move(shading);
+    } else if (object.type() == VTQPageObjectImage && ctx) {
+        auto image = std::make_unique<VTQImageObject>(static_cast<const VTQImageObject&>(object));
+        image->image = fz_keep_image(ctx, image->image);
+        copy = std::move(image);
+    }
+    if (copy) {
+        copy->contentStream = -1;
+        copy->dirty = true;
+        copy->pointsBefore.clear();
+        copy->pointsAfter.clear();
+    }
+    return copy;
+}
+
 void VTQEditMoveObjectTo(VTQPDFPage* page, VTQPageObject* object, int level)
 {
     VTQPageObjectList* list = VTQEditPageObjects(page);

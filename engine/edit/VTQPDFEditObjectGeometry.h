@@ -57,6 +57,10 @@ void VTQEditMoveObjectTo(VTQPDFPage* page, VTQPageObject* object, int level);
 // it is not on the page.
 int VTQEditObjectLevel(VTQPDFPage* page, const VTQPageObject* object);
 
+// A copy of a path, shading or image object with its own references, belonging to no content
+// stream yet; null for other kinds.
+std::unique_ptr<VTQPageObject> VTQEditCloneObject(const VTQPageObject& object);
+
 // Takes an object out of the list that holds it; the place it had is kept for putting it back.
 struct VTQEditDetached {
     std::unique_ptr<VTQPageObject> object;

@@ -166,6 +166,8 @@ private:
     VTQPDFEditImageArea* replaceImage(VTQPDFEditArea* area, _VTQ_RECT rect, int record, Build&& build);
     // Takes an object area off the page, holding it in a command when recording.
     bool removeObjectArea(int index, bool record);
+    VTQPDFEditAreaInfo* copyObjectArea(VTQPDFEditArea* area);
+    VTQPDFEditArea* pasteObjectArea(VTQPDFEditAreaInfo* info, _VTQ_POINT point, float margin);
     int renderLevel(const std::vector<VTQPDFEditArea*>& areas) const;
     // Brings the cache of objects below `level` up to date for a geometry; false when it cannot.
     struct CacheKey {

@@ -167,8 +167,10 @@ std::vector<std::pair<std::unique_ptr<VTQPDFAnnotation>, int>> VTQPDFEditPage::R
 
 VTQPDFEditAreaInfo* VTQPDFEditPage::CopyArea(VTQPDFEditArea* area)
 {
-    if (!area || GetAreaIndex(area) < 0 || !area->IsTextArea() || !m_data || !m_page || !m_page->IsValid())
+    if (!area || GetAreaIndex(area) < 0 || !m_data || !m_page || !m_page->IsValid())
         return nullptr;
+    if (!area->IsTextArea())
+        return copyObjectArea(area);
     VTQPDFEditTextArea* text = area->AsTextArea();
     auto block = std::make_unique<VTQPDFEditTextBlock>(*text->GetTextBlock());
     for (int32_t s = 0; s < block->CountSections(); ++s)
@@ -190,6 +192,8 @@ VTQPDFEditAreaInfo* VTQPDFEditPage::CopyArea(VTQPDFEditArea* area)
 
 VTQPDFEditArea* VTQPDFEditPage::PasteArea(VTQPDFEditAreaInfo* info, _VTQ_POINT point, int record, float margin)
 {
+    if (info && !info->IsTextAreaInfo())
+        return pasteObjectArea(info, point, margin);
     VTQPDFEditAreaTextInfo* text = info ? info->AsTextAreaInfo() : nullptr;
     VTQPDFEditFontMap* target = m_data ? m_data->GetSheet()->GetFontMap() : nullptr;
     if (!text || !target || !text->GetTextBlock())
@@ -275,6 +279,11 @@ std::string VTQPDFEditPage::GetTextAreaContent(VTQPDFEditAreaInfo* info)
 
 _VTQ_RECT VTQPDFEditPage::GetAreaRect(VTQPDFEditAreaInfo* info) const
 {
+    if (info && m_page && info->AsImageAreaInfo())
+        return info->AsImageAreaInfo()->GetClipRect();
+    VTQPDFEditAreaObjectInfo* object = info ? (info->AsPathAreaInfo() ? info->AsPathAreaInfo() : info->AsShadingAreaInfo()) : nullptr;
+    if (object && m_page)
+        return object->GetClipRect();
     VTQPDFEditAreaTextInfo* text = info ? info->AsTextAreaInfo() : nullptr;
     if (!text || !text->GetTextBlock() || !m_page)
         return {};

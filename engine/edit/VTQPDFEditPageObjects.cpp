@@ -127,18 +127,6 @@ _VTQ_RECT widened(_VTQ_RECT rect)
     return rect;
 }
 
-template <class Object>
-std::unique_ptr<Object> copyOf(const VTQPageObject* source, VTQPDFPage* page)
-{
-    auto copy = std::make_unique<Object>(static_cast<const Object&>(*source));
-    copy->contentStream = -1;
-    copy->dirty = true;
-    copy->pointsBefore.clear();
-    copy->pointsAfter.clear();
-    (void)page;
-    return copy;
-}
-
 }  // namespace
 
 VTQPDFEditImageArea* VTQPDFEditPage::CreateNewImageArea(FPDF_BITMAP bitmap, FPDF_BITMAP mask, _VTQ_RECT rect, int record)
@@ -193,8 +181,8 @@ VTQPDFEditPathArea* VTQPDFEditPage::CreateNewPathArea(VTQPageObject* object, _VT
     // An object already at the top of this page (the rectangle made above) is taken as it is;
     // any other is copied.
     if (list->empty() || list->back().get() != object) {
-        auto copy = copyOf<VTQPathObject>(object, m_page);
-        path = copy.get();
+        std::unique_ptr<VTQPageObject> copy = VTQEditCloneObject(*object);
+        path = static_cast<VTQPathObject*>(copy.get());
         list->push_back(std::move(copy));
     }
     auto block = std::make_shared<VTQPDFEditPathBlock>(m_page, path);
@@ -218,9 +206,8 @@ VTQPDFEditShadingArea* VTQPDFEditPage::CreateNewShadingArea(VTQPageObject* objec
     fz_context* ctx = vtq::ctx();
     if (!m_data || !list || !ctx || !object || object->type() != VTQPageObjectShading)
         return nullptr;
-    auto copy = copyOf<VTQShadingObject>(object, m_page);
-    copy->shade = fz_keep_shade(ctx, copy->shade);
-    VTQShadingObject* shading = copy.get();
+    std::unique_ptr<VTQPageObject> copy = VTQEditCloneObject(*object);
+    VTQShadingObject* shading = static_cast<VTQShadingObject*>(copy.get());
     list->push_back(std::move(copy));
     auto block = std::make_shared<VTQPDFEditShadingBlock>(m_page, shading);
     block->SetOwnForms(&m_ownForms);
@@ -288,4 +275,60 @@ VTQPDFEditImageArea* VTQPDFEditPage::ReplaceImageArea(VTQPDFEditArea* area, cons
 VTQPDFEditImageArea* VTQPDFEditPage::ReplaceImageArea(VTQPDFEditArea* area, FPDF_FILEACCESS* access, _VTQ_RECT rect, int record)
 {
     return replaceImage(area, rect, record, [&](_VTQ_RECT r) { return ZPDFCreateImageFromFile(m_page, access, widened(r)); });
+}
+
+VTQPDFEditAreaObjectInfo::VTQPDFEditAreaObjectInfo(std::unique_ptr<VTQPageObject> object, _VTQ_RECT clip, _VTQ_RECT frame,
+                                                   bool shading)
+    : m_object(std::move(object)), m_clip(clip), m_frame(frame), m_shading(shading)
+{
+}
+
+VTQPDFEditAreaObjectInfo::~VTQPDFEditAreaObjectInfo() = default;
+
+VTQPDFEditAreaInfo* VTQPDFEditPage::copyObjectArea(VTQPDFEditArea* area)
+{
+    if (VTQPDFEditImageArea* image = area->AsImageArea()) {
+        FPDF_BITMAP picture = image->GetImage();
+        return picture ? new VTQPDFEditAreaImageInfo(picture, image->GetClipRect(), image->GetFrame(), m_page->GetRotation())
+                       : nullptr;
+    }
+    if (!area->IsPathArea() && !area->IsShadingArea())
+        return nullptr;
+    auto* objects = static_cast<VTQPDFEditObjectArea*>(area);
+    VTQPageObject* object = objects->GetObjectBlock()->GetObject();
+    std::unique_ptr<VTQPageObject> copy = object ? VTQEditCloneObject(*object) : nullptr;
+    if (!copy)
+        return nullptr;
+    return new VTQPDFEditAreaObjectInfo(std::move(copy), objects->GetClipRect(), objects->GetFrame(), area->IsShadingArea());
+}
+
+VTQPDFEditArea* VTQPDFEditPage::pasteObjectArea(VTQPDFEditAreaInfo* info, _VTQ_POINT point, float margin)
+{
+    if (!m_page || !m_data)
+        return nullptr;
+    VTQPDFEditObjectArea* pasted = nullptr;
+    _VTQ_RECT clip;
+    int turn = 0;
+    if (VTQPDFEditAreaImageInfo* image = info->AsImageAreaInfo()) {
+        clip = image->GetClipRect();
+        pasted = CreateNewImageArea(image->GetImage(), nullptr, clip, 1);
+        turn = (m_page->GetRotation() - image->GetPageRotation()) * 90;
+    } else if (VTQPDFEditAreaObjectInfo* path = info->AsPathAreaInfo()) {
+        clip = path->GetClipRect();
+        pasted = path->GetObject() ? CreateNewPathArea(path->GetObject(), clip, 1) : nullptr;
+    } else if (VTQPDFEditAreaObjectInfo* shading = info->AsShadingAreaInfo()) {
+        clip = shading->GetClipRect();
+        pasted = shading->GetObject() ? CreateNewShadingArea(shading->GetObject(), clip, 1) : nullptr;
+    }
+    if (!pasted)
+        return nullptr;
+    // Its top-left corner on the point, grown by the margin, kept inside the page.
+    const float w = clip.right - clip.left, h = clip.top - clip.bottom;
+    const _VTQ_RECT frame = ContainPageRect(m_page->GetBounds(),
+                                            {point.x - margin, point.y - h - margin, point.x + w + margin, point.y + margin});
+    pasted->SetFrame(frame, 0);
+    if (turn % 360 != 0 && pasted->IsImageArea())
+        pasted->AsImageArea()->Rotate(pasted->AsImageArea()->GetRotate() + turn, 1);
+    VTQEditCallback::updateUI(m_callback, GetPageIndex(m_page));
+    return m_areas.back().get();
 }

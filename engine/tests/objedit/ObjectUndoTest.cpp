@@ -1,6 +1,7 @@
 // How the object areas record, notify and take back their edits, and what BeginEdit loads.
 #include "ObjectFixtures.h"
 
+#include "edit/VTQPDFEditAreaInfo.h"
 #include "edit/VTQPDFEditCallback.h"
 #include "edit/VTQPDFEditObjectCommands.h"
 
@@ -287,6 +288,41 @@ TEST(ObjectCommandTest, TheCachedDrawingOfAMovedImageEqualsAFullDrawing)
         VTQPDFBitmap_Destroy(cached);
         VTQPDFBitmap_Destroy(full);
     }
+}
+
+TEST(ObjectCopyTest, CopiedAreasPasteInsideThePageAndOutliveTheirSource)
+{
+    FixtureFolder folder;
+    auto page = openObjectPage(makeObjectPage(folder, "source.pdf"));
+    auto* image = page->find<VTQPDFEditImageArea>(20, 155);
+    auto* square = page->find<VTQPDFEditPathArea>(85, 25);
+    auto* form = page->find<VTQPDFEditFormArea>(150, 185);
+    ASSERT_TRUE(image && square && form);
+    EXPECT_EQ(page->edit->CopyArea(form), nullptr);
+
+    VTQPDFEditAreaInfo* picture = page->edit->CopyArea(image);
+    ASSERT_TRUE(picture && picture->IsImageAreaInfo());
+    EXPECT_FLOAT_EQ(page->edit->GetAreaRect(picture).right, 50);
+    EXPECT_EQ(VTQPDFEditPage::GetTextAreaContent(picture), "");
+    // Pasted 10 units from the right edge, it is moved left to fit.
+    VTQPDFEditArea* pasted = page->edit->PasteArea(picture, {190, 100}, 1, 0);
+    ASSERT_TRUE(pasted && pasted->IsImageArea());
+    EXPECT_NEAR(pasted->GetFrame().right, 200, 1e-3);
+    EXPECT_NEAR(pasted->GetFrame().right - pasted->GetFrame().left, 40, 1e-3);
+    EXPECT_NEAR(pasted->GetFrame().top, 100, 1e-3);
+
+    VTQPDFEditAreaInfo* copied = page->edit->CopyArea(square);
+    ASSERT_TRUE(copied && copied->IsPathAreaInfo());
+    page->edit->RemoveEditArea(square, false);
+    VTQPDFEditArea* again = page->edit->PasteArea(copied, {10, 190}, 1, 0);
+    ASSERT_TRUE(again && again->IsPathArea());
+    EXPECT_NEAR(again->GetFrame().left, 10, 1e-3);
+    EXPECT_NEAR(again->GetFrame().bottom, 160, 1e-3);
+    const auto saved = folder.file("pasted.pdf");
+    ASSERT_TRUE(page->save(saved));
+    EXPECT_TRUE(qpdfCheck(saved));
+    VTQPDFEditPage::DestroyAreaInfo(picture);
+    VTQPDFEditPage::DestroyAreaInfo(copied);
 }
 
 }  // namespace
