@@ -290,6 +290,43 @@ TEST(ObjectCommandTest, TheCachedDrawingOfAMovedImageEqualsAFullDrawing)
     }
 }
 
+TEST(ObjectCommandTest, TheCachedDrawingShowsFormFieldsWhenAskedFor)
+{
+    FixtureFolder folder;
+    const std::string field = "1 0 0 rg 0 0 60 30 re f";
+    const std::string image = "q 40 0 0 20 100 100 cm /Im1 Do Q\n";
+    folder.writeFile("field.pdf", pdfFromObjects({
+        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R] >> >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /XObject << /Im1 7 0 R >> >> /Contents 4 0 R "
+        "/Annots [5 0 R] >>",
+        "<< /Length " + std::to_string(image.size()) + " >>\nstream\n" + image + "\nendstream",
+        "<< /Type /Annot /Subtype /Widget /FT /Btn /T (b) /F 4 /Rect [20 20 80 50] /AP << /N 6 0 R >> >>",
+        "<< /Type /XObject /Subtype /Form /BBox [0 0 60 30] /Length " + std::to_string(field.size()) + " >>\nstream\n" + field +
+            "\nendstream",
+        "<< /Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter "
+        "/ASCIIHexDecode /Length 7 >>\nstream\n0000FF>\nendstream",
+    }));
+    auto page = openObjectPage(folder.file("field.pdf"));
+    auto* area = page->find<VTQPDFEditImageArea>(110, 110);
+    ASSERT_NE(area, nullptr);
+    area->Transform(10, 0, 1);
+    for (int forms : {0, 1}) {
+        FPDF_BITMAP cached = VTQPDFBitmap_Create(200, 200, VTQPDFBitmap_Argb);
+        FPDF_BITMAP full = VTQPDFBitmap_Create(200, 200, VTQPDFBitmap_Argb);
+        page->edit->RenderEditPage(cached, 0, 0, 200, 200, 0, 0, forms, {area});
+        page->page->RenderBitmap(full, 0, 0, 200, 200, 0, 0, forms, -1);
+        const uint8_t* pixel = cached->buffer + (size_t)165 * cached->stride + 50 * 4;
+        EXPECT_EQ(pixel[2] == 255 && pixel[3] == 255, forms == 1) << "the field is drawn exactly when asked for";
+        int differing = 0;
+        for (int i = 0; i < 200 * 200 * 4; ++i)
+            differing += std::abs(cached->buffer[i] - full->buffer[i]) > 48;
+        EXPECT_LE(differing, 40) << forms;
+        VTQPDFBitmap_Destroy(cached);
+        VTQPDFBitmap_Destroy(full);
+    }
+}
+
 TEST(ObjectCopyTest, CopiedAreasPasteInsideThePageAndOutliveTheirSource)
 {
     FixtureFolder folder;
