@@ -342,6 +342,26 @@ void VTQEditMoveObjectTo(VTQPDFPage* page, VTQPageObject* object, int level)
     list->insert(list->begin() + level, std::move(taken));
 }
 
+bool VTQEditLiftToPage(VTQPDFPage* page, VTQPageObject* object, VTQEditOwnForms* forms)
+{
+    VTQEditObjectPlace place = VTQEditFindObject(page, object);
+    if (!place.found())
+        return false;
+    if (place.forms.empty())
+        return true;
+    if (forms)
+        forms->Own(page, place);
+    VTQPageObjectList* list = VTQEditPageObjects(page);
+    const VTQEditObjectPlace top = VTQEditFindObject(page, place.forms.front());
+    VTQEditDetached detached = VTQEditDetachObject(page, object);
+    if (!detached.object || !top.found())
+        return false;
+    detached.object->contentStream = place.forms.front()->contentStream;
+    detached.object->dirty = true;
+    list->insert(list->begin() + top.index + 1, std::move(detached.object));
+    return true;
+}
+
 int VTQEditObjectLevel(VTQPDFPage* page, const VTQPageObject* object)
 {
     const VTQEditObjectPlace place = VTQEditFindObject(page, object);

@@ -9,6 +9,7 @@
 #include <vector>
 
 class VTQPDFPage;
+class VTQEditOwnForms;
 
 // Geometry of the non-text objects of a page in content editing. Every object of the engine's
 // model carries a page-space CTM, inside forms too, so every change here is one page-space
@@ -53,6 +54,10 @@ void VTQEditSetClipRect(VTQPageObject& object, const VTQFormObject* parent, cons
 // Moves an object of the page's own list to an index of it (clamped), into the content stream
 // of its new neighbour; the stream it leaves is written again. Objects inside forms stay.
 void VTQEditMoveObjectTo(VTQPDFPage* page, VTQPageObject* object, int level);
+// Lifts an object out of the forms around it onto the page, just above the top-level form that
+// drew it, with its page-space geometry and its clip; the forms (given copies of their own
+// first when `forms` is set) no longer draw it. True when it is on the page's list afterwards.
+bool VTQEditLiftToPage(VTQPDFPage* page, VTQPageObject* object, VTQEditOwnForms* forms);
 // The index in the page's list of the object, or of the top-level form that draws it; -1 when
 // it is not on the page.
 int VTQEditObjectLevel(VTQPDFPage* page, const VTQPageObject* object);

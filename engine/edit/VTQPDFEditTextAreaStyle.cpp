@@ -837,7 +837,8 @@ std::vector<int> VTQPDFEditTextArea::GetLevels() const
 
 void VTQPDFEditTextArea::moveObjectTo(VTQTextObject* object, int level)
 {
-    // Text inside a form moves with its form, which is not this area's to move.
+    // Text inside a form is lifted out onto the page first, so that it moves on its own.
+    VTQEditLiftToPage(m_page, object, m_editPage ? m_editPage->GetOwnForms() : nullptr);
     VTQEditMoveObjectTo(m_page, object, level);
 }
 

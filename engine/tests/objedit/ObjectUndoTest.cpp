@@ -4,6 +4,7 @@
 #include "edit/VTQPDFEditAreaInfo.h"
 #include "edit/VTQPDFEditCallback.h"
 #include "edit/VTQPDFEditObjectCommands.h"
+#include "edit/VTQPDFEditTextArea.h"
 
 #include <gtest/gtest.h>
 
@@ -325,6 +326,51 @@ TEST(ObjectCommandTest, TheCachedDrawingShowsFormFieldsWhenAskedFor)
         VTQPDFBitmap_Destroy(cached);
         VTQPDFBitmap_Destroy(full);
     }
+}
+
+// A page that draws a form holding a line of text, with a grey band over it.
+std::filesystem::path makeFormTextPage(const FixtureFolder& folder, const std::string& name, const std::string& content)
+{
+    const std::string form = "BT /F1 12 Tf 1 0 0 1 10 5 Tm (Hello form) Tj ET";
+    const std::string font = "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> "
+                             "/XObject << /FmT 5 0 R >> >>";
+    folder.writeFile(name, pdfFromObjects({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Resources " + font + " /Contents 4 0 R >>",
+        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+        "<< /Type /XObject /Subtype /Form /BBox [0 0 200 30] /Resources " + font + " /Length " +
+            std::to_string(form.size()) + " >>\nstream\n" + form + "\nendstream",
+    }));
+    return folder.file(name);
+}
+
+TEST(ObjectCommandTest, TextInsideAFormIsLiftedOntoThePageBeforeItMoves)
+{
+    FixtureFolder folder;
+    const auto source = makeFormTextPage(folder, "source.pdf", "q 1 0 0 1 50 100 cm /FmT Do Q 0.8 g 40 90 200 30 re f\n");
+    const auto wanted = makeFormTextPage(folder, "wanted.pdf",
+                                         "0.8 g 40 90 200 30 re f 0 g BT /F1 12 Tf 1 0 0 1 60 105 Tm (Hello form) Tj ET\n");
+    auto page = openObjectPage(source, VTQPDFEditPage::kEditText);
+    VTQPDFEditTextArea* text = nullptr;
+    for (int i = 0; i < page->edit->EditAreaCount(); ++i)
+        if (page->edit->GetEditArea(i)->IsTextArea())
+            text = page->edit->GetEditArea(i)->AsTextArea();
+    ASSERT_NE(text, nullptr);
+    const std::vector<int> before = text->GetLevels();
+    text->MoveToTheTop(1);
+    EXPECT_EQ(text->GetLevels().back(), page->page->CountObjects() - 1);
+    const auto moved = folder.file("moved.pdf");
+    ASSERT_TRUE(page->save(moved));
+    EXPECT_TRUE(qpdfCheck(moved));
+    EXPECT_LE(differingShare(renderPage(folder, wanted, 1, 72), renderPage(folder, moved, 1, 72)), 0.002);
+
+    // Undone, the text stays on the page, under the band again.
+    page->edit->Undo();
+    EXPECT_LT(text->GetLevels().back(), page->page->CountObjects() - 1);
+    const auto undone = folder.file("undone.pdf");
+    ASSERT_TRUE(page->save(undone));
+    EXPECT_LE(differingShare(renderPage(folder, source, 1, 72), renderPage(folder, undone, 1, 72)), 0.002);
 }
 
 TEST(ObjectCopyTest, CopiedAreasPasteInsideThePageAndOutliveTheirSource)
