@@ -86,9 +86,34 @@ std::vector<EditCase> cases()
          {{kDashed, "q -1 0 0 1 100 0 cm [4 2] 0 d 1 w 10 60 m 90 60 l S Q\n"}}},
         {"RingsEvenOdd", on<Path>(15, 105, [](Path& a, auto&) { a.SetFillType(Path::EvenOdd, 1); }),
          {{kRings, "q 0 0 0 rg 10 100 40 40 re 20 110 20 20 re f* Q\n"}}},
+        {"FillScale", on<Path>(85, 25, [](Path& a, auto&) { a.Scale(2, 0.5f, 1); }),
+         {{kFill, "q 0 0 1 rg 70 10 60 15 re f Q\n"}}},
+        {"RingsCrop",
+         on<Path>(15, 105,
+                  [](Path& a, auto&) {
+                      _VTQ_RECT r {10, 100, 30, 120};
+                      a.CutWithRect(r, 1);
+                  }),
+         {{kRings, "q 10 100 20 20 re W n 0 0 0 rg 10 100 40 40 re 20 110 20 20 re f Q\n"}}},
+        {"RingsToTheTop", on<Path>(15, 105, [](Path& a, auto&) { a.MoveToTheTop(1); }), {}},
         {"StrokeDelete", on<Path>(35, 10, [](Path& a, ObjectPage& p) { p.edit->RemoveEditArea(&a, true); }), {{kStroke, ""}}},
         {"ShadingMove", on<Shading>(125, 125, [](Shading& a, auto&) { a.Transform(-20, 10, 1); }),
          {{kShading, "q 1 0 0 1 -20 10 cm 100 100 50 50 re W n /Sh1 sh Q\n"}}},
+        {"ShadingRotate37", on<Shading>(125, 125, [](Shading& a, auto&) { a.Rotate(37, 1); }),
+         {{kShading, std::string("q 1 0 0 1 125 125 cm ") + kTurn37 + "1 0 0 1 -125 -125 cm 100 100 50 50 re W n /Sh1 sh Q\n"}}},
+        {"ShadingMirror", on<Shading>(125, 125, [](Shading& a, auto&) { a.HorizontalMirror(1); }),
+         {{kShading, "q -1 0 0 1 250 0 cm 100 100 50 50 re W n /Sh1 sh Q\n"}}},
+        {"ShadingCrop",
+         on<Shading>(125, 125,
+                     [](Shading& a, auto&) {
+                         _VTQ_RECT r {110, 110, 140, 140};
+                         a.CutWithRect(r, 1);
+                     }),
+         {{kShading, "q 110 110 30 30 re W n /Sh1 sh Q\n"}}},
+        {"ShadingNarrowed", on<Shading>(125, 125, [](Shading& a, auto&) { a.SetClipRect({100, 100, 120, 150}, 1); }),
+         {{kShading, "q 100 100 20 50 re W n /Sh1 sh Q\n"}}},
+        {"ShadingOpacity", on<Shading>(125, 125, [](Shading& a, auto&) { a.SetShadingTransparency(0.5f, 1); }),
+         {{kShading, "q /GSHalf gs 100 100 50 50 re W n /Sh1 sh Q\n"}}},
         {"ShadingDelete", on<Shading>(125, 125, [](Shading& a, ObjectPage& p) { p.edit->RemoveEditArea(&a, true); }),
          {{kShading, ""}}},
         {"FormMove", on<Form>(150, 185, [](Form& a, auto&) { a.Translate(10, -10, 1); }),
@@ -102,6 +127,9 @@ std::vector<EditCase> cases()
                       a.CutWithRect(r, 1);
                   }),
          {{kForm, "q 120 160 20 15 re W n 1 0 0 1 120 160 cm /Fm1 Do Q\n"}}},
+        {"FormWindowHalved", on<Form>(150, 185, [](Form& a, auto&) { a.Scale(0.5f, 0.5f, 1); }),
+         {{kForm, "q 120 160 20 15 re W n 1 0 0 1 120 160 cm /Fm1 Do Q\n"}}},
+        {"FormToTheBottom", on<Form>(150, 185, [](Form& a, auto&) { a.MoveToTheBottom(1); }), {}},
         {"FormDelete", on<Form>(150, 185, [](Form& a, ObjectPage& p) { p.edit->RemoveEditArea(&a, true); }), {{kForm, ""}}},
         {"PathInSharedForm", on<Path>(150, 185, [](Path& a, auto&) { a.SetFillColor(255, 0, 0, 1); }),
          {{kForm, "q 1 0 0 1 120 160 cm /Fm1Red Do Q\n"}}},
