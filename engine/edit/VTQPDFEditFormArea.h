@@ -16,13 +16,10 @@ public:
     VTQPDFEditFormArea* AsFormArea() override { return this; }
     VTQPDFEditFormBlock* GetFormBlock() const { return m_block; }
 
-    void SetFrame(_VTQ_RECT rect, int record) override;
-    // Both crops are recorded, so that the next undo takes back this change and no other.
-    void SetClipRect(_VTQ_RECT rect, int record) override;
-    bool CutWithRect(_VTQ_RECT& rect, int record) override;
-    bool Translate(float dx, float dy, int record);
+    // Its crops (CutWithRect, SetClipRect) are recorded like every other kind's, so that the
+    // next undo takes back this change and no other.
+    bool Translate(float dx, float dy, int record) { return Transform(dx, dy, record); }
     bool TranslateForm(float dx, float dy, int record);
-    bool Scale(float sx, float sy, int record);
     bool Rotate(float degrees, int record);
     float GetRotate() const { return m_block->GetRotate(); }
     int GetObjectCount() const { return m_block->GetObjectCount(); }

@@ -21,6 +21,13 @@ public:
     _VTQ_RECT GetRect() const override;
     bool SetFormRect(const _VTQ_RECT& rect);
     void SetFormClipRect(const _VTQ_RECT& rect);
+    bool SetFrameRect(const _VTQ_RECT& rect) override { return SetFormRect(rect); }
+    _VTQ_RECT SetVisibleRect(const _VTQ_RECT& rect) override
+    {
+        SetFormClipRect(rect);
+        return GetClipRect();
+    }
+    bool ScaleBy(float sx, float sy) override { return ScaleForm(sx, sy, true); }
     bool Translate(float dx, float dy) { return Transform(dx, dy); }
     // Moves the window over the content.
     bool TranslateForm(float dx, float dy);

@@ -3,38 +3,6 @@
 #include "core/page/VTQPDFPage.h"
 #include "edit/VTQPDFEditObjectCommands.h"
 
-void VTQPDFEditImageArea::SetFrame(_VTQ_RECT rect, int record)
-{
-    const _VTQ_RECT old = GetFrame();
-    m_block->SetRect(rect);
-    changed();
-    recordCommand<VTQPDFEC_SetFrameOfObject>(record, this, old, rect);
-}
-
-void VTQPDFEditImageArea::SetClipRect(_VTQ_RECT rect, int record)
-{
-    const _VTQ_RECT old = m_block->GetClipRect();
-    m_block->SetRectWithClip(rect);
-    changed();
-    recordCommand<VTQPDFEC_SetClipRect>(record, this, old, rect);
-}
-
-bool VTQPDFEditImageArea::Transform(float dx, float dy, int record)
-{
-    const bool ok = m_block->Transform(dx, dy);
-    changed();
-    recordCommand<VTQPDFEC_Transform>(record, this, dx, dy);
-    return ok;
-}
-
-bool VTQPDFEditImageArea::Scale(float sx, float sy, int record)
-{
-    const bool ok = m_block->Scale(sx, sy);
-    changed();
-    recordCommand<VTQPDFEC_Scale>(record, this, sx, sy);
-    return ok;
-}
-
 bool VTQPDFEditImageArea::Rotate(int degrees, int record)
 {
     // The block turns clockwise: it is handed the opposite angle, reduced to one turn.
@@ -73,16 +41,6 @@ bool VTQPDFEditImageArea::HorizontalMirror(int record)
 bool VTQPDFEditImageArea::VerticalMirror(int record)
 {
     return mirror(false, record);
-}
-
-bool VTQPDFEditImageArea::CutWithRect(_VTQ_RECT& rect, int record)
-{
-    const _VTQ_RECT old = m_block->GetClipRect();
-    std::shared_ptr<const VTQClipNode> oldClip = m_block->GetClip();
-    const bool ok = m_block->CutWithRect(rect);
-    changed();
-    recordCommand<VTQPDFEC_CutWithRect>(record, this, old, rect, std::move(oldClip));
-    return ok;
 }
 
 bool VTQPDFEditImageArea::SetImageTransparency(float opacity, int record)

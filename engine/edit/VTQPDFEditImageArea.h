@@ -18,15 +18,10 @@ public:
     VTQPDFEditImageArea* AsImageArea() override { return this; }
     VTQPDFEditImageBlock* GetImageBlock() const { return m_block; }
 
-    void SetFrame(_VTQ_RECT rect, int record) override;
-    void SetClipRect(_VTQ_RECT rect, int record) override;
-    bool Transform(float dx, float dy, int record);
-    bool Scale(float sx, float sy, int record);
     bool Rotate(int degrees, int record);
     int GetRotate() const;
     bool HorizontalMirror(int record);
     bool VerticalMirror(int record);
-    bool CutWithRect(_VTQ_RECT& rect, int record) override;
     bool SetImageTransparency(float opacity, int record);
     float GetImageTransparency() const { return m_block->GetImageTransparency(); }
     bool IsInlineImage() const { return m_block->IsInlineImage(); }

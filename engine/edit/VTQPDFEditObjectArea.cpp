@@ -1,6 +1,7 @@
 #include "edit/VTQPDFEditObjectArea.h"
 
 #include "core/page/VTQPDFPage.h"
+#include "edit/VTQPDFEditObjectCommands.h"
 #include "edit/VTQPDFEditPage.h"
 
 int VTQPDFEditObjectArea::GetLevel()
@@ -82,4 +83,46 @@ void VTQPDFEditObjectArea::changed()
 {
     if (m_editPage && m_editPage->HasRenderCache() && GetLevel() < m_editPage->GetCachedLevel())
         m_editPage->ResetRenderCache();
+}
+
+void VTQPDFEditObjectArea::SetFrame(_VTQ_RECT rect, int record)
+{
+    const _VTQ_RECT old = GetFrame();
+    m_objectBlock->SetFrameRect(rect);
+    changed();
+    recordCommand<VTQPDFEC_SetFrameOfObject>(record, this, old, rect);
+}
+
+void VTQPDFEditObjectArea::SetClipRect(_VTQ_RECT rect, int record)
+{
+    const _VTQ_RECT old = m_objectBlock->GetClipRect();
+    m_objectBlock->SetVisibleRect(rect);
+    changed();
+    recordCommand<VTQPDFEC_SetClipRect>(record, this, old, rect);
+}
+
+bool VTQPDFEditObjectArea::CutWithRect(_VTQ_RECT& rect, int record)
+{
+    const _VTQ_RECT old = m_objectBlock->GetClipRect();
+    std::shared_ptr<const VTQClipNode> oldClip = m_objectBlock->GetClip();
+    const bool ok = m_objectBlock->CutWithRect(rect);
+    changed();
+    recordCommand<VTQPDFEC_CutWithRect>(record, this, old, rect, std::move(oldClip));
+    return ok;
+}
+
+bool VTQPDFEditObjectArea::Transform(float dx, float dy, int record)
+{
+    const bool ok = m_objectBlock->Transform(dx, dy);
+    changed();
+    recordCommand<VTQPDFEC_Transform>(record, this, dx, dy);
+    return ok;
+}
+
+bool VTQPDFEditObjectArea::Scale(float sx, float sy, int record)
+{
+    const bool ok = m_objectBlock->ScaleBy(sx, sy);
+    changed();
+    recordCommand<VTQPDFEC_Scale>(record, this, sx, sy);
+    return ok;
 }

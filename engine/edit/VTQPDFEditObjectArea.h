@@ -32,10 +32,15 @@ public:
     void MoveForward(int record) override { restack(Forward, record); }
     void MoveBackward(int record) override { restack(Backward, record); }
 
-    // The crops every kind has: the rectangle becomes the object's clip (a shading's clip
-    // setter narrows instead), recorded when asked.
-    virtual bool CutWithRect(_VTQ_RECT& rect, int record) = 0;
-    virtual void SetClipRect(_VTQ_RECT rect, int record) = 0;
+    // The edits every kind makes alike, recorded when asked. The frame becomes the rectangle
+    // (for a form: its window); the visible part becomes the rectangle, the object resized with
+    // it (a shading's narrows its clip instead); the rectangle becomes the only clip; a move in
+    // page units; a scale about the visible part's lower-left corner (a form's window).
+    void SetFrame(_VTQ_RECT rect, int record) override;
+    virtual void SetClipRect(_VTQ_RECT rect, int record);
+    bool CutWithRect(_VTQ_RECT& rect, int record);
+    bool Transform(float dx, float dy, int record);
+    bool Scale(float sx, float sy, int record);
 
     // Puts back a clip that a crop replaced (undo of the crops); not recorded.
     void RestoreClip(std::shared_ptr<const VTQClipNode> clip);

@@ -41,6 +41,11 @@ public:
     _VTQ_RECT SetRectWithClip(const _VTQ_RECT& rect);
     // The rectangle becomes the object's only clip of its own.
     bool CutWithRect(const _VTQ_RECT& rect);
+    // What the areas' frame, visible-part and scale setters do: the above, and for a form its
+    // window instead.
+    virtual bool SetFrameRect(const _VTQ_RECT& rect) { return SetRect(rect); }
+    virtual _VTQ_RECT SetVisibleRect(const _VTQ_RECT& rect) { return SetRectWithClip(rect); }
+    virtual bool ScaleBy(float sx, float sy) { return Scale(sx, sy); }
     // Clockwise positive, whole degrees.
     float GetRotate() const;
 

@@ -38,10 +38,11 @@ private:
     Area* m_area;
     float m_dx, m_dy;
 };
-using VTQPDFEC_Transform = VTQPDFEC_Offset<VTQPDFEditImageArea, &VTQPDFEditImageArea::Transform>;
-using VTQPDFEC_TransformOfPath = VTQPDFEC_Offset<VTQPDFEditPathArea, &VTQPDFEditPathArea::Transform>;
-using VTQPDFEC_TransformOfShading = VTQPDFEC_Offset<VTQPDFEditShadingArea, &VTQPDFEditShadingArea::Transform>;
-using VTQPDFEC_Translate = VTQPDFEC_Offset<VTQPDFEditFormArea, &VTQPDFEditFormArea::Translate>;
+// One move serves every kind.
+using VTQPDFEC_Transform = VTQPDFEC_Offset<VTQPDFEditObjectArea, &VTQPDFEditObjectArea::Transform>;
+using VTQPDFEC_TransformOfPath = VTQPDFEC_Transform;
+using VTQPDFEC_TransformOfShading = VTQPDFEC_Transform;
+using VTQPDFEC_Translate = VTQPDFEC_Transform;
 using VTQPDFEC_FormTranslate = VTQPDFEC_Offset<VTQPDFEditFormArea, &VTQPDFEditFormArea::TranslateForm>;
 
 // A scaling by factors; undone by their inverses.
@@ -64,10 +65,10 @@ private:
     Area* m_area;
     float m_sx, m_sy;
 };
-using VTQPDFEC_Scale = VTQPDFEC_ScaleBy<VTQPDFEditImageArea>;
-using VTQPDFEC_ScaleOfPath = VTQPDFEC_ScaleBy<VTQPDFEditPathArea>;
-using VTQPDFEC_ScaleOfShading = VTQPDFEC_ScaleBy<VTQPDFEditShadingArea>;
-using VTQPDFEC_FormScale = VTQPDFEC_ScaleBy<VTQPDFEditFormArea>;
+using VTQPDFEC_Scale = VTQPDFEC_ScaleBy<VTQPDFEditObjectArea>;
+using VTQPDFEC_ScaleOfPath = VTQPDFEC_Scale;
+using VTQPDFEC_ScaleOfShading = VTQPDFEC_Scale;
+using VTQPDFEC_FormScale = VTQPDFEC_Scale;
 
 // A turn; images turn by whole degrees, the others keep the angle as given.
 template <class Area, class Angle>
@@ -142,24 +143,24 @@ private:
     _VTQ_RECT m_before, m_after;
     std::shared_ptr<const VTQClipNode> m_oldClip;
 };
-// The image one serves form areas too.
+// One crop serves every kind, forms included.
 using VTQPDFEC_CutWithRect = VTQPDFEC_Cut<VTQPDFEditObjectArea>;
-using VTQPDFEC_CutWithRectOfPath = VTQPDFEC_Cut<VTQPDFEditPathArea>;
-using VTQPDFEC_CutWithRectOfShading = VTQPDFEC_Cut<VTQPDFEditShadingArea>;
+using VTQPDFEC_CutWithRectOfPath = VTQPDFEC_CutWithRect;
+using VTQPDFEC_CutWithRectOfShading = VTQPDFEC_CutWithRect;
 
-// A new visible rectangle: the object resized with its clip.
-template <class Area>
-class VTQPDFEC_ClipRect : public VTQPDFEditCommand {
+// A new rectangle: the frame, or the visible part with the object resized with it.
+template <class Area, void (Area::*Set)(_VTQ_RECT, int)>
+class VTQPDFEC_Rect : public VTQPDFEditCommand {
 public:
-    VTQPDFEC_ClipRect(Area* area, _VTQ_RECT before, _VTQ_RECT after) : m_area(area), m_before(before), m_after(after) {}
+    VTQPDFEC_Rect(Area* area, _VTQ_RECT before, _VTQ_RECT after) : m_area(area), m_before(before), m_after(after) {}
     VTQPDFEditUndoResult Undo() override
     {
-        m_area->SetClipRect(m_before, 0);
+        (m_area->*Set)(m_before, 0);
         return VTQObjectCommandResult(m_area);
     }
     VTQPDFEditUndoResult Redo() override
     {
-        m_area->SetClipRect(m_after, 0);
+        (m_area->*Set)(m_after, 0);
         return VTQObjectCommandResult(m_area);
     }
 
@@ -167,35 +168,14 @@ private:
     Area* m_area;
     _VTQ_RECT m_before, m_after;
 };
-// The image one serves form areas too.
-using VTQPDFEC_SetClipRect = VTQPDFEC_ClipRect<VTQPDFEditObjectArea>;
-using VTQPDFEC_SetClipRectOfPath = VTQPDFEC_ClipRect<VTQPDFEditPathArea>;
+// One of each serves every kind, forms included.
+using VTQPDFEC_SetClipRect = VTQPDFEC_Rect<VTQPDFEditObjectArea, &VTQPDFEditObjectArea::SetClipRect>;
+using VTQPDFEC_SetClipRectOfPath = VTQPDFEC_SetClipRect;
 // A shading's clip setter narrows the clip: undo puts the clip back as it was.
-using VTQPDFEC_SetClipRectOfShading = VTQPDFEC_Cut<VTQPDFEditShadingArea>;
-
-// A new frame.
-template <class Area>
-class VTQPDFEC_Frame : public VTQPDFEditCommand {
-public:
-    VTQPDFEC_Frame(Area* area, _VTQ_RECT before, _VTQ_RECT after) : m_area(area), m_before(before), m_after(after) {}
-    VTQPDFEditUndoResult Undo() override
-    {
-        m_area->SetFrame(m_before, 0);
-        return VTQObjectCommandResult(m_area);
-    }
-    VTQPDFEditUndoResult Redo() override
-    {
-        m_area->SetFrame(m_after, 0);
-        return VTQObjectCommandResult(m_area);
-    }
-
-private:
-    Area* m_area;
-    _VTQ_RECT m_before, m_after;
-};
-using VTQPDFEC_SetFrameOfObject = VTQPDFEC_Frame<VTQPDFEditObjectArea>;
-using VTQPDFEC_SetFrameOfPath = VTQPDFEC_Frame<VTQPDFEditPathArea>;
-using VTQPDFEC_SetFrameOfShading = VTQPDFEC_Frame<VTQPDFEditShadingArea>;
+using VTQPDFEC_SetClipRectOfShading = VTQPDFEC_CutWithRect;
+using VTQPDFEC_SetFrameOfObject = VTQPDFEC_Rect<VTQPDFEditObjectArea, &VTQPDFEditObjectArea::SetFrame>;
+using VTQPDFEC_SetFrameOfPath = VTQPDFEC_SetFrameOfObject;
+using VTQPDFEC_SetFrameOfShading = VTQPDFEC_SetFrameOfObject;
 
 // A new opacity.
 template <class Area, bool (Area::*Set)(float, int)>

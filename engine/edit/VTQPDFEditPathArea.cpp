@@ -2,38 +2,6 @@
 
 #include "edit/VTQPDFEditObjectCommands.h"
 
-void VTQPDFEditPathArea::SetFrame(_VTQ_RECT rect, int record)
-{
-    const _VTQ_RECT old = GetFrame();
-    m_block->SetRect(rect);
-    changed();
-    recordCommand<VTQPDFEC_SetFrameOfPath>(record, this, old, rect);
-}
-
-void VTQPDFEditPathArea::SetClipRect(_VTQ_RECT rect, int record)
-{
-    const _VTQ_RECT old = m_block->GetClipRect();
-    m_block->SetRectWithClip(rect);
-    changed();
-    recordCommand<VTQPDFEC_SetClipRectOfPath>(record, this, old, rect);
-}
-
-bool VTQPDFEditPathArea::Transform(float dx, float dy, int record)
-{
-    const bool ok = m_block->Transform(dx, dy);
-    changed();
-    recordCommand<VTQPDFEC_TransformOfPath>(record, this, dx, dy);
-    return ok;
-}
-
-bool VTQPDFEditPathArea::Scale(float sx, float sy, int record)
-{
-    const bool ok = m_block->Scale(sx, sy);
-    changed();
-    recordCommand<VTQPDFEC_ScaleOfPath>(record, this, sx, sy);
-    return ok;
-}
-
 bool VTQPDFEditPathArea::Rotate(float degrees, int record)
 {
     const bool ok = m_block->Rotate(degrees);
@@ -55,16 +23,6 @@ bool VTQPDFEditPathArea::VerticalMirror(int record)
     const bool ok = m_block->MirrorBT();
     changed();
     recordCommand<VTQPDFEC_VerticalMirrorOfPath>(record, this);
-    return ok;
-}
-
-bool VTQPDFEditPathArea::CutWithRect(_VTQ_RECT& rect, int record)
-{
-    const _VTQ_RECT old = m_block->GetClipRect();
-    std::shared_ptr<const VTQClipNode> oldClip = m_block->GetClip();
-    const bool ok = m_block->CutWithRect(rect);
-    changed();
-    recordCommand<VTQPDFEC_CutWithRectOfPath>(record, this, old, rect, std::move(oldClip));
     return ok;
 }
 

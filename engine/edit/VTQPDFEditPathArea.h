@@ -17,15 +17,10 @@ public:
     VTQPDFEditPathArea* AsPathArea() override { return this; }
     VTQPDFEditPathBlock* GetPathBlock() const { return m_block; }
 
-    void SetFrame(_VTQ_RECT rect, int record) override;
-    void SetClipRect(_VTQ_RECT rect, int record) override;
-    bool Transform(float dx, float dy, int record);
-    bool Scale(float sx, float sy, int record);
     bool Rotate(float degrees, int record);
     float GetRotate() const { return -m_block->GetRotate(); }
     bool HorizontalMirror(int record);
     bool VerticalMirror(int record);
-    bool CutWithRect(_VTQ_RECT& rect, int record) override;
 
     bool SetPathTransparency(float opacity, int record);
     float GetPathTransparency() const { return m_block->GetPathTransparency(); }

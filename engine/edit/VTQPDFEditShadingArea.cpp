@@ -2,14 +2,6 @@
 
 #include "edit/VTQPDFEditObjectCommands.h"
 
-void VTQPDFEditShadingArea::SetFrame(_VTQ_RECT rect, int record)
-{
-    const _VTQ_RECT old = GetFrame();
-    m_block->SetRect(rect);
-    changed();
-    recordCommand<VTQPDFEC_SetFrameOfShading>(record, this, old, rect);
-}
-
 void VTQPDFEditShadingArea::SetClipRect(_VTQ_RECT rect, int record)
 {
     const _VTQ_RECT old = m_block->GetClipRect();
@@ -17,22 +9,6 @@ void VTQPDFEditShadingArea::SetClipRect(_VTQ_RECT rect, int record)
     m_block->SetClipRect(rect);
     changed();
     recordCommand<VTQPDFEC_SetClipRectOfShading>(record, this, old, rect, std::move(oldClip));
-}
-
-bool VTQPDFEditShadingArea::Transform(float dx, float dy, int record)
-{
-    const bool ok = m_block->Transform(dx, dy);
-    changed();
-    recordCommand<VTQPDFEC_TransformOfShading>(record, this, dx, dy);
-    return ok;
-}
-
-bool VTQPDFEditShadingArea::Scale(float sx, float sy, int record)
-{
-    const bool ok = m_block->Scale(sx, sy);
-    changed();
-    recordCommand<VTQPDFEC_ScaleOfShading>(record, this, sx, sy);
-    return ok;
 }
 
 bool VTQPDFEditShadingArea::Rotate(float degrees, int record)
@@ -56,16 +32,6 @@ bool VTQPDFEditShadingArea::VerticalMirror(int record)
     const bool ok = m_block->MirrorBT();
     changed();
     recordCommand<VTQPDFEC_VerticalMirrorOfShading>(record, this);
-    return ok;
-}
-
-bool VTQPDFEditShadingArea::CutWithRect(_VTQ_RECT& rect, int record)
-{
-    const _VTQ_RECT old = m_block->GetClipRect();
-    std::shared_ptr<const VTQClipNode> oldClip = m_block->GetClip();
-    const bool ok = m_block->CutWithRect(rect);
-    changed();
-    recordCommand<VTQPDFEC_CutWithRectOfShading>(record, this, old, rect, std::move(oldClip));
     return ok;
 }
 

@@ -15,16 +15,12 @@ public:
     VTQPDFEditShadingArea* AsShadingArea() override { return this; }
     VTQPDFEditShadingBlock* GetShadingBlock() const { return m_block; }
 
-    void SetFrame(_VTQ_RECT rect, int record) override;
     // Narrows the visible part to the rectangle.
     void SetClipRect(_VTQ_RECT rect, int record) override;
-    bool Transform(float dx, float dy, int record);
-    bool Scale(float sx, float sy, int record);
     bool Rotate(float degrees, int record);
     float GetRotate() const { return -m_block->GetRotate(); }
     bool HorizontalMirror(int record);
     bool VerticalMirror(int record);
-    bool CutWithRect(_VTQ_RECT& rect, int record) override;
     bool SetShadingTransparency(float opacity, int record);
     float GetShadingTransparency() const { return m_block->GetShadingTransparency(); }
 
