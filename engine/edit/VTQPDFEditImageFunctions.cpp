@@ -255,6 +255,21 @@ fz_image* imageFromData(fz_context* ctx, const std::vector<unsigned char>& data,
     return masked;
 }
 
+// A bitmap's pixels as an image (one reference for the caller), its alpha or the 8-bit mask as
+// soft mask; null without a bitmap.
+fz_image* imageFromBitmap(VTQPDFPage* page, FPDF_BITMAP bitmap, FPDF_BITMAP mask)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !page || !page->GetPDFDocument() || !bitmap)
+        return nullptr;
+    VTQPDFAPImageFX builder(page->GetPDFDocument());
+    if (mask)
+        builder.SetImage(bitmap, mask);
+    else
+        builder.SetImage(bitmap);
+    return builder.GetImage() ? fz_keep_image(ctx, builder.GetImage()) : nullptr;
+}
+
 }  // namespace
 
 bool GetLimit(int64_t width, int64_t height)
@@ -340,16 +355,7 @@ bool ZPDFGetOriginalImage(VTQPDFPage* page, VTQImageObject* object, const char* 
 
 VTQImageObject* ZPDFCreateImageFromBitmap(VTQPDFPage* page, FPDF_BITMAP bitmap, FPDF_BITMAP mask, const _VTQ_RECT& rect)
 {
-    fz_context* ctx = vtq::ctx();
-    if (!ctx || !page || !page->GetPDFDocument() || !bitmap)
-        return nullptr;
-    VTQPDFAPImageFX builder(page->GetPDFDocument());
-    if (mask)
-        builder.SetImage(bitmap, mask);
-    else
-        builder.SetImage(bitmap);
-    fz_image* image = builder.GetImage();
-    return image ? appendImage(page, fz_keep_image(ctx, image), placement(rect)) : nullptr;
+    return appendImage(page, imageFromBitmap(page, bitmap, mask), placement(rect));
 }
 
 VTQImageObject* ZPDFCreateImageFromPath(VTQPDFPage* page, const char* path, const char* maskPath, const _VTQ_RECT& rect)
@@ -377,11 +383,5 @@ VTQImageObject* ZPDFCreateImageFromFile(VTQPDFPage* page, FPDF_FILEACCESS* acces
 
 VTQImageObject* ZPDFInsertBitmapImage(VTQPDFPage* page, FPDF_BITMAP bitmap, const fz_matrix& matrix)
 {
-    fz_context* ctx = vtq::ctx();
-    if (!ctx || !page || !page->GetPDFDocument() || !bitmap)
-        return nullptr;
-    VTQPDFAPImageFX builder(page->GetPDFDocument());
-    builder.SetImage(bitmap);
-    fz_image* image = builder.GetImage();
-    return image ? appendImage(page, fz_keep_image(ctx, image), matrix) : nullptr;
+    return appendImage(page, imageFromBitmap(page, bitmap, nullptr), matrix);
 }

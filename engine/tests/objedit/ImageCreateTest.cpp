@@ -20,7 +20,7 @@ Raster alphaPicture()
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 4; ++x) {
             const unsigned char alpha = x == 0 ? 255 : x == 1 ? 128 : x == 2 ? 64 : 0;
-            r.samples.insert(r.samples.end(), {(unsigned char)(60 * x), (unsigned char)(100 * y), 200, alpha});
+            r.data.insert(r.data.end(), {(unsigned char)(60 * x), (unsigned char)(100 * y), 200, alpha});
         }
     return r;
 }
@@ -60,12 +60,12 @@ TEST(ImageCreateTest, APngWithAlphaKeepsItsPixelsAndItsAlphaAsSoftMask)
     ASSERT_EQ(colour.width, 4);
     ASSERT_EQ(mask.width, 4);
     for (int i = 0; i < 12; ++i) {
-        const unsigned char alpha = picture.samples[(size_t)i * 4 + 3];
-        EXPECT_NEAR(mask.samples[(size_t)i * mask.channels], alpha, 1) << i;
+        const unsigned char alpha = picture.data[(size_t)i * 4 + 3];
+        EXPECT_NEAR(mask.data[(size_t)i * mask.channels], alpha, 1) << i;
         if (alpha < 64)
             continue;  // too little of the colour survives premultiplying to compare
         for (int c = 0; c < 3; ++c)
-            EXPECT_NEAR(colour.samples[(size_t)i * 3 + c], picture.samples[(size_t)i * 4 + c], alpha == 255 ? 0 : 4) << i;
+            EXPECT_NEAR(colour.data[(size_t)i * 3 + c], picture.data[(size_t)i * 4 + c], alpha == 255 ? 0 : 4) << i;
     }
 }
 
@@ -119,7 +119,7 @@ TEST(ImageCreateTest, ABitmapWithAMaskGetsTheMaskAsSoftMask)
     ASSERT_EQ(files.size(), 2u);
     const Raster soft = readNetpbm(files[1]);
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(soft.samples[(size_t)i * soft.channels], i * 40);
+        EXPECT_EQ(soft.data[(size_t)i * soft.channels], i * 40);
 }
 
 TEST(ImageCreateTest, ExtractionOfAnUncroppedImageEqualsWhatPdfimagesReads)
@@ -137,11 +137,11 @@ TEST(ImageCreateTest, ExtractionOfAnUncroppedImageEqualsWhatPdfimagesReads)
     ASSERT_EQ(out.height, stored.height);
     for (int i = 0; i < out.width * out.height; ++i) {
         for (int c = 0; c < 3; ++c)
-            EXPECT_EQ(out.samples[(size_t)i * 4 + c], stored.samples[(size_t)i * 3 + c]) << i;
-        EXPECT_EQ(out.samples[(size_t)i * 4 + 3], 255);
+            EXPECT_EQ(out.data[(size_t)i * 4 + c], stored.data[(size_t)i * 3 + c]) << i;
+        EXPECT_EQ(out.data[(size_t)i * 4 + 3], 255);
     }
     ASSERT_TRUE(area->ExtractImage(folder.file("seen.png").string()));
-    EXPECT_EQ(readPng(folder, folder.file("seen.png")).samples, out.samples);
+    EXPECT_EQ(readPng(folder, folder.file("seen.png")).data, out.data);
 }
 
 TEST(ImageCreateTest, TheSeenImageIsTurnedCroppedAndFadedAsOnThePage)
@@ -196,14 +196,14 @@ TEST(ImageCreateTest, ReplacingAnImageIsUndoneWithTheOldOneBack)
     EXPECT_EQ(fresh->GetLevel(), page->page->CountObjects() - 1);
     const auto replaced = folder.file("replaced.pdf");
     ASSERT_TRUE(page->save(replaced));
-    EXPECT_NE(listImages(replaced), listImages(source));
+    EXPECT_NE(imageStreams(replaced), imageStreams(source));
 
     page->edit->Undo();
     EXPECT_EQ(page->edit->GetEditArea(0), old);
     EXPECT_EQ(old->GetLevel(), 0);
     const auto undone = folder.file("undone.pdf");
     ASSERT_TRUE(page->save(undone));
-    EXPECT_EQ(listImages(undone), listImages(source));
+    EXPECT_EQ(imageStreams(undone), imageStreams(source));
     EXPECT_LE(differingShare(renderPage(folder, source, 1, 72), renderPage(folder, undone, 1, 72)), 0.001);
     page->edit->Redo();
     EXPECT_EQ(page->edit->GetEditArea(areas - 1), fresh);

@@ -58,8 +58,8 @@ TEST(ImageCutTest, APixelCutKeepsThePixelsUnderTheRectangle)
     ASSERT_EQ(left.width, 2);
     ASSERT_EQ(left.height, 2);
     // Red, green over black, yellow: the left half of the picture.
-    const std::vector<unsigned char> wanted = {255, 0, 0, 0, 255, 0, 0, 0, 0, 255, 255, 0};
-    EXPECT_EQ(left.samples, wanted);
+    const std::vector<uint8_t> wanted = {255, 0, 0, 0, 255, 0, 0, 0, 0, 255, 255, 0};
+    EXPECT_EQ(left.data, wanted);
     EXPECT_EQ(ZPDFImageCutImage(plain.page.get(), nullptr, pageRect(0, 0, 1, 1)), nullptr);
 }
 
@@ -89,7 +89,7 @@ TEST(ImageCutTest, AFormCutShowsPartOfTheWholeImage)
     const auto saved = folder.file("form.pdf");
     ASSERT_TRUE(plain.save(saved));
     EXPECT_TRUE(qpdfCheck(saved));
-    EXPECT_EQ(listImages(saved).size(), listImages(source).size());
+    EXPECT_EQ(imageStreams(saved).size(), imageStreams(source).size());
     const std::string shown = "q 20 155 20 10 re W n 40 0 0 20 10 150 cm /Im1 Do Q\n";
     const auto wanted = makeObjectPage(folder, "wanted.pdf", {{kImage, ""}, {kNested, defaultSnippet(kNested) + shown}});
     EXPECT_LE(differingShare(renderPage(folder, wanted, 1, 72), renderPage(folder, saved, 1, 72)), 0.001);

@@ -162,7 +162,7 @@ TEST_P(ObjectEditTest, SavedEditDrawsAsTheHandMadePageAndUndoesToTheOriginal)
     EXPECT_LE(differingShare(wanted, editedRender), kTolerance);
     EXPECT_LE(differingShare(originalSecond, renderPage(folder, edited, 2, kDpi)), kTolerance) << "the shared form changed";
     if (c.sameImages)
-        EXPECT_EQ(listImages(source), listImages(edited));
+        EXPECT_EQ(imageStreams(source), imageStreams(edited));
 
     while (page->edit->CanUndo())
         page->edit->Undo();

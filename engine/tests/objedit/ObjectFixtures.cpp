@@ -112,21 +112,12 @@ std::unique_ptr<ObjectPage> openObjectPage(const std::filesystem::path& path, in
     return result;
 }
 
-std::vector<std::string> listImages(const std::filesystem::path& pdf)
+std::vector<std::string> imageStreams(const std::filesystem::path& pdf)
 {
-    ToolResult r = runTool({"pdfimages", "-list", pdf.string()});
     std::vector<std::string> lines;
-    std::istringstream in(r.output);
-    std::string line;
-    int row = 0;
-    while (std::getline(in, line)) {
-        if (row++ < 2)
-            continue;
-        std::istringstream fields(line);
-        std::string page, num, type, width, height, color, comp, bpc, enc, interp, object;
-        fields >> page >> num >> type >> width >> height >> color >> comp >> bpc >> enc >> interp >> object;
-        lines.push_back(page + " " + object + " " + type + " " + width + " " + height);
-    }
+    for (const ListedImage& image : listImages(pdf))
+        lines.push_back(std::to_string(image.page) + " " + std::to_string(image.object) + " " + image.type + " " +
+                        std::to_string(image.width) + " " + std::to_string(image.height));
     return lines;
 }
 
@@ -139,8 +130,8 @@ Raster readNetpbm(const std::filesystem::path& file)
     in >> magic >> raster.width >> raster.height >> maxValue;
     in.get();
     raster.channels = magic == "P6" ? 3 : magic == "P5" ? 1 : 0;
-    raster.samples.resize((size_t)raster.width * raster.height * raster.channels);
-    in.read((char*)raster.samples.data(), (std::streamsize)raster.samples.size());
+    raster.data.resize((size_t)raster.width * raster.height * raster.channels);
+    in.read((char*)raster.data.data(), (std::streamsize)raster.data.size());
     return raster;
 }
 
@@ -193,8 +184,8 @@ open(sys.argv[2], 'wb').write(struct.pack('>II', w, h) + bytes(out))
     raster.width = (head[0] << 24) | (head[1] << 16) | (head[2] << 8) | head[3];
     raster.height = (head[4] << 24) | (head[5] << 16) | (head[6] << 8) | head[7];
     raster.channels = 4;
-    raster.samples.resize((size_t)raster.width * raster.height * 4);
-    in.read((char*)raster.samples.data(), (std::streamsize)raster.samples.size());
+    raster.data.resize((size_t)raster.width * raster.height * 4);
+    in.read((char*)raster.data.data(), (std::streamsize)raster.data.size());
     return raster;
 }
 
@@ -211,7 +202,7 @@ png = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 6, 
 open(sys.argv[4], 'wb').write(png)
 )PY";
     folder.writeFile("writepng.py", script);
-    folder.writeFile(name + ".raw", std::string(rgba.samples.begin(), rgba.samples.end()));
+    folder.writeFile(name + ".raw", std::string(rgba.data.begin(), rgba.data.end()));
     runTool({"python3", folder.file("writepng.py").string(), folder.file(name + ".raw").string(), std::to_string(rgba.width),
              std::to_string(rgba.height), folder.file(name).string()});
     return folder.file(name);

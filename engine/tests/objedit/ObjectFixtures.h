@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ContentFixtures.h"
+#include "OptimizeFixtures.h"
 
 #include "core/document/VTQPDFDocument.h"
 #include "core/page/VTQPDFPage.h"
@@ -65,13 +66,9 @@ struct ObjectPage {
 std::unique_ptr<ObjectPage> openObjectPage(const std::filesystem::path& path, int kinds = -1, int pageIndex = 0);
 
 // The image streams pdfimages lists, as "page object type width height" lines.
-std::vector<std::string> listImages(const std::filesystem::path& pdf);
+std::vector<std::string> imageStreams(const std::filesystem::path& pdf);
 
-// An image as pdfimages writes it (PPM for colour, PGM for grey), or a PNG read back.
-struct Raster {
-    int width = 0, height = 0, channels = 0;
-    std::vector<unsigned char> samples;
-};
+// An image as pdfimages writes it (PPM for colour, PGM for grey).
 Raster readNetpbm(const std::filesystem::path& file);
 // Decodes a PNG with an independent reader (Python's zlib), as RGBA.
 Raster readPng(const FixtureFolder& folder, const std::filesystem::path& file);
