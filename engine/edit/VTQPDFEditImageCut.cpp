@@ -4,6 +4,7 @@
 #include "core/document/VTQGuarded.h"
 #include "core/page/VTQPDFPage.h"
 #include "edit/VTQPDFEditImageFunctions.h"
+#include "edit/VTQPDFEditObjectFunctions.h"
 #include "edit/VTQPDFEditObjectGeometry.h"
 
 #include <algorithm>
@@ -15,18 +16,6 @@ namespace {
 fz_rect toRect(const FS_RECTF& r)
 {
     return {std::min(r.left, r.right), std::min(r.bottom, r.top), std::max(r.left, r.right), std::max(r.bottom, r.top)};
-}
-
-float cross(fz_point a, fz_point b, fz_point q)
-{
-    return (q.y - a.y) * (b.x - a.x) - (b.y - a.y) * (q.x - a.x);
-}
-
-bool inBox(fz_point p1, fz_point p2, fz_point p3, fz_point p4, fz_point q)
-{
-    if (cross(p3, p4, q) * cross(p1, p2, q) < 0)
-        return false;
-    return cross(p4, p1, q) * cross(p2, p3, q) >= 0;
 }
 
 VTQImageObject* imageAt(const VTQPageObjectList& list, fz_matrix& running, fz_point q, int depth)
@@ -71,7 +60,7 @@ bool IsPointInMatrix(float x, float y, const fz_matrix& m)
 {
     const fz_point p1 = fz_transform_point({0, 0}, m), p2 = fz_transform_point({0, 1}, m);
     const fz_point p3 = fz_transform_point({1, 1}, m), p4 = fz_transform_point({1, 0}, m);
-    return inBox(p1, p2, p3, p4, {x, y});
+    return PointInBox(p1, p2, p3, p4, {x, y});
 }
 
 void Get_CutRect(const fz_matrix& matrix, int width, int height, int rect[4], const fz_rect& pageRect)

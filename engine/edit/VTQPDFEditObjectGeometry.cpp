@@ -201,7 +201,9 @@ fz_matrix VTQEditAbout(const fz_matrix& m, fz_point centre)
 int VTQEditMatrixAngle(const fz_matrix& m)
 {
     const double degrees = -std::atan2((double)m.b, (double)m.a) / 3.1415927410125732 * 180.0;
-    return (int)(degrees >= 0 ? degrees + 0.5 : degrees - 0.5);
+    const int whole = (int)(degrees >= 0 ? degrees + 0.5 : degrees - 0.5);
+    // A half turn reads 180 from either side.
+    return whole == -180 ? 180 : whole;
 }
 
 const VTQClipNode* VTQEditClipBoundary(const VTQPageObject& object, const VTQFormObject* parent)

@@ -5,6 +5,7 @@
 #include "core/document/VTQEngineContext.h"
 #include "edit/VTQPDFEditColorOps.h"
 #include "edit/VTQPDFEditImageCut.h"
+#include "edit/VTQPDFEditObjectFunctions.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,66 @@ TEST(ImageCutTest, ImageMatricesAreCollectedInPageSpaceAtAnyDepth)
     EXPECT_FLOAT_EQ(matrices[0].f, 150);
     EXPECT_TRUE(IsPointInMatrix(50, 170, matrices[0]));
     EXPECT_FALSE(IsPointInMatrix(50.1f, 170, matrices[0]));
+}
+
+TEST(ObjectFunctionTest, EachFunctionTakesItsKindOnly)
+{
+    FixtureFolder folder;
+    PlainPage plain(makeObjectPage(folder, "source.pdf"));
+    VTQPDFPage* page = plain.page.get();
+    VTQPageObject* image = plain.object(0);
+    VTQPageObject* line = plain.object(3);
+    ASSERT_EQ(image->type(), VTQPageObjectImage);
+    ASSERT_EQ(line->type(), VTQPageObjectPath);
+    EXPECT_FALSE(ZPDFImageTrans(page, line, 1, 1));
+    EXPECT_FALSE(ZPDFPathTrans(page, image, 1, 1));
+    EXPECT_FALSE(ZPDFShadingRotate(page, image, 10));
+    const FS_RECTF none = ZPDFGetImageRect(page, line);
+    EXPECT_NE(none.left, none.left) << "NaN";
+    const FS_MATRIX noMatrix = ZPDFGetImageMatrix(page, line);
+    EXPECT_NE(noMatrix.a, noMatrix.a);
+    EXPECT_EQ(ZPDFGetImageAngle(page, line), 0);
+
+    // The image functions turn clockwise and read clockwise; the path ones turn the other way.
+    EXPECT_TRUE(ZPDFImageRotate(page, image, 90));
+    EXPECT_EQ(ZPDFGetImageAngle(page, image), 90);
+    EXPECT_TRUE(ZPDFImageRotate(page, image, -90));
+    EXPECT_TRUE(ZPDFPathRotate(page, line, 30));
+    EXPECT_EQ(ZPDFGetPathAngle(page, line), -30);
+    EXPECT_TRUE(ZPDFPathRotate(page, line, 150));
+    EXPECT_EQ(ZPDFGetPathAngle(page, line), 180);
+
+    EXPECT_TRUE(ZPDFCutImageWithRect(page, image, pageRect(15, 152, 35, 165)));
+    const fz_rect clip = image->clip->box;
+    EXPECT_FLOAT_EQ(clip.x0, 15);
+    EXPECT_FLOAT_EQ(clip.y1, 165);
+    EXPECT_TRUE(PointInBox({0, 0}, {0, 1}, {1, 1}, {1, 0}, {1, 1}));
+    EXPECT_FALSE(PointInBox({0, 0}, {0, 1}, {1, 1}, {1, 0}, {1.01f, 0.5f}));
+    EXPECT_EQ(ZPDFGetImageFromIndex(page, page->CountObjects()), nullptr);
+    const int count = page->CountObjects();
+    EXPECT_TRUE(ZPDFPathDelete(page, line));
+    EXPECT_EQ(page->CountObjects(), count - 1);
+}
+
+TEST(ObjectFunctionTest, APageTurnedAQuarterGivesItsTurnAndTurnsImageMirrors)
+{
+    FixtureFolder folder;
+    const auto source = folder.makePdfFromPages("turned.pdf", {"%%MediaBox 0 0 200 200\n%%Rotate 90\n0 0 1 rg 10 10 40 20 re f\n"});
+    PlainPage plain(source);
+    const FS_MATRIX turn = Get_PageRotation(plain.page.get());
+    EXPECT_NEAR(turn.a, 0, 1e-6);
+    EXPECT_NEAR(turn.b, 1, 1e-6);
+    EXPECT_NEAR(turn.c, -1, 1e-6);
+
+    // On that page left-right on screen is bottom-top on the page.
+    FPDF_BITMAP bitmap = VTQPDFBitmap_Create(2, 1, VTQPDFBitmap_Argb);
+    auto page = openObjectPage(source);
+    VTQPDFEditImageArea* area = page->edit->CreateNewImageArea(bitmap, nullptr, {20, 100, 60, 120}, 1);
+    VTQPDFBitmap_Destroy(bitmap);
+    ASSERT_NE(area, nullptr);
+    area->HorizontalMirror(1);
+    EXPECT_LT(area->GetImageBlock()->GetObject()->matrix.d, 0);
+    EXPECT_GT(area->GetImageBlock()->GetObject()->matrix.a, 0);
 }
 
 TEST(ColorOperatorTest, TheComponentCountChoosesTheOperator)
