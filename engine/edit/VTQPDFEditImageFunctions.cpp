@@ -255,9 +255,9 @@ fz_image* imageFromData(fz_context* ctx, const std::vector<unsigned char>& data,
     return masked;
 }
 
-// A bitmap's pixels as an image (one reference for the caller), its alpha or the 8-bit mask as
-// soft mask; null without a bitmap.
-fz_image* imageFromBitmap(VTQPDFPage* page, FPDF_BITMAP bitmap, FPDF_BITMAP mask)
+}  // namespace
+
+fz_image* VTQEditImageFromBitmap(VTQPDFPage* page, FPDF_BITMAP bitmap, FPDF_BITMAP mask)
 {
     fz_context* ctx = vtq::ctx();
     if (!ctx || !page || !page->GetPDFDocument() || !bitmap)
@@ -270,7 +270,16 @@ fz_image* imageFromBitmap(VTQPDFPage* page, FPDF_BITMAP bitmap, FPDF_BITMAP mask
     return builder.GetImage() ? fz_keep_image(ctx, builder.GetImage()) : nullptr;
 }
 
-}  // namespace
+fz_image* VTQEditImageFromFile(const char* path, const char* maskPath)
+{
+    fz_context* ctx = vtq::ctx();
+    std::vector<unsigned char> data, maskData;
+    if (!ctx || !VTQReadImageData(path, data))
+        return nullptr;
+    if (maskPath && *maskPath)
+        VTQReadImageData(maskPath, maskData);
+    return imageFromData(ctx, data, &maskData);
+}
 
 bool GetLimit(int64_t width, int64_t height)
 {
@@ -355,18 +364,14 @@ bool ZPDFGetOriginalImage(VTQPDFPage* page, VTQImageObject* object, const char* 
 
 VTQImageObject* ZPDFCreateImageFromBitmap(VTQPDFPage* page, FPDF_BITMAP bitmap, FPDF_BITMAP mask, const _VTQ_RECT& rect)
 {
-    return appendImage(page, imageFromBitmap(page, bitmap, mask), placement(rect));
+    return appendImage(page, VTQEditImageFromBitmap(page, bitmap, mask), placement(rect));
 }
 
 VTQImageObject* ZPDFCreateImageFromPath(VTQPDFPage* page, const char* path, const char* maskPath, const _VTQ_RECT& rect)
 {
-    fz_context* ctx = vtq::ctx();
-    std::vector<unsigned char> data, maskData;
-    if (!ctx || !page || !page->GetPDFDocument() || !VTQReadImageData(path, data))
+    if (!page || !page->GetPDFDocument())
         return nullptr;
-    if (maskPath && *maskPath)
-        VTQReadImageData(maskPath, maskData);
-    return appendImage(page, imageFromData(ctx, data, &maskData), placement(rect));
+    return appendImage(page, VTQEditImageFromFile(path, maskPath), placement(rect));
 }
 
 VTQImageObject* ZPDFCreateImageFromFile(VTQPDFPage* page, FPDF_FILEACCESS* access, const _VTQ_RECT& rect)
@@ -383,5 +388,5 @@ VTQImageObject* ZPDFCreateImageFromFile(VTQPDFPage* page, FPDF_FILEACCESS* acces
 
 VTQImageObject* ZPDFInsertBitmapImage(VTQPDFPage* page, FPDF_BITMAP bitmap, const fz_matrix& matrix)
 {
-    return appendImage(page, imageFromBitmap(page, bitmap, nullptr), matrix);
+    return appendImage(page, VTQEditImageFromBitmap(page, bitmap, nullptr), matrix);
 }

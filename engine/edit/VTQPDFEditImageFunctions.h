@@ -42,6 +42,11 @@ VTQImageObject* ZPDFCreateImageFromBitmap(VTQPDFPage* page, FPDF_BITMAP bitmap, 
 VTQImageObject* ZPDFCreateImageFromPath(VTQPDFPage* page, const char* path, const char* maskPath, const _VTQ_RECT& rect);
 VTQImageObject* ZPDFCreateImageFromFile(VTQPDFPage* page, FPDF_FILEACCESS* access, const _VTQ_RECT& rect);
 
+// The image of a bitmap or of a JPEG or PNG file (with a mask as its soft mask), one reference
+// for the caller; null when there is none.
+fz_image* VTQEditImageFromBitmap(VTQPDFPage* page, FPDF_BITMAP bitmap, FPDF_BITMAP mask);
+fz_image* VTQEditImageFromFile(const char* path, const char* maskPath);
+
 // A new image object over the pixels of a bitmap with the given page-space matrix, on top of
 // the page (the cuts of an image use it).
 VTQImageObject* ZPDFInsertBitmapImage(VTQPDFPage* page, FPDF_BITMAP bitmap, const fz_matrix& matrix);

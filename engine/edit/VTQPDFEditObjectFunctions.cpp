@@ -2,7 +2,10 @@
 
 #include "core/page/VTQPDFPage.h"
 #include "edit/VTQPDFEditImageBlock.h"
+#include "core/document/VTQEngineContext.h"
+#include "core/document/VTQGuarded.h"
 #include "edit/VTQPDFEditImageCut.h"
+#include "edit/VTQPDFEditImageFunctions.h"
 #include "edit/VTQPDFEditPathBlock.h"
 #include "edit/VTQPDFEditShadingBlock.h"
 
@@ -81,6 +84,132 @@ bool ZPDFImageMirrorBT(VTQPDFPage* p, VTQPageObject* o)
 bool ZPDFCutImageWithRect(VTQPDFPage* p, VTQPageObject* o, const FS_RECTF& rect)
 {
     return image(p, o, [&](VTQPDFEditImageBlock& b) { return b.CutWithRect(cutRect(rect)); });
+}
+
+namespace {
+
+fz_matrix fromFs(const FS_MATRIX& m)
+{
+    return fz_make_matrix(m.a, m.b, m.c, m.d, m.e, m.f);
+}
+
+bool mirrorWithPage(VTQPDFPage* p, VTQPageObject* o, const FS_MATRIX& display, bool leftRight)
+{
+    return image(p, o, [&](VTQPDFEditImageBlock& b) {
+        const fz_matrix view = fromFs(display);
+        const fz_matrix seen = fz_concat(o->matrix, view);
+        fz_rect part = fz_transform_rect(fz_unit_rect, o->matrix);
+        if (b.HasOwnClip())
+            part = fz_intersect_rect(part, VTQEditRectToFz(b.GetClipRect()));
+        const fz_rect shown = fz_transform_rect(part, view);
+        const fz_point centre = {(shown.x0 + shown.x1) * 0.5f, (shown.y0 + shown.y1) * 0.5f};
+        const fz_matrix flipped = fz_concat(seen, VTQEditAbout(leftRight ? fz_scale(-1, 1) : fz_scale(1, -1), centre));
+        o->matrix = fz_concat(flipped, fz_invert_matrix(view));
+        o->bounds = fz_transform_rect(fz_unit_rect, o->matrix);
+        o->dirty = true;
+        return true;
+    });
+}
+
+}  // namespace
+
+bool ZPDFImageMirrorLRWithPage(VTQPDFPage* p, VTQPageObject* o, const FS_MATRIX& display)
+{
+    return mirrorWithPage(p, o, display, true);
+}
+
+bool ZPDFImageMirrorBTWithPage(VTQPDFPage* p, VTQPageObject* o, const FS_MATRIX& display)
+{
+    return mirrorWithPage(p, o, display, false);
+}
+
+FS_MATRIX ZPDFGetImageMatrix(VTQPDFPage* p, VTQPageObject* o, const FS_MATRIX& display)
+{
+    return toFs(fz_concat(fromFs(ZPDFGetImageMatrix(p, o)), fromFs(display)));
+}
+
+FS_RECTF ZPDFGetImageRect(VTQPDFPage* p, VTQPageObject* o, const FS_MATRIX& display)
+{
+    return GetRectFromMatrix(ZPDFGetImageMatrix(p, o, display));
+}
+
+bool ZPDFGetSMaskImage(VTQPDFPage* p, VTQPageObject* o, const char* path)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !p || !o || o->type() != VTQPageObjectImage || !static_cast<VTQImageObject*>(o)->image)
+        return false;
+    fz_image* picture = static_cast<VTQImageObject*>(o)->image;
+    fz_image* mask = picture->mask ? picture->mask : picture->imagemask ? picture : nullptr;
+    if (!mask)
+        return false;
+    fz_pixmap* volatile grey = nullptr;
+    const bool ok = vtq::guarded(ctx, [&] {
+        grey = fz_get_pixmap_from_image(ctx, mask, nullptr, nullptr, nullptr, nullptr);
+        fz_save_pixmap_as_png(ctx, grey, path);
+    });
+    fz_drop_pixmap(ctx, grey);
+    return ok;
+}
+
+namespace {
+
+// Gives the object the image (one reference taken over); a new stream is written for it.
+void giveImage(VTQPageObject* o, fz_image* picture)
+{
+    if (!picture)
+        return;
+    auto* target = static_cast<VTQImageObject*>(o);
+    fz_drop_image(vtq::ctx(), target->image);
+    target->image = picture;
+    target->xobject = nullptr;
+    target->name.clear();
+    target->isInline = false;
+    target->inlineParameters.clear();
+    target->inlineData.clear();
+    target->dirty = true;
+}
+
+}  // namespace
+
+void ZPDFInsertBitmap(VTQPDFPage* p, VTQPageObject* o, FPDF_BITMAP bitmap)
+{
+    ZPDFUpdateImageFromBitmap(p, o, bitmap, nullptr);
+}
+
+void ZPDFUpdateImageFromBitmap(VTQPDFPage* p, VTQPageObject* o, FPDF_BITMAP bitmap, FPDF_BITMAP mask)
+{
+    if (p && o && o->type() == VTQPageObjectImage)
+        giveImage(o, VTQEditImageFromBitmap(p, bitmap, mask));
+}
+
+void ZPDFUpdateImageFromPath(VTQPDFPage* p, VTQPageObject* o, const char* path, const char* maskPath)
+{
+    if (p && o && o->type() == VTQPageObjectImage)
+        giveImage(o, VTQEditImageFromFile(path, maskPath));
+}
+
+VTQPageObject* ZPDFCloneImageObj(VTQPDFPage* p, VTQPageObject* o)
+{
+    VTQPageObjectList* list = VTQEditPageObjects(p);
+    if (!list || !o || o->type() != VTQPageObjectImage)
+        return nullptr;
+    std::unique_ptr<VTQPageObject> copy = VTQEditCloneObject(*o);
+    if (!copy)
+        return nullptr;
+    // Its state is the default one; placement and clip are the source's.
+    copy->graphState = VTQGraphState();
+    copy->marks.clear();
+    VTQPageObject* raw = copy.get();
+    list->push_back(std::move(copy));
+    return raw;
+}
+
+bool ZPDFImageGet(VTQPageObject* object)
+{
+    if (!object)
+        return false;
+    object->dirty = true;
+    return true;
 }
 
 bool ZPDFSetImageMatrix(VTQPDFPage* p, VTQPageObject* o, const FS_MATRIX& m)
@@ -204,6 +333,11 @@ FS_MATRIX Get_PageRotation(VTQPDFPage* page)
     static const float angles[4] = {0.0f, 1.5707964f, 3.1415927f, 4.712389f};
     const float angle = turn >= 0 && turn < 4 ? angles[turn] : 0.0f;
     return toFs(fz_make_matrix(std::cos(angle), std::sin(angle), -std::sin(angle), std::cos(angle), 0, 0));
+}
+
+fz_matrix Get_Inverse_Matrix(const fz_matrix& m)
+{
+    return fz_invert_matrix(m);
 }
 
 fz_matrix GetMatrixFromRect(const fz_rect& r)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/page/VTQPDFBitmap.h"
 #include "core/page/VTQPDFTypes.h"
 #include "core/render/VTQSubsetRender.h"
 
@@ -20,6 +21,23 @@ bool ZPDFImageRotate(VTQPDFPage* page, VTQPageObject* object, float degrees);
 bool ZPDFImageMirrorLR(VTQPDFPage* page, VTQPageObject* object);
 bool ZPDFImageMirrorBT(VTQPDFPage* page, VTQPageObject* object);
 bool ZPDFCutImageWithRect(VTQPDFPage* page, VTQPageObject* object, const FS_RECTF& rect);
+// Mirrors as seen through a display matrix P (the image matrix only; its clip stays).
+bool ZPDFImageMirrorLRWithPage(VTQPDFPage* page, VTQPageObject* object, const FS_MATRIX& display);
+bool ZPDFImageMirrorBTWithPage(VTQPDFPage* page, VTQPageObject* object, const FS_MATRIX& display);
+// The image matrix followed by P, and the box of the unit square under it.
+FS_MATRIX ZPDFGetImageMatrix(VTQPDFPage* page, VTQPageObject* object, const FS_MATRIX& display);
+FS_RECTF ZPDFGetImageRect(VTQPDFPage* page, VTQPageObject* object, const FS_MATRIX& display);
+// The image's soft mask (or stencil) written as a grey PNG; false when it has none.
+bool ZPDFGetSMaskImage(VTQPDFPage* page, VTQPageObject* object, const char* path);
+// Gives an image object new pixels (its own new stream: other users of the old one keep it);
+// its placement, clip and state stay.
+void ZPDFInsertBitmap(VTQPDFPage* page, VTQPageObject* object, FPDF_BITMAP bitmap);
+void ZPDFUpdateImageFromBitmap(VTQPDFPage* page, VTQPageObject* object, FPDF_BITMAP bitmap, FPDF_BITMAP mask);
+void ZPDFUpdateImageFromPath(VTQPDFPage* page, VTQPageObject* object, const char* path, const char* maskPath);
+// A copy of an image object over the same placement and clip, on top of the page.
+VTQPageObject* ZPDFCloneImageObj(VTQPDFPage* page, VTQPageObject* object);
+// Marks the object for writing; false for none.
+bool ZPDFImageGet(VTQPageObject* object);
 bool ZPDFSetImageMatrix(VTQPDFPage* page, VTQPageObject* object, const FS_MATRIX& matrix);
 FS_MATRIX ZPDFGetImageMatrix(VTQPDFPage* page, VTQPageObject* object);
 FS_RECTF ZPDFGetImageRect(VTQPDFPage* page, VTQPageObject* object);
@@ -52,6 +70,7 @@ FS_MATRIX Get_PageRotation(VTQPDFPage* page);
 
 // Matrix and rectangle helpers.
 fz_matrix GetMatrixFromRect(const fz_rect& rect);
+fz_matrix Get_Inverse_Matrix(const fz_matrix& matrix);
 FS_RECTF GetRectFromMatrix(const FS_MATRIX& matrix);
 fz_rect change_rect(const FS_RECTF& rect);
 fz_rect Get_newrect(const FS_RECTF& a, const fz_rect& b);

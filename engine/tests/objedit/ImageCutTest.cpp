@@ -180,6 +180,62 @@ TEST(ObjectFunctionTest, APageTurnedAQuarterGivesItsTurnAndTurnsImageMirrors)
     EXPECT_GT(area->GetImageBlock()->GetObject()->matrix.a, 0);
 }
 
+TEST(ObjectFunctionTest, ImagesGetNewPixelsAreClonedAndMirroredThroughADisplay)
+{
+    FixtureFolder folder;
+    PlainPage plain(makeObjectPage(folder, "source.pdf", {{kInline, ""}, {kIndexed, ""}}));
+    VTQPDFPage* page = plain.page.get();
+    VTQPageObject* image = plain.object(0);
+    const fz_matrix placed = image->matrix;
+    FPDF_BITMAP bitmap = VTQPDFBitmap_Create(3, 2, VTQPDFBitmap_Rgb32);
+    ZPDFUpdateImageFromBitmap(page, image, bitmap, nullptr);
+    VTQPDFBitmap_Destroy(bitmap);
+    EXPECT_EQ(static_cast<VTQImageObject*>(image)->image->w, 3);
+    EXPECT_FLOAT_EQ(image->matrix.a, placed.a);
+
+    const int count = page->CountObjects();
+    VTQPageObject* clone = ZPDFCloneImageObj(page, image);
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(page->CountObjects(), count + 1);
+    EXPECT_FLOAT_EQ(clone->matrix.e, placed.e);
+    EXPECT_EQ(ZPDFCloneImageObj(page, plain.object(3)), nullptr);
+
+    // Seen through a quarter turn, left-right is the page's bottom-top.
+    FS_MATRIX quarter;
+    quarter.a = 0, quarter.b = 1, quarter.c = -1, quarter.d = 0;
+    ASSERT_TRUE(ZPDFImageMirrorLRWithPage(page, clone, quarter));
+    EXPECT_LT(clone->matrix.d, 0);
+    EXPECT_GT(clone->matrix.a, 0);
+    const FS_RECTF seen = ZPDFGetImageRect(page, clone, quarter);
+    EXPECT_NEAR(seen.right - seen.left, 20, 1e-3);
+
+    const auto saved = folder.file("updated.pdf");
+    ASSERT_TRUE(plain.save(saved));
+    EXPECT_TRUE(qpdfCheck(saved));
+    const auto images = imageStreams(saved);
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_NE(images[0].find(" 3 2"), std::string::npos) << images[0];
+}
+
+TEST(ObjectFunctionTest, TheSoftMaskIsWrittenAsAGreyPicture)
+{
+    FixtureFolder folder;
+    PlainPage plain(makeObjectPage(folder, "source.pdf"));
+    FPDF_BITMAP bitmap = VTQPDFBitmap_Create(2, 1, VTQPDFBitmap_Rgb32);
+    FPDF_BITMAP mask = VTQPDFBitmap_Create(2, 1, VTQPDFBitmap_8bpp);
+    mask->buffer[0] = 30, mask->buffer[1] = 220;
+    ZPDFUpdateImageFromBitmap(plain.page.get(), plain.object(0), bitmap, mask);
+    VTQPDFBitmap_Destroy(bitmap);
+    VTQPDFBitmap_Destroy(mask);
+    const auto png = folder.file("mask.png");
+    ASSERT_TRUE(ZPDFGetSMaskImage(plain.page.get(), plain.object(0), png.c_str()));
+    const Raster grey = readPng(folder, png);
+    ASSERT_EQ(grey.width, 2);
+    EXPECT_EQ(grey.data[0], 30);
+    EXPECT_EQ(grey.data[4], 220);
+    EXPECT_FALSE(ZPDFGetSMaskImage(plain.page.get(), plain.object(2), folder.file("none.png").c_str()));
+}
+
 TEST(ColorOperatorTest, TheComponentCountChoosesTheOperator)
 {
     struct Case {
