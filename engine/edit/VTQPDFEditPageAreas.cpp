@@ -145,10 +145,19 @@ std::vector<std::pair<std::unique_ptr<VTQPDFAnnotation>, int>> VTQPDFEditPage::R
                                                                                             VTQPDFEditTextArea* area,
                                                                                             int recordLines)
 {
-    (void)recordLines;  // no path areas draw lines here
     std::vector<std::pair<std::unique_ptr<VTQPDFAnnotation>, int>> result;
     if (!markup || !area)
         return result;
+    // The path areas that draw the area's own lines go with it; their records stay, so that
+    // the lines are drawn again when the area comes back.
+    for (const auto* lines : {&markup->underlines, &markup->strikethroughs})
+        for (const _VTQPDFEditPathline& line : *lines) {
+            const int index = line.path_area ? GetAreaIndex(line.path_area) : -1;
+            if (index < 0)
+                continue;
+            VTQEditCallback::updateUI(m_callback, GetPageIndex(m_page));
+            RemoveEditArea(index, recordLines != 0);
+        }
     std::vector<int> indexes;
     for (const auto* list : {&markup->text_markups, &markup->redactions})
         for (const _VTQPDFEditAnnotMarkup& record : *list) {

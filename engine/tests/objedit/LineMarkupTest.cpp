@@ -104,5 +104,22 @@ TEST(LineMarkupTest, AStrikethroughOverTwoLinesLosesOnlyTheRemovedPart)
     EXPECT_FALSE(area->AddUnderline(VTQPDFEditCharRange(ants.begin_pos, ants.begin_pos), true, true));
 }
 
+TEST(LineMarkupTest, ALineGoesWithItsTextAreaAndComesBackWithIt)
+{
+    FixtureFolder folder;
+    auto page = openForEditing(makeThreeParagraphs(folder, "three.pdf"));
+    VTQPDFEditCharRange range;
+    VTQPDFEditTextArea* area = page->findWord("termites", range);
+    ASSERT_NE(area, nullptr);
+    ASSERT_TRUE(area->AddUnderline(range, true, true));
+    const int areas = page->edit->EditAreaCount();
+    page->edit->RemoveEditArea(area, true);
+    EXPECT_EQ(page->edit->EditAreaCount(), areas - 2) << "the text area and the path area of its line";
+    page->edit->Undo();
+    EXPECT_EQ(page->edit->EditAreaCount(), areas);
+    ASSERT_EQ(area->GetMarkup().underlines.size(), 1u);
+    EXPECT_GE(page->edit->GetAreaIndex(area->GetMarkup().underlines[0].path_area), 0);
+}
+
 }  // namespace
 }  // namespace orlo::test
