@@ -69,14 +69,9 @@ VTQPDFEC_RemoveTextBlock::~VTQPDFEC_RemoveTextBlock() = default;
 VTQPDFEditUndoResult VTQPDFEC_RemoveTextBlock::Undo()
 {
     VTQPDFEditArea* area = putBack(m_page, m_areaIndex, m_blockIndex, m_block, m_area);
-    // The annotations it carried cover its characters again.
-    if (area) {
-        VTQPDFEditTextArea* text = area->AsTextArea();
-        for (const auto& record : text->GetMarkup().text_markups)
-            text->UpdateAnnotMarkup(record, false);
-        for (const auto& record : text->GetMarkup().redactions)
-            text->UpdateAnnotMarkup(record, false);
-    }
+    // The annotations it carried cover its characters again, and its lines are drawn again.
+    if (area)
+        area->AsTextArea()->RefreshMarkup(0, 0, VTQPDFEditCharPlace::none(), false, {});
     return areaResult(area);
 }
 

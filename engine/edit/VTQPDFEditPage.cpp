@@ -12,6 +12,7 @@
 #include "edit/VTQPDFEditAnalyser.h"
 #include "edit/VTQPDFEditCallback.h"
 #include "edit/VTQPDFEditFontMap.h"
+#include "edit/VTQPDFEditObjectAreas.h"
 #include "edit/VTQPDFEditTextBlock.h"
 #include "edit/VTQPDFEditTextData.h"
 
@@ -80,7 +81,7 @@ void VTQPDFEditPage::AnalyzePageElement(int kinds, VTQPDFTextPage* textPage)
     if (!resources)
         return;
     m_data = std::make_unique<VTQPDFEditTextData>(std::make_unique<VTQPDFEditFontMap>(m_page->GetPDFDocument(), resources));
-    // Image, path, shading and form blocks are not edited yet: their objects stay as they are.
+    LoadObjectBlocks(kinds, !textPage, false);
     if (kinds & kEditText) {
         const bool r2l = directionR2L(m_page);
         VTQPDFEditAnalyser analyser(m_page, m_data.get());
@@ -93,6 +94,7 @@ void VTQPDFEditPage::AnalyzePageElement(int kinds, VTQPDFTextPage* textPage)
         if (!textPage && m_data->GetSheet()->GetFontMap())
             m_data->GetSheet()->GetFontMap()->setFirstSearchFont(m_data->GetSheet()->GetFontMap()->CountFonts());
     }
+    LoadObjectBlocks(kinds, false, true);
 }
 
 void VTQPDFEditPage::BeginEdit(int kinds)
@@ -123,12 +125,16 @@ void VTQPDFEditPage::CreateEditAreas()
         m_undo->SetPageIndex(GetPageIndex(m_page));
     }
     for (int i = 0; i < m_data->CountBlocks(); ++i) {
-        VTQPDFEditTextBlock* block = m_data->GetTextBlock((size_t)i);
+        VTQPDFEditBlock* block = m_data->GetBlock((size_t)i);
         if (!block)
             continue;
-        auto area = std::make_unique<VTQPDFEditTextArea>(this, m_page, m_data.get(), block, m_undo.get());
-        area->SetCallBack(m_callback);
-        m_areas.push_back(std::move(area));
+        if (block->IsText()) {
+            auto area = std::make_unique<VTQPDFEditTextArea>(this, m_page, m_data.get(), block->AsTextBlock(), m_undo.get());
+            area->SetCallBack(m_callback);
+            m_areas.push_back(std::move(area));
+        } else if (auto area = VTQMakeObjectArea(this, block, m_undo.get())) {
+            m_areas.push_back(std::move(area));
+        }
     }
 }
 

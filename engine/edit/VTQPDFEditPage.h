@@ -5,6 +5,7 @@
 #include "core/render/VTQSubsetRender.h"
 #include "edit/VTQPDFEditAreaInfo.h"
 #include "edit/VTQPDFEditCharPlace.h"
+#include "edit/VTQPDFEditObjectGeometry.h"
 #include "edit/VTQPDFEditTextArea.h"
 #include "edit/VTQPDFEditTextSection.h"
 #include "edit/VTQPDFEditUndo.h"
@@ -21,6 +22,10 @@ class VTQPDFTextPage;
 class VTQPDFTextPageFind;
 class VTQPDFEditTextData;
 class VTQPageObject;
+class VTQPDFEditImageArea;
+class VTQPDFEditPathArea;
+class VTQPDFEditShadingArea;
+struct FPDF_FILEACCESS;
 struct _VTQ_EDITPAGE_CALLBACK;
 
 // One find hit mapped onto a text area.
@@ -46,7 +51,8 @@ public:
     VTQPDFEditPage(const VTQPDFEditPage&) = delete;
     VTQPDFEditPage& operator=(const VTQPDFEditPage&) = delete;
 
-    // Only text blocks are edited so far: the other bits are accepted and ignored.
+    // Blocks come in the order images, paths, shadings, text, forms, each only under its bit;
+    // the text-page form loads no shadings.
     void BeginEdit(int kinds);
     void BeginEdit(VTQPDFTextPage* textPage, int kinds);
     void EndEdit();
@@ -84,6 +90,10 @@ public:
     // area must wrap the block. False, changing nothing, when the block is not a text block.
     bool InsertTextArea(int areaIndex, int blockIndex, std::shared_ptr<class VTQPDFEditBlock> block,
                         std::unique_ptr<VTQPDFEditArea> area);
+    // The same for an image, path, shading or form area; its block's object must be back on
+    // the page already.
+    bool InsertObjectArea(int areaIndex, int blockIndex, std::shared_ptr<class VTQPDFEditBlock> block,
+                          std::unique_ptr<VTQPDFEditArea> area);
     // Takes the area at the index out of the list, leaving the rest in order; null when none.
     std::unique_ptr<VTQPDFEditArea> TakeEditArea(int index);
 
@@ -98,6 +108,25 @@ public:
     VTQPDFEditTextArea* CreateNewTextArea(_VTQ_RECT& rect, const char* fontName, float size, float red, float green,
                                           float blue, float transparency, int bold, int italic,
                                           VTQPDFEditTextSection::AlignType align, int record);
+
+    // New images fill the rectangle (widened to one unit where it has no size) on top of the
+    // page; null before BeginEdit or when the source gives no image.
+    VTQPDFEditImageArea* CreateNewImageArea(FPDF_BITMAP bitmap, FPDF_BITMAP mask, _VTQ_RECT rect, int record);
+    VTQPDFEditImageArea* CreateNewImageArea(const char* path, const char* maskPath, _VTQ_RECT rect, int record);
+    VTQPDFEditImageArea* CreateNewImageArea(FPDF_FILEACCESS* access, _VTQ_RECT rect, int record);
+    // A filled rectangle, or a copy of a path or shading object, on top of the page.
+    VTQPDFEditPathArea* CreateNewPathArea(_VTQ_RECT& rect, int record);
+    VTQPDFEditPathArea* CreateNewPathArea(VTQPageObject* path, _VTQ_RECT frame, int record);
+    VTQPDFEditShadingArea* CreateNewShadingArea(VTQPageObject* shading, _VTQ_RECT frame, int record);
+    // The picture of an image area replaced by another, placed in the rectangle on top of the
+    // page; without a usable area it is added as a new one. Null when the new image cannot be
+    // built, and the old one then stays.
+    VTQPDFEditImageArea* ReplaceImageArea(VTQPDFEditArea* area, FPDF_BITMAP bitmap, FPDF_BITMAP mask, _VTQ_RECT rect,
+                                          int record);
+    VTQPDFEditImageArea* ReplaceImageArea(VTQPDFEditArea* area, const char* path, const char* maskPath, _VTQ_RECT rect,
+                                          int record);
+    VTQPDFEditImageArea* ReplaceImageArea(VTQPDFEditArea* area, FPDF_FILEACCESS* access, _VTQ_RECT rect, int record);
+    VTQEditOwnForms* GetOwnForms() { return &m_ownForms; }
 
     // Drawing while editing.
     bool RenderEditPage(FPDF_BITMAP bitmap, int startX, int startY, int sizeX, int sizeY, int rotation, int flags,
@@ -131,6 +160,14 @@ public:
 private:
     void AnalyzePageElement(int kinds, VTQPDFTextPage* textPage);
     void CreateEditAreas();
+    void LoadObjectBlocks(int kinds, bool shadings, bool forms);
+    VTQPDFEditImageArea* addImageArea(VTQImageObject* object, _VTQ_RECT rect, int record);
+    template <class Build>
+    VTQPDFEditImageArea* replaceImage(VTQPDFEditArea* area, _VTQ_RECT rect, int record, Build&& build);
+    // Takes an object area off the page, holding it in a command when recording.
+    bool removeObjectArea(int index, bool record);
+    VTQPDFEditAreaInfo* copyObjectArea(VTQPDFEditArea* area);
+    VTQPDFEditArea* pasteObjectArea(VTQPDFEditAreaInfo* info, _VTQ_POINT point, float margin);
     int renderLevel(const std::vector<VTQPDFEditArea*>& areas) const;
     // Brings the cache of objects below `level` up to date for a geometry; false when it cannot.
     struct CacheKey {
@@ -155,6 +192,7 @@ private:
     int m_cacheLevel = -1;
     CacheKey m_cacheKey;
     int m_syncedCount = -1;  // the page's object count when its content was last written
+    VTQEditOwnForms m_ownForms;
 };
 
 // Free helpers of the edit page.

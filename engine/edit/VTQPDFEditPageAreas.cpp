@@ -9,6 +9,7 @@
 #include "edit/VTQPDFEditBlockCommands.h"
 #include "edit/VTQPDFEditCallback.h"
 #include "edit/VTQPDFEditFontMap.h"
+#include "edit/VTQPDFEditObjectAreas.h"
 #include "edit/VTQPDFEditPageObjectGenerator.h"
 #include "edit/VTQPDFEditTextBlock.h"
 #include "edit/VTQPDFEditTextData.h"
@@ -78,6 +79,8 @@ void VTQPDFEditPage::RemoveEditArea(int index, bool record)
             taken = true;
         }
         m_data->RemoveBlock((size_t)blockIndex);
+    } else if (VTQObjectBlockOf(area)) {
+        taken = removeObjectArea(index, record);
     }
     if (!taken)
         m_areas.erase(m_areas.begin() + index);
@@ -99,6 +102,13 @@ void VTQPDFEditPage::RemoveEditAreaFromUndo(int index, bool erase)
         RemoveMarkup(&text->GetMarkup(), text, 0);
         VTQPDFEditPageObjectGenerator generator(m_page, m_data.get());
         generator.RemoveAllTextObject(*block->AsTextBlock());
+        m_data->RemoveBlock((size_t)blockIndex);
+    } else if (VTQPDFEditObjectBlock* block = VTQObjectBlockOf(area)) {
+        // The block keeps the object it takes off the page for whoever puts it back.
+        const int blockIndex = m_data ? m_data->BlockIndex(block) : -1;
+        if (blockIndex < 0)
+            return;
+        block->RemoveObjectFromPage();
         m_data->RemoveBlock((size_t)blockIndex);
     }
     if (erase)
@@ -135,10 +145,19 @@ std::vector<std::pair<std::unique_ptr<VTQPDFAnnotation>, int>> VTQPDFEditPage::R
                                                                                             VTQPDFEditTextArea* area,
                                                                                             int recordLines)
 {
-    (void)recordLines;  // no path areas draw lines here
     std::vector<std::pair<std::unique_ptr<VTQPDFAnnotation>, int>> result;
     if (!markup || !area)
         return result;
+    // The path areas that draw the area's own lines go with it; their records stay, so that
+    // the lines are drawn again when the area comes back.
+    for (const auto* lines : {&markup->underlines, &markup->strikethroughs})
+        for (const _VTQPDFEditPathline& line : *lines) {
+            const int index = line.path_area ? GetAreaIndex(line.path_area) : -1;
+            if (index < 0)
+                continue;
+            VTQEditCallback::updateUI(m_callback, GetPageIndex(m_page));
+            RemoveEditArea(index, recordLines != 0);
+        }
     std::vector<int> indexes;
     for (const auto* list : {&markup->text_markups, &markup->redactions})
         for (const _VTQPDFEditAnnotMarkup& record : *list) {
@@ -157,8 +176,10 @@ std::vector<std::pair<std::unique_ptr<VTQPDFAnnotation>, int>> VTQPDFEditPage::R
 
 VTQPDFEditAreaInfo* VTQPDFEditPage::CopyArea(VTQPDFEditArea* area)
 {
-    if (!area || GetAreaIndex(area) < 0 || !area->IsTextArea() || !m_data || !m_page || !m_page->IsValid())
+    if (!area || GetAreaIndex(area) < 0 || !m_data || !m_page || !m_page->IsValid())
         return nullptr;
+    if (!area->IsTextArea())
+        return copyObjectArea(area);
     VTQPDFEditTextArea* text = area->AsTextArea();
     auto block = std::make_unique<VTQPDFEditTextBlock>(*text->GetTextBlock());
     for (int32_t s = 0; s < block->CountSections(); ++s)
@@ -180,6 +201,8 @@ VTQPDFEditAreaInfo* VTQPDFEditPage::CopyArea(VTQPDFEditArea* area)
 
 VTQPDFEditArea* VTQPDFEditPage::PasteArea(VTQPDFEditAreaInfo* info, _VTQ_POINT point, int record, float margin)
 {
+    if (info && !info->IsTextAreaInfo())
+        return pasteObjectArea(info, point, margin);
     VTQPDFEditAreaTextInfo* text = info ? info->AsTextAreaInfo() : nullptr;
     VTQPDFEditFontMap* target = m_data ? m_data->GetSheet()->GetFontMap() : nullptr;
     if (!text || !target || !text->GetTextBlock())
@@ -265,6 +288,11 @@ std::string VTQPDFEditPage::GetTextAreaContent(VTQPDFEditAreaInfo* info)
 
 _VTQ_RECT VTQPDFEditPage::GetAreaRect(VTQPDFEditAreaInfo* info) const
 {
+    if (info && m_page && info->AsImageAreaInfo())
+        return info->AsImageAreaInfo()->GetClipRect();
+    VTQPDFEditAreaObjectInfo* object = info ? (info->AsPathAreaInfo() ? info->AsPathAreaInfo() : info->AsShadingAreaInfo()) : nullptr;
+    if (object && m_page)
+        return object->GetClipRect();
     VTQPDFEditAreaTextInfo* text = info ? info->AsTextAreaInfo() : nullptr;
     if (!text || !text->GetTextBlock() || !m_page)
         return {};

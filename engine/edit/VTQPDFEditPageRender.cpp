@@ -3,6 +3,7 @@
 
 #include "core/page/VTQPDFPage.h"
 #include "core/page/VTQPageObjectOrder.h"
+#include "core/render/VTQRenderSupport.h"
 
 #include <algorithm>
 #include <cstring>
@@ -38,6 +39,24 @@ void compositeOver(FPDF_BITMAP dst, FPDF_BITMAP src)
                 d[3] = (uint8_t)outA;
         }
     }
+}
+
+// The page's form fields alone, drawn over what the bitmap holds: the cached draws leave them out
+// with the other annotations, and a caller that asks for forms gets them on top.
+void drawFormFields(FPDF_BITMAP bitmap, VTQPDFPage* page, fz_matrix ctm, fz_irect clip, int flags)
+{
+    if (!bitmap || !page || !page->IsValid() || !page->GetPDFDocument())
+        return;
+    vtq::render::PageRender request;
+    request.doc = page->GetPDFDocument();
+    request.page = page->GetPageDict();
+    request.ctm = ctm;
+    request.clip = clip;
+    request.printing = flags & FPDF_PRINTING;
+    request.widgets = true;
+    request.filter.keepObject = [](int) { return false; };
+    request.compose.gray = flags & FPDF_GRAYSCALE;
+    vtq::render::renderPage(bitmap, request);
 }
 
 std::vector<VTQPageObject*> outside(VTQPDFPage* page, int from, int to)
@@ -139,6 +158,9 @@ bool VTQPDFEditPage::RenderEditPage(FPDF_BITMAP bitmap, int startX, int startY, 
         RenderWithPageObjects(m_page, {}, target, startX, startY, sizeX, sizeY, rotation, flags, false);
     else
         RenderWithPageObjects(m_page, below, target, startX, startY, sizeX, sizeY, rotation, flags, true);
+    if (drawForms)
+        drawFormFields(bitmap, m_page, m_page->GetDisplayMatrix({(float)startX, (float)startY}, {(float)sizeX, (float)sizeY}, rotation),
+                       fz_make_irect(startX, startY, startX + sizeX, startY + sizeY), flags);
     return true;
 }
 
@@ -165,5 +187,10 @@ bool VTQPDFEditPage::RenderEditPageWithMatrix(FPDF_BITMAP bitmap, FS_MATRIX matr
     std::vector<VTQPageObject*> below;
     GetObjectsUnderIndex(below, m_page, level);
     FPDF_RenderPage_GetBitmapWithMatrix(bitmap, m_page, &matrix, &clip, flags, below, !below.empty());
+    if (drawForms) {
+        const _VTQ_SIZE size = m_page->GetSize();
+        const fz_matrix ctm = fz_concat(m_page->GetDisplayMatrix({0, 0}, {(float)(int)size.width, (float)(int)size.height}, 0), m);
+        drawFormFields(bitmap, m_page, ctm, fz_make_irect((int)clip.left, (int)clip.top, (int)clip.right, (int)clip.bottom), flags);
+    }
     return true;
 }

@@ -157,6 +157,16 @@ public:
     bool UpdateAnnotMarkup(const _VTQPDFEditAnnotMarkup& record, bool leaveOut);
     bool GetTextAnnotRect(std::vector<_VTQ_RECT>& rects, int32_t type, int32_t annotIndex);
     bool GetPageAnnotRect(std::vector<_VTQ_RECT>& rects, int32_t type, int32_t annotIndex, bool leaveOut);
+    // Underlines and strikethroughs: one filled rectangle (a path area of the edit page) per
+    // text line the range touches, kept with the flat numbers of its ends and drawn again
+    // after every edit. Kind 1 is an underline, 2 a strikethrough.
+    bool AddUnderline(const VTQPDFEditCharRange& range, bool unused, bool record);
+    bool RemoveUnderline(const VTQPDFEditCharRange& range, bool unused, bool record);
+    bool AddStrikethrough(const VTQPDFEditCharRange& range, bool unused, bool record);
+    bool RemoveStrikethrough(const VTQPDFEditCharRange& range, bool unused, bool record);
+    bool IsStrikethrough(const VTQPDFEditCharRange& range) const;
+    bool UpdatePath(int32_t begin, int32_t end, int32_t kind);
+    bool RemoveAllPathMarkup();
     VTQPDFEditMarkup& GetMarkup() { return m_markup; }
     const VTQPDFEditMarkup& GetMarkup() const { return m_markup; }
     void SetMarkup(const VTQPDFEditMarkup& markup) { m_markup = markup; }
@@ -251,6 +261,13 @@ private:
     void paragraphChange(const VTQPDFEditCharRange& refreshed, const std::function<void()>& change,
                          std::unique_ptr<VTQPDFEditCommand> command, bool markup);
     void refreshMarkupInPlace();
+    bool addLine(const VTQPDFEditCharRange& range, bool record, int32_t kind);
+    bool removeLine(const VTQPDFEditCharRange& range, bool record, int32_t kind);
+    std::vector<_VTQPDFEditPathline>& lines(int32_t kind) { return kind == 1 ? m_markup.underlines : m_markup.strikethroughs; }
+    // Takes the path areas of the lines off the edit page; those no longer there are skipped.
+    void removeLineAreas(const std::vector<_VTQPDFEditPathline>& lines);
+    // Draws the lines of flat-number pairs again, touching ones joined.
+    void redrawLines(std::vector<_VTQPDFEditPathline> lines, int32_t kind);
     void refreshWhole();
     int pageIndex() const;
     std::vector<VTQTextObject*> textObjects() const;

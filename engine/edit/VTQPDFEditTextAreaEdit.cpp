@@ -594,10 +594,13 @@ bool VTQPDFEditTextArea::RefreshMarkup(int32_t direction, int32_t count, VTQPDFE
         shift(copy.text_markups);
         shift(copy.redactions);
     }
-    // The lines are drawn by path areas, which this editor does not make: their records are
-    // kept in step with the text.
-    m_markup.underlines = copy.underlines;
-    m_markup.strikethroughs = copy.strikethroughs;
+    // The lines are drawn again for the moved numbers, with fresh path areas.
+    removeLineAreas(m_markup.underlines);
+    removeLineAreas(m_markup.strikethroughs);
+    m_markup.underlines.clear();
+    m_markup.strikethroughs.clear();
+    redrawLines(copy.underlines, 1);
+    redrawLines(copy.strikethroughs, 2);
     if (!copy.text_markups.empty()) {
         m_markup.text_markups = copy.text_markups;
         for (const auto& record : m_markup.text_markups)
@@ -616,8 +619,14 @@ bool VTQPDFEditTextArea::RefreshMarkup(int32_t direction, int32_t count, VTQPDFE
 bool VTQPDFEditTextArea::RefreshMarkup(VTQPDFEditMarkup markup)
 {
     const bool changed = !m_markup.underlines.empty() || !m_markup.strikethroughs.empty();
-    m_markup.underlines = markup.underlines;
-    m_markup.strikethroughs = markup.strikethroughs;
+    removeLineAreas(m_markup.underlines);
+    removeLineAreas(m_markup.strikethroughs);
+    m_markup.underlines.clear();
+    for (const _VTQPDFEditPathline& line : markup.underlines)
+        AddUnderline(line.char_range, true, false);
+    m_markup.strikethroughs.clear();
+    for (const _VTQPDFEditPathline& line : markup.strikethroughs)
+        AddStrikethrough(line.char_range, true, false);
     if (changed && m_callback && m_callback->PEC_UpdateMarkUpCallback)
         m_callback->PEC_UpdateMarkUpCallback(m_callback, pageIndex());
     return true;

@@ -3,6 +3,7 @@
 
 #include "core/page/VTQPDFPage.h"
 #include "edit/VTQPDFEditFontMap.h"
+#include "edit/VTQPDFEditObjectGeometry.h"
 #include "edit/VTQPDFEditPageObjectGenerator.h"
 #include "edit/VTQPDFEditPage.h"
 #include "edit/VTQPDFEditTextBlock.h"
@@ -836,27 +837,9 @@ std::vector<int> VTQPDFEditTextArea::GetLevels() const
 
 void VTQPDFEditTextArea::moveObjectTo(VTQTextObject* object, int level)
 {
-    auto& list = const_cast<VTQPageObjectList&>(m_page->GetObjects());
-    auto it = std::find_if(list.begin(), list.end(), [&](const auto& o) { return o.get() == object; });
-    // Text inside a form moves with its form, which is not this area's to move.
-    if (it == list.end())
-        return;
-    std::unique_ptr<VTQPageObject> taken = std::move(*it);
-    const int stream = taken->contentStream;
-    list.erase(it);
-    // The stream it leaves is written again without it.
-    for (auto& other : list)
-        if (other->contentStream == stream) {
-            other->dirty = true;
-            break;
-        }
-    level = std::clamp(level, 0, (int)list.size());
-    if (!list.empty()) {
-        const VTQPageObject* neighbour = level > 0 ? list[(size_t)level - 1].get() : list.front().get();
-        taken->contentStream = neighbour->contentStream;
-    }
-    taken->dirty = true;
-    list.insert(list.begin() + level, std::move(taken));
+    // Text inside a form is lifted out onto the page first, so that it moves on its own.
+    VTQEditLiftToPage(m_page, object, m_editPage ? m_editPage->GetOwnForms() : nullptr);
+    VTQEditMoveObjectTo(m_page, object, level);
 }
 
 void VTQPDFEditTextArea::MoveToTheTop(int recordIt)

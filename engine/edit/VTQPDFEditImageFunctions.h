@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/page/VTQPDFBitmap.h"
+#include "core/page/VTQPDFTypes.h"
+
+#include <mupdf/fitz.h>
+
+#include <cstdint>
+
+class VTQPDFPage;
+class VTQImageObject;
+class VTQPageObject;
+struct FPDF_FILEACCESS;
+
+// The image functions of content editing over the engine's page and image objects.
+
+// The largest image decoded into a bitmap of its own (7680 x 4320); larger ones are drawn at a
+// size divided by the reduction divisor.
+constexpr int64_t kVTQImagePixelBudget = 33177600;
+bool GetLimit(int64_t width, int64_t height);
+int GetLimitNum(int64_t width, int64_t height);
+
+// Bitmaps of an image object, ARGB with straight alpha, owned by the caller: as seen on the
+// page (cropped, turned, mirrored, soft mask and opacity applied, at the image's resolution),
+// a thumbnail of that clamped to a size, and the whole image without its crop. Null without an
+// image.
+FPDF_BITMAP ZPDFGetImageObjectBitmap(VTQPDFPage* page, VTQImageObject* object);
+FPDF_BITMAP ZPDFGetImageObjectThumbBitmap(VTQPDFPage* page, VTQImageObject* object, float maxWidth, float maxHeight);
+FPDF_BITMAP ZPDFGetImageObjectOriginalBitmap(VTQPDFPage* page, VTQImageObject* object);
+// The object drawn alone over a half-transparent white, cut to its visible box.
+FPDF_BITMAP GetTransformImage(VTQPDFPage* page, VTQImageObject* object);
+// The same bitmaps written as PNG files; false without an image or when the file cannot be written.
+bool ZPDFGetImage(VTQPDFPage* page, VTQImageObject* object, const char* path);
+bool ZPDFGetThumbImage(VTQPDFPage* page, VTQImageObject* object, const char* path, float maxWidth, float maxHeight);
+bool ZPDFGetOriginalImage(VTQPDFPage* page, VTQImageObject* object, const char* path);
+bool VTQWriteBitmapToPng(FPDF_BITMAP bitmap, const char* path);
+
+// New images placed upright in a rectangle and appended on top of the page; null when the
+// source gives no image. Files are JPEG (kept as they are) or PNG; a mask (8-bit bitmap or a
+// grey image file) becomes the image's soft mask, as does a PNG's or bitmap's own alpha.
+VTQImageObject* ZPDFCreateImageFromBitmap(VTQPDFPage* page, FPDF_BITMAP bitmap, FPDF_BITMAP mask, const _VTQ_RECT& rect);
+VTQImageObject* ZPDFCreateImageFromPath(VTQPDFPage* page, const char* path, const char* maskPath, const _VTQ_RECT& rect);
+VTQImageObject* ZPDFCreateImageFromFile(VTQPDFPage* page, FPDF_FILEACCESS* access, const _VTQ_RECT& rect);
+
+// The image of a bitmap or of a JPEG or PNG file (with a mask as its soft mask), one reference
+// for the caller; null when there is none.
+fz_image* VTQEditImageFromBitmap(VTQPDFPage* page, FPDF_BITMAP bitmap, FPDF_BITMAP mask);
+fz_image* VTQEditImageFromFile(const char* path, const char* maskPath);
+
+// A new image object over the pixels of a bitmap with the given page-space matrix, on top of
+// the page (the cuts of an image use it).
+VTQImageObject* ZPDFInsertBitmapImage(VTQPDFPage* page, FPDF_BITMAP bitmap, const fz_matrix& matrix);

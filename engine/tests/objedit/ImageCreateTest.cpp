@@ -1,0 +1,234 @@
+// Images added from files and bitmaps, replaced, and taken out as PNG: the pixels that reach the
+// file are the source's, alpha going into the soft mask; what is extracted is what pdfimages
+// reads from the file.
+#include "ObjectFixtures.h"
+
+#include "edit/VTQPDFEditImageFunctions.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace orlo::test {
+namespace {
+
+// A 4 x 3 picture with opaque, half-transparent and clear pixels.
+Raster alphaPicture()
+{
+    Raster r;
+    r.width = 4, r.height = 3, r.channels = 4;
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const unsigned char alpha = x == 0 ? 255 : x == 1 ? 128 : x == 2 ? 64 : 0;
+            r.data.insert(r.data.end(), {(unsigned char)(60 * x), (unsigned char)(100 * y), 200, alpha});
+        }
+    return r;
+}
+
+// pdfimages' files of one page, in its order.
+std::vector<std::filesystem::path> extracted(const FixtureFolder& folder, const std::filesystem::path& pdf,
+                                             const std::vector<std::string>& options = {})
+{
+    std::vector<std::string> argv = {"pdfimages"};
+    argv.insert(argv.end(), options.begin(), options.end());
+    const std::filesystem::path out = folder.file("images-" + pdf.stem().string());
+    std::filesystem::create_directories(out);
+    argv.insert(argv.end(), {"-f", "1", "-l", "1", pdf.string(), (out / "img").string()});
+    runTool(argv);
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(out))
+        files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+TEST(ImageCreateTest, APngWithAlphaKeepsItsPixelsAndItsAlphaAsSoftMask)
+{
+    FixtureFolder folder;
+    const Raster picture = alphaPicture();
+    const auto png = writePng(folder, "alpha.png", picture);
+    auto page = openObjectPage(makeObjectPage(folder, "source.pdf", {{kImage, ""}, {kInline, ""}, {kIndexed, ""}}));
+    VTQPDFEditImageArea* area = page->edit->CreateNewImageArea(png.c_str(), nullptr, {20, 20, 60, 50}, 1);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(page->edit->GetEditArea(page->edit->EditAreaCount() - 1), area);
+    const auto saved = folder.file("saved.pdf");
+    ASSERT_TRUE(page->save(saved));
+    EXPECT_TRUE(qpdfCheck(saved));
+    const auto files = extracted(folder, saved);
+    ASSERT_EQ(files.size(), 2u) << "the image and its soft mask";
+    const Raster colour = readNetpbm(files[0]), mask = readNetpbm(files[1]);
+    ASSERT_EQ(colour.width, 4);
+    ASSERT_EQ(mask.width, 4);
+    for (int i = 0; i < 12; ++i) {
+        const unsigned char alpha = picture.data[(size_t)i * 4 + 3];
+        EXPECT_NEAR(mask.data[(size_t)i * mask.channels], alpha, 1) << i;
+        if (alpha < 64)
+            continue;  // too little of the colour survives premultiplying to compare
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(colour.data[(size_t)i * 3 + c], picture.data[(size_t)i * 4 + c], alpha == 255 ? 0 : 4) << i;
+    }
+}
+
+TEST(ImageCreateTest, AJpegIsStoredAsItIs)
+{
+    FixtureFolder folder;
+    const auto jpeg = makeJpeg(folder, "blocks");
+    ASSERT_TRUE(std::filesystem::exists(jpeg));
+    auto page = openObjectPage(makeObjectPage(folder, "source.pdf", {{kImage, ""}, {kInline, ""}, {kIndexed, ""}}));
+    ASSERT_NE(page->edit->CreateNewImageArea(jpeg.c_str(), nullptr, {20, 20, 84, 52}, 1), nullptr);
+    const auto saved = folder.file("saved.pdf");
+    ASSERT_TRUE(page->save(saved));
+    const auto files = extracted(folder, saved, {"-j"});
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].extension(), ".jpg");
+    EXPECT_EQ(folder.readFile("images-saved/" + files[0].filename().string()), folder.readFile(jpeg.filename().string()));
+}
+
+TEST(ImageCreateTest, OtherFilesAndNoFileGiveNoArea)
+{
+    FixtureFolder folder;
+    folder.writeFile("text.png", "this is not a picture at all");
+    auto page = openObjectPage(makeObjectPage(folder, "source.pdf"));
+    const int areas = page->edit->EditAreaCount(), objects = page->page->CountObjects();
+    EXPECT_EQ(page->edit->CreateNewImageArea(folder.file("text.png").c_str(), nullptr, {0, 0, 10, 10}, 1), nullptr);
+    EXPECT_EQ(page->edit->CreateNewImageArea(folder.file("missing.png").c_str(), nullptr, {0, 0, 10, 10}, 1), nullptr);
+    EXPECT_EQ(page->edit->EditAreaCount(), areas);
+    EXPECT_EQ(page->page->CountObjects(), objects);
+    EXPECT_FALSE(page->edit->CanUndo());
+}
+
+TEST(ImageCreateTest, ABitmapWithAMaskGetsTheMaskAsSoftMask)
+{
+    FixtureFolder folder;
+    auto page = openObjectPage(makeObjectPage(folder, "source.pdf", {{kImage, ""}, {kInline, ""}, {kIndexed, ""}}));
+    FPDF_BITMAP bitmap = VTQPDFBitmap_Create(3, 2, VTQPDFBitmap_Rgb32);
+    FPDF_BITMAP mask = VTQPDFBitmap_Create(3, 2, VTQPDFBitmap_8bpp);
+    for (int i = 0; i < 6; ++i) {
+        bitmap->buffer[(size_t)(i / 3) * bitmap->stride + (size_t)(i % 3) * 4 + 2] = 255;  // red
+        mask->buffer[(size_t)(i / 3) * mask->stride + (size_t)(i % 3)] = (uint8_t)(i * 40);
+    }
+    // A degenerate rectangle is widened to one unit.
+    VTQPDFEditImageArea* area = page->edit->CreateNewImageArea(bitmap, mask, {30, 30, 30, 60}, 1);
+    VTQPDFBitmap_Destroy(bitmap);
+    VTQPDFBitmap_Destroy(mask);
+    ASSERT_NE(area, nullptr);
+    EXPECT_FLOAT_EQ(area->GetFrame().right, 31);
+    const auto saved = folder.file("saved.pdf");
+    ASSERT_TRUE(page->save(saved));
+    const auto files = extracted(folder, saved);
+    ASSERT_EQ(files.size(), 2u);
+    const Raster soft = readNetpbm(files[1]);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(soft.data[(size_t)i * soft.channels], i * 40);
+}
+
+TEST(ImageCreateTest, ExtractionOfAnUncroppedImageEqualsWhatPdfimagesReads)
+{
+    FixtureFolder folder;
+    const auto source = makeObjectPage(folder, "source.pdf", {{kInline, ""}, {kIndexed, ""}});
+    const Raster stored = readNetpbm(extracted(folder, source).at(0));
+    auto page = openObjectPage(source);
+    VTQPDFEditImageArea* area = page->find<VTQPDFEditImageArea>(20, 155);
+    ASSERT_NE(area, nullptr);
+    const auto png = folder.file("original.png");
+    ASSERT_TRUE(area->ExtractOriginalImage(png.string()));
+    const Raster out = readPng(folder, png);
+    ASSERT_EQ(out.width, stored.width);
+    ASSERT_EQ(out.height, stored.height);
+    for (int i = 0; i < out.width * out.height; ++i) {
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(out.data[(size_t)i * 4 + c], stored.data[(size_t)i * 3 + c]) << i;
+        EXPECT_EQ(out.data[(size_t)i * 4 + 3], 255);
+    }
+    ASSERT_TRUE(area->ExtractImage(folder.file("seen.png").string()));
+    EXPECT_EQ(readPng(folder, folder.file("seen.png")).data, out.data);
+}
+
+TEST(ImageCreateTest, TheSeenImageIsTurnedCroppedAndFadedAsOnThePage)
+{
+    FixtureFolder folder;
+    auto page = openObjectPage(makeObjectPage(folder, "source.pdf"));
+    VTQPDFEditImageArea* area = page->find<VTQPDFEditImageArea>(20, 155);
+    ASSERT_NE(area, nullptr);
+    area->Rotate(90, 1);
+    FPDF_BITMAP turned = area->GetImage();
+    ASSERT_NE(turned, nullptr);
+    EXPECT_EQ(turned->width, 2);
+    EXPECT_EQ(turned->height, 4);
+    // Turned a quarter counter-clockwise, the top right pixel (white) is at the top left.
+    const uint8_t* first = turned->buffer;
+    EXPECT_EQ(first[0] + first[1] + first[2], 3 * 255);
+    VTQPDFBitmap_Destroy(turned);
+    area->Rotate(-90, 1);
+
+    _VTQ_RECT left {10, 150, 30, 170};
+    area->CutWithRect(left, 1);
+    area->SetImageTransparency(0.5f, 1);
+    FPDF_BITMAP seen = area->GetImage();
+    FPDF_BITMAP whole = area->GetOriginalImage();
+    ASSERT_TRUE(seen && whole);
+    EXPECT_EQ(seen->width, 2);
+    EXPECT_EQ(whole->width, 4);
+    EXPECT_NEAR(seen->buffer[3], 128, 1);
+    VTQPDFBitmap_Destroy(seen);
+    VTQPDFBitmap_Destroy(whole);
+
+    FPDF_BITMAP thumb = area->GetThumbImage(10, 1);
+    ASSERT_NE(thumb, nullptr);
+    EXPECT_EQ(thumb->width, 2);
+    EXPECT_EQ(thumb->height, 1);
+    VTQPDFBitmap_Destroy(thumb);
+}
+
+TEST(ImageCreateTest, ReplacingAnImageIsUndoneWithTheOldOneBack)
+{
+    FixtureFolder folder;
+    const auto png = writePng(folder, "alpha.png", alphaPicture());
+    const auto source = makeObjectPage(folder, "source.pdf");
+    auto page = openObjectPage(source);
+    VTQPDFEditImageArea* old = page->find<VTQPDFEditImageArea>(20, 155);
+    ASSERT_NE(old, nullptr);
+    const int areas = page->edit->EditAreaCount();
+    VTQPDFEditImageArea* fresh = page->edit->ReplaceImageArea(old, png.c_str(), nullptr, {10, 150, 50, 170}, 1);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(page->edit->EditAreaCount(), areas);
+    EXPECT_EQ(page->edit->GetEditArea(areas - 1), fresh);
+    EXPECT_EQ(fresh->GetLevel(), page->page->CountObjects() - 1);
+    const auto replaced = folder.file("replaced.pdf");
+    ASSERT_TRUE(page->save(replaced));
+    EXPECT_NE(imageStreams(replaced), imageStreams(source));
+
+    page->edit->Undo();
+    EXPECT_EQ(page->edit->GetEditArea(0), old);
+    EXPECT_EQ(old->GetLevel(), 0);
+    const auto undone = folder.file("undone.pdf");
+    ASSERT_TRUE(page->save(undone));
+    EXPECT_EQ(imageStreams(undone), imageStreams(source));
+    EXPECT_LE(differingShare(renderPage(folder, source, 1, 72), renderPage(folder, undone, 1, 72)), 0.001);
+    page->edit->Redo();
+    EXPECT_EQ(page->edit->GetEditArea(areas - 1), fresh);
+}
+
+TEST(ImageCreateTest, AReplacementThatCannotBeBuiltLeavesTheOldImage)
+{
+    FixtureFolder folder;
+    auto page = openObjectPage(makeObjectPage(folder, "source.pdf"));
+    VTQPDFEditImageArea* old = page->find<VTQPDFEditImageArea>(20, 155);
+    EXPECT_EQ(page->edit->ReplaceImageArea(old, folder.file("missing.png").c_str(), nullptr, {0, 0, 5, 5}, 1), nullptr);
+    EXPECT_EQ(page->edit->GetEditArea(0), old);
+    EXPECT_EQ(old->GetLevel(), 0);
+    EXPECT_FALSE(page->edit->CanUndo());
+}
+
+TEST(ImageCreateTest, LargeImagesAreDrawnSmaller)
+{
+    EXPECT_EQ(GetLimitNum(7680, 4320), 1);
+    EXPECT_EQ(GetLimitNum(10000, 10000), 1);
+    EXPECT_EQ(GetLimitNum(12000, 12000), 2);
+    EXPECT_EQ(GetLimitNum(7680 * 3, 4320 * 3), 3);
+    EXPECT_FALSE(GetLimit(7680, 4320));
+    EXPECT_TRUE(GetLimit(7681, 4320));
+}
+
+}  // namespace
+}  // namespace orlo::test
