@@ -182,11 +182,14 @@ QString ZQNThumbnail::imagePath() const
     const auto document = thumbnailDocument.lock();
     if (!document || pageIndex < 0 || uint64_t(pageIndex) >= document->pageCount())
         return {};
+    if (m_imagePath)
+        return *m_imagePath;
     const auto page = document->pageAtIndex(uint64_t(pageIndex));
     const int64_t object = page ? page->getPageObjNum() : -1;
-    if (object == -1)
-        return {};
-    return ZQNThumbnailManager::documentFolder(*document) + u'/' + QString::number(object) + QStringLiteral(".png");
+    m_imagePath = object == -1 ? QString()
+                               : ZQNThumbnailManager::documentFolder(*document) + u'/' + QString::number(object) +
+                                     QStringLiteral(".png");
+    return *m_imagePath;
 }
 
 void ZQNThumbnail::generateImage(bool refresh, Completion completion)

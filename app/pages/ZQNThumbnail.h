@@ -37,7 +37,7 @@ public:
     double pageRotate = 0;
 
     // The page's image file; empty for a missing page, a page without object number, or a document
-    // that is gone.
+    // that is gone. Worked out once per record: records are made anew after the pages change.
     QString imagePath() const;
     // The picture: at once on this thread when it is decoded in memory; otherwise on the main
     // queue once read from its file (a worker decodes it) or drawn. A drawing with a file path
@@ -53,6 +53,9 @@ public:
     // The background of the reading mode: 0 (or no view) white, 1 black, 2 sepia, 3 green,
     // 4 the custom colour (white when it is not valid).
     static QColor backgroundColor(std::optional<int64_t> displayMode, const QColor& custom);
+
+private:
+    mutable std::optional<QString> m_imagePath;
 };
 
 // The page organiser's clipboard and the cache's housekeeping.

@@ -12,6 +12,7 @@
 #include "shell/ZQDataManager.h"
 
 #include <QAbstractListModel>
+#include <QCache>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
@@ -106,6 +107,9 @@ public:
         , m_controller(controller)
     {
         m_stamp.setAttribute(Qt::WA_DontShowOnScreen);
+        m_placeholder = ZQSidebarImages::named(QStringLiteral("ZQNImageNameThumbnailPlaceImage"));
+        m_bookmarkMark = ZQSidebarImages::named(QStringLiteral("Sidebar_bookmark"));
+        m_scaled.setMaxCost(48 * 1024 * 1024);
     }
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
     {
@@ -125,11 +129,48 @@ public:
         }
         m_stamp.thumbnailMode = m_controller->thumbnails[size_t(row)];
         m_stamp.isShowFileSize = m_controller->isShowPageSize();
-        m_stamp.fillCard(option.state & QStyle::State_Selected, m_controller->cellImage(row));
+        const bool selected = option.state & QStyle::State_Selected;
+        const QImage picture = m_controller->cellImage(row);
+        // The picture's area in the card is known from the cell's last drawing at this size.
+        const ZQNThumbnail* record = m_controller->thumbnails[size_t(row)].get();
+        const auto known = m_areas.constFind(record);
+        if (!picture.isNull() && known != m_areas.constEnd() && known->first == cell.size()) {
+            m_stamp.fillCard(selected, scaledPicture(row, picture, known->second), m_placeholder, m_bookmarkMark);
+        } else {
+            const QSizeF area = m_stamp.fillCard(selected, QImage(), m_placeholder, m_bookmarkMark);
+            m_areas.insert(record, {cell.size(), area});
+            if (!picture.isNull() && !area.isEmpty())
+                m_stamp.fillCard(selected, scaledPicture(row, picture, area), m_placeholder, m_bookmarkMark);
+        }
         m_stamp.render(painter, cell.topLeft(), QRegion(), QWidget::DrawChildren);
     }
 
 private:
+    // The picture at the size the card shows it (its image area less a point on each side), made
+    // once: the card then only copies it.
+    QImage scaledPicture(int64_t row, const QImage& picture, const QSizeF& area) const
+    {
+        const QSize size(std::max(1, qRound(area.width()) - 2), std::max(1, qRound(area.height()) - 2));
+        const QString key = m_controller->thumbnails[size_t(row)]->imagePath() + u'@' + QString::number(size.width()) +
+                            u'x' + QString::number(size.height()) + u'@' + QString::number(picture.cacheKey());
+        if (const QImage* kept = m_scaled.object(key))
+            return *kept;
+        auto* made = new QImage(picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                                    .convertToFormat(QImage::Format_RGB32));
+        const QImage result = *made;
+        m_scaled.insert(key, made, qMax<qsizetype>(1, made->sizeInBytes()));
+        return result;
+    }
+
+public:
+    // The records are made anew: what was known of the old ones goes.
+    void forgetAreas() { m_areas.clear(); }
+
+private:
+    std::optional<QImage> m_placeholder;
+    std::optional<QImage> m_bookmarkMark;
+    mutable QHash<const ZQNThumbnail*, std::pair<QSize, QSizeF>> m_areas;
+    mutable QCache<QString, QImage> m_scaled;
     ZQNThumbnailBaseViewController* m_controller;
     mutable ZQNThumbnailCollectionViewItem m_stamp;
 };
@@ -171,6 +212,7 @@ void ZQNThumbnailBaseViewController::viewDidLoad()
     m_model = new ZQNThumbnailGridModel(this);
     m_painter = new ZQNThumbnailCellPainter(this);
     m_collectionView->setModel(m_model);
+    connect(m_model, &QAbstractItemModel::modelReset, m_painter, [this] { m_painter->forgetAreas(); });
     m_collectionView->setItemDelegate(m_painter);
     m_collectionView->thumbnailDelegate = this;
     m_collectionView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

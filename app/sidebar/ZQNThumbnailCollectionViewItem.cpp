@@ -38,6 +38,14 @@ QSizeF ZQNThumbnailCollectionViewItem::imageSize(const QSizeF& displayed, const 
 
 QSizeF ZQNThumbnailCollectionViewItem::fillCard(bool selected, const QImage& image)
 {
+    return fillCard(selected, image, ZQSidebarImages::named(QStringLiteral("ZQNImageNameThumbnailPlaceImage")),
+                    ZQSidebarImages::named(QStringLiteral("Sidebar_bookmark")));
+}
+
+QSizeF ZQNThumbnailCollectionViewItem::fillCard(bool selected, const QImage& image,
+                                                const std::optional<QImage>& placeholder,
+                                                const std::optional<QImage>& bookmarkMark)
+{
     if (!thumbnailMode)
         return {0, 0};
     const auto document = thumbnailMode->thumbnailDocument.lock();
@@ -54,10 +62,10 @@ QSizeF ZQNThumbnailCollectionViewItem::fillCard(bool selected, const QImage& ima
     const auto properties = cardFileView->properties();
     properties->folder = false;
     properties->state = selected ? ComponentState::pressed : ComponentState::normal;
-    properties->icon = image.isNull() ? ZQSidebarImages::named(QStringLiteral("ZQNImageNameThumbnailPlaceImage")) : image;
+    properties->icon = image.isNull() ? placeholder : std::optional<QImage>(image);
     properties->text = QString::asprintf("%d", int(thumbnailMode->pageIndex + 1));
     properties->subText = pageSizeText(crop);
-    properties->markIcon = ZQSidebarImages::named(QStringLiteral("Sidebar_bookmark"));
+    properties->markIcon = bookmarkMark;
     properties->isShowSubText = isShowFileSize;
     properties->propertyInfo->infoLabelHeight = 16;
     properties->isShowMarkIcon = page && document->bookmarkForPageIndex(uint64_t(thumbnailMode->pageIndex));

@@ -37,6 +37,9 @@ public:
     // Fills the card for the page of thumbnailMode, drawn selected or not, with the picture (the
     // placeholder while it is null), without asking for one; the picture's area in the card.
     QSizeF fillCard(bool selected, const QImage& image);
+    // The same with the placeholder and bookmark pictures given (a grid looks them up once).
+    QSizeF fillCard(bool selected, const QImage& image, const std::optional<QImage>& placeholder,
+                    const std::optional<QImage>& bookmarkMark);
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
     // Whether the image drawn for `page` still belongs here.
