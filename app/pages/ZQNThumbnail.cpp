@@ -113,6 +113,11 @@ QThreadPool* workers()
     static QThreadPool* pool = [] {
         auto* made = new QThreadPool;
         made->setMaxThreadCount(std::clamp(QThread::idealThreadCount() / 2, 2, 4));
+        // Nothing is drawn or written any more once the application goes.
+        qAddPostRoutine([] {
+            workers()->clear();
+            workers()->waitForDone();
+        });
         return made;
     }();
     return pool;
@@ -229,20 +234,33 @@ void ZQNThumbnail::generateImage(bool refresh, Completion completion)
         pdflistView ? backgroundColor(pdflistView->displayMode(), pdflistView->displayModeCustomColor())
                     : backgroundColor(std::nullopt, QColor());
     const TPDFDisplayBox box = pdflistView ? pdflistView->displayBox() : kTPDFDisplayBoxMediaBox;
-    runOnWorker([page, path, size, background, box, completion] {
+    // The kit opens the platform's copy of the file, and finds the page in it, on first use and
+    // without a lock: that first use is made here, on this thread, never by two workers at once.
+    page->pdfPage();
+    auto draw = [page, path, size, background, box, completion] {
         auto handler = [page, path, completion](const QImage& image) {
-            // The kit answers a black background from its own queue through the main queue:
-            // the file is written on a worker all the same.
-            if (QThread::currentThread() == qApp->thread()) {
+            // Encoding and writing the file stay off the GUI thread.
+            if (QThread::currentThread() == qApp->thread())
                 runOnWorker([image, page, path, completion] { deliverDrawn(image, page, path, completion); });
-            } else {
+            else
                 deliverDrawn(image, page, path, completion);
-            }
         };
         if (path.isEmpty())
             page->thumbnailOfSize(size, true, background, handler);
         else
             page->thumbnailOfSize(size, true, box, background, handler);
+    };
+    // A black background is drawn by the kit's own renderer on its queue, asked from here; any
+    // other by the platform's, which draws on the thread that asks: a worker.
+    if (TPDFPage::isColorBlack(background)) {
+        draw();
+        return;
+    }
+    // The document stays while its page is drawn (closing it takes the pages' engine objects
+    // away) and is let go on the main queue, where it was made.
+    runOnWorker([draw, document]() mutable {
+        draw();
+        orlo::MainQueue::async([document = std::move(document)] {});
     });
 }
 
@@ -257,6 +275,17 @@ void ZQNThumbnail::removeCacheImage(bool refresh, Completion completion)
     QFile::remove(path);
     if (refresh)
         generateImage(true, std::move(completion));
+}
+
+QImage ZQNThumbnail::decodedImage() const
+{
+    const QString path = imagePath();
+    return path.isEmpty() ? QImage() : decoded().find(path);
+}
+
+void ZQNThumbnail::keepDecodedImage(const QImage& image) const
+{
+    decoded().keep(imagePath(), image);
 }
 
 ZQNThumbnailManager& ZQNThumbnailManager::manager()

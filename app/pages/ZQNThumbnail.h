@@ -46,6 +46,10 @@ public:
     // Removes the page's file and decoded picture; with `refresh` and a file that was there, draws
     // the page again.
     void removeCacheImage(bool refresh, Completion completion = {});
+    // The picture kept decoded in memory, null when there is none; and keeping one there (the
+    // organiser turns the old picture of a rotated page, so that it shows at once).
+    QImage decodedImage() const;
+    void keepDecodedImage(const QImage& image) const;
 
     // Width and height of the drawing for a crop box of `box` at `rotation`: fits 500 x 300
     // points laid along the page's long side; 0 x 0 for an empty box.

@@ -142,7 +142,17 @@ public:
             if (!picture.isNull() && !area.isEmpty())
                 m_stamp.fillCard(selected, scaledPicture(row, picture, area), m_placeholder, m_bookmarkMark);
         }
-        m_stamp.render(painter, cell.topLeft(), QRegion(), QWidget::DrawChildren);
+        // Drawn into a picture of its own first: a widget rendered straight into another's paint
+        // ignores where that paint is redirected to.
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        const QSize pixels = (QSizeF(cell.size()) * ratio).toSize();
+        if (m_buffer.size() != pixels) {
+            m_buffer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            m_buffer.setDevicePixelRatio(ratio);
+        }
+        m_buffer.fill(Qt::transparent);
+        m_stamp.render(&m_buffer, QPoint(), QRegion(), QWidget::DrawChildren);
+        painter->drawImage(cell.topLeft(), m_buffer);
     }
 
 private:
@@ -170,6 +180,7 @@ private:
     std::optional<QImage> m_placeholder;
     std::optional<QImage> m_bookmarkMark;
     mutable QHash<const ZQNThumbnail*, std::pair<QSize, QSizeF>> m_areas;
+    mutable QImage m_buffer;
     mutable QCache<QString, QImage> m_scaled;
     ZQNThumbnailBaseViewController* m_controller;
     mutable ZQNThumbnailCollectionViewItem m_stamp;
@@ -666,8 +677,12 @@ void ZQNThumbnailBaseViewController::rotateSelectedPages(int64_t degrees)
         if (!page)
             continue;
         page->setRotation(((page->rotation() + degrees) % 360 + 360) % 360);
-        // Only the turned pages are drawn again.
-        ZQNThumbnail(currentDocument, item).removeCacheImage(false);
+        // Only the turned pages lose their files; the old picture, turned, shows at once.
+        ZQNThumbnail record(currentDocument, item);
+        const QImage before = record.decodedImage();
+        record.removeCacheImage(false);
+        if (!before.isNull())
+            record.keepDecodedImage(before.transformed(QTransform().rotate(double(degrees))));
     }
     pagesDidChange(selected);
 }

@@ -8,6 +8,10 @@
 #include "theme/ComponentLibrary.h"
 
 #include <QApplication>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
@@ -36,5 +40,13 @@ int main(int argc, char** argv)
         organiser.setIsShowPageSize(true);
     organiser.collectionView()->setSelectionIndexPaths({0, 1});
     view->show();
+    if (qEnvironmentVariableIsSet("ORGANISER_DEMO_PROBE"))
+        QTimer::singleShot(1500, [&] {
+            auto* grid = organiser.collectionView();
+            std::printf("scroll %d view %d,%d cell %d,%d %dx%d\n", grid->verticalScrollBar()->value(), grid->x(), grid->y(),
+                        grid->visualRect(grid->model()->index(0, 0)).x(), grid->visualRect(grid->model()->index(0, 0)).y(),
+                        grid->visualRect(grid->model()->index(0, 0)).width(), grid->visualRect(grid->model()->index(0, 0)).height());
+            std::fflush(stdout);
+        });
     return app.exec();
 }

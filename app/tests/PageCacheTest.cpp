@@ -15,16 +15,23 @@ using namespace organisertest;
 
 namespace {
 
+// What a request was answered; shared with its completion, which may come after the test.
 struct Answers {
-    int count = 0;
-    QImage image;
-    bool onMain = true;
+    struct State {
+        int count = 0;
+        QImage image;
+        bool onMain = true;
+    };
+    std::shared_ptr<State> state = std::make_shared<State>();
+    int count() const { return state->count; }
+    QImage image() const { return state->image; }
+    bool onMain() const { return state->onMain; }
     ZQNThumbnail::Completion completion()
     {
-        return [this](const QImage& picture, const std::shared_ptr<TPDFPage>&) {
-            ++count;
-            image = picture;
-            onMain = onMain && QThread::currentThread() == qApp->thread();
+        return [state = state](const QImage& picture, const std::shared_ptr<TPDFPage>&) {
+            ++state->count;
+            state->image = picture;
+            state->onMain = state->onMain && QThread::currentThread() == qApp->thread();
         };
     }
 };
@@ -56,28 +63,28 @@ TEST_F(PageCacheTest, FilePerObjectNumberAndRenderedTwice)
 
     Answers drawn;
     record.generateImage(false, drawn.completion());
-    EXPECT_EQ(drawn.count, 0) << "drawing never answers on the calling thread";
+    EXPECT_EQ(drawn.count(), 0) << "drawing never answers on the calling thread";
     settle();
-    EXPECT_EQ(drawn.count, 2);
-    EXPECT_TRUE(drawn.onMain);
-    EXPECT_EQ(drawn.image.size(), QSize(300, 424));
+    EXPECT_EQ(drawn.count(), 2);
+    EXPECT_TRUE(drawn.onMain());
+    EXPECT_EQ(drawn.image().size(), QSize(300, 424));
     ASSERT_TRUE(QFileInfo::exists(path));
     EXPECT_EQ(QImage(path).size(), QSize(300, 424));
 
     // Kept decoded: the next answer is at once.
     Answers cached;
     record.generateImage(false, cached.completion());
-    EXPECT_EQ(cached.count, 1);
+    EXPECT_EQ(cached.count(), 1);
 
     // Read back from the file by a worker once the decoded picture is gone.
     ZQNThumbnailManager::setMemoryBudget(0);
     ZQNThumbnailManager::setMemoryBudget(64 << 20);
     Answers read;
     record.generateImage(false, read.completion());
-    EXPECT_EQ(read.count, 0);
+    EXPECT_EQ(read.count(), 0);
     settle();
-    EXPECT_EQ(read.count, 1);
-    EXPECT_EQ(read.image.size(), QSize(300, 424));
+    EXPECT_EQ(read.count(), 1);
+    EXPECT_EQ(read.image().size(), QSize(300, 424));
 
     // Refresh draws again and rewrites the file.
     const QDateTime before = QFileInfo(path).lastModified();
@@ -85,7 +92,7 @@ TEST_F(PageCacheTest, FilePerObjectNumberAndRenderedTwice)
     Answers refreshed;
     record.generateImage(true, refreshed.completion());
     settle();
-    EXPECT_EQ(refreshed.count, 2);
+    EXPECT_EQ(refreshed.count(), 2);
     EXPECT_GT(QFileInfo(path).lastModified(), before);
 }
 
@@ -107,14 +114,14 @@ TEST_F(PageCacheTest, RemovingOnePageKeepsTheOthers)
     Answers none;
     ZQNThumbnail(document, 1).removeCacheImage(true, none.completion());
     settle();
-    EXPECT_EQ(none.count, 0);
+    EXPECT_EQ(none.count(), 0);
     EXPECT_FALSE(QFileInfo::exists(ZQNThumbnail(document, 1).imagePath()));
 
     // With a file, it draws again.
     Answers again;
     ZQNThumbnail(document, 2).removeCacheImage(true, again.completion());
     settle();
-    EXPECT_EQ(again.count, 2);
+    EXPECT_EQ(again.count(), 2);
 
     ZQNThumbnailManager::reloadThumImage(document, {0, 99});
     EXPECT_FALSE(QFileInfo::exists(ZQNThumbnail(document, 0).imagePath()));
@@ -146,8 +153,8 @@ TEST_F(PageCacheTest, TwoUntitledDocumentsNeverShareImages)
     settle();
     ZQNThumbnail(second, 0).generateImage(false, wide.completion());
     settle();
-    EXPECT_EQ(tall.image.size(), QSize(300, 424));
-    EXPECT_EQ(wide.image.size(), QSize(424, 300));
+    EXPECT_EQ(tall.image().size(), QSize(300, 424));
+    EXPECT_EQ(wide.image().size(), QSize(424, 300));
 
     // Two documents opened from one path have folders of their own too.
     const auto path = folder.makePdf("same.pdf", 1);
@@ -210,11 +217,27 @@ TEST_F(PageCacheTest, BackgroundFollowsTheReadingMode)
     record.pdflistView = &view;
     Answers drawn;
     record.generateImage(true, drawn.completion());
-    for (int i = 0; i < 100 && drawn.count < 2; ++i)
-        settle();
-    ASSERT_GE(drawn.count, 1);
-    const QColor corner = drawn.image.pixelColor(2, 2);
+    for (int i = 0; i < 150 && drawn.count() < 2; ++i)
+        waitFor(20);
+    ASSERT_GE(drawn.count(), 1);
+    const QColor corner = drawn.image().pixelColor(2, 2);
     EXPECT_LT(corner.lightness(), 40);
+}
+
+TEST_F(PageCacheTest, RotatingAPageRemovesItsFileAndShowsItTurnedAtOnce)
+{
+    ShownOrganiser shown(3);
+    for (int i = 0; i < 50 && shown.grid->cellImage(2).isNull(); ++i)
+        settle();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(QFileInfo::exists(shown.grid->thumbnails[size_t(i)]->imagePath()));
+    shown.view()->selectItems({1});
+    shown.grid->rotatePageRightAction();
+    EXPECT_TRUE(QFileInfo::exists(shown.grid->thumbnails[0]->imagePath()));
+    EXPECT_FALSE(QFileInfo::exists(shown.grid->thumbnails[1]->imagePath()));
+    EXPECT_TRUE(QFileInfo::exists(shown.grid->thumbnails[2]->imagePath()));
+    EXPECT_EQ(shown.grid->cellImage(1).size(), QSize(424, 300));
+    EXPECT_EQ(shown.view()->selectionIndexPaths(), std::set<int64_t>{1});
 }
 
 TEST_F(PageCacheTest, GridFillsInWithoutBlocking)
