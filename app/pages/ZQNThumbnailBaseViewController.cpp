@@ -160,7 +160,9 @@ private:
     // once: the card then only copies it.
     QImage scaledPicture(int64_t row, const QImage& picture, const QSizeF& area) const
     {
-        const QSize size(std::max(1, qRound(area.width()) - 2), std::max(1, qRound(area.height()) - 2));
+        // Never past the cell, whatever the page's boxes say.
+        const QSizeF fitted = area.boundedTo(m_stamp.size());
+        const QSize size(std::max(1, qRound(fitted.width()) - 2), std::max(1, qRound(fitted.height()) - 2));
         const QString key = m_controller->thumbnails[size_t(row)]->imagePath() + u'@' + QString::number(size.width()) +
                             u'x' + QString::number(size.height()) + u'@' + QString::number(picture.cacheKey());
         if (const QImage* kept = m_scaled.object(key))

@@ -28,10 +28,7 @@ bool firstScreenDrawn(ZQNPageEditViewController& organiser)
         if (!cell.intersects(shown))
             continue;
         ++cells;
-        const QString path = organiser.thumbnails[size_t(row)]->imagePath();
-        QImage image;
-        organiser.thumbnails[size_t(row)]->generateImage(false, [&](const QImage& picture, auto&) { image = picture; });
-        if (image.isNull())
+        if (organiser.thumbnails[size_t(row)]->decodedImage().isNull())
             return false;
         if (cells > 64)
             break;
@@ -41,6 +38,7 @@ bool firstScreenDrawn(ZQNPageEditViewController& organiser)
 
 struct Scroll {
     qint64 longestStallMs = 0;
+    int stallsOver16Ms = 0;
     qint64 totalMs = 0;
     int steps = 0;
 };
@@ -59,6 +57,8 @@ Scroll scrollThrough(ZQNPageEditViewController& organiser)
     QObject::connect(&tick, &QTimer::timeout, [&] {
         const qint64 now = clock.elapsed();
         result.longestStallMs = std::max(result.longestStallMs, now - last);
+        if (now - last > 16)
+            ++result.stallsOver16Ms;
         last = now;
     });
     QTimer step;
@@ -105,13 +105,14 @@ int main(int argc, char** argv)
                 static_cast<long long>(shown), static_cast<long long>(first.elapsed()));
 
     const Scroll cold = scrollThrough(organiser);
-    std::printf("cold: %d steps in %lld ms, longest GUI-thread stall %lld ms, cells drawn %lld\n", cold.steps,
-                static_cast<long long>(cold.totalMs), static_cast<long long>(cold.longestStallMs),
-                static_cast<long long>(organiser.paintedCells()));
+    std::printf("cold: %d steps in %lld ms, longest GUI-thread stall %lld ms (%d over 16 ms), cells drawn %lld\n",
+                cold.steps, static_cast<long long>(cold.totalMs), static_cast<long long>(cold.longestStallMs),
+                cold.stallsOver16Ms, static_cast<long long>(organiser.paintedCells()));
     ZQNThumbnailManager::waitForIdle();
     const Scroll warm = scrollThrough(organiser);
-    std::printf("warm: %d steps in %lld ms, longest GUI-thread stall %lld ms\n", warm.steps,
-                static_cast<long long>(warm.totalMs), static_cast<long long>(warm.longestStallMs));
+    std::printf("warm: %d steps in %lld ms, longest GUI-thread stall %lld ms (%d over 16 ms)\n", warm.steps,
+                static_cast<long long>(warm.totalMs), static_cast<long long>(warm.longestStallMs),
+                warm.stallsOver16Ms);
     ZQNThumbnailManager::waitForIdle();
     return 0;
 }
