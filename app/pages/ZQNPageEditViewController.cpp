@@ -100,10 +100,13 @@ void ZQNPageEditViewController::share(ComponentGroup* group, const std::shared_p
     if (currentDocument && !currentDocument->allowsDocumentChanges()) {
         QPointer<ZQNPageEditViewController> self(this);
         QPointer<ComponentGroup> from(group);
-        openPermissWithUrl(currentDocument->documentURL(), [self, from, item](bool success, const QString&) {
-            if (success && self)
-                self->componentGroupDidSelect(from, item);
-        });
+        // Shared once the owner password has unlocked the shown document.
+        ownerPasswordGate().performWithOwnerRights(
+            currentDocument, [](const TPDFDocument& document) { return document.allowsDocumentChanges(); },
+            [self, from, item] {
+                if (self)
+                    self->componentGroupDidSelect(from, item);
+            });
         return;
     }
     if (!currentDocument || !currentDocument->documentURL())

@@ -788,8 +788,9 @@ bool ZQNThumbnailBaseViewController::collectionViewAcceptDrop(ZQNThumbnailCollec
                                                               int64_t index, ZQNDropOperation)
 {
     if (currentDocument && !currentDocument->allowsDocumentChanges()) {
-        // The user drops again once the document is unlocked.
-        openPermissWithUrl(currentDocument->documentURL(), [](bool, const QString&) {});
+        // The owner password unlocks the shown document; the user then drops again.
+        ownerPasswordGate().performWithOwnerRights(
+            currentDocument, [](const TPDFDocument& document) { return document.allowsDocumentChanges(); }, [] {});
         return false;
     }
     if (!dragLocalityPages.empty())

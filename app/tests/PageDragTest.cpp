@@ -1,6 +1,6 @@
 // Page drag and drop in the organiser: the file a drag writes and offers, moves inside a grid,
 // copies between grids, files dropped in, and the owner password before a restricted document
-// takes a drop. Then the document tab's answers to its organiser.
+// takes a drop. Then the document tab's answers to its organiser, and sharing pages.
 
 #include "DocumentTestSupport.h"
 #include "PageOrganiserTestSupport.h"
@@ -11,8 +11,11 @@
 #include "pages/ZQPageEditTabAnswers.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/DocumentController.h"
+#include "shell/ZQDataManager.h"
 #include "toolbar/ZQPDFViewManager.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
@@ -179,6 +182,19 @@ TEST(PageDrag, ARestrictedDocumentAsksForTheOwnerPassword)
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(QFileInfo(asked.front()).fileName(), "Locked.pdf");
     EXPECT_EQ(shown.document->pageCount(), 2u);
+
+    // The owner password unlocks the document: the next drop goes in without a question.
+    shown.grid->ownerPasswordGate().setPrompt([&](const QString& url, std::function<bool(int, const QString&)> answer) {
+        asked.push_back(url);
+        answer(0, QStringLiteral("owner"));
+    });
+    EXPECT_FALSE(shown.grid->collectionViewAcceptDrop(shown.view(), data.get(), 0, ZQNDropOperation::before));
+    drain();
+    EXPECT_EQ(asked.size(), 2u);
+    ASSERT_TRUE(shown.document->allowsDocumentChanges());
+    EXPECT_TRUE(shown.grid->collectionViewAcceptDrop(shown.view(), data.get(), 0, ZQNDropOperation::before));
+    EXPECT_EQ(shown.document->pageCount(), 3u);
+    EXPECT_EQ(asked.size(), 2u);
 }
 
 class PageEditTabTest : public ::testing::Test {
@@ -258,6 +274,49 @@ TEST_F(PageEditTabTest, EnteringFromTheSidebarCarriesItsSelection)
     // A second request while the organiser is open does nothing.
     answers->enterPageEditFromSidebar();
     EXPECT_TRUE(clock.pending.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PageShare, SelectedPagesGoToAFileOfTheirOwn)
+{
+    ShownOrganiser shown(4);
+    std::vector<QString> launched;
+    shown.grid->shareLauncher = [&](const QString& path) { launched.push_back(path); };
+    shown.view()->selectItems({1, 3});
+    // A file of the document's name already in the temporary folder stays as it is.
+    const QString folder = ZQDataManager::tempFolderURL(true).toLocalFile();
+    const QString bystander = QDir(folder).filePath(QStringLiteral("Report.pdf"));
+    {
+        QFile file(bystander);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a PDF");
+    }
+    auto share = [&](const QPointF& windowPoint) {
+        auto item = std::make_shared<ComponentMenuitemProperty>(
+            MenuItemType::item, false, false, false, ComponentState::normal, std::nullopt, std::nullopt, std::nullopt,
+            QString(), QStringLiteral("ThumbnailMenuIdentifier_Share"), QVariant(windowPoint));
+        shown.grid->componentGroupDidSelect(shown.grid->groupView(), item);
+    };
+    QWidget* viewport = shown.view()->viewport();
+    share(viewport->mapTo(viewport->window(), shown.centreOf(1)));
+    ASSERT_EQ(launched.size(), 1u);
+    const QString path = launched.front();
+    EXPECT_TRUE(path.startsWith(folder + u'/'));
+    EXPECT_NE(path, bystander);
+    EXPECT_EQ(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFileDevice::Permissions());
+    EXPECT_TRUE(orlo::test::qpdfCheck(path.toStdString()));
+    EXPECT_NE(orlo::test::runTool({"pdfinfo", path.toStdString()}).output.find("Pages:           2"), std::string::npos);
+    QFile kept(bystander);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("not a PDF"));
+    kept.remove();
+
+    // Outside every cell nothing is shared.
+    share(viewport->mapTo(viewport->window(), QPoint(3, 690)));
+    EXPECT_EQ(launched.size(), 1u);
 }
 
 }  // namespace
