@@ -6,6 +6,7 @@
 #include "maincontroller/ZQDocumentPageView.h"
 #include "maincontroller/ZQPasswordInputWindow.h"
 #include "maincontroller/ZQReadingPosition.h"
+#include "pages/ZQNThumbnail.h"
 #include "preferences/NimbraUIConfig.h"
 #include "document/TPDFDocument.h"
 #include "platform/SettingsStore.h"
@@ -93,6 +94,8 @@ void AppDelegate::migrateSettings(const QString& suiteFile)
 void AppDelegate::applicationWillFinishLaunching()
 {
     migrateSettings(earlierEditionSuiteFile());
+    // Page pictures live for one run: what the last one left is gone before a document opens.
+    ZQNThumbnailManager::clearAllCache();
 
     ComponentLibrary* library = ComponentLibrary::shared();
     library->autoAppearance = false;

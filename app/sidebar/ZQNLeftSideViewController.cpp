@@ -166,7 +166,7 @@ bool ZQNLeftSideViewController::paste()
 {
     if (leftsideType != ZQPDFSidebarType::thumbnail || !m_thumbnails)
         return false;
-    const auto& clipboard = ZQThumbnailManager::shared();
+    const auto& clipboard = ZQNThumbnailManager::manager();
     if (clipboard.copyPages.empty() || !currentDocument)
         return true;
     const auto selected = m_thumbnails->selectionIndexPaths();

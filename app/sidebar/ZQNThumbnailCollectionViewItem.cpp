@@ -11,12 +11,6 @@
 
 #include <cmath>
 
-ZQThumbnailManager& ZQThumbnailManager::shared()
-{
-    static ZQThumbnailManager manager;
-    return manager;
-}
-
 ZQNThumbnailCollectionViewItem::ZQNThumbnailCollectionViewItem(QWidget* parent)
     : QWidget(parent)
 {
@@ -42,13 +36,23 @@ QSizeF ZQNThumbnailCollectionViewItem::imageSize(const QSizeF& displayed, const 
     return {positive(displayed.width() * scale), positive(displayed.height() * scale)};
 }
 
-void ZQNThumbnailCollectionViewItem::reloadCardFileView()
+QSizeF ZQNThumbnailCollectionViewItem::fillCard(bool selected, const QImage& image)
+{
+    return fillCard(selected, image, ZQSidebarImages::named(QStringLiteral("ZQNImageNameThumbnailPlaceImage")),
+                    ZQSidebarImages::named(QStringLiteral("Sidebar_bookmark")));
+}
+
+QSizeF ZQNThumbnailCollectionViewItem::fillCard(bool selected, const QImage& image,
+                                                const std::optional<QImage>& placeholder,
+                                                const std::optional<QImage>& bookmarkMark)
 {
     if (!thumbnailMode)
-        return;
+        return {0, 0};
     const auto document = thumbnailMode->thumbnailDocument.lock();
-    const auto page = document && thumbnailMode->pageIndex >= 0 ? document->pageAtIndex(uint64_t(thumbnailMode->pageIndex))
-                                                                : nullptr;
+    const auto page = document && thumbnailMode->pageIndex >= 0 &&
+                              uint64_t(thumbnailMode->pageIndex) < document->pageCount()
+                          ? document->pageAtIndex(uint64_t(thumbnailMode->pageIndex))
+                          : nullptr;
     QSizeF crop(0, 0);
     QSizeF displayed(0, 0);
     if (page) {
@@ -57,25 +61,32 @@ void ZQNThumbnailCollectionViewItem::reloadCardFileView()
     }
     const auto properties = cardFileView->properties();
     properties->folder = false;
-    properties->icon = ZQSidebarImages::named(QStringLiteral("ZQNImageNameThumbnailPlaceImage"));
+    properties->state = selected ? ComponentState::pressed : ComponentState::normal;
+    properties->icon = image.isNull() ? placeholder : std::optional<QImage>(image);
     properties->text = QString::asprintf("%d", int(thumbnailMode->pageIndex + 1));
     properties->subText = pageSizeText(crop);
-    properties->markIcon = ZQSidebarImages::named(QStringLiteral("Sidebar_bookmark"));
+    properties->markIcon = bookmarkMark;
     properties->isShowSubText = isShowFileSize;
     properties->propertyInfo->infoLabelHeight = 16;
-    properties->isShowMarkIcon =
-        document && thumbnailMode->pageIndex >= 0 && document->bookmarkForPageIndex(uint64_t(thumbnailMode->pageIndex));
+    properties->isShowMarkIcon = page && document->bookmarkForPageIndex(uint64_t(thumbnailMode->pageIndex));
+    const QSizeF size = page ? imageSize(displayed, QSizeF(cardFileView->size()), *properties->propertyInfo) : QSizeF();
+    if (!image.isNull()) {
+        properties->propertyInfo->iconImageWidth = size.width();
+        properties->propertyInfo->iconImageHeight = size.height();
+    }
     cardFileView->reloadData();
+    return size;
+}
 
-    const QSizeF size = imageSize(displayed, QSizeF(cardFileView->size()), *properties->propertyInfo);
-    if (!page || size.isEmpty())
+void ZQNThumbnailCollectionViewItem::reloadCardFileView()
+{
+    const QSizeF size = fillCard(m_selected, QImage());
+    if (!thumbnailMode || size.isEmpty())
         return;
     QPointer<ZQNThumbnailCollectionViewItem> self(this);
-    page->thumbnailOfSize(size, false, QColor(Qt::white), [self, page, size](const QImage& image) {
-        orlo::MainQueue::async([self, page, size, image] {
-            if (self)
-                self->takeImage(page, image, size);
-        });
+    thumbnailMode->generateImage(false, [self, size](const QImage& image, const std::shared_ptr<TPDFPage>& page) {
+        if (self && page)
+            self->takeImage(page, image, size);
     });
 }
 

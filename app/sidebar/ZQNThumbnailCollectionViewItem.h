@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pages/ZQNThumbnail.h"
+
 #include "cards/ComponentCardFile.h"
 
 #include <QSizeF>
@@ -11,24 +13,10 @@
 class TPDFDocument;
 class TPDFPage;
 
-// The page one cell shows.
-struct ZQNThumbnail {
-    std::weak_ptr<TPDFDocument> thumbnailDocument;
-    int64_t pageIndex = 0;
-};
-
-// The pages copied from a page grid, for pasting into another.
-class ZQThumbnailManager {
-public:
-    static ZQThumbnailManager& shared();
-    std::vector<std::shared_ptr<TPDFPage>> copyPages;
-    std::shared_ptr<TPDFDocument> copyDocument;
-};
-
 // One cell of a page grid: a file card with the page image, its number, optionally its size in
-// millimetres and a mark when the page has a bookmark. The image comes from the kit's thumbnail
-// drawing off the GUI thread; an image that arrives after the cell moved to another page is
-// dropped.
+// millimetres and a mark when the page has a bookmark. The image comes from the page thumbnail
+// cache, drawn off the GUI thread; an image that arrives after the cell moved to another page is
+// dropped. The page grids draw their cells with one such cell as a stamp (fillCard).
 class ZQNThumbnailCollectionViewItem : public QWidget {
     Q_OBJECT
 public:
@@ -46,6 +34,12 @@ public:
     bool isShowFileSize = false;
 
     void reloadCardFileView();
+    // Fills the card for the page of thumbnailMode, drawn selected or not, with the picture (the
+    // placeholder while it is null), without asking for one; the picture's area in the card.
+    QSizeF fillCard(bool selected, const QImage& image);
+    // The same with the placeholder and bookmark pictures given (a grid looks them up once).
+    QSizeF fillCard(bool selected, const QImage& image, const std::optional<QImage>& placeholder,
+                    const std::optional<QImage>& bookmarkMark);
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
     // Whether the image drawn for `page` still belongs here.

@@ -1,5 +1,7 @@
 #include "sidebar/ZQNThumnailViewController.h"
 
+#include "pages/ZQNThumbnailBaseViewController.h"
+
 #include "sidebar/ZQPDFSideBarController.h"
 #include "sidebar/ZQSidebarImages.h"
 
@@ -26,20 +28,6 @@
 #include <cmath>
 
 namespace {
-
-const char* const kImageExtensions[] = {"jpg", "cur", "bmp", "jpeg", "gif", "png", "tiff", "tif", "ico", "icns",
-                                        "tga", "psd", "eps", "hdr", "jp2", "jpc", "pict", "sgi"};
-
-std::shared_ptr<ComponentMenuitemProperty> row(const char* text, const char* identifier, const char* keys = nullptr,
-                                               bool disabled = false)
-{
-    std::optional<QString> keyText;
-    if (keys)
-        keyText = QKeySequence(QString::fromLatin1(keys)).toString(QKeySequence::NativeText);
-    return std::make_shared<ComponentMenuitemProperty>(
-        MenuItemType::item, false, false, disabled, ComponentState::normal, std::nullopt, std::nullopt, keyText,
-        appLocalizedString(QString::fromLatin1(text)), QString::fromLatin1(identifier), QVariant());
-}
 
 QSizeF displayedSize(const std::shared_ptr<TPDFPage>& page)
 {
@@ -139,40 +127,16 @@ MenuItems ZQNThumnailViewController::contextMenuItems(int selectedPages, bool cl
                                                       std::optional<bool> rotationAllowed, bool showPageSize,
                                                       qreal* height)
 {
-    MenuItems rows;
-    auto showSize = row("Display Page Size", "ThumbnailMenuIdentifier_FileShowSize");
-    if (showPageSize)
-        showSize->righticon = ZQSidebarImages::named(QStringLiteral("ZQNImageNameMenuSelect"));
-    if (selectedPages > 0) {
-        rows = {row("Copy", "ThumbnailMenuIdentifier_Copy", "Ctrl+C"), row("Cut", "ThumbnailMenuIdentifier_Cut", "Ctrl+X")};
-        if (clipboardHasPages)
-            rows.append(row("Paste", "ThumbnailMenuIdentifier_Paste", "Ctrl+V"));
-        rows.append(row("Delete", "ThumbnailMenuIdentifier_Delete", "Ctrl+Backspace"));
-        rows.append(ComponentMenuitemProperty::divider());
-        rows.append(row("Rotate Left", "ThumbnailMenuIdentifier_RotateLeft", "Ctrl+L"));
-        rows.append(row("Rotate Right", "ThumbnailMenuIdentifier_RotateRight", "Ctrl+R"));
-        rows.append(ComponentMenuitemProperty::divider());
-        if (selectedPages == 1) {
-            rows.append(row("From File", "ThumbnailMenuIdentifier_InsertFile"));
-            rows.append(row("Blank Page", "ThumbnailMenuIdentifier_InsertBlank"));
-            rows.append(row("Replace", "ThumbnailMenuIdentifier_Replace"));
-        }
-        rows.append(row("Extract", "ThumbnailMenuIdentifier_Export"));
-        rows.append(row("Share", "ThumbnailMenuIdentifier_Share"));
-        rows.append(ComponentMenuitemProperty::divider());
-        rows.append(showSize);
-    } else {
-        rows = {clipboardHasPages ? row("Paste", "ThumbnailMenuIdentifier_Paste", "Ctrl+V")
-                                  : row("Paste", "ThumbnailMenuIdentifier_PastNull", "Ctrl+V", true),
-                ComponentMenuitemProperty::divider(), showSize};
-    }
+    MenuItems rows = ZQNThumbnailBaseViewController::pageMenuRows(selectedPages, clipboardHasPages, showPageSize, QVariant());
     for (const auto& item : rows) {
         if (item->identifier == QLatin1String("ThumbnailMenuIdentifier_RotateRight") ||
             item->identifier == QLatin1String("ThumbnailMenuIdentifier_RotateLeft"))
             item->isDisabled = rotationAllowed.has_value() && !*rotationAllowed;
     }
     rows.append(ComponentMenuitemProperty::divider());
-    rows.append(row("Page Edit", "ThumbnailMenuIdentifier_PageEdit"));
+    rows.append(std::make_shared<ComponentMenuitemProperty>(
+        MenuItemType::item, false, false, false, ComponentState::normal, std::nullopt, std::nullopt, std::nullopt,
+        appLocalizedString(QStringLiteral("Page Edit")), ThumbnailMenuIdentifier_PageEdit, QVariant()));
     if (height)
         *height = ZQPDFSideBarController::menuHeight(rows);
     return rows;
@@ -180,11 +144,7 @@ MenuItems ZQNThumnailViewController::contextMenuItems(int selectedPages, bool cl
 
 bool ZQNThumnailViewController::isAcceptedDropFile(const QString& path)
 {
-    const QString extension = QFileInfo(path).suffix().toLower();
-    if (extension == QLatin1String("pdf"))
-        return true;
-    return std::any_of(std::begin(kImageExtensions), std::end(kImageExtensions),
-                       [&](const char* known) { return extension == QLatin1String(known); });
+    return ZQNThumbnailBaseViewController::isAcceptedDropFile(path);
 }
 
 ZQNThumbnailCollectionViewItem* ZQNThumnailViewController::madeCellAt(int row) const
@@ -350,27 +310,8 @@ bool ZQNThumnailViewController::dropFiles(const QStringList& paths, int row)
 {
     if (!currentDocument)
         return false;
-    uint64_t at = uint64_t(std::clamp<int64_t>(row, 0, int64_t(currentDocument->pageCount())));
-    bool any = false;
-    for (const QString& path : paths) {
-        if (!isAcceptedDropFile(path))
-            continue;
-        if (QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0) {
-            const auto source = TPDFDocument::createWithURL(path);
-            const uint64_t count = source->pageCount();
-            if (!source->isLocked() && count > 0 && currentDocument->importPages(std::nullopt, source, at)) {
-                at += count;
-                any = true;
-            }
-            continue;
-        }
-        QImageReader reader(path);
-        const QSize size = reader.size();
-        if (size.isValid() && currentDocument->insertPage(QSizeF(size), path, at)) {
-            ++at;
-            any = true;
-        }
-    }
+    const bool any = ZQNThumbnailBaseViewController::insertFilesInDocument(
+                         *currentDocument, paths, uint64_t(std::max(row, 0))) > 0;
     if (any)
         pagesChanged();
     return any;
@@ -380,34 +321,12 @@ bool ZQNThumnailViewController::movePages(const std::set<int64_t>& pages, int ro
 {
     if (!currentDocument || pages.empty())
         return false;
-    const int64_t count = int64_t(currentDocument->pageCount());
-    const int64_t target = std::clamp<int64_t>(row, 0, count);
-    if (*pages.begin() < 0 || *pages.rbegin() >= count)
+    const std::set<int64_t> before = pages;
+    const auto placed = ZQNThumbnailBaseViewController::movePagesInDocument(*currentDocument, pages, row);
+    if (!placed)
         return false;
-    // Pages above the line go down to just above it, the lowest last; pages below it go up to
-    // just under it, the highest last. No move then shifts a page still to go.
-    std::vector<int64_t> above, below;
-    for (const int64_t page : pages)
-        (page < target ? above : below).push_back(page);
-    bool changed = false;
-    auto move = [&](int64_t from, int64_t to) {
-        if (from == to)
-            return true;
-        changed = true;
-        return currentDocument->movePageAtIndex(uint64_t(from), uint64_t(to));
-    };
-    for (size_t i = 0; i < above.size(); ++i) {
-        if (!move(above[above.size() - 1 - i], target - 1 - int64_t(i)))
-            return false;
-    }
-    for (size_t i = 0; i < below.size(); ++i) {
-        if (!move(below[i], target + int64_t(i)))
-            return false;
-    }
-    m_selection.clear();
-    const int64_t first = target - int64_t(above.size());
-    for (size_t i = 0; i < pages.size(); ++i)
-        m_selection.insert(first + int64_t(i));
+    m_selection = *placed;
+    const bool changed = *placed != before;
     if (changed)
         pagesChanged();
     return changed;
@@ -426,7 +345,7 @@ void ZQNThumnailViewController::pagesChanged()
 
 void ZQNThumnailViewController::copyMenuItemAciton()
 {
-    auto& clipboard = ZQThumbnailManager::shared();
+    auto& clipboard = ZQNThumbnailManager::manager();
     clipboard.copyPages.clear();
     clipboard.copyDocument = currentDocument;
     for (const int64_t page : m_selection)
@@ -457,27 +376,7 @@ void ZQNThumnailViewController::rotateSelectedPages(int64_t degrees)
 
 std::optional<QString> ZQNThumnailViewController::writeSelectedPagesForSharing()
 {
-    if (!currentDocument || m_selection.empty())
-        return std::nullopt;
-    const QString folder = ZQDataManager::tempFolderURL(true).toLocalFile();
-    QString name = currentDocument->documentURL() ? QFileInfo(*currentDocument->documentURL()).completeBaseName()
-                                                  : QStringLiteral("Pages");
-    if (name.isEmpty())
-        name = QStringLiteral("Pages");
-    // A file of its own each time, so that nothing else of that name is touched.
-    QTemporaryFile file(QDir(folder).filePath(name + QStringLiteral("-XXXXXX.pdf")));
-    file.setAutoRemove(false);
-    if (!file.open())
-        return std::nullopt;
-    const QString path = file.fileName();
-    file.close();
-    auto shared = TPDFDocument::create();
-    std::set<uint64_t> pages(m_selection.begin(), m_selection.end());
-    if (!shared->importPages(pages, currentDocument, 0) || !shared->writeToURL(path)) {
-        QFile::remove(path);
-        return std::nullopt;
-    }
-    return path;
+    return ZQNThumbnailBaseViewController::writePagesForSharing(currentDocument, m_selection);
 }
 
 void ZQNThumnailViewController::runMenuIdentifier(const QString& identifier)
@@ -514,7 +413,7 @@ void ZQNThumnailViewController::showMenuAt(QPoint globalPoint)
         thumnailViewDelegate ? thumnailViewDelegate->thumnailViewControllerIsNoSupportRotatePageWithThumnailViewController(this)
                              : std::nullopt;
     qreal height = 0;
-    const MenuItems rows = contextMenuItems(int(m_selection.size()), !ZQThumbnailManager::shared().copyPages.empty(),
+    const MenuItems rows = contextMenuItems(int(m_selection.size()), !ZQNThumbnailManager::manager().copyPages.empty(),
                                             rotation, isShowPageSize, &height);
     if (!m_groupView)
         m_groupView = new ComponentGroup;

@@ -401,12 +401,12 @@ TEST(SidebarHost, EditMenuGoesOnlyToTheThumbnails)
     h.host.thumnailViewController()->setSelectionIndexPaths({2});
     h.host.thumnailViewController()->restoreSelection();
     EXPECT_TRUE(h.host.copy());
-    ASSERT_EQ(ZQThumbnailManager::shared().copyPages.size(), 1u);
+    ASSERT_EQ(ZQNThumbnailManager::manager().copyPages.size(), 1u);
     EXPECT_TRUE(h.host.paste());
     EXPECT_EQ(h.file.document->pageCount(), 5u);
     EXPECT_TRUE(h.host.deleteSelection());
     EXPECT_EQ(h.file.document->pageCount(), 4u);
-    ZQThumbnailManager::shared().copyPages.clear();
+    ZQNThumbnailManager::manager().copyPages.clear();
 }
 
 TEST(SidebarHost, ThumbnailsFollowTheCurrentPageAndReportAChoice)

@@ -365,6 +365,13 @@ int VTQPDFDocument::GetPageIndex(VTQPDFPage* page) const
     // By object number, so that a page of another document with the same number is found too.
     const int num = VTQPDFCopyDictOrganizer::ObjectNumber(ctx, page->GetPageDict());
     const int count = pageCount(ctx, m_document);
+    // A page of this document is found through its parents at once; the walk over every page,
+    // which looks each one up from the root, is for the others.
+    volatile int found = -1;
+    guarded(ctx, [&] { found = pdf_lookup_page_number(ctx, m_document, page->GetPageDict()); });
+    if (found >= 0 && found < count &&
+        VTQPDFCopyDictOrganizer::ObjectNumber(ctx, pageObject(ctx, m_document, found)) == num)
+        return found;
     for (int i = 0; i < count; ++i)
         if (VTQPDFCopyDictOrganizer::ObjectNumber(ctx, pageObject(ctx, m_document, i)) == num)
             return i;

@@ -1,0 +1,356 @@
+#include "pages/ZQNThumbnail.h"
+
+#include "document/TPDFDocument.h"
+#include "page/TPDFPage.h"
+#include "pdfview/TPDFListView.h"
+#include "platform/MainQueue.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QStandardPaths>
+#include <QThread>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <list>
+#include <mutex>
+
+namespace {
+
+// Decoded pictures by file path, least recently used first.
+class DecodedImages {
+public:
+    QImage find(const QString& path)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto it = m_entries.find(path);
+        if (it == m_entries.end())
+            return {};
+        m_order.splice(m_order.end(), m_order, it->order);
+        return it->image;
+    }
+    void keep(const QString& path, const QImage& image)
+    {
+        if (path.isEmpty() || image.isNull())
+            return;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        dropLocked(path);
+        m_order.push_back(path);
+        m_entries.insert(path, Entry{image, image.sizeInBytes(), std::prev(m_order.end())});
+        m_bytes += image.sizeInBytes();
+        while (m_bytes > m_budget && m_order.size() > 1)
+            dropLocked(m_order.front());
+    }
+    void forget(const QString& path)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        dropLocked(path);
+    }
+    void forgetUnder(const QString& folder)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const QString prefix = folder + u'/';
+        for (auto it = m_order.begin(); it != m_order.end();) {
+            const QString path = *it++;
+            if (folder.isEmpty() || path.startsWith(prefix))
+                dropLocked(path);
+        }
+    }
+    void setBudget(qint64 bytes)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_budget = bytes;
+        while (m_bytes > m_budget && !m_order.empty())
+            dropLocked(m_order.front());
+    }
+    qint64 bytes()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_bytes;
+    }
+
+private:
+    struct Entry {
+        QImage image;
+        qint64 bytes = 0;
+        std::list<QString>::iterator order;
+    };
+    void dropLocked(const QString& path)
+    {
+        const auto it = m_entries.find(path);
+        if (it == m_entries.end())
+            return;
+        m_bytes -= it->bytes;
+        m_order.erase(it->order);
+        m_entries.erase(it);
+    }
+    std::mutex m_mutex;
+    QHash<QString, Entry> m_entries;
+    std::list<QString> m_order;
+    qint64 m_bytes = 0;
+    // About 200 pictures of 300 x 424: several screens of the largest cells.
+    qint64 m_budget = 96ll * 1024 * 1024;
+};
+
+DecodedImages& decoded()
+{
+    static DecodedImages images;
+    return images;
+}
+
+std::atomic<int> s_pending{0};
+std::atomic<int> s_priority{0};
+
+// Drawing and decoding share a few workers; the newest request runs first, so that the cells on
+// screen now fill in before the ones scrolled past.
+QThreadPool* workers()
+{
+    static QThreadPool* pool = [] {
+        auto* made = new QThreadPool;
+        made->setMaxThreadCount(std::clamp(QThread::idealThreadCount() / 2, 2, 4));
+        // Nothing is drawn or written any more once the application goes.
+        qAddPostRoutine([] {
+            workers()->clear();
+            workers()->waitForDone();
+        });
+        return made;
+    }();
+    return pool;
+}
+
+void runOnWorker(std::function<void()> task)
+{
+    ++s_pending;
+    workers()->start(
+        [task = std::move(task)] {
+            task();
+            --s_pending;
+        },
+        ++s_priority);
+}
+
+// Hands the drawn picture on: once at once, and once more after its file is written.
+void deliverDrawn(const QImage& image, const std::shared_ptr<TPDFPage>& page, const QString& path,
+                  const ZQNThumbnail::Completion& completion)
+{
+    if (path.isEmpty()) {
+        if (!image.isNull() && completion)
+            orlo::MainQueue::async([completion, image, page] { completion(image, page); });
+        return;
+    }
+    if (image.isNull())
+        return;
+    decoded().keep(path, image);
+    if (completion)
+        orlo::MainQueue::async([completion, image, page] { completion(image, page); });
+    if (image.save(path, "PNG") && completion)
+        orlo::MainQueue::async([completion, image, page] { completion(image, page); });
+}
+
+}  // namespace
+
+QSizeF ZQNThumbnail::targetSize(const QSizeF& box, int64_t rotation)
+{
+    const double w = box.width(), h = box.height();
+    if (!(w > 0) || !(h > 0))
+        return {0, 0};
+    const double scale = std::min(500.0 / std::max(w, h), 300.0 / std::min(w, h));
+    const bool upright = ((rotation % 180) + 180) % 180 == 0;
+    // Whole pixels, never past the 500 x 300 box: an A4 page gives 300 x 424.
+    const QSizeF size(std::floor(w * scale + 1e-9), std::floor(h * scale + 1e-9));
+    return upright ? size : size.transposed();
+}
+
+QColor ZQNThumbnail::backgroundColor(std::optional<int64_t> displayMode, const QColor& custom)
+{
+    switch (displayMode.value_or(0)) {
+    case 1:
+        return Qt::black;
+    case 2:
+        return QColor::fromRgbF(0.9647f, 0.9294f, 0.8118f);
+    case 3:
+        return QColor::fromRgbF(0.8f, 0.9137f, 0.8078f);
+    case 4:
+        return custom.isValid() ? custom : QColor(Qt::white);
+    default:
+        return Qt::white;
+    }
+}
+
+QString ZQNThumbnail::imagePath() const
+{
+    const auto document = thumbnailDocument.lock();
+    if (!document || pageIndex < 0 || uint64_t(pageIndex) >= document->pageCount())
+        return {};
+    if (m_imagePath)
+        return *m_imagePath;
+    const auto page = document->pageAtIndex(uint64_t(pageIndex));
+    const int64_t object = page ? page->getPageObjNum() : -1;
+    m_imagePath = object == -1 ? QString()
+                               : ZQNThumbnailManager::documentFolder(*document) + u'/' + QString::number(object) +
+                                     QStringLiteral(".png");
+    return *m_imagePath;
+}
+
+void ZQNThumbnail::generateImage(bool refresh, Completion completion)
+{
+    const auto document = thumbnailDocument.lock();
+    if (!document)
+        return;
+    QDir().mkpath(ZQNThumbnailManager::documentFolder(*document));
+    const auto page = pageIndex >= 0 && uint64_t(pageIndex) < document->pageCount()
+                          ? document->pageAtIndex(uint64_t(pageIndex))
+                          : nullptr;
+    const QString path = imagePath();
+    if (!path.isEmpty() && !refresh) {
+        if (const QImage image = decoded().find(path); !image.isNull()) {
+            if (completion)
+                completion(image, page);
+            return;
+        }
+        if (QFileInfo::exists(path)) {
+            // Decoding takes milliseconds a picture: a worker does it, the answer comes queued.
+            runOnWorker([path, page, completion] {
+                QImage image(path);
+                decoded().keep(path, image);
+                if (completion)
+                    orlo::MainQueue::async([completion, image, page] { completion(image, page); });
+            });
+            return;
+        }
+    }
+    if (!page)
+        return;
+    const QSizeF size = targetSize(page->boundsForBox(kTPDFDisplayBoxCropBox).size(), page->rotation());
+    // An empty crop box has nothing to draw.
+    if (size.isEmpty())
+        return;
+    const QColor background =
+        pdflistView ? backgroundColor(pdflistView->displayMode(), pdflistView->displayModeCustomColor())
+                    : backgroundColor(std::nullopt, QColor());
+    const TPDFDisplayBox box = pdflistView ? pdflistView->displayBox() : kTPDFDisplayBoxMediaBox;
+    // The kit opens the platform's copy of the file, and finds the page in it, on first use and
+    // without a lock: that first use is made here, on this thread, never by two workers at once.
+    page->pdfPage();
+    auto draw = [page, path, size, background, box, completion] {
+        auto handler = [page, path, completion](const QImage& image) {
+            // Encoding and writing the file stay off the GUI thread.
+            if (QThread::currentThread() == qApp->thread())
+                runOnWorker([image, page, path, completion] { deliverDrawn(image, page, path, completion); });
+            else
+                deliverDrawn(image, page, path, completion);
+        };
+        if (path.isEmpty())
+            page->thumbnailOfSize(size, true, background, handler);
+        else
+            page->thumbnailOfSize(size, true, box, background, handler);
+    };
+    // A black background is drawn by the kit's own renderer on its queue, asked from here; any
+    // other by the platform's, which draws on the thread that asks: a worker.
+    if (TPDFPage::isColorBlack(background)) {
+        draw();
+        return;
+    }
+    // The document stays while its page is drawn (closing it takes the pages' engine objects
+    // away) and is let go on the main queue, where it was made.
+    runOnWorker([draw, document]() mutable {
+        draw();
+        orlo::MainQueue::async([document = std::move(document)] {});
+    });
+}
+
+void ZQNThumbnail::removeCacheImage(bool refresh, Completion completion)
+{
+    const QString path = imagePath();
+    if (path.isEmpty())
+        return;
+    decoded().forget(path);
+    if (!QFileInfo::exists(path))
+        return;
+    QFile::remove(path);
+    if (refresh)
+        generateImage(true, std::move(completion));
+}
+
+QImage ZQNThumbnail::decodedImage() const
+{
+    const QString path = imagePath();
+    return path.isEmpty() ? QImage() : decoded().find(path);
+}
+
+void ZQNThumbnail::keepDecodedImage(const QImage& image) const
+{
+    decoded().keep(imagePath(), image);
+}
+
+ZQNThumbnailManager& ZQNThumbnailManager::manager()
+{
+    static ZQNThumbnailManager shared;
+    return shared;
+}
+
+QString ZQNThumbnailManager::cacheRoot()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/ThumbnailFolder");
+}
+
+QString ZQNThumbnailManager::documentFolder(const TPDFDocument& document)
+{
+    // The kit's cache folder name is unique to the document object: two untitled documents, or
+    // two documents opened from one path, never read each other's pictures.
+    return cacheRoot() + u'/' + QFileInfo(document.cachePath()).fileName();
+}
+
+void ZQNThumbnailManager::clearAllCache()
+{
+    decoded().forgetUnder(QString());
+    QDir(cacheRoot()).removeRecursively();
+}
+
+void ZQNThumbnailManager::clearCache(const TPDFDocument& document)
+{
+    const QString folder = documentFolder(document);
+    decoded().forgetUnder(folder);
+    QDir(folder).removeRecursively();
+}
+
+void ZQNThumbnailManager::reloadThumImage(const std::shared_ptr<TPDFDocument>& document,
+                                          const std::set<uint64_t>& pageIndexes)
+{
+    if (!document)
+        return;
+    const uint64_t count = document->pageCount();
+    auto remove = [&](uint64_t index) { ZQNThumbnail(document, int64_t(index)).removeCacheImage(false); };
+    if (pageIndexes.empty()) {
+        for (uint64_t i = 0; i < count; ++i)
+            remove(i);
+        return;
+    }
+    for (const uint64_t index : pageIndexes)
+        if (index < count)
+            remove(index);
+}
+
+void ZQNThumbnailManager::setMemoryBudget(qint64 bytes)
+{
+    decoded().setBudget(bytes);
+}
+
+qint64 ZQNThumbnailManager::memoryBytes()
+{
+    return decoded().bytes();
+}
+
+void ZQNThumbnailManager::waitForIdle()
+{
+    for (int round = 0; round < 500 && (s_pending > 0 || round < 2); ++round) {
+        workers()->waitForDone(20);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+    }
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPointer>
+#include <QSizeF>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+class TPDFDocument;
+class TPDFListView;
+class TPDFPage;
+
+// The page one grid cell shows, and the road to its picture: a PNG per page in a cache folder of
+// the document's own, made off the GUI thread by the kit's thumbnail drawing and kept decoded in
+// memory within a byte budget.
+class ZQNThumbnail {
+public:
+    using Completion = std::function<void(const QImage& image, const std::shared_ptr<TPDFPage>& page)>;
+
+    ZQNThumbnail() = default;
+    ZQNThumbnail(const std::shared_ptr<TPDFDocument>& document, int64_t currentPageIndex)
+        : thumbnailDocument(document)
+        , pageIndex(currentPageIndex)
+    {
+    }
+
+    // The view whose reading mode and display box the drawing follows; none: white, media box.
+    QPointer<TPDFListView> pdflistView;
+    std::weak_ptr<TPDFDocument> thumbnailDocument;
+    int64_t pageIndex = 0;
+    double pageRotate = 0;
+
+    // The page's image file; empty for a missing page, a page without object number, or a document
+    // that is gone. Worked out once per record: records are made anew after the pages change.
+    QString imagePath() const;
+    // The picture: at once on this thread when it is decoded in memory; otherwise on the main
+    // queue once read from its file (a worker decodes it) or drawn. A drawing with a file path
+    // answers twice, before and after the file is written. `refresh` draws anew.
+    void generateImage(bool refresh, Completion completion = {});
+    // Removes the page's file and decoded picture; with `refresh` and a file that was there, draws
+    // the page again.
+    void removeCacheImage(bool refresh, Completion completion = {});
+    // The picture kept decoded in memory, null when there is none; and keeping one there (the
+    // organiser turns the old picture of a rotated page, so that it shows at once).
+    QImage decodedImage() const;
+    void keepDecodedImage(const QImage& image) const;
+
+    // Width and height of the drawing for a crop box of `box` at `rotation`: fits 500 x 300
+    // points laid along the page's long side; 0 x 0 for an empty box.
+    static QSizeF targetSize(const QSizeF& box, int64_t rotation);
+    // The background of the reading mode: 0 (or no view) white, 1 black, 2 sepia, 3 green,
+    // 4 the custom colour (white when it is not valid).
+    static QColor backgroundColor(std::optional<int64_t> displayMode, const QColor& custom);
+
+private:
+    mutable std::optional<QString> m_imagePath;
+};
+
+// The page organiser's clipboard and the cache's housekeeping.
+class ZQNThumbnailManager {
+public:
+    static ZQNThumbnailManager& manager();
+
+    std::vector<std::shared_ptr<TPDFPage>> copyPages;
+    std::shared_ptr<TPDFDocument> copyDocument;
+
+    // Every document folder, under the app's data folder; removed once at start.
+    static QString cacheRoot();
+    // The folder of this document object: never shared with another document, whatever its path.
+    static QString documentFolder(const TPDFDocument& document);
+    static void clearAllCache();
+    static void clearCache(const TPDFDocument& document);
+    // Removes the files of those pages (every page for an empty set); the next request draws them.
+    static void reloadThumImage(const std::shared_ptr<TPDFDocument>& document, const std::set<uint64_t>& pageIndexes);
+
+    // The decoded pictures kept in memory, at most this many bytes, the oldest dropped first.
+    static void setMemoryBudget(qint64 bytes);
+    static qint64 memoryBytes();
+    // Waits until no drawing, decoding or writing is queued (tests and benchmarks).
+    static void waitForIdle();
+};

@@ -1,0 +1,819 @@
+#include "pages/ZQNThumbnailBaseViewController.h"
+
+#include "sidebar/ZQNThumbnailCollectionViewItem.h"
+#include "sidebar/ZQPDFSideBarController.h"
+#include "sidebar/ZQSidebarImages.h"
+
+#include "document/TPDFDocument.h"
+#include "page/TPDFPage.h"
+#include "pdfview/TPDFListView.h"
+#include "platform/MainQueue.h"
+#include "shell/ZQAppStandIns.h"
+#include "shell/ZQDataManager.h"
+
+#include <QAbstractListModel>
+#include <QCache>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMimeData>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QStyledItemDelegate>
+#include <QTemporaryFile>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const char* const kImageExtensions[] = {"jpg", "cur", "bmp", "jpeg", "gif", "png", "tiff", "tif", "ico", "icns",
+                                        "tga", "psd", "eps", "hdr", "jp2", "jpc", "pict", "sgi"};
+// Room around a cell inside its grid place: half the spacing on each side.
+constexpr int kCellPadX = int(ZQNThumbnailBaseViewController::kInteritemSpacing / 2);
+constexpr int kCellPadY = int(ZQNThumbnailBaseViewController::kLineSpacing / 2);
+// A promised name stays well inside the file systems' 255 bytes.
+constexpr int kMaxFileNameLength = 200;
+
+std::shared_ptr<ComponentMenuitemProperty> menuRow(const char* text, const char* identifier, const char* keys,
+                                                   const QVariant& clickPoint, bool disabled = false)
+{
+    std::optional<QString> keyText;
+    if (keys)
+        keyText = QKeySequence(QString::fromLatin1(keys)).toString(QKeySequence::NativeText);
+    return std::make_shared<ComponentMenuitemProperty>(
+        MenuItemType::item, false, false, disabled, ComponentState::normal, std::nullopt, std::nullopt, keyText,
+        appLocalizedString(QString::fromLatin1(text)), QString::fromLatin1(identifier), clickPoint);
+}
+
+bool isPdfPath(const QString& path)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+// One row per page; the cells are drawn by the painter below, never made as widgets.
+class ZQNThumbnailGridModel : public QAbstractListModel {
+public:
+    explicit ZQNThumbnailGridModel(ZQNThumbnailBaseViewController* controller)
+        : QAbstractListModel(controller)
+        , m_controller(controller)
+    {
+    }
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(m_controller->thumbnails.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role == Qt::DisplayRole && index.isValid())
+            return QString::number(index.row() + 1);
+        return {};
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        if (!index.isValid())
+            return Qt::ItemIsDropEnabled;
+        return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+    }
+    Qt::DropActions supportedDropActions() const override { return Qt::CopyAction | Qt::MoveAction; }
+    Qt::DropActions supportedDragActions() const override { return Qt::CopyAction | Qt::MoveAction; }
+    QStringList mimeTypes() const override
+    {
+        return {QStringLiteral("text/uri-list"), ZQNThumbnailBaseViewController::kPageDragMimeType,
+                QStringLiteral("text/plain"), QStringLiteral("application/pdf")};
+    }
+    void reset()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+
+private:
+    ZQNThumbnailBaseViewController* m_controller;
+};
+
+// Draws each visible cell with the sidebar's thumbnail cell as a stamp: one cell widget, filled
+// with the row's page and picture and rendered into the grid.
+class ZQNThumbnailCellPainter : public QStyledItemDelegate {
+public:
+    explicit ZQNThumbnailCellPainter(ZQNThumbnailBaseViewController* controller)
+        : QStyledItemDelegate(controller)
+        , m_controller(controller)
+    {
+        m_stamp.setAttribute(Qt::WA_DontShowOnScreen);
+        m_placeholder = ZQSidebarImages::named(QStringLiteral("ZQNImageNameThumbnailPlaceImage"));
+        m_bookmarkMark = ZQSidebarImages::named(QStringLiteral("Sidebar_bookmark"));
+        m_scaled.setMaxCost(48 * 1024 * 1024);
+    }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        const QSizeF cell = m_controller->pageThumbnailSize;
+        return QSize(int(std::ceil(cell.width())) + 2 * kCellPadX, int(std::ceil(cell.height())) + 2 * kCellPadY);
+    }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const int64_t row = index.row();
+        if (row < 0 || size_t(row) >= m_controller->thumbnails.size())
+            return;
+        ++m_controller->m_paintedCells;
+        const QRect cell = option.rect.adjusted(kCellPadX, kCellPadY, -kCellPadX, -kCellPadY);
+        if (m_stamp.size() != cell.size()) {
+            m_stamp.resize(cell.size());
+            m_stamp.cardFileView->setGeometry(QRect(QPoint(0, 0), cell.size()));
+        }
+        m_stamp.thumbnailMode = m_controller->thumbnails[size_t(row)];
+        m_stamp.isShowFileSize = m_controller->isShowPageSize();
+        const bool selected = option.state & QStyle::State_Selected;
+        const QImage picture = m_controller->cellImage(row);
+        // The picture's area in the card is known from the cell's last drawing at this size.
+        const ZQNThumbnail* record = m_controller->thumbnails[size_t(row)].get();
+        const auto known = m_areas.constFind(record);
+        if (!picture.isNull() && known != m_areas.constEnd() && known->first == cell.size()) {
+            m_stamp.fillCard(selected, scaledPicture(row, picture, known->second), m_placeholder, m_bookmarkMark);
+        } else {
+            const QSizeF area = m_stamp.fillCard(selected, QImage(), m_placeholder, m_bookmarkMark);
+            m_areas.insert(record, {cell.size(), area});
+            if (!picture.isNull() && !area.isEmpty())
+                m_stamp.fillCard(selected, scaledPicture(row, picture, area), m_placeholder, m_bookmarkMark);
+        }
+        // Drawn into a picture of its own first: a widget rendered straight into another's paint
+        // ignores where that paint is redirected to.
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        const QSize pixels = (QSizeF(cell.size()) * ratio).toSize();
+        if (m_buffer.size() != pixels) {
+            m_buffer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            m_buffer.setDevicePixelRatio(ratio);
+        }
+        m_buffer.fill(Qt::transparent);
+        m_stamp.render(&m_buffer, QPoint(), QRegion(), QWidget::DrawChildren);
+        painter->drawImage(cell.topLeft(), m_buffer);
+    }
+
+private:
+    // The picture at the size the card shows it (its image area less a point on each side), made
+    // once: the card then only copies it.
+    QImage scaledPicture(int64_t row, const QImage& picture, const QSizeF& area) const
+    {
+        // Never past the cell, whatever the page's boxes say.
+        const QSizeF fitted = area.boundedTo(m_stamp.size());
+        const QSize size(std::max(1, qRound(fitted.width()) - 2), std::max(1, qRound(fitted.height()) - 2));
+        const QString key = m_controller->thumbnails[size_t(row)]->imagePath() + u'@' + QString::number(size.width()) +
+                            u'x' + QString::number(size.height()) + u'@' + QString::number(picture.cacheKey());
+        if (const QImage* kept = m_scaled.object(key))
+            return *kept;
+        auto* made = new QImage(picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                                    .convertToFormat(QImage::Format_RGB32));
+        const QImage result = *made;
+        m_scaled.insert(key, made, qMax<qsizetype>(1, made->sizeInBytes()));
+        return result;
+    }
+
+public:
+    // The records are made anew: what was known of the old ones goes.
+    void forgetAreas() { m_areas.clear(); }
+
+private:
+    std::optional<QImage> m_placeholder;
+    std::optional<QImage> m_bookmarkMark;
+    mutable QHash<const ZQNThumbnail*, std::pair<QSize, QSizeF>> m_areas;
+    mutable QImage m_buffer;
+    mutable QCache<QString, QImage> m_scaled;
+    ZQNThumbnailBaseViewController* m_controller;
+    mutable ZQNThumbnailCollectionViewItem m_stamp;
+};
+
+ZQNThumbnailBaseViewController::ZQNThumbnailBaseViewController(const std::shared_ptr<TPDFDocument>& document,
+                                                               QObject* parent)
+    : ZQNBaseViewController(parent)
+    , currentDocument(document)
+{
+    scheduleAfter = [this](int ms, std::function<void()> work) { QTimer::singleShot(ms, this, std::move(work)); };
+}
+
+ZQNThumbnailBaseViewController::~ZQNThumbnailBaseViewController()
+{
+    thumbnailBaseViewDelegate = nullptr;
+}
+
+QWidget* ZQNThumbnailBaseViewController::loadView()
+{
+    auto* view = new QWidget;
+    m_backViewBox = new QFrame(view);
+    m_backViewBox->setAutoFillBackground(true);
+    auto* fill = new QVBoxLayout(view);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(m_backViewBox);
+    auto* inside = new QVBoxLayout(m_backViewBox);
+    // With the cells' own padding this gives the section insets.
+    inside->setContentsMargins(int(kSectionInset) - kCellPadX, int(kSectionInset) - kCellPadY,
+                               int(kSectionInset) - kCellPadX, int(kSectionInset) - kCellPadY);
+    m_collectionView = new ZQNThumbnailCollectionView(m_backViewBox);
+    m_collectionView->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    inside->addWidget(m_collectionView);
+    return view;
+}
+
+void ZQNThumbnailBaseViewController::viewDidLoad()
+{
+    ZQNBaseViewController::viewDidLoad();
+    m_model = new ZQNThumbnailGridModel(this);
+    m_painter = new ZQNThumbnailCellPainter(this);
+    m_collectionView->setModel(m_model);
+    connect(m_model, &QAbstractItemModel::modelReset, m_painter, [this] { m_painter->forgetAreas(); });
+    m_collectionView->setItemDelegate(m_painter);
+    m_collectionView->thumbnailDelegate = this;
+    m_collectionView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_collectionView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    std::weak_ptr<bool> alive = m_alive;
+    m_collectionView->collectionSelectChanges = [this, alive] {
+        if (alive.lock() && !isChangeIndexPaths)
+            reportSelection();
+    };
+    connect(m_collectionView, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (thumbnailBaseViewDelegate && index.isValid())
+            thumbnailBaseViewDelegate->clickThumbnailViewControlleWithPageEditVC(this, index.row());
+    });
+    reloadThumbnails();
+    m_model->reset();
+}
+
+void ZQNThumbnailBaseViewController::reloadThumbnails()
+{
+    thumbnails.clear();
+    const uint64_t count = currentDocument ? currentDocument->pageCount() : 0;
+    thumbnails.reserve(count);
+    for (uint64_t i = 0; i < count; ++i) {
+        auto record = std::make_shared<ZQNThumbnail>(currentDocument, int64_t(i));
+        record->pdflistView = tpdfView;
+        thumbnails.push_back(std::move(record));
+    }
+}
+
+void ZQNThumbnailBaseViewController::reloadGrid()
+{
+    view();
+    const std::set<int64_t> kept = m_collectionView->selectionIndexPaths();
+    m_model->reset();
+    m_collectionView->doItemsLayout();
+    m_collectionView->selectItems(kept);
+}
+
+void ZQNThumbnailBaseViewController::reloadDataKeepingSelection()
+{
+    std::weak_ptr<bool> alive = m_alive;
+    auto work = [this, alive] {
+        if (!alive.lock())
+            return;
+        reloadThumbnails();
+        reloadGrid();
+    };
+    if (orlo::MainQueue::isMainThread())
+        work();
+    else
+        orlo::MainQueue::async(work);
+}
+
+void ZQNThumbnailBaseViewController::restoreSelection()
+{
+    view();
+    if (selectCount > 0) {
+        --selectCount;
+        return;
+    }
+    std::set<int64_t> kept;
+    const int64_t count = m_collectionView->numberOfItems();
+    for (const int64_t item : selectionIndexPaths)
+        if (item >= 0 && item < count)
+            kept.insert(item);
+    std::weak_ptr<bool> alive = m_alive;
+    scheduleAfter(kRestoreSelectionDelayMs, [this, alive, kept] {
+        if (!alive.lock())
+            return;
+        if (!kept.empty() && size_t(*kept.begin()) < thumbnails.size()) {
+            const QModelIndex index = m_model->index(int(*kept.begin()), 0);
+            const QRect frame = m_collectionView->visualRect(index);
+            if (!m_collectionView->viewport()->rect().contains(frame))
+                m_collectionView->scrollTo(index, QAbstractItemView::PositionAtCenter);
+        }
+        isChangeIndexPaths = true;
+        m_collectionView->setSelectionIndexPaths(kept);
+        isChangeIndexPaths = false;
+    });
+}
+
+std::optional<ZQNThumbnailChoosePageStyle> ZQNThumbnailBaseViewController::choosePageStyleForToolbarItem(
+    const QString& identifier)
+{
+    static const std::pair<const char*, ZQNThumbnailChoosePageStyle> items[] = {
+        {"ZQPDFToolbar_PageEdit_page_oddPage_Identifier", ZQNThumbnailChoosePageStyle::odd},
+        {"ZQPDFToolbar_PageEdit_page_EvenPage_Identifier", ZQNThumbnailChoosePageStyle::even},
+        {"ZQPDFToolbar_PageEdit_page_PortraitPage_Identifier", ZQNThumbnailChoosePageStyle::horizontal},
+        {"ZQPDFToolbar_PageEdit_page_LandscapePage_Identifier", ZQNThumbnailChoosePageStyle::vertical},
+        {"ZQPDFToolbar_PageEdit_page_AllPage_Identifier", ZQNThumbnailChoosePageStyle::allPage},
+        {"ZQPDFToolbar_PageEdit_page_CustomPage_Identifier", ZQNThumbnailChoosePageStyle::custom},
+    };
+    for (const auto& [name, style] : items)
+        if (identifier == QLatin1String(name))
+            return style;
+    return std::nullopt;
+}
+
+void ZQNThumbnailBaseViewController::setThumbnailChoosePageStyle(ZQNThumbnailChoosePageStyle style)
+{
+    view();
+    m_choosePageStyle = style;
+    std::set<int64_t> items;
+    const uint64_t count = currentDocument ? currentDocument->pageCount() : 0;
+    for (uint64_t i = 0; i < count && style != ZQNThumbnailChoosePageStyle::custom; ++i) {
+        const auto page = currentDocument->pageAtIndex(i);
+        if (!page)
+            continue;
+        const bool upright = page->rotation() % 180 == 0;
+        const bool wanted = (style == ZQNThumbnailChoosePageStyle::odd && i % 2 == 0) ||
+                            (style == ZQNThumbnailChoosePageStyle::even && i % 2 == 1) ||
+                            (style == ZQNThumbnailChoosePageStyle::horizontal && upright) ||
+                            (style == ZQNThumbnailChoosePageStyle::vertical && !upright) ||
+                            style == ZQNThumbnailChoosePageStyle::allPage;
+        if (wanted)
+            items.insert(int64_t(i));
+    }
+    isChangeIndexPaths = true;
+    m_collectionView->setSelectionIndexPaths(items);
+    isChangeIndexPaths = false;
+}
+
+void ZQNThumbnailBaseViewController::setIsShowPageSize(bool show)
+{
+    if (show == m_isShowPageSize)
+        return;
+    m_isShowPageSize = show;
+    pageThumbnailSize.setHeight(pageThumbnailSize.height() + (show ? 16 : -16));
+    reloadGrid();
+}
+
+void ZQNThumbnailBaseViewController::setChangeDocument(const std::shared_ptr<TPDFDocument>& document)
+{
+    if (!document || (currentDocument && currentDocument == document))
+        return;
+    currentDocument = document;
+    reloadThumbnails();
+    view();
+    m_model->reset();
+}
+
+QString ZQNThumbnailBaseViewController::pageRangeText(const std::set<int64_t>& items)
+{
+    QStringList parts;
+    for (auto it = items.begin(); it != items.end();) {
+        const int64_t first = *it;
+        int64_t last = first;
+        for (++it; it != items.end() && *it == last + 1; ++it)
+            last = *it;
+        parts.append(first == last ? QString::number(first + 1)
+                                   : QString::number(first + 1) + u'-' + QString::number(last + 1));
+    }
+    return parts.join(u',');
+}
+
+MenuItems ZQNThumbnailBaseViewController::pageMenuRows(int64_t selectedPages, bool clipboardHasPages,
+                                                       bool showPageSize, const QVariant& clickPoint, qreal* height)
+{
+    MenuItems rows;
+    auto showSize = menuRow("Display Page Size", "ThumbnailMenuIdentifier_FileShowSize", nullptr, clickPoint);
+    if (showPageSize)
+        showSize->righticon = ZQSidebarImages::named(QStringLiteral("ZQNImageNameMenuSelect"));
+    if (selectedPages > 0) {
+        rows = {menuRow("Copy", "ThumbnailMenuIdentifier_Copy", "Ctrl+C", clickPoint),
+                menuRow("Cut", "ThumbnailMenuIdentifier_Cut", "Ctrl+X", clickPoint)};
+        if (clipboardHasPages)
+            rows.append(menuRow("Paste", "ThumbnailMenuIdentifier_Paste", "Ctrl+V", clickPoint));
+        rows.append(menuRow("Delete", "ThumbnailMenuIdentifier_Delete", "Ctrl+Backspace", clickPoint));
+        rows.append(ComponentMenuitemProperty::divider());
+        rows.append(menuRow("Rotate Left", "ThumbnailMenuIdentifier_RotateLeft", "Ctrl+L", clickPoint));
+        rows.append(menuRow("Rotate Right", "ThumbnailMenuIdentifier_RotateRight", "Ctrl+R", clickPoint));
+        rows.append(ComponentMenuitemProperty::divider());
+        if (selectedPages == 1) {
+            rows.append(menuRow("From File", "ThumbnailMenuIdentifier_InsertFile", nullptr, clickPoint));
+            rows.append(menuRow("Blank Page", "ThumbnailMenuIdentifier_InsertBlank", nullptr, clickPoint));
+            rows.append(menuRow("Replace", "ThumbnailMenuIdentifier_Replace", nullptr, clickPoint));
+        }
+        rows.append(menuRow("Extract", "ThumbnailMenuIdentifier_Export", nullptr, clickPoint));
+        rows.append(menuRow("Share", "ThumbnailMenuIdentifier_Share", nullptr, clickPoint));
+        rows.append(ComponentMenuitemProperty::divider());
+        rows.append(showSize);
+    } else {
+        rows = {clipboardHasPages ? menuRow("Paste", "ThumbnailMenuIdentifier_Paste", "Ctrl+V", clickPoint)
+                                  : menuRow("Paste", "ThumbnailMenuIdentifier_PastNull", "Ctrl+V", clickPoint, true),
+                ComponentMenuitemProperty::divider(), showSize};
+    }
+    if (height)
+        *height = ZQPDFSideBarController::menuHeight(rows);
+    return rows;
+}
+
+MenuItems ZQNThumbnailBaseViewController::pageMenuItems(const QPointF& windowPoint, qreal* height) const
+{
+    const int64_t selected = m_collectionView ? int64_t(m_collectionView->selectionIndexPaths().size()) : 0;
+    return pageMenuRows(selected, !ZQNThumbnailManager::manager().copyPages.empty(), m_isShowPageSize,
+                        QVariant(windowPoint), height);
+}
+
+void ZQNThumbnailBaseViewController::reportSelection()
+{
+    if (!m_collectionView)
+        return;
+    const std::set<int64_t> items = m_collectionView->selectionIndexPaths();
+    if (thumbnailBaseViewDelegate)
+        thumbnailBaseViewDelegate->changeIndexPathsThumbnailViewControlleWithPageEditVC(this, items,
+                                                                                       pageRangeText(items));
+}
+
+void ZQNThumbnailBaseViewController::collectionViewDidSelectItems(ZQNThumbnailCollectionView*, const std::set<int64_t>&)
+{
+    if (isChangeIndexPaths)
+        return;
+    ++selectCount;
+    reportSelection();
+}
+
+void ZQNThumbnailBaseViewController::collectionViewDidDeselectItems(ZQNThumbnailCollectionView*,
+                                                                    const std::set<int64_t>&)
+{
+    if (!isChangeIndexPaths)
+        reportSelection();
+}
+
+QImage ZQNThumbnailBaseViewController::cellImage(int64_t item)
+{
+    if (item < 0 || size_t(item) >= thumbnails.size())
+        return {};
+    const auto& record = thumbnails[size_t(item)];
+    const QString path = record->imagePath();
+    // A page without object number has no file to wait for: it keeps its placeholder.
+    if (path.isEmpty() || m_requested.count(path))
+        return {};
+    struct Answer {
+        bool now = true;
+        QImage image;
+    };
+    auto answer = std::make_shared<Answer>();
+    std::weak_ptr<bool> alive = m_alive;
+    record->generateImage(false, [this, alive, answer, path, item](const QImage& image, const std::shared_ptr<TPDFPage>&) {
+        if (answer->now) {
+            answer->image = image;
+            return;
+        }
+        if (!alive.lock() || !m_collectionView)
+            return;
+        // An unreadable file is not asked for again until the cache lets it go.
+        if (!image.isNull())
+            m_requested.erase(path);
+        if (size_t(item) < thumbnails.size())
+            m_collectionView->update(m_model->index(int(item), 0));
+    });
+    answer->now = false;
+    if (answer->image.isNull())
+        m_requested.insert(path);
+    return answer->image;
+}
+
+// ---------------------------------------------------------------- page edits
+
+std::optional<std::set<int64_t>> ZQNThumbnailBaseViewController::movePagesInDocument(TPDFDocument& document,
+                                                                                     const std::set<int64_t>& pages,
+                                                                                     int64_t target)
+{
+    const int64_t count = int64_t(document.pageCount());
+    if (pages.empty() || *pages.begin() < 0 || *pages.rbegin() >= count)
+        return std::nullopt;
+    target = std::clamp<int64_t>(target, 0, count);
+    // Pages above the target go down to just above it, the lowest last; pages below it go up to
+    // just under it, the highest last. No move then shifts a page still to go.
+    std::vector<int64_t> above, below;
+    for (const int64_t page : pages)
+        (page < target ? above : below).push_back(page);
+    auto move = [&](int64_t from, int64_t to) {
+        return from == to || document.movePageAtIndex(uint64_t(from), uint64_t(to));
+    };
+    for (size_t i = 0; i < above.size(); ++i)
+        if (!move(above[above.size() - 1 - i], target - 1 - int64_t(i)))
+            return std::nullopt;
+    for (size_t i = 0; i < below.size(); ++i)
+        if (!move(below[i], target + int64_t(i)))
+            return std::nullopt;
+    std::set<int64_t> placed;
+    const int64_t first = target - int64_t(above.size());
+    for (size_t i = 0; i < pages.size(); ++i)
+        placed.insert(first + int64_t(i));
+    return placed;
+}
+
+uint64_t ZQNThumbnailBaseViewController::insertFilesInDocument(TPDFDocument& document, const QStringList& paths,
+                                                               uint64_t at)
+{
+    at = std::min(at, document.pageCount());
+    uint64_t inserted = 0;
+    for (const QString& path : paths) {
+        if (!isAcceptedDropFile(path))
+            continue;
+        if (isPdfPath(path)) {
+            const auto source = TPDFDocument::createWithURL(path);
+            const uint64_t count = source->pageCount();
+            if (!source->isLocked() && count > 0 && document.importPages(std::nullopt, source, at + inserted))
+                inserted += count;
+            continue;
+        }
+        QImageReader reader(path);
+        const QSize size = reader.size();
+        if (size.isValid() && document.insertPage(QSizeF(size), path, at + inserted))
+            ++inserted;
+    }
+    return inserted;
+}
+
+std::optional<QString> ZQNThumbnailBaseViewController::writePagesForSharing(
+    const std::shared_ptr<TPDFDocument>& document, const std::set<int64_t>& pages)
+{
+    if (!document || pages.empty())
+        return std::nullopt;
+    const QString folder = ZQDataManager::tempFolderURL(true).toLocalFile();
+    QString name = document->documentURL() ? QFileInfo(*document->documentURL()).completeBaseName() : QString();
+    if (name.isEmpty())
+        name = QStringLiteral("Pages");
+    // A file of its own each time, so that nothing else of that name is touched.
+    QTemporaryFile file(QDir(folder).filePath(name + QStringLiteral("-XXXXXX.pdf")));
+    file.setAutoRemove(false);
+    if (!file.open())
+        return std::nullopt;
+    const QString path = file.fileName();
+    file.close();
+    auto shared = TPDFDocument::create();
+    const std::set<uint64_t> indexes(pages.begin(), pages.end());
+    if (!shared->importPages(indexes, document, 0) || !shared->writeToURL(path, SettingsManager::embedFonts())) {
+        QFile::remove(path);
+        return std::nullopt;
+    }
+    return path;
+}
+
+void ZQNThumbnailBaseViewController::pagesDidChange(const std::set<int64_t>& selection)
+{
+    reloadThumbnails();
+    view();
+    m_model->reset();
+    m_collectionView->selectItems(selection);
+    if (tpdfView) {
+        tpdfView->layoutDocumentView();
+        tpdfView->setNeedsDisplayForVisiblePages();
+    }
+    if (thumbnailBaseViewDelegate)
+        thumbnailBaseViewDelegate->thumbnailViewControlleHaveChangeWithPageEditVC(this);
+}
+
+bool ZQNThumbnailBaseViewController::movePages(const std::vector<std::shared_ptr<TPDFPage>>& pages,
+                                               int64_t destination)
+{
+    if (!currentDocument)
+        return false;
+    std::set<int64_t> indexes;
+    for (const auto& page : pages) {
+        const uint64_t index = currentDocument->indexForPage(page);
+        if (index < currentDocument->pageCount())
+            indexes.insert(int64_t(index));
+    }
+    const auto placed = movePagesInDocument(*currentDocument, indexes, destination);
+    if (!placed)
+        return false;
+    pagesDidChange(*placed);
+    return true;
+}
+
+bool ZQNThumbnailBaseViewController::insertFiles(const QStringList& paths, int64_t fileIndex, int64_t destination)
+{
+    if (!currentDocument || fileIndex < 0 || fileIndex >= paths.size())
+        return false;
+    const uint64_t at = uint64_t(std::clamp<int64_t>(destination, 0, int64_t(currentDocument->pageCount())));
+    const uint64_t inserted = insertFilesInDocument(*currentDocument, paths.mid(int(fileIndex)), at);
+    if (inserted == 0)
+        return false;
+    std::set<int64_t> selection;
+    for (uint64_t i = 0; i < inserted; ++i)
+        selection.insert(int64_t(at + i));
+    pagesDidChange(selection);
+    return true;
+}
+
+void ZQNThumbnailBaseViewController::copyMenuItemAciton()
+{
+    if (!currentDocument)
+        return;
+    auto& clipboard = ZQNThumbnailManager::manager();
+    clipboard.copyPages.clear();
+    clipboard.copyDocument = currentDocument;
+    for (const int64_t item : m_collectionView->selectionIndexPaths())
+        if (const auto page = currentDocument->pageAtIndex(uint64_t(item)))
+            clipboard.copyPages.push_back(page);
+}
+
+void ZQNThumbnailBaseViewController::cutMenuItemAciton()
+{
+    copyMenuItemAciton();
+    deleteMenuItemAciton();
+}
+
+void ZQNThumbnailBaseViewController::pastMenuItemAcitonWithMenuitemProperty(
+    const std::shared_ptr<ComponentMenuitemProperty>&)
+{
+    auto& clipboard = ZQNThumbnailManager::manager();
+    if (!currentDocument || !clipboard.copyDocument || clipboard.copyPages.empty())
+        return;
+    std::set<uint64_t> indexes;
+    for (const auto& page : clipboard.copyPages) {
+        const uint64_t index = clipboard.copyDocument->indexForPage(page);
+        if (index < clipboard.copyDocument->pageCount())
+            indexes.insert(index);
+    }
+    const std::set<int64_t> selected = m_collectionView->selectionIndexPaths();
+    const uint64_t at = selected.empty() ? currentDocument->pageCount() : uint64_t(*selected.rbegin() + 1);
+    if (indexes.empty() || !currentDocument->importPages(indexes, clipboard.copyDocument, at))
+        return;
+    std::set<int64_t> pasted;
+    for (uint64_t i = 0; i < indexes.size(); ++i)
+        pasted.insert(int64_t(at + i));
+    pagesDidChange(pasted);
+}
+
+void ZQNThumbnailBaseViewController::deleteMenuItemAciton()
+{
+    const std::set<int64_t> selected = m_collectionView->selectionIndexPaths();
+    // A document keeps at least one page.
+    if (!currentDocument || selected.empty() || selected.size() >= currentDocument->pageCount())
+        return;
+    if (currentDocument->removePageAtIndexSet(std::set<uint64_t>(selected.begin(), selected.end())))
+        pagesDidChange({});
+}
+
+void ZQNThumbnailBaseViewController::rotatePageRightAction()
+{
+    rotateSelectedPages(90);
+}
+
+void ZQNThumbnailBaseViewController::rotatePageLeftAction()
+{
+    rotateSelectedPages(-90);
+}
+
+void ZQNThumbnailBaseViewController::rotateSelectedPages(int64_t degrees)
+{
+    const std::set<int64_t> selected = m_collectionView->selectionIndexPaths();
+    if (!currentDocument || selected.empty())
+        return;
+    for (const int64_t item : selected) {
+        const auto page = currentDocument->pageAtIndex(uint64_t(item));
+        if (!page)
+            continue;
+        page->setRotation(((page->rotation() + degrees) % 360 + 360) % 360);
+        // Only the turned pages lose their files; the old picture, turned, shows at once.
+        ZQNThumbnail record(currentDocument, item);
+        const QImage before = record.decodedImage();
+        record.removeCacheImage(false);
+        if (!before.isNull())
+            record.keepDecodedImage(before.transformed(QTransform().rotate(double(degrees))));
+    }
+    pagesDidChange(selected);
+}
+
+// ---------------------------------------------------------------- drag and drop
+
+bool ZQNThumbnailBaseViewController::isAcceptedDropFile(const QString& path)
+{
+    const QString extension = QFileInfo(path).suffix().toLower();
+    if (extension == QLatin1String("pdf"))
+        return true;
+    return std::any_of(std::begin(kImageExtensions), std::end(kImageExtensions),
+                       [&](const char* known) { return extension == QLatin1String(known); });
+}
+
+QString ZQNThumbnailBaseViewController::dragFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/PageEdit_Pasteboard");
+}
+
+QString ZQNThumbnailBaseViewController::promisedFileName() const
+{
+    QString base;
+    if (currentDocument && currentDocument->documentURL())
+        base = QFileInfo(*currentDocument->documentURL()).completeBaseName();
+    if (base.isEmpty())
+        base = QStringLiteral("Untitle");
+    std::set<int64_t> indexes;
+    for (const auto& page : dragLocalityPages)
+        if (currentDocument)
+            indexes.insert(int64_t(currentDocument->indexForPage(page)));
+    QString name = base + QStringLiteral(" pages ") + pageRangeText(indexes);
+    if (name.size() > kMaxFileNameLength)
+        name = name.left(kMaxFileNameLength);
+    return name + QStringLiteral(".pdf");
+}
+
+void ZQNThumbnailBaseViewController::collectionViewDraggingSessionWillBegin(ZQNThumbnailCollectionView*,
+                                                                           const std::set<int64_t>& items)
+{
+    dragLocalityPages.clear();
+    std::set<uint64_t> indexes;
+    for (const int64_t item : items) {
+        if (item < 0 || size_t(item) >= thumbnails.size())
+            continue;
+        const auto& record = thumbnails[size_t(item)];
+        const auto document = record->thumbnailDocument.lock();
+        if (record->pageIndex < 0 || !document || uint64_t(record->pageIndex) >= document->pageCount())
+            continue;
+        if (const auto page = document->pageAtIndex(uint64_t(record->pageIndex))) {
+            dragLocalityPages.push_back(page);
+            indexes.insert(uint64_t(record->pageIndex));
+        }
+    }
+    // The file of this drag, or none: a grid that receives the drag never reads an older one.
+    dragFilePath.reset();
+    if (indexes.empty() || !currentDocument)
+        return;
+    QDir().mkpath(dragFolder());
+    const QString path = QDir(dragFolder()).filePath(promisedFileName());
+    auto pages = TPDFDocument::create();
+    if (pages->importPages(indexes, currentDocument, 0) && pages->writeToURL(path, SettingsManager::embedFonts()))
+        dragFilePath = path;
+}
+
+QMimeData* ZQNThumbnailBaseViewController::collectionViewPasteboardData(ZQNThumbnailCollectionView*,
+                                                                        const std::set<int64_t>&)
+{
+    auto* data = new QMimeData;
+    if (dragFilePath)
+        data->setUrls({QUrl::fromLocalFile(*dragFilePath)});
+    data->setData(kPageDragMimeType, dragFilePath.value_or(QString()).toUtf8());
+    return data;
+}
+
+void ZQNThumbnailBaseViewController::collectionViewDraggingSessionEnded(ZQNThumbnailCollectionView*, Qt::DropAction)
+{
+    dragLocalityPages.clear();
+}
+
+Qt::DropAction ZQNThumbnailBaseViewController::collectionViewValidateDrop(ZQNThumbnailCollectionView*,
+                                                                          const QMimeData* data, int64_t*,
+                                                                          ZQNDropOperation* operation)
+{
+    if (!dragLocalityPages.empty()) {
+        if (*operation == ZQNDropOperation::on)
+            *operation = ZQNDropOperation::before;
+        return Qt::MoveAction;
+    }
+    if (!data)
+        return Qt::IgnoreAction;
+    if (!data->hasUrls())
+        return Qt::CopyAction;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile() && isAcceptedDropFile(url.toLocalFile()))
+            return Qt::CopyAction;
+    return Qt::IgnoreAction;
+}
+
+bool ZQNThumbnailBaseViewController::collectionViewAcceptDrop(ZQNThumbnailCollectionView*, const QMimeData* data,
+                                                              int64_t index, ZQNDropOperation)
+{
+    if (currentDocument && !currentDocument->allowsDocumentChanges()) {
+        // The owner password unlocks the shown document; the user then drops again.
+        ownerPasswordGate().performWithOwnerRights(
+            currentDocument, [](const TPDFDocument& document) { return document.allowsDocumentChanges(); }, [] {});
+        return false;
+    }
+    if (!dragLocalityPages.empty())
+        return movePages(dragLocalityPages, index);
+    if (!data)
+        return false;
+    if (data->hasFormat(kPageDragMimeType)) {
+        // Only the file this drag names: a drag whose file could not be written brings nothing.
+        const QString path = QString::fromUtf8(data->data(kPageDragMimeType));
+        if (!path.isEmpty() && QFileInfo::exists(path))
+            insertFiles({path}, 0, index);
+        return false;
+    }
+    QStringList paths;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const QString path = url.toLocalFile();
+        if (isAcceptedDropFile(path) && QFileInfo::exists(path))
+            paths.append(path);
+    }
+    if (paths.isEmpty())
+        return false;
+    insertFiles(paths, 0, index);
+    return true;
+}

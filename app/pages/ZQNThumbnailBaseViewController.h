@@ -1,0 +1,186 @@
+#pragma once
+
+#include "pages/ZQNThumbnail.h"
+#include "pages/ZQNThumbnailCollectionView.h"
+
+#include "menus/ComponentGroup.h"
+#include "widgets/base/ZQNBaseViewController.h"
+
+#include <QFrame>
+#include <QPointer>
+#include <QSizeF>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+class TPDFDocument;
+class TPDFListView;
+class TPDFPage;
+class ZQNThumbnailBaseViewController;
+class ZQNThumbnailGridModel;
+class ZQNThumbnailCellPainter;
+namespace orlo {
+class UndoManager;
+}
+
+// The page subsets the page-edit toolbar selects.
+enum class ZQNThumbnailChoosePageStyle { odd, even, horizontal, vertical, allPage, custom };
+
+// The owner of a page grid: the document tab or the sidebar.
+class ZQNThumbnailBaseViewDelegate {
+public:
+    virtual ~ZQNThumbnailBaseViewDelegate() = default;
+    virtual void clickThumbnailViewControlleWithPageEditVC(ZQNThumbnailBaseViewController*, int64_t currentIndex)
+    {
+        (void)currentIndex;
+    }
+    virtual void insertPDFThumbnailViewControlleWithPageEditVC(ZQNThumbnailBaseViewController*,
+                                                               const std::shared_ptr<TPDFDocument>&)
+    {
+    }
+    virtual void changeIndexPathsThumbnailViewControlleWithPageEditVC(ZQNThumbnailBaseViewController*,
+                                                                      const std::set<int64_t>& selectionIndexPaths,
+                                                                      const QString& selectionStrings)
+    {
+        (void)selectionIndexPaths;
+        (void)selectionStrings;
+    }
+    virtual void thumbnailViewControlleHaveChangeWithPageEditVC(ZQNThumbnailBaseViewController*) {}
+    virtual void thumbnailViewControlleDidPageResizeFinishWithPageEditVC(ZQNThumbnailBaseViewController*) {}
+};
+
+// The controller of a grid of the thumbnails of one document's pages: the cells, their size and
+// page-size line, the page subsets, the selection agreed with the owner, the right-click rows and
+// page drag and drop.
+class ZQNThumbnailBaseViewController : public ZQNBaseViewController, public ZQNThumbnailCollectionViewDelegate {
+    Q_OBJECT
+public:
+    static constexpr double kLineSpacing = 16;
+    static constexpr double kInteritemSpacing = 24;
+    static constexpr double kSectionInset = 24;
+    static constexpr int kRestoreSelectionDelayMs = 300;
+    static inline const QSizeF defaultItemSize{185, 260};
+    // The type that tells a grid the dragged pages come from a grid of this app; its data is the
+    // path of the PDF written for the drag.
+    static inline const QString kPageDragMimeType = QStringLiteral("application/x-orlopdf-page-drag");
+
+    explicit ZQNThumbnailBaseViewController(const std::shared_ptr<TPDFDocument>& document,
+                                            QObject* parent = nullptr);
+    ~ZQNThumbnailBaseViewController() override;
+
+    ZQNThumbnailBaseViewDelegate* thumbnailBaseViewDelegate = nullptr;
+    QPointer<TPDFListView> tpdfView;
+    std::shared_ptr<TPDFDocument> currentDocument;
+    bool isChangeIndexPaths = false;
+    int64_t selectCount = 0;
+    std::optional<QString> dragFilePath;
+    std::vector<std::shared_ptr<ZQNThumbnail>> thumbnails;
+    std::vector<std::shared_ptr<TPDFPage>> dragLocalityPages;
+    orlo::UndoManager* currentUndoManager = nullptr;
+    std::set<int64_t> selectionIndexPaths;
+    QSizeF pageThumbnailSize = defaultItemSize;
+    // Runs work later on the main queue; tests hand in their own clock.
+    std::function<void(int ms, std::function<void()> work)> scheduleAfter;
+
+    QFrame* backViewBox() const { return m_backViewBox; }
+    ZQNThumbnailCollectionView* collectionView() const { return m_collectionView; }
+
+    void viewDidLoad() override;
+    void reloadThumbnails();
+    // Rebuilds the records and the grid; the selection stays.
+    void reloadDataKeepingSelection();
+    // The grid again from the records (cell size, page-size line).
+    void reloadGrid();
+    void restoreSelection();
+
+    ZQNThumbnailChoosePageStyle thumbnailChoosePageStyle() const { return m_choosePageStyle; }
+    void setThumbnailChoosePageStyle(ZQNThumbnailChoosePageStyle style);
+    // The subset of the page-edit toolbar item; none for other identifiers.
+    static std::optional<ZQNThumbnailChoosePageStyle> choosePageStyleForToolbarItem(const QString& identifier);
+    bool isShowPageSize() const { return m_isShowPageSize; }
+    void setIsShowPageSize(bool show);
+    void setChangeDocument(const std::shared_ptr<TPDFDocument>& document);
+
+    // "1-3,5" for the zero-based items {0, 1, 2, 4}.
+    static QString pageRangeText(const std::set<int64_t>& items);
+    // The right-click rows at a point in window coordinates, and their height.
+    MenuItems pageMenuItems(const QPointF& windowPoint, qreal* height = nullptr) const;
+    static MenuItems pageMenuRows(int64_t selectedPages, bool clipboardHasPages, bool showPageSize,
+                                  const QVariant& clickPoint, qreal* height = nullptr);
+
+    // --- drag and drop ---
+    static bool isAcceptedDropFile(const QString& path);
+    // The folder the drag files go to, under the user's caches folder.
+    static QString dragFolder();
+    // "Report pages 1-3,5.pdf".
+    QString promisedFileName() const;
+
+    // --- page edits the grid's drops and menu rows perform ---
+    // Moves the pages together, in their order, to stand before the destination index.
+    virtual bool movePages(const std::vector<std::shared_ptr<TPDFPage>>& pages, int64_t destination);
+    // Inserts PDF and image files at the index; the pages inserted become the selection.
+    virtual bool insertFiles(const QStringList& paths, int64_t fileIndex, int64_t destination);
+    // Pages are moved so that they stand together, in their order, where `target` was; the new
+    // positions, or none when nothing could move.
+    static std::optional<std::set<int64_t>> movePagesInDocument(TPDFDocument& document, const std::set<int64_t>& pages,
+                                                                int64_t target);
+    // PDF pages and images into the document at the index; the number of pages inserted.
+    static uint64_t insertFilesInDocument(TPDFDocument& document, const QStringList& paths, uint64_t at);
+    // The pages in a new file of the private temporary folder; the path, or none.
+    static std::optional<QString> writePagesForSharing(const std::shared_ptr<TPDFDocument>& document,
+                                                       const std::set<int64_t>& pages);
+
+    // The page commands of the right-click rows. Copy, cut, paste, delete, rotate and the page-size
+    // switch act here; the insert, replace and extract windows are the organiser commands' own.
+    virtual void copyMenuItemAciton();
+    virtual void cutMenuItemAciton();
+    virtual void pastMenuItemAcitonWithMenuitemProperty(const std::shared_ptr<ComponentMenuitemProperty>& item);
+    virtual void deleteMenuItemAciton();
+    virtual void rotatePageRightAction();
+    virtual void rotatePageLeftAction();
+    virtual void insertFromPDFAction() {}
+    virtual void replacePDFAction() {}
+    virtual void insertFromBlankAction() {}
+    virtual void extractPDFAction() {}
+    virtual void displayPageSizeAction() { setIsShowPageSize(!m_isShowPageSize); }
+    void rotateSelectedPages(int64_t degrees);
+
+    // ZQNThumbnailCollectionViewDelegate
+    void collectionViewDidSelectItems(ZQNThumbnailCollectionView*, const std::set<int64_t>&) override;
+    void collectionViewDidDeselectItems(ZQNThumbnailCollectionView*, const std::set<int64_t>&) override;
+    void collectionViewDraggingSessionWillBegin(ZQNThumbnailCollectionView*, const std::set<int64_t>& items) override;
+    QMimeData* collectionViewPasteboardData(ZQNThumbnailCollectionView*, const std::set<int64_t>& items) override;
+    void collectionViewDraggingSessionEnded(ZQNThumbnailCollectionView*, Qt::DropAction) override;
+    Qt::DropAction collectionViewValidateDrop(ZQNThumbnailCollectionView*, const QMimeData* data, int64_t* index,
+                                              ZQNDropOperation* operation) override;
+    bool collectionViewAcceptDrop(ZQNThumbnailCollectionView*, const QMimeData* data, int64_t index,
+                                  ZQNDropOperation operation) override;
+
+    // The picture of the cell's page as it is known now; asks for it when it is not.
+    QImage cellImage(int64_t item);
+    // How many times cells were drawn (a benchmark's view of the virtual grid).
+    int64_t paintedCells() const { return m_paintedCells; }
+
+protected:
+    QWidget* loadView() override;
+    // After the document's pages changed: records, grid, page view and owner.
+    void pagesDidChange(const std::set<int64_t>& selection);
+    void reportSelection();
+    ZQNThumbnailGridModel* gridModel() const { return m_model; }
+
+private:
+    friend class ZQNThumbnailCellPainter;
+    ZQNThumbnailChoosePageStyle m_choosePageStyle = ZQNThumbnailChoosePageStyle::custom;
+    bool m_isShowPageSize = false;
+    QFrame* m_backViewBox = nullptr;
+    ZQNThumbnailCollectionView* m_collectionView = nullptr;
+    ZQNThumbnailGridModel* m_model = nullptr;
+    ZQNThumbnailCellPainter* m_painter = nullptr;
+    std::set<QString> m_requested;
+    int64_t m_paintedCells = 0;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};

@@ -1,0 +1,253 @@
+// The page picture cache: a PNG per page object in a folder of the document's own, drawn off the
+// GUI thread, removed per page, drawn again on request, its sizes and backgrounds.
+
+#include "PageOrganiserTestSupport.h"
+
+#include "page/TPDFPage.h"
+#include "pages/ZQNThumbnail.h"
+#include "pdfview/TPDFListView.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
+
+using namespace organisertest;
+
+namespace {
+
+// What a request was answered; shared with its completion, which may come after the test.
+struct Answers {
+    struct State {
+        int count = 0;
+        QImage image;
+        bool onMain = true;
+    };
+    std::shared_ptr<State> state = std::make_shared<State>();
+    int count() const { return state->count; }
+    QImage image() const { return state->image; }
+    bool onMain() const { return state->onMain; }
+    ZQNThumbnail::Completion completion()
+    {
+        return [state = state](const QImage& picture, const std::shared_ptr<TPDFPage>&) {
+            ++state->count;
+            state->image = picture;
+            state->onMain = state->onMain && QThread::currentThread() == qApp->thread();
+        };
+    }
+};
+
+class PageCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override { ZQNThumbnailManager::clearAllCache(); }
+    std::shared_ptr<TPDFDocument> open(int pages, const std::string& name = "doc.pdf", double w = 595, double h = 842)
+    {
+        return TPDFDocument::createWithURL(qs(folder.makePdf(name, pages, w, h)));
+    }
+    void settle()
+    {
+        ZQNThumbnailManager::waitForIdle();
+        drain();
+    }
+    orlo::test::FixtureFolder folder;
+};
+
+TEST_F(PageCacheTest, FilePerObjectNumberAndRenderedTwice)
+{
+    const auto document = open(3);
+    ZQNThumbnail record(document, 1);
+    const QString path = record.imagePath();
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_EQ(QFileInfo(path).fileName(),
+              QString::number(document->pageAtIndex(1)->getPageObjNum()) + QStringLiteral(".png"));
+    EXPECT_TRUE(path.startsWith(ZQNThumbnailManager::cacheRoot() + u'/'));
+
+    Answers drawn;
+    record.generateImage(false, drawn.completion());
+    EXPECT_EQ(drawn.count(), 0) << "drawing never answers on the calling thread";
+    settle();
+    EXPECT_EQ(drawn.count(), 2);
+    EXPECT_TRUE(drawn.onMain());
+    EXPECT_EQ(drawn.image().size(), QSize(300, 424));
+    ASSERT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(QImage(path).size(), QSize(300, 424));
+
+    // Kept decoded: the next answer is at once.
+    Answers cached;
+    record.generateImage(false, cached.completion());
+    EXPECT_EQ(cached.count(), 1);
+
+    // Read back from the file by a worker once the decoded picture is gone.
+    ZQNThumbnailManager::setMemoryBudget(0);
+    ZQNThumbnailManager::setMemoryBudget(64 << 20);
+    Answers read;
+    record.generateImage(false, read.completion());
+    EXPECT_EQ(read.count(), 0);
+    settle();
+    EXPECT_EQ(read.count(), 1);
+    EXPECT_EQ(read.image().size(), QSize(300, 424));
+
+    // Refresh draws again and rewrites the file.
+    const QDateTime before = QFileInfo(path).lastModified();
+    QThread::msleep(20);
+    Answers refreshed;
+    record.generateImage(true, refreshed.completion());
+    settle();
+    EXPECT_EQ(refreshed.count(), 2);
+    EXPECT_GT(QFileInfo(path).lastModified(), before);
+}
+
+TEST_F(PageCacheTest, RemovingOnePageKeepsTheOthers)
+{
+    const auto document = open(3);
+    for (int i = 0; i < 3; ++i)
+        ZQNThumbnail(document, i).generateImage(false);
+    settle();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(QFileInfo::exists(ZQNThumbnail(document, i).imagePath()));
+
+    ZQNThumbnail(document, 1).removeCacheImage(false);
+    EXPECT_TRUE(QFileInfo::exists(ZQNThumbnail(document, 0).imagePath()));
+    EXPECT_FALSE(QFileInfo::exists(ZQNThumbnail(document, 1).imagePath()));
+    EXPECT_TRUE(QFileInfo::exists(ZQNThumbnail(document, 2).imagePath()));
+
+    // Without a file, a refreshing removal draws nothing and answers nothing.
+    Answers none;
+    ZQNThumbnail(document, 1).removeCacheImage(true, none.completion());
+    settle();
+    EXPECT_EQ(none.count(), 0);
+    EXPECT_FALSE(QFileInfo::exists(ZQNThumbnail(document, 1).imagePath()));
+
+    // With a file, it draws again.
+    Answers again;
+    ZQNThumbnail(document, 2).removeCacheImage(true, again.completion());
+    settle();
+    EXPECT_EQ(again.count(), 2);
+
+    ZQNThumbnailManager::reloadThumImage(document, {0, 99});
+    EXPECT_FALSE(QFileInfo::exists(ZQNThumbnail(document, 0).imagePath()));
+    EXPECT_TRUE(QFileInfo::exists(ZQNThumbnail(document, 2).imagePath()));
+    ZQNThumbnailManager::reloadThumImage(document, {});
+    EXPECT_FALSE(QFileInfo::exists(ZQNThumbnail(document, 2).imagePath()));
+
+    ZQNThumbnailManager::clearCache(*document);
+    EXPECT_FALSE(QDir(ZQNThumbnailManager::documentFolder(*document)).exists());
+    ZQNThumbnailManager::clearAllCache();
+    EXPECT_FALSE(QDir(ZQNThumbnailManager::cacheRoot()).exists());
+}
+
+TEST_F(PageCacheTest, TwoUntitledDocumentsNeverShareImages)
+{
+    // Two new documents have no path and the same object numbers for their first page.
+    auto first = TPDFDocument::create();
+    auto second = TPDFDocument::create();
+    ASSERT_TRUE(first->insertPage(QSizeF(595, 842), 0));
+    ASSERT_TRUE(second->insertPage(QSizeF(842, 595), 0));
+    const QString a = ZQNThumbnail(first, 0).imagePath();
+    const QString b = ZQNThumbnail(second, 0).imagePath();
+    ASSERT_FALSE(a.isEmpty());
+    ASSERT_FALSE(b.isEmpty());
+    EXPECT_NE(a, b);
+
+    Answers tall, wide;
+    ZQNThumbnail(first, 0).generateImage(false, tall.completion());
+    settle();
+    ZQNThumbnail(second, 0).generateImage(false, wide.completion());
+    settle();
+    EXPECT_EQ(tall.image().size(), QSize(300, 424));
+    EXPECT_EQ(wide.image().size(), QSize(424, 300));
+
+    // Two documents opened from one path have folders of their own too.
+    const auto path = folder.makePdf("same.pdf", 1);
+    EXPECT_NE(ZQNThumbnailManager::documentFolder(*TPDFDocument::createWithURL(qs(path))),
+              ZQNThumbnailManager::documentFolder(*TPDFDocument::createWithURL(qs(path))));
+}
+
+TEST_F(PageCacheTest, SizesFollowTheCropBoxAndRotation)
+{
+    struct Case {
+        const char* title;
+        QSizeF box;
+        int64_t rotation;
+        QSize expected;
+    };
+    const Case cases[] = {
+        {"A4", {595, 842}, 0, {300, 424}},
+        {"A4 turned", {595, 842}, 90, {424, 300}},
+        {"A4 upside down", {595, 842}, 180, {300, 424}},
+        {"A4 at 270", {595, 842}, 270, {424, 300}},
+        {"Letter", {612, 792}, 0, {300, 388}},
+        {"landscape", {842, 595}, 0, {424, 300}},
+        {"long strip", {100, 2000}, 0, {25, 500}},
+        {"empty", {0, 0}, 0, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        EXPECT_EQ(ZQNThumbnail::targetSize(c.box, c.rotation).toSize(), c.expected);
+    }
+}
+
+TEST_F(PageCacheTest, BackgroundFollowsTheReadingMode)
+{
+    struct Case {
+        std::optional<int64_t> mode;
+        QColor custom;
+        QColor expected;
+    };
+    const Case cases[] = {
+        {std::nullopt, QColor(), Qt::white},
+        {0, QColor(), Qt::white},
+        {1, QColor(), Qt::black},
+        {2, QColor(), QColor(246, 237, 207)},
+        {3, QColor(), QColor(204, 233, 206)},
+        {4, QColor(Qt::red), Qt::red},
+        {4, QColor(), Qt::white},
+        {7, QColor(), Qt::white},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode.value_or(-1));
+        EXPECT_EQ(ZQNThumbnail::backgroundColor(c.mode, c.custom).toRgb().name(), c.expected.toRgb().name());
+    }
+
+    // The night mode's picture is drawn on black.
+    const auto document = open(1);
+    TPDFListView view;
+    view.setDocument(document);
+    view.setDisplayMode(1);
+    ZQNThumbnail record(document, 0);
+    record.pdflistView = &view;
+    Answers drawn;
+    record.generateImage(true, drawn.completion());
+    for (int i = 0; i < 150 && drawn.count() < 2; ++i)
+        waitFor(20);
+    ASSERT_GE(drawn.count(), 1);
+    const QColor corner = drawn.image().pixelColor(2, 2);
+    EXPECT_LT(corner.lightness(), 40);
+}
+
+TEST_F(PageCacheTest, RotatingAPageRemovesItsFileAndShowsItTurnedAtOnce)
+{
+    ShownOrganiser shown(3);
+    for (int i = 0; i < 50 && shown.grid->cellImage(2).isNull(); ++i)
+        settle();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(QFileInfo::exists(shown.grid->thumbnails[size_t(i)]->imagePath()));
+    shown.view()->selectItems({1});
+    shown.grid->rotatePageRightAction();
+    EXPECT_TRUE(QFileInfo::exists(shown.grid->thumbnails[0]->imagePath()));
+    EXPECT_FALSE(QFileInfo::exists(shown.grid->thumbnails[1]->imagePath()));
+    EXPECT_TRUE(QFileInfo::exists(shown.grid->thumbnails[2]->imagePath()));
+    EXPECT_EQ(shown.grid->cellImage(1).size(), QSize(424, 300));
+    EXPECT_EQ(shown.view()->selectionIndexPaths(), std::set<int64_t>{1});
+}
+
+TEST_F(PageCacheTest, GridFillsInWithoutBlocking)
+{
+    ShownOrganiser shown(6);
+    // The pictures arrive from the workers; the cells drawn meanwhile show placeholders.
+    for (int i = 0; i < 50 && shown.grid->cellImage(0).isNull(); ++i)
+        settle();
+    EXPECT_EQ(shown.grid->cellImage(0).size(), QSize(300, 424));
+    EXPECT_GT(shown.grid->paintedCells(), 0);
+}
+
+}  // namespace
