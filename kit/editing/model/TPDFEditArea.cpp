@@ -5,6 +5,7 @@
 #include "text/TPDFSelection.h"
 
 #include "core/page/VTQPDFBitmap.h"
+#include "edit/VTQPDFEditImageArea.h"
 #include "edit/VTQPDFEditArea.h"
 #include "edit/VTQPDFEditTextArea.h"
 
@@ -56,7 +57,9 @@ std::shared_ptr<TPDFEditArea> TPDFEditArea::wrap(const std::shared_ptr<TPDFPage>
         text = editArea->IsTextArea();
         image = editArea->IsImageArea();
         path = editArea->IsPathArea();
-        frame = editArea->GetFrame();
+        // An image shows what its clip leaves of it.
+        VTQPDFEditImageArea* picture = image ? editArea->AsImageArea() : nullptr;
+        frame = picture ? picture->GetClipRect() : editArea->GetFrame();
     });
     std::shared_ptr<TPDFEditArea> area;
     if (text)
@@ -82,6 +85,8 @@ void TPDFEditArea::updateEditingAreasBounds()
             area->AsTextArea()->SetBlockFrame(rect, true, false);
         else if (area->IsPathArea())
             area->SetFrame(rect, 1);
+        else if (VTQPDFEditImageArea* picture = area->AsImageArea())
+            picture->SetClipRect(rect, 1);
     });
 }
 
@@ -131,12 +136,12 @@ std::optional<QImage> TPDFEditImageArea::thumbnailImageWithSize(const QSizeF& si
     VTQPDFEditArea* area = editArea();
     if (!area || size.isEmpty())
         return std::nullopt;
-    bool image = false;
-    onEngine([&] { image = area->IsImageArea(); });
-    if (!image)
-        return std::nullopt;
-    // The engine's image areas give no thumbnail bitmap yet: nothing to show.
-    return std::nullopt;
+    VTQBitmap* bitmap = nullptr;
+    onEngine([&] {
+        if (VTQPDFEditImageArea* picture = area->AsImageArea())
+            bitmap = picture->GetThumbImage(float(size.width()), float(size.height()));
+    });
+    return imageFromThumbnailBitmap(bitmap);
 }
 
 std::optional<QImage> TPDFEditImageArea::imageFromThumbnailBitmap(VTQBitmap* bitmap)
