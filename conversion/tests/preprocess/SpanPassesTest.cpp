@@ -338,3 +338,37 @@ TEST_F(LineCleanUpTest, LinesOutsideThePageOrWithoutCharactersGo)
 
 }  // namespace
 }  // namespace orlo::test
+
+namespace orlo::test {
+namespace {
+
+using UnmappedSpanTest = InputTest;
+
+TEST_F(UnmappedSpanTest, WithoutRecognisedTextTheSymbolTableOrABlankStandsIn)
+{
+    auto pdf = makeContentPdf(folder, "unmapped.pdf", "%%MediaBox 0 0 200 300", "");
+    ASSERT_EQ(PDFManager::load_document(pdf.string(), ""), nimbra::base::kSuccess);
+    VTQPDFPage* page = PDFManager::load_page(0);
+    ASSERT_NE(page, nullptr);
+    PreprocessSettings settings;
+    settings.ocr_unmapped_spans = true;
+    PDFPreprocessor preprocessor(page, {1, 0, 0, 1, 0, 0}, settings);
+    TextSpan unmapped = textSpan("ab", 20, 20);
+    unmapped.has_unmapped_chars = true;
+    for (Char& c : unmapped.chars)
+        c.unicode = 0xE000;
+    TextSpan offPage = unmapped;
+    offPage.rect = Rect{5000, 5000, 5010, 5010};
+    TextSpan mapped = textSpan("cd", 20, 60);
+    std::vector<TextSpan> spans{unmapped, offPage, mapped};
+    preprocessor.update_span(spans);
+    ASSERT_EQ(spans.size(), 3u);
+    EXPECT_EQ(textOf(spans[0]), "  ");
+    EXPECT_TRUE(spans[0].chars[0].is_assigned);
+    EXPECT_TRUE(spans[0].has_unmapped_chars);
+    EXPECT_EQ(spans[1].chars[0].unicode, 0xE000u) << "a crop outside the page image leaves the characters";
+    EXPECT_EQ(textOf(spans[2]), "cd");
+}
+
+}  // namespace
+}  // namespace orlo::test
