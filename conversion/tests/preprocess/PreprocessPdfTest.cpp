@@ -4,6 +4,7 @@
 
 #include "../input/InputFixtures.h"
 #include "page/PageFixtures.h"
+#include "support/BulletFont.h"
 #include "support/PopplerWords.h"
 
 #include "conversion/input/pdf_manager.h"
@@ -255,6 +256,49 @@ TEST_F(PreprocessPdfTest, HugeAnnotationRectanglesGiveNoPicture)
     ASSERT_NE(handle, nullptr);
     PDFPreprocessor::impl impl(handle, pageMatrix(), PreprocessSettings{});
     EXPECT_TRUE(impl.render_annots({0, 1}).empty());
+}
+
+TEST_F(PreprocessPdfTest, VerticalTextGoesToColumnLines)
+{
+    const std::string ttf = folder.readFile(makeBulletFont(folder, "bullets.ttf").filename().string());
+    const std::string cmap = "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /V def\n"
+                             "1 begincodespacerange <0000> <FFFF> endcodespacerange\n"
+                             "1 beginbfchar <0006> <0041> endbfchar endcmap CMapName currentdict /CMap defineresource "
+                             "pop end end";
+    auto pdf = page("vertical.pdf",
+                    "BT /V1 20 Tf 300 700 Td <000600060006> Tj ET BT /V1 20 Tf 200 700 Td <00060006> Tj ET",
+                    "/MediaBox [0 0 612 792]", "/Font << /V1 5 0 R >>", "",
+                    {"<< /Type /Font /Subtype /Type0 /BaseFont /Bullets-Bold /Encoding /Identity-V "
+                     "/DescendantFonts [6 0 R] /ToUnicode 7 0 R >>",
+                     "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Bullets-Bold /CIDSystemInfo << /Registry "
+                     "(Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor 8 0 R /CIDToGIDMap /Identity "
+                     "/DW 1000 >>",
+                     streamObject("", cmap),
+                     "<< /Type /FontDescriptor /FontName /Bullets-Bold /Flags 4 /FontBBox [0 -200 600 800] "
+                     "/ItalicAngle 0 /Ascent 800 /Descent -200 /CapHeight 700 /StemV 80 /FontFile2 9 0 R >>",
+                     streamObject("/Length1 " + std::to_string(ttf.size()), ttf)});
+    VTQPDFPage* handle = load(pdf);
+    ASSERT_NE(handle, nullptr);
+    PDFPreprocessor preprocessor(handle, pageMatrix(), PreprocessSettings{});
+    nimbra::base::Page result;
+    std::vector<nimbra::base::TableObject> tables;
+    std::vector<TextLine> lines, columns;
+    ASSERT_EQ(preprocessor.page_preprocess({}, &tables, &result, lines, columns), 0);
+    EXPECT_FALSE(result.horizontal);
+    EXPECT_TRUE(lines.empty());
+    ASSERT_EQ(columns.size(), 2u) << "one column line per vertical run, left to right";
+    EXPECT_EQ(charsOf(columns[0]), "AA");
+    EXPECT_EQ(charsOf(columns[1]), "AAA");
+    for (const TextLine& column : columns) {
+        EXPECT_FALSE(column.horizontal);
+        EXPECT_NEAR(column.rect.y0, 792 - 700, 5) << "the run starts at its text position and goes down";
+    }
+    // Glyph boxes: 20-point glyphs 12 wide, hung from the pen's x, 1000 units high apart.
+    EXPECT_NEAR(columns[0].rect.x0, 200 - 10, 5);
+    EXPECT_NEAR(columns[1].rect.x0, 300 - 10, 5);
+    EXPECT_NEAR(columns[1].rect.y1 - columns[1].rect.y0, 60, 7) << "three 20-point characters";
+    EXPECT_NEAR(columns[0].rect.y1 - columns[0].rect.y0, 40, 7) << "two";
+    EXPECT_FALSE(result.content_rect.is_zero());
 }
 
 TEST_F(PreprocessPdfTest, NoPageHandle)
