@@ -60,6 +60,25 @@ protected:
     }
 };
 
+// What page_preprocess gives for the loaded page; lines handed in are dropped.
+struct Preprocessed {
+    int code = -1;
+    nimbra::base::Page page;
+    std::vector<nimbra::base::TableObject> tables;
+    std::vector<TextLine> lines{TextLine{}};
+    std::vector<TextLine> columns{TextLine{}};
+};
+
+Preprocessed preprocess(VTQPDFPage* handle, const std::vector<nimbra::base::Object>& objects = {})
+{
+    PageMatrix m;
+    PDFManager::get_page_matrix(m.data());
+    PDFPreprocessor preprocessor(handle, m, PreprocessSettings{});
+    Preprocessed out;
+    out.code = preprocessor.page_preprocess(objects, &out.tables, &out.page, out.lines, out.columns);
+    return out;
+}
+
 std::string charsOf(const TextLine& line)
 {
     std::string out;
@@ -87,22 +106,19 @@ TEST_F(PreprocessPdfTest, TextLinesMatchPopplersWords)
     auto pdf = page("lines.pdf", content, "/MediaBox [0 0 612 792]");
     VTQPDFPage* handle = load(pdf);
     ASSERT_NE(handle, nullptr);
-    PDFPreprocessor preprocessor(handle, pageMatrix(), PreprocessSettings{});
-    nimbra::base::Page result;
-    std::vector<nimbra::base::TableObject> tables;
-    std::vector<TextLine> lines{TextLine{}}, columns;
-    ASSERT_EQ(preprocessor.page_preprocess({}, &tables, &result, lines, columns), 0);
-    EXPECT_FLOAT_EQ(result.width, 612);
-    EXPECT_TRUE(result.horizontal);
-    EXPECT_TRUE(columns.empty());
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(charsOf(lines[0]), "Helloworld");
-    EXPECT_EQ(charsOf(lines[1]), "Secondlinehere");
-    EXPECT_EQ(charsOf(lines[2]), "Name:________");
+    const Preprocessed out = preprocess(handle);
+    ASSERT_EQ(out.code, 0);
+    EXPECT_FLOAT_EQ(out.page.width, 612);
+    EXPECT_TRUE(out.page.horizontal);
+    EXPECT_TRUE(out.columns.empty());
+    ASSERT_EQ(out.lines.size(), 3u);
+    EXPECT_EQ(charsOf(out.lines[0]), "Helloworld");
+    EXPECT_EQ(charsOf(out.lines[1]), "Secondlinehere");
+    EXPECT_EQ(charsOf(out.lines[2]), "Name:________");
 
     // Each line holds the centres of its row's words, its ends at those of the row's words.
     const std::vector<PopplerWord> words = popplerWords(pdf);
-    for (const TextLine& line : lines) {
+    for (const TextLine& line : out.lines) {
         float left = 1e9f, right = -1e9f;
         for (const PopplerWord& w : words) {
             const float cx = (w.xMin + w.xMax) / 2, cy = (w.yMin + w.yMax) / 2;
@@ -114,7 +130,7 @@ TEST_F(PreprocessPdfTest, TextLinesMatchPopplersWords)
         EXPECT_NEAR(line.rect.x0, left, 1.5) << charsOf(line);
         EXPECT_NEAR(line.rect.x1, right, 1.5) << charsOf(line);
     }
-    const Rect& box = result.content_rect;
+    const Rect& box = out.page.content_rect;
     EXPECT_NEAR(box.x0, 72, 1.5);
     EXPECT_LT(box.y0, 792 - 700);
 }
@@ -128,13 +144,10 @@ TEST_F(PreprocessPdfTest, PicturesAreCropsOfThePageWithoutItsText)
     const cv::Mat expected = mutoolPicture(folder, withoutText, 612, 792);
     VTQPDFPage* handle = load(withText);
     ASSERT_NE(handle, nullptr);
-    PDFPreprocessor preprocessor(handle, pageMatrix(), PreprocessSettings{});
-    nimbra::base::Page result;
-    std::vector<nimbra::base::TableObject> tables;
-    std::vector<TextLine> lines, columns;
-    ASSERT_EQ(preprocessor.page_preprocess({}, &tables, &result, lines, columns), 0);
-    ASSERT_EQ(result.images.size(), 2u);
-    for (const ImageSpan& picture : result.images) {
+    const Preprocessed out = preprocess(handle);
+    ASSERT_EQ(out.code, 0);
+    ASSERT_EQ(out.page.images.size(), 2u);
+    for (const ImageSpan& picture : out.page.images) {
         EXPECT_TRUE(picture.is_drawing);
         ASSERT_EQ(picture.channels, 4);
         const cv::Mat pixels(picture.height, picture.width, CV_8UC4, const_cast<uint8_t*>(picture.pixels.data()));
@@ -142,7 +155,7 @@ TEST_F(PreprocessPdfTest, PicturesAreCropsOfThePageWithoutItsText)
                           picture.height);
         EXPECT_LT(meanDifference(pixels, expected(at)), 3.0) << at;
     }
-    EXPECT_EQ(charsOf(lines.at(0)), "Over") << "the text stays text";
+    EXPECT_EQ(charsOf(out.lines.at(0)), "Over") << "the text stays text";
 }
 
 TEST_F(PreprocessPdfTest, WhitePageSizeRectanglesAndImagesInsideImages)
@@ -160,16 +173,13 @@ TEST_F(PreprocessPdfTest, WhitePageSizeRectanglesAndImagesInsideImages)
     EXPECT_FLOAT_EQ(impl.image_likes[0].rect.x0, 300);
     EXPECT_TRUE(impl.image_likes[1].is_image);
 
-    PDFPreprocessor preprocessor(handle, pageMatrix(), PreprocessSettings{});
-    nimbra::base::Page result;
-    std::vector<nimbra::base::TableObject> tables;
-    std::vector<TextLine> lines, columns;
-    ASSERT_EQ(preprocessor.page_preprocess({}, &tables, &result, lines, columns), 0);
-    ASSERT_EQ(result.images.size(), 2u) << "the image inside the other is dropped";
-    EXPECT_FLOAT_EQ(result.images[0].rect.y0, 792 - 350);
-    EXPECT_FLOAT_EQ(result.images[1].rect.y0, 792 - 200);
-    EXPECT_FALSE(result.images[1].is_drawing);
-    EXPECT_EQ(result.images[1].width, 200);
+    const Preprocessed out = preprocess(handle);
+    ASSERT_EQ(out.code, 0);
+    ASSERT_EQ(out.page.images.size(), 2u) << "the image inside the other is dropped";
+    EXPECT_FLOAT_EQ(out.page.images[0].rect.y0, 792 - 350);
+    EXPECT_FLOAT_EQ(out.page.images[1].rect.y0, 792 - 200);
+    EXPECT_FALSE(out.page.images[1].is_drawing);
+    EXPECT_EQ(out.page.images[1].width, 200);
 }
 
 TEST_F(PreprocessPdfTest, AFormOnATurnedPageLandsWhereMutoolDrawsIt)
@@ -279,26 +289,23 @@ TEST_F(PreprocessPdfTest, VerticalTextGoesToColumnLines)
                      streamObject("/Length1 " + std::to_string(ttf.size()), ttf)});
     VTQPDFPage* handle = load(pdf);
     ASSERT_NE(handle, nullptr);
-    PDFPreprocessor preprocessor(handle, pageMatrix(), PreprocessSettings{});
-    nimbra::base::Page result;
-    std::vector<nimbra::base::TableObject> tables;
-    std::vector<TextLine> lines, columns;
-    ASSERT_EQ(preprocessor.page_preprocess({}, &tables, &result, lines, columns), 0);
-    EXPECT_FALSE(result.horizontal);
-    EXPECT_TRUE(lines.empty());
-    ASSERT_EQ(columns.size(), 2u) << "one column line per vertical run, left to right";
-    EXPECT_EQ(charsOf(columns[0]), "AA");
-    EXPECT_EQ(charsOf(columns[1]), "AAA");
-    for (const TextLine& column : columns) {
+    const Preprocessed out = preprocess(handle);
+    ASSERT_EQ(out.code, 0);
+    EXPECT_FALSE(out.page.horizontal);
+    EXPECT_TRUE(out.lines.empty());
+    ASSERT_EQ(out.columns.size(), 2u) << "one column line per vertical run, left to right";
+    EXPECT_EQ(charsOf(out.columns[0]), "AA");
+    EXPECT_EQ(charsOf(out.columns[1]), "AAA");
+    for (const TextLine& column : out.columns) {
         EXPECT_FALSE(column.horizontal);
         EXPECT_NEAR(column.rect.y0, 792 - 700, 5) << "the run starts at its text position and goes down";
     }
     // Glyph boxes: 20-point glyphs 12 wide, hung from the pen's x, 1000 units high apart.
-    EXPECT_NEAR(columns[0].rect.x0, 200 - 10, 5);
-    EXPECT_NEAR(columns[1].rect.x0, 300 - 10, 5);
-    EXPECT_NEAR(columns[1].rect.y1 - columns[1].rect.y0, 60, 7) << "three 20-point characters";
-    EXPECT_NEAR(columns[0].rect.y1 - columns[0].rect.y0, 40, 7) << "two";
-    EXPECT_FALSE(result.content_rect.is_zero());
+    EXPECT_NEAR(out.columns[0].rect.x0, 200 - 10, 5);
+    EXPECT_NEAR(out.columns[1].rect.x0, 300 - 10, 5);
+    EXPECT_NEAR(out.columns[1].rect.y1 - out.columns[1].rect.y0, 60, 7) << "three 20-point characters";
+    EXPECT_NEAR(out.columns[0].rect.y1 - out.columns[0].rect.y0, 40, 7) << "two";
+    EXPECT_FALSE(out.page.content_rect.is_zero());
 }
 
 TEST_F(PreprocessPdfTest, NoPageHandle)
