@@ -308,6 +308,45 @@ TEST_F(PreprocessPdfTest, VerticalTextGoesToColumnLines)
     EXPECT_FALSE(out.page.content_rect.is_zero());
 }
 
+TEST_F(PreprocessPdfTest, TablesGetTheirGridContentAndBorders)
+{
+    // A 2 x 2 grid of 1.5-point red rules with a dotted bottom rule, text in three cells and a
+    // drawing in the fourth.
+    std::string content = "1.5 w 1 0 0 RG 100 700 m 400 700 l S 100 670 m 400 670 l S\n"
+                          "100 640 m 100 700 l S 250 640 m 250 700 l S 400 640 m 400 700 l S\n";
+    content += "0 0 1 RG 1 w\n";
+    for (int x = 100; x < 400; x += 3)
+        content += std::to_string(x) + " 640 m " + std::to_string(x + 1) + " 640 l S\n";
+    content += "0 g BT /F1 10 Tf 110 680 Td (North) Tj ET BT /F1 10 Tf 260 680 Td (East) Tj ET\n"
+               "BT /F1 10 Tf 110 650 Td (South) Tj ET 0 1 0 rg 300 650 10 10 re f\n";
+    VTQPDFPage* handle = load(page("table.pdf", content, "/MediaBox [0 0 612 792]"));
+    ASSERT_NE(handle, nullptr);
+    const Preprocessed out =
+        preprocess(handle, {nimbra::base::Object(nimbra::base::kStandardTable, Rect{95, 87, 405, 157}, 1, -1)});
+    ASSERT_EQ(out.code, 0);
+    ASSERT_EQ(out.tables.size(), 1u);
+    const nimbra::base::TableObject& table = out.tables[0];
+    ASSERT_EQ(table.table_cells.size(), 4u);
+    ASSERT_EQ(table.cell_borders.size(), 4u);
+    const nimbra::base::BorderInfo& top = table.cell_borders[0].top;
+    EXPECT_EQ(top.style, nimbra::base::kBorderSolid);
+    EXPECT_NEAR(top.width, 1.5, 0.01);
+    EXPECT_EQ(top.color, (nimbra::base::Color{255, 0, 0, 255}));
+    const nimbra::base::BorderInfo& bottom = table.cell_borders[3].bottom;
+    EXPECT_EQ(bottom.style, nimbra::base::kBorderDotted);
+    EXPECT_EQ(bottom.color, (nimbra::base::Color{0, 0, 255, 255}));
+    for (const TextLine& line : out.lines)
+        EXPECT_TRUE(line.rect.y1 < 87 || line.rect.y0 > 157) << "cell text moved into the table: " << charsOf(line);
+    size_t inTable = 0;
+    for (const ImageSpan& picture : out.page.images)
+        inTable += picture.rect.x0 >= 100 && picture.rect.x1 <= 400 && picture.rect.y0 >= 87 && picture.rect.y1 <= 157;
+    EXPECT_EQ(inTable, 0u) << "pictures in cells moved into the table";
+    size_t cellPictures = 0;
+    for (const ImageSpan& picture : table.images)
+        cellPictures += picture.is_drawing;
+    EXPECT_EQ(cellPictures, 1u) << "the drawing in its cell, the rules along the cells dropped";
+}
+
 TEST_F(PreprocessPdfTest, NoPageHandle)
 {
     PDFPreprocessor preprocessor(nullptr, {1, 0, 0, 1, 0, 0}, PreprocessSettings{});
