@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <cmath>
 #include <string>
+#include <vector>
 #include <unordered_map>
 
 #include <mupdf/fitz.h>
@@ -137,6 +138,84 @@ void to_shape(fz_context* ctx, pdf_obj* annot, const Rect& r, const Color& colou
     }
 }
 
+
+// The content without its first text object: the first text-showing operator with its operands
+// ("'" and "\"" keep their move to the next line). Empty when there is none.
+std::string without_first_text_object(fz_context* ctx, const std::string& content)
+{
+    std::string result;
+    fz_stream* stream = fz_open_memory(ctx, reinterpret_cast<const unsigned char*>(content.data()), content.size());
+    pdf_lexbuf buffer;
+    pdf_lexbuf_init(ctx, &buffer, PDF_LEXBUF_SMALL);
+    fz_try(ctx)
+    {
+        int64_t operands = 0;
+        std::vector<std::string> numbers;
+        for (pdf_token token = pdf_lex(ctx, stream, &buffer); token != PDF_TOK_EOF;
+             token = pdf_lex(ctx, stream, &buffer)) {
+            if (token == PDF_TOK_INT || token == PDF_TOK_REAL) {
+                numbers.emplace_back(buffer.scratch);
+                continue;
+            }
+            if (token != PDF_TOK_KEYWORD)
+                continue;
+            const std::string op = buffer.scratch;
+            const int64_t end = fz_tell(ctx, stream);
+            if (op == "Tj" || op == "TJ" || op == "'" || op == "\"") {
+                std::string replacement;
+                if (op == "'")
+                    replacement = " T*";
+                else if (op == "\"" && numbers.size() >= 2)
+                    replacement = " " + numbers[numbers.size() - 2] + " Tw " + numbers.back() + " Tc T*";
+                result = content.substr(0, size_t(operands)) + replacement + content.substr(size_t(end));
+                break;
+            }
+            operands = end;
+            numbers.clear();
+        }
+    }
+    fz_always(ctx)
+    {
+        pdf_lexbuf_fin(ctx, &buffer);
+        fz_drop_stream(ctx, stream);
+    }
+    fz_catch(ctx)
+    {
+        result.clear();
+    }
+    return result;
+}
+
+// Takes the first text object out of a free-text annotation's normal appearance, in memory only.
+void remove_first_free_text_object(fz_context* ctx, pdf_document* doc, pdf_obj* annot)
+{
+    pdf_obj* appearance = pdf_dict_getp(ctx, annot, "AP/N");
+    if (!pdf_is_stream(ctx, appearance))
+        return;
+    fz_buffer* bytes = pdf_load_stream(ctx, appearance);
+    fz_buffer* changed = nullptr;
+    fz_try(ctx)
+    {
+        unsigned char* data = nullptr;
+        const size_t length = fz_buffer_storage(ctx, bytes, &data);
+        const std::string content = without_first_text_object(ctx, std::string(reinterpret_cast<char*>(data), length));
+        if (!content.empty()) {
+            changed = fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(content.data()),
+                                                     content.size());
+            pdf_update_stream(ctx, doc, appearance, changed, 0);
+        }
+    }
+    fz_always(ctx)
+    {
+        fz_drop_buffer(ctx, changed);
+        fz_drop_buffer(ctx, bytes);
+    }
+    fz_catch(ctx)
+    {
+        fz_rethrow(ctx);
+    }
+}
+
 }  // namespace
 
 void PDFPreprocessor::impl::get_shapes_from_annots(std::vector<base::Stroke>& strokes, std::vector<base::Fill>& fills,
@@ -153,6 +232,13 @@ void PDFPreprocessor::impl::get_shapes_from_annots(std::vector<base::Stroke>& st
     {
         pdf_obj* list = pdf_dict_get(ctx, page->GetPageDict(), PDF_NAME(Annots));
         const int count = pdf_is_array(ctx, list) ? pdf_array_len(ctx, list) : 0;
+        // Free-text appearances lose their first text object (the text reaches the page as
+        // paragraphs of its own).
+        for (int i = 0; i < count; ++i) {
+            pdf_obj* annot = pdf_array_get(ctx, list, i);
+            if (pdf_name_eq(ctx, pdf_dict_get(ctx, annot, PDF_NAME(Subtype)), PDF_NAME(FreeText)))
+                remove_first_free_text_object(ctx, page->GetPDFDocument(), annot);
+        }
         for (int i = 0; i < count; ++i) {
             pdf_obj* annot = pdf_array_get(ctx, list, i);
             if (!pdf_is_dict(ctx, annot))

@@ -255,6 +255,39 @@ TEST_F(PreprocessPdfTest, AnnotationsBecomeMarksLinksAndPictures)
     EXPECT_FLOAT_EQ(pictures[0].rect.y0, 792 - 320.2f);
 }
 
+TEST_F(PreprocessPdfTest, FreeTextPicturesLoseTheirFirstTextObject)
+{
+    const auto freeText = [&](const std::string& name, const std::string& shown) {
+        return page(name, "", "/MediaBox [0 0 612 792]", "", "/Annots [5 0 R]",
+                    {"<< /Type /Annot /Subtype /FreeText /Rect [100 500 300 540] /DA (/Helv 12 Tf 0 g) "
+                     "/AP << /N 6 0 R >> >>",
+                     streamObject("/Type /XObject /Subtype /Form /BBox [100 500 300 540] /Resources << " + kFont +
+                                      " >>",
+                                  "BT /F1 12 Tf " + shown + " ET")});
+    };
+    const std::string both = "1 0 0 1 105 525 Tm (First) Tj 1 0 0 1 105 505 Tm (Second) Tj";
+    auto pdf = freeText("freetext.pdf", both);
+    const cv::Rect area(250, 630, 500, 100);  // the /Rect at 2.5 pixels a unit
+    const cv::Mat expected = mutoolPicture(folder, freeText("second.pdf", "1 0 0 1 105 505 Tm (Second) Tj"), 1530,
+                                           1980)(area);
+    const cv::Mat original = mutoolPicture(folder, pdf, 1530, 1980)(area);
+    VTQPDFPage* handle = load(pdf);
+    ASSERT_NE(handle, nullptr);
+    PDFPreprocessor::impl impl(handle, pageMatrix(), PreprocessSettings{});
+    std::vector<nimbra::base::Stroke> strokes;
+    std::vector<nimbra::base::Fill> fills;
+    std::vector<nimbra::base::Hyperlink> links;
+    std::vector<int> listed;
+    impl.get_shapes_from_annots(strokes, fills, links, listed);
+    const std::vector<ImageSpan> pictures = impl.render_annots(listed);
+    ASSERT_EQ(pictures.size(), 1u);
+    ASSERT_EQ(pictures[0].width, 500);
+    ASSERT_EQ(pictures[0].height, 100);
+    const cv::Mat ours(100, 500, CV_8UC4, const_cast<uint8_t*>(pictures[0].pixels.data()));
+    EXPECT_LT(meanDifference(ours, expected), 2.0);
+    EXPECT_GT(meanDifference(ours, original), meanDifference(ours, expected) + 1.0);
+}
+
 TEST_F(PreprocessPdfTest, HugeAnnotationRectanglesGiveNoPicture)
 {
     // A /Rect 10^10 units wide would ask for a bitmap of 2.5 * 10^10 pixels a row.
