@@ -380,6 +380,49 @@ TEST_F(PreprocessPdfTest, TablesGetTheirGridContentAndBorders)
     EXPECT_EQ(cellPictures, 1u) << "the drawing in its cell, the rules along the cells dropped";
 }
 
+TEST_F(PreprocessPdfTest, MarksStyleOnlyTheWordsTheyCover)
+{
+    // "Hello" underlined by a drawn rule, "world" highlighted by an annotation.
+    const std::string content = "BT /F1 12 Tf 72 700 Td (Hello world) Tj ET 0.5 w 72 698 m 100 698 l S\n";
+    VTQPDFPage* handle = load(page("marked.pdf", content, "/MediaBox [0 0 612 792]", "", "/Annots [5 0 R]",
+                                   {"<< /Type /Annot /Subtype /Highlight /Rect [102 697 132 710] /C [1 1 0] "
+                                    "/QuadPoints [102 710 132 710 102 697 132 697] >>"}));
+    ASSERT_NE(handle, nullptr);
+    const Preprocessed out = preprocess(handle);
+    ASSERT_EQ(out.code, 0);
+    ASSERT_EQ(out.lines.size(), 1u);
+    bool highlighted = false, underlined = false;
+    for (const auto& span : out.lines[0].spans) {
+        TextLine one;
+        one.spans.push_back(span);
+        const std::string text = charsOf(one);
+        if (text.find("world") != std::string::npos) {
+            highlighted = span.style.highlight;
+            EXPECT_FALSE(span.style.underline) << text;
+        }
+        if (text.find("Hello") != std::string::npos) {
+            underlined = span.style.underline;
+            EXPECT_FALSE(span.style.highlight) << text;
+        }
+    }
+    EXPECT_TRUE(highlighted);
+    EXPECT_TRUE(underlined);
+}
+
+TEST_F(PreprocessPdfTest, WordBrokenPagesKeepEveryWordOnALineOfItsOwn)
+{
+    std::string content;
+    for (int k = 0; k < 60; ++k)
+        content += "BT /F1 10 Tf " + std::to_string(20 + 85 * (k % 7)) + " " + std::to_string(700 - 20 * (k / 7)) +
+                   " Td (w" + std::to_string(k) + ") Tj ET\n";
+    VTQPDFPage* handle = load(page("words.pdf", content, "/MediaBox [0 0 612 792]"));
+    ASSERT_NE(handle, nullptr);
+    const Preprocessed out = preprocess(handle);
+    ASSERT_EQ(out.code, 0);
+    EXPECT_EQ(out.lines.size(), 60u);
+    EXPECT_TRUE(PDFManager::get_page_word_break());
+}
+
 TEST_F(PreprocessPdfTest, NoPageHandle)
 {
     PDFPreprocessor preprocessor(nullptr, {1, 0, 0, 1, 0, 0}, PreprocessSettings{});

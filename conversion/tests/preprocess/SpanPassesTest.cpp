@@ -282,7 +282,7 @@ TEST(LineAssemblyTest, WordBrokenPagesGiveOneLinePerSpan)
     PDFPreprocessor preprocessor(nullptr, {1, 0, 0, 1, 0, 0}, defaults());
     for (int k = 0; k < 60; ++k)
         preprocessor.spans().push_back(textSpan("w", float(20 + 60 * (k % 10)), float(100 + 20 * (k / 10))));
-    // 60 words, 55 pairs on shared rows with gaps of 55.
+    // 60 words, 54 pairs on shared rows with gaps of 55.
     const std::vector<TextLine> lines = preprocessor.merge_pdf_spans_to_text_lines();
     EXPECT_EQ(lines.size(), 60u);
     EXPECT_EQ(preprocessor.settings().span_join_gap, 0);
