@@ -214,6 +214,7 @@ TEST_F(PreprocessPdfTest, AnnotationsBecomeMarksLinksAndPictures)
         "<< /Type /Annot /Subtype /Link /Rect [100 560 200 580] /A << /S /URI /URI (https://example.org/a) >> >>",
         "<< /Type /Annot /Subtype /Link /Rect [100 520 200 540] /Dest (chapter1) >>",
         "<< /Type /Annot /Subtype /Square /Rect [100 300 140.9 320.2] /C [0 0 1 0] >>",
+        "<< /Type /Annot /Subtype /Link /Rect [100 480 200 500] /Dest [<< /Type /Page >> /XYZ 1 2 0] >>",
     };
     std::string refs = "/Annots [";
     for (size_t k = 0; k < annots.size(); ++k)
@@ -236,7 +237,7 @@ TEST_F(PreprocessPdfTest, AnnotationsBecomeMarksLinksAndPictures)
     EXPECT_EQ(strokes[0].color, (nimbra::base::Color{127, 127, 127, 255}));
     EXPECT_FLOAT_EQ(strokes[0].width, 2);
     EXPECT_FLOAT_EQ(strokes[0].start.y, 144);
-    ASSERT_EQ(links.size(), 2u) << "the named destination makes no link";
+    ASSERT_EQ(links.size(), 2u) << "a named destination or one that is no page makes no link";
     EXPECT_EQ(links[0].dest_page, 0);
     EXPECT_FLOAT_EQ(links[0].dest_x, 72);
     EXPECT_FLOAT_EQ(links[0].dest_y, 720);
@@ -245,7 +246,7 @@ TEST_F(PreprocessPdfTest, AnnotationsBecomeMarksLinksAndPictures)
     const auto points = PDFManager::get_bookmarks_of_page(0);
     ASSERT_FALSE(points.empty());
     EXPECT_FLOAT_EQ(points.back().x, 72);
-    EXPECT_EQ(listed, (std::vector<int>{2, 3, 4, 5})) << "annotations without quadrilaterals";
+    EXPECT_EQ(listed, (std::vector<int>{2, 3, 4, 5, 6})) << "annotations without quadrilaterals";
 
     const std::vector<ImageSpan> pictures = impl.render_annots(listed);
     ASSERT_EQ(pictures.size(), 1u) << "links are never drawn";
