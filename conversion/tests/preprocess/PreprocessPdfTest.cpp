@@ -79,6 +79,21 @@ Preprocessed preprocess(VTQPDFPage* handle, const std::vector<nimbra::base::Obje
     return out;
 }
 
+// The marks, links and listed annotations of the loaded page.
+struct Marks {
+    std::vector<nimbra::base::Stroke> strokes;
+    std::vector<nimbra::base::Fill> fills;
+    std::vector<nimbra::base::Hyperlink> links;
+    std::vector<int> listed;
+};
+
+Marks marksOf(const PDFPreprocessor::impl& impl)
+{
+    Marks marks;
+    impl.get_shapes_from_annots(marks.strokes, marks.fills, marks.links, marks.listed);
+    return marks;
+}
+
 std::string charsOf(const TextLine& line)
 {
     std::string out;
@@ -223,11 +238,8 @@ TEST_F(PreprocessPdfTest, AnnotationsBecomeMarksLinksAndPictures)
     VTQPDFPage* handle = load(page("annots.pdf", "", "/MediaBox [0 0 612 792]", "", refs, annots));
     ASSERT_NE(handle, nullptr);
     PDFPreprocessor::impl impl(handle, pageMatrix(), PreprocessSettings{});
-    std::vector<nimbra::base::Stroke> strokes;
-    std::vector<nimbra::base::Fill> fills;
-    std::vector<nimbra::base::Hyperlink> links;
-    std::vector<int> listed;
-    impl.get_shapes_from_annots(strokes, fills, links, listed);
+    const Marks marks = marksOf(impl);
+    const auto& [strokes, fills, links, listed] = marks;
 
     ASSERT_EQ(fills.size(), 2u) << "one fill per quadrilateral";
     EXPECT_EQ(fills[0].color, (nimbra::base::Color{255, 255, 0, 127}));
@@ -275,11 +287,8 @@ TEST_F(PreprocessPdfTest, FreeTextPicturesLoseTheirFirstTextObject)
     VTQPDFPage* handle = load(pdf);
     ASSERT_NE(handle, nullptr);
     PDFPreprocessor::impl impl(handle, pageMatrix(), PreprocessSettings{});
-    std::vector<nimbra::base::Stroke> strokes;
-    std::vector<nimbra::base::Fill> fills;
-    std::vector<nimbra::base::Hyperlink> links;
-    std::vector<int> listed;
-    impl.get_shapes_from_annots(strokes, fills, links, listed);
+    const Marks marks = marksOf(impl);
+    const auto& [strokes, fills, links, listed] = marks;
     const std::vector<ImageSpan> pictures = impl.render_annots(listed);
     ASSERT_EQ(pictures.size(), 1u);
     ASSERT_EQ(pictures[0].width, 500);
