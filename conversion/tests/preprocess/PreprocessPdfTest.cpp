@@ -173,6 +173,40 @@ TEST_F(PreprocessPdfTest, PicturesAreCropsOfThePageWithoutItsText)
     EXPECT_EQ(charsOf(out.lines.at(0)), "Over") << "the text stays text";
 }
 
+TEST_F(PreprocessPdfTest, VectorPicturesDependOnTheOutputType)
+{
+    const std::string content = "q 100 0 0 50 100 600 cm BI /W 1 /H 1 /BPC 8 /CS /G /F /AHx ID 40> EI Q\n"
+                                "1 0 0 rg 300 300 40 40 re f\n";
+    VTQPDFPage* handle = load(page("kinds.pdf", content, "/MediaBox [0 0 612 792]"));
+    ASSERT_NE(handle, nullptr);
+    struct Case {
+        const char* what;
+        nimbra::base::ConvertType type;
+        bool fixedLayout;
+        bool imagesOnly;
+        size_t pictures;
+    } cases[] = {
+        {"Word", nimbra::base::kConvertWord, true, false, 2},
+        {"Markdown", nimbra::base::kConvertMarkdown, true, false, 1},
+        {"flowing HTML", nimbra::base::kConvertHtml, false, false, 1},
+        {"fixed-layout HTML", nimbra::base::kConvertHtml, true, false, 2},
+        {"images only", nimbra::base::kConvertWord, true, true, 1},
+    };
+    for (const Case& c : cases) {
+        PreprocessSettings settings;
+        settings.convert_type = c.type;
+        settings.fixed_layout = c.fixedLayout;
+        PDFPreprocessor::impl impl(handle, pageMatrix(), settings);
+        impl.get_page_objects(false);
+        const std::vector<ImageSpan> pictures = impl.render_images(c.imagesOnly);
+        ASSERT_EQ(pictures.size(), c.pictures) << c.what;
+        EXPECT_FALSE(pictures[0].is_drawing) << c.what;
+        EXPECT_EQ(pictures[0].width, 100) << c.what;
+        ASSERT_EQ(impl.image_likes.size(), 1u) << c.what << ": the vector object stays for the later passes";
+        EXPECT_FALSE(impl.image_likes[0].is_image) << c.what;
+    }
+}
+
 TEST_F(PreprocessPdfTest, WhitePageSizeRectanglesAndImagesInsideImages)
 {
     const std::string content = "1 g 0 0 612 792 re f 1 0 0 rg 100 600 50 50 re f\n"
