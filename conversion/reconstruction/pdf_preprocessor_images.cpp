@@ -210,7 +210,8 @@ cv::Mat PDFPreprocessor::impl::render_page(int flags) const
         return cv::Mat();
     }
     VTQPDFBitmap_FillRect(bitmap, 0, 0, int(w), int(h), 0xFFFFFFFF);
-    page->RenderBitmap(bitmap, 0, 0, int(w), int(h), 0, flags, 1, -1);
+    // Form fields are drawn with the annotations, and only then.
+    page->RenderBitmap(bitmap, 0, 0, int(w), int(h), 0, flags, (flags & FPDF_ANNOT) ? 1 : 0, -1);
     cv::Mat image = cv::Mat(int(h), int(w), CV_8UC4, bitmap->buffer, size_t(bitmap->stride)).clone();
     VTQPDFBitmap_Destroy(bitmap);
     return image;
