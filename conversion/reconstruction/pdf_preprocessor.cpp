@@ -1,0 +1,405 @@
+// The page preprocessor's course over one page, the collection of the page objects that become
+// pictures, the re-reading of unmapped spans and the cell borders of the page's tables.
+
+#include "conversion/reconstruction/pdf_preprocessor.h"
+#include "conversion/reconstruction/pdf_preprocessor_impl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <codecvt>
+#include <limits>
+#include <locale>
+
+#include "conversion/input/pdf_manager.h"
+#include "conversion/model/pagemind_model_c.h"
+#include "conversion/paths/pdf_path.h"
+#include "conversion/utils/nim_algorithm.h"
+#include "conversion/utils/pdf_utils.h"
+#include "core/page/VTQPDFPage.h"
+
+namespace nimbra::reconstruction {
+
+using base::Rect;
+using base::TextSpan;
+using utils::NIMAlgorithm;
+
+PDFPreprocessor::impl::impl(VTQPDFPage* page, const PageMatrix& matrix, const PreprocessSettings& settings)
+    : page_width(base::PDFManager::get_page_width()),
+      page_height(base::PDFManager::get_page_height()),
+      page(page),
+      matrix(matrix),
+      settings(settings)
+{
+}
+
+PDFPreprocessor::PDFPreprocessor(VTQPDFPage* page, const PageMatrix& matrix, const PreprocessSettings& settings)
+    : impl_(std::make_unique<impl>(page, matrix, settings))
+{
+}
+
+PDFPreprocessor::~PDFPreprocessor() = default;
+
+const PreprocessSettings& PDFPreprocessor::settings() const { return impl_->settings; }
+
+std::vector<TextSpan>& PDFPreprocessor::spans() const { return impl_->spans; }
+
+int PDFPreprocessor::page_preprocess(const std::vector<base::Object>& objects, std::vector<base::TableObject>* tables,
+                                     base::Page* page, std::vector<base::TextLine>& text_lines,
+                                     std::vector<base::TextLine>& column_text_lines) const
+{
+    if (!impl_->page)
+        return 4;
+    page->width = base::PDFManager::get_page_width();
+    page->height = base::PDFManager::get_page_height();
+    std::vector<TextSpan>& spans = impl_->spans;
+    spans.clear();
+    base::PDFManager::get_text_spans_chars(spans, {});
+    clean_up_textspan(spans);
+    if (impl_->settings.ocr_unmapped_spans)
+        update_span(spans);
+
+    if (base::PDFManager::cal_orietation(spans, objects) != 1)
+        page->horizontal = false;
+    if (!page->horizontal)
+        for (TextSpan& span : spans)
+            std::sort(span.chars.begin(), span.chars.end(),
+                      [](const base::Char& a, const base::Char& b) { return a.box.y0 < b.box.y0; });
+
+    std::vector<TextSpan> column_spans;
+    move_elements(spans, column_spans, objects);
+    process_symbol_span();
+
+    const bool has_table = std::any_of(objects.begin(), objects.end(), [](const base::Object& o) {
+        return o.type == base::kStandardTable || o.type == base::kUnstandardTable;
+    });
+    std::vector<base::Fill> fills;
+    std::vector<base::Stroke> strokes;
+    std::vector<base::Hyperlink> links;
+    const std::vector<base::PathGroup> groups = base::PDFManager::get_path_groups_from_page();
+    parse_page_object(page, fills, strokes, links, has_table);
+    if (has_table && tables) {
+        tables->clear();
+        NIMAlgorithm::table_predict(objects, spans, *tables);
+        parse_page_object2(page, fills, strokes, links, tables);
+    }
+    std::vector<base::TableObject> no_tables;
+    std::vector<base::TableObject>& page_tables = tables ? *tables : no_tables;
+    NIMAlgorithm::move_data_to_table_object(impl_->settings.convert_type, spans, page->images, fills, strokes, links,
+                                            page_tables, groups);
+    match_table_cell_style(tables, groups);
+    remove_occluded_images(page->images);
+
+    text_lines = merge_pdf_spans_to_text_lines();
+    column_text_lines = merge_pdf_spans_to_text_lines_column(column_spans);
+    NIMAlgorithm::match_path_stroke(text_lines, strokes, groups, 2.0f);
+    NIMAlgorithm::parse_shapes_to_text_style(text_lines, fills, strokes, links);
+    clean_up_textline(text_lines);
+    clean_up_textline(column_text_lines);
+
+    const auto line_box = [](const std::vector<base::TextLine>& lines) {
+        return base::box_union(lines, [](const base::TextLine& l) -> const Rect& { return l.rect; });
+    };
+    page->content_rect = line_box(text_lines);
+    page->content_rect.union_rect(line_box(column_text_lines), false);
+    page->content_rect.union_rect(
+        base::box_union(objects, [](const base::Object& o) -> const Rect& { return o.position; }), false);
+    return 0;
+}
+
+void PDFPreprocessor::parse_page_object(base::Page* page, std::vector<base::Fill>& fills,
+                                        std::vector<base::Stroke>& strokes, std::vector<base::Hyperlink>& links,
+                                        bool has_table) const
+{
+    impl_->remove_text();
+    impl_->image_likes.clear();
+    impl_->get_page_objects(false);
+    if (contain_image)
+        page->images = impl_->render_images(has_table);
+    if (contain_annot) {
+        std::vector<int> annots;
+        impl_->get_shapes_from_annots(strokes, fills, links, annots);
+        for (base::ImageSpan& picture : impl_->render_annots(annots))
+            page->images.push_back(std::move(picture));
+    }
+}
+
+void PDFPreprocessor::parse_page_object2(base::Page* page, std::vector<base::Fill>&, std::vector<base::Stroke>&,
+                                         std::vector<base::Hyperlink>&, std::vector<base::TableObject>* tables) const
+{
+    impl_->image_likes.clear();
+    impl_->get_page_objects(true);
+    if (contain_image)
+        for (base::ImageSpan& picture : impl_->render_images2(tables))
+            page->images.push_back(std::move(picture));
+}
+
+// Page objects
+
+namespace {
+
+using Matrix = PageMatrix;
+
+// A point mapped by `first`, then by `second`.
+Matrix concat(const Matrix& first, const Matrix& second)
+{
+    const auto& [a, b, c, d, e, f] = first;
+    const auto& [A, B, C, D, E, F] = second;
+    return {a * A + b * C, a * B + b * D, c * A + d * C, c * B + d * D, e * A + f * C + E, e * B + f * D + F};
+}
+
+// The engine keeps a colour as 0xRRGGBB in device RGB; white when every component is above 251.
+bool is_white(const VTQColor& color)
+{
+    if (!color.colorSpace || !color.patternName.empty())
+        return false;
+    const unsigned rgb = color.rgb();
+    return ((rgb >> 16) & 0xFF) >= 252 && ((rgb >> 8) & 0xFF) >= 252 && (rgb & 0xFF) >= 252;
+}
+
+bool has_colour(const VTQColor& color) { return color.colorSpace != nullptr || !color.patternName.empty(); }
+
+// The object's box in PDF space with its clip applied; empty when the clip leaves nothing.
+fz_rect clipped_bounds(const VTQPageObject& object)
+{
+    fz_rect box = object.bounds;
+    for (const VTQClipNode* node = object.clip.get(); node; node = node->parent.get())
+        box = fz_intersect_rect(box, node->box);
+    return box;
+}
+
+}  // namespace
+
+void PDFPreprocessor::impl::remove_text()
+{
+    // Nothing is saved: the page keeps its text objects, and every render from now on leaves them
+    // out (inside forms too).
+    text_removed = true;
+}
+
+void PDFPreprocessor::impl::get_page_objects(bool images_excluded)
+{
+    if (!page)
+        return;
+    page->ParseContent();
+    uint64_t counter = 0;
+    collect(page->GetObjects(), counter, Matrix{1, 0, 0, 1, 0, 0}, images_excluded);
+}
+
+void PDFPreprocessor::impl::collect(const std::vector<std::unique_ptr<VTQPageObject>>& objects, uint64_t& counter,
+                                    const Matrix& form_matrix, bool images_excluded)
+{
+    float page_matrix[6];
+    base::PDFManager::get_page_matrix(page_matrix);
+    const Rect& crop = base::PDFManager::get_page_rect();
+    const double page_area = double(crop.x1 - crop.x0) * double(crop.y1 - crop.y0);
+    const float W = page_width, H = page_height;
+    for (const auto& holder : objects) {
+        const VTQPageObject& object = *holder;
+        // The engine's bounds hold the matrices of the forms around the object already: only the
+        // page matrix is left to apply.
+        const fz_rect box = clipped_bounds(object);
+        Rect r;
+        if (!fz_is_empty_rect(box)) {
+            const Rect pdf = utils::PDFUtils::transform_rect(page_matrix, Rect{box.x0, box.y0, box.x1, box.y1});
+            if (!(pdf.x1 <= 0 || pdf.x0 >= W || H - pdf.y0 <= 0 || H - pdf.y1 >= H))
+                r = Rect{std::max(pdf.x0, 0.0f), std::max(H - pdf.y1, 0.0f), std::min(pdf.x1, W),
+                         std::min(H - pdf.y0, H)};
+        }
+        if (!(r.x1 > r.x0 && r.y1 > r.y0))
+            continue;
+        const auto record = [&](bool image) {
+            image_likes.push_back(ImageLike{&object, form_matrix, r, counter++, image});
+        };
+        switch (object.type()) {
+        case VTQPageObjectImage:
+            if (!images_excluded)
+                record(true);
+            break;
+        case VTQPageObjectShading: record(false); break;
+        case VTQPageObjectForm: {
+            const auto& form = static_cast<const VTQFormObject&>(object);
+            const fz_matrix& m = form.formMatrix;
+            collect(form.objects, counter, concat(Matrix{m.a, m.b, m.c, m.d, m.e, m.f}, form_matrix),
+                    images_excluded);
+            break;
+        }
+        case VTQPageObjectPath: {
+            const auto& path = static_cast<const VTQPathObject&>(object);
+            const VTQColor& fill = object.graphState.fill;
+            const VTQColor& stroke = object.graphState.stroke;
+            const bool has_fill = has_colour(fill), has_stroke = has_colour(stroke);
+            const bool fill_white = has_fill && is_white(fill), stroke_white = has_stroke && is_white(stroke);
+            const bool filled = path.fillMode != 0, stroked = path.stroke;
+            bool white;
+            if (has_fill && has_stroke && filled)
+                white = stroked ? fill_white && stroke_white : fill_white;
+            else if (has_fill)
+                white = filled ? fill_white : stroke_white;
+            else
+                white = stroke_white;
+            const double ratio = page_area > 0 ? double(r.x1 - r.x0) * double(r.y1 - r.y0) / page_area : 0;
+            if (white) {
+                if (image_likes.empty())
+                    break;
+                if (ratio >= 0.98 && filled) {
+                    // A white page-size rectangle paints over everything collected so far.
+                    image_likes.clear();
+                    break;
+                }
+                if (ratio < 0.9)
+                    record(false);
+            } else if (filled || ratio < 0.9) {
+                record(false);
+            }
+            break;
+        }
+        default: break;
+        }
+    }
+}
+
+// Unmapped spans
+
+void PDFPreprocessor::update_span(std::vector<TextSpan>& spans) const
+{
+    const float s = picture_scale(impl_->page_width, impl_->page_height);
+    const cv::Mat image = impl_->make_page_pixmap_8UC4();
+    base::PDFManager::cal_list_symbol();
+    const auto table = base::PDFManager::get_no_unicode_map();
+    for (TextSpan& span : spans) {
+        if (!span.has_unmapped_chars)
+            continue;
+        const Rect& r = span.rect;
+        const double w = r.x1 - r.x0, h = r.y1 - r.y0;
+        const double pad_x = std::min(s * w * 0.25, 10.0), pad_y = std::min(s * h * 0.5, 7.0);
+        // The margin is added once, before the size is scaled; a crop outside the image leaves the
+        // span's characters as they are.
+        const double x = std::max(std::floor(r.x0 * s - pad_x), 0.0), y = std::max(std::floor(r.y0 * s - pad_y), 0.0);
+        const double cw = std::min(std::ceil((w + pad_x) * s), image.cols - x);
+        const double ch = std::min(std::ceil((h + pad_y) * s), image.rows - y);
+        if (image.empty() || !(cw >= 1) || !(ch >= 1))
+            continue;
+        const cv::Rect crop{int(x), int(y), int(cw), int(ch)};
+        std::string text;
+        text = NIMSDK_NeedOcr(NIMAlgorithm::enhanceImageForOCR(image(crop).clone()));
+        if (!text.empty()) {
+            span.text = text;
+            std::wstring_convert<std::codecvt_utf8<wchar_t>> decode;
+            NIMAlgorithm::update_chars(decode.from_bytes(text), span.chars);
+            continue;
+        }
+        for (base::Char& c : span.chars) {
+            const auto entry = table.find(c.unicode);
+            c.unicode = entry != table.end() ? entry->second.replacement : 0x20;
+            c.is_assigned = true;
+        }
+    }
+}
+
+// Cell borders
+
+void PDFPreprocessor::match_table_cell_style(std::vector<base::TableObject>* tables) const
+{
+    match_table_cell_style(tables, base::PDFManager::get_path_groups_from_page());
+}
+
+void PDFPreprocessor::match_table_cell_style(std::vector<base::TableObject>* tables,
+                                             const std::vector<base::PathGroup>& page_groups) const
+{
+    using base::PathObject;
+    using base::Point;
+    if (!tables)
+        return;
+    std::vector<base::PathGroup> groups;
+    for (const base::PathGroup& group : page_groups) {
+        std::vector<base::PathGroup> split = base::PDFPath::reorganize_line_segment_group_for_table(group);
+        if (split.empty())
+            groups.push_back(group);
+        else
+            groups.insert(groups.end(), split.begin(), split.end());
+    }
+    Rect u{2147483648.0f, 2147483648.0f, 0, 0};
+    std::vector<const PathObject*> candidates;
+    for (const base::PathGroup& group : groups) {
+        u.x0 = std::min(u.x0, group.rect.x0);
+        u.y0 = std::min(u.y0, group.rect.y0);
+        u.x1 = std::max(u.x1, group.rect.x1);
+        u.y1 = std::max(u.y1, group.rect.y1);
+        for (const PathObject& path : group.paths)
+            if (path.kind == base::kSegment || path.kind == base::kDottedSegment)
+                candidates.push_back(&path);
+    }
+    struct Segment {
+        Point p0, p1;
+        float width;
+        base::Color color;
+        bool dotted;
+    };
+    std::vector<Segment> segments;
+    for (const PathObject* path : candidates) {
+        const std::vector<Point> ends = base::PDFPath::get_endpoints_for_line_segment(*path);
+        if (ends.size() < 2)
+            continue;
+        float w = std::min(base::PDFPath::get_line_width_for_line_segment(*path), 6.0f);
+        if (w == 0)
+            w = 0.5f;
+        segments.push_back(Segment{ends[0], ends[1], w, base::PDFPath::get_line_color_for_line_segment(*path),
+                                   path->kind == base::kDottedSegment});
+    }
+
+    const bool trim_rows = impl_->settings.convert_type != base::kConvertPpt;
+    for (base::TableObject& table : *tables) {
+        const Rect& t = table.position;
+        const float tolerance = std::min({std::max({std::fabs(u.x0 - t.x0), std::fabs(u.y0 - t.y0),
+                                                    std::fabs(u.x1 - t.x1), std::fabs(u.y1 - t.y1)}),
+                                          5.0f});
+        const double T = double(tolerance + 3.0f);
+        table.cell_borders.resize(table.table_cells.size());
+        int32_t p = 0;
+        for (size_t k = 0; k < table.table_cells.size(); ++k) {
+            const auto& [position, c] = table.table_cells[k];
+            base::CellBorderInfo& borders = table.cell_borders[k];
+            const Point tl{c.x0, c.y0}, tr{c.x1, c.y0}, br{c.x1, c.y1}, bl{c.x0, c.y1};
+            for (const Segment& l : segments) {
+                struct Side {
+                    bool passes;
+                    Point first, second;
+                    float distance;
+                    base::BorderInfo& record;
+                } sides[] = {
+                    {NIMAlgorithm::isVerticalOverlap(l.p0, l.p1, bl, tl, T), bl, tl, std::fabs(l.p0.x - c.x0),
+                     borders.left},
+                    {NIMAlgorithm::isHorizontalOverlap(l.p0, l.p1, tl, tr, T), tl, tr, std::fabs(l.p0.y - c.y0),
+                     borders.top},
+                    {NIMAlgorithm::isVerticalOverlap(l.p0, l.p1, tr, br, T), tr, br, std::fabs(l.p0.x - c.x1),
+                     borders.right},
+                    {NIMAlgorithm::isHorizontalOverlap(l.p0, l.p1, br, bl, T), br, bl, std::fabs(l.p0.y - c.y1),
+                     borders.bottom},
+                };
+                for (Side& side : sides) {
+                    if (!side.passes)
+                        continue;
+                    const double rate = NIMAlgorithm::coveredRate(l.p0, l.p1, side.first, side.second, 0.001);
+                    if (rate < double(0.1f))
+                        break;
+                    base::BorderInfo& record = side.record;
+                    if (record.distance > side.distance || (record.distance == side.distance && rate > record.coverage)) {
+                        record.width = l.width;
+                        record.color = l.color;
+                        record.style = l.dotted ? base::kBorderDotted : base::kBorderSolid;
+                        record.distance = side.distance;
+                        record.coverage = float(rate);
+                    }
+                }
+            }
+            if (trim_rows && position.start_row != p && p >= 0 && size_t(p) < table.height_of_rows.size()) {
+                const float h = float(table.height_of_rows[size_t(p)]);
+                const float w = borders.top.width;
+                table.height_of_rows[size_t(p)] = int32_t(h - w) + (w > 1 ? 1 : 0);
+                p = position.start_row;
+            }
+        }
+    }
+}
+
+}  // namespace nimbra::reconstruction

@@ -1,0 +1,77 @@
+#pragma once
+
+// The page preprocessor's private state and its engine-side passes: page objects collected for
+// picture cutting, page and annotation pixmaps, and the pictures cut from them.
+
+#include <cstdint>
+#include <vector>
+
+#include <opencv2/core.hpp>
+
+#include "conversion/reconstruction/pdf_preprocessor.h"
+
+class VTQPageObject;
+class VTQPDFPage;
+
+namespace nimbra::reconstruction {
+
+// A page object that becomes (part of) a picture, with its box on the page.
+struct ImageLike {
+    const VTQPageObject* object = nullptr;  // lives in the page or one of its forms
+    PageMatrix matrix{1, 0, 0, 1, 0, 0};    // the combined matrix of the forms holding it
+    base::Rect rect;                        // page coordinates, clipped to the page, never empty
+    uint64_t index = 0;                     // collection order
+    bool is_image = false;
+};
+
+class PDFPreprocessor::impl {
+public:
+    impl(VTQPDFPage* page, const PageMatrix& matrix, const PreprocessSettings& settings);
+
+    float page_width = 0;
+    float page_height = 0;
+    VTQPDFPage* page = nullptr;
+    PageMatrix matrix;
+    PreprocessSettings settings;
+    std::vector<base::TextSpan> spans;
+    std::vector<ImageLike> image_likes;
+    // Set once the picture passes begin: renders leave the page's text out from then on.
+    bool text_removed = false;
+
+    // Collection of picture objects: `remove_text` marks the page's text as removed for every later
+    // render; `get_page_objects` walks the page's objects in paint order.
+    void remove_text();
+    void get_page_objects(bool images_excluded);
+
+    // The page at the cut scale: without annotations as float (0..1) B, G, R, A, and with them as
+    // 8-bit; empty when no bitmap could be made.
+    cv::Mat make_page_pixmap() const;
+    cv::Mat make_page_pixmap_8UC4() const;
+
+    std::vector<base::ImageSpan> render_images(bool images_only);
+    std::vector<base::ImageSpan> render_images2(const std::vector<base::TableObject>* tables) const;
+
+    // Annotation marks and links, and the indices (in /Annots order) of the annotations whose
+    // appearance becomes a picture.
+    void get_shapes_from_annots(std::vector<base::Stroke>& strokes, std::vector<base::Fill>& fills,
+                                std::vector<base::Hyperlink>& links, std::vector<int>& annots) const;
+    std::vector<base::ImageSpan> render_annots(const std::vector<int>& annots) const;
+    cv::Mat make_annot_pixmap(int annot, int64_t width, int64_t height) const;
+    // The /Rect (PDF order) of an annotation that is drawn as a picture; false for a link.
+    bool annot_rect(int index, base::Rect& box) const;
+
+private:
+    cv::Mat render_page(int flags) const;
+    void collect(const std::vector<std::unique_ptr<VTQPageObject>>& objects, uint64_t& counter,
+                 const PageMatrix& form_matrix, bool images_excluded);
+};
+
+// Cutting of one picture of a group of entries out of a page pixmap.
+base::ImageSpan cut_picture(const cv::Mat& pixmap, float scale, const std::vector<const ImageLike*>& members,
+                            bool is_drawing);
+// The pictures of a page with tables: vector objects per table cell, none elsewhere in a table,
+// the rest by nearness.
+std::vector<base::ImageSpan> render_path(const cv::Mat& pixmap, float scale, const std::vector<ImageLike>& entries,
+                                         const std::vector<base::TableObject>& tables);
+
+}  // namespace nimbra::reconstruction

@@ -1,0 +1,481 @@
+// The page preprocessor on pages written in the test: text lines against pdftotext's words,
+// pictures against mutool's rendering of the page without its text, the collection of page
+// objects (white page-size rectangles, forms on a turned page), and annotation marks and links.
+
+#include "../input/InputFixtures.h"
+#include "page/PageFixtures.h"
+#include "support/BulletFont.h"
+#include "support/PopplerWords.h"
+
+#include "conversion/input/pdf_manager.h"
+#include "conversion/reconstruction/pdf_preprocessor.h"
+#include "conversion/reconstruction/pdf_preprocessor_impl.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace orlo::test {
+namespace {
+
+using nimbra::base::ImageSpan;
+using nimbra::base::PDFManager;
+using nimbra::base::Rect;
+using nimbra::base::TextLine;
+using nimbra::reconstruction::PageMatrix;
+using nimbra::reconstruction::PDFPreprocessor;
+using nimbra::reconstruction::PreprocessSettings;
+
+const std::string kFont = "/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >>";
+
+class PreprocessPdfTest : public InputTest {
+protected:
+    // A one-page PDF of `content` over the Helvetica resource and any further resources.
+    std::filesystem::path page(const std::string& name, const std::string& content, const std::string& box,
+                               const std::string& resources = "", const std::string& annots = "",
+                               std::vector<std::string> extra = {})
+    {
+        std::vector<std::string> objects{
+            "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+            "<< /Type /Page /Parent 2 0 R " + box + " /Resources << " + kFont + " " + resources +
+                " >> /Contents 4 0 R " + annots + " >>",
+            streamObject("", content)};
+        objects.insert(objects.end(), extra.begin(), extra.end());
+        return makeRawPdf(folder, name, objects);
+    }
+
+    VTQPDFPage* load(const std::filesystem::path& pdf)
+    {
+        EXPECT_EQ(PDFManager::load_document(pdf.string(), ""), nimbra::base::kSuccess);
+        return PDFManager::load_page(0);
+    }
+
+    static PageMatrix pageMatrix()
+    {
+        PageMatrix m;
+        PDFManager::get_page_matrix(m.data());
+        return m;
+    }
+};
+
+// What page_preprocess gives for the loaded page; lines handed in are dropped.
+struct Preprocessed {
+    int code = -1;
+    nimbra::base::Page page;
+    std::vector<nimbra::base::TableObject> tables;
+    std::vector<TextLine> lines{TextLine{}};
+    std::vector<TextLine> columns{TextLine{}};
+};
+
+Preprocessed preprocess(VTQPDFPage* handle, const std::vector<nimbra::base::Object>& objects = {})
+{
+    PageMatrix m;
+    PDFManager::get_page_matrix(m.data());
+    PDFPreprocessor preprocessor(handle, m, PreprocessSettings{});
+    Preprocessed out;
+    out.code = preprocessor.page_preprocess(objects, &out.tables, &out.page, out.lines, out.columns);
+    return out;
+}
+
+// The marks, links and listed annotations of the loaded page.
+struct Marks {
+    std::vector<nimbra::base::Stroke> strokes;
+    std::vector<nimbra::base::Fill> fills;
+    std::vector<nimbra::base::Hyperlink> links;
+    std::vector<int> listed;
+};
+
+Marks marksOf(const PDFPreprocessor::impl& impl)
+{
+    Marks marks;
+    impl.get_shapes_from_annots(marks.strokes, marks.fills, marks.links, marks.listed);
+    return marks;
+}
+
+std::string charsOf(const TextLine& line)
+{
+    std::string out;
+    for (const auto& span : line.spans)
+        for (const auto& c : span.chars)
+            if (c.unicode != ' ')
+                out += char(c.unicode);
+    return out;
+}
+
+// The pixel box of what is not white in a BGRA picture.
+cv::Rect inkBox(const cv::Mat& picture)
+{
+    cv::Mat grey, mask;
+    cv::cvtColor(picture, grey, cv::COLOR_BGRA2GRAY);
+    cv::threshold(grey, mask, 250, 255, cv::THRESH_BINARY_INV);
+    return cv::boundingRect(mask);
+}
+
+TEST_F(PreprocessPdfTest, TextLinesMatchPopplersWords)
+{
+    const std::string content = "BT /F1 12 Tf 72 700 Td (Hello world) Tj ET\n"
+                                "BT /F1 12 Tf 72 680 Td (Second line here) Tj ET\n"
+                                "BT /F1 10 Tf 72 600 Td (Name:) Tj ( ) Tj (________) Tj ET\n";
+    auto pdf = page("lines.pdf", content, "/MediaBox [0 0 612 792]");
+    VTQPDFPage* handle = load(pdf);
+    ASSERT_NE(handle, nullptr);
+    const Preprocessed out = preprocess(handle);
+    ASSERT_EQ(out.code, 0);
+    EXPECT_FLOAT_EQ(out.page.width, 612);
+    EXPECT_TRUE(out.page.horizontal);
+    EXPECT_TRUE(out.columns.empty());
+    ASSERT_EQ(out.lines.size(), 3u);
+    EXPECT_EQ(charsOf(out.lines[0]), "Helloworld");
+    EXPECT_EQ(charsOf(out.lines[1]), "Secondlinehere");
+    EXPECT_EQ(charsOf(out.lines[2]), "Name:________");
+
+    // Each line holds the centres of its row's words, its ends at those of the row's words.
+    const std::vector<PopplerWord> words = popplerWords(pdf);
+    for (const TextLine& line : out.lines) {
+        float left = 1e9f, right = -1e9f;
+        for (const PopplerWord& w : words) {
+            const float cx = (w.xMin + w.xMax) / 2, cy = (w.yMin + w.yMax) / 2;
+            if (cx > line.rect.x0 && cx < line.rect.x1 && cy > line.rect.y0 && cy < line.rect.y1) {
+                left = std::min(left, w.xMin);
+                right = std::max(right, w.xMax);
+            }
+        }
+        EXPECT_NEAR(line.rect.x0, left, 1.5) << charsOf(line);
+        EXPECT_NEAR(line.rect.x1, right, 1.5) << charsOf(line);
+    }
+    const Rect& box = out.page.content_rect;
+    EXPECT_NEAR(box.x0, 72, 1.5);
+    EXPECT_LT(box.y0, 792 - 700);
+}
+
+TEST_F(PreprocessPdfTest, PicturesAreCropsOfThePageWithoutItsText)
+{
+    const std::string drawings = "1 0 0 rg 100 600 200 100 re f 0 0 1 rg 100 300 50 50 re f\n";
+    const std::string text = "0 g BT /F1 24 Tf 120 640 Td (Over) Tj ET\n";
+    auto withText = page("drawn.pdf", drawings + text, "/MediaBox [0 0 612 792]");
+    auto withoutText = page("drawn-bare.pdf", drawings, "/MediaBox [0 0 612 792]");
+    const cv::Mat expected = mutoolPicture(folder, withoutText, 612, 792);
+    VTQPDFPage* handle = load(withText);
+    ASSERT_NE(handle, nullptr);
+    const Preprocessed out = preprocess(handle);
+    ASSERT_EQ(out.code, 0);
+    ASSERT_EQ(out.page.images.size(), 2u);
+    for (const ImageSpan& picture : out.page.images) {
+        EXPECT_TRUE(picture.is_drawing);
+        ASSERT_EQ(picture.channels, 4);
+        const cv::Mat pixels(picture.height, picture.width, CV_8UC4, const_cast<uint8_t*>(picture.pixels.data()));
+        const cv::Rect at(int(std::floor(picture.rect.x0)), int(std::floor(picture.rect.y0)), picture.width,
+                          picture.height);
+        EXPECT_LT(meanDifference(pixels, expected(at)), 3.0) << at;
+    }
+    EXPECT_EQ(charsOf(out.lines.at(0)), "Over") << "the text stays text";
+}
+
+TEST_F(PreprocessPdfTest, VectorPicturesDependOnTheOutputType)
+{
+    const std::string content = "q 100 0 0 50 100 600 cm BI /W 1 /H 1 /BPC 8 /CS /G /F /AHx ID 40> EI Q\n"
+                                "1 0 0 rg 300 300 40 40 re f\n";
+    VTQPDFPage* handle = load(page("kinds.pdf", content, "/MediaBox [0 0 612 792]"));
+    ASSERT_NE(handle, nullptr);
+    struct Case {
+        const char* what;
+        nimbra::base::ConvertType type;
+        bool fixedLayout;
+        bool imagesOnly;
+        size_t pictures;
+    } cases[] = {
+        {"Word", nimbra::base::kConvertWord, true, false, 2},
+        {"Markdown", nimbra::base::kConvertMarkdown, true, false, 1},
+        {"flowing HTML", nimbra::base::kConvertHtml, false, false, 1},
+        {"fixed-layout HTML", nimbra::base::kConvertHtml, true, false, 2},
+        {"images only", nimbra::base::kConvertWord, true, true, 1},
+    };
+    for (const Case& c : cases) {
+        PreprocessSettings settings;
+        settings.convert_type = c.type;
+        settings.fixed_layout = c.fixedLayout;
+        PDFPreprocessor::impl impl(handle, pageMatrix(), settings);
+        impl.get_page_objects(false);
+        const std::vector<ImageSpan> pictures = impl.render_images(c.imagesOnly);
+        ASSERT_EQ(pictures.size(), c.pictures) << c.what;
+        EXPECT_FALSE(pictures[0].is_drawing) << c.what;
+        EXPECT_EQ(pictures[0].width, 100) << c.what;
+        ASSERT_EQ(impl.image_likes.size(), 1u) << c.what << ": the vector object stays for the later passes";
+        EXPECT_FALSE(impl.image_likes[0].is_image) << c.what;
+    }
+}
+
+TEST_F(PreprocessPdfTest, WhitePageSizeRectanglesAndImagesInsideImages)
+{
+    const std::string content = "1 g 0 0 612 792 re f 1 0 0 rg 100 600 50 50 re f\n"
+                                "1 g 0 0 612 792 re f 0 0 1 rg 300 300 50 50 re f\n"
+                                "q 200 0 0 100 100 100 cm BI /W 1 /H 1 /BPC 8 /CS /G /F /AHx ID 40> EI Q\n"
+                                "q 20 0 0 20 150 150 cm BI /W 1 /H 1 /BPC 8 /CS /G /F /AHx ID C0> EI Q\n";
+    VTQPDFPage* handle = load(page("white.pdf", content, "/MediaBox [0 0 612 792]"));
+    ASSERT_NE(handle, nullptr);
+    PDFPreprocessor::impl impl(handle, pageMatrix(), PreprocessSettings{});
+    impl.get_page_objects(false);
+    ASSERT_EQ(impl.image_likes.size(), 3u) << "the first white cover is passed over, the second empties the list";
+    EXPECT_EQ(impl.image_likes[0].index, 1u) << "numbers go on after the list was emptied";
+    EXPECT_FLOAT_EQ(impl.image_likes[0].rect.x0, 300);
+    EXPECT_TRUE(impl.image_likes[1].is_image);
+
+    const Preprocessed out = preprocess(handle);
+    ASSERT_EQ(out.code, 0);
+    ASSERT_EQ(out.page.images.size(), 2u) << "the image inside the other is dropped";
+    EXPECT_FLOAT_EQ(out.page.images[0].rect.y0, 792 - 350);
+    EXPECT_FLOAT_EQ(out.page.images[1].rect.y0, 792 - 200);
+    EXPECT_FALSE(out.page.images[1].is_drawing);
+    EXPECT_EQ(out.page.images[1].width, 200);
+}
+
+TEST_F(PreprocessPdfTest, AFormOnATurnedPageLandsWhereMutoolDrawsIt)
+{
+    const std::string form = streamObject("/Type /XObject /Subtype /Form /BBox [0 0 200 200] /Matrix [1 0 0 1 50 60]",
+                                          "1 0 0 rg 0 0 100 50 re f");
+    auto pdf = page("turned.pdf", "q 1 0 0 1 100 200 cm /Fm Do Q", "/MediaBox [0 0 612 792] /Rotate 90",
+                    "/XObject << /Fm 5 0 R >>", "", {form});
+    const cv::Rect ink = inkBox(mutoolPicture(folder, pdf, 792, 612));
+    VTQPDFPage* handle = load(pdf);
+    ASSERT_NE(handle, nullptr);
+    ASSERT_FLOAT_EQ(PDFManager::get_page_width(), 792);
+    PDFPreprocessor::impl impl(handle, pageMatrix(), PreprocessSettings{});
+    impl.get_page_objects(false);
+    ASSERT_EQ(impl.image_likes.size(), 1u);
+    const Rect& r = impl.image_likes[0].rect;
+    EXPECT_NEAR(r.x0, ink.x, 1.5);
+    EXPECT_NEAR(r.y0, ink.y, 1.5);
+    EXPECT_NEAR(r.x1, ink.x + ink.width, 1.5);
+    EXPECT_NEAR(r.y1, ink.y + ink.height, 1.5);
+    EXPECT_FLOAT_EQ(impl.image_likes[0].matrix[4], 50) << "the form's matrix is kept with the record";
+}
+
+TEST_F(PreprocessPdfTest, AnnotationsBecomeMarksLinksAndPictures)
+{
+    const std::vector<std::string> annots{
+        "<< /Type /Annot /Subtype /Highlight /Rect [100 688 300 700] /C [1 1 0] /CA 0.5 "
+        "/QuadPoints [100 700 200 700 100 688 200 688 220 700 300 700 220 688 300 688] >>",
+        "<< /Type /Annot /Subtype /Underline /Rect [100 648 200 650] /C [0.5] "
+        "/QuadPoints [100 650 200 650 100 648 200 648] >>",
+        "<< /Type /Annot /Subtype /Link /Rect [100 600 200 620] /Dest [3 0 R /XYZ 72 720 0] >>",
+        "<< /Type /Annot /Subtype /Link /Rect [100 560 200 580] /A << /S /URI /URI (https://example.org/a) >> >>",
+        "<< /Type /Annot /Subtype /Link /Rect [100 520 200 540] /Dest (chapter1) >>",
+        "<< /Type /Annot /Subtype /Square /Rect [100 300 140.9 320.2] /C [0 0 1 0] >>",
+        "<< /Type /Annot /Subtype /Link /Rect [100 480 200 500] /Dest [<< /Type /Page >> /XYZ 1 2 0] >>",
+    };
+    std::string refs = "/Annots [";
+    for (size_t k = 0; k < annots.size(); ++k)
+        refs += std::to_string(5 + k) + " 0 R ";
+    refs += "]";
+    VTQPDFPage* handle = load(page("annots.pdf", "", "/MediaBox [0 0 612 792]", "", refs, annots));
+    ASSERT_NE(handle, nullptr);
+    PDFPreprocessor::impl impl(handle, pageMatrix(), PreprocessSettings{});
+    const Marks marks = marksOf(impl);
+    const auto& [strokes, fills, links, listed] = marks;
+
+    ASSERT_EQ(fills.size(), 2u) << "one fill per quadrilateral";
+    EXPECT_EQ(fills[0].color, (nimbra::base::Color{255, 255, 0, 127}));
+    EXPECT_FLOAT_EQ(fills[0].rect.y0, 92);
+    EXPECT_FLOAT_EQ(fills[1].rect.x0, 220);
+    ASSERT_EQ(strokes.size(), 1u);
+    EXPECT_EQ(strokes[0].color, (nimbra::base::Color{127, 127, 127, 255}));
+    EXPECT_FLOAT_EQ(strokes[0].width, 2);
+    EXPECT_FLOAT_EQ(strokes[0].start.y, 144);
+    ASSERT_EQ(links.size(), 2u) << "a named destination or one that is no page makes no link";
+    EXPECT_EQ(links[0].dest_page, 0);
+    EXPECT_FLOAT_EQ(links[0].dest_x, 72);
+    EXPECT_FLOAT_EQ(links[0].dest_y, 720);
+    EXPECT_EQ(links[1].dest_page, -1);
+    EXPECT_EQ(links[1].uri, "https://example.org/a");
+    const auto points = PDFManager::get_bookmarks_of_page(0);
+    ASSERT_FALSE(points.empty());
+    EXPECT_FLOAT_EQ(points.back().x, 72);
+    EXPECT_EQ(listed, (std::vector<int>{2, 3, 4, 5, 6})) << "annotations without quadrilaterals";
+
+    const std::vector<ImageSpan> pictures = impl.render_annots(listed);
+    ASSERT_EQ(pictures.size(), 1u) << "links are never drawn";
+    EXPECT_EQ(pictures[0].width, 100);
+    EXPECT_EQ(pictures[0].height, 50);
+    EXPECT_FLOAT_EQ(pictures[0].rect.x1, 140.9f);
+    EXPECT_FLOAT_EQ(pictures[0].rect.y0, 792 - 320.2f);
+}
+
+TEST_F(PreprocessPdfTest, FreeTextPicturesLoseTheirFirstTextObject)
+{
+    const auto freeText = [&](const std::string& name, const std::string& shown) {
+        return page(name, "", "/MediaBox [0 0 612 792]", "", "/Annots [5 0 R]",
+                    {"<< /Type /Annot /Subtype /FreeText /Rect [100 500 300 540] /DA (/Helv 12 Tf 0 g) "
+                     "/AP << /N 6 0 R >> >>",
+                     streamObject("/Type /XObject /Subtype /Form /BBox [100 500 300 540] /Resources << " + kFont +
+                                      " >>",
+                                  "BT /F1 12 Tf " + shown + " ET")});
+    };
+    const std::string both = "1 0 0 1 105 525 Tm (First) Tj 1 0 0 1 105 505 Tm (Second) Tj";
+    auto pdf = freeText("freetext.pdf", both);
+    const cv::Rect area(250, 630, 500, 100);  // the /Rect at 2.5 pixels a unit
+    const cv::Mat expected = mutoolPicture(folder, freeText("second.pdf", "1 0 0 1 105 505 Tm (Second) Tj"), 1530,
+                                           1980)(area);
+    const cv::Mat original = mutoolPicture(folder, pdf, 1530, 1980)(area);
+    VTQPDFPage* handle = load(pdf);
+    ASSERT_NE(handle, nullptr);
+    PDFPreprocessor::impl impl(handle, pageMatrix(), PreprocessSettings{});
+    const Marks marks = marksOf(impl);
+    const auto& [strokes, fills, links, listed] = marks;
+    const std::vector<ImageSpan> pictures = impl.render_annots(listed);
+    ASSERT_EQ(pictures.size(), 1u);
+    ASSERT_EQ(pictures[0].width, 500);
+    ASSERT_EQ(pictures[0].height, 100);
+    const cv::Mat ours(100, 500, CV_8UC4, const_cast<uint8_t*>(pictures[0].pixels.data()));
+    EXPECT_LT(meanDifference(ours, expected), 2.0);
+    EXPECT_GT(meanDifference(ours, original), meanDifference(ours, expected) + 1.0);
+}
+
+TEST_F(PreprocessPdfTest, HugeAnnotationRectanglesGiveNoPicture)
+{
+    // A /Rect 10^10 units wide would ask for a bitmap of 2.5 * 10^10 pixels a row.
+    const std::vector<std::string> annots{
+        "<< /Type /Annot /Subtype /Square /Rect [0 0 10000000000 20] >>",
+        "<< /Type /Annot /Subtype /Square /Rect [100 100 100.3 120] >>",
+    };
+    VTQPDFPage* handle = load(page("huge.pdf", "", "/MediaBox [0 0 612 792]", "", "/Annots [5 0 R 6 0 R]", annots));
+    ASSERT_NE(handle, nullptr);
+    PDFPreprocessor::impl impl(handle, pageMatrix(), PreprocessSettings{});
+    EXPECT_TRUE(impl.render_annots({0, 1}).empty());
+}
+
+TEST_F(PreprocessPdfTest, VerticalTextGoesToColumnLines)
+{
+    const std::string ttf = folder.readFile(makeBulletFont(folder, "bullets.ttf").filename().string());
+    const std::string cmap = "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /V def\n"
+                             "1 begincodespacerange <0000> <FFFF> endcodespacerange\n"
+                             "1 beginbfchar <0006> <0041> endbfchar endcmap CMapName currentdict /CMap defineresource "
+                             "pop end end";
+    auto pdf = page("vertical.pdf",
+                    "BT /V1 20 Tf 300 700 Td <000600060006> Tj ET BT /V1 20 Tf 200 700 Td <00060006> Tj ET",
+                    "/MediaBox [0 0 612 792]", "/Font << /V1 5 0 R >>", "",
+                    {"<< /Type /Font /Subtype /Type0 /BaseFont /Bullets-Bold /Encoding /Identity-V "
+                     "/DescendantFonts [6 0 R] /ToUnicode 7 0 R >>",
+                     "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Bullets-Bold /CIDSystemInfo << /Registry "
+                     "(Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor 8 0 R /CIDToGIDMap /Identity "
+                     "/DW 1000 >>",
+                     streamObject("", cmap),
+                     "<< /Type /FontDescriptor /FontName /Bullets-Bold /Flags 4 /FontBBox [0 -200 600 800] "
+                     "/ItalicAngle 0 /Ascent 800 /Descent -200 /CapHeight 700 /StemV 80 /FontFile2 9 0 R >>",
+                     streamObject("/Length1 " + std::to_string(ttf.size()), ttf)});
+    VTQPDFPage* handle = load(pdf);
+    ASSERT_NE(handle, nullptr);
+    const Preprocessed out = preprocess(handle);
+    ASSERT_EQ(out.code, 0);
+    EXPECT_FALSE(out.page.horizontal);
+    EXPECT_TRUE(out.lines.empty());
+    ASSERT_EQ(out.columns.size(), 2u) << "one column line per vertical run, left to right";
+    EXPECT_EQ(charsOf(out.columns[0]), "AA");
+    EXPECT_EQ(charsOf(out.columns[1]), "AAA");
+    for (const TextLine& column : out.columns) {
+        EXPECT_FALSE(column.horizontal);
+        EXPECT_NEAR(column.rect.y0, 792 - 700, 5) << "the run starts at its text position and goes down";
+    }
+    // Glyph boxes: 20-point glyphs 12 wide, hung from the pen's x, 1000 units high apart.
+    EXPECT_NEAR(out.columns[0].rect.x0, 200 - 10, 5);
+    EXPECT_NEAR(out.columns[1].rect.x0, 300 - 10, 5);
+    EXPECT_NEAR(out.columns[1].rect.y1 - out.columns[1].rect.y0, 60, 7) << "three 20-point characters";
+    EXPECT_NEAR(out.columns[0].rect.y1 - out.columns[0].rect.y0, 40, 7) << "two";
+    EXPECT_FALSE(out.page.content_rect.is_zero());
+}
+
+TEST_F(PreprocessPdfTest, TablesGetTheirGridContentAndBorders)
+{
+    // A 2 x 2 grid of 1.5-point red rules with a dotted bottom rule, text in three cells and a
+    // drawing in the fourth.
+    std::string content = "1.5 w 1 0 0 RG 100 700 m 400 700 l S 100 670 m 400 670 l S\n"
+                          "100 640 m 100 700 l S 250 640 m 250 700 l S 400 640 m 400 700 l S\n";
+    content += "0 0 1 RG 1 w\n";
+    for (int x = 100; x < 400; x += 3)
+        content += std::to_string(x) + " 640 m " + std::to_string(x + 1) + " 640 l S\n";
+    content += "0 g BT /F1 10 Tf 110 680 Td (North) Tj ET BT /F1 10 Tf 260 680 Td (East) Tj ET\n"
+               "BT /F1 10 Tf 110 650 Td (South) Tj ET 0 1 0 rg 300 650 10 10 re f\n";
+    VTQPDFPage* handle = load(page("table.pdf", content, "/MediaBox [0 0 612 792]"));
+    ASSERT_NE(handle, nullptr);
+    const Preprocessed out =
+        preprocess(handle, {nimbra::base::Object(nimbra::base::kStandardTable, Rect{95, 87, 405, 157}, 1, -1)});
+    ASSERT_EQ(out.code, 0);
+    ASSERT_EQ(out.tables.size(), 1u);
+    const nimbra::base::TableObject& table = out.tables[0];
+    ASSERT_EQ(table.table_cells.size(), 4u);
+    ASSERT_EQ(table.cell_borders.size(), 4u);
+    const nimbra::base::BorderInfo& top = table.cell_borders[0].top;
+    EXPECT_EQ(top.style, nimbra::base::kBorderSolid);
+    EXPECT_NEAR(top.width, 1.5, 0.01);
+    EXPECT_EQ(top.color, (nimbra::base::Color{255, 0, 0, 255}));
+    const nimbra::base::BorderInfo& bottom = table.cell_borders[3].bottom;
+    EXPECT_EQ(bottom.style, nimbra::base::kBorderDotted);
+    EXPECT_EQ(bottom.color, (nimbra::base::Color{0, 0, 255, 255}));
+    for (const TextLine& line : out.lines)
+        EXPECT_TRUE(line.rect.y1 < 87 || line.rect.y0 > 157) << "cell text moved into the table: " << charsOf(line);
+    size_t inTable = 0;
+    for (const ImageSpan& picture : out.page.images)
+        inTable += picture.rect.x0 >= 100 && picture.rect.x1 <= 400 && picture.rect.y0 >= 87 && picture.rect.y1 <= 157;
+    EXPECT_EQ(inTable, 0u) << "pictures in cells moved into the table";
+    size_t cellPictures = 0;
+    for (const ImageSpan& picture : table.images)
+        cellPictures += picture.is_drawing;
+    EXPECT_EQ(cellPictures, 1u) << "the drawing in its cell, the rules along the cells dropped";
+}
+
+TEST_F(PreprocessPdfTest, MarksStyleOnlyTheWordsTheyCover)
+{
+    // "Hello" underlined by a drawn rule, "world" highlighted by an annotation.
+    const std::string content = "BT /F1 12 Tf 72 700 Td (Hello world) Tj ET 0.5 w 72 698 m 100 698 l S\n";
+    VTQPDFPage* handle = load(page("marked.pdf", content, "/MediaBox [0 0 612 792]", "", "/Annots [5 0 R]",
+                                   {"<< /Type /Annot /Subtype /Highlight /Rect [102 697 132 710] /C [1 1 0] "
+                                    "/QuadPoints [102 710 132 710 102 697 132 697] >>"}));
+    ASSERT_NE(handle, nullptr);
+    const Preprocessed out = preprocess(handle);
+    ASSERT_EQ(out.code, 0);
+    ASSERT_EQ(out.lines.size(), 1u);
+    bool highlighted = false, underlined = false;
+    for (const auto& span : out.lines[0].spans) {
+        TextLine one;
+        one.spans.push_back(span);
+        const std::string text = charsOf(one);
+        if (text.find("world") != std::string::npos) {
+            highlighted = span.style.highlight;
+            EXPECT_FALSE(span.style.underline) << text;
+        }
+        if (text.find("Hello") != std::string::npos) {
+            underlined = span.style.underline;
+            EXPECT_FALSE(span.style.highlight) << text;
+        }
+    }
+    EXPECT_TRUE(highlighted);
+    EXPECT_TRUE(underlined);
+}
+
+TEST_F(PreprocessPdfTest, WordBrokenPagesKeepEveryWordOnALineOfItsOwn)
+{
+    std::string content;
+    for (int k = 0; k < 60; ++k)
+        content += "BT /F1 10 Tf " + std::to_string(20 + 85 * (k % 7)) + " " + std::to_string(700 - 20 * (k / 7)) +
+                   " Td (w" + std::to_string(k) + ") Tj ET\n";
+    VTQPDFPage* handle = load(page("words.pdf", content, "/MediaBox [0 0 612 792]"));
+    ASSERT_NE(handle, nullptr);
+    const Preprocessed out = preprocess(handle);
+    ASSERT_EQ(out.code, 0);
+    EXPECT_EQ(out.lines.size(), 60u);
+    EXPECT_TRUE(PDFManager::get_page_word_break());
+}
+
+TEST_F(PreprocessPdfTest, NoPageHandle)
+{
+    PDFPreprocessor preprocessor(nullptr, {1, 0, 0, 1, 0, 0}, PreprocessSettings{});
+    nimbra::base::Page result;
+    result.width = 7;
+    std::vector<TextLine> lines, columns;
+    EXPECT_EQ(preprocessor.page_preprocess({}, nullptr, &result, lines, columns), 4);
+    EXPECT_FLOAT_EQ(result.width, 7);
+}
+
+}  // namespace
+}  // namespace orlo::test
