@@ -176,7 +176,7 @@ void TopDictCompiler::PrevGenerate() {
         privateDict = std::make_shared<PrivateDictCompiler>(top->privateDict, strings, this);
     if (!encoding && values.count("Encoding") && !top->encodingNames.empty())
         encoding = std::make_shared<EncodingCompiler>(top->encodingNames, strings,
-                                                      top->charset ? top->charset->names : std::vector<std::string>(), this);
+                                                      top->charset ? top->charset->names() : std::vector<std::string>(), this);
     // Keys whose structure is not written are not written either.
     for (const char* key : {"FDArray", "FDSelect", "charset", "CharStrings", "Private", "Encoding"}) {
         const bool present = std::string(key) == "FDArray" ? bool(fdArray)
@@ -313,56 +313,69 @@ void FDArrayIndexCompiler::SetPos(uint32_t start, uint32_t) { ownerDict->setOffs
 GlobalSubrsCompiler::GlobalSubrsCompiler(std::shared_ptr<GlobalSubrsIndex> source,
                                          std::shared_ptr<IndexedStrings> strings, std::shared_ptr<VTQ_Font_CFF> font)
     : IndexCompiler(source, std::move(strings), std::move(font)), globalSubrsIndex(std::move(source)) {
-    takeItems();
+    takeItems(globalSubrsIndex.get());
 }
 
-void GlobalSubrsCompiler::takeItems() {
+void GlobalSubrsCompiler::takeItems(GlobalSubrsIndex* index) {
+    m_lengths.clear();
+    charStringItems.clear();
+    m_sourceData = nullptr;
+    if (index && index->holdsSourceItems()) {
+        m_lengths.reserve(index->count());
+        for (uint32_t i = 0; i < index->count(); ++i) m_lengths.push_back(index->itemLength(i));
+        m_sourceData = index->itemData();
+        return;
+    }
     charStringItems = GetItems();
-    m_bytes.clear();
-    m_bytes.reserve(charStringItems.size());
-    for (const auto& item : charStringItems) m_bytes.push_back(item->Generate());
+    m_lengths.reserve(charStringItems.size());
+    for (const auto& item : charStringItems) m_lengths.push_back(uint32_t(item->Generate().size()));
 }
 
 std::vector<std::shared_ptr<T2CharString>> GlobalSubrsCompiler::GetItems() {
     std::vector<std::shared_ptr<T2CharString>> result;
     if (!globalSubrsIndex) return result;
     result.reserve(globalSubrsIndex->count());
-    for (uint32_t i = 0; i < globalSubrsIndex->count(); ++i) {
-        auto copy = std::make_shared<T2CharString>(*globalSubrsIndex->item(i));
-        copy->Parse();
-        result.push_back(std::move(copy));
-    }
+    for (uint32_t i = 0; i < globalSubrsIndex->count(); ++i) result.push_back(globalSubrsIndex->item(i));
     return result;
+}
+
+void GlobalSubrsCompiler::appendData(std::vector<uint8_t>& out) const {
+    if (m_sourceData) {
+        uint64_t total = 0;
+        for (uint32_t length : m_lengths) total += length;
+        out.insert(out.end(), m_sourceData, m_sourceData + total);
+        return;
+    }
+    for (const auto& item : charStringItems) {
+        const std::vector<uint8_t> bytes = item->Generate();
+        out.insert(out.end(), bytes.begin(), bytes.end());
+    }
 }
 
 std::vector<uint32_t> GlobalSubrsCompiler::GetOffsets() {
     std::vector<uint32_t> offsets{1};
-    offsets.reserve(m_bytes.size() + 1);
-    for (const auto& bytes : m_bytes) offsets.push_back(offsets.back() + uint32_t(bytes.size()));
+    offsets.reserve(m_lengths.size() + 1);
+    for (uint32_t length : m_lengths) offsets.push_back(offsets.back() + length);
     return offsets;
 }
 
 uint32_t GlobalSubrsCompiler::GetDataLength() {
-    if (m_bytes.empty()) return 2;
+    if (m_lengths.empty()) return 2;
     uint32_t last = 1;
-    for (const auto& bytes : m_bytes) last += uint32_t(bytes.size());
-    return last + CalcOffSize(last) * uint32_t(m_bytes.size() + 1) + 2;
+    for (uint32_t length : m_lengths) last += length;
+    return last + CalcOffSize(last) * uint32_t(m_lengths.size() + 1) + 2;
 }
 
 SubrsCompiler::SubrsCompiler(std::shared_ptr<SubrsIndex> source, std::shared_ptr<IndexedStrings> strings,
                              PrivateDictCompiler* owner)
     : GlobalSubrsCompiler(std::move(strings)), ownerDict(owner), subrsIndex(std::move(source)) {
-    takeItems();
+    takeItems(subrsIndex.get());
 }
 
 std::vector<std::shared_ptr<T2CharString>> SubrsCompiler::GetItems() {
     std::vector<std::shared_ptr<T2CharString>> result;
     result.reserve(subrsIndex->count());
-    for (uint32_t i = 0; i < subrsIndex->count(); ++i) {
-        auto copy = std::make_shared<T2CharString>(*subrsIndex->item(i));
-        copy->Parse();
-        result.push_back(std::move(copy));
-    }
+    for (uint32_t i = 0; i < subrsIndex->count(); ++i) result.push_back(subrsIndex->item(i));
     return result;
 }
 
@@ -371,21 +384,22 @@ void SubrsCompiler::SetPos(uint32_t start, uint32_t) { ownerDict->setOffset("Sub
 CharStringsCompiler::CharStringsCompiler(std::shared_ptr<CharStrings> source, std::shared_ptr<IndexedStrings> strings,
                                          TopDictCompiler* owner)
     : GlobalSubrsCompiler(std::move(strings)), ownerDict(owner), charStrings(std::move(source)) {
-    takeItems();
+    // The glyphs are taken by name: the glyph order decides which charstring comes where.
+    takeItems(nullptr);
 }
 
 std::vector<std::shared_ptr<T2CharString>> CharStringsCompiler::GetItems() {
     // Glyphs are counted by the glyph-name list: looking a name up may have added to the map.
     std::vector<std::shared_ptr<T2CharString>> result;
-    const size_t n = charStrings->glyphNames.size();
-    result.reserve(n);
-    for (size_t i = 0; i < n; ++i) {
-        auto it = charStrings->glyphIndex.find(charStrings->glyphNames[i]);
-        std::shared_ptr<T2CharString> item = charStrings->index->item(it != charStrings->glyphIndex.end() ? it->second : uint32_t(i));
+    const std::vector<std::string>& names = charStrings->glyphNames();
+    auto& byName = charStrings->glyphIndex();
+    result.reserve(names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        auto it = byName.find(names[i]);
+        std::shared_ptr<T2CharString> item = charStrings->index->item(it != byName.end() ? it->second : uint32_t(i));
         if (!item) item = std::make_shared<T2CharString>(std::vector<uint8_t>{14}, nullptr, nullptr);
-        auto copy = std::make_shared<T2CharString>(*item);
-        copy->Parse();
-        result.push_back(std::move(copy));
+        item->Parse();
+        result.push_back(std::move(item));
     }
     return result;
 }
@@ -396,12 +410,14 @@ CharSetCompiler::CharSetCompiler(std::shared_ptr<IndexedStrings> strings, std::s
                                  TopDictCompiler* owner)
     : strings(std::move(strings)), charset(std::move(charset)), ownerDict(owner) {
     cid = ownerDict->values.count("ROS") > 0;
-    const std::vector<std::string>& names = this->charset->names;
-    for (size_t i = 1; i < names.size(); ++i) {
+    const size_t n = this->charset->size();
+    m_ids.reserve(n);
+    for (size_t i = 1; i < n; ++i) {
+        const std::string name = this->charset->nameOf(i);
         if (cid)
-            m_ids.push_back(uint16_t(names[i].size() > 3 ? std::strtoul(names[i].c_str() + 3, nullptr, 10) : 0));
+            m_ids.push_back(uint16_t(name.size() > 3 ? std::strtoul(name.c_str() + 3, nullptr, 10) : 0));
         else
-            m_ids.push_back(uint16_t(this->strings->getSID(names[i])));
+            m_ids.push_back(uint16_t(this->strings->getSID(name)));
     }
     std::vector<uint8_t> format0, ranges;
     packCharset0(format0);

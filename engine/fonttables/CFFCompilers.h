@@ -172,16 +172,22 @@ public:
     std::vector<uint32_t> GetOffsets() override;
     uint32_t GetDataLength() override;
     virtual std::vector<std::shared_ptr<T2CharString>> GetItems();
-    uint32_t itemCount() const override { return uint32_t(charStringItems.size()); }
+
+    uint32_t itemCount() const override { return uint32_t(m_lengths.size()); }
+    // Appends the items' bytes.
+    void appendData(std::vector<uint8_t>& out) const;
 
     std::vector<std::shared_ptr<T2CharString>> charStringItems;
     std::shared_ptr<GlobalSubrsIndex> globalSubrsIndex;
 
 protected:
     GlobalSubrsCompiler(std::shared_ptr<IndexedStrings> strings) : IndexCompiler(nullptr, std::move(strings), nullptr) {}
-    // The bytes of every item, made once: charstrings never change.
-    std::vector<std::vector<uint8_t>> m_bytes;
-    void takeItems();
+    // Takes the items of an INDEX: the data's bytes as they stand while nothing replaced them
+    // (charstrings are written as read), else the charstrings GetItems gives.
+    void takeItems(GlobalSubrsIndex* source);
+
+    std::vector<uint32_t> m_lengths;
+    const uint8_t* m_sourceData = nullptr;
 };
 
 class SubrsCompiler : public GlobalSubrsCompiler {

@@ -246,7 +246,7 @@ void TopDict::PostParse() {
             return;
         }
         charset = std::make_shared<CharSet>(stream, int(glyphCount), charsetValue, strings, cid);
-        if (!charset->valid() || charset->names.size() < glyphCount) m_valid = false;
+        if (!charset->valid() || charset->size() < glyphCount) m_valid = false;
     }
     if (values.count("FDSelect")) {
         int64_t at = 0;
@@ -276,7 +276,7 @@ void TopDict::PostParse() {
             if (fd < 0 || uint32_t(fd) >= FDArray->count()) m_valid = false;
     if (hasCharStrings) {
         stream->seek(uint64_t(charStringsAt));
-        charStrings = std::make_shared<CharStrings>(stream, charset ? charset->names : std::vector<std::string>(),
+        charStrings = std::make_shared<CharStrings>(stream, charset,
                                                     globalSubrs, nullptr, fdSelect, FDArray);
         if (!charStrings->index->valid()) m_valid = false;
     }
@@ -293,7 +293,7 @@ void TopDict::PostParse() {
             stream->seek(uint64_t(e));
             const uint8_t format = stream->u8() & 0x7F;
             static const std::vector<std::string> none;
-            const std::vector<std::string>& names = charset ? charset->names : none;
+            const std::vector<std::string>& names = charset ? charset->names() : none;
             if (format == 0) encodingNames = parseEncoding0(names, stream);
             if (format == 1) encodingNames = parseEncoding1(names, stream);
         }

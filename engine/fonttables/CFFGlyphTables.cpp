@@ -12,51 +12,30 @@ std::string cidGlyphName(uint32_t cid) {
     return "cid" + digits;
 }
 
-namespace {
-
-// The name of a glyph identifier: a CID, or a SID of the string table.
-bool identifierName(uint32_t id, const IndexedStrings& strings, bool cid, std::vector<std::string>& names) {
-    if (cid) {
-        names.push_back(cidGlyphName(id));
-        return true;
-    }
-    if (!strings.holds(id)) return false;
-    names.push_back(strings[id]);
-    return true;
-}
-
-}  // namespace
-
-std::vector<std::string> parseCharset0(int glyphCount, TagStream* stream, const IndexedStrings& strings, bool cid,
-                                       bool& valid) {
-    std::vector<std::string> names;
-    names.reserve(size_t(std::max(glyphCount, 1)));
-    names.emplace_back(".notdef");
-    for (int i = 1; i < glyphCount && valid; ++i) {
-        const uint16_t id = stream->u16();
-        if (stream->failed() || !identifierName(id, strings, cid, names)) valid = false;
-    }
-    return names;
-}
-
-std::vector<std::string> parseCharset(int glyphCount, TagStream* stream, const IndexedStrings& strings, int format,
+std::vector<uint16_t> parseCharsetIds(int glyphCount, TagStream* stream, const IndexedStrings& strings, int format,
                                       bool cid, bool& valid) {
-    std::vector<std::string> names;
-    names.reserve(size_t(std::max(glyphCount, 1)));
-    names.emplace_back(".notdef");
-    int n = 1;
-    while (n < glyphCount && valid) {
-        const uint32_t first = stream->u16();
-        const uint32_t nLeft = format == 1 ? stream->u8() : stream->u16();
-        if (stream->failed()) {
-            valid = false;
-            break;
+    std::vector<uint16_t> ids;
+    const size_t wanted = size_t(std::max(glyphCount, 1)) - 1;
+    ids.reserve(wanted);
+    if (format == 0) {
+        for (size_t i = 0; i < wanted && !stream->failed(); ++i) ids.push_back(stream->u16());
+    } else {
+        while (ids.size() < wanted && !stream->failed()) {
+            const uint32_t first = stream->u16();
+            const uint32_t nLeft = format == 1 ? stream->u8() : stream->u16();
+            if (stream->failed()) break;
+            // Ids past the glyph count are not kept; ids past 65535 do not exist.
+            for (uint32_t k = 0; k <= nLeft && ids.size() < wanted; ++k) {
+                if (first + k > 0xFFFF) valid = false;
+                ids.push_back(uint16_t(first + k));
+            }
         }
-        // Names past the glyph count are not kept; ids past 65535 do not exist.
-        for (uint32_t k = 0; k <= nLeft && n < glyphCount; ++k, ++n)
-            if (first + k > 0xFFFF || !identifierName(first + k, strings, cid, names)) valid = false;
     }
-    return names;
+    if (stream->failed()) valid = false;
+    if (!cid)
+        for (uint16_t sid : ids)
+            if (!strings.holds(sid)) valid = false;
+    return ids;
 }
 
 std::vector<std::string> parseEncoding0(const std::vector<std::string>& charset, TagStream* stream) {
@@ -84,45 +63,83 @@ std::vector<std::string> parseEncoding1(const std::vector<std::string>& charset,
 
 CharSet::CharSet(TagStream* stream, int glyphCount, int64_t value, std::shared_ptr<IndexedStrings> strings, bool cid)
     : stream(stream), glyphCount(glyphCount), strings(std::move(strings)), cid(cid) {
+    const size_t limit = size_t(std::max(glyphCount, 0));
     if (value >= 0 && value <= 2) {
         const std::vector<std::string>& predefined =
             value == 0 ? cffISOAdobeStrings() : value == 1 ? cffIExpertStrings() : cffExpertSubsetStrings();
+        std::vector<std::string> names;
         if (cid) {
             // A CID-keyed font's identifiers are CIDs: the predefined charset's SIDs stand for them.
-            const size_t n = std::min<size_t>(predefined.size(), size_t(std::max(glyphCount, 0)));
             names.emplace_back(".notdef");
-            for (size_t i = 1; i < n; ++i) names.push_back(cidGlyphName(uint32_t(this->strings->getSID(predefined[i]))));
+            for (size_t i = 1; i < std::min(predefined.size(), limit); ++i)
+                names.push_back(cidGlyphName(uint32_t(this->strings->getSID(predefined[i]))));
         } else {
-            names = predefined;
+            names.assign(predefined.begin(), predefined.begin() + long(std::min(predefined.size(), limit)));
         }
-    } else if (value < 0 || uint64_t(value) >= stream->size()) {
-        m_valid = false;
-    } else {
-        stream->seek(uint64_t(value));
-        const uint8_t format = stream->u8();
-        if (format == 0)
-            names = parseCharset0(glyphCount, stream, *this->strings, cid, m_valid);
-        else if (format == 1 || format == 2)
-            names = parseCharset(glyphCount, stream, *this->strings, format, cid, m_valid);
-        else
-            m_valid = false;
-        if (stream->failed()) m_valid = false;
-        // Names given twice get "#1", "#2", ... so that every glyph has a name of its own.
-        std::unordered_map<std::string, int> seen;
-        seen.reserve(names.size());
-        for (std::string& name : names) {
-            auto [it, fresh] = seen.emplace(name, 1);
-            if (fresh) continue;
-            int k = it->second;
-            std::string candidate;
-            do candidate = name + "#" + std::to_string(k++);
-            while (seen.count(candidate));
-            it->second = k;
-            seen.emplace(candidate, 1);
-            name = std::move(candidate);
-        }
+        setNames(std::move(names));
+        return;
     }
-    if (names.size() > size_t(std::max(glyphCount, 0))) names.resize(size_t(std::max(glyphCount, 0)));
+    if (value < 0 || uint64_t(value) >= stream->size()) {
+        m_valid = false;
+        return;
+    }
+    stream->seek(uint64_t(value));
+    const uint8_t format = stream->u8();
+    if (format > 2) {
+        m_valid = false;
+        return;
+    }
+    m_ids = parseCharsetIds(glyphCount, stream, *this->strings, format, cid, m_valid);
+    m_count = limit;
+    // Names given twice get "#1", "#2", ... so that every glyph has a name of its own; only then
+    // are the names made at once.
+    std::vector<bool> seen(0x10000, false);
+    bool repeated = false;
+    for (uint16_t id : m_ids) {
+        if (seen[id]) repeated = true;
+        seen[id] = true;
+    }
+    if (!cid && seen[0]) repeated = true;  // a second .notdef
+    if (!repeated) return;
+    std::vector<std::string> named = names();
+    std::unordered_map<std::string, int> counts;
+    counts.reserve(named.size());
+    for (std::string& name : named) {
+        auto [it, fresh] = counts.emplace(name, 1);
+        if (fresh) continue;
+        int k = it->second;
+        std::string candidate;
+        do candidate = name + "#" + std::to_string(k++);
+        while (counts.count(candidate));
+        it->second = k;
+        counts.emplace(candidate, 1);
+        name = std::move(candidate);
+    }
+    setNames(std::move(named));
+}
+
+std::string CharSet::nameOf(size_t g) const {
+    if (m_named) return g < m_names.size() ? m_names[g] : std::string();
+    if (g == 0) return ".notdef";
+    if (g > m_ids.size()) return {};
+    return cid ? cidGlyphName(m_ids[g - 1]) : (*strings)[m_ids[g - 1]];
+}
+
+const std::vector<std::string>& CharSet::names() const {
+    if (!m_named) {
+        std::vector<std::string> all;
+        all.reserve(size());
+        for (size_t g = 0; g < size(); ++g) all.push_back(nameOf(g));
+        m_names = std::move(all);
+        m_named = true;
+    }
+    return m_names;
+}
+
+void CharSet::setNames(std::vector<std::string> names) {
+    m_names = std::move(names);
+    m_named = true;
+    m_ids.clear();
 }
 
 FDSelect::FDSelect(TagStream* stream, int glyphCount) : glyphCount(glyphCount), stream(stream) {
@@ -159,18 +176,46 @@ FDSelect::FDSelect(TagStream* stream, int glyphCount) : glyphCount(glyphCount), 
     if (stream->failed()) m_valid = false;
 }
 
-CharStrings::CharStrings(TagStream* stream, std::vector<std::string> names, std::shared_ptr<GlobalSubrsIndex> globalSubrs,
-                         std::shared_ptr<PrivateDict> privateDict, std::shared_ptr<FDSelect> fdSelect,
-                         std::shared_ptr<FDArrayIndex> fdArray)
+CharStrings::CharStrings(TagStream* stream, std::shared_ptr<CharSet> charset,
+                         std::shared_ptr<GlobalSubrsIndex> globalSubrs, std::shared_ptr<PrivateDict> privateDict,
+                         std::shared_ptr<FDSelect> fdSelect, std::shared_ptr<FDArrayIndex> fdArray)
     : stream(stream), globalSubrs(std::move(globalSubrs)), privateDict(std::move(privateDict)),
-      fdSelect(std::move(fdSelect)), fdArray(std::move(fdArray)), glyphNames(std::move(names)) {
+      fdSelect(std::move(fdSelect)), fdArray(std::move(fdArray)), m_charset(std::move(charset)) {
     index = std::make_shared<SubrsIndex>(stream, this->globalSubrs, this->privateDict, this->fdSelect, this->fdArray);
-    glyphIndex.reserve(glyphNames.size());
-    for (size_t g = 0; g < glyphNames.size(); ++g) glyphIndex[glyphNames[g]] = uint32_t(g);
+}
+
+std::string CharStrings::nameOf(size_t g) const {
+    if (m_named) return g < m_names.size() ? m_names[g] : std::string();
+    return m_charset ? m_charset->nameOf(g) : std::string();
+}
+
+const std::vector<std::string>& CharStrings::glyphNames() const {
+    if (!m_named) {
+        if (m_charset) m_names = m_charset->names();
+        m_named = true;
+    }
+    return m_names;
+}
+
+std::unordered_map<std::string, uint32_t>& CharStrings::glyphIndex() {
+    if (!m_indexed) {
+        const std::vector<std::string>& names = glyphNames();
+        m_glyphIndex.reserve(names.size());
+        for (size_t g = 0; g < names.size(); ++g) m_glyphIndex[names[g]] = uint32_t(g);
+        m_indexed = true;
+    }
+    return m_glyphIndex;
+}
+
+void CharStrings::setGlyphNames(std::vector<std::string> names) {
+    m_names = std::move(names);
+    m_named = true;
+    m_glyphIndex.clear();
+    m_indexed = false;
 }
 
 T2CharString* CharStrings::operator[](const std::string& name) {
-    auto [it, fresh] = glyphIndex.emplace(name, 0);
+    auto [it, fresh] = glyphIndex().emplace(name, 0);
     (void)fresh;
     std::shared_ptr<T2CharString> charString = index->item(it->second);
     if (charString) charString->Parse();
@@ -178,6 +223,7 @@ T2CharString* CharStrings::operator[](const std::string& name) {
 }
 
 std::shared_ptr<T2CharString> CharStrings::find(const std::string& name) {
-    auto it = glyphIndex.find(name);
-    return it == glyphIndex.end() ? nullptr : index->item(it->second);
+    auto& map = glyphIndex();
+    auto it = map.find(name);
+    return it == map.end() ? nullptr : index->item(it->second);
 }

@@ -45,6 +45,10 @@ public:
     // Where item i starts in the CFF data and how long it is; i below the count.
     uint32_t itemPosition(uint32_t i) const { return uint32_t(m_dataBase + m_offsets[i]); }
     uint32_t itemLength(uint32_t i) const { return m_offsets[i + 1] - m_offsets[i]; }
+    // True while the items are those of the data (no item list has replaced them).
+    bool holdsSourceItems() const { return m_offsets.size() == size_t(m_count) + 1; }
+    // The items' bytes, one after the other, while they are the data's.
+    const uint8_t* itemData() const { return m_stream->data() + m_dataBase + 1; }
 
 protected:
     // True when item i is in the cache (and has been made current).

@@ -10,9 +10,8 @@
 #include <unordered_set>
 
 void CFFTable::Parse(TagStream* stream) {
-    // The objects read from this table's bytes for as long as the table lives.
-    m_source.assign(stream->data(), stream->data() + stream->size());
-    m_stream = TagStream(m_source.data(), m_source.size());
+    // The objects read from the table's bytes, which the font object borrows for its life.
+    m_stream = TagStream(stream->data(), stream->size());
     cff.Parse(&m_stream);
     m_valid = cff.valid();
 }
@@ -21,13 +20,19 @@ std::vector<std::string> CFFTable::GetGlyphOrder() const {
     if (!cff.topDictIndex || cff.topDictIndex->count() == 0) return {};
     cff.topDictIndex->GetObject(0);
     const auto& top = cff.topDictIndex->current;
-    return top && top->charStrings ? top->charStrings->glyphNames : std::vector<std::string>();
+    return top && top->charStrings ? top->charStrings->glyphNames() : std::vector<std::string>();
 }
 
 int CFFTable::sourceGlyph(const std::string& name) const {
     auto it = m_sourceIds.find(name);
     if (it != m_sourceIds.end()) return int(it->second);
-    return font ? font->namedIndex(name) : -1;
+    if (font) return font->namedIndex(name);
+    // A table on its own names its glyphs by its charset.
+    if (!cff.topDictIndex) return -1;
+    cff.topDictIndex->GetObject(0);
+    const auto& names = cff.topDictIndex->current->charStrings->glyphIndex();
+    auto own = names.find(name);
+    return own == names.end() ? -1 : int(own->second);
 }
 
 void CFFTable::closure_glyphs(std::vector<std::string>& glyphs, std::set<uint32_t>) {
@@ -59,7 +64,7 @@ void CFFTable::closure_glyphs(std::vector<std::string>& glyphs, std::set<uint32_
             const std::string& standardName = StandardEncoding()[size_t(code)];
             if (standardName == ".notdef") continue;
             if (byCharsetName.empty()) {
-                const auto& names = top->charStrings->glyphNames;
+                const auto& names = top->charStrings->glyphNames();
                 for (size_t g = 0; g < names.size(); ++g) byCharsetName.emplace(names[g], uint32_t(g));
             }
             auto component = byCharsetName.find(standardName);
@@ -84,7 +89,7 @@ void CFFTable::subset_glyphs(std::vector<std::string>& glyphs) {
     indices.reserve(glyphs.size());
     for (const std::string& name : glyphs) {
         const int id = sourceGlyph(name);
-        indices.push_back(id >= 0 && uint32_t(id) < cs.glyphNames.size() ? uint32_t(id) : 0);
+        indices.push_back(id >= 0 && uint32_t(id) < cs.glyphCount() ? uint32_t(id) : 0);
     }
     std::vector<std::shared_ptr<T2CharString>> kept;
     kept.reserve(indices.size());
@@ -101,15 +106,13 @@ void CFFTable::subset_glyphs(std::vector<std::string>& glyphs) {
     std::unordered_set<uint32_t> seen;
     for (uint32_t i : indices) {
         // A source glyph written twice gets a name of its own the second time.
-        std::string name = cs.glyphNames[i];
-        if (!seen.insert(i).second) name = i == 0 || top->cid ? cs.glyphNames[0] : name + "#" + std::to_string(newNames.size());
+        std::string name = cs.nameOf(i);
+        if (!seen.insert(i).second) name = i == 0 || top->cid ? cs.nameOf(0) : name + "#" + std::to_string(newNames.size());
         newNames.push_back(std::move(name));
     }
     cs.index->replaceItems(std::move(kept));
-    cs.glyphIndex.clear();
-    for (size_t k = 0; k < newNames.size(); ++k) cs.glyphIndex.emplace(newNames[k], uint32_t(k));
-    cs.glyphNames = newNames;
-    if (top->charset) top->charset->names = std::move(newNames);
+    if (top->charset) top->charset->setNames(newNames);
+    cs.setGlyphNames(std::move(newNames));
     top->glyphCount = uint32_t(indices.size());
     m_compiled = false;
 }
@@ -136,5 +139,5 @@ void CFFTable::Generate(std::vector<uint8_t>& bytes) {
     if (compile())
         bytes = m_bytes;
     else
-        bytes = m_source;
+        bytes.assign(m_stream.data(), m_stream.data() + m_stream.size());
 }

@@ -44,7 +44,6 @@ private:
     TagStream m_stream;
     bool m_valid = false;
     bool m_compiled = false;
-    std::vector<uint8_t> m_source;
     std::vector<uint8_t> m_bytes;
     std::unordered_map<std::string, uint32_t> m_sourceIds;
 };

@@ -143,5 +143,5 @@ void CFFWriter::WriteGlobalIndex(const std::shared_ptr<GlobalSubrsCompiler>& ind
     WriteByte(out, uint16_t(count));
     if (count == 0) return;
     appendOffsets(out, index->GetOffsets());
-    for (const auto& item : index->charStringItems) appendBytes(out, item->Generate());
+    index->appendData(out);
 }

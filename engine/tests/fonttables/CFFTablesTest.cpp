@@ -131,7 +131,7 @@ std::shared_ptr<TopDictCompiler> ownerCompiler(bool cid) {
 std::shared_ptr<CharSet> charsetOf(std::vector<std::string> names) {
     TagStream none;
     auto charset = std::make_shared<CharSet>(&none, int(names.size()), 0, stringsWith(0), false);
-    charset->names = std::move(names);
+    charset->setNames(std::move(names));
     return charset;
 }
 
@@ -312,10 +312,10 @@ TEST(CFFNumberEncoding, IntegersRealsAndOffsetSizes) {
 TEST(CFFCharset, ReadsPredefinedAndStoredCharsets) {
     auto strings = stringsWith(0);
     TagStream none;
-    EXPECT_EQ(CharSet(&none, 5, 0, strings, false).names,
+    EXPECT_EQ(CharSet(&none, 5, 0, strings, false).names(),
               (std::vector<std::string>{".notdef", "space", "exclam", "quotedbl", "numbersign"}));
-    EXPECT_EQ(CharSet(&none, 200, 1, strings, false).names.size(), 166u);
-    EXPECT_EQ(CharSet(&none, 100, 2, strings, false).names.size(), 87u);
+    EXPECT_EQ(CharSet(&none, 200, 1, strings, false).names().size(), 166u);
+    EXPECT_EQ(CharSet(&none, 100, 2, strings, false).names().size(), 87u);
     struct Case {
         const char* what;
         Bytes bytes;
@@ -340,7 +340,7 @@ TEST(CFFCharset, ReadsPredefinedAndStoredCharsets) {
         TagStream stream(data.data(), data.size());
         CharSet charset(&stream, c.glyphs, 3, strings, c.cid);
         EXPECT_EQ(charset.valid(), c.valid) << c.what;
-        if (c.valid) EXPECT_EQ(charset.names, c.names) << c.what;
+        if (c.valid) EXPECT_EQ(charset.names(), c.names) << c.what;
     }
 }
 
@@ -504,7 +504,7 @@ TEST(CFFStandardTables, MatchFreeTypesNamesAndEncodings) {
         VTQ_Font_CFF font;
         font.Parse(&stream);
         ASSERT_TRUE(font.valid()) << c.what;
-        EXPECT_EQ(font.topDictIndex->current->charset->names, c.names) << c.what;
+        EXPECT_EQ(font.topDictIndex->current->charset->names(), c.names) << c.what;
     }
     const std::pair<int, const std::vector<std::string>*> encodings[] = {{0, &StandardEncoding()},
                                                                          {1, &ExpertEncoding()}};
@@ -702,6 +702,34 @@ TEST(CFFWriter, SettlesWithTheRightOffsetSize) {
     }
 }
 
+TEST(CFFTableObject, SubsetKeepsTheListedGlyphsInOrder) {
+    auto strings = stringsWith(0);
+    BareCFF bare;
+    bare.charsetBytes = cat({bytesOf({0}), u16s({1, 34, 35})});  // .notdef, space, A, B
+    bare.glyphs = 4;
+    const Bytes data = bare.build();
+    TagStream stream(data.data(), data.size());
+    CFFTable table("CFF ");
+    table.Parse(&stream);
+    ASSERT_TRUE(table.valid());
+    EXPECT_EQ(table.GetGlyphOrder(), (std::vector<std::string>{".notdef", "space", "A", "B"}));
+    std::vector<std::string> glyphs{".notdef", "A", "missing"};
+    table.subset_glyphs(glyphs);
+    auto top = table.cff.topDictIndex->current;
+    EXPECT_EQ(top->charset->names(), (std::vector<std::string>{".notdef", "A", ".notdef"}));
+    EXPECT_EQ(top->charStrings->glyphIndex().at("A"), 1u);
+    EXPECT_EQ(top->charStrings->index->count(), 3u);
+    // A name the CharStrings lack reads as glyph 0, and is entered into the map.
+    EXPECT_NE((*top->charStrings)["nothere"], nullptr);
+    EXPECT_EQ(top->charStrings->glyphIndex().at("nothere"), 0u);
+    Bytes out;
+    table.Generate(out);
+    FreeTypeFace ft(out);
+    ASSERT_NE(ft.face, nullptr);
+    EXPECT_EQ(ft.face->num_glyphs, 3);
+    EXPECT_EQ(ft.name(1), "A");
+}
+
 // ---- whole fonts ----
 
 namespace {
@@ -824,7 +852,7 @@ TEST(CFFFontSubsetDetails, CIDFontKeepsEveryFontDictAndItsSubrs) {
         EXPECT_EQ(top->fdSelect->format, 3) << name;
         // Glyph cid00003 uses Font DICT 1 in the source.
         EXPECT_EQ(top->fdSelect->fdIndices, (std::vector<int>{0, 1})) << name;
-        EXPECT_EQ(top->charset->names, (std::vector<std::string>{".notdef", "cid00003"})) << name;
+        EXPECT_EQ(top->charset->names(), (std::vector<std::string>{".notdef", "cid00003"})) << name;
         const std::vector<Bytes> kept = charStringsOf(cff), all = charStringsOf(tableOf(source, "CFF "));
         // Every subr of the source is written again: only the glyphs differ.
         EXPECT_EQ(std::vector<Bytes>(kept.begin() + 3, kept.end()), std::vector<Bytes>(all.begin() + 8, all.end())) << name;
