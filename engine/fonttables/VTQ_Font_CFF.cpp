@@ -32,6 +32,12 @@ void VTQ_Font_CFF::Parse(TagStream* stream) {
     topDictIndex->GetObject(0);
     std::shared_ptr<TopDict> top = topDictIndex->current;
     if (!top || !top->valid() || !top->charStrings || top->glyphCount == 0) return;
+    // The further fonts of a font set are written again as they are: they must read whole too.
+    for (uint32_t i = 1; i < topDictIndex->count(); ++i) {
+        topDictIndex->GetObject(i);
+        if (!topDictIndex->current || !topDictIndex->current->valid()) return;
+    }
+    topDictIndex->GetObject(0);
     if (top->FDArray) {
         for (uint32_t i = 0; i < top->FDArray->count(); ++i) {
             top->FDArray->GetObject(i);

@@ -620,6 +620,23 @@ TEST(CFFDictCompiler, DefaultsAsTextsDeltasAndArrays) {
     }
 }
 
+TEST(CFFDictCompiler, FontDictKeepsItsFourKeysAndNoMissingPrivate) {
+    auto source = std::make_shared<IndexedStrings>();
+    source->strings = {"Font-One"};
+    TagStream none;
+    // FontName, Weight (a standard string), UniqueID and FontMatrix, and no Private DICT.
+    auto fd = std::make_shared<FontDict>(source, &none, 0, nullptr);
+    fd->Parse(bytesOf({28, 0x01, 0x87, 12, 38, 139 + 5, 13, 248, 24, 4, 30, 0xA0, 0x01, 0xFF, 139, 139, 30, 0xA0,
+                       0x01, 0xFF, 139, 139, 12, 7}));
+    ASSERT_TRUE(fd->valid());
+    EXPECT_EQ(fd->privateDict, nullptr);
+    auto output = std::make_shared<IndexedStrings>();
+    FontDictCompiler compiler(fd, output, nullptr);
+    // FontName (now SID 391), FontMatrix, Weight (Regular, SID 388); no UniqueID, no Private.
+    EXPECT_EQ(compiler.Generate(), bytesOf({248, 27, 12, 38, 30, 0xA0, 0x01, 0xFF, 139, 139, 30, 0xA0, 0x01, 0xFF, 139,
+                                            139, 12, 7, 248, 24, 4}));
+}
+
 TEST(CFFIndexCompiler, WritesCountsOffsetsAndData) {
     auto output = std::make_shared<IndexedStrings>();
     {
