@@ -69,10 +69,6 @@ void append(std::vector<uint8_t>& out, const std::vector<uint8_t>& more) { out.i
 
 std::string keyName(const CFFOperatorRow& row) { return row[0] == "12" ? row[2] : row[1]; }
 
-void appendOffset(std::vector<uint8_t>& out, uint32_t value, uint8_t offSize) {
-    for (int b = offSize - 1; b >= 0; --b) out.push_back(uint8_t(value >> (8 * b)));
-}
-
 }  // namespace
 
 DictCompiler::DictCompiler(std::shared_ptr<BaseDict> dictionary, std::shared_ptr<IndexedStrings> strings,
@@ -268,21 +264,27 @@ TopDictIndexCompiler::TopDictIndexCompiler(std::shared_ptr<TopDictIndex> source,
     items = GetItems();
 }
 
-std::vector<std::shared_ptr<DictCompiler>> TopDictIndexCompiler::GetItems() {
+namespace {
+
+// One DICT compiler per item of a DICT INDEX, each generated once (which makes its children and
+// registers its strings).
+template <class Compiler, class Source, class Owner>
+std::vector<std::shared_ptr<DictCompiler>> dictCompilers(Source& source, const std::shared_ptr<IndexedStrings>& strings,
+                                                         Owner* owner) {
     std::vector<std::shared_ptr<DictCompiler>> result;
-    for (uint32_t i = 0; i < topDictIndex->count(); ++i) {
-        topDictIndex->GetObject(i);
-        auto compiler = std::make_shared<TopDictCompiler>(topDictIndex->current, strings, this);
+    for (uint32_t i = 0; i < source.count(); ++i) {
+        source.GetObject(i);
+        auto compiler = std::make_shared<Compiler>(source.current, strings, owner);
         compiler->Generate();
         result.push_back(compiler);
     }
     return result;
 }
 
-std::vector<uint32_t> TopDictIndexCompiler::GetOffsets() {
-    std::vector<uint32_t> offsets{1};
-    for (const auto& item : items) offsets.push_back(offsets.back() + item->GetDataLength());
-    return offsets;
+}  // namespace
+
+std::vector<std::shared_ptr<DictCompiler>> TopDictIndexCompiler::GetItems() {
+    return dictCompilers<TopDictCompiler>(*topDictIndex, strings, this);
 }
 
 FDArrayIndexCompiler::FDArrayIndexCompiler(std::shared_ptr<FDArrayIndex> source, std::shared_ptr<IndexedStrings> strings,
@@ -292,20 +294,7 @@ FDArrayIndexCompiler::FDArrayIndexCompiler(std::shared_ptr<FDArrayIndex> source,
 }
 
 std::vector<std::shared_ptr<DictCompiler>> FDArrayIndexCompiler::GetItems() {
-    std::vector<std::shared_ptr<DictCompiler>> result;
-    for (uint32_t i = 0; i < fdArrayIndex->count(); ++i) {
-        fdArrayIndex->GetObject(i);
-        auto compiler = std::make_shared<FontDictCompiler>(fdArrayIndex->current, strings, this);
-        compiler->Generate();
-        result.push_back(compiler);
-    }
-    return result;
-}
-
-std::vector<uint32_t> FDArrayIndexCompiler::GetOffsets() {
-    std::vector<uint32_t> offsets{1};
-    for (const auto& item : items) offsets.push_back(offsets.back() + item->GetDataLength());
-    return offsets;
+    return dictCompilers<FontDictCompiler>(*fdArrayIndex, strings, this);
 }
 
 void FDArrayIndexCompiler::SetPos(uint32_t start, uint32_t) { ownerDict->setOffset("FDArray", {start}); }

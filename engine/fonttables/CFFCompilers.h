@@ -146,7 +146,6 @@ public:
     TopDictIndexCompiler(std::shared_ptr<TopDictIndex> source, std::shared_ptr<IndexedStrings> strings,
                          std::shared_ptr<VTQ_Font_CFF> font);
     std::vector<std::shared_ptr<DictCompiler>> GetItems();
-    std::vector<uint32_t> GetOffsets() override;
     TopDictIndexCompiler* AsTopDictIndexCompiler() override { return this; }
 
     std::shared_ptr<TopDictIndex> topDictIndex;
@@ -157,7 +156,6 @@ public:
     FDArrayIndexCompiler(std::shared_ptr<FDArrayIndex> source, std::shared_ptr<IndexedStrings> strings,
                          TopDictCompiler* owner);
     std::vector<std::shared_ptr<DictCompiler>> GetItems();
-    std::vector<uint32_t> GetOffsets() override;
     FDArrayIndexCompiler* AsFDArrayIndexCompiler() override { return this; }
     void SetPos(uint32_t start, uint32_t end);
 

@@ -100,7 +100,7 @@ void DictDecompiler::Parse(std::vector<uint8_t> bytes) {
                 m_valid = false;
                 return;
             }
-            if (operand.empty()) operand = "0";
+            if (operand.empty()) operand.push_back('0');
         } else if (b0 >= 32 && b0 <= 246) {
             operand = read_byte(b0, bytes, pos);
         } else if (b0 >= 247 && b0 <= 250) {
@@ -219,9 +219,7 @@ std::shared_ptr<PrivateDict> BaseDict::readPrivate(const std::vector<std::string
 }
 
 void TopDict::Parse(std::vector<uint8_t> bytes) {
-    decompiler = std::make_shared<TopDictDecompiler>(strings);
-    decompiler->Parse(std::move(bytes));
-    if (!decompiler->valid()) m_valid = false;
+    decompiler = decode<TopDictDecompiler>(std::move(bytes));
     PostParse();
 }
 
@@ -301,12 +299,10 @@ void TopDict::PostParse() {
     if (stream->failed()) m_valid = false;
 }
 
-CFFDictValues TopDict::GetDict() const { return decompiler ? decompiler->dict : CFFDictValues(); }
+CFFDictValues TopDict::GetDict() const { return valuesOf(decompiler.get()); }
 
 void FontDict::Parse(std::vector<uint8_t> bytes) {
-    decompiler = std::make_shared<TopDictDecompiler>(strings);
-    decompiler->Parse(std::move(bytes));
-    if (!decompiler->valid()) m_valid = false;
+    decompiler = decode<TopDictDecompiler>(std::move(bytes));
     PostParse();
 }
 
@@ -317,12 +313,10 @@ void FontDict::PostParse() {
     privateDict = readPrivate(values);
 }
 
-CFFDictValues FontDict::GetDict() const { return decompiler ? decompiler->dict : CFFDictValues(); }
+CFFDictValues FontDict::GetDict() const { return valuesOf(decompiler.get()); }
 
 void PrivateDict::Parse(std::vector<uint8_t> bytes) {
-    decompiler = std::make_shared<PrivateDictDecompiler>(strings);
-    decompiler->Parse(std::move(bytes));
-    if (!decompiler->valid()) m_valid = false;
+    decompiler = decode<PrivateDictDecompiler>(std::move(bytes));
     PostParse();
 }
 
@@ -339,4 +333,4 @@ void PrivateDict::PostParse() {
     if (!subrs->valid()) m_valid = false;
 }
 
-CFFDictValues PrivateDict::GetDict() const { return decompiler ? decompiler->dict : CFFDictValues(); }
+CFFDictValues PrivateDict::GetDict() const { return valuesOf(decompiler.get()); }

@@ -104,6 +104,15 @@ protected:
     bool intValue(const CFFDictValues& values, const std::string& key, size_t k, int64_t& out);
     // Reads the Private DICT of the given values (size and offset); null when there is none.
     std::shared_ptr<PrivateDict> readPrivate(const std::vector<std::string>& values);
+    // Decodes DICT bytes with a decoder of the given kind; the DICT is not valid when they are not.
+    template <class Decoder>
+    std::shared_ptr<Decoder> decode(std::vector<uint8_t> bytes) {
+        auto decoder = std::make_shared<Decoder>(strings);
+        decoder->Parse(std::move(bytes));
+        if (!decoder->valid()) m_valid = false;
+        return decoder;
+    }
+    static CFFDictValues valuesOf(const DictDecompiler* decoder) { return decoder ? decoder->dict : CFFDictValues(); }
     bool m_valid = true;
 };
 

@@ -54,35 +54,42 @@ std::vector<uint8_t> Index::produceItem(uint64_t, std::vector<uint8_t> bytes, Ta
     return bytes;
 }
 
-bool TopDictIndex::fromCache(uint64_t i) {
-    if (m_cache.empty()) m_cache.resize(m_count);
-    if (!m_cache[i]) return false;
-    current = m_cache[i];
+namespace {
+
+// Makes cache entry i current when it holds an item; the cache is count entries long once used.
+template <class T>
+bool takeCached(std::vector<std::shared_ptr<T>>& cache, uint32_t count, uint64_t i, std::shared_ptr<T>& current) {
+    if (cache.empty()) cache.resize(count);
+    if (!cache[i]) return false;
+    current = cache[i];
     return true;
 }
+
+// Produces a DICT item of an INDEX: parsed from its bytes, current and cached.
+template <class D>
+void produceDict(std::vector<std::shared_ptr<D>>& cache, uint64_t i, std::shared_ptr<D>& current, D&& made,
+                 std::vector<uint8_t> bytes) {
+    auto dict = std::make_shared<D>(std::move(made));
+    dict->Parse(std::move(bytes));
+    current = dict;
+    cache[i] = dict;
+}
+
+}  // namespace
+
+bool TopDictIndex::fromCache(uint64_t i) { return takeCached(m_cache, m_count, i, current); }
 
 std::vector<uint8_t> TopDictIndex::produceItem(uint64_t i, std::vector<uint8_t> bytes, TagStream* stream,
                                                uint32_t position) {
-    auto top = std::make_shared<TopDict>(strings, stream, position, globalSubrs);
-    top->Parse(bytes);
-    current = top;
-    m_cache[i] = top;
+    produceDict(m_cache, i, current, TopDict(strings, stream, position, globalSubrs), bytes);
     return bytes;
 }
 
-bool FDArrayIndex::fromCache(uint64_t i) {
-    if (m_cache.empty()) m_cache.resize(m_count);
-    if (!m_cache[i]) return false;
-    current = m_cache[i];
-    return true;
-}
+bool FDArrayIndex::fromCache(uint64_t i) { return takeCached(m_cache, m_count, i, current); }
 
 std::vector<uint8_t> FDArrayIndex::produceItem(uint64_t i, std::vector<uint8_t> bytes, TagStream* stream,
                                                uint32_t position) {
-    auto fd = std::make_shared<FontDict>(strings, stream, position, globalSubrs);
-    fd->Parse(bytes);
-    current = fd;
-    m_cache[i] = fd;
+    produceDict(m_cache, i, current, FontDict(strings, stream, position, globalSubrs), bytes);
     return bytes;
 }
 
@@ -92,12 +99,7 @@ GlobalSubrsIndex::GlobalSubrsIndex(TagStream* stream, const std::shared_ptr<Glob
     : Index(stream), privateDict(privateDict), fdArray(std::move(fdArray)), fdSelect(std::move(fdSelect)),
       globalSubrs(globalSubrs) {}
 
-bool GlobalSubrsIndex::fromCache(uint64_t i) {
-    if (m_cache.empty()) m_cache.resize(m_count);
-    if (!m_cache[i]) return false;
-    current = m_cache[i];
-    return true;
-}
+bool GlobalSubrsIndex::fromCache(uint64_t i) { return takeCached(m_cache, m_count, i, current); }
 
 std::vector<uint8_t> GlobalSubrsIndex::produceItem(uint64_t i, std::vector<uint8_t> bytes, TagStream*, uint32_t) {
     std::shared_ptr<PrivateDict> priv = privateDict.lock();

@@ -148,6 +148,8 @@ const std::vector<std::string>& ExpertEncoding() {
     return names;
 }
 
+const uint16_t* cffStandardEncodingSIDs() { return kStandardEncoding; }
+
 const CFFOperatorTable& TopDictOperator() {
     static const CFFOperatorTable rows = {
         {"25", "maxstack", "number", ""},

@@ -27,6 +27,8 @@ const std::vector<std::string>& cffExpertSubsetStrings();
 // The predefined encodings: the glyph name of each code 0 to 255, ".notdef" for none.
 const std::vector<std::string>& StandardEncoding();
 const std::vector<std::string>& ExpertEncoding();
+// The SID of the Standard Encoding's glyph name of each code, 0 for a code without a glyph.
+const uint16_t* cffStandardEncodingSIDs();
 
 // The Top DICT (and Font DICT) and Private DICT operator tables, and the Type 2 operators.
 const CFFOperatorTable& TopDictOperator();

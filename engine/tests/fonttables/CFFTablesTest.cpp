@@ -166,7 +166,9 @@ TEST_P(CFFIndexRead, ReadsCountOffsetsAndItems) {
         EXPECT_EQ(std::string(item.begin(), item.end()), c.items[i]) << i;
     }
     EXPECT_TRUE(index.GetObject(c.items.size()).empty());
-    if (c.valid) EXPECT_EQ(stream.tell(), c.end);
+    if (c.valid) {
+        EXPECT_EQ(stream.tell(), c.end);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -212,7 +214,10 @@ TEST(CFFIndex, StringTableGivesStandardAndFontStrings) {
 }
 
 TEST(CFFIndex, TopDictIsReadOnceAndCached) {
-    const Bytes cff = BareCFF{{}, 0, {}, -1, {}, 3}.build();
+    BareCFF bare;
+    bare.charsetValue = 0;
+    bare.glyphs = 3;
+    const Bytes cff = bare.build();
     TagStream stream(cff.data(), cff.size());
     VTQ_Font_CFF font;
     font.Parse(&stream);
@@ -340,7 +345,9 @@ TEST(CFFCharset, ReadsPredefinedAndStoredCharsets) {
         TagStream stream(data.data(), data.size());
         CharSet charset(&stream, c.glyphs, 3, strings, c.cid);
         EXPECT_EQ(charset.valid(), c.valid) << c.what;
-        if (c.valid) EXPECT_EQ(charset.names(), c.names) << c.what;
+        if (c.valid) {
+            EXPECT_EQ(charset.names(), c.names) << c.what;
+        }
     }
 }
 
@@ -437,7 +444,9 @@ TEST(CFFFDSelect, ReadsFormatsZeroAndThreeAndPacksThree) {
         TagStream stream(c.bytes.data(), c.bytes.size());
         FDSelect select(&stream, c.glyphs);
         EXPECT_EQ(select.valid(), c.valid) << c.what;
-        if (c.valid) EXPECT_EQ(select.fdIndices, c.fds) << c.what;
+        if (c.valid) {
+            EXPECT_EQ(select.fdIndices, c.fds) << c.what;
+        }
     }
     Bytes format0 = bytesOf({0, 0, 0, 1, 1, 0});
     TagStream stream(format0.data(), format0.size());
@@ -820,9 +829,11 @@ TEST_P(CFFFontSubset, KeptGlyphsDrawAsInTheSource) {
     Subset subset = subsetOf(source, c.unicodes);
     EXPECT_LT(tableOf(subset.bytes, "CFF ").size(), tableOf(source, "CFF ").size());
     EXPECT_TRUE(subsetMatchesSource(source, subset.bytes, subset.order, c.unicodes));
+    const std::set<uint32_t> sourceCodes = VTQ_Font_OTF(source.data(), source.size()).GetUnicodes();
     for (uint32_t code : c.unicodes) {
-        VTQ_Font_OTF original(source.data(), source.size());
-        if (original.GetUnicodes().count(code)) EXPECT_TRUE(subset.unicodes.count(code)) << std::hex << code;
+        if (sourceCodes.count(code)) {
+            EXPECT_TRUE(subset.unicodes.count(code)) << std::hex << code;
+        }
     }
     EXPECT_EQ(wholeFileChecksum(subset.bytes), 0xB1B0AFBAu);
     EXPECT_TRUE(ttxDecompiles(subset.bytes));
