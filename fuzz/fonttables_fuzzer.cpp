@@ -1,12 +1,13 @@
 // libFuzzer target: any bytes through the font table library as the engine's subsetting on
 // save uses it (construct, FontSubset, GetFontData, GetUnicodes), by Unicode values and by glyph
 // ids, and the written program through it once more; through the collection reader; and
-// through the older subsetter's crop.
+// through the older subsetter's crop; and as a bare CFF program, read and written back.
 // Built by fuzz/build-fonttables.sh, never by the default build. Seeds: the fixture fonts in
 // engine/tests/fonttables/fixtures.
 
 #include "fonttables/FontTTC.h"
 #include "fonttables/Font_OTF.h"
+#include "fonttables/VTQ_Font_CFF.h"
 #include "fonttables/VTQ_Font_OTF.h"
 
 #include <cstddef>
@@ -63,6 +64,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string once = out.str();
         std::stringstream again;
         CropFontFromData("\xC3\xA9" "A", reinterpret_cast<const unsigned char*>(once.data()), long(once.size()), again);
+    }
+    {
+        // The bytes as a bare CFF program: read, written back, and the result read again.
+        TagStream stream(data, size);
+        VTQ_Font_CFF cff;
+        cff.Parse(&stream);
+        std::vector<uint8_t> out;
+        if (cff.Generate(out)) {
+            TagStream again(out.data(), out.size());
+            VTQ_Font_CFF back;
+            back.Parse(&again);
+        }
     }
     std::vector<uint8_t> subset = subsetOnce(data, size, size % 2 == 1);
     subsetOnce(subset.data(), subset.size(), false);

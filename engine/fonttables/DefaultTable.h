@@ -8,6 +8,7 @@
 #include <vector>
 
 class VTQ_Font_OTF;
+class CFFTable;
 class CmapTable;
 class MaxpTable;
 class HmtxTable;
@@ -38,8 +39,7 @@ public:
     virtual void subset_glyphs(std::vector<std::string>& /*glyphs*/) {}
     virtual void prune_post_subset() {}
 
-    // PostScript outlines have no table object yet; the cast stays for the registry's shape.
-    virtual DefaultTable* AsCFFTable() { return nullptr; }
+    virtual CFFTable* AsCFFTable() { return nullptr; }
     virtual CmapTable* AsCmapTable() { return nullptr; }
     virtual MaxpTable* AsMaxpTable() { return nullptr; }
     virtual HmtxTable* AsHmtxTable() { return nullptr; }

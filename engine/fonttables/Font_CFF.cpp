@@ -1,5 +1,6 @@
 #include "fonttables/Font_CFF.h"
 
+#include "fonttables/CFFStandardTables.h"
 #include "fonttables/SFNT.h"
 
 #include <algorithm>
@@ -12,25 +13,6 @@ namespace {
 constexpr uint16_t kCharset = 15, kEncoding = 16, kCharStrings = 17, kPrivate = 18, kSubrs = 19;
 constexpr uint16_t kROS = 1230, kCIDCount = 1234, kFDArray = 1236, kFDSelect = 1237;
 
-// The SID of the glyph name of each StandardEncoding code, which seac accents name their parts by.
-constexpr uint8_t kStandardEncodingSids[256] = {
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-    1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
-    17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32,
-    33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48,
-    49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64,
-    65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80,
-    81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91, 92, 93, 94, 95, 0,
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-    0, 96, 97, 98, 99, 100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110,
-    0, 111, 112, 113, 114, 0, 115, 116, 117, 118, 119, 120, 121, 122, 0, 123,
-    0, 124, 125, 126, 127, 128, 129, 130, 131, 0, 132, 133, 0, 134, 135, 136,
-    137, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-    0, 138, 0, 139, 0, 0, 0, 0, 140, 141, 142, 143, 0, 0, 0, 0,
-    0, 144, 0, 0, 0, 145, 0, 0, 146, 147, 148, 149, 0, 0, 0, 0,
-};
 
 // Reads the INDEX at pos of the data; false when it runs past length.
 bool readIndex(const unsigned char* data, uint32_t length, uint32_t pos, CFF_Index& index) {
@@ -426,9 +408,9 @@ bool Font_CFF::Get_SeacGlyphs(const std::vector<uint32_t>& glyphs, std::vector<u
         hasLocals = true;
     }
     auto glyphOfCode = [&](int code) -> int {
-        if (code < 0 || code > 255 || !kStandardEncodingSids[code]) return -1;
+        if (code < 0 || code > 255 || !cffStandardEncodingSIDs()[code]) return -1;
         for (size_t g = 0; g < m_sids.size(); ++g)
-            if (m_sids[g] == kStandardEncodingSids[code]) return int(g);
+            if (m_sids[g] == cffStandardEncodingSIDs()[code]) return int(g);
         return -1;
     };
     for (uint32_t g : glyphs) {

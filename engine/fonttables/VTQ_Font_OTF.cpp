@@ -1,5 +1,6 @@
 #include "fonttables/VTQ_Font_OTF.h"
 
+#include "fonttables/CFFTable.h"
 #include "fonttables/CmapTable.h"
 #include "fonttables/GlyfTable.h"
 #include "fonttables/GvarTable.h"
@@ -34,6 +35,7 @@ bool needsGlyphOrder(const std::string& tag) {
 }
 
 std::shared_ptr<DefaultTable> newTable(const std::string& tag) {
+    if (tag == "CFF ") return std::make_shared<CFFTable>(tag);
     if (tag == "cmap") return std::make_shared<CmapTable>(tag);
     if (tag == "maxp") return std::make_shared<MaxpTable>(tag);
     if (tag == "hmtx") return std::make_shared<HmtxTable>(tag);
@@ -55,11 +57,9 @@ bool holdsFont(const std::string& tag) {
     return tag != "hhea" && tag != "post" && tag != "vhea";
 }
 
-// A font with PostScript outlines: its outlines have no table object, so subsetting it would
-// shrink 'hmtx' and 'maxp' while 'CFF ' passed through whole.
-bool hasPostScriptOutlines(const SFNTReader& reader) {
-    return reader.entry("CFF ") || reader.entry("CFF2");
-}
+// A font with variable PostScript outlines: 'CFF2' has no table object, so subsetting it would
+// shrink 'hmtx' and 'maxp' while its outlines passed through whole.
+bool hasVariablePostScriptOutlines(const SFNTReader& reader) { return reader.entry("CFF2") != nullptr; }
 
 }  // namespace
 
@@ -95,7 +95,7 @@ void VTQ_Font_OTF::ReadTable(const std::string& tag) {
         if (tag == "cmap" && table("cmap")) return;
     }
     std::shared_ptr<DefaultTable> object = newTable(tag);
-    if (!object) return;  // 'CFF ' has no table object: it passes through
+    if (!object) return;
     if (holdsFont(tag)) object->font = this;
     m_tables[tag] = object;
     TagStream stream = m_reader.stream(tag);
@@ -107,20 +107,42 @@ void VTQ_Font_OTF::WriteTable(const std::string& tag, std::vector<uint8_t>& byte
 }
 
 void VTQ_Font_OTF::FontSubset(std::vector<uint32_t> unicodes, std::vector<uint32_t> glyphIds) {
-    if (hasPostScriptOutlines(m_reader)) return;
+    if (hasVariablePostScriptOutlines(m_reader)) return;
     glyphOrder();
     // Without a glyph count or a character map there is nothing to subset by: the font stays as
     // it is and the callers see the values it does not cover.
     if (!requireTable("maxp") || !requireTable("cmap")) return;
     for (const std::string& tag : m_reader.GetKeys())
         if (!table(tag)) ReadTable(tag);
+    // PostScript outlines that cannot be read whole are not subset: the font stays as it is.
+    CFFTable* cff = table("CFF ") ? table("CFF ")->AsCFFTable() : nullptr;
+    if (cff && !cff->valid()) {
+        resetToSource();
+        return;
+    }
     Subsetter subsetter(this);
     subsetter.populate(std::move(unicodes), std::move(glyphIds));
     subsetter.subset();
+    // Nor are outlines whose subset could not be written consistently.
+    if (cff && !cff->compile()) resetToSource();
+}
+
+void VTQ_Font_OTF::resetToSource() {
+    m_tables.clear();
+    m_glyphOrder.clear();
+    m_glyphIds.clear();
+    m_glyphIdsValid = false;
+    m_uniqueNames = false;
+    m_namedCodes.clear();
+    m_namedOrder.reset();
+    ++m_glyphOrderVersion;
+    m_keepSource = true;
 }
 
 std::vector<uint8_t> VTQ_Font_OTF::GetFontData() {
     std::vector<std::string> tags = m_reader.GetKeys();
+    // A font left as it is comes back as it was read.
+    if (m_keepSource) return std::vector<uint8_t>(m_reader.data(), m_reader.data() + m_reader.size());
     uint16_t count = 0;
     for (const std::string& tag : tags)
         if (!dropTable().count(tag)) ++count;

@@ -78,6 +78,8 @@ public:
 
 private:
     void unregisterTable(const std::string& tag);
+    // Drops every table object and the glyph order: the font is written and asked as it was read.
+    void resetToSource();
 
     SFNTReader m_reader;
     std::map<std::string, std::shared_ptr<DefaultTable>> m_tables;
@@ -95,4 +97,6 @@ private:
     int namedGlyphID(const std::string& name) const;
     // Set while the glyphs are being named from the character map.
     bool m_naming = false;
+    // Set when the font could not be subset and is written as it was read.
+    bool m_keepSource = false;
 };
