@@ -4,6 +4,7 @@
 #include "editing/model/TPDFEditArea.h"
 #include "editing/view/TPDFEditPageTextWidget.h"
 #include "page/TPDFPage.h"
+#include "queues/CTaskQueueManager.h"
 #include "view/TPDFView.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,17 @@
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+bool hasEditPage(const std::shared_ptr<TPDFPage>& page)
+{
+    bool has = false;
+    CTaskQueueManager::sharedManager()->submitSyncTask([&] { has = page->editPage() != nullptr; });
+    return has;
+}
+
+}  // namespace
 
 TPDFEditPageCell::TPDFEditPageCell(const QString& reuseIdentifier, QWidget* parent)
     : TPDFEditPageView(reuseIdentifier, parent), m_pageLayer(std::make_unique<TPDFEditPageLayer>(this))
@@ -42,8 +54,14 @@ TPDFEditPageTextView* TPDFEditPageCell::pageTextView() const { return m_textView
 
 void TPDFEditPageCell::setPage(const std::shared_ptr<TPDFPage>& page)
 {
-    if (page == m_page)
+    if (page == m_page) {
+        // A cell kept on screen across the end of editing shows its page again: its editor opens anew.
+        if (m_page && !hasEditPage(m_page)) {
+            m_page->beginEditing();
+            setNeedsDisplayPageLayer();
+        }
         return;
+    }
     m_page = page;
     if (m_page)
         m_page->beginEditing();
