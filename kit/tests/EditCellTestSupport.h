@@ -11,6 +11,17 @@
 
 namespace editingtest {
 
+// The visible edit cell that shows the page; none when no cell shows it.
+inline TPDFEditPageCell* shownEditCell(TPDFView& view, const std::shared_ptr<TPDFPage>& page)
+{
+    if (!view.pdfScrollView() || !page)
+        return nullptr;
+    for (TPDFScrollViewCell* cell : view.pdfScrollView()->visibleCells())
+        if (auto* edit = qobject_cast<TPDFEditPageCell*>(cell); edit && edit->page() == page)
+            return edit;
+    return nullptr;
+}
+
 class CellRecorder : public TPDFViewDelegate {
 public:
     int begins = 0;
@@ -41,7 +52,7 @@ protected:
     std::shared_ptr<TPDFPage> first() { return document->pageAtIndex(0); }
     TPDFEditPageCell* cellOf(const std::shared_ptr<TPDFPage>& page)
     {
-        return qobject_cast<TPDFEditPageCell*>(view.pageEditViewForPage(page));
+        return shownEditCell(view, page);
     }
     TPDFEditPageTextWidget* textOf(const std::shared_ptr<TPDFPage>& page)
     {
