@@ -277,3 +277,24 @@ TEST_F(EditOverlay, LineWidthsFollowTheZoom)
         widget->setSelectBounds(QRectF());
     }
 }
+
+TEST_F(EditOverlay, HandleStylesFollowTheZoomPointType)
+{
+    struct Case {
+        int64_t type;
+        bool centreFilled, outlineAtEdge, frameOpenAtMiddle;
+    } cases[] = {{2, true, false, false}, {1, false, true, true}, {0, true, false, false}, {3, true, false, false}};
+    const auto area = textArea();
+    view.updateEditingArea(area);
+    const QRectF r = area->bounds().adjusted(-5, -5, 5, 5);
+    for (const Case& c : cases) {
+        config().setZoomPointType(c.type);
+        const QImage image = paint();
+        const QPointF middle(r.left(), r.center().y());
+        EXPECT_EQ(pixel(image, middle + QPointF(1.5, 0)).alpha() == 255, c.centreFilled) << c.type;
+        // The outlined square's right side, half the handle size from the point.
+        EXPECT_EQ(strongest(image, middle + QPointF(5, 0)).alpha() > 100 && !c.centreFilled, c.outlineAtEdge) << c.type;
+        // Style 1 leaves a gap in the frame around the handle, inside the square.
+        EXPECT_EQ(pixel(image, middle + QPointF(0, 2.5)).alpha() == 0, c.frameOpenAtMiddle) << c.type;
+    }
+}

@@ -1,10 +1,12 @@
 #include "EditCellTestSupport.h"
 
+#include "config/TPDFKitConfig.h"
 #include "text/TPDFSelection.h"
 
 #include "edit/VTQPDFEditTextArea.h"
 
 #include <QElapsedTimer>
+#include <QKeyEvent>
 
 using namespace editingtest;
 
@@ -79,6 +81,7 @@ TEST_F(EditPageCell, LeavingTheScreenClearsOnlyASelectionOnItsPageEndsTheCaretAn
         EXPECT_FALSE(cell->textWidget()->debounceTimer().isActive()) << c.name;
         EXPECT_EQ(cell->pageLayer()->pendingCount(), 0u) << c.name;
         EXPECT_FALSE(cell->pageLayer()->hasContents()) << c.name;
+        EXPECT_TRUE(cell->isLayerFinshedDisplay()) << c.name;
         EXPECT_FALSE(cell->page()) << c.name;
         // The page's editor stays until the view leaves editing.
         EXPECT_TRUE(page->editPage()) << c.name;
@@ -314,4 +317,83 @@ TEST_F(EditPageCell, ADestroyedCellLeavesNoTickOrTileBehind)
     while (wait.elapsed() < 700)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     SUCCEED();
+}
+
+TEST(EditPageLayer, ContentsScaleIsCappedByTheTextureAndRaisedToTwoWhenTwiceThePageFits)
+{
+    struct Case {
+        double asked;
+        QSizeF page;
+        int64_t maxWidth;
+        double expected;
+    } cases[] = {
+        {1, {600, 800}, 4096, 2},     // twice the page fits: at least 2
+        {3, {600, 800}, 4096, 3},     // 2400 fits
+        {8, {600, 800}, 4096, 5.12},  // 6400 does not: 4096 / 800
+        {1, {3000, 2000}, 4096, 1},   // twice the page does not fit
+        {2, {3000, 2000}, 4096, 4096.0 / 3000},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(TPDFEditPageLayer::contentsScaleFor(c.asked, c.page, c.maxWidth), c.expected, 1e-9) << c.asked;
+}
+
+namespace {
+
+class KeyView : public TPDFView {
+public:
+    int keys = 0;
+    bool take = true;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        ++keys;
+        event->setAccepted(take);
+    }
+};
+
+}  // namespace
+
+TEST(EditPageCellKeys, AKeyReachesTheViewBeforeTheCell)
+{
+    orlo::test::FixtureFolder folder;
+    auto document = TPDFDocument::createWithURL(kittest::qpath(twoPageFile(folder)));
+    ASSERT_TRUE(document);
+    KeyView view;
+    view.resize(700, 900);
+    view.show();
+    view.setDocument(document);
+    kittest::drainMainQueue();
+    view.beginEditingLoadType(7);
+    kittest::drainMainQueue();
+    TPDFEditPageCell* cell = shownEditCell(view, document->pageAtIndex(0));
+    ASSERT_TRUE(cell);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QCoreApplication::sendEvent(cell, &press);
+    EXPECT_EQ(view.keys, 1);
+    EXPECT_TRUE(press.isAccepted());
+}
+
+TEST_F(EditPageCell, AnnotationsAreLeftOutOfTheTilesWhenTheKitSettingSaysSo)
+{
+    const std::string appearance = "0 1 0 rg 0 0 100 100 re f";
+    open(kittest::annotatedFile(folder, {{0}},
+                                {"/Subtype /Square /F 4 " + kittest::rect(200, 300, 300, 400) + " /AP << /N 5 0 R >>"},
+                                {"<< /Type /XObject /Subtype /Form /BBox [0 0 100 100] /Length " +
+                                 std::to_string(appearance.size()) + " >>\nstream\n" + appearance + "\nendstream"}));
+    struct Case {
+        bool leaveOut;
+        bool green;
+    } cases[] = {{false, true}, {true, false}};
+    for (const Case& c : cases) {
+        TPDFKitConfig::sharedInstance().setIsEnableContentEditNotDrawAnnotation(c.leaveOut);
+        TPDFEditPageCell* cell = cellOf(first());
+        ASSERT_TRUE(cell);
+        cell->setNeedsDisplayPageLayer();
+        ASSERT_TRUE(settled(cell));
+        const QImage shown = cell->grab().toImage();
+        const QColor centre = shown.pixelColor(cell->textWidget()->pageTransform().map(QPointF(250, 350)).toPoint());
+        EXPECT_EQ(centre.green() > 200 && centre.red() < 80, c.green) << c.leaveOut << centre.name().toStdString();
+    }
+    TPDFKitConfig::sharedInstance().setIsEnableContentEditNotDrawAnnotation(false);
 }
