@@ -8,6 +8,8 @@
 #include "queues/CTaskQueueManager.h"
 #include "view/TPDFView.h"
 
+#include "support/FixtureFolder.h"
+
 #include "edit/VTQPDFEditPage.h"
 #include "edit/VTQPDFEditTextArea.h"
 
@@ -40,23 +42,8 @@ bool writeA4Page(const std::string& path)
         "<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]/Resources<</Font<</F1 3 0 R>>>>/Contents 5 0 R>>",
         "<</Length " + std::to_string(stream.size()) + ">>stream\n" + stream + "endstream",
     };
-    std::ostringstream out;
-    out << "%PDF-1.7\n";
-    std::vector<std::streamoff> offsets;
-    for (size_t i = 0; i < objects.size(); ++i) {
-        offsets.push_back(out.tellp());
-        out << i + 1 << " 0 obj\n" << objects[i] << "\nendobj\n";
-    }
-    const std::streamoff xref = out.tellp();
-    out << "xref\n0 " << objects.size() + 1 << "\n0000000000 65535 f \n";
-    for (std::streamoff offset : offsets) {
-        char entry[32];
-        std::snprintf(entry, sizeof entry, "%010lld 00000 n \n", (long long)offset);
-        out << entry;
-    }
-    out << "trailer\n<</Size " << objects.size() + 1 << "/Root 1 0 R>>\nstartxref\n" << xref << "\n%%EOF\n";
     std::ofstream file(path, std::ios::binary);
-    file << out.str();
+    file << orlo::test::pdfFromObjects(objects);
     return bool(file);
 }
 

@@ -41,8 +41,8 @@ public:
     // Redraws the tiles that meet the rectangle (cell space) and the overlay.
     void setNeedsDisplayPageLayerInRect(const QRectF& cellRect);
     void setNeedsDisplayTextLayer() override;
-    void updateHighlightAnnotationLayer() override { renderNeedReset(true); }
-    void renderNeedReset(bool) {}
+    // The view's highlighted selections are drawn into the tiles: they are drawn again.
+    void updateHighlightAnnotationLayer() override { setNeedsDisplayPageLayer(); }
     bool isLayerFinshedDisplay() const override;
 
     // Page space into cell space for the view's display box; unchanged without a page.
