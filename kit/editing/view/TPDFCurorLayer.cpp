@@ -19,6 +19,12 @@ QRect TPDFCurorLayer::caretRect() const
     return QRectF(high, low).normalized().adjusted(-1, -1, 1, 1).toAlignedRect();
 }
 
+void TPDFCurorLayer::redraw()
+{
+    update(m_drawnRect.united(caretRect()));
+    m_drawnRect = caretRect();
+}
+
 void TPDFCurorLayer::drawInContext(QPainter* painter) const
 {
     if (!m_isCursorVisible)

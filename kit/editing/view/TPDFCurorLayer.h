@@ -23,6 +23,9 @@ public:
     void setCursorColor(const QColor& color) { m_cursorColor = color; }
     // The rectangle the caret line covers, in the widget's own space.
     QRect caretRect() const;
+    // Repaints where the caret is and where it was last drawn, nothing else: the widget is
+    // transparent, so whatever it repaints is painted again beneath it too.
+    void redraw();
     // Draws the caret line when it is visible.
     void drawInContext(QPainter* painter) const;
     // How many times the caret was painted (the blink's only cost).
@@ -37,4 +40,5 @@ private:
     bool m_isCursorVisible = false;
     QColor m_cursorColor = Qt::black;
     int m_paintCount = 0;
+    QRect m_drawnRect;
 };

@@ -197,7 +197,7 @@ bool TPDFEditPageTextWidget::shouldDrawInsertionPoint() const
 void TPDFEditPageTextWidget::textViewCursorRefresh()
 {
     m_cursorLayer->setIsCursorVisible(true);
-    m_cursorLayer->update();
+    m_cursorLayer->redraw();
 }
 
 void TPDFEditPageTextWidget::debounceUpdateInsertionPointStateAndRestartTimer()
@@ -209,14 +209,14 @@ void TPDFEditPageTextWidget::debounceUpdateInsertionPointStateAndRestartTimer()
 void TPDFEditPageTextWidget::updateInsertionPointStateAndRestartTimerInternal()
 {
     m_cursorLayer->setIsCursorVisible(!m_cursorLayer->isCursorVisible());
-    m_cursorLayer->update();
+    m_cursorLayer->redraw();
 }
 
 void TPDFEditPageTextWidget::stopCursorBlinking()
 {
     m_debounceTimer.stop();
     m_cursorLayer->setIsCursorVisible(false);
-    m_cursorLayer->update();
+    m_cursorLayer->redraw();
 }
 
 void TPDFEditPageTextWidget::resignFirstResponder() { stopCursorBlinking(); }
