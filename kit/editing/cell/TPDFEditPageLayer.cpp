@@ -83,9 +83,11 @@ void TPDFEditPageLayer::clearContents()
 {
     cancelRendering();
     m_tiles.clear();
+    m_oldTiles.clear();
     m_stale.clear();
     m_image = QImage();
     m_scaleKey = 0;
+    m_scale = 0;
 }
 
 void TPDFEditPageLayer::invalidateAll()
@@ -128,9 +130,14 @@ void TPDFEditPageLayer::updateTiles(const QRect& visible, double scale)
     const int64_t scaleKey = std::llround(scale * 1000);
     if (scaleKey != m_scaleKey) {
         cancelRendering();
+        if (!m_tiles.empty()) {
+            m_oldTiles = std::move(m_tiles);
+            m_oldScale = m_scale;
+        }
         m_tiles.clear();
         m_stale.clear();
         m_scaleKey = scaleKey;
+        m_scale = scale;
     }
     const QSizeF points = m_cell->frame().size();
     const int64_t width = int64_t(std::ceil(points.width() * scale));
@@ -212,7 +219,11 @@ void TPDFEditPageLayer::tileDone(uint64_t generation, TileIndex index, const QIm
         m_pending.erase(index);
         if (!image.isNull())
             m_tiles[index] = image;
-        if (m_cell) {
+        if (m_pending.empty() && !m_oldTiles.empty()) {
+            m_oldTiles.clear();
+            if (m_cell)
+                m_cell->update();
+        } else if (m_cell) {
             const double toCell = 1.0 / m_cell->devicePixelRatioF();
             m_cell->update(QRectF(index.first * kTileSize * toCell, index.second * kTileSize * toCell,
                                   image.width() * toCell, image.height() * toCell)
@@ -233,6 +244,13 @@ void TPDFEditPageLayer::drawInContext(QPainter* painter, double devicePixelRatio
         return;
     }
     const double toCell = 1.0 / devicePixelRatio;
+    if (!m_oldTiles.empty() && m_oldScale > 0 && m_scale > 0) {
+        const double factor = m_scale / m_oldScale * toCell;
+        for (const auto& [index, image] : m_oldTiles)
+            painter->drawImage(QRectF(index.first * kTileSize * factor, index.second * kTileSize * factor,
+                                      image.width() * factor, image.height() * factor),
+                               image);
+    }
     for (const auto& [index, image] : m_tiles)
         painter->drawImage(QRectF(index.first * kTileSize * toCell, index.second * kTileSize * toCell,
                                   image.width() * toCell, image.height() * toCell),

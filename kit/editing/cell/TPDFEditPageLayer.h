@@ -65,7 +65,11 @@ private:
     double m_contentsScale = 1;
     int64_t m_scaleKey = 0;
     uint64_t m_generation = 0;
+    double m_scale = 0;
     std::map<TileIndex, QImage> m_tiles;
+    // The previous zoom's tiles, shown scaled until the new ones are all drawn.
+    std::map<TileIndex, QImage> m_oldTiles;
+    double m_oldScale = 0;
     std::set<TileIndex> m_stale;
     std::map<TileIndex, std::shared_ptr<std::atomic<bool>>> m_pending;
     QImage m_image;
