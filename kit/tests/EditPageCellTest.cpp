@@ -397,3 +397,20 @@ TEST_F(EditPageCell, AnnotationsAreLeftOutOfTheTilesWhenTheKitSettingSaysSo)
     }
     TPDFKitConfig::sharedInstance().setIsEnableContentEditNotDrawAnnotation(false);
 }
+
+TEST_F(EditPageCell, OnATurnedPageTheInsertionPointIsNotDrawnWhileTheCaretLineStillTurns)
+{
+    open(twoPageFile(folder, "turned.pdf", 90));
+    zoomTo(1);
+    const auto turned = document->pageAtIndex(1);
+    TPDFEditPageTextWidget* text = textOf(turned);
+    ASSERT_TRUE(text);
+    EXPECT_FALSE(text->shouldDrawInsertionPoint());
+    text->setSelectCharItem(caretAt(50, 300, 320));
+    // A vertical caret in page space lies across the turned page.
+    const QPointF high = text->cursorLayer()->highPoint(), low = text->cursorLayer()->lowPoint();
+    EXPECT_NEAR(high.y(), low.y(), 1e-6);
+    EXPECT_NEAR(std::abs(high.x() - low.x()), 20, 1e-6);
+    EXPECT_TRUE(text->cursorLayer()->isCursorVisible());
+    EXPECT_TRUE(textOf(first())->shouldDrawInsertionPoint());
+}
