@@ -1,7 +1,7 @@
 // Entering content editing on a large file, as the application does it: the document is shown
 // in the page view, then the mode is entered and the clock runs until the first visible page's
 // engine editor has found its areas. Only the pages on screen may open an editor.
-#include "EditPageCellDouble.h"
+#include "view/TPDFView.h"
 
 #include "document/TPDFDocument.h"
 #include "document/TPDFKit.h"
@@ -100,7 +100,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "could not open the file\n");
             return 1;
         }
-        editingtest::EditingView view;
+        TPDFView view;
         view.resize(900, 1000);
         view.show();
         view.setDocument(document);

@@ -1,3 +1,4 @@
+#include "EditCellTestSupport.h"
 #include "EditPageCellDouble.h"
 #include "EditingTestSupport.h"
 
@@ -18,7 +19,10 @@ public:
     void PDFViewEditingAreaDidChanged(TPDFView*) override { ++areaChanges; }
 };
 
-class ViewEditingMode : public ::testing::Test {
+// The view's editing mode over a view of the given kind: the real cells, or the stand-in that
+// records what the view forwards.
+template <class View>
+class EditingModeFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -40,20 +44,23 @@ protected:
     FixtureFolder folder;
     std::shared_ptr<TPDFDocument> document;
     std::shared_ptr<EditingRecorder> recorder = std::make_shared<EditingRecorder>();
-    EditingView view;
+    View view;
 };
+
+using ViewEditingMode = EditingModeFixture<EditingView>;
+using ViewEditingModeCells = EditingModeFixture<TPDFView>;
 
 }  // namespace
 
-TEST_F(ViewEditingMode, BeginShowsEditingCellsWhosePagesOpenTheirEditors)
+TEST_F(ViewEditingModeCells, BeginShowsEditingCellsWhosePagesOpenTheirEditors)
 {
     EXPECT_FALSE(view.isEditing());
     EXPECT_FALSE(view.pdfScrollView()->visibleCells().empty());
-    EXPECT_FALSE(view.cellOf(first()));
+    EXPECT_FALSE(shownEditCell(view, first()));
     begin(3);
     EXPECT_TRUE(view.isEditing());
     EXPECT_EQ(view.editingPDFLoadType(), 3);
-    ASSERT_TRUE(view.cellOf(first()));
+    ASSERT_TRUE(shownEditCell(view, first()));
     EXPECT_TRUE(first()->editPage());
     EXPECT_TRUE(view.editCopyAreas().empty());
 
@@ -64,7 +71,7 @@ TEST_F(ViewEditingMode, BeginShowsEditingCellsWhosePagesOpenTheirEditors)
     EXPECT_EQ(view.editCopyAreas().size(), 1u);
 }
 
-TEST_F(ViewEditingMode, OnlyThePagesOnScreenOpenAnEditor)
+TEST_F(ViewEditingModeCells, OnlyThePagesOnScreenOpenAnEditor)
 {
     document = TPDFDocument::createWithURL(qpath(kittest::makeDocument(folder, "six.pdf", 6)));
     view.setDocument(document);
@@ -74,7 +81,7 @@ TEST_F(ViewEditingMode, OnlyThePagesOnScreenOpenAnEditor)
     for (uint64_t i = 0; i < document->pageCount(); ++i)
         if (const auto page = document->loadedPageAtIndex(i); page && page->editPage()) {
             ++opened;
-            EXPECT_TRUE(view.cellOf(page)) << i;
+            EXPECT_TRUE(shownEditCell(view, page)) << i;
         }
     EXPECT_GE(opened, 1u);
     EXPECT_EQ(opened, view.pdfScrollView()->visibleCells().size());

@@ -234,8 +234,8 @@ public:
     virtual void drawTopAnnotation(const std::shared_ptr<TPDFAnnotation>&, QPainter*) {}
     virtual void drawPage(const std::shared_ptr<TPDFPage>&, QPainter*) {}
     virtual bool isSuportDrawHidenWidget() const { return false; }
-    // Makes the cell of content editing; none until the editing subsystem provides one.
-    virtual TPDFEditPageView* makeEditPageView() { return nullptr; }
+    // Makes the cell of content editing (reuse identifier "edit").
+    virtual TPDFEditPageView* makeEditPageView();
 
     // --- navigation and display utilities ---
     std::shared_ptr<TPDFPage> currentPage() const;

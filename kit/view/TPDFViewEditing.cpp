@@ -3,6 +3,7 @@
 #include "view/TPDFView.h"
 
 #include "document/TPDFDocument.h"
+#include "editing/cell/TPDFEditPageCell.h"
 #include "editing/model/TPDFEditArea.h"
 #include "queues/CTaskQueueManager.h"
 
@@ -36,6 +37,11 @@ double CPointToRectEditDistance(const QPointF& point, const QRectF& rect)
 }
 
 // --- finding the cell ---
+
+TPDFEditPageView* TPDFView::makeEditPageView()
+{
+    return new TPDFEditPageCell(QStringLiteral("edit"), m_scrollView ? static_cast<QWidget*>(m_scrollView->documentView()) : this);
+}
 
 TPDFEditPageView* TPDFView::editPageViewShowingPage(const std::shared_ptr<TPDFPage>& page)
 {

@@ -1,0 +1,79 @@
+#pragma once
+
+// A page view in content editing over a small file, and the real edit cells it shows.
+#include "EditingTestSupport.h"
+
+#include "editing/cell/TPDFEditPageCell.h"
+#include "editing/view/TPDFEditPageTextWidget.h"
+#include "view/TPDFView.h"
+
+#include <gtest/gtest.h>
+
+namespace editingtest {
+
+// The visible edit cell that shows the page; none when no cell shows it.
+inline TPDFEditPageCell* shownEditCell(TPDFView& view, const std::shared_ptr<TPDFPage>& page)
+{
+    if (!view.pdfScrollView() || !page)
+        return nullptr;
+    for (TPDFScrollViewCell* cell : view.pdfScrollView()->visibleCells())
+        if (auto* edit = qobject_cast<TPDFEditPageCell*>(cell); edit && edit->page() == page)
+            return edit;
+    return nullptr;
+}
+
+class CellRecorder : public TPDFViewDelegate {
+public:
+    int begins = 0;
+    int ends = 0;
+    int selectCharChanges = 0;
+    int operations = 0;
+    void PDFViewEditingPageContentDidBeginRendering(TPDFView*) override { ++begins; }
+    void PDFViewEditingPageContentDidEndRendering(TPDFView*) override { ++ends; }
+    void PDFViewEditingSelectCharDidChanged(TPDFView*) override { ++selectCharChanges; }
+    void PDFViewEditingOperationDidChanged(TPDFView*) override { ++operations; }
+};
+
+class EditCellFixture : public ::testing::Test {
+protected:
+    void open(const std::filesystem::path& file, QSize size = QSize(700, 900))
+    {
+        document = TPDFDocument::createWithURL(kittest::qpath(file));
+        ASSERT_TRUE(document);
+        view.setDelegate(recorder);
+        view.resize(size);
+        view.show();
+        view.setDocument(document);
+        kittest::drainMainQueue();
+        view.beginEditingLoadType(7);
+        kittest::drainMainQueue();
+    }
+    void SetUp() override { open(twoPageFile(folder)); }
+    std::shared_ptr<TPDFPage> first() { return document->pageAtIndex(0); }
+    TPDFEditPageCell* cellOf(const std::shared_ptr<TPDFPage>& page)
+    {
+        return shownEditCell(view, page);
+    }
+    TPDFEditPageTextWidget* textOf(const std::shared_ptr<TPDFPage>& page)
+    {
+        TPDFEditPageCell* cell = cellOf(page);
+        return cell ? cell->textWidget() : nullptr;
+    }
+    // Waits until the cell has no tile left to draw.
+    static bool settled(TPDFEditPageCell* cell)
+    {
+        return kittest::spinUntil([&] { return cell->pageLayer()->pendingCount() == 0; });
+    }
+    void zoomTo(double scale)
+    {
+        view.setScaleFactor(scale);
+        kittest::drainMainQueue();
+    }
+
+    orlo::test::FixtureFolder folder;
+    std::shared_ptr<TPDFDocument> document;
+    std::shared_ptr<CellRecorder> recorder = std::make_shared<CellRecorder>();
+    TPDFView view;
+};
+
+}  // namespace editingtest
