@@ -10,6 +10,17 @@
 
 namespace {
 
+// Turns the area of a 32-bit bitmap from blue-first to red-first pixels.
+void swapRedAndBlue(FPDF_BITMAP bitmap, fz_irect area)
+{
+    area = fz_intersect_irect(area, fz_make_irect(0, 0, bitmap->width, bitmap->height));
+    for (int y = area.y0; y < area.y1; ++y) {
+        uint8_t* row = bitmap->buffer + (int64_t)y * bitmap->stride;
+        for (int x = area.x0; x < area.x1; ++x)
+            std::swap(row[(int64_t)x * 4], row[(int64_t)x * 4 + 2]);
+    }
+}
+
 // Lays a straight-alpha 32-bit bitmap over another of the same size.
 void compositeOver(FPDF_BITMAP dst, FPDF_BITMAP src)
 {
@@ -180,17 +191,25 @@ bool VTQPDFEditPage::RenderEditPageWithMatrix(FPDF_BITMAP bitmap, FS_MATRIX matr
         m_page->RenderBitmapWithMatrix(bitmap, &m, &clip, flags, drawForms);
         return true;
     }
-    if (!extendCache(key, level, flags, &matrix, &clip))
+    // The matrix renders below keep blue first whatever the flags say; the cache, the objects and
+    // the fields are all drawn so, and the whole area is turned to red first at the end when the
+    // caller asked for it, as the plain render gives it.
+    const bool redFirst = flags & FPDF_REVERSE_BYTE_ORDER;
+    const int drawFlags = flags & ~FPDF_REVERSE_BYTE_ORDER;
+    if (!extendCache(key, level, drawFlags, &matrix, &clip))
         return false;
     if (m_cacheLevel > 0)
         compositeOver(bitmap, m_cache);
     std::vector<VTQPageObject*> below;
     GetObjectsUnderIndex(below, m_page, level);
-    FPDF_RenderPage_GetBitmapWithMatrix(bitmap, m_page, &matrix, &clip, flags, below, !below.empty());
+    FPDF_RenderPage_GetBitmapWithMatrix(bitmap, m_page, &matrix, &clip, drawFlags, below, !below.empty());
+    const fz_irect area = fz_make_irect((int)clip.left, (int)clip.top, (int)clip.right, (int)clip.bottom);
     if (drawForms) {
         const _VTQ_SIZE size = m_page->GetSize();
         const fz_matrix ctm = fz_concat(m_page->GetDisplayMatrix({0, 0}, {(float)(int)size.width, (float)(int)size.height}, 0), m);
-        drawFormFields(bitmap, m_page, ctm, fz_make_irect((int)clip.left, (int)clip.top, (int)clip.right, (int)clip.bottom), flags);
+        drawFormFields(bitmap, m_page, ctm, area, drawFlags);
     }
+    if (redFirst)
+        swapRedAndBlue(bitmap, area);
     return true;
 }

@@ -113,6 +113,13 @@ TEST(EditRenderTest, TheCachedRenderEqualsAFullRenderAfterEditsMovesAndAZoomChan
     fz_matrix m = fz_scale(2, 2);
     page->page->RenderBitmapWithMatrix(full.get(), &m, &clip, FPDF_ANNOT, 0);
     EXPECT_LE(differing(*cached, *full), 0.0005);
+    // Red first, as the kit asks for its tiles: the red bar stays red through the cache.
+    Bitmap cachedRgb = whiteBitmap(1224, 1584), fullRgb = whiteBitmap(1224, 1584);
+    ASSERT_TRUE(page->edit->RenderEditPageWithMatrix(cachedRgb.get(), twice, clip, FPDF_ANNOT | FPDF_REVERSE_BYTE_ORDER,
+                                                     0, page->areas()));
+    EXPECT_TRUE(page->edit->HasRenderCache());
+    page->page->RenderBitmapWithMatrix(fullRgb.get(), &m, &clip, FPDF_ANNOT | FPDF_REVERSE_BYTE_ORDER, 0);
+    EXPECT_LE(differing(*cachedRgb, *fullRgb), 0.0005);
     page->edit->EndEdit();
     EXPECT_FALSE(page->edit->HasRenderCache());
 }
