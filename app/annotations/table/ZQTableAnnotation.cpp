@@ -211,8 +211,11 @@ bool ZQTableAnnotation::setValue(const QString& key, const QVariant& value)
     if (key == QLatin1String("paths")) {
         if (!value.canConvert<Strokes>())
             return false;
+        const QVariant before = this->value(key);
         setPaths(value.value<Strokes>());
         rebuildFromDocument();
+        // Told like any other change: an undo's change is the redo's way back.
+        reportChange(key, before, this->value(key));
         return true;
     }
     if (!TPDFInkAnnotation::setValue(key, value))
