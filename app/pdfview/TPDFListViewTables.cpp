@@ -221,10 +221,7 @@ void TPDFListView::doResizeTabelAnnotationWithEvent(const QPointF& viewPoint, co
             y = B.y() + B.height() - 8;
             height = 8;
         }
-        const QRectF now = T->bounds();
-        if (now.width() > 0 && now.height() > 0)
-            T->scaleStrokes(width / now.width(), height / now.height());
-        T->setBounds(QRectF(B.x(), y, width, height));
+        T->fitGridToBounds(QRectF(B.x(), y, width, height));
         for (int64_t r = 0; r < T->rowNumber(); ++r)
             T->adaptiveCellHeightWithRow(r);
         T->afreshDrawLine();

@@ -44,7 +44,14 @@ QPainterPath ZQTableLine::path() const
 std::shared_ptr<ZQTableAnnotation> ZQTableAnnotation::initWithZQNoteBounds(const QRectF& bounds,
                                                                            const std::shared_ptr<TPDFDocument>& document)
 {
-    return TPDFAnnotationExtension::initWithZQNoteBounds<ZQTableAnnotation>(bounds, document);
+    auto table = TPDFAnnotationExtension::initWithZQNoteBounds<ZQTableAnnotation>(bounds, document);
+    if (!table)
+        return nullptr;
+    // The kit grows a first placement by the line width and fits the rectangle to a new width:
+    // placed again after the width is set, the table lies where it was asked for.
+    TPDFAnnotationExtension::setLineWidth(*table, 0.8);
+    table->setBounds(bounds);
+    return table;
 }
 
 void ZQTableAnnotation::pushStrokes()
@@ -452,7 +459,8 @@ void ZQTableAnnotation::refreshDocumentStrokes()
             line.translate(shift.x(), shift.y());
         for (QPainterPath& path : m_otherStrokes)
             path.translate(shift);
-        m_drawRect.translate(shift);
+        if (m_drawRect != QRectF())
+            m_drawRect.translate(shift);
         pushStrokes();
     }
     reportChange(QStringLiteral("paths"), before, value(QStringLiteral("paths")));
@@ -799,18 +807,29 @@ void ZQTableAnnotation::afreshDrawLine()
     m_drawRect = m_currentCell.isNone() ? QRectF() : getCellBoundsWithRow(m_currentCell.row, m_currentCell.column);
 }
 
-void ZQTableAnnotation::scaleStrokes(double sx, double sy)
+void ZQTableAnnotation::fitGridToBounds(const QRectF& target)
 {
-    const auto scale = [&](QPointF& p) { p = QPointF(p.x() * sx, p.y() * sy); };
+    if (m_verticalLines.size() < 2 || m_crossLines.size() < 2)
+        return;
+    const double inset = borderWidth() / 2;
+    const QRectF grid = target.adjusted(inset, inset, -inset, -inset);
+    const double x0 = m_verticalLines.front().bounds().x(), y0 = m_crossLines.front().bounds().y();
+    const double w = m_verticalLines.back().bounds().x() - x0, h = m_crossLines.back().bounds().y() - y0;
+    if (w <= 0 || h <= 0)
+        return;
+    const double sx = grid.width() / w, sy = grid.height() / h;
+    const QPointF to = grid.topLeft() - origin();
+    const QTransform map = QTransform::fromTranslate(-x0, -y0) * QTransform::fromScale(sx, sy) *
+                           QTransform::fromTranslate(to.x(), to.y());
     for (ZQTableLine& line : m_crossLines) {
-        scale(line.from);
-        scale(line.to);
+        line.from = map.map(line.from);
+        line.to = map.map(line.to);
     }
     for (ZQTableLine& line : m_verticalLines) {
-        scale(line.from);
-        scale(line.to);
+        line.from = map.map(line.from);
+        line.to = map.map(line.to);
     }
     for (QPainterPath& path : m_otherStrokes)
-        path = QTransform::fromScale(sx, sy).map(path);
+        path = map.map(path);
     pushStrokes();
 }

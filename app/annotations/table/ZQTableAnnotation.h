@@ -48,7 +48,8 @@ public:
     ZQTableAnnotation() = default;
     ~ZQTableAnnotation() override;
 
-    // A new table annotation for the document over the bounds, without tool defaults.
+    // A new table annotation for the document exactly over the bounds, lines 0.8 wide, without
+    // tool defaults.
     static std::shared_ptr<ZQTableAnnotation> initWithZQNoteBounds(const QRectF& bounds,
                                                                    const std::shared_ptr<TPDFDocument>& document);
 
@@ -125,8 +126,9 @@ public:
     void adaptiveCellHeightWithRow(int64_t row);
     // Moves the grid back to (0, 0) and the bounds onto it.
     void afreshDrawLine();
-    // Scales every stroke in place (the size handle), before the bounds change with them.
-    void scaleStrokes(double sx, double sy);
+    // The size handle: the grid scaled and moved so that, with its strokes' margin of half the
+    // line width, the table takes the bounds once normalised and refreshed.
+    void fitGridToBounds(const QRectF& bounds);
     // The strokes become the ink list again (the kit's updateAppearanceInkWithIsAdd with NO), and
     // the bounds stay the grid's; undo sees the change under "paths".
     void refreshDocumentStrokes();
