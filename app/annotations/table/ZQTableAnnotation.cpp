@@ -413,13 +413,14 @@ double ZQTableAnnotation::measuredCellHeight(int64_t row, int64_t column) const
     if (cell.string.isEmpty())
         return 0;
     const double width = getCellBoundsWithRow(row, column).width();
-    const QString key = cell.font.key() + QLatin1Char('\n') + QString::number(width, 'g', 17) + QLatin1Char('\n') + cell.string;
-    if (const auto it = m_heights.constFind(key); it != m_heights.constEnd())
+    ZQTableCellData::Measured& known = cell.measured;
+    if (known.string != cell.string || known.font != cell.font || known.heights.size() > 64)
+        known = {cell.string, cell.font, {}};
+    const auto it = known.heights.constFind(width);
+    if (it != known.heights.constEnd())
         return *it;
-    if (m_heights.size() > 4096)
-        m_heights.clear();
     const double height = measuredTextHeight(cell.string, cell.font, width);
-    m_heights.insert(key, height);
+    known.heights.insert(width, height);
     return height;
 }
 

@@ -203,7 +203,5 @@ private:
     QRectF m_drawRect;
     QPointer<QTextEdit> m_textView;
     QPointer<TPDFListView> m_pdfView;
-    // Measured heights by text, font and width: a column drag measures every cell each step.
-    mutable QHash<QString, double> m_heights;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QString>
 
 #include <cstdint>
@@ -28,6 +29,15 @@ struct ZQTableCellData {
 
     // The system font at 10 points.
     static QFont defaultFont();
+
+    // Heights measured for the text in the font, by width: a column drag measures every cell at
+    // every step, over widths it has mostly had before.
+    struct Measured {
+        QString string;
+        QFont font;
+        QHash<double, double> heights;
+    };
+    mutable Measured measured;
     std::shared_ptr<ZQTableCellData> copy() const { return std::make_shared<ZQTableCellData>(*this); }
 };
 
