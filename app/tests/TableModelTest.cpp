@@ -259,3 +259,30 @@ TEST(TableModel, CopiedGrid)
     EXPECT_EQ(damaged->getCellStringWithRow(0, 0), "a");
     EXPECT_EQ(damaged->getCellStringWithRow(1, 2), "");
 }
+
+TEST(TableModel, APastedCopyHasStrokesOfItsOwn)
+{
+    auto document = annotest::documentWithPage();
+    auto source = makeTable(document, QRectF(50, 50, 200, 100), 2, 2, true);
+    source->setCellString("kept", 1, 1);
+    source->getCellDataWithRow(0, 0)->backgroundColor = QColor(Qt::cyan);
+    source->writeFormDataToContents();
+    auto copy = ZQTableAnnotation::tableCopy(*source, document);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->rowNumber(), 2);
+    EXPECT_EQ(copy->columnNumber(), 2);
+    EXPECT_EQ(copy->getCellStringWithRow(1, 1), "kept");
+    EXPECT_TRUE(copy->getCellDataWithRow(0, 0)->backgroundColor);
+    EXPECT_EQ(copy->color(), source->color());
+    document->pageAtIndex(0)->addAnnotation(copy);
+    copy->refreshDocumentStrokes();
+    const auto before = source->paths();
+    const auto widths = tabletest::columnWidths(*source);
+    copy->fitGridToBounds(QRectF(copy->bounds().topLeft(), QSizeF(400, 300)));
+    copy->afreshDrawLine();
+    copy->refreshDocumentStrokes();
+    EXPECT_NEAR(copy->bounds().width(), 400, 1e-3);
+    EXPECT_EQ(source->paths(), before) << "resizing the copy leaves the source alone";
+    EXPECT_EQ(tabletest::columnWidths(*source), widths);
+    tabletest::expectModelMatchesFile(*copy);
+}

@@ -54,6 +54,25 @@ std::shared_ptr<ZQTableAnnotation> ZQTableAnnotation::initWithZQNoteBounds(const
     return table;
 }
 
+std::shared_ptr<ZQTableAnnotation> ZQTableAnnotation::tableCopy(ZQTableAnnotation& source,
+                                                               const std::shared_ptr<TPDFDocument>& document)
+{
+    auto copy = initWithZQNoteBounds(source.bounds(), document);
+    if (!copy)
+        return nullptr;
+    copy->setColor(source.color());
+    if (source.hasBorder())
+        copy->setBorder(source.border());
+    // Paths are values: the copy's strokes are its own.
+    QList<QPainterPath> strokes;
+    for (const QPainterPath& path : source.bezierPaths())
+        strokes.push_back(CGPathCreateWithNSBezierPath(path));
+    for (const QPainterPath& path : strokes)
+        copy->addBezierPath(path);
+    copy->createFormWithList(source.contents(), strokes);
+    return copy;
+}
+
 void ZQTableAnnotation::pushStrokes()
 {
     QList<QPainterPath> strokes = m_otherStrokes;

@@ -53,6 +53,11 @@ public:
     static std::shared_ptr<ZQTableAnnotation> initWithZQNoteBounds(const QRectF& bounds,
                                                                    const std::shared_ptr<TPDFDocument>& document);
 
+    // A pasted copy of a table, on no page yet: the source's bounds, colour and border, copies of
+    // its strokes, and the model rebuilt from those and its cell list. Resizing the copy leaves
+    // the source as it is.
+    static std::shared_ptr<ZQTableAnnotation> tableCopy(ZQTableAnnotation& source, const std::shared_ptr<TPDFDocument>& document);
+
     QString type() const override { return QStringLiteral("table"); }
     QString toolTip() const { return QString(); }
 
