@@ -228,3 +228,29 @@ TEST(TableDrawing, EditingACellInPlace)
     table->editCellText(QPointF(50, 50), &view);
     EXPECT_FALSE(table->isEditing());
 }
+TEST(TableDrawing, AFittedRowShowsAllOfItsText)
+{
+    auto document = annotest::documentWithPage();
+    const QString text = "a longer text that wraps in its cell over several lines";
+    const auto ink = [&](bool fitted) {
+        auto table = makeTable(document, QRectF(20, 250, 200, 100), 4, 4, true);
+        table->setColor(QColor(Qt::white));
+        table->setCellString(text, 1, 1);
+        if (fitted) {
+            table->adaptiveCellHeightWithRow(1);
+        } else {
+            table->moveCrossLineOfIndex(2, -200);
+        }
+        table->afreshDrawLine();
+        const QRectF C = table->getCellBoundsWithRow(1, 1).translated(table->bounds().topLeft());
+        const auto image = painted(260, 400, 2, [&](QPainter& p) { table->drawWithBox(0, &p); });
+        int dark = 0;
+        for (double y = C.y(); y < C.bottom(); y += 0.5)
+            for (double x = C.x(); x < C.right(); x += 0.5)
+                dark += image.at({x, y}).lightness() < 160;
+        return dark;
+    };
+    const int roomy = ink(false);
+    ASSERT_GT(roomy, 0);
+    EXPECT_EQ(ink(true), roomy) << "the fitted row cuts none of its text";
+}

@@ -303,7 +303,7 @@ TEST(TableEditing, RowsAreNeverLowerThanTheirText)
     EXPECT_NEAR(rowHeights(*table)[2], oneLine, 1e-3);
     // A row whose texts are all lower than 10 keeps its height.
     QFont small = table->getCellDataWithRow(3, 0)->font;
-    small.setPointSizeF(4);
+    small.setPointSizeF(1);
     for (int c = 0; c < 4; ++c) {
         table->getCellDataWithRow(3, c)->font = small;
         table->setCellString("x", 3, c);

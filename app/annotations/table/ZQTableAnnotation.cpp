@@ -419,9 +419,10 @@ double ZQTableAnnotation::measuredTextHeight(const QString& text, const QFont& f
 {
     if (text.isEmpty())
         return 0;
+    // Measured as it is drawn, inside the cell's insets: a row fitted to it shows all of it.
     QTextDocument document;
-    ZQTableTextLayout::layOut(document, text, font, width, Qt::AlignLeft);
-    return document.size().height();
+    ZQTableTextLayout::layOut(document, text, font, width - 2 * kCellTextInset, Qt::AlignLeft);
+    return document.size().height() + 2 * kCellTextInset;
 }
 
 double ZQTableAnnotation::measuredCellHeight(int64_t row, int64_t column) const

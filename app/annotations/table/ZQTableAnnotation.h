@@ -138,8 +138,10 @@ public:
     // the bounds stay the grid's; undo sees the change under "paths".
     void refreshDocumentStrokes();
 
-    // The height of the text laid out at the width in the font; empty text is 0 high.
+    // The height a cell of the width needs for the text in the font: the text laid out inside
+    // the insets it is drawn in, and the insets; empty text needs none.
     static double measuredTextHeight(const QString& text, const QFont& font, double width);
+    static constexpr double kCellTextInset = 3;
     double measuredCellHeight(int64_t row, int64_t column) const;
 
     // --- drawing and hit tests (page space) ---

@@ -206,7 +206,7 @@ void ZQTableAnnotation::drawWithBox(int64_t box, QPainter* context)
                 // The cell being edited shows its editor instead.
                 if (editing && m_currentCell == ZQCell{r, c})
                     continue;
-                drawCellText(context, cell, QRectF(C.x() + 3, C.y() + 3, C.width() - 6, C.height() - 6));
+                drawCellText(context, cell, C.adjusted(kCellTextInset, kCellTextInset, -kCellTextInset, -kCellTextInset));
             }
         }
         context->restore();
