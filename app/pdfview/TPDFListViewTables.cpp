@@ -342,6 +342,22 @@ QMenu* TPDFListView::tableMenu(QMenu* menu, const std::shared_ptr<ZQTableAnnotat
     return menu;
 }
 
+namespace {
+
+// A row or column command on the active table's current cell, then the page redrawn; nothing
+// without them.
+void editCurrentCell(TPDFListView& view, const std::function<void(ZQTableAnnotation&, const ZQCell&)>& edit)
+{
+    const auto table = asTable(view.activeAnnotation());
+    if (!table || table->currentCell().isNone())
+        return;
+    edit(*table, table->currentCell());
+    if (table->page())
+        view.setNeedsDisplayAnnotationViewForPage(table->page());
+}
+
+}  // namespace
+
 std::shared_ptr<ZQTableAnnotation> TPDFListView::activeTable() const { return asTable(activeAnnotation()); }
 
 void TPDFListView::redrawTable(const std::shared_ptr<ZQTableAnnotation>& table)
@@ -374,34 +390,22 @@ void TPDFListView::formAnnotTextEdit(QAction* sender)
 
 void TPDFListView::addRowAbove(QAction*)
 {
-    if (const auto table = activeTable(); table && !table->currentCell().isNone()) {
-        table->insertRowAtIndexBefore(table->currentCell().row, 0);
-        redrawTable(table);
-    }
+    editCurrentCell(*this, [](ZQTableAnnotation& t, const ZQCell& cell) { t.insertRowAtIndexBefore(cell.row, 0); });
 }
 
 void TPDFListView::addRowBelow(QAction*)
 {
-    if (const auto table = activeTable(); table && !table->currentCell().isNone()) {
-        table->insertRowAtIndexBehind(table->currentCell().row, 0);
-        redrawTable(table);
-    }
+    editCurrentCell(*this, [](ZQTableAnnotation& t, const ZQCell& cell) { t.insertRowAtIndexBehind(cell.row, 0); });
 }
 
 void TPDFListView::addColumnBefore(QAction*)
 {
-    if (const auto table = activeTable(); table && !table->currentCell().isNone()) {
-        table->insertColumnAtIndexBefore(table->currentCell().column, 0);
-        redrawTable(table);
-    }
+    editCurrentCell(*this, [](ZQTableAnnotation& t, const ZQCell& cell) { t.insertColumnAtIndexBefore(cell.column, 0); });
 }
 
 void TPDFListView::addColumnAfter(QAction*)
 {
-    if (const auto table = activeTable(); table && !table->currentCell().isNone()) {
-        table->insertColumnAtIndexBehind(table->currentCell().column);
-        redrawTable(table);
-    }
+    editCurrentCell(*this, [](ZQTableAnnotation& t, const ZQCell& cell) { t.insertColumnAtIndexBehind(cell.column); });
 }
 
 void TPDFListView::deleteRow(QAction*)
@@ -423,10 +427,7 @@ void TPDFListView::deleteRow(QAction*)
 
 void TPDFListView::deleteColumn(QAction*)
 {
-    if (const auto table = activeTable(); table && !table->currentCell().isNone()) {
-        table->removeColumnAtIndex(table->currentCell().column);
-        redrawTable(table);
-    }
+    editCurrentCell(*this, [](ZQTableAnnotation& t, const ZQCell& cell) { t.removeColumnAtIndex(cell.column); });
 }
 
 void TPDFListView::deleteTabel()

@@ -458,6 +458,62 @@ void ZQTableAnnotation::replaceVerticalLine(size_t index, const QPointF& from, c
     m_verticalLines[index].to = to;
 }
 
+void ZQTableAnnotation::moveVerticalBottoms(double dy)
+{
+    for (size_t i = 0; i < m_verticalLines.size(); ++i) {
+        const QRectF b = m_verticalLines[i].bounds();
+        replaceVerticalLine(i, QPointF(b.x(), b.y() + dy), QPointF(b.x(), b.y() + b.height()));
+    }
+}
+
+void ZQTableAnnotation::moveVerticalTops(double dy)
+{
+    for (size_t i = 0; i < m_verticalLines.size(); ++i) {
+        const QRectF b = m_verticalLines[i].bounds();
+        replaceVerticalLine(i, b.topLeft(), QPointF(b.x(), b.y() + b.height() + dy));
+    }
+}
+
+void ZQTableAnnotation::moveCrossLefts(double dx)
+{
+    for (size_t i = 0; i < m_crossLines.size(); ++i) {
+        const QRectF b = m_crossLines[i].bounds();
+        replaceCrossLine(i, QPointF(b.x() + dx, b.y()), QPointF(b.x() + b.width(), b.y()));
+    }
+}
+
+void ZQTableAnnotation::moveCrossRights(double dx)
+{
+    for (size_t i = 0; i < m_crossLines.size(); ++i) {
+        const QRectF b = m_crossLines[i].bounds();
+        replaceCrossLine(i, b.topLeft(), QPointF(b.x() + b.width() + dx, b.y()));
+    }
+}
+
+ZQTableRow ZQTableAnnotation::insertedRow(size_t like, bool marked) const
+{
+    ZQTableRow row;
+    for (int64_t c = 0; c < columnNumber(); ++c) {
+        auto cell = std::make_shared<ZQTableCellData>();
+        if (marked)
+            cell->backgroundColor = markedInsertionColor();
+        else if (like < m_rowDataList.size() && inRange(c, m_rowDataList[like].size()))
+            cell->backgroundColor = m_rowDataList[like][size_t(c)]->backgroundColor;
+        row.push_back(cell);
+    }
+    return row;
+}
+
+void ZQTableAnnotation::insertColumnCells(size_t at, size_t like, bool marked)
+{
+    for (ZQTableRow& row : m_rowDataList) {
+        auto cell = std::make_shared<ZQTableCellData>();
+        cell->backgroundColor = marked ? std::optional<QColor>(markedInsertionColor())
+                                       : like < row.size() ? row[like]->backgroundColor : std::nullopt;
+        row.insert(row.begin() + qsizetype(at), cell);
+    }
+}
+
 void ZQTableAnnotation::closeStructuralEdit()
 {
     refreshDocumentStrokes();
@@ -498,16 +554,9 @@ void ZQTableAnnotation::insertColumnAtIndexBehind(int64_t c)
     const ZQTableLine added{QPointF(R.x() + w, R.y()), QPointF(R.x() + w, R.y() + R.height())};
     for (size_t i = size_t(c) + 2; i < m_verticalLines.size(); ++i)
         m_verticalLines[i].translate(w, 0);
-    for (size_t i = 0; i < m_crossLines.size(); ++i) {
-        const QRectF b = m_crossLines[i].bounds();
-        replaceCrossLine(i, b.topLeft(), QPointF(b.x() + b.width() + w, b.y()));
-    }
+    moveCrossRights(w);
     m_verticalLines.insert(m_verticalLines.begin() + (c + 2), added);
-    for (ZQTableRow& row : m_rowDataList) {
-        auto cell = std::make_shared<ZQTableCellData>();
-        cell->backgroundColor = row[size_t(c)]->backgroundColor;
-        row.insert(row.begin() + (c + 1), cell);
-    }
+    insertColumnCells(size_t(c) + 1, size_t(c), false);
     afreshDrawLine();
     closeStructuralEdit();
 }
@@ -527,16 +576,9 @@ void ZQTableAnnotation::insertColumnAtIndexBefore(int64_t c, int64_t lineJoinSty
     ZQTableLine added{QPointF(L.x() - w, L.y()), QPointF(L.x() - w, L.y() + L.height())};
     if (lineJoinStyle == 1)
         added.lineJoinStyle = 1;
-    for (size_t i = 0; i < m_crossLines.size(); ++i) {
-        const QRectF b = m_crossLines[i].bounds();
-        replaceCrossLine(i, QPointF(b.x() - w, b.y()), QPointF(b.x() + b.width(), b.y()));
-    }
+    moveCrossLefts(-w);
     m_verticalLines.insert(m_verticalLines.begin(), added);
-    for (ZQTableRow& row : m_rowDataList) {
-        auto cell = std::make_shared<ZQTableCellData>();
-        cell->backgroundColor = lineJoinStyle == 1 ? std::optional<QColor>(markedInsertionColor()) : row[0]->backgroundColor;
-        row.insert(row.begin(), cell);
-    }
+    insertColumnCells(0, 0, lineJoinStyle == 1);
     afreshDrawLine();
     closeStructuralEdit();
 }
@@ -554,15 +596,9 @@ void ZQTableAnnotation::removeColumnAtIndex(int64_t c)
     if (c > 0) {
         for (size_t i = size_t(c); i < m_verticalLines.size(); ++i)
             m_verticalLines[i].translate(d, 0);
-        for (size_t i = 0; i < m_crossLines.size(); ++i) {
-            const QRectF b = m_crossLines[i].bounds();
-            replaceCrossLine(i, b.topLeft(), QPointF(b.x() + b.width() + d, b.y()));
-        }
+        moveCrossRights(d);
     } else {
-        for (size_t i = 0; i < m_crossLines.size(); ++i) {
-            const QRectF b = m_crossLines[i].bounds();
-            replaceCrossLine(i, QPointF(b.x() - d, b.y()), QPointF(b.x() + b.width(), b.y()));
-        }
+        moveCrossLefts(-d);
     }
     for (ZQTableRow& row : m_rowDataList)
         row.erase(row.begin() + c);
@@ -583,24 +619,12 @@ void ZQTableAnnotation::insertRowAtIndexBehind(int64_t r, int64_t lineJoinStyle)
     if (r < rows - 1) {
         moveCrossLineOfIndex(rows - r - 2, e);
     } else {
-        for (size_t i = 0; i < m_verticalLines.size(); ++i) {
-            const QRectF b = m_verticalLines[i].bounds();
-            replaceVerticalLine(i, QPointF(b.x(), b.y() + e), QPointF(b.x(), b.y() + b.height()));
-        }
+        moveVerticalBottoms(e);
     }
     if (lineJoinStyle == 2)
         added.lineJoinStyle = 2;
     m_crossLines.insert(m_crossLines.begin() + (rows - r - 1), added);
-    ZQTableRow row;
-    for (int64_t c = 0; c < columnNumber(); ++c) {
-        auto cell = std::make_shared<ZQTableCellData>();
-        if (lineJoinStyle == 2)
-            cell->backgroundColor = markedInsertionColor();
-        else if (inRange(c, m_rowDataList[size_t(r)].size()))
-            cell->backgroundColor = m_rowDataList[size_t(r)][size_t(c)]->backgroundColor;
-        row.push_back(cell);
-    }
-    m_rowDataList.insert(m_rowDataList.begin() + (r + 1), std::move(row));
+    m_rowDataList.insert(m_rowDataList.begin() + (r + 1), insertedRow(size_t(r), lineJoinStyle == 2));
     afreshDrawLine();
     closeStructuralEdit();
 }
@@ -621,50 +645,40 @@ void ZQTableAnnotation::insertRowAtIndexBefore(int64_t r, int64_t lineJoinStyle)
     ZQTableLine added{QPointF(T.x(), T.y() + e), QPointF(T.x() + T.width(), T.y() + e)};
     if (lineJoinStyle == 1)
         added.lineJoinStyle = 1;
-    for (size_t i = 0; i < m_verticalLines.size(); ++i) {
-        const QRectF b = m_verticalLines[i].bounds();
-        replaceVerticalLine(i, b.topLeft(), QPointF(b.x(), b.y() + b.height() + e));
-    }
+    moveVerticalTops(e);
     m_crossLines.push_back(added);
-    ZQTableRow row;
-    for (int64_t c = 0; c < columnNumber(); ++c) {
-        auto cell = std::make_shared<ZQTableCellData>();
-        if (lineJoinStyle == 1)
-            cell->backgroundColor = markedInsertionColor();
-        else if (inRange(c, m_rowDataList[0].size()))
-            cell->backgroundColor = m_rowDataList[0][size_t(c)]->backgroundColor;
-        row.push_back(cell);
-    }
-    m_rowDataList.insert(m_rowDataList.begin(), std::move(row));
+    m_rowDataList.insert(m_rowDataList.begin(), insertedRow(0, lineJoinStyle == 1));
     afreshDrawLine();
     closeStructuralEdit();
 }
 
-void ZQTableAnnotation::removeRowAtIndex(int64_t r)
+std::optional<double> ZQTableAnnotation::removableRowHeight(int64_t r)
 {
     const int64_t rows = rowNumber();
     if (rows == 1)
-        return;
+        return std::nullopt;
     if (r < 0 || r >= rows) {
         closeStructuralEdit();
-        return;
+        return std::nullopt;
     }
-    const QRectF T = m_crossLines[size_t(rows - r)].bounds(), B = m_crossLines[size_t(rows - r - 1)].bounds();
-    const double e = T.y() - B.y();
+    return m_crossLines[size_t(rows - r)].bounds().y() - m_crossLines[size_t(rows - r - 1)].bounds().y();
+}
+
+void ZQTableAnnotation::removeRowAtIndex(int64_t r)
+{
+    const auto height = removableRowHeight(r);
+    if (!height)
+        return;
+    const int64_t rows = rowNumber();
+    const double e = *height;
     if (r > 0) {
         for (int64_t i = rows - r - 1; i >= 0; --i) {
             const QRectF b = m_crossLines[size_t(i)].bounds();
             replaceCrossLine(size_t(i), QPointF(b.x(), b.y() + e), QPointF(b.x() + b.width(), b.y() + e));
         }
-        for (size_t i = 0; i < m_verticalLines.size(); ++i) {
-            const QRectF b = m_verticalLines[i].bounds();
-            replaceVerticalLine(i, QPointF(b.x(), b.y() + e), QPointF(b.x(), b.y() + b.height()));
-        }
+        moveVerticalBottoms(e);
     } else {
-        for (size_t i = 0; i < m_verticalLines.size(); ++i) {
-            const QRectF b = m_verticalLines[i].bounds();
-            replaceVerticalLine(i, b.topLeft(), QPointF(b.x(), b.y() + b.height() - e));
-        }
+        moveVerticalTops(-e);
     }
     m_crossLines.erase(m_crossLines.begin() + (rows - r));
     m_rowDataList.erase(m_rowDataList.begin() + r);
@@ -674,22 +688,15 @@ void ZQTableAnnotation::removeRowAtIndex(int64_t r)
 
 void ZQTableAnnotation::removeRowAtIndexBehindLine(int64_t r)
 {
+    const auto height = removableRowHeight(r);
+    if (!height)
+        return;
     const int64_t rows = rowNumber();
-    if (rows == 1)
-        return;
-    if (r < 0 || r >= rows) {
-        closeStructuralEdit();
-        return;
-    }
-    const QRectF T = m_crossLines[size_t(rows - r)].bounds(), B = m_crossLines[size_t(rows - r - 1)].bounds();
-    const double e = T.y() - B.y();
+    const double e = *height;
     if (r < rows - 1)
         for (int64_t i = rows - r - 2; i >= 0; --i)
             m_crossLines[size_t(i)].translate(0, e);
-    for (size_t i = 0; i < m_verticalLines.size(); ++i) {
-        const QRectF b = m_verticalLines[i].bounds();
-        replaceVerticalLine(i, QPointF(b.x(), b.y() + e), QPointF(b.x(), b.y() + b.height()));
-    }
+    moveVerticalBottoms(e);
     m_crossLines.erase(m_crossLines.begin() + (rows - r - 1));
     m_rowDataList.erase(m_rowDataList.begin() + r);
     afreshDrawLine();
@@ -730,17 +737,10 @@ void ZQTableAnnotation::moveVerticalLineOfIndex(int64_t i, double dx)
     if (i < 0 || dx == 0 || i >= n)
         return;
     m_verticalLines[size_t(i)].translate(dx, 0);
-    if (i == 0) {
-        for (size_t k = 0; k < m_crossLines.size(); ++k) {
-            const QRectF b = m_crossLines[k].bounds();
-            replaceCrossLine(k, QPointF(b.x() + dx, b.y()), QPointF(b.x() + b.width(), b.y()));
-        }
-    } else if (i == n - 1) {
-        for (size_t k = 0; k < m_crossLines.size(); ++k) {
-            const QRectF b = m_crossLines[k].bounds();
-            replaceCrossLine(k, b.topLeft(), QPointF(b.x() + b.width() + dx, b.y()));
-        }
-    }
+    if (i == 0)
+        moveCrossLefts(dx);
+    else if (i == n - 1)
+        moveCrossRights(dx);
     // Rows take the height of their tallest text; a row whose cells are empty keeps the height it
     // had before the column changed.
     const int64_t rows = rowNumber();
@@ -773,20 +773,14 @@ void ZQTableAnnotation::moveCrossLineOfIndex(int64_t i, double dy)
             return;
         for (int64_t j = i; j >= 0; --j)
             m_crossLines[size_t(j)].translate(0, dy);
-        for (size_t j = 0; j < m_verticalLines.size(); ++j) {
-            const QRectF b = m_verticalLines[j].bounds();
-            replaceVerticalLine(j, QPointF(b.x(), b.y() + dy), QPointF(b.x(), b.y() + b.height()));
-        }
+        moveVerticalBottoms(dy);
         return;
     }
     const double below = m_crossLines[size_t(n) - 2].bounds().y();
     if (y + dy < below + 10)
         return;
     m_crossLines[size_t(i)].translate(0, dy);
-    for (size_t j = 0; j < m_verticalLines.size(); ++j) {
-        const QRectF b = m_verticalLines[j].bounds();
-        replaceVerticalLine(j, b.topLeft(), QPointF(b.x(), b.y() + b.height() + dy));
-    }
+    moveVerticalTops(dy);
 }
 
 void ZQTableAnnotation::adaptiveCellHeightWithRow(int64_t r)

@@ -189,6 +189,18 @@ private:
     void pushStrokes();
     void replaceCrossLine(size_t index, const QPointF& from, const QPointF& to);
     void replaceVerticalLine(size_t index, const QPointF& from, const QPointF& to);
+    // Every vertical line's bottom or top end, every horizontal line's left or right end, moved.
+    void moveVerticalBottoms(double dy);
+    void moveVerticalTops(double dy);
+    void moveCrossLefts(double dx);
+    void moveCrossRights(double dx);
+    // New default cells, with the backgrounds of the row or column `like`, or the colour of a
+    // marked insertion.
+    ZQTableRow insertedRow(size_t like, bool marked) const;
+    void insertColumnCells(size_t at, size_t like, bool marked);
+    // The height of a row that may be removed; none when it may not: a table's only row stays
+    // as it is, and for a row outside the grid only the closing refresh runs.
+    std::optional<double> removableRowHeight(int64_t row);
     void sortIntoLines(const QList<QPainterPath>& paths);
     void fillCells(const ZQTableCellDictionary& parsed);
     double rowHeight(int64_t row) const;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "annotations/TPDFAnnotationPainting.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
 #include <QImage>
@@ -11,28 +13,10 @@
 // How a table lays out the text of its cells, for measuring, drawing and the editor alike.
 namespace ZQTableTextLayout {
 
-// A device of 72 dots an inch: a point of font size is one unit of page space.
-inline QPaintDevice* pointDevice()
-{
-    static QImage device = [] {
-        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
-        image.setDotsPerMeterX(qRound(72 / 0.0254));
-        image.setDotsPerMeterY(qRound(72 / 0.0254));
-        return image;
-    }();
-    return &device;
-}
+using TPDFAnnotationPainting::pointDevice;
 
-// The kit's alignment (0 left, 1 right, 2 centre, 3 justified, else left) as Qt's, and back.
-inline Qt::Alignment qtAlignment(int64_t alignment)
-{
-    switch (alignment) {
-    case 1: return Qt::AlignRight;
-    case 2: return Qt::AlignHCenter;
-    case 3: return Qt::AlignJustify;
-    default: return Qt::AlignLeft;
-    }
-}
+// The kit's alignment as Qt's, and back.
+inline Qt::Alignment qtAlignment(int64_t alignment) { return TPDFAnnotationPainting::textAlignment(alignment); }
 
 inline int64_t kitAlignment(Qt::Alignment alignment)
 {
