@@ -1,5 +1,5 @@
 // The page view's table gestures and the table-cell menu, with synthetic events on laid-out pages:
-// upright at the origin, and with a crop box away from it.
+// upright at the origin, with a crop box away from it, and turned a quarter.
 #include "PageViewTestSupport.h"
 #include "TableTestSupport.h"
 
@@ -17,10 +17,15 @@ using tabletest::rowHeights;
 
 namespace {
 
-std::shared_ptr<TPDFDocument> pageWithBoxes(bool cropped)
+enum class PageKind { Upright, Cropped, Turned };
+const PageKind kKinds[] = {PageKind::Upright, PageKind::Cropped, PageKind::Turned};
+
+std::shared_ptr<TPDFDocument> pageWithBoxes(PageKind kind)
 {
-    const std::string page = cropped ? "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 500 700] /CropBox [100 150 500 700] >>"
-                                     : "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 550] >>";
+    const std::string page =
+        kind == PageKind::Cropped  ? "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 500 700] /CropBox [100 150 500 700] >>"
+        : kind == PageKind::Turned ? "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 550] /Rotate 90 >>"
+                                   : "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 550] >>";
     return TPDFDocument::createWithData(QByteArray::fromStdString(orlo::test::pdfFromObjects({
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
@@ -31,14 +36,13 @@ std::shared_ptr<TPDFDocument> pageWithBoxes(bool cropped)
 // A page view with a table of 4 × 4 cells of 50 × 25 whose bottom-left corner is `at` from the
 // page box's corner; beeps are counted.
 struct Tables {
-    bool cropped;
     pageviewtest::ShownView shown;
     PagePointer pointer{shown.view, shown.page()};
     std::shared_ptr<ZQTableAnnotation> table;
     int beeps = 0;
     QPointF box;
 
-    explicit Tables(bool crop = false, QPointF at = {100, 200}) : cropped(crop), shown(pageWithBoxes(crop))
+    explicit Tables(PageKind kind = PageKind::Upright, QPointF at = {100, 200}) : shown(pageWithBoxes(kind))
     {
         shown.view.setBeeper([this] { ++beeps; });
         box = shown.page()->boundsForBox(shown.view.displayBox()).topLeft();
@@ -81,9 +85,9 @@ TEST(PageTables, ANewTable)
 
 TEST(PageTables, ClicksOnTheAddGrips)
 {
-    for (bool cropped : {false, true}) {
-        SCOPED_TRACE(cropped);
-        Tables t(cropped);
+    for (PageKind kind : kKinds) {
+        SCOPED_TRACE(int(kind));
+        Tables t(kind);
         t.click(t.grip(3));
         EXPECT_EQ(t.table->rowNumber(), 5);
         t.click(t.grip(12));
@@ -98,9 +102,9 @@ TEST(PageTables, ClicksOnTheAddGrips)
     }
     // No room: 20 above the page box's bottom with a bottom row 10 high beeps (20 - 10 is not more
     // than 16), and so does a column that would come closer than 16 to the page box's right edge.
-    for (bool cropped : {false, true}) {
-        SCOPED_TRACE(cropped);
-        Tables t(cropped, QPointF(180, 5));
+    for (PageKind kind : kKinds) {
+        SCOPED_TRACE(int(kind));
+        Tables t(kind, QPointF(180, 5));
         t.table->moveCrossLineOfIndex(0, 15);
         t.table->afreshDrawLine();
         t.table->refreshDocumentStrokes();
@@ -154,9 +158,9 @@ TEST(PageTables, DraggingTheAddGrips)
 
 TEST(PageTables, MovingStopsSixteenFromThePageBox)
 {
-    for (bool cropped : {false, true}) {
-        SCOPED_TRACE(cropped);
-        Tables t(cropped);
+    for (PageKind kind : kKinds) {
+        SCOPED_TRACE(int(kind));
+        Tables t(kind);
         const QRectF before = t.bounds();
         t.drag(t.grip(9), t.grip(9) - QPointF(500, 500));
         EXPECT_NEAR(t.bounds().x(), t.box.x() + 16, 1e-3);
