@@ -52,7 +52,7 @@ double lastColumnWidth(const ZQTableAnnotation& table)
 class TableGesture : public TPDFListViewGesture {
 public:
     TableGesture(TPDFListView& view, std::shared_ptr<ZQTableAnnotation> table, const QPointF& pressPoint)
-        : TPDFListViewGesture(view), m_table(std::move(table)), m_press(pressPoint)
+        : TPDFListViewGesture(view), m_table(std::move(table)), m_press(pressPoint), m_group(view.undoManager())
     {
         m_bounds = m_table->bounds();
         m_handle = m_table->resizeHandleForPoint(m_press, view.scaleFactor());
@@ -60,10 +60,7 @@ public:
         view.setCursorForAreaOfInterest(
             TPDFListView::areaForHandleMask(m_handle, true, page ? page->rotation() : 0), page ? double(page->rotation()) : 0);
         view.setDragTablePoint(m_press);
-        m_undo = &view.undoManager();
-        m_undo->beginUndoGrouping();
     }
-    ~TableGesture() override { close(); }
 
     void move(const QPointF& point, Qt::KeyboardModifiers) override
     {
@@ -89,28 +86,21 @@ public:
                                                        {{"point", m_press}});
         if (m_table->page())
             m_view.setNeedsDisplayAnnotationViewForPage(m_table->page());
-        close();
+        m_group.close();
     }
     void abandon() override
     {
         m_view.removeTableTextField();
-        close();
+        m_group.close();
     }
 
 private:
-    void close()
-    {
-        if (!m_undo)
-            return;
-        m_undo->endUndoGrouping();
-        m_undo = nullptr;
-    }
     std::shared_ptr<ZQTableAnnotation> m_table;
     QPointF m_press;
     QRectF m_bounds;
     int64_t m_handle = 0;
     bool m_dragged = false;
-    orlo::UndoManager* m_undo = nullptr;
+    TPDFListViewUndoGroup m_group;
 };
 
 }  // namespace
