@@ -53,6 +53,9 @@ class TPDFAnnotation;
 class TPDFPage;
 class TPDFSelection;
 class TPDFRedactAnnotation;
+class ZQTableAnnotation;
+struct ZQTableCellData;
+class QLabel;
 
 // The length in page units of one view point on the page (the view rectangle (0, 0, 1, 1)
 // converted to it): frames and handles drawn with it keep their screen size at every zoom. 0
@@ -656,6 +659,50 @@ public:
     // A stamp with a picture turned by the angle (its rotation less the angle, within 0 to 359),
     // its appearance made again from the picture, with the opposite turn registered for undo.
     void rotateImageStampAnnotation(const std::shared_ptr<TPDFListStampAnnotation>& stamp, int64_t angle);
+    // --- tables (TPDFListViewTables.cpp) ---
+    static inline const QString kTableAnnotationDidChangeNotification =
+        QStringLiteral("ZQPDFViewTableAnnotationDidChangeNotification");
+    // A new 4 × 4 table over the bounds in the table colour, added with undo and made active,
+    // its top-left cell highlighted; null without a page.
+    std::shared_ptr<ZQTableAnnotation> addTableAnnotation(const QRectF& bounds, const std::shared_ptr<TPDFPage>& page);
+    // A press on a table: a double click in a cell edits it; anything else runs the table's
+    // drag until the release, one undo step, and a click on the add grips adds a row or column.
+    void doDragTableAnnotationWithEvent(QMouseEvent* event, const std::shared_ptr<ZQTableAnnotation>& table,
+                                        int clickCount);
+    // One step of the drag, the pointer at the view point: the picked line moves, or the grip
+    // pressed (9 move, 3 rows, 12 columns, 6 size) acts. Limits keep 16 from the page box's edges.
+    void doResizeTabelAnnotationWithEvent(const QPointF& viewPoint, const QPointF& pressPoint,
+                                          const QRectF& originalBounds, int64_t& resizeHandle,
+                                          const std::shared_ptr<ZQTableAnnotation>& table);
+    // A row below the last or a column right of the last when it still fits on the page, else a beep.
+    void addTableRowAtBottom(const std::shared_ptr<ZQTableAnnotation>& table);
+    void addTableColumnAtRight(const std::shared_ptr<ZQTableAnnotation>& table);
+    // The table-cell items above what the menu holds; the page menu shows them for a pressed
+    // table that is active.
+    QMenu* tableMenu(QMenu* menu, const std::shared_ptr<ZQTableAnnotation>& table, const QPointF& point);
+    void insertTableMenuItems(QMenu* menu, const std::shared_ptr<TPDFPage>& page, const QPointF& point);
+    // The cell commands on the active table's current cell; each stores the cell list.
+    void formAnnotTextEdit(QAction* sender);
+    void addRowAbove(QAction* sender);
+    void addRowBelow(QAction* sender);
+    void addColumnBefore(QAction* sender);
+    void addColumnAfter(QAction* sender);
+    void deleteRow(QAction* sender);
+    void deleteColumn(QAction* sender);
+    void deleteTabel();
+    void cutCell(QAction* sender);
+    // Keeps the cell itself, not a copy: a later edit of it is what a paste brings.
+    void copyCell(QAction* sender);
+    void pasteCell(QAction* sender);
+    void pasteAndMatchStyle(QAction* sender);
+    void deleteCellContents(QAction* sender);
+    void clearAll(QAction* sender);
+    std::shared_ptr<ZQTableCellData> cellCopyData() const { return m_cellCopyData; }
+    QPointF dragTablePoint() const { return m_dragTablePoint; }
+    void setDragTablePoint(const QPointF& point) { m_dragTablePoint = point; }
+    // "Column:%ld Row:%ld" while rows or columns are dragged; empty when not shown.
+    QString tableTextFieldText() const;
+    void removeTableTextField();
 
     // --- display and zoom commands (TPDFListViewDisplay.cpp) ---
     static inline const QString kDisplayModeChangeNotification =
@@ -937,6 +984,16 @@ private:
     ThumbnailReloader m_thumbnailReloader;
     std::vector<orlo::ObserverToken> m_pointerObservers;
     std::vector<QLineF> m_guideLines;
+    // Tables.
+    std::shared_ptr<ZQTableAnnotation> activeTable() const;
+    void redrawTable(const std::shared_ptr<ZQTableAnnotation>& table);
+    void tableCellsChanged(const std::shared_ptr<ZQTableAnnotation>& table);
+    std::shared_ptr<ZQTableCellData> currentTableCell(const std::shared_ptr<ZQTableAnnotation>& table);
+    void pasteTableCell(QAction* sender, bool matchStyle);
+    void showTableTextField(const ZQTableAnnotation& table, const QPointF& origin);
+    QPointF m_dragTablePoint;
+    QPointer<QLabel> m_tableTextField;
+    std::shared_ptr<ZQTableCellData> m_cellCopyData;
     double m_guideLineWidth = 1;
     QPointer<QWidget> m_guideLayer;
 };

@@ -6,6 +6,7 @@
 #include "pdfview/TPDFListView.h"
 #include "pdfview/TPDFListViewGeometry.h"
 #include "pdfview/TPDFListViewPressDispatch.h"
+#include "annotations/table/ZQTableAnnotation.h"
 
 #include "annotations/TPDFAnnotation.h"
 #include "annotations/TPDFButtonWidgetAnnotation.h"
@@ -1248,6 +1249,8 @@ PressHitKind hitKindOf(const std::shared_ptr<TPDFAnnotation>& a)
 {
     if (!a)
         return PressHitKind::None;
+    if (is<ZQTableAnnotation>(a))
+        return PressHitKind::Table;
     if (is<TPDFSignatureWidgetAnnotation>(a))
         return PressHitKind::SignatureField;
     if (isForm(a))
@@ -1415,6 +1418,9 @@ bool TPDFListView::startGestureFor(QMouseEvent* event, int clickCount)
     case PressHandler::DragField:
     case PressHandler::DragAnnotation: drag(hit); return true;
     case PressHandler::EditSignatureField: editAnnotation(hit); return true;
+    case PressHandler::DragTable:
+        doDragTableAnnotationWithEvent(event, std::dynamic_pointer_cast<ZQTableAnnotation>(hit), clickCount);
+        return true;
     case PressHandler::SelectFieldUnderPress:
         updateActiveAnnotations({fieldUnderPress});
         setNeedsDisplayAnnotationViewForPage(page);

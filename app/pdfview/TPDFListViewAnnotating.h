@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/UndoManager.h"
+
 #include <QPointF>
 #include <QString>
 #include <QWidget>
@@ -24,6 +26,26 @@ public:
 
 protected:
     TPDFListView& m_view;
+};
+
+// Everything a gesture changes as one undo step: the group opens with the object and closes at
+// close() or with the object, whichever comes first.
+class TPDFListViewUndoGroup {
+public:
+    explicit TPDFListViewUndoGroup(orlo::UndoManager& undo) : m_undo(&undo) { undo.beginUndoGrouping(); }
+    ~TPDFListViewUndoGroup() { close(); }
+    TPDFListViewUndoGroup(const TPDFListViewUndoGroup&) = delete;
+    TPDFListViewUndoGroup& operator=(const TPDFListViewUndoGroup&) = delete;
+    void close()
+    {
+        if (!m_undo)
+            return;
+        m_undo->endUndoGrouping();
+        m_undo = nullptr;
+    }
+
+private:
+    orlo::UndoManager* m_undo;
 };
 
 // The angle of a turning stamp beside it: a 45 × 24 label, its bottom-right corner on the anchor,

@@ -2,6 +2,7 @@
 
 #include "pdfview/TPDFListView.h"
 #include "pdfview/TPDFListViewPressDispatch.h"
+#include "annotations/table/ZQTableAnnotation.h"
 
 #include "annotations/TPDFAnnotation.h"
 #include "annotations/extensions/TPDFAnnotationExtension.h"
@@ -78,10 +79,9 @@ Ring turnedPosition(Ring position, double rotationAngle)
     return Ring((int(position) + 2 * quarters) % 8);
 }
 
-// A table's own controls come with its class; nothing is one yet.
-bool isTableAnnotation(const TPDFAnnotation&)
+bool isTableAnnotation(const TPDFAnnotation& annotation)
 {
-    return false;
+    return dynamic_cast<const ZQTableAnnotation*>(&annotation) != nullptr;
 }
 
 }  // namespace

@@ -32,12 +32,10 @@ double eraserRadius()
 // nothing. Everything it changes is one undo step.
 class EraserGesture : public TPDFListViewGesture {
 public:
-    explicit EraserGesture(TPDFListView& view) : TPDFListViewGesture(view), m_radius(eraserRadius())
+    explicit EraserGesture(TPDFListView& view)
+        : TPDFListViewGesture(view), m_radius(eraserRadius()), m_group(view.undoManager())
     {
-        m_undo = &view.undoManager();
-        m_undo->beginUndoGrouping();
     }
-    ~EraserGesture() override { close(); }
 
     void move(const QPointF& point, Qt::KeyboardModifiers) override
     {
@@ -45,19 +43,12 @@ public:
         if (page)
             m_view.eraseInkAt(page, centre, m_radius);
     }
-    void release(const QPointF&, Qt::KeyboardModifiers) override { close(); }
-    void abandon() override { close(); }
+    void release(const QPointF&, Qt::KeyboardModifiers) override { m_group.close(); }
+    void abandon() override { m_group.close(); }
 
 private:
-    void close()
-    {
-        if (!m_undo)
-            return;
-        m_undo->endUndoGrouping();
-        m_undo = nullptr;
-    }
     double m_radius;
-    orlo::UndoManager* m_undo = nullptr;
+    TPDFListViewUndoGroup m_group;
 };
 
 // Strokes set with an undo step that sets the earlier ones back (and a redo the same way).

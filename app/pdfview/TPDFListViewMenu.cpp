@@ -132,6 +132,7 @@ QMenu* TPDFListView::menuForEvent(QMouseEvent* event)
             setCurrentSelection(picture);
     }
     const bool moving = page && selectionMultipleBoundsWithAnnotations(activeAnnotations()).contains(point);
+    insertTableMenuItems(&menu, page, point);
     if (owner)
         owner->PDFListViewMenuForEvent(this, event, &menu, moving);
     return nullptr;

@@ -11,6 +11,8 @@
 #include "annotations/extensions/TPDFLineAnnotationExtension.h"
 #include "support/FixtureFolder.h"
 
+#include "support/CommaLocale.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -69,23 +71,15 @@ TEST_F(FDFTextTest, TheCircleOfTheFormat)
 
 TEST_F(FDFTextTest, NumbersIgnoreTheUsersLocale)
 {
-    // A locale that writes a decimal comma, built for this test where the system has none.
-    orlo::test::FixtureFolder folder;
-    const auto made = orlo::test::runTool({"localedef", "-i", "de_DE", "-f", "UTF-8", (folder.path() / "de_DE.UTF-8").string()});
-    qputenv("LOCPATH", QByteArray::fromStdString(folder.path().string()));
-    const char* before = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = before ? before : "C";
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
-        qunsetenv("LOCPATH");
-        GTEST_SKIP() << "no de_DE locale: " << made.output;
-    }
+    orlo::test::CommaLocale comma;
+    if (!comma.active())
+        GTEST_SKIP() << comma.why();
     char probe[16];
     std::snprintf(probe, sizeof probe, "%.1f", 1.5);
     EXPECT_STREQ(probe, "1,5") << "the C library now writes commas";
     auto circle = exampleCircle();
     const QString text = fdf(*circle);
-    std::setlocale(LC_NUMERIC, saved.c_str());
-    qunsetenv("LOCPATH");
+    comma.restore();
     EXPECT_EQ(text, kCircle);
 }
 

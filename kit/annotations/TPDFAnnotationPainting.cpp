@@ -10,19 +10,6 @@ namespace {
 // At most 4 MB an image: a drawing larger on the device is drawn directly.
 constexpr qint64 kMaxPixels = 1024 * 1024;
 
-// A device of 72 dots an inch: text laid out for it measures a point of font size as one unit
-// of page space, whatever the screen's resolution.
-QPaintDevice* pointDevice()
-{
-    static QImage device = [] {
-        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
-        image.setDotsPerMeterX(qRound(72 / 0.0254));
-        image.setDotsPerMeterY(qRound(72 / 0.0254));
-        return image;
-    }();
-    return &device;
-}
-
 // Lines of the text at the width, from y = 0 down; the height they take.
 double layOut(QTextLayout& layout, Qt::Alignment alignment, double width)
 {
@@ -41,6 +28,17 @@ double layOut(QTextLayout& layout, Qt::Alignment alignment, double width)
 }
 
 }  // namespace
+
+QPaintDevice* pointDevice()
+{
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+        image.setDotsPerMeterX(qRound(72 / 0.0254));
+        image.setDotsPerMeterY(qRound(72 / 0.0254));
+        return image;
+    }();
+    return &device;
+}
 
 void drawWrappedText(QPainter* context, const QString& text, const QFont& font, const QColor& color,
                      Qt::Alignment alignment, const QRectF& rect)

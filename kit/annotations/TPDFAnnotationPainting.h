@@ -16,6 +16,10 @@
 // counter-clockwise as the page shows them).
 namespace TPDFAnnotationPainting {
 
+// A device of 72 dots an inch: text laid out for it measures a point of font size as one unit
+// of page space, whatever the screen's resolution.
+QPaintDevice* pointDevice();
+
 // Adds a counter-clockwise arc from `from` to `to` (radians) about the centre: a line to its start
 // when the path is under way, else a move there. Qt's angles run the other way in a painter
 // whose y axis is turned up.

@@ -591,6 +591,31 @@ void TPDFPage::removeAllAnnotations()
         post(TPDFPageDidRemoveAnnotationNotification, annotation.get());
 }
 
+void TPDFPage::restoreRepliesAndPopups(const std::shared_ptr<TPDFAnnotation>& annotation,
+                                       const std::vector<std::shared_ptr<TPDFAnnotation>>& replies)
+{
+    if (!m_page || !annotation || !annotation->annotation())
+        return;
+    bool added = false;
+    onEngine([&] {
+        const auto putBack = [&](VTQPDFAnnotation* engine) {
+            if (engine && engine->IsValid() && m_page->GetAnnotIndex(engine) < 0 && engine->AddToPage(m_page))
+                added = true;
+        };
+        const auto withPopup = [&](VTQPDFAnnotation* engine) {
+            putBack(engine);
+            if (engine)
+                putBack(engine->GetPopup());
+        };
+        withPopup(annotation->annotation());
+        for (const auto& reply : replies)
+            if (reply)
+                withPopup(reply->annotation());
+    });
+    if (added)
+        markDocumentChanged();
+}
+
 bool TPDFPage::annotation(const std::shared_ptr<TPDFAnnotation>& annotation, const QPointF& point)
 {
     if (!annotation || annotation->page().get() != this)

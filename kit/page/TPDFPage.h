@@ -169,6 +169,11 @@ public:
     void addAnnotation(std::shared_ptr<TPDFAnnotation> annotation);
     void removeAnnotation(std::shared_ptr<TPDFAnnotation> annotation);
     void removeAllAnnotations();
+    // Puts back what a removal took along with a listed annotation that is on the page again:
+    // its pop-up, and its replies (gathered before the removal, each with its pop-up), none of
+    // which the page lists. Entries the page's /Annots still holds are not added twice.
+    void restoreRepliesAndPopups(const std::shared_ptr<TPDFAnnotation>& annotation,
+                                 const std::vector<std::shared_ptr<TPDFAnnotation>>& replies);
     // The annotation's place in the list, its stacking order (later is on top); -1 when it is
     // not listed.
     int64_t getHierarchyIndexWithAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation) const;

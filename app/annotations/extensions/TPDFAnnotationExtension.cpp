@@ -10,6 +10,7 @@
 #include "annotations/extensions/TPDFRedactAnnotationExtension.h"
 #include "annotations/extensions/TPDFSquareAnnotationExtension.h"
 #include "annotations/extensions/TPDFTextAnnotationExtension.h"
+#include "annotations/table/ZQTableAnnotationExtension.h"
 
 #include "annotations/TPDFAnnotation.h"
 #include "annotations/TPDFButtonWidgetAnnotation.h"
@@ -68,7 +69,8 @@ std::shared_ptr<TPDFAnnotationExtension> builtInExtension(TPDFAnnotationExtensio
     case Slot::Square: return std::make_shared<TPDFSquareAnnotationExtension>();
     case Slot::Circle: return std::make_shared<TPDFCircleAnnotationExtension>();
     case Slot::Markup: return std::make_shared<TPDFMarkupAnnotationExtension>();
-    case Slot::Ink: return std::make_shared<TPDFInkAnnotationExtension>();
+    // The ink slot answers for tables too.
+    case Slot::Ink: return std::make_shared<ZQTableAnnotationExtension>();
     case Slot::Polygon: return std::make_shared<TPDFPolygonAnnotationExtension>();
     case Slot::Polyline: return std::make_shared<TPDFPolylineAnnotationExtension>();
     case Slot::Redact: return std::make_shared<TPDFRedactAnnotationExtension>();
