@@ -87,11 +87,19 @@ void ZQNOutlineHanddler::remove(const ZQBOTAOutlineItems& items)
     ZQBOTAOutlineItems sorted = items;
     std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a->toIndex > b->toIndex; });
     for (const auto& item : sorted) {
+        // The place in the document's outline is the truth: the pane may have rebuilt its rows
+        // since the item was added.
+        const bool linked = bool(item->outline->parent());
+        const int64_t index = int64_t(item->outline->index());
         item->outline->removeFromParent();
+        if (linked)
+            item->toIndex = index;
         if (const auto& parent = item->parent) {
-            item->toIndex = positionIn(parent->children, item.get());
-            if (item->toIndex >= 0)
-                parent->children.erase(parent->children.begin() + item->toIndex);
+            const int64_t row = positionIn(parent->children, item.get());
+            if (row >= 0)
+                parent->children.erase(parent->children.begin() + row);
+            if (!linked)
+                item->toIndex = row;
         }
     }
     if (delegate)
