@@ -26,13 +26,13 @@ constexpr int kMinimumRowHeight = 40;
 constexpr int kIndent = 30;
 constexpr int kLevelIndent = 20;
 
-QFont titleFont(int points, bool bold = false)
+// Sizes are in the points of the original layout, one point to a pixel.
+QFont titleFont(int size)
 {
     // Inter stands for the system's text face; the application font when it is missing.
     QFont font = QFontDatabase::families().contains(QStringLiteral("Inter")) ? QFont(QStringLiteral("Inter"))
                                                                               : QApplication::font();
-    font.setPointSizeF(points);
-    font.setBold(bold);
+    font.setPixelSize(size);
     return font;
 }
 
