@@ -261,7 +261,10 @@ ZQBOTAOutlineView::ZQBOTAOutlineView(QWidget* parent)
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setIndentation(kLevelIndent);
     m_tree->viewport()->installEventFilter(this);
-    m_tree->setStyleSheet(QStringLiteral("QTreeView { background: #F2F9FF; border: none; }"));
+    // Rows paint their own selection; the branch column beside them follows it.
+    m_tree->setStyleSheet(QStringLiteral("QTreeView { background: #F2F9FF; border: none; }"
+                                         "QTreeView::item:selected { background: transparent; }"
+                                         "QTreeView::branch:selected { background: rgba(142, 157, 191, 89); }"));
     layout->addWidget(m_tree);
 
     connect(m_tree, &QTreeView::expanded, this, [this](const QModelIndex& index) {

@@ -60,7 +60,8 @@ bool is(const std::shared_ptr<ComponentMenuitemProperty>& item, const char* key)
     return item->type == MenuItemType::item && item->text == appLocalizedString(QString::fromLatin1(key));
 }
 
-QToolButton* headerButton(QWidget* parent, const QString& image, const QString& tip)
+// The image when the sidebar has it, else a glyph.
+QToolButton* headerButton(QWidget* parent, const QString& image, const QString& glyph, const QString& tip)
 {
     auto* button = new QToolButton(parent);
     button->setAutoRaise(true);
@@ -68,7 +69,7 @@ QToolButton* headerButton(QWidget* parent, const QString& image, const QString& 
     if (const auto icon = ZQSidebarImages::named(image))
         button->setIcon(QIcon(QPixmap::fromImage(*icon)));
     else
-        button->setText(tip.left(1));
+        button->setText(glyph);
     button->setToolTip(tip);
     return button;
 }
@@ -103,11 +104,12 @@ ZQOutlineViewController::ZQOutlineViewController(QWidget* parent)
     top->setContentsMargins(12, 0, 8, 0);
     m_title = new QLabel(appLocalizedString(QStringLiteral("Outline")), m_header);
     m_title->setFont(library->getFontFromKey(QStringLiteral("mac/body-m-bold")));
-    m_searchButton = headerButton(m_header, QStringLiteral("ZQImageNameOutlineSearch"),
+    m_searchButton = headerButton(m_header, QStringLiteral("Sidebar_search"), QStringLiteral("\u2315"),
                                   appLocalizedString(QStringLiteral("Search Outline")));
-    m_addButton = headerButton(m_header, QStringLiteral("ZQImageNameBookMarksAdd"),
+    m_addButton = headerButton(m_header, QStringLiteral("ZQImageNameBookMarksAdd"), QStringLiteral("+"),
                                appLocalizedString(QStringLiteral("Add Outline")));
-    m_moreButton = headerButton(m_header, QStringLiteral("ZQImageNameOutlineMore"), QStringLiteral("..."));
+    m_moreButton = headerButton(m_header, QStringLiteral("ZQImageNameOutlineMore"), QStringLiteral("\u22EF"),
+                                QStringLiteral("More"));
     m_moreButton->setCheckable(true);
     top->addWidget(m_title, 1);
     top->addWidget(m_searchButton);
@@ -122,9 +124,9 @@ ZQOutlineViewController::ZQOutlineViewController(QWidget* parent)
     m_searchInput = new QLineEdit(m_searchRow);
     m_searchInput->setPlaceholderText(appLocalizedString(QStringLiteral("Search Outline")));
     m_searchInput->setClearButtonEnabled(true);
-    m_optionsButton = headerButton(m_searchRow, QStringLiteral("ZQNImageNameSearchOption"),
+    m_optionsButton = headerButton(m_searchRow, QStringLiteral("ZQNImageNameSearchOption"), QStringLiteral("\u22EF"),
                                    appLocalizedString(QStringLiteral("Search Options")));
-    auto* close = headerButton(m_searchRow, QStringLiteral("ZQNImageNameSearchClose"),
+    auto* close = headerButton(m_searchRow, QStringLiteral("ZQNImageNameSearchClose"), QStringLiteral("\u2715"),
                                appLocalizedString(QStringLiteral("Close")));
     search->addWidget(m_searchInput, 1);
     search->addWidget(m_optionsButton);
