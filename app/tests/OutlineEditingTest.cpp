@@ -20,45 +20,12 @@ namespace {
 
 const std::string kNested = "Intro:1,Part A:2(A1:2,A2:3(A2a:3)),Part B:4(B1:4,B2:5,B3:5),Web:-";
 
-// The pane over a page view on the nested fixture, every row expanded:
-// 0 Intro, 1 Part A, 2 A1, 3 A2, 4 A2a, 5 Part B, 6 B1, 7 B2, 8 B3, 9 Web.
-struct Pane {
-    OutlineFile file;
-    ZQOutlineViewController pane;
-    explicit Pane(const std::vector<Node>& outline = nestedOutline())
-        : file(outline)
+// The nested fixture with every row expanded.
+struct Expanded : Pane {
+    Expanded()
     {
-        pane.handdler().pdfView = &file.view;
-        pane.confirm = [](const QString&, const QString&, const QString&) { return true; };
-        pane.resize(260, 700);
-        pane.show();
-        pane.reloadData();
         pane.expandAll();
         drain();
-    }
-    ZQBOTAOutlineView& tree() { return *pane.BOTAOutlineView(); }
-    void select(std::initializer_list<int> rows)
-    {
-        tree().cancelSelect();
-        auto* selection = tree().outlineView()->selectionModel();
-        for (const int row : rows)
-            selection->select(tree().model()->indexOf(tree().itemAtRow(row).get()), QItemSelectionModel::Select);
-        tree().didSelect(false);
-        tree().clickedRow = rows.size() ? *rows.begin() : -1;
-    }
-    void click(int row)
-    {
-        select({row});
-    }
-    // Starts a drag of one row and drops it under the row `parentRow` (-1: the first level).
-    bool drag(int row, int parentRow, int childIndex)
-    {
-        select({row});
-        QMimeData mime;
-        const auto item = tree().itemAtRow(row);
-        if (!pane.BOTAOutlineViewWriteItems(&tree(), {item}, &mime))
-            return false;
-        return pane.acceptDrop(parentRow < 0 ? nullptr : tree().itemAtRow(parentRow), childIndex);
     }
 };
 
@@ -68,52 +35,52 @@ TEST(OutlineEditing, TreeOperationsWithUndoAndRedo)
 {
     struct Case {
         const char* title;
-        std::function<void(Pane&)> edit;
+        std::function<void(Expanded&)> edit;
         std::string after;  // the original tree when the edit is refused
     };
     const Case cases[] = {
-        {"add after a child", [](Pane& p) { p.select({2}); p.pane.addItemAction(); },
+        {"add after a child", [](Expanded& p) { p.select({2}); p.pane.addItemAction(); },
          "Intro:1,Part A:2(A1:2,Page2:2,A2:3(A2a:3)),Part B:4(B1:4,B2:5,B3:5),Web:-"},
-        {"add after the last of three selected rows", [](Pane& p) { p.select({6, 7, 8}); p.pane.addItemAction(); },
+        {"add after the last of three selected rows", [](Expanded& p) { p.select({6, 7, 8}); p.pane.addItemAction(); },
          "Intro:1,Part A:2(A1:2,A2:3(A2a:3)),Part B:4(B1:4,B2:5,B3:5,Page4:4),Web:-"},
-        {"add with nothing selected ends the first level", [](Pane& p) { p.select({}); p.pane.addItemAction(); },
+        {"add with nothing selected ends the first level", [](Expanded& p) { p.select({}); p.pane.addItemAction(); },
          kNested + ",Page1:1"},
-        {"add as the last child", [](Pane& p) { p.select({3}); p.pane.addChildItemAction(); },
+        {"add as the last child", [](Expanded& p) { p.select({3}); p.pane.addChildItemAction(); },
          "Intro:1,Part A:2(A1:2,A2:3(A2a:3,Page3:3)),Part B:4(B1:4,B2:5,B3:5),Web:-"},
-        {"add a level higher", [](Pane& p) { p.select({4}); p.pane.addHigherItemAction(); },
+        {"add a level higher", [](Expanded& p) { p.select({4}); p.pane.addHigherItemAction(); },
          "Intro:1,Part A:2(A1:2,A2:3(A2a:3),Page3:3),Part B:4(B1:4,B2:5,B3:5),Web:-"},
-        {"add a level higher from the first level is refused", [](Pane& p) { p.select({0}); p.pane.addHigherItemAction(); },
+        {"add a level higher from the first level is refused", [](Expanded& p) { p.select({0}); p.pane.addHigherItemAction(); },
          kNested},
-        {"promote a grandchild", [](Pane& p) { p.click(4); p.pane.promoteItemAction(); },
+        {"promote a grandchild", [](Expanded& p) { p.click(4); p.pane.promoteItemAction(); },
          "Intro:1,Part A:2(A1:2,A2:3,A2a:3),Part B:4(B1:4,B2:5,B3:5),Web:-"},
-        {"promote a child", [](Pane& p) { p.click(6); p.pane.promoteItemAction(); },
+        {"promote a child", [](Expanded& p) { p.click(6); p.pane.promoteItemAction(); },
          "Intro:1,Part A:2(A1:2,A2:3(A2a:3)),Part B:4(B2:5,B3:5),B1:4,Web:-"},
-        {"promote a first-level item is refused", [](Pane& p) { p.click(0); p.pane.promoteItemAction(); }, kNested},
-        {"demote the third child", [](Pane& p) { p.click(8); p.pane.demoteItemAction(); },
+        {"promote a first-level item is refused", [](Expanded& p) { p.click(0); p.pane.promoteItemAction(); }, kNested},
+        {"demote the third child", [](Expanded& p) { p.click(8); p.pane.demoteItemAction(); },
          "Intro:1,Part A:2(A1:2,A2:3(A2a:3)),Part B:4(B1:4,B2:5(B3:5)),Web:-"},
-        {"demote a first-level item with its subtree", [](Pane& p) { p.click(1); p.pane.demoteItemAction(); },
+        {"demote a first-level item with its subtree", [](Expanded& p) { p.click(1); p.pane.demoteItemAction(); },
          "Intro:1(Part A:2(A1:2,A2:3(A2a:3))),Part B:4(B1:4,B2:5,B3:5),Web:-"},
-        {"demote a first child is refused", [](Pane& p) { p.click(2); p.pane.demoteItemAction(); }, kNested},
-        {"delete two rows of different parents", [](Pane& p) { p.select({2, 7}); p.pane.deleteItemAction(); },
+        {"demote a first child is refused", [](Expanded& p) { p.click(2); p.pane.demoteItemAction(); }, kNested},
+        {"delete two rows of different parents", [](Expanded& p) { p.select({2, 7}); p.pane.deleteItemAction(); },
          "Intro:1,Part A:2(A2:3(A2a:3)),Part B:4(B1:4,B3:5),Web:-"},
-        {"delete the second and fourth of one parent", [](Pane& p) { p.select({1, 9}); p.pane.deleteItemAction(); },
+        {"delete the second and fourth of one parent", [](Expanded& p) { p.select({1, 9}); p.pane.deleteItemAction(); },
          "Intro:1,Part B:4(B1:4,B2:5,B3:5)"},
-        {"delete a parent together with its child", [](Pane& p) { p.select({1, 3}); p.pane.deleteItemAction(); },
+        {"delete a parent together with its child", [](Expanded& p) { p.select({1, 3}); p.pane.deleteItemAction(); },
          "Intro:1,Part B:4(B1:4,B2:5,B3:5),Web:-"},
-        {"remove all", [](Pane& p) { p.pane.removeAllOutlineItem(); }, ""},
-        {"drag to the top of the first level", [](Pane& p) { EXPECT_TRUE(p.drag(6, -1, 0)); },
+        {"remove all", [](Expanded& p) { p.pane.removeAllOutlineItem(); }, ""},
+        {"drag to the top of the first level", [](Expanded& p) { EXPECT_TRUE(p.drag(6, -1, 0)); },
          "B1:4,Intro:1,Part A:2(A1:2,A2:3(A2a:3)),Part B:4(B2:5,B3:5),Web:-"},
-        {"drag a first-level item further down", [](Pane& p) { EXPECT_TRUE(p.drag(0, -1, 3)); },
+        {"drag a first-level item further down", [](Expanded& p) { EXPECT_TRUE(p.drag(0, -1, 3)); },
          "Part A:2(A1:2,A2:3(A2a:3)),Part B:4(B1:4,B2:5,B3:5),Intro:1,Web:-"},
-        {"drag the second of three siblings after the third", [](Pane& p) { EXPECT_TRUE(p.drag(7, 5, 3)); },
+        {"drag the second of three siblings after the third", [](Expanded& p) { EXPECT_TRUE(p.drag(7, 5, 3)); },
          "Intro:1,Part A:2(A1:2,A2:3(A2a:3)),Part B:4(B1:4,B3:5,B2:5),Web:-"},
-        {"drag into another parent", [](Pane& p) { EXPECT_TRUE(p.drag(0, 3, 1)); },
+        {"drag into another parent", [](Expanded& p) { EXPECT_TRUE(p.drag(0, 3, 1)); },
          "Part A:2(A1:2,A2:3(A2a:3,Intro:1)),Part B:4(B1:4,B2:5,B3:5),Web:-"},
-        {"drag onto its own descendant is refused", [](Pane& p) { EXPECT_TRUE(p.drag(1, 3, 0)); }, kNested},
+        {"drag onto its own descendant is refused", [](Expanded& p) { EXPECT_TRUE(p.drag(1, 3, 0)); }, kNested},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        Pane p;
+        Expanded p;
         ASSERT_EQ(p.file.tree(), kNested);
         c.edit(p);
         drain();
@@ -162,7 +129,7 @@ TEST(OutlineEditing, AddingToAFileWithoutOutlineMakesTheRoot)
 // A refused move used to take the item out of its parent first: it left the outline.
 TEST(OutlineEditing, RefusedMovesChangeAndRegisterNothing)
 {
-    Pane p;
+    Expanded p;
     auto& handler = p.pane.handdler();
     const auto partA = p.tree().itemAtRow(1);
     const auto a2 = p.tree().itemAtRow(3);
@@ -184,7 +151,7 @@ TEST(OutlineEditing, RefusedMovesChangeAndRegisterNothing)
 
 TEST(OutlineEditing, RenameAndChangeOfLocationWithUndo)
 {
-    Pane p;
+    Expanded p;
     auto& handler = p.pane.handdler();
     const auto a1 = p.tree().itemAtRow(2);
     handler.rename(a1, "A1");
@@ -220,7 +187,7 @@ TEST(OutlineEditing, RenameAndChangeOfLocationWithUndo)
 
 TEST(OutlineEditing, RemovedItemsComeBackThemselves)
 {
-    Pane p;
+    Expanded p;
     p.select({1, 9});
     p.pane.deleteItemAction();
     drain();

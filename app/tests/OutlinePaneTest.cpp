@@ -17,38 +17,6 @@ using namespace outlinetest;
 
 namespace {
 
-struct Pane {
-    OutlineFile file;
-    ZQOutlineViewController pane;
-    explicit Pane(const std::vector<Node>& outline = nestedOutline())
-        : file(outline)
-    {
-        pane.handdler().pdfView = &file.view;
-        pane.confirm = [](const QString&, const QString&, const QString&) { return true; };
-        pane.resize(260, 700);
-        pane.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&pane));
-        pane.reloadData();
-        drain();
-    }
-    ZQBOTAOutlineView& tree() { return *pane.BOTAOutlineView(); }
-    QTreeView& control() { return *tree().outlineView(); }
-    // Presses on a row as the user does, with the modifiers held.
-    void press(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        const QRect rect = control().visualRect(tree().model()->indexOf(tree().itemAtRow(row).get()));
-        QTest::mouseClick(control().viewport(), Qt::LeftButton, modifiers, rect.center());
-        drain();
-    }
-    std::vector<std::string> shownTitles()
-    {
-        std::vector<std::string> titles;
-        for (int row = 0, rows = tree().numberOfRows(); row < rows; ++row)
-            titles.push_back(tree().itemAtRow(row)->outline->label().value_or(QString()).toStdString());
-        return titles;
-    }
-};
-
 void setOptions(bool wholeWords, bool caseSensitive)
 {
     orlo::SettingsStore::standard().setValue(ZQBOTAOutlineView::kWholeWordsKey, wholeWords);

@@ -4,6 +4,11 @@
 
 #include "navigation/TPDFOutline.h"
 #include "sidebar/ZQBOTAOutlineItem.h"
+#include "sidebar/ZQOutlineViewController.h"
+
+#include <QItemSelectionModel>
+#include <QMimeData>
+#include <QTreeView>
 
 #include <string>
 #include <vector>
@@ -191,6 +196,63 @@ struct OutlineFile {
         for (const int index : path)
             item = item ? item->childAtIndex(uint64_t(index)) : nullptr;
         return item;
+    }
+};
+
+// The outline pane over a page view on a fixture (the nested one unless given), answering
+// every question with yes. With every row expanded the nested rows are:
+// 0 Intro, 1 Part A, 2 A1, 3 A2, 4 A2a, 5 Part B, 6 B1, 7 B2, 8 B3, 9 Web.
+struct Pane {
+    OutlineFile file;
+    ZQOutlineViewController pane;
+    explicit Pane(const std::vector<Node>& outline = nestedOutline())
+        : file(outline)
+    {
+        pane.handdler().pdfView = &file.view;
+        pane.confirm = [](const QString&, const QString&, const QString&) { return true; };
+        pane.resize(260, 700);
+        pane.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&pane));
+        pane.reloadData();
+        drain();
+    }
+    ZQBOTAOutlineView& tree() { return *pane.BOTAOutlineView(); }
+    QTreeView& control() { return *tree().outlineView(); }
+    // Selects the rows as the tree's control does (choosing one row goes to its page); the
+    // first is the clicked row.
+    void select(std::initializer_list<int> rows)
+    {
+        tree().cancelSelect();
+        auto* selection = control().selectionModel();
+        for (const int row : rows)
+            selection->select(tree().model()->indexOf(tree().itemAtRow(row).get()), QItemSelectionModel::Select);
+        tree().didSelect(false);
+        tree().clickedRow = rows.size() ? *rows.begin() : -1;
+    }
+    void click(int row) { select({row}); }
+    // Presses on a row as the user does, with the modifiers held.
+    void press(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        const QRect rect = control().visualRect(tree().model()->indexOf(tree().itemAtRow(row).get()));
+        QTest::mouseClick(control().viewport(), Qt::LeftButton, modifiers, rect.center());
+        drain();
+    }
+    // Starts a drag of one row and drops it under the row `parentRow` (-1: the first level).
+    bool drag(int row, int parentRow, int childIndex)
+    {
+        select({row});
+        QMimeData mime;
+        const auto item = tree().itemAtRow(row);
+        if (!pane.BOTAOutlineViewWriteItems(&tree(), {item}, &mime))
+            return false;
+        return pane.acceptDrop(parentRow < 0 ? nullptr : tree().itemAtRow(parentRow), childIndex);
+    }
+    std::vector<std::string> shownTitles()
+    {
+        std::vector<std::string> titles;
+        for (int row = 0, rows = tree().numberOfRows(); row < rows; ++row)
+            titles.push_back(tree().itemAtRow(row)->outline->label().value_or(QString()).toStdString());
+        return titles;
     }
 };
 
