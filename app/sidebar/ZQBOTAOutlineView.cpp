@@ -10,6 +10,7 @@
 #include <QDataStream>
 #include <QFontDatabase>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -261,6 +262,7 @@ ZQBOTAOutlineView::ZQBOTAOutlineView(QWidget* parent)
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setIndentation(kLevelIndent);
     m_tree->viewport()->installEventFilter(this);
+    m_tree->installEventFilter(this);
     // Rows paint their own selection; the branch column beside them follows it.
     m_tree->setStyleSheet(QStringLiteral("QTreeView { background: #F2F9FF; border: none; }"
                                          "QTreeView::item:selected { background: transparent; }"
@@ -633,6 +635,20 @@ void ZQBOTAOutlineView::applyExpansion()
 
 bool ZQBOTAOutlineView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_tree && event->type() == QEvent::KeyPress) {
+        // Control and Alt with the right or left arrow open or close the whole tree.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const auto held = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        if (held == (Qt::ControlModifier | Qt::AltModifier) && (key->key() == Qt::Key_Right || key->key() == Qt::Key_Left)) {
+            if (key->key() == Qt::Key_Right) {
+                reloadData(1);
+                expandAll();
+            } else {
+                collapseAll();
+            }
+            return true;
+        }
+    }
     if (watched == m_tree->viewport()) {
         if (event->type() == QEvent::MouseButtonPress) {
             const auto* press = static_cast<QMouseEvent*>(event);

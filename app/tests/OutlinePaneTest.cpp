@@ -146,6 +146,19 @@ TEST(OutlineTree, SelectionDropsRowsBelowASelectedRow)
     p.tree().delegate = &p.pane;
 }
 
+TEST(OutlineTree, ControlAltArrowsOpenAndCloseTheWholeTree)
+{
+    Pane p;
+    EXPECT_EQ(p.tree().numberOfRows(), 4);
+    QTest::keyClick(&p.control(), Qt::Key_Right, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(p.tree().numberOfRows(), 10);
+    EXPECT_TRUE(p.tree().itemAtRow(3)->isItemExpanded);
+    QTest::keyClick(&p.control(), Qt::Key_Left, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_EQ(p.tree().numberOfRows(), 10);
+    QTest::keyClick(&p.control(), Qt::Key_Left, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(p.tree().numberOfRows(), 4);
+}
+
 TEST(OutlineMenus, RowMenuEnabling)
 {
     using State = ZQOutlineViewController::RowMenuState;
