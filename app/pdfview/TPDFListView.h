@@ -50,6 +50,8 @@ class TPDFListStampAnnotation;
 class QContextMenuEvent;
 class QMenu;
 class TPDFAnnotation;
+class TPDFOutline;
+class TPDFDestination;
 class TPDFPage;
 class TPDFSelection;
 class TPDFRedactAnnotation;
@@ -859,6 +861,29 @@ public:
     // is chosen again for what lies under the pointer.
     void flagsChanged(Qt::KeyboardModifiers modifiers);
 
+    // --- outline editing, each edit one undo step; reported to the delegate with "outline" and
+    // the edit's key, and "undo" from the undo steps ---
+    static QString outlineKey() { return QStringLiteral("outline"); }
+    static QString outlineUndoKey() { return QStringLiteral("undo"); }
+    static QString outlineAddKey() { return QStringLiteral("add"); }
+    static QString outlineRemoveKey() { return QStringLiteral("remove"); }
+    static QString outlineDemoteKey() { return QStringLiteral("demote"); }
+    static QString outlinePromoteKey() { return QStringLiteral("promote"); }
+    // Under the outline root, made first when the document has none; null when nothing was added.
+    std::shared_ptr<TPDFOutline> addOutlineForRootWithLabel(const QString& label,
+                                                           const std::shared_ptr<TPDFDestination>& destination,
+                                                           uint64_t index);
+    std::shared_ptr<TPDFOutline> addOutlineFor(const std::shared_ptr<TPDFOutline>& parent, const QString& label,
+                                               const std::shared_ptr<TPDFDestination>& destination, uint64_t index);
+    // Undo puts the item itself back, with its children and its target.
+    void removeWithOutline(const std::shared_ptr<TPDFOutline>& outline);
+    // Right after its parent, one level up / to the end of its previous sibling; a move that is
+    // not possible only beeps.
+    void promoteWithOutline(const std::shared_ptr<TPDFOutline>& outline);
+    void demoteWithOutline(const std::shared_ptr<TPDFOutline>& outline);
+    bool canPromoteWithOutline(const std::shared_ptr<TPDFOutline>& outline) const;
+    bool canDemoteWithOutline(const std::shared_ptr<TPDFOutline>& outline) const;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -882,6 +907,12 @@ protected:
     int64_t m_copyCount = 0;
 
 private:
+    void _undo_addOutline(const std::shared_ptr<TPDFOutline>& outline, const std::shared_ptr<TPDFOutline>& parent,
+                          uint64_t index);
+    void _undo_removeWithOutline(const std::shared_ptr<TPDFOutline>& outline, bool undo);
+    void _undo_demoteWithOutline(const std::shared_ptr<TPDFOutline>& outline, uint64_t index);
+    void _undo_promoteWithOutline(const std::shared_ptr<TPDFOutline>& outline, uint64_t index);
+    void reportOutlineChange(const std::shared_ptr<TPDFOutline>& outline, const QString& key, bool undo);
     void postToMain(const QString& name, const QVariantMap& userInfo = {});
     void tellActiveChanged(bool isRight);
     void clearActiveAnnotations();

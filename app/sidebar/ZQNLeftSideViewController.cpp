@@ -51,7 +51,7 @@ ZQNLeftSideViewController::~ZQNLeftSideViewController() = default;
 
 bool ZQNLeftSideViewController::hostsPane(ZQPDFSidebarType type)
 {
-    return type == ZQPDFSidebarType::thumbnail || type == ZQPDFSidebarType::bookmark;
+    return type == ZQPDFSidebarType::thumbnail || type == ZQPDFSidebarType::bookmark || type == ZQPDFSidebarType::outline;
 }
 
 int ZQNLeftSideViewController::headerHeight() const
@@ -79,6 +79,16 @@ ZQBookMarkViewController* ZQNLeftSideViewController::bookmarkViewC()
         m_bottomBox->addWidget(m_bookmarks);
     }
     return m_bookmarks;
+}
+
+ZQOutlineViewController* ZQNLeftSideViewController::outlineViewC()
+{
+    if (!m_outline) {
+        m_outline = new ZQOutlineViewController(m_bottomBox);
+        m_outline->handdler().pdfView = pdfView;
+        m_bottomBox->addWidget(m_outline);
+    }
+    return m_outline;
 }
 
 void ZQNLeftSideViewController::showInBottomBox(QWidget* pane)
@@ -114,6 +124,15 @@ void ZQNLeftSideViewController::showPaneForLeftsideType()
         scheduleReload();
         break;
     }
+    case ZQPDFSidebarType::outline: {
+        ZQOutlineViewController* pane = outlineViewC();
+        m_headerBox->setFixedHeight(0);
+        if (pdfView)
+            pane->handdler().pdfView = pdfView;
+        showInBottomBox(pane);
+        scheduleReload();
+        break;
+    }
     default:
         // Panes that are not hosted yet, and none, leave the boxes as they are.
         break;
@@ -132,6 +151,8 @@ void ZQNLeftSideViewController::reloadIfData()
         m_thumbnails->reloadDataKeepingSelection();
     else if (leftsideType == ZQPDFSidebarType::bookmark)
         bookmarkViewC()->reloadBookmarks();
+    else if (leftsideType == ZQPDFSidebarType::outline)
+        outlineViewC()->reloadData();
 }
 
 void ZQNLeftSideViewController::updateCurrentPageSelection(TPDFListView* view)

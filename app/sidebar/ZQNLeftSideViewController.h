@@ -2,6 +2,7 @@
 
 #include "sidebar/ZQBookMarkViewController.h"
 #include "sidebar/ZQNThumnailViewController.h"
+#include "sidebar/ZQOutlineViewController.h"
 
 #include "toolbar/ZQPDFViewManager.h"
 
@@ -72,6 +73,7 @@ public:
     // The panes made so far (none until first shown).
     ZQNThumnailViewController* thumnailViewController() const { return m_thumbnails; }
     ZQBookMarkViewController* bookmarkViewC();
+    ZQOutlineViewController* outlineViewC();
     // Whether the host has a pane for the type; the others' icons stay hidden.
     static bool hostsPane(ZQPDFSidebarType type);
 
@@ -110,6 +112,7 @@ private:
     QStackedWidget* m_bottomBox = nullptr;
     ZQNThumnailViewController* m_thumbnails = nullptr;
     ZQBookMarkViewController* m_bookmarks = nullptr;
+    ZQOutlineViewController* m_outline = nullptr;
     QTimer m_reloadTimer;
     int m_reloads = 0;
 };

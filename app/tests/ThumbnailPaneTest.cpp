@@ -359,7 +359,7 @@ TEST(SidebarHost, PaneTable)
     };
     const Case cases[] = {
         {ZQPDFSidebarType::none, 0, false, "none"},        {ZQPDFSidebarType::search, 0, false, "none"},
-        {ZQPDFSidebarType::thumbnail, 40, true, "thumbnails"}, {ZQPDFSidebarType::outline, 0, false, "none"},
+        {ZQPDFSidebarType::thumbnail, 40, true, "thumbnails"}, {ZQPDFSidebarType::outline, 0, true, "outline"},
         {ZQPDFSidebarType::bookmark, 0, true, "bookmarks"}, {ZQPDFSidebarType::annotation, 0, false, "none"},
         {ZQPDFSidebarType::signature, 0, false, "none"},   {ZQPDFSidebarType::aiTools, 0, false, "none"},
     };
@@ -373,6 +373,7 @@ TEST(SidebarHost, PaneTable)
         const std::string shown = !current                                   ? "none"
                                   : current == h.host.thumnailViewController() ? "thumbnails"
                                   : current == h.host.bookmarkViewC()          ? "bookmarks"
+                                  : current == h.host.outlineViewC()           ? "outline"
                                                                               : "other";
         EXPECT_EQ(shown, c.pane);
         EXPECT_EQ(ZQNLeftSideViewController::hostsPane(c.type), c.pending);
