@@ -23,7 +23,8 @@ QAction* TPDFListView::creatExportItem(QObject* parent)
     auto* item = new QAction(appLocalizedString(QStringLiteral("Export")), parent);
     connect(item, &QAction::triggered, this, [this] { menuItemClick_ExportImage(); });
     auto* formats = new QMenu;
-    connect(item, &QObject::destroyed, formats, &QObject::deleteLater);
+    // The submenu goes with its item (a menu cannot be the child of an action).
+    connect(item, &QObject::destroyed, [formats] { delete formats; });
     const std::pair<const char*, int> entries[] = {{"PNG", 0}, {"JPG", 1}, {"PDF", 2}};
     for (const auto& [title, tag] : entries) {
         QAction* format = formats->addAction(appLocalizedString(QString::fromLatin1(title), QStringLiteral("PDFListView")));

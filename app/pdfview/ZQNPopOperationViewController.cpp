@@ -4,6 +4,7 @@
 #include "pdfview/ZQImageExport.h"
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQDataManager.h"
+#include "tools/images/ZQDrawnImages.h"
 #include "widgets/CustomAlertView.h"
 
 #include "cards/ComponentCSelector.h"
@@ -37,30 +38,26 @@ constexpr qreal kMenuRowHeight = 36;
 // The toolbar's line icons, drawn at twice their 20-point size.
 QImage drawnIcon(const QString& name)
 {
-    QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(52, 64, 84), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    if (name.endsWith(QLatin1String("Close"))) {
-        painter.drawLine(QPointF(12, 12), QPointF(28, 28));
-        painter.drawLine(QPointF(28, 12), QPointF(12, 28));
-    } else if (name.endsWith(QLatin1String("Print"))) {
-        painter.drawRect(QRectF(13, 6, 14, 8));
-        painter.drawRoundedRect(QRectF(6, 14, 28, 13), 2, 2);
-        painter.drawRect(QRectF(13, 23, 14, 11));
-    } else if (name.endsWith(QLatin1String("Add"))) {
-        painter.drawRoundedRect(QRectF(13, 6, 19, 22), 2, 2);
-        painter.drawPolyline(QPolygonF({QPointF(9, 12), QPointF(8, 12), QPointF(8, 34), QPointF(26, 34), QPointF(26, 32)}));
-    } else if (name.endsWith(QLatin1String("Rest"))) {
-        painter.drawPolyline(QPolygonF({QPointF(12, 4), QPointF(12, 28), QPointF(36, 28)}));
-        painter.drawPolyline(QPolygonF({QPointF(4, 12), QPointF(28, 12), QPointF(28, 36)}));
-    } else {
-        painter.drawLine(QPointF(20, 8), QPointF(20, 24));
-        painter.drawPolyline(QPolygonF({QPointF(14, 18), QPointF(20, 24), QPointF(26, 18)}));
-        painter.drawPolyline(QPolygonF({QPointF(8, 26), QPointF(8, 32), QPointF(32, 32), QPointF(32, 26)}));
-    }
-    return image;
+    return ZQDrawnImages::lineIcon([&name](QPainter& painter) {
+        if (name.endsWith(QLatin1String("Close"))) {
+            painter.drawLine(QPointF(12, 12), QPointF(28, 28));
+            painter.drawLine(QPointF(28, 12), QPointF(12, 28));
+        } else if (name.endsWith(QLatin1String("Print"))) {
+            painter.drawRect(QRectF(13, 6, 14, 8));
+            painter.drawRoundedRect(QRectF(6, 14, 28, 13), 2, 2);
+            painter.drawRect(QRectF(13, 23, 14, 11));
+        } else if (name.endsWith(QLatin1String("Add"))) {
+            painter.drawRoundedRect(QRectF(13, 6, 19, 22), 2, 2);
+            painter.drawPolyline(QPolygonF({QPointF(9, 12), QPointF(8, 12), QPointF(8, 34), QPointF(26, 34), QPointF(26, 32)}));
+        } else if (name.endsWith(QLatin1String("Rest"))) {
+            painter.drawPolyline(QPolygonF({QPointF(12, 4), QPointF(12, 28), QPointF(36, 28)}));
+            painter.drawPolyline(QPolygonF({QPointF(4, 12), QPointF(28, 12), QPointF(28, 36)}));
+        } else {
+            painter.drawLine(QPointF(20, 8), QPointF(20, 24));
+            painter.drawPolyline(QPolygonF({QPointF(14, 18), QPointF(20, 24), QPointF(26, 18)}));
+            painter.drawPolyline(QPolygonF({QPointF(8, 26), QPointF(8, 32), QPointF(32, 32), QPointF(32, 26)}));
+        }
+    });
 }
 
 std::shared_ptr<ComponentButtonProperty> iconButtonRecord(const char* icon)

@@ -1,4 +1,6 @@
 #include "toolbar/ZQNDisplayViewController.h"
+
+#include "tools/images/ZQDrawnImages.h"
 #include "widgets/ZQPdfFileChooser.h"
 
 #include "base/ComponentToolTipsHelp.h"
@@ -53,42 +55,38 @@ constexpr std::array<Theme, 4> kBuiltIn{{
 // The pane's line icons, drawn at twice their 20-point size.
 QImage drawnIcon(const QString& name)
 {
-    QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(52, 64, 84), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    const auto page = [&](QRectF r) { painter.drawRoundedRect(r, 2, 2); };
-    if (name == QLatin1String("display_singlePage")) {
-        page(QRectF(12, 6, 16, 28));
-    } else if (name == QLatin1String("display_twoPage")) {
-        page(QRectF(4, 8, 14, 24));
-        page(QRectF(22, 8, 14, 24));
-    } else if (name == QLatin1String("display_book")) {
-        page(QRectF(5, 8, 15, 24));
-        page(QRectF(20, 8, 15, 24));
-    } else if (name == QLatin1String("display_readMode")) {
-        painter.drawLine(QPointF(20, 10), QPointF(20, 32));
-        painter.drawPolyline(QPolygonF({QPointF(20, 10), QPointF(6, 7), QPointF(6, 29), QPointF(20, 32), QPointF(34, 29),
-                                        QPointF(34, 7), QPointF(20, 10)}));
-    } else if (name == QLatin1String("display_fullscreen")) {
-        for (const auto& [x, y, dx, dy] : {std::tuple{6, 6, 1, 1}, {34, 6, -1, 1}, {6, 34, 1, -1}, {34, 34, -1, -1}})
-            painter.drawPolyline(QPolygonF({QPointF(x, y + 9 * dy), QPointF(x, y), QPointF(x + 9 * dx, y)}));
-    } else if (name == QLatin1String("display_slideShow")) {
-        page(QRectF(5, 8, 30, 22));
-        painter.drawLine(QPointF(20, 30), QPointF(20, 35));
-        painter.setBrush(QColor(52, 64, 84));
-        painter.drawPolygon(QPolygonF({QPointF(17, 14), QPointF(25, 19), QPointF(17, 24)}));
-    } else if (name == QLatin1String("display_noSplit")) {
-        page(QRectF(6, 8, 28, 24));
-    } else if (name == QLatin1String("display_verticalSplit")) {
-        page(QRectF(6, 8, 28, 24));
-        painter.drawLine(QPointF(20, 8), QPointF(20, 32));
-    } else if (name == QLatin1String("display_horizontalSplit")) {
-        page(QRectF(6, 8, 28, 24));
-        painter.drawLine(QPointF(6, 20), QPointF(34, 20));
-    }
-    return image;
+    return ZQDrawnImages::lineIcon([&name](QPainter& painter) {
+        const auto page = [&](QRectF r) { painter.drawRoundedRect(r, 2, 2); };
+        if (name == QLatin1String("display_singlePage")) {
+            page(QRectF(12, 6, 16, 28));
+        } else if (name == QLatin1String("display_twoPage")) {
+            page(QRectF(4, 8, 14, 24));
+            page(QRectF(22, 8, 14, 24));
+        } else if (name == QLatin1String("display_book")) {
+            page(QRectF(5, 8, 15, 24));
+            page(QRectF(20, 8, 15, 24));
+        } else if (name == QLatin1String("display_readMode")) {
+            painter.drawLine(QPointF(20, 10), QPointF(20, 32));
+            painter.drawPolyline(QPolygonF({QPointF(20, 10), QPointF(6, 7), QPointF(6, 29), QPointF(20, 32), QPointF(34, 29),
+                                            QPointF(34, 7), QPointF(20, 10)}));
+        } else if (name == QLatin1String("display_fullscreen")) {
+            for (const auto& [x, y, dx, dy] : {std::tuple{6, 6, 1, 1}, {34, 6, -1, 1}, {6, 34, 1, -1}, {34, 34, -1, -1}})
+                painter.drawPolyline(QPolygonF({QPointF(x, y + 9 * dy), QPointF(x, y), QPointF(x + 9 * dx, y)}));
+        } else if (name == QLatin1String("display_slideShow")) {
+            page(QRectF(5, 8, 30, 22));
+            painter.drawLine(QPointF(20, 30), QPointF(20, 35));
+            painter.setBrush(QColor(52, 64, 84));
+            painter.drawPolygon(QPolygonF({QPointF(17, 14), QPointF(25, 19), QPointF(17, 24)}));
+        } else if (name == QLatin1String("display_noSplit")) {
+            page(QRectF(6, 8, 28, 24));
+        } else if (name == QLatin1String("display_verticalSplit")) {
+            page(QRectF(6, 8, 28, 24));
+            painter.drawLine(QPointF(20, 8), QPointF(20, 32));
+        } else if (name == QLatin1String("display_horizontalSplit")) {
+            page(QRectF(6, 8, 28, 24));
+            painter.drawLine(QPointF(6, 20), QPointF(34, 20));
+        }
+    });
 }
 
 std::shared_ptr<ComponentCSelectorProperty> selectorRecord(const char* text, const char* icon)

@@ -284,3 +284,14 @@ void zqStrokePath(QPainter& painter, const QPainterPath& path, const QPen& pen)
         zqDrawShadow(painter, *shadow, [&](QPainter& p) { p.strokePath(path, QPen(Qt::black, pen.widthF())); });
     painter.strokePath(path, pen);
 }
+
+QImage ZQDrawnImages::lineIcon(const std::function<void(QPainter&)>& draw)
+{
+    QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(52, 64, 84), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    draw(painter);
+    return image;
+}

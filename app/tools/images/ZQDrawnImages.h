@@ -72,6 +72,9 @@ public:
     {
         return bitmapImageWithSize(size, handler);
     }
+    // A 20-point line icon drawn at twice its size: the painter comes with the icons' grey round
+    // pen of 2.5 and smoothing on, over a clear 40 x 40 picture.
+    static QImage lineIcon(const std::function<void(QPainter&)>& draw);
 
     // Registers the image under the name; an earlier image of that name stays valid for whoever
     // holds it.
