@@ -286,10 +286,20 @@ void VTQPDFTextPage::addObject(const VTQTextObject& object)
     float size = object.textState.size;
     if (object.chars.empty() || size == 0)
         return;
-    std::vector<VTQTextPageChar> chars;
-    chars.reserve(object.chars.size());
+    // Without a mapping the code stands for itself where it is plain ASCII.
+    auto unmapped = [](const VTQTextGlyph& glyph) -> uint32_t {
+        return glyph.code >= 0x20 && glyph.code < 0x7F ? glyph.code : 0xFFFD;
+    };
     int rtl = 0, ltr = 0;
     for (const VTQTextGlyph& glyph : object.chars) {
+        uint32_t u = glyph.unicode.empty() ? unmapped(glyph) : (uint32_t)glyph.unicode[glyph.unicode.size() - 1];
+        if (isRtl(u))
+            ++rtl;
+        else if (!isSpace(u) && u != 0xFFFD)
+            ++ltr;
+    }
+    // Each glyph gives one character a Unicode value, its first marked as the glyph's.
+    auto characters = [&](const VTQTextGlyph& glyph, auto&& take) {
         VTQTextPageChar ch;
         ch.charCode = glyph.code;
         ch.origin = glyph.origin;
@@ -299,29 +309,20 @@ void VTQPDFTextPage::addObject(const VTQTextObject& object)
         const fz_matrix& t = glyph.trm;
         ch.matrix = fz_make_matrix(t.a / size, t.b / size, t.c / size, t.d / size, glyph.origin.x, glyph.origin.y);
         if (glyph.unicode.empty()) {
-            // Without a mapping the code stands for itself where it is plain ASCII.
-            ch.unicode = glyph.code >= 0x20 && glyph.code < 0x7F ? glyph.code : 0xFFFD;
-            chars.push_back(ch);
-        } else {
-            for (size_t i = 0; i < glyph.unicode.size(); ++i) {
-                VTQTextPageChar piece = ch;
-                piece.unicode = (uint32_t)glyph.unicode[i];
-                if (i > 0)
-                    piece.type = VTQTextPageChar::Piece;
-                chars.push_back(piece);
-            }
+            ch.unicode = unmapped(glyph);
+            take(ch);
+            return;
         }
-        uint32_t u = chars.back().unicode;
-        if (isRtl(u))
-            ++rtl;
-        else if (!isSpace(u) && u != 0xFFFD)
-            ++ltr;
-    }
-    // Right-to-left text is painted in visual order; the text page keeps logical order.
-    if (rtl > ltr)
-        std::reverse(chars.begin(), chars.end());
-
-    for (VTQTextPageChar& ch : chars) {
+        for (size_t i = 0; i < glyph.unicode.size(); ++i) {
+            ch.unicode = (uint32_t)glyph.unicode[i];
+            if (i > 0)
+                ch.type = VTQTextPageChar::Piece;
+            take(ch);
+        }
+    };
+    // A character goes after the page's last ones, with a space or a line end generated before it
+    // where the layout shows one.
+    auto place = [&](const VTQTextPageChar& ch) {
         if (!m_chars.empty() && ch.type != VTQTextPageChar::Piece) {
             // Find the last real character to measure the gap from.
             const VTQTextPageChar* prev = nullptr;
@@ -372,7 +373,20 @@ void VTQPDFTextPage::addObject(const VTQTextObject& object)
             }
         }
         m_chars.push_back(ch);
+    };
+    if (rtl <= ltr) {
+        for (const VTQTextGlyph& glyph : object.chars)
+            characters(glyph, place);
+        return;
     }
+    // Right-to-left text is painted in visual order; the text page keeps logical order.
+    std::vector<VTQTextPageChar> chars;
+    chars.reserve(object.chars.size());
+    for (const VTQTextGlyph& glyph : object.chars)
+        characters(glyph, [&](const VTQTextPageChar& ch) { chars.push_back(ch); });
+    std::reverse(chars.begin(), chars.end());
+    for (const VTQTextPageChar& ch : chars)
+        place(ch);
 }
 
 int VTQPDFTextPage::GetCountChars() const
