@@ -2,6 +2,8 @@
 
 #include <QImage>
 #include <QRectF>
+#include <QSizeF>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -25,4 +27,9 @@ public:
     static QRectF getPageForegroundBox(TPDFPage& page);
     // One box over the listed pages: the smallest origin and the largest width and height.
     static QRectF getDocumentPageForegroundBox(TPDFDocument& document, const std::vector<int64_t>& indexes);
+
+    // The fourteen paper names as plain English keys, in table order, and a paper's size in
+    // millimetres by its key (0 × 0 for none).
+    static QStringList getPageSize();
+    static QSizeF getPageSizeValue(const QString& name);
 };
