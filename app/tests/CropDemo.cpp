@@ -1,8 +1,10 @@
-// Crop mode's guide over a page picture with its selection, to take screenshots of; not shipped.
+// Crop mode's guide and panel over a page picture with its selection, to take screenshots of; not shipped.
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 #include "pages/ZQCropGuideView.h"
+#include "pages/ZQCropPropertyController.h"
 #include "pages/ZQCropTools.h"
+#include "pdfview/TPDFListView.h"
 #include "theme/ComponentLibrary.h"
 
 #include <QApplication>
@@ -48,6 +50,19 @@ int main(int argc, char** argv)
     guide->targetRect = QRectF(preview->geometry().right(), preview->geometry().top(), 1, 1);
     guide->updateUI();
     guide->clickHandle = [](ZQCropGuideView* view, ZQGuideActionType) { view->hide(); };
+    // The crop panel beside it, reading the same selection from a page view of the document.
+    TPDFListView selectionView;
+    ZQCropPropertyController panel(&window);
+    panel.setGeometry(window.width() - 300, 180, 280, 520);
+    if (argc > 1) {
+        selectionView.setDocument(TPDFDocument::createWithURL(QString::fromLocal8Bit(argv[1])));
+        if (const auto page = selectionView.document()->pageAtIndex(0)) {
+            selectionView.setAreaSelection(ZQCropTools::getPageForegroundBox(*page), 0);
+            panel.pdfView = &selectionView;
+            panel.pageCropBounds = page->boundsForBox(kTPDFDisplayBoxCropBox);
+            panel.reloadData();
+        }
+    }
     window.show();
     return app.exec();
 }
