@@ -1,13 +1,10 @@
+#include "CropTestSupport.h"
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 #include "pages/ZQCropManager.h"
 #include "platform/SettingsStore.h"
 #include "platform/UndoManager.h"
 #include "support/FixtureFolder.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -31,23 +28,6 @@ std::shared_ptr<TPDFDocument> threePages(const FixtureFolder& folder)
 QRectF cropBox(TPDFDocument& document, uint64_t index)
 {
     return document.pageAtIndex(index)->boundsForBox(kTPDFDisplayBoxCropBox);
-}
-
-// The crop boxes of a written file as qpdf reads them (the media box where a page has none).
-std::vector<QRectF> qpdfCropBoxes(const std::filesystem::path& file)
-{
-    const auto run = orlo::test::runTool({"qpdf", "--json", file.string()});
-    const QJsonObject root = QJsonDocument::fromJson(QByteArray::fromStdString(run.output.substr(run.output.find('{'))))
-                                 .object();
-    const QJsonObject objects = root["qpdf"].toArray()[1].toObject();
-    std::vector<QRectF> boxes;
-    for (const auto& page : root["pages"].toArray()) {
-        const QJsonObject value = objects["obj:" + page.toObject()["object"].toString()].toObject()["value"].toObject();
-        const QJsonArray box = value.contains("/CropBox") ? value["/CropBox"].toArray() : value["/MediaBox"].toArray();
-        const double l = box[0].toDouble(), b = box[1].toDouble(), r = box[2].toDouble(), t = box[3].toDouble();
-        boxes.emplace_back(l, b, r - l, t - b);
-    }
-    return boxes;
 }
 
 }  // namespace
@@ -88,7 +68,7 @@ TEST(CropPagesTest, TheThreeModesOnARangeAgainstQpdf)
 
         const auto written = folder.file("cropped" + std::to_string(n++) + ".pdf");
         ASSERT_TRUE(document->writeToFile(QString::fromStdString(written.string())));
-        EXPECT_EQ(qpdfCropBoxes(written), c.expected) << c.name;
+        EXPECT_EQ(croptest::qpdfPageBoxes(written, "/CropBox"), c.expected) << c.name;
 
         ASSERT_TRUE(undo.undo()) << c.name;
         for (uint64_t i = 0; i < 3; ++i)

@@ -1,3 +1,4 @@
+#include "CropTestSupport.h"
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 #include "pages/ZQPageResize.h"
@@ -5,33 +6,12 @@
 #include "platform/UndoManager.h"
 #include "support/FixtureFolder.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-
 #include <gtest/gtest.h>
 
 namespace {
 
 using orlo::test::FixtureFolder;
 using namespace ZQPageResize;
-
-// The media boxes of a written file as qpdf reads them.
-std::vector<QRectF> qpdfMediaBoxes(const std::filesystem::path& file)
-{
-    const auto run = orlo::test::runTool({"qpdf", "--json", file.string()});
-    const QJsonObject root = QJsonDocument::fromJson(QByteArray::fromStdString(run.output.substr(run.output.find('{'))))
-                                 .object();
-    const QJsonObject objects = root["qpdf"].toArray()[1].toObject();
-    std::vector<QRectF> boxes;
-    for (const auto& page : root["pages"].toArray()) {
-        const QJsonArray box =
-            objects["obj:" + page.toObject()["object"].toString()].toObject()["value"].toObject()["/MediaBox"].toArray();
-        boxes.emplace_back(box[0].toDouble(), box[1].toDouble(), box[2].toDouble() - box[0].toDouble(),
-                           box[3].toDouble() - box[1].toDouble());
-    }
-    return boxes;
-}
 
 void expectNear(const QRectF& actual, const QRectF& expected, const char* what)
 {
@@ -146,7 +126,7 @@ TEST(PageResizeTest, PaperOnLetterPagesCentredWithUndo)
         expectNear(document->pageAtIndex(i)->boundsForBox(kTPDFDisplayBoxMediaBox), expected[i], "resized");
     const auto written = folder.file("a4.pdf");
     ASSERT_TRUE(document->writeToFile(QString::fromStdString(written.string())));
-    const auto theirs = qpdfMediaBoxes(written);
+    const auto theirs = croptest::qpdfPageBoxes(written, "/MediaBox");
     ASSERT_EQ(theirs.size(), 3u);
     for (size_t i = 0; i < 3; ++i)
         expectNear(theirs[i], expected[i], "qpdf");
