@@ -36,9 +36,9 @@ QRectF candidateFor(const QRectF& box, const QImage& bitmap, QRectF* foreground)
     return f.translated(box.topLeft());
 }
 
-}  // namespace
+enum class Drawing { plain, edit };
 
-QImage ZQCropTools::newBitmapImageRepForBox(TPDFPage& page, int64_t box)
+QImage bitmapForBox(TPDFPage& page, int64_t box, Drawing drawing)
 {
     const QRectF bounds = page.boundsForBox(TPDFDisplayBox(box));
     const double w = std::trunc(bounds.width()), h = std::trunc(bounds.height());
@@ -51,8 +51,29 @@ QImage ZQCropTools::newBitmapImageRepForBox(TPDFPage& page, int64_t box)
     QPainter painter(&bitmap);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    page.drawWithBox(TPDFDisplayBox(box), &painter);
+    if (drawing == Drawing::edit)
+        page.drawEditWithBox(TPDFDisplayBox(box), &painter);
+    else
+        page.drawWithBox(TPDFDisplayBox(box), &painter);
     return bitmap;
+}
+
+QRectF pageForegroundBox(TPDFPage& page, Drawing drawing)
+{
+    const QRectF media = page.boundsForBox(kTPDFDisplayBoxMediaBox);
+    return grownAndIntegral(candidateFor(media, bitmapForBox(page, kTPDFDisplayBoxMediaBox, drawing), nullptr));
+}
+
+}  // namespace
+
+QImage ZQCropTools::newBitmapImageRepForBox(TPDFPage& page, int64_t box)
+{
+    return bitmapForBox(page, box, Drawing::plain);
+}
+
+QImage ZQCropTools::newBitmapImageRepForBoxForCustomStamp(TPDFPage& page, int64_t box)
+{
+    return bitmapForBox(page, box, Drawing::edit);
 }
 
 QRectF ZQCropTools::foregroundRect(const QImage& bitmap)
@@ -79,8 +100,12 @@ QRectF ZQCropTools::foregroundRect(const QImage& bitmap)
 
 QRectF ZQCropTools::getPageForegroundBox(TPDFPage& page)
 {
-    const QRectF media = page.boundsForBox(kTPDFDisplayBoxMediaBox);
-    return grownAndIntegral(candidateFor(media, newBitmapImageRepForBox(page, kTPDFDisplayBoxMediaBox), nullptr));
+    return pageForegroundBox(page, Drawing::plain);
+}
+
+QRectF ZQCropTools::getPageForegroundBoxForCustomStamp(TPDFPage& page)
+{
+    return pageForegroundBox(page, Drawing::edit);
 }
 
 QRectF ZQCropTools::getDocumentPageForegroundBox(TPDFDocument& document, const std::vector<int64_t>& indexes)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -79,6 +80,12 @@ public:
     static QStringList paperSize();
     // Looks every name up again, in table order.
     void appLanguageChangedNoti();
+
+    // The millimetre size by current display name (0 × 0 for none) and the length texts; the
+    // table and the rules are in pages/ZQPaperSizes.h.
+    static QSizeF getPaperSizeWithPaperName(const QString& name);
+    static QString conversionWithUnit(const QString& unit, double millimetres);
+    static QString conversionWith(const QString& to, const QString& from, double value);
 
     // The table's keys, in order.
     static const std::array<const char*, 14>& paperNameKeys();
