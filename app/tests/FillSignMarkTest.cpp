@@ -346,3 +346,59 @@ TEST_F(FillSignMark, SavedMarksShowInOtherReadersAsOnScreen)
         }
     }
 }
+
+// A turned tick as the screen draws it and as another reader draws the saved file.
+TEST_F(FillSignMark, TurnedTickLooksTheSameOnScreenAndInTheFile)
+{
+    FixtureFolder folder;
+    const auto source = folder.makePdfFromPages("blank.pdf", {"%%MediaBox 0 0 300 300\n"});
+    auto opened = TPDFDocument::createWithURL(qs(source));
+    ASSERT_TRUE(opened);
+    auto mark = CSelfSignAnnotation::initPDFListViewNoteWithDocument(opened, kTick);
+    ASSERT_TRUE(mark);
+    mark->setRect({100, 100, 80, 40});
+    mark->setLineColor(QColor(0, 0, 255));
+    mark->setLineAnnotationWidth(3);
+    mark->updateAppearanceStream();
+    opened->pageAtIndex(0)->addAnnotation(mark);
+    mark->setAnnotationRotation(90);
+    mark->updateAppearanceStream();
+    QImage screen(300, 300, QImage::Format_RGB32);
+    screen.fill(Qt::white);
+    {
+        QPainter painter(&screen);
+        painter.translate(0, 300);
+        painter.scale(1, -1);
+        mark->drawWithBox(0, &painter);
+    }
+    const auto out = folder.file("turned.pdf");
+    ASSERT_TRUE(opened->writeToURL(qs(out)));
+    const auto run = orlo::test::runTool(
+        {"pdftoppm", "-r", "72", "-png", "-singlefile", out.string(), folder.file("page").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const QImage page = QImage(qs(folder.file("page.png"))).convertToFormat(QImage::Format_RGB32);
+    QRect screenInk, readerInk;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 300; ++x) {
+            if (qBlue(screen.pixel(x, y)) > 150 && qRed(screen.pixel(x, y)) < 100)
+                screenInk |= QRect(x, y, 1, 1);
+            if (qBlue(page.pixel(x, y)) > 150 && qRed(page.pixel(x, y)) < 100)
+                readerInk |= QRect(x, y, 1, 1);
+        }
+    // The kit turns the stored appearance as a whole; the screen turns the context: the same
+    // tick.
+    ASSERT_FALSE(screenInk.isEmpty());
+    for (int edge : {screenInk.left() - readerInk.left(), screenInk.right() - readerInk.right(),
+                     screenInk.top() - readerInk.top(), screenInk.bottom() - readerInk.bottom()})
+        EXPECT_LE(std::abs(edge), 2);
+    const auto blueAt = [](const QImage& image, int x, int y) { return qBlue(image.pixel(x, y)) > 150 && qRed(image.pixel(x, y)) < 100; };
+    // Unturned, the long stroke would end in the top right corner.
+    const int cornerY = 300 - int(mark->bounds().bottom() - 2);
+    bool screenCorner = false, readerCorner = false;
+    for (int dy = 0; dy <= 3; ++dy) {
+        screenCorner |= blueAt(screen, 177, cornerY + dy);
+        readerCorner |= blueAt(page, 177, cornerY + dy);
+    }
+    EXPECT_FALSE(screenCorner);
+    EXPECT_FALSE(readerCorner);
+}
