@@ -3,7 +3,7 @@
 #include "annotations/extensions/TPDFAnnotationBulkSetters.h"
 #include "annotations/extensions/TPDFAnnotationExtension.h"
 #include "document/TPDFDocument.h"
-#include "platform/SettingsStore.h"
+#include "fillsign/FillSignSettings.h"
 #include "widgets/ZQColorText.h"
 
 #include <QPainter>
@@ -32,18 +32,9 @@ QString opacityKey(int64_t type) { return "CAnnotationSelfSign" + keyWord(type) 
 QString widthKey(int64_t type) { return "SKAnnotationSelfSign" + keyWord(type) + "LineWidthKey"; }
 bool hasWidthKey(int64_t type) { return type >= 201 && type <= 204; }
 
-orlo::SettingsStore& store() { return orlo::SettingsStore::standard(); }
+using fillsign::store;
+using fillsign::storedNumber;
 
-// A stored number, or none when the key holds nothing that reads as one.
-std::optional<double> storedNumber(const QString& key)
-{
-    const QVariant value = store().value(key);
-    bool ok = false;
-    const double number = value.toDouble(&ok);
-    if (!value.isValid() || !ok)
-        return std::nullopt;
-    return number;
-}
 
 CSelfSignAnnotation* mark(const std::shared_ptr<TPDFAnnotation>& annotation)
 {
@@ -257,10 +248,7 @@ QColor CSelfSignAnnotation::defaultColor(int64_t type)
 {
     if (!isMarkType(type))
         return QColor(Qt::transparent);
-    const QString text = store().stringForKey(colorKey(type));
-    if (text.isEmpty())
-        return QColor(0, 0, 0);
-    return ZQColorText::zq_color(text, 1);
+    return fillsign::storedColor(colorKey(type), QColor(0, 0, 0));
 }
 
 double CSelfSignAnnotation::defaultOpacity(int64_t type)

@@ -4,7 +4,7 @@
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
-#include "platform/SettingsStore.h"
+#include "fillsign/FillSignSettings.h"
 #include "stamps/ZQDateFormatter.h"
 #include "widgets/ZQColorText.h"
 
@@ -60,7 +60,9 @@ CSelfSignAnnotationFreeText::Clock& dateClock()
     return now;
 }
 
-orlo::SettingsStore& store() { return orlo::SettingsStore::standard(); }
+using fillsign::store;
+using fillsign::storedColor;
+using fillsign::storedNumber;
 
 void storeDefault(const QString& key, const QVariant& value)
 {
@@ -68,21 +70,7 @@ void storeDefault(const QString& key, const QVariant& value)
     store().synchronize();
 }
 
-std::optional<double> storedNumber(const QString& key)
-{
-    const QVariant value = store().value(key);
-    bool ok = false;
-    const double number = value.toDouble(&ok);
-    if (!value.isValid() || !ok)
-        return std::nullopt;
-    return number;
-}
 
-QColor storedColor(const QString& key, const QColor& fallback)
-{
-    const QString text = store().stringForKey(key);
-    return text.isEmpty() ? fallback : ZQColorText::zq_color(text, 1);
-}
 
 CSelfSignAnnotationFreeText* mark(const std::shared_ptr<TPDFAnnotation>& annotation)
 {

@@ -64,6 +64,42 @@ QList<QPointF> open(QList<QPointF> line)
     return line;
 }
 
+// A white page image of `size` pixels a side, `scale` pixels a point, with the marks drawn on it
+// as the screen draws them (y up).
+QImage screenWith(std::initializer_list<CSelfSignAnnotation*> marks, QSize size, double scale = 1,
+                  bool antialiased = false)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, antialiased);
+    painter.translate(0, size.height());
+    painter.scale(scale, -scale);
+    for (CSelfSignAnnotation* mark : marks)
+        mark->drawWithBox(0, &painter);
+    return image;
+}
+
+// The extent of the pixels in `box` that pass `inked`.
+template <class Inked>
+QRect inkRect(const QImage& image, const QRect& box, Inked inked)
+{
+    QRect ink;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (inked(image.pixel(x, y)))
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+// Two extents that agree but for a pixel or two of anti-aliasing.
+void expectSameExtent(const QRect& a, const QRect& b)
+{
+    for (int edge : {a.left() - b.left(), a.right() - b.right(), a.top() - b.top(), a.bottom() - b.bottom()})
+        EXPECT_LE(std::abs(edge), 2) << a.x() << "," << a.y() << " " << a.width() << "x" << a.height() << " vs "
+                                     << b.x() << "," << b.y() << " " << b.width() << "x" << b.height();
+}
+
 }  // namespace
 
 TEST_F(FillSignMark, GeometryOfEachMarkInsideItsBounds)
@@ -131,25 +167,13 @@ TEST_F(FillSignMark, DotIsDrawnWithRadiusFourAroundTheCentre)
     auto mark = make(kDot, {0, 0, 20, 10});
     ASSERT_TRUE(mark);
     mark->setLineColor(QColor(Qt::red));
-    // Page points at 10 pixels each, y up.
-    QImage image(200, 100, QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.translate(0, 100);
-    painter.scale(10, -10);
-    mark->drawWithBox(0, &painter);
-    painter.end();
-    int left = 200, right = -1, top = 100, bottom = -1;
-    for (int y = 0; y < 100; ++y)
-        for (int x = 0; x < 200; ++x)
-            if (qRed(image.pixel(x, y)) > 128 && qGreen(image.pixel(x, y)) < 128) {
-                left = std::min(left, x), right = std::max(right, x);
-                top = std::min(top, y), bottom = std::max(bottom, y);
-            }
-    EXPECT_NEAR((left + right + 1) / 2.0, 100, 1.5);
-    EXPECT_NEAR((top + bottom + 1) / 2.0, 50, 1.5);
-    EXPECT_NEAR(right - left + 1, 80, 2);
-    EXPECT_NEAR(bottom - top + 1, 80, 2);
+    // Page points at 10 pixels each.
+    const QImage image = screenWith({mark.get()}, QSize(200, 100), 10);
+    const QRect ink = inkRect(image, image.rect(), [](QRgb p) { return qRed(p) > 128 && qGreen(p) < 128; });
+    EXPECT_NEAR(ink.center().x() + 0.5, 100, 1.5);
+    EXPECT_NEAR(ink.center().y() + 0.5, 50, 1.5);
+    EXPECT_NEAR(ink.width(), 80, 2);
+    EXPECT_NEAR(ink.height(), 80, 2);
 }
 
 TEST_F(FillSignMark, DefaultsPerTypeFromEmptyAndStoredSettings)
@@ -273,12 +297,7 @@ TEST_F(FillSignMark, SavedMarksShowInOtherReadersAsOnScreen)
         {kCircle, {180, 220, 80, 40}, QColor(0, 128, 0)}, {kLine, {20, 120, 120, 20}, QColor(255, 0, 255)},
         {kDot, {200, 100, 40, 40}, QColor(0, 0, 0)},
     };
-    QImage screen(300, 300, QImage::Format_RGB32);
-    screen.fill(Qt::white);
-    QPainter painter(&screen);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(0, 300);
-    painter.scale(1, -1);
+    std::vector<std::shared_ptr<CSelfSignAnnotation>> placed;
     for (const auto& m : marks) {
         auto mark = CSelfSignAnnotation::initPDFListViewNoteWithDocument(opened, m.type);
         ASSERT_TRUE(mark);
@@ -287,9 +306,10 @@ TEST_F(FillSignMark, SavedMarksShowInOtherReadersAsOnScreen)
         mark->setLineAnnotationWidth(3);
         mark->updateAppearanceStream();
         opened->pageAtIndex(0)->addAnnotation(mark);
-        mark->drawWithBox(0, &painter);
+        placed.push_back(mark);
     }
-    painter.end();
+    const QImage screen = screenWith({placed[0].get(), placed[1].get(), placed[2].get(), placed[3].get(),
+                                      placed[4].get()}, QSize(300, 300), 1, true);
     const auto out = folder.file("marks.pdf");
     ASSERT_TRUE(opened->writeToURL(qs(out)));
     EXPECT_TRUE(orlo::test::qpdfCheck(out));
@@ -322,7 +342,6 @@ TEST_F(FillSignMark, SavedMarksShowInOtherReadersAsOnScreen)
             const QRect box = QRect(int(m.bounds.x()) - 3, 300 - int(m.bounds.bottom()) - 3, int(m.bounds.width()) + 6,
                                     int(m.bounds.height()) + 6);
             int onScreen = 0, inReader = 0, both = 0;
-            QRect screenInk, readerInk;
             const auto near = [&m](QRgb pixel) {
                 return std::abs(qRed(pixel) - m.color.red()) < 60 && std::abs(qGreen(pixel) - m.color.green()) < 60 &&
                        std::abs(qBlue(pixel) - m.color.blue()) < 60;
@@ -331,18 +350,12 @@ TEST_F(FillSignMark, SavedMarksShowInOtherReadersAsOnScreen)
                 for (int x = box.left(); x <= box.right(); ++x) {
                     const bool s = near(screen.pixel(x, y)), r = near(page.pixel(x, y));
                     onScreen += s, inReader += r, both += s && r;
-                    if (s)
-                        screenInk |= QRect(x, y, 1, 1);
-                    if (r)
-                        readerInk |= QRect(x, y, 1, 1);
                 }
             EXPECT_GT(onScreen, 20);
             // The same strokes: one reader's ink lies within the other's, and their extents agree
             // but for a pixel or two of anti-aliasing.
             EXPECT_GT(both, 0.8 * std::min(onScreen, inReader)) << onScreen << " " << inReader << " " << both;
-            for (int edge : {screenInk.left() - readerInk.left(), screenInk.right() - readerInk.right(),
-                             screenInk.top() - readerInk.top(), screenInk.bottom() - readerInk.bottom()})
-                EXPECT_LE(std::abs(edge), 2) << screenInk.x() << "," << screenInk.y() << " " << screenInk.width() << "x" << screenInk.height() << " vs " << readerInk.x() << "," << readerInk.y() << " " << readerInk.width() << "x" << readerInk.height();
+            expectSameExtent(inkRect(screen, box, near), inkRect(page, box, near));
         }
     }
 }
@@ -363,41 +376,25 @@ TEST_F(FillSignMark, TurnedTickLooksTheSameOnScreenAndInTheFile)
     opened->pageAtIndex(0)->addAnnotation(mark);
     mark->setAnnotationRotation(90);
     mark->updateAppearanceStream();
-    QImage screen(300, 300, QImage::Format_RGB32);
-    screen.fill(Qt::white);
-    {
-        QPainter painter(&screen);
-        painter.translate(0, 300);
-        painter.scale(1, -1);
-        mark->drawWithBox(0, &painter);
-    }
+    const QImage screen = screenWith({mark.get()}, QSize(300, 300));
     const auto out = folder.file("turned.pdf");
     ASSERT_TRUE(opened->writeToURL(qs(out)));
     const auto run = orlo::test::runTool(
         {"pdftoppm", "-r", "72", "-png", "-singlefile", out.string(), folder.file("page").string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const QImage page = QImage(qs(folder.file("page.png"))).convertToFormat(QImage::Format_RGB32);
-    QRect screenInk, readerInk;
-    for (int y = 0; y < 300; ++y)
-        for (int x = 0; x < 300; ++x) {
-            if (qBlue(screen.pixel(x, y)) > 150 && qRed(screen.pixel(x, y)) < 100)
-                screenInk |= QRect(x, y, 1, 1);
-            if (qBlue(page.pixel(x, y)) > 150 && qRed(page.pixel(x, y)) < 100)
-                readerInk |= QRect(x, y, 1, 1);
-        }
+    const auto blue = [](QRgb p) { return qBlue(p) > 150 && qRed(p) < 100; };
+    const QRect screenInk = inkRect(screen, screen.rect(), blue);
     // The kit turns the stored appearance as a whole; the screen turns the context: the same
     // tick.
     ASSERT_FALSE(screenInk.isEmpty());
-    for (int edge : {screenInk.left() - readerInk.left(), screenInk.right() - readerInk.right(),
-                     screenInk.top() - readerInk.top(), screenInk.bottom() - readerInk.bottom()})
-        EXPECT_LE(std::abs(edge), 2);
-    const auto blueAt = [](const QImage& image, int x, int y) { return qBlue(image.pixel(x, y)) > 150 && qRed(image.pixel(x, y)) < 100; };
+    expectSameExtent(screenInk, inkRect(page, page.rect(), blue));
     // Unturned, the long stroke would end in the top right corner.
     const int cornerY = 300 - int(mark->bounds().bottom() - 2);
     bool screenCorner = false, readerCorner = false;
     for (int dy = 0; dy <= 3; ++dy) {
-        screenCorner |= blueAt(screen, 177, cornerY + dy);
-        readerCorner |= blueAt(page, 177, cornerY + dy);
+        screenCorner |= blue(screen.pixel(177, cornerY + dy));
+        readerCorner |= blue(page.pixel(177, cornerY + dy));
     }
     EXPECT_FALSE(screenCorner);
     EXPECT_FALSE(readerCorner);
