@@ -35,7 +35,6 @@ bool hasWidthKey(int64_t type) { return type >= 201 && type <= 204; }
 using fillsign::store;
 using fillsign::storedNumber;
 
-
 CSelfSignAnnotation* mark(const std::shared_ptr<TPDFAnnotation>& annotation)
 {
     return dynamic_cast<CSelfSignAnnotation*>(annotation.get());

@@ -5,6 +5,7 @@
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
 #include "stamps/ZQDateFormatter.h"
+#include "support/FixtureFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -187,4 +188,41 @@ TEST_F(FillSignTextMark, BulkOperationsStoreTheirDefaultsAlsoWithNothingSelected
     EXPECT_TRUE(Mark::hasMixedDateFormats({a, b}));
     EXPECT_FALSE(Mark::hasMixedIncludeTime({a, b}));
     EXPECT_FALSE(Mark::hasMixedDateFormats({b}));
+}
+
+// A date and a text mark on a page made by mutool, saved and drawn by another reader: each box
+// shows its fill colour where it was placed, with its text on it.
+TEST_F(FillSignTextMark, SavedMarksShowInAnotherReader)
+{
+    orlo::test::FixtureFolder folder;
+    const auto source = folder.makePdfFromPages("blank.pdf", {"%%MediaBox 0 0 300 300\n"});
+    auto opened = TPDFDocument::createWithURL(QString::fromStdString(source.string()));
+    ASSERT_TRUE(opened);
+    const QRectF dateBox(20, 200, 150, 30), textBox(20, 100, 150, 30);
+    auto date = Mark::initPDFListViewNoteWithDocument(opened, 207, QString(), dateBox);
+    auto text = Mark::initPDFListViewNoteWithDocument(opened, 200, "Jane Roe", textBox);
+    ASSERT_TRUE(date && text);
+    opened->pageAtIndex(0)->addAnnotation(date);
+    opened->pageAtIndex(0)->addAnnotation(text);
+    const auto out = folder.file("text.pdf");
+    ASSERT_TRUE(opened->writeToURL(QString::fromStdString(out.string())));
+    EXPECT_TRUE(orlo::test::qpdfCheck(out));
+    const auto run = orlo::test::runTool(
+        {"pdftoppm", "-r", "72", "-png", "-singlefile", out.string(), folder.file("page").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const QImage page = QImage(QString::fromStdString(folder.file("page.png").string())).convertToFormat(QImage::Format_RGB32);
+    for (const QRectF& box : {dateBox, textBox}) {
+        SCOPED_TRACE(box.y());
+        int fill = 0, dark = 0;
+        for (int y = 300 - int(box.bottom()) + 2; y < 300 - int(box.top()) - 2; ++y)
+            for (int x = int(box.left()) + 2; x < int(box.right()) - 2; ++x) {
+                const QColor c = page.pixelColor(x, y);
+                fill += std::abs(c.red() - 211) < 8 && std::abs(c.green() - 242) < 8 && c.blue() > 245;
+                dark += c.red() < 100 && c.green() < 100 && c.blue() < 100;
+            }
+        EXPECT_GT(fill, 1000);
+        EXPECT_GT(dark, 10);
+        // Nothing of it outside its box.
+        EXPECT_EQ(page.pixelColor(int(box.right()) + 5, 300 - int(box.center().y())), QColor(Qt::white));
+    }
 }
