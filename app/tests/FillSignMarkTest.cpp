@@ -1,4 +1,5 @@
 #include "AnnotationTestSupport.h"
+#include "FillSignTestSupport.h"
 
 #include "annotations/extensions/TPDFAnnotationBulkSetters.h"
 #include "document/TPDFDocument.h"
@@ -21,14 +22,7 @@ constexpr int64_t kCross = 201, kTick = 202, kCircle = 203, kLine = 204, kDot = 
 
 QString qs(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
-QStringList markKeys()
-{
-    QStringList keys;
-    for (const char* word : {"False", "Ture", "Circle", "Line", "Dot"})
-        keys << QString("SKAnnotationSelfSign%1ColorKey").arg(word) << QString("CAnnotationSelfSign%1Opacity").arg(word)
-             << QString("SKAnnotationSelfSign%1LineWidthKey").arg(word);
-    return keys;
-}
+using fillsigntest::markKeys;
 
 class CountingView : public TPDFAnnotationRedrawing {
 public:

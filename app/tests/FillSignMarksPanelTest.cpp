@@ -1,4 +1,5 @@
 #include "AnnotationTestSupport.h"
+#include "FillSignTestSupport.h"
 
 #include "cards/ComponentCSelector.h"
 #include "cards/ComponentCSelectorProperty.h"
@@ -17,14 +18,7 @@ namespace {
 
 constexpr int64_t kCross = 201, kTick = 202, kDot = 205;
 
-QStringList markKeys()
-{
-    QStringList keys;
-    for (const char* word : {"False", "Ture", "Circle", "Line", "Dot"})
-        keys << QString("SKAnnotationSelfSign%1ColorKey").arg(word) << QString("CAnnotationSelfSign%1Opacity").arg(word)
-             << QString("SKAnnotationSelfSign%1LineWidthKey").arg(word);
-    return keys;
-}
+using fillsigntest::markKeys;
 
 class FillSignMarksPanel : public ::testing::Test {
 protected:
