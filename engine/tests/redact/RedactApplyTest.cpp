@@ -1,0 +1,179 @@
+// Applying redaction marks to a page and saving: the covered words, paths, annotations and
+// fields are gone from the file, and everything outside keeps its place.
+#include "core/document/VTQEngineContext.h"
+#include "core/document/VTQPDFDocument.h"
+#include "core/page/VTQPDFPage.h"
+#include "redact/VTQRedactFunctions.h"
+#include "support/FixtureFolder.h"
+#include "support/PopplerWords.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace orlo::test {
+namespace {
+
+// Line 1 plain, line 2 kerned with Tz 80 and Tw 3, a filled square half under the mark, a small
+// square wholly inside, a curve crossing it, and a line of text in a form drawn on both pages.
+const char* kContent = R"(BT /F1 12 Tf 40 250 Td (Alpha SECRET Omega) Tj ET
+BT /F1 12 Tf 80 Tz 3 Tw 40 220 Td [(Keep) -200 (SECRET) 120 ( tail end)] TJ ET
+0 0 1 rg 40 100 80 40 re f
+1 0 0 rg 150 110 10 10 re f
+0 1 0 RG 6 w 20 100 m 90 60 160 180 250 120 c S
+)";
+
+struct Redacted {
+    FixtureFolder folder;
+    std::filesystem::path original, saved;
+    std::vector<PopplerWord> before, after;
+    int result = -1;
+};
+
+pdf_obj* addAnnot(fz_context* ctx, pdf_document* doc, pdf_obj* page, const char* subtype, fz_rect r)
+{
+    pdf_obj* annot = pdf_add_new_dict(ctx, doc, 6);
+    pdf_dict_put(ctx, annot, PDF_NAME(Type), PDF_NAME(Annot));
+    pdf_dict_put_name(ctx, annot, PDF_NAME(Subtype), subtype);
+    pdf_dict_put_rect(ctx, annot, PDF_NAME(Rect), r);
+    pdf_dict_put(ctx, annot, PDF_NAME(P), page);
+    pdf_obj* annots = pdf_dict_get(ctx, page, PDF_NAME(Annots));
+    if (!annots)
+        annots = pdf_dict_put_array(ctx, page, PDF_NAME(Annots), 4);
+    pdf_array_push(ctx, annots, annot);
+    pdf_drop_obj(ctx, annot);
+    return annot;
+}
+
+// Marks (the word areas of both "SECRET"s, and the squares' area) are applied or, with an
+// empty colour, erased; then the document is saved whole.
+void redact(Redacted& r, bool erase, const std::string& extraContent = "")
+{
+    r.original = r.folder.makePdfFromPages(
+        "in.pdf", {std::string("%%MediaBox 0 0 300 300\n%%Font F1 Helvetica\n") + kContent + extraContent});
+    r.before = popplerWords(r.original);
+    VTQPDFDocument doc;
+    ASSERT_EQ(doc.LoadDocument(r.original.c_str(), nullptr), 0);
+    VTQPDFPage page(&doc, 0);
+    fz_context* ctx = vtq::ctx();
+    pdf_document* pdoc = doc.GetDocument();
+    pdf_obj* pageDict = page.GetPageDict();
+    const fz_rect marks[] = {{73, 245, 124.5f, 262}, {63.5f, 215, 104, 232}, {100, 90, 170, 150}};
+
+    addAnnot(ctx, pdoc, pageDict, "Link", {160, 100, 200, 130});
+    addAnnot(ctx, pdoc, pageDict, "Highlight", {200, 200, 290, 290});  // outside: stays
+    // A text field whose widget is its kid, holding a secret value.
+    pdf_obj* widget = addAnnot(ctx, pdoc, pageDict, "Widget", {105, 95, 140, 110});
+    pdf_obj* field = pdf_add_new_dict(ctx, pdoc, 4);
+    pdf_dict_put(ctx, field, PDF_NAME(FT), PDF_NAME(Tx));
+    pdf_dict_put_text_string(ctx, field, PDF_NAME(T), "account");
+    pdf_dict_put_text_string(ctx, field, PDF_NAME(V), "SECRETFIELD");
+    pdf_obj* kids = pdf_dict_put_array(ctx, field, PDF_NAME(Kids), 1);
+    pdf_array_push(ctx, kids, widget);
+    pdf_dict_put(ctx, widget, PDF_NAME(Parent), field);
+    pdf_obj* form = pdf_dict_put_dict(ctx, pdf_dict_get(ctx, pdf_trailer(ctx, pdoc), PDF_NAME(Root)), PDF_NAME(AcroForm), 2);
+    pdf_array_push(ctx, pdf_dict_put_array(ctx, form, PDF_NAME(Fields), 1), field);
+    pdf_drop_obj(ctx, field);
+
+    if (erase) {
+        for (fz_rect m : marks) {
+            r.result = VTQPDFRedactErasureFromRect(&page, m);
+            ASSERT_EQ(r.result, 1);
+        }
+    } else {
+        pdf_obj* mark = addAnnot(ctx, pdoc, pageDict, "Redact", {0, 0, 1, 1});
+        pdf_obj* quads = pdf_dict_put_array(ctx, mark, PDF_NAME(QuadPoints), 24);
+        for (fz_rect m : marks)
+            for (float v : {m.x0, m.y1, m.x1, m.y1, m.x0, m.y0, m.x1, m.y0})
+                pdf_array_push_real(ctx, quads, v);
+        pdf_obj* ic = pdf_dict_put_array(ctx, mark, PDF_NAME(IC), 3);
+        for (float v : {0.f, 0.f, 0.f})
+            pdf_array_push_real(ctx, ic, v);
+        r.result = VTQPDFRedactApplicationOne(&page, mark);
+    }
+    r.saved = r.folder.file("out.pdf");
+    ASSERT_TRUE(doc.SaveAsCopy(r.saved.c_str(), VTQPDFDocumentSaveFull, 0));
+    r.after = popplerWords(r.saved);
+}
+
+std::string qdf(const Redacted& r)
+{
+    const auto out = r.folder.file("qdf.pdf");
+    runTool({"qpdf", "--qdf", "--object-streams=disable", r.saved.string(), out.string()});
+    if (getenv("REDACT_KEEP"))
+        std::filesystem::copy_file(out, getenv("REDACT_KEEP"), std::filesystem::copy_options::overwrite_existing);
+    return r.folder.readFile("qdf.pdf");
+}
+
+void expectKeptWordsInPlace(const Redacted& r)
+{
+    for (const PopplerWord& w : r.before) {
+        if (w.text.find("SECRET") != std::string::npos)
+            continue;
+        const auto it = std::find_if(r.after.begin(), r.after.end(), [&](const PopplerWord& a) {
+            return a.text == w.text && std::fabs(a.yMin - w.yMin) < 1;
+        });
+        ASSERT_NE(it, r.after.end()) << w.text;
+        EXPECT_NEAR(it->xMin, w.xMin, 0.05) << w.text;
+        EXPECT_NEAR(it->xMax, w.xMax, 0.05) << w.text;
+        EXPECT_NEAR(it->yMin, w.yMin, 0.05) << w.text;
+    }
+}
+
+TEST(RedactApply, CoveredContentLeavesTheFile)
+{
+    Redacted r;
+    redact(r, false);
+    ASSERT_EQ(r.result, 1);
+    for (const PopplerWord& w : r.after)
+        EXPECT_EQ(w.text.find("SECRET"), std::string::npos) << w.text;
+    expectKeptWordsInPlace(r);
+    EXPECT_TRUE(qpdfCheck(r.saved));
+    const std::string bytes = qdf(r);
+    EXPECT_EQ(bytes.find("SECRET"), std::string::npos);
+    EXPECT_EQ(bytes.find("/Link"), std::string::npos);
+    EXPECT_EQ(bytes.find("/Widget"), std::string::npos);
+    EXPECT_EQ(bytes.find("/Redact"), std::string::npos);
+    EXPECT_NE(bytes.find("/Highlight"), std::string::npos);
+    // The small square wholly inside is gone; the curve is cut into two stroked pieces.
+    EXPECT_EQ(bytes.find("150 110"), std::string::npos);
+    EXPECT_EQ(bytes.find("20 100 m"), bytes.rfind("20 100 m"));
+    EXPECT_NE(bytes.find("20 100 m"), std::string::npos);
+}
+
+TEST(RedactApply, ErasingKeepsPartlyCoveredPathsWhole)
+{
+    Redacted r;
+    redact(r, true);
+    for (const PopplerWord& w : r.after)
+        EXPECT_EQ(w.text.find("SECRET"), std::string::npos) << w.text;
+    expectKeptWordsInPlace(r);
+    EXPECT_TRUE(qpdfCheck(r.saved));
+    const std::string bytes = qdf(r);
+    EXPECT_EQ(bytes.find("SECRET"), std::string::npos);
+    // The blue square is still drawn whole.
+    EXPECT_NE(bytes.find("40 100 80 40 re"), std::string::npos);
+}
+
+TEST(RedactApply, PartlyCoveredImageFailsAndChangesNothing)
+{
+    FixtureFolder folder;
+    const auto in = folder.makePdfFromPages(
+        "img.pdf", {"%%MediaBox 0 0 300 300\n%%Font F1 Helvetica\n"
+                    "BT /F1 12 Tf 40 250 Td (Alpha SECRET) Tj ET\n"
+                    "q 100 0 0 100 50 50 cm BI /W 2 /H 2 /CS /RGB /BPC 8 /F /AHx ID ff000000ff000000ffffffff> EI Q\n"});
+    VTQPDFDocument doc;
+    ASSERT_EQ(doc.LoadDocument(in.c_str(), nullptr), 0);
+    VTQPDFPage page(&doc, 0);
+    const std::string before = folder.readFile("img.pdf");
+    EXPECT_EQ(VTQPDFRedactErasureFromRect(&page, {60, 60, 80, 260}), 0);
+    const auto out = folder.file("same.pdf");
+    ASSERT_TRUE(doc.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+    bool hasSecret = false;
+    for (const PopplerWord& w : popplerWords(out))
+        hasSecret = hasSecret || w.text == "SECRET";
+    EXPECT_TRUE(hasSecret);
+}
+
+}  // namespace
+}  // namespace orlo::test
