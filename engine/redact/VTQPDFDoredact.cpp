@@ -4,6 +4,7 @@
 #include "core/document/VTQGuarded.h"
 #include "core/page/VTQPDFPage.h"
 #include "edit/VTQPDFEditPathBlock.h"
+#include "redact/VTQRedactImage.h"
 #include "redact/VTQRedactPathClip.h"
 
 #include <algorithm>
@@ -44,6 +45,24 @@ std::shared_ptr<const VTQClipNode> clipOut(const std::shared_ptr<const VTQClipNo
     node->box = parent ? parent->box : fz_infinite_rect;
     node->parent = parent;
     return node;
+}
+
+}  // namespace
+
+namespace {
+
+// The colour a mark leaves: its interior colour, black when it names none; white where an area
+// is erased without a mark.
+void markColour(fz_context* ctx, pdf_obj* annot, float rgb[3])
+{
+    if (!annot) {
+        rgb[0] = rgb[1] = rgb[2] = 1;
+        return;
+    }
+    pdf_obj* ic = pdf_dict_get(ctx, annot, PDF_NAME(IC));
+    const int n = pdf_array_len(ctx, ic);
+    for (int k = 0; k < 3; ++k)
+        rgb[k] = n == 1 ? pdf_array_get_real(ctx, ic, 0) : n == 3 ? pdf_array_get_real(ctx, ic, k) : 0;
 }
 
 }  // namespace
@@ -120,16 +139,49 @@ std::vector<fz_rect> VTQPDFDoredact::GetRect(pdf_obj* annot)
     return rects;
 }
 
-bool VTQPDFDoredact::removable(const VTQPageObjectList& holder, fz_rect rect) const
+VTQPDFDoredact::~VTQPDFDoredact()
+{
+    for (auto& [object, image] : m_coveredImages)
+        fz_drop_image(m_ctx, image);
+}
+
+bool VTQPDFDoredact::prepareImages(const VTQPageObjectList& holder, const std::vector<Mark>& marks, bool overlay)
 {
     for (const auto& object : holder) {
-        if (!object->hasBounds() || !overlaps(object->bounds, rect) || contains(rect, object->bounds))
+        if (object->type() == VTQPageObjectForm) {
+            if (!prepareImages(static_cast<const VTQFormObject&>(*object).objects, marks, overlay))
+                return false;
             continue;
-        if (object->type() == VTQPageObjectImage)
-            return false;
-        if (object->type() == VTQPageObjectForm &&
-            !removable(static_cast<const VTQFormObject&>(*object).objects, rect))
-            return false;
+        }
+        if (object->type() != VTQPageObjectImage || !object->hasBounds())
+            continue;
+        const auto& image = static_cast<const VTQImageObject&>(*object);
+        fz_image* current = nullptr;
+        for (const Mark& mark : marks) {
+            std::vector<fz_rect> partly;
+            bool inside = false;
+            for (fz_rect r : mark.path.rects) {
+                inside = inside || contains(r, image.bounds);
+                if (overlaps(image.bounds, r))
+                    partly.push_back(r);
+            }
+            if (inside) {  // removed whole
+                fz_drop_image(m_ctx, current);
+                current = nullptr;
+                break;
+            }
+            if (partly.empty())
+                continue;
+            float rgb[3];
+            markColour(m_ctx, overlay ? mark.annot : nullptr, rgb);
+            fz_image* next = VTQRedactCoverImage(current ? current : image.image, image.matrix, partly, rgb);
+            fz_drop_image(m_ctx, current);
+            if (!next)
+                return false;
+            current = next;
+        }
+        if (current)
+            m_coveredImages[&image] = current;
     }
     return true;
 }
@@ -166,6 +218,14 @@ void VTQPDFDoredact::ChangeObjectFromRect(VTQPageObjectList& holder, fz_rect rec
             if (cutPaths)
                 ClipPathObject(holder, static_cast<VTQPathObject*>(object), normalised(rect));
             break;
+        case VTQPageObjectImage: {
+            auto it = m_coveredImages.find(static_cast<VTQImageObject*>(object));
+            if (it != m_coveredImages.end()) {
+                VTQRedactReplaceImage(*static_cast<VTQImageObject*>(object), it->second);
+                m_coveredImages.erase(it);
+            }
+            break;
+        }
         case VTQPageObjectShading:
             // What a shading paints under the area is clipped away.
             object->clip = clipOut(object->clip, object->bounds, rect);
@@ -270,9 +330,8 @@ bool VTQPDFDoredact::apply(const std::vector<Mark>& marks, bool cutPaths, bool o
         m_cipherPaths.push_back(mark.path);
         all.insert(all.end(), mark.path.rects.begin(), mark.path.rects.end());
     }
-    for (fz_rect r : all)
-        if (!removable(objects, r))
-            return false;
+    if (!prepareImages(objects, marks, overlay))
+        return false;
 
     return vtq::guarded(m_ctx, [&] {
         DeleteText(objects, all);
@@ -288,12 +347,8 @@ bool VTQPDFDoredact::apply(const std::vector<Mark>& marks, bool cutPaths, bool o
         if (!overlay)
             return;
         for (const Mark& mark : marks) {
-            // The mark's interior colour fills its areas; black when it names none.
-            pdf_obj* ic = pdf_dict_get(m_ctx, mark.annot, PDF_NAME(IC));
-            float rgb[3] = {0, 0, 0};
-            const int n = pdf_array_len(m_ctx, ic);
-            for (int k = 0; k < 3; ++k)
-                rgb[k] = n == 1 ? pdf_array_get_real(m_ctx, ic, 0) : n == 3 ? pdf_array_get_real(m_ctx, ic, k) : 0;
+            float rgb[3];
+            markColour(m_ctx, mark.annot, rgb);
             for (fz_rect r : mark.path.rects) {
                 const fz_rect n = normalised(r);
                 auto fill = std::make_unique<VTQPathObject>();

@@ -8,6 +8,7 @@
 
 #include "core/pageobjects/VTQPageObject.h"
 
+#include <map>
 #include <vector>
 
 class VTQPDFPage;
@@ -20,9 +21,12 @@ public:
     };
 
     explicit VTQPDFDoredact(VTQPDFPage* page);
+    ~VTQPDFDoredact();
+    VTQPDFDoredact(const VTQPDFDoredact&) = delete;
+    VTQPDFDoredact& operator=(const VTQPDFDoredact&) = delete;
 
     // Each returns false, having changed nothing, when something under the marks cannot be
-    // removed (a partly covered image: its pixels cannot be overwritten here).
+    // removed (a partly covered image that cannot be decoded, or a stencil mask).
     // Applies one redaction annotation of the page, leaving its fill colour over the area.
     bool ApplicationARedact(pdf_obj* annot);
     // Applies every redaction annotation of the page.
@@ -39,7 +43,7 @@ private:
         pdf_obj* annot = nullptr;  // null when erasing
     };
     bool apply(const std::vector<Mark>& marks, bool cutPaths, bool overlay);
-    bool removable(const VTQPageObjectList& holder, fz_rect rect) const;
+    bool prepareImages(const VTQPageObjectList& holder, const std::vector<Mark>& marks, bool overlay);
     void DeleteText(VTQPageObjectList& holder, const std::vector<fz_rect>& rects);
     void ChangeObjectFromRect(VTQPageObjectList& holder, fz_rect rect, bool cutPaths);
     void RemoveAnnotInRect(fz_rect rect);
@@ -51,6 +55,8 @@ private:
     fz_context* m_ctx = nullptr;
     pdf_document* m_doc = nullptr;
     std::vector<CipherPath> m_cipherPaths;
+    // The covered pictures of partly covered images, made before anything changes.
+    std::map<const VTQImageObject*, fz_image*> m_coveredImages;
 };
 
 // Removes the covered characters from one text object, keeping every other character where it

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <sstream>
 
 namespace orlo::test {
 namespace {
@@ -155,24 +157,81 @@ TEST(RedactApply, ErasingKeepsPartlyCoveredPathsWhole)
     EXPECT_NE(bytes.find("40 100 80 40 re"), std::string::npos);
 }
 
-TEST(RedactApply, PartlyCoveredImageFailsAndChangesNothing)
+// The pixels of a P6 file as pdfimages writes it.
+std::vector<unsigned char> ppmPixels(const std::string& bytes, int& w, int& h)
+{
+    std::istringstream in(bytes);
+    std::string magic;
+    int max = 0;
+    in >> magic >> w >> h >> max;
+    in.get();
+    std::vector<unsigned char> px((size_t)w * h * 3);
+    in.read(reinterpret_cast<char*>(px.data()), (std::streamsize)px.size());
+    return px;
+}
+
+// A 4 x 4 RGB image over (50, 50)-(150, 150), each pixel 25 points; the mark covers the
+// cells of columns 1 and 2 in the top two rows (its edges fall inside those cells).
+TEST(RedactApply, CoveredPixelsTakeTheMarkColourOthersStay)
 {
     FixtureFolder folder;
+    std::string hex;
+    for (int i = 0; i < 16; ++i) {
+        char cell[8];
+        std::snprintf(cell, sizeof cell, "%02x%02x%02x", 10 * i, 255 - 10 * i, 100);
+        hex += cell;
+    }
     const auto in = folder.makePdfFromPages(
-        "img.pdf", {"%%MediaBox 0 0 300 300\n%%Font F1 Helvetica\n"
-                    "BT /F1 12 Tf 40 250 Td (Alpha SECRET) Tj ET\n"
-                    "q 100 0 0 100 50 50 cm BI /W 2 /H 2 /CS /RGB /BPC 8 /F /AHx ID ff000000ff000000ffffffff> EI Q\n"});
+        "img.pdf", {"%%MediaBox 0 0 300 300\n"
+                    "q 100 0 0 100 50 50 cm BI /W 4 /H 4 /CS /RGB /BPC 8 /F /AHx ID " + hex + "> EI Q\n"});
     VTQPDFDocument doc;
     ASSERT_EQ(doc.LoadDocument(in.c_str(), nullptr), 0);
     VTQPDFPage page(&doc, 0);
-    const std::string before = folder.readFile("img.pdf");
-    EXPECT_EQ(VTQPDFRedactErasureFromRect(&page, {60, 60, 80, 260}), 0);
-    const auto out = folder.file("same.pdf");
+    fz_context* ctx = vtq::ctx();
+    pdf_obj* mark = addAnnot(ctx, doc.GetDocument(), page.GetPageDict(), "Redact", {80, 110, 120, 140});
+    pdf_obj* ic = pdf_dict_put_array(ctx, mark, PDF_NAME(IC), 3);
+    for (float v : {1.f, 0.f, 0.f})
+        pdf_array_push_real(ctx, ic, v);
+    ASSERT_EQ(VTQPDFRedactApplicationOne(&page, mark), 1);
+    const auto out = folder.file("out.pdf");
     ASSERT_TRUE(doc.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
-    bool hasSecret = false;
-    for (const PopplerWord& w : popplerWords(out))
-        hasSecret = hasSecret || w.text == "SECRET";
-    EXPECT_TRUE(hasSecret);
+    EXPECT_TRUE(qpdfCheck(out));
+    runTool({"pdfimages", out.string(), folder.file("im").string()});
+    int w = 0, h = 0;
+    const auto px = ppmPixels(folder.readFile("im-000.ppm"), w, h);
+    ASSERT_EQ(w, 4);
+    ASSERT_EQ(h, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const unsigned char* p = &px[(size_t)(y * 4 + x) * 3];
+            const bool covered = (x == 1 || x == 2) && y <= 1;
+            const int i = y * 4 + x;
+            const std::vector<int> want = covered ? std::vector<int>{255, 0, 0} : std::vector<int>{10 * i, 255 - 10 * i, 100};
+            EXPECT_EQ((std::vector<int>{p[0], p[1], p[2]}), want) << x << "," << y;
+        }
+}
+
+TEST(RedactApply, ImageThatCannotBeCoveredFailsAndChangesNothing)
+{
+    FixtureFolder folder;
+    const auto in = folder.makePdfFromPages(
+        "mask.pdf", {"%%MediaBox 0 0 300 300\n%%Font F1 Helvetica\n"
+                     "BT /F1 12 Tf 40 250 Td (Alpha SECRET) Tj ET\n"
+                     "0 0 1 rg 40 100 80 40 re f\n"
+                     "q 100 0 0 100 50 50 cm BI /W 8 /H 2 /IM true /F /AHx ID c3c3> EI Q\n"});
+    VTQPDFDocument doc;
+    ASSERT_EQ(doc.LoadDocument(in.c_str(), nullptr), 0);
+    VTQPDFPage page(&doc, 0);
+    const auto before = folder.file("before.pdf"), after = folder.file("after.pdf");
+    ASSERT_TRUE(doc.SaveAsCopy(before.c_str(), VTQPDFDocumentSaveFull, 0));
+    EXPECT_EQ(VTQPDFRedactErasureFromRect(&page, {30, 60, 80, 260}), 0);
+    ASSERT_TRUE(doc.SaveAsCopy(after.c_str(), VTQPDFDocumentSaveFull, 0));
+    // Byte for byte, but for the file identifier each save makes anew.
+    auto withoutId = [](std::string bytes) {
+        const size_t at = bytes.find("/ID[");
+        return at == std::string::npos ? bytes : bytes.erase(at, bytes.find(']', at) - at);
+    };
+    EXPECT_EQ(withoutId(folder.readFile("before.pdf")), withoutId(folder.readFile("after.pdf")));
 }
 
 }  // namespace
