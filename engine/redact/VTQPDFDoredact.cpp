@@ -145,11 +145,11 @@ VTQPDFDoredact::~VTQPDFDoredact()
         fz_drop_image(m_ctx, image);
 }
 
-bool VTQPDFDoredact::prepareImages(const VTQPageObjectList& holder, const std::vector<Mark>& marks, bool overlay)
+bool VTQPDFDoredact::prepareImages(const VTQPageObjectList& holder, const std::vector<Mark>& marks)
 {
     for (const auto& object : holder) {
         if (object->type() == VTQPageObjectForm) {
-            if (!prepareImages(static_cast<const VTQFormObject&>(*object).objects, marks, overlay))
+            if (!prepareImages(static_cast<const VTQFormObject&>(*object).objects, marks))
                 return false;
             continue;
         }
@@ -173,7 +173,7 @@ bool VTQPDFDoredact::prepareImages(const VTQPageObjectList& holder, const std::v
             if (partly.empty())
                 continue;
             float rgb[3];
-            markColour(m_ctx, overlay ? mark.annot : nullptr, rgb);
+            markColour(m_ctx, mark.annot, rgb);
             fz_image* next = VTQRedactCoverImage(current ? current : image.image, image.matrix, partly, rgb);
             fz_drop_image(m_ctx, current);
             if (!next)
@@ -330,7 +330,7 @@ bool VTQPDFDoredact::apply(const std::vector<Mark>& marks, bool cutPaths, bool o
         m_cipherPaths.push_back(mark.path);
         all.insert(all.end(), mark.path.rects.begin(), mark.path.rects.end());
     }
-    if (!prepareImages(objects, marks, overlay))
+    if (!prepareImages(objects, marks))
         return false;
 
     return vtq::guarded(m_ctx, [&] {
@@ -392,4 +392,11 @@ bool VTQPDFDoredact::RemovePageRedact()
 bool VTQPDFDoredact::ErasureInfo(const std::vector<fz_rect>& rects)
 {
     return apply({{{rects}, nullptr}}, false, false);
+}
+
+bool VTQPDFDoredact::ErasureInfo(pdf_obj* annot)
+{
+    if (!annot || !pdf_name_eq(m_ctx, pdf_dict_get(m_ctx, annot, PDF_NAME(Subtype)), PDF_NAME(Redact)))
+        return false;
+    return apply({{{GetRect(annot)}, annot}}, false, false);
 }

@@ -31,8 +31,12 @@ public:
     bool ApplicationARedact(pdf_obj* annot);
     // Applies every redaction annotation of the page.
     bool RemovePageRedact();
-    // Removes what lies under the rectangles without leaving a mark; partly covered paths stay whole.
+    // Removes what lies under the rectangles without leaving a mark; partly covered paths stay
+    // whole and covered pixels turn white.
     bool ErasureInfo(const std::vector<fz_rect>& rects);
+    // The same under a redaction annotation's areas, covered pixels taking its interior colour;
+    // the annotation goes too.
+    bool ErasureInfo(pdf_obj* annot);
 
     // The rectangles of a redaction annotation: one per quadrilateral of "QuadPoints", else "Rect".
     static std::vector<fz_rect> GetRect(pdf_obj* annot);
@@ -43,7 +47,7 @@ private:
         pdf_obj* annot = nullptr;  // null when erasing
     };
     bool apply(const std::vector<Mark>& marks, bool cutPaths, bool overlay);
-    bool prepareImages(const VTQPageObjectList& holder, const std::vector<Mark>& marks, bool overlay);
+    bool prepareImages(const VTQPageObjectList& holder, const std::vector<Mark>& marks);
     void DeleteText(VTQPageObjectList& holder, const std::vector<fz_rect>& rects);
     void ChangeObjectFromRect(VTQPageObjectList& holder, fz_rect rect, bool cutPaths);
     void RemoveAnnotInRect(fz_rect rect);

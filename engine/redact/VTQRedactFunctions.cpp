@@ -35,3 +35,8 @@ int VTQPDFRedactErasureFromRect(VTQPDFPage* page, fz_rect rect)
 {
     return applyAndWrite(page, [&](VTQPDFDoredact& r) { return r.ErasureInfo({rect}); });
 }
+
+int VTQPDFRedactErasureOne(VTQPDFPage* page, pdf_obj* annot)
+{
+    return applyAndWrite(page, [&](VTQPDFDoredact& r) { return r.ErasureInfo(annot); });
+}

@@ -11,5 +11,7 @@ class VTQPDFPage;
 
 int VTQPDFRedactApplicationOne(VTQPDFPage* page, pdf_obj* annot);
 int VTQPDFRedactApplication(VTQPDFPage* page);
+// Erases what lies under the areas of a redaction annotation, and the annotation, leaving no mark.
+int VTQPDFRedactErasureOne(VTQPDFPage* page, pdf_obj* annot);
 // Erases what lies under `rect` (page space) without leaving a mark.
 int VTQPDFRedactErasureFromRect(VTQPDFPage* page, fz_rect rect);

@@ -1,5 +1,6 @@
 // Applying redaction marks to a page and saving: the covered words, paths, annotations and
 // fields are gone from the file, and everything outside keeps its place.
+#include "core/annots/VTQPDFAnnotation.h"
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQPDFDocument.h"
 #include "core/page/VTQPDFPage.h"
@@ -232,6 +233,34 @@ TEST(RedactApply, ImageThatCannotBeCoveredFailsAndChangesNothing)
         return at == std::string::npos ? bytes : bytes.erase(at, bytes.find(']', at) - at);
     };
     EXPECT_EQ(withoutId(folder.readFile("before.pdf")), withoutId(folder.readFile("after.pdf")));
+}
+
+TEST(RedactApply, PageAppliesEveryMarkAndAnnotationOnlyItsOwn)
+{
+    FixtureFolder folder;
+    const auto in = folder.makePdfFromPages(
+        "two.pdf", {"%%MediaBox 0 0 300 300\n%%Font F1 Helvetica\n"
+                    "BT /F1 12 Tf 40 250 Td (Alpha SECRET Omega) Tj ET\n"
+                    "BT /F1 12 Tf 40 150 Td (Beta HIDDEN Gamma) Tj ET\n"});
+    VTQPDFDocument doc;
+    ASSERT_EQ(doc.LoadDocument(in.c_str(), nullptr), 0);
+    VTQPDFPage page(&doc, 0);
+    fz_context* ctx = vtq::ctx();
+    addAnnot(ctx, doc.GetDocument(), page.GetPageDict(), "Square", {73, 245, 124.5f, 262});
+    {
+        VTQPDFAnnotation square(&page, 0);
+        EXPECT_EQ(square.ApplyRedaction(), 0);
+    }
+    addAnnot(ctx, doc.GetDocument(), page.GetPageDict(), "Redact", {73, 245, 124.5f, 262});
+    addAnnot(ctx, doc.GetDocument(), page.GetPageDict(), "Redact", {69, 145, 116, 162});
+    EXPECT_EQ(page.ApplyRedaction(), 1);
+    const auto out = folder.file("out.pdf");
+    ASSERT_TRUE(doc.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+    std::string text;
+    for (const PopplerWord& w : popplerWords(out))
+        text += w.text + " ";
+    EXPECT_EQ(text, "Alpha Omega Beta Gamma ");
+    EXPECT_EQ(pdf_array_len(ctx, pdf_dict_get(ctx, page.GetPageDict(), PDF_NAME(Annots))), 0);
 }
 
 }  // namespace
