@@ -88,6 +88,32 @@ void bezierToLine(fz_point p0, fz_point c1, fz_point c2, fz_point p3, float v, V
     }
 }
 
+// Walks the subpaths of a point list: `onMove` at every move point, `onLine` and `onCurve` for
+// the segments of a subpath (points before the first move are skipped). False when a curve
+// lacks its points; the walk then stops there.
+template <typename Move, typename Line, typename Curve>
+bool walkSubpaths(const VTQRedactPoints& points, Move&& onMove, Line&& onLine, Curve&& onCurve)
+{
+    bool started = false;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const VTQRedactPathPoint& pt = points[i];
+        if (pt.kind == Kind::Move) {
+            onMove(pt);
+            started = true;
+        } else if (!started) {
+            continue;
+        } else if (pt.kind == Kind::Line) {
+            onLine(pt);
+        } else {
+            if (i + 2 >= points.size() || points[i + 1].kind != Kind::Bezier || points[i + 2].kind != Kind::Bezier)
+                return false;
+            onCurve(pt, points[i + 1], points[i + 2]);
+            i += 2;
+        }
+    }
+    return true;
+}
+
 void split(VTQRedactPoints& outsideResult, VTQRedactPoints& points, float v, VTQRedactSide side, bool horizontal,
            bool keepInside)
 {
@@ -114,30 +140,26 @@ void split(VTQRedactPoints& outsideResult, VTQRedactPoints& points, float v, VTQ
         }
         started = false;
     };
-    for (size_t i = 0; i < points.size(); ++i) {
-        const VTQRedactPathPoint& pt = points[i];
-        if (pt.kind == Kind::Move) {
+    const bool whole = walkSubpaths(
+        points,
+        [&](const VTQRedactPathPoint& pt) {
             finish();
             started = true;
             crossed = false;
             start = prev = pt.p;
             startInside = side(pt.p, v);
             addPoint(startInside ? in : &outL, pt.p, Kind::Move);
-            continue;
-        }
-        if (!started)
-            continue;
-        if (pt.kind == Kind::Line) {
+        },
+        [&](const VTQRedactPathPoint& pt) {
             lineToLine(prev, pt.p, v, side, outL, in, crossed, horizontal);
             prev = pt.p;
-            continue;
-        }
-        if (i + 2 >= points.size() || points[i + 1].kind != Kind::Bezier || points[i + 2].kind != Kind::Bezier)
-            return;  // a curve without its points: the input stays as it was
-        bezierToLine(prev, pt.p, points[i + 1].p, points[i + 2].p, v, side, outL, in, crossed, horizontal);
-        prev = points[i + 2].p;
-        i += 2;
-    }
+        },
+        [&](const VTQRedactPathPoint& c1, const VTQRedactPathPoint& c2, const VTQRedactPathPoint& end) {
+            bezierToLine(prev, c1.p, c2.p, end.p, v, side, outL, in, crossed, horizontal);
+            prev = end.p;
+        });
+    if (!whole)
+        return;  // a curve without its points: the input stays as it was
     finish();
     if (keepInside)
         points = std::move(insideResult);
@@ -296,36 +318,30 @@ void SeparationStroke(VTQRedactPoints& out, const VTQRedactPoints& points, fz_re
         pieces.clear();
         started = false;
     };
-    for (size_t i = 0; i < points.size(); ++i) {
-        const VTQRedactPathPoint& pt = points[i];
-        if (pt.kind == Kind::Move) {
+    const bool whole = walkSubpaths(
+        points,
+        [&](const VTQRedactPathPoint& pt) {
             finish();
             started = true;
-            crossed = closed = false;
+            crossed = false;
             start = prev = pt.p;
             startAppended = !strictlyInside(pt.p, rect);
             if (startAppended)
                 addPoint(&pieces, pt.p, Kind::Move);
             closed = pt.close;
-            continue;
-        }
-        if (!started)
-            continue;
-        if (pt.kind == Kind::Line) {
+        },
+        [&](const VTQRedactPathPoint& pt) {
             lineToRect(prev, pt.p, rect, pieces, crossed);
             prev = pt.p;
             closed = pt.close;
-            continue;
-        }
-        if (i + 2 >= points.size() || points[i + 1].kind != Kind::Bezier || points[i + 2].kind != Kind::Bezier) {
-            pieces.clear();
-            return;
-        }
-        bezierToRect(prev, pt.p, points[i + 1].p, points[i + 2].p, rect, pieces, crossed);
-        prev = points[i + 2].p;
-        closed = points[i + 2].close;
-        i += 2;
-    }
+        },
+        [&](const VTQRedactPathPoint& c1, const VTQRedactPathPoint& c2, const VTQRedactPathPoint& end) {
+            bezierToRect(prev, c1.p, c2.p, end.p, rect, pieces, crossed);
+            prev = end.p;
+            closed = end.close;
+        });
+    if (!whole)
+        return;  // only the subpaths finished before make up the result
     finish();
 }
 

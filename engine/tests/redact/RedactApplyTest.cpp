@@ -123,17 +123,25 @@ void expectKeptWordsInPlace(const Redacted& r)
     }
 }
 
-TEST(RedactApply, CoveredContentLeavesTheFile)
+// No secret word in the text or anywhere in the file, the other words in place, a sound file;
+// gives the file's uncompressed bytes.
+std::string expectSecretsGone(const Redacted& r)
 {
-    Redacted r;
-    redact(r, false);
-    ASSERT_EQ(r.result, 1);
     for (const PopplerWord& w : r.after)
         EXPECT_EQ(w.text.find("SECRET"), std::string::npos) << w.text;
     expectKeptWordsInPlace(r);
     EXPECT_TRUE(qpdfCheck(r.saved));
     const std::string bytes = qdf(r);
     EXPECT_EQ(bytes.find("SECRET"), std::string::npos);
+    return bytes;
+}
+
+TEST(RedactApply, CoveredContentLeavesTheFile)
+{
+    Redacted r;
+    redact(r, false);
+    ASSERT_EQ(r.result, 1);
+    const std::string bytes = expectSecretsGone(r);
     EXPECT_EQ(bytes.find("/Link"), std::string::npos);
     EXPECT_EQ(bytes.find("/Widget"), std::string::npos);
     EXPECT_EQ(bytes.find("/Redact"), std::string::npos);
@@ -148,12 +156,7 @@ TEST(RedactApply, ErasingKeepsPartlyCoveredPathsWhole)
 {
     Redacted r;
     redact(r, true);
-    for (const PopplerWord& w : r.after)
-        EXPECT_EQ(w.text.find("SECRET"), std::string::npos) << w.text;
-    expectKeptWordsInPlace(r);
-    EXPECT_TRUE(qpdfCheck(r.saved));
-    const std::string bytes = qdf(r);
-    EXPECT_EQ(bytes.find("SECRET"), std::string::npos);
+    const std::string bytes = expectSecretsGone(r);
     // The blue square is still drawn whole.
     EXPECT_NE(bytes.find("40 100 80 40 re"), std::string::npos);
 }
