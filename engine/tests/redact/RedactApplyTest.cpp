@@ -266,5 +266,40 @@ TEST(RedactApply, PageAppliesEveryMarkAndAnnotationOnlyItsOwn)
     EXPECT_EQ(pdf_array_len(ctx, pdf_dict_get(ctx, page.GetPageDict(), PDF_NAME(Annots))), 0);
 }
 
+std::string stream(const std::string& dict, const std::string& data)
+{
+    return "<<" + dict + " /Length " + std::to_string(data.size()) + ">>\nstream\n" + data + "\nendstream";
+}
+
+TEST(RedactApply, FormDrawnOnTwoPagesChangesOnlyHere)
+{
+    FixtureFolder folder;
+    const std::string draw = "q /Fm1 Do Q";
+    folder.writeFile("form.pdf",
+                     pdfFromObjects({"<</Type /Catalog /Pages 2 0 R>>", "<</Type /Pages /Kids [3 0 R 4 0 R] /Count 2>>",
+                                     "<</Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources 5 0 R /Contents 6 0 R>>",
+                                     "<</Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources 5 0 R /Contents 7 0 R>>",
+                                     "<</XObject <</Fm1 8 0 R>>>>", stream("", draw), stream("", draw),
+                                     stream("/Type /XObject /Subtype /Form /BBox [0 0 300 300] /Resources <</Font <</F1 9 0 R>>>>",
+                                            "BT /F1 12 Tf 40 250 Td (Alpha SECRET Omega) Tj ET"),
+                                     "<</Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding>>"}));
+    const auto in = folder.file("form.pdf");
+    VTQPDFDocument doc;
+    ASSERT_EQ(doc.LoadDocument(in.c_str(), nullptr), 0);
+    VTQPDFPage page(&doc, 0);
+    EXPECT_EQ(page.ErasureFromRect({73, 245, 124.5f, 262}), 1);
+    const auto out = folder.file("out.pdf");
+    ASSERT_TRUE(doc.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+    EXPECT_TRUE(qpdfCheck(out));
+    auto words = [&](int pageNo) {
+        std::string text;
+        for (const PopplerWord& w : popplerWords(out, pageNo))
+            text += w.text + " ";
+        return text;
+    };
+    EXPECT_EQ(words(1), "Alpha Omega ");
+    EXPECT_EQ(words(2), "Alpha SECRET Omega ");
+}
+
 }  // namespace
 }  // namespace orlo::test
