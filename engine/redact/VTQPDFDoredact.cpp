@@ -221,6 +221,7 @@ void VTQPDFDoredact::ChangeObjectFromRect(VTQPageObjectList& holder, fz_rect rec
         case VTQPageObjectImage: {
             auto it = m_coveredImages.find(static_cast<VTQImageObject*>(object));
             if (it != m_coveredImages.end()) {
+                m_detached.push_back(static_cast<VTQImageObject*>(object)->xobject);
                 VTQRedactReplaceImage(*static_cast<VTQImageObject*>(object), it->second);
                 m_coveredImages.erase(it);
             }
@@ -254,6 +255,7 @@ void VTQPDFDoredact::RemoveAcroForm(pdf_obj* widget)
     pdf_obj* node = widget;
     for (int depth = 0; node && depth < 32; ++depth) {
         pdf_obj* parent = pdf_dict_get(m_ctx, node, PDF_NAME(Parent));
+        m_detached.push_back(VTQObjRef(node));
         removeFrom(pdf_dict_get(m_ctx, form, PDF_NAME(Fields)), node);
         removeFrom(pdf_dict_gets(m_ctx, form, "CO"), node);
         if (!parent)
@@ -270,6 +272,7 @@ void VTQPDFDoredact::RemoveCipherAnnot(pdf_obj* annot)
 {
     pdf_obj* annots = pdf_dict_get(m_ctx, m_page->GetPageDict(), PDF_NAME(Annots));
     pdf_obj* popup = pdf_dict_get(m_ctx, annot, PDF_NAME(Popup));
+    m_detached.push_back(VTQObjRef(annot));
     for (int i = pdf_array_len(m_ctx, annots) - 1; i >= 0; --i) {
         pdf_obj* entry = pdf_array_get(m_ctx, annots, i);
         if (pdf_to_num(m_ctx, entry) && (pdf_to_num(m_ctx, entry) == pdf_to_num(m_ctx, annot) ||
@@ -290,6 +293,7 @@ void VTQPDFDoredact::RemoveAnnotInRect(fz_rect rect)
             continue;
         if (pdf_name_eq(m_ctx, pdf_dict_get(m_ctx, annot, PDF_NAME(Subtype)), PDF_NAME(Widget)))
             RemoveAcroForm(annot);
+        m_detached.push_back(VTQObjRef(annot));
         pdf_array_delete(m_ctx, annots, i);
     }
 }
@@ -306,6 +310,7 @@ void VTQPDFDoredact::copyChangedForms(VTQPageObjectList& holder)
         if (!inner || !form.xobject)
             continue;
         copyChangedForms(form.objects);
+        m_detached.push_back(form.xobject);
         pdf_obj* copy = pdf_add_object_drop(m_ctx, m_doc, pdf_copy_dict(m_ctx, form.xobject));
         fz_buffer* raw = pdf_load_raw_stream(m_ctx, form.xobject);
         fz_try(m_ctx) pdf_update_stream(m_ctx, m_doc, copy, raw, 1);
@@ -399,4 +404,47 @@ bool VTQPDFDoredact::ErasureInfo(pdf_obj* annot)
     if (!annot || !pdf_name_eq(m_ctx, pdf_dict_get(m_ctx, annot, PDF_NAME(Subtype)), PDF_NAME(Redact)))
         return false;
     return apply({{{GetRect(annot)}, annot}}, false, false);
+}
+
+void VTQPDFDoredact::DropDetached()
+{
+    if (!m_doc || m_detached.empty())
+        return;
+    vtq::guarded(m_ctx, [&] {
+        const int count = pdf_xref_len(m_ctx, m_doc);
+        // Marks every object reached from `roots`; `fresh` collects the numbers met for the first time.
+        std::vector<char> reached((size_t)count, 0);
+        auto walk = [&](std::vector<pdf_obj*> stack, std::vector<int>* fresh) {
+            while (!stack.empty()) {
+                pdf_obj* obj = stack.back();
+                stack.pop_back();
+                if (pdf_is_indirect(m_ctx, obj)) {
+                    const int num = pdf_to_num(m_ctx, obj);
+                    if (num <= 0 || num >= count || reached[num])
+                        continue;
+                    reached[num] = 1;
+                    if (fresh)
+                        fresh->push_back(num);
+                    obj = pdf_resolve_indirect(m_ctx, obj);
+                }
+                if (pdf_is_dict(m_ctx, obj)) {
+                    for (int i = 0, n = pdf_dict_len(m_ctx, obj); i < n; ++i)
+                        stack.push_back(pdf_dict_get_val(m_ctx, obj, i));
+                } else if (pdf_is_array(m_ctx, obj)) {
+                    for (int i = 0, n = pdf_array_len(m_ctx, obj); i < n; ++i)
+                        stack.push_back(pdf_array_get(m_ctx, obj, i));
+                }
+            }
+        };
+        walk({pdf_trailer(m_ctx, m_doc)}, nullptr);
+        std::vector<pdf_obj*> detached;
+        for (const VTQObjRef& ref : m_detached)
+            if (ref.get())
+                detached.push_back(ref.get());
+        std::vector<int> unreachable;
+        walk(detached, &unreachable);
+        for (int num : unreachable)
+            pdf_delete_object(m_ctx, m_doc, num);
+    });
+    m_detached.clear();
 }

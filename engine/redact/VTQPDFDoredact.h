@@ -38,6 +38,11 @@ public:
     // the annotation goes too.
     bool ErasureInfo(pdf_obj* annot);
 
+    // Deletes from the document what the application took off the page (annotations with their
+    // appearances, fields, replaced images and forms) and nothing else still reaches, so that a
+    // saved file cannot carry it. Called after the content is written again.
+    void DropDetached();
+
     // The rectangles of a redaction annotation: one per quadrilateral of "QuadPoints", else "Rect".
     static std::vector<fz_rect> GetRect(pdf_obj* annot);
 
@@ -59,6 +64,7 @@ private:
     fz_context* m_ctx = nullptr;
     pdf_document* m_doc = nullptr;
     std::vector<CipherPath> m_cipherPaths;
+    std::vector<VTQObjRef> m_detached;
     // The covered pictures of partly covered images, made before anything changes.
     std::map<const VTQImageObject*, fz_image*> m_coveredImages;
 };

@@ -16,7 +16,11 @@ int applyAndWrite(VTQPDFPage* page, Apply&& apply)
         return 0;
     VTQPDFPageContentGenerator generator(page);
     generator.DirtyAllObject();
-    return generator.GenerateContent() ? 1 : 0;
+    if (!generator.GenerateContent())
+        return 0;
+    // What the marks removed must not reach a saved file.
+    redact.DropDetached();
+    return 1;
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ void redact(Redacted& r, bool erase, const std::string& extraContent = "")
 std::string qdf(const Redacted& r)
 {
     const auto out = r.folder.file("qdf.pdf");
-    runTool({"qpdf", "--qdf", "--object-streams=disable", r.saved.string(), out.string()});
+    runTool({"qpdf", "--qdf", "--object-streams=disable", "--preserve-unreferenced", r.saved.string(), out.string()});
     if (getenv("REDACT_KEEP"))
         std::filesystem::copy_file(out, getenv("REDACT_KEEP"), std::filesystem::copy_options::overwrite_existing);
     return r.folder.readFile("qdf.pdf");
