@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -186,8 +188,57 @@ bool VTQPDFDoredact::prepareImages(const VTQPageObjectList& holder, const std::v
     return true;
 }
 
+namespace {
+
+// Clipping texts lose their covered characters as shown texts do. Clip chains are shared, so
+// every changed step and the steps after it are copied once.
+void deleteClipText(VTQPageObjectList& holder, const std::vector<fz_rect>& rects,
+                    std::map<const VTQClipNode*, std::shared_ptr<const VTQClipNode>>& done)
+{
+    std::function<std::shared_ptr<const VTQClipNode>(const std::shared_ptr<const VTQClipNode>&)> redo =
+        [&](const std::shared_ptr<const VTQClipNode>& node) -> std::shared_ptr<const VTQClipNode> {
+        if (!node)
+            return node;
+        const auto it = done.find(node.get());
+        if (it != done.end())
+            return it->second;
+        auto parent = redo(node->parent);
+        bool changed = parent != node->parent;
+        auto texts = node->texts;
+        for (auto& text : texts) {
+            auto copy = text->clone();
+            if (VTQRedactDeleteGlyphs(*copy, rects)) {
+                text = copy;
+                changed = true;
+            }
+        }
+        std::shared_ptr<const VTQClipNode> result = node;
+        if (changed) {
+            auto copy = std::make_shared<VTQClipNode>(*node);
+            copy->parent = parent;
+            copy->texts = std::move(texts);
+            result = copy;
+        }
+        done[node.get()] = result;
+        return result;
+    };
+    for (auto& object : holder) {
+        auto clip = redo(object->clip);
+        if (clip != object->clip) {
+            object->clip = clip;
+            object->dirty = object->changed = true;
+        }
+        if (object->type() == VTQPageObjectForm)
+            deleteClipText(static_cast<VTQFormObject&>(*object).objects, rects, done);
+    }
+}
+
+}  // namespace
+
 void VTQPDFDoredact::DeleteText(VTQPageObjectList& holder, const std::vector<fz_rect>& rects)
 {
+    std::map<const VTQClipNode*, std::shared_ptr<const VTQClipNode>> done;
+    deleteClipText(holder, rects, done);
     for (size_t i = holder.size(); i-- > 0;) {
         VTQPageObject& object = *holder[i];
         if (object.type() == VTQPageObjectForm) {

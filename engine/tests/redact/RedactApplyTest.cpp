@@ -301,5 +301,24 @@ TEST(RedactApply, FormDrawnOnTwoPagesChangesOnlyHere)
     EXPECT_EQ(words(2), "Alpha SECRET Omega ");
 }
 
+TEST(RedactApply, ClipTextLosesItsCoveredCharacters)
+{
+    FixtureFolder folder;
+    const auto in = folder.makePdfFromPages(
+        "clip.pdf", {"%%MediaBox 0 0 300 300\n%%Font F1 Helvetica\n"
+                     "q BT 7 Tr /F1 40 Tf 20 200 Td (KEEP CLIPSECRET) Tj ET 0 0 1 rg 0 0 300 300 re f Q\n"});
+    VTQPDFDocument doc;
+    ASSERT_EQ(doc.LoadDocument(in.c_str(), nullptr), 0);
+    VTQPDFPage page(&doc, 0);
+    EXPECT_EQ(page.ErasureFromRect({130, 190, 300, 250}), 1);
+    const auto out = folder.file("out.pdf"), plain = folder.file("plain.pdf");
+    ASSERT_TRUE(doc.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+    runTool({"qpdf", "--qdf", "--object-streams=disable", "--preserve-unreferenced", out.string(), plain.string()});
+    const std::string bytes = folder.readFile("plain.pdf");
+    EXPECT_NE(bytes.find("KEEP"), std::string::npos);
+    EXPECT_EQ(bytes.find("SECRET"), std::string::npos);
+    EXPECT_EQ(bytes.find("CLIP"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace orlo::test
