@@ -320,5 +320,37 @@ TEST(RedactApply, ClipTextLosesItsCoveredCharacters)
     EXPECT_EQ(bytes.find("CLIP"), std::string::npos);
 }
 
+TEST(RedactApply, PartlyCoveredShadingIsClippedOffTheArea)
+{
+    FixtureFolder folder;
+    folder.writeFile(
+        "sh.pdf",
+        pdfFromObjects({"<</Type /Catalog /Pages 2 0 R>>", "<</Type /Pages /Kids [3 0 R] /Count 1>>",
+                        "<</Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources 4 0 R /Contents 5 0 R>>",
+                        "<</Shading <</Sh1 <</ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 300 0] /Function "
+                        "<</FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1>>>>>>>>",
+                        stream("", "q 50 50 200 200 re W n /Sh1 sh Q")}));
+    const auto in = folder.file("sh.pdf");
+    VTQPDFDocument doc;
+    ASSERT_EQ(doc.LoadDocument(in.c_str(), nullptr), 0);
+    VTQPDFPage page(&doc, 0);
+    EXPECT_EQ(page.ErasureFromRect({100, 100, 150, 150}), 1);
+    const auto out = folder.file("out.pdf");
+    ASSERT_TRUE(doc.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+    EXPECT_TRUE(qpdfCheck(out));
+    runTool({"pdftoppm", "-r", "72", out.string(), folder.file("r").string()});
+    int w = 0, h = 0;
+    const auto px = ppmPixels(folder.readFile("r-1.ppm"), w, h);
+    ASSERT_EQ(w, 300);
+    auto at = [&](int x, int y) {  // page coordinates, y up
+        const unsigned char* p = &px[((size_t)(h - 1 - y) * w + x) * 3];
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(at(125, 125), (std::vector<int>{255, 255, 255}));
+    EXPECT_NE(at(75, 125), (std::vector<int>{255, 255, 255}));
+    EXPECT_NE(at(200, 200), (std::vector<int>{255, 255, 255}));
+    EXPECT_EQ(at(20, 20), (std::vector<int>{255, 255, 255}));
+}
+
 }  // namespace
 }  // namespace orlo::test
