@@ -271,6 +271,19 @@ std::string stream(const std::string& dict, const std::string& data)
     return "<<" + dict + " /Length " + std::to_string(data.size()) + ">>\nstream\n" + data + "\nendstream";
 }
 
+// Erases the rectangle on the first page of the folder's file and saves it whole as "out.pdf".
+std::filesystem::path eraseFirstPageAndSave(const FixtureFolder& folder, const std::string& name, _VTQ_RECT rect)
+{
+    const auto in = folder.file(name), out = folder.file("out.pdf");
+    VTQPDFDocument doc;
+    EXPECT_EQ(doc.LoadDocument(in.c_str(), nullptr), 0);
+    VTQPDFPage page(&doc, 0);
+    EXPECT_EQ(page.ErasureFromRect(rect), 1);
+    EXPECT_TRUE(doc.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+    EXPECT_TRUE(qpdfCheck(out));
+    return out;
+}
+
 TEST(RedactApply, FormDrawnOnTwoPagesChangesOnlyHere)
 {
     FixtureFolder folder;
@@ -283,14 +296,7 @@ TEST(RedactApply, FormDrawnOnTwoPagesChangesOnlyHere)
                                      stream("/Type /XObject /Subtype /Form /BBox [0 0 300 300] /Resources <</Font <</F1 9 0 R>>>>",
                                             "BT /F1 12 Tf 40 250 Td (Alpha SECRET Omega) Tj ET"),
                                      "<</Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding>>"}));
-    const auto in = folder.file("form.pdf");
-    VTQPDFDocument doc;
-    ASSERT_EQ(doc.LoadDocument(in.c_str(), nullptr), 0);
-    VTQPDFPage page(&doc, 0);
-    EXPECT_EQ(page.ErasureFromRect({73, 245, 124.5f, 262}), 1);
-    const auto out = folder.file("out.pdf");
-    ASSERT_TRUE(doc.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
-    EXPECT_TRUE(qpdfCheck(out));
+    const auto out = eraseFirstPageAndSave(folder, "form.pdf", {73, 245, 124.5f, 262});
     auto words = [&](int pageNo) {
         std::string text;
         for (const PopplerWord& w : popplerWords(out, pageNo))
@@ -330,14 +336,7 @@ TEST(RedactApply, PartlyCoveredShadingIsClippedOffTheArea)
                         "<</Shading <</Sh1 <</ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 300 0] /Function "
                         "<</FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1>>>>>>>>",
                         stream("", "q 50 50 200 200 re W n /Sh1 sh Q")}));
-    const auto in = folder.file("sh.pdf");
-    VTQPDFDocument doc;
-    ASSERT_EQ(doc.LoadDocument(in.c_str(), nullptr), 0);
-    VTQPDFPage page(&doc, 0);
-    EXPECT_EQ(page.ErasureFromRect({100, 100, 150, 150}), 1);
-    const auto out = folder.file("out.pdf");
-    ASSERT_TRUE(doc.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
-    EXPECT_TRUE(qpdfCheck(out));
+    const auto out = eraseFirstPageAndSave(folder, "sh.pdf", {100, 100, 150, 150});
     runTool({"pdftoppm", "-r", "72", out.string(), folder.file("r").string()});
     int w = 0, h = 0;
     const auto px = ppmPixels(folder.readFile("r-1.ppm"), w, h);
