@@ -88,6 +88,11 @@ public:
     // Takes every reference to the annotation out of its page's /Annots and the form's field
     // lists; the dictionary and the context stay, so it can be added again.
     int RemoveFromPage();
+    // A redaction annotation burnt into its page (the mark's colour left over the area) or erased
+    // (no mark); either removes the annotation. 1 on success; 0, the page unchanged, when this is
+    // no redaction on a page or what lies under it cannot be removed.
+    int ApplyRedaction();
+    int EraseInfoRedaction();
 
     bool IsValid() const { return m_dict != nullptr; }
     pdf_obj* GetDict() const { return m_dict; }

@@ -94,6 +94,10 @@ public:
     int CombinePage(VTQPDFPage* other);
     // Takes the signature appearances drawn by the page's content out of it.
     int RemoveAllSign();
+    // Applies the page's redaction annotations, or erases what lies under a rectangle without a
+    // mark; 1 on success, 0 (page unchanged) when something covered cannot be removed.
+    int ApplyRedaction();
+    int ErasureFromRect(_VTQ_RECT rect);
 
 private:
     void recomputeBounds();

@@ -1,0 +1,16 @@
+#pragma once
+
+// Overwriting the pixels of an image under a redaction area, so that the covered picture is gone
+// from the file and not only painted over.
+
+#include "core/pageobjects/VTQPageObject.h"
+
+#include <vector>
+
+// A copy of `image`, drawn by `matrix`, with every pixel whose cell meets one of the rectangles
+// (page space) set to `rgb` (0 to 1), the soft mask kept; null when the image cannot be decoded,
+// is a stencil mask, or would decode to more than the optimiser's cap. The caller owns the result.
+fz_image* VTQRedactCoverImage(fz_image* image, fz_matrix matrix, const std::vector<fz_rect>& rects, const float rgb[3]);
+
+// Puts `image` (taken over) in place of the object's picture; it is written as a new image.
+void VTQRedactReplaceImage(VTQImageObject& object, fz_image* image);
