@@ -1,0 +1,392 @@
+// The alignment classifier on blocks whose lines are built here, in a 400-point column from
+// x = 100 to x = 500: statistics, one- and two-line blocks, the justify and centre tests and the
+// final side decision, through the entry point and step by step.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "conversion/utils/nim_align_utils.h"
+
+namespace {
+
+using namespace nimbra::utils;
+using nimbra::base::AlignmentType;
+using nimbra::base::kAlignCenter;
+using nimbra::base::kAlignJustify;
+using nimbra::base::kAlignLeft;
+using nimbra::base::kAlignNone;
+using nimbra::base::kAlignRight;
+using nimbra::base::Rect;
+using nimbra::base::TextLine;
+using nimbra::base::TextObject;
+using nimbra::base::TextSpan;
+
+const Rect kColumn{100, 0, 500, 1000};
+
+struct Edges {
+    float x0;
+    float x1;
+};
+
+TextSpan span(float x0, float x1, float y)
+{
+    TextSpan s;
+    s.rect = {x0, y, x1, y + 10};
+    s.text = "word";
+    return s;
+}
+
+// One line per pair of edges, each a single span, 14 points apart; the block covers them all.
+TextObject block(const std::vector<Edges>& lines)
+{
+    TextObject t;
+    float y = 0;
+    for (const auto& e : lines) {
+        TextLine line;
+        line.rect = {e.x0, y, e.x1, y + 10};
+        line.spans.push_back(span(e.x0, e.x1, y));
+        t.lines.push_back(line);
+        y += 14;
+    }
+    t.position = nimbra::base::box_union(t.lines, [](const TextLine& l) -> const Rect& { return l.rect; });
+    return t;
+}
+
+std::vector<Edges> repeat(Edges e, int count)
+{
+    return std::vector<Edges>(static_cast<size_t>(count), e);
+}
+
+std::vector<Edges> operator+(std::vector<Edges> a, const std::vector<Edges>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The context classify builds, with the four measuring steps run.
+struct Measured {
+    explicit Measured(std::vector<Edges> lines, AlignSettings settings = {})
+        : utils(settings), text(block(lines))
+    {
+        ctx.column = &kColumn;
+        ctx.text = &text;
+        ctx.line_count = text.lines.size();
+        ctx.column_width = kColumn.x1 - kColumn.x0;
+        ctx.block_width = std::max(1.0f, text.position.x1 - text.position.x0);
+        ctx.is_narrow = ctx.block_width / ctx.column_width < settings.narrow_block_ratio;
+        ctx.has_internal_gap = utils.scan_internal_gaps(text);
+        text.left_indent = std::max(0.0f, text.position.x0 - kColumn.x0);
+        text.right_indent = std::max(0.0f, kColumn.x1 - text.position.x1);
+        utils.prepare_vectors(ctx);
+        utils.compute_trim_stats(ctx);
+        utils.detect_first_line_indent(ctx);
+        utils.compute_space_features(ctx);
+    }
+
+    NimAlignUtils utils;
+    TextObject text;
+    NimAlignUtils::RunContext ctx;
+};
+
+TEST(AlignmentStatistics, MedianMadAndGaps)
+{
+    EXPECT_FALSE(median_local({}).has_value());
+    EXPECT_FLOAT_EQ(*median_local({5, 1, 3}), 3);
+    EXPECT_FLOAT_EQ(*median_local({4, 1, 3, 2}), 2.5f);
+    EXPECT_FLOAT_EQ(mad_local({1, 2, 3, 10}, 2.5f), 1.0f);
+    EXPECT_FLOAT_EQ(mad_local({}, 3), 0);
+    EXPECT_FLOAT_EQ(clamp01_local(-0.5f), 0);
+    EXPECT_FLOAT_EQ(clamp01_local(1.5f), 1);
+
+    // Stored right to left: the average still finds the 10-point gap, the internal-gap scan
+    // (stored order) does not.
+    TextObject t = block({{100, 250}});
+    t.lines[0].spans = {span(200, 250, 0), span(100, 190, 0)};
+    EXPECT_FLOAT_EQ(average_gap_local(t.lines[0]), 10);
+    const NimAlignUtils utils(AlignSettings{});
+    EXPECT_FALSE(utils.scan_internal_gaps(t));
+    std::swap(t.lines[0].spans[0], t.lines[0].spans[1]);
+    EXPECT_TRUE(utils.scan_internal_gaps(t));
+    EXPECT_FLOAT_EQ(median_gap_local({}), 0);
+}
+
+TEST(AlignmentStatistics, UniformLinesAreStableEverywhere)
+{
+    const Measured run(repeat({100, 500}, 5));
+    EXPECT_TRUE(run.ctx.left_stable);
+    EXPECT_TRUE(run.ctx.right_stable);
+    EXPECT_TRUE(run.ctx.center_stable);
+    EXPECT_FLOAT_EQ(run.ctx.range_left, 0);
+    EXPECT_FLOAT_EQ(run.ctx.range_right, 0);
+    EXPECT_FLOAT_EQ(run.ctx.range_center, 0);
+    EXPECT_FALSE(run.ctx.wide_body_gaps);  // no line has a word gap
+    EXPECT_TRUE(run.ctx.mostly_full);
+}
+
+TEST(AlignmentStatistics, LeftEdgeStabilityByLineCount)
+{
+    struct Case {
+        int lines;
+        float offset;  // one line's left edge stands this far right of the others
+        bool stable;
+    };
+    const Case cases[] = {
+        {10, 30, true},     // trimmed away
+        {6, 15, true},      // nothing trimmed; the MAD alone passes
+        {6, 19.5f, true},   // below the range cap of 20
+        {6, 20.5f, false},  // the cap wins over the MAD
+        {4, 15, false},     // few lines: MAD and range must both pass
+        {4, 2, true},
+    };
+    for (const auto& c : cases) {
+        const Measured run(std::vector<Edges>{{100 + c.offset, 500}} + repeat({100, 500}, c.lines - 1));
+        EXPECT_EQ(run.ctx.left_stable, c.stable) << c.lines << " lines, offset " << c.offset;
+    }
+}
+
+TEST(AlignmentStatistics, FirstLineIndent)
+{
+    struct Case {
+        int lines;
+        float indent;
+        bool indented;
+    };
+    const Case cases[] = {{2, 20, true}, {3, 20, true}, {2, 52, false}, {3, 2, false}};
+    for (const auto& c : cases) {
+        const Measured run(std::vector<Edges>{{100 + c.indent, 500}} + repeat({100, 500}, c.lines - 1));
+        EXPECT_EQ(run.ctx.has_first_line_indent, c.indented) << c.lines << " lines, indent " << c.indent;
+    }
+    // Three lines: the left statistics are taken as if the first line started with the others.
+    const Measured three(std::vector<Edges>{{120, 500}} + repeat({100, 500}, 2));
+    EXPECT_FLOAT_EQ(three.ctx.median_left, 100);
+    EXPECT_FLOAT_EQ(three.ctx.range_left, 0);
+    EXPECT_FLOAT_EQ(three.ctx.lefts[0], 120);
+}
+
+TEST(AlignmentClassify, BlocksThroughTheEntryPoint)
+{
+    struct Case {
+        std::string name;
+        std::vector<Edges> lines;
+        AlignmentType expected;
+    };
+    const std::vector<Case> cases = {
+        {"justified, short last line", repeat({100, 500}, 6) + std::vector<Edges>{{100, 300}}, kAlignJustify},
+        {"ragged right", {{100, 420}, {100, 400}, {100, 430}, {100, 410}, {100, 425}, {100, 415}, {100, 250}},
+         kAlignLeft},
+        {"centred, short tail", {{150, 450}, {170, 430}, {140, 460}, {160, 440}, {200, 400}}, kAlignCenter},
+        {"centred last line under a full body", repeat({100, 500}, 5) + std::vector<Edges>{{200, 400}},
+         kAlignCenter},
+        {"flush right", {{200, 500}, {150, 500}, {250, 500}, {180, 500}, {300, 500}}, kAlignRight},
+        {"two lines, indented, filling", {{120, 500}, {100, 480}}, kAlignJustify},
+        {"two lines, indented, short", {{120, 400}, {100, 380}}, kAlignLeft},
+        {"two lines ending together", {{200, 500}, {240, 499}}, kAlignRight},
+        {"two centred lines", {{150, 450}, {163, 443}}, kAlignCenter},
+        {"one line, default settings", {{150, 450}}, kAlignLeft},
+    };
+    for (const auto& c : cases) {
+        TextObject t = block(c.lines);
+        EXPECT_EQ(parse_alignment_optimized(kColumn, &t, AlignSettings{}), c.expected) << c.name;
+    }
+}
+
+TEST(AlignmentClassify, IndentsAndEmptyBlocks)
+{
+    TextObject one = block({{150, 430}});
+    EXPECT_EQ(parse_alignment_optimized(kColumn, &one, AlignSettings{}), kAlignLeft);
+    EXPECT_FLOAT_EQ(one.left_indent, 50);
+    EXPECT_FLOAT_EQ(one.right_indent, 70);
+
+    EXPECT_EQ(parse_alignment_optimized(kColumn, nullptr, AlignSettings{}), kAlignNone);
+    TextObject empty;
+    empty.left_indent = 7;
+    EXPECT_EQ(parse_alignment_optimized(kColumn, &empty, AlignSettings{}), kAlignNone);
+    EXPECT_FLOAT_EQ(empty.left_indent, 7);
+}
+
+TEST(AlignmentSingleLine, DecidedByMargins)
+{
+    AlignSettings settings;
+    settings.single_line_enabled = true;
+    struct Case {
+        std::string name;
+        Edges line;
+        AlignmentType expected;
+    };
+    const Case cases[] = {
+        {"both margins touch", {102, 498}, kAlignJustify},
+        {"0.9 wide, equal margins", {120, 480}, kAlignCenter},
+        {"0.6 wide, margins 78 and 82", {178, 418}, kAlignCenter},
+        {"narrow, right margin larger", {238, 358}, kAlignLeft},
+        {"narrow, right margin smaller", {242, 362}, kAlignRight},
+        {"at the left edge", {100, 300}, kAlignLeft},
+        {"at the right edge", {300, 500}, kAlignRight},
+        {"wide, far off centre", {100, 440}, kAlignLeft},
+    };
+    for (const auto& c : cases) {
+        TextObject t = block({c.line});
+        EXPECT_EQ(parse_alignment_optimized(kColumn, &t, settings), c.expected) << c.name;
+    }
+}
+
+TEST(AlignmentDoubleLine, TouchesTheEdgeWithinTolerance)
+{
+    // 3 points off in a 400-point column is within 0.01 of the width.
+    Measured run({{100, 300}, {103, 300}});
+    AlignmentType out = kAlignNone;
+    ASSERT_TRUE(run.utils.try_double_line(run.ctx, out));
+    EXPECT_EQ(out, kAlignLeft);
+
+    Measured three(repeat({100, 500}, 3));
+    EXPECT_FALSE(three.utils.try_double_line(three.ctx, out));
+}
+
+TEST(AlignmentJustifyTests, StrictJustifyStopsAtAStraySpread)
+{
+    // A 200-point column; nine lines from 130 and one from 100: trimming keeps the left edge
+    // stable, the untrimmed spread of 0.15 of the column stops the strict test.
+    const Rect column{100, 0, 300, 1000};
+    auto run_in = [&](std::vector<Edges> lines) {
+        TextObject t = block(lines);
+        return parse_alignment_optimized(column, &t, AlignSettings{});
+    };
+    TextObject stray = block(repeat({130, 300}, 9) + std::vector<Edges>{{100, 300}});
+    const NimAlignUtils utils{AlignSettings{}};
+    NimAlignUtils::RunContext ctx;
+    ctx.column = &column;
+    ctx.text = &stray;
+    ctx.line_count = stray.lines.size();
+    ctx.column_width = 200;
+    ctx.block_width = 200;
+    utils.prepare_vectors(ctx);
+    utils.compute_trim_stats(ctx);
+    utils.detect_first_line_indent(ctx);
+    utils.compute_space_features(ctx);
+    EXPECT_TRUE(ctx.left_stable);
+    AlignmentType out = kAlignNone;
+    EXPECT_FALSE(utils.try_strict_justify(ctx, out));
+    EXPECT_EQ(run_in(repeat({130, 300}, 10)), kAlignJustify);
+}
+
+TEST(AlignmentJustifyTests, TailAgainstTheBody)
+{
+    struct Case {
+        std::string name;
+        std::vector<Edges> lines;
+        bool decides;
+        AlignmentType expected;
+    };
+    const std::vector<Case> cases = {
+        {"last line ends 40 short", repeat({100, 500}, 5) + std::vector<Edges>{{100, 460}}, true, kAlignJustify},
+        {"narrow body, last line ends short", repeat({100, 420}, 5) + std::vector<Edges>{{100, 300}}, true,
+         kAlignLeft},
+        {"last line starts 40 in", repeat({100, 500}, 5) + std::vector<Edges>{{140, 500}}, true, kAlignRight},
+        {"last line centred and inset", repeat({100, 500}, 5) + std::vector<Edges>{{150, 450}}, true, kAlignCenter},
+        {"indented first line, one body line", {{120, 500}, {100, 500}, {100, 300}}, true, kAlignJustify},
+        {"last line off both edges", repeat({100, 500}, 5) + std::vector<Edges>{{150, 300}}, false, kAlignNone},
+    };
+    for (const auto& c : cases) {
+        Measured run(c.lines);
+        AlignmentType out = kAlignNone;
+        EXPECT_EQ(run.utils.try_traditional_tail_justify(run.ctx, out), c.decides) << c.name;
+        EXPECT_EQ(out, c.expected) << c.name;
+    }
+}
+
+TEST(AlignmentCentreTests, ShortTrailingLines)
+{
+    AlignmentType out = kAlignNone;
+    Measured two_short({{150, 450}, {170, 430}, {140, 460}, {160, 440}, {190, 410}, {210, 390}});
+    EXPECT_TRUE(two_short.utils.try_tail_narrow_center(two_short.ctx, out));
+    EXPECT_EQ(out, kAlignCenter);
+
+    // The trailing line is below 0.85 of the widest line but not below 0.8 of it.
+    out = kAlignNone;
+    Measured not_short({{150, 450}, {170, 430}, {140, 460}, {160, 440}, {168.8f, 431.2f}});
+    EXPECT_FALSE(not_short.utils.try_tail_narrow_center(not_short.ctx, out));
+    EXPECT_EQ(out, kAlignNone);
+
+    // A centred body of nearly equal lines and a short centred last line.
+    Measured last({{110, 490}, {112, 488}, {108, 492}, {250, 350}});
+    EXPECT_TRUE(last.utils.try_short_last_line_center(last.ctx, out));
+    EXPECT_EQ(out, kAlignCenter);
+    Measured off_centre({{110, 490}, {112, 488}, {108, 492}, {110, 210}});
+    out = kAlignNone;
+    EXPECT_FALSE(off_centre.utils.try_short_last_line_center(off_centre.ctx, out));
+}
+
+TEST(AlignmentCentreTests, SymmetricCentreLeavesJustifiedLookingBlocks)
+{
+    AlignmentType out = kAlignNone;
+    Measured full(repeat({110, 490}, 4));
+    EXPECT_FALSE(full.utils.try_symmetric_center(full.ctx, out));
+    // Stable and symmetric, but too few full lines to look justified.
+    Measured ragged(std::vector<Edges>{{150, 450}} + repeat({166, 434}, 9));
+    ASSERT_TRUE(ragged.ctx.left_stable && ragged.ctx.right_stable && ragged.ctx.center_stable);
+    EXPECT_TRUE(ragged.utils.try_symmetric_center(ragged.ctx, out));
+    EXPECT_EQ(out, kAlignCenter);
+}
+
+TEST(AlignmentJustifyTests, WeakJustifyRangeLimit)
+{
+    Measured run(repeat({100, 500}, 5));
+    AlignmentType out = kAlignNone;
+    EXPECT_TRUE(run.utils.try_weak_justify(run.ctx, out, 0.085f, 0.085f, 1.0f));
+    EXPECT_EQ(out, kAlignJustify);
+    out = kAlignNone;
+    EXPECT_FALSE(run.utils.try_weak_justify(run.ctx, out, 0.09f, 0.0f, 1.0f));
+    EXPECT_FALSE(run.utils.try_weak_justify(run.ctx, out, 0.0f, 0.0f, 0.6f));
+    EXPECT_EQ(out, kAlignNone);
+}
+
+TEST(AlignmentFinalDecision, SidesAndUndetermined)
+{
+    struct Case {
+        std::string name;
+        bool left_stable, right_stable, center_stable, internal_gap;
+        float left_margin, right_margin;
+        AlignmentType expected;
+    };
+    const Case cases[] = {
+        {"margins within 0.012", true, true, true, false, 10, 14, kAlignNone},
+        {"left margin smaller", true, true, true, false, 10, 18, kAlignLeft},
+        {"right margin smaller", true, true, true, false, 18, 10, kAlignRight},
+        {"only the left edge stable", true, false, false, false, 10, 10, kAlignLeft},
+        {"only the right edge stable", false, true, false, false, 10, 10, kAlignRight},
+        {"only the centre stable", false, false, true, false, 10, 10, kAlignCenter},
+        {"nothing stable", false, false, false, false, 10, 10, kAlignNone},
+        {"nothing stable, internal gap", false, false, false, true, 10, 10, kAlignLeft},
+    };
+    const NimAlignUtils utils{AlignSettings{}};
+    for (const auto& c : cases) {
+        TextObject t = block({{100, 500}});
+        NimAlignUtils::RunContext ctx;
+        ctx.column = &kColumn;
+        ctx.text = &t;
+        ctx.column_width = 400;
+        ctx.left_stable = c.left_stable;
+        ctx.right_stable = c.right_stable;
+        ctx.center_stable = c.center_stable;
+        ctx.has_internal_gap = c.internal_gap;
+        ctx.median_left = kColumn.x0 + c.left_margin;
+        ctx.median_right = kColumn.x1 - c.right_margin;
+        EXPECT_EQ(utils.final_side_decision(ctx), c.expected) << c.name;
+    }
+
+    // A ragged left edge against a tight right one decides by dispersion.
+    NimAlignUtils::RunContext ctx;
+    TextObject t = block({{100, 500}});
+    ctx.column = &kColumn;
+    ctx.text = &t;
+    ctx.column_width = 400;
+    ctx.left_stable = ctx.right_stable = true;
+    ctx.range_left = 9;
+    ctx.mad_left = 2.8f;
+    ctx.median_left = 110;
+    ctx.median_right = 486;
+    EXPECT_EQ(utils.final_side_decision(ctx), kAlignRight);
+}
+
+}  // namespace
