@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace nimbra::utils {
 
@@ -573,14 +574,209 @@ bool NimAlignUtils::try_weak_justify(const RunContext& ctx, AlignmentType& out, 
     return true;
 }
 
-bool NimAlignUtils::try_center_subset(const RunContext&, AlignmentType&) const
+namespace {
+
+// Normalised centre offsets of all lines and the line indices in ascending offset order.
+void centre_offsets(const NimAlignUtils::CenterSubsetContext& context, std::vector<float>& offsets,
+                    std::vector<int32_t>& order)
 {
+    const auto& centers = *context.centers;
+    const float mid = (context.column->x0 + context.column->x1) * 0.5f;
+    offsets.clear();
+    offsets.reserve(centers.size());
+    for (float c : centers) offsets.push_back((c - mid) / context.column_width);
+    order.resize(centers.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int32_t>(i);
+    std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return offsets[a] < offsets[b]; });
+}
+
+float deviation_ratio(float d, float t)
+{
+    return t > 0 ? d / t : 1000000.0f;
+}
+
+}  // namespace
+
+void NimAlignUtils::compute_side_scores_local(const SideDispersion& d, const AlignSettings& s, float& left_score,
+                                              float& right_score)
+{
+    const float left = std::min(deviation_ratio(d.mad_left, s.left_mad_tol), deviation_ratio(d.range_left, s.left_range_tol));
+    const float right =
+        std::min(deviation_ratio(d.mad_right, s.right_mad_tol), deviation_ratio(d.range_right, s.right_range_tol));
+    left_score = 1 - clamp01_local(left);
+    right_score = 1 - clamp01_local(right);
+}
+
+NimAlignUtils::CenterSubsetCluster NimAlignUtils::evaluate_center_window_local(int32_t begin, int32_t end,
+                                                                               const std::vector<int32_t>& order,
+                                                                               const std::vector<float>& offsets,
+                                                                               const CenterSubsetContext& context)
+{
+    const AlignSettings& s = *context.settings;
+    CenterSubsetCluster result;
+    result.begin = begin;
+    result.end = end;
+    const int32_t size = end - begin;
+    const float share = context.line_count > 0 ? static_cast<float>(size) / static_cast<float>(context.line_count) : 0;
+    if (size < s.center_subset_min_lines || share < s.center_subset_min_coverage) return result;
+
+    std::vector<float> window_offsets, left_margins, right_margins;
+    for (int32_t p = begin; p < end; ++p) {
+        const auto i = static_cast<size_t>(order[static_cast<size_t>(p)]);
+        window_offsets.push_back(offsets[i]);
+        left_margins.push_back((*context.lefts)[i] - context.column->x0);
+        right_margins.push_back(context.column->x1 - (*context.rights)[i]);
+    }
+    const float g = median_local(window_offsets).value_or(0.0f);
+    const float m = mad_local(window_offsets, g);
+    if (std::fabs(g) > s.center_max_offset || m > s.center_mad_ref * 3) return result;
+
+    const float lm = median_local(std::move(left_margins)).value_or(0.0f);
+    const float rm = median_local(std::move(right_margins)).value_or(0.0f);
+    const float c = deviation_ratio(m, s.center_mad_ref);
+    const float v = (std::fabs(lm - rm) / context.column_width) / (s.symmetry_tol * 1.5f);
+    result.score = (1 - clamp01_local(v)) * s.center_weight_symmetry + (1 - clamp01_local(c)) * s.center_weight_mad +
+                   clamp01_local(share) * s.center_weight_coverage;
+    result.coverage = share;
+    result.median_offset = g;
+    result.mad = m;
+    return result;
+}
+
+std::vector<NimAlignUtils::CenterSubsetCluster> NimAlignUtils::find_center_clusters_local(
+    const CenterSubsetContext& context)
+{
+    std::vector<CenterSubsetCluster> clusters;
+    const auto n = static_cast<int32_t>(context.centers->size());
+    if (n < context.settings->center_subset_min_lines) return clusters;
+    std::vector<float> offsets;
+    std::vector<int32_t> order;
+    centre_offsets(context, offsets, order);
+    auto offset_at = [&](int32_t p) { return offsets[static_cast<size_t>(order[static_cast<size_t>(p)])]; };
+
+    int32_t j = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        if (j < n) {
+            while (j < n && offset_at(j) - offset_at(i) <= context.settings->center_window_span) ++j;
+        }
+        const CenterSubsetCluster window = evaluate_center_window_local(i, j, order, offsets, context);
+        if (window.score >= context.settings->center_cluster_min_score) clusters.push_back(window);
+        if (j == i) ++j;
+    }
+    return clusters;
+}
+
+bool NimAlignUtils::aggregate_multi_center_clusters_local(const std::vector<CenterSubsetCluster>& clusters,
+                                                          const CenterSubsetContext& context, float left_score,
+                                                          float right_score)
+{
+    if (clusters.size() < 2) return false;
+    const AlignSettings& s = *context.settings;
+    std::vector<float> offsets;
+    std::vector<int32_t> order;
+    centre_offsets(context, offsets, order);
+    std::vector<bool> marked(order.size(), false);
+    for (const auto& cluster : clusters) {
+        for (int32_t p = cluster.begin; p < cluster.end; ++p) marked[static_cast<size_t>(order[static_cast<size_t>(p)])] = true;
+    }
+    const auto covered = static_cast<float>(std::count(marked.begin(), marked.end(), true));
+    const float share = marked.empty() ? 0.0f : covered / static_cast<float>(marked.size());
+    if (share < s.multi_center_min_coverage) return false;
+
+    float weighted = 0, coverage = 0;
+    for (const auto& cluster : clusters) {
+        weighted += cluster.score * cluster.coverage;
+        coverage += cluster.coverage;
+    }
+    if (coverage <= 0) return false;
+    weighted /= coverage;
+    if (weighted < s.multi_center_min_score) return false;
+    return weighted >= std::max(left_score, right_score) + s.multi_center_margin;
+}
+
+bool NimAlignUtils::try_center_subset(const RunContext& ctx, AlignmentType& out) const
+{
+    if (ctx.line_count < static_cast<uint64_t>(std::max(0, settings_.center_subset_min_lines))) return false;
+    CenterSubsetContext context;
+    context.centers = &ctx.centers;
+    context.lefts = &ctx.lefts;
+    context.rights = &ctx.rights;
+    context.column = ctx.column;
+    context.column_width = ctx.column_width;
+    context.line_count = static_cast<int32_t>(std::min<uint64_t>(ctx.line_count, INT32_MAX));
+    context.settings = &settings_;
+    const auto clusters = find_center_clusters_local(context);
+    if (clusters.empty()) return false;
+
+    float left_score = 0, right_score = 0;
+    compute_side_scores_local({ctx.mad_left, ctx.range_left, ctx.mad_right, ctx.range_right}, settings_, left_score,
+                              right_score);
+    const auto best = std::max_element(clusters.begin(), clusters.end(),
+                                       [](const auto& a, const auto& b) { return a.score < b.score; });
+    if (best->score >= std::max(left_score, right_score) + settings_.center_subset_margin ||
+        aggregate_multi_center_clusters_local(clusters, context, left_score, right_score)) {
+        out = kAlignCenter;
+        return true;
+    }
     return false;
 }
 
-void NimAlignUtils::apply_side_block_suppression(RunContext&, bool& weak_justify) const
+bool NimAlignUtils::apply_side_block_suppression(const RunContext& ctx, bool& weak_justify) const
 {
     weak_justify = false;
+    if (!ctx.left_stable || !ctx.right_stable || ctx.lefts.empty()) return false;
+    const float limit = settings_.side_block_dev_factor * settings_.justify_max_range_ratio * ctx.column_width;
+    const float inner = 0.6f * limit;
+
+    std::vector<size_t> side;
+    for (size_t i = ctx.has_first_line_indent ? 1 : 0; i < ctx.lefts.size(); ++i) {
+        const float dl = std::fabs(ctx.lefts[i] - ctx.median_left);
+        const float dr = std::fabs(ctx.rights[i] - ctx.median_right);
+        if ((dl > limit && dr < inner) || (dl < inner && dr > limit)) side.push_back(i);
+    }
+    if (side.empty()) return false;
+    const float n = static_cast<float>(ctx.lefts.size());
+    if (static_cast<float>(side.size()) / n > settings_.side_block_max_share) return false;
+    int32_t run = 1, longest = 1;
+    for (size_t k = 1; k < side.size(); ++k) {
+        run = side[k] == side[k - 1] + 1 ? run + 1 : 1;
+        longest = std::max(longest, run);
+    }
+    if (longest > settings_.side_block_max_run) return false;
+
+    std::vector<float> lefts, rights;
+    for (size_t i = 0, k = 0; i < ctx.lefts.size(); ++i) {
+        if (k < side.size() && side[k] == i) {
+            ++k;
+            continue;
+        }
+        lefts.push_back(ctx.lefts[i]);
+        rights.push_back(ctx.rights[i]);
+    }
+    // Every line a side block: nothing is left to measure the edges by.
+    if (lefts.empty()) return false;
+    lefts = trimmed(std::move(lefts));
+    rights = trimmed(std::move(rights));
+
+    auto gain = [](float old_range, float new_range, float old_mad, float new_mad) {
+        const float by_range = old_range > 0.000001f ? (old_range - new_range) / old_range : 0.0f;
+        const float by_mad = old_mad > 0.000001f ? (old_mad - new_mad) / old_mad : 0.0f;
+        return std::max(by_range, by_mad);
+    };
+    const float new_left_median = median_local(lefts).value_or(0.0f);
+    const float new_right_median = median_local(rights).value_or(0.0f);
+    const float left_gain =
+        gain(ctx.range_left, range_of(lefts), ctx.mad_left, mad_local(lefts, new_left_median));
+    const float right_gain =
+        gain(ctx.range_right, range_of(rights), ctx.mad_right, mad_local(rights, new_right_median));
+    if (left_gain < settings_.side_block_min_gain && right_gain < settings_.side_block_min_gain) {
+        weak_justify = true;
+        return true;
+    }
+    const float imbalance = std::fabs((ctx.column->x1 - ctx.median_right) - (ctx.median_left - ctx.column->x0)) /
+                            ctx.column_width;
+    weak_justify = imbalance < settings_.margin_symmetry_tol;
+    return weak_justify;
 }
 
 AlignmentType NimAlignUtils::final_side_decision(const RunContext& ctx) const

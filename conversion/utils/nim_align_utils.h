@@ -130,6 +130,32 @@ public:
         bool wide_body_gaps = false;
     };
 
+    // Dispersion of both edges.
+    struct SideDispersion {
+        float mad_left = 0, range_left = 0, mad_right = 0, range_right = 0;
+    };
+
+    // What the centre-cluster search works on; the samples are the run's own.
+    struct CenterSubsetContext {
+        const std::vector<float>* centers = nullptr;
+        const std::vector<float>* lefts = nullptr;
+        const std::vector<float>* rights = nullptr;
+        const base::Rect* column = nullptr;
+        float column_width = 1;
+        int32_t line_count = 0;
+        const AlignSettings* settings = nullptr;
+    };
+
+    // One window of lines in centre-offset order, [begin, end); a rejected one scores -1.
+    struct CenterSubsetCluster {
+        int32_t begin = 0;
+        int32_t end = 0;
+        float score = -1;
+        float coverage = 0;
+        float median_offset = 0;
+        float mad = 0;
+    };
+
     explicit NimAlignUtils(const AlignSettings& settings) : settings_(settings) {}
 
     // Decides the block's alignment in the column and writes its left and right indents. A null
@@ -152,7 +178,20 @@ public:
     bool try_weak_justify(const RunContext& ctx, base::AlignmentType& out, float left_range_ratio,
                           float right_range_ratio, float full_share) const;
     bool try_center_subset(const RunContext& ctx, base::AlignmentType& out) const;
-    void apply_side_block_suppression(RunContext& ctx, bool& weak_justify) const;
+    // Clears the flag, sets it when a few side-block lines should not stop the weak-justify test,
+    // and returns it.
+    bool apply_side_block_suppression(const RunContext& ctx, bool& weak_justify) const;
+
+    static void compute_side_scores_local(const SideDispersion& dispersion, const AlignSettings& settings,
+                                          float& left_score, float& right_score);
+    static CenterSubsetCluster evaluate_center_window_local(int32_t begin, int32_t end,
+                                                            const std::vector<int32_t>& order,
+                                                            const std::vector<float>& offsets,
+                                                            const CenterSubsetContext& context);
+    static std::vector<CenterSubsetCluster> find_center_clusters_local(const CenterSubsetContext& context);
+    static bool aggregate_multi_center_clusters_local(const std::vector<CenterSubsetCluster>& clusters,
+                                                      const CenterSubsetContext& context, float left_score,
+                                                      float right_score);
     base::AlignmentType final_side_decision(const RunContext& ctx) const;
 
 private:

@@ -24,6 +24,7 @@ using nimbra::base::TextObject;
 using nimbra::base::TextSpan;
 
 const Rect kColumn{100, 0, 500, 1000};
+const AlignSettings kSettings;
 
 struct Edges {
     float x0;
@@ -67,18 +68,18 @@ std::vector<Edges> operator+(std::vector<Edges> a, const std::vector<Edges>& b)
 
 // The context classify builds, with the four measuring steps run.
 struct Measured {
-    explicit Measured(std::vector<Edges> lines, AlignSettings settings = {})
+    explicit Measured(std::vector<Edges> lines, AlignSettings settings = {}, const Rect& column = kColumn)
         : utils(settings), text(block(lines))
     {
-        ctx.column = &kColumn;
+        ctx.column = &column;
         ctx.text = &text;
         ctx.line_count = text.lines.size();
-        ctx.column_width = kColumn.x1 - kColumn.x0;
+        ctx.column_width = column.x1 - column.x0;
         ctx.block_width = std::max(1.0f, text.position.x1 - text.position.x0);
         ctx.is_narrow = ctx.block_width / ctx.column_width < settings.narrow_block_ratio;
         ctx.has_internal_gap = utils.scan_internal_gaps(text);
-        text.left_indent = std::max(0.0f, text.position.x0 - kColumn.x0);
-        text.right_indent = std::max(0.0f, kColumn.x1 - text.position.x1);
+        text.left_indent = std::max(0.0f, text.position.x0 - column.x0);
+        text.right_indent = std::max(0.0f, column.x1 - text.position.x1);
         utils.prepare_vectors(ctx);
         utils.compute_trim_stats(ctx);
         utils.detect_first_line_indent(ctx);
@@ -339,6 +340,80 @@ TEST(AlignmentJustifyTests, WeakJustifyRangeLimit)
     EXPECT_FALSE(run.utils.try_weak_justify(run.ctx, out, 0.09f, 0.0f, 1.0f));
     EXPECT_FALSE(run.utils.try_weak_justify(run.ctx, out, 0.0f, 0.0f, 0.6f));
     EXPECT_EQ(out, kAlignNone);
+}
+
+TEST(AlignmentCentreClusters, RaggedCentredBlockIsCentred)
+{
+    Measured run({{150, 450}, {180, 420}, {140, 460}, {200, 400}, {160, 440}});
+    NimAlignUtils::CenterSubsetContext context{&run.ctx.centers, &run.ctx.lefts, &run.ctx.rights, &kColumn, 400, 5,
+                                               &kSettings};
+    const auto clusters = NimAlignUtils::find_center_clusters_local(context);
+    // Windows start at every position; the two-line window is never a cluster.
+    ASSERT_EQ(clusters.size(), 3u);
+    EXPECT_EQ(clusters[0].begin, 0);
+    EXPECT_EQ(clusters[0].end, 5);
+    EXPECT_NEAR(clusters[0].score, 0.95f, 1e-5f);
+    EXPECT_FLOAT_EQ(clusters[2].coverage, 0.6f);
+    AlignmentType out = kAlignNone;
+    EXPECT_TRUE(run.utils.try_center_subset(run.ctx, out));
+    EXPECT_EQ(out, kAlignCenter);
+}
+
+TEST(AlignmentCentreClusters, WindowsAndSeveralClusters)
+{
+    // Three equal lines standing 0.025 of the column right of its centre.
+    const std::vector<float> centers(3, 310), lefts(3, 170), rights(3, 450);
+    const NimAlignUtils::CenterSubsetContext off{&centers, &lefts, &rights, &kColumn, 400, 3, &kSettings};
+    const std::vector<int32_t> order{0, 1, 2};
+    const std::vector<float> offsets(3, 0.025f);
+    EXPECT_FLOAT_EQ(NimAlignUtils::evaluate_center_window_local(0, 3, order, offsets, off).score, -1);
+
+    const std::vector<float> mid(10, 300), sides(10, 200), ends(10, 400);
+    const NimAlignUtils::CenterSubsetContext ten{&mid, &sides, &ends, &kColumn, 400, 10, &kSettings};
+    const std::vector<NimAlignUtils::CenterSubsetCluster> clusters{{0, 6, 0.8f, 0.6f, 0, 0}, {2, 8, 0.7f, 0.6f, 0, 0}};
+    EXPECT_TRUE(NimAlignUtils::aggregate_multi_center_clusters_local(clusters, ten, 0.62f, 0.62f));
+    EXPECT_FALSE(NimAlignUtils::aggregate_multi_center_clusters_local(clusters, ten, 0.7f, 0.62f));
+    EXPECT_FALSE(NimAlignUtils::aggregate_multi_center_clusters_local({clusters[0]}, ten, 0, 0));
+
+    float left = 0, right = 0;
+    NimAlignUtils::compute_side_scores_local({1.5f, 40, 0, 0}, kSettings, left, right);
+    EXPECT_FLOAT_EQ(left, 0.5f);
+    EXPECT_FLOAT_EQ(right, 1);
+}
+
+TEST(AlignmentSideBlocks, SuppressionFlag)
+{
+    const Rect column{0, 0, 500, 1000};
+    struct Case {
+        std::string name;
+        std::vector<Edges> lines;
+        bool indent_flag;
+        bool expected;
+    };
+    auto with_short = [](int total, std::vector<size_t> short_lines, Edges body = {0, 500}) {
+        std::vector<Edges> lines = repeat(body, total);
+        for (size_t i : short_lines) lines[i].x1 = 470;
+        return lines;
+    };
+    std::vector<Edges> inset_first = repeat({0, 500}, 20);
+    inset_first[0].x0 = 30;
+    const std::vector<Case> cases = {
+        {"three short lines in twenty, margins equal", with_short(20, {5, 6, 7}), false, true},
+        {"four in a row", with_short(20, {5, 6, 7, 8}), false, false},
+        {"three in ten", with_short(10, {2, 5, 8}), false, false},
+        {"gain, margins 1% apart", with_short(20, {5, 6, 7}, {5, 500}), false, true},
+        {"gain, margins 2% apart", with_short(20, {5, 6, 7}, {10, 500}), false, false},
+        {"no gain", inset_first, false, true},
+        {"indented first line", inset_first, true, false},
+    };
+    for (const auto& c : cases) {
+        Measured run(c.lines, kSettings, column);
+        run.ctx.left_stable = run.ctx.right_stable = true;
+        run.ctx.has_first_line_indent = c.indent_flag;
+        bool flag = !c.expected;
+        EXPECT_EQ(run.utils.apply_side_block_suppression(run.ctx, flag), c.expected) << c.name;
+        EXPECT_EQ(flag, c.expected) << c.name;
+    }
 }
 
 TEST(AlignmentFinalDecision, SidesAndUndetermined)
