@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 
 namespace nimbra::utils {
 
@@ -820,6 +821,207 @@ AlignmentType NimAlignUtils::final_side_decision(const RunContext& ctx) const
         return kAlignNone;
     }
     return left_margin > right_margin ? kAlignRight : kAlignLeft;
+}
+
+namespace {
+
+struct Bin {
+    float lower = 0;
+    int32_t count = 0;
+    float sum = 0;
+};
+
+// Bins of `width` points in the order they are opened by `values`.
+std::vector<Bin> bins_of(const std::vector<float>& values, float width)
+{
+    std::vector<Bin> bins;
+    for (float v : values) {
+        auto it = std::find_if(bins.begin(), bins.end(), [&](const Bin& b) { return b.lower <= v && v < b.lower + width; });
+        if (it != bins.end()) {
+            ++it->count;
+            it->sum += v;
+        } else {
+            bins.push_back({std::floor(v / width) * width, 1, v});
+        }
+    }
+    return bins;
+}
+
+float mean_of(const std::vector<float>& values, size_t from, size_t to)
+{
+    float sum = 0;
+    for (size_t i = from; i < to; ++i) sum += values[i];
+    return to > from ? sum / static_cast<float>(to - from) : 0.0f;
+}
+
+AlignmentType single_line_simple(const base::Rect& column, const base::Rect& line, float w, const AlignSettings& s)
+{
+    if (s.single_left_snap > 0 && line.x0 - column.x0 <= s.single_left_snap) return kAlignLeft;
+    const float c = ((line.x0 + line.x1) * 0.5f - column.x0) / w;
+    float lo = s.single_center_lo < 0 ? 0.0f : std::min(0.5f, s.single_center_lo);
+    float hi = s.single_center_hi < 0.5f ? 0.5f : std::min(1.0f, s.single_center_hi);
+    if (lo >= hi) {
+        lo = 0.33f;
+        hi = 0.67f;
+    }
+    if (c < lo) return kAlignLeft;
+    if (c > hi) return kAlignRight;
+    return kAlignCenter;
+}
+
+AlignmentType single_line_zones(const base::Rect& column, const base::Rect& line, const base::Rect& block, float w,
+                                const AlignSettings& s)
+{
+    const float h = ((line.x0 + line.x1) * 0.5f - column.x0) / w;
+    float tol = (s.zone_tol_override > 0 && s.zone_tol_override < 0.5f)
+                    ? s.zone_tol_override
+                    : std::max(s.center_offset_ratio, 1.5f * s.symmetry_tol);
+    if (s.center_zone_width > 0 && s.center_zone_width < 1 && tol < s.center_zone_width * 0.5f) {
+        tol = s.center_zone_width * 0.5f;
+    }
+    tol = std::min(0.45f, tol);
+    const float g = 0.5f - tol, k = 0.5f + tol;
+    const float m = s.zone_margin > 0 ? s.zone_margin : 0.01f;
+    const float left_gap = (block.x0 - column.x0) / w;
+    const float right_gap = (column.x1 - block.x1) / w;
+
+    if ((block.x1 - block.x0) / w >= s.single_wide_ratio) {
+        const float e = std::max(s.zone_edge_tol_ratio, s.edge_tol_ratio);
+        const float a = std::max(s.zone_edge_tol_abs, 2.0f);
+        const bool touches_left = left_gap <= e || block.x0 - column.x0 <= a;
+        const bool touches_right = right_gap <= e || column.x1 - block.x1 <= a;
+        if (touches_left) return kAlignLeft;
+        if (touches_right) return kAlignRight;
+    }
+    if (h < g - m) return kAlignLeft;
+    if (h > k + m) return kAlignRight;
+    const float d = std::fabs(left_gap - right_gap);
+    const float half = tol * 0.5f;
+    if (h < g + m && d > half) return right_gap <= left_gap ? kAlignRight : kAlignLeft;
+    if (h <= k - m || d <= half) return kAlignCenter;
+    return left_gap > right_gap ? kAlignRight : kAlignLeft;
+}
+
+}  // namespace
+
+AlignmentType parse_alignment_three_zone(const base::Rect& column, base::TextObject* text,
+                                         const AlignSettings& settings)
+{
+    if (text == nullptr || text->lines.empty()) return kAlignNone;
+    if (text->lines.size() >= 2) return NimAlignUtils(settings).classify(column, text);
+    const float w = std::max(1.0f, column.x1 - column.x0);
+    const base::Rect& line = text->lines.front().rect;
+    return settings.simple_single_line ? single_line_simple(column, line, w, settings)
+                                       : single_line_zones(column, line, text->position, w, settings);
+}
+
+void NimAlignUtils::compute_indents(base::TextObject* text, const AlignSettings& settings)
+{
+    if (text == nullptr || text->lines.size() < 2) return;
+    const auto& lines = text->lines;
+    const size_t n = lines.size();
+    auto width = [](const base::TextLine& l) { return l.rect.x1 - l.rect.x0; };
+
+    bool keep_last = true;
+    if (settings.indent_skip_short_last && n >= static_cast<size_t>(std::max(0, settings.indent_short_last_min_lines)) &&
+        n >= 3) {
+        std::vector<float> middle;
+        for (size_t i = 1; i + 1 < n; ++i) middle.push_back(width(lines[i]));
+        const float median_width = median_local(std::move(middle)).value_or(0.0f);
+        if (median_width > 0 && width(lines.back()) / median_width < settings.indent_short_last_ratio) keep_last = false;
+    }
+
+    std::vector<float> sample;
+    for (size_t i = 1; i < (keep_last ? n : n - 1); ++i) {
+        if (lines[i].rect.x1 >= lines[i].rect.x0) sample.push_back(lines[i].rect.x0);
+    }
+    if (sample.empty()) return;
+
+    AlignSettings chosen = settings;
+    chosen.indent_baseline_method =
+        settings.indent_auto_method ? select_indent_baseline_method_local(sample, settings) : settings.indent_baseline_method;
+    const float d = lines.front().rect.x0 - compute_indent_baseline_local(sample, chosen);
+    if (std::fabs(d) < settings.indent_min) return;
+    if (d > 0) {
+        text->first_line_indent = d;
+    } else {
+        text->hanging_indent = -d;
+    }
+}
+
+int32_t NimAlignUtils::select_indent_baseline_method_local(const std::vector<float>& lefts, const AlignSettings& s)
+{
+    if (lefts.empty()) return 0;
+    if (!s.indent_auto_method) return s.indent_baseline_method;
+    const size_t n = lefts.size();
+    if (n < 3) return 1;
+    std::vector<float> sorted = lefts;
+    std::sort(sorted.begin(), sorted.end());
+    if (sorted.back() - sorted.front() <= s.indent_flat_range) return 1;
+
+    const float m = median_local(sorted).value_or(0.0f);
+    const float dev = mad_local(sorted, m);
+    float outlier_share = 0;
+    if (dev > 0) {
+        const auto outliers = std::count_if(sorted.begin(), sorted.end(), [&](float v) {
+            return std::fabs(v - m) > s.indent_outlier_mad_factor * dev;
+        });
+        outlier_share = static_cast<float>(outliers) / static_cast<float>(n);
+    }
+
+    const std::vector<Bin> bins = bins_of(sorted, std::max(0.5f, s.indent_bin_width));
+    if (bins.size() >= 2) {
+        std::vector<int32_t> counts;
+        for (const auto& b : bins) counts.push_back(b.count);
+        std::sort(counts.begin(), counts.end(), std::greater<>());
+        const float count = static_cast<float>(n);
+        if (static_cast<float>(counts[0]) / count >= s.indent_mode_major_share &&
+            static_cast<float>(counts[1]) / count >= s.indent_mode_minor_share) {
+            return 3;
+        }
+    }
+
+    size_t k = 1;
+    while (k < n && std::fabs(sorted[k] - sorted[0]) <= s.indent_min_cluster_tol) ++k;
+    if (outlier_share > s.indent_max_outlier_share) return 0;
+    if (outlier_share >= s.indent_trim_outlier_share && n >= static_cast<size_t>(std::max(0, s.indent_trimmed_min_lines))) {
+        return 2;
+    }
+    if (static_cast<float>(k) / static_cast<float>(n) >= s.indent_min_cluster_share &&
+        (n - k <= 3 || m - sorted[0] > 0.8f * s.indent_min)) {
+        return 4;
+    }
+    return (dev > 0 && dev < 0.5f) ? 1 : 0;
+}
+
+float NimAlignUtils::compute_indent_baseline_local(const std::vector<float>& lefts, const AlignSettings& s)
+{
+    if (lefts.empty()) return 0;
+    const size_t n = lefts.size();
+    switch (s.indent_baseline_method) {
+    case 0:
+        return median_local(lefts).value_or(0.0f);
+    case 1:
+        return mean_of(lefts, 0, n);
+    case 2: {
+        if (n <= 4) return mean_of(lefts, 0, n);
+        std::vector<float> sorted = lefts;
+        std::sort(sorted.begin(), sorted.end());
+        auto k = static_cast<size_t>(s.indent_trim_fraction * static_cast<float>(n));
+        if (2 * k >= n) k = 0;
+        return mean_of(sorted, k, n - k);
+    }
+    case 3: {
+        const std::vector<Bin> bins = bins_of(lefts, std::max(0.5f, s.indent_bin_width));
+        const auto best = std::max_element(bins.begin(), bins.end(),
+                                           [](const Bin& a, const Bin& b) { return a.count < b.count; });
+        return best->sum / static_cast<float>(best->count);
+    }
+    case 4:
+        return *std::min_element(lefts.begin(), lefts.end());
+    default:
+        return lefts.front();
+    }
 }
 
 }  // namespace nimbra::utils

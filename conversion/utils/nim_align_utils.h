@@ -194,6 +194,11 @@ public:
                                                       float right_score);
     base::AlignmentType final_side_decision(const RunContext& ctx) const;
 
+    // Writes the block's first-line or hanging indent against the baseline of its other lines.
+    static void compute_indents(base::TextObject* text, const AlignSettings& settings);
+    static int32_t select_indent_baseline_method_local(const std::vector<float>& lefts, const AlignSettings& settings);
+    static float compute_indent_baseline_local(const std::vector<float>& lefts, const AlignSettings& settings);
+
 private:
     // A sample cut by trim_fraction at both ends (sorted), or the sample itself.
     std::vector<float> trimmed(std::vector<float> sample) const;
@@ -205,6 +210,10 @@ private:
 // The classifier entry the text parser uses.
 base::AlignmentType parse_alignment_optimized(const base::Rect& column, base::TextObject* text,
                                               const AlignSettings& settings);
+
+// The entry for Excel output: the classifier for two and more lines, position rules for one line.
+base::AlignmentType parse_alignment_three_zone(const base::Rect& column, base::TextObject* text,
+                                               const AlignSettings& settings);
 
 // Statistics shared by the alignment steps.
 std::optional<float> median_local(std::vector<float> sample);

@@ -465,3 +465,140 @@ TEST(AlignmentFinalDecision, SidesAndUndetermined)
 }
 
 }  // namespace
+
+namespace {
+
+AlignSettings excel_settings(bool simple)
+{
+    AlignSettings s;
+    s.center_zone_width = 1.0f / 6.0f;
+    s.simple_single_line = simple;
+    return s;
+}
+
+// A single line of `width` points centred at `relative` of the 400-point column.
+Edges centred_at(float relative, float width)
+{
+    const float c = kColumn.x0 + relative * 400;
+    return {c - width * 0.5f, c + width * 0.5f};
+}
+
+TEST(AlignmentThreeZone, OneLineRules)
+{
+    AlignSettings odd_band = excel_settings(true);
+    odd_band.single_center_lo = 0.7f;
+    odd_band.single_center_hi = 0.4f;
+    struct Case {
+        std::string name;
+        Edges line;
+        AlignSettings settings;
+        AlignmentType expected;
+    };
+    const std::vector<Case> cases = {
+        {"simple: 10 points in, wide", {110, 500}, excel_settings(true), kAlignLeft},
+        {"simple: 13 points in, centre decides", {113, 487}, excel_settings(true), kAlignCenter},
+        {"simple: centre 0.44", centred_at(0.44f, 40), excel_settings(true), kAlignLeft},
+        {"simple: centre 0.45", centred_at(0.45f, 40), excel_settings(true), kAlignCenter},
+        {"simple: centre 0.65", centred_at(0.65f, 40), excel_settings(true), kAlignCenter},
+        {"simple: centre 0.66", centred_at(0.66f, 40), excel_settings(true), kAlignRight},
+        {"simple, crossed band: centre 0.6", centred_at(0.6f, 40), odd_band, kAlignCenter},
+        {"simple, crossed band: centre 0.3", centred_at(0.3f, 40), odd_band, kAlignLeft},
+        {"simple, crossed band: centre 0.68", centred_at(0.68f, 40), odd_band, kAlignRight},
+        {"zones: centre 0.40", centred_at(0.40f, 40), excel_settings(false), kAlignLeft},
+        {"zones: centre 0.57", centred_at(0.57f, 40), excel_settings(false), kAlignCenter},
+        {"zones: centre 0.59, gaps 0.30 and 0.12", {220, 452}, excel_settings(false), kAlignRight},
+        {"zones: wide, 2 points from the left edge", {102, 500}, excel_settings(false), kAlignLeft},
+        {"zones: wide, touching the right edge only", {140, 495}, excel_settings(false), kAlignRight},
+    };
+    for (const auto& c : cases) {
+        TextObject t = block({c.line});
+        t.left_indent = 7;
+        EXPECT_EQ(parse_alignment_three_zone(kColumn, &t, c.settings), c.expected) << c.name;
+        EXPECT_FLOAT_EQ(t.left_indent, 7) << c.name;  // one-line rules write no indents
+    }
+    EXPECT_EQ(parse_alignment_three_zone(kColumn, nullptr, kSettings), kAlignNone);
+}
+
+TEST(AlignmentThreeZone, SeveralLinesGoToTheClassifier)
+{
+    const std::vector<std::vector<Edges>> blocks = {
+        {{150, 450}, {163, 443}}, {{200, 500}, {240, 499}}, repeat({100, 500}, 4) + std::vector<Edges>{{100, 300}}};
+    for (const auto& lines : blocks) {
+        TextObject a = block(lines), b = block(lines);
+        EXPECT_EQ(parse_alignment_three_zone(kColumn, &a, excel_settings(false)),
+                  parse_alignment_optimized(kColumn, &b, kSettings));
+        EXPECT_FLOAT_EQ(a.right_indent, b.right_indent);
+    }
+}
+
+TEST(IndentAnalysis, FirstLineAndHangingIndents)
+{
+    struct Case {
+        std::string name;
+        std::vector<Edges> lines;
+        AlignSettings settings;
+        float first_line;
+        float hanging;
+    };
+    AlignSettings keep_last;
+    keep_last.indent_skip_short_last = false;
+    keep_last.indent_auto_method = false;
+    keep_last.indent_baseline_method = 1;
+    AlignSettings skip_last = keep_last;
+    skip_last.indent_skip_short_last = true;
+    AlignSettings first_value;
+    first_value.indent_auto_method = false;
+    first_value.indent_baseline_method = 7;
+    const std::vector<Edges> short_last = std::vector<Edges>{{120, 500}} + repeat({100, 500}, 3) +
+                                          std::vector<Edges>{{110, 300}};
+    const std::vector<Case> cases = {
+        {"one line", {{120, 500}}, kSettings, 0, 0},
+        {"20 points in", {{120, 500}, {100, 500}}, kSettings, 20, 0},
+        {"3 points in", {{103, 500}, {100, 500}}, kSettings, 0, 0},
+        {"10 points out", {{90, 500}, {100, 500}}, kSettings, 0, 10},
+        {"short last line left out", short_last, skip_last, 20, 0},
+        {"short last line kept", short_last, keep_last, 17.5f, 0},
+        {"unknown method: first sampled value", {{120, 500}, {105, 500}, {100, 500}, {100, 500}}, first_value, 15, 0},
+        {"reversed line not sampled", {{120, 500}, {50, 40}, {100, 500}}, kSettings, 20, 0},
+    };
+    for (const auto& c : cases) {
+        TextObject t = block(c.lines);
+        NimAlignUtils::compute_indents(&t, c.settings);
+        EXPECT_FLOAT_EQ(t.first_line_indent, c.first_line) << c.name;
+        EXPECT_FLOAT_EQ(t.hanging_indent, c.hanging) << c.name;
+    }
+    NimAlignUtils::compute_indents(nullptr, kSettings);
+}
+
+TEST(IndentAnalysis, BaselineEstimators)
+{
+    struct Case {
+        std::vector<float> lefts;
+        int32_t method;
+        float baseline;
+    };
+    const Case cases[] = {
+        {{100, 100, 100, 130}, 3, 100},
+        {{100, 100, 100, 100, 130}, 4, 100},
+        {{100, 100.5f, 101, 101.5f}, 1, 100.75f},
+        {{100, 130}, 1, 115},
+        {{}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(NimAlignUtils::select_indent_baseline_method_local(c.lefts, kSettings), c.method);
+        AlignSettings s;
+        s.indent_baseline_method = c.method;
+        EXPECT_FLOAT_EQ(NimAlignUtils::compute_indent_baseline_local(c.lefts, s), c.baseline);
+    }
+    // Tied bins: the one opened first, in line order.
+    AlignSettings fullest;
+    fullest.indent_baseline_method = 3;
+    EXPECT_FLOAT_EQ(NimAlignUtils::compute_indent_baseline_local({110, 110, 100, 100}, fullest), 110);
+    AlignSettings trimmed;
+    trimmed.indent_baseline_method = 2;
+    EXPECT_FLOAT_EQ(NimAlignUtils::compute_indent_baseline_local({100, 100, 100, 100, 100, 100, 100, 100, 100, 200},
+                                                                 trimmed),
+                    100);
+}
+
+}  // namespace
