@@ -119,6 +119,7 @@ struct Style {
     bool is_internal_link = false;
     bool superscript = false;
     bool soft_hyphen = false;
+    bool size_exempt = false;  // the run's size does not stand for its line (a drop cap, say)
     int32_t char_scale = 100;
     float font_size = 12.0f;
     float char_spacing = 0.0f;
