@@ -461,6 +461,20 @@ public:
     ListObject(ObjectType type, const Rect& position, float score, int32_t index)
         : Object(type, position, score, index) {}
 
+    // Marker styles of one-marker-at-a-time classification.
+    enum NumberingType : int32_t {
+        kDecimalDot = 7,         // 12.
+        kDecimalParen = 8,       // 3)
+        kChineseComma = 9,       // 三、
+        kUpperLetterDot = 10,    // B.
+        kChineseInParens = 11,   // (二)
+        kLowerLetterParen = 12,  // c)
+        kLowerRomanDot = 13,     // iv.
+        kNoStyle = 14,
+        kLowerLetterDot = 16,    // b.
+        kDecimalInParens = 17,   // (4)
+    };
+
     bool is_heading = false;
     ListNumberingStyle numbering;
     std::vector<ListItemInfo> items_info;
