@@ -483,6 +483,7 @@ public:
     std::string bullet_font;
     TextObject text;
     std::vector<TextObject> items;
+    std::vector<float> marker_gaps;  // one per item: its text's left edge minus the marker's right edge
 };
 
 class ReferenceObject : public Object {
