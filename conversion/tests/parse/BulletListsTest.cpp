@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "conversion/reconstruction/pdf_bullet_lists.h"
+#include "parse/ParseShapes.h"
 
 namespace {
 
@@ -16,28 +17,12 @@ using nimbra::utils::MatchResult;
 
 TextSpan span_of(const std::u32string& text, float x0, float y, const std::string& font = "Times")
 {
-    TextSpan s;
-    s.style.font_size = 10;
+    TextSpan s = parse_shapes::glyph_span(text, x0, y, 6, 10);
     s.style.font_name = font;
-    float x = x0;
-    for (char32_t c : text) {
-        Char ch;
-        ch.unicode = static_cast<uint32_t>(c);
-        ch.box = {x, y, x + 6, y + 10};
-        s.chars.push_back(ch);
-        x += 6;
-    }
-    s.rect = {x0, y, x, y + 10};
     return s;
 }
 
-TextLine line_of(std::vector<TextSpan> spans)
-{
-    TextLine line;
-    line.spans = std::move(spans);
-    line.rect = box_union(line.spans, [](const TextSpan& s) -> const Rect& { return s.rect; });
-    return line;
-}
+using parse_shapes::line_of;
 
 ListObject bullet_region(const std::string& font = "Times")
 {

@@ -7,6 +7,7 @@
 
 #include "conversion/reconstruction/pdf_list_styles.h"
 #include "conversion/utils/string_utils.h"
+#include "parse/ParseShapes.h"
 
 namespace {
 
@@ -17,22 +18,9 @@ using nimbra::base::TextSpan;
 
 TextLine line_of(const std::wstring& text)
 {
-    TextSpan span;
-    span.style.font_size = 10;
-    float x = 100;
-    for (wchar_t c : text) {
-        nimbra::base::Char ch;
-        ch.unicode = static_cast<uint32_t>(c);
-        ch.box = {x, 0, x + 5, 10};
-        span.chars.push_back(ch);
-        x += 5;
-    }
-    span.rect = {100, 0, x, 10};
+    TextSpan span = parse_shapes::glyph_span(text, 100, 0, 5, 10);
     span.text = nimbra::utils::StringUtils::wide_to_utf8(text);
-    TextLine line;
-    line.rect = span.rect;
-    line.spans.push_back(span);
-    return line;
+    return parse_shapes::line_of({span});
 }
 
 TEST(ListStyles, DottedSegments)

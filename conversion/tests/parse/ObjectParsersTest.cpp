@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "conversion/reconstruction/pdf_object_parsers.h"
+#include "parse/ParseShapes.h"
 
 namespace {
 
@@ -15,28 +16,10 @@ using nimbra::utils::ConvertSettings;
 
 TextSpan span_of(const std::wstring& text, float x0, float y, float size = 12)
 {
-    TextSpan s;
-    s.style.font_size = size;
-    float x = x0;
-    for (wchar_t c : text) {
-        Char ch;
-        ch.unicode = static_cast<uint32_t>(c);
-        ch.box = {x, y, x + 5, y + 12};
-        s.chars.push_back(ch);
-        x += 5;
-    }
-    s.rect = {x0, y, std::max(x, x0 + 1), y + 12};
-    s.char_count = static_cast<int32_t>(text.size());
-    return s;
+    return parse_shapes::glyph_span(text, x0, y, 5, size);
 }
 
-TextLine line_of(std::vector<TextSpan> spans)
-{
-    TextLine line;
-    line.spans = std::move(spans);
-    line.rect = box_union(line.spans, [](const TextSpan& s) -> const Rect& { return s.rect; });
-    return line;
-}
+using parse_shapes::line_of;
 
 CatalogueBody split(const TextLine& line)
 {
@@ -169,8 +152,9 @@ TEST(ObjectParsers, TableCells)
     table.cell_texts = {{TextObject{}, first, second}};
     PDFTableParser{}.parse(page, region, text_parser, previous, &table);
     ASSERT_EQ(table.cell_texts[0].size(), 2u);
-    // Measured from the cell's top, then from the first paragraph's bottom.
-    EXPECT_FLOAT_EQ(table.cell_texts[0][0].space_before, 5);
+    // Measured from the cell's top (5) and from the first paragraph's bottom (15), each less the
+    // 2 points by which the 12-point text outgrows its 10-point line.
+    EXPECT_FLOAT_EQ(table.cell_texts[0][0].space_before, 3);
     EXPECT_FLOAT_EQ(table.cell_texts[0][1].space_before, 13);
     EXPECT_EQ(table.cell_texts[0][1].lines[0].get_wtext(), L"second");
 }
