@@ -119,6 +119,7 @@ struct Style {
     bool is_internal_link = false;
     bool superscript = false;
     bool soft_hyphen = false;
+    bool size_exempt = false;  // the run's size does not stand for its line (a drop cap, say)
     int32_t char_scale = 100;
     float font_size = 12.0f;
     float char_spacing = 0.0f;
@@ -460,6 +461,20 @@ public:
     ListObject(ObjectType type, const Rect& position, float score, int32_t index)
         : Object(type, position, score, index) {}
 
+    // Marker styles of one-marker-at-a-time classification.
+    enum NumberingType : int32_t {
+        kDecimalDot = 7,         // 12.
+        kDecimalParen = 8,       // 3)
+        kChineseComma = 9,       // 三、
+        kUpperLetterDot = 10,    // B.
+        kChineseInParens = 11,   // (二)
+        kLowerLetterParen = 12,  // c)
+        kLowerRomanDot = 13,     // iv.
+        kNoStyle = 14,
+        kLowerLetterDot = 16,    // b.
+        kDecimalInParens = 17,   // (4)
+    };
+
     bool is_heading = false;
     ListNumberingStyle numbering;
     std::vector<ListItemInfo> items_info;
@@ -468,6 +483,7 @@ public:
     std::string bullet_font;
     TextObject text;
     std::vector<TextObject> items;
+    std::vector<float> marker_gaps;  // one per item: its text's left edge minus the marker's right edge
 };
 
 class ReferenceObject : public Object {
