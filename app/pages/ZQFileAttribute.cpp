@@ -3,12 +3,12 @@
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 #include "platform/pdf/PDFDocument.h"
+#include "tools/ZQPageRangeTools.h"
 
 #include <QFileInfo>
 #include <QPainter>
 
 #include <algorithm>
-#include <set>
 
 namespace {
 
@@ -25,22 +25,6 @@ QImage lockIcon()
     painter.drawLine(QPointF(34, 18), QPointF(34, 22));
     painter.fillRect(QRectF(9, 22, 30, 22), QColor(0x80, 0x80, 0x80));
     return image;
-}
-
-// A page number of the range text: digits only, leading zeros allowed. A number past signed
-// 64 bits is held as the largest value, which exceeds every page count.
-std::optional<int64_t> pageNumber(QStringView digits)
-{
-    if (digits.isEmpty())
-        return std::nullopt;
-    int64_t value = 0;
-    for (QChar c : digits) {
-        const int digit = c.unicode() - '0';
-        if (value > (std::numeric_limits<int64_t>::max() - digit) / 10)
-            return std::numeric_limits<int64_t>::max();
-        value = value * 10 + digit;
-    }
-    return value;
 }
 
 }  // namespace
@@ -106,49 +90,6 @@ QString ZQFileAttribute::fileSizeString(float bytes)
     return QString::asprintf("%0.1f ", double(value)) + unit;
 }
 
-std::optional<std::vector<int64_t>> ZQFileAttribute::parsePageRange(const QString& text, int64_t pageCount)
-{
-    for (QChar c : text) {
-        if (!(c.isDigit() && c.unicode() < 128) && c != ',' && c != '-')
-            return std::nullopt;
-    }
-    std::vector<int64_t> pages;
-    std::set<int64_t> named;
-    const auto take = [&](int64_t page) {
-        if (!named.insert(page).second)
-            return false;
-        pages.push_back(page);
-        return true;
-    };
-    const QList<QStringView> items = QStringView(text).split(',');
-    for (QStringView item : items) {
-        if (item.isEmpty())
-            return std::nullopt;
-        const QList<QStringView> ends = item.split('-');
-        if (ends.size() > 2)
-            return std::nullopt;
-        if (ends.size() == 2) {
-            const auto first = pageNumber(ends[0]);
-            const auto last = pageNumber(ends[1]);
-            if (!first || !last || *first >= *last || *last > pageCount || *first == 0)
-                return std::nullopt;
-            for (int64_t page = *first; page <= *last; ++page) {
-                if (named.count(page))
-                    return std::nullopt;
-            }
-            for (int64_t page = *first; page <= *last; ++page)
-                take(page);
-        } else {
-            const auto page = pageNumber(ends[0]);
-            if (!page || *page > pageCount || *page == 0 || !take(*page))
-                return std::nullopt;
-        }
-    }
-    if (pages.empty())
-        return std::nullopt;
-    return pages;
-}
-
 int64_t ZQFileAttribute::rangePageCount() const
 {
     std::shared_ptr<orlo::PDFDocument> document = m_myPDFDocument;
@@ -170,9 +111,9 @@ bool ZQFileAttribute::isInvalidString(const QString& text)
             m_selectPages.push_back(page);
         return false;
     }
-    std::optional<std::vector<int64_t>> pages = parsePageRange(text, pageCount);
-    m_selectPages = pages.value_or(std::vector<int64_t>{});
-    return !pages;
+    const QList<int64_t> pages = ZQPageRangeTools::pageIndexes(text, pageCount);
+    m_selectPages.assign(pages.begin(), pages.end());
+    return m_selectPages.empty();
 }
 
 std::vector<int64_t> ZQFileAttribute::fetchSelectPages()

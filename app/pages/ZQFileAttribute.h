@@ -72,10 +72,6 @@ public:
 
     // "1.5 K", "4.8 M", "2.0 G": one decimal, worked out in single precision.
     static QString fileSizeString(float bytes);
-    // The pages a range text names, in its order, for a document of `pageCount` pages; none when
-    // the text is not "items joined by single commas, each a page or a rising a-b range, every
-    // page in 1..pageCount and named once".
-    static std::optional<std::vector<int64_t>> parsePageRange(const QString& text, int64_t pageCount);
 
 private:
     int64_t rangePageCount() const;

@@ -20,6 +20,9 @@ struct RangeCase {
 
 TEST(FileAttributeTest, PageRangeGrammar)
 {
+    FixtureFolder folder;
+    ZQFileAttribute entry;
+    entry.setFilePath(qpath(folder.makePdf("ten.pdf", 10)));
     const RangeCase cases[] = {
         {"1-3,5", {1, 2, 3, 5}},
         {"5,1-3", {5, 1, 2, 3}},
@@ -49,11 +52,8 @@ TEST(FileAttributeTest, PageRangeGrammar)
         {"2,1-3", {}},
     };
     for (const RangeCase& c : cases) {
-        const auto pages = ZQFileAttribute::parsePageRange(QString::fromUtf8(c.text), 10);
-        if (c.pages.empty())
-            EXPECT_FALSE(pages) << c.text;
-        else
-            EXPECT_EQ(pages.value_or(std::vector<int64_t>{}), c.pages) << c.text;
+        EXPECT_EQ(entry.isInvalidString(QString::fromUtf8(c.text)), c.pages.empty()) << c.text;
+        EXPECT_EQ(entry.selectPages(), c.pages) << c.text;
     }
 }
 
