@@ -55,7 +55,9 @@ protected:
         window.splitIntoFolder(out);
         QElapsedTimer clock;
         clock.start();
-        while (!result && clock.elapsed() < 20000)
+        const qsizetype shown = revealed.size();
+        // The reveal follows the alert half a second later.
+        while ((!result || (result->success && revealed.size() == shown)) && clock.elapsed() < 20000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         return result.value_or(ZQNSplitPDFWindowController::Result{});
     }
@@ -145,6 +147,7 @@ TEST_F(SplitWindowTest, SheetSplitsTheSelectionAndReportsIt)
     // The second run goes into a folder of its own.
     result = split(window);
     EXPECT_EQ(result.revealPath, out + "/Report-Part_1/Report-Part 1.pdf");
+    EXPECT_EQ(revealed, (QStringList{out + "/Report-Part/Report-Part 1.pdf", result.revealPath}));
 
     // A typed page past the end is refused before any folder is asked for.
     auto* select = window.window()->findChild<QComboBox*>();
