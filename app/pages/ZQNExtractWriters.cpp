@@ -16,13 +16,16 @@ namespace ZQNExtractWriters {
 
 namespace {
 
+std::shared_ptr<TPDFPage> pageAt(TPDFDocument& document, int64_t index)
+{
+    return index < 0 ? nullptr : document.pageAtIndex(uint64_t(index));
+}
+
 std::vector<std::shared_ptr<TPDFPage>> pagesAt(TPDFDocument& document, const std::vector<int64_t>& indexes)
 {
     std::vector<std::shared_ptr<TPDFPage>> pages;
     for (int64_t index : indexes) {
-        if (index < 0)
-            continue;
-        if (std::shared_ptr<TPDFPage> page = document.pageAtIndex(uint64_t(index)))
+        if (std::shared_ptr<TPDFPage> page = pageAt(document, index))
             pages.push_back(page);
     }
     return pages;
@@ -68,12 +71,17 @@ QString baseName(const TPDFDocument& document)
     return QFileInfo(document.documentURL().value_or(QString())).completeBaseName();
 }
 
-QString outputFolder(const QString& folder, const QString& base)
+QString freePath(const QString& first, const QString& joiner)
 {
-    const QString first = folder + "/" + base + "_extract";
     QString candidate = first;
     for (int n = 1; QFileInfo::exists(candidate); ++n)
-        candidate = first + QString::number(n);
+        candidate = first + joiner + QString::number(n);
+    return candidate;
+}
+
+QString outputFolder(const QString& folder, const QString& base)
+{
+    const QString candidate = freePath(folder + "/" + base + "_extract");
     QDir().mkdir(candidate);
     return candidate;
 }
@@ -123,7 +131,7 @@ Outcome extractImages(TPDFDocument& document, const std::vector<int64_t>& indexe
     const QString base = baseName(document);
     Outcome outcome;
     for (int64_t index : indexes) {
-        const std::shared_ptr<TPDFPage> page = index < 0 ? nullptr : document.pageAtIndex(uint64_t(index));
+        const std::shared_ptr<TPDFPage> page = pageAt(document, index);
         if (!page)
             continue;
         QSizeF size = page->boundsForBox(kTPDFDisplayBoxMediaBox).size() * 4;
@@ -141,8 +149,7 @@ Outcome extractImagePDF(TPDFDocument& document, const std::vector<int64_t>& inde
 {
     std::shared_ptr<TPDFDocument> target = TPDFDocument::create();
     for (auto it = indexes.rbegin(); it != indexes.rend(); ++it) {
-        const std::shared_ptr<TPDFPage> page = *it < 0 ? nullptr : document.pageAtIndex(uint64_t(*it));
-        if (page)
+        if (const std::shared_ptr<TPDFPage> page = pageAt(document, *it))
             insertImagePage(*target, page->thumbnailOfSize(page->size()));
     }
     if (target->pageCount() == 0 || !target->writeToURL(path, embedFonts))
@@ -157,7 +164,7 @@ Outcome extractImagePDFPages(TPDFDocument& document, const std::vector<int64_t>&
     const QString base = baseName(document);
     Outcome outcome;
     for (int64_t index : indexes) {
-        const std::shared_ptr<TPDFPage> page = index < 0 ? nullptr : document.pageAtIndex(uint64_t(index));
+        const std::shared_ptr<TPDFPage> page = pageAt(document, index);
         if (!page)
             continue;
         std::shared_ptr<TPDFDocument> target = TPDFDocument::create();

@@ -1,5 +1,6 @@
 #include "pages/ZQNSplitPDFWindowController.h"
 
+#include "pages/ZQNExtractWriters.h"
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 #include "shell/ZQAppStandIns.h"
@@ -35,10 +36,7 @@ QString ZQNSplitPDFWindowController::previewName(const QString& documentName, bo
 
 QString ZQNSplitPDFWindowController::outputFolder(const QString& location, const QString& base)
 {
-    QString folder = location + "/" + base;
-    for (int n = 1; QFileInfo::exists(folder); ++n)
-        folder = location + "/" + base + "_" + QString::number(n);
-    return folder;
+    return ZQNExtractWriters::freePath(location + "/" + base, QStringLiteral("_"));
 }
 
 ZQNSplitPDFWindowController::Result ZQNSplitPDFWindowController::runSplit(

@@ -3,6 +3,7 @@
 
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
+#include "pages/ZQNExtractWriters.h"
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQDocumentController.h"
 #include "sidebar/ZQPageExtraction.h"
@@ -33,11 +34,7 @@ QString ZQNThumbnailBaseViewController::extractFileName(const std::set<int64_t>&
 QString ZQNThumbnailBaseViewController::extractFolder(const QString& folder, const QString& documentPath)
 {
     const QStringList pieces = QFileInfo(documentPath).fileName().split(QLatin1Char('.'), Qt::SkipEmptyParts);
-    const QString first = folder + "/" + (pieces.isEmpty() ? QString() : pieces.first()) + "_extract";
-    QString candidate = first;
-    for (int n = 1; QFileInfo::exists(candidate); ++n)
-        candidate = first + QString::number(n);
-    return candidate;
+    return ZQNExtractWriters::freePath(folder + "/" + (pieces.isEmpty() ? QString() : pieces.first()) + "_extract");
 }
 
 void ZQNThumbnailBaseViewController::extractPages(const std::set<int64_t>& indexes, bool separateFiles,
