@@ -66,6 +66,23 @@ QString perPageName(const QString& folder, const QString& base, int64_t index, c
 
 }  // namespace
 
+// One file per page, "<base>_<page number>.<extension>" in a new output folder; the files written.
+template <class Write>
+Outcome eachPageFile(TPDFDocument& document, const std::vector<int64_t>& indexes, const QString& folder,
+                     const char* extension, Write write)
+{
+    const QString base = baseName(document);
+    const QString output = outputFolder(folder, base);
+    Outcome outcome;
+    for (int64_t index : indexes) {
+        const std::shared_ptr<TPDFPage> page = pageAt(document, index);
+        const QString name = perPageName(output, base, index, extension);
+        if (page && write(*page, name))
+            outcome.reveal << name;
+    }
+    return outcome;
+}
+
 QString baseName(const TPDFDocument& document)
 {
     return QFileInfo(document.documentURL().value_or(QString())).completeBaseName();
@@ -127,21 +144,12 @@ Outcome extractImage(TPDFDocument& document, const std::vector<int64_t>& indexes
 Outcome extractImages(TPDFDocument& document, const std::vector<int64_t>& indexes, const QString& folder,
                       const QColor& background)
 {
-    const QString output = outputFolder(folder, baseName(document));
-    const QString base = baseName(document);
-    Outcome outcome;
-    for (int64_t index : indexes) {
-        const std::shared_ptr<TPDFPage> page = pageAt(document, index);
-        if (!page)
-            continue;
-        QSizeF size = page->boundsForBox(kTPDFDisplayBoxMediaBox).size() * 4;
-        if (page->rotation() == 90 || page->rotation() == 270)
+    return eachPageFile(document, indexes, folder, "png", [&](TPDFPage& page, const QString& name) {
+        QSizeF size = page.boundsForBox(kTPDFDisplayBoxMediaBox).size() * 4;
+        if (page.rotation() == 90 || page.rotation() == 270)
             size.transpose();
-        const QString name = perPageName(output, base, index, "png");
-        if (writePNG(renderPage(*page, size, background), name))
-            outcome.reveal << name;
-    }
-    return outcome;
+        return writePNG(renderPage(page, size, background), name);
+    });
 }
 
 Outcome extractImagePDF(TPDFDocument& document, const std::vector<int64_t>& indexes, const QString& path,
@@ -160,19 +168,10 @@ Outcome extractImagePDF(TPDFDocument& document, const std::vector<int64_t>& inde
 Outcome extractImagePDFPages(TPDFDocument& document, const std::vector<int64_t>& indexes, const QString& folder,
                              bool embedFonts)
 {
-    const QString output = outputFolder(folder, baseName(document));
-    const QString base = baseName(document);
-    Outcome outcome;
-    for (int64_t index : indexes) {
-        const std::shared_ptr<TPDFPage> page = pageAt(document, index);
-        if (!page)
-            continue;
+    return eachPageFile(document, indexes, folder, "pdf", [&](TPDFPage& page, const QString& name) {
         std::shared_ptr<TPDFDocument> target = TPDFDocument::create();
-        const QString name = perPageName(output, base, index, "pdf");
-        if (insertImagePage(*target, page->thumbnailOfSize(page->size())) && target->writeToURL(name, embedFonts))
-            outcome.reveal << name;
-    }
-    return outcome;
+        return insertImagePage(*target, page.thumbnailOfSize(page.size())) && target->writeToURL(name, embedFonts);
+    });
 }
 
 Outcome run(ExtractModeType mode, bool eachPage, TPDFDocument& document, const std::vector<int64_t>& indexes,
