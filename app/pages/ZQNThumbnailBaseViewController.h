@@ -149,6 +149,27 @@ public:
     virtual void displayPageSizeAction() { setIsShowPageSize(!m_isShowPageSize); }
     void rotateSelectedPages(int64_t degrees);
 
+    // --- extracting pages to new PDF files ---
+    // The completion codes of extractPages.
+    static constexpr int kExtractCancelled = 0;
+    static constexpr int kExtractWritten = 2;
+    static constexpr int kExtractFailed = 3;
+    using ExtractCompletion = std::function<void(int code, const QStringList& written)>;
+    // The pages into one new PDF (a save panel proposes "<name> pages <range>.pdf") or one file
+    // per page in a new "<name>_extract" folder (a folder panel); the completion runs once on the
+    // GUI thread with a code above and the files written.
+    void extractPages(const std::set<int64_t>& indexes, bool separateFiles, ExtractCompletion completion);
+    // The same from the panel's answer on: none is a cancelled panel. `openAfter` opens the one
+    // file in a tab instead of showing it in the file manager.
+    void extractPagesTo(const std::optional<QString>& target, const std::set<int64_t>& indexes, bool separateFiles,
+                        bool openAfter, ExtractCompletion completion);
+    // "Report pages 1-3,5.pdf" for the zero-based pages {0, 1, 2, 4}.
+    QString extractFileName(const std::set<int64_t>& indexes) const;
+    // "<name up to its first dot>_extract" in `folder`, or with 1, 2 ... appended: the first free.
+    static QString extractFolder(const QString& folder, const QString& documentPath);
+    // Shows written files; the desktop's file manager by default.
+    std::function<void(const QStringList&)> revealFiles;
+
     // ZQNThumbnailCollectionViewDelegate
     void collectionViewDidSelectItems(ZQNThumbnailCollectionView*, const std::set<int64_t>&) override;
     void collectionViewDidDeselectItems(ZQNThumbnailCollectionView*, const std::set<int64_t>&) override;
