@@ -49,6 +49,37 @@ std::shared_ptr<TPDFDocument> ZQNOutlineHanddler::document() const
     return pdfView ? pdfView->document() : nullptr;
 }
 
+namespace {
+
+// The rows an add or a removal keeps for its undo step. A row out of the tree still holds its
+// children and they hold it (each knows its parent), so when the step goes and nothing but that
+// cycle keeps a row any more, its tree is let go.
+struct HeldRows {
+    ZQBOTAOutlineItems items;
+    explicit HeldRows(ZQBOTAOutlineItems rows) : items(std::move(rows)) {}
+    HeldRows(const HeldRows&) = delete;
+    HeldRows& operator=(const HeldRows&) = delete;
+    ~HeldRows()
+    {
+        for (const auto& item : items) {
+            if (!item)
+                continue;
+            long heldByChildren = 0;
+            for (const auto& child : item->children)
+                if (child && child->parent == item)
+                    ++heldByChildren;
+            // Out of its parent's rows (removed and not brought back), or held by nothing else.
+            const auto& parent = item->parent;
+            const bool detached = !parent || std::find(parent->children.begin(), parent->children.end(), item) ==
+                                                 parent->children.end();
+            if (detached || item.use_count() == 1 + heldByChildren)
+                ZQBOTAOutlineItem::releaseTree(item);
+        }
+    }
+};
+
+}  // namespace
+
 void ZQNOutlineHanddler::registerUndo(std::function<void()> action)
 {
     if (pdfView)
@@ -79,7 +110,8 @@ void ZQNOutlineHanddler::add(const ZQBOTAOutlineItems& items)
     }
     if (delegate)
         delegate->handdlerDidAdd(this, sorted);
-    registerUndo([this, sorted] { remove(sorted); });
+    auto held = std::make_shared<HeldRows>(sorted);
+    registerUndo([this, held] { remove(held->items); });
 }
 
 void ZQNOutlineHanddler::remove(const ZQBOTAOutlineItems& items)
@@ -104,7 +136,8 @@ void ZQNOutlineHanddler::remove(const ZQBOTAOutlineItems& items)
     }
     if (delegate)
         delegate->handdlerDidRemove(this, sorted);
-    registerUndo([this, sorted] { add(sorted); });
+    auto held = std::make_shared<HeldRows>(sorted);
+    registerUndo([this, held] { add(held->items); });
 }
 
 void ZQNOutlineHanddler::rename(const std::shared_ptr<ZQBOTAOutlineItem>& item, const QString& label)

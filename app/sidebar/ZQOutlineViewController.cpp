@@ -187,6 +187,12 @@ ZQOutlineViewController::ZQOutlineViewController(QWidget* parent)
 ZQOutlineViewController::~ZQOutlineViewController()
 {
     m_tree->delegate = nullptr;
+    // A rename still open would finish when its field loses the focus as the pane's widgets go,
+    // after this controller has gone: it ends unheard.
+    if (QLineEdit* field = std::exchange(m_renameField, nullptr)) {
+        field->disconnect(this);
+        delete field;
+    }
 }
 
 // ---- menus ----

@@ -220,6 +220,8 @@ QRectF TPDFPage::boundsForBox(TPDFDisplayBox box) const
         return {};
     _VTQ_RECT rect;
     onEngine([&] {
+        if (!m_page)
+            return;
         if (box >= 0 && box <= 4)
             rect = m_page->GetBoundsForBox(static_cast<VTQPDFDisplayBox>(box));
         // A box the page lacks is its bounds.
@@ -235,7 +237,10 @@ void TPDFPage::setBoundsForBox(const QRectF& bounds, TPDFDisplayBox box)
         return;
     const QRectF r = bounds.normalized();
     const _VTQ_RECT rect{float(r.left()), float(r.top()), float(r.left() + r.width()), float(r.top() + r.height())};
-    onEngine([&] { m_page->SetBoundsForBox(static_cast<VTQPDFDisplayBox>(box), rect); });
+    onEngine([&] {
+        if (m_page)
+            m_page->SetBoundsForBox(static_cast<VTQPDFDisplayBox>(box), rect);
+    });
 }
 
 QRectF TPDFPage::bounds() const
@@ -262,7 +267,10 @@ void TPDFPage::setRotation(int64_t degrees)
         return;
     if (degrees != m_rotation) {
         m_rotation = degrees;
-        onEngine([&] { m_page->SetRotation(static_cast<int>((degrees / 90) % 4 + 4) % 4); });
+        onEngine([&] {
+            if (m_page)
+                m_page->SetRotation(static_cast<int>((degrees / 90) % 4 + 4) % 4);
+        });
         if (auto platformPage = pdfPage())
             platformPage->setRotation(static_cast<int>((degrees / 90) * 90 % 360));
     }
@@ -278,6 +286,8 @@ QRectF TPDFPage::cropBounds()
     _VTQ_RECT content;
     // The content box is made of the page's objects, so the content is parsed first.
     onEngine([&] {
+        if (!m_page)
+            return;
         m_page->ParseContent();
         content = m_page->GetCropBounds();
     });

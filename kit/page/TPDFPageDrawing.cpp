@@ -186,6 +186,8 @@ void TPDFPage::drawBoxInContext(TPDFDisplayBox box, QPainter* context, const TPD
     const double sx = device.width() / clip.width(), sy = device.height() / clip.height();
     QImage image;
     onEngine([&] {
+        if (!m_page)
+            return;
         m_page->ParseContent();
         if (m_isCancelDrawImage)
             return;
@@ -276,7 +278,10 @@ void TPDFPage::drawTiledImageWithBox(TPDFDisplayBox box, const QRectF& clip, dou
     const double s = backingScale() * scale;
     if (m_isCancelDrawImage)
         return answer({});
-    onEngine([&] { m_page->ParseContent(); });
+    onEngine([&] {
+        if (m_page)
+            m_page->ParseContent();
+    });
     if (m_isCancelDrawImage)
         return answer({});
     TPDFPageDrawOptions options;
@@ -284,6 +289,8 @@ void TPDFPage::drawTiledImageWithBox(TPDFDisplayBox box, const QRectF& clip, dou
     options.darkMode = darkMode;
     QImage image;
     onEngine([&] {
+        if (!m_page)
+            return;
         const _VTQ_RECT r = drawBoxRect(box), b = m_page->GetBounds();
         const QTransform matrix = placementMatrix(true, box, m_rotation,
                                                   QRectF(r.left, r.bottom, r.right - r.left, r.top - r.bottom),
@@ -310,6 +317,8 @@ QImage TPDFPage::renderPageOfRect(const QRectF& rect, const TPDFPageDrawRectOpti
     draw.drawAnnotation = options.isDrawAnnot;
     QImage image;
     onEngine([&] {
+        if (!m_page)
+            return;
         m_page->ParseContent();
         image = newBitmap(rect.width() * zoom, rect.height() * zoom, fillColor(draw));
         if (image.isNull())

@@ -97,6 +97,13 @@ TEST_F(EditPageCell, OverlappingTilesMakeOneBeginAndOneEndReport)
     TPDFEditPageCell* cell = cellOf(first());
     ASSERT_TRUE(cell && settled(cell));
     kittest::drainMainQueue();
+    // The layout after the zoom may still ask for tiles, later on a slow build: wait until the
+    // cell has drawn nothing new for a while before counting.
+    for (int quiet = -1; quiet != recorder->begins;) {
+        quiet = recorder->begins;
+        kittest::spinUntil([] { return false; }, 300);
+        ASSERT_TRUE(settled(cell));
+    }
     const int begins = recorder->begins, ends = recorder->ends;
     const uint64_t drawn = cell->pageLayer()->renderedTiles();
     cell->setNeedsDisplayPageLayer();

@@ -274,6 +274,8 @@ TEST_F(ViewEditingMode, ACopyListNeverOutlivesItsPagesEditor)
     view.editCopyAreas().push_back(areaAt(page, 0));
     view.endOfEditing();
     EXPECT_TRUE(view.editCopyAreas().empty());
+    // The copy record is its maker's, here the test's, to destroy.
+    onEngine([&] { VTQPDFEditPage::DestroyAreaInfo(record); });
 }
 
 TEST_F(ViewEditingMode, AnotherDocumentTakesNoWrapperOfTheOldOneAlong)

@@ -405,7 +405,7 @@ void crop(QPainter& p, bool full)
 }
 
 struct ToolbarImage {
-    const char* name;
+    QByteArray name;
     QSizeF plainSize;  // empty: not in the plain set
     QSizeF templateSize;
     Draw plain;
@@ -576,7 +576,7 @@ std::vector<ToolbarImage> toolbarTable()
                         addBadge(p, full);
                 };
             };
-            table.push_back({qstrdup(latin.constData()), s19, s19, make(true), make(false)});
+            table.push_back({latin, s19, s19, make(true), make(false)});
         };
         add(QStringLiteral("ToolbarAdd") + name + QStringLiteral("Note"), false, 3, true);
         add(QStringLiteral("Toolbar") + name + QStringLiteral("NoteMenu"), true, 1, false);
