@@ -183,11 +183,10 @@ void ZQNThumnailViewController::reloadData()
     layoutCells();
 }
 
-QSize ZQNThumnailViewController::rowSize(int row) const
+QSize ZQNThumnailViewController::rowSize(const QSizeF& displayedPage) const
 {
     const qreal width = m_list->viewport()->width() > 0 ? m_list->viewport()->width() : this->width();
-    const auto page = currentDocument ? currentDocument->pageAtIndex(uint64_t(row)) : nullptr;
-    const QSizeF size = itemSize(displayedSize(page), width, isShowPageSize);
+    const QSizeF size = itemSize(displayedPage, width, isShowPageSize);
     // Centred in the column, 20 points between cells.
     return QSize(int(width), int(size.height()) + 20);
 }
@@ -207,8 +206,10 @@ void ZQNThumnailViewController::placeCell(int row, ZQNThumbnailCollectionViewIte
 
 void ZQNThumnailViewController::layoutCells()
 {
+    // Every page's size as shown, read in one go: no page object is made for a row out of view.
+    const std::vector<QSizeF> sizes = currentDocument ? currentDocument->pageBoundsSizes() : std::vector<QSizeF>();
     for (int i = 0; i < m_list->count(); ++i) {
-        m_list->item(i)->setSizeHint(rowSize(i));
+        m_list->item(i)->setSizeHint(rowSize(size_t(i) < sizes.size() ? sizes[size_t(i)] : QSizeF()));
         if (auto* cell = madeCellAt(i))
             placeCell(i, cell);
     }

@@ -105,7 +105,7 @@ private:
     // Makes the cells of the rows in view and lets those far from it go.
     void showCellsInView();
     ZQNThumbnailCollectionViewItem* madeCellAt(int row) const;
-    QSize rowSize(int row) const;
+    QSize rowSize(const QSizeF& displayedPage) const;
     void placeCell(int row, ZQNThumbnailCollectionViewItem* cell);
     void showMenuAt(QPoint globalPoint);
     int rowAtViewportPoint(QPoint point, bool* before) const;

@@ -32,8 +32,13 @@ struct Rendering {
                     return true;
         return false;
     }
-    bool blank(const QRectF& r) const
+    // What lies beyond the page is blank: a stamp as wide as its name and date line may end near
+    // the page's edge.
+    bool blank(const QRectF& area) const
     {
+        const QRectF r = area.intersected(QRectF(0, 0, image.width() - 1, kPageHeight - 1));
+        if (r.isEmpty())
+            return true;
         for (int y = int(r.top()); y <= int(r.bottom()); ++y)
             for (int x = int(r.left()); x <= int(r.right()); ++x)
                 if (at(x, y) != QColor(Qt::white))
