@@ -1,9 +1,7 @@
 #include "fillsign/ZQProfileInfo.h"
 
 #include "platform/SettingsStore.h"
-
-#include <pwd.h>
-#include <unistd.h>
+#include "tools/ZQTools.h"
 
 namespace {
 
@@ -84,11 +82,7 @@ QString ZQProfileInfo::systemFullName()
 {
     if (fullNameSource())
         return fullNameSource()();
-    const passwd* entry = getpwuid(getuid());
-    if (!entry || !entry->pw_gecos)
-        return {};
-    // The GECOS field: the full name, then comma-separated office and telephone details.
-    return QString::fromLocal8Bit(entry->pw_gecos).section(',', 0, 0).trimmed();
+    return ZQTools::accountFullName();
 }
 
 void ZQProfileInfo::set(QString& field, const QString& value)

@@ -654,15 +654,22 @@ bool ZQTools::checkAppIsDownloadWithBundleId(const std::optional<QString>& ident
     return !QStandardPaths::locate(QStandardPaths::ApplicationsLocation, id + QStringLiteral(".desktop")).isEmpty();
 }
 
+QString ZQTools::accountFullName()
+{
+    const passwd* entry = getpwuid(getuid());
+    if (!entry || !entry->pw_gecos)
+        return {};
+    // The GECOS field: the full name, then comma-separated office and telephone details.
+    return QString::fromLocal8Bit(entry->pw_gecos).section(QLatin1Char(','), 0, 0).trimmed();
+}
+
 QString ZQTools::fullUserName()
 {
-    if (const passwd* entry = getpwuid(getuid())) {
-        const QString gecos = QString::fromLocal8Bit(entry->pw_gecos).section(QLatin1Char(','), 0, 0).trimmed();
-        if (!gecos.isEmpty())
-            return gecos;
-        return QString::fromLocal8Bit(entry->pw_name);
-    }
-    return {};
+    const QString full = accountFullName();
+    if (!full.isEmpty())
+        return full;
+    const passwd* entry = getpwuid(getuid());
+    return entry ? QString::fromLocal8Bit(entry->pw_name) : QString();
 }
 
 QString ZQTools::getRawSystemInfo()

@@ -144,6 +144,8 @@ public:
     // The account's full name (its first GECOS field), else its login name; empty when the
     // system knows no account.
     static QString fullUserName();
+    // The account's full name (its GECOS field's first part); empty when it has none.
+    static QString accountFullName();
     static void feekback();
     static void reportBug();
     static void proposeNewFeature();
