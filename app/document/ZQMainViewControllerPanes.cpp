@@ -505,7 +505,9 @@ void ZQMainViewController::reloadSideBar()
 void ZQMainViewController::initLeftSideController()
 {
     std::weak_ptr<bool> alive = m_alive;
-    QTimer::singleShot(0, m_panesDelegate.get(), [this, alive] {
+    // A frame later: the pane's thumbnails are made after the tab's first stretch of work and
+    // its first drawing, not in the same turn of the event loop.
+    QTimer::singleShot(16, m_panesDelegate.get(), [this, alive] {
         if (alive.expired() || m_botaViewController)
             return;
         makeLeftSideController();

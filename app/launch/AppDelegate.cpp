@@ -212,7 +212,12 @@ void AppDelegate::showPages(const std::shared_ptr<ZQMainDocument>& document)
             }
         });
         // After the load is listened to: setting the toolbar up may bind the page view's document.
-        controller->initToolbar();
+        // On the next turn, so that making the tab and setting its toolbar up are two stretches
+        // of the GUI thread rather than one.
+        QTimer::singleShot(0, pages, [weak] {
+            if (const std::shared_ptr<ZQMainViewController> shown = weak.lock())
+                shown->initToolbar();
+        });
     }
     // A switch for the launch test, which waits for the first page on the screen.
     if (pages && qEnvironmentVariableIsSet("ORLO_REPORT_FIRST_PAGE") && pages->drawnPageCount() == 0

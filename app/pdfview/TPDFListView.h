@@ -566,7 +566,10 @@ public:
     // The loupe's magnification while it is shown, 0 after; each change is told to the
     // delegate and, on the next turn, to the notification's observers.
     void setMagnification(double value);
-    int64_t radioButtonGroupIndex() const { return m_radioButtonGroupIndex; }
+    // The number of the next radio group ("Group<n>"): one past the run of groups numbered from
+    // 1 found in the document at the last change of annotation type. Counted on first use after
+    // that change, so that changing tools in a long document loads no page.
+    int64_t radioButtonGroupIndex() const;
 
     int64_t toolMode() const { return m_toolMode; }
     int64_t annotationType() const { return m_annotationType; }
@@ -950,7 +953,8 @@ private:
     bool m_isTakeSnapeSelectConetent = false;
     int64_t m_spellingTag = 0;
     std::function<void()> m_beeper;
-    int64_t m_radioButtonGroupIndex = 1;
+    mutable int64_t m_radioButtonGroupIndex = 1;
+    mutable bool m_radioButtonGroupIndexStale = false;
     int64_t m_toolMode = 0;
     int64_t m_annotationType = 0;
     bool m_continueAddAnnotation = true;

@@ -257,7 +257,7 @@ void TPDFListView::setAnnotationType(int64_t type)
     if (m_isSetLinkDestinationArea)
         setIsSetLinkDestinationArea(false);
     resetPDFViewAnnotation();
-    reloadRadioButtonIndex();
+    m_radioButtonGroupIndexStale = true;
 }
 
 void TPDFListView::resetMarkupAnnotationType()
@@ -735,15 +735,18 @@ QSizeF TPDFListView::defaultSizeWithAnnotationType(int64_t type, const std::shar
 
 void TPDFListView::reloadRadioButtonIndex()
 {
+    m_radioButtonGroupIndexStale = false;
+    m_radioButtonGroupIndex = 1;
     const auto document = this->document();
-    if (!document)
+    if (!document || document->pageCount() == 0)
         return;
-    if (document->pageCount() == 0) {
-        m_radioButtonGroupIndex = 1;
+    // Pages before the first with a widget have no radio button to count and are not loaded.
+    const std::optional<uint64_t> first = document->firstPagesWithAnnotationSubtypes({QStringLiteral("Widget")}).front();
+    if (!first)
         return;
-    }
     int64_t n = 1;
-    for (const auto& page : document->pages()) {
+    for (uint64_t index = *first; index < document->pageCount(); ++index) {
+        const auto page = document->pageAtIndex(index);
         if (!page || !page->annotations())
             continue;
         for (const auto& annotation : *page->annotations()) {
@@ -753,6 +756,13 @@ void TPDFListView::reloadRadioButtonIndex()
         }
     }
     m_radioButtonGroupIndex = n;
+}
+
+int64_t TPDFListView::radioButtonGroupIndex() const
+{
+    if (m_radioButtonGroupIndexStale)
+        const_cast<TPDFListView*>(this)->reloadRadioButtonIndex();
+    return m_radioButtonGroupIndex;
 }
 
 bool TPDFListView::allowsNotes() const

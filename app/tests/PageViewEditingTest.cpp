@@ -681,6 +681,41 @@ TEST_F(EditingCoreTest, RadioGroupsAndPermissions)
         EXPECT_EQ(shown.view.radioButtonGroupIndex(), c.index);
     }
 
+    // Changing tools loads no page: the groups are counted when the number is first asked for,
+    // from the first page with a widget on. Thirty pages, radio groups only on the last one.
+    for (const bool withRadios : {false, true}) {
+        const int count = 30;
+        std::string kids;
+        for (int i = 0; i < count; ++i)
+            kids += std::to_string(3 + i) + " 0 R ";
+        std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>",
+                                            "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(count) + " >>"};
+        const int firstAnnotation = 3 + count;
+        for (int i = 0; i < count; ++i) {
+            const bool last = i == count - 1 && withRadios;
+            objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792]" +
+                              (last ? " /Annots [" + std::to_string(firstAnnotation) + " 0 R " +
+                                          std::to_string(firstAnnotation + 1) + " 0 R]" : std::string()) + " >>");
+        }
+        if (withRadios) {
+            objects.push_back(radio("Group1", 10));
+            objects.push_back(radio("Group2", 40));
+        }
+        ShownView shown(TPDFDocument::createWithData(QByteArray::fromStdString(orlo::test::pdfFromObjects(objects))));
+        const auto loaded = [&] {
+            int n = 0;
+            for (uint64_t i = 0; i < shown.document->pageCount(); ++i)
+                n += shown.document->loadedPageAtIndex(i) != nullptr;
+            return n;
+        };
+        const int before = loaded();
+        shown.view.setAnnotationType(1);
+        shown.view.setAnnotationType(0);
+        EXPECT_EQ(loaded(), before) << withRadios;
+        EXPECT_EQ(shown.view.radioButtonGroupIndex(), withRadios ? 3 : 1);
+        EXPECT_EQ(loaded(), before + (withRadios ? 1 : 0)) << withRadios;
+    }
+
     // A document that forbids assembling: no page unless the check is off; the alert is queued.
     const auto plain = folder.makePdf("plain.pdf");
     const auto locked = folder.encrypt(plain, "locked.pdf", "", "owner", 128, {"--assemble=n", "--annotate=n"});

@@ -9,6 +9,9 @@
 #include <QTextLayout>
 
 #include <cstdio>
+#include <map>
+#include <mutex>
+#include <tuple>
 #include <limits>
 
 namespace {
@@ -242,12 +245,22 @@ std::optional<QFont> ComponentLibrary::fontFromValue(const QJsonValue& value)
     const float pointSize = float(size.toDouble());
     if (!(pointSize > 0) || pointSize > 1000)
         return std::nullopt;
-    if (!QFontDatabase::families().contains(family.toString())
-        || !QFontDatabase::styles(family.toString()).contains(weight.toString()))
-        return std::nullopt;
-    QFont font = QFontDatabase::font(family.toString(), weight.toString(), qRound(pointSize));
-    // The theme's sizes are in points of a 72-per-inch screen: one logical pixel each.
-    font.setPixelSize(qMax(1, qRound(pointSize)));
+    // Every control asks for its fonts as it is configured, and asking the font database for
+    // its families lists every installed font: each family, style and size is looked up once.
+    static std::mutex mutex;
+    static std::map<std::tuple<QString, QString, int>, std::optional<QFont>> known;
+    const std::tuple<QString, QString, int> key{family.toString(), weight.toString(), qRound(pointSize)};
+    const std::lock_guard lock(mutex);
+    if (const auto found = known.find(key); found != known.end())
+        return found->second;
+    std::optional<QFont> font;
+    if (QFontDatabase::families().contains(family.toString())
+        && QFontDatabase::styles(family.toString()).contains(weight.toString())) {
+        font = QFontDatabase::font(family.toString(), weight.toString(), qRound(pointSize));
+        // The theme's sizes are in points of a 72-per-inch screen: one logical pixel each.
+        font->setPixelSize(qMax(1, qRound(pointSize)));
+    }
+    known.emplace(key, font);
     return font;
 }
 
