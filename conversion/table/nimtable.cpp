@@ -53,6 +53,11 @@ void detail::colour_cells(TableObject& table, const cv::Mat& page)
 
 bool NIMTable::predict_std_table(const cv::Mat& picture, TableObject& table)
 {
+    return predict_std_table(picture, table, cv::Mat());
+}
+
+bool NIMTable::predict_std_table(const cv::Mat& picture, TableObject& table, const cv::Mat& page_paths)
+{
     if (picture.empty())
         return false;
     const cv::Mat grey = grey_of(picture);
@@ -79,7 +84,7 @@ bool NIMTable::predict_std_table(const cv::Mat& picture, TableObject& table)
     detail::sort_cells(table);
     if (!nimbra::utils::NIMAlgorithm::check_table_cell(table))
         return false;
-    detail::colour_cells(table, PDFManager::render_path_image());
+    detail::colour_cells(table, page_paths.empty() ? PDFManager::render_path_image() : page_paths);
     return true;
 }
 

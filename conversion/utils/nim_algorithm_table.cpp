@@ -45,7 +45,7 @@ void NIMAlgorithm::table_predict(const std::vector<Object>& boxes, const std::ve
             continue;
         TableObject table(kStandardTable, box.position, 1, -1);
         const cv::Mat picture = NimCVUtils::image_crop(paths, box.position);
-        if (nimtable::NIMTable::predict_std_table(picture, table) && covers_its_text(table, spans)) {
+        if (nimtable::NIMTable::predict_std_table(picture, table, paths) && covers_its_text(table, spans)) {
             tables.push_back(table);
             continue;
         }

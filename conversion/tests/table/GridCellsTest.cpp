@@ -170,6 +170,16 @@ TEST(GridCellsTest, RuledFinderFindsTheHolesOfTheMesh)
     EXPECT_GE(table.table_cells[0].second.y0, 20);
     EXPECT_EQ(table.cell_colors.size(), table.table_cells.size());
 
+    // Given the page's path picture, the colours come from it, at the cells' page places: the
+    // first cell (10..70, 20..50 on the page) is grey there, the second white.
+    cv::Mat page(120, 260, CV_8UC4, cv::Scalar(255, 255, 255, 255));
+    cv::rectangle(page, cv::Rect(11, 21, 58, 28), cv::Scalar(128, 128, 128, 255), cv::FILLED);
+    TableObject coloured = tableOf({10, 20, 191, 81}, {});
+    ASSERT_TRUE(NIMTable::predict_std_table(picture, coloured, page));
+    ASSERT_EQ(coloured.cell_colors.size(), coloured.table_cells.size());
+    EXPECT_EQ(coloured.cell_colors[0].r, 128u);
+    EXPECT_EQ(coloured.cell_colors[1].r, 255u);
+
     TableObject empty = tableOf({0, 0, 10, 10}, {});
     EXPECT_FALSE(NIMTable::predict_std_table(cv::Mat(), empty));
     // A frame alone: its inside covers most of the picture and is dropped.
