@@ -467,6 +467,105 @@ TEST_F(PreprocessPdfTest, WordBrokenPagesKeepEveryWordOnALineOfItsOwn)
     EXPECT_TRUE(PDFManager::get_page_word_break());
 }
 
+// A line's characters as UTF-8, spaces left out, as poppler's words run together.
+std::string utf8Of(const TextLine& line)
+{
+    std::string out;
+    for (const auto& span : line.spans)
+        for (const auto& c : span.chars) {
+            const uint32_t u = c.unicode;
+            if (u == ' ')
+                continue;
+            if (u < 0x80) {
+                out += char(u);
+            } else if (u < 0x800) {
+                out += char(0xC0 | (u >> 6));
+                out += char(0x80 | (u & 0x3F));
+            } else if (u < 0x10000) {
+                out += char(0xE0 | (u >> 12));
+                out += char(0x80 | ((u >> 6) & 0x3F));
+                out += char(0x80 | (u & 0x3F));
+            } else {
+                out += char(0xF0 | (u >> 18));
+                out += char(0x80 | ((u >> 12) & 0x3F));
+                out += char(0x80 | ((u >> 6) & 0x3F));
+                out += char(0x80 | (u & 0x3F));
+            }
+        }
+    return out;
+}
+
+// TeX pages: every line the preprocessor gives is a line poppler finds, or a run of words of one,
+// with the same text and the same ends; the rotated label goes to the column lines.
+TEST_F(PreprocessPdfTest, TeXLinesMatchPopplersLayoutLines)
+{
+    const std::string prose =
+        "The ``quoted'' words and \\underline{some underlined words} stand in running text about "
+        "internationalisation, characterisation and standardisation, long enough to wrap over "
+        "several lines of the page and to break words at their ends. ";
+    struct Case {
+        const char* name;
+        std::string source;
+    };
+    const Case cases[] = {
+        {"body", "\\documentclass{article}\\usepackage{graphicx}\\pagestyle{empty}\\begin{document}\n" + prose + prose +
+                     "A sentence with a note.\\footnote{The footnote at the foot of the page.}\n\n" + prose +
+                     "\n\nName: \\verb|__________|\n\n\\rotatebox{90}{Turned label}\n\\end{document}\n"},
+        {"columns", "\\documentclass[twocolumn]{article}\\pagestyle{empty}\\begin{document}\n" + prose + prose + prose +
+                        prose + prose + prose + "\n\\end{document}\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = c.name;
+        folder.writeFile(name + ".tex", c.source);
+        ToolResult tex = runTool({"pdflatex", "-interaction=batchmode", "-output-directory", folder.path().string(),
+                                  folder.file(name + ".tex").string()});
+        ASSERT_EQ(tex.exitCode, 0) << tex.output;
+        const auto pdf = folder.file(name + ".pdf");
+        VTQPDFPage* handle = load(pdf);
+        ASSERT_NE(handle, nullptr);
+        const Preprocessed out = preprocess(handle);
+        ASSERT_EQ(out.code, 0);
+        const std::vector<PopplerLine> theirs = popplerLines(pdf);
+        ASSERT_GT(out.lines.size(), 10u);
+        int hyphenated = 0;
+        for (const TextLine& line : out.lines) {
+            const std::string text = utf8Of(line);
+            hyphenated += !text.empty() && text.back() == '-';
+            // A whole line of poppler's, or a run of its words where a stretched space of a
+            // justified line parts the row in two.
+            const auto match = std::find_if(theirs.begin(), theirs.end(), [&](const PopplerLine& p) {
+                if (std::fabs((p.yMin + p.yMax) / 2 - (line.rect.y0 + line.rect.y1) / 2) > 3)
+                    return false;
+                for (size_t first = 0; first < p.words.size(); ++first) {
+                    std::string run;
+                    for (size_t last = first; last < p.words.size() && run.size() < text.size(); ++last) {
+                        run += p.words[last].text;
+                        // Our ends are the glyphs' own, poppler's the pen's: an opening quote
+                        // stands up to two points inside its origin.
+                        if (run == text && std::fabs(p.words[first].xMin - line.rect.x0) <= 2 &&
+                            std::fabs(p.words[last].xMax - line.rect.x1) <= 1.5f)
+                            return true;
+                    }
+                }
+                return false;
+            });
+            EXPECT_NE(match, theirs.end()) << text << " at " << line.rect.x0 << ", " << line.rect.y0 << " - "
+                                           << line.rect.x1 << ", " << line.rect.y1;
+        }
+        EXPECT_GT(hyphenated, 0) << "the fixture breaks words at line ends";
+        if (name == "body") {
+            const auto has = [&](const std::string& text) {
+                return std::any_of(out.lines.begin(), out.lines.end(), [&](const TextLine& l) { return utf8Of(l) == text; });
+            };
+            EXPECT_TRUE(has("__________")) << "the fill-in line, its underscores as text";
+            EXPECT_TRUE(has("1Thefootnoteatthefootofthepage.")) << "the footnote";
+            ASSERT_EQ(out.columns.size(), 1u);
+            EXPECT_EQ(utf8Of(out.columns[0]), "Turnedlabel");
+        }
+    }
+}
+
 TEST_F(PreprocessPdfTest, NoPageHandle)
 {
     PDFPreprocessor preprocessor(nullptr, {1, 0, 0, 1, 0, 0}, PreprocessSettings{});
