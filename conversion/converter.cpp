@@ -179,8 +179,9 @@ bool Converter::do_ocr_callback(int page_index, OCRCallback callback) const
 {
     if (!callback)
         return false;
+    // The input layer appends the number to the folder text as it stands.
     const std::string image_path = is_image_input_ ? directory_.get_input_file_path()
-                                                   : PDFManager::get_image_path(directory_.get_image_directory(),
+                                                   : PDFManager::get_image_path(directory_.get_image_directory() + "/",
                                                                                 page_index);
     return callback(image_path.c_str(), options_.enable_ocr);
 }

@@ -26,6 +26,18 @@ std::mutex& handle_mutex()
     return mutex;
 }
 
+ConvertOptions without_missing_layout(const ConvertOptions& options, OCRCallback callback)
+{
+    if (callback || options.enable_ocr || !options.enable_ai_layout)
+        return options;
+    if (*nimbra::model::det_handle_slot() && *nimbra::model::table_handle_slot())
+        return options;
+    NIMLogger::warning() << "TPDFConversion\t" << "no layout model is loaded, pages are parsed without AI layout.";
+    ConvertOptions plain = options;
+    plain.enable_ai_layout = false;
+    return plain;
+}
+
 void set_handle(Converter** handle, Converter* value)
 {
     std::lock_guard<std::mutex> lock(handle_mutex());
@@ -38,21 +50,6 @@ bool busy()
 {
     std::lock_guard<std::mutex> lock(handle_mutex());
     return TPDFConversion::handle_ != nullptr;
-}
-
-// With the AI layout asked for (the default) but no layout model loaded, every page's analysis
-// would fail and the conversion write nothing: such a conversion parses its pages plainly.
-// Recognition the caller asked for, or a callback of its own, is left alone.
-ConvertOptions without_missing_layout(const ConvertOptions& options, OCRCallback callback)
-{
-    if (callback || options.enable_ocr || !options.enable_ai_layout)
-        return options;
-    if (*nimbra::model::det_handle_slot() && *nimbra::model::table_handle_slot())
-        return options;
-    NIMLogger::warning() << "TPDFConversion\t" << "no layout model is loaded, pages are parsed without AI layout.";
-    ConvertOptions plain = options;
-    plain.enable_ai_layout = false;
-    return plain;
 }
 
 template <class T>

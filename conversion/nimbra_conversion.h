@@ -38,6 +38,13 @@ std::mutex& handle_mutex();
 // Sets a converter handle under the handle lock.
 void set_handle(nimbra::common::Converter** handle, nimbra::common::Converter* value);
 
+// The options a conversion runs with. With the AI layout asked for (the default) but no layout
+// model loaded, every page's analysis would fail and nothing be written: such a conversion
+// parses its pages plainly, with a warning line. Recognition the caller asked for, or a
+// callback of its own, is left as it is.
+nimbra::base::ConvertOptions without_missing_layout(const nimbra::base::ConvertOptions& options,
+                                                    OCRCallback callback);
+
 // The page loop for writer class T: makes the writer, converts its pages in order with progress
 // before each, one document per page when the options ask, binds the bookmarks, applies the
 // spreadsheet table rule and destroys the writer, which writes the output. `*handle` names the
