@@ -6,12 +6,14 @@
 #include "TestWriter.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <thread>
 
 #include "conversion/library_manager.h"
 #include "conversion/model/pagemind_model_c.h"
 #include "conversion/nimbra_conversion.h"
+#include "conversion/tpdf_pagemind.h"
 
 using nimbra::base::ConvertOptions;
 using nimbra::common::Converter;
@@ -213,6 +215,52 @@ TEST_F(PageLoopTest, ASecondCallDuringThePageLoopIsRefusedAndChangesNothing)
     conversion.join();
     EXPECT_EQ(first, nimbra::base::kSuccess);
     EXPECT_EQ(TPDFConversion::handle_, nullptr);
+}
+
+Gate* g_in_first_page = nullptr;
+Gate* g_release_first_page = nullptr;
+void holdFirstPage(int current, int)
+{
+    if (current == 1 && g_in_first_page) {
+        g_in_first_page->open();
+        g_release_first_page->wait();
+    }
+}
+
+TEST_F(PageLoopTest, LibraryCallsFromOtherThreadsWaitForTheRunningConversion)
+{
+    Gate inLoop, release;
+    g_in_first_page = &inLoop;
+    g_release_first_page = &release;
+    nimbra::common::LibraryManager::SetProgress(holdFirstPage);
+    const std::string images = folder.file("pages").string();
+    nimbra::base::ErrorCode first = nimbra::base::kUnknownError;
+    std::thread conversion(
+        [&] { first = TPDFConversion::StartPDFToImage(pdf.c_str(), "", images.c_str(), {}, nullptr); });
+    inLoop.wait();
+
+    const auto other = folder.makePdf("other.pdf", 2).string();
+    std::atomic<int> counted{-1};
+    std::atomic<int> analysed{-1};
+    std::thread count([&] { counted = nimbra::common::LibraryManager::GetPageCount(other.c_str(), ""); });
+    std::thread analyse([&] {
+        pm_detection* found = nullptr;
+        int n = 0;
+        analysed = nimbra::pagemind::TPDFPagemind::LayoutAnalysis("/no/such.png", &found, &n);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // Opening another document now would close the one the conversion reads.
+    EXPECT_EQ(counted, -1);
+    EXPECT_EQ(analysed, -1);
+    release.open();
+    conversion.join();
+    count.join();
+    analyse.join();
+    g_in_first_page = nullptr;
+    EXPECT_EQ(first, nimbra::base::kSuccess);
+    EXPECT_EQ(counted, 2);
+    EXPECT_EQ(analysed, nimbra::base::kUnknownError);  // no model package
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(images), {}), 5);
 }
 
 TEST_F(PageLoopTest, CancelStopsTheConversionAtItsNextPageAndNothingIsWritten)
