@@ -205,6 +205,10 @@ TEST_F(ImageWriterTest, SeveralPagesAreNumberedByTheirPlaceInTheRunBesideFilesTh
     EXPECT_EQ(filesIn(folder.file("new/all")).size(), 5u);
     ASSERT_EQ(convert(pdf, folder.file("single.png"), onePage()), nimbra::base::kSuccess);
     EXPECT_EQ(identify(folder.file("single.png")).width, 200);
+    // Many pages named for an existing file: the file is not written over.
+    folder.writeFile("taken", "mine");
+    convert(pdf, folder.file("taken"), all);
+    EXPECT_EQ(folder.readFile("taken"), "mine");
 }
 
 TEST_F(ImageWriterTest, NothingReachesTheOutputBeforeTheLastPageIsDone)

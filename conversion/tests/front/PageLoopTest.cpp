@@ -130,6 +130,35 @@ TEST_F(PageLoopTest, OneDocumentPerPageSplitsBetweenPagesButNotAtTheLastValue)
     }
 }
 
+TEST_F(PageLoopTest, EachPagesDocumentTakesTheNextFreeName)
+{
+    options.output_document_per_page = true;
+    options.page_ranges = "1-3";
+    std::filesystem::create_directories(folder.file("out"));
+    struct Case {
+        std::string given;
+        std::vector<std::string> names;
+    };
+    const std::vector<Case> cases = {
+        {"out", {"doc(1).docx", "doc(2).docx", "doc.docx"}},
+        {"out/result.docx", {"doc(1).docx", "doc.docx", "result.docx"}},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(folder.file("out"));
+        std::filesystem::create_directories(folder.file("out"));
+        TestWriter::reset();
+        TestWriter::write_outputs(true);
+        parser.install();
+        out = folder.file(c.given).string();
+        EXPECT_EQ(convert(), nimbra::base::kSuccess);
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.file("out")))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, c.names) << c.given;
+    }
+}
+
 TEST_F(PageLoopTest, SpreadsheetsWithoutTablesWriteNothingUnlessAllContentIsAsked)
 {
     g_current_convert_type = nimbra::base::kConvertExcel;

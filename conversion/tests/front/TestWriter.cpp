@@ -1,9 +1,12 @@
 #include "TestWriter.h"
 
+#include <fstream>
+
 namespace orlo::test {
 
 namespace {
 int g_made = 0;
+bool g_write_outputs = false;
 std::vector<TestWriter::Record> g_destroyed;
 std::vector<nimbra::base::Page> g_last_pages;
 }  // namespace
@@ -27,6 +30,8 @@ TestWriter::~TestWriter()
     std::lock_guard<std::mutex> writing(mutex_);
     Record record;
     record.valid = valid_;
+    if (valid_ && g_write_outputs)
+        std::ofstream(output_path_) << "document";
     for (const nimbra::base::Page& page : pages_) {
         record.page_numbers.push_back(page.page_number);
         record.sections += (int)page.sections.size();
@@ -40,9 +45,16 @@ void TestWriter::reset()
 {
     std::lock_guard<std::mutex> lock(records_mutex());
     g_made = 0;
+    g_write_outputs = false;
     g_destroyed.clear();
     g_last_pages.clear();
     Converter::set_page_parser(nullptr);
+}
+
+void TestWriter::write_outputs(bool write)
+{
+    std::lock_guard<std::mutex> lock(records_mutex());
+    g_write_outputs = write;
 }
 
 int TestWriter::made()

@@ -26,8 +26,11 @@ public:
                const nimbra::base::ConvertOptions& options, nimbra::base::ConvertType type = nimbra::base::kConvertWord);
     ~TestWriter() override;
 
-    // Everything recorded since the last reset; also forgets the page parser.
+    // Everything recorded since the last reset; also forgets the page parser and stops writing.
     static void reset();
+    // Whether a valid writer writes a small file at its output path when it goes, as a real
+    // writer writes its document.
+    static void write_outputs(bool write);
     static int made();
     static std::vector<Record> destroyed();
     // The pages of the writer that went last (records with their objects).

@@ -85,7 +85,8 @@ void Image::write_images()
             move_file(rendered_pages_.front(), output_path_);
         return;
     }
-    if (!NimDirectory::is_exists(output_path_))
+    // Several pages go into the output folder only: a file of that name is never written over.
+    if (!NimDirectory::is_directory(output_path_))
         return;
     for (size_t n = 0; n < rendered_pages_.size(); ++n) {
         std::string name = "image_" + std::to_string(n + 1);
