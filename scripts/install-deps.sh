@@ -55,6 +55,8 @@ packages=(
   # the conversion library's office writers: XML parts through pugixml, packages through minizip;
   # python-docx reads back the Word files they write, and LibreOffice lays them out
   libpugixml-dev libminizip-dev python3-docx libreoffice-writer-nogui
+  # the conversion front-door tests list the ZIP archives the library packs
+  unzip
   # the document-AI library: its package index and cipher, and tiny networks for its tests
   rapidjson-dev libssl-dev python3-onnx
   # scripts/make-cursor-glyphs.py draws the page view's cursor glyphs

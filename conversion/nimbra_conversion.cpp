@@ -1,0 +1,112 @@
+#include "conversion/nimbra_conversion.h"
+
+#include "conversion/model/pagemind_model_c.h"
+#include "conversion/utils/nim_logger.h"
+#include "conversion/utils/string_utils.h"
+#include "conversion/writers/image/image.h"
+
+namespace nimbra::conversion {
+
+using nimbra::base::ConvertOptions;
+using nimbra::base::ConvertType;
+using nimbra::common::Converter;
+
+std::atomic<int> g_current_convert_type{nimbra::base::kConvertNone};
+Converter* TPDFConversion::handle_ = nullptr;
+
+std::recursive_mutex& library_mutex()
+{
+    static std::recursive_mutex mutex;
+    return mutex;
+}
+
+std::mutex& handle_mutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+ConvertOptions without_missing_layout(const ConvertOptions& options, OCRCallback callback)
+{
+    if (callback || options.enable_ocr || !options.enable_ai_layout)
+        return options;
+    if (*nimbra::model::det_handle_slot() && *nimbra::model::table_handle_slot())
+        return options;
+    NIMLogger::warning() << "TPDFConversion\t" << "no layout model is loaded, pages are parsed without AI layout.";
+    ConvertOptions plain = options;
+    plain.enable_ai_layout = false;
+    return plain;
+}
+
+void set_handle(Converter** handle, Converter* value)
+{
+    std::lock_guard<std::mutex> lock(handle_mutex());
+    *handle = value;
+}
+
+namespace {
+
+bool busy()
+{
+    std::lock_guard<std::mutex> lock(handle_mutex());
+    return TPDFConversion::handle_ != nullptr;
+}
+
+template <class T>
+ErrorCode start(ConvertType type, const char* input_path, const char* password, const char* output_path,
+                const ConvertOptions& options, OCRCallback callback)
+{
+    try {
+        if (busy())
+            return nimbra::base::kConversionRunning;
+        std::lock_guard<std::recursive_mutex> lock(library_mutex());
+        g_current_convert_type = type;
+        return Convert<T>(input_path, password, output_path, without_missing_layout(options, callback), callback,
+                          &TPDFConversion::handle_);
+    } catch (...) {
+        return nimbra::base::kUnknownError;
+    }
+}
+
+template <class T>
+ErrorCode start_wide(ConvertType type, const wchar_t* input_path, const wchar_t* password,
+                     const wchar_t* output_path, const ConvertOptions& options, OCRCallback callback)
+{
+    try {
+        const std::string input = nimbra::utils::StringUtils::wstr_to_str(input_path);
+        const std::string secret = nimbra::utils::StringUtils::wstr_to_str(password);
+        const std::string output = nimbra::utils::StringUtils::wstr_to_str(output_path);
+        return start<T>(type, input.c_str(), secret.c_str(), output.c_str(), options, callback);
+    } catch (...) {
+        return nimbra::base::kUnknownError;
+    }
+}
+
+}  // namespace
+
+ErrorCode TPDFConversion::StartPDFToImage(const char* input_path, const char* password, const char* output_path,
+                                          const ConvertOptions& options, OCRCallback callback)
+{
+    return start<image::Image>(nimbra::base::kConvertImage, input_path, password, output_path, options, callback);
+}
+
+ErrorCode TPDFConversion::StartPDFToImage(const wchar_t* input_path, const wchar_t* password,
+                                          const wchar_t* output_path, const ConvertOptions& options,
+                                          OCRCallback callback)
+{
+    return start_wide<image::Image>(nimbra::base::kConvertImage, input_path, password, output_path, options,
+                                    callback);
+}
+
+void TPDFConversion::Cancel()
+{
+    try {
+        std::lock_guard<std::mutex> lock(handle_mutex());
+        if (handle_ && g_current_convert_type <= nimbra::base::kConvertSearchablePdf)
+            handle_->cancel();
+        handle_ = nullptr;
+    } catch (...) {
+    }
+}
+
+}  // namespace nimbra::conversion

@@ -1,0 +1,121 @@
+#pragma once
+
+// The front door of the conversion library: one entry point per output format, each in a UTF-8
+// and a wide-character form, and Cancel. An entry point answers 60 at once while another
+// conversion is in its page loop; otherwise it waits for the library lock, which serialises
+// every call of the library but Cancel, records the format and runs the page loop `Convert`
+// for the format's writer. Every entry point answers an ErrorCode and lets no exception out.
+//
+// Cancel may come from any thread. It and the page loop's setting and clearing of the handle
+// hold one process-wide lock, so Cancel never reaches a converter that is being destroyed.
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "conversion/base/convert_options.h"
+#include "conversion/base/convert_type.h"
+#include "conversion/base/error_code.h"
+#include "conversion/converter.h"
+#include "conversion/input/pdf_manager.h"
+
+namespace nimbra::conversion {
+
+using nimbra::base::ErrorCode;
+using nimbra::common::OCRCallback;
+
+// The format of the conversion that ran last; 10 before any.
+extern std::atomic<int> g_current_convert_type;
+
+// The lock that serialises the library's calls; recursive, since the OCR callback hands its
+// result in from inside a conversion on the same thread.
+std::recursive_mutex& library_mutex();
+// The lock that Cancel and the page loop hold around the handle.
+std::mutex& handle_mutex();
+
+// Sets a converter handle under the handle lock.
+void set_handle(nimbra::common::Converter** handle, nimbra::common::Converter* value);
+
+// The options a conversion runs with. With the AI layout asked for (the default) but no layout
+// model loaded, every page's analysis would fail and nothing be written: such a conversion
+// parses its pages plainly, with a warning line. Recognition the caller asked for, or a
+// callback of its own, is left as it is.
+nimbra::base::ConvertOptions without_missing_layout(const nimbra::base::ConvertOptions& options,
+                                                    OCRCallback callback);
+
+// The page loop for writer class T: makes the writer, converts its pages in order with progress
+// before each, one document per page when the options ask, binds the bookmarks, applies the
+// spreadsheet table rule and destroys the writer, which writes the output. `*handle` names the
+// writer only while it is in its page loop.
+template <class T>
+ErrorCode Convert(const char* input_path, const char* password, const char* output_path,
+                  const nimbra::base::ConvertOptions& options, OCRCallback callback,
+                  nimbra::common::Converter** handle)
+{
+    const std::string input(input_path ? input_path : ""), secret(password ? password : ""),
+        output(output_path ? output_path : "");
+    std::unique_ptr<T> writer = std::make_unique<T>(input, secret, output, options);
+    const std::vector<int> pages = writer->get_page_ranges();
+    if (pages.empty())
+        return nimbra::base::kLoadFailed;
+
+    // Clears the handle on every way out, before the writer goes.
+    struct HandleGuard {
+        nimbra::common::Converter** handle;
+        ~HandleGuard() { set_handle(handle, nullptr); }
+    } guard{handle};
+
+    const int last = pages.back();
+    set_handle(handle, writer.get());
+    const nimbra::base::PDFManager::Progress progress = nimbra::base::PDFManager::get_progress();
+    const int type = g_current_convert_type;
+    const int count = (int)pages.size();
+    ErrorCode result = nimbra::base::kSuccess;
+    for (int k = 0; k < count; ++k) {
+        if (progress)
+            progress(k + 1, count);
+        result = writer->process_page(pages[k], callback);
+        if (result != nimbra::base::kSuccess)
+            break;
+        if (options.output_document_per_page && type != nimbra::base::kConvertImage && pages[k] != last) {
+            set_handle(handle, nullptr);
+            writer.reset();
+            writer = std::make_unique<T>(input, secret, output, options);
+            set_handle(handle, writer.get());
+        }
+    }
+    if (result == nimbra::base::kSuccess) {
+        writer->collect_bookmarks();
+        if (type == nimbra::base::kConvertHtml)
+            writer->set_outlines(nimbra::base::PDFManager::get_outlines());
+        if (type == nimbra::base::kConvertExcel && !(options.excel_all_content && !options.excel_csv_format) &&
+            !writer->have_table()) {
+            set_handle(handle, nullptr);
+            writer->cancel();
+            writer.reset();
+            return nimbra::base::kNoTableFound;
+        }
+    }
+    set_handle(handle, nullptr);
+    writer.reset();
+    return result;
+}
+
+// Exported from the library: the conversion framework calls it by import.
+class __attribute__((visibility("default"))) TPDFConversion {
+public:
+    // Input path, password and output path as UTF-8; the page images of the chosen pages.
+    static ErrorCode StartPDFToImage(const char* input_path, const char* password, const char* output_path,
+                                     const nimbra::base::ConvertOptions& options, OCRCallback callback);
+    static ErrorCode StartPDFToImage(const wchar_t* input_path, const wchar_t* password, const wchar_t* output_path,
+                                     const nimbra::base::ConvertOptions& options, OCRCallback callback);
+    // Stops the conversion in its page loop, if any: it ends with 1 and writes nothing.
+    static void Cancel();
+
+    // The converter in its page loop; null when none is. Read and written under handle_mutex().
+    static nimbra::common::Converter* handle_;
+};
+
+}  // namespace nimbra::conversion
