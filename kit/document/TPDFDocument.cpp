@@ -156,6 +156,7 @@ void TPDFDocument::deleteEngineDocument()
 void TPDFDocument::resetPages(uint64_t count)
 {
     m_preparedPageSizes.reset();
+    forgetPageBoundsSizes();
     m_pages.clear();
     m_pageCount = count;
 }
@@ -374,6 +375,14 @@ std::shared_ptr<TPDFPage> TPDFDocument::pageAtIndex(uint64_t index)
 
 std::vector<QSizeF> TPDFDocument::pageBoundsSizes() const
 {
+    // The view, the thumbnails and the organiser each lay their rows out from these: a long
+    // document's are read once, not once a layout.
+    const uint64_t generation = m_pageSizesGeneration;
+    {
+        const std::lock_guard lock(m_pageSizesMutex);
+        if (m_pageSizes && m_pageSizes->first == generation && m_pageSizes->second.size() == m_pageCount)
+            return m_pageSizes->second;
+    }
     std::vector<QSizeF> sizes(static_cast<size_t>(m_pageCount), QSizeF());
     if (!m_document)
         return sizes;
@@ -382,6 +391,10 @@ std::vector<QSizeF> TPDFDocument::pageBoundsSizes() const
         for (size_t i = 0; i < read.size() && i < sizes.size(); ++i)
             sizes[i] = QSizeF(read[i].width, read[i].height);
     });
+    const std::lock_guard lock(m_pageSizesMutex);
+    // Kept only if nothing changed the pages while they were read.
+    if (generation == m_pageSizesGeneration)
+        m_pageSizes.emplace(generation, sizes);
     return sizes;
 }
 
@@ -616,7 +629,7 @@ bool TPDFDocument::insertImagePage(const QSizeF& engineSize, const QSizeF& mirro
         ++m_pageCount;
         shiftPages(index, 1);
         m_pages[index] = TPDFPage::create(shared_from_this(), index);
-        m_isNewModified = true;
+        setIsNewModified(true);
     }
     postToMain(TPDFDocumentPageCountChangedNotification);
     return inserted;
@@ -690,7 +703,7 @@ bool TPDFDocument::importPages(const std::optional<std::set<uint64_t>>& indexes,
         for (uint64_t i = index; i < end; ++i)
             if (auto page = pageAtIndex(i))
                 registerSignatureFields(*page);
-        m_isNewModified = true;
+        setIsNewModified(true);
     }
     postToMain(TPDFDocumentPageCountChangedNotification);
     return imported;
@@ -733,7 +746,7 @@ bool TPDFDocument::insertPageObject(const std::shared_ptr<TPDFPage>& page, uint6
         ++m_pageCount;
         shiftPages(index, 1);
         m_pages[index] = TPDFPage::create(shared_from_this(), index);
-        m_isNewModified = true;
+        setIsNewModified(true);
     }
     postToMain(TPDFDocumentPageCountChangedNotification);
     return inserted;
@@ -754,7 +767,7 @@ bool TPDFDocument::insertPage(const QSizeF& size, uint64_t index)
         ++m_pageCount;
         shiftPages(index, 1);
         m_pages[index] = TPDFPage::create(shared_from_this(), index);
-        m_isNewModified = true;
+        setIsNewModified(true);
     }
     postToMain(TPDFDocumentPageCountChangedNotification);
     return inserted;
@@ -787,7 +800,7 @@ bool TPDFDocument::removePageAtIndexSet(const std::set<uint64_t>& indexes)
     if (removed) {
         // The engine dropped the bookmarks of the removed pages: read them again when asked.
         m_bookmarks.reset();
-        m_isNewModified = true;
+        setIsNewModified(true);
     }
     postToMain(TPDFDocumentPageCountChangedNotification);
     return removed;
@@ -813,7 +826,7 @@ bool TPDFDocument::movePageAtIndex(uint64_t from, uint64_t to)
     shiftPages(to, 1);
     if (moving)
         m_pages[to] = std::move(moving);
-    m_isNewModified = true;
+    setIsNewModified(true);
     return true;
 }
 
@@ -841,7 +854,7 @@ bool TPDFDocument::exchangePageAtIndex(uint64_t first, uint64_t second)
         m_pages[second] = std::move(a);
     if (b)
         m_pages[first] = std::move(b);
-    m_isNewModified = true;
+    setIsNewModified(true);
     return true;
 }
 
@@ -876,7 +889,7 @@ void TPDFDocument::refreshPageData()
     // Pages are made anew on their next use; the old objects let go of their engine pages now.
     onEngine([this] { releasePageObjects(); });
     m_pages.clear();
-    m_isNewModified = true;
+    setIsNewModified(true);
 }
 
 // ---------------------------------------------------------------- attributes
@@ -926,7 +939,7 @@ void TPDFDocument::setDocumentAttributes(const QMap<QString, QString>& attribute
                                 static_cast<int>(value.size()));
         });
     }
-    m_isNewModified = true;
+    setIsNewModified(true);
 }
 
 QString TPDFDocument::pdfDateString(const QDateTime& localTime, int offsetSeconds)
@@ -1256,7 +1269,7 @@ void TPDFDocument::setPasswordOptions(const QVariantMap& options)
     if (!m_document)
         return;
     onEngine([&] { applyPasswordOptions(m_document, options); });
-    m_isNewModified = true;
+    setIsNewModified(true);
 }
 
 bool TPDFDocument::writeDecryptToURL(const QString& path, bool isSaveFontSubset)

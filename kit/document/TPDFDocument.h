@@ -23,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <vector>
@@ -290,9 +291,15 @@ public:
     void setIsNewModified(bool modified)
     {
         m_isNewModified = modified;
-        if (modified)
+        if (modified) {
             m_preparedPageSizes.reset();
+            forgetPageBoundsSizes();
+        }
     }
+    // The sizes pageBoundsSizes() keeps are read again on its next call: a page was added,
+    // removed, moved, turned or given another box. Every change that marks the document edited
+    // does this too.
+    void forgetPageBoundsSizes() { ++m_pageSizesGeneration; }
 
     // This document's own cache folder; no two documents share one, whatever their file names.
     QString cachePath() const;
@@ -490,6 +497,10 @@ private:
     mutable std::shared_ptr<orlo::PDFDocument> m_pdfDocument;
     mutable bool m_pdfDocumentOpened = false;
     std::optional<std::vector<QSizeF>> m_preparedPageSizes;
+    // The last sizes pageBoundsSizes() read, and the change count they were read at.
+    mutable std::mutex m_pageSizesMutex;
+    mutable std::optional<std::pair<uint64_t, std::vector<QSizeF>>> m_pageSizes;
+    std::atomic<uint64_t> m_pageSizesGeneration{0};
     // The page objects made so far, by index. Sparse: the count comes from the file and is not
     // trusted to size anything.
     std::map<uint64_t, std::shared_ptr<TPDFPage>> m_pages;

@@ -241,6 +241,8 @@ void TPDFPage::setBoundsForBox(const QRectF& bounds, TPDFDisplayBox box)
         if (m_page)
             m_page->SetBoundsForBox(static_cast<VTQPDFDisplayBox>(box), rect);
     });
+    if (auto document = m_document.lock())
+        document->forgetPageBoundsSizes();
 }
 
 QRectF TPDFPage::bounds() const

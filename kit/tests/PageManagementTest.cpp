@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using orlo::test::FixtureFolder;
 using kittest::qpath;
 
@@ -136,6 +138,42 @@ TEST(PageManagement, ChangesKeepPagesAndThePlatformListInStep)
     EXPECT_EQ(inserted.platform[3], original.platform[0]);
     EXPECT_FALSE(document->insertPage(QSizeF(200, 100), 9));
     EXPECT_TRUE(kittest::spinUntil([&] { return counted.count() == 3; }));
+}
+
+// The sizes read for layouts are kept between reads and follow every change to the pages.
+TEST(PageManagement, PageSizesFollowEveryChange)
+{
+    FixtureFolder folder;
+    auto document = TPDFDocument::createWithURL(qpath(folder.makePdf("three.pdf", 3, 300, 400)));
+    const auto sizes = [&] { return document->pageBoundsSizes(); };
+    EXPECT_EQ(sizes(), (std::vector<QSizeF>(3, QSizeF(300, 400))));
+    EXPECT_EQ(sizes(), sizes()) << "read again from what was kept";
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        std::vector<QSizeF> expected;
+    };
+    const Step steps[] = {
+        {"turned", [&] { document->pageAtIndex(1)->setRotation(90); },
+         {QSizeF(300, 400), QSizeF(400, 300), QSizeF(300, 400)}},
+        {"given a box", [&] { document->pageAtIndex(0)->setBoundsForBox(QRectF(0, 0, 100, 50), kTPDFDisplayBoxMediaBox); },
+         {QSizeF(100, 50), QSizeF(400, 300), QSizeF(300, 400)}},
+        {"inserted", [&] { ASSERT_TRUE(document->insertPage(QSizeF(200, 100), 3)); },
+         {QSizeF(100, 50), QSizeF(400, 300), QSizeF(300, 400), QSizeF(200, 100)}},
+        {"moved", [&] { ASSERT_TRUE(document->movePageAtIndex(3, 0)); },
+         {QSizeF(200, 100), QSizeF(100, 50), QSizeF(400, 300), QSizeF(300, 400)}},
+        {"exchanged", [&] { ASSERT_TRUE(document->exchangePageAtIndex(0, 3)); },
+         {QSizeF(300, 400), QSizeF(100, 50), QSizeF(400, 300), QSizeF(200, 100)}},
+        {"removed", [&] { ASSERT_TRUE(document->removePageAtIndex(1)); },
+         {QSizeF(300, 400), QSizeF(400, 300), QSizeF(200, 100)}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        document->setIsNewModified(false);
+        step.change();
+        EXPECT_EQ(sizes(), step.expected);
+    }
 }
 
 TEST(PageManagement, RefusedChangesChangeNothingButStillAnnounceCountChanges)
