@@ -318,6 +318,26 @@ TEST_F(OcrReadingTest, TurnedLineAndNarrowColumn)
     }
 }
 
+TEST_F(OcrReadingTest, BackgroundVariantReadsTheSameLines)
+{
+    const auto lines = read(png("paragraphs", "rgb"));
+    pagemind_test::Image page, background;
+    ASSERT_EQ(sdk_image_create(png("paragraphs", "rgb").c_str(), &page), 0);
+    pm_ocr_det* quads = nullptr;
+    pm_ocr_rec* texts = nullptr;
+    int32_t count = 0;
+    ASSERT_EQ(sdk_ocr_ocr_with_background_infer(&handle, &page, &quads, &texts, &count, &background), 0);
+    ASSERT_EQ(size_t(count), lines.size());
+    for (int32_t i = 0; i < count; ++i) {
+        EXPECT_EQ(std::string(texts[i].text), lines[size_t(i)].text);
+        EXPECT_FLOAT_EQ(texts[i].size, (float(quads[i].y3) - float(quads[i].y1)) * 0.7f);  // the height alone
+    }
+    EXPECT_EQ(background.data, nullptr);  // no background generator is attached
+    EXPECT_EQ(background.width, 0);
+    sdk_ocr_det_release_result(quads);
+    sdk_ocr_rec_release_result(texts);
+}
+
 TEST_F(OcrReadingTest, DetectionAloneGivesTheQuadsOfTheLines)
 {
     const auto lines = read(png("paragraphs", "rgb"));
