@@ -1,0 +1,181 @@
+// The OCR processor itself: which models it takes, what it answers without them, how it fills
+// its outputs, and detection for tables.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "PagemindTestSupport.h"
+#include "Client/src/InterfaceImages.h"
+#include "Client/src/PagemindHandles.h"
+#include "Vision/OCR/Pagemind_OCR.h"
+
+using orlo::test::FixtureFolder;
+using orlo::test::runTool;
+using Pagemind::Vision::OCR::Box;
+using Pagemind::Vision::OCR::Line;
+using Pagemind::Vision::OCR::Pagemind_OCR;
+
+namespace {
+
+const char* kLines =
+    "%%MediaBox 0 0 400 200\n%%Font Helv Helvetica\n"
+    "BT /Helv 12 Tf 40 150 Td (Delivery note 4711) Tj ET\n"
+    "BT /Helv 12 Tf 40 110 Td (Three parcels, one pallet) Tj ET\n"
+    "BT /Helv 12 Tf 40 70 Td (Signed on arrival) Tj ET\n";
+
+struct Outputs {
+    std::vector<Box> boxes;
+    std::vector<int32_t> labels;
+    std::vector<Line> lines;
+    int32_t status = -1;
+};
+
+// A processor made as the interface makes one (unregistered here), destroyed with the holder.
+std::unique_ptr<Pagemind_OCR> processorWith(const std::vector<std::string>& keys)
+{
+    auto processor = std::make_unique<Pagemind_OCR>();
+    processor->setName("ocr");
+    processor->setDataManager(Pagemind::sharedDataManager());
+    if (!keys.empty()) {
+        Pagemind::Component::ModelCodec::ModelDecoder decoder;
+        std::string package(PAGEMIND_TEST_PACKAGE);
+        EXPECT_EQ(Pagemind::PagemindModelProxy::transform(decoder, package, keys, *processor, -1), 0);
+    }
+    return processor;
+}
+
+const std::vector<std::string> kBoth = {"ocr-det-chinese-ort-5", "ocr-rec-english-ort"};
+
+class OcrProcessorTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        folder = new FixtureFolder();
+        const std::string pdf = folder->makePdfFromPages("lines.pdf", {kLines}).string();
+        const auto drawn = runTool({"mutool", "draw", "-q", "-r", "216", "-c", "rgb", "-o", png(), pdf});
+        ASSERT_EQ(drawn.exitCode, 0) << drawn.output;
+    }
+    static void TearDownTestSuite() { delete folder; }
+    static std::string png() { return folder->file("lines.png").string(); }
+
+    // The page in the image store; its pixels stay with `page`.
+    int64_t stored(pagemind_test::Image& page)
+    {
+        EXPECT_EQ(sdk_image_create(png().c_str(), &page), 0);
+        return Pagemind::handOver(&page);
+    }
+
+    static inline FixtureFolder* folder = nullptr;
+};
+
+TEST_F(OcrProcessorTest, ModelsItTakesAndRefuses)
+{
+    Pagemind_OCR processor;
+    EXPECT_EQ(processor.runtime_state, 1);
+    EXPECT_FALSE(processor.setModel(nullptr));
+    Pagemind::Vision::Structure::YoloV8Layout layout;
+    layout.ModelKey("layout-key");
+    EXPECT_FALSE(processor.setModel(&layout));  // not taken: the caller keeps it
+
+    // Models without a session of their own are kept and leave the processor unable to read.
+    auto* marker = new Pagemind::Vision::OCR::DetModel();
+    marker->ModelKey("ocr-det-plain");
+    EXPECT_TRUE(processor.setModel(marker));
+    auto* again = new Pagemind::Vision::OCR::DetModel();
+    again->ModelKey("ocr-det-plain");
+    EXPECT_TRUE(processor.setModel(again));  // a second of the same key is destroyed at once
+    EXPECT_EQ(processor.runtime_state, 1);
+    EXPECT_EQ(processorWith(kBoth)->runtime_state, 2);
+}
+
+TEST_F(OcrProcessorTest, WithoutBothNetworksNoLines)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> keys;
+    } cases[] = {
+        {"nothing", {}},
+        {"detector alone", {"ocr-det-chinese-ort-5"}},
+        {"recogniser alone", {"ocr-rec-english-ort"}},
+    };
+    for (const auto& c : cases) {
+        auto processor = processorWith(c.keys);
+        pagemind_test::Image page;
+        Outputs out;
+        EXPECT_TRUE(processor->infer(stored(page), out.boxes, out.labels, out.lines, &out.status, "")) << c.name;
+        EXPECT_EQ(out.status, 0) << c.name;
+        EXPECT_TRUE(out.boxes.empty()) << c.name;
+        EXPECT_TRUE(out.lines.empty()) << c.name;
+    }
+}
+
+TEST_F(OcrProcessorTest, OutputsAreAppendedLabelsReplaced)
+{
+    auto processor = processorWith(kBoth);
+    pagemind_test::Image page;
+    Outputs out;
+    out.boxes = {{{1, 2}, {3, 4}, {5, 6}, {7, 8}}};
+    out.lines = {{"earlier", 0.5f}};
+    out.labels = {7, 7, 7, 7, 7, 7, 7, 7};
+    ASSERT_TRUE(processor->infer(stored(page), out.boxes, out.labels, out.lines, &out.status, ""));
+    EXPECT_EQ(out.status, 0);
+    ASSERT_EQ(out.lines.size(), 4u);
+    EXPECT_EQ(out.lines[0].first, "earlier");
+    EXPECT_EQ(out.boxes.size(), out.lines.size());
+    EXPECT_EQ(out.boxes[0], (Box{{1, 2}, {3, 4}, {5, 6}, {7, 8}}));
+    EXPECT_EQ(out.labels, (std::vector<int32_t>{0, 0, 0}));  // one 0 for each line read now
+    EXPECT_NE(out.lines[1].first.find("4711"), std::string::npos);
+    EXPECT_NE(out.lines[3].first.find("arrival"), std::string::npos);
+}
+
+TEST_F(OcrProcessorTest, PagesItCannotRead)
+{
+    auto processor = processorWith(kBoth);
+    Outputs out;
+    EXPECT_FALSE(processor->infer(987654321, out.boxes, out.labels, out.lines, &out.status, ""));  // no such image
+    EXPECT_EQ(out.status, -1);
+    Line line;
+    EXPECT_FALSE(processor->detInfer(987654321, out.boxes, out.labels, &out.status));
+    EXPECT_FALSE(processor->recInfer(987654321, line, &out.status));
+    EXPECT_EQ(out.status, -1);
+
+    // Two channels: read as nothing. A blank page: nothing, and the labels emptied.
+    std::vector<uint8_t> pixels(300 * 200 * 2, 255);
+    pm_image two{pixels.data(), 2, 300, 200};
+    EXPECT_TRUE(processor->infer(Pagemind::handOver(&two), out.boxes, out.labels, out.lines, &out.status, ""));
+    EXPECT_TRUE(out.lines.empty());
+    out.labels = {3};
+    pm_image blank{pixels.data(), 1, 600, 100};
+    EXPECT_TRUE(processor->infer(Pagemind::handOver(&blank), out.boxes, out.labels, out.lines, &out.status, ""));
+    EXPECT_EQ(out.status, 0);
+    EXPECT_TRUE(out.lines.empty());
+    EXPECT_TRUE(out.labels.empty());
+}
+
+TEST_F(OcrProcessorTest, TableDetectionGrowsBoxesLess)
+{
+    auto processor = processorWith(kBoth);
+    pagemind_test::Image page;
+    Outputs out;
+    ASSERT_TRUE(processor->infer(stored(page), out.boxes, out.labels, out.lines, &out.status, ""));
+    cv::Mat picture = page.view().clone();
+    std::vector<std::vector<int32_t>> quads;
+    processor->tableDetPredictOrt(picture, quads);
+    EXPECT_FLOAT_EQ(processor->unclip_ratio, 1.5f);
+    ASSERT_EQ(quads.size(), out.boxes.size());
+    for (size_t i = 0; i < quads.size(); ++i) {  // both in reading order
+        const Box& box = out.boxes[i];
+        ASSERT_EQ(quads[i].size(), 8u);
+        EXPECT_GE(quads[i][1], box[0][1]) << i;  // top
+        EXPECT_LE(quads[i][5], box[2][1]) << i;  // bottom
+        EXPECT_LT((quads[i][5] - quads[i][1]), (box[2][1] - box[0][1])) << i;
+    }
+    cv::Mat white(200, 400, CV_8UC3, cv::Scalar(255, 255, 255));
+    quads = {{9}};
+    processor->tableDetPredictOrt(white, quads);
+    EXPECT_EQ(quads, (std::vector<std::vector<int32_t>>{{9}}));
+    EXPECT_FLOAT_EQ(processor->unclip_ratio, 1.5f);
+}
+
+}  // namespace
