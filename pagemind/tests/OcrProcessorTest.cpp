@@ -11,7 +11,6 @@
 #include "Vision/OCR/Pagemind_OCR.h"
 
 using orlo::test::FixtureFolder;
-using orlo::test::runTool;
 using Pagemind::Vision::OCR::Box;
 using Pagemind::Vision::OCR::Line;
 using Pagemind::Vision::OCR::Pagemind_OCR;
@@ -52,12 +51,10 @@ protected:
     static void SetUpTestSuite()
     {
         folder = new FixtureFolder();
-        const std::string pdf = folder->makePdfFromPages("lines.pdf", {kLines}).string();
-        const auto drawn = runTool({"mutool", "draw", "-q", "-r", "216", "-c", "rgb", "-o", png(), pdf});
-        ASSERT_EQ(drawn.exitCode, 0) << drawn.output;
+        ASSERT_TRUE(pagemind_test::drawPageForms(*folder, "lines", kLines));
     }
     static void TearDownTestSuite() { delete folder; }
-    static std::string png() { return folder->file("lines.png").string(); }
+    static std::string png() { return folder->file("lines-rgb.png").string(); }
 
     // The page in the image store; its pixels stay with `page`.
     int64_t stored(pagemind_test::Image& page)

@@ -71,28 +71,8 @@ struct ReadLine {
     pm_ocr_det det{};
 };
 
-std::string withoutSpaces(const std::string& text)
-{
-    std::string out;
-    for (char c : text)
-        if (!std::isspace(uint8_t(c)))
-            out += c;
-    return out;
-}
-
-size_t editDistance(const std::string& a, const std::string& b)
-{
-    std::vector<size_t> previous(b.size() + 1), current(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j)
-        previous[j] = j;
-    for (size_t i = 1; i <= a.size(); ++i) {
-        current[0] = i;
-        for (size_t j = 1; j <= b.size(); ++j)
-            current[j] = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
-        std::swap(previous, current);
-    }
-    return previous[b.size()];
-}
+using pagemind_test::editDistance;
+using pagemind_test::withoutSpaces;
 
 std::vector<std::string> wordsOf(const std::string& text)
 {
@@ -159,13 +139,8 @@ protected:
     static void SetUpTestSuite()
     {
         folder = new FixtureFolder();
-        for (const auto& [name, page] : {std::pair<std::string, const char*>{"paragraphs", kParagraphs}, {"turned", kTurned}}) {
-            const std::string pdf = folder->makePdfFromPages(name + ".pdf", {page}).string();
-            for (const char* mode : {"rgb", "gray", "rgba"}) {
-                const auto drawn = runTool({"mutool", "draw", "-q", "-r", "216", "-c", mode, "-o", png(name, mode), pdf});
-                ASSERT_EQ(drawn.exitCode, 0) << drawn.output;
-            }
-        }
+        ASSERT_TRUE(pagemind_test::drawPageForms(*folder, "paragraphs", kParagraphs));
+        ASSERT_TRUE(pagemind_test::drawPageForms(*folder, "turned", kTurned));
         const pm_ocr_language english = 3;
         ASSERT_EQ(sdk_ocr_ocr_create(PAGEMIND_TEST_PACKAGE, &handle, &english, 1), 0);
     }
