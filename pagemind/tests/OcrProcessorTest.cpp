@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include <opencv2/imgproc.hpp>
+
 #include "PagemindTestSupport.h"
 #include "Client/src/InterfaceImages.h"
 #include "Client/src/PagemindHandles.h"
@@ -173,6 +175,56 @@ TEST_F(OcrProcessorTest, TableDetectionGrowsBoxesLess)
     processor->tableDetPredictOrt(white, quads);
     EXPECT_EQ(quads, (std::vector<std::vector<int32_t>>{{9}}));
     EXPECT_FLOAT_EQ(processor->unclip_ratio, 1.5f);
+}
+
+TEST(OcrContourTest, RegionsFromABitmap)
+{
+    cv::Mat map(64, 128, CV_32F, cv::Scalar(0));
+    map(cv::Rect(20, 20, 40, 12)).setTo(0.9f);   // text
+    map(cv::Rect(100, 50, 6, 6)).setTo(0.9f);    // under the smallest area
+    map(cv::Rect(20, 45, 40, 10)).setTo(0.2f);   // in the bitmap, scored under the threshold
+    const cv::Mat bitmap = map > 0.1f;
+    const Pagemind_OCR processor;
+    const auto regions = processor.poly_from_bitmap(map, bitmap, {128, 256});
+    ASSERT_EQ(regions.size(), 1u);
+    EXPECT_NEAR(regions[0].score, 0.9f, 1e-5);
+    const cv::Rect bounds = cv::boundingRect(regions[0].points);
+    // Grown by 429 x 1.5 / 100 = 6.4 on each side in the map, then scaled by 2.
+    EXPECT_NEAR(bounds.x, 2 * (20 - 6.4), 2);
+    EXPECT_NEAR(bounds.y, 2 * (20 - 6.4), 2);
+    EXPECT_NEAR(bounds.x + bounds.width, 2 * (59 + 6.4), 2);
+    EXPECT_NEAR(bounds.y + bounds.height, 2 * (31 + 6.4), 2);
+    EXPECT_TRUE(processor.poly_from_bitmap(cv::Mat(), bitmap, {128, 256}).empty());
+}
+
+TEST(OcrContourTest, UnclipAndScore)
+{
+    const Pagemind_OCR processor;
+    Pagemind::Polygon grown;
+    processor.unclip({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, grown);
+    ASSERT_FALSE(grown.empty());
+    const auto [left, right] = std::minmax_element(grown.begin(), grown.end(), [](auto& a, auto& b) { return a.x < b.x; });
+    EXPECT_NEAR(left->x, -3.75, 1);  // 100 x 1.5 / 40
+    EXPECT_NEAR(right->x, 13.75, 1);
+    const Pagemind::Polygon before = {{1, 2}};
+    grown = before;
+    processor.unclip({}, grown);
+    EXPECT_EQ(grown, before);
+
+    cv::Mat map(10, 20, CV_32F, cv::Scalar(0));
+    map(cv::Rect(0, 0, 10, 10)).setTo(1.0f);
+    struct Case {
+        std::vector<cv::Point> polygon;
+        float score;
+    } cases[] = {
+        {{{0, 0}, {9, 0}, {9, 9}, {0, 9}}, 1.0f},
+        {{{10, 0}, {19, 0}, {19, 9}, {10, 9}}, 0.0f},
+        {{{-5, -5}, {40, -5}, {40, 40}, {-5, 40}}, 0.5f},  // clamped: the whole map
+        {{}, 0.0f},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(processor.box_score_slow(map, c.polygon), c.score, 1e-6) << c.polygon.size();
+    EXPECT_EQ(processor.box_score_slow(cv::Mat(), {{0, 0}}), 0.0f);
 }
 
 }  // namespace
