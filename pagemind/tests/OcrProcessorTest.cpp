@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 
 #include <opencv2/imgproc.hpp>
 
@@ -11,6 +12,7 @@
 #include "Client/src/InterfaceImages.h"
 #include "Client/src/PagemindHandles.h"
 #include "Vision/OCR/Pagemind_OCR.h"
+#include "tools/ModelPackageBuilder.h"
 
 using orlo::test::FixtureFolder;
 using Pagemind::Vision::OCR::Box;
@@ -33,14 +35,15 @@ struct Outputs {
 };
 
 // A processor made as the interface makes one (unregistered here), destroyed with the holder.
-std::unique_ptr<Pagemind_OCR> processorWith(const std::vector<std::string>& keys)
+std::unique_ptr<Pagemind_OCR> processorWith(const std::vector<std::string>& keys,
+                                            const std::string& path = PAGEMIND_TEST_PACKAGE)
 {
     auto processor = std::make_unique<Pagemind_OCR>();
     processor->setName("ocr");
     processor->setDataManager(Pagemind::sharedDataManager());
     if (!keys.empty()) {
         Pagemind::Component::ModelCodec::ModelDecoder decoder;
-        std::string package(PAGEMIND_TEST_PACKAGE);
+        std::string package(path);
         EXPECT_EQ(Pagemind::PagemindModelProxy::transform(decoder, package, keys, *processor, -1), 0);
     }
     return processor;
@@ -175,6 +178,68 @@ TEST_F(OcrProcessorTest, TableDetectionGrowsBoxesLess)
     processor->tableDetPredictOrt(white, quads);
     EXPECT_EQ(quads, (std::vector<std::vector<int32_t>>{{9}}));
     EXPECT_FLOAT_EQ(processor->unclip_ratio, 1.5f);
+}
+
+// The shipped detector and recogniser, the recogniser under the English key; beside it a
+// stand-in recogniser under the Cyrillic key that reads "xy", and a stand-in language
+// classifier answering `language` for every line.
+std::string routingPackage(const FixtureFolder& folder, int language)
+{
+    EXPECT_TRUE(pagemind_test::makeNetworks(folder.path(), {"language", std::to_string(language)}));
+    const std::string models = OCR_MODELS_DIR;
+    const auto entry = [](const char* sub_type, const char* language, const char* model_class, std::string bytes) {
+        Pagemind::Tools::PackageEntry e;
+        e.type = sub_type == std::string("language") ? "classification" : "ocr";
+        e.sub_type = sub_type;
+        e.language = language;
+        e.model_class = model_class;
+        e.model = std::move(bytes);
+        return e;
+    };
+    auto english = entry("rec", "english-ort", "ocr_rec_ort", pagemind_test::readAll(models + "/ch_PP-OCRv4_rec_infer.onnx"));
+    english.has_labels = true;
+    std::istringstream keys(pagemind_test::readAll(models + "/ppocr_keys_v1.txt"));
+    for (std::string label; std::getline(keys, label);)
+        english.labels.push_back(label);
+    auto standIn = entry("rec", "cyrillic-ort", "ocr_rec_ort", pagemind_test::readAll(folder.file("fixed_recogniser.onnx")));
+    standIn.has_labels = true;
+    standIn.labels = {"x", "y"};
+    const std::vector<Pagemind::Tools::PackageEntry> entries = {
+        entry("det", "chinese-ort-5", "ocr_det_ort", pagemind_test::readAll(models + "/ch_PP-OCRv4_det_infer.onnx")),
+        english, standIn, entry("language", "", "pulc_ort", pagemind_test::readAll(folder.file("language.onnx")))};
+    std::string error;
+    const std::string path = folder.file("routing.pkg").string();
+    EXPECT_TRUE(Pagemind::Tools::BuildModelPackage(entries, 3, path, error)) << error;
+    return path;
+}
+
+TEST_F(OcrProcessorTest, LinesGoToTheRecogniserOfTheirScript)
+{
+    struct Case {
+        int language;
+        bool classifier;
+        bool english;  // read by the real recogniser, else by the stand-in
+        int32_t batch;
+    } cases[] = {
+        {9, true, true, 1},    // Latin script: the English recogniser, one line a batch
+        {2, true, false, 1},   // Cyrillic
+        {6, true, false, 1},   // Korean is not there: the first recogniser of the map
+        {9, false, false, 6},  // no classifier: the first recogniser, six lines a batch
+    };
+    for (const auto& c : cases) {
+        FixtureFolder networks;
+        std::vector<std::string> keys = {"ocr-det-chinese-ort-5", "ocr-rec-english-ort", "ocr-rec-cyrillic-ort"};
+        if (c.classifier)
+            keys.push_back("classification-language");
+        auto processor = processorWith(keys, routingPackage(networks, c.language));
+        pagemind_test::Image page;
+        Outputs out;
+        ASSERT_TRUE(processor->infer(stored(page), out.boxes, out.labels, out.lines, &out.status, ""));
+        ASSERT_EQ(out.lines.size(), 3u) << c.language;
+        for (const auto& [text, score] : out.lines)
+            EXPECT_EQ(text == "xy", !c.english) << c.language << ": " << text;
+        EXPECT_EQ(processor->recognition_batch_size, c.batch) << c.language;
+    }
 }
 
 TEST(OcrContourTest, RegionsFromABitmap)
