@@ -242,6 +242,55 @@ TEST_F(OcrProcessorTest, LinesGoToTheRecogniserOfTheirScript)
     }
 }
 
+TEST(OcrCreateTest, ForADevice)
+{
+    struct Case {
+        const char* path;
+        pm_ocr_language language;
+        int32_t code;
+    } cases[] = {
+        {PAGEMIND_TEST_PACKAGE, 3, PM_NO_MODEL},  // the package holds none of the device keys
+        {PAGEMIND_TEST_PACKAGE, 16, PM_OK},       // every OCR network of the package
+        {PAGEMIND_TEST_PACKAGE, 0, PM_INVALID_ARGUMENT},
+        {nullptr, 3, PM_INVALID_ARGUMENT},
+    };
+    for (const auto& c : cases) {
+        pagemind_test::Handle made;
+        EXPECT_EQ(sdk_ocr_ocr_create_with_gpu(c.path, &made.value, c.language, 0), c.code) << c.language;
+        EXPECT_EQ(made.value != nullptr, c.code == PM_OK) << c.language;
+    }
+}
+
+TEST(OcrCreateTest, BadCallsOfTheSingleStepFunctions)
+{
+    pagemind_test::Handle ocr;
+    const pm_ocr_language english = 3;
+    ASSERT_EQ(sdk_ocr_ocr_create(PAGEMIND_TEST_PACKAGE, &ocr.value, &english, 1), 0);
+    std::vector<uint8_t> pixels(40 * 20 * 3, 255);
+    const pm_image good{pixels.data(), 3, 40, 20}, missing{nullptr, 3, 40, 20}, flat{pixels.data(), 3, 0, 20},
+        colourless{pixels.data(), 0, 40, 20};
+    void* none = nullptr;
+    struct Case {
+        void** handle;
+        const pm_image* image;
+        bool outputs;
+        int32_t code;
+    } cases[] = {
+        {&ocr.value, &good, false, PM_INVALID_ARGUMENT}, {&none, &good, true, PM_INVALID_HANDLE},
+        {&ocr.value, &missing, true, PM_IMAGE_MISSING},  {&ocr.value, &flat, true, PM_IMAGE_SIZE},
+        {&ocr.value, &colourless, true, PM_IMAGE_CHANNELS},
+    };
+    for (const auto& c : cases) {
+        pm_ocr_det* quads = nullptr;
+        int32_t count = 5;
+        pm_ocr_rec text{};
+        EXPECT_EQ(sdk_ocr_det_infer(c.handle, c.image, &quads, c.outputs ? &count : nullptr), c.code);
+        EXPECT_EQ(quads, nullptr);
+        EXPECT_EQ(sdk_ocr_rec_infer(c.handle, c.image, c.outputs ? &text : nullptr), c.code);
+        EXPECT_EQ(text.text[0], 0);
+    }
+}
+
 TEST(OcrContourTest, RegionsFromABitmap)
 {
     cv::Mat map(64, 128, CV_32F, cv::Scalar(0));
