@@ -80,6 +80,19 @@ int main(int argc, char** argv)
     std::sort(times.begin(), times.end());
     std::printf("median %.2f s per page\n", times[times.size() / 2]);
 
+    // Detection alone, to tell the two networks' shares apart.
+    std::vector<double> detection;
+    for (int run = 0; run < runs; ++run) {
+        pm_ocr_det* quads = nullptr;
+        int32_t count = 0;
+        start = std::chrono::steady_clock::now();
+        sdk_ocr_det_infer(&handle, &image, &quads, &count);
+        detection.push_back(seconds(start));
+        sdk_ocr_det_release_result(quads);
+    }
+    std::sort(detection.begin(), detection.end());
+    std::printf("detection alone: median %.2f s per page\n", detection[detection.size() / 2]);
+
     start = std::chrono::steady_clock::now();
     const std::string peer = "tesseract '" + png + "' '" + (folder / "tesseract").string() + "' > /dev/null 2>&1";
     if (std::system(peer.c_str()) == 0)

@@ -32,29 +32,12 @@ struct Lines {
     }
 };
 
-std::string withoutSpaces(const std::string& text)
-{
-    std::string out;
-    for (char c : text)
-        if (!std::isspace(uint8_t(c)))
-            out += c;
-    return out;
-}
+using pagemind_test::withoutSpaces;
 
 // Share of the expected characters that come back, by edit distance.
 double agreement(const std::string& expected, const std::string& got)
 {
-    std::vector<size_t> previous(got.size() + 1), current(got.size() + 1);
-    for (size_t j = 0; j <= got.size(); ++j)
-        previous[j] = j;
-    for (size_t i = 1; i <= expected.size(); ++i) {
-        current[0] = i;
-        for (size_t j = 1; j <= got.size(); ++j)
-            current[j] = std::min({previous[j] + 1, current[j - 1] + 1,
-                                   previous[j - 1] + (expected[i - 1] == got[j - 1] ? 0 : 1)});
-        std::swap(previous, current);
-    }
-    return expected.empty() ? 1.0 : 1.0 - double(previous[got.size()]) / double(expected.size());
+    return expected.empty() ? 1.0 : 1.0 - double(pagemind_test::editDistance(expected, got)) / double(expected.size());
 }
 
 const char* kPage =
@@ -73,12 +56,8 @@ protected:
     static void SetUpTestSuite()
     {
         folder = new FixtureFolder();
-        pdf = folder->makePdfFromPages("page.pdf", {kPage}).string();
-        for (const char* mode : {"rgb", "gray", "rgba"}) {
-            const std::string png = folder->file(std::string("page-") + mode + ".png").string();
-            const auto drawn = runTool({"mutool", "draw", "-q", "-r", "216", "-c", mode, "-o", png, pdf});
-            ASSERT_EQ(drawn.exitCode, 0) << drawn.output;
-        }
+        ASSERT_TRUE(pagemind_test::drawPageForms(*folder, "page", kPage));
+        pdf = folder->file("page.pdf").string();
         const pm_ocr_language english = 3;
         ASSERT_EQ(sdk_ocr_ocr_create(PAGEMIND_TEST_PACKAGE, &handle, &english, 1), 0);
     }

@@ -8,6 +8,10 @@ make_test_networks.py OUT detectors PLAN.json
     object-detector stand-ins, one per entry of PLAN: {"name", "inputs" (2 or 3), "height",
     "width", "rows" (a list of [class, score, x1, y1, x2, y2])}. Input 1 is the image
     [1, 3, height, width]; the others are [1, 2]; output 0 holds the fixed rows.
+make_test_networks.py OUT language CLASS
+    stand-ins for text-line routing: language.onnx, a classifier answering CLASS (of 10) for every
+    line of its batch, and fixed_recogniser.onnx, a recogniser whose output decodes to "xy" with
+    the labels x and y (and the space appended) for every line.
 """
 import json
 import sys
@@ -112,9 +116,29 @@ def detector_networks(out, plan):
              out + "/" + entry["name"] + ".onnx")
 
 
+def per_line(name, values_dims, values, path):
+    """A network answering the same values for each item of its batch [N, 3, H, W]."""
+    nodes = [helper.make_node("ReduceMean", ["x"], ["mean"], axes=[1, 2, 3], keepdims=0),
+             helper.make_node("Mul", ["mean", "zero"], ["nothing"]),
+             helper.make_node("Unsqueeze", ["nothing", "axes"], ["column"]),
+             helper.make_node("Add", ["values", "column"], ["y"])]
+    axes = helper.make_tensor("axes", TensorProto.INT64, [len(values_dims) - 1], list(range(1, len(values_dims))))
+    save(helper.make_graph(nodes, name, [tensor("x", [None, 3, None, None])], [tensor("y", None)],
+                           [const("values", values_dims, values), const("zero", [], [0]), axes]), path)
+
+
+def language_networks(out, chosen):
+    per_line("language", [1, 10], [1.0 if c == chosen else 0.0 for c in range(10)], out + "/language.onnx")
+    # Best classes per step: x, blank, y, blank.
+    steps = [[0, 1, 0, 0], [1, 0, 0, 0], [0, 0, 1, 0], [1, 0, 0, 0]]
+    per_line("recogniser", [1, 4, 4], [v for step in steps for v in step], out + "/fixed_recogniser.onnx")
+
+
 out = sys.argv[1]
 if len(sys.argv) > 3 and sys.argv[2] == "detectors":
     detector_networks(out, sys.argv[3])
+elif len(sys.argv) > 3 and sys.argv[2] == "language":
+    language_networks(out, int(sys.argv[3]))
 else:
     operator_networks(out)
     correction_networks(out)

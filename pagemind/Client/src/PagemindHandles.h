@@ -14,6 +14,10 @@ namespace Pagemind {
 // The model keys an OCR language list selects.
 std::vector<std::string> OcrModelKeys(const int32_t* languages, int32_t count);
 
+// A line's text into a record's 512 bytes: zero-filled, cut to 511 bytes without splitting a
+// UTF-8 sequence (a split one would reach the Word writer as broken XML).
+void CopyOcrText(const std::string& text, char* out);
+
 // Every handle a create function returned and nobody has released, in order of creation.
 std::vector<uint64_t>& handleRegistry();
 

@@ -41,6 +41,15 @@ std::vector<std::string> OcrModelKeys(const pm_ocr_language* languages, int32_t 
     return keys;
 }
 
+void CopyOcrText(const std::string& text, char* out)
+{
+    std::memset(out, 0, 512);
+    size_t length = std::min<size_t>(text.size(), 511);
+    while (length > 0 && length < text.size() && (uint8_t(text[length]) & 0xC0) == 0x80)
+        --length;
+    std::memcpy(out, text.data(), length);
+}
+
 namespace {
 
 Pagemind_OCR* ocrProcessor(void** handle)
@@ -60,16 +69,6 @@ int32_t finishCreate(void** handle, int32_t code)
     sdk_handle_release(handle);
     *handle = nullptr;
     return PM_NO_MODEL;
-}
-
-// Text cut to 511 bytes without splitting a UTF-8 sequence.
-void copyText(const std::string& text, char* out)
-{
-    std::memset(out, 0, 512);
-    size_t length = std::min<size_t>(text.size(), 511);
-    while (length > 0 && length < text.size() && (uint8_t(text[length]) & 0xC0) == 0x80)
-        --length;
-    std::memcpy(out, text.data(), length);
 }
 
 void fillQuad(const Vision::OCR::Box& box, pm_ocr_det& quad)
@@ -111,7 +110,7 @@ int32_t ocrInfer(void** handle, const pm_image* image, pm_ocr_det** quads, pm_oc
     auto* text_array = new pm_ocr_rec[n];
     for (size_t i = 0; i < n; ++i) {
         fillQuad(boxes[i], quad_array[i]);
-        copyText(lines[i].first, text_array[i].text);
+        CopyOcrText(lines[i].first, text_array[i].text);
         text_array[i].score = lines[i].second;
         const pm_ocr_det& q = quad_array[i];
         text_array[i].size = background ? (float(q.y3) - float(q.y1)) * 0.7f
@@ -230,7 +229,7 @@ int32_t sdk_ocr_rec_infer(void** handle, const pm_image* image, pm_ocr_rec* text
         int32_t status = -1;
         processor->recInfer(handOver(image), line, &status);
         if (status == 0) {
-            copyText(line.first, text->text);
+            CopyOcrText(line.first, text->text);
             text->score = line.second;
         }
         return status;

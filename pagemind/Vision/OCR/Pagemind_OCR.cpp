@@ -1,6 +1,7 @@
 #include "Vision/OCR/Pagemind_OCR.h"
 
 #include <opencv2/imgproc.hpp>
+#include <polyclipping/clipper.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -282,6 +283,70 @@ std::vector<TextRecPredictorResult> Pagemind_OCR::infer_rec_ort(std::vector<cv::
     return results;
 }
 
+std::vector<OCRPolygon> Pagemind_OCR::poly_from_bitmap(const cv::Mat& map, const cv::Mat& bitmap,
+                                                       const std::vector<int32_t>& source_size) const
+{
+    std::vector<OCRPolygon> regions;
+    if (map.empty() || bitmap.empty() || source_size.size() < 2)
+        return regions;
+    cv::Mat eight;
+    bitmap.convertTo(eight, CV_8U, 255);
+    std::vector<std::vector<cv::Point>> contours;
+    cv::findContours(eight, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
+    const float sx = float(source_size[1]) / float(map.cols), sy = float(source_size[0]) / float(map.rows);
+    for (const auto& contour : contours) {
+        if (std::fabs(cv::contourArea(contour)) < double(min_contour_area))
+            continue;
+        std::vector<cv::Point> approx;
+        cv::approxPolyDP(contour, approx, float(0.001 * cv::arcLength(contour, true)), true);
+        if (approx.size() < 4)
+            continue;
+        const float score = box_score_slow(map, approx);
+        if (score < bitmap_threshold)
+            continue;
+        OCRPolygon region;
+        region.score = score;
+        unclip(approx, region.points);
+        for (auto& p : region.points)
+            p = {p.x * sx, p.y * sy};
+        regions.push_back(std::move(region));
+    }
+    return regions;
+}
+
+void Pagemind_OCR::unclip(const std::vector<cv::Point>& polygon, Polygon& grown) const
+{
+    if (polygon.size() < 3)
+        return;
+    const double area = std::fabs(cv::contourArea(polygon)), perimeter = cv::arcLength(polygon, true);
+    if (perimeter <= 0)
+        return;
+    ClipperLib::Path path;
+    for (const auto& p : polygon)
+        path.emplace_back(ClipperLib::cInt(p.x), ClipperLib::cInt(p.y));
+    ClipperLib::ClipperOffset offset(2.0, 0.25);
+    offset.AddPath(path, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+    ClipperLib::Paths paths;
+    offset.Execute(paths, area * double(unclip_ratio) / perimeter);
+    if (paths.empty())
+        return;
+    grown.clear();
+    for (const auto& p : paths.front())
+        grown.emplace_back(float(p.X), float(p.Y));
+}
+
+float Pagemind_OCR::box_score_slow(const cv::Mat& map, const std::vector<cv::Point>& polygon) const
+{
+    if (map.empty() || polygon.empty())
+        return 0.0f;
+    std::vector<cv::Point> clamped;
+    for (const auto& p : polygon)
+        clamped.emplace_back(std::clamp(p.x, 0, map.cols - 1), std::clamp(p.y, 0, map.rows - 1));
+    cv::Mat mask = cv::Mat::zeros(map.rows, map.cols, CV_8UC1);
+    cv::fillPoly(mask, std::vector<std::vector<cv::Point>>{clamped}, cv::Scalar(1), cv::LINE_8);
+    return float(cv::mean(map, mask)[0]);
+}
+
 std::vector<Polygon> Pagemind_OCR::detectLines(const cv::Mat& page)
 {
     if (detectors.empty())
@@ -338,13 +403,15 @@ bool Pagemind_OCR::infer(int64_t image, std::vector<Box>& boxes, std::vector<int
     if (stored.empty())
         return false;
     const cv::Mat page = threeChannels(stored);
-    std::vector<Polygon> kept_polygons;
-    std::vector<Line> kept_lines;
+    Common::OCRResult result;
     if (runtime_state != 1 && !recognisers.empty()) {
-        const std::vector<Polygon> polygons = detectLines(page);
+        Common::OCRPipelineResult pipeline;
+        pipeline.detected_polygons = detectLines(page);
+        const std::vector<Polygon>& polygons = pipeline.detected_polygons;
         std::vector<cv::Mat> crops = polygons.empty() ? std::vector<cv::Mat>() : (*cropper)(page, polygons);
         std::vector<TextRecPredictorResult> readings(crops.size());
         if (!crops.empty()) {
+            // Lines of like widths share a batch, so that few zero columns are added.
             std::vector<std::pair<size_t, float>> order;
             for (size_t i = 0; i < crops.size(); ++i)
                 order.emplace_back(i, float(crops[i].cols) / float(crops[i].rows));
@@ -358,17 +425,35 @@ bool Pagemind_OCR::infer(int64_t image, std::vector<Box>& boxes, std::vector<int
         }
         for (size_t i = 0; i < readings.size(); ++i) {
             const float score = readings[i].score;
-            if (std::isnan(score) || !(score >= text_score_floor) || readings[i].text.empty())
+            if (std::isnan(score) || !(score >= text_score_floor))
                 continue;
-            kept_polygons.push_back(polygons[i]);
-            kept_lines.emplace_back(readings[i].text, score);
+            pipeline.texts.push_back(readings[i].text);
+            pipeline.scores.push_back(score);
+            pipeline.polygons.push_back(polygons[i]);
+        }
+        for (size_t i = 0; i < pipeline.texts.size(); ++i) {
+            if (pipeline.texts[i].empty())
+                continue;
+            std::array<int32_t, 8> quad{};
+            for (size_t p = 0; p < 4 && p < pipeline.polygons[i].size(); ++p) {
+                quad[p * 2] = int32_t(pipeline.polygons[i][p].x);
+                quad[p * 2 + 1] = int32_t(pipeline.polygons[i][p].y);
+            }
+            result.quads.push_back(quad);
+            result.text_scores.push_back(pipeline.scores[i]);
+            result.texts.push_back(pipeline.texts[i]);
         }
     }
-    for (auto& box : toBoxes(kept_polygons))
-        boxes.push_back(box);
-    for (auto& line : kept_lines)
-        lines.push_back(line);
-    labels.assign(kept_lines.size(), 0);
+    // No line classification runs here: every line is of class 0.
+    if (result.line_class_labels.empty())
+        result.line_class_labels.assign(result.quads.size(), 0);
+    result.line_class_scores.resize(result.quads.size(), 0.0f);
+    for (size_t i = 0; i < result.quads.size(); ++i) {
+        const auto& q = result.quads[i];
+        boxes.push_back({{q[0], q[1]}, {q[2], q[3]}, {q[4], q[5]}, {q[6], q[7]}});
+        lines.emplace_back(result.texts[i], result.text_scores[i]);
+    }
+    labels = result.line_class_labels;
     *status = 0;
     return true;
 }

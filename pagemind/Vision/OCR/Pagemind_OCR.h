@@ -3,6 +3,7 @@
 // The processor that reads the text lines of a page image: detection, line cropping and
 // recognition, lines handed back in reading order.
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,7 +16,21 @@
 #include "Vision/OCR/CropByPolys.h"
 #include "Vision/OCR/DBPostProcess.h"
 
-namespace Pagemind::Vision::OCR {
+namespace Pagemind::Common {
+
+// The lines of one page as `infer` assembles them before writing its outputs.
+struct OCRResult {
+    int32_t base_kind = 0;
+    std::vector<std::array<int32_t, 8>> quads;  // x1, y1 .. x4, y4 in the order of the line's polygon
+    std::vector<std::string> texts;
+    std::vector<float> text_scores;
+    std::vector<float> line_class_scores;
+    std::vector<int32_t> line_class_labels;
+    std::vector<std::array<int32_t, 8>> extra_quads;
+    std::vector<std::string> extra_strings;
+    std::string extra_text;
+    int32_t kind = 4;
+};
 
 struct TextDetPredictorResult {
     std::string source_path;
@@ -40,6 +55,31 @@ struct ClassifyResult {
     int32_t kind = 1;
 };
 
+// A region of the contour extractor.
+struct OCRPolygon {
+    float score = 0;
+    Polygon points;
+};
+
+// The working record of one `infer` call: the page's polygons in reading order, then the
+// lines kept by the score floor with their polygons.
+struct OCRPipelineResult {
+    std::string source_path;
+    std::vector<Polygon> detected_polygons;
+    std::vector<std::string> texts;
+    std::vector<float> scores;
+    std::vector<Polygon> polygons;
+};
+
+}  // namespace Pagemind::Common
+
+namespace Pagemind::Vision::OCR {
+
+using Common::ClassifyResult;
+using Common::OCRPolygon;
+using Common::TextDetPredictorResult;
+using Common::TextRecPredictorResult;
+
 using Box = std::vector<std::vector<int32_t>>;  // four points, each x then y
 using Line = std::pair<std::string, float>;
 
@@ -63,6 +103,16 @@ public:
     void tableDetPredictOrt(cv::Mat& image, std::vector<std::vector<int32_t>>& quads);
     std::vector<TextRecPredictorResult> infer_rec_ort(std::vector<cv::Mat>& crops);
     std::string infer_language_classification(std::vector<int32_t> labels) const;
+
+    // The contour extractor, a second way from a probability map to text regions that no flow
+    // takes: outer contours simplified, scored, grown and scaled from the map's size (the
+    // detector's input) to `source_size` (height, width).
+    std::vector<OCRPolygon> poly_from_bitmap(const cv::Mat& map, const cv::Mat& bitmap,
+                                             const std::vector<int32_t>& source_size) const;
+    // The polygon grown by the unclip ratio; `grown` is left as it was when nothing comes out.
+    void unclip(const std::vector<cv::Point>& polygon, Polygon& grown) const;
+    // The mean of the map inside the polygon (clamped to the map); 0 for no map or no point.
+    float box_score_slow(const cv::Mat& map, const std::vector<cv::Point>& polygon) const;
 
     bool hasDetector() const { return !detectors.empty(); }
     bool hasRecogniser() const { return !recognisers.empty(); }
