@@ -1,0 +1,57 @@
+#pragma once
+
+// Page models built from compact tables for the layout-stage tests: one row per object or line.
+// The current input page is a blank 600 x 800 point page for the whole test program, so that the
+// stage's reads of the page size answer as on a real page.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "conversion/base/result_type.h"
+
+namespace layout_fixtures {
+
+using nimbra::base::ImageSpan;
+using nimbra::base::Object;
+using nimbra::base::ObjectType;
+using nimbra::base::Page;
+using nimbra::base::PageObject;
+using nimbra::base::Rect;
+using nimbra::base::TextLine;
+using nimbra::base::TextSpan;
+
+constexpr float kPageWidth = 600;
+constexpr float kPageHeight = 800;
+
+// One span of `text`, its glyphs spread evenly over `r`.
+TextSpan span(const std::string& text, const Rect& r, float size = 10);
+// One line of one span.
+TextLine line(const std::string& text, const Rect& r, float size = 10, float angle = 0);
+// One line of several spans.
+TextLine line_of(std::vector<TextSpan> spans);
+
+// A page object of `kind` over `rect`. Text kinds, lists, contents and references hold `text`
+// as lines stacked evenly over the rectangle, one per '\n'-separated piece; a figure holds a
+// 2 x 2 grey image.
+struct Row {
+    ObjectType kind;
+    Rect rect;
+    std::string text = "";
+    float size = 10;
+};
+PageObject page_object(const Row& row);
+std::vector<PageObject> page_objects(const std::vector<Row>& rows);
+// A page image with (or without) a few pixels.
+ImageSpan image(const Rect& r, bool with_pixels = true);
+// A blank page of the current page's size.
+Page blank_page();
+
+// Every character of text reachable from a page: the objects, headers, footers and fat objects
+// (texts, lists, contents, references and table cells), counted by code point.
+std::map<uint32_t, int> characters(const std::vector<PageObject>& objects, const Page& page);
+std::map<uint32_t, int> characters(const std::vector<TextLine>& lines);
+// The text of one page object's held text, lines joined by '|'.
+std::string text_of(const PageObject& object);
+
+}  // namespace layout_fixtures
