@@ -197,6 +197,7 @@ bool move_figure_into_text(std::vector<PageObject>& objects, size_t i)
             continue;
         }
         bool passed_over = false;
+        PageObject* target = &a;
         for (size_t m = j; m < objects.size(); ++m) {
             PageObject& mo = objects[m];
             if (!text_page_object(mo) || &mo == k_object)
@@ -209,6 +210,10 @@ bool move_figure_into_text(std::vector<PageObject>& objects, size_t i)
                 kt->merge(*mo.get_text(), false);
                 k_object->position = kt->position;
                 mo.position = mo.get_text()->position;
+                // Merged away itself, the object would take the figure into an empty text and
+                // both would vanish: the figure goes to the line it now belongs to.
+                if (&mo == &a)
+                    target = k_object;
                 break;
             }
             if (overlap_min_side(mr, f) > 5) {
@@ -218,7 +223,7 @@ bool move_figure_into_text(std::vector<PageObject>& objects, size_t i)
         }
         if (passed_over)
             continue;
-        if (move_into(a))
+        if (move_into(*target))
             return true;
     }
     return false;

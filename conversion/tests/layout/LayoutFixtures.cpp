@@ -21,6 +21,8 @@ public:
             "blank.pdf", {"%%MediaBox 0 0 " + std::to_string(int(kPageWidth)) + " " + std::to_string(int(kPageHeight)) + "\n"});
         ASSERT_EQ(PDFManager::load_document(pdf.string(), ""), kSuccess);
         ASSERT_NE(PDFManager::load_page(0), nullptr);
+        // The high-resolution picture of the page that figures and formulas are cut from.
+        ASSERT_FALSE(PDFManager::get_image_path("", 0).empty());
     }
     void TearDown() override
     {
