@@ -12,17 +12,18 @@ using namespace nimbra::base;
 
 namespace {
 
+orlo::test::FixtureFolder& fixtures()
+{
+    static orlo::test::FixtureFolder folder;
+    return folder;
+}
+
 class LayoutEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
         PDFManager::init();
-        const auto pdf = folder.makePdfFromPages(
-            "blank.pdf", {"%%MediaBox 0 0 " + std::to_string(int(kPageWidth)) + " " + std::to_string(int(kPageHeight)) + "\n"});
-        ASSERT_EQ(PDFManager::load_document(pdf.string(), ""), kSuccess);
-        ASSERT_NE(PDFManager::load_page(0), nullptr);
-        // The high-resolution picture of the page that figures and formulas are cut from.
-        ASSERT_FALSE(PDFManager::get_image_path("", 0).empty());
+        load_blank_page();
     }
     void TearDown() override
     {
@@ -30,9 +31,6 @@ public:
         PDFManager::close_document();
         PDFManager::release();
     }
-
-private:
-    orlo::test::FixtureFolder folder;
 };
 
 const bool kStarted = (::testing::AddGlobalTestEnvironment(new LayoutEnvironment), true);
@@ -74,6 +72,16 @@ void count(std::map<uint32_t, int>& into, const std::vector<PageObject>& objects
 }
 
 }  // namespace
+
+void load_blank_page()
+{
+    static const auto pdf = fixtures().makePdfFromPages(
+        "blank.pdf", {"%%MediaBox 0 0 " + std::to_string(int(kPageWidth)) + " " + std::to_string(int(kPageHeight)) + "\n"});
+    ASSERT_EQ(PDFManager::load_document(pdf.string(), ""), kSuccess);
+    ASSERT_NE(PDFManager::load_page(0), nullptr);
+    // The high-resolution picture of the page that figures and formulas are cut from.
+    ASSERT_FALSE(PDFManager::get_image_path("", 0).empty());
+}
 
 TextSpan span(const std::string& text, const Rect& r, float size)
 {

@@ -24,6 +24,9 @@ using nimbra::base::TextSpan;
 constexpr float kPageWidth = 600;
 constexpr float kPageHeight = 800;
 
+// Makes the blank page the current input page again (after a test loaded another one).
+void load_blank_page();
+
 // One span of `text`, its glyphs spread evenly over `r`.
 TextSpan span(const std::string& text, const Rect& r, float size = 10);
 // One line of one span.
