@@ -1,7 +1,9 @@
 // The text passes of the page rebuild: pieces of one visual line joined, loose text lines made
 // paragraphs, and the text of every object tidied and fitted.
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "conversion/input/pdf_manager.h"
 #include "conversion/reconstruction/pdf_layout.h"
@@ -41,6 +43,83 @@ bool one_line(const TextObject* text)
     return text && text->lines.size() == 1;
 }
 
+// Which objects reach into which horizontal row of the page, so that a pass looking for objects on
+// one line visits only those that can be. Rows are a few points high; an object is listed in
+// every row its rectangle touches, and again when it grows. Objects too tall to list, or not
+// finite, are visited always.
+class RowIndex {
+public:
+    explicit RowIndex(const std::vector<PageObject>& objects) : seen_(objects.size(), 0)
+    {
+        bool any = false;
+        for (const PageObject& o : objects) {
+            const Rect& r = o.position;
+            if (!std::isfinite(r.y0) || !std::isfinite(r.y1))
+                continue;
+            low_ = any ? std::min(low_, std::min(r.y0, r.y1)) : std::min(r.y0, r.y1);
+            high_ = any ? std::max(high_, std::max(r.y0, r.y1)) : std::max(r.y0, r.y1);
+            any = true;
+        }
+        const float extent = std::max(high_ - low_, 1.0f);
+        height_ = std::max(4.0f, extent / 65536.0f);
+        rows_.resize(size_t(extent / height_) + 2);
+        for (size_t k = 0; k < objects.size(); ++k)
+            add(k, objects[k].position);
+    }
+
+    void add(size_t index, const Rect& r)
+    {
+        const uint32_t k = uint32_t(index);
+        if (!std::isfinite(r.y0) || !std::isfinite(r.y1) || r.y1 < r.y0 || r.y1 - r.y0 > 64 * height_) {
+            always_.push_back(k);
+            return;
+        }
+        const size_t first = row(r.y0), last = row(r.y1);
+        for (size_t q = first; q <= last; ++q)
+            if (rows_[q].empty() || rows_[q].back() != k)
+                rows_[q].push_back(k);
+    }
+
+    // The listed objects from position `from` on that share a row with `r`, ascending, once each.
+    void candidates(const Rect& r, size_t from, std::vector<uint32_t>& out)
+    {
+        ++stamp_;
+        out.clear();
+        const auto take = [&](uint32_t k) {
+            if (k >= from && seen_[k] != stamp_) {
+                seen_[k] = stamp_;
+                out.push_back(k);
+            }
+        };
+        for (uint32_t k : always_)
+            take(k);
+        if (std::isfinite(r.y0) && std::isfinite(r.y1) && r.y0 <= r.y1 && r.y1 - r.y0 <= 64 * height_) {
+            for (size_t q = row(r.y0), last = row(r.y1); q <= last; ++q)
+                for (uint32_t k : rows_[q])
+                    take(k);
+        } else {
+            for (uint32_t k = 0; k < seen_.size(); ++k)
+                take(k);
+        }
+        std::sort(out.begin(), out.end());
+    }
+
+private:
+    size_t row(float y) const
+    {
+        const float q = std::clamp((y - low_) / height_, 0.0f, float(rows_.size() - 1));
+        return size_t(q);
+    }
+
+    float low_ = 0;
+    float high_ = 0;
+    float height_ = 4;
+    std::vector<std::vector<uint32_t>> rows_;
+    std::vector<uint32_t> always_;
+    std::vector<uint32_t> seen_;
+    uint32_t stamp_ = 0;
+};
+
 }  // namespace
 
 void PDFLayout::process_single_textline(std::vector<PageObject>& page_objects, const ConvertSettings& settings,
@@ -49,19 +128,30 @@ void PDFLayout::process_single_textline(std::vector<PageObject>& page_objects, c
     const float gap = settings.line_join_gap;
     if (gap == 0 || page_objects.empty())
         return;
+    std::vector<TextObject*> texts;
+    texts.reserve(page_objects.size());
+    for (const PageObject& o : page_objects)
+        texts.push_back(o.get_text());
+    RowIndex rows(page_objects);
+
     // Fat objects made here wait until the pass is over: `page_objects` may be the members of one.
     std::vector<FatObject> split_off;
+    std::vector<uint32_t> candidates;
     for (size_t b = 0; b < page_objects.size(); ++b) {
-        for (size_t i = 0; i < page_objects.size(); ++i) {
+        PageObject& B = page_objects[b];
+        TextObject* bt = texts[b];
+        if (!one_line(bt))
+            continue;
+        // Only objects sharing a row with B can be on its line; they are visited in list order,
+        // and again from the next position on whenever B grows.
+        rows.candidates(B.position, 0, candidates);
+        for (size_t c = 0; c < candidates.size(); ++c) {
+            const size_t i = candidates[c];
             if (i == b)
                 continue;
-            PageObject& B = page_objects[b];
             PageObject& I = page_objects[i];
-            TextObject* bt = B.get_text();
-            TextObject* it = I.get_text();
-            if (!one_line(bt) || !one_line(it))
-                continue;
-            if (std::fabs(bt->rotation - it->rotation) > 0.001f)
+            TextObject* it = texts[i];
+            if (!one_line(it) || std::fabs(bt->rotation - it->rotation) > 0.001f)
                 continue;
             const Rect& br = B.position;
             const Rect& ir = I.position;
@@ -73,6 +163,9 @@ void PDFLayout::process_single_textline(std::vector<PageObject>& page_objects, c
             if (similar_sizes(g, h)) {
                 bt->merge(*it, true);
                 B.position = bt->position;
+                rows.add(b, B.position);
+                rows.candidates(B.position, i + 1, candidates);
+                c = size_t(-1);
             } else if (g > h && settings.convert_type == kConvertWord) {
                 PageObject piece(kParagraph, B.position, 1.0f, -1);
                 *piece.get_text() = std::move(*bt);
@@ -83,6 +176,8 @@ void PDFLayout::process_single_textline(std::vector<PageObject>& page_objects, c
                 fat.single_column = false;
                 split_off.push_back(std::move(fat));
             }
+            if (!one_line(bt))
+                break;  // B never becomes one line again in this pass
         }
     }
     std::erase_if(page_objects, [](const PageObject& o) {
