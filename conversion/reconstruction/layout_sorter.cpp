@@ -112,28 +112,15 @@ SortNode::~SortNode()
 
 std::vector<Object> SortNode::ConvertToSortedObjects()
 {
+    // Children in order, each subtree flattened without changing it; then this node's objects.
     std::vector<Object> output;
-    // Children in order, each subtree flattened without changing it.
-    struct Frame {
-        const SortNode* node;
-        size_t next_child;
+    const auto flatten = [&output](const SortNode& node) {
+        std::vector<Object> leaf = node.objects;
+        const std::vector<Object> ordered = LayoutSorter::AugmentXYCut(leaf, false, 0.5, 0.5, 10, false);
+        output.insert(output.end(), ordered.begin(), ordered.end());
     };
-    std::vector<Frame> walk;
-    for (const SortNode& child : children) {
-        walk.push_back({&child, 0});
-        while (!walk.empty()) {
-            Frame& top = walk.back();
-            if (top.next_child < top.node->children.size()) {
-                const SortNode* next = &top.node->children[top.next_child++];
-                walk.push_back({next, 0});
-                continue;
-            }
-            std::vector<Object> leaf = top.node->objects;
-            std::vector<Object> ordered = LayoutSorter::AugmentXYCut(leaf, false, 0.5, 0.5, 10, false);
-            output.insert(output.end(), ordered.begin(), ordered.end());
-            walk.pop_back();
-        }
-    }
+    for (const SortNode& child : children)
+        visit_after_children(child, flatten);
     objects = LayoutSorter::AugmentXYCut(objects, false, 0.5, 0.5, 10, false);
     output.insert(output.end(), objects.begin(), objects.end());
     return output;
@@ -141,25 +128,12 @@ std::vector<Object> SortNode::ConvertToSortedObjects()
 
 void SortNode::UpdateRect()
 {
-    struct Frame {
-        SortNode* node;
-        size_t next_child;
-    };
-    std::vector<Frame> walk{{this, 0}};
-    while (!walk.empty()) {
-        Frame& top = walk.back();
-        if (top.next_child < top.node->children.size()) {
-            SortNode* next = &top.node->children[top.next_child++];
-            walk.push_back({next, 0});
-            continue;
-        }
-        SortNode* node = top.node;
-        for (const SortNode& child : node->children)
-            grow(node->rect, child.rect);
-        for (const Object& o : node->objects)
-            grow(node->rect, o.position);
-        walk.pop_back();
-    }
+    visit_after_children(*this, [](SortNode& node) {
+        for (const SortNode& child : node.children)
+            grow(node.rect, child.rect);
+        for (const Object& o : node.objects)
+            grow(node.rect, o.position);
+    });
 }
 
 std::vector<Span> FindGap(std::vector<Span>& spans, int min_gap)

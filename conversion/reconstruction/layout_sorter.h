@@ -40,6 +40,29 @@ struct SortNode {
     void UpdateRect();
 };
 
+// Visits every node under `root` (itself included) after its children, children in cut order,
+// keeping its own stack. `Node` is SortNode or const SortNode.
+template <typename Node, typename Visit>
+void visit_after_children(Node& root, Visit visit)
+{
+    struct Frame {
+        Node* node;
+        size_t next_child;
+    };
+    std::vector<Frame> walk{{&root, 0}};
+    while (!walk.empty()) {
+        Frame& top = walk.back();
+        if (top.next_child < top.node->children.size()) {
+            Node* next = &top.node->children[top.next_child++];
+            walk.push_back({next, 0});
+            continue;
+        }
+        Node* node = top.node;
+        walk.pop_back();
+        visit(*node);
+    }
+}
+
 class LayoutSorter {
 public:
     LayoutSorter() = delete;

@@ -18,27 +18,14 @@ namespace {
 // The union of the objects of every leaf under `root`, leaves in tree order.
 void get_all_child_node_rect(const SortNode& root, std::vector<Rect>& result)
 {
-    struct Frame {
-        const SortNode* node;
-        size_t next_child;
-    };
-    std::vector<Frame> walk{{&root, 0}};
-    while (!walk.empty()) {
-        Frame& top = walk.back();
-        if (top.next_child < top.node->children.size()) {
-            const SortNode* next = &top.node->children[top.next_child++];
-            walk.push_back({next, 0});
-            continue;
-        }
-        const SortNode* node = top.node;
-        walk.pop_back();
-        if (!node->children.empty() || node->objects.empty())
-            continue;
+    visit_after_children(root, [&result](const SortNode& node) {
+        if (!node.children.empty() || node.objects.empty())
+            return;
         Rect block;
-        for (const Object& o : node->objects)
+        for (const Object& o : node.objects)
             block.union_rect(o.position, false);
         result.push_back(block);
-    }
+    });
 }
 
 }  // namespace

@@ -28,26 +28,21 @@ std::vector<Rect> blocks(const std::vector<TextLine>& lines)
     return out;
 }
 
-bool same(const Rect& a, const Rect& b)
-{
-    return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
-}
-
 TEST(ComposeParagraphTest, LinesAreGroupedByTheGapsBetweenThem)
 {
     // One band of two columns, lines 4 apart: a single block.
     const auto one = blocks({line("a", {60, 100, 280, 110}), line("b", {320, 100, 540, 110}), line("c", {60, 114, 280, 124}),
                              line("d", {320, 114, 540, 124})});
     ASSERT_EQ(one.size(), 1u);
-    EXPECT_TRUE(same(one[0], {60, 100, 540, 124}));
+    EXPECT_TRUE(same_rect(one[0], {60, 100, 540, 124}));
 
     // A heading 20 above two columns 40 apart: the heading, then left, then right.
     const auto three = blocks({line("r", {320, 150, 540, 160}), line("h", {60, 100, 540, 120}), line("l", {60, 150, 280, 160}),
                                line("l2", {60, 164, 280, 174})});
     ASSERT_EQ(three.size(), 3u);
-    EXPECT_TRUE(same(three[0], {60, 100, 540, 120}));
-    EXPECT_TRUE(same(three[1], {60, 150, 280, 174}));
-    EXPECT_TRUE(same(three[2], {320, 150, 540, 160}));
+    EXPECT_TRUE(same_rect(three[0], {60, 100, 540, 120}));
+    EXPECT_TRUE(same_rect(three[1], {60, 150, 280, 174}));
+    EXPECT_TRUE(same_rect(three[2], {320, 150, 540, 160}));
 
     EXPECT_TRUE(blocks({}).empty());
 }
@@ -57,7 +52,7 @@ TEST(ComposeParagraphTest, AnInvalidLineDoesNotWidenItsBlock)
     TextLine bad = line("z", {100, 105, 90, 108});  // right of its left: invalid
     const auto out = blocks({line("a", {60, 100, 80, 110}), bad});
     ASSERT_EQ(out.size(), 1u);
-    EXPECT_TRUE(same(out[0], {60, 100, 80, 110}));
+    EXPECT_TRUE(same_rect(out[0], {60, 100, 80, 110}));
 }
 
 TEST(ComposeTableTest, RuledTablesComeFromThePagesLines)

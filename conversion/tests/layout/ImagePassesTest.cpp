@@ -13,11 +13,6 @@ using namespace nimbra::base;
 using namespace layout_fixtures;
 using nimbra::reconstruction::PDFLayout;
 
-bool same(const Rect& a, const Rect& b)
-{
-    return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
-}
-
 std::vector<ObjectType> kinds(const std::vector<PageObject>& objects)
 {
     std::vector<ObjectType> out;
@@ -96,13 +91,13 @@ TEST(FatObjectTest, HeadersSmallerImagesAndOverlappingImages)
     PDFLayout::process_fat_object(&page, &objects, lines, false, 0.6f);
     ASSERT_EQ(page.fat_objects.size(), 1u);
     EXPECT_EQ(kinds(page.fat_objects[0].objects), (std::vector<ObjectType>{kParagraph, kFigure, kFigure}));
-    EXPECT_TRUE(same(page.fat_objects[0].objects[1].position, {150, 150, 200, 200}));
+    EXPECT_TRUE(same_rect(page.fat_objects[0].objects[1].position, {150, 150, 200, 200}));
     EXPECT_EQ(page.fat_objects[0].objects[2].get_image()->placement, 0);
     EXPECT_TRUE(page.headers.empty());
     EXPECT_EQ(page.footers.size(), 1u);
     ASSERT_EQ(page.images.size(), 1u);
     EXPECT_EQ(page.images[0].placement, 0);
-    EXPECT_TRUE(same(page.fat_objects[0].rect, {50, 100, 400, 400}));
+    EXPECT_TRUE(same_rect(page.fat_objects[0].rect, {50, 100, 400, 400}));
 }
 
 TEST(FatObjectTest, TheWholePageIsOneGroup)
@@ -137,7 +132,7 @@ TEST(OcrImageTest, FiguresAreCutFromThePagePictureFromTheirClampedBox)
     EXPECT_FLOAT_EQ(layout[1].position.x0, -3);
     ASSERT_EQ(page.images.size(), 1u);
     const ImageSpan& cut = page.images[0];
-    EXPECT_TRUE(same(cut.rect, {0, 50, 97, 150}));
+    EXPECT_TRUE(same_rect(cut.rect, {0, 50, 97, 150}));
     const float ratio = PDFManager::get_image_ratio();
     EXPECT_NEAR(cut.width, 97 * ratio, 1.5);
     EXPECT_NEAR(cut.height, 100 * ratio, 1.5);
@@ -195,7 +190,7 @@ TEST(BackgroundImageTest, ImagesCrossedByObjectsBecomeFigures)
         EXPECT_EQ(objects.size(), c.figure ? 2u : 1u) << c.name;
         EXPECT_EQ(page.images.size(), c.figure ? 0u : 1u) << c.name;
         if (c.figure)
-            EXPECT_TRUE(same(objects[1].position, kImage));
+            EXPECT_TRUE(same_rect(objects[1].position, kImage));
     }
     Page page = blank_page();
     page.images.push_back(image(Rect{}));
@@ -320,12 +315,12 @@ TEST(WordFigureTest, MoveImageSpanAddsAPlaceholderOnlyWhereTheImageSitsOnALine)
     text.lines.push_back(line("abc", {60, 100, 250, 112}));
     ImageSpan far = image({300, 200, 310, 210});
     Rect r = PDFLayout::move_image_span_to_text_object(text, std::move(far));
-    EXPECT_TRUE(same(r, {60, 100, 250, 112}));
+    EXPECT_TRUE(same_rect(r, {60, 100, 250, 112}));
     EXPECT_EQ(text.images.size(), 1u);
     EXPECT_EQ(text.lines[0].spans.size(), 1u);
 
     r = PDFLayout::move_image_span_to_text_object(text, image({260, 101, 270, 111}));
-    EXPECT_TRUE(same(r, {60, 100, 270, 112}));
+    EXPECT_TRUE(same_rect(r, {60, 100, 270, 112}));
     ASSERT_EQ(text.lines[0].spans.size(), 2u);
     EXPECT_EQ(text.lines[0].spans[1].source_index, 1);
     EXPECT_EQ(text.lines[0].spans[1].chars.size(), 1u);

@@ -9,6 +9,7 @@
 namespace layout_fixtures {
 
 using namespace nimbra::base;
+using nimbra::reconstruction::PDFLayout;
 
 namespace {
 
@@ -185,6 +186,38 @@ std::map<uint32_t, int> characters(const std::vector<TextLine>& lines)
     std::map<uint32_t, int> out;
     count(out, lines);
     return out;
+}
+
+bool same_rect(const Rect& a, const Rect& b)
+{
+    return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
+}
+
+nimbra::utils::ConvertSettings Rebuild::html()
+{
+    nimbra::utils::ConvertSettings s;
+    s.convert_type = kConvertHtml;
+    return s;
+}
+
+int Rebuild::run()
+{
+    before = characters(objects, page);
+    count(before, lines);
+    for (const TableObject& t : tables)
+        for (const auto& cell : t.cell_texts)
+            for (const TextObject& p : cell)
+                count(before, p.lines);
+    return PDFLayout::page_rebuild(layout, settings, &tables, &objects, &page, lines, ocr, true, false);
+}
+
+void Rebuild::expect_invariants(const std::string& name) const
+{
+    EXPECT_EQ(characters(objects, page), before) << name << ": a character was lost or doubled";
+    EXPECT_TRUE(page.images.empty()) << name;
+    EXPECT_FALSE(page.sections.empty()) << name;
+    EXPECT_TRUE(lines.empty()) << name;
+    EXPECT_TRUE(tables.empty()) << name;
 }
 
 std::string text_of(const PageObject& object)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "conversion/base/result_type.h"
+#include "conversion/utils/convert_settings.h"
 
 namespace layout_fixtures {
 
@@ -56,5 +57,26 @@ std::map<uint32_t, int> characters(const std::vector<PageObject>& objects, const
 std::map<uint32_t, int> characters(const std::vector<TextLine>& lines);
 // The text of one page object's held text, lines joined by '|'.
 std::string text_of(const PageObject& object);
+
+bool same_rect(const Rect& a, const Rect& b);
+
+// One page rebuild over the blank page: its inputs, set by the test, and what it leaves.
+struct Rebuild {
+    std::vector<Object> layout;
+    std::vector<TextLine> lines;
+    std::vector<nimbra::base::TableObject> tables;
+    Page page = blank_page();
+    std::vector<PageObject> objects;
+    nimbra::utils::ConvertSettings settings = html();
+    bool ocr = false;
+    std::map<uint32_t, int> before;  // the characters handed in
+
+    static nimbra::utils::ConvertSettings html();
+    // Runs the rebuild and answers its code.
+    int run();
+    // What every rebuilt page must keep: no character lost or doubled, no page image left, at
+    // least one section, the text lines and tables used up.
+    void expect_invariants(const std::string& name) const;
+};
 
 }  // namespace layout_fixtures

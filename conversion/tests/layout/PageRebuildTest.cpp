@@ -13,11 +13,6 @@ using namespace layout_fixtures;
 using nimbra::reconstruction::PDFLayout;
 using nimbra::utils::ConvertSettings;
 
-bool same(const Rect& a, const Rect& b)
-{
-    return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
-}
-
 TableObject recognised(const Rect& r, int rows, int cols)
 {
     TableObject t(kStandardTable, r, 1, -1);
@@ -86,7 +81,7 @@ TEST(UpdatePageMarginTest, HeaderBelowTheContentTopMovesItAndMarginsAreCapped)
     EXPECT_FLOAT_EQ(page.margins[1], 50.8f);  // half of 120, capped
     EXPECT_FLOAT_EQ(page.margins[2], 59);
     EXPECT_FLOAT_EQ(page.margins[3], 20);  // the footer lies below the content: it does not move it
-    EXPECT_TRUE(same(page.content_rect, {60, 50.8f, 541, 780}));
+    EXPECT_TRUE(same_rect(page.content_rect, {60, 50.8f, 541, 780}));
 }
 
 TEST(MatchTablesTest, TablesGoToTheirObjectsAndUnmatchedOnesGiveBackTheirCellLines)
@@ -118,17 +113,6 @@ TEST(MatchTablesTest, TablesGoToTheirObjectsAndUnmatchedOnesGiveBackTheirCellLin
     EXPECT_EQ(lines[1].get_text(), "right");
 }
 
-// The checks every rebuilt page must pass.
-void expect_invariants(const std::map<uint32_t, int>& before, const std::vector<PageObject>& objects, const Page& page,
-                       const std::vector<TextLine>& lines, const std::vector<TableObject>& tables, const char* name)
-{
-    EXPECT_EQ(characters(objects, page), before) << name << ": a character was lost or doubled";
-    EXPECT_TRUE(page.images.empty()) << name;
-    EXPECT_FALSE(page.sections.empty()) << name;
-    EXPECT_TRUE(lines.empty()) << name;
-    EXPECT_TRUE(tables.empty()) << name;
-}
-
 struct RebuildCase {
     const char* name;
     ConvertType type;
@@ -143,25 +127,17 @@ class PageRebuildTest : public ::testing::TestWithParam<RebuildCase> {};
 TEST_P(PageRebuildTest, RebuildsThePage)
 {
     const RebuildCase& c = GetParam();
-    std::vector<Object> layout;
+    Rebuild r;
     for (const auto& [kind, rect] : c.layout)
-        layout.emplace_back(kind, rect, 0.9f, int(layout.size()));
-    std::vector<TextLine> lines;
+        r.layout.emplace_back(kind, rect, 0.9f, int(r.layout.size()));
     for (const auto& [text, rect] : c.lines)
-        lines.push_back(line(text, rect));
-    const auto before = characters(lines);
-
-    ConvertSettings settings;
-    settings.convert_type = c.type;
-    std::vector<TableObject> tables;
-    std::vector<PageObject> objects;
-    Page page = blank_page();
-    ASSERT_EQ(PDFLayout::page_rebuild(layout, settings, &tables, &objects, &page, lines, false, true, false),
-              PDFLayout::kRebuildOk);
-    expect_invariants(before, objects, page, lines, tables, c.name);
-    EXPECT_EQ(page.sections.size(), c.sections) << c.name;
+        r.lines.push_back(line(text, rect));
+    r.settings.convert_type = c.type;
+    ASSERT_EQ(r.run(), PDFLayout::kRebuildOk);
+    r.expect_invariants(c.name);
+    EXPECT_EQ(r.page.sections.size(), c.sections) << c.name;
     std::vector<std::string> order;
-    for (const PageObject& o : objects)
+    for (const PageObject& o : r.objects)
         if (o.get_text())
             order.push_back(text_of(o));
     EXPECT_EQ(order, c.order) << c.name;
@@ -202,30 +178,27 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PageRebuildFallbackTest, EmptyPageGetsOneSectionOfThePage)
 {
-    std::vector<Object> layout;
-    std::vector<TextLine> lines;
-    std::vector<TableObject> tables;
-    std::vector<PageObject> objects;
-    Page page = blank_page();
-    ASSERT_EQ(PDFLayout::page_rebuild(layout, ConvertSettings{}, &tables, &objects, &page, lines, false, true, false), 0);
+    Rebuild r;
+    r.settings = ConvertSettings{};
+    ASSERT_EQ(r.run(), 0);
+    r.expect_invariants("empty page");
+    const Page& page = r.page;
     ASSERT_EQ(page.sections.size(), 1u);
-    EXPECT_TRUE(same(page.sections[0].rect, {0, 0, kPageWidth, kPageHeight}));
+    EXPECT_TRUE(same_rect(page.sections[0].rect, {0, 0, kPageWidth, kPageHeight}));
     ASSERT_EQ(page.sections[0].columns.size(), 1u);
-    EXPECT_TRUE(same(page.sections[0].columns[0].rect, page.sections[0].rect));
+    EXPECT_TRUE(same_rect(page.sections[0].columns[0].rect, page.sections[0].rect));
     EXPECT_TRUE(page.sections[0].columns[0].objects.empty());
 }
 
 TEST(PageRebuildFallbackTest, UnrecognisedTableGivesItsTextToParagraphs)
 {
-    std::vector<Object> layout{Object(kStandardTable, {50, 100, 500, 200}, 1, 0)};
-    std::vector<TextLine> lines{line("cell text", {60, 110, 200, 120})};
-    std::vector<TableObject> tables;
-    tables.push_back(recognised({50, 100, 500, 200}, 0, 2));
-    std::vector<PageObject> objects;
-    Page page = blank_page();
-    ConvertSettings settings;
-    settings.convert_type = kConvertHtml;
-    ASSERT_EQ(PDFLayout::page_rebuild(layout, settings, &tables, &objects, &page, lines, false, true, false), 0);
+    Rebuild r;
+    r.layout = {Object(kStandardTable, {50, 100, 500, 200}, 1, 0)};
+    r.lines = {line("cell text", {60, 110, 200, 120})};
+    r.tables.push_back(recognised({50, 100, 500, 200}, 0, 2));
+    ASSERT_EQ(r.run(), 0);
+    r.expect_invariants("unrecognised table");
+    const std::vector<PageObject>& objects = r.objects;
     ASSERT_EQ(objects.size(), 1u);
     EXPECT_EQ(objects[0].type, kParagraph);
     EXPECT_EQ(text_of(objects[0]), "cell text");
@@ -233,23 +206,19 @@ TEST(PageRebuildFallbackTest, UnrecognisedTableGivesItsTextToParagraphs)
 
 TEST(PageRebuildFallbackTest, PageImagesFollowTheSortedObjectsInTheirOwnOrder)
 {
-    std::vector<Object> layout;
-    std::vector<TextLine> lines{line("text", {60, 500, 200, 510})};
-    std::vector<TableObject> tables;
-    std::vector<PageObject> objects;
-    Page page = blank_page();
-    page.images.push_back(image({300, 300, 400, 350}));
-    page.images.push_back(image({60, 100, 160, 150}, false));  // no pixels: still a figure
-    ConvertSettings settings;
-    settings.convert_type = kConvertHtml;
-    ASSERT_EQ(PDFLayout::page_rebuild(layout, settings, &tables, &objects, &page, lines, false, true, false), 0);
+    Rebuild r;
+    r.lines = {line("text", {60, 500, 200, 510})};
+    r.page.images.push_back(image({300, 300, 400, 350}));
+    r.page.images.push_back(image({60, 100, 160, 150}, false));  // no pixels: still a figure
+    ASSERT_EQ(r.run(), 0);
+    r.expect_invariants("page images");
+    const std::vector<PageObject>& objects = r.objects;
     ASSERT_EQ(objects.size(), 3u);
     EXPECT_EQ(objects[0].type, kParagraph);
-    EXPECT_TRUE(same(objects[1].position, {60, 100, 160, 150}));
+    EXPECT_TRUE(same_rect(objects[1].position, {60, 100, 160, 150}));
     EXPECT_TRUE(objects[1].get_image()->pixels.empty());
-    EXPECT_TRUE(same(objects[2].position, {300, 300, 400, 350}));
+    EXPECT_TRUE(same_rect(objects[2].position, {300, 300, 400, 350}));
     EXPECT_EQ(objects[2].get_image()->pixels.size(), 4u);
-    EXPECT_TRUE(page.images.empty());
 }
 
 }  // namespace

@@ -155,19 +155,10 @@ TEST(XYCutTest, InconsistentOrdersStayInRangeAndKeepEveryObject)
         ASSERT_EQ(order.size(), objects.size());
         EXPECT_EQ(std::set<int>(order.begin(), order.end()).size(), objects.size());
     }
-    std::vector<PageObject> page_objects;
-    PDFLayout::process_mismatch_text_lines(&page_objects, lines, 5, true);
-    Page page = blank_page();
-    std::vector<Object> layout;
-    std::vector<TableObject> tables;
-    std::vector<PageObject> rebuilt;
-    nimbra::utils::ConvertSettings settings;
-    settings.convert_type = kConvertHtml;
-    std::vector<TextLine> again;
-    for (int k = 0; k < 1500; ++k)
-        again.push_back(line("x", objects[size_t(k)].position));
-    EXPECT_EQ(PDFLayout::page_rebuild(layout, settings, &tables, &rebuilt, &page, again, false, true, false), 0);
-    EXPECT_EQ(characters(rebuilt, page)['x'], 1500);
+    Rebuild r;
+    r.lines = lines;
+    ASSERT_EQ(r.run(), 0);
+    r.expect_invariants("overlapping lines");
 }
 
 TEST(XYCutTest, RectanglesThatAreNotFiniteStillEnd)

@@ -89,22 +89,18 @@ TEST(SingleTextlineTest, SplitsInsideAFatObjectLandAfterThePass)
 {
     // The rebuild runs the pass on each fat object's members; the split-off piece must become a
     // fat object of its own without disturbing the list being walked.
-    std::vector<Object> layout;
-    std::vector<TextLine> lines;
-    std::vector<TableObject> tables;
-    std::vector<PageObject> objects;
-    Page page = blank_page();
+    Rebuild r;
+    r.ocr = true;
+    r.settings = settings_for(kConvertWord);
     FatObject fat;
     fat.objects.push_back(piece("small", {60, 100, 200, 112}, 10));
     fat.objects.push_back(piece("BIG", {201, 96, 300, 116}, 24));
     fat.rect = {60, 96, 300, 116};
-    page.fat_objects.push_back(std::move(fat));
-    const auto before = characters(objects, page);
-    ConvertSettings settings = settings_for(kConvertWord);
-    ASSERT_EQ(PDFLayout::page_rebuild(layout, settings, &tables, &objects, &page, lines, true, true, false), 0);
-    ASSERT_EQ(page.fat_objects.size(), 2u);
-    EXPECT_EQ(text_of(page.fat_objects[1].objects[0]), "BIG");
-    EXPECT_EQ(characters(objects, page), before);
+    r.page.fat_objects.push_back(std::move(fat));
+    ASSERT_EQ(r.run(), 0);
+    r.expect_invariants("split inside a fat object");
+    ASSERT_EQ(r.page.fat_objects.size(), 2u);
+    EXPECT_EQ(text_of(r.page.fat_objects[1].objects[0]), "BIG");
 }
 
 TEST(MismatchTextLinesTest, LoosePiecesOfOneLineBecomeOneParagraph)
