@@ -10,6 +10,7 @@
 #include "conversion/utils/nim_algorithm.h"
 #include "conversion/utils/nim_logger.h"
 #include "conversion/utils/pdf_utils.h"
+#include "conversion/utils/string_utils.h"
 
 namespace nimbra::reconstruction {
 
@@ -63,6 +64,29 @@ const Rect& rect_of(const PageObject& o)
     return o.position;
 }
 
+// An annotation's text comes as a span without characters, which the clean-up of step 17 would
+// drop with its text: each code point gets a character, spread evenly over the span.
+void give_characters(TextObject& text)
+{
+    for (TextLine& line : text.lines) {
+        for (TextSpan& span : line.spans) {
+            if (!span.chars.empty() || span.text.empty())
+                continue;
+            const std::wstring codes = nimbra::utils::StringUtils::utf8_to_wide_lossy(span.text);
+            const Rect& r = span.rect;
+            const float advance = (r.x1 - r.x0) / float(codes.size());
+            for (size_t k = 0; k < codes.size(); ++k) {
+                Char c;
+                c.unicode = c.code = uint32_t(codes[k]);
+                c.box = {r.x0 + advance * float(k), r.y0, r.x0 + advance * float(k + 1), r.y1};
+                c.origin = {c.box.x0, r.y1};
+                span.chars.push_back(c);
+            }
+            span.char_count = int32_t(span.chars.size());
+        }
+    }
+}
+
 // Step 12: the page's free-text annotations, as paragraphs (a fat object of their own on Word).
 void process_freetext(std::vector<PageObject>& page_objects, const ConvertSettings& settings, Page& page)
 {
@@ -70,6 +94,8 @@ void process_freetext(std::vector<PageObject>& page_objects, const ConvertSettin
     nimbra::utils::PDFUtils::process_freetext(PDFManager::get_page(), texts);
     if (texts.empty())
         return;
+    for (TextObject& text : texts)
+        give_characters(text);
     std::vector<PageObject> made;
     for (TextObject& text : texts) {
         PageObject object(kParagraph, text.position, 1.0f, -1);

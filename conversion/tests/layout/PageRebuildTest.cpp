@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "LayoutFixtures.h"
+#include "conversion/input/pdf_manager.h"
+#include "page/PageFixtures.h"
+#include "support/FixtureFolder.h"
 #include "conversion/reconstruction/pdf_layout.h"
 
 namespace {
@@ -219,6 +222,47 @@ TEST(PageRebuildFallbackTest, PageImagesFollowTheSortedObjectsInTheirOwnOrder)
     EXPECT_TRUE(objects[1].get_image()->pixels.empty());
     EXPECT_TRUE(same_rect(objects[2].position, {300, 300, 400, 350}));
     EXPECT_EQ(objects[2].get_image()->pixels.size(), 4u);
+}
+
+}  // namespace
+
+namespace {
+
+// Free-text annotations of a page: one fat object on Word, paragraphs otherwise, nothing on OCR pages.
+TEST(FreeTextTest, AnnotationsBecomeParagraphsOrOneFatObjectOnWord)
+{
+    orlo::test::FixtureFolder folder;
+    const auto pdf = orlo::test::makeRawPdf(
+        folder, "freetext.pdf",
+        {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Annots [4 0 R 5 0 R] >>",
+         "<< /Type /Annot /Subtype /FreeText /Rect [100 600 300 650] /Contents (First note) /DA (/Helv 9 Tf) >>",
+         "<< /Type /Annot /Subtype /FreeText /Rect [100 100 300 150] /Contents (Second note) /DA (/Helv 9 Tf) >>"});
+    PDFManager::close_page(PDFManager::get_page());
+    ASSERT_EQ(PDFManager::load_document(pdf.string(), ""), kSuccess);
+    ASSERT_NE(PDFManager::load_page(0), nullptr);
+    struct Case {
+        ConvertType type;
+        bool ocr;
+        size_t paragraphs;
+        size_t fat_members;
+    };
+    for (const Case& c : std::vector<Case>{{kConvertHtml, false, 2, 0}, {kConvertWord, false, 0, 2}, {kConvertWord, true, 0, 0}}) {
+        Rebuild r;
+        r.settings.convert_type = c.type;
+        r.ocr = c.ocr;
+        ASSERT_EQ(r.run(), 0);
+        EXPECT_EQ(r.objects.size(), c.paragraphs) << c.type << c.ocr;
+        EXPECT_EQ(r.page.fat_objects.empty() ? 0 : r.page.fat_objects[0].objects.size(), c.fat_members) << c.type;
+        if (c.paragraphs) {
+            EXPECT_EQ(text_of(r.objects[0]), "First note");  // higher on the page
+            EXPECT_EQ(r.objects[0].index, -1);
+        }
+        if (c.fat_members)
+            EXPECT_TRUE(same_rect(r.page.fat_objects[0].rect, {100, 150, 300, 700}));
+    }
+    PDFManager::close_page(PDFManager::get_page());
+    load_blank_page();
 }
 
 }  // namespace

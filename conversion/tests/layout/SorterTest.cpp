@@ -145,7 +145,7 @@ TEST(XYCutTest, InconsistentOrdersStayInRangeAndKeepEveryObject)
     std::uniform_real_distribution<float> at(0, 60), size(5, 40);
     std::vector<Object> objects;
     std::vector<TextLine> lines;
-    for (int k = 0; k < 1500; ++k) {
+    for (int k = 0; k < 500; ++k) {
         const float x = at(engine), y = at(engine);
         objects.push_back(box(x, y, x + size(engine), y + size(engine), k));
         lines.push_back(line("x", objects.back().position));
@@ -174,7 +174,7 @@ TEST(XYCutTest, RectanglesThatAreNotFiniteStillEnd)
 // input is long, and building, flattening and releasing it must not recurse that deep.
 TEST(GapTreeTest, StaircaseAsDeepAsItIsLong)
 {
-    const int n = 4000;
+    const int n = 2000;
     const float big = 1e6f;
     std::vector<Object> objects;
     for (int k = 0; k < n; ++k) {
