@@ -54,7 +54,7 @@ void count(std::map<uint32_t, int>& into, const std::vector<TextLine>& lines)
     for (const TextLine& l : lines)
         for (const TextSpan& s : l.spans)
             for (const Char& c : s.chars)
-                if (c.unicode != 0)
+                if (c.unicode != 0 && c.unicode != ' ')
                     ++into[c.unicode];
 }
 

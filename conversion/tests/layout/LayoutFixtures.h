@@ -52,7 +52,8 @@ ImageSpan image(const Rect& r, bool with_pixels = true);
 Page blank_page();
 
 // Every character of text reachable from a page: the objects, headers, footers and fat objects
-// (texts, lists, contents, references and table cells), counted by code point.
+// (texts, lists, contents, references and table cells), counted by code point. Spaces do not
+// count: the line clean-up trims those the page's text adds at line ends.
 std::map<uint32_t, int> characters(const std::vector<PageObject>& objects, const Page& page);
 std::map<uint32_t, int> characters(const std::vector<TextLine>& lines);
 // The text of one page object's held text, lines joined by '|'.
