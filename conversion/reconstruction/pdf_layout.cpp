@@ -113,6 +113,27 @@ void process_freetext(std::vector<PageObject>& page_objects, const ConvertSettin
     page.fat_objects.push_back(std::move(fat));
 }
 
+// Step 9.
+void tidy_texts(std::vector<PageObject>& page_objects)
+{
+    for (PageObject& object : page_objects)
+        if (TextObject* text = object.get_text())
+            text->cleanup(false);
+}
+
+// Step 11: the page objects, then the members of every fat object there is now. The pass may
+// append fat objects, so each fat object's list is handed over while it runs.
+void join_same_line_pieces(std::vector<PageObject>& page_objects, const ConvertSettings& settings, Page& page)
+{
+    PDFLayout::process_single_textline(page_objects, settings, &page);
+    const size_t fat_count = page.fat_objects.size();
+    for (size_t i = 0; i < fat_count; ++i) {
+        std::vector<PageObject> members = std::move(page.fat_objects[i].objects);
+        PDFLayout::process_single_textline(members, settings, &page);
+        page.fat_objects[i].objects = std::move(members);
+    }
+}
+
 // Steps 13 and 14. The order is not a strict weak one (the same-line test does not chain), so a
 // sort that never leaves its range is used.
 void sort_reading_order(std::vector<PageObject>& page_objects, Page& page)
@@ -198,21 +219,12 @@ int PDFLayout::page_rebuild(std::vector<Object>& objects, const ConvertSettings&
     // 8. Every line left into a paragraph.
     process_mismatch_text_lines(page_objects, text_lines, settings.span_join_gap, first_pass);
     // 9. Text tidied.
-    for (PageObject& object : *page_objects)
-        if (TextObject* text = object.get_text())
-            text->cleanup(false);
+    tidy_texts(*page_objects);
     // 10. Images that objects overlap without lying on them (Word).
     if (word)
         process_background_image(page, page_objects);
     // 11. Pieces of one line joined, also inside the fat objects that exist now.
-    process_single_textline(*page_objects, settings, page);
-    const size_t fat_count = page->fat_objects.size();
-    for (size_t i = 0; i < fat_count; ++i) {
-        // The pass may append fat objects: hand it a list that stays put while it runs.
-        std::vector<PageObject> members = std::move(page->fat_objects[i].objects);
-        process_single_textline(members, settings, page);
-        page->fat_objects[i].objects = std::move(members);
-    }
+    join_same_line_pieces(*page_objects, settings, *page);
     // 12. Free-text annotations.
     if (!ocr_page)
         process_freetext(*page_objects, settings, *page);
