@@ -72,8 +72,9 @@ TEST(FatObjectTest, AnImageGathersWhatLiesOnIt)
         EXPECT_EQ(fat.objects.back().get_image()->pixels.size(), 4u);
         EXPECT_TRUE(page.images.empty()) << c.name;
         EXPECT_TRUE(lines.empty()) << c.name;
-        if (fat.objects.front().index == 1)
+        if (fat.objects.front().index == 1) {
             EXPECT_EQ(fat.objects.front().get_text()->index, 1);
+        }
     }
 }
 
@@ -189,8 +190,9 @@ TEST(BackgroundImageTest, ImagesCrossedByObjectsBecomeFigures)
         PDFLayout::process_background_image(&page, &objects);
         EXPECT_EQ(objects.size(), c.figure ? 2u : 1u) << c.name;
         EXPECT_EQ(page.images.size(), c.figure ? 0u : 1u) << c.name;
-        if (c.figure)
+        if (c.figure) {
             EXPECT_TRUE(same_rect(objects[1].position, kImage));
+        }
     }
     Page page = blank_page();
     page.images.push_back(image(Rect{}));

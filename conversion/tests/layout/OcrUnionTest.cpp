@@ -102,12 +102,10 @@ TEST(OcrUnionTest, EachKindBecomesItsPageObject)
         EXPECT_EQ(o.type, c.made) << c.layout;
         EXPECT_EQ(o.index, 5);
         EXPECT_FLOAT_EQ(o.score, 0.7f);
-        if (c.layout_rect)
-            EXPECT_FLOAT_EQ(o.position.x0, 100) << c.layout;
-        else
-            EXPECT_FLOAT_EQ(o.position.x0, c.lines ? 120 : 0) << c.layout;
-        if (o.get_list())
+        EXPECT_FLOAT_EQ(o.position.x0, c.layout_rect ? 100 : c.lines ? 120 : 0) << c.layout;
+        if (o.get_list()) {
             EXPECT_EQ(o.get_list()->is_heading, c.layout == kTitle);
+        }
         if (o.get_table()) {
             EXPECT_FLOAT_EQ(o.get_table()->position.x0, 100);
             EXPECT_EQ(o.get_table()->text.lines.size(), size_t(c.lines));

@@ -258,8 +258,9 @@ TEST(FreeTextTest, AnnotationsBecomeParagraphsOrOneFatObjectOnWord)
             EXPECT_EQ(text_of(r.objects[0]), "First note");  // higher on the page
             EXPECT_EQ(r.objects[0].index, -1);
         }
-        if (c.fat_members)
+        if (c.fat_members) {
             EXPECT_TRUE(same_rect(r.page.fat_objects[0].rect, {100, 150, 300, 700}));
+        }
     }
     PDFManager::close_page(PDFManager::get_page());
     load_blank_page();
