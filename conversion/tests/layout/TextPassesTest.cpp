@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 #include "LayoutFixtures.h"
 #include "conversion/reconstruction/pdf_layout.h"
+#include "conversion/utils/nim_algorithm.h"
 
 namespace {
 
@@ -171,6 +175,60 @@ TEST(CleanupPageobjectTest, OcrPagesKeepTheirLinesAsRecognised)
         PDFLayout::cleanup_pageobject(objects, ocr);
         EXPECT_EQ(chars_in(*objects[0].get_text()), ocr ? 3u : 2u);
         EXPECT_EQ(chars_in(objects[1].get_list()->text), ocr ? 3u : 2u);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The joining pass visits only the objects sharing a row with the piece it grows; on random
+// lines of pieces it must end exactly as the plain walk over every pair does.
+void joined_every_pair(std::vector<PageObject>& objects, float gap)
+{
+    for (size_t b = 0; b < objects.size(); ++b) {
+        for (size_t i = 0; i < objects.size(); ++i) {
+            TextObject* bt = objects[b].get_text();
+            TextObject* it = objects[i].get_text();
+            if (i == b || bt->lines.size() != 1 || it->lines.size() != 1)
+                continue;
+            const Rect& br = objects[b].position;
+            const Rect& ir = objects[i].position;
+            if (!(ir.x0 - gap < br.x1 && br.x0 < ir.x1 + gap)
+                || !nimbra::utils::NIMAlgorithm::is_same_line(br, ir, true))
+                continue;
+            const float g = bt->lines[0].spans[0].style.font_size, h = it->lines[0].spans[0].style.font_size;
+            if (std::min(g, h) > std::fabs(g - h)) {
+                bt->merge(*it, true);
+                objects[b].position = bt->position;
+            }
+        }
+    }
+    std::erase_if(objects, [](const PageObject& o) {
+        return !is_valid_rect(o.get_text()->position) && o.get_text()->lines.empty();
+    });
+}
+
+TEST(SingleTextlineTest, VisitingOnlyRowsEndsAsVisitingEveryPair)
+{
+    std::mt19937 engine(11);
+    std::uniform_real_distribution<float> x(0, 560), width(5, 60), row_jitter(-4, 4), size(6, 14);
+    for (int round = 0; round < 20; ++round) {
+        std::vector<PageObject> fast, plain;
+        for (int k = 0; k < 200; ++k) {
+            const float left = x(engine), top = 20 + 12 * float(engine() % 40) + row_jitter(engine);
+            const float s = size(engine);
+            const Rect r{left, top, left + width(engine), top + s};
+            fast.push_back(piece("p" + std::to_string(k), r, s));
+            plain.push_back(piece("p" + std::to_string(k), r, s));
+        }
+        Page page = blank_page();
+        PDFLayout::process_single_textline(fast, settings_for(kConvertHtml), &page);
+        joined_every_pair(plain, 15);
+        ASSERT_EQ(fast.size(), plain.size()) << round;
+        EXPECT_LT(fast.size(), 190u) << "pieces were joined";
+        for (size_t k = 0; k < fast.size(); ++k)
+            EXPECT_EQ(text_of(fast[k]), text_of(plain[k])) << round;
     }
 }
 
