@@ -1,0 +1,263 @@
+// The text passes of the page rebuild: pieces of one visual line joined, loose text lines made
+// paragraphs, and the text of every object tidied and fitted.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "conversion/input/pdf_manager.h"
+#include "conversion/reconstruction/pdf_layout.h"
+#include "conversion/utils/merge_sort.h"
+#include "conversion/utils/nim_algorithm.h"
+
+namespace nimbra::reconstruction {
+
+using namespace nimbra::base;
+using nimbra::utils::ConvertSettings;
+using nimbra::utils::NIMAlgorithm;
+
+namespace {
+
+const Rect& line_rect(const TextLine& l)
+{
+    return l.rect;
+}
+
+// The font size of a line's first span; a line without spans has none.
+bool first_size(const TextLine& line, float& size)
+{
+    if (line.spans.empty())
+        return false;
+    size = line.spans.front().style.font_size;
+    return true;
+}
+
+// Neither size reaches twice the other.
+bool similar_sizes(float a, float b)
+{
+    return std::min(a, b) > std::fabs(a - b);
+}
+
+bool one_line(const TextObject* text)
+{
+    return text && text->lines.size() == 1;
+}
+
+// Which objects reach into which horizontal row of the page, so that a pass looking for objects on
+// one line visits only those that can be. Rows are a few points high; an object is listed in
+// every row its rectangle touches, and again when it grows. Objects too tall to list, or not
+// finite, are visited always.
+class RowIndex {
+public:
+    explicit RowIndex(const std::vector<PageObject>& objects) : seen_(objects.size(), 0)
+    {
+        bool any = false;
+        for (const PageObject& o : objects) {
+            const Rect& r = o.position;
+            if (!std::isfinite(r.y0) || !std::isfinite(r.y1))
+                continue;
+            low_ = any ? std::min(low_, std::min(r.y0, r.y1)) : std::min(r.y0, r.y1);
+            high_ = any ? std::max(high_, std::max(r.y0, r.y1)) : std::max(r.y0, r.y1);
+            any = true;
+        }
+        const float extent = std::max(high_ - low_, 1.0f);
+        height_ = std::max(4.0f, extent / 65536.0f);
+        rows_.resize(size_t(extent / height_) + 2);
+        for (size_t k = 0; k < objects.size(); ++k)
+            add(k, objects[k].position);
+    }
+
+    void add(size_t index, const Rect& r)
+    {
+        const uint32_t k = uint32_t(index);
+        if (!std::isfinite(r.y0) || !std::isfinite(r.y1) || r.y1 < r.y0 || r.y1 - r.y0 > 64 * height_) {
+            always_.push_back(k);
+            return;
+        }
+        const size_t first = row(r.y0), last = row(r.y1);
+        for (size_t q = first; q <= last; ++q)
+            if (rows_[q].empty() || rows_[q].back() != k)
+                rows_[q].push_back(k);
+    }
+
+    // The listed objects from position `from` on that share a row with `r`, ascending, once each.
+    void candidates(const Rect& r, size_t from, std::vector<uint32_t>& out)
+    {
+        ++stamp_;
+        out.clear();
+        const auto take = [&](uint32_t k) {
+            if (k >= from && seen_[k] != stamp_) {
+                seen_[k] = stamp_;
+                out.push_back(k);
+            }
+        };
+        for (uint32_t k : always_)
+            take(k);
+        if (std::isfinite(r.y0) && std::isfinite(r.y1) && r.y0 <= r.y1 && r.y1 - r.y0 <= 64 * height_) {
+            for (size_t q = row(r.y0), last = row(r.y1); q <= last; ++q)
+                for (uint32_t k : rows_[q])
+                    take(k);
+        } else {
+            for (uint32_t k = 0; k < seen_.size(); ++k)
+                take(k);
+        }
+        std::sort(out.begin(), out.end());
+    }
+
+private:
+    size_t row(float y) const
+    {
+        const float q = std::clamp((y - low_) / height_, 0.0f, float(rows_.size() - 1));
+        return size_t(q);
+    }
+
+    float low_ = 0;
+    float high_ = 0;
+    float height_ = 4;
+    std::vector<std::vector<uint32_t>> rows_;
+    std::vector<uint32_t> always_;
+    std::vector<uint32_t> seen_;
+    uint32_t stamp_ = 0;
+};
+
+}  // namespace
+
+void PDFLayout::process_single_textline(std::vector<PageObject>& page_objects, const ConvertSettings& settings,
+                                        Page* page)
+{
+    const float gap = settings.line_join_gap;
+    if (gap == 0 || page_objects.empty())
+        return;
+    std::vector<TextObject*> texts;
+    texts.reserve(page_objects.size());
+    for (const PageObject& o : page_objects)
+        texts.push_back(o.get_text());
+    RowIndex rows(page_objects);
+
+    // Fat objects made here wait until the pass is over: `page_objects` may be the members of one.
+    std::vector<FatObject> split_off;
+    std::vector<uint32_t> candidates;
+    for (size_t b = 0; b < page_objects.size(); ++b) {
+        PageObject& B = page_objects[b];
+        TextObject* bt = texts[b];
+        if (!one_line(bt))
+            continue;
+        // Only objects sharing a row with B can be on its line; they are visited in list order,
+        // and again from the next position on whenever B grows.
+        rows.candidates(B.position, 0, candidates);
+        for (size_t c = 0; c < candidates.size(); ++c) {
+            const size_t i = candidates[c];
+            if (i == b)
+                continue;
+            PageObject& I = page_objects[i];
+            TextObject* it = texts[i];
+            if (!one_line(it) || std::fabs(bt->rotation - it->rotation) > 0.001f)
+                continue;
+            const Rect& br = B.position;
+            const Rect& ir = I.position;
+            if (!(ir.x0 - gap < br.x1 && br.x0 < ir.x1 + gap) || !NIMAlgorithm::is_same_line(br, ir, true))
+                continue;
+            float g = 0, h = 0;
+            if (!first_size(bt->lines.front(), g) || !first_size(it->lines.front(), h))
+                continue;
+            if (similar_sizes(g, h)) {
+                bt->merge(*it, true);
+                B.position = bt->position;
+                rows.add(b, B.position);
+                rows.candidates(B.position, i + 1, candidates);
+                c = size_t(-1);
+            } else if (g > h && settings.convert_type == kConvertWord) {
+                PageObject piece(kParagraph, B.position, 1.0f, -1);
+                *piece.get_text() = std::move(*bt);
+                bt->lines.clear();
+                FatObject fat;
+                fat.objects.push_back(std::move(piece));
+                fat.rect = box_union(fat.objects, [](const PageObject& o) -> const Rect& { return o.position; });
+                fat.single_column = false;
+                split_off.push_back(std::move(fat));
+            }
+            if (!one_line(bt))
+                break;  // B never becomes one line again in this pass
+        }
+    }
+    std::erase_if(page_objects, [](const PageObject& o) {
+        const TextObject* text = o.get_text();
+        return text && !is_valid_rect(text->position) && text->lines.empty();
+    });
+    for (FatObject& fat : split_off)
+        page->fat_objects.push_back(std::move(fat));
+}
+
+void PDFLayout::cleanup_pageobject(std::vector<PageObject>& page_objects, bool ocr_page)
+{
+    for (PageObject& object : page_objects) {
+        if (TextObject* text = object.get_text()) {
+            if (!ocr_page)
+                NIMAlgorithm::clean_up_textline(text->lines, false, object.type != kCode);
+            PDFManager::update_textline_layout(text->lines, Rect{});
+        } else if (TableObject* table = object.get_table()) {
+            for (size_t k = 0; k < table->cell_texts.size(); ++k) {
+                const Rect cell = k < table->table_cells.size() ? table->table_cells[k].second : Rect{};
+                for (TextObject& paragraph : table->cell_texts[k]) {
+                    if (!ocr_page)
+                        NIMAlgorithm::clean_up_textline(paragraph.lines, false, true);
+                    PDFManager::update_textline_layout(paragraph.lines, cell);
+                }
+            }
+        } else if (TextObject* held = layout::held_text(object)) {
+            if (!ocr_page)
+                NIMAlgorithm::clean_up_textline(held->lines, false, true);
+        }
+    }
+}
+
+void PDFLayout::process_mismatch_text_lines(std::vector<PageObject>* page_objects, std::vector<TextLine>& text_lines,
+                                            float gap, bool horizontal)
+{
+    if (text_lines.empty())
+        return;
+    nimbra::utils::merge_sort(text_lines,
+                              [](const TextLine& a, const TextLine& b) { return layout::reads_before(a.rect, b.rect); });
+
+    const auto new_paragraph = [page_objects](TextLine& line) {
+        TextObject text(kParagraph, Rect{}, 0.0f, -1);
+        text.rotation = line.angle;
+        text.lines.push_back(std::move(line));
+        text.position = box_union(text.lines, line_rect);
+        PageObject object(kParagraph, text.position, 1.0f, -1);
+        *object.get_text() = std::move(text);
+        page_objects->push_back(std::move(object));
+    };
+
+    new_paragraph(text_lines.front());
+    float angle = page_objects->back().get_text()->rotation;
+    for (size_t k = 1; k < text_lines.size(); ++k) {
+        TextLine& line = text_lines[k];
+        bool joins = false;
+        if (gap > 0) {
+            PageObject& current = page_objects->back();
+            TextObject* text = current.get_text();
+            const float d = horizontal ? current.position.x1 - line.rect.x0 : current.position.y1 - line.rect.y0;
+            float g = 0, f = 0;
+            // A line without spans has no size to compare and stands alone.
+            joins = first_size(text->lines.front(), g) && first_size(line, f)
+                && NIMAlgorithm::is_same_line(current.position, line.rect, horizontal) && std::fabs(d) < gap
+                && similar_sizes(f, g) && std::fabs(line.angle - angle) <= 0.001f;
+            if (joins) {
+                TextLine& last = text->lines.back();
+                for (TextSpan& span : line.spans)
+                    last.spans.push_back(std::move(span));
+                last.cleanup();
+                text->position = last.rect;
+                current.position = last.rect;
+            }
+        }
+        if (!joins) {
+            new_paragraph(line);
+            angle = page_objects->back().get_text()->rotation;
+        }
+    }
+    text_lines.clear();
+}
+
+}  // namespace nimbra::reconstruction
