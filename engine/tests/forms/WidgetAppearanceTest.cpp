@@ -144,6 +144,35 @@ TEST(WidgetAppearance, BordersBackgroundsAndTextOptions)
     EXPECT_NE(runTool({"pdftotext", file.string(), "-"}).output.find("Ann"), std::string::npos) << "multi-line shows it";
 }
 
+TEST(WidgetAppearance, JustificationPlacesTheValue)
+{
+    struct Row {
+        VTQ_ALIGNMENT alignment;
+        int firstInk, lastInk;  // the columns the value may start and end in (field 20 to 160)
+    };
+    const Row rows[] = {{VTQ_ALIGNMENT_LEFT, 20, 50}, {VTQ_ALIGNMENT_CENTER, 70, 110}, {VTQ_ALIGNMENT_RIGHT, 125, 160}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.alignment);
+        Form form;
+        auto& text = form.as<VTQPDFWidgetTextField>(0);
+        ASSERT_EQ(text.SetJustification(row.alignment), 1);
+        EXPECT_EQ(text.GetJustification(), row.alignment);
+        ASSERT_EQ(text.UpdateFormCustomAp(0, 0, nullptr, nullptr), 1);
+        const auto file = form.save("justified.pdf");
+        Render page(form.folder, file);
+        int first = -1, last = -1;
+        for (int x = 20; x < 160; ++x)
+            for (int y = 252; y < 268; ++y)
+                if (page.at(x, y)[0] < 200) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                }
+        EXPECT_GE(first, row.firstInk);
+        EXPECT_LE(last, row.lastInk);
+        EXPECT_GT(last - first, 10) << "the whole value is drawn";
+    }
+}
+
 TEST(WidgetAppearance, RotationIndexTurnsTheFormMatrixAndBox)
 {
     Form form;
