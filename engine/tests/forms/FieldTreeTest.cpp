@@ -2,10 +2,13 @@
 
 #include "core/document/VTQEngineContext.h"
 #include "core/forms/VTQFieldObjects.h"
+#include "core/forms/VTQPDFWidgetRadioButton.h"
 
 #include <mupdf/pdf.h>
 
+#include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <memory>
 
 using namespace orlo::test;
@@ -42,6 +45,22 @@ std::vector<bool> radioMarks(const FixtureFolder& folder, const std::filesystem:
     for (int x : {30, 60, 90})
         marks.push_back(pixels.at(static_cast<size_t>(300 - 200) * width + x) < 128);
     return marks;
+}
+
+// Clicks widget `index` of page 1 with MuPDF's own form code and answers every widget's /AS.
+std::vector<std::string> statesAfterMuPDFToggles(const std::filesystem::path& file, int index)
+{
+    const auto script = file.parent_path() / "toggle.js";
+    std::ofstream(script) << "var doc = new PDFDocument(scriptArgs[0]);\n"
+                             "doc.loadPage(0).getWidgets()[" << index << "].toggle();\n"
+                             "var annots = doc.findPage(0).get('Annots');\n"
+                             "for (var i = 0; i < annots.length; ++i) print('AS=' + annots.get(i).get('AS'));\n";
+    std::vector<std::string> states;
+    std::istringstream lines(runTool({"mutool", "run", script.string(), file.string()}).output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("AS=", 0) == 0)
+            states.push_back(line.substr(3));
+    return states;
 }
 
 }  // namespace
@@ -127,6 +146,61 @@ TEST(FieldTree, ThreeRadioButtonsToggledEachWayKeepExactlyOneOn)
             for (int k = 0; k < 3; ++k)
                 EXPECT_EQ(marks[k], k == last) << "render of kid " << k;
         }
+    }
+}
+
+// Radio buttons made as the kit makes them (no appearance yet, all of one name) each bring an on
+// state of their own to the group, so one value turns one member on, also when another reader
+// toggles them.
+TEST(FieldTree, NewRadioButtonsOfOneNameKeepOneMemberOnInEveryReader)
+{
+    FixtureFolder folder;
+    auto open = openPage(blankPage(folder, "new.pdf"));
+    std::vector<std::unique_ptr<VTQPDFWidgetRadioButton>> radios;
+    std::vector<std::string> members;
+    for (int i = 0; i < 3; ++i) {
+        auto radio = std::make_unique<VTQPDFWidgetRadioButton>(open.doc.get());
+        radio->SetWidgetCheckStyle(VTQ_CHECK_CIRCLE);
+        radio->SetWidgetBorderRGBColor(0, 0, 0);
+        radio->SetChecked(0);
+        radio->SetFieldName("color");
+        radio->SetRect(_VTQ_RECT{20.f + 30 * i, 190, 40.f + 30 * i, 210});
+        ASSERT_EQ(radio->AddToPage(open.page.get()), 1);
+        ASSERT_EQ(radio->AddToAcroFormFields(), 1);
+        ASSERT_EQ(radio->UpdateFormCustomAp(1, 0, nullptr, nullptr), 1);
+        radios.push_back(std::move(radio));
+    }
+    for (auto& radio : radios) {
+        const std::string member = radio->GetGroupMemberName();
+        EXPECT_NE(member, "Off");
+        EXPECT_EQ(std::count(members.begin(), members.end(), member), 0) << member << " is taken";
+        members.push_back(member);
+    }
+    int round = 0;
+    for (int on : {1, 2, 0, 2}) {
+        SCOPED_TRACE(on);
+        ASSERT_EQ(radios[on]->SetChecked(1), 1);
+        const auto file = folder.file("toggled" + std::to_string(round++) + ".pdf");
+        saveAndJson(*open.doc, folder, file.filename().string());
+        const auto lines = mutoolWidgets(file);
+        ASSERT_EQ(lines.size(), 3u);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(lines[k], "radiobutton|color|" + members[on] + "|" + (k == on ? "on" : "off"));
+        const std::string acroform = qpdfAcroForm(file);
+        size_t off = 0;
+        for (size_t at = acroform.find("\"appearancestate\": \"/Off\""); at != std::string::npos;
+             at = acroform.find("\"appearancestate\": \"/Off\"", at + 1))
+            ++off;
+        EXPECT_EQ(off, 2u) << acroform;
+        EXPECT_NE(acroform.find("\"appearancestate\": \"/" + members[on] + "\""), std::string::npos);
+        const auto marks = radioMarks(folder, file);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(marks[k], k == on) << "render of member " << k;
+        const int clicked = (on + 1) % 3;
+        const auto states = statesAfterMuPDFToggles(file, clicked);
+        ASSERT_EQ(states.size(), 3u);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(states[k], k == clicked ? members[k] : std::string("Off")) << "MuPDF clicked " << clicked;
     }
 }
 
