@@ -2,7 +2,11 @@
 
 #include "core/document/VTQEngineContext.h"
 #include "core/forms/VTQFieldObjects.h"
+#include "core/forms/VTQPDFWidgetCheckBox.h"
+#include "core/forms/VTQPDFWidgetComboBox.h"
+#include "core/forms/VTQPDFWidgetListBox.h"
 #include "core/forms/VTQPDFWidgetRadioButton.h"
+#include "core/forms/VTQPDFWidgetTextField.h"
 
 #include <mupdf/pdf.h>
 
@@ -108,6 +112,86 @@ TEST(FieldTree, EveryFieldKindReadsAsMuPDFReadsIt)
     EXPECT_EQ(lines[2], "radiobutton|color|Red|on");
     EXPECT_EQ(lines[5], "combobox|size|M|off");
     EXPECT_EQ(lines[6], "listbox|fruits|Banana|off");
+}
+
+// A form that MuPDF made and filled reads as MuPDF reads it, and what the engine fills in then
+// reads back the same in MuPDF, qpdf, pdfinfo and pdftotext.
+TEST(FieldTree, AFormMadeAndFilledByMuPDFReadsAndFillsAlike)
+{
+    FixtureFolder folder;
+    auto open = openPage(mupdfFilledForm(folder, "mupdf.pdf"));
+    std::vector<std::unique_ptr<VTQPDFAnnotation>> widgets;
+    for (int i = 0; i < 9; ++i)
+        widgets.emplace_back(VTQPDFAnnotation::LoadAnnotation(open.page.get(), i));
+    struct Row {
+        vtq_widget_type type;
+        const char* name;
+        int flags;
+        const char* value;
+        const char* member;
+        int options;
+    };
+    const Row rows[] = {
+        {VTQ_WIDGET_TEXTFIELD, "name", 0, "Zo\xC3\xAB \xE4\xB8\xAD", "Off", 0},
+        {VTQ_WIDGET_CHECKBOX, "agree", 0, "Yes", "Off", 0},
+        {VTQ_WIDGET_RADIOBUTTON, "color", 0xC000, "Green", "Red", 0},
+        {VTQ_WIDGET_RADIOBUTTON, "color", 0xC000, "Green", "Green", 0},
+        {VTQ_WIDGET_RADIOBUTTON, "color", 0xC000, "Green", "Blue", 0},
+        {VTQ_WIDGET_COMBOBOX, "size", 0x20000, "M", "", 3},
+        {VTQ_WIDGET_LISTBOX, "fruits", 0, "Cherry", "Apple", 3},
+        {VTQ_WIDGET_PUSHBUTTON, "go", 0x10000, "", "Off", 0},
+        {VTQ_WIDGET_SIGNATURE, "sig1", 0, "", "Off", 0},
+    };
+    for (int i = 0; i < 9; ++i) {
+        SCOPED_TRACE(rows[i].name);
+        VTQPDFDictEngine& e = *widgets[i]->GetDictEngine();
+        EXPECT_EQ(e.GetwigetType(), rows[i].type);
+        EXPECT_EQ(e.GetFieldNameUTF8(), rows[i].name);
+        EXPECT_EQ(e.GetFieldFlag(), rows[i].flags);
+        std::vector<unsigned short> value(64, 0);
+        e.GetTextUTF16LE(value.data(), 64, 0);
+        EXPECT_EQ(fromUtf16(value), rows[i].value);
+        EXPECT_EQ(e.GetGroupMemberName(), rows[i].member);
+        EXPECT_EQ(e.GetOptionCount(), rows[i].options);
+    }
+    EXPECT_EQ(widgets[3]->GetDictEngine()->GetIsChecked(), 1);
+    EXPECT_EQ(widgets[4]->GetDictEngine()->GetIsChecked(), 0);
+    auto& list = dynamic_cast<VTQPDFWidgetListBox&>(*widgets[6]);
+    ASSERT_TRUE(list.GetSelectedItems());
+    EXPECT_EQ(list.GetSelectedItems()->count, 1);
+
+    // Filled through the typed widgets, with a calculation and a format on the way.
+    auto text = utf16("\xC3\x9Cn\xC3\xAF \xE4\xB8\xAD\xE6\x96\x87");
+    auto& name = dynamic_cast<VTQPDFWidgetTextField&>(*widgets[0]);
+    ASSERT_EQ(name.SetText(text.data(), static_cast<int>(text.size())), 1);
+    ASSERT_EQ(dynamic_cast<VTQPDFWidgetCheckBox&>(*widgets[1]).SetChecked(0), 1);
+    ASSERT_EQ(dynamic_cast<VTQPDFWidgetRadioButton&>(*widgets[4]).SetChecked(1), 1);
+    ASSERT_EQ(dynamic_cast<VTQPDFWidgetComboBox&>(*widgets[5]).SelectItem(2), 1);
+    ASSERT_EQ(list.SelectItem(0), 1);
+    auto& size = dynamic_cast<VTQPDFWidget&>(*widgets[5]);
+    ASSERT_TRUE(size.SetConventionCaculate(ConventionCaculateType_Maximum, {"name", "fruits"}));
+    ASSERT_TRUE(size.SetFormSpecialFormat(0));
+    for (auto& widget : widgets)
+        EXPECT_EQ(dynamic_cast<VTQPDFWidget&>(*widget).UpdateFormCustomAp(1, 0, nullptr, nullptr), 1);
+    const auto file = folder.file("filled.pdf");
+    const std::string json = saveAndJson(*open.doc, folder, "filled.pdf");
+    const std::vector<std::string> expected = {
+        "text|name|\xC3\x9Cn\xC3\xAF \xE4\xB8\xAD\xE6\x96\x87|off", "checkbox|agree|Off|off",
+        "radiobutton|color|Blue|off", "radiobutton|color|Blue|off", "radiobutton|color|Blue|on",
+        "combobox|size|L|off", "listbox|fruits|Apple|off", "button|go||off", "signature|sig1||off"};
+    EXPECT_EQ(mutoolWidgets(file), expected);
+    const std::string acroform = qpdfAcroForm(file);
+    EXPECT_EQ(acroform.find("\"appearancestate\": \"/Green\""), std::string::npos) << acroform;
+    EXPECT_NE(acroform.find("\"appearancestate\": \"/Blue\""), std::string::npos) << acroform;
+    const std::string js = runTool({"pdfinfo", "-js", file.string()}).output;
+    EXPECT_NE(js.find("AFSimple_Calculate(\"MAX\",new Array(\"name\",\"fruits\"));"), std::string::npos) << js;
+    EXPECT_NE(js.find("AFSpecial_Keystroke(0);"), std::string::npos) << js;
+    const std::string shown = runTool({"pdftotext", "-layout", file.string(), "-"}).output;
+    for (const char* value : {"\xC3\x9Cn\xC3\xAF \xE4\xB8\xAD\xE6\x96\x87", "Large", "Go"})
+        EXPECT_NE(shown.find(value), std::string::npos) << value << " in\n" << shown;
+    pdf_obj* co = vtq::fields::entry(vtq::fields::acroForm(open.doc->GetDocument(), false), "CO");
+    ASSERT_EQ(vtq::fields::arrayLength(co), 1);
+    EXPECT_EQ(vtq::fields::objectNumber(vtq::fields::arrayItem(co, 0)), number(*widgets[5]));
 }
 
 TEST(FieldTree, ThreeRadioButtonsToggledEachWayKeepExactlyOneOn)
