@@ -288,6 +288,33 @@ TEST(FieldTree, NewRadioButtonsOfOneNameKeepOneMemberOnInEveryReader)
     }
 }
 
+// A copy of a member (same name, same looks) joins the group under an on state of its own.
+TEST(FieldTree, ACopiedRadioButtonJoinsItsGroupUnderAnOnStateOfItsOwn)
+{
+    Form form;
+    auto& green = dynamic_cast<VTQPDFWidgetRadioButton&>(*form.widgets[3]);
+    VTQPDFWidgetRadioButton copy(green);
+    copy.SetRect(_VTQ_RECT{110, 190, 130, 210});
+    ASSERT_EQ(copy.AddToPage(form.open.page.get()), 1);
+    ASSERT_EQ(copy.AddToAcroFormFields(), 1);
+    EXPECT_EQ(green.GetGroupMemberName(), "Green");
+    const std::string member = copy.GetGroupMemberName();
+    for (const char* taken : {"Red", "Green", "Blue", "Off"})
+        EXPECT_NE(member, taken);
+    EXPECT_EQ(vtq::fields::objectNumber(vtq::fields::parentDict(copy.GetDict())), kRadioGroupObject);
+    ASSERT_EQ(copy.SetChecked(1), 1);
+    const auto file = form.save("copied.pdf");
+    const auto lines = mutoolWidgets(file);
+    ASSERT_EQ(lines.size(), 10u);
+    for (int k : {2, 3, 4})
+        EXPECT_EQ(lines[k], "radiobutton|color|" + member + "|off");
+    EXPECT_EQ(lines[9], "radiobutton|color|" + member + "|on");
+    const auto states = statesAfterMuPDFToggles(file, 3);
+    ASSERT_EQ(states.size(), 10u);
+    EXPECT_EQ(states[3], "Green");
+    EXPECT_EQ(states[9], "Off") << "the copy goes off when its source is clicked";
+}
+
 TEST(FieldTree, TurningTheCheckedMemberOffClearsTheGroupValue)
 {
     Form form;
