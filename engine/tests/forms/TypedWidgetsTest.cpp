@@ -428,6 +428,43 @@ struct RecordingFaces : VTQPDFAPEngine {
 
 }  // namespace
 
+// The range and calculation readers scan a script of a megabyte, however it is nested, in one
+// pass: a quadratic scan would run past the test's time limit (the sanitizer stage included).
+TEST(TypedWidgets, MegabyteScriptsAreReadBackQuickly)
+{
+    auto repeated = [](const std::string& head, const std::string& unit, const std::string& tail) {
+        std::string s = head;
+        while (s.size() < (1u << 20))
+            s += unit;
+        return s + tail;
+    };
+    const std::string scripts[] = {
+        repeated("AFRange_Validate(true,", "1,", "true,2);"),
+        repeated("AFRange_Validate(true,", ", true ", ")"),
+        repeated("AFRange_Validate(true,0, true,", "(((", ")"),
+        repeated("AFRange_Validate(", "true,", ""),
+        repeated("AFSimple_Calculate(\"SUM\",new Array(", "\"a\",", "));"),
+        repeated("AFSimple_Calculate(\"SUM\",new Array(", "((((", ""),
+        repeated("", "AFSimple_Calculate(\"", ""),
+    };
+    Form form;
+    VTQPDFWidget& w = form.as<VTQPDFWidget>(0);
+    w.SetFormNumberFormat(0, 0, 0, "", 0);
+    for (const std::string& script : scripts) {
+        SCOPED_TRACE(script.substr(0, 40));
+        ASSERT_EQ(w.SetFormCustomValidate(script.c_str()), 1);
+        int checkMin = 0, checkMax = 0;
+        float min = 0, max = 0;
+        EXPECT_NE(w.GetFormValidate(&checkMin, &min, &checkMax, &max), 3);
+        char value[] = "5";
+        int code = 0;
+        std::string message;
+        w.ValidateFormValue(value, &code, &message);
+        ASSERT_TRUE(w.SetSimpleFieldCaculate(script));
+        EXPECT_NE(w.GetCaculateData()->caculateKind, 0);
+    }
+}
+
 TEST(TypedWidgets, SignatureFacesGoToTheAppearanceEngine)
 {
     Form form;
