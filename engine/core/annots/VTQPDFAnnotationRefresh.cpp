@@ -21,16 +21,16 @@ int VTQPDFAnnotation::UpdateAp(int rotation)
     fz_context* ctx = vtq::ctx();
     if (!ctx || !m_dict || !m_document || !m_document->GetDocument())
         return 0;
-    // Buttons and signature fields on a page are drawn by the form layer, the background at the
-    // fill opacity; text and choice widgets keep the drawing that orders right-to-left runs.
+    // Widgets on a page are drawn by the form layer (formatted values, combs, the background at
+    // the fill opacity, turned by /MK /R in quarter turns); a text or choice widget that it cannot
+    // draw (no default appearance anywhere) gets the plain drawing below.
     if (auto* widget = dynamic_cast<VTQPDFWidget*>(this); widget && HasContext()) {
         const vtq_widget_type kind = widget->GetWidgetType();
-        if (kind == VTQ_WIDGET_PUSHBUTTON || kind == VTQ_WIDGET_CHECKBOX || kind == VTQ_WIDGET_RADIOBUTTON ||
-            kind == VTQ_WIDGET_SIGNATURE)
-        {
-            // The widget's own turn, /MK /R, in quarter turns.
+        if (kind != VTQ_WIDGET_UNKNOWN) {
             const int turns = GetAnnotationRotation() / 90;
-            return widget->UpdateFormCustomAp(1, turns >= 1 && turns <= 3 ? turns : 0, nullptr, nullptr);
+            const int written = widget->UpdateFormCustomAp(1, turns >= 1 && turns <= 3 ? turns : 0, nullptr, nullptr);
+            if (written || (kind != VTQ_WIDGET_TEXTFIELD && kind != VTQ_WIDGET_COMBOBOX && kind != VTQ_WIDGET_LISTBOX))
+                return written;
         }
     }
     if (m_type == VTQ_ANNOTATION_WIDGET)

@@ -340,6 +340,7 @@ int VTQPDFDictEngineFX::AddToAcroFormFields_RadioBtn()
             setName(m_dict, "AS", "Off");
         else if (bytesOf(entry(m_dict, "AS")) != "Off" && !bytesOf(entry(m_dict, "AS")).empty())
             setName(group, "V", bytesOf(entry(m_dict, "AS")).c_str());
+        settleRadioGroup(group);
         return 1;
     }
     if (first && last >= 0) {

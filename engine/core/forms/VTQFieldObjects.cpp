@@ -248,6 +248,130 @@ std::string onState(pdf_obj* widget)
     return states.empty() ? std::string() : states.front();
 }
 
+namespace {
+
+// Moves the normal and down appearances of `from` to `to` in a widget's /AP.
+void renameState(pdf_obj* widget, const std::string& from, const std::string& to)
+{
+    write([&](fz_context* ctx) {
+        pdf_obj* ap = pdf_dict_get(ctx, widget, PDF_NAME(AP));
+        for (pdf_obj* key : {PDF_NAME(N), PDF_NAME(D)}) {
+            pdf_obj* states = pdf_dict_get(ctx, ap, key);
+            if (!pdf_is_dict(ctx, states) || pdf_is_stream(ctx, states))
+                continue;
+            pdf_obj* look = pdf_dict_gets(ctx, states, from.c_str());
+            if (!look)
+                continue;
+            pdf_dict_puts(ctx, states, to.c_str(), look);
+            pdf_dict_dels(ctx, states, from.c_str());
+        }
+    });
+}
+
+// Gives a widget the normal-appearance state `on`, and Off when it has none, empty until its
+// appearance is drawn.
+void addStates(pdf_obj* widget, const std::string& on)
+{
+    write([&](fz_context* ctx) {
+        pdf_document* doc = pdf_get_bound_document(ctx, widget);
+        if (!doc)
+            return;
+        pdf_obj* ap = pdf_dict_get(ctx, widget, PDF_NAME(AP));
+        if (!pdf_is_dict(ctx, ap))
+            ap = pdf_dict_put_dict(ctx, widget, PDF_NAME(AP), 1);
+        pdf_obj* n = pdf_dict_get(ctx, ap, PDF_NAME(N));
+        if (!pdf_is_dict(ctx, n) || pdf_is_stream(ctx, n))
+            n = pdf_dict_put_dict(ctx, ap, PDF_NAME(N), 2);
+        for (const char* state : {on.c_str(), "Off"}) {
+            if (pdf_dict_gets(ctx, n, state))
+                continue;
+            pdf_obj* form = pdf_new_dict(ctx, doc, 3);
+            fz_try(ctx) {
+                pdf_dict_put(ctx, form, PDF_NAME(Type), PDF_NAME(XObject));
+                pdf_dict_put(ctx, form, PDF_NAME(Subtype), PDF_NAME(Form));
+                pdf_dict_put_rect(ctx, form, PDF_NAME(BBox), fz_make_rect(0, 0, 0, 0));
+                pdf_dict_puts_drop(ctx, n, state, newStreamObject(ctx, doc, nullptr, 0, form));
+            }
+            fz_always(ctx) {
+                pdf_drop_obj(ctx, form);
+            }
+            fz_catch(ctx) {
+                fz_rethrow(ctx);
+            }
+        }
+    });
+}
+
+// Every member of a radio group gets an on state of its own, so that one value turns one member
+// on: a member that has none, or one an earlier member already uses, is given a new state
+// ("NewItem", "NewItem2", ...), which its place in the group's /Opt takes too when that place
+// held the shared name. Under RadiosInUnison equal states belong together and stay.
+void giveMembersOwnOnStates(pdf_obj* group, pdf_obj* kids)
+{
+    if (intOf(inherited(group, "Ff")) & 0x2000000)
+        return;
+    std::vector<std::string> used;
+    std::vector<int> pending;
+    const int n = arrayLength(kids);
+    for (int i = 0; i < n; ++i) {
+        pdf_obj* kid = arrayItem(kids, i);
+        if (!isDict(kid))
+            continue;
+        const std::string state = onState(kid);
+        if (state.empty() || std::find(used.begin(), used.end(), state) != used.end())
+            pending.push_back(i);
+        else
+            used.push_back(state);
+    }
+    if (pending.empty())
+        return;
+    pdf_obj* opt = entry(group, "Opt");
+    std::string value = textOf(entry(group, "V"));
+    std::vector<std::string> onKids;  // the shared states an earlier member shows on
+    for (int i = 0; i < n; ++i) {
+        pdf_obj* kid = arrayItem(kids, i);
+        const bool isPending = std::find(pending.begin(), pending.end(), i) != pending.end();
+        const std::string as = bytesOf(entry(kid, "AS"));
+        if (!isPending) {
+            if (!as.empty() && as != "Off")
+                onKids.push_back(as);
+            continue;
+        }
+        std::string fresh = "NewItem";
+        for (int k = 2; std::find(used.begin(), used.end(), fresh) != used.end(); ++k)
+            fresh = "NewItem" + std::to_string(k);
+        used.push_back(fresh);
+        bool hasN = false;
+        const std::vector<std::string> states = onStates(kid, &hasN);
+        const std::string old = hasN ? (states.empty() ? std::string() : states.front()) : std::string("Yes");
+        if (hasN && !old.empty())
+            renameState(kid, old, fresh);
+        else
+            addStates(kid, fresh);
+        // A member shown on under the shared state keeps showing on under its own, unless an
+        // earlier member already is.
+        if (!old.empty() && as == old) {
+            const bool earlier = std::find(onKids.begin(), onKids.end(), old) != onKids.end();
+            setName(kid, "AS", earlier ? "Off" : fresh.c_str());
+            if (!earlier && (value.empty() || value == "Off" || value == old)) {
+                setName(group, "V", fresh.c_str());
+                value = fresh;
+            }
+        }
+        if (isArray(opt) && i < arrayLength(opt)) {
+            const std::string export_ = textOf(arrayItem(opt, i));
+            if (export_ == old || export_ == "Off" || export_.empty()) {
+                pdf_obj* text = newTextObject(fresh);
+                if (text && arrayDelete(opt, i))
+                    arrayInsert(opt, text, i);
+                write([&](fz_context* ctx) { pdf_drop_obj(ctx, text); });
+            }
+        }
+    }
+}
+
+}  // namespace
+
 // Makes a group's members agree with one value: the members whose on state is the value stay on
 // (the first of them only, unless the group has RadiosInUnison), all others go off. Without an
 // on value the first member that is on keeps the group's value.
@@ -256,6 +380,7 @@ void settleRadioGroup(pdf_obj* group)
     pdf_obj* kids = entry(group, "Kids");
     if (!isArray(kids))
         return;
+    giveMembersOwnOnStates(group, kids);
     std::string value = textOf(entry(group, "V"));
     if (value.empty() || value == "Off") {
         value.clear();

@@ -76,6 +76,8 @@ std::string onState(pdf_obj* widget);
 // Makes a radio group's members agree with one value: the first member whose on state is the
 // value stays on (every such member under RadiosInUnison), all others go off; members lose a /V
 // of their own. Without an on value the first member that is on gives the group its value.
+// First every member gets an on state of its own (outside RadiosInUnison): one without, or with
+// the state of an earlier member, is given a new one, "NewItem", "NewItem2", ...
 void settleRadioGroup(pdf_obj* group);
 
 }  // namespace vtq::fields

@@ -11,6 +11,13 @@ enum ConventionCaculateType : int32_t {
     ConventionCaculateType_Average = 3,
     ConventionCaculateType_Minimum = 4,
     ConventionCaculateType_Maximum = 5,
+    // The same operations under the names the form-script writers use.
+    CONVENTION_CACULATE_NONE = ConventionCaculateType_None,
+    CONVENTION_CACULATE_SUM = ConventionCaculateType_Sum,
+    CONVENTION_CACULATE_PRD = ConventionCaculateType_Product,
+    CONVENTION_CACULATE_AVG = ConventionCaculateType_Average,
+    CONVENTION_CACULATE_MIN = ConventionCaculateType_Minimum,
+    CONVENTION_CACULATE_MAX = ConventionCaculateType_Maximum,
 };
 
 // The one kind of calculation script the form layer writes and reads back:

@@ -70,24 +70,30 @@ struct Glyph {
 using Line = std::vector<Glyph>;
 
 // Visual order of a left-to-right line: each run that starts and ends with a right-to-left
-// character (neutrals between) is reversed.
-void reorder(Line& line)
+// character (neutrals between) is reversed. `characterAt(i)` reads item i.
+template <typename Items, typename CharacterAt>
+void reverseRightToLeftRuns(Items& line, CharacterAt characterAt)
 {
     size_t i = 0;
     while (i < line.size()) {
-        if (!isRightToLeft(line[i].character)) {
+        if (!isRightToLeft(characterAt(i))) {
             ++i;
             continue;
         }
         size_t end = i, j = i;
-        while (j < line.size() && (isRightToLeft(line[j].character) || isNeutral(line[j].character))) {
-            if (isRightToLeft(line[j].character))
+        while (j < line.size() && (isRightToLeft(characterAt(j)) || isNeutral(characterAt(j)))) {
+            if (isRightToLeft(characterAt(j)))
                 end = j;
             ++j;
         }
         std::reverse(line.begin() + long(i), line.begin() + long(end) + 1);
         i = end + 1;
     }
+}
+
+void reorder(Line& line)
+{
+    reverseRightToLeftRuns(line, [&](size_t i) { return line[i].character; });
 }
 
 float widthOf(const Line& line, float size)
@@ -729,4 +735,32 @@ int VTQMakeMissingAppearance(VTQPDFAnnotation& widget)
     if (type == VTQ_WIDGET_CHECKBOX || type == VTQ_WIDGET_RADIOBUTTON)
         return VTQMakeButtonAppearances(widget);
     return widget.UpdateAp(0);
+}
+
+std::string VTQVisualOrder(const std::string& utf8)
+{
+    bool any = false;
+    std::u32string text = codePoints(utf8);
+    if (text.size() >= kMaxCharacters)
+        return utf8;  // longer than any field shows
+    for (char32_t c : text)
+        any = any || isRightToLeft(c);
+    if (!any)
+        return utf8;
+    // Line by line: a line break stays where it is.
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find_first_of(U"\r\n", start);
+        if (end == std::u32string::npos)
+            end = text.size();
+        std::u32string line = text.substr(start, end - start);
+        reverseRightToLeftRuns(line, [&](size_t i) { return line[i]; });
+        text.replace(start, end - start, line);
+        start = end + 1;
+    }
+    std::string out;
+    for (char32_t c : text) {
+        char bytes[8];
+        out.append(bytes, size_t(fz_runetochar(bytes, int(c))));
+    }
+    return out;
 }

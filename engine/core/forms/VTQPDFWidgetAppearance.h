@@ -34,3 +34,8 @@ int VTQMakeButtonAppearances(const VTQPDFAnnotation& widget);
 
 // Makes the appearance VTQWidgetNeedsAppearance asks for; 1 when one was written.
 int VTQMakeMissingAppearance(VTQPDFAnnotation& widget);
+
+// Text in the order it is drawn in a left-to-right field: on each line every run that starts
+// and ends with a right-to-left character (neutrals between) is reversed, so that readers that
+// copy the drawn text read it in its typed order.
+std::string VTQVisualOrder(const std::string& utf8);

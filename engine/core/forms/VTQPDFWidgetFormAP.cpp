@@ -17,6 +17,7 @@
 #include "core/fonts/VTQFontLoading.h"
 #include "core/forms/VTQFieldObjects.h"
 #include "core/forms/VTQPDFFormFormat.h"
+#include "core/forms/VTQPDFWidgetAppearance.h"
 #include "core/navigation/VTQNavigationHelpers.h"
 
 #include <mupdf/fitz.h>
@@ -668,7 +669,7 @@ int VTQPDFWidget::UpdateFormCustomAp(int opacity, int rotation, const char* font
         if (!autoSize)
             layout.SetFontSize(fontSize);
         layout.Initialize();
-        const std::string caption = utf8Of(GetDictEngine()->GetButtonTitleWideString());
+        const std::string caption = VTQVisualOrder(utf8Of(GetDictEngine()->GetButtonTitleWideString()));
         addFacesFor(doc, *map, caption);
         layout.SetText(caption);
         layout.RearrangeAll();
@@ -712,7 +713,7 @@ int VTQPDFWidget::UpdateFormCustomAp(int opacity, int rotation, const char* font
             layout.SetLimitChar(maxLen);
         layout.Initialize();
         const std::shared_ptr<VTQPDFFormFormat> format = GetFormFormat();
-        const std::string shown = format ? format->getFormatedText(value) : value;
+        const std::string shown = VTQVisualOrder(format ? format->getFormatedText(value) : value);
         addFacesFor(doc, *map, shown);
         layout.SetText(shown);
         layout.RearrangeAll();
@@ -731,6 +732,7 @@ int VTQPDFWidget::UpdateFormCustomAp(int opacity, int rotation, const char* font
         std::string text = utf8Of(GetDictEngine()->GetSelectedItemWideString());
         if (text.empty())
             text = GetDictEngine()->GetComboBoxValueUTF8();
+        text = VTQVisualOrder(text);
         auto map = makeMap();
         const fz_rect button = normalized(fz_make_rect(body.x1 - 13, body.y0, body.x1, body.y1));
         const fz_rect edit = normalized(fz_make_rect(body.x0, body.y0, button.x0, body.y1));
@@ -787,7 +789,7 @@ int VTQPDFWidget::UpdateFormCustomAp(int opacity, int rotation, const char* font
             pdf_obj* option = arrayItem(opt, i);
             if (!option)
                 continue;
-            const std::string text = isArray(option) ? textOf(arrayItem(option, 1)) : textOf(option);
+            const std::string text = VTQVisualOrder(isArray(option) ? textOf(arrayItem(option, 1)) : textOf(option));
             bool selected = false;
             for (int k = 0, n = arrayLength(selection); k < n && !selected; ++k)
                 selected = isNumber(arrayItem(selection, k)) && intOf(arrayItem(selection, k)) == i;

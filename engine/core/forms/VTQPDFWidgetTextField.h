@@ -33,6 +33,9 @@ public:
     int SetFontName(char* name);
     int SetFontSize(double size);
     int SetFontRGBColor(double r, double g, double b);
+    // The quadding /Q of the value: left, centred or right.
+    int SetJustification(VTQ_ALIGNMENT alignment) { return SetFreetextAlignment(alignment); }
+    VTQ_ALIGNMENT GetJustification() const { return GetFreetextAlignment(); }
     int ResetForm() override;
     int IsRichText() const { return m_rich; }
 

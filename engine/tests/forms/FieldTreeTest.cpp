@@ -2,10 +2,17 @@
 
 #include "core/document/VTQEngineContext.h"
 #include "core/forms/VTQFieldObjects.h"
+#include "core/forms/VTQPDFWidgetCheckBox.h"
+#include "core/forms/VTQPDFWidgetComboBox.h"
+#include "core/forms/VTQPDFWidgetListBox.h"
+#include "core/forms/VTQPDFWidgetRadioButton.h"
+#include "core/forms/VTQPDFWidgetTextField.h"
 
 #include <mupdf/pdf.h>
 
+#include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <memory>
 
 using namespace orlo::test;
@@ -42,6 +49,22 @@ std::vector<bool> radioMarks(const FixtureFolder& folder, const std::filesystem:
     for (int x : {30, 60, 90})
         marks.push_back(pixels.at(static_cast<size_t>(300 - 200) * width + x) < 128);
     return marks;
+}
+
+// Clicks widget `index` of page 1 with MuPDF's own form code and answers every widget's /AS.
+std::vector<std::string> statesAfterMuPDFToggles(const std::filesystem::path& file, int index)
+{
+    const auto script = file.parent_path() / "toggle.js";
+    std::ofstream(script) << "var doc = new PDFDocument(scriptArgs[0]);\n"
+                             "doc.loadPage(0).getWidgets()[" << index << "].toggle();\n"
+                             "var annots = doc.findPage(0).get('Annots');\n"
+                             "for (var i = 0; i < annots.length; ++i) print('AS=' + annots.get(i).get('AS'));\n";
+    std::vector<std::string> states;
+    std::istringstream lines(runTool({"mutool", "run", script.string(), file.string()}).output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("AS=", 0) == 0)
+            states.push_back(line.substr(3));
+    return states;
 }
 
 }  // namespace
@@ -91,6 +114,86 @@ TEST(FieldTree, EveryFieldKindReadsAsMuPDFReadsIt)
     EXPECT_EQ(lines[6], "listbox|fruits|Banana|off");
 }
 
+// A form that MuPDF made and filled reads as MuPDF reads it, and what the engine fills in then
+// reads back the same in MuPDF, qpdf, pdfinfo and pdftotext.
+TEST(FieldTree, AFormMadeAndFilledByMuPDFReadsAndFillsAlike)
+{
+    FixtureFolder folder;
+    auto open = openPage(mupdfFilledForm(folder, "mupdf.pdf"));
+    std::vector<std::unique_ptr<VTQPDFAnnotation>> widgets;
+    for (int i = 0; i < 9; ++i)
+        widgets.emplace_back(VTQPDFAnnotation::LoadAnnotation(open.page.get(), i));
+    struct Row {
+        vtq_widget_type type;
+        const char* name;
+        int flags;
+        const char* value;
+        const char* member;
+        int options;
+    };
+    const Row rows[] = {
+        {VTQ_WIDGET_TEXTFIELD, "name", 0, "Zo\xC3\xAB \xE4\xB8\xAD", "Off", 0},
+        {VTQ_WIDGET_CHECKBOX, "agree", 0, "Yes", "Off", 0},
+        {VTQ_WIDGET_RADIOBUTTON, "color", 0xC000, "Green", "Red", 0},
+        {VTQ_WIDGET_RADIOBUTTON, "color", 0xC000, "Green", "Green", 0},
+        {VTQ_WIDGET_RADIOBUTTON, "color", 0xC000, "Green", "Blue", 0},
+        {VTQ_WIDGET_COMBOBOX, "size", 0x20000, "M", "", 3},
+        {VTQ_WIDGET_LISTBOX, "fruits", 0, "Cherry", "Apple", 3},
+        {VTQ_WIDGET_PUSHBUTTON, "go", 0x10000, "", "Off", 0},
+        {VTQ_WIDGET_SIGNATURE, "sig1", 0, "", "Off", 0},
+    };
+    for (int i = 0; i < 9; ++i) {
+        SCOPED_TRACE(rows[i].name);
+        VTQPDFDictEngine& e = *widgets[i]->GetDictEngine();
+        EXPECT_EQ(e.GetwigetType(), rows[i].type);
+        EXPECT_EQ(e.GetFieldNameUTF8(), rows[i].name);
+        EXPECT_EQ(e.GetFieldFlag(), rows[i].flags);
+        std::vector<unsigned short> value(64, 0);
+        e.GetTextUTF16LE(value.data(), 64, 0);
+        EXPECT_EQ(fromUtf16(value), rows[i].value);
+        EXPECT_EQ(e.GetGroupMemberName(), rows[i].member);
+        EXPECT_EQ(e.GetOptionCount(), rows[i].options);
+    }
+    EXPECT_EQ(widgets[3]->GetDictEngine()->GetIsChecked(), 1);
+    EXPECT_EQ(widgets[4]->GetDictEngine()->GetIsChecked(), 0);
+    auto& list = dynamic_cast<VTQPDFWidgetListBox&>(*widgets[6]);
+    ASSERT_TRUE(list.GetSelectedItems());
+    EXPECT_EQ(list.GetSelectedItems()->count, 1);
+
+    // Filled through the typed widgets, with a calculation and a format on the way.
+    auto text = utf16("\xC3\x9Cn\xC3\xAF \xE4\xB8\xAD\xE6\x96\x87");
+    auto& name = dynamic_cast<VTQPDFWidgetTextField&>(*widgets[0]);
+    ASSERT_EQ(name.SetText(text.data(), static_cast<int>(text.size())), 1);
+    ASSERT_EQ(dynamic_cast<VTQPDFWidgetCheckBox&>(*widgets[1]).SetChecked(0), 1);
+    ASSERT_EQ(dynamic_cast<VTQPDFWidgetRadioButton&>(*widgets[4]).SetChecked(1), 1);
+    ASSERT_EQ(dynamic_cast<VTQPDFWidgetComboBox&>(*widgets[5]).SelectItem(2), 1);
+    ASSERT_EQ(list.SelectItem(0), 1);
+    auto& size = dynamic_cast<VTQPDFWidget&>(*widgets[5]);
+    ASSERT_TRUE(size.SetConventionCaculate(ConventionCaculateType_Maximum, {"name", "fruits"}));
+    ASSERT_TRUE(size.SetFormSpecialFormat(0));
+    for (auto& widget : widgets)
+        EXPECT_EQ(dynamic_cast<VTQPDFWidget&>(*widget).UpdateFormCustomAp(1, 0, nullptr, nullptr), 1);
+    const auto file = folder.file("filled.pdf");
+    const std::string json = saveAndJson(*open.doc, folder, "filled.pdf");
+    const std::vector<std::string> expected = {
+        "text|name|\xC3\x9Cn\xC3\xAF \xE4\xB8\xAD\xE6\x96\x87|off", "checkbox|agree|Off|off",
+        "radiobutton|color|Blue|off", "radiobutton|color|Blue|off", "radiobutton|color|Blue|on",
+        "combobox|size|L|off", "listbox|fruits|Apple|off", "button|go||off", "signature|sig1||off"};
+    EXPECT_EQ(mutoolWidgets(file), expected);
+    const std::string acroform = qpdfAcroForm(file);
+    EXPECT_EQ(acroform.find("\"appearancestate\": \"/Green\""), std::string::npos) << acroform;
+    EXPECT_NE(acroform.find("\"appearancestate\": \"/Blue\""), std::string::npos) << acroform;
+    const std::string js = runTool({"pdfinfo", "-js", file.string()}).output;
+    EXPECT_NE(js.find("AFSimple_Calculate(\"MAX\",new Array(\"name\",\"fruits\"));"), std::string::npos) << js;
+    EXPECT_NE(js.find("AFSpecial_Keystroke(0);"), std::string::npos) << js;
+    const std::string shown = runTool({"pdftotext", "-layout", file.string(), "-"}).output;
+    for (const char* value : {"\xC3\x9Cn\xC3\xAF \xE4\xB8\xAD\xE6\x96\x87", "Large", "Go"})
+        EXPECT_NE(shown.find(value), std::string::npos) << value << " in\n" << shown;
+    pdf_obj* co = vtq::fields::entry(vtq::fields::acroForm(open.doc->GetDocument(), false), "CO");
+    ASSERT_EQ(vtq::fields::arrayLength(co), 1);
+    EXPECT_EQ(vtq::fields::objectNumber(vtq::fields::arrayItem(co, 0)), number(*widgets[5]));
+}
+
 TEST(FieldTree, ThreeRadioButtonsToggledEachWayKeepExactlyOneOn)
 {
     // Each member on in turn, forwards and back, through both check operations.
@@ -128,6 +231,88 @@ TEST(FieldTree, ThreeRadioButtonsToggledEachWayKeepExactlyOneOn)
                 EXPECT_EQ(marks[k], k == last) << "render of kid " << k;
         }
     }
+}
+
+// Radio buttons made as the kit makes them (no appearance yet, all of one name) each bring an on
+// state of their own to the group, so one value turns one member on, also when another reader
+// toggles them.
+TEST(FieldTree, NewRadioButtonsOfOneNameKeepOneMemberOnInEveryReader)
+{
+    FixtureFolder folder;
+    auto open = openPage(blankPage(folder, "new.pdf"));
+    std::vector<std::unique_ptr<VTQPDFWidgetRadioButton>> radios;
+    std::vector<std::string> members;
+    for (int i = 0; i < 3; ++i) {
+        auto radio = std::make_unique<VTQPDFWidgetRadioButton>(open.doc.get());
+        radio->SetWidgetCheckStyle(VTQ_CHECK_CIRCLE);
+        radio->SetWidgetBorderRGBColor(0, 0, 0);
+        radio->SetChecked(0);
+        radio->SetFieldName("color");
+        radio->SetRect(_VTQ_RECT{20.f + 30 * i, 190, 40.f + 30 * i, 210});
+        ASSERT_EQ(radio->AddToPage(open.page.get()), 1);
+        ASSERT_EQ(radio->AddToAcroFormFields(), 1);
+        ASSERT_EQ(radio->UpdateFormCustomAp(1, 0, nullptr, nullptr), 1);
+        radios.push_back(std::move(radio));
+    }
+    for (auto& radio : radios) {
+        const std::string member = radio->GetGroupMemberName();
+        EXPECT_NE(member, "Off");
+        EXPECT_EQ(std::count(members.begin(), members.end(), member), 0) << member << " is taken";
+        members.push_back(member);
+    }
+    int round = 0;
+    for (int on : {1, 2, 0, 2}) {
+        SCOPED_TRACE(on);
+        ASSERT_EQ(radios[on]->SetChecked(1), 1);
+        const auto file = folder.file("toggled" + std::to_string(round++) + ".pdf");
+        saveAndJson(*open.doc, folder, file.filename().string());
+        const auto lines = mutoolWidgets(file);
+        ASSERT_EQ(lines.size(), 3u);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(lines[k], "radiobutton|color|" + members[on] + "|" + (k == on ? "on" : "off"));
+        const std::string acroform = qpdfAcroForm(file);
+        size_t off = 0;
+        for (size_t at = acroform.find("\"appearancestate\": \"/Off\""); at != std::string::npos;
+             at = acroform.find("\"appearancestate\": \"/Off\"", at + 1))
+            ++off;
+        EXPECT_EQ(off, 2u) << acroform;
+        EXPECT_NE(acroform.find("\"appearancestate\": \"/" + members[on] + "\""), std::string::npos);
+        const auto marks = radioMarks(folder, file);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(marks[k], k == on) << "render of member " << k;
+        const int clicked = (on + 1) % 3;
+        const auto states = statesAfterMuPDFToggles(file, clicked);
+        ASSERT_EQ(states.size(), 3u);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(states[k], k == clicked ? members[k] : std::string("Off")) << "MuPDF clicked " << clicked;
+    }
+}
+
+// A copy of a member (same name, same looks) joins the group under an on state of its own.
+TEST(FieldTree, ACopiedRadioButtonJoinsItsGroupUnderAnOnStateOfItsOwn)
+{
+    Form form;
+    auto& green = dynamic_cast<VTQPDFWidgetRadioButton&>(*form.widgets[3]);
+    VTQPDFWidgetRadioButton copy(green);
+    copy.SetRect(_VTQ_RECT{110, 190, 130, 210});
+    ASSERT_EQ(copy.AddToPage(form.open.page.get()), 1);
+    ASSERT_EQ(copy.AddToAcroFormFields(), 1);
+    EXPECT_EQ(green.GetGroupMemberName(), "Green");
+    const std::string member = copy.GetGroupMemberName();
+    for (const char* taken : {"Red", "Green", "Blue", "Off"})
+        EXPECT_NE(member, taken);
+    EXPECT_EQ(vtq::fields::objectNumber(vtq::fields::parentDict(copy.GetDict())), kRadioGroupObject);
+    ASSERT_EQ(copy.SetChecked(1), 1);
+    const auto file = form.save("copied.pdf");
+    const auto lines = mutoolWidgets(file);
+    ASSERT_EQ(lines.size(), 10u);
+    for (int k : {2, 3, 4})
+        EXPECT_EQ(lines[k], "radiobutton|color|" + member + "|off");
+    EXPECT_EQ(lines[9], "radiobutton|color|" + member + "|on");
+    const auto states = statesAfterMuPDFToggles(file, 3);
+    ASSERT_EQ(states.size(), 10u);
+    EXPECT_EQ(states[3], "Green");
+    EXPECT_EQ(states[9], "Off") << "the copy goes off when its source is clicked";
 }
 
 TEST(FieldTree, TurningTheCheckedMemberOffClearsTheGroupValue)

@@ -51,6 +51,74 @@ std::filesystem::path everyFieldPdf(const FixtureFolder& folder, const std::stri
                     "/AcroForm 17 0 R");
 }
 
+std::filesystem::path mupdfFilledForm(const FixtureFolder& folder, const std::string& name)
+{
+    const auto script = folder.file("make-form.js");
+    std::ofstream(script) << R"(var doc = new PDFDocument(scriptArgs[0]);
+var page = doc.findPage(0);
+var annots = doc.newArray();
+var fields = doc.newArray();
+function str(s) { return doc.newString(s); }
+function widget(entries, rect) {
+  var d = doc.newDictionary();
+  d.put('Type', doc.newName('Annot')); d.put('Subtype', doc.newName('Widget'));
+  d.put('Rect', rect); d.put('P', page); d.put('F', 4);
+  for (var k in entries) d.put(k, entries[k]);
+  var ref = doc.addObject(d);
+  annots.push(ref);
+  return ref;
+}
+fields.push(widget({FT: doc.newName('Tx'), T: str('name'), DA: str('0 0 1 rg /Helv 12 Tf'), MaxLen: 20}, [20, 250, 160, 270]));
+fields.push(widget({FT: doc.newName('Btn'), T: str('agree'), DA: str('0 g /ZaDb 0 Tf')}, [20, 220, 40, 240]));
+var group = doc.addObject(doc.newDictionary());
+group.put('FT', doc.newName('Btn')); group.put('Ff', 49152); group.put('T', str('color'));
+group.put('DA', str('0 g /ZaDb 0 Tf'));
+var kids = doc.newArray();
+['Red', 'Green', 'Blue'].forEach(function (on, i) {
+  var kid = widget({Parent: group, AS: doc.newName('Off')}, [20 + 30 * i, 190, 40 + 30 * i, 210]);
+  var n = doc.newDictionary();
+  n.put(on, doc.addStream('', {}));
+  n.put('Off', doc.addStream('', {}));
+  kid.put('AP', doc.newDictionary()); kid.get('AP').put('N', n);
+  kids.push(kid);
+});
+group.put('Kids', kids);
+fields.push(group);
+var sizes = doc.newArray();
+[['S', 'Small'], ['M', 'Medium'], ['L', 'Large']].forEach(function (p) {
+  var pair = doc.newArray(); pair.push(str(p[0])); pair.push(str(p[1])); sizes.push(pair);
+});
+fields.push(widget({FT: doc.newName('Ch'), Ff: 131072, T: str('size'), Opt: sizes, DA: str('0 g /Helv 10 Tf')}, [20, 160, 160, 180]));
+var fruits = doc.newArray();
+['Apple', 'Banana', 'Cherry'].forEach(function (s) { fruits.push(str(s)); });
+fields.push(widget({FT: doc.newName('Ch'), T: str('fruits'), Opt: fruits, DA: str('0 g /Helv 10 Tf')}, [20, 100, 160, 150]));
+var caption = doc.newDictionary(); caption.put('CA', str('Go'));
+fields.push(widget({FT: doc.newName('Btn'), Ff: 65536, T: str('go'), MK: caption, DA: str('0 g /Helv 10 Tf')}, [180, 250, 240, 270]));
+fields.push(widget({FT: doc.newName('Sig'), T: str('sig1')}, [180, 180, 280, 230]));
+page.put('Annots', annots);
+var fonts = doc.newDictionary();
+fonts.put('Helv', doc.addObject({Type: 'Font', Subtype: 'Type1', BaseFont: 'Helvetica', Encoding: 'WinAnsiEncoding'}));
+fonts.put('ZaDb', doc.addObject({Type: 'Font', Subtype: 'Type1', BaseFont: 'ZapfDingbats'}));
+var form = doc.newDictionary();
+form.put('Fields', fields); form.put('DA', str('0 g /Helv 0 Tf'));
+form.put('DR', doc.newDictionary()); form.get('DR').put('Font', fonts);
+doc.getTrailer().get('Root').put('AcroForm', doc.addObject(form));
+var widgets = doc.loadPage(0).getWidgets();
+widgets[0].setTextValue('Zo\u00eb \u4e2d');
+widgets[1].toggle();
+widgets[3].toggle();
+widgets[5].setChoiceValue('M');
+widgets[6].setChoiceValue('Cherry');
+widgets.forEach(function (w) { w.update(); });
+doc.save(scriptArgs[1], 'compress');
+)";
+    const auto out = folder.file(name);
+    const ToolResult made = runTool({"mutool", "run", script.string(), blankPage(folder, "blank-" + name).string(), out.string()});
+    if (!std::filesystem::exists(out))
+        ADD_FAILURE() << "mutool made no form: " << made.output;
+    return out;
+}
+
 EveryFieldForm::EveryFieldForm(const std::string& name) : open(openPage(everyFieldPdf(folder, name)))
 {
     for (int i = 0; i < 9; ++i)

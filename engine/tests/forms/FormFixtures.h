@@ -22,6 +22,11 @@ namespace orlo::test {
 std::filesystem::path everyFieldPdf(const FixtureFolder& folder, const std::string& name);
 constexpr int kRadioGroupObject = 7;
 
+// The same nine widgets in the same order and places, made by MuPDF (`mutool run`) and filled by
+// its own form code: name "Zo\xC3\xAB \xE4\xB8\xAD" (UTF-8), agree toggled, color Green, size M,
+// fruits Cherry.
+std::filesystem::path mupdfFilledForm(const FixtureFolder& folder, const std::string& name);
+
 // That page opened, with its nine widgets loaded as their typed objects.
 struct EveryFieldForm {
     FixtureFolder folder;

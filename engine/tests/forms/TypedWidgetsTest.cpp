@@ -124,6 +124,69 @@ TEST(TypedWidgets, NewWidgetsCarryTheirFieldTypeAndFlags)
     EXPECT_NE(acroform.find("\"fieldtype\": \"/Sig\""), std::string::npos);
 }
 
+// A form of every kind made and filled through the typed widgets alone, as the kit builds one,
+// shows its values in MuPDF, qpdf and pdftotext.
+TEST(TypedWidgets, AFormMadeByTheEngineShowsItsValuesInOtherReaders)
+{
+    FixtureFolder folder;
+    auto open = openPage(blankPage(folder, "new.pdf"));
+    auto place = [&](VTQPDFWidget& widget, const char* name, _VTQ_RECT rect) {
+        widget.SetFieldName(name);
+        widget.SetRect(rect);
+        widget.SetWidgetBorderRGBColor(0, 0, 0);
+        EXPECT_EQ(widget.AddToPage(open.page.get()), 1) << name;
+        EXPECT_EQ(widget.AddToAcroFormFields(), 1) << name;
+    };
+    auto addOption = [](VTQPDFWidgetItems& field, const std::string& value, const std::string& text) {
+        auto v = utf16(value), t = utf16(text);
+        return field.AddOptionItem(field.GetItemsCount(), v.data(), static_cast<int>(v.size()), t.data(),
+                                   static_cast<int>(t.size()));
+    };
+    const std::string typed = "Zo\xC3\xAB \xE4\xB8\xAD\xE6\x96\x87";
+    VTQPDFWidgetTextField text(open.doc.get());
+    place(text, "name", {20, 250, 160, 270});
+    text.SetFontName(const_cast<char*>("Helv"));
+    text.SetFontSize(12);
+    auto units = utf16(typed);
+    ASSERT_EQ(text.SetText(units.data(), static_cast<int>(units.size())), 1);
+    VTQPDFWidgetCheckBox box(open.doc.get());
+    place(box, "agree", {20, 220, 40, 240});
+    ASSERT_EQ(box.SetChecked(1), 1);
+    VTQPDFWidgetComboBox combo(open.doc.get());
+    place(combo, "size", {20, 160, 160, 180});
+    for (const auto& [value, shown] : std::vector<std::pair<std::string, std::string>>{
+             {"S", "Small"}, {"M", "Medium"}, {"L", "Gr\xC3\xB6\xC3\x9F" "e L"}})
+        ASSERT_EQ(addOption(combo, value, shown), 1);
+    ASSERT_EQ(combo.SelectItem(2), 1);
+    VTQPDFWidgetListBox list(open.doc.get());
+    place(list, "fruits", {20, 100, 160, 150});
+    ASSERT_EQ(list.SetMultiSelcetFlag(1), 1);
+    for (const char* fruit : {"Apple", "Banana", "Cherry"})
+        ASSERT_EQ(addOption(list, fruit, fruit), 1);
+    ASSERT_EQ(list.SelectItems({0, 2}), 1);
+    VTQPDFWidgetButton button(open.doc.get());
+    place(button, "go", {180, 250, 240, 270});
+    auto caption = utf16("Go");
+    button.SetButtonTitle(caption.data(), static_cast<int>(caption.size()));
+    VTQPDFWidgetSignature signature(open.doc.get());
+    place(signature, "sig1", {180, 180, 280, 230});
+    for (VTQPDFWidget* widget : std::initializer_list<VTQPDFWidget*>{&text, &box, &combo, &list, &button, &signature})
+        EXPECT_EQ(widget->UpdateFormCustomAp(1, 0, nullptr, nullptr), 1);
+
+    const auto file = folder.file("made.pdf");
+    saveAndJson(*open.doc, folder, "made.pdf");
+    const std::vector<std::string> expected = {"text|name|" + typed + "|off", "checkbox|agree|Yes|on", "combobox|size|L|off",
+                                               "listbox|fruits||off", "button|go||off", "signature|sig1||off"};
+    EXPECT_EQ(mutoolWidgets(file), expected) << "MuPDF shows no value for a multiple selection";
+    const std::string acroform = qpdfAcroForm(file);
+    for (const std::string& value : {"\"value\": \"u:" + typed + "\"", std::string("\"value\": \"/Yes\""),
+                                     std::string("\"value\": \"u:L\""), std::string("\"u:Cherry\"")})
+        EXPECT_NE(acroform.find(value), std::string::npos) << value << " in\n" << acroform;
+    const std::string shown = runTool({"pdftotext", "-layout", file.string(), "-"}).output;
+    for (const std::string& value : {typed, std::string("Gr\xC3\xB6\xC3\x9F" "e L"), std::string("Cherry"), std::string("Go")})
+        EXPECT_NE(shown.find(value), std::string::npos) << value << " in\n" << shown;
+}
+
 TEST(TypedWidgets, StylesAndCheckColourMapAsTheTablesSay)
 {
     Form form;
@@ -364,6 +427,43 @@ struct RecordingFaces : VTQPDFAPEngine {
 };
 
 }  // namespace
+
+// The range and calculation readers scan a script of a megabyte, however it is nested, in one
+// pass: a quadratic scan would run past the test's time limit (the sanitizer stage included).
+TEST(TypedWidgets, MegabyteScriptsAreReadBackQuickly)
+{
+    auto repeated = [](const std::string& head, const std::string& unit, const std::string& tail) {
+        std::string s = head;
+        while (s.size() < (1u << 20))
+            s += unit;
+        return s + tail;
+    };
+    const std::string scripts[] = {
+        repeated("AFRange_Validate(true,", "1,", "true,2);"),
+        repeated("AFRange_Validate(true,", ", true ", ")"),
+        repeated("AFRange_Validate(true,0, true,", "(((", ")"),
+        repeated("AFRange_Validate(", "true,", ""),
+        repeated("AFSimple_Calculate(\"SUM\",new Array(", "\"a\",", "));"),
+        repeated("AFSimple_Calculate(\"SUM\",new Array(", "((((", ""),
+        repeated("", "AFSimple_Calculate(\"", ""),
+    };
+    Form form;
+    VTQPDFWidget& w = form.as<VTQPDFWidget>(0);
+    w.SetFormNumberFormat(0, 0, 0, "", 0);
+    for (const std::string& script : scripts) {
+        SCOPED_TRACE(script.substr(0, 40));
+        ASSERT_EQ(w.SetFormCustomValidate(script.c_str()), 1);
+        int checkMin = 0, checkMax = 0;
+        float min = 0, max = 0;
+        EXPECT_NE(w.GetFormValidate(&checkMin, &min, &checkMax, &max), 3);
+        char value[] = "5";
+        int code = 0;
+        std::string message;
+        w.ValidateFormValue(value, &code, &message);
+        ASSERT_TRUE(w.SetSimpleFieldCaculate(script));
+        EXPECT_NE(w.GetCaculateData()->caculateKind, 0);
+    }
+}
 
 TEST(TypedWidgets, SignatureFacesGoToTheAppearanceEngine)
 {

@@ -144,6 +144,35 @@ TEST(WidgetAppearance, BordersBackgroundsAndTextOptions)
     EXPECT_NE(runTool({"pdftotext", file.string(), "-"}).output.find("Ann"), std::string::npos) << "multi-line shows it";
 }
 
+TEST(WidgetAppearance, JustificationPlacesTheValue)
+{
+    struct Row {
+        VTQ_ALIGNMENT alignment;
+        int firstInk, lastInk;  // the columns the value may start and end in (field 20 to 160)
+    };
+    const Row rows[] = {{VTQ_ALIGNMENT_LEFT, 20, 50}, {VTQ_ALIGNMENT_CENTER, 70, 110}, {VTQ_ALIGNMENT_RIGHT, 125, 160}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.alignment);
+        Form form;
+        auto& text = form.as<VTQPDFWidgetTextField>(0);
+        ASSERT_EQ(text.SetJustification(row.alignment), 1);
+        EXPECT_EQ(text.GetJustification(), row.alignment);
+        ASSERT_EQ(text.UpdateFormCustomAp(0, 0, nullptr, nullptr), 1);
+        const auto file = form.save("justified.pdf");
+        Render page(form.folder, file);
+        int first = -1, last = -1;
+        for (int x = 20; x < 160; ++x)
+            for (int y = 252; y < 268; ++y)
+                if (page.at(x, y)[0] < 200) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                }
+        EXPECT_GE(first, row.firstInk);
+        EXPECT_LE(last, row.lastInk);
+        EXPECT_GT(last - first, 10) << "the whole value is drawn";
+    }
+}
+
 TEST(WidgetAppearance, RotationIndexTurnsTheFormMatrixAndBox)
 {
     Form form;
@@ -265,6 +294,53 @@ TEST(WidgetAppearance, ARefreshTakesTheTurnOfTheWidget)
     ASSERT_EQ(form.widget(1).UpdateAp(0), 1) << "a check box refreshes too";
     EXPECT_TRUE(isStream(entry(entry(entry(form.widget(1).GetDict(), "AP"), "N"), "Yes")));
     form.save("refreshed.pdf");
+}
+
+// The kit's refresh of a text or choice widget draws what the form layer draws: the value in its
+// display format, spread over comb cells, and text of every script in its reading order.
+TEST(WidgetAppearance, ARefreshOfTextAndChoiceWidgetsShowsFormatsCombsAndEveryScript)
+{
+    const std::string scripts = "Zo\xC3\xAB \xC5\x92uvre \xE5\x8C\x97\xE4\xBA\xAC \xD7\xA2\xD7\x91\xD7\xA8\xD7\x99\xD7\xAA";
+    struct Row {
+        const char* format;  // a format script, or none
+        int flags;
+        std::string value;
+        std::vector<std::string> shown;  // words pdftotext reads from the flattened page
+    };
+    const Row rows[] = {
+        {"AFNumber_Format(2,0,1,0,\"$\",true);", 0, "-1234.5", {"$ 1,234.50"}},
+        {nullptr, 0x1000000, "ABCDE", {"A B C D E"}},
+        {nullptr, 0, scripts, {"Zo\xC3\xAB", "\xC5\x92uvre", "\xE5\x8C\x97\xE4\xBA\xAC", "\xD7\xA2\xD7\x91\xD7\xA8\xD7\x99\xD7\xAA"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.value);
+        Form form;
+        auto& text = form.as<VTQPDFWidgetTextField>(0);
+        pdf_obj* dict = text.GetDict();
+        setInt(dict, "Ff", row.flags);
+        setInt(dict, "MaxLen", row.flags ? 5 : 0);
+        if (row.format)
+            text.SetFormCustomFormat(row.format);
+        auto units = utf16(row.value);
+        ASSERT_EQ(text.SetText(units.data(), static_cast<int>(units.size())), 1);
+        ASSERT_EQ(text.UpdateAp(0), 1);
+        if (row.format)
+            EXPECT_NE(normalContent(text).find("1 0 0 rg"), std::string::npos) << "a negative in red";
+        // A row of the list and the combo box's text in Hebrew read back in order too.
+        auto hebrew = utf16("\xD7\xA2\xD7\x91\xD7\xA8\xD7\x99\xD7\xAA");
+        auto& list = form.as<VTQPDFWidgetListBox>(6);
+        ASSERT_EQ(list.AddOptionItem(0, hebrew.data(), static_cast<int>(hebrew.size()), hebrew.data(),
+                                     static_cast<int>(hebrew.size())), 1);
+        ASSERT_EQ(list.UpdateAp(0), 1);
+        const auto file = form.save("refreshed.pdf");
+        const auto flat = form.folder.file("flat.pdf");
+        runTool({"qpdf", "--flatten-annotations=all", file.string(), flat.string()});
+        const std::string shown = runTool({"pdftotext", "-raw", flat.string(), "-"}).output;
+        for (const std::string& word : row.shown)
+            EXPECT_NE(shown.find(word), std::string::npos) << word << " in\n" << shown;
+        EXPECT_NE(shown.find("\xD7\xA2\xD7\x91\xD7\xA8\xD7\x99\xD7\xAA"), std::string::npos) << "the list row in\n" << shown;
+        EXPECT_EQ(shown.find('?'), std::string::npos) << shown;
+    }
 }
 
 TEST(WidgetAppearance, ComboButtonAndListRows)
