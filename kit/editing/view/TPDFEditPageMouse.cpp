@@ -338,8 +338,13 @@ void TPDFEditPageTextWidget::mouseDown(QMouseEvent* event, int clickCount)
     }
     const bool isNew = !containsEditArea(view->editingAreas(), S);
     const auto& selection = view->editingAreas();
-    if (std::find(selection.begin(), selection.end(), S) == selection.end())
+    if (std::find(selection.begin(), selection.end(), S) == selection.end()) {
+        // The fresh wrapper of an area already selected keeps how the area asked to be resized.
+        const auto same = std::find_if(selection.begin(), selection.end(), [&](const auto& a) { return sameEditArea(a, S); });
+        if (same != selection.end() && cropOf(*same) && cropOf(S))
+            cropOf(S)->setProportionalScaling(cropOf(*same)->proportionalScaling());
         view->updateEditingAreas({S});
+    }
     if (isNew) {
         clearSelectCharItem();
         endEditIsRemoveBlock();
