@@ -3,6 +3,7 @@
 #include <QRectF>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TPDFEditArea;
@@ -16,10 +17,14 @@ struct TPDFEditAreaRecord {
     bool text = false, image = false, path = false;
     QRectF frame;  // the area's frame
     QRectF clip;   // the visible rectangle of an image or path area
+    bool clipKnown = false;
 };
 
-// The page's areas in page order (the last is the topmost); none without an engine page.
-std::vector<TPDFEditAreaRecord> editAreaRecords(const std::shared_ptr<TPDFPage>& page);
+// The page's areas in page order (the last is the topmost); none without an engine page. With
+// `near`, only the pictures and paths whose frame meets it have their visible rectangle read:
+// the engine finds it by a walk of the page's objects, and it never lies outside the frame.
+std::vector<TPDFEditAreaRecord> editAreaRecords(const std::shared_ptr<TPDFPage>& page,
+                                                const std::optional<QRectF>& near = std::nullopt);
 // A new wrapper of the record's kind on the page with the bounds given; none for a record of
 // another kind than text, image or path.
 std::shared_ptr<TPDFEditArea> wrapEditAreaRecord(const std::shared_ptr<TPDFPage>& page, const TPDFEditAreaRecord& record,

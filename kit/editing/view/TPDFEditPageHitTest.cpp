@@ -15,7 +15,18 @@
 
 using namespace TPDFEditGeometry;
 
-std::vector<TPDFEditAreaRecord> editAreaRecords(const std::shared_ptr<TPDFPage>& page)
+namespace {
+
+// Whether two rectangles touch, edges included, with a point of slack for rounding.
+bool meets(const QRectF& a, const QRectF& b)
+{
+    const QRectF r = a.normalized(), n = b.normalized();
+    return r.left() - 1 <= n.right() && n.left() <= r.right() + 1 && r.top() - 1 <= n.bottom() && n.top() <= r.bottom() + 1;
+}
+
+}  // namespace
+
+std::vector<TPDFEditAreaRecord> editAreaRecords(const std::shared_ptr<TPDFPage>& page, const std::optional<QRectF>& near)
 {
     std::vector<TPDFEditAreaRecord> records;
     if (!page)
@@ -35,10 +46,17 @@ std::vector<TPDFEditAreaRecord> editAreaRecords(const std::shared_ptr<TPDFPage>&
             record.image = record.area->IsImageArea();
             record.path = record.area->IsPathArea();
             record.frame = fromEngine(record.area->GetFrame());
-            if (VTQPDFEditImageArea* image = record.area->AsImageArea())
+            if (near && !meets(record.frame, *near)) {
+                records.push_back(record);
+                continue;
+            }
+            if (VTQPDFEditImageArea* image = record.area->AsImageArea()) {
                 record.clip = fromEngine(image->GetClipRect());
-            else if (VTQPDFEditPathArea* path = record.area->AsPathArea())
+                record.clipKnown = true;
+            } else if (VTQPDFEditPathArea* path = record.area->AsPathArea()) {
                 record.clip = fromEngine(path->GetClipRect());
+                record.clipKnown = true;
+            }
             records.push_back(record);
         }
     });
@@ -128,12 +146,13 @@ TPDFEditPageTextView::Area TPDFEditPageTextWidget::editAreAtPoint(const QPointF&
             resizeHandleForPoint(point, cropRectOf(area), s, false) != 0)
             return area;
 
-    const std::vector<TPDFEditAreaRecord> records = editAreaRecords(shown);
     const double m = editAreaOffset();
+    // A point hits an area only within its rectangle grown by the margin and the handles' reach.
+    const std::vector<TPDFEditAreaRecord> records = editAreaRecords(shown, square(point, m + 5));
     const int64_t loaded = view->editingPDFLoadType();
     bool hit = false;
     for (auto record = records.rbegin(); record != records.rend(); ++record) {
-        if (!record->text && !record->image)
+        if (!record->text && !(record->image && record->clipKnown))
             continue;
         const QRectF R = record->text ? record->frame : record->clip;
         if (resizeHandleForPoint(point, grown(R, m), s, record->text) == 0)
@@ -146,7 +165,7 @@ TPDFEditPageTextView::Area TPDFEditPageTextWidget::editAreAtPoint(const QPointF&
     if (hit)
         return nullptr;
     for (auto record = records.rbegin(); record != records.rend(); ++record) {
-        if (!record->path)
+        if (!record->path || !record->clipKnown)
             continue;
         if (resizeHandleForPoint(point, grown(record->clip, m), s, false) != 0 && (loaded & 4))
             return wrapEditAreaRecord(shown, *record, record->clip);
@@ -162,8 +181,10 @@ TPDFEditPageTextView::Area TPDFEditPageTextWidget::geteditAreaWithPoint(const QP
         return nullptr;
     const double m = editAreaOffset();
     const int64_t loaded = view->editingLoadType();
-    const std::vector<TPDFEditAreaRecord> records = editAreaRecords(shown);
+    const std::vector<TPDFEditAreaRecord> records = editAreaRecords(shown, square(point, m));
     for (auto record = records.rbegin(); record != records.rend(); ++record) {
+        if (record->image && !record->clipKnown)
+            continue;
         const QRectF r = record->image ? record->clip : (record->text || record->path) ? record->frame : QRectF();
         const bool kindLoaded = (record->text && (loaded & 1)) || (record->image && (loaded & 2)) ||
                                 (record->path && !record->text && !record->image && (loaded & 4));

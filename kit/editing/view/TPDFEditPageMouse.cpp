@@ -1019,7 +1019,9 @@ void TPDFEditPageTextWidget::rubberBandEnded(bool commit)
     }
     const int64_t loaded = view->editingPDFLoadType();
     TPDFEditAreaList L;
-    for (const TPDFEditAreaRecord& record : editAreaRecords(shown)) {
+    for (const TPDFEditAreaRecord& record : editAreaRecords(shown, drag.band)) {
+        if (record.image && !record.clipKnown)
+            continue;
         const QRectF r = record.image ? record.clip : record.frame;
         const bool kindLoaded = (record.text && (loaded & 1)) || (record.image && (loaded & 2)) ||
                                 (record.path && !record.text && !record.image && (loaded & 4));
