@@ -573,6 +573,141 @@ TEST_F(EditMouse, MovesByCallReachTheEngineAndRemovingClearsTheSelection)
     EXPECT_EQ(int(editAreaRecords(page()).size()), before);
 }
 
+TEST_F(EditMouse, ShiftClickSelectsFromTheCaretAndDoubleAndTripleClicksPickWordAndParagraph)
+{
+    const QRectF frame = paragraph(0).frame;
+    const QPointF early(frame.left() + 10, frame.center().y()), late(frame.right() - 10, frame.center().y());
+    click(late);
+    ASSERT_TRUE(text->selectCharItem());
+    click(early, Qt::ShiftModifier);
+    ASSERT_TRUE(text->selectCharRange());
+    EXPECT_FALSE(text->selectCharRange()->isEmpty());
+    EXPECT_FALSE(text->selectCharItem());
+    EXPECT_LT(text->selectCharRange()->begin_pos, text->selectCharRange()->end_pos);
+
+    // A Shift-click on the caret's own place keeps the caret.
+    click(late);
+    const auto caret = text->selectCharItem();
+    ASSERT_TRUE(caret);
+    press(late, Qt::ShiftModifier);
+    release(late);
+    EXPECT_FALSE(text->selectCharRange());
+    ASSERT_TRUE(text->selectCharItem());
+    EXPECT_EQ(text->selectCharItem()->place, caret->place);
+
+    const int before = recorder->selectionChanges;
+    pauseForClicks();
+    click(early);
+    press(early);
+    release(early);
+    ASSERT_TRUE(text->selectCharRange());
+    const VTQPDFEditCharRange word = *text->selectCharRange();
+    EXPECT_EQ(recorder->selectionChanges, before + 1);
+    press(early);
+    release(early);
+    ASSERT_TRUE(text->selectCharRange());
+    EXPECT_LT(text->selectCharRange()->end_pos.char_index - text->selectCharRange()->begin_pos.char_index +
+                  100 * (text->selectCharRange()->end_pos.run_index - text->selectCharRange()->begin_pos.run_index),
+              1000);
+    EXPECT_FALSE(text->selectCharRange()->end_pos < word.end_pos) << "the paragraph holds the word";
+    EXPECT_TRUE(word.begin_pos < word.end_pos);
+}
+
+TEST_F(EditMouse, ADoubleClickOnAPictureAsksTheDelegate)
+{
+    const QPointF centre = picture().clip.center();
+    pauseForClicks();
+    press(centre);
+    release(centre);
+    press(centre);
+    release(centre);
+    EXPECT_EQ(recorder->doubleClicks, 1);
+    EXPECT_FALSE(canUndo());
+}
+
+TEST_F(EditMouse, AnEmptiedParagraphIsDroppedWhenAnotherAreaIsPressed)
+{
+    const auto area = paragraph(1).area;
+    onEngine([&] {
+        VTQPDFEditTextArea* paragraphText = area->AsTextArea();
+        VTQPDFEditCharRange all(paragraphText->GetBeginCharPlace().place, paragraphText->GetEndCharPlace().place);
+        paragraphText->DeleteChars(all, true);
+    });
+    const size_t before = editAreaRecords(page()).size();
+    // Selected as the application selects a block it made; a press on an empty block that is
+    // not selected drops it at once.
+    view.updateEditingArea(std::make_shared<TPDFEditTextArea>(page(), area, paragraph(1).frame));
+    click(picture().clip.center());
+    EXPECT_EQ(editAreaRecords(page()).size(), before - 1);
+    const auto records = editAreaRecords(page());
+    EXPECT_TRUE(std::none_of(records.begin(), records.end(), [&](const auto& r) { return r.area == area; }));
+    EXPECT_EQ(view.editingArea()->editArea(), picture().area);
+}
+
+TEST_F(EditMouse, PressingAnotherAreaLeavesCropModeAndABlankPressAsksTheDelegate)
+{
+    class Refuses : public MouseRecorder {
+    public:
+        std::optional<bool> PDFViewEditClickBlankAreaIsExitCropImage(TPDFView*, const QPointF&) override { return false; }
+    };
+    select(picture());
+    auto image = std::dynamic_pointer_cast<TPDFEditImageArea>(view.editingArea());
+    image->setIsCropMode(true);
+    image->setCropRect(image->bounds());
+    config()->setIsSupportMultipleSelectEditingArea(true);
+    // Shift is no toggle while the first selected picture is cropped.
+    click(path().clip.center(), Qt::ShiftModifier);
+    EXPECT_FALSE(image->isCropMode());
+    ASSERT_EQ(view.editingAreas().size(), 1u);
+    EXPECT_EQ(view.editingArea()->editArea(), path().area);
+
+    auto refuses = std::make_shared<Refuses>();
+    view.setDelegate(refuses);
+    select(picture());
+    image = std::dynamic_pointer_cast<TPDFEditImageArea>(view.editingArea());
+    image->setIsCropMode(true);
+    image->setCropRect(image->bounds());
+    drag(QPointF(20, 20), QPointF(390, 490));
+    EXPECT_TRUE(image->isCropMode());
+    ASSERT_EQ(view.editingAreas().size(), 1u);
+    EXPECT_EQ(view.editingArea(), image);
+}
+
+TEST_F(EditMouse, TheFirstSelectedAreaDragsFromAHandleTheCallerChose)
+{
+    select(picture());
+    const QRectF image = picture().clip;
+    const auto start = widgetPoint(image.center());
+    const QMouseEvent pressEvent(QEvent::MouseButtonPress, start, text->mapToGlobal(start), Qt::LeftButton,
+                                 Qt::LeftButton, Qt::NoModifier);
+    text->mouseBlockDragged(pressEvent, 16);
+    ASSERT_TRUE(text->isDragging());
+    send(QEvent::MouseMove, start + QPointF(20, 0), Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseMove, start + QPointF(40, -10), Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, start + QPointF(40, -10), Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(text->isDragging());
+    EXPECT_NEAR(boundsOf(picture().area).x(), image.x() + 40, 0.5);
+    EXPECT_NEAR(boundsOf(picture().area).y(), image.y() + 10, 0.5);
+    undo();
+    EXPECT_FALSE(canUndo()) << "one step";
+
+    // Its crop rectangle from the right edge, flipped past the left one and kept inside.
+    select(picture());
+    auto cropped = std::dynamic_pointer_cast<TPDFEditImageArea>(view.editingArea());
+    cropped->setIsCropMode(true);
+    cropped->setCropRect(cropped->bounds());
+    const QRectF B = cropped->bounds();
+    const auto edge = widgetPoint(QPointF(B.right(), B.center().y()));
+    const QMouseEvent cropPress(QEvent::MouseButtonPress, edge, text->mapToGlobal(edge), Qt::LeftButton, Qt::LeftButton,
+                                Qt::NoModifier);
+    text->cropMouseBlockDragged(cropPress, 4);
+    send(QEvent::MouseMove, edge + QPointF(-B.width() - 30, 0), Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, edge + QPointF(-B.width() - 30, 0), Qt::LeftButton, Qt::NoButton);
+    EXPECT_NEAR(cropped->cropRect().x(), B.x(), 0.01);
+    EXPECT_NEAR(cropped->cropRect().width(), 0, 0.01);
+    EXPECT_FALSE(canUndo());
+}
+
 class EditMouseTurned : public EditMouse {
 protected:
     void SetUp() override { open(90); }
