@@ -606,10 +606,11 @@ TEST_F(EditMouse, ShiftClickSelectsFromTheCaretAndDoubleAndTripleClicksPickWordA
     press(early);
     release(early);
     ASSERT_TRUE(text->selectCharRange());
-    EXPECT_LT(text->selectCharRange()->end_pos.char_index - text->selectCharRange()->begin_pos.char_index +
-                  100 * (text->selectCharRange()->end_pos.run_index - text->selectCharRange()->begin_pos.run_index),
-              1000);
-    EXPECT_FALSE(text->selectCharRange()->end_pos < word.end_pos) << "the paragraph holds the word";
+    // The paragraph holds the word and more.
+    const VTQPDFEditCharRange paragraphRange = *text->selectCharRange();
+    EXPECT_FALSE(word.begin_pos < paragraphRange.begin_pos);
+    EXPECT_FALSE(paragraphRange.end_pos < word.end_pos);
+    EXPECT_TRUE(paragraphRange.begin_pos < word.begin_pos || word.end_pos < paragraphRange.end_pos);
     EXPECT_TRUE(word.begin_pos < word.end_pos);
 }
 
