@@ -25,6 +25,18 @@ struct TPDFEditAreaRecord {
 // the engine finds it by a walk of the page's objects, and it never lies outside the frame.
 std::vector<TPDFEditAreaRecord> editAreaRecords(const std::shared_ptr<TPDFPage>& page,
                                                 const std::optional<QRectF>& near = std::nullopt);
+// The kind tests of an engine area, in one engine task; all false for none.
+struct TPDFEditAreaKinds {
+    bool text = false, image = false, path = false;
+};
+TPDFEditAreaKinds editAreaKinds(VTQPDFEditArea* area);
+
+// Whether the page is open for content editing (asked on the engine queue).
+bool isEditingPage(const std::shared_ptr<TPDFPage>& page);
+// The rectangle an area last showed: a picture's visible rectangle, the frame of a text block or
+// a path, the zero rectangle for any other kind. Called on the engine queue.
+QRectF editAreaShownFrame(VTQPDFEditArea* area);
+
 // A new wrapper of the record's kind on the page with the bounds given; none for a record of
 // another kind than text, image or path.
 std::shared_ptr<TPDFEditArea> wrapEditAreaRecord(const std::shared_ptr<TPDFPage>& page, const TPDFEditAreaRecord& record,

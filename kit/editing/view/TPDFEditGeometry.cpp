@@ -396,65 +396,63 @@ QRectF mutResizeBounds(const QRectF& O, const QPointF& d, TPDFEditResizeHandle h
 {
     const double dx = d.x(), dy = d.y();
     const double k = O.width() > 0 ? O.height() / O.width() : 1;
-    QRectF N = O;
+    double x = O.x(), y = O.y(), w = O.width(), hh = O.height();
+    // The low edge of a span pulled by the movement: the span never gets shorter than 10 and
+    // its other edge stays.
+    const auto lowEdge = [](double& at, double& size, double delta, double start, double length) {
+        size -= delta;
+        at += delta;
+        if (size < 10) {
+            size = 10;
+            at = start + length - 10;
+        }
+    };
     const auto proportion = [&] {
-        N.setHeight(N.width() * k);
-        if (N.height() < 10) {
-            N.setHeight(10);
-            N.setWidth(byRatio(10, k, N.width()));
+        hh = w * k;
+        if (hh < 10) {
+            hh = 10;
+            w = byRatio(10, k, w);
         }
     };
     switch (h) {
     case 6:
     case 12:
-        N.setWidth(N.width() + dx);
+        w += dx;
         proportion();
         break;
     case 9:
     case 3:
-        N.setWidth(N.width() - dx);
+        w -= dx;
         proportion();
-        N.moveLeft(N.x() + dx);
+        x += dx;
         break;
     case 1:
-        N.setWidth(N.width() - dx);
-        N.moveLeft(N.x() + dx);
-        if (N.width() < 10) {
-            N.setWidth(10);
-            N.moveLeft(O.x() + O.width() - 10);
-        }
+        lowEdge(x, w, dx, O.x(), O.width());
         break;
     case 2:
-        N.setHeight(N.height() - dy);
-        N.moveTop(N.y() + dy);
-        if (N.height() < 10) {
-            N.setHeight(10);
-            N.moveTop(O.y() + O.height() - 10);
-        }
+        lowEdge(y, hh, dy, O.y(), O.height());
         break;
     case 4:
-        N.setWidth(std::max(10.0, N.width() + dx));
+        w = std::max(10.0, w + dx);
         break;
     case 8:
-        N.setHeight(N.height() + dy);
-        if (N.height() < 10)
-            N.setHeight(10);
+        hh = std::max(10.0, hh + dy);
         break;
     default:
         return O;
     }
-    if (N.x() + N.width() > maxX(G))
-        N.setWidth(maxX(G) - N.x());
-    if (N.y() + N.height() > maxY(G))
-        N.setHeight(maxY(G) - N.y());
-    if (N.x() < minX(G)) {
-        N.moveLeft(minX(G));
-        N.setWidth(O.x() + O.width() - N.x());
-    }
-    if (N.y() < minY(G)) {
-        N.moveTop(minY(G));
-        N.setHeight(O.y() + O.height() - N.y());
-    }
+    // Inside the limit on each axis: the far side first, then the near one.
+    const auto keepInside = [](double& at, double& size, double lo, double hi, double end) {
+        if (at + size > hi)
+            size = hi - at;
+        if (at < lo) {
+            at = lo;
+            size = end - at;
+        }
+    };
+    keepInside(x, w, minX(G), maxX(G), O.x() + O.width());
+    keepInside(y, hh, minY(G), maxY(G), O.y() + O.height());
+    const QRectF N(x, y, w, hh);
     return isFinite(N) ? N : O;
 }
 
@@ -470,161 +468,139 @@ QRectF mapIntoBounds(const QRectF& b, const QRectF& O, const QRectF& N, bool isT
     return isFinite(mapped) ? mapped : b;
 }
 
+namespace {
+
+// One axis of a rectangle: where it starts, how long it is, the limits it must keep to, and
+// which of its two ends the handle holds.
+struct Axis {
+    double at, size, lo, hi;
+    bool minEnd, maxEnd;
+};
+
+Axis horizontal(const QRectF& r, const QRectF& limit, TPDFEditResizeHandle h)
+{
+    return {r.x(), r.width(), minX(limit), maxX(limit), has(h, 1), has(h, 4)};
+}
+
+Axis vertical(const QRectF& r, const QRectF& limit, TPDFEditResizeHandle h)
+{
+    return {r.y(), r.height(), minY(limit), maxY(limit), has(h, 2), has(h, 8)};
+}
+
+// The start of the span moved by d, kept inside the limits.
+double movedInside(const Axis& a, double d)
+{
+    const double v = a.at + d;
+    if (v < a.lo)
+        return a.lo;
+    return v + a.size > a.hi ? a.hi - a.size : v;
+}
+
+// The length the handle's end gives, without any minimum.
+double pulled(const Axis& a, double d) { return a.maxEnd ? a.size + d : a.minEnd ? a.size - d : a.size; }
+
+// The end the handle holds moved by d, never shorter than least: the other end stays.
+std::pair<double, double> edgeWithMinimum(const Axis& a, double d, double least)
+{
+    double at = a.at, size = a.size;
+    if (a.minEnd) {
+        at = a.at + d;
+        size = a.size - d;
+        if (size < least) {
+            size = least;
+            at = a.at + a.size - least;
+        }
+    }
+    if (a.maxEnd)
+        size = std::max(least, a.size + d);
+    return {at, size};
+}
+
+// The end the handle holds moved by d; pulled across the other end the span flips over it.
+std::pair<double, double> edgeFlipping(const Axis& a, double d)
+{
+    if (!a.minEnd && !a.maxEnd)
+        return {a.at, a.size};
+    double at = a.maxEnd ? a.at : a.at + d;
+    double size = a.maxEnd ? a.size + d : a.size - d;
+    if (size < 0) {
+        at += size;
+        size = -size;
+    }
+    return {at, size};
+}
+
+// A square's side cut to the room on this axis: from its fixed end towards the way it grows.
+double squareRoom(const Axis& a, double side, double grows)
+{
+    if (a.minEnd) {
+        const double fixed = a.at + a.size;
+        if (grows >= 0 && fixed - side < a.lo)
+            return fixed - a.lo;
+        if (grows < 0 && fixed + side > a.hi)
+            return a.hi - fixed;
+        return side;
+    }
+    if (grows >= 0 && a.at + side > a.hi)
+        return a.hi - a.at;
+    if (grows < 0 && a.at - side < a.lo)
+        return a.at - a.lo;
+    return side;
+}
+
+// Where the square of the side starts on this axis.
+double squareStart(const Axis& a, double side, double grows)
+{
+    if (a.minEnd)
+        return grows >= 0 ? a.at + a.size - side : a.at + a.size;
+    return a.maxEnd && grows < 0 ? a.at - side : a.at;
+}
+
+QRectF clampedInto(const QRectF& r, const QRectF& limit, const QRectF& fallback)
+{
+    const QRectF clamped = CEditIntersectionRect(r, limit);
+    return isFinite(clamped) ? clamped : fallback;
+}
+
+}  // namespace
+
 QRectF cropDragRect(const QRectF& C, const QRectF& Bd, const QPointF& d, TPDFEditResizeHandle h, bool shift,
                     double cmin)
 {
-    const double Cx = C.x(), Cy = C.y(), Cw = C.width(), Ch = C.height(), dx = d.x(), dy = d.y();
-    QRectF N;
+    const Axis ax = horizontal(C, Bd, h), ay = vertical(C, Bd, h);
     if (shift) {
-        const double D = has(h, 4) ? Cw + dx : has(h, 1) ? Cw - dx : Cw;
-        const double E = has(h, 8) ? Ch + dy : has(h, 2) ? Ch - dy : Ch;
+        const double D = pulled(ax, d.x()), E = pulled(ay, d.y());
         double g = std::fabs(D);
-        if ((!has(h, 1) && !has(h, 4)) || ((has(h, 2) || has(h, 8)) && std::fabs(E) > std::fabs(D)))
+        if ((!ax.minEnd && !ax.maxEnd) || ((ay.minEnd || ay.maxEnd) && std::fabs(E) > std::fabs(D)))
             g = std::fabs(E);
-        const double Rx = Cx + Cw, Ty = Cy + Ch;
-        if (has(h, 1)) {
-            if (D >= 0 && Rx - g < minX(Bd))
-                g = Rx - minX(Bd);
-            else if (D < 0 && Rx + g > maxX(Bd))
-                g = maxX(Bd) - Rx;
-        } else {
-            if (D >= 0 && Cx + g > maxX(Bd))
-                g = maxX(Bd) - Cx;
-            else if (D < 0 && Cx - g < minX(Bd))
-                g = Cx - minX(Bd);
-        }
-        if (has(h, 2)) {
-            if (E >= 0 && Ty - g < minY(Bd))
-                g = Ty - minY(Bd);
-            else if (E < 0 && Ty + g > maxY(Bd))
-                g = maxY(Bd) - Ty;
-        } else {
-            if (E >= 0 && Cy + g > maxY(Bd))
-                g = maxY(Bd) - Cy;
-            else if (E < 0 && Cy - g < minY(Bd))
-                g = Cy - minY(Bd);
-        }
-        const double x = has(h, 1) ? (D >= 0 ? Rx - g : Rx) : (has(h, 4) && D < 0 ? Cx - g : Cx);
-        const double y = has(h, 2) ? (E >= 0 ? Ty - g : Ty) : (has(h, 8) && E < 0 ? Cy - g : Cy);
+        g = squareRoom(ax, g, D);
+        g = squareRoom(ay, g, E);
         const double side = std::max(g, cmin);
-        N = QRectF(x, y, side, side);
-    } else if (TPDFEditHandle::isMove(h)) {
-        double x = Cx + dx, y = Cy + dy;
-        if (x < minX(Bd))
-            x = minX(Bd);
-        else if (x + Cw > maxX(Bd))
-            x = maxX(Bd) - Cw;
-        if (y < minY(Bd))
-            y = minY(Bd);
-        else if (y + Ch > maxY(Bd))
-            y = maxY(Bd) - Ch;
-        N = QRectF(x, y, Cw, Ch);
-    } else {
-        double x = Cx, y = Cy, w = Cw, hh = Ch;
-        if (has(h, 1)) {
-            x = Cx + dx;
-            w = Cw - dx;
-            if (w < cmin) {
-                w = cmin;
-                x = Cx + Cw - cmin;
-            }
-        }
-        if (has(h, 4))
-            w = std::max(cmin, Cw + dx);
-        if (has(h, 2)) {
-            y = Cy + dy;
-            hh = Ch - dy;
-            if (hh < cmin) {
-                hh = cmin;
-                y = Cy + Ch - cmin;
-            }
-        }
-        if (has(h, 8))
-            hh = std::max(cmin, Ch + dy);
-        N = QRectF(x, y, w, hh);
+        return clampedInto(QRectF(squareStart(ax, g, D), squareStart(ay, g, E), side, side), Bd, C);
     }
-    const QRectF clamped = CEditIntersectionRect(N, Bd);
-    return isFinite(clamped) ? clamped : C;
+    if (TPDFEditHandle::isMove(h))
+        return clampedInto(QRectF(movedInside(ax, d.x()), movedInside(ay, d.y()), C.width(), C.height()), Bd, C);
+    const auto [x, w] = edgeWithMinimum(ax, d.x(), cmin);
+    const auto [y, hh] = edgeWithMinimum(ay, d.y(), cmin);
+    return clampedInto(QRectF(x, y, w, hh), Bd, C);
 }
 
 QRectF cropFirstSelectedRect(const QRectF& C0, const QRectF& B, const QPointF& d, TPDFEditResizeHandle h, bool shift)
 {
-    const double x0 = C0.x(), y0 = C0.y(), w0 = C0.width(), h0 = C0.height(), dx = d.x(), dy = d.y();
-    const double bx = B.x(), by = B.y(), bw = B.width(), bh = B.height();
-    double nx = x0, ny = y0, nw = w0, nh = h0;
-    if (TPDFEditHandle::isMove(h)) {
-        nx = x0 + dx;
-        if (nx < minX(B))
-            nx = minX(B);
-        else if (nx + w0 > maxX(B))
-            nx = maxX(B) - w0;
-        ny = y0 + dy;
-        if (ny < minY(B))
-            ny = minY(B);
-        else if (ny + h0 > maxY(B))
-            ny = maxY(B) - h0;
-    } else if (!shift) {
-        if (has(h, 4)) {
-            nw = w0 + dx;
-            if (nw < 0) {
-                nx = x0 + nw;
-                nw = -nw;
-            }
-        } else if (has(h, 1)) {
-            nx = x0 + dx;
-            nw = w0 - dx;
-            if (nw < 0) {
-                nx = nx + nw;
-                nw = -nw;
-            }
-        }
-        if (has(h, 8)) {
-            nh = h0 + dy;
-            if (nh < 0) {
-                ny = y0 + nh;
-                nh = -nh;
-            }
-        } else if (has(h, 2)) {
-            ny = y0 + dy;
-            nh = h0 - dy;
-            if (nh < 0) {
-                ny = ny + nh;
-                nh = -nh;
-            }
-        }
-    } else {
-        const double W = has(h, 4) ? w0 + dx : has(h, 1) ? w0 - dx : w0;
-        const double V = has(h, 8) ? h0 + dy : has(h, 2) ? h0 - dy : h0;
-        const bool horizontal = has(h, 1) || has(h, 4), vertical = has(h, 2) || has(h, 8);
-        double S = !horizontal ? std::fabs(V) : !vertical ? std::fabs(W) : std::max(std::fabs(W), std::fabs(V));
-        if (!has(h, 1)) {
-            if (W >= 0 && x0 + S > bx + bw)
-                S = bx + bw - x0;
-            else if (W < 0 && x0 - S < bx)
-                S = x0 - bx;
-        } else {
-            if (W >= 0 && x0 + w0 - S < bx)
-                S = x0 + w0 - bx;
-            else if (W < 0 && x0 + w0 + S > bx + bw)
-                S = bx + bw - (x0 + w0);
-        }
-        if (!has(h, 2)) {
-            if (V >= 0 && y0 + S > by + bh)
-                S = by + bh - y0;
-            else if (V < 0 && y0 - S < by)
-                S = y0 - by;
-        } else {
-            if (V >= 0 && y0 + h0 - S < by)
-                S = y0 + h0 - by;
-            else if (V < 0 && y0 + h0 + S > by + bh)
-                S = by + bh - (y0 + h0);
-        }
-        nx = has(h, 1) ? (W >= 0 ? x0 + w0 - S : x0 + w0) : (has(h, 4) && W < 0 ? x0 - S : x0);
-        ny = has(h, 2) ? (V >= 0 ? y0 + h0 - S : y0 + h0) : (has(h, 8) && V < 0 ? y0 - S : y0);
-        nw = nh = S;
+    const Axis ax = horizontal(C0, B, h), ay = vertical(C0, B, h);
+    if (TPDFEditHandle::isMove(h))
+        return clampedInto(QRectF(movedInside(ax, d.x()), movedInside(ay, d.y()), C0.width(), C0.height()), B, C0);
+    if (!shift) {
+        const auto [x, w] = edgeFlipping(ax, d.x());
+        const auto [y, hh] = edgeFlipping(ay, d.y());
+        return clampedInto(QRectF(x, y, w, hh), B, C0);
     }
-    const QRectF clamped = CEditIntersectionRect(QRectF(nx, ny, nw, nh), B);
-    return isFinite(clamped) ? clamped : C0;
+    const double W = pulled(ax, d.x()), V = pulled(ay, d.y());
+    const bool alongX = ax.minEnd || ax.maxEnd, alongY = ay.minEnd || ay.maxEnd;
+    double S = !alongX ? std::fabs(V) : !alongY ? std::fabs(W) : std::max(std::fabs(W), std::fabs(V));
+    S = squareRoom(ax, S, W);
+    S = squareRoom(ay, S, V);
+    return clampedInto(QRectF(squareStart(ax, S, W), squareStart(ay, S, V), S, S), B, C0);
 }
 
 QRectF addBlockRect(const QPointF& F, const QRectF& start, const QPointF& C, const QRectF& Pg)

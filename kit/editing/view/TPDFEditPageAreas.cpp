@@ -26,42 +26,18 @@ namespace {
 
 void onEngine(const std::function<void()>& task) { CTaskQueueManager::sharedManager()->submitSyncTask(task); }
 
-bool hasEditPage(const std::shared_ptr<TPDFPage>& page)
-{
-    bool has = false;
-    if (page)
-        onEngine([&] { has = page->editPage() != nullptr; });
-    return has;
-}
-
-struct Kinds {
-    bool text = false, image = false, path = false;
-};
-
-Kinds kindsOf(VTQPDFEditArea* area)
-{
-    Kinds kinds;
-    if (area)
-        onEngine([&] {
-            kinds.text = area->IsTextArea();
-            kinds.image = area->IsImageArea();
-            kinds.path = area->IsPathArea();
-        });
-    return kinds;
-}
-
 }  // namespace
 
 void TPDFEditPageTextWidget::moveEditArea(const Area& area, const QPointF& offset)
 {
     const auto shown = page();
-    if (!hasEditPage(shown)) {
+    if (!isEditingPage(shown)) {
         QApplication::beep();
         return;
     }
     if (area && area->editArea()) {
         VTQPDFEditArea* engineArea = area->editArea();
-        const Kinds kinds = kindsOf(engineArea);
+        const TPDFEditAreaKinds kinds = editAreaKinds(engineArea);
         const float dx = float(offset.x()), dy = float(offset.y());
         if (!std::isfinite(dx) || !std::isfinite(dy)) {
             QApplication::beep();
@@ -98,7 +74,7 @@ void TPDFEditPageTextWidget::moveEditArea(const Area& area, const QPointF& offse
 void TPDFEditPageTextWidget::setBoundsEditArea(const Area& area, const QRectF& bounds)
 {
     const auto shown = page();
-    if (!area || !hasEditPage(shown)) {
+    if (!area || !isEditingPage(shown)) {
         QApplication::beep();
         return;
     }
@@ -108,7 +84,7 @@ void TPDFEditPageTextWidget::setBoundsEditArea(const Area& area, const QRectF& b
             QApplication::beep();
             return;
         }
-        const Kinds kinds = kindsOf(engineArea);
+        const TPDFEditAreaKinds kinds = editAreaKinds(engineArea);
         std::optional<QRectF> readBack;
         onEngine([&] {
             if (kinds.image) {
@@ -131,19 +107,13 @@ void TPDFEditPageTextWidget::setBoundsEditArea(const Area& area, const QRectF& b
 void TPDFEditPageTextWidget::removeWithEditArea(const Area& area)
 {
     const auto shown = page();
-    if (!hasEditPage(shown) || !area || !area->editArea()) {
+    if (!isEditingPage(shown) || !area || !area->editArea()) {
         QApplication::beep();
         return;
     }
     VTQPDFEditArea* engineArea = area->editArea();
-    const Kinds kinds = kindsOf(engineArea);
     QRectF last;
-    onEngine([&] {
-        if (kinds.image)
-            last = fromEngine(engineArea->AsImageArea()->GetClipRect());
-        else if (kinds.text || kinds.path)
-            last = fromEngine(engineArea->GetFrame());
-    });
+    onEngine([&] { last = editAreaShownFrame(engineArea); });
     onEngine([&] {
         if (VTQPDFEditPage* edit = shown->editPage())
             edit->RemoveEditArea(engineArea, true);
@@ -167,13 +137,13 @@ void TPDFEditPageTextWidget::endEditIsRemoveBlock()
 {
     const auto first = firstEditingArea();
     const auto owner = first ? first->page() : nullptr;
-    if (!first || !hasEditPage(owner) || !first->editArea())
+    if (!first || !isEditingPage(owner) || !first->editArea())
         return;
     VTQPDFEditArea* engineArea = first->editArea();
     const auto records = editAreaRecords(owner);
     if (std::none_of(records.begin(), records.end(), [&](const auto& record) { return record.area == engineArea; }))
         return;
-    const Kinds kinds = kindsOf(engineArea);
+    const TPDFEditAreaKinds kinds = editAreaKinds(engineArea);
     if (kinds.text) {
         bool empty = false;
         QRectF frame;

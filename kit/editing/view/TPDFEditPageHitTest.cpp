@@ -63,6 +63,37 @@ std::vector<TPDFEditAreaRecord> editAreaRecords(const std::shared_ptr<TPDFPage>&
     return records;
 }
 
+bool isEditingPage(const std::shared_ptr<TPDFPage>& page)
+{
+    bool editing = false;
+    if (page)
+        CTaskQueueManager::sharedManager()->submitSyncTask([&] { editing = page->editPage() != nullptr; });
+    return editing;
+}
+
+TPDFEditAreaKinds editAreaKinds(VTQPDFEditArea* area)
+{
+    TPDFEditAreaKinds kinds;
+    if (area)
+        CTaskQueueManager::sharedManager()->submitSyncTask([&] {
+            kinds.text = area->IsTextArea();
+            kinds.image = area->IsImageArea();
+            kinds.path = area->IsPathArea();
+        });
+    return kinds;
+}
+
+QRectF editAreaShownFrame(VTQPDFEditArea* area)
+{
+    if (!area)
+        return {};
+    if (VTQPDFEditImageArea* image = area->AsImageArea())
+        return fromEngine(image->GetClipRect());
+    if (area->IsTextArea() || area->IsPathArea())
+        return fromEngine(area->GetFrame());
+    return {};
+}
+
 std::shared_ptr<TPDFEditArea> wrapEditAreaRecord(const std::shared_ptr<TPDFPage>& page, const TPDFEditAreaRecord& record,
                                                  const QRectF& bounds)
 {
@@ -134,11 +165,7 @@ TPDFEditPageTextView::Area TPDFEditPageTextWidget::editAreAtPoint(const QPointF&
 {
     const auto shown = page();
     TPDFView* view = pdfView();
-    if (!shown || !view)
-        return nullptr;
-    bool editing = false;
-    CTaskQueueManager::sharedManager()->submitSyncTask([&] { editing = shown->editPage() != nullptr; });
-    if (!editing)
+    if (!shown || !view || !isEditingPage(shown))
         return nullptr;
     const double s = zoom();
     for (const auto& area : view->editingAreas())

@@ -414,11 +414,7 @@ void TPDFEditPageTextWidget::doubleOrTripleClick(const Area& S, const Area& F, c
 TPDFEditPageTextView::Area TPDFEditPageTextWidget::doSelectEditAreaWithPoint(const QPointF& point)
 {
     TPDFView* view = pdfView();
-    const auto shown = page();
-    bool editing = false;
-    if (shown)
-        onEngine([&] { editing = shown->editPage() != nullptr; });
-    if (!view || !editing)
+    if (!view || !isEditingPage(page()))
         return nullptr;
     const auto& selection = view->editingAreas();
     if (selection.size() > 1) {
@@ -559,11 +555,7 @@ void TPDFEditPageTextWidget::beginMultipleDrag(QMouseEvent* press)
 
 void TPDFEditPageTextWidget::beginRubberBand(QMouseEvent* press)
 {
-    const auto shown = page();
-    bool editing = false;
-    if (shown)
-        onEngine([&] { editing = shown->editPage() != nullptr; });
-    if (!editing)
+    if (!isEditingPage(page()))
         return;
     const QPointF P0 = pagePointForWidgetPoint(press->position());
     m_drag = newDrag(TPDFEditMouseDrag::Kind::RubberBand, viewPointForWidgetPoint(press->position()), P0,
@@ -587,11 +579,7 @@ void TPDFEditPageTextWidget::beginAddBlock(QMouseEvent* press, int64_t type)
 void TPDFEditPageTextWidget::mouseBlockDragged(const QMouseEvent& press, TPDFEditResizeHandle handle)
 {
     const auto F = firstEditingArea();
-    const auto shown = page();
-    bool editing = false;
-    if (shown)
-        onEngine([&] { editing = shown->editPage() != nullptr; });
-    if (!editing || !F || !F->editArea())
+    if (!isEditingPage(page()) || !F || !F->editArea())
         return;
     clearSelectCharItem();
     m_drag = newDrag(TPDFEditMouseDrag::Kind::FirstResize, viewPointForWidgetPoint(press.position()),
@@ -607,11 +595,7 @@ void TPDFEditPageTextWidget::mouseBlockDragged(const QMouseEvent& press, TPDFEdi
 void TPDFEditPageTextWidget::cropMouseBlockDragged(const QMouseEvent& press, TPDFEditResizeHandle handle)
 {
     const auto F = firstEditingArea();
-    const auto shown = page();
-    bool editing = false;
-    if (shown)
-        onEngine([&] { editing = shown->editPage() != nullptr; });
-    if (!editing || !F || !F->editArea() || !(F->IsImageArea() || F->IsPathArea()) || !cropOf(F))
+    if (!isEditingPage(page()) || !F || !F->editArea() || !(F->IsImageArea() || F->IsPathArea()) || !cropOf(F))
         return;
     m_drag = newDrag(TPDFEditMouseDrag::Kind::FirstCrop, viewPointForWidgetPoint(press.position()),
                      pagePointForWidgetPoint(press.position()), press.globalPosition());
@@ -888,12 +872,7 @@ void TPDFEditPageTextWidget::commitAreaBounds(const Area& A, const QRectF& origi
 {
     VTQPDFEditArea* engineArea = A->editArea();
     const QRectF r = A->bounds();
-    bool text = false, image = false, path = false;
-    onEngine([&] {
-        text = engineArea->IsTextArea();
-        image = engineArea->IsImageArea();
-        path = engineArea->IsPathArea();
-    });
+    const auto [text, image, path] = editAreaKinds(engineArea);
     const auto rect = toEngine(r);
     if (!rect) {
         A->setBounds(original);
@@ -977,12 +956,7 @@ void TPDFEditPageTextWidget::multipleDragEnded(bool commit)
                 area->setBounds(drag.originals[i]);
                 continue;
             }
-            bool text = false, image = false, path = false;
-            onEngine([&] {
-                text = engineArea->IsTextArea();
-                image = engineArea->IsImageArea();
-                path = engineArea->IsPathArea();
-            });
+            const auto [text, image, path] = editAreaKinds(engineArea);
             if (text)
                 moveToplevelWitheEditingArea(area);
             onEngine([&] {
@@ -1095,12 +1069,7 @@ void TPDFEditPageTextWidget::firstResizeEnded(bool commit)
     }
     changeDocuemnt();
     QRectF readBack;
-    onEngine([&] {
-        if (drag.image)
-            readBack = fromEngine(engineArea->AsImageArea()->GetClipRect());
-        else if (drag.text || drag.path)
-            readBack = fromEngine(engineArea->GetFrame());
-    });
+    onEngine([&] { readBack = editAreaShownFrame(engineArea); });
     F->setBounds(readBack);
     setNeedsDisplayPage();
 }
