@@ -38,11 +38,15 @@ def turned(points, angle):
     return [(8 + x * c - y * s, 8 + x * s + y * c) for x, y in points]
 
 
-def double_arrow(angle, grow=0.0):
-    outline = [(-7, 0), (-3, -4), (-3, -1.5), (3, -1.5), (3, -4), (7, 0), (3, 4), (3, 1.5), (-3, 1.5), (-3, 4)]
-    if grow:
-        outline = [(x * (1 + grow / 7), y * (1 + grow / 4)) for x, y in outline]
+def double_arrow(angle):
+    outline = [(-6, 0), (-2.5, -3.5), (-2.5, -1.2), (2.5, -1.2), (2.5, -3.5), (6, 0), (2.5, 3.5), (2.5, 1.2), (-2.5, 1.2), (-2.5, 3.5)]
     return shapes.polygon(turned(outline, angle))
+
+
+def dilated(shape, r):
+    """The shape grown by about r in every direction: its outline band."""
+    steps = [(r * math.cos(math.radians(a)), r * math.sin(math.radians(a))) for a in range(0, 360, 30)]
+    return lambda x, y: min([shape(x, y)] + [shape(x + dx, y + dy) for dx, dy in steps])
 
 
 def plus(cx, cy, arm, width):
@@ -53,7 +57,8 @@ def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "kit", "resources")
     os.makedirs(out, exist_ok=True)
     for name, angle in ARROWS:
-        pixels = shapes.render([(double_arrow(angle, 1.2), BLACK, 1), (double_arrow(angle), WHITE, 1)], SIZE, SIZE)
+        arrow = double_arrow(angle)
+        pixels = shapes.render([(dilated(arrow, 1.1), BLACK, 1), (arrow, WHITE, 1)], SIZE, SIZE)
         shapes.write_png(os.path.join(out, PREFIX + name + ".png"), SIZE, SIZE, pixels)
     beam = shapes.union(shapes.segment(5, 2, 5, 14, 1.5), shapes.segment(2.5, 2, 7.5, 2, 1.5),
                         shapes.segment(2.5, 14, 7.5, 14, 1.5), plus(12, 8, 3, 1.5))
