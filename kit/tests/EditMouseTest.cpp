@@ -709,6 +709,35 @@ TEST_F(EditMouse, TheFirstSelectedAreaDragsFromAHandleTheCallerChose)
     EXPECT_FALSE(canUndo());
 }
 
+TEST_F(EditMouse, ASelectionDragFromTheCaretAndAWaitForTheRelease)
+{
+    const QRectF frame = paragraph(0).frame;
+    const QPointF late(frame.right() - 10, frame.center().y()), early(frame.left() + 10, frame.center().y());
+    click(late);
+    ASSERT_TRUE(text->selectCharItem());
+    const auto area = view.editingArea();
+    const auto start = widgetPoint(early);
+    const QMouseEvent pressEvent(QEvent::MouseButtonPress, start, text->mapToGlobal(start), Qt::LeftButton,
+                                 Qt::LeftButton, Qt::NoModifier);
+    const int before = recorder->selectionChanges;
+    text->doMouseSelectDragged(pressEvent, area);
+    ASSERT_TRUE(text->isDragging());
+    send(QEvent::MouseMove, start + QPointF(5, 0), Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, start + QPointF(5, 0), Qt::LeftButton, Qt::NoButton);
+    ASSERT_TRUE(text->selectCharRange());
+    EXPECT_FALSE(text->selectCharRange()->isEmpty());
+    EXPECT_EQ(recorder->selectionChanges, before + 1);
+
+    std::vector<bool> answers;
+    for (bool dragged : {false, true}) {
+        text->doDragMouseWithEvent([&](bool moved) { answers.push_back(moved); });
+        if (dragged)
+            send(QEvent::MouseMove, start + QPointF(30, 0), Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, start, Qt::LeftButton, Qt::NoButton);
+    }
+    EXPECT_EQ(answers, (std::vector<bool>{false, true}));
+}
+
 class EditMouseTurned : public EditMouse {
 protected:
     void SetUp() override { open(90); }

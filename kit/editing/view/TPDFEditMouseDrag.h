@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QRectF>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -25,6 +26,8 @@ struct TPDFEditMouseDrag {
         AddBlock,        // the rectangle of a new text or image block
         FirstResize,     // the first selected area, by a handle the caller chose
         FirstCrop,       // its crop rectangle, by a handle the caller chose
+        SelectFromCaret, // characters from the caret to the pointer
+        Wait,            // nothing but the release
     };
     Kind kind = Kind::Area;
     std::shared_ptr<TPDFEditArea> area;
@@ -50,4 +53,5 @@ struct TPDFEditMouseDrag {
     std::vector<std::shared_ptr<TPDFEditArea>> areas;  // a multiple drag's areas
     std::vector<QRectF> originals;                     // and their bounds at the press
     QRectF band;                                       // the rubber band, or the drawn block
+    std::function<void(bool)> done;                    // a wait's answer: whether a drag came
 };

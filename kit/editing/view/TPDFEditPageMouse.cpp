@@ -605,6 +605,27 @@ void TPDFEditPageTextWidget::cropMouseBlockDragged(const QMouseEvent& press, TPD
     m_drag->originalBounds = F->bounds();
 }
 
+void TPDFEditPageTextWidget::doMouseSelectDragged(const QMouseEvent& press, const Area& A)
+{
+    if (!isEditingPage(page()) || !m_selectCharItem)
+        return;
+    setInsertionPoint(QPointF(-1, 0));
+    debounceUpdateInsertionPointStateAndRestartTimer();
+    stopCursorBlinking();
+    if (!A || !editAreaKinds(A->editArea()).text)
+        return;
+    m_drag = newDrag(TPDFEditMouseDrag::Kind::SelectFromCaret, viewPointForWidgetPoint(press.position()),
+                     pagePointForWidgetPoint(press.position()), press.globalPosition());
+    m_drag->area = A;
+    m_drag->startItem = m_selectCharItem;
+}
+
+void TPDFEditPageTextWidget::doDragMouseWithEvent(std::function<void(bool dragged)> done)
+{
+    m_drag = newDrag(TPDFEditMouseDrag::Kind::Wait, {}, {}, {});
+    m_drag->done = std::move(done);
+}
+
 void TPDFEditPageTextWidget::mouseMoveEvent(QMouseEvent* event)
 {
     QWidget::mouseMoveEvent(event);
@@ -616,10 +637,13 @@ void TPDFEditPageTextWidget::mouseMoveEvent(QMouseEvent* event)
 
 void TPDFEditPageTextWidget::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && m_drag)
+    if (event->button() == Qt::LeftButton && m_drag) {
+        if (m_drag->kind == TPDFEditMouseDrag::Kind::SelectFromCaret)
+            m_drag->lastPage = pagePointForWidgetPoint(event->position());
         dragEnded(true);
-    else
+    } else {
         QWidget::mouseReleaseEvent(event);
+    }
 }
 
 bool TPDFEditPageTextWidget::event(QEvent* event)
@@ -734,6 +758,23 @@ void TPDFEditPageTextWidget::dragMoved(QMouseEvent* event)
             m_addBlockOverlay->setBlockRect(drag.band, pageTransform());
         return;
     }
+    case TPDFEditMouseDrag::Kind::SelectFromCaret: {
+        const QPointF viewPoint = viewPointForWidgetPoint(event->position());
+        if (contains(QRectF(drag.pressView.x() - 1, drag.pressView.y() - 1, 2, 2), viewPoint))
+            return;
+        if (const auto item = charItemAt(drag.area->editArea(), current)) {
+            if (const auto range = rangeBetween(drag.startItem->place, item->place))
+                setSelectCharRange(*range);
+            else
+                clearSelectCharRange();
+        }
+        update();
+        drag.moved = true;
+        return;
+    }
+    case TPDFEditMouseDrag::Kind::Wait:
+        drag.moved = true;
+        return;
     case TPDFEditMouseDrag::Kind::FirstResize: {
         const QRectF r = doResizeEditingAreaWithEvent(viewPointForWidgetPoint(event->position()), drag.pressView,
                                                       drag.original, drag.area, drag.handle);
@@ -863,6 +904,18 @@ void TPDFEditPageTextWidget::dragEnded(bool commit)
         break;
     case TPDFEditMouseDrag::Kind::FirstResize:
         firstResizeEnded(commit);
+        break;
+    case TPDFEditMouseDrag::Kind::SelectFromCaret:
+        if (commit && !m_drag->moved)
+            if (const auto item = charItemAt(m_drag->area->editArea(), m_drag->lastPage))
+                setSelectCharItem(*item);
+        if (TPDFView* view = pdfView())
+            if (auto delegate = view->delegate())
+                delegate->PDFViewEditingSelectionDidChanged(view);
+        break;
+    case TPDFEditMouseDrag::Kind::Wait:
+        if (m_drag->done)
+            m_drag->done(m_drag->moved);
         break;
     }
     m_drag.reset();

@@ -146,6 +146,10 @@ public:
     // and the release that follow reach this view.
     void mouseBlockDragged(const QMouseEvent& press, TPDFEditResizeHandle handle);
     void cropMouseBlockDragged(const QMouseEvent& press, TPDFEditResizeHandle handle);
+    // Characters from the caret to the pointer, in a text area with a caret.
+    void doMouseSelectDragged(const QMouseEvent& press, const Area& area);
+    // Waits for the release and tells whether the mouse was dragged before it.
+    void doDragMouseWithEvent(std::function<void(bool dragged)> done);
     bool isDragging() const { return m_drag != nullptr; }
     // Ends a drag as a release would, but changes nothing: areas, crops and the band go back.
     void cancelDrag();
