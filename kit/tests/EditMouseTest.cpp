@@ -313,6 +313,30 @@ TEST_F(EditMouse, HoverMarksTheAreaUnderTheMouseWhenAsked)
     hover(picture().clip.center());
     ASSERT_TRUE(view.mouseHoverEditArea());
     EXPECT_EQ(view.mouseHoverEditArea()->editArea(), picture().area);
+
+    // The hovered picture's frame is drawn in the hover colour, the others in the frame colour.
+    config()->setMouseHoverBorderColor(QColor(255, 0, 0));
+    config()->setEditingBorderColor(QColor(0, 200, 0));
+    const auto frameColours = [&](const QRectF& area) {
+        const QImage shown = text->grab().toImage();
+        const QRectF frame = text->pageTransform().mapRect(area.adjusted(-5, -5, 5, 5));
+        int red = 0, green = 0;
+        for (int y = int(frame.top()) + 2; y < int(frame.bottom()) - 2; ++y)
+            for (int x = int(frame.left()) - 1; x <= int(frame.left()) + 1; ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                red += c.red() > 150 && c.green() < 100 ? 1 : 0;
+                green += c.green() > 120 && c.red() < 100 ? 1 : 0;
+            }
+        return std::make_pair(red, green);
+    };
+    hover(picture().clip.center());
+    const auto [hoverRed, hoverGreen] = frameColours(picture().clip);
+    EXPECT_GT(hoverRed, 10);
+    EXPECT_EQ(hoverGreen, 0);
+    const auto [pathRed, pathGreen] = frameColours(path().clip);
+    EXPECT_EQ(pathRed, 0);
+    EXPECT_GT(pathGreen, 5);
+
     hover(QPointF(20, 20));
     EXPECT_FALSE(view.mouseHoverEditArea());
 }
@@ -487,6 +511,34 @@ TEST_F(EditMouse, TwoAreasMoveTogetherWithOneCallbackEachEnd)
     EXPECT_NEAR(movedSquare.y(), square.y() - 20, 0.5);
     EXPECT_NEAR(movedImage.width(), image.width(), 0.5);
     EXPECT_EQ(recorder->operations, 1);
+}
+
+TEST_F(EditMouse, ASelectionWithTextResizesOnlySidewaysAndMovesFromACorner)
+{
+    config()->setIsSupportMultipleSelectEditingArea(true);
+    const QRectF words = paragraph(0).frame, image = picture().clip;
+    select(paragraph(0));
+    click(image.center(), Qt::ShiftModifier);
+    ASSERT_EQ(view.editingAreas().size(), 2u);
+    const QRectF U = text->editingAreaSelectionBounds();
+    const QRectF bare = text->editingAreaSelectionWithOutOffSetBounds();
+    *recorder = MouseRecorder();
+    drag(QPointF(U.right(), U.center().y()), QPointF(U.right() + 40, U.center().y()));
+    EXPECT_EQ(recorder->began, 0) << "a resize sends no move callbacks";
+    EXPECT_EQ(recorder->endings, 0);
+    const double factor = (bare.width() + 40) / bare.width();
+    EXPECT_NEAR(boundsOf(picture().area).width(), image.width() * factor, 0.5);
+    EXPECT_NEAR(boundsOf(picture().area).height(), image.height(), 0.5);
+    EXPECT_NEAR(view.editingAreas()[0]->bounds().height(), words.height(), 0.01);
+    EXPECT_NEAR(view.editingAreas()[0]->bounds().width(), words.width() * factor, 0.01);
+
+    const QRectF before = boundsOf(picture().area);
+    const QRectF grownU = text->editingAreaSelectionBounds();
+    drag(QPointF(grownU.right(), grownU.bottom()), QPointF(grownU.right() + 20, grownU.bottom() - 10));
+    EXPECT_EQ(recorder->began, 1);
+    EXPECT_NEAR(boundsOf(picture().area).x(), before.x() + 20, 0.5);
+    EXPECT_NEAR(boundsOf(picture().area).y(), before.y() - 10, 0.5);
+    EXPECT_NEAR(boundsOf(picture().area).width(), before.width(), 0.5);
 }
 
 TEST_F(EditMouse, AClickOnAMultipleSelectionCommitsNothing)
