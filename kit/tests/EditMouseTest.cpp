@@ -581,7 +581,7 @@ TEST_F(EditMouse, DrawingANewBlockReportsItsRectangleClampedToThePage)
     EXPECT_EQ(recorder->addedImages[0].width(), 0);
 }
 
-TEST_F(EditMouse, EscapeEndsADragWithoutAChange)
+TEST_F(EditMouse, EscapeOrALostReleaseEndsADragWithoutAChange)
 {
     const QRectF image = picture().clip;
     select(picture());
@@ -595,6 +595,15 @@ TEST_F(EditMouse, EscapeEndsADragWithoutAChange)
     EXPECT_FALSE(text->isDragging());
     EXPECT_NEAR(view.editingArea()->bounds().x(), image.x(), 0.01);
     release(image.center() + QPointF(40, 0));
+    EXPECT_FALSE(canUndo());
+
+    // A release this view never heard: the next move without the button ends the drag.
+    pauseForClicks();
+    press(image.center());
+    moveTo(image.center() + QPointF(40, 0));
+    hover(image.center() + QPointF(40, 0));
+    EXPECT_FALSE(text->isDragging());
+    EXPECT_NEAR(view.editingArea()->bounds().x(), image.x(), 0.01);
     EXPECT_FALSE(canUndo());
 }
 

@@ -629,9 +629,14 @@ void TPDFEditPageTextWidget::doDragMouseWithEvent(std::function<void(bool dragge
 void TPDFEditPageTextWidget::mouseMoveEvent(QMouseEvent* event)
 {
     QWidget::mouseMoveEvent(event);
-    if (m_drag && (event->buttons() & Qt::LeftButton))
+    if (m_drag && (event->buttons() & Qt::LeftButton)) {
         dragMoved(event);
-    else if (!m_drag && event->buttons() == Qt::NoButton)
+        return;
+    }
+    // The button went up where this view did not hear it: the drag ends with no change.
+    if (m_drag)
+        cancelDrag();
+    if (event->buttons() == Qt::NoButton)
         mouseMoved(event);
 }
 
