@@ -1,6 +1,8 @@
 #pragma once
 
 #include "editing/view/TPDFCurorLayer.h"
+#include "editing/view/TPDFEditGeometry.h"
+#include "editing/view/TPDFEditMouseDrag.h"
 #include "view/TPDFEditPageView.h"
 
 #include "edit/VTQPDFEditCharItem.h"
@@ -18,7 +20,9 @@
 #include <optional>
 #include <vector>
 
+class QMouseEvent;
 class QPainter;
+class TPDFEditAddBlockOverlay;
 class TPDFEditPageCell;
 class TPDFEditingConfig;
 class TPDFSelection;
@@ -105,7 +109,58 @@ public:
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
+    // --- areas by call (TPDFEditPageAreas.cpp) ---
+    void moveEditArea(const Area& area, const QPointF& offset) override;
+    void setBoundsEditArea(const Area& area, const QRectF& bounds) override;
+    void removeWithEditArea(const Area& area) override;
+    void moveToplevelWitheEditingArea(const Area& area) override;
+    void endEditIsRemoveBlock() override;
+    static QString randomString();
+    static QSizeF getSizeWithText(const QString& text, const QFont& font, const QSizeF& maxSize);
+
+    // --- hit testing (TPDFEditPageHitTest.cpp); points and rectangles in page space ---
+    // A point of the widget in page space, and in unzoomed view points (y down).
+    QPointF pagePointForWidgetPoint(const QPointF& point) const;
+    QPointF viewPointForWidgetPoint(const QPointF& point) const;
+    TPDFEditResizeHandle resizeHandleForPoint(const QPointF& point, const QRectF& bounds, double scale,
+                                              bool isTextArea) const;
+    QRectF editingAreaSelectionWithOutOffSetBounds() const;
+    std::vector<QPointF> dragHoverPointsForRect(const QRectF& rect, const std::shared_ptr<TPDFPage>& page,
+                                                TPDFEditResizeHandle handle) const;
+    // The area a press or the hover finds; a new wrapper unless it is a selected area in crop mode.
+    Area editAreAtPoint(const QPointF& point);
+    // The area the context menu finds.
+    Area geteditAreaWithPoint(const QPointF& point);
+
+    // --- the mouse (TPDFEditPageMouse.cpp) ---
+    // Shift, Ctrl, Alt and Meta of the modifiers as the mask 0x1E0000 keeps them (Ctrl in the
+    // place of Command).
+    static uint64_t standardModifierFlags(Qt::KeyboardModifiers modifiers);
+    Area doSelectEditAreaWithPoint(const QPointF& point);
+    bool doSelectMultipleEditAreaWithPoint(const QPointF& point);
+    void doMutResizeDragOffsetPoint(const QPointF& offset, TPDFEditResizeHandle handle);
+    // The rectangle of a move or resize of the area from the press point (unzoomed view points).
+    QRectF doResizeEditingAreaWithEvent(const QPointF& viewPoint, const QPointF& fromPoint, const QRectF& originalBounds,
+                                        const Area& area, TPDFEditResizeHandle handle);
+    // Drags of the first selected area by a handle the caller chose, from its press; the moves
+    // and the release that follow reach this view.
+    void mouseBlockDragged(const QMouseEvent& press, TPDFEditResizeHandle handle);
+    void cropMouseBlockDragged(const QMouseEvent& press, TPDFEditResizeHandle handle);
+    // Characters from the caret to the pointer, in a text area with a caret.
+    void doMouseSelectDragged(const QMouseEvent& press, const Area& area);
+    // Waits for the release and tells whether the mouse was dragged before it.
+    void doDragMouseWithEvent(std::function<void(bool dragged)> done);
+    bool isDragging() const { return m_drag != nullptr; }
+    // Ends a drag as a release would, but changes nothing: areas, crops and the band go back.
+    void cancelDrag();
+
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
+
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -120,6 +175,29 @@ private:
     void drawSingleSelection(QPainter* painter, const std::shared_ptr<TPDFEditArea>& area);
     void drawSeveralSelections(QPainter* painter);
     void drawRubberBand(QPainter* painter);
+    // The mouse.
+    void mouseMoved(QMouseEvent* event);
+    void mouseDown(QMouseEvent* event, int clickCount);
+    void doubleOrTripleClick(const Area& pressed, const Area& first, const QPointF& point, int clickCount);
+    void beginAreaDrag(QMouseEvent* press, const Area& area, TPDFEditResizeHandle handle);
+    void beginCropDrag(QMouseEvent* press, const Area& area, TPDFEditResizeHandle handle);
+    void beginMultipleDrag(QMouseEvent* press);
+    void beginRubberBand(QMouseEvent* press);
+    void beginAddBlock(QMouseEvent* press, int64_t type);
+    void dragMoved(QMouseEvent* event);
+    void dragEnded(bool commit);
+    void areaDragMoved(QMouseEvent* event);
+    void areaDragEnded(bool commit);
+    void multipleDragEnded(bool commit);
+    void rubberBandEnded(bool commit);
+    void addBlockEnded(bool commit);
+    void firstResizeEnded(bool commit);
+    void commitAreaBounds(const Area& area, const QRectF& original, bool move);
+    void tellMobile(int stage, const QPointF& point, const std::vector<Area>& areas);
+    void setCropRectOf(const Area& area, const QRectF& rect);
+    void exitCrop(const Area& area);
+    void setHandleCursor(double x, double y, const QRectF& rect);
+    int textRotationOf(const Area& area) const;
 
     TPDFEditPageCell* m_pageView = nullptr;
     std::optional<VTQPDFEditCharItem> m_selectCharItem;
@@ -134,5 +212,10 @@ private:
     std::vector<QPointF> m_dragHoverPoints;
     QRectF m_dragHoverRect;
     int64_t m_copyCount = 0;
+    std::unique_ptr<TPDFEditMouseDrag> m_drag;
+    TPDFEditAddBlockOverlay* m_addBlockOverlay = nullptr;  // a child widget while a block is drawn
+    qint64 m_lastPressTime = -1;
+    QPointF m_lastPressPoint;
+    int m_clickCount = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
