@@ -63,11 +63,13 @@ TPDFPage::~TPDFPage()
 {
     cancelDrawImage();
     m_document.reset();
-    if (m_annotations || m_page || m_textPage || m_editPage) {
-        // The edit page and the annotation handles before their page, all on the engine queue.
+    if (m_annotations || m_page || m_textPage || m_editPage || m_unkeptEditPage) {
+        // The edit pages and the annotation handles before their page, all on the engine queue.
         onEngine([this] {
             delete m_editPage;
             m_editPage = nullptr;
+            delete m_unkeptEditPage;
+            m_unkeptEditPage = nullptr;
             if (m_annotations)
                 for (auto& annotation : *m_annotations)
                     annotation->psPDFAnnotationRelease();
@@ -127,6 +129,8 @@ void TPDFPage::releaseEngineObjects()
     onEngine([this] {
         delete m_editPage;
         m_editPage = nullptr;
+        delete m_unkeptEditPage;
+        m_unkeptEditPage = nullptr;
         if (m_annotations)
             for (auto& annotation : *m_annotations)
                 annotation->psPDFAnnotationRelease();

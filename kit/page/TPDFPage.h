@@ -128,6 +128,14 @@ public:
     void setIsEdited(bool edited) { m_isEdited = edited; }
     // Destroys the edit page, nothing else.
     void editPageRelease();
+    // A new edit page over the page, analysed and begun like beginEditing's. An unrotated page
+    // keeps it as its editPage (a page being edited returns the one it has); a turned page does
+    // not, and the one made here lives only until the next call or the engine page's release.
+    // Null without an engine page. Use the result only on the engine queue.
+    VTQPDFEditPage* initEditPage();
+    // Burns the page's redaction marks into its content (covered text, paths, pictures and
+    // annotations go); on a change the text page is dropped and the annotations read again.
+    void applyRedactions();
 
     // A page object over a detached engine copy of this page (its own page dictionary, in no
     // page list yet), with this page's rotation, a copy of its platform page and the same
@@ -238,8 +246,8 @@ public:
         options.drawAnnotation = true;
         drawWithBox(box, context, options);
     }
-    // The same drawings of the page being edited: its edit page with every area, or the page
-    // itself while it has none.
+    // The same drawings of the page being edited: its edit page with every area (made with
+    // initEditPage when the page has none).
     void drawEditWithBox(TPDFDisplayBox box, QPainter* context, const TPDFPageDrawOptions& options)
     {
         drawBoxInContext(box, context, options, true);
@@ -351,6 +359,11 @@ public:
     QRectF displayRect(TPDFDisplayBox box) const;
 
 protected:
+    // The edit page's callback record, made once a page. Engine queue.
+    void installEditCallback();
+    // A new edit page over the engine page, its content analysed and saved for a later discard,
+    // editing begun. Engine queue.
+    VTQPDFEditPage* makeEditPage();
     std::shared_ptr<TPDFSelection> stepFind(VTQPDFTextPageFind* find, const std::shared_ptr<TPDFPage>& page, bool forward);
     // The page's index for a handle of its own; -1 when it has none.
     int64_t engineIndex() const;
@@ -391,6 +404,8 @@ protected:
     bool m_isEdited = false;
     QRectF m_cropBounds;
     VTQPDFEditPage* m_editPage = nullptr;  // owned; made and deleted on the engine queue
+    // The last edit page initEditPage made for the turned page; the same ownership.
+    VTQPDFEditPage* m_unkeptEditPage = nullptr;
     // What the edit page reports through; its user data is a weak reference to this page, so
     // that a report queued to the main queue never reaches a page that is gone.
     std::unique_ptr<_VTQ_EDITPAGE_CALLBACK> m_editCallback;

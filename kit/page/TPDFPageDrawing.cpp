@@ -144,13 +144,15 @@ QImage TPDFPage::rasterize(double width, double height, const QTransform& matrix
     const fz_matrix m{float(matrix.m11()), float(matrix.m12()), float(matrix.m21()),
                       float(matrix.m22()), float(matrix.dx()),  float(matrix.dy())};
     const FS_RECTF clip{0, 0, float(image.width()), float(image.height())};
-    if (edited && m_editPage) {
+    // The edit drawings draw the edit page, made for them when the page has none.
+    VTQPDFEditPage* editPage = edited ? initEditPage() : nullptr;
+    if (editPage) {
         std::vector<VTQPDFEditArea*> areas;
-        for (int i = 0; i < m_editPage->EditAreaCount(); ++i)
-            if (VTQPDFEditArea* area = m_editPage->GetEditArea(i))
+        for (int i = 0; i < editPage->EditAreaCount(); ++i)
+            if (VTQPDFEditArea* area = editPage->GetEditArea(i))
                 areas.push_back(area);
-        m_editPage->RenderEditPageWithMatrix(&bitmap, FS_MATRIX{m.a, m.b, m.c, m.d, m.e, m.f}, clip,
-                                             renderFlags(options), options.drawAnnotation ? 1 : 0, areas);
+        editPage->RenderEditPageWithMatrix(&bitmap, FS_MATRIX{m.a, m.b, m.c, m.d, m.e, m.f}, clip,
+                                           renderFlags(options), options.drawAnnotation ? 1 : 0, areas);
     } else {
         m_page->RenderBitmapWithMatrix(&bitmap, &m, &clip, renderFlags(options), options.drawAnnotation ? 1 : 0);
     }

@@ -39,26 +39,81 @@ void editUpdateUICallback(_VTQ_EDITPAGE_CALLBACK*, int, void* data)
 
 }  // namespace
 
+void TPDFPage::installEditCallback()
+{
+    if (m_editCallback)
+        return;
+    m_editCallback = std::make_unique<_VTQ_EDITPAGE_CALLBACK>();
+    m_editCallbackPage = std::make_unique<std::weak_ptr<TPDFPage>>(weak_from_this());
+    m_editCallback->PEC_UpdateUICallback = editUpdateUICallback;
+    m_editCallback->m_data = m_editCallbackPage.get();
+}
+
+VTQPDFEditPage* TPDFPage::makeEditPage()
+{
+    auto* editPage = new VTQPDFEditPage(m_page);
+    m_page->ParseContent();
+    m_contentSnapshot = std::make_unique<VTQPDFEditContentSnapshot>(m_page);
+    editPage->BeginEdit(VTQPDFEditPage::kEditText | VTQPDFEditPage::kEditImage | VTQPDFEditPage::kEditPath);
+    editPage->SetCallBack(m_editCallback.get());
+    return editPage;
+}
+
+// The edit page is made, kept and read on the engine queue, where the edit drawings also ask
+// for one.
 void TPDFPage::beginEditing()
 {
-    if (m_editPage)
-        return;
-    if (!m_editCallback) {
-        m_editCallback = std::make_unique<_VTQ_EDITPAGE_CALLBACK>();
-        m_editCallbackPage = std::make_unique<std::weak_ptr<TPDFPage>>(weak_from_this());
-        m_editCallback->PEC_UpdateUICallback = editUpdateUICallback;
-        m_editCallback->m_data = m_editCallbackPage.get();
-    }
-    onEngine([this] {
+    bool began = false;
+    onEngine([&] {
+        if (m_editPage)
+            return;
+        began = true;
+        installEditCallback();
+        if (m_page)
+            m_editPage = makeEditPage();
+    });
+    if (began)
+        setIsEdited(false);
+}
+
+VTQPDFEditPage* TPDFPage::initEditPage()
+{
+    VTQPDFEditPage* made = nullptr;
+    onEngine([&] {
+        if (m_editPage) {
+            made = m_editPage;
+            return;
+        }
         if (!m_page)
             return;
-        m_editPage = new VTQPDFEditPage(m_page);
-        m_page->ParseContent();
-        m_contentSnapshot = std::make_unique<VTQPDFEditContentSnapshot>(m_page);
-        m_editPage->BeginEdit(VTQPDFEditPage::kEditText | VTQPDFEditPage::kEditImage | VTQPDFEditPage::kEditPath);
-        m_editPage->SetCallBack(m_editCallback.get());
+        installEditCallback();
+        made = makeEditPage();
+        if (m_rotation == 0) {
+            m_editPage = made;
+        } else {
+            delete m_unkeptEditPage;
+            m_unkeptEditPage = made;
+        }
     });
-    setIsEdited(false);
+    return made;
+}
+
+void TPDFPage::applyRedactions()
+{
+    if (!m_page)
+        return;
+    int changed = 0;
+    onEngine([&] {
+        if (!m_page)
+            return;
+        m_page->ParseContent();
+        changed = m_page->ApplyRedaction();
+    });
+    if (!changed)
+        return;
+    textPageRelease();
+    if (m_page)
+        setAnnotations(loadAnnotationList());
 }
 
 void TPDFPage::commitEditing()
@@ -79,11 +134,13 @@ void TPDFPage::discardEditing()
 
 void TPDFPage::editPageRelease()
 {
-    if (!m_editPage)
+    if (!m_editPage && !m_unkeptEditPage)
         return;
     onEngine([this] {
         delete m_editPage;
         m_editPage = nullptr;
+        delete m_unkeptEditPage;
+        m_unkeptEditPage = nullptr;
     });
 }
 

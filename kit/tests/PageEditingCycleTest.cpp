@@ -284,3 +284,58 @@ TEST_F(PageEditingCycle, TheEditImageIsThePageTurnedByItsRotation)
                                     [&](const QImage& image) { called = image.isNull(); });
     EXPECT_TRUE(called);
 }
+
+TEST_F(PageEditingCycle, AnEditPageIsKeptOnlyByAnUnturnedPage)
+{
+    VTQPDFEditPage* made = page->initEditPage();
+    ASSERT_TRUE(made);
+    EXPECT_EQ(page->editPage(), made);
+    EXPECT_EQ(page->initEditPage(), made) << "a page being edited keeps its edit page";
+
+    document = TPDFDocument::createWithURL(qpath(twoPageFile(folder, "turned-init.pdf", 90)));
+    ASSERT_TRUE(document);
+    auto turned = document->pageAtIndex(1);
+    ASSERT_EQ(turned->rotation(), 90);
+    EXPECT_TRUE(turned->initEditPage());
+    EXPECT_FALSE(turned->editPage()) << "a turned page makes one for each use";
+    // The edit drawing of a turned page without an editor still shows its text.
+    EXPECT_TRUE(inkIn(drawn(turned, true), QRectF(0, 0, 300, 400)));
+    EXPECT_FALSE(turned->editPage());
+    turned->beginEditing();
+    EXPECT_TRUE(turned->editPage()) << "beginning editing keeps one as always";
+}
+
+TEST_F(PageEditingCycle, RedactionMarksAreBurntIntoThePage)
+{
+    // "Secret" under a redaction mark, "Open" beside it under a highlight.
+    const auto marked = kittest::pagesFile(
+        folder, "marked.pdf",
+        {"/MediaBox[0 0 300 400]/Resources<</Font<</F1 100 0 R>>>>/Contents 101 0 R/Annots[102 0 R 103 0 R]"},
+        {"<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>",
+         "<</Length 69>>stream\nBT /F1 20 Tf 40 300 Td (Secret) Tj ET BT /F1 20 Tf 40 200 Td (Open) Tj ET\nendstream",
+         "<</Type/Annot/Subtype/Redact/Rect[35 295 110 320]/IC[0 0 0]>>",
+         "<</Type/Annot/Subtype/Highlight/Rect[35 195 90 220]/QuadPoints[35 220 90 220 35 195 90 195]/C[1 1 0]>>"});
+    document = TPDFDocument::createWithURL(qpath(marked));
+    ASSERT_TRUE(document);
+    page = document->pageAtIndex(0);
+    ASSERT_TRUE(page->annotations());
+    ASSERT_EQ(page->annotations()->size(), 2u);
+    EXPECT_EQ(pageText(), "Secret Open");
+
+    NotificationCounter loaded(TPDFPageDidLoadAnnotationNotification, nullptr);
+    page->applyRedactions();
+    kittest::drainMainQueue();
+    EXPECT_EQ(pageText(), "Open");
+    ASSERT_TRUE(page->annotations());
+    ASSERT_EQ(page->annotations()->size(), 1u) << "the mark is gone, the highlight stays";
+    EXPECT_EQ(page->annotations()->front()->type(), QStringLiteral("Highlight"));
+    EXPECT_EQ(loaded.count(), 1);
+    EXPECT_EQ(savedText("redacted.pdf").find("Secret"), std::string::npos);
+
+    // Nothing left to apply: the page and its highlight stay as they are.
+    page->applyRedactions();
+    EXPECT_EQ(pageText(), "Open");
+    ASSERT_TRUE(page->annotations());
+    ASSERT_EQ(page->annotations()->size(), 1u);
+    EXPECT_EQ(page->annotations()->front()->type(), QStringLiteral("Highlight"));
+}
