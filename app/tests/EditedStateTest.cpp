@@ -90,7 +90,7 @@ TEST_F(SavingTest, AFailedWriteClosesTheSheetAndLeavesTheTabEditedAndTheFileAsIt
     const QByteArray before = checksum(file);
     {
         // A full disk: not a byte more than the file has now.
-        const FileSizeLimit full(QFileInfo(file).size());
+        const FileSizeLimit full(100);
         tab->saveDocumentWithOverlookDocumentIfEdited(false);
     }
     EXPECT_EQ(prompts->errors.size(), 1) << "the user is told";

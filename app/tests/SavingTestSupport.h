@@ -116,11 +116,17 @@ protected:
         const std::shared_ptr<ZQMainViewController> tab = document->mainViewControllerObject();
         EXPECT_TRUE(ZQDocumentPageView::attach(*tab));
         QWidget* view = tab->view();
-        view->setParent(&host);
-        view->resize(800, 600);
+        // The browser window that holds the tab, else a window of the test's own.
+        QWidget* window = view->window();
+        if (window == view) {
+            window = &host;
+            view->setParent(&host);
+            view->resize(800, 600);
+        }
         view->show();
-        host.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&host));
+        window->resize(800, 600);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
         waitFor(20);
         return tab;
     }
