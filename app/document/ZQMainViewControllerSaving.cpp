@@ -292,6 +292,15 @@ void ZQMainViewController::checkAutoSaveInfo()
         saveAutoSaveInfo();
     });
     m_blockSaveWindow->own_beginSheetModalFor(host, {});
+    // A document window brings itself forward shortly after it opens; without a window manager
+    // to keep the sheet above it, the sheet comes forward again after that.
+    QWidget* sheet = m_blockSaveWindow->window();
+    const auto forward = [sheet] {
+        sheet->raise();
+        sheet->activateWindow();
+    };
+    forward();
+    QTimer::singleShot(300, sheet, forward);
 }
 
 void ZQMainViewController::saveAutoSaveInfo()

@@ -36,6 +36,7 @@ AutoSaveFileItem::AutoSaveFileItem(QWidget* parent) : QWidget(parent)
     pathLbl->setObjectName(QStringLiteral("pathLbl"));
     dateLbl = new QLabel(contendView);
     dateLbl->setObjectName(QStringLiteral("dateLbl"));
+    dateLbl->setFixedWidth(kDateWidth);
     headerLineView1 = lineView(contendView, Qt::Vertical);
     headerLineView2 = lineView(contendView, Qt::Vertical);
     row->addWidget(checkBtn);

@@ -17,6 +17,7 @@ public:
     explicit AutoSaveFileItem(QWidget* parent = nullptr);
 
     static constexpr int kRowHeight = 32;
+    static constexpr int kDateWidth = 120;
 
     const QString& filePath() const { return m_filePath; }
     void setFilePath(const QString& path);

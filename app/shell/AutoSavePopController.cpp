@@ -60,6 +60,7 @@ void AutoSavePopController::initContentView()
     headerCheckBtn->setObjectName(QStringLiteral("headerCheckBtn"));
     headerNameLbl = new QLabel(headerView);
     headerDateLbl = new QLabel(headerView);
+    headerDateLbl->setFixedWidth(AutoSaveFileItem::kDateWidth);
     headerLineView1 = lineView(headerView);
     headerLineView2 = lineView(headerView);
     header->addWidget(headerCheckBtn);
