@@ -219,3 +219,32 @@ TEST_F(TabCommandsTest, TheUnlockOfferFollowsTheKeychainSetting)
 }
 
 }  // namespace
+
+namespace {
+
+// Inside the private keyring runner only (app_saving_private_keyring).
+TEST_F(TabCommandsTest, KeyringPasswordsAreStoredOnYesAndNeverOfferedAgain)
+{
+    if (!qEnvironmentVariableIsSet("ORLO_TEST_PRIVATE_KEYRING"))
+        GTEST_SKIP() << "needs the private keyring runner";
+    const QString file = QString::fromStdString(
+        fixtures.encrypt(fixtures.makePdf("plain.pdf", 1), "kept.pdf", "user-pw", "owner-pw", 256).string());
+    store().remove(QStringLiteral("settingsKeychainTypeKey"));
+    const auto first = open(file);
+    ASSERT_TRUE(first);
+    prompts->alertAnswers = {0};  // Yes
+    ASSERT_TRUE(first->mainViewControllerObject()->document()->unlockWithPassword("user-pw"));
+    waitFor(50);
+    ASSERT_EQ(prompts->alerts.size(), 1);
+    first->close();
+    controller().removeDocument(first.get());
+
+    prompts->alerts.clear();
+    const auto second = open(file);
+    ASSERT_TRUE(second);
+    waitFor(50);
+    EXPECT_TRUE(second->isUnlockFromKeychain()) << "the password was stored";
+    EXPECT_TRUE(prompts->alerts.isEmpty()) << "a keyring password is not offered again";
+}
+
+}  // namespace
