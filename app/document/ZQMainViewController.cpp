@@ -94,7 +94,9 @@ QVariantMap ZQMainViewController::currentSetup() const
                                                     .arg(frame.y())
                                                     .arg(frame.width())
                                                     .arg(frame.height()));
-    setup.insert(QStringLiteral("pageIndex"), QVariant::fromValue<qulonglong>(0));
+    const TPDFListView* pages = listView();
+    const int64_t index = pages && pages->document() ? pages->currentPageIndex() : 0;
+    setup.insert(QStringLiteral("pageIndex"), QVariant::fromValue<qulonglong>(qulonglong(std::max<int64_t>(index, 0))));
     return setup;
 }
 

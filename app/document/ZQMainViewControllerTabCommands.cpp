@@ -250,6 +250,7 @@ void ZQMainViewController::clearData()
     if (m_dataCleared)
         return;
     m_dataCleared = true;
+    hideMeasureFloatingWindows();
     m_documentObservers.clear();
     m_appearanceObserver.reset();
     m_scaleObserver.reset();

@@ -167,6 +167,19 @@ TEST_F(TabCommandsTest, AfterClearDataNoHandlerRuns)
     EXPECT_TRUE(panels->fileRequests.isEmpty());
 }
 
+TEST_F(TabCommandsTest, TheSetupHoldsTheWindowFrameAndTheCurrentPage)
+{
+    ZQMainViewController bare;
+    EXPECT_EQ(bare.currentSetup().value("windowFrame").toString(), "{{0, 0}, {0, 0}}");
+    EXPECT_EQ(bare.currentSetup().value("pageIndex").toULongLong(), 0u);
+    const auto tab = openShown(makePdf("pages.pdf", 3));
+    ASSERT_TRUE(tab);
+    tab->setPageNumber(3);
+    waitFor(50);
+    EXPECT_EQ(tab->currentSetup().value("pageIndex").toULongLong(), 2u);
+    EXPECT_NE(tab->currentSetup().value("windowFrame").toString(), "{{0, 0}, {0, 0}}");
+}
+
 TEST_F(TabCommandsTest, APageResizeMarksItsOwnTabOnly)
 {
     const auto resized = openShown(makePdf("resized.pdf"));
