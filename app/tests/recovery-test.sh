@@ -7,8 +7,7 @@ set -euo pipefail
 here=$(dirname "$(realpath "$0")") test_name=recovery-test
 shots=${2:-}
 source "$here/app-test-session.sh" "$1"
-export XDG_CACHE_HOME="$work/cache"
-mkdir -p "$work/cache" "$work/kept"
+mkdir -p "$work/kept"
 for name in alpha beta; do
   printf 'BT /F1 24 Tf 72 700 Td (%s) Tj ET\n' "$name" > "$work/$name.txt"
   mutool create -o "$work/$name.pdf" "$work/$name.txt"
