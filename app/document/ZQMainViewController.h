@@ -375,6 +375,7 @@ private:
     std::unique_ptr<QObject> m_recoveryOnShow;
     bool m_dataCleared = false;
     void addDocumentObservers();
+    void markPDFDocumentEdited(bool edited);
     bool isTabOfThisFile(const orlo::Notification& notification) const;
     void runRenamePanel(const QPointer<QObject>& tab);
     void finishRename(const QString& chosen, const QPointer<QObject>& tab);

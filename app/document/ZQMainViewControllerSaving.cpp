@@ -81,21 +81,21 @@ bool autoSaveFileSetting()
 
 void ZQMainViewController::recordIsPDFDocumentEdited()
 {
-    const std::lock_guard controllerLock(m_editLock);
-    m_model.isPDFDocumentEdited = true;
-    if (const std::shared_ptr<ZQMainDocument> document = myDocument()) {
-        const std::lock_guard documentLock(document->editLock());
-        document->updateChangeCount(orlo::Document::ChangeDone);
-    }
+    markPDFDocumentEdited(true);
 }
 
 void ZQMainViewController::clearIsPDFDocumentEdited()
 {
+    markPDFDocumentEdited(false);
+}
+
+void ZQMainViewController::markPDFDocumentEdited(bool edited)
+{
     const std::lock_guard controllerLock(m_editLock);
-    m_model.isPDFDocumentEdited = false;
+    m_model.isPDFDocumentEdited = edited;
     if (const std::shared_ptr<ZQMainDocument> document = myDocument()) {
         const std::lock_guard documentLock(document->editLock());
-        document->updateChangeCount(orlo::Document::ChangeCleared);
+        document->updateChangeCount(edited ? orlo::Document::ChangeDone : orlo::Document::ChangeCleared);
     }
 }
 

@@ -6,13 +6,12 @@
 #include "page/TPDFPage.h"
 #include "platform/SettingsStore.h"
 #include "shell/AutoSaveManager.h"
+#include "support/FileSizeLimit.h"
 
 #include <QCryptographicHash>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace savingtest {
@@ -46,22 +45,7 @@ private:
     }
 };
 
-// Writes past `bytes` fail while it lives, root's too, as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_saved); }
-
-private:
-    rlimit m_saved{};
-};
+using orlo::test::FileSizeLimit;
 
 inline int modeOf(const QString& path)
 {
