@@ -105,7 +105,10 @@ bool ZQMainViewController::needSaveDocument() const
     if (m_model.isPDFDocumentEdited)
         return true;
     const std::shared_ptr<ZQMainDocument> document = myDocument();
-    return document && document->isDocumentEdited();
+    if (!document)
+        return false;
+    const std::lock_guard documentLock(document->editLock());
+    return document->isDocumentEdited();
 }
 
 void ZQMainViewController::saveDocumentWithOverlookDocumentIfEdited(bool overlook)

@@ -36,15 +36,24 @@ TEST_F(SavingTest, MarkingChangesTheFlagAndTheChangeCountTogether)
     document->updateChangeCount(orlo::Document::ChangeDone);
     EXPECT_TRUE(tab.needSaveDocument());
 
-    // Marking from other threads takes the two locks in one order: none of them waits forever.
+    // Marking from other threads takes the two locks in one order; the title follows on the
+    // main thread.
+    tab.clearIsPDFDocumentEdited();
     std::vector<std::thread> markers;
     for (int i = 0; i < 4; ++i)
-        markers.emplace_back([&tab] {
-            for (int n = 0; n < 200; ++n)
-                (void)tab.needSaveDocument();
+        markers.emplace_back([&tab, i] {
+            for (int n = 0; n < 200; ++n) {
+                if ((n + i) % 2 == 0)
+                    tab.recordIsPDFDocumentEdited();
+                else
+                    (void)tab.needSaveDocument();
+            }
         });
     for (std::thread& marker : markers)
         marker.join();
+    EXPECT_TRUE(tab.needSaveDocument());
+    EXPECT_TRUE(document->isDocumentEdited());
+    EXPECT_TRUE(waitUntil([&] { return document->title() == "*marked.pdf"; }, 2000)) << document->title().toStdString();
 }
 
 TEST_F(SavingTest, TwoSavingRequestsShowOneSheet)
