@@ -146,7 +146,7 @@ public:
     void rename(const orlo::Notification& notification);
     void showInFinder(const orlo::Notification& notification);
     void showInFinder();
-    void changeSelectedTab();
+    void changeSelectedTab() override;
     void windowFrameUpdated() {}
     // The tab is closing: no autosave, no copy, no observer and no sheet of it is left.
     void clearData();
@@ -376,6 +376,7 @@ private:
     bool m_dataCleared = false;
     void addDocumentObservers();
     void markPDFDocumentEdited(bool edited);
+    void reloadLeftPaneSoon();
     bool isTabOfThisFile(const orlo::Notification& notification) const;
     void runRenamePanel(const QPointer<QObject>& tab);
     void finishRename(const QString& chosen, const QPointer<QObject>& tab);

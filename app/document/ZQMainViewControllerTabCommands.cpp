@@ -10,6 +10,7 @@
 #include "shell/AutoSaveManager.h"
 #include "shell/AutoSavePopController.h"
 #include "shell/ZQAppStandIns.h"
+#include "sidebar/ZQNLeftSideViewController.h"
 #include "tabstrip/HBTabController.h"
 #include "tabstrip/HBTabView.h"
 #include "toolbar/ZQPDFToolbarController.h"
@@ -108,8 +109,31 @@ void ZQMainViewController::pdfViewPageResizedUpdateNoti(const orlo::Notification
                 return;
             if (TPDFListView* view = listView())
                 view->layoutDocumentView();
+            QTimer::singleShot(150, m_deferred.get(), [this, alive] {
+                if (alive.lock())
+                    reloadLeftPaneSoon();
+            });
         });
     });
+}
+
+void ZQMainViewController::reloadLeftPaneSoon()
+{
+    if (!m_botaViewController)
+        return;
+    // A burst of resizes reloads the pane once, 0.3 seconds after the last.
+    auto* reload = m_deferred->findChild<QTimer*>(QStringLiteral("leftPaneReload"), Qt::FindDirectChildrenOnly);
+    if (!reload) {
+        reload = new QTimer(m_deferred.get());
+        reload->setObjectName(QStringLiteral("leftPaneReload"));
+        reload->setSingleShot(true);
+        reload->setInterval(300);
+        QObject::connect(reload, &QTimer::timeout, reload, [this] {
+            if (m_botaViewController)
+                m_botaViewController->reloadIfData();
+        });
+    }
+    reload->start();
 }
 
 void ZQMainViewController::pdfViewHighlightFormFiledUpdateNoti(const orlo::Notification&)

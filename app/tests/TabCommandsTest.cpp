@@ -189,7 +189,7 @@ TEST_F(TabCommandsTest, APageResizeMarksItsOwnTabOnly)
     EXPECT_TRUE(resized->needSaveDocument());
     EXPECT_TRUE(resized->myDocument()->isDocumentEdited());
     EXPECT_FALSE(other->needSaveDocument());
-    waitFor(600);  // the delayed layouts run on a live tab
+    waitFor(1100);  // the delayed layouts and the left pane's reload run on a live tab
 }
 
 TEST_F(TabCommandsTest, TheUnlockOfferFollowsTheKeychainSetting)
