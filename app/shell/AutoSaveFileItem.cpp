@@ -8,8 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-namespace {
-QWidget* lineView(QWidget* parent, Qt::Orientation orientation)
+QWidget* AutoSaveFileItem::lineView(QWidget* parent, Qt::Orientation orientation)
 {
     auto* line = new QWidget(parent);
     line->setAutoFillBackground(true);
@@ -19,7 +18,6 @@ QWidget* lineView(QWidget* parent, Qt::Orientation orientation)
         line->setFixedHeight(1);
     return line;
 }
-}  // namespace
 
 AutoSaveFileItem::AutoSaveFileItem(QWidget* parent) : QWidget(parent)
 {

@@ -22,6 +22,8 @@ public:
     const QString& filePath() const { return m_filePath; }
     void setFilePath(const QString& path);
     void setLineColor(const QColor& color);
+    // A one-point line of the list, as the rows and the header draw them.
+    static QWidget* lineView(QWidget* parent, Qt::Orientation orientation);
     // Called after the tick changed the ticked copies.
     std::function<void()> stateHandle;
 

@@ -13,13 +13,6 @@
 #include <QTimer>
 
 namespace {
-QWidget* lineView(QWidget* parent)
-{
-    auto* line = new QWidget(parent);
-    line->setFixedWidth(1);
-    return line;
-}
-
 void paint(QWidget* view, const QColor& background)
 {
     view->setStyleSheet(QStringLiteral("background-color: %1;").arg(background.name()));
@@ -61,8 +54,8 @@ void AutoSavePopController::initContentView()
     headerNameLbl = new QLabel(headerView);
     headerDateLbl = new QLabel(headerView);
     headerDateLbl->setFixedWidth(AutoSaveFileItem::kDateWidth);
-    headerLineView1 = lineView(headerView);
-    headerLineView2 = lineView(headerView);
+    headerLineView1 = AutoSaveFileItem::lineView(headerView, Qt::Vertical);
+    headerLineView2 = AutoSaveFileItem::lineView(headerView, Qt::Vertical);
     header->addWidget(headerCheckBtn);
     header->addWidget(headerLineView1);
     header->addWidget(headerNameLbl, 1);
