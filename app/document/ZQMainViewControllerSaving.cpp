@@ -20,7 +20,8 @@
 #include <QLabel>
 #include <QTimer>
 
-#include <fcntl.h>
+#include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -52,20 +53,24 @@ QString freeTarget(const QString& folder, const QString& fileName)
     }
 }
 
-// The copy keeps the mode of the file it replaces: made first, empty, for the user alone, it
-// stays that way once written.
+// Written into a temporary file of the autosave folder, made for the user alone, and renamed
+// into place once complete: the copy never shows half-written, and a crash leaves only a stray
+// file that the next start deletes.
 bool writeAutoSaveCopy(TPDFDocument& document, const QString& path, bool subset)
 {
-    const QByteArray encoded = QFile::encodeName(path);
-    const int made = ::open(encoded.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (made >= 0)
-        ::close(made);
-    else if (!QFileInfo(path).isFile())
+    const QFileInfo target(path);
+    QByteArray temporary = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName()
+                                             + QStringLiteral(".XXXXXX"));
+    const int made = ::mkstemp(temporary.data());
+    if (made < 0)
         return false;
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    const bool written = document.writeCopyToURL(path, subset);
-    if (!written && made >= 0)
-        QFile::remove(path);
+    ::fchmod(made, 0600);
+    ::close(made);
+    // The finished copy keeps the mode of the file it replaces: this one's.
+    const bool written = document.writeCopyToURL(QFile::decodeName(temporary), subset)
+                         && ::rename(temporary.constData(), QFile::encodeName(path).constData()) == 0;
+    if (!written)
+        ::unlink(temporary.constData());
     return written;
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real OrloPDF under a virtual X server, with autosave on every 3 seconds: an edited document
 # leaves a private copy, the app is killed, and the next launch offers the copy in the recovery
-# sheet; ticking it and choosing a folder moves it there, and the moved copy opens.
+# sheet; ticking it and choosing a folder moves it there, and the moved copy opens with nothing
+# offered again.
 #   recovery-test.sh ORLOPDF-BINARY [SCREENSHOT-FOLDER]
 set -euo pipefail
 here=$(dirname "$(realpath "$0")") test_name=recovery-test
@@ -66,10 +67,16 @@ for _ in $(seq 100); do [ -f "$work/kept/alpha_recovered.pdf" ] && break; sleep 
 [ -f "$work/kept/alpha_recovered.pdf" ] || fail "the copy was not moved"
 [ -z "$(ls -A "$folder")" ] || fail "the autosave folder still holds $(ls -A "$folder")"
 
-# The moved copy opens, handed to the running app.
-timeout 10 "$app" "$work/kept/alpha_recovered.pdf" 2> "$work/run3.log" || fail "the second start did not end"
-wait_for "$work/run2.log" "first page drawn: alpha_recovered.pdf"
+kill -TERM "$pid"
+wait "$pid" || fail "the app did not quit cleanly"
+
+# The moved copy opens, and nothing is offered again.
+"$app" "$work/kept/alpha_recovered.pdf" 2> "$work/run3.log" &
+pid=$!
+wait_for "$work/run3.log" "first page drawn: alpha_recovered.pdf"
+sleep 0.5
 shot recovered-open
+[ "$(visible | wc -l)" -eq 1 ] || fail "more than the browser window is shown"
 kill -TERM "$pid"
 wait "$pid" || fail "the app did not quit cleanly"
 INNER
