@@ -20,7 +20,9 @@
 #include <QLabel>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -216,7 +218,9 @@ void ZQMainViewController::addAutoSaveEvent()
     m_autoSaveTimer.reset();
     if (m_document && autoSaveFileSetting()) {
         m_autoSaveTimer = std::make_unique<QTimer>();
-        m_autoSaveTimer->setInterval(int(AutoSaveManager::timeInterval() * 60 * 1000));
+        // A timer counts at most some 24 days in milliseconds.
+        const double milliseconds = AutoSaveManager::timeInterval() * 60 * 1000;
+        m_autoSaveTimer->setInterval(int(std::min<double>(milliseconds, std::numeric_limits<int>::max())));
         const std::weak_ptr<bool> alive = m_alive;
         QObject::connect(m_autoSaveTimer.get(), &QTimer::timeout, m_deferred.get(), [this, alive] {
             if (alive.lock())

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <limits>
+
 using namespace savingtest;
 
 namespace {
@@ -43,7 +45,7 @@ TEST_F(AutoSaveTest, TheTimerFollowsTheIntervalSettingReadAtSetUp)
         std::optional<QVariant> minutes;
         int milliseconds;
     };
-    const Case cases[] = {{std::nullopt, 900000}, {QVariant(0), 900000}, {QVariant(-2), 900000}, {QVariant(0.5), 30000}};
+    const Case cases[] = {{std::nullopt, 900000}, {QVariant(0), 900000}, {QVariant(-2), 900000}, {QVariant(0.5), 30000}, {QVariant(1e12), std::numeric_limits<int>::max()}};
     const auto tab = openShown(makePdf("timer.pdf"));
     ASSERT_TRUE(tab);
     for (const Case& c : cases) {
