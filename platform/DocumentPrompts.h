@@ -49,6 +49,8 @@ struct FilePanelRequest {
     // File-name extensions the panel offers; none: every file.
     QStringList allowedExtensions;
     bool allowsMultipleSelection = false;
+    // An open panel that chooses one folder instead of files.
+    bool chooseDirectories = false;
     // The window the panel is a sheet of; none: a free-standing panel.
     const void* window = nullptr;
 };

@@ -67,6 +67,8 @@ void ZQBrowser::closeTabAt(int32_t index, const std::shared_ptr<ZQMainDocument>&
 {
     if (index >= 0)
         tabStripModel()->detachTabContentsAtIndex(index);
+    if (const std::shared_ptr<ZQMainViewController> tab = document ? document->mainViewControllerObject() : nullptr)
+        tab->clearData();
     if (document)
         document->close();
 }

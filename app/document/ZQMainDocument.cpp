@@ -402,8 +402,18 @@ void ZQMainDocument::updateChangeCount(int changeType)
     }
     const bool wasEdited = isDocumentEdited();
     orlo::Document::updateChangeCount(changeType);
-    if (wasEdited != isDocumentEdited())
+    if (wasEdited == isDocumentEdited())
+        return;
+    // A tab may be marked from another thread; its title is the window's, on the main thread.
+    if (orlo::MainQueue::isMainThread()) {
         refreshTitle();
+    } else {
+        const std::weak_ptr<ZQMainDocument> weak = self();
+        orlo::MainQueue::async([weak] {
+            if (const std::shared_ptr<ZQMainDocument> document = weak.lock())
+                document->refreshTitle();
+        });
+    }
 }
 
 void ZQMainDocument::pdfChangedNotification(const orlo::Notification& notification)

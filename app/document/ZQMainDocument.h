@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -96,6 +97,9 @@ public:
     static QString keychainAccount(const TPDFDocument& pdf);
 
     // --- edited state ---
+    // Held while the change count is changed together with the tab's edited flag; taken after
+    // the tab controller's own lock.
+    std::recursive_mutex& editLock() const { return m_editLock; }
     void updateChangeCount(int changeType) override;
     // The platform's rule, without this class's.
     void zq_updateChangeCount(int changeType) { orlo::Document::updateChangeCount(changeType); }
@@ -201,4 +205,5 @@ private:
     std::optional<QString> m_documentPassword;
     std::vector<std::shared_ptr<HBBrowserWindowController>> m_windowControllers;
     std::vector<orlo::ObserverToken> m_observers;
+    mutable std::recursive_mutex m_editLock;
 };

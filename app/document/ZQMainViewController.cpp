@@ -57,6 +57,13 @@ void ZQMainViewController::setupData()
     // Every tab opens its left pane at the standard width.
     settings().setValue(kLeftSidePaneWidthKey, kSidePaneWidth);
     settings().synchronize();
+    addDocumentObservers();
+    // After the current work: the tab is in its window by then, where the recovery sheet shows.
+    const std::weak_ptr<bool> alive = m_alive;
+    QTimer::singleShot(0, m_deferred.get(), [this, alive] {
+        if (alive.lock() && !m_dataCleared)
+            addAutoSaveEvent();
+    });
 }
 
 int64_t ZQMainViewController::pdfSideBarType() const
@@ -68,13 +75,6 @@ ZQMainViewController::~ZQMainViewController()
 {
     if (m_view && !m_view->parent())
         delete m_view;
-}
-
-void ZQMainViewController::clearIsPDFDocumentEdited()
-{
-    m_model.isPDFDocumentEdited = false;
-    if (const std::shared_ptr<ZQMainDocument> document = myDocument())
-        document->updateChangeCount(orlo::Document::ChangeCleared);
 }
 
 void ZQMainViewController::clearSecureOptions()
@@ -94,7 +94,9 @@ QVariantMap ZQMainViewController::currentSetup() const
                                                     .arg(frame.y())
                                                     .arg(frame.width())
                                                     .arg(frame.height()));
-    setup.insert(QStringLiteral("pageIndex"), QVariant::fromValue<qulonglong>(0));
+    const TPDFListView* pages = listView();
+    const int64_t index = pages && pages->document() ? pages->currentPageIndex() : 0;
+    setup.insert(QStringLiteral("pageIndex"), QVariant::fromValue<qulonglong>(qulonglong(std::max<int64_t>(index, 0))));
     return setup;
 }
 

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -23,6 +24,8 @@ class HBBrowserWindowController;
 class TPDFDocument;
 class TPDFListView;
 class TPDFView;
+class AutoSavePopController;
+class SKProgressController;
 class ZQMainDocument;
 class ZQPDFToolbarController;
 class ZQPDFToolbarManager;
@@ -37,6 +40,7 @@ class ZQRightSideController;
 class ZQSplitPDFViewController;
 namespace orlo {
 class ObserverToken;
+struct Notification;
 }
 
 // Per-document state the controller keeps.
@@ -96,15 +100,57 @@ public:
     bool saveWatermarkFlag() const { return m_saveWatermarkFlag; }
     void setSaveWatermarkFlag(bool flag) { m_saveWatermarkFlag = flag; }
 
-    // Clears the model's edited flag and records a cleared change on the document.
+    // --- edited state and saving ---
+    // The tab's edited flag and its document's change count change together, under the
+    // controller's lock and then the document's, from any thread.
+    void recordIsPDFDocumentEdited();
     void clearIsPDFDocumentEdited();
+    bool needSaveDocument() const;
+    // Saves through the document's own save; `overlook` saves whatever the edited state.
+    void saveDocumentWithOverlookDocumentIfEdited(bool overlook);
+    bool SaveTempPDFDocumentToURLPathWithTempPath(const QString& path);
     void clearSecureOptions();
     void clearRemoveSecureFlag() { m_removeSecureFlag = false; }
+    // The saving sheet, one at a time in the whole app; none while an autosave copy is written.
+    // Any thread; the sheet itself is shown and closed on the main thread.
+    void savePdfAlertView();
+    void savePdfFinishAlertView();
+    bool isSavingIndicatorShown() const;
+    // A progress sheet on the tab's window; a maximum of 0 gives an indeterminate bar.
+    void beginProgressSheetWithMessage(const QString& message, double maxValue);
+    void dismissProgressSheet();
+    SKProgressController* progressSheet() const;
+    // At quit the tab records its page and scale; its document is written only as the user
+    // answered the close question.
+    void applicationWillTerminateNotification();
 
-    // The saving indicator; the count of shows is what a test can see of it.
-    void savePdfAlertView() { m_savingIndicatorShown = true; }
-    void savePdfFinishAlertView() { m_savingIndicatorShown = false; }
-    bool isSavingIndicatorShown() const { return m_savingIndicatorShown; }
+    // --- autosave and recovery ---
+    void addAutoSaveEvent();
+    void autoSaveTimerAction();
+    void checkAutoSaveInfo();
+    void saveAutoSaveInfo();
+    void removeAutoSaveInfo();
+    QTimer* autoSaveTimer() const { return m_autoSaveTimer.get(); }
+    AutoSavePopController* blockSaveWindow() const;
+    static constexpr int kSavingResetMs = 1500;
+
+    // --- document notifications ---
+    void documentDidUnlockNotification(const orlo::Notification& notification);
+    void pdfViewPageResizedUpdateNoti(const orlo::Notification& notification);
+    void pdfViewHighlightFormFiledUpdateNoti(const orlo::Notification& notification);
+    static inline const QString kHighlightFormFiledUpdateNotiName = QStringLiteral("kPDFViewHighlightFormFiledUpdateNotiName");
+    static inline const QString kApplicationWillTerminateNotification = QStringLiteral("NSApplicationWillTerminateNotification");
+
+    // --- tab commands ---
+    // The tab menu's Rename and Show in Folder: only the controller whose file the tab shows acts.
+    void rename(const orlo::Notification& notification);
+    void showInFinder(const orlo::Notification& notification);
+    void showInFinder();
+    void changeSelectedTab() override;
+    void windowFrameUpdated() {}
+    // The tab is closing: no autosave, no copy, no observer and no sheet of it is left.
+    void clearData();
+    bool isDataCleared() const { return m_dataCleared; }
 
     // "windowFrame" and "pageIndex".
     QVariantMap currentSetup() const;
@@ -320,7 +366,20 @@ private:
     std::optional<QMap<QString, QString>> m_documentAttribute;
     bool m_removeSecureFlag = false;
     bool m_saveWatermarkFlag = false;
-    bool m_savingIndicatorShown = false;
+    // Taken before the document's edit lock, never after it.
+    mutable std::recursive_mutex m_editLock;
+    QPointer<SKProgressController> m_progressSheet;
+    std::unique_ptr<QTimer> m_autoSaveTimer;
+    QPointer<AutoSavePopController> m_blockSaveWindow;
+    std::vector<std::shared_ptr<orlo::ObserverToken>> m_documentObservers;
+    std::unique_ptr<QObject> m_recoveryOnShow;
+    bool m_dataCleared = false;
+    void addDocumentObservers();
+    void markPDFDocumentEdited(bool edited);
+    void reloadLeftPaneSoon();
+    bool isTabOfThisFile(const orlo::Notification& notification) const;
+    void runRenamePanel(const QPointer<QObject>& tab);
+    void finishRename(const QString& chosen, const QPointer<QObject>& tab);
     int m_undoRedoRefreshCount = 0;
     std::shared_ptr<ZQPDFViewManager> m_viewManager;
     std::shared_ptr<ZQPDFToolbarManager> m_toolbarManager;

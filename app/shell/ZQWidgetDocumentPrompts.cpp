@@ -35,8 +35,12 @@ void openFilePanel(const orlo::FilePanelRequest& request, QFileDialog::AcceptMod
     panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->setAcceptMode(mode);
     panel->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
-    if (mode == QFileDialog::AcceptOpen)
+    if (mode == QFileDialog::AcceptOpen && request.chooseDirectories) {
+        panel->setFileMode(QFileDialog::Directory);
+        panel->setOption(QFileDialog::ShowDirsOnly);
+    } else if (mode == QFileDialog::AcceptOpen) {
         panel->setFileMode(request.allowsMultipleSelection ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    }
     if (!request.allowedExtensions.isEmpty()) {
         QStringList patterns;
         for (const QString& extension : request.allowedExtensions)

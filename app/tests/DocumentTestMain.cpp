@@ -21,6 +21,7 @@ int main(int argc, char** argv)
     QFile::setPermissions(root + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_DATA_HOME", QFile::encodeName(root + "/data"));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + "/config"));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(root + "/cache"));
     qputenv("ORLO_SETTINGS_FILE", QFile::encodeName(root + "/settings.conf"));
     if (!qEnvironmentVariableIsSet("ORLO_TEST_PRIVATE_KEYRING")) {
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root + "/runtime"));

@@ -8,9 +8,10 @@ if [ "$1" != "--helpers" ]; then
   app=$(realpath "$1")
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
-  mkdir -p "$work/config/OrloPDF" "$work/data" "$work/runtime"
+  mkdir -p "$work/config/OrloPDF" "$work/data" "$work/cache" "$work/runtime"
   chmod 700 "$work/runtime"
-  export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
+  export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache"
+  export XDG_RUNTIME_DIR="$work/runtime"
   export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" ORLO_REPORT_FIRST_PAGE=1
 fi
 

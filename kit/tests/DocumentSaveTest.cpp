@@ -2,6 +2,7 @@
 #include "document/TPDFDocument.h"
 #include "annotations/TPDFAnnotation.h"
 #include "page/TPDFPage.h"
+#include "support/FileSizeLimit.h"
 #include "support/FixtureFolder.h"
 
 #include <QFile>
@@ -9,10 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
+using orlo::test::FileSizeLimit;
 using orlo::test::FixtureFolder;
 using orlo::test::qpdfCheck;
 using orlo::test::runTool;
@@ -55,23 +55,6 @@ void editTitle(TPDFDocument& document, const QString& title)
     document.setDocumentAttributes({{QStringLiteral("Title"), title}});
     ASSERT_TRUE(document.isNewModified());
 }
-
-// Writes beyond `bytes` fail while it lives, as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_saved); }
-
-private:
-    rlimit m_saved {};
-};
 
 // A file or folder nobody may change, root included, while it lives.
 class Frozen {

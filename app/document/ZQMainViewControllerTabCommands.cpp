@@ -1,0 +1,286 @@
+#include "document/ZQMainViewController.h"
+
+#include "document/TPDFDocument.h"
+#include "document/ZQMainDocument.h"
+#include "pdfview/TPDFListView.h"
+#include "platform/DocumentController.h"
+#include "platform/MainQueue.h"
+#include "platform/NotificationCenter.h"
+#include "platform/SettingsStore.h"
+#include "shell/AutoSaveManager.h"
+#include "shell/AutoSavePopController.h"
+#include "shell/ZQAppStandIns.h"
+#include "sidebar/ZQNLeftSideViewController.h"
+#include "tabstrip/HBTabController.h"
+#include "tabstrip/HBTabView.h"
+#include "toolbar/ZQPDFToolbarController.h"
+#include "tools/SKProgressController.h"
+#include "tools/ZQTools.h"
+#include "widgets/ZQNAlertTipViewController.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+
+namespace {
+int keychainType()
+{
+    bool ok = false;
+    const int type = orlo::SettingsStore::standard().value(QStringLiteral("settingsKeychainTypeKey")).toInt(&ok);
+    return ok ? type : 0;
+}
+
+orlo::DocumentPrompts& prompts()
+{
+    return orlo::DocumentController::shared().prompts();
+}
+}  // namespace
+
+void ZQMainViewController::addDocumentObservers()
+{
+    if (!m_documentObservers.empty() || m_dataCleared)
+        return;
+    orlo::NotificationCenter& center = orlo::NotificationCenter::defaultCenter();
+    const auto observe = [&](const QString& name, void (ZQMainViewController::*handler)(const orlo::Notification&)) {
+        m_documentObservers.push_back(std::make_shared<orlo::ObserverToken>(
+            center.addObserver(name, nullptr, [this, handler](const orlo::Notification& n) { (this->*handler)(n); })));
+    };
+    observe(QString::fromLatin1(TPDFDocumentDidUnlockNotification), &ZQMainViewController::documentDidUnlockNotification);
+    observe(TPDFListView::kPageResizeFinishedNotification, &ZQMainViewController::pdfViewPageResizedUpdateNoti);
+    observe(kHighlightFormFiledUpdateNotiName, &ZQMainViewController::pdfViewHighlightFormFiledUpdateNoti);
+    observe(ZQTabControllerRename, &ZQMainViewController::rename);
+    observe(ZQTabControllerShowInFinder, qOverload<const orlo::Notification&>(&ZQMainViewController::showInFinder));
+    m_documentObservers.push_back(std::make_shared<orlo::ObserverToken>(center.addObserver(
+        kApplicationWillTerminateNotification, nullptr, [this](const orlo::Notification&) { applicationWillTerminateNotification(); })));
+}
+
+// --- document notifications ---
+
+void ZQMainViewController::documentDidUnlockNotification(const orlo::Notification& notification)
+{
+    TPDFListView* view = listView();
+    const std::shared_ptr<TPDFDocument> shown = view && view->document() ? view->document() : m_document;
+    if (!shown || notification.object != shown.get())
+        return;
+    const std::shared_ptr<ZQMainDocument> document = myDocument();
+    if (!document || document->isUnlockFromKeychain() || !m_model.isSaveKeyChain)
+        return;
+    const int type = keychainType();
+    if (type == 2)
+        return;
+    const std::weak_ptr<ZQMainDocument> weakDocument = document;
+    const std::weak_ptr<TPDFDocument> weakShown = shown;
+    const auto store = [weakDocument, weakShown] {
+        const std::shared_ptr<ZQMainDocument> document = weakDocument.lock();
+        const std::shared_ptr<TPDFDocument> pdf = weakShown.lock();
+        if (!document || !pdf || !pdf->password() || pdf->password()->isEmpty())
+            return;
+        document->savePasswordToKeychain(*pdf->password(), pdf);
+    };
+    if (type == 1) {
+        store();
+        return;
+    }
+    orlo::AlertRequest alert;
+    alert.style = orlo::AlertRequest::Style::Informational;
+    alert.message = appLocalizedString(QStringLiteral("Remember Password?"));
+    alert.informativeText = appLocalizedString(QStringLiteral("Do you want to save this password in your keyring?"));
+    alert.buttons = {appLocalizedString(QStringLiteral("Yes")), appLocalizedString(QStringLiteral("No"))};
+    prompts().runAlert(document.get(), alert, [store](int button) {
+        if (button == 0)
+            store();
+    });
+}
+
+void ZQMainViewController::pdfViewPageResizedUpdateNoti(const orlo::Notification& notification)
+{
+    TPDFListView* view = listView();
+    if (!view || notification.object != static_cast<const void*>(view))
+        return;
+    recordIsPDFDocumentEdited();
+    const std::weak_ptr<bool> alive = m_alive;
+    QTimer::singleShot(150, m_deferred.get(), [this, alive] {
+        if (!alive.lock())
+            return;
+        if (TPDFListView* view = listView())
+            view->layoutDocumentView();
+        QTimer::singleShot(350, m_deferred.get(), [this, alive] {
+            if (!alive.lock())
+                return;
+            if (TPDFListView* view = listView())
+                view->layoutDocumentView();
+            QTimer::singleShot(150, m_deferred.get(), [this, alive] {
+                if (alive.lock())
+                    reloadLeftPaneSoon();
+            });
+        });
+    });
+}
+
+void ZQMainViewController::reloadLeftPaneSoon()
+{
+    if (!m_botaViewController)
+        return;
+    // A burst of resizes reloads the pane once, 0.3 seconds after the last.
+    auto* reload = m_deferred->findChild<QTimer*>(QStringLiteral("leftPaneReload"), Qt::FindDirectChildrenOnly);
+    if (!reload) {
+        reload = new QTimer(m_deferred.get());
+        reload->setObjectName(QStringLiteral("leftPaneReload"));
+        reload->setSingleShot(true);
+        reload->setInterval(300);
+        QObject::connect(reload, &QTimer::timeout, reload, [this] {
+            if (m_botaViewController)
+                m_botaViewController->reloadIfData();
+        });
+    }
+    reload->start();
+}
+
+void ZQMainViewController::pdfViewHighlightFormFiledUpdateNoti(const orlo::Notification&)
+{
+    if (TPDFListView* view = listView())
+        view->setNeedsDisplayForVisiblePages();
+}
+
+// --- tab commands ---
+
+bool ZQMainViewController::isTabOfThisFile(const orlo::Notification& notification) const
+{
+    const auto* tab = static_cast<const HBTabController*>(notification.object);
+    const std::optional<QString> url = m_document ? m_document->documentURL() : std::nullopt;
+    if (!url)
+        return !tab || tab->title().isEmpty();
+    if (!tab)
+        return false;
+    // The tab shows the file's name, with its extension and, while edited, a leading star.
+    const QFileInfo file(*url);
+    QString title = tab->title();
+    if (title.startsWith(QLatin1Char('*')))
+        title.remove(0, 1);
+    return title == file.completeBaseName() || title == file.fileName();
+}
+
+void ZQMainViewController::rename(const orlo::Notification& notification)
+{
+    QWidget* host = m_view ? m_view->window() : nullptr;
+    if (!host || host == m_view.data() || !host->isVisible() || !isTabOfThisFile(notification))
+        return;
+    QPointer<QObject> tab = const_cast<HBTabController*>(static_cast<const HBTabController*>(notification.object));
+    const std::shared_ptr<ZQMainDocument> document = myDocument();
+    if (!document || !m_document)
+        return;
+    const std::weak_ptr<bool> alive = m_alive;
+    if (!document->isDocumentEdited()) {
+        runRenamePanel(tab);
+        return;
+    }
+    orlo::MainQueue::async([this, alive, tab] {
+        const std::shared_ptr<ZQMainDocument> document = alive.lock() ? myDocument() : nullptr;
+        if (!document)
+            return;
+        orlo::AlertRequest alert;
+        alert.style = orlo::AlertRequest::Style::Critical;
+        alert.message = appLocalizedString(QStringLiteral("File Updated"));
+        alert.buttons = {appLocalizedString(QStringLiteral("Save")), appLocalizedString(QStringLiteral("Cancel"))};
+        prompts().runAlert(document.get(), alert, [this, alive, tab](int button) {
+            const std::shared_ptr<ZQMainDocument> document = alive.lock() ? myDocument() : nullptr;
+            if (button != 0 || !document)
+                return;
+            // The document's own save, which clears the edited marks only once the file is
+            // written; the rename goes on only then.
+            document->saveDocumentWithCompletion([this, alive, tab](std::optional<orlo::DocumentError> error) {
+                if (!error && alive.lock())
+                    runRenamePanel(tab);
+            });
+        });
+    });
+}
+
+void ZQMainViewController::runRenamePanel(const QPointer<QObject>& tab)
+{
+    const std::optional<QString> url = m_document ? m_document->documentURL() : std::nullopt;
+    if (!url)
+        return;
+    orlo::FilePanelRequest request;
+    request.message = appLocalizedString(QStringLiteral("Rename"));
+    request.allowedExtensions = {QStringLiteral("pdf")};
+    request.nameFieldValue = *url;
+    QWidget* host = m_view ? m_view->window() : nullptr;
+    request.window = host;
+    const std::weak_ptr<bool> alive = m_alive;
+    prompts().runFileSavePanel(request, [this, alive, tab](std::optional<QString> chosen) {
+        if (chosen && !chosen->isEmpty() && alive.lock())
+            finishRename(*chosen, tab);
+    });
+}
+
+void ZQMainViewController::finishRename(const QString& chosen, const QPointer<QObject>& tab)
+{
+    const std::optional<QString> url = m_document ? m_document->documentURL() : std::nullopt;
+    if (!url)
+        return;
+    const QString source = *url;
+    const std::shared_ptr<TPDFDocument> fresh = TPDFDocument::createWithURL(source);
+    if (!fresh || (fresh->error() && fresh->error()->code != TPDFDocumentErrorPassword))
+        return;
+    // Only the chosen name is used: the file stays in its folder.
+    const QString name = QFileInfo(chosen).fileName();
+    const QString target = QFileInfo(source).absolutePath() + QLatin1Char('/') + name;
+    if (name.isEmpty() || target == source || QFileInfo::exists(target) || !QFile::rename(source, target))
+        return;
+    if (auto* tabController = qobject_cast<HBTabController*>(tab.data()))
+        tabController->setTitle(name);
+    const std::shared_ptr<TPDFDocument> renamed = TPDFDocument::createWithURL(target);
+    if (!renamed)
+        return;
+    m_model.isSaveKeyChain = false;
+    if (renamed->isLocked())
+        renamed->unlockWithPassword(m_document->password().value_or(QString()));
+    if (renamed->pageCount() == 0)
+        return;
+    // The document, its autosave entry and the tab follow the file to its new name.
+    AutoSaveManager::manager().removeAutoSavePath(source);
+    const std::shared_ptr<ZQMainDocument> document = myDocument();
+    if (document)
+        document->setFileURL(target);
+    setDocument(renamed);
+    if (TPDFListView* view = listView())
+        view->setDocument(renamed);
+    if (document)
+        document->refreshTitle();
+}
+
+void ZQMainViewController::showInFinder(const orlo::Notification& notification)
+{
+    if (isTabOfThisFile(notification))
+        showInFinder();
+}
+
+void ZQMainViewController::showInFinder()
+{
+    const std::shared_ptr<ZQMainDocument> document = myDocument();
+    if (document && !document->fileURL().isEmpty() && QFileInfo::exists(document->fileURL()))
+        ZQTools::viewFileAt(document->fileURL());
+}
+
+void ZQMainViewController::changeSelectedTab()
+{
+    if (m_pdfToolbarController)
+        m_pdfToolbarController->secondToolBar.layoutItems();
+}
+
+void ZQMainViewController::clearData()
+{
+    if (m_dataCleared)
+        return;
+    m_dataCleared = true;
+    hideMeasureFloatingWindows();
+    m_documentObservers.clear();
+    m_appearanceObserver.reset();
+    m_scaleObserver.reset();
+    m_scrollObservers.clear();
+    m_recoveryOnShow.reset();
+    removeAutoSaveInfo();
+    setMyDocument(nullptr);
+    dismissProgressSheet();
+}

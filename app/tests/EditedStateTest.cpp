@@ -1,0 +1,149 @@
+#include "SavingTestSupport.h"
+
+#include "maincontroller/ZQReadingPosition.h"
+#include "tools/SKProgressController.h"
+
+#include <thread>
+
+using namespace savingtest;
+
+namespace {
+
+TEST(EditedStateTest, MarkingWithoutAPlatformDocumentSetsTheTabsFlagOnly)
+{
+    ZQMainViewController tab;
+    EXPECT_FALSE(tab.needSaveDocument());
+    tab.recordIsPDFDocumentEdited();
+    EXPECT_TRUE(tab.model().isPDFDocumentEdited);
+    EXPECT_TRUE(tab.needSaveDocument());
+    tab.clearIsPDFDocumentEdited();
+    EXPECT_FALSE(tab.needSaveDocument());
+    tab.saveDocumentWithOverlookDocumentIfEdited(true);  // no document: nothing is sent
+}
+
+TEST_F(SavingTest, MarkingChangesTheFlagAndTheChangeCountTogether)
+{
+    const auto document = open(makePdf("marked.pdf"));
+    ASSERT_TRUE(document);
+    ZQMainViewController& tab = *document->mainViewControllerObject();
+    tab.recordIsPDFDocumentEdited();
+    EXPECT_TRUE(tab.model().isPDFDocumentEdited);
+    EXPECT_TRUE(document->isDocumentEdited());
+    tab.clearIsPDFDocumentEdited();
+    EXPECT_FALSE(tab.model().isPDFDocumentEdited);
+    EXPECT_FALSE(document->isDocumentEdited());
+    // The platform document alone may know of a change.
+    document->updateChangeCount(orlo::Document::ChangeDone);
+    EXPECT_TRUE(tab.needSaveDocument());
+
+    // Marking from other threads takes the two locks in one order; the title follows on the
+    // main thread.
+    tab.clearIsPDFDocumentEdited();
+    std::vector<std::thread> markers;
+    for (int i = 0; i < 4; ++i)
+        markers.emplace_back([&tab, i] {
+            for (int n = 0; n < 200; ++n) {
+                if ((n + i) % 2 == 0)
+                    tab.recordIsPDFDocumentEdited();
+                else
+                    (void)tab.needSaveDocument();
+            }
+        });
+    for (std::thread& marker : markers)
+        marker.join();
+    EXPECT_TRUE(tab.needSaveDocument());
+    EXPECT_TRUE(document->isDocumentEdited());
+    EXPECT_TRUE(waitUntil([&] { return document->title() == "*marked.pdf"; }, 2000)) << document->title().toStdString();
+}
+
+TEST_F(SavingTest, TwoSavingRequestsShowOneSheet)
+{
+    const auto tab = openShown(makePdf("sheet.pdf", 3));
+    ASSERT_TRUE(tab);
+    tab->savePdfFinishAlertView();  // nothing to close
+    EXPECT_FALSE(tab->progressSheet());
+
+    tab->savePdfAlertView();
+    SKProgressController* sheet = tab->progressSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(manager().isSaveNoti);
+    EXPECT_TRUE(tab->isSavingIndicatorShown());
+    EXPECT_EQ(sheet->progressField->text(), "Saving PDF...");
+    EXPECT_EQ(sheet->_maxValue, 3);
+    tab->savePdfAlertView();
+    EXPECT_EQ(tab->progressSheet(), sheet) << "the second request is ignored";
+
+    // A request from another thread is answered on the main thread.
+    tab->savePdfFinishAlertView();
+    EXPECT_FALSE(tab->isSavingIndicatorShown());
+    std::thread([&] { tab->savePdfAlertView(); }).join();
+    EXPECT_TRUE(manager().isSaveNoti);
+    EXPECT_TRUE(waitUntil([&] { return tab->isSavingIndicatorShown(); }, 2000));
+    tab->savePdfFinishAlertView();
+    EXPECT_FALSE(manager().isSaveNoti);
+
+    // While an autosave copy is written no sheet shows.
+    manager().isSaving = true;
+    tab->savePdfAlertView();
+    EXPECT_FALSE(manager().isSaveNoti);
+    EXPECT_FALSE(tab->isSavingIndicatorShown());
+    manager().isSaving = false;
+}
+
+TEST_F(SavingTest, AFailedWriteClosesTheSheetAndLeavesTheTabEditedAndTheFileAsItWas)
+{
+    const QString file = makePdf("full.pdf", 2);
+    const auto tab = openShown(file);
+    ASSERT_TRUE(tab);
+    edit(*tab);
+    const QByteArray before = checksum(file);
+    {
+        // A full disk: not a byte more than the file has now.
+        const FileSizeLimit full(100);
+        tab->saveDocumentWithOverlookDocumentIfEdited(false);
+    }
+    EXPECT_EQ(prompts->errors.size(), 1) << "the user is told";
+    EXPECT_TRUE(tab->model().isPDFDocumentEdited);
+    EXPECT_TRUE(tab->myDocument()->isDocumentEdited());
+    EXPECT_TRUE(tab->needSaveDocument());
+    EXPECT_EQ(checksum(file), before);
+    EXPECT_FALSE(manager().isSaveNoti);
+    EXPECT_FALSE(tab->isSavingIndicatorShown());
+
+    // The same save with room on the disk.
+    tab->saveDocumentWithOverlookDocumentIfEdited(false);
+    EXPECT_FALSE(tab->needSaveDocument());
+    EXPECT_EQ(rotationOf(file), 90);
+    EXPECT_TRUE(orlo::test::qpdfCheck(file.toStdString()));
+}
+
+TEST_F(SavingTest, SavingWithoutEditsWritesOnlyWhenAsked)
+{
+    const QString file = makePdf("plain.pdf");
+    const auto tab = openShown(file);
+    ASSERT_TRUE(tab);
+    const QDateTime written = QFileInfo(file).lastModified();
+    waitFor(20);
+    tab->saveDocumentWithOverlookDocumentIfEdited(false);
+    EXPECT_EQ(QFileInfo(file).lastModified(), written);
+    EXPECT_TRUE(eventActions().filter("FileSave_Success").isEmpty());
+    tab->saveDocumentWithOverlookDocumentIfEdited(true);
+    EXPECT_EQ(eventActions().filter("FileSave_Success").size(), 1);
+}
+
+TEST_F(SavingTest, QuittingRecordsThePageAndWritesNothing)
+{
+    const QString file = makePdf("quit.pdf", 3);
+    const auto tab = openShown(file);
+    ASSERT_TRUE(tab);
+    edit(*tab);
+    const QByteArray before = checksum(file);
+    store().remove(ZQReadingPosition::kSettingsKey);
+    orlo::NotificationCenter::defaultCenter().post(ZQMainViewController::kApplicationWillTerminateNotification);
+    EXPECT_EQ(checksum(file), before);
+    EXPECT_TRUE(tab->needSaveDocument()) << "the close question decides";
+    EXPECT_TRUE(ZQReadingPosition::load(tab->documentFilePath()).has_value());
+    store().remove(ZQReadingPosition::kSettingsKey);
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The real OrloPDF under a virtual X server, with autosave on every 3 seconds: an edited document
+# leaves a private copy, the app is killed, and the next launch offers the copy in the recovery
+# sheet; ticking it and choosing a folder moves it there, and the moved copy opens with nothing
+# offered again.
+#   recovery-test.sh ORLOPDF-BINARY [SCREENSHOT-FOLDER]
+set -euo pipefail
+here=$(dirname "$(realpath "$0")") test_name=recovery-test
+shots=${2:-}
+source "$here/app-test-session.sh" "$1"
+mkdir -p "$work/kept"
+for name in alpha beta; do
+  printf 'BT /F1 24 Tf 72 700 Td (%s) Tj ET\n' "$name" > "$work/$name.txt"
+  mutool create -o "$work/$name.pdf" "$work/$name.txt"
+done
+printf '[General]\nsettingsAutoSaveFileKey=true\nAutoSaveTimeIntervalKey=0.05\n' > "$work/config/OrloPDF/OrloPDF.conf"
+
+xvfb-run -a -s "-screen 0 1280x800x24" bash -s "$app" "$work" "$here" "$test_name" "$shots" <<'INNER'
+set -euo pipefail
+app=$1 work=$2 test_name=$4 shots=$5
+source "$3/app-test-session.sh" --helpers
+shot() { import -window root "$work/$1.png"; [ -z "$shots" ] || cp "$work/$1.png" "$shots/"; }
+
+ORLO_TEST_MARK_EDITED=alpha.pdf "$app" "$work/alpha.pdf" 2> "$work/run1.log" &
+pid=$!
+wait_for "$work/run1.log" "first page drawn: alpha.pdf"
+copy=
+for _ in $(seq 200); do
+  copy=$(find "$work/cache" -name 'alpha_recovered.pdf' | head -1)
+  [ -n "$copy" ] && break
+  sleep 0.1
+done
+[ -n "$copy" ] || fail "no autosaved copy"
+folder=$(dirname "$copy")
+[ "$(stat -c %a "$folder")" = 700 ] || fail "the autosave folder is $(stat -c %a "$folder")"
+[ "$(stat -c %a "$copy")" = 600 ] || fail "the copy is $(stat -c %a "$copy")"
+qpdf --check "$copy" > /dev/null || fail "the copy does not pass qpdf --check"
+kill -KILL "$pid"
+wait "$pid" 2> /dev/null || true
+
+"$app" "$work/beta.pdf" 2> "$work/run2.log" &
+pid=$!
+wait_for "$work/run2.log" "first page drawn: beta.pdf"
+sheet=
+for _ in $(seq 100); do
+  for w in $(visible); do
+    eval "$(xdotool getwindowgeometry --shell "$w")"
+    [ "$WIDTH" = 520 ] && [ "$HEIGHT" = 360 ] && sheet=$w
+  done
+  [ -n "$sheet" ] && break
+  sleep 0.1
+done
+[ -n "$sheet" ] || fail "no recovery sheet"
+sleep 0.5
+shot recovery-sheet
+eval "$(xdotool getwindowgeometry --shell "$sheet")"
+# The header's tick ticks every copy; then Save as.
+xdotool mousemove $((X + 34)) $((Y + 55)) click 1
+sleep 0.3
+xdotool mousemove $((X + 459)) $((Y + 328)) click 1
+sleep 1
+shot folder-chooser
+# The folder chooser: its path field, then Choose.
+xdotool type --delay 20 "$work/kept"
+xdotool key Return
+for _ in $(seq 100); do [ -f "$work/kept/alpha_recovered.pdf" ] && break; sleep 0.1; done
+[ -f "$work/kept/alpha_recovered.pdf" ] || fail "the copy was not moved"
+[ -z "$(ls -A "$folder")" ] || fail "the autosave folder still holds $(ls -A "$folder")"
+
+kill -TERM "$pid"
+wait "$pid" || fail "the app did not quit cleanly"
+
+# The moved copy opens, and nothing is offered again.
+"$app" "$work/kept/alpha_recovered.pdf" 2> "$work/run3.log" &
+pid=$!
+wait_for "$work/run3.log" "first page drawn: alpha_recovered.pdf"
+sleep 0.5
+shot recovered-open
+[ "$(visible | wc -l)" -eq 1 ] || fail "more than the browser window is shown"
+kill -TERM "$pid"
+wait "$pid" || fail "the app did not quit cleanly"
+INNER
