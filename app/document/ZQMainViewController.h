@@ -19,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+class ComponentMessage;
 class HBBrowserWindowController;
 class TPDFDocument;
 class TPDFListView;
@@ -109,8 +110,14 @@ public:
     // "windowFrame" and "pageIndex".
     QVariantMap currentSetup() const;
     int64_t interactionMode() const { return 0; }
-    void updateUndoRedoState() { ++m_undoRedoRefreshCount; }
+    // The toolbar's undo and redo items follow the page view's undo manager.
+    void updateUndoRedoState();
     int undoRedoRefreshCount() const { return m_undoRedoRefreshCount; }
+    // The zoom menu is built again in the chosen language.
+    void updateUILanguage();
+    // A text-only message centred near the bottom of the page view, for two seconds.
+    void showMessage(const QString& message);
+    ComponentMessage* componentMessageView() const;
 
     QWidget* view();
 
@@ -345,6 +352,12 @@ private:
     void buildPanes();
     void makeLeftSideController();
     void observeLiveScrolls();
+    // Undo, redo and closed undo groups of the page view's undo manager, registered again on
+    // every load report.
+    void observeUndoChanges();
+    std::vector<std::shared_ptr<orlo::ObserverToken>> m_undoObservers;
+    std::shared_ptr<orlo::ObserverToken> m_languageObserver;
+    QPointer<ComponentMessage> m_componentMessageView;
     QPointer<TPDFListView> m_listView;
     QPointer<QWidget> m_bottomContendBox;
     QPointer<QWidget> m_sidebarBox;

@@ -6,11 +6,13 @@
 #include "config/TPDFKitConfig.h"
 #include "document/TPDFDocument.h"
 #include "document/ZQMainDocument.h"
+#include "feedback/ComponentMessage.h"
 #include "maincontroller/ZQPasswordInputWindow.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
+#include "platform/UndoManager.h"
 #include "shell/ZQAppStandIns.h"
 #include "toolbar/ZQNDisplayViewController.h"
 #include "toolbar/ZQPDFToolbarController.h"
@@ -156,6 +158,18 @@ void ZQMainViewController::initToolbar()
                 if (m_pdfToolbarController)
                     m_pdfToolbarController->reloadZoomSelect();
             }));
+    if (!m_languageObserver) {
+        QPointer<QObject> alive = m_deferred.get();
+        m_languageObserver = std::make_shared<orlo::ObserverToken>(orlo::NotificationCenter::defaultCenter().addObserver(
+            QStringLiteral("APPLanguageChangedNotificationName"), nullptr, [this, alive](const orlo::Notification&) {
+                if (!alive)
+                    return;
+                QMetaObject::invokeMethod(alive.data(), [this, alive] {
+                    if (alive)
+                        updateUILanguage();
+                }, Qt::AutoConnection);
+            }));
+    }
     const bool readMode = orlo::SettingsStore::standard().value(QStringLiteral("kZQPDFViewIsReadMode")).toBool();
     if (!readMode)
         refreshToolbarViewHeightInfo();
@@ -188,6 +202,73 @@ void ZQMainViewController::refreshToolbarViewHeightInfo()
     m_toolbarBoxHeight = toolbarBoxHeightFor(*m_viewManager);
     if (m_toolbarBox)
         m_toolbarBox->setFixedHeight(m_toolbarBoxHeight);
+}
+
+void ZQMainViewController::updateUILanguage()
+{
+    m_toolbarManager->selectZoomProperty->menuItemArr = ZQPDFToolbarConfig::zoomMenuItemProperties();
+    if (m_pdfToolbarController)
+        m_pdfToolbarController->reloadZoomSelect();
+}
+
+void ZQMainViewController::updateUndoRedoState()
+{
+    ++m_undoRedoRefreshCount;
+    orlo::UndoManager* undo = nullptr;
+    if (TPDFListView* pages = listView())
+        undo = &pages->undoManager();
+    else if (const std::shared_ptr<ZQMainDocument> owner = myDocument())
+        undo = &owner->undoManager();
+    m_toolbarManager->undoProperty->isDisabled = !undo || !undo->canUndo();
+    m_toolbarManager->redoProperty->isDisabled = !undo || !undo->canRedo();
+    if (m_pdfToolbarController)
+        m_pdfToolbarController->reloadUndoRedoItems();
+}
+
+void ZQMainViewController::observeUndoChanges()
+{
+    TPDFListView* pages = listView();
+    if (!pages)
+        return;
+    orlo::NotificationCenter& center = orlo::NotificationCenter::defaultCenter();
+    QPointer<QObject> alive = m_deferred.get();
+    const auto refresh = [this, alive](const orlo::Notification&) {
+        // A group is announced before it closes: the state is read once it has.
+        if (!alive)
+            return;
+        QMetaObject::invokeMethod(alive.data(), [this, alive] {
+            if (alive)
+                updateUndoRedoState();
+        }, Qt::QueuedConnection);
+    };
+    const orlo::UndoManager* undo = &pages->undoManager();
+    for (const char* name : {orlo::NSUndoManagerDidUndoChangeNotification, orlo::NSUndoManagerDidRedoChangeNotification,
+                             orlo::NSUndoManagerWillCloseUndoGroupNotification})
+        m_undoObservers.push_back(
+            std::make_shared<orlo::ObserverToken>(center.addObserver(QString::fromLatin1(name), undo, refresh)));
+    m_undoObservers.push_back(std::make_shared<orlo::ObserverToken>(
+        center.addObserver(QStringLiteral("ZQPDFViewUndoRedoStateChangedNoti"), nullptr, refresh)));
+}
+
+ComponentMessage* ZQMainViewController::componentMessageView() const
+{
+    return m_componentMessageView;
+}
+
+void ZQMainViewController::showMessage(const QString& message)
+{
+    TPDFListView* pages = listView();
+    if (!pages)
+        return;
+    if (!m_componentMessageView || m_componentMessageView->parentWidget() != pages)
+        m_componentMessageView = new ComponentMessage(pages);
+    auto property = std::make_shared<ComponentMessageProperty>(ComponentMessageType::text, message, 0);
+    m_componentMessageView->setProperties(property);
+    const qreal width = property->propertyInfo ? property->propertyInfo->viewWidth : 0;
+    const qreal height = property->propertyInfo ? property->propertyInfo->viewHeight : 0;
+    m_componentMessageView->setGeometry(
+        QRectF((pages->width() - width) * 0.5, pages->height() - height - 8, width, height).toRect());
+    m_componentMessageView->showSelf(pages, 2);
 }
 
 // --- the click gate -----------------------------------------------------------------------------

@@ -106,6 +106,7 @@ ZQPDFToolbarController::ZQPDFToolbarController()
     }));
     updateUIThemeColor();
     updateUILanguage();
+    m_hooks.observe(this, [this] { updateUIThemeColor(); }, [this] { updateUILanguage(); });
 }
 
 ZQPDFToolbarController::~ZQPDFToolbarController()
