@@ -352,6 +352,20 @@ private:
     void buildPanes();
     void makeLeftSideController();
     void observeLiveScrolls();
+    // A toolbar click by the family of its identifier, and the steps the families share.
+    void dispatchPageEditItem(const QString& identifier);
+    void dispatchMarkupItem(const QString& identifier);
+    void dispatchEditItem(const QString& identifier);
+    void dispatchFormItem(const QString& identifier);
+    void dispatchFillItem(const QString& identifier);
+    void dispatchProtectItem(const QString& identifier);
+    void dispatchToolsItem(const QString& identifier);
+    void dispatchScanItem(const QString& identifier);
+    void dispatchFixedItem(const QString& identifier);
+    void refreshModeSteps();
+    void editTailSteps();
+    // Active annotations are let go; `always` repaints even when none was active.
+    void deselectAnnotations(bool always);
     // Undo, redo and closed undo groups of the page view's undo manager, registered again on
     // every load report.
     void observeUndoChanges();
