@@ -20,6 +20,7 @@
 #include <vector>
 
 class ComponentMessage;
+class ComponentSelect;
 class HBBrowserWindowController;
 class TPDFDocument;
 class TPDFListView;
@@ -194,6 +195,11 @@ public:
     // itself, at most once per click.
     bool zqPDFToolbarControllerDidToolbarItemClickedEnable(const QString& identifier);
     void zqPDFToolbarControllerDidToolbarItemClicked(const QString& identifier);
+    // The toolbar's reports of its view tool, its mode and the typed page range; the page view,
+    // the undo items and the panes follow.
+    void pdfViewToolsChanged();
+    void toolbarToolModeChanged();
+    void pageRangeEditingEnded(ComponentSelect* select);
     // The owner-password gate: calls back (true, password) once the file grants owner rights,
     // (false, "") on a missing file or a cancel; a second request while a prompt is open is dropped.
     void openPermissWithUrl(const std::optional<QString>& url, std::function<void(bool, const QString&)> callback);

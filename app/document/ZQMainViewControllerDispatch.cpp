@@ -7,17 +7,25 @@
 
 #include "annotations/extensions/TPDFAnnotationBulkSetters.h"
 #include "config/TPDFKitConfig.h"
+#include "document/TPDFDocument.h"
 #include "document/ZQMainDocument.h"
 #include "feedback/ComponentMessage.h"
 #include "pdfview/TPDFListView.h"
+#include "platform/DocumentController.h"
+#include "platform/DocumentPrompts.h"
 #include "platform/SettingsStore.h"
 #include "platform/UndoManager.h"
 #include "shell/ZQAppStandIns.h"
 #include "text/TPDFSelection.h"
+#include "tools/ZQNFileAttribute.h"
+#include "selects/ComponentSelect.h"
+#include "toolbar/ZQNDisplayViewController.h"
 #include "toolbar/ZQPDFToolbarController.h"
 #include "toolbar/ZQPDFToolbarManager.h"
 #include "toolbar/ZQToolbarImages.h"
 #include "widgets/ZQNAlertTipViewController.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 #include <array>
@@ -385,4 +393,70 @@ void ZQMainViewController::dispatchFixedItem(const QString& identifier)
         refreshToolbarRightViewInfo();
         return;
     }
+}
+
+// --- the toolbar's mode and field reports -------------------------------------------------------
+
+void ZQMainViewController::pdfViewToolsChanged()
+{
+    // The page view's tool for each view tool: text select, hand, content select, magnifier and
+    // area zoom.
+    static constexpr std::array<int64_t, 5> kPageViewTools = {4, 1, 3, 2, 5};
+    const auto type = int64_t(m_viewManager->viewToolsType());
+    if (TPDFListView* pages = listView(); pages && type >= 0 && type < int64_t(kPageViewTools.size()))
+        pages->setToolMode(kPageViewTools[size_t(type)]);
+    refreshToolbarViewHeightInfo();
+}
+
+void ZQMainViewController::toolbarToolModeChanged()
+{
+    constexpr int64_t kContentEditing = 7;
+    refreshToolbarViewHeightInfo();
+    TPDFListView* pages = listView();
+    const int64_t before = pages ? pages->toolMode() : 0;
+    toolbarViewModeChanged();
+    const int64_t after = pages ? pages->toolMode() : 0;
+    // Content editing keeps undo steps of its own: entering or leaving it changes what undo does.
+    if (before == kContentEditing || after == kContentEditing)
+        updateUndoRedoState();
+    // The panes follow the mode: the strip's items, the right panel, and the themes, which
+    // the edit mode locks.
+    reloadSideBar();
+    refreshToolbarRightViewInfo();
+    if (ZQNDisplayViewController* display = displaySettingController())
+        display->reloadThemeItems();
+}
+
+void ZQMainViewController::pageRangeEditingEnded(ComponentSelect* select)
+{
+    if (!select || select->properties() != m_toolbarManager->page_pageInfo_Property || !m_viewManager->isPageEditMode())
+        return;
+    TPDFListView* pages = listView();
+    const std::shared_ptr<TPDFDocument> document = pages && pages->document() ? pages->document() : m_document;
+    ZQNFileAttribute attribute;
+    attribute.pdfDocument = document;
+    attribute.password = document && document->password() ? *document->password() : QString();
+    attribute.bAllPage = false;
+    attribute.pagesType = ZQNFileAttribute::typedPages;
+    attribute.pagesString = select->properties()->text.value_or(QString());
+    const QList<int64_t> chosen = attribute.fetchSelectPages();
+    if (chosen.isEmpty() && !attribute.pagesString.isEmpty()) {
+        const QString path = document ? document->documentURL().value_or(QString()) : QString();
+        orlo::AlertRequest alert;
+        alert.style = orlo::AlertRequest::Style::Critical;
+        alert.message = QFileInfo(path).fileName() + QLatin1Char(' ') +
+                        appLocalizedString(QStringLiteral(
+                            "Invalid page range or the page number is out of range. Please try again."));
+        alert.buttons = {appLocalizedString(QStringLiteral("OK"))};
+        QPointer<QObject> alive = m_deferred.get();
+        orlo::DocumentController::shared().prompts().runAlert(nullptr, alert, [this, alive](int) {
+            if (!alive)
+                return;
+            m_toolbarManager->page_pageInfo_Property->text = QString();
+            if (m_pdfToolbarController)
+                m_pdfToolbarController->reloadHideNotesItemState();
+        });
+        return;
+    }
+    // The organiser's grid, which would select these pages, is not in the tab yet.
 }

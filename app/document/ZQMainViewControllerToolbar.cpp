@@ -14,6 +14,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/UndoManager.h"
 #include "shell/ZQAppStandIns.h"
+#include "selects/ComponentSelect.h"
 #include "toolbar/ZQNDisplayViewController.h"
 #include "toolbar/ZQPDFToolbarController.h"
 #include "toolbar/ZQPDFToolbarManager.h"
@@ -35,20 +36,11 @@ class ZQMainToolbarDelegate : public QObject, public ZQPDFToolbarControllerDeleg
 public:
     explicit ZQMainToolbarDelegate(ZQMainViewController& tab) : m_tab(tab) {}
 
-    void zqPDFToolbarControllerDidViewToolsChanged(ZQPDFToolbarController*) override
+    void zqPDFToolbarControllerDidViewToolsChanged(ZQPDFToolbarController*) override { m_tab.pdfViewToolsChanged(); }
+    void zqPDFToolbarControllerDidToolModeChanged(ZQPDFToolbarController*) override { m_tab.toolbarToolModeChanged(); }
+    void zqPDFToolbarControllerDidSelectTextDidEndEditing(ZQPDFToolbarController*, QObject* select) override
     {
-        m_tab.updatePDFViewToolsType(int64_t(m_tab.viewManager()->viewToolsType()));
-    }
-    void zqPDFToolbarControllerDidToolModeChanged(ZQPDFToolbarController*) override
-    {
-        m_tab.toolbarViewModeChanged();
-        m_tab.refreshToolbarViewHeightInfo();
-        // The panes follow the mode: the strip's items, the right panel, and the themes, which
-        // the edit mode locks.
-        m_tab.reloadSideBar();
-        m_tab.refreshToolbarRightViewInfo();
-        if (ZQNDisplayViewController* display = m_tab.displaySettingController())
-            display->reloadThemeItems();
+        m_tab.pageRangeEditingEnded(qobject_cast<ComponentSelect*>(select));
     }
     bool zqPDFToolbarControllerDidToolbarItemClickedEnable(ZQPDFToolbarController*, const QString& identifier) override
     {

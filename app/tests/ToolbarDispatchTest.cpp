@@ -10,6 +10,8 @@
 #include "maincontroller/ZQDocumentPageView.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
+#include "platform/DocumentController.h"
+#include "selects/ComponentSelect.h"
 #include "shell/ZQAppStandIns.h"
 #include "text/TPDFSelection.h"
 #include "toolbar/ZQPDFToolbarController.h"
@@ -32,10 +34,12 @@ QString id(const char* middle)
 class ToolbarDispatchTest : public ::testing::Test {
 protected:
     FixtureFolder fixtures;
+    std::shared_ptr<doctest::ScriptedPrompts> prompts = std::make_shared<doctest::ScriptedPrompts>();
     std::unique_ptr<ZQMainViewController> tab;
 
     void SetUp() override
     {
+        orlo::DocumentController::shared().setPrompts(prompts);
         tab = std::make_unique<ZQMainViewController>();
         tab->setDocument(TPDFDocument::createWithURL(QString::fromStdString(fixtures.makePdf("dispatch.pdf").string())));
         ASSERT_TRUE(ZQDocumentPageView::attach(*tab));
@@ -247,6 +251,66 @@ TEST_F(ToolbarDispatchTest, AnUnknownIdentifierRunsOnlyTheClosingSteps)
     tab->zqPDFToolbarControllerDidToolbarItemClicked(QStringLiteral("ZQPDFToolbar_nothing_Identifier"));
     EXPECT_EQ(tab->toolbarBoxHeight(), 40);
     EXPECT_TRUE(ZQEventManager::shared().events().isEmpty());
+}
+
+// --- the toolbar's mode and field reports ---
+
+TEST_F(ToolbarDispatchTest, EachViewToolPutsThePageViewIntoItsTool)
+{
+    const std::pair<ZQPDFViewToolsType, int64_t> cases[] = {
+        {ZQPDFViewToolsType::scroll, 1},   {ZQPDFViewToolsType::magnify, 2}, {ZQPDFViewToolsType::contentSelection, 3},
+        {ZQPDFViewToolsType::areaZoom, 5}, {ZQPDFViewToolsType::select, 4},
+    };
+    for (const auto& [tool, pageTool] : cases) {
+        SCOPED_TRACE(int(tool));
+        state().setViewToolsType(tool);
+        tab->pdfViewToolsChanged();
+        EXPECT_EQ(pages().toolMode(), pageTool);
+    }
+}
+
+TEST_F(ToolbarDispatchTest, EnteringOrLeavingContentEditingRefreshesUndoAndRedo)
+{
+    struct Step {
+        ZQPDFToolsMode mode;
+        bool refreshes;
+    };
+    const Step steps[] = {{ZQPDFToolsMode::markup, false}, {ZQPDFToolsMode::edit, true},
+                          {ZQPDFToolsMode::markup, true}, {ZQPDFToolsMode::form, false}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(int(step.mode));
+        state().setToolMode(step.mode);
+        state().setSubToolMode(ZQPDFSubToolMode::none);
+        const int before = tab->undoRedoRefreshCount();
+        tab->toolbarToolModeChanged();
+        EXPECT_EQ(tab->undoRedoRefreshCount(), before + (step.refreshes ? 1 : 0));
+    }
+}
+
+TEST_F(ToolbarDispatchTest, ATypedPageRangeOutOfTheDocumentIsRefusedAndEmptied)
+{
+    ComponentSelect select;
+    select.setProperties(items().page_pageInfo_Property);
+    const auto type = [&](const char* text, bool pageEditing) {
+        state().setIsPageEditMode(pageEditing);
+        items().page_pageInfo_Property->text = QString::fromLatin1(text);
+        tab->pageRangeEditingEnded(&select);
+    };
+    type("1", true);
+    EXPECT_TRUE(prompts->alerts.isEmpty());
+    type("", true);
+    EXPECT_TRUE(prompts->alerts.isEmpty());
+    type("9", false);
+    EXPECT_TRUE(prompts->alerts.isEmpty()) << "outside page editing the field is left alone";
+    EXPECT_EQ(items().page_pageInfo_Property->text, "9");
+
+    type("9", true);
+    ASSERT_EQ(prompts->alerts.size(), 1);
+    EXPECT_EQ(prompts->alerts.first().message,
+              "dispatch.pdf Invalid page range or the page number is out of range. Please try again.");
+    EXPECT_EQ(prompts->alerts.first().style, orlo::AlertRequest::Style::Critical);
+    EXPECT_EQ(items().page_pageInfo_Property->text, "");
+    state().setIsPageEditMode(false);
 }
 
 }  // namespace
