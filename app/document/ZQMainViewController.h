@@ -372,6 +372,9 @@ private:
     void editTailSteps();
     // Active annotations are let go; `always` repaints even when none was active.
     void deselectAnnotations(bool always);
+    // The tools and scan tabs' recognition items: the area tool and the whole-file window.
+    void recognitionItemSteps(const QString& identifier, const char* areaItem, const char* fileItem,
+                              ZQPDFSubToolMode areaTool);
     // Undo, redo and closed undo groups of the page view's undo manager, registered again on
     // every load report.
     void observeUndoChanges();

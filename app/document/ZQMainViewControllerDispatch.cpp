@@ -329,33 +329,28 @@ void ZQMainViewController::dispatchProtectItem(const QString& identifier)
         m_alertTipViewController->layoutAlerts();
 }
 
-void ZQMainViewController::dispatchToolsItem(const QString& identifier)
+void ZQMainViewController::recognitionItemSteps(const QString& identifier, const char* areaItem, const char* fileItem,
+                                                ZQPDFSubToolMode areaTool)
 {
     deselectAnnotations(false);
-    if (identifier == id("tools_ExtractText")) {
-        deselectAnnotations(true);
-        m_viewManager->setShowRightSide(m_viewManager->subToolMode() == ZQPDFSubToolMode::toolsExtractText);
-        refreshToolbarRightViewInfo();
-    } else if (identifier == id("tools_OCR")) {
-        deselectAnnotations(true);
-        m_viewManager->setShowRightSide(false);
-        refreshToolbarRightViewInfo();
-    }
+    const bool area = identifier == id(areaItem);
+    if (!area && identifier != id(fileItem))
+        return;
+    // Both start from a page without active annotations; only the area tool uses the panel.
+    deselectAnnotations(true);
+    m_viewManager->setShowRightSide(area && m_viewManager->subToolMode() == areaTool);
+    refreshToolbarRightViewInfo();
+}
+
+void ZQMainViewController::dispatchToolsItem(const QString& identifier)
+{
+    recognitionItemSteps(identifier, "tools_ExtractText", "tools_OCR", ZQPDFSubToolMode::toolsExtractText);
     editTailSteps();
 }
 
 void ZQMainViewController::dispatchScanItem(const QString& identifier)
 {
-    deselectAnnotations(false);
-    if (identifier == id("scan_extractText")) {
-        deselectAnnotations(true);
-        m_viewManager->setShowRightSide(m_viewManager->subToolMode() == ZQPDFSubToolMode::scanExtractText);
-        refreshModeSteps();
-    } else if (identifier == id("scan_OCR")) {
-        deselectAnnotations(true);
-        m_viewManager->setShowRightSide(false);
-        refreshToolbarRightViewInfo();
-    }
+    recognitionItemSteps(identifier, "scan_extractText", "scan_OCR", ZQPDFSubToolMode::scanExtractText);
     toolbarViewModeChanged();
 }
 

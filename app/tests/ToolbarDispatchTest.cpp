@@ -137,6 +137,15 @@ TEST_F(ToolbarDispatchTest, OnlyStampAndSignOpenTheRightPanelAndTheirReleaseClos
     EXPECT_TRUE(state().showRightSide());
     choose(ZQPDFToolsMode::fill, ZQPDFSubToolMode::none, id("fill_sign"));
     EXPECT_FALSE(state().showRightSide());
+    // The area text tools use the panel while they are on; the whole-file recognition does not.
+    choose(ZQPDFToolsMode::tools, ZQPDFSubToolMode::toolsExtractText, id("tools_ExtractText"));
+    EXPECT_TRUE(state().showRightSide());
+    choose(ZQPDFToolsMode::tools, ZQPDFSubToolMode::none, id("tools_OCR"));
+    EXPECT_FALSE(state().showRightSide());
+    choose(ZQPDFToolsMode::scan, ZQPDFSubToolMode::scanExtractText, id("scan_extractText"));
+    EXPECT_TRUE(state().showRightSide());
+    choose(ZQPDFToolsMode::scan, ZQPDFSubToolMode::none, id("scan_extractText"));
+    EXPECT_FALSE(state().showRightSide());
 }
 
 TEST_F(ToolbarDispatchTest, TheContinueItemSaysWhichModeIsOn)
