@@ -118,6 +118,25 @@ TEST_F(SecondaryToolbarTest, TheRowIsCentredAndWhatDoesNotFitGoesBehindTheMoreBu
     EXPECT_TRUE(bar.moreToolsBGView()->isHidden());
 }
 
+TEST_F(SecondaryToolbarTest, ARowMadeWhileTheStripWasFoldedIsCentredVerticallyOnceItOpens)
+{
+    // The box is one row high in page editing: the strip has no height when the next mode's
+    // row is made.
+    bar.view()->resize(1400, 0);
+    bar.view()->show();
+    show(ZQPDFToolsMode::form);
+    bar.view()->resize(1400, 44);
+    QCoreApplication::processEvents();
+    for (const char* identifier : {"ZQPDFToolbar_form_text_Identifier", "ZQPDFToolbar_form_OK_Identifier"}) {
+        ComponentButton* button = bar.buttonView(QString::fromLatin1(identifier));
+        ASSERT_TRUE(button) << identifier;
+        EXPECT_EQ(button->geometry(), QRect(button->x(), 44 / 2 - 14, button->width(), 28)) << identifier;
+    }
+    for (auto* tool : bar.infoContendView()->findChildren<ComponentDropdownTool*>())
+        EXPECT_EQ(tool->y(), 44 / 2 - 14);
+    bar.view()->hide();
+}
+
 TEST_F(SecondaryToolbarTest, TheMoreMenuIsBuiltOnceAfterTheLayoutSettles)
 {
     show(ZQPDFToolsMode::markup);

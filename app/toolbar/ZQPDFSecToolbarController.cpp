@@ -263,7 +263,12 @@ ZQPDFSecToolbarController::ZQPDFSecToolbarController() : m_view(new QWidget)
     m_moreMenuTimer.setSingleShot(true);
     m_moreMenuTimer.setInterval(kMoreMenuDelayMs);
     connect(&m_moreMenuTimer, &QTimer::timeout, this, [this] { setUpHidePropertys(); });
-    m_view->installEventFilter(new ZQToolbarLayoutWatcher(this, [this] { layoutItems(); }));
+    // The rows are placed from the strip's height, which a folded box leaves at nothing: each
+    // new size places them again before the overflow pass.
+    m_view->installEventFilter(new ZQToolbarLayoutWatcher(this, [this] {
+        relayoutItemViews();
+        layoutItems();
+    }));
     auto* presses = new BackgroundPressWatcher(this, [this] { backgroundPressed(); });
     for (QWidget* strip : {m_view.data(), m_infoContendView, m_rightContendView})
         strip->installEventFilter(presses);
