@@ -58,6 +58,7 @@ void ZQMainViewController::setupData()
     // Every tab opens its left pane at the standard width.
     settings().setValue(kLeftSidePaneWidthKey, kSidePaneWidth);
     settings().synchronize();
+    updateUndoRedoState();
 }
 
 int64_t ZQMainViewController::pdfSideBarType() const

@@ -299,8 +299,7 @@ TEST_F(ToolbarTabTest, UndoAndRedoFollowThePageViewsUndoManagerOncePerLoadReport
     open(fixtures.makePdf("undo-items.pdf"));
     const ZQPDFToolbarManager& items = *tab->toolbarManager();
     orlo::UndoManager& undo = tab->listView()->undoManager();
-    undo.removeAllActions();
-    tab->updateUndoRedoState();
+    // A fresh tab has nothing to take back.
     EXPECT_TRUE(items.undoProperty->isDisabled);
     EXPECT_TRUE(items.redoProperty->isDisabled);
 
