@@ -200,6 +200,9 @@ public:
     void pdfViewToolsChanged();
     void toolbarToolModeChanged();
     void pageRangeEditingEnded(ComponentSelect* select);
+    // Resets the form fields after the page view's question; a document that withholds form
+    // entry asks for its owner password first.
+    void resetForm();
     // The owner-password gate: calls back (true, password) once the file grants owner rights,
     // (false, "") on a missing file or a cancel; a second request while a prompt is open is dropped.
     void openPermissWithUrl(const std::optional<QString>& url, std::function<void(bool, const QString&)> callback);

@@ -261,8 +261,7 @@ void ZQMainViewController::dispatchFormItem(const QString& identifier)
         return;
     }
     if (identifier == id("form_ClearForm")) {
-        if (pages)
-            pages->resetFormAnnotation();
+        resetForm();
         return;
     }
     for (const auto& [middle, code] : kFormAlignments) {
@@ -274,6 +273,23 @@ void ZQMainViewController::dispatchFormItem(const QString& identifier)
         }
         return;
     }
+}
+
+void ZQMainViewController::resetForm()
+{
+    TPDFListView* pages = listView();
+    const std::shared_ptr<TPDFDocument> document = pages && pages->document() ? pages->document() : m_document;
+    QPointer<QObject> alive = m_deferred.get();
+    const auto reset = [this, alive] {
+        if (TPDFListView* shown = alive ? listView() : nullptr)
+            shown->resetFormAnnotation();
+    };
+    if (!document) {
+        reset();
+        return;
+    }
+    m_ownerPasswordGate.performWithOwnerRights(
+        document, [](const TPDFDocument& shown) { return shown.allowsFormFieldEntry(); }, reset);
 }
 
 void ZQMainViewController::dispatchFillItem(const QString& identifier)

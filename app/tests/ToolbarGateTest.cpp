@@ -409,3 +409,41 @@ TEST_F(ToolbarTabTest, AMessageIsCentredNearTheBottomOfThePageView)
 }
 
 }  // namespace
+
+namespace {
+
+// Clearing the form asks the page view's question; a document that withholds form entry needs
+// its owner password first, and the reset runs once the unlock gave the right.
+TEST_F(ToolbarGateTest, ClearingTheFormAsksForTheOwnerPasswordWhereFormEntryIsWithheld)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> denied;
+        std::vector<Answer> script;
+        int prompts;
+        int questions;
+    };
+    const Case cases[] = {
+        {"clear-open.pdf", {}, {}, 0, 1},
+        {"clear-owner.pdf", {"--form=n", "--modify=none"}, {{0, "owner"}}, 1, 1},
+        {"clear-cancel.pdf", {"--form=n", "--modify=none"}, {{1, ""}}, 1, 0},
+        {"clear-wrong.pdf", {"--form=n", "--modify=none"}, {{0, "wrong"}, {1, ""}}, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(c.denied.empty() ? fixtures.makePdf(c.name) : restricted(c.name, c.denied));
+        int questions = 0;
+        tab->listView()->setConfirmPresenter([&](const QString& message) {
+            EXPECT_EQ(message, "Do you really want to reset the form?");
+            ++questions;
+            return false;
+        });
+        answers.assign(c.script.begin(), c.script.end());
+        tab->zqPDFToolbarControllerDidToolbarItemClicked("ZQPDFToolbar_form_ClearForm_Identifier");
+        runEventsFor(100);
+        EXPECT_EQ(promptsShown, c.prompts);
+        EXPECT_EQ(questions, c.questions);
+    }
+}
+
+}  // namespace
