@@ -6,6 +6,7 @@
 #include "platform/SettingsStore.h"
 #include "selects/ComponentSelect.h"
 #include "shell/ZQAppStandIns.h"
+#include "theme/ComponentLibrary.h"
 #include "toolbar/ZQToolbarImages.h"
 #include "toolbar/ZQShortcutText.h"
 #include "toolbar/ZQToolbarItem.h"
@@ -260,6 +261,7 @@ ZQPDFSecToolbarController::ZQPDFSecToolbarController() : m_view(new QWidget)
     m_moreToolsView->setProperties(more);
     m_moreToolsView->delegate = this;
     m_moreToolsBGView->hide();
+    updateUIThemeColor();
     m_moreMenuTimer.setSingleShot(true);
     m_moreMenuTimer.setInterval(kMoreMenuDelayMs);
     connect(&m_moreMenuTimer, &QTimer::timeout, this, [this] { setUpHidePropertys(); });
@@ -457,6 +459,17 @@ void ZQPDFSecToolbarController::updateUILanguage()
     refreshRightItems();
     relayoutItemViews();
     layoutItems();
+}
+
+void ZQPDFSecToolbarController::updateUIThemeColor()
+{
+    const QColor fill = ComponentLibrary::shared()->getComponentColorFromKey(QStringLiteral("colorBg/layout-middle"));
+    for (QWidget* widget : {m_view.data(), m_moreToolsBGView}) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Window, fill);
+        widget->setPalette(palette);
+        widget->setAutoFillBackground(true);
+    }
 }
 
 bool ZQPDFSecToolbarController::notesHidden() const

@@ -71,6 +71,8 @@ public:
     // Retitles every item in the chosen language and gives the buttons their tooltips, then
     // re-places the row.
     void updateUILanguage();
+    // The strip and the more button's backing take the toolbar's fill.
+    void updateUIThemeColor();
     // The tooltip a left button gets from the language refresh; none leaves it as it is.
     static std::optional<QString> itemTooltip(const ZQToolbarItem& item, bool notesHidden);
     // The usage event of a picked item: its key and value, or none when it records nothing.

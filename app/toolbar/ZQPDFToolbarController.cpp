@@ -460,6 +460,7 @@ void ZQPDFToolbarController::updateUIThemeColor()
     }
     tabsScrollView->viewport()->setAutoFillBackground(false);
     scrollDocumentView->setAutoFillBackground(false);
+    secondToolBar.updateUIThemeColor();
     if (toolbarManager)
         toolbarManager->reloadMarkupPropertyImages();
 }
