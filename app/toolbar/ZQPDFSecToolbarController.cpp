@@ -13,7 +13,6 @@
 
 #include <QEvent>
 #include <QLineEdit>
-#include <QMouseEvent>
 
 namespace {
 const QString kContinueIdentifier = QStringLiteral("ZQPDFToolbar_continue_Identifier");
@@ -216,24 +215,6 @@ void localizeRows(const MenuItems& rows)
             entry->text = appLocalizedString(entry->englishTitle);
 }
 
-// Presses on the strip itself, and those its items leave unanswered.
-class BackgroundPressWatcher : public QObject {
-public:
-    BackgroundPressWatcher(QObject* parent, std::function<void()> onPress)
-        : QObject(parent), m_onPress(std::move(onPress))
-    {
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress)
-            m_onPress();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_onPress;
-};
-
 // The tool mode a sub-tool belongs to, when it forces one.
 std::optional<ZQPDFToolsMode> forcedMode(ZQPDFSubToolMode tool)
 {
@@ -271,7 +252,8 @@ ZQPDFSecToolbarController::ZQPDFSecToolbarController() : m_view(new QWidget)
         relayoutItemViews();
         layoutItems();
     }));
-    auto* presses = new BackgroundPressWatcher(this, [this] { backgroundPressed(); });
+    // Presses on the strip itself, and those its items leave unanswered.
+    auto* presses = new ZQToolbarEventWatcher(this, {QEvent::MouseButtonPress}, [this] { backgroundPressed(); });
     for (QWidget* strip : {m_view.data(), m_infoContendView, m_rightContendView})
         strip->installEventFilter(presses);
 }
