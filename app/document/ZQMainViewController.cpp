@@ -5,6 +5,7 @@
 #include "document/ZQMainDocument.h"
 #include "widgets/ZQNAlertTipViewController.h"
 #include "document/TPDFDocument.h"
+#include "feedback/ComponentMessage.h"
 #include "maincontroller/ZQReadingPosition.h"
 #include "navigation/TPDFOutline.h"
 #include "pdfview/TPDFListView.h"
@@ -64,6 +65,7 @@ void ZQMainViewController::setupData()
         if (alive.lock() && !m_dataCleared)
             addAutoSaveEvent();
     });
+    updateUndoRedoState();
 }
 
 int64_t ZQMainViewController::pdfSideBarType() const
@@ -73,6 +75,9 @@ int64_t ZQMainViewController::pdfSideBarType() const
 
 ZQMainViewController::~ZQMainViewController()
 {
+    // A faded-out message has left the page view; it is still the tab's.
+    if (m_componentMessageView && !m_componentMessageView->parent())
+        delete m_componentMessageView.data();
     if (m_view && !m_view->parent())
         delete m_view;
 }
@@ -164,6 +169,7 @@ void ZQMainViewController::PDFViewDocumentDidLoaded()
         initLeftSideController();
         m_newMwcFlags = false;
     }
+    observeUndoChanges();
 }
 
 void ZQMainViewController::applyFirstLoadPaneAndLayout()
@@ -266,8 +272,19 @@ void ZQMainViewController::fitCurrentPageScale(TPDFView& view)
 
 void ZQMainViewController::showOrHideNotes()
 {
-    if (TPDFListView* view = listView())
-        view->setHideNotes(!view->hideNotes());
+    TPDFListView* view = listView();
+    if (!view)
+        return;
+    view->setHideNotes(!view->hideNotes());
+    // The markup tools cannot add what is not shown.
+    const ZQPDFToolbarManager& m = *m_toolbarManager;
+    for (const auto& tool : {m.highlightProperty, m.UnderlineProperty, m.wavelineProperty, m.strikethroughProperty,
+                             m.textProperty, m.noteProperty, m.penProperty, m.eraserProperty, m.rectangleProperty,
+                             m.circleProperty, m.arrowProperty, m.lineProperty, m.measureProperty, m.stampProperty,
+                             m.signProperty})
+        tool->isDisabled = view->hideNotes();
+    if (m_pdfToolbarController)
+        m_pdfToolbarController->secondToolBar.relayoutItemViews();
 }
 
 void ZQMainViewController::setPageNumber(uint64_t number)

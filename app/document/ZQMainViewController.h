@@ -20,6 +20,8 @@
 #include <optional>
 #include <vector>
 
+class ComponentMessage;
+class ComponentSelect;
 class HBBrowserWindowController;
 class TPDFDocument;
 class TPDFListView;
@@ -155,8 +157,14 @@ public:
     // "windowFrame" and "pageIndex".
     QVariantMap currentSetup() const;
     int64_t interactionMode() const { return 0; }
-    void updateUndoRedoState() { ++m_undoRedoRefreshCount; }
+    // The toolbar's undo and redo items follow the page view's undo manager.
+    void updateUndoRedoState();
     int undoRedoRefreshCount() const { return m_undoRedoRefreshCount; }
+    // The zoom menu is built again in the chosen language.
+    void updateUILanguage();
+    // A text-only message centred near the bottom of the page view, for two seconds.
+    void showMessage(const QString& message);
+    ComponentMessage* componentMessageView() const;
 
     QWidget* view();
 
@@ -233,6 +241,14 @@ public:
     // itself, at most once per click.
     bool zqPDFToolbarControllerDidToolbarItemClickedEnable(const QString& identifier);
     void zqPDFToolbarControllerDidToolbarItemClicked(const QString& identifier);
+    // The toolbar's reports of its view tool, its mode and the typed page range; the page view,
+    // the undo items and the panes follow.
+    void pdfViewToolsChanged();
+    void toolbarToolModeChanged();
+    void pageRangeEditingEnded(ComponentSelect* select);
+    // Resets the form fields after the page view's question; a document that withholds form
+    // entry asks for its owner password first.
+    void resetForm();
     // The owner-password gate: calls back (true, password) once the file grants owner rights,
     // (false, "") on a missing file or a cancel; a second request while a prompt is open is dropped.
     void openPermissWithUrl(const std::optional<QString>& url, std::function<void(bool, const QString&)> callback);
@@ -404,6 +420,29 @@ private:
     void buildPanes();
     void makeLeftSideController();
     void observeLiveScrolls();
+    // A toolbar click by the family of its identifier, and the steps the families share.
+    void dispatchPageEditItem(const QString& identifier);
+    void dispatchMarkupItem(const QString& identifier);
+    void dispatchEditItem(const QString& identifier);
+    void dispatchFormItem(const QString& identifier);
+    void dispatchFillItem(const QString& identifier);
+    void dispatchProtectItem(const QString& identifier);
+    void dispatchToolsItem(const QString& identifier);
+    void dispatchScanItem(const QString& identifier);
+    void dispatchFixedItem(const QString& identifier);
+    void refreshModeSteps();
+    void editTailSteps();
+    // Active annotations are let go; `always` repaints even when none was active.
+    void deselectAnnotations(bool always);
+    // The tools and scan tabs' recognition items: the area tool and the whole-file window.
+    void recognitionItemSteps(const QString& identifier, const char* areaItem, const char* fileItem,
+                              ZQPDFSubToolMode areaTool);
+    // Undo, redo and closed undo groups of the page view's undo manager, registered again on
+    // every load report.
+    void observeUndoChanges();
+    std::vector<std::shared_ptr<orlo::ObserverToken>> m_undoObservers;
+    std::shared_ptr<orlo::ObserverToken> m_languageObserver;
+    QPointer<ComponentMessage> m_componentMessageView;
     QPointer<TPDFListView> m_listView;
     QPointer<QWidget> m_bottomContendBox;
     QPointer<QWidget> m_sidebarBox;

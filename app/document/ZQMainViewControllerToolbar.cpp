@@ -6,12 +6,15 @@
 #include "config/TPDFKitConfig.h"
 #include "document/TPDFDocument.h"
 #include "document/ZQMainDocument.h"
+#include "feedback/ComponentMessage.h"
 #include "maincontroller/ZQPasswordInputWindow.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
+#include "platform/UndoManager.h"
 #include "shell/ZQAppStandIns.h"
+#include "selects/ComponentSelect.h"
 #include "toolbar/ZQNDisplayViewController.h"
 #include "toolbar/ZQPDFToolbarController.h"
 #include "toolbar/ZQPDFToolbarManager.h"
@@ -33,20 +36,11 @@ class ZQMainToolbarDelegate : public QObject, public ZQPDFToolbarControllerDeleg
 public:
     explicit ZQMainToolbarDelegate(ZQMainViewController& tab) : m_tab(tab) {}
 
-    void zqPDFToolbarControllerDidViewToolsChanged(ZQPDFToolbarController*) override
+    void zqPDFToolbarControllerDidViewToolsChanged(ZQPDFToolbarController*) override { m_tab.pdfViewToolsChanged(); }
+    void zqPDFToolbarControllerDidToolModeChanged(ZQPDFToolbarController*) override { m_tab.toolbarToolModeChanged(); }
+    void zqPDFToolbarControllerDidSelectTextDidEndEditing(ZQPDFToolbarController*, QObject* select) override
     {
-        m_tab.updatePDFViewToolsType(int64_t(m_tab.viewManager()->viewToolsType()));
-    }
-    void zqPDFToolbarControllerDidToolModeChanged(ZQPDFToolbarController*) override
-    {
-        m_tab.toolbarViewModeChanged();
-        m_tab.refreshToolbarViewHeightInfo();
-        // The panes follow the mode: the strip's items, the right panel, and the themes, which
-        // the edit mode locks.
-        m_tab.reloadSideBar();
-        m_tab.refreshToolbarRightViewInfo();
-        if (ZQNDisplayViewController* display = m_tab.displaySettingController())
-            display->reloadThemeItems();
+        m_tab.pageRangeEditingEnded(qobject_cast<ComponentSelect*>(select));
     }
     bool zqPDFToolbarControllerDidToolbarItemClickedEnable(ZQPDFToolbarController*, const QString& identifier) override
     {
@@ -156,6 +150,18 @@ void ZQMainViewController::initToolbar()
                 if (m_pdfToolbarController)
                     m_pdfToolbarController->reloadZoomSelect();
             }));
+    if (!m_languageObserver) {
+        QPointer<QObject> alive = m_deferred.get();
+        m_languageObserver = std::make_shared<orlo::ObserverToken>(orlo::NotificationCenter::defaultCenter().addObserver(
+            QStringLiteral("APPLanguageChangedNotificationName"), nullptr, [this, alive](const orlo::Notification&) {
+                if (!alive)
+                    return;
+                QMetaObject::invokeMethod(alive.data(), [this, alive] {
+                    if (alive)
+                        updateUILanguage();
+                }, Qt::AutoConnection);
+            }));
+    }
     const bool readMode = orlo::SettingsStore::standard().value(QStringLiteral("kZQPDFViewIsReadMode")).toBool();
     if (!readMode)
         refreshToolbarViewHeightInfo();
@@ -188,6 +194,73 @@ void ZQMainViewController::refreshToolbarViewHeightInfo()
     m_toolbarBoxHeight = toolbarBoxHeightFor(*m_viewManager);
     if (m_toolbarBox)
         m_toolbarBox->setFixedHeight(m_toolbarBoxHeight);
+}
+
+void ZQMainViewController::updateUILanguage()
+{
+    m_toolbarManager->selectZoomProperty->menuItemArr = ZQPDFToolbarConfig::zoomMenuItemProperties();
+    if (m_pdfToolbarController)
+        m_pdfToolbarController->reloadZoomSelect();
+}
+
+void ZQMainViewController::updateUndoRedoState()
+{
+    ++m_undoRedoRefreshCount;
+    orlo::UndoManager* undo = nullptr;
+    if (TPDFListView* pages = listView())
+        undo = &pages->undoManager();
+    else if (const std::shared_ptr<ZQMainDocument> owner = myDocument())
+        undo = &owner->undoManager();
+    m_toolbarManager->undoProperty->isDisabled = !undo || !undo->canUndo();
+    m_toolbarManager->redoProperty->isDisabled = !undo || !undo->canRedo();
+    if (m_pdfToolbarController)
+        m_pdfToolbarController->reloadUndoRedoItems();
+}
+
+void ZQMainViewController::observeUndoChanges()
+{
+    TPDFListView* pages = listView();
+    if (!pages)
+        return;
+    orlo::NotificationCenter& center = orlo::NotificationCenter::defaultCenter();
+    QPointer<QObject> alive = m_deferred.get();
+    const auto refresh = [this, alive](const orlo::Notification&) {
+        // A group is announced before it closes: the state is read once it has.
+        if (!alive)
+            return;
+        QMetaObject::invokeMethod(alive.data(), [this, alive] {
+            if (alive)
+                updateUndoRedoState();
+        }, Qt::QueuedConnection);
+    };
+    const orlo::UndoManager* undo = &pages->undoManager();
+    for (const char* name : {orlo::NSUndoManagerDidUndoChangeNotification, orlo::NSUndoManagerDidRedoChangeNotification,
+                             orlo::NSUndoManagerWillCloseUndoGroupNotification})
+        m_undoObservers.push_back(
+            std::make_shared<orlo::ObserverToken>(center.addObserver(QString::fromLatin1(name), undo, refresh)));
+    m_undoObservers.push_back(std::make_shared<orlo::ObserverToken>(
+        center.addObserver(QStringLiteral("ZQPDFViewUndoRedoStateChangedNoti"), nullptr, refresh)));
+}
+
+ComponentMessage* ZQMainViewController::componentMessageView() const
+{
+    return m_componentMessageView;
+}
+
+void ZQMainViewController::showMessage(const QString& message)
+{
+    TPDFListView* pages = listView();
+    if (!pages)
+        return;
+    if (!m_componentMessageView || m_componentMessageView->parentWidget() != pages)
+        m_componentMessageView = new ComponentMessage(pages);
+    auto property = std::make_shared<ComponentMessageProperty>(ComponentMessageType::text, message, 0);
+    m_componentMessageView->setProperties(property);
+    const qreal width = property->propertyInfo ? property->propertyInfo->viewWidth : 0;
+    const qreal height = property->propertyInfo ? property->propertyInfo->viewHeight : 0;
+    m_componentMessageView->setGeometry(
+        QRectF((pages->width() - width) * 0.5, pages->height() - height - 8, width, height).toRect());
+    m_componentMessageView->showSelf(pages, 2);
 }
 
 // --- the click gate -----------------------------------------------------------------------------
@@ -296,70 +369,6 @@ void ZQMainViewController::openPermissWithUrl(const std::optional<QString>& url,
                                               std::function<void(bool, const QString&)> callback)
 {
     m_ownerPasswordGate.openPermissWithUrl(url, std::move(callback));
-}
-
-// --- item dispatch ------------------------------------------------------------------------------
-
-void ZQMainViewController::zqPDFToolbarControllerDidToolbarItemClicked(const QString& identifier)
-{
-    const auto is = [&](const char* middle) { return identifier == ZQPDFToolbarManager::identifier(QString::fromLatin1(middle)); };
-    const std::shared_ptr<ZQMainDocument> owner = myDocument();
-    if (is("undo") || is("redo")) {
-        if (owner)
-            is("undo") ? owner->undoManager().undo() : owner->undoManager().redo();
-        updateUndoRedoState();
-        return;
-    }
-    if (is("save")) {
-        if (owner)
-            owner->saveDocument();
-        return;
-    }
-    if (is("print")) {
-        if (owner)
-            owner->runPrintPanel();
-        return;
-    }
-    if (is("eye")) {
-        showOrHideNotes();
-        if (m_pdfToolbarController)
-            m_pdfToolbarController->reloadHideNotesItemState();
-        return;
-    }
-    if (is("form_HighlightFields")) {
-        TPDFKitConfig& config = TPDFKitConfig::sharedInstance();
-        config.setEnableFormFieldHighlight(!config.enableFormFieldHighlight());
-        m_toolbarManager->reloadFormHighlightFieldsState();
-        if (TPDFListView* pages = listView())
-            pages->update();
-        return;
-    }
-    if (is("form_ShowName")) {
-        if (TPDFListView* pages = listView()) {
-            pages->setShowFormFieldName(!pages->showFormFieldName());
-            orlo::SettingsStore::standard().setValue(kShowFormFieldNameKey, pages->showFormFieldName());
-        }
-        return;
-    }
-    if (identifier == m_toolbarManager->viewProperty->identifier) {
-        updatePDFDisplaySettingView();
-        return;
-    }
-    if (is("rightView")) {
-        refreshToolbarRightViewInfo();
-        return;
-    }
-    if (is("continue")) {
-        if (TPDFListView* pages = listView())
-            pages->setContinueAddAnnotation(m_viewManager->markup_isContinue());
-        return;
-    }
-    // Mode tabs and sub-tools: the page view takes the tool the view state now names.
-    updatePDFViewAnnotationMode();
-    refreshToolbarViewHeightInfo();
-    // The panes follow the tool: the strip's items and the right panel's content.
-    reloadSideBar();
-    refreshToolbarRightViewInfo();
 }
 
 // --- the scanned-document check -----------------------------------------------------------------

@@ -5,6 +5,9 @@
 #include "AnnotationTestSupport.h"
 
 #include "controls/ComponentButton.h"
+#include "selects/ComponentSelect.h"
+#include "shell/ZQAppStandIns.h"
+#include "tools/ZQOCLanguage.h"
 #include "pdfview/TPDFListView.h"
 #include "toolbar/ZQPDFSecToolbarController.h"
 #include "toolbar/ZQPDFToolbarController.h"
@@ -12,6 +15,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QStackedWidget>
 #include <QTest>
@@ -25,6 +29,7 @@ using annotest::store;
 class Recorder : public QObject, public ZQPDFSecToolbarControllerDelegate {
 public:
     QStringList clicked;
+    QStringList editing;
     bool allow = true;
     bool zqPDFSecToolbarControllerDidItemClickedEnable(ZQPDFSecToolbarController*, const ZQToolbarItem&) override
     {
@@ -34,7 +39,29 @@ public:
     {
         clicked << toolbarItemIdentifier(item);
     }
+    void zqPDFSecToolbarControllerDidSelectTextDidBeginEditing(ZQPDFSecToolbarController*, QObject* select) override
+    {
+        editing << QStringLiteral("begin:") + select->objectName();
+    }
+    void zqPDFSecToolbarControllerDidSelectTextDidChange(ZQPDFSecToolbarController*, QObject* select) override
+    {
+        editing << QStringLiteral("change:") + select->objectName();
+    }
+    void zqPDFSecToolbarControllerDidSelectTextDidEndEditing(ZQPDFSecToolbarController*, QObject* select) override
+    {
+        editing << QStringLiteral("end:") + select->objectName();
+    }
 };
+
+QString id(const char* middle)
+{
+    return ZQPDFToolbarManager::identifier(QString::fromLatin1(middle));
+}
+
+QString keys(Qt::KeyboardModifiers modifiers, Qt::Key key)
+{
+    return QKeySequence(QKeyCombination(modifiers, key)).toString(QKeySequence::NativeText);
+}
 
 class SecondaryToolbarTest : public ::testing::Test {
 protected:
@@ -89,6 +116,25 @@ TEST_F(SecondaryToolbarTest, TheRowIsCentredAndWhatDoesNotFitGoesBehindTheMoreBu
     bar.layoutItems();
     EXPECT_TRUE(bar.hidePropertys().isEmpty());
     EXPECT_TRUE(bar.moreToolsBGView()->isHidden());
+}
+
+TEST_F(SecondaryToolbarTest, ARowMadeWhileTheStripWasFoldedIsCentredVerticallyOnceItOpens)
+{
+    // The box is one row high in page editing: the strip has no height when the next mode's
+    // row is made.
+    bar.view()->resize(1400, 0);
+    bar.view()->show();
+    show(ZQPDFToolsMode::form);
+    bar.view()->resize(1400, 44);
+    QCoreApplication::processEvents();
+    for (const char* identifier : {"ZQPDFToolbar_form_text_Identifier", "ZQPDFToolbar_form_OK_Identifier"}) {
+        ComponentButton* button = bar.buttonView(QString::fromLatin1(identifier));
+        ASSERT_TRUE(button) << identifier;
+        EXPECT_EQ(button->geometry(), QRect(button->x(), 44 / 2 - 14, button->width(), 28)) << identifier;
+    }
+    for (auto* tool : bar.infoContendView()->findChildren<ComponentDropdownTool*>())
+        EXPECT_EQ(tool->y(), 44 / 2 - 14);
+    bar.view()->hide();
 }
 
 TEST_F(SecondaryToolbarTest, TheMoreMenuIsBuiltOnceAfterTheLayoutSettles)
@@ -192,6 +238,186 @@ TEST_F(SecondaryToolbarTest, TheEyeItemShowsWhetherNotesAreHidden)
     bar.relayoutItemViews();
     EXPECT_EQ(eye->properties()->state, ComponentState::normal);
     EXPECT_EQ(eye->toolTip(), "Hide Annotations");
+    bar.pdfView = nullptr;
+}
+
+// --- texts, tooltips and usage events ---
+
+TEST_F(SecondaryToolbarTest, TheLanguageRefreshGivesEveryButtonItsTooltip)
+{
+    const auto controlCommand = Qt::MetaModifier | Qt::ControlModifier;
+    const auto shiftCommand = Qt::ShiftModifier | Qt::ControlModifier;
+    struct Case {
+        ZQPDFToolsMode mode;
+        const char* middle;
+        std::optional<QString> tooltip;
+    };
+    const Case cases[] = {
+        // The markup names keep a space before the shortcut; the shapes and edit tools do not.
+        {ZQPDFToolsMode::markup, "highlight", QString("Highlight (") + keys(controlCommand, Qt::Key_H) + ")"},
+        {ZQPDFToolsMode::markup, "note", QString("Anchored Note (") + keys(controlCommand, Qt::Key_N) + ")"},
+        {ZQPDFToolsMode::markup, "pen", QString("Freehand(") + keys(controlCommand, Qt::Key_P) + ")"},
+        {ZQPDFToolsMode::markup, "circle", QString("Oval(") + keys(controlCommand, Qt::Key_O) + ")"},
+        {ZQPDFToolsMode::markup, "stamp", "Stamp"},
+        {ZQPDFToolsMode::markup, "eye", "Hide Annotations"},
+        {ZQPDFToolsMode::edit, "edit_text", QString("Add Text(") + keys(shiftCommand, Qt::Key_T) + ")"},
+        {ZQPDFToolsMode::edit, "edit_crop", "Crop Page"},
+        {ZQPDFToolsMode::form, "form_text", items->form_text_Property->englishTitle.value_or(QString())},
+        {ZQPDFToolsMode::fill, "fill_fork", "Add X"},
+        {ZQPDFToolsMode::convert, "convert_word", std::nullopt},
+        {ZQPDFToolsMode::convert, "convert_imageToPDF", items->convert_imageToPDF_Property->englishTitle.value_or(QString())},
+        {ZQPDFToolsMode::protect, "protect_redact", "Mark for redaction"},
+        {ZQPDFToolsMode::tools, "tools_TTS", "Text-to-speech"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.middle);
+        show(c.mode);
+        ComponentButton* button = bar.buttonView(id(c.middle));
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->toolTip(), c.tooltip);
+        // The refresh writes the title into the shared record.
+        EXPECT_EQ(button->properties()->buttonText.value_or(QString()),
+                  button->properties()->englishTitle.value_or(QString()));
+    }
+}
+
+TEST_F(SecondaryToolbarTest, ALanguageChangeRetitlesTheRowAndThePageZoomButtons)
+{
+    state->setIsPageEditMode(true);
+    bar.updatePropertys(items->secondaryItemProperties(state->toolMode(), true));
+    bar.updateRightPropertys({items->page_Reduce_Property, items->page_Increase_Property});
+    bar.refreshRightItems();
+    EXPECT_EQ(bar.buttonView(id("PageEdit_Reduce"))->toolTip(), "Zoom Out");
+    store().setValue(ZQOCLanguage::kLanguageKey, 7);
+    bar.updateUILanguage();
+    EXPECT_EQ(bar.buttonView(id("PageEdit_Reduce"))->toolTip(), QString::fromUtf8("Verkleinern"));
+    EXPECT_EQ(bar.buttonView(id("PageEdit_Increase"))->toolTip(), QString::fromUtf8("Vergrößern"));
+    store().remove(ZQOCLanguage::kLanguageKey);
+    bar.updateUILanguage();
+    EXPECT_EQ(bar.buttonView(id("PageEdit_Reduce"))->toolTip(), "Zoom Out");
+}
+
+TEST_F(SecondaryToolbarTest, TheContinueItemSaysWhatAClickWillDo)
+{
+    show(ZQPDFToolsMode::markup);
+    ComponentButton* button = bar.buttonView(id("continue"));
+    ASSERT_TRUE(button);
+    click(id("pen"));
+    state->setMarkup_isContinue(false);
+    bar.refreshContinueItem(id("continue"));
+    EXPECT_EQ(button->toolTip(), "Click to switch to Continuous Annotation mode");
+    EXPECT_TRUE(button->properties()->keepPressState);
+    click(id("continue"));
+    EXPECT_EQ(button->toolTip(), "Click to switch to Single Annotation mode");
+    EXPECT_EQ(button->properties()->state, ComponentState::pressed);
+    // Disabled by the eraser, it keeps the look it had.
+    click(id("eraser"));
+    EXPECT_TRUE(button->properties()->isDisabled);
+    EXPECT_FALSE(button->properties()->keepPressState);
+    EXPECT_EQ(button->properties()->state, ComponentState::pressed);
+    EXPECT_EQ(button->toolTip(), "Select an annotation tool, then click to toggle Single or Continuous Annotation mode.");
+}
+
+TEST_F(SecondaryToolbarTest, PickingAnItemRecordsItsUsageEvent)
+{
+    TPDFListView view;
+    bar.pdfView = &view;
+    struct Case {
+        const char* middle;
+        bool notesHidden;
+        const char* key;  // none: nothing is recorded
+        const char* value;
+    };
+    const Case cases[] = {
+        {"highlight", false, "Markup", "Markup_Highlight"},
+        {"waveline", false, "Markup", "Markup_Squigly"},
+        {"eye", false, "Markup", "Markup_HideAnnotation"},
+        {"eye", true, nullptr, nullptr},
+        {"continue", false, nullptr, nullptr},
+        {"edit_addHF", false, "Edit", "Edit_Header&Footer"},
+        {"form_Align_Left", false, "Form", "Form_Align"},
+        {"form_Distribute_Hori", false, "Form", "Form_Align"},
+        {"fill_fork", false, "Fill", "Fill_Cross"},
+        {"convert_Markdown", false, "Convert", "Convert_ToMarkdown"},
+        {"protect_redactWhite", false, nullptr, nullptr},
+        {"tools_ExtractText", false, "Tools", "Tools_AreaOCR"},
+        {"tools_AITools", false, nullptr, nullptr},
+        {"scan_OCR", false, "OCR", "OCR_OCRFile"},
+        {"PageEdit_Insert", false, "PageEdit", "PageEdit_Insert"},
+        {"PageEdit_Delete", false, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.middle);
+        view.setHideNotes(c.notesHidden);
+        ZQEventManager::shared().clearEvents();
+        bar.trackItemEvent(id(c.middle));
+        if (!c.key) {
+            EXPECT_TRUE(ZQEventManager::shared().events().isEmpty());
+            continue;
+        }
+        const QList<ZQEventManager::Event> expected = {{"Subtbr", c.key, c.value, 2}};
+        EXPECT_EQ(ZQEventManager::shared().events(), expected);
+    }
+    // Without a page view the eye records nothing.
+    bar.pdfView = nullptr;
+    ZQEventManager::shared().clearEvents();
+    bar.trackItemEvent(id("eye"));
+    EXPECT_TRUE(ZQEventManager::shared().events().isEmpty());
+}
+
+TEST_F(SecondaryToolbarTest, ThePageSelectReportsItsListRowsAndTyping)
+{
+    state->setIsPageEditMode(true);
+    bar.updatePropertys(items->secondaryItemProperties(state->toolMode(), true));
+    ComponentSelect* select = bar.infoContendView()->findChild<ComponentSelect*>();
+    ASSERT_TRUE(select);
+    select->setObjectName("pages");
+    EXPECT_EQ(select->delegate, &bar);
+    ASSERT_FALSE(select->menuitemPropertys.isEmpty());
+
+    ZQEventManager::shared().clearEvents();
+    bar.componentSelectDidShowGroupViewWithView(select);
+    const QList<ZQEventManager::Event> exposure = {{"Subtbr", "PageEdit", "PageEdit_PageSelectDropdown_Exposure", 2}};
+    EXPECT_EQ(ZQEventManager::shared().events(), exposure);
+
+    // A chosen row is reset and reported; nothing is selected or recorded.
+    const auto row = select->menuitemPropertys.first();
+    row->itemSelected = true;
+    row->state = ComponentState::pressed;
+    ZQEventManager::shared().clearEvents();
+    bar.componentSelectDidSelectWithView(select, row);
+    bar.componentSelectDidSelectWithView(select, nullptr);
+    EXPECT_FALSE(row->itemSelected);
+    EXPECT_EQ(row->state, ComponentState::normal);
+    EXPECT_EQ(recorder.clicked, QStringList{toolbarItemIdentifier(row)});
+    EXPECT_EQ(state->subToolMode(), ZQPDFSubToolMode::none);
+    EXPECT_TRUE(ZQEventManager::shared().events().isEmpty());
+
+    bar.componentSelectTextDidBeginEditing(select);
+    bar.componentSelectTextDidChange(select);
+    bar.componentSelectTextDidEndEditing(select);
+    EXPECT_EQ(recorder.editing, (QStringList{"begin:pages", "change:pages", "end:pages"}));
+}
+
+TEST_F(SecondaryToolbarTest, APressOnTheEmptyStripGivesTheKeysBackToThePage)
+{
+    QWidget window;
+    auto* page = new TPDFListView(&window);
+    auto* field = new QLineEdit(&window);
+    bar.view()->setParent(&window);
+    bar.pdfView = page;
+    show(ZQPDFToolsMode::markup);
+    window.resize(1400, 300);
+    bar.view()->setGeometry(0, 0, 1400, 44);
+    page->setGeometry(0, 44, 1400, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    field->setFocus();
+    ASSERT_TRUE(field->hasFocus());
+    QTest::mouseClick(bar.view(), Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_TRUE(page->hasFocus());
+    bar.view()->setParent(nullptr);
     bar.pdfView = nullptr;
 }
 

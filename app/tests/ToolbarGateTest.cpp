@@ -7,8 +7,13 @@
 
 #include "document/TPDFDocument.h"
 #include "document/ZQMainViewController.h"
+#include "feedback/ComponentMessage.h"
 #include "maincontroller/ZQDocumentPageView.h"
 #include "pdfview/TPDFListView.h"
+#include "platform/NotificationCenter.h"
+#include "platform/SettingsStore.h"
+#include "platform/UndoManager.h"
+#include "tools/ZQOCLanguage.h"
 #include "toolbar/ZQPDFToolbarController.h"
 #include "toolbar/ZQPDFToolbarManager.h"
 
@@ -279,6 +284,166 @@ TEST_F(ToolbarGateTest, ClickingHighlightPutsThePageViewIntoItsToolAndType)
                                                           tab->toolbarManager()->markupMode_Property);
     EXPECT_EQ(state().toolMode(), ZQPDFToolsMode::none);
     EXPECT_EQ(tab->toolbarBoxHeight(), 40);
+}
+
+}  // namespace
+
+namespace {
+
+// The tab's side of the toolbar: undo and redo follow the page view's undo manager, the zoom
+// menu follows the language, notes hidden lock the markup tools, and the tab's messages.
+using ToolbarTabTest = ToolbarGateTest;
+
+TEST_F(ToolbarTabTest, UndoAndRedoFollowThePageViewsUndoManagerOncePerLoadReport)
+{
+    open(fixtures.makePdf("undo-items.pdf"));
+    const ZQPDFToolbarManager& items = *tab->toolbarManager();
+    orlo::UndoManager& undo = tab->listView()->undoManager();
+    // A fresh tab has nothing to take back.
+    EXPECT_TRUE(items.undoProperty->isDisabled);
+    EXPECT_TRUE(items.redoProperty->isDisabled);
+
+    tab->PDFViewDocumentDidLoaded();
+    // An edit whose inverse is itself: what an undo registers is the redo step.
+    std::function<void()> flip = [&] { undo.registerUndo(this, flip); };
+    int before = tab->undoRedoRefreshCount();
+    undo.beginUndoGrouping();
+    flip();
+    undo.endUndoGrouping();
+    runEventsFor(20);
+    EXPECT_EQ(tab->undoRedoRefreshCount(), before + 1) << "the closed group";
+    EXPECT_FALSE(items.undoProperty->isDisabled);
+    EXPECT_TRUE(items.redoProperty->isDisabled);
+
+    ASSERT_TRUE(undo.undo());
+    runEventsFor(20);
+    EXPECT_TRUE(items.undoProperty->isDisabled);
+    EXPECT_FALSE(items.redoProperty->isDisabled);
+
+    const auto stateChanged = [] {
+        orlo::NotificationCenter::defaultCenter().post(QStringLiteral("ZQPDFViewUndoRedoStateChangedNoti"));
+    };
+    before = tab->undoRedoRefreshCount();
+    stateChanged();
+    runEventsFor(20);
+    EXPECT_EQ(tab->undoRedoRefreshCount(), before + 1);
+    // A second load report registers the observers again, and each report refreshes twice.
+    tab->PDFViewDocumentDidLoaded();
+    before = tab->undoRedoRefreshCount();
+    stateChanged();
+    runEventsFor(20);
+    EXPECT_EQ(tab->undoRedoRefreshCount(), before + 2);
+    ASSERT_TRUE(undo.redo());
+    runEventsFor(20);
+    EXPECT_FALSE(items.undoProperty->isDisabled);
+    EXPECT_TRUE(items.redoProperty->isDisabled);
+
+    // Another tab's undo manager is not this tab's.
+    orlo::UndoManager other;
+    before = tab->undoRedoRefreshCount();
+    other.beginUndoGrouping();
+    other.registerUndo(this, [] {});
+    other.endUndoGrouping();
+    runEventsFor(20);
+    EXPECT_EQ(tab->undoRedoRefreshCount(), before);
+    undo.removeAllActions();
+}
+
+TEST_F(ToolbarTabTest, ALanguageChangeRelabelsTheZoomMenu)
+{
+    open(fixtures.makePdf("zoom-language.pdf"));
+    const auto actualSize = [&] {
+        for (const auto& entry : tab->toolbarManager()->selectZoomProperty->menuItemArr)
+            if (entry->identifier == "ZQPDFToolbar_Zoom_ActualSize_Identifier")
+                return entry->text;
+        return QString();
+    };
+    EXPECT_EQ(actualSize(), "Actual Size");
+    orlo::SettingsStore& store = orlo::SettingsStore::standard();
+    store.setValue(ZQOCLanguage::kLanguageKey, 7);
+    orlo::NotificationCenter::defaultCenter().post(QStringLiteral("APPLanguageChangedNotificationName"));
+    runEventsFor(50);
+    EXPECT_EQ(actualSize(), QString::fromUtf8("Originalgröße"));
+    store.remove(ZQOCLanguage::kLanguageKey);
+    orlo::NotificationCenter::defaultCenter().post(QStringLiteral("APPLanguageChangedNotificationName"));
+    runEventsFor(50);
+    EXPECT_EQ(actualSize(), "Actual Size");
+}
+
+TEST_F(ToolbarTabTest, HiddenNotesLockTheFifteenMarkupTools)
+{
+    open(fixtures.makePdf("hide-notes.pdf"));
+    const ZQPDFToolbarManager& m = *tab->toolbarManager();
+    const std::vector<std::shared_ptr<ComponentButtonProperty>> tools = {
+        m.highlightProperty, m.UnderlineProperty, m.wavelineProperty, m.strikethroughProperty, m.textProperty,
+        m.noteProperty, m.penProperty, m.eraserProperty, m.rectangleProperty, m.circleProperty,
+        m.arrowProperty, m.lineProperty, m.measureProperty, m.stampProperty, m.signProperty};
+    tab->showOrHideNotes();
+    EXPECT_TRUE(tab->listView()->hideNotes());
+    for (const auto& tool : tools)
+        EXPECT_TRUE(tool->isDisabled) << tool->identifier.toStdString();
+    EXPECT_FALSE(m.eyeProperty->isDisabled);
+    tab->showOrHideNotes();
+    EXPECT_FALSE(tab->listView()->hideNotes());
+    for (const auto& tool : tools)
+        EXPECT_FALSE(tool->isDisabled) << tool->identifier.toStdString();
+}
+
+TEST_F(ToolbarTabTest, AMessageIsCentredNearTheBottomOfThePageView)
+{
+    open(fixtures.makePdf("message.pdf"));
+    TPDFListView* pages = tab->listView();
+    pages->resize(900, 600);
+    for (const QString& text : {QStringLiteral("Saved"), QStringLiteral("A much longer message about the document")}) {
+        SCOPED_TRACE(text.toStdString());
+        tab->showMessage(text);
+        ComponentMessage* message = tab->componentMessageView();
+        ASSERT_TRUE(message);
+        EXPECT_EQ(message->parentWidget(), pages);
+        EXPECT_EQ(message->properties()->messageType, ComponentMessageType::text);
+        EXPECT_EQ(message->properties()->title, text);
+        EXPECT_NEAR(message->geometry().center().x(), 450, 1);
+        EXPECT_EQ(message->geometry().bottom() + 1, 600 - 8);
+        EXPECT_TRUE(message->hasPendingHide());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Clearing the form asks the page view's question; a document that withholds form entry needs
+// its owner password first, and the reset runs once the unlock gave the right.
+TEST_F(ToolbarGateTest, ClearingTheFormAsksForTheOwnerPasswordWhereFormEntryIsWithheld)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> denied;
+        std::vector<Answer> script;
+        int prompts;
+        int questions;
+    };
+    const Case cases[] = {
+        {"clear-open.pdf", {}, {}, 0, 1},
+        {"clear-owner.pdf", {"--form=n", "--modify=none"}, {{0, "owner"}}, 1, 1},
+        {"clear-cancel.pdf", {"--form=n", "--modify=none"}, {{1, ""}}, 1, 0},
+        {"clear-wrong.pdf", {"--form=n", "--modify=none"}, {{0, "wrong"}, {1, ""}}, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(c.denied.empty() ? fixtures.makePdf(c.name) : restricted(c.name, c.denied));
+        int questions = 0;
+        tab->listView()->setConfirmPresenter([&](const QString& message) {
+            EXPECT_EQ(message, "Do you really want to reset the form?");
+            ++questions;
+            return false;
+        });
+        answers.assign(c.script.begin(), c.script.end());
+        tab->zqPDFToolbarControllerDidToolbarItemClicked("ZQPDFToolbar_form_ClearForm_Identifier");
+        runEventsFor(100);
+        EXPECT_EQ(promptsShown, c.prompts);
+        EXPECT_EQ(questions, c.questions);
+    }
 }
 
 }  // namespace

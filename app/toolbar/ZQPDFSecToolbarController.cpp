@@ -6,7 +6,9 @@
 #include "platform/SettingsStore.h"
 #include "selects/ComponentSelect.h"
 #include "shell/ZQAppStandIns.h"
+#include "theme/ComponentLibrary.h"
 #include "toolbar/ZQToolbarImages.h"
+#include "toolbar/ZQShortcutText.h"
 #include "toolbar/ZQToolbarItem.h"
 
 #include <QEvent>
@@ -44,6 +46,175 @@ const KeyEquivalent kKeyEquivalents[] = {
     {"ZQPDFToolbar_edit_link_Identifier", Qt::Key_L, kShiftCommand},
 };
 
+// The tooltips the language refresh gives the left buttons. `format`: the name, a space and the
+// shortcut; `then`: the shortcut straight after the name; `text`: the name alone; `title`: the
+// item's own title. The shortcut is written with the other desktop's signs and shown in this
+// desktop's notation.
+enum class TipForm { format, then, text, title };
+struct ItemTooltip {
+    const char* middle;
+    TipForm form;
+    const char* text;
+    const char16_t* shortcut;
+};
+const ItemTooltip kItemTooltips[] = {
+    {"highlight", TipForm::format, "Highlight", u"⌃⌘H"},
+    {"underline", TipForm::format, "Underline", u"⌃⌘U"},
+    {"waveline", TipForm::format, "Squiggly", u"⌃⌘V"},
+    {"strikethrough", TipForm::format, "Strikethrough", u"⌃⌘S"},
+    {"text", TipForm::format, "Text Note", u"⌃⌘T"},
+    {"note", TipForm::format, "Anchored Note", u"⌃⌘N"},
+    {"pen", TipForm::then, "Freehand", u"⌃⌘P"},
+    {"eraser", TipForm::then, "Eraser", u"⌃⌘E"},
+    {"rectangle", TipForm::then, "Rectangle", u"⌃⌘R"},
+    {"circle", TipForm::then, "Oval", u"⌃⌘O"},
+    {"arrow", TipForm::then, "Arrow", u"⌃⌘A"},
+    {"line", TipForm::then, "Line", u"⌃⌘L"},
+    {"stamp", TipForm::text, "Stamp", nullptr},
+    {"sign", TipForm::text, "Signature", nullptr},
+    {"measure", TipForm::text, "Measure", nullptr},
+    {"edit_text", TipForm::then, "Add Text", u"⇧⌘T"},
+    {"edit_image", TipForm::then, "Add Image", u"⇧⌘I"},
+    {"edit_link", TipForm::then, "Add Link", u"⇧⌘L"},
+    {"edit_crop", TipForm::text, "Crop Page", nullptr},
+    {"form_text", TipForm::title, nullptr, nullptr},
+    {"form_checkbox", TipForm::title, nullptr, nullptr},
+    {"form_radio", TipForm::title, nullptr, nullptr},
+    {"form_list", TipForm::title, nullptr, nullptr},
+    {"form_dropdown", TipForm::title, nullptr, nullptr},
+    {"form_OK", TipForm::title, nullptr, nullptr},
+    {"form_digitalSign", TipForm::title, nullptr, nullptr},
+    {"fill_tick", TipForm::text, "Add check mark", nullptr},
+    {"fill_fork", TipForm::text, "Add X", nullptr},
+    {"fill_rectangle", TipForm::text, "Add rectangle", nullptr},
+    {"fill_line", TipForm::text, "Add line", nullptr},
+    {"fill_dot", TipForm::text, "Add dot", nullptr},
+    {"fill_date", TipForm::text, "Date", nullptr},
+    {"fill_sign", TipForm::text, "Sign document by typing or drawing a signature", nullptr},
+    {"convert_image", TipForm::title, nullptr, nullptr},
+    {"convert_imageToPDF", TipForm::title, nullptr, nullptr},
+    {"protect_redact", TipForm::text, "Mark for redaction", nullptr},
+    {"protect_security", TipForm::title, nullptr, nullptr},
+    {"protect_removeSecurity", TipForm::title, nullptr, nullptr},
+    {"protect_digitalSign", TipForm::text, "Digital Signature", nullptr},
+    {"protect_validate_signatures", TipForm::title, nullptr, nullptr},
+    {"tools_OCR", TipForm::text, "Recognize text from Image-based or Scanned PDF with OCR", nullptr},
+    {"tools_merge", TipForm::text, "Combine multiple documents into a new PDF, or borrow individual pages", nullptr},
+    {"tools_TTS", TipForm::text, "Text-to-speech", nullptr},
+    {"tools_batch", TipForm::title, nullptr, nullptr},
+    {"tools_extractImage", TipForm::title, nullptr, nullptr},
+    {"tools_AITools", TipForm::title, nullptr, nullptr},
+    {"PageEdit_LeftRotate", TipForm::text, "Rotate Left", nullptr},
+    {"PageEdit_RightRotate", TipForm::text, "Rotate Right", nullptr},
+    {"PageEdit_Delete", TipForm::text, "Delete", nullptr},
+    {"PageEdit_Reduce", TipForm::text, "Zoom Out", nullptr},
+    {"PageEdit_Increase", TipForm::text, "Zoom In", nullptr},
+};
+
+// The usage event of each item: its key and value.
+struct ItemEvent {
+    const char* middle;
+    const char* key;
+    const char* value;
+};
+const ItemEvent kItemEvents[] = {
+    {"highlight", "Markup", "Markup_Highlight"},
+    {"underline", "Markup", "Markup_Underline"},
+    {"waveline", "Markup", "Markup_Squigly"},
+    {"strikethrough", "Markup", "Markup_Strikethrough"},
+    {"text", "Markup", "Markup_TextBox"},
+    {"note", "Markup", "Markup_Note"},
+    {"pen", "Markup", "Markup_Freehand"},
+    {"eraser", "Markup", "Markup_Eraser"},
+    {"rectangle", "Markup", "Markup_ShapeRectangle"},
+    {"circle", "Markup", "Markup_ShapeCircle"},
+    {"arrow", "Markup", "Markup_ShapeArrow"},
+    {"line", "Markup", "Markup_ShapeLine"},
+    {"measure", "Markup", "Markup_Measure"},
+    {"stamp", "Markup", "Markup_Stamp"},
+    {"sign", "Markup", "Markup_Sign"},
+    {"eye", "Markup", "Markup_HideAnnotation"},
+    {"edit_text", "Edit", "Edit_AddText"},
+    {"edit_image", "Edit", "Edit_AddImage"},
+    {"edit_link", "Edit", "Edit_AddLink"},
+    {"edit_addWatermark", "Edit", "Edit_Watermark"},
+    {"edit_addBG", "Edit", "Edit_Background"},
+    {"edit_addHF", "Edit", "Edit_Header&Footer"},
+    {"edit_addBates", "Edit", "Edit_BatesNumber"},
+    {"edit_crop", "Edit", "Edit_Crop"},
+    {"form_text", "Form", "Form_TextField"},
+    {"form_checkbox", "Form", "Form_CheckBox"},
+    {"form_radio", "Form", "Form_Radio"},
+    {"form_list", "Form", "Form_List"},
+    {"form_dropdown", "Form", "Form_Dropdown"},
+    {"form_OK", "Form", "Form_Button"},
+    {"form_digitalSign", "Form", "Form_DigitalSign"},
+    {"form_Align_Left", "Form", "Form_Align"},
+    {"form_Align_Hori", "Form", "Form_Align"},
+    {"form_Align_Right", "Form", "Form_Align"},
+    {"form_Align_Top", "Form", "Form_Align"},
+    {"form_Align_Vert", "Form", "Form_Align"},
+    {"form_Align_Bottom", "Form", "Form_Align"},
+    {"form_Distribute_Vert", "Form", "Form_Align"},
+    {"form_Distribute_Hori", "Form", "Form_Align"},
+    {"fill_tick", "Fill", "Fill_Tick"},
+    {"fill_fork", "Fill", "Fill_Cross"},
+    {"fill_rectangle", "Fill", "Fill_Square"},
+    {"fill_line", "Fill", "Fill_Line"},
+    {"fill_dot", "Fill", "Fill_Dot"},
+    {"fill_date", "Fill", "Fill_Date"},
+    {"fill_sign", "Fill", "Fill_Sign"},
+    {"convert_word", "Convert", "Convert_ToWord"},
+    {"convert_excel", "Convert", "Convert_ToExcel"},
+    {"convert_ppt", "Convert", "Convert_ToPPT"},
+    {"convert_image", "Convert", "Convert_ToImage"},
+    {"convert_imageToPDF", "Convert", "Convert_ImagetoPDF"},
+    {"convert_ocr", "Convert", "Convert_OCR"},
+    {"convert_RTF", "Convert", "Convert_ToRTF"},
+    {"convert_CSV", "Convert", "Convert_ToCSV"},
+    {"convert_HTML", "Convert", "Convert_ToHTML"},
+    {"convert_Text", "Convert", "Convert_ToText"},
+    {"convert_Json", "Convert", "Convert_ToJson"},
+    {"convert_Markdown", "Convert", "Convert_ToMarkdown"},
+    {"protect_redact", "Protect", "Protect_Redact"},
+    {"protect_security", "Protect", "Protect_Security"},
+    {"protect_removeSecurity", "Protect", "Protect_RemoveSecurity"},
+    {"protect_digitalSign", "Protect", "Protect_DigitalSignature"},
+    {"protect_validate_signatures", "Protect", "Protect_ValidateSignature"},
+    {"tools_ExtractText", "Tools", "Tools_AreaOCR"},
+    {"tools_OCR", "Tools", "Tools_OCR"},
+    {"tools_merge", "Tools", "Tools_Merge"},
+    {"tools_compress", "Tools", "Tools_Compress"},
+    {"tools_batch_compress", "Tools", "Tools_BatchCompress"},
+    {"tools_compare", "Tools", "Tools_Compare"},
+    {"tools_extractImage", "Tools", "Tools_ExtractImage"},
+    {"tools_TTS", "Tools", "Tools_TTS"},
+    {"tools_batch", "Tools", "Tools_Batch"},
+    {"scan_extractText", "OCR", "OCR_AreaOCR"},
+    {"scan_OCR", "OCR", "OCR_OCRFile"},
+    {"scan_imageCorrection", "OCR", "OCR_Correction"},
+    {"scan_imageEnhancement", "OCR", "OCR_ImageEnhancement"},
+    {"PageEdit_Insert", "PageEdit", "PageEdit_Insert"},
+};
+
+// The middle part of an item identifier ("highlight" of "ZQPDFToolbar_highlight_Identifier").
+QString identifierMiddle(const QString& identifier)
+{
+    static const QString head = QStringLiteral("ZQPDFToolbar_");
+    static const QString tail = QStringLiteral("_Identifier");
+    if (!identifier.startsWith(head) || !identifier.endsWith(tail) || identifier.size() <= head.size() + tail.size())
+        return QString();
+    return identifier.mid(head.size(), identifier.size() - head.size() - tail.size());
+}
+
+// Rows without an English title (dividers, typed page ranges) keep their text.
+void localizeRows(const MenuItems& rows)
+{
+    for (const auto& entry : rows)
+        if (entry && !entry->englishTitle.isEmpty())
+            entry->text = appLocalizedString(entry->englishTitle);
+}
+
 // The tool mode a sub-tool belongs to, when it forces one.
 std::optional<ZQPDFToolsMode> forcedMode(ZQPDFSubToolMode tool)
 {
@@ -71,10 +242,20 @@ ZQPDFSecToolbarController::ZQPDFSecToolbarController() : m_view(new QWidget)
     m_moreToolsView->setProperties(more);
     m_moreToolsView->delegate = this;
     m_moreToolsBGView->hide();
+    updateUIThemeColor();
     m_moreMenuTimer.setSingleShot(true);
     m_moreMenuTimer.setInterval(kMoreMenuDelayMs);
     connect(&m_moreMenuTimer, &QTimer::timeout, this, [this] { setUpHidePropertys(); });
-    m_view->installEventFilter(new ZQToolbarLayoutWatcher(this, [this] { layoutItems(); }));
+    // The rows are placed from the strip's height, which a folded box leaves at nothing: each
+    // new size places them again before the overflow pass.
+    m_view->installEventFilter(new ZQToolbarLayoutWatcher(this, [this] {
+        relayoutItemViews();
+        layoutItems();
+    }));
+    // Presses on the strip itself, and those its items leave unanswered.
+    auto* presses = new ZQToolbarEventWatcher(this, {QEvent::MouseButtonPress}, [this] { backgroundPressed(); });
+    for (QWidget* strip : {m_view.data(), m_infoContendView, m_rightContendView})
+        strip->installEventFilter(presses);
 }
 
 ZQPDFSecToolbarController::~ZQPDFSecToolbarController()
@@ -138,9 +319,7 @@ void ZQPDFSecToolbarController::reloadItemViews()
             if (tool->englishTitle)
                 tool->text = appLocalizedString(*tool->englishTitle);
             if (tool->menuItemArr)
-                for (const auto& entry : *tool->menuItemArr)
-                    if (!entry->englishTitle.isEmpty())
-                        entry->text = appLocalizedString(entry->englishTitle);
+                localizeRows(*tool->menuItemArr);
             auto* view = new ComponentDropdownTool(m_infoContendView);
             view->setProperties(tool);
             view->setGeometry(QRectF(x, h * 0.5 - 14, std::max<qreal>(tool->propertyInfo->viewWidth, kItemHeight), kItemHeight).toRect());
@@ -148,8 +327,15 @@ void ZQPDFSecToolbarController::reloadItemViews()
             made = view;
         } else if (const auto select = std::dynamic_pointer_cast<ComponentSelectProperties>(item)) {
             auto* view = new ComponentSelect(m_infoContendView);
+            if (select->englishPlaceholder)
+                select->placeholder = appLocalizedString(*select->englishPlaceholder);
             view->setProperties(select);
-            view->setGeometry(QRectF(x, h * 0.5 - 14, 144, kItemHeight).toRect());
+            view->setGeometry(QRectF(x, h * 0.5 - 14, kSelectWidth, kItemHeight).toRect());
+            if (select->menuItemArr) {
+                localizeRows(*select->menuItemArr);
+                view->updateMenuItemsArr(*select->menuItemArr);
+            }
+            view->delegate = this;
             made = view;
         }
         if (!made)
@@ -164,8 +350,7 @@ void ZQPDFSecToolbarController::reloadItemViews()
     m_propertysWidthValue = x - kItemSpacing;
     m_contendWidth = m_propertysWidthValue;
     m_contendLeft = m_view->width() * 0.5 - m_propertysWidthValue * 0.5;
-    relayoutItemViews();
-    layoutItems();
+    updateUILanguage();
 }
 
 void ZQPDFSecToolbarController::reloadRightItemViews()
@@ -219,11 +404,102 @@ void ZQPDFSecToolbarController::relayoutItemViews()
             const qreal width = std::max<qreal>(tool->properties()->propertyInfo->viewWidth, kItemHeight);
             tool->setGeometry(QRectF(x, h * 0.5 - 14, width, kItemHeight).toRect());
             x += width + kItemSpacing;
-        } else {
-            child->move(int(x), child->y());
-            x += child->width() + kItemSpacing;
+        } else if (auto* select = qobject_cast<ComponentSelect*>(child)) {
+            select->reloadData();
+            select->setGeometry(QRectF(x, h * 0.5 - 14, kSelectWidth, kItemHeight).toRect());
+            x += kSelectWidth + kItemSpacing;
+        } else if (qobject_cast<ComponentDivider*>(child)) {
+            child->setGeometry(QRectF(x, h * 0.5 - 8, 1, 16).toRect());
+            x += 1 + kItemSpacing;
         }
     }
+    m_propertysWidthValue = x - kItemSpacing;
+    m_contendWidth = m_propertysWidthValue;
+    m_contendLeft = m_view->width() * 0.5 - m_propertysWidthValue * 0.5;
+}
+
+void ZQPDFSecToolbarController::updateUILanguage()
+{
+    const bool hidden = notesHidden();
+    for (QWidget* child : m_infoContendView->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (auto* button = qobject_cast<ComponentButton*>(child)) {
+            const auto record = button->properties();
+            record->buttonText = appLocalizedString(record->englishTitle.value_or(QString()));
+            if (const auto tip = itemTooltip(record, hidden))
+                button->setToolTip(*tip);
+        } else if (auto* tool = qobject_cast<ComponentDropdownTool*>(child)) {
+            const auto record = tool->properties();
+            record->text = appLocalizedString(record->englishTitle.value_or(QString()));
+            if (record->menuItemArr)
+                localizeRows(*record->menuItemArr);
+        } else if (auto* select = qobject_cast<ComponentSelect*>(child)) {
+            const auto record = select->properties();
+            record->placeholder = appLocalizedString(record->englishPlaceholder.value_or(QString()));
+            localizeRows(select->menuitemPropertys);
+        }
+    }
+    refreshRightItems();
+    relayoutItemViews();
+    layoutItems();
+}
+
+void ZQPDFSecToolbarController::updateUIThemeColor()
+{
+    const QColor fill = ComponentLibrary::shared()->getComponentColorFromKey(QStringLiteral("colorBg/layout-middle"));
+    for (QWidget* widget : {m_view.data(), m_moreToolsBGView}) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Window, fill);
+        widget->setPalette(palette);
+        widget->setAutoFillBackground(true);
+    }
+}
+
+bool ZQPDFSecToolbarController::notesHidden() const
+{
+    return pdfView && pdfView->hideNotes();
+}
+
+std::optional<QString> ZQPDFSecToolbarController::itemTooltip(const ZQToolbarItem& item, bool notesHidden)
+{
+    const QString middle = identifierMiddle(toolbarItemIdentifier(item));
+    if (middle == QLatin1String("eye"))
+        return appLocalizedString(notesHidden ? QStringLiteral("Show") : QStringLiteral("Hide Annotations"));
+    for (const ItemTooltip& entry : kItemTooltips) {
+        if (middle != QLatin1String(entry.middle))
+            continue;
+        const QString shortcut = entry.shortcut
+                                     ? QLatin1Char('(') + ZQShortcutText::nativeText(QString::fromUtf16(entry.shortcut)) + QLatin1Char(')')
+                                     : QString();
+        const QString name = entry.text ? appLocalizedString(QString::fromUtf8(entry.text)) : QString();
+        switch (entry.form) {
+        case TipForm::format:
+            return name + QLatin1Char(' ') + shortcut;
+        case TipForm::then:
+            return name + shortcut;
+        case TipForm::text:
+            return name;
+        case TipForm::title: {
+            std::optional<QString> title;
+            if (const auto button = std::dynamic_pointer_cast<ComponentButtonProperty>(item))
+                title = button->englishTitle;
+            else if (const auto tool = std::dynamic_pointer_cast<ComponentDropdownToolProperty>(item))
+                title = tool->englishTitle;
+            return appLocalizedString(title.value_or(QString()));
+        }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::pair<QString, QString>> ZQPDFSecToolbarController::itemEvent(const QString& identifier, bool notesHidden)
+{
+    const QString middle = identifierMiddle(identifier);
+    if (middle == QLatin1String("eye") && notesHidden)
+        return std::nullopt;
+    for (const ItemEvent& entry : kItemEvents)
+        if (middle == QLatin1String(entry.middle))
+            return std::pair{QString::fromLatin1(entry.key), QString::fromLatin1(entry.value)};
+    return std::nullopt;
 }
 
 void ZQPDFSecToolbarController::layoutItems()
@@ -311,8 +587,12 @@ void ZQPDFSecToolbarController::refreshSelectedItem()
 
 void ZQPDFSecToolbarController::refreshRightItems()
 {
-    for (auto* button : m_rightContendView->findChildren<ComponentButton*>(Qt::FindDirectChildrenOnly))
+    for (auto* button : m_rightContendView->findChildren<ComponentButton*>(Qt::FindDirectChildrenOnly)) {
         button->reloadData();
+        const QString middle = identifierMiddle(button->properties()->identifier);
+        if (middle == QLatin1String("PageEdit_Reduce") || middle == QLatin1String("PageEdit_Increase"))
+            button->setToolTip(*itemTooltip(button->properties(), false));
+    }
 }
 
 void ZQPDFSecToolbarController::refreshContinueItem(const QString& identifier)
@@ -324,11 +604,24 @@ void ZQPDFSecToolbarController::refreshContinueItem(const QString& identifier)
     if (!record)
         return;
     const auto state = toolbarManager ? toolbarManager->pdfViewManager() : nullptr;
-    const bool enabled = state && state->markup_ContinueEnable();
-    record->isDisabled = !enabled;
-    record->state = (state && state->markup_isContinue()) ? ComponentState::pressed : ComponentState::normal;
-    if (button)
+    QString tip;
+    if (state && !state->markup_ContinueEnable()) {
+        // Disabled, it keeps whatever look it had.
+        record->isDisabled = true;
+        record->keepPressState = false;
+        tip = QStringLiteral("Select an annotation tool, then click to toggle Single or Continuous Annotation mode.");
+    } else {
+        record->isDisabled = false;
+        record->keepPressState = true;
+        const bool continuous = state && state->markup_isContinue();
+        record->state = continuous ? ComponentState::pressed : ComponentState::normal;
+        tip = continuous ? QStringLiteral("Click to switch to Single Annotation mode")
+                         : QStringLiteral("Click to switch to Continuous Annotation mode");
+    }
+    if (button) {
+        button->setToolTip(appLocalizedString(tip));
         button->reloadData();
+    }
 }
 
 void ZQPDFSecToolbarController::toggleContinue()
@@ -344,12 +637,11 @@ void ZQPDFSecToolbarController::toggleContinue()
 
 void ZQPDFSecToolbarController::trackItemEvent(const QString& identifier) const
 {
-    if (identifier.isEmpty())
+    // The eye counts only while the page view is there to hide its notes.
+    if (identifierMiddle(identifier) == QLatin1String("eye") && !pdfView)
         return;
-    QString item = identifier;
-    item.remove(QStringLiteral("ZQPDFToolbar_")).remove(QStringLiteral("_Identifier"));
-    ZQEventManager::shared().trackEventWithEventName(QStringLiteral("Subtbr"), QStringLiteral("Subtbr"),
-                                                     QStringLiteral("Subtbr_") + item, 2);
+    if (const auto event = itemEvent(identifier, notesHidden()))
+        ZQEventManager::shared().trackEventWithEventName(QStringLiteral("Subtbr"), event->first, event->second, 2);
 }
 
 void ZQPDFSecToolbarController::selectSubTool(const QString& identifier)
@@ -423,4 +715,47 @@ void ZQPDFSecToolbarController::componentDropdownToolDidClicked(ComponentDropdow
     if (auto* target = toolbarDelegate())
         target->zqPDFSecToolbarControllerDidItemClicked(this, entry);
     layoutItems();
+}
+
+void ZQPDFSecToolbarController::componentSelectDidShowGroupViewWithView(ComponentSelect* select)
+{
+    const auto pages = toolbarManager ? toolbarManager->page_pageInfo_Property : nullptr;
+    if (select && select->properties() == pages)
+        ZQEventManager::shared().trackEventWithEventName(QStringLiteral("Subtbr"), QStringLiteral("PageEdit"),
+                                                         QStringLiteral("PageEdit_PageSelectDropdown_Exposure"), 2);
+}
+
+void ZQPDFSecToolbarController::componentSelectDidSelectWithView(ComponentSelect*,
+                                                                 std::shared_ptr<ComponentMenuitemProperty> entry)
+{
+    if (!entry)
+        return;
+    entry->itemSelected = false;
+    entry->state = ComponentState::normal;
+    if (auto* target = toolbarDelegate())
+        target->zqPDFSecToolbarControllerDidItemClicked(this, entry);
+}
+
+void ZQPDFSecToolbarController::componentSelectTextDidBeginEditing(ComponentSelect* select)
+{
+    if (auto* target = toolbarDelegate())
+        target->zqPDFSecToolbarControllerDidSelectTextDidBeginEditing(this, select);
+}
+
+void ZQPDFSecToolbarController::componentSelectTextDidChange(ComponentSelect* select)
+{
+    if (auto* target = toolbarDelegate())
+        target->zqPDFSecToolbarControllerDidSelectTextDidChange(this, select);
+}
+
+void ZQPDFSecToolbarController::componentSelectTextDidEndEditing(ComponentSelect* select)
+{
+    if (auto* target = toolbarDelegate())
+        target->zqPDFSecToolbarControllerDidSelectTextDidEndEditing(this, select);
+}
+
+void ZQPDFSecToolbarController::backgroundPressed()
+{
+    if (pdfView && m_view && m_view->window() && pdfView->window() == m_view->window())
+        pdfView->setFocus(Qt::MouseFocusReason);
 }

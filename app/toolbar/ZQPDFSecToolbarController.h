@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selects/ComponentDropdownTool.h"
+#include "selects/ComponentSelect.h"
 #include "toolbar/ZQPDFToolbarManager.h"
 
 #include <QObject>
@@ -30,12 +31,15 @@ public:
 
 // The row of the current mode's tools under the main toolbar: the tools centred, what does not
 // fit behind a more drop-down, and a right row of its own (the page-edit zoom buttons).
-class ZQPDFSecToolbarController : public QObject, public ComponentDropdownToolDelegate {
+class ZQPDFSecToolbarController : public QObject,
+                                  public ComponentDropdownToolDelegate,
+                                  public ComponentSelectDelegate {
     Q_OBJECT
 public:
     static constexpr qreal kItemHeight = 28;
     static constexpr qreal kItemSpacing = 12;
     static constexpr int kMoreMenuDelayMs = 350;
+    static constexpr qreal kSelectWidth = 144;
 
     ZQPDFSecToolbarController();
     ~ZQPDFSecToolbarController() override;
@@ -64,6 +68,16 @@ public:
     void refreshSelectedItem();
     void refreshRightItems();
     void refreshContinueItem(const QString& identifier);
+    // Retitles every item in the chosen language and gives the buttons their tooltips, then
+    // re-places the row.
+    void updateUILanguage();
+    // The strip and the more button's backing take the toolbar's fill.
+    void updateUIThemeColor();
+    // The tooltip a left button gets from the language refresh; none leaves it as it is.
+    static std::optional<QString> itemTooltip(const ZQToolbarItem& item, bool notesHidden);
+    // The usage event of a picked item: its key and value, or none when it records nothing.
+    static std::optional<std::pair<QString, QString>> itemEvent(const QString& identifier, bool notesHidden);
+    void trackItemEvent(const QString& identifier) const;
 
     // The records hidden for lack of room, and the more menu built from them once the layout
     // has settled.
@@ -86,10 +100,19 @@ public:
     void componentDropdownToolDidClicked(ComponentDropdownTool* tool,
                                          std::shared_ptr<ComponentMenuitemProperty> entry) override;
 
+    void componentSelectDidShowGroupViewWithView(ComponentSelect* select) override;
+    void componentSelectDidSelectWithView(ComponentSelect* select,
+                                          std::shared_ptr<ComponentMenuitemProperty> entry) override;
+    void componentSelectTextDidBeginEditing(ComponentSelect* select) override;
+    void componentSelectTextDidChange(ComponentSelect* select) override;
+    void componentSelectTextDidEndEditing(ComponentSelect* select) override;
+    // A press on the strip where no item is: keys go back to the page view.
+    void backgroundPressed();
+
 private:
     ZQPDFSecToolbarControllerDelegate* toolbarDelegate() const;
     void toggleContinue();
-    void trackItemEvent(const QString& identifier) const;
+    bool notesHidden() const;
     void placeViews();
 
     QPointer<QWidget> m_view;

@@ -106,6 +106,7 @@ ZQPDFToolbarController::ZQPDFToolbarController()
     }));
     updateUIThemeColor();
     updateUILanguage();
+    m_hooks.observe(this, [this] { updateUIThemeColor(); }, [this] { updateUILanguage(); });
 }
 
 ZQPDFToolbarController::~ZQPDFToolbarController()
@@ -459,6 +460,7 @@ void ZQPDFToolbarController::updateUIThemeColor()
     }
     tabsScrollView->viewport()->setAutoFillBackground(false);
     scrollDocumentView->setAutoFillBackground(false);
+    secondToolBar.updateUIThemeColor();
     if (toolbarManager)
         toolbarManager->reloadMarkupPropertyImages();
 }

@@ -7,6 +7,7 @@
 #include "toolbar/ZQPDFSecToolbarController.h"
 #include "toolbar/ZQPDFToolbarManager.h"
 #include "toolbar/ZQRedactToolbarController.h"
+#include "widgets/base/ZQAppearanceHooks.h"
 
 #include <QObject>
 #include <QPointer>
@@ -207,4 +208,6 @@ private:
     void layoutRow();
 
     QPointer<QWidget> m_view;
+    // The app's appearance and language notifications.
+    ZQAppearanceHooks m_hooks;
 };

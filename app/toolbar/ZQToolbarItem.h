@@ -3,6 +3,7 @@
 #include "toolbar/ZQPDFToolbarManager.h"
 
 #include <QEvent>
+#include <QList>
 #include <QObject>
 
 #include <functional>
@@ -22,20 +23,30 @@ inline QString toolbarItemIdentifier(const ZQToolbarItem& item)
     return {};
 }
 
-// Lays a toolbar's views out again whenever the view it watches is resized or shown.
-class ZQToolbarLayoutWatcher : public QObject {
+// Runs its action whenever the object it watches gets an event of one of its types.
+class ZQToolbarEventWatcher : public QObject {
 public:
-    ZQToolbarLayoutWatcher(QObject* parent, std::function<void()> onLayout)
-        : QObject(parent), m_onLayout(std::move(onLayout))
+    ZQToolbarEventWatcher(QObject* parent, QList<QEvent::Type> types, std::function<void()> action)
+        : QObject(parent), m_types(std::move(types)), m_action(std::move(action))
     {
     }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
-            m_onLayout();
+        if (m_types.contains(event->type()))
+            m_action();
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    std::function<void()> m_onLayout;
+    QList<QEvent::Type> m_types;
+    std::function<void()> m_action;
+};
+
+// Lays a toolbar's views out again whenever the view it watches is resized or shown.
+class ZQToolbarLayoutWatcher : public ZQToolbarEventWatcher {
+public:
+    ZQToolbarLayoutWatcher(QObject* parent, std::function<void()> onLayout)
+        : ZQToolbarEventWatcher(parent, {QEvent::Resize, QEvent::Show}, std::move(onLayout))
+    {
+    }
 };
