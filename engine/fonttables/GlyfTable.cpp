@@ -19,6 +19,7 @@ constexpr uint32_t kShortLocaLimit = 0x1FFFF;
 }  // namespace
 
 void TTGlyph::makeEmpty() {
+    unreadable = true;
     length = 0;
     numberOfContours = 0;
     xMin = yMin = xMax = yMax = 0;
@@ -108,6 +109,7 @@ void GlyfTable::Parse(TagStream* s) {
         uint32_t end = locations[i + 1];
         bool inside = start <= end && end <= s->size();
         outlines.emplace_back(inside ? s->data() + start : s->data(), inside ? end - start : 0);
+        outlines.back().unreadable = !inside;
     }
 }
 
@@ -226,6 +228,8 @@ void GlyfTable::Generate(std::vector<uint8_t>& bytes) {
         }
     }
     locations.push_back(offset);
+    outlineWritten.assign(written.size(), false);
+    for (size_t k = 0; k < written.size(); ++k) outlineWritten[k] = written[k] && !written[k]->unreadable;
     if (DefaultTable* loca = font->requireTable("loca")) loca->AsLocaTable()->locations = locations;
     if (DefaultTable* maxp = font->requireTable("maxp")) maxp->AsMaxpTable()->numGlyphs = uint16_t(glyphCount);
     if (bytes.size() == start) bytes.push_back(0);

@@ -29,6 +29,8 @@ public:
     std::vector<uint8_t> GetGlyphData(GlyfTable& table) const;
 
     uint32_t length;
+    // Set for a glyph that could not be read within its bytes and is kept empty.
+    bool unreadable = false;
     int16_t numberOfContours = 0;
     int16_t xMin = 0, yMin = 0, xMax = 0, yMax = 0;
     std::vector<std::string> componentNames;
@@ -67,6 +69,10 @@ public:
     std::vector<std::string> glyphOrder;
     // One bit per position of the font's glyph order: clear writes that glyph empty.
     std::vector<bool> keepMask;
+    // After Generate: one bit per glyph of the order written, clear where the glyph went out
+    // without the outline it was read with (its keep bit clear, or unreadable), so that a table
+    // holding per-point data for it leaves that data out.
+    std::vector<bool> outlineWritten;
 
 private:
     // The position of a name among the outlines, -1 when absent.
