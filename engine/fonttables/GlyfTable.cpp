@@ -61,12 +61,12 @@ void TTGlyph::ParseComponents(GlyfTable& table) {
         pos += 4 + arguments + transform;
         // A record that runs past the glyph's bytes or names a glyph the font does not have
         // makes the glyph unreadable.
-        if (s.failed() || pos > length || glyphIndex >= table.glyphOrder.size()) {
+        if (s.failed() || pos > length || glyphIndex >= table.glyphOrder().size()) {
             makeEmpty();
             return;
         }
         componentIndexPositions.push_back(indexPos);
-        componentNames.push_back(table.glyphOrder[glyphIndex]);
+        componentNames.push_back(table.glyphOrder()[glyphIndex]);
         s.seek(pos);
     } while (flags & MORE_COMPONENTS);
 }
@@ -93,7 +93,8 @@ void GlyfTable::Parse(TagStream* s) {
     DefaultTable* locaTable = font->requireTable("loca");
     if (!locaTable) return;
     const std::vector<uint32_t>& locations = locaTable->AsLocaTable()->locations;
-    glyphOrder = font->GetGlyphOrder();
+    m_readOrder = font->sharedGlyphOrder();
+    const std::vector<std::string>& glyphOrder = *m_readOrder;
     m_orderVersion = font->glyphOrderVersion();
     m_uniqueNames = font->glyphNamesUnique();
     m_positions.clear();
@@ -115,14 +116,14 @@ void GlyfTable::Parse(TagStream* s) {
 
 int GlyfTable::position(const std::string& name, size_t positionHint) {
     if (m_uniqueNames) {
-        if (positionHint < outlines.size() && glyphOrder[positionHint] == name) return int(positionHint);
+        if (positionHint < outlines.size() && glyphOrder()[positionHint] == name) return int(positionHint);
         // Read against the named order: the font finds a name's id there from its spelling.
         int id = font ? font->namedOrderID(name, m_orderVersion) : -2;
         if (id != -2) return id >= 0 && size_t(id) < outlines.size() ? id : -1;
     }
     if (!m_positionsBuilt) {
         m_positions.reserve(outlines.size());
-        for (size_t i = 0; i < outlines.size(); ++i) m_positions[glyphOrder[i]] = int(i);
+        for (size_t i = 0; i < outlines.size(); ++i) m_positions[glyphOrder()[i]] = int(i);
         m_positionsBuilt = true;
     }
     auto it = m_positions.find(name);

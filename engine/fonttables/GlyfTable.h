@@ -66,7 +66,7 @@ public:
     std::unordered_map<std::string, TTGlyph*> subsetGlyphs;
     bool subsetDone = false;
     // The glyph order the components were read against.
-    std::vector<std::string> glyphOrder;
+    const std::vector<std::string>& glyphOrder() const { return m_readOrder ? *m_readOrder : m_noNames; }
     // One bit per position of the font's glyph order: clear writes that glyph empty.
     std::vector<bool> keepMask;
     // After Generate: one bit per glyph of the order written, clear where the glyph went out
@@ -80,6 +80,8 @@ private:
     // The names of the outlines read; as many as outlines when every name is given once.
     size_t distinctNames();
 
+    std::shared_ptr<const std::vector<std::string>> m_readOrder;
+    const std::vector<std::string> m_noNames;
     uint64_t m_orderVersion = 0;
     bool m_uniqueNames = false;
     // Name to last position, built only when the font's order can no longer tell.

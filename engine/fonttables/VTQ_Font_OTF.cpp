@@ -135,6 +135,7 @@ void VTQ_Font_OTF::resetToSource() {
     m_uniqueNames = false;
     m_namedCodes.clear();
     m_namedOrder.reset();
+    m_sharedOrder.reset();
     ++m_glyphOrderVersion;
     m_keepSource = true;
 }
@@ -185,6 +186,16 @@ const std::vector<std::string>& VTQ_Font_OTF::glyphOrder() {
 }
 
 std::vector<std::string> VTQ_Font_OTF::GetGlyphOrder() { return glyphOrder(); }
+
+std::shared_ptr<const std::vector<std::string>> VTQ_Font_OTF::sharedGlyphOrder() {
+    glyphOrder();
+    if (m_namedOrder && m_namedVersion == m_glyphOrderVersion) return m_namedOrder;
+    if (!m_sharedOrder || m_sharedVersion != m_glyphOrderVersion) {
+        m_sharedOrder = std::make_shared<const std::vector<std::string>>(m_glyphOrder);
+        m_sharedVersion = m_glyphOrderVersion;
+    }
+    return m_sharedOrder;
+}
 
 std::vector<std::string> VTQ_Font_OTF::GetGlyphNameFromCmap() {
     m_naming = true;

@@ -37,6 +37,9 @@ public:
     std::vector<std::string> GetGlyphOrder();
     // The glyph order without copying it; computed on first use like GetGlyphOrder.
     const std::vector<std::string>& glyphOrder();
+    // The current glyph order as a shared list that stays as it is when the order changes, for
+    // a table that keeps the names it read against; copied only once per order.
+    std::shared_ptr<const std::vector<std::string>> sharedGlyphOrder();
     std::vector<std::string> GetGlyphNameFromCmap();
     static std::string MakeGlyphName(uint32_t codePoint);
     // The name of a glyph without a code point: "glyph" and its id, at least five digits.
@@ -94,6 +97,8 @@ private:
     std::vector<std::pair<uint32_t, uint32_t>> m_namedCodes;
     std::shared_ptr<const std::vector<std::string>> m_namedOrder;
     uint64_t m_namedVersion = 0;
+    std::shared_ptr<const std::vector<std::string>> m_sharedOrder;
+    uint64_t m_sharedVersion = 0;
     int namedGlyphID(const std::string& name) const;
     // Set while the glyphs are being named from the character map.
     bool m_naming = false;
