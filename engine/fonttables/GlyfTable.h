@@ -60,8 +60,8 @@ public:
     // name the glyph order gives twice the last outline stands.
     TTGlyph* glyph(const std::string& name, size_t positionHint = SIZE_MAX);
 
-    // The outlines as read, by position in glyphOrder.
-    std::vector<TTGlyph> outlines;
+    // The number of outlines read, by position in glyphOrder().
+    size_t outlineCount() const { return m_outlines.size(); }
     // After subset_glyphs: each listed name to its outline, or null where there is none.
     std::unordered_map<std::string, TTGlyph*> subsetGlyphs;
     bool subsetDone = false;
@@ -75,11 +75,18 @@ public:
     std::vector<bool> outlineWritten;
 
 private:
+    // The outline at a position, made when it is first reached.
+    TTGlyph* outlineAt(size_t at);
     // The position of a name among the outlines, -1 when absent.
     int position(const std::string& name, size_t positionHint);
     // The names of the outlines read; as many as outlines when every name is given once.
     size_t distinctNames();
 
+    // The glyph data, the outlines' offsets into it as read, and each outline once reached.
+    const uint8_t* m_data = nullptr;
+    size_t m_size = 0;
+    std::vector<uint32_t> m_locations;
+    std::vector<std::unique_ptr<TTGlyph>> m_outlines;
     std::shared_ptr<const std::vector<std::string>> m_readOrder;
     const std::vector<std::string> m_noNames;
     uint64_t m_orderVersion = 0;

@@ -90,7 +90,7 @@ void VTQ_Font_OTF::ReadTable(const std::string& tag) {
     if (!isKnownTag(tag) || !m_reader.entry(tag)) return;
     // The glyph names come from 'cmap' itself: name the glyphs before a table that needs them
     // parses, rather than from inside its Parse.
-    if (needsGlyphOrder(tag) && m_glyphOrder.empty() && !m_naming) {
+    if (needsGlyphOrder(tag) && order().empty() && !m_naming) {
         glyphOrder();
         if (tag == "cmap" && table("cmap")) return;
     }
@@ -129,13 +129,12 @@ void VTQ_Font_OTF::FontSubset(std::vector<uint32_t> unicodes, std::vector<uint32
 
 void VTQ_Font_OTF::resetToSource() {
     m_tables.clear();
-    m_glyphOrder.clear();
+    m_glyphOrder.reset();
     m_glyphIds.clear();
     m_glyphIdsValid = false;
     m_uniqueNames = false;
     m_namedCodes.clear();
     m_namedOrder.reset();
-    m_sharedOrder.reset();
     ++m_glyphOrderVersion;
     m_keepSource = true;
 }
@@ -181,29 +180,30 @@ void VTQ_Font_OTF::WriteTableData(const std::string& tag, SFNTWriter& writer) {
 const std::vector<std::string>& VTQ_Font_OTF::glyphOrder() {
     // No PostScript outline object exists, so every font is named from its character map,
     // which sets the order.
-    if (m_glyphOrder.empty() && !m_naming) GetGlyphNameFromCmap();
-    return m_glyphOrder;
+    if (order().empty() && !m_naming) nameGlyphsFromCmap();
+    return order();
 }
 
 std::vector<std::string> VTQ_Font_OTF::GetGlyphOrder() { return glyphOrder(); }
 
 std::shared_ptr<const std::vector<std::string>> VTQ_Font_OTF::sharedGlyphOrder() {
     glyphOrder();
-    if (m_namedOrder && m_namedVersion == m_glyphOrderVersion) return m_namedOrder;
-    if (!m_sharedOrder || m_sharedVersion != m_glyphOrderVersion) {
-        m_sharedOrder = std::make_shared<const std::vector<std::string>>(m_glyphOrder);
-        m_sharedVersion = m_glyphOrderVersion;
-    }
-    return m_sharedOrder;
+    if (!m_glyphOrder) m_glyphOrder = std::make_shared<const std::vector<std::string>>();
+    return m_glyphOrder;
 }
 
 std::vector<std::string> VTQ_Font_OTF::GetGlyphNameFromCmap() {
+    nameGlyphsFromCmap();
+    return order();
+}
+
+void VTQ_Font_OTF::nameGlyphsFromCmap() {
     m_naming = true;
     MaxpTable* maxp = requireTable("maxp") ? table("maxp")->AsMaxpTable() : nullptr;
     uint16_t n = maxp ? maxp->numGlyphs : 0;
     if (n == 0) {
         m_naming = false;
-        return {};
+        return;
     }
     // While the character map is read the names are not looked at, only the count: the map's
     // entries get their names below, from the glyph ids kept beside them.
@@ -241,14 +241,13 @@ std::vector<std::string> VTQ_Font_OTF::GetGlyphNameFromCmap() {
     }
     SetGlyphOrder(std::move(names));
     m_namedCodes = std::move(namedCodes);
-    m_namedOrder = std::make_shared<const std::vector<std::string>>(m_glyphOrder);
+    m_namedOrder = m_glyphOrder;
     // The character map now maps to the final names: the same mapping as reading it again.
     if (cmap)
         for (const auto& subtable : cmap->subtables) subtable->codeToName.nameFrom(m_namedOrder);
     m_namedVersion = m_glyphOrderVersion;
     m_uniqueNames = true;
     m_naming = false;
-    return m_glyphOrder;
 }
 
 std::string VTQ_Font_OTF::TemporaryGlyphName(uint32_t glyphId) {
@@ -285,7 +284,7 @@ std::string VTQ_Font_OTF::MakeGlyphName(uint32_t codePoint) {
 }
 
 void VTQ_Font_OTF::SetGlyphOrder(std::vector<std::string> order) {
-    m_glyphOrder = std::move(order);
+    m_glyphOrder = std::make_shared<const std::vector<std::string>>(std::move(order));
     m_glyphIdsValid = false;
     m_uniqueNames = false;
     ++m_glyphOrderVersion;
@@ -335,8 +334,9 @@ int VTQ_Font_OTF::GetGlyphID(const std::string& name) {
     if (m_uniqueNames) return namedGlyphID(name);
     if (!m_glyphIdsValid) {
         m_glyphIds.clear();
-        m_glyphIds.reserve(m_glyphOrder.size());
-        for (size_t i = 0; i < m_glyphOrder.size(); ++i) m_glyphIds.emplace(m_glyphOrder[i], int(i));
+        const std::vector<std::string>& names = order();
+        m_glyphIds.reserve(names.size());
+        for (size_t i = 0; i < names.size(); ++i) m_glyphIds.emplace(names[i], int(i));
         m_glyphIdsValid = true;
     }
     auto it = m_glyphIds.find(name);
