@@ -224,10 +224,15 @@ void VTQ_Font_OTF::nameGlyphsFromCmap() {
     }
     // Each glyph is named after its code point; of the glyphs sharing one, the first by id
     // takes the plain name and the later ones ".alt1", ".alt2", ...
-    std::vector<std::pair<uint32_t, uint32_t>> namedCodes;
+    // Sorted by code point, then glyph id, as one 64-bit key each.
+    std::vector<uint64_t> keys;
+    keys.reserve(n);
     for (uint32_t i = 0; i < n; ++i)
-        if (smallest[i] != kNoCodePoint) namedCodes.emplace_back(smallest[i], i);
-    std::sort(namedCodes.begin(), namedCodes.end());
+        if (smallest[i] != kNoCodePoint) keys.push_back((uint64_t(smallest[i]) << 32) | i);
+    std::sort(keys.begin(), keys.end());
+    std::vector<std::pair<uint32_t, uint32_t>> namedCodes;
+    namedCodes.reserve(keys.size());
+    for (uint64_t key : keys) namedCodes.emplace_back(uint32_t(key >> 32), uint32_t(key));
     std::vector<std::string> names;
     names.reserve(n);
     names.emplace_back(".notdef");
@@ -237,7 +242,7 @@ void VTQ_Font_OTF::nameGlyphsFromCmap() {
         auto [code, id] = namedCodes[k];
         used = k > 0 && namedCodes[k - 1].first == code ? used + 1 : 0;
         std::string base = MakeGlyphName(code);
-        names[id] = used == 0 ? base : base + ".alt" + std::to_string(used);
+        names[id] = used == 0 ? std::move(base) : base + ".alt" + std::to_string(used);
     }
     SetGlyphOrder(std::move(names));
     m_namedCodes = std::move(namedCodes);
