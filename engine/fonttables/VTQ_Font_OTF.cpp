@@ -178,8 +178,8 @@ void VTQ_Font_OTF::WriteTableData(const std::string& tag, SFNTWriter& writer) {
 }
 
 const std::vector<std::string>& VTQ_Font_OTF::glyphOrder() {
-    // No PostScript outline object exists, so every font is named from its character map,
-    // which sets the order.
+    // Every font is named from its character map, PostScript outlines too: the tables key
+    // their glyphs by these names, and 'CFF ' writes its charset in this order.
     if (order().empty() && !m_naming) nameGlyphsFromCmap();
     return order();
 }
