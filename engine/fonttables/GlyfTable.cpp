@@ -19,6 +19,7 @@ constexpr uint32_t kShortLocaLimit = 0x1FFFF;
 }  // namespace
 
 void TTGlyph::makeEmpty() {
+    unreadable = true;
     length = 0;
     numberOfContours = 0;
     xMin = yMin = xMax = yMax = 0;
@@ -60,12 +61,12 @@ void TTGlyph::ParseComponents(GlyfTable& table) {
         pos += 4 + arguments + transform;
         // A record that runs past the glyph's bytes or names a glyph the font does not have
         // makes the glyph unreadable.
-        if (s.failed() || pos > length || glyphIndex >= table.glyphOrder.size()) {
+        if (s.failed() || pos > length || glyphIndex >= table.glyphOrder().size()) {
             makeEmpty();
             return;
         }
         componentIndexPositions.push_back(indexPos);
-        componentNames.push_back(table.glyphOrder[glyphIndex]);
+        componentNames.push_back(table.glyphOrder()[glyphIndex]);
         s.seek(pos);
     } while (flags & MORE_COMPONENTS);
 }
@@ -92,35 +93,45 @@ void GlyfTable::Parse(TagStream* s) {
     DefaultTable* locaTable = font->requireTable("loca");
     if (!locaTable) return;
     const std::vector<uint32_t>& locations = locaTable->AsLocaTable()->locations;
-    glyphOrder = font->GetGlyphOrder();
+    m_readOrder = font->sharedGlyphOrder();
+    const std::vector<std::string>& glyphOrder = *m_readOrder;
     m_orderVersion = font->glyphOrderVersion();
     m_uniqueNames = font->glyphNamesUnique();
     m_positions.clear();
     m_positionsBuilt = false;
     subsetGlyphs.clear();
     subsetDone = false;
-    outlines.clear();
-    size_t count = locations.empty() ? 0 : std::min(locations.size() - 1, glyphOrder.size());
     // Glyphs past the glyph order have no name and are not kept.
-    outlines.reserve(count);
-    for (size_t i = 0; i < count; ++i) {
-        uint32_t start = locations[i];
-        uint32_t end = locations[i + 1];
-        bool inside = start <= end && end <= s->size();
-        outlines.emplace_back(inside ? s->data() + start : s->data(), inside ? end - start : 0);
+    size_t count = locations.empty() ? 0 : std::min(locations.size() - 1, glyphOrder.size());
+    m_data = s->data();
+    m_size = s->size();
+    m_locations.assign(locations.begin(), locations.begin() + long(count ? count + 1 : 0));
+    m_outlines.clear();
+    m_outlines.resize(count);
+}
+
+TTGlyph* GlyfTable::outlineAt(size_t at) {
+    std::unique_ptr<TTGlyph>& outline = m_outlines[at];
+    if (!outline) {
+        uint32_t start = m_locations[at];
+        uint32_t end = m_locations[at + 1];
+        bool inside = start <= end && end <= m_size;
+        outline = std::make_unique<TTGlyph>(inside ? m_data + start : m_data, inside ? end - start : 0);
+        outline->unreadable = !inside;
     }
+    return outline.get();
 }
 
 int GlyfTable::position(const std::string& name, size_t positionHint) {
     if (m_uniqueNames) {
-        if (positionHint < outlines.size() && glyphOrder[positionHint] == name) return int(positionHint);
+        if (positionHint < m_outlines.size() && glyphOrder()[positionHint] == name) return int(positionHint);
         // Read against the named order: the font finds a name's id there from its spelling.
         int id = font ? font->namedOrderID(name, m_orderVersion) : -2;
-        if (id != -2) return id >= 0 && size_t(id) < outlines.size() ? id : -1;
+        if (id != -2) return id >= 0 && size_t(id) < m_outlines.size() ? id : -1;
     }
     if (!m_positionsBuilt) {
-        m_positions.reserve(outlines.size());
-        for (size_t i = 0; i < outlines.size(); ++i) m_positions[glyphOrder[i]] = int(i);
+        m_positions.reserve(m_outlines.size());
+        for (size_t i = 0; i < m_outlines.size(); ++i) m_positions[glyphOrder()[i]] = int(i);
         m_positionsBuilt = true;
     }
     auto it = m_positions.find(name);
@@ -128,7 +139,7 @@ int GlyfTable::position(const std::string& name, size_t positionHint) {
 }
 
 size_t GlyfTable::distinctNames() {
-    if (m_uniqueNames) return outlines.size();
+    if (m_uniqueNames) return m_outlines.size();
     position(std::string(), SIZE_MAX);
     return m_positions.size();
 }
@@ -140,7 +151,7 @@ TTGlyph* GlyfTable::glyph(const std::string& name, size_t positionHint) {
         g = it == subsetGlyphs.end() ? nullptr : it->second;
     } else {
         int at = position(name, positionHint);
-        g = at < 0 ? nullptr : &outlines[size_t(at)];
+        g = at < 0 ? nullptr : outlineAt(size_t(at));
     }
     if (g) g->expandOnce(*this);
     return g;
@@ -226,6 +237,8 @@ void GlyfTable::Generate(std::vector<uint8_t>& bytes) {
         }
     }
     locations.push_back(offset);
+    outlineWritten.assign(written.size(), false);
+    for (size_t k = 0; k < written.size(); ++k) outlineWritten[k] = written[k] && !written[k]->unreadable;
     if (DefaultTable* loca = font->requireTable("loca")) loca->AsLocaTable()->locations = locations;
     if (DefaultTable* maxp = font->requireTable("maxp")) maxp->AsMaxpTable()->numGlyphs = uint16_t(glyphCount);
     if (bytes.size() == start) bytes.push_back(0);

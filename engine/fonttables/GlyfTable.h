@@ -29,6 +29,8 @@ public:
     std::vector<uint8_t> GetGlyphData(GlyfTable& table) const;
 
     uint32_t length;
+    // Set for a glyph that could not be read within its bytes and is kept empty.
+    bool unreadable = false;
     int16_t numberOfContours = 0;
     int16_t xMin = 0, yMin = 0, xMax = 0, yMax = 0;
     std::vector<std::string> componentNames;
@@ -58,22 +60,35 @@ public:
     // name the glyph order gives twice the last outline stands.
     TTGlyph* glyph(const std::string& name, size_t positionHint = SIZE_MAX);
 
-    // The outlines as read, by position in glyphOrder.
-    std::vector<TTGlyph> outlines;
+    // The number of outlines read, by position in glyphOrder().
+    size_t outlineCount() const { return m_outlines.size(); }
     // After subset_glyphs: each listed name to its outline, or null where there is none.
     std::unordered_map<std::string, TTGlyph*> subsetGlyphs;
     bool subsetDone = false;
     // The glyph order the components were read against.
-    std::vector<std::string> glyphOrder;
+    const std::vector<std::string>& glyphOrder() const { return m_readOrder ? *m_readOrder : m_noNames; }
     // One bit per position of the font's glyph order: clear writes that glyph empty.
     std::vector<bool> keepMask;
+    // After Generate: one bit per glyph of the order written, clear where the glyph went out
+    // without the outline it was read with (its keep bit clear, or unreadable), so that a table
+    // holding per-point data for it leaves that data out.
+    std::vector<bool> outlineWritten;
 
 private:
+    // The outline at a position, made when it is first reached.
+    TTGlyph* outlineAt(size_t at);
     // The position of a name among the outlines, -1 when absent.
     int position(const std::string& name, size_t positionHint);
     // The names of the outlines read; as many as outlines when every name is given once.
     size_t distinctNames();
 
+    // The glyph data, the outlines' offsets into it as read, and each outline once reached.
+    const uint8_t* m_data = nullptr;
+    size_t m_size = 0;
+    std::vector<uint32_t> m_locations;
+    std::vector<std::unique_ptr<TTGlyph>> m_outlines;
+    std::shared_ptr<const std::vector<std::string>> m_readOrder;
+    const std::vector<std::string> m_noNames;
     uint64_t m_orderVersion = 0;
     bool m_uniqueNames = false;
     // Name to last position, built only when the font's order can no longer tell.

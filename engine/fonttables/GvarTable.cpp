@@ -1,5 +1,6 @@
 #include "fonttables/GvarTable.h"
 
+#include "fonttables/GlyfTable.h"
 #include "fonttables/VTQ_Font_OTF.h"
 
 void GvarTable::Parse(TagStream* s) {
@@ -46,11 +47,17 @@ void GvarTable::subset_glyphs(std::vector<std::string>& glyphs) {
 void GvarTable::Generate(std::vector<uint8_t>& bytes) {
     const std::vector<std::string> empty;
     const std::vector<std::string>& order = font ? font->glyphOrder() : empty;
+    // The deltas of a block move the points of the outline it was read with: a glyph that
+    // 'glyf' wrote without that outline (kept only for its place) gets an empty block.
+    DefaultTable* glyfTable = font ? font->table("glyf") : nullptr;
+    const GlyfTable* glyf = glyfTable ? glyfTable->AsGlyfTable() : nullptr;
+    const std::vector<bool>* outlines = glyf && glyf->outlineWritten.size() == order.size() ? &glyf->outlineWritten : nullptr;
     std::vector<uint32_t> offsets;
     std::vector<uint8_t> data;
-    for (const std::string& name : order) {
+    for (size_t n = 0; n < order.size(); ++n) {
         offsets.push_back(uint32_t(data.size()));
-        auto it = variations.find(name);
+        if (outlines && !(*outlines)[n]) continue;
+        auto it = variations.find(order[n]);
         if (it != variations.end()) data.insert(data.end(), it->second.begin(), it->second.end());
     }
     offsets.push_back(uint32_t(data.size()));

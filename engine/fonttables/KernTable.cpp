@@ -34,7 +34,8 @@ void kern_format_0::Parse(TagStream* s) {
     s->u16();
     s->u16();
     const std::vector<std::string> empty;
-    const std::vector<std::string>& order = font ? font->glyphOrder() : empty;
+    std::shared_ptr<const std::vector<std::string>> names = font ? font->sharedGlyphOrder() : nullptr;
+    const std::vector<std::string>& order = names ? *names : empty;
     kernPairs.clear();
     kernPairs.reserve(nPairs);
     for (uint32_t i = 0; i < nPairs && !s->failed(); ++i) {
@@ -47,7 +48,7 @@ void kern_format_0::Parse(TagStream* s) {
         kernPairs.push_back({left, right, value});
     }
     // The names are looked up by id only for the pairs that stay.
-    if (!kernPairs.empty()) pairGlyphOrder = order;
+    if (!kernPairs.empty()) pairGlyphOrder = std::move(names);
 }
 
 namespace {
@@ -70,26 +71,28 @@ bool namesBefore(const std::vector<std::string>& names, const kern_format::Pair&
 }  // namespace
 
 size_t kern_format::distinctPairs() const {
+    if (kernPairs.empty() || !pairGlyphOrder) return 0;
+    const std::vector<std::string>& pairNames = *pairGlyphOrder;
     // Ids name glyphs one to one unless the glyph order repeats a name: count by ids, and by
     // names only then.
     std::vector<Pair> sorted = kernPairs;
     auto byIds = [](const Pair& a, const Pair& b) { return a.left != b.left ? a.left < b.left : a.right < b.right; };
     std::sort(sorted.begin(), sorted.end(), byIds);
-    std::vector<bool> used(pairGlyphOrder.size(), false);
+    std::vector<bool> used(pairNames.size(), false);
     std::unordered_set<std::string> names;
     bool repeated = false;
     for (const Pair& p : sorted)
         for (uint16_t id : {p.left, p.right})
             if (!used[id]) {
                 used[id] = true;
-                if (!names.insert(pairGlyphOrder[id]).second) repeated = true;
+                if (!names.insert(pairNames[id]).second) repeated = true;
             }
     if (repeated) {
         std::sort(sorted.begin(), sorted.end(),
-                  [&](const Pair& a, const Pair& b) { return namesBefore(pairGlyphOrder, a, b); });
+                  [&](const Pair& a, const Pair& b) { return namesBefore(pairNames, a, b); });
         size_t count = 0;
         for (size_t i = 0; i < sorted.size(); ++i)
-            if (i == 0 || !sameNames(pairGlyphOrder, sorted[i - 1], sorted[i])) ++count;
+            if (i == 0 || !sameNames(pairNames, sorted[i - 1], sorted[i])) ++count;
         return count;
     }
     size_t count = 0;
@@ -112,10 +115,12 @@ void kern_format_0::Generate(std::vector<uint8_t>& bytes) {
         const std::vector<std::string>& order = font->glyphOrder();
         for (size_t i = 0; i < order.size(); ++i) ids[order[i]] = uint16_t(i);
     }
-    std::vector<int32_t> newId(pairGlyphOrder.size(), -1);
+    static const std::vector<std::string> none;
+    const std::vector<std::string>& pairNames = pairGlyphOrder ? *pairGlyphOrder : none;
+    std::vector<int32_t> newId(pairNames.size(), -1);
     auto idOf = [&](uint16_t source) -> uint16_t {
         if (newId[source] < 0) {
-            auto it = ids.find(pairGlyphOrder[source]);
+            auto it = ids.find(pairNames[source]);
             newId[source] = it == ids.end() ? 0 : it->second;
         }
         return uint16_t(newId[source]);
@@ -133,7 +138,7 @@ void kern_format_0::Generate(std::vector<uint8_t>& bytes) {
     std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
         if (a.left != b.left) return a.left < b.left;
         if (a.right != b.right) return a.right < b.right;
-        return namesBefore(pairGlyphOrder, kernPairs[a.index], kernPairs[b.index]);
+        return namesBefore(pairNames, kernPairs[a.index], kernPairs[b.index]);
     });
 
     std::vector<uint8_t> body;
@@ -242,7 +247,8 @@ void KernTable::subset_glyphs(std::vector<std::string>& glyphs) {
     std::unordered_set<std::string> keep(glyphs.begin(), glyphs.end());
     for (const auto& subtable : subtables) {
         // Whether each glyph of the order the pairs were read against stays, looked up once.
-        const std::vector<std::string>& names = subtable->pairGlyphOrder;
+        if (subtable->kernPairs.empty() || !subtable->pairGlyphOrder) continue;
+        const std::vector<std::string>& names = *subtable->pairGlyphOrder;
         std::vector<int8_t> kept(names.size(), -1);
         auto stays = [&](uint16_t id) {
             if (kept[id] < 0) kept[id] = keep.count(names[id]) ? 1 : 0;

@@ -30,7 +30,7 @@ public:
     };
     // The pairs in reading order; of a pair of names read twice the last value stands.
     std::vector<Pair> kernPairs;
-    std::vector<std::string> pairGlyphOrder;
+    std::shared_ptr<const std::vector<std::string>> pairGlyphOrder;
     // The number of distinct pairs of names.
     size_t distinctPairs() const;
 };

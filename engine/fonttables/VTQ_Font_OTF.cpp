@@ -90,7 +90,7 @@ void VTQ_Font_OTF::ReadTable(const std::string& tag) {
     if (!isKnownTag(tag) || !m_reader.entry(tag)) return;
     // The glyph names come from 'cmap' itself: name the glyphs before a table that needs them
     // parses, rather than from inside its Parse.
-    if (needsGlyphOrder(tag) && m_glyphOrder.empty() && !m_naming) {
+    if (needsGlyphOrder(tag) && order().empty() && !m_naming) {
         glyphOrder();
         if (tag == "cmap" && table("cmap")) return;
     }
@@ -129,7 +129,7 @@ void VTQ_Font_OTF::FontSubset(std::vector<uint32_t> unicodes, std::vector<uint32
 
 void VTQ_Font_OTF::resetToSource() {
     m_tables.clear();
-    m_glyphOrder.clear();
+    m_glyphOrder.reset();
     m_glyphIds.clear();
     m_glyphIdsValid = false;
     m_uniqueNames = false;
@@ -178,21 +178,32 @@ void VTQ_Font_OTF::WriteTableData(const std::string& tag, SFNTWriter& writer) {
 }
 
 const std::vector<std::string>& VTQ_Font_OTF::glyphOrder() {
-    // No PostScript outline object exists, so every font is named from its character map,
-    // which sets the order.
-    if (m_glyphOrder.empty() && !m_naming) GetGlyphNameFromCmap();
-    return m_glyphOrder;
+    // Every font is named from its character map, PostScript outlines too: the tables key
+    // their glyphs by these names, and 'CFF ' writes its charset in this order.
+    if (order().empty() && !m_naming) nameGlyphsFromCmap();
+    return order();
 }
 
 std::vector<std::string> VTQ_Font_OTF::GetGlyphOrder() { return glyphOrder(); }
 
+std::shared_ptr<const std::vector<std::string>> VTQ_Font_OTF::sharedGlyphOrder() {
+    glyphOrder();
+    if (!m_glyphOrder) m_glyphOrder = std::make_shared<const std::vector<std::string>>();
+    return m_glyphOrder;
+}
+
 std::vector<std::string> VTQ_Font_OTF::GetGlyphNameFromCmap() {
+    nameGlyphsFromCmap();
+    return order();
+}
+
+void VTQ_Font_OTF::nameGlyphsFromCmap() {
     m_naming = true;
     MaxpTable* maxp = requireTable("maxp") ? table("maxp")->AsMaxpTable() : nullptr;
     uint16_t n = maxp ? maxp->numGlyphs : 0;
     if (n == 0) {
         m_naming = false;
-        return {};
+        return;
     }
     // While the character map is read the names are not looked at, only the count: the map's
     // entries get their names below, from the glyph ids kept beside them.
@@ -213,10 +224,15 @@ std::vector<std::string> VTQ_Font_OTF::GetGlyphNameFromCmap() {
     }
     // Each glyph is named after its code point; of the glyphs sharing one, the first by id
     // takes the plain name and the later ones ".alt1", ".alt2", ...
-    std::vector<std::pair<uint32_t, uint32_t>> namedCodes;
+    // Sorted by code point, then glyph id, as one 64-bit key each.
+    std::vector<uint64_t> keys;
+    keys.reserve(n);
     for (uint32_t i = 0; i < n; ++i)
-        if (smallest[i] != kNoCodePoint) namedCodes.emplace_back(smallest[i], i);
-    std::sort(namedCodes.begin(), namedCodes.end());
+        if (smallest[i] != kNoCodePoint) keys.push_back((uint64_t(smallest[i]) << 32) | i);
+    std::sort(keys.begin(), keys.end());
+    std::vector<std::pair<uint32_t, uint32_t>> namedCodes;
+    namedCodes.reserve(keys.size());
+    for (uint64_t key : keys) namedCodes.emplace_back(uint32_t(key >> 32), uint32_t(key));
     std::vector<std::string> names;
     names.reserve(n);
     names.emplace_back(".notdef");
@@ -226,18 +242,17 @@ std::vector<std::string> VTQ_Font_OTF::GetGlyphNameFromCmap() {
         auto [code, id] = namedCodes[k];
         used = k > 0 && namedCodes[k - 1].first == code ? used + 1 : 0;
         std::string base = MakeGlyphName(code);
-        names[id] = used == 0 ? base : base + ".alt" + std::to_string(used);
+        names[id] = used == 0 ? std::move(base) : base + ".alt" + std::to_string(used);
     }
     SetGlyphOrder(std::move(names));
     m_namedCodes = std::move(namedCodes);
-    m_namedOrder = std::make_shared<const std::vector<std::string>>(m_glyphOrder);
+    m_namedOrder = m_glyphOrder;
     // The character map now maps to the final names: the same mapping as reading it again.
     if (cmap)
         for (const auto& subtable : cmap->subtables) subtable->codeToName.nameFrom(m_namedOrder);
     m_namedVersion = m_glyphOrderVersion;
     m_uniqueNames = true;
     m_naming = false;
-    return m_glyphOrder;
 }
 
 std::string VTQ_Font_OTF::TemporaryGlyphName(uint32_t glyphId) {
@@ -274,7 +289,7 @@ std::string VTQ_Font_OTF::MakeGlyphName(uint32_t codePoint) {
 }
 
 void VTQ_Font_OTF::SetGlyphOrder(std::vector<std::string> order) {
-    m_glyphOrder = std::move(order);
+    m_glyphOrder = std::make_shared<const std::vector<std::string>>(std::move(order));
     m_glyphIdsValid = false;
     m_uniqueNames = false;
     ++m_glyphOrderVersion;
@@ -324,8 +339,9 @@ int VTQ_Font_OTF::GetGlyphID(const std::string& name) {
     if (m_uniqueNames) return namedGlyphID(name);
     if (!m_glyphIdsValid) {
         m_glyphIds.clear();
-        m_glyphIds.reserve(m_glyphOrder.size());
-        for (size_t i = 0; i < m_glyphOrder.size(); ++i) m_glyphIds.emplace(m_glyphOrder[i], int(i));
+        const std::vector<std::string>& names = order();
+        m_glyphIds.reserve(names.size());
+        for (size_t i = 0; i < names.size(); ++i) m_glyphIds.emplace(names[i], int(i));
         m_glyphIdsValid = true;
     }
     auto it = m_glyphIds.find(name);

@@ -37,6 +37,9 @@ public:
     std::vector<std::string> GetGlyphOrder();
     // The glyph order without copying it; computed on first use like GetGlyphOrder.
     const std::vector<std::string>& glyphOrder();
+    // The current glyph order as a shared list that stays as it is when the order changes, for
+    // a table that keeps the names it read against.
+    std::shared_ptr<const std::vector<std::string>> sharedGlyphOrder();
     std::vector<std::string> GetGlyphNameFromCmap();
     static std::string MakeGlyphName(uint32_t codePoint);
     // The name of a glyph without a code point: "glyph" and its id, at least five digits.
@@ -78,12 +81,18 @@ public:
 
 private:
     void unregisterTable(const std::string& tag);
+    void nameGlyphsFromCmap();
     // Drops every table object and the glyph order: the font is written and asked as it was read.
     void resetToSource();
 
     SFNTReader m_reader;
     std::map<std::string, std::shared_ptr<DefaultTable>> m_tables;
-    std::vector<std::string> m_glyphOrder;
+    // Shared with the tables that keep the order they read against; replaced, never changed.
+    std::shared_ptr<const std::vector<std::string>> m_glyphOrder;
+    const std::vector<std::string>& order() const {
+        static const std::vector<std::string> none;
+        return m_glyphOrder ? *m_glyphOrder : none;
+    }
     // Name to first glyph id, built on demand for the current glyph order.
     std::unordered_map<std::string, int> m_glyphIds;
     bool m_glyphIdsValid = false;

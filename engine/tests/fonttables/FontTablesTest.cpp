@@ -609,6 +609,29 @@ TEST(GvarTable, SubsetKeepsSharedTuplesAndBlocks) {
     EXPECT_TRUE(ttxDecompiles(out));
 }
 
+TEST(GvarTable, GlyphsKeptOnlyForTheirPlaceLoseTheirDeltas) {
+    // Every glyph of the fixture is named after its character, so a glyph id keeps them all in
+    // place with only .notdef drawn: the others' deltas would move points they no longer have.
+    Bytes source = readFont(fixture("variable.ttf"));
+    VTQ_Font_OTF object(source.data(), source.size());
+    object.FontSubset({}, {2});
+    Bytes out = object.GetFontData();
+    Bytes gvar = tableOf(out, "gvar");
+    const uint32_t glyphCount = beAt(gvar, 12, 2);
+    ASSERT_EQ(glyphCount, object.GetGlyphOrder().size());
+    const bool longOffsets = beAt(gvar, 14, 2) & 1;
+    for (uint32_t i = 0; i <= glyphCount; ++i)
+        EXPECT_EQ(longOffsets ? beAt(gvar, 20 + 4 * i, 4) : beAt(gvar, 20 + 2 * i, 2), 0u) << i;
+    EXPECT_TRUE(ttxDecompiles(out));
+    EXPECT_TRUE(subsetMatchesSource(source, out, object.GetGlyphOrder(), {}, true));
+
+    // The same font by its characters keeps each drawn glyph's deltas.
+    VTQ_Font_OTF byCharacters(source.data(), source.size());
+    byCharacters.FontSubset({0x41}, {});
+    Bytes drawn = tableOf(byCharacters.GetFontData(), "gvar");
+    EXPECT_GT(drawn.size(), beAt(drawn, 16, 4));
+}
+
 TEST(GvarTable, OffsetFormat) {
     NamedFont f(3);
     GvarTable gvar("gvar");
