@@ -184,6 +184,12 @@ TEST_F(ToolboxTest, LanguageNumbersPickTheirTables)
     // Outside 0 to 14 the newer screens' lookup follows the system instead of English.
     store.setValue(ZQOCLanguage::kLanguageKey, 99);
     EXPECT_EQ(appLocalizedString("File"), ZQOCLanguage::lookup(ZQOCLanguage::systemFolder(), "File"));
+    // A system language without a table reads English, not the tables' keys.
+    ASSERT_TRUE(ZQOCLanguage::systemFolder());
+    if (QLocale::system().name() == QLatin1String("C")) {
+        EXPECT_EQ(*ZQOCLanguage::systemFolder(), QStringLiteral("en"));
+        EXPECT_EQ(appLocalizedString("Toolbar Page"), QStringLiteral("Page"));
+    }
     store.remove(ZQOCLanguage::kLanguageKey);
     for (int64_t n = 1; n <= 14; ++n)
         EXPECT_TRUE(QFile::exists(":/orlopdf/lang/" + ZQOCLanguage::folderForNumber(n).value() + ".lproj/Localizable.strings")) << n;

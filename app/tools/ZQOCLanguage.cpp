@@ -129,7 +129,9 @@ std::optional<QString> ZQOCLanguage::systemFolder()
             if (primary == QLatin1String(folder))
                 return primary;
     }
-    return std::nullopt;
+    // A system language the application has no table for (or the C locale) reads English, the
+    // language the application is written in, not the tables' keys.
+    return QStringLiteral("en");
 }
 
 QString ZQOCLanguage::lookup(const std::optional<QString>& folder, const QString& key)

@@ -23,7 +23,8 @@ public:
     // The folder of a language number ("en", "zh-Hans", ...); none for 0 and for numbers
     // outside 1 to 14.
     static std::optional<QString> folderForNumber(int64_t number);
-    // The folder the system's preferred languages choose; none when the app has none of them.
+    // The folder the system's preferred languages choose; English ("en") when the app has none
+    // of them, as under the C locale.
     static std::optional<QString> systemFolder();
     // The text of the key in a folder's table "Localizable"; the key when the table or the
     // entry is missing. The tables are read once and kept.
