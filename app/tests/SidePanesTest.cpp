@@ -56,7 +56,9 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         waitFor(50);
         tab->PDFViewDocumentDidLoaded();
-        waitFor(50);
+        // The left pane is made a frame after the tab's first work.
+        for (int i = 0; i < 250 && !tab->botaViewController(); ++i)
+            waitFor(20);
         ASSERT_TRUE(tab->botaViewController());
     }
     void TearDown() override
