@@ -1,3 +1,5 @@
+#include "KitFixtures.h"
+
 #include "conversionkit/LibraryManager.h"
 
 #include <QGuiApplication>
@@ -24,6 +26,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    orlo::test::resourceFolder() = resources;
     LibraryManager::initialize(QString::fromStdString(resources));
     const int result = RUN_ALL_TESTS();
     LibraryManager::release();

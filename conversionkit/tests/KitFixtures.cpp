@@ -4,6 +4,12 @@
 
 namespace orlo::test {
 
+std::string& resourceFolder()
+{
+    static std::string folder;
+    return folder;
+}
+
 std::string recordDifference(const nimbra::base::ConvertOptions& e, const nimbra::base::ConvertOptions& a)
 {
     std::ostringstream out;

@@ -15,6 +15,9 @@
 
 namespace orlo::test {
 
+// The resource folder the test program started the library with.
+std::string& resourceFolder();
+
 // The record's fields that differ between two records, by name ("none" when they agree).
 std::string recordDifference(const nimbra::base::ConvertOptions& expected, const nimbra::base::ConvertOptions& actual);
 
