@@ -7,7 +7,6 @@
 #include "conversionkit/OptionRecord.h"
 #include "conversionkit/TPDFConversion.h"
 
-#include <functional>
 #include <limits>
 
 namespace orlo::test {
@@ -16,29 +15,57 @@ namespace {
 using Record = nimbra::base::ConvertOptions;
 using Mutation = void (*)(Record&);
 
-// The rows of the matrix: a ConvertOptions property's record field moved off its default, to
-// the value the cells below set.
-const Mutation enableAILayout = [](Record& r) { r.enable_ai_layout = false; };
-const Mutation containImage = [](Record& r) { r.contain_image = false; };
-const Mutation containPageBackgroundImage = [](Record& r) { r.contain_page_background_image = false; };
-const Mutation jsonContainTable = [](Record& r) { r.json_contain_table = false; };
-const Mutation containAnnotation = [](Record& r) { r.contain_annotation = false; };
-const Mutation excelAllContent = [](Record& r) { r.excel_all_content = true; };
-const Mutation excelWorksheetOption = [](Record& r) { r.excel_worksheet_option = 2; };
-const Mutation excelCSVFormat = [](Record& r) { r.excel_csv_format = true; };
-const Mutation enableOCR = [](Record& r) { r.enable_ocr = true; };
-const Mutation txtTableFormat = [](Record& r) { r.txt_table_format = false; };
-const Mutation imagePathEnhance = [](Record& r) { r.image_path_enhance = true; };
-const Mutation imageScaling = [](Record& r) { r.image_scaling = 2.5f; };
-const Mutation formulaToImage = [](Record& r) { r.formula_to_image = true; };
-const Mutation autoCreateFolder = [](Record& r) { r.auto_create_folder = false; };
-const Mutation outputDocumentPerPage = [](Record& r) { r.output_document_per_page = true; };
-const Mutation ocrOption = [](Record& r) { r.ocr_option = 2; };
-const Mutation htmlPageOption = [](Record& r) { r.html_page_option = 3; };
-const Mutation pageLayoutMode = [](Record& r) { r.page_layout_mode = 0; };
-const Mutation imageColorMode = [](Record& r) { r.image_color_mode = 1; };
-const Mutation imageType = [](Record& r) { r.image_type = nimbra::base::kImagePng; };
-const Mutation pageRanges = [](Record& r) { r.page_ranges = "2-3"; };
+// One row of the matrix: a ConvertOptions property, its record field moved off its default,
+// and the same change made through a per-format class's property (which bears the row's name or
+// its own).
+template <class Set>
+struct Row {
+    const char* name;
+    Mutation mutate;
+    Set set;
+};
+
+const Row enableAILayout{"enableAILayout", [](Record& r) { r.enable_ai_layout = false; },
+                         [](auto& o) { o.setEnableAILayout(false); }};
+const Row containImage{"containImage", [](Record& r) { r.contain_image = false; },
+                       [](auto& o) { o.setContainImage(false); }};
+const Row containPageBackgroundImage{"contain_page_background_image",
+                                     [](Record& r) { r.contain_page_background_image = false; },
+                                     [](auto& o) { o.setContain_page_background_image(false); }};
+const Row jsonContainTable{"jsonContainTable", [](Record& r) { r.json_contain_table = false; },
+                           [](auto& o) { o.setContainTable(false); }};
+const Row containAnnotation{"containAnnotation", [](Record& r) { r.contain_annotation = false; },
+                            [](auto& o) { o.setContainAnnotation(false); }};
+const Row excelAllContent{"excelAllContent", [](Record& r) { r.excel_all_content = true; },
+                          [](auto& o) { o.setAllContent(true); }};
+const Row excelWorksheetOption{"excelWorksheetOption", [](Record& r) { r.excel_worksheet_option = 2; },
+                               [](auto& o) { o.setExcelWorksheetOption(2); }};
+const Row excelCSVFormat{"excelCSVFormat", [](Record& r) { r.excel_csv_format = true; },
+                         [](auto& o) { o.setCSVFormat(true); }};
+const Row enableOCR{"enableOCR", [](Record& r) { r.enable_ocr = true; }, [](auto& o) { o.setEnableOCR(true); }};
+const Row txtTableFormat{"txtTableFormat", [](Record& r) { r.txt_table_format = false; },
+                         [](auto& o) { o.setTableFormat(false); }};
+const Row imagePathEnhance{"imagePathEnhance", [](Record& r) { r.image_path_enhance = true; },
+                           [](auto& o) { o.setPathEnhance(true); }};
+const Row imageScaling{"imageScaling", [](Record& r) { r.image_scaling = 2.5f; },
+                       [](auto& o) { o.setScaling(2.5f); }};
+const Row formulaToImage{"formulaToImage", [](Record& r) { r.formula_to_image = true; },
+                         [](auto& o) { o.setFormulaToImage(true); }};
+const Row autoCreateFolder{"auto_create_folder", [](Record& r) { r.auto_create_folder = false; },
+                           [](auto& o) { o.setAuto_create_folder(false); }};
+const Row outputDocumentPerPage{"output_document_per_page", [](Record& r) { r.output_document_per_page = true; },
+                                [](auto& o) { o.setOutput_document_per_page(true); }};
+const Row ocrOption{"ocrOption", [](Record& r) { r.ocr_option = 2; }, [](auto& o) { o.setOcrOption(2); }};
+const Row htmlPageOption{"htmlPageOption", [](Record& r) { r.html_page_option = 3; },
+                         [](auto& o) { o.setHtmlPageOption(3); }};
+const Row pageLayoutMode{"pageLayoutMode", [](Record& r) { r.page_layout_mode = 0; },
+                         [](auto& o) { o.setPageLayoutMode(0); }};
+const Row imageColorMode{"imageColorMode", [](Record& r) { r.image_color_mode = 1; },
+                         [](auto& o) { o.setColorMode(1); }};
+const Row imageType{"imageType", [](Record& r) { r.image_type = nimbra::base::kImagePng; },
+                    [](auto& o) { o.setType(ImageTypePng); }};
+const Row pageRanges{"pageRanges", [](Record& r) { r.page_ranges = "2-3"; },
+                     [](auto& o) { o.setPageRanges("2-3"); }};
 
 // What every conversion runs with unless its format's options say otherwise: the library's
 // defaults but for recognition, which the framework leaves off.
@@ -50,18 +77,12 @@ Record frameworkDefaults()
 }
 
 template <class F>
-struct Cell {
-    Mutation row;
-    std::function<void(F&)> set;
-};
-
-template <class F>
 using StartMethod = int64_t (*)(const QString&, const QString&, const QString&, const F&);
 
-// One column: the format's defaults, each of its cells alone, then all of them together (so a
-// cell that filled another row's field shows).
-template <class F>
-void checkColumn(StartMethod<F> start, nimbra::base::ConvertType type, const std::vector<Cell<F>>& column)
+// One column, the format's rows in the order of its interface: the format's defaults, each of
+// its rows alone, then all of them together (so a row that filled another row's field shows).
+template <class F, class... Sets>
+void checkColumn(StartMethod<F> start, nimbra::base::ConvertType type, const Row<Sets>&... rows)
 {
     RecordingEntry entry(nimbra::base::kCancelled);
     EXPECT_EQ(start("in.pdf", "secret", "out", F()), nimbra::base::kCancelled);
@@ -71,158 +92,56 @@ void checkColumn(StartMethod<F> start, nimbra::base::ConvertType type, const std
 
     F all;
     Record allExpected = frameworkDefaults();
-    for (size_t k = 0; k < column.size(); ++k) {
+    auto checkRow = [&](const auto& row) {
         F options;
-        column[k].set(options);
-        column[k].set(all);
+        row.set(options);
+        row.set(all);
         Record expected = frameworkDefaults();
-        column[k].row(expected);
-        column[k].row(allExpected);
+        row.mutate(expected);
+        row.mutate(allExpected);
         entry.calls.clear();
         start("in.pdf", "secret", "out", options);
         ASSERT_EQ(entry.calls.size(), 1u);
-        EXPECT_EQ(recordDifference(expected, entry.calls[0].record), "none") << "cell " << k;
-    }
+        EXPECT_EQ(recordDifference(expected, entry.calls[0].record), "none") << row.name;
+    };
+    (checkRow(rows), ...);
     entry.calls.clear();
     start("in.pdf", "secret", "out", all);
     ASSERT_EQ(entry.calls.size(), 1u);
-    EXPECT_EQ(recordDifference(allExpected, entry.calls[0].record), "none") << "all cells";
+    EXPECT_EQ(recordDifference(allExpected, entry.calls[0].record), "none") << "all rows";
 }
 
-TEST(FormatOptionsTest, WordColumn)
+TEST(FormatOptionsTest, TheMatrixColumnByColumn)
 {
-    checkColumn<WordOptions>(TPDFConversion::startPDFToWord, nimbra::base::kConvertWord,
-                             {{enableAILayout, [](auto& o) { o.setEnableAILayout(false); }},
-                              {containImage, [](auto& o) { o.setContainImage(false); }},
-                              {formulaToImage, [](auto& o) { o.setFormulaToImage(true); }},
-                              {containAnnotation, [](auto& o) { o.setContainAnnotation(false); }},
-                              {enableOCR, [](auto& o) { o.setEnableOCR(true); }},
-                              {containPageBackgroundImage, [](auto& o) { o.setContain_page_background_image(false); }},
-                              {outputDocumentPerPage, [](auto& o) { o.setOutput_document_per_page(true); }},
-                              {ocrOption, [](auto& o) { o.setOcrOption(2); }},
-                              {pageLayoutMode, [](auto& o) { o.setPageLayoutMode(0); }},
-                              {pageRanges, [](auto& o) { o.setPageRanges("2-3"); }}});
-}
-
-TEST(FormatOptionsTest, ExcelColumn)
-{
-    checkColumn<ExcelOptions>(TPDFConversion::startPDFToExcel, nimbra::base::kConvertExcel,
-                              {{enableAILayout, [](auto& o) { o.setEnableAILayout(false); }},
-                               {containImage, [](auto& o) { o.setContainImage(false); }},
-                               {formulaToImage, [](auto& o) { o.setFormulaToImage(true); }},
-                               {containAnnotation, [](auto& o) { o.setContainAnnotation(false); }},
-                               {enableOCR, [](auto& o) { o.setEnableOCR(true); }},
-                               {autoCreateFolder, [](auto& o) { o.setAuto_create_folder(false); }},
-                               {outputDocumentPerPage, [](auto& o) { o.setOutput_document_per_page(true); }},
-                               {ocrOption, [](auto& o) { o.setOcrOption(2); }},
-                               {pageLayoutMode, [](auto& o) { o.setPageLayoutMode(0); }},
-                               {pageRanges, [](auto& o) { o.setPageRanges("2-3"); }},
-                               {excelCSVFormat, [](auto& o) { o.setCSVFormat(true); }},
-                               {excelAllContent, [](auto& o) { o.setAllContent(true); }},
-                               {excelWorksheetOption, [](auto& o) { o.setExcelWorksheetOption(2); }}});
-}
-
-TEST(FormatOptionsTest, PptColumn)
-{
-    checkColumn<PptOptions>(TPDFConversion::startPDFToPpt, nimbra::base::kConvertPpt,
-                            {{enableAILayout, [](auto& o) { o.setEnableAILayout(false); }},
-                             {containImage, [](auto& o) { o.setContainImage(false); }},
-                             {formulaToImage, [](auto& o) { o.setFormulaToImage(true); }},
-                             {containAnnotation, [](auto& o) { o.setContainAnnotation(false); }},
-                             {enableOCR, [](auto& o) { o.setEnableOCR(true); }},
-                             {containPageBackgroundImage, [](auto& o) { o.setContain_page_background_image(false); }},
-                             {outputDocumentPerPage, [](auto& o) { o.setOutput_document_per_page(true); }},
-                             {ocrOption, [](auto& o) { o.setOcrOption(2); }},
-                             {pageRanges, [](auto& o) { o.setPageRanges("2-3"); }}});
-}
-
-TEST(FormatOptionsTest, HtmlColumn)
-{
-    checkColumn<HtmlOptions>(TPDFConversion::startPDFToHtml, nimbra::base::kConvertHtml,
-                             {{enableAILayout, [](auto& o) { o.setEnableAILayout(false); }},
-                              {containImage, [](auto& o) { o.setContainImage(false); }},
-                              {formulaToImage, [](auto& o) { o.setFormulaToImage(true); }},
-                              {containAnnotation, [](auto& o) { o.setContainAnnotation(false); }},
-                              {enableOCR, [](auto& o) { o.setEnableOCR(true); }},
-                              {containPageBackgroundImage, [](auto& o) { o.setContain_page_background_image(false); }},
-                              {outputDocumentPerPage, [](auto& o) { o.setOutput_document_per_page(true); }},
-                              {ocrOption, [](auto& o) { o.setOcrOption(2); }},
-                              {pageLayoutMode, [](auto& o) { o.setPageLayoutMode(0); }},
-                              {htmlPageOption, [](auto& o) { o.setHtmlPageOption(3); }},
-                              {pageRanges, [](auto& o) { o.setPageRanges("2-3"); }}});
-}
-
-TEST(FormatOptionsTest, RtfColumn)
-{
-    checkColumn<RtfOptions>(TPDFConversion::startPDFToRtf, nimbra::base::kConvertRtf,
-                            {{enableAILayout, [](auto& o) { o.setEnableAILayout(false); }},
-                             {containImage, [](auto& o) { o.setContainImage(false); }},
-                             {formulaToImage, [](auto& o) { o.setFormulaToImage(true); }},
-                             {containAnnotation, [](auto& o) { o.setContainAnnotation(false); }},
-                             {enableOCR, [](auto& o) { o.setEnableOCR(true); }},
-                             {containPageBackgroundImage, [](auto& o) { o.setContain_page_background_image(false); }},
-                             {outputDocumentPerPage, [](auto& o) { o.setOutput_document_per_page(true); }},
-                             {ocrOption, [](auto& o) { o.setOcrOption(2); }},
-                             {pageRanges, [](auto& o) { o.setPageRanges("2-3"); }}});
-}
-
-TEST(FormatOptionsTest, ImageColumn)
-{
-    checkColumn<ImageOptions>(TPDFConversion::startPDFToImage, nimbra::base::kConvertImage,
-                              {{imageColorMode, [](auto& o) { o.setColorMode(1); }},
-                               {imageType, [](auto& o) { o.setType(ImageTypePng); }},
-                               {imagePathEnhance, [](auto& o) { o.setPathEnhance(true); }},
-                               {imageScaling, [](auto& o) { o.setScaling(2.5f); }},
-                               {pageRanges, [](auto& o) { o.setPageRanges("2-3"); }}});
-}
-
-TEST(FormatOptionsTest, TxtColumn)
-{
-    checkColumn<TxtOptions>(TPDFConversion::startPDFToTxt, nimbra::base::kConvertTxt,
-                            {{enableAILayout, [](auto& o) { o.setEnableAILayout(false); }},
-                             {enableOCR, [](auto& o) { o.setEnableOCR(true); }},
-                             {outputDocumentPerPage, [](auto& o) { o.setOutput_document_per_page(true); }},
-                             {ocrOption, [](auto& o) { o.setOcrOption(2); }},
-                             {pageRanges, [](auto& o) { o.setPageRanges("2-3"); }},
-                             {txtTableFormat, [](auto& o) { o.setTableFormat(false); }}});
-}
-
-TEST(FormatOptionsTest, JsonColumn)
-{
-    checkColumn<JsonOptions>(TPDFConversion::startPDFToJson, nimbra::base::kConvertJson,
-                             {{enableAILayout, [](auto& o) { o.setEnableAILayout(false); }},
-                              {containImage, [](auto& o) { o.setContainImage(false); }},
-                              {containAnnotation, [](auto& o) { o.setContainAnnotation(false); }},
-                              {enableOCR, [](auto& o) { o.setEnableOCR(true); }},
-                              {outputDocumentPerPage, [](auto& o) { o.setOutput_document_per_page(true); }},
-                              {ocrOption, [](auto& o) { o.setOcrOption(2); }},
-                              {pageRanges, [](auto& o) { o.setPageRanges("2-3"); }},
-                              {jsonContainTable, [](auto& o) { o.setContainTable(false); }}});
-}
-
-TEST(FormatOptionsTest, SearchablePdfColumn)
-{
-    checkColumn<SearchablePdfOptions>(
-        TPDFConversion::startPDFToSearchablePDF, nimbra::base::kConvertSearchablePdf,
-        {{enableOCR, [](auto& o) { o.setEnableOCR(true); }},
-         {containImage, [](auto& o) { o.setContainImage(false); }},
-         {formulaToImage, [](auto& o) { o.setFormulaToImage(true); }},
-         {containPageBackgroundImage, [](auto& o) { o.setContain_page_background_image(false); }},
-         {outputDocumentPerPage, [](auto& o) { o.setOutput_document_per_page(true); }},
-         {ocrOption, [](auto& o) { o.setOcrOption(2); }},
-         {pageRanges, [](auto& o) { o.setPageRanges("2-3"); }}});
-}
-
-TEST(FormatOptionsTest, MarkdownColumn)
-{
-    checkColumn<MarkdownOptions>(TPDFConversion::startPDFToMarkdown, nimbra::base::kConvertMarkdown,
-                                 {{enableOCR, [](auto& o) { o.setEnableOCR(true); }},
-                                  {containImage, [](auto& o) { o.setContainImage(false); }},
-                                  {containAnnotation, [](auto& o) { o.setContainAnnotation(false); }},
-                                  {outputDocumentPerPage, [](auto& o) { o.setOutput_document_per_page(true); }},
-                                  {ocrOption, [](auto& o) { o.setOcrOption(2); }},
-                                  {pageRanges, [](auto& o) { o.setPageRanges("2-3"); }},
-                                  {enableAILayout, [](auto& o) { o.setEnableAILayout(false); }}});
+    checkColumn<WordOptions>(TPDFConversion::startPDFToWord, nimbra::base::kConvertWord, enableAILayout, containImage,
+                             formulaToImage, containAnnotation, enableOCR, containPageBackgroundImage,
+                             outputDocumentPerPage, ocrOption, pageLayoutMode, pageRanges);
+    checkColumn<ExcelOptions>(TPDFConversion::startPDFToExcel, nimbra::base::kConvertExcel, enableAILayout,
+                              containImage, formulaToImage, containAnnotation, enableOCR, autoCreateFolder,
+                              outputDocumentPerPage, ocrOption, pageLayoutMode, pageRanges, excelCSVFormat,
+                              excelAllContent, excelWorksheetOption);
+    checkColumn<PptOptions>(TPDFConversion::startPDFToPpt, nimbra::base::kConvertPpt, enableAILayout, containImage,
+                            formulaToImage, containAnnotation, enableOCR, containPageBackgroundImage,
+                            outputDocumentPerPage, ocrOption, pageRanges);
+    checkColumn<HtmlOptions>(TPDFConversion::startPDFToHtml, nimbra::base::kConvertHtml, enableAILayout, containImage,
+                             formulaToImage, containAnnotation, enableOCR, containPageBackgroundImage,
+                             outputDocumentPerPage, ocrOption, pageLayoutMode, htmlPageOption, pageRanges);
+    checkColumn<RtfOptions>(TPDFConversion::startPDFToRtf, nimbra::base::kConvertRtf, enableAILayout, containImage,
+                            formulaToImage, containAnnotation, enableOCR, containPageBackgroundImage,
+                            outputDocumentPerPage, ocrOption, pageRanges);
+    checkColumn<ImageOptions>(TPDFConversion::startPDFToImage, nimbra::base::kConvertImage, imageColorMode, imageType,
+                              imagePathEnhance, imageScaling, pageRanges);
+    checkColumn<TxtOptions>(TPDFConversion::startPDFToTxt, nimbra::base::kConvertTxt, enableAILayout, enableOCR,
+                            outputDocumentPerPage, ocrOption, pageRanges, txtTableFormat);
+    checkColumn<JsonOptions>(TPDFConversion::startPDFToJson, nimbra::base::kConvertJson, enableAILayout, containImage,
+                             containAnnotation, enableOCR, outputDocumentPerPage, ocrOption, pageRanges,
+                             jsonContainTable);
+    checkColumn<SearchablePdfOptions>(TPDFConversion::startPDFToSearchablePDF, nimbra::base::kConvertSearchablePdf,
+                                      enableOCR, containImage, formulaToImage, containPageBackgroundImage,
+                                      outputDocumentPerPage, ocrOption, pageRanges);
+    checkColumn<MarkdownOptions>(TPDFConversion::startPDFToMarkdown, nimbra::base::kConvertMarkdown, enableOCR,
+                                 containImage, containAnnotation, outputDocumentPerPage, ocrOption, pageRanges,
+                                 enableAILayout);
 }
 
 TEST(FormatOptionsTest, TextsReachTheLibraryAsUtf8AndNullTextsAsEmptyOnes)
@@ -320,10 +239,12 @@ TEST(OptionRecordTest, EveryPropertyFillsItsOwnField)
     options.setImageType(ImageTypePng);
     options.setPageRanges("2-3");
     Record expected = frameworkDefaults();
-    for (Mutation row : {enableAILayout, containImage, containPageBackgroundImage, jsonContainTable, containAnnotation,
-                         excelAllContent, excelWorksheetOption, excelCSVFormat, enableOCR, txtTableFormat,
-                         imagePathEnhance, imageScaling, formulaToImage, autoCreateFolder, outputDocumentPerPage,
-                         ocrOption, htmlPageOption, pageLayoutMode, imageColorMode, imageType, pageRanges})
+    for (Mutation row : {enableAILayout.mutate, containImage.mutate, containPageBackgroundImage.mutate,
+                         jsonContainTable.mutate, containAnnotation.mutate, excelAllContent.mutate,
+                         excelWorksheetOption.mutate, excelCSVFormat.mutate, enableOCR.mutate, txtTableFormat.mutate,
+                         imagePathEnhance.mutate, imageScaling.mutate, formulaToImage.mutate, autoCreateFolder.mutate,
+                         outputDocumentPerPage.mutate, ocrOption.mutate, htmlPageOption.mutate, pageLayoutMode.mutate,
+                         imageColorMode.mutate, imageType.mutate, pageRanges.mutate})
         row(expected);
     EXPECT_EQ(recordDifference(expected, ConvertFromFrameworkOptions(&options)), "none");
 }

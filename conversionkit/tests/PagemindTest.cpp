@@ -288,8 +288,9 @@ TEST(PagemindResultsTest, ATableMapsItsSizesRulesCellsAndTexts)
     EXPECT_EQ(t.horizonLines()[1].endX(), 110);
     EXPECT_TRUE(t.verticalLines().isEmpty());
 
-    ASSERT_EQ(t.cells().size(), 2);
-    const CTableCell& first = t.cells()[0];
+    const QList<CTableCell> results = t.cells();
+    ASSERT_EQ(results.size(), 2);
+    const CTableCell& first = results[0];
     EXPECT_EQ(first.endCol(), 2);
     EXPECT_EQ(first.lineCount(), 2);
     EXPECT_EQ(first.text(), "Total 12");
@@ -301,7 +302,7 @@ TEST(PagemindResultsTest, ATableMapsItsSizesRulesCellsAndTexts)
     EXPECT_FLOAT_EQ(first.lines()[0].score(), 0.8f);
     EXPECT_EQ(first.lines()[0].textLength(), 5);
     EXPECT_EQ(first.lines()[0].bbox().bottom(), 18);
-    const CTableCell& second = t.cells()[1];
+    const CTableCell& second = results[1];
     EXPECT_EQ(second.startRow(), 2);
     EXPECT_EQ(second.endRow(), 3);
     EXPECT_EQ(second.text(), "");
