@@ -53,12 +53,20 @@ LIBRARY_ENTRY(StartPDFToSearchablePdf)
 using Library = nimbra::conversion::TPDFConversion;
 
 // Indexed by ConvertType.
-constexpr std::array<Entry, nimbra::base::kConvertNone> kEntries = {
-    StartPDFToWord<Library>(),  StartPDFToExcel<Library>(), StartPDFToPpt<Library>(),
-    StartPDFToHtml<Library>(),  StartPDFToMarkdown<Library>(), StartPDFToImage<Library>(),
-    StartPDFToRtf<Library>(),   StartPDFToTxt<Library>(),   StartPDFToJson<Library>(),
-    StartPDFToSearchablePdf<Library>(),
-};
+constexpr std::array<Entry, nimbra::base::kConvertNone> kEntries = [] {
+    std::array<Entry, nimbra::base::kConvertNone> entries{};
+    entries[nimbra::base::kConvertWord] = StartPDFToWord<Library>();
+    entries[nimbra::base::kConvertExcel] = StartPDFToExcel<Library>();
+    entries[nimbra::base::kConvertPpt] = StartPDFToPpt<Library>();
+    entries[nimbra::base::kConvertHtml] = StartPDFToHtml<Library>();
+    entries[nimbra::base::kConvertMarkdown] = StartPDFToMarkdown<Library>();
+    entries[nimbra::base::kConvertImage] = StartPDFToImage<Library>();
+    entries[nimbra::base::kConvertRtf] = StartPDFToRtf<Library>();
+    entries[nimbra::base::kConvertTxt] = StartPDFToTxt<Library>();
+    entries[nimbra::base::kConvertJson] = StartPDFToJson<Library>();
+    entries[nimbra::base::kConvertSearchablePdf] = StartPDFToSearchablePdf<Library>();
+    return entries;
+}();
 
 StartEntry& replacement()
 {
