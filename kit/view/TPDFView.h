@@ -43,6 +43,7 @@ class TPDFFreeTextView;
 class TPDFSelection;
 class TPDFTextWidgetAnnotation;
 class TPDFViewHighlightedSelectionView;
+class QKeyEvent;
 class QMouseEvent;
 class QUrl;
 class VTQPDFFieldState;
@@ -429,6 +430,9 @@ public:
     QString editingSelectionString();
     void clearEditingSelectCharItem();
     void clearEditingSelectCharRange();
+    // Every key typed into a page in content editing reaches here first; the typing goes on
+    // whatever an application subclass does with it.
+    virtual void editingKeyDown(QKeyEvent*) {}
     bool canEditTextUndo();
     bool canEditTextRedo();
     void editTextUndo();

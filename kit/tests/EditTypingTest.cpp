@@ -1,0 +1,375 @@
+// Typing into a page in content editing, as a user would: a click places the caret, then
+// synthesised key and input-method events reach the page editing view; the engine's text and
+// the saved file are read back.
+#include "EditCellTestSupport.h"
+
+#include "editing/view/TPDFEditAreaRecords.h"
+#include "editing/view/TPDFEditBeep.h"
+
+#include "edit/VTQPDFEditArea.h"
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+using namespace editingtest;
+
+namespace {
+
+constexpr double kPageHeight = 500;
+
+// Two paragraphs of Helvetica 16, each its own text block.
+std::filesystem::path typingFixture(const orlo::test::FixtureFolder& folder, int rotation = 0)
+{
+    std::string page = "%%MediaBox 0 0 400 500\n";
+    if (rotation)
+        page += "%%Rotate " + std::to_string(rotation) + "\n";
+    page += "%%Font F1 Helvetica\n";
+    page += "BT /F1 16 Tf 40 440 Td (Hello world) Tj ET\n";
+    page += "BT /F1 16 Tf 40 360 Td (Second line) Tj ET\n";
+    return folder.makePdfFromPages("typing" + std::to_string(rotation) + ".pdf", {page});
+}
+
+// Counts the keys the view is offered before the page editing view handles them.
+class KeyView : public TPDFView {
+public:
+    int offered = 0;
+    void editingKeyDown(QKeyEvent*) override { ++offered; }
+};
+
+class TypingRecorder : public CellRecorder {
+public:
+    int attributes = 0;
+    void PDFViewPDFSelectionAttributeDidChanged(TPDFView*) override { ++attributes; }
+};
+
+}  // namespace
+
+class EditTyping : public ::testing::Test {
+protected:
+    void open(int rotation = 0)
+    {
+        file = typingFixture(folder, rotation);
+        document = TPDFDocument::createWithURL(kittest::qpath(file));
+        ASSERT_TRUE(document);
+        view.setDelegate(recorder);
+        view.resize(800, 800);
+        view.show();
+        view.setDocument(document);
+        kittest::drainMainQueue();
+        view.setScaleFactor(1);
+        view.beginEditingLoadType(7);
+        kittest::drainMainQueue();
+        TPDFEditPageCell* cell = shownEditCell(view, page());
+        ASSERT_TRUE(cell);
+        text = cell->textWidget();
+        ASSERT_TRUE(text);
+        previousBeep = TPDFEditBeep::setHook([this] { ++beeps; });
+    }
+    void SetUp() override { open(); }
+    void TearDown() override { TPDFEditBeep::setHook(previousBeep); }
+
+    std::shared_ptr<TPDFPage> page() { return document->pageAtIndex(0); }
+    std::vector<TPDFEditAreaRecord> paragraphs()
+    {
+        std::vector<TPDFEditAreaRecord> found;
+        for (const auto& record : editAreaRecords(page()))
+            if (record.text)
+                found.push_back(record);
+        return found;
+    }
+    std::shared_ptr<TPDFEditArea> area(size_t i) { return wrapEditAreaRecord(page(), paragraphs().at(i), paragraphs().at(i).frame); }
+    QString textOf(size_t i)
+    {
+        auto wrapped = std::dynamic_pointer_cast<TPDFEditTextArea>(area(i));
+        return wrapped ? wrapped->editTextAreaString() : QString();
+    }
+    QString firstText() { return textOf(0); }
+
+    void mouse(QEvent::Type type, const QPointF& pagePoint, Qt::MouseButtons buttons)
+    {
+        const QPointF local = text->pageTransform().map(pagePoint);
+        QMouseEvent event(type, local, text->mapToGlobal(local), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(text, &event);
+    }
+    // A click into the first paragraph at x, on its baseline's middle height.
+    void clickAt(double x, size_t paragraph = 0)
+    {
+        const QRectF frame = paragraphs().at(paragraph).frame;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() <= QApplication::doubleClickInterval() + 20)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        const QPointF at(x, frame.center().y());
+        mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+        kittest::drainMainQueue();
+    }
+    void caretAtStart(size_t paragraph = 0) { clickAt(paragraphs().at(paragraph).frame.left() + 0.5, paragraph); }
+    void caretAtEnd(size_t paragraph = 0) { clickAt(paragraphs().at(paragraph).frame.right() - 0.5, paragraph); }
+
+    void key(int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& typed = {})
+    {
+        QKeyEvent event(QEvent::KeyPress, code, modifiers, typed);
+        QApplication::sendEvent(text, &event);
+    }
+    void type(const QString& typed)
+    {
+        for (QChar c : typed)
+            key(0, Qt::NoModifier, QString(c));
+    }
+    void commit(const QString& committed, const QString& preedit = {})
+    {
+        QInputMethodEvent event(preedit, {});
+        event.setCommitString(committed);
+        QApplication::sendEvent(text, &event);
+    }
+    void undo()
+    {
+        onEngine([&] { page()->editPage()->Undo(); });
+    }
+    // Selects characters from the caret with Shift+Right.
+    void selectRight(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            key(Qt::Key_Right, Qt::ShiftModifier);
+    }
+    // The characters of a range as the engine counts them: the text of the first paragraph.
+    QString selected() { return text->editingSelectionString(); }
+
+    orlo::test::FixtureFolder folder;
+    std::filesystem::path file;
+    std::shared_ptr<TPDFDocument> document;
+    std::shared_ptr<TypingRecorder> recorder = std::make_shared<TypingRecorder>();
+    KeyView view;
+    TPDFEditPageTextWidget* text = nullptr;
+    int beeps = 0;
+    TPDFEditBeep::Hook previousBeep;
+};
+
+TEST_F(EditTyping, TypedKeysAndCommittedTextReachTheEngineText)
+{
+    caretAtStart();
+    ASSERT_TRUE(text->selectCharItem());
+    type("Ab");
+    EXPECT_EQ(firstText(), "AbHello world");
+    EXPECT_GE(view.offered, 2);
+    // An accent composed by the input method arrives whole; the preedit never does.
+    commit({}, QStringLiteral("e"));
+    EXPECT_EQ(firstText(), "AbHello world");
+    commit(QString::fromUtf8("\xC3\xA9"));
+    EXPECT_EQ(firstText(), QString::fromUtf8("Ab\xC3\xA9Hello world"));
+    // A NUL inside typed text would end the engine's string: it is dropped, the rest stays.
+    commit(QString("x") + QChar(0) + QString("y"));
+    EXPECT_EQ(firstText(), QString::fromUtf8("Ab\xC3\xA9xyHello world"));
+    EXPECT_TRUE(page()->isEdited());
+    EXPECT_EQ(beeps, 0);
+}
+
+TEST_F(EditTyping, LineBreakSplitsTheParagraphAndTabIsASpace)
+{
+    caretAtStart();
+    type("ab");
+    key(Qt::Key_Tab, Qt::NoModifier, "\t");
+    key(Qt::Key_Return, Qt::NoModifier, "\r");
+    EXPECT_EQ(firstText(), "ab \r\nHello world");
+    commit("x\ny");
+    EXPECT_EQ(firstText(), "ab \r\nx\r\nyHello world");
+}
+
+TEST_F(EditTyping, BackspaceAndForwardDelete)
+{
+    caretAtEnd();
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(firstText(), "Hello worl");
+    caretAtStart();
+    key(Qt::Key_Delete);
+    EXPECT_EQ(firstText(), "ello worl");
+    // Backspace at the very start deletes nothing but still counts as an edit.
+    caretAtStart();
+    recorder->operations = 0;
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(firstText(), "ello worl");
+    EXPECT_EQ(recorder->operations, 1);
+    // Delete at the end has nothing to take.
+    caretAtEnd();
+    beeps = 0;
+    key(Qt::Key_Delete);
+    EXPECT_EQ(firstText(), "ello worl");
+    EXPECT_EQ(beeps, 1);
+}
+
+TEST_F(EditTyping, TypingOverARangeIsTwoUndoSteps)
+{
+    caretAtStart();
+    selectRight(3);
+    ASSERT_TRUE(text->selectCharRange());
+    EXPECT_EQ(selected(), "Hel");
+    type("J");
+    EXPECT_EQ(firstText(), "Jlo world");
+    EXPECT_FALSE(text->selectCharRange());
+    undo();
+    EXPECT_EQ(firstText(), "lo world");
+    undo();
+    EXPECT_EQ(firstText(), "Hello world");
+}
+
+TEST_F(EditTyping, ArrowsMoveTheCaretAndDropTheRange)
+{
+    caretAtStart();
+    key(Qt::Key_Right);
+    key(Qt::Key_Right);
+    type("_");
+    EXPECT_EQ(firstText(), "He_llo world");
+    key(Qt::Key_Left);
+    type("<");
+    EXPECT_EQ(firstText(), "He<_llo world");
+    // A range shown beside the caret: Left goes one before its begin, Right one after its end.
+    const auto rangeFromCaret = [&](int count) {
+        VTQPDFEditCharPlace from = text->selectCharItem()->place, to = from;
+        VTQPDFEditArea* engineArea = area(0)->editArea();
+        onEngine([&] {
+            for (int i = 0; i < count; ++i)
+                to = engineArea->AsTextArea()->GetNextCharPlace(to).place;
+        });
+        text->setSelectCharRange(VTQPDFEditCharRange(from, to));
+    };
+    rangeFromCaret(2);  // "_l"
+    ASSERT_EQ(selected(), "_l");
+    key(Qt::Key_Right);
+    EXPECT_FALSE(text->selectCharRange());
+    type("|");
+    EXPECT_EQ(firstText(), "He<_ll|o world");
+    rangeFromCaret(1);
+    key(Qt::Key_Left);
+    EXPECT_FALSE(text->selectCharRange());
+    type("!");
+    EXPECT_EQ(firstText(), "He<_ll!|o world");
+    // Shift+Right selects and drops the caret: a plain arrow then has no caret to move from.
+    selectRight(2);
+    ASSERT_EQ(selected(), "|o");
+    beeps = 0;
+    key(Qt::Key_Right);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_TRUE(text->selectCharRange());
+}
+
+TEST_F(EditTyping, UpAndDownMoveByLineAndArrowsWithoutCaretBeep)
+{
+    caretAtStart();
+    key(Qt::Key_Return, Qt::NoModifier, "\r");  // two paragraphs in the block
+    key(Qt::Key_Up);
+    type("^");
+    EXPECT_EQ(firstText(), "^\r\nHello world");
+    key(Qt::Key_Down);
+    ASSERT_TRUE(text->selectCharItem());
+    EXPECT_EQ(text->selectCharItem()->place.section_index, 1);
+
+    text->clearSelectCharItem();
+    beeps = 0;
+    for (int arrow : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down})
+        key(arrow);
+    EXPECT_EQ(beeps, 4);
+    type("z");
+    EXPECT_EQ(firstText(), "^\r\nHello world") << "no caret, nothing typed";
+}
+
+TEST_F(EditTyping, SelectAllShortcutIsCtrlAWithoutShift)
+{
+    struct Case {
+        Qt::KeyboardModifiers modifiers;
+        bool selectsAll;
+    };
+    const Case cases[] = {
+        {Qt::ControlModifier, true},
+        {Qt::ControlModifier | Qt::AltModifier, true},
+        {Qt::ControlModifier | Qt::ShiftModifier, false},
+        {Qt::MetaModifier, false},
+        {Qt::NoModifier, false},
+    };
+    for (const Case& c : cases) {
+        const QKeyEvent event(QEvent::KeyPress, Qt::Key_A, c.modifiers, "a");
+        EXPECT_EQ(TPDFEditPageTextWidget::isSelectAllShortcut(event), c.selectsAll) << int(c.modifiers);
+    }
+    caretAtStart();
+    key(Qt::Key_A, Qt::ControlModifier, QString(QChar(1)));
+    key(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier, QString(QChar(1)));
+    EXPECT_EQ(firstText(), "Hello world") << "no letter typed for the shortcut";
+}
+
+TEST_F(EditTyping, JumpCodesMoveOrExtend)
+{
+    // From a caret after "Hello" (5 characters) in "Hello world": where each code lands, and
+    // what it selects when extending.
+    struct Case {
+        int64_t code;
+        const char* typedAt;   // the text after typing "#" at the new caret
+        const char* extended;  // the selection when extending from the caret
+    };
+    const Case cases[] = {
+        {0, "#Hello world", "Hello"},  {1, "Hello world#", " world"}, {2, "#Hello world", "Hello"},
+        {3, "Hello world#", " world"}, {4, "#Hello world", "Hello"},  {5, "Hello #world", " "},
+        {6, "Hell#o world", "o"},      {7, "Hello #world", " "},       {42, "#Hello world", "Hello"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        caretAtStart();
+        for (int i = 0; i < 5; ++i)
+            key(Qt::Key_Right);
+        text->jumpLoction(c.code, true);
+        EXPECT_EQ(selected(), c.extended);
+        EXPECT_FALSE(text->selectCharItem());
+        caretAtStart();
+        for (int i = 0; i < 5; ++i)
+            key(Qt::Key_Right);
+        text->jumpLoction(c.code, false);
+        EXPECT_FALSE(text->selectCharRange());
+        type("#");
+        EXPECT_EQ(firstText(), c.typedAt);
+        undo();
+    }
+}
+
+TEST_F(EditTyping, JumpExtendsARangeFromTheEndTheCodeNames)
+{
+    caretAtStart();
+    text->jumpLoction(7, true);
+    text->jumpLoction(7, true);
+    EXPECT_EQ(selected(), "He");
+    // Code 6 moves the begin: back at the start the range would shrink to nothing past it.
+    text->jumpLoction(1, true);
+    EXPECT_EQ(selected(), "Hello world");
+    text->jumpLoction(6, false);
+    EXPECT_FALSE(text->selectCharRange());
+    ASSERT_TRUE(text->selectCharItem());
+    // Without page, area or text area the jump beeps.
+    view.updateEditingAreas({});
+    beeps = 0;
+    text->jumpLoction(7, true);
+    EXPECT_EQ(beeps, 1);
+}
+
+TEST_F(EditTyping, UpAndDownCodesAcrossParagraphs)
+{
+    caretAtStart();
+    commit("ab\ncd");  // "ab" / "cdHello world"
+    text->jumpLoction(8, true);  // line above from after "cd"
+    EXPECT_EQ(selected(), "\r\ncd");
+    // Down from the range's end, on the last line, lands at the end of the text.
+    text->jumpLoction(9, false);
+    type("#");
+    EXPECT_EQ(firstText(), "ab\r\ncdHello world#");
+}
+
+TEST_F(EditTyping, BackspaceWithoutCaretBeepsAndTypingWithoutTextAreaBeeps)
+{
+    view.updateEditingAreas({area(0)});
+    beeps = 0;
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(beeps, 1);
+    view.updateEditingAreas({});
+    type("q");
+    EXPECT_EQ(beeps, 2);
+    EXPECT_EQ(firstText(), "Hello world");
+}
