@@ -230,3 +230,74 @@ TEST_F(EditTextAttributes, RefusalsWithoutEditPageForImagesAndEmptyText)
     EXPECT_DOUBLE_EQ(text->currentSelectionFontSizeWithTextArea(first), -1);
     EXPECT_EQ(text->currentSelectionAlignmentByRangeEditArea(first), 0);
 }
+
+TEST_F(EditTextAttributes, OpacityAtTheCaretIsTheTypingStyleOnly)
+{
+    caretAtStart();
+    const bool couldUndo = canUndo();
+    recorder->operations = 0;
+    text->setOpacityEditArea(view.editingArea(), 0.3);
+    EXPECT_NEAR(text->opacityForEditArea(view.editingArea()), 0.3, 1e-6);
+    EXPECT_NEAR(text->opacityByRangeForEditArea(view.editingArea()), 0.3, 1e-6);
+    EXPECT_EQ(canUndo(), couldUndo);
+    EXPECT_EQ(recorder->operations, 0);
+    // A range of mixed opacity has no common value; its end character still has one.
+    type("x");
+    caretAtStart();
+    selectRight(2);
+    EXPECT_DOUBLE_EQ(text->opacityByRangeForEditArea(view.editingArea()), -1);
+    EXPECT_NEAR(text->opacityForEditArea(view.editingArea()), 1, 1e-6);
+    // Values outside 0..1 reach the engine as they are.
+    text->setOpacityEditArea(view.editingArea(), 1.5);
+    EXPECT_NEAR(text->opacityByRangeForEditArea(view.editingArea()), 1.5, 1e-6);
+}
+
+TEST_F(EditTextAttributes, TheViewsCallsFindTheCellOrGiveTheDefaults)
+{
+    beeps = 0;
+    EXPECT_FALSE(view.setEditSelectionCFont(TPDFFont(QStringLiteral("Courier"), {}), nullptr)) << "nothing selected";
+    EXPECT_EQ(beeps, 0);
+    EXPECT_FALSE(view.setEditSelectionCFont(std::nullopt, area(0)));
+    EXPECT_EQ(beeps, 1);
+    EXPECT_FALSE(view.setCurrentSelectionShowUnderline(true, picture()));
+    EXPECT_TRUE(view.setCurrentSelectionShowStrikeout(true, area(0)));
+    EXPECT_TRUE(view.isStrikeoutCurrentSelectionByRangeEditArea(area(0)));
+    EXPECT_DOUBLE_EQ(view.editingSelectionFontSizeWithTextArea(nullptr), -1);
+    EXPECT_FALSE(view.editingSelectionFontColorWithTextArea(nullptr));
+    EXPECT_EQ(view.editingSelectionAlignmentWithTextArea(nullptr), 0);
+
+    // The older members work on the first selected area, and only on text.
+    beeps = 0;
+    view.setEditingSelectionFontSize(30);
+    EXPECT_EQ(beeps, 1) << "nothing selected";
+    view.updateEditingAreas({picture()});
+    view.setEditingSelectionFontSize(30);
+    EXPECT_EQ(beeps, 1) << "a picture is skipped quietly";
+    view.updateEditingAreas({area(0)});
+    view.setEditingSelectionFontSize(30);
+    EXPECT_DOUBLE_EQ(view.editingSelectionFontSize(), 30);
+    view.setCurrentSelectionIsBold(true);
+    EXPECT_TRUE(view.isBoldCurrentSelection());
+    view.setCurrentSelectionAlignment(1);
+    EXPECT_EQ(view.editingSelectionAlignment(), 1);
+    view.setEditingSelectionFontName(QStringLiteral("Courier"));
+    EXPECT_EQ(view.editingSelectionFontName().value_or(""), "Courier");
+    EXPECT_EQ(view.editingSelectionCFontWithTextArea(area(0))->familyName().value_or(""),
+              TPDFFont::mappingFontWithFontString(QStringLiteral("Courier")).familyName().value_or(""));
+
+    // The caret moves through the view for a text area only.
+    caretAtStart();
+    view.jumpEditingLoction(7, picture(), true);
+    EXPECT_FALSE(text->selectCharRange());
+    view.jumpEditingLoction(7, view.editingArea(), true);
+    EXPECT_TRUE(text->selectCharRange());
+}
+
+TEST_F(EditTextAttributes, TheFontListIsBuiltOnceInTheMode)
+{
+    const auto list = view.getEditFontList();
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(std::is_sorted(list->begin(), list->end()));
+    view.endOfEditing();
+    EXPECT_EQ(view.getEditFontList(), list) << "kept after the mode is left";
+}

@@ -234,3 +234,17 @@ TEST_F(EditTyping, BackspaceWithoutCaretBeepsAndTypingWithoutTextAreaBeeps)
     EXPECT_EQ(beeps, 2);
     EXPECT_EQ(firstText(), "Hello world");
 }
+
+TEST_F(EditTyping, EveryKeystrokeIsOneUndoStep)
+{
+    caretAtStart();
+    type("ab");
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(firstText(), "aHello world");
+    undo();
+    EXPECT_EQ(firstText(), "abHello world");
+    undo();
+    EXPECT_EQ(firstText(), "aHello world");
+    undo();
+    EXPECT_EQ(firstText(), "Hello world");
+}
