@@ -248,7 +248,8 @@ std::optional<QStringList> TPDFView::getEditFontList()
     for (const std::string& name : names) {
         const QString font = QString::fromStdString(name);
         // Kept only when a font of that name can be made here.
-        if (!font.isEmpty() && (families.contains(font) || families.contains(TPDFFont::mappingFontWithFontString(font).familyName().value_or(QString()))))
+        const QString family = TPDFFont::mappingFontWithFontString(font).familyName().value_or(QString());
+        if (!font.isEmpty() && (families.contains(font) || families.contains(family)))
             list.push_back(font);
     }
     std::sort(list.begin(), list.end());
@@ -275,7 +276,10 @@ void TPDFView::setEditingSelectionFontSize(double size)
         setEditingSelectionFontSize(size, area, false);
 }
 
-std::optional<QColor> TPDFView::editingSelectionFontColor() { return editingSelectionFontColorWithTextArea(firstTextArea(*this)); }
+std::optional<QColor> TPDFView::editingSelectionFontColor()
+{
+    return editingSelectionFontColorWithTextArea(firstTextArea(*this));
+}
 
 void TPDFView::setEditingSelectionFontColor(const std::optional<QColor>& color)
 {
@@ -285,7 +289,10 @@ void TPDFView::setEditingSelectionFontColor(const std::optional<QColor>& color)
         setEditingSelectionFontColor(color, area);
 }
 
-std::optional<QString> TPDFView::editingSelectionFontName() { return editingSelectionFontNameWithTextArea(firstTextArea(*this)); }
+std::optional<QString> TPDFView::editingSelectionFontName()
+{
+    return editingSelectionFontNameWithTextArea(firstTextArea(*this));
+}
 
 void TPDFView::setEditingSelectionFontName(const std::optional<QString>& name)
 {

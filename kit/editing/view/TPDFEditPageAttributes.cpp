@@ -7,6 +7,7 @@
 #include "editing/view/TPDFEditBeep.h"
 #include "editing/view/TPDFEditGeometry.h"
 #include "editing/view/TPDFEditPageTextWidget.h"
+#include "editing/view/TPDFEditTextAlignment.h"
 #include "page/TPDFPage.h"
 #include "queues/CTaskQueueManager.h"
 #include "view/TPDFView.h"
@@ -136,35 +137,6 @@ std::optional<QString> nameOf(const std::string& name)
     return name.empty() ? std::nullopt : std::optional<QString>(QString::fromStdString(name));
 }
 
-// The engine's 2, 3, 5, 4 are left, right, centre, justified; anything else reads as left.
-int64_t kitAlignment(int32_t engine)
-{
-    switch (engine) {
-    case VTQPDFEditTextSection::AlignRight:
-        return 1;
-    case VTQPDFEditTextSection::AlignCenter:
-        return 2;
-    case VTQPDFEditTextSection::AlignJustify:
-        return 3;
-    default:
-        return 0;
-    }
-}
-
-int32_t engineAlignment(int64_t kit)
-{
-    switch (kit) {
-    case 1:
-        return VTQPDFEditTextSection::AlignRight;
-    case 2:
-        return VTQPDFEditTextSection::AlignCenter;
-    case 3:
-        return VTQPDFEditTextSection::AlignJustify;
-    default:
-        return VTQPDFEditTextSection::AlignLeft;
-    }
-}
-
 template <class T>
 T styleAt(const Text* text, const VTQPDFEditCharItem& item, T none, T (*read)(const VTQPDFEditTextStyle&))
 {
@@ -235,11 +207,17 @@ const TextReader<bool> kUnderline{
     false,
 };
 
+// The engine's paragraph query is not const, though it changes nothing.
+int64_t alignmentAt(const Text* text, const Place& place)
+{
+    return TPDFEditTextAlignment::fromEngine(const_cast<Text*>(text)->GetSectionAlignType(place));
+}
+
 const TextReader<int64_t> kAlignment{
     0,
-    [](const Text* t, const VTQPDFEditCharItem& i) { return kitAlignment(const_cast<Text*>(t)->GetSectionAlignType(i.place)); },
-    [](const Text* t, const Place& p) { return kitAlignment(const_cast<Text*>(t)->GetSectionAlignType(p)); },
-    [](const Text* t, const Range& r) { return kitAlignment(t->GetCharsAlignType(r)); },
+    [](const Text* t, const VTQPDFEditCharItem& i) { return alignmentAt(t, i.place); },
+    [](const Text* t, const Place& p) { return alignmentAt(t, p); },
+    [](const Text* t, const Range& r) { return TPDFEditTextAlignment::fromEngine(t->GetCharsAlignType(r)); },
 };
 
 const TextReader<double> kTextOpacity{
@@ -340,7 +318,7 @@ TextChange lineChange(bool (Text::*add)(const Range&, bool, bool), bool (Text::*
 
 TextChange alignmentChange(int64_t alignment)
 {
-    const int32_t engine = engineAlignment(alignment);
+    const int32_t engine = TPDFEditTextAlignment::toEngine(alignment);
     TextChange change;
     change.wholeIsBlock = true;
     change.wholeClearsCaret = false;
@@ -397,7 +375,9 @@ static bool applyTextChange(TPDFEditPageTextWidget& view, const std::shared_ptr<
         onEngine([&] { answer = change.applyCaret(text, scope.place); });
         break;
     case Scope::Whole:
-        onEngine([&] { answer = change.wholeIsBlock && change.applyBlock ? change.applyBlock(text) : change.apply(text, scope.range); });
+        onEngine([&] {
+            answer = change.wholeIsBlock && change.applyBlock ? change.applyBlock(text) : change.apply(text, scope.range);
+        });
         if (change.rangeChangesDocument)
             view.changeDocuemnt();
         if (change.wholeClearsCaret)
@@ -433,8 +413,14 @@ static bool applyTextChange(TPDFEditPageTextWidget& view, const std::shared_ptr<
 
 // --- font size, colour and font ---
 
-double TPDFEditPageTextWidget::currentSelectionFontSizeWithTextArea(const Area& area) { return readOneCharacter(*this, area, kFontSize); }
-double TPDFEditPageTextWidget::currentSelectionFontSizeByRangeEditArea(const Area& area) { return readWholeRange(*this, area, kFontSize); }
+double TPDFEditPageTextWidget::currentSelectionFontSizeWithTextArea(const Area& area)
+{
+    return readOneCharacter(*this, area, kFontSize);
+}
+double TPDFEditPageTextWidget::currentSelectionFontSizeByRangeEditArea(const Area& area)
+{
+    return readWholeRange(*this, area, kFontSize);
+}
 
 void TPDFEditPageTextWidget::setCurrentSelectionFontSize(double size, const Area& area, bool isAutoSize)
 {
@@ -500,37 +486,65 @@ bool TPDFEditPageTextWidget::setCurrentSelectionIsItalic(bool italic, const Area
                                       [=](VTQPDFEditTextStyle& s) { s.italic = italic; }));
 }
 
-bool TPDFEditPageTextWidget::isItalicCurrentSelectionWithTextArea(const Area& area) { return readOneCharacter(*this, area, kItalic); }
-bool TPDFEditPageTextWidget::isItalicCurrentSelectionByRangeArea(const Area& area) { return readOneCharacter(*this, area, kItalic); }
-bool TPDFEditPageTextWidget::isItalicCurrentSelectionByRangeEditArea(const Area& area) { return readWholeRange(*this, area, kItalic); }
+bool TPDFEditPageTextWidget::isItalicCurrentSelectionWithTextArea(const Area& area)
+{
+    return readOneCharacter(*this, area, kItalic);
+}
+bool TPDFEditPageTextWidget::isItalicCurrentSelectionByRangeArea(const Area& area)
+{
+    return readOneCharacter(*this, area, kItalic);
+}
+bool TPDFEditPageTextWidget::isItalicCurrentSelectionByRangeEditArea(const Area& area)
+{
+    return readWholeRange(*this, area, kItalic);
+}
 
 bool TPDFEditPageTextWidget::setCurrentSelectionIsBold(bool bold, const Area& area)
 {
-    return applyTextChange(*this, area, flagChange(&Text::SetCharsFontBold, &Text::ClearCharsFontBold, bold, [=](VTQPDFEditTextStyle& s) {
-                               s.bold = bold;
-                               s.render_mode = bold ? 0 : -1;
-                           }));
+    const auto typing = [=](VTQPDFEditTextStyle& s) {
+        s.bold = bold;
+        s.render_mode = bold ? 0 : -1;
+    };
+    return applyTextChange(*this, area, flagChange(&Text::SetCharsFontBold, &Text::ClearCharsFontBold, bold, typing));
 }
 
-bool TPDFEditPageTextWidget::isBoldCurrentSelectionWithTextArea(const Area& area) { return readOneCharacter(*this, area, kBold); }
-bool TPDFEditPageTextWidget::isBoldCurrentSelectionByRangeTextArea(const Area& area) { return readWholeRange(*this, area, kBold); }
+bool TPDFEditPageTextWidget::isBoldCurrentSelectionWithTextArea(const Area& area)
+{
+    return readOneCharacter(*this, area, kBold);
+}
+bool TPDFEditPageTextWidget::isBoldCurrentSelectionByRangeTextArea(const Area& area)
+{
+    return readWholeRange(*this, area, kBold);
+}
 
 bool TPDFEditPageTextWidget::setCurrentSelectionShowUnderline(bool underline, const Area& area)
 {
     return applyTextChange(*this, area, lineChange(&Text::AddUnderline, &Text::RemoveUnderline, underline));
 }
 
-bool TPDFEditPageTextWidget::isUnderlineCurrentSelectionByRangeEditArea(const Area& area) { return readWholeRange(*this, area, kUnderline); }
+bool TPDFEditPageTextWidget::isUnderlineCurrentSelectionByRangeEditArea(const Area& area)
+{
+    return readWholeRange(*this, area, kUnderline);
+}
 
 bool TPDFEditPageTextWidget::setCurrentSelectionIsShowStrikeout(bool strikeout, const Area& area)
 {
     return applyTextChange(*this, area, lineChange(&Text::AddStrikethrough, &Text::RemoveStrikethrough, strikeout));
 }
 
-bool TPDFEditPageTextWidget::isStrikeoutCurrentSelectionByRangeEditArea(const Area& area) { return readWholeRange(*this, area, kStrikeout); }
+bool TPDFEditPageTextWidget::isStrikeoutCurrentSelectionByRangeEditArea(const Area& area)
+{
+    return readWholeRange(*this, area, kStrikeout);
+}
 
-int64_t TPDFEditPageTextWidget::currentSelectionAlignmentWithTextArea(const Area& area) { return readOneCharacter(*this, area, kAlignment); }
-int64_t TPDFEditPageTextWidget::currentSelectionAlignmentByRangeEditArea(const Area& area) { return readWholeRange(*this, area, kAlignment); }
+int64_t TPDFEditPageTextWidget::currentSelectionAlignmentWithTextArea(const Area& area)
+{
+    return readOneCharacter(*this, area, kAlignment);
+}
+int64_t TPDFEditPageTextWidget::currentSelectionAlignmentByRangeEditArea(const Area& area)
+{
+    return readWholeRange(*this, area, kAlignment);
+}
 
 void TPDFEditPageTextWidget::setCurrentSelectionAlignment(int64_t alignment, const Area& area)
 {

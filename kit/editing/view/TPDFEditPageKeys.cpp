@@ -52,6 +52,19 @@ VTQPDFEditTextArea* textAreaOf(const std::shared_ptr<TPDFEditArea>& area)
     return text;
 }
 
+// The text area typing and moves work on: the first selected area's, on a page open for
+// editing (with a caret when one is needed). Beeps and answers null otherwise.
+VTQPDFEditTextArea* typingTarget(const TPDFEditPageTextWidget& view, bool needsCaret)
+{
+    const auto area = view.pdfView() ? view.pdfView()->editingArea() : nullptr;
+    VTQPDFEditTextArea* text = nullptr;
+    if (isEditingPage(view.page()) && (!needsCaret || view.selectCharItem()))
+        text = textAreaOf(area);
+    if (!text)
+        TPDFEditBeep::beep();
+    return text;
+}
+
 }  // namespace
 
 bool TPDFEditPageTextWidget::isSelectAllShortcut(const QKeyEvent& event)
@@ -131,17 +144,10 @@ void TPDFEditPageTextWidget::inputMethodEvent(QInputMethodEvent* event)
 
 void TPDFEditPageTextWidget::insertText(const QString& string)
 {
-    const auto shown = page();
     const auto area = firstEditingArea();
-    if (!isEditingPage(shown) || !area || !area->editArea()) {
-        TPDFEditBeep::beep();
+    VTQPDFEditTextArea* text = typingTarget(*this, false);
+    if (!text)
         return;
-    }
-    VTQPDFEditTextArea* text = textAreaOf(area);
-    if (!text) {
-        TPDFEditBeep::beep();
-        return;
-    }
     const QByteArray utf8 = engineText(string);
     if (m_selectCharRange) {
         const VTQPDFEditCharRange range = *m_selectCharRange;
@@ -194,16 +200,9 @@ constexpr CaretMove kDown{MoveStart::Caret, [](const VTQPDFEditTextArea* a, cons
 // The four arrows: a move needs the caret, and always leaves a plain caret behind.
 static void moveCaret(TPDFEditPageTextWidget* view, const CaretMove& move)
 {
-    const auto area = view->pdfView() ? view->pdfView()->editingArea() : nullptr;
-    if (!isEditingPage(view->page()) || !view->selectCharItem() || !area || !area->editArea()) {
-        TPDFEditBeep::beep();
+    VTQPDFEditTextArea* text = typingTarget(*view, true);
+    if (!text)
         return;
-    }
-    VTQPDFEditTextArea* text = textAreaOf(area);
-    if (!text) {
-        TPDFEditBeep::beep();
-        return;
-    }
     VTQPDFEditCharPlace start = view->selectCharItem()->place;
     if (const auto& range = view->selectCharRange(); range && move.withRange != MoveStart::Caret)
         start = move.withRange == MoveStart::RangeBegin ? range->begin_pos : range->end_pos;

@@ -6,6 +6,7 @@
 #include "editing/view/TPDFEditBeep.h"
 #include "editing/view/TPDFEditGeometry.h"
 #include "editing/view/TPDFEditPageTextWidget.h"
+#include "editing/view/TPDFEditTextAlignment.h"
 #include "page/TPDFPage.h"
 #include "queues/CTaskQueueManager.h"
 #include "view/TPDFView.h"
@@ -27,22 +28,6 @@ QFont defaultNewTextFont()
     QFont font(QStringLiteral("Helvetica-Oblique"));
     font.setPointSizeF(10);
     return font;
-}
-
-// Left, right, centre and justified in the platform's terms become the engine's 2, 3, 5, 4;
-// every other value (natural among them) is left.
-int32_t engineAlignment(int64_t alignment)
-{
-    switch (alignment) {
-    case 1:
-        return VTQPDFEditTextSection::AlignRight;
-    case 2:
-        return VTQPDFEditTextSection::AlignCenter;
-    case 3:
-        return VTQPDFEditTextSection::AlignJustify;
-    default:
-        return VTQPDFEditTextSection::AlignLeft;
-    }
 }
 
 // The prepared rectangle: 5 points lower, 20 x 12 when it has no size at all.
@@ -243,7 +228,7 @@ void TPDFEditPageTextWidget::finishNewTextArea(const std::shared_ptr<TPDFEditTex
     VTQPDFEditCharItem begin;
     onEngine([&] {
         if (alignment)
-            text->SetAligningBlock(engineAlignment(*alignment), false);
+            text->SetAligningBlock(TPDFEditTextAlignment::toEngine(*alignment), false);
         frame = fromEngine(text->GetFrame());
     });
     area->setBounds(frame);
