@@ -209,6 +209,17 @@ public:
                               const std::function<void(const std::shared_ptr<TPDFSelection>&)>& handler = nullptr);
     // Every match of every page, with the options of the last find; false when none matched.
     bool replaceAllEditTextWithString(const std::optional<QString>& searchString, const QString& replacement);
+    // The older entry points: the same finds on the calling thread, answering nothing, or the
+    // first match; the stepping ones take no notice of the selection and the options.
+    void findEditString(const std::optional<QString>& string, uint64_t options);
+    void findEditString(const std::optional<QString>& string, const std::vector<uint64_t>& pages, uint64_t options);
+    // Keeps open the pages it opened for editing.
+    std::shared_ptr<TPDFSelection> startFindEditTextWithCurrentPage(const std::shared_ptr<TPDFPage>& page,
+                                                                    const std::optional<QString>& string, uint64_t options);
+    std::shared_ptr<TPDFSelection> findNextEditTextWithLastlection(const std::shared_ptr<TPDFSelection>& last,
+                                                                   const std::optional<QString>& string, uint64_t options);
+    std::shared_ptr<TPDFSelection> findPrevEditTextWithLastlection(const std::shared_ptr<TPDFSelection>& last,
+                                                                   const std::optional<QString>& string, uint64_t options);
 
     // The next match after the selection on the selection's own page.
     std::shared_ptr<TPDFSelection> findString(const std::optional<QString>& string,
@@ -516,6 +527,10 @@ private:
     int64_t m_originalFileSize = 0;
     // Set and cleared from any thread while a search runs on another.
     std::atomic<bool> m_isFinding{false};
+    // The page loops of the finds in content editing.
+    EditFindList findEditInEveryPage(const QString& string, uint64_t options, const std::function<void(uint64_t)>& pageHandler);
+    EditFindList findEditAroundPage(const std::shared_ptr<TPDFPage>& start, const QString& string, uint64_t options,
+                                    bool closeOpened);
     std::optional<EditFindList> m_findEditPDFSelections;
     uint64_t m_nowPageIndex = 0;
     uint64_t m_nowNumber = 0;

@@ -112,31 +112,52 @@ std::vector<std::shared_ptr<TPDFSelection>> TPDFPage::findEditString(const QStri
 
 // --- finding ---
 
+TPDFDocument::EditFindList TPDFDocument::findEditInEveryPage(const QString& string, uint64_t options,
+                                                             const std::function<void(uint64_t)>& pageHandler)
+{
+    m_searchOptions = options;
+    m_isFinding = true;
+    EditFindList list;
+    for (uint64_t i = 0; i < pageCount(); ++i) {
+        if (!m_isFinding)
+            break;
+        const auto page = pageAtIndex(i);
+        if (pageHandler)
+            orlo::MainQueue::async([pageHandler, i] { pageHandler(i); });
+        if (!page)
+            continue;
+        auto matches = page->findEditString(string, options);
+        if (!matches.empty())
+            list.push_back(std::move(matches));
+    }
+    m_findEditPDFSelections = list;
+    return list;
+}
+
 TPDFDocument::EditFindList TPDFDocument::findEditAllPageString(const std::optional<QString>& string, uint64_t options,
                                                                std::function<void(uint64_t)> pageHandler)
 {
     m_findEditPDFSelections.reset();
     if (!string || !m_document)
         return {};
-    m_searchOptions = options;
-    m_isFinding = true;
     EditFindList list;
-    CTaskQueueManager::sharedManager()->submitSearchAsyncTask([&] {
-        for (uint64_t i = 0; i < pageCount(); ++i) {
-            if (!m_isFinding)
-                break;
-            const auto page = pageAtIndex(i);
-            if (pageHandler)
-                orlo::MainQueue::async([pageHandler, i] { pageHandler(i); });
-            if (!page)
-                continue;
-            auto matches = page->findEditString(*string, options);
-            if (!matches.empty())
-                list.push_back(std::move(matches));
-        }
-    });
-    m_findEditPDFSelections = list;
+    CTaskQueueManager::sharedManager()->submitSearchAsyncTask(
+        [&] { list = findEditInEveryPage(*string, options, pageHandler); });
     return list;
+}
+
+void TPDFDocument::findEditString(const std::optional<QString>& string, uint64_t options)
+{
+    m_findEditPDFSelections.reset();
+    if (string && m_document)
+        findEditInEveryPage(*string, options, nullptr);
+}
+
+void TPDFDocument::findEditString(const std::optional<QString>& string, const std::vector<uint64_t>& pages,
+                                  uint64_t options)
+{
+    m_findEditPDFSelections.reset();
+    findEditFindPages(pages, string, options);
 }
 
 TPDFDocument::EditFindList TPDFDocument::findEditFindPages(const std::vector<uint64_t>& pages,
@@ -164,12 +185,9 @@ TPDFDocument::EditFindList TPDFDocument::findEditFindPages(const std::vector<uin
     return list;
 }
 
-TPDFDocument::EditFindList TPDFDocument::startFindEditTextFromPage(const std::shared_ptr<TPDFPage>& start,
-                                                                   const std::optional<QString>& string, uint64_t options)
+TPDFDocument::EditFindList TPDFDocument::findEditAroundPage(const std::shared_ptr<TPDFPage>& start, const QString& string,
+                                                            uint64_t options, bool closeOpened)
 {
-    m_findEditPDFSelections = EditFindList{};
-    if (!string || !m_document || pageCount() == 0)
-        return {};
     m_searchOptions = options;
     m_nowNumber = 0;
     m_nowPageIndex = 0;
@@ -181,10 +199,10 @@ TPDFDocument::EditFindList TPDFDocument::startFindEditTextFromPage(const std::sh
     uint64_t i = s;
     do {
         if (const auto page = pageAtIndex(i)) {
-            auto matches = page->findEditString(*string, options);
+            auto matches = page->findEditString(string, options);
             if (!matches.empty()) {
                 // Only looked at: a page this find opened is closed again.
-                if (matches.front()->isNewEditPage())
+                if (closeOpened && matches.front()->isNewEditPage())
                     page->editPageRelease();
                 list.push_back(std::move(matches));
             }
@@ -193,6 +211,25 @@ TPDFDocument::EditFindList TPDFDocument::startFindEditTextFromPage(const std::sh
     } while (i != s);
     m_findEditPDFSelections = list;
     return list;
+}
+
+TPDFDocument::EditFindList TPDFDocument::startFindEditTextFromPage(const std::shared_ptr<TPDFPage>& start,
+                                                                   const std::optional<QString>& string, uint64_t options)
+{
+    m_findEditPDFSelections = EditFindList{};
+    if (!string || !m_document || pageCount() == 0)
+        return {};
+    return findEditAroundPage(start, *string, options, true);
+}
+
+std::shared_ptr<TPDFSelection> TPDFDocument::startFindEditTextWithCurrentPage(const std::shared_ptr<TPDFPage>& page,
+                                                                              const std::optional<QString>& string,
+                                                                              uint64_t options)
+{
+    if (!string || !m_document || pageCount() == 0)
+        return nullptr;
+    const EditFindList list = findEditAroundPage(page, *string, options, false);
+    return list.empty() || list.front().empty() ? nullptr : list.front().front();
 }
 
 // --- stepping ---
@@ -228,6 +265,18 @@ std::shared_ptr<TPDFSelection> TPDFDocument::findForwardEditText()
         --m_nowNumber;
     }
     return list[m_nowPageIndex].empty() ? nullptr : list[m_nowPageIndex][m_nowNumber];
+}
+
+std::shared_ptr<TPDFSelection> TPDFDocument::findNextEditTextWithLastlection(const std::shared_ptr<TPDFSelection>&,
+                                                                             const std::optional<QString>& string, uint64_t)
+{
+    return string ? findBackwordEditText() : nullptr;
+}
+
+std::shared_ptr<TPDFSelection> TPDFDocument::findPrevEditTextWithLastlection(const std::shared_ptr<TPDFSelection>&,
+                                                                             const std::optional<QString>& string, uint64_t)
+{
+    return string ? findForwardEditText() : nullptr;
 }
 
 void TPDFDocument::cancelFindEditString()

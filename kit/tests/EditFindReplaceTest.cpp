@@ -130,3 +130,36 @@ TEST_F(EditFindReplace, TextReplacedOnAPageTheFindOpenedIsWrittenAtTheCommit)
     EXPECT_NE(texts[1].find("one lion here"), std::string::npos) << texts[1];
     EXPECT_NE(texts[0].find("cat and dog and cat"), std::string::npos) << texts[0];
 }
+
+TEST_F(EditFindReplace, TheOlderEntryPointsFindTheSame)
+{
+    document->findEditString(QStringLiteral("cat"), 0);
+    ASSERT_TRUE(document->findEditSelections());
+    EXPECT_EQ(document->findEditSelections()->size(), 2u);
+    document->findEditString(QStringLiteral("cat"), std::vector<uint64_t>{1}, 0);
+    EXPECT_EQ(document->findEditSelections()->size(), 1u);
+    EXPECT_FALSE(document->findNextEditTextWithLastlection(nullptr, std::nullopt, 0));
+
+    for (const auto& page : document->madePages())
+        page->editPageRelease();
+    const auto first = document->startFindEditTextWithCurrentPage(document->pageAtIndex(1), QStringLiteral("cat"), 0);
+    EXPECT_EQ(where(first), std::make_pair(uint64_t(1), int64_t(0)));
+    EXPECT_TRUE(isOpen(1)) << "the older find keeps what it opened";
+    EXPECT_EQ(where(document->findNextEditTextWithLastlection(first, QStringLiteral("cat"), 0)),
+              std::make_pair(uint64_t(0), int64_t(0)));
+    EXPECT_EQ(where(document->findPrevEditTextWithLastlection(first, QStringLiteral("cat"), 0)),
+              std::make_pair(uint64_t(1), int64_t(0)));
+    EXPECT_FALSE(document->startFindEditTextWithCurrentPage(nullptr, QStringLiteral("zebra"), 0));
+}
+
+TEST_F(EditFindReplace, ThePageHandlerHearsEachPageOnTheMainQueue)
+{
+    std::vector<uint64_t> heard;
+    document->findEditAllPageString(QStringLiteral("cat"), 0, [&](uint64_t index) { heard.push_back(index); });
+    kittest::drainMainQueue();
+    EXPECT_EQ(heard, (std::vector<uint64_t>{0, 1}));
+    heard.clear();
+    document->findEditAllPageString(std::nullopt, 0, [&](uint64_t index) { heard.push_back(index); });
+    kittest::drainMainQueue();
+    EXPECT_TRUE(heard.empty());
+}
