@@ -49,16 +49,8 @@ protected:
     void open(int rotation = 0, const std::string& more = {})
     {
         file = typingFixture(folder, rotation, more);
-        document = TPDFDocument::createWithURL(kittest::qpath(file));
+        document = openInContentEditing(view, recorder, file);
         ASSERT_TRUE(document);
-        view.setDelegate(recorder);
-        view.resize(800, 800);
-        view.show();
-        view.setDocument(document);
-        kittest::drainMainQueue();
-        view.setScaleFactor(1);
-        view.beginEditingLoadType(7);
-        kittest::drainMainQueue();
         TPDFEditPageCell* cell = shownEditCell(view, page());
         ASSERT_TRUE(cell);
         text = cell->textWidget();
