@@ -181,6 +181,46 @@ public:
     void beginFindStrings(const std::optional<QStringList>& strings, uint64_t options);
     // Stops a running search at its next check: before a page and after each match.
     void cancelFindString() { m_isFinding = false; }
+    // --- find and replace in content editing (TPDFDocumentEditFind.cpp) ---
+    // One inner list per page with matches, in the order the pages were searched; a cursor
+    // (entry, match) steps through it. A page the search opens for editing is marked on its
+    // matches (isNewEditPage) and closed again unless text on it was replaced.
+    using EditFindList = std::vector<SelectionList>;
+    EditFindList findEditAllPageString(const std::optional<QString>& string, uint64_t options,
+                                       std::function<void(uint64_t)> pageHandler = nullptr);
+    EditFindList findEditFindPages(const std::vector<uint64_t>& pages, const std::optional<QString>& string,
+                                   uint64_t options);
+    // From the page (the first when none) to the last, then from the first page on.
+    EditFindList startFindEditTextFromPage(const std::shared_ptr<TPDFPage>& page, const std::optional<QString>& string,
+                                           uint64_t options);
+    const std::optional<EditFindList>& findEditSelections() const { return m_findEditPDFSelections; }
+    // The next match (wrapping to the first) and the previous one (wrapping to the last).
+    std::shared_ptr<TPDFSelection> findBackwordEditText();
+    std::shared_ptr<TPDFSelection> findForwardEditText();
+    void cancelFindEditString();
+    uint64_t nowPageIndex() const { return m_nowPageIndex; }
+    uint64_t nowNumber() const { return m_nowNumber; }
+    uint64_t searchOptions() const { return m_searchOptions; }
+    // Replaces the match, found again on its page by its place there; the handler hears the
+    // line selections of the new text (null when none, or when the area went empty and was
+    // removed). False, with nothing changed, when the match is no longer there.
+    bool replaceWithSelection(const std::shared_ptr<TPDFSelection>& selection, const std::optional<QString>& searchString,
+                              const QString& replacement,
+                              const std::function<void(const std::shared_ptr<TPDFSelection>&)>& handler = nullptr);
+    // Every match of every page, with the options of the last find; false when none matched.
+    bool replaceAllEditTextWithString(const std::optional<QString>& searchString, const QString& replacement);
+    // The older entry points: the same finds on the calling thread, answering nothing, or the
+    // first match; the stepping ones take no notice of the selection and the options.
+    void findEditString(const std::optional<QString>& string, uint64_t options);
+    void findEditString(const std::optional<QString>& string, const std::vector<uint64_t>& pages, uint64_t options);
+    // Keeps open the pages it opened for editing.
+    std::shared_ptr<TPDFSelection> startFindEditTextWithCurrentPage(const std::shared_ptr<TPDFPage>& page,
+                                                                    const std::optional<QString>& string, uint64_t options);
+    std::shared_ptr<TPDFSelection> findNextEditTextWithLastlection(const std::shared_ptr<TPDFSelection>& last,
+                                                                   const std::optional<QString>& string, uint64_t options);
+    std::shared_ptr<TPDFSelection> findPrevEditTextWithLastlection(const std::shared_ptr<TPDFSelection>& last,
+                                                                   const std::optional<QString>& string, uint64_t options);
+
     // The next match after the selection on the selection's own page.
     std::shared_ptr<TPDFSelection> findString(const std::optional<QString>& string,
                                               const std::shared_ptr<TPDFSelection>& fromSelection, uint64_t options);
@@ -487,6 +527,14 @@ private:
     int64_t m_originalFileSize = 0;
     // Set and cleared from any thread while a search runs on another.
     std::atomic<bool> m_isFinding{false};
+    // The page loops of the finds in content editing.
+    EditFindList findEditInEveryPage(const QString& string, uint64_t options, const std::function<void(uint64_t)>& pageHandler);
+    EditFindList findEditAroundPage(const std::shared_ptr<TPDFPage>& start, const QString& string, uint64_t options,
+                                    bool closeOpened);
+    std::optional<EditFindList> m_findEditPDFSelections;
+    uint64_t m_nowPageIndex = 0;
+    uint64_t m_nowNumber = 0;
+    uint64_t m_searchOptions = 0;
     bool m_isFromData = false;
     bool m_isNewModified = false;
     std::weak_ptr<TPDFDocumentDelegate> m_delegate;

@@ -136,6 +136,9 @@ public:
     // Burns the page's redaction marks into its content (covered text, paths, pictures and
     // annotations go); on a change the text page is dropped and the annotations read again.
     void applyRedactions();
+    // The matches of the string in the page's editing model, in the engine's order; the page is
+    // opened for editing when it was not (its matches then say so). None without engine page.
+    std::vector<std::shared_ptr<TPDFSelection>> findEditString(const QString& string, uint64_t options);
 
     // A page object over a detached engine copy of this page (its own page dictionary, in no
     // page list yet), with this page's rotation, a copy of its platform page and the same

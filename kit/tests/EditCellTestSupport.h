@@ -22,6 +22,25 @@ inline TPDFEditPageCell* shownEditCell(TPDFView& view, const std::shared_ptr<TPD
     return nullptr;
 }
 
+// Opens the file in the view, 800 x 800 at a zoom of 1, and enters content editing of every
+// kind; none when the file does not open.
+inline std::shared_ptr<TPDFDocument> openInContentEditing(TPDFView& view, const std::shared_ptr<TPDFViewDelegate>& delegate,
+                                                          const std::filesystem::path& file)
+{
+    auto document = TPDFDocument::createWithURL(kittest::qpath(file));
+    if (!document)
+        return nullptr;
+    view.setDelegate(delegate);
+    view.resize(800, 800);
+    view.show();
+    view.setDocument(document);
+    kittest::drainMainQueue();
+    view.setScaleFactor(1);
+    view.beginEditingLoadType(7);
+    kittest::drainMainQueue();
+    return document;
+}
+
 class CellRecorder : public TPDFViewDelegate {
 public:
     int begins = 0;

@@ -80,16 +80,8 @@ protected:
     void open(int rotation = 0)
     {
         file = mouseFixture(folder, rotation);
-        document = TPDFDocument::createWithURL(kittest::qpath(file));
+        document = openInContentEditing(view, recorder, file);
         ASSERT_TRUE(document);
-        view.setDelegate(recorder);
-        view.resize(800, 800);
-        view.show();
-        view.setDocument(document);
-        kittest::drainMainQueue();
-        view.setScaleFactor(1);
-        view.beginEditingLoadType(7);
-        kittest::drainMainQueue();
         text = textOf();
         ASSERT_TRUE(text);
         records = editAreaRecords(page());

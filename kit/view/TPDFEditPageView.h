@@ -3,6 +3,10 @@
 #include "view/TPDFScrollView.h"
 
 #include "editing/model/TPDFEditingConfig.h"
+#include "fonts/TPDFFont.h"
+
+#include <QColor>
+#include <QVariantMap>
 
 #include <QList>
 #include <QPointF>
@@ -12,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+class CEditAttributes;
 class QAction;
 class TPDFEditArea;
 class TPDFPage;
@@ -45,6 +50,38 @@ public:
     virtual QString editingSelectionString() const { return {}; }
     virtual void clearSelectCharItem() {}
     virtual void clearSelectCharRange() {}
+
+    // New text areas (page space) and the caret moves by location code.
+    virtual bool createEmptyStringBounds(const QRectF&) { return false; }
+    virtual bool createEmptyStringBounds(const QRectF&, const QVariantMap&) { return false; }
+    virtual bool createStringBounds(const QRectF&, const CEditAttributes&) { return false; }
+    virtual void jumpLoction(int64_t, bool) {}
+
+    // Text attributes of the selected characters, the caret or the whole text of an area.
+    virtual double currentSelectionFontSizeWithTextArea(const Area&) { return -1; }
+    virtual double currentSelectionFontSizeByRangeEditArea(const Area&) { return -1; }
+    virtual void setCurrentSelectionFontSize(double, const Area&, bool) {}
+    virtual std::optional<QColor> currentSelectionFontColorWithTextArea(const Area&) { return std::nullopt; }
+    virtual std::optional<QColor> currentSelectionFontColorByRangeEditArea(const Area&) { return std::nullopt; }
+    virtual void setCurrentSelectionFontColor(const std::optional<QColor>&, const Area&) {}
+    virtual std::optional<QString> currentSelectionFontNameWithTextArea(const Area&) { return std::nullopt; }
+    virtual std::optional<QString> currentSelectionFontNameByRangeEditArea(const Area&) { return std::nullopt; }
+    virtual void setCurrentSelectionFontName(const std::optional<QString>&, const Area&) {}
+    virtual bool setEditSelectionCFont(const std::optional<TPDFFont>&, const Area&) { return false; }
+    virtual bool setCurrentSelectionIsItalic(bool, const Area&) { return false; }
+    virtual bool isItalicCurrentSelectionWithTextArea(const Area&) { return false; }
+    virtual bool isItalicCurrentSelectionByRangeArea(const Area&) { return false; }
+    virtual bool isItalicCurrentSelectionByRangeEditArea(const Area&) { return false; }
+    virtual bool setCurrentSelectionIsBold(bool, const Area&) { return false; }
+    virtual bool isBoldCurrentSelectionWithTextArea(const Area&) { return false; }
+    virtual bool isBoldCurrentSelectionByRangeTextArea(const Area&) { return false; }
+    virtual bool setCurrentSelectionShowUnderline(bool, const Area&) { return false; }
+    virtual bool isUnderlineCurrentSelectionByRangeEditArea(const Area&) { return false; }
+    virtual bool setCurrentSelectionIsShowStrikeout(bool, const Area&) { return false; }
+    virtual bool isStrikeoutCurrentSelectionByRangeEditArea(const Area&) { return false; }
+    virtual int64_t currentSelectionAlignmentWithTextArea(const Area&) { return 0; }
+    virtual int64_t currentSelectionAlignmentByRangeEditArea(const Area&) { return 0; }
+    virtual void setCurrentSelectionAlignment(int64_t, const Area&) {}
 
     // History, clipboard and select all.
     virtual void undo() {}

@@ -43,6 +43,7 @@ class TPDFFreeTextView;
 class TPDFSelection;
 class TPDFTextWidgetAnnotation;
 class TPDFViewHighlightedSelectionView;
+class QKeyEvent;
 class QMouseEvent;
 class QUrl;
 class VTQPDFFieldState;
@@ -429,6 +430,58 @@ public:
     QString editingSelectionString();
     void clearEditingSelectCharItem();
     void clearEditingSelectCharRange();
+    // --- text attributes in content editing (TPDFViewTextAttributes.cpp) ---
+    // Each reaches the page editing view of the area's visible cell; without one, or for no
+    // area, the readers answer no value and the changes do nothing.
+    double editingSelectionFontSizeWithTextArea(const std::shared_ptr<TPDFEditArea>& area);
+    double editingSelectionFontSizeByRangeEditArea(const std::shared_ptr<TPDFEditArea>& area);
+    std::optional<QColor> editingSelectionFontColorWithTextArea(const std::shared_ptr<TPDFEditArea>& area);
+    std::optional<QColor> editingSelectionFontColorByRangeEditArea(const std::shared_ptr<TPDFEditArea>& area);
+    std::optional<QString> editingSelectionFontNameWithTextArea(const std::shared_ptr<TPDFEditArea>& area);
+    std::optional<QString> editingSelectionFontNameByRangeEditArea(const std::shared_ptr<TPDFEditArea>& area);
+    std::optional<TPDFFont> editingSelectionCFontWithTextArea(const std::shared_ptr<TPDFEditArea>& area);
+    std::optional<TPDFFont> editingSelectionCFontByRangeEditArea(const std::shared_ptr<TPDFEditArea>& area);
+    bool isBoldCurrentSelectionWithTextArea(const std::shared_ptr<TPDFEditArea>& area);
+    bool isBoldCurrentSelectionByRangeEditArea(const std::shared_ptr<TPDFEditArea>& area);
+    bool isItalicCurrentSelectionWithTextArea(const std::shared_ptr<TPDFEditArea>& area);
+    bool isItalicCurrentSelectionByRangeEditArea(const std::shared_ptr<TPDFEditArea>& area);
+    bool isUnderlineCurrentSelectionByRangeEditArea(const std::shared_ptr<TPDFEditArea>& area);
+    bool isStrikeoutCurrentSelectionByRangeEditArea(const std::shared_ptr<TPDFEditArea>& area);
+    int64_t editingSelectionAlignmentWithTextArea(const std::shared_ptr<TPDFEditArea>& area);
+    int64_t currentSelectionAlignmentByRangeEditArea(const std::shared_ptr<TPDFEditArea>& area);
+    void setEditingSelectionFontSize(double size, const std::shared_ptr<TPDFEditArea>& area, bool isAutoSize);
+    void setEditingSelectionFontColor(const std::optional<QColor>& color, const std::shared_ptr<TPDFEditArea>& area);
+    // A null area stands for the first selected area.
+    bool setEditSelectionCFont(const std::optional<TPDFFont>& font, const std::shared_ptr<TPDFEditArea>& area);
+    void setEditingSelectionFontName(const std::optional<QString>& name, const std::shared_ptr<TPDFEditArea>& area);
+    bool setCurrentSelectionIsBold(bool bold, const std::shared_ptr<TPDFEditArea>& area);
+    bool setCurrentSelectionIsItalic(bool italic, const std::shared_ptr<TPDFEditArea>& area);
+    bool setCurrentSelectionShowUnderline(bool underline, const std::shared_ptr<TPDFEditArea>& area);
+    bool setCurrentSelectionShowStrikeout(bool strikeout, const std::shared_ptr<TPDFEditArea>& area);
+    void setCurrentSelectionAlignment(int64_t alignment, const std::shared_ptr<TPDFEditArea>& area);
+    void jumpEditingLoction(int64_t location, const std::shared_ptr<TPDFEditArea>& area, bool isSelectRanage);
+    bool createStringBounds(const QRectF& rect, const CEditAttributes& attributes, const std::shared_ptr<TPDFPage>& page);
+    bool createEmptyStringBounds(const QRectF& rect, const std::shared_ptr<TPDFPage>& page);
+    bool createEmptyStringBounds(const QRectF& rect, const QVariantMap& attributes, const std::shared_ptr<TPDFPage>& page);
+    // The fonts of the current page's engine editor, sorted, built once for the view's life.
+    std::optional<QStringList> getEditFontList();
+    const std::optional<QStringList>& editFontLists() const { return m_editFontLists; }
+    // The older members: they work on the first selected area when it is a text area.
+    double editingSelectionFontSize();
+    void setEditingSelectionFontSize(double size);
+    std::optional<QColor> editingSelectionFontColor();
+    void setEditingSelectionFontColor(const std::optional<QColor>& color);
+    std::optional<QString> editingSelectionFontName();
+    void setEditingSelectionFontName(const std::optional<QString>& name);
+    void setCurrentSelectionIsBold(bool bold);
+    bool isBoldCurrentSelection();
+    void setCurrentSelectionIsItalic(bool italic);
+    bool isItalicCurrentSelection();
+    int64_t editingSelectionAlignment();
+    void setCurrentSelectionAlignment(int64_t alignment);
+    // Every key typed into a page in content editing reaches here first; the typing goes on
+    // whatever an application subclass does with it.
+    virtual void editingKeyDown(QKeyEvent*) {}
     bool canEditTextUndo();
     bool canEditTextRedo();
     void editTextUndo();
@@ -498,6 +551,7 @@ private:
     void forVisiblePageViews(F f);
 
     std::shared_ptr<TPDFDocument> m_document;
+    std::optional<QStringList> m_editFontLists;
     std::shared_ptr<orlo::PDFDocument> m_pdfDocument;
     std::weak_ptr<TPDFViewDelegate> m_delegate;
     QPointer<TPDFScrollView> m_scrollView;

@@ -13,6 +13,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QTimer>
+#include <QVariantMap>
 #include <QWidget>
 
 #include <cstdint>
@@ -20,8 +21,12 @@
 #include <optional>
 #include <vector>
 
+class CEditAttributes;
+class QInputMethodEvent;
+class QKeyEvent;
 class QMouseEvent;
 class QPainter;
+class TPDFEditTextArea;
 class TPDFEditAddBlockOverlay;
 class TPDFEditPageCell;
 class TPDFEditingConfig;
@@ -154,7 +159,64 @@ public:
     // Ends a drag as a release would, but changes nothing: areas, crops and the band go back.
     void cancelDrag();
 
+    // --- keys and typed text (TPDFEditPageKeys.cpp) ---
+    static bool isSelectAllShortcut(const QKeyEvent& event);
+    void insertText(const QString& text);
+    void moveLeft();
+    void moveRight();
+    void moveUp();
+    void moveDown();
+    void deleteBackward();
+    // Deletes the range, or the character after the caret.
+    void deleteForward();
+
+    // --- selection queries and new text areas (TPDFEditPageNewText.cpp); page space ---
+    bool isSelecteditAreaWithPoint(const QPointF& point) const override;
+    bool isSelectEditCharRange() const override;
+    bool isSelecteditAreaNotEdit() const override;
+    QString editingSelectionString() const override;
+    std::shared_ptr<TPDFEditTextArea> addEditTextWithRect(const QRectF& rect, const QFont& font,
+                                                          const std::optional<QColor>& color);
+    std::shared_ptr<TPDFEditTextArea> addEditTextWithRect(const QRectF& rect, const CEditAttributes& attributes);
+    bool createEmptyStringBounds(const QRectF& rect) override;
+    bool createEmptyStringBounds(const QRectF& rect, const QVariantMap& attributes) override;
+    bool createStringBounds(const QRectF& rect, const CEditAttributes& attributes) override;
+    void jumpLoction(int64_t location, bool isSelectRanage) override;
+
+    // --- text attributes and opacity (TPDFEditPageAttributes.cpp) ---
+    double currentSelectionFontSizeWithTextArea(const Area& area) override;
+    double currentSelectionFontSizeByRangeEditArea(const Area& area) override;
+    void setCurrentSelectionFontSize(double size, const Area& area, bool isAutoSize) override;
+    std::optional<QColor> currentSelectionFontColorWithTextArea(const Area& area) override;
+    std::optional<QColor> currentSelectionFontColorByRangeEditArea(const Area& area) override;
+    void setCurrentSelectionFontColor(const std::optional<QColor>& color, const Area& area) override;
+    std::optional<QString> currentSelectionFontNameWithTextArea(const Area& area) override;
+    std::optional<QString> currentSelectionFontNameByRangeEditArea(const Area& area) override;
+    void setCurrentSelectionFontName(const std::optional<QString>& name, const Area& area) override;
+    bool setEditSelectionCFont(const std::optional<TPDFFont>& font, const Area& area) override;
+    bool setCurrentSelectionIsItalic(bool italic, const Area& area) override;
+    bool isItalicCurrentSelectionWithTextArea(const Area& area) override;
+    bool isItalicCurrentSelectionByRangeArea(const Area& area) override;
+    bool isItalicCurrentSelectionByRangeEditArea(const Area& area) override;
+    bool setCurrentSelectionIsBold(bool bold, const Area& area) override;
+    bool isBoldCurrentSelectionWithTextArea(const Area& area) override;
+    bool isBoldCurrentSelectionByRangeTextArea(const Area& area) override;
+    bool setCurrentSelectionShowUnderline(bool underline, const Area& area) override;
+    bool isUnderlineCurrentSelectionByRangeEditArea(const Area& area) override;
+    bool setCurrentSelectionIsShowStrikeout(bool strikeout, const Area& area) override;
+    bool isStrikeoutCurrentSelectionByRangeEditArea(const Area& area) override;
+    int64_t currentSelectionAlignmentWithTextArea(const Area& area) override;
+    int64_t currentSelectionAlignmentByRangeEditArea(const Area& area) override;
+    void setCurrentSelectionAlignment(int64_t alignment, const Area& area) override;
+    double opacityForEditArea(const Area& area) override;
+    double opacityByRangeForEditArea(const Area& area) override;
+    void setOpacityEditArea(const Area& area, double opacity) override;
+
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    // Tab is typed while there is a caret, not a move of the keyboard focus.
+    bool focusNextPrevChild(bool next) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -198,6 +260,10 @@ private:
     void exitCrop(const Area& area);
     void setHandleCursor(double x, double y, const QRectF& rect);
     int textRotationOf(const Area& area) const;
+    // Typing and attributes.
+    void refreshTextAreaBounds(const Area& area, const QRectF& last);
+    bool prepareNewTextArea(const std::shared_ptr<TPDFEditTextArea>& area, const QRectF& rect, bool turnAtZero);
+    void finishNewTextArea(const std::shared_ptr<TPDFEditTextArea>& area, std::optional<int64_t> alignment);
 
     TPDFEditPageCell* m_pageView = nullptr;
     std::optional<VTQPDFEditCharItem> m_selectCharItem;

@@ -1,0 +1,402 @@
+// Find and replace in the editing model of the pages: matches with a cursor on the document,
+// one match or all replaced in place.
+#include "document/TPDFDocument.h"
+
+#include "page/TPDFPage.h"
+#include "queues/CTaskQueueManager.h"
+#include "text/TPDFSelection.h"
+
+#include "edit/VTQPDFEditPage.h"
+#include "edit/VTQPDFEditTextArea.h"
+
+#include "platform/MainQueue.h"
+
+#include <algorithm>
+
+namespace {
+
+void onEngine(const std::function<void()>& task) { CTaskQueueManager::sharedManager()->submitSyncTask(task); }
+
+QRectF quadBounds(const VTQEditQuad& quad)
+{
+    float minX = quad[0].x, maxX = minX, minY = quad[0].y, maxY = minY;
+    for (const _VTQ_POINT& p : quad) {
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    return QRectF(minX, minY, maxX - minX, maxY - minY);
+}
+
+std::shared_ptr<TPDFSelection> lineOf(const VTQEditQuad& quad)
+{
+    auto line = std::make_shared<TPDFSelection>();
+    line->setBounds(quadBounds(quad));
+    QList<QPointF> points;
+    for (const _VTQ_POINT& p : quad)
+        points.push_back(QPointF(p.x, p.y));
+    line->setTransformedQuadPoints(std::move(points));
+    return line;
+}
+
+struct PageMatches {
+    std::vector<VTQPDFFindSelection> records;
+    bool began = false;  // this search opened the page for editing
+};
+
+// The engine's matches on the page; the page is opened for editing first when it was not.
+PageMatches findRecords(const std::shared_ptr<TPDFPage>& page, const QString& string, uint64_t options)
+{
+    PageMatches found;
+    if (!page || !page->page())
+        return found;
+    bool open = false;
+    onEngine([&] { open = page->editPage() != nullptr; });
+    if (!open) {
+        page->beginEditing();
+        found.began = true;
+    }
+    std::u16string pattern = string.toStdU16String();
+    onEngine([&] {
+        VTQPDFEditPage* edit = page->editPage();
+        if (!edit)
+            return;
+        edit->FindStart(reinterpret_cast<const unsigned short*>(pattern.c_str()), int(options));
+        found.records = edit->GetFindSelections();
+        edit->FindClose();
+    });
+    return found;
+}
+
+std::vector<std::shared_ptr<TPDFSelection>> selectionsOf(const std::shared_ptr<TPDFPage>& page, const PageMatches& found)
+{
+    std::vector<std::shared_ptr<TPDFSelection>> selections;
+    for (size_t k = 0; k < found.records.size(); ++k) {
+        const VTQPDFFindSelection& record = found.records[k];
+        TPDFSelection::List lines;
+        QRectF united;
+        for (const VTQEditQuad& quad : record.quads) {
+            lines.push_back(lineOf(quad));
+            united = united.isNull() ? lines.back()->bounds() : united.united(lines.back()->bounds());
+        }
+        auto match = std::make_shared<TPDFSelection>();
+        match->setSelectionsByLine(std::move(lines));
+        match->setPage(page);
+        match->setBounds(united);
+        match->setEditPageIndex(int64_t(k));
+        match->setIsEditPageSearch(true);
+        match->setTextarea(record.area);
+        match->setRange(TPDFRange{uint64_t(std::max(0, record.text_page_range.location)),
+                                  uint64_t(std::max(0, record.text_page_range.length))});
+        match->setIsNewEditPage(found.began);
+        selections.push_back(match);
+    }
+    return selections;
+}
+
+// Whether the area still holds text after a replacement.
+bool hasText(VTQPDFEditTextArea* text)
+{
+    VTQPDFEditCharRange whole(text->GetBeginCharPlace().place, text->GetEndCharPlace().place);
+    whole.Normalize();
+    return !whole.isEmpty() && !text->GetTextByRange(whole).empty();
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<TPDFSelection>> TPDFPage::findEditString(const QString& string, uint64_t options)
+{
+    const auto self = shared_from_this();
+    const PageMatches found = findRecords(self, string, options);
+    return selectionsOf(self, found);
+}
+
+// --- finding ---
+
+TPDFDocument::EditFindList TPDFDocument::findEditInEveryPage(const QString& string, uint64_t options,
+                                                             const std::function<void(uint64_t)>& pageHandler)
+{
+    m_searchOptions = options;
+    m_isFinding = true;
+    EditFindList list;
+    for (uint64_t i = 0; i < pageCount(); ++i) {
+        if (!m_isFinding)
+            break;
+        const auto page = pageAtIndex(i);
+        if (pageHandler)
+            orlo::MainQueue::async([pageHandler, i] { pageHandler(i); });
+        if (!page)
+            continue;
+        auto matches = page->findEditString(string, options);
+        if (!matches.empty())
+            list.push_back(std::move(matches));
+    }
+    m_findEditPDFSelections = list;
+    return list;
+}
+
+TPDFDocument::EditFindList TPDFDocument::findEditAllPageString(const std::optional<QString>& string, uint64_t options,
+                                                               std::function<void(uint64_t)> pageHandler)
+{
+    m_findEditPDFSelections.reset();
+    if (!string || !m_document)
+        return {};
+    EditFindList list;
+    CTaskQueueManager::sharedManager()->submitSearchAsyncTask(
+        [&] { list = findEditInEveryPage(*string, options, pageHandler); });
+    return list;
+}
+
+void TPDFDocument::findEditString(const std::optional<QString>& string, uint64_t options)
+{
+    m_findEditPDFSelections.reset();
+    if (string && m_document)
+        findEditInEveryPage(*string, options, nullptr);
+}
+
+void TPDFDocument::findEditString(const std::optional<QString>& string, const std::vector<uint64_t>& pages,
+                                  uint64_t options)
+{
+    m_findEditPDFSelections.reset();
+    findEditFindPages(pages, string, options);
+}
+
+TPDFDocument::EditFindList TPDFDocument::findEditFindPages(const std::vector<uint64_t>& pages,
+                                                           const std::optional<QString>& string, uint64_t options)
+{
+    m_findEditPDFSelections = EditFindList{};
+    if (!string || !m_document)
+        return {};
+    m_searchOptions = options;
+    m_isFinding = true;
+    std::vector<uint64_t> ordered = pages;
+    std::sort(ordered.begin(), ordered.end());
+    ordered.erase(std::unique(ordered.begin(), ordered.end()), ordered.end());
+    EditFindList list;
+    for (uint64_t index : ordered) {
+        if (const auto page = pageAtIndex(index)) {
+            auto matches = page->findEditString(*string, options);
+            if (!matches.empty())
+                list.push_back(std::move(matches));
+        }
+        if (!m_isFinding)
+            break;
+    }
+    m_findEditPDFSelections = list;
+    return list;
+}
+
+TPDFDocument::EditFindList TPDFDocument::findEditAroundPage(const std::shared_ptr<TPDFPage>& start, const QString& string,
+                                                            uint64_t options, bool closeOpened)
+{
+    m_searchOptions = options;
+    m_nowNumber = 0;
+    m_nowPageIndex = 0;
+    const auto first = start ? start : pageAtIndex(0);
+    uint64_t s = first ? indexForPage(first) : 0;
+    if (s >= pageCount())
+        s = 0;
+    EditFindList list;
+    uint64_t i = s;
+    do {
+        if (const auto page = pageAtIndex(i)) {
+            auto matches = page->findEditString(string, options);
+            if (!matches.empty()) {
+                // Only looked at: a page this find opened is closed again.
+                if (closeOpened && matches.front()->isNewEditPage())
+                    page->editPageRelease();
+                list.push_back(std::move(matches));
+            }
+        }
+        i = (i + 1) % pageCount();
+    } while (i != s);
+    m_findEditPDFSelections = list;
+    return list;
+}
+
+TPDFDocument::EditFindList TPDFDocument::startFindEditTextFromPage(const std::shared_ptr<TPDFPage>& start,
+                                                                   const std::optional<QString>& string, uint64_t options)
+{
+    m_findEditPDFSelections = EditFindList{};
+    if (!string || !m_document || pageCount() == 0)
+        return {};
+    return findEditAroundPage(start, *string, options, true);
+}
+
+std::shared_ptr<TPDFSelection> TPDFDocument::startFindEditTextWithCurrentPage(const std::shared_ptr<TPDFPage>& page,
+                                                                              const std::optional<QString>& string,
+                                                                              uint64_t options)
+{
+    if (!string || !m_document || pageCount() == 0)
+        return nullptr;
+    const EditFindList list = findEditAroundPage(page, *string, options, false);
+    return list.empty() || list.front().empty() ? nullptr : list.front().front();
+}
+
+// --- stepping ---
+
+std::shared_ptr<TPDFSelection> TPDFDocument::findBackwordEditText()
+{
+    if (!m_document || !m_findEditPDFSelections || m_findEditPDFSelections->empty() ||
+        m_nowPageIndex >= m_findEditPDFSelections->size())
+        return nullptr;
+    const EditFindList& list = *m_findEditPDFSelections;
+    if (m_nowNumber + 1 < list[m_nowPageIndex].size()) {
+        ++m_nowNumber;
+    } else if (m_nowPageIndex + 1 < list.size()) {
+        ++m_nowPageIndex;
+        m_nowNumber = 0;
+    } else {
+        m_nowPageIndex = 0;
+        m_nowNumber = 0;
+    }
+    return list[m_nowPageIndex].empty() ? nullptr : list[m_nowPageIndex][m_nowNumber];
+}
+
+std::shared_ptr<TPDFSelection> TPDFDocument::findForwardEditText()
+{
+    if (!m_document || !m_findEditPDFSelections || m_findEditPDFSelections->empty() ||
+        m_nowPageIndex >= m_findEditPDFSelections->size())
+        return nullptr;
+    const EditFindList& list = *m_findEditPDFSelections;
+    if (m_nowNumber == 0) {
+        m_nowPageIndex = m_nowPageIndex == 0 ? list.size() - 1 : m_nowPageIndex - 1;
+        m_nowNumber = list[m_nowPageIndex].empty() ? 0 : list[m_nowPageIndex].size() - 1;
+    } else {
+        --m_nowNumber;
+    }
+    return list[m_nowPageIndex].empty() ? nullptr : list[m_nowPageIndex][m_nowNumber];
+}
+
+std::shared_ptr<TPDFSelection> TPDFDocument::findNextEditTextWithLastlection(const std::shared_ptr<TPDFSelection>&,
+                                                                             const std::optional<QString>& string, uint64_t)
+{
+    return string ? findBackwordEditText() : nullptr;
+}
+
+std::shared_ptr<TPDFSelection> TPDFDocument::findPrevEditTextWithLastlection(const std::shared_ptr<TPDFSelection>&,
+                                                                             const std::optional<QString>& string, uint64_t)
+{
+    return string ? findForwardEditText() : nullptr;
+}
+
+void TPDFDocument::cancelFindEditString()
+{
+    m_findEditPDFSelections.reset();
+    m_isFinding = false;
+    m_nowNumber = 0;
+    m_nowPageIndex = 0;
+}
+
+// --- replacing ---
+
+bool TPDFDocument::replaceWithSelection(const std::shared_ptr<TPDFSelection>& selection,
+                                        const std::optional<QString>& searchString, const QString& replacement,
+                                        const std::function<void(const std::shared_ptr<TPDFSelection>&)>& handler)
+{
+    const auto page = selection ? selection->page() : nullptr;
+    if (!searchString || !m_document || !page)
+        return false;
+    // The stored match may point into areas rebuilt since: find it again by its place.
+    const PageMatches fresh = findRecords(page, *searchString, m_searchOptions);
+    const int64_t at = selection->editPageIndex();
+    if (at < 0 || size_t(at) >= fresh.records.size() || !fresh.records[size_t(at)].area) {
+        if (fresh.began)
+            page->editPageRelease();
+        return false;
+    }
+    VTQPDFEditTextArea* text = fresh.records[size_t(at)].area;
+    const VTQPDFEditCharRange matched = fresh.records[size_t(at)].range;
+    // The engine takes NUL-terminated UTF-8.
+    QString cleaned = replacement;
+    cleaned.remove(QChar(0));
+    const QByteArray utf8 = cleaned.toUtf8();
+    bool left = false;
+    std::vector<VTQEditQuad> frames;
+    onEngine([&] {
+        const VTQPDFEditCharRange inserted = text->ReplaceText(text->RefreshRange(matched), utf8.constData(), 1, true);
+        left = hasText(text);
+        if (left)
+            frames = text->GetLineFramesForRange(inserted);
+        else if (VTQPDFEditPage* edit = page->editPage())
+            edit->RemoveEditArea(text, true);
+    });
+    if (handler) {
+        if (!left || frames.empty()) {
+            handler(nullptr);
+            if (left)
+                handler(nullptr);
+        } else {
+            TPDFSelection::List lines;
+            std::shared_ptr<TPDFSelection> last;
+            for (const VTQEditQuad& quad : frames) {
+                lines.push_back(lineOf(quad));
+                last = std::make_shared<TPDFSelection>();
+                last->setSelectionsByLine(lines);
+                last->setPage(page);
+                last->setBounds(quadBounds(quad));
+                handler(last);
+            }
+            handler(last);
+        }
+    }
+    page->setIsEdited(true);
+    if (m_findEditPDFSelections && m_nowPageIndex < m_findEditPDFSelections->size()) {
+        EditFindList list = *m_findEditPDFSelections;
+        list.erase(list.begin() + std::ptrdiff_t(m_nowPageIndex));
+        auto again = selectionsOf(page, findRecords(page, *searchString, m_searchOptions));
+        if (!again.empty())
+            list.insert(list.begin() + std::ptrdiff_t(m_nowPageIndex), std::move(again));
+        m_findEditPDFSelections = list;
+        if (!list.empty() && m_nowPageIndex < list.size())
+            findForwardEditText();
+    }
+    // A page this find opened stays open for editing: its new text is written by the next
+    // commit, not dropped with an editor released unwritten.
+    page->textPageRelease();
+    setIsNewModified(true);
+    return true;
+}
+
+bool TPDFDocument::replaceAllEditTextWithString(const std::optional<QString>& searchString, const QString& replacement)
+{
+    m_findEditPDFSelections = EditFindList{};
+    m_nowNumber = 0;
+    m_nowPageIndex = 0;
+    if (!searchString || !m_document)
+        return false;
+    m_isFinding = true;
+    QString cleaned = replacement;
+    cleaned.remove(QChar(0));
+    const QByteArray utf8 = cleaned.toUtf8();
+    bool replaced = false;
+    for (uint64_t i = 0; i < pageCount(); ++i) {
+        const auto page = pageAtIndex(i);
+        if (!page)
+            continue;
+        const PageMatches found = findRecords(page, *searchString, m_searchOptions);
+        bool onPage = false;
+        // From the last match back, so that earlier places stay where they were.
+        for (auto it = found.records.rbegin(); it != found.records.rend() && it->area; ++it) {
+            VTQPDFEditTextArea* text = it->area;
+            const VTQPDFEditCharRange matched = it->range;
+            onEngine([&] {
+                text->ReplaceText(text->RefreshRange(matched), utf8.constData(), 1, true);
+                if (!hasText(text))
+                    if (VTQPDFEditPage* edit = page->editPage())
+                        edit->RemoveEditArea(text, true);
+            });
+            onPage = true;
+        }
+        if (onPage) {
+            page->setIsEdited(true);
+            page->textPageRelease();
+            replaced = true;
+        } else if (found.began) {
+            page->editPageRelease();
+        }
+    }
+    // Nothing matched: nothing changed, and the document is not marked as such.
+    if (replaced)
+        setIsNewModified(true);
+    return replaced;
+}

@@ -1,0 +1,165 @@
+// Find and replace in the editing model of a two-page document: the order of matches, stepping
+// both ways with wrap, one replacement and all of them, and the replaced text saved.
+#include "EditingTestSupport.h"
+
+#include "text/TPDFSelection.h"
+
+#include <gtest/gtest.h>
+
+using namespace editingtest;
+
+namespace {
+
+// Page one holds two matches of "cat", page two one.
+std::filesystem::path catsFile(const orlo::test::FixtureFolder& folder)
+{
+    const std::string head = "%%MediaBox 0 0 300 400\n%%Font F1 Helvetica\n";
+    return folder.makePdfFromPages("cats.pdf", {head + "BT /F1 20 Tf 40 300 Td (cat and dog and cat) Tj ET\n",
+                                                head + "BT /F1 20 Tf 40 300 Td (one cat here) Tj ET\n"});
+}
+
+class EditFindReplace : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        document = TPDFDocument::createWithURL(kittest::qpath(catsFile(folder)));
+        ASSERT_TRUE(document);
+    }
+    // Where a match lies: its page index and its place among that page's matches.
+    std::pair<uint64_t, int64_t> where(const std::shared_ptr<TPDFSelection>& match)
+    {
+        return match ? std::make_pair(document->indexForPage(match->page()), match->editPageIndex())
+                     : std::make_pair(uint64_t(99), int64_t(-1));
+    }
+    QString pageText(uint64_t index)
+    {
+        const auto page = document->pageAtIndex(index);
+        const auto first = areaAt(page, 0);
+        auto text = std::dynamic_pointer_cast<TPDFEditTextArea>(first);
+        return text ? text->editTextAreaString() : QString();
+    }
+    bool isOpen(uint64_t index)
+    {
+        bool open = false;
+        onEngine([&] { open = document->pageAtIndex(index)->editPage() != nullptr; });
+        return open;
+    }
+
+    orlo::test::FixtureFolder folder;
+    std::shared_ptr<TPDFDocument> document;
+};
+
+}  // namespace
+
+TEST_F(EditFindReplace, MatchesComeInPageOrderAndTheCursorWraps)
+{
+    const auto list = document->findEditAllPageString(QStringLiteral("cat"), 0);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].size(), 2u);
+    EXPECT_EQ(list[1].size(), 1u);
+    EXPECT_TRUE(list[0][0]->isEditPageSearch());
+    EXPECT_TRUE(list[0][0]->isNewEditPage());
+    EXPECT_LT(list[0][0]->bounds().x(), list[0][1]->bounds().x());
+    EXPECT_FALSE(document->findEditAllPageString(std::nullopt, 0).size());
+
+    // From the second page: its match first, then the first page's two; the cursor starts on
+    // the first match, so the next is the second.
+    const auto started = document->startFindEditTextFromPage(document->pageAtIndex(1), QStringLiteral("cat"), 0);
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_EQ(where(started[0][0]), std::make_pair(uint64_t(1), int64_t(0)));
+    using Step = std::pair<uint64_t, int64_t>;
+    const std::vector<Step> forward = {{0, 0}, {0, 1}, {1, 0}, {0, 0}};
+    for (const Step& expected : forward)
+        EXPECT_EQ(where(document->findBackwordEditText()), expected);
+    document->startFindEditTextFromPage(document->pageAtIndex(1), QStringLiteral("cat"), 0);
+    const std::vector<Step> backward = {{0, 1}, {0, 0}, {1, 0}, {0, 1}};
+    for (const Step& expected : backward)
+        EXPECT_EQ(where(document->findForwardEditText()), expected);
+    document->cancelFindEditString();
+    EXPECT_FALSE(document->findEditSelections());
+    EXPECT_FALSE(document->findBackwordEditText());
+}
+
+TEST_F(EditFindReplace, ReplacingOneMatchRefreshesTheListAndSteppingGoesOn)
+{
+    const auto list = document->findEditAllPageString(QStringLiteral("cat"), 0);
+    ASSERT_EQ(list.size(), 2u);
+    std::vector<std::shared_ptr<TPDFSelection>> heard;
+    ASSERT_TRUE(document->replaceWithSelection(list[0][0], QStringLiteral("cat"), QStringLiteral("bird"),
+                                               [&](const auto& line) { heard.push_back(line); }));
+    EXPECT_EQ(pageText(0), "bird and dog and cat");
+    ASSERT_EQ(heard.size(), 2u) << "one line, then the last line again";
+    EXPECT_EQ(heard[0], heard[1]);
+    ASSERT_TRUE(heard[0]);
+    EXPECT_EQ(document->findEditSelections()->at(0).size(), 1u);
+    EXPECT_EQ(where(document->findBackwordEditText()), std::make_pair(uint64_t(0), int64_t(0)))
+        << "the match after the replaced one";
+    EXPECT_TRUE(document->isNewModified());
+    // A match that is no longer there is not replaced.
+    EXPECT_FALSE(document->replaceWithSelection(list[0][1], QStringLiteral("cat"), QStringLiteral("x")));
+    EXPECT_FALSE(document->replaceWithSelection(list[0][0], std::nullopt, QStringLiteral("x")));
+}
+
+TEST_F(EditFindReplace, ReplaceAllReplacesEveryMatchAndNothingMatchedIsNoChange)
+{
+    EXPECT_FALSE(document->replaceAllEditTextWithString(QStringLiteral("zebra"), QStringLiteral("x")));
+    EXPECT_FALSE(document->isNewModified());
+    EXPECT_FALSE(document->pageAtIndex(0)->isEdited());
+    EXPECT_FALSE(isOpen(0)) << "pages opened to look are closed again";
+
+    ASSERT_TRUE(document->replaceAllEditTextWithString(QStringLiteral("cat"), QStringLiteral("cow")));
+    EXPECT_EQ(pageText(0), "cow and dog and cow");
+    EXPECT_EQ(pageText(1), "one cow here");
+    EXPECT_TRUE(document->isNewModified());
+}
+
+TEST_F(EditFindReplace, TextReplacedOnAPageTheFindOpenedIsWrittenAtTheCommit)
+{
+    const auto list = document->startFindEditTextFromPage(nullptr, QStringLiteral("cat"), 0);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_FALSE(isOpen(1)) << "a page the find opened to look is closed again";
+    ASSERT_TRUE(document->replaceWithSelection(list[1][0], QStringLiteral("cat"), QStringLiteral("lion")));
+    EXPECT_TRUE(isOpen(1)) << "kept open until the commit writes it";
+    for (const auto& page : document->madePages())
+        page->commitEditing();
+    const auto saved = folder.file("replaced.pdf");
+    ASSERT_TRUE(document->writeToURL(kittest::qpath(saved)));
+    EXPECT_TRUE(orlo::test::qpdfCheck(saved));
+    const auto texts = fileTexts(saved);
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_NE(texts[1].find("one lion here"), std::string::npos) << texts[1];
+    EXPECT_NE(texts[0].find("cat and dog and cat"), std::string::npos) << texts[0];
+}
+
+TEST_F(EditFindReplace, TheOlderEntryPointsFindTheSame)
+{
+    document->findEditString(QStringLiteral("cat"), 0);
+    ASSERT_TRUE(document->findEditSelections());
+    EXPECT_EQ(document->findEditSelections()->size(), 2u);
+    document->findEditString(QStringLiteral("cat"), std::vector<uint64_t>{1}, 0);
+    EXPECT_EQ(document->findEditSelections()->size(), 1u);
+    EXPECT_FALSE(document->findNextEditTextWithLastlection(nullptr, std::nullopt, 0));
+
+    for (const auto& page : document->madePages())
+        page->editPageRelease();
+    const auto first = document->startFindEditTextWithCurrentPage(document->pageAtIndex(1), QStringLiteral("cat"), 0);
+    EXPECT_EQ(where(first), std::make_pair(uint64_t(1), int64_t(0)));
+    EXPECT_TRUE(isOpen(1)) << "the older find keeps what it opened";
+    EXPECT_EQ(where(document->findNextEditTextWithLastlection(first, QStringLiteral("cat"), 0)),
+              std::make_pair(uint64_t(0), int64_t(0)));
+    EXPECT_EQ(where(document->findPrevEditTextWithLastlection(first, QStringLiteral("cat"), 0)),
+              std::make_pair(uint64_t(1), int64_t(0)));
+    EXPECT_FALSE(document->startFindEditTextWithCurrentPage(nullptr, QStringLiteral("zebra"), 0));
+}
+
+TEST_F(EditFindReplace, ThePageHandlerHearsEachPageOnTheMainQueue)
+{
+    std::vector<uint64_t> heard;
+    document->findEditAllPageString(QStringLiteral("cat"), 0, [&](uint64_t index) { heard.push_back(index); });
+    kittest::drainMainQueue();
+    EXPECT_EQ(heard, (std::vector<uint64_t>{0, 1}));
+    heard.clear();
+    document->findEditAllPageString(std::nullopt, 0, [&](uint64_t index) { heard.push_back(index); });
+    kittest::drainMainQueue();
+    EXPECT_TRUE(heard.empty());
+}
