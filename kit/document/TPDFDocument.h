@@ -209,6 +209,9 @@ public:
                               const std::function<void(const std::shared_ptr<TPDFSelection>&)>& handler = nullptr);
     // Every match of every page, with the options of the last find; false when none matched.
     bool replaceAllEditTextWithString(const std::optional<QString>& searchString, const QString& replacement);
+    // Burns the redaction marks of every page into its content (TPDFPage::applyRedactions) and
+    // marks the document edited. Pages before the first with a mark are not loaded.
+    void applyRedactions();
     // The older entry points: the same finds on the calling thread, answering nothing, or the
     // first match; the stepping ones take no notice of the selection and the options.
     void findEditString(const std::optional<QString>& string, uint64_t options);

@@ -400,3 +400,14 @@ bool TPDFDocument::replaceAllEditTextWithString(const std::optional<QString>& se
         setIsNewModified(true);
     return replaced;
 }
+
+void TPDFDocument::applyRedactions()
+{
+    // The count is read again after every page: applying changes no page count, but the page
+    // list is the document's to change.
+    const std::optional<uint64_t> first = firstPagesWithAnnotationSubtypes({QStringLiteral("Redact")}).front();
+    for (uint64_t i = first.value_or(pageCount()); i < pageCount(); ++i)
+        if (const std::shared_ptr<TPDFPage> page = pageAtIndex(i))
+            page->applyRedactions();
+    setIsNewModified(true);
+}

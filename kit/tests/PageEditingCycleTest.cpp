@@ -338,4 +338,12 @@ TEST_F(PageEditingCycle, RedactionMarksAreBurntIntoThePage)
     ASSERT_TRUE(page->annotations());
     ASSERT_EQ(page->annotations()->size(), 1u);
     EXPECT_EQ(page->annotations()->front()->type(), QStringLiteral("Highlight"));
+
+    // The document applies the marks of its pages and counts as edited.
+    document = TPDFDocument::createWithURL(qpath(marked));
+    ASSERT_TRUE(document);
+    document->applyRedactions();
+    EXPECT_TRUE(document->isNewModified());
+    page = document->pageAtIndex(0);
+    EXPECT_EQ(pageText(), "Open");
 }
