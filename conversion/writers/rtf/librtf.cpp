@@ -5,6 +5,7 @@
 
 #include "conversion/utils/nim_directory.h"
 #include "conversion/writers/common/output_file.h"
+#include "conversion/writers/common/utf8.h"
 
 namespace librtf {
 
@@ -610,51 +611,6 @@ std::string bin_to_hex(const std::vector<uint8_t>& bytes)
 
 }  // namespace librtf
 
-namespace {
-
-// The next code point of UTF-8 text, or U+FFFD for a byte that does not start a valid sequence
-// (overlong forms, surrogates and values above U+10FFFF included); `i` moves past what was read.
-char32_t next_code_point(const std::string& text, size_t& i)
-{
-    const auto byte = [&](size_t k) { return (unsigned char)text[k]; };
-    const unsigned char b0 = byte(i);
-    if (b0 < 0x80) {
-        ++i;
-        return b0;
-    }
-    int length = 0;
-    char32_t value = 0, minimum = 0;
-    if ((b0 & 0xE0) == 0xC0) {
-        length = 2, value = b0 & 0x1F, minimum = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        length = 3, value = b0 & 0x0F, minimum = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        length = 4, value = b0 & 0x07, minimum = 0x10000;
-    } else {
-        ++i;
-        return 0xFFFD;
-    }
-    if (i + length > text.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    for (int k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        value = (value << 6) | (byte(i + k) & 0x3F);
-    }
-    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-        ++i;
-        return 0xFFFD;
-    }
-    i += length;
-    return value;
-}
-
-}  // namespace
-
 std::string to_rtf_unicode(const std::string& text)
 {
     std::string out;
@@ -666,7 +622,7 @@ std::string to_rtf_unicode(const std::string& text)
             out += "\\u" + std::to_string(value) + "?";
     };
     for (size_t i = 0; i < text.size();) {
-        const char32_t c = next_code_point(text, i);
+        const char32_t c = nimbra::writers::next_code_point(text, i);
         if (c > 0xFFFF) {
             unit(0xD800 + ((c - 0x10000) >> 10));
             unit(0xDC00 + ((c - 0x10000) & 0x3FF));
