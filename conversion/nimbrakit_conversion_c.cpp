@@ -47,6 +47,63 @@ int TPDF_StartPDFToImage(const char* input_path, const char* password, const cha
     }
 }
 
+/* Markdown, plain text, JSON, RTF and searchable PDF. */
+
+int TPDF_StartPDFToMarkdown(const char* input_path, const char* password, const char* output_path,
+                         TPDF_ConvertOptions options, TPDF_OCRCallback callback)
+{
+    try {
+        return nimbra::conversion::TPDFConversion::StartPDFToMarkdown(
+            input_path, password, output_path, nimbra::conversion::to_convert_options(options), callback);
+    } catch (...) {
+        return nimbra::base::kUnknownError;
+    }
+}
+
+int TPDF_StartPDFToTxt(const char* input_path, const char* password, const char* output_path,
+                         TPDF_ConvertOptions options, TPDF_OCRCallback callback)
+{
+    try {
+        return nimbra::conversion::TPDFConversion::StartPDFToTxt(
+            input_path, password, output_path, nimbra::conversion::to_convert_options(options), callback);
+    } catch (...) {
+        return nimbra::base::kUnknownError;
+    }
+}
+
+int TPDF_StartPDFToJson(const char* input_path, const char* password, const char* output_path,
+                         TPDF_ConvertOptions options, TPDF_OCRCallback callback)
+{
+    try {
+        return nimbra::conversion::TPDFConversion::StartPDFToJson(
+            input_path, password, output_path, nimbra::conversion::to_convert_options(options), callback);
+    } catch (...) {
+        return nimbra::base::kUnknownError;
+    }
+}
+
+int TPDF_StartPDFToRtf(const char* input_path, const char* password, const char* output_path,
+                         TPDF_ConvertOptions options, TPDF_OCRCallback callback)
+{
+    try {
+        return nimbra::conversion::TPDFConversion::StartPDFToRtf(
+            input_path, password, output_path, nimbra::conversion::to_convert_options(options), callback);
+    } catch (...) {
+        return nimbra::base::kUnknownError;
+    }
+}
+
+int TPDF_StartPDFToSearchablePdf(const char* input_path, const char* password, const char* output_path,
+                         TPDF_ConvertOptions options, TPDF_OCRCallback callback)
+{
+    try {
+        return nimbra::conversion::TPDFConversion::StartPDFToSearchablePdf(
+            input_path, password, output_path, nimbra::conversion::to_convert_options(options), callback);
+    } catch (...) {
+        return nimbra::base::kUnknownError;
+    }
+}
+
 void TPDF_Cancel(void)
 {
     nimbra::conversion::TPDFConversion::Cancel();
