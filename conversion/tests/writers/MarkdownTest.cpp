@@ -216,8 +216,18 @@ protected:
         if (zip)
             *zip = package;
         EXPECT_EQ(runTool({"unzip", "-t", package.string()}).exitCode, 0);
-        return zipEntry(package, "doc.md");
+        const std::string text = zipEntry(package, "doc.md");
+        // pandoc reads it, as CommonMark with the HTML blocks as HTML. Its own Markdown reads
+        // it too, but takes the tab-indented lines inside the blocks as code.
+        folder.writeFile("pandoc.md", text);
+        for (const char* dialect : {"markdown", "commonmark"}) {
+            ToolResult html = runTool({"pandoc", "-f", dialect, "-t", "html", folder.file("pandoc.md").string()});
+            EXPECT_EQ(html.exitCode, 0) << html.output;
+            last_html = html.output;
+        }
+        return text;
     }
+    std::string last_html;
 };
 
 const std::string kPageEnd5 = "<div style=\"text-align:center;\">\n"
@@ -312,6 +322,7 @@ TEST_F(MarkdownWriterTest, FiguresAreNumberedAcrossPagesAndPacked)
     for (const char* name : {"images/image0.jpg", "images/image1.png", "images/image2.jpg"})
         EXPECT_NE(text.find(name), std::string::npos) << name;
     EXPECT_EQ(zipEntry(zip, "images/image1.png").substr(1, 3), "PNG");
+    EXPECT_NE(last_html.find("<img src=\"images/image1.png\""), std::string::npos) << last_html;
 }
 
 TEST_F(MarkdownWriterTest, TablesKeepSpansColoursAndCellText)
@@ -336,6 +347,7 @@ TEST_F(MarkdownWriterTest, TablesKeepSpansColoursAndCellText)
               "\t\t\t<p style=\"\">left</p>\n\t\t</td>\n"
               "\t\t<td colspan=\"1\" rowspan=\"1\" style=\"background-color: #000000;\">\n"
               "\t\t\t<p style=\"\">right</p>\n\t\t\t<p style=\"\">more</p>\n\t\t</td>\n\t</tr>\n</table>\n  \n");
+    EXPECT_NE(last_html.find("colspan=\"2\""), std::string::npos) << last_html;
 }
 
 TEST(MarkdownTextTest, WideTextToUtf8)
