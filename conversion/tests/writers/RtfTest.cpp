@@ -260,8 +260,7 @@ protected:
             Fed<nimbra::conversion::rtf::Rtf> writer(input, output);
             for (Page& page : pages)
                 writer.add(std::move(page));
-            EXPECT_TRUE(writer.write_output());
-            writer.cancel();  // written once, here
+            EXPECT_EQ(writer.finish(), kSuccess);
         }
         if (const char* keep = std::getenv("ORLO_KEEP_RTF"))
             std::filesystem::copy_file(output, keep, std::filesystem::copy_options::overwrite_existing);

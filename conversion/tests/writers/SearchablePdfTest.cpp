@@ -27,8 +27,7 @@ protected:
             Fed<nimbra::conversion::pdf::Pdf> writer(input, output);
             for (Page& page : pages)
                 writer.add(std::move(page));
-            EXPECT_TRUE(writer.write_output());
-            writer.cancel();
+            EXPECT_EQ(writer.finish(), kSuccess);
         }
         EXPECT_TRUE(qpdfCheck(output));
         return output;

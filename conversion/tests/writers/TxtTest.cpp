@@ -88,6 +88,29 @@ TEST_F(WriterTest, TextWriterWalksPagesInReadingOrder)
     EXPECT_EQ(folder.readFile("doc.txt"), "Title\nHello\na\nb\nA  B\nC  D\nIntro ..... 3\n\n\n");
 }
 
+TEST_F(WriterTest, FinishAnswersWhatHappenedToTheOutputOnce)
+{
+    {
+        Fed<Txt> writer(input, folder.file("out/doc.txt"));
+        writer.add(pageOf(1, {}));
+        std::filesystem::remove_all(folder.file("out"));  // the output folder goes before the write
+        EXPECT_EQ(writer.finish(), kOutputWriteFailed);
+        std::filesystem::create_directories(folder.file("out"));
+        EXPECT_EQ(writer.finish(), kOutputWriteFailed);  // answered once, not retried
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.file("out/doc.txt")));
+    {
+        Fed<Txt> writer(input, folder.file("doc.txt"));
+        writer.add(pageOf(1, {}));
+        EXPECT_EQ(writer.finish(), kSuccess);
+        std::filesystem::remove(folder.file("doc.txt"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.file("doc.txt")));  // the destructor does not write again
+    Fed<Txt> cancelled(input, folder.file("doc.txt"));
+    cancelled.cancel();
+    EXPECT_EQ(cancelled.finish(), kCancelled);
+}
+
 TEST_F(WriterTest, CancelledTextConversionWritesNoFile)
 {
     {

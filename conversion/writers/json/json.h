@@ -1,12 +1,12 @@
 #pragma once
 
-// The JSON writer (conversion type 8): when it goes, a valid conversion writes the JSON output
+// The JSON writer (conversion type 8): when it finishes, a valid conversion writes the JSON output
 // document of its pages, as one file or, with images kept, as a ZIP archive with the page and
 // figure images.
 
 #include <string>
 
-#include "conversion/converter.h"
+#include "conversion/writers/common/output_writer.h"
 #include "conversion/writers/json/nimjson.h"
 
 namespace nimbra::conversion {
@@ -22,18 +22,16 @@ private:
     nimjson::NIMJson json_;
 };
 
-class Json : public nimbra::common::Converter {
+class Json : public nimbra::writers::OutputWriter {
 public:
     Json(const std::string& input_path, const std::string& password, const std::string& output_path,
          const nimbra::base::ConvertOptions& options);
     ~Json() override;
 
-    bool saved() const { return saved_; }
-    bool write_output();
+    bool write_output() override;
 
 private:
     JsonMaker maker_;
-    bool saved_ = false;
 };
 
 }  // namespace nimbra::conversion

@@ -13,23 +13,20 @@ using nimbra::utils::NimDirectory;
 
 Markdown::Markdown(const std::string& input_path, const std::string& password, const std::string& output_path,
                    const ConvertOptions& options)
-    : Converter(input_path, password, output_path, kConvertMarkdown, options)
+    : OutputWriter(input_path, password, output_path, kConvertMarkdown, options)
 {
 }
 
 Markdown::~Markdown()
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (valid_)
-        write_output();
+    finish_on_destruction();
 }
 
 bool Markdown::write_output()
 {
     for (const Page& page : pages_)
         WritePage(page);
-    saved_ = document_.Save(output_path_);
-    return saved_;
+    return document_.Save(output_path_);
 }
 
 void Markdown::WritePage(const Page& page)

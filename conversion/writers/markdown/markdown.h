@@ -1,6 +1,6 @@
 #pragma once
 
-// The Markdown writer (conversion type 4). It only collects pages; when it goes, a valid
+// The Markdown writer (conversion type 4). It only collects pages; when it finishes, a valid
 // conversion turns every page, in reading order, into blocks of the Markdown model, writes the
 // figures to image files in the conversion's image folder and saves the text packed with them
 // as one ZIP file named after the output's stem. Span styles are not carried over.
@@ -8,19 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "conversion/converter.h"
+#include "conversion/writers/common/output_writer.h"
 #include "conversion/writers/markdown/nimmarkdown.h"
 
 namespace nimbra::conversion::markdown {
 
-class Markdown : public nimbra::common::Converter {
+class Markdown : public nimbra::writers::OutputWriter {
 public:
     Markdown(const std::string& input_path, const std::string& password, const std::string& output_path,
              const nimbra::base::ConvertOptions& options);
     ~Markdown() override;
 
-    // Whether the last save wrote the whole package; false before any.
-    bool saved() const { return saved_; }
 
     void WritePage(const nimbra::base::Page& page);
     // `kind` is the page object's kind; a title's text is held by its list record.
@@ -31,8 +29,7 @@ public:
     void WriteCatalogueObjectToTxt(const nimbra::base::CatalogueObject& catalogue);
     void WriteReferenceGroupToMd(const std::vector<const nimbra::base::ReferenceObject*>& run);
     void WritePageEnd(int page_number);
-    // Writes the collected pages and saves the package; what the destructor does.
-    bool write_output();
+    bool write_output() override;
 
     static std::string RGBToHex(const int (&rgb)[3]);
     // Code points above U+10FFFF become one byte of their low eight bits; surrogates are dropped.
@@ -44,7 +41,6 @@ public:
 private:
     nimmarkdown::Markdown document_;
     int image_counter_ = 0;
-    bool saved_ = false;
 };
 
 }  // namespace nimbra::conversion::markdown

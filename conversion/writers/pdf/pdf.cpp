@@ -9,16 +9,14 @@ using nimbra::utils::NimDirectory;
 
 Pdf::Pdf(const std::string& input_path, const std::string& password, const std::string& output_path,
          const nimbra::base::ConvertOptions& options)
-    : Converter(input_path, password, output_path, nimbra::base::kConvertSearchablePdf, options),
+    : OutputWriter(input_path, password, output_path, nimbra::base::kConvertSearchablePdf, options),
       font_path_(NimDirectory::path_to_u8str(NimDirectory::u8str_to_path(get_font_file_path()).lexically_normal()))
 {
 }
 
 Pdf::~Pdf()
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (valid_)
-        write_output();
+    finish_on_destruction();
 }
 
 bool Pdf::write_output()
@@ -26,8 +24,7 @@ bool Pdf::write_output()
     nimbra::NIMPdf document(output_path_, font_path_, options_);
     for (size_t i = 0; i < pages_.size(); ++i)
         document.process_page_layout_mode(pages_[i], (int)i);
-    saved_ = document.save();
-    return saved_;
+    return document.save();
 }
 
 }  // namespace nimbra::conversion::pdf

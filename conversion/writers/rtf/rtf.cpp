@@ -6,15 +6,13 @@ namespace nimbra::conversion::rtf {
 
 Rtf::Rtf(const std::string& input_path, const std::string& password, const std::string& output_path,
          const nimbra::base::ConvertOptions& options)
-    : Converter(input_path, password, output_path, nimbra::base::kConvertRtf, options)
+    : OutputWriter(input_path, password, output_path, nimbra::base::kConvertRtf, options)
 {
 }
 
 Rtf::~Rtf()
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (valid_)
-        write_output();
+    finish_on_destruction();
 }
 
 bool Rtf::write_output()
@@ -22,8 +20,7 @@ bool Rtf::write_output()
     nimrtf::RTF document(output_path_, options_);
     for (const nimbra::base::Page& page : pages_)
         document.AppendPage(page);
-    saved_ = document.close();
-    return saved_;
+    return document.close();
 }
 
 }  // namespace nimbra::conversion::rtf

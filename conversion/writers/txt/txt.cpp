@@ -79,23 +79,20 @@ void TxtMaker::make_catalogue(const CatalogueObject* catalogue)
 
 Txt::Txt(const std::string& input_path, const std::string& password, const std::string& output_path,
          const ConvertOptions& options)
-    : Converter(input_path, password, output_path, kConvertTxt, options), maker_(options.txt_table_format)
+    : OutputWriter(input_path, password, output_path, kConvertTxt, options), maker_(options.txt_table_format)
 {
 }
 
 Txt::~Txt()
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (valid_)
-        write_output();
+    finish_on_destruction();
 }
 
 bool Txt::write_output()
 {
     for (const Page& page : pages_)
         maker_.make_page(page);
-    saved_ = maker_.save(output_path_);
-    return saved_;
+    return maker_.save(output_path_);
 }
 
 }  // namespace nimbra::conversion

@@ -1,13 +1,13 @@
 #pragma once
 
-// The plain-text writer (conversion type 7): when it goes, a valid conversion writes the text
+// The plain-text writer (conversion type 7): when it finishes, a valid conversion writes the text
 // of every page in reading order, one paragraph (list item, catalogue or reference entry) a
 // line, tables as cell text, and one empty line after each page. No styles, positions or
 // pictures; the page's header and footer lists are not written.
 
 #include <string>
 
-#include "conversion/converter.h"
+#include "conversion/writers/common/output_writer.h"
 #include "conversion/writers/txt/nimtxt.h"
 
 namespace nimbra::conversion {
@@ -33,19 +33,16 @@ private:
     nimtxt::NIMTxt document_;
 };
 
-class Txt : public nimbra::common::Converter {
+class Txt : public nimbra::writers::OutputWriter {
 public:
     Txt(const std::string& input_path, const std::string& password, const std::string& output_path,
         const nimbra::base::ConvertOptions& options);
     ~Txt() override;
 
-    // Whether the last save wrote the whole file; false before any.
-    bool saved() const { return saved_; }
-    bool write_output();
+    bool write_output() override;
 
 private:
     TxtMaker maker_;
-    bool saved_ = false;
 };
 
 }  // namespace nimbra::conversion
