@@ -67,38 +67,38 @@ int forward(StartFunction start, const char* input_path, const char* password, c
 }  // namespace
 
 int TPDF_StartPDFToMarkdown(const char* input_path, const char* password, const char* output_path,
-                         TPDF_ConvertOptions options, TPDF_OCRCallback callback)
+                            TPDF_ConvertOptions options, TPDF_OCRCallback callback)
 {
-    return forward(&nimbra::conversion::TPDFConversion::StartPDFToMarkdown, input_path, password, output_path, options,
-                   callback);
+    return forward(&nimbra::conversion::TPDFConversion::StartPDFToMarkdown, input_path, password, output_path,
+                   options, callback);
 }
 
 int TPDF_StartPDFToTxt(const char* input_path, const char* password, const char* output_path,
-                         TPDF_ConvertOptions options, TPDF_OCRCallback callback)
+                       TPDF_ConvertOptions options, TPDF_OCRCallback callback)
 {
-    return forward(&nimbra::conversion::TPDFConversion::StartPDFToTxt, input_path, password, output_path, options,
-                   callback);
+    return forward(&nimbra::conversion::TPDFConversion::StartPDFToTxt, input_path, password, output_path,
+                   options, callback);
 }
 
 int TPDF_StartPDFToJson(const char* input_path, const char* password, const char* output_path,
-                         TPDF_ConvertOptions options, TPDF_OCRCallback callback)
+                        TPDF_ConvertOptions options, TPDF_OCRCallback callback)
 {
-    return forward(&nimbra::conversion::TPDFConversion::StartPDFToJson, input_path, password, output_path, options,
-                   callback);
+    return forward(&nimbra::conversion::TPDFConversion::StartPDFToJson, input_path, password, output_path,
+                   options, callback);
 }
 
 int TPDF_StartPDFToRtf(const char* input_path, const char* password, const char* output_path,
-                         TPDF_ConvertOptions options, TPDF_OCRCallback callback)
+                       TPDF_ConvertOptions options, TPDF_OCRCallback callback)
 {
-    return forward(&nimbra::conversion::TPDFConversion::StartPDFToRtf, input_path, password, output_path, options,
-                   callback);
+    return forward(&nimbra::conversion::TPDFConversion::StartPDFToRtf, input_path, password, output_path,
+                   options, callback);
 }
 
 int TPDF_StartPDFToSearchablePdf(const char* input_path, const char* password, const char* output_path,
-                         TPDF_ConvertOptions options, TPDF_OCRCallback callback)
+                                 TPDF_ConvertOptions options, TPDF_OCRCallback callback)
 {
-    return forward(&nimbra::conversion::TPDFConversion::StartPDFToSearchablePdf, input_path, password, output_path, options,
-                   callback);
+    return forward(&nimbra::conversion::TPDFConversion::StartPDFToSearchablePdf, input_path, password, output_path,
+                   options, callback);
 }
 
 void TPDF_Cancel(void)

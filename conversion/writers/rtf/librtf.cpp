@@ -97,6 +97,14 @@ std::string shape_result(const std::string& text)
     return "{\\shprslt{\\pard\\plain " + text + "\\par}}";
 }
 
+// Copies a whole record over the current one; none changes nothing.
+template <typename Record>
+void copy_record(Record Document::*field, const Record* format)
+{
+    if (g_document && format)
+        g_document->*field = *format;
+}
+
 uint16_t write_rows(const std::vector<int32_t>& widths, const std::vector<int32_t>& heights,
                     const std::vector<std::vector<std::string>>& rows)
 {
@@ -260,14 +268,12 @@ RTF_TABLECELL_FORMAT* get_tablecellformat() { return g_document ? &g_document->c
 
 void set_documentformat(const RTF_DOCUMENT_FORMAT* format)
 {
-    if (g_document && format)
-        g_document->doc_format = *format;
+    copy_record(&Document::doc_format, format);
 }
 
 void set_sectionformat(const RTF_SECTION_FORMAT* format)
 {
-    if (g_document && format)
-        g_document->sec_format = *format;
+    copy_record(&Document::sec_format, format);
 }
 
 void set_paragraphformat(const RTF_PARAGRAPH_FORMAT* format)
@@ -283,14 +289,12 @@ void set_paragraphformat(const RTF_PARAGRAPH_FORMAT* format)
 
 void set_tablerowformat(const RTF_TABLEROW_FORMAT* format)
 {
-    if (g_document && format)
-        g_document->row_format = *format;
+    copy_record(&Document::row_format, format);
 }
 
 void set_tablecellformat(const RTF_TABLECELL_FORMAT* format)
 {
-    if (g_document && format)
-        g_document->cell_format = *format;
+    copy_record(&Document::cell_format, format);
 }
 
 bool write_documentformat()
