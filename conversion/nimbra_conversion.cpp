@@ -4,6 +4,11 @@
 #include "conversion/utils/nim_logger.h"
 #include "conversion/utils/string_utils.h"
 #include "conversion/writers/image/image.h"
+#include "conversion/writers/json/json.h"
+#include "conversion/writers/markdown/markdown.h"
+#include "conversion/writers/pdf/pdf.h"
+#include "conversion/writers/rtf/rtf.h"
+#include "conversion/writers/txt/txt.h"
 
 namespace nimbra::conversion {
 
@@ -96,6 +101,73 @@ ErrorCode TPDFConversion::StartPDFToImage(const wchar_t* input_path, const wchar
 {
     return start_wide<image::Image>(nimbra::base::kConvertImage, input_path, password, output_path, options,
                                     callback);
+}
+
+// The Markdown, text, JSON, RTF and searchable-PDF entry points.
+
+ErrorCode TPDFConversion::StartPDFToMarkdown(const char* input_path, const char* password, const char* output_path,
+                                          const ConvertOptions& options, OCRCallback callback)
+{
+    return start<markdown::Markdown>(nimbra::base::kConvertMarkdown, input_path, password, output_path, options, callback);
+}
+
+ErrorCode TPDFConversion::StartPDFToMarkdown(const wchar_t* input_path, const wchar_t* password,
+                                          const wchar_t* output_path, const ConvertOptions& options,
+                                          OCRCallback callback)
+{
+    return start_wide<markdown::Markdown>(nimbra::base::kConvertMarkdown, input_path, password, output_path, options, callback);
+}
+
+ErrorCode TPDFConversion::StartPDFToTxt(const char* input_path, const char* password, const char* output_path,
+                                          const ConvertOptions& options, OCRCallback callback)
+{
+    return start<Txt>(nimbra::base::kConvertTxt, input_path, password, output_path, options, callback);
+}
+
+ErrorCode TPDFConversion::StartPDFToTxt(const wchar_t* input_path, const wchar_t* password,
+                                          const wchar_t* output_path, const ConvertOptions& options,
+                                          OCRCallback callback)
+{
+    return start_wide<Txt>(nimbra::base::kConvertTxt, input_path, password, output_path, options, callback);
+}
+
+ErrorCode TPDFConversion::StartPDFToJson(const char* input_path, const char* password, const char* output_path,
+                                          const ConvertOptions& options, OCRCallback callback)
+{
+    return start<Json>(nimbra::base::kConvertJson, input_path, password, output_path, options, callback);
+}
+
+ErrorCode TPDFConversion::StartPDFToJson(const wchar_t* input_path, const wchar_t* password,
+                                          const wchar_t* output_path, const ConvertOptions& options,
+                                          OCRCallback callback)
+{
+    return start_wide<Json>(nimbra::base::kConvertJson, input_path, password, output_path, options, callback);
+}
+
+ErrorCode TPDFConversion::StartPDFToRtf(const char* input_path, const char* password, const char* output_path,
+                                          const ConvertOptions& options, OCRCallback callback)
+{
+    return start<rtf::Rtf>(nimbra::base::kConvertRtf, input_path, password, output_path, options, callback);
+}
+
+ErrorCode TPDFConversion::StartPDFToRtf(const wchar_t* input_path, const wchar_t* password,
+                                          const wchar_t* output_path, const ConvertOptions& options,
+                                          OCRCallback callback)
+{
+    return start_wide<rtf::Rtf>(nimbra::base::kConvertRtf, input_path, password, output_path, options, callback);
+}
+
+ErrorCode TPDFConversion::StartPDFToSearchablePdf(const char* input_path, const char* password, const char* output_path,
+                                          const ConvertOptions& options, OCRCallback callback)
+{
+    return start<pdf::Pdf>(nimbra::base::kConvertSearchablePdf, input_path, password, output_path, options, callback);
+}
+
+ErrorCode TPDFConversion::StartPDFToSearchablePdf(const wchar_t* input_path, const wchar_t* password,
+                                          const wchar_t* output_path, const ConvertOptions& options,
+                                          OCRCallback callback)
+{
+    return start_wide<pdf::Pdf>(nimbra::base::kConvertSearchablePdf, input_path, password, output_path, options, callback);
 }
 
 void TPDFConversion::Cancel()

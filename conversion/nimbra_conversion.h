@@ -111,6 +111,29 @@ public:
                                      const nimbra::base::ConvertOptions& options, OCRCallback callback);
     static ErrorCode StartPDFToImage(const wchar_t* input_path, const wchar_t* password, const wchar_t* output_path,
                                      const nimbra::base::ConvertOptions& options, OCRCallback callback);
+    // Markdown packed with its images as a ZIP, plain text, JSON (a ZIP with images when the
+    // options keep them), RTF and searchable PDF, each in both forms.
+    static ErrorCode StartPDFToMarkdown(const char* input_path, const char* password, const char* output_path,
+                                        const nimbra::base::ConvertOptions& options, OCRCallback callback);
+    static ErrorCode StartPDFToMarkdown(const wchar_t* input_path, const wchar_t* password, const wchar_t* output_path,
+                                        const nimbra::base::ConvertOptions& options, OCRCallback callback);
+    static ErrorCode StartPDFToTxt(const char* input_path, const char* password, const char* output_path,
+                                   const nimbra::base::ConvertOptions& options, OCRCallback callback);
+    static ErrorCode StartPDFToTxt(const wchar_t* input_path, const wchar_t* password, const wchar_t* output_path,
+                                   const nimbra::base::ConvertOptions& options, OCRCallback callback);
+    static ErrorCode StartPDFToJson(const char* input_path, const char* password, const char* output_path,
+                                    const nimbra::base::ConvertOptions& options, OCRCallback callback);
+    static ErrorCode StartPDFToJson(const wchar_t* input_path, const wchar_t* password, const wchar_t* output_path,
+                                    const nimbra::base::ConvertOptions& options, OCRCallback callback);
+    static ErrorCode StartPDFToRtf(const char* input_path, const char* password, const char* output_path,
+                                   const nimbra::base::ConvertOptions& options, OCRCallback callback);
+    static ErrorCode StartPDFToRtf(const wchar_t* input_path, const wchar_t* password, const wchar_t* output_path,
+                                   const nimbra::base::ConvertOptions& options, OCRCallback callback);
+    static ErrorCode StartPDFToSearchablePdf(const char* input_path, const char* password, const char* output_path,
+                                             const nimbra::base::ConvertOptions& options, OCRCallback callback);
+    static ErrorCode StartPDFToSearchablePdf(const wchar_t* input_path, const wchar_t* password,
+                                             const wchar_t* output_path, const nimbra::base::ConvertOptions& options,
+                                             OCRCallback callback);
     // Stops the conversion in its page loop, if any: it ends with 1 and writes nothing.
     static void Cancel();
 

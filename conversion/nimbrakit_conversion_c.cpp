@@ -47,6 +47,60 @@ int TPDF_StartPDFToImage(const char* input_path, const char* password, const cha
     }
 }
 
+/* Markdown, plain text, JSON, RTF and searchable PDF. */
+
+namespace {
+
+using StartFunction = nimbra::base::ErrorCode (*)(const char*, const char*, const char*,
+                                                  const nimbra::base::ConvertOptions&, nimbra::common::OCRCallback);
+
+int forward(StartFunction start, const char* input_path, const char* password, const char* output_path,
+            const TPDF_ConvertOptions& options, TPDF_OCRCallback callback)
+{
+    try {
+        return start(input_path, password, output_path, nimbra::conversion::to_convert_options(options), callback);
+    } catch (...) {
+        return nimbra::base::kUnknownError;
+    }
+}
+
+}  // namespace
+
+int TPDF_StartPDFToMarkdown(const char* input_path, const char* password, const char* output_path,
+                            TPDF_ConvertOptions options, TPDF_OCRCallback callback)
+{
+    return forward(&nimbra::conversion::TPDFConversion::StartPDFToMarkdown, input_path, password, output_path,
+                   options, callback);
+}
+
+int TPDF_StartPDFToTxt(const char* input_path, const char* password, const char* output_path,
+                       TPDF_ConvertOptions options, TPDF_OCRCallback callback)
+{
+    return forward(&nimbra::conversion::TPDFConversion::StartPDFToTxt, input_path, password, output_path,
+                   options, callback);
+}
+
+int TPDF_StartPDFToJson(const char* input_path, const char* password, const char* output_path,
+                        TPDF_ConvertOptions options, TPDF_OCRCallback callback)
+{
+    return forward(&nimbra::conversion::TPDFConversion::StartPDFToJson, input_path, password, output_path,
+                   options, callback);
+}
+
+int TPDF_StartPDFToRtf(const char* input_path, const char* password, const char* output_path,
+                       TPDF_ConvertOptions options, TPDF_OCRCallback callback)
+{
+    return forward(&nimbra::conversion::TPDFConversion::StartPDFToRtf, input_path, password, output_path,
+                   options, callback);
+}
+
+int TPDF_StartPDFToSearchablePdf(const char* input_path, const char* password, const char* output_path,
+                                 TPDF_ConvertOptions options, TPDF_OCRCallback callback)
+{
+    return forward(&nimbra::conversion::TPDFConversion::StartPDFToSearchablePdf, input_path, password, output_path,
+                   options, callback);
+}
+
 void TPDF_Cancel(void)
 {
     nimbra::conversion::TPDFConversion::Cancel();

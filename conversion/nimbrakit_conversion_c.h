@@ -42,6 +42,17 @@ typedef bool (*TPDF_OCRCallback)(const char* image_path, bool enable_ocr);
 
 TPDF_EXPORT int TPDF_StartPDFToImage(const char* input_path, const char* password, const char* output_path,
                                      TPDF_ConvertOptions options, TPDF_OCRCallback callback);
+/* Markdown (a ZIP with its images), plain text, JSON, RTF and searchable PDF. */
+TPDF_EXPORT int TPDF_StartPDFToMarkdown(const char* input_path, const char* password, const char* output_path,
+                                        TPDF_ConvertOptions options, TPDF_OCRCallback callback);
+TPDF_EXPORT int TPDF_StartPDFToTxt(const char* input_path, const char* password, const char* output_path,
+                                   TPDF_ConvertOptions options, TPDF_OCRCallback callback);
+TPDF_EXPORT int TPDF_StartPDFToJson(const char* input_path, const char* password, const char* output_path,
+                                    TPDF_ConvertOptions options, TPDF_OCRCallback callback);
+TPDF_EXPORT int TPDF_StartPDFToRtf(const char* input_path, const char* password, const char* output_path,
+                                   TPDF_ConvertOptions options, TPDF_OCRCallback callback);
+TPDF_EXPORT int TPDF_StartPDFToSearchablePdf(const char* input_path, const char* password, const char* output_path,
+                                             TPDF_ConvertOptions options, TPDF_OCRCallback callback);
 TPDF_EXPORT void TPDF_Cancel(void);
 
 #ifdef __cplusplus

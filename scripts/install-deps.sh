@@ -14,6 +14,8 @@ packages=(
   # fuzzing the engine (libFuzzer with clang; not part of the default build)
   clang libclang-rt-14-dev
   mupdf-tools qpdf poppler-utils unrtf
+  # reads the Markdown the conversion writes
+  pandoc
   # reads back the barcodes that appearances draw
   zbar-tools
   # the font table tests: ttx decompiles what the subsetter writes, fontTools builds the fixtures

@@ -1,0 +1,375 @@
+// The Markdown model block by block, its HTML tables and image registry, the converter over page
+// models built here, and the package read back by unzip.
+
+#include "writers/WriterFixtures.h"
+
+#include <fstream>
+
+#include "conversion/common/nimzip.h"
+#include "conversion/writers/markdown/markdown.h"
+#include "conversion/writers/markdown/nimmarkdown.h"
+
+using namespace nimbra::base;
+using nimbra::conversion::markdown::Markdown;
+
+namespace orlo::test {
+namespace {
+
+TEST(MarkdownModelTest, BlocksRenderTheirText)
+{
+    nimmarkdown::Markdown doc;
+    EXPECT_EQ(doc.Render(), "");
+    doc.AppendLineBreak();
+    doc.AppendSplitLine();
+    doc.AppendUnorderList();
+    EXPECT_EQ(doc.Render(), "  \n\n___  \n-   \n");
+
+    struct Case {
+        int level;
+        std::string expected;
+    } titles[] = {{1, "# T  \n"}, {3, "### T  \n"}, {6, "###### T  \n"}, {0, "# T  \n"}, {7, "# T  \n"}};
+    for (const Case& c : titles) {
+        nimmarkdown::Title title(c.level, "T", false, false, false);
+        EXPECT_EQ(title.GetString(), c.expected) << c.level;
+    }
+    nimmarkdown::Title three(3);
+    three.SetTitleLevel(7);
+    three.GetTitleParagraph()->AppendText("x", false, false, false);
+    EXPECT_EQ(three.GetString(), "### x  \n");
+}
+
+TEST(MarkdownModelTest, EmphasisWrapsEachPieceAndMarkdownIsNotEscaped)
+{
+    nimmarkdown::Paragraph p("a", true, true, true);
+    EXPECT_EQ(p.GetString(), "~~***a***~~  \n");
+    nimmarkdown::Paragraph q;
+    q.AppendText("x", true, false, false);
+    q.AppendText("y", true, false, false);
+    q.PrependText("0", false, true, false);
+    q.AppendCodeText("c");
+    EXPECT_EQ(q.GetString(), "*0***x****y**`c`  \n");
+    nimmarkdown::Markdown doc;
+    doc.AppendParagraph("a < b & *c* _d_ # e");
+    EXPECT_EQ(doc.Render(), "a < b & *c* _d_ # e  \n");
+}
+
+TEST(MarkdownModelTest, ListsCountAndIndent)
+{
+    nimmarkdown::Orderlist ordered;
+    EXPECT_EQ(ordered.GetString(), "");
+    auto second = (ordered.AppendPart("a", false, false), ordered.AppendPart("b", false, false));
+    ordered.AppendPart("c", false, false);
+    EXPECT_EQ(ordered.GetString(), "1. a  \n2. b  \n3. c  \n");
+    EXPECT_FALSE(ordered.RemovePart(-1));
+    EXPECT_FALSE(ordered.RemovePart(3));
+    EXPECT_TRUE(ordered.RemovePart(std::shared_ptr<nimmarkdown::Paragraph>()));
+    EXPECT_TRUE(ordered.RemovePart(second));
+    EXPECT_EQ(ordered.GetString(), "1. a  \n2. c  \n");
+
+    nimmarkdown::Unorderlist unordered("top", false, false, false, 0);
+    unordered.AppendLowerNode("one", false, false, false);
+    unordered.AppendLowerNode("two", false, false, false);
+    EXPECT_EQ(unordered.AppendUpperNode(3), nullptr);
+    EXPECT_NE(unordered.AppendUpperNode("back", false, false, false, 2), nullptr);
+    EXPECT_EQ(unordered.GetString(), "- top  \n\t- one  \n\t\t- two  \n- back  \n");
+}
+
+TEST(MarkdownModelTest, HtmlParagraphsEscapeAsXml)
+{
+    nimmarkdown::Paragraph_html empty;
+    empty.SetParagraphStyle("text-align:left;");
+    EXPECT_EQ(empty.GetString(), "<div style=\"text-align:left;\" />\n  \n");
+
+    struct Case {
+        std::string style, expected;
+    } styles[] = {{"", "margin-right: -4px;display: inline;"},
+                  {"color:red", "color:red;margin-right: -4px;display: inline;"},
+                  {"color:red;", "color:red;margin-right: -4px;display: inline;"}};
+    for (const Case& c : styles) {
+        nimmarkdown::Paragraph_html html("t", c.style);
+        EXPECT_EQ(html.GetString(), "<div>\n\t<p style=\"" + c.expected + "\">t</p>\n</div>\n  \n");
+    }
+    nimmarkdown::Paragraph_html risky("<script>a & b</script>", "x\"y");
+    EXPECT_EQ(risky.GetString(), "<div>\n\t<p style=\"x&quot;y;margin-right: -4px;display: inline;\">"
+                                 "&lt;script&gt;a &amp; b&lt;/script&gt;</p>\n</div>\n  \n");
+}
+
+TEST(MarkdownModelTest, TablesWriteSpansOnceAndMerge)
+{
+    EXPECT_EQ(nimmarkdown::Table(0, 0).GetString(), "<table />\n  \n");
+    nimmarkdown::Table fresh(2, 2);
+    EXPECT_EQ(fresh.GetString(), "<table>\n"
+                                 "\t<tr>\n\t\t<td colspan=\"1\" rowspan=\"1\" style=\"\" />\n"
+                                 "\t\t<td colspan=\"1\" rowspan=\"1\" style=\"\" />\n\t</tr>\n"
+                                 "\t<tr>\n\t\t<td colspan=\"1\" rowspan=\"1\" style=\"\" />\n"
+                                 "\t\t<td colspan=\"1\" rowspan=\"1\" style=\"\" />\n\t</tr>\n"
+                                 "</table>\n  \n");
+
+    nimmarkdown::Table spanned(2, 2);
+    *spanned.GetCell(0, 0)->GetCellInfo() = {0, 0, 2, 2};
+    for (auto [r, c] : {std::pair{0, 1}, {1, 0}, {1, 1}})
+        *spanned.GetCell(r, c)->GetCellInfo() = {r, c, 0, 0};
+    spanned.GetCell(0, 0)->AppendText("a<b");
+    EXPECT_EQ(spanned.GetString(), "<table>\n\t<tr>\n\t\t<td colspan=\"2\" rowspan=\"2\" style=\"\">\n"
+                                   "\t\t\t<p style=\"\">a&lt;b</p>\n\t\t</td>\n\t</tr>\n\t<tr />\n</table>\n  \n");
+
+    nimmarkdown::Table t(2, 3);
+    auto wide = t.MergeCell(t.GetCell(0, 1), t.GetCell(0, 0));
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(wide->GetCellInfo()->colspan, 2);
+    EXPECT_EQ(t.GetCell(0, 1), wide);
+    EXPECT_EQ(t.MergeCell(wide, t.GetCell(0, 2))->GetCellInfo()->colspan, 3);
+    nimmarkdown::Table u(2, 3);
+    EXPECT_EQ(u.MergeCell(u.GetCell(0, 0), u.GetCell(0, 2)), nullptr);
+    EXPECT_EQ(u.MergeCell(u.GetCell(0, 0), u.GetCell(1, 1)), nullptr);
+    auto tall = u.MergeCell(u.GetCell(0, 0), u.GetCell(1, 0));
+    ASSERT_NE(tall, nullptr);
+    EXPECT_EQ(tall->GetCellInfo()->rowspan, 2);
+    EXPECT_EQ(u.GetCell(1, 0), tall);
+}
+
+TEST(MarkdownModelTest, CellTextsStylesAndImagesShareTheRegistry)
+{
+    nimmarkdown::Markdown doc;
+    auto table = doc.AppendTable(1, 1);
+    auto cell = table->GetCell(0, 0);
+    cell->SetText("x");
+    cell->SetText("y");
+    cell->SetTextStyle("color:red");
+    cell->AppendImage(doc.GetImageInfo(), "/no/such/a.png", "", 0, 30);
+    cell->AppendImage(doc.GetImageInfo(), "/no/such/b.jpg", "alt", 5, 6);
+    cell->AppendImage(doc.GetImageInfo(), "/no/such/c.jpg", "", -1, 6);
+    EXPECT_EQ(table->GetString(), "<table>\n\t<tr>\n\t\t<td colspan=\"1\" rowspan=\"1\" style=\"\">\n"
+                                  "\t\t\t<image src=\"images/image0.png\" width=\"30\" />\n"
+                                  "\t\t\t<image src=\"images/image1.jpg\" alt=\"alt\" height=\"5\" width=\"6\" />\n"
+                                  "\t\t\t<p style=\"color:red\">x</p>\n\t\t\t<p style=\"color:red\">y</p>\n"
+                                  "\t\t</td>\n\t</tr>\n</table>\n  \n");
+    EXPECT_EQ(doc.GetImageInfo()->image_count, 2);
+}
+
+TEST_F(WriterTest, ImageBlocksNameFilesAndKeepOtherSources)
+{
+    folder.writeFile("a.png", "png-bytes");
+    folder.writeFile("b.jpg", "jpg-bytes");
+    nimmarkdown::Markdown doc;
+    doc.AppendImage(folder.file("a.png").string(), "", 0, 0, "left");
+    doc.AppendImage(folder.file("b.jpg").string(), "", 50, 100, "left");
+    doc.AppendImage("https://example.org/x.png");
+    doc.AppendImage("HTTPS://example.org/y.png");
+    doc.AppendImage("/no/such/file.png");
+    EXPECT_EQ(doc.Render(),
+              "<div style=\"text-align: left; display: block;\">\n\t<img src=\"images/image0.png\" alt=\"\" />\n"
+              "</div>\n  \n"
+              "<div style=\"text-align: left; display: block;\">\n"
+              "\t<img src=\"images/image1.jpg\" height=\"50\" width=\"100\" alt=\"\" />\n</div>\n  \n"
+              "<div style=\"text-align: center; display: block;\">\n"
+              "\t<img src=\"https://example.org/x.png\" alt=\"\" />\n</div>\n  \n"
+              "<div style=\"text-align: center; display: block;\">\n"
+              "\t<img src=\"HTTPS://example.org/y.png\" alt=\"\" />\n</div>\n  \n"
+              "<div style=\"text-align: center; display: block;\">\n"
+              "\t<img src=\"/no/such/file.png\" alt=\"\" />\n</div>\n  \n");
+    EXPECT_EQ(nimmarkdown::Image(doc.GetImageInfo()).GetString(), "");
+    nimmarkdown::Image memory(doc.GetImageInfo(), ".png", {1, 2}, 0, 0, "right", "m");
+    EXPECT_EQ(memory.GetString(), "<div style=\"text-align: right\">\n"
+                                  "\t<img src=\"images/image2.png\" height=\"0\" width=\"0\" alt=\"m\" />\n</div>\n  \n");
+
+    ASSERT_TRUE(doc.Save(folder.file("out.md").string()));
+    const auto zip = folder.file("out.zip");
+    EXPECT_EQ(runTool({"unzip", "-t", zip.string()}).exitCode, 0);
+    EXPECT_EQ(zipEntries(zip), (std::vector<std::string>{"images/image0.png", "images/image1.jpg", "out.md"}));
+    EXPECT_EQ(zipEntry(zip, "images/image1.jpg"), "jpg-bytes");
+    EXPECT_FALSE(std::filesystem::exists(folder.file("out.md")));
+
+    // A second save has no images left to pack.
+    ASSERT_TRUE(doc.Save(folder.file("again.md").string()));
+    EXPECT_EQ(zipEntries(folder.file("again.zip")), std::vector<std::string>{"again.md"});
+}
+
+TEST_F(WriterTest, SaveReportsAnArchiveThatCannotBeMadeAndKeepsTheOldPackage)
+{
+    nimmarkdown::Markdown doc;
+    doc.AppendParagraph("x");
+    EXPECT_FALSE(doc.Save(folder.file("missing/out.md").string()));
+    folder.writeFile("old.zip", "old");
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const bool saved = doc.Save(folder.file("old.md").string());
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all);
+    if (getuid() != 0) {
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(folder.readFile("old.zip"), "old");
+    }
+}
+
+// --- the converter ---
+
+class MarkdownWriterTest : public WriterTest {
+protected:
+    std::string convert(std::vector<Page>&& pages, std::filesystem::path* zip = nullptr)
+    {
+        const auto output = folder.file("doc.md");
+        {
+            Fed<Markdown> writer(input, output);
+            for (Page& page : pages)
+                writer.add(std::move(page));
+        }
+        const auto package = folder.file("doc.zip");
+        if (zip)
+            *zip = package;
+        EXPECT_EQ(runTool({"unzip", "-t", package.string()}).exitCode, 0);
+        const std::string text = zipEntry(package, "doc.md");
+        // pandoc reads it, as CommonMark with the HTML blocks as HTML. Its own Markdown reads
+        // it too, but takes the tab-indented lines inside the blocks as code.
+        folder.writeFile("pandoc.md", text);
+        for (const char* dialect : {"markdown", "commonmark"}) {
+            ToolResult html = runTool({"pandoc", "-f", dialect, "-t", "html", folder.file("pandoc.md").string()});
+            EXPECT_EQ(html.exitCode, 0) << html.output;
+            last_html = html.output;
+        }
+        return text;
+    }
+    std::string last_html;
+};
+
+const std::string kPageEnd5 = "<div style=\"text-align:center;\">\n"
+                              "\t<p style=\"margin-right: -4px;display: inline;\">[page5]</p>\n</div>\n  \n\n___  \n";
+
+TEST_F(MarkdownWriterTest, PagesEndWithTheirPdfNumber)
+{
+    std::vector<Page> pages;
+    pages.push_back(pageOf(5, {}));
+    pages.push_back(pageOf(6, {}));
+    const std::string text = convert(std::move(pages));
+    EXPECT_EQ(text.substr(0, kPageEnd5.size()), kPageEnd5);
+    EXPECT_NE(text.find("[page6]"), std::string::npos);
+}
+
+TEST_F(MarkdownWriterTest, ObjectsBecomeBlocksInReadingOrder)
+{
+    std::vector<PageObject> objects;
+    objects.push_back(textItem(kTitle, "Heading"));
+    objects.push_back(textItem(kParagraph, "Body *kept* text"));
+    objects.push_back(textItem(kFigureCaption, "Figure 1 <a>"));
+    objects.push_back(textItem(kHeader, "skipped header"));
+    objects.push_back(listItem(kOrderedList, {"one", "two"}, "Symbol"));
+    objects.push_back(listItem(kUnorderedList, {"first", "second"}));
+    PageObject catalogue(kCatalogue, {72, 400, 400, 420}, 1, 0);
+    CatalogueBody entry;
+    entry.paragraph = textObject({"Introduction .......... 3"});
+    entry.title = L"Introduction";
+    catalogue.get_catalogue()->entries.push_back(entry);
+    objects.push_back(std::move(catalogue));
+    std::vector<Page> pages;
+    pages.push_back(pageOf(1, std::move(objects)));
+    const std::string text = convert(std::move(pages));
+    EXPECT_EQ(text, "# Heading  \n"
+                    "Body *kept* text  \n  \n"
+                    "<div style=\"text-align:left;\">\n"
+                    "\t<p style=\"margin-right: -4px;display: inline;\">Figure 1 &lt;a&gt;</p>\n</div>\n  \n"
+                    "- one  \n- two  \n"
+                    "1. first  \n2. second  \n"
+                    "[Introduction .......... 3](#Introduction)  \n"
+                    "<div style=\"text-align:center;\">\n"
+                    "\t<p style=\"margin-right: -4px;display: inline;\">[page1]</p>\n</div>\n  \n\n___  \n");
+}
+
+TEST_F(MarkdownWriterTest, ReferenceRunsCrossColumnsUntilAnotherObject)
+{
+    auto reference = [](const std::string& text) {
+        PageObject object(kReference, {72, 72, 300, 90}, 1, 0);
+        object.get_reference()->entries.push_back(textObject({text}));
+        return object;
+    };
+    Page page = pageOf(1, {});
+    for (const char* t : {"r1 ", "r2 ", "r3 "})
+        page.sections[0].columns[0].objects.push_back(reference(t));
+    Column second;
+    for (const char* t : {"r4 ", "r5"})
+        second.objects.push_back(reference(t));
+    second.objects.push_back(textItem(kParagraph, "between"));
+    second.objects.push_back(reference("r6"));
+    second.objects.push_back(reference(""));
+    page.sections[0].columns.push_back(std::move(second));
+    std::vector<Page> pages;
+    pages.push_back(std::move(page));
+    const std::string text = convert(std::move(pages));
+    EXPECT_EQ(text.substr(0, text.find("<div")), "r1 r2 r3 r4 r5  \n  \nbetween  \n  \nr6  \n  \n");
+}
+
+TEST_F(MarkdownWriterTest, FiguresAreNumberedAcrossPagesAndPacked)
+{
+    std::vector<Page> pages;
+    {
+        std::vector<PageObject> objects;
+        objects.push_back(figureItem({10.5f, 20, 110.9f, 70.2f}, 8, 6, 3));
+        pages.push_back(pageOf(1, std::move(objects)));
+    }
+    {
+        std::vector<PageObject> objects;
+        objects.push_back(figureItem({10, 10, 50, 50}, 4, 4, 4));
+        PageObject empty = figureItem({10, 60, 50, 90}, 4, 4, 3);
+        empty.get_image()->pixels.clear();
+        objects.push_back(std::move(empty));
+        objects.push_back(figureItem({10, 100, 50, 140}, 4, 4, 1));
+        pages.push_back(pageOf(2, std::move(objects)));
+    }
+    std::filesystem::path zip;
+    const std::string text = convert(std::move(pages), &zip);
+    EXPECT_NE(text.find("<img src=\"images/image0.jpg\" height=\"50\" width=\"100\" alt=\"\" />"), std::string::npos)
+        << text;
+    EXPECT_EQ(zipEntries(zip), (std::vector<std::string>{"doc.md", "images/image0.jpg", "images/image1.png",
+                                                         "images/image2.jpg"}));
+    // Every image the text names is in the package.
+    for (const char* name : {"images/image0.jpg", "images/image1.png", "images/image2.jpg"})
+        EXPECT_NE(text.find(name), std::string::npos) << name;
+    EXPECT_EQ(zipEntry(zip, "images/image1.png").substr(1, 3), "PNG");
+    EXPECT_NE(last_html.find("<img src=\"images/image1.png\""), std::string::npos) << last_html;
+}
+
+TEST_F(MarkdownWriterTest, TablesKeepSpansColoursAndCellText)
+{
+    PageObject object = tableItem({{"top", ""}, {"left", "right|more"}});
+    TableObject* table = object.get_table();
+    // The first row is one cell over both columns.
+    table->table_cells = {{CellPosition{1, 1, 1, 2}, Rect{72, 200, 372, 230}},
+                          {CellPosition{2, 2, 1, 1}, Rect{72, 230, 222, 260}},
+                          {CellPosition{2, 2, 2, 2}, Rect{222, 230, 372, 260}}};
+    table->cell_colors = {Color{255, 0, 128}, Color{300, 0, 0}, Color{0, 0, 0}};
+    table->cell_texts.erase(table->cell_texts.begin() + 1);
+    std::vector<PageObject> objects;
+    objects.push_back(std::move(object));
+    std::vector<Page> pages;
+    pages.push_back(pageOf(1, std::move(objects)));
+    const std::string text = convert(std::move(pages));
+    EXPECT_EQ(text.substr(0, text.find("<div")),
+              "<table>\n\t<tr>\n\t\t<td colspan=\"2\" rowspan=\"1\" style=\"background-color: #ff0080;\">\n"
+              "\t\t\t<p style=\"\">top</p>\n\t\t</td>\n\t</tr>\n"
+              "\t<tr>\n\t\t<td colspan=\"1\" rowspan=\"1\" style=\"background-color: #12c0000;\">\n"
+              "\t\t\t<p style=\"\">left</p>\n\t\t</td>\n"
+              "\t\t<td colspan=\"1\" rowspan=\"1\" style=\"background-color: #000000;\">\n"
+              "\t\t\t<p style=\"\">right</p>\n\t\t\t<p style=\"\">more</p>\n\t\t</td>\n\t</tr>\n</table>\n  \n");
+    EXPECT_NE(last_html.find("colspan=\"2\""), std::string::npos) << last_html;
+}
+
+TEST(MarkdownTextTest, WideTextToUtf8)
+{
+    std::wstring text = L"e";
+    text += wchar_t(0xE9);
+    text += wchar_t(0xD800);
+    text += wchar_t(0x110041);
+    EXPECT_EQ(Markdown::UnicodeToUTF8(text), "e\xC3\xA9\x41");
+}
+
+TEST_F(MarkdownWriterTest, CancelledConversionWritesNothing)
+{
+    {
+        Fed<Markdown> writer(input, folder.file("doc.md"));
+        std::vector<PageObject> objects;
+        objects.push_back(figureItem({10, 10, 50, 50}, 4, 4, 4));
+        writer.add(pageOf(1, std::move(objects)));
+        writer.cancel();
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.file("doc.zip")));
+}
+
+}  // namespace
+}  // namespace orlo::test

@@ -1,0 +1,358 @@
+// librtf piece by piece, the RTF writer over page models built here, every file parsed by a
+// small RTF reader below, unrtf's text, and a LibreOffice conversion to PDF read by pdftotext.
+
+#include "writers/WriterFixtures.h"
+
+#include <fstream>
+
+#include "conversion/writers/rtf/librtf.h"
+#include "conversion/writers/rtf/nimrtf.h"
+#include "conversion/writers/rtf/rtf.h"
+
+using namespace nimbra::base;
+
+namespace orlo::test {
+namespace {
+
+// A small RTF reader: braces must balance and close the document last; the text outside
+// destinations is gathered with \par as a line feed and \uN? as its UTF-16 unit.
+struct RtfRead {
+    bool balanced = false;
+    std::u16string text;
+    std::string utf8() const
+    {
+        std::string out;
+        for (size_t i = 0; i < text.size(); ++i) {
+            char32_t c = text[i];
+            if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size())
+                c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+            if (c < 0x80) out += char(c);
+            else if (c < 0x800) out += char(0xC0 | (c >> 6)), out += char(0x80 | (c & 0x3F));
+            else if (c < 0x10000) out += char(0xE0 | (c >> 12)), out += char(0x80 | ((c >> 6) & 0x3F)), out += char(0x80 | (c & 0x3F));
+            else out += char(0xF0 | (c >> 18)), out += char(0x80 | ((c >> 12) & 0x3F)), out += char(0x80 | ((c >> 6) & 0x3F)), out += char(0x80 | (c & 0x3F));
+        }
+        return out;
+    }
+};
+
+RtfRead readRtf(const std::string& rtf)
+{
+    RtfRead read;
+    int depth = 0;
+    std::vector<bool> skipping{false};
+    bool ended = false;
+    for (size_t i = 0; i < rtf.size(); ++i) {
+        const char c = rtf[i];
+        if (ended)
+            return read;  // bytes after the document's end
+        if (c == '{') {
+            ++depth;
+            skipping.push_back(skipping.back());
+        } else if (c == '}') {
+            if (--depth < 0)
+                return read;
+            skipping.pop_back();
+            ended = depth == 0;
+        } else if (c == '\\') {
+            const char n = rtf[i + 1];
+            if (n == '\\' || n == '{' || n == '}') {
+                if (!skipping.back()) read.text += char16_t(n);
+                ++i;
+            } else if (n == '*') {
+                skipping.back() = true;
+                ++i;
+            } else {
+                size_t k = i + 1;
+                while (k < rtf.size() && std::isalpha((unsigned char)rtf[k])) ++k;
+                const std::string word = rtf.substr(i + 1, k - i - 1);
+                size_t d = k;
+                if (d < rtf.size() && (rtf[d] == '-' || std::isdigit((unsigned char)rtf[d]))) ++d;
+                while (d < rtf.size() && std::isdigit((unsigned char)rtf[d])) ++d;
+                const std::string number = rtf.substr(k, d - k);
+                if (d < rtf.size() && rtf[d] == ' ') ++d;
+                if (word == "fonttbl" || word == "colortbl" || word == "info" || word == "pict" || word == "sn")
+                    skipping.back() = true;
+                if (!skipping.back()) {
+                    if (word == "u") {
+                        read.text += char16_t(std::stol(number));
+                        if (d < rtf.size() && rtf[d] == '?') ++d;
+                    } else if (word == "par" || word == "cell") {
+                        read.text += u'\n';
+                    }
+                }
+                i = d - 1;
+            }
+        } else if (c != '\n' && c != '\r' && !skipping.back()) {
+            read.text += char16_t((unsigned char)c);
+        }
+    }
+    read.balanced = ended;
+    return read;
+}
+
+std::string slurp(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class LibRtfTest : public WriterTest {
+protected:
+    // Runs `body` on an open document and answers the file's bytes after the header.
+    template <typename F>
+    std::string written(F body, const char* fonts = nullptr, const char* colors = nullptr)
+    {
+        const auto file = folder.file("piece.rtf");
+        {
+            librtf::Document state;
+            EXPECT_EQ(librtf::open(file.string().c_str(), fonts, colors, nullptr), RTF_STATUS_OK);
+            body();
+            EXPECT_EQ(librtf::close(), RTF_STATUS_OK);
+        }
+        std::string all = slurp(file);
+        const size_t end = all.find("{\\info{\\author none}{\\company none}}");
+        header = all.substr(0, end);
+        std::string rest = all.substr(end + 36);
+        EXPECT_EQ(rest.substr(rest.size() - 6), "\n\\par}");
+        return rest.substr(0, rest.size() - 6);
+    }
+    std::string header;
+};
+
+TEST_F(LibRtfTest, HeaderTablesFollowTheLists)
+{
+    written([] {});
+    EXPECT_EQ(header.rfind("{\\rtf1\\ansi\\ansicpg65001\\deff0{\\fonttbl{\\f0\\froman\\fcharset0\\cpg1252 Times", 0), 0u);
+    EXPECT_NE(header.find("{\\f6\\fbidi\\fcharset0\\cpg1252 Miriam}}"), std::string::npos);
+    written([] {}, "Times New Roman;Arial;", "0;0;0;255;0;0;192;192;192;255;255;255");
+    EXPECT_EQ(header, "{\\rtf1\\ansi\\ansicpg65001\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0\\cpg1252 Times New Roman}"
+                      "{\\f1\\fnil\\fcharset0\\cpg1252 Arial}}{\\colortbl\\red0\\green0\\blue0;\\red255\\green0\\blue0;"
+                      "\\red192\\green192\\blue192;\\red255\\green255\\blue255;}{\\*\\generator librtf v1.2;}\\uc1\n");
+    written([] {}, ";;", "1;2");
+    EXPECT_EQ(header, "{\\rtf1\\ansi\\ansicpg65001\\deff0{\\colortbl\\red1\\green2}{\\*\\generator librtf v1.2;}\\uc1\n");
+}
+
+TEST_F(LibRtfTest, ParagraphsSectionsAndBoxes)
+{
+    const std::string defaults = "\n\\par\\pard\\plain\\hyphpar\\overflow\\cwrap\n\\ql\\fi0\\li0\\ri0\\sb0\\sa0\\sl0"
+                                 "\\animtext0\\expndtw0\\kerning0\\charscalex100\\f0\\fs24\\cf0\\b0\\caps0\\striked0"
+                                 "\\i0\\outl0\\shad0\\scaps0\\strike0\\ulnone Hi";
+    EXPECT_EQ(written([] { EXPECT_EQ(librtf::start_paragraph("Hi", true, false, {}), RTF_STATUS_OK); }), defaults);
+    EXPECT_EQ(written([] {
+                  librtf::get_paragraphformat()->tab_only = true;
+                  librtf::start_paragraph("x", false, false, {});
+                  EXPECT_EQ(librtf::start_paragraph(nullptr, false, false, {}), RTF_STATUS_INVALID);
+              }),
+              "\\tab x");
+    EXPECT_EQ(written([] { librtf::start_section(); }),
+              "\n\\sect\\sectd\\sbknone\\pgwsxn12240\\pghsxn15840\\marglsxn1800\\margrsxn1800\\margtsxn1440"
+              "\\margbsxn1440\\guttersxn0\\headery720\\footery720");
+    struct Case {
+        float bottom;
+        std::string word;
+    } boxes[] = {{100, "\\shpbottom2200\\"}, {10.5f, "\\shpbottom231\\"}};
+    for (const Case& c : boxes) {
+        const std::string box = written([&] { librtf::start_paragraph("t", true, true, Rect{1, 2, 3, c.bottom}); });
+        EXPECT_NE(box.find(c.word), std::string::npos) << box;
+        EXPECT_EQ(box.substr(box.size() - 4), "}}}\n");
+    }
+    // A paragraph far longer than any fixed buffer keeps all of its text.
+    const std::string long_text(10000, 'w');
+    EXPECT_NE(written([&] { librtf::start_paragraph((long_text + "END").c_str(), true, false, {}); }).find("wEND"),
+              std::string::npos);
+}
+
+TEST(LibRtfNamesTest, NamesEscapingAndUnits)
+{
+    EXPECT_EQ(librtf::get_bordername(0), "\\brdrs");
+    EXPECT_EQ(librtf::get_bordername(17), "\\brdrengrave");
+    EXPECT_EQ(librtf::get_bordername(18), "");
+    EXPECT_EQ(librtf::get_bordername(-1), "");
+    EXPECT_EQ(librtf::get_shadingname(1, true), "\\clbghoriz");
+    EXPECT_EQ(librtf::get_shadingname(12, false), "\\bgdkdcross");
+    EXPECT_EQ(librtf::get_shadingname(0, false), "");
+    EXPECT_EQ(librtf::get_shadingname(13, true), "");
+    EXPECT_EQ(librtf::escape_rtf("a{b}\\c\nd\xC3\xA9"), "a\\{b\\}\\\\c\\par d\xC3\xA9");
+    EXPECT_EQ(librtf::Pt2Twip(12.34), 246);
+    EXPECT_EQ(librtf::Pt2Twip(-0.06), -1);
+    EXPECT_EQ(librtf::bin_to_hex({0x00, 0xAB, 0x0F}), "00AB0F");
+    EXPECT_EQ(librtf::bin_to_hex({}), "");
+    EXPECT_EQ(librtf::load_image("x.png", 1, 1), RTF_STATUS_INVALID);
+}
+
+TEST(LibRtfNamesTest, UnicodeNeverThrows)
+{
+    struct Case {
+        std::string in, out;
+    } cases[] = {
+        {"plain", "plain"},
+        {"\xC3\xA9", "\\u233?"},
+        {"\xE4\xB8\xAD", "\\u20013?"},
+        {"\xF0\x9F\x98\x80", "\\u55357?\\u56832?"},
+        {"a\xED\xA0\x80z", "a\\u65533?\\u65533?\\u65533?z"},  // a lone surrogate, as CESU-8 writes it
+        {"\xFF", "\\u65533?"},
+        {"\xC3", "\\u65533?"},
+        {"\xC0\xAF", "\\u65533?\\u65533?"},  // overlong
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(to_rtf_unicode(c.in), c.out) << c.in;
+}
+
+TEST_F(LibRtfTest, TablesRowsCellsAndPictures)
+{
+    const std::string table = written([] {
+        EXPECT_EQ(librtf::write_rtf_table({100, 50}, {20, 30}, {{"a", "b"}, {"c"}}), RTF_STATUS_OK);
+    });
+    EXPECT_EQ(table, "\n\\trowd\\trgaph115\\trql\\trleft0\\trrh400\\trpaddb0\\trpaddfb3\\trpaddl0\\trpaddfl3\\trpaddr0"
+                     "\\trpaddfr3\\trpaddt0\\trpaddft3\n\\tcelld\\clvertalc\\cltxlrtb\\cellx2000\\intbl a\n\\cell "
+                     "\n\\tcelld\\clvertalc\\cltxlrtb\\cellx3000\\intbl b\n\\cell \n\\trgaph115\\row\\pard"
+                     "\n\\trowd\\trgaph115\\trql\\trleft0\\trrh600\\trpaddb0\\trpaddfb3\\trpaddl0\\trpaddfl3\\trpaddr0"
+                     "\\trpaddfr3\\trpaddt0\\trpaddft3\n\\tcelld\\clvertalc\\cltxlrtb\\cellx2000\\intbl c\n\\cell "
+                     "\n\\trgaph115\\row\\pard");
+    const std::string wide = written([] { librtf::write_rtf_table({100}, {10}, {{"x{", "\xC3\xA9", "z"}}); });
+    for (const char* word : {"\\cellx2000\\intbl x\\{", "\\cellx4000\\intbl \\u233?", "\\cellx6000"})
+        EXPECT_NE(wide.find(word), std::string::npos) << word;
+    const std::string bordered = written([] {
+        RTF_TABLECELL_FORMAT* cell = librtf::get_tablecellformat();
+        for (RTF_BORDER* b : {&cell->border_left, &cell->border_right, &cell->border_top, &cell->border_bottom})
+            b->enabled = true;
+        cell->shading.enabled = true;
+        cell->shading.background = 3;
+        librtf::start_tablecell(100);
+    });
+    EXPECT_EQ(bordered, "\n\\tcelld\\clvertalc\\cltxlrtb\\clbrdrb\\brdrs\\brdrw5\\brsp0\\brdrcf0\\clbrdrl\\brdrs\\brdrw5"
+                        "\\brsp0\\brdrcf0\\clbrdrr\\brdrs\\brdrw5\\brsp0\\brdrcf0\\clbrdrt\\brdrs\\brdrw5\\brsp0\\brdrcf0"
+                        "\\clshdng0\\clcfpat0\\clcbpat3\\cellx100");
+    EXPECT_EQ(written([] {
+                  EXPECT_EQ(librtf::write_rtf_table({}, {1}, {{"a"}}), RTF_STATUS_INVALID);
+                  EXPECT_EQ(librtf::write_rtf_table_box({1}, {1}, {}, Rect{}), RTF_STATUS_INVALID);
+              }),
+              "");
+    const std::string row = written([] { librtf::write_positioned_paragraph(Rect{10, 20, 110, 0}, "t"); });
+    EXPECT_EQ(row, "\\trowd\\trgaph0\\trleft200\\trbrdrt\\brdrw0\\brdrs\\brdrcf0\\trbrdrl\\brdrw0\\brdrs\\brdrcf0"
+                   "\\trbrdrb\\brdrw0\\brdrs\\brdrcf0\\trbrdrr\\brdrw0\\brdrs\\brdrcf0\\clcbpat3\\cellx2000\\pard\\intbl"
+                   "\\sa400\\cf0 t\\cell\\row\n");
+    const std::string picture = written([] { librtf::load_image({0xAB}, 300, 200, 1, 2, 3, 4); });
+    EXPECT_NE(picture.find("\\picw6000\\pich4000\\picwgoal62\\pichgoal41\nAB}}}}}\n"), std::string::npos) << picture;
+}
+
+TEST(LibRtfClosedTest, NothingIsWrittenWithoutAFile)
+{
+    librtf::Document state;
+    EXPECT_EQ(librtf::close(), RTF_STATUS_OK);
+    EXPECT_EQ(librtf::start_section(), RTF_STATUS_SECTION_WRITE);
+    EXPECT_EQ(librtf::start_paragraph("x", false, false, {}), RTF_STATUS_PARAGRAPH_WRITE);
+    EXPECT_EQ(librtf::start_tablerow(), RTF_STATUS_INVALID);
+    EXPECT_EQ(librtf::write_rtf_table_box({1}, {1}, {{"a"}}, Rect{}), 0);
+    EXPECT_FALSE(librtf::write_positioned_paragraph(Rect{}, "x"));
+    EXPECT_EQ(librtf::load_image({}, 1, 1, 0, 0, 1, 1), RTF_STATUS_PICTURE_WRITE);
+    EXPECT_EQ(librtf::open("/no/such/folder/x.rtf", nullptr, nullptr, nullptr), RTF_STATUS_CANNOT_OPEN);
+}
+
+// --- the writer ---
+
+class RtfWriterTest : public WriterTest {
+protected:
+    std::string convert(std::vector<Page>&& pages)
+    {
+        const auto output = folder.file("doc.rtf");
+        {
+            Fed<nimbra::conversion::rtf::Rtf> writer(input, output);
+            for (Page& page : pages)
+                writer.add(std::move(page));
+            EXPECT_EQ(writer.finish(), kSuccess);
+        }
+        if (const char* keep = std::getenv("ORLO_KEEP_RTF"))
+            std::filesystem::copy_file(output, keep, std::filesystem::copy_options::overwrite_existing);
+        return slurp(output);
+    }
+};
+
+std::vector<Page> samplePages()
+{
+    std::vector<Page> pages;
+    std::vector<PageObject> objects;
+    objects.push_back(textItem(kTitle, "Orlo Heading"));
+    PageObject styled = textItem(kParagraph, "regular");
+    TextObject* text = styled.get_text();
+    text->alignment = kAlignCenter;
+    text->lines.push_back(text->lines.front());
+    text->lines.back().spans.front().text = " bold caf\xC3\xA9 {x}";
+    text->lines.back().spans.front().style.bold = true;
+    text->lines.back().spans.front().style.font_size = 10;
+    objects.push_back(std::move(styled));
+    objects.push_back(tableItem({{"Total|42", "B"}, {"C", "D"}}));
+    objects.push_back(figureItem({300, 400, 400, 480}, 10, 8, 3, 200));
+    objects.push_back(textItem(kParagraph, "lone \xED\xA0\x80 surrogate"));
+    objects.push_back(listItem(kUnorderedList, {"item one", "item two"}, "Symbol"));
+    Page first = pageOf(1, std::move(objects));
+    first.headers.push_back(textItem(kParagraph, "HeaderText"));
+    pages.push_back(std::move(first));
+    std::vector<PageObject> more;
+    more.push_back(textItem(kParagraph, "second page \xE4\xB8\xAD"));
+    pages.push_back(pageOf(2, std::move(more), 300, 400));
+    return pages;
+}
+
+TEST_F(RtfWriterTest, PagesBecomeSectionsOfPositionedShapes)
+{
+    const std::string rtf = convert(samplePages());
+    const RtfRead read = readRtf(rtf);
+    EXPECT_TRUE(read.balanced);
+    const std::string text = read.utf8();
+    for (const char* word : {"Orlo Heading", "regular bold caf\xC3\xA9 {x}", "Total42", "item one", "item two",
+                             "second page \xE4\xB8\xAD", "lone \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD surrogate"})
+        EXPECT_NE(text.find(word), std::string::npos) << word << "\n" << text;
+    EXPECT_EQ(text.find("HeaderText"), std::string::npos);
+    // Page 1 opens without \sect, page 2 with it and its own size.
+    EXPECT_NE(rtf.find("\n\\sectd\\sbkpage\\pgwsxn12240\\pghsxn15840\\marglsxn720"), std::string::npos);
+    EXPECT_NE(rtf.find("\n\\sect\\sectd\\sbkpage\\pgwsxn6000\\pghsxn8000"), std::string::npos);
+    // The last line with spans gives the style: 10-point bold is \fs16; centred.
+    EXPECT_NE(rtf.find("\\qc\\fi0\\li0\\ri0\\sb0\\sa0\\sl0\\animtext0\\expndtw0\\kerning0\\charscalex100\\f0\\fs16"
+                       "\\cf0\\b\\caps0"),
+              std::string::npos);
+    EXPECT_NE(rtf.find("\\clbrdrb\\brdrs\\brdrw5"), std::string::npos);
+    EXPECT_NE(rtf.find("\\clcbpat3\\cellx"), std::string::npos);
+    EXPECT_NE(rtf.find("{\\pict\\pngblip\\picw200\\pich160"), std::string::npos);
+    EXPECT_NE(rtf.find("89504E47"), std::string::npos);  // the PNG signature
+}
+
+TEST_F(RtfWriterTest, ReadersSeeEveryWord)
+{
+    convert(samplePages());
+    const auto rtf = folder.file("doc.rtf");
+    ToolResult unrtf = runTool({"unrtf", "--text", rtf.string()});
+    ASSERT_EQ(unrtf.exitCode, 0) << unrtf.output;
+    for (const char* word : {"Orlo", "Heading", "Total42", "item", "second"})
+        EXPECT_NE(unrtf.output.find(word), std::string::npos) << word << "\n" << unrtf.output;
+
+    if (!std::filesystem::exists("/usr/bin/soffice"))
+        GTEST_SKIP() << "no LibreOffice";
+    const auto profile = folder.file("lo-profile");
+    ToolResult lo = runTool({"soffice", "-env:UserInstallation=file://" + profile.string(), "--headless",
+                             "--convert-to", "pdf", "--outdir", folder.path().string(), rtf.string()});
+    ASSERT_EQ(lo.exitCode, 0) << lo.output;
+    const auto pdf = folder.file("doc.pdf");
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << lo.output;
+    ToolResult words = runTool({"pdftotext", pdf.string(), "-"});
+    for (const char* word : {"Orlo", "Heading", "regular", "Total42", "second"})
+        EXPECT_NE(words.output.find(word), std::string::npos) << word << "\n" << words.output;
+    ToolResult render = runTool({"pdftoppm", "-r", "30", "-png", "-f", "1", "-l", "1", pdf.string(),
+                                 folder.file("page").string()});
+    EXPECT_EQ(render.exitCode, 0) << render.output;
+    if (const char* keep = std::getenv("ORLO_KEEP_RENDER"))
+        std::filesystem::copy_file(folder.file("page-1.png"), keep, std::filesystem::copy_options::overwrite_existing);
+}
+
+TEST_F(RtfWriterTest, CancelledConversionLeavesNoFile)
+{
+    {
+        Fed<nimbra::conversion::rtf::Rtf> writer(input, folder.file("doc.rtf"));
+        writer.add(pageOf(1, {}));
+        writer.cancel();
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.file("doc.rtf")));
+}
+
+}  // namespace
+}  // namespace orlo::test

@@ -1,0 +1,156 @@
+// The searchable-PDF writer over page models built here: pages in the order handed in, span
+// text found by pdftotext (Latin and Chinese), pictures, table cells and edges in a mutool
+// render, text over a scan kept invisible, and every file passing qpdf --check.
+
+#include "writers/WriterFixtures.h"
+
+#include <opencv2/imgcodecs.hpp>
+
+#include "conversion/converter.h"
+#include "conversion/writers/pdf/nimpdf.h"
+#include "conversion/writers/pdf/pdf.h"
+
+using namespace nimbra::base;
+
+namespace orlo::test {
+namespace {
+
+const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+class SearchablePdfTest : public WriterTest {
+protected:
+    std::filesystem::path convert(std::vector<Page>&& pages, const std::string& font)
+    {
+        nimbra::common::Converter::set_font_file_path(font);
+        const auto output = folder.file("out.pdf");
+        {
+            Fed<nimbra::conversion::pdf::Pdf> writer(input, output);
+            for (Page& page : pages)
+                writer.add(std::move(page));
+            EXPECT_EQ(writer.finish(), kSuccess);
+        }
+        EXPECT_TRUE(qpdfCheck(output));
+        return output;
+    }
+    std::string text(const std::filesystem::path& pdf, int page)
+    {
+        return runTool({"pdftotext", "-f", std::to_string(page), "-l", std::to_string(page), pdf.string(), "-"}).output;
+    }
+    cv::Mat render(const std::filesystem::path& pdf, int page)
+    {
+        const auto png = folder.file("render-" + std::to_string(page) + ".png");
+        ToolResult r = runTool({"mutool", "draw", "-q", "-r", "72", "-o", png.string(), pdf.string(), std::to_string(page)});
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        if (const char* keep = std::getenv("ORLO_KEEP_RENDER"))
+            std::filesystem::copy_file(png, std::string(keep) + std::to_string(page) + ".png",
+                                       std::filesystem::copy_options::overwrite_existing);
+        return cv::imread(png.string(), cv::IMREAD_COLOR);
+    }
+};
+
+// A span of the text at (x, y) bottom-left, in points.
+TextObject spans(const std::vector<std::pair<std::string, Rect>>& parts)
+{
+    TextObject text(kParagraph, parts.front().second, 1, 0);
+    TextLine line;
+    for (const auto& [value, rect] : parts) {
+        TextSpan span;
+        span.rect = rect;
+        span.text = value;
+        span.style.font_size = 14;
+        line.spans.push_back(span);
+    }
+    text.lines.push_back(line);
+    return text;
+}
+
+TEST_F(SearchablePdfTest, PagesSpansPicturesAndCells)
+{
+    std::vector<Page> pages;
+    {
+        std::vector<PageObject> objects;
+        PageObject paragraph(kParagraph, {72, 60, 400, 80}, 1, 0);
+        *paragraph.get_text() = spans({{"Searchable", {72, 60, 160, 76}}, {"words", {200, 60, 260, 76}},
+                                       {"", {270, 60, 280, 76}}, {"\xE4\xB8\xAD\xE6\x96\x87", {300, 60, 340, 76}}});
+        objects.push_back(std::move(paragraph));
+        objects.push_back(textItem(kTitle, "TitleOnce"));
+        objects.push_back(figureItem({72, 120, 172, 220}, 20, 20, 3, 40));
+        objects.push_back(tableItem({{"CellA", "CellB"}, {"CellC", "CellD"}}, {72, 300, 372, 360}));
+        Page page = pageOf(3, std::move(objects));
+        page.headers.push_back(textItem(kParagraph, "HeaderLine", {72, 20, 300, 34}));
+        pages.push_back(std::move(page));
+    }
+    pages.push_back(pageOf(4, {}, 300, 200));
+    const auto pdf = convert(std::move(pages), kDejaVu);
+
+    ToolResult info = runTool({"pdfinfo", pdf.string()});
+    EXPECT_NE(info.output.find("Pages:           2\n"), std::string::npos) << info.output;
+    ToolResult sizes = runTool({"pdfinfo", "-f", "2", "-l", "2", pdf.string()});
+    EXPECT_NE(sizes.output.find("300 x 200 pts"), std::string::npos) << sizes.output;
+    const std::string words = text(pdf, 1);
+    for (const char* word : {"Searchable", "words", "\xE4\xB8\xAD\xE6\x96\x87", "HeaderLine", "CellA", "CellB", "CellC",
+                             "CellD"})
+        EXPECT_NE(words.find(word), std::string::npos) << word << "\n" << words;
+    EXPECT_EQ(words.find("TitleOnce"), words.rfind("TitleOnce"));
+
+    const cv::Mat picture = render(pdf, 1);
+    ASSERT_FALSE(picture.empty());
+    // The figure's grey, a white cell with a black edge, and visible (dark) text.
+    const cv::Vec3b figure = picture.at<cv::Vec3b>(170, 122);
+    EXPECT_NEAR(figure[0], 40, 3);
+    EXPECT_LT(cv::mean(picture(cv::Rect(72, 58, 88, 18)))[0], 245);
+    int dark_edge = 0;
+    for (int y = 305; y < 325; ++y)
+        dark_edge += std::min(picture.at<cv::Vec3b>(y, 221)[0], picture.at<cv::Vec3b>(y, 222)[0]) < 200;
+    EXPECT_GT(dark_edge, 10);
+}
+
+TEST_F(SearchablePdfTest, TextOverAScanIsInvisibleButFound)
+{
+    Page page = pageOf(1, {}, 200, 100);
+    page.background.rect = {0, 0, 200, 100};
+    page.background.width = 200;
+    page.background.height = 100;
+    page.background.channels = 3;
+    page.background.pixels.assign(200 * 100 * 3, 255);
+    PageObject paragraph(kParagraph, {10, 40, 190, 60}, 1, 0);
+    *paragraph.get_text() = spans({{"ScannedWord", {10, 40, 190, 60}}});
+    page.sections[0].columns[0].objects.push_back(std::move(paragraph));
+    std::vector<Page> pages;
+    pages.push_back(std::move(page));
+    const auto pdf = convert(std::move(pages), kDejaVu);
+    EXPECT_NE(text(pdf, 1).find("ScannedWord"), std::string::npos);
+    const cv::Mat picture = render(pdf, 1);
+    double lowest = 255;
+    cv::minMaxLoc(picture.reshape(1), &lowest);
+    EXPECT_GT(lowest, 250);  // only the white scan shows
+}
+
+TEST_F(SearchablePdfTest, AFontPathThatIsAFolderFallsBackToAFontThatWorks)
+{
+    nimbra::NIMPdf missing(folder.file("unused.pdf").string(), folder.path().string(), ConvertOptions{});
+    EXPECT_FALSE(missing.font_loaded());
+    std::vector<Page> pages;
+    PageObject paragraph(kParagraph, {10, 40, 190, 60}, 1, 0);
+    *paragraph.get_text() = spans({{"Fallback", {10, 40, 90, 56}}, {"\xD0\x9C\xD0\xB8\xD1\x80", {100, 40, 150, 56}}});
+    std::vector<PageObject> objects;
+    objects.push_back(std::move(paragraph));
+    pages.push_back(pageOf(1, std::move(objects), 200, 100));
+    const auto pdf = convert(std::move(pages), folder.path().string());
+    const std::string words = text(pdf, 1);
+    EXPECT_NE(words.find("Fallback"), std::string::npos) << words;
+    EXPECT_NE(words.find("\xD0\x9C\xD0\xB8\xD1\x80"), std::string::npos) << words;
+}
+
+TEST_F(SearchablePdfTest, CancelledConversionWritesNoFile)
+{
+    {
+        Fed<nimbra::conversion::pdf::Pdf> writer(input, folder.file("out.pdf"));
+        writer.add(pageOf(1, {}));
+        writer.cancel();
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.file("out.pdf")));
+}
+
+}  // namespace
+}  // namespace orlo::test

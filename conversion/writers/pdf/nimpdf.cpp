@@ -1,0 +1,450 @@
+#include "conversion/writers/pdf/nimpdf.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+
+#include "conversion/base/object_kinds.h"
+#include "conversion/reconstruction/pdf_postprocessor.h"
+#include "conversion/utils/nim_directory.h"
+#include "conversion/utils/string_utils.h"
+#include "conversion/writers/common/output_file.h"
+#include "conversion/writers/common/utf8.h"
+#include "core/document/VTQEngineContext.h"
+#include "core/document/VTQGuarded.h"
+#include "core/document/VTQPDFDocument.h"
+#include "core/fonts/VTQFontLoading.h"
+
+namespace nimbra {
+
+using namespace nimbra::base;
+namespace fs = std::filesystem;
+using nimbra::utils::NimDirectory;
+
+std::vector<uint8_t> GetFileContents(const std::string& path)
+{
+    FILE* file = std::fopen(NimDirectory::u8str_to_path(path).c_str(), "rb");
+    if (!file) {
+        std::fprintf(stderr, "Failed to open: %s\n", path.c_str());
+        return {};
+    }
+    std::vector<uint8_t> bytes;
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        const long size = std::ftell(file);
+        if (size > 0 && std::fseek(file, 0, SEEK_SET) == 0) {
+            bytes.resize(size_t(size));
+            if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+                std::fprintf(stderr, "Failed to read: %s\n", path.c_str());
+                bytes.clear();
+            }
+        }
+    }
+    std::fclose(file);
+    return bytes;
+}
+
+namespace {
+
+// Plain decimals, as every number of the file is written.
+std::string num(double value)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.3f", value);
+    std::string out = buffer;
+    while (!out.empty() && out.back() == '0')
+        out.pop_back();
+    if (!out.empty() && out.back() == '.')
+        out.pop_back();
+    return out == "-0" ? "0" : out;
+}
+
+bool usable_picture(const Rect& r, const std::vector<uint8_t>& pixels, int width, int height, int channels)
+{
+    return r.y0 < r.y1 && r.x0 < r.x1 && std::min(r.x0, r.x1) >= -1 && r.y0 >= -1 && !pixels.empty() && width > 0 &&
+           height > 0 && channels > 0 && pixels.size() >= size_t(width) * height * size_t(channels);
+}
+
+// The span's characters; its text when it keeps no character records (recognised text, say).
+std::u32string span_characters(const TextSpan& span)
+{
+    std::u32string out;
+    for (wchar_t c : nimbra::utils::StringUtils::get_span_wstring(span))
+        out += (char32_t)c;
+    if (out.empty())
+        for (size_t i = 0; i < span.text.size();)
+            out += nimbra::writers::next_code_point(span.text, i);
+    return out;
+}
+
+bool inside(const Rect& inner, const Rect& outer)
+{
+    return inner.x0 >= outer.x0 && inner.y0 >= outer.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1;
+}
+
+bool overlaps(const Rect& a, const Rect& b)
+{
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+}  // namespace
+
+struct NIMPdf::State {
+    struct Font {
+        std::vector<uint8_t> bytes;
+        FT_Face face = nullptr;
+        pdf_obj* dict = nullptr;
+        std::string name;  // the resource name
+    };
+
+    std::string output_path;
+    VTQPDFDocument document;
+    fz_context* ctx = nullptr;
+    FT_Library library = nullptr;
+    std::vector<Font> fonts;
+    bool primary_loaded = false;
+    std::map<std::string, bool> tried_files;
+    bool saved = false;
+
+    // Per page being built.
+    std::string content;
+    pdf_obj* font_resources = nullptr;
+    pdf_obj* image_resources = nullptr;
+    int image_count = 0;
+    float height = 0;
+    std::vector<Rect> drawn_pictures;
+    bool background_drawn = false;
+
+    ~State()
+    {
+        for (Font& font : fonts) {
+            if (font.face)
+                FT_Done_Face(font.face);
+            if (ctx)
+                pdf_drop_obj(ctx, font.dict);
+        }
+        if (library)
+            FT_Done_FreeType(library);
+    }
+
+    bool add_font(const std::string& path)
+    {
+        if (tried_files[path])
+            return false;
+        tried_files[path] = true;
+        std::error_code error;
+        if (path.empty() || !fs::is_regular_file(NimDirectory::u8str_to_path(path), error))
+            return false;
+        Font font;
+        font.bytes = GetFileContents(path);
+        if (font.bytes.empty() || !library)
+            return false;
+        if (FT_New_Memory_Face(library, font.bytes.data(), (FT_Long)font.bytes.size(), 0, &font.face) != 0)
+            return false;
+        pdf_document* doc = document.GetDocument();
+        font.dict = FPDFText_LoadFont(doc, font.bytes.data(), (uint32_t)font.bytes.size(), FPDF_FONT_TRUETYPE, 1);
+        if (!font.dict) {
+            FT_Done_Face(font.face);
+            return false;
+        }
+        font.name = "F" + std::to_string(fonts.size() + 1);
+        fonts.push_back(std::move(font));
+        return true;
+    }
+
+    // The font that has the character: the loaded ones first, then an installed face found for it.
+    int font_for(char32_t c)
+    {
+        for (size_t i = 0; i < fonts.size(); ++i)
+            if (FT_Get_Char_Index(fonts[i].face, c) != 0)
+                return (int)i;
+        for (const VTQFontFace& face : VTQFacesForCharacters(std::u32string(1, c)))
+            if (face.index == 0 && add_font(face.path))
+                if (FT_Get_Char_Index(fonts.back().face, c) != 0)
+                    return (int)fonts.size() - 1;
+        return fonts.empty() ? -1 : 0;
+    }
+
+    void place_picture(const Rect& r, const std::vector<uint8_t>& pixels, int width, int height, int channels)
+    {
+        if (!usable_picture(r, pixels, width, height, channels))
+            return;
+        pdf_document* doc = document.GetDocument();
+        const bool alpha = channels != 1 && channels != 3;
+        const int used = channels == 1 ? 1 : channels == 3 ? 3 : 4;
+        fz_pixmap* volatile pixmap = nullptr;
+        fz_image* volatile image = nullptr;
+        pdf_obj* volatile ref = nullptr;
+        const std::string name = "Im" + std::to_string(++image_count);
+        const bool ok = vtq::guarded(ctx, [&] {
+            pixmap = fz_new_pixmap(ctx, used == 1 ? fz_device_gray(ctx) : fz_device_rgb(ctx), width, height, nullptr,
+                                   alpha ? 1 : 0);
+            unsigned char* out = fz_pixmap_samples(ctx, pixmap);
+            const int stride = fz_pixmap_stride(ctx, pixmap);
+            for (int y = 0; y < height; ++y) {
+                const uint8_t* in = pixels.data() + size_t(y) * width * channels;
+                unsigned char* row = out + size_t(y) * stride;
+                for (int x = 0; x < width; ++x, in += channels) {
+                    if (used == 1) {
+                        row[x] = in[0];
+                    } else {  // the page model keeps blue, green, red (and alpha)
+                        unsigned char* p = row + x * (alpha ? 4 : 3);
+                        p[0] = in[2], p[1] = in[1], p[2] = in[0];
+                        if (alpha)
+                            p[3] = used == 4 && channels >= 4 ? in[3] : 255;
+                    }
+                }
+            }
+            image = fz_new_image_from_pixmap(ctx, pixmap, nullptr);
+            ref = pdf_add_image(ctx, doc, image);
+            pdf_dict_puts(ctx, image_resources, name.c_str(), ref);
+        });
+        pdf_drop_obj(ctx, ref);
+        fz_drop_image(ctx, image);
+        fz_drop_pixmap(ctx, pixmap);
+        if (!ok)
+            return;
+        content += "q " + num(r.x1 - r.x0) + " 0 0 " + num(r.y1 - r.y0) + " " + num(r.x0) + " " + num(height_of(r.y1)) +
+                   " cm /" + name + " Do Q\n";
+        drawn_pictures.push_back(r);
+    }
+
+    double height_of(float y) const { return double(height) - y; }
+
+    void text_lines(const std::vector<TextLine>& lines)
+    {
+        for (const TextLine& line : lines) {
+            for (const TextSpan& span : line.spans) {
+                if (span.text.empty())
+                    continue;
+                const std::u32string characters = span_characters(span);
+                bool invisible = background_drawn;
+                for (const Rect& picture : drawn_pictures)
+                    invisible = invisible || inside(span.rect, picture);
+                // Runs of characters that one font has, each a string of glyph numbers.
+                int current = -2;
+                std::string run;
+                std::string pieces;
+                auto flush = [&] {
+                    if (current >= 0 && !run.empty())
+                        pieces += "/" + fonts[current].name + " " + num(span.style.font_size) + " Tf <" + run + "> Tj ";
+                    run.clear();
+                };
+                for (const char32_t c : characters) {
+                    const int font = font_for(c);
+                    if (font < 0)
+                        continue;
+                    if (font != current) {
+                        flush();
+                        current = font;
+                    }
+                    char hex[8];
+                    std::snprintf(hex, sizeof hex, "%04X", FT_Get_Char_Index(fonts[font].face, c) & 0xFFFF);
+                    run += hex;
+                }
+                flush();
+                if (pieces.empty())
+                    continue;
+                content += std::string("BT ") + (invisible ? "3" : "0") + " Tr 1 0 0 1 " + num(span.rect.x0) + " " +
+                           num(height_of(span.rect.y1)) + " Tm " + pieces + "ET\n";
+            }
+        }
+    }
+
+    void text(const TextObject* object)
+    {
+        if (object)
+            text_lines(object->lines);
+    }
+
+    void table(const TableObject& table)
+    {
+        std::vector<ImageSpan> pictures = table.images;
+        const float table_area = (table.position.x1 - table.position.x0) * (table.position.y1 - table.position.y0);
+        for (size_t i = 0; i < table.table_cells.size(); ++i) {
+            const Rect& r = table.table_cells[i].second;
+            const Color colour = i < table.cell_colors.size() ? table.cell_colors[i] : Color{255, 255, 255, 255};
+            content += "q " + num(colour.r / 255.0) + " " + num(colour.g / 255.0) + " " + num(colour.b / 255.0) +
+                       " rg " + num(r.x0) + " " + num(height_of(r.y1)) + " " + num(r.x1 - r.x0) + " " +
+                       num(r.y1 - r.y0) + " re f Q\n";
+            // Edges are stroked hairlines: readers draw nothing for a zero-area fill.
+            content += "q 0 0 0 RG 0.5 w " + num(r.x0) + " " + num(height_of(r.y1)) + " m " + num(r.x0) + " " +
+                       num(height_of(r.y0)) + " l " + num(r.x1) + " " + num(height_of(r.y0)) + " l " + num(r.x1) +
+                       " " + num(height_of(r.y1)) + " l h S Q\n";
+            const std::vector<TextObject> empty;
+            const std::vector<TextObject>& paragraphs = i < table.cell_texts.size() ? table.cell_texts[i] : empty;
+            for (const TextObject& paragraph : paragraphs)
+                text_lines(paragraph.lines);
+            const Rect grown{std::max(r.x0 - 10, 0.0f), std::max(r.y0 - 10, 0.0f), r.x1 + 10, r.y1 + 10};
+            for (ImageSpan& picture : pictures) {
+                const Rect& p = picture.rect;
+                const float w = p.x1 - p.x0, h = p.y1 - p.y0;
+                if (picture.pixels.empty() || w <= 10 || h <= 10 || w * h >= 0.7f * table_area || !inside(p, grown))
+                    continue;
+                bool on_text = false;
+                for (const TextObject& paragraph : paragraphs)
+                    on_text = on_text || overlaps(p, paragraph.position);
+                if (on_text)
+                    continue;
+                place_picture(p, picture.pixels, picture.width, picture.height, picture.channels);
+                picture.pixels.clear();  // drawn once, for the first cell that takes it
+            }
+        }
+    }
+
+    void object(const PageObject& object)
+    {
+        switch (object.type) {
+        case kParagraph: case kTitle: case kFormula: case kPageNumber: case kFigureTitle:
+        case kFigureCaption: case kTableTitle: case kTableCaption: case kCode: case kAlgorithm:
+            text(nimbra::reconstruction::paragraph_of(object));
+            break;
+        case kFigure:
+            if (const ImageObject* image = object.get_image())
+                place_picture(image->position, image->pixels, image->width, image->height, image->channels);
+            break;
+        case kCatalogue:
+            if (const CatalogueObject* catalogue = object.get_catalogue())
+                for (const CatalogueBody& entry : catalogue->entries)
+                    text(&entry.paragraph);
+            break;
+        case kReference:
+            if (const ReferenceObject* reference = object.get_reference())
+                for (const TextObject& entry : reference->entries)
+                    text(&entry);
+            break;
+        case kOrderedList: case kUnorderedList:
+            if (const ListObject* list = object.get_list())
+                for (const TextObject& item : list->items)
+                    text(&item);
+            break;
+        case kStandardTable: case kUnstandardTable:
+            if (const TableObject* t = object.get_table())
+                table(*t);
+            break;
+        default:
+            break;
+        }
+    }
+};
+
+NIMPdf::NIMPdf(const std::string& output_path, const std::string& font_path, nimbra::base::ConvertOptions)
+    : state_(std::make_unique<State>())
+{
+    state_->output_path = output_path;
+    state_->ctx = vtq::ctx();
+    FT_Init_FreeType(&state_->library);
+    if (!state_->ctx || !state_->document.CreateNewDocument())
+        return;
+    state_->primary_loaded = state_->add_font(font_path);
+    if (!state_->primary_loaded) {
+        // A font of the fonts folder the path lies in (or names); then the installed sans serif.
+        std::error_code error;
+        fs::path folder = NimDirectory::u8str_to_path(font_path);
+        if (!fs::is_directory(folder, error))
+            folder = folder.parent_path();
+        bool found = state_->add_font(NimDirectory::path_to_u8str(folder / "NotoSans-Regular.ttf"));
+        for (fs::directory_iterator it(folder, error), end; !found && !error && it != end; it.increment(error)) {
+            const std::string extension = it->path().extension().string();
+            if (extension == ".ttf" || extension == ".otf")
+                found = state_->add_font(NimDirectory::path_to_u8str(it->path()));
+        }
+        if (!found) {
+            VTQInstalledFontQuery query;
+            query.trueTypeOnly = true;
+            query.character = 'a';
+            state_->add_font(MatchInstalledFont(query));
+        }
+    }
+}
+
+NIMPdf::~NIMPdf()
+{
+    if (!state_->saved)
+        save();
+}
+
+bool NIMPdf::font_loaded() const
+{
+    return state_->primary_loaded;
+}
+
+void NIMPdf::process_page_layout_mode(const Page& page, int index)
+{
+    State& s = *state_;
+    pdf_document* doc = s.document.GetDocument();
+    if (!doc || !s.ctx || page.width <= 0 || page.height <= 0)
+        return;
+    s.content.clear();
+    s.height = page.height;
+    s.drawn_pictures.clear();
+    s.background_drawn = false;
+    s.image_count = 0;
+    fz_context* ctx = s.ctx;
+    if (!vtq::guarded(ctx, [&] {
+            s.font_resources = pdf_new_dict(ctx, doc, 4);
+            s.image_resources = pdf_new_dict(ctx, doc, 4);
+        }))
+        return;
+
+    const ImageSpan& background = page.background;
+    if (usable_picture(background.rect, background.pixels, background.width, background.height, background.channels)) {
+        s.place_picture(background.rect, background.pixels, background.width, background.height, background.channels);
+        s.background_drawn = !s.drawn_pictures.empty();
+    } else {
+        for (const ImageSpan& image : page.images)
+            s.place_picture(image.rect, image.pixels, image.width, image.height, image.channels);
+    }
+    auto edge = [&](const std::vector<PageObject>& objects) {
+        for (const PageObject& object : objects)
+            if (is_text_kind(object.type) || object.type == kFigure)
+                s.object(object);
+    };
+    edge(page.headers);
+    for (const Section& section : page.sections)
+        for (const Column& column : section.columns)
+            for (const PageObject& object : column.objects)
+                s.object(object);
+    edge(page.footers);
+
+    pdf_obj* volatile resources = nullptr;
+    pdf_obj* volatile pdf_page = nullptr;
+    fz_buffer* volatile contents = nullptr;
+    vtq::guarded(ctx, [&] {
+        for (const State::Font& font : s.fonts)
+            pdf_dict_puts(ctx, s.font_resources, font.name.c_str(), font.dict);
+        resources = pdf_new_dict(ctx, doc, 2);
+        pdf_dict_put(ctx, resources, PDF_NAME(Font), s.font_resources);
+        pdf_dict_put(ctx, resources, PDF_NAME(XObject), s.image_resources);
+        contents = fz_new_buffer_from_copied_data(ctx, (const unsigned char*)s.content.data(), s.content.size());
+        pdf_page = pdf_add_page(ctx, doc, fz_make_rect(0, 0, page.width, page.height), 0, resources, contents);
+        pdf_insert_page(ctx, doc, std::min(index, pdf_count_pages(ctx, doc)), pdf_page);
+    });
+    fz_drop_buffer(ctx, contents);
+    pdf_drop_obj(ctx, pdf_page);
+    pdf_drop_obj(ctx, resources);
+    pdf_drop_obj(ctx, s.font_resources);
+    pdf_drop_obj(ctx, s.image_resources);
+    s.font_resources = s.image_resources = nullptr;
+}
+
+bool NIMPdf::save()
+{
+    State& s = *state_;
+    s.saved = true;
+    if (!s.document.GetDocument() || s.output_path.empty())
+        return false;
+    const std::string staged = nimbra::writers::staging_path(s.output_path);
+    if (!s.document.SaveAsCopy(staged.c_str(), VTQPDFDocumentSaveFull, 0)) {
+        nimbra::writers::discard_staged(staged);
+        return false;
+    }
+    return nimbra::writers::commit_staged(staged, s.output_path);
+}
+
+}  // namespace nimbra

@@ -1,0 +1,41 @@
+#pragma once
+
+// The searchable PDF of a conversion: each page model becomes a page of its size holding, at
+// the bottom, the page's background image (or its image spans), and above it the text of every
+// span as real text where it was found, the figures and the tables (filled cells, stroked
+// edges, their text and pictures). The text is set in the OCR language's font, embedded as a
+// CID font with a ToUnicode map, so it can be searched and copied; characters that font lacks
+// take an installed font that has them. Text lying on a drawn picture (a scan carries its own
+// text pixels) is invisible, any other text is drawn. Saved as a full copy when the writer goes.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "conversion/base/convert_options.h"
+#include "conversion/base/result_type.h"
+
+namespace nimbra {
+
+// The whole file, or empty (with a message on standard error) when it cannot be read.
+std::vector<uint8_t> GetFileContents(const std::string& path);
+
+class NIMPdf {
+public:
+    NIMPdf(const std::string& output_path, const std::string& font_path, nimbra::base::ConvertOptions options);
+    ~NIMPdf();  // saves, if save was not called
+    NIMPdf(const NIMPdf&) = delete;
+    NIMPdf& operator=(const NIMPdf&) = delete;
+
+    void process_page_layout_mode(const nimbra::base::Page& page, int index);
+    // Writes the document to the output path through a temporary file; true when it is there.
+    bool save();
+    // Whether the font of the font path could be loaded (otherwise a shipped or installed one serves).
+    bool font_loaded() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace nimbra
