@@ -437,7 +437,7 @@ void PDFListParser::parse(const base::Page& page, const Rect& region, base::Conv
     options.build_template = true;
     std::vector<std::string> texts;
     texts.reserve(list->text.lines.size());
-    for (const TextLine& line : list->text.lines) texts.push_back(line.get_text());
+    for (const TextLine& line : list->text.lines) texts.push_back(utils::buildLineUtf8(line));
     const std::vector<MatchResult> matches = utils::detectBatchTwoPass(texts, &options);
 
     if (BuildMatchedBulletList(*list, matches, text_parser, region, parse.y, type)) {
