@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 
 #include "conversion/input/pdf_manager.h"
 #include "conversion/reconstruction/pdf_parser.h"
@@ -89,6 +90,175 @@ TEST_F(PageParser, ParagraphsKeepTheAlignmentIndentsAndSpacingTheSourceSets)
     EXPECT_NEAR(paragraph_with(page, "SPREAD")->line_spacing / paragraph_with(page, "INDENTED")->line_spacing, 1.6, 0.05);
     // The paragraphs stand on the text block's left edge, 72 points in.
     EXPECT_NEAR(paragraph_with(page, "JUSTIFIED")->left_indent + page.content_rect.x0, 72, 1);
+}
+
+const char* kStructuredPreamble = R"(\documentclass{article}\usepackage[letterpaper,margin=1in]{geometry}
+\makeatletter\renewcommand\l@section{\@dottedtocline{1}{0em}{1.5em}}\renewcommand\@dotsep{1}\makeatother)";
+
+const char* kStructuredBody = R"(\pagestyle{headings}
+\tableofcontents
+\section{Introduction}
+Some text of the introduction, long enough to be a paragraph of its own on the page.
+\subsection{Scope}
+The scope of this small document.
+\section{Lists}
+\begin{enumerate}
+\item First point
+\begin{enumerate}
+\item Inner alpha
+\begin{enumerate}
+\item Deep one
+\item Deep two
+\end{enumerate}
+\item Inner beta
+\end{enumerate}
+\item Second point
+\end{enumerate}
+\begin{itemize}
+\item Apples
+\item Pears
+\end{itemize}
+\clearpage
+\section{Closing}
+Closing words \cite{knuth} and \cite{lamport}.
+\begin{thebibliography}{9}
+\bibitem{knuth} Donald Knuth. The TeXbook. Addison-Wesley, 1984.
+\bibitem{lamport} Leslie Lamport. LaTeX: a document preparation system. 1994.
+\end{thebibliography}
+)";
+
+// The union of the pdftotext lines from the first one starting with `first` to the next one
+// starting with `last`.
+Rect lines_from(const std::vector<parse_pages::Box>& lines, const std::string& first, const std::string& last)
+{
+    Rect out;
+    bool inside = false;
+    for (const auto& line : lines) {
+        if (!inside && line.text.find(first) != std::string::npos) inside = true;
+        if (!inside) continue;
+        out.union_rect(line.rect, false);
+        if (line.text.find(last) != std::string::npos) break;
+    }
+    return out;
+}
+
+// The lines lying wholly between the tops of the first line holding `first` and the next holding `last`.
+Rect band_from(const std::vector<parse_pages::Box>& lines, const std::string& first, const std::string& last)
+{
+    const Rect a = lines_from(lines, first, first), b = lines_from(lines, last, last);
+    Rect out;
+    for (const auto& line : lines) {
+        if (line.rect.y0 >= a.y0 - 0.5f && line.rect.y1 <= b.y1 + 0.5f) out.union_rect(line.rect, false);
+    }
+    return out;
+}
+
+// The page numbers of the contents lines LaTeX wrote into its .toc, in order.
+std::vector<int> toc_pages(const std::filesystem::path& toc)
+{
+    std::ifstream in(toc);
+    std::vector<int> pages;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("\\contentsline", 0) != 0) continue;
+        // \contentsline {kind}{title}{page}{anchor}: the third group at the outer level.
+        std::vector<std::string> groups;
+        int depth = 0;
+        for (char c : line) {
+            if (c == '{' && depth++ == 0) {
+                groups.emplace_back();
+                continue;
+            }
+            if (c == '}' && --depth == 0) continue;
+            if (depth > 0) groups.back() += c;
+        }
+        if (groups.size() >= 3) pages.push_back(std::stoi(groups[2]));
+    }
+    return pages;
+}
+
+const PageObject* first_of_kind(const Page& page, ObjectType kind)
+{
+    for (const auto* object : parse_pages::column_objects(page))
+        if (object->type == kind) return object;
+    return nullptr;
+}
+
+std::string band_text(const std::vector<PageObject>& band)
+{
+    std::string out;
+    for (const PageObject& object : band)
+        if (const TextObject* text = paragraph_of(object)) out += text_of(*text) + " ";
+    return out;
+}
+
+TEST_F(PageParser, ContentsListsReferencesAndHeadersComeFromLayoutRegions)
+{
+    const auto pdf = latex("structured", kStructuredBody, kStructuredPreamble);
+    ASSERT_EQ(PDFManager::load_document(pdf.string(), ""), kSuccess);
+    ASSERT_NE(PDFManager::load_page(0), nullptr);
+    auto lines = boxes(pdf, 1, true);
+    parse_pages::AnalysisJson first;
+    first.region("title", lines_from(lines, "Contents", "Contents"));
+    first.region("catalogue", band_from(lines, "Introduction.", "Closing ."));
+    first.region("ordered_list", lines_from(lines, "1. First", "2. Second"));
+    first.region("unordered_list", lines_from(lines, "Apples", "Pears"));
+    first.region("header", lines_from(lines, "CONTENTS", "CONTENTS"));
+    Page page;
+    ASSERT_EQ(parse(pdf, 0, page, ConvertOptions{}, first.str()), 0);
+
+    const PageObject* contents = first_of_kind(page, kCatalogue);
+    ASSERT_NE(contents, nullptr);
+    const std::vector<int> expected_pages = toc_pages(folder.file("structured.toc"));
+    ASSERT_EQ(expected_pages, (std::vector<int>{1, 1, 1, 2}));
+    const auto& entries = contents->get_catalogue()->entries;
+    ASSERT_EQ(entries.size(), expected_pages.size());
+    const wchar_t* titles[] = {L"Introduction", L"Scope", L"Lists", L"Closing"};
+    for (size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].page, expected_pages[i]) << i;
+        EXPECT_EQ(entries[i].leader, 2) << i;
+        EXPECT_NE(entries[i].title.find(titles[i]), std::wstring::npos) << i;
+    }
+
+    const PageObject* numbered = first_of_kind(page, kOrderedList);
+    ASSERT_NE(numbered, nullptr);
+    const ListObject* outer = nullptr;
+    for (const auto* object : parse_pages::column_objects(page)) {
+        const ListObject* list = object->get_list();
+        if (list && !list->items.empty() && text_of(list->items[0]).find("First point") != std::string::npos)
+            outer = list;
+    }
+    ASSERT_NE(outer, nullptr);
+    // The inner enumerations' markers have other formats: their lines continue the outer items.
+    ASSERT_EQ(outer->items.size(), 2u);
+    ASSERT_EQ(outer->items_info.size(), 2u);
+    EXPECT_EQ(outer->items_info[0].level, 0);
+    EXPECT_EQ(outer->items_info[1].reserved1, 2);
+    ASSERT_EQ(outer->numbering.levels.size(), 1u);
+    EXPECT_EQ(outer->numbering.levels[0].level_text, "%1.");
+    EXPECT_EQ(text_of(outer->items[1]).find("Second point"), 0u);
+
+    const PageObject* bullets = first_of_kind(page, kUnorderedList);
+    ASSERT_NE(bullets, nullptr);
+    ASSERT_EQ(bullets->get_list()->items.size(), 2u);
+    ASSERT_EQ(bullets->get_list()->numbering.levels.size(), 1u);
+    EXPECT_EQ(bullets->get_list()->numbering.levels[0].num_fmt, LevelNumFmt::bullet);
+    EXPECT_NE(text_of(bullets->get_list()->items[1]).find("Pears"), std::string::npos);
+
+    EXPECT_NE(band_text(page.headers).find("CONTENTS"), std::string::npos);
+
+    lines = boxes(pdf, 2, true);
+    parse_pages::AnalysisJson second;
+    second.region("reference", lines_from(lines, "[1] Donald", "[2] Leslie"));
+    second.region("header", lines_from(lines, "CLOSING", "CLOSING"));
+    Page closing;
+    ASSERT_EQ(parse(pdf, 1, closing, ConvertOptions{}, second.str()), 0);
+    const PageObject* references = first_of_kind(closing, kReference);
+    ASSERT_NE(references, nullptr);
+    const auto& items = references->get_reference()->entries;
+    ASSERT_EQ(items.size(), 2u);  // the two \bibitem entries
+    EXPECT_EQ(text_of(items[0]).find("[1] Donald Knuth"), 0u);
+    EXPECT_EQ(text_of(items[1]).find("[2] Leslie Lamport"), 0u);
+    EXPECT_NE(band_text(closing.headers).find("CLOSING"), std::string::npos);
 }
 
 }  // namespace
