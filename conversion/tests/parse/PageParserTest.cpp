@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -259,6 +260,101 @@ TEST_F(PageParser, ContentsListsReferencesAndHeadersComeFromLayoutRegions)
     EXPECT_EQ(text_of(items[0]).find("[1] Donald Knuth"), 0u);
     EXPECT_EQ(text_of(items[1]).find("[2] Leslie Lamport"), 0u);
     EXPECT_NE(band_text(closing.headers).find("CLOSING"), std::string::npos);
+}
+
+// A rendering of a TeX page made a scanned page, read by the OCR engine from a page analysis
+// whose lines are the original's words.
+TEST_F(PageParser, AScannedPageIsReadFromTheRecognisedLines)
+{
+    const auto pdf = latex("original", "\\noindent FIRST " + lorem(2) + "\n\n\\noindent SECOND " + lorem(1), kSymmetricPage);
+    const auto words = boxes(pdf, 1, false);
+    const auto png = folder.file("scan.png");
+    auto r = orlo::test::runTool({"mutool", "draw", "-q", "-r", "150", "-o", png.string(), pdf.string(), "1"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto scan = folder.file("scan.pdf");
+    r = orlo::test::runTool({"img2pdf", "--pagesize", "Letter", "-o", scan.string(), png.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+
+    ASSERT_EQ(PDFManager::load_document(scan.string(), ""), kSuccess);
+    ASSERT_NE(PDFManager::load_page(0), nullptr);
+    PDFManager::get_image_path("", 0);  // the rendering the page analysis is made from
+    ConvertOptions options;
+    options.enable_ai_layout = false;
+    options.enable_ocr = true;
+    options.ocr_option = 1;
+    ASSERT_TRUE(PDFParser::uses_ocr_engine(options));  // scanned: the OCR engine even on option 1
+    parse_pages::AnalysisJson json;
+    for (const auto& word : words) json.line(word.text, word.rect);
+    Page page;
+    ASSERT_EQ(parse(scan, 0, page, options, json.str()), 0);
+
+    EXPECT_NEAR(page.width, 612, 1);
+    const TextObject* first = paragraph_with(page, "FIRST");
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(text_of(*first).find("Paper"), std::string::npos);
+    EXPECT_NE(paragraph_with(page, "SECOND"), nullptr);
+    // The text painted out of the page picture makes the background; Word takes it as a page picture.
+    const auto background = std::find_if(page.images.begin(), page.images.end(), [&](const ImageSpan& image) {
+        return !image.pixels.empty() && image.rect.x0 == 0 && image.rect.x1 == page.width;
+    });
+    EXPECT_NE(background, page.images.end());
+    EXPECT_TRUE(is_valid_rect(page.content_rect));
+}
+
+TEST_F(PageParser, TheOcrEngineIsChosenByOptionAndPage)
+{
+    const auto pdf = folder.makePdf("text.pdf");
+    ASSERT_EQ(PDFManager::load_document(pdf.string(), ""), kSuccess);
+    ASSERT_NE(PDFManager::load_page(0), nullptr);
+    struct Case {
+        bool enable_ocr;
+        int ocr_option;
+        bool ocr_engine;
+    };
+    for (const Case& c : std::vector<Case>{{false, 3, false}, {true, 0, false}, {true, 1, false}, {true, 2, false},
+                                           {true, 3, true}, {true, 7, true}}) {
+        ConvertOptions options;
+        options.enable_ocr = c.enable_ocr;
+        options.ocr_option = c.ocr_option;
+        EXPECT_EQ(PDFParser::uses_ocr_engine(options), c.ocr_engine) << c.enable_ocr << " " << c.ocr_option;
+    }
+}
+
+// mutool pages: text written top to bottom, and a page larger than Word takes.
+TEST_F(PageParser, AVerticalPageIsParsedTurnedAndHandedBackUnturned)
+{
+    std::string content = "%%MediaBox 0 0 400 600\n%%Font F1 Helvetica\n";
+    for (int column = 0; column < 6; ++column) {
+        content += "BT /F1 14 Tf 0 -1 1 0 " + std::to_string(340 - 40 * column) +
+                   " 560 Tm (Vertical column of text number " + std::to_string(column) + ") Tj ET\n";
+    }
+    folder.writeFile("vertical.txt", content);
+    const auto pdf = folder.file("vertical.pdf");
+    const auto r = orlo::test::runTool({"mutool", "create", "-o", pdf.string(), folder.file("vertical.txt").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    Page page;
+    ASSERT_EQ(parse(pdf, 0, page), 0);
+    EXPECT_FALSE(page.horizontal);
+    EXPECT_NEAR(page.width, 400, 1);
+    EXPECT_NEAR(page.height, 600, 1);
+    size_t objects = 0;
+    for (const auto& section : page.sections)
+        for (const auto& column : section.columns) {
+            objects += column.objects.size();
+            EXPECT_LE(column.rect.x1, 401);  // back in the page's own orientation
+            EXPECT_LE(column.rect.y1, 601);
+        }
+    EXPECT_GT(objects, 0u);
+}
+
+TEST_F(PageParser, WordPagesOverTheLargestSizeAreScaled)
+{
+    const auto pdf = folder.makePdf("large.pdf", 1, 2000, 1000);
+    Page word, html;
+    ASSERT_EQ(parse(pdf, 0, word), 0);
+    EXPECT_LE(std::max(word.width, word.height), PDFPostprocessor::kMaxWordPageSide + 0.01f);
+    ASSERT_EQ(parse(pdf, 0, html, plain_options(), "", kConvertHtml), 0);
+    EXPECT_NEAR(html.width, 2000, 1);
 }
 
 }  // namespace

@@ -151,8 +151,12 @@ int ParsedPageTest::parse(const std::filesystem::path& pdf, int index, nimbra::b
     if (PDFManager::get_document() == nullptr) {
         EXPECT_EQ(PDFManager::load_document(pdf.string(), ""), nimbra::base::kSuccess);
     }
-    PDFManager::close_page(PDFManager::get_page());
-    VTQPDFPage* loaded = PDFManager::load_page(index);
+    // A page already current keeps what was made of it (its rendering, for a scanned page).
+    VTQPDFPage* loaded = PDFManager::get_page();
+    if (loaded == nullptr || PDFManager::get_current_page_index() != index + 1) {
+        PDFManager::close_page(loaded);
+        loaded = PDFManager::load_page(index);
+    }
     EXPECT_NE(loaded, nullptr);
     nimbra::common::Converter::set_ocr_json_str(json);
     page.page_number = index + 1;
