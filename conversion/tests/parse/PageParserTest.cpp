@@ -8,7 +8,10 @@
 #include <cstdio>
 #include <fstream>
 
+#include <opencv2/imgcodecs.hpp>
+
 #include "conversion/input/pdf_manager.h"
+#include "conversion/utils/nim_logger.h"
 #include "conversion/reconstruction/pdf_parser.h"
 #include "conversion/reconstruction/pdf_postprocessor.h"
 #include "parse/ParsePages.h"
@@ -355,6 +358,77 @@ TEST_F(PageParser, WordPagesOverTheLargestSizeAreScaled)
     EXPECT_LE(std::max(word.width, word.height), PDFPostprocessor::kMaxWordPageSide + 0.01f);
     ASSERT_EQ(parse(pdf, 0, html, plain_options(), "", kConvertHtml), 0);
     EXPECT_NEAR(html.width, 2000, 1);
+}
+
+TEST_F(PageParser, AFailingStageEndsThePageWithItsCode)
+{
+    const auto pdf = folder.makePdf("page.pdf");
+    ASSERT_EQ(PDFManager::load_document(pdf.string(), ""), kSuccess);
+    ASSERT_NE(PDFManager::load_page(0), nullptr);
+    nimbra::SetLogger(true, false);
+    testing::internal::CaptureStdout();
+    Page page;
+    // Without a page handle the page preprocessor answers 4; nothing is rebuilt.
+    const int code = PDFParser(kConvertWord).page_parse(nullptr, plain_options(), Matrix{}, &page);
+    const std::string log = testing::internal::GetCapturedStdout();
+    nimbra::SetLogger(false, false);
+    EXPECT_EQ(code, 4);
+    EXPECT_NE(log.find("[INFO] process\tstart PreProcess."), std::string::npos) << log;
+    EXPECT_NE(log.find("[INFO] process\tPreProcess failed, err code is: 4"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Process finish."), std::string::npos) << log;
+    EXPECT_TRUE(page.sections.empty());
+}
+
+TEST_F(PageParser, TwoColumnsAreMeasuredInTheirOwnColumn)
+{
+    const auto pdf = latex("columns", "LEFTCOLUMN " + lorem(6) + "\n\n" + lorem(6) + "\n\n" + lorem(6),
+                           "\\documentclass[twocolumn]{article}\\usepackage[letterpaper,margin=1in]{geometry}");
+    Page page;
+    ASSERT_EQ(parse(pdf, 0, page), 0);
+    const Section* band = nullptr;
+    for (const auto& section : page.sections)
+        if (section.column_count >= 2 && section.columns.size() == 2) band = &section;
+    ASSERT_NE(band, nullptr);
+    ASSERT_EQ(band->columns.size(), 2u);
+    for (const Column& column : band->columns) {
+        ASSERT_FALSE(column.objects.empty());
+        for (const PageObject& object : column.objects) {
+            const TextObject* text = paragraph_of(object);
+            if (text == nullptr || text->lines.size() < 3) continue;
+            // Measured against its own column: it stands at the column's left edge.
+            EXPECT_LT(text->left_indent, 20) << text_of(*text).substr(0, 30);
+        }
+    }
+    EXPECT_LT(band->columns[0].rect.x1, band->columns[1].rect.x0);
+}
+
+TEST_F(PageParser, HeaderPicturesAndTitlesWithoutTextPassSafely)
+{
+    cv::Mat logo(40, 80, CV_8UC3, cv::Scalar(20, 120, 200));
+    ASSERT_TRUE(cv::imwrite(folder.file("logo.png").string(), logo));
+    folder.writeFile("header.txt", "%%MediaBox 0 0 612 792\n%%Font F1 Helvetica\n%%Image Im1 " +
+                                       folder.file("logo.png").string() +
+                                       "\nq 80 0 0 40 72 730 cm /Im1 Do Q\n"
+                                       "BT /F1 10 Tf 200 745 Td (Running header of the document) Tj ET\n"
+                                       "BT /F1 18 Tf 72 650 Td (A Title Line) Tj ET\n"
+                                       "BT /F1 11 Tf 72 600 Td (Body text of the page under the title.) Tj ET\n");
+    const auto pdf = folder.file("header.pdf");
+    const auto r = orlo::test::runTool({"mutool", "create", "-o", pdf.string(), folder.file("header.txt").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_EQ(PDFManager::load_document(pdf.string(), ""), kSuccess);
+    ASSERT_NE(PDFManager::load_page(0), nullptr);
+    const auto lines = boxes(pdf, 1, true);
+    parse_pages::AnalysisJson json;
+    json.region("header", lines_from(lines, "Running", "Running"));
+    json.region("header", Rect{72, 22, 152, 62});  // the picture
+    json.region("title", lines_from(lines, "A Title", "A Title"));
+    json.region("paragraph", lines_from(lines, "Body", "Body"));
+    for (ConvertType type : {kConvertWord, kConvertHtml, kConvertPpt}) {
+        Page page;
+        ASSERT_EQ(parse(pdf, 0, page, ConvertOptions{}, json.str(), type), 0) << type;
+        EXPECT_NE(band_text(page.headers).find("Running header"), std::string::npos) << type;
+        EXPECT_NE(paragraph_with(page, "A Title Line"), nullptr) << type;
+    }
 }
 
 }  // namespace

@@ -170,6 +170,8 @@ std::vector<const nimbra::base::PageObject*> column_objects(const nimbra::base::
     for (const auto& section : page.sections)
         for (const auto& column : section.columns)
             for (const auto& object : column.objects) out.push_back(&object);
+    for (const auto& box : page.fat_objects)
+        for (const auto& object : box.objects) out.push_back(&object);
     return out;
 }
 
@@ -190,6 +192,10 @@ const nimbra::base::TextObject* paragraph_with(const nimbra::base::Page& page, c
     for (const auto* object : column_objects(page)) {
         const nimbra::base::TextObject* text = nimbra::reconstruction::paragraph_of(*object);
         if (text != nullptr && text_of(*text).find(words) != std::string::npos) return text;
+        if (const nimbra::base::ListObject* list = object->get_list()) {
+            for (const auto& item : list->items)
+                if (text_of(item).find(words) != std::string::npos) return &item;
+        }
     }
     return nullptr;
 }

@@ -52,7 +52,7 @@ protected:
     static nimbra::base::ConvertOptions plain_options();
 };
 
-// Every page object of every column, in order.
+// Every page object of every column, in order, then those of the text boxes.
 std::vector<const nimbra::base::PageObject*> column_objects(const nimbra::base::Page& page);
 // The paragraph of a column object whose text holds `words` (null when none does).
 const nimbra::base::TextObject* paragraph_with(const nimbra::base::Page& page, const std::string& words);
