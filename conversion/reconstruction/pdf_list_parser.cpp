@@ -98,21 +98,13 @@ void copy_run_style(ListLevelStyle& level, const std::vector<base::TextSpan>& ke
         running += count;
         if (count == 0 || running <= before) continue;
         const base::Style& s = span.style;
-        level.bold = s.bold;
-        level.italic = s.italic;
-        level.underline = s.underline;
-        level.strikeout = s.strikeout;
-        level.shaded = s.highlight;
-        level.shading_color = s.highlight_color;
-        level.font_size = 2 * s.font_size;
+        copy_marker_run(level, s);
         char color[8];
         std::snprintf(color, sizeof color, "%02X%02X%02X", s.font_color.r & 0xFF, s.font_color.g & 0xFF,
                       s.font_color.b & 0xFF);
         level.color = color;
         level.ascii_font = level.high_ansi_font = level.complex_font = s.font_name;
         level.east_asian_font = s.alt_font_name.empty() ? s.font_name : s.alt_font_name;
-        level.char_spacing = static_cast<int32_t>(s.char_spacing * 20);
-        level.char_scale = s.char_scale;
         return;
     }
 }

@@ -8,7 +8,7 @@
 
 #include "conversion/reconstruction/pdf_list_parser.h"
 #include "conversion/input/pdf_manager.h"
-#include "input/InputFixtures.h"
+#include "parse/ParsePages.h"
 #include "parse/ParseShapes.h"
 
 namespace {
@@ -60,14 +60,9 @@ struct Parsed {
 };
 
 // The items' line clean-up keeps what lies on the current page: a blank Letter page is loaded.
-class ListParser : public orlo::test::InputTest {
+class ListParser : public parse_pages::ParsedPageTest {
 protected:
-    void SetUp() override
-    {
-        const auto pdf = folder.makePdf("letter.pdf", 1, 612, 792);
-        ASSERT_EQ(PDFManager::load_document(pdf.string(), ""), kSuccess);
-        ASSERT_NE(PDFManager::load_page(0), nullptr);
-    }
+    void SetUp() override { load(folder.makePdf("letter.pdf", 1, 612, 792)); }
 };
 
 TEST_F(ListParser, ARegionWithoutLinesIsLeftAlone)

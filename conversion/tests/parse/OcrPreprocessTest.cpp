@@ -5,7 +5,7 @@
 
 #include "conversion/input/pdf_manager.h"
 #include "conversion/reconstruction/ocr_preprocessor.h"
-#include "input/InputFixtures.h"
+#include "parse/ParsePages.h"
 #include "parse/ParseShapes.h"
 
 namespace {
@@ -28,14 +28,9 @@ TextLine line_at(const Rect& r)
     return line;
 }
 
-class OcrPreprocess : public orlo::test::InputTest {
+class OcrPreprocess : public parse_pages::ParsedPageTest {
 protected:
-    void SetUp() override
-    {
-        const auto pdf = folder.makePdf("page.pdf", 1, 600, 800);
-        ASSERT_EQ(PDFManager::load_document(pdf.string(), ""), kSuccess);
-        ASSERT_NE(PDFManager::load_page(0), nullptr);
-    }
+    void SetUp() override { load(folder.makePdf("page.pdf", 1, 600, 800)); }
 };
 
 TEST_F(OcrPreprocess, LinesOutsideThePageOrTooThinAreDropped)

@@ -66,8 +66,7 @@ TEST_F(PageParser, ParagraphsKeepTheAlignmentIndentsAndSpacingTheSourceSets)
     const auto words = boxes(pdf, 1, false);
     ConvertOptions options;
     Page page;
-    ASSERT_EQ(PDFManager::load_document(pdf.string(), ""), kSuccess);
-    ASSERT_NE(PDFManager::load_page(0), nullptr);
+    load(pdf);
     const std::string json = analysis(words, {{"JUSTIFIED", "ENDJ"}, {"CENTRED", "ENDC"}, {"FLUSHLEFT", "ENDL"},
                                               {"FLUSHRIGHT", "ENDR"}, {"INDENTED", "ENDI"}, {"HANGING", "ENDH"},
                                               {"SPREAD", "ENDS"}});
@@ -198,8 +197,7 @@ std::string band_text(const std::vector<PageObject>& band)
 TEST_F(PageParser, ContentsListsReferencesAndHeadersComeFromLayoutRegions)
 {
     const auto pdf = latex("structured", kStructuredBody, kStructuredPreamble);
-    ASSERT_EQ(PDFManager::load_document(pdf.string(), ""), kSuccess);
-    ASSERT_NE(PDFManager::load_page(0), nullptr);
+    load(pdf);
     auto lines = boxes(pdf, 1, true);
     parse_pages::AnalysisJson first;
     first.region("title", lines_from(lines, "Contents", "Contents"));
@@ -278,8 +276,7 @@ TEST_F(PageParser, AScannedPageIsReadFromTheRecognisedLines)
     r = orlo::test::runTool({"img2pdf", "--pagesize", "Letter", "-o", scan.string(), png.string()});
     ASSERT_EQ(r.exitCode, 0) << r.output;
 
-    ASSERT_EQ(PDFManager::load_document(scan.string(), ""), kSuccess);
-    ASSERT_NE(PDFManager::load_page(0), nullptr);
+    load(scan);
     PDFManager::get_image_path("", 0);  // the rendering the page analysis is made from
     ConvertOptions options;
     options.enable_ai_layout = false;
@@ -307,8 +304,7 @@ TEST_F(PageParser, AScannedPageIsReadFromTheRecognisedLines)
 TEST_F(PageParser, TheOcrEngineIsChosenByOptionAndPage)
 {
     const auto pdf = folder.makePdf("text.pdf");
-    ASSERT_EQ(PDFManager::load_document(pdf.string(), ""), kSuccess);
-    ASSERT_NE(PDFManager::load_page(0), nullptr);
+    load(pdf);
     struct Case {
         bool enable_ocr;
         int ocr_option;
@@ -363,8 +359,7 @@ TEST_F(PageParser, WordPagesOverTheLargestSizeAreScaled)
 TEST_F(PageParser, AFailingStageEndsThePageWithItsCode)
 {
     const auto pdf = folder.makePdf("page.pdf");
-    ASSERT_EQ(PDFManager::load_document(pdf.string(), ""), kSuccess);
-    ASSERT_NE(PDFManager::load_page(0), nullptr);
+    load(pdf);
     nimbra::SetLogger(true, false);
     testing::internal::CaptureStdout();
     Page page;
@@ -415,8 +410,7 @@ TEST_F(PageParser, HeaderPicturesAndTitlesWithoutTextPassSafely)
     const auto pdf = folder.file("header.pdf");
     const auto r = orlo::test::runTool({"mutool", "create", "-o", pdf.string(), folder.file("header.txt").string()});
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    ASSERT_EQ(PDFManager::load_document(pdf.string(), ""), kSuccess);
-    ASSERT_NE(PDFManager::load_page(0), nullptr);
+    load(pdf);
     const auto lines = boxes(pdf, 1, true);
     parse_pages::AnalysisJson json;
     json.region("header", lines_from(lines, "Running", "Running"));

@@ -76,6 +76,12 @@ void ParsedPageTest::TearDown()
     InputTest::TearDown();
 }
 
+void ParsedPageTest::load(const std::filesystem::path& pdf, int index) const
+{
+    ASSERT_EQ(PDFManager::load_document(pdf.string(), ""), nimbra::base::kSuccess);
+    ASSERT_NE(PDFManager::load_page(index), nullptr);
+}
+
 std::filesystem::path ParsedPageTest::latex(const std::string& name, const std::string& body,
                                             const std::string& preamble) const
 {

@@ -39,6 +39,8 @@ class ParsedPageTest : public orlo::test::InputTest {
 protected:
     void TearDown() override;
 
+    // Opens `pdf` and loads its page `index` (zero-based) as PDFManager's current page.
+    void load(const std::filesystem::path& pdf, int index = 0) const;
     // pdflatex on a document of `body` in `preamble`'s class set-up; the PDF's path.
     std::filesystem::path latex(const std::string& name, const std::string& body,
                                 const std::string& preamble = "\\documentclass{article}") const;
