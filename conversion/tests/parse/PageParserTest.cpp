@@ -156,6 +156,30 @@ Rect band_from(const std::vector<parse_pages::Box>& lines, const std::string& fi
     return out;
 }
 
+// The line reading exactly `text`, with the lines beside it (a heading and its number).
+Rect heading(const std::vector<parse_pages::Box>& lines, const std::string& text)
+{
+    Rect at;
+    for (const auto& line : lines)
+        if (line.text == text) at = line.rect;
+    Rect out;
+    for (const auto& line : lines) {
+        const float centre = (line.rect.y0 + line.rect.y1) / 2;
+        if (centre > at.y0 && centre < at.y1) out.union_rect(line.rect, false);
+    }
+    return out;
+}
+
+// The list a title region became, found by the text of its first item.
+const ListObject* heading_list(const Page& page, const std::string& text)
+{
+    for (const auto* object : parse_pages::column_objects(page)) {
+        const ListObject* list = object->get_list();
+        if (list && !list->items.empty() && text_of(list->items[0]).find(text) != std::string::npos) return list;
+    }
+    return nullptr;
+}
+
 // The page numbers of the contents lines LaTeX wrote into its .toc, in order.
 std::vector<int> toc_pages(const std::filesystem::path& toc)
 {
@@ -205,6 +229,8 @@ TEST_F(PageParser, ContentsListsReferencesAndHeadersComeFromLayoutRegions)
     first.region("ordered_list", lines_from(lines, "1. First", "2. Second"));
     first.region("unordered_list", lines_from(lines, "Apples", "Pears"));
     first.region("header", lines_from(lines, "CONTENTS", "CONTENTS"));
+    first.region("title", heading(lines, "Introduction"));
+    first.region("title", heading(lines, "Scope"));
     Page page;
     ASSERT_EQ(parse(pdf, 0, page, ConvertOptions{}, first.str()), 0);
 
@@ -247,6 +273,19 @@ TEST_F(PageParser, ContentsListsReferencesAndHeadersComeFromLayoutRegions)
     EXPECT_NE(text_of(bullets->get_list()->items[1]).find("Pears"), std::string::npos);
 
     EXPECT_NE(band_text(page.headers).find("CONTENTS"), std::string::npos);
+
+    // Numbered section titles: "1" on the first level, "1.1" on the second with its path.
+    const ListObject* introduction = heading_list(page, "Introduction");
+    ASSERT_NE(introduction, nullptr);
+    ASSERT_EQ(introduction->items_info.size(), 1u);
+    EXPECT_EQ(introduction->items_info[0].level, 0);
+    EXPECT_EQ(introduction->items_info[0].reserved1, 1);
+    EXPECT_EQ(text_of(introduction->items[0]).find("1"), std::string::npos);
+    const ListObject* scope = heading_list(page, "Scope");
+    ASSERT_NE(scope, nullptr);
+    ASSERT_EQ(scope->items_info.size(), 1u);
+    EXPECT_EQ(scope->items_info[0].level, 1);
+    EXPECT_EQ(scope->items_info[0].numbers, (std::vector<int>{1, 1}));
 
     lines = boxes(pdf, 2, true);
     parse_pages::AnalysisJson second;
