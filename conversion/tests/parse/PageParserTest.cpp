@@ -464,4 +464,30 @@ TEST_F(PageParser, HeaderPicturesAndTitlesWithoutTextPassSafely)
     }
 }
 
+TEST_F(PageParser, ARecognisedTableTakesItsCellText)
+{
+    const auto pdf = latex("table", "Above the table.\n\n\\vspace{1cm}\\begin{tabular}{|l|l|}\\hline CELLA & CELLB \\\\\\hline "
+                                    "CELLC & CELLD \\\\\\hline\\end{tabular}\n\n\\vspace{1cm}Below the table.",
+                           kSymmetricPage);
+    load(pdf);
+    const auto words = boxes(pdf, 1, false);
+    Rect grid = parse_pages::span_of_boxes(words, "CELLA", "CELLD");
+    grid = {grid.x0 - 6, grid.y0 - 4, grid.x1 + 6, grid.y1 + 4};
+    parse_pages::AnalysisJson json;
+    json.table(grid, 2, 2);
+    json.region("paragraph", parse_pages::span_of_boxes(words, "Above", "table."));
+    Page page;
+    ASSERT_EQ(parse(pdf, 0, page, ConvertOptions{}, json.str()), 0);
+    const PageObject* object = first_of_kind(page, kStandardTable);
+    ASSERT_NE(object, nullptr);
+    const TableObject* table = object->get_table();
+    EXPECT_EQ(table->rows, 2);
+    EXPECT_EQ(table->cols, 2);
+    std::string cells;
+    for (const auto& texts : table->cell_texts)
+        for (const auto& text : texts) cells += text_of(text) + "|";
+    for (const char* word : {"CELLA", "CELLB", "CELLC", "CELLD"}) EXPECT_NE(cells.find(word), std::string::npos) << cells;
+    EXPECT_NE(paragraph_with(page, "Below the table."), nullptr);
+}
+
 }  // namespace

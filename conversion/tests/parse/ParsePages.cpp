@@ -65,9 +65,39 @@ void AnalysisJson::line(const std::string& text, const Rect& rect, float font_si
               ",\"position\":" + quad(rect) + "}";
 }
 
+void AnalysisJson::table(const Rect& rect, int rows, int cols)
+{
+    region("standard_table", rect);
+    const float k = PDFManager::get_image_ratio();
+    auto int_quad = [k](const Rect& r) {
+        const int x0 = int(r.x0 * k), y0 = int(r.y0 * k), x1 = int(r.x1 * k), y1 = int(r.y1 * k);
+        std::ostringstream out;
+        out << '[' << x0 << ',' << y0 << ',' << x1 << ',' << y0 << ',' << x1 << ',' << y1 << ',' << x0 << ',' << y1 << ']';
+        return out.str();
+    };
+    const float w = (rect.x1 - rect.x0) / cols, h = (rect.y1 - rect.y0) / rows;
+    std::ostringstream doc;
+    doc << "{\"type\":\"table_with_line\",\"position\":" << int_quad(rect) << ",\"rows\":" << rows
+        << ",\"cols\":" << cols << ",\"angle\":0.0,\"height_of_rows\":[";
+    for (int r = 0; r < rows; ++r) doc << (r ? "," : "") << int(h * k);
+    doc << "],\"width_of_cols\":[";
+    for (int c = 0; c < cols; ++c) doc << (c ? "," : "") << int(w * k);
+    doc << "],\"table_cells\":[";
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            const Rect cell{rect.x0 + c * w, rect.y0 + r * h, rect.x0 + (c + 1) * w, rect.y0 + (r + 1) * h};
+            doc << (r || c ? "," : "") << "{\"start_row\":" << r << ",\"end_row\":" << r << ",\"start_col\":" << c
+                << ",\"end_col\":" << c << ",\"cell_background_color_r\":255,\"cell_background_color_g\":255,"
+                << "\"cell_background_color_b\":255,\"position\":" << int_quad(cell) << "}";
+        }
+    doc << "]}";
+    if (!tables_.empty()) tables_ += ',';
+    tables_ += "\"" + escaped(doc.str()) + "\"";
+}
+
 std::string AnalysisJson::str() const
 {
-    return "{\"detection\":[" + regions_ + "],\"ocr\":[" + lines_ + "]}";
+    return "{\"detection\":[" + regions_ + "],\"table\":[" + tables_ + "],\"ocr\":[" + lines_ + "]}";
 }
 
 void ParsedPageTest::TearDown()

@@ -28,11 +28,14 @@ class AnalysisJson {
 public:
     void region(const std::string& kind, const nimbra::base::Rect& rect);
     void line(const std::string& text, const nimbra::base::Rect& rect, float font_size = 10);
+    // A recognised table of `rows` x `cols` equal cells over `rect`, with its "standard_table" region.
+    void table(const nimbra::base::Rect& rect, int rows, int cols);
     std::string str() const;
 
 private:
     std::string regions_;
     std::string lines_;
+    std::string tables_;
 };
 
 class ParsedPageTest : public orlo::test::InputTest {
