@@ -39,7 +39,7 @@ public:
 private:
     bool contain_image_;
     bool contain_page_background_image_;
-    bool contain_annotation_;
+    [[maybe_unused]] bool contain_annotation_;  // kept with the options; recognised pages have no annotation pass
     std::unique_ptr<impl> impl_;
 };
 
