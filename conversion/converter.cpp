@@ -5,6 +5,7 @@
 #include "conversion/input/pdf_manager.h"
 #include "conversion/model/pagemind_model.h"
 #include "conversion/model/pagemind_model_c.h"
+#include "conversion/reconstruction/pdf_parser.h"
 #include "conversion/utils/nim_algorithm.h"
 #include "conversion/utils/nim_cv_utils.h"
 #include "conversion/utils/nim_logger.h"
@@ -30,9 +31,16 @@ std::string& font_file_path()
     return path;
 }
 
+ErrorCode parse_page(nimbra::base::ConvertType type, VTQPDFPage* page, const nimbra::base::ConvertOptions& options,
+                     const nimbra::base::Matrix& matrix, Page* result)
+{
+    nimbra::reconstruction::PDFParser parser(type);
+    return static_cast<ErrorCode>(parser.page_parse(page, options, matrix, result));
+}
+
 Converter::PageParser& page_parser()
 {
-    static Converter::PageParser parser;
+    static Converter::PageParser parser = parse_page;
     return parser;
 }
 
@@ -281,7 +289,7 @@ std::string Converter::get_font_file_path()
 
 void Converter::set_page_parser(PageParser parser)
 {
-    page_parser() = std::move(parser);
+    page_parser() = parser ? std::move(parser) : PageParser(parse_page);
 }
 
 }  // namespace nimbra::common

@@ -85,8 +85,8 @@ public:
     // The fonts used for recognised text and the searchable PDF.
     static void set_font_file_path(const std::string& path);
     static std::string get_font_file_path();
-    // The page parser the per-page step calls; without one a page parse answers 100, as when
-    // no parsing engine can be made. An empty function restores that.
+    // The page parser the per-page step calls; the real one (PDFParser) unless another is set.
+    // An empty function restores the real one.
     static void set_page_parser(PageParser parser);
 
 protected:

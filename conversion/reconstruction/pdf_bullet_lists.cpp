@@ -35,6 +35,23 @@ float rounded_non_negative(float v)
     return std::max(0.0f, std::round(v));
 }
 
+}  // namespace
+
+void copy_marker_run(base::ListLevelStyle& level, const base::Style& style)
+{
+    level.bold = style.bold;
+    level.italic = style.italic;
+    level.underline = style.underline;
+    level.strikeout = style.strikeout;
+    level.shaded = style.highlight;
+    level.shading_color = style.highlight_color;
+    level.font_size = 2 * style.font_size;
+    level.char_spacing = static_cast<int32_t>(style.char_spacing * 20);
+    level.char_scale = style.char_scale;
+}
+
+namespace {
+
 // One bullet level from the region's first span; items and gaps emptied.
 void make_bullet_level(ListObject& list, const std::string& level_text, const base::Color& color,
                        const base::Rect& region)
@@ -50,15 +67,7 @@ void make_bullet_level(ListObject& list, const std::string& level_text, const ba
         const std::string font = style.font_name == "Symbol" ? "Arial" : style.font_name;
         level.ascii_font = level.high_ansi_font = level.complex_font = font;
         level.east_asian_font = font;
-        level.bold = style.bold;
-        level.italic = style.italic;
-        level.underline = style.underline;
-        level.strikeout = style.strikeout;
-        level.shaded = style.highlight;
-        level.shading_color = style.highlight_color;
-        level.font_size = 2 * style.font_size;
-        level.char_spacing = static_cast<int32_t>(style.char_spacing * 20);
-        level.char_scale = style.char_scale;
+        copy_marker_run(level, style);
     }
     if (!lines.empty()) {
         const float first = lines.front().rect.x0;

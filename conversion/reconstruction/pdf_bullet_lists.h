@@ -18,6 +18,10 @@ bool BuildMatchedBulletList(base::ListObject& list, const std::vector<utils::Mat
 bool BuildSymbolBulletList(base::ListObject& list, const base::Char& bullet, PDFTextParser& text_parser,
                            const base::Rect& region, float& y, base::ConvertType type);
 
+// The marker's run of a level from the style of the span it stands in: emphasis, shading,
+// size in half points, spacing in twentieths and scale.
+void copy_marker_run(base::ListLevelStyle& level, const base::Style& style);
+
 void RemoveBulletAndWhitespace(base::TextObject& item, char32_t bullet, std::vector<float>& gaps);
 char32_t FirstNonSpaceChar(const base::TextLine& line);
 float SecondNonSpaceLeft(const base::TextLine& line, float fallback);

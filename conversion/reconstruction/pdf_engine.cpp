@@ -1,5 +1,9 @@
 #include "conversion/reconstruction/pdf_engine.h"
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
 #include "conversion/reconstruction/pdf_postprocessor.h"
 #include "conversion/utils/merge_sort.h"
 #include "conversion/utils/nim_algorithm.h"
@@ -8,6 +12,22 @@ namespace nimbra::reconstruction {
 
 using base::PageObject;
 using base::Rect;
+
+PreprocessSettings preprocess_settings(const utils::ConvertSettings& settings)
+{
+    PreprocessSettings out;
+    out.ocr_unmapped_spans = settings.ocr_unmapped_spans;
+    out.convert_type = settings.convert_type;
+    out.fixed_layout = settings.fixed_layout;
+    out.span_join_gap = settings.span_join_gap;
+    out.line_join_gap = settings.line_join_gap;
+    return out;
+}
+
+PageMatrix page_matrix(const base::Matrix& m)
+{
+    return {m.a, m.b, m.c, m.d, m.e, m.f};
+}
 
 void Engine::sort_pageobject(std::vector<PageObject>& objects, bool horizontal)
 {
@@ -87,7 +107,203 @@ Rect union_of(const std::vector<PageObject>& objects)
     return base::box_union(objects, [](const PageObject& o) -> const Rect& { return o.position; });
 }
 
+bool is_figure_placed(const PageObject& object)
+{
+    if (object.type != base::kFigure) return false;
+    const base::ImageObject* image = object.get_image();
+    return image != nullptr && image->placement == 3;
+}
+
+bool overlaps(const Rect& a, const Rect& b)
+{
+    return a.x0 < b.x1 && a.x1 > b.x0 && a.y0 < b.y1 && a.y1 > b.y0;
+}
+
+// Moves the objects of `objects` overlapping `rect` to the end of `column`.
+void take_column_objects(std::vector<PageObject>& objects, const Rect& rect, std::vector<PageObject>& column)
+{
+    auto first = std::stable_partition(objects.begin(), objects.end(),
+                                       [&](const PageObject& o) { return !overlaps(o.position, rect); });
+    column.insert(column.end(), std::make_move_iterator(first), std::make_move_iterator(objects.end()));
+    objects.erase(first, objects.end());
+}
+
 }  // namespace
+
+PDFEngine::PDFEngine(VTQPDFPage* page, const base::ConvertOptions& options, const base::Matrix& matrix,
+                     utils::ConvertSettings settings)
+    : Engine(page, options, matrix, settings),
+      preprocessor_(page, page_matrix(matrix), preprocess_settings(settings)),
+      text_parser_(settings_),
+      catalogue_parser_(settings_)
+{
+    preprocessor_.set_contain_image(options.contain_image);
+    preprocessor_.set_contain_annot(options.contain_annotation);
+}
+
+int PDFEngine::preprocess(std::vector<base::Object>& objects, std::vector<base::TextLine>& lines,
+                          std::vector<base::TableObject>* tables, base::Page* page)
+{
+    text_lines_.insert(text_lines_.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
+    lines.clear();
+    return preprocessor_.page_preprocess(objects, tables, page, text_lines_, column_text_lines_);
+}
+
+int PDFEngine::postprocess(base::Page* page)
+{
+    return PDFPostprocessor::page_postprocess(page, settings_.convert_type);
+}
+
+void PDFEngine::parse_page_object(base::Page* page, PageObject& object, const Rect& rect, float y,
+                                  PageObject* previous)
+{
+    switch (object.type) {
+    case base::kOrderedList:
+    case base::kTitle:
+    case base::kUnorderedList:
+        if (base::ListObject* list = object.get_list())
+            list_parser_.parse(*page, rect, settings_.convert_type, text_parser_, y, list, options_.enable_ocr);
+        return;
+    case base::kStandardTable:
+    case base::kUnstandardTable:
+        if (base::TableObject* table = object.get_table()) table_parser_.parse(*page, rect, text_parser_, y, table);
+        return;
+    case base::kCatalogue:
+        if (base::CatalogueObject* catalogue = object.get_catalogue())
+            catalogue_parser_.parse(*page, rect, text_parser_, y, catalogue, options_.enable_ocr);
+        return;
+    case base::kReference:
+        if (base::ReferenceObject* reference = object.get_reference())
+            reference_parser_.parse(*page, rect, text_parser_, y, reference);
+        return;
+    default:
+        if (base::is_paragraph_kind(object.type))
+            text_parser_.parse_spacing(rect, nullptr, y, object.get_text(), previous, false);
+        return;
+    }
+}
+
+float PDFEngine::walk_column(base::Page* page, base::Column& column, const Rect& rect, float y)
+{
+    PageObject* previous = nullptr;
+    for (size_t i = 0; i < column.objects.size(); ++i) {
+        PageObject& object = column.objects[i];
+        parse_page_object(page, object, rect, y, previous);
+        const bool placed = is_figure_placed(object);
+        if (placed) object.get_image()->space_before = object.position.y0 - y;
+        if (is_text_kind(object.type)) {
+            const base::TextObject* text = paragraph_of(object);
+            if (text == nullptr || std::fabs(text->rotation) <= 0.001f) y = object.position.y1;
+            previous = &object;
+        } else if (object.type == base::kFigure) {
+            if (placed && i + 1 < column.objects.size()) y = object.position.y1;
+        } else {
+            y = object.position.y1;
+        }
+    }
+    last_column_object_ = column.objects.empty() ? nullptr : &column.objects.back();
+    return y;
+}
+
+int PDFEngine::process(std::vector<PageObject>* objects, base::Page* page, bool was_horizontal)
+{
+    if (objects == nullptr || page == nullptr) return 0;
+    if (objects->empty() && page->sections.empty() && page->fat_objects.empty()) return 0;
+    process_page_headerfooter(objects, *page);
+
+    float y = page->content_rect.y0;
+    last_column_object_ = nullptr;
+    float band_bottom = 0;
+    const Rect& content = page->content_rect;
+    for (base::Section& section : page->sections) {
+        if (!was_horizontal && section.first_pass) continue;
+        for (base::Column& column : section.columns) {
+            const float y0 = y;
+            column.objects.clear();
+            take_column_objects(*objects, column.rect, column.objects);
+            std::stable_sort(column.objects.begin(), column.objects.end(),
+                             [&](const PageObject& a, const PageObject& b) {
+                                 return page->horizontal ? a.position.y0 < b.position.y0
+                                                         : a.position.x0 > b.position.x0;
+                             });
+            Rect rect = column.rect;
+            if (page->sections.size() == 1 && section.column_count == 1) {
+                rect = content;
+            } else if (section.column_count == 1) {
+                rect = Rect{content.x0, column.rect.y0, content.x1, column.rect.y1};
+            }
+            if (section.column_count < 2) {
+                y = walk_column(page, column, rect, y);
+                continue;
+            }
+            for (PageObject& object : column.objects) {
+                if (object.type == base::kFigure && object.get_image() != nullptr) object.get_image()->placement = 0;
+            }
+            float y1 = y0;
+            if (last_column_object_ != nullptr && is_figure_placed(*last_column_object_) &&
+                column.rect.x0 < last_column_object_->position.x1 && last_column_object_->position.x0 < column.rect.x1) {
+                y1 = last_column_object_->position.y1;
+            }
+            // The walk remembers this column's last object; the band's later columns look at
+            // the object above the band.
+            PageObject* above = last_column_object_;
+            y1 = walk_column(page, column, rect, y1);
+            last_column_object_ = above;
+            band_bottom = std::max(band_bottom, y1);
+            y = y0;
+        }
+        if (section.column_count >= 2) y = band_bottom;
+    }
+
+    if (!page->sections.empty() && !page->sections.front().columns.empty()) {
+        base::Column& first = page->sections.front().columns.front();
+        while (!objects->empty()) {
+            PageObject& object = objects->front();
+            parse_page_object(page, object, first.rect, content.y0, nullptr);
+            first.objects.push_back(std::move(object));
+            objects->erase(objects->begin());
+        }
+        std::stable_sort(first.objects.begin(), first.objects.end(),
+                         [](const PageObject& a, const PageObject& b) { return a.position.y0 < b.position.y0; });
+    }
+    process_fat_objects(page);
+    return 0;
+}
+
+void PDFEngine::process_fat_objects(base::Page* page)
+{
+    for (base::FatObject& fat : page->fat_objects) {
+        sort_pageobject(fat.objects, true);
+        for (size_t i = 1; i < fat.objects.size(); ++i) {
+            const PageObject& earlier = fat.objects[i - 1];
+            const PageObject& later = fat.objects[i];
+            if (earlier.type != base::kFigure && later.type != base::kFigure &&
+                utils::NIMAlgorithm::is_same_line(later.position, earlier.position, true)) {
+                fat.single_column = false;
+                break;
+            }
+        }
+        if (!fat.single_column) {
+            for (PageObject& object : fat.objects) parse_page_object(page, object, object.position, object.position.y0, nullptr);
+            continue;
+        }
+        float y = fat.rect.y0;
+        for (PageObject& object : fat.objects) {
+            parse_page_object(page, object, fat.rect, y, nullptr);
+            if (object.type != base::kFigure) y = object.position.y1;
+            if (base::CatalogueObject* catalogue = object.type == base::kCatalogue ? object.get_catalogue() : nullptr) {
+                for (base::CatalogueBody& entry : catalogue->entries) {
+                    if (entry.paragraph.alignment == base::kAlignCenter) entry.paragraph.alignment = base::kAlignLeft;
+                }
+            }
+            if (base::ReferenceObject* reference = object.type == base::kReference ? object.get_reference() : nullptr) {
+                for (base::TextObject& entry : reference->entries) {
+                    if (entry.alignment == base::kAlignCenter) entry.alignment = base::kAlignLeft;
+                }
+            }
+        }
+    }
+}
 
 void PDFEngine::process_page_headerfooter(std::vector<PageObject>* objects, base::Page& page) const
 {

@@ -152,9 +152,27 @@ TEST_F(ConverterTest, AFailedParseKeepsItsPageAndTheWriterValid)
     EXPECT_TRUE(TestWriter::destroyed()[0].valid);
     EXPECT_EQ(TestWriter::destroyed()[0].page_numbers, std::vector<int>{1});
 
-    // Without a page parser a page answers 100, as when no parsing engine can be made.
-    TestWriter::reset();
-    EXPECT_EQ(convert(pdf, options), nimbra::base::kUnknownError);
+}
+
+// Without a parser of its own the converter parses pages with the page parser: each page of the
+// fixture arrives as a paragraph holding its text.
+TEST_F(ConverterTest, TheDefaultParserParsesEveryPage)
+{
+    ConvertOptions options;
+    options.enable_ai_layout = false;
+    ASSERT_EQ(convert(pdf, options), nimbra::base::kSuccess);
+    const std::vector<Page>& pages = TestWriter::last_pages();
+    ASSERT_EQ(pages.size(), 2u);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        std::string text;
+        for (const nimbra::base::Section& section : pages[i].sections)
+            for (const nimbra::base::Column& column : section.columns)
+                for (const nimbra::base::PageObject& object : column.objects)
+                    if (const nimbra::base::TextObject* paragraph = object.get_text())
+                        text += paragraph->get_text(false);
+        EXPECT_NE(text.find("Page " + std::to_string(i + 1)), std::string::npos) << text;
+        EXPECT_GT(pages[i].width, 0);
+    }
 }
 
 // A page of height 800 with objects whose rectangles count y down from the top.
