@@ -4,6 +4,7 @@
 #include "conversion/utils/nim_logger.h"
 #include "conversion/utils/string_utils.h"
 #include "conversion/writers/image/image.h"
+#include "conversion/writers/word/docx.h"
 
 namespace nimbra::conversion {
 
@@ -83,6 +84,19 @@ ErrorCode start_wide(ConvertType type, const wchar_t* input_path, const wchar_t*
 }
 
 }  // namespace
+
+ErrorCode TPDFConversion::StartPDFToWord(const char* input_path, const char* password, const char* output_path,
+                                         const ConvertOptions& options, OCRCallback callback)
+{
+    return start<docx::Docx>(nimbra::base::kConvertWord, input_path, password, output_path, options, callback);
+}
+
+ErrorCode TPDFConversion::StartPDFToWord(const wchar_t* input_path, const wchar_t* password,
+                                         const wchar_t* output_path, const ConvertOptions& options,
+                                         OCRCallback callback)
+{
+    return start_wide<docx::Docx>(nimbra::base::kConvertWord, input_path, password, output_path, options, callback);
+}
 
 ErrorCode TPDFConversion::StartPDFToImage(const char* input_path, const char* password, const char* output_path,
                                           const ConvertOptions& options, OCRCallback callback)

@@ -25,6 +25,7 @@ enum ErrorCode : int32_t {
     kImageSizeInvalid = 87,
     kImageNoChannels = 88,
     kImageMissing = 89,
+    kOutputWriteFailed = 90,  // the pages were converted but the output file could not be written
     kUnknownError = 100,
 };
 
