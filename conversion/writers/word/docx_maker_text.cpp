@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "conversion/utils/nim_algorithm.h"
-#include "conversion/utils/string_utils.h"
 #include "conversion/writers/word/docx_maker.h"
 
 namespace nimbra::conversion::docx {
@@ -25,8 +24,9 @@ struct LinkGroup {
     {
         if (spans.empty())
             return;
-        nimdocx::Hyperlink link = paragraph.AppendHyperlink(
-            "", nimbra::utils::StringUtils::escape_xml_symbols(key), owner, spans.front().style.is_link);
+        // The model escapes the target where it writes it; escaping it here as well would turn
+        // every "&" of an address into "&amp;" in the file.
+        nimdocx::Hyperlink link = paragraph.AppendHyperlink("", key, owner, spans.front().style.is_link);
         DocxMaker::flush_hyperlink_span(spans, link);
         spans.clear();
     }
@@ -133,35 +133,50 @@ void DocxMaker::flush_hyperlink_span(const std::vector<TextSpan>& spans, nimdocx
     }
 }
 
+namespace {
+
+// WordprocessingML colours are six hexadecimal digits without a number sign: readers refuse
+// (python-docx) or drop (LibreOffice) a colour written as "#rrggbb".
+std::string run_color(const Color& color)
+{
+    return nimbra::utils::NIMAlgorithm::color_to_hex_string(color, true);
+}
+
+}  // namespace
+
 void DocxMaker::set_text_style(nimdocx::Run& run, const Style& style, int)
 {
-    using nimbra::utils::NIMAlgorithm;
     run.SetFont(style.font_name, style.font_name);
-    run.SetFontColor(NIMAlgorithm::color_to_hex_string(style.font_color, false));
+    run.SetFontColor(run_color(style.font_color));
     run.SetFontSize(style.font_size);
     if (style.char_scale != 100 && !style.superscript)
         run.SetCharScaling(style.char_scale);
     if (!style.superscript)
         run.SetCharSpacing(int(style.char_spacing * 20));
-    unsigned bits = (style.bold ? nimdocx::FontStyle::Bold : 0) | (style.italic ? nimdocx::FontStyle::Italic : 0) |
-        (style.strikeout ? nimdocx::FontStyle::Strike : 0);
+    unsigned bits = 0;
+    if (style.bold)
+        bits |= nimdocx::FontStyle::Bold;
+    if (style.italic)
+        bits |= nimdocx::FontStyle::Italic;
+    if (style.strikeout)
+        bits |= nimdocx::FontStyle::Strike;
     if (style.highlight) {
         const Color& c = style.highlight_color;
         const uint32_t alpha = std::min<uint32_t>(c.a, 255);
         const float a = float(alpha) / 255.0f;
         const auto blend = [&](uint32_t v) { return unsigned(float(std::min<uint32_t>(v, 255)) * a + float(255 - alpha)); };
         char shading[8];
-        std::snprintf(shading, sizeof shading, "#%02x%02x%02x", blend(c.r) & 0xff, blend(c.g) & 0xff, blend(c.b) & 0xff);
+        std::snprintf(shading, sizeof shading, "%02x%02x%02x", blend(c.r) & 0xff, blend(c.g) & 0xff, blend(c.b) & 0xff);
         run.SetShadingColor(shading);
     }
     if (style.underline) {
         run.SetUnderlineType(nimdocx::Run::UnderlineType::Single);
-        run.SetUnderlineColor(NIMAlgorithm::color_to_hex_string(style.underline_color, false));
+        run.SetUnderlineColor(run_color(style.underline_color));
         bits |= nimdocx::FontStyle::Underline;
     }
     if (style.squiggly) {
         run.SetUnderlineType(nimdocx::Run::UnderlineType::Wave);
-        run.SetUnderlineColor(NIMAlgorithm::color_to_hex_string(style.squiggly_color, false));
+        run.SetUnderlineColor(run_color(style.squiggly_color));
         bits |= nimdocx::FontStyle::Underline;
     }
     if (style.superscript)
