@@ -6,6 +6,7 @@
 #include "conversion/input/pdf_manager.h"
 #include "conversion/reconstruction/pdf_layout.h"
 #include "conversion/reconstruction/pdf_preprocessor.h"
+#include "conversion/reconstruction/pdf_text_parser.h"
 
 namespace word_fixtures {
 
@@ -77,6 +78,24 @@ AnalysedPages::AnalysedPages(Regions regions) : regions_(std::move(regions))
         if (PDFLayout::page_rebuild(layout, convert, &tables, &objects, page, lines, false, true, false) != 0)
             return kPageFailed;
         distribute(objects, *page);
+        // Paragraph formatting as the page parser measures it, column by column.
+        const nimbra::reconstruction::PDFTextParser text_parser(convert);
+        for (Section& section : page->sections)
+            for (Column& column : section.columns) {
+                float y = column.rect.y0;
+                PageObject* previous = nullptr;
+                for (PageObject& object : column.objects) {
+                    if (TextObject* text = object.get_text())
+                        text_parser.parse_spacing(column.rect, &object, y, text, previous, false);
+                    if (TableObject* table = object.get_table())
+                        for (size_t k = 0; k < table->cell_texts.size() && k < table->table_cells.size(); ++k) {
+                            float cell_y = table->table_cells[k].second.y0;
+                            for (TextObject& cell : table->cell_texts[k])
+                                text_parser.parse_spacing(table->table_cells[k].second, &object, cell_y, &cell, nullptr, true);
+                        }
+                    previous = &object;
+                }
+            }
         return kSuccess;
     });
 }

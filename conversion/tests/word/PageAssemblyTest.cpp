@@ -117,6 +117,19 @@ TEST(PageAssemblyTest, ParagraphFormatFollowsTheTextObject)
     }
 }
 
+TEST(PageAssemblyTest, UnmeasuredLineSpacingKeepsLinesVisible)
+{
+    TextObject t = text({"a", "b"});
+    t.line_spacing = 0;
+    std::vector<Page> list;
+    list.push_back(page({}));
+    list.back().sections[0].columns[0].objects.push_back(text_object(t));
+    const Written w(std::move(list));
+    const pugi::xml_node p = w.body().select_node("w:p[w:r/w:t]").node();
+    EXPECT_EQ(Value(p, "string(w:pPr/w:spacing/@w:lineRule)"), "auto");
+    EXPECT_EQ(Value(p, "string(w:pPr/w:spacing/@w:line)"), "240");
+}
+
 TEST(PageAssemblyTest, RotatedTextGoesIntoARotatedFrame)
 {
     TextObject t = text({"turned"}, {100, 100, 112, 200}, 5);

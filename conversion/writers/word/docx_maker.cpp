@@ -255,13 +255,22 @@ void DocxMaker::make_text(TextObject* text, bool)
     set_paragraph_text(paragraph, *text, true);
 }
 
+void DocxMaker::set_line_spacing(nimdocx::Paragraph& paragraph, float value, bool in_lines)
+{
+    // A spacing the analysis never measured (0 or less) would write lines of no height, which
+    // readers draw on top of each other or not at all: such a paragraph keeps single spacing.
+    if (value <= 0)
+        paragraph.SetLineSpacingSingle();
+    else if (in_lines)
+        paragraph.SetLineSpacingLines(value);
+    else
+        paragraph.SetLineSpacingExactly(nimdocx::Pt2Twip(value));
+}
+
 void DocxMaker::set_paragraph_style(nimdocx::Paragraph& paragraph, const TextObject& text, bool without_spacing)
 {
     reset_paragraph_format(paragraph);
-    if (text.line_spacing_multiple && text.lines.size() > 1)
-        paragraph.SetLineSpacingLines(text.line_spacing);
-    else
-        paragraph.SetLineSpacingExactly(nimdocx::Pt2Twip(text.line_spacing));
+    set_line_spacing(paragraph, text.line_spacing, text.line_spacing_multiple && text.lines.size() > 1);
     if (!without_spacing) {
         paragraph.SetBeforeSpacing(nimdocx::Pt2Twip(std::max(0.0f, std::round(text.space_before))));
         paragraph.SetAfterSpacing(nimdocx::Pt2Twip(std::max(0.0f, std::round(text.space_after))));

@@ -41,6 +41,8 @@ public:
     void set_page_size_margin(const nimbra::base::Page& page, nimdocx::Section& section,
                               nimdocx::Section::PageTextDirection direction);
     static void reset_paragraph_format(nimdocx::Paragraph& paragraph);
+    // Lines or exact points; single spacing for a value of 0 or less.
+    static void set_line_spacing(nimdocx::Paragraph& paragraph, float value, bool in_lines);
     void make_page_objects(const std::vector<nimbra::base::PageObject>& objects);
     void make_text(nimbra::base::TextObject* text, bool unused);
     static void set_paragraph_style(nimdocx::Paragraph& paragraph, const nimbra::base::TextObject& text,

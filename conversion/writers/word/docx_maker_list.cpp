@@ -97,10 +97,7 @@ void DocxMaker::make_list_by_list_object(nimdocx::List& list, ListObject* object
         if (!object->is_heading)
             current_paragraph_.SetRightIndent(int(nimdocx::Pt2Twip(item.right_indent) * 0.9));
         const float spacing = std::round(item.line_spacing);
-        if (item.line_spacing_multiple)
-            current_paragraph_.SetLineSpacingLines(spacing);
-        else
-            current_paragraph_.SetLineSpacingExactly(nimdocx::Pt2Twip(spacing));
+        set_line_spacing(current_paragraph_, spacing, item.line_spacing_multiple != 0);
 
         if (!path.empty()) {
             previous = path;

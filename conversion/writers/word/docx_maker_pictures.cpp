@@ -157,10 +157,7 @@ void DocxMaker::make_catalogue(CatalogueObject* catalogue)
         menu.SetBeforeSpacing(nimdocx::Pt2Twip(text.space_before));
         menu.SetLeftIndent(nimdocx::Pt2Twip(text.left_indent));
         const float spacing = std::round(text.line_spacing);
-        if (text.line_spacing_multiple)
-            menu.SetLineSpacingLines(spacing);
-        else
-            menu.SetLineSpacingExactly(nimdocx::Pt2Twip(spacing));
+        set_line_spacing(menu, spacing, text.line_spacing_multiple != 0);
     }
 }
 
