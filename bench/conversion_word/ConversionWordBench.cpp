@@ -79,7 +79,11 @@ int main(int argc, char** argv)
     std::filesystem::remove(docx);
     double seconds = 0;
     {
-        const word_fixtures::AnalysedPages parser;
+        // The table regions of every page, as the page parser's ruled-table finder gives them.
+        word_fixtures::Regions regions;
+        for (int n = 0; n < pages; ++n)
+            regions[n] = {nimbra::base::Object(nimbra::base::kStandardTable, {70, 398, 524, 502}, 0.9f, 0)};
+        const word_fixtures::AnalysedPages parser(regions);
         const auto start = Clock::now();
         const int result = nimbra::conversion::TPDFConversion::StartPDFToWord(pdf.c_str(), "", docx.c_str(), options, nullptr);
         seconds = std::chrono::duration<double>(Clock::now() - start).count();
