@@ -6,8 +6,6 @@
 #include "AnalysedPages.h"
 #include "WordFixtures.h"
 
-#include <fstream>
-#include <sstream>
 
 #include "conversion/nimbra_conversion.h"
 #include "conversion/nimbrakit_conversion_c.h"
@@ -20,23 +18,7 @@ namespace {
 using nimbra::conversion::TPDFConversion;
 using nimbra::conversion::docx::Docx;
 
-// Text at (x, y from the top) in 10-point Helvetica on a 612 x 792 page.
-std::string text_at(float x, float y, const std::string& value, int size = 10)
-{
-    return "BT /F1 " + std::to_string(size) + " Tf " + std::to_string(x) + " " + std::to_string(792 - y) + " Td (" +
-        value + ") Tj ET\n";
-}
-
 std::string page_of(const std::string& content) { return "%%MediaBox 0 0 612 792\n%%Font F1 Helvetica\n" + content; }
-
-std::vector<std::string> words_of(const std::string& text)
-{
-    std::istringstream in(text);
-    std::vector<std::string> words;
-    for (std::string w; in >> w;)
-        words.push_back(w);
-    return words;
-}
 
 class ConverterTest : public orlo::test::InputTest {
 protected:
@@ -46,21 +28,6 @@ protected:
         for (const std::string& c : contents)
             pages.push_back(page_of(c));
         return folder.makePdfFromPages("in.pdf", pages);
-    }
-    // The words of the document as LibreOffice reads it.
-    std::vector<std::string> office_words(const std::filesystem::path& docx)
-    {
-        const auto out = folder.file("office");
-        const auto r = orlo::test::runTool({"soffice", "--headless", "-env:UserInstallation=file://" + folder.file("profile").string(),
-                                            "--convert-to", "txt:Text", "--outdir", out.string(), docx.string()});
-        EXPECT_EQ(r.exitCode, 0) << r.output;
-        std::ifstream in(out / (docx.stem().string() + ".txt"));
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string all = text.str();
-        if (all.rfind("\xEF\xBB\xBF", 0) == 0)
-            all.erase(0, 3);
-        return words_of(all);
     }
 };
 
@@ -74,7 +41,7 @@ TEST_F(ConverterTest, WordEntryPointWritesTheDocument)
     EXPECT_TRUE(orlo::test::docx::WellFormedPackage(output));
     const auto view = orlo::test::docx::ReadWithPythonDocx(output);
     EXPECT_EQ(view.error, "");
-    EXPECT_EQ(office_words(output), words_of("First page text Second page text"));
+    EXPECT_EQ(office_words(folder, output), words_of("First page text Second page text"));
     // No temporary file is left beside the output.
     size_t files = 0;
     for (const auto& e : std::filesystem::directory_iterator(folder.path()))

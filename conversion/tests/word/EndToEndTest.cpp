@@ -6,8 +6,6 @@
 #include "AnalysedPages.h"
 #include "WordFixtures.h"
 
-#include <fstream>
-#include <sstream>
 
 #include "conversion/nimbra_conversion.h"
 #include "input/InputFixtures.h"
@@ -16,12 +14,6 @@ namespace word_fixtures {
 namespace {
 
 using nimbra::conversion::TPDFConversion;
-
-std::string text_at(float x, float y, const std::string& value, int size = 10)
-{
-    return "BT /F1 " + std::to_string(size) + " Tf " + std::to_string(x) + " " + std::to_string(792 - y) + " Td (" +
-        value + ") Tj ET\n";
-}
 
 std::string picture_at(float x, float y, float w, float h)
 {
@@ -52,15 +44,6 @@ std::string rules(const std::vector<float>& xs, const std::vector<float>& ys, fl
     return out;
 }
 
-std::vector<std::string> words_of(const std::string& text)
-{
-    std::istringstream in(text);
-    std::vector<std::string> words;
-    for (std::string w; in >> w;)
-        words.push_back(w);
-    return words;
-}
-
 class EndToEndTest : public orlo::test::InputTest {
 protected:
     std::filesystem::path convert(const std::vector<std::string>& contents, const Regions& regions = {})
@@ -78,30 +61,11 @@ protected:
         EXPECT_TRUE(orlo::test::docx::WellFormedPackage(output));
         return output;
     }
-    std::string office(const std::filesystem::path& docx, const std::string& filter, const std::string& extension)
-    {
-        const auto out = folder.file("office");
-        const auto r = orlo::test::runTool({"soffice", "--headless",
-                                            "-env:UserInstallation=file://" + folder.file("profile").string(),
-                                            "--convert-to", filter, "--outdir", out.string(), docx.string()});
-        EXPECT_EQ(r.exitCode, 0) << r.output;
-        return (out / (docx.stem().string() + extension)).string();
-    }
-    std::vector<std::string> office_words(const std::filesystem::path& docx)
-    {
-        std::ifstream in(office(docx, "txt:Text", ".txt"));
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string all = text.str();
-        if (all.rfind("\xEF\xBB\xBF", 0) == 0)
-            all.erase(0, 3);
-        return words_of(all);
-    }
     // LibreOffice's PDF of the document and the source page rendered side by side, kept under
     // ORLO_WORD_LOOK (when set) for a person to look at.
     void render_beside(const std::filesystem::path& docx, const std::string& name)
     {
-        const std::string pdf = office(docx, "pdf", ".pdf");
+        const std::string pdf = office_convert(folder, docx, "pdf", ".pdf");
         const char* look = std::getenv("ORLO_WORD_LOOK");
         const std::filesystem::path into = look ? std::filesystem::path(look) : folder.path();
         for (const auto& [file, tag] : {std::pair{pdf, "word"}, std::pair{source.string(), "source"}}) {
@@ -148,7 +112,7 @@ TEST_F(EndToEndTest, HeadingOverTwoColumns)
     for (int k = 0; k < 4; ++k)
         expected += "Right column line " + std::to_string(k) + " ";
     EXPECT_EQ(words_of(all), words_of(expected));
-    EXPECT_EQ(office_words(docx), words_of(expected));
+    EXPECT_EQ(office_words(folder, docx), words_of(expected));
     render_beside(docx, "two-columns");
 }
 
@@ -205,7 +169,7 @@ TEST_F(EndToEndTest, IconInsideALineAndAFullPageScan)
     for (const std::string& e : orlo::test::docx::EntryNames(docx))
         media += e.rfind("word/media/", 0) == 0 ? 1 : 0;
     EXPECT_EQ(media, 2u);
-    EXPECT_EQ(office_words(docx), words_of("Press to save the file"));
+    EXPECT_EQ(office_words(folder, docx), words_of("Press to save the file"));
 }
 
 }  // namespace

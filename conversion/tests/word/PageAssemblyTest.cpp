@@ -211,6 +211,24 @@ TEST(PageAssemblyTest, ListWithoutNumberingIsWrittenAsParagraphs)
     EXPECT_EQ(Count(w.body(), ".//w:bookmarkStart[@w:name='_bookmark_0_72_100']"), 2u);
 }
 
+TEST(PageAssemblyTest, TitlesAndUncutContentsKeepTheirText)
+{
+    PageObject title(kTitle, {72, 100, 300, 112}, 1, -1);
+    title.get_list()->text = text({"A title"});
+    PageObject contents(kCatalogue, {72, 120, 300, 132}, 1, -1);
+    contents.get_catalogue()->heading = text({"Contents heading"});
+    PageObject references(kReference, {72, 140, 300, 152}, 1, -1);
+    references.get_reference()->heading = text({"References heading"});
+    std::vector<Page> list;
+    list.push_back(page({}));
+    auto& objects = list.back().sections[0].columns[0].objects;
+    objects.push_back(std::move(title));
+    objects.push_back(std::move(contents));
+    objects.push_back(std::move(references));
+    const Written w(std::move(list));
+    EXPECT_EQ(texts(w.body()), "A titleContents headingReferences heading");
+}
+
 TEST(PageAssemblyTest, LanguageTagOfTheFontScript)
 {
     const std::pair<int, const char*> cases[] = {{0, "zh-CN"}, {1, "zh-CN"}, {2, "en-US"}, {3, "ko-KR"},

@@ -1,5 +1,6 @@
 #include "WordFixtures.h"
 
+#include <fstream>
 #include <sstream>
 
 namespace word_fixtures {
@@ -137,6 +138,43 @@ std::string texts(const pugi::xml_node& node)
     for (const pugi::xpath_node& t : node.select_nodes(".//w:t"))
         out += t.node().text().get();
     return out;
+}
+
+std::string text_at(float x, float y, const std::string& value, int size)
+{
+    return "BT /F1 " + std::to_string(size) + " Tf " + std::to_string(x) + " " + std::to_string(792 - y) + " Td (" +
+        value + ") Tj ET\n";
+}
+
+std::vector<std::string> words_of(const std::string& text)
+{
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
+
+std::string office_convert(const orlo::test::FixtureFolder& folder, const std::filesystem::path& docx,
+                           const std::string& filter, const std::string& extension)
+{
+    const auto out = folder.file("office");
+    const auto r = orlo::test::runTool({"soffice", "--headless",
+                                        "-env:UserInstallation=file://" + folder.file("profile").string(),
+                                        "--convert-to", filter, "--outdir", out.string(), docx.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    return (out / (docx.stem().string() + extension)).string();
+}
+
+std::vector<std::string> office_words(const orlo::test::FixtureFolder& folder, const std::filesystem::path& docx)
+{
+    std::ifstream in(office_convert(folder, docx, "txt:Text", ".txt"));
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string all = text.str();
+    if (all.rfind("\xEF\xBB\xBF", 0) == 0)  // the export's byte-order mark
+        all.erase(0, 3);
+    return words_of(all);
 }
 
 }  // namespace word_fixtures

@@ -61,4 +61,13 @@ private:
 // The text of all w:t under `node`, in order.
 std::string texts(const pugi::xml_node& node);
 
+// Content operators of text at (x, y from the top) in Helvetica on a 612 x 792 page.
+std::string text_at(float x, float y, const std::string& value, int size = 10);
+std::vector<std::string> words_of(const std::string& text);
+// LibreOffice's conversion of `docx` into `folder`/office with `filter`; the output's path.
+std::string office_convert(const orlo::test::FixtureFolder& folder, const std::filesystem::path& docx,
+                           const std::string& filter, const std::string& extension);
+// The words of the document as LibreOffice's text export reads it.
+std::vector<std::string> office_words(const orlo::test::FixtureFolder& folder, const std::filesystem::path& docx);
+
 }  // namespace word_fixtures

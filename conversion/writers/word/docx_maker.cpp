@@ -141,40 +141,31 @@ void DocxMaker::set_page_size_margin(const Page& page, nimdocx::Section& section
 void DocxMaker::make_page_objects(const std::vector<PageObject>& objects)
 {
     for (const PageObject& object : objects) {
-        switch (object.type) {
-        case kParagraph:
-        case kTitle:
-        case kFormula:
-        case kPageNumber:
-        case kFigureTitle:
-        case kFigureCaption:
-        case kTableTitle:
-        case kTableCaption:
-        case kCode:
-        case kAlgorithm:
+        if (is_paragraph_kind(object.type)) {
             make_text(object.get_text(), false);
-            break;
-        case kFigure:
-            make_image(object.get_image());
-            break;
-        case kStandardTable:
-        case kUnstandardTable:
-            make_table(object.get_table());
-            break;
-        case kOrderedList:
-        case kUnorderedList:
-            make_list(object.get_list());
-            break;
-        case kCatalogue:
-            make_catalogue(object.get_catalogue());
-            break;
-        case kReference:
-            if (ReferenceObject* reference = object.get_reference())
-                for (TextObject& entry : reference->entries)
-                    make_text(&entry, false);
-            break;
-        default:
-            break;
+        } else {
+            switch (object.type) {
+            case kFigure:
+                make_image(object.get_image());
+                break;
+            case kStandardTable:
+            case kUnstandardTable:
+                make_table(object.get_table());
+                break;
+            case kOrderedList:
+            case kTitle:  // a title holds its text as a list
+            case kUnorderedList:
+                make_list(object.get_list());
+                break;
+            case kCatalogue:
+                make_catalogue(object.get_catalogue());
+                break;
+            case kReference:
+                make_reference(object.get_reference());
+                break;
+            default:
+                break;
+            }
         }
         if (object.type != kFigure)
             previous_column_object_ = &object;
@@ -338,13 +329,18 @@ void DocxMaker::make_list(ListObject* list)
             return;
         }
     }
-    for (TextObject& item : list->items) {
+    const auto write = [this, list](TextObject& item) {
         if (list->is_bookmark_target) {
             item.is_bookmark_target = true;
             item.bookmark_point = list->bookmark_point;
         }
         make_text(&item, false);
-    }
+    };
+    // A list the parser gave no items (a title, say) still writes the text it holds.
+    if (list->items.empty())
+        write(list->text);
+    for (TextObject& item : list->items)
+        write(item);
 }
 
 }  // namespace nimbra::conversion::docx

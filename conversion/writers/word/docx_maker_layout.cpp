@@ -17,25 +17,6 @@ namespace {
 constexpr float kPi = 3.1415925f;
 constexpr float kMaxAngle = 6.2657313f;  // 359 degrees
 
-bool is_text_kind(ObjectType type)
-{
-    switch (type) {
-    case kParagraph:
-    case kTitle:
-    case kFormula:
-    case kPageNumber:
-    case kFigureTitle:
-    case kFigureCaption:
-    case kTableTitle:
-    case kTableCaption:
-    case kCode:
-    case kAlgorithm:
-        return true;
-    default:
-        return false;
-    }
-}
-
 nimdocx::Rect emu_box(float left, float top, float right, float bottom)
 {
     return {nimdocx::Pt2Emu(left), nimdocx::Pt2Emu(top), nimdocx::Pt2Emu(right), nimdocx::Pt2Emu(bottom)};
@@ -70,7 +51,7 @@ void DocxMaker::make_headerfooter(nimdocx::Footer* footer, nimdocx::Header* head
         anchor = part->AppendParagraph();
         reset_paragraph_format(anchor);
         for (const PageObject& object : objects) {
-            if (is_text_kind(object.type)) {
+            if (is_paragraph_kind(object.type)) {
                 TextObject* text = object.get_text();
                 if (!text)
                     continue;
@@ -153,7 +134,7 @@ void DocxMaker::make_fat(const FatObject& fat)
     if (!(r.x1 > r.x0) || !(r.y1 > r.y0) || r.x0 < -1 || r.y0 < -1 || fat.objects.empty())
         return;
     for (const PageObject& object : fat.objects) {
-        TextObject* text = is_text_kind(object.type) ? object.get_text() : nullptr;
+        TextObject* text = is_paragraph_kind(object.type) ? object.get_text() : nullptr;
         if (text && text->lines.size() == 1) {
             text->line_spacing += 1;
             break;
@@ -162,7 +143,7 @@ void DocxMaker::make_fat(const FatObject& fat)
     if (fat.single_column)
         make_single_column_fat(fat);
     for (const PageObject& object : fat.objects) {
-        if (is_text_kind(object.type)) {
+        if (is_paragraph_kind(object.type)) {
             make_text(fat, object.get_text(), false);
         } else {
             switch (object.type) {
@@ -174,6 +155,7 @@ void DocxMaker::make_fat(const FatObject& fat)
                 make_table(fat, object.get_table());
                 break;
             case kOrderedList:
+            case kTitle:  // a title holds its text as a list
             case kUnorderedList:
                 make_list(fat, object.get_list());
                 break;
@@ -198,8 +180,7 @@ void DocxMaker::make_single_column_fat(const FatObject& fat)
     size_t texts_and_lists = 0;
     const PageObject* only = nullptr;
     for (const PageObject& object : fat.objects)
-        if (is_text_kind(object.type) || object.type == kOrderedList || object.type == kTitle ||
-            object.type == kUnorderedList) {
+        if (is_paragraph_kind(object.type) || object.get_list()) {
             ++texts_and_lists;
             only = &object;
         }
@@ -315,6 +296,8 @@ void DocxMaker::make_list(const FatObject& fat, ListObject* list)
             return;
         }
     }
+    if (list->items.empty())
+        make_text(fat, &list->text, false);  // a title, or a list the parser gave no items
     for (TextObject& item : list->items)
         make_text(fat, &item, false);
 }
@@ -323,6 +306,8 @@ void DocxMaker::make_reference(const FatObject& fat, ReferenceObject* reference)
 {
     if (!reference)
         return;
+    if (reference->entries.empty())
+        make_text(fat, &reference->heading, false);
     for (TextObject& entry : reference->entries)
         make_text(fat, &entry, false);
 }
@@ -331,6 +316,8 @@ void DocxMaker::make_catalogue(const FatObject& fat, CatalogueObject* catalogue)
 {
     if (!catalogue)
         return;
+    if (catalogue->entries.empty())
+        make_text(fat, &catalogue->heading, false);
     for (CatalogueBody& entry : catalogue->entries) {
         if (catalogue->type == kCatalogue && fat.single_column)
             entry.paragraph.alignment = kAlignLeft;

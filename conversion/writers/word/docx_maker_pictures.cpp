@@ -114,6 +114,8 @@ void DocxMaker::make_reference(ReferenceObject* reference)
 {
     if (!reference)
         return;
+    if (reference->entries.empty())
+        make_text(&reference->heading, false);  // not cut into entries: its text as it stands
     for (TextObject& entry : reference->entries)
         make_text(&entry, false);
 }
@@ -122,6 +124,8 @@ void DocxMaker::make_catalogue(CatalogueObject* catalogue)
 {
     if (!catalogue)
         return;
+    if (catalogue->entries.empty())
+        make_text(&catalogue->heading, false);  // not cut into entries: its text as it stands
     for (CatalogueBody& entry : catalogue->entries) {
         TextObject& text = entry.paragraph;
         if (entry.page < 0) {
