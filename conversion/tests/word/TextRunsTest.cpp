@@ -97,6 +97,14 @@ TEST(TextRunsTest, TabsSymbolsPicturesAndBreaks)
     EXPECT_EQ(Value(p, "string(.//w:sym/@w:char)"), "F04A");
     EXPECT_EQ(Count(p, ".//wp:inline"), 1u);
     EXPECT_EQ(Count(p, ".//w:br"), 1u);
+    // A span that ends in a split word is followed by a soft hyphen, a linked one before its link.
+    TextSpan split = span("hyphen");
+    split.style.soft_hyphen = true;
+    TextSpan split_link = linked("ated", "https://a.example/");
+    split_link.style.soft_hyphen = true;
+    const pugi::xml_node hyphens = text_paragraph(write_text(line_of({{split, split_link}})));
+    EXPECT_EQ(Count(hyphens, ".//w:softHyphen"), 2u);
+    EXPECT_EQ(Count(hyphens, "w:r[w:softHyphen][following-sibling::w:hyperlink]"), 2u);
     EXPECT_EQ(w.entries().end() - std::find_if(w.entries().begin(), w.entries().end(), [](const std::string& e) {
                   return e.rfind("word/media/", 0) == 0;
               }) > 0, true);
