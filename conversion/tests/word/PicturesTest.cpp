@@ -60,6 +60,25 @@ TEST(PicturesTest, PictureFilesAreNamedByPageAndThreadCounter)
     EXPECT_EQ(media, 3u);
 }
 
+TEST(PicturesTest, WithoutAnImageFolderNoPictureFileIsMade)
+{
+    orlo::test::FixtureFolder folder;
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    DocxMaker maker;  // no image folder set
+    std::vector<Page> list;
+    list.push_back(page({}));
+    list.back().images = {picture({100, 100, 200, 180}, 0)};
+    maker.set_pages(list);
+    EXPECT_TRUE(maker.save(folder.file("out.docx").string()));
+    std::filesystem::current_path(before);
+    size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(folder.path()))
+        files += e.path().filename() != "out.docx" ? 1 : 0;
+    EXPECT_EQ(files, 0u);
+    EXPECT_TRUE(orlo::test::docx::WellFormedPackage(folder.file("out.docx")));
+}
+
 TEST(PicturesTest, FigureOfItsOwnParagraph)
 {
     struct Case {
