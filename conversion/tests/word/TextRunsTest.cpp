@@ -102,7 +102,8 @@ TEST(TextRunsTest, TabsSymbolsPicturesAndBreaks)
     split.style.soft_hyphen = true;
     TextSpan split_link = linked("ated", "https://a.example/");
     split_link.style.soft_hyphen = true;
-    const pugi::xml_node hyphens = text_paragraph(write_text(line_of({{split, split_link}})));
+    const Written hyphenated = write_text(line_of({{split, split_link}}));
+    const pugi::xml_node hyphens = text_paragraph(hyphenated);
     EXPECT_EQ(Count(hyphens, ".//w:softHyphen"), 2u);
     EXPECT_EQ(Count(hyphens, "w:r[w:softHyphen][following-sibling::w:hyperlink]"), 2u);
     EXPECT_EQ(w.entries().end() - std::find_if(w.entries().begin(), w.entries().end(), [](const std::string& e) {
@@ -115,7 +116,8 @@ TEST(TextRunsTest, TabsSymbolsPicturesAndBreaks)
         lines.type = kind;
         lines.lines[1].line_break = true;
         lines.lines[2].line_break = true;
-        EXPECT_EQ(Count(text_paragraph(write_text(lines)), ".//w:br"), breaks) << kind;
+        const Written written = write_text(lines);
+        EXPECT_EQ(Count(text_paragraph(written), ".//w:br"), breaks) << kind;
     }
 }
 
