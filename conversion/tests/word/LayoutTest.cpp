@@ -3,6 +3,8 @@
 
 #include "WordFixtures.h"
 
+#include <cmath>
+
 namespace word_fixtures {
 namespace {
 
@@ -122,6 +124,20 @@ TEST(LayoutTest, CompositeObjectsArePlacedAsFrames)
         // Only the first one-line text gets its line spacing raised by 1 (12 + 1 points).
         EXPECT_EQ(Value(w.body(), "string((.//wps:txbx//w:p)[1]/w:pPr/w:spacing/@w:line)"), "260");
         EXPECT_EQ(Value(w.body(), "string((.//wps:txbx//w:p)[2]/w:pPr/w:spacing/@w:line)"), "240");
+    }
+    {
+        // Nearly level text: an unrotated box, but the frame keeps its one degree of turn; a
+        // quarter turn gets a box as high as its first span (5 points raised to 7).
+        std::vector<PageObject> two;
+        two.push_back(text_object(text({"level"}, {100, 200, 300, 210})));
+        two.back().get_text()->lines[0].angle = 0.0005f;
+        two.push_back(text_object(text({"turned"}, {100, 300, 112, 400}, 5)));
+        two.back().get_text()->rotation = float(M_PI / 2);
+        const Written w = with_fat(fat_of(false, {100, 200, 300, 400}, std::move(two)));
+        EXPECT_EQ(Count(w.body(), ".//a:xfrm[@rot='60000']"), 1u);
+        EXPECT_EQ(Count(w.body(), ".//a:xfrm[@rot='5400000']"), 1u);
+        const pugi::xml_node turned = w.body().select_nodes(".//wp:anchor")[1].node();
+        EXPECT_EQ(Value(turned, "string(wp:extent/@cy)"), emu(7));
     }
     {
         for (const Rect& bad : {Rect{100, 200, 100, 260}, Rect{100, -2, 300, 260}}) {

@@ -215,35 +215,43 @@ void DocxMaker::make_text(TextObject* text, bool)
         return;
     }
     text->alignment = kAlignLeft;
-    float size = first->style.font_size;
-    if (size < 7) {
-        for (TextLine& line : text->lines)
-            for (TextSpan& span : line.spans)
-                span.style.font_size = 7;
-        size = 7;
-    }
-    const Rect& r = text->position;
-    const float centre = (r.y0 + r.y1) / 2;
-    float left = r.x0, top = centre - size / 2, bottom = centre + size / 2, right = r.x1;
-    float degrees = text->rotation > 0 ? (2 - text->rotation / kPi) * 180 : 0;
-    degrees = std::clamp(degrees, 0.0f, 359.0f);
-    float cosine = std::cos(kPi * degrees / 180);
-    if (std::fabs(cosine) < 0.001f)
-        cosine = 1;
-    right = left + (r.x1 - r.x0) / cosine + 3;
-    if (std::fabs(degrees - 90) <= 0.001f || std::fabs(degrees - 270) <= 0.001f) {
-        top = r.y0;
-        bottom = r.y1;
-        right = bottom - top + r.x1;
-    }
+    float degrees = 0;
+    const Rect r = rotated_frame(*text, true, degrees);
+    const float left = r.x0, top = r.y0, right = r.x1, bottom = r.y1;
     const nimdocx::Rect box{nimdocx::Pt2Emu(left), nimdocx::Pt2Emu(top), nimdocx::Pt2Emu(right), nimdocx::Pt2Emu(bottom)};
     nimdocx::TextFrame frame = anchor_paragraph_.AppendTextFrame(box, false, "", "", false);
     text->rotation = std::clamp(text->rotation, 0.0f, kMaxAngle);
     frame.Set3DRot(int32_t((360 - degrees) * 60000));
-    text->line_spacing = size;
     nimdocx::Paragraph paragraph = frame.AppendParagraph();
     set_paragraph_style(paragraph, *text, true);
     set_paragraph_text(paragraph, *text, true);
+}
+
+Rect DocxMaker::rotated_frame(TextObject& text, bool quarter_turns, float& degrees)
+{
+    const TextSpan& first = text.lines.front().spans.front();
+    float size = first.style.font_size;
+    if (size < 7) {
+        for (TextLine& line : text.lines)
+            for (TextSpan& span : line.spans)
+                span.style.font_size = 7;
+        size = 7;
+    }
+    const Rect& r = text.position;
+    const float centre = (r.y0 + r.y1) / 2;
+    Rect box{r.x0, centre - size / 2, r.x1, centre + size / 2};
+    degrees = std::clamp(text.rotation > 0 ? (2 - text.rotation / kPi) * 180 : 0.0f, 0.0f, 359.0f);
+    float cosine = std::cos(kPi * degrees / 180);
+    if (std::fabs(cosine) < 0.001f)
+        cosine = 1;
+    box.x1 = r.x0 + (r.x1 - r.x0) / cosine + 3;
+    if (quarter_turns && (std::fabs(degrees - 90) <= 0.001f || std::fabs(degrees - 270) <= 0.001f)) {
+        box.y0 = r.y0;
+        box.y1 = r.y1;
+        box.x1 = r.y1 - r.y0 + r.x1;
+    }
+    text.line_spacing = size;
+    return box;
 }
 
 void DocxMaker::set_line_spacing(nimdocx::Paragraph& paragraph, float value, bool in_lines)

@@ -94,6 +94,11 @@ private:
     // The body paragraph that carries a bookmark of the page being written at `point`.
     void append_bookmark(nimdocx::Paragraph& paragraph, const nimbra::base::Point& point);
     nimdocx::Paragraph append_structural_paragraph();
+    // The frame of a rotated text (with a first span): its first span's size, at least 7 points
+    // for every span, as the frame's height around the text's middle, and its width over the
+    // cosine of the angle plus 3 points; at a quarter turn, with `quarter_turns`, the text's own
+    // height. Sets the text's line spacing to that size and `degrees` to the angle.
+    static nimbra::base::Rect rotated_frame(nimbra::base::TextObject& text, bool quarter_turns, float& degrees);
     void write_table_as_paragraphs(nimdocx::Table& table, nimbra::base::TableObject& object);
     nimbra::base::ListNumberingStyle numbering_style_of(const nimbra::base::ListObject& list) const;
 

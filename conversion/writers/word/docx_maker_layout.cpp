@@ -218,23 +218,11 @@ void DocxMaker::make_text(const FatObject& fat, TextObject* text, bool)
                 right = r.x1 + 3;
             }
         } else {
-            float size = first->style.font_size;
-            if (size < 7) {
-                for (TextLine& line : text->lines)
-                    for (TextSpan& span : line.spans)
-                        span.style.font_size = 7;
-                size = 7;
-            }
-            const float centre = (r.y0 + r.y1) / 2;
-            top = centre - size / 2;
-            bottom = centre + size / 2;
-            float degrees = text->rotation > 0 ? (2 - text->rotation / kPi) * 180 : 0;
-            degrees = std::clamp(degrees, 0.0f, 359.0f);
-            float cosine = std::cos(kPi * degrees / 180);
-            if (std::fabs(cosine) < 0.001f)
-                cosine = 1;
-            right = left + (r.x1 - r.x0) / cosine + 3;
-            text->line_spacing = size;
+            float degrees = 0;
+            const Rect box = rotated_frame(*text, false, degrees);
+            top = box.y0;
+            bottom = box.y1;
+            right = box.x1;
         }
         nimdocx::TextFrame frame = anchor_paragraph_.AppendTextFrame(emu_box(left, top, right, bottom), false, "", "", false);
         if (text->rotation != 0) {
