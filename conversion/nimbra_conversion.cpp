@@ -9,6 +9,7 @@
 #include "conversion/writers/pdf/pdf.h"
 #include "conversion/writers/rtf/rtf.h"
 #include "conversion/writers/txt/txt.h"
+#include "conversion/writers/word/docx.h"
 
 namespace nimbra::conversion {
 
@@ -88,6 +89,19 @@ ErrorCode start_wide(ConvertType type, const wchar_t* input_path, const wchar_t*
 }
 
 }  // namespace
+
+ErrorCode TPDFConversion::StartPDFToWord(const char* input_path, const char* password, const char* output_path,
+                                         const ConvertOptions& options, OCRCallback callback)
+{
+    return start<docx::Docx>(nimbra::base::kConvertWord, input_path, password, output_path, options, callback);
+}
+
+ErrorCode TPDFConversion::StartPDFToWord(const wchar_t* input_path, const wchar_t* password,
+                                         const wchar_t* output_path, const ConvertOptions& options,
+                                         OCRCallback callback)
+{
+    return start_wide<docx::Docx>(nimbra::base::kConvertWord, input_path, password, output_path, options, callback);
+}
 
 ErrorCode TPDFConversion::StartPDFToImage(const char* input_path, const char* password, const char* output_path,
                                           const ConvertOptions& options, OCRCallback callback)

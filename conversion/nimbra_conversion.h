@@ -10,6 +10,7 @@
 // hold one process-wide lock, so Cancel never reaches a converter that is being destroyed.
 
 #include <atomic>
+#include <concepts>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -44,6 +45,22 @@ void set_handle(nimbra::common::Converter** handle, nimbra::common::Converter* v
 // callback of its own, is left as it is.
 nimbra::base::ConvertOptions without_missing_layout(const nimbra::base::ConvertOptions& options,
                                                     OCRCallback callback);
+
+// The explicit last step of a writer that has one: after a successful page loop it writes the
+// output and its result becomes the conversion's; after a failed one the writer is cancelled,
+// so that it leaves no partial output. Writers without it write in their destructors.
+template <class T>
+ErrorCode finish_writer(T& writer, ErrorCode result)
+{
+    if constexpr (requires { { writer.finish() } -> std::convertible_to<ErrorCode>; }) {
+        if (result != nimbra::base::kSuccess) {
+            writer.cancel();
+            return result;
+        }
+        return writer.finish();
+    }
+    return result;
+}
 
 // The page loop for writer class T: makes the writer, converts its pages in order with progress
 // before each, one document per page when the options ask, binds the bookmarks, applies the
@@ -81,7 +98,10 @@ ErrorCode Convert(const char* input_path, const char* password, const char* outp
             break;
         if (options.output_document_per_page && type != nimbra::base::kConvertImage && pages[k] != last) {
             set_handle(handle, nullptr);
+            result = finish_writer(*writer, result);
             writer.reset();
+            if (result != nimbra::base::kSuccess)
+                return result;
             writer = std::make_unique<T>(input, secret, output, options);
             set_handle(handle, writer.get());
         }
@@ -99,6 +119,7 @@ ErrorCode Convert(const char* input_path, const char* password, const char* outp
         }
     }
     set_handle(handle, nullptr);
+    result = finish_writer(*writer, result);
     writer.reset();
     return result;
 }
@@ -106,6 +127,11 @@ ErrorCode Convert(const char* input_path, const char* password, const char* outp
 // Exported from the library: the conversion framework calls it by import.
 class __attribute__((visibility("default"))) TPDFConversion {
 public:
+    // Input path, password and output path as UTF-8; one Word document (or one per page).
+    static ErrorCode StartPDFToWord(const char* input_path, const char* password, const char* output_path,
+                                    const nimbra::base::ConvertOptions& options, OCRCallback callback);
+    static ErrorCode StartPDFToWord(const wchar_t* input_path, const wchar_t* password, const wchar_t* output_path,
+                                    const nimbra::base::ConvertOptions& options, OCRCallback callback);
     // Input path, password and output path as UTF-8; the page images of the chosen pages.
     static ErrorCode StartPDFToImage(const char* input_path, const char* password, const char* output_path,
                                      const nimbra::base::ConvertOptions& options, OCRCallback callback);

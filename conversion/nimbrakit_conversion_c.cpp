@@ -36,6 +36,17 @@ nimbra::base::ConvertOptions to_convert_options(const TPDF_ConvertOptions& optio
 
 }  // namespace nimbra::conversion
 
+int TPDF_StartPDFToWord(const char* input_path, const char* password, const char* output_path,
+                        TPDF_ConvertOptions options, TPDF_OCRCallback callback)
+{
+    try {
+        return nimbra::conversion::TPDFConversion::StartPDFToWord(
+            input_path, password, output_path, nimbra::conversion::to_convert_options(options), callback);
+    } catch (...) {
+        return nimbra::base::kUnknownError;
+    }
+}
+
 int TPDF_StartPDFToImage(const char* input_path, const char* password, const char* output_path,
                          TPDF_ConvertOptions options, TPDF_OCRCallback callback)
 {

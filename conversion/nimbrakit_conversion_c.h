@@ -40,6 +40,8 @@ typedef struct TPDF_ConvertOptions {
 
 typedef bool (*TPDF_OCRCallback)(const char* image_path, bool enable_ocr);
 
+TPDF_EXPORT int TPDF_StartPDFToWord(const char* input_path, const char* password, const char* output_path,
+                                    TPDF_ConvertOptions options, TPDF_OCRCallback callback);
 TPDF_EXPORT int TPDF_StartPDFToImage(const char* input_path, const char* password, const char* output_path,
                                      TPDF_ConvertOptions options, TPDF_OCRCallback callback);
 /* Markdown (a ZIP with its images), plain text, JSON, RTF and searchable PDF. */

@@ -1,0 +1,176 @@
+// Whole PDFs made by mutool converted to Word through the entry point, the landed preprocessor
+// and layout stage building the page models; the files are read back by unzip, xmllint,
+// python-docx and LibreOffice (words in reading order), and the two-column and table pages are
+// rendered by LibreOffice and pdftoppm beside the source page.
+
+#include "AnalysedPages.h"
+#include "WordFixtures.h"
+
+
+#include "conversion/nimbra_conversion.h"
+#include "input/InputFixtures.h"
+
+namespace word_fixtures {
+namespace {
+
+using nimbra::conversion::TPDFConversion;
+
+std::string picture_at(float x, float y, float w, float h)
+{
+    return "q " + std::to_string(w) + " 0 0 " + std::to_string(h) + " " + std::to_string(x) + " " +
+        std::to_string(792 - y - h) + " cm BI /W 2 /H 2 /BPC 8 /CS /G /F /AHx ID 40806080 > EI Q\n";
+}
+
+// A ruled grid: horizontal rules at `ys`, vertical rules at `xs` (the merged cell's inner rule
+// left out between `skip_from` and `skip_to` on the second vertical).
+std::string rules(const std::vector<float>& xs, const std::vector<float>& ys, float skip_from, float skip_to)
+{
+    std::string out = "0.8 w\n";
+    for (float y : ys)
+        out += std::to_string(xs.front()) + " " + std::to_string(792 - y) + " m " + std::to_string(xs.back()) + " " +
+            std::to_string(792 - y) + " l S\n";
+    for (size_t k = 0; k < xs.size(); ++k) {
+        const float x = xs[k];
+        if (k == 1) {
+            out += std::to_string(x) + " " + std::to_string(792 - ys.front()) + " m " + std::to_string(x) + " " +
+                std::to_string(792 - skip_from) + " l S\n";
+            out += std::to_string(x) + " " + std::to_string(792 - skip_to) + " m " + std::to_string(x) + " " +
+                std::to_string(792 - ys.back()) + " l S\n";
+        } else {
+            out += std::to_string(x) + " " + std::to_string(792 - ys.front()) + " m " + std::to_string(x) + " " +
+                std::to_string(792 - ys.back()) + " l S\n";
+        }
+    }
+    return out;
+}
+
+class EndToEndTest : public orlo::test::InputTest {
+protected:
+    std::filesystem::path convert(const std::vector<std::string>& contents, const Regions& regions = {})
+    {
+        std::vector<std::string> pages;
+        for (const std::string& c : contents)
+            pages.push_back("%%MediaBox 0 0 612 792\n%%Font F1 Helvetica\n" + c);
+        const auto input = folder.makePdfFromPages("in.pdf", pages);
+        source = input;
+        const AnalysedPages parser(regions);
+        const auto output = folder.file("out.docx");
+        nimbra::base::ConvertOptions options;
+        options.enable_ai_layout = false;
+        EXPECT_EQ(TPDFConversion::StartPDFToWord(input.c_str(), "", output.c_str(), options, nullptr), 0);
+        EXPECT_TRUE(orlo::test::docx::WellFormedPackage(output));
+        return output;
+    }
+    // LibreOffice's PDF of the document and the source page rendered side by side, kept under
+    // ORLO_WORD_LOOK (when set) for a person to look at.
+    void render_beside(const std::filesystem::path& docx, const std::string& name)
+    {
+        const std::string pdf = office_convert(folder, docx, "pdf", ".pdf");
+        const char* look = std::getenv("ORLO_WORD_LOOK");
+        const std::filesystem::path into = look ? std::filesystem::path(look) : folder.path();
+        for (const auto& [file, tag] : {std::pair{pdf, "word"}, std::pair{source.string(), "source"}}) {
+            const auto r = orlo::test::runTool({"pdftoppm", "-r", "50", "-png", "-f", "1", "-l", "1", file,
+                                                (into / (name + "-" + tag)).string()});
+            EXPECT_EQ(r.exitCode, 0) << r.output;
+        }
+    }
+    std::filesystem::path source;
+};
+
+std::string two_columns(float top)
+{
+    std::string content;
+    for (int k = 0; k < 4; ++k) {
+        content += text_at(60, top + 14 * float(k), "Left column line " + std::to_string(k));
+        content += text_at(320, top + 14 * float(k), "Right column line " + std::to_string(k));
+    }
+    return content;
+}
+
+TEST_F(EndToEndTest, HeadingOverTwoColumns)
+{
+    const std::string heading = "A heading that runs right across both of the two columns below it";
+    const auto docx = convert({text_at(60, 60, heading) + two_columns(100)});
+    const pugi::xml_document document = [&] {
+        pugi::xml_document d;
+        const std::string xml = orlo::test::docx::Entry(docx, "word/document.xml");
+        d.load_buffer(xml.data(), xml.size());
+        return d;
+    }();
+    const pugi::xml_node cols = document.select_node("//w:sectPr/w:cols[count(w:col)=2]").node();
+    ASSERT_TRUE(cols);
+    EXPECT_EQ(Count(document, "//w:br[@w:type='column']"), 1u);
+    const auto view = orlo::test::docx::ReadWithPythonDocx(docx);
+    EXPECT_EQ(view.error, "");
+    std::string all;
+    for (const std::string& p : view.paragraphs)
+        if (p != "\\n")  // the column-break paragraph
+            all += p + " ";
+    std::string expected = heading + " ";
+    for (int k = 0; k < 4; ++k)
+        expected += "Left column line " + std::to_string(k) + " ";
+    for (int k = 0; k < 4; ++k)
+        expected += "Right column line " + std::to_string(k) + " ";
+    EXPECT_EQ(words_of(all), words_of(expected));
+    EXPECT_EQ(office_words(folder, docx), words_of(expected));
+    render_beside(docx, "two-columns");
+}
+
+TEST_F(EndToEndTest, HeaderAndFooterLandInTheirParts)
+{
+    using nimbra::base::Object;
+    const Regions regions{{0,
+                           {Object(kHeader, {55, 25, 300, 40}, 0.9f, 0), Object(kParagraph, {55, 95, 400, 115}, 0.9f, 1),
+                            Object(kFooter, {55, 755, 300, 770}, 0.9f, 2)}}};
+    const auto docx = convert({text_at(60, 36, "Running header") + text_at(60, 110, "Body text of the page") +
+                                   text_at(60, 766, "Running footer")},
+                              regions);
+    std::string header, footer;
+    for (const std::string& e : orlo::test::docx::EntryNames(docx)) {
+        if (e.rfind("word/header", 0) == 0)
+            header += orlo::test::docx::Entry(docx, e);
+        if (e.rfind("word/footer", 0) == 0)
+            footer += orlo::test::docx::Entry(docx, e);
+    }
+    EXPECT_NE(header.find("Running header"), std::string::npos);
+    EXPECT_NE(footer.find("Running footer"), std::string::npos);
+    EXPECT_EQ(orlo::test::docx::Entry(docx, "word/document.xml").find("Running header"), std::string::npos);
+}
+
+TEST_F(EndToEndTest, RuledTableWithAMergedCell)
+{
+    // Three columns, three rows; the first two cells of row 1 merged.
+    const std::vector<float> xs{60, 200, 340, 480}, ys{100, 130, 160, 190};
+    std::string content = rules(xs, ys, 100, 130);
+    content += text_at(70, 120, "Merged heading") + text_at(350, 120, "Third");
+    content += text_at(70, 150, "a1") + text_at(210, 150, "b1") + text_at(350, 150, "c1");
+    content += text_at(70, 180, "a2") + text_at(210, 180, "b2") + text_at(350, 180, "c2");
+    using nimbra::base::Object;
+    const auto docx = convert({content}, {{0, {Object(kStandardTable, {58, 98, 482, 192}, 0.9f, 0)}}});
+    const auto view = orlo::test::docx::ReadWithPythonDocx(docx);
+    EXPECT_EQ(view.error, "");
+    ASSERT_EQ(view.tableRows.size(), 3u);
+    EXPECT_EQ(view.tableRows[1], "a1\tb1\tc1");
+    EXPECT_EQ(view.tableRows[2], "a2\tb2\tc2");
+    EXPECT_NE(orlo::test::docx::Entry(docx, "word/document.xml").find("w:gridSpan w:val=\"2\""), std::string::npos);
+    render_beside(docx, "table");
+}
+
+TEST_F(EndToEndTest, IconInsideALineAndAFullPageScan)
+{
+    const auto docx = convert({text_at(60, 100, "Press") + picture_at(92, 91, 9, 9) + text_at(104, 100, "to save the file"),
+                               picture_at(0, 0, 612, 792)});
+    const std::string xml = orlo::test::docx::Entry(docx, "word/document.xml");
+    pugi::xml_document d;
+    d.load_buffer(xml.data(), xml.size());
+    EXPECT_EQ(Count(d, "//w:p[.//w:t[contains(., 'Press')]]//wp:inline"), 1u);
+    EXPECT_EQ(Count(d, "//wp:anchor[.//pic:pic]"), 1u);
+    size_t media = 0;
+    for (const std::string& e : orlo::test::docx::EntryNames(docx))
+        media += e.rfind("word/media/", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(media, 2u);
+    EXPECT_EQ(office_words(folder, docx), words_of("Press to save the file"));
+}
+
+}  // namespace
+}  // namespace word_fixtures

@@ -1,0 +1,173 @@
+// Headers and footers in the section's parts, bands of columns as continuous sections with
+// their widths and gaps, and composite objects as frames at their page place.
+
+#include "WordFixtures.h"
+
+#include <cmath>
+
+namespace word_fixtures {
+namespace {
+
+std::string emu(float points) { return std::to_string(int(points * 12700)); }
+
+TEST(LayoutTest, HeaderAndFooterPicturesLieBehindAndInFront)
+{
+    Page p = page({});
+    p.headers.push_back(figure({72, 20, 120, 50}, 0));
+    p.footers.push_back(figure({72, 740, 120, 770}, 0));
+    std::vector<Page> list;
+    list.push_back(std::move(p));
+    list.push_back(page({}, 2));  // no header objects: no paragraph in its parts
+    const Written w(std::move(list));
+    ASSERT_TRUE(w.saved());
+    EXPECT_TRUE(orlo::test::docx::WellFormedPackage(w.file()));
+    const pugi::xml_document header = w.part("word/header2.xml");
+    const pugi::xml_document footer = w.part("word/footer2.xml");
+    EXPECT_EQ(Value(header, "string(//wp:anchor/@behindDoc)"), "1");
+    EXPECT_EQ(Value(footer, "string(//wp:anchor/@behindDoc)"), "0");
+    EXPECT_EQ(Count(header, "//wp:wrapNone"), 1u);
+    EXPECT_EQ(Count(w.part("word/header3.xml"), "//wp:anchor"), 0u);
+    const pugi::xml_document rels = w.part("word/_rels/header2.xml.rels");
+    EXPECT_EQ(Count(rels, "//*[local-name()='Relationship']"), 1u);
+}
+
+TEST(LayoutTest, BandsBecomeContinuousSectionsWithTheirColumns)
+{
+    Page p = page({});
+    p.sections.clear();
+    std::vector<std::vector<PageObject>> heading(1), columns(2);
+    heading[0].push_back(text_object(text({"Heading"}, {72, 72, 540, 90})));
+    columns[0].push_back(text_object(text({"left"}, {50, 100, 250, 112})));
+    columns[1].push_back(text_object(text({"right"}, {270, 100, 550, 112})));
+    p.sections.push_back(band({{72, 72, 540, 90}}, std::move(heading)));
+    p.sections.push_back(band({{50, 100, 250, 300}, {270, 100, 550, 300}}, std::move(columns)));
+    p.sections.push_back(band({}, {}));  // no columns: still its two breaks
+    std::vector<Page> list;
+    list.push_back(std::move(p));
+    const Written w(std::move(list));
+    ASSERT_TRUE(w.saved());
+    EXPECT_TRUE(orlo::test::docx::WellFormedPackage(w.file()));
+    const pugi::xml_node body = w.body();
+    EXPECT_EQ(Count(body, "w:p/w:pPr/w:sectPr"), 7u);  // the page's carrier and two per band
+    const pugi::xml_node cols = body.select_node("w:p/w:pPr/w:sectPr/w:cols[w:col]").node();
+    ASSERT_TRUE(cols);
+    EXPECT_EQ(Value(cols, "string(w:col[1]/@w:w)"), "4000");
+    EXPECT_EQ(Value(cols, "string(w:col[1]/@w:space)"), "400");
+    EXPECT_EQ(Value(cols, "string(w:col[2]/@w:w)"), "5600");
+    EXPECT_EQ(Count(body, "w:p/w:pPr/w:sectPr/w:cols[w:col]"), 1u);
+    EXPECT_EQ(Count(body, ".//w:br[@w:type='column']"), 1u);
+    // The column break stands between the two columns' text, inside the band's section.
+    const std::string order = texts(body);
+    EXPECT_EQ(order, "Headingleftright");
+    const auto view = orlo::test::docx::ReadWithPythonDocx(w.file());
+    EXPECT_EQ(view.error, "");
+    EXPECT_EQ(view.sections, 8);
+}
+
+TEST(LayoutTest, NarrowAndOverlappingColumnsKeepTheirMeasures)
+{
+    Page p = page({});
+    p.sections.clear();
+    p.sections.push_back(band({{50, 100, 62, 300}, {57, 100, 300, 300}}, {}));
+    std::vector<Page> list;
+    list.push_back(std::move(p));
+    const Written w(std::move(list));
+    const pugi::xml_node cols = w.body().select_node("w:p/w:pPr/w:sectPr/w:cols[w:col]").node();
+    EXPECT_EQ(Value(cols, "string(w:col[1]/@w:w)"), "400");     // 12 points widened to 20
+    EXPECT_EQ(Value(cols, "string(w:col[1]/@w:space)"), "-100");  // 5 points of overlap
+}
+
+Written with_fat(FatObject fat)
+{
+    Page p = page({});
+    p.fat_objects.push_back(std::move(fat));
+    std::vector<Page> list;
+    list.push_back(std::move(p));
+    return Written(std::move(list));
+}
+
+FatObject fat_of(bool single, const Rect& r, std::vector<PageObject> objects)
+{
+    FatObject fat;
+    fat.single_column = single;
+    fat.rect = r;
+    fat.objects = std::move(objects);
+    return fat;
+}
+
+TEST(LayoutTest, CompositeObjectsArePlacedAsFrames)
+{
+    {
+        std::vector<PageObject> one;
+        one.push_back(text_object(text({"inside"}, {100, 200, 300, 260})));
+        const Written w = with_fat(fat_of(true, {100, 200, 300, 260}, std::move(one)));
+        ASSERT_TRUE(w.saved());
+        EXPECT_TRUE(orlo::test::docx::WellFormedPackage(w.file()));
+        EXPECT_EQ(Count(w.body(), ".//wp:anchor"), 1u);
+        EXPECT_EQ(Value(w.body(), "string(.//wp:anchor/wp:extent/@cx)"), emu(203));
+        EXPECT_EQ(Value(w.body(), "string(.//wp:anchor/wp:extent/@cy)"), emu(63));
+        EXPECT_EQ(texts(w.body().select_node(".//wps:txbx").node()), "inside");
+    }
+    {
+        // Two texts in a composite object that is not single-column: a frame each.
+        std::vector<PageObject> two;
+        two.push_back(text_object(text({"first"}, {100, 200, 300, 210})));
+        two.push_back(text_object(text({"second"}, {100, 220, 300, 230})));
+        for (PageObject& o : two)
+            o.get_text()->lines[0].spans[0].style.line_spacing = 12;
+        const Written w = with_fat(fat_of(false, {100, 200, 300, 230}, std::move(two)));
+        EXPECT_EQ(Count(w.body(), ".//wp:anchor"), 2u);
+        // One line of 12-point line height from 200 to 210: the frame reaches 212.36, 3 beyond.
+        const pugi::xml_node first = w.body().select_node(".//wp:anchor").node();
+        EXPECT_EQ(Value(first, "string(wp:extent/@cx)"), emu(203));
+        EXPECT_EQ(Value(first, "string(wp:extent/@cy)"), std::to_string(nimdocx::Pt2Emu(200 + 1.03f * 12) - nimdocx::Pt2Emu(200)));
+        // Only the first one-line text gets its line spacing raised by 1 (12 + 1 points).
+        EXPECT_EQ(Value(w.body(), "string((.//wps:txbx//w:p)[1]/w:pPr/w:spacing/@w:line)"), "260");
+        EXPECT_EQ(Value(w.body(), "string((.//wps:txbx//w:p)[2]/w:pPr/w:spacing/@w:line)"), "240");
+    }
+    {
+        // Nearly level text: an unrotated box, but the frame keeps its one degree of turn; a
+        // quarter turn gets a box as high as its first span (5 points raised to 7).
+        std::vector<PageObject> two;
+        two.push_back(text_object(text({"level"}, {100, 200, 300, 210})));
+        two.back().get_text()->lines[0].angle = 0.0005f;
+        two.push_back(text_object(text({"turned"}, {100, 300, 112, 400}, 5)));
+        two.back().get_text()->rotation = float(M_PI / 2);
+        const Written w = with_fat(fat_of(false, {100, 200, 300, 400}, std::move(two)));
+        EXPECT_EQ(Count(w.body(), ".//a:xfrm[@rot='60000']"), 1u);
+        EXPECT_EQ(Count(w.body(), ".//a:xfrm[@rot='5400000']"), 1u);
+        const pugi::xml_node turned = w.body().select_nodes(".//wp:anchor")[1].node();
+        EXPECT_EQ(Value(turned, "string(wp:extent/@cy)"), emu(7));
+    }
+    {
+        for (const Rect& bad : {Rect{100, 200, 100, 260}, Rect{100, -2, 300, 260}}) {
+            std::vector<PageObject> one;
+            one.push_back(text_object(text({"skipped"}, {100, 200, 300, 260})));
+            const Written w = with_fat(fat_of(true, bad, std::move(one)));
+            EXPECT_EQ(Count(w.body(), ".//wp:anchor"), 0u);
+            EXPECT_EQ(texts(w.body()), "");
+        }
+    }
+    {
+        PageObject table(kStandardTable, {100, 200, 300, 300}, 1, -1);
+        TableObject* t = table.get_table();
+        t->position = {100, 200, 300, 300};
+        t->rows = 1;
+        t->cols = 1;
+        t->width_of_cols = {200};
+        t->height_of_rows = {100};
+        t->table_cells.push_back({{1, 1, 1, 1}, {100, 200, 300, 300}});
+        t->cell_colors.emplace_back();
+        t->cell_borders.emplace_back();
+        t->cell_texts.push_back({text({"cell"})});
+        std::vector<PageObject> one;
+        one.push_back(std::move(table));
+        const Written w = with_fat(fat_of(false, {100, 200, 300, 300}, std::move(one)));
+        EXPECT_EQ(Value(w.body(), "string(.//wp:anchor/wp:extent/@cy)"), emu(110));
+        EXPECT_EQ(Count(w.body(), ".//wps:txbx//w:tbl"), 1u);
+        EXPECT_EQ(orlo::test::docx::ReadWithPythonDocx(w.file()).error, "");
+    }
+}
+
+}  // namespace
+}  // namespace word_fixtures

@@ -1,0 +1,197 @@
+// The runs of a paragraph: link groups as hyperlinks, tabs, Wingdings symbols, inline pictures,
+// line breaks, and run properties from span styles; body and header variants.
+
+#include "WordFixtures.h"
+
+namespace word_fixtures {
+namespace {
+
+TextSpan linked(const std::string& value, const std::string& url, bool internal = false)
+{
+    TextSpan s = span(value);
+    if (internal) {
+        s.style.is_internal_link = true;
+        s.style.link_target = url;
+    } else {
+        s.style.is_link = true;
+        s.style.link = url;
+    }
+    return s;
+}
+
+TextObject line_of(std::vector<std::vector<TextSpan>> lines)
+{
+    TextObject t = text({});
+    for (auto& spans : lines) {
+        TextLine line;
+        line.spans = std::move(spans);
+        t.lines.push_back(std::move(line));
+    }
+    return t;
+}
+
+// The paragraph written for one text object, in a one-page document.
+Written write_text(const TextObject& t)
+{
+    std::vector<Page> list;
+    list.push_back(page({}));
+    list.back().sections[0].columns[0].objects.push_back(text_object(t, t.type));
+    return Written(std::move(list));
+}
+
+pugi::xml_node text_paragraph(const Written& w)
+{
+    return w.body().select_node("w:p[w:r/w:t or w:hyperlink]").node();
+}
+
+TEST(TextRunsTest, LinkSpansGroupIntoHyperlinks)
+{
+    const std::string a = "https://a.example/", b = "https://b.example/";
+    struct Case {
+        const char* name;
+        std::vector<std::vector<TextSpan>> lines;
+        std::vector<size_t> runs_per_link;
+    } cases[] = {
+        {"three of one address, then another", {{linked("1", a), linked("2", a), linked("3", a), linked("4", b)}}, {3, 1}},
+        {"a plain span splits one address", {{linked("1", a), span("x"), linked("2", a)}}, {1, 1}},
+        {"a line end closes a group", {{linked("1", a)}, {linked("2", a)}}, {1, 1}},
+        {"internal anchors", {{linked("1", "_bookmark_0_72_100", true), linked("2", "_bookmark_0_72_100", true), span("x")}}, {2}},
+    };
+    for (Case& c : cases) {
+        const Written w = write_text(line_of(c.lines));
+        ASSERT_TRUE(w.saved()) << c.name;
+        EXPECT_TRUE(orlo::test::docx::WellFormedPackage(w.file())) << c.name;
+        const pugi::xpath_node_set links = w.body().select_nodes(".//w:hyperlink");
+        ASSERT_EQ(links.size(), c.runs_per_link.size()) << c.name;
+        for (size_t k = 0; k < links.size(); ++k)
+            EXPECT_EQ(Count(links[k].node(), "w:r"), c.runs_per_link[k]) << c.name << " link " << k;
+    }
+    // External links refer to a relationship with the address; internal ones name the bookmark.
+    const Written w = write_text(line_of({{linked("x", a + "?q=1&r=2")}, {linked("y", "_bookmark_1_2_3", true)}}));
+    const std::string id = Value(w.body(), "string(.//w:hyperlink[1]/@r:id)");
+    const pugi::xml_document rels = w.part("word/_rels/document.xml.rels");
+    EXPECT_EQ(Value(rels, "string(//*[@Id='" + id + "']/@Target)"), a + "?q=1&r=2");
+    EXPECT_EQ(Value(rels, "string(//*[@Id='" + id + "']/@TargetMode)"), "External");
+    EXPECT_EQ(Value(w.body(), "string(.//w:hyperlink[2]/@w:anchor)"), "_bookmark_1_2_3");
+}
+
+TEST(TextRunsTest, TabsSymbolsPicturesAndBreaks)
+{
+    TextSpan tabbed = span("tabbed");
+    tabbed.tab_index = 3;
+    TextSpan linked_tab = linked("link", "https://a.example/");
+    linked_tab.tab_index = 3;
+    TextSpan symbol = span("J");
+    symbol.style.font_name = "Wingdings";
+    TextSpan icon = span("");
+    icon.source_index = 0;
+    TextSpan stray = span("");
+    stray.source_index = 5;  // no such picture: an empty run
+    TextObject t = line_of({{tabbed, linked_tab}, {symbol, icon, stray}});
+    t.images.push_back(picture({90, 100, 99, 109}, 2));
+    t.lines[0].line_break = true;
+    const Written w = write_text(t);
+    const pugi::xml_node p = text_paragraph(w);
+    EXPECT_EQ(Count(p, "w:r[1]/w:t"), 4u);  // three tab pieces and the text
+    EXPECT_EQ(Count(p, "w:hyperlink/w:r/w:t"), 2u);  // one tab piece inside a link
+    EXPECT_EQ(Value(p, "string(.//w:sym/@w:char)"), "F04A");
+    EXPECT_EQ(Count(p, ".//wp:inline"), 1u);
+    EXPECT_EQ(Count(p, ".//w:br"), 1u);
+    // A span that ends in a split word is followed by a soft hyphen, a linked one before its link.
+    TextSpan split = span("hyphen");
+    split.style.soft_hyphen = true;
+    TextSpan split_link = linked("ated", "https://a.example/");
+    split_link.style.soft_hyphen = true;
+    const Written hyphenated = write_text(line_of({{split, split_link}}));
+    const pugi::xml_node hyphens = text_paragraph(hyphenated);
+    EXPECT_EQ(Count(hyphens, ".//w:softHyphen"), 2u);
+    EXPECT_EQ(Count(hyphens, "w:r[w:softHyphen][following-sibling::w:hyperlink]"), 2u);
+    EXPECT_EQ(w.entries().end() - std::find_if(w.entries().begin(), w.entries().end(), [](const std::string& e) {
+                  return e.rfind("word/media/", 0) == 0;
+              }) > 0, true);
+
+    // Code breaks every line; a paragraph only where the line asks, never after the last.
+    for (const auto& [kind, breaks] : {std::pair{kCode, 2u}, std::pair{kParagraph, 1u}}) {
+        TextObject lines = text({"a", "b", "c"});
+        lines.type = kind;
+        lines.lines[1].line_break = true;
+        lines.lines[2].line_break = true;
+        const Written written = write_text(lines);
+        EXPECT_EQ(Count(text_paragraph(written), ".//w:br"), breaks) << kind;
+    }
+}
+
+TEST(TextRunsTest, RunPropertiesFromTheSpanStyle)
+{
+    TextSpan s = span("styled");
+    s.style.font_color = {255, 0, 0, 255};
+    s.style.bold = true;
+    s.style.italic = true;
+    s.style.char_scale = 80;
+    s.style.char_spacing = 1.5f;
+    s.style.highlight = true;
+    s.style.highlight_color = {255, 0, 0, 128};
+    s.style.underline = true;
+    s.style.underline_color = {0, 0, 255, 255};
+    s.style.squiggly = true;
+    s.style.squiggly_color = {0, 255, 0, 255};
+    TextSpan sup = span("2");
+    sup.style.superscript = true;
+    sup.style.char_scale = 80;
+    sup.style.char_spacing = 2;
+    const Written w = write_text(line_of({{s, sup}}));
+    const pugi::xml_node r = text_paragraph(w).child("w:r");
+    EXPECT_EQ(Value(r, "string(w:rPr/w:rFonts/@w:ascii)"), "Helvetica");
+    EXPECT_EQ(Value(r, "string(w:rPr/w:color/@w:val)"), "ff0000");
+    EXPECT_EQ(Value(r, "string(w:rPr/w:sz/@w:val)"), "20");
+    EXPECT_EQ(Value(r, "string(w:rPr/w:w/@w:val)"), "80");
+    EXPECT_EQ(Value(r, "string(w:rPr/w:spacing/@w:val)"), "30");
+    EXPECT_EQ(Value(r, "string(w:rPr/w:shd/@w:fill)"), "ff7f7f");
+    EXPECT_EQ(Value(r, "string(w:rPr/w:u/@w:val)"), "wave");
+    EXPECT_EQ(Value(r, "string(w:rPr/w:u/@w:color)"), "00ff00");
+    EXPECT_EQ(Count(r, "w:rPr/w:b"), 1u);
+    EXPECT_EQ(Count(r, "w:rPr/w:i"), 1u);
+    const pugi::xml_node second = r.next_sibling("w:r");
+    EXPECT_EQ(Value(second, "string(w:rPr/w:vertAlign/@w:val)"), "superscript");
+    EXPECT_EQ(Count(second, "w:rPr/w:w"), 0u);
+    EXPECT_EQ(Count(second, "w:rPr/w:spacing"), 0u);
+}
+
+TEST(TextRunsTest, HeaderTextIsAFrameWithPlainRuns)
+{
+    TextObject t = line_of({{linked("internal", "_bookmark_0_1_2", true), linked("web", "https://a.example/")}});
+    t.position = {100, 20, 300, 32};
+    for (TextSpan& s : t.lines[0].spans) {
+        s.style.line_spacing = 12;
+        s.tab_index = 3;
+        for (Char& c : s.chars)
+            c.box = {150, 22, 160, 30};
+    }
+    t.lines[0].line_break = true;
+    t.line_spacing = 10;
+    Page p = page({});
+    p.headers.push_back(text_object(t));
+    std::vector<Page> list;
+    list.push_back(std::move(p));
+    const Written w(std::move(list));
+    ASSERT_TRUE(w.saved());
+    EXPECT_TRUE(orlo::test::docx::WellFormedPackage(w.file()));
+    const pugi::xml_document header = w.part("word/header2.xml");
+    const pugi::xml_node anchor = header.select_node("//wp:anchor").node();
+    ASSERT_TRUE(anchor);
+    EXPECT_EQ(Value(anchor, "string(wp:positionH/wp:posOffset)"), std::to_string(100 * 12700));
+    EXPECT_EQ(Value(anchor, "string(wp:extent/@cx)"), std::to_string(210 * 12700));
+    EXPECT_EQ(Value(anchor, "string(wp:extent/@cy)"), std::to_string(17 * 12700));
+    const pugi::xml_node frame_text = header.select_node("//wps:txbx//w:p").node();
+    // Internal links are plain runs there; every hyperlink is external; one tab piece a run;
+    // the flagged last line ends in a line feed.
+    EXPECT_EQ(Count(frame_text, "w:hyperlink"), 1u);
+    EXPECT_EQ(Count(frame_text, "w:hyperlink/@w:anchor"), 0u);
+    EXPECT_EQ(Count(frame_text, "w:r[1]/w:t"), 2u);
+    EXPECT_NE(w.entry("word/header2.xml").find("preserve\">\n</w:t>"), std::string::npos);
+    // Line spacing max(floor(2 x 10) / 2, 10) + 0.5 = 10.5 points.
+    EXPECT_EQ(Value(frame_text, "string(w:pPr/w:spacing/@w:line)"), "210");
+}
+
+}  // namespace
+}  // namespace word_fixtures

@@ -1,0 +1,354 @@
+// Page assembly of the Word writer: the sections of each page, the hook for its header and
+// footer, the body objects of its columns, its page breaks, and the paragraph formatting that a
+// text object gives.
+
+#include "conversion/writers/word/docx_maker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "conversion/utils/nim_algorithm.h"
+#include "conversion/utils/nim_logger.h"
+
+namespace nimbra::conversion::docx {
+
+using namespace nimbra::base;
+
+DocxMaker::DocxMaker() = default;
+
+void DocxMaker::set_pages(std::vector<Page>& pages)
+{
+    pages_.clear();
+    pages_.swap(pages);
+}
+
+void DocxMaker::add_page(Page&& page)
+{
+    pages_.push_back(std::move(page));
+}
+
+std::string DocxMaker::language_tag(int script_class)
+{
+    switch (script_class) {
+    case 0:
+    case 1:
+        return "zh-CN";
+    case 3:
+        return "ko-KR";
+    case 4:
+        return "ja-JP";
+    case 5:
+        return "es-ES";
+    case 6:
+        return "is-IS";
+    default:
+        return "en-US";
+    }
+}
+
+std::string DocxMaker::bookmark_name(int32_t page_index, float x, float y)
+{
+    std::ostringstream name;
+    name << "_bookmark_" << page_index << "_" << x << "_" << y;
+    return name.str();
+}
+
+bool DocxMaker::save(const std::string& output_path)
+{
+    if (pages_.empty())
+        return false;
+    if (!language_.empty())
+        document_.SetDefaultLanguage(language_);
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        page_index_ = int32_t(i);
+        make_page(pages_[i]);
+    }
+    current_paragraph_ = document_.AppendParagraph();
+    reset_paragraph_format(current_paragraph_);
+    current_section_ = current_paragraph_.GetSection();
+    set_page_size_margin(pages_.back(), current_section_, nimdocx::Section::LrTb);
+    return document_.Save(output_path);
+}
+
+void DocxMaker::reset_paragraph_format(nimdocx::Paragraph& paragraph)
+{
+    paragraph.SetFontSize(0);
+    paragraph.SetLineSpacingExactly(1);
+    paragraph.SetBeforeSpacing(0);
+    paragraph.SetAfterSpacing(0);
+}
+
+nimdocx::Paragraph DocxMaker::append_structural_paragraph()
+{
+    nimdocx::Paragraph paragraph = document_.AppendParagraph();
+    reset_paragraph_format(paragraph);
+    return paragraph;
+}
+
+void DocxMaker::make_page(const Page& page)
+{
+    NIMLogger::info() << "make_page" << "\t" << "making page " << int(page.page_number) << "......";
+    page_number_ = page.page_number;
+
+    if (page_index_ > 0 && !nimbra::utils::NIMAlgorithm::is_same_page_attribute(page, pages_[size_t(page_index_ - 1)])) {
+        nimdocx::Paragraph last = document_.LastParagraph();
+        current_section_ = last.InsertSectionBreak(document_, nimdocx::Section::Continuous, false);
+        set_page_size_margin(pages_[size_t(page_index_ - 1)], current_section_, nimdocx::Section::LrTb);
+    }
+
+    nimdocx::Paragraph carrier = append_structural_paragraph();
+    current_section_ = carrier.InsertSectionBreak(document_, nimdocx::Section::Continuous, true);
+    set_page_size_margin(page, current_section_, nimdocx::Section::LrTb);
+    make_headerfooter(document_.GetFooterFromSection(current_section_), document_.GetHeaderFromSection(current_section_),
+                      page);
+
+    anchor_paragraph_ = append_structural_paragraph();
+    current_paragraph_ = append_structural_paragraph();
+
+    if (page.sections.size() == 1 && page.sections[0].column_count == 1) {
+        if (!page.sections[0].columns.empty())
+            make_page_objects(page.sections[0].columns[0].objects);
+    } else {
+        for (const Section& band : page.sections)
+            make_multi_column(band.columns);
+    }
+    for (const FatObject& fat : page.fat_objects)
+        make_fat(fat);
+    for (const ImageSpan& image : page.images)
+        make_image(image);
+
+    if (size_t(page_index_) + 1 < pages_.size()) {
+        nimdocx::Paragraph page_break = append_structural_paragraph();
+        nimdocx::Run run = page_break.AppendPageBreak();
+        run.AppendlastRenderedPageBreak();
+    }
+    previous_column_object_ = nullptr;
+    previous_fat_object_ = nullptr;
+}
+
+void DocxMaker::set_page_size_margin(const Page& page, nimdocx::Section& section, nimdocx::Section::PageTextDirection)
+{
+    section.SetPageSize(int(std::ceil(page.width)), int(std::ceil(page.height)));
+    const float left = std::floor(page.margins[0]), top = std::floor(page.margins[1]);
+    const float right = std::floor(page.margins[2]), bottom = std::floor(page.margins[3]);
+    section.SetPageMargin(int(top), int(bottom), int(left), int(right));
+    const double gap = nimdocx::Cm2Pt(0.4);
+    section.SetPageMargin(int(std::floor(std::max(top - gap, 0.0))), int(std::floor(std::max(bottom - gap, 0.0))));
+    section.SetTextDirection(page.horizontal ? nimdocx::Section::LrTb : nimdocx::Section::TbRl);
+}
+
+void DocxMaker::make_page_objects(const std::vector<PageObject>& objects)
+{
+    for (const PageObject& object : objects) {
+        if (is_paragraph_kind(object.type)) {
+            make_text(object.get_text(), false);
+        } else {
+            switch (object.type) {
+            case kFigure:
+                make_image(object.get_image());
+                break;
+            case kStandardTable:
+            case kUnstandardTable:
+                make_table(object.get_table());
+                break;
+            case kOrderedList:
+            case kTitle:  // a title holds its text as a list
+            case kUnorderedList:
+                make_list(object.get_list());
+                break;
+            case kCatalogue:
+                make_catalogue(object.get_catalogue());
+                break;
+            case kReference:
+                make_reference(object.get_reference());
+                break;
+            default:
+                break;
+            }
+        }
+        if (object.type != kFigure)
+            previous_column_object_ = &object;
+    }
+}
+
+void DocxMaker::append_bookmark(nimdocx::Paragraph& paragraph, const Point& point)
+{
+    const std::string name = bookmark_name(page_number_ - 1, point.x, point.y);
+    paragraph.AppendBookmarkStart(name, next_bookmark_id_);
+    paragraph.AppendBookmarkEnd(next_bookmark_id_);
+    ++next_bookmark_id_;
+}
+
+namespace {
+
+constexpr float kPi = 3.1415925f;
+constexpr float kMaxAngle = 6.2657313f;  // 359 degrees
+
+// The first span of the first line, when there is one.
+const TextSpan* first_span(const TextObject& text)
+{
+    if (text.lines.empty() || text.lines.front().spans.empty())
+        return nullptr;
+    return &text.lines.front().spans.front();
+}
+
+}  // namespace
+
+void DocxMaker::make_text(TextObject* text, bool)
+{
+    if (!text || text->lines.empty())
+        return;
+    if (text->rotation == 0) {
+        current_paragraph_ = document_.AppendParagraph();
+        if (text->is_bookmark_target)
+            append_bookmark(current_paragraph_, text->bookmark_point);
+        set_paragraph_style(current_paragraph_, *text, false);
+        set_paragraph_text(current_paragraph_, *text, true);
+        return;
+    }
+    // Rotated text takes its size from its first span; without one it is written unrotated.
+    const TextSpan* first = first_span(*text);
+    if (!first) {
+        text->rotation = 0;
+        make_text(text, false);
+        return;
+    }
+    text->alignment = kAlignLeft;
+    float degrees = 0;
+    const Rect r = rotated_frame(*text, true, degrees);
+    const float left = r.x0, top = r.y0, right = r.x1, bottom = r.y1;
+    const nimdocx::Rect box{nimdocx::Pt2Emu(left), nimdocx::Pt2Emu(top), nimdocx::Pt2Emu(right), nimdocx::Pt2Emu(bottom)};
+    nimdocx::TextFrame frame = anchor_paragraph_.AppendTextFrame(box, false, "", "", false);
+    text->rotation = std::clamp(text->rotation, 0.0f, kMaxAngle);
+    frame.Set3DRot(int32_t((360 - degrees) * 60000));
+    nimdocx::Paragraph paragraph = frame.AppendParagraph();
+    set_paragraph_style(paragraph, *text, true);
+    set_paragraph_text(paragraph, *text, true);
+}
+
+Rect DocxMaker::rotated_frame(TextObject& text, bool quarter_turns, float& degrees)
+{
+    const TextSpan& first = text.lines.front().spans.front();
+    float size = first.style.font_size;
+    if (size < 7) {
+        for (TextLine& line : text.lines)
+            for (TextSpan& span : line.spans)
+                span.style.font_size = 7;
+        size = 7;
+    }
+    const Rect& r = text.position;
+    const float centre = (r.y0 + r.y1) / 2;
+    Rect box{r.x0, centre - size / 2, r.x1, centre + size / 2};
+    degrees = std::clamp(text.rotation > 0 ? (2 - text.rotation / kPi) * 180 : 0.0f, 0.0f, 359.0f);
+    float cosine = std::cos(kPi * degrees / 180);
+    if (std::fabs(cosine) < 0.001f)
+        cosine = 1;
+    box.x1 = r.x0 + (r.x1 - r.x0) / cosine + 3;
+    if (quarter_turns && (std::fabs(degrees - 90) <= 0.001f || std::fabs(degrees - 270) <= 0.001f)) {
+        box.y0 = r.y0;
+        box.y1 = r.y1;
+        box.x1 = r.y1 - r.y0 + r.x1;
+    }
+    text.line_spacing = size;
+    return box;
+}
+
+void DocxMaker::set_line_spacing(nimdocx::Paragraph& paragraph, float value, bool in_lines)
+{
+    // A spacing the analysis never measured (0 or less) would write lines of no height, which
+    // readers draw on top of each other or not at all: such a paragraph keeps single spacing.
+    if (value <= 0)
+        paragraph.SetLineSpacingSingle();
+    else if (in_lines)
+        paragraph.SetLineSpacingLines(value);
+    else
+        paragraph.SetLineSpacingExactly(nimdocx::Pt2Twip(value));
+}
+
+void DocxMaker::set_paragraph_style(nimdocx::Paragraph& paragraph, const TextObject& text, bool without_spacing)
+{
+    reset_paragraph_format(paragraph);
+    set_line_spacing(paragraph, text.line_spacing, text.line_spacing_multiple && text.lines.size() > 1);
+    if (!without_spacing) {
+        paragraph.SetBeforeSpacing(nimdocx::Pt2Twip(std::max(0.0f, std::round(text.space_before))));
+        paragraph.SetAfterSpacing(nimdocx::Pt2Twip(std::max(0.0f, std::round(text.space_after))));
+        float left = text.left_indent;
+        if (text.first_line_indent < 0)
+            left -= text.first_line_indent;
+        else if (text.hanging_indent > 0)
+            left += text.hanging_indent;
+        if (text.lines.size() == 1) {
+            if (text.alignment == kAlignCenter) {
+            } else if (text.alignment == kAlignRight) {
+                paragraph.SetRightIndent(nimdocx::Pt2Twip(text.right_indent));
+            } else {
+                paragraph.SetLeftIndent(nimdocx::Pt2Twip(left));
+            }
+        } else {
+            paragraph.SetLeftIndent(nimdocx::Pt2Twip(left));
+            paragraph.SetRightIndent(nimdocx::Pt2Twip(text.right_indent));
+        }
+    }
+    if (text.first_line_indent > 0)
+        paragraph.SetFirstLine(nimdocx::Pt2Twip(text.first_line_indent));
+    if (text.hanging_indent > 0)
+        paragraph.SetHanging(nimdocx::Pt2Twip(text.hanging_indent));
+    for (float stop : text.tab_stops)
+        paragraph.AppendTabStop(nimdocx::Pt2Twip(std::floor(stop)), nimdocx::TabLeader::None, "left");
+    const int alignment = int(text.alignment);
+    paragraph.SetAlignment(alignment >= 0 && alignment <= 2 ? nimdocx::Paragraph::Alignment(alignment)
+                                                            : nimdocx::Paragraph::Justified);
+}
+
+void DocxMaker::make_table(TableObject* table)
+{
+    if (!table || table->rows <= 0 || table->cols <= 0)
+        return;
+    if (!previous_column_object_)
+        current_paragraph_ = append_structural_paragraph();
+    current_paragraph_.SetAfterSpacing(nimdocx::Pt2Twip(table->space_before));
+    nimdocx::Table word_table = document_.AppendSimpleTable(table->rows, table->cols);
+    make_table_by_simple_table_object(word_table, table);
+    current_paragraph_ = append_structural_paragraph();
+}
+
+ListNumberingStyle DocxMaker::numbering_style_of(const ListObject& list) const
+{
+    ListNumberingStyle style = list.numbering;
+    if (!list.items_info.empty()) {
+        const std::vector<int32_t>& path = list.items_info.front().numbers;
+        for (size_t j = 0; j < path.size() && j < style.levels.size(); ++j)
+            style.levels[j].start = path[j];
+    }
+    return style;
+}
+
+void DocxMaker::make_list(ListObject* list)
+{
+    if (!list)
+        return;
+    if (list->type == kOrderedList || list->type == kUnorderedList) {
+        ListNumberingStyle style = numbering_style_of(*list);
+        nimdocx::List binding = document_.AppendCustomNumbering(style, nullptr);
+        if (style.num_id > 0) {
+            list->numbering.num_id = style.num_id;
+            make_list_by_list_object(binding, list, nullptr);
+            return;
+        }
+    }
+    const auto write = [this, list](TextObject& item) {
+        if (list->is_bookmark_target) {
+            item.is_bookmark_target = true;
+            item.bookmark_point = list->bookmark_point;
+        }
+        make_text(&item, false);
+    };
+    // A list the parser gave no items (a title, say) still writes the text it holds.
+    if (list->items.empty())
+        write(list->text);
+    for (TextObject& item : list->items)
+        write(item);
+}
+
+}  // namespace nimbra::conversion::docx

@@ -1,0 +1,187 @@
+// The runs of a paragraph: styled runs per span, one hyperlink per group of spans with the same
+// link, tabs, Wingdings symbols, inline pictures and line breaks; and the run properties of a
+// span's style.
+
+#include <algorithm>
+#include <cstdio>
+
+#include "conversion/utils/nim_algorithm.h"
+#include "conversion/writers/word/docx_maker.h"
+
+namespace nimbra::conversion::docx {
+
+using namespace nimbra::base;
+
+namespace {
+
+// The link spans of one line since the group began, and their key.
+struct LinkGroup {
+    std::vector<TextSpan> spans;
+    std::string key;
+
+    template <typename Owner>
+    void flush(nimdocx::Paragraph& paragraph, Owner* owner)
+    {
+        if (spans.empty())
+            return;
+        // The model escapes the target where it writes it; escaping it here as well would turn
+        // every "&" of an address into "&amp;" in the file.
+        nimdocx::Hyperlink link = paragraph.AppendHyperlink("", key, owner, spans.front().style.is_link);
+        DocxMaker::flush_hyperlink_span(spans, link);
+        spans.clear();
+    }
+    // Adds a link span; a different key first closes the group.
+    template <typename Owner>
+    void add(nimdocx::Paragraph& paragraph, Owner* owner, const TextSpan& span, const std::string& span_key)
+    {
+        if (!key.empty() && key != span_key)
+            flush(paragraph, owner);
+        if (key != span_key)
+            key = span_key;
+        spans.push_back(span);
+    }
+};
+
+bool breaks_every_line(const TextObject& text)
+{
+    return text.type == kCode || text.type == kAlgorithm;
+}
+
+// What the header and footer paragraphs share: external links only, one tab piece, plain text,
+// and a line-feed run after a flagged line.
+template <typename Owner>
+void set_part_paragraph_text(nimdocx::Paragraph& paragraph, const TextObject& text, bool line_breaks, Owner* owner)
+{
+    for (const TextLine& line : text.lines) {
+        LinkGroup group;
+        for (const TextSpan& span : line.spans) {
+            if (span.style.is_link) {
+                group.add(paragraph, owner, span, span.style.link);
+                continue;
+            }
+            group.flush(paragraph, owner);
+            group.key.clear();
+            nimdocx::Run run = paragraph.AppendRun();
+            if (span.tab_index > 0)
+                run.AppendText("\t");
+            run.AppendText(span.text);
+            DocxMaker::set_text_style(run, span.style, 0);
+        }
+        group.flush(paragraph, owner);
+        if (line_breaks && line.line_break)
+            paragraph.AppendRun().AppendText("\n");
+    }
+}
+
+}  // namespace
+
+void DocxMaker::set_paragraph_text(nimdocx::Paragraph& paragraph, const TextObject& text, bool line_breaks)
+{
+    for (size_t i = 0; i < text.lines.size(); ++i) {
+        const TextLine& line = text.lines[i];
+        LinkGroup group;
+        for (const TextSpan& span : line.spans) {
+            if (span.style.is_link) {
+                group.add(paragraph, &document_, span, span.style.link);
+            } else if (span.style.is_internal_link) {
+                group.add(paragraph, &document_, span, span.style.link_target);
+            } else {
+                group.flush(paragraph, &document_);
+                group.key.clear();
+                if (span.source_index >= 0 && span.text.empty() && size_t(span.source_index) < text.images.size()) {
+                    make_image(text.images[size_t(span.source_index)]);
+                } else {
+                    nimdocx::Run run = paragraph.AppendRun();
+                    for (int32_t t = 0; t < span.tab_index; ++t)
+                        run.AppendText("\t");
+                    if (span.style.font_name == "Wingdings")
+                        run.AppendWingdingsChar(span.text);
+                    else
+                        run.AppendText(span.text);
+                    set_text_style(run, span.style, 0);
+                }
+            }
+            if (span.style.soft_hyphen)
+                paragraph.AppendSoftHyphen();
+        }
+        group.flush(paragraph, &document_);
+        if (i + 1 < text.lines.size() && ((line_breaks && line.line_break) || breaks_every_line(text)))
+            paragraph.AppendRun().AppendLineBreak();
+    }
+}
+
+void DocxMaker::set_paragraph_text(nimdocx::Paragraph& paragraph, const TextObject& text, bool line_breaks,
+                                   nimdocx::Header* header)
+{
+    set_part_paragraph_text(paragraph, text, line_breaks, header);
+}
+
+void DocxMaker::set_paragraph_text(nimdocx::Paragraph& paragraph, const TextObject& text, bool line_breaks,
+                                   nimdocx::Footer* footer)
+{
+    set_part_paragraph_text(paragraph, text, line_breaks, footer);
+}
+
+void DocxMaker::flush_hyperlink_span(const std::vector<TextSpan>& spans, nimdocx::Hyperlink& link)
+{
+    for (const TextSpan& span : spans) {
+        nimdocx::Run run = link.AppendRun();
+        if (span.tab_index > 0)
+            run.AppendText("\t");
+        run.AppendText(span.text);
+        set_text_style(run, span.style, 0);
+    }
+}
+
+namespace {
+
+// WordprocessingML colours are six hexadecimal digits without a number sign: readers refuse
+// (python-docx) or drop (LibreOffice) a colour written as "#rrggbb".
+std::string run_color(const Color& color)
+{
+    return nimbra::utils::NIMAlgorithm::color_to_hex_string(color, true);
+}
+
+}  // namespace
+
+void DocxMaker::set_text_style(nimdocx::Run& run, const Style& style, int)
+{
+    run.SetFont(style.font_name, style.font_name);
+    run.SetFontColor(run_color(style.font_color));
+    run.SetFontSize(style.font_size);
+    if (style.char_scale != 100 && !style.superscript)
+        run.SetCharScaling(style.char_scale);
+    if (!style.superscript)
+        run.SetCharSpacing(int(style.char_spacing * 20));
+    unsigned bits = 0;
+    if (style.bold)
+        bits |= nimdocx::FontStyle::Bold;
+    if (style.italic)
+        bits |= nimdocx::FontStyle::Italic;
+    if (style.strikeout)
+        bits |= nimdocx::FontStyle::Strike;
+    if (style.highlight) {
+        const Color& c = style.highlight_color;
+        const uint32_t alpha = std::min<uint32_t>(c.a, 255);
+        const float a = float(alpha) / 255.0f;
+        const auto blend = [&](uint32_t v) { return unsigned(float(std::min<uint32_t>(v, 255)) * a + float(255 - alpha)); };
+        char shading[8];
+        std::snprintf(shading, sizeof shading, "%02x%02x%02x", blend(c.r) & 0xff, blend(c.g) & 0xff, blend(c.b) & 0xff);
+        run.SetShadingColor(shading);
+    }
+    if (style.underline) {
+        run.SetUnderlineType(nimdocx::Run::UnderlineType::Single);
+        run.SetUnderlineColor(run_color(style.underline_color));
+        bits |= nimdocx::FontStyle::Underline;
+    }
+    if (style.squiggly) {
+        run.SetUnderlineType(nimdocx::Run::UnderlineType::Wave);
+        run.SetUnderlineColor(run_color(style.squiggly_color));
+        bits |= nimdocx::FontStyle::Underline;
+    }
+    if (style.superscript)
+        run.SetSuperscript();
+    run.SetFontStyle(bits);
+}
+
+}  // namespace nimbra::conversion::docx
