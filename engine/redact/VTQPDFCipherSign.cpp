@@ -305,47 +305,23 @@ void VTQPDFCipherSign::SetFillColor(int r, int g, int b)
         vtq::guarded(m_ctx, [&] { writeColor("IC", m_fill); });
 }
 
-void VTQPDFCipherSign::SetTextFillColor(int r, int g, int b)
-{
-    m_textFill = {r, g, b};
-    SetDA();
-}
-
-void VTQPDFCipherSign::SetTextStrokeColor(int r, int g, int b)
-{
-    m_textStroke = {r, g, b};
-    SetDA();
-}
-
-void VTQPDFCipherSign::SetFontSize(float size)
-{
-    m_fontSize = size;
-    SetDA();
-}
-
-void VTQPDFCipherSign::SetCharSpace(float space)
-{
-    m_charSpace = space;
-    SetDA();
-}
-
-void VTQPDFCipherSign::SetWordSpace(float space)
-{
-    m_wordSpace = space;
-    SetDA();
-}
-
-void VTQPDFCipherSign::SetTextMode(TextRenderingMode mode)
-{
-    m_textMode = mode;
-    SetDA();
-}
+void VTQPDFCipherSign::SetTextFillColor(int r, int g, int b) { setTextField(m_textFill, Color{r, g, b}); }
+void VTQPDFCipherSign::SetTextStrokeColor(int r, int g, int b) { setTextField(m_textStroke, Color{r, g, b}); }
+void VTQPDFCipherSign::SetFontSize(float size) { setTextField(m_fontSize, size); }
+void VTQPDFCipherSign::SetCharSpace(float space) { setTextField(m_charSpace, space); }
+void VTQPDFCipherSign::SetWordSpace(float space) { setTextField(m_wordSpace, space); }
+void VTQPDFCipherSign::SetTextMode(TextRenderingMode mode) { setTextField(m_textMode, mode); }
 
 void VTQPDFCipherSign::SetOverLayText(const std::string& bytes)
 {
     m_overlayText = bytes;
     if (m_annot)
-        vtq::guarded(m_ctx, [&] { pdf_dict_puts_drop(m_ctx, m_annot, "OverlayText", pdf_new_string(m_ctx, bytes.data(), bytes.size())); });
+        vtq::guarded(m_ctx, [&] { writeOverlayText(); });
+}
+
+void VTQPDFCipherSign::writeOverlayText()
+{
+    pdf_dict_puts_drop(m_ctx, m_annot, "OverlayText", pdf_new_string(m_ctx, m_overlayText.data(), m_overlayText.size()));
 }
 
 void VTQPDFCipherSign::Drawredact(int quarterTurns)
@@ -359,7 +335,7 @@ void VTQPDFCipherSign::Drawredact(int quarterTurns)
         writeColor("IC", m_fill);
         writeColor("AFC", m_markFill);
         writeColor("OC", m_markStroke);
-        pdf_dict_puts_drop(m_ctx, m_annot, "OverlayText", pdf_new_string(m_ctx, m_overlayText.data(), m_overlayText.size()));
+        writeOverlayText();
     });
     SetDA();
     vtq::guarded(m_ctx, [&] {

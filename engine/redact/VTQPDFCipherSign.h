@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class VTQPDFPage;
@@ -96,7 +97,15 @@ public:
     void SetCharArray(int32_t cells) { m_charArray = cells; }
 
 private:
+    // Every text attribute is written into "DA" at once.
+    template <typename T>
+    void setTextField(T& field, T value)
+    {
+        field = std::move(value);
+        SetDA();
+    }
     void writeQuadPoints();
+    void writeOverlayText();
     void writeColor(const char* key, const Color& color);
     void readOverlayObjects(pdf_obj* ro);
     fz_matrix textMatrix(int degrees) const;
