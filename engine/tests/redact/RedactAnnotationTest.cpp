@@ -327,11 +327,27 @@ TEST(RedactAnnotation, AutoSizedOverlayTextFitsTheAreaWidth)
 
 TEST(RedactAnnotation, UpdatePageMarksObjectsInsideFormsToo)
 {
-    Page p("%%MediaBox 0 0 300 300\n0 0 1 rg 10 10 20 20 re f\n");
-    p.page->ParseContent();
-    UpdatePage(p.page.get());
-    for (const auto& object : p.page->GetObjects())
-        EXPECT_TRUE(object->dirty);
+    FixtureFolder folder;
+    auto stream = [](const std::string& dict, const std::string& content) {
+        return "<<" + dict + " /Length " + std::to_string(content.size()) + ">>\nstream\n" + content + "\nendstream";
+    };
+    folder.writeFile("form.pdf",
+                     pdfFromObjects({"<</Type /Catalog /Pages 2 0 R>>", "<</Type /Pages /Kids [3 0 R] /Count 1>>",
+                                     "<</Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources 4 0 R /Contents 5 0 R>>",
+                                     "<</XObject <</Fm1 6 0 R /Fm2 7 0 R>>>>", stream("", "0 0 1 rg 1 1 5 5 re f /Fm1 Do"),
+                                     stream("/Type /XObject /Subtype /Form /BBox [0 0 300 300] /Resources 4 0 R",
+                                            "10 10 20 20 re f /Fm2 Do"),
+                                     stream("/Type /XObject /Subtype /Form /BBox [0 0 300 300]", "50 50 20 20 re f")}));
+    VTQPDFDocument doc;
+    ASSERT_EQ(doc.LoadDocument(folder.file("form.pdf").c_str(), nullptr), 0);
+    VTQPDFPage page(&doc, 0);
+    UpdatePage(&page);
+    int objects = 0;
+    VTQForEachPageObject(page.GetObjects(), [&](const VTQPageObject& object, int) {
+        ++objects;
+        EXPECT_TRUE(object.dirty);
+    });
+    EXPECT_EQ(objects, 5);  // a path and a form on the page and in the outer form, a path in the inner one
 }
 
 // An applied mark leaves its overlay form on the page: the fill over the area and the overlay
