@@ -39,3 +39,12 @@ int VTQPDFAnnotation::GetROTextColor(float* r, float* g, float* b)
     *b = color[2] / 255.f;
     return 1;
 }
+
+int VTQPDFAnnotation::UpdateRedactionAp(int rotation)
+{
+    if (!HasContext() || !GetPage()->IsValid())
+        return 0;
+    std::unique_ptr<VTQPDFCipherSign> sign(VTQPDFCipherGetSign(GetPage(), GetDict()));
+    sign->Drawredact(rotation >= 0 && rotation <= 3 ? rotation : 0);
+    return 1;
+}

@@ -296,6 +296,24 @@ TEST(RedactAnnotation, RotatedOverlayTextTurnsByWholeQuarterTurns)
     EXPECT_NE(upright.find("1 0 0 1 0 0 Tm"), std::string::npos) << upright;
 }
 
+TEST(RedactAnnotation, RefreshingTheAnnotationDrawsTheMark)
+{
+    Page p;
+    pdf_obj* annot = pdf_add_new_dict(p.ctx, p.doc.GetDocument(), 4);
+    pdf_dict_put(p.ctx, annot, PDF_NAME(Subtype), PDF_NAME(Redact));
+    pdf_dict_put_rect(p.ctx, annot, PDF_NAME(Rect), {20, 20, 80, 40});
+    pdf_array_push(p.ctx, pdf_dict_put_array(p.ctx, p.dict(), PDF_NAME(Annots), 1), annot);
+    pdf_drop_obj(p.ctx, annot);
+    VTQPDFAnnotation handle(p.page.get(), 0);
+    ASSERT_EQ(handle.GetType(), VTQ_ANNOTATION_REDACT);
+    EXPECT_EQ(handle.UpdateAp(1), 1);
+    EXPECT_TRUE(pdf_is_stream(p.ctx, pdf_dict_getp(p.ctx, annot, "AP/N")));
+    EXPECT_NE(p.content(pdf_dict_gets(p.ctx, annot, "RO")).find("1 g\n"), std::string::npos);
+    // Off a page there is no mark to draw.
+    VTQPDFAnnotation loose(&p.doc, VTQ_ANNOTATION_REDACT);
+    EXPECT_EQ(loose.UpdateAp(0), 0);
+}
+
 TEST(RedactAnnotation, RemovingTakesTheMarkAndItsPopupOffThePage)
 {
     Page p;
