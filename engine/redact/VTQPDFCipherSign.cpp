@@ -184,6 +184,13 @@ void VTQPDFCipherSign::LoadRedact(pdf_obj* annot)
     });
 }
 
+void VTQPDFCipherSign::takeTextState(const VTQTextObject& text)
+{
+    m_charSpace = text.textState.charSpace;
+    m_wordSpace = text.textState.wordSpace;
+    m_fontSize = text.textState.size;
+}
+
 void VTQPDFCipherSign::readOverlayObjects(pdf_obj* ro)
 {
     auto form = FormGenerator::ParseForm(m_doc, ro);
@@ -195,10 +202,7 @@ void VTQPDFCipherSign::readOverlayObjects(pdf_obj* ro)
             m_fill = toRGB(gs.fill);
         if (object.type() != VTQPageObjectText)
             return;
-        const VTQTextState& ts = static_cast<const VTQTextObject&>(object).textState;
-        m_charSpace = ts.charSpace;
-        m_wordSpace = ts.wordSpace;
-        m_fontSize = ts.size;
+        takeTextState(static_cast<const VTQTextObject&>(object));
         if (gs.fill.colorSpace)
             m_textFill = toRGB(gs.fill);
         if (gs.stroke.colorSpace)
@@ -582,10 +586,7 @@ VTQPDFCipherSign::Color VTQPDFCipherSign::GetROTextColor(pdf_obj*)
     VTQForEachPageObject(form->objects, [&](const VTQPageObject& object, int) {
         if (object.type() != VTQPageObjectText)
             return;
-        const VTQTextState& ts = static_cast<const VTQTextObject&>(object).textState;
-        m_charSpace = ts.charSpace;
-        m_wordSpace = ts.wordSpace;
-        m_fontSize = ts.size;
+        takeTextState(static_cast<const VTQTextObject&>(object));
         if (object.graphState.fill.colorSpace)
             color = toRGB(object.graphState.fill);
     });

@@ -108,6 +108,8 @@ private:
     void writeOverlayText();
     void writeColor(const char* key, const Color& color);
     void readOverlayObjects(pdf_obj* ro);
+    // The overlay text's spacing and size, as a text object of the overlay holds them.
+    void takeTextState(const VTQTextObject& text);
     fz_matrix textMatrix(int degrees) const;
     // The text operators of the overlay, laid out over `resources`.
     std::string layOutText(pdf_obj* resources, const std::string& fontName, fz_rect rect, float size, bool autoSize);
