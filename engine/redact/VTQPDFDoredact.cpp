@@ -3,7 +3,7 @@
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
 #include "core/page/VTQPDFPage.h"
-#include "edit/VTQPDFEditPathBlock.h"
+#include "redact/VTQPDFCipherSign.h"
 #include "redact/VTQRedactImage.h"
 #include "redact/VTQRedactPathClip.h"
 
@@ -53,18 +53,19 @@ std::shared_ptr<const VTQClipNode> clipOut(const std::shared_ptr<const VTQClipNo
 
 namespace {
 
-// The colour a mark leaves: its interior colour, black when it names none; white where an area
-// is erased without a mark.
-void markColour(fz_context* ctx, pdf_obj* annot, float rgb[3])
+// The colour a mark leaves over covered pixels, as its overlay fills the area: its fill colour,
+// white when it names none, or where an area is erased without a mark.
+void markColour(VTQPDFPage* page, pdf_obj* annot, float rgb[3])
 {
-    if (!annot) {
-        rgb[0] = rgb[1] = rgb[2] = 1;
+    rgb[0] = rgb[1] = rgb[2] = 1;
+    if (!annot)
         return;
-    }
-    pdf_obj* ic = pdf_dict_get(ctx, annot, PDF_NAME(IC));
-    const int n = pdf_array_len(ctx, ic);
+    VTQPDFCipherSign sign(page);
+    sign.LoadRedact(annot);
+    const VTQPDFCipherSign::Color& fill = sign.GetFillColor();
     for (int k = 0; k < 3; ++k)
-        rgb[k] = n == 1 ? pdf_array_get_real(ctx, ic, 0) : n == 3 ? pdf_array_get_real(ctx, ic, k) : 0;
+        if (fill.size() == 1 || fill.size() == 3)
+            rgb[k] = fill[fill.size() == 1 ? 0 : k] / 255.f;
 }
 
 }  // namespace
@@ -175,7 +176,7 @@ bool VTQPDFDoredact::prepareImages(const VTQPageObjectList& holder, const std::v
             if (partly.empty())
                 continue;
             float rgb[3];
-            markColour(m_ctx, mark.annot, rgb);
+            markColour(m_page, mark.annot, rgb);
             fz_image* next = VTQRedactCoverImage(current ? current : image.image, image.matrix, partly, rgb);
             fz_drop_image(m_ctx, current);
             if (!next)
@@ -321,15 +322,8 @@ void VTQPDFDoredact::RemoveAcroForm(pdf_obj* widget)
 
 void VTQPDFDoredact::RemoveCipherAnnot(pdf_obj* annot)
 {
-    pdf_obj* annots = pdf_dict_get(m_ctx, m_page->GetPageDict(), PDF_NAME(Annots));
-    pdf_obj* popup = pdf_dict_get(m_ctx, annot, PDF_NAME(Popup));
     m_detached.push_back(VTQObjRef(annot));
-    for (int i = pdf_array_len(m_ctx, annots) - 1; i >= 0; --i) {
-        pdf_obj* entry = pdf_array_get(m_ctx, annots, i);
-        if (pdf_to_num(m_ctx, entry) && (pdf_to_num(m_ctx, entry) == pdf_to_num(m_ctx, annot) ||
-                                         (popup && pdf_to_num(m_ctx, entry) == pdf_to_num(m_ctx, popup))))
-            pdf_array_delete(m_ctx, annots, i);
-    }
+    VTQPDFCipherSign(m_page).RemoveCipherAnnot(annot);
 }
 
 void VTQPDFDoredact::RemoveAnnotInRect(fz_rect rect)
@@ -402,21 +396,12 @@ bool VTQPDFDoredact::apply(const std::vector<Mark>& marks, bool cutPaths, bool o
         copyChangedForms(objects);
         if (!overlay)
             return;
+        // Each mark's overlay form paints above everything, the first of "Annots" last.
         for (const Mark& mark : marks) {
-            float rgb[3];
-            markColour(m_ctx, mark.annot, rgb);
-            for (fz_rect r : mark.path.rects) {
-                const fz_rect n = normalised(r);
-                auto fill = std::make_unique<VTQPathObject>();
-                fill->path.segments.push_back({VTQPathRect, {{n.x0, n.y0}, {n.x1 - n.x0, n.y1 - n.y0}}});
-                fill->fillMode = 1;
-                fill->contentStream = -1;
-                VTQEditSetRGB(fill->graphState.fill, (int)std::lround(rgb[0] * 255), (int)std::lround(rgb[1] * 255),
-                              (int)std::lround(rgb[2] * 255));
-                fill->bounds = n;
-                fill->dirty = fill->changed = true;
-                objects.push_back(std::move(fill));
-            }
+            auto form = VTQPDFCipherSign(m_page).GetRO(mark.annot);
+            if (!form)
+                fz_throw(m_ctx, FZ_ERROR_GENERIC, "the overlay of a redaction mark cannot be read");
+            objects.push_back(std::move(form));
         }
     });
 }

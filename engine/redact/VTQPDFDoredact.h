@@ -2,7 +2,8 @@
 
 // Burning redaction marks into a page: characters under a mark leave their text objects, objects
 // wholly inside go, partly covered paths are cut, partly covered shadings are clipped off the
-// area, annotations and fields overlapping it are removed and the mark's fill takes the place.
+// area, annotations and fields overlapping it are removed and the mark's overlay form takes the
+// place.
 // The page's objects are changed in memory; the functions of VTQRedactFunctions.h regenerate the
 // content afterwards.
 

@@ -93,6 +93,11 @@ public:
     // no redaction on a page or what lies under it cannot be removed.
     int ApplyRedaction();
     int EraseInfoRedaction();
+    // The colour of the text in a redaction's overlay appearance, components 0 to 1: 1 with the
+    // three written; 0, nothing written, when the overlay has no coloured text.
+    int GetROTextColor(float* r, float* g, float* b);
+    // Draws a redaction's mark and overlay appearances, turned by quarter turns.
+    int UpdateRedactionAp(int rotation);
 
     bool IsValid() const { return m_dict != nullptr; }
     pdf_obj* GetDict() const { return m_dict; }

@@ -86,6 +86,8 @@ int VTQPDFAnnotation::UpdateAp(int rotation)
         alignBox();
         return engine.UpdateImageAP(m_imagePath.empty() ? nullptr : m_imagePath.c_str(), nullptr,
                                     static_cast<VTQScaleType>(1), rotation);
+    case VTQ_ANNOTATION_REDACT:
+        return UpdateRedactionAp(rotation);
     default:
         return 0;
     }
