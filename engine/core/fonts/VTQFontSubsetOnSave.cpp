@@ -442,9 +442,10 @@ void repoint(fz_context* ctx, VTQTextObject* text, const NewFont& font)
     text->textState.fontName.clear();
     text->dirty = true;
     const float size = text->textState.size;
+    std::vector<std::pair<uint32_t, uint32_t>> codes;  // new code, unicode
     for (int k = int(text->chars.size()) - 1; k >= 0; --k) {
         VTQTextGlyph& ch = text->chars[size_t(k)];
-        std::vector<std::pair<uint32_t, uint32_t>> codes;  // new code, unicode
+        codes.clear();
         if (ch.unicode.size() == 1 && ch.unicode[0] == 0) {
             const auto it = font.glyphOfOldGlyph.find(ch.code);
             if (it != font.glyphOfOldGlyph.end())
@@ -465,18 +466,27 @@ void repoint(fz_context* ctx, VTQTextObject* text, const NewFont& font)
             DeleteTexts(text, item, 1);
             continue;
         }
+        auto encode = [&](VTQTextGlyph& g, const std::pair<uint32_t, uint32_t>& code) {
+            g.code = code.first;
+            g.cid = int(code.first);
+            g.gid = int(code.first);
+            g.codeBytes = 2;
+            const int u = int(code.second);
+            g.unicode.assign(&u, &u + 1);
+            g.width = font.advance(code.first) * size;
+        };
+        // One character keeps its place; only a code that stands for several grows the list,
+        // so a long text is not shifted once per character.
+        if (codes.size() == 1) {
+            encode(ch, codes[0]);
+            continue;
+        }
         std::vector<VTQTextGlyph> glyphs;
         for (size_t c = 0; c < codes.size(); ++c) {
             VTQTextGlyph g = ch;
             if (c > 0)
                 g.kerningBefore = 0;
-            g.code = codes[c].first;
-            g.cid = int(codes[c].first);
-            g.gid = int(codes[c].first);
-            g.codeBytes = 2;
-            const int u = int(codes[c].second);
-            g.unicode.assign(&u, &u + 1);
-            g.width = font.advance(codes[c].first) * size;
+            encode(g, codes[c]);
             glyphs.push_back(g);
         }
         text->chars.erase(text->chars.begin() + k);
