@@ -442,6 +442,11 @@ void repoint(fz_context* ctx, VTQTextObject* text, const NewFont& font)
     text->textState.fontName.clear();
     text->dirty = true;
     const float size = text->textState.size;
+    // Word spacing only widens the one-byte code 32 of the old font; the new font's two-byte
+    // codes take none, so a kept space carries it on as kerning before the next character. A
+    // code of several characters takes the character spacing once, as it did.
+    const float wordShift = size != 0 ? -text->textState.wordSpace * 1000 / size : 0;
+    const float charShift = size != 0 ? text->textState.charSpace * 1000 / size : 0;
     std::vector<std::pair<uint32_t, uint32_t>> codes;  // new code, unicode
     for (int k = int(text->chars.size()) - 1; k >= 0; --k) {
         VTQTextGlyph& ch = text->chars[size_t(k)];
@@ -477,21 +482,26 @@ void repoint(fz_context* ctx, VTQTextObject* text, const NewFont& font)
         };
         // One character keeps its place; only a code that stands for several grows the list,
         // so a long text is not shifted once per character.
+        const bool space = ch.code == 32 && ch.codeBytes == 1;
         if (codes.size() == 1) {
             encode(ch, codes[0]);
-            continue;
+        } else {
+            std::vector<VTQTextGlyph> glyphs;
+            for (size_t c = 0; c < codes.size(); ++c) {
+                VTQTextGlyph g = ch;
+                if (c > 0)
+                    g.kerningBefore = charShift;
+                encode(g, codes[c]);
+                glyphs.push_back(g);
+            }
+            text->chars.erase(text->chars.begin() + k);
+            text->chars.insert(text->chars.begin() + k, glyphs.begin(), glyphs.end());
         }
-        std::vector<VTQTextGlyph> glyphs;
-        for (size_t c = 0; c < codes.size(); ++c) {
-            VTQTextGlyph g = ch;
-            if (c > 0)
-                g.kerningBefore = 0;
-            encode(g, codes[c]);
-            glyphs.push_back(g);
-        }
-        text->chars.erase(text->chars.begin() + k);
-        text->chars.insert(text->chars.begin() + k, glyphs.begin(), glyphs.end());
+        const size_t next = size_t(k) + codes.size();
+        if (space && wordShift != 0 && next < text->chars.size())
+            text->chars[next].kerningBefore += wordShift;
     }
+    text->textState.wordSpace = 0;
 }
 
 }  // namespace

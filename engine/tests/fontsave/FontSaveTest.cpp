@@ -135,3 +135,27 @@ TEST_F(FontSaveTest, FormsKerningAndFontsThatPatternsAndType3GlyphsStillShow)
     EXPECT_FALSE(hollowed(out, "8"));
     expectSameLook(m_work, in, out, 2);
 }
+
+// Word and character spacing stay where they were: the new font's two-byte codes take no word
+// spacing of their own, and a ligature's two characters take the character spacing once.
+TEST_F(FontSaveTest, SpacedTextKeepsItsLook)
+{
+    const std::string ligature =
+        "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /L def 1 begincodespacerange <00> <FF>"
+        " endcodespacerange 1 beginbfchar <80> <00660069> endbfchar 1 beginbfrange <20> <7E> <0020> endbfrange"
+        " endcmap CMapName currentdict /CMap defineresource pop end end";
+    const auto in = orlo::test::makeRawPdf(m_work, "in.pdf", {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 300] /Contents 4 0 R /Resources << /Font << /F0 5 0 R >> >> >>",
+        streamObject("", "BT /F0 20 Tf 20 260 Td 12 Tw (Words set wide apart) Tj 0 Tw 4 Tc 0 -30 Td (Letters) Tj"
+                         " 0 -30 Td 6 Tc (\\200sh \\200ne \\200x) Tj 0 Tc 0 -30 Td 8 Tw [(More) -300 ( words)] TJ ET\n"),
+        "<< /Type /Font /Subtype /TrueType /BaseFont /DejaVuSans /Encoding << /Type /Encoding /BaseEncoding"
+        " /WinAnsiEncoding /Differences [128 /fi] >> /ToUnicode 6 0 R " + widthsOf() + " >>",
+        streamObject("", ligature),
+    });
+    const auto out = m_work.file("out.pdf");
+    EXPECT_TRUE(editAndSave(in, out).empty());
+    EXPECT_TRUE(std::regex_search(fontsOf(out), kSansSubset));
+    expectSameLook(m_work, in, out, 1);
+}
