@@ -114,7 +114,7 @@ struct Tables {
     std::map<std::string, std::set<uint32_t>> glyphs;
     std::map<std::string, std::vector<VTQTextObject*>> texts;
     // Keys with a character that could not be carried into another font: a code without Unicode
-    // in an embedded or Type 3 font, or one whose Unicode is unknown.
+    // in an embedded or Type 3 font, one whose Unicode is unknown, or vertical text.
     std::set<std::string> lost;
 };
 
@@ -127,6 +127,9 @@ void ProcessTextObject(fz_context* ctx, VTQTextObject* text, Tables& tables)
     const FontFacts facts = factsOf(ctx, font);
     auto& characters = tables.characters[key];
     auto& glyphs = tables.glyphs[key];
+    // The subsets are horizontal fonts: vertical text would turn on its side in one.
+    if (text->font->wmode != 0)
+        tables.lost.insert(key);
     for (const VTQTextGlyph& ch : text->chars) {
         if (ch.unicode.empty()) {
             if (!facts.type3 && !facts.embedded)

@@ -159,3 +159,31 @@ TEST_F(FontSaveTest, SpacedTextKeepsItsLook)
     EXPECT_TRUE(std::regex_search(fontsOf(out), kSansSubset));
     expectSameLook(m_work, in, out, 1);
 }
+
+// The subsets are written for horizontal text: a key with text set vertically keeps its font
+// and codes and is reported, so its text does not turn on its side.
+TEST_F(FontSaveTest, VerticalTextKeepsItsFont)
+{
+    const std::string map =
+        "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /V def 1 begincodespacerange <0000>"
+        " <FFFF> endcodespacerange 1 beginbfrange <0024> <0030> <0041> endbfrange endcmap CMapName currentdict"
+        " /CMap defineresource pop end end";
+    const auto in = makeLines(m_work, "in.pdf", {
+        {"<< /Type /Font /Subtype /Type0 /BaseFont /DejaVuSans /Encoding /Identity-V /DescendantFonts [7 0 R]"
+         " /ToUnicode 8 0 R >>",
+         "<002400250026>"},
+        {simpleFont("DejaVuSans"), "(Across)"},
+    }, {
+        "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /DejaVuSans /CIDSystemInfo << /Registry (Adobe)"
+        " /Ordering (Identity) /Supplement 0 >> /FontDescriptor 9 0 R /DW 1000 >>",
+        streamObject("", map),
+        "<< /Type /FontDescriptor /FontName /DejaVuSans /Flags 32 /FontBBox [0 -200 1000 900] /ItalicAngle 0"
+        " /Ascent 900 /Descent -200 /CapHeight 700 /StemV 80 >>",
+    });
+    const auto out = m_work.file("out.pdf");
+    EXPECT_EQ(editAndSave(in, out), std::vector<std::string>{"DejaVuSans"});
+    const std::string fonts = fontsOf(out);
+    EXPECT_EQ(fonts.find("Identity-H"), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("Identity-V"), std::string::npos) << fonts;
+    EXPECT_EQ(pageText(out, 1), pageText(in, 1));
+}
