@@ -31,14 +31,6 @@ namespace {
 // shows DejaVu Sans too.
 std::filesystem::path makeFixture(const FixtureFolder& folder)
 {
-    const std::string ligature =
-        "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /L def 1 begincodespacerange <00> <FF>"
-        " endcodespacerange 1 beginbfchar <80> <00660069> endbfchar 1 beginbfrange <20> <7E> <0020> endbfrange"
-        " endcmap CMapName currentdict /CMap defineresource pop end end";
-    const std::string wide =
-        "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /W def 1 begincodespacerange <0000>"
-        " <FFFF> endcodespacerange 2 beginbfchar <0001> <4E2D> <0002> <0041> endbfchar endcmap CMapName currentdict"
-        " /CMap defineresource pop end end";
     return orlo::test::makeRawPdf(folder, "in.pdf", {
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
@@ -57,8 +49,8 @@ std::filesystem::path makeFixture(const FixtureFolder& folder)
         " /Flags 32 /FontBBox [0 -200 600 900] /ItalicAngle 0 /Ascent 900 /Descent -200 /CapHeight 700 /StemV 80 >>"
         " /DW 600 >>] /ToUnicode 12 0 R >>",
         "<< /Type /Font /Subtype /Type1 /BaseFont /NoSuchFontAnywhere >>",
-        orlo::test::streamObject("", ligature),
-        orlo::test::streamObject("", wide),
+        toUnicodeStream("<00> <FF>", "1 beginbfchar <80> <00660069> endbfchar 1 beginbfrange <20> <7E> <0020> endbfrange"),
+        toUnicodeStream("<0000> <FFFF>", "2 beginbfchar <0001> <4E2D> <0002> <0041> endbfchar"),
         "<< /Type /Annot /Subtype /FreeText /Rect [20 20 380 80] /Contents (Note text) /DA (/F1 18 Tf 0 g)"
         " /AP << /N 14 0 R >> >>",
         orlo::test::streamObject("/Type /XObject /Subtype /Form /BBox [0 0 360 60] /Resources << /Font << /F1 8 0 R >> >>",

@@ -85,6 +85,13 @@ std::string widthsOf(const std::filesystem::path& program)
     return widths + "]";
 }
 
+std::string toUnicodeStream(const std::string& codeSpace, const std::string& mappings)
+{
+    return orlo::test::streamObject("", "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /M def"
+                                        " 1 begincodespacerange " + codeSpace + " endcodespacerange " + mappings +
+                                        " endcmap CMapName currentdict /CMap defineresource pop end end");
+}
+
 // What an edit of the page leaves behind: its content written again.
 void editPage(VTQPDFDocument& doc, int index)
 {

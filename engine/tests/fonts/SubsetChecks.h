@@ -34,6 +34,10 @@ std::filesystem::path makeLines(const orlo::test::FixtureFolder& folder, const s
 std::string simpleFont(const std::string& baseFont,
                        const std::filesystem::path& program = fontfixture::dejaVu("DejaVuSans.ttf"));
 
+// A ToUnicode stream object for makeRawPdf: the code space as "<lo> <hi>", then the bfchar and
+// bfrange sections as written in a CMap ("1 beginbfchar <80> <00660069> endbfchar").
+std::string toUnicodeStream(const std::string& codeSpace, const std::string& mappings);
+
 // What an edit of the page leaves behind: its content written again.
 void editPage(VTQPDFDocument& doc, int index);
 // Saves the document with page 1 edited, checks the saved file with qpdf and returns the failed keys.

@@ -140,10 +140,6 @@ TEST_F(FontSaveTest, FormsKerningAndFontsThatPatternsAndType3GlyphsStillShow)
 // spacing of their own, and a ligature's two characters take the character spacing once.
 TEST_F(FontSaveTest, SpacedTextKeepsItsLook)
 {
-    const std::string ligature =
-        "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /L def 1 begincodespacerange <00> <FF>"
-        " endcodespacerange 1 beginbfchar <80> <00660069> endbfchar 1 beginbfrange <20> <7E> <0020> endbfrange"
-        " endcmap CMapName currentdict /CMap defineresource pop end end";
     const auto in = orlo::test::makeRawPdf(m_work, "in.pdf", {
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
@@ -152,7 +148,7 @@ TEST_F(FontSaveTest, SpacedTextKeepsItsLook)
                          " 0 -30 Td 6 Tc (\\200sh \\200ne \\200x) Tj 0 Tc 0 -30 Td 8 Tw [(More) -300 ( words)] TJ ET\n"),
         "<< /Type /Font /Subtype /TrueType /BaseFont /DejaVuSans /Encoding << /Type /Encoding /BaseEncoding"
         " /WinAnsiEncoding /Differences [128 /fi] >> /ToUnicode 6 0 R " + widthsOf() + " >>",
-        streamObject("", ligature),
+        toUnicodeStream("<00> <FF>", "1 beginbfchar <80> <00660069> endbfchar 1 beginbfrange <20> <7E> <0020> endbfrange"),
     });
     const auto out = m_work.file("out.pdf");
     EXPECT_TRUE(editAndSave(in, out).empty());
@@ -164,10 +160,6 @@ TEST_F(FontSaveTest, SpacedTextKeepsItsLook)
 // and codes and is reported, so its text does not turn on its side.
 TEST_F(FontSaveTest, VerticalTextKeepsItsFont)
 {
-    const std::string map =
-        "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /V def 1 begincodespacerange <0000>"
-        " <FFFF> endcodespacerange 1 beginbfrange <0024> <0030> <0041> endbfrange endcmap CMapName currentdict"
-        " /CMap defineresource pop end end";
     const auto in = makeLines(m_work, "in.pdf", {
         {"<< /Type /Font /Subtype /Type0 /BaseFont /DejaVuSans /Encoding /Identity-V /DescendantFonts [7 0 R]"
          " /ToUnicode 8 0 R >>",
@@ -176,7 +168,7 @@ TEST_F(FontSaveTest, VerticalTextKeepsItsFont)
     }, {
         "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /DejaVuSans /CIDSystemInfo << /Registry (Adobe)"
         " /Ordering (Identity) /Supplement 0 >> /FontDescriptor 9 0 R /DW 1000 >>",
-        streamObject("", map),
+        toUnicodeStream("<0000> <FFFF>", "1 beginbfrange <0024> <0030> <0041> endbfrange"),
         "<< /Type /FontDescriptor /FontName /DejaVuSans /Flags 32 /FontBBox [0 -200 1000 900] /ItalicAngle 0"
         " /Ascent 900 /Descent -200 /CapHeight 700 /StemV 80 >>",
     });
