@@ -179,3 +179,33 @@ TEST_F(FontSaveTest, VerticalTextKeepsItsFont)
     EXPECT_NE(fonts.find("Identity-V"), std::string::npos) << fonts;
     EXPECT_EQ(pageText(out, 1), pageText(in, 1));
 }
+
+// Saving twice with subsetting: the second save cuts the text from the first save's subsets anew.
+TEST_F(FontSaveTest, ASecondSubsetSaveOfTheOpenDocument)
+{
+    const auto in = orlo::test::makeRawPdf(m_work, "in.pdf", {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 300] /Contents 4 0 R /Resources << /Font << /F1 6 0 R >> >>"
+        " /Annots [5 0 R] >>",
+        streamObject("", "BT /F1 20 Tf 20 260 Td 6 Tw [(Saved) -300 ( twice)] TJ ET\n"),
+        "<< /Type /Annot /Subtype /FreeText /Rect [20 20 380 80] /DA (/F1 18 Tf 0 g) /AP << /N 7 0 R >> >>",
+        simpleFont("DejaVuSans"),
+        streamObject("/Type /XObject /Subtype /Form /BBox [0 0 360 60] /Resources << /Font << /F1 6 0 R >> >>",
+                     "BT /F1 18 Tf 10 20 Td (Note) Tj ET\n"),
+    });
+    VTQPDFDocument doc;
+    ASSERT_EQ(doc.LoadDocument(in.c_str(), nullptr), 0);
+    editPage(doc, 0);
+    for (const char* name : {"first.pdf", "second.pdf"}) {
+        const auto out = m_work.file(name);
+        ASSERT_TRUE(doc.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 1)) << name;
+        EXPECT_TRUE(doc.GetSubsetResult().empty()) << name;
+        const auto check = runTool({"qpdf", "--check", out.string()});
+        EXPECT_EQ(check.exitCode, 0) << name << check.output;
+        const std::string fonts = fontsOf(out);
+        EXPECT_TRUE(std::regex_search(fonts, kSansSubset)) << name;
+        EXPECT_EQ(fonts.find("CID TrueType"), fonts.rfind("CID TrueType")) << fonts;
+        expectSameLook(m_work, in, out, 1);
+    }
+}
