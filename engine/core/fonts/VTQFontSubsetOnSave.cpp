@@ -362,26 +362,28 @@ Bytes substituteProgram(fz_context* ctx, const std::vector<VTQTextObject*>& text
     return {};
 }
 
-// Whether any object of the document other than the dictionary itself refers to object `num`.
-bool referenced(fz_context* ctx, pdf_document* doc, int num)
+// Those of the objects `nums` that some other object of the document refers to; one walk over
+// the document answers for all of them.
+std::set<int> referenced(fz_context* ctx, pdf_document* doc, const std::set<int>& nums)
 {
-    volatile bool found = false;
+    std::set<int> found;
+    if (nums.empty())
+        return found;
     guarded(ctx, [&] {
         const int count = pdf_xref_len(ctx, doc);
         std::vector<pdf_obj*> stack;
-        for (int i = 1; i < count && !found; ++i) {
-            if (i == num)
-                continue;
+        for (int i = 1; i < count && found.size() < nums.size(); ++i) {
             pdf_obj* object = pdf_load_object(ctx, doc, i);
             stack.assign(1, object);
             size_t visited = 0;
-            while (!stack.empty() && !found && visited < 100000) {
+            while (!stack.empty() && visited < 100000) {
                 pdf_obj* o = stack.back();
                 stack.pop_back();
                 ++visited;
                 if (pdf_is_indirect(ctx, o)) {
-                    if (pdf_to_num(ctx, o) == num)
-                        found = true;
+                    const int target = pdf_to_num(ctx, o);
+                    if (target != i && nums.count(target))
+                        found.insert(target);
                     continue;
                 }
                 if (pdf_is_dict(ctx, o)) {
@@ -693,10 +695,15 @@ std::vector<std::string> VTQPDFFontSubset::SubsetPDFFont(VTQPDFDocument* documen
 
     // 6. Hollowing the old fonts that nothing uses any more; a dictionary that unchanged pages,
     // appearances, patterns or forms still name keeps its program.
+    std::set<int> numbers;
+    for (pdf_obj* font : replacedFonts)
+        if (const int num = pdf_to_num(ctx, font); num > 0)
+            numbers.insert(num);
+    const std::set<int> stillUsed = referenced(ctx, doc, numbers);
     std::set<int> checked;
     for (pdf_obj* font : replacedFonts) {
         const int num = pdf_to_num(ctx, font);
-        if (num > 0 && checked.insert(num).second && !referenced(ctx, doc, num)) {
+        if (num > 0 && checked.insert(num).second && !stillUsed.count(num)) {
             ClearFontDict(ctx, doc, font);
             guarded(ctx, [&] {
                 pdf_obj* descendants = pdf_dict_get(ctx, font, PDF_NAME(DescendantFonts));
