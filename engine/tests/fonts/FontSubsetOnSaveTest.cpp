@@ -14,10 +14,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 #include <regex>
-#include <sstream>
 
 using orlo::test::FixtureFolder;
 using orlo::test::runTool;
