@@ -49,12 +49,14 @@ std::string makeDocument(int pages)
     return orlo::test::pdfFromObjects(objects);
 }
 
-// Loads the file, edits every page (its content written again) and saves it; returns the save's time.
-double editAndSave(const std::string& in, const std::string& out, bool subset, size_t* bytes)
+// Loads the file, edits every page (its content written again) and saves it; returns the save's
+// time, and in `withEdit` the time of the edits and the save together.
+double editAndSave(const std::string& in, const std::string& out, bool subset, size_t* bytes, double* withEdit)
 {
     VTQPDFDocument doc;
     if (doc.LoadDocument(in.c_str(), nullptr) != 0)
         return -1;
+    const auto edit = Clock::now();
     for (int i = 0; i < doc.GetPageCount(); ++i) {
         VTQPDFPage page(&doc, i);
         page.ParseContent();
@@ -66,6 +68,7 @@ double editAndSave(const std::string& in, const std::string& out, bool subset, s
     if (!doc.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, subset ? 1 : 0))
         return -1;
     const double ms = msSince(start);
+    *withEdit = msSince(edit);
     *bytes = std::filesystem::file_size(out);
     return ms;
 }
@@ -102,16 +105,22 @@ int main(int argc, char** argv)
     {
         std::ofstream(in, std::ios::binary) << makeDocument(pages);
     }
-    std::vector<double> plain, subset;
+    std::vector<double> plain, subset, plainEdited, subsetEdited;
     size_t plainBytes = 0, subsetBytes = 0;
     for (int r = 0; r < rounds; ++r) {
-        plain.push_back(editAndSave(in, std::string(folder) + "/plain.pdf", false, &plainBytes));
-        subset.push_back(editAndSave(in, std::string(folder) + "/subset.pdf", true, &subsetBytes));
+        double edited = 0;
+        plain.push_back(editAndSave(in, std::string(folder) + "/plain.pdf", false, &plainBytes, &edited));
+        plainEdited.push_back(edited);
+        subset.push_back(editAndSave(in, std::string(folder) + "/subset.pdf", true, &subsetBytes, &edited));
+        subsetEdited.push_back(edited);
     }
     const double p = median(plain), s = median(subset);
+    const double pe = median(plainEdited), se = median(subsetEdited);
     std::printf("%d pages, every page edited: plain save %.1f ms (%zu bytes), subset save %.1f ms (%zu bytes), "
                 "ratio %.2f (target <= 3)\n",
                 pages, p, plainBytes, s, subsetBytes, p > 0 ? s / p : 0.0);
+    std::printf("the edits and the save together: plain %.1f ms, subset %.1f ms, ratio %.2f\n", pe, se,
+                pe > 0 ? se / pe : 0.0);
     std::filesystem::remove_all(folder);
     VTQLibrary::VTQTerminate();
     return 0;

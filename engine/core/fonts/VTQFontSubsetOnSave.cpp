@@ -114,7 +114,7 @@ struct Tables {
     std::map<std::string, std::set<uint32_t>> glyphs;
     std::map<std::string, std::vector<VTQTextObject*>> texts;
     // Keys with a character that could not be carried into another font: a code without Unicode
-    // in an embedded or Type 3 font, or one whose Unicode is unknown.
+    // in an embedded or Type 3 font, one whose Unicode is unknown, or vertical text.
     std::set<std::string> lost;
 };
 
@@ -127,6 +127,9 @@ void ProcessTextObject(fz_context* ctx, VTQTextObject* text, Tables& tables)
     const FontFacts facts = factsOf(ctx, font);
     auto& characters = tables.characters[key];
     auto& glyphs = tables.glyphs[key];
+    // The subsets are horizontal fonts: vertical text would turn on its side in one.
+    if (text->font->wmode != 0)
+        tables.lost.insert(key);
     for (const VTQTextGlyph& ch : text->chars) {
         if (ch.unicode.empty()) {
             if (!facts.type3 && !facts.embedded)
@@ -359,26 +362,28 @@ Bytes substituteProgram(fz_context* ctx, const std::vector<VTQTextObject*>& text
     return {};
 }
 
-// Whether any object of the document other than the dictionary itself refers to object `num`.
-bool referenced(fz_context* ctx, pdf_document* doc, int num)
+// Those of the objects `nums` that some other object of the document refers to; one walk over
+// the document answers for all of them.
+std::set<int> referenced(fz_context* ctx, pdf_document* doc, const std::set<int>& nums)
 {
-    volatile bool found = false;
+    std::set<int> found;
+    if (nums.empty())
+        return found;
     guarded(ctx, [&] {
         const int count = pdf_xref_len(ctx, doc);
         std::vector<pdf_obj*> stack;
-        for (int i = 1; i < count && !found; ++i) {
-            if (i == num)
-                continue;
+        for (int i = 1; i < count && found.size() < nums.size(); ++i) {
             pdf_obj* object = pdf_load_object(ctx, doc, i);
             stack.assign(1, object);
             size_t visited = 0;
-            while (!stack.empty() && !found && visited < 100000) {
+            while (!stack.empty() && visited < 100000) {
                 pdf_obj* o = stack.back();
                 stack.pop_back();
                 ++visited;
                 if (pdf_is_indirect(ctx, o)) {
-                    if (pdf_to_num(ctx, o) == num)
-                        found = true;
+                    const int target = pdf_to_num(ctx, o);
+                    if (target != i && nums.count(target))
+                        found.insert(target);
                     continue;
                 }
                 if (pdf_is_dict(ctx, o)) {
@@ -442,9 +447,15 @@ void repoint(fz_context* ctx, VTQTextObject* text, const NewFont& font)
     text->textState.fontName.clear();
     text->dirty = true;
     const float size = text->textState.size;
+    // Word spacing only widens the one-byte code 32 of the old font; the new font's two-byte
+    // codes take none, so a kept space carries it on as kerning before the next character. A
+    // code of several characters takes the character spacing once, as it did.
+    const float wordShift = size != 0 ? -text->textState.wordSpace * 1000 / size : 0;
+    const float charShift = size != 0 ? text->textState.charSpace * 1000 / size : 0;
+    std::vector<std::pair<uint32_t, uint32_t>> codes;  // new code, unicode
     for (int k = int(text->chars.size()) - 1; k >= 0; --k) {
         VTQTextGlyph& ch = text->chars[size_t(k)];
-        std::vector<std::pair<uint32_t, uint32_t>> codes;  // new code, unicode
+        codes.clear();
         if (ch.unicode.size() == 1 && ch.unicode[0] == 0) {
             const auto it = font.glyphOfOldGlyph.find(ch.code);
             if (it != font.glyphOfOldGlyph.end())
@@ -465,23 +476,37 @@ void repoint(fz_context* ctx, VTQTextObject* text, const NewFont& font)
             DeleteTexts(text, item, 1);
             continue;
         }
-        std::vector<VTQTextGlyph> glyphs;
-        for (size_t c = 0; c < codes.size(); ++c) {
-            VTQTextGlyph g = ch;
-            if (c > 0)
-                g.kerningBefore = 0;
-            g.code = codes[c].first;
-            g.cid = int(codes[c].first);
-            g.gid = int(codes[c].first);
+        auto encode = [&](VTQTextGlyph& g, const std::pair<uint32_t, uint32_t>& code) {
+            g.code = code.first;
+            g.cid = int(code.first);
+            g.gid = int(code.first);
             g.codeBytes = 2;
-            const int u = int(codes[c].second);
+            const int u = int(code.second);
             g.unicode.assign(&u, &u + 1);
-            g.width = font.advance(codes[c].first) * size;
-            glyphs.push_back(g);
+            g.width = font.advance(code.first) * size;
+        };
+        // One character keeps its place; only a code that stands for several grows the list,
+        // so a long text is not shifted once per character.
+        const bool space = ch.code == 32 && ch.codeBytes == 1;
+        if (codes.size() == 1) {
+            encode(ch, codes[0]);
+        } else {
+            std::vector<VTQTextGlyph> glyphs;
+            for (size_t c = 0; c < codes.size(); ++c) {
+                VTQTextGlyph g = ch;
+                if (c > 0)
+                    g.kerningBefore = charShift;
+                encode(g, codes[c]);
+                glyphs.push_back(g);
+            }
+            text->chars.erase(text->chars.begin() + k);
+            text->chars.insert(text->chars.begin() + k, glyphs.begin(), glyphs.end());
         }
-        text->chars.erase(text->chars.begin() + k);
-        text->chars.insert(text->chars.begin() + k, glyphs.begin(), glyphs.end());
+        const size_t next = size_t(k) + codes.size();
+        if (space && wordShift != 0 && next < text->chars.size())
+            text->chars[next].kerningBefore += wordShift;
     }
+    text->textState.wordSpace = 0;
 }
 
 }  // namespace
@@ -670,10 +695,15 @@ std::vector<std::string> VTQPDFFontSubset::SubsetPDFFont(VTQPDFDocument* documen
 
     // 6. Hollowing the old fonts that nothing uses any more; a dictionary that unchanged pages,
     // appearances, patterns or forms still name keeps its program.
+    std::set<int> numbers;
+    for (pdf_obj* font : replacedFonts)
+        if (const int num = pdf_to_num(ctx, font); num > 0)
+            numbers.insert(num);
+    const std::set<int> stillUsed = referenced(ctx, doc, numbers);
     std::set<int> checked;
     for (pdf_obj* font : replacedFonts) {
         const int num = pdf_to_num(ctx, font);
-        if (num > 0 && checked.insert(num).second && !referenced(ctx, doc, num)) {
+        if (num > 0 && checked.insert(num).second && !stillUsed.count(num)) {
             ClearFontDict(ctx, doc, font);
             guarded(ctx, [&] {
                 pdf_obj* descendants = pdf_dict_get(ctx, font, PDF_NAME(DescendantFonts));
