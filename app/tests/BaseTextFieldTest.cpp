@@ -91,11 +91,11 @@ struct FieldWindow {
 
 TEST(ZQBaseTextFieldTest, ReturnAndDeleteAreHandledByTheField)
 {
+    QStringList ended, deleted;  // outlive the window, whose closing ends the edit
     FieldWindow w;
     ZQBaseTextFieldModel model;
     model.onlyNumber = false;
     w.field->presenter.bind(w.field, model);
-    QStringList ended, deleted;
     w.field->textDidEndEditing = [&ended](const QString& text) { ended << text; };
     w.field->textDeleteAction = [&deleted](const QString& text) { deleted << text; };
     w.field->textField()->setFocus();
@@ -166,6 +166,7 @@ TEST(ZQTextFieldStepperViewTest, ValueThatIsNoWholeNumberIsKept)
 
 TEST(ZQTextFieldStepperViewTest, TypedValueIsClampedWhenEditingEnds)
 {
+    QStringList reported;  // outlives the window, whose closing ends the edit
     QWidget window;
     auto* stepper = new ZQTextFieldStepperView(&window);
     auto* other = new QLineEdit(&window);
@@ -176,7 +177,6 @@ TEST(ZQTextFieldStepperViewTest, TypedValueIsClampedWhenEditingEnds)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     stepper->setMinValue(1);
     stepper->setMaxValue(100);
-    QStringList reported;
     stepper->valueDidChange = [&reported](ZQTextFieldStepperView*, const QString& text) { reported << text; };
     QLineEdit* line = stepper->inputTextField()->textField();
     for (bool byReturn : {true, false}) {

@@ -106,6 +106,7 @@ TEST(ZQSecureTextFiledTest, ReturnGoesToTheEnterActionOnce)
 
 TEST(ZQSecureTextFiledTest, ClearReportsEmptyTextAndEndOfEditingReportsText)
 {
+    std::optional<QString> ended;  // outlives the window, whose closing ends the edit
     FieldWindow w;
     int changes = 0;
     w.field->valueDidChange = [&changes](ZQSecureTextFiled*, const QString& text) {
@@ -114,7 +115,6 @@ TEST(ZQSecureTextFiledTest, ClearReportsEmptyTextAndEndOfEditingReportsText)
     };
     w.field->clear();
     EXPECT_EQ(changes, 1);
-    std::optional<QString> ended;
     w.field->didEndEditHandler = [&ended](const std::optional<QString>& text) { ended = text; };
     w.focusField();
     w.field->valueDidChange = nullptr;
