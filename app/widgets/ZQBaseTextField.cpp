@@ -223,9 +223,7 @@ void ZQTextFieldStepperView::setup()
 {
     presenter.bind(this, m_model);
     m_input->textField()->setFont(m_font);
-    QPalette palette = m_input->textField()->palette();
-    palette.setColor(QPalette::Text, m_textColor);
-    m_input->textField()->setPalette(palette);
+    setTextColor(m_textColor);
     QPointer<ZQTextFieldStepperView> self(this);
     m_input->textDidEndEditing = [self](const QString& text) {
         if (self)
@@ -314,9 +312,9 @@ void ZQTextFieldStepperView::setMaxValue(int64_t value)
 void ZQTextFieldStepperView::setTextColor(const QColor& color)
 {
     m_textColor = color;
-    QPalette palette = m_input->textField()->palette();
-    palette.setColor(QPalette::Text, color);
-    m_input->textField()->setPalette(palette);
+    // A style sheet, so that the look's sheets above the field do not reset it.
+    m_input->textField()->setStyleSheet(
+        QStringLiteral("QLineEdit { background: transparent; border: none; color: %1; }").arg(color.name(QColor::HexArgb)));
 }
 
 void ZQTextFieldStepperView::setFont(const QFont& font)

@@ -150,8 +150,10 @@ void ZQPopMenuButton::applyLook(bool highlighted)
     const QColor background = highlighted ? palette().color(QPalette::Highlight) : QColor(Qt::transparent);
     const QColor title = highlighted ? QColor(Qt::white) : palette().color(QPalette::WindowText);
     setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; padding-left: 12px;"
-                                 " background: %1; color: %2; }")
-                      .arg(background.name(QColor::HexArgb), title.name(QColor::HexArgb)));
+                                 " background: %1; color: %2; }"
+                                 "QPushButton:disabled { color: %3; }")
+                      .arg(background.name(QColor::HexArgb), title.name(QColor::HexArgb),
+                           palette().color(QPalette::Disabled, QPalette::WindowText).name(QColor::HexArgb)));
 }
 
 ZQCustomButtonPopMenuViewController::ZQCustomButtonPopMenuViewController(QWidget* parent)
