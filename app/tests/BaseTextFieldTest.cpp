@@ -2,9 +2,11 @@
 // stepping within its range, typed values clamped, the disabled look.
 
 #include "widgets/ZQBaseTextField.h"
+#include "widgets/ZQHoverViews.h"
+
+#include "ControlsTestSupport.h"
 
 #include <QApplication>
-#include <QGraphicsOpacityEffect>
 #include <QPushButton>
 #include <QTest>
 
@@ -73,20 +75,8 @@ TEST(ZQBaseTextFieldPresenterTest, DisplayTextFollowsTheInputType)
         EXPECT_EQ(ZQBaseTextFieldDisplayText(c.type, c.value), c.shown) << c.value.toStdString();
 }
 
-struct FieldWindow {
-    QWidget window;
-    ZQBaseTextField* field = new ZQBaseTextField(&window);
-    QLineEdit* other = new QLineEdit(&window);
-    FieldWindow()
-    {
-        window.resize(300, 100);
-        field->setGeometry(0, 0, 120, 30);
-        other->setGeometry(0, 50, 100, 24);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-        other->setFocus();
-    }
+struct FieldWindow : controls_test::FieldWindow<ZQBaseTextField> {
+    FieldWindow() : controls_test::FieldWindow<ZQBaseTextField>(QSize(120, 30)) {}
 };
 
 TEST(ZQBaseTextFieldTest, ReturnAndDeleteAreHandledByTheField)
@@ -203,9 +193,7 @@ TEST(ZQTextFieldStepperViewTest, DisablingDimsFieldAndButtons)
     stepper.setIsEnabled(false);
     for (QWidget* view : {static_cast<QWidget*>(stepper.inputTextField()), static_cast<QWidget*>(stepper.downButton()),
                           static_cast<QWidget*>(stepper.upButton())}) {
-        auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view->graphicsEffect());
-        ASSERT_TRUE(effect);
-        EXPECT_DOUBLE_EQ(effect->opacity(), 0.5);
+        EXPECT_DOUBLE_EQ(ZQViewAlpha(view), 0.5);
     }
     EXPECT_FALSE(stepper.upButton()->isEnabled());
     EXPECT_FALSE(stepper.inputTextField()->textField()->isEnabled());

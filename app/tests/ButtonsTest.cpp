@@ -5,7 +5,6 @@
 
 #include "ControlsTestSupport.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPainter>
 #include <QToolButton>
@@ -80,12 +79,6 @@ TEST(HyperLinkButtonTest, TitleIsUnderlined)
     EXPECT_TRUE(button.font().underline());
 }
 
-double alphaOf(QWidget* view)
-{
-    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view->graphicsEffect());
-    return effect ? effect->opacity() : 1.0;
-}
-
 TEST(ZQImageTitleButtonTest, IconFollowsStateAndDisabledLookDims)
 {
     ZQImageTitleButton button;
@@ -110,10 +103,10 @@ TEST(ZQImageTitleButtonTest, IconFollowsStateAndDisabledLookDims)
     for (QWidget* view : {static_cast<QWidget*>(button.iconImage()), static_cast<QWidget*>(button.titleLabel()),
                           static_cast<QWidget*>(button.contentButton())}) {
         EXPECT_FALSE(view->isEnabled());
-        EXPECT_DOUBLE_EQ(alphaOf(view), 0.5);
+        EXPECT_DOUBLE_EQ(ZQViewAlpha(view), 0.5);
     }
     button.setIsEnabled(true);
-    EXPECT_DOUBLE_EQ(alphaOf(button.titleLabel()), 1.0);
+    EXPECT_DOUBLE_EQ(ZQViewAlpha(button.titleLabel()), 1.0);
     button.setTitle("Convert");
     EXPECT_TRUE(button.titleLabel()->text().contains("Convert"));
 }

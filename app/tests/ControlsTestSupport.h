@@ -5,8 +5,12 @@
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QTest>
 #include <QWidget>
+
+#include <gtest/gtest.h>
 
 namespace controls_test {
 
@@ -32,5 +36,24 @@ inline void sendLeave(QWidget* widget)
     QEvent event(QEvent::Leave);
     QApplication::sendEvent(widget, &event);
 }
+
+// A shown, active window holding the field and a second line to move the focus to, so that
+// focus moves as it does for a user. The second line has the focus at the start.
+template <class Field>
+struct FieldWindow {
+    QWidget window;
+    Field* field = new Field(&window);
+    QLineEdit* other = new QLineEdit(&window);
+    explicit FieldWindow(QSize fieldSize)
+    {
+        window.resize(300, 100);
+        field->setGeometry(QRect(QPoint(0, 0), fieldSize));
+        other->setGeometry(0, 60, 100, 24);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        other->setFocus();  // the window gives its first field the focus when shown
+    }
+};
 
 }  // namespace controls_test

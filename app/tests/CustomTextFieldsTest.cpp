@@ -3,6 +3,8 @@
 
 #include "widgets/ZQCustomTextFields.h"
 
+#include "ControlsTestSupport.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
@@ -38,20 +40,8 @@ struct Recorder : ZQTextFieldDelegate {
     void textFieldDidBecomeFirstResponder(ZQCustomTextField*) override { calls << "focus"; }
 };
 
-struct FieldWindow {
-    QWidget window;
-    ZQCustomTextField* field = new ZQCustomTextField(&window);
-    QLineEdit* other = new QLineEdit(&window);
-    FieldWindow()
-    {
-        window.resize(300, 100);
-        field->setGeometry(0, 0, 200, 40);
-        other->setGeometry(0, 60, 100, 24);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-        other->setFocus();  // the window gives its first field the focus when shown
-    }
+struct FieldWindow : controls_test::FieldWindow<ZQCustomTextField> {
+    FieldWindow() : controls_test::FieldWindow<ZQCustomTextField>(QSize(200, 40)) {}
 };
 
 TEST(ZQCustomTextFieldTest, RightViewShowsByModeAndDelegateHearsEditing)

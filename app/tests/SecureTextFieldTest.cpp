@@ -3,6 +3,8 @@
 
 #include "widgets/ZQSecureTextFiled.h"
 
+#include "ControlsTestSupport.h"
+
 #include <QApplication>
 #include <QTest>
 
@@ -10,20 +12,8 @@
 
 namespace {
 
-// A shown, active window holding the field, so that focus moves as it does for a user.
-struct FieldWindow {
-    QWidget window;
-    ZQSecureTextFiled* field = new ZQSecureTextFiled(&window);
-    QLineEdit* other = new QLineEdit(&window);
-    FieldWindow()
-    {
-        window.resize(300, 100);
-        field->setGeometry(0, 0, 240, 32);
-        other->setGeometry(0, 50, 100, 24);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-    }
+struct FieldWindow : controls_test::FieldWindow<ZQSecureTextFiled> {
+    FieldWindow() : controls_test::FieldWindow<ZQSecureTextFiled>(QSize(240, 32)) {}
     void focusField() { field->becomeFirstResponder(); }
     void focusElsewhere() { other->setFocus(Qt::OtherFocusReason); }
 };

@@ -2,8 +2,8 @@
 
 #include "ZQAppFonts.h"
 #include "ZQColorText.h"
+#include "ZQHoverViews.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPointer>
@@ -177,20 +177,6 @@ bool ZQBaseTextField::handleCommand(QKeyEvent* event)
     return false;
 }
 
-namespace {
-
-void setAlpha(QWidget* view, qreal alpha)
-{
-    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view->graphicsEffect());
-    if (!effect) {
-        effect = new QGraphicsOpacityEffect(view);
-        view->setGraphicsEffect(effect);
-    }
-    effect->setOpacity(alpha);
-}
-
-}  // namespace
-
 ZQTextFieldStepperView::ZQTextFieldStepperView(QWidget* parent)
     : QWidget(parent), m_input(new ZQBaseTextField(this)), m_down(new QPushButton(QStringLiteral("\u2212"), this)),
       m_up(new QPushButton(QStringLiteral("+"), this)), m_line1(new QWidget(this)), m_line2(new QWidget(this)),
@@ -288,7 +274,7 @@ void ZQTextFieldStepperView::setIsEnabled(bool enabled)
     m_model.isEnabled = enabled;
     setModel(m_model);
     for (QWidget* view : {static_cast<QWidget*>(m_input), static_cast<QWidget*>(m_down), static_cast<QWidget*>(m_up)})
-        setAlpha(view, enabled ? 1 : 0.5);
+        ZQSetViewAlpha(view, enabled ? 1 : 0.5);
     m_down->setEnabled(enabled);
     m_up->setEnabled(enabled);
 }

@@ -5,7 +5,6 @@
 #include "shell/ZQAppStandIns.h"
 #include "tools/images/ZQDrawnImages.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -111,20 +110,6 @@ void ZQCoverButton::resizeEvent(QResizeEvent* event)
     updateTrackingAreas();
 }
 
-namespace {
-
-void setAlpha(QWidget* view, qreal alpha)
-{
-    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view->graphicsEffect());
-    if (!effect) {
-        effect = new QGraphicsOpacityEffect(view);
-        view->setGraphicsEffect(effect);
-    }
-    effect->setOpacity(alpha);
-}
-
-}  // namespace
-
 ZQImageTitleButton::ZQImageTitleButton(QWidget* parent)
     : QWidget(parent), m_iconImage(new QLabel(this)), m_titleLabel(new QLabel(this)),
       m_contentButton(new QToolButton(this)), m_font(ZQAppFonts::SFProTextRegularFont(14)),
@@ -171,7 +156,7 @@ void ZQImageTitleButton::setIsEnabled(bool enabled)
     for (QWidget* view : {static_cast<QWidget*>(m_iconImage), static_cast<QWidget*>(m_titleLabel),
                           static_cast<QWidget*>(m_contentButton)}) {
         view->setEnabled(enabled);
-        setAlpha(view, enabled ? 1 : 0.5);
+        ZQSetViewAlpha(view, enabled ? 1 : 0.5);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "ZQColorText.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -19,6 +20,22 @@ int ZQNextTrackingAreaSerial()
 {
     static std::atomic<int> serial{0};
     return ++serial;
+}
+
+void ZQSetViewAlpha(QWidget* view, qreal alpha)
+{
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view->graphicsEffect());
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(view);
+        view->setGraphicsEffect(effect);
+    }
+    effect->setOpacity(alpha);
+}
+
+qreal ZQViewAlpha(const QWidget* view)
+{
+    const auto* effect = qobject_cast<const QGraphicsOpacityEffect*>(view->graphicsEffect());
+    return effect ? effect->opacity() : 1.0;
 }
 
 ZQHoverView::ZQHoverView(QWidget* parent) : QWidget(parent)

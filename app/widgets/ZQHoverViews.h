@@ -100,3 +100,7 @@ private:
 
 // The next serial number for a tracking area.
 int ZQNextTrackingAreaSerial();
+
+// A view's alpha (the platform's alphaValue): an opacity effect over the view and its children.
+void ZQSetViewAlpha(QWidget* view, qreal alpha);
+qreal ZQViewAlpha(const QWidget* view);
