@@ -34,10 +34,10 @@ TEST(ZQCustomTextFieldTest, LaysOutItsFieldAndRightView)
 
 struct Recorder : ZQTextFieldDelegate {
     QStringList calls;
-    void textFieldDidBeginEditing(ZQCustomTextField*) override { calls << "begin"; }
-    void textFieldDidChange(ZQCustomTextField*) override { calls << "change"; }
-    void textFieldDidEndEditing(ZQCustomTextField*) override { calls << "end"; }
-    void textFieldDidBecomeFirstResponder(ZQCustomTextField*) override { calls << "focus"; }
+    void textFieldDidBeginEditing(QWidget*) override { calls << "begin"; }
+    void textFieldDidChange(QWidget*) override { calls << "change"; }
+    void textFieldDidEndEditing(QWidget*) override { calls << "end"; }
+    void textFieldDidBecomeFirstResponder(QWidget*) override { calls << "focus"; }
 };
 
 struct FieldWindow : controls_test::FieldWindow<ZQCustomTextField> {

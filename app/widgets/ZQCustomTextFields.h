@@ -34,16 +34,17 @@ protected:
 
 class ZQCustomTextField;
 
-// What `ZQCustomTextField` reports; every method has a default.
+// What the custom text field and the custom stepper report, each passing itself; every method
+// has a default.
 class ZQTextFieldDelegate {
 public:
     virtual ~ZQTextFieldDelegate() = default;
-    virtual bool textFieldShouldBeginEditing(ZQCustomTextField*) { return true; }
-    virtual void textFieldDidBeginEditing(ZQCustomTextField*) {}
-    virtual void textFieldDidChange(ZQCustomTextField*) {}
-    virtual bool textFieldShouldEndEditing(ZQCustomTextField*) { return true; }
-    virtual void textFieldDidEndEditing(ZQCustomTextField*) {}
-    virtual void textFieldDidBecomeFirstResponder(ZQCustomTextField*) {}
+    virtual bool textFieldShouldBeginEditing(QWidget*) { return true; }
+    virtual void textFieldDidBeginEditing(QWidget*) {}
+    virtual void textFieldDidChange(QWidget*) {}
+    virtual bool textFieldShouldEndEditing(QWidget*) { return true; }
+    virtual void textFieldDidEndEditing(QWidget*) {}
+    virtual void textFieldDidBecomeFirstResponder(QWidget*) {}
 };
 
 // A hover-aware field: a background view, a `ZQTextField` and an optional accessory at the right
