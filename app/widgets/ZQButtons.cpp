@@ -79,7 +79,7 @@ ZQCoverButton::ZQCoverButton(QWidget* parent) : QPushButton(parent)
 
 void ZQCoverButton::updateTrackingAreas()
 {
-    m_area = ZQTrackingArea{rect(), ZQTrackingArea::kEnteredExitedMovedAlways, ZQNextTrackingAreaSerial()};
+    m_area = ZQTrackingArea::over(rect());
 }
 
 void ZQCoverButton::enterEvent(QEnterEvent* event)

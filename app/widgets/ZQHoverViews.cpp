@@ -16,10 +16,10 @@ std::optional<ZQHoverAction> ZQHoverActionFromRaw(int raw)
     return static_cast<ZQHoverAction>(raw);
 }
 
-int ZQNextTrackingAreaSerial()
+ZQTrackingArea ZQTrackingArea::over(const QRect& bounds)
 {
     static std::atomic<int> serial{0};
-    return ++serial;
+    return ZQTrackingArea{bounds, kEnteredExitedMovedAlways, ++serial};
 }
 
 void ZQSetViewAlpha(QWidget* view, qreal alpha)
@@ -46,7 +46,7 @@ ZQHoverView::ZQHoverView(QWidget* parent) : QWidget(parent)
 
 void ZQHoverView::updateTrackingAreas()
 {
-    m_area = ZQTrackingArea{rect(), ZQTrackingArea::kEnteredExitedMovedAlways, ZQNextTrackingAreaSerial()};
+    m_area = ZQTrackingArea::over(rect());
 }
 
 void ZQHoverView::enterEvent(QEnterEvent* event)
@@ -95,7 +95,7 @@ void ZQBox::updateTrackingAreas()
 {
     if (m_area && !m_area->rect.isEmpty() && m_area->rect == rect())
         return;
-    m_area = ZQTrackingArea{rect(), ZQTrackingArea::kEnteredExitedMovedAlways, ZQNextTrackingAreaSerial()};
+    m_area = ZQTrackingArea::over(rect());
 }
 
 void ZQBox::enterEvent(QEnterEvent* event)

@@ -22,6 +22,8 @@ struct ZQTrackingArea {
     QRect rect;
     int options = kEnteredExitedMovedAlways;
     int serial = 0;
+    // A new area over the bounds, with a fresh serial.
+    static ZQTrackingArea over(const QRect& bounds);
 };
 
 // A plain view that reports the pointer entering, moving over and leaving it.
@@ -97,9 +99,6 @@ private:
     QColor m_fillColor = Qt::transparent;
     std::optional<ZQTrackingArea> m_area;
 };
-
-// The next serial number for a tracking area.
-int ZQNextTrackingAreaSerial();
 
 // A view's alpha (the platform's alphaValue): an opacity effect over the view and its children.
 void ZQSetViewAlpha(QWidget* view, qreal alpha);
