@@ -35,6 +35,8 @@ packages=(
   libenchant-2-dev hunspell-en-us
   # TeX source synchronisation: the SyncTeX parser
   libsynctex-dev
+  # language recognition of short texts (tag labels)
+  libexttextcat-dev
   # Qt 6 platform layer
   qt6-base-dev qt6-base-dev-tools libgl-dev
   # TIFF and the other image formats Qt reads and writes through plugins (page regions as TIFF)

@@ -40,12 +40,24 @@ private:
     mutable QString m_accepted;
 };
 
-// What the app's own text fields accept (the field's model).
+// How a text field shows its model's value.
+enum class ZQBaseTextFieldInputType : int { none = 0, int_ = 1, float_ = 2, float_2 = 3, percent = 4 };
+
+// What the app's own text fields accept and hold (the field's model).
 struct ZQBaseTextFieldModel {
-    bool onlyNumber = true;
-    QString specialChart;
+    QString value;
+    QString placeholderString;
+    std::optional<bool> isEnabled;
+    std::optional<int64_t> minLen = 0;
+    int64_t maxLen = INT64_MAX;
     int64_t minValue = INT64_MIN;
     int64_t maxValue = INT64_MAX;
+    bool onlyNumber = true;
+    ZQBaseTextFieldInputType inputType = ZQBaseTextFieldInputType::none;
+    // A suffix such as a unit sign: shown after the value, removed from typed text.
+    QString specialChart;
+    // An empty value is allowed for a number.
+    bool isCanNull = false;
 };
 
 // Checks the whole typed text against the model: digits (and "." unless special characters are

@@ -1,0 +1,162 @@
+#pragma once
+
+#include "ZQHoverViews.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRectF>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+
+// The pop-over list of strings of the home screen, the design select and the text-field button.
+// Rows come from `dataArr` walked from its last entry to its first, top to bottom.
+class ZQHomePopViewController : public QWidget {
+    Q_OBJECT
+public:
+    explicit ZQHomePopViewController(QWidget* parent = nullptr);
+
+    static constexpr const char* kSeparator = "ZQHorizontalLine";
+
+    QColor background = Qt::white;
+    QColor textColor = Qt::black;
+    QColor enterFillColor = Qt::black;
+    bool showVerticalScroller = false;
+    std::optional<QStringList> dataArr;
+    QStringList selectedItems;
+    QStringList disItems;
+    qreal customBoxWidthLayoutConstraint = 0;
+    qreal customBoxHeightLayoutConstraint = 0;
+    std::function<void(bool, const QString&)> downCallback;
+    std::function<void(ZQBox*, int)> viewWillShow;
+
+    // Builds the rows again (run when the list is shown).
+    virtual void reloadRows();
+    QList<ZQBox*> rows() const { return m_rows; }
+    // The widest title in the 14-point system font.
+    static qreal widestTitle(const QStringList& titles);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    virtual QWidget* rowParent();
+    virtual void configureRow(ZQBox* row, const QString& title);
+
+    QWidget* m_box;
+    QList<ZQBox*> m_rows;
+};
+
+// The same list in a scroll view; rows other than disabled or selected ones fill with
+// `enterFillColor` under the pointer.
+class ZQScrollPopViewController : public ZQHomePopViewController {
+    Q_OBJECT
+public:
+    explicit ZQScrollPopViewController(QWidget* parent = nullptr);
+    void reloadRows() override;
+
+protected:
+    QWidget* rowParent() override;
+    void configureRow(ZQBox* row, const QString& title) override;
+
+private:
+    QScrollArea* m_scroll;
+    QWidget* m_content;
+};
+
+class ZQDesignSelect;
+
+// What the select tells its owner; all but the pick have defaults.
+class ZQSelectPopButtonDelegate {
+public:
+    virtual ~ZQSelectPopButtonDelegate() = default;
+    virtual void zq_comboBoxSelectionDidChange(ZQDesignSelect* select) = 0;
+    virtual void zq_controlTextDidChange(ZQDesignSelect*) {}
+    virtual void zq_controlTextDidEndEditing(ZQDesignSelect*) {}
+    virtual void zq_SelectPopoverWillShow(ZQDesignSelect*) {}
+    virtual void zq_cellViewWillShow(ZQDesignSelect*, ZQBox*, int) {}
+};
+
+// The design system's drop-down select: a title and an arrow in a clickable box; a press opens a
+// list of its items below it, and picking a row sets the title and tells the delegate.
+class ZQDesignSelect : public QWidget {
+    Q_OBJECT
+public:
+    explicit ZQDesignSelect(int type, QWidget* parent = nullptr);
+    ~ZQDesignSelect() override;
+
+    ZQBox* mainBox() const { return m_mainBox; }
+    QWidget* selectBox() const { return m_selectBox; }
+    QLineEdit* textField() const { return m_textField; }
+    QLabel* imageView() const { return m_imageView; }
+
+    int buttonType = 0;
+    bool enabled = true;
+    bool canHover = true;
+    bool isScrollPop = false;
+    bool showVerticalScroller = false;
+    bool alert = false;
+    std::optional<QColor> popViewControllerBackground, popViewControllerTextColor, popViewControllerEnterFillColor;
+    QStringList disItems;
+    std::weak_ptr<ZQSelectPopButtonDelegate> delete_;  // the Part's `delete`, a keyword here
+
+    QString stringValue() const { return m_stringValue; }
+    void setStringValue(const QString& text);
+    QStringList items() const { return m_items; }
+    void setItems(const QStringList& items) { m_items = items; }
+    void addItemsWithObjectValues(const QStringList& items) { m_items = items; }
+    void removeAllItems() { m_items.clear(); }
+    int numberOfItems() const { return int(m_items.size()); }
+    int indexOfSelectedItem() const { return m_indexOfSelectedItem; }
+    void setIndexOfSelectedItem(int index) { m_indexOfSelectedItem = index; }
+    void selectItemAt(int index);
+    void setEditable(bool editable);
+    void setAlignment(Qt::Alignment alignment);
+    void setPlaceholderString(const QString& text);
+    void setToolTipText(const QString& text);
+    void setIsHidden(bool hidden);
+    void setImage(const QImage& image);
+
+    void mainBoxAction();
+    void togglePopover();
+    bool isPopoverShown() const;
+    QWidget* createFilePopover() const { return m_popover; }
+    ZQHomePopViewController* popViewController() const { return m_popViewController; }
+
+    // The list's width: the main box's, widened to each item's measured width plus 24.
+    static qreal listWidth(qreal mainBoxWidth, const QStringList& items,
+                           const std::function<qreal(const QString&)>& measure);
+    static qreal measureInSystemFont(const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void pick(const QString& title);
+
+    ZQBox* m_mainBox;
+    QWidget* m_selectBox;
+    QLineEdit* m_textField;
+    QLabel* m_imageView;
+    QWidget* m_popover;
+    QPointer<ZQHomePopViewController> m_popViewController;
+    QString m_stringValue;
+    QStringList m_items;
+    int m_indexOfSelectedItem = 0;
+};
+
+// The select's one-line text cell: text centred vertically, inset by `offset` at both sides.
+struct ZQSelectCell {
+    qreal borderThickness = 1;
+    qreal offset = 0;
+    QRectF drawingRectForBounds(const QRectF& superRect, qreal controlHeight, qreal textHeight, qreal boundsWidth) const;
+    QRectF interiorRect(const QSizeF& frame) const;
+};
