@@ -57,6 +57,10 @@ void DispatchQueue::run()
         } catch (...) {
             qWarning("%s: an async task threw", qPrintable(m_label));
         }
+        // What the task holds goes while the task still counts as running here: a destructor
+        // that syncs onto this queue (the last reference to a document, say) then runs inline
+        // instead of waiting for the worker it runs on.
+        task = nullptr;
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -160,4 +162,37 @@ TEST(DispatchQueueTest, DestructionRunsWhatIsQueued)
             });
     }
     EXPECT_EQ(ran, 100);
+}
+
+// A task's captures are let go while it still runs on its queue: one whose destructor syncs
+// onto the same queue (the last owner of something that cleans up there) runs that inline.
+TEST(DispatchQueueTest, WhatATaskHoldsGoesWhileItStillRunsThere)
+{
+    DispatchQueue queue("test.captures");
+    std::atomic<bool> cleaned{false};
+    struct SyncsOnDestruction {
+        DispatchQueue* queue;
+        std::atomic<bool>* cleaned;
+        ~SyncsOnDestruction()
+        {
+            if (queue)
+                queue->sync([this] { *cleaned = true; });
+        }
+    };
+    auto held = std::make_shared<SyncsOnDestruction>(SyncsOnDestruction{&queue, &cleaned});
+    queue.async([held = std::move(held)] {});
+    // Without the order this would never return: the worker would wait for itself.
+    std::promise<void> done;
+    auto finished = done.get_future();
+    std::thread waiter([&] {
+        queue.sync([] {});
+        done.set_value();
+    });
+    EXPECT_EQ(finished.wait_for(10s), std::future_status::ready);
+    if (finished.wait_for(0s) == std::future_status::ready) {
+        waiter.join();
+        EXPECT_TRUE(cleaned);
+    } else {
+        waiter.detach();
+    }
 }
