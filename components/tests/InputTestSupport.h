@@ -22,8 +22,10 @@ inline QJsonObject inputTheme()
                             "comp-field/colorText-placeholder", "comp-field/color-presuffix", "colorText/1",
                             "colorText/3", "colorText/4", "colorFill/2", "colorFill/3-default", "colorFill/hov",
                             "colorFill/dis", "colorFill/dark-dis", "colorFill/hight", "colorBorder/divider",
-                            "colorPrimary/base", "colorPrimary/fillHov"})
-        colours.append(color(key, rgba(n++ * 9, 200 - n * 5, 40 + n * 3, 1)));
+                            "colorPrimary/base", "colorPrimary/fillHov"}) {
+        colours.append(color(key, rgba(n * 9, 200 - n * 5, 40 + n * 3, 1)));
+        ++n;
+    }
     QJsonArray sizes{value("comp-field/sizeXL", 48), value("comp-field/sizeL", 40), value("comp-field/sizeM", 32),
                      value("comp-field/sizeS", 28),   value("comp-field/sizeXS", 24), value("comp-field/size2XS", 20),
                      value("comp-field/size3XS", 16), value("comp-field/radius", 4),  value("radius/xs", 6),

@@ -68,8 +68,10 @@ TEST_F(EditPageCell, LeavingTheScreenClearsOnlyASelectionOnItsPageEndsTheCaretAn
         const auto page = first();
         const auto other = document->pageAtIndex(1);
         other->beginEditing();
-        TPDFEditPageCell* cell = cellOf(page);
-        ASSERT_TRUE(cell) << c.name;
+        // The first case took the cell off its page; the view lays a cell on it again once
+        // editing has begun anew, which on a loaded machine can take more than one turn.
+        TPDFEditPageCell* cell = nullptr;
+        ASSERT_TRUE(kittest::spinUntil([&] { return (cell = cellOf(page)) != nullptr; })) << c.name;
         view.updateEditingArea(areaAt(c.selectionOnThisPage ? page : other, 0));
         cell->textWidget()->setSelectCharItem(caretAt(50, 300, 320));
         cell->setNeedsDisplayPageLayer();
