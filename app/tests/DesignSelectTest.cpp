@@ -98,4 +98,25 @@ TEST(ZQSelectCellTest, TextIsCentredAndInset)
     EXPECT_EQ(cell.interiorRect(QSizeF(100, 30)), QRectF(0, 0, 100, 29));
 }
 
+// The looks an owner keeps on the select start as a clear, square, one-point frame with black
+// 14-point text on 20-point lines in every state.
+TEST(ZQDesignSelectTest, KeptLooksStartTheSameInEveryState)
+{
+    ZQDesignSelect select(0);
+    for (int state = 0; state < ZQDesignSelect::kLookStateCount; ++state) {
+        SCOPED_TRACE(state);
+        EXPECT_EQ(select.borderColor[state].alpha(), 0);
+        EXPECT_EQ(select.background[state].alpha(), 0);
+        EXPECT_EQ(select.cornerRadius[state], 0);
+        EXPECT_EQ(select.borderWidth[state], 1);
+        EXPECT_EQ(select.textColor[state], QColor(Qt::black));
+        EXPECT_EQ(select.lineHeight[state], 20);
+        EXPECT_EQ(select.font[state].pointSizeF(), 14);
+    }
+    EXPECT_EQ(select.lineBreakMode, Qt::ElideRight);
+    EXPECT_EQ(select.popoverBehavior, 2);
+    EXPECT_EQ(select.imageWidth, 12);
+    EXPECT_EQ(select.itemSpacing, 8);
+}
+
 }  // namespace

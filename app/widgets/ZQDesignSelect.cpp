@@ -1,6 +1,7 @@
 #include "ZQDesignSelect.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -127,6 +128,13 @@ void ZQScrollPopViewController::reloadRows()
     m_scroll->setVerticalScrollBarPolicy(showVerticalScroller ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     m_content->resize(m_box->size());
     m_scroll->setGeometry(m_box->rect());
+}
+
+QFont ZQDesignSelect::systemFont14()
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPointSizeF(14);
+    return font;
 }
 
 ZQDesignSelect::ZQDesignSelect(int type, QWidget* parent)

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -98,6 +99,28 @@ public:
     QLineEdit* textField() const { return m_textField; }
     QLabel* imageView() const { return m_imageView; }
 
+    // The look of each state the select knows (normal, hover, focus, disabled, error and error
+    // with focus). The select keeps these for its owner; its own look comes from its box.
+    enum class LookState { normal = 0, hov, focus, disabled, errordef, errorfocus };
+    static constexpr int kLookStateCount = 6;
+    template <class T>
+    using PerLookState = std::array<T, kLookStateCount>;
+    PerLookState<QColor> borderColor = filled<QColor>(Qt::transparent);
+    PerLookState<float> cornerRadius = filled<float>(0);
+    PerLookState<float> borderWidth = filled<float>(1);
+    PerLookState<QColor> background = filled<QColor>(Qt::transparent);
+    PerLookState<QColor> textColor = filled<QColor>(Qt::black);
+    PerLookState<qreal> lineHeight = filled<qreal>(20);
+    PerLookState<QFont> font = filled<QFont>(systemFont14());
+    QColor textbg_errorfocus = Qt::transparent;
+    float imageWidth = 12, imageHeight = 12;
+    float horizontalPadding = 8, itemSpacing = 8;
+    Qt::TextElideMode lineBreakMode = Qt::ElideRight;
+    // Kept for the owner: the list opens in a pop-up window, which closes on a click outside it.
+    int popoverBehavior = 2;
+    std::function<void(QObject* sender)> action;
+    QPointer<QObject> target;
+
     int buttonType = 0;
     bool enabled = true;
     bool canHover = true;
@@ -140,6 +163,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    template <class T>
+    static PerLookState<T> filled(const T& value)
+    {
+        PerLookState<T> values;
+        values.fill(value);
+        return values;
+    }
+    static QFont systemFont14();
     void pick(const QString& title);
 
     ZQBox* m_mainBox;
