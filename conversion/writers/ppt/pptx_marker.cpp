@@ -1,6 +1,7 @@
 #include "conversion/writers/ppt/pptx_marker.h"
 
 #include "conversion/base/object_kinds.h"
+#include "conversion/reconstruction/pdf_postprocessor.h"
 #include "conversion/writers/ppt/slide_writer.h"
 
 namespace nimbra::conversion::ppt {
@@ -11,6 +12,7 @@ namespace {
 
 // The second pass over the column objects, also used for the members of composite objects:
 // text, tables, lists, and each entry of a table of contents or a reference list as a text box.
+// A title keeps its paragraph in its list record.
 void write_content(nimppt::SlideWriter& writer, const PageObject& object)
 {
     switch (object.type) {
@@ -30,7 +32,7 @@ void write_content(nimppt::SlideWriter& writer, const PageObject& object)
         return;
     default:
         if (is_text_kind(object.type))
-            writer.add_text(object.get_text());
+            writer.add_text(nimbra::reconstruction::paragraph_of(object));
         return;
     }
 }
@@ -54,7 +56,7 @@ void pptx_marker::AppendPage(Page* page)
     for (const auto* list : {&page->footers, &page->headers})
         for (const PageObject& object : *list) {
             if (is_text_kind(object.type))
-                writer.add_text(object.get_text());
+                writer.add_text(nimbra::reconstruction::paragraph_of(object));
             else if (object.type == kFigure && options_.contain_image)
                 writer.add_image(object.get_image());
         }
