@@ -100,19 +100,17 @@ void PptDocument::Slide::UpdateSlideRelationsToHyperlink(const std::string& id, 
 
 PptDocument::PptDocument(const std::string& file_path) : file_path_(file_path)
 {
-    presentation_xml_.load_string(t::kPresentation);
-    presentation_rels_.load_string(t::kPresentationRels);
-    package_rels_.load_string(t::kPackageRels);
-    core_props_.load_string(t::kCoreProps);
-    app_props_.load_string(t::kAppProps);
-    content_types_.load_string(t::kContentTypes);
-    slide_master_.load_string(t::kSlideMaster);
-    slide_master_rels_.load_string(t::kSlideMasterRels);
-    slide_layout_.load_string(t::kSlideLayout);
-    slide_layout_rels_.load_string(t::kSlideLayoutRels);
-    pres_props_.load_string(t::kPresProps);
-    view_props_.load_string(t::kViewProps);
-    table_styles_.load_string(t::kTableStyles);
+    const std::pair<pugi::xml_document*, const char*> parts[] = {
+        {&presentation_xml_, t::kPresentation}, {&presentation_rels_, t::kPresentationRels},
+        {&package_rels_, t::kPackageRels},      {&core_props_, t::kCoreProps},
+        {&app_props_, t::kAppProps},            {&content_types_, t::kContentTypes},
+        {&slide_master_, t::kSlideMaster},      {&slide_master_rels_, t::kSlideMasterRels},
+        {&slide_layout_, t::kSlideLayout},      {&slide_layout_rels_, t::kSlideLayoutRels},
+        {&pres_props_, t::kPresProps},          {&view_props_, t::kViewProps},
+        {&table_styles_, t::kTableStyles},
+    };
+    for (const auto& [document, text] : parts)
+        document->load_string(text);
 }
 
 std::shared_ptr<PptDocument::Slide> PptDocument::AppendSlide()

@@ -124,14 +124,20 @@ std::string SlideWriter::excape_xml(const std::string& text)
     return clean;
 }
 
-pugi::xml_node SlideWriter::append_text_box(pugi::xml_node tree, int x, int y, int cx, int cy)
+pugi::xml_node SlideWriter::append_identity(pugi::xml_node non_visual, const char* kind)
 {
     const int id = next_shape_id_++;
-    pugi::xml_node shape = tree.append_child("p:sp");
-    pugi::xml_node non_visual = shape.append_child("p:nvSpPr");
     pugi::xml_node name = non_visual.append_child("p:cNvPr");
     name.append_attribute("id") = id;
-    name.append_attribute("name") = ("TextBox " + std::to_string(id)).c_str();
+    name.append_attribute("name") = (std::string(kind) + " " + std::to_string(id)).c_str();
+    return name;
+}
+
+pugi::xml_node SlideWriter::append_text_box(pugi::xml_node tree, int x, int y, int cx, int cy)
+{
+    pugi::xml_node shape = tree.append_child("p:sp");
+    pugi::xml_node non_visual = shape.append_child("p:nvSpPr");
+    pugi::xml_node name = append_identity(non_visual, "TextBox");
     pugi::xml_node extension = name.append_child("a:extLst").append_child("a:ext");
     extension.append_attribute("uri") = "{FF2B5EF4-FFA8-4AF6-9C7F-57A926E09219}";
     pugi::xml_node creation = extension.append_child("a16:creationId");

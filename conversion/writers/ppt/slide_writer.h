@@ -59,6 +59,8 @@ public:
 
 private:
     pugi::xml_node shape_tree() const;
+    // The shape's p:cNvPr under `non_visual`: the next shape id, named `kind` and the id.
+    pugi::xml_node append_identity(pugi::xml_node non_visual, const char* kind);
     // The largest positive line height of the spans of `text`, or 0.
     static float largest_line_height(const nimbra::base::TextObject& text);
     // A spacing child (a:lnSpc, a:spcBef, a:spcAft) of exact hundredths of a point.

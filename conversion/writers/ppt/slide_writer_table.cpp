@@ -122,12 +122,9 @@ void SlideWriter::add_picture(const Rect& rect, const std::string& path, bool sa
 {
     if (!saved)
         return;
-    const int id = next_shape_id_++;
     pugi::xml_node picture = shape_tree().append_child("p:pic");
     pugi::xml_node non_visual = picture.append_child("p:nvPicPr");
-    pugi::xml_node name = non_visual.append_child("p:cNvPr");
-    name.append_attribute("id") = id;
-    name.append_attribute("name") = ("Picture " + std::to_string(id)).c_str();
+    append_identity(non_visual, "Picture");
     non_visual.append_child("p:cNvPicPr").append_child("a:picLocks").append_attribute("noChangeAspect") = "1";
     non_visual.append_child("p:nvPr");
     pugi::xml_node fill = picture.append_child("p:blipFill");
@@ -193,12 +190,9 @@ void SlideWriter::add_table(TableObject* table)
         return;
     }
 
-    const int id = next_shape_id_++;
     pugi::xml_node frame = tree.append_child("p:graphicFrame");
     pugi::xml_node non_visual = frame.append_child("p:nvGraphicFramePr");
-    pugi::xml_node name = non_visual.append_child("p:cNvPr");
-    name.append_attribute("id") = id;
-    name.append_attribute("name") = ("Table " + std::to_string(id)).c_str();
+    append_identity(non_visual, "Table");
     non_visual.append_child("p:cNvGraphicFramePr");
     non_visual.append_child("p:nvPr");
     append_transform(frame.append_child("p:xfrm"), table->position);
