@@ -1,6 +1,7 @@
 // Text boxes of the slide writer: the slide skeleton, shape identity and frame, the paragraph of
 // a text object, run properties, hyperlink groups and the clean-up of run text.
 
+#include <algorithm>
 #include <regex>
 #include <set>
 
@@ -215,6 +216,48 @@ TEST(TextBoxTest, RunTextLosesControlBytesAndIsEscapedOnce)
     const std::string slide = orlo::test::zipEntry(file, "ppt/slides/slide1.xml");
     EXPECT_NE(slide.find("<a:t>a &lt; b &amp; c</a:t>"), std::string::npos) << slide;
     EXPECT_TRUE(orlo::test::docx::WellFormedPackage(file));
+}
+
+TEST(TextBoxTest, LineSpacingTooSmallForAPitchKeepsSingleSpacing)
+{
+    // Text of 10 points: an exact pitch below 5 points is left out, in text boxes, table cells
+    // and list items alike.
+    const std::pair<float, const char*> cases[] = {{0, ""}, {1.1f, ""}, {4.9f, ""}, {5, "500"}, {14, "1400"}};
+    Style ten;
+    ten.font_size = 10;
+    for (const auto& [spacing, expected] : cases) {
+        SCOPED_TRACE(spacing);
+        SlideUnderTest s;
+        TextObject text = paragraph({{span("box", ten)}});
+        text.line_spacing = spacing;
+        s.writer().add_text(&text);
+
+        TableObject table(kStandardTable, {100, 200, 200, 220}, 1, 0);
+        table.rows = table.cols = 1;
+        table.height_of_rows = {20};
+        table.width_of_cols = {100};
+        table.table_cells = {{CellPosition{1, 1, 1, 1}, table.position}};
+        table.cell_colors.resize(1);
+        table.cell_borders.resize(1);
+        table.cell_texts = {{text}};
+        s.writer().add_table(&table);
+
+        ListObject list(kUnorderedList, {100, 300, 200, 320}, 1, 0);
+        list.numbering.levels.resize(1);
+        list.numbering.levels[0].num_fmt = kNumFmtBullet;
+        list.items = {text};
+        s.writer().add_list(&list);
+
+        EXPECT_EQ(Value(s.tree(), "p:sp[1]//a:pPr/a:lnSpc/a:spcPts/@val"), expected);
+        EXPECT_EQ(Value(s.tree(), "p:graphicFrame//a:tc/a:txBody/a:p[2]/a:pPr/a:lnSpc/a:spcPts/@val"), expected);
+        EXPECT_EQ(Value(s.tree(), "p:sp[2]//a:pPr/a:lnSpc/a:spcPts/@val"), expected);
+        if (spacing == 0) {
+            // Impress shows all three words; an exact spacing of 0 would hide them.
+            ASSERT_TRUE(s.package().Save());
+            std::vector<std::string> words = impress_words(s.folder(), s.folder().file("out.pptx"));
+            EXPECT_EQ(std::count(words.begin(), words.end(), "box"), 3) << testing::PrintToString(words);
+        }
+    }
 }
 
 }  // namespace

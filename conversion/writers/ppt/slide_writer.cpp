@@ -44,6 +44,20 @@ void SlideWriter::set_spacing(pugi::xml_node properties, const char* name, long 
     properties.append_child(name).append_child("a:spcPts").append_attribute("val") = value;
 }
 
+void SlideWriter::set_line_spacing(pugi::xml_node properties, const TextObject& text, long value)
+{
+    // The analysis leaves the spacing of a one-line paragraph unmeasured (0) and may give that
+    // of others as a multiple of the line: taken as exact points, either draws lines of next to
+    // no height, which readers show on top of each other or not at all. An exact pitch below
+    // half the largest text size is such a value; the paragraph then keeps single spacing.
+    float size = 0;
+    for (const TextLine& line : text.lines)
+        for (const TextSpan& span : line.spans)
+            size = std::max(size, span.style.font_size);
+    if (value > 0 && float(value) >= 50 * size)
+        set_spacing(properties, "a:lnSpc", value);
+}
+
 void SlideWriter::set_guid_seed(uint32_t seed)
 {
     g_next_seed = seed;
@@ -191,7 +205,7 @@ void SlideWriter::add_text(TextObject* text)
     if (text->first_line_indent > 0)
         properties.append_attribute("indent") = Pt2Emu(text->first_line_indent);
     properties.append_attribute("algn") = "l";
-    set_spacing(properties, "a:lnSpc", long(text->line_spacing * 100));
+    set_line_spacing(properties, *text, long(text->line_spacing * 100));
 
     const bool break_after_last = text->type == kCode || text->type == kAlgorithm;
     for (size_t k = 0; k < text->lines.size(); ++k) {

@@ -65,6 +65,9 @@ private:
     static float largest_line_height(const nimbra::base::TextObject& text);
     // A spacing child (a:lnSpc, a:spcBef, a:spcAft) of exact hundredths of a point.
     static void set_spacing(pugi::xml_node properties, const char* name, long value);
+    // The exact line spacing of `text` in hundredths of a point, unless it is too small to be a
+    // line pitch (see the source): then the paragraph keeps single spacing.
+    static void set_line_spacing(pugi::xml_node properties, const nimbra::base::TextObject& text, long value);
     // A p:sp text box at the rectangle (EMU) with an empty paragraph list; its p:txBody.
     pugi::xml_node append_text_box(pugi::xml_node tree, int x, int y, int cx, int cy);
     // The spans of one line as runs, consecutive links to one target sharing a relationship.

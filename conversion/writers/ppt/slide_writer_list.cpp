@@ -186,7 +186,7 @@ void SlideWriter::add_list(ListObject* list)
         if (level.hanging > 0)
             properties.append_attribute("indent") = -Pt2Emu(level.hanging);
         properties.append_attribute("algn") = "l";
-        set_spacing(properties, "a:lnSpc", 100L * long(std::max(height, item.line_spacing)));
+        set_line_spacing(properties, item, 100L * long(std::max(height, item.line_spacing)));
         if (item.space_before > 0 && k > 0)
             set_spacing(properties, "a:spcBef", std::lround(item.space_before * 100));
         if (item.space_after > 0 && k + 1 < list->items.size())

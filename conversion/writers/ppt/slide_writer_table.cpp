@@ -288,7 +288,7 @@ void SlideWriter::add_text_to_table_cell(pugi::xml_node body, const std::vector<
             properties.append_attribute("indent") = Pt2Emu(text.first_line_indent);
         properties.append_attribute("algn") = "l";
         properties.append_attribute("marL") = Pt2Emu(text.left_indent);
-        set_spacing(properties, "a:lnSpc", long(text.line_spacing * 100));
+        set_line_spacing(properties, text, long(text.line_spacing * 100));
         if (text.space_before > 0)
             set_spacing(properties, "a:spcBef", std::lround(text.space_before) * 100);
         for (const TextLine& line : text.lines)
