@@ -1,7 +1,6 @@
 #include "conversion/writers/ppt/slide_writer.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <optional>
 
@@ -16,14 +15,9 @@ using nimdocx::Pt2Emu;
 
 namespace {
 
-// A fixed seed for tests; each writer built while it is set takes the next value.
-std::atomic<bool> g_seeded{false};
-std::atomic<uint32_t> g_next_seed{0};
-
+// Each writer's creation ids come from a generator seeded by the system.
 uint32_t writer_seed()
 {
-    if (g_seeded)
-        return g_next_seed++;
     std::random_device device;
     return device();
 }
@@ -56,12 +50,6 @@ void SlideWriter::set_line_spacing(pugi::xml_node properties, const TextObject& 
             size = std::max(size, span.style.font_size);
     if (value > 0 && float(value) >= 50 * size)
         set_spacing(properties, "a:lnSpc", value);
-}
-
-void SlideWriter::set_guid_seed(uint32_t seed)
-{
-    g_next_seed = seed;
-    g_seeded = true;
 }
 
 std::string SlideWriter::color_text(const Color& color)

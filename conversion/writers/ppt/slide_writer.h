@@ -51,10 +51,6 @@ public:
     // Six upper-case hexadecimal digits of a colour, alpha left out.
     static std::string color_text(const nimbra::base::Color& color);
 
-    // The seed of the creation ids of every writer built after this call; equal seeds give
-    // equal packages. Unset, each writer draws its seed from the system.
-    static void set_guid_seed(uint32_t seed);
-
     int next_shape_id() const { return next_shape_id_; }
 
 private:
