@@ -3,6 +3,7 @@
 // point and flat forwarder on mutool-made PDFs, with page models made in the test standing in
 // for the page parser.
 
+#include <algorithm>
 #include <set>
 
 #include "conversion/converter.h"
@@ -10,6 +11,7 @@
 #include "conversion/nimbrakit_conversion_c.h"
 #include "conversion/writers/ppt/pptx.h"
 #include "ppt/PptFixtures.h"
+#include "word/AnalysedPages.h"
 
 namespace ppt_fixtures {
 namespace {
@@ -249,6 +251,40 @@ TEST_F(PptxConverterTest, UnwritableOutputIsReportedAndNothingIsLeft)
     EXPECT_EQ(TPDFConversion::StartPDFToPpt(input.c_str(), "", output.c_str(), {}, nullptr),
               nimbra::base::kOutputWriteFailed);
     EXPECT_FALSE(std::filesystem::exists(output));
+}
+
+TEST_F(PptxConverterTest, ParsedPagesKeepEveryWord)
+{
+    // Pages of mutool-made text and a ruled table, run through the landed preprocessor and
+    // layout stage: Impress shows every word pdftotext finds in the source.
+    const auto line = [](float x, float y, int size, const std::string& value) {
+        return "BT /F1 " + std::to_string(size) + " Tf " + std::to_string(x) + " " + std::to_string(792 - y) +
+               " Td (" + value + ") Tj ET\n";
+    };
+    std::string page = "%%MediaBox 0 0 612 792\n%%Font F1 Helvetica\n" + line(72, 70, 18, "Harbour report") +
+                       line(72, 110, 10, "Ferries leave the north quay at dawn") +
+                       line(72, 124, 10, "and return before the evening tide") + "0.8 w\n";
+    for (int r = 0; r <= 2; ++r)
+        page += "72 " + std::to_string(792 - (300 + 25 * r)) + " m 372 " + std::to_string(792 - (300 + 25 * r)) +
+                " l S\n";
+    for (int c = 0; c <= 2; ++c)
+        page += std::to_string(72 + 150 * c) + " 492 m " + std::to_string(72 + 150 * c) + " 442 l S\n";
+    const char* cells[] = {"pier", "berth", "crane", "dock"};
+    for (int k = 0; k < 4; ++k)
+        page += line(78 + 150 * float(k % 2), 317 + 25 * float(k / 2), 10, cells[k]);
+    const auto pdf = folder.makePdfFromPages("harbour.pdf", {page});
+    word_fixtures::Regions regions;
+    regions[0] = {Object(kStandardTable, {70, 298, 374, 352}, 0.9f, 0)};
+    const word_fixtures::AnalysedPages parser(regions);
+    const auto output = folder.file("harbour.pptx");
+    ASSERT_EQ(TPDFConversion::StartPDFToPpt(pdf.c_str(), "", output.c_str(), {}, nullptr), nimbra::base::kSuccess);
+    ASSERT_TRUE(orlo::test::docx::WellFormedPackage(output));
+    EXPECT_EQ(Count(part(output, "ppt/slides/slide1.xml"), "//p:graphicFrame"), 1u);
+    std::vector<std::string> shown = impress_words(folder, output);
+    std::vector<std::string> source = orlo::test::wordsOf(orlo::test::runTool({"pdftotext", pdf.string(), "-"}).output);
+    std::sort(shown.begin(), shown.end());
+    std::sort(source.begin(), source.end());
+    EXPECT_EQ(shown, source);
 }
 
 }  // namespace
