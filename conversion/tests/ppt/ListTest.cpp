@@ -35,7 +35,7 @@ ListObject list(const std::vector<std::string>& items, std::vector<ListLevelStyl
     return l;
 }
 
-TEST(ListSchemeTest, SchemeOfEachFormatAndLevelText)
+TEST(SlideListSchemeTest, SchemeOfEachFormatAndLevelText)
 {
     using F = LevelNumFmt;
     struct Case {
@@ -83,7 +83,7 @@ TEST(ListSchemeTest, SchemeOfEachFormatAndLevelText)
             << int(c.format) << " " << c.text;
 }
 
-TEST(ListFormTest, FormOfTheList)
+TEST(SlideListFormTest, FormOfTheList)
 {
     ListLevelStyle wingdings = level(kNumFmtDecimal);
     wingdings.ascii_font = "wingdings 2";
@@ -122,7 +122,7 @@ TEST(ListFormTest, FormOfTheList)
     EXPECT_EQ(Value(s.tree(), "string(p:sp/p:txBody)"), "1. apple ");
 }
 
-TEST(ListFormTest, ListBoxFrameAndItemRuns)
+TEST(SlideListFormTest, ListBoxFrameAndItemRuns)
 {
     SlideUnderTest s;
     ListObject l = list({"one", "two"}, {level(kNumFmtDecimal)});
@@ -137,7 +137,7 @@ TEST(ListFormTest, ListBoxFrameAndItemRuns)
     EXPECT_EQ(Count(box, "p:txBody/a:p[2]/a:r"), 2u);
 }
 
-TEST(ListItemTest, BulletMarker)
+TEST(SlideListItemTest, BulletMarker)
 {
     struct Case {
         const char* name;
@@ -166,7 +166,7 @@ TEST(ListItemTest, BulletMarker)
     }
 }
 
-TEST(ListItemTest, NumberColourAndSize)
+TEST(SlideListItemTest, NumberColourAndSize)
 {
     struct Case {
         const char* name;
@@ -198,7 +198,7 @@ TEST(ListItemTest, NumberColourAndSize)
     }
 }
 
-TEST(ListItemTest, StartSpacingAndIndent)
+TEST(SlideListItemTest, StartSpacingAndIndent)
 {
     SlideUnderTest s;
     ListLevelStyle l = level(kNumFmtDecimal);
@@ -226,7 +226,7 @@ TEST(ListItemTest, StartSpacingAndIndent)
     EXPECT_EQ(Value(plain.tree(), "concat(.//a:buAutoNum/@startAt,.//a:pPr/@indent)"), "");
 }
 
-TEST(ListItemTest, ImpressReadsTheListWords)
+TEST(SlideListItemTest, ImpressReadsTheListWords)
 {
     SlideUnderTest s;
     ListObject bullets = list({"kiwi", "mango"}, {level(kNumFmtBullet, "")});

@@ -12,13 +12,13 @@ namespace {
 using nimppt::PptDocument;
 using orlo::test::docx::WellFormedPackage;
 
-class PackageTest : public ::testing::Test {
+class PptxPackageTest : public ::testing::Test {
 protected:
     std::filesystem::path output() const { return folder.file("deck.pptx"); }
     orlo::test::FixtureFolder folder;
 };
 
-TEST_F(PackageTest, EmptyPackageIsWrittenWithItsFixedParts)
+TEST_F(PptxPackageTest, EmptyPackageIsWrittenWithItsFixedParts)
 {
     PptDocument package(output().string());
     ASSERT_TRUE(package.Save());
@@ -50,7 +50,7 @@ TEST_F(PackageTest, EmptyPackageIsWrittenWithItsFixedParts)
     EXPECT_EQ(Count(part(output(), "ppt/theme/theme1.xml"), "//a:majorFont/a:font"), 43u);
 }
 
-TEST_F(PackageTest, SlidesAreNumberedInAppendOrder)
+TEST_F(PptxPackageTest, SlidesAreNumberedInAppendOrder)
 {
     PptDocument package(output().string());
     for (int k = 0; k < 3; ++k)
@@ -86,7 +86,7 @@ TEST_F(PackageTest, SlidesAreNumberedInAppendOrder)
     EXPECT_EQ(Value(part(output(), "docProps/app.xml"), "/Properties/Slides"), "3");
 }
 
-TEST_F(PackageTest, PicturesAndLinksShareTheSlideCounter)
+TEST_F(PptxPackageTest, PicturesAndLinksShareTheSlideCounter)
 {
     folder.writeFile("a.png", "first picture bytes");
     folder.writeFile("b.jpg", "second picture bytes");
@@ -112,7 +112,7 @@ TEST_F(PackageTest, PicturesAndLinksShareTheSlideCounter)
     EXPECT_EQ(orlo::test::zipEntry(output(), "ppt/media/b.jpg"), "second picture bytes");
 }
 
-TEST_F(PackageTest, PictureGoneBeforeSaveLeavesItsRelationshipOnly)
+TEST_F(PptxPackageTest, PictureGoneBeforeSaveLeavesItsRelationshipOnly)
 {
     folder.writeFile("gone.png", "x");
     PptDocument package(output().string());
@@ -126,7 +126,7 @@ TEST_F(PackageTest, PictureGoneBeforeSaveLeavesItsRelationshipOnly)
               1u);
 }
 
-TEST_F(PackageTest, CorePropertiesCarryOneLocalTimeStamp)
+TEST_F(PptxPackageTest, CorePropertiesCarryOneLocalTimeStamp)
 {
     PptDocument package(output().string());
     ASSERT_TRUE(package.Save());
@@ -139,7 +139,7 @@ TEST_F(PackageTest, CorePropertiesCarryOneLocalTimeStamp)
     EXPECT_EQ(Value(part(output(), "docProps/app.xml"), "/Properties/Company"), "1");
 }
 
-TEST_F(PackageTest, UnwritableOutputFailsAndLeavesNothing)
+TEST_F(PptxPackageTest, UnwritableOutputFailsAndLeavesNothing)
 {
     // A folder that does not exist, and a folder that is a file.
     folder.writeFile("plain-file", "x");
@@ -167,7 +167,7 @@ TEST_F(PackageTest, UnwritableOutputFailsAndLeavesNothing)
     EXPECT_EQ(files, 1u);
 }
 
-TEST_F(PackageTest, ImpressReadsTheWordsOfASlide)
+TEST_F(PptxPackageTest, ImpressReadsTheWordsOfASlide)
 {
     PptDocument package(output().string());
     package.SetPageSize(400, 300);

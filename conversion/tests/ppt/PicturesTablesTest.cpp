@@ -54,7 +54,7 @@ std::vector<std::string> cell_kinds(const pugi::xml_node& row)
     return kinds;
 }
 
-TEST(PictureTest, FilesAreNamedByPageAndCounter)
+TEST(SlidePictureTest, FilesAreNamedByPageAndCounter)
 {
     SlideUnderTest s(5);
     ImageSpan colour = picture({10, 20, 110.5f, 70});
@@ -103,7 +103,7 @@ TEST(PictureTest, FilesAreNamedByPageAndCounter)
               3);
 }
 
-TEST(PictureTest, NoShapeTreeTakesNoNumber)
+TEST(SlidePictureTest, NoShapeTreeTakesNoNumber)
 {
     SlideUnderTest s;
     s.slide().slide_xml.child("p:sld").child("p:cSld").remove_child("p:spTree");
@@ -115,7 +115,7 @@ TEST(PictureTest, NoShapeTreeTakesNoNumber)
     EXPECT_EQ(s.writer().next_shape_id(), 1000);
 }
 
-TEST(TableTest, OneCellOverTwoRowsAndThreeColumns)
+TEST(SlideTableTest, OneCellOverTwoRowsAndThreeColumns)
 {
     SlideUnderTest s;
     TableObject t = table(2, 3, {{{1, 2, 1, 3}, "wide"}});
@@ -147,7 +147,7 @@ TEST(TableTest, OneCellOverTwoRowsAndThreeColumns)
     EXPECT_EQ(Value(covered, "a:tcPr/a:lnL/@w"), "19050");
 }
 
-TEST(TableTest, EmptyCellBordersAndFill)
+TEST(SlideTableTest, EmptyCellBordersAndFill)
 {
     SlideUnderTest s;
     TableObject t = table(1, 1, {{cell(1, 1), ""}});
@@ -177,7 +177,7 @@ TEST(TableTest, EmptyCellBordersAndFill)
     EXPECT_EQ(Value(properties, "a:solidFill/a:srgbClr/@val"), "EEEEEE");
 }
 
-TEST(TableTest, BorderStylesHavePresetDashes)
+TEST(SlideTableTest, BorderStylesHavePresetDashes)
 {
     // Styles without a dash of their own (dashed, double, wave in the page model) are drawn solid.
     const std::pair<int, const char*> cases[] = {{0, "solid"}, {1, "dot"}, {2, "solid"}, {3, "dash"},
@@ -186,7 +186,7 @@ TEST(TableTest, BorderStylesHavePresetDashes)
         EXPECT_EQ(SlideWriter::convert_border_style(CellBorderStyle(style)), dash) << style;
 }
 
-TEST(TableTest, CellParagraphsAndLinks)
+TEST(SlideTableTest, CellParagraphsAndLinks)
 {
     SlideUnderTest s;
     TableObject t = table(1, 1, {{cell(1, 1), ""}});
@@ -219,7 +219,7 @@ TEST(TableTest, CellParagraphsAndLinks)
     EXPECT_EQ(Count(p2, "a:pPr/a:spcBef"), 0u);
 }
 
-TEST(TableTest, PicturesOverTheCellsTheyLieIn)
+TEST(SlideTableTest, PicturesOverTheCellsTheyLieIn)
 {
     // Two cells side by side: (100..250) and (250..400) by (100..160); the first has text at
     // 102..248 x 102..114.
@@ -252,7 +252,7 @@ TEST(TableTest, PicturesOverTheCellsTheyLieIn)
     }
 }
 
-TEST(TableTest, PositionsNoRecordCoversAreEmptyWhiteCells)
+TEST(SlideTableTest, PositionsNoRecordCoversAreEmptyWhiteCells)
 {
     // The middle cell of the row has no record: the third record stays in the third column.
     SlideUnderTest s;
@@ -265,7 +265,7 @@ TEST(TableTest, PositionsNoRecordCoversAreEmptyWhiteCells)
     EXPECT_EQ(Value(row, "string(a:tc[3]/a:txBody)"), "third");
 }
 
-TEST(TableTest, GridsThatCannotBeIndexedKeepTheirWordsAsTextBoxes)
+TEST(SlideTableTest, GridsThatCannotBeIndexedKeepTheirWordsAsTextBoxes)
 {
     struct Case {
         const char* name;
@@ -297,7 +297,7 @@ TEST(TableTest, GridsThatCannotBeIndexedKeepTheirWordsAsTextBoxes)
     }
 }
 
-TEST(TableTest, ImpressReadsEveryCell)
+TEST(SlideTableTest, ImpressReadsEveryCell)
 {
     SlideUnderTest s;
     TableObject t = table(2, 3, {{{1, 1, 1, 2}, "merged"}, {cell(1, 3), "gamma"}, {cell(2, 1), "delta"},

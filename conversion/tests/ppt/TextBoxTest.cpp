@@ -68,7 +68,7 @@ TEST(SlideFrameTest, NoShapeTreeWritesNothingAndUsesNoId)
     EXPECT_EQ(Value(s.slide().slide_xml, "/p:sld/p:cSld[2]/p:spTree/p:sp/p:nvSpPr/p:cNvPr/@id"), "1000");
 }
 
-TEST(TextBoxTest, FrameFromTheObjectsRectangle)
+TEST(SlideTextBoxTest, FrameFromTheObjectsRectangle)
 {
     Style tall;
     tall.line_spacing = 5;  // the largest line height widens the box
@@ -95,7 +95,7 @@ TEST(TextBoxTest, FrameFromTheObjectsRectangle)
     }
 }
 
-TEST(TextBoxTest, ParagraphPropertiesAndLineBreaks)
+TEST(SlideTextBoxTest, ParagraphPropertiesAndLineBreaks)
 {
     struct Case {
         ObjectType kind;
@@ -129,7 +129,7 @@ TEST(TextBoxTest, ParagraphPropertiesAndLineBreaks)
     }
 }
 
-TEST(TextBoxTest, RunProperties)
+TEST(SlideTextBoxTest, RunProperties)
 {
     struct Case {
         const char* name;
@@ -178,7 +178,7 @@ TEST(TextBoxTest, RunProperties)
               (std::vector<std::string>{"kumimoji", "sz", "b", "i", "spc"}));
 }
 
-TEST(TextBoxTest, LinkSpansOfOneTargetShareARelationship)
+TEST(SlideTextBoxTest, LinkSpansOfOneTargetShareARelationship)
 {
     SlideUnderTest s;
     const Style u = link_style("https://u.example"), v = link_style("https://v.example");
@@ -197,7 +197,7 @@ TEST(TextBoxTest, LinkSpansOfOneTargetShareARelationship)
     EXPECT_EQ(Value(rels, "Relationship[@Id='rId5']/@Target"), "https://u.example");
 }
 
-TEST(TextBoxTest, RunTextLosesControlBytesAndIsEscapedOnce)
+TEST(SlideTextBoxTest, RunTextLosesControlBytesAndIsEscapedOnce)
 {
     const std::pair<std::string, std::string> cases[] = {
         {std::string("a\0b", 3), "ab"},
@@ -218,7 +218,7 @@ TEST(TextBoxTest, RunTextLosesControlBytesAndIsEscapedOnce)
     EXPECT_TRUE(orlo::test::docx::WellFormedPackage(file));
 }
 
-TEST(TextBoxTest, LineSpacingTooSmallForAPitchKeepsSingleSpacing)
+TEST(SlideTextBoxTest, LineSpacingTooSmallForAPitchKeepsSingleSpacing)
 {
     // Text of 10 points: an exact pitch below 5 points is left out, in text boxes, table cells
     // and list items alike.
