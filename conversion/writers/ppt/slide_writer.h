@@ -31,8 +31,8 @@ public:
 
     void add_text(nimbra::base::TextObject* text);
     void add_list(nimbra::base::ListObject* list);
-    void add_image(nimbra::base::ImageObject* image);
-    void add_image(nimbra::base::ImageSpan* image);
+    void add_image(const nimbra::base::ImageObject* image);
+    void add_image(const nimbra::base::ImageSpan* image);
     void add_table(nimbra::base::TableObject* table);
 
     void add_run_to_paragraph(pugi::xml_node paragraph, const nimbra::base::TextSpan& span);

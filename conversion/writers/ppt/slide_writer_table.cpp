@@ -137,7 +137,7 @@ void SlideWriter::add_picture(const Rect& rect, const std::string& path, bool sa
     geometry.append_child("a:avLst");
 }
 
-void SlideWriter::add_image(ImageObject* image)
+void SlideWriter::add_image(const ImageObject* image)
 {
     if (!image || !shape_tree())
         return;
@@ -145,7 +145,7 @@ void SlideWriter::add_image(ImageObject* image)
     add_picture(image->position, path, nimbra::utils::NimCVUtils::save_image_by_object(*image, path));
 }
 
-void SlideWriter::add_image(ImageSpan* image)
+void SlideWriter::add_image(const ImageSpan* image)
 {
     if (!image || !shape_tree())
         return;
@@ -169,8 +169,7 @@ void SlideWriter::place_cell_images(const TableObject& table, size_t cell)
             covers_text = covers_text || overlaps(r, text.position);
         if (covers_text)
             continue;
-        ImageSpan copy = image;
-        add_image(&copy);
+        add_image(&image);
     }
 }
 
