@@ -7,6 +7,7 @@
 #include "conversion/writers/json/json.h"
 #include "conversion/writers/markdown/markdown.h"
 #include "conversion/writers/pdf/pdf.h"
+#include "conversion/writers/ppt/pptx.h"
 #include "conversion/writers/rtf/rtf.h"
 #include "conversion/writers/txt/txt.h"
 #include "conversion/writers/word/docx.h"
@@ -182,6 +183,21 @@ ErrorCode TPDFConversion::StartPDFToSearchablePdf(const wchar_t* input_path, con
                                           OCRCallback callback)
 {
     return start_wide<pdf::Pdf>(nimbra::base::kConvertSearchablePdf, input_path, password, output_path, options, callback);
+}
+
+// The PowerPoint entry points.
+
+ErrorCode TPDFConversion::StartPDFToPpt(const char* input_path, const char* password, const char* output_path,
+                                        const ConvertOptions& options, OCRCallback callback)
+{
+    return start<ppt::Pptx>(nimbra::base::kConvertPpt, input_path, password, output_path, options, callback);
+}
+
+ErrorCode TPDFConversion::StartPDFToPpt(const wchar_t* input_path, const wchar_t* password,
+                                        const wchar_t* output_path, const ConvertOptions& options,
+                                        OCRCallback callback)
+{
+    return start_wide<ppt::Pptx>(nimbra::base::kConvertPpt, input_path, password, output_path, options, callback);
 }
 
 void TPDFConversion::Cancel()

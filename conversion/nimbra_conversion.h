@@ -160,6 +160,11 @@ public:
     static ErrorCode StartPDFToSearchablePdf(const wchar_t* input_path, const wchar_t* password,
                                              const wchar_t* output_path, const nimbra::base::ConvertOptions& options,
                                              OCRCallback callback);
+    // PowerPoint: one slide per page, each the size of the first page.
+    static ErrorCode StartPDFToPpt(const char* input_path, const char* password, const char* output_path,
+                                   const nimbra::base::ConvertOptions& options, OCRCallback callback);
+    static ErrorCode StartPDFToPpt(const wchar_t* input_path, const wchar_t* password, const wchar_t* output_path,
+                                   const nimbra::base::ConvertOptions& options, OCRCallback callback);
     // Stops the conversion in its page loop, if any: it ends with 1 and writes nothing.
     static void Cancel();
 
