@@ -50,7 +50,7 @@ inline std::filesystem::path imagesFixture(const orlo::test::FixtureFolder& fold
         page += "%%Rotate " + std::to_string(rotation) + "\n";
     page += "%%Font F1 Helvetica\n%%Image Im0 " + picture + "\n";
     page += "BT /F1 16 Tf 40 320 Td (Hello world) Tj ET\n";
-    page += "BT /F1 16 Tf 40 280 Td (Second line) Tj ET\n";
+    page += "BT /F1 16 Tf 40 240 Td (Second line) Tj ET\n";
     page += "q 100 0 0 50 50 150 cm /Im0 Do Q\n";
     page += "0 0 1 rg 250 40 60 40 re f\n";
     return folder.makePdfFromPages("images" + std::to_string(rotation) + "-" + std::to_string(pages) + ".pdf",

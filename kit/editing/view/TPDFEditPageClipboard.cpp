@@ -349,10 +349,13 @@ QRectF groupRect(const TPDFEditAreaList& list)
     return U;
 }
 
-VTQPDFEditArea* pasteRecord(VTQPDFEditPage* edit, VTQPDFEditAreaInfo* record, const QPointF& at)
+// Pastes the copied area with its bounds' origin (lower left) at the point; the engine places a
+// pasted area by its top-left corner.
+VTQPDFEditArea* pasteRecord(VTQPDFEditPage* edit, const std::shared_ptr<TPDFEditArea>& entry, const QPointF& at)
 {
     VTQPDFEditArea* made = nullptr;
-    const _VTQ_POINT point{float(at.x()), float(at.y())};
+    VTQPDFEditAreaInfo* record = entry->info();
+    const _VTQ_POINT point{float(at.x()), float(at.y() + entry->bounds().height())};
     onEngine([&] { made = edit->PasteArea(record, point, 1, 0.0f); });
     return made;
 }
@@ -410,7 +413,7 @@ void TPDFEditPageTextWidget::pasteMatchStyle(const std::optional<QPointF>& point
         if (!entry || !entry->editArea() || !entry->info())
             continue;
         const QPointF target = entry->bounds().topLeft() - U.topLeft() + QPointF(gx, gy);
-        VTQPDFEditArea* pasted = pasteRecord(edit, entry->info(), target);
+        VTQPDFEditArea* pasted = pasteRecord(edit, entry, target);
         if (!pasted) {
             TPDFEditBeep::beep();
             refused = true;
@@ -503,7 +506,7 @@ void TPDFEditPageTextWidget::pasteNoMatchStyle(const std::optional<QPointF>& poi
             }
             if (!entry->editArea() || !entry->info())
                 continue;
-            VTQPDFEditArea* pasted = pasteRecord(edit, entry->info(), entry->bounds().topLeft() - U.topLeft() + at);
+            VTQPDFEditArea* pasted = pasteRecord(edit, entry, entry->bounds().topLeft() - U.topLeft() + at);
             if (!pasted) {
                 TPDFEditBeep::beep();
                 if (!made.empty()) {
