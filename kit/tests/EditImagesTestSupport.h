@@ -90,11 +90,17 @@ public:
         jpeg = folder.file("photo.jpg").string();
         ASSERT_TRUE(halfTransparent().save(QString::fromStdString(png)));
         ASSERT_TRUE(opaquePhoto().save(QString::fromStdString(jpeg), "JPEG", 95));
-        previousBeep = TPDFEditBeep::setHook([this] { ++beeps; });
+        if (!hooked)
+            previousBeep = TPDFEditBeep::setHook([this] { ++beeps; });
+        hooked = true;
         QGuiApplication::clipboard()->clear();
     }
     void SetUp() override { open(); }
-    void TearDown() override { TPDFEditBeep::setHook(previousBeep); }
+    void TearDown() override
+    {
+        if (hooked)
+            TPDFEditBeep::setHook(previousBeep);
+    }
 
     std::shared_ptr<TPDFPage> page(int index = 0) { return document->pageAtIndex(index); }
     TPDFEditPageTextWidget* textOf(int index)
@@ -174,6 +180,7 @@ public:
     TPDFEditPageTextWidget* text = nullptr;
     int beeps = 0;
     TPDFEditBeep::Hook previousBeep;
+    bool hooked = false;
 };
 
 inline ::testing::AssertionResult near(const QRectF& a, const QRectF& b, double tolerance = 0.6)
