@@ -165,6 +165,31 @@ TEST_F(EditClipboard, CopiedAreasPasteAsAGroupAtThePoint)
     EXPECT_EQ(countOf(&TPDFEditAreaRecord::path), 1u);
 }
 
+TEST_F(EditClipboard, AGroupPastedWithMatchingStyleStaysOnThePageAsItIsTurned)
+{
+    // The page's picture (100 x 50) pasted at a point near an edge of the page as shown.
+    struct Case {
+        int rotation;
+        QPointF at;
+        QRectF expected;
+    };
+    const Case cases[] = {
+        {0, {380, 340}, {300, 290, 100, 50}},
+        {90, {100, 340}, {100, 260, 100, 50}},
+        {180, {50, 340}, {0, 310, 100, 50}},
+        {270, {250, 60}, {150, 0, 100, 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rotation);
+        open(c.rotation);
+        select({picture()});
+        text->copy();
+        text->pasteMatchStyle(c.at);
+        ASSERT_EQ(view.editingAreas().size(), 1u);
+        EXPECT_TRUE(near(view.editingArea()->bounds(), c.expected, 1));
+    }
+}
+
 TEST_F(EditClipboard, DefaultPastesStepAwayFromTheCentreUntilTheNextCopy)
 {
     select({picture()});
