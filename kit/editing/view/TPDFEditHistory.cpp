@@ -115,11 +115,3 @@ void TPDFEditHistory::setReplaying(VTQPDFEditPage* edit, bool replaying)
     if (auto found = histories().find(record); record && found != histories().end())
         found->second.replaying = replaying;
 }
-
-void TPDFEditHistory::forget(VTQPDFEditPage* edit)
-{
-    _VTQ_EDITPAGE_CALLBACK* record = edit ? edit->GetCallBack() : nullptr;
-    std::lock_guard guard(lock());
-    if (auto found = histories().find(record); record && found != histories().end() && found->second.edit == edit)
-        histories().erase(found);
-}

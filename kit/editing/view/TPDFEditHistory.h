@@ -16,7 +16,5 @@ int takeUndoSteps(VTQPDFEditPage* edit);
 int takeRedoSteps(VTQPDFEditPage* edit);
 // While replaying, the engine's reports are not new commands.
 void setReplaying(VTQPDFEditPage* edit, bool replaying);
-// Forgets the page (its edit page is going away).
-void forget(VTQPDFEditPage* edit);
 
 }  // namespace TPDFEditHistory

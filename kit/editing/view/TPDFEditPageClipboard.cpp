@@ -529,7 +529,8 @@ void TPDFEditPageTextWidget::pasteNoMatchStyle(const std::optional<QPointF>& poi
         const QRectF block(at.x(), at.y() - size.height(), size.width(), size.height());
         if (auto area = addEditTextWithRect(block, font, QColor(0, 0, 0))) {
             VTQPDFEditArea* engineArea = area->editArea();
-            const QByteArray utf8 = T.toUtf8();
+            // NUL-terminated for the engine: a NUL inside would cut off what follows.
+            const QByteArray utf8 = QString(T).remove(QChar(0)).toUtf8();
             QRectF frame;
             bool inserted = false;
             onEngine([&] {

@@ -14,6 +14,7 @@
 #include "edit/VTQPDFEditImageArea.h"
 #include "edit/VTQPDFEditPathArea.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -195,7 +196,7 @@ bool TPDFEditPageTextWidget::extractImageWithEditImageArea(const Area& area, con
     });
     if (!hasPicture)
         return false;
-    const std::string target = path.toStdString();
+    const std::string target = QFile::encodeName(path).toStdString();
     bool written = false;
     onEngine([&] { written = image->ExtractImage(target); });
     return written;
