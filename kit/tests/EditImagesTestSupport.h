@@ -82,9 +82,7 @@ public:
         file = imagesFixture(folder, rotation, pages);
         document = openInContentEditing(view, recorder, file);
         ASSERT_TRUE(document);
-        TPDFEditPageCell* cell = shownEditCell(view, page());
-        ASSERT_TRUE(cell);
-        text = cell->textWidget();
+        text = textOf(0);
         ASSERT_TRUE(text);
         png = folder.file("half.png").string();
         jpeg = folder.file("photo.jpg").string();

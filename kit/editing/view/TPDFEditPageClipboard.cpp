@@ -351,6 +351,15 @@ QRectF groupRect(const TPDFEditAreaList& list)
 
 // Pastes the copied area with its bounds' origin (lower left) at the point; the engine places a
 // pasted area by its top-left corner.
+// The engine page a paste goes to; a beep and none without one.
+VTQPDFEditPage* pasteTarget(TPDFView* view, const std::shared_ptr<TPDFPage>& page)
+{
+    VTQPDFEditPage* edit = view ? editPageOf(page) : nullptr;
+    if (!edit)
+        TPDFEditBeep::beep();
+    return edit;
+}
+
 VTQPDFEditArea* pasteRecord(VTQPDFEditPage* edit, const std::shared_ptr<TPDFEditArea>& entry, const QPointF& at)
 {
     VTQPDFEditArea* made = nullptr;
@@ -366,11 +375,9 @@ void TPDFEditPageTextWidget::pasteMatchStyle(const std::optional<QPointF>& point
 {
     TPDFView* view = pdfView();
     const auto shown = page();
-    VTQPDFEditPage* edit = editPageOf(shown);
-    if (!view || !edit) {
-        TPDFEditBeep::beep();
+    VTQPDFEditPage* edit = pasteTarget(view, shown);
+    if (!edit)
         return;
-    }
     const int64_t rotation = shown->rotation();
     const QSizeF pageSize = shown->bounds().size();
     bool given = false;
@@ -441,11 +448,9 @@ void TPDFEditPageTextWidget::pasteNoMatchStyle(const std::optional<QPointF>& poi
 {
     TPDFView* view = pdfView();
     const auto shown = page();
-    VTQPDFEditPage* edit = editPageOf(shown);
-    if (!view || !edit) {
-        TPDFEditBeep::beep();
+    VTQPDFEditPage* edit = pasteTarget(view, shown);
+    if (!edit)
         return;
-    }
     const TPDFEditAreaList list = view->editCopyAreas();
     const QString clipboardText = QGuiApplication::clipboard()->text();
     // The clipboard holds one plain text; it stands for both the list of strings and the plain one.

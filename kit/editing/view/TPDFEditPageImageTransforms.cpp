@@ -125,39 +125,17 @@ bool TPDFEditPageTextWidget::resetCropWithEditPathArea(const Area& area) { retur
 
 // --- applied crops ---
 
-void TPDFEditPageTextWidget::cropEditImageArea(const Area& area, const QRectF& bounds)
+// A picture's crop cuts its clip to the rectangle, and its bounds become what it shows; a
+// path's crop sets its visible rectangle, and its bounds stay its frame. Either way the picture
+// or path keeps all it holds, and the crop is one step to undo.
+static void applyCrop(TPDFEditPageTextWidget* view, const std::shared_ptr<TPDFEditArea>& area, const QRectF& bounds,
+                      CropKind kind)
 {
-    if (!isEditingPage(page()) || !area || !area->editArea()) {
+    if (!isEditingPage(view->page()) || !area || !area->editArea()) {
         TPDFEditBeep::beep();
         return;
     }
-    if (!kitKindIs(area, CropKind::Image) || !engineKindIs(area->editArea(), CropKind::Image))
-        return;
-    std::optional<_VTQ_RECT> rect = toEngine(bounds.normalized());
-    if (!rect) {
-        TPDFEditBeep::beep();
-        return;
-    }
-    VTQPDFEditImageArea* image = engineImageOf(area);
-    QRectF old;
-    onEngine([&] { old = fromEngine(image->GetClipRect()); });
-    // The crop is a clip: the picture keeps all its pixels, and the step can be undone.
-    onEngine([&] { image->CutWithRect(*rect, 1); });
-    changeDocuemnt();
-    QRectF now;
-    onEngine([&] { now = fromEngine(image->GetClipRect()); });
-    area->setBounds(now);
-    setNeedsDisplayPageRect(transformWithLastBounds(old, area->bounds(), area));
-    update();
-}
-
-void TPDFEditPageTextWidget::cropEditPathArea(const Area& area, const QRectF& bounds)
-{
-    if (!isEditingPage(page()) || !area || !area->editArea()) {
-        TPDFEditBeep::beep();
-        return;
-    }
-    if (!kitKindIs(area, CropKind::Path) || !engineKindIs(area->editArea(), CropKind::Path))
+    if (!kitKindIs(area, kind) || !engineKindIs(area->editArea(), kind))
         return;
     std::optional<_VTQ_RECT> rect = toEngine(bounds.normalized());
     if (!rect) {
@@ -165,16 +143,33 @@ void TPDFEditPageTextWidget::cropEditPathArea(const Area& area, const QRectF& bo
         return;
     }
     VTQPDFEditArea* engineArea = area->editArea();
+    const auto shownRect = [&] {
+        return kind == CropKind::Image ? fromEngine(engineArea->AsImageArea()->GetClipRect())
+                                       : fromEngine(engineArea->GetFrame());
+    };
     QRectF old;
-    onEngine([&] { old = fromEngine(engineArea->GetFrame()); });
-    // The path shows only what lies inside the crop rectangle from now on.
-    onEngine([&] { engineArea->AsPathArea()->SetClipRect(*rect, 1); });
-    changeDocuemnt();
+    onEngine([&] { old = shownRect(); });
+    onEngine([&] {
+        if (kind == CropKind::Image)
+            engineArea->AsImageArea()->CutWithRect(*rect, 1);
+        else
+            engineArea->AsPathArea()->SetClipRect(*rect, 1);
+    });
+    view->changeDocuemnt();
     QRectF now;
-    onEngine([&] { now = fromEngine(engineArea->GetFrame()); });
-    area->setBounds(now);
-    setNeedsDisplayPageRect(transformWithLastBounds(old, area->bounds(), area));
-    update();
+    onEngine([&] { now = shownRect(); });
+    view->setNeedsDisplayPageRect(view->transformWithLastBounds(old, now, area));
+    view->update();
+}
+
+void TPDFEditPageTextWidget::cropEditImageArea(const Area& area, const QRectF& bounds)
+{
+    applyCrop(this, area, bounds, CropKind::Image);
+}
+
+void TPDFEditPageTextWidget::cropEditPathArea(const Area& area, const QRectF& bounds)
+{
+    applyCrop(this, area, bounds, CropKind::Path);
 }
 
 // --- the picture written out ---

@@ -75,24 +75,18 @@ public:
         return opaque.save(path, "JPEG", 100) && QFileInfo(path).size() > 0;
     }
 
-    VTQPDFEditImageArea* create(VTQPDFEditPage* edit, const _VTQ_RECT& rect) const
+    // A new image area, or the picture of `old` replaced when there is one.
+    VTQPDFEditImageArea* place(VTQPDFEditPage* edit, VTQPDFEditArea* old, const _VTQ_RECT& rect) const
     {
         VTQPDFEditImageArea* made = nullptr;
         const QByteArray jpeg = QFile::encodeName(m_jpeg);
         onEngine([&] {
-            made = m_bitmap ? edit->CreateNewImageArea(m_bitmap, m_mask, rect, 1)
-                            : edit->CreateNewImageArea(jpeg.constData(), nullptr, rect, 1);
-        });
-        return made;
-    }
-
-    VTQPDFEditImageArea* replace(VTQPDFEditPage* edit, VTQPDFEditArea* old, const _VTQ_RECT& rect) const
-    {
-        VTQPDFEditImageArea* made = nullptr;
-        const QByteArray jpeg = QFile::encodeName(m_jpeg);
-        onEngine([&] {
-            made = m_bitmap ? edit->ReplaceImageArea(old, m_bitmap, m_mask, rect, 1)
-                            : edit->ReplaceImageArea(old, jpeg.constData(), nullptr, rect, 1);
+            if (old)
+                made = m_bitmap ? edit->ReplaceImageArea(old, m_bitmap, m_mask, rect, 1)
+                                : edit->ReplaceImageArea(old, jpeg.constData(), nullptr, rect, 1);
+            else
+                made = m_bitmap ? edit->CreateNewImageArea(m_bitmap, m_mask, rect, 1)
+                                : edit->CreateNewImageArea(jpeg.constData(), nullptr, rect, 1);
         });
         return made;
     }
@@ -132,6 +126,17 @@ bool TPDFEditPageTextWidget::imagesEdited() const
 {
     TPDFView* view = pdfView();
     return view && (view->editingPDFLoadType() & 2);
+}
+
+// A picture file may be placed on a page being edited, with images among what is edited, in a
+// rectangle other than the zero one; a beep otherwise.
+bool TPDFEditPageTextWidget::acceptsPictureFile(VTQPDFEditPage* edit, const QRectF& rect,
+                                                const std::optional<_VTQ_RECT>& engineRect, const QString& path) const
+{
+    if (edit && !isZero(rect) && engineRect && imagesEdited() && !path.isEmpty() && QFileInfo(path).isFile())
+        return true;
+    TPDFEditBeep::beep();
+    return false;
 }
 
 // The steps after the engine answered: a new image area, found in the page's list, wrapped with
@@ -187,10 +192,8 @@ bool TPDFEditPageTextWidget::createImagePath(const QString& path, const QRectF& 
 {
     VTQPDFEditPage* edit = editPageOf(page());
     const std::optional<_VTQ_RECT> engineRect = toEngine(rect);
-    if (!edit || isZero(rect) || !engineRect || !imagesEdited() || path.isEmpty() || !QFileInfo(path).isFile()) {
-        TPDFEditBeep::beep();
+    if (!acceptsPictureFile(edit, rect, engineRect, path))
         return false;
-    }
     const QImage picture = readPicture(path);
     EnginePicture bitmap;
     if (!bitmap.takeBitmap(picture)) {
@@ -204,7 +207,7 @@ bool TPDFEditPageTextWidget::createImagePath(const QString& path, const QRectF& 
         update();
         return true;
     }
-    const auto area = placeImage(bitmap.create(edit, *engineRect), rect, false);
+    const auto area = placeImage(bitmap.place(edit, nullptr, *engineRect), rect, false);
     if (!area) {
         TPDFEditBeep::beep();
         return false;
@@ -224,7 +227,7 @@ bool TPDFEditPageTextWidget::createImage(const QImage& image, const QRectF& rect
     EnginePicture picture;
     if (!picture.takeBitmap(image) && !picture.takeJpeg(image))
         return false;
-    const auto area = placeImage(picture.create(edit, *engineRect), rect, true);
+    const auto area = placeImage(picture.place(edit, nullptr, *engineRect), rect, true);
     if (!area)
         return false;
     turnForPageRotation(area);
@@ -235,6 +238,14 @@ bool TPDFEditPageTextWidget::createImage(const QImage& image, const QRectF& rect
 std::shared_ptr<TPDFEditImageArea> TPDFEditPageTextWidget::addEditBlockImagetWithRect(const QRectF& rect,
                                                                                        const QString& path)
 {
+    return placeJpegOf(nullptr, rect, path);
+}
+
+// The file route: the picture at the path, written anew as a JPEG, placed in the rectangle (in
+// place of `replaced` when there is one) and selected.
+std::shared_ptr<TPDFEditImageArea> TPDFEditPageTextWidget::placeJpegOf(VTQPDFEditArea* replaced, const QRectF& rect,
+                                                                       const QString& path)
+{
     VTQPDFEditPage* edit = editPageOf(page());
     const std::optional<_VTQ_RECT> engineRect = toEngine(rect);
     if (!edit || !imagesEdited() || isZero(rect) || !engineRect) {
@@ -244,7 +255,7 @@ std::shared_ptr<TPDFEditImageArea> TPDFEditPageTextWidget::addEditBlockImagetWit
     EnginePicture jpeg;
     if (!jpeg.takeJpeg(readPicture(path)))
         return nullptr;
-    const auto area = placeImage(jpeg.create(edit, *engineRect), rect, false);
+    const auto area = placeImage(jpeg.place(edit, replaced, *engineRect), rect, false);
     if (!area) {
         TPDFEditBeep::beep();
         return nullptr;
@@ -284,10 +295,8 @@ bool TPDFEditPageTextWidget::replaceNewImageArea(const Area& area, const QString
         return false;
     VTQPDFEditPage* edit = editPageOf(page());
     const std::optional<_VTQ_RECT> engineRect = toEngine(rect);
-    if (!edit || isZero(rect) || !engineRect || !imagesEdited() || path.isEmpty() || !QFileInfo(path).isFile()) {
-        TPDFEditBeep::beep();
+    if (!acceptsPictureFile(edit, rect, engineRect, path))
         return false;
-    }
     const QImage picture = readPicture(path);
     EnginePicture bitmap;
     if (!bitmap.takeBitmap(picture)) {
@@ -299,7 +308,7 @@ bool TPDFEditPageTextWidget::replaceNewImageArea(const Area& area, const QString
         update();
         return true;
     }
-    const auto made = placeImage(bitmap.replace(edit, area->editArea(), *engineRect), rect, false);
+    const auto made = placeImage(bitmap.place(edit, area->editArea(), *engineRect), rect, false);
     if (!made) {
         TPDFEditBeep::beep();
         return false;
@@ -314,26 +323,7 @@ std::shared_ptr<TPDFEditImageArea> TPDFEditPageTextWidget::replaceEditBlockImage
 {
     if (!isImageWithEngineArea(area) || path.isEmpty())
         return nullptr;
-    VTQPDFEditPage* edit = editPageOf(page());
-    const std::optional<_VTQ_RECT> engineRect = toEngine(rect);
-    if (!edit || !imagesEdited() || isZero(rect) || !engineRect) {
-        TPDFEditBeep::beep();
-        return nullptr;
-    }
-    EnginePicture jpeg;
-    if (!jpeg.takeJpeg(readPicture(path)))
-        return nullptr;
-    const auto made = placeImage(jpeg.replace(edit, area->editArea(), *engineRect), rect, false);
-    if (!made) {
-        TPDFEditBeep::beep();
-        return nullptr;
-    }
-    if (TPDFView* view = pdfView())
-        view->updateEditingAreas({made});
-    setNeedsDisplayPage();
-    changeDocuemnt();
-    update();
-    return made;
+    return placeJpegOf(area->editArea(), rect, path);
 }
 
 bool TPDFEditPageTextWidget::replaceEditImageArea(const Area& area, const QImage& image, const QRectF& rect)
@@ -347,7 +337,7 @@ bool TPDFEditPageTextWidget::replaceEditImageArea(const Area& area, const QImage
     EnginePicture picture;
     if (!picture.takeBitmap(image) && !picture.takeJpeg(image))
         return false;
-    const auto made = placeImage(picture.replace(edit, area->editArea(), *engineRect), rect, true);
+    const auto made = placeImage(picture.place(edit, area->editArea(), *engineRect), rect, true);
     if (!made)
         return false;
     selectAndRedraw(this, made);

@@ -39,6 +39,7 @@ class TPDFSelection;
 struct VTQPDFEditSelection;
 class VTQPDFEditArea;
 class VTQPDFEditImageArea;
+class VTQPDFEditPage;
 
 // The page editing view: a transparent widget over the whole edit cell that draws the editing
 // overlay and keeps the caret and the text selection of the first selected area. No text lives
@@ -334,7 +335,10 @@ private:
     void finishNewTextArea(const std::shared_ptr<TPDFEditTextArea>& area, std::optional<int64_t> alignment);
     // Pictures and history.
     bool imagesEdited() const;
+    bool acceptsPictureFile(VTQPDFEditPage* edit, const QRectF& rect, const std::optional<_VTQ_RECT>& engineRect,
+                            const QString& path) const;
     std::shared_ptr<TPDFEditImageArea> placeImage(VTQPDFEditImageArea* made, const QRectF& rect, bool markPage);
+    std::shared_ptr<TPDFEditImageArea> placeJpegOf(VTQPDFEditArea* replaced, const QRectF& rect, const QString& path);
     void turnForPageRotation(const Area& area);
     void step(bool back);
     // Paste.
