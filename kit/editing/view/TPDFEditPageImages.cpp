@@ -190,15 +190,22 @@ static void selectAndRedraw(TPDFEditPageTextWidget* view, const std::shared_ptr<
 
 bool TPDFEditPageTextWidget::createImagePath(const QString& path, const QRectF& rect)
 {
+    return placePictureFile(nullptr, path, rect);
+}
+
+// A picture file placed in the rectangle, in place of `replaced` when there is one. Only a new
+// picture is turned with its page.
+bool TPDFEditPageTextWidget::placePictureFile(VTQPDFEditArea* replaced, const QString& path, const QRectF& rect)
+{
     VTQPDFEditPage* edit = editPageOf(page());
     const std::optional<_VTQ_RECT> engineRect = toEngine(rect);
     if (!acceptsPictureFile(edit, rect, engineRect, path))
         return false;
-    const QImage picture = readPicture(path);
     EnginePicture bitmap;
-    if (!bitmap.takeBitmap(picture)) {
-        const auto made = addEditBlockImagetWithRect(rect, path);
-        turnForPageRotation(made);
+    if (!bitmap.takeBitmap(readPicture(path))) {
+        const auto made = placeJpegOf(replaced, rect, path);
+        if (!replaced)
+            turnForPageRotation(made);
         if (!made)
             return false;
         // Reported only once something was placed: a refused picture changes nothing.
@@ -207,13 +214,14 @@ bool TPDFEditPageTextWidget::createImagePath(const QString& path, const QRectF& 
         update();
         return true;
     }
-    const auto area = placeImage(bitmap.place(edit, nullptr, *engineRect), rect, false);
+    const auto area = placeImage(bitmap.place(edit, replaced, *engineRect), rect, false);
     if (!area) {
         TPDFEditBeep::beep();
         return false;
     }
     changeDocuemnt();
-    turnForPageRotation(area);
+    if (!replaced)
+        turnForPageRotation(area);
     selectAndRedraw(this, area);
     return true;
 }
@@ -291,31 +299,7 @@ bool TPDFEditPageTextWidget::replaceEditImageArea(const Area& area, const QStrin
 
 bool TPDFEditPageTextWidget::replaceNewImageArea(const Area& area, const QString& path, const QRectF& rect)
 {
-    if (!isImageWithEngineArea(area))
-        return false;
-    VTQPDFEditPage* edit = editPageOf(page());
-    const std::optional<_VTQ_RECT> engineRect = toEngine(rect);
-    if (!acceptsPictureFile(edit, rect, engineRect, path))
-        return false;
-    const QImage picture = readPicture(path);
-    EnginePicture bitmap;
-    if (!bitmap.takeBitmap(picture)) {
-        const auto made = replaceEditBlockImaget(area, rect, path);
-        if (!made)
-            return false;
-        changeDocuemnt();
-        setNeedsDisplayPage();
-        update();
-        return true;
-    }
-    const auto made = placeImage(bitmap.place(edit, area->editArea(), *engineRect), rect, false);
-    if (!made) {
-        TPDFEditBeep::beep();
-        return false;
-    }
-    changeDocuemnt();
-    selectAndRedraw(this, made);
-    return true;
+    return isImageWithEngineArea(area) && placePictureFile(area->editArea(), path, rect);
 }
 
 std::shared_ptr<TPDFEditImageArea> TPDFEditPageTextWidget::replaceEditBlockImaget(const Area& area, const QRectF& rect,

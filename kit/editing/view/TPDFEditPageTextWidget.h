@@ -338,6 +338,7 @@ private:
     bool acceptsPictureFile(VTQPDFEditPage* edit, const QRectF& rect, const std::optional<_VTQ_RECT>& engineRect,
                             const QString& path) const;
     std::shared_ptr<TPDFEditImageArea> placeImage(VTQPDFEditImageArea* made, const QRectF& rect, bool markPage);
+    bool placePictureFile(VTQPDFEditArea* replaced, const QString& path, const QRectF& rect);
     std::shared_ptr<TPDFEditImageArea> placeJpegOf(VTQPDFEditArea* replaced, const QRectF& rect, const QString& path);
     void turnForPageRotation(const Area& area);
     void step(bool back);
