@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QTranslator>
 
 using namespace editingtest;
 
@@ -188,6 +189,27 @@ TEST_F(EditMenu, TheItemsFollowWhatIsSelectedAndWhatCouldBePasted)
     select({image});
     itemsAt(QPointF(image->bounds().right() + text->editAreaOffset() / 2, image->bounds().center().y()));
     EXPECT_EQ(view.editingArea(), image);
+}
+
+// The application's string table, with one title translated.
+class FrenchCut : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+        return QLatin1String(context) == QLatin1String("Localizable") && QLatin1String(source) == QLatin1String("Cut")
+                   ? QStringLiteral("Couper")
+                   : QString();
+    }
+};
+
+TEST_F(EditMenu, TitlesComeFromTheApplicationsStringTable)
+{
+    FrenchCut french;
+    QCoreApplication::installTranslator(&french);
+    const QStringList titles = itemsAt(picture()->bounds().center());
+    QCoreApplication::removeTranslator(&french);
+    EXPECT_EQ(titles, (QStringList{"Couper", "Copy", "Delete", "-"}));
 }
 
 TEST_F(EditMenu, PasteItemsCarryTheClickPoint)
