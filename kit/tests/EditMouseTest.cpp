@@ -505,6 +505,22 @@ TEST_F(EditMouse, TwoAreasMoveTogetherWithOneCallbackEachEnd)
     EXPECT_EQ(recorder->operations, 1);
 }
 
+TEST_F(EditMouse, OneUndoTakesBackTheMoveOfEveryDraggedArea)
+{
+    config()->setIsSupportMultipleSelectEditingArea(true);
+    const QRectF image = picture().clip, square = path().clip;
+    select(picture());
+    click(square.center(), Qt::ShiftModifier);
+    drag(image.center(), image.center() + QPointF(30, -20), 3);
+    ASSERT_NEAR(boundsOf(picture().area).x(), image.x() + 30, 0.5);
+    // The areas are selected on their own now: still one step back for the whole drag.
+    select(picture());
+    text->undo();
+    EXPECT_NEAR(boundsOf(picture().area).x(), image.x(), 0.5);
+    EXPECT_NEAR(boundsOf(path().area).x(), square.x(), 0.5);
+    EXPECT_EQ(view.editingAreas().size(), 2u);
+}
+
 TEST_F(EditMouse, ASelectionWithTextResizesOnlySidewaysAndMovesFromACorner)
 {
     config()->setIsSupportMultipleSelectEditingArea(true);

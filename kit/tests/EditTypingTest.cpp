@@ -225,14 +225,16 @@ TEST_F(EditTyping, UpAndDownCodesAcrossParagraphs)
 
 TEST_F(EditTyping, BackspaceWithoutCaretBeepsAndTypingWithoutTextAreaBeeps)
 {
+    // Without a caret Backspace deletes the selected area, and beeps.
     view.updateEditingAreas({area(0)});
     beeps = 0;
     key(Qt::Key_Backspace);
     EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(paragraphs().size(), 1u);
     view.updateEditingAreas({});
     type("q");
     EXPECT_EQ(beeps, 2);
-    EXPECT_EQ(firstText(), "Hello world");
+    EXPECT_EQ(firstText(), "Second line");
 }
 
 TEST_F(EditTyping, EveryKeystrokeIsOneUndoStep)

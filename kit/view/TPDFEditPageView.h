@@ -6,6 +6,7 @@
 #include "fonts/TPDFFont.h"
 
 #include <QColor>
+#include <QImage>
 #include <QVariantMap>
 
 #include <QList>
@@ -82,6 +83,24 @@ public:
     virtual int64_t currentSelectionAlignmentWithTextArea(const Area&) { return 0; }
     virtual int64_t currentSelectionAlignmentByRangeEditArea(const Area&) { return 0; }
     virtual void setCurrentSelectionAlignment(int64_t, const Area&) {}
+
+    // Pictures: insertion from a file or an image, replacement, crop, extraction and
+    // transforms. Rectangles are in page space; a rotation that cannot be read is 2^63.
+    virtual bool createImagePath(const QString&, const QRectF&) { return false; }
+    virtual bool createImage(const QImage&, const QRectF&) { return false; }
+    virtual bool replaceEditImageArea(const Area&, const QString&) { return false; }
+    virtual bool replaceEditImageArea(const Area&, const QString&, const QRectF&) { return false; }
+    virtual bool replaceEditImageArea(const Area&, const QImage&, const QRectF&) { return false; }
+    virtual void enterCropWithEditImageArea(const Area&) {}
+    virtual void exitCropWithEditImageArea(const Area&) {}
+    virtual bool resetCropWithEditImageArea(const Area&) { return false; }
+    virtual void cropEditImageArea(const Area&, const QRectF&) {}
+    virtual bool extractImageWithEditImageArea(const Area&, const QString&) { return false; }
+    virtual bool horizontalMirrorWithEditImageArea(const Area&) { return false; }
+    virtual bool verticalMirrorWithEditImageArea(const Area&) { return false; }
+    virtual bool rotateWithEditImageArea(const Area&, double) { return false; }
+    virtual double getRotateWithEditImageArea(const Area&) { return 9223372036854775808.0; }
+    virtual void scaleWithEditImageArea(const Area&, double, double) {}
 
     // History, clipboard and select all.
     virtual void undo() {}

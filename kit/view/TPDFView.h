@@ -430,6 +430,26 @@ public:
     QString editingSelectionString();
     void clearEditingSelectCharItem();
     void clearEditingSelectCharRange();
+    // --- pictures in content editing (TPDFViewEditImages.cpp) ---
+    // Each reaches the page editing view of the visible cell of the page (or of the area's
+    // page); without one, or for no area, nothing happens and the default is answered.
+    bool createImagePath(const QString& path, const QRectF& rect, const std::shared_ptr<TPDFPage>& page);
+    bool createEmptyImage(const QRectF& rect, const std::shared_ptr<TPDFPage>& page, const QImage& image);
+    bool replaceEditImageArea(const std::shared_ptr<TPDFEditArea>& area, const QString& path);
+    bool replaceEditImageArea(const std::shared_ptr<TPDFEditArea>& area, const QString& path, const QRectF& rect);
+    bool replaceEditImageArea(const std::shared_ptr<TPDFEditArea>& area, const QImage& image, const QRectF& rect);
+    void enterCropWithEditImageArea(const std::shared_ptr<TPDFEditArea>& area);
+    void exitCropWithEditImageArea(const std::shared_ptr<TPDFEditArea>& area);
+    bool resetCropWithEditImageArea(const std::shared_ptr<TPDFEditArea>& area);
+    void cropEditImageArea(const std::shared_ptr<TPDFEditArea>& area, const QRectF& bounds);
+    bool extractImageWithEditImageArea(const std::shared_ptr<TPDFEditArea>& area, const QString& path);
+    bool horizontalMirrorWithEditImageArea(const std::shared_ptr<TPDFEditArea>& area);
+    bool verticalMirrorWithEditImageArea(const std::shared_ptr<TPDFEditArea>& area);
+    // 2^63 when there is no rotation to report.
+    double getRotateWithEditImageArea(const std::shared_ptr<TPDFEditArea>& area);
+    bool rotateWithEditImageArea(const std::shared_ptr<TPDFEditArea>& area, double degrees);
+    // Beeps for no area.
+    void scaleWithEditImageArea(const std::shared_ptr<TPDFEditArea>& area, double scaleX, double scaleY);
     // --- text attributes in content editing (TPDFViewTextAttributes.cpp) ---
     // Each reaches the page editing view of the area's visible cell; without one, or for no
     // area, the readers answer no value and the changes do nothing.

@@ -2,6 +2,7 @@
 
 #include "config/TPDFKitConfig.h"
 #include "editing/model/TPDFEditArea.h"
+#include "editing/view/TPDFEditHistory.h"
 #include "editing/view/TPDFEditPageTextWidget.h"
 #include "page/TPDFPage.h"
 #include "queues/CTaskQueueManager.h"
@@ -22,6 +23,13 @@ bool hasEditPage(const std::shared_ptr<TPDFPage>& page)
     bool has = false;
     CTaskQueueManager::sharedManager()->submitSyncTask([&] { has = page->editPage() != nullptr; });
     return has;
+}
+
+// Opens the page's editor and counts from then on which engine steps each action adds.
+void beginEditingOf(const std::shared_ptr<TPDFPage>& page)
+{
+    page->beginEditing();
+    CTaskQueueManager::sharedManager()->submitSyncTask([&] { TPDFEditHistory::watch(page->editPage()); });
 }
 
 }  // namespace
@@ -57,14 +65,14 @@ void TPDFEditPageCell::setPage(const std::shared_ptr<TPDFPage>& page)
     if (page == m_page) {
         // A cell kept on screen across the end of editing shows its page again: its editor opens anew.
         if (m_page && !hasEditPage(m_page)) {
-            m_page->beginEditing();
+            beginEditingOf(m_page);
             setNeedsDisplayPageLayer();
         }
         return;
     }
     m_page = page;
     if (m_page)
-        m_page->beginEditing();
+        beginEditingOf(m_page);
     m_pageLayer->setImage(QImage());
     setNeedsDisplayPageLayer();
 }

@@ -41,3 +41,7 @@ QRectF editAreaShownFrame(VTQPDFEditArea* area);
 // another kind than text, image or path.
 std::shared_ptr<TPDFEditArea> wrapEditAreaRecord(const std::shared_ptr<TPDFPage>& page, const TPDFEditAreaRecord& record,
                                                  const QRectF& bounds);
+// A new wrapper of an engine area of the page, of the class its kind asks for (a picture before
+// a path before a text block, a plain area for any other kind), its bounds what the area shows.
+// Called on the main thread.
+std::shared_ptr<TPDFEditArea> wrapEngineArea(const std::shared_ptr<TPDFPage>& page, VTQPDFEditArea* area);

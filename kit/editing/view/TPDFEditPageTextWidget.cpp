@@ -2,6 +2,7 @@
 
 #include "editing/cell/TPDFEditPageCell.h"
 #include "editing/model/TPDFEditArea.h"
+#include "editing/view/TPDFEditHistory.h"
 #include "page/TPDFPage.h"
 #include "platform/MainQueue.h"
 #include "queues/CTaskQueueManager.h"
@@ -264,8 +265,11 @@ void TPDFEditPageTextWidget::setNeedsDisplayPage()
 
 void TPDFEditPageTextWidget::changeDocuemnt()
 {
-    if (const auto shown = page())
+    if (const auto shown = page()) {
         shown->setIsEdited(true);
+        // An editor opened anew (after a discard) has its actions counted from here on.
+        onEngine([&] { TPDFEditHistory::watch(shown->editPage()); });
+    }
     if (TPDFView* view = pdfView())
         if (auto delegate = view->delegate())
             delegate->PDFViewEditingOperationDidChanged(view);

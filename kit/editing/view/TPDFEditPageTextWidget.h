@@ -5,6 +5,8 @@
 #include "editing/view/TPDFEditMouseDrag.h"
 #include "view/TPDFEditPageView.h"
 
+#include "platform/ResponderChain.h"
+
 #include "edit/VTQPDFEditCharItem.h"
 #include "edit/VTQPDFEditCharPlace.h"
 
@@ -26,18 +28,24 @@ class QInputMethodEvent;
 class QKeyEvent;
 class QMouseEvent;
 class QPainter;
+class TPDFEditImageArea;
 class TPDFEditTextArea;
+class QContextMenuEvent;
+class QMenu;
 class TPDFEditAddBlockOverlay;
 class TPDFEditPageCell;
 class TPDFEditingConfig;
 class TPDFSelection;
 struct VTQPDFEditSelection;
+class VTQPDFEditArea;
+class VTQPDFEditImageArea;
+class VTQPDFEditPage;
 
 // The page editing view: a transparent widget over the whole edit cell that draws the editing
 // overlay and keeps the caret and the text selection of the first selected area. No text lives
 // in Qt. Its own space is y down (the page seen from the top left); page space is reached
 // through the page's transform for the view's display box into the widget's rectangle.
-class TPDFEditPageTextWidget : public QWidget, public TPDFEditPageTextView {
+class TPDFEditPageTextWidget : public QWidget, public TPDFEditPageTextView, public orlo::Responder {
     Q_OBJECT
 public:
     static constexpr int kBlinkInterval = 500;  // milliseconds
@@ -212,7 +220,68 @@ public:
     double opacityByRangeForEditArea(const Area& area) override;
     void setOpacityEditArea(const Area& area, double opacity) override;
 
+    // --- pictures (TPDFEditPageImages.cpp); rectangles in page space ---
+    bool createImagePath(const QString& path, const QRectF& rect) override;
+    bool createImage(const QImage& image, const QRectF& rect) override;
+    std::shared_ptr<TPDFEditImageArea> addEditBlockImagetWithRect(const QRectF& rect, const QString& path);
+    bool replaceEditImageArea(const Area& area, const QString& path) override;
+    bool replaceEditImageArea(const Area& area, const QString& path, const QRectF& rect) override;
+    bool replaceNewImageArea(const Area& area, const QString& path, const QRectF& rect);
+    std::shared_ptr<TPDFEditImageArea> replaceEditBlockImaget(const Area& area, const QRectF& rect, const QString& path);
+    bool replaceEditImageArea(const Area& area, const QImage& image, const QRectF& rect) override;
+
+    // --- crop, extraction and transforms (TPDFEditPageImageTransforms.cpp) ---
+    void enterCropWithEditImageArea(const Area& area) override;
+    void enterCropWithEditPathArea(const Area& area);
+    void exitCropWithEditImageArea(const Area& area) override;
+    void exitCropWithEditPathArea(const Area& area);
+    bool resetCropWithEditImageArea(const Area& area) override;
+    bool resetCropWithEditPathArea(const Area& area);
+    void cropEditImageArea(const Area& area, const QRectF& bounds) override;
+    void cropEditPathArea(const Area& area, const QRectF& bounds);
+    // Never overwrites a file: a path where one exists is refused.
+    bool extractImageWithEditImageArea(const Area& area, const QString& path) override;
+    bool horizontalMirrorWithEditImageArea(const Area& area) override;
+    bool verticalMirrorWithEditImageArea(const Area& area) override;
+    // The angle goes to the engine truncated toward zero to whole degrees.
+    bool rotateWithEditImageArea(const Area& area, double degrees) override;
+    double getRotateWithEditImageArea(const Area& area) override;
+    void scaleWithEditImageArea(const Area& area, double scaleX, double scaleY) override;
+
+    // --- undo, redo and delete (TPDFEditPageHistory.cpp) ---
+    // One undo takes back the engine steps of the last action on this page, however many
+    // areas are selected; with nothing to undo it beeps and changes nothing.
+    void undo() override;
+    void redo() override;
+    void deleteSelection();
+    void deleteEditTextItemAction() override { deleteSelection(); }
+
+    // --- copy, cut, paste and select all (TPDFEditPageClipboard.cpp) ---
+    void copy() override;
+    void cut();
+    void cutEditTextItemAction() override { cut(); }
+    void selectAll() override;
+    void selectAllWithEditingArea(const Area& area) override;
+    // A point (page space) other than (0, 0) is where the paste lands; otherwise the visible
+    // centre of the view, shifted by 5 for every paste there since the last copy.
+    void paste(const std::optional<QPointF>& point) override;
+    void pasteMatchStyle(const std::optional<QPointF>& point) override;
+    void pasteNoMatchStyle(const std::optional<QPointF>& point) override;
+
+    // --- the context menu and validation (TPDFEditPageMenu.cpp) ---
+    // The actions are children of this view until a menu takes them.
+    QList<QAction*> menuItemsEditingAtPoint(const QPointF& point) override;
+    // A menu of the items at the event's page point; empty without an engine page. Owned by
+    // the caller.
+    QMenu* menuForEvent(const QPointF& widgetPoint);
+    // By action name ("copy:", "undo:" …): whether the view performs it now.
+    bool validateMenuItem(const orlo::MenuItemRef& item);
+    bool respondsToAction(const orlo::MenuItemRef& item) const override;
+    bool validateAction(QAction& action) override;
+    void performAction(QAction& action) override;
+
 protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     // Tab is typed while there is a caret, not a move of the keyboard focus.
@@ -264,6 +333,18 @@ private:
     void refreshTextAreaBounds(const Area& area, const QRectF& last);
     bool prepareNewTextArea(const std::shared_ptr<TPDFEditTextArea>& area, const QRectF& rect, bool turnAtZero);
     void finishNewTextArea(const std::shared_ptr<TPDFEditTextArea>& area, std::optional<int64_t> alignment);
+    // Pictures and history.
+    bool imagesEdited() const;
+    bool acceptsPictureFile(VTQPDFEditPage* edit, const QRectF& rect, const std::optional<_VTQ_RECT>& engineRect,
+                            const QString& path) const;
+    std::shared_ptr<TPDFEditImageArea> placeImage(VTQPDFEditImageArea* made, const QRectF& rect, bool markPage);
+    bool placePictureFile(VTQPDFEditArea* replaced, const QString& path, const QRectF& rect);
+    std::shared_ptr<TPDFEditImageArea> placeJpegOf(VTQPDFEditArea* replaced, const QRectF& rect, const QString& path);
+    void turnForPageRotation(const Area& area);
+    void step(bool back);
+    // Paste.
+    QPointF pastePoint(const std::optional<QPointF>& given, bool* isGiven);
+    Area wrapPasted(VTQPDFEditArea* made, int64_t loaded, bool checkLoaded);
 
     TPDFEditPageCell* m_pageView = nullptr;
     std::optional<VTQPDFEditCharItem> m_selectCharItem;

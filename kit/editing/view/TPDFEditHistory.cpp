@@ -1,0 +1,117 @@
+#include "editing/view/TPDFEditHistory.h"
+
+#include "platform/MainQueue.h"
+
+#include "edit/VTQPDFEditCallback.h"
+#include "edit/VTQPDFEditPage.h"
+
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+using Report = void (*)(_VTQ_EDITPAGE_CALLBACK*, int, int, int);
+
+struct PageHistory {
+    VTQPDFEditPage* edit = nullptr;
+    Report previous = nullptr;
+    int pending = 0;  // commands of the action still under way
+    std::vector<int> undo, redo;
+    bool replaying = false;
+};
+
+std::mutex& lock()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+// Keyed by the page's report record, which the engine hands back with every report.
+std::map<_VTQ_EDITPAGE_CALLBACK*, PageHistory>& histories()
+{
+    static std::map<_VTQ_EDITPAGE_CALLBACK*, PageHistory> map;
+    return map;
+}
+
+void closeAction(PageHistory& history)
+{
+    if (history.pending > 0)
+        history.undo.push_back(history.pending);
+    history.pending = 0;
+}
+
+void reported(_VTQ_EDITPAGE_CALLBACK* record, int canUndo, int canRedo, int pageIndex)
+{
+    Report previous = nullptr;
+    {
+        std::lock_guard guard(lock());
+        auto found = histories().find(record);
+        if (found == histories().end())
+            return;
+        PageHistory& history = found->second;
+        previous = history.previous;
+        if (!history.replaying) {
+            // A new command drops what could be redone, as the engine's history does.
+            history.redo.clear();
+            if (history.pending++ == 0)
+                orlo::MainQueue::async([record] {
+                    std::lock_guard closing(lock());
+                    if (auto open = histories().find(record); open != histories().end())
+                        closeAction(open->second);
+                });
+        }
+    }
+    if (previous)
+        previous(record, canUndo, canRedo, pageIndex);
+}
+
+int take(VTQPDFEditPage* edit, bool back)
+{
+    _VTQ_EDITPAGE_CALLBACK* record = edit ? edit->GetCallBack() : nullptr;
+    std::lock_guard guard(lock());
+    auto found = histories().find(record);
+    if (!record || found == histories().end() || found->second.edit != edit)
+        return 1;
+    PageHistory& history = found->second;
+    closeAction(history);
+    std::vector<int>& from = back ? history.undo : history.redo;
+    std::vector<int>& to = back ? history.redo : history.undo;
+    if (from.empty())
+        return 1;
+    const int steps = from.back();
+    from.pop_back();
+    to.push_back(steps);
+    return steps;
+}
+
+}  // namespace
+
+void TPDFEditHistory::watch(VTQPDFEditPage* edit)
+{
+    _VTQ_EDITPAGE_CALLBACK* record = edit ? edit->GetCallBack() : nullptr;
+    if (!record)
+        return;
+    std::lock_guard guard(lock());
+    PageHistory& history = histories()[record];
+    if (history.edit == edit && record->PEC_OnUndoRedoCallback == reported)
+        return;
+    // A new edit page of the same page starts a new history.
+    const Report previous = record->PEC_OnUndoRedoCallback == reported ? history.previous : record->PEC_OnUndoRedoCallback;
+    history = PageHistory();
+    history.edit = edit;
+    history.previous = previous;
+    record->PEC_OnUndoRedoCallback = reported;
+}
+
+int TPDFEditHistory::takeUndoSteps(VTQPDFEditPage* edit) { return take(edit, true); }
+
+int TPDFEditHistory::takeRedoSteps(VTQPDFEditPage* edit) { return take(edit, false); }
+
+void TPDFEditHistory::setReplaying(VTQPDFEditPage* edit, bool replaying)
+{
+    _VTQ_EDITPAGE_CALLBACK* record = edit ? edit->GetCallBack() : nullptr;
+    std::lock_guard guard(lock());
+    if (auto found = histories().find(record); record && found != histories().end())
+        found->second.replaying = replaying;
+}

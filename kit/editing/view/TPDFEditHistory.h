@@ -1,0 +1,20 @@
+#pragma once
+
+class VTQPDFEditPage;
+
+// How many engine steps each action on a page added, so that one Undo takes back exactly the
+// last action however many areas are selected. The engine reports every command it records;
+// the commands recorded before the main queue next turns make one action. Every function runs
+// on the engine queue.
+namespace TPDFEditHistory {
+
+// Starts listening to the page's history; again for the same page does nothing.
+void watch(VTQPDFEditPage* edit);
+// The number of engine steps of the action to undo (or redo) next, moved to the other side;
+// 1 when the history holds steps recorded before the page was watched.
+int takeUndoSteps(VTQPDFEditPage* edit);
+int takeRedoSteps(VTQPDFEditPage* edit);
+// While replaying, the engine's reports are not new commands.
+void setReplaying(VTQPDFEditPage* edit, bool replaying);
+
+}  // namespace TPDFEditHistory

@@ -1,0 +1,264 @@
+// Undo, redo and delete in content editing, and the context menu with the validation of the
+// edit actions.
+#include "EditImagesTestSupport.h"
+
+#include "platform/MenuValidation.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTranslator>
+
+using namespace editingtest;
+
+namespace {
+
+class EditHistory : public EditImagesFixture {};
+
+TEST_F(EditHistory, UndoOfTypingSelectsTheAreaAnewWithTheCaretAtItsEnd)
+{
+    caretInFirstParagraph();
+    const auto typedInto = view.editingArea();
+    text->insertText(QStringLiteral("Oh "));
+    endAction();
+    ASSERT_EQ(firstParagraphText(), QStringLiteral("Oh Hello world"));
+    const int operations = recorder->operations;
+    text->undo();
+    EXPECT_EQ(firstParagraphText(), QStringLiteral("Hello world"));
+    ASSERT_EQ(view.editingAreas().size(), 1u);
+    const auto again = view.editingArea();
+    EXPECT_NE(again, typedInto);
+    EXPECT_EQ(again->editArea(), typedInto->editArea());
+    ASSERT_TRUE(text->selectCharItem());
+    VTQPDFEditCharItem end;
+    onEngine([&] { end = again->editArea()->AsTextArea()->GetEndCharPlace(); });
+    EXPECT_TRUE(text->selectCharItem()->place == end.place);
+    EXPECT_EQ(recorder->operations, operations + 1);
+
+    text->redo();
+    EXPECT_EQ(firstParagraphText(), QStringLiteral("Oh Hello world"));
+}
+
+TEST_F(EditHistory, OneUndoTakesBackExactlyTheLastAction)
+{
+    // Three unrelated actions, then three areas selected: one Undo takes back only the last.
+    const auto image = picture(), path = rectangle(), words = paragraph(1);
+    text->moveEditArea(image, QPointF(10, 0));
+    endAction();
+    text->moveEditArea(path, QPointF(0, 10));
+    endAction();
+    text->horizontalMirrorWithEditImageArea(image);
+    endAction();
+    const size_t position = undoPosition();
+    select({image, path, words});
+    text->undo();
+    EXPECT_EQ(undoPosition(), position - 1);
+
+    // Several areas moved by one action come back in one step.
+    const QRectF imageBefore = picture()->bounds(), pathBefore = rectangle()->bounds();
+    select({picture(), rectangle()});
+    for (const auto& area : TPDFEditAreaList(view.editingAreas()))
+        text->moveEditArea(area, QPointF(20, 20));
+    endAction();
+    ASSERT_FALSE(near(picture()->bounds(), imageBefore));
+    text->undo();
+    EXPECT_TRUE(near(picture()->bounds(), imageBefore));
+    EXPECT_TRUE(near(rectangle()->bounds(), pathBefore));
+    EXPECT_EQ(view.editingAreas().size(), 2u);
+    text->redo();
+    EXPECT_TRUE(near(picture()->bounds(), imageBefore.translated(20, 20)));
+    EXPECT_TRUE(near(rectangle()->bounds(), pathBefore.translated(20, 20)));
+}
+
+TEST_F(EditHistory, NothingToUndoOrRedoBeepsAndChangesNothing)
+{
+    const auto area = paragraph();
+    select({area});
+    const int operations = recorder->operations;
+    for (bool back : {true, false}) {
+        SCOPED_TRACE(back);
+        const int before = beeps;
+        back ? text->undo() : text->redo();
+        EXPECT_EQ(beeps, before + 1);
+        ASSERT_EQ(view.editingAreas().size(), 1u);
+        EXPECT_EQ(view.editingArea(), area);
+        EXPECT_EQ(recorder->operations, operations);
+        EXPECT_FALSE(page()->isEdited());
+    }
+}
+
+TEST_F(EditHistory, UndoOfARemovalSelectsThePictureAgain)
+{
+    const auto image = picture();
+    const QRectF bounds = image->bounds();
+    select({image});
+    text->deleteSelection();
+    endAction();
+    EXPECT_EQ(pictures(), 0u);
+    EXPECT_TRUE(view.editingAreas().empty());
+    text->undo();
+    EXPECT_EQ(pictures(), 1u);
+    ASSERT_EQ(view.editingAreas().size(), 1u);
+    EXPECT_TRUE(view.editingArea()->IsImageArea());
+    EXPECT_TRUE(near(view.editingArea()->bounds(), bounds));
+}
+
+TEST_F(EditHistory, DeleteTakesTheRangeOrEverySelectedArea)
+{
+    // Nothing selected: nothing, silently.
+    text->deleteSelection();
+    EXPECT_EQ(beeps, 0);
+    EXPECT_EQ(paragraphs(), 2u);
+
+    // A range in the only selected text area goes; the area stays selected with the caret.
+    selectCharacters(0, 6);
+    text->deleteSelection();
+    EXPECT_EQ(firstParagraphText(), QStringLiteral("world"));
+    EXPECT_EQ(view.editingAreas().size(), 1u);
+    EXPECT_TRUE(text->selectCharItem());
+    EXPECT_FALSE(text->selectCharRange());
+    endAction();
+
+    // With two areas selected the range is not looked at: both areas go, and come back together.
+    selectCharacters(0, 2);
+    select({view.editingArea(), picture()});
+    text->deleteSelection();
+    endAction();
+    EXPECT_EQ(paragraphs(), 1u);
+    EXPECT_EQ(pictures(), 0u);
+    EXPECT_TRUE(view.editingAreas().empty());
+    text->undo();
+    EXPECT_EQ(paragraphs(), 2u);
+    EXPECT_EQ(pictures(), 1u);
+    EXPECT_EQ(beeps, 0);
+}
+
+// --- the context menu ---
+
+class EditMenu : public EditImagesFixture {
+public:
+    // The titles of the items at a page point, "-" for a separator; the actions are freed.
+    QStringList itemsAt(const QPointF& point)
+    {
+        QStringList titles;
+        for (QAction* item : text->menuItemsEditingAtPoint(point)) {
+            titles << (item->isSeparator() ? QStringLiteral("-") : item->text());
+            delete item;
+        }
+        return titles;
+    }
+    QPointF centreOf(const std::shared_ptr<TPDFEditArea>& area) { return area->bounds().center(); }
+};
+
+TEST_F(EditMenu, TheItemsFollowWhatIsSelectedAndWhatCouldBePasted)
+{
+    const QPointF blank(350, 200);
+    const QStringList areaItems{"Cut", "Copy", "Delete", "-"};
+    // Nothing to paste, nothing selected.
+    EXPECT_EQ(itemsAt(blank), QStringList());
+    // Text from another program.
+    QGuiApplication::clipboard()->setText(QStringLiteral("from elsewhere"));
+    EXPECT_EQ(itemsAt(blank), QStringList{"Paste"});
+    // A picture copied here.
+    select({picture()});
+    text->copy();
+    EXPECT_EQ(itemsAt(blank), (QStringList{"Paste", "Paste and Match Style"}));
+    EXPECT_TRUE(view.editingAreas().empty());
+
+    // A right click on a picture or a path selects it.
+    EXPECT_EQ(itemsAt(centreOf(picture())), areaItems);
+    EXPECT_TRUE(view.editingArea()->IsImageArea());
+    EXPECT_EQ(itemsAt(centreOf(rectangle())), areaItems);
+    EXPECT_TRUE(view.editingArea()->IsPathArea());
+
+    // A click on a text area not selected selects it and drops the caret: no Paste.
+    caretInFirstParagraph();
+    EXPECT_EQ(itemsAt(centreOf(paragraph(1))), (QStringList{"Cut", "Copy", "Delete"}));
+    EXPECT_FALSE(text->selectCharItem());
+    // With the caret in the clicked text area, Paste is offered too.
+    caretInFirstParagraph();
+    EXPECT_EQ(itemsAt(centreOf(paragraph())), (QStringList{"Cut", "Copy", "Delete", "Paste"}));
+
+    // A click inside a group keeps the group.
+    select({picture(), rectangle()});
+    const QRectF group = picture()->bounds().united(rectangle()->bounds());
+    EXPECT_EQ(itemsAt(group.center()), areaItems);
+    EXPECT_EQ(view.editingAreas().size(), 2u);
+
+    // Just outside the one selected area, within its margin, it stays selected.
+    const auto image = picture();
+    select({image});
+    itemsAt(QPointF(image->bounds().right() + text->editAreaOffset() / 2, image->bounds().center().y()));
+    EXPECT_EQ(view.editingArea(), image);
+}
+
+// The application's string table, with one title translated.
+class FrenchCut : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+        return QLatin1String(context) == QLatin1String("Localizable") && QLatin1String(source) == QLatin1String("Cut")
+                   ? QStringLiteral("Couper")
+                   : QString();
+    }
+};
+
+TEST_F(EditMenu, TitlesComeFromTheApplicationsStringTable)
+{
+    FrenchCut french;
+    QCoreApplication::installTranslator(&french);
+    const QStringList titles = itemsAt(picture()->bounds().center());
+    QCoreApplication::removeTranslator(&french);
+    EXPECT_EQ(titles, (QStringList{"Couper", "Copy", "Delete", "-"}));
+}
+
+TEST_F(EditMenu, PasteItemsCarryTheClickPoint)
+{
+    select({picture()});
+    text->copy();
+    select({});
+    const QPointF at(200, 300);
+    std::unique_ptr<QMenu> menu(text->menuForEvent(text->pageTransform().map(at)));
+    QAction* paste = nullptr;
+    for (QAction* item : menu->actions())
+        if (item->text() == QStringLiteral("Paste and Match Style"))
+            paste = item;
+    ASSERT_TRUE(paste) << menu->actions().size() << " " << view.editCopyAreas().size();
+    const size_t before = pictures();
+    paste->trigger();
+    EXPECT_EQ(pictures(), before + 1);
+    ASSERT_EQ(view.editingAreas().size(), 1u);
+    // The group's top-left corner is the click point.
+    EXPECT_NEAR(view.editingArea()->bounds().left(), 200, 1);
+    EXPECT_NEAR(view.editingArea()->bounds().bottom(), 300, 1);
+}
+
+TEST_F(EditMenu, ValidationAnswersByAction)
+{
+    const auto valid = [&](const char* action) { return text->validateMenuItem(orlo::MenuItemRef{action, 0}); };
+    for (const char* always : {"copy:", "cut:", "paste:", "pasteMatchStyle:", "selectAll:", "delete:",
+                               "cutEditTextItemAction:", "deleteEditTextItemAction:"})
+        EXPECT_TRUE(valid(always)) << always;
+    EXPECT_FALSE(valid("undo:"));
+    EXPECT_FALSE(valid("redo:"));
+    EXPECT_FALSE(valid("toggleContinuousSpellChecking:"));
+    text->moveEditArea(picture(), QPointF(5, 5));
+    EXPECT_TRUE(valid("undo:"));
+    EXPECT_FALSE(valid("redo:"));
+    text->undo();
+    EXPECT_FALSE(valid("undo:"));
+    EXPECT_TRUE(valid("redo:"));
+
+    // Through the responder chain, from the view's focus.
+    QAction undo;
+    orlo::MenuValidation::setItem(undo, QStringLiteral("undo:"));
+    const QList<orlo::Responder*> chain{text};
+    EXPECT_TRUE(orlo::ResponderChain::target(chain, orlo::MenuValidation::itemOf(undo)) == text);
+    EXPECT_FALSE(orlo::ResponderChain::validate(chain, undo));
+    QAction redo;
+    orlo::MenuValidation::setItem(redo, QStringLiteral("redo:"));
+    EXPECT_TRUE(orlo::ResponderChain::perform(chain, redo));
+    EXPECT_FALSE(orlo::ResponderChain::validate(chain, redo));
+}
+
+}  // namespace
