@@ -58,7 +58,8 @@ TEST(ZQTextfieldButtonTest, ListOfChoicesReportsThePickOnce)
     auto* list = control.popover()->findChild<ZQHomePopViewController*>();
     ASSERT_TRUE(list);
     ASSERT_EQ(list->rows().size(), 2);
-    EXPECT_EQ(list->customBoxWidthLayoutConstraint, 160);
+    EXPECT_EQ(list->customBoxWidthLayoutConstraint(), 160);
+    EXPECT_EQ(list->customBox()->width(), 160) << "the host widens the box after showing it";
     sendMouse(list->rows()[1], QEvent::MouseButtonPress);
     EXPECT_EQ(picked, QStringList({"Landscape"}));
     EXPECT_FALSE(control.popover() && control.popover()->isVisible());

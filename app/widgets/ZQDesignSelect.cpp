@@ -1,138 +1,16 @@
 #include "ZQDesignSelect.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <limits>
 
-namespace {
-
-QFont systemFont14()
-{
-    QFont font = QApplication::font();
-    font.setPointSizeF(14);
-    return font;
-}
-
-constexpr int kRowHeight = 32;
-constexpr int kSeparatorHeight = 11;
-
-}  // namespace
-
-ZQHomePopViewController::ZQHomePopViewController(QWidget* parent) : QWidget(parent), m_box(new QWidget(this))
-{
-    m_box->setAutoFillBackground(true);
-}
-
-qreal ZQHomePopViewController::widestTitle(const QStringList& titles)
-{
-    const QFontMetricsF metrics(systemFont14());
-    qreal widest = 0;
-    for (const QString& title : titles)
-        widest = std::max(widest, metrics.horizontalAdvance(title));
-    return widest;
-}
-
-QWidget* ZQHomePopViewController::rowParent()
-{
-    return m_box;
-}
-
-void ZQHomePopViewController::configureRow(ZQBox* row, const QString& title)
-{
-    if (disItems.contains(title))
-        return;
-    row->hoverColor = enterFillColor;
-    row->defaultColor = QColor(Qt::transparent);
-}
-
-void ZQHomePopViewController::reloadRows()
-{
-    qDeleteAll(m_rows);
-    m_rows.clear();
-    QPalette fill = m_box->palette();
-    fill.setColor(QPalette::Window, background);
-    m_box->setPalette(fill);
-    const QStringList titles = dataArr.value_or(QStringList());
-    int y = 4;
-    for (qsizetype i = titles.size() - 1; i >= 0; --i) {
-        const QString& title = titles[i];
-        auto* row = new ZQBox(rowParent());
-        const bool separator = title == QLatin1String(kSeparator);
-        const int height = separator ? kSeparatorHeight : kRowHeight;
-        row->setGeometry(4, y, 0, height);
-        y += height;
-        if (!separator) {
-            auto* label = new QLabel(title, row);
-            label->setFont(systemFont14());
-            label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(textColor.name(QColor::HexArgb)));
-            label->setGeometry(12, 0, 1000, height);
-            label->setAttribute(Qt::WA_TransparentForMouseEvents);
-            configureRow(row, title);
-            const bool disabled = disItems.contains(title);
-            row->canClick = !disabled;
-            label->setEnabled(!disabled);
-            row->downCallback = [this, title](bool pressed, ZQBox*, QMouseEvent*) {
-                if (pressed && downCallback)
-                    downCallback(true, title);
-            };
-        }
-        row->show();
-        m_rows << row;
-        if (viewWillShow)
-            viewWillShow(row, std::max<qsizetype>(0, titles.indexOf(title)));
-    }
-    customBoxWidthLayoutConstraint = widestTitle(titles) + 47;
-    customBoxHeightLayoutConstraint = y - 4 + 8;
-    for (ZQBox* row : m_rows)
-        row->resize(int(customBoxWidthLayoutConstraint) - 8, row->height());
-    m_box->setGeometry(0, 0, int(customBoxWidthLayoutConstraint), int(customBoxHeightLayoutConstraint));
-    resize(m_box->size());
-}
-
-void ZQHomePopViewController::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    reloadRows();
-}
-
-ZQScrollPopViewController::ZQScrollPopViewController(QWidget* parent)
-    : ZQHomePopViewController(parent), m_scroll(new QScrollArea(m_box)), m_content(new QWidget)
-{
-    m_scroll->setWidget(m_content);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(false);
-}
-
-QWidget* ZQScrollPopViewController::rowParent()
-{
-    return m_content;
-}
-
-// Disabled and selected rows keep their fill under the pointer.
-void ZQScrollPopViewController::configureRow(ZQBox* row, const QString& title)
-{
-    row->canHover = !(disItems.contains(title) || selectedItems.contains(title));
-    row->hoverColor = enterFillColor;
-    row->defaultColor = QColor(Qt::transparent);
-}
-
-void ZQScrollPopViewController::reloadRows()
-{
-    ZQHomePopViewController::reloadRows();
-    m_scroll->setVerticalScrollBarPolicy(showVerticalScroller ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    m_content->resize(m_box->size());
-    m_scroll->setGeometry(m_box->rect());
-}
-
 QFont ZQDesignSelect::systemFont14()
 {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    QFont font = QApplication::font();
     font.setPointSizeF(14);
     return font;
 }
@@ -248,7 +126,7 @@ bool ZQDesignSelect::isPopoverShown() const
 
 qreal ZQDesignSelect::measureInSystemFont(const QString& text)
 {
-    const QFontMetricsF metrics(systemFont14());
+    const QFontMetricsF metrics(ZQDesignSelect::systemFont14());
     return metrics.boundingRect(QRectF(0, 0, std::numeric_limits<float>::max(), 32), 0, text).width();
 }
 
@@ -276,6 +154,7 @@ void ZQDesignSelect::togglePopover()
         list->enterFillColor = popViewControllerEnterFillColor.value_or(list->enterFillColor);
     }
     list->showVerticalScroller = showVerticalScroller;
+    list->disItems = disItems;
     QStringList reversed(m_items.rbegin(), m_items.rend());
     list->dataArr = reversed;
     if (m_popViewController)
@@ -298,7 +177,7 @@ void ZQDesignSelect::togglePopover()
     // Anchored under the select, without an arrow.
     m_popover->move(mapToGlobal(QPoint(0, height())));
     m_popover->show();
-    list->customBoxWidthLayoutConstraint = listWidth(m_mainBox->width(), m_items, &measureInSystemFont);
+    list->setCustomBoxWidthLayoutConstraint(listWidth(m_mainBox->width(), m_items, &measureInSystemFont));
 }
 
 void ZQDesignSelect::pick(const QString& title)

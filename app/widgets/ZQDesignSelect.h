@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ZQHomePopViewController.h"
 #include "ZQHoverViews.h"
 
 #include <QColor>
@@ -17,61 +18,6 @@
 #include <optional>
 
 class QLabel;
-class QScrollArea;
-class QVBoxLayout;
-
-// The pop-over list of strings of the home screen, the design select and the text-field button.
-// Rows come from `dataArr` walked from its last entry to its first, top to bottom.
-class ZQHomePopViewController : public QWidget {
-    Q_OBJECT
-public:
-    explicit ZQHomePopViewController(QWidget* parent = nullptr);
-
-    static constexpr const char* kSeparator = "ZQHorizontalLine";
-
-    QColor background = Qt::white;
-    QColor textColor = Qt::black;
-    QColor enterFillColor = Qt::black;
-    bool showVerticalScroller = false;
-    std::optional<QStringList> dataArr;
-    QStringList selectedItems;
-    QStringList disItems;
-    qreal customBoxWidthLayoutConstraint = 0;
-    qreal customBoxHeightLayoutConstraint = 0;
-    std::function<void(bool, const QString&)> downCallback;
-    std::function<void(ZQBox*, int)> viewWillShow;
-
-    // Builds the rows again (run when the list is shown).
-    virtual void reloadRows();
-    QList<ZQBox*> rows() const { return m_rows; }
-    // The widest title in the 14-point system font.
-    static qreal widestTitle(const QStringList& titles);
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    virtual QWidget* rowParent();
-    virtual void configureRow(ZQBox* row, const QString& title);
-
-    QWidget* m_box;
-    QList<ZQBox*> m_rows;
-};
-
-// The same list in a scroll view; rows other than disabled or selected ones fill with
-// `enterFillColor` under the pointer.
-class ZQScrollPopViewController : public ZQHomePopViewController {
-    Q_OBJECT
-public:
-    explicit ZQScrollPopViewController(QWidget* parent = nullptr);
-    void reloadRows() override;
-
-protected:
-    QWidget* rowParent() override;
-    void configureRow(ZQBox* row, const QString& title) override;
-
-private:
-    QScrollArea* m_scroll;
-    QWidget* m_content;
-};
 
 class ZQDesignSelect;
 
@@ -154,6 +100,8 @@ public:
     QWidget* createFilePopover() const { return m_popover; }
     ZQHomePopViewController* popViewController() const { return m_popViewController; }
 
+    // The system font at 14 points, which the select and its lists show their texts in.
+    static QFont systemFont14();
     // The list's width: the main box's, widened to each item's measured width plus 24.
     static qreal listWidth(qreal mainBoxWidth, const QStringList& items,
                            const std::function<qreal(const QString&)>& measure);
@@ -170,7 +118,6 @@ private:
         values.fill(value);
         return values;
     }
-    static QFont systemFont14();
     void pick(const QString& title);
 
     ZQBox* m_mainBox;

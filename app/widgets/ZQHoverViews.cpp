@@ -177,8 +177,14 @@ void ZQBox::paintEvent(QPaintEvent* event)
 {
     {
         QPainter painter(this);
-        if (m_fillColor.alpha() > 0)
+        if (m_fillColor.alpha() > 0 && cornerRadius > 0) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(m_fillColor);
+            painter.drawRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+        } else if (m_fillColor.alpha() > 0) {
             painter.fillRect(rect(), m_fillColor);
+        }
     }
     QFrame::paintEvent(event);
     if (!isDottedLine)

@@ -75,6 +75,8 @@ public:
     qreal dottedLineWidth = 1;
     QColor dottedLineColor;
     bool canDoubleClick = false;
+    // The fill's corner radius.
+    qreal cornerRadius = 0;
 
     // The box's fill; transparent until a colour is set.
     QColor fillColor() const { return m_fillColor; }

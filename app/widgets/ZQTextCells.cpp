@@ -156,5 +156,5 @@ void ZQTextfieldButton::buttonAction(QPushButton* sender)
     };
     m_popover->move(sender->mapToGlobal(QPoint(0, sender->height())));
     m_popover->show();
-    list->customBoxWidthLayoutConstraint = popWidth.value_or(sender->width());
+    list->setCustomBoxWidthLayoutConstraint(popWidth.value_or(sender->width()));
 }

@@ -695,6 +695,54 @@ TEST_F(EditMouse, ADoubleClickOnAPictureAsksTheDelegate)
     EXPECT_FALSE(canUndo());
 }
 
+// Inside the crop rectangle of a cropped picture or path a double click applies the crop, as one
+// step to undo, and leaves crop mode; on the frame outside it changes nothing.
+TEST_F(EditMouse, ADoubleClickInsideTheCropRectangleCommitsTheCrop)
+{
+    // In this order on one page: each kind is first double-clicked outside its crop rectangle.
+    const struct {
+        const char* name;
+        bool image, inside;
+    } cases[] = {{"picture, outside", true, false},
+                 {"picture, inside", true, true},
+                 {"path, outside", false, false},
+                 {"path, inside", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TPDFEditAreaRecord shown = c.image ? picture() : path();
+        select(shown);
+        auto area = view.editingArea();
+        auto* crop = dynamic_cast<TPDFEditCropArea*>(area.get());
+        ASSERT_TRUE(crop);
+        const QRectF B = shown.clip;
+        const QRectF C = B.adjusted(B.width() / 4, B.height() / 4, -B.width() / 4, -B.height() / 4);
+        crop->setIsCropMode(true);
+        crop->setCropRect(C);
+        // Outside: on the crop frame's band just left of the rectangle, which still hits the
+        // cropped area.
+        const QPointF at = c.inside ? C.center() : QPointF(C.left() - 2, C.center().y());
+        const bool couldUndo = canUndo();
+        pauseForClicks();
+        press(at);
+        release(at);
+        press(at);
+        release(at);
+        EXPECT_EQ(crop->isCropMode(), !c.inside);
+        EXPECT_EQ(recorder->doubleClicks, 0) << "a cropped picture does not ask for its double click";
+        const QRectF now = boundsOf(shown.area);
+        if (c.inside) {
+            EXPECT_TRUE(canUndo());
+            EXPECT_NEAR(now.width(), C.width(), 0.5);
+            EXPECT_NEAR(now.height(), C.height(), 0.5);
+        } else {
+            EXPECT_EQ(canUndo(), couldUndo);
+            EXPECT_EQ(crop->cropRect(), C);
+            EXPECT_NEAR(now.width(), B.width(), 0.5);
+            crop->setIsCropMode(false);
+        }
+    }
+}
+
 TEST_F(EditMouse, AnEmptiedParagraphIsDroppedWhenAnotherAreaIsPressed)
 {
     const auto area = paragraph(1).area;

@@ -89,15 +89,7 @@ static void exitCropOf(TPDFEditPageTextWidget* view, const std::shared_ptr<TPDFE
     }
     if (!kitKindIs(area, kind))
         return;
-    crop->setIsCropMode(false);
-    crop->setCropRect(QRectF());
-    view->update();
-    if (auto delegate = pdfView->delegate()) {
-        if (kind == CropKind::Image)
-            delegate->PDFViewEditingExitCropModeForEditingArea(pdfView, area);
-        else
-            delegate->PDFViewEditingExitCropModeForPathEditingArea(pdfView, area);
-    }
+    view->exitCrop(area);
 }
 
 void TPDFEditPageTextWidget::exitCropWithEditImageArea(const Area& area) { exitCropOf(this, area, CropKind::Image); }

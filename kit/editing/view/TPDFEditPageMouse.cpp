@@ -403,12 +403,23 @@ void TPDFEditPageTextWidget::doubleOrTripleClick(const Area& S, const Area& F, c
                 delegate->PDFViewEditingSelectionDidChanged(view);
         }
         update();
-    } else if (S->IsImageArea() && !isCropArea(S, true)) {
+    } else if (isCropArea(S, false)) {
+        // Inside the crop rectangle a double or triple click commits the crop and leaves crop
+        // mode; outside it does nothing.
+        const QRectF cropRect = cropOf(S)->cropRect();
+        if (!cropRect.contains(P))
+            return;
+        if (S->IsImageArea()) {
+            cropEditImageArea(S, cropRect);
+            exitCropWithEditImageArea(S);
+        } else {
+            cropEditPathArea(S, cropRect);
+            exitCropWithEditPathArea(S);
+        }
+    } else if (S->IsImageArea()) {
         if (auto delegate = view->delegate())
             delegate->PDFViewEditingDoubleClick(view, S);
     }
-    // A double click inside the crop rectangle commits the crop: cropping itself belongs to the
-    // image operations of content editing.
 }
 
 TPDFEditPageTextView::Area TPDFEditPageTextWidget::doSelectEditAreaWithPoint(const QPointF& point)

@@ -235,6 +235,9 @@ public:
     void enterCropWithEditPathArea(const Area& area);
     void exitCropWithEditImageArea(const Area& area) override;
     void exitCropWithEditPathArea(const Area& area);
+    // Leaves crop mode of an area and tells the delegate, with no check of the selection: a
+    // press on another area leaves the crop of the area it replaces as first.
+    void exitCrop(const Area& area);
     bool resetCropWithEditImageArea(const Area& area) override;
     bool resetCropWithEditPathArea(const Area& area);
     void cropEditImageArea(const Area& area, const QRectF& bounds) override;
@@ -326,7 +329,6 @@ private:
     void commitAreaBounds(const Area& area, const QRectF& original, bool move);
     void tellMobile(int stage, const QPointF& point, const std::vector<Area>& areas);
     void setCropRectOf(const Area& area, const QRectF& rect);
-    void exitCrop(const Area& area);
     void setHandleCursor(double x, double y, const QRectF& rect);
     int textRotationOf(const Area& area) const;
     // Typing and attributes.
