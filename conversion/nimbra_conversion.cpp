@@ -10,6 +10,7 @@
 #include "conversion/writers/rtf/rtf.h"
 #include "conversion/writers/txt/txt.h"
 #include "conversion/writers/word/docx.h"
+#include "conversion/writers/xlsx/xlsx.h"
 
 namespace nimbra::conversion {
 
@@ -182,6 +183,21 @@ ErrorCode TPDFConversion::StartPDFToSearchablePdf(const wchar_t* input_path, con
                                           OCRCallback callback)
 {
     return start_wide<pdf::Pdf>(nimbra::base::kConvertSearchablePdf, input_path, password, output_path, options, callback);
+}
+
+// The Excel entry points.
+
+ErrorCode TPDFConversion::StartPDFToExcel(const char* input_path, const char* password, const char* output_path,
+                                          const ConvertOptions& options, OCRCallback callback)
+{
+    return start<xlsx::Xlsx>(nimbra::base::kConvertExcel, input_path, password, output_path, options, callback);
+}
+
+ErrorCode TPDFConversion::StartPDFToExcel(const wchar_t* input_path, const wchar_t* password,
+                                          const wchar_t* output_path, const ConvertOptions& options,
+                                          OCRCallback callback)
+{
+    return start_wide<xlsx::Xlsx>(nimbra::base::kConvertExcel, input_path, password, output_path, options, callback);
 }
 
 void TPDFConversion::Cancel()

@@ -112,6 +112,15 @@ int TPDF_StartPDFToSearchablePdf(const char* input_path, const char* password, c
                    options, callback);
 }
 
+/* Excel. */
+
+int TPDF_StartPDFToExcel(const char* input_path, const char* password, const char* output_path,
+                         TPDF_ConvertOptions options, TPDF_OCRCallback callback)
+{
+    return forward(&nimbra::conversion::TPDFConversion::StartPDFToExcel, input_path, password, output_path,
+                   options, callback);
+}
+
 void TPDF_Cancel(void)
 {
     nimbra::conversion::TPDFConversion::Cancel();

@@ -55,6 +55,9 @@ TPDF_EXPORT int TPDF_StartPDFToRtf(const char* input_path, const char* password,
                                    TPDF_ConvertOptions options, TPDF_OCRCallback callback);
 TPDF_EXPORT int TPDF_StartPDFToSearchablePdf(const char* input_path, const char* password, const char* output_path,
                                              TPDF_ConvertOptions options, TPDF_OCRCallback callback);
+/* Excel workbook or CSV text. */
+TPDF_EXPORT int TPDF_StartPDFToExcel(const char* input_path, const char* password, const char* output_path,
+                                     TPDF_ConvertOptions options, TPDF_OCRCallback callback);
 TPDF_EXPORT void TPDF_Cancel(void);
 
 #ifdef __cplusplus

@@ -59,6 +59,8 @@ packages=(
   # the conversion library's office writers: XML parts through pugixml, packages through minizip;
   # python-docx reads back the Word files they write, and LibreOffice lays them out
   libpugixml-dev libminizip-dev python3-docx libreoffice-writer-nogui
+  # the Excel writer's workbooks through libxlsxwriter; openpyxl reads back the cells it writes
+  libxlsxwriter-dev python3-openpyxl
   # the conversion front-door tests list the ZIP archives the library packs
   unzip
   # the document-AI library: its package index and cipher, and tiny networks for its tests
