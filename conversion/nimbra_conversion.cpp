@@ -3,6 +3,7 @@
 #include "conversion/model/pagemind_model_c.h"
 #include "conversion/utils/nim_logger.h"
 #include "conversion/utils/string_utils.h"
+#include "conversion/writers/html/html.h"
 #include "conversion/writers/image/image.h"
 #include "conversion/writers/json/json.h"
 #include "conversion/writers/markdown/markdown.h"
@@ -185,7 +186,7 @@ ErrorCode TPDFConversion::StartPDFToSearchablePdf(const wchar_t* input_path, con
     return start_wide<pdf::Pdf>(nimbra::base::kConvertSearchablePdf, input_path, password, output_path, options, callback);
 }
 
-// The Excel entry points.
+// The Excel and HTML entry points.
 
 ErrorCode TPDFConversion::StartPDFToExcel(const char* input_path, const char* password, const char* output_path,
                                           const ConvertOptions& options, OCRCallback callback)
@@ -198,6 +199,19 @@ ErrorCode TPDFConversion::StartPDFToExcel(const wchar_t* input_path, const wchar
                                           OCRCallback callback)
 {
     return start_wide<xlsx::Xlsx>(nimbra::base::kConvertExcel, input_path, password, output_path, options, callback);
+}
+
+ErrorCode TPDFConversion::StartPDFToHtml(const char* input_path, const char* password, const char* output_path,
+                                         const ConvertOptions& options, OCRCallback callback)
+{
+    return start<html::Html>(nimbra::base::kConvertHtml, input_path, password, output_path, options, callback);
+}
+
+ErrorCode TPDFConversion::StartPDFToHtml(const wchar_t* input_path, const wchar_t* password,
+                                         const wchar_t* output_path, const ConvertOptions& options,
+                                         OCRCallback callback)
+{
+    return start_wide<html::Html>(nimbra::base::kConvertHtml, input_path, password, output_path, options, callback);
 }
 
 void TPDFConversion::Cancel()
