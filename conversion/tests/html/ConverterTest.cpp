@@ -19,14 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-template <class... Objects>
-std::vector<PageObject> objects(Objects&&... items)
-{
-    std::vector<PageObject> list;
-    (list.push_back(std::move(items)), ...);
-    return list;
-}
-
 Outline outline(const std::string& title, int page, std::vector<Outline> children = {})
 {
     Outline entry;
@@ -50,14 +42,6 @@ struct Parsed {
     pugi::xml_document doc;
     bool ok = false;
 };
-
-// A table of single cells whose grid holds together (every cell has its borders).
-PageObject gridTable(const std::vector<std::vector<std::string>>& texts)
-{
-    PageObject object = tableItem(texts);
-    object.get_table()->cell_borders.resize(object.get_table()->table_cells.size());
-    return object;
-}
 
 // The words pandoc reads from the page, pictures ("[]") and table rules left out.
 std::string pandocWords(const fs::path& html)
@@ -88,7 +72,7 @@ protected:
     {
         std::vector<Page> pages;
         for (int n : {first, second, third})
-            pages.push_back(pageOf(n, objects(textItem(kParagraph, "Text" + std::to_string(n)),
+            pages.push_back(pageOf(n, objectList(textItem(kParagraph, "Text" + std::to_string(n)),
                                               figureItem({72, 120, 120, 160}, 4, 4, 3))));
         return pages;
     }
@@ -104,7 +88,7 @@ TEST_F(HtmlWriterTest, FixedLayoutPlacesEachLineInAPageBox)
     PageObject paragraph(kParagraph, text.position, 1, 0);
     *paragraph.get_text() = text;
     std::vector<Page> pages;
-    pages.push_back(pageOf(1, objects(std::move(paragraph), textItem(kTitle, "Heading")), 595.2756f, 842));
+    pages.push_back(pageOf(1, objectList(std::move(paragraph), textItem(kTitle, "Heading")), 595.2756f, 842));
     ASSERT_EQ(write(std::move(pages), 0, 0), kSuccess);
     Parsed page(output);
     ASSERT_TRUE(page.ok);
@@ -136,7 +120,7 @@ TEST_F(HtmlWriterTest, FlowingLayoutKeepsAParagraphAndItsWordsInOrder)
     *hyphen.get_text() = textObject({"hy-", "phen"}, {72, 150, 300, 180});
     empty.get_image()->pixels.clear();
     std::vector<Page> pages;
-    pages.push_back(pageOf(1, objects(std::move(paragraph), std::move(hyphen), figureItem({72, 200, 120, 240}, 4, 4, 3), std::move(empty),
+    pages.push_back(pageOf(1, objectList(std::move(paragraph), std::move(hyphen), figureItem({72, 200, 120, 240}, 4, 4, 3), std::move(empty),
                                       listItem(kOrderedList, {"item a", "item b"}), gridTable({{"c1", "c2"}}))));
     ASSERT_EQ(write(std::move(pages), 1, 0), kSuccess);
     Parsed page(output);
@@ -191,7 +175,7 @@ TEST_F(HtmlWriterTest, SpanStylesAndLinks)
     PageObject paragraph(kParagraph, text.position, 1, 0);
     *paragraph.get_text() = text;
     std::vector<Page> pages;
-    pages.push_back(pageOf(1, objects(std::move(paragraph))));
+    pages.push_back(pageOf(1, objectList(std::move(paragraph))));
     ASSERT_EQ(write(std::move(pages), 0, 0), kSuccess);
     Parsed page(output);
     EXPECT_EQ(page.values("//a/@href"),
@@ -215,22 +199,14 @@ PageObject spanningTable()
     table->cell_colors = {{255, 0, 0, 255}, {0, 0, 0, 0}, {1, 2, 3, 255}};
     table->cell_borders.resize(3);
     table->cell_texts = {{textObject({"Head"}, {102, 102, 290, 114})}, {textObject({"Left"}, {102, 152, 190, 164})}, {}};
-    auto picture = [](Rect rect) {
-        ImageSpan image;
-        image.rect = rect;
-        image.width = image.height = 4;
-        image.channels = 3;
-        image.pixels.assign(48, 90);
-        return image;
-    };
-    table->images = {picture({195, 155, 240, 190}), picture({110, 160, 130, 165}), picture({105, 152, 150, 190})};
+    table->images = {pictureSpan({195, 155, 240, 190}), pictureSpan({110, 160, 130, 165}), pictureSpan({105, 152, 150, 190})};
     return object;
 }
 
 TEST_F(HtmlWriterTest, TablesKeepSpansFillsAndCellPictures)
 {
     std::vector<Page> pages;
-    pages.push_back(pageOf(1, objects(spanningTable())));
+    pages.push_back(pageOf(1, objectList(spanningTable())));
     ASSERT_EQ(write(std::move(pages), 0, 0), kSuccess);
     Parsed page(output);
     ASSERT_TRUE(page.ok);
@@ -257,7 +233,7 @@ TEST_F(HtmlWriterTest, TablesKeepSpansFillsAndCellPictures)
     PageObject broken = spanningTable();
     broken.get_table()->cell_colors.pop_back();
     std::vector<Page> again;
-    again.push_back(pageOf(1, objects(std::move(broken))));
+    again.push_back(pageOf(1, objectList(std::move(broken))));
     fs::remove(output);
     ASSERT_EQ(write(std::move(again), 1, 0), kSuccess);
     Parsed flat(output);
@@ -354,7 +330,7 @@ TEST_F(HtmlWriterTest, AnOutputThatCannotBeWrittenIsReported)
     EXPECT_TRUE(fs::exists(source / "part3.htm"));
     {
         Fed<Html> writer(input, folder.file("gone/out.html"), {});
-        writer.add(pageOf(1, objects(textItem(kParagraph, "x"))));
+        writer.add(pageOf(1, objectList(textItem(kParagraph, "x"))));
         writer.cancel();
         EXPECT_EQ(writer.finish(), kCancelled);
     }

@@ -74,6 +74,23 @@ PageObject tableItem(const std::vector<std::vector<std::string>>& texts, Rect re
     return object;
 }
 
+PageObject gridTable(const std::vector<std::vector<std::string>>& texts, Rect rect)
+{
+    PageObject object = tableItem(texts, rect);
+    object.get_table()->cell_borders.resize(object.get_table()->table_cells.size());
+    return object;
+}
+
+ImageSpan pictureSpan(Rect rect)
+{
+    ImageSpan image;
+    image.rect = rect;
+    image.width = image.height = 4;
+    image.channels = 3;
+    image.pixels.assign(48, 90);
+    return image;
+}
+
 PageObject listItem(ObjectType kind, const std::vector<std::string>& items, const std::string& bullet_font)
 {
     PageObject object(kind, {72, 300, 400, 360}, 0.8f, 0);

@@ -20,23 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A table of single cells whose grid holds together (every cell has its borders).
-PageObject gridTable(const std::vector<std::vector<std::string>>& texts, Rect rect = {72, 200, 372, 260})
-{
-    PageObject object = tableItem(texts, rect);
-    TableObject* table = object.get_table();
-    table->cell_borders.resize(table->table_cells.size());
-    return object;
-}
-
-template <class... Objects>
-std::vector<PageObject> objects(Objects&&... items)
-{
-    std::vector<PageObject> list;
-    (list.push_back(std::move(items)), ...);
-    return list;
-}
-
 // A section of page columns, each given by its objects.
 Section sectionOf(std::vector<std::vector<PageObject>>&& columns, float top)
 {
@@ -97,7 +80,7 @@ protected:
 
 Page mixedPage()
 {
-    return pageOf(1, objects(textItem(kParagraph, "Hello"), figureItem({72, 120, 120, 160}, 4, 4, 3),
+    return pageOf(1, objectList(textItem(kParagraph, "Hello"), figureItem({72, 120, 120, 160}, 4, 4, 3),
                              gridTable({{"a", "b"}, {"c", "d"}}), textItem(kParagraph, "After"),
                              gridTable({{"x"}}, {72, 400, 372, 420})));
 }
@@ -137,7 +120,7 @@ TEST_F(XlsxConverterTest, WorksheetsPerPageCountConvertedPages)
 {
     std::vector<Page> pages;
     for (int number : {4, 7, 9})
-        pages.push_back(pageOf(number, objects(gridTable({{"p" + std::to_string(number)}}))));
+        pages.push_back(pageOf(number, objectList(gridTable({{"p" + std::to_string(number)}}))));
     const ReadWorkbook book = convert(std::move(pages), options(false, 1));
     EXPECT_EQ(sheetNames(book), (std::vector<std::string>{"Page1", "Page2", "Page3"}));
     EXPECT_EQ(value(book.sheet("Page3"), "A1"), "p9");
@@ -158,11 +141,11 @@ TEST_F(XlsxConverterTest, PageColumnsSitSideBySideAndTheNextSectionStartsBelowTh
         Page page = pageOf(1, {});
         page.sections.clear();
         std::vector<std::vector<PageObject>> columns;
-        columns.push_back(objects(textItem(kParagraph, "L1"), textItem(kParagraph, "L2"), textItem(kParagraph, "L3")));
-        columns.push_back(objects(textItem(kParagraph, "R1"), textItem(kParagraph, "R2")));
+        columns.push_back(objectList(textItem(kParagraph, "L1"), textItem(kParagraph, "L2"), textItem(kParagraph, "L3")));
+        columns.push_back(objectList(textItem(kParagraph, "R1"), textItem(kParagraph, "R2")));
         page.sections.push_back(sectionOf(std::move(columns), 0));
         std::vector<std::vector<PageObject>> below;
-        below.push_back(objects(textItem(kParagraph, "Next")));
+        below.push_back(objectList(textItem(kParagraph, "Next")));
         page.sections.push_back(sectionOf(std::move(below), 300));
         std::vector<Page> pages;
         pages.push_back(std::move(page));
@@ -180,11 +163,11 @@ TEST_F(XlsxConverterTest, AParagraphWiderThanItsTableColumnIsMergedAcrossColumns
     Page page = pageOf(1, {});
     page.sections.clear();
     std::vector<std::vector<PageObject>> top;
-    top.push_back(objects(textItem(kParagraph, "Wide heading", {0, 10, 300, 28})));
-    top.push_back(objects(textItem(kParagraph, "Right", {300, 10, 360, 28})));
+    top.push_back(objectList(textItem(kParagraph, "Wide heading", {0, 10, 300, 28})));
+    top.push_back(objectList(textItem(kParagraph, "Right", {300, 10, 360, 28})));
     page.sections.push_back(sectionOf(std::move(top), 0));
     std::vector<std::vector<PageObject>> body;
-    body.push_back(objects(gridTable({{"a", "b"}, {"c", "d"}}, {0, 100, 300, 160})));
+    body.push_back(objectList(gridTable({{"a", "b"}, {"c", "d"}}, {0, 100, 300, 160})));
     page.sections.push_back(sectionOf(std::move(body), 100));
     std::vector<Page> pages;
     pages.push_back(std::move(page));
@@ -211,7 +194,7 @@ TEST_F(XlsxConverterTest, RowsTakeTheHeightOfTheirLinesAndGaps)
             for (TextSpan& span : line.spans)
                 span.char_count = (int)span.text.size();
     std::vector<Page> pages;
-    pages.push_back(pageOf(1, objects(std::move(list), textItem(kParagraph, "end"))));
+    pages.push_back(pageOf(1, objectList(std::move(list), textItem(kParagraph, "end"))));
     const ReadWorkbook book = convert(std::move(pages), options(true, 2));
     ASSERT_EQ(book.sheets.size(), 1u);
     const ReadSheet& sheet = book.sheets[0];
@@ -228,8 +211,8 @@ TEST_F(XlsxConverterTest, CsvFieldsAreQuotedOneTableRowALine)
     const fs::path output = folder.file("doc.csv");
     {
         Fed<Xlsx> writer(input, output, options(false, 2, true));
-        writer.add(pageOf(1, objects(gridTable({{"a,b", "say \"hi\""}, {"one|two", ""}}), textItem(kParagraph, "skip"))));
-        writer.add(pageOf(2, objects(gridTable({{"z"}}))));
+        writer.add(pageOf(1, objectList(gridTable({{"a,b", "say \"hi\""}, {"one|two", ""}}), textItem(kParagraph, "skip"))));
+        writer.add(pageOf(2, objectList(gridTable({{"z"}}))));
         EXPECT_EQ(writer.finish(), kSuccess);
     }
     EXPECT_EQ(folder.readFile("doc.csv"), "\xEF\xBB\xBF\"a,b\",\"say \"\"hi\"\"\"\n\"one\ntwo\",\"\"\n\"z\"\n");
@@ -242,9 +225,9 @@ TEST_F(XlsxConverterTest, CsvFilesPerTableAndPerPage)
     const fs::path output = folder.file("out");
     {
         Fed<Xlsx> writer(input, output, options(false, 1, true));
-        writer.add(pageOf(4, objects(gridTable({{"p4"}}))));
-        writer.add(pageOf(7, objects(textItem(kParagraph, "no table"))));
-        writer.add(pageOf(9, objects(gridTable({{"p9"}}), gridTable({{"q9"}}, {72, 400, 372, 420}))));
+        writer.add(pageOf(4, objectList(gridTable({{"p4"}}))));
+        writer.add(pageOf(7, objectList(textItem(kParagraph, "no table"))));
+        writer.add(pageOf(9, objectList(gridTable({{"p9"}}), gridTable({{"q9"}}, {72, 400, 372, 420}))));
         EXPECT_EQ(writer.finish(), kSuccess);
     }
     EXPECT_EQ(folder.readFile("out/input_4.csv"), "\xEF\xBB\xBF\"p4\"\n");
@@ -254,7 +237,7 @@ TEST_F(XlsxConverterTest, CsvFilesPerTableAndPerPage)
     const fs::path tables = folder.file("tables");
     {
         Fed<Xlsx> writer(input, tables, options(false, 0, true));
-        writer.add(pageOf(1, objects(gridTable({{"t1"}}), gridTable({{"t2"}}, {72, 400, 372, 420}))));
+        writer.add(pageOf(1, objectList(gridTable({{"t1"}}), gridTable({{"t2"}}, {72, 400, 372, 420}))));
         EXPECT_EQ(writer.finish(), kSuccess);
     }
     EXPECT_EQ(folder.readFile("tables/input_1.csv"), "\xEF\xBB\xBF\"t1\"\n");
@@ -265,8 +248,8 @@ TEST_F(XlsxConverterTest, ACsvFileThatCannotBeSavedLeavesNothingForTheNextAndIsR
 {
     const fs::path output = folder.file("out");
     Fed<Xlsx> writer(input, output, options(false, 1, true));
-    writer.add(pageOf(4, objects(gridTable({{"page four"}}))));
-    writer.add(pageOf(7, objects(gridTable({{"page seven"}}))));
+    writer.add(pageOf(4, objectList(gridTable({{"page four"}}))));
+    writer.add(pageOf(7, objectList(gridTable({{"page seven"}}))));
     fs::create_directories(output / "input_4.csv" / "taken");
     EXPECT_EQ(writer.finish(), kOutputWriteFailed);
     EXPECT_EQ(folder.readFile("out/input_7.csv"), "\xEF\xBB\xBF\"page seven\"\n");
@@ -302,7 +285,7 @@ TEST_F(XlsxConverterTest, ACancelledCsvConversionTakesAwayItsFolder)
     const fs::path output = folder.file("made");
     {
         Fed<Xlsx> writer(input, output, options(false, 0, true));
-        writer.add(pageOf(1, objects(gridTable({{"t"}}))));
+        writer.add(pageOf(1, objectList(gridTable({{"t"}}))));
         ASSERT_TRUE(fs::is_directory(output));
         writer.cancel();
         EXPECT_EQ(writer.finish(), kCancelled);
@@ -315,7 +298,7 @@ TEST_F(XlsxConverterTest, InconsistentTablesKeepTheirTextAsRows)
     PageObject broken = gridTable({{"a", "b"}});
     broken.get_table()->cell_borders.clear();
     std::vector<Page> pages;
-    pages.push_back(pageOf(1, objects(std::move(broken), textItem(kParagraph, "after"))));
+    pages.push_back(pageOf(1, objectList(std::move(broken), textItem(kParagraph, "after"))));
     const ReadWorkbook book = convert(std::move(pages), options(true, 2));
     ASSERT_EQ(book.sheets.size(), 1u);
     EXPECT_EQ(value(&book.sheets[0], "A1"), "a");

@@ -236,14 +236,6 @@ TEST_F(WorkbookTest, LeftAlignedCellTextIndentsByItsDistanceFromTheCellEdge)
 
 TEST_F(WorkbookTest, CellPicturesNeedSizeRoomAndNoTextUnderThem)
 {
-    auto picture = [](Rect rect) {
-        ImageSpan image;
-        image.rect = rect;
-        image.width = image.height = 4;
-        image.channels = 3;
-        image.pixels.assign(48, 200);
-        return image;
-    };
     struct Case {
         Rect rect;
         int images;
@@ -256,7 +248,7 @@ TEST_F(WorkbookTest, CellPicturesNeedSizeRoomAndNoTextUnderThem)
     };
     for (const Case& c : cases) {
         PageObject object = mergedTable();
-        object.get_table()->images.push_back(picture(c.rect));
+        object.get_table()->images.push_back(pictureSpan(c.rect));
         const ReadSheet sheet = written([&](NIMXlsx& book) { book.AppendTable(0, 0, *object.get_table()); });
         EXPECT_EQ(sheet.images, c.images) << c.rect.x0 << "," << c.rect.y0;
     }

@@ -16,15 +16,10 @@ namespace {
 
 const char* const kSaveFailed = "Save html file failed.";
 
+// The kinds written as paragraphs: those holding a text, and a title.
 bool is_text_kind(ObjectType type)
 {
-    switch (type) {
-    case kParagraph: case kTitle: case kFormula: case kPageNumber: case kFigureTitle: case kFigureCaption:
-    case kTableTitle: case kTableCaption: case kCode: case kAlgorithm:
-        return true;
-    default:
-        return false;
-    }
+    return is_paragraph_kind(type) || type == kTitle;
 }
 
 std::string join(const std::string& folder, const std::string& name)
@@ -171,6 +166,14 @@ void Html::append_object(HtmlElement parent, const PageObject& object, int& numb
     }
 }
 
+void Html::append_sections(HtmlElement parent, const Page& page, int& number)
+{
+    for (const Section& section : page.sections)
+        for (const Column& column : section.columns)
+            for (const PageObject& object : column.objects)
+                append_object(parent, object, number);
+}
+
 void Html::process_page_layout_mode(const Page& page, bool split)
 {
     std::unique_ptr<HtmlDocument> part;
@@ -189,10 +192,7 @@ void Html::process_page_layout_mode(const Page& page, bool split)
         }
     };
     edge(page.headers);
-    for (const Section& section : page.sections)
-        for (const Column& column : section.columns)
-            for (const PageObject& object : column.objects)
-                append_object(box, object, number);
+    append_sections(box, page, number);
     edge(page.footers);
     finish_page(page, split, part.get(), "process_page_layout_mode");
 }
@@ -210,10 +210,7 @@ void Html::process_free_layout_mode(const Page& page, bool split)
                 append_text(body, object);
     };
     edge(page.headers);
-    for (const Section& section : page.sections)
-        for (const Column& column : section.columns)
-            for (const PageObject& object : column.objects)
-                append_object(body, object, number);
+    append_sections(body, page, number);
     edge(page.footers);
     finish_page(page, split, part.get(), "process_free_layout_mode");
 }

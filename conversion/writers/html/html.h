@@ -70,6 +70,8 @@ private:
     nimhtml::HtmlElement append_img(nimhtml::HtmlElement parent, const std::string& name);
     // Writes one object of a section in either layout; figures take and raise `number`.
     void append_object(nimhtml::HtmlElement parent, const nimbra::base::PageObject& object, int& number);
+    // Every object of the page's sections, page column by page column.
+    void append_sections(nimhtml::HtmlElement parent, const nimbra::base::Page& page, int& number);
 
     bool has_navigation_ = false;
     bool split_pages_ = false;

@@ -18,15 +18,10 @@ using nimbra::utils::NimDirectory;
 
 namespace {
 
+// The kinds written as one paragraph: those holding a text, and a title.
 bool is_text_kind(ObjectType type)
 {
-    switch (type) {
-    case kParagraph: case kTitle: case kFormula: case kPageNumber: case kFigureTitle: case kFigureCaption:
-    case kTableTitle: case kTableCaption: case kCode: case kAlgorithm:
-        return true;
-    default:
-        return false;
-    }
+    return is_paragraph_kind(type) || type == kTitle;
 }
 
 bool is_table(ObjectType type)
