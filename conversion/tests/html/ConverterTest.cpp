@@ -10,6 +10,7 @@
 
 #include "conversion/nimbra_conversion.h"
 #include "conversion/writers/html/html.h"
+#include "word/AnalysedPages.h"
 
 using namespace nimbra::base;
 using nimbra::conversion::html::Html;
@@ -351,6 +352,27 @@ TEST_F(HtmlWriterTest, FrontDoorWritesEveryWordOfTheDocument)
     EXPECT_EQ(nimbra::conversion::TPDFConversion::StartPDFToHtml(input.c_str(), "", fixed.c_str(), o, nullptr), 0);
     EXPECT_EQ(Parsed(fixed).count("//div/a[@name='bookmark0']"), 1u);
     EXPECT_TRUE(fs::exists(folder.file("fixed/part2.htm")));
+}
+
+TEST_F(HtmlWriterTest, ARuledTableOfAPdfBecomesATableInReadingOrder)
+{
+    Rect region;
+    const fs::path pdf = folder.makePdfFromPages(
+        "table.pdf", {ruledTablePage({{"Item", "Count"}, {"apples", "12"}, {"pears", "7"}}, &region)});
+    const word_fixtures::AnalysedPages parser({{0, {Object(kStandardTable, region, 0.9f, 0)}}});
+    for (int layout : {0, 1}) {
+        ConvertOptions o;
+        o.enable_ai_layout = false;
+        o.page_layout_mode = layout;
+        const fs::path file = folder.file("table" + std::to_string(layout) + ".html");
+        ASSERT_EQ(nimbra::conversion::TPDFConversion::StartPDFToHtml(pdf.c_str(), "", file.c_str(), o, nullptr), 0);
+        Parsed page(file);
+        EXPECT_EQ(page.count("//table/tr"), 3u) << layout;
+        EXPECT_EQ(page.count("//table/tr/td"), 6u) << layout;
+        EXPECT_EQ(pandocWords(file), "Heading above the table Item Count apples 12 pears 7") << layout;
+        const ToolResult lint = runTool({"xmllint", "--html", "--noout", file.string()});
+        EXPECT_EQ(lint.output, "") << layout;
+    }
 }
 
 }  // namespace

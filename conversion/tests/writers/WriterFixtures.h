@@ -60,6 +60,11 @@ public:
     std::string chosen_output() const { return this->output_path_; }
 };
 
+// The content of a `mutool create` page (612 x 792, font F1 Helvetica): a line of text at the top
+// and below it a ruled table whose cells hold texts[r][c], 100 points wide and 24 high from
+// (72, 200); the table's region on the page comes with it.
+std::string ruledTablePage(const std::vector<std::vector<std::string>>& texts, Rect* region = nullptr);
+
 // The entries of a ZIP file, as `unzip -Z1` lists them.
 std::vector<std::string> zipEntries(const std::filesystem::path& zip);
 // One entry's bytes, by `unzip -p`.

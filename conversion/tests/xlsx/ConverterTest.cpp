@@ -9,6 +9,7 @@
 #include "conversion/nimbra_conversion.h"
 #include "conversion/nimbrakit_conversion_c.h"
 #include "conversion/writers/xlsx/xlsx.h"
+#include "word/AnalysedPages.h"
 
 #include <cmath>
 
@@ -331,6 +332,36 @@ TEST_F(XlsxConverterTest, FrontDoorNeedsATableUnlessAllContentIsAsked)
             text += cell.value + " ";
     EXPECT_NE(text.find("Page 1"), std::string::npos) << text;
     EXPECT_NE(text.find("Page 2"), std::string::npos) << text;
+}
+
+TEST_F(XlsxConverterTest, ARuledTableOfAPdfKeepsEveryCellInItsGridPlace)
+{
+    Rect region;
+    const std::vector<std::vector<std::string>> cells = {{"Item", "Count"}, {"apples", "12"}, {"pears", "3.5"}};
+    const fs::path pdf = folder.makePdfFromPages("table.pdf", {ruledTablePage(cells, &region)});
+    const word_fixtures::AnalysedPages parser({{0, {Object(kStandardTable, region, 0.9f, 0)}}});
+    ConvertOptions o;
+    o.enable_ai_layout = false;
+    const fs::path output = folder.file("table.xlsx");
+    ASSERT_EQ(nimbra::conversion::TPDFConversion::StartPDFToExcel(pdf.c_str(), "", output.c_str(), o, nullptr), 0);
+    const ReadWorkbook book = readWorkbook(output);
+    ASSERT_TRUE(book.ok) << book.error;
+    ASSERT_EQ(book.sheets.size(), 1u);
+    const ReadSheet& sheet = book.sheets[0];
+    EXPECT_EQ(value(&sheet, "A1"), "Item");
+    EXPECT_EQ(value(&sheet, "B1"), "Count");
+    EXPECT_EQ(value(&sheet, "A3"), "pears");
+    EXPECT_EQ(sheet.cells.at("B2").type, 'n');
+    EXPECT_EQ(value(&sheet, "B2"), "12");
+    EXPECT_EQ(value(&sheet, "B3"), "3.5");
+    for (const auto& [at, cell] : sheet.cells)
+        EXPECT_NE(cell.value, "Heading above the table") << at;
+
+    o.excel_csv_format = true;
+    o.excel_worksheet_option = 2;
+    const fs::path csv = folder.file("table.csv");
+    ASSERT_EQ(nimbra::conversion::TPDFConversion::StartPDFToExcel(pdf.c_str(), "", csv.c_str(), o, nullptr), 0);
+    EXPECT_EQ(readCsv(csv), cells);
 }
 
 }  // namespace
