@@ -60,7 +60,8 @@ packages=(
   # python-docx reads back the Word files they write, and LibreOffice lays them out
   libpugixml-dev libminizip-dev python3-docx libreoffice-writer-nogui
   # the Excel writer's workbooks through libxlsxwriter; openpyxl reads back the cells it writes
-  libxlsxwriter-dev python3-openpyxl
+  # and LibreOffice Calc opens the workbooks
+  libxlsxwriter-dev python3-openpyxl libreoffice-calc-nogui
   # the conversion front-door tests list the ZIP archives the library packs
   unzip
   # the document-AI library: its package index and cipher, and tiny networks for its tests

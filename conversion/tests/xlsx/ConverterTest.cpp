@@ -1,7 +1,8 @@
 // The Excel converter over page models built in the test: worksheets per table, per page or
 // one for all, tables only or all content, rows and columns from sections and page columns,
 // merged wide paragraphs, CSV text per table, per page or whole, and how failed writes are
-// reported; then the front door's entry point on mutool-made PDFs.
+// reported; then the front door's entry point on mutool-made PDFs. Workbooks are read back by
+// openpyxl and LibreOffice Calc, CSV files by python's csv module.
 
 #include "writers/WriterFixtures.h"
 #include "xlsx/WorkbookReader.h"
@@ -115,6 +116,9 @@ TEST_F(XlsxConverterTest, AllContentCarriesTextAfterATableOntoTheNextWorksheet)
     EXPECT_EQ(value(first, "B4"), "d");
     EXPECT_EQ(value(book.sheet("Table2"), "A1"), "After");
     EXPECT_EQ(value(book.sheet("Table2"), "A2"), "x");
+    // Calc opens the workbook and agrees on the first worksheet's grid.
+    EXPECT_EQ(calcCsv(folder.path(), folder.file("doc.xlsx")),
+              (std::vector<std::vector<std::string>>{{"Hello", ""}, {"", ""}, {"a", "b"}, {"c", "d"}}));
 }
 
 TEST_F(XlsxConverterTest, WorksheetsPerPageCountConvertedPages)
@@ -356,6 +360,7 @@ TEST_F(XlsxConverterTest, ARuledTableOfAPdfKeepsEveryCellInItsGridPlace)
     EXPECT_EQ(value(&sheet, "B3"), "3.5");
     for (const auto& [at, cell] : sheet.cells)
         EXPECT_NE(cell.value, "Heading above the table") << at;
+    EXPECT_EQ(calcCsv(folder.path(), output), cells);
 
     o.excel_csv_format = true;
     o.excel_worksheet_option = 2;

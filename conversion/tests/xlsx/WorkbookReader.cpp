@@ -111,4 +111,15 @@ std::vector<std::vector<std::string>> readCsv(const std::filesystem::path& csv)
     return records;
 }
 
+std::vector<std::vector<std::string>> calcCsv(const std::filesystem::path& folder, const std::filesystem::path& xlsx)
+{
+    const std::filesystem::path out = folder / "calc";
+    const ToolResult r = runTool({"soffice", "--headless", "-env:UserInstallation=file://" + (folder / "profile").string(),
+                                  "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76", "--outdir", out.string(),
+                                  xlsx.string()});
+    if (r.exitCode != 0)
+        return {{"<soffice failed>", r.output}};
+    return readCsv(out / (xlsx.stem().string() + ".csv"));
+}
+
 }  // namespace orlo::test

@@ -42,5 +42,8 @@ struct ReadWorkbook {
 ReadWorkbook readWorkbook(const std::filesystem::path& xlsx);
 // The records of a CSV file as Python's csv module parses it (after the byte-order mark).
 std::vector<std::vector<std::string>> readCsv(const std::filesystem::path& csv);
+// The first worksheet as LibreOffice Calc exports it to CSV (UTF-8), parsed as above; the export
+// goes into `folder`.
+std::vector<std::vector<std::string>> calcCsv(const std::filesystem::path& folder, const std::filesystem::path& xlsx);
 
 }  // namespace orlo::test
