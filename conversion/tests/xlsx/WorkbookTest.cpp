@@ -88,6 +88,7 @@ TEST_F(WorkbookTest, RichTextKeepsLinesAndRefusedRichTextLeavesTheCellEmpty)
     one_counted.lines[0].spans[1].char_count = 0;
     TextObject centred = spans({{"mid"}});
     centred.alignment = kAlignCenter;
+    centred.lines[0].spans[0].style.bold = true;
     const ReadSheet sheet = written([&](NIMXlsx& book) {
         book.AppendParagraph(0, 0, spans({{"first"}, {"second"}}), nullptr);
         book.AppendParagraph(1, 0, spans({{"bo", "ld"}}), nullptr);
@@ -102,6 +103,8 @@ TEST_F(WorkbookTest, RichTextKeepsLinesAndRefusedRichTextLeavesTheCellEmpty)
     EXPECT_EQ(sheet.cells.count("A3"), 0u);
     EXPECT_EQ(sheet.cells.count("A4"), 0u);
     EXPECT_EQ(sheet.cells.at("A5").align, "center");
+    EXPECT_TRUE(sheet.cells.at("A5").bold);
+    EXPECT_FALSE(sheet.cells.at("A2").bold);
 }
 
 TEST_F(WorkbookTest, WritesOutsideTheGridOrBeforeAWorksheetAreIgnored)
