@@ -57,7 +57,9 @@ TEST(HtmlDocumentTest, TextAndAttributesAreEscapedAndKeptInCallOrder)
     empty.SetText("nothing");
 }
 
-TEST_F(InputTest, HtmlDocumentSavesWholeOrLeavesNoFile)
+class HtmlFileTest : public InputTest {};
+
+TEST_F(HtmlFileTest, SavesWholeOrLeavesNoFile)
 {
     HtmlDocument page;
     page.AppendBodyElement(kP).SetText("saved");
