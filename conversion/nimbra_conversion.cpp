@@ -3,6 +3,7 @@
 #include "conversion/model/pagemind_model_c.h"
 #include "conversion/utils/nim_logger.h"
 #include "conversion/utils/string_utils.h"
+#include "conversion/writers/html/html.h"
 #include "conversion/writers/image/image.h"
 #include "conversion/writers/json/json.h"
 #include "conversion/writers/markdown/markdown.h"
@@ -11,6 +12,7 @@
 #include "conversion/writers/rtf/rtf.h"
 #include "conversion/writers/txt/txt.h"
 #include "conversion/writers/word/docx.h"
+#include "conversion/writers/xlsx/xlsx.h"
 
 namespace nimbra::conversion {
 
@@ -198,6 +200,34 @@ ErrorCode TPDFConversion::StartPDFToPpt(const wchar_t* input_path, const wchar_t
                                         OCRCallback callback)
 {
     return start_wide<ppt::Pptx>(nimbra::base::kConvertPpt, input_path, password, output_path, options, callback);
+}
+
+// The Excel and HTML entry points.
+
+ErrorCode TPDFConversion::StartPDFToExcel(const char* input_path, const char* password, const char* output_path,
+                                          const ConvertOptions& options, OCRCallback callback)
+{
+    return start<xlsx::Xlsx>(nimbra::base::kConvertExcel, input_path, password, output_path, options, callback);
+}
+
+ErrorCode TPDFConversion::StartPDFToExcel(const wchar_t* input_path, const wchar_t* password,
+                                          const wchar_t* output_path, const ConvertOptions& options,
+                                          OCRCallback callback)
+{
+    return start_wide<xlsx::Xlsx>(nimbra::base::kConvertExcel, input_path, password, output_path, options, callback);
+}
+
+ErrorCode TPDFConversion::StartPDFToHtml(const char* input_path, const char* password, const char* output_path,
+                                         const ConvertOptions& options, OCRCallback callback)
+{
+    return start<html::Html>(nimbra::base::kConvertHtml, input_path, password, output_path, options, callback);
+}
+
+ErrorCode TPDFConversion::StartPDFToHtml(const wchar_t* input_path, const wchar_t* password,
+                                         const wchar_t* output_path, const ConvertOptions& options,
+                                         OCRCallback callback)
+{
+    return start_wide<html::Html>(nimbra::base::kConvertHtml, input_path, password, output_path, options, callback);
 }
 
 void TPDFConversion::Cancel()

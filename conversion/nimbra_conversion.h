@@ -165,6 +165,16 @@ public:
                                    const nimbra::base::ConvertOptions& options, OCRCallback callback);
     static ErrorCode StartPDFToPpt(const wchar_t* input_path, const wchar_t* password, const wchar_t* output_path,
                                    const nimbra::base::ConvertOptions& options, OCRCallback callback);
+    // Excel workbook or CSV text (40 when no table was found and only tables were asked for),
+    // and HTML pages with their pictures in the folder beside the file, each in both forms.
+    static ErrorCode StartPDFToExcel(const char* input_path, const char* password, const char* output_path,
+                                     const nimbra::base::ConvertOptions& options, OCRCallback callback);
+    static ErrorCode StartPDFToExcel(const wchar_t* input_path, const wchar_t* password, const wchar_t* output_path,
+                                     const nimbra::base::ConvertOptions& options, OCRCallback callback);
+    static ErrorCode StartPDFToHtml(const char* input_path, const char* password, const char* output_path,
+                                    const nimbra::base::ConvertOptions& options, OCRCallback callback);
+    static ErrorCode StartPDFToHtml(const wchar_t* input_path, const wchar_t* password, const wchar_t* output_path,
+                                    const nimbra::base::ConvertOptions& options, OCRCallback callback);
     // Stops the conversion in its page loop, if any: it ends with 1 and writes nothing.
     static void Cancel();
 

@@ -121,6 +121,22 @@ int TPDF_StartPDFToPpt(const char* input_path, const char* password, const char*
                    options, callback);
 }
 
+/* Excel and HTML. */
+
+int TPDF_StartPDFToExcel(const char* input_path, const char* password, const char* output_path,
+                         TPDF_ConvertOptions options, TPDF_OCRCallback callback)
+{
+    return forward(&nimbra::conversion::TPDFConversion::StartPDFToExcel, input_path, password, output_path,
+                   options, callback);
+}
+
+int TPDF_StartPDFToHtml(const char* input_path, const char* password, const char* output_path,
+                        TPDF_ConvertOptions options, TPDF_OCRCallback callback)
+{
+    return forward(&nimbra::conversion::TPDFConversion::StartPDFToHtml, input_path, password, output_path,
+                   options, callback);
+}
+
 void TPDF_Cancel(void)
 {
     nimbra::conversion::TPDFConversion::Cancel();

@@ -58,6 +58,11 @@ TPDF_EXPORT int TPDF_StartPDFToSearchablePdf(const char* input_path, const char*
 /* PowerPoint: one slide per page. */
 TPDF_EXPORT int TPDF_StartPDFToPpt(const char* input_path, const char* password, const char* output_path,
                                    TPDF_ConvertOptions options, TPDF_OCRCallback callback);
+/* Excel workbook or CSV text, and HTML pages. */
+TPDF_EXPORT int TPDF_StartPDFToExcel(const char* input_path, const char* password, const char* output_path,
+                                     TPDF_ConvertOptions options, TPDF_OCRCallback callback);
+TPDF_EXPORT int TPDF_StartPDFToHtml(const char* input_path, const char* password, const char* output_path,
+                                    TPDF_ConvertOptions options, TPDF_OCRCallback callback);
 TPDF_EXPORT void TPDF_Cancel(void);
 
 #ifdef __cplusplus

@@ -61,6 +61,9 @@ packages=(
   libpugixml-dev libminizip-dev python3-docx libreoffice-writer-nogui
   # LibreOffice Impress lays out the PowerPoint files they write; xmllint checks their parts
   libreoffice-impress-nogui libxml2-utils
+  # the Excel writer's workbooks through libxlsxwriter; openpyxl reads back the cells it writes
+  # and LibreOffice Calc opens the workbooks
+  libxlsxwriter-dev python3-openpyxl libreoffice-calc-nogui
   # the conversion front-door tests list the ZIP archives the library packs
   unzip
   # the document-AI library: its package index and cipher, and tiny networks for its tests

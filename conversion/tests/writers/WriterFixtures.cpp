@@ -74,6 +74,23 @@ PageObject tableItem(const std::vector<std::vector<std::string>>& texts, Rect re
     return object;
 }
 
+PageObject gridTable(const std::vector<std::vector<std::string>>& texts, Rect rect)
+{
+    PageObject object = tableItem(texts, rect);
+    object.get_table()->cell_borders.resize(object.get_table()->table_cells.size());
+    return object;
+}
+
+ImageSpan pictureSpan(Rect rect)
+{
+    ImageSpan image;
+    image.rect = rect;
+    image.width = image.height = 4;
+    image.channels = 3;
+    image.pixels.assign(48, 90);
+    return image;
+}
+
 PageObject listItem(ObjectType kind, const std::vector<std::string>& items, const std::string& bullet_font)
 {
     PageObject object(kind, {72, 300, 400, 360}, 0.8f, 0);
@@ -102,6 +119,29 @@ Page pageOf(int number, std::vector<PageObject>&& objects, float width, float he
     section.columns.push_back(std::move(column));
     page.sections.push_back(std::move(section));
     return page;
+}
+
+std::string ruledTablePage(const std::vector<std::vector<std::string>>& texts, Rect* region)
+{
+    auto text = [](float x, float y, const std::string& value) {
+        return "BT /F1 10 Tf " + std::to_string(x) + " " + std::to_string(792 - y) + " Td (" + value + ") Tj ET\n";
+    };
+    const int rows = (int)texts.size(), cols = texts.empty() ? 0 : (int)texts.front().size();
+    const float left = 72, top = 200, right = left + 100 * cols, bottom = top + 24 * rows;
+    std::string out = "%%MediaBox 0 0 612 792\n%%Font F1 Helvetica\n" + text(72, 100, "Heading above the table");
+    out += "0.8 w\n";
+    for (int r = 0; r <= rows; ++r)
+        out += std::to_string(left) + " " + std::to_string(792 - top - 24 * r) + " m " + std::to_string(right) + " " +
+            std::to_string(792 - top - 24 * r) + " l S\n";
+    for (int c = 0; c <= cols; ++c)
+        out += std::to_string(left + 100 * c) + " " + std::to_string(792 - top) + " m " +
+            std::to_string(left + 100 * c) + " " + std::to_string(792 - bottom) + " l S\n";
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            out += text(left + 100 * c + 6, top + 24 * r + 16, texts[r][c]);
+    if (region)
+        *region = {left - 2, top - 2, right + 2, bottom + 2};
+    return out;
 }
 
 std::vector<std::string> zipEntries(const std::filesystem::path& zip)

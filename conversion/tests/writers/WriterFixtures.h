@@ -30,6 +30,19 @@ PageObject figureItem(Rect rect, int w, int h, int channels, uint8_t value = 128
 // A table of single cells, row by row; texts[r][c] holds the cell's paragraphs (split at '|').
 PageObject tableItem(const std::vector<std::vector<std::string>>& texts, Rect rect = {72, 200, 372, 260});
 PageObject listItem(ObjectType kind, const std::vector<std::string>& items, const std::string& bullet_font = "");
+// The same table with a border record per cell, so that its grid holds together for the table
+// writers' check.
+PageObject gridTable(const std::vector<std::vector<std::string>>& texts, Rect rect = {72, 200, 372, 260});
+// A 4 x 4 RGB picture at `rect`.
+nimbra::base::ImageSpan pictureSpan(Rect rect);
+// The objects as a list, in order (page objects only move).
+template <class... Objects>
+std::vector<PageObject> objectList(Objects&&... items)
+{
+    std::vector<PageObject> list;
+    (list.push_back(std::move(items)), ...);
+    return list;
+}
 // A page of the given number and size with one section of one column.
 Page pageOf(int number, std::vector<PageObject>&& objects, float width = 612, float height = 792);
 
@@ -46,6 +59,11 @@ public:
     void add(Page&& page) { this->pages_.push_back(std::move(page)); }
     std::string chosen_output() const { return this->output_path_; }
 };
+
+// The content of a `mutool create` page (612 x 792, font F1 Helvetica): a line of text at the top
+// and below it a ruled table whose cells hold texts[r][c], 100 points wide and 24 high from
+// (72, 200); the table's region on the page comes with it.
+std::string ruledTablePage(const std::vector<std::vector<std::string>>& texts, Rect* region = nullptr);
 
 // The entries of a ZIP file, as `unzip -Z1` lists them.
 std::vector<std::string> zipEntries(const std::filesystem::path& zip);
