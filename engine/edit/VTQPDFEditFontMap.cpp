@@ -314,7 +314,29 @@ int32_t VTQPDFEditFontMap::AddFont(const std::string& name)
         return -1;
     if (IsStandardFont(name))
         return GetFontIndex(name, kCharsetDefault, true);
-    return addInstalledFontNamed(name, kCharsetDefault, false);
+    int32_t installed = addInstalledFontNamed(name, kCharsetDefault, false);
+    if (installed >= 0)
+        return installed;
+    // A font the host supplies under that name.
+    return addFontDict(AddExternalFont(name), kCharsetDefault);
+}
+
+int32_t VTQPDFEditFontMap::addFontDict(pdf_obj* dict, FX_Charset charset)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !dict)
+        return -1;
+    // A program the host supplies is built once per document: an entry may hold it already.
+    int32_t index = -1;
+    for (int32_t i = 0; i < CountFonts() && index < 0; ++i) {
+        Data* entry = GetFontData(i);
+        if (entry && entry->dict && pdf_to_num(ctx, entry->dict) == pdf_to_num(ctx, dict) && pdf_to_num(ctx, dict) > 0)
+            index = i;
+    }
+    if (index < 0)
+        index = SetDefaultFont(dict, charset);
+    pdf_drop_obj(ctx, dict);
+    return index;
 }
 
 int32_t VTQPDFEditFontMap::CharCodeFromUnicode(int32_t index, uint16_t word)
@@ -510,6 +532,11 @@ int32_t VTQPDFEditFontMap::GetWordFontIndex(uint16_t word, FX_Charset charset, i
         int32_t added = addInstalledFontNamed(base, charset, true);
         if (added >= 0 && KnowWord(added, word))
             return added;
+        // A font of that name the host supplies, subset prefix and all.
+        trace("host same name;");
+        added = addFontDict(GetOutFontByName(base), charset);
+        if (added >= 0 && KnowWord(added, word))
+            return added;
     }
     // 3. Every font added after the page's own.
     trace("general;");
@@ -540,6 +567,13 @@ int32_t VTQPDFEditFontMap::GetWordFontIndex(uint16_t word, FX_Charset charset, i
         query.family = "Arial Unicode MS";
         query.character = word;
         int32_t added = addInstalledFont(MatchInstalledFont(query), kCharsetDefault);
+        if (added >= 0 && KnowWord(added, word))
+            return added;
+    }
+    // 7. A font the host supplies that covers it.
+    trace("host;");
+    {
+        int32_t added = GetExternalFontFromUnicode(word);
         if (added >= 0 && KnowWord(added, word))
             return added;
     }

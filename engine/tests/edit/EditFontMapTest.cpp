@@ -1,9 +1,11 @@
 // Font choice for typed characters over real fonts: a subset page font, the installed fonts
 // fontconfig knows, and the standard fonts.
 #include "EditFixtures.h"
+#include "FontFixtures.h"
 
 #include "support/FixtureFolder.h"
 #include "core/document/VTQEngineContext.h"
+#include "core/document/VTQLibrary.h"
 #include "core/fonts/VTQFontLoading.h"
 #include "edit/VTQPDFEditFontMap.h"
 
@@ -25,16 +27,23 @@ std::string fcMatch(const std::string& pattern)
 // letters and the space only, so no "é".
 class FontMapTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { load(readBytes(orlo::test::sourceDir() / "LatinSubset.ttf")); }
+
+    static fontfixture::Bytes readBytes(const std::filesystem::path& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        return fontfixture::Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    // The page's resources hold this font program, the page's only font.
+    void load(const fontfixture::Bytes& bytes)
     {
         ctx = vtq::ctx();
         ASSERT_NE(ctx, nullptr);
         doc = pdf_create_document(ctx);
         resources = pdf_new_dict(ctx, doc, 2);
-        std::ifstream in(orlo::test::sourceDir() / "LatinSubset.ttf", std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ASSERT_FALSE(bytes.empty());
-        pdf_obj* font = FPDFText_LoadFont(doc, (const uint8_t*)bytes.data(), (uint32_t)bytes.size());
+        pdf_obj* font = FPDFText_LoadFont(doc, bytes.data(), (uint32_t)bytes.size());
         ASSERT_NE(font, nullptr);
         auto owned = std::make_unique<VTQPDFEditFontMap>(doc, resources);
         map = owned.get();
@@ -200,6 +209,67 @@ TEST_F(FontMapTest, NamesBoldAndTheFontBook)
     EXPECT_GT(map->FontAscent(0), 0);
     EXPECT_LT(map->FontDescent(0), 0);
     EXPECT_GT(map->FontObjectNumber(0), 0);
+}
+
+
+// Fonts the host supplies, on a machine whose installed fonts are hidden: the page font is a
+// Latin subset named like the host's serif face, which lacks Hebrew; the host's sans face has it.
+class HostFontMapTest : public FontMapTest {
+protected:
+    void SetUp() override
+    {
+        host.programs = {fontfixture::renamed(readBytes(fontfixture::dejaVu("DejaVuSerif.ttf")), "Host Serif", "Book", "HostSerif-Book"),
+                         fontfixture::renamed(readBytes(fontfixture::dejaVu("DejaVuSans.ttf")), "Host Sans", "Book", "HostSans-Book")};
+        service = VTQLibrary::GetVTQPDFFont();
+        ASSERT_NE(service, nullptr);
+        service->SetCallBack(&host.record);
+        service->InitOutFont();
+        load(fontfixture::renamed(readBytes(orlo::test::sourceDir() / "LatinSubset.ttf"), "Host Serif", "Book", "HostSerif-Book"));
+    }
+    void TearDown() override
+    {
+        FontMapTest::TearDown();
+        service->SetCallBack(nullptr);
+        service->InitOutFont();
+    }
+
+    // The font book is read once, from the machine's fonts, before they are hidden here.
+    bool bookRead = VTQPDFEditFontMap::SerchFullName("") < 0;
+    orlo::test::FixtureFolder noFonts;
+    fontfixture::InstalledFonts installed{noFonts.path()};
+    fontfixture::HostFonts host;
+    VTQPDFFont* service = nullptr;
+};
+
+TEST_F(HostFontMapTest, HostFontsOfTheSameNameAndForTheCharacter)
+{
+    ASSERT_EQ(map->GetFontName(0), "HostSerif-Book");
+    struct Case {
+        uint16_t word;
+        const char* expectedFont;
+        const char* lastStep;
+    } cases[] = {
+        {u'a', "HostSerif-Book", "current;"},
+        {0xE9, "HostSerif-Book", "host same name;"},  // the host's full program of the page font
+        {0x05D0, "HostSans-Book", "host;"},            // Hebrew: only the host's sans face has it
+    };
+    for (const Case& c : cases) {
+        int32_t index = choose(c.word);
+        ASSERT_GE(index, 0) << c.word << map->GetTrace();
+        EXPECT_EQ(index == 0, c.word == u'a') << c.word;
+        EXPECT_EQ(map->GetFontName(index), c.expectedFont) << c.word;
+        const std::string& trace = map->GetTrace();
+        EXPECT_EQ(trace.substr(trace.size() - std::string(c.lastStep).size()), c.lastStep) << trace;
+        EXPECT_TRUE(map->KownWordForEmbedderFont(index, c.word)) << c.word;
+    }
+    EXPECT_EQ(choose(0xFFFE), -1);
+
+    // By name: the host's face is found in the map once it is there, and added when it is not.
+    const int32_t count = map->CountFonts();
+    const int32_t sans = map->AddFont("HostSans-Book");
+    EXPECT_EQ(map->GetFontName(sans), "HostSans-Book");
+    EXPECT_EQ(map->CountFonts(), count);
+    EXPECT_EQ(map->AddFont("Nowhere-Regular"), -1);
 }
 
 }  // namespace
