@@ -480,17 +480,25 @@ void VTQPDFEditFontMap::UpdateFont()
             if (!path.empty())
                 break;
         }
-        if (path.empty())
-            continue;
-        // One program is embedded once: an entry that already holds it lends its dictionary.
-        auto installed = m_installed.find(path);
-        if (installed != m_installed.end() && installed->second == i)
-            continue;
+        auto installed = m_installed.end();
         pdf_obj* dict = nullptr;
-        if (installed != m_installed.end() && GetFontData(installed->second))
-            dict = pdf_keep_obj(ctx, GetFontData(installed->second)->dict);
-        else
-            dict = installedFontDict(path);
+        if (!path.empty()) {
+            // One program is embedded once: an entry that already holds it lends its dictionary.
+            installed = m_installed.find(path);
+            if (installed != m_installed.end() && installed->second == i)
+                continue;
+            if (installed != m_installed.end() && GetFontData(installed->second))
+                dict = pdf_keep_obj(ctx, GetFontData(installed->second)->dict);
+            else
+                dict = installedFontDict(path);
+        } else {
+            // No installed font of the name: one the host supplies, unless the entry holds it.
+            dict = AddExternalFont(name);
+            if (dict && entry->dict && pdf_to_num(ctx, dict) == pdf_to_num(ctx, entry->dict)) {
+                pdf_drop_obj(ctx, dict);
+                continue;
+            }
+        }
         if (!dict)
             continue;
         pdf_font_desc* volatile font = nullptr;
@@ -509,7 +517,7 @@ void VTQPDFEditFontMap::UpdateFont()
         entry->font = font;
         entry->dict = dict;
         entry->baseFont = base;
-        if (installed == m_installed.end())
+        if (!path.empty() && installed == m_installed.end())
             m_installed[path] = i;
     }
 }

@@ -42,8 +42,9 @@ public:
     virtual int32_t AddFont(const std::string& name);
 
     // Gives every entry whose name (its /BaseFont, else its alias; subset prefix aside) is an
-    // installed TrueType font that font's full program instead, under a new alias in the
-    // resources; the page's own resource entries stay for the text already drawn with them.
+    // installed TrueType font that font's full program instead, else the program the host
+    // supplies under that name, under a new alias in the resources; the page's own resource
+    // entries stay for the text already drawn with them.
     // Indexes do not change; characters coded in the old font need their codes again
     // (UpdateFontFromRange).
     void UpdateFont();

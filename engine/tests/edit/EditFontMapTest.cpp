@@ -272,4 +272,20 @@ TEST_F(HostFontMapTest, HostFontsOfTheSameNameAndForTheCharacter)
     EXPECT_EQ(map->AddFont("Nowhere-Regular"), -1);
 }
 
+TEST_F(HostFontMapTest, UpdateFontTakesTheHostsProgramOfTheName)
+{
+    const std::string pageAlias = map->GetPDFFontAlias(0);
+    ASSERT_FALSE(map->KownWordForEmbedderFont(0, 0xE9));
+    const int32_t count = map->CountFonts();
+    map->UpdateFont();
+    EXPECT_EQ(map->CountFonts(), count);
+    EXPECT_EQ(map->GetFontName(0), "HostSerif-Book");
+    EXPECT_TRUE(map->KownWordForEmbedderFont(0, 0xE9));
+    EXPECT_NE(map->GetPDFFontAlias(0), pageAlias);
+    // Once replaced, the entry stays as it is.
+    pdf_font_desc* font = map->GetFontByIndex(0);
+    map->UpdateFont();
+    EXPECT_EQ(map->GetFontByIndex(0), font);
+}
+
 }  // namespace
