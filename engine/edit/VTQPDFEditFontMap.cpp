@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <climits>
 #include <map>
+#include <unordered_map>
 #include <mutex>
 #include <vector>
 
@@ -339,9 +341,103 @@ int32_t VTQPDFEditFontMap::addFontDict(pdf_obj* dict, FX_Charset charset)
     return index;
 }
 
+namespace {
+
+// The first code that a cmap (or one it uses) maps to the value alone; -1.
+int64_t codeFor(const pdf_cmap* cmap, unsigned value, int depth = 0)
+{
+    if (!cmap || depth > 8)
+        return -1;
+    for (int i = 0; i < cmap->rlen; ++i) {
+        const pdf_range& r = cmap->ranges[i];
+        if (value >= r.out && value - r.out <= (unsigned)(r.high - r.low))
+            return (int64_t)r.low + (value - r.out);
+    }
+    for (int i = 0; i < cmap->xlen; ++i) {
+        const pdf_xrange& r = cmap->xranges[i];
+        if (value >= r.out && value - r.out <= r.high - r.low)
+            return (int64_t)r.low + (value - r.out);
+    }
+    for (int i = 0; i < cmap->mlen; ++i) {
+        const pdf_mrange& r = cmap->mranges[i];
+        if (cmap->dict[r.out] == 1 && (unsigned)cmap->dict[r.out + 1] == value)
+            return r.low;
+    }
+    return codeFor(cmap->usecmap, value, depth + 1);
+}
+
+// Every single value a cmap (and those it uses) maps a code to, by value; the first code first.
+void addMappings(const pdf_cmap* cmap, std::unordered_map<uint16_t, std::vector<int32_t>>& out, int depth = 0)
+{
+    if (!cmap || depth > 8)
+        return;
+    auto add = [&](uint64_t code, uint64_t value) {
+        if (value <= 0xFFFF && code <= INT32_MAX)
+            out[(uint16_t)value].push_back((int32_t)code);
+    };
+    for (int i = 0; i < cmap->rlen; ++i)
+        for (unsigned c = cmap->ranges[i].low; c <= cmap->ranges[i].high; ++c)
+            add(c, (uint64_t)cmap->ranges[i].out + (c - cmap->ranges[i].low));
+    for (int i = 0; i < cmap->xlen; ++i)
+        for (uint64_t c = cmap->xranges[i].low; c <= cmap->xranges[i].high; ++c)
+            add(c, (uint64_t)cmap->xranges[i].out + (c - cmap->xranges[i].low));
+    for (int i = 0; i < cmap->mlen; ++i)
+        if (cmap->dict[cmap->mranges[i].out] == 1)
+            add(cmap->mranges[i].low, (unsigned)cmap->dict[cmap->mranges[i].out + 1]);
+    addMappings(cmap->usecmap, out, depth + 1);
+}
+
+bool isComposite(fz_context* ctx, pdf_obj* dict)
+{
+    volatile bool composite = false;
+    vtq::guarded(ctx, [&] { composite = pdf_name_eq(ctx, pdf_dict_get(ctx, dict, PDF_NAME(Subtype)), PDF_NAME(Type0)); });
+    return composite;
+}
+
+}  // namespace
+
 int32_t VTQPDFEditFontMap::CharCodeFromUnicode(int32_t index, uint16_t word)
 {
-    return VTQRS_FontMap::CharCodeFromUnicode(index, word);
+    fz_context* ctx = vtq::ctx();
+    Data* entry = GetFontData(index);
+    if (!ctx || !entry || !entry->font)
+        return -1;
+    if (!entry->dict || !isComposite(ctx, entry->dict))
+        return VTQRS_FontMap::CharCodeFromUnicode(index, word);
+    // A composite font is read backwards through its Unicode map: a page's font program often
+    // has no character map of its own. The first code whose glyph is there wins.
+    pdf_font_desc* font = entry->font;
+    auto cached = m_unicodeCids.find(index);
+    if (cached != m_unicodeCids.end() && cached->second.first != font) {
+        m_unicodeCids.erase(cached);
+        cached = m_unicodeCids.end();
+    }
+    if (cached == m_unicodeCids.end()) {
+        std::unordered_map<uint16_t, std::vector<int32_t>> cids;
+        vtq::guarded(ctx, [&] {
+            if (font->to_unicode)
+                addMappings(font->to_unicode, cids);
+            else
+                for (size_t cid = 0; cid < font->cid_to_ucs_len && cid <= INT32_MAX; ++cid)
+                    cids[font->cid_to_ucs[cid]].push_back((int32_t)cid);
+        });
+        cached = m_unicodeCids.emplace(index, std::make_pair(font, std::move(cids))).first;
+    }
+    auto found = cached->second.second.find(word);
+    if (found != cached->second.second.end()) {
+        for (int32_t cid : found->second) {
+            volatile int64_t code = -1;
+            vtq::guarded(ctx, [&] {
+                if (pdf_font_cid_to_gid(ctx, font, cid) >= 1)
+                    code = font->encoding ? codeFor(font->encoding, (unsigned)cid) : cid;
+            });
+            if (code >= 1 && code <= INT32_MAX)
+                return (int32_t)code;
+        }
+    }
+    // Fonts built here have Identity codes over programs with a character map.
+    int32_t code = VTQRS_FontMap::CharCodeFromUnicode(index, word);
+    return code >= 1 ? code : -1;
 }
 
 bool VTQPDFEditFontMap::KownWordForEmbedderFont(int32_t index, uint16_t word)

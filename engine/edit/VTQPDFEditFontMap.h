@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 // The fonts the text of one page in content editing may use: the page's own fonts and every
 // font added for typed or restyled text. Text styles name fonts by index; entries are only
@@ -90,6 +93,9 @@ private:
     pdf_document* m_document = nullptr;
     pdf_obj* m_resources = nullptr;  // kept
     std::map<std::string, int32_t> m_installed;
+    // The characters of each composite entry's font, with the character identifiers that stand
+    // for them; read again when the entry holds another font.
+    std::map<int32_t, std::pair<const pdf_font_desc*, std::unordered_map<uint16_t, std::vector<int32_t>>>> m_unicodeCids;
     int32_t m_firstSearchFont = 0;
     std::string m_trace;
 };

@@ -1,15 +1,20 @@
 // Font choice for typed characters over real fonts: a subset page font, the installed fonts
 // fontconfig knows, and the standard fonts.
 #include "EditFixtures.h"
+#include "FontChecks.h"
 #include "FontFixtures.h"
 
 #include "support/FixtureFolder.h"
 #include "core/document/VTQEngineContext.h"
+#include "core/appearance/VTQCompositeFont.h"
 #include "core/document/VTQLibrary.h"
 #include "core/fonts/VTQFontLoading.h"
 #include "edit/VTQPDFEditFontMap.h"
 
 #include <gtest/gtest.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <fstream>
 #include <iterator>
@@ -211,6 +216,44 @@ TEST_F(FontMapTest, NamesBoldAndTheFontBook)
     EXPECT_GT(map->FontObjectNumber(0), 0);
 }
 
+
+// Composite page fonts are often embedded without a character map of their own: the codes of
+// their characters come from their ToUnicode map, here the glyph indexes of DejaVu Sans.
+TEST_F(FontMapTest, CompositePageFontsAreReadBackwardsThroughTheirUnicodeMap)
+{
+    const fontfixture::Bytes program = readBytes(fontfixture::dejaVu("DejaVuSans.ttf"));
+    pdf_obj* type0 = LoadCompositeFont(doc, program.data(), program.size(), 0xFFFF, "", 0);
+    ASSERT_NE(type0, nullptr);
+    std::map<std::string, fontcheck::Bytes> tables = fontcheck::tablesOf(program);
+    ASSERT_EQ(tables.erase("cmap"), 1u);
+    tables.erase("post");  // FreeType would make a character map of its glyph names
+    const fontcheck::Bytes bare = fontcheck::sfnt(tables);
+    pdf_obj* file = pdf_dict_getp(ctx, pdf_array_get(ctx, pdf_dict_get(ctx, type0, PDF_NAME(DescendantFonts)), 0),
+                                  "FontDescriptor/FontFile2");
+    ASSERT_TRUE(pdf_is_stream(ctx, file));
+    fz_buffer* bytes = fz_new_buffer_from_copied_data(ctx, bare.data(), bare.size());
+    pdf_update_stream(ctx, doc, file, bytes, 0);
+    fz_drop_buffer(ctx, bytes);
+    const int32_t page = map->SetDefaultFont(type0, kCharsetANSI);
+    pdf_drop_obj(ctx, type0);
+    ASSERT_GT(page, 0);
+
+    FT_Face face = nullptr;
+    FT_Library library = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    ASSERT_EQ(FT_New_Memory_Face(library, program.data(), (FT_Long)program.size(), 0, &face), 0);
+    for (uint16_t word : {(uint16_t)u'a', (uint16_t)0xE9, (uint16_t)0x05D0, (uint16_t)u' '}) {
+        EXPECT_EQ(map->CharCodeFromUnicode(page, word), (int32_t)FT_Get_Char_Index(face, word)) << word;
+        EXPECT_TRUE(map->KownWordForEmbedderFont(page, word)) << word;
+        map->ResetTrace(" ");
+        EXPECT_EQ(map->GetWordFontIndex(word, kCharsetANSI, page), page) << word;
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    // DejaVu Sans has no CJK: the page font is left for another.
+    EXPECT_EQ(map->CharCodeFromUnicode(page, 0x4E2D), -1);
+    EXPECT_FALSE(map->KownWordForEmbedderFont(page, 0x4E2D));
+}
 
 // Fonts the host supplies, on a machine whose installed fonts are hidden: the page font is a
 // Latin subset named like the host's serif face, which lacks Hebrew; the host's sans face has it.
