@@ -366,25 +366,28 @@ int64_t codeFor(const pdf_cmap* cmap, unsigned value, int depth = 0)
     return codeFor(cmap->usecmap, value, depth + 1);
 }
 
-// Every single value a cmap (and those it uses) maps a code to, by value; the first code first.
-void addMappings(const pdf_cmap* cmap, std::unordered_map<uint16_t, std::vector<int32_t>>& out, int depth = 0)
+// A file's map can name far more codes than there are UTF-16 values: reading stops here.
+constexpr size_t kMostMappings = 1u << 18;
+
+// Every single UTF-16 value a cmap (and those it uses) maps a code to, by value; the first code
+// first.
+void addMappings(const pdf_cmap* cmap, std::unordered_map<uint16_t, std::vector<int32_t>>& out, size_t& count, int depth = 0)
 {
     if (!cmap || depth > 8)
         return;
-    auto add = [&](uint64_t code, uint64_t value) {
-        if (value <= 0xFFFF && code <= INT32_MAX)
-            out[(uint16_t)value].push_back((int32_t)code);
+    auto addRange = [&](uint64_t low, uint64_t high, uint64_t value) {
+        // Only the codes whose values stay within UTF-16 units.
+        for (uint64_t c = low; c <= high && value <= 0xFFFF && c <= INT32_MAX && count < kMostMappings; ++c, ++value, ++count)
+            out[(uint16_t)value].push_back((int32_t)c);
     };
     for (int i = 0; i < cmap->rlen; ++i)
-        for (unsigned c = cmap->ranges[i].low; c <= cmap->ranges[i].high; ++c)
-            add(c, (uint64_t)cmap->ranges[i].out + (c - cmap->ranges[i].low));
+        addRange(cmap->ranges[i].low, cmap->ranges[i].high, cmap->ranges[i].out);
     for (int i = 0; i < cmap->xlen; ++i)
-        for (uint64_t c = cmap->xranges[i].low; c <= cmap->xranges[i].high; ++c)
-            add(c, (uint64_t)cmap->xranges[i].out + (c - cmap->xranges[i].low));
+        addRange(cmap->xranges[i].low, cmap->xranges[i].high, cmap->xranges[i].out);
     for (int i = 0; i < cmap->mlen; ++i)
         if (cmap->dict[cmap->mranges[i].out] == 1)
-            add(cmap->mranges[i].low, (unsigned)cmap->dict[cmap->mranges[i].out + 1]);
-    addMappings(cmap->usecmap, out, depth + 1);
+            addRange(cmap->mranges[i].low, cmap->mranges[i].low, (unsigned)cmap->dict[cmap->mranges[i].out + 1]);
+    addMappings(cmap->usecmap, out, count, depth + 1);
 }
 
 bool isComposite(fz_context* ctx, pdf_obj* dict)
@@ -415,10 +418,11 @@ int32_t VTQPDFEditFontMap::CharCodeFromUnicode(int32_t index, uint16_t word)
     if (cached == m_unicodeCids.end()) {
         std::unordered_map<uint16_t, std::vector<int32_t>> cids;
         vtq::guarded(ctx, [&] {
+            size_t count = 0;
             if (font->to_unicode)
-                addMappings(font->to_unicode, cids);
+                addMappings(font->to_unicode, cids, count);
             else
-                for (size_t cid = 0; cid < font->cid_to_ucs_len && cid <= INT32_MAX; ++cid)
+                for (size_t cid = 0; cid < font->cid_to_ucs_len && cid < kMostMappings; ++cid)
                     cids[font->cid_to_ucs[cid]].push_back((int32_t)cid);
         });
         cached = m_unicodeCids.emplace(index, std::make_pair(font, std::move(cids))).first;
