@@ -61,6 +61,9 @@ protected:
     {
         data.reset();
         pdf_drop_obj(ctx, resources);
+        // The fonts built for the document are remembered by its address, which a later
+        // document may be given.
+        VTQRS_FontMap::ForgetDocument(doc);
         pdf_drop_document(ctx, doc);
     }
 
