@@ -456,13 +456,14 @@ bool VTQPDFEditFontMap::KownWordForEmbedderFont(int32_t index, uint16_t word)
     volatile bool ok = false;
     vtq::guarded(ctx, [&] {
         int cid = font->encoding ? pdf_lookup_cmap(font->encoding, code) : code;
-        // The character the code stands for must be the one asked for.
         int ucs = -1;
         if (font->to_unicode)
             ucs = pdf_lookup_cmap(font->to_unicode, cid);
         else if (font->cid_to_ucs && (size_t)cid < font->cid_to_ucs_len)
             ucs = font->cid_to_ucs[cid];
-        if (ucs >= 0 && ucs != word)
+        // The character must read back as the one asked for, or text typed in the font could
+        // not be read out of the page again.
+        if (ucs != word)
             return;
         int gid = pdf_font_cid_to_gid(ctx, font, cid);
         if (gid < 1)

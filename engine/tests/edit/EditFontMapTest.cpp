@@ -256,6 +256,17 @@ TEST_F(FontMapTest, CompositePageFontsAreReadBackwardsThroughTheirUnicodeMap)
     // DejaVu Sans has no CJK: the page font is left for another.
     EXPECT_EQ(map->CharCodeFromUnicode(page, 0x4E2D), -1);
     EXPECT_FALSE(map->KownWordForEmbedderFont(page, 0x4E2D));
+
+    // Without a Unicode map, text written in the font could not be read back: even a program
+    // with a character map of its own does not keep it.
+    pdf_obj* unread = LoadCompositeFont(doc, program.data(), program.size(), 0xFFFF, "", 0);
+    ASSERT_NE(unread, nullptr);
+    pdf_dict_del(ctx, unread, PDF_NAME(ToUnicode));
+    const int32_t without = map->SetDefaultFont(unread, kCharsetANSI);
+    pdf_drop_obj(ctx, unread);
+    ASSERT_GT(without, page);
+    EXPECT_GT(map->CharCodeFromUnicode(without, u'a'), 0);
+    EXPECT_FALSE(map->KownWordForEmbedderFont(without, u'a'));
 }
 
 // Fonts the host supplies, on a machine whose installed fonts are hidden: the page font is a
