@@ -17,6 +17,9 @@
 
 namespace {
 
+// The name text everywhere falls back on for any script: whatever fontconfig installs for it.
+constexpr const char* kUniversalFontName = "Arial Unicode MS";
+
 // FT_LOAD_NO_SCALE | FT_LOAD_IGNORE_GLOBAL_ADVANCE_WIDTH: the glyph as the program holds it.
 constexpr FT_Int32 kGlyphTestLoadFlags = 513;
 
@@ -317,10 +320,20 @@ int32_t VTQPDFEditFontMap::AddFont(const std::string& name)
     if (IsStandardFont(name))
         return GetFontIndex(name, kCharsetDefault, true);
     int32_t installed = addInstalledFontNamed(name, kCharsetDefault, false);
+    if (installed < 0 && name == kUniversalFontName)
+        installed = addUniversalFont(0);
     if (installed >= 0)
         return installed;
     // A font the host supplies under that name.
     return addFontDict(AddExternalFont(name), kCharsetDefault);
+}
+
+int32_t VTQPDFEditFontMap::addUniversalFont(uint16_t word)
+{
+    VTQInstalledFontQuery query;
+    query.family = kUniversalFontName;
+    query.character = word;
+    return addInstalledFont(MatchInstalledFont(query), kCharsetDefault);
 }
 
 int32_t VTQPDFEditFontMap::addFontDict(pdf_obj* dict, FX_Charset charset)
@@ -672,10 +685,7 @@ int32_t VTQPDFEditFontMap::GetWordFontIndex(uint16_t word, FX_Charset charset, i
     // 6. The universal default font, as fontconfig answers for it.
     trace("Arial Unicode MS;");
     {
-        VTQInstalledFontQuery query;
-        query.family = "Arial Unicode MS";
-        query.character = word;
-        int32_t added = addInstalledFont(MatchInstalledFont(query), kCharsetDefault);
+        int32_t added = addUniversalFont(word);
         if (added >= 0 && KnowWord(added, word))
             return added;
     }

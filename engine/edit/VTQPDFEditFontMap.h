@@ -87,6 +87,9 @@ private:
     // An alias for a font dictionary that the resources do not use yet, entered there.
     std::string enterInResources(pdf_obj* dict, const std::string& name);
     int32_t addInstalledFontNamed(const std::string& name, FX_Charset charset, bool trueTypeOnly);
+    // The installed font fontconfig gives for the universal default font name (covering the
+    // character unless it is 0); -1.
+    int32_t addUniversalFont(uint16_t word);
     // The entry of a font dictionary (a new reference, taken over), added when no entry holds it; -1.
     int32_t addFontDict(pdf_obj* dict, FX_Charset charset);
 

@@ -209,6 +209,11 @@ TEST_F(FontMapTest, NamesBoldAndTheFontBook)
     EXPECT_FALSE(map->IsItalicFont(0));
     EXPECT_EQ(map->AddFont("Helvetica-Bold"), bold);
     EXPECT_EQ(map->AddFont("NoSuchFont-Anywhere"), -1);
+    // The universal default font name stands for fontconfig's match of it.
+    const int32_t universal = map->AddFont("Arial Unicode MS");
+    ASSERT_GE(universal, 0);
+    EXPECT_EQ(map->GetFontName(universal), fcMatch("Arial Unicode MS"));
+    EXPECT_EQ(map->AddFont("Arial Unicode MS"), universal);
     EXPECT_FALSE(map->IsBoldFont(999));
     EXPECT_EQ(map->FindFont(map->GetFontByIndex(bold)), bold);
     EXPECT_EQ(map->GetFontByIndex(999), nullptr);
