@@ -8,11 +8,11 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
-#include <cstring>
 #include <climits>
+#include <cstring>
 #include <map>
-#include <unordered_map>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -363,12 +363,12 @@ int64_t codeFor(const pdf_cmap* cmap, unsigned value, int depth = 0)
         return -1;
     for (int i = 0; i < cmap->rlen; ++i) {
         const pdf_range& r = cmap->ranges[i];
-        if (value >= r.out && value - r.out <= (unsigned)(r.high - r.low))
+        if (r.high >= r.low && value >= r.out && value - r.out <= (unsigned)(r.high - r.low))
             return (int64_t)r.low + (value - r.out);
     }
     for (int i = 0; i < cmap->xlen; ++i) {
         const pdf_xrange& r = cmap->xranges[i];
-        if (value >= r.out && value - r.out <= r.high - r.low)
+        if (r.high >= r.low && value >= r.out && value - r.out <= r.high - r.low)
             return (int64_t)r.low + (value - r.out);
     }
     for (int i = 0; i < cmap->mlen; ++i) {
