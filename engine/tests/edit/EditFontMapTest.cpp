@@ -5,8 +5,8 @@
 #include "FontFixtures.h"
 
 #include "support/FixtureFolder.h"
-#include "core/document/VTQEngineContext.h"
 #include "core/appearance/VTQCompositeFont.h"
+#include "core/document/VTQEngineContext.h"
 #include "core/document/VTQLibrary.h"
 #include "core/fonts/VTQFontLoading.h"
 #include "edit/VTQPDFEditFontMap.h"
@@ -224,7 +224,6 @@ TEST_F(FontMapTest, NamesBoldAndTheFontBook)
     EXPECT_GT(map->FontObjectNumber(0), 0);
 }
 
-
 // Composite page fonts are often embedded without a character map of their own: the codes of
 // their characters come from their ToUnicode map, here the glyph indexes of DejaVu Sans.
 TEST_F(FontMapTest, CompositePageFontsAreReadBackwardsThroughTheirUnicodeMap)
@@ -281,7 +280,8 @@ protected:
     void SetUp() override
     {
         host.programs = {fontfixture::renamed(readBytes(fontfixture::dejaVu("DejaVuSerif.ttf")), "Host Serif", "Book", "HostSerif-Book"),
-                         fontfixture::renamed(readBytes(fontfixture::dejaVu("DejaVuSans.ttf")), "Host Sans", "Book", "HostSans-Book")};
+                         fontfixture::renamed(readBytes(fontfixture::dejaVu("DejaVuSans.ttf")), "Host Sans", "Book", "HostSans-Book"),
+                         fontfixture::renamed(readBytes(fontfixture::dejaVu("DejaVuSansMono.ttf")), "Host Mono", "Book", "HostMono-Book")};
         service = VTQLibrary::GetVTQPDFFont();
         ASSERT_NE(service, nullptr);
         service->SetCallBack(&host.record);
@@ -326,11 +326,14 @@ TEST_F(HostFontMapTest, HostFontsOfTheSameNameAndForTheCharacter)
     }
     EXPECT_EQ(choose(0xFFFE), -1);
 
-    // By name: the host's face is found in the map once it is there, and added when it is not.
+    // By name: a host's face is added when the map lacks it, and found once it is there.
     const int32_t count = map->CountFonts();
-    const int32_t sans = map->AddFont("HostSans-Book");
-    EXPECT_EQ(map->GetFontName(sans), "HostSans-Book");
-    EXPECT_EQ(map->CountFonts(), count);
+    const int32_t mono = map->AddFont("HostMono-Book");
+    ASSERT_EQ(mono, count);
+    EXPECT_EQ(map->GetFontName(mono), "HostMono-Book");
+    EXPECT_EQ(map->AddFont("HostMono-Book"), mono);
+    EXPECT_EQ(map->GetFontName(map->AddFont("HostSans-Book")), "HostSans-Book");
+    EXPECT_EQ(map->CountFonts(), count + 1);
     EXPECT_EQ(map->AddFont("Nowhere-Regular"), -1);
 }
 
