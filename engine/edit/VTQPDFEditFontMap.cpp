@@ -8,12 +8,17 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 namespace {
+
+// The name text everywhere falls back on for any script: whatever fontconfig installs for it.
+constexpr const char* kUniversalFontName = "Arial Unicode MS";
 
 // FT_LOAD_NO_SCALE | FT_LOAD_IGNORE_GLOBAL_ADVANCE_WIDTH: the glyph as the program holds it.
 constexpr FT_Int32 kGlyphTestLoadFlags = 513;
@@ -314,12 +319,142 @@ int32_t VTQPDFEditFontMap::AddFont(const std::string& name)
         return -1;
     if (IsStandardFont(name))
         return GetFontIndex(name, kCharsetDefault, true);
-    return addInstalledFontNamed(name, kCharsetDefault, false);
+    int32_t installed = addInstalledFontNamed(name, kCharsetDefault, false);
+    if (installed < 0 && name == kUniversalFontName)
+        installed = addUniversalFont(0);
+    if (installed >= 0)
+        return installed;
+    // A font the host supplies under that name.
+    return addFontDict(AddExternalFont(name), kCharsetDefault);
 }
+
+int32_t VTQPDFEditFontMap::addUniversalFont(uint16_t word)
+{
+    VTQInstalledFontQuery query;
+    query.family = kUniversalFontName;
+    query.character = word;
+    return addInstalledFont(MatchInstalledFont(query), kCharsetDefault);
+}
+
+int32_t VTQPDFEditFontMap::addFontDict(pdf_obj* dict, FX_Charset charset)
+{
+    fz_context* ctx = vtq::ctx();
+    if (!ctx || !dict)
+        return -1;
+    // A program the host supplies is built once per document: an entry may hold it already.
+    int32_t index = -1;
+    for (int32_t i = 0; i < CountFonts() && index < 0; ++i) {
+        Data* entry = GetFontData(i);
+        if (entry && entry->dict && pdf_to_num(ctx, entry->dict) == pdf_to_num(ctx, dict) && pdf_to_num(ctx, dict) > 0)
+            index = i;
+    }
+    if (index < 0)
+        index = SetDefaultFont(dict, charset);
+    pdf_drop_obj(ctx, dict);
+    return index;
+}
+
+namespace {
+
+// The first code that a cmap (or one it uses) maps to the value alone; -1.
+int64_t codeFor(const pdf_cmap* cmap, unsigned value, int depth = 0)
+{
+    if (!cmap || depth > 8)
+        return -1;
+    for (int i = 0; i < cmap->rlen; ++i) {
+        const pdf_range& r = cmap->ranges[i];
+        if (r.high >= r.low && value >= r.out && value - r.out <= (unsigned)(r.high - r.low))
+            return (int64_t)r.low + (value - r.out);
+    }
+    for (int i = 0; i < cmap->xlen; ++i) {
+        const pdf_xrange& r = cmap->xranges[i];
+        if (r.high >= r.low && value >= r.out && value - r.out <= r.high - r.low)
+            return (int64_t)r.low + (value - r.out);
+    }
+    for (int i = 0; i < cmap->mlen; ++i) {
+        const pdf_mrange& r = cmap->mranges[i];
+        if (cmap->dict[r.out] == 1 && (unsigned)cmap->dict[r.out + 1] == value)
+            return r.low;
+    }
+    return codeFor(cmap->usecmap, value, depth + 1);
+}
+
+// A file's map can name far more codes than there are UTF-16 values: reading stops here.
+constexpr size_t kMostMappings = 1u << 18;
+
+// Every single UTF-16 value a cmap (and those it uses) maps a code to, by value; the first code
+// first.
+void addMappings(const pdf_cmap* cmap, std::unordered_map<uint16_t, std::vector<int32_t>>& out, size_t& count, int depth = 0)
+{
+    if (!cmap || depth > 8)
+        return;
+    auto addRange = [&](uint64_t low, uint64_t high, uint64_t value) {
+        // Only the codes whose values stay within UTF-16 units.
+        for (uint64_t c = low; c <= high && value <= 0xFFFF && c <= INT32_MAX && count < kMostMappings; ++c, ++value, ++count)
+            out[(uint16_t)value].push_back((int32_t)c);
+    };
+    for (int i = 0; i < cmap->rlen; ++i)
+        addRange(cmap->ranges[i].low, cmap->ranges[i].high, cmap->ranges[i].out);
+    for (int i = 0; i < cmap->xlen; ++i)
+        addRange(cmap->xranges[i].low, cmap->xranges[i].high, cmap->xranges[i].out);
+    for (int i = 0; i < cmap->mlen; ++i)
+        if (cmap->dict[cmap->mranges[i].out] == 1)
+            addRange(cmap->mranges[i].low, cmap->mranges[i].low, (unsigned)cmap->dict[cmap->mranges[i].out + 1]);
+    addMappings(cmap->usecmap, out, count, depth + 1);
+}
+
+bool isComposite(fz_context* ctx, pdf_obj* dict)
+{
+    volatile bool composite = false;
+    vtq::guarded(ctx, [&] { composite = pdf_name_eq(ctx, pdf_dict_get(ctx, dict, PDF_NAME(Subtype)), PDF_NAME(Type0)); });
+    return composite;
+}
+
+}  // namespace
 
 int32_t VTQPDFEditFontMap::CharCodeFromUnicode(int32_t index, uint16_t word)
 {
-    return VTQRS_FontMap::CharCodeFromUnicode(index, word);
+    fz_context* ctx = vtq::ctx();
+    Data* entry = GetFontData(index);
+    if (!ctx || !entry || !entry->font)
+        return -1;
+    if (!entry->dict || !isComposite(ctx, entry->dict))
+        return VTQRS_FontMap::CharCodeFromUnicode(index, word);
+    // A composite font is read backwards through its Unicode map: a page's font program often
+    // has no character map of its own. The first code whose glyph is there wins.
+    pdf_font_desc* font = entry->font;
+    auto cached = m_unicodeCids.find(index);
+    if (cached != m_unicodeCids.end() && cached->second.first != font) {
+        m_unicodeCids.erase(cached);
+        cached = m_unicodeCids.end();
+    }
+    if (cached == m_unicodeCids.end()) {
+        std::unordered_map<uint16_t, std::vector<int32_t>> cids;
+        vtq::guarded(ctx, [&] {
+            size_t count = 0;
+            if (font->to_unicode)
+                addMappings(font->to_unicode, cids, count);
+            else
+                for (size_t cid = 0; cid < font->cid_to_ucs_len && cid < kMostMappings; ++cid)
+                    cids[font->cid_to_ucs[cid]].push_back((int32_t)cid);
+        });
+        cached = m_unicodeCids.emplace(index, std::make_pair(font, std::move(cids))).first;
+    }
+    auto found = cached->second.second.find(word);
+    if (found != cached->second.second.end()) {
+        for (int32_t cid : found->second) {
+            volatile int64_t code = -1;
+            vtq::guarded(ctx, [&] {
+                if (pdf_font_cid_to_gid(ctx, font, cid) >= 1)
+                    code = font->encoding ? codeFor(font->encoding, (unsigned)cid) : cid;
+            });
+            if (code >= 1 && code <= INT32_MAX)
+                return (int32_t)code;
+        }
+    }
+    // Fonts built here have Identity codes over programs with a character map.
+    int32_t code = VTQRS_FontMap::CharCodeFromUnicode(index, word);
+    return code >= 1 ? code : -1;
 }
 
 bool VTQPDFEditFontMap::KownWordForEmbedderFont(int32_t index, uint16_t word)
@@ -334,13 +469,14 @@ bool VTQPDFEditFontMap::KownWordForEmbedderFont(int32_t index, uint16_t word)
     volatile bool ok = false;
     vtq::guarded(ctx, [&] {
         int cid = font->encoding ? pdf_lookup_cmap(font->encoding, code) : code;
-        // The character the code stands for must be the one asked for.
         int ucs = -1;
         if (font->to_unicode)
             ucs = pdf_lookup_cmap(font->to_unicode, cid);
         else if (font->cid_to_ucs && (size_t)cid < font->cid_to_ucs_len)
             ucs = font->cid_to_ucs[cid];
-        if (ucs >= 0 && ucs != word)
+        // The character must read back as the one asked for, or text typed in the font could
+        // not be read out of the page again.
+        if (ucs != word)
             return;
         int gid = pdf_font_cid_to_gid(ctx, font, cid);
         if (gid < 1)
@@ -458,17 +594,25 @@ void VTQPDFEditFontMap::UpdateFont()
             if (!path.empty())
                 break;
         }
-        if (path.empty())
-            continue;
-        // One program is embedded once: an entry that already holds it lends its dictionary.
-        auto installed = m_installed.find(path);
-        if (installed != m_installed.end() && installed->second == i)
-            continue;
+        auto installed = m_installed.end();
         pdf_obj* dict = nullptr;
-        if (installed != m_installed.end() && GetFontData(installed->second))
-            dict = pdf_keep_obj(ctx, GetFontData(installed->second)->dict);
-        else
-            dict = installedFontDict(path);
+        if (!path.empty()) {
+            // One program is embedded once: an entry that already holds it lends its dictionary.
+            installed = m_installed.find(path);
+            if (installed != m_installed.end() && installed->second == i)
+                continue;
+            if (installed != m_installed.end() && GetFontData(installed->second))
+                dict = pdf_keep_obj(ctx, GetFontData(installed->second)->dict);
+            else
+                dict = installedFontDict(path);
+        } else {
+            // No installed font of the name: one the host supplies, unless the entry holds it.
+            dict = AddExternalFont(name);
+            if (dict && entry->dict && pdf_to_num(ctx, dict) == pdf_to_num(ctx, entry->dict)) {
+                pdf_drop_obj(ctx, dict);
+                continue;
+            }
+        }
         if (!dict)
             continue;
         pdf_font_desc* volatile font = nullptr;
@@ -487,7 +631,7 @@ void VTQPDFEditFontMap::UpdateFont()
         entry->font = font;
         entry->dict = dict;
         entry->baseFont = base;
-        if (installed == m_installed.end())
+        if (!path.empty() && installed == m_installed.end())
             m_installed[path] = i;
     }
 }
@@ -508,6 +652,11 @@ int32_t VTQPDFEditFontMap::GetWordFontIndex(uint16_t word, FX_Charset charset, i
             return found;
         trace("installed same name;");
         int32_t added = addInstalledFontNamed(base, charset, true);
+        if (added >= 0 && KnowWord(added, word))
+            return added;
+        // A font of that name the host supplies, subset prefix and all.
+        trace("host same name;");
+        added = addFontDict(GetOutFontByName(base), charset);
         if (added >= 0 && KnowWord(added, word))
             return added;
     }
@@ -536,10 +685,14 @@ int32_t VTQPDFEditFontMap::GetWordFontIndex(uint16_t word, FX_Charset charset, i
     // 6. The universal default font, as fontconfig answers for it.
     trace("Arial Unicode MS;");
     {
-        VTQInstalledFontQuery query;
-        query.family = "Arial Unicode MS";
-        query.character = word;
-        int32_t added = addInstalledFont(MatchInstalledFont(query), kCharsetDefault);
+        int32_t added = addUniversalFont(word);
+        if (added >= 0 && KnowWord(added, word))
+            return added;
+    }
+    // 7. A font the host supplies that covers it.
+    trace("host;");
+    {
+        int32_t added = GetExternalFontFromUnicode(word);
         if (added >= 0 && KnowWord(added, word))
             return added;
     }

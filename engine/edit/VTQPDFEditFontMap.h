@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 // The fonts the text of one page in content editing may use: the page's own fonts and every
 // font added for typed or restyled text. Text styles name fonts by index; entries are only
@@ -42,8 +45,9 @@ public:
     virtual int32_t AddFont(const std::string& name);
 
     // Gives every entry whose name (its /BaseFont, else its alias; subset prefix aside) is an
-    // installed TrueType font that font's full program instead, under a new alias in the
-    // resources; the page's own resource entries stay for the text already drawn with them.
+    // installed TrueType font that font's full program instead, else the program the host
+    // supplies under that name, under a new alias in the resources; the page's own resource
+    // entries stay for the text already drawn with them.
     // Indexes do not change; characters coded in the old font need their codes again
     // (UpdateFontFromRange).
     void UpdateFont();
@@ -83,10 +87,18 @@ private:
     // An alias for a font dictionary that the resources do not use yet, entered there.
     std::string enterInResources(pdf_obj* dict, const std::string& name);
     int32_t addInstalledFontNamed(const std::string& name, FX_Charset charset, bool trueTypeOnly);
+    // The installed font fontconfig gives for the universal default font name (covering the
+    // character unless it is 0); -1.
+    int32_t addUniversalFont(uint16_t word);
+    // The entry of a font dictionary (a new reference, taken over), added when no entry holds it; -1.
+    int32_t addFontDict(pdf_obj* dict, FX_Charset charset);
 
     pdf_document* m_document = nullptr;
     pdf_obj* m_resources = nullptr;  // kept
     std::map<std::string, int32_t> m_installed;
+    // The characters of each composite entry's font, with the character identifiers that stand
+    // for them; read again when the entry holds another font.
+    std::map<int32_t, std::pair<const pdf_font_desc*, std::unordered_map<uint16_t, std::vector<int32_t>>>> m_unicodeCids;
     int32_t m_firstSearchFont = 0;
     std::string m_trace;
 };

@@ -8,7 +8,13 @@ VTQPDFEditTextData::VTQPDFEditTextData(std::unique_ptr<VTQPDFEditFontMap> fontMa
 {
 }
 
-VTQPDFEditTextData::~VTQPDFEditTextData() = default;
+VTQPDFEditTextData::~VTQPDFEditTextData()
+{
+    // The sheet goes first, with its styles and the font map; then the blocks, the last first.
+    m_sheet.reset();
+    while (!m_blocks.empty())
+        m_blocks.pop_back();
+}
 
 void VTQPDFEditTextData::AppendBlock(std::shared_ptr<VTQPDFEditBlock> block)
 {

@@ -40,7 +40,6 @@ public:
     float GetVTQTextCharWordSpace(const VTQTextChar& ch) const { return m_sheet->GetVTQTextCharWordSpace(ch); }
 
 private:
-    // Declared after the blocks, the sheet is destroyed before them.
     std::vector<std::shared_ptr<VTQPDFEditBlock>> m_blocks;
     std::unique_ptr<VTQPDFEditTextSheet> m_sheet;
 };

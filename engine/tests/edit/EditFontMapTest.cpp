@@ -1,13 +1,20 @@
 // Font choice for typed characters over real fonts: a subset page font, the installed fonts
 // fontconfig knows, and the standard fonts.
 #include "EditFixtures.h"
+#include "FontChecks.h"
+#include "FontFixtures.h"
 
 #include "support/FixtureFolder.h"
+#include "core/appearance/VTQCompositeFont.h"
 #include "core/document/VTQEngineContext.h"
+#include "core/document/VTQLibrary.h"
 #include "core/fonts/VTQFontLoading.h"
 #include "edit/VTQPDFEditFontMap.h"
 
 #include <gtest/gtest.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <fstream>
 #include <iterator>
@@ -25,16 +32,23 @@ std::string fcMatch(const std::string& pattern)
 // letters and the space only, so no "é".
 class FontMapTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { load(readBytes(orlo::test::sourceDir() / "LatinSubset.ttf")); }
+
+    static fontfixture::Bytes readBytes(const std::filesystem::path& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        return fontfixture::Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    // The page's resources hold this font program, the page's only font.
+    void load(const fontfixture::Bytes& bytes)
     {
         ctx = vtq::ctx();
         ASSERT_NE(ctx, nullptr);
         doc = pdf_create_document(ctx);
         resources = pdf_new_dict(ctx, doc, 2);
-        std::ifstream in(orlo::test::sourceDir() / "LatinSubset.ttf", std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ASSERT_FALSE(bytes.empty());
-        pdf_obj* font = FPDFText_LoadFont(doc, (const uint8_t*)bytes.data(), (uint32_t)bytes.size());
+        pdf_obj* font = FPDFText_LoadFont(doc, bytes.data(), (uint32_t)bytes.size());
         ASSERT_NE(font, nullptr);
         auto owned = std::make_unique<VTQPDFEditFontMap>(doc, resources);
         map = owned.get();
@@ -47,6 +61,9 @@ protected:
     {
         data.reset();
         pdf_drop_obj(ctx, resources);
+        // The fonts built for the document are remembered by its address, which a later
+        // document may be given.
+        VTQRS_FontMap::ForgetDocument(doc);
         pdf_drop_document(ctx, doc);
     }
 
@@ -192,6 +209,11 @@ TEST_F(FontMapTest, NamesBoldAndTheFontBook)
     EXPECT_FALSE(map->IsItalicFont(0));
     EXPECT_EQ(map->AddFont("Helvetica-Bold"), bold);
     EXPECT_EQ(map->AddFont("NoSuchFont-Anywhere"), -1);
+    // The universal default font name stands for fontconfig's match of it.
+    const int32_t universal = map->AddFont("Arial Unicode MS");
+    ASSERT_GE(universal, 0);
+    EXPECT_EQ(map->GetFontName(universal), fcMatch("Arial Unicode MS"));
+    EXPECT_EQ(map->AddFont("Arial Unicode MS"), universal);
     EXPECT_FALSE(map->IsBoldFont(999));
     EXPECT_EQ(map->FindFont(map->GetFontByIndex(bold)), bold);
     EXPECT_EQ(map->GetFontByIndex(999), nullptr);
@@ -200,6 +222,135 @@ TEST_F(FontMapTest, NamesBoldAndTheFontBook)
     EXPECT_GT(map->FontAscent(0), 0);
     EXPECT_LT(map->FontDescent(0), 0);
     EXPECT_GT(map->FontObjectNumber(0), 0);
+}
+
+// Composite page fonts are often embedded without a character map of their own: the codes of
+// their characters come from their ToUnicode map, here the glyph indexes of DejaVu Sans.
+TEST_F(FontMapTest, CompositePageFontsAreReadBackwardsThroughTheirUnicodeMap)
+{
+    const fontfixture::Bytes program = readBytes(fontfixture::dejaVu("DejaVuSans.ttf"));
+    pdf_obj* type0 = LoadCompositeFont(doc, program.data(), program.size(), 0xFFFF, "", 0);
+    ASSERT_NE(type0, nullptr);
+    std::map<std::string, fontcheck::Bytes> tables = fontcheck::tablesOf(program);
+    ASSERT_EQ(tables.erase("cmap"), 1u);
+    tables.erase("post");  // FreeType would make a character map of its glyph names
+    const fontcheck::Bytes bare = fontcheck::sfnt(tables);
+    pdf_obj* file = pdf_dict_getp(ctx, pdf_array_get(ctx, pdf_dict_get(ctx, type0, PDF_NAME(DescendantFonts)), 0),
+                                  "FontDescriptor/FontFile2");
+    ASSERT_TRUE(pdf_is_stream(ctx, file));
+    fz_buffer* bytes = fz_new_buffer_from_copied_data(ctx, bare.data(), bare.size());
+    pdf_update_stream(ctx, doc, file, bytes, 0);
+    fz_drop_buffer(ctx, bytes);
+    const int32_t page = map->SetDefaultFont(type0, kCharsetANSI);
+    pdf_drop_obj(ctx, type0);
+    ASSERT_GT(page, 0);
+
+    FT_Face face = nullptr;
+    FT_Library library = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    ASSERT_EQ(FT_New_Memory_Face(library, program.data(), (FT_Long)program.size(), 0, &face), 0);
+    for (uint16_t word : {(uint16_t)u'a', (uint16_t)0xE9, (uint16_t)0x05D0, (uint16_t)u' '}) {
+        EXPECT_EQ(map->CharCodeFromUnicode(page, word), (int32_t)FT_Get_Char_Index(face, word)) << word;
+        EXPECT_TRUE(map->KownWordForEmbedderFont(page, word)) << word;
+        map->ResetTrace(" ");
+        EXPECT_EQ(map->GetWordFontIndex(word, kCharsetANSI, page), page) << word;
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    // DejaVu Sans has no CJK: the page font is left for another.
+    EXPECT_EQ(map->CharCodeFromUnicode(page, 0x4E2D), -1);
+    EXPECT_FALSE(map->KownWordForEmbedderFont(page, 0x4E2D));
+
+    // Without a Unicode map, text written in the font could not be read back: even a program
+    // with a character map of its own does not keep it.
+    pdf_obj* unread = LoadCompositeFont(doc, program.data(), program.size(), 0xFFFF, "", 0);
+    ASSERT_NE(unread, nullptr);
+    pdf_dict_del(ctx, unread, PDF_NAME(ToUnicode));
+    const int32_t without = map->SetDefaultFont(unread, kCharsetANSI);
+    pdf_drop_obj(ctx, unread);
+    ASSERT_GT(without, page);
+    EXPECT_GT(map->CharCodeFromUnicode(without, u'a'), 0);
+    EXPECT_FALSE(map->KownWordForEmbedderFont(without, u'a'));
+}
+
+// Fonts the host supplies, on a machine whose installed fonts are hidden: the page font is a
+// Latin subset named like the host's serif face, which lacks Hebrew; the host's sans face has it.
+class HostFontMapTest : public FontMapTest {
+protected:
+    void SetUp() override
+    {
+        host.programs = {fontfixture::renamed(readBytes(fontfixture::dejaVu("DejaVuSerif.ttf")), "Host Serif", "Book", "HostSerif-Book"),
+                         fontfixture::renamed(readBytes(fontfixture::dejaVu("DejaVuSans.ttf")), "Host Sans", "Book", "HostSans-Book"),
+                         fontfixture::renamed(readBytes(fontfixture::dejaVu("DejaVuSansMono.ttf")), "Host Mono", "Book", "HostMono-Book")};
+        service = VTQLibrary::GetVTQPDFFont();
+        ASSERT_NE(service, nullptr);
+        service->SetCallBack(&host.record);
+        service->InitOutFont();
+        load(fontfixture::renamed(readBytes(orlo::test::sourceDir() / "LatinSubset.ttf"), "Host Serif", "Book", "HostSerif-Book"));
+    }
+    void TearDown() override
+    {
+        FontMapTest::TearDown();
+        service->SetCallBack(nullptr);
+        service->InitOutFont();
+    }
+
+    // The font book is read once, from the machine's fonts, before they are hidden here.
+    bool bookRead = VTQPDFEditFontMap::SerchFullName("") < 0;
+    orlo::test::FixtureFolder noFonts;
+    fontfixture::InstalledFonts installed{noFonts.path()};
+    fontfixture::HostFonts host;
+    VTQPDFFont* service = nullptr;
+};
+
+TEST_F(HostFontMapTest, HostFontsOfTheSameNameAndForTheCharacter)
+{
+    ASSERT_EQ(map->GetFontName(0), "HostSerif-Book");
+    struct Case {
+        uint16_t word;
+        const char* expectedFont;
+        const char* lastStep;
+    } cases[] = {
+        {u'a', "HostSerif-Book", "current;"},
+        {0xE9, "HostSerif-Book", "host same name;"},  // the host's full program of the page font
+        {0x05D0, "HostSans-Book", "host;"},            // Hebrew: only the host's sans face has it
+    };
+    for (const Case& c : cases) {
+        int32_t index = choose(c.word);
+        ASSERT_GE(index, 0) << c.word << map->GetTrace();
+        EXPECT_EQ(index == 0, c.word == u'a') << c.word;
+        EXPECT_EQ(map->GetFontName(index), c.expectedFont) << c.word;
+        const std::string& trace = map->GetTrace();
+        EXPECT_EQ(trace.substr(trace.size() - std::string(c.lastStep).size()), c.lastStep) << trace;
+        EXPECT_TRUE(map->KownWordForEmbedderFont(index, c.word)) << c.word;
+    }
+    EXPECT_EQ(choose(0xFFFE), -1);
+
+    // By name: a host's face is added when the map lacks it, and found once it is there.
+    const int32_t count = map->CountFonts();
+    const int32_t mono = map->AddFont("HostMono-Book");
+    ASSERT_EQ(mono, count);
+    EXPECT_EQ(map->GetFontName(mono), "HostMono-Book");
+    EXPECT_EQ(map->AddFont("HostMono-Book"), mono);
+    EXPECT_EQ(map->GetFontName(map->AddFont("HostSans-Book")), "HostSans-Book");
+    EXPECT_EQ(map->CountFonts(), count + 1);
+    EXPECT_EQ(map->AddFont("Nowhere-Regular"), -1);
+}
+
+TEST_F(HostFontMapTest, UpdateFontTakesTheHostsProgramOfTheName)
+{
+    const std::string pageAlias = map->GetPDFFontAlias(0);
+    ASSERT_FALSE(map->KownWordForEmbedderFont(0, 0xE9));
+    const int32_t count = map->CountFonts();
+    map->UpdateFont();
+    EXPECT_EQ(map->CountFonts(), count);
+    EXPECT_EQ(map->GetFontName(0), "HostSerif-Book");
+    EXPECT_TRUE(map->KownWordForEmbedderFont(0, 0xE9));
+    EXPECT_NE(map->GetPDFFontAlias(0), pageAlias);
+    // Once replaced, the entry stays as it is.
+    pdf_font_desc* font = map->GetFontByIndex(0);
+    map->UpdateFont();
+    EXPECT_EQ(map->GetFontByIndex(0), font);
 }
 
 }  // namespace

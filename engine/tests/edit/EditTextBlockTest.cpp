@@ -278,4 +278,32 @@ TEST(EditTextDataTest, BlocksAndStyles)
     EXPECT_FLOAT_EQ(space.width, 5.0f);
 }
 
+TEST(EditTextDataTest, EndsWithTheSheetThenTheBlocksFromTheLast)
+{
+    std::vector<std::string> ended;
+    struct EndingMap : StubFontMap {
+        explicit EndingMap(std::vector<std::string>& log) : StubFontMap({{"Latin"}}), log(log) {}
+        ~EndingMap() override { log.push_back("font map"); }
+        std::vector<std::string>& log;
+    };
+    struct EndingBlock : FakeImageBlock {
+        EndingBlock(std::vector<std::string>& log, std::string name) : log(log), name(std::move(name)) {}
+        ~EndingBlock() override { log.push_back(name); }
+        std::vector<std::string>& log;
+        std::string name;
+    };
+    auto kept = std::make_shared<EndingBlock>(ended, "kept");
+    {
+        VTQPDFEditTextData data(std::make_unique<EndingMap>(ended));
+        for (const char* name : {"first", "second"})
+            data.AppendBlock(std::make_shared<EndingBlock>(ended, name));
+        data.InsertBlock(kept, 1);
+        data.AppendBlock(std::make_shared<EndingBlock>(ended, "third"));
+    }
+    // A block an undo command still holds outlives the data.
+    EXPECT_EQ(ended, (std::vector<std::string>{"font map", "third", "second", "first"}));
+    kept.reset();
+    EXPECT_EQ(ended.back(), "kept");
+}
+
 }  // namespace

@@ -141,6 +141,18 @@ TEST_F(CaretTest, ClicksFindTheNearestPlace)
     };
     for (const Case& c : cases)
         EXPECT_EQ(show(block->SelectCharPlaceAtPos(c.point)), show(c.expected)) << c.point.x << "," << c.point.y;
+
+    // The search by height: "abc" lies at 80 to 90, "hello " at 70 to 80 and "world" below.
+    const Case searches[] = {
+        {{7, 85}, {1, 0, 0, 0}},      {{9, 85}, {1, 0, 0, 1}},     {{200, 65}, {2, 1, 0, 10}},
+        {{-5, 75}, {2, 0, 0, -1}},    {{21, 65}, {2, 1, 0, 9}},    {{10, 95}, {0, 0, 0, -1}},
+    };
+    for (const Case& c : searches)
+        EXPECT_EQ(show(block->SearchCharPlace(c.point)), show(c.expected)) << "search " << c.point.x << "," << c.point.y;
+    // A point far right on the second line of "hello world" finds that line, whatever its x.
+    const VTQPDFEditTextSection& wrapped = *block->GetSeciont(2);
+    EXPECT_EQ(show(wrapped.SelectLineAtPos({4000, 65})), show(P{2, 1, 0, 10}));
+    EXPECT_EQ(show(wrapped.SelectLineAtPos({-4000, 65})), show(P{2, 1, 0, -1}));
 }
 
 TEST(EditRecordsTest, PlaceOrderRangesAndStyleEquality)
@@ -235,6 +247,75 @@ TEST(EditSectionTest, CharactersIndentationAndSorting)
     EXPECT_EQ(section.chars[2].origin.x, 20);
     EXPECT_EQ(section.chars[4].origin.x, 40);
     EXPECT_EQ(section.chars[5].origin.x, 10);
+}
+
+// Line bounds as single insertions and removals leave them, before the paragraph is laid out
+// again: "aaaa " [0, 4], "bbbb " [5, 9], "cccc" [10, 13].
+TEST(EditSectionTest, LineBoundsFollowSingleEdits)
+{
+    using Bounds = std::vector<std::pair<int32_t, int32_t>>;
+    auto boundsOf = [](const VTQPDFEditTextSection& s) {
+        Bounds out;
+        for (const VTQPDFEditTextLine& line : s.lines)
+            out.push_back({line.first_char, line.last_char});
+        return out;
+    };
+    struct Case {
+        const char* what;
+        bool insert;
+        P place;
+        Bounds bounds;
+        std::string text;
+        int32_t placeIndex;  // the index an insertion answers
+    } cases[] = {
+        {"typed on the first line", true, {0, 0, 0, 2}, {{0, 5}, {6, 10}, {11, 14}}, "aaXaa bbbb cccc", 2},
+        {"typed on the second line", true, {0, 1, 0, 7}, {{0, 4}, {5, 10}, {11, 14}}, "aaaa bbXbb cccc", 7},
+        {"a later line's start takes its first index", true, {0, 2, 0, 3}, {{0, 4}, {5, 9}, {10, 14}}, "aaaa bbbb Xcccc", 10},
+        {"typed at a line's end: the next start is lost", true, {0, 0, 0, 5}, {{0, 5}, {-1, 10}, {11, 14}}, "aaaa Xbbbb cccc", 5},
+        {"no line: the bounds stay", true, {0, -1, 0, 0}, {{0, 4}, {5, 9}, {10, 13}}, "Xaaaa bbbb cccc", 0},
+        {"removed on the first line", false, {0, 0, 0, 2}, {{0, 3}, {4, 8}, {9, 12}}, "aaa bbbb cccc", 0},
+        {"removed on the second line", false, {0, 1, 0, 6}, {{0, 4}, {5, 8}, {9, 12}}, "aaaa bbb cccc", 0},
+        {"a line's last removed: the next start is lost", false, {0, 0, 0, 4}, {{0, 3}, {-1, 8}, {9, 12}}, "aaaabbbb cccc", 0},
+        {"past the characters: nothing", false, {0, 2, 0, 14}, {{0, 4}, {5, 9}, {10, 13}}, "aaaa bbbb cccc", 0},
+    };
+    for (const Case& c : cases) {
+        EditFixture fx;
+        auto block = fx.block({u"aaaa bbbb cccc"}, {0, 0, 25, 100});
+        VTQPDFEditTextSection& s = *block->GetSeciont(0);
+        ASSERT_EQ(boundsOf(s), (Bounds{{0, 4}, {5, 9}, {10, 13}}));
+        if (c.insert)
+            EXPECT_EQ(s.AddChar(c.place, fx.chars(u"X", 0)[0]).char_index, c.placeIndex) << c.what;
+        else
+            s.ClearChar(c.place);
+        EXPECT_EQ(boundsOf(s), c.bounds) << c.what;
+        EXPECT_EQ(utf8(s.GetAllText()), c.text) << c.what;
+    }
+
+    // Removing a range leaves no bound to follow: the paragraph must be laid out again.
+    EditFixture fx;
+    auto block = fx.block({u"aaaa bbbb cccc"}, {0, 0, 25, 100});
+    VTQPDFEditTextSection& s = *block->GetSeciont(0);
+    s.ClearChars({{0, 0, 0, 1}, {0, 2, 0, 11}});
+    EXPECT_EQ(utf8(s.GetAllText()), "aacc");
+    EXPECT_EQ(boundsOf(s), (Bounds{{-1, -1}, {-1, -1}, {-1, -1}}));
+    fx.arrange(*block);
+    EXPECT_EQ(boundsOf(s), (Bounds{{0, 3}}));
+
+    struct Words {
+        void (*clear)(VTQPDFEditTextSection&);
+        std::string text;
+    } words[] = {
+        {[](VTQPDFEditTextSection& x) { x.ClearLeftWords(2); }, "d"},
+        {[](VTQPDFEditTextSection& x) { x.ClearLeftWords(-1); }, "abcd"},
+        {[](VTQPDFEditTextSection& x) { x.ClearRightWords(1); }, "ab"},
+        {[](VTQPDFEditTextSection& x) { x.ClearMidWords(0, 2); }, "ad"},
+    };
+    for (const Words& w : words) {
+        VTQPDFEditTextSection x(fx.sheet, 0, 0);
+        x.chars = fx.chars(u"abcd", 0);
+        w.clear(x);
+        EXPECT_EQ(utf8(x.GetAllText()), w.text);
+    }
 }
 
 TEST(EditLineTest, RunPlacesAndFrames)
