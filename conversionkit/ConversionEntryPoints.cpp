@@ -13,60 +13,31 @@ using nimbra::base::ErrorCode;
 namespace {
 
 using Start = ErrorCode (*)(const char*, const char*, const char*, const ConvertOptions&);
-
-struct Entry {
-    Start start;
-    bool present;
-};
-
-// The entry point `name` of the library class L, when L declares it.
-#define LIBRARY_ENTRY(name)                                                                                           \
-    template <class L>                                                                                                \
-    constexpr Entry name()                                                                                            \
-    {                                                                                                                 \
-        constexpr bool present = requires(const char* text, const ConvertOptions& options) {                        \
-            L::name(text, text, text, options, nullptr);                                                              \
-        };                                                                                                            \
-        if constexpr (present)                                                                                        \
-            return {[](const char* input, const char* password, const char* output, const ConvertOptions& options) { \
-                        return L::name(input, password, output, options, nullptr);                                    \
-                    },                                                                                                \
-                    true};                                                                                            \
-        else                                                                                                          \
-            return {[](const char*, const char*, const char*, const ConvertOptions&) { return kNoConverter; },       \
-                    false};                                                                                           \
-    }
-
-LIBRARY_ENTRY(StartPDFToWord)
-LIBRARY_ENTRY(StartPDFToExcel)
-LIBRARY_ENTRY(StartPDFToPpt)
-LIBRARY_ENTRY(StartPDFToHtml)
-LIBRARY_ENTRY(StartPDFToMarkdown)
-LIBRARY_ENTRY(StartPDFToImage)
-LIBRARY_ENTRY(StartPDFToRtf)
-LIBRARY_ENTRY(StartPDFToTxt)
-LIBRARY_ENTRY(StartPDFToJson)
-LIBRARY_ENTRY(StartPDFToSearchablePdf)
-
-#undef LIBRARY_ENTRY
-
 using Library = nimbra::conversion::TPDFConversion;
 
+// The library's entry point of each format, without a recognition callback.
+#define LIBRARY_ENTRY(name)                                                                                           \
+    [](const char* input, const char* password, const char* output, const ConvertOptions& options) {                 \
+        return Library::name(input, password, output, options, nullptr);                                              \
+    }
+
 // Indexed by ConvertType.
-constexpr std::array<Entry, nimbra::base::kConvertNone> kEntries = [] {
-    std::array<Entry, nimbra::base::kConvertNone> entries{};
-    entries[nimbra::base::kConvertWord] = StartPDFToWord<Library>();
-    entries[nimbra::base::kConvertExcel] = StartPDFToExcel<Library>();
-    entries[nimbra::base::kConvertPpt] = StartPDFToPpt<Library>();
-    entries[nimbra::base::kConvertHtml] = StartPDFToHtml<Library>();
-    entries[nimbra::base::kConvertMarkdown] = StartPDFToMarkdown<Library>();
-    entries[nimbra::base::kConvertImage] = StartPDFToImage<Library>();
-    entries[nimbra::base::kConvertRtf] = StartPDFToRtf<Library>();
-    entries[nimbra::base::kConvertTxt] = StartPDFToTxt<Library>();
-    entries[nimbra::base::kConvertJson] = StartPDFToJson<Library>();
-    entries[nimbra::base::kConvertSearchablePdf] = StartPDFToSearchablePdf<Library>();
+constexpr std::array<Start, nimbra::base::kConvertNone> kEntries = [] {
+    std::array<Start, nimbra::base::kConvertNone> entries{};
+    entries[nimbra::base::kConvertWord] = LIBRARY_ENTRY(StartPDFToWord);
+    entries[nimbra::base::kConvertExcel] = LIBRARY_ENTRY(StartPDFToExcel);
+    entries[nimbra::base::kConvertPpt] = LIBRARY_ENTRY(StartPDFToPpt);
+    entries[nimbra::base::kConvertHtml] = LIBRARY_ENTRY(StartPDFToHtml);
+    entries[nimbra::base::kConvertMarkdown] = LIBRARY_ENTRY(StartPDFToMarkdown);
+    entries[nimbra::base::kConvertImage] = LIBRARY_ENTRY(StartPDFToImage);
+    entries[nimbra::base::kConvertRtf] = LIBRARY_ENTRY(StartPDFToRtf);
+    entries[nimbra::base::kConvertTxt] = LIBRARY_ENTRY(StartPDFToTxt);
+    entries[nimbra::base::kConvertJson] = LIBRARY_ENTRY(StartPDFToJson);
+    entries[nimbra::base::kConvertSearchablePdf] = LIBRARY_ENTRY(StartPDFToSearchablePdf);
     return entries;
 }();
+
+#undef LIBRARY_ENTRY
 
 StartEntry& replacement()
 {
@@ -86,14 +57,9 @@ ErrorCode startConversion(ConvertType type, const char* input_path, const char* 
 {
     if (const StartEntry& entry = replacement())
         return entry(type, input_path, password, output_path, options);
-    if (!known(type))
+    if (!known(type) || !kEntries[type])
         return kNoConverter;
-    return kEntries[type].start(input_path, password, output_path, options);
-}
-
-bool libraryConverts(ConvertType type)
-{
-    return known(type) && kEntries[type].present;
+    return kEntries[type](input_path, password, output_path, options);
 }
 
 void setStartEntry(StartEntry entry)

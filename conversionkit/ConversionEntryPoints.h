@@ -1,8 +1,7 @@
 #pragma once
 
 // Inside the framework: the conversion library's start entry points, one per output format,
-// as the start methods call them. The library gains its writers one format at a time; a format
-// whose entry point it does not declare yet answers kNoConverter until it does.
+// as the start methods call them.
 
 #include "conversion/base/convert_options.h"
 #include "conversion/base/convert_type.h"
@@ -12,7 +11,7 @@
 
 namespace conversionkit {
 
-// The answer of a start method whose format the library cannot convert yet.
+// The answer for a format the library does not know.
 inline constexpr nimbra::base::ErrorCode kNoConverter = nimbra::base::kUnknownError;
 
 using StartEntry = std::function<nimbra::base::ErrorCode(nimbra::base::ConvertType type, const char* input_path,
@@ -22,8 +21,6 @@ using StartEntry = std::function<nimbra::base::ErrorCode(nimbra::base::ConvertTy
 // Runs the entry point of `type` (no recognition callback) on the calling thread.
 nimbra::base::ErrorCode startConversion(nimbra::base::ConvertType type, const char* input_path, const char* password,
                                         const char* output_path, const nimbra::base::ConvertOptions& options);
-// Whether the library has the entry point of `type`.
-bool libraryConverts(nimbra::base::ConvertType type);
 // Puts `entry` in place of the library's entry points (tests record what reaches them); an
 // empty function puts the library's back. Set it while no conversion runs.
 void setStartEntry(StartEntry entry);

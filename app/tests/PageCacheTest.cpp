@@ -227,10 +227,16 @@ TEST_F(PageCacheTest, BackgroundFollowsTheReadingMode)
 TEST_F(PageCacheTest, RotatingAPageRemovesItsFileAndShowsItTurnedAtOnce)
 {
     ShownOrganiser shown(3);
-    for (int i = 0; i < 50 && shown.grid->cellImage(2).isNull(); ++i)
+    // Each picture is shown when it is drawn and written to its file a little later, page by page.
+    const auto allWritten = [&] {
+        for (int i = 0; i < 3; ++i)
+            if (!QFileInfo::exists(shown.grid->thumbnails[size_t(i)]->imagePath()))
+                return false;
+        return !shown.grid->cellImage(2).isNull();
+    };
+    for (int i = 0; i < 150 && !allWritten(); ++i)
         settle();
-    for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(QFileInfo::exists(shown.grid->thumbnails[size_t(i)]->imagePath()));
+    ASSERT_TRUE(allWritten());
     shown.view()->selectItems({1});
     shown.grid->rotatePageRightAction();
     EXPECT_TRUE(QFileInfo::exists(shown.grid->thumbnails[0]->imagePath()));

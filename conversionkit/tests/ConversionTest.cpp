@@ -20,7 +20,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <regex>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -120,60 +122,77 @@ TEST_F(ConversionTest, PagesBecomeImagesAndAPasswordOpensTheirDocument)
     EXPECT_FALSE(fs::exists(folder.file("none")));
 }
 
-// Each format converts a two-page document once the library has its writer; until then its
-// start method answers that the library cannot convert it, and writes nothing.
-TEST_F(ConversionTest, EveryFormatConvertsOrAnswersThatItsWriterIsMissing)
+// What a converted file says, its markup taken out: the parts of a ZIP package, the text layer of
+// a PDF, the file itself otherwise.
+std::string wordsOf(const fs::path& file, bool package, bool pdf)
+{
+    std::string text;
+    if (package)
+        text = orlo::test::runTool({"unzip", "-p", file.string()}).output;
+    else if (pdf)
+        text = orlo::test::runTool({"pdftotext", file.string(), "-"}).output;
+    else if (std::ifstream in(file, std::ios::binary); in)
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    static const std::regex markup("<[^>]*>");
+    return std::regex_replace(text, markup, " ");
+}
+
+// Each format converts a two-page document through its start method: the answer is 0 and the
+// file it writes holds both pages' text (the pictures: one file a page).
+TEST_F(ConversionTest, EveryFormatConvertsAndItsFileHoldsBothPages)
 {
     const fs::path two = folder.makePdf("two.pdf", 2);
     const QString input = qpath(two);
     const struct {
         const char* name;
-        nimbra::base::ConvertType type;
+        bool package, pdf;
         std::function<int64_t(const QString&)> start;
+        const char* written = nullptr;  // the package, when it is not the file asked for
     } formats[] = {
-        {"out.docx", nimbra::base::kConvertWord,
+        {"out.docx", true, false,
          [&](const QString& out) { return TPDFConversion::startPDFToWord(input, QString(), out, WordOptions()); }},
-        {"out.xlsx", nimbra::base::kConvertExcel,
+        {"out.xlsx", true, false,
          [&](const QString& out) {
              ExcelOptions options;
              options.setAllContent(true);  // no table needed
              return TPDFConversion::startPDFToExcel(input, QString(), out, options);
          }},
-        {"out.pptx", nimbra::base::kConvertPpt,
+        {"out.pptx", true, false,
          [&](const QString& out) { return TPDFConversion::startPDFToPpt(input, QString(), out, PptOptions()); }},
-        {"out.html", nimbra::base::kConvertHtml,
+        {"out.html", false, false,
          [&](const QString& out) { return TPDFConversion::startPDFToHtml(input, QString(), out, HtmlOptions()); }},
-        {"out.rtf", nimbra::base::kConvertRtf,
+        {"out.rtf", false, false,
          [&](const QString& out) { return TPDFConversion::startPDFToRtf(input, QString(), out, RtfOptions()); }},
-        {"out.txt", nimbra::base::kConvertTxt,
+        {"out.txt", false, false,
          [&](const QString& out) { return TPDFConversion::startPDFToTxt(input, QString(), out, TxtOptions()); }},
-        {"out.json", nimbra::base::kConvertJson,
+        // With its pictures (the default) the JSON text goes into a ZIP package with them.
+        {"out.zip", true, false,
          [&](const QString& out) { return TPDFConversion::startPDFToJson(input, QString(), out, JsonOptions()); }},
-        {"out-searchable.pdf", nimbra::base::kConvertSearchablePdf,
+        {"out-searchable.pdf", false, true,
          [&](const QString& out) {
              return TPDFConversion::startPDFToSearchablePDF(input, QString(), out, SearchablePdfOptions());
          }},
-        {"out.md", nimbra::base::kConvertMarkdown,
+        // Markdown comes as a ZIP package of the text and its pictures, named after the text.
+        {"notes.md", true, false,
          [&](const QString& out) {
              return TPDFConversion::startPDFToMarkdown(input, QString(), out, MarkdownOptions());
-         }},
-        {"images", nimbra::base::kConvertImage,
-         [&](const QString& out) { return TPDFConversion::startPDFToImage(input, QString(), out, ImageOptions()); }},
+         },
+         "notes.zip"},
     };
     for (const auto& format : formats) {
+        SCOPED_TRACE(format.name);
         const fs::path output = folder.file("out") / format.name;
         fs::create_directories(output.parent_path());
-        const std::vector<std::string> before = filesIn(output.parent_path());
-        const int64_t result = format.start(qpath(output));
-        if (conversionkit::libraryConverts(format.type)) {
-            EXPECT_EQ(result, 0) << format.name;
-            EXPECT_NE(filesIn(output.parent_path()), before) << format.name << ": nothing written";
-        } else {
-            EXPECT_EQ(result, conversionkit::kNoConverter) << format.name;
-            EXPECT_EQ(filesIn(output.parent_path()), before) << format.name;
-        }
+        EXPECT_EQ(format.start(qpath(output)), 0);
+        const fs::path written = format.written ? output.parent_path() / format.written : output;
+        ASSERT_TRUE(fs::is_regular_file(written)) << testing::PrintToString(filesIn(output.parent_path()));
+        const std::string words = wordsOf(written, format.package, format.pdf);
+        EXPECT_NE(words.find("Page 1"), std::string::npos);
+        EXPECT_NE(words.find("Page 2"), std::string::npos);
     }
-    EXPECT_TRUE(conversionkit::libraryConverts(nimbra::base::kConvertImage));
+    const fs::path images = folder.file("images");
+    EXPECT_EQ(TPDFConversion::startPDFToImage(input, QString(), qpath(images), pngPages()), 0);
+    EXPECT_EQ(filesIn(images).size(), 2u);
 }
 
 // With the test package loaded (text networks, no layout network) a conversion with the
@@ -187,14 +206,8 @@ TEST_F(ConversionTest, DefaultOptionsConvertWithAPackageThatHasNoLayoutNetwork)
     const fs::path two = folder.makePdf("two.pdf", 2);
     EXPECT_EQ(TPDFConversion::startPDFToImage(qpath(two), QString(), qpath(folder.file("images")), ImageOptions()),
               0);
-    if (conversionkit::libraryConverts(nimbra::base::kConvertTxt)) {
-        EXPECT_EQ(TPDFConversion::startPDFToTxt(qpath(two), QString(), qpath(folder.file("two.txt")), TxtOptions()),
-                  0);
-    }
-    if (conversionkit::libraryConverts(nimbra::base::kConvertWord)) {
-        EXPECT_EQ(
-            TPDFConversion::startPDFToWord(qpath(two), QString(), qpath(folder.file("two.docx")), WordOptions()), 0);
-    }
+    EXPECT_EQ(TPDFConversion::startPDFToTxt(qpath(two), QString(), qpath(folder.file("two.txt")), TxtOptions()), 0);
+    EXPECT_EQ(TPDFConversion::startPDFToWord(qpath(two), QString(), qpath(folder.file("two.docx")), WordOptions()), 0);
 }
 
 TEST_F(ConversionTest, DirectProgressRunsOnTheConvertingThreadBeforeEachChosenPage)
@@ -328,8 +341,7 @@ TEST_F(ConversionTest, AStartWhileAConversionRunsIsBusyAndCancelFromAnotherThrea
               nimbra::base::kConversionRunning);
     EXPECT_EQ(TPDFConversion::startPDFToWord(qpath(fifty), QString(), qpath(folder.file("second.docx")),
                                              WordOptions()),
-              conversionkit::libraryConverts(nimbra::base::kConvertWord) ? nimbra::base::kConversionRunning
-                                                                        : conversionkit::kNoConverter);
+              nimbra::base::kConversionRunning);
     std::thread([] { TPDFConversion::cancel(); }).join();
     EXPECT_EQ(running.result(), nimbra::base::kCancelled);
     EXPECT_FALSE(fs::exists(output));
