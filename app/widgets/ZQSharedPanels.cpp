@@ -55,6 +55,10 @@ void ZQSharedColorPanel::orderFront()
 
 bool ZQSharedColorPanel::isVisible() const { return m_dialog && m_dialog->isVisible(); }
 
+void ZQSharedColorPanel::setFrameOrigin(const QPoint& origin) { dialog()->move(origin); }
+
+QPoint ZQSharedColorPanel::frameOrigin() const { return m_dialog ? m_dialog->pos() : QPoint(); }
+
 void ZQSharedColorPanel::send(const QColor& color)
 {
     m_color = color;
