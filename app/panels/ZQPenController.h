@@ -1,32 +1,16 @@
 #pragma once
 
-#include "panels/ZQPropertyPanel.h"
+#include "panels/ZQStrokePanel.h"
 
 class TPDFInkAnnotation;
-struct TPDFBorder;
 
 // The pen tool's panel: colour, opacity, line style, width and dash length of the selected ink
 // drawings, or of the pen's defaults when none is selected. Every change is also the new default.
-class ZQPenController : public ZQPropertyPanel {
+class ZQPenController : public ZQStrokePanel {
     Q_OBJECT
 public:
     explicit ZQPenController(QWidget* parent = nullptr);
 
-    QWidget* colorBGView = nullptr;
-    QLabel* colorLabel = nullptr;
-    ComponentCColorGroup* colorGroup = nullptr;
-    ComponentSlider* colorSlider = nullptr;
-    ComponentSelect* colorOpacitySelect = nullptr;
-    QWidget* lineBGView = nullptr;
-    QLabel* lineLabel = nullptr;
-    ComponentCSelectorGroup* lineTypeSelector = nullptr;
-    ComponentSlider* lineWidthSlider = nullptr;
-    ComponentSelect* lineWidthSelect = nullptr;
-    QWidget* linedashInfoView = nullptr;
-    ComponentSlider* lineDashSlider = nullptr;
-    ComponentSelect* lineDashSelect = nullptr;
-    const std::shared_ptr<ComponentCSelectorProperty> solidProperty;
-    const std::shared_ptr<ComponentCSelectorProperty> dashProperty;
     std::vector<std::shared_ptr<TPDFInkAnnotation>> inkAnnotations;
 
     void reloadData() override;
@@ -39,7 +23,4 @@ protected:
 
 private:
     ZQAnnotationList list() const;
-    void showBorder(const TPDFBorder& border, bool dashOnlyWhenDashed);
-
-    size_t m_opacityRow = 0, m_widthRow = 0, m_dashRow = 0;
 };

@@ -83,7 +83,7 @@ void ZQPropertyPanel::performGated(std::function<void()> change)
     });
 }
 
-QWidget* ZQPropertyPanel::addSection(const QString& caption, QLabel** label)
+QWidget* ZQPropertyPanel::addSection(const QString& caption, QLabel** label, int index)
 {
     auto* section = new QWidget(this);
     auto* layout = new QVBoxLayout(section);
@@ -94,7 +94,7 @@ QWidget* ZQPropertyPanel::addSection(const QString& caption, QLabel** label)
     layout->addWidget(title);
     if (label)
         *label = title;
-    m_layout->addWidget(section);
+    m_layout->insertWidget(index, section);
     return section;
 }
 
@@ -247,18 +247,28 @@ void ZQPropertyPanel::componentCColorDidRightMenuItemClicked(ComponentCColorGrou
         panel.setFrameOrigin(colorPanelOrigin(item));
         panel.orderFront();
     } else if (menuItem->text == localized("Restore Default Colors")) {
-        ComponentCColorItem* swatch = group->rightClickedItem;
-        const QString key = paletteKey(group);
-        if (!swatch || key.isEmpty() || !swatch->properties())
-            return;
-        const QList<QColor> builtIn = ZQAnnotationPropertiesColorManager::manager().defaultColorsWithKey(key);
-        if (builtIn.size() < 5 || swatch->itemIndex < 0 || swatch->itemIndex >= builtIn.size())
-            return;
-        swatch->properties()->color = builtIn[swatch->itemIndex];
-        swatch->reloadData();
-        group->componentCColorDidChoosePanelColor(group, std::nullopt);
-        applyColor(group, swatch->properties()->color, false);
+        if (ComponentCColorItem* swatch = group->rightClickedItem)
+            restoreDefaultColor(group, swatch);
     }
+}
+
+void ZQPropertyPanel::restoreDefaultColor(ComponentCColorGroup* group, ComponentCColorItem* swatch)
+{
+    restoreSwatch(group, swatch, paletteKey(group));
+}
+
+bool ZQPropertyPanel::restoreSwatch(ComponentCColorGroup* group, ComponentCColorItem* swatch, const QString& key)
+{
+    if (key.isEmpty() || !swatch->properties())
+        return false;
+    const QList<QColor> builtIn = ZQAnnotationPropertiesColorManager::manager().defaultColorsWithKey(key);
+    if (builtIn.size() < 5 || swatch->itemIndex < 0 || swatch->itemIndex >= builtIn.size())
+        return false;
+    swatch->properties()->color = builtIn[swatch->itemIndex];
+    swatch->reloadData();
+    group->componentCColorDidChoosePanelColor(group, std::nullopt);
+    applyColor(group, swatch->properties()->color, false);
+    return true;
 }
 
 void ZQPropertyPanel::colorChoose(const QColor& color)
@@ -325,6 +335,15 @@ void ZQPropertyPanel::componentSelectDidSelectWithView(ComponentSelect* select, 
 {
     if (!item) {
         reloadData();
+        return;
+    }
+    if (!rowOf(select) && acceptsMenuChoice(select)) {
+        QPointer<ComponentSelect> target = select;
+        performGated([this, target] {
+            if (target)
+                applyMenuChoice(target);
+            reloadData();
+        });
         return;
     }
     const QString unit = select && select->properties() ? select->properties()->textUnit.value_or(QString()) : QString();

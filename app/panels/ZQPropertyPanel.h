@@ -86,10 +86,21 @@ protected:
     virtual void applyValue(size_t row, double value) { (void)row, (void)value; }
     // A selector row's choice, after the gate; the base reloads after it.
     virtual void applySelector(ComponentCSelectorGroup* group, ComponentCSelectorItem* item) { (void)group, (void)item; }
+    // A list choice in a select that is no value row (the line endings), after the gate; the
+    // base reloads after it. Selects the panel does not accept only reload.
+    virtual bool acceptsMenuChoice(const ComponentSelect* select) const { (void)select; return false; }
+    virtual void applyMenuChoice(ComponentSelect* select) { (void)select; }
+    // "Restore Default Colors" on a swatch; the default takes the built-in colour of the row's
+    // palette key.
+    virtual void restoreDefaultColor(ComponentCColorGroup* group, ComponentCColorItem* swatch);
+    // The swatch back to the built-in colour at its place in the key's palette, the row told to
+    // report its colours, and the colour applied; false when the palette has no such colour.
+    bool restoreSwatch(ComponentCColorGroup* group, ComponentCColorItem* swatch, const QString& key);
     // Stores a row's colours; the default writes them under its palette key.
     virtual void storePalette(ComponentCColorGroup* group, const QList<QColor>& colors);
 
-    QWidget* addSection(const QString& caption, QLabel** label);
+    // A titled section at the end of the panel, or at `index` among its sections.
+    QWidget* addSection(const QString& caption, QLabel** label, int index = -1);
     ComponentCColorGroup* addColorGroup(QWidget* section);
     size_t addValueRow(QWidget* section, ComponentSlider** slider, ComponentSelect** select, const QString& unit,
                        double minimum, double maximum, double textScale, const QString& initialText,

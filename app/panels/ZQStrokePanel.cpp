@@ -1,0 +1,59 @@
+#include "panels/ZQStrokePanel.h"
+
+#include "annotations/TPDFAnnotation.h"
+
+ZQStrokePanel::ZQStrokePanel(ZQRightPanelKind kind, QWidget* parent)
+    : ZQPropertyPanel(kind, parent),
+      solidProperty(selectorRecord(QStringLiteral("lineStyle_solid"))),
+      dashProperty(selectorRecord(QStringLiteral("lineStyle_dash")))
+{
+    colorBGView = addSection(localized("Color"), &colorLabel);
+    colorGroup = addColorGroup(colorBGView);
+    m_opacityRow = addValueRow(colorBGView, &colorSlider, &colorOpacitySelect, QStringLiteral("%"), 0, 1, 100,
+                               QStringLiteral("100%"), QStringLiteral("0123456789%"), {"25%", "50%", "75%", "100%"});
+    colorSlider->setToolTip(localized("Opacity"));
+    lineBGView = addSection(localized("Line Width"), &lineLabel);
+    lineTypeSelector = addSelectorGroup(lineBGView, {solidProperty, dashProperty});
+    m_widthRow = addValueRow(lineBGView, &lineWidthSlider, &lineWidthSelect, QStringLiteral(" pt"), 1, 18, 1,
+                             QStringLiteral("2"), QStringLiteral("0123456789 pt"), {"1 pt", "2 pt", "4 pt", "6 pt", "8 pt", "10 pt"});
+    lineWidthSlider->setToolTip(localized("Line Width"));
+    linedashInfoView = new QWidget(lineBGView);
+    auto* dashLayout = new QVBoxLayout(linedashInfoView);
+    dashLayout->setContentsMargins(0, 0, 0, 0);
+    lineBGView->layout()->addWidget(linedashInfoView);
+    m_dashRow = addValueRow(linedashInfoView, &lineDashSlider, &lineDashSelect, QStringLiteral(" pt"), 1, 18, 1,
+                            QStringLiteral("2"), QStringLiteral("0123456789 pt"), {"1 pt", "2 pt", "4 pt", "6 pt", "8 pt", "10 pt"});
+    lineDashSlider->setToolTip(localized("Dash Interval"));
+    linedashInfoView->hide();
+}
+
+void ZQStrokePanel::showStyle(std::optional<int64_t> style)
+{
+    showSelector(lineTypeSelector, style && (*style == 0 || *style == 1) ? std::optional<size_t>(size_t(*style))
+                                                                          : std::nullopt);
+}
+
+double ZQStrokePanel::dashLength(const TPDFBorder& border)
+{
+    return border.dashPattern && !border.dashPattern->empty() ? border.dashPattern->front() : 1.0;
+}
+
+void ZQStrokePanel::showBorder(const TPDFBorder& border)
+{
+    showStyle(border.style);
+    showValue(m_widthRow, border.lineWidth);
+    linedashInfoView->setVisible(border.style == 1);
+    if (border.style == 1)
+        showValue(m_dashRow, dashLength(border));
+}
+
+std::optional<int64_t> ZQStrokePanel::chosenStyle(const ComponentCSelectorItem* item) const
+{
+    if (!item)
+        return std::nullopt;
+    if (item->properties() == solidProperty)
+        return 0;
+    if (item->properties() == dashProperty)
+        return 1;
+    return std::nullopt;
+}
