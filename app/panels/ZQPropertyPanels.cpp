@@ -1,0 +1,19 @@
+#include "panels/ZQPropertyPanels.h"
+
+#include "panels/ZQEraserController.h"
+#include "panels/ZQHighlightController.h"
+#include "panels/ZQLineController.h"
+#include "panels/ZQPenController.h"
+#include "panels/ZQRectangleController.h"
+
+ZQRightSidePanel* makePropertyPanel(ZQRightPanelKind kind)
+{
+    switch (kind) {
+    case ZQRightPanelKind::markup: return new ZQHighlightController;
+    case ZQRightPanelKind::pen: return new ZQPenController;
+    case ZQRightPanelKind::eraser: return new ZQEraserController;
+    case ZQRightPanelKind::line: return new ZQLineController;
+    case ZQRightPanelKind::shape: return new ZQRectangleController;
+    default: return new ZQRightSidePanel(kind);
+    }
+}
