@@ -3,6 +3,7 @@
 #include "panels/ZQEraserController.h"
 #include "panels/ZQHighlightController.h"
 #include "panels/ZQLineController.h"
+#include "panels/ZQNAlignmentController.h"
 #include "panels/ZQPenController.h"
 #include "panels/ZQRectangleController.h"
 
@@ -14,6 +15,7 @@ ZQRightSidePanel* makePropertyPanel(ZQRightPanelKind kind)
     case ZQRightPanelKind::eraser: return new ZQEraserController;
     case ZQRightPanelKind::line: return new ZQLineController;
     case ZQRightPanelKind::shape: return new ZQRectangleController;
+    case ZQRightPanelKind::alignment: return new ZQNAlignmentController;
     default: return new ZQRightSidePanel(kind);
     }
 }
