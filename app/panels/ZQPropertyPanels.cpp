@@ -4,6 +4,7 @@
 #include "panels/ZQHighlightController.h"
 #include "panels/ZQLineController.h"
 #include "panels/ZQNAlignmentController.h"
+#include "panels/ZQNoteController.h"
 #include "panels/ZQPenController.h"
 #include "panels/ZQRectangleController.h"
 
@@ -16,6 +17,7 @@ ZQRightSidePanel* makePropertyPanel(ZQRightPanelKind kind)
     case ZQRightPanelKind::line: return new ZQLineController;
     case ZQRightPanelKind::shape: return new ZQRectangleController;
     case ZQRightPanelKind::alignment: return new ZQNAlignmentController;
+    case ZQRightPanelKind::note: return new ZQNoteController;
     default: return new ZQRightSidePanel(kind);
     }
 }
