@@ -197,7 +197,7 @@ bool ZQLineController::acceptsMenuChoice(const ComponentSelect* select) const
     return select == arrow_leftTypeSelect || select == arrow_RightTypeSelect;
 }
 
-void ZQLineController::applyMenuChoice(ComponentSelect* select)
+void ZQLineController::applyMenuChoice(ComponentSelect* select, const ComponentMenuitemProperty&)
 {
     const int64_t style = select->indexOfSelect();
     if (style < 0)

@@ -28,7 +28,7 @@ protected:
     void applyValue(size_t row, double value) override;
     void applySelector(ComponentCSelectorGroup* group, ComponentCSelectorItem* item) override;
     bool acceptsMenuChoice(const ComponentSelect* select) const override;
-    void applyMenuChoice(ComponentSelect* select) override;
+    void applyMenuChoice(ComponentSelect* select, const ComponentMenuitemProperty& item) override;
 
 private:
     ZQAnnotationList list() const;

@@ -57,6 +57,7 @@ void ZQPropertyPanel::performGated(std::function<void()> change)
 {
     const std::shared_ptr<TPDFDocument> document = pdfView ? pdfView->document() : nullptr;
     if (!document || document->allowsDocumentChanges()) {
+        willApplyChange();
         change();
         return;
     }
@@ -77,6 +78,7 @@ void ZQPropertyPanel::performGated(std::function<void()> change)
             self->reloadData();
             return;
         }
+        self->willApplyChange();
         change();
         if (self && self->pdfView)
             self->pdfView->updateActiveAnnotations({});
@@ -339,9 +341,9 @@ void ZQPropertyPanel::componentSelectDidSelectWithView(ComponentSelect* select, 
     }
     if (!rowOf(select) && acceptsMenuChoice(select)) {
         QPointer<ComponentSelect> target = select;
-        performGated([this, target] {
+        performGated([this, target, item] {
             if (target)
-                applyMenuChoice(target);
+                applyMenuChoice(target, *item);
             reloadData();
         });
         return;
@@ -354,7 +356,17 @@ void ZQPropertyPanel::componentSelectTextDidEndEditingRemoveUnit(ComponentSelect
 {
     if (text.isEmpty())
         return;
-    applyNumber(select, doubleFromString(text).value_or(0));
+    const double number = doubleFromString(text).value_or(0);
+    if (!rowOf(select) && acceptsMenuChoice(select)) {
+        QPointer<ComponentSelect> target = select;
+        performGated([this, target, number] {
+            if (target)
+                applyTypedNumber(target, number);
+            reloadData();
+        });
+        return;
+    }
+    applyNumber(select, number);
 }
 
 void ZQPropertyPanel::componentCSelectorGroupDidChoose(ComponentCSelectorGroup* group, ComponentCSelectorItem* item)

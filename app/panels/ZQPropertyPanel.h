@@ -23,6 +23,8 @@
 // A slider and its value field that edit one number: the field shows the value times `textScale`
 // with the unit; typed or chosen numbers are divided by `textScale` and held to min ... max; the
 // slider runs over min ... max as a fraction.
+class ComponentMenuitemProperty;
+
 struct ZQValueRow {
     ComponentSlider* slider = nullptr;
     ComponentSelect* select = nullptr;
@@ -30,10 +32,15 @@ struct ZQValueRow {
     double minimum = 0;
     double maximum = 1;
     double textScale = 1;
+    // The least value a typed or chosen number gives, where it is above the slider's.
+    std::optional<double> textMinimum;
 
     double fraction(double value) const { return (value - minimum) / (maximum - minimum); }
     double fromFraction(double fraction) const { return fraction * (maximum - minimum) + minimum; }
-    double fromText(double number) const { return std::clamp(number / textScale, minimum, maximum); }
+    double fromText(double number) const
+    {
+        return std::clamp(number / textScale, textMinimum.value_or(minimum), maximum);
+    }
 };
 
 // What every right-side property panel shares: the owner-password gate with its single repeat,
@@ -86,10 +93,14 @@ protected:
     virtual void applyValue(size_t row, double value) { (void)row, (void)value; }
     // A selector row's choice, after the gate; the base reloads after it.
     virtual void applySelector(ComponentCSelectorGroup* group, ComponentCSelectorItem* item) { (void)group, (void)item; }
-    // A list choice in a select that is no value row (the line endings), after the gate; the
-    // base reloads after it. Selects the panel does not accept only reload.
+    // A list choice in a select that is no value row (the line endings, the fonts), after the
+    // gate; the base reloads after it. Selects the panel does not accept only reload.
     virtual bool acceptsMenuChoice(const ComponentSelect* select) const { (void)select; return false; }
-    virtual void applyMenuChoice(ComponentSelect* select) { (void)select; }
+    virtual void applyMenuChoice(ComponentSelect* select, const ComponentMenuitemProperty& item) { (void)select, (void)item; }
+    // A typed number in an accepted select that is no value row, after the gate.
+    virtual void applyTypedNumber(ComponentSelect* select, double number) { (void)select, (void)number; }
+    // Runs after the gate and before every change (the text-box panel ends in-place editing).
+    virtual void willApplyChange() {}
     // "Restore Default Colors" on a swatch; the default takes the built-in colour of the row's
     // palette key.
     virtual void restoreDefaultColor(ComponentCColorGroup* group, ComponentCColorItem* swatch);
@@ -105,6 +116,7 @@ protected:
     size_t addValueRow(QWidget* section, ComponentSlider** slider, ComponentSelect** select, const QString& unit,
                        double minimum, double maximum, double textScale, const QString& initialText,
                        const QString& characters, std::initializer_list<const char*> choices);
+    ZQValueRow& valueRow(size_t row) { return m_rows.at(row); }
     ComponentCSelectorGroup* addSelectorGroup(QWidget* section, const ComponentCSelectorGroup::Records& records);
     QVBoxLayout* contentLayout() const { return m_layout; }
 

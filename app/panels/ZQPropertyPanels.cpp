@@ -7,6 +7,7 @@
 #include "panels/ZQNoteController.h"
 #include "panels/ZQPenController.h"
 #include "panels/ZQRectangleController.h"
+#include "panels/ZQTextBoxController.h"
 
 ZQRightSidePanel* makePropertyPanel(ZQRightPanelKind kind)
 {
@@ -18,6 +19,7 @@ ZQRightSidePanel* makePropertyPanel(ZQRightPanelKind kind)
     case ZQRightPanelKind::shape: return new ZQRectangleController;
     case ZQRightPanelKind::alignment: return new ZQNAlignmentController;
     case ZQRightPanelKind::note: return new ZQNoteController;
+    case ZQRightPanelKind::textBox: return new ZQTextBoxController;
     default: return new ZQRightSidePanel(kind);
     }
 }
