@@ -16,15 +16,22 @@ qreal radiusToken()
 }
 
 // The outline through the four corners of the rectangle, each rounded with its own radius
-// (y down here: the top corners lie at the minimum y).
+// (y down here: the top corners lie at the minimum y). A corner of radius 0 is a plain corner:
+// Qt draws nothing for an arc in an empty rectangle.
 QPainterPath roundedOutline(const QRectF& r, qreal tl, qreal tr, qreal bl, qreal br)
 {
     QPainterPath path;
+    const auto corner = [&path](const QPointF& point, const QRectF& arc, qreal start, qreal radius) {
+        if (radius > 0)
+            path.arcTo(arc, start, 90);
+        else
+            path.lineTo(point);
+    };
     path.moveTo(r.left() + bl, r.bottom());
-    path.arcTo(QRectF(r.right() - 2 * br, r.bottom() - 2 * br, 2 * br, 2 * br), 270, 90);
-    path.arcTo(QRectF(r.right() - 2 * tr, r.top(), 2 * tr, 2 * tr), 0, 90);
-    path.arcTo(QRectF(r.left(), r.top(), 2 * tl, 2 * tl), 90, 90);
-    path.arcTo(QRectF(r.left(), r.bottom() - 2 * bl, 2 * bl, 2 * bl), 180, 90);
+    corner(r.bottomRight(), QRectF(r.right() - 2 * br, r.bottom() - 2 * br, 2 * br, 2 * br), 270, br);
+    corner(r.topRight(), QRectF(r.right() - 2 * tr, r.top(), 2 * tr, 2 * tr), 0, tr);
+    corner(r.topLeft(), QRectF(r.left(), r.top(), 2 * tl, 2 * tl), 90, tl);
+    corner(r.bottomLeft(), QRectF(r.left(), r.bottom() - 2 * bl, 2 * bl, 2 * bl), 180, bl);
     path.closeSubpath();
     return path;
 }
@@ -75,9 +82,15 @@ void ComponentCSelectorItem::refreshUI()
     if (!p.isEnabled)
         icon = p.iconImage ? filled(*p.iconImage, ComponentLibrary::shared()->getComponentColorFromKey(QStringLiteral("colorText/4")))
                            : std::nullopt;
-    iconImage->setPixmap(icon && !icon->isNull() ? QPixmap::fromImage(icon->scaled(int(iconImgWidthConst), int(iconImgWidthConst),
-                                                                 Qt::KeepAspectRatio, Qt::SmoothTransformation))
-                              : QPixmap());
+    QPixmap pixmap;
+    if (icon && !icon->isNull()) {
+        // Drawn at the screen's scale, shown at the icon width in points.
+        const qreal scale = iconImage->devicePixelRatioF();
+        const int side = int(iconImgWidthConst * scale);
+        pixmap = QPixmap::fromImage(icon->scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        pixmap.setDevicePixelRatio(scale);
+    }
+    iconImage->setPixmap(pixmap);
     update();
 }
 

@@ -1,4 +1,5 @@
 #include "panels/TPDFListEditAnnotationViewController.h"
+#include "panels/ZQPanelImages.h"
 
 #include "annotations/TPDFCircleAnnotation.h"
 #include "annotations/TPDFFreeTextAnnotation.h"
@@ -170,7 +171,7 @@ void TPDFListEditAnnotationViewController::initContentView()
     auto property = std::make_shared<ComponentButtonProperty>(componentButtonType::textGray, ComponentSize::s,
                                                               ComponentState::normal, false, true, false, false,
                                                               std::nullopt,
-                                                              QImage(QStringLiteral(":/toolbar/TPDFListViewImageNameNoteDelete")),
+                                                              ZQPanelImages::image(QStringLiteral("TPDFListViewImageNameNoteDelete")),
                                                               false, QString());
     clernButton->setProperties(property);
     clernButton->setTarget(this, [this](ComponentButton*) { buttonItemClickClear(); });

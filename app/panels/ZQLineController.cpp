@@ -1,4 +1,5 @@
 #include "panels/ZQLineController.h"
+#include "panels/ZQPanelImages.h"
 
 #include "annotations/TPDFLineAnnotation.h"
 #include "annotations/extensions/TPDFAnnotationBulkSetters.h"
@@ -46,9 +47,10 @@ ComponentSelect* endingSelect(QWidget* parent, bool start, const std::function<Q
     for (const Ending& e : kEndings)
         items.append(std::make_shared<ComponentMenuitemProperty>(
             MenuItemType::item, false, false, false, ComponentState::normal,
-            QImage(QStringLiteral(":/toolbar/") + QString::fromLatin1(start ? e.start : e.end)), std::nullopt,
+            ZQPanelImages::image(QString::fromLatin1(start ? e.start : e.end)), std::nullopt,
             std::nullopt, localized(e.key), QString::fromLatin1(e.key), QVariant()));
     select->updateMenuItemsArr(items);
+    select->setFixedHeight(28);
     return select;
 }
 

@@ -1,4 +1,5 @@
 #include "panels/ZQNAlignmentController.h"
+#include "panels/ZQPanelImages.h"
 
 #include "controls/ComponentButton.h"
 #include "controls/ComponentButtonProperty.h"
@@ -20,7 +21,7 @@ ComponentButton* alignmentButton(QWidget* parent, const char* image)
                                                               ComponentState::normal, false, true, false, false,
                                                               std::nullopt, std::nullopt, false, QString());
     button->setProperties(property);
-    property->propertyInfo->leftIcon_nor = QImage(QStringLiteral(":/toolbar/") + QString::fromLatin1(image));
+    property->propertyInfo->leftIcon_nor = ZQPanelImages::image(QString::fromLatin1(image));
     button->resize(kButtonSide, kButtonSide);
     return button;
 }

@@ -1,4 +1,5 @@
 #include "panels/ZQNoteController.h"
+#include "panels/ZQPanelImages.h"
 
 #include "annotations/TPDFTextAnnotation.h"
 #include "annotations/extensions/TPDFAnnotationBulkSetters.h"
@@ -38,7 +39,7 @@ ZQNoteController::ZQNoteController(QWidget* parent) : ZQPropertyPanel(ZQRightPan
         auto* item = new ComponentCSelector(icons);
         item->setProperties(std::make_shared<ComponentCSelectorProperty>(
             ComponentSize::m, ComponentState::normal, true, std::nullopt,
-            QImage(QStringLiteral(":/toolbar/") + QString::fromLatin1(kButtons[i].image)), std::nullopt, QString()));
+            ZQPanelImages::image(QString::fromLatin1(kButtons[i].image)), std::nullopt, QString()));
         item->setTarget(this, [this](ComponentCSelector* sender) { selectItemClick(sender); });
         item->setToolTip(localized(kButtons[i].toolTip));
         item->setGeometry(int(i) * kItemStep, 0, 32, 32);

@@ -1,4 +1,5 @@
 #include "panels/ZQPropertyPanel.h"
+#include "panels/ZQPanelImages.h"
 
 #include "annotations/palettes/ZQAnnotationPropertiesColorManager.h"
 #include "document/TPDFDocument.h"
@@ -121,6 +122,7 @@ size_t ZQPropertyPanel::addValueRow(QWidget* section, ComponentSlider** slider, 
     s->setProperties(std::make_shared<ComponentSliderProperty>(ComponentSize::m, ComponentState::normal, false, 1.0));
     s->delegate = this;
     s->setMinimumWidth(130);
+    s->setFixedHeight(20);
     auto* field = new ComponentSelect(line);
     field->setProperties(std::make_shared<ComponentSelectProperties>(
         ComponentSelectType::single, ComponentSize::s, ComponentState::normal, false, false, false, std::nullopt,
@@ -133,7 +135,7 @@ size_t ZQPropertyPanel::addValueRow(QWidget* section, ComponentSlider** slider, 
                                                                  QVariant()));
     field->updateMenuItemsArr(items);
     field->delegate = this;
-    field->setFixedWidth(84);
+    field->setFixedSize(84, 28);
     layout->addWidget(s, 1);
     layout->addWidget(field);
     qobject_cast<QVBoxLayout*>(section->layout())->addWidget(line);
@@ -156,7 +158,7 @@ ComponentCSelectorGroup* ZQPropertyPanel::addSelectorGroup(QWidget* section, con
 std::shared_ptr<ComponentCSelectorProperty> ZQPropertyPanel::selectorRecord(const QString& icon)
 {
     return std::make_shared<ComponentCSelectorProperty>(ComponentSize::s, ComponentState::normal, true, QString(),
-                                                        QImage(QStringLiteral(":/toolbar/") + icon), std::nullopt,
+                                                        ZQPanelImages::image(icon), std::nullopt,
                                                         QString());
 }
 

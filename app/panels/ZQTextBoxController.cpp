@@ -1,4 +1,5 @@
 #include "panels/ZQTextBoxController.h"
+#include "panels/ZQPanelImages.h"
 
 #include "annotations/TPDFFreeTextAnnotation.h"
 #include "annotations/extensions/TPDFAnnotationBulkSetters.h"
@@ -45,6 +46,7 @@ ComponentSelect* fontSelect(QWidget* section, bool editable, const QString& text
     select->setProperties(std::make_shared<ComponentSelectProperties>(
         ComponentSelectType::single, ComponentSize::s, ComponentState::normal, false, false, false, std::nullopt,
         std::nullopt, editable, text, std::move(unit), std::move(characters)));
+    select->setFixedHeight(28);
     section->layout()->addWidget(select);
     return select;
 }
@@ -52,7 +54,7 @@ ComponentSelect* fontSelect(QWidget* section, bool editable, const QString& text
 std::shared_ptr<ComponentCSelectorProperty> alignItem(const char* name)
 {
     return std::make_shared<ComponentCSelectorProperty>(ComponentSize::m, ComponentState::normal, true, std::nullopt,
-                                                        QImage(QStringLiteral(":/toolbar/") + QString::fromLatin1(name)),
+                                                        ZQPanelImages::image(QString::fromLatin1(name)),
                                                         std::nullopt, QString::fromLatin1(name));
 }
 
