@@ -194,3 +194,26 @@ TEST(SelectorRow, AClickPressesTheItemAndReportsItDisabledItemsNever)
 }
 
 }  // namespace
+
+namespace {
+
+// A segment whose corners are all square is filled to its corners; only the group's outer
+// corners are rounded.
+TEST(SelectorRow, SquareCornersAreFilledToTheEdge)
+{
+    ComponentCSelectorGroup group;
+    group.setFixedSize(120, 32);
+    ComponentCSelectorGroup::Records records = {segment(), segment(), segment()};
+    group.updateItemProperty(records);
+    ComponentCSelectorItem* middle = group.items()[1];
+    records[1]->state = ComponentState::pressed;
+    records[1]->propertyInfo->color_active = QColor(Qt::blue);
+    records[1]->propertyInfo->borderColor_active = QColor(Qt::blue);
+    middle->refreshUI();
+    const QImage image = middle->grab().toImage();
+    for (const QPoint corner : {QPoint(2, 2), QPoint(image.width() - 3, 2), QPoint(2, image.height() - 3),
+                                QPoint(image.width() - 3, image.height() - 3), QPoint(image.width() / 2, image.height() / 2)})
+        EXPECT_EQ(image.pixelColor(corner), QColor(Qt::blue)) << corner.x() << "," << corner.y();
+}
+
+}  // namespace
