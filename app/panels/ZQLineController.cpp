@@ -123,25 +123,12 @@ void ZQLineController::reloadData()
     if (lines.size() < 2) {
         const CAnnotationType tool = arrowTool ? kCAnnotationTypeArrow : kCAnnotationTypeLine;
         const auto& one = lines.empty() ? nullptr : lines.front();
-        showColor(colorGroup, one ? one->color() : Ext::defaultColor(tool), false);
-        showValue(m_opacityRow, one ? one->opacity() : Ext::defaultOpacity(tool));
-        showBorder(one ? one->border() : Ext::defaultBorder(tool));
+        showStroke(one.get(), Ext::defaultColor(tool), Ext::defaultOpacity(tool), Ext::defaultBorder(tool));
         if (one)
             start = one->startLineStyle(), end = one->endLineStyle();
     } else {
         const auto& first = lines.front();
-        const ZQAnnotationList all = list();
-        const auto mixed = [&all](AnnotationPropertyKind kind) { return annotationsDiffer(all, kind); };
-        const TPDFBorder border = first->border();
-        showColor(colorGroup, first->color(), mixed(AnnotationPropertyKind::color));
-        showValue(m_opacityRow, mixed(AnnotationPropertyKind::opacity) ? std::nullopt : std::optional(first->opacity()));
-        const bool styleShown = !mixed(AnnotationPropertyKind::borderStyle) && first->hasBorder();
-        showStyle(styleShown ? std::optional(border.style) : std::nullopt);
-        linedashInfoView->setVisible(styleShown && border.style == 1);
-        showValue(m_widthRow, mixed(AnnotationPropertyKind::lineWidth) ? std::nullopt : std::optional(border.lineWidth));
-        showValue(m_dashRow, mixed(AnnotationPropertyKind::dashPattern)
-                                 ? std::nullopt
-                                 : std::optional(first->hasBorder() ? dashLength(border) : 1.0));
+        showStrokeMix(list());
         start = first->startLineStyle(), end = first->endLineStyle();
     }
     arrowTypeView->setVisible((!lines.empty() && Ext::isArrowLine(*lines.front())) || arrowTool);

@@ -39,24 +39,12 @@ void ZQPenController::reloadData()
     annotations = list();
 
     if (inkAnnotations.size() < 2) {
-        const auto& one = inkAnnotations.empty() ? nullptr : inkAnnotations.front();
-        showColor(colorGroup, one ? one->color() : TPDFInkAnnotationExtension::defaultColor(), false);
-        showValue(m_opacityRow, one ? one->opacity() : TPDFInkAnnotationExtension::defaultOpacity());
-        showBorder(one ? one->border() : TPDFInkAnnotationExtension::defaultBorder());
+        showStroke(inkAnnotations.empty() ? nullptr : inkAnnotations.front().get(),
+                   TPDFInkAnnotationExtension::defaultColor(), TPDFInkAnnotationExtension::defaultOpacity(),
+                   TPDFInkAnnotationExtension::defaultBorder());
         return;
     }
-    const auto& first = inkAnnotations.front();
-    const ZQAnnotationList all = list();
-    const auto mixed = [&all](AnnotationPropertyKind kind) { return annotationsDiffer(all, kind); };
-    const TPDFBorder border = first->border();
-    showColor(colorGroup, first->color(), mixed(AnnotationPropertyKind::color));
-    showValue(m_opacityRow, mixed(AnnotationPropertyKind::opacity) ? std::nullopt : std::optional(first->opacity()));
-    const bool styleShown = !mixed(AnnotationPropertyKind::borderStyle) && first->hasBorder();
-    showStyle(styleShown ? std::optional(border.style) : std::nullopt);
-    linedashInfoView->setVisible(styleShown && border.style == 1);
-    showValue(m_widthRow, mixed(AnnotationPropertyKind::lineWidth) ? std::nullopt : std::optional(border.lineWidth));
-    showValue(m_dashRow, mixed(AnnotationPropertyKind::dashPattern) ? std::nullopt
-                                                                    : std::optional(first->hasBorder() ? dashLength(border) : 1.0));
+    showStrokeMix(list());
 }
 
 void ZQPenController::applyColor(ComponentCColorGroup*, const std::optional<QColor>& color, bool reload)

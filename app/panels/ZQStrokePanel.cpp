@@ -57,3 +57,27 @@ std::optional<int64_t> ZQStrokePanel::chosenStyle(const ComponentCSelectorItem* 
         return 1;
     return std::nullopt;
 }
+
+void ZQStrokePanel::showStroke(const TPDFAnnotation* one, const QColor& color, double opacity, const TPDFBorder& border)
+{
+    showColor(colorGroup, one ? one->color() : std::optional(color), false);
+    showValue(m_opacityRow, one ? one->opacity() : opacity);
+    showBorder(one ? one->border() : border);
+}
+
+void ZQStrokePanel::showStrokeMix(const ZQAnnotationList& all)
+{
+    const auto& first = all.front();
+    const auto mixed = [&all](AnnotationPropertyKind kind) { return annotationsDiffer(all, kind); };
+    const TPDFBorder border = first->border();
+    showColor(colorGroup, first->color(), mixed(AnnotationPropertyKind::color));
+    showValue(m_opacityRow, mixed(AnnotationPropertyKind::opacity) ? std::nullopt : std::optional(first->opacity()));
+    const bool styleShown = !mixed(AnnotationPropertyKind::borderStyle) && first->hasBorder();
+    showStyle(styleShown ? std::optional(border.style) : std::nullopt);
+    linedashInfoView->setVisible(styleShown && border.style == 1);
+    showValue(m_widthRow, mixed(AnnotationPropertyKind::lineWidth) ? std::nullopt : std::optional(border.lineWidth));
+    // The dash values are shown even while the dash row is hidden.
+    showValue(m_dashRow, mixed(AnnotationPropertyKind::dashPattern)
+                             ? std::nullopt
+                             : std::optional(first->hasBorder() ? dashLength(border) : 1.0));
+}

@@ -2,6 +2,7 @@
 
 #include "panels/ZQPropertyPanel.h"
 
+class TPDFAnnotation;
 struct TPDFBorder;
 
 // The controls the pen, line and shape panels share: a colour row with opacity, and a line
@@ -34,6 +35,10 @@ protected:
     // stay as they were for a solid one).
     void showBorder(const TPDFBorder& border);
     static double dashLength(const TPDFBorder& border);
+    // One source: the annotation, or without one the tool's defaults.
+    void showStroke(const TPDFAnnotation* one, const QColor& color, double opacity, const TPDFBorder& border);
+    // Several annotations: the first one's values, each property that differs in its mixed state.
+    void showStrokeMix(const ZQAnnotationList& all);
     // 0 or 1 for the two style items, none for anything else.
     std::optional<int64_t> chosenStyle(const ComponentCSelectorItem* item) const;
 

@@ -26,24 +26,14 @@
 
 #include <QFile>
 
+#include "DemoPalette.h"
+
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QStyleFactory>
 
 namespace {
-
-QPalette darkPalette()
-{
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(0x1E, 0x1F, 0x22));
-    dark.setColor(QPalette::WindowText, QColor(0xE6, 0xE7, 0xEA));
-    dark.setColor(QPalette::Base, QColor(0x2A, 0x2B, 0x2F));
-    dark.setColor(QPalette::Text, QColor(0xE6, 0xE7, 0xEA));
-    dark.setColor(QPalette::Button, QColor(0x33, 0x34, 0x38));
-    dark.setColor(QPalette::ButtonText, QColor(0xE6, 0xE7, 0xEA));
-    return dark;
-}
 
 template <class Kind>
 std::shared_ptr<Kind> placed(const std::shared_ptr<TPDFDocument>& document, std::shared_ptr<Kind> annotation,
@@ -80,7 +70,7 @@ int main(int argc, char** argv)
             *target = path;
     library->parserExcel(QString());
     if (dark)
-        QApplication::setPalette(darkPalette());
+        QApplication::setPalette(demoDarkPalette());
 
     auto document = TPDFDocument::create();
     document->insertPage(QSizeF(612, 792), 0);
