@@ -155,6 +155,30 @@ ComponentCSelectorGroup* ZQPropertyPanel::addSelectorGroup(QWidget* section, con
     return group;
 }
 
+ZQLineSection ZQPropertyPanel::addLineSection(const ComponentCSelectorGroup::Records& styles, double sliderMinimum)
+{
+    ZQLineSection line;
+    line.view = addSection(localized("Line Width"), &line.label);
+    line.typeSelector = addSelectorGroup(line.view, styles);
+    const auto points = [&](QWidget* section, ComponentSlider** slider, ComponentSelect** select) {
+        const size_t row = addValueRow(section, slider, select, QStringLiteral(" pt"), sliderMinimum, 18, 1,
+                                       QStringLiteral("2"), QStringLiteral("0123456789 pt"),
+                                       {"1 pt", "2 pt", "4 pt", "6 pt", "8 pt", "10 pt"});
+        m_rows[row].textMinimum = 1;
+        return row;
+    };
+    line.widthRow = points(line.view, &line.widthSlider, &line.widthSelect);
+    line.widthSlider->setToolTip(localized("Line Width"));
+    line.dashInfoView = new QWidget(line.view);
+    auto* dashLayout = new QVBoxLayout(line.dashInfoView);
+    dashLayout->setContentsMargins(0, 0, 0, 0);
+    line.view->layout()->addWidget(line.dashInfoView);
+    line.dashRow = points(line.dashInfoView, &line.dashSlider, &line.dashSelect);
+    line.dashSlider->setToolTip(localized("Dash Interval"));
+    line.dashInfoView->hide();
+    return line;
+}
+
 std::shared_ptr<ComponentCSelectorProperty> ZQPropertyPanel::selectorRecord(const QString& icon)
 {
     return std::make_shared<ComponentCSelectorProperty>(ComponentSize::s, ComponentState::normal, true, QString(),

@@ -43,6 +43,20 @@ struct ZQValueRow {
     }
 };
 
+// The line section of the stroke and text-box panels: style, width and, for a dashed line, the
+// dash row (hidden until a dashed line is shown).
+struct ZQLineSection {
+    QWidget* view = nullptr;
+    QLabel* label = nullptr;
+    ComponentCSelectorGroup* typeSelector = nullptr;
+    ComponentSlider* widthSlider = nullptr;
+    ComponentSelect* widthSelect = nullptr;
+    QWidget* dashInfoView = nullptr;
+    ComponentSlider* dashSlider = nullptr;
+    ComponentSelect* dashSelect = nullptr;
+    size_t widthRow = 0, dashRow = 0;
+};
+
 // What every right-side property panel shares: the owner-password gate with its single repeat,
 // the swatch rows with their right-click menu and the colour panel, the value rows and the
 // selector rows. A subclass builds its controls, shows the selection in reloadData and applies
@@ -118,6 +132,8 @@ protected:
                        const QString& characters, std::initializer_list<const char*> choices);
     ZQValueRow& valueRow(size_t row) { return m_rows.at(row); }
     ComponentCSelectorGroup* addSelectorGroup(QWidget* section, const ComponentCSelectorGroup::Records& records);
+    // Widths and dashes of 1 to 18 points; the sliders start at `sliderMinimum`.
+    ZQLineSection addLineSection(const ComponentCSelectorGroup::Records& styles, double sliderMinimum);
     QVBoxLayout* contentLayout() const { return m_layout; }
 
     // The palette's first five colours into the four swatches and the custom one; a shorter

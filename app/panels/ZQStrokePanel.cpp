@@ -12,19 +12,11 @@ ZQStrokePanel::ZQStrokePanel(ZQRightPanelKind kind, QWidget* parent)
     m_opacityRow = addValueRow(colorBGView, &colorSlider, &colorOpacitySelect, QStringLiteral("%"), 0, 1, 100,
                                QStringLiteral("100%"), QStringLiteral("0123456789%"), {"25%", "50%", "75%", "100%"});
     colorSlider->setToolTip(localized("Opacity"));
-    lineBGView = addSection(localized("Line Width"), &lineLabel);
-    lineTypeSelector = addSelectorGroup(lineBGView, {solidProperty, dashProperty});
-    m_widthRow = addValueRow(lineBGView, &lineWidthSlider, &lineWidthSelect, QStringLiteral(" pt"), 1, 18, 1,
-                             QStringLiteral("2"), QStringLiteral("0123456789 pt"), {"1 pt", "2 pt", "4 pt", "6 pt", "8 pt", "10 pt"});
-    lineWidthSlider->setToolTip(localized("Line Width"));
-    linedashInfoView = new QWidget(lineBGView);
-    auto* dashLayout = new QVBoxLayout(linedashInfoView);
-    dashLayout->setContentsMargins(0, 0, 0, 0);
-    lineBGView->layout()->addWidget(linedashInfoView);
-    m_dashRow = addValueRow(linedashInfoView, &lineDashSlider, &lineDashSelect, QStringLiteral(" pt"), 1, 18, 1,
-                            QStringLiteral("2"), QStringLiteral("0123456789 pt"), {"1 pt", "2 pt", "4 pt", "6 pt", "8 pt", "10 pt"});
-    lineDashSlider->setToolTip(localized("Dash Interval"));
-    linedashInfoView->hide();
+    const ZQLineSection line = addLineSection({solidProperty, dashProperty}, 1);
+    lineBGView = line.view, lineLabel = line.label, lineTypeSelector = line.typeSelector;
+    lineWidthSlider = line.widthSlider, lineWidthSelect = line.widthSelect, m_widthRow = line.widthRow;
+    linedashInfoView = line.dashInfoView, lineDashSlider = line.dashSlider, lineDashSelect = line.dashSelect;
+    m_dashRow = line.dashRow;
 }
 
 void ZQStrokePanel::showStyle(std::optional<int64_t> style)

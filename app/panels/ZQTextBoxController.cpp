@@ -101,24 +101,12 @@ ZQTextBoxController::ZQTextBoxController(QWidget* parent)
                                QStringLiteral("100%"), QStringLiteral("0123456789%"), {"25%", "50%", "75%", "100%"});
     opacitySlider->setToolTip(localized("Opacity"));
 
-    lineBGView = addSection(localized("Line Width"), &lineLabel);
-    lineTypeSelector = addSelectorGroup(lineBGView, {solidProperty, dashProperty});
     // The sliders run from 0; a typed or chosen number from 1.
-    m_widthRow = addValueRow(lineBGView, &lineWidthSlider, &lineWidthSelect, QStringLiteral(" pt"), 0, 18, 1,
-                             QStringLiteral("2"), QStringLiteral("0123456789 pt"),
-                             {"1 pt", "2 pt", "4 pt", "6 pt", "8 pt", "10 pt"});
-    valueRow(m_widthRow).textMinimum = 1;
-    lineWidthSlider->setToolTip(localized("Line Width"));
-    linedashInfoView = new QWidget(lineBGView);
-    auto* dashLayout = new QVBoxLayout(linedashInfoView);
-    dashLayout->setContentsMargins(0, 0, 0, 0);
-    lineBGView->layout()->addWidget(linedashInfoView);
-    m_dashRow = addValueRow(linedashInfoView, &lineDashSlider, &lineDashSelect, QStringLiteral(" pt"), 0, 18, 1,
-                            QStringLiteral("2"), QStringLiteral("0123456789 pt"),
-                            {"1 pt", "2 pt", "4 pt", "6 pt", "8 pt", "10 pt"});
-    valueRow(m_dashRow).textMinimum = 1;
-    lineDashSlider->setToolTip(localized("Dash Interval"));
-    linedashInfoView->hide();
+    const ZQLineSection line = addLineSection({solidProperty, dashProperty}, 0);
+    lineBGView = line.view, lineLabel = line.label, lineTypeSelector = line.typeSelector;
+    lineWidthSlider = line.widthSlider, lineWidthSelect = line.widthSelect, m_widthRow = line.widthRow;
+    linedashInfoView = line.dashInfoView, lineDashSlider = line.dashSlider, lineDashSelect = line.dashSelect;
+    m_dashRow = line.dashRow;
     contentLayout()->addStretch();
 }
 
