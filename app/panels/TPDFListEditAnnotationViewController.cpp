@@ -306,6 +306,7 @@ public:
         : QFrame(&view, Qt::Popup), m_view(&view), m_editor(new TPDFListEditAnnotationViewController(annotation, this))
     {
         setAttribute(Qt::WA_DeleteOnClose);
+        setObjectName(QStringLiteral("noteEditorPopup"));
         m_editor->pdflistView = &view;
         QPointer<NoteEditorPopup> self = this;
         m_editor->closeCallBack = [self] {

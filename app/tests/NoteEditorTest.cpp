@@ -136,3 +136,36 @@ TEST_F(NoteEditor, AProtectedNoteIsReadOnlyRefusesCopyAndAsksForThePassword)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NoteEditor, ThePopUpHandsTheTypedTextToTheViewWhenItCloses)
+{
+    open();
+    auto n = note("old");
+    auto empty = note("will go");
+    view.resize(600, 800);
+    const struct {
+        std::shared_ptr<TPDFTextAnnotation> annotation;
+        QString typed;
+        bool kept;
+    } cases[] = {{n, "typed here", true}, {empty, "", false}};
+    for (const auto& c : cases) {
+        presentNoteEditor(view, c.annotation, QRectF(100, 100, 24, 24));
+        auto* popup = view.findChild<QFrame*>("noteEditorPopup", Qt::FindDirectChildrenOnly);
+        ASSERT_TRUE(popup);
+        EXPECT_TRUE(popup->isVisible());
+        auto* text = popup->findChild<CNonCopyableTextView*>();
+        ASSERT_TRUE(text);
+        text->setPlainText(c.typed);
+        popup->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const auto& notes = *document->pageAtIndex(0)->annotations();
+        const bool onPage = std::find(notes.begin(), notes.end(), c.annotation) != notes.end();
+        EXPECT_EQ(onPage, c.kept);
+        if (c.kept)
+            EXPECT_EQ(c.annotation->contents(), c.typed);
+    }
+}
+
+}  // namespace
