@@ -29,8 +29,11 @@ protected:
     void SetUp() override
     {
         annotest::clearKeys(kTextBoxKeys);
+        // The kit lists the installed fonts once the engine has opened a document, as it has
+        // before the host makes this panel->
         open();
-        panel.pdfView = &view;
+        panel = std::make_unique<ZQTextBoxController>();
+        panel->pdfView = &view;
     }
     void TearDown() override { annotest::clearKeys(kTextBoxKeys); }
 
@@ -44,7 +47,7 @@ protected:
     void select(const ZQAnnotationList& list)
     {
         view.updateActiveAnnotations(list);
-        panel.reloadData();
+        panel->reloadData();
     }
     std::vector<ComponentState> states(ComponentCSelectorGroup* group) const
     {
@@ -55,7 +58,7 @@ protected:
     }
     static double setting(const char* key) { return orlo::SettingsStore::standard().doubleForKey(key); }
 
-    ZQTextBoxController panel;
+    std::unique_ptr<ZQTextBoxController> panel;
 };
 
 constexpr auto N = ComponentState::normal;
@@ -64,18 +67,18 @@ constexpr auto P = ComponentState::pressed;
 TEST_F(TextBoxPanel, NothingSelectedShowsTheTextBoxDefaults)
 {
     select({});
-    EXPECT_EQ(shown(panel.fontNameSelect), "Helvetica");
-    EXPECT_EQ(shown(panel.fontStyleSelect), "Regular");
-    EXPECT_EQ(shown(panel.fontSizeSelect), "12 pt");
-    EXPECT_EQ(states(panel.fontAlignmentGroup), (std::vector<ComponentState>{P, N, N}));
-    EXPECT_EQ(panel.fontColorGroup->currentColor, QColor(Qt::black));
-    EXPECT_TRUE(colorsEqual(panel.borderColorGroup->currentColor, QColor::fromRgbF(0.988f, 0.122f, 0.122f)));
-    EXPECT_TRUE(colorsEqual(panel.fillColorGroup->currentColor, std::nullopt));
-    EXPECT_EQ(shown(panel.opacitySelect), "100%");
-    EXPECT_EQ(states(panel.lineTypeSelector), (std::vector<ComponentState>{P, N}));
-    EXPECT_EQ(shown(panel.lineWidthSelect), "2 pt");
-    EXPECT_TRUE(panel.linedashInfoView->isHidden());
-    EXPECT_EQ(panel.familyNames, TPDFFont::familyNames());
+    EXPECT_EQ(shown(panel->fontNameSelect), "Helvetica");
+    EXPECT_EQ(shown(panel->fontStyleSelect), "Regular");
+    EXPECT_EQ(shown(panel->fontSizeSelect), "12 pt");
+    EXPECT_EQ(states(panel->fontAlignmentGroup), (std::vector<ComponentState>{P, N, N}));
+    EXPECT_EQ(panel->fontColorGroup->currentColor, QColor(Qt::black));
+    EXPECT_TRUE(colorsEqual(panel->borderColorGroup->currentColor, QColor::fromRgbF(0.988f, 0.122f, 0.122f)));
+    EXPECT_TRUE(colorsEqual(panel->fillColorGroup->currentColor, std::nullopt));
+    EXPECT_EQ(shown(panel->opacitySelect), "100%");
+    EXPECT_EQ(states(panel->lineTypeSelector), (std::vector<ComponentState>{P, N}));
+    EXPECT_EQ(shown(panel->lineWidthSelect), "2 pt");
+    EXPECT_TRUE(panel->linedashInfoView->isHidden());
+    EXPECT_EQ(panel->familyNames, TPDFFont::familyNames());
 }
 
 TEST_F(TextBoxPanel, NumbersAreLimitedPerField)
@@ -83,28 +86,28 @@ TEST_F(TextBoxPanel, NumbersAreLimitedPerField)
     auto b = box();
     auto ink = annotest::make<TPDFInkAnnotation>(document, {10, 10, 20, 20});
     select({b, ink});
-    ASSERT_EQ(panel.boxes.size(), 1u);
+    ASSERT_EQ(panel->boxes.size(), 1u);
     const struct {
         const char* what;
         std::function<void()> act;
         const char* key;
         double stored;
     } cases[] = {
-        {"font size 500", [&] { panel.componentSelectTextDidEndEditingRemoveUnit(panel.fontSizeSelect, "500"); },
+        {"font size 500", [&] { panel->componentSelectTextDidEndEditingRemoveUnit(panel->fontSizeSelect, "500"); },
          "SKFreeTextNoteFontSize", 288},
-        {"font size 112 pt", [&] { panel.componentSelectDidSelectWithView(panel.fontSizeSelect, menuItem("112 pt")); },
+        {"font size 112 pt", [&] { panel->componentSelectDidSelectWithView(panel->fontSizeSelect, menuItem("112 pt")); },
          "SKFreeTextNoteFontSize", 112},
-        {"width 0", [&] { panel.componentSelectTextDidEndEditingRemoveUnit(panel.lineWidthSelect, "0"); },
+        {"width 0", [&] { panel->componentSelectTextDidEndEditingRemoveUnit(panel->lineWidthSelect, "0"); },
          "SKFreeTextNoteLineWidth", 1},
-        {"width 25", [&] { panel.componentSelectTextDidEndEditingRemoveUnit(panel.lineWidthSelect, "25"); },
+        {"width 25", [&] { panel->componentSelectTextDidEndEditingRemoveUnit(panel->lineWidthSelect, "25"); },
          "SKFreeTextNoteLineWidth", 18},
         {"width slider at the left end",
          [&] {
-             panel.lineWidthSlider->properties()->percent = 0;
-             panel.componentSliderDidUpdate(panel.lineWidthSlider);
+             panel->lineWidthSlider->properties()->percent = 0;
+             panel->componentSliderDidUpdate(panel->lineWidthSlider);
          },
          "SKFreeTextNoteLineWidth", 0},
-        {"opacity 150", [&] { panel.componentSelectTextDidEndEditingRemoveUnit(panel.opacitySelect, "150"); },
+        {"opacity 150", [&] { panel->componentSelectTextDidEndEditingRemoveUnit(panel->opacitySelect, "150"); },
          "CFreeTextNoteOpacity", 1},
     };
     for (const auto& c : cases) {
@@ -115,7 +118,7 @@ TEST_F(TextBoxPanel, NumbersAreLimitedPerField)
     }
     EXPECT_EQ(b->fontSize(), 112);
     EXPECT_EQ(b->border().lineWidth, 0);
-    EXPECT_EQ(shown(panel.opacitySelect), "100%");
+    EXPECT_EQ(shown(panel->opacitySelect), "100%");
     const QList<QJsonObject> saved = paneltest::savedAnnotations(*document, folder);
     bool found = false;
     for (const QJsonObject& dict : saved)
@@ -128,29 +131,29 @@ TEST_F(TextBoxPanel, MixedValuesShowADashAndNoStyles)
 {
     auto a = box(12), b = box(18);
     select({a, b});
-    EXPECT_EQ(shown(panel.fontSizeSelect), "-");
-    EXPECT_EQ(shown(panel.fontNameSelect), "Helvetica");
+    EXPECT_EQ(shown(panel->fontSizeSelect), "-");
+    EXPECT_EQ(shown(panel->fontNameSelect), "Helvetica");
 
     a->setCFont(TPDFFont(QString("Courier"), std::nullopt));
-    panel.reloadData();
-    EXPECT_EQ(shown(panel.fontNameSelect), "-");
-    panel.fontStyleSelect->selectItemAtIndex(0, false);
-    EXPECT_EQ(panel.fontStyleSelect->indexOfSelect(), -1) << "no styles offered";
+    panel->reloadData();
+    EXPECT_EQ(shown(panel->fontNameSelect), "-");
+    panel->fontStyleSelect->selectItemAtIndex(0, false);
+    EXPECT_EQ(panel->fontStyleSelect->indexOfSelect(), -1) << "no styles offered";
 }
 
 TEST_F(TextBoxPanel, AlignmentAndFamilyChoicesApplyAndStore)
 {
     auto b = box();
     select({b});
-    panel.componentCSelectorGroupDidChoose(panel.fontAlignmentGroup, panel.fontAlignmentGroup->items()[1]);
+    panel->componentCSelectorGroupDidChoose(panel->fontAlignmentGroup, panel->fontAlignmentGroup->items()[1]);
     EXPECT_EQ(b->alignment(), 2);
     EXPECT_EQ(orlo::SettingsStore::standard().integerForKey("SKFreeTextNoteAlignment"), 2);
-    EXPECT_EQ(states(panel.fontAlignmentGroup), (std::vector<ComponentState>{N, P, N}));
+    EXPECT_EQ(states(panel->fontAlignmentGroup), (std::vector<ComponentState>{N, P, N}));
 
     const QStringList families = TPDFFont::familyNames();
     ASSERT_FALSE(families.isEmpty());
     const QString family = families.front();
-    panel.componentSelectDidSelectWithView(panel.fontNameSelect, menuItem(family));
+    panel->componentSelectDidSelectWithView(panel->fontNameSelect, menuItem(family));
     ASSERT_TRUE(b->cFont());
     EXPECT_EQ(b->cFont()->familyName(), family);
     const QStringList styles = TPDFFont::fontNamesForFamilyName(family);

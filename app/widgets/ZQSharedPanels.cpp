@@ -57,8 +57,6 @@ bool ZQSharedColorPanel::isVisible() const { return m_dialog && m_dialog->isVisi
 
 void ZQSharedColorPanel::setFrameOrigin(const QPoint& origin) { dialog()->move(origin); }
 
-QPoint ZQSharedColorPanel::frameOrigin() const { return m_dialog ? m_dialog->pos() : QPoint(); }
-
 void ZQSharedColorPanel::send(const QColor& color)
 {
     m_color = color;

@@ -28,7 +28,6 @@ public:
     bool isVisible() const;
     // Moves the panel's top-left corner there (global, y down), keeping its size.
     void setFrameOrigin(const QPoint& origin);
-    QPoint frameOrigin() const;
     // What a pick in the panel does: the target's action with the colour.
     void send(const QColor& color);
 
