@@ -44,6 +44,13 @@ ZQPropertyPanel::ZQPropertyPanel(ZQRightPanelKind kind, QWidget* parent) : ZQRig
 
 ZQPropertyPanel::~ZQPropertyPanel() = default;
 
+void ZQPropertyPanel::mousePressEvent(QMouseEvent* event)
+{
+    ZQRightSidePanel::mousePressEvent(event);
+    if (pdfView)
+        pdfView->setFocus(Qt::OtherFocusReason);
+}
+
 QString ZQPropertyPanel::localized(const char* key)
 {
     return ZQOCLanguage::defaults().localizedString(QString::fromLatin1(key));

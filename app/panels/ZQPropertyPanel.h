@@ -98,6 +98,9 @@ public:
     static QPoint colorPanelOrigin(const QWidget* swatch);
 
 protected:
+    // A click on the panel's background hands the keyboard back to the page view.
+    void mousePressEvent(QMouseEvent* event) override;
+
     // The palette key of a swatch row; empty for none.
     virtual QString paletteKey(ComponentCColorGroup* group) const = 0;
     // A colour for the row's property, after the gate; `reload` false for the swatch menu and

@@ -9,6 +9,10 @@
 #include "panels/ZQRectangleController.h"
 #include "toolbar/ZQRightSideController.h"
 
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -53,6 +57,26 @@ TEST(PanelHost, TheToolsPanelIsTheBuiltOneAndShowsTheSelection)
     ASSERT_TRUE(pen);
     ASSERT_EQ(pen->annotations.size(), 1u);
     EXPECT_EQ(pen->annotations.front(), ink);
+}
+
+// A click on the panel's background gives the keyboard back to the document.
+TEST(PanelHost, ABackgroundClickFocusesThePageView)
+{
+    paneltest::PanelFixture fixture;
+    fixture.open();
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* panel = new ZQEraserController;
+    layout->addWidget(&fixture.view);
+    layout->addWidget(panel);
+    panel->pdfView = &fixture.view;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    panel->eraserSelect->setFocus();
+    QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(panel->width() - 2, panel->height() - 2));
+    EXPECT_EQ(window.focusWidget(), &fixture.view);
+    layout->removeWidget(&fixture.view);
+    fixture.view.setParent(nullptr);
 }
 
 }  // namespace
