@@ -1,4 +1,5 @@
 #include "document/ZQMainViewController.h"
+#include "panels/TPDFListEditAnnotationViewController.h"
 #include "toolbar/ZQPDFToolbarController.h"
 #include "sidebar/ZQPDFSideBarController.h"
 
@@ -142,6 +143,7 @@ void ZQMainViewController::initPDFView(TPDFListView& view)
     view.setContinueAddAnnotation(m_viewManager->markup_isContinue());
     const QVariant names = settings().value(kShowFormFieldNameKey);
     view.setShowFormFieldName(names.isValid() ? storedFlag(names) : true);
+    view.setNoteEditorPresenter(&presentNoteEditor);
     updateUIThemeColor();
     if (!m_appearanceObserver)
         m_appearanceObserver = std::make_shared<orlo::ObserverToken>(orlo::NotificationCenter::defaultCenter().addObserver(

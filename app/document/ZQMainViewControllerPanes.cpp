@@ -22,6 +22,7 @@
 #include "toolbar/ZQNDisplayViewController.h"
 #include "toolbar/ZQPDFToolbarController.h"
 #include "toolbar/ZQPDFToolbarManager.h"
+#include "panels/ZQPropertyPanels.h"
 #include "toolbar/ZQRightSideController.h"
 #include "view/TPDFScrollView.h"
 
@@ -601,6 +602,7 @@ void ZQMainViewController::initRightSideController()
     if (!m_rightSideController) {
         m_rightSideController = new ZQRightSideController;
         m_rightSideController->delegate = m_panesDelegate.get();
+        m_rightSideController->setPanelFactory(&makePropertyPanel);
     }
     m_rightSideController->setGeometry(0, 0, kSidePaneWidth, 680);
     std::weak_ptr<bool> alive = m_alive;

@@ -10,6 +10,8 @@
 #include "widgets/ZQPopUpButtons.h"
 #include "widgets/ZQSecureTextFiled.h"
 
+#include "DemoPalette.h"
+
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
@@ -17,19 +19,6 @@
 #include <QStyleFactory>
 
 namespace {
-
-QPalette darkPalette()
-{
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(0x1E, 0x1F, 0x22));
-    dark.setColor(QPalette::WindowText, QColor(0xE6, 0xE7, 0xEA));
-    dark.setColor(QPalette::Base, QColor(0x2A, 0x2B, 0x2F));
-    dark.setColor(QPalette::Text, QColor(0xE6, 0xE7, 0xEA));
-    dark.setColor(QPalette::Button, QColor(0x33, 0x34, 0x38));
-    dark.setColor(QPalette::ButtonText, QColor(0xE6, 0xE7, 0xEA));
-    dark.setColor(QPalette::Highlight, QColor(0x3B, 0x82, 0xF6));
-    return dark;
-}
 
 ZQBox* box(const QColor& fill, bool dotted)
 {
@@ -59,7 +48,7 @@ int main(int argc, char** argv)
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     const bool dark = argc > 1 && QString(argv[1]) == "dark";
     if (dark)
-        QApplication::setPalette(darkPalette());
+        QApplication::setPalette(demoDarkPalette());
 
     QWidget window;
     window.setWindowTitle(dark ? "Controls (dark)" : "Controls (light)");

@@ -55,6 +55,8 @@ void ZQSharedColorPanel::orderFront()
 
 bool ZQSharedColorPanel::isVisible() const { return m_dialog && m_dialog->isVisible(); }
 
+void ZQSharedColorPanel::setFrameOrigin(const QPoint& origin) { dialog()->move(origin); }
+
 void ZQSharedColorPanel::send(const QColor& color)
 {
     m_color = color;

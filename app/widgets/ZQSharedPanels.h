@@ -26,6 +26,8 @@ public:
     bool showsAlpha() const;
     void orderFront();
     bool isVisible() const;
+    // Moves the panel's top-left corner there (global, y down), keeping its size.
+    void setFrameOrigin(const QPoint& origin);
     // What a pick in the panel does: the target's action with the colour.
     void send(const QColor& color);
 

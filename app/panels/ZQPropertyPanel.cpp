@@ -1,0 +1,414 @@
+#include "panels/ZQPropertyPanel.h"
+#include "panels/ZQPanelImages.h"
+
+#include "annotations/palettes/ZQAnnotationPropertiesColorManager.h"
+#include "document/TPDFDocument.h"
+#include "menus/ComponentMenuitemProperty.h"
+#include "pdfview/TPDFListView.h"
+#include "platform/NotificationCenter.h"
+#include "selects/ComponentSelectProperties.h"
+#include "tools/ZQOCLanguage.h"
+#include "widgets/ZQSharedPanels.h"
+
+#include <QHBoxLayout>
+
+namespace {
+
+constexpr int kRowWidth = 232;
+
+std::shared_ptr<ComponentCColorProperty> swatchRecord(bool custom)
+{
+    return std::make_shared<ComponentCColorProperty>(ComponentColorType::color, ComponentState::normal, custom,
+                                                     QColor(Qt::transparent), true, true);
+}
+
+ComponentCColorGroup* groupOf(QWidget* view)
+{
+    for (QWidget* w = view; w; w = w->parentWidget())
+        if (auto* group = qobject_cast<ComponentCColorGroup*>(w))
+            return group;
+    return nullptr;
+}
+
+}  // namespace
+
+ZQPropertyPanel::ZQPropertyPanel(ZQRightPanelKind kind, QWidget* parent) : ZQRightSidePanel(kind, parent), m_gate(this)
+{
+    // The placeholder's caption goes: the panel shows its own controls.
+    delete findChild<QLabel*>(QStringLiteral("placeholderLabel"));
+    delete layout();
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(16, 16, 16, 16);
+    m_layout->setSpacing(12);
+}
+
+ZQPropertyPanel::~ZQPropertyPanel() = default;
+
+void ZQPropertyPanel::mousePressEvent(QMouseEvent* event)
+{
+    ZQRightSidePanel::mousePressEvent(event);
+    if (pdfView)
+        pdfView->setFocus(Qt::OtherFocusReason);
+}
+
+QString ZQPropertyPanel::localized(const char* key)
+{
+    return ZQOCLanguage::defaults().localizedString(QString::fromLatin1(key));
+}
+
+void ZQPropertyPanel::postToolbarColorChange()
+{
+    orlo::NotificationCenter::defaultCenter().post(QStringLiteral("ToolbarImageColorChangedNotificationName"));
+}
+
+void ZQPropertyPanel::performGated(std::function<void()> change)
+{
+    const std::shared_ptr<TPDFDocument> document = pdfView ? pdfView->document() : nullptr;
+    if (!document || document->allowsDocumentChanges()) {
+        willApplyChange();
+        change();
+        return;
+    }
+    QPointer<ZQPropertyPanel> self = this;
+    const std::weak_ptr<TPDFDocument> target = document;
+    m_gate.openPermissWithUrl(document->documentURL(), [self, target, change](bool success, const QString& password) {
+        if (!self)
+            return;
+        const std::shared_ptr<TPDFDocument> shown = target.lock();
+        if (!success || !shown) {
+            self->reloadData();
+            return;
+        }
+        shown->unlockWithPassword(password);
+        // A prompt can succeed without granting anything (the file on disk is not encrypted
+        // while the open document still refuses changes): asking again would never end.
+        if (!shown->allowsDocumentChanges()) {
+            self->reloadData();
+            return;
+        }
+        self->willApplyChange();
+        change();
+        if (self && self->pdfView)
+            self->pdfView->updateActiveAnnotations({});
+    });
+}
+
+QWidget* ZQPropertyPanel::addSection(const QString& caption, QLabel** label, int index)
+{
+    auto* section = new QWidget(this);
+    auto* layout = new QVBoxLayout(section);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    auto* title = new QLabel(caption, section);
+    title->setObjectName(QStringLiteral("sectionCaption"));
+    layout->addWidget(title);
+    if (label)
+        *label = title;
+    m_layout->insertWidget(index, section);
+    return section;
+}
+
+ComponentCColorGroup* ZQPropertyPanel::addColorGroup(QWidget* section)
+{
+    auto* group = new ComponentCColorGroup(section);
+    group->setFixedSize(kRowWidth, 32);
+    group->delegate = this;
+    qobject_cast<QVBoxLayout*>(section->layout())->addWidget(group);
+    return group;
+}
+
+size_t ZQPropertyPanel::addValueRow(QWidget* section, ComponentSlider** slider, ComponentSelect** select,
+                                    const QString& unit, double minimum, double maximum, double textScale,
+                                    const QString& initialText, const QString& characters,
+                                    std::initializer_list<const char*> choices)
+{
+    auto* line = new QWidget(section);
+    auto* layout = new QHBoxLayout(line);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* s = new ComponentSlider(line);
+    s->setProperties(std::make_shared<ComponentSliderProperty>(ComponentSize::m, ComponentState::normal, false, 1.0));
+    s->delegate = this;
+    s->setMinimumWidth(130);
+    s->setFixedHeight(20);
+    auto* field = new ComponentSelect(line);
+    field->setProperties(std::make_shared<ComponentSelectProperties>(
+        ComponentSelectType::single, ComponentSize::s, ComponentState::normal, false, false, false, std::nullopt,
+        std::nullopt, true, initialText, unit, characters));
+    MenuItems items;
+    for (const char* text : choices)
+        items.append(std::make_shared<ComponentMenuitemProperty>(MenuItemType::item, false, false, false,
+                                                                 ComponentState::normal, std::nullopt, std::nullopt,
+                                                                 std::nullopt, QString::fromLatin1(text), QString(),
+                                                                 QVariant()));
+    field->updateMenuItemsArr(items);
+    field->delegate = this;
+    field->setFixedSize(84, 28);
+    layout->addWidget(s, 1);
+    layout->addWidget(field);
+    qobject_cast<QVBoxLayout*>(section->layout())->addWidget(line);
+    *slider = s;
+    *select = field;
+    m_rows.push_back({s, field, unit, minimum, maximum, textScale});
+    return m_rows.size() - 1;
+}
+
+ComponentCSelectorGroup* ZQPropertyPanel::addSelectorGroup(QWidget* section, const ComponentCSelectorGroup::Records& records)
+{
+    auto* group = new ComponentCSelectorGroup(section);
+    group->setFixedSize(kRowWidth, 32);
+    group->delegate = this;
+    group->updateItemProperty(records);
+    qobject_cast<QVBoxLayout*>(section->layout())->addWidget(group);
+    return group;
+}
+
+ZQLineSection ZQPropertyPanel::addLineSection(const ComponentCSelectorGroup::Records& styles, double sliderMinimum)
+{
+    ZQLineSection line;
+    line.view = addSection(localized("Line Width"), &line.label);
+    line.typeSelector = addSelectorGroup(line.view, styles);
+    const auto points = [&](QWidget* section, ComponentSlider** slider, ComponentSelect** select) {
+        const size_t row = addValueRow(section, slider, select, QStringLiteral(" pt"), sliderMinimum, 18, 1,
+                                       QStringLiteral("2"), QStringLiteral("0123456789 pt"),
+                                       {"1 pt", "2 pt", "4 pt", "6 pt", "8 pt", "10 pt"});
+        m_rows[row].textMinimum = 1;
+        return row;
+    };
+    line.widthRow = points(line.view, &line.widthSlider, &line.widthSelect);
+    line.widthSlider->setToolTip(localized("Line Width"));
+    line.dashInfoView = new QWidget(line.view);
+    auto* dashLayout = new QVBoxLayout(line.dashInfoView);
+    dashLayout->setContentsMargins(0, 0, 0, 0);
+    line.view->layout()->addWidget(line.dashInfoView);
+    line.dashRow = points(line.dashInfoView, &line.dashSlider, &line.dashSelect);
+    line.dashSlider->setToolTip(localized("Dash Interval"));
+    line.dashInfoView->hide();
+    return line;
+}
+
+std::shared_ptr<ComponentCSelectorProperty> ZQPropertyPanel::selectorRecord(const QString& icon)
+{
+    return std::make_shared<ComponentCSelectorProperty>(ComponentSize::s, ComponentState::normal, true, QString(),
+                                                        ZQPanelImages::image(icon), std::nullopt,
+                                                        QString());
+}
+
+void ZQPropertyPanel::showPalette(ComponentCColorGroup* group, const QString& key)
+{
+    const QList<QColor> palette = ZQAnnotationPropertiesColorManager::manager().storedColors(key);
+    // The records persist between reloads so that a short palette leaves the row as it was.
+    auto records = group->property("swatchRecords").value<std::shared_ptr<ComponentCColorGroup::Records>>();
+    if (!records) {
+        records = std::make_shared<ComponentCColorGroup::Records>();
+        for (int i = 0; i < 5; ++i)
+            records->push_back(swatchRecord(i == 4));
+        group->setProperty("swatchRecords", QVariant::fromValue(records));
+    }
+    if (palette.size() >= 5)
+        for (int i = 0; i < 5; ++i)
+            (*records)[size_t(i)]->color = palette[i];
+    group->setUpWithColorPropertys({records->begin(), records->begin() + 4}, records->back());
+}
+
+void ZQPropertyPanel::showColor(ComponentCColorGroup* group, const std::optional<QColor>& color, bool mixed)
+{
+    if (mixed) {
+        group->currentColor = QColor(Qt::transparent);
+        group->deSelectedAll();
+        return;
+    }
+    group->currentColor = color;
+    group->refreshUI();
+}
+
+void ZQPropertyPanel::showValue(size_t row, std::optional<double> value)
+{
+    const ZQValueRow& r = m_rows.at(row);
+    if (!value) {
+        r.slider->properties()->percent = 0;
+        r.slider->reloadData();
+        r.select->resetText(QStringLiteral("-"));
+        return;
+    }
+    r.slider->properties()->percent = r.fraction(*value);
+    r.slider->reloadData();
+    r.select->properties()->text = panelValueText(*value * r.textScale, r.unit);
+    r.select->reloadData();
+}
+
+void ZQPropertyPanel::showSelector(ComponentCSelectorGroup* group, std::optional<size_t> pressed)
+{
+    for (size_t i = 0; i < group->csPropertyArr.size(); ++i)
+        group->csPropertyArr[i]->state = pressed && *pressed == i ? ComponentState::pressed : ComponentState::normal;
+    group->reloadData();
+}
+
+std::optional<size_t> ZQPropertyPanel::rowOf(const QObject* control) const
+{
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i].slider == control || m_rows[i].select == control)
+            return i;
+    return std::nullopt;
+}
+
+void ZQPropertyPanel::componentCColorDidChooseColor(QWidget* sender, const std::optional<QColor>& color)
+{
+    auto* group = qobject_cast<ComponentCColorGroup*>(sender);
+    if (!group)
+        return;
+    QPointer<ComponentCColorGroup> target = group;
+    performGated([this, target, color] {
+        if (target)
+            applyColor(target, color, true);
+    });
+}
+
+std::optional<QStringList> ZQPropertyPanel::componentCColorDidRightMouseUpWithStrings(ComponentCColorItem*)
+{
+    return QStringList{localized("Change Color"), localized("Restore Default Colors")};
+}
+
+void ZQPropertyPanel::componentCColorDidRightMenuItemClicked(ComponentCColorGroup* group, ComponentCColorItem* item,
+                                                             const std::shared_ptr<ComponentMenuitemProperty>& menuItem)
+{
+    if (!menuItem || !group)
+        return;
+    if (menuItem->text == localized("Change Color")) {
+        ZQSharedColorPanel& panel = ZQSharedColorPanel::shared();
+        m_colorPanelGroup = group;
+        panel.setTarget(this, [this](const QColor& color) { colorChoose(color); });
+        if (item && item->properties() && item->properties()->color)
+            panel.setColor(*item->properties()->color);
+        panel.setFrameOrigin(colorPanelOrigin(item));
+        panel.orderFront();
+    } else if (menuItem->text == localized("Restore Default Colors")) {
+        if (ComponentCColorItem* swatch = group->rightClickedItem)
+            restoreDefaultColor(group, swatch);
+    }
+}
+
+void ZQPropertyPanel::restoreDefaultColor(ComponentCColorGroup* group, ComponentCColorItem* swatch)
+{
+    restoreSwatch(group, swatch, paletteKey(group));
+}
+
+bool ZQPropertyPanel::restoreSwatch(ComponentCColorGroup* group, ComponentCColorItem* swatch, const QString& key)
+{
+    if (key.isEmpty() || !swatch->properties())
+        return false;
+    const QList<QColor> builtIn = ZQAnnotationPropertiesColorManager::manager().defaultColorsWithKey(key);
+    if (builtIn.size() < 5 || swatch->itemIndex < 0 || swatch->itemIndex >= builtIn.size())
+        return false;
+    swatch->properties()->color = builtIn[swatch->itemIndex];
+    swatch->reloadData();
+    group->componentCColorDidChoosePanelColor(group, std::nullopt);
+    applyColor(group, swatch->properties()->color, false);
+    return true;
+}
+
+void ZQPropertyPanel::colorChoose(const QColor& color)
+{
+    ComponentCColorGroup* group = m_colorPanelGroup;
+    ComponentCColorItem* swatch = group ? group->rightClickedItem.data() : nullptr;
+    if (!swatch || !swatch->properties())
+        return;
+    swatch->properties()->color = color;
+    swatch->reloadData();
+    group->componentCColorDidChoosePanelColor(group, std::nullopt);
+    applyColor(group, color, false);
+}
+
+QPoint ZQPropertyPanel::colorPanelOrigin(const QWidget* swatch)
+{
+    if (!swatch || !swatch->parentWidget())
+        return QPoint(0, 30);
+    // The window is y down: "below" the swatch is a larger y.
+    return swatch->mapToGlobal(QPoint(0, swatch->height())) + QPoint(0, 30);
+}
+
+void ZQPropertyPanel::storePalette(ComponentCColorGroup* group, const QList<QColor>& colors)
+{
+    const QString key = paletteKey(group);
+    if (!key.isEmpty())
+        ZQAnnotationPropertiesColorManager::manager().updateDefaultColors(colors, key);
+}
+
+void ZQPropertyPanel::componentCColorGroupColorsUpdates(ComponentCColorGroup* group, const QList<QColor>& colors)
+{
+    storePalette(group, colors);
+}
+
+void ZQPropertyPanel::componentSliderDidUpdate(ComponentSlider* slider)
+{
+    const std::optional<size_t> row = rowOf(slider);
+    if (!row) {
+        reloadData();
+        return;
+    }
+    const double value = m_rows[*row].fromFraction(slider->properties()->percent);
+    performGated([this, row, value] {
+        applyValue(*row, value);
+        reloadData();
+    });
+}
+
+void ZQPropertyPanel::applyNumber(ComponentSelect* select, double number)
+{
+    const std::optional<size_t> row = rowOf(select);
+    if (!row) {
+        reloadData();
+        return;
+    }
+    const double value = m_rows[*row].fromText(number);
+    performGated([this, row, value] {
+        applyValue(*row, value);
+        reloadData();
+    });
+}
+
+void ZQPropertyPanel::componentSelectDidSelectWithView(ComponentSelect* select, std::shared_ptr<ComponentMenuitemProperty> item)
+{
+    if (!item) {
+        reloadData();
+        return;
+    }
+    if (!rowOf(select) && acceptsMenuChoice(select)) {
+        QPointer<ComponentSelect> target = select;
+        performGated([this, target, item] {
+            if (target)
+                applyMenuChoice(target, *item);
+            reloadData();
+        });
+        return;
+    }
+    const QString unit = select && select->properties() ? select->properties()->textUnit.value_or(QString()) : QString();
+    applyNumber(select, panelNumberFromText(item->text, unit));
+}
+
+void ZQPropertyPanel::componentSelectTextDidEndEditingRemoveUnit(ComponentSelect* select, const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    const double number = doubleFromString(text).value_or(0);
+    if (!rowOf(select) && acceptsMenuChoice(select)) {
+        QPointer<ComponentSelect> target = select;
+        performGated([this, target, number] {
+            if (target)
+                applyTypedNumber(target, number);
+            reloadData();
+        });
+        return;
+    }
+    applyNumber(select, number);
+}
+
+void ZQPropertyPanel::componentCSelectorGroupDidChoose(ComponentCSelectorGroup* group, ComponentCSelectorItem* item)
+{
+    QPointer<ComponentCSelectorGroup> target = group;
+    QPointer<ComponentCSelectorItem> chosen = item;
+    performGated([this, target, chosen] {
+        if (target)
+            applySelector(target, chosen);
+        reloadData();
+    });
+}

@@ -1,0 +1,25 @@
+#include "panels/ZQPropertyPanels.h"
+
+#include "panels/ZQEraserController.h"
+#include "panels/ZQHighlightController.h"
+#include "panels/ZQLineController.h"
+#include "panels/ZQNAlignmentController.h"
+#include "panels/ZQNoteController.h"
+#include "panels/ZQPenController.h"
+#include "panels/ZQRectangleController.h"
+#include "panels/ZQTextBoxController.h"
+
+ZQRightSidePanel* makePropertyPanel(ZQRightPanelKind kind)
+{
+    switch (kind) {
+    case ZQRightPanelKind::markup: return new ZQHighlightController;
+    case ZQRightPanelKind::pen: return new ZQPenController;
+    case ZQRightPanelKind::eraser: return new ZQEraserController;
+    case ZQRightPanelKind::line: return new ZQLineController;
+    case ZQRightPanelKind::shape: return new ZQRectangleController;
+    case ZQRightPanelKind::alignment: return new ZQNAlignmentController;
+    case ZQRightPanelKind::note: return new ZQNoteController;
+    case ZQRightPanelKind::textBox: return new ZQTextBoxController;
+    default: return new ZQRightSidePanel(kind);
+    }
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QColor>
+#include <QPalette>
+
+// The dark look the screenshot windows switch to with "dark".
+inline QPalette demoDarkPalette()
+{
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x1E, 0x1F, 0x22));
+    dark.setColor(QPalette::WindowText, QColor(0xE6, 0xE7, 0xEA));
+    dark.setColor(QPalette::Base, QColor(0x2A, 0x2B, 0x2F));
+    dark.setColor(QPalette::Text, QColor(0xE6, 0xE7, 0xEA));
+    dark.setColor(QPalette::Button, QColor(0x33, 0x34, 0x38));
+    dark.setColor(QPalette::ButtonText, QColor(0xE6, 0xE7, 0xEA));
+    dark.setColor(QPalette::Highlight, QColor(0x3B, 0x82, 0xF6));
+    return dark;
+}
