@@ -1,0 +1,48 @@
+#include "annotations/list/ZQAnnotationListImages.h"
+
+#include "sidebar/ZQSidebarImages.h"
+
+#include <QHash>
+
+#include <mutex>
+
+static void initAnnotationListResources()
+{
+    Q_INIT_RESOURCE(annotationlist);
+}
+
+namespace ZQAnnotationListImages {
+
+std::optional<QImage> named(const QString& name)
+{
+    static const bool registered = (initAnnotationListResources(), true);
+    Q_UNUSED(registered);
+    if (name.isEmpty() || name.contains(QLatin1Char('/')))
+        return std::nullopt;
+    // Every row of a long list asks for the same few: each is read once.
+    static std::mutex lock;
+    static QHash<QString, std::optional<QImage>> read;
+    {
+        std::lock_guard guard(lock);
+        const auto it = read.constFind(name);
+        if (it != read.constEnd() && *it)
+            return *it;
+        if (it == read.constEnd()) {
+            const QString folder = QStringLiteral(":/annotationlist/images/");
+            QImage image;
+            std::optional<QImage> own;
+            if (image.load(folder + name + QStringLiteral("@2x.png"))) {
+                image.setDevicePixelRatio(2.0);
+                own = image;
+            } else if (image.load(folder + name + QStringLiteral(".png"))) {
+                own = image;
+            }
+            read.insert(name, own);
+            if (own)
+                return own;
+        }
+    }
+    return ZQSidebarImages::named(name);
+}
+
+}  // namespace ZQAnnotationListImages
