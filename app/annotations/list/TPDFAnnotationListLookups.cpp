@@ -25,6 +25,8 @@
 #include <QStringList>
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
+
 namespace TPDFAnnotationListLookups {
 
 namespace {
@@ -78,6 +80,9 @@ std::optional<Replies> plainReplies(const TPDFAnnotation* annotation)
 
 QString leftGraphemes(const QString& text, int limit)
 {
+    // A character takes at least one code unit: a short text is whole.
+    if (text.size() <= limit)
+        return text;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     int count = 0;
     qsizetype position = 0;
@@ -93,6 +98,9 @@ QString leftGraphemes(const QString& text, int limit)
 
 QString withoutDiacritics(const QString& text)
 {
+    // Plain ASCII has nothing to take away; the list folds every type and author it reads.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        return text;
     const QString decomposed = text.normalized(QString::NormalizationForm_D);
     QString kept;
     kept.reserve(decomposed.size());

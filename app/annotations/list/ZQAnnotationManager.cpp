@@ -20,6 +20,7 @@
 #include "annotations/TPDFWidgetAnnotation.h"
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
+#include "queues/CTaskQueueManager.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -42,12 +43,50 @@ const QString kSignature = QStringLiteral("SKNSignatureString");
 // What the rebuild reads of an annotation, once: every read is a call into the engine.
 struct Facts {
     std::shared_ptr<TPDFAnnotation> annotation;
-    QString type;  // without diacritics
+    QString type;
     std::optional<QColor> color;
-    QString author;  // without diacritics
-    std::optional<QDateTime> modified;
+    QString author;
+    std::optional<qint64> modified;  // milliseconds since the epoch
+    bool isLine = false;
+    bool isMeasure = false;
+    int64_t markedState = kUnmarkedState;
+    int64_t reviewState = kNoReviewState;
     uint64_t pageIndex = 0;
 };
+
+// The instant of the modification date. A date with its offset (the form written by every tool
+// of late) is read here, without the local time zone, which costs a look at the zone file
+// each time; other forms go through the kit's reading.
+std::optional<qint64> modifiedInstant(const TPDFAnnotation& annotation)
+{
+    const QString text = annotation.modificationDateString().value_or(QString());
+    auto digits = [&](int from, int count, int& value) {
+        value = 0;
+        for (int i = from; i < from + count; ++i) {
+            if (i >= text.size() || !text.at(i).isDigit())
+                return false;
+            value = value * 10 + text.at(i).digitValue();
+        }
+        return true;
+    };
+    int year, month, day, hour, minute, second;
+    if (text.startsWith(QLatin1String("D:")) && text.size() >= 17 && digits(2, 4, year) && digits(6, 2, month) &&
+        digits(8, 2, day) && digits(10, 2, hour) && digits(12, 2, minute) && digits(14, 2, second)) {
+        const QChar sign = text.at(16);
+        int offsetHours = 0, offsetMinutes = 0;
+        const bool zulu = sign == QLatin1Char('Z');
+        const bool offset = (sign == QLatin1Char('+') || sign == QLatin1Char('-')) && text.size() >= 22 &&
+                            digits(17, 2, offsetHours) && digits(20, 2, offsetMinutes);
+        const QDateTime utc(QDate(year, month, day), QTime(hour, minute, second), Qt::UTC);
+        if ((zulu || offset) && utc.isValid()) {
+            const qint64 shift = qint64(offsetHours * 60 + offsetMinutes) * 60000;
+            return utc.toMSecsSinceEpoch() + (sign == QLatin1Char('-') ? shift : -shift);
+        }
+    }
+    if (const auto date = annotation.modificationDate())
+        return date->toMSecsSinceEpoch();
+    return std::nullopt;
+}
 
 // A set of texts compared without diacritics, case kept.
 QSet<QString> foldedSet(const QStringList& texts)
@@ -150,50 +189,80 @@ void ZQAnnotationManager::reloadData(const std::shared_ptr<TPDFDocument>& docume
     std::vector<Facts> listed;
     Annotations gathered;
     const uint64_t pageCount = document ? document->pageCount() : 0;
+    std::vector<std::pair<uint64_t, std::shared_ptr<TPDFPage>>> pages;
     for (uint64_t p = 0; p < pageCount; ++p) {
         // While the kit loads the pages' lists in the background, a page it has not reached yet
         // gives nothing: the owner rebuilds when the load is over.
-        const auto page = document->isLoadingPageAnnotations() ? document->loadedPageAtIndex(p)
-                                                                : document->pageAtIndex(p);
-        if (!page || !page->annotations())
-            continue;
+        auto page = document->isLoadingPageAnnotations() ? document->loadedPageAtIndex(p) : document->pageAtIndex(p);
+        if (page && page->annotations())
+            pages.emplace_back(p, std::move(page));
+    }
+    // What the filters read of every annotation, in one engine task: each read is an engine
+    // call, and inside the task they run at once instead of each waiting for the queue.
+    std::vector<std::vector<Facts>> readPages(pages.size());
+    CTaskQueueManager::sharedManager()->submitSyncTask([&] {
+        for (size_t n = 0; n < pages.size(); ++n) {
+            const Annotations& all = *pages[n].second->annotations();
+            std::vector<Facts>& read = readPages[n];
+            read.resize(all.size());
+            for (size_t i = 0; i < all.size(); ++i) {
+                const auto& annotation = all[i];
+                if (!annotation)
+                    continue;
+                Facts& facts = read[i];
+                facts.annotation = annotation;
+                facts.type = listedType(*annotation);
+                facts.color = annotation->color();
+                facts.author = annotation->userName();
+                facts.modified = modifiedInstant(*annotation);
+                facts.isLine = dynamic_cast<const TPDFLineAnnotation*>(annotation.get()) != nullptr;
+                facts.isMeasure = facts.isLine && static_cast<const TPDFLineAnnotation*>(annotation.get())->isMeasure();
+                facts.markedState = index->markedState(*annotation);
+                facts.reviewState = index->reviewState(*annotation);
+            }
+        }
+    });
+    for (size_t n = 0; n < pages.size(); ++n) {
+        const uint64_t p = pages[n].first;
+        const Annotations& all = *pages[n].second->annotations();
+        std::vector<Facts>& read = readPages[n];
         QSet<const TPDFAnnotation*> inItems, inGathered;
         std::vector<Facts> items;
-        for (const auto& annotation : *page->annotations()) {
+        for (Facts& facts : read) {
+            const auto annotation = facts.annotation;
             if (!annotation)
                 continue;
-            Facts facts;
-            facts.annotation = annotation;
-            facts.type = withoutDiacritics(listedType(*annotation));
+            const QString type = facts.type;
+            facts.type = withoutDiacritics(facts.type);
             if (listable.contains(facts.type)) {
                 gathered.push_back(annotation);
                 inGathered.insert(annotation.get());
             }
             if (!typeSet.isEmpty() && !typeSet.contains(facts.type))
                 continue;
-            facts.color = annotation->color();
             if (!choices.colors.isEmpty() && (!facts.color || !choices.colors.contains(*facts.color)))
                 continue;
-            facts.author = withoutDiacritics(annotation->userName());
-            if (!authorSet.isEmpty() && !authorSet.contains(facts.author))
+            if (!authorSet.isEmpty() && !authorSet.contains(withoutDiacritics(facts.author)))
                 continue;
             if (!choices.types.isEmpty()) {
-                const auto* line = dynamic_cast<const TPDFLineAnnotation*>(annotation.get());
-                if (line && measureChosen && !arrowChosen && !line->isMeasure() && annotation->type() == kArrow)
+                if (facts.isLine && measureChosen && !arrowChosen && !facts.isMeasure && type == kArrow)
                     continue;
-                if (line && !measureChosen && line->isMeasure())
+                if (facts.isLine && !measureChosen && facts.isMeasure)
                     continue;
             }
-            if (!states.contains(index->markedState(*annotation)) || !states.contains(index->reviewState(*annotation)))
+            if (!states.contains(facts.markedState) || !states.contains(facts.reviewState))
                 continue;
             items.push_back(std::move(facts));
             inItems.insert(annotation.get());
         }
-        for (const auto& annotation : *page->annotations()) {
+        for (const auto& annotation : all) {
             if (!dynamic_cast<const TPDFSignatureAnnotation*>(annotation.get()))
                 continue;
             if (signatureChosen && !inItems.contains(annotation.get())) {
-                items.push_back(Facts{annotation, kSignature, {}, {}, {}, 0});
+                Facts facts;
+                facts.annotation = annotation;
+                facts.modified = modifiedInstant(*annotation);
+                items.push_back(std::move(facts));
                 inItems.insert(annotation.get());
             }
             if (!inGathered.contains(annotation.get())) {
@@ -204,14 +273,13 @@ void ZQAnnotationManager::reloadData(const std::shared_ptr<TPDFDocument>& docume
         for (auto& facts : items) {
             if (excluded(*facts.annotation))
                 continue;
-            facts.modified = facts.annotation->modificationDate();
             facts.pageIndex = p;
             listed.push_back(std::move(facts));
         }
     }
 
     // An annotation without a date counts as made now, in both orders and inside a section.
-    const QDateTime now = QDateTime::currentDateTime();
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
     auto dated = [&](const Facts& f) { return f.modified.value_or(now); };
     switch (noteSortType) {
     case ZQAnnotSortType::page:
@@ -231,7 +299,7 @@ void ZQAnnotationManager::reloadData(const std::shared_ptr<TPDFDocument>& docume
         expanded.insert(old->pageIndex, old->isExpand);
     std::vector<std::shared_ptr<ZQAnnotationPageModel>> sections;
     std::vector<std::shared_ptr<ZQAnnotationInfoModel>> rows;
-    QHash<const ZQAnnotationInfoModel*, QDateTime> rowDates;
+    QHash<const ZQAnnotationInfoModel*, qint64> rowDates;
     std::shared_ptr<ZQAnnotationPageModel> section;
     std::optional<uint64_t> previousPage;
     for (const Facts& facts : listed) {
@@ -259,34 +327,52 @@ void ZQAnnotationManager::reloadData(const std::shared_ptr<TPDFDocument>& docume
         });
     }
 
-    allPageModes = std::move(sections);
-    allInfoModels = std::move(rows);
+    std::swap(allPageModes, sections);
+    std::swap(allInfoModels, rows);
     documentAnnotations = std::move(gathered);
-    m_replyIndex = std::move(index);
+    std::swap(m_replyIndex, index);
     m_rowTexts.clear();
+    // The last rebuild's replies go inside one engine task: each lets go of its engine
+    // annotation there, at once.
+    CTaskQueueManager::sharedManager()->submitSyncTask([&] {
+        sections.clear();
+        rows.clear();
+        index.reset();
+    });
 }
 
-QString ZQAnnotationManager::searchText(ZQAnnotationInfoModel& row)
+void ZQAnnotationManager::readRowTexts()
 {
-    const auto it = m_rowTexts.constFind(&row);
-    if (it != m_rowTexts.constEnd())
-        return *it;
-    QString text;
-    if (const auto markup = std::dynamic_pointer_cast<TPDFMarkupAnnotation>(row.annotation)) {
-        // The markup's own texts first; the page text under it only when it has none, read in the
-        // background and found by a later search.
-        const auto marked = markup->markupText();
-        if (marked && !marked->isEmpty())
-            text = *marked;
-        else if (!markup->contents().isEmpty())
-            text = markup->contents();
-        else
-            text = m_markupTexts->textUnder(markup).value_or(QString());
-    } else {
-        text = listContentString(*row.annotation);
+    // The rows' own texts, read in one engine task; the page text under a markup that has none
+    // of its own is read in the background and found by a later search.
+    struct Read {
+        const ZQAnnotationInfoModel* row;
+        std::shared_ptr<TPDFMarkupAnnotation> markup;
+        QString text;
+    };
+    std::vector<Read> read;
+    read.reserve(allInfoModels.size());
+    for (const auto& row : allInfoModels)
+        if (row->annotation)
+            read.push_back({row.get(), std::dynamic_pointer_cast<TPDFMarkupAnnotation>(row->annotation), {}});
+    CTaskQueueManager::sharedManager()->submitSyncTask([&] {
+        for (Read& r : read) {
+            if (!r.markup) {
+                r.text = listContentString(*r.row->annotation);
+                continue;
+            }
+            if (const auto marked = r.markup->markupText(); marked && !marked->isEmpty())
+                r.text = *marked;
+            else
+                r.text = r.markup->contents();
+        }
+    });
+    m_rowTexts.reserve(qsizetype(read.size()));
+    for (Read& r : read) {
+        if (r.markup && r.text.isEmpty())
+            r.text = m_markupTexts->textUnder(r.markup).value_or(QString());
+        m_rowTexts.insert(r.row, r.text);
     }
-    m_rowTexts.insert(&row, text);
-    return text;
 }
 
 void ZQAnnotationManager::search(const QString& text)
@@ -302,6 +388,8 @@ void ZQAnnotationManager::search(const QString& text)
     const bool wholeWords = store.boolForKey(QStringLiteral("BotaSearchWholeWordsKey"));
     const bool caseSensitive = store.boolForKey(QStringLiteral("BotaSearchCaseSensitiveKey"));
     const QString wanted = caseSensitive ? text : text.toLower();
+    if (m_rowTexts.isEmpty())
+        readRowTexts();
     const QRegularExpression words(QStringLiteral("\\b") + QRegularExpression::escape(wanted) + QStringLiteral("\\b"),
                                    QRegularExpression::UseUnicodePropertiesOption);
     for (const auto& section : allPageModes) {
@@ -310,7 +398,7 @@ void ZQAnnotationManager::search(const QString& text)
         for (const auto& row : section->annotationModels) {
             if (!row->annotation)
                 continue;
-            QString rowText = searchText(*row);
+            QString rowText = m_rowTexts.value(row.get());
             if (!caseSensitive)
                 rowText = rowText.toLower();
             const bool match = wholeWords ? words.match(rowText).hasMatch() : rowText.contains(wanted);

@@ -57,7 +57,8 @@ public:
     void reloadData(const std::shared_ptr<TPDFDocument>& document);
 
 private:
-    QString searchText(ZQAnnotationInfoModel& row);
+    // The searched text of every row, read once for the rebuild's rows.
+    void readRowTexts();
 
     std::shared_ptr<ZQAnnotationReplyIndex> m_replyIndex;
     std::shared_ptr<ZQMarkupTextCache> m_markupTexts;
