@@ -13,7 +13,9 @@
 #include "platform/SettingsStore.h"
 
 #include "cards/ComponentCSelector.h"
+#include "controls/ComponentButton.h"
 #include "controls/ComponentTag.h"
+#include "theme/ComponentLibrary.h"
 
 #include "annotations/TPDFCircleAnnotation.h"
 #include "annotations/TPDFTextAnnotation.h"
@@ -453,4 +455,28 @@ TEST(AnnotationFilterCells, TypeIcons)
     };
     for (const Case& c : cases)
         EXPECT_EQ(icons.typeImage(c.name, blue).has_value(), c.image) << c.name;
+}
+
+TEST(AnnotationFilterSheet, OpensAsAPopUpUnderItsAnchor)
+{
+    // For a look at it: ORLO_FILTER_SHEET_PNG=path writes what the sheet shows, in the theme.
+    const QByteArray out = qgetenv("ORLO_FILTER_SHEET_PNG");
+    if (!out.isEmpty())
+        ComponentLibrary::shared()->parserExcel(QString());
+    QWidget window;
+    window.resize(300, 200);
+    auto* sort = new QWidget(&window);
+    sort->setGeometry(40, 10, 24, 24);
+    window.show();
+    auto document = annotest::documentWithPage();
+    SheetFixture f(document, {note(document, "Ann"), note(document, "Bob", Qt::blue), note(document, "Carla", Qt::green)});
+    f.sheet.showBelow(sort);
+    EXPECT_TRUE(f.sheet.view()->isWindow());
+    EXPECT_TRUE(f.sheet.view()->windowFlags().testFlag(Qt::Popup));
+    EXPECT_EQ(f.sheet.view()->pos(), sort->mapToGlobal(QPoint(0, 24)));
+    if (!out.isEmpty()) {
+        QTest::qWait(50);
+        f.sheet.view()->grab().save(QString::fromLocal8Bit(out));
+    }
+    f.sheet.view()->close();
 }

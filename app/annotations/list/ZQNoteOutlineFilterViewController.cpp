@@ -27,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #include <algorithm>
 #include <cmath>
@@ -48,6 +49,8 @@ constexpr qreal kFixedParts = 172;
 constexpr qreal kSheetWidth = 360;
 constexpr qreal kGreatestHeight = 564;
 constexpr qreal kGroupMargin = 16;
+// The sheet's scroller takes room of its own beside the groups.
+constexpr qreal kScrollerRoom = 12;
 constexpr qreal kItemSpacing = 4;
 // An author item is its name and this much room for the tag's padding.
 constexpr qreal kAuthorItemPadding = 28;
@@ -118,7 +121,7 @@ QWidget* ZQNoteOutlineFilterViewController::newGroup(QWidget* parent, QPointer<Q
     caption = newLabel(box);
     column->addWidget(caption);
     collection = new QWidget(box);
-    collection->setFixedWidth(int(kSheetWidth - 2 * kGroupMargin));
+    collection->setFixedWidth(int(kSheetWidth - 2 * kGroupMargin - kScrollerRoom));
     column->addWidget(collection, 1);
     return box;
 }
@@ -136,6 +139,7 @@ void ZQNoteOutlineFilterViewController::initContentView()
     mainScrollView = new ZQScrollView(root);
     mainScrollView->setFrameShape(QFrame::NoFrame);
     mainScrollView->setWidgetResizable(true);
+    mainScrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* groups = new QWidget(mainScrollView);
     auto* groupColumn = new QVBoxLayout(groups);
     groupColumn->setContentsMargins(0, 0, 0, 0);
@@ -161,6 +165,9 @@ void ZQNoteOutlineFilterViewController::initContentView()
     buttons->addWidget(applyButton);
     column->addLayout(buttons);
 
+    // The buttons take the width of their texts, and the height of their size.
+    for (ComponentButton* button : {applyButton.data(), cancelComponentButton.data(), clearComponentButton.data()})
+        button->widthConstraint = 0;
     applyButton->setProperties(buttonProperty(componentButtonType::primary, ComponentState::normal, "Apply"));
     applyButton->configProperty(true);
     applyButton->setTarget(this, [this](ComponentButton*) { applyButtonAction(); });
@@ -200,6 +207,8 @@ void ZQNoteOutlineFilterViewController::updateUILanguage()
     for (const auto& [button, key] : buttons) {
         button->properties()->buttonText = appLocalizedString(key);
         button->configProperty(true);
+        const auto& info = button->properties()->propertyInfo;
+        button->setFixedHeight(info && info->viewHeight > 0 ? qCeil(info->viewHeight) : 24);
     }
 }
 
@@ -493,6 +502,15 @@ void ZQNoteOutlineFilterViewController::toggleState(int index)
     else
         selectStateArray->append(state);
     reloadGroup(Group::state);
+}
+
+void ZQNoteOutlineFilterViewController::showBelow(QWidget* anchor)
+{
+    QWidget* sheet = view();
+    sheet->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+    if (anchor)
+        sheet->move(anchor->mapToGlobal(QPoint(0, anchor->height())));
+    sheet->show();
 }
 
 void ZQNoteOutlineFilterViewController::applyButtonAction()

@@ -83,6 +83,10 @@ public:
     static QString colorHexString(const QColor& color);
     static qreal authorTextWidth(const QString& name);
 
+    // Shows the sheet as a pop-up under the anchor (the list's sort button), its left edges lined
+    // up; a click outside closes it as a menu closes.
+    void showBelow(QWidget* anchor);
+
     void applyButtonAction();
     void clearButtonAction();
     void cancelButtonAction();
