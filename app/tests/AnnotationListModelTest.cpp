@@ -6,6 +6,7 @@
 #include "annotations/list/ZQAnnotationPageModel.h"
 #include "annotations/list/ZQAnnotationReplyModel.h"
 #include "annotations/list/ZQNoteOutlineFilterChoices.h"
+#include "annotations/table/ZQTableAnnotation.h"
 #include "platform/SettingsStore.h"
 
 #include "annotations/TPDFAnnotation.h"
@@ -147,6 +148,22 @@ TEST(AnnotationListModel, StoredChoicesGiveSectionsAndRows)
         gathered << a->contents();
     EXPECT_EQ(gathered, QStringList({"the CAT sat", "Catalog", "plain line", "arrow", "measure line", "measure arrow",
                                      "area", "path", "box", "signed", "ring", "sum a+b here"}));
+}
+
+TEST(AnnotationListModel, TablesAreNeverListed)
+{
+    ListFixture f;
+    f.store({});
+    auto table = ZQTableAnnotation::initWithZQNoteBounds(QRectF(300, 300, 200, 100), f.document);
+    ASSERT_TRUE(table);
+    table->createFormWithRow(2, 2);
+    table->setContents("table");
+    f.document->pageAtIndex(1)->addAnnotation(table);
+    EXPECT_EQ(L::listTypeName(table.get()), "Ink_Table");
+    EXPECT_EQ(f.reload(), "p1: the CAT sat, Catalog, plain line, arrow, measure line, measure arrow, area, path, caret"
+                          " | p2: box, signed, ring, sum a+b here");
+    for (const auto& a : f.manager.documentAnnotations)
+        EXPECT_NE(a, table);
 }
 
 TEST(AnnotationListModel, FilterBelongsToTheFilePath)
