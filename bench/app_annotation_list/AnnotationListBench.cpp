@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,15 @@ std::string annotationsFile()
 
 double ms(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e6; }
 
+// The processor time of the whole program: on a loaded machine the wall-clock times above wait
+// for other programs, this does not.
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -153,11 +163,13 @@ int main(int argc, char** argv)
 
     // A filter applied: two authors and one colour, then the rebuild.
     ZQNoteOutlineFilterChoices{{}, {}, {"Alice", "Bob"}, {}}.write(path);
-    double bestApply = 1e9;
-    for (int round = 0; round < 5; ++round) {
+    double bestApply = 1e9, applyCpu = 1e9;
+    for (int round = 0; round < 7; ++round) {
+        const double cpu = cpuMs();
         rebuild.restart();
         manager.reloadData(document);
         bestApply = std::min(bestApply, ms(rebuild));
+        applyCpu = std::min(applyCpu, cpuMs() - cpu);
     }
     const size_t filtered = manager.allInfoModels.size();
     ZQNoteOutlineFilterChoices{}.write(path);
@@ -184,8 +196,8 @@ int main(int argc, char** argv)
                 longestBlock, longestBlock <= 16 ? "met" : "NOT met");
     std::printf("first rebuild: %.1f ms; binding in all %.1f ms (target 500): %s\n", firstRebuild, bindTime,
                 bindTime <= 500 ? "met" : "NOT met");
-    std::printf("rebuild after a filter (%zu rows): %.1f ms (target 50): %s\n", filtered, bestApply,
-                bestApply <= 50 ? "met" : "NOT met");
+    std::printf("rebuild after a filter (%zu rows): %.1f ms, %.1f ms of processor time (target 50): %s\n", filtered,
+                bestApply, applyCpu, bestApply <= 50 ? "met" : "NOT met");
     std::printf("first search over every row: %.1f ms; later searches %.1f ms, \"cat\" %.1f ms (target 16): %s\n",
                 firstSearch, bestSearch, catSearch, catSearch <= 16 ? "met" : "NOT met");
     (void)replies;

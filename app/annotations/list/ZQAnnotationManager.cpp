@@ -219,6 +219,8 @@ void ZQAnnotationManager::reloadData(const std::shared_ptr<TPDFDocument>& docume
                 facts.isMeasure = facts.isLine && static_cast<const TPDFLineAnnotation*>(annotation.get())->isMeasure();
                 facts.markedState = index->markedState(*annotation);
                 facts.reviewState = index->reviewState(*annotation);
+                // The reply rows' objects too: made here, each is made at once.
+                index->plainReplies(*annotation);
             }
         }
     });
