@@ -11,9 +11,10 @@ import os
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-_spec = importlib.util.spec_from_file_location("toolbar_images", os.path.join(ROOT, "scripts", "gen-toolbar-images.py"))
-tb = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(tb)
+_spec = importlib.util.spec_from_file_location("sidebar_images", os.path.join(ROOT, "scripts", "gen-sidebar-images.py"))
+sidebar = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(sidebar)
+tb = sidebar.tb
 OUT = os.path.join(ROOT, "app", "resources", "annotationlist", "images")
 
 
@@ -68,16 +69,7 @@ def icons():
 
 
 def main(argv):
-    outdir = argv[0] if argv else OUT
-    os.makedirs(outdir, exist_ok=True)
-    drawn = icons()
-    for name, layer_list in sorted(drawn.items()):
-        for scale, suffix in ((1, ""), (2, "@2x")):
-            size, pixels = tb.render(layer_list, scale)
-            tb.write_png(os.path.join(outdir, name + suffix + ".png"), size, size, pixels)
-    if outdir == OUT:
-        tb.write_qrc(outdir, drawn.keys(), "annotationlist")
-    print("%d images" % len(drawn))
+    sidebar.write_images(icons(), argv, OUT, "annotationlist")
 
 
 if __name__ == "__main__":

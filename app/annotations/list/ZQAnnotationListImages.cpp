@@ -28,15 +28,7 @@ std::optional<QImage> named(const QString& name)
         if (it != read.constEnd() && *it)
             return *it;
         if (it == read.constEnd()) {
-            const QString folder = QStringLiteral(":/annotationlist/images/");
-            QImage image;
-            std::optional<QImage> own;
-            if (image.load(folder + name + QStringLiteral("@2x.png"))) {
-                image.setDevicePixelRatio(2.0);
-                own = image;
-            } else if (image.load(folder + name + QStringLiteral(".png"))) {
-                own = image;
-            }
+            const auto own = ZQSidebarImages::fromFolder(QStringLiteral(":/annotationlist/images/"), name);
             read.insert(name, own);
             if (own)
                 return own;
