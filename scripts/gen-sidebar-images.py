@@ -34,17 +34,22 @@ def icons():
     return d
 
 
-def main(argv):
-    outdir = argv[0] if argv else OUT
+def write_images(drawn, argv, default_out, prefix):
+    """Writes each drawn icon at 1x and 2x into the folder named in argv, else into default_out,
+    whose resource list (prefix.qrc beside it) is then written too."""
+    outdir = argv[0] if argv else default_out
     os.makedirs(outdir, exist_ok=True)
-    drawn = icons()
     for name, layer_list in sorted(drawn.items()):
         for scale, suffix in ((1, ""), (2, "@2x")):
             size, pixels = tb.render(layer_list, scale)
             tb.write_png(os.path.join(outdir, name + suffix + ".png"), size, size, pixels)
-    if outdir == OUT:
-        tb.write_qrc(outdir, drawn.keys(), "sidebar")
+    if outdir == default_out:
+        tb.write_qrc(outdir, drawn.keys(), prefix)
     print("%d images" % len(drawn))
+
+
+def main(argv):
+    write_images(icons(), argv, OUT, "sidebar")
 
 
 if __name__ == "__main__":

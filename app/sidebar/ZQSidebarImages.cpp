@@ -14,6 +14,18 @@ static void initSidebarResources()
 
 namespace ZQSidebarImages {
 
+std::optional<QImage> fromFolder(const QString& folder, const QString& name)
+{
+    QImage image;
+    if (image.load(folder + name + QStringLiteral("@2x.png"))) {
+        image.setDevicePixelRatio(2.0);
+        return image;
+    }
+    if (image.load(folder + name + QStringLiteral(".png")))
+        return image;
+    return std::nullopt;
+}
+
 std::optional<QImage> named(const QString& name)
 {
     static const bool registered = (initSidebarResources(), true);
@@ -33,14 +45,7 @@ std::optional<QImage> named(const QString& name)
         if (it != read.constEnd()) {
             own = *it;
         } else {
-            const QString folder = QStringLiteral(":/sidebar/images/");
-            QImage image;
-            if (image.load(folder + name + QStringLiteral("@2x.png"))) {
-                image.setDevicePixelRatio(2.0);
-                own = image;
-            } else if (image.load(folder + name + QStringLiteral(".png"))) {
-                own = image;
-            }
+            own = fromFolder(QStringLiteral(":/sidebar/images/"), name);
             read.insert(name, own);
         }
     }

@@ -9,4 +9,6 @@
 // toolbar images.
 namespace ZQSidebarImages {
 std::optional<QImage> named(const QString& name);
+// The picture "name@2x.png" (at two pixels a point) or else "name.png" of a resource folder.
+std::optional<QImage> fromFolder(const QString& folder, const QString& name);
 }

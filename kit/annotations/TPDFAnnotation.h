@@ -155,6 +155,13 @@ public:
     // any value past 7), 7 another state (read only).
     std::shared_ptr<TPDFAnnotation> createReplyStateAnnotation(int64_t state);
     std::optional<std::vector<std::shared_ptr<TPDFAnnotation>>> replyAnnotations() const;
+    // The kind (replyAnnotationType) and state (getAnnotState) of each reply, in reply order,
+    // without making an object for each: for lists that only need an annotation's states.
+    struct ReplyKind {
+        int64_t type = 0;
+        int64_t state = 6;
+    };
+    std::optional<std::vector<ReplyKind>> replyKinds() const;
     bool setAnnotState(int64_t state);
     int64_t getAnnotState() const;
     // Degrees, counter-clockwise; read when the object is bound, then what was set.

@@ -12,6 +12,8 @@
 #include "core/page/VTQPDFPage.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHash>
 
 #include <QPainter>
 
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -313,13 +316,44 @@ bool TPDFAnnotation::beginOwnDrawing(int64_t box, QPainter* context, DrawingFact
     return true;
 }
 
+namespace {
+
+// Whether a family is installed, remembered until the font database changes: asking the
+// database resolves aliases through fontconfig, which costs more than reading a whole page of
+// annotations, and every text box asks while its page loads.
+bool hasInstalledFamily(const QString& family)
+{
+    static std::mutex lock;
+    static QHash<QString, bool> known;
+    static const bool watching = [] {
+        if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            QObject::connect(app, &QGuiApplication::fontDatabaseChanged, app, [] {
+                const std::lock_guard guard(lock);
+                known.clear();
+            });
+        return true;
+    }();
+    Q_UNUSED(watching);
+    {
+        const std::lock_guard guard(lock);
+        if (const auto it = known.constFind(family); it != known.constEnd())
+            return *it;
+    }
+    const bool installed = QFontDatabase::hasFamily(family);
+    const std::lock_guard guard(lock);
+    known.insert(family, installed);
+    return installed;
+}
+
+}  // namespace
+
 QFont TPDFAnnotation::platformFont(const QString& name, double size)
 {
     QFont font(QStringLiteral("Helvetica"));
     if (!name.isEmpty()) {
         const TPDFFont kit = TPDFFont::mappingFontWithFontString(name);
         const QString family = kit.familyName().value_or(QString());
-        if (!family.isEmpty() && QFontDatabase::hasFamily(family)) {
+        if (!family.isEmpty() && hasInstalledFamily(family)) {
             font = QFont(family);
             if (kit.styleName() && !kit.styleName()->isEmpty())
                 font.setStyleName(*kit.styleName());

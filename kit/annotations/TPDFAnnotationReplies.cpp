@@ -120,6 +120,21 @@ std::optional<std::vector<std::shared_ptr<TPDFAnnotation>>> TPDFAnnotation::repl
     return wrapped;
 }
 
+std::optional<std::vector<TPDFAnnotation::ReplyKind>> TPDFAnnotation::replyKinds() const
+{
+    auto page = m_page.lock();
+    if (!m_annotation || !page || !page->page())
+        return std::nullopt;
+    std::vector<ReplyKind> kinds;
+    engineTask([&] {
+        for (VTQPDFAnnotation* reply : m_annotation->GetReplies(page->page())) {
+            kinds.push_back({engineReplyType(reply), knownState(reply->GetState())});
+            delete reply;
+        }
+    });
+    return kinds;
+}
+
 bool TPDFAnnotation::setAnnotState(int64_t state)
 {
     if (!m_annotation)

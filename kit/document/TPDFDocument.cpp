@@ -106,6 +106,7 @@ void TPDFDocument::init()
     m_pdfDocument = orlo::PDFDocument::create();
     m_pdfDocumentOpened = true;
     m_pages.clear();
+    ++m_pageListVersion;
     m_isNewModified = false;
 }
 
@@ -155,6 +156,7 @@ void TPDFDocument::deleteEngineDocument()
 
 void TPDFDocument::resetPages(uint64_t count)
 {
+    ++m_pageListVersion;
     m_preparedPageSizes.reset();
     forgetPageBoundsSizes();
     m_pages.clear();
@@ -460,6 +462,7 @@ bool TPDFDocument::removePageAtIndex(uint64_t index)
 
 void TPDFDocument::shiftPages(uint64_t from, int64_t delta)
 {
+    ++m_pageListVersion;
     std::map<uint64_t, std::shared_ptr<TPDFPage>> shifted;
     for (auto& [index, page] : m_pages)
         shifted.emplace(index >= from ? static_cast<uint64_t>(static_cast<int64_t>(index) + delta) : index, std::move(page));
@@ -775,6 +778,7 @@ bool TPDFDocument::insertPage(const QSizeF& size, uint64_t index)
 
 bool TPDFDocument::removePageAtIndexSet(const std::set<uint64_t>& indexes)
 {
+    ++m_pageListVersion;
     if (!m_document)
         return false;
     auto platform = pdfDocument();
@@ -808,6 +812,7 @@ bool TPDFDocument::removePageAtIndexSet(const std::set<uint64_t>& indexes)
 
 bool TPDFDocument::movePageAtIndex(uint64_t from, uint64_t to)
 {
+    ++m_pageListVersion;
     if (!m_document || from >= m_pageCount || to >= m_pageCount)
         return false;
     if (from == to)
@@ -832,6 +837,7 @@ bool TPDFDocument::movePageAtIndex(uint64_t from, uint64_t to)
 
 bool TPDFDocument::exchangePageAtIndex(uint64_t first, uint64_t second)
 {
+    ++m_pageListVersion;
     if (!m_document || first >= m_pageCount || second >= m_pageCount)
         return false;
     if (first == second)

@@ -47,6 +47,9 @@ class PDFDocument;
 inline constexpr char TPDFDocumentErrorDomain[] = "TPDFDocumentErrorDomain";
 inline constexpr char TPDFDocumentDidUnlockNotification[] = "TPDFDocumentDidUnlockNotification";
 inline constexpr char TPDFDocumentPageCountChangedNotification[] = "TPDFDocumentPageCountChangedNotification";
+// Posted on the main thread when a background load of the pages' annotation lists has ended.
+inline constexpr char TPDFDocumentDidLoadPageAnnotationsNotification[] =
+    "TPDFDocumentDidLoadPageAnnotationsNotification";
 
 inline constexpr char TPDFDocumentTitleAttribute[] = "Title";
 inline constexpr char TPDFDocumentAuthorAttribute[] = "Author";
@@ -278,6 +281,13 @@ public:
     std::shared_ptr<TPDFPage> pageAtIndex(uint64_t index);
     // The page object at the index when one has been made, else null; makes none.
     std::shared_ptr<TPDFPage> loadedPageAtIndex(uint64_t index) const;
+    // Makes the page objects not made yet, with their annotation lists, on the engine queue a
+    // few milliseconds at a time, and installs each slice on the main thread, so that a long
+    // document's lists are ready without holding the window. Ends with
+    // TPDFDocumentDidLoadPageAnnotationsNotification; a change of the page list stops it early.
+    // Main thread; nothing while a load runs.
+    void loadPageAnnotationsInBackground();
+    bool isLoadingPageAnnotations() const { return m_loadingPageAnnotations; }
     // The page's index in this document; UINT64_MAX when it is not one of its pages.
     uint64_t indexForPage(const std::shared_ptr<TPDFPage>& page) const;
     // Page changes: the engine first; the platform page list and the page objects follow only
@@ -555,6 +565,10 @@ private:
     // The page objects made so far, by index. Sparse: the count comes from the file and is not
     // trusted to size anything.
     std::map<uint64_t, std::shared_ptr<TPDFPage>> m_pages;
+    // Counts the changes of the page list, so that pages made for an older list are dropped.
+    uint64_t m_pageListVersion = 0;
+    bool m_loadingPageAnnotations = false;
+    void loadPageAnnotationSlice(uint64_t from, uint64_t version);
 
     std::shared_ptr<TPDFOutline> m_outlineRoot;
     std::optional<std::vector<std::shared_ptr<TPDFBookmark>>> m_bookmarks;

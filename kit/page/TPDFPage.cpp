@@ -430,6 +430,14 @@ std::shared_ptr<TPDFAnnotation> TPDFPage::annotationAtIndex(int64_t index)
     return annotation;
 }
 
+namespace {
+thread_local int t_silentAnnotationLoads = 0;
+}  // namespace
+
+TPDFPage::SilentAnnotationLoad::SilentAnnotationLoad() { ++t_silentAnnotationLoads; }
+TPDFPage::SilentAnnotationLoad::~SilentAnnotationLoad() { --t_silentAnnotationLoads; }
+bool TPDFPage::SilentAnnotationLoad::active() { return t_silentAnnotationLoads > 0; }
+
 std::vector<std::shared_ptr<TPDFAnnotation>> TPDFPage::loadAnnotationList()
 {
     std::vector<std::shared_ptr<TPDFAnnotation>> list;
@@ -441,7 +449,8 @@ std::vector<std::shared_ptr<TPDFAnnotation>> TPDFPage::loadAnnotationList()
         auto annotation = annotationAtIndex(i);
         if (annotation)
             list.push_back(annotation);
-        post(TPDFPageDidLoadAnnotationNotification, annotation.get());
+        if (!SilentAnnotationLoad::active())
+            post(TPDFPageDidLoadAnnotationNotification, annotation.get());
     }
     // Fields whose value has no appearance are drawn as other readers draw them, from the
     // first load of the page on; that is no edit of the document.

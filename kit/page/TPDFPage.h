@@ -170,6 +170,16 @@ public:
     QSizeF cropSize() const;
 
     // --- annotations ---
+    // While one lives on a thread, the pages made there read their lists without telling each
+    // annotation: a load off the main thread tells them when it installs the pages.
+    class SilentAnnotationLoad {
+    public:
+        SilentAnnotationLoad();
+        ~SilentAnnotationLoad();
+        SilentAnnotationLoad(const SilentAnnotationLoad&) = delete;
+        SilentAnnotationLoad& operator=(const SilentAnnotationLoad&) = delete;
+        static bool active();
+    };
     // Absent until first loaded; every change replaces the whole list.
     const std::optional<std::vector<std::shared_ptr<TPDFAnnotation>>>& annotations() const { return m_annotations; }
     void setAnnotations(std::vector<std::shared_ptr<TPDFAnnotation>> annotations) { m_annotations = std::move(annotations); }

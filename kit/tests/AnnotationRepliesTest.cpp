@@ -130,6 +130,14 @@ TEST(AnnotationReplies, RepliesAndStatesAsSaved)
     const auto replies = highlight->replyAnnotations();
     ASSERT_TRUE(replies);
     EXPECT_EQ(replies->size(), 1u + std::size(cases));
+    // The kinds and states alone, in the same order, without reply objects.
+    const auto kinds = highlight->replyKinds();
+    ASSERT_TRUE(kinds);
+    ASSERT_EQ(kinds->size(), replies->size());
+    for (size_t i = 0; i < kinds->size(); ++i) {
+        EXPECT_EQ((*kinds)[i].type, (*replies)[i]->replyAnnotationType()) << i;
+        EXPECT_EQ((*kinds)[i].state, (*replies)[i]->getAnnotState()) << i;
+    }
 
     const auto out = folder.file("out.pdf");
     ASSERT_TRUE(document->writeToURL(qpath(out)));
@@ -161,6 +169,7 @@ TEST(AnnotationReplies, NothingWithoutAPage)
     auto document = TPDFDocument::createWithURL(qpath(highlightFile(folder, false)));
     auto copy = document->pageAtIndex(0)->annotations()->at(0)->copy();
     EXPECT_FALSE(copy->replyAnnotations());
+    EXPECT_FALSE(copy->replyKinds());
     EXPECT_FALSE(copy->createReplyAnnotation());
     EXPECT_FALSE(copy->createReplyStateAnnotation(2));
     TPDFAnnotation unbound;

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+class TPDFAnnotation;
+class ZQAnnotationReplyIndex;
+class ZQAnnotationReplyModel;
+
+// The model of one row of the annotation list: its annotation and view state, its reply rows
+// and the height the row needs for that state.
+class ZQAnnotationInfoModel {
+public:
+    bool isExpand = false;
+    bool isAddReplyEditing = false;
+    bool isContentEditing = false;
+    double editingContentHeight = 0;
+    bool isSelected = false;
+    std::shared_ptr<TPDFAnnotation> annotation;
+    std::vector<std::shared_ptr<ZQAnnotationReplyModel>> replyAnnotationModels;
+    double contentStringHeight = 0;
+    double addReplyViewHeight = 0;
+    double addReplyContentHeight = 44;
+    double viewWidth = 232;
+    int64_t listSelectedCount = 0;
+    // The replies as the list's rebuild read them; without one the kit is asked each time.
+    std::shared_ptr<ZQAnnotationReplyIndex> replyIndex;
+
+    // One reply row per plain reply, in reply order, each with its height.
+    void reloadReplyAnnotationModels();
+    // The row's height; also measures `contentStringHeight`. The editor's height is used as the
+    // row view set it, never lowered here: the editor would shrink at every layout.
+    double calculateItemHeight();
+
+private:
+    bool hasReviewState() const;
+};

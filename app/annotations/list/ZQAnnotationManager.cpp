@@ -1,0 +1,415 @@
+#include "annotations/list/ZQAnnotationManager.h"
+
+#include "annotations/extensions/TPDFAnnotationExtension.h"
+#include "annotations/extensions/TPDFMarkupAnnotationExtension.h"
+#include "annotations/list/TPDFAnnotationListLookups.h"
+#include "annotations/list/ZQAnnotationInfoModel.h"
+#include "annotations/list/ZQAnnotationPageModel.h"
+#include "annotations/list/ZQAnnotationReplyIndex.h"
+#include "annotations/list/ZQMarkupTextCache.h"
+#include "annotations/list/ZQNoteOutlineFilterChoices.h"
+#include "annotations/table/ZQTableAnnotation.h"
+#include "pdfview/TPDFListView.h"
+#include "platform/SettingsStore.h"
+
+#include "annotations/TPDFLineAnnotation.h"
+#include "annotations/TPDFLinkAnnotation.h"
+#include "annotations/TPDFMarkupAnnotation.h"
+#include "annotations/TPDFRedactAnnotation.h"
+#include "annotations/TPDFSignatureAnnotation.h"
+#include "annotations/TPDFWidgetAnnotation.h"
+#include "document/TPDFDocument.h"
+#include "page/TPDFPage.h"
+#include "queues/CTaskQueueManager.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+#include <optional>
+
+using namespace TPDFAnnotationListLookups;
+
+namespace {
+
+using Annotations = std::vector<std::shared_ptr<TPDFAnnotation>>;
+
+const QString kMeasure = QStringLiteral("Measure");
+const QString kArrow = QStringLiteral("Arrow");
+const QString kMeasureArrow = QStringLiteral("MeasureArrow");
+const QString kSignature = QStringLiteral("SKNSignatureString");
+
+// What the rebuild reads of an annotation, once: every read is a call into the engine.
+struct Facts {
+    std::shared_ptr<TPDFAnnotation> annotation;
+    QString type;
+    std::optional<QColor> color;
+    QString author;
+    std::optional<qint64> modified;  // milliseconds since the epoch
+    bool isLine = false;
+    bool isMeasure = false;
+    int64_t markedState = kUnmarkedState;
+    int64_t reviewState = kNoReviewState;
+    uint64_t pageIndex = 0;
+};
+
+// The instant of the modification date. A date with its offset (the form written by every tool
+// of late) is read here, without the local time zone, which costs a look at the zone file
+// each time; other forms go through the kit's reading.
+std::optional<qint64> modifiedInstant(const TPDFAnnotation& annotation)
+{
+    const QString text = annotation.modificationDateString().value_or(QString());
+    auto digits = [&](int from, int count, int& value) {
+        value = 0;
+        for (int i = from; i < from + count; ++i) {
+            if (i >= text.size() || !text.at(i).isDigit())
+                return false;
+            value = value * 10 + text.at(i).digitValue();
+        }
+        return true;
+    };
+    int year, month, day, hour, minute, second;
+    if (text.startsWith(QLatin1String("D:")) && text.size() >= 17 && digits(2, 4, year) && digits(6, 2, month) &&
+        digits(8, 2, day) && digits(10, 2, hour) && digits(12, 2, minute) && digits(14, 2, second)) {
+        const QChar sign = text.at(16);
+        int offsetHours = 0, offsetMinutes = 0;
+        const bool zulu = sign == QLatin1Char('Z');
+        const bool offset = (sign == QLatin1Char('+') || sign == QLatin1Char('-')) && text.size() >= 22 &&
+                            digits(17, 2, offsetHours) && digits(20, 2, offsetMinutes);
+        const QDateTime utc(QDate(year, month, day), QTime(hour, minute, second), Qt::UTC);
+        if ((zulu || offset) && utc.isValid()) {
+            const qint64 shift = qint64(offsetHours * 60 + offsetMinutes) * 60000;
+            return utc.toMSecsSinceEpoch() + (sign == QLatin1Char('-') ? shift : -shift);
+        }
+    }
+    if (const auto date = annotation.modificationDate())
+        return date->toMSecsSinceEpoch();
+    return std::nullopt;
+}
+
+// A set of texts compared without diacritics, case kept.
+QSet<QString> foldedSet(const QStringList& texts)
+{
+    QSet<QString> folded;
+    for (const QString& text : texts)
+        folded.insert(withoutDiacritics(text));
+    return folded;
+}
+
+bool isForm(const TPDFAnnotation& annotation)
+{
+    return dynamic_cast<const TPDFWidgetAnnotation*>(&annotation) ||
+           TPDFAnnotationExtension::extensionFor(annotation).isForm(annotation);
+}
+
+bool excluded(const TPDFAnnotation& a)
+{
+    return dynamic_cast<const ZQTableAnnotation*>(&a) || dynamic_cast<const TPDFLinkAnnotation*>(&a) ||
+           dynamic_cast<const TPDFRedactAnnotation*>(&a) || isForm(a);
+}
+
+// The state list with every marked state added when it names none, and every review state
+// when it names none of those.
+QSet<int64_t> completedStates(const QList<int64_t>& states)
+{
+    bool marked = false, review = false;
+    for (const int64_t state : states) {
+        marked = marked || state == 0 || state == 1;
+        review = review || (state >= 2 && state <= 6);
+    }
+    QSet<int64_t> completed(states.begin(), states.end());
+    if (!marked)
+        completed.unite({0, 1});
+    if (!review)
+        completed.unite({6, 2, 3, 4, 5});
+    return completed;
+}
+
+// Stable sorts of the reversed sequence, as the list has always ordered equal keys: the later
+// of two equal entries comes first.
+template <class Key>
+void sortReversedStable(std::vector<Facts>& list, Key key)
+{
+    std::reverse(list.begin(), list.end());
+    std::stable_sort(list.begin(), list.end(), [&](const Facts& a, const Facts& b) { return key(a) < key(b); });
+}
+
+}  // namespace
+
+ZQAnnotationManager::ZQAnnotationManager()
+    : m_replyIndex(std::make_shared<ZQAnnotationReplyIndex>()), m_markupTexts(std::make_shared<ZQMarkupTextCache>())
+{
+    m_markupTexts->textsArrived = [this] {
+        m_rowTexts.clear();
+        if (markupTextsChanged)
+            markupTextsChanged();
+    };
+}
+
+ZQAnnotationManager::~ZQAnnotationManager() = default;
+
+const QStringList& ZQAnnotationManager::listedTypes()
+{
+    static const QStringList types = {
+        "Highlight", "Underline", "Strikeout", "Squiggly", "Freehand", "FreeText", "Note",    "Square",
+        "Circle",    "Line",      "Stamp",     "Arrow",    "Image",    "Sign",     "Polyline", "Polygon",
+        "SKNSignatureString",
+    };
+    return types;
+}
+
+void ZQAnnotationManager::reloadData()
+{
+    if (!pdfView)
+        return;
+    reloadData(pdfView->document());
+}
+
+void ZQAnnotationManager::reloadData(const std::shared_ptr<TPDFDocument>& document)
+{
+    // A view without a document lists nothing.
+    const std::optional<QString> path = document ? document->documentURL() : std::nullopt;
+    const ZQNoteOutlineFilterChoices choices = ZQNoteOutlineFilterChoices::read(path);
+    const QSet<int64_t> states = completedStates(choices.states);
+
+    QStringList extendedTypes = choices.types;
+    if (extendedTypes.contains(kMeasure))
+        extendedTypes << QStringLiteral("Polygon") << QStringLiteral("Polyline") << kMeasureArrow;
+    if (extendedTypes.contains(kMeasureArrow) && !extendedTypes.contains(kArrow))
+        extendedTypes << kArrow;
+    const QSet<QString> typeSet = foldedSet(extendedTypes);
+    const QSet<QString> authorSet = foldedSet(choices.authors);
+    static const QSet<QString> listable = foldedSet(listedTypes());
+    const bool measureChosen = choices.types.contains(kMeasure);
+    const bool arrowChosen = choices.types.contains(kArrow);
+    const bool signatureChosen = choices.types.contains(kSignature);
+
+    auto index = std::make_shared<ZQAnnotationReplyIndex>();
+    std::vector<Facts> listed;
+    Annotations gathered;
+    const uint64_t pageCount = document ? document->pageCount() : 0;
+    std::vector<std::pair<uint64_t, std::shared_ptr<TPDFPage>>> pages;
+    for (uint64_t p = 0; p < pageCount; ++p) {
+        // While the kit loads the pages' lists in the background, a page it has not reached yet
+        // gives nothing: the owner rebuilds when the load is over.
+        auto page = document->isLoadingPageAnnotations() ? document->loadedPageAtIndex(p) : document->pageAtIndex(p);
+        if (page && page->annotations())
+            pages.emplace_back(p, std::move(page));
+    }
+    // What the filters read of every annotation, in one engine task: each read is an engine
+    // call, and inside the task they run at once instead of each waiting for the queue.
+    std::vector<std::vector<Facts>> readPages(pages.size());
+    CTaskQueueManager::sharedManager()->submitSyncTask([&] {
+        for (size_t n = 0; n < pages.size(); ++n) {
+            const Annotations& all = *pages[n].second->annotations();
+            std::vector<Facts>& read = readPages[n];
+            read.resize(all.size());
+            for (size_t i = 0; i < all.size(); ++i) {
+                const auto& annotation = all[i];
+                if (!annotation)
+                    continue;
+                Facts& facts = read[i];
+                facts.annotation = annotation;
+                facts.type = listedType(*annotation);
+                facts.color = annotation->color();
+                facts.author = annotation->userName();
+                facts.modified = modifiedInstant(*annotation);
+                facts.isLine = dynamic_cast<const TPDFLineAnnotation*>(annotation.get()) != nullptr;
+                facts.isMeasure = facts.isLine && static_cast<const TPDFLineAnnotation*>(annotation.get())->isMeasure();
+                facts.markedState = index->markedState(*annotation);
+                facts.reviewState = index->reviewState(*annotation);
+                // The reply rows' objects too: made here, each is made at once.
+                index->plainReplies(*annotation);
+            }
+        }
+    });
+    for (size_t n = 0; n < pages.size(); ++n) {
+        const uint64_t p = pages[n].first;
+        const Annotations& all = *pages[n].second->annotations();
+        std::vector<Facts>& read = readPages[n];
+        QSet<const TPDFAnnotation*> inItems, inGathered;
+        std::vector<Facts> items;
+        for (Facts& facts : read) {
+            const auto annotation = facts.annotation;
+            if (!annotation)
+                continue;
+            const QString type = facts.type;
+            facts.type = withoutDiacritics(facts.type);
+            if (listable.contains(facts.type)) {
+                gathered.push_back(annotation);
+                inGathered.insert(annotation.get());
+            }
+            if (!typeSet.isEmpty() && !typeSet.contains(facts.type))
+                continue;
+            if (!choices.colors.isEmpty() && (!facts.color || !choices.colors.contains(*facts.color)))
+                continue;
+            if (!authorSet.isEmpty() && !authorSet.contains(withoutDiacritics(facts.author)))
+                continue;
+            if (!choices.types.isEmpty()) {
+                if (facts.isLine && measureChosen && !arrowChosen && !facts.isMeasure && type == kArrow)
+                    continue;
+                if (facts.isLine && !measureChosen && facts.isMeasure)
+                    continue;
+            }
+            if (!states.contains(facts.markedState) || !states.contains(facts.reviewState))
+                continue;
+            items.push_back(std::move(facts));
+            inItems.insert(annotation.get());
+        }
+        for (const auto& annotation : all) {
+            if (!dynamic_cast<const TPDFSignatureAnnotation*>(annotation.get()))
+                continue;
+            if (signatureChosen && !inItems.contains(annotation.get())) {
+                Facts facts;
+                facts.annotation = annotation;
+                facts.modified = modifiedInstant(*annotation);
+                items.push_back(std::move(facts));
+                inItems.insert(annotation.get());
+            }
+            if (!inGathered.contains(annotation.get())) {
+                gathered.push_back(annotation);
+                inGathered.insert(annotation.get());
+            }
+        }
+        for (auto& facts : items) {
+            if (excluded(*facts.annotation))
+                continue;
+            facts.pageIndex = p;
+            listed.push_back(std::move(facts));
+        }
+    }
+
+    // An annotation without a date counts as made now, in both orders and inside a section.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    auto dated = [&](const Facts& f) { return f.modified.value_or(now); };
+    switch (noteSortType) {
+    case ZQAnnotSortType::page:
+        sortReversedStable(listed, [](const Facts& f) { return f.pageIndex; });
+        break;
+    case ZQAnnotSortType::timeAscending:
+        sortReversedStable(listed, dated);
+        break;
+    case ZQAnnotSortType::timeDescending:
+        std::stable_sort(listed.begin(), listed.end(), [&](const Facts& a, const Facts& b) { return dated(a) > dated(b); });
+        break;
+    }
+
+    const auto& oldSections = isSearchMode ? searchAnnotPageModels : allPageModes;
+    QHash<uint64_t, bool> expanded;
+    for (const auto& old : oldSections)
+        expanded.insert(old->pageIndex, old->isExpand);
+    std::vector<std::shared_ptr<ZQAnnotationPageModel>> sections;
+    std::vector<std::shared_ptr<ZQAnnotationInfoModel>> rows;
+    QHash<const ZQAnnotationInfoModel*, qint64> rowDates;
+    std::shared_ptr<ZQAnnotationPageModel> section;
+    std::optional<uint64_t> previousPage;
+    for (const Facts& facts : listed) {
+        auto row = std::make_shared<ZQAnnotationInfoModel>();
+        row->annotation = facts.annotation;
+        row->replyIndex = index;
+        rows.push_back(row);
+        rowDates.insert(row.get(), dated(facts));
+        if (!section || previousPage != facts.pageIndex) {
+            section = std::make_shared<ZQAnnotationPageModel>();
+            section->pageIndex = facts.pageIndex + 1;
+            section->isExpand = expanded.value(section->pageIndex, true);
+            sections.push_back(section);
+        }
+        section->annotationModels.push_back(row);
+        previousPage = facts.pageIndex;
+        row->addReplyViewHeight = 0;
+        row->reloadReplyAnnotationModels();
+    }
+    for (const auto& s : sections) {
+        auto& models = s->annotationModels;
+        std::reverse(models.begin(), models.end());
+        std::stable_sort(models.begin(), models.end(), [&](const auto& a, const auto& b) {
+            return rowDates.value(a.get()) < rowDates.value(b.get());
+        });
+    }
+
+    std::swap(allPageModes, sections);
+    std::swap(allInfoModels, rows);
+    documentAnnotations = std::move(gathered);
+    std::swap(m_replyIndex, index);
+    m_rowTexts.clear();
+    // The last rebuild's replies go inside one engine task: each lets go of its engine
+    // annotation there, at once.
+    CTaskQueueManager::sharedManager()->submitSyncTask([&] {
+        sections.clear();
+        rows.clear();
+        index.reset();
+    });
+}
+
+void ZQAnnotationManager::readRowTexts()
+{
+    // The rows' own texts, read in one engine task; the page text under a markup that has none
+    // of its own is read in the background and found by a later search.
+    struct Read {
+        const ZQAnnotationInfoModel* row;
+        std::shared_ptr<TPDFMarkupAnnotation> markup;
+        QString text;
+    };
+    std::vector<Read> read;
+    read.reserve(allInfoModels.size());
+    for (const auto& row : allInfoModels)
+        if (row->annotation)
+            read.push_back({row.get(), std::dynamic_pointer_cast<TPDFMarkupAnnotation>(row->annotation), {}});
+    CTaskQueueManager::sharedManager()->submitSyncTask([&] {
+        for (Read& r : read) {
+            if (!r.markup) {
+                r.text = listContentString(*r.row->annotation);
+                continue;
+            }
+            if (const auto marked = r.markup->markupText(); marked && !marked->isEmpty())
+                r.text = *marked;
+            else
+                r.text = r.markup->contents();
+        }
+    });
+    m_rowTexts.reserve(qsizetype(read.size()));
+    for (Read& r : read) {
+        if (r.markup && r.text.isEmpty())
+            r.text = m_markupTexts->textUnder(r.markup).value_or(QString());
+        m_rowTexts.insert(r.row, r.text);
+    }
+}
+
+void ZQAnnotationManager::search(const QString& text)
+{
+    searchAnnotPageModels.clear();
+    searchAnnotInfoModels.clear();
+    if (text.isEmpty()) {
+        searchAnnotPageModels = allPageModes;
+        searchAnnotInfoModels = allInfoModels;
+        return;
+    }
+    const auto& store = orlo::SettingsStore::standard();
+    const bool wholeWords = store.boolForKey(QStringLiteral("BotaSearchWholeWordsKey"));
+    const bool caseSensitive = store.boolForKey(QStringLiteral("BotaSearchCaseSensitiveKey"));
+    const QString wanted = caseSensitive ? text : text.toLower();
+    if (m_rowTexts.isEmpty())
+        readRowTexts();
+    const QRegularExpression words(QStringLiteral("\\b") + QRegularExpression::escape(wanted) + QStringLiteral("\\b"),
+                                   QRegularExpression::UseUnicodePropertiesOption);
+    for (const auto& section : allPageModes) {
+        auto copy = section->copyModel();
+        copy->annotationModels.clear();
+        for (const auto& row : section->annotationModels) {
+            if (!row->annotation)
+                continue;
+            QString rowText = m_rowTexts.value(row.get());
+            if (!caseSensitive)
+                rowText = rowText.toLower();
+            const bool match = wholeWords ? words.match(rowText).hasMatch() : rowText.contains(wanted);
+            if (!match)
+                continue;
+            searchAnnotInfoModels.push_back(row);
+            copy->annotationModels.push_back(row);
+        }
+        if (!copy->annotationModels.empty())
+            searchAnnotPageModels.push_back(copy);
+    }
+}
