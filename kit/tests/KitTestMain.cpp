@@ -9,8 +9,8 @@
 #include <stdexcept>
 #include <string>
 
-// Every kit test runs with the kit started and with caches and settings of its own, so no test
-// reads or clears the user's real ones.
+// Every kit test runs with the kit started and with caches, settings and a temporary folder of
+// its own, so no test reads or clears the user's real ones or another test's.
 int main(int argc, char** argv)
 {
     const char* tmp = std::getenv("TMPDIR");
@@ -19,6 +19,9 @@ int main(int argc, char** argv)
         throw std::runtime_error("mkdtemp failed");
     setenv("XDG_CACHE_HOME", (pattern + "/cache").c_str(), 1);
     setenv("ORLO_SETTINGS_FILE", (pattern + "/settings.conf").c_str(), 1);
+    // The kit's temporary folder too: tests that count what is left in it must not see the
+    // files of tests running beside them.
+    setenv("TMPDIR", pattern.c_str(), 1);
 
     // Test discovery runs the binary without the test environment.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
