@@ -3,6 +3,7 @@
 #include "search/ZQOCToolClass.h"
 
 #include "document/TPDFDocument.h"
+#include "text/TPDFSelection.h"
 
 #include <QPointer>
 #include <QString>
