@@ -119,7 +119,7 @@ ZQBotaSearchViewController::ZQBotaSearchViewController(QWidget* parent)
     tableView->setModel(&m_model);
     tableView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     tableView->setLayoutMode(QListView::Batched);
-    tableView->setBatchSize(200);
+    tableView->setBatchSize(50);
     tableView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     tableView->setFrameShape(QFrame::NoFrame);
     tableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -12,9 +12,15 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <algorithm>
+#include <thread>
+
 namespace {
 
 const QString kUndoRedoStateChanged = QStringLiteral("ZQPDFViewUndoRedoStateChangedNoti");
+// Below this many hits the snippets are cut on one thread; above, on a few.
+constexpr size_t kParallelBuildHits = 4000;
+constexpr size_t kMaxBuildThreads = 4;
 
 }  // namespace
 
@@ -241,27 +247,54 @@ void ZQNSearchHanddler::publish(uint64_t sequence, std::function<void()> step)
 std::pair<ZQSearchSections, std::vector<std::shared_ptr<ZQSearchMode>>> ZQNSearchHanddler::buildResults(
     const std::vector<TPDFDocument::PageFindResult>& pages, const QString& key)
 {
+    const QColor color = highlightColor();
+    // One group per page, each built on its own; many hits are split over a few threads.
+    std::vector<std::shared_ptr<ZQBotaSearchSectionModel>> built(pages.size());
+    auto buildRange = [&](size_t begin, size_t end) {
+        for (size_t p = begin; p < end; ++p) {
+            const auto& page = pages[p];
+            if (page.matches.empty() || !page.matches.front() || !page.matches.front()->page())
+                continue;
+            auto section = std::make_shared<ZQBotaSearchSectionModel>();
+            section->pageIndex = int64_t(page.pageIndex);
+            section->items.reserve(page.matches.size());
+            for (const auto& selection : page.matches) {
+                auto mode = std::make_shared<ZQSearchMode>();
+                mode->selection = selection;
+                // The search's own page text when it handed one out; editing hits read their page.
+                mode->attributedString =
+                    page.pageText.isEmpty()
+                        ? ZQOCToolClass::searchResultSnippet(*selection, key)
+                        : ZQOCToolClass::searchResultSnippet(page.pageText, selection->range().location, key);
+                mode->selectionPageIndex = page.pageIndex;
+                selection->setColor(color);
+                section->items.push_back(std::move(mode));
+            }
+            built[p] = std::move(section);
+        }
+    };
+    size_t hits = 0;
+    for (const auto& page : pages)
+        hits += page.matches.size();
+    const bool editingHits = !pages.empty() && pages.front().pageText.isEmpty();
+    const size_t workers = editingHits || hits < kParallelBuildHits
+                               ? 1
+                               : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, kMaxBuildThreads);
+    std::vector<std::thread> threads;
+    const size_t chunk = (pages.size() + workers - 1) / std::max<size_t>(workers, 1);
+    for (size_t w = 1; w < workers; ++w)
+        threads.emplace_back(buildRange, std::min(pages.size(), w * chunk), std::min(pages.size(), (w + 1) * chunk));
+    buildRange(0, std::min(pages.size(), chunk));
+    for (auto& thread : threads)
+        thread.join();
+
     ZQSearchSections sections;
     std::vector<std::shared_ptr<ZQSearchMode>> flat;
-    const QColor color = highlightColor();
-    for (const auto& page : pages) {
-        if (page.matches.empty() || !page.matches.front() || !page.matches.front()->page())
+    flat.reserve(hits);
+    for (auto& section : built) {
+        if (!section)
             continue;
-        auto section = std::make_shared<ZQBotaSearchSectionModel>();
-        section->pageIndex = int64_t(page.pageIndex);
-        section->items.reserve(page.matches.size());
-        for (const auto& selection : page.matches) {
-            auto mode = std::make_shared<ZQSearchMode>();
-            mode->selection = selection;
-            // The search's own page text when it handed one out; editing hits read their page.
-            mode->attributedString = page.pageText.isEmpty()
-                                         ? ZQOCToolClass::searchResultSnippet(*selection, key)
-                                         : ZQOCToolClass::searchResultSnippet(page.pageText, selection->range().location, key);
-            mode->selectionPageIndex = page.pageIndex;
-            selection->setColor(color);
-            section->items.push_back(mode);
-            flat.push_back(std::move(mode));
-        }
+        flat.insert(flat.end(), section->items.begin(), section->items.end());
         sections.push_back(std::move(section));
     }
     return {std::move(sections), std::move(flat)};

@@ -113,48 +113,74 @@ void ZQSearchResultDelegate::themeChanged()
     m_heights.clear();
 }
 
-void ZQSearchResultDelegate::layoutSnippet(QTextLayout& layout, const ZQSearchMode& result, qreal width) const
+std::vector<int> ZQSearchResultDelegate::lineStarts(const ZQSearchMode& result, qreal width) const
 {
+    // Breaking by characters: a line takes characters while they fit (at least one). The
+    // advances come from the fonts' metrics, so thousands of rows size without shaping a text;
+    // painting draws the same lines.
     const ZQSearchSnippet& snippet = result.attributedString;
-    layout.setText(snippet.text);
-    layout.setFont(m_font);
-    QList<QTextLayout::FormatRange> formats;
-    for (const auto& range : snippet.boldRanges) {
-        QTextCharFormat format;
-        format.setFont(m_bold);
-        format.setForeground(m_boldColor);
-        formats.append({range.location, range.length, format});
-    }
-    layout.setFormats(formats);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAnywhere);  // breaking by characters
-    layout.setTextOption(option);
     const qreal lineWidth = std::max<qreal>(1, width - kHeadIndent);
-    const qreal lineHeight = QFontMetricsF(m_font).height() * kLineHeightMultiple;
-    qreal y = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(lineWidth);
-        line.setPosition(QPointF(kHeadIndent, y));
-        y += std::max(lineHeight, line.height());
+    const QFontMetricsF regular(m_font), bold(m_bold);
+    std::vector<int> starts{0};
+    qreal used = 0;
+    qsizetype range = 0;
+    for (qsizetype i = 0; i < snippet.text.size(); ++i) {
+        while (range < snippet.boldRanges.size() &&
+               i >= snippet.boldRanges[range].location + snippet.boldRanges[range].length)
+            ++range;
+        const bool isBold = range < snippet.boldRanges.size() && i >= snippet.boldRanges[range].location;
+        const qreal advance = (isBold ? bold : regular).horizontalAdvance(snippet.text.at(i));
+        if (used > 0 && used + advance > lineWidth) {
+            starts.push_back(int(i));
+            used = 0;
+        }
+        used += advance;
     }
-    layout.endLayout();
+    return starts;
 }
+
+qreal ZQSearchResultDelegate::lineHeight() const { return std::ceil(QFontMetricsF(m_font).height() * kLineHeightMultiple); }
 
 qreal ZQSearchResultDelegate::snippetHeight(const ZQSearchMode& result, qreal width) const
 {
     const auto cached = m_heights.constFind(&result);
     if (cached != m_heights.constEnd() && cached->first == width)
         return cached->second;
-    QTextLayout layout;
-    layoutSnippet(layout, result, width);
-    qreal height = 0;
-    if (layout.lineCount() > 0) {
-        const QTextLine last = layout.lineAt(layout.lineCount() - 1);
-        height = std::ceil(last.y() + std::max(last.height(), QFontMetricsF(m_font).height() * kLineHeightMultiple));
-    }
+    const qreal height = result.attributedString.text.isEmpty() ? 0 : lineStarts(result, width).size() * lineHeight();
     m_heights.insert(&result, {width, height});
     return height;
+}
+
+void ZQSearchResultDelegate::drawSnippet(QPainter& painter, const ZQSearchMode& result, const QPointF& origin,
+                                         qreal width) const
+{
+    const ZQSearchSnippet& snippet = result.attributedString;
+    const std::vector<int> starts = lineStarts(result, width);
+    for (size_t line = 0; line < starts.size(); ++line) {
+        const int from = starts[line];
+        const int to = line + 1 < starts.size() ? starts[line + 1] : int(snippet.text.size());
+        QTextLayout layout(snippet.text.mid(from, to - from), m_font);
+        QList<QTextLayout::FormatRange> formats;
+        for (const auto& range : snippet.boldRanges) {
+            const int a = std::max(range.location, from), b = std::min(range.location + range.length, to);
+            if (a >= b)
+                continue;
+            QTextCharFormat format;
+            format.setFont(m_bold);
+            format.setForeground(m_boldColor);
+            formats.append({a - from, b - a, format});
+        }
+        layout.setFormats(formats);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine text = layout.createLine();
+        if (text.isValid())
+            text.setPosition(QPointF(0, (lineHeight() - text.height()) / 2));
+        layout.endLayout();
+        layout.draw(&painter, origin + QPointF(kHeadIndent, qreal(line) * lineHeight()));
+    }
 }
 
 int ZQSearchResultDelegate::rowHeight(const ZQSearchRow& row) const
@@ -208,11 +234,10 @@ void ZQSearchResultDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     }
     if (selected)
         m_resultRow.drawSelection(*painter, bounds);
-    QTextLayout layout;
-    layoutSnippet(layout, *row->result, bounds.width() - 2 * kSnippetInset);
     painter->save();
     painter->setPen(m_text);
-    layout.draw(painter, bounds.topLeft() + QPointF(kSnippetInset, kSnippetInset / 2.0));
+    drawSnippet(*painter, *row->result, bounds.topLeft() + QPointF(kSnippetInset, kSnippetInset / 2.0),
+                bounds.width() - 2 * kSnippetInset);
     painter->restore();
 }
 

@@ -97,7 +97,10 @@ public:
                      const QModelIndex& index) override;
 
 private:
-    void layoutSnippet(QTextLayout& layout, const ZQSearchMode& result, qreal width) const;
+    // Where each drawn line of a snippet starts, at the width.
+    std::vector<int> lineStarts(const ZQSearchMode& result, qreal width) const;
+    qreal lineHeight() const;
+    void drawSnippet(QPainter& painter, const ZQSearchMode& result, const QPointF& origin, qreal width) const;
     const ZQSearchResultModel& m_model;
     std::unique_ptr<ZQSectionCellView> m_headerCell;
     ZQTableRowView m_headerRow;

@@ -466,9 +466,14 @@ void ZQBotaTableView::rebuildTrackingAreas()
     m_trackedRows->clear();
     if (!isVisible() || !model())
         return;
+    // From the first row in view down to the last: the areas follow the visible rows only.
     const QRect visible = viewport()->rect();
-    for (int row = 0; row < model()->rowCount(rootIndex()); ++row) {
+    const int count = model()->rowCount(rootIndex());
+    const QModelIndex top = indexAt(visible.topLeft());
+    for (int row = top.isValid() ? top.row() : 0; row < count; ++row) {
         const QRect rect = visualRect(model()->index(row, 0, rootIndex()));
+        if (rect.top() > visible.bottom())
+            break;
         if (rect.intersects(visible))
             m_trackedRows->push_back(row);
     }
