@@ -982,6 +982,10 @@ void ZQBotaSearchViewController::updateUIThemeColor()
     if (auto properties = topContentView_->centerView_->input_->properties())
         properties->leftIcon = ZQSearchImages::named(QStringLiteral("ZQImagenameBotaSearchInputPrefiex"));
     topContentView_->centerView_->input_->reloadData();
+    QPalette field = topContentView_->searchInput_->palette();
+    field.setColor(QPalette::Text, library().getComponentColorFromKey(QStringLiteral("colorText/1")));
+    field.setColor(QPalette::PlaceholderText, library().getComponentColorFromKey(QStringLiteral("colorText/4")));
+    topContentView_->searchInput_->setPalette(field);
     QPalette label = topContentView_->resultLabel_->palette();
     label.setColor(QPalette::WindowText, library().getComponentColorFromKey(QStringLiteral("colorText/3")));
     topContentView_->resultLabel_->setPalette(label);

@@ -9,6 +9,7 @@
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QTextLayout>
 #include <QToolButton>
 
@@ -228,8 +229,15 @@ void ZQSearchResultDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     const QRectF bounds = option.rect;
     const bool selected = option.state & QStyle::State_Selected;
     if (!row->result) {
+        // The cell is drawn off screen first: rendering a widget straight into an item view's
+        // painter misplaces it.
         ZQSectionCellView& cell = headerCell(*row->section, option.rect.size());
-        cell.render(painter, option.rect.topLeft(), QRegion(), QWidget::DrawChildren);
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1;
+        QPixmap picture(option.rect.size() * ratio);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        cell.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+        painter->drawPixmap(option.rect.topLeft(), picture);
         return;
     }
     if (selected)
