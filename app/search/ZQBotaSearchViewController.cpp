@@ -403,6 +403,17 @@ void ZQBotaSearchViewController::applyTopHeight(bool replace)
     topContentView_->setFixedHeight(m_topHeight);
 }
 
+void ZQBotaSearchViewController::searchAgainSoon()
+{
+    if (searchText().isEmpty())
+        return;
+    QPointer<ZQBotaSearchViewController> weak(this);
+    orlo::MainQueue::async([weak] {
+        if (weak)
+            weak->search(weak->searchText());
+    });
+}
+
 void ZQBotaSearchViewController::refreshMode()
 {
     if (m_handdler->type == ZQNBotaSearchType::replace)
@@ -419,13 +430,8 @@ void ZQBotaSearchViewController::setSearchMode(bool searchAgain)
     applyTopHeight(false);
     if (auto* d = delegate())
         d->searchTypeDidChangeWithController(this);
-    if (searchAgain && !searchText().isEmpty()) {
-        QPointer<ZQBotaSearchViewController> weak(this);
-        orlo::MainQueue::async([weak] {
-            if (weak)
-                weak->search(weak->searchText());
-        });
-    }
+    if (searchAgain)
+        searchAgainSoon();
     updateButtonStates();
 }
 
@@ -454,13 +460,8 @@ void ZQBotaSearchViewController::enterReplaceMode(bool searchAgain)
     applyTopHeight(true);
     if (auto* d = delegate())
         d->searchTypeDidChangeWithController(this);
-    if (searchAgain && !searchText().isEmpty()) {
-        QPointer<ZQBotaSearchViewController> weak(this);
-        orlo::MainQueue::async([weak] {
-            if (weak)
-                weak->search(weak->searchText());
-        });
-    }
+    if (searchAgain)
+        searchAgainSoon();
     updateButtonStates();
 }
 
@@ -506,27 +507,20 @@ void ZQBotaSearchViewController::handleTopItemClick(int code, const QVariantList
 
 // --- actions ---
 
-void ZQBotaSearchViewController::_previousAction()
-{
-    const int64_t index = m_handdler->previousIndex();
-    if (index < 0 || index >= int64_t(m_handdler->searchResults.size()))
-        return;
-    if (m_handdler->isEditing() && m_pdfView && m_pdfView->document()) {
-        if (auto found = m_handdler->editing().findForwardEditText(*m_pdfView->document())) {
-            currentSel = found;
-            m_handdler->showSelection(found, nullptr);
-        }
-    }
-    updateButtonStates();
-}
+void ZQBotaSearchViewController::_previousAction() { stepResult(false); }
 
-void ZQBotaSearchViewController::_nextAction()
+void ZQBotaSearchViewController::_nextAction() { stepResult(true); }
+
+void ZQBotaSearchViewController::stepResult(bool forward)
 {
-    const int64_t index = m_handdler->nextIndex();
+    const int64_t index = forward ? m_handdler->nextIndex() : m_handdler->previousIndex();
     if (index < 0 || index >= int64_t(m_handdler->searchResults.size()))
         return;
+    // Outside content editing the highlight follows the row the list moved to.
     if (m_handdler->isEditing() && m_pdfView && m_pdfView->document()) {
-        if (auto found = m_handdler->editing().findBackwordEditText(*m_pdfView->document())) {
+        TPDFDocument& document = *m_pdfView->document();
+        auto& editing = m_handdler->editing();
+        if (auto found = forward ? editing.findBackwordEditText(document) : editing.findForwardEditText(document)) {
             currentSel = found;
             m_handdler->showSelection(found, nullptr);
         }

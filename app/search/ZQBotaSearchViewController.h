@@ -152,6 +152,9 @@ protected:
 private:
     void applyTopHeight(bool replace);
     void enterReplaceMode(bool searchAgain);
+    // Searches the field's text again on the next turn of the main queue (not when it is empty).
+    void searchAgainSoon();
+    void stepResult(bool forward);
     void moveSelection(int step);
     void rebuildPagelessSelection(ZQSearchMode& result) const;
     int resultRowsUpTo(int row) const;

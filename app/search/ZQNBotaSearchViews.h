@@ -23,7 +23,7 @@ inline const QString kBotaSearchWholeWordsKey = QStringLiteral("BotaSearchWholeW
 // The sidebar panes' search header: an options icon (a menu of Whole Words and Case Sensitive,
 // kept in the settings), a field and a close button (code 2). A choice in the menu toggles its
 // setting and sends code 1.
-class ZQNBotaHeaderSearchView : public QWidget, public ComponentGroupDelegate {
+class ZQNBotaHeaderSearchView : public QWidget, public ComponentGroupDelegate, public ZQSearchRowSlots {
     Q_OBJECT
 public:
     explicit ZQNBotaHeaderSearchView(QWidget* parent = nullptr);
@@ -33,8 +33,6 @@ public:
     QWidget* searchBox = nullptr;
     QWidget* rightBox = nullptr;
     QWidget* bottomLine = nullptr;
-    std::function<void(int code, const QVariantList& values)> itemClick;
-    std::function<void(const QVariant& value, const std::optional<QVariantMap>& change)> valueDidChange;
     ComponentGroup* searchGroupView = nullptr;
     ComponentButton* searchButton_ = nullptr;
     QLineEdit* input_ = nullptr;
@@ -56,7 +54,7 @@ protected:
 
 // The top of the sidebar's search page: the search row (options icon, field, replace-mode
 // button, mini-window button, progress bar, line), the replace row and the result row.
-class ZQNBotaSearchTopView : public QWidget {
+class ZQNBotaSearchTopView : public QWidget, public ZQSearchRowSlots {
     Q_OBJECT
 public:
     explicit ZQNBotaSearchTopView(QWidget* parent = nullptr);
@@ -68,9 +66,7 @@ public:
     int centerHeightConst = 0;
     void setCenterHeightConst(int height);
 
-    std::function<void(int code, const QVariantList& values)> itemClick;
-    std::function<void(const QVariant& value, const std::optional<QVariantMap>& change)> valueDidChange;
-    std::function<void(const QVariant& value, const std::optional<QVariantMap>& change)> replaceValueDidChange;
+    decltype(valueDidChange) replaceValueDidChange;
     std::function<void(const QString&)> enterAction;
 
     qreal topHeight_ = 40;

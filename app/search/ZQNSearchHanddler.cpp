@@ -328,13 +328,7 @@ void ZQNSearchHanddler::showSelection(const std::shared_ptr<TPDFSelection>& sele
 {
     TPDFView* view = pdfView.data();
     if (!selection) {
-        if (!view)
-            return;
-        if (isEditing())
-            view->setHighlightedSelection(nullptr, true);
-        else
-            view->setHighlightedSelections({});
-        view->setNeedsDisplayAnnotationViewForVisiblePages();
+        clearHighlight(true);
         return;
     }
     if (!view || !view->document())
@@ -350,13 +344,15 @@ void ZQNSearchHanddler::showSelection(const std::shared_ptr<TPDFSelection>& sele
     orlo::NotificationCenter::defaultCenter().post(kUndoRedoStateChanged);
 }
 
-void ZQNSearchHanddler::clearHighlights()
+void ZQNSearchHanddler::clearHighlights() { clearHighlight(false); }
+
+void ZQNSearchHanddler::clearHighlight(bool animated)
 {
     TPDFView* view = pdfView.data();
     if (!view)
         return;
     if (isEditing())
-        view->setHighlightedSelection(nullptr, false);
+        view->setHighlightedSelection(nullptr, animated);
     else
         view->setHighlightedSelections({});
     view->setNeedsDisplayAnnotationViewForVisiblePages();

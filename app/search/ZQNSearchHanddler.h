@@ -133,6 +133,8 @@ private:
     struct Request;
     void fire(const std::shared_ptr<Request>& request);
     void runOnQueue(const std::shared_ptr<Request>& request);
+    // In content editing with or without animation; otherwise an empty highlight list.
+    void clearHighlight(bool animated);
     void publish(uint64_t sequence, std::function<void()> step);
 
     std::shared_ptr<ZQSearchClock> m_clock;

@@ -2,9 +2,8 @@
 
 #include "platform/NotificationCenter.h"
 #include "queues/CTaskQueueManager.h"
+#include "support/QueueHold.h"
 
-#include <condition_variable>
-#include <mutex>
 
 using namespace searchtest;
 using std::chrono::milliseconds;
@@ -141,13 +140,7 @@ TEST(SearchEngineTest, ASupersededSearchCompletesFirstWithWhatItFound)
     SearchedFile file(std::vector<std::string>(30, textPage({"word and word"})));
     // The engine queue is held, so that the first search is at most at its first page when the
     // second one starts.
-    std::mutex mutex;
-    std::condition_variable released;
-    bool go = false;
-    CTaskQueueManager::sharedManager()->submitAsyncTask([&] {
-        std::unique_lock<std::mutex> lock(mutex);
-        released.wait(lock, [&] { return go; });
-    });
+    orlo::test::QueueHold hold([](std::function<void()> task) { CTaskQueueManager::sharedManager()->submitAsyncTask(task); });
     std::vector<std::pair<QString, int>> completions;
     auto record = [&](const ZQSearchSections& sections) {
         completions.emplace_back(*file.engine->searchKey, hitCount(sections));
@@ -158,11 +151,7 @@ TEST(SearchEngineTest, ASupersededSearchCompletesFirstWithWhatItFound)
     file.engine->search(QStringLiteral("and"), false, false, nullptr, record);
     file.clock->advance(milliseconds(500));
     waitFor(50);
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        go = true;
-    }
-    released.notify_all();
+    hold.release();
     ASSERT_TRUE(spinUntil([&] { return completions.size() == 2; }));
     EXPECT_EQ(completions[0].first, QStringLiteral("word"));
     EXPECT_LE(completions[0].second, 2);  // the first page at most

@@ -3,6 +3,7 @@
 #include "page/TPDFPage.h"
 #include "queues/CTaskQueueManager.h"
 #include "support/FixtureFolder.h"
+#include "support/QueueHold.h"
 #include "text/TPDFSelection.h"
 #include "view/CMetalShared.h"
 
@@ -436,22 +437,12 @@ TEST(SearchTest, TokenSearchKeepsItsOwnCancelAndHandsOutPageText)
     auto big = TPDFDocument::createWithURL(qpath(folder.makePdfFromPages("many.pdf", many)));
     auto first = std::make_shared<TPDFDocument::FindCancelToken>();
     // The engine queue is held, so the older search is at most at its first page when cancelled.
-    std::mutex mutex;
-    std::condition_variable released;
-    bool go = false;
-    CTaskQueueManager::sharedManager()->submitAsyncTask([&] {
-        std::unique_lock<std::mutex> lock(mutex);
-        released.wait(lock, [&] { return go; });
-    });
+    orlo::test::QueueHold hold([](std::function<void()> task) { CTaskQueueManager::sharedManager()->submitAsyncTask(task); });
     std::vector<TPDFDocument::PageFindResult> partial;
     std::thread older([&] { partial = big->findString(QStringLiteral("Word"), 0, first); });
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     first->cancel();
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        go = true;
-    }
-    released.notify_all();
+    hold.release();
     const auto full = big->findString(QStringLiteral("Word"), 0, std::make_shared<TPDFDocument::FindCancelToken>());
     older.join();
     EXPECT_EQ(full.size(), 30u);
