@@ -176,6 +176,18 @@ QRectF SKTextWithIconCell::iconDrawRect(const QRectF& bounds, bool flipped)
     return QRectF(icon.x(), y, side, side);
 }
 
+// --- ZQScroller ---
+
+ZQScroller::ZQScroller(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent)
+{
+    connect(this, &QAbstractSlider::sliderPressed, this, [this] { isScrolling = true; });
+    connect(this, &QAbstractSlider::sliderReleased, this, [this] {
+        isScrolling = false;
+        if (parentWidget())
+            parentWidget()->update();
+    });
+}
+
 // --- ZQCustomOutlineView ---
 
 ZQCustomOutlineView::ZQCustomOutlineView(QWidget* parent) : QTreeView(parent)

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QModelIndexList>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTreeView>
 
 #include <functional>
@@ -84,6 +85,14 @@ QRectF textRectForBounds(const QRectF& bounds);
 // The square the icon is drawn in, vertically centred in the icon rectangle.
 QRectF iconDrawRect(const QRectF& bounds, bool flipped);
 }  // namespace SKTextWithIconCell
+
+// A scroll bar that says whether its knob is being dragged.
+class ZQScroller : public QScrollBar {
+    Q_OBJECT
+public:
+    explicit ZQScroller(Qt::Orientation orientation, QWidget* parent = nullptr);
+    bool isScrolling = false;
+};
 
 class ZQCustomOutlineView;
 // Every method optional: an answer of none means "not implemented".

@@ -331,6 +331,15 @@ TEST(SearchListViewsTest, RowGeometryAndSectionCell)
     EXPECT_EQ(SKTextWithIconCell::textRectForBounds(QRectF(0, 0, 100, 20)).x(), 23);
     EXPECT_EQ(SKTextWithIconCell::iconDrawRect(QRectF(0, 0, 100, 20), true).width(), 19);
 
+    // The scroller knows while its knob is dragged.
+    ZQScroller scroller(Qt::Vertical);
+    scroller.resize(16, 200);
+    scroller.setRange(0, 100);
+    scroller.setSliderDown(true);
+    EXPECT_TRUE(scroller.isScrolling);
+    scroller.setSliderDown(false);
+    EXPECT_FALSE(scroller.isScrolling);
+
     ZQSectionCellView cell;
     std::vector<int> clicks;
     cell.setIsExpand(true);

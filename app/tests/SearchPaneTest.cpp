@@ -393,4 +393,9 @@ TEST(SearchPaneTest, ARestrictedDocumentAsksOnceAndActsOnlyWithTheRight)
     EXPECT_EQ(prompts, 3);
     EXPECT_EQ(annotationCount(*p.document), 1u);
     EXPECT_TRUE(p.document->allowsCommenting());
+    // Unlocked, replace mode needs no question.
+    p.top().replaceAction();
+    drain();
+    EXPECT_EQ(prompts, 3);
+    EXPECT_EQ(p.engine().type, ZQNBotaSearchType::replace);
 }
