@@ -101,6 +101,7 @@ struct ZQNSearchHanddler::Request {
     Progress progress;
     Completion completion;
     uint64_t sequence = 0;
+    QColor highlight;
     std::weak_ptr<TPDFDocument> document;
     std::shared_ptr<TPDFDocument::FindCancelToken> token = std::make_shared<TPDFDocument::FindCancelToken>();
 };
@@ -163,6 +164,7 @@ void ZQNSearchHanddler::search(const QString& keyword, bool caseSensitive, bool 
 void ZQNSearchHanddler::fire(const std::shared_ptr<Request>& request)
 {
     request->sequence = m_nextSequence++;
+    request->highlight = highlightColor();
     if (pdfView)
         request->document = pdfView->document();
     std::weak_ptr<ZQNSearchHanddler> weak = weak_from_this();
@@ -217,7 +219,8 @@ void ZQNSearchHanddler::runOnQueue(const std::shared_ptr<Request>& request)
         } else {
             pages = document->findString(key, request->options, request->token, pageHandler);
         }
-        auto results = std::make_shared<decltype(buildResults(pages, key))>(buildResults(pages, key));
+        auto results = std::make_shared<decltype(buildResults(pages, key, request->highlight))>(
+            buildResults(pages, key, request->highlight));
         post([weak, results, key, completion = request->completion] {
             auto self = weak.lock();
             if (!self)
@@ -245,9 +248,8 @@ void ZQNSearchHanddler::publish(uint64_t sequence, std::function<void()> step)
 }
 
 std::pair<ZQSearchSections, std::vector<std::shared_ptr<ZQSearchMode>>> ZQNSearchHanddler::buildResults(
-    const std::vector<TPDFDocument::PageFindResult>& pages, const QString& key)
+    const std::vector<TPDFDocument::PageFindResult>& pages, const QString& key, const QColor& color)
 {
-    const QColor color = highlightColor();
     // One group per page, each built on its own; many hits are split over a few threads.
     std::vector<std::shared_ptr<ZQBotaSearchSectionModel>> built(pages.size());
     auto buildRange = [&](size_t begin, size_t end) {

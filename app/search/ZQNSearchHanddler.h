@@ -123,9 +123,10 @@ public:
     {
         return (caseSensitive ? 1u : 0u) | (wholeWords ? 2u : 0u);
     }
-    // The hits as page groups, each with its snippet and the highlight colour.
+    // The hits as page groups, each with its snippet and the highlight colour (read from the
+    // theme on the main thread beforehand).
     static std::pair<ZQSearchSections, std::vector<std::shared_ptr<ZQSearchMode>>> buildResults(
-        const std::vector<TPDFDocument::PageFindResult>& pages, const QString& key);
+        const std::vector<TPDFDocument::PageFindResult>& pages, const QString& key, const QColor& color);
     static QColor highlightColor();
 
 private:

@@ -233,7 +233,7 @@ int main(int argc, char** argv)
             const auto t0 = Clock::now();
             const auto found = bench.document->findString(word, 0, token);
             const auto t1 = Clock::now();
-            const auto built = ZQNSearchHanddler::buildResults(found, word);
+            const auto built = ZQNSearchHanddler::buildResults(found, word, ZQNSearchHanddler::highlightColor());
             const auto t2 = Clock::now();
             std::printf("  [phases] token search %.1f ms, building %zu results %.1f ms\n", ms(t1 - t0),
                         built.second.size(), ms(t2 - t1));
