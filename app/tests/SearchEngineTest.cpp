@@ -250,3 +250,24 @@ TEST(SearchEngineTest, ReplaceHandsEveryInsertedLineToTheCaller)
     EXPECT_EQ(seen, (std::vector<std::shared_ptr<TPDFSelection>>{line, line, nullptr}));
     EXPECT_EQ(posted, 3);
 }
+
+// The engine's own clock: a real single-shot timer that a newer request restarts.
+TEST(SearchEngineTest, TheTimerClockRunsTheLastRequestOnce)
+{
+    orlo::test::FixtureFolder folder;
+    auto document = TPDFDocument::createWithURL(qs(folder.makePdfFromPages("doc.pdf", kThreePages)));
+    TPDFListView view;
+    view.setDocument(document);
+    auto engine = ZQNSearchHanddler::create();
+    engine->pdfView = &view;
+    engine->debounceInterval = 0.05;
+    std::vector<QString> keys;
+    auto record = [&](const ZQSearchSections&) { keys.push_back(*engine->searchKey); };
+    engine->search(QStringLiteral("alpha"), false, false, nullptr, record);
+    EXPECT_TRUE(engine->searchTimer().isActive());
+    engine->search(QStringLiteral("beta"), false, false, nullptr, record);
+    ASSERT_TRUE(spinUntil([&] { return !keys.empty(); }));
+    waitFor(100);
+    EXPECT_EQ(keys, std::vector<QString>{QStringLiteral("beta")});
+    EXPECT_FALSE(engine->searchTimer().isActive());
+}

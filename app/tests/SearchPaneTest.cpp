@@ -179,9 +179,13 @@ TEST(SearchPaneTest, CollapseCopyHoverAndHeights)
     Pane p;
     p.type(QStringLiteral("beta"));
     ASSERT_EQ(p.pane.datas().size(), 5u);
-    // The header's expand click collapses its page: only the header stays.
-    p.pane.toggleSection(p.pane.datas()[0].section);
+    // A click on the header's expand button collapses its page: only the header stays.
+    const QRect headerRect = p.pane.tableView->visualRect(p.pane.tableView->model()->index(0, 0));
+    const QPoint button(headerRect.right() - 22, headerRect.center().y());
+    QTest::mouseClick(p.pane.tableView->viewport(), Qt::LeftButton, Qt::NoModifier, button);
     EXPECT_EQ(p.rowKinds(), (std::vector<bool>{false, false, true}));
+    QTest::mouseClick(p.pane.tableView->viewport(), Qt::LeftButton, Qt::NoModifier, headerRect.center());
+    EXPECT_EQ(p.rowKinds(), (std::vector<bool>{false, false, true}));  // the title is not the button
     p.pane.toggleSection(p.pane.datas()[0].section);
     ASSERT_EQ(p.pane.datas().size(), 5u);
 
@@ -203,6 +207,12 @@ TEST(SearchPaneTest, CollapseCopyHoverAndHeights)
     EXPECT_EQ((*made)->pageIndex(), 0);
     EXPECT_EQ((*made)->point(), hit->selection->bounds().center());
     EXPECT_DOUBLE_EQ((*made)->zoom(), p.view.scaleFactor());
+    // Its preview is the page around the hit.
+    const auto preview = p.pane.tableViewImageContextForRow(p.pane.tableView, 1);
+    ASSERT_TRUE(preview && *preview);
+    const auto image = (*preview)->toolTipImage();
+    ASSERT_TRUE(image);
+    EXPECT_FALSE(image->isNull());
     const auto header = p.pane.imageContextForRow(0);
     ASSERT_TRUE(header);
     EXPECT_EQ(std::get<int>(*header), -1);
