@@ -127,6 +127,9 @@ TEST(SearchPaneTest, ResultsCounterAndSteppingSkipHeaders)
     EXPECT_FALSE(p.pane.emptyBox->isVisible());
     EXPECT_EQ(p.pane.selectedRow(), 0);
     EXPECT_EQ(p.top().resultLabel_->text(), QStringLiteral("Result: 1/3"));
+    // A search that ends within a second never shows the loading indicator.
+    EXPECT_FALSE(p.pane.isLoadingShown());
+    EXPECT_FALSE(p.pane.isLoadingPending());
     EXPECT_EQ(p.pane.topHeightConst(), 40 + 32 + 8);
     EXPECT_TRUE(p.disabled(p.top().previousButton_));
     EXPECT_FALSE(p.disabled(p.top().nextButton_));
@@ -354,6 +357,17 @@ TEST(SearchPaneTest, AddNewHighlightSavesAMarkupOverTheHit)
     EXPECT_GE(covered.right(), hit.right() - 0.5);
     EXPECT_LE(covered.top(), hit.top() + 0.5);
     EXPECT_GE(covered.bottom(), hit.bottom() - 0.5);
+
+    // Every entry of the menu makes its kind over the hit.
+    const char* kinds[] = {"Circle", "Square", "Highlight", "Underline", "Strikeout", "Squiggly"};
+    for (int position = 0; position < 6; ++position) {
+        p.pane.menuForClick(p.windowPointOfRow(1));
+        p.pane.chooseAnnotationMenuItem(position);
+        drain();
+        const auto& list = p.document->pageAtIndex(0)->annotations();
+        ASSERT_TRUE(list && !list->empty());
+        EXPECT_EQ(list->back()->type(), QString::fromLatin1(kinds[position])) << position;
+    }
 
     // With annotations hidden no menu comes up.
     p.view.setHideNotes(true);
