@@ -272,7 +272,10 @@ void ZQNBotaSearchTopView::updateProgress(double fraction)
 {
     m_progress = fraction >= 1 ? 0 : std::max(0.0, fraction);
     _gradientView->setVisible(fraction < 1);
-    _gradientView->setGeometry(0, 0, int(std::max(0.0, fraction) * topBox->width()), topBox->height());
+    // Pages come faster than pixels: the bar moves only when its width does.
+    const QRect bar(0, 0, int(std::max(0.0, fraction) * topBox->width()), topBox->height());
+    if (_gradientView->geometry() != bar)
+        _gradientView->setGeometry(bar);
 }
 
 void ZQNBotaSearchTopView::layoutBoxes()
