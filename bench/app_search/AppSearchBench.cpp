@@ -217,7 +217,7 @@ int main(int argc, char** argv)
     Bench bench(path);
 
     std::printf("sidebar search, %d pages\n", pages);
-    for (const QString word : {QStringLiteral("needle"), QStringLiteral("the")}) {
+    for (const QString& word : {QStringLiteral("needle"), QStringLiteral("the")}) {
         size_t kitHits = 0;
         std::vector<double> kit, pane, stall;
         for (int run = 0; run < 5; ++run) {
