@@ -41,7 +41,7 @@ const QString kUndoRedoStateChanged = QStringLiteral("ZQPDFViewUndoRedoStateChan
 constexpr int kEmptyTop = 232;
 constexpr double kMoveMargin = 50;
 
-QString tr(const char* key) { return appLocalizedString(QString::fromLatin1(key)); }
+QString localized(const char* key) { return appLocalizedString(QString::fromLatin1(key)); }
 
 ComponentLibrary& library() { return *ComponentLibrary::shared(); }
 
@@ -93,7 +93,7 @@ ZQBotaSearchViewController::ZQBotaSearchViewController(QWidget* parent)
 {
     showAlert = [this](const QString& message) {
         QMessageBox alert(QMessageBox::Critical, QString(), message, QMessageBox::NoButton, window());
-        alert.addButton(tr("OK"), QMessageBox::AcceptRole);
+        alert.addButton(localized("OK"), QMessageBox::AcceptRole);
         alert.exec();
     };
     auto* layout = new QVBoxLayout(this);
@@ -136,11 +136,11 @@ ZQBotaSearchViewController::ZQBotaSearchViewController(QWidget* parent)
     emptyView_ = new ComponentEmpty(emptyBox);
     emptyView_->setProperties(std::make_shared<ComponentEmptyProperty>(componentEmptyType(1), ComponentState::normal,
                                                                        std::nullopt, std::nullopt, std::nullopt,
-                                                                       tr("No Results"), tr(""), 108));
+                                                                       localized("No Results"), localized(""), 108));
     auto* emptyLayout = new QVBoxLayout(emptyBox);
     emptyLayout->setContentsMargins(0, kEmptyTop, 0, 0);
     emptyLayout->addWidget(emptyView_);
-    emptySearchLabel = new QLabel(tr(""), emptyBox);
+    emptySearchLabel = new QLabel(localized(""), emptyBox);
     emptySearchLabel->hide();
     QPalette labelPalette = emptySearchLabel->palette();
     labelPalette.setColor(QPalette::WindowText,
@@ -341,7 +341,7 @@ QString ZQBotaSearchViewController::resultLabelText() const
     if (m_model.rows().empty())
         return QString();
     const int k = std::max(1, resultRowsUpTo(selectedRow()));
-    return tr("Result") + QStringLiteral(": %1/%2").arg(k).arg(m_handdler->resultCount);
+    return localized("Result") + QStringLiteral(": %1/%2").arg(k).arg(m_handdler->resultCount);
 }
 
 void ZQBotaSearchViewController::updateResultLabel()
@@ -364,8 +364,8 @@ void ZQBotaSearchViewController::setButtonDisabled(ComponentButton* button, bool
 void ZQBotaSearchViewController::updateButtonStates()
 {
     ZQNBotaSearchTopView& top = *topContentView_;
-    top.previousButton_->setToolTip(tr("Previous") + QStringLiteral(" (\u21e7\u2318G)"));
-    top.nextButton_->setToolTip(tr("Next") + QStringLiteral("(\u2318G)"));
+    top.previousButton_->setToolTip(localized("Previous") + QStringLiteral(" (\u21e7\u2318G)"));
+    top.nextButton_->setToolTip(localized("Next") + QStringLiteral("(\u2318G)"));
     const int64_t count = searchText().isEmpty() ? 0 : m_handdler->resultCount;
     if (count > 0) {
         if (auto properties = top.centerView_->replaceButton_->properties())
@@ -551,7 +551,7 @@ void ZQBotaSearchViewController::_replaceAllAction()
     }
     if (m_handdler->searchSectionResults.empty()) {
         if (showAlert)
-            showAlert(tr("No related content found, please change keyword."));
+            showAlert(localized("No related content found, please change keyword."));
         return;
     }
     const auto document = m_pdfView ? m_pdfView->document() : nullptr;
@@ -815,7 +815,7 @@ QString ZQBotaSearchViewController::copyText(const std::set<int>& rows) const
                                    ? m_pdfView->document()->indexForPage(pages.front())
                                    : entry->result->selectionPageIndex;
         // The page number as the headers count it, from 1.
-        text += QStringLiteral("* ") + tr("Page %@").replace(QStringLiteral("%@"), QString::number(index + 1)) +
+        text += QStringLiteral("* ") + localized("Page %@").replace(QStringLiteral("%@"), QString::number(index + 1)) +
                 QStringLiteral(": %1\n").arg(selection ? selection->string().value_or(QString()) : QString());
     }
     return text;
@@ -955,7 +955,7 @@ void ZQBotaSearchViewController::updateUILanguage()
         });
         return;
     }
-    topContentView_->resultLabel_->setText(tr("Result") + QStringLiteral(": ") +
+    topContentView_->resultLabel_->setText(localized("Result") + QStringLiteral(": ") +
                                            QString::number(m_handdler->resultCount));
     reloadTable();
 }

@@ -20,7 +20,7 @@
 
 namespace {
 
-QString tr(const char* key) { return appLocalizedString(QString::fromLatin1(key)); }
+QString localized(const char* key) { return appLocalizedString(QString::fromLatin1(key)); }
 
 ComponentButton* iconButton(QWidget* parent, componentButtonType type, ComponentSize size, const char* image,
                             bool keepPressState, std::function<void()> action)
@@ -64,7 +64,7 @@ ZQNBotaHeaderSearchView::ZQNBotaHeaderSearchView(QWidget* parent) : QWidget(pare
                                true, [this] { _searchAction(); });
     input_ = new QLineEdit(searchBox);
     input_->setFrame(false);
-    input_->setPlaceholderText(tr("Search"));
+    input_->setPlaceholderText(localized("Search"));
     input_->setFont(ComponentLibrary::shared()->getFontFromKey(QStringLiteral("mac/body-m-regular")));
     QPalette palette = input_->palette();
     palette.setColor(QPalette::Text, ComponentLibrary::shared()->getComponentColorFromKey(QStringLiteral("colorText/1")));
@@ -116,7 +116,7 @@ MenuItems ZQNBotaHeaderSearchView::optionItems()
     for (const char* key : {"Whole Words", "Case Sensitive"})
         items.append(std::make_shared<ComponentMenuitemProperty>(MenuItemType::item, false, false, false,
                                                                  ComponentState::normal, std::nullopt, std::nullopt,
-                                                                 std::nullopt, tr(key), QString::fromLatin1(key),
+                                                                 std::nullopt, localized(key), QString::fromLatin1(key),
                                                                  QVariant()));
     const auto& settings = orlo::SettingsStore::standard();
     const QImage tick = ZQSearchImages::named(QStringLiteral("ZQNImageNameMenuSelect"));
@@ -180,7 +180,7 @@ ZQNBotaSearchTopView::ZQNBotaSearchTopView(QWidget* parent) : QWidget(parent)
                                true, [this] { searchAction(); });
     searchInput_ = new InputMonitorTextField(topBox);
     searchInput_->setFrame(false);
-    searchInput_->setPlaceholderText(tr("Search") + QStringLiteral(" (\u2325\u2318F)"));
+    searchInput_->setPlaceholderText(localized("Search") + QStringLiteral(" (\u2325\u2318F)"));
     QPalette palette = searchInput_->palette();
     palette.setColor(QPalette::Base, Qt::transparent);
     searchInput_->setPalette(palette);
@@ -189,11 +189,11 @@ ZQNBotaSearchTopView::ZQNBotaSearchTopView(QWidget* parent) : QWidget(parent)
     const QImage replaceImage = ZQSearchImages::named(QStringLiteral("ZQImageNameBotaSearchReplace"));
     replaceReplaceItem->setProperties(std::make_shared<ComponentCSelectorProperty>(
         ComponentSize::s, ComponentState::normal, true, std::nullopt, replaceImage, replaceImage, QString()));
-    replaceReplaceItem->setToolTip(tr("Replace") + QStringLiteral("(\u21e7\u2318F)"));
+    replaceReplaceItem->setToolTip(localized("Replace") + QStringLiteral("(\u21e7\u2318F)"));
     replaceReplaceItem->setTarget(this, [this](ComponentCSelector*) { replaceAction(); });
     switchButton_ = iconButton(topBox, componentButtonType::textGrayLow, ComponentSize::xxs,
                                "ZQImageNameBotaSearchSwitch", false, [this] { switchAction(); });
-    switchButton_->setToolTip(tr("Mini Window") + QStringLiteral("(\u2318F)"));
+    switchButton_->setToolTip(localized("Mini Window") + QStringLiteral("(\u2318F)"));
     bottomLine_ = new QWidget(topBox);
     setLineColor(bottomLine_, QStringLiteral("colorPrimary/border1"));
 
