@@ -51,7 +51,8 @@ ZQNLeftSideViewController::~ZQNLeftSideViewController() = default;
 
 bool ZQNLeftSideViewController::hostsPane(ZQPDFSidebarType type)
 {
-    return type == ZQPDFSidebarType::thumbnail || type == ZQPDFSidebarType::bookmark || type == ZQPDFSidebarType::outline;
+    return type == ZQPDFSidebarType::thumbnail || type == ZQPDFSidebarType::bookmark ||
+           type == ZQPDFSidebarType::outline || type == ZQPDFSidebarType::search;
 }
 
 int ZQNLeftSideViewController::headerHeight() const
@@ -89,6 +90,16 @@ ZQOutlineViewController* ZQNLeftSideViewController::outlineViewC()
         m_bottomBox->addWidget(m_outline);
     }
     return m_outline;
+}
+
+ZQBotaSearchViewController* ZQNLeftSideViewController::searchViewC()
+{
+    if (!m_search) {
+        m_search = new ZQBotaSearchViewController(m_bottomBox);
+        m_search->setPdfView(pdfView);
+        m_bottomBox->addWidget(m_search);
+    }
+    return m_search;
 }
 
 void ZQNLeftSideViewController::showInBottomBox(QWidget* pane)
@@ -131,6 +142,14 @@ void ZQNLeftSideViewController::showPaneForLeftsideType()
             pane->handdler().pdfView = pdfView;
         showInBottomBox(pane);
         scheduleReload();
+        break;
+    }
+    case ZQPDFSidebarType::search: {
+        ZQBotaSearchViewController* pane = searchViewC();
+        m_headerBox->setFixedHeight(0);
+        if (pdfView)
+            pane->setPdfView(pdfView);
+        showInBottomBox(pane);
         break;
     }
     default:

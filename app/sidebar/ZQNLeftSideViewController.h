@@ -1,5 +1,6 @@
 #pragma once
 
+#include "search/ZQBotaSearchViewController.h"
 #include "sidebar/ZQBookMarkViewController.h"
 #include "sidebar/ZQNThumnailViewController.h"
 #include "sidebar/ZQOutlineViewController.h"
@@ -74,6 +75,7 @@ public:
     ZQNThumnailViewController* thumnailViewController() const { return m_thumbnails; }
     ZQBookMarkViewController* bookmarkViewC();
     ZQOutlineViewController* outlineViewC();
+    ZQBotaSearchViewController* searchViewC();
     // Whether the host has a pane for the type; the others' icons stay hidden.
     static bool hostsPane(ZQPDFSidebarType type);
 
@@ -113,6 +115,7 @@ private:
     ZQNThumnailViewController* m_thumbnails = nullptr;
     ZQBookMarkViewController* m_bookmarks = nullptr;
     ZQOutlineViewController* m_outline = nullptr;
+    ZQBotaSearchViewController* m_search = nullptr;
     QTimer m_reloadTimer;
     int m_reloads = 0;
 };

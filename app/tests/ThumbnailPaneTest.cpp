@@ -356,12 +356,17 @@ TEST(SidebarHost, PaneTable)
         int header;
         bool pending;
         const char* pane;  // the bottom box's pane afterwards
+        bool hosted;
     };
     const Case cases[] = {
-        {ZQPDFSidebarType::none, 0, false, "none"},        {ZQPDFSidebarType::search, 0, false, "none"},
-        {ZQPDFSidebarType::thumbnail, 40, true, "thumbnails"}, {ZQPDFSidebarType::outline, 0, true, "outline"},
-        {ZQPDFSidebarType::bookmark, 0, true, "bookmarks"}, {ZQPDFSidebarType::annotation, 0, false, "none"},
-        {ZQPDFSidebarType::signature, 0, false, "none"},   {ZQPDFSidebarType::aiTools, 0, false, "none"},
+        {ZQPDFSidebarType::none, 0, false, "none", false},
+        {ZQPDFSidebarType::search, 0, false, "search", true},
+        {ZQPDFSidebarType::thumbnail, 40, true, "thumbnails", true},
+        {ZQPDFSidebarType::outline, 0, true, "outline", true},
+        {ZQPDFSidebarType::bookmark, 0, true, "bookmarks", true},
+        {ZQPDFSidebarType::annotation, 0, false, "none", false},
+        {ZQPDFSidebarType::signature, 0, false, "none", false},
+        {ZQPDFSidebarType::aiTools, 0, false, "none", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.type));
@@ -374,9 +379,10 @@ TEST(SidebarHost, PaneTable)
                                   : current == h.host.thumnailViewController() ? "thumbnails"
                                   : current == h.host.bookmarkViewC()          ? "bookmarks"
                                   : current == h.host.outlineViewC()           ? "outline"
+                                  : current == h.host.searchViewC()            ? "search"
                                                                               : "other";
         EXPECT_EQ(shown, c.pane);
-        EXPECT_EQ(ZQNLeftSideViewController::hostsPane(c.type), c.pending);
+        EXPECT_EQ(ZQNLeftSideViewController::hostsPane(c.type), c.hosted);
     }
 }
 

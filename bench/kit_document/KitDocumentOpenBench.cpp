@@ -2,6 +2,8 @@
 // engine's own open of the same file in the same run; and how much memory a document holds
 // before any page is drawn, for two page counts.
 
+#include "../common/GeneratedPdf.h"
+
 #include "document/TPDFDocument.h"
 #include "document/TPDFKit.h"
 #include "page/TPDFPage.h"
@@ -27,33 +29,8 @@ namespace {
 // Pages that share one font and one content stream, so the file grows with its page tree.
 std::string writePdf(const std::string& path, int pages)
 {
-    std::ostringstream out;
-    std::vector<size_t> offsets;
-    auto object = [&](const std::string& body) {
-        offsets.push_back(static_cast<size_t>(out.tellp()));
-        out << offsets.size() << " 0 obj\n" << body << "\nendobj\n";
-    };
-    out << "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
-    object("<</Type/Catalog/Pages 2 0 R>>");
-    std::ostringstream kids;
-    for (int i = 0; i < pages; ++i)
-        kids << (5 + i) << " 0 R ";
-    object("<</Type/Pages/Count " + std::to_string(pages) + "/Kids[" + kids.str() + "]>>");
-    object("<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>");
-    const std::string content = "BT /F1 24 Tf 72 700 Td (A page) Tj ET";
-    object("<</Length " + std::to_string(content.size()) + ">>\nstream\n" + content + "\nendstream");
-    for (int i = 0; i < pages; ++i)
-        object("<</Type/Page/Parent 2 0 R/MediaBox[0 0 612 792]/Resources<</Font<</F1 3 0 R>>>>/Contents 4 0 R>>");
-    const size_t xref = static_cast<size_t>(out.tellp());
-    out << "xref\n0 " << offsets.size() + 1 << "\n0000000000 65535 f \n";
-    char line[32];
-    for (size_t offset : offsets) {
-        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-        out << line;
-    }
-    out << "trailer\n<</Size " << offsets.size() + 1 << "/Root 1 0 R>>\nstartxref\n" << xref << "\n%%EOF\n";
-    std::ofstream(path, std::ios::binary) << out.str();
-    return path;
+    return orlo::bench::writeGeneratedPdf(
+        path, pages, [](int) { return std::string("BT /F1 24 Tf 72 700 Td (A page) Tj ET"); }, true);
 }
 
 double milliseconds(std::chrono::steady_clock::duration d)

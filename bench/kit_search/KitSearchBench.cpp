@@ -2,6 +2,8 @@
 // search of the same file in the same run; then 200 thumbnails drawn in batches, with the rate
 // and the process's resident memory after each batch.
 
+#include "../common/GeneratedPdf.h"
+
 #include "document/TPDFDocument.h"
 #include "document/TPDFKit.h"
 #include "page/TPDFPage.h"
@@ -29,20 +31,7 @@ namespace {
 // Each page has its own content: ten lines of words, with "needle" on every seventh page.
 std::string writePdf(const std::string& path, int pages)
 {
-    std::ostringstream out;
-    std::vector<size_t> offsets;
-    auto object = [&](const std::string& body) {
-        offsets.push_back(static_cast<size_t>(out.tellp()));
-        out << offsets.size() << " 0 obj\n" << body << "\nendobj\n";
-    };
-    out << "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
-    object("<</Type/Catalog/Pages 2 0 R>>");
-    std::ostringstream kids;
-    for (int i = 0; i < pages; ++i)
-        kids << (4 + 2 * i) << " 0 R ";
-    object("<</Type/Pages/Count " + std::to_string(pages) + "/Kids[" + kids.str() + "]>>");
-    object("<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>");
-    for (int i = 0; i < pages; ++i) {
+    return orlo::bench::writeGeneratedPdf(path, pages, [](int i) {
         std::ostringstream content;
         content << "BT /F1 11 Tf 72 720 Td 14 TL ";
         for (int line = 0; line < 10; ++line) {
@@ -52,21 +41,8 @@ std::string writePdf(const std::string& path, int pages)
             content << ") ' ";
         }
         content << "ET";
-        const std::string c = content.str();
-        object("<</Type/Page/Parent 2 0 R/MediaBox[0 0 612 792]/Resources<</Font<</F1 3 0 R>>>>/Contents " +
-               std::to_string(5 + 2 * i) + " 0 R>>");
-        object("<</Length " + std::to_string(c.size()) + ">>\nstream\n" + c + "\nendstream");
-    }
-    const size_t xref = static_cast<size_t>(out.tellp());
-    out << "xref\n0 " << offsets.size() + 1 << "\n0000000000 65535 f \n";
-    char line[32];
-    for (size_t offset : offsets) {
-        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-        out << line;
-    }
-    out << "trailer\n<</Size " << offsets.size() + 1 << "/Root 1 0 R>>\nstartxref\n" << xref << "\n%%EOF\n";
-    std::ofstream(path, std::ios::binary) << out.str();
-    return path;
+        return content.str();
+    });
 }
 
 double milliseconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }

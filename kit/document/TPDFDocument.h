@@ -178,6 +178,25 @@ public:
     // may overlap.
     std::optional<std::vector<SelectionList>> findString(const std::optional<QString>& string, uint64_t options,
                                                          std::function<void(uint64_t)> pageHandler = nullptr);
+    // The same search stopped by its own token instead of the document's finding flag, which it
+    // neither reads nor raises, so that two searches of one document never cancel each other.
+    // Each page with matches comes with its text as the search read it (no second extraction).
+    struct PageFindResult {
+        uint64_t pageIndex = 0;
+        SelectionList matches;
+        QString pageText;
+    };
+    class FindCancelToken {
+    public:
+        void cancel() { m_cancelled = true; }
+        bool isCancelled() const { return m_cancelled; }
+
+    private:
+        std::atomic<bool> m_cancelled{false};
+    };
+    std::vector<PageFindResult> findString(const std::optional<QString>& string, uint64_t options,
+                                        const std::shared_ptr<FindCancelToken>& cancel,
+                                        std::function<void(uint64_t)> pageHandler = nullptr);
     // On the calling thread, reporting to the delegate through the main queue.
     void beginFindString(const std::optional<QString>& string, uint64_t options);
     // Returns at once; the search runs on the search queue, string by string on each page.
@@ -540,6 +559,10 @@ private:
     int64_t m_originalFileSize = 0;
     // Set and cleared from any thread while a search runs on another.
     std::atomic<bool> m_isFinding{false};
+    // The page-by-page search both findString forms share; `keepGoing` is read before each page
+    // and after every match.
+    std::vector<PageFindResult> searchPages(const QString& string, uint64_t options, const std::function<bool()>& keepGoing,
+                                         const std::function<void(uint64_t)>& pageHandler, bool withText);
     // The page loops of the finds in content editing.
     EditFindList findEditInEveryPage(const QString& string, uint64_t options, const std::function<void(uint64_t)>& pageHandler);
     EditFindList findEditAroundPage(const std::shared_ptr<TPDFPage>& start, const QString& string, uint64_t options,

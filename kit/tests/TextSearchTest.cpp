@@ -3,6 +3,7 @@
 #include "page/TPDFPage.h"
 #include "queues/CTaskQueueManager.h"
 #include "support/FixtureFolder.h"
+#include "support/QueueHold.h"
 #include "text/TPDFSelection.h"
 #include "view/CMetalShared.h"
 
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <thread>
 
@@ -399,4 +401,50 @@ TEST(SearchTest, CancelStopsARunningSearch)
     release();
     searcher.join();
     EXPECT_FALSE(result && result->size() > 1);
+}
+
+// A search with its own token: the page text comes with the hits, the document's flag does not
+// stop it, and another search's start does not undo its cancel.
+TEST(SearchTest, TokenSearchKeepsItsOwnCancelAndHandsOutPageText)
+{
+    FixtureFolder folder;
+    auto document = TPDFDocument::createWithURL(
+        qpath(folder.makePdfFromPages("doc.pdf", {kTextPage, kBlankPage, kTextPage})));
+    auto token = std::make_shared<TPDFDocument::FindCancelToken>();
+    const auto pages = document->findString(QStringLiteral("Word"), 1, token);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[0].pageIndex, 0u);
+    EXPECT_EQ(pages[1].pageIndex, 2u);
+    EXPECT_EQ(pages[0].pageText, document->pageAtIndex(0)->string().value_or(QString()));
+    EXPECT_TRUE(pages[0].pageText.contains(QStringLiteral("Word Words word")));
+    EXPECT_EQ(locations(pages[0].matches), engineMatches(*document, 0, QStringLiteral("Word"), 1));
+    EXPECT_TRUE(document->findString(QStringLiteral("absent"), 0, token).empty());
+
+    // A token cancelled before the start searches nothing, even when the document's flag is up.
+    document->setIsFinding(true);
+    auto cancelled = std::make_shared<TPDFDocument::FindCancelToken>();
+    cancelled->cancel();
+    EXPECT_TRUE(document->findString(QStringLiteral("Word"), 0, cancelled).empty());
+
+    // The document's cancel leaves a token search alone, and the token search leaves the flag alone.
+    document->cancelFindString();
+    EXPECT_EQ(document->findString(QStringLiteral("Hello"), 0, token).size(), 2u);
+    EXPECT_FALSE(document->isFinding());
+
+    // Cancelled while it runs, it stops with the pages found so far; a second search started
+    // meanwhile with its own token runs to its end.
+    std::vector<std::string> many(30, kTextPage);
+    auto big = TPDFDocument::createWithURL(qpath(folder.makePdfFromPages("many.pdf", many)));
+    auto first = std::make_shared<TPDFDocument::FindCancelToken>();
+    // The engine queue is held, so the older search is at most at its first page when cancelled.
+    orlo::test::QueueHold hold([](std::function<void()> task) { CTaskQueueManager::sharedManager()->submitAsyncTask(task); });
+    std::vector<TPDFDocument::PageFindResult> partial;
+    std::thread older([&] { partial = big->findString(QStringLiteral("Word"), 0, first); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    first->cancel();
+    hold.release();
+    const auto full = big->findString(QStringLiteral("Word"), 0, std::make_shared<TPDFDocument::FindCancelToken>());
+    older.join();
+    EXPECT_EQ(full.size(), 30u);
+    EXPECT_LE(partial.size(), 1u);
 }

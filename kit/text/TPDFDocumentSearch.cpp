@@ -42,18 +42,16 @@ void post(const std::shared_ptr<TPDFDocument>& document, std::function<void(TPDF
 
 }  // namespace
 
-std::optional<std::vector<TPDFDocument::SelectionList>> TPDFDocument::findString(const std::optional<QString>& string,
-                                                                                uint64_t options,
-                                                                                std::function<void(uint64_t)> pageHandler)
+std::vector<TPDFDocument::PageFindResult> TPDFDocument::searchPages(const QString& string, uint64_t options,
+                                                                 const std::function<bool()>& keepGoing,
+                                                                 const std::function<void(uint64_t)>& pageHandler,
+                                                                 bool withText)
 {
-    if (!string || !m_document)
-        return std::nullopt;
-    m_isFinding = true;
-    std::vector<SelectionList> result;
+    std::vector<PageFindResult> result;
     auto self = shared_from_this();
     CTaskQueueManager::sharedManager()->submitSearchAsyncTask([&] {
         uint64_t i = 0;
-        while (i < pageCount() && m_isFinding) {
+        while (i < pageCount() && keepGoing()) {
             // Pages go to the engine queue in slices of a few milliseconds: one task per page
             // would spend much of the search waking threads, one task for all would keep every
             // other engine call waiting. Inside a slice the steps run inline, and the cancel
@@ -61,29 +59,58 @@ std::optional<std::vector<TPDFDocument::SelectionList>> TPDFDocument::findString
             onEngine([&] {
                 const auto sliceEnd = std::chrono::steady_clock::now() + kSlice;
                 do {
-                    SelectionList matches;
-                    auto page = pageAtIndex(i);
+                    PageFindResult page{i, {}, {}};
+                    auto shown = pageAtIndex(i);
                     if (pageHandler)
                         orlo::MainQueue::async([pageHandler, i] { pageHandler(i); });
                     auto searcher = transientPage(self, i);
                     VTQPDFTextPageFind* find = searcher ? searcher->beginFindString(string, 0, options) : nullptr;
-                    while (auto match = searcher ? searcher->nextFindString(find, page) : nullptr) {
-                        if (!m_isFinding)
+                    while (auto match = searcher ? searcher->nextFindString(find, shown) : nullptr) {
+                        if (!keepGoing())
                             break;
-                        matches.push_back(std::move(match));
+                        page.matches.push_back(std::move(match));
                     }
                     if (searcher)
                         searcher->cancelFindString(find);
-                    if (!matches.empty())
-                        result.push_back(std::move(matches));
+                    if (!page.matches.empty()) {
+                        // The searcher's text page is still loaded: reading it now costs no
+                        // second extraction.
+                        if (withText)
+                            page.pageText = searcher->string().value_or(QString());
+                        result.push_back(std::move(page));
+                    }
                     ++i;
-                } while (i < pageCount() && m_isFinding && std::chrono::steady_clock::now() < sliceEnd);
+                } while (i < pageCount() && keepGoing() && std::chrono::steady_clock::now() < sliceEnd);
             });
         }
     });
-    if (result.empty())
-        return std::nullopt;
     return result;
+}
+
+std::optional<std::vector<TPDFDocument::SelectionList>> TPDFDocument::findString(const std::optional<QString>& string,
+                                                                                uint64_t options,
+                                                                                std::function<void(uint64_t)> pageHandler)
+{
+    if (!string || !m_document)
+        return std::nullopt;
+    m_isFinding = true;
+    auto pages = searchPages(*string, options, [this] { return m_isFinding.load(); }, pageHandler, false);
+    if (pages.empty())
+        return std::nullopt;
+    std::vector<SelectionList> result;
+    result.reserve(pages.size());
+    for (auto& page : pages)
+        result.push_back(std::move(page.matches));
+    return result;
+}
+
+std::vector<TPDFDocument::PageFindResult> TPDFDocument::findString(const std::optional<QString>& string, uint64_t options,
+                                                                const std::shared_ptr<FindCancelToken>& cancel,
+                                                                std::function<void(uint64_t)> pageHandler)
+{
+    if (!string || !m_document || (cancel && cancel->isCancelled()))
+        return {};
+    return searchPages(*string, options, [cancel] { return !cancel || !cancel->isCancelled(); }, pageHandler, true);
 }
 
 void TPDFDocument::beginFindString(const std::optional<QString>& string, uint64_t options)

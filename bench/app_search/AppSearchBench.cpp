@@ -1,0 +1,312 @@
+// The sidebar search pane on a generated many-page file: every figure is printed beside the
+// target it is held to. The kit's findString runs on the same file in the same run.
+
+#include "document/TPDFDocument.h"
+#include "document/TPDFKit.h"
+#include "pdfview/TPDFListView.h"
+#include "search/ZQBotaSearchViewController.h"
+#include "search/ZQNBotaSearchViews.h"
+#include "widgets/ZQCustomTextFields.h"
+
+#include "../common/GeneratedPdf.h"
+
+#include "platform/NotificationCenter.h"
+#include "platform/SettingsStore.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// Every page: twelve lines of prose with "needle" once and "the" twice a line.
+std::string writeTextPdf(const std::string& path, int pages)
+{
+    return orlo::bench::writeGeneratedPdf(path, pages, [](int i) {
+        std::ostringstream content;
+        content << "BT /F1 11 Tf 72 740 Td 15 TL ";
+        for (int line = 0; line < 12; ++line) {
+            content << "(Row " << line << " on sheet " << (i + 1) << ": the river runs past the mill";
+            if (line == 6)
+                content << " and a needle";
+            content << ") ' ";
+        }
+        content << "ET";
+        return content.str();
+    });
+}
+
+// The debounce's QTimer, noting when each shot fires.
+class TimedClock : public ZQSearchClock {
+public:
+    TimedClock() { m_timer.setSingleShot(true); }
+    void start(std::chrono::milliseconds delay, std::function<void()> fire) override
+    {
+        m_timer.disconnect();
+        QObject::connect(&m_timer, &QTimer::timeout, [this, fire = std::move(fire)] {
+            firedAt = Clock::now();
+            fire();
+        });
+        m_timer.start(int(delay.count()));
+    }
+    void stop() override { m_timer.stop(); }
+    bool isActive() const override { return m_timer.isActive(); }
+    Clock::time_point firedAt;
+
+private:
+    QTimer m_timer;
+};
+
+// The longest gap between ticks of a 1 ms main-thread timer: what the GUI thread was held.
+class StallMeter {
+public:
+    StallMeter()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const auto now = Clock::now();
+            if (m_running)
+                longest = std::max(longest, ms(now - m_last));
+            m_last = now;
+            m_running = true;
+        });
+        m_timer.setTimerType(Qt::PreciseTimer);
+    }
+    void begin()
+    {
+        longest = 0;
+        m_running = false;
+        m_timer.start(1);
+    }
+    void end() { m_timer.stop(); }
+    double longest = 0;
+
+private:
+    QTimer m_timer;
+    Clock::time_point m_last;
+    bool m_running = false;
+};
+
+template <class Done>
+void spin(Done done)
+{
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+double kitSearch(TPDFDocument& document, const QString& word, size_t* hits)
+{
+    const auto start = Clock::now();
+    const auto result = document.findString(word, 0);
+    size_t found = 0;
+    if (result)
+        for (const auto& page : *result)
+            found += page.size();
+    *hits = found;
+    return ms(Clock::now() - start);
+}
+
+struct Bench {
+    std::shared_ptr<TPDFDocument> document;
+    TPDFListView view;
+    std::shared_ptr<TimedClock> clock = std::make_shared<TimedClock>();
+    ZQBotaSearchViewController pane;
+    StallMeter stalls;
+    int completions = 0;
+    int overBudget = 0;
+
+    explicit Bench(const std::string& path)
+    {
+        document = TPDFDocument::createWithURL(QString::fromStdString(path));
+        view.resize(600, 700);
+        view.setDocument(document);
+        if (!qEnvironmentVariableIsSet("BENCH_NO_VIEW"))
+            view.show();
+        pane.setHanddler(ZQNSearchHanddler::create(clock));
+        pane.setPdfView(&view);
+        pane.resize(280, 800);
+        pane.show();
+        QCoreApplication::processEvents();
+    }
+    ZQNSearchHanddler& engine() { return *pane.handdler(); }
+
+    // Typed into the field; timed from the debounce's shot to the list drawn.
+    double searchToDrawn(const QString& word, double* longestStall)
+    {
+        const int before = engine().resultCount;
+        (void)before;
+        const QString previous = engine().searchKey.value_or(QString());
+        stalls.begin();
+        Clock::time_point shown;
+        auto token = orlo::NotificationCenter::defaultCenter().addObserver(
+            QStringLiteral("ZQPDFViewUndoRedoStateChangedNoti"), nullptr,
+            [&](const orlo::Notification&) { shown = Clock::now(); });
+        pane.topContentView_->searchInput_->setText(word);
+        spin([&] { return engine().searchKey == word && engine().searchKey != previous; });
+        pane.tableView->viewport()->repaint();
+        const auto drawn = Clock::now();
+        stalls.end();
+        *longestStall = stalls.longest;
+        return ms(drawn - clock->firedAt);
+    }
+
+    // Scrolling the whole list a page at a time, each step drawn; the slowest step.
+    double scrollThrough(int* steps)
+    {
+        QScrollBar* bar = pane.tableView->verticalScrollBar();
+        bar->setValue(0);
+        // The list lays out in batches: wait until its height has stopped growing for 300 ms.
+        {
+            int last = -1;
+            QElapsedTimer still;
+            still.start();
+            while (still.elapsed() < 300) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                if (bar->maximum() != last) {
+                    last = bar->maximum();
+                    still.restart();
+                }
+            }
+        }
+        double slowest = 0;
+        overBudget = 0;
+        *steps = 0;
+        stalls.begin();
+        while (bar->value() < bar->maximum() && *steps < 4000) {
+            const auto start = Clock::now();
+            bar->setValue(bar->value() + bar->pageStep());
+            pane.tableView->viewport()->repaint();
+            QCoreApplication::processEvents();
+            const double step = ms(Clock::now() - start);
+            slowest = std::max(slowest, step);
+            overBudget += step > 16 ? 1 : 0;
+            ++*steps;
+        }
+        stalls.end();
+        return std::max(slowest, stalls.longest);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    TPDFKit::sharedInstance();
+    const int pages = argc > 1 ? std::max(10, std::atoi(argv[1])) : 2000;
+    orlo::SettingsStore::standard().setValue(kBotaSearchCaseSensitiveKey, false);
+    orlo::SettingsStore::standard().setValue(kBotaSearchWholeWordsKey, false);
+
+    char folder[] = "/tmp/orlo-bench-XXXXXX";
+    if (!mkdtemp(folder))
+        return 1;
+    const std::string path = writeTextPdf(std::string(folder) + "/search.pdf", pages);
+    Bench bench(path);
+
+    std::printf("sidebar search, %d pages\n", pages);
+    for (const QString& word : {QStringLiteral("needle"), QStringLiteral("the")}) {
+        size_t kitHits = 0;
+        std::vector<double> kit, pane, stall;
+        for (int run = 0; run < 5; ++run) {
+            kit.push_back(kitSearch(*bench.document, word, &kitHits));
+            double longest = 0;
+            bench.pane.topContentView_->searchInput_->clear();
+            QCoreApplication::processEvents();
+            pane.push_back(bench.searchToDrawn(word, &longest));
+            stall.push_back(longest);
+        }
+        {
+            auto token = std::make_shared<TPDFDocument::FindCancelToken>();
+            const auto t0 = Clock::now();
+            const auto found = bench.document->findString(word, 0, token);
+            const auto t1 = Clock::now();
+            const auto built = ZQNSearchHanddler::buildResults(found, word, ZQNSearchHanddler::highlightColor());
+            const auto t2 = Clock::now();
+            std::printf("  [phases] token search %.1f ms, building %zu results %.1f ms\n", ms(t1 - t0),
+                        built.second.size(), ms(t2 - t1));
+        }
+        std::sort(kit.begin(), kit.end());
+        std::sort(pane.begin(), pane.end());
+        const double k = kit[2], p = pane[2];
+        std::printf("  \"%s\": %zu hits (kit %zu)\n", qPrintable(word), size_t(bench.engine().resultCount), kitHits);
+        std::printf("    (a) shot to list drawn %.1f ms, kit findString %.1f ms: ratio %.2f (target <= 1.10)\n", p, k,
+                    p / k);
+        std::printf("    (b) longest GUI stall while searching and laying out %.1f ms (target <= 16)\n",
+                    *std::max_element(stall.begin(), stall.end()));
+        int steps = 0;
+        const double scroll = bench.scrollThrough(&steps);
+        std::printf("    (b) longest GUI stall scrolling %d pages of results %.1f ms, %d steps over 16 ms (target <= 16)\n",
+                    steps, scroll, bench.overBudget);
+    }
+
+    // (c) A new word while the many-hit search runs: how soon the old one comes back.
+    {
+        bench.pane.topContentView_->searchInput_->clear();
+        QCoreApplication::processEvents();
+        // A short pause, so that the second word starts while the first search runs.
+        bench.engine().debounceInterval = 0.05;
+        std::vector<int> hitsSeen;
+        Clock::time_point oldDone, secondFired;
+        bool firstDone = false;
+        bench.engine().search(QStringLiteral("the"), false, false, nullptr, [&](const ZQSearchSections& sections) {
+            oldDone = Clock::now();
+            firstDone = true;
+            size_t n = 0;
+            for (const auto& s : sections)
+                n += s->items.size();
+            hitsSeen.push_back(int(n));
+        });
+        spin([&] { return !bench.clock->isActive(); });
+        const auto firstFired = bench.clock->firedAt;
+        // Let it get well into the file.
+        QElapsedTimer wait;
+        wait.start();
+        while (wait.elapsed() < 100)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        bool secondDone = false;
+        bench.engine().search(QStringLiteral("needle"), false, false, nullptr,
+                              [&](const ZQSearchSections&) { secondDone = true; });
+        spin([&] { return !bench.clock->isActive(); });
+        secondFired = bench.clock->firedAt;
+        spin([&] { return secondDone; });
+        std::printf("  (c) old search (%d hits so far, %.0f ms in) stopped %.1f ms after the new one started "
+                    "(target <= 50)\n",
+                    hitsSeen.empty() ? -1 : hitsSeen[0], ms(secondFired - firstFired),
+                    firstDone ? ms(oldDone - secondFired) : -1.0);
+    }
+
+    // (d) Publication to the first hit highlighted and drawn.
+    {
+        bench.pane.topContentView_->searchInput_->clear();
+        QCoreApplication::processEvents();
+        Clock::time_point published;
+        bool done = false;
+        bench.engine().search(QStringLiteral("needle"), false, false, nullptr, [&](const ZQSearchSections&) {
+            published = Clock::now();
+            bench.pane.reloadResults(false);
+            bench.view.repaint();
+            done = true;
+        });
+        spin([&] { return done; });
+        const auto highlighted = Clock::now();
+        std::printf("  (d) first hit highlighted %.1f ms after publication (%zu highlighted; target <= 100)\n",
+                    ms(highlighted - published), bench.view.highlightedSelections().size());
+    }
+
+    std::remove(path.c_str());
+    rmdir(folder);
+    return 0;
+}
