@@ -1,6 +1,7 @@
 #include "document/ZQMainDocument.h"
 
 #include "annotations/TPDFAnnotation.h"
+#include "bookmarks/SKAlias.h"
 #include "document/TPDFDocument.h"
 #include "document/ZQMainViewController.h"
 #include "document/ZQPDFChangeNotification.h"
@@ -541,6 +542,9 @@ QVariantMap ZQMainDocument::currentDocumentSetup() const
         return {};
     QVariantMap setup = m_mainViewController ? m_mainViewController->currentSetup() : QVariantMap();
     setup.insert(QStringLiteral("fileName"), path);
+    // The record that finds the file again after it was renamed.
+    if (const std::shared_ptr<SKAlias> alias = SKAlias::aliasWithURL(path))
+        setup.insert(QStringLiteral("_BDAlias"), alias->data());
     return setup;
 }
 
