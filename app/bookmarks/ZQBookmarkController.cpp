@@ -1,0 +1,511 @@
+#include "bookmarks/ZQBookmarkController.h"
+
+#include "bookmarks/ZQBookmarkManager.h"
+#include "bookmarks/ZQBookmarkOutlineView.h"
+#include "bookmarks/ZQQuickLookPanel.h"
+#include "shell/ZQAppStandIns.h"
+#include "tools/extensions/ZQMenuExtensions.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+
+// Items a bookmark menu makes carry their node; they validate themselves.
+constexpr char kRepresents[] = "orloBookmark";
+constexpr char kAlternate[] = "orloAlternate";
+constexpr char kOwnValidation[] = "orloOwnValidation";
+
+ZQBookmarkController::OpenPanel& openPanel()
+{
+    static ZQBookmarkController::OpenPanel panel;
+    return panel;
+}
+
+ZQBookmark::Ptr representedBookmark(const QAction* action)
+{
+    return action ? action->data().value<std::shared_ptr<ZQBookmark>>() : nullptr;
+}
+
+bool isMainMenu(const QMenu& menu)
+{
+    for (QObject* holder : menu.menuAction()->associatedObjects())
+        if (qobject_cast<QMenuBar*>(holder))
+            return true;
+    return false;
+}
+
+bool hasSupermenu(const QMenu& menu)
+{
+    for (QObject* holder : menu.menuAction()->associatedObjects())
+        if (qobject_cast<QMenuBar*>(holder) || qobject_cast<QMenu*>(holder))
+            return true;
+    return false;
+}
+
+// Holding Alt shows the alternate items in place of the items before them.
+void showAlternates(QMenu& menu, bool alternates)
+{
+    for (QAction* action : menu.actions())
+        if (representedBookmark(action) && !action->isSeparator()) {
+            const bool isAlternate = action->property(kAlternate).toBool();
+            const bool hasAlternate = [&] {
+                const QList<QAction*> actions = menu.actions();
+                const qsizetype at = actions.indexOf(action);
+                return at + 1 < actions.size() && actions.at(at + 1)->property(kAlternate).toBool()
+                    && representedBookmark(actions.at(at + 1)) == representedBookmark(action);
+            }();
+            action->setVisible(isAlternate ? alternates : !(hasAlternate && alternates));
+        }
+}
+
+class AlternateKeyWatcher : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Alt)
+                if (auto* menu = qobject_cast<QMenu*>(watched))
+                    showAlternates(*menu, event->type() == QEvent::KeyPress);
+        }
+        return false;
+    }
+};
+
+void watchAlternateKey(QMenu& menu)
+{
+    if (menu.property("orloWatchesAlt").toBool())
+        return;
+    menu.setProperty("orloWatchesAlt", true);
+    menu.installEventFilter(new AlternateKeyWatcher(&menu));
+}
+
+}  // namespace
+
+ZQBookmarkController* ZQBookmarkController::showBookmarksWindow(QWidget* over)
+{
+    auto* controller = new ZQBookmarkController;
+    QWidget* window = controller->window();
+    // The window owns its controller and goes when it is closed.
+    controller->setParent(window);
+    if (over) {
+        window->setParent(over->window(), window->windowFlags() | Qt::Window);
+        const QRect frame = over->window()->geometry();
+        window->move(frame.center() - QPoint(window->width() / 2, window->height() / 2));
+    }
+    window->show();
+    window->raise();
+    return controller;
+}
+
+ZQBookmarkController& ZQBookmarkController::menuController()
+{
+    static QPointer<ZQBookmarkController> controller;
+    if (!controller)
+        controller = new ZQBookmarkController(qApp);
+    return *controller;
+}
+
+void ZQBookmarkController::attachMainMenuBookmarks(QMenu& menu)
+{
+    QObject::connect(&menu, &QMenu::aboutToShow, &menu, [&menu] { menuController().menuNeedsUpdate(menu); });
+}
+
+ZQBookmarkController::ZQBookmarkController(QObject* parent) : QObject(parent) {}
+
+ZQBookmarkController::~ZQBookmarkController()
+{
+    if (m_contextMenu && !m_window)
+        delete m_contextMenu;
+}
+
+void ZQBookmarkController::setOpenPanel(OpenPanel panel) { openPanel() = std::move(panel); }
+
+QWidget* ZQBookmarkController::window()
+{
+    if (!m_window)
+        windowDidLoad();
+    return m_window;
+}
+
+ZQBookmarkOutlineView* ZQBookmarkController::bookmarkOutlineView()
+{
+    window();
+    return m_bookmarkOutlineView;
+}
+
+QTreeView* ZQBookmarkController::outlineView() { return bookmarkOutlineView()->outlineView(); }
+
+QToolBar* ZQBookmarkController::toolbar()
+{
+    window();
+    return m_toolbar;
+}
+
+QMenu* ZQBookmarkController::contextMenu()
+{
+    window();
+    return m_contextMenu;
+}
+
+void ZQBookmarkController::windowDidLoad()
+{
+    auto* window = new QWidget(nullptr, Qt::Window);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setAttribute(Qt::WA_QuitOnClose, false);
+    window->setObjectName(QStringLiteral("ZQBookmarkController"));
+    window->setWindowTitle(appLocalizedString(QStringLiteral("Bookmarks"), QString()));
+    window->resize(640, 420);
+    m_window = window;
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_toolbar = new QToolBar(window);
+    layout->addWidget(m_toolbar);
+    m_bookmarkOutlineView = new ZQBookmarkOutlineView(window);
+    layout->addWidget(m_bookmarkOutlineView, 1);
+    setupToolbar();
+
+    QTreeView* outline = m_bookmarkOutlineView->outlineView();
+    m_contextMenu = new QMenu(outline);
+    outline->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(outline, &QWidget::customContextMenuRequested, this, [this, outline](const QPoint& at) {
+        menuNeedsUpdate(*m_contextMenu);
+        m_contextMenu->popup(outline->viewport()->mapToGlobal(at));
+    });
+    m_bookmarkOutlineView->setData(bookmarkRoot());
+    m_bookmarkOutlineView->reloadData();
+    const QPointer<ZQBookmarkController> weak(this);
+    m_bookmarkOutlineView->doubleClickAction = [weak](ZQBookmarkOutlineView*) {
+        if (weak)
+            weak->doubleClickBookmark();
+    };
+    // A name typed into a row is the node's label from now on, in the store too.
+    connect(m_bookmarkOutlineView->model(), &ZQBookmarkOutlineModel::labelEdited, this, [this] { save(); });
+}
+
+void ZQBookmarkController::setupToolbar()
+{
+    m_toolbar->setObjectName(kToolbarIdentifier);
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    struct Item {
+        const QString& identifier;
+        const char* label;
+        const char* toolTip;
+        QStyle::StandardPixmap image;
+        void (ZQBookmarkController::*action)();
+    };
+    const Item items[] = {
+        {kNewFolderItem, "New Folder", "Add a New Folder", QStyle::SP_FileDialogNewFolder, &ZQBookmarkController::insertBookmarkFolder},
+        {kNewSeparatorItem, "New Separator", "Add a New Separator", QStyle::SP_ToolBarHorizontalExtensionButton,
+         &ZQBookmarkController::insertBookmarkSeparator},
+        {kDeleteItem, "Delete", "Delete Selected Items", QStyle::SP_TrashIcon, &ZQBookmarkController::deleteBookmark},
+    };
+    for (const Item& item : items) {
+        auto* action = m_toolbar->addAction(m_window->style()->standardIcon(item.image),
+                                            appLocalizedString(QString::fromUtf8(item.label), QStringLiteral("Toolbar item label")));
+        action->setObjectName(item.identifier);
+        action->setToolTip(appLocalizedString(QString::fromUtf8(item.toolTip), QStringLiteral("Tool tip message")));
+        connect(action, &QAction::triggered, this, item.action);
+        m_toolbarItems.insert(item.identifier, action);
+    }
+}
+
+ZQBookmark::Ptr ZQBookmarkController::bookmarkRoot()
+{
+    const QVariantList setups = ZQLastOpenDocumentSetups();
+    if (!setups.isEmpty())
+        m_previousSession = ZQBookmark::bookmark(
+            setups, appLocalizedString(QStringLiteral("Restore Previous Session"), QStringLiteral("Menu item title")));
+    return ZQBookmarkManager::shared().rootBookmark();
+}
+
+void ZQBookmarkController::save() { ZQBookmarkManager::shared().saveBookmarks(); }
+
+// --- rows ---
+
+QList<ZQBookmark::Ptr> ZQBookmarkController::clickedBookmarks()
+{
+    ZQBookmarkOutlineView* view = bookmarkOutlineView();
+    const int clicked = view->clickedRow();
+    if (clicked < 0)
+        return {};
+    QList<int> rows = view->selectedRows();
+    if (!rows.contains(clicked))
+        rows = {clicked};
+    QList<ZQBookmark::Ptr> items;
+    for (const int row : rows)
+        if (const ZQBookmark::Ptr node = view->itemAtRow(row))
+            items.append(node);
+    return items;
+}
+
+std::pair<ZQBookmark::Ptr, qsizetype> ZQBookmarkController::getInsertionFolder()
+{
+    ZQBookmarkOutlineView* view = bookmarkOutlineView();
+    QList<int> rows = view->selectedRows();
+    const int clicked = view->clickedRow();
+    if (clicked >= 0 && !rows.contains(clicked))
+        rows = {clicked};
+    const ZQBookmark::Ptr root = ZQBookmarkManager::shared().rootBookmark();
+    std::pair<ZQBookmark::Ptr, qsizetype> point{root, root->children().size()};
+    if (rows.isEmpty())
+        return point;
+    const ZQBookmark::Ptr node = view->itemAtRow(rows.last());
+    if (!node)
+        return point;
+    if (view->isItemExpanded(node))
+        return {node, node->children().size()};
+    if (const ZQBookmark::Ptr parent = node->parent())
+        if (const qsizetype at = parent->indexOfChild(node); at >= 0)
+            return {parent, at + 1};
+    return point;
+}
+
+QList<ZQBookmark::Ptr> ZQBookmarkController::minimumCoverForBookmarks(const QList<ZQBookmark::Ptr>& bookmarks)
+{
+    QList<ZQBookmark::Ptr> kept;
+    ZQBookmark::Ptr last;
+    for (const ZQBookmark::Ptr& bookmark : bookmarks) {
+        if (last && (bookmark == last || bookmark->isDescendant(last)))
+            continue;
+        kept.append(bookmark);
+        last = bookmark;
+    }
+    return kept;
+}
+
+// --- commands ---
+
+void ZQBookmarkController::insertNewBookmark(const ZQBookmark::Ptr& bookmark, bool editLabel)
+{
+    const auto [folder, index] = getInsertionFolder();
+    folder->insertChild(index, bookmark);
+    ZQBookmarkOutlineView* view = bookmarkOutlineView();
+    view->reloadData();
+    save();
+    if (!editLabel)
+        return;
+    const int row = view->rowForItem(bookmark);
+    if (row >= 0) {
+        view->selectRowIndexes({row});
+        view->editLabelOfRow(row);
+    }
+}
+
+void ZQBookmarkController::insertBookmarkFolder()
+{
+    auto folder = ZQFolderBookmark::make();
+    folder->setLabel(appLocalizedString(QStringLiteral("Folder"), QStringLiteral("default folder name")));
+    insertNewBookmark(folder, true);
+}
+
+void ZQBookmarkController::insertBookmarkSeparator() { insertNewBookmark(ZQSeparatorBookmark::make(), false); }
+
+void ZQBookmarkController::insertBookmarks(const QList<ZQBookmark::Ptr>& bookmarks)
+{
+    if (bookmarks.isEmpty())
+        return;
+    const auto [folder, index] = getInsertionFolder();
+    ZQBookmarkOutlineView* view = bookmarkOutlineView();
+    const bool isRoot = folder == ZQBookmarkManager::shared().rootBookmark();
+    const bool expanded = !isRoot && view->isItemExpanded(folder);
+    for (qsizetype i = 0; i < bookmarks.size(); ++i)
+        folder->insertChild(index + i, bookmarks.at(i));
+    view->reloadData();
+    save();
+    if (isRoot || expanded) {
+        QList<int> rows;
+        for (const ZQBookmark::Ptr& bookmark : bookmarks)
+            rows.append(view->rowForItem(bookmark));
+        view->selectRowIndexes(rows);
+    }
+}
+
+void ZQBookmarkController::addBookmark()
+{
+    const QPointer<ZQBookmarkController> weak(this);
+    auto answer = [weak](const QStringList& paths) {
+        if (weak && !paths.isEmpty())
+            weak->insertBookmarks(ZQBookmark::bookmarks(paths));
+    };
+    if (openPanel()) {
+        openPanel()(window(), answer);
+        return;
+    }
+    auto* dialog = new QFileDialog(window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->setNameFilter(appLocalizedString(QStringLiteral("PDF Documents")) + QStringLiteral(" (*.pdf *.PDF)"));
+    dialog->setWindowModality(Qt::WindowModal);
+    connect(dialog, &QFileDialog::filesSelected, this, answer);
+    dialog->open();
+}
+
+void ZQBookmarkController::deleteBookmarksWithBookmarks(const QList<ZQBookmark::Ptr>& bookmarks)
+{
+    const QList<ZQBookmark::Ptr> cover = minimumCoverForBookmarks(bookmarks);
+    for (qsizetype i = cover.size() - 1; i >= 0; --i)
+        if (const ZQBookmark::Ptr parent = cover.at(i)->parent())
+            parent->removeChild(cover.at(i));
+    if (bookmarkOutlineView()->data())
+        bookmarkOutlineView()->reloadData();
+    save();
+}
+
+void ZQBookmarkController::deleteBookmark()
+{
+    const QList<int> rows = bookmarkOutlineView()->selectedRows();
+    if (rows.size() != 1)
+        return;
+    if (const ZQBookmark::Ptr node = bookmarkOutlineView()->itemAtRow(rows.first()))
+        deleteBookmarksWithBookmarks({node});
+}
+
+void ZQBookmarkController::deleteMenuBookmarks()
+{
+    const QList<ZQBookmark::Ptr> clicked = clickedBookmarks();
+    if (!clicked.isEmpty())
+        deleteBookmarksWithBookmarks(clicked);
+}
+
+void ZQBookmarkController::openBookmarks()
+{
+    const QList<ZQBookmark::Ptr> clicked = clickedBookmarks();
+    for (qsizetype i = clicked.size() - 1; i >= 0; --i)
+        clicked.at(i)->open();
+}
+
+void ZQBookmarkController::previewBookmarks()
+{
+    if (ZQQuickLookPanel::sharedPreviewPanelExists() && ZQQuickLookPanel::sharedPreviewPanel()->isVisible()) {
+        ZQQuickLookPanel::sharedPreviewPanel()->close();
+        return;
+    }
+    const int row = bookmarkOutlineView()->clickedRow();
+    if (row < 0)
+        return;
+    bookmarkOutlineView()->selectRowIndexes({row});
+    ZQQuickLookPanel* panel = ZQQuickLookPanel::sharedPreviewPanel();
+    const ZQBookmark::Ptr node = bookmarkOutlineView()->itemAtRow(row);
+    panel->setPreviewItem(node && node->fileURL() ? *node->fileURL() : QString(), node ? node->label() : QString());
+    panel->makeKeyAndOrderFront();
+}
+
+void ZQBookmarkController::openBookmark(QAction* sender)
+{
+    if (const ZQBookmark::Ptr node = representedBookmark(sender))
+        node->open();
+}
+
+void ZQBookmarkController::doubleClickBookmark()
+{
+    const int row = bookmarkOutlineView()->clickedRow();
+    const ZQBookmark::Ptr node = row < 0 ? nullptr : bookmarkOutlineView()->itemAtRow(row);
+    if (!node)
+        return;
+    const ZQBookmarkType type = node->bookmarkType();
+    if (type == ZQBookmarkType::bookmark || type == ZQBookmarkType::session || type == ZQBookmarkType::file)
+        node->open();
+}
+
+// --- menus ---
+
+void ZQBookmarkController::menuNeedsUpdate(QMenu& menu)
+{
+    if (&menu == m_contextMenu.data()) {
+        menu.clear();
+        const QString comment = QStringLiteral("Menu item title");
+        const auto add = [&](const char* title, void (ZQBookmarkController::*action)()) {
+            QAction* item = menu.addAction(appLocalizedString(QString::fromUtf8(title), comment));
+            connect(item, &QAction::triggered, this, action);
+        };
+        if (bookmarkOutlineView()->clickedRow() >= 0) {
+            add("Remove", &ZQBookmarkController::deleteMenuBookmarks);
+            add("Open", &ZQBookmarkController::openBookmarks);
+            add("Quick Look", &ZQBookmarkController::previewBookmarks);
+            menu.addSeparator();
+        }
+        add("New Folder", &ZQBookmarkController::insertBookmarkFolder);
+        add("New Separator", &ZQBookmarkController::insertBookmarkSeparator);
+        return;
+    }
+    fillBookmarkMenu(menu);
+}
+
+QAction* ZQBookmarkController::addItemForBookmark(QMenu& menu, const ZQBookmark::Ptr& bookmark, bool submenu, bool alternate)
+{
+    QAction* item = nullptr;
+    if (submenu) {
+        auto* inner = new QMenu(bookmark->label(), &menu);
+        item = inner->menuAction();
+        menu.addAction(item);
+        QObject::connect(inner, &QMenu::aboutToShow, this, [this, inner] { menuNeedsUpdate(*inner); });
+    } else {
+        item = menu.addAction(bookmark->label());
+        QObject::connect(item, &QAction::triggered, this, [this, item] { openBookmark(item); });
+    }
+    item->setData(QVariant::fromValue(bookmark));
+    item->setProperty(kOwnValidation, true);
+    item->setProperty(kAlternate, alternate);
+    ZQMenuExtensions::setImageAndSize(*item, alternate ? bookmark->alternateIcon() : bookmark->icon());
+    return item;
+}
+
+void ZQBookmarkController::fillBookmarkMenu(QMenu& menu)
+{
+    if (!hasSupermenu(menu))
+        return;
+    const bool mainMenu = isMainMenu(menu);
+    const ZQBookmark::Ptr source = mainMenu ? bookmarkRoot() : representedBookmark(menu.menuAction());
+    if (!source)
+        return;
+    const QList<QAction*> actions = menu.actions();
+    for (qsizetype i = actions.size() - 1; i >= 0; --i) {
+        QAction* action = actions.at(i);
+        if (action->isSeparator() || representedBookmark(action)) {
+            menu.removeAction(action);
+            if (action->parent() == &menu || (action->menu() && action->menu()->parent() == &menu))
+                action->menu() ? action->menu()->deleteLater() : action->deleteLater();
+        }
+    }
+    const auto separator = [&menu] { menu.addSeparator()->setProperty(kOwnValidation, true); };
+    if (mainMenu && m_previousSession) {
+        separator();
+        addItemForBookmark(menu, m_previousSession, false, false);
+        addItemForBookmark(menu, m_previousSession, true, true);
+    }
+    if (!menu.actions().isEmpty() && !source->children().isEmpty())
+        separator();
+    for (const ZQBookmark::Ptr& child : source->children()) {
+        switch (child->bookmarkType()) {
+        case ZQBookmarkType::separator:
+            separator();
+            break;
+        case ZQBookmarkType::session:
+            addItemForBookmark(menu, child, false, false);
+            addItemForBookmark(menu, child, true, true);
+            break;
+        case ZQBookmarkType::folder:
+            addItemForBookmark(menu, child, true, false);
+            addItemForBookmark(menu, child, false, true);
+            break;
+        default:
+            addItemForBookmark(menu, child, false, false);
+            break;
+        }
+    }
+    showAlternates(menu, QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier);
+    watchAlternateKey(menu);
+}
