@@ -1,8 +1,13 @@
 #include "BookmarkTestSupport.h"
 #include "DocumentTestSupport.h"
+
+#include "bookmarks/SKDocumentController.h"
 #include "maincontroller/ZQReadingPosition.h"
 
 #include <QDir>
+#include <QStandardPaths>
+
+#include <unistd.h>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -323,6 +328,70 @@ TEST_F(BookmarkOpenTest, DocumentSetupCarriesTheFilesRecord)
     ASSERT_NE(alias, nullptr);
     EXPECT_EQ(alias->fileURL(), document->fileURL());
     EXPECT_EQ(setup.value("fileName").toString(), document->fileURL());
+}
+
+TEST_F(BookmarkOpenTest, ReopeningFromSetups)
+{
+    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash/files";
+    ASSERT_TRUE(QDir().mkpath(trash));
+    const QString trashed = trash + "/trashed.pdf";
+    QFile::copy(makePdf("t.pdf"), trashed);
+    const QString volumeTrash = path(".Trash-" + std::to_string(::getuid())) + "/files";
+    ASSERT_TRUE(QDir().mkpath(volumeTrash));
+    QFile::copy(makePdf("v.pdf"), volumeTrash + "/v.pdf");
+    const QString renamed = makePdf("before.pdf");
+    const QByteArray renamedAlias = aliasOf(renamed);
+    ASSERT_TRUE(QFile::rename(renamed, path("after.pdf")));
+    const QString byName = makePdf("byname.pdf");
+
+    struct Case {
+        const char* name;
+        QVariantMap setup;
+        QString opens;  // empty: "Unable to load file"
+    };
+    const std::vector<Case> cases = {
+        {"a renamed file through its record", map({{"_BDAlias", renamedAlias}}), path("after.pdf")},
+        {"a record that finds nothing, by the file's name",
+         map({{"_BDAlias", aliasOf(makePdf("gone.pdf"))}, {"fileName", byName}}), byName},
+        {"a file in the trash", map({{"_BDAlias", aliasOf(trashed)}, {"fileName", trashed}}), ""},
+        {"a file in a volume's trash", map({{"fileName", volumeTrash + "/v.pdf"}}), ""},
+        {"a missing file", map({{"fileName", path("missing.pdf")}}), ""},
+        {"no file at all", QVariantMap(), ""},
+    };
+    QFile::remove(path("gone.pdf"));
+    for (const Case& c : cases) {
+        orlo::DocumentError error;
+        std::shared_ptr<orlo::Document> opened;
+        bool ended = false;
+        const bool started = SKDocumentController::openDocumentWithSetup(
+            c.setup, &error, [&](std::shared_ptr<orlo::Document> d, bool, std::optional<orlo::DocumentError>) {
+                opened = d;
+                ended = true;
+            });
+        if (c.opens.isEmpty()) {
+            EXPECT_FALSE(started) << c.name;
+            EXPECT_EQ(error.domain, "SKDocumentErrorDomain") << c.name;
+            EXPECT_EQ(error.code, 2) << c.name;
+            EXPECT_EQ(error.message, "Unable to load file") << c.name;
+            continue;
+        }
+        ASSERT_TRUE(started) << c.name;
+        ASSERT_TRUE(waitUntil([&] { return ended; })) << c.name;
+        ASSERT_TRUE(opened) << c.name;
+        EXPECT_EQ(QFileInfo(opened->fileURL()).canonicalFilePath(), QFileInfo(c.opens).canonicalFilePath()) << c.name;
+    }
+    EXPECT_FALSE(SKDocumentController::openDocumentWithSetup(QVariantMap(), nullptr)) << "no error asked for";
+    EXPECT_TRUE(SKDocumentController::isTrashedFileURL(trashed));
+    EXPECT_FALSE(SKDocumentController::isTrashedFileURL(trash + "/not-there.pdf"));
+    EXPECT_FALSE(SKDocumentController::isTrashedFileURL(byName));
+}
+
+TEST_F(BookmarkOpenTest, DocumentClassByFileType)
+{
+    EXPECT_EQ(SKDocumentController::documentClassForContentsOfURL("/a/b.pdf"), "ZQMainDocument");
+    EXPECT_EQ(SKDocumentController::documentClassForContentsOfURL("/a/b.PDF"), "ZQMainDocument");
+    EXPECT_EQ(SKDocumentController::documentClassForContentsOfURL("/a/b.txt"), std::nullopt);
+    EXPECT_EQ(SKDocumentController::documentClassForContentsOfURL("/a/folder"), std::nullopt);
 }
 
 TEST_F(BookmarkOpenTest, MissingFileIsReportedAndOpensNothing)
