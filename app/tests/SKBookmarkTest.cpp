@@ -1,0 +1,177 @@
+#include "BookmarkTestSupport.h"
+
+#include "bookmarks/SKBookmark.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace bookmarktest;
+
+namespace {
+
+class SKBookmarkTest : public ::testing::Test {
+protected:
+    QString file(const QString& name, const QByteArray& bytes = "%PDF-1.4")
+    {
+        const QString path = folder.filePath(name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        touch(path, bytes);
+        return path;
+    }
+    QTemporaryDir folder;
+};
+
+TEST_F(SKBookmarkTest, EntriesReadAsTheirKindOrAsNothing)
+{
+    const QString pdf = file("a.pdf");
+    struct Case {
+        const char* name;
+        QVariantMap entry;
+        std::optional<int> kind;
+    };
+    const std::vector<Case> cases = {
+        {"no type, with a record", {{"_BDAlias", aliasOf(pdf)}, {"label", "A"}}, SKBookmark::FileKind},
+        {"no type, no record, no frame", {{"label", "A"}}, std::nullopt},
+        {"a setup", {{"windowFrame", "{{0, 0}, {9, 9}}"}, {"_BDAlias", aliasOf(pdf)}, {"label", "S"}}, SKBookmark::FileKind},
+        {"separator", {{"type", "separator"}}, SKBookmark::SeparatorKind},
+        {"folder", {{"type", "folder"}, {"label", "F"}, {"children", QVariantList()}}, SKBookmark::FolderKind},
+        {"session", {{"type", "session"}, {"label", "S"}, {"children", QVariantList()}}, SKBookmark::SessionKind},
+    };
+    for (const Case& c : cases) {
+        const SKBookmark::Ptr node = SKBookmark::bookmarkWithProperties(c.entry);
+        if (!c.kind) {
+            EXPECT_EQ(node, nullptr) << c.name;
+            continue;
+        }
+        ASSERT_NE(node, nullptr) << c.name;
+        EXPECT_EQ(node->bookmarkType(), *c.kind) << c.name;
+    }
+    LogCapture log;
+    const QVariantList children = {QVariantMap{{"label", "bad"}}, QVariantMap{{"type", "separator"}}};
+    const SKBookmark::Ptr folder =
+        SKBookmark::bookmarkWithProperties(QVariantMap{{"type", "folder"}, {"label", "F"}, {"children", children}});
+    EXPECT_EQ(folder->countOfChildren(), 1);
+    EXPECT_EQ(log.lines().size(), 1);
+    EXPECT_EQ(folder->objectInChildrenAtIndex(0)->parent(), folder);
+}
+
+TEST_F(SKBookmarkTest, FileBookmarkLabelAndPages)
+{
+    const QString pdf = file("Report.pdf");
+    const SKBookmark::Ptr node = SKBookmark::bookmarkWithURL(pdf, 4, "");
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->label(), "Report.pdf") << "an empty label shows the file's name";
+    EXPECT_EQ(node->properties().value("label"), "") << "the entry keeps it empty";
+    EXPECT_EQ(node->pageNumber(), 5u);
+    node->setPageNumber(0);
+    EXPECT_EQ(node->pageIndex(), 4u) << "page number 0 is ignored";
+    node->setPageNumber(2);
+    EXPECT_EQ(node->pageIndex(), 1u);
+    EXPECT_EQ(node->fileURL(), pdf);
+    EXPECT_EQ(node->previewItemURL(), pdf);
+
+    const SKBookmark::Ptr noPage = SKBookmark::bookmarkWithProperties({{"_BDAlias", aliasOf(pdf)}});
+    EXPECT_EQ(noPage->pageIndex(), SKBookmark::NSNotFound);
+    EXPECT_EQ(noPage->pageNumber(), std::nullopt);
+    EXPECT_EQ(SKBookmark::bookmarkWithURL(folder.filePath("missing.pdf"), 0, "x"), nullptr);
+
+    // A renamed file: the record written back follows it.
+    ASSERT_TRUE(QFile::rename(pdf, folder.filePath("Renamed.pdf")));
+    EXPECT_EQ(node->label(), "Renamed.pdf");
+    EXPECT_EQ(SKAlias::aliasWithData(node->properties().value("_BDAlias").toByteArray())->path(), folder.filePath("Renamed.pdf"));
+}
+
+TEST_F(SKBookmarkTest, BookmarksForURLsTakeWhatADocumentClassReads)
+{
+    file("tree/one.pdf");
+    file("tree/.hidden.pdf");
+    file("tree/notes.txt", "text");
+    file("tree/inner/two.pdf");
+    file("useless/.hidden.pdf");
+    file("useless/readme.txt", "text");
+    const QList<SKBookmark::Ptr> made =
+        SKBookmark::bookmarksForURLs({folder.filePath("tree"), folder.filePath("useless"), folder.filePath("tree/notes.txt")});
+    ASSERT_EQ(made.size(), 1) << "a folder of nothing readable adds nothing";
+    const SKBookmark::Ptr tree = made.first();
+    EXPECT_EQ(tree->label(), "tree");
+    ASSERT_EQ(tree->countOfChildren(), 2);
+    EXPECT_EQ(tree->objectInChildrenAtIndex(0)->label(), "inner");
+    EXPECT_EQ(tree->objectInChildrenAtIndex(0)->countOfChildren(), 1);
+    EXPECT_EQ(tree->objectInChildrenAtIndex(1)->label(), "one.pdf");
+    EXPECT_EQ(tree->objectInChildrenAtIndex(1)->pageIndex(), 0u);
+}
+
+TEST_F(SKBookmarkTest, SessionsIgnoreEditsAndCopiesAreDeep)
+{
+    const QString pdf = file("s.pdf");
+    const SKBookmark::Ptr session = SKBookmark::bookmarkSessionWithSetups(
+        {QVariantMap{{"_BDAlias", aliasOf(pdf)}, {"fileName", pdf}, {"windowFrame", "{{0, 0}, {5, 5}}"}},
+         QVariantMap{{"fileName", "/no/record.pdf"}}}, "S");
+    ASSERT_EQ(session->countOfChildren(), 1) << "a setup without a record gives nothing";
+    session->insertObjectInChildrenAtIndex(SKBookmark::bookmarkSeparator(), 0);
+    session->removeObjectFromChildrenAtIndex(0);
+    EXPECT_EQ(session->countOfChildren(), 1);
+    EXPECT_EQ(session->objectInChildrenAtIndex(0)->properties().value("fileName"), pdf) << "the setup is kept";
+
+    const SKBookmark::Ptr folder = SKBookmark::bookmarkFolderWithChildren({SKBookmark::bookmarkWithURL(pdf, 2, "x"), session}, "F");
+    const SKBookmark::Ptr copy = folder->copy();
+    ASSERT_EQ(copy->countOfChildren(), 2);
+    EXPECT_NE(copy->objectInChildrenAtIndex(0), folder->objectInChildrenAtIndex(0));
+    EXPECT_EQ(copy->properties(), folder->properties());
+    EXPECT_TRUE(copy->objectInChildrenAtIndex(1)->objectInChildrenAtIndex(0)->isDescendantOf(copy));
+    EXPECT_FALSE(copy->objectInChildrenAtIndex(0)->isDescendantOfArray({folder}));
+
+    folder->removeObjectFromChildrenAtIndex(0);
+    EXPECT_EQ(folder->countOfChildren(), 1);
+    EXPECT_EQ(session->parent(), folder);
+}
+
+TEST_F(SKBookmarkTest, BothFamiliesReadAndWriteTheSameStore)
+{
+    const QString pdf = file("shared.pdf");
+    const QString domain = QStringLiteral("test.families.bookmarks");
+    // The app's family writes...
+    ZQBookmarkManager manager(domain);
+    manager.loadBookmarks();
+    auto inner = ZQFolderBookmark::make();
+    inner->setLabel("Folder");
+    inner->appendChild(ZQBookmark::bookmark(pdf, 3, "Page four"));
+    manager.rootBookmark()->appendChild(inner);
+    manager.rootBookmark()->appendChild(ZQSeparatorBookmark::make());
+    manager.rootBookmark()->appendChild(ZQBookmark::bookmark(QVariantList{QVariantMap{{"fileName", pdf}, {"_BDAlias", aliasOf(pdf)},
+                                                                                   {"windowFrame", "{{1, 2}, {3, 4}}"}}},
+                                                          "Session"));
+    manager.saveBookmarks();
+
+    // ...the classic family reads the same tree and writes it back unchanged...
+    const QVariantList written = ZQPersistentDomain::read(domain).value("bookmarks").toList();
+    const SKBookmark::Ptr root = SKBookmark::rootWithChildrenProperties(written);
+    ASSERT_EQ(root->countOfChildren(), 3);
+    const SKBookmark::Ptr file = root->objectInChildrenAtIndex(0)->objectInChildrenAtIndex(0);
+    EXPECT_EQ(file->fileURL(), pdf);
+    EXPECT_EQ(file->pageNumber(), 4u);
+    EXPECT_EQ(file->label(), "Page four");
+    EXPECT_EQ(root->objectInChildrenAtIndex(1)->bookmarkType(), SKBookmark::SeparatorKind);
+    EXPECT_EQ(root->objectInChildrenAtIndex(2)->bookmarkType(), SKBookmark::SessionKind);
+    QVariantList again;
+    for (const SKBookmark::Ptr& child : root->children())
+        again.append(child->properties());
+    ASSERT_TRUE(ZQPersistentDomain::replace(domain, {{"bookmarks", again}, {"recentDocuments", QVariantList()}}));
+
+    // ...and the app's family reads that back.
+    ZQBookmarkManager reread(domain);
+    reread.loadBookmarks();
+    ASSERT_EQ(reread.rootBookmark()->children().size(), 3);
+    const ZQBookmark::Ptr back = reread.rootBookmark()->children()[0]->children().value(0);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->fileURL(), pdf);
+    EXPECT_EQ(back->pageIndex(), 3u);
+    const ZQBookmark::Ptr session = reread.rootBookmark()->children()[2];
+    EXPECT_EQ(session->bookmarkType(), ZQBookmarkType::session);
+    ASSERT_EQ(session->children().size(), 1);
+    EXPECT_EQ(session->children()[0]->documentSetup().value("windowFrame"), "{{1, 2}, {3, 4}}");
+}
+
+}  // namespace
