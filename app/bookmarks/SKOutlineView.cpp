@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetricsF>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 
 #include <cmath>
@@ -44,6 +46,28 @@ QModelIndex SKOutlineView::indexAtRow(int row) const
     for (int i = 0; i < row && index.isValid(); ++i)
         index = indexBelow(index);
     return index;
+}
+
+int SKOutlineView::rowForIndex(const QModelIndex& index) const
+{
+    const QModelIndex first = index.siblingAtColumn(0);
+    int row = 0;
+    for (QModelIndex at = model() ? model()->index(0, 0, rootIndex()) : QModelIndex(); at.isValid(); at = indexBelow(at), ++row)
+        if (at == first)
+            return row;
+    return -1;
+}
+
+void SKOutlineView::mousePressEvent(QMouseEvent* event)
+{
+    m_clickedRow = rowForIndex(indexAt(event->position().toPoint()));
+    QTreeView::mousePressEvent(event);
+}
+
+void SKOutlineView::contextMenuEvent(QContextMenuEvent* event)
+{
+    m_clickedRow = rowForIndex(indexAt(event->pos()));
+    QTreeView::contextMenuEvent(event);
 }
 
 int SKOutlineView::numberOfRows() const

@@ -63,6 +63,11 @@ public:
     int numberOfRows() const;
     QModelIndex indexAtRow(int row) const;
 
+    // The row last clicked or right-clicked; -1 when that was on no row.
+    int clickedRow() const { return m_clickedRow; }
+    void setClickedRow(int row) { m_clickedRow = row; }
+    int rowForIndex(const QModelIndex& index) const;
+
     void scrollToBeginningOfDocument();
     void scrollToEndOfDocument();
 
@@ -82,6 +87,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
 
 private:
@@ -94,4 +101,5 @@ private:
     int m_highlightStyle = 0;
     bool m_allowsEmptySelection = true;
     int m_rowHeight = 0;
+    int m_clickedRow = -1;
 };

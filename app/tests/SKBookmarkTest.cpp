@@ -1,8 +1,15 @@
 #include "BookmarkTestSupport.h"
 
 #include "bookmarks/SKBookmark.h"
+#include "bookmarks/SKBookmarkController.h"
+#include "platform/SettingsStore.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
+#include <QMenu>
+#include <QMimeData>
+#include <QUrl>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -172,6 +179,128 @@ TEST_F(SKBookmarkTest, BothFamiliesReadAndWriteTheSameStore)
     EXPECT_EQ(session->bookmarkType(), ZQBookmarkType::session);
     ASSERT_EQ(session->children().size(), 1);
     EXPECT_EQ(session->children()[0]->documentSetup().value("windowFrame"), "{{1, 2}, {3, 4}}");
+}
+
+class SKBookmarkControllerTest : public SKBookmarkTest {
+protected:
+    void SetUp() override
+    {
+        emptySharedTree();
+        orlo::SettingsStore::standard().remove("SKLastOpenFileNames");
+        orlo::SettingsStore::standard().remove("SKMaximumDocumentPageHistoryCount");
+    }
+    void TearDown() override
+    {
+        orlo::SettingsStore::standard().remove("SKLastOpenFileNames");
+        orlo::SettingsStore::standard().remove("SKMaximumDocumentPageHistoryCount");
+        emptySharedTree();
+    }
+};
+
+TEST_F(SKBookmarkControllerTest, RecentDocumentsKeepTheNewestWithinTheHistoryCount)
+{
+    EXPECT_EQ(SKBookmarkController::historyCount(), 50);
+    orlo::SettingsStore::standard().setValue("SKMaximumDocumentPageHistoryCount", 3);
+    SKBookmarkController controller;
+    QStringList paths;
+    for (int i = 0; i < 4; ++i)
+        paths.append(file(QStringLiteral("Doc%1.pdf").arg(i)));
+    for (int i = 0; i < 3; ++i)
+        controller.addRecentDocumentForURL(paths[i], uint64_t(i), 1.0 + i, {});
+    controller.addRecentDocumentForURL(paths[0], 7, 2.5, {QVariantMap{{"page", 1}}});
+    ASSERT_EQ(controller.recentDocuments().size(), 3) << "a recorded document moves to the front";
+    EXPECT_EQ(controller.pageIndexForRecentDocumentAtURL(paths[0]), 7u);
+    controller.addRecentDocumentForURL(paths[3], 0, 1.0, {});
+    ASSERT_EQ(controller.recentDocuments().size(), 3);
+    EXPECT_FALSE(controller.recentDocumentInfoAtURL(paths[1])) << "the oldest went";
+    EXPECT_EQ(controller.scaleFactorForRecentDocumentAtURL(paths[0]), 2.5);
+    EXPECT_EQ(controller.snapshotsForRecentDocumentAtURL(paths[0])->size(), 1);
+    EXPECT_EQ(controller.snapshotsForRecentDocumentAtURL(paths[3]), std::nullopt);
+    EXPECT_TRUE(controller.recentDocumentInfoAtURL(paths[2].toUpper().replace(folder.path().toUpper(), folder.path())))
+        << "paths are compared without regard to case";
+    EXPECT_EQ(controller.pageIndexForRecentDocumentAtURL(folder.filePath("none.pdf")), SKBookmark::NSNotFound);
+    EXPECT_EQ(controller.scaleFactorForRecentDocumentAtURL(QString()), 0);
+
+    controller.saveOnTermination();
+    const QVariantList stored = ZQPersistentDomain::read(ZQBookmarkManager::domainName()).value("recentDocuments").toList();
+    ASSERT_EQ(stored.size(), 3);
+    for (const QVariant& record : stored) {
+        EXPECT_FALSE(record.toMap().contains("alias"));
+        EXPECT_TRUE(record.toMap().contains("_BDAlias"));
+    }
+    // The app's manager carries them on.
+    ZQBookmarkManager manager;
+    manager.loadBookmarks();
+    EXPECT_EQ(manager.recentDocuments().size(), 3);
+}
+
+TEST_F(SKBookmarkControllerTest, ReadsTheStoreAndThePreviousSession)
+{
+    const QString pdf = file("stored.pdf");
+    ZQBookmarkManager::shared().rootBookmark()->appendChild(ZQBookmark::bookmark(pdf, 1, "Stored"));
+    ZQBookmarkManager::shared().saveBookmarks();
+    orlo::SettingsStore::standard().setValue("SKLastOpenFileNames", QVariantList{QVariantMap{{"_BDAlias", aliasOf(pdf)}, {"fileName", pdf}}});
+    SKBookmarkController controller;
+    ASSERT_EQ(controller.bookmarkRoot()->countOfChildren(), 1);
+    EXPECT_EQ(controller.bookmarkRoot()->objectInChildrenAtIndex(0)->label(), "Stored");
+    ASSERT_NE(controller.previousSession(), nullptr);
+    EXPECT_EQ(controller.previousSession()->label(), "Restore Previous Session");
+    EXPECT_EQ(controller.previousSession()->countOfChildren(), 1);
+}
+
+TEST_F(SKBookmarkControllerTest, WindowEditsTheTree)
+{
+    const QString one = file("one.pdf");
+    ZQBookmarkManager::shared().rootBookmark()->appendChild(ZQBookmark::bookmark(one, 0, "One"));
+    ZQBookmarkManager::shared().saveBookmarks();
+    SKBookmarkController controller;
+    SKOutlineView* view = controller.outlineView();
+    const SKBookmark::Ptr root = controller.bookmarkRoot();
+
+    controller.insertBookmarkFolder();
+    ASSERT_EQ(root->countOfChildren(), 2);
+    const SKBookmark::Ptr folder = root->objectInChildrenAtIndex(1);
+    EXPECT_EQ(folder->label(), "Folder");
+    EXPECT_EQ(view->selectedItems().size(), 1);
+
+    // Pasting files goes inside the open, selected folder.
+    view->expand(view->indexAtRow(1));
+    auto* data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(file("two.pdf")), QUrl::fromLocalFile(file("notes.txt", "text"))});
+    QApplication::clipboard()->setMimeData(data);
+    ASSERT_TRUE(view->canPaste());
+    view->paste();
+    ASSERT_EQ(folder->countOfChildren(), 1);
+    EXPECT_EQ(folder->objectInChildrenAtIndex(0)->label(), "two.pdf");
+
+    // Copying the folder and the bookmark in it copies each file once.
+    view->selectionModel()->clearSelection();
+    view->selectionModel()->select(view->indexAtRow(1), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    view->selectionModel()->select(view->indexAtRow(2), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    view->copySelection();
+    EXPECT_EQ(QApplication::clipboard()->mimeData()->urls(), QList<QUrl>({QUrl::fromLocalFile(folder->children()[0]->fileURL().value())}));
+
+    // Deleting them removes the folder once.
+    view->deleteSelection();
+    ASSERT_EQ(root->countOfChildren(), 1);
+    EXPECT_EQ(folder->countOfChildren(), 1);
+
+    QMenu* menu = controller.contextMenu();
+    view->setClickedRow(-1);
+    controller.menuNeedsUpdate(*menu);
+    EXPECT_EQ(menu->actions().size(), 2);
+    view->setClickedRow(0);
+    controller.menuNeedsUpdate(*menu);
+    EXPECT_EQ(menu->actions().size(), 6);
+    menu->actions().first()->trigger();
+    EXPECT_EQ(root->countOfChildren(), 0);
+
+    // What the window changed reaches the store when the application quits.
+    controller.insertBookmarkSeparator();
+    controller.saveOnTermination();
+    const QVariantList stored = storedBookmarks();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].toMap().value("type"), "separator");
 }
 
 }  // namespace
