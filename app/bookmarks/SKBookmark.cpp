@@ -3,6 +3,7 @@
 #include "bookmarks/SKAlias.h"
 #include "bookmarks/SKDocumentController.h"
 #include "bookmarks/ZQBookmark.h"
+#include "bookmarks/ZQBookmarkWindowParts.h"
 #include "shell/ZQAppStandIns.h"
 
 #include <QDir>
@@ -154,17 +155,7 @@ SKBookmark::Ptr SKBookmark::objectInChildrenAtIndex(qsizetype index) const
     return index >= 0 && index < list.size() ? list.at(index) : nullptr;
 }
 
-bool SKBookmark::isDescendantOf(const Ptr& bookmark) const
-{
-    if (!bookmark)
-        return false;
-    if (bookmark.get() == this)
-        return true;
-    for (const Ptr& child : bookmark->children())
-        if (isDescendantOf(child))
-            return true;
-    return false;
-}
+bool SKBookmark::isDescendantOf(const Ptr& bookmark) const { return ZQBookmarkWindowParts::isDescendant(this, bookmark); }
 
 bool SKBookmark::isDescendantOfArray(const QList<Ptr>& bookmarks) const
 {

@@ -4,6 +4,7 @@
 #include "bookmarks/ZQBookmark.h"
 #include "bookmarks/ZQBookmarkManager.h"
 #include "bookmarks/ZQPersistentDomain.h"
+#include "bookmarks/ZQBookmarkWindowParts.h"
 #include "bookmarks/ZQQuickLookPanel.h"
 #include "platform/DocumentController.h"
 #include "platform/SettingsStore.h"
@@ -12,7 +13,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMimeData>
@@ -29,9 +29,9 @@ namespace {
 
 const QString kAliasKey = QStringLiteral("alias");
 
-SKBookmarkController::OpenPanel& openPanel()
+ZQBookmarkWindowParts::OpenPanel& openPanel()
 {
-    static SKBookmarkController::OpenPanel panel;
+    static ZQBookmarkWindowParts::OpenPanel panel;
     return panel;
 }
 
@@ -358,26 +358,12 @@ void SKBookmarkController::windowDidLoad()
     connect(m_outlineView, &QAbstractItemView::doubleClicked, this, [this] { doubleClickBookmark(); });
     connect(m_outlineView->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { validateToolbarItems(); });
 
-    struct Item {
-        const QString& identifier;
-        const char* label;
-        const char* toolTip;
-        QStyle::StandardPixmap image;
-        void (SKBookmarkController::*action)();
-    };
-    const Item items[] = {
-        {kNewFolderItem, "New Folder", "Add a New Folder", QStyle::SP_FileDialogNewFolder, &SKBookmarkController::insertBookmarkFolder},
-        {kNewSeparatorItem, "New Separator", "Add a New Separator", QStyle::SP_ToolBarHorizontalExtensionButton,
-         &SKBookmarkController::insertBookmarkSeparator},
-        {kDeleteItem, "Delete", "Delete Selected Items", QStyle::SP_TrashIcon, &SKBookmarkController::deleteBookmark},
-    };
-    for (const Item& item : items) {
-        QAction* action = toolbar->addAction(window->style()->standardIcon(item.image), appLocalizedString(QString::fromUtf8(item.label)));
-        action->setObjectName(item.identifier);
-        action->setToolTip(appLocalizedString(QString::fromUtf8(item.toolTip)));
-        connect(action, &QAction::triggered, this, item.action);
-        m_toolbarItems.insert(item.identifier, action);
-    }
+    m_toolbarItems = ZQBookmarkWindowParts::addToolbarItems(
+        *toolbar, this,
+        {{kNewFolderItem, "New Folder", "Add a New Folder", QStyle::SP_FileDialogNewFolder, [this] { insertBookmarkFolder(); }},
+         {kNewSeparatorItem, "New Separator", "Add a New Separator", QStyle::SP_ToolBarHorizontalExtensionButton,
+          [this] { insertBookmarkSeparator(); }},
+         {kDeleteItem, "Delete", "Delete Selected Items", QStyle::SP_TrashIcon, [this] { deleteBookmark(); }}});
 
     m_contextMenu = new QMenu(m_outlineView);
     m_outlineView->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -511,17 +497,7 @@ void SKBookmarkController::addBookmark()
         if (!nodes.isEmpty())
             weak->insertAtInsertionPoint(nodes, false);
     };
-    if (openPanel()) {
-        openPanel()(window(), answer);
-        return;
-    }
-    auto* dialog = new QFileDialog(window());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::ExistingFiles);
-    dialog->setNameFilter(appLocalizedString(QStringLiteral("PDF Documents")) + QStringLiteral(" (*.pdf *.PDF)"));
-    dialog->setWindowModality(Qt::WindowModal);
-    connect(dialog, &QFileDialog::filesSelected, this, answer);
-    dialog->open();
+    ZQBookmarkWindowParts::runOpenPanel(window(), openPanel(), this, answer);
 }
 
 void SKBookmarkController::removeBookmarks(const QList<SKBookmark::Ptr>& nodes)
@@ -582,7 +558,7 @@ void SKBookmarkController::menuNeedsUpdate(QMenu& menu)
         return;
     menu.clear();
     const auto add = [&](const char* title, void (SKBookmarkController::*action)()) {
-        connect(menu.addAction(appLocalizedString(QString::fromUtf8(title))), &QAction::triggered, this, action);
+        ZQBookmarkWindowParts::addCommand(menu, title, this, [this, action] { (this->*action)(); });
     };
     if (m_outlineView->clickedRow() >= 0) {
         add("Remove", &SKBookmarkController::deleteBookmarks);

@@ -2,6 +2,7 @@
 
 #include "bookmarks/SKBookmark.h"
 #include "bookmarks/SKOutlineView.h"
+#include "bookmarks/ZQBookmarkWindowParts.h"
 
 #include <QAbstractItemModel>
 #include <QHash>
@@ -97,7 +98,7 @@ public:
     void menuNeedsUpdate(QMenu& menu);
 
     // Where `addBookmark` asks for files; tests answer it. None restores the app's file dialog.
-    using OpenPanel = std::function<void(QWidget* window, std::function<void(const QStringList& paths)> answer)>;
+    using OpenPanel = ZQBookmarkWindowParts::OpenPanel;
     static void setOpenPanel(OpenPanel panel);
 
     static inline const QString kNewFolderItem = QStringLiteral("SKBookmarksNewFolderToolbarItemIdentifier");

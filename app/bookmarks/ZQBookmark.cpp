@@ -1,6 +1,7 @@
 #include "bookmarks/ZQBookmark.h"
 
 #include "bookmarks/SKAlias.h"
+#include "bookmarks/ZQBookmarkWindowParts.h"
 #include "document/ZQMainDocument.h"
 #include "document/ZQMainViewController.h"
 #include "maincontroller/ZQReadingPosition.h"
@@ -289,17 +290,7 @@ QIcon ZQBookmark::icon() const
     return m_fileURL ? ZQBookmarkImages::fileImage(*m_fileURL) : ZQBookmarkImages::missingFileImage();
 }
 
-bool ZQBookmark::isDescendant(const Ptr& of) const
-{
-    if (!of)
-        return false;
-    if (of.get() == this)
-        return true;
-    for (const Ptr& child : of->children())
-        if (isDescendant(child))
-            return true;
-    return false;
-}
+bool ZQBookmark::isDescendant(const Ptr& of) const { return ZQBookmarkWindowParts::isDescendant(this, of); }
 
 void ZQBookmark::open()
 {

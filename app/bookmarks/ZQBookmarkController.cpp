@@ -2,13 +2,13 @@
 
 #include "bookmarks/ZQBookmarkManager.h"
 #include "bookmarks/ZQBookmarkOutlineView.h"
+#include "bookmarks/ZQBookmarkWindowParts.h"
 #include "bookmarks/ZQQuickLookPanel.h"
 #include "shell/ZQAppStandIns.h"
 #include "tools/extensions/ZQMenuExtensions.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -25,9 +25,9 @@ constexpr char kRepresents[] = "orloBookmark";
 constexpr char kAlternate[] = "orloAlternate";
 constexpr char kOwnValidation[] = "orloOwnValidation";
 
-ZQBookmarkController::OpenPanel& openPanel()
+ZQBookmarkWindowParts::OpenPanel& openPanel()
 {
-    static ZQBookmarkController::OpenPanel panel;
+    static ZQBookmarkWindowParts::OpenPanel panel;
     return panel;
 }
 
@@ -199,27 +199,13 @@ void ZQBookmarkController::setupToolbar()
 {
     m_toolbar->setObjectName(kToolbarIdentifier);
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    struct Item {
-        const QString& identifier;
-        const char* label;
-        const char* toolTip;
-        QStyle::StandardPixmap image;
-        void (ZQBookmarkController::*action)();
-    };
-    const Item items[] = {
-        {kNewFolderItem, "New Folder", "Add a New Folder", QStyle::SP_FileDialogNewFolder, &ZQBookmarkController::insertBookmarkFolder},
-        {kNewSeparatorItem, "New Separator", "Add a New Separator", QStyle::SP_ToolBarHorizontalExtensionButton,
-         &ZQBookmarkController::insertBookmarkSeparator},
-        {kDeleteItem, "Delete", "Delete Selected Items", QStyle::SP_TrashIcon, &ZQBookmarkController::deleteBookmark},
-    };
-    for (const Item& item : items) {
-        auto* action = m_toolbar->addAction(m_window->style()->standardIcon(item.image),
-                                            appLocalizedString(QString::fromUtf8(item.label), QStringLiteral("Toolbar item label")));
-        action->setObjectName(item.identifier);
-        action->setToolTip(appLocalizedString(QString::fromUtf8(item.toolTip), QStringLiteral("Tool tip message")));
-        connect(action, &QAction::triggered, this, item.action);
-        m_toolbarItems.insert(item.identifier, action);
-    }
+    m_toolbarItems = ZQBookmarkWindowParts::addToolbarItems(
+        *m_toolbar, this,
+        {{kNewFolderItem, "New Folder", "Add a New Folder", QStyle::SP_FileDialogNewFolder, [this] { insertBookmarkFolder(); }},
+         {kNewSeparatorItem, "New Separator", "Add a New Separator", QStyle::SP_ToolBarHorizontalExtensionButton,
+          [this] { insertBookmarkSeparator(); }},
+         {kDeleteItem, "Delete", "Delete Selected Items", QStyle::SP_TrashIcon, [this] { deleteBookmark(); }}},
+        QStringLiteral("Toolbar item label"), QStringLiteral("Tool tip message"));
 }
 
 ZQBookmark::Ptr ZQBookmarkController::bookmarkRoot()
@@ -340,17 +326,7 @@ void ZQBookmarkController::addBookmark()
         if (weak && !paths.isEmpty())
             weak->insertBookmarks(ZQBookmark::bookmarks(paths));
     };
-    if (openPanel()) {
-        openPanel()(window(), answer);
-        return;
-    }
-    auto* dialog = new QFileDialog(window());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::ExistingFiles);
-    dialog->setNameFilter(appLocalizedString(QStringLiteral("PDF Documents")) + QStringLiteral(" (*.pdf *.PDF)"));
-    dialog->setWindowModality(Qt::WindowModal);
-    connect(dialog, &QFileDialog::filesSelected, this, answer);
-    dialog->open();
+    ZQBookmarkWindowParts::runOpenPanel(window(), openPanel(), this, answer);
 }
 
 void ZQBookmarkController::deleteBookmarksWithBookmarks(const QList<ZQBookmark::Ptr>& bookmarks)
@@ -426,10 +402,8 @@ void ZQBookmarkController::menuNeedsUpdate(QMenu& menu)
 {
     if (&menu == m_contextMenu.data()) {
         menu.clear();
-        const QString comment = QStringLiteral("Menu item title");
         const auto add = [&](const char* title, void (ZQBookmarkController::*action)()) {
-            QAction* item = menu.addAction(appLocalizedString(QString::fromUtf8(title), comment));
-            connect(item, &QAction::triggered, this, action);
+            ZQBookmarkWindowParts::addCommand(menu, title, this, [this, action] { (this->*action)(); }, QStringLiteral("Menu item title"));
         };
         if (bookmarkOutlineView()->clickedRow() >= 0) {
             add("Remove", &ZQBookmarkController::deleteMenuBookmarks);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bookmarks/ZQBookmark.h"
+#include "bookmarks/ZQBookmarkWindowParts.h"
 
 #include <QHash>
 #include <QList>
@@ -69,7 +70,7 @@ public:
     void menuNeedsUpdate(QMenu& menu);
 
     // Where `addBookmark` asks for files; tests answer it. None restores the app's file dialog.
-    using OpenPanel = std::function<void(QWidget* window, std::function<void(const QStringList& paths)> answer)>;
+    using OpenPanel = ZQBookmarkWindowParts::OpenPanel;
     static void setOpenPanel(OpenPanel panel);
 
     static inline const QString kToolbarIdentifier = QStringLiteral("BookmarksToolbarIdentifier");

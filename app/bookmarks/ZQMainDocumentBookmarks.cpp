@@ -8,7 +8,6 @@
 #include "document/ZQMainViewController.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
-#include "platform/DocumentController.h"
 
 #include <QApplication>
 
@@ -21,18 +20,13 @@ QWidget* sheetWindow(const ZQMainDocument& document)
     return QApplication::activeWindow();
 }
 
-// The setups of every open document, front window first.
-QVariantList orderedDocumentSetups()
+// The setups of the open documents that have a file, front window first.
+QVariantList sessionSetups()
 {
-    orlo::DocumentController& controller = orlo::DocumentController::shared();
-    QList<std::shared_ptr<orlo::Document>> ordered = controller.documents();
-    if (const auto current = controller.currentDocument(); current && ordered.removeOne(current))
-        ordered.prepend(current);
     QVariantList setups;
-    for (const auto& document : ordered)
-        if (const auto* main = dynamic_cast<const ZQMainDocument*>(document.get()))
-            if (const QVariantMap setup = main->currentDocumentSetup(); !setup.isEmpty())
-                setups << QVariant(setup);
+    for (const QVariant& setup : ZQMainDocument::orderedDocumentSetups())
+        if (!setup.toMap().isEmpty())
+            setups.append(setup);
     return setups;
 }
 
@@ -48,7 +42,7 @@ void completeSheet(const std::shared_ptr<ZQMainDocument>& document, ZQBookmarkSh
         if (view && view->currentPage() && !document->fileURL().isEmpty())
             bookmark = ZQBookmark::bookmark(document->fileURL(), uint64_t(std::max<int64_t>(view->currentPageIndex(), 0)), label);
     } else if (type == ZQBookmarkType::session) {
-        bookmark = ZQBookmark::bookmark(orderedDocumentSetups(), label);
+        bookmark = ZQBookmark::bookmark(sessionSetups(), label);
     }
     if (folder && bookmark)
         folder->appendChild(bookmark);

@@ -548,6 +548,19 @@ QVariantMap ZQMainDocument::currentDocumentSetup() const
     return setup;
 }
 
+QVariantList ZQMainDocument::orderedDocumentSetups()
+{
+    orlo::DocumentController& controller = orlo::DocumentController::shared();
+    QList<std::shared_ptr<orlo::Document>> ordered = controller.documents();
+    if (const auto current = controller.currentDocument(); current && ordered.removeOne(current))
+        ordered.prepend(current);
+    QVariantList setups;
+    for (const auto& document : ordered)
+        if (const auto* main = dynamic_cast<const ZQMainDocument*>(document.get()))
+            setups << QVariant(main->currentDocumentSetup());
+    return setups;
+}
+
 int64_t ZQMainDocument::systemInteractionMode() const
 {
     return m_mainViewController ? m_mainViewController->interactionMode() : 0;

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVariantList>
 #include <QVariantMap>
 
 #include <cstdint>
@@ -120,6 +121,9 @@ public:
     // --- closing and descriptions ---
     void close() override;
     QVariantMap currentDocumentSetup() const;
+    // The setups of every open document, front window first (the current document, then the
+    // others in the order they opened).
+    static QVariantList orderedDocumentSetups();
 
     // --- file bookmarks (bookmarks/ZQMainDocumentBookmarks.cpp) ---
     // The Bookmarks menu's command: tag 0 adds a bookmark of the page in view and tag 2 a
