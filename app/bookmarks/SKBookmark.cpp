@@ -12,11 +12,7 @@
 
 namespace {
 
-const QString kType = QStringLiteral("type");
-const QString kAlias = QStringLiteral("_BDAlias");
-const QString kPageIndex = QStringLiteral("pageIndex");
-const QString kLabel = QStringLiteral("label");
-const QString kChildren = QStringLiteral("children");
+using namespace ZQBookmarkKeys;
 
 uint64_t storedPageIndex(const QVariantMap& entry)
 {
@@ -115,7 +111,7 @@ SKBookmark::Ptr SKBookmark::bookmarkWithProperties(const QVariantMap& properties
         folder->setLabel(properties.value(kLabel).toString());
         return folder;
     }
-    if (properties.contains(QStringLiteral("windowFrame")))
+    if (properties.contains(kWindowFrame))
         return bookmarkWithSetup(properties, properties.value(kLabel).toString());
     return bookmarkWithAliasData(properties.value(kAlias).toByteArray(), storedPageIndex(properties),
                                  properties.value(kLabel).toString());

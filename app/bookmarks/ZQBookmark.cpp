@@ -22,13 +22,7 @@
 
 namespace {
 
-const QString kType = QStringLiteral("type");
-const QString kAlias = QStringLiteral("_BDAlias");
-const QString kPageIndex = QStringLiteral("pageIndex");
-const QString kLabel = QStringLiteral("label");
-const QString kChildren = QStringLiteral("children");
-const QString kFileName = QStringLiteral("fileName");
-const QString kWindowFrame = QStringLiteral("windowFrame");
+using namespace ZQBookmarkKeys;
 
 // A stored page index: a whole number that is not negative.
 std::optional<uint64_t> unsignedNumber(const QVariant& value)

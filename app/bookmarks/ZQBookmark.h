@@ -17,6 +17,17 @@
 
 class ZQSessionBookmark;
 
+// The keys of a stored bookmark entry and of a document setup.
+namespace ZQBookmarkKeys {
+inline const QString kType = QStringLiteral("type");
+inline const QString kAlias = QStringLiteral("_BDAlias");
+inline const QString kPageIndex = QStringLiteral("pageIndex");
+inline const QString kLabel = QStringLiteral("label");
+inline const QString kChildren = QStringLiteral("children");
+inline const QString kFileName = QStringLiteral("fileName");
+inline const QString kWindowFrame = QStringLiteral("windowFrame");
+}  // namespace ZQBookmarkKeys
+
 // A node of the user's tree of file bookmarks: a bookmark of a file (at a page), a folder, the
 // root, a session of documents open together, or a separator. A node is known by its address.
 // Every child of a node has that node as its parent; the node owns its children.
