@@ -126,8 +126,9 @@ ZQBookmarkController::ZQBookmarkController(QObject* parent) : QObject(parent) {}
 
 ZQBookmarkController::~ZQBookmarkController()
 {
-    if (m_contextMenu && !m_window)
-        delete m_contextMenu;
+    // A window that does not own its controller goes with it.
+    if (m_window && parent() != m_window)
+        delete m_window;
 }
 
 void ZQBookmarkController::setOpenPanel(OpenPanel panel) { openPanel() = std::move(panel); }

@@ -93,7 +93,7 @@ protected:
     }
     void TearDown() override
     {
-        delete controller->window();
+        delete controller;
         if (ZQQuickLookPanel::sharedPreviewPanelExists())
             ZQQuickLookPanel::sharedPreviewPanel()->close();
         emptySharedTree();
