@@ -1,5 +1,6 @@
 #include "BookmarkTestSupport.h"
 #include "DocumentTestSupport.h"
+#include "MenuTestSupport.h"
 
 #include "bookmarks/ZQBookmarkController.h"
 #include "bookmarks/ZQBookmarkOutlineView.h"
@@ -524,6 +525,50 @@ TEST_F(BookmarkSheetTest, DocumentAddsABookmarkOfItsPageAndASessionIntoTheChosen
     EXPECT_TRUE(document->bookmarkController()->window()->isVisible());
     document->bookmarkController()->window()->close();
     tab->view()->setParent(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The app's own menu bar: its Bookmarks menu shows the tree, and Edit Bookmarks works on the
+// home tab too.
+class BookmarkMainMenuTest : public doctest::MenuShellTest {
+protected:
+    void SetUp() override
+    {
+        doctest::MenuShellTest::SetUp();
+        emptySharedTree();
+    }
+    void TearDown() override
+    {
+        emptySharedTree();
+        doctest::MenuShellTest::TearDown();
+    }
+};
+
+TEST_F(BookmarkMainMenuTest, BookmarksMenuOfTheBarAndEditBookmarksOnTheHomeTab)
+{
+    ZQBookmarkManager::shared().rootBookmark()->appendChild(ZQBookmark::bookmark("/x/one.pdf", 0, "One"));
+    QMenu* bookmarks = nullptr;
+    for (QAction* action : bar().actions())
+        if (action->menu() && ZQMainMenu::sourceTitle(*action) == "Bookmarks")
+            bookmarks = action->menu();
+    ASSERT_NE(bookmarks, nullptr);
+    emit bookmarks->aboutToShow();
+    EXPECT_TRUE(titles(*bookmarks).contains("One"));
+    for (QAction* action : bookmarks->actions())
+        if (action->text() == "One")
+            EXPECT_TRUE(action->isEnabled()) << "bookmark items are always on";
+
+    EXPECT_TRUE(enabled("addBookmark:", 3));
+    EXPECT_FALSE(enabled("addBookmark:", 0));
+    ASSERT_TRUE(click("addBookmark:", 3));
+    const auto home = std::dynamic_pointer_cast<ZQMainDocument>(window->browser()->activeTabContents());
+    ASSERT_NE(home, nullptr);
+    ASSERT_NE(home->bookmarkController(), nullptr);
+    EXPECT_TRUE(home->bookmarkController()->window()->isVisible());
+    home->bookmarkController()->window()->close();
 }
 
 }  // namespace
