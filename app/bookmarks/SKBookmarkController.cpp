@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPalette>
+#include <QShortcut>
 #include <QStyle>
 #include <QToolBar>
 #include <QUrl>
@@ -65,14 +66,18 @@ void collectFiles(const QList<SKBookmark::Ptr>& nodes, QList<QUrl>& urls)
     }
 }
 
-QStringList filesOnClipboard(const QClipboard& clipboard)
+QStringList droppedFiles(const QMimeData& data)
 {
     QStringList paths;
-    if (const QMimeData* data = clipboard.mimeData())
-        for (const QUrl& url : data->urls())
-            if (url.isLocalFile())
-                paths.append(url.toLocalFile());
+    for (const QUrl& url : data.urls())
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
     return paths;
+}
+
+QStringList filesOnClipboard(const QClipboard& clipboard)
+{
+    return clipboard.mimeData() ? droppedFiles(*clipboard.mimeData()) : QStringList();
 }
 
 }  // namespace
@@ -168,29 +173,46 @@ QVariant SKBookmarkOutlineModel::data(const QModelIndex& index, int role) const
 bool SKBookmarkOutlineModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     const SKBookmark::Ptr node = bookmarkAt(index);
-    if (!node || role != Qt::EditRole)
+    if (!node || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
-    if (index.column() == 0) {
-        if (value.toString() != node->label().value_or(QString()))
-            node->setLabel(value.toString());
-    } else if (index.column() == 2 && node->pageNumber()) {
-        bool ok = false;
-        const qulonglong number = value.toULongLong(&ok);
-        if (ok && number != *node->pageNumber())
-            node->setPageNumber(number);
-    } else {
-        return false;
-    }
-    emit dataChanged(index, index);
+    m_controller->setValue(node, index.column(), value);
     return true;
+}
+
+QMimeData* SKBookmarkOutlineModel::mimeData(const QModelIndexList& indexes) const
+{
+    QList<SKBookmark::Ptr> nodes;
+    for (const QModelIndex& index : indexes)
+        if (const SKBookmark::Ptr node = bookmarkAt(index); node && index.column() == 0)
+            nodes.append(node);
+    m_controller->setDraggedBookmarks(SKBookmarkController::minimumCover(nodes));
+    auto* data = new QMimeData;
+    data->setData(kRowsType, QByteArray());
+    return data;
+}
+
+bool SKBookmarkOutlineModel::canDropMimeData(const QMimeData* data, Qt::DropAction, int row, int, const QModelIndex&) const
+{
+    // Only between rows.
+    return data && row >= 0 && m_controller->validateDrop(*data);
+}
+
+bool SKBookmarkOutlineModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column, const QModelIndex& parent)
+{
+    if (!canDropMimeData(data, action, row, column, parent))
+        return false;
+    const SKBookmark::Ptr target = parent.isValid() ? bookmarkAt(parent) : m_root;
+    return m_controller->acceptDrop(*data, target, row);
 }
 
 Qt::ItemFlags SKBookmarkOutlineModel::flags(const QModelIndex& index) const
 {
     const SKBookmark::Ptr node = bookmarkAt(index);
     if (!node)
-        return Qt::NoItemFlags;
-    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        return Qt::ItemIsDropEnabled;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+    if (node->bookmarkType() == SKBookmark::FolderKind)
+        flags |= Qt::ItemIsDropEnabled;
     const bool separator = node->bookmarkType() == SKBookmark::SeparatorKind;
     if ((index.column() == 0 && !separator) || (index.column() == 2 && node->pageNumber()))
         flags |= Qt::ItemIsEditable;
@@ -219,7 +241,7 @@ int SKBookmarkController::historyCount()
     return count > 0 ? int(count) : 50;
 }
 
-SKBookmarkController::SKBookmarkController()
+SKBookmarkController::SKBookmarkController() : m_undoManager(std::make_unique<orlo::UndoManager>())
 {
     const QVariantMap domain = ZQPersistentDomain::read(ZQBookmarkManager::domainName());
     for (const QVariant& record : domain.value(QStringLiteral("recentDocuments")).toList())
@@ -343,9 +365,17 @@ void SKBookmarkController::windowDidLoad()
     layout->addWidget(toolbar);
     m_outlineView = new SKOutlineView(window);
     layout->addWidget(m_outlineView, 1);
-    m_model = new SKBookmarkOutlineModel(m_bookmarkRoot, m_outlineView);
+    m_model = new SKBookmarkOutlineModel(m_bookmarkRoot, this, m_outlineView);
     m_outlineView->setModel(m_model);
     m_outlineView->setOutlineDelegate(this);
+    m_outlineView->setOutlineDataSource(this);
+    m_outlineView->setDragDropMode(QAbstractItemView::DragDrop);
+    m_outlineView->setDefaultDropAction(Qt::MoveAction);
+    m_outlineView->setDropIndicatorShown(true);
+    auto* undo = new QShortcut(QKeySequence::Undo, window);
+    connect(undo, &QShortcut::activated, this, [this] { m_undoManager->undo(); });
+    auto* redo = new QShortcut(QKeySequence::Redo, window);
+    connect(redo, &QShortcut::activated, this, [this] { m_undoManager->redo(); });
     m_outlineView->setSupportsQuickLook(true);
     m_outlineView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_outlineView->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
@@ -465,8 +495,10 @@ QList<SKBookmark::Ptr> SKBookmarkController::minimumCover(const QList<SKBookmark
 void SKBookmarkController::insertAtInsertionPoint(const QList<SKBookmark::Ptr>& nodes, bool editLabel)
 {
     const auto [folder, index] = getInsertionFolder();
+    QList<qsizetype> indexes;
     for (qsizetype i = 0; i < nodes.size(); ++i)
-        folder->insertObjectInChildrenAtIndex(nodes.at(i), index + i);
+        indexes.append(index + i);
+    insertObjects(nodes, folder, indexes);
     const bool shown = folder == m_bookmarkRoot || m_outlineView->isExpanded(m_model->indexOf(folder));
     reload(shown ? nodes : QList<SKBookmark::Ptr>());
     if (editLabel && shown && !nodes.isEmpty())
@@ -506,8 +538,7 @@ void SKBookmarkController::removeBookmarks(const QList<SKBookmark::Ptr>& nodes)
     const QList<SKBookmark::Ptr> cover = minimumCover(nodes);
     for (qsizetype i = cover.size() - 1; i >= 0; --i)
         if (const SKBookmark::Ptr parent = cover.at(i)->parent())
-            parent->removeObjectFromChildrenAtIndex(parent->children().indexOf(cover.at(i)));
-    reload();
+            removeObjectsFromChildrenOfBookmark(parent, {parent->children().indexOf(cover.at(i))});
 }
 
 void SKBookmarkController::deleteBookmark() { outlineView()->deleteSelection(); }
@@ -568,6 +599,100 @@ void SKBookmarkController::menuNeedsUpdate(QMenu& menu)
     }
     add("New Folder", &SKBookmarkController::insertBookmarkFolder);
     add("New Separator", &SKBookmarkController::insertBookmarkSeparator);
+}
+
+// --- changes with undo ---
+
+void SKBookmarkController::insertObjects(const QList<SKBookmark::Ptr>& nodes, const SKBookmark::Ptr& folder,
+                                         const QList<qsizetype>& indexes)
+{
+    endEditing();
+    for (qsizetype i = 0; i < nodes.size() && i < indexes.size(); ++i)
+        folder->insertObjectInChildrenAtIndex(nodes.at(i), indexes.at(i));
+    m_undoManager->registerUndo(this, [this, folder, indexes] { removeObjectsFromChildrenOfBookmark(folder, indexes); });
+    reload();
+}
+
+void SKBookmarkController::removeObjectsFromChildrenOfBookmark(const SKBookmark::Ptr& folder, QList<qsizetype> indexes)
+{
+    endEditing();
+    std::sort(indexes.begin(), indexes.end());
+    QList<SKBookmark::Ptr> removed;
+    for (const qsizetype index : indexes)
+        removed.append(folder->objectInChildrenAtIndex(index));
+    for (qsizetype i = indexes.size() - 1; i >= 0; --i)
+        folder->removeObjectFromChildrenAtIndex(indexes.at(i));
+    m_undoManager->registerUndo(this, [this, removed, folder, indexes] { insertObjects(removed, folder, indexes); });
+    reload();
+}
+
+void SKBookmarkController::setValue(const SKBookmark::Ptr& node, int column, const QVariant& value)
+{
+    QVariant old;
+    if (column == 0) {
+        old = node->label().value_or(QString());
+        if (value.toString() == old.toString())
+            return;
+        node->setLabel(value.toString());
+    } else if (column == 2 && node->pageNumber()) {
+        old = QVariant::fromValue<qulonglong>(*node->pageNumber());
+        bool ok = false;
+        const qulonglong number = value.toULongLong(&ok);
+        if (!ok || number == old.toULongLong())
+            return;
+        node->setPageNumber(number);
+    } else {
+        return;
+    }
+    m_undoManager->registerUndo(this, [this, node, column, old] { setValue(node, column, old); });
+    if (m_model)
+        m_model->reset();
+}
+
+// --- dragging and dropping ---
+
+bool SKBookmarkController::validateDrop(const QMimeData& data) const
+{
+    if (data.hasFormat(SKBookmarkOutlineModel::kRowsType))
+        return !m_draggedBookmarks.isEmpty();
+    return !droppedFiles(data).isEmpty();
+}
+
+bool SKBookmarkController::acceptDrop(const QMimeData& data, const SKBookmark::Ptr& target, qsizetype index)
+{
+    endEditing();
+    if (data.hasFormat(SKBookmarkOutlineModel::kRowsType)) {
+        if (m_draggedBookmarks.isEmpty())
+            return false;
+        const QList<SKBookmark::Ptr> moved = m_draggedBookmarks;
+        for (const SKBookmark::Ptr& node : moved) {
+            // A folder never goes into itself.
+            if (target->isDescendantOf(node))
+                continue;
+            const SKBookmark::Ptr parent = node->parent();
+            const qsizetype position = parent ? parent->children().indexOf(node) : -1;
+            if (parent == target && position < index)
+                --index;
+            if (!(parent == target && position == index)) {
+                if (parent)
+                    removeObjectsFromChildrenOfBookmark(parent, {position});
+                insertObjects({node}, target, {index});
+            }
+            ++index;
+        }
+        reload(moved);
+        return true;
+    }
+    const QList<SKBookmark::Ptr> nodes = SKBookmark::bookmarksForURLs(droppedFiles(data));
+    if (nodes.isEmpty())
+        return false;
+    QList<qsizetype> indexes;
+    for (qsizetype i = 0; i < nodes.size(); ++i)
+        indexes.append(index + i);
+    insertObjects(nodes, target, indexes);
+    const bool shown = target == m_bookmarkRoot || (m_outlineView && m_outlineView->isExpanded(m_model->indexOf(target)));
+    reload(shown ? nodes : QList<SKBookmark::Ptr>());
+    return true;
 }
 
 // --- delete, copy and paste ---

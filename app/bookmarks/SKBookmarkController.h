@@ -3,6 +3,7 @@
 #include "bookmarks/SKBookmark.h"
 #include "bookmarks/SKOutlineView.h"
 #include "bookmarks/ZQBookmarkWindowParts.h"
+#include "platform/UndoManager.h"
 
 #include <QAbstractItemModel>
 #include <QHash>
@@ -17,7 +18,9 @@
 #include <utility>
 
 class QAction;
+class QMimeData;
 class QMenu;
+class SKBookmarkController;
 class QToolBar;
 class QWidget;
 
@@ -25,10 +28,12 @@ class QWidget;
 // labels and page numbers can be edited.
 class SKBookmarkOutlineModel : public QAbstractItemModel {
 public:
-    explicit SKBookmarkOutlineModel(SKBookmark::Ptr root, QObject* parent = nullptr)
-        : QAbstractItemModel(parent), m_root(std::move(root))
+    SKBookmarkOutlineModel(SKBookmark::Ptr root, SKBookmarkController* controller, QObject* parent = nullptr)
+        : QAbstractItemModel(parent), m_root(std::move(root)), m_controller(controller)
     {
     }
+    // The private type of rows dragged inside the outline.
+    static inline const QString kRowsType = QStringLiteral("application/x-org.orlopdf.pasteboard.bookmarkrows");
     void reset();
     SKBookmark::Ptr bookmarkAt(const QModelIndex& index) const;
     QModelIndex indexOf(const SKBookmark::Ptr& node, int column = 0) const;
@@ -42,15 +47,24 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
+    // Dragging rows moves them; files dropped between rows become bookmarks.
+    Qt::DropActions supportedDragActions() const override { return Qt::MoveAction; }
+    Qt::DropActions supportedDropActions() const override { return Qt::CopyAction | Qt::MoveAction | Qt::LinkAction; }
+    QStringList mimeTypes() const override { return {kRowsType, QStringLiteral("text/uri-list")}; }
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column, const QModelIndex& parent) const override;
+    bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column, const QModelIndex& parent) override;
+
 private:
     SKBookmark* nodeOf(const QModelIndex& index) const;
     SKBookmark::Ptr m_root;
+    SKBookmarkController* m_controller;
 };
 
 // The classic bookmarks window: the owner of the classic tree, of the recent-document records
 // and of the session of the last run, read from the shared bookmark store once and written back
 // as a whole when the application quits.
-class SKBookmarkController : public QObject, public SKOutlineViewDelegate {
+class SKBookmarkController : public QObject, public SKOutlineViewDelegate, public SKOutlineViewDataSource {
 public:
     static SKBookmarkController& sharedBookmarkController();
     SKBookmarkController();
@@ -95,6 +109,20 @@ public:
     QList<SKBookmark::Ptr> clickedBookmarks();
     std::pair<SKBookmark::Ptr, qsizetype> getInsertionFolder();
     static QList<SKBookmark::Ptr> minimumCover(const QList<SKBookmark::Ptr>& bookmarks);
+
+    // --- changes of the tree, each with its undo step ---
+    orlo::UndoManager& undoManager() { return *m_undoManager; }
+    void insertObjects(const QList<SKBookmark::Ptr>& nodes, const SKBookmark::Ptr& folder, const QList<qsizetype>& indexes);
+    void removeObjectsFromChildrenOfBookmark(const SKBookmark::Ptr& folder, QList<qsizetype> indexes);
+    // Column 0 the label, column 2 the page number.
+    void setValue(const SKBookmark::Ptr& node, int column, const QVariant& value);
+
+    // --- dragging and dropping ---
+    const QList<SKBookmark::Ptr>& draggedBookmarks() const { return m_draggedBookmarks; }
+    void setDraggedBookmarks(const QList<SKBookmark::Ptr>& nodes) { m_draggedBookmarks = nodes; }
+    bool validateDrop(const QMimeData& data) const;
+    bool acceptDrop(const QMimeData& data, const SKBookmark::Ptr& target, qsizetype index);
+    void outlineViewDragEndedWithOperation(SKOutlineView&, Qt::DropAction) override { m_draggedBookmarks.clear(); }
     void menuNeedsUpdate(QMenu& menu);
 
     // Where `addBookmark` asks for files; tests answer it. None restores the app's file dialog.
@@ -130,5 +158,7 @@ private:
     QPointer<SKOutlineView> m_outlineView;
     QPointer<QMenu> m_contextMenu;
     SKBookmarkOutlineModel* m_model = nullptr;
+    std::unique_ptr<orlo::UndoManager> m_undoManager;
+    QList<SKBookmark::Ptr> m_draggedBookmarks;
     QHash<QString, QAction*> m_toolbarItems;
 };

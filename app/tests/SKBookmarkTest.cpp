@@ -3,6 +3,7 @@
 #include "bookmarks/SKBookmark.h"
 #include "bookmarks/SKBookmarkController.h"
 #include "platform/SettingsStore.h"
+#include "platform/UndoManager.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -301,6 +302,85 @@ TEST_F(SKBookmarkControllerTest, WindowEditsTheTree)
     const QVariantList stored = storedBookmarks();
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored[0].toMap().value("type"), "separator");
+}
+
+TEST_F(SKBookmarkControllerTest, ChangesAreUndone)
+{
+    const QString one = file("one.pdf");
+    ZQBookmarkManager::shared().rootBookmark()->appendChild(ZQBookmark::bookmark(one, 2, "One"));
+    ZQBookmarkManager::shared().saveBookmarks();
+    SKBookmarkController controller;
+    SKOutlineView* view = controller.outlineView();
+    const SKBookmark::Ptr root = controller.bookmarkRoot();
+    orlo::UndoManager& undo = controller.undoManager();
+
+    controller.insertBookmarkFolder();
+    ASSERT_EQ(root->countOfChildren(), 2);
+    ASSERT_TRUE(undo.undo());
+    EXPECT_EQ(root->countOfChildren(), 1);
+    ASSERT_TRUE(undo.redo());
+    EXPECT_EQ(root->countOfChildren(), 2);
+
+    const SKBookmark::Ptr first = root->objectInChildrenAtIndex(0);
+    SKBookmarkOutlineModel* model = static_cast<SKBookmarkOutlineModel*>(view->model());
+    ASSERT_TRUE(model->setData(model->indexOf(first, 0), "Renamed", Qt::EditRole));
+    ASSERT_TRUE(model->setData(model->indexOf(first, 2), 9, Qt::EditRole));
+    EXPECT_EQ(first->label(), "Renamed");
+    EXPECT_EQ(first->pageNumber(), 9u);
+    ASSERT_TRUE(undo.undo());
+    EXPECT_EQ(first->label(), "One");
+    EXPECT_EQ(first->pageNumber(), 3u);
+
+    view->setClickedRow(0);
+    controller.deleteBookmarks();
+    EXPECT_EQ(root->countOfChildren(), 1);
+    ASSERT_TRUE(undo.undo());
+    ASSERT_EQ(root->countOfChildren(), 2);
+    EXPECT_EQ(root->objectInChildrenAtIndex(0), first);
+}
+
+TEST_F(SKBookmarkControllerTest, DragAndDrop)
+{
+    for (const char* name : {"a.pdf", "b.pdf", "c.pdf"})
+        ZQBookmarkManager::shared().rootBookmark()->appendChild(ZQBookmark::bookmark(file(name), 0, name));
+    ZQBookmarkManager::shared().saveBookmarks();
+    SKBookmarkController controller;
+    SKOutlineView* view = controller.outlineView();
+    auto* model = static_cast<SKBookmarkOutlineModel*>(view->model());
+    const SKBookmark::Ptr root = controller.bookmarkRoot();
+    const auto labels = [&] {
+        QStringList result;
+        for (const SKBookmark::Ptr& child : root->children())
+            result.append(child->label().value_or(QString()));
+        return result;
+    };
+    const auto drag = [&](int row) { return std::unique_ptr<QMimeData>(model->mimeData({model->index(row, 0)})); };
+
+    std::unique_ptr<QMimeData> rows = drag(2);
+    EXPECT_FALSE(model->canDropMimeData(rows.get(), Qt::MoveAction, -1, -1, model->index(0, 0))) << "not onto a row";
+    ASSERT_TRUE(model->dropMimeData(rows.get(), Qt::MoveAction, 0, 0, QModelIndex()));
+    EXPECT_EQ(labels(), QStringList({"c.pdf", "a.pdf", "b.pdf"}));
+    controller.outlineViewDragEndedWithOperation(*view, Qt::MoveAction);
+    EXPECT_TRUE(controller.draggedBookmarks().isEmpty());
+
+    rows = drag(1);
+    ASSERT_TRUE(model->dropMimeData(rows.get(), Qt::MoveAction, 1, 0, QModelIndex()));
+    EXPECT_EQ(labels(), QStringList({"c.pdf", "a.pdf", "b.pdf"})) << "onto its own place: unchanged";
+    rows = drag(1);
+    ASSERT_TRUE(model->dropMimeData(rows.get(), Qt::MoveAction, 2, 0, QModelIndex()));
+    EXPECT_EQ(labels(), QStringList({"c.pdf", "a.pdf", "b.pdf"})) << "just after itself: unchanged";
+    controller.outlineViewDragEndedWithOperation(*view, Qt::MoveAction);
+
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(file("new.pdf")), QUrl::fromLocalFile(file("skip.txt", "text"))});
+    ASSERT_TRUE(model->dropMimeData(&files, Qt::CopyAction, 3, 0, QModelIndex()));
+    EXPECT_EQ(labels(), QStringList({"c.pdf", "a.pdf", "b.pdf", "new.pdf"}));
+    QMimeData text;
+    text.setText("not a file");
+    EXPECT_FALSE(model->canDropMimeData(&text, Qt::CopyAction, 0, 0, QModelIndex()));
+    QMimeData unreadable;
+    unreadable.setUrls({QUrl::fromLocalFile(file("only.txt", "text"))});
+    EXPECT_FALSE(model->dropMimeData(&unreadable, Qt::CopyAction, 0, 0, QModelIndex())) << "nothing to add: refused";
 }
 
 }  // namespace
