@@ -73,12 +73,12 @@ void ZQMainDocument::addBookmark(int tag)
             earlier->endSheet();
             earlier->deleteLater();
         }
-        auto* sheet = new ZQBookmarkSheetController;
-        sheet->setType(tag == 0 ? ZQBookmarkType::bookmark : ZQBookmarkType::session);
-        m_bookmarkSheetController = sheet;
+        // Without a window there is nothing to show the sheet on. The sheet lives as long as the
+        // window it is up on, at most.
         if (QWidget* window = sheetWindow(*this)) {
-            // The sheet lives as long as the window it is up on, at most.
-            sheet->setParent(window);
+            auto* sheet = new ZQBookmarkSheetController(window);
+            sheet->setType(tag == 0 ? ZQBookmarkType::bookmark : ZQBookmarkType::session);
+            m_bookmarkSheetController = sheet;
             sheet->beginSheet(window);
         }
     }
