@@ -299,7 +299,15 @@ TEST_F(BookmarkModelTest, DamagedDomainFileReadsAsEmpty)
 }
 
 // Opening a bookmark of a real file shows its page: every page after the first too.
-class BookmarkOpenTest : public doctest::DocumentShellTest {};
+class BookmarkOpenTest : public doctest::DocumentShellTest {
+protected:
+    // The file's open has ended: its document has its tab's controller.
+    bool opened(const QString& path) const
+    {
+        const auto document = std::dynamic_pointer_cast<ZQMainDocument>(controller().documentForURL(path));
+        return document && document->mainViewControllerObject() != nullptr;
+    }
+};
 
 TEST_F(BookmarkOpenTest, OpensTheDocumentAtTheBookmarkedPage)
 {
@@ -307,7 +315,7 @@ TEST_F(BookmarkOpenTest, OpensTheDocumentAtTheBookmarkedPage)
     for (const uint64_t index : {uint64_t(1), uint64_t(4)}) {
         const QString path = makePdf("six" + std::to_string(index) + ".pdf", 6);
         ZQBookmark::bookmark(path, index, "six")->open();
-        ASSERT_TRUE(waitUntil([&] { return controller().documentForURL(path) != nullptr; })) << index;
+        ASSERT_TRUE(waitUntil([&] { return opened(path); })) << index;
         ASSERT_TRUE(ZQReadingPosition::load(path)) << index;
         EXPECT_EQ(ZQReadingPosition::load(path)->pageIndex, int64_t(index));
     }
@@ -315,7 +323,7 @@ TEST_F(BookmarkOpenTest, OpensTheDocumentAtTheBookmarkedPage)
     const QString first = makePdf("first.pdf", 6);
     ZQReadingPosition::save(first, {2, 1.0});
     ZQBookmark::bookmark(first, 0, "first")->open();
-    ASSERT_TRUE(waitUntil([&] { return controller().documentForURL(first) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return opened(first); }));
     EXPECT_EQ(ZQReadingPosition::load(first)->pageIndex, 2);
 }
 
