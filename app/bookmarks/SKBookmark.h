@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QIcon>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -145,3 +146,5 @@ class SKSeparatorBookmark : public SKBookmark {
 public:
     QVariantMap properties() const override { return {{QStringLiteral("type"), QStringLiteral("separator")}}; }
 };
+
+Q_DECLARE_METATYPE(std::shared_ptr<SKBookmark>)

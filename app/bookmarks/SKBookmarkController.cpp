@@ -24,7 +24,6 @@
 #include <QVBoxLayout>
 
 Q_DECLARE_METATYPE(std::shared_ptr<SKAlias>)
-Q_DECLARE_METATYPE(std::shared_ptr<SKBookmark>)
 
 namespace {
 
@@ -585,8 +584,10 @@ void SKBookmarkController::openBookmark(QAction* sender)
 
 void SKBookmarkController::menuNeedsUpdate(QMenu& menu)
 {
-    if (&menu != m_contextMenu.data())
+    if (&menu != m_contextMenu.data()) {
+        fillBookmarkMenu(menu);
         return;
+    }
     menu.clear();
     const auto add = [&](const char* title, void (SKBookmarkController::*action)()) {
         ZQBookmarkWindowParts::addCommand(menu, title, this, [this, action] { (this->*action)(); });
@@ -693,6 +694,34 @@ bool SKBookmarkController::acceptDrop(const QMimeData& data, const SKBookmark::P
     const bool shown = target == m_bookmarkRoot || (m_outlineView && m_outlineView->isExpanded(m_model->indexOf(target)));
     reload(shown ? nodes : QList<SKBookmark::Ptr>());
     return true;
+}
+
+void SKBookmarkController::fillBookmarkMenu(QMenu& menu)
+{
+    if (!ZQBookmarkWindowParts::hasSupermenu(menu))
+        return;
+    const bool mainMenu = ZQBookmarkWindowParts::isMainMenu(menu);
+    const SKBookmark::Ptr source =
+        mainMenu ? m_bookmarkRoot : menu.menuAction()->data().value<std::shared_ptr<SKBookmark>>();
+    if (!source)
+        return;
+    using ZQBookmarkWindowParts::MenuEntry;
+    ZQBookmarkWindowParts::fillBookmarkMenu<SKBookmark>(
+        menu, source, mainMenu ? m_previousSession : nullptr,
+        [](const SKBookmark& node) {
+            switch (node.bookmarkType()) {
+            case SKBookmark::FileKind:
+                return MenuEntry::item;
+            case SKBookmark::FolderKind:
+                return MenuEntry::folder;
+            case SKBookmark::SessionKind:
+                return MenuEntry::session;
+            default:
+                return MenuEntry::separator;
+            }
+        },
+        [](const SKBookmark& node) { return node.label().value_or(QString()); },
+        {this, [this](QMenu& inner) { menuNeedsUpdate(inner); }, [this](QAction* item) { openBookmark(item); }});
 }
 
 // --- delete, copy and paste ---

@@ -123,6 +123,8 @@ public:
     bool validateDrop(const QMimeData& data) const;
     bool acceptDrop(const QMimeData& data, const SKBookmark::Ptr& target, qsizetype index);
     void outlineViewDragEndedWithOperation(SKOutlineView&, Qt::DropAction) override { m_draggedBookmarks.clear(); }
+    // Refills the outline's context menu or a menu of bookmarks (the main menu's own: the root's
+    // children after the previous session).
     void menuNeedsUpdate(QMenu& menu);
 
     // Where `addBookmark` asks for files; tests answer it. None restores the app's file dialog.
@@ -147,6 +149,7 @@ public:
 private:
     void windowDidLoad();
     void reload(const QList<SKBookmark::Ptr>& select = {});
+    void fillBookmarkMenu(QMenu& menu);
     void insertAtInsertionPoint(const QList<SKBookmark::Ptr>& nodes, bool editLabel);
     void removeBookmarks(const QList<SKBookmark::Ptr>& nodes);
     QList<SKBookmark::Ptr> nodesOf(const QModelIndexList& items) const;

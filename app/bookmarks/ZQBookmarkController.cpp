@@ -5,25 +5,15 @@
 #include "bookmarks/ZQBookmarkWindowParts.h"
 #include "bookmarks/ZQQuickLookPanel.h"
 #include "shell/ZQAppStandIns.h"
-#include "tools/extensions/ZQMenuExtensions.h"
 
 #include <QApplication>
-#include <QEvent>
-#include <QGuiApplication>
-#include <QKeyEvent>
 #include <QMenu>
-#include <QMenuBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
-
-// Items a bookmark menu makes carry their node; they validate themselves.
-constexpr char kRepresents[] = "orloBookmark";
-constexpr char kAlternate[] = "orloAlternate";
-constexpr char kOwnValidation[] = "orloOwnValidation";
 
 ZQBookmarkWindowParts::OpenPanel& openPanel()
 {
@@ -34,61 +24,6 @@ ZQBookmarkWindowParts::OpenPanel& openPanel()
 ZQBookmark::Ptr representedBookmark(const QAction* action)
 {
     return action ? action->data().value<std::shared_ptr<ZQBookmark>>() : nullptr;
-}
-
-bool isMainMenu(const QMenu& menu)
-{
-    for (QObject* holder : menu.menuAction()->associatedObjects())
-        if (qobject_cast<QMenuBar*>(holder))
-            return true;
-    return false;
-}
-
-bool hasSupermenu(const QMenu& menu)
-{
-    for (QObject* holder : menu.menuAction()->associatedObjects())
-        if (qobject_cast<QMenuBar*>(holder) || qobject_cast<QMenu*>(holder))
-            return true;
-    return false;
-}
-
-// Holding Alt shows the alternate items in place of the items before them.
-void showAlternates(QMenu& menu, bool alternates)
-{
-    for (QAction* action : menu.actions())
-        if (representedBookmark(action) && !action->isSeparator()) {
-            const bool isAlternate = action->property(kAlternate).toBool();
-            const bool hasAlternate = [&] {
-                const QList<QAction*> actions = menu.actions();
-                const qsizetype at = actions.indexOf(action);
-                return at + 1 < actions.size() && actions.at(at + 1)->property(kAlternate).toBool()
-                    && representedBookmark(actions.at(at + 1)) == representedBookmark(action);
-            }();
-            action->setVisible(isAlternate ? alternates : !(hasAlternate && alternates));
-        }
-}
-
-class AlternateKeyWatcher : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Alt)
-                if (auto* menu = qobject_cast<QMenu*>(watched))
-                    showAlternates(*menu, event->type() == QEvent::KeyPress);
-        }
-        return false;
-    }
-};
-
-void watchAlternateKey(QMenu& menu)
-{
-    if (menu.property("orloWatchesAlt").toBool())
-        return;
-    menu.setProperty("orloWatchesAlt", true);
-    menu.installEventFilter(new AlternateKeyWatcher(&menu));
 }
 
 }  // namespace
@@ -419,68 +354,29 @@ void ZQBookmarkController::menuNeedsUpdate(QMenu& menu)
     fillBookmarkMenu(menu);
 }
 
-QAction* ZQBookmarkController::addItemForBookmark(QMenu& menu, const ZQBookmark::Ptr& bookmark, bool submenu, bool alternate)
-{
-    QAction* item = nullptr;
-    if (submenu) {
-        auto* inner = new QMenu(bookmark->label(), &menu);
-        item = inner->menuAction();
-        menu.addAction(item);
-        QObject::connect(inner, &QMenu::aboutToShow, this, [this, inner] { menuNeedsUpdate(*inner); });
-    } else {
-        item = menu.addAction(bookmark->label());
-        QObject::connect(item, &QAction::triggered, this, [this, item] { openBookmark(item); });
-    }
-    item->setData(QVariant::fromValue(bookmark));
-    item->setProperty(kOwnValidation, true);
-    item->setProperty(kAlternate, alternate);
-    ZQMenuExtensions::setImageAndSize(*item, alternate ? bookmark->alternateIcon() : bookmark->icon());
-    return item;
-}
-
 void ZQBookmarkController::fillBookmarkMenu(QMenu& menu)
 {
-    if (!hasSupermenu(menu))
+    if (!ZQBookmarkWindowParts::hasSupermenu(menu))
         return;
-    const bool mainMenu = isMainMenu(menu);
+    const bool mainMenu = ZQBookmarkWindowParts::isMainMenu(menu);
     const ZQBookmark::Ptr source = mainMenu ? bookmarkRoot() : representedBookmark(menu.menuAction());
     if (!source)
         return;
-    const QList<QAction*> actions = menu.actions();
-    for (qsizetype i = actions.size() - 1; i >= 0; --i) {
-        QAction* action = actions.at(i);
-        if (action->isSeparator() || representedBookmark(action)) {
-            menu.removeAction(action);
-            if (action->parent() == &menu || (action->menu() && action->menu()->parent() == &menu))
-                action->menu() ? action->menu()->deleteLater() : action->deleteLater();
-        }
-    }
-    const auto separator = [&menu] { menu.addSeparator()->setProperty(kOwnValidation, true); };
-    if (mainMenu && m_previousSession) {
-        separator();
-        addItemForBookmark(menu, m_previousSession, false, false);
-        addItemForBookmark(menu, m_previousSession, true, true);
-    }
-    if (!menu.actions().isEmpty() && !source->children().isEmpty())
-        separator();
-    for (const ZQBookmark::Ptr& child : source->children()) {
-        switch (child->bookmarkType()) {
-        case ZQBookmarkType::separator:
-            separator();
-            break;
-        case ZQBookmarkType::session:
-            addItemForBookmark(menu, child, false, false);
-            addItemForBookmark(menu, child, true, true);
-            break;
-        case ZQBookmarkType::folder:
-            addItemForBookmark(menu, child, true, false);
-            addItemForBookmark(menu, child, false, true);
-            break;
-        default:
-            addItemForBookmark(menu, child, false, false);
-            break;
-        }
-    }
-    showAlternates(menu, QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier);
-    watchAlternateKey(menu);
+    using ZQBookmarkWindowParts::MenuEntry;
+    ZQBookmarkWindowParts::fillBookmarkMenu<ZQBookmark>(
+        menu, source, mainMenu ? m_previousSession : nullptr,
+        [](const ZQBookmark& node) {
+            switch (node.bookmarkType()) {
+            case ZQBookmarkType::separator:
+                return MenuEntry::separator;
+            case ZQBookmarkType::session:
+                return MenuEntry::session;
+            case ZQBookmarkType::folder:
+                return MenuEntry::folder;
+            default:
+                return MenuEntry::item;
+            }
+        },
+        [](const ZQBookmark& node) { return node.label(); },
+        {this, [this](QMenu& inner) { menuNeedsUpdate(inner); }, [this](QAction* item) { openBookmark(item); }});
 }

@@ -85,7 +85,6 @@ private:
     void insertNewBookmark(const ZQBookmark::Ptr& bookmark, bool editLabel);
     void insertBookmarks(const QList<ZQBookmark::Ptr>& bookmarks);
     void fillBookmarkMenu(QMenu& menu);
-    QAction* addItemForBookmark(QMenu& menu, const ZQBookmark::Ptr& bookmark, bool submenu, bool alternate);
     void save();
 
     QPointer<QWidget> m_window;

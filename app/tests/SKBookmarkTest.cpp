@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QUrl>
 #include <QTemporaryDir>
@@ -381,6 +382,41 @@ TEST_F(SKBookmarkControllerTest, DragAndDrop)
     QMimeData unreadable;
     unreadable.setUrls({QUrl::fromLocalFile(file("only.txt", "text"))});
     EXPECT_FALSE(model->dropMimeData(&unreadable, Qt::CopyAction, 0, 0, QModelIndex())) << "nothing to add: refused";
+}
+
+TEST_F(SKBookmarkControllerTest, BookmarkMenus)
+{
+    const QString pdf = file("menu.pdf");
+    auto folder = ZQFolderBookmark::make();
+    folder->setLabel("Folder");
+    folder->appendChild(ZQBookmark::bookmark(pdf, 0, "Inside"));
+    ZQBookmarkManager::shared().rootBookmark()->appendChild(folder);
+    ZQBookmarkManager::shared().rootBookmark()->appendChild(ZQSeparatorBookmark::make());
+    ZQBookmarkManager::shared().rootBookmark()->appendChild(ZQBookmark::bookmark(pdf, 0, "File"));
+    ZQBookmarkManager::shared().saveBookmarks();
+    orlo::SettingsStore::standard().setValue("SKLastOpenFileNames", QVariantList{QVariantMap{{"_BDAlias", aliasOf(pdf)}}});
+    SKBookmarkController controller;
+
+    QMenuBar bar;
+    QMenu* menu = bar.addMenu("Bookmarks");
+    menu->addAction("Fixed");
+    const auto titles = [](const QMenu& m) {
+        QStringList result;
+        for (const QAction* action : m.actions())
+            result.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+        return result;
+    };
+    controller.menuNeedsUpdate(*menu);
+    controller.menuNeedsUpdate(*menu);
+    EXPECT_EQ(titles(*menu), QStringList({"Fixed", "-", "Restore Previous Session", "Restore Previous Session", "-", "Folder",
+                                          "Folder", "-", "File"}));
+    const QList<QAction*> items = menu->actions();
+    EXPECT_EQ(items[2]->menu(), nullptr) << "a session opens, its documents are the alternate";
+    EXPECT_NE(items[3]->menu(), nullptr);
+    EXPECT_NE(items[5]->menu(), nullptr) << "a folder is a submenu, opening it all is the alternate";
+    EXPECT_EQ(items[6]->menu(), nullptr);
+    controller.menuNeedsUpdate(*items[5]->menu());
+    EXPECT_EQ(titles(*items[5]->menu()), QStringList({"Inside"}));
 }
 
 }  // namespace
