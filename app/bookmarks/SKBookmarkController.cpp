@@ -484,11 +484,7 @@ std::pair<SKBookmark::Ptr, qsizetype> SKBookmarkController::getInsertionFolder()
 
 QList<SKBookmark::Ptr> SKBookmarkController::minimumCover(const QList<SKBookmark::Ptr>& bookmarks)
 {
-    QList<SKBookmark::Ptr> kept;
-    for (const SKBookmark::Ptr& bookmark : bookmarks)
-        if (kept.isEmpty() || !bookmark->isDescendantOf(kept.last()))
-            kept.append(bookmark);
-    return kept;
+    return ZQBookmarkWindowParts::minimumCover(bookmarks);
 }
 
 void SKBookmarkController::insertAtInsertionPoint(const QList<SKBookmark::Ptr>& nodes, bool editLabel)

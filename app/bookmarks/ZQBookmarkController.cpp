@@ -197,15 +197,7 @@ std::pair<ZQBookmark::Ptr, qsizetype> ZQBookmarkController::getInsertionFolder()
 
 QList<ZQBookmark::Ptr> ZQBookmarkController::minimumCoverForBookmarks(const QList<ZQBookmark::Ptr>& bookmarks)
 {
-    QList<ZQBookmark::Ptr> kept;
-    ZQBookmark::Ptr last;
-    for (const ZQBookmark::Ptr& bookmark : bookmarks) {
-        if (last && (bookmark == last || bookmark->isDescendant(last)))
-            continue;
-        kept.append(bookmark);
-        last = bookmark;
-    }
-    return kept;
+    return ZQBookmarkWindowParts::minimumCover(bookmarks);
 }
 
 // --- commands ---

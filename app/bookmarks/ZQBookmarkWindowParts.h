@@ -115,4 +115,15 @@ bool isDescendant(const Node* node, const std::shared_ptr<Node>& of)
     return false;
 }
 
+// The nodes, in order, without those that lie inside the last one kept before them.
+template <class Node>
+QList<std::shared_ptr<Node>> minimumCover(const QList<std::shared_ptr<Node>>& nodes)
+{
+    QList<std::shared_ptr<Node>> kept;
+    for (const std::shared_ptr<Node>& node : nodes)
+        if (kept.isEmpty() || !isDescendant(node.get(), kept.last()))
+            kept.append(node);
+    return kept;
+}
+
 }  // namespace ZQBookmarkWindowParts
