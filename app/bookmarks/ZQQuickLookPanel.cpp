@@ -2,6 +2,7 @@
 
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
+#include "shell/ZQAppStandIns.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -29,7 +30,7 @@ ZQQuickLookPanel* ZQQuickLookPanel::sharedPreviewPanel()
 ZQQuickLookPanel::ZQQuickLookPanel() : QWidget(nullptr, Qt::Tool), m_picture(new QLabel(this)), m_title(new QLabel(this))
 {
     setAttribute(Qt::WA_QuitOnClose, false);
-    setWindowTitle(QStringLiteral("Quick Look"));
+    setWindowTitle(appLocalizedString(QStringLiteral("Quick Look")));
     auto* layout = new QVBoxLayout(this);
     m_picture->setAlignment(Qt::AlignCenter);
     m_picture->setMinimumSize(280, 360);
