@@ -1,6 +1,7 @@
 #include "document/ZQMainDocument.h"
 
 #include "annotations/TPDFAnnotation.h"
+#include "bookmarks/SKAlias.h"
 #include "document/TPDFDocument.h"
 #include "document/ZQMainViewController.h"
 #include "document/ZQPDFChangeNotification.h"
@@ -541,7 +542,23 @@ QVariantMap ZQMainDocument::currentDocumentSetup() const
         return {};
     QVariantMap setup = m_mainViewController ? m_mainViewController->currentSetup() : QVariantMap();
     setup.insert(QStringLiteral("fileName"), path);
+    // The record that finds the file again after it was renamed.
+    if (const std::shared_ptr<SKAlias> alias = SKAlias::aliasWithURL(path))
+        setup.insert(QStringLiteral("_BDAlias"), alias->data());
     return setup;
+}
+
+QVariantList ZQMainDocument::orderedDocumentSetups()
+{
+    orlo::DocumentController& controller = orlo::DocumentController::shared();
+    QList<std::shared_ptr<orlo::Document>> ordered = controller.documents();
+    if (const auto current = controller.currentDocument(); current && ordered.removeOne(current))
+        ordered.prepend(current);
+    QVariantList setups;
+    for (const auto& document : ordered)
+        if (const auto* main = dynamic_cast<const ZQMainDocument*>(document.get()))
+            setups << QVariant(main->currentDocumentSetup());
+    return setups;
 }
 
 int64_t ZQMainDocument::systemInteractionMode() const

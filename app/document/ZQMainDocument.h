@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVariantList>
 #include <QVariantMap>
 
 #include <cstdint>
@@ -18,6 +19,8 @@
 class HBBrowserWindowController;
 class QPrinter;
 class TPDFDocument;
+class ZQBookmarkController;
+class ZQBookmarkSheetController;
 class ZQMainViewController;
 
 // The export state of the save panel: all fields unsigned 32-bit.
@@ -118,6 +121,17 @@ public:
     // --- closing and descriptions ---
     void close() override;
     QVariantMap currentDocumentSetup() const;
+    // The setups of every open document, front window first (the current document, then the
+    // others in the order they opened).
+    static QVariantList orderedDocumentSetups();
+
+    // --- file bookmarks (bookmarks/ZQMainDocumentBookmarks.cpp) ---
+    // The Bookmarks menu's command: tag 0 adds a bookmark of the page in view and tag 2 a
+    // session of all open documents, both through the add-bookmark sheet; tag 3 opens the
+    // bookmarks window.
+    void addBookmark(int tag);
+    ZQBookmarkSheetController* bookmarkSheetController() const;
+    ZQBookmarkController* bookmarkController() const;
     bool isPDFDocument() const { return true; }
     int64_t systemInteractionMode() const;
     bool needSaveWatermark() const;
@@ -188,6 +202,8 @@ private:
 
     std::shared_ptr<ZQMainViewController> m_mainViewController;
     QPointer<QWidget> m_homeView;
+    QPointer<QObject> m_bookmarkSheetController;
+    QPointer<QObject> m_bookmarkController;
     QPointer<QWidget> m_eSignView;
     QPointer<QWidget> m_loadingView;
     bool m_isNewCreated = false;

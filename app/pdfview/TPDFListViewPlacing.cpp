@@ -173,16 +173,7 @@ std::shared_ptr<TPDFAnnotation> TPDFListView::addPDFSelection(const std::shared_
 void TPDFListView::setAutoScales(bool value)
 {
     TPDFView::setAutoScales(value);
-    orlo::DocumentController& controller = orlo::DocumentController::shared();
-    // Front window first: the current document, then the others in the order they opened.
-    QList<std::shared_ptr<orlo::Document>> ordered = controller.documents();
-    if (const auto current = controller.currentDocument(); current && ordered.removeOne(current))
-        ordered.prepend(current);
-    QVariantList setups;
-    for (const auto& document : ordered)
-        if (const auto* main = dynamic_cast<const ZQMainDocument*>(document.get()))
-            setups << QVariant(main->currentDocumentSetup());
     orlo::SettingsStore& store = orlo::SettingsStore::standard();
-    store.setValue(QStringLiteral("SKLastOpenFileNames"), setups);
+    store.setValue(QStringLiteral("SKLastOpenFileNames"), ZQMainDocument::orderedDocumentSetups());
     store.synchronize();
 }

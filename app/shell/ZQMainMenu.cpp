@@ -1,5 +1,6 @@
 #include "shell/ZQMainMenu.h"
 
+#include "bookmarks/ZQBookmarkController.h"
 #include "browser/ZQBrowserWindowController.h"
 #include "document/ZQMainDocument.h"
 #include "pdfview/TPDFListView.h"
@@ -352,7 +353,8 @@ Chain chainFor(QWidget* window)
 void validateMenu(QMenu& menu, const QList<orlo::Responder*>& chain)
 {
     for (QAction* action : menu.actions()) {
-        if (action->isSeparator())
+        // Items that come and go with what they show (bookmarks) are always on.
+        if (action->isSeparator() || action->property("orloOwnValidation").toBool())
             continue;
         if (QMenu* submenu = action->menu()) {
             validateMenu(*submenu, chain);
@@ -395,6 +397,8 @@ QMenuBar* build(const std::vector<ZQMainMenuItem>& rows, QWidget* parent)
     }
     if (QMenu* recent = menus.value(QStringLiteral("File/Open Recent")))
         QObject::connect(recent, &QMenu::aboutToShow, recent, [recent] { fillRecent(*recent); });
+    if (QMenu* bookmarks = menus.value(QStringLiteral("Bookmarks")))
+        ZQBookmarkController::attachMainMenuBookmarks(*bookmarks);
     for (QMenu* menu : menus) {
         // Enabled exactly when the item works now; between showings every item stays enabled,
         // so that its shortcut reaches the target, which validates it again before it acts.

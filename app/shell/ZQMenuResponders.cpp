@@ -216,6 +216,21 @@ private:
     std::shared_ptr<ZQMainDocument> m_document;
 };
 
+// The home tab answers one document command: Edit Bookmarks opens the bookmarks window.
+class HomeDocumentResponder : public orlo::Responder {
+public:
+    explicit HomeDocumentResponder(std::shared_ptr<ZQMainDocument> document) : m_document(std::move(document)) {}
+    bool respondsToAction(const orlo::MenuItemRef& item) const override
+    {
+        return item.action == QLatin1String("addBookmark:") && item.tag == 3;
+    }
+    bool validateAction(QAction&) override { return !m_document->hasSheet(); }
+    void performAction(QAction& action) override { m_document->addBookmark(orlo::MenuValidation::itemOf(action).tag); }
+
+private:
+    std::shared_ptr<ZQMainDocument> m_document;
+};
+
 }  // namespace
 
 std::unique_ptr<orlo::Responder> adapterFor(QWidget& widget)
@@ -242,6 +257,8 @@ std::unique_ptr<orlo::Responder> documentResponderFor(QWidget* window)
         const auto document = std::dynamic_pointer_cast<ZQMainDocument>(browser ? browser->activeTabContents() : nullptr);
         if (document && !document->isHome())
             return std::make_unique<DocumentResponder>(document);
+        if (document)
+            return std::make_unique<HomeDocumentResponder>(document);
         return nullptr;
     }
     return nullptr;

@@ -42,8 +42,6 @@ const QStringList& ZQMenuTargets::missingCalls()
         // content editing
         "menuItemAction_CustomFont", "menuItemAction_FontAction", "menuItemAction_FontAlign",
         "menuItemAction_FontPanel", "pasteEditAreaAction",
-        // file bookmarks
-        "addBookmark", "addBookmarksForTabs", "editBookmarks",
         // find and replace
         "menuItemAction_performFindPanelAction", "searchPDF", "useSelectionForFind",
         // forms, reading tools, presentation
@@ -76,6 +74,12 @@ void ZQMenuTargets::perform(const QString& call, ZQMainViewController* controlle
     if (call == QLatin1String("printDocument")) {
         if (document)
             document->runPrintPanel();
+        return;
+    }
+    if (call == QLatin1String("addBookmark") || call == QLatin1String("addBookmarksForTabs")
+        || call == QLatin1String("editBookmarks")) {
+        if (document)
+            document->addBookmark(argument.toInt());
         return;
     }
     if (call == QLatin1String("showInFinder")) {
