@@ -229,6 +229,7 @@ TEST(RedactApply, ImageThatCannotBeCoveredFailsAndChangesNothing)
     const auto before = folder.file("before.pdf"), after = folder.file("after.pdf");
     ASSERT_TRUE(doc.SaveAsCopy(before.c_str(), VTQPDFDocumentSaveFull, 0));
     EXPECT_EQ(VTQPDFRedactErasureFromRect(&page, {30, 60, 80, 260}), 0);
+    EXPECT_TRUE(doc.CanSaveIncrementally());
     ASSERT_TRUE(doc.SaveAsCopy(after.c_str(), VTQPDFDocumentSaveFull, 0));
     // Byte for byte, but for the file identifier each save makes anew.
     auto withoutId = [](std::string bytes) {
@@ -256,7 +257,10 @@ TEST(RedactApply, PageAppliesEveryMarkAndAnnotationOnlyItsOwn)
     }
     addAnnot(ctx, doc.GetDocument(), page.GetPageDict(), "Redact", {73, 245, 124.5f, 262});
     addAnnot(ctx, doc.GetDocument(), page.GetPageDict(), "Redact", {69, 145, 116, 162});
+    EXPECT_TRUE(doc.CanSaveIncrementally());
     EXPECT_EQ(page.ApplyRedaction(), 1);
+    // An update appended to the old bytes would keep the removed words in the file.
+    EXPECT_FALSE(doc.CanSaveIncrementally());
     const auto out = folder.file("out.pdf");
     ASSERT_TRUE(doc.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
     std::string text;
