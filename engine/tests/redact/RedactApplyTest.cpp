@@ -5,6 +5,7 @@
 #include "core/document/VTQPDFDocument.h"
 #include "core/page/VTQPDFPage.h"
 #include "redact/VTQRedactFunctions.h"
+#include "RedactTestSupport.h"
 #include "support/FixtureFolder.h"
 #include "support/PopplerWords.h"
 
@@ -32,21 +33,6 @@ struct Redacted {
     std::vector<PopplerWord> before, after;
     int result = -1;
 };
-
-pdf_obj* addAnnot(fz_context* ctx, pdf_document* doc, pdf_obj* page, const char* subtype, fz_rect r)
-{
-    pdf_obj* annot = pdf_add_new_dict(ctx, doc, 6);
-    pdf_dict_put(ctx, annot, PDF_NAME(Type), PDF_NAME(Annot));
-    pdf_dict_put_name(ctx, annot, PDF_NAME(Subtype), subtype);
-    pdf_dict_put_rect(ctx, annot, PDF_NAME(Rect), r);
-    pdf_dict_put(ctx, annot, PDF_NAME(P), page);
-    pdf_obj* annots = pdf_dict_get(ctx, page, PDF_NAME(Annots));
-    if (!annots)
-        annots = pdf_dict_put_array(ctx, page, PDF_NAME(Annots), 4);
-    pdf_array_push(ctx, annots, annot);
-    pdf_drop_obj(ctx, annot);
-    return annot;
-}
 
 // Marks (the word areas of both "SECRET"s, and the squares' area) are applied or, with an
 // empty colour, erased; then the document is saved whole.
@@ -161,19 +147,6 @@ TEST(RedactApply, ErasingKeepsPartlyCoveredPathsWhole)
     EXPECT_NE(bytes.find("40 100 80 40 re"), std::string::npos);
 }
 
-// The pixels of a P6 file as pdfimages writes it.
-std::vector<unsigned char> ppmPixels(const std::string& bytes, int& w, int& h)
-{
-    std::istringstream in(bytes);
-    std::string magic;
-    int max = 0;
-    in >> magic >> w >> h >> max;
-    in.get();
-    std::vector<unsigned char> px((size_t)w * h * 3);
-    in.read(reinterpret_cast<char*>(px.data()), (std::streamsize)px.size());
-    return px;
-}
-
 // A 4 x 4 RGB image over (50, 50)-(150, 150), each pixel 25 points; the mark covers the
 // cells of columns 1 and 2 in the top two rows (its edges fall inside those cells).
 TEST(RedactApply, CoveredPixelsTakeTheMarkColourOthersStay)
@@ -202,7 +175,7 @@ TEST(RedactApply, CoveredPixelsTakeTheMarkColourOthersStay)
     EXPECT_TRUE(qpdfCheck(out));
     runTool({"pdfimages", out.string(), folder.file("im").string()});
     int w = 0, h = 0;
-    const auto px = ppmPixels(folder.readFile("im-000.ppm"), w, h);
+    const auto px = pnmPixels(folder.readFile("im-000.ppm"), w, h);
     ASSERT_EQ(w, 4);
     ASSERT_EQ(h, 4);
     for (int y = 0; y < 4; ++y)
@@ -215,28 +188,41 @@ TEST(RedactApply, CoveredPixelsTakeTheMarkColourOthersStay)
         }
 }
 
+// An image under the area whose pixels cannot be read fails the erasure, leaving the document
+// as it was, byte for byte once saved.
 TEST(RedactApply, ImageThatCannotBeCoveredFailsAndChangesNothing)
 {
-    FixtureFolder folder;
-    const auto in = folder.makePdfFromPages(
-        "mask.pdf", {"%%MediaBox 0 0 300 300\n%%Font F1 Helvetica\n"
-                     "BT /F1 12 Tf 40 250 Td (Alpha SECRET) Tj ET\n"
-                     "0 0 1 rg 40 100 80 40 re f\n"
-                     "q 100 0 0 100 50 50 cm BI /W 8 /H 2 /IM true /F /AHx ID c3c3> EI Q\n"});
-    VTQPDFDocument doc;
-    ASSERT_EQ(doc.LoadDocument(in.c_str(), nullptr), 0);
-    VTQPDFPage page(&doc, 0);
-    const auto before = folder.file("before.pdf"), after = folder.file("after.pdf");
-    ASSERT_TRUE(doc.SaveAsCopy(before.c_str(), VTQPDFDocumentSaveFull, 0));
-    EXPECT_EQ(VTQPDFRedactErasureFromRect(&page, {30, 60, 80, 260}), 0);
-    EXPECT_TRUE(doc.CanSaveIncrementally());
-    ASSERT_TRUE(doc.SaveAsCopy(after.c_str(), VTQPDFDocumentSaveFull, 0));
-    // Byte for byte, but for the file identifier each save makes anew.
-    auto withoutId = [](std::string bytes) {
-        const size_t at = bytes.find("/ID[");
-        return at == std::string::npos ? bytes : bytes.erase(at, bytes.find(']', at) - at);
+    struct Case {
+        const char* name;
+        const char* image;
     };
-    EXPECT_EQ(withoutId(folder.readFile("before.pdf")), withoutId(folder.readFile("after.pdf")));
+    const std::vector<Case> cases = {
+        {"not a JPEG", "/W 8 /H 8 /CS /RGB /BPC 8 /F [/AHx /DCT] ID 0011223344556677> EI"},
+        {"past the decoding cap", "/W 20000 /H 20000 /CS /RGB /BPC 8 /F /AHx ID 00> EI"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        const auto in = folder.makePdfFromPages(
+            "bad.pdf", {std::string("%%MediaBox 0 0 300 300\n%%Font F1 Helvetica\n"
+                                    "BT /F1 12 Tf 40 250 Td (Alpha SECRET) Tj ET\n"
+                                    "0 0 1 rg 40 100 80 40 re f\n"
+                                    "q 100 0 0 100 50 50 cm BI ") + c.image + " Q\n"});
+        VTQPDFDocument doc;
+        ASSERT_EQ(doc.LoadDocument(in.c_str(), nullptr), 0);
+        VTQPDFPage page(&doc, 0);
+        const auto before = folder.file("before.pdf"), after = folder.file("after.pdf");
+        ASSERT_TRUE(doc.SaveAsCopy(before.c_str(), VTQPDFDocumentSaveFull, 0));
+        EXPECT_EQ(VTQPDFRedactErasureFromRect(&page, {30, 60, 80, 260}), 0);
+        EXPECT_TRUE(doc.CanSaveIncrementally());
+        ASSERT_TRUE(doc.SaveAsCopy(after.c_str(), VTQPDFDocumentSaveFull, 0));
+        // Byte for byte, but for the file identifier each save makes anew.
+        auto withoutId = [](std::string bytes) {
+            const size_t at = bytes.find("/ID[");
+            return at == std::string::npos ? bytes : bytes.erase(at, bytes.find(']', at) - at);
+        };
+        EXPECT_EQ(withoutId(folder.readFile("before.pdf")), withoutId(folder.readFile("after.pdf")));
+    }
 }
 
 TEST(RedactApply, PageAppliesEveryMarkAndAnnotationOnlyItsOwn)
@@ -268,11 +254,6 @@ TEST(RedactApply, PageAppliesEveryMarkAndAnnotationOnlyItsOwn)
         text += w.text + " ";
     EXPECT_EQ(text, "Alpha Omega Beta Gamma ");
     EXPECT_EQ(pdf_array_len(ctx, pdf_dict_get(ctx, page.GetPageDict(), PDF_NAME(Annots))), 0);
-}
-
-std::string stream(const std::string& dict, const std::string& data)
-{
-    return "<<" + dict + " /Length " + std::to_string(data.size()) + ">>\nstream\n" + data + "\nendstream";
 }
 
 // Erases the rectangle on the first page of the folder's file and saves it whole as "out.pdf".
@@ -343,7 +324,7 @@ TEST(RedactApply, PartlyCoveredShadingIsClippedOffTheArea)
     const auto out = eraseFirstPageAndSave(folder, "sh.pdf", {100, 100, 150, 150});
     runTool({"pdftoppm", "-r", "72", out.string(), folder.file("r").string()});
     int w = 0, h = 0;
-    const auto px = ppmPixels(folder.readFile("r-1.ppm"), w, h);
+    const auto px = pnmPixels(folder.readFile("r-1.ppm"), w, h);
     ASSERT_EQ(w, 300);
     auto at = [&](int x, int y) {  // page coordinates, y up
         const unsigned char* p = &px[((size_t)(h - 1 - y) * w + x) * 3];
