@@ -159,24 +159,34 @@ fz_image* VTQRedactCoverImage(fz_image* image, fz_matrix matrix, const std::vect
         return nullptr;
     if (image->imagemask)
         return coverStencil(ctx, image, matrix, rects);
+    fz_pixmap* volatile decoded = nullptr;
     fz_pixmap* volatile pix = nullptr;
     fz_pixmap* volatile alpha = nullptr;
     fz_image* volatile mask = nullptr;
     fz_image* volatile covered = nullptr;
     const bool ok = vtq::guarded(ctx, [&] {
-        fz_pixmap* decoded = fz_get_pixmap_from_image(ctx, image, nullptr, nullptr, nullptr, nullptr);
-        pix = decoded;
-        if (decoded->alpha) {
-            // Colour-key masking decodes to an alpha channel; it is kept as a soft mask.
-            if (!image->mask) {
+        decoded = fz_get_pixmap_from_image(ctx, image, nullptr, nullptr, nullptr, nullptr);
+        if (!decoded->alpha) {
+            pix = decoded;
+            decoded = nullptr;
+        } else {
+            // Colour-key masking decodes to an alpha channel over premultiplied colour: the
+            // colour goes back to straight values and the alpha, unless the image has a soft
+            // mask of its own, becomes one.
+            const int colours = decoded->n - 1;
+            pix = fz_new_pixmap(ctx, decoded->colorspace, decoded->w, decoded->h, nullptr, 0);
+            if (!image->mask)
                 alpha = fz_new_pixmap(ctx, fz_device_gray(ctx), decoded->w, decoded->h, nullptr, 0);
-                for (int y = 0; y < decoded->h; ++y)
-                    for (int x = 0; x < decoded->w; ++x)
-                        alpha->samples[(size_t)y * alpha->stride + x] =
-                            decoded->samples[(size_t)y * decoded->stride + (size_t)x * decoded->n + decoded->n - 1];
-            }
-            pix = fz_convert_pixmap(ctx, decoded, decoded->colorspace, nullptr, nullptr, fz_default_color_params, 0);
-            fz_drop_pixmap(ctx, decoded);
+            for (int y = 0; y < decoded->h; ++y)
+                for (int x = 0; x < decoded->w; ++x) {
+                    const unsigned char* from = decoded->samples + (size_t)y * decoded->stride + (size_t)x * decoded->n;
+                    unsigned char* to = pix->samples + (size_t)y * pix->stride + (size_t)x * colours;
+                    const unsigned a = from[colours];
+                    for (int k = 0; k < colours; ++k)
+                        to[k] = a ? (unsigned char)std::min(255u, (from[k] * 255 + a / 2) / a) : 0;
+                    if (alpha)
+                        alpha->samples[(size_t)y * alpha->stride + x] = (unsigned char)a;
+                }
         }
         unsigned char value[FZ_MAX_COLORS] = {};
         float converted[FZ_MAX_COLORS] = {};
@@ -198,6 +208,7 @@ fz_image* VTQRedactCoverImage(fz_image* image, fz_matrix matrix, const std::vect
         }
         covered = fz_new_image_from_pixmap(ctx, pix, mask);
     });
+    fz_drop_pixmap(ctx, decoded);
     fz_drop_pixmap(ctx, pix);
     fz_drop_pixmap(ctx, alpha);
     fz_drop_image(ctx, mask);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -103,45 +104,62 @@ TEST(RedactImage, PlacedImageLosesExactlyTheCoveredCells)
     }
 }
 
-// A 4 x 4 picture over (50, 50)-(150, 150) with an 8 x 8 soft mask: under the area the picture
-// takes the mark's colour and the mask, cell for cell at its own resolution, turns opaque;
-// the rest of the mask keeps its values.
-TEST(RedactImage, SoftMaskOfAnotherResolutionIsCoveredToScale)
+// A 4 x 4 picture over (50, 50)-(150, 150) with transparency: under the area the picture takes
+// the mark's colour and its mask, cell for cell at the mask's own resolution, turns opaque; the
+// rest of the mask keeps its values. A colour key becomes a soft mask of the picture's size, so
+// the keyed pixels stay transparent.
+TEST(RedactImage, TransparencyIsCoveredToScaleAndKeptOutside)
 {
-    FixtureFolder folder;
+    struct Case {
+        const char* name;
+        std::string maskEntry;          // in the picture's dictionary
+        std::vector<std::string> more;  // objects from 6 on
+        int maskSize;
+        std::function<int(int x, int y)> alphaAfter;
+    };
     std::string mask;
     for (int i = 0; i < 64; ++i)
         mask += char(3 * i);
-    folder.writeFile(
-        "smask.pdf",
-        pdfFromObjects({"<</Type /Catalog /Pages 2 0 R>>", "<</Type /Pages /Kids [3 0 R] /Count 1>>",
-                        "<</Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources <</XObject <</Im1 5 0 R>>>> "
-                        "/Contents 4 0 R>>",
-                        stream("", "q 100 0 0 100 50 50 cm /Im1 Do Q"),
-                        stream("/Type /XObject /Subtype /Image /Width 4 /Height 4 /ColorSpace /DeviceRGB "
-                               "/BitsPerComponent 8 /SMask 6 0 R /Filter /ASCIIHexDecode",
-                               imageHex() + ">"),
-                        stream("/Type /XObject /Subtype /Image /Width 8 /Height 8 /ColorSpace /DeviceGray "
-                               "/BitsPerComponent 8",
-                               mask)}));
-    const auto out = applyRedMark(folder, folder.file("smask.pdf"), {80, 110, 120, 140});
-    EXPECT_EQ(imageKinds(out), (std::vector<std::string>{"image 4x4", "smask 8x8"}));
-    runTool({"pdfimages", out.string(), folder.file("im").string()});
-    int w = 0, h = 0;
-    const auto px = pnmPixels(folder.readFile("im-000.ppm"), w, h);
-    ASSERT_EQ(w * h, 16);
-    for (int i = 0; i < 16; ++i) {
-        const bool covered = (i % 4 == 1 || i % 4 == 2) && i / 4 <= 1;
-        const std::vector<int> got{px[3 * i], px[3 * i + 1], px[3 * i + 2]};
-        EXPECT_EQ(got, covered ? std::vector<int>({255, 0, 0}) : original(i)) << i;
-    }
-    // pdfimages writes the grey mask as a colour file.
-    const auto alpha = pnmPixels(folder.readFile("im-001.ppm"), w, h);
-    ASSERT_EQ(w, 8);
-    ASSERT_EQ(h, 8);
-    for (int i = 0; i < 64; ++i) {
-        const bool covered = i % 8 >= 2 && i % 8 <= 5 && i / 8 <= 3;
-        EXPECT_EQ(alpha[3 * i], covered ? 255 : 3 * i) << i % 8 << "," << i / 8;
+    const std::vector<Case> cases = {
+        {"soft mask of another resolution", "/SMask 6 0 R",
+         {stream("/Type /XObject /Subtype /Image /Width 8 /Height 8 /ColorSpace /DeviceGray /BitsPerComponent 8", mask)},
+         8, [](int x, int y) { return x >= 2 && x <= 5 && y <= 3 ? 255 : 3 * (y * 8 + x); }},
+        // Keys pixels 0 and 1 (red up to 20, green from 245), of which 1 is covered.
+        {"colour key", "/Mask [0 20 245 255 100 100]", {}, 4, [](int x, int y) { return x == 0 && y == 0 ? 0 : 255; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        std::vector<std::string> objects = {
+            "<</Type /Catalog /Pages 2 0 R>>", "<</Type /Pages /Kids [3 0 R] /Count 1>>",
+            "<</Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources <</XObject <</Im1 5 0 R>>>> /Contents 4 0 R>>",
+            stream("", "q 100 0 0 100 50 50 cm /Im1 Do Q"),
+            stream("/Type /XObject /Subtype /Image /Width 4 /Height 4 /ColorSpace /DeviceRGB /BitsPerComponent 8 " +
+                       c.maskEntry + " /Filter /ASCIIHexDecode",
+                   imageHex() + ">")};
+        objects.insert(objects.end(), c.more.begin(), c.more.end());
+        folder.writeFile("in.pdf", pdfFromObjects(objects));
+        const auto out = applyRedMark(folder, folder.file("in.pdf"), {80, 110, 120, 140});
+        const std::string size = std::to_string(c.maskSize) + "x" + std::to_string(c.maskSize);
+        EXPECT_EQ(imageKinds(out), (std::vector<std::string>{"image 4x4", "smask " + size}));
+        runTool({"pdfimages", out.string(), folder.file("im").string()});
+        int w = 0, h = 0;
+        const auto alpha = pnmPixels(pdfimagesFile(folder, "im-001"), w, h);
+        ASSERT_EQ(w, c.maskSize);
+        ASSERT_EQ(h, c.maskSize);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                EXPECT_EQ(alpha[3 * (y * w + x)], c.alphaAfter(x, y)) << "mask " << x << "," << y;
+        const auto px = pnmPixels(folder.readFile("im-000.ppm"), w, h);
+        ASSERT_EQ(w * h, 16);
+        for (int i = 0; i < 16; ++i) {
+            const bool covered = (i % 4 == 1 || i % 4 == 2) && i / 4 <= 1;
+            const std::vector<int> got{px[3 * i], px[3 * i + 1], px[3 * i + 2]};
+            // A transparent pixel's colour is never seen.
+            if (covered || c.alphaAfter(i % 4 * c.maskSize / 4, i / 4 * c.maskSize / 4) != 0) {
+                EXPECT_EQ(got, covered ? std::vector<int>({255, 0, 0}) : original(i)) << i;
+            }
+        }
     }
 }
 

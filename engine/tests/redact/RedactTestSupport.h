@@ -39,17 +39,49 @@ inline pdf_obj* addMark(fz_context* ctx, pdf_document* doc, pdf_obj* page, fz_re
     return mark;
 }
 
-// The samples of a binary PNM file (P5 grey or P6 colour) as pdfimages and pdftoppm write them.
+// The samples of a binary PNM file (P4 bits, P5 grey or P6 colour) as pdfimages and pdftoppm
+// write them, three to a pixel (grey repeated).
 inline std::vector<unsigned char> pnmPixels(const std::string& bytes, int& w, int& h)
 {
     std::istringstream in(bytes);
     std::string magic;
     int max = 0;
+    w = h = 0;
     in >> magic >> w >> h >> max;
     in.get();
-    std::vector<unsigned char> px((size_t)w * h * (magic == "P5" ? 1 : 3));
+    if (magic == "P4") {
+        // One bit to a pixel, rows padded to bytes, 1 for black; there is no maximum value.
+        std::istringstream again(bytes);
+        again >> magic >> w >> h;
+        again.get();
+        const size_t rowBytes = ((size_t)w + 7) / 8;
+        std::vector<unsigned char> bits(rowBytes * h);
+        again.read(reinterpret_cast<char*>(bits.data()), (std::streamsize)bits.size());
+        std::vector<unsigned char> rgb;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                rgb.insert(rgb.end(), 3, (bits[y * rowBytes + x / 8] & (0x80 >> (x % 8))) ? 0 : 255);
+        return rgb;
+    }
+    const bool grey = magic == "P5";
+    std::vector<unsigned char> px((size_t)w * h * (grey ? 1 : 3));
     in.read(reinterpret_cast<char*>(px.data()), (std::streamsize)px.size());
-    return px;
+    if (!grey)
+        return px;
+    std::vector<unsigned char> rgb;
+    rgb.reserve(px.size() * 3);
+    for (unsigned char v : px)
+        rgb.insert(rgb.end(), 3, v);
+    return rgb;
+}
+
+// The file pdfimages wrote for `stem` ("im-001"), whichever kind of PNM it chose.
+inline std::string pdfimagesFile(const FixtureFolder& folder, const std::string& stem)
+{
+    for (const char* ext : {".ppm", ".pgm", ".pbm"})
+        if (std::filesystem::exists(folder.file(stem + ext)))
+            return folder.readFile(stem + ext);
+    return {};
 }
 
 inline std::string stream(const std::string& dict, const std::string& data)
