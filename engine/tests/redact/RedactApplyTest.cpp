@@ -12,8 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <sstream>
 
 namespace orlo::test {
 namespace {
@@ -145,47 +143,6 @@ TEST(RedactApply, ErasingKeepsPartlyCoveredPathsWhole)
     const std::string bytes = expectSecretsGone(r);
     // The blue square is still drawn whole.
     EXPECT_NE(bytes.find("40 100 80 40 re"), std::string::npos);
-}
-
-// A 4 x 4 RGB image over (50, 50)-(150, 150), each pixel 25 points; the mark covers the
-// cells of columns 1 and 2 in the top two rows (its edges fall inside those cells).
-TEST(RedactApply, CoveredPixelsTakeTheMarkColourOthersStay)
-{
-    FixtureFolder folder;
-    std::string hex;
-    for (int i = 0; i < 16; ++i) {
-        char cell[8];
-        std::snprintf(cell, sizeof cell, "%02x%02x%02x", 10 * i, 255 - 10 * i, 100);
-        hex += cell;
-    }
-    const auto in = folder.makePdfFromPages(
-        "img.pdf", {"%%MediaBox 0 0 300 300\n"
-                    "q 100 0 0 100 50 50 cm BI /W 4 /H 4 /CS /RGB /BPC 8 /F /AHx ID " + hex + "> EI Q\n"});
-    VTQPDFDocument doc;
-    ASSERT_EQ(doc.LoadDocument(in.c_str(), nullptr), 0);
-    VTQPDFPage page(&doc, 0);
-    fz_context* ctx = vtq::ctx();
-    pdf_obj* mark = addAnnot(ctx, doc.GetDocument(), page.GetPageDict(), "Redact", {80, 110, 120, 140});
-    pdf_obj* ic = pdf_dict_put_array(ctx, mark, PDF_NAME(IC), 3);
-    for (float v : {1.f, 0.f, 0.f})
-        pdf_array_push_real(ctx, ic, v);
-    ASSERT_EQ(VTQPDFRedactApplicationOne(&page, mark), 1);
-    const auto out = folder.file("out.pdf");
-    ASSERT_TRUE(doc.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
-    EXPECT_TRUE(qpdfCheck(out));
-    runTool({"pdfimages", out.string(), folder.file("im").string()});
-    int w = 0, h = 0;
-    const auto px = pnmPixels(folder.readFile("im-000.ppm"), w, h);
-    ASSERT_EQ(w, 4);
-    ASSERT_EQ(h, 4);
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) {
-            const unsigned char* p = &px[(size_t)(y * 4 + x) * 3];
-            const bool covered = (x == 1 || x == 2) && y <= 1;
-            const int i = y * 4 + x;
-            const std::vector<int> want = covered ? std::vector<int>{255, 0, 0} : std::vector<int>{10 * i, 255 - 10 * i, 100};
-            EXPECT_EQ((std::vector<int>{p[0], p[1], p[2]}), want) << x << "," << y;
-        }
 }
 
 // An image under the area whose pixels cannot be read fails the erasure, leaving the document

@@ -65,9 +65,10 @@ std::vector<std::string> imageKinds(const std::filesystem::path& file)
     return kinds;
 }
 
-// An image drawn upside down or turned by 45 degrees loses the cells under the area and only
-// those. The turned case's area is a square of 18 points around the middle of cell (1, 1),
-// whose 20-point cells it reaches into across their edges but not at their corners.
+// An image drawn upright, upside down or turned by 45 degrees loses the cells under the area
+// and only those. Upright and upside down, each pixel is 25 points and the area's edges fall
+// inside cells. The turned case's area is a square of 18 points around the middle of cell
+// (1, 1), whose 20-point cells it reaches into across their edges but not at their corners.
 TEST(RedactImage, PlacedImageLosesExactlyTheCoveredCells)
 {
     struct Case {
@@ -78,6 +79,7 @@ TEST(RedactImage, PlacedImageLosesExactlyTheCoveredCells)
     };
     const double cx = 150 - 14.142136, cy = 50 + 56.568542;  // the middle of cell (1, 1) when turned
     const std::vector<Case> cases = {
+        {"upright", "100 0 0 100 50 50", {80, 110, 120, 140}, {{1, 0}, {2, 0}, {1, 1}, {2, 1}}},
         {"upside down", "-100 0 0 -100 150 150", {80, 110, 120, 140}, {{1, 2}, {2, 2}, {1, 3}, {2, 3}}},
         {"turned", "56.568542 56.568542 -56.568542 56.568542 150 50",
          {float(cx - 9), float(cy - 9), float(cx + 9), float(cy + 9)},
