@@ -213,19 +213,6 @@ TEST(RedactApply, PageAppliesEveryMarkAndAnnotationOnlyItsOwn)
     EXPECT_EQ(pdf_array_len(ctx, pdf_dict_get(ctx, page.GetPageDict(), PDF_NAME(Annots))), 0);
 }
 
-// Erases the rectangle on the first page of the folder's file and saves it whole as "out.pdf".
-std::filesystem::path eraseFirstPageAndSave(const FixtureFolder& folder, const std::string& name, _VTQ_RECT rect)
-{
-    const auto in = folder.file(name), out = folder.file("out.pdf");
-    VTQPDFDocument doc;
-    EXPECT_EQ(doc.LoadDocument(in.c_str(), nullptr), 0);
-    VTQPDFPage page(&doc, 0);
-    EXPECT_EQ(page.ErasureFromRect(rect), 1);
-    EXPECT_TRUE(doc.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
-    EXPECT_TRUE(qpdfCheck(out));
-    return out;
-}
-
 TEST(RedactApply, FormDrawnOnTwoPagesChangesOnlyHere)
 {
     FixtureFolder folder;

@@ -170,16 +170,10 @@ TEST(RedactImage, TransparencyIsCoveredToScaleAndKeptOutside)
 TEST(RedactImage, StencilKeepsPaintingOutsideTheArea)
 {
     FixtureFolder folder;
-    const auto in = folder.makePdfFromPages(
-        "stencil.pdf", {"%%MediaBox 0 0 300 300\n"
-                        "0 0 1 rg q 100 0 0 100 50 50 cm BI /W 4 /H 4 /IM true /F /AHx ID 00000000> EI Q\n"});
-    VTQPDFDocument doc;
-    ASSERT_EQ(doc.LoadDocument(in.c_str(), nullptr), 0);
-    VTQPDFPage page(&doc, 0);
-    ASSERT_EQ(VTQPDFRedactErasureFromRect(&page, {80, 110, 120, 140}), 1);
-    const auto out = folder.file("out.pdf");
-    ASSERT_TRUE(doc.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
-    EXPECT_TRUE(qpdfCheck(out));
+    folder.makePdfFromPages("stencil.pdf",
+                            {"%%MediaBox 0 0 300 300\n"
+                             "0 0 1 rg q 100 0 0 100 50 50 cm BI /W 4 /H 4 /IM true /F /AHx ID 00000000> EI Q\n"});
+    const auto out = eraseFirstPageAndSave(folder, "stencil.pdf", {80, 110, 120, 140});
     EXPECT_EQ(imageKinds(out), std::vector<std::string>{"stencil 4x4"});
     runTool({"pdftoppm", "-r", "72", out.string(), folder.file("r").string()});
     int w = 0, h = 0;

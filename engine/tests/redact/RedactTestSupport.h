@@ -2,6 +2,8 @@
 
 // Small fixture makers shared by the redaction tests.
 
+#include "core/document/VTQPDFDocument.h"
+#include "core/page/VTQPDFPage.h"
 #include "support/FixtureFolder.h"
 
 #include <mupdf/fitz.h>
@@ -82,6 +84,19 @@ inline std::string pdfimagesFile(const FixtureFolder& folder, const std::string&
         if (std::filesystem::exists(folder.file(stem + ext)))
             return folder.readFile(stem + ext);
     return {};
+}
+
+// Erases the rectangle on the first page of the folder's file and saves it whole as "out.pdf".
+inline std::filesystem::path eraseFirstPageAndSave(const FixtureFolder& folder, const std::string& name, _VTQ_RECT rect)
+{
+    const auto in = folder.file(name), out = folder.file("out.pdf");
+    VTQPDFDocument doc;
+    EXPECT_EQ(doc.LoadDocument(in.c_str(), nullptr), 0);
+    VTQPDFPage page(&doc, 0);
+    EXPECT_EQ(page.ErasureFromRect(rect), 1);
+    EXPECT_TRUE(doc.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
+    EXPECT_TRUE(qpdfCheck(out));
+    return out;
 }
 
 inline std::string stream(const std::string& dict, const std::string& data)
