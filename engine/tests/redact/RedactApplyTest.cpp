@@ -25,6 +25,9 @@ BT /F1 12 Tf 80 Tz 3 Tw 40 220 Td [(Keep) -200 (SECRET) 120 ( tail end)] TJ ET
 0 1 0 RG 6 w 20 100 m 90 60 160 180 250 120 c S
 )";
 
+// The word areas of both "SECRET"s, and the squares' area.
+const fz_rect kMarks[] = {{73, 245, 124.5f, 262}, {63.5f, 215, 104, 232}, {100, 90, 170, 150}};
+
 struct Redacted {
     FixtureFolder folder;
     std::filesystem::path original, saved;
@@ -45,7 +48,6 @@ void redact(Redacted& r, bool erase, const std::string& extraContent = "")
     fz_context* ctx = vtq::ctx();
     pdf_document* pdoc = doc.GetDocument();
     pdf_obj* pageDict = page.GetPageDict();
-    const fz_rect marks[] = {{73, 245, 124.5f, 262}, {63.5f, 215, 104, 232}, {100, 90, 170, 150}};
 
     addAnnot(ctx, pdoc, pageDict, "Link", {160, 100, 200, 130});
     addAnnot(ctx, pdoc, pageDict, "Highlight", {200, 200, 290, 290});  // outside: stays
@@ -63,14 +65,14 @@ void redact(Redacted& r, bool erase, const std::string& extraContent = "")
     pdf_drop_obj(ctx, field);
 
     if (erase) {
-        for (fz_rect m : marks) {
+        for (fz_rect m : kMarks) {
             r.result = VTQPDFRedactErasureFromRect(&page, m);
             ASSERT_EQ(r.result, 1);
         }
     } else {
         pdf_obj* mark = addAnnot(ctx, pdoc, pageDict, "Redact", {0, 0, 1, 1});
         pdf_obj* quads = pdf_dict_put_array(ctx, mark, PDF_NAME(QuadPoints), 24);
-        for (fz_rect m : marks)
+        for (fz_rect m : kMarks)
             for (float v : {m.x0, m.y1, m.x1, m.y1, m.x0, m.y0, m.x1, m.y0})
                 pdf_array_push_real(ctx, quads, v);
         pdf_obj* ic = pdf_dict_put_array(ctx, mark, PDF_NAME(IC), 3);
@@ -107,6 +109,22 @@ void expectKeptWordsInPlace(const Redacted& r)
     }
 }
 
+// The pixels that changed outside the marks and the removed words' boxes, each grown by one
+// point. The pieces of cut paths are drawn from rebuilt segments, whose anti-aliased edges may
+// move by a fraction of a pixel: a change of up to 40 in a channel is such an edge.
+int changedOutsideMarks(const Redacted& r)
+{
+    const float margin = 1;
+    std::vector<fz_rect> changed;
+    for (fz_rect m : kMarks)
+        changed.push_back(fz_expand_rect({m.x0, 300 - m.y1, m.x1, 300 - m.y0}, margin));
+    for (const PopplerWord& w : r.before)
+        if (w.text.find("SECRET") != std::string::npos)
+            changed.push_back(fz_expand_rect({w.xMin, w.yMin, w.xMax, w.yMax}, margin));
+    return pixelsChangedOutside(renderFirstPage(r.folder, r.original, "before"), renderFirstPage(r.folder, r.saved, "after"),
+                                changed, 40);
+}
+
 // No secret word in the text or anywhere in the file, the other words in place, a sound file;
 // gives the file's uncompressed bytes.
 std::string expectSecretsGone(const Redacted& r)
@@ -134,6 +152,7 @@ TEST(RedactApply, CoveredContentLeavesTheFile)
     EXPECT_EQ(bytes.find("150 110"), std::string::npos);
     EXPECT_EQ(bytes.find("20 100 m"), bytes.rfind("20 100 m"));
     EXPECT_NE(bytes.find("20 100 m"), std::string::npos);
+    EXPECT_EQ(changedOutsideMarks(r), 0);
 }
 
 TEST(RedactApply, ErasingKeepsPartlyCoveredPathsWhole)
@@ -143,6 +162,7 @@ TEST(RedactApply, ErasingKeepsPartlyCoveredPathsWhole)
     const std::string bytes = expectSecretsGone(r);
     // The blue square is still drawn whole.
     EXPECT_NE(bytes.find("40 100 80 40 re"), std::string::npos);
+    EXPECT_EQ(changedOutsideMarks(r), 0);
 }
 
 // An image under the area whose pixels cannot be read fails the erasure, leaving the document

@@ -9,6 +9,10 @@
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -177,6 +181,44 @@ inline Rendered renderFirstPage(const FixtureFolder& folder, const std::filesyst
     Rendered r;
     r.rgb = pnmPixels(folder.readFile(name + ".ppm"), r.w, r.h);
     return r;
+}
+
+// Whether two boxes share an area; touching edges do not.
+inline bool boxesMeet(fz_rect a, fz_rect b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
+
+// The pixels of two drawings of a page that differ by more than `tolerance` in a channel
+// outside the boxes (top-down page coordinates, one pixel per point).
+inline int pixelsChangedOutside(const Rendered& was, const Rendered& now, const std::vector<fz_rect>& boxes,
+                                int tolerance = 2)
+{
+    if (was.w != now.w || was.h != now.h)
+        return -1;
+    int changed = 0;
+    for (int y = 0; y < was.h; ++y)
+        for (int x = 0; x < was.w; ++x) {
+            const fz_rect pixel{float(x), float(y), x + 1.f, y + 1.f};
+            if (std::any_of(boxes.begin(), boxes.end(), [&](fz_rect b) { return boxesMeet(pixel, b); }))
+                continue;
+            const size_t at = ((size_t)y * was.w + x) * 3;
+            for (int k = 0; k < 3; ++k)
+                if (std::abs(int(was.rgb[at + k]) - int(now.rgb[at + k])) > tolerance) {
+                    ++changed;
+                    break;
+                }
+        }
+    return changed;
+}
+
+// The pixels wholly inside the box (top-down) whose colour is not `rgb`.
+inline int pixelsNotOf(const Rendered& r, fz_rect box, std::array<int, 3> rgb)
+{
+    int other = 0;
+    for (int y = (int)std::ceil(box.y0); y + 1 <= box.y1 && y < r.h; ++y)
+        for (int x = (int)std::ceil(box.x0); x + 1 <= box.x1 && x < r.w; ++x) {
+            const size_t at = ((size_t)y * r.w + x) * 3;
+            other += r.rgb[at] != rgb[0] || r.rgb[at + 1] != rgb[1] || r.rgb[at + 2] != rgb[2];
+        }
+    return other;
 }
 
 }  // namespace orlo::test

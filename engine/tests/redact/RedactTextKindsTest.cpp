@@ -13,8 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 
 namespace orlo::test {
 namespace {
@@ -91,8 +89,6 @@ std::string fileOf(const std::vector<std::string>& parts)
     return pdfFromObjects(objects);
 }
 
-bool meets(fz_rect a, fz_rect b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
-
 TEST(RedactTextKinds, CoveredWordLeavesTheFileAndTheRestStays)
 {
     struct Case {
@@ -120,7 +116,7 @@ TEST(RedactTextKinds, CoveredWordLeavesTheFileAndTheRestStays)
         // MuPDF reads the word and places glyphs in the area before.
         const std::vector<StextChar> charsBefore = stextChars(in);
         EXPECT_TRUE(std::any_of(charsBefore.begin(), charsBefore.end(), [&](const StextChar& ch) {
-            return ch.c == "C" && meets(ch.box, areaTopDown);
+            return ch.c == "C" && boxesMeet(ch.box, areaTopDown);
         }));
         const std::vector<fz_point> glyphsBefore = traceGlyphOrigins(in);
         EXPECT_TRUE(std::any_of(glyphsBefore.begin(), glyphsBefore.end(), insideArea));
@@ -149,35 +145,19 @@ TEST(RedactTextKinds, CoveredWordLeavesTheFileAndTheRestStays)
         std::string text;
         for (const StextChar& ch : stextChars(out)) {
             text += ch.c;
-            EXPECT_FALSE(meets(ch.box, areaTopDown)) << ch.c;
+            EXPECT_FALSE(boxesMeet(ch.box, areaTopDown)) << ch.c;
         }
         EXPECT_EQ(text.find("SECRET"), std::string::npos) << text;
         EXPECT_NE(text.find("Omega"), std::string::npos) << text;
         for (fz_point g : traceGlyphOrigins(out))
             EXPECT_FALSE(insideArea(g)) << g.x << "," << g.y;
 
-        // Outside the area and the removed word's box, every pixel as before.
+        // Outside the area and the removed word's box, every pixel as before; the black
+        // overlay inside.
         const Rendered was = renderFirstPage(folder, in, "before"), now = renderFirstPage(folder, out, "after");
-        ASSERT_EQ(was.w, now.w);
-        ASSERT_EQ(was.h, now.h);
-        const fz_rect changed = fz_expand_rect(
-            fz_union_rect(areaTopDown, {secret.xMin, secret.yMin, secret.xMax, secret.yMax}), 1);
-        int differing = 0, inside = 0;
-        for (int y = 0; y < was.h; ++y)
-            for (int x = 0; x < was.w; ++x) {
-                const size_t at = ((size_t)y * was.w + x) * 3;
-                const bool outside = !meets({float(x), float(y), x + 1.f, y + 1.f}, changed);
-                for (int k = 0; k < 3; ++k) {
-                    const int d = std::abs(int(was.rgb[at + k]) - int(now.rgb[at + k]));
-                    if (outside && d > 2)
-                        ++differing;
-                    // Under the area the black overlay.
-                    if (meets({float(x), float(y), x + 1.f, y + 1.f}, fz_expand_rect(areaTopDown, -1)) && now.rgb[at + k] != 0)
-                        ++inside;
-                }
-            }
-        EXPECT_EQ(differing, 0);
-        EXPECT_EQ(inside, 0);
+        const fz_rect changed = fz_union_rect(areaTopDown, {secret.xMin, secret.yMin, secret.xMax, secret.yMax});
+        EXPECT_EQ(pixelsChangedOutside(was, now, {fz_expand_rect(changed, 1)}), 0);
+        EXPECT_EQ(pixelsNotOf(now, areaTopDown, {0, 0, 0}), 0);
     }
 }
 
