@@ -165,29 +165,38 @@ TEST(RedactImage, TransparencyIsCoveredToScaleAndKeptOutside)
     }
 }
 
-// A stencil painting blue all over (50, 50)-(150, 150) stays a stencil; erased under the area
-// its covered cells paint nothing, the others still paint.
+// A stencil painting blue over (50, 50)-(150, 150) but for its bottom row stays a stencil;
+// erased under the area its covered cells paint nothing, the others paint as before, whichever
+// way its samples are decoded.
 TEST(RedactImage, StencilKeepsPaintingOutsideTheArea)
 {
-    FixtureFolder folder;
-    folder.makePdfFromPages("stencil.pdf",
-                            {"%%MediaBox 0 0 300 300\n"
-                             "0 0 1 rg q 100 0 0 100 50 50 cm BI /W 4 /H 4 /IM true /F /AHx ID 00000000> EI Q\n"});
-    const auto out = eraseFirstPageAndSave(folder, "stencil.pdf", {80, 110, 120, 140});
-    EXPECT_EQ(imageKinds(out), std::vector<std::string>{"stencil 4x4"});
-    runTool({"pdftoppm", "-r", "72", out.string(), folder.file("r").string()});
-    int w = 0, h = 0;
-    const auto px = pnmPixels(folder.readFile("r-1.ppm"), w, h);
-    ASSERT_EQ(w, 300);
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) {
-            // The middle of the cell, in the picture's rows (y down from the page's top).
-            const int px0 = 50 + 25 * x + 12, py0 = (300 - 150) + 25 * y + 12;
-            const unsigned char* p = &px[((size_t)py0 * w + px0) * 3];
-            const bool covered = (x == 1 || x == 2) && y <= 1;
-            const std::vector<int> got{p[0], p[1], p[2]};
-            EXPECT_EQ(got, covered ? std::vector<int>({255, 255, 255}) : std::vector<int>({0, 0, 255})) << x << "," << y;
-        }
+    struct Case {
+        const char* name;
+        const char* parameters;
+    };
+    const std::vector<Case> cases = {
+        {"sample 0 paints", "/W 4 /H 4 /IM true /F /AHx ID 000000F0> EI"},
+        {"sample 1 paints", "/W 4 /H 4 /IM true /D [1 0] /F /AHx ID F0F0F000> EI"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        folder.makePdfFromPages("stencil.pdf", {std::string("%%MediaBox 0 0 300 300\n0 0 1 rg q 100 0 0 100 50 50 cm BI ") +
+                                                c.parameters + " Q\n"});
+        const auto out = eraseFirstPageAndSave(folder, "stencil.pdf", {80, 110, 120, 140});
+        EXPECT_EQ(imageKinds(out), std::vector<std::string>{"stencil 4x4"});
+        const Rendered drawn = renderFirstPage(folder, out, "r");
+        ASSERT_EQ(drawn.w, 300);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) {
+                // The middle of the cell, in the picture's rows (y down from the page's top).
+                const int px0 = 50 + 25 * x + 12, py0 = (300 - 150) + 25 * y + 12;
+                const unsigned char* p = &drawn.rgb[((size_t)py0 * drawn.w + px0) * 3];
+                const bool blank = ((x == 1 || x == 2) && y <= 1) || y == 3;
+                const std::vector<int> got{p[0], p[1], p[2]};
+                EXPECT_EQ(got, blank ? std::vector<int>({255, 255, 255}) : std::vector<int>({0, 0, 255})) << x << "," << y;
+            }
+    }
 }
 
 }  // namespace
