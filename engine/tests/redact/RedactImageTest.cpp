@@ -199,5 +199,37 @@ TEST(RedactImage, StencilKeepsPaintingOutsideTheArea)
     }
 }
 
+// An image drawn on two pages is covered on the page marked only: the other page still draws
+// the picture as it was.
+TEST(RedactImage, SharedImageStaysWholeOnTheOtherPage)
+{
+    FixtureFolder folder;
+    const std::string draw = "q 100 0 0 100 50 50 cm /Im1 Do Q";
+    folder.writeFile(
+        "shared.pdf",
+        pdfFromObjects({"<</Type /Catalog /Pages 2 0 R>>", "<</Type /Pages /Kids [3 0 R 4 0 R] /Count 2>>",
+                        "<</Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources 5 0 R /Contents 6 0 R>>",
+                        "<</Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources 5 0 R /Contents 7 0 R>>",
+                        "<</XObject <</Im1 8 0 R>>>>", stream("", draw), stream("", draw),
+                        stream("/Type /XObject /Subtype /Image /Width 4 /Height 4 /ColorSpace /DeviceRGB "
+                               "/BitsPerComponent 8 /Filter /ASCIIHexDecode",
+                               imageHex() + ">")}));
+    const auto out = applyRedMark(folder, folder.file("shared.pdf"), {80, 110, 120, 140});
+    for (int page : {1, 2}) {
+        SCOPED_TRACE(page);
+        const std::string stem = "p" + std::to_string(page);
+        runTool({"pdfimages", "-f", std::to_string(page), "-l", std::to_string(page), out.string(),
+                 folder.file(stem).string()});
+        int w = 0, h = 0;
+        const auto px = pnmPixels(folder.readFile(stem + "-000.ppm"), w, h);
+        ASSERT_EQ(w * h, 16);
+        for (int i = 0; i < 16; ++i) {
+            const bool covered = page == 1 && (i % 4 == 1 || i % 4 == 2) && i / 4 <= 1;
+            const std::vector<int> got{px[3 * i], px[3 * i + 1], px[3 * i + 2]};
+            EXPECT_EQ(got, covered ? std::vector<int>({255, 0, 0}) : original(i)) << i;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace orlo::test
