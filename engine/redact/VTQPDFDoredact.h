@@ -27,7 +27,7 @@ public:
     VTQPDFDoredact& operator=(const VTQPDFDoredact&) = delete;
 
     // Each returns false, having changed nothing, when something under the marks cannot be
-    // removed (a partly covered image that cannot be decoded, or a stencil mask).
+    // removed (a partly covered image that cannot be decoded).
     // Applies one redaction annotation of the page, leaving its fill colour over the area.
     bool ApplicationARedact(pdf_obj* annot);
     // Applies every redaction annotation of the page.

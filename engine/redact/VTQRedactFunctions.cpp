@@ -1,6 +1,7 @@
 #include "redact/VTQRedactFunctions.h"
 
 #include "core/content/VTQPDFPageContentGenerator.h"
+#include "core/document/VTQPDFDocument.h"
 #include "core/page/VTQPDFPage.h"
 #include "redact/VTQPDFDoredact.h"
 
@@ -20,6 +21,8 @@ int applyAndWrite(VTQPDFPage* page, Apply&& apply)
         return 0;
     // What the marks removed must not reach a saved file.
     redact.DropDetached();
+    if (VTQPDFDocument* document = page->GetDocument())
+        document->RequireFullSave();
     return 1;
 }
 

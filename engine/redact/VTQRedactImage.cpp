@@ -11,45 +11,207 @@ namespace {
 // The optimiser's cap on decoded image data.
 constexpr double kMaxDecodedBytes = 512.0 * 1024 * 1024;
 
+// Calls `cover(x, y)` for every cell of a w x h grid over the image's unit square (row 0 at the
+// top) that shares an area with `rect` (page space) where `matrix` draws the image; cells that
+// only touch it are left.
+template <typename Cover>
+void forEachCoveredCell(fz_matrix matrix, int w, int h, fz_rect rect, Cover&& cover)
+{
+    const fz_rect r{std::min(rect.x0, rect.x1), std::min(rect.y0, rect.y1), std::max(rect.x0, rect.x1),
+                    std::max(rect.y0, rect.y1)};
+    const fz_rect u = fz_transform_rect(r, fz_invert_matrix(matrix));
+    const int x0 = std::max(0, (int)std::floor(u.x0 * w)), x1 = std::min(w, (int)std::ceil(u.x1 * w));
+    const int y0 = std::max(0, (int)std::floor((1 - u.y1) * h)), y1 = std::min(h, (int)std::ceil((1 - u.y0) * h));
+    if ((matrix.b == 0 && matrix.c == 0) || (matrix.a == 0 && matrix.d == 0)) {
+        // Upright or a quarter turn: the cells of the rectangle's box in the grid are the ones.
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                cover(x, y);
+        return;
+    }
+    // A turned image: the box holds cells the rectangle misses. Each cell is the parallelogram
+    // it is on the page; it meets the rectangle unless one of the four edge directions of the
+    // two separates them.
+    const double ux = double(matrix.a) / w, uy = double(matrix.b) / w;    // one cell right
+    const double vx = -double(matrix.c) / h, vy = -double(matrix.d) / h;  // one cell down
+    struct Axis {
+        double x = 0, y = 0;
+        double lo = 0, hi = 0;          // the rectangle's extent along the axis
+        double cellLo = 0, cellHi = 0;  // the cell's, from its top left corner
+    };
+    Axis axes[4] = {{1, 0}, {0, 1}, {-uy, ux}, {-vy, vx}};
+    for (Axis& a : axes) {
+        const double p[4] = {a.x * r.x0 + a.y * r.y0, a.x * r.x1 + a.y * r.y0, a.x * r.x0 + a.y * r.y1,
+                             a.x * r.x1 + a.y * r.y1};
+        a.lo = *std::min_element(p, p + 4), a.hi = *std::max_element(p, p + 4);
+        const double du = a.x * ux + a.y * uy, dv = a.x * vx + a.y * vy;
+        a.cellLo = std::min({0.0, du, dv, du + dv}), a.cellHi = std::max({0.0, du, dv, du + dv});
+    }
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            // The cell's top left corner on the page.
+            const double cx = matrix.e + double(matrix.a) * x / w + double(matrix.c) * (h - y) / h;
+            const double cy = matrix.f + double(matrix.b) * x / w + double(matrix.d) * (h - y) / h;
+            const bool meets = std::all_of(std::begin(axes), std::end(axes), [&](const Axis& a) {
+                const double at = a.x * cx + a.y * cy;
+                return at + a.cellHi > a.lo && a.hi > at + a.cellLo;
+            });
+            if (meets)
+                cover(x, y);
+        }
+}
+
+template <typename Cover>
+void forEachCoveredCell(fz_matrix matrix, int w, int h, const std::vector<fz_rect>& rects, Cover&& cover)
+{
+    for (fz_rect rect : rects)
+        forEachCoveredCell(matrix, w, h, rect, cover);
+}
+
+// Sets the covered cells of a pixmap (its own resolution over the image's square) to `value`.
+void coverPixmap(fz_pixmap* pix, fz_matrix matrix, const std::vector<fz_rect>& rects, const unsigned char* value)
+{
+    forEachCoveredCell(matrix, pix->w, pix->h, rects, [&](int x, int y) {
+        std::copy(value, value + pix->n, pix->samples + (size_t)y * pix->stride + (size_t)x * pix->n);
+    });
+}
+
+// A stencil mask with the covered bits cleared, so that it paints nothing there; written as
+// one bit per pixel, Flate-encoded.
+fz_image* coverStencil(fz_context* ctx, fz_image* image, fz_matrix matrix, const std::vector<fz_rect>& rects)
+{
+    fz_pixmap* volatile pix = nullptr;
+    fz_buffer* volatile packed = nullptr;
+    fz_image* volatile covered = nullptr;
+    unsigned char* volatile deflated = nullptr;
+    const bool ok = vtq::guarded(ctx, [&] {
+        pix = fz_get_pixmap_from_image(ctx, image, nullptr, nullptr, nullptr, nullptr);
+        const unsigned char none = 0;
+        forEachCoveredCell(matrix, pix->w, pix->h, rects, [&](int x, int y) {
+            pix->samples[(size_t)y * pix->stride + (size_t)x * pix->n + pix->n - 1] = none;
+        });
+        // Sample 0 paints, as the default decoding of a stencil says.
+        const size_t rowBytes = ((size_t)pix->w + 7) / 8;
+        std::vector<unsigned char> bits(rowBytes * pix->h, 0);
+        for (int y = 0; y < pix->h; ++y)
+            for (int x = 0; x < pix->w; ++x)
+                if (pix->samples[(size_t)y * pix->stride + (size_t)x * pix->n + pix->n - 1] < 128)
+                    bits[y * rowBytes + x / 8] |= (unsigned char)(0x80 >> (x % 8));
+        size_t length = 0;
+        deflated = fz_new_deflated_data(ctx, &length, bits.data(), bits.size(), FZ_DEFLATE_BEST);
+        packed = fz_new_buffer_from_data(ctx, deflated, length);
+        deflated = nullptr;
+        auto* compressed = fz_malloc_struct(ctx, fz_compressed_buffer);
+        compressed->params.type = FZ_IMAGE_FLATE;
+        compressed->params.u.flate.columns = pix->w;
+        compressed->params.u.flate.colors = 1;
+        compressed->params.u.flate.bpc = 1;
+        compressed->params.u.flate.predictor = 1;
+        compressed->buffer = packed;
+        packed = nullptr;
+        float decode[2] = {0, 1};
+        covered = fz_new_image_from_compressed_buffer(ctx, pix->w, pix->h, 1, nullptr, image->xres, image->yres,
+                                                      image->interpolate, 1, decode, nullptr, compressed, nullptr);
+    });
+    fz_free(ctx, deflated);
+    fz_drop_buffer(ctx, packed);
+    fz_drop_pixmap(ctx, pix);
+    if (!ok) {
+        fz_drop_image(ctx, covered);
+        return nullptr;
+    }
+    return covered;
+}
+
+// Whether the image's encoded data decodes without a decoder error. MuPDF pads what it cannot
+// read, so a broken picture would come back as made-up pixels in place of the original.
+bool decodesCleanly(fz_context* ctx, fz_image* image)
+{
+    fz_compressed_buffer* buffer = fz_compressed_image_buffer(ctx, image);
+    if (!buffer)
+        return true;
+    fz_stream* volatile stm = nullptr;
+    volatile bool clean = false;
+    vtq::guarded(ctx, [&] {
+        int l2factor = 0;
+        stm = fz_open_image_decomp_stream_from_buffer(ctx, buffer, &l2factor);
+        unsigned char chunk[16384];
+        while (fz_read(ctx, stm, chunk, sizeof chunk) > 0) {
+        }
+        clean = !stm->error;
+    });
+    fz_drop_stream(ctx, stm);
+    return clean;
+}
+
 }  // namespace
 
 fz_image* VTQRedactCoverImage(fz_image* image, fz_matrix matrix, const std::vector<fz_rect>& rects, const float rgb[3])
 {
     fz_context* ctx = vtq::ctx();
-    if (!ctx || !image || image->imagemask || image->w <= 0 || image->h <= 0)
+    if (!ctx || !image || image->w <= 0 || image->h <= 0)
         return nullptr;
-    if (double(image->w) * image->h * std::max(1, (int)image->n + 1) > kMaxDecodedBytes)
+    double decodedBytes = double(image->w) * image->h * std::max(1, (int)image->n + 1);
+    if (image->mask)
+        decodedBytes += double(image->mask->w) * image->mask->h * 2;
+    if (decodedBytes > kMaxDecodedBytes || !decodesCleanly(ctx, image) ||
+        (image->mask && !decodesCleanly(ctx, image->mask)))
         return nullptr;
-    const fz_matrix inverse = fz_invert_matrix(matrix);
+    if (image->imagemask)
+        return coverStencil(ctx, image, matrix, rects);
+    fz_pixmap* volatile decoded = nullptr;
     fz_pixmap* volatile pix = nullptr;
+    fz_pixmap* volatile alpha = nullptr;
+    fz_image* volatile mask = nullptr;
     fz_image* volatile covered = nullptr;
     const bool ok = vtq::guarded(ctx, [&] {
-        fz_pixmap* decoded = fz_get_pixmap_from_image(ctx, image, nullptr, nullptr, nullptr, nullptr);
-        pix = decoded;
-        if (decoded->alpha) {
-            pix = fz_convert_pixmap(ctx, decoded, decoded->colorspace, nullptr, nullptr, fz_default_color_params, 0);
-            fz_drop_pixmap(ctx, decoded);
+        decoded = fz_get_pixmap_from_image(ctx, image, nullptr, nullptr, nullptr, nullptr);
+        if (!decoded->alpha) {
+            pix = decoded;
+            decoded = nullptr;
+        } else {
+            // Colour-key masking decodes to an alpha channel over premultiplied colour: the
+            // colour goes back to straight values and the alpha, unless the image has a soft
+            // mask of its own, becomes one.
+            const int colours = decoded->n - 1;
+            pix = fz_new_pixmap(ctx, decoded->colorspace, decoded->w, decoded->h, nullptr, 0);
+            if (!image->mask)
+                alpha = fz_new_pixmap(ctx, fz_device_gray(ctx), decoded->w, decoded->h, nullptr, 0);
+            for (int y = 0; y < decoded->h; ++y)
+                for (int x = 0; x < decoded->w; ++x) {
+                    const unsigned char* from = decoded->samples + (size_t)y * decoded->stride + (size_t)x * decoded->n;
+                    unsigned char* to = pix->samples + (size_t)y * pix->stride + (size_t)x * colours;
+                    const unsigned a = from[colours];
+                    for (int k = 0; k < colours; ++k)
+                        to[k] = a ? (unsigned char)std::min(255u, (from[k] * 255 + a / 2) / a) : 0;
+                    if (alpha)
+                        alpha->samples[(size_t)y * alpha->stride + x] = (unsigned char)a;
+                }
         }
-        const int w = pix->w, h = pix->h, n = pix->n;
         unsigned char value[FZ_MAX_COLORS] = {};
         float converted[FZ_MAX_COLORS] = {};
         if (pix->colorspace)
             fz_convert_color(ctx, fz_device_rgb(ctx), rgb, pix->colorspace, converted, nullptr, fz_default_color_params);
-        for (int k = 0; k < n; ++k)
+        for (int k = 0; k < pix->n; ++k)
             value[k] = (unsigned char)std::lround(std::clamp(converted[k], 0.f, 1.f) * 255);
-        for (fz_rect rect : rects) {
-            // The rectangle in the image's unit square (row 0 at the top); a turned image gets
-            // the box around it, so no covered cell escapes.
-            const fz_rect u = fz_transform_rect(rect, inverse);
-            const int x0 = std::max(0, (int)std::floor(u.x0 * w)), x1 = std::min(w, (int)std::ceil(u.x1 * w));
-            const int y0 = std::max(0, (int)std::floor((1 - u.y1) * h)), y1 = std::min(h, (int)std::ceil((1 - u.y0) * h));
-            for (int y = y0; y < y1; ++y)
-                for (int x = x0; x < x1; ++x)
-                    std::copy(value, value + n, pix->samples + (size_t)y * pix->stride + (size_t)x * n);
+        coverPixmap(pix, matrix, rects, value);
+        // The soft mask, at whatever resolution it has, turns opaque under the area, as the
+        // overlay paints it.
+        if (image->mask && !alpha)
+            alpha = fz_get_pixmap_from_image(ctx, image->mask, nullptr, nullptr, nullptr, nullptr);
+        if (alpha) {
+            const unsigned char opaque[FZ_MAX_COLORS] = {255, 255, 255, 255};
+            if (alpha->n > 4)
+                fz_throw(ctx, FZ_ERROR_GENERIC, "a soft mask of more than one component");
+            coverPixmap(alpha, matrix, rects, opaque);
+            mask = fz_new_image_from_pixmap(ctx, alpha, nullptr);
         }
-        covered = fz_new_image_from_pixmap(ctx, pix, image->mask);
+        covered = fz_new_image_from_pixmap(ctx, pix, mask);
     });
+    fz_drop_pixmap(ctx, decoded);
     fz_drop_pixmap(ctx, pix);
+    fz_drop_pixmap(ctx, alpha);
+    fz_drop_image(ctx, mask);
     if (!ok) {
         fz_drop_image(ctx, covered);
         return nullptr;

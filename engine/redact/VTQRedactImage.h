@@ -8,8 +8,9 @@
 #include <vector>
 
 // A copy of `image`, drawn by `matrix`, with every pixel whose cell meets one of the rectangles
-// (page space) set to `rgb` (0 to 1), the soft mask kept; null when the image cannot be decoded,
-// is a stencil mask, or would decode to more than the optimiser's cap. The caller owns the result.
+// (page space) set to `rgb` (0 to 1) and its soft mask (at the mask's own resolution) opaque
+// there; a stencil mask stays one, its covered bits painting nothing. Null when the image cannot
+// be decoded or would decode to more than the optimiser's cap. The caller owns the result.
 fz_image* VTQRedactCoverImage(fz_image* image, fz_matrix matrix, const std::vector<fz_rect>& rects, const float rgb[3]);
 
 // Puts `image` (taken over) in place of the object's picture; it is written as a new image.

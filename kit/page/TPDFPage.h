@@ -230,6 +230,12 @@ public:
     bool isImagePage();
     // The object number of the page dictionary; -1 without an engine page.
     int64_t getPageObjNum() const;
+    // Removes what lies under `rect` (page space) from the page for good, leaving no mark:
+    // characters, pixels, objects wholly inside and the annotations and fields over it; paths
+    // partly under it stay whole. False without an engine page, for an empty rectangle, or when
+    // something under it cannot be removed (the page then stays as it was). Marks the document
+    // changed.
+    bool erasureRedactFromRect(const QRectF& rect);
     // Joins the other page (of the same document) onto the right of this one: its content and
     // copies of its annotations move over, and all five boxes of this page grow to hold both.
     // The other page stays. Marks the document changed.

@@ -639,7 +639,8 @@ bool VTQPDFDocument::updateBase(int64_t* size, int64_t* startxref, bool* isStrea
 
 bool VTQPDFDocument::CanSaveIncrementally() const
 {
-    if (!m_document || m_created || m_crypt->HasPassword() || HasRepaired() || m_sourceReplaced)
+    if (!m_document || m_created || m_crypt->HasPassword() || HasRepaired() || m_sourceReplaced ||
+        m_fullSaveOnly)
         return false;
     int64_t size = 0, startxref = 0;
     bool isStream = false;

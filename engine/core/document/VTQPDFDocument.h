@@ -82,6 +82,9 @@ public:
     bool SaveAsCopy(FPDF_FILEWRITE* sink, _VTQPDFDocumentSaveType type, int fontSubset);
     void FontSubset();
     bool CanSaveIncrementally() const;
+    // Content was removed for good (a redaction): from now on only a full rewrite is written,
+    // since an update appended to the old bytes would keep what was removed in the file.
+    void RequireFullSave() { m_fullSaveOnly = true; }
     const std::vector<std::string>& GetSubsetResult() const { return m_subsetResult; }
 
     // Sticky has-unsaved-changes mark.
@@ -265,6 +268,7 @@ private:
     bool m_created = false;
     bool m_ownerUnlocked = false;
     bool m_sourceReplaced = false;  // the source file was rewritten: no more updates against it
+    bool m_fullSaveOnly = false;
     std::string m_password;
     VTQSecurity m_sourceSecurity;
     // What the engine knows of the source file on disk: the size and last cross-reference offset

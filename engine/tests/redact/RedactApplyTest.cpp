@@ -5,14 +5,13 @@
 #include "core/document/VTQPDFDocument.h"
 #include "core/page/VTQPDFPage.h"
 #include "redact/VTQRedactFunctions.h"
+#include "RedactTestSupport.h"
 #include "support/FixtureFolder.h"
 #include "support/PopplerWords.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <sstream>
 
 namespace orlo::test {
 namespace {
@@ -26,27 +25,15 @@ BT /F1 12 Tf 80 Tz 3 Tw 40 220 Td [(Keep) -200 (SECRET) 120 ( tail end)] TJ ET
 0 1 0 RG 6 w 20 100 m 90 60 160 180 250 120 c S
 )";
 
+// The word areas of both "SECRET"s, and the squares' area.
+const fz_rect kMarks[] = {{73, 245, 124.5f, 262}, {63.5f, 215, 104, 232}, {100, 90, 170, 150}};
+
 struct Redacted {
     FixtureFolder folder;
     std::filesystem::path original, saved;
     std::vector<PopplerWord> before, after;
     int result = -1;
 };
-
-pdf_obj* addAnnot(fz_context* ctx, pdf_document* doc, pdf_obj* page, const char* subtype, fz_rect r)
-{
-    pdf_obj* annot = pdf_add_new_dict(ctx, doc, 6);
-    pdf_dict_put(ctx, annot, PDF_NAME(Type), PDF_NAME(Annot));
-    pdf_dict_put_name(ctx, annot, PDF_NAME(Subtype), subtype);
-    pdf_dict_put_rect(ctx, annot, PDF_NAME(Rect), r);
-    pdf_dict_put(ctx, annot, PDF_NAME(P), page);
-    pdf_obj* annots = pdf_dict_get(ctx, page, PDF_NAME(Annots));
-    if (!annots)
-        annots = pdf_dict_put_array(ctx, page, PDF_NAME(Annots), 4);
-    pdf_array_push(ctx, annots, annot);
-    pdf_drop_obj(ctx, annot);
-    return annot;
-}
 
 // Marks (the word areas of both "SECRET"s, and the squares' area) are applied or, with an
 // empty colour, erased; then the document is saved whole.
@@ -61,7 +48,6 @@ void redact(Redacted& r, bool erase, const std::string& extraContent = "")
     fz_context* ctx = vtq::ctx();
     pdf_document* pdoc = doc.GetDocument();
     pdf_obj* pageDict = page.GetPageDict();
-    const fz_rect marks[] = {{73, 245, 124.5f, 262}, {63.5f, 215, 104, 232}, {100, 90, 170, 150}};
 
     addAnnot(ctx, pdoc, pageDict, "Link", {160, 100, 200, 130});
     addAnnot(ctx, pdoc, pageDict, "Highlight", {200, 200, 290, 290});  // outside: stays
@@ -79,14 +65,14 @@ void redact(Redacted& r, bool erase, const std::string& extraContent = "")
     pdf_drop_obj(ctx, field);
 
     if (erase) {
-        for (fz_rect m : marks) {
+        for (fz_rect m : kMarks) {
             r.result = VTQPDFRedactErasureFromRect(&page, m);
             ASSERT_EQ(r.result, 1);
         }
     } else {
         pdf_obj* mark = addAnnot(ctx, pdoc, pageDict, "Redact", {0, 0, 1, 1});
         pdf_obj* quads = pdf_dict_put_array(ctx, mark, PDF_NAME(QuadPoints), 24);
-        for (fz_rect m : marks)
+        for (fz_rect m : kMarks)
             for (float v : {m.x0, m.y1, m.x1, m.y1, m.x0, m.y0, m.x1, m.y0})
                 pdf_array_push_real(ctx, quads, v);
         pdf_obj* ic = pdf_dict_put_array(ctx, mark, PDF_NAME(IC), 3);
@@ -123,6 +109,22 @@ void expectKeptWordsInPlace(const Redacted& r)
     }
 }
 
+// The pixels that changed outside the marks and the removed words' boxes, each grown by one
+// point. The pieces of cut paths are drawn from rebuilt segments, whose anti-aliased edges may
+// move by a fraction of a pixel: a change of up to 40 in a channel is such an edge.
+int changedOutsideMarks(const Redacted& r)
+{
+    const float margin = 1;
+    std::vector<fz_rect> changed;
+    for (fz_rect m : kMarks)
+        changed.push_back(fz_expand_rect({m.x0, 300 - m.y1, m.x1, 300 - m.y0}, margin));
+    for (const PopplerWord& w : r.before)
+        if (w.text.find("SECRET") != std::string::npos)
+            changed.push_back(fz_expand_rect({w.xMin, w.yMin, w.xMax, w.yMax}, margin));
+    return pixelsChangedOutside(renderFirstPage(r.folder, r.original, "before"), renderFirstPage(r.folder, r.saved, "after"),
+                                changed, 40);
+}
+
 // No secret word in the text or anywhere in the file, the other words in place, a sound file;
 // gives the file's uncompressed bytes.
 std::string expectSecretsGone(const Redacted& r)
@@ -150,6 +152,7 @@ TEST(RedactApply, CoveredContentLeavesTheFile)
     EXPECT_EQ(bytes.find("150 110"), std::string::npos);
     EXPECT_EQ(bytes.find("20 100 m"), bytes.rfind("20 100 m"));
     EXPECT_NE(bytes.find("20 100 m"), std::string::npos);
+    EXPECT_EQ(changedOutsideMarks(r), 0);
 }
 
 TEST(RedactApply, ErasingKeepsPartlyCoveredPathsWhole)
@@ -159,83 +162,44 @@ TEST(RedactApply, ErasingKeepsPartlyCoveredPathsWhole)
     const std::string bytes = expectSecretsGone(r);
     // The blue square is still drawn whole.
     EXPECT_NE(bytes.find("40 100 80 40 re"), std::string::npos);
+    EXPECT_EQ(changedOutsideMarks(r), 0);
 }
 
-// The pixels of a P6 file as pdfimages writes it.
-std::vector<unsigned char> ppmPixels(const std::string& bytes, int& w, int& h)
-{
-    std::istringstream in(bytes);
-    std::string magic;
-    int max = 0;
-    in >> magic >> w >> h >> max;
-    in.get();
-    std::vector<unsigned char> px((size_t)w * h * 3);
-    in.read(reinterpret_cast<char*>(px.data()), (std::streamsize)px.size());
-    return px;
-}
-
-// A 4 x 4 RGB image over (50, 50)-(150, 150), each pixel 25 points; the mark covers the
-// cells of columns 1 and 2 in the top two rows (its edges fall inside those cells).
-TEST(RedactApply, CoveredPixelsTakeTheMarkColourOthersStay)
-{
-    FixtureFolder folder;
-    std::string hex;
-    for (int i = 0; i < 16; ++i) {
-        char cell[8];
-        std::snprintf(cell, sizeof cell, "%02x%02x%02x", 10 * i, 255 - 10 * i, 100);
-        hex += cell;
-    }
-    const auto in = folder.makePdfFromPages(
-        "img.pdf", {"%%MediaBox 0 0 300 300\n"
-                    "q 100 0 0 100 50 50 cm BI /W 4 /H 4 /CS /RGB /BPC 8 /F /AHx ID " + hex + "> EI Q\n"});
-    VTQPDFDocument doc;
-    ASSERT_EQ(doc.LoadDocument(in.c_str(), nullptr), 0);
-    VTQPDFPage page(&doc, 0);
-    fz_context* ctx = vtq::ctx();
-    pdf_obj* mark = addAnnot(ctx, doc.GetDocument(), page.GetPageDict(), "Redact", {80, 110, 120, 140});
-    pdf_obj* ic = pdf_dict_put_array(ctx, mark, PDF_NAME(IC), 3);
-    for (float v : {1.f, 0.f, 0.f})
-        pdf_array_push_real(ctx, ic, v);
-    ASSERT_EQ(VTQPDFRedactApplicationOne(&page, mark), 1);
-    const auto out = folder.file("out.pdf");
-    ASSERT_TRUE(doc.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
-    EXPECT_TRUE(qpdfCheck(out));
-    runTool({"pdfimages", out.string(), folder.file("im").string()});
-    int w = 0, h = 0;
-    const auto px = ppmPixels(folder.readFile("im-000.ppm"), w, h);
-    ASSERT_EQ(w, 4);
-    ASSERT_EQ(h, 4);
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) {
-            const unsigned char* p = &px[(size_t)(y * 4 + x) * 3];
-            const bool covered = (x == 1 || x == 2) && y <= 1;
-            const int i = y * 4 + x;
-            const std::vector<int> want = covered ? std::vector<int>{255, 0, 0} : std::vector<int>{10 * i, 255 - 10 * i, 100};
-            EXPECT_EQ((std::vector<int>{p[0], p[1], p[2]}), want) << x << "," << y;
-        }
-}
-
+// An image under the area whose pixels cannot be read fails the erasure, leaving the document
+// as it was, byte for byte once saved.
 TEST(RedactApply, ImageThatCannotBeCoveredFailsAndChangesNothing)
 {
-    FixtureFolder folder;
-    const auto in = folder.makePdfFromPages(
-        "mask.pdf", {"%%MediaBox 0 0 300 300\n%%Font F1 Helvetica\n"
-                     "BT /F1 12 Tf 40 250 Td (Alpha SECRET) Tj ET\n"
-                     "0 0 1 rg 40 100 80 40 re f\n"
-                     "q 100 0 0 100 50 50 cm BI /W 8 /H 2 /IM true /F /AHx ID c3c3> EI Q\n"});
-    VTQPDFDocument doc;
-    ASSERT_EQ(doc.LoadDocument(in.c_str(), nullptr), 0);
-    VTQPDFPage page(&doc, 0);
-    const auto before = folder.file("before.pdf"), after = folder.file("after.pdf");
-    ASSERT_TRUE(doc.SaveAsCopy(before.c_str(), VTQPDFDocumentSaveFull, 0));
-    EXPECT_EQ(VTQPDFRedactErasureFromRect(&page, {30, 60, 80, 260}), 0);
-    ASSERT_TRUE(doc.SaveAsCopy(after.c_str(), VTQPDFDocumentSaveFull, 0));
-    // Byte for byte, but for the file identifier each save makes anew.
-    auto withoutId = [](std::string bytes) {
-        const size_t at = bytes.find("/ID[");
-        return at == std::string::npos ? bytes : bytes.erase(at, bytes.find(']', at) - at);
+    struct Case {
+        const char* name;
+        const char* image;
     };
-    EXPECT_EQ(withoutId(folder.readFile("before.pdf")), withoutId(folder.readFile("after.pdf")));
+    const std::vector<Case> cases = {
+        {"not a JPEG", "/W 8 /H 8 /CS /RGB /BPC 8 /F [/AHx /DCT] ID 0011223344556677> EI"},
+        {"past the decoding cap", "/W 20000 /H 20000 /CS /RGB /BPC 8 /F /AHx ID 00> EI"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        const auto in = folder.makePdfFromPages(
+            "bad.pdf", {std::string("%%MediaBox 0 0 300 300\n%%Font F1 Helvetica\n"
+                                    "BT /F1 12 Tf 40 250 Td (Alpha SECRET) Tj ET\n"
+                                    "0 0 1 rg 40 100 80 40 re f\n"
+                                    "q 100 0 0 100 50 50 cm BI ") + c.image + " Q\n"});
+        VTQPDFDocument doc;
+        ASSERT_EQ(doc.LoadDocument(in.c_str(), nullptr), 0);
+        VTQPDFPage page(&doc, 0);
+        const auto before = folder.file("before.pdf"), after = folder.file("after.pdf");
+        ASSERT_TRUE(doc.SaveAsCopy(before.c_str(), VTQPDFDocumentSaveFull, 0));
+        EXPECT_EQ(VTQPDFRedactErasureFromRect(&page, {30, 60, 80, 260}), 0);
+        EXPECT_TRUE(doc.CanSaveIncrementally());
+        ASSERT_TRUE(doc.SaveAsCopy(after.c_str(), VTQPDFDocumentSaveFull, 0));
+        // Byte for byte, but for the file identifier each save makes anew.
+        auto withoutId = [](std::string bytes) {
+            const size_t at = bytes.find("/ID[");
+            return at == std::string::npos ? bytes : bytes.erase(at, bytes.find(']', at) - at);
+        };
+        EXPECT_EQ(withoutId(folder.readFile("before.pdf")), withoutId(folder.readFile("after.pdf")));
+    }
 }
 
 TEST(RedactApply, PageAppliesEveryMarkAndAnnotationOnlyItsOwn)
@@ -256,7 +220,10 @@ TEST(RedactApply, PageAppliesEveryMarkAndAnnotationOnlyItsOwn)
     }
     addAnnot(ctx, doc.GetDocument(), page.GetPageDict(), "Redact", {73, 245, 124.5f, 262});
     addAnnot(ctx, doc.GetDocument(), page.GetPageDict(), "Redact", {69, 145, 116, 162});
+    EXPECT_TRUE(doc.CanSaveIncrementally());
     EXPECT_EQ(page.ApplyRedaction(), 1);
+    // An update appended to the old bytes would keep the removed words in the file.
+    EXPECT_FALSE(doc.CanSaveIncrementally());
     const auto out = folder.file("out.pdf");
     ASSERT_TRUE(doc.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
     std::string text;
@@ -264,24 +231,6 @@ TEST(RedactApply, PageAppliesEveryMarkAndAnnotationOnlyItsOwn)
         text += w.text + " ";
     EXPECT_EQ(text, "Alpha Omega Beta Gamma ");
     EXPECT_EQ(pdf_array_len(ctx, pdf_dict_get(ctx, page.GetPageDict(), PDF_NAME(Annots))), 0);
-}
-
-std::string stream(const std::string& dict, const std::string& data)
-{
-    return "<<" + dict + " /Length " + std::to_string(data.size()) + ">>\nstream\n" + data + "\nendstream";
-}
-
-// Erases the rectangle on the first page of the folder's file and saves it whole as "out.pdf".
-std::filesystem::path eraseFirstPageAndSave(const FixtureFolder& folder, const std::string& name, _VTQ_RECT rect)
-{
-    const auto in = folder.file(name), out = folder.file("out.pdf");
-    VTQPDFDocument doc;
-    EXPECT_EQ(doc.LoadDocument(in.c_str(), nullptr), 0);
-    VTQPDFPage page(&doc, 0);
-    EXPECT_EQ(page.ErasureFromRect(rect), 1);
-    EXPECT_TRUE(doc.SaveAsCopy(out.c_str(), VTQPDFDocumentSaveFull, 0));
-    EXPECT_TRUE(qpdfCheck(out));
-    return out;
 }
 
 TEST(RedactApply, FormDrawnOnTwoPagesChangesOnlyHere)
@@ -339,7 +288,7 @@ TEST(RedactApply, PartlyCoveredShadingIsClippedOffTheArea)
     const auto out = eraseFirstPageAndSave(folder, "sh.pdf", {100, 100, 150, 150});
     runTool({"pdftoppm", "-r", "72", out.string(), folder.file("r").string()});
     int w = 0, h = 0;
-    const auto px = ppmPixels(folder.readFile("r-1.ppm"), w, h);
+    const auto px = pnmPixels(folder.readFile("r-1.ppm"), w, h);
     ASSERT_EQ(w, 300);
     auto at = [&](int x, int y) {  // page coordinates, y up
         const unsigned char* p = &px[((size_t)(h - 1 - y) * w + x) * 3];
