@@ -3,6 +3,7 @@
 #include "annotations/TPDFAnnotationPainting.h"
 
 #include "core/annots/VTQPDFAnnotation.h"
+#include "page/TPDFPage.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -268,9 +269,16 @@ void TPDFRedactAnnotation::setAlignment(int64_t alignment)
 
 bool TPDFRedactAnnotation::applyRedaction()
 {
-    // The engine has no application of marks yet: nothing is removed, and saying so is the
-    // answer.
-    return false;
+    if (!m_annotation)
+        return false;
+    int applied = 0;
+    onEngine([&] { applied = m_annotation->ApplyRedaction(); });
+    // The page's text and annotations are not what they were; the document's edited state is
+    // the caller's to set.
+    if (applied)
+        if (const auto shown = page())
+            shown->reloadAfterRedaction();
+    return applied != 0;
 }
 
 void TPDFRedactAnnotation::updateAppearanceStream()

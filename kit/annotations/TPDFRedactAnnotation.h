@@ -48,8 +48,9 @@ public:
     bool drawRedactionsAsRedacted() const { return m_drawRedactionsAsRedacted; }
     void setDrawRedactionsAsRedacted(bool redacted) { m_drawRedactionsAsRedacted = redacted; }
 
-    // Removes the page content under the areas. Whether the engine applied the mark: false until
-    // the engine's redaction application is there.
+    // Removes the page content under the areas, as the mark says, and has the page read its text
+    // and annotations again. Whether the engine applied the mark; the document's edited state is
+    // left to the caller.
     bool applyRedaction();
 
     // The outline in the outline colour, stroked round each area.

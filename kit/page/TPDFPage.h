@@ -330,6 +330,9 @@ public:
     VTQPDFTextPage* textPage();
     // Drops the text page; the next request builds it from the page's content as it is then.
     void textPageRelease();
+    // After content was removed under redaction marks or an erased rectangle: the page's text
+    // and its annotation list (applied marks are gone) are read anew.
+    void reloadAfterRedaction();
     // Runs `read` with a text page of the page at `index` without keeping one: the loaded page's
     // own when it has one, one over its parsed objects when it has those, else one over a handle
     // made for the call; what is made is dropped after it. Engine queue only. False when the

@@ -109,8 +109,12 @@ void TPDFPage::applyRedactions()
         m_page->ParseContent();
         changed = m_page->ApplyRedaction();
     });
-    if (!changed)
-        return;
+    if (changed)
+        reloadAfterRedaction();
+}
+
+void TPDFPage::reloadAfterRedaction()
+{
     textPageRelease();
     if (m_page)
         setAnnotations(loadAnnotationList());

@@ -19,10 +19,7 @@ bool TPDFPage::erasureRedactFromRect(const QRectF& rect)
     });
     if (!erased)
         return false;
-    // The characters and annotations the page had before are gone.
-    textPageRelease();
-    if (m_page)
-        setAnnotations(loadAnnotationList());
+    reloadAfterRedaction();
     markDocumentChanged();
     return true;
 }

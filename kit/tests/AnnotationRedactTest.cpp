@@ -50,7 +50,6 @@ TEST(AnnotationRedact, EntriesRoundTrip)
     // The deprecated font setter leaves the held kit font and size.
     EXPECT_DOUBLE_EQ(mark->fontSize(), 12);
     EXPECT_EQ(mark->quadrilateralPoints(), kTwoAreas);
-    EXPECT_FALSE(mark->applyRedaction());
 
     const auto saved = file.save();
     ASSERT_EQ(saved.size(), 1u);
@@ -145,4 +144,33 @@ TEST(AnnotationRedact, DrawnAsRedactedFillsItsAreas)
     EXPECT_TRUE(near(canvas.at({75, 35}), blue));
     // Between the areas nothing is drawn.
     EXPECT_TRUE(near(canvas.at({55, 25}), Qt::white));
+}
+
+// Applying a mark removes the text under it from the page, the page's text and the saved file;
+// the words beside it stay. A mark with no engine annotation applies nothing.
+TEST(AnnotationRedact, ApplyingAMarkRemovesWhatItCovers)
+{
+    orlo::test::FixtureFolder folder;
+    const auto file = folder.makePdfFromPages(
+        "words.pdf", {"%%MediaBox 0 0 612 792\n%%Font F1 Helvetica\n"
+                      "BT /F1 24 Tf 72 700 Td (Secret) Tj ET\nBT /F1 24 Tf 72 600 Td (Public) Tj ET\n"});
+    auto document = TPDFDocument::createWithURL(qpath(file));
+    ASSERT_TRUE(document);
+    auto page = document->pageAtIndex(0);
+    ASSERT_TRUE(page->string().value_or("").contains("Secret"));
+    auto mark = std::make_shared<TPDFRedactAnnotation>();
+    ASSERT_TRUE(mark->initWithDocument(document));
+    page->addAnnotation(mark);
+    mark->setQuadrilateralPoints({{60, 735}, {220, 735}, {60, 690}, {220, 690}});
+    EXPECT_TRUE(mark->applyRedaction());
+    const QString left = page->string().value_or("");
+    EXPECT_FALSE(left.contains("Secret")) << left.toStdString();
+    EXPECT_TRUE(left.contains("Public"));
+    const auto saved = folder.file("out.pdf");
+    ASSERT_TRUE(document->writeToURL(qpath(saved)));
+    const std::string text = orlo::test::runTool({"pdftotext", saved.string(), "-"}).output;
+    EXPECT_EQ(text.find("Secret"), std::string::npos);
+    EXPECT_NE(text.find("Public"), std::string::npos);
+
+    EXPECT_FALSE(TPDFRedactAnnotation().applyRedaction());
 }
