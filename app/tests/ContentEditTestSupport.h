@@ -98,6 +98,14 @@ public:
     }
     std::shared_ptr<TPDFEditArea> paragraph(size_t n = 0) { return areaOf(&TPDFEditAreaRecord::text, n); }
     std::shared_ptr<TPDFEditArea> picture(size_t n = 0) { return areaOf(&TPDFEditAreaRecord::image, n); }
+    // The picture whose bounds hold the point; replacing a picture may change the areas' order.
+    std::shared_ptr<TPDFEditImageArea> pictureAt(const QPointF& point)
+    {
+        for (size_t n = 0; n < count(&TPDFEditAreaRecord::image); ++n)
+            if (auto area = std::dynamic_pointer_cast<TPDFEditImageArea>(picture(n)); area && area->bounds().contains(point))
+                return area;
+        return nullptr;
+    }
     std::shared_ptr<TPDFEditArea> rectangle() { return areaOf(&TPDFEditAreaRecord::path); }
     void select(const TPDFEditAreaList& areas)
     {
