@@ -1,0 +1,244 @@
+// The text and image panels of content editing over a page view in content editing.
+#include "ContentEditTestSupport.h"
+
+#include "contentedit/ZQAnalyticsManager.h"
+#include "contentedit/ZQEditImageController.h"
+#include "contentedit/ZQEditPDFTextPropertyViewController.h"
+#include "contentedit/ZQEditTextDefaults.h"
+#include "menus/ComponentMenuitemProperty.h"
+#include "navigation/ComponentEmpty.h"
+#include "platform/SettingsStore.h"
+
+using namespace contentedittest;
+
+namespace {
+
+std::shared_ptr<ComponentMenuitemProperty> item(const QString& text, const QString& identifier = QString())
+{
+    return std::make_shared<ComponentMenuitemProperty>(MenuItemType::item, false, false, false, ComponentState::normal,
+                                                       std::nullopt, std::nullopt, std::nullopt, text, identifier,
+                                                       QVariant());
+}
+
+QString textOf(ComponentSelect* select) { return select->properties()->text.value_or(QString()); }
+
+class ContentEditPanelsTest : public ContentEditFixture {
+protected:
+    void SetUp() override
+    {
+        ContentEditFixture::SetUp();
+        orlo::SettingsStore& store = orlo::SettingsStore::standard();
+        for (const QString& key : {ZQEditTextDefaults::kFontNameKey, ZQEditTextDefaults::kFontStyleKey,
+                                   ZQEditTextDefaults::kFontSizeKey, ZQEditTextDefaults::kBoldKey,
+                                   ZQEditTextDefaults::kItalicKey, ZQEditTextDefaults::kAlignmentKey,
+                                   ZQEditTextDefaults::kColorKey, ZQEditTextDefaults::kOpacityKey})
+            store.remove(key);
+        text.pdfView = &view;
+        image.pdfView = &view;
+    }
+    double sizeOf(size_t n) { return view.editingSelectionFontSizeByRangeEditArea(paragraph(n)); }
+    static double storedSize() { return ZQEditTextDefaults::read().size; }
+
+    ZQEditPDFTextPropertyViewController text;
+    ZQEditImageController image;
+};
+
+TEST_F(ContentEditPanelsTest, TextPanelShowsTheDefaultsWithNothingSelected)
+{
+    text.reloadData();
+    EXPECT_EQ(textOf(text.fontNameSelect), "Helvetica");
+    EXPECT_EQ(textOf(text.fontStyleSelect), "Regular");
+    EXPECT_EQ(textOf(text.fontSizeSelect), "14");
+    EXPECT_EQ(textOf(text.colorOpacitySelect), "100");
+    EXPECT_EQ(text.colorSlider->properties()->percent, 1);
+    EXPECT_FALSE(text.boldItem->isChecked());
+    EXPECT_TRUE(text.alignmentItems[0]->isChecked());
+    EXPECT_EQ(text.currentColor, QColor(Qt::black));
+    EXPECT_TRUE(text.alignmentBGView->isHidden());
+
+    ZQEditTextDefaults::write(ZQEditTextDefaults::kFontSizeKey, 18.0);
+    ZQEditTextDefaults::write(ZQEditTextDefaults::kBoldKey, true);
+    ZQEditTextDefaults::write(ZQEditTextDefaults::kAlignmentKey, 2);
+    ZQEditTextDefaults::write(ZQEditTextDefaults::kColorKey, "#FF000080");
+    ZQEditTextDefaults::write(ZQEditTextDefaults::kOpacityKey, 0.5);
+    text.reloadData();
+    EXPECT_EQ(textOf(text.fontSizeSelect), "18");
+    EXPECT_TRUE(text.boldItem->isChecked());
+    EXPECT_TRUE(text.alignmentItems[1]->isChecked());
+    EXPECT_EQ(text.currentColor, QColor(255, 0, 0, 128));
+    EXPECT_EQ(textOf(text.colorOpacitySelect), "50");
+}
+
+TEST_F(ContentEditPanelsTest, TextPanelFollowsOneAndTwoAreas)
+{
+    select({paragraph(0)});
+    text.reloadData();
+    EXPECT_EQ(textOf(text.fontSizeSelect), "16");
+    EXPECT_TRUE(text.alignmentBGView->isHidden());
+    EXPECT_EQ(text.selCustomFontType, ZQEditPDFTextFontType::customize);
+
+    select({paragraph(0), paragraph(1)});
+    text.reloadData();
+    EXPECT_EQ(textOf(text.fontSizeSelect), "-");
+    EXPECT_FALSE(text.alignmentBGView->isHidden());
+    // Distribution needs three areas.
+    EXPECT_FALSE(text.alignmentButtons[6]->isEnabled());
+    EXPECT_NE(textOf(text.fontNameSelect), "-");
+}
+
+TEST_F(ContentEditPanelsTest, TextControlsReachEveryAreaAndTheDefaults)
+{
+    select({paragraph(0), paragraph(1), picture(0)});
+    text.reloadData();
+    text.componentSelectDidSelectWithView(text.fontSizeSelect, item("20 pt", "20"));
+    EXPECT_NEAR(sizeOf(0), 20, 0.01);
+    EXPECT_NEAR(sizeOf(1), 20, 0.01);
+    EXPECT_EQ(storedSize(), 20);
+    EXPECT_EQ(textOf(text.fontSizeSelect), "20");
+
+    text.fontSizeSelect->properties()->text = "500";
+    text.componentSelectTextDidEndEditing(text.fontSizeSelect);
+    EXPECT_NEAR(sizeOf(0), 288, 0.01);
+    EXPECT_EQ(storedSize(), 288);
+
+    text.toggleStyle("fontStyle_bold");
+    EXPECT_TRUE(view.isBoldCurrentSelectionByRangeEditArea(paragraph(1)));
+    EXPECT_TRUE(text.boldItem->isChecked());
+    EXPECT_TRUE(ZQEditTextDefaults::read().bold);
+    text.toggleStyle("fontAlign_right");
+    EXPECT_EQ(view.currentSelectionAlignmentByRangeEditArea(paragraph(0)), 1);
+    EXPECT_EQ(ZQEditTextDefaults::read().alignment, 1);
+
+    // Opacity reaches the picture in the selection too.
+    text.componentSelectDidSelectWithView(text.colorOpacitySelect, item("25%"));
+    EXPECT_NEAR(view.opacityOfEditArea(picture(0)), 0.25, 0.01);
+    EXPECT_EQ(ZQEditTextDefaults::read().opacity, 0.25);
+
+    text.chooseColor(QColor(0, 128, 0));
+    EXPECT_EQ(view.editingSelectionFontColorWithTextArea(paragraph(1)).value_or(QColor()).green(), 128);
+    EXPECT_EQ(orlo::SettingsStore::standard().value(ZQEditTextDefaults::kColorKey).toString(), "#008000FF");
+}
+
+// A typo in a size or opacity field is refused: nothing shrinks to 0, the field shows the value.
+TEST_F(ContentEditPanelsTest, TypedTextThatIsNoNumberIsRefused)
+{
+    select({paragraph(0), picture(0)});
+    text.reloadData();
+    for (const char* typed : {"abc", "", "0", "-"}) {
+        SCOPED_TRACE(typed);
+        text.fontSizeSelect->properties()->text = QString::fromLatin1(typed);
+        text.componentSelectTextDidEndEditing(text.fontSizeSelect);
+        EXPECT_NEAR(sizeOf(0), 16, 0.01);
+        EXPECT_EQ(textOf(text.fontSizeSelect), "16");
+        EXPECT_EQ(storedSize(), 14);
+        text.colorOpacitySelect->properties()->text = QString::fromLatin1(typed[0] == '0' ? "x" : typed);
+        text.componentSelectTextDidEndEditing(text.colorOpacitySelect);
+        EXPECT_NEAR(view.opacityOfEditArea(paragraph(0)), 1, 0.01);
+    }
+    select({picture(0)});
+    image.reloadData();
+    for (ComponentSelect* field : {image.rotateSelect, image.opacitySelect}) {
+        field->properties()->text = "twelve";
+        image.componentSelectTextDidEndEditing(field);
+    }
+    image.sizeWidthInput->properties()->text = "wide";
+    image.componentInputNumberDidFinishEditing(image.sizeWidthInput);
+    EXPECT_EQ(textOf(image.rotateSelect), "0");
+    EXPECT_EQ(textOf(image.opacitySelect), "100");
+    EXPECT_TRUE(near(picture(0)->bounds(), QRectF(50, 150, 100, 50)));
+}
+
+TEST_F(ContentEditPanelsTest, PresetsApplyRedefineAndReset)
+{
+    select({paragraph(1)});
+    text.reloadData();
+    text.fontTitleSelect->selectItemAtIndex(1, false);
+    text.componentSelectDidSelectWithView(text.fontTitleSelect, item("font H1 Headline", "TPDFFreeTextDefaultFontObjects_H1"));
+    EXPECT_EQ(text.selCustomFontType, ZQEditPDFTextFontType::h1);
+    EXPECT_TRUE(text.fontTitleButton->isEnabled());
+    EXPECT_NEAR(sizeOf(1), 28, 0.01);
+    EXPECT_TRUE(view.isBoldCurrentSelectionByRangeEditArea(paragraph(1)));
+    EXPECT_EQ(storedSize(), 28);
+    EXPECT_FALSE(textOf(text.fontTitleSelect).startsWith("* "));
+
+    // A size that no longer matches marks the preset; redefining takes the panel's values.
+    text.componentSelectDidSelectWithView(text.fontSizeSelect, item("24 pt", "24"));
+    EXPECT_TRUE(textOf(text.fontTitleSelect).startsWith("* "));
+    text.presetMenuChoice("Redefine");
+    EXPECT_EQ(ZQEditPDFTextManager::manager().fontObject(ZQEditPDFTextFontType::h1)->fontSize, 24);
+    EXPECT_FALSE(textOf(text.fontTitleSelect).startsWith("* "));
+
+    text.presetMenuChoice("Reset");
+    EXPECT_EQ(ZQEditPDFTextManager::manager().fontObject(ZQEditPDFTextFontType::h1)->fontSize, 28);
+    EXPECT_NEAR(sizeOf(1), 28, 0.01);
+
+    // Another area: back to Customize, the menu button off.
+    select({paragraph(0)});
+    text.reloadData();
+    EXPECT_EQ(text.selCustomFontType, ZQEditPDFTextFontType::customize);
+    EXPECT_FALSE(text.fontTitleButton->isEnabled());
+}
+
+TEST_F(ContentEditPanelsTest, ImagePanelShowsTheSelection)
+{
+    image.reloadData();
+    EXPECT_FALSE(image.emptyView->isHidden());
+    EXPECT_TRUE(image.contendView->isHidden());
+
+    select({picture(0)});
+    view.setOpacityEditArea(picture(0), 0.5);
+    image.reloadData();
+    EXPECT_TRUE(image.emptyView->isHidden());
+    EXPECT_EQ(image.sizeWidthInput->properties()->text, "100.0");
+    EXPECT_EQ(image.sizeHeightInput->properties()->text, "50.0");
+    EXPECT_EQ(textOf(image.rotateSelect), "0");
+    EXPECT_EQ(textOf(image.opacitySelect), "50");
+    EXPECT_FALSE(image.cropButton->isHidden());
+    EXPECT_TRUE(image.alignmentBGView->isHidden());
+
+    select({picture(0), picture(1)});
+    image.reloadData();
+    EXPECT_EQ(image.sizeWidthInput->properties()->text, "-");
+    EXPECT_TRUE(image.sizeWidthInput->properties()->multiState);
+    EXPECT_TRUE(image.cropButton->isHidden());
+    EXPECT_FALSE(image.alignmentBGView->isHidden());
+    EXPECT_FALSE(image.alignmentButtons[6]->isEnabled());
+    select({picture(0), picture(1), picture(2)});
+    image.reloadData();
+    EXPECT_TRUE(image.alignmentButtons[6]->isEnabled());
+}
+
+TEST_F(ContentEditPanelsTest, ImageControlsReachThePictures)
+{
+    select({picture(0)});
+    image.reloadData();
+    image.rotateSelect->properties()->text = "-45°";
+    image.componentSelectDidSelectWithView(image.rotateSelect, item("-45°"));
+    EXPECT_NEAR(view.getRotateWithEditImageArea(picture(0)), 45, 0.01);
+    EXPECT_EQ(textOf(image.rotateSelect), "-45");
+}
+
+TEST(ImageResizeTest, SizeChangesKeepTheCentreAndThePage)
+{
+    struct Case {
+        QRectF bounds;
+        bool width;
+        double value;
+        bool keepRatio;
+        QRectF expected;
+    };
+    const QSizeF page(400, 300);
+    const Case cases[] = {
+        {{100, 100, 200, 100}, true, 100, true, {150, 100, 100, 50}},
+        {{100, 100, 200, 100}, true, 100, false, {150, 100, 100, 100}},
+        {{100, 100, 200, 100}, true, 900, true, {0, 100, 400, 200}},
+        {{290, 10, 100, 50}, true, 140, false, {260, 10, 140, 50}},
+        {{10, 100, 40, 100}, false, 50, true, {10, 125, 20, 50}},
+        {{10, 0, 0, 100}, true, 20, true, {0, 0, 20, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ZQEditImageController::resizedBounds(c.bounds, page, c.width, c.value, c.keepRatio), c.expected)
+            << c.bounds.x() << " " << c.value;
+}
+
+}  // namespace
