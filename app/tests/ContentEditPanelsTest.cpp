@@ -210,12 +210,121 @@ TEST_F(ContentEditPanelsTest, ImagePanelShowsTheSelection)
 
 TEST_F(ContentEditPanelsTest, ImageControlsReachThePictures)
 {
+    ZQAnalyticsManager::manager().isEdit_EditImage = false;
+    ZQEventManager::shared().clearEvents();
     select({picture(0)});
     image.reloadData();
     image.rotateSelect->properties()->text = "-45°";
     image.componentSelectDidSelectWithView(image.rotateSelect, item("-45°"));
     EXPECT_NEAR(view.getRotateWithEditImageArea(picture(0)), 45, 0.01);
     EXPECT_EQ(textOf(image.rotateSelect), "-45");
+    image.buttonClicked(image.rotateLeftButton);
+    image.buttonClicked(image.rotateRightButton);
+    EXPECT_NEAR(view.getRotateWithEditImageArea(picture(0)), 45, 0.01);
+    image.componentSelectDidSelectWithView(image.rotateSelect, item("0°"));
+
+    image.opacitySelect->properties()->text = "40";
+    image.componentSelectTextDidEndEditing(image.opacitySelect);
+    EXPECT_NEAR(view.opacityOfEditArea(picture(0)), 0.4, 0.01);
+
+    // Width 50 with the lock on: the height follows and the centre stays.
+    image.sizeWidthInput->properties()->text = "50";
+    image.componentInputNumberDidFinishEditing(image.sizeWidthInput);
+    EXPECT_TRUE(near(picture(0)->bounds(), QRectF(75, 150, 50, 25)));
+    image.sizeSyncButtonClicked();
+    EXPECT_FALSE(image.syncChangeBounds);
+    image.componentInputNumberDidIncrease(image.sizeHeightInput);
+    EXPECT_TRUE(near(picture(0)->bounds(), QRectF(75, 149.5, 50, 26)));
+
+    // Crop mode disables everything but the crop button, which cancels it.
+    image.buttonClicked(image.cropButton);
+    EXPECT_TRUE(view.isEditImage());
+    EXPECT_EQ(image.cropButton->text(), "Cancel Crop");
+    EXPECT_FALSE(image.opacitySelect->isEnabled());
+    image.buttonClicked(image.cropButton);
+    EXPECT_FALSE(view.isEditImage());
+    EXPECT_EQ(image.cropButton->text(), "Crop");
+    EXPECT_TRUE(image.opacitySelect->isEnabled());
+
+    // The extract menu's format reaches the page view.
+    prompts->filePanels.push_back(qs(folder.file("menu.png")));
+    image.extractFormatChosen("export_png_Key");
+    EXPECT_EQ(identifiedFormat(qs(folder.file("menu.png"))), "PNG");
+    image.extractFormatChosen("export_gif_Key");
+    EXPECT_EQ(prompts->fileRequests.size(), 1);
+
+    // Align two pictures from the panel; the host hears of it.
+    int updates = 0;
+    image.updatePDFViewCallback = [&] { ++updates; };
+    select({picture(1), picture(2)});
+    image.alignmentClicked(0);
+    EXPECT_EQ(updates, 1);
+    EXPECT_NEAR(picture(2)->bounds().x(), 200, 0.6);
+
+    // One usage event for the run, however many changes.
+    int edits = 0;
+    for (const ZQEventManager::Event& event : ZQEventManager::shared().events())
+        edits += event.action == "Edit_EditImage";
+    EXPECT_EQ(edits, 1);
+}
+
+// A document that forbids changes asks for the owner password once, then does what was clicked.
+class ContentEditPermissionTest : public ContentEditPanelsTest {
+protected:
+    void SetUp() override
+    {
+        ContentEditPanelsTest::SetUp();
+        const QString plain = qs(contentFixture(folder, "plain.pdf"));
+        locked = qs(folder.file("locked.pdf"));
+        QProcess qpdf;
+        qpdf.start("qpdf", {"--encrypt", "", "owner", "256", "--modify=none", "--", plain, locked});
+        ASSERT_TRUE(qpdf.waitForFinished(30000));
+        ASSERT_EQ(qpdf.exitCode(), 0);
+        document = TPDFDocument::createWithURL(locked);
+        ASSERT_TRUE(document);
+        ASSERT_FALSE(document->allowsDocumentChanges());
+        view.setDocument(document);
+        drain();
+        view.beginEditingLoadType(7);
+        drain();
+        ZQOwnerPasswordGate::setDefaultPrompt([this](const QString& url, std::function<bool(int, const QString&)> answer) {
+            asked.append(url);
+            answer(answers.empty() ? 1 : 0, answers.empty() ? QString() : answers.front());
+        });
+    }
+    void TearDown() override
+    {
+        ZQOwnerPasswordGate::setDefaultPrompt({});
+        ContentEditPanelsTest::TearDown();
+    }
+    QString locked;
+    QStringList asked;
+    QStringList answers;
+};
+
+TEST_F(ContentEditPermissionTest, CancelChangesNothingAndTheOwnerPasswordUnlocksOnce)
+{
+    ASSERT_TRUE(paragraph(0));
+    select({paragraph(0)});
+    text.reloadData();
+    text.componentSelectDidSelectWithView(text.fontSizeSelect, item("20 pt", "20"));
+    drain();
+    EXPECT_EQ(asked, QStringList{locked});
+    EXPECT_NEAR(sizeOf(0), 16, 0.01);
+    EXPECT_EQ(textOf(text.fontSizeSelect), "16");
+
+    answers = {"owner"};
+    select({paragraph(0)});
+    text.componentSelectDidSelectWithView(text.fontSizeSelect, item("20 pt", "20"));
+    drain();
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_TRUE(document->allowsDocumentChanges());
+    EXPECT_NEAR(sizeOf(0), 20, 0.01);
+    // Unlocked: the next change asks nothing.
+    select({paragraph(0)});
+    text.toggleStyle("fontStyle_bold");
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_TRUE(view.isBoldCurrentSelectionByRangeEditArea(paragraph(0)));
 }
 
 TEST(ImageResizeTest, SizeChangesKeepTheCentreAndThePage)
