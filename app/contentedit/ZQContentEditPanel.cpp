@@ -7,6 +7,9 @@
 #include "shell/ZQAppStandIns.h"
 #include "theme/ComponentLibrary.h"
 
+#include <QEvent>
+#include <QMouseEvent>
+
 #include <cmath>
 
 ZQContentEditPanel::ZQContentEditPanel(ZQRightPanelKind kind, QWidget* parent) : ZQRightSidePanel(kind, parent)
@@ -53,6 +56,20 @@ std::optional<double> ZQContentEditPanel::numberInText(const QString& text, cons
     if (!ok || !std::isfinite(number))
         return std::nullopt;
     return number;
+}
+
+void ZQContentEditPanel::changeEvent(QEvent* event)
+{
+    ZQRightSidePanel::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange)
+        updateLanguageAndTheme();
+}
+
+void ZQContentEditPanel::mousePressEvent(QMouseEvent* event)
+{
+    ZQRightSidePanel::mousePressEvent(event);
+    if (pdfView)
+        pdfView->setFocus(Qt::MouseFocusReason);
 }
 
 void ZQContentEditPanel::setMultipleSelection(bool multiple)

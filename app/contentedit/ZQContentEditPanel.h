@@ -40,6 +40,12 @@ public:
     void setMultipleSelection(bool multiple) override;
 
 protected:
+    // A language or theme change re-titles and refreshes the panel.
+    virtual void updateLanguageAndTheme() { reloadData(); }
+    void changeEvent(QEvent* event) override;
+    // A click on the background gives the keyboard back to the pages.
+    void mousePressEvent(QMouseEvent* event) override;
+
     QVBoxLayout* m_column = nullptr;
     QLabel* addCaption(const QString& key);
     ComponentSelect* addSelect(QWidget* row, bool creatable, const QString& text, const std::optional<QString>& unit,

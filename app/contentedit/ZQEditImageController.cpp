@@ -45,7 +45,7 @@ ZQEditImageController::ZQEditImageController(QWidget* parent) : ZQContentEditPan
         return input;
     };
     sizeWidthInput = makeInput("W");
-    sizeSyncButton = addToggle(sizeRow, QStringLiteral("🔒"), QStringLiteral("sync"));
+    sizeSyncButton = addToggle(sizeRow, QStringLiteral("∝"), QStringLiteral("sync"));
     sizeHeightInput = makeInput("H");
     connect(sizeSyncButton, &QToolButton::clicked, this, [this] { sizeSyncButtonClicked(); });
 

@@ -57,6 +57,9 @@ public:
     // centre and stays on the page, the other follows the ratio when the lock is on.
     static QRectF resizedBounds(const QRectF& bounds, const QSizeF& page, bool width, double value, bool keepRatio);
 
+protected:
+    void updateLanguageAndTheme() override { updateUI(); }
+
 private:
     enum class Step { typed, up, down };
     void changeSize(ComponentInputNumber* input, Step step);

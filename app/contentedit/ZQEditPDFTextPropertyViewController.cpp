@@ -25,8 +25,12 @@ constexpr double kMaximumFontSize = 288;
 QStringList presetItemTexts()
 {
     QStringList texts;
-    for (const QString& raw : ZQEditPDFTextFontTypeWrapper::allValues())
-        texts.append(appLocalizedString(QStringLiteral("font ") + raw));
+    for (const QString& raw : ZQEditPDFTextFontTypeWrapper::allValues()) {
+        // A table without the key gives the key back: English shows the preset's own name.
+        const QString key = QStringLiteral("font ") + raw;
+        const QString text = appLocalizedString(key);
+        texts.append(text == key ? raw : text);
+    }
     return texts;
 }
 

@@ -54,6 +54,15 @@ public:
     void redefineFontPreset();
     void updateUILanguage();
 
+protected:
+    void updateLanguageAndTheme() override
+    {
+        updateUILanguage();
+        applyCaptionTheme(fontLabel);
+        applyCaptionTheme(colorLabel);
+        reloadData();
+    }
+
 private:
     void resetFontTitleToCustomize();
     void updateFontTitleMenu();

@@ -88,6 +88,8 @@ TEST_F(ContentEditPanelsTest, TextPanelFollowsOneAndTwoAreas)
 
 TEST_F(ContentEditPanelsTest, TextControlsReachEveryAreaAndTheDefaults)
 {
+    ZQAnalyticsManager::manager().isEdit_EditText = false;
+    ZQEventManager::shared().clearEvents();
     select({paragraph(0), paragraph(1), picture(0)});
     text.reloadData();
     text.componentSelectDidSelectWithView(text.fontSizeSelect, item("20 pt", "20"));
@@ -117,6 +119,8 @@ TEST_F(ContentEditPanelsTest, TextControlsReachEveryAreaAndTheDefaults)
     text.chooseColor(QColor(0, 128, 0));
     EXPECT_EQ(view.editingSelectionFontColorWithTextArea(paragraph(1)).value_or(QColor()).green(), 128);
     EXPECT_EQ(orlo::SettingsStore::standard().value(ZQEditTextDefaults::kColorKey).toString(), "#008000FF");
+    EXPECT_EQ(ZQEventManager::shared().events(),
+              (QList<ZQEventManager::Event>{{"Subtbr", "Edit", "Edit_EditText", 2}}));
 }
 
 // A typo in a size or opacity field is refused: nothing shrinks to 0, the field shows the value.
