@@ -132,6 +132,18 @@ ComponentSelect* ZQContentEditPanel::addSelect(QWidget* row, bool creatable, con
     return select;
 }
 
+void ZQContentEditPanel::addOpacityRow(ComponentSlider** slider, ComponentSelect** select, const QString& text)
+{
+    QWidget* row = addRow();
+    *slider = new ComponentSlider(row);
+    (*slider)->setProperties(std::make_shared<ComponentSliderProperty>(ComponentSize::m, ComponentState::normal, false, 1.0));
+    (*slider)->delegate = this;
+    (*slider)->setFixedHeight(20);
+    row->layout()->addWidget(*slider);
+    *select = addSelect(row, true, text, QStringLiteral("%"), QStringLiteral("0123456789%"), {"25%", "50%", "75%", "100%"});
+    (*select)->setFixedWidth(84);
+}
+
 QToolButton* ZQContentEditPanel::addToggle(QWidget* row, const QString& text, const QString& identifier)
 {
     auto* button = new QToolButton(row);

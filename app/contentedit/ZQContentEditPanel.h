@@ -52,6 +52,8 @@ protected:
                                const std::optional<QString>& characters, const QStringList& items,
                                const QStringList& identifiers = {});
     QWidget* addRow();
+    // A slider over 0 ... 1 and a percent field with its four choices.
+    void addOpacityRow(ComponentSlider** slider, ComponentSelect** select, const QString& text);
     QToolButton* addToggle(QWidget* row, const QString& text, const QString& identifier);
     static void setItems(ComponentSelect* select, const QStringList& texts, const QStringList& identifiers);
     void buildAlignment(std::function<void(int64_t code)> clicked);

@@ -59,15 +59,7 @@ ZQEditImageController::ZQEditImageController(QWidget* parent) : ZQContentEditPan
     flipHorizontalButton = addToggle(rotateRow, QStringLiteral("⇆"), QStringLiteral("flipHorizontal"));
 
     opacityLabel = addCaption(QStringLiteral("Opacity"));
-    QWidget* opacityRow = addRow();
-    opacitySlider = new ComponentSlider(opacityRow);
-    opacitySlider->setProperties(std::make_shared<ComponentSliderProperty>(ComponentSize::m, ComponentState::normal, false, 1.0));
-    opacitySlider->delegate = this;
-    opacitySlider->setFixedHeight(20);
-    opacityRow->layout()->addWidget(opacitySlider);
-    opacitySelect = addSelect(opacityRow, true, QStringLiteral("100"), kPercent, QStringLiteral("0123456789%"),
-                              {"25%", "50%", "75%", "100%"});
-    opacitySelect->setFixedWidth(84);
+    addOpacityRow(&opacitySlider, &opacitySelect, QStringLiteral("100"));
 
     QWidget* actions = addRow();
     auto textButton = [&](const char* key) {

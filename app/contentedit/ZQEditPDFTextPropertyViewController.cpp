@@ -19,7 +19,6 @@
 namespace {
 
 const QString kSizeUnit = QStringLiteral(" pt");
-const QString kPercent = QStringLiteral("%");
 constexpr double kMaximumFontSize = 288;
 
 QStringList presetItemTexts()
@@ -108,15 +107,7 @@ ZQEditPDFTextPropertyViewController::ZQEditPDFTextPropertyViewController(QWidget
         connect(swatch, &QToolButton::clicked, this, [this, color] { chooseColor(color); });
         colorItems.append(swatch);
     }
-    QWidget* opacityRow = addRow();
-    colorSlider = new ComponentSlider(opacityRow);
-    colorSlider->setProperties(std::make_shared<ComponentSliderProperty>(ComponentSize::m, ComponentState::normal, false, 1.0));
-    colorSlider->delegate = this;
-    colorSlider->setFixedHeight(20);
-    opacityRow->layout()->addWidget(colorSlider);
-    colorOpacitySelect = addSelect(opacityRow, true, QStringLiteral("100%"), kPercent, QStringLiteral("0123456789%"),
-                                   {"25%", "50%", "75%", "100%"});
-    colorOpacitySelect->setFixedWidth(84);
+    addOpacityRow(&colorSlider, &colorOpacitySelect, QStringLiteral("100%"));
     buildAlignment([this](int64_t code) { alignmentClicked(code); });
     m_column->addStretch();
 }
