@@ -155,7 +155,18 @@ QToolButton* ZQContentEditPanel::addToggle(QWidget* row, const QString& text, co
     return button;
 }
 
-void ZQContentEditPanel::buildAlignment(std::function<void(int64_t code)> clicked)
+void ZQContentEditPanel::alignmentClicked(int64_t code)
+{
+    performGated([this, code] {
+        if (pdfView)
+            pdfView->alignEditAreas(code);
+        if (updatePDFViewCallback)
+            updatePDFViewCallback();
+        finish(false);
+    });
+}
+
+void ZQContentEditPanel::buildAlignment()
 {
     alignmentBGView = new QWidget(this);
     auto* layout = new QHBoxLayout(alignmentBGView);
@@ -168,7 +179,7 @@ void ZQContentEditPanel::buildAlignment(std::function<void(int64_t code)> clicke
         button->setText(QString::fromUtf8(kMarks[code]));
         button->setToolTip(appLocalizedString(QString::fromLatin1(kTips[code])));
         button->setFixedSize(28, 28);
-        QObject::connect(button, &QToolButton::clicked, this, [clicked, code] { clicked(code); });
+        QObject::connect(button, &QToolButton::clicked, this, [this, code] { alignmentClicked(code); });
         layout->addWidget(button);
         alignmentButtons.append(button);
     }

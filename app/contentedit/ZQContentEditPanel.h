@@ -38,6 +38,8 @@ public:
     QWidget* alignmentBGView = nullptr;
     QList<QToolButton*> alignmentButtons;
     void setMultipleSelection(bool multiple) override;
+    // Aligns or distributes the selected areas, then tells the host.
+    void alignmentClicked(int64_t code);
 
 protected:
     // A language or theme change re-titles and refreshes the panel.
@@ -56,7 +58,9 @@ protected:
     void addOpacityRow(ComponentSlider** slider, ComponentSelect** select, const QString& text);
     QToolButton* addToggle(QWidget* row, const QString& text, const QString& identifier);
     static void setItems(ComponentSelect* select, const QStringList& texts, const QStringList& identifiers);
-    void buildAlignment(std::function<void(int64_t code)> clicked);
+    void buildAlignment();
+    // Ends a change: the refresh when asked, and the panel's usage event.
+    virtual void finish(bool refresh) = 0;
     // The caption colours and fonts of the theme.
     void applyCaptionTheme(QLabel* label);
 

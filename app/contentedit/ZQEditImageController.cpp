@@ -83,7 +83,7 @@ ZQEditImageController::ZQEditImageController(QWidget* parent) : ZQContentEditPan
         button->setCheckable(false);
         connect(button, &QToolButton::clicked, this, [this, button] { buttonClicked(button); });
     }
-    buildAlignment([this](int64_t code) { alignmentClicked(code); });
+    buildAlignment();
     m_column = outer;
     m_column->addStretch();
     updateUI();
@@ -221,7 +221,7 @@ void ZQEditImageController::changeSize(ComponentInputNumber* input, Step step)
             pdfView->setBoundsEditArea(area, resizedBounds(bounds, page->bounds().size(), width, *value, syncChangeBounds));
             pdfView->setEditAreaBoundUpdating(false);
         }
-        finish();
+        finish(true);
     });
 }
 
@@ -245,7 +245,7 @@ void ZQEditImageController::applyAngleOrOpacity(ComponentSelect* select, bool ty
             if (const auto angle = numberInText(*text, kDegree); angle && pdfView)
                 pdfView->setSelectedImagesRotation(-*angle);
         }
-        finish();
+        finish(true);
     });
 }
 
@@ -265,7 +265,7 @@ void ZQEditImageController::componentSliderDidUpdate(ComponentSlider* slider)
         if (pdfView)
             for (const auto& area : pdfView->editingAreas())
                 pdfView->setOpacityEditArea(area, slider->properties()->percent);
-        finish();
+        finish(true);
     });
 }
 
@@ -286,7 +286,7 @@ void ZQEditImageController::buttonClicked(QToolButton* sender)
             else if (sender == replaceButton)
                 view.replaceSelectedImages();
         }
-        finish();
+        finish(true);
     });
 }
 
@@ -298,13 +298,3 @@ void ZQEditImageController::extractFormatChosen(const QString& identifier)
         pdfView->extractSelectedImages(QStringList{"jpg", "png", "pdf"}[index]);
 }
 
-void ZQEditImageController::alignmentClicked(int64_t code)
-{
-    performGated([this, code] {
-        if (pdfView)
-            pdfView->alignEditAreas(code);
-        if (updatePDFViewCallback)
-            updatePDFViewCallback();
-        finish(false);
-    });
-}

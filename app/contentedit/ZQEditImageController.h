@@ -50,7 +50,6 @@ public:
     void componentSliderDidUpdate(ComponentSlider* slider) override;
     // The extract menu's pick: "export_jpg_Key", "export_png_Key" or "export_pdf_Key".
     void extractFormatChosen(const QString& identifier);
-    void alignmentClicked(int64_t code);
     void updateUI();
 
     // The bounds one size change gives an area on a page of the size: the changed side keeps its
@@ -64,5 +63,5 @@ private:
     enum class Step { typed, up, down };
     void changeSize(ComponentInputNumber* input, Step step);
     void applyAngleOrOpacity(ComponentSelect* select, bool typed);
-    void finish(bool refresh = true);
+    void finish(bool refresh) override;
 };

@@ -108,7 +108,7 @@ ZQEditPDFTextPropertyViewController::ZQEditPDFTextPropertyViewController(QWidget
         colorItems.append(swatch);
     }
     addOpacityRow(&colorSlider, &colorOpacitySelect, QStringLiteral("100%"));
-    buildAlignment([this](int64_t code) { alignmentClicked(code); });
+    buildAlignment();
     m_column->addStretch();
 }
 
@@ -303,7 +303,7 @@ void ZQEditPDFTextPropertyViewController::componentSelectDidSelectWithView(Compo
 {
     performGated([this, select, item] {
         if (!item)
-            return finish();
+            return finish(true);
         const QString unit = select->properties()->textUnit.value_or(QString());
         if (select == fontTitleSelect) {
             m_selectIdx = fontTitleSelect->indexOfSelect();
@@ -321,7 +321,7 @@ void ZQEditPDFTextPropertyViewController::componentSelectDidSelectWithView(Compo
             if (const auto percent = numberInText(item->text, unit))
                 applyOpacity(std::clamp(*percent / 100, 0.0, 1.0));
         }
-        finish();
+        finish(true);
     });
 }
 
@@ -336,7 +336,7 @@ void ZQEditPDFTextPropertyViewController::componentSelectTextDidEndEditing(Compo
             applySize(std::min(*number, kMaximumFontSize));
         else if (number && select == colorOpacitySelect)
             applyOpacity(std::clamp(*number / 100, 0.0, 1.0));
-        finish();
+        finish(true);
     });
 }
 
@@ -344,7 +344,7 @@ void ZQEditPDFTextPropertyViewController::componentSliderDidUpdate(ComponentSlid
 {
     performGated([this, slider] {
         applyOpacity(slider->properties()->percent);
-        finish();
+        finish(true);
     });
 }
 
@@ -376,20 +376,10 @@ void ZQEditPDFTextPropertyViewController::toggleStyle(const QString& identifier)
                 pdfView->setSelectionAlignment(kItemAlignment[index]);
             ZQEditTextDefaults::write(ZQEditTextDefaults::kAlignmentKey, qlonglong(kItemAlignment[index]));
         }
-        finish();
+        finish(true);
     });
 }
 
-void ZQEditPDFTextPropertyViewController::alignmentClicked(int64_t code)
-{
-    performGated([this, code] {
-        if (pdfView)
-            pdfView->alignEditAreas(code);
-        if (updatePDFViewCallback)
-            updatePDFViewCallback();
-        finish(false);
-    });
-}
 
 void ZQEditPDFTextPropertyViewController::presetMenuChoice(const QString& identifier)
 {
@@ -400,7 +390,7 @@ void ZQEditPDFTextPropertyViewController::presetMenuChoice(const QString& identi
             ZQEditPDFTextManager::manager().resetFontObject(selCustomFontType);
             applyFontPreset(selCustomFontType);
         }
-        finish();
+        finish(true);
     });
 }
 

@@ -47,7 +47,6 @@ public:
     void componentSliderDidUpdate(ComponentSlider* slider) override;
     void chooseColor(const std::optional<QColor>& color);
     void toggleStyle(const QString& identifier);
-    void alignmentClicked(int64_t code);
     // The preset menu's "Redefine" and "Reset".
     void presetMenuChoice(const QString& identifier);
     void applyFontPreset(ZQEditPDFTextFontType type);
@@ -71,6 +70,6 @@ private:
     void applyOpacity(double opacity);
     void applyFont(const TPDFFont& font);
     int64_t shownAlignment() const;
-    void finish(bool refresh = true);
+    void finish(bool refresh) override;
     int m_selectIdx = 0;
 };
