@@ -8,6 +8,7 @@
 #include "menus/ComponentMenuitemProperty.h"
 #include "navigation/ComponentEmpty.h"
 #include "platform/SettingsStore.h"
+#include "toolbar/ZQRightSideController.h"
 
 using namespace contentedittest;
 
@@ -329,6 +330,41 @@ TEST_F(ContentEditPermissionTest, CancelChangesNothingAndTheOwnerPasswordUnlocks
     text.toggleStyle("fontStyle_bold");
     EXPECT_EQ(asked.size(), 2);
     EXPECT_TRUE(view.isBoldCurrentSelectionByRangeEditArea(paragraph(0)));
+}
+
+// The right-side host shows the two panels for the editing selection, each made once, with the
+// page view and its refresh callback.
+TEST_F(ContentEditPanelsTest, TheHostShowsBothPanels)
+{
+    QWidget window;
+    auto* host = new ZQRightSideController(&window);
+    auto state = std::make_shared<ZQPDFViewManager>();
+    host->viewManager = state;
+    host->pdfView = &view;
+    int updates = 0;
+    host->updatePDFViewCallback = [&] { ++updates; };
+    struct Case {
+        ZQEditAreaSelection counts;
+        TPDFEditAreaList areas;
+        ZQRightPanelKind kind;
+    };
+    for (const Case& c : {Case{{1, 0, 0, 0}, {paragraph(0)}, ZQRightPanelKind::editText},
+                          Case{{0, 1, 0, 0}, {picture(0)}, ZQRightPanelKind::editImage}}) {
+        select(c.areas);
+        host->editAreaSelection = [counts = c.counts] { return counts; };
+        state->setToolMode(ZQPDFToolsMode::edit);
+        host->updateContentViewController();
+        host->reloadData();
+        ASSERT_TRUE(host->contentViewController());
+        EXPECT_EQ(host->contentViewController()->kind(), c.kind);
+        EXPECT_EQ(host->contentViewController()->pdfView, &view);
+    }
+    auto* shownImage = qobject_cast<ZQEditImageController*>(host->panel(ZQRightPanelKind::editImage));
+    ASSERT_TRUE(shownImage);
+    EXPECT_EQ(shownImage->sizeWidthInput->properties()->text, "100.0");
+    ASSERT_TRUE(qobject_cast<ZQEditPDFTextPropertyViewController*>(host->panel(ZQRightPanelKind::editText)));
+    shownImage->updatePDFViewCallback();
+    EXPECT_EQ(updates, 1);
 }
 
 TEST(ImageResizeTest, SizeChangesKeepTheCentreAndThePage)
