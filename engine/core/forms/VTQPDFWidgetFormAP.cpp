@@ -427,34 +427,31 @@ Color textColor(const VTQ_FREETEXT_DA& da)
     return color;
 }
 
-// The font of the default appearance in the form's resources; a missing one is added (without
-// touching the fonts already there). Null when it cannot be had.
+// The font of the default appearance in the form's resources; a missing one is added, with the
+// resources when the form has none (without touching the fonts already there). The font is held
+// by the form's resources. Null when it cannot be had.
 pdf_obj* formFont(pdf_document* doc, pdf_obj* form, const std::string& name)
 {
     fz_context* ctx = vtq::ctx();
     pdf_obj* volatile font = nullptr;
     vtq::guarded(ctx, [&] {
         pdf_obj* dr = pdf_dict_get(ctx, form, PDF_NAME(DR));
-        if (pdf_is_dict(ctx, dr)) {
-            pdf_obj* fonts = pdf_dict_get(ctx, dr, PDF_NAME(Font));
-            if (!pdf_is_dict(ctx, fonts))
-                fonts = pdf_dict_put_dict(ctx, dr, PDF_NAME(Font), 2);
-            font = pdf_dict_gets(ctx, fonts, name.c_str());
-            if (pdf_is_dict(ctx, font))
-                return;
-        }
+        if (!pdf_is_dict(ctx, dr))
+            dr = pdf_dict_put_dict(ctx, form, PDF_NAME(DR), 1);
+        pdf_obj* fonts = pdf_dict_get(ctx, dr, PDF_NAME(Font));
+        if (!pdf_is_dict(ctx, fonts))
+            fonts = pdf_dict_put_dict(ctx, dr, PDF_NAME(Font), 2);
+        font = pdf_dict_gets(ctx, fonts, name.c_str());
+        if (pdf_is_dict(ctx, font))
+            return;
         pdf_obj* made = pdf_add_new_dict(ctx, doc, 4);
         pdf_dict_put(ctx, made, PDF_NAME(Type), PDF_NAME(Font));
         pdf_dict_put(ctx, made, PDF_NAME(Subtype), PDF_NAME(Type1));
         pdf_dict_put_name(ctx, made, PDF_NAME(BaseFont), "Helvetica");
         pdf_dict_put(ctx, made, PDF_NAME(Encoding), PDF_NAME(WinAnsiEncoding));
-        if (pdf_is_dict(ctx, dr)) {
-            pdf_dict_puts_drop(ctx, pdf_dict_get(ctx, dr, PDF_NAME(Font)), name.c_str(), made);
-            font = pdf_dict_gets(ctx, pdf_dict_get(ctx, dr, PDF_NAME(Font)), name.c_str());
-        } else {
-            font = made;  // stays with the document's objects
-            pdf_drop_obj(ctx, made);
-        }
+        // The resources take the reference; what is handed back is theirs, not a dropped one.
+        pdf_dict_puts_drop(ctx, fonts, name.c_str(), made);
+        font = pdf_dict_gets(ctx, fonts, name.c_str());
     });
     return isDict(font) ? font : nullptr;
 }
