@@ -116,26 +116,41 @@ void ZQSearchResultDelegate::themeChanged()
 
 std::vector<int> ZQSearchResultDelegate::lineStarts(const ZQSearchMode& result, qreal width) const
 {
-    // Breaking by characters: a line takes characters while they fit (at least one). The
-    // advances come from the fonts' metrics, so thousands of rows size without shaping a text;
-    // painting draws the same lines.
+    // A line takes characters while they fit (at least one) and breaks after its last space;
+    // a word longer than the line breaks where the line is full. The advances come from the
+    // fonts' metrics, so thousands of rows size without shaping a text; painting draws the same
+    // lines.
     const ZQSearchSnippet& snippet = result.attributedString;
     const qreal lineWidth = std::max<qreal>(1, width - kHeadIndent);
     const QFontMetricsF regular(m_font), bold(m_bold);
     std::vector<int> starts{0};
     qreal used = 0;
+    // Where the line could break last (just after a space) and the width up to there.
+    qsizetype breakAt = -1;
+    qreal usedAtBreak = 0;
     qsizetype range = 0;
     for (qsizetype i = 0; i < snippet.text.size(); ++i) {
         while (range < snippet.boldRanges.size() &&
                i >= snippet.boldRanges[range].location + snippet.boldRanges[range].length)
             ++range;
         const bool isBold = range < snippet.boldRanges.size() && i >= snippet.boldRanges[range].location;
-        const qreal advance = (isBold ? bold : regular).horizontalAdvance(snippet.text.at(i));
-        if (used > 0 && used + advance > lineWidth) {
-            starts.push_back(int(i));
-            used = 0;
+        const QChar c = snippet.text.at(i);
+        const qreal advance = (isBold ? bold : regular).horizontalAdvance(c);
+        if (used > 0 && used + advance > lineWidth && !c.isSpace()) {
+            if (breakAt > starts.back()) {
+                starts.push_back(int(breakAt));
+                used -= usedAtBreak;
+            } else {
+                starts.push_back(int(i));
+                used = 0;
+            }
+            breakAt = -1;
         }
         used += advance;
+        if (c.isSpace()) {
+            breakAt = i + 1;
+            usedAtBreak = used;
+        }
     }
     return starts;
 }

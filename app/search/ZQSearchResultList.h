@@ -96,9 +96,10 @@ public:
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;
 
-private:
     // Where each drawn line of a snippet starts, at the width.
     std::vector<int> lineStarts(const ZQSearchMode& result, qreal width) const;
+
+private:
     qreal lineHeight() const;
     void drawSnippet(QPainter& painter, const ZQSearchMode& result, const QPointF& origin, qreal width) const;
     const ZQSearchResultModel& m_model;

@@ -2,7 +2,9 @@
 
 #include "annotations/TPDFMarkupAnnotation.h"
 #include "page/TPDFPage.h"
+#include "search/ZQNSearchHanddler.h"
 #include "search/ZQOCToolClass.h"
+#include "search/ZQSearchResultList.h"
 #include "support/PopplerWords.h"
 
 using namespace searchtest;
@@ -149,4 +151,36 @@ TEST(SearchSnippetTest, FiltersKeepInputOrder)
     std::vector<std::shared_ptr<int>> ints = {other};
     EXPECT_FALSE(ZQOCToolClass::arrayContainsObject(&ints, same));
     EXPECT_FALSE(ZQOCToolClass::arrayContainsObject<int>(nullptr, other));
+}
+
+// A snippet's lines break after a space, so no word is cut; a word longer than the line is cut
+// where the line is full.
+TEST(SearchSnippetTest, SnippetLinesBreakBetweenWords)
+{
+    ZQSearchResultModel model;
+    ZQSearchResultDelegate delegate(model, nullptr);
+    const struct {
+        const char* name;
+        QString text;
+        bool betweenWords;
+    } cases[] = {
+        {"words", "...ght. The quick brown fox jumps over the lazy dog near the river bank and the evening train", true},
+        {"one long word", QString(120, QLatin1Char('x')), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZQSearchMode hit;
+        hit.attributedString.text = c.text;
+        hit.attributedString.boldRanges = {{12, 5}};
+        for (const qreal width : {130.0, 160.0, 190.0, 220.0}) {
+            const std::vector<int> starts = delegate.lineStarts(hit, width);
+            ASSERT_GT(starts.size(), 2u) << width;
+            EXPECT_EQ(starts.front(), 0);
+            for (size_t i = 1; i < starts.size(); ++i) {
+                EXPECT_GT(starts[i], starts[i - 1]);
+                if (c.betweenWords)
+                    EXPECT_EQ(c.text.at(starts[i] - 1), QLatin1Char(' ')) << width << ": " << starts[i];
+            }
+        }
+    }
 }
