@@ -1,5 +1,7 @@
 #include "bookmarks/SKBookmarkController.h"
 
+#include "browser/ZQWindowFrameAutosave.h"
+#include "bookmarks/ZQCustomizableToolbar.h"
 #include "bookmarks/SKAlias.h"
 #include "bookmarks/ZQBookmark.h"
 #include "bookmarks/ZQBookmarkManager.h"
@@ -393,6 +395,13 @@ void SKBookmarkController::windowDidLoad()
          {kNewSeparatorItem, "New Separator", "Add a New Separator", QStyle::SP_ToolBarHorizontalExtensionButton,
           [this] { insertBookmarkSeparator(); }},
          {kDeleteItem, "Delete", "Delete Selected Items", QStyle::SP_TrashIcon, [this] { deleteBookmark(); }}});
+    const QStringList items{kNewFolderItem, kNewSeparatorItem, kDeleteItem};
+    m_toolbarCustomization = new ZQCustomizableToolbar(
+        *toolbar, m_toolbarItems, items,
+        items + QStringList{ZQCustomizableToolbar::kFlexibleSpaceItem, ZQCustomizableToolbar::kSpaceItem,
+                            ZQCustomizableToolbar::kSeparatorItem, ZQCustomizableToolbar::kCustomizeItem},
+        [this] { validateToolbarItems(); });
+    ZQWindowFrameAutosave::setFrameAutosaveName(*window, QStringLiteral("SKBookmarksWindow"));
 
     m_contextMenu = new QMenu(m_outlineView);
     m_outlineView->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -406,8 +415,16 @@ void SKBookmarkController::windowDidLoad()
 
 void SKBookmarkController::validateToolbarItems()
 {
-    if (QAction* remove = m_toolbarItems.value(kDeleteItem))
-        remove->setEnabled(m_outlineView && m_outlineView->canDelete());
+    const bool customizing = m_toolbarCustomization && m_toolbarCustomization->customizationPaletteIsRunning();
+    for (auto item = m_toolbarItems.cbegin(); item != m_toolbarItems.cend(); ++item) {
+        const bool enabled = item.key() == kDeleteItem ? m_outlineView && m_outlineView->canDelete() : true;
+        item.value()->setEnabled(enabled && !customizing);
+    }
+}
+
+bool SKBookmarkController::validateMenuItem(const orlo::MenuItemRef& item)
+{
+    return item.action != QLatin1String("addBookmark:") || item.tag == 0;
 }
 
 void SKBookmarkController::reload(const QList<SKBookmark::Ptr>& select)

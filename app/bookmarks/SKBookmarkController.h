@@ -3,6 +3,7 @@
 #include "bookmarks/SKBookmark.h"
 #include "bookmarks/SKOutlineView.h"
 #include "bookmarks/ZQBookmarkWindowParts.h"
+#include "platform/MenuValidation.h"
 #include "platform/UndoManager.h"
 
 #include <QAbstractItemModel>
@@ -22,6 +23,7 @@ class QMimeData;
 class QMenu;
 class SKBookmarkController;
 class QToolBar;
+class ZQCustomizableToolbar;
 class QWidget;
 
 // The classic outline's rows over a tree of classic nodes: label (with its icon), file and page;
@@ -64,7 +66,10 @@ private:
 // The classic bookmarks window: the owner of the classic tree, of the recent-document records
 // and of the session of the last run, read from the shared bookmark store once and written back
 // as a whole when the application quits.
-class SKBookmarkController : public QObject, public SKOutlineViewDelegate, public SKOutlineViewDataSource {
+class SKBookmarkController : public QObject,
+                             public SKOutlineViewDelegate,
+                             public SKOutlineViewDataSource,
+                             public orlo::MenuValidator {
 public:
     static SKBookmarkController& sharedBookmarkController();
     SKBookmarkController();
@@ -91,7 +96,12 @@ public:
     SKOutlineView* outlineView();
     QMenu* contextMenu();
     QAction* toolbarItem(const QString& identifier) const { return m_toolbarItems.value(identifier); }
+    ZQCustomizableToolbar* toolbarCustomization() const { return m_toolbarCustomization; }
+    // While the customisation palette is open every item is disabled; otherwise Delete follows
+    // the outline and the others are enabled.
     void validateToolbarItems();
+    // The Add Bookmark item is enabled only with tag 0; every other item is.
+    bool validateMenuItem(const orlo::MenuItemRef& item) override;
 
     // --- commands ---
     void insertBookmarkFolder();
@@ -164,4 +174,5 @@ private:
     std::unique_ptr<orlo::UndoManager> m_undoManager;
     QList<SKBookmark::Ptr> m_draggedBookmarks;
     QHash<QString, QAction*> m_toolbarItems;
+    ZQCustomizableToolbar* m_toolbarCustomization = nullptr;
 };

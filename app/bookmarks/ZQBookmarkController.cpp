@@ -1,5 +1,6 @@
 #include "bookmarks/ZQBookmarkController.h"
 
+#include "bookmarks/ZQCustomizableToolbar.h"
 #include "bookmarks/ZQBookmarkManager.h"
 #include "bookmarks/ZQBookmarkOutlineView.h"
 #include "bookmarks/ZQBookmarkWindowParts.h"
@@ -142,6 +143,10 @@ void ZQBookmarkController::setupToolbar()
           [this] { insertBookmarkSeparator(); }},
          {kDeleteItem, "Delete", "Delete Selected Items", QStyle::SP_TrashIcon, [this] { deleteBookmark(); }}},
         QStringLiteral("Toolbar item label"), QStringLiteral("Tool tip message"));
+    const QStringList items{kNewFolderItem, kNewSeparatorItem, kDeleteItem};
+    m_toolbarCustomization = new ZQCustomizableToolbar(
+        *m_toolbar, m_toolbarItems, items,
+        items + QStringList{ZQCustomizableToolbar::kFlexibleSpaceItem, ZQCustomizableToolbar::kSpaceItem}, nullptr);
 }
 
 ZQBookmark::Ptr ZQBookmarkController::bookmarkRoot()

@@ -17,6 +17,7 @@
 class QAction;
 class QMenu;
 class QToolBar;
+class ZQCustomizableToolbar;
 class QTreeView;
 class QWidget;
 class ZQBookmarkOutlineView;
@@ -78,6 +79,7 @@ public:
     static inline const QString kNewSeparatorItem = QStringLiteral("BookmarksNewSeparatorToolbarItemIdentifier");
     static inline const QString kDeleteItem = QStringLiteral("BookmarksDeleteToolbarItemIdentifier");
     QAction* toolbarItem(const QString& identifier) const { return m_toolbarItems.value(identifier); }
+    ZQCustomizableToolbar* toolbarCustomization() const { return m_toolbarCustomization; }
 
 private:
     void windowDidLoad();
@@ -93,4 +95,5 @@ private:
     QPointer<QMenu> m_contextMenu;
     ZQBookmark::Ptr m_previousSession;
     QHash<QString, QAction*> m_toolbarItems;
+    ZQCustomizableToolbar* m_toolbarCustomization = nullptr;
 };
