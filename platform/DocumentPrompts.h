@@ -53,6 +53,10 @@ struct FilePanelRequest {
     bool chooseDirectories = false;
     // The window the panel is a sheet of; none: a free-standing panel.
     const void* window = nullptr;
+    // A check box under the panel when not empty, unticked at first; whether it was ticked goes to
+    // accessoryAnswer when the panel closes, before the answer.
+    QString accessoryCheckBoxTitle;
+    std::function<void(bool)> accessoryAnswer;
 };
 
 struct AlertRequest {

@@ -57,6 +57,23 @@ void showSavePanel(QWidget* window, const Configure& configure, SaveCompletion c
     });
 }
 
+void showSavePanel(QWidget* window, bool needOpenOption, const Configure& configure, SaveOpenCompletion completion)
+{
+    orlo::FilePanelRequest request = sheetOn(window);
+    if (configure)
+        configure(request);
+    auto ticked = std::make_shared<bool>(false);
+    if (needOpenOption) {
+        request.accessoryCheckBoxTitle =
+            appLocalizedString(QStringLiteral("Open the document after saving"), QStringLiteral("Check box title"));
+        request.accessoryAnswer = [ticked](bool on) { *ticked = on; };
+    }
+    runSave(request, [ticked, completion = std::move(completion)](const std::optional<QString>& path) {
+        if (completion)
+            completion(path ? kResponseOK : kResponseCancel, path, path && *ticked);
+    });
+}
+
 void showSavePanel(QWidget* window, const std::optional<QByteArray>& data, const QStringList& fileTypes,
                    SaveCompletion completion)
 {

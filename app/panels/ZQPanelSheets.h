@@ -27,6 +27,11 @@ using SaveCompletion = std::function<void(int response, const std::optional<QStr
 using OpenCompletion = std::function<void(int response, const std::optional<QStringList>& paths)>;
 
 void showSavePanel(QWidget* window, const Configure& configure, SaveCompletion completion);
+// With `needOpenOption` the panel carries the unticked check box "Open the document after
+// saving"; the completion hears whether it was ticked: false on any answer but OK, and without
+// the box.
+using SaveOpenCompletion = std::function<void(int response, const std::optional<QString>& path, bool openAfterSaving)>;
+void showSavePanel(QWidget* window, bool needOpenOption, const Configure& configure, SaveOpenCompletion completion);
 // On OK the data is written to the chosen file through a temporary file beside it, so that a
 // failed write leaves what was there; a failure answers OK without a path. Without data nothing
 // is written.

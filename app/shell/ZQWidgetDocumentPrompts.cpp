@@ -8,6 +8,8 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QPointer>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -49,17 +51,28 @@ void openFilePanel(const orlo::FilePanelRequest& request, QFileDialog::AcceptMod
     }
     if (mode == QFileDialog::AcceptSave && !request.nameFieldValue.isEmpty())
         panel->selectFile(request.nameFieldValue);
+    QPointer<QCheckBox> accessory;
+    if (!request.accessoryCheckBoxTitle.isEmpty()) {
+        // The desktop's own panels take no accessory; Qt's panel is a grid with room below.
+        panel->setOption(QFileDialog::DontUseNativeDialog);
+        accessory = new QCheckBox(request.accessoryCheckBoxTitle, panel);
+        accessory->setObjectName(QStringLiteral("accessoryCheckBox"));
+        if (auto* grid = qobject_cast<QGridLayout*>(panel->layout()))
+            grid->addWidget(accessory, grid->rowCount(), 0, 1, grid->columnCount());
+        else if (panel->layout())
+            panel->layout()->addWidget(accessory);
+    }
     auto answered = std::make_shared<bool>(false);
-    QObject::connect(panel, &QFileDialog::filesSelected, panel, [chosen, answered](const QStringList& files) {
+    const auto answer = [chosen, answered, accessory, tell = request.accessoryAnswer](const std::optional<QStringList>& files) {
+        if (*answered)
+            return;
         *answered = true;
+        if (tell)
+            tell(accessory && accessory->isChecked());
         chosen(files);
-    });
-    QObject::connect(panel, &QFileDialog::finished, panel, [chosen, answered](int) {
-        if (!*answered) {
-            *answered = true;
-            chosen(std::nullopt);
-        }
-    });
+    };
+    QObject::connect(panel, &QFileDialog::filesSelected, panel, [answer](const QStringList& files) { answer(files); });
+    QObject::connect(panel, &QFileDialog::finished, panel, [answer](int) { answer(std::nullopt); });
     panel->open();
 }
 }  // namespace

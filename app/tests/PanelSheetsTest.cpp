@@ -20,6 +20,8 @@ class PanelScript : public orlo::DocumentPrompts {
 public:
     std::optional<QString> savePath;
     std::optional<QStringList> openPaths;
+    // Whether the user ticks a panel's check box.
+    bool tickAccessory = false;
     QList<orlo::FilePanelRequest> requests;
 
     void askToSave(const orlo::Document&, std::function<void(orlo::SaveChoice)> answer) override
@@ -42,6 +44,8 @@ public:
     void runFileSavePanel(const orlo::FilePanelRequest& request, std::function<void(std::optional<QString>)> answer) override
     {
         requests.append(request);
+        if (request.accessoryAnswer)
+            request.accessoryAnswer(tickAccessory);
         answer(savePath);
     }
 };
@@ -133,6 +137,40 @@ TEST_F(PanelSheets, OpenPanelsAlwaysAllowSeveralFiles)
     EXPECT_EQ(chosen, script->openPaths);
     EXPECT_TRUE(script->requests.back().allowsMultipleSelection);
     EXPECT_EQ(script->requests.back().message, "Press ⌘/⇧ to select multiple files");
+}
+
+TEST_F(PanelSheets, TheOpenOptionIsReportedOnlyWhenShownTickedAndSaved)
+{
+    const QString target = paneltest::qs(folder.file("saved.pdf"));
+    const struct {
+        const char* what;
+        bool needOpenOption;
+        bool ticked;
+        bool saved;
+        int response;
+        bool open;
+    } cases[] = {
+        {"ticked and saved", true, true, true, kResponseOK, true},
+        {"left unticked", true, false, true, kResponseOK, false},
+        {"ticked, then cancelled", true, true, false, kResponseCancel, false},
+        {"no box shown", false, true, true, kResponseOK, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        script->tickAccessory = c.ticked;
+        script->savePath = c.saved ? std::optional<QString>(target) : std::nullopt;
+        int response = -1;
+        std::optional<QString> path;
+        bool open = !c.open;
+        showSavePanel(nullptr, c.needOpenOption, [](orlo::FilePanelRequest& r) { r.nameFieldValue = "saved.pdf"; },
+                      [&](int r, const std::optional<QString>& p, bool o) { response = r, path = p, open = o; });
+        EXPECT_EQ(response, c.response);
+        EXPECT_EQ(path, c.saved ? std::optional<QString>(target) : std::nullopt);
+        EXPECT_EQ(open, c.open);
+        const orlo::FilePanelRequest& asked = script->requests.back();
+        EXPECT_EQ(asked.nameFieldValue, "saved.pdf") << "the configuration is applied";
+        EXPECT_EQ(asked.accessoryCheckBoxTitle, c.needOpenOption ? "Open the document after saving" : "");
+    }
 }
 
 }  // namespace

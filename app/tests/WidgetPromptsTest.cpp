@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -80,6 +81,36 @@ TEST_F(WidgetPromptsTest, AlertsAnswerTheIndexOfTheButtonAndPanelsTheirPath)
     ASSERT_TRUE(result.has_value());
     EXPECT_FALSE(result->has_value()) << "a cancelled panel answers none";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(WidgetPromptsTest, ASavePanelCarriesItsCheckBoxAndTellsWhetherItWasTicked)
+{
+    const QString folder = makePdf("existing.pdf").section('/', 0, -2);
+    for (const bool tick : {true, false}) {
+        SCOPED_TRACE(tick);
+        orlo::FilePanelRequest request;
+        request.nameFieldValue = folder + "/new.pdf";
+        request.accessoryCheckBoxTitle = "Open the document after saving";
+        std::optional<bool> ticked;
+        std::optional<std::optional<QString>> chosen;
+        request.accessoryAnswer = [&](bool on) {
+            EXPECT_FALSE(chosen.has_value()) << "the box is told first";
+            ticked = on;
+        };
+        widgets.runFileSavePanel(request, [&](std::optional<QString> path) { chosen = path; });
+        QFileDialog* panel = openDialog<QFileDialog>();
+        ASSERT_TRUE(panel);
+        auto* box = panel->findChild<QCheckBox*>("accessoryCheckBox");
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->text(), "Open the document after saving");
+        EXPECT_FALSE(box->isChecked()) << "unticked at first";
+        box->setChecked(tick);
+        static_cast<QDialog*>(panel)->accept();
+        ASSERT_TRUE(chosen.has_value());
+        EXPECT_EQ(*chosen, std::optional<QString>(folder + "/new.pdf"));
+        EXPECT_EQ(ticked, std::optional<bool>(tick));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(WidgetPromptsTest, ThePrintPanelIsASheetWhileItIsUp)
