@@ -10,7 +10,9 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
@@ -394,9 +396,270 @@ void ZQCustomOutlineView::keyPressEvent(QKeyEvent* event)
         QTreeView::keyPressEvent(event);
 }
 
+// --- ZQTocOutlineView ---
+
+bool ZQTocOutlineViewDelegate::outlineViewGivesImageContexts(ZQTocOutlineView* view)
+{
+    const auto answer = outlineViewImageContextForItem(view, QModelIndex());
+    return answer && *answer;
+}
+
+ZQTocOutlineView::ZQTocOutlineView(QWidget* parent) : ZQCustomOutlineView(parent)
+{
+    setMouseTracking(true);
+    // Opening or closing a row changes the rows in view as an insertion would.
+    connect(this, &QTreeView::expanded, this, [this] { rebuildTrackingAreas(); });
+    connect(this, &QTreeView::collapsed, this, [this] { rebuildTrackingAreas(); });
+}
+
+ZQTocOutlineView::~ZQTocOutlineView()
+{
+    if (m_hoverRow >= 0)
+        rowExited(m_hoverRow);
+}
+
+void ZQTocOutlineView::setTocDelegate(ZQTocOutlineViewDelegate* delegate, QObject* owner)
+{
+    m_tocDelegate = delegate;
+    m_tocOwner = owner;
+}
+
+std::optional<QColor> ZQTocOutlineView::highlightColor(int level)
+{
+    if (level >= MAX_HIGHLIGHTS)
+        return std::nullopt;
+    return QColor::fromRgbF(0.556f, 0.615f, 0.748f, float(std::min(MAX_HIGHLIGHTS - level, MAX_HIGHLIGHTS) * 0.1));
+}
+
+QColor ZQTocOutlineView::selectionColor() { return QColor::fromRgbF(0.556f, 0.615f, 0.748f, 1.0f); }
+
+void ZQTocOutlineView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const bool selected = selectionModel() && selectionModel()->isSelected(index);
+    if (ZQTocOutlineViewDelegate* delegate = tocDelegate(); delegate && !selected) {
+        if (const std::optional<int> level = delegate->outlineViewHighlightLevelForRow(const_cast<ZQTocOutlineView*>(this), rowOfIndex(index)))
+            if (const std::optional<QColor> tint = highlightColor(*level))
+                painter->fillRect(option.rect, *tint);
+    }
+    // The tree marks selected rows with the palette's highlight whatever the option says: the
+    // styles that paint their own take it away.
+    const auto withoutHighlight = [](QStyleOptionViewItem& item) {
+        item.state &= ~QStyle::State_Selected;
+        item.palette.setBrush(QPalette::Highlight, Qt::transparent);
+        item.palette.setBrush(QPalette::HighlightedText, item.palette.brush(QPalette::Text));
+    };
+    if (selectionHighlightStyle == SelectionHighlightStyle::sourceList || !selected) {
+        ZQCustomOutlineView::drawRow(painter, option, index);
+        return;
+    }
+    QStyleOptionViewItem own = option;
+    withoutHighlight(own);
+    if (selectionHighlightStyle == SelectionHighlightStyle::regular) {
+        // A solid fill under the row and its text in bold.
+        painter->fillRect(QRect(0, option.rect.top(), viewport()->width(), option.rect.height()), selectionColor());
+        if (hasTextCells) {
+            QFont font = rowFont().value_or(own.font);
+            font.setBold(true);
+            own.font = font;
+        }
+    }
+    ZQCustomOutlineView::drawRow(painter, own, index);
+}
+
+void ZQTocOutlineView::highlightNotification()
+{
+    ZQTocOutlineViewDelegate* delegate = tocDelegate();
+    if (!delegate || !delegate->outlineViewHighlightLevelForRow(this, -1))
+        return;
+    viewport()->update();
+}
+
+void ZQTocOutlineView::keyOrMainStateChanged()
+{
+    if (selectionHighlightStyle == SelectionHighlightStyle::sourceList) {
+        highlightNotification();
+        return;
+    }
+    viewport()->update();
+}
+
+void ZQTocOutlineView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    ZQCustomOutlineView::selectionChanged(selected, deselected);
+    highlightNotification();
+}
+
+void ZQTocOutlineView::focusInEvent(QFocusEvent* event)
+{
+    ZQCustomOutlineView::focusInEvent(event);
+    highlightNotification();
+}
+
+void ZQTocOutlineView::focusOutEvent(QFocusEvent* event)
+{
+    ZQCustomOutlineView::focusOutEvent(event);
+    highlightNotification();
+}
+
+void ZQTocOutlineView::changeEvent(QEvent* event)
+{
+    ZQCustomOutlineView::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange)
+        keyOrMainStateChanged();
+}
+
+void ZQTocOutlineView::keyPressEvent(QKeyEvent* event)
+{
+    using namespace ZQListKeys;
+    const uint32_t c = firstCharacter(*event);
+    if (modifiers(*event) == (Qt::ControlModifier | Qt::AltModifier) && (c == kRight || c == kLeft)) {
+        event->accept();
+        if (model())
+            for (int row = 0, rows = model()->rowCount(rootIndex()); row < rows; ++row) {
+                const QModelIndex top = model()->index(row, 0, rootIndex());
+                if (c == kRight)
+                    expandItem(top, true);
+                else
+                    collapseItem(top, true);
+            }
+        return;
+    }
+    ZQCustomOutlineView::keyPressEvent(event);
+}
+
+QModelIndex ZQTocOutlineView::indexAtRow(int row) const
+{
+    if (!model() || row < 0)
+        return {};
+    QModelIndex index = model()->index(0, 0, rootIndex());
+    for (int at = 0; index.isValid() && at < row; ++at)
+        index = indexBelow(index);
+    return index;
+}
+
+int ZQTocOutlineView::rowOfIndex(const QModelIndex& index) const
+{
+    if (!model() || !index.isValid())
+        return -1;
+    int row = 0;
+    for (QModelIndex at = model()->index(0, 0, rootIndex()); at.isValid(); at = indexBelow(at), ++row)
+        if (at == index.siblingAtColumn(0))
+            return row;
+    return -1;
+}
+
+void ZQTocOutlineView::enableImageToolTips()
+{
+    if (!zqTrackingAreas)
+        zqTrackingAreas.emplace();
+    if (window() && isVisible())
+        rebuildTrackingAreas();
+}
+
+void ZQTocOutlineView::removeTrackingAreas()
+{
+    if (zqTrackingAreas)
+        zqTrackingAreas->clear();
+}
+
+void ZQTocOutlineView::rebuildTrackingAreas()
+{
+    ZQTocOutlineViewDelegate* delegate = tocDelegate();
+    if (!zqTrackingAreas || !delegate || !delegate->outlineViewGivesImageContexts(this))
+        return;
+    removeTrackingAreas();
+    if (!isVisible() || !model())
+        return;
+    const QRect visible = viewport()->rect();
+    QModelIndex index = indexAt(visible.topLeft());
+    int row = index.isValid() ? rowOfIndex(index) : 0;
+    if (!index.isValid())
+        index = model()->index(0, 0, rootIndex());
+    for (; index.isValid(); index = indexBelow(index), ++row) {
+        const QRect rect = visualRect(index);
+        if (rect.top() > visible.bottom())
+            break;
+        if (rect.intersects(visible))
+            zqTrackingAreas->push_back(row);
+    }
+}
+
+void ZQTocOutlineView::rowEntered(int row)
+{
+    ZQTocOutlineViewDelegate* delegate = tocDelegate();
+    if (!zqTrackingAreas || !delegate)
+        return;
+    const auto context = delegate->outlineViewImageContextForItem(this, indexAtRow(row));
+    if (context && *context)
+        ZQImageToolTipWindow::shared().showForImageContext(*context, QPointF(0, 0));
+}
+
+void ZQTocOutlineView::rowExited(int)
+{
+    if (!zqTrackingAreas)
+        return;
+    auto& window = ZQImageToolTipWindow::shared();
+    window.context = nullptr;
+    window.point = QPointF(0, 0);
+    window.fadeOut();
+}
+
+void ZQTocOutlineView::mouseMoveEvent(QMouseEvent* event)
+{
+    ZQCustomOutlineView::mouseMoveEvent(event);
+    if (!zqTrackingAreas)
+        return;
+    int row = -1;
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid()) {
+        const int at = rowOfIndex(index);
+        if (std::find(zqTrackingAreas->begin(), zqTrackingAreas->end(), at) != zqTrackingAreas->end())
+            row = at;
+    }
+    if (row == m_hoverRow)
+        return;
+    if (m_hoverRow >= 0)
+        rowExited(m_hoverRow);
+    m_hoverRow = row;
+    if (row >= 0)
+        rowEntered(row);
+}
+
+void ZQTocOutlineView::leaveEvent(QEvent* event)
+{
+    ZQCustomOutlineView::leaveEvent(event);
+    if (m_hoverRow >= 0)
+        rowExited(m_hoverRow);
+    m_hoverRow = -1;
+}
+
+void ZQTocOutlineView::scrollContentsBy(int dx, int dy)
+{
+    ZQCustomOutlineView::scrollContentsBy(dx, dy);
+    rebuildTrackingAreas();
+}
+
+void ZQTocOutlineView::resizeEvent(QResizeEvent* event)
+{
+    ZQCustomOutlineView::resizeEvent(event);
+    rebuildTrackingAreas();
+}
+
+void ZQTocOutlineView::rowsInserted(const QModelIndex& parent, int start, int end)
+{
+    ZQCustomOutlineView::rowsInserted(parent, start, end);
+    rebuildTrackingAreas();
+}
+
+void ZQTocOutlineView::reset()
+{
+    ZQCustomOutlineView::reset();
+    rebuildTrackingAreas();
+}
+
 // --- ZQOutlineView ---
 
-ZQOutlineView::ZQOutlineView(QWidget* parent) : ZQCustomOutlineView(parent) {}
+ZQOutlineView::ZQOutlineView(QWidget* parent) : ZQTocOutlineView(parent) {}
 
 QString ZQOutlineView::expandImageName(bool expanded)
 {

@@ -175,9 +175,89 @@ private:
     int m_rowHeight = 0;
 };
 
+class ZQTocOutlineView;
+// Both optional: none means "not implemented".
+class ZQTocOutlineViewDelegate : public ZQCustomOutlineViewDelegate {
+public:
+    // 0 the strongest tint, 5 or more none. Also asked with row -1 when the selection, the focus
+    // or the window's state changed; that answer is not used.
+    virtual std::optional<int> outlineViewHighlightLevelForRow(ZQTocOutlineView*, int row)
+    {
+        (void)row;
+        return {};
+    }
+    // What the image tool tip of a row's item shows; a null context shows nothing.
+    virtual std::optional<std::shared_ptr<ZQImageToolTipContext>> outlineViewImageContextForItem(ZQTocOutlineView*,
+                                                                                            const QModelIndex& item)
+    {
+        (void)item;
+        return {};
+    }
+    // Whether the delegate gives image tool tips at all; by default, whether it answers for no item.
+    virtual bool outlineViewGivesImageContexts(ZQTocOutlineView* view);
+};
+
+// The sidebar's table of contents: graded tints per row from the delegate, a solid selection with
+// bold text in the regular style, image tool tips while the pointer is over a row, a redraw when
+// the window becomes or stops being active, and Control-Alt-Right or Left to open or close the
+// whole tree.
+class ZQTocOutlineView : public ZQCustomOutlineView {
+    Q_OBJECT
+public:
+    static constexpr int MAX_HIGHLIGHTS = 5;
+    enum class SelectionHighlightStyle { none, regular, sourceList };
+
+    explicit ZQTocOutlineView(QWidget* parent = nullptr);
+    ~ZQTocOutlineView() override;
+
+    ZQTocOutlineViewDelegate* tocDelegate() const { return m_tocOwner ? m_tocDelegate : nullptr; }
+    // Held weakly through `owner`, the delegate's QObject.
+    void setTocDelegate(ZQTocOutlineViewDelegate* delegate, QObject* owner);
+
+    SelectionHighlightStyle selectionHighlightStyle = SelectionHighlightStyle::regular;
+
+    // The tint of a level: the table of contents' blue at (5 - level) tenths; none from 5 on.
+    static std::optional<QColor> highlightColor(int level);
+    static QColor selectionColor();
+
+    // Image tool tips are on once the list exists; it holds the rows covered now (the visible ones).
+    std::optional<std::vector<int>> zqTrackingAreas;
+    void enableImageToolTips();
+    void rebuildTrackingAreas();
+    void removeTrackingAreas();
+    // The pointer entering and leaving a row, as the row's tracking area reports it.
+    void rowEntered(int row);
+    void rowExited(int row);
+    // The visual rows from the top of the tree, expanded children counted.
+    QModelIndex indexAtRow(int row) const;
+    int rowOfIndex(const QModelIndex& index) const;
+
+protected:
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
+    void reset() override;
+
+private:
+    void highlightNotification();
+    void keyOrMainStateChanged();
+
+    ZQTocOutlineViewDelegate* m_tocDelegate = nullptr;
+    QPointer<QObject> m_tocOwner;
+    int m_hoverRow = -1;
+};
+
 // The outline pane's outline view: its disclosure marks are the app's expand and collapse
 // images, drawn in the row, with no column reserved for them.
-class ZQOutlineView : public ZQCustomOutlineView {
+class ZQOutlineView : public ZQTocOutlineView {
     Q_OBJECT
 public:
     explicit ZQOutlineView(QWidget* parent = nullptr);

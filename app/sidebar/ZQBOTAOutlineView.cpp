@@ -1,6 +1,8 @@
 #include "sidebar/ZQBOTAOutlineView.h"
 
 #include "navigation/TPDFOutline.h"
+#include "pdfview/TPDFListView.h"
+#include "search/ZQBotaSearchViewController.h"
 #include "platform/SettingsStore.h"
 #include "theme/ComponentLibrary.h"
 
@@ -246,7 +248,9 @@ ZQBOTAOutlineView::ZQBOTAOutlineView(QWidget* parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_tree = new QTreeView(this);
+    m_tree = new ZQTocOutlineView(this);
+    // Rows paint their own selection.
+    m_tree->selectionHighlightStyle = ZQTocOutlineView::SelectionHighlightStyle::none;
     m_model = new ZQBOTAOutlineModel(this);
     m_tree->setModel(m_model);
     m_tree->setItemDelegate(new ZQBOTAOutlineRowDelegate(this));
@@ -269,6 +273,9 @@ ZQBOTAOutlineView::ZQBOTAOutlineView(QWidget* parent)
                                          "QTreeView::branch:selected { background: rgba(142, 157, 191, 89); }"));
     layout->addWidget(m_tree);
 
+    m_tree->setTocDelegate(this, this);
+    m_tree->enableImageToolTips();
+
     connect(m_tree, &QTreeView::expanded, this, [this](const QModelIndex& index) {
         if (auto* item = m_model->itemOf(index); item && index.isValid())
             item->isItemExpanded = true;
@@ -286,6 +293,18 @@ ZQBOTAOutlineView::ZQBOTAOutlineView(QWidget* parent)
 ZQBOTAOutlineView::~ZQBOTAOutlineView()
 {
     ZQBOTAOutlineItem::releaseTree(data);
+}
+
+std::optional<std::shared_ptr<ZQImageToolTipContext>> ZQBOTAOutlineView::outlineViewImageContextForItem(ZQTocOutlineView*,
+                                                                                                       const QModelIndex& item)
+{
+    const ZQBOTAOutlineItem* row = item.isValid() ? m_model->itemOf(item) : nullptr;
+    if (!row || !row->outline)
+        return std::nullopt;
+    std::shared_ptr<TPDFDestination> destination = row->outline->destination();
+    if (!destination)
+        return std::shared_ptr<ZQImageToolTipContext>();
+    return std::make_shared<ZQSearchDestinationContext>(std::move(destination));
 }
 
 bool ZQBOTAOutlineView::wholeWords() const

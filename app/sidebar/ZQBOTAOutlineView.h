@@ -1,5 +1,6 @@
 #pragma once
 
+#include "search/ZQTableViews.h"
 #include "sidebar/ZQBOTAOutlineItem.h"
 
 #include <QAbstractItemModel>
@@ -85,7 +86,7 @@ private:
 // The sidebar's outline tree: rows built from the document's outline root, filtered by a search
 // (whole words and case kept in two settings), selection, expansion and hover kept in the rows'
 // flags, drags and drops handed to the owner.
-class ZQBOTAOutlineView : public QWidget {
+class ZQBOTAOutlineView : public QWidget, public ZQTocOutlineViewDelegate {
     Q_OBJECT
 public:
     static inline const QString kDragType = QStringLiteral("kZQPDFViewOutlineDragDataType");
@@ -95,7 +96,7 @@ public:
     explicit ZQBOTAOutlineView(QWidget* parent = nullptr);
     ~ZQBOTAOutlineView() override;
 
-    QTreeView* outlineView() const { return m_tree; }
+    ZQTocOutlineView* outlineView() const { return m_tree; }
     ZQBOTAOutlineModel* model() const { return m_model; }
     ZQBOTAOutlineViewDelegate* delegate = nullptr;
 
@@ -154,6 +155,11 @@ public:
     // The shared pointer of a row of the current tree.
     std::shared_ptr<ZQBOTAOutlineItem> sharedItem(const ZQBOTAOutlineItem* item) const;
 
+    // The tree's image tool tips: the place a row's outline goes to.
+    std::optional<std::shared_ptr<ZQImageToolTipContext>> outlineViewImageContextForItem(ZQTocOutlineView*,
+                                                                                    const QModelIndex& item) override;
+    bool outlineViewGivesImageContexts(ZQTocOutlineView*) override { return true; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -162,7 +168,7 @@ private:
     std::shared_ptr<ZQBOTAOutlineItem> makeItem(const std::shared_ptr<TPDFOutline>& outline,
                                                 const std::shared_ptr<ZQBOTAOutlineItem>& parent, int expandType);
 
-    QTreeView* m_tree = nullptr;
+    ZQTocOutlineView* m_tree = nullptr;
     ZQBOTAOutlineModel* m_model = nullptr;
     std::shared_ptr<TPDFOutline> m_inputData;
     bool m_quiet = false;
