@@ -6,8 +6,11 @@
 #include "page/TPDFPage.h"
 #include "search/ZQBotaSearchViewController.h"
 #include "search/ZQTableViews.h"
+#include "sidebar/ZQTocTableCellView.h"
+#include "tools/ZQAppearance.h"
 #include "widgets/ZQAnimatedBorderlessWindow.h"
 
+#include <QLabel>
 #include <QStandardItemModel>
 #include <QTest>
 
@@ -173,6 +176,21 @@ TEST(TocOutlineView, TheOutlinePaneShowsWhereARowGoes)
     ASSERT_TRUE(image);
     EXPECT_FALSE(image->isNull());
     EXPECT_FALSE(tree.outlineViewImageContextForItem(tree.outlineView(), QModelIndex())) << "no row, no context";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TocTableCellView, ThePageLabelTakesTheTitleColourOrItsOwn)
+{
+    ZQAppearance::setCatalogue({});
+    EXPECT_EQ(ZQTocTableCellView::pageLabelColor(), QColor("#252629"));
+    ZQAppearance::setCatalogue({{"ZQTitleColor", {QColor("#102030"), std::nullopt}}});
+    ZQTocTableCellView cell;
+    EXPECT_EQ(cell.pageLabel()->palette().color(QPalette::WindowText), QColor("#102030"));
+    EXPECT_TRUE(cell.tocLabel());
+    ZQAppearance::setCatalogue({});
 }
 
 }  // namespace
