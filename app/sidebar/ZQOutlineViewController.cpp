@@ -1,5 +1,7 @@
 #include "sidebar/ZQOutlineViewController.h"
 
+#include "search/ZQNBotaSearchViews.h"
+
 #include "sidebar/ZQSidebarImages.h"
 
 #include "document/TPDFDocument.h"
@@ -117,20 +119,11 @@ ZQOutlineViewController::ZQOutlineViewController(QWidget* parent)
     top->addWidget(m_addButton);
     top->addWidget(m_moreButton);
 
-    m_searchRow = new QWidget(this);
+    // The sidebar's search header: options, field and close; it keeps the two options itself.
+    m_searchRow = new ZQNBotaHeaderSearchView(this);
     m_searchRow->setFixedHeight(40);
-    auto* search = new QHBoxLayout(m_searchRow);
-    search->setContentsMargins(8, 4, 8, 4);
-    m_searchInput = new QLineEdit(m_searchRow);
+    m_searchInput = m_searchRow->input_;
     m_searchInput->setPlaceholderText(appLocalizedString(QStringLiteral("Search Outline")));
-    m_searchInput->setClearButtonEnabled(true);
-    m_optionsButton = headerButton(m_searchRow, QStringLiteral("ZQNImageNameSearchOption"), QStringLiteral("\u22EF"),
-                                   appLocalizedString(QStringLiteral("Search Options")));
-    auto* close = headerButton(m_searchRow, QStringLiteral("ZQNImageNameSearchClose"), QStringLiteral("\u2715"),
-                               appLocalizedString(QStringLiteral("Close")));
-    search->addWidget(m_searchInput, 1);
-    search->addWidget(m_optionsButton);
-    search->addWidget(close);
 
     auto* divider = new QWidget(this);
     divider->setFixedHeight(1);
@@ -164,18 +157,22 @@ ZQOutlineViewController::ZQOutlineViewController(QWidget* parent)
         const MenuItems items = currentMoreMenuItems();
         showMenu(items, m_moreButton->mapToGlobal(QPoint(0, m_moreButton->height())), m_groupView, 200);
     });
-    connect(close, &QToolButton::clicked, this, [this] {
-        hideSearch();
-        m_tree->reloadData(0);
-    });
-    connect(m_searchInput, &QLineEdit::textChanged, this, [this](const QString& text) { setSearchKey(text); });
-    connect(m_optionsButton, &QToolButton::clicked, this, [this] {
-        const MenuItems items = {entry(QStringLiteral("Whole Words")), entry(QStringLiteral("Case Sensitive"))};
-        const auto tick = ZQSidebarImages::named(QStringLiteral("ZQNImageNameMenuSelect"));
-        items[0]->righticon = m_tree->wholeWords() ? tick : std::nullopt;
-        items[1]->righticon = m_tree->caseSensitive() ? tick : std::nullopt;
-        showMenu(items, m_optionsButton->mapToGlobal(QPoint(0, m_optionsButton->height())), m_searchMenu, 180);
-    });
+    const QPointer<ZQOutlineViewController> weak(this);
+    m_searchRow->itemClick = [weak](int kind, const QVariantList&) {
+        if (!weak)
+            return;
+        if (kind == 2) {
+            weak->hideSearch();
+            weak->m_tree->reloadData(0);
+        } else if (kind == 1) {
+            weak->m_tree->refreshSearch();
+            weak->updateEmptyState();
+        }
+    };
+    m_searchRow->valueDidChange = [weak](const QVariant&, const std::optional<QVariantMap>& change) {
+        if (weak && change)
+            weak->setSearchKey(change->value(kZQSearchChangeNewKey).toString());
+    };
     connect(m_tree->outlineView(), &QTreeView::doubleClicked, this, [this] {
         if (m_tree->clickedRow >= 0 && m_tree->clickedRow < m_tree->numberOfRows())
             renameItemAction();
@@ -323,12 +320,6 @@ void ZQOutlineViewController::componentGroupDidSelect(ComponentGroup* group, std
             collapseAll();
         else if (is(item, "Remove All Outlines"))
             removeAllOutlineItem();
-        return;
-    }
-    if (group == m_searchMenu) {
-        const bool whole = is(item, "Whole Words");
-        const QString key = whole ? ZQBOTAOutlineView::kWholeWordsKey : ZQBOTAOutlineView::kCaseSensitiveKey;
-        setSearchOption(key, !orlo::SettingsStore::standard().boolForKey(key));
         return;
     }
     if (group == m_menuGroupView) {

@@ -15,6 +15,7 @@
 class QLabel;
 class QLineEdit;
 class QToolButton;
+class ZQNBotaHeaderSearchView;
 class TPDFDestination;
 class TPDFDocument;
 
@@ -154,13 +155,11 @@ private:
     QToolButton* m_addButton = nullptr;
     QToolButton* m_moreButton = nullptr;
     QWidget* m_header = nullptr;
-    QWidget* m_searchRow = nullptr;
+    ZQNBotaHeaderSearchView* m_searchRow = nullptr;
     QLineEdit* m_searchInput = nullptr;
-    QToolButton* m_optionsButton = nullptr;
     QWidget* m_empty = nullptr;
     ComponentGroup* m_groupView = nullptr;
     ComponentGroup* m_menuGroupView = nullptr;
-    ComponentGroup* m_searchMenu = nullptr;
     QPointer<ZQOutlineEditViewController> m_popover;
     ZQBOTAOutlineItems m_dragPDFOutlines;
     std::shared_ptr<ZQBOTAOutlineItem> m_dragPDFOutline;

@@ -3,6 +3,7 @@
 #include "navigation/TPDFAction.h"
 #include "navigation/TPDFDestination.h"
 #include "platform/SettingsStore.h"
+#include "search/ZQNBotaSearchViews.h"
 #include "shell/ZQAppStandIns.h"
 #include "sidebar/ZQOutlineViewController.h"
 
@@ -88,16 +89,23 @@ TEST(OutlineSearch, TreeFollowsTheKey)
         EXPECT_EQ(p.shownTitles(), c.shown);
         EXPECT_EQ(p.pane.emptyView()->isHidden(), !c.shown.empty());
     }
-    // Changing an option while searching searches again.
+    // Changing an option in the search header's menu searches again.
     setOptions(false, false);
     p.pane.searchInput()->setText("art");
-    p.pane.setSearchOption(ZQBOTAOutlineView::kCaseSensitiveKey, true);
+    auto* header = p.pane.findChild<ZQNBotaHeaderSearchView*>();
+    ASSERT_NE(header, nullptr);
+    const MenuItems options = ZQNBotaHeaderSearchView::optionItems();
+    header->componentGroupDidSelect(nullptr, options.last());
+    EXPECT_TRUE(orlo::SettingsStore::standard().boolForKey(ZQBOTAOutlineView::kCaseSensitiveKey));
     EXPECT_EQ(p.shownTitles(), (std::vector<std::string>{"Parts"}));
-    // An empty key shows the whole tree again; closing the search leaves it.
+    // An empty key shows the whole tree again; the header's close button leaves the search.
     p.pane.searchInput()->clear();
     drain();
     EXPECT_EQ(p.shownTitles(), (std::vector<std::string>{"Parts", "Art history", "Music", "Other"}));
-    p.pane.hideSearch();
+    p.pane.searchInput()->setText("art");
+    header->_closeAction();
+    EXPECT_TRUE(p.pane.searchInput()->text().isEmpty());
+    EXPECT_EQ(p.shownTitles(), (std::vector<std::string>{"Parts", "Other"})) << "the tree again, collapsed";
     EXPECT_FALSE(p.tree().isSearchMode);
     EXPECT_TRUE(p.tree().searchKey.isEmpty());
     setOptions(false, false);
