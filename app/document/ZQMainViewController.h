@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pdfview/ZQSnapshotWindowController.h"
 #include "tabs/HBDocumentViewController.h"
 #include "toolbar/ZQPDFViewManager.h"
 #include "widgets/base/ZQOwnerPasswordGate.h"
@@ -156,6 +157,10 @@ public:
 
     // "windowFrame" and "pageIndex".
     QVariantMap currentSetup() const;
+    // Reopens the snapshot windows the setups describe, an element that is no map giving one with
+    // no setup; nothing without a document. The windows close with the tab.
+    void showSnapshotsWithSetups(const QVariantList& setups);
+    const std::vector<std::unique_ptr<ZQSnapshotWindowController>>& snapshotControllers() const { return m_snapshots; }
     int64_t interactionMode() const { return 0; }
     // The toolbar's undo and redo items follow the page view's undo manager.
     void updateUndoRedoState();
@@ -468,5 +473,7 @@ private:
     QPointF m_pdfoldViewSPoint;
     QPointF m_pdfnewViewSPoint;
     std::vector<std::shared_ptr<orlo::ObserverToken>> m_scrollObservers;
+    std::unique_ptr<ZQSnapshotWindowControllerDelegate> m_snapshotAnswers;
+    std::vector<std::unique_ptr<ZQSnapshotWindowController>> m_snapshots;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
