@@ -64,7 +64,7 @@ void ZQPropertyPanel::postToolbarColorChange()
 void ZQPropertyPanel::performGated(std::function<void()> change)
 {
     const std::shared_ptr<TPDFDocument> document = pdfView ? pdfView->document() : nullptr;
-    if (!document || document->allowsDocumentChanges()) {
+    if (!document || !asksOwnerPassword() || document->allowsDocumentChanges()) {
         willApplyChange();
         change();
         return;

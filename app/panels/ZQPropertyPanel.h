@@ -118,6 +118,9 @@ protected:
     virtual void applyTypedNumber(ComponentSelect* select, double number) { (void)select, (void)number; }
     // Runs after the gate and before every change (the text-box panel ends in-place editing).
     virtual void willApplyChange() {}
+    // Whether a change asks for the owner password when the document refuses changes; the
+    // fill-and-sign panels change their marks without asking.
+    virtual bool asksOwnerPassword() const { return true; }
     // "Restore Default Colors" on a swatch; the default takes the built-in colour of the row's
     // palette key.
     virtual void restoreDefaultColor(ComponentCColorGroup* group, ComponentCColorItem* swatch);
