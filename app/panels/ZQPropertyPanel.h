@@ -57,6 +57,17 @@ struct ZQLineSection {
     size_t widthRow = 0, dashRow = 0;
 };
 
+// The font section of the text-box and date panels: family, style and size lists and the
+// alignment row (left, centre, right).
+struct ZQFontSection {
+    QWidget* view = nullptr;
+    QLabel* label = nullptr;
+    ComponentSelect* nameSelect = nullptr;
+    ComponentSelect* styleSelect = nullptr;
+    ComponentSelect* sizeSelect = nullptr;
+    ComponentCSelectorGroup* alignmentGroup = nullptr;
+};
+
 // What every right-side property panel shares: the owner-password gate with its single repeat,
 // the swatch rows with their right-click menu and the colour panel, the value rows and the
 // selector rows. A subclass builds its controls, shows the selection in reloadData and applies
@@ -140,6 +151,15 @@ protected:
     ComponentCSelectorGroup* addSelectorGroup(QWidget* section, const ComponentCSelectorGroup::Records& records);
     // Widths and dashes of 1 to 18 points; the sliders start at `sliderMinimum`.
     ZQLineSection addLineSection(const ComponentCSelectorGroup::Records& styles, double sliderMinimum);
+    // The family list holds `families`; the size list 6 to 112 points; the alignment row the
+    // three records.
+    ZQFontSection addFontSection(const QStringList& families, const ComponentCSelectorGroup::Records& alignments);
+    // The record of an alignment button, named "fontAlign_left", "fontAlign_center" or "fontAlign_right".
+    static std::shared_ptr<ComponentCSelectorProperty> alignmentRecord(const char* name);
+    // One list entry per name: the name and the suffix as text, the name as identifier.
+    static MenuItems namedItems(const QStringList& names, const QString& suffix = QString());
+    // The kit's styles of the family, or "Regular" alone when it knows none.
+    static QStringList stylesOf(const QString& family);
     QVBoxLayout* contentLayout() const { return m_layout; }
 
     // The palette's first five colours into the four swatches and the custom one; a shorter

@@ -1,5 +1,6 @@
 #include "panels/ZQPropertyPanels.h"
 
+#include "fillsign/FillDateController.h"
 #include "fillsign/FillTickController.h"
 #include "panels/ZQEraserController.h"
 #include "panels/ZQHighlightController.h"
@@ -22,6 +23,7 @@ ZQRightSidePanel* makePropertyPanel(ZQRightPanelKind kind)
     case ZQRightPanelKind::note: return new ZQNoteController;
     case ZQRightPanelKind::textBox: return new ZQTextBoxController;
     case ZQRightPanelKind::fillTick: return new FillTickController;
+    case ZQRightPanelKind::fillDate: return new FillDateController;
     default: return new ZQRightSidePanel(kind);
     }
 }
