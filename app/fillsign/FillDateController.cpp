@@ -41,6 +41,7 @@ FillDateController::FillDateController(QWidget* parent)
     typeShowTimeCheckBox->setProperties(std::make_shared<ComponentCheckBoxProperty>(
         ComponentSize::s, ComponentState::normal, false, false, localized("Show Time"), componentCheckboxType::unselected));
     typeShowTimeCheckBox->setTarget(this, [this](ComponentCheckBox*) { showTimeCheck(); });
+    typeShowTimeCheckBox->setFixedHeight(20);
     typeBGView->layout()->addWidget(typeShowTimeCheckBox);
 
     const ZQFontSection font = addFontSection(familyNames, {fontAlign_leftItem, fontAlign_centerItem, fontAlign_rightItem});
@@ -76,7 +77,7 @@ void FillDateController::refreshTooltips()
     fillColorGroup->setToolTip(localized("Fill Color"));
     opacitySlider->setToolTip(localized("Opacity"));
     typeShowTimeCheckBox->properties()->text = localized("Show Time");
-    typeShowTimeCheckBox->reloadData();
+    typeShowTimeCheckBox->setProperties(typeShowTimeCheckBox->properties());
 }
 
 ZQAnnotationList FillDateController::list() const

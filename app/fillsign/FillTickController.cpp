@@ -35,12 +35,14 @@ FillTickController::FillTickController(QWidget* parent) : ZQPropertyPanel(ZQRigh
     auto* buttons = new QWidget(typeBGView);
     auto* buttonsLayout = new QHBoxLayout(buttons);
     buttonsLayout->setContentsMargins(0, 0, 0, 0);
+    buttonsLayout->setSpacing(8);
     for (int i = 0; i < 5; ++i) {
         typeItems[i] = new ComponentCSelector(buttons);
         typeItems[i]->setProperties(std::make_shared<ComponentCSelectorProperty>(
             ComponentSize::m, ComponentState::normal, true, std::nullopt,
             ZQPanelImages::image(QString::fromLatin1(kIcons[i])), std::nullopt, QString()));
         typeItems[i]->setTarget(this, [this](ComponentCSelector* sender) { selectItemClick(sender); });
+        typeItems[i]->setFixedSize(32, 32);
         buttonsLayout->addWidget(typeItems[i]);
     }
     buttonsLayout->addStretch();

@@ -4,7 +4,9 @@
 #include "annotations/palettes/ZQAnnotationPropertiesColorManager.h"
 #include "controls/ComponentCheckBox.h"
 #include "fillsign/CSelfSignAnnotationFreeText.h"
+#include "fillsign/CSelfSignAnnotation.h"
 #include "fillsign/FillDateController.h"
+#include "fillsign/FillTickController.h"
 #include "fonts/TPDFFont.h"
 #include "page/TPDFPage.h"
 #include "panels/ZQPropertyPanels.h"
@@ -328,4 +330,33 @@ TEST_F(FillSignDatePanel, ColourRowsKeepTheirOwnPalettesAndDefaults)
     EXPECT_EQ(Mark::default_SelfSign_Color(), restored);
     panel->fillColorGroup->colorPanelUpdated();
     EXPECT_EQ(palettes.storedColors(kFillPalette).value(2), restored);
+}
+
+// Fill-and-sign marks are changed without the owner-password prompt the annotation panels show.
+TEST(FillSignPanels, ChangeMarksOfADocumentThatRefusesChangesWithoutAPrompt)
+{
+    paneltest::PanelFixture fixture;
+    fixture.open(true);
+    ASSERT_FALSE(fixture.document->allowsDocumentChanges());
+    auto text = Mark::initPDFListViewNoteWithDocument(fixture.document, 207, QString(), QRectF(60, 600, 140, 24));
+    auto tick = CSelfSignAnnotation::initPDFListViewNoteWithDocument(fixture.document, 202);
+    tick->setRect({50, 50, 20, 20});
+    for (const std::shared_ptr<TPDFAnnotation>& m : {std::shared_ptr<TPDFAnnotation>(text), std::shared_ptr<TPDFAnnotation>(tick)})
+        fixture.document->pageAtIndex(0)->addAnnotation(m);
+    FillDateController dates;
+    FillTickController marks;
+    for (ZQPropertyPanel* panel : {static_cast<ZQPropertyPanel*>(&dates), static_cast<ZQPropertyPanel*>(&marks)}) {
+        panel->pdfView = &fixture.view;
+        fixture.script(panel->ownerPasswordGate());
+    }
+    fixture.view.updateActiveAnnotations({text, tick});
+    dates.reloadData();
+    marks.reloadData();
+    dates.componentSelectTextDidEndEditingRemoveUnit(dates.fontSizeSelect, "20");
+    marks.componentSelectTextDidEndEditingRemoveUnit(marks.lineWidthSelect, "6");
+    paneltest::PanelFixture::settle();
+    EXPECT_EQ(fixture.promptsShown, 0);
+    EXPECT_EQ(text->fontSize(), 20);
+    EXPECT_EQ(tick->lineAnnotationWidth(), 6);
+    annotest::clearKeys(fillsigntest::dateKeys() + fillsigntest::markKeys());
 }
