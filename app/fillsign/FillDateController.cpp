@@ -2,7 +2,6 @@
 
 #include "controls/ComponentCheckBox.h"
 #include "fillsign/CSelfSignAnnotationFreeText.h"
-#include "fillsign/FillSignPanelCaptions.h"
 #include "fonts/TPDFFont.h"
 #include "menus/ComponentMenuitemProperty.h"
 #include "pdfview/TPDFListView.h"
@@ -21,7 +20,7 @@ const QString kFillPaletteKey = QStringLiteral("ZQ_SelfSign_Date_Fill_ColorsKey"
 }  // namespace
 
 FillDateController::FillDateController(QWidget* parent)
-    : ZQPropertyPanel(ZQRightPanelKind::fillDate, parent),
+    : FillSignPanel(ZQRightPanelKind::fillDate, parent),
       familyNames(TPDFFont::familyNames()),
       fontAlign_leftItem(alignmentRecord("fontAlign_left")),
       fontAlign_centerItem(alignmentRecord("fontAlign_center")),
@@ -44,9 +43,9 @@ FillDateController::FillDateController(QWidget* parent)
     typeShowTimeCheckBox->setFixedHeight(20);
     typeBGView->layout()->addWidget(typeShowTimeCheckBox);
 
-    const ZQFontSection font = addFontSection(familyNames, {fontAlign_leftItem, fontAlign_centerItem, fontAlign_rightItem});
-    fontBGView = font.view, fontLabel = font.label, fontNameSelect = font.nameSelect;
-    fontStyleSelect = font.styleSelect, fontSizeSelect = font.sizeSelect, fontAlignmentGroup = font.alignmentGroup;
+    m_font = addFontSection(familyNames, {fontAlign_leftItem, fontAlign_centerItem, fontAlign_rightItem});
+    fontBGView = m_font.view, fontLabel = m_font.label, fontNameSelect = m_font.nameSelect;
+    fontStyleSelect = m_font.styleSelect, fontSizeSelect = m_font.sizeSelect, fontAlignmentGroup = m_font.alignmentGroup;
 
     colorBGView = addSection(localized("Color"), &colorLabel);
     fontColorGroup = addColorGroup(colorBGView);
@@ -55,29 +54,8 @@ FillDateController::FillDateController(QWidget* parent)
                                QStringLiteral("100%"), QStringLiteral("0123456789%"), {"25%", "50%", "75%", "100%"});
     contentLayout()->addStretch();
 
-    fillsign::observeThemeAndLanguage(
-        m_hooks, this, [this] { refreshLabels(); },
-        [this] {
-            refreshTooltips();
-            refreshLabels();
-        });
-}
-
-void FillDateController::refreshLabels()
-{
-    typeLabel->setText(localized("Type"));
-    colorLabel->setText(localized("Color"));
-    fontLabel->setText(localized("Font"));
-    fillsign::paintCaptions({typeLabel, colorLabel, fontLabel});
-}
-
-void FillDateController::refreshTooltips()
-{
-    fontColorGroup->setToolTip(localized("Text Color"));
-    fillColorGroup->setToolTip(localized("Fill Color"));
-    opacitySlider->setToolTip(localized("Opacity"));
-    typeShowTimeCheckBox->properties()->text = localized("Show Time");
-    typeShowTimeCheckBox->setProperties(typeShowTimeCheckBox->properties());
+    observeCaptions({{typeLabel, "Type"}, {colorLabel, "Color"}, {fontLabel, "Font"}},
+                    {{fontColorGroup, "Text Color"}, {fillColorGroup, "Fill Color"}, {opacitySlider, "Opacity"}});
 }
 
 ZQAnnotationList FillDateController::list() const
@@ -110,18 +88,15 @@ void FillDateController::reloadData()
     // What to show; none is the mixed state.
     int64_t dateIndex = 0;
     bool includeTime = false;
-    std::optional<QString> family, style;
-    std::optional<double> size, opacity;
-    std::optional<int64_t> alignment;
+    ZQFontValues font;
+    std::optional<double> opacity;
     std::optional<QColor> fontColor, fill;
     bool fontColorMixed = false, fillMixed = false;
     if (marks.empty()) {
         dateIndex = Mark::default_SelfSign_TypeIndex();
         includeTime = Mark::default_SelfSign_ShowTime();
-        family = Mark::default_SelfSign_FontName();
-        style = Mark::default_SelfSign_FontStyle();
-        size = Mark::default_SelfSign_FontSize();
-        alignment = Mark::default_SelfSign_FontAlignment();
+        font = {Mark::default_SelfSign_FontName(), Mark::default_SelfSign_FontStyle(),
+                Mark::default_SelfSign_FontSize(), Mark::default_SelfSign_FontAlignment()};
         fontColor = Mark::default_SelfSign_FontColor();
         fill = Mark::default_SelfSign_Color();
         opacity = Mark::default_SelfSign_Opacity();
@@ -129,11 +104,7 @@ void FillDateController::reloadData()
         const auto& first = marks.front();
         dateIndex = first->dateFormatIndex();
         includeTime = first->includeTime();
-        const auto font = first->cFont();
-        family = font ? font->familyName() : std::nullopt;
-        style = font ? font->styleName() : std::nullopt;
-        size = first->fontSize();
-        alignment = first->alignment();
+        font = fontValuesOf(list());
         fontColor = first->fontColor();
         fill = first->color();
         opacity = first->opacity();
@@ -145,14 +116,6 @@ void FillDateController::reloadData()
                 dateIndex = -1;
             if (Mark::hasMixedIncludeTime(all))
                 includeTime = false;
-            if (mixed(K::fontName))
-                family.reset();
-            if (mixed(K::fontStyle))
-                style.reset();
-            if (mixed(K::fontSize))
-                size.reset();
-            if (mixed(K::alignment))
-                alignment.reset();
             fontColorMixed = mixed(K::fontColor);
             fillMixed = mixed(K::color);
             if (mixed(K::opacity))
@@ -160,9 +123,8 @@ void FillDateController::reloadData()
         }
     }
 
-    const QString dash = QStringLiteral("-");
     if (dateIndex < 0 || dateIndex >= typeSelect->menuitemPropertys.size()) {
-        typeSelect->properties()->text = dash;
+        typeSelect->properties()->text = QStringLiteral("-");
         typeSelect->reloadData();
     } else {
         typeSelect->selectItemAtIndex(int(dateIndex), false);
@@ -171,25 +133,10 @@ void FillDateController::reloadData()
         includeTime ? componentCheckboxType::selected : componentCheckboxType::unselected;
     typeShowTimeCheckBox->reloadData();
 
-    fontNameSelect->properties()->text = family.value_or(dash);
-    fontNameSelect->reloadData();
     // The styles of the family shown now; none offered while the marks' families differ.
-    fontStyleSelect->updateMenuItemsArr(family ? namedItems(stylesOf(*family)) : MenuItems());
-    fontStyleSelect->properties()->text = style.value_or(dash);
-    fontStyleSelect->reloadData();
-    fontSizeSelect->properties()->text = size ? panelValueText(*size, QString()) : dash;
-    fontSizeSelect->reloadData();
-    // Alignment codes: 0 left, 1 right, 2 centre.
-    showSelector(fontAlignmentGroup, alignment == 0   ? std::optional<size_t>(0)
-                                     : alignment == 2 ? std::optional<size_t>(1)
-                                     : alignment == 1 ? std::optional<size_t>(2)
-                                                      : std::nullopt);
-    showColor(fontColorGroup, fontColorMixed ? std::nullopt : fontColor, false);
-    showColor(fillColorGroup, fillMixed ? std::nullopt : fill, false);
-    if (fontColorMixed)
-        fontColorGroup->deSelectedAll();
-    if (fillMixed)
-        fillColorGroup->deSelectedAll();
+    showFont(m_font, font, QString());
+    showColor(fontColorGroup, fontColor, fontColorMixed);
+    showColor(fillColorGroup, fill, fillMixed);
     showValue(m_opacityRow, opacity);
 }
 
@@ -237,12 +184,8 @@ void FillDateController::applyMenuChoice(ComponentSelect* select, const Componen
 {
     if (select == typeSelect) {
         Mark::updateDateFormatIndex(list(), typeSelect->indexOfSelect(), pdfView);
-    } else if (select == fontNameSelect) {
-        Mark::updateFont(list(), TPDFFont(item.text, stylesOf(item.text).front()), pdfView);
-    } else if (select == fontStyleSelect) {
-        const QString family = fontNameSelect->properties()->text.value_or(QString());
-        Mark::updateFont(list(), TPDFFont(family.isEmpty() || family == u"-" ? QStringLiteral("Helvetica") : family, item.text),
-                         pdfView);
+    } else if (const auto font = chosenFont(m_font, select, item.text)) {
+        Mark::updateFont(list(), *font, pdfView);
     } else if (select == fontSizeSelect) {
         // A chosen size is taken as it is; only typed sizes are limited.
         Mark::updateFontSize(list(), pdfView, panelNumberFromText(item.text, QStringLiteral(" pt")));

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "panels/ZQPropertyPanel.h"
-#include "widgets/base/ZQAppearanceHooks.h"
+#include "fillsign/FillSignPanel.h"
 
 #include <memory>
 #include <optional>
@@ -13,7 +12,7 @@ class ComponentCheckBox;
 // The date and text panel: date format, time, font, alignment, text and fill colours and opacity
 // of the selected fill-and-sign text and date marks. Every change is also stored as the date
 // default, so with none selected the panel edits the defaults alone.
-class FillDateController : public ZQPropertyPanel {
+class FillDateController : public FillSignPanel {
     Q_OBJECT
 public:
     explicit FillDateController(QWidget* parent = nullptr);
@@ -52,13 +51,10 @@ protected:
     bool acceptsMenuChoice(const ComponentSelect* select) const override;
     void applyMenuChoice(ComponentSelect* select, const ComponentMenuitemProperty& item) override;
     void applyTypedNumber(ComponentSelect* select, double number) override;
-    bool asksOwnerPassword() const override { return false; }
 
 private:
     ZQAnnotationList list() const;
-    void refreshLabels();
-    void refreshTooltips();
 
-    ZQAppearanceHooks m_hooks;
+    ZQFontSection m_font;
     size_t m_opacityRow = 0;
 };

@@ -3,7 +3,6 @@
 #include "cards/ComponentCSelector.h"
 #include "cards/ComponentCSelectorProperty.h"
 #include "fillsign/CSelfSignAnnotation.h"
-#include "fillsign/FillSignPanelCaptions.h"
 #include "page/TPDFPage.h"
 #include "panels/ZQPanelImages.h"
 #include "pdfview/TPDFListView.h"
@@ -19,7 +18,7 @@ const QString kPaletteKey = QStringLiteral("ZQ_Fill_TickColorsKey");
 
 }  // namespace
 
-FillTickController::FillTickController(QWidget* parent) : ZQPropertyPanel(ZQRightPanelKind::fillTick, parent)
+FillTickController::FillTickController(QWidget* parent) : FillSignPanel(ZQRightPanelKind::fillTick, parent)
 {
     colorBGView = addSection(localized("Color"), &colorLabel);
     colorGroup = addColorGroup(colorBGView);
@@ -49,26 +48,8 @@ FillTickController::FillTickController(QWidget* parent) : ZQPropertyPanel(ZQRigh
     typeBGView->layout()->addWidget(buttons);
     contentLayout()->addStretch();
 
-    fillsign::observeThemeAndLanguage(
-        m_hooks, this, [this] { refreshLabels(); },
-        [this] {
-            refreshTooltips();
-            refreshLabels();
-        });
-}
-
-void FillTickController::refreshLabels()
-{
-    colorLabel->setText(localized("Color"));
-    lineLabel->setText(localized("Line Width"));
-    typeLabel->setText(localized("Type"));
-    fillsign::paintCaptions({colorLabel, lineLabel, typeLabel});
-}
-
-void FillTickController::refreshTooltips()
-{
-    colorSlider->setToolTip(localized("Opacity"));
-    lineWidthSlider->setToolTip(localized("Line Width"));
+    observeCaptions({{colorLabel, "Color"}, {lineLabel, "Line Width"}, {typeLabel, "Type"}},
+                    {{colorSlider, "Opacity"}, {lineWidthSlider, "Line Width"}});
 }
 
 int64_t FillTickController::toolAnnotationType() const
@@ -131,9 +112,7 @@ void FillTickController::reloadData()
         width = CSelfSignAnnotation::defaultLineWidthWithAnnotationType(tool);
         type = tool;
     }
-    showColor(colorGroup, colorMixed ? std::nullopt : color, false);
-    if (colorMixed)
-        colorGroup->deSelectedAll();
+    showColor(colorGroup, color, colorMixed);
     showValue(m_opacityRow, opacity);
     showValue(m_widthRow, width);
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "panels/ZQPropertyPanel.h"
-#include "widgets/base/ZQAppearanceHooks.h"
+#include "fillsign/FillSignPanel.h"
 
 #include <memory>
 #include <optional>
@@ -12,7 +11,7 @@ class ComponentCSelector;
 
 // The marks panel: colour, opacity, line width and mark type of the selected fill-and-sign marks,
 // or with none selected the stored defaults of the active mark tool.
-class FillTickController : public ZQPropertyPanel {
+class FillTickController : public FillSignPanel {
     Q_OBJECT
 public:
     explicit FillTickController(QWidget* parent = nullptr);
@@ -50,13 +49,9 @@ protected:
     QString paletteKey(ComponentCColorGroup* group) const override;
     void applyColor(ComponentCColorGroup* group, const std::optional<QColor>& color, bool reload) override;
     void applyValue(size_t row, double value) override;
-    bool asksOwnerPassword() const override { return false; }
 
 private:
-    void refreshLabels();
-    void refreshTooltips();
     ZQAnnotationList list() const;
 
-    ZQAppearanceHooks m_hooks;
     size_t m_opacityRow = 0, m_widthRow = 0;
 };

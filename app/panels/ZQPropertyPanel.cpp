@@ -1,6 +1,7 @@
 #include "panels/ZQPropertyPanel.h"
 #include "panels/ZQPanelImages.h"
 
+#include "annotations/TPDFFreeTextAnnotation.h"
 #include "annotations/palettes/ZQAnnotationPropertiesColorManager.h"
 #include "document/TPDFDocument.h"
 #include "fonts/TPDFFont.h"
@@ -243,6 +244,59 @@ QStringList ZQPropertyPanel::stylesOf(const QString& family)
     if (styles.isEmpty())
         styles.append(QStringLiteral("Regular"));
     return styles;
+}
+
+ZQFontValues ZQPropertyPanel::fontValuesOf(const ZQAnnotationList& boxes)
+{
+    auto* first = boxes.empty() ? nullptr : dynamic_cast<TPDFFreeTextAnnotation*>(boxes.front().get());
+    if (!first)
+        return {};
+    ZQFontValues values;
+    if (const auto font = first->cFont()) {
+        values.family = font->familyName();
+        values.style = font->styleName();
+    }
+    values.size = first->fontSize();
+    values.alignment = first->alignment();
+    using K = AnnotationPropertyKind;
+    if (annotationsDiffer(boxes, K::fontName))
+        values.family.reset();
+    if (annotationsDiffer(boxes, K::fontStyle))
+        values.style.reset();
+    if (annotationsDiffer(boxes, K::fontSize))
+        values.size.reset();
+    if (annotationsDiffer(boxes, K::alignment))
+        values.alignment.reset();
+    return values;
+}
+
+void ZQPropertyPanel::showFont(const ZQFontSection& font, const ZQFontValues& values, const QString& sizeUnit)
+{
+    const auto& [family, style, size, alignment] = values;
+    const QString dash = QStringLiteral("-");
+    font.nameSelect->properties()->text = family.value_or(dash);
+    font.nameSelect->reloadData();
+    font.styleSelect->updateMenuItemsArr(family ? namedItems(stylesOf(*family)) : MenuItems());
+    font.styleSelect->properties()->text = style.value_or(dash);
+    font.styleSelect->reloadData();
+    font.sizeSelect->properties()->text = size ? panelValueText(*size, sizeUnit) : dash;
+    font.sizeSelect->reloadData();
+    showSelector(font.alignmentGroup, alignment == 0   ? std::optional<size_t>(0)
+                                      : alignment == 2 ? std::optional<size_t>(1)
+                                      : alignment == 1 ? std::optional<size_t>(2)
+                                                       : std::nullopt);
+}
+
+std::optional<TPDFFont> ZQPropertyPanel::chosenFont(const ZQFontSection& font, const ComponentSelect* select,
+                                                    const QString& text)
+{
+    if (select == font.nameSelect)
+        return TPDFFont(text, stylesOf(text).front());
+    if (select == font.styleSelect) {
+        const QString family = font.nameSelect->properties()->text.value_or(QString());
+        return TPDFFont(family.isEmpty() || family == u"-" ? QStringLiteral("Helvetica") : family, text);
+    }
+    return std::nullopt;
 }
 
 std::shared_ptr<ComponentCSelectorProperty> ZQPropertyPanel::selectorRecord(const QString& icon)

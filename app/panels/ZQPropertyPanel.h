@@ -24,6 +24,7 @@
 // with the unit; typed or chosen numbers are divided by `textScale` and held to min ... max; the
 // slider runs over min ... max as a fraction.
 class ComponentMenuitemProperty;
+class TPDFFont;
 
 struct ZQValueRow {
     ComponentSlider* slider = nullptr;
@@ -66,6 +67,13 @@ struct ZQFontSection {
     ComponentSelect* styleSelect = nullptr;
     ComponentSelect* sizeSelect = nullptr;
     ComponentCSelectorGroup* alignmentGroup = nullptr;
+};
+
+// What a font section shows; none is the mixed state. Alignment codes: 0 left, 1 right, 2 centre.
+struct ZQFontValues {
+    std::optional<QString> family, style;
+    std::optional<double> size;
+    std::optional<int64_t> alignment;
 };
 
 // What every right-side property panel shares: the owner-password gate with its single repeat,
@@ -160,6 +168,15 @@ protected:
     static MenuItems namedItems(const QStringList& names, const QString& suffix = QString());
     // The kit's styles of the family, or "Regular" alone when it knows none.
     static QStringList stylesOf(const QString& family);
+    // The first text box's font values, each mixed where the text boxes differ in it.
+    static ZQFontValues fontValuesOf(const ZQAnnotationList& boxes);
+    // The values in the font section; a mixed value shows "-" (no style offered, no alignment
+    // pressed); the size shows with the unit.
+    static void showFont(const ZQFontSection& font, const ZQFontValues& values, const QString& sizeUnit);
+    // The font a choice in the family list (its first style) or in the style list (of the shown
+    // family, Helvetica when none) stands for; none for another select.
+    static std::optional<TPDFFont> chosenFont(const ZQFontSection& font, const ComponentSelect* select,
+                                              const QString& text);
     QVBoxLayout* contentLayout() const { return m_layout; }
 
     // The palette's first five colours into the four swatches and the custom one; a shorter
