@@ -12,14 +12,25 @@ void FillSignPanel::observeCaptions(Texts captions, Texts tooltips)
         refreshCaptions();
     };
     language();
-    m_hooks.observe(this, [this] { refreshCaptions(); }, language);
+    refreshIcons();
+    m_hooks.observe(
+        this,
+        [this] {
+            refreshCaptions();
+            refreshIcons();
+        },
+        language);
+}
+
+QColor FillSignPanel::captionColor()
+{
+    return ComponentLibrary::shared()->getComponentColorFromKey(QStringLiteral("colorText/2"));
 }
 
 void FillSignPanel::refreshCaptions()
 {
-    ComponentLibrary* library = ComponentLibrary::shared();
-    const QColor color = library->getComponentColorFromKey(QStringLiteral("colorText/2"));
-    const QFont font = library->getFontFromKey(QStringLiteral("mac/body-s-medium"));
+    const QColor color = captionColor();
+    const QFont font = ComponentLibrary::shared()->getFontFromKey(QStringLiteral("mac/body-s-medium"));
     for (const auto& [widget, key] : m_captions) {
         auto* caption = qobject_cast<QLabel*>(widget);
         if (!caption)

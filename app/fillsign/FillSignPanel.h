@@ -20,6 +20,10 @@ protected:
     // Captions take their localised text, the theme's caption colour and font; tooltips their
     // localised text. Done now and again on every theme or language change.
     void observeCaptions(Texts captions, Texts tooltips);
+    // Runs after the captions on every theme change (and once from observeCaptions).
+    virtual void refreshIcons() {}
+    // The caption colour of the theme.
+    static QColor captionColor();
 
 private:
     void refreshCaptions();

@@ -6,6 +6,7 @@
 #include "page/TPDFPage.h"
 #include "panels/ZQPanelImages.h"
 #include "pdfview/TPDFListView.h"
+#include "widgets/ZQImageUtilities.h"
 
 #include <QHBoxLayout>
 
@@ -50,6 +51,16 @@ FillTickController::FillTickController(QWidget* parent) : FillSignPanel(ZQRightP
 
     observeCaptions({{colorLabel, "Color"}, {lineLabel, "Line Width"}, {typeLabel, "Type"}},
                     {{colorSlider, "Opacity"}, {lineWidthSlider, "Line Width"}});
+}
+
+void FillTickController::refreshIcons()
+{
+    const QColor color = captionColor();
+    for (int i = 0; i < 5; ++i) {
+        typeItems[i]->properties()->iconImage =
+            ZQImageUtilities::zq_tinted(ZQPanelImages::image(QString::fromLatin1(kIcons[i])), color);
+        typeItems[i]->reloadData();
+    }
 }
 
 int64_t FillTickController::toolAnnotationType() const

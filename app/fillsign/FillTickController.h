@@ -49,6 +49,8 @@ protected:
     QString paletteKey(ComponentCColorGroup* group) const override;
     void applyColor(ComponentCColorGroup* group, const std::optional<QColor>& color, bool reload) override;
     void applyValue(size_t row, double value) override;
+    // The type icons in the caption colour, so that they read in the dark look too.
+    void refreshIcons() override;
 
 private:
     ZQAnnotationList list() const;
