@@ -11,6 +11,7 @@
 #include "page/TPDFPage.h"
 #include "panels/ZQPropertyPanels.h"
 #include "platform/SettingsStore.h"
+#include "toolbar/ZQRightSideController.h"
 
 #include <gtest/gtest.h>
 
@@ -359,4 +360,66 @@ TEST(FillSignPanels, ChangeMarksOfADocumentThatRefusesChangesWithoutAPrompt)
     EXPECT_EQ(text->fontSize(), 20);
     EXPECT_EQ(tick->lineAnnotationWidth(), 6);
     annotest::clearKeys(fillsigntest::dateKeys() + fillsigntest::markKeys());
+}
+
+// The host makes the two panels through the factory for the mark and date tools and for a
+// selected mark, and hands the marks panel the tool state and, for a selection, its callback.
+TEST(FillSignPanels, TheHostShowsThemForTheToolsAndTheSelection)
+{
+    paneltest::PanelFixture fixture;
+    fixture.open();
+    auto tick = CSelfSignAnnotation::initPDFListViewNoteWithDocument(fixture.document, 202);
+    tick->setRect({50, 50, 20, 20});
+    auto text = Mark::initPDFListViewNoteWithDocument(fixture.document, 206, "Ada", QRectF(60, 600, 140, 24));
+    for (const std::shared_ptr<TPDFAnnotation>& m : {std::shared_ptr<TPDFAnnotation>(tick), std::shared_ptr<TPDFAnnotation>(text)})
+        fixture.document->pageAtIndex(0)->addAnnotation(m);
+    QWidget window;
+    auto* host = new ZQRightSideController(&window);
+    host->setPanelFactory(&makePropertyPanel);
+    auto state = std::make_shared<ZQPDFViewManager>();
+    host->viewManager = state;
+    host->pdfView = &fixture.view;
+    int refreshes = 0;
+    host->updateBotaPDFViewCallback = [&refreshes](const ZQAnnotationList&) { ++refreshes; };
+
+    const struct {
+        const char* what;
+        ZQPDFSubToolMode tool;
+        ZQAnnotationList selection;
+        bool marksPanel;
+    } cases[] = {
+        {"cross tool", ZQPDFSubToolMode::fillFork, {}, true},
+        {"date tool", ZQPDFSubToolMode::fillDate, {}, false},
+        {"a tick", ZQPDFSubToolMode::none, {tick}, true},
+        {"a text mark", ZQPDFSubToolMode::none, {text}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        state->setToolMode(ZQPDFToolsMode::fill);
+        state->setSubToolMode(c.tool);
+        fixture.view.updateActiveAnnotationsWithoutDelegate(c.selection);
+        host->updateContentViewController();
+        host->reloadData();
+        ZQRightSidePanel* shown = host->contentViewController();
+        ASSERT_TRUE(shown);
+        if (c.marksPanel) {
+            auto* marks = qobject_cast<FillTickController*>(shown);
+            ASSERT_TRUE(marks);
+            EXPECT_EQ(marks->viewManager, state);
+            EXPECT_EQ(marks->marks.size(), c.selection.size());
+        } else {
+            auto* dates = qobject_cast<FillDateController*>(shown);
+            ASSERT_TRUE(dates);
+            EXPECT_EQ(dates->marks.size(), c.selection.size());
+        }
+    }
+    fixture.view.updateActiveAnnotationsWithoutDelegate({tick});
+    host->updateContentViewController();
+    host->reloadData();
+    auto* marks = qobject_cast<FillTickController*>(host->contentViewController());
+    ASSERT_TRUE(marks);
+    marks->selectItemClick(marks->typeItems[1]);
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(tick->annotationType(), 201);
+    annotest::clearKeys(fillsigntest::markKeys());
 }
