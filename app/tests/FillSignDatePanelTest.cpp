@@ -13,6 +13,8 @@
 #include "platform/SettingsStore.h"
 #include "toolbar/ZQRightSideController.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -289,8 +291,8 @@ TEST_F(FillSignDatePanel, ShowTimeChangesTheMarksAndTheDefaultWithoutAReload)
     auto a = date(22), b = date(22);
     select({a, b});
     const int reloads = panel->reloadCount;
-    panel->typeShowTimeCheckBox->properties()->checkboxType = componentCheckboxType::selected;
-    panel->showTimeCheck();
+    QTest::mouseClick(panel->typeShowTimeCheckBox, Qt::LeftButton, {}, QPoint(6, 10));
+    ASSERT_TRUE(timeChecked());
     for (const auto& m : {a, b}) {
         EXPECT_TRUE(m->includeTime());
         EXPECT_EQ(m->contents(), "26-03-05 14:07:09");
