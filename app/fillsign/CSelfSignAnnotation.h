@@ -1,6 +1,7 @@
 #pragma once
 
 #include "annotations/TPDFStampAnnotation.h"
+#include "annotations/defaults/TPDFAnnotationModelSeams.h"
 
 #include <QColor>
 #include <QList>
@@ -18,7 +19,7 @@ class TPDFDocument;
 // A fill-and-sign mark: a cross (201), tick (202), circle (203), line (204) or dot (205) drawn
 // inside the bounds. The file holds a plain stamp whose appearance is the same drawing; type,
 // colour, opacity and width live only while the document is open.
-class CSelfSignAnnotation : public TPDFStampAnnotation {
+class CSelfSignAnnotation : public TPDFStampAnnotation, public TPDFSelfSignMark {
 public:
     using List = std::vector<std::shared_ptr<TPDFAnnotation>>;
 
@@ -27,16 +28,16 @@ public:
     static std::shared_ptr<CSelfSignAnnotation> initPDFListViewNoteWithDocument(
         const std::shared_ptr<TPDFDocument>& document, int64_t type);
 
-    int64_t annotationType() const { return m_annotationType; }
+    int64_t annotationType() const override { return m_annotationType; }
     // Stores the type and rebuilds the appearance.
-    void setAnnotationType(int64_t type);
+    void setAnnotationType(int64_t type) override;
     // The style setters leave the appearance alone: the view's redisplay rebuilds it.
-    const std::optional<QColor>& lineColor() const { return m_lineColor; }
-    void setLineColor(const std::optional<QColor>& color) { m_lineColor = color; }
-    double lineOpacity() const { return m_lineOpacity; }
-    void setLineOpacity(double opacity) { m_lineOpacity = opacity; }
-    double lineAnnotationWidth() const { return m_lineAnnotationWidth; }
-    void setLineAnnotationWidth(double width) { m_lineAnnotationWidth = width; }
+    std::optional<QColor> lineColor() const override { return m_lineColor; }
+    void setLineColor(const std::optional<QColor>& color) override { m_lineColor = color; }
+    double lineOpacity() const override { return m_lineOpacity; }
+    void setLineOpacity(double opacity) override { m_lineOpacity = opacity; }
+    double lineAnnotationWidth() const override { return m_lineAnnotationWidth; }
+    void setLineAnnotationWidth(double width) override { m_lineAnnotationWidth = width; }
 
     // Width, opacity and colour from the type's defaults; no appearance rebuild.
     void setDefaultInfo();

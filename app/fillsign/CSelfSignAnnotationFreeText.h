@@ -1,6 +1,7 @@
 #pragma once
 
 #include "annotations/TPDFFreeTextAnnotation.h"
+#include "annotations/defaults/TPDFAnnotationModelSeams.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -15,7 +16,7 @@ class TPDFListView;
 // A fill-and-sign text mark (subtype 200 or 206) or date mark (207): a kit text box whose
 // defaults, date pattern and time flag belong to the fill-and-sign tools. The file holds a plain
 // text box; subtype, pattern and flag live only while the document is open.
-class CSelfSignAnnotationFreeText : public TPDFFreeTextAnnotation {
+class CSelfSignAnnotationFreeText : public TPDFFreeTextAnnotation, public TPDFSelfSignText {
 public:
     using List = std::vector<std::shared_ptr<TPDFAnnotation>>;
 
@@ -26,13 +27,13 @@ public:
 
     void setDefaultInfoWithAnnotationType(int64_t type);
 
-    int64_t subType() const { return m_subType; }
+    int64_t subType() const override { return m_subType; }
     void setSubType(int64_t type) { m_subType = type; }
-    int64_t dateFormatIndex() const { return m_dateFormatIndex; }
-    bool includeTime() const { return m_includeTime; }
+    int64_t dateFormatIndex() const override { return m_dateFormatIndex; }
+    bool includeTime() const override { return m_includeTime; }
     // Each rewrites the contents with today's date when the value changes; nothing otherwise.
-    void setDateFormatIndex(int64_t index);
-    void setIncludeTime(bool includeTime);
+    void setDateFormatIndex(int64_t index) override;
+    void setIncludeTime(bool includeTime) override;
     // Sets the bounds again to their current value: the box keeps its size.
     void updateBounds();
     // A new mark of the same subtype, contents and bounds, with the current defaults.

@@ -3,106 +3,64 @@
 #include "cards/ComponentCSelector.h"
 #include "cards/ComponentCSelectorProperty.h"
 #include "fillsign/CSelfSignAnnotation.h"
-#include "menus/ComponentMenuitemProperty.h"
-#include "pdfview/TPDFListView.h"
 #include "page/TPDFPage.h"
-#include "selects/ComponentSelectProperties.h"
-#include "toolbar/ZQPDFViewManager.h"
-#include "tools/ZQOCLanguage.h"
+#include "panels/ZQPanelImages.h"
+#include "pdfview/TPDFListView.h"
+#include "widgets/ZQImageUtilities.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
+#include <QHBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
 const char* const kIcons[5] = {"fill_tick", "fill_fork", "fill_rectangle", "fill_line", "fill_dot"};
-
-QString localized(const char* key) { return ZQOCLanguage::defaults().localizedString(QString::fromLatin1(key)); }
-
-std::shared_ptr<ComponentSelectProperties> selectProperties(const QString& text, const QString& unit,
-                                                            const QString& characters)
-{
-    return std::make_shared<ComponentSelectProperties>(ComponentSelectType::single, ComponentSize::s,
-                                                       ComponentState::normal, false, false, false, std::nullopt,
-                                                       std::nullopt, true, text, unit, characters);
-}
-
-MenuItems menuItems(std::initializer_list<const char*> texts)
-{
-    MenuItems items;
-    for (const char* text : texts)
-        items.append(std::make_shared<ComponentMenuitemProperty>(MenuItemType::item, false, false, false,
-                                                                 ComponentState::normal, std::nullopt, std::nullopt,
-                                                                 std::nullopt, QString::fromLatin1(text), QString(),
-                                                                 QVariant()));
-    return items;
-}
-
-void showSlider(ComponentSlider* slider, double percent)
-{
-    slider->properties()->percent = percent;
-    slider->reloadData();
-}
-
-void showText(ComponentSelect* select, const QString& text)
-{
-    select->properties()->text = text;
-    select->reloadData();
-}
+const QString kPaletteKey = QStringLiteral("ZQ_Fill_TickColorsKey");
 
 }  // namespace
 
-void FillTickController::initContentView()
+FillTickController::FillTickController(QWidget* parent) : FillSignPanel(ZQRightPanelKind::fillTick, parent)
 {
-    QWidget* content = view();
-    auto* layout = new QVBoxLayout(content);
-    colorSlider = new ComponentSlider(content);
-    colorOpacitySelect = new ComponentSelect(content);
-    lineBGView = new QWidget(content);
-    auto* lineLayout = new QVBoxLayout(lineBGView);
-    lineLabel = new QLabel(lineBGView);
-    lineWidthSlider = new ComponentSlider(lineBGView);
-    lineWidthSelect = new ComponentSelect(lineBGView);
-    lineLayout->addWidget(lineLabel);
-    lineLayout->addWidget(lineWidthSlider);
-    lineLayout->addWidget(lineWidthSelect);
-    typeBGView = new QWidget(content);
-    auto* typeLayout = new QHBoxLayout(typeBGView);
-    typeLabel = new QLabel(typeBGView);
-    typeLayout->addWidget(typeLabel);
+    colorBGView = addSection(localized("Color"), &colorLabel);
+    colorGroup = addColorGroup(colorBGView);
+    m_opacityRow = addValueRow(colorBGView, &colorSlider, &colorOpacitySelect, QStringLiteral("%"), 0, 1, 100,
+                               QStringLiteral("100%"), QStringLiteral("0123456789%"), {"25%", "50%", "75%", "100%"});
+
+    lineBGView = addSection(localized("Line Width"), &lineLabel);
+    m_widthRow = addValueRow(lineBGView, &lineWidthSlider, &lineWidthSelect, QStringLiteral(" pt"), 1, 18, 1,
+                             QStringLiteral("2"), QStringLiteral("0123456789 pt"),
+                             {"1 pt", "2 pt", "4 pt", "6 pt", "8 pt", "10 pt"});
+
+    typeBGView = addSection(localized("Type"), &typeLabel);
+    auto* buttons = new QWidget(typeBGView);
+    auto* buttonsLayout = new QHBoxLayout(buttons);
+    buttonsLayout->setContentsMargins(0, 0, 0, 0);
+    buttonsLayout->setSpacing(8);
     for (int i = 0; i < 5; ++i) {
-        typeItems[i] = new ComponentCSelector(typeBGView);
+        typeItems[i] = new ComponentCSelector(buttons);
         typeItems[i]->setProperties(std::make_shared<ComponentCSelectorProperty>(
             ComponentSize::m, ComponentState::normal, true, std::nullopt,
-            QImage(QStringLiteral(":/toolbar/") + kIcons[i]), std::nullopt, QString()));
+            ZQPanelImages::image(QString::fromLatin1(kIcons[i])), std::nullopt, QString()));
         typeItems[i]->setTarget(this, [this](ComponentCSelector* sender) { selectItemClick(sender); });
-        typeLayout->addWidget(typeItems[i]);
+        typeItems[i]->setFixedSize(32, 32);
+        buttonsLayout->addWidget(typeItems[i]);
     }
-    layout->addWidget(colorSlider);
-    layout->addWidget(colorOpacitySelect);
-    layout->addWidget(lineBGView);
-    layout->addWidget(typeBGView);
-    layout->addStretch();
+    buttonsLayout->addStretch();
+    typeBGView->layout()->addWidget(buttons);
+    contentLayout()->addStretch();
 
-    for (ComponentSlider* slider : {colorSlider, lineWidthSlider}) {
-        slider->setProperties(std::make_shared<ComponentSliderProperty>(ComponentSize::m, ComponentState::normal, false, 1.0));
-        slider->delegate = this;
-    }
-    colorOpacitySelect->setProperties(selectProperties("100%", "%", "0123456789%"));
-    colorOpacitySelect->updateMenuItemsArr(menuItems({"25%", "50%", "75%", "100%"}));
-    colorOpacitySelect->delegate = this;
-    lineWidthSelect->setProperties(selectProperties("2", " pt", "0123456789 pt"));
-    lineWidthSelect->updateMenuItemsArr(menuItems({"1 pt", "2 pt", "4 pt", "6 pt", "8 pt", "10 pt"}));
-    lineWidthSelect->delegate = this;
+    observeCaptions({{colorLabel, "Color"}, {lineLabel, "Line Width"}, {typeLabel, "Type"}},
+                    {{colorSlider, "Opacity"}, {lineWidthSlider, "Line Width"}});
 }
 
-void FillTickController::updateUILanguage()
+void FillTickController::refreshIcons()
 {
-    lineLabel->setText(localized("Line Width"));
-    typeLabel->setText(localized("Type"));
+    const QColor color = captionColor();
+    for (int i = 0; i < 5; ++i) {
+        typeItems[i]->properties()->iconImage =
+            ZQImageUtilities::zq_tinted(ZQPanelImages::image(QString::fromLatin1(kIcons[i])), color);
+        typeItems[i]->reloadData();
+    }
 }
 
 int64_t FillTickController::toolAnnotationType() const
@@ -119,45 +77,55 @@ int64_t FillTickController::toolAnnotationType() const
     }
 }
 
-std::vector<std::shared_ptr<TPDFAnnotation>> FillTickController::annotationList() const
+ZQAnnotationList FillTickController::list() const
 {
-    return {annotations.begin(), annotations.end()};
+    return {marks.begin(), marks.end()};
+}
+
+QString FillTickController::paletteKey(ComponentCColorGroup* group) const
+{
+    return group == colorGroup ? kPaletteKey : QString();
 }
 
 void FillTickController::reloadData()
 {
+    ZQRightSidePanel::reloadData();
     if (!pdfView)
         return;
-    view();
-    annotations.clear();
+    marks.clear();
     for (const auto& annotation : pdfView->activeAnnotations())
         if (auto mark = std::dynamic_pointer_cast<CSelfSignAnnotation>(annotation))
-            annotations.push_back(mark);
-    typeBGView->setVisible(!annotations.empty());
+            marks.push_back(mark);
+    annotations = list();
+    typeBGView->setVisible(!marks.empty());
+    showPalette(colorGroup, kPaletteKey);
 
+    std::optional<QColor> color;
     std::optional<double> opacity, width;
+    bool colorMixed = false;
     int64_t type = 0;
-    const auto list = annotationList();
-    if (!annotations.empty()) {
-        const auto& first = annotations.front();
+    if (!marks.empty()) {
+        const auto& first = marks.front();
+        color = first->lineColor();
         opacity = first->lineOpacity();
         width = first->lineAnnotationWidth();
         type = first->annotationType();
-        if (CSelfSignAnnotation::hasMixedOpacities(list))
+        colorMixed = CSelfSignAnnotation::hasMixedColors(annotations);
+        if (CSelfSignAnnotation::hasMixedOpacities(annotations))
             opacity.reset();
-        if (CSelfSignAnnotation::hasMixedLineWidths(list))
+        if (CSelfSignAnnotation::hasMixedLineWidths(annotations))
             width.reset();
-        if (CSelfSignAnnotation::hasMixedTypes(list))
+        if (CSelfSignAnnotation::hasMixedTypes(annotations))
             type = 0;
     } else if (const int64_t tool = toolAnnotationType()) {
+        color = CSelfSignAnnotation::defaultColor(tool);
         opacity = CSelfSignAnnotation::defaultOpacity(tool);
         width = CSelfSignAnnotation::defaultLineWidthWithAnnotationType(tool);
         type = tool;
     }
-    showSlider(colorSlider, opacity.value_or(0));
-    showText(colorOpacitySelect, opacity ? QString::asprintf("%.0f%%", *opacity * 100) : QStringLiteral("-"));
-    showSlider(lineWidthSlider, width ? (*width - 1) / 17 : 0);
-    showText(lineWidthSelect, width ? QString::asprintf("%.0f pt", *width) : QStringLiteral("-"));
+    showColor(colorGroup, color, colorMixed);
+    showValue(m_opacityRow, opacity);
+    showValue(m_widthRow, width);
 
     typeBGTopConst = 112;
     lineBGView->show();
@@ -165,73 +133,39 @@ void FillTickController::reloadData()
         typeItems[i]->properties()->state = kTypes[i] == type ? ComponentState::pressed : ComponentState::normal;
         typeItems[i]->reloadData();
     }
+    // Dots have no line width.
     if (type == 205) {
         typeBGTopConst = 16;
         lineBGView->hide();
     }
 }
 
-void FillTickController::applyColor(const std::optional<QColor>& color)
+void FillTickController::applyColor(ComponentCColorGroup* group, const std::optional<QColor>& color, bool reload)
 {
-    if (!color)
+    if (group != colorGroup || !color)
         return;
-    if (!annotations.empty())
-        CSelfSignAnnotation::updateLineColor(annotationList(), color, pdfView);
+    if (!marks.empty())
+        CSelfSignAnnotation::updateLineColor(list(), color, pdfView);
     else
         CSelfSignAnnotation::setDefaultColor(color, toolAnnotationType());
-    reloadData();
+    if (reload)
+        reloadData();
 }
 
-void FillTickController::applyOpacity(double opacity)
+void FillTickController::applyValue(size_t row, double value)
 {
-    if (!annotations.empty())
-        CSelfSignAnnotation::updateLineOpacity(annotationList(), pdfView, opacity);
-    else
-        CSelfSignAnnotation::setDefaultOpacity(opacity, toolAnnotationType());
-}
-
-void FillTickController::applyWidth(double width)
-{
-    if (!annotations.empty())
-        CSelfSignAnnotation::updateLineWidth(annotationList(), pdfView, width);
-    else
-        CSelfSignAnnotation::setDefaultLineWidth(width, toolAnnotationType());
-}
-
-void FillTickController::componentSliderDidUpdate(ComponentSlider* slider)
-{
-    if (slider == colorSlider)
-        applyOpacity(slider->properties()->percent);
-    else if (slider == lineWidthSlider)
-        applyWidth(17 * slider->properties()->percent + 1);
-    reloadData();
-}
-
-void FillTickController::applyNumber(ComponentSelect* select, const QString& text)
-{
-    const QString digits = ComponentSelect::stringByDeleteCharString(text, select->properties()->textUnit.value_or(QString()));
-    bool ok = false;
-    double number = digits.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(number))
-        number = 0;
-    if (select == colorOpacitySelect)
-        applyOpacity(std::clamp(number / 100, 0.0, 1.0));
-    else if (select == lineWidthSelect)
-        applyWidth(std::clamp(number, 1.0, 18.0));
-    reloadData();
-}
-
-void FillTickController::componentSelectDidSelectWithView(ComponentSelect* select,
-                                                          std::shared_ptr<ComponentMenuitemProperty> item)
-{
-    if (item)
-        applyNumber(select, item->text);
-}
-
-void FillTickController::componentSelectTextDidEndEditingRemoveUnit(ComponentSelect* select, const QString& text)
-{
-    if (!text.isEmpty())
-        applyNumber(select, text);
+    const bool selected = !marks.empty();
+    if (row == m_opacityRow) {
+        if (selected)
+            CSelfSignAnnotation::updateLineOpacity(list(), pdfView, value);
+        else
+            CSelfSignAnnotation::setDefaultOpacity(value, toolAnnotationType());
+    } else if (row == m_widthRow) {
+        if (selected)
+            CSelfSignAnnotation::updateLineWidth(list(), pdfView, value);
+        else
+            CSelfSignAnnotation::setDefaultLineWidth(value, toolAnnotationType());
+    }
 }
 
 void FillTickController::selectItemClick(ComponentCSelector* sender)
@@ -239,12 +173,17 @@ void FillTickController::selectItemClick(ComponentCSelector* sender)
     const auto button = std::find(std::begin(typeItems), std::end(typeItems), sender);
     if (button == std::end(typeItems))
         return;
-    CSelfSignAnnotation::updateType(annotationList(), kTypes[button - std::begin(typeItems)], pdfView);
+    const ZQAnnotationList changed = list();
+    CSelfSignAnnotation::updateType(changed, kTypes[button - std::begin(typeItems)], pdfView);
+    // One mark per page stands for the page whose thumbnail the host refreshes.
     std::vector<std::shared_ptr<TPDFPage>> pages;
-    for (const auto& mark : annotations)
-        if (auto page = mark->page(); page && std::find(pages.begin(), pages.end(), page) == pages.end())
+    ZQAnnotationList onePerPage;
+    for (const auto& mark : changed)
+        if (auto page = mark->page(); page && std::find(pages.begin(), pages.end(), page) == pages.end()) {
             pages.push_back(page);
+            onePerPage.push_back(mark);
+        }
     reloadData();
     if (updateBotaPDFViewCallback)
-        updateBotaPDFViewCallback(pages);
+        updateBotaPDFViewCallback(onePerPage);
 }

@@ -1,8 +1,10 @@
 #include "panels/ZQPropertyPanel.h"
 #include "panels/ZQPanelImages.h"
 
+#include "annotations/TPDFFreeTextAnnotation.h"
 #include "annotations/palettes/ZQAnnotationPropertiesColorManager.h"
 #include "document/TPDFDocument.h"
+#include "fonts/TPDFFont.h"
 #include "menus/ComponentMenuitemProperty.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/NotificationCenter.h"
@@ -15,6 +17,20 @@
 namespace {
 
 constexpr int kRowWidth = 232;
+const char* const kFontSizes[] = {"6",  "8",  "10", "12", "14", "16", "18", "20", "22", "24", "26",
+                                  "28", "30", "32", "34", "36", "40", "48", "64", "80", "96", "112"};
+
+ComponentSelect* fontSelect(QWidget* section, bool editable, const QString& text, std::optional<QString> unit,
+                            std::optional<QString> characters)
+{
+    auto* select = new ComponentSelect(section);
+    select->setProperties(std::make_shared<ComponentSelectProperties>(
+        ComponentSelectType::single, ComponentSize::s, ComponentState::normal, false, false, false, std::nullopt,
+        std::nullopt, editable, text, std::move(unit), std::move(characters)));
+    select->setFixedHeight(28);
+    section->layout()->addWidget(select);
+    return select;
+}
 
 std::shared_ptr<ComponentCColorProperty> swatchRecord(bool custom)
 {
@@ -64,7 +80,7 @@ void ZQPropertyPanel::postToolbarColorChange()
 void ZQPropertyPanel::performGated(std::function<void()> change)
 {
     const std::shared_ptr<TPDFDocument> document = pdfView ? pdfView->document() : nullptr;
-    if (!document || document->allowsDocumentChanges()) {
+    if (!document || !asksOwnerPassword() || document->allowsDocumentChanges()) {
         willApplyChange();
         change();
         return;
@@ -184,6 +200,103 @@ ZQLineSection ZQPropertyPanel::addLineSection(const ComponentCSelectorGroup::Rec
     line.dashSlider->setToolTip(localized("Dash Interval"));
     line.dashInfoView->hide();
     return line;
+}
+
+ZQFontSection ZQPropertyPanel::addFontSection(const QStringList& families, const ComponentCSelectorGroup::Records& alignments)
+{
+    ZQFontSection font;
+    font.view = addSection(localized("Font"), &font.label);
+    font.nameSelect = fontSelect(font.view, false, QString(), std::nullopt, std::nullopt);
+    font.nameSelect->updateMenuItemsArr(namedItems(families));
+    font.styleSelect = fontSelect(font.view, false, QString(), std::nullopt, std::nullopt);
+    font.sizeSelect = fontSelect(font.view, true, QStringLiteral("12 pt"), QStringLiteral(" pt"), QStringLiteral("0123456789"));
+    QStringList sizes;
+    for (const char* size : kFontSizes)
+        sizes.append(QString::fromLatin1(size));
+    font.sizeSelect->updateMenuItemsArr(namedItems(sizes, QStringLiteral(" pt")));
+    for (ComponentSelect* select : {font.nameSelect, font.styleSelect, font.sizeSelect})
+        select->delegate = this;
+    font.alignmentGroup = addSelectorGroup(font.view, alignments);
+    return font;
+}
+
+std::shared_ptr<ComponentCSelectorProperty> ZQPropertyPanel::alignmentRecord(const char* name)
+{
+    return std::make_shared<ComponentCSelectorProperty>(ComponentSize::m, ComponentState::normal, true, std::nullopt,
+                                                        ZQPanelImages::image(QString::fromLatin1(name)),
+                                                        std::nullopt, QString::fromLatin1(name));
+}
+
+MenuItems ZQPropertyPanel::namedItems(const QStringList& names, const QString& suffix)
+{
+    MenuItems items;
+    items.reserve(names.size());
+    for (const QString& name : names)
+        items.append(std::make_shared<ComponentMenuitemProperty>(MenuItemType::item, false, false, false,
+                                                                 ComponentState::normal, std::nullopt, std::nullopt,
+                                                                 std::nullopt, name + suffix, name, QVariant()));
+    return items;
+}
+
+QStringList ZQPropertyPanel::stylesOf(const QString& family)
+{
+    QStringList styles = TPDFFont::fontNamesForFamilyName(family);
+    if (styles.isEmpty())
+        styles.append(QStringLiteral("Regular"));
+    return styles;
+}
+
+ZQFontValues ZQPropertyPanel::fontValuesOf(const ZQAnnotationList& boxes)
+{
+    auto* first = boxes.empty() ? nullptr : dynamic_cast<TPDFFreeTextAnnotation*>(boxes.front().get());
+    if (!first)
+        return {};
+    ZQFontValues values;
+    if (const auto font = first->cFont()) {
+        values.family = font->familyName();
+        values.style = font->styleName();
+    }
+    values.size = first->fontSize();
+    values.alignment = first->alignment();
+    using K = AnnotationPropertyKind;
+    if (annotationsDiffer(boxes, K::fontName))
+        values.family.reset();
+    if (annotationsDiffer(boxes, K::fontStyle))
+        values.style.reset();
+    if (annotationsDiffer(boxes, K::fontSize))
+        values.size.reset();
+    if (annotationsDiffer(boxes, K::alignment))
+        values.alignment.reset();
+    return values;
+}
+
+void ZQPropertyPanel::showFont(const ZQFontSection& font, const ZQFontValues& values, const QString& sizeUnit)
+{
+    const auto& [family, style, size, alignment] = values;
+    const QString dash = QStringLiteral("-");
+    font.nameSelect->properties()->text = family.value_or(dash);
+    font.nameSelect->reloadData();
+    font.styleSelect->updateMenuItemsArr(family ? namedItems(stylesOf(*family)) : MenuItems());
+    font.styleSelect->properties()->text = style.value_or(dash);
+    font.styleSelect->reloadData();
+    font.sizeSelect->properties()->text = size ? panelValueText(*size, sizeUnit) : dash;
+    font.sizeSelect->reloadData();
+    showSelector(font.alignmentGroup, alignment == 0   ? std::optional<size_t>(0)
+                                      : alignment == 2 ? std::optional<size_t>(1)
+                                      : alignment == 1 ? std::optional<size_t>(2)
+                                                       : std::nullopt);
+}
+
+std::optional<TPDFFont> ZQPropertyPanel::chosenFont(const ZQFontSection& font, const ComponentSelect* select,
+                                                    const QString& text)
+{
+    if (select == font.nameSelect)
+        return TPDFFont(text, stylesOf(text).front());
+    if (select == font.styleSelect) {
+        const QString family = font.nameSelect->properties()->text.value_or(QString());
+        return TPDFFont(family.isEmpty() || family == u"-" ? QStringLiteral("Helvetica") : family, text);
+    }
+    return std::nullopt;
 }
 
 std::shared_ptr<ComponentCSelectorProperty> ZQPropertyPanel::selectorRecord(const QString& icon)

@@ -24,6 +24,7 @@
 // with the unit; typed or chosen numbers are divided by `textScale` and held to min ... max; the
 // slider runs over min ... max as a fraction.
 class ComponentMenuitemProperty;
+class TPDFFont;
 
 struct ZQValueRow {
     ComponentSlider* slider = nullptr;
@@ -55,6 +56,24 @@ struct ZQLineSection {
     ComponentSlider* dashSlider = nullptr;
     ComponentSelect* dashSelect = nullptr;
     size_t widthRow = 0, dashRow = 0;
+};
+
+// The font section of the text-box and date panels: family, style and size lists and the
+// alignment row (left, centre, right).
+struct ZQFontSection {
+    QWidget* view = nullptr;
+    QLabel* label = nullptr;
+    ComponentSelect* nameSelect = nullptr;
+    ComponentSelect* styleSelect = nullptr;
+    ComponentSelect* sizeSelect = nullptr;
+    ComponentCSelectorGroup* alignmentGroup = nullptr;
+};
+
+// What a font section shows; none is the mixed state. Alignment codes: 0 left, 1 right, 2 centre.
+struct ZQFontValues {
+    std::optional<QString> family, style;
+    std::optional<double> size;
+    std::optional<int64_t> alignment;
 };
 
 // What every right-side property panel shares: the owner-password gate with its single repeat,
@@ -118,6 +137,9 @@ protected:
     virtual void applyTypedNumber(ComponentSelect* select, double number) { (void)select, (void)number; }
     // Runs after the gate and before every change (the text-box panel ends in-place editing).
     virtual void willApplyChange() {}
+    // Whether a change asks for the owner password when the document refuses changes; the
+    // fill-and-sign panels change their marks without asking.
+    virtual bool asksOwnerPassword() const { return true; }
     // "Restore Default Colors" on a swatch; the default takes the built-in colour of the row's
     // palette key.
     virtual void restoreDefaultColor(ComponentCColorGroup* group, ComponentCColorItem* swatch);
@@ -137,6 +159,24 @@ protected:
     ComponentCSelectorGroup* addSelectorGroup(QWidget* section, const ComponentCSelectorGroup::Records& records);
     // Widths and dashes of 1 to 18 points; the sliders start at `sliderMinimum`.
     ZQLineSection addLineSection(const ComponentCSelectorGroup::Records& styles, double sliderMinimum);
+    // The family list holds `families`; the size list 6 to 112 points; the alignment row the
+    // three records.
+    ZQFontSection addFontSection(const QStringList& families, const ComponentCSelectorGroup::Records& alignments);
+    // The record of an alignment button, named "fontAlign_left", "fontAlign_center" or "fontAlign_right".
+    static std::shared_ptr<ComponentCSelectorProperty> alignmentRecord(const char* name);
+    // One list entry per name: the name and the suffix as text, the name as identifier.
+    static MenuItems namedItems(const QStringList& names, const QString& suffix = QString());
+    // The kit's styles of the family, or "Regular" alone when it knows none.
+    static QStringList stylesOf(const QString& family);
+    // The first text box's font values, each mixed where the text boxes differ in it.
+    static ZQFontValues fontValuesOf(const ZQAnnotationList& boxes);
+    // The values in the font section; a mixed value shows "-" (no style offered, no alignment
+    // pressed); the size shows with the unit.
+    static void showFont(const ZQFontSection& font, const ZQFontValues& values, const QString& sizeUnit);
+    // The font a choice in the family list (its first style) or in the style list (of the shown
+    // family, Helvetica when none) stands for; none for another select.
+    static std::optional<TPDFFont> chosenFont(const ZQFontSection& font, const ComponentSelect* select,
+                                              const QString& text);
     QVBoxLayout* contentLayout() const { return m_layout; }
 
     // The palette's first five colours into the four swatches and the custom one; a shorter

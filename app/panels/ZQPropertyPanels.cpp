@@ -1,5 +1,7 @@
 #include "panels/ZQPropertyPanels.h"
 
+#include "fillsign/FillDateController.h"
+#include "fillsign/FillTickController.h"
 #include "panels/ZQEraserController.h"
 #include "panels/ZQHighlightController.h"
 #include "panels/ZQLineController.h"
@@ -20,6 +22,8 @@ ZQRightSidePanel* makePropertyPanel(ZQRightPanelKind kind)
     case ZQRightPanelKind::alignment: return new ZQNAlignmentController;
     case ZQRightPanelKind::note: return new ZQNoteController;
     case ZQRightPanelKind::textBox: return new ZQTextBoxController;
+    case ZQRightPanelKind::fillTick: return new FillTickController;
+    case ZQRightPanelKind::fillDate: return new FillDateController;
     default: return new ZQRightSidePanel(kind);
     }
 }

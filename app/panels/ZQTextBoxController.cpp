@@ -18,8 +18,6 @@ using Ext = TPDFFreeTextAnnotationExtension;
 using Palettes = ZQAnnotationPropertiesColorManager;
 
 constexpr double kMaxFontSize = 288;
-const char* const kFontSizes[] = {"6",  "8",  "10", "12", "14", "16", "18", "20", "22", "24", "26",
-                                  "28", "30", "32", "34", "36", "40", "48", "64", "80", "96", "112"};
 
 void store(const char* key, const QVariant& value)
 {
@@ -28,67 +26,20 @@ void store(const char* key, const QVariant& value)
     settings.synchronize();
 }
 
-MenuItems namedItems(const QStringList& names, const QString& suffix = QString())
-{
-    MenuItems items;
-    items.reserve(names.size());
-    for (const QString& name : names)
-        items.append(std::make_shared<ComponentMenuitemProperty>(MenuItemType::item, false, false, false,
-                                                                 ComponentState::normal, std::nullopt, std::nullopt,
-                                                                 std::nullopt, name + suffix, name, QVariant()));
-    return items;
-}
-
-ComponentSelect* fontSelect(QWidget* section, bool editable, const QString& text, std::optional<QString> unit,
-                            std::optional<QString> characters)
-{
-    auto* select = new ComponentSelect(section);
-    select->setProperties(std::make_shared<ComponentSelectProperties>(
-        ComponentSelectType::single, ComponentSize::s, ComponentState::normal, false, false, false, std::nullopt,
-        std::nullopt, editable, text, std::move(unit), std::move(characters)));
-    select->setFixedHeight(28);
-    section->layout()->addWidget(select);
-    return select;
-}
-
-std::shared_ptr<ComponentCSelectorProperty> alignItem(const char* name)
-{
-    return std::make_shared<ComponentCSelectorProperty>(ComponentSize::m, ComponentState::normal, true, std::nullopt,
-                                                        ZQPanelImages::image(QString::fromLatin1(name)),
-                                                        std::nullopt, QString::fromLatin1(name));
-}
-
-QStringList stylesOf(const QString& family)
-{
-    QStringList styles = TPDFFont::fontNamesForFamilyName(family);
-    if (styles.isEmpty())
-        styles.append(QStringLiteral("Regular"));
-    return styles;
-}
-
 }  // namespace
 
 ZQTextBoxController::ZQTextBoxController(QWidget* parent)
     : ZQPropertyPanel(ZQRightPanelKind::textBox, parent),
       familyNames(TPDFFont::familyNames()),
-      fontAlign_leftItem(alignItem("fontAlign_left")),
-      fontAlign_centerItem(alignItem("fontAlign_center")),
-      fontAlign_rightItem(alignItem("fontAlign_right")),
+      fontAlign_leftItem(alignmentRecord("fontAlign_left")),
+      fontAlign_centerItem(alignmentRecord("fontAlign_center")),
+      fontAlign_rightItem(alignmentRecord("fontAlign_right")),
       solidProperty(selectorRecord(QStringLiteral("lineStyle_solid"))),
       dashProperty(selectorRecord(QStringLiteral("lineStyle_dash")))
 {
-    fontBGView = addSection(localized("Font"), &fontLabel);
-    fontNameSelect = fontSelect(fontBGView, false, QString(), std::nullopt, std::nullopt);
-    fontNameSelect->updateMenuItemsArr(namedItems(familyNames));
-    fontStyleSelect = fontSelect(fontBGView, false, QString(), std::nullopt, std::nullopt);
-    fontSizeSelect = fontSelect(fontBGView, true, QStringLiteral("12 pt"), QStringLiteral(" pt"), QStringLiteral("0123456789"));
-    QStringList sizes;
-    for (const char* size : kFontSizes)
-        sizes.append(QString::fromLatin1(size));
-    fontSizeSelect->updateMenuItemsArr(namedItems(sizes, QStringLiteral(" pt")));
-    for (ComponentSelect* select : {fontNameSelect, fontStyleSelect, fontSizeSelect})
-        select->delegate = this;
-    fontAlignmentGroup = addSelectorGroup(fontBGView, {fontAlign_leftItem, fontAlign_centerItem, fontAlign_rightItem});
+    m_font = addFontSection(familyNames, {fontAlign_leftItem, fontAlign_centerItem, fontAlign_rightItem});
+    fontBGView = m_font.view, fontLabel = m_font.label, fontNameSelect = m_font.nameSelect;
+    fontStyleSelect = m_font.styleSelect, fontSizeSelect = m_font.sizeSelect, fontAlignmentGroup = m_font.alignmentGroup;
 
     colorBGView = addSection(localized("Color"), &colorLabel);
     fontColorGroup = addColorGroup(colorBGView);
@@ -140,16 +91,13 @@ void ZQTextBoxController::reloadData()
     annotations = list();
 
     // What to show; none is the mixed state.
-    std::optional<QString> family, style;
-    std::optional<double> size, opacity, width, dash;
-    std::optional<int64_t> alignment, lineStyle;
+    ZQFontValues font;
+    std::optional<double> opacity, width, dash;
+    std::optional<int64_t> lineStyle;
     std::optional<QColor> fontColor, borderColor, fill;
     bool fontColorMixed = false, borderColorMixed = false, fillMixed = false;
     if (boxes.empty()) {
-        family = Ext::defaultFontName();
-        style = Ext::defaultFontStyle();
-        size = Ext::defaultFontSize();
-        alignment = Ext::defaultFontAlignment();
+        font = {Ext::defaultFontName(), Ext::defaultFontStyle(), Ext::defaultFontSize(), Ext::defaultFontAlignment()};
         fontColor = Ext::defaultFontColor();
         borderColor = Ext::defaultBorderColor();
         fill = Ext::defaultColor();
@@ -160,11 +108,7 @@ void ZQTextBoxController::reloadData()
         dash = pattern.empty() ? 1.0 : pattern.front();
     } else {
         const auto& first = boxes.front();
-        const auto font = first->cFont();
-        family = font ? font->familyName() : std::nullopt;
-        style = font ? font->styleName() : std::nullopt;
-        size = first->fontSize();
-        alignment = first->alignment();
+        font = fontValuesOf(list());
         fontColor = first->fontColor();
         borderColor = first->borderColor();
         fill = first->color();
@@ -179,14 +123,6 @@ void ZQTextBoxController::reloadData()
             const ZQAnnotationList all = list();
             const auto mixed = [&all](AnnotationPropertyKind kind) { return annotationsDiffer(all, kind); };
             using K = AnnotationPropertyKind;
-            if (mixed(K::fontName))
-                family.reset();
-            if (mixed(K::fontStyle))
-                style.reset();
-            if (mixed(K::fontSize))
-                size.reset();
-            if (mixed(K::alignment))
-                alignment.reset();
             fontColorMixed = mixed(K::fontColor);
             borderColorMixed = mixed(K::borderColor);
             fillMixed = mixed(K::color);
@@ -201,19 +137,7 @@ void ZQTextBoxController::reloadData()
         }
     }
 
-    const QString dashText = QStringLiteral("-");
-    fontNameSelect->properties()->text = family.value_or(dashText);
-    fontNameSelect->reloadData();
-    fontStyleSelect->updateMenuItemsArr(family ? namedItems(stylesOf(*family)) : MenuItems());
-    fontStyleSelect->properties()->text = style.value_or(dashText);
-    fontStyleSelect->reloadData();
-    fontSizeSelect->properties()->text = size ? panelValueText(*size, QStringLiteral(" pt")) : dashText;
-    fontSizeSelect->reloadData();
-    // Alignment codes: 0 left, 1 right, 2 centre.
-    showSelector(fontAlignmentGroup, alignment == 0   ? std::optional<size_t>(0)
-                                     : alignment == 2 ? std::optional<size_t>(1)
-                                     : alignment == 1 ? std::optional<size_t>(2)
-                                                      : std::nullopt);
+    showFont(m_font, font, QStringLiteral(" pt"));
     showColor(fontColorGroup, fontColorMixed ? std::nullopt : fontColor, false);
     showColor(borderColorGroup, borderColorMixed ? std::nullopt : borderColor, false);
     showColor(fillColorGroup, fillMixed ? std::nullopt : fill, false);
@@ -311,19 +235,16 @@ void ZQTextBoxController::applyFontSize(double size)
     store("SKFreeTextNoteFontSize", size);
 }
 
-void ZQTextBoxController::applyFont(const QString& family, const QString& style)
+void ZQTextBoxController::applyFont(const TPDFFont& font)
 {
-    TPDFAnnotationBulkSetters::updateFont(list(), pdfView, TPDFFont(family, style));
-    Ext::updateDefaultFont(TPDFFont(family, style));
+    TPDFAnnotationBulkSetters::updateFont(list(), pdfView, font);
+    Ext::updateDefaultFont(font);
 }
 
 void ZQTextBoxController::applyMenuChoice(ComponentSelect* select, const ComponentMenuitemProperty& item)
 {
-    if (select == fontNameSelect) {
-        applyFont(item.text, stylesOf(item.text).front());
-    } else if (select == fontStyleSelect) {
-        const QString family = fontNameSelect->properties()->text.value_or(QString());
-        applyFont(family.isEmpty() || family == u"-" ? QStringLiteral("Helvetica") : family, item.text);
+    if (const auto font = chosenFont(m_font, select, item.text)) {
+        applyFont(*font);
     } else if (select == fontSizeSelect) {
         // A chosen size is taken as it is; only typed sizes are limited.
         applyFontSize(panelNumberFromText(item.text, QStringLiteral(" pt")));

@@ -2,6 +2,7 @@
 
 #include "panels/ZQPropertyPanel.h"
 
+class TPDFFont;
 class TPDFFreeTextAnnotation;
 
 // The text-box tool's panel: font family, style, size and alignment; text, border and fill
@@ -54,7 +55,8 @@ protected:
 private:
     ZQAnnotationList list() const;
     void applyFontSize(double size);
-    void applyFont(const QString& family, const QString& style);
+    void applyFont(const TPDFFont& font);
 
+    ZQFontSection m_font;
     size_t m_opacityRow = 0, m_widthRow = 0, m_dashRow = 0;
 };

@@ -1,6 +1,7 @@
 #include "AnnotationTestSupport.h"
 #include "FillSignTestSupport.h"
 
+#include "annotations/palettes/ZQAnnotationPropertiesColorManager.h"
 #include "cards/ComponentCSelector.h"
 #include "cards/ComponentCSelectorProperty.h"
 #include "document/TPDFDocument.h"
@@ -8,6 +9,7 @@
 #include "fillsign/FillTickController.h"
 #include "menus/ComponentMenuitemProperty.h"
 #include "page/TPDFPage.h"
+#include "panels/ZQPropertyPanels.h"
 #include "pdfview/TPDFListView.h"
 #include "selects/ComponentSelectProperties.h"
 #include "toolbar/ZQPDFViewManager.h"
@@ -29,8 +31,7 @@ protected:
             document->insertPage(QSizeF(612, 792), i);
         view.setDocument(document);
         panel.pdfView = &view;
-        panel.viewManager = &manager;
-        panel.view();
+        panel.viewManager = manager;
     }
     void TearDown() override { annotest::clearKeys(markKeys()); }
 
@@ -46,8 +47,8 @@ protected:
         view.updateActiveAnnotations(list);
         panel.reloadData();
     }
-    QString opacityText() const { return panel.colorOpacitySelect->properties()->text.value_or(QString()); }
-    QString widthText() const { return panel.lineWidthSelect->properties()->text.value_or(QString()); }
+    QString opacityText() const { return panel.colorOpacitySelect->inputField->text(); }
+    QString widthText() const { return panel.lineWidthSelect->inputField->text(); }
     std::vector<int> pressed() const
     {
         std::vector<int> buttons;
@@ -59,7 +60,7 @@ protected:
 
     std::shared_ptr<TPDFDocument> document = annotest::documentWithPage();
     TPDFListView view;
-    ZQPDFViewManager manager;
+    std::shared_ptr<ZQPDFViewManager> manager = std::make_shared<ZQPDFViewManager>();
     FillTickController panel;
 };
 
@@ -98,7 +99,7 @@ TEST_F(FillSignMarksPanel, TypeRowFollowsTheSelection)
 
 TEST_F(FillSignMarksPanel, NothingSelectedEditsTheToolDefaults)
 {
-    manager.setSubToolMode(ZQPDFSubToolMode::fillFork);
+    manager->setSubToolMode(ZQPDFSubToolMode::fillFork);
     CSelfSignAnnotation::setDefaultOpacity(0.5, kCross);
     select({});
     EXPECT_TRUE(panel.typeBGView->isHidden());
@@ -107,11 +108,11 @@ TEST_F(FillSignMarksPanel, NothingSelectedEditsTheToolDefaults)
     panel.componentSelectTextDidEndEditingRemoveUnit(panel.lineWidthSelect, "7");
     EXPECT_EQ(CSelfSignAnnotation::defaultLineWidthWithAnnotationType(kCross), 7);
     EXPECT_EQ(CSelfSignAnnotation::defaultLineWidthWithAnnotationType(kTick), 2);
-    panel.applyColor(QColor(255, 0, 0));
+    panel.componentCColorDidChooseColor(panel.colorGroup, QColor(255, 0, 0));
     EXPECT_EQ(CSelfSignAnnotation::defaultColor(kCross), QColor(255, 0, 0));
     EXPECT_EQ(CSelfSignAnnotation::defaultColor(kTick), QColor(0, 0, 0));
 
-    manager.setSubToolMode(ZQPDFSubToolMode::none);
+    manager->setSubToolMode(ZQPDFSubToolMode::none);
     select({});
     EXPECT_EQ(opacityText(), "-");
     EXPECT_EQ(widthText(), "-");
@@ -166,7 +167,10 @@ TEST_F(FillSignMarksPanel, TypeChangePassesEachPageOnceInOrder)
     auto a = mark(kTick, 2), b = mark(kTick, 0), c = mark(kTick, 2);
     select({a, b, c});
     std::vector<std::shared_ptr<TPDFPage>> pages;
-    panel.updateBotaPDFViewCallback = [&pages](const std::vector<std::shared_ptr<TPDFPage>>& p) { pages = p; };
+    panel.updateBotaPDFViewCallback = [&pages](const std::vector<std::shared_ptr<TPDFAnnotation>>& marks) {
+        for (const auto& m : marks)
+            pages.push_back(m->page());
+    };
     panel.selectItemClick(panel.typeItems[1]);
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_EQ(pages[0], document->pageAtIndex(2));
@@ -176,4 +180,140 @@ TEST_F(FillSignMarksPanel, TypeChangePassesEachPageOnceInOrder)
         EXPECT_EQ(m->bounds().size(), QSizeF(20, 20));
     }
     EXPECT_EQ(pressed(), std::vector<int>{1});
+}
+
+namespace {
+
+const QString kPalette = "ZQ_Fill_TickColorsKey";
+
+std::vector<ComponentState> swatchStates(ComponentCColorGroup* group)
+{
+    std::vector<ComponentState> states;
+    for (ComponentCColorItem* item : group->items())
+        states.push_back(item->properties()->state);
+    return states;
+}
+
+bool anySwatchChosen(ComponentCColorGroup* group)
+{
+    const auto states = swatchStates(group);
+    return std::find(states.begin(), states.end(), ComponentState::pressed) != states.end();
+}
+
+class FillSignMarksColorRow : public FillSignMarksPanel {
+protected:
+    void SetUp() override
+    {
+        FillSignMarksPanel::SetUp();
+        annotest::clearKeys({kPalette});
+    }
+    void TearDown() override
+    {
+        annotest::clearKeys({kPalette});
+        FillSignMarksPanel::TearDown();
+    }
+    static QString storedHex(const char* key) { return annotest::store().stringForKey(key); }
+};
+
+}  // namespace
+
+TEST_F(FillSignMarksColorRow, DifferentColoursMarkNoSwatchAndAChoiceRecoloursAll)
+{
+    auto red = mark(kTick), blue = mark(kTick);
+    red->setLineColor(QColor(252, 31, 31));
+    blue->setLineColor(QColor(0, 175, 249));
+    select({red, blue});
+    EXPECT_FALSE(anySwatchChosen(panel.colorGroup));
+
+    panel.componentCColorDidChooseColor(panel.colorGroup, QColor(255, 144, 0));
+    for (const auto& m : {red, blue})
+        EXPECT_EQ(m->lineColor(), QColor(255, 144, 0));
+    EXPECT_EQ(CSelfSignAnnotation::defaultColor(kTick), QColor(255, 144, 0));
+    EXPECT_EQ(CSelfSignAnnotation::defaultColor(kCross), QColor(0, 0, 0));
+    // The same colour now: the orange swatch (the third of the built-in row) is the chosen one.
+    EXPECT_EQ(swatchStates(panel.colorGroup)[2], ComponentState::pressed);
+
+    // No colour changes nothing.
+    panel.componentCColorDidChooseColor(panel.colorGroup, std::nullopt);
+    EXPECT_EQ(red->lineColor(), QColor(255, 144, 0));
+}
+
+TEST_F(FillSignMarksColorRow, NothingSelectedWithTheCrossToolShowsAndStoresTheCrossColour)
+{
+    CSelfSignAnnotation::setDefaultColor(QColor(0, 225, 146), kCross);
+    const struct {
+        const char* what;
+        ZQPDFSubToolMode tool;
+        std::optional<QColor> shown;
+    } cases[] = {
+        {"cross tool", ZQPDFSubToolMode::fillFork, QColor(0, 225, 146)},
+        {"no mark tool", ZQPDFSubToolMode::none, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        manager->setSubToolMode(c.tool);
+        select({});
+        EXPECT_EQ(panel.colorGroup->currentColor, c.shown);
+        EXPECT_EQ(anySwatchChosen(panel.colorGroup), c.shown.has_value());
+    }
+    // With no mark tool a choice stores nothing.
+    panel.componentCColorDidChooseColor(panel.colorGroup, QColor(252, 31, 31));
+    EXPECT_EQ(CSelfSignAnnotation::defaultColor(kCross), QColor(0, 225, 146));
+    EXPECT_EQ(CSelfSignAnnotation::defaultColor(kTick), QColor(0, 0, 0));
+}
+
+TEST_F(FillSignMarksColorRow, StoredPaletteFillsTheSwatchesOnlyWhenItHasFiveColours)
+{
+    const QList<QColor> builtIn = ZQAnnotationPropertiesColorManager::manager().defaultColorsWithKey(kPalette);
+    ASSERT_EQ(builtIn.size(), 5);
+    const auto colours = [this] {
+        QList<QColor> shown;
+        for (ComponentCColorItem* item : panel.colorGroup->items())
+            shown.append(item->properties()->color.value_or(QColor()));
+        shown.append(panel.colorGroup->customColorItem->properties()->color.value_or(QColor()));
+        return shown;
+    };
+    select({});
+    EXPECT_EQ(colours(), builtIn);
+
+    const QList<QColor> five = {Qt::red, Qt::green, Qt::blue, Qt::cyan, Qt::magenta};
+    panel.componentCColorGroupColorsUpdates(panel.colorGroup, five);
+    EXPECT_EQ(ZQAnnotationPropertiesColorManager::manager().storedColors(kPalette), five);
+    panel.reloadData();
+    EXPECT_EQ(colours(), five);
+
+    // Four colours leave the row as it was.
+    ZQAnnotationPropertiesColorManager::manager().updateDefaultColors({Qt::white, Qt::white, Qt::white, Qt::white},
+                                                                      kPalette);
+    panel.reloadData();
+    EXPECT_EQ(colours(), five);
+}
+
+TEST_F(FillSignMarksColorRow, SwatchMenuRestoresTheBuiltInColourOntoTheMarks)
+{
+    EXPECT_EQ(panel.componentCColorDidRightMouseUpWithStrings(nullptr),
+              (QStringList{"Change Color", "Restore Default Colors"}));
+    ZQAnnotationPropertiesColorManager::manager().updateDefaultColors(
+        {Qt::black, Qt::black, Qt::black, Qt::black, Qt::black}, kPalette);
+    auto tick = mark(kTick);
+    tick->setLineColor(QColor(Qt::black));
+    select({tick});
+    ComponentCColorItem* fourth = panel.colorGroup->items()[3];
+    panel.colorGroup->componentCColorDidRightMenuItemClicked(fourth, item("Restore Default Colors"));
+    EXPECT_EQ(tick->lineColor(), QColor(0, 225, 146));
+    EXPECT_EQ(CSelfSignAnnotation::defaultColor(kTick), QColor(0, 225, 146));
+    panel.colorGroup->colorPanelUpdated();
+    EXPECT_EQ(ZQAnnotationPropertiesColorManager::manager().storedColors(kPalette).value(3), QColor(0, 225, 146));
+
+    // "Change Color" then a pick in the colour panel: the swatch and the mark take it.
+    panel.colorGroup->componentCColorDidRightMenuItemClicked(fourth, item("Change Color"));
+    panel.colorChoose(QColor(105, 44, 255));
+    EXPECT_EQ(fourth->properties()->color, QColor(105, 44, 255));
+    EXPECT_EQ(tick->lineColor(), QColor(105, 44, 255));
+}
+
+TEST_F(FillSignMarksPanel, HostMakesThisPanelForTheMarkTools)
+{
+    std::unique_ptr<ZQRightSidePanel> made(makePropertyPanel(ZQRightPanelKind::fillTick));
+    EXPECT_NE(dynamic_cast<FillTickController*>(made.get()), nullptr);
 }

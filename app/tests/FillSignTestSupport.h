@@ -15,4 +15,14 @@ inline QStringList markKeys()
     return keys;
 }
 
+// Every settings key of the text and date marks' defaults.
+inline QStringList dateKeys()
+{
+    QStringList keys;
+    for (const char* word : {"TypeIndex", "ShowTime", "FontName", "FontStyle", "FontSize", "FontAlign", "FontColor",
+                             "FillColor", "Opacity"})
+        keys << QString("CAnnotationSelfSignDate_%1_Key").arg(word);
+    return keys;
+}
+
 }  // namespace fillsigntest

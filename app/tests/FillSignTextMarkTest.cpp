@@ -1,4 +1,5 @@
 #include "AnnotationTestSupport.h"
+#include "FillSignTestSupport.h"
 
 #include "document/TPDFDocument.h"
 #include "fillsign/CSelfSignAnnotationFreeText.h"
@@ -13,13 +14,7 @@ using Mark = CSelfSignAnnotationFreeText;
 
 namespace {
 
-const QStringList kKeys = {
-    "CAnnotationSelfSignDate_TypeIndex_Key", "CAnnotationSelfSignDate_ShowTime_Key",
-    "CAnnotationSelfSignDate_FontName_Key",  "CAnnotationSelfSignDate_FontStyle_Key",
-    "CAnnotationSelfSignDate_FontSize_Key",  "CAnnotationSelfSignDate_FontAlign_Key",
-    "CAnnotationSelfSignDate_FontColor_Key", "CAnnotationSelfSignDate_FillColor_Key",
-    "CAnnotationSelfSignDate_Opacity_Key",
-};
+const QStringList kKeys = fillsigntest::dateKeys();
 
 const QDateTime kFifthOfMarch(QDate(2026, 3, 5), QTime(14, 7, 9));
 

@@ -17,6 +17,7 @@
 #include "annotations/TPDFTextAnnotation.h"
 #include "annotations/TPDFTextWidgetAnnotation.h"
 #include "controls/ComponentButton.h"
+#include "annotations/defaults/TPDFAnnotationModelSeams.h"
 #include "annotations/extensions/TPDFAnnotationExtension.h"
 #include "navigation/ComponentDivider.h"
 #include "navigation/ComponentEmpty.h"
@@ -46,6 +47,12 @@ bool is(const std::shared_ptr<TPDFAnnotation>& annotation)
 bool isSelfSignMark(const TPDFAnnotation& annotation)
 {
     return TPDFAnnotationExtension::extensionFor(annotation).isSelfSignMark(annotation);
+}
+
+// A fill-and-sign text or date mark, a text box of its own class.
+bool isSelfSignText(const TPDFAnnotation& annotation)
+{
+    return dynamic_cast<const TPDFSelfSignText*>(&annotation) != nullptr;
 }
 
 // Two or more annotations of more than one class.
@@ -99,7 +106,7 @@ std::optional<Kind> annotatingPanel(Sub sub, const std::shared_ptr<TPDFAnnotatio
     if (is<TPDFMarkupAnnotation>(first) || inRange(sub, {Sub::highlight, Sub::underline, Sub::waveline, Sub::strikethrough}))
         return Kind::markup;
     if (is<TPDFFreeTextAnnotation>(first))
-        return isSelfSignMark(*first) || sub == Sub::fillDate ? Kind::fillDate : Kind::textBox;
+        return isSelfSignText(*first) || sub == Sub::fillDate ? Kind::fillDate : Kind::textBox;
     if (is<TPDFTextAnnotation>(first) || sub == Sub::note)
         return Kind::note;
     if (is<TPDFInkAnnotation>(first) || sub == Sub::pen)
