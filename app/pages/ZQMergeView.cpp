@@ -50,6 +50,10 @@ public:
         auto* box = new QComboBox(parent);
         box->setEditable(true);
         box->addItems(ZQMergeFileTableModel::rangeTexts());
+        box->lineEdit()->setPlaceholderText(appLocalizedString("e.g. 1,3-5,10"));
+        // The entry follows every keystroke of a typed range, not only the end of editing.
+        auto* delegate = const_cast<RangeDelegate*>(this);
+        connect(box, &QComboBox::editTextChanged, delegate, [delegate, box] { emit delegate->commitData(box); });
         return box;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
@@ -237,6 +241,8 @@ bool ZQMergeFileTableModel::dropMimeData(const QMimeData* data, Qt::DropAction, 
     }
     if (!data->hasFormat(kDraggedType))
         return false;
+    if (rowsWillMove)
+        rowsWillMove();
     // A drop onto a row rather than between rows is refused.
     if (row < 0 && parent.isValid())
         return false;
@@ -300,6 +306,11 @@ ZQMergeView::ZQMergeView(QWidget* parent) : QWidget(parent)
     revealFile = [](const QString& path) { ZQTools::viewFileAt(path); };
     m_model = new ZQMergeFileTableModel(&files, this);
     m_model->dropFiles = [this](const QStringList& paths) { addDroppedFiles(paths); };
+    // Moved rows are no longer selected: the marks would stand on other rows' places.
+    m_model->rowsWillMove = [this] {
+        cancelAllSelect();
+        selectModels.clear();
+    };
     m_table = new QTableView;
     m_table->setModel(m_model);
     auto* rows = new ZQNMergeTableRowView(m_table);
@@ -408,7 +419,12 @@ ZQMergeView::ZQMergeView(QWidget* parent) : QWidget(parent)
     reloadData();
 }
 
-ZQMergeView::~ZQMergeView() = default;
+ZQMergeView::~ZQMergeView()
+{
+    // The table and any open cell editor read the list while they go; they go before it does.
+    m_table->viewport()->removeEventFilter(this);
+    delete m_table;
+}
 
 void ZQMergeView::addFilePathsWithUrls(const QStringList& paths)
 {

@@ -55,6 +55,8 @@ public:
 
     // Files dropped from outside go here.
     std::function<void(const QStringList&)> dropFiles;
+    // Before rows dragged inside the table move.
+    std::function<void()> rowsWillMove;
 
 private:
     ZQMergeFiles* m_files;

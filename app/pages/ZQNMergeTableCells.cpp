@@ -168,7 +168,10 @@ void ZQMergeBlankView::updateUIThemeColor()
     setStyleSheet(QStringLiteral("ZQMergeBlankView { background: %1; }")
                       .arg(library->getComponentColorFromKey(QStringLiteral("colorBg/layout-low")).name()));
     QFont title = library->getFontFromKey(QStringLiteral("mac/body-s-medium"));
-    title.setPointSizeF(title.pointSizeF() * 1.3);
+    if (title.pixelSize() > 0)
+        title.setPixelSize(title.pixelSize() * 4 / 3);
+    else
+        title.setPointSizeF(title.pointSizeF() * 4 / 3);
     m_title->setFont(title);
     m_subtitle->setFont(library->getFontFromKey(QStringLiteral("mac/body-s-regular")));
     const QString color = library->getComponentColorFromKey(QStringLiteral("colorText/1")).name();

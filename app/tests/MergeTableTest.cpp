@@ -9,6 +9,7 @@
 #include "theme/ComponentLibrary.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -228,11 +229,15 @@ TEST_F(MergeTableTest, RowsMoveTogetherToTheGapTheyAreDroppedIn)
     for (const auto& drag : drags) {
         view.files.clear();
         addFiles({"A.pdf", "B.pdf", "C.pdf", "D.pdf"});
+        selectRows({0});
         QMimeData data;
         data.setData(ZQMergeFileTableModel::kDraggedType, drag.rows);
         EXPECT_TRUE(view.model()->dropMimeData(&data, Qt::MoveAction, drag.gap, 0, {})) << drag.rows.constData();
         EXPECT_EQ(names(), drag.order) << drag.rows.constData();
         EXPECT_EQ(view.model()->index(3, ZQMergeFileTableModel::numberColumn).data().toString(), "4");
+        // No mark is left standing on a row that moved.
+        EXPECT_TRUE(view.selectModels.empty());
+        EXPECT_FALSE(std::any_of(view.files.begin(), view.files.end(), [](const auto& file) { return file->select(); }));
     }
     // Onto a row rather than between rows, or with rows that are not there: nothing moves.
     QMimeData onto;
@@ -320,6 +325,27 @@ TEST_F(MergeTableTest, ContextMenuActsOnTheSelection)
     view.selectAllFiles();
     EXPECT_EQ(selectedNames(), (QStringList{"c", "d"}));
     EXPECT_TRUE(view.files[0]->select() && view.files[1]->select());
+}
+
+TEST_F(MergeTableTest, PageRangeCellFollowsEachKeystroke)
+{
+    addFiles({"a.pdf"});
+    view.show();
+    const QModelIndex range = view.model()->index(0, ZQMergeFileTableModel::rangeColumn);
+    view.tableView()->edit(range);
+    auto* box = view.tableView()->viewport()->findChild<QComboBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->lineEdit()->placeholderText(), "e.g. 1,3-5,10");
+    ZQFileAttribute& file = *view.files[0];
+    for (const QString& typed : {"1", "1-", "1-3"}) {
+        box->setEditText(typed);
+        EXPECT_EQ(file.pagesType(), ZQFileAttribute::CustomPages);
+        EXPECT_EQ(file.pagesString(), typed);
+    }
+    // A listed choice keeps the typed range as it was.
+    box->setCurrentIndex(1);
+    EXPECT_EQ(file.pagesType(), ZQFileAttribute::OddPages);
+    EXPECT_EQ(file.pagesString(), "1-3");
 }
 
 TEST_F(MergeTableTest, OnlyTheLastHoveredRowIsMarked)
