@@ -119,12 +119,13 @@ void ZQExtractWindowController::initContentView()
     connect(m_pageRangeSelect, &QComboBox::activated, this, [this](int index) { selectPageRangeItem(index); });
     connect(m_cancelButton, &QPushButton::clicked, this, &ZQExtractWindowController::cancelButtonClicked);
     connect(m_confirmButton, &QPushButton::clicked, this, &ZQExtractWindowController::openButtonClicked);
-    m_cancelButton->setShortcut(Qt::Key_Escape);
     m_confirmButton->setDefault(true);
     for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto* confirm = new QShortcut(QKeySequence(key), window());
         connect(confirm, &QShortcut::activated, this, &ZQExtractWindowController::openButtonClicked);
     }
+    auto* cancel = new QShortcut(QKeySequence(Qt::Key_Escape), window());
+    connect(cancel, &QShortcut::activated, this, &ZQExtractWindowController::cancelButtonClicked);
 
     int row = 0;
     grid->addWidget(m_titleLabel, row++, 0, 1, 2);
@@ -151,8 +152,11 @@ void ZQExtractWindowController::initData()
     selectPageRangeItem(allPages);
     updateModeRadios();
     loadDocument();
-    if (QWidget* focused = window()->focusWidget())
-        focused->clearFocus();
+    // No control starts focused: the window itself holds the focus until the user picks one.
+    QWidget* sheet = window();
+    if (sheet->focusPolicy() == Qt::NoFocus)
+        sheet->setFocusPolicy(Qt::ClickFocus);
+    sheet->setFocus();
 }
 
 void ZQExtractWindowController::updateUIThemeColor()

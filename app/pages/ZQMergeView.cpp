@@ -9,6 +9,7 @@
 #include "platform/DocumentPrompts.h"
 #include "platform/SettingsStore.h"
 #include "maincontroller/ZQPasswordInputWindow.h"
+#include "theme/ComponentLibrary.h"
 #include "tools/ZQTools.h"
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQDataManager.h"
@@ -16,6 +17,7 @@
 
 #include <QComboBox>
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
 #include <QTimer>
 #include <QToolButton>
@@ -148,8 +150,18 @@ QVariant ZQMergeFileTableModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= rowCount())
         return {};
     const ZQFileAttribute& file = *(*m_files)[size_t(index.row())];
-    if (role == Qt::DecorationRole && index.column() == nameColumn)
-        return file.fileImage().scaled(kThumbnailSide, kThumbnailSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (role == Qt::DecorationRole && index.column() == nameColumn) {
+        QImage thumbnail =
+            file.fileImage().scaled(kThumbnailSide, kThumbnailSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        if (!thumbnail.isNull() && !file.isLocked()) {
+            // A white page keeps its edge on a white row.
+            thumbnail.convertTo(QImage::Format_ARGB32_Premultiplied);
+            QPainter painter(&thumbnail);
+            painter.setPen(ComponentLibrary::shared()->getComponentColorFromKey(QStringLiteral("colorBorder/3-default")));
+            painter.drawRect(thumbnail.rect().adjusted(0, 0, -1, -1));
+        }
+        return thumbnail;
+    }
     if (role == Qt::ToolTipRole && file.isLocked() && (index.column() == nameColumn || index.column() == pagesColumn))
         return appLocalizedString("Encrypted file, click the file and enter password to continue.");
     if (role != Qt::DisplayRole && role != Qt::EditRole)

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -267,6 +268,21 @@ TEST_F(ExtractSheetTest, ARestrictedFileWaitsForItsOwnerPassword)
     EXPECT_EQ(asked, 2);
     ASSERT_NE(unlocked->pdfDocument, nullptr);
     EXPECT_EQ(unlocked->pdfDocument->pageCount(), 6u);
+    EXPECT_EQ(closed, 1);
+}
+
+TEST_F(ExtractSheetTest, ReturnExtractsAndEscapeCancels)
+{
+    auto sheet = open(report);
+    QWidget* window = sheet->window();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(panels.size(), 1u);
+    EXPECT_EQ(closed, 0);
+    QTest::keyClick(window, Qt::Key_Escape);
+    settle();
     EXPECT_EQ(closed, 1);
 }
 
