@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTableView>
@@ -337,7 +338,7 @@ TEST_F(MergeTableTest, PageRangeCellFollowsEachKeystroke)
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->lineEdit()->placeholderText(), "e.g. 1,3-5,10");
     ZQFileAttribute& file = *view.files[0];
-    for (const QString& typed : {"1", "1-", "1-3"}) {
+    for (const QString typed : {"1", "1-", "1-3"}) {
         box->setEditText(typed);
         EXPECT_EQ(file.pagesType(), ZQFileAttribute::CustomPages);
         EXPECT_EQ(file.pagesString(), typed);
@@ -374,7 +375,7 @@ TEST_F(MergeTableTest, SelectingALockedFileAsksForItsPassword)
     selectRows({0});
     EXPECT_EQ(view.findChild<ZQPasswordInputWindow*>(), nullptr);
     selectRows({1});
-    auto* prompt = view.findChild<ZQPasswordInputWindow*>();
+    QPointer<ZQPasswordInputWindow> prompt = view.findChild<ZQPasswordInputWindow*>();
     ASSERT_NE(prompt, nullptr);
     EXPECT_EQ(selectedNames(), QStringList{"locked"});
     const auto press = [&](const QString& password) {
@@ -388,7 +389,7 @@ TEST_F(MergeTableTest, SelectingALockedFileAsksForItsPassword)
     EXPECT_TRUE(prompt->isVisible());
     EXPECT_TRUE(view.files[1]->isLocked());
     press("user");
-    EXPECT_FALSE(prompt->isVisible());
+    EXPECT_TRUE(!prompt || !prompt->isVisible());
     EXPECT_FALSE(view.files[1]->isLocked());
     EXPECT_EQ(view.files[1]->password(), "user");
     EXPECT_EQ(view.model()->index(1, ZQMergeFileTableModel::pagesColumn).data().toInt(), 1);
