@@ -1,22 +1,20 @@
 #include "pages/ZQExtractWindowController.h"
 
 #include "document/TPDFDocument.h"
+#include "pages/ZQNExtractSheetTools.h"
 #include "shell/ZQAppStandIns.h"
 #include "theme/ComponentLibrary.h"
-#include "tools/ZQAlertTool.h"
 #include "tools/ZQAppearance.h"
 #include "tools/ZQNFileAttribute.h"
 #include "tools/ZQTools.h"
 #include "view/TPDFView.h"
 #include "widgets/CustomAlertView.h"
 #include "widgets/ZQPreViews.h"
-#include "widgets/base/ZQBaseWindow.h"
 #include "widgets/base/ZQOwnerPasswordGate.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
@@ -53,19 +51,8 @@ ZQExtractWindowController::ZQExtractWindowController(QObject* parent)
             ZQTools::viewFileAt(files.first());
     };
     runTargetPanel = [this](const TargetPanel& panel, std::function<void(const std::optional<QString>&)> answer) {
-        auto* dialog = new QFileDialog(window());
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        if (panel.folder) {
-            dialog->setFileMode(QFileDialog::Directory);
-            dialog->setOption(QFileDialog::ShowDirsOnly);
-        } else {
-            dialog->setAcceptMode(QFileDialog::AcceptSave);
-            dialog->setNameFilter(panel.fileType.toUpper() + " (*." + panel.fileType + ")");
-            dialog->setDefaultSuffix(panel.fileType);
-            dialog->selectFile(panel.proposedName);
-        }
-        connect(dialog, &QFileDialog::fileSelected, dialog, [answer](const QString& path) { answer(path); });
-        dialog->open();
+        ZQNExtractSheetTools::openTargetPanel(window(), panel.folder, panel.fileType, panel.proposedName,
+                                              [answer](const QString& path) { answer(path); });
     };
 }
 
@@ -84,8 +71,7 @@ void ZQExtractWindowController::initContentView()
 {
     if (m_titleLabel)
         return;
-    auto* base = qobject_cast<ZQBaseWindow*>(window());
-    QWidget* content = base && base->contentView() ? base->contentView() : window();
+    QWidget* content = ZQNExtractSheetTools::contentHost(window());
     auto* layout = new QHBoxLayout(content);
     m_previewBGView = new QWidget;
     m_previewBGView->setObjectName(QStringLiteral("previewBGView"));
@@ -333,8 +319,7 @@ void ZQExtractWindowController::openButtonClicked()
         break;
     }
     if (pages.isEmpty()) {
-        ZQAlertTool::runModel(ZQAlertTool::Warning, appLocalizedString("Invalid page range"), QString(),
-                              {appLocalizedString("OK")});
+        ZQNExtractSheetTools::alertInvalidRange();
         return;
     }
     resultIndexs.clear();
@@ -359,8 +344,7 @@ void ZQExtractWindowController::openButtonClicked()
 void ZQExtractWindowController::runWithWaitingView(const QString& path, bool perPage)
 {
     removeWaitingView();
-    auto* base = qobject_cast<ZQBaseWindow*>(window());
-    QWidget* content = base && base->contentView() ? base->contentView() : window();
+    QWidget* content = ZQNExtractSheetTools::contentHost(window());
     m_waitingView = new WaitingView(content);
     m_waitingView->setGeometry(content->rect());
     m_waitingView->startAnimation();
@@ -387,9 +371,7 @@ void ZQExtractWindowController::runWriter(const QString& path, bool perPage)
     }
     removeWaitingView();
     if (outcome.tooLarge)
-        ZQAlertTool::runModel(ZQAlertTool::Warning,
-                              appLocalizedString("Extraction failed. The image exceeds 30 MB. Please try again."),
-                              QString(), {appLocalizedString("OK")});
+        ZQNExtractSheetTools::alertTooLarge();
     // Nothing written: the sheet stays open for another try.
     if (!outcome.reveal.isEmpty()) {
         endOwnSheet();
