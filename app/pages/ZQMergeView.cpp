@@ -407,9 +407,12 @@ ZQMergeView::ZQMergeView(QWidget* parent) : QWidget(parent)
         connect(input, &QLineEdit::editingFinished, this,
                 [this] { setCustomSize(m_widthInput->text(), m_heightInput->text()); });
     }
-    sizes->addWidget(new QLabel(appLocalizedString("Width (mm)")), 1, 0);
+    m_widthLabel = new QLabel;
+    m_heightLabel = new QLabel;
+    m_boxLabel = new QLabel;
+    sizes->addWidget(m_widthLabel, 1, 0);
     sizes->addWidget(m_widthInput, 1, 1);
-    sizes->addWidget(new QLabel(appLocalizedString("Height (mm)")), 1, 2);
+    sizes->addWidget(m_heightLabel, 1, 2);
     sizes->addWidget(m_heightInput, 1, 3);
     m_sizeButtons.front()->setChecked(true);
 
@@ -424,11 +427,45 @@ ZQMergeView::ZQMergeView(QWidget* parent) : QWidget(parent)
     buttons->addWidget(m_mergeButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(m_stack, 1);
-    layout->addWidget(new QLabel(appLocalizedString("Page Size")));
+    layout->addWidget(m_boxLabel);
     layout->addLayout(sizes);
     layout->addLayout(buttons);
     setAcceptDrops(true);
+    updateUILanguage();
+    m_hooks.observe(this, [this] { updateUIThemeColor(); }, [this] { updateUILanguage(); });
     reloadData();
+}
+
+void ZQMergeView::updateUIThemeColor()
+{
+    m_blankView->updateUIThemeColor();
+    m_table->viewport()->update();
+    m_table->horizontalHeader()->viewport()->update();
+}
+
+void ZQMergeView::updateUILanguage()
+{
+    m_blankView->updateUILanguage();
+    m_model->reload();
+    for (QRadioButton* radio : m_sizeButtons)
+        radio->setText(appLocalizedString(radio->property("sizeTitle").toString()));
+    const QList<QAction*> items = m_groupView->actions();
+    const char* const itemTitles[] = {"Add Files", "Add Folder"};
+    for (qsizetype i = 0; i < items.size() && i < 2; ++i)
+        items[i]->setText(appLocalizedString(itemTitles[i]));
+    if (m_rightMenu) {
+        const QList<QAction*> commands = m_rightMenu->actions();
+        const char* const commandTitles[] = {"Show in Finder", "Select All", "Remove"};
+        for (qsizetype i = 0; i < commands.size() && i < 3; ++i)
+            commands[i]->setText(appLocalizedString(commandTitles[i]));
+    }
+    m_addFileButton->setText(appLocalizedString("Add Files"));
+    m_clearButton->setText(appLocalizedString("Clear"));
+    m_clearButton->setToolTip(appLocalizedString("Delete"));
+    m_mergeButton->setText(appLocalizedString("Merge"));
+    m_widthLabel->setText(appLocalizedString("Width (mm)"));
+    m_heightLabel->setText(appLocalizedString("Height (mm)"));
+    m_boxLabel->setText(appLocalizedString("Page size:"));
 }
 
 ZQMergeView::~ZQMergeView()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/base/ZQAppearanceHooks.h"
+
 #include <QAbstractTableModel>
 #include <QSizeF>
 #include <QWidget>
@@ -9,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -84,6 +87,9 @@ public:
     // Images become one-page PDF files first (images first, in order), then the other files.
     void addDroppedFiles(const QStringList& paths);
     void reloadData();
+    // Colours and texts again, on each change of the theme or the language.
+    void updateUIThemeColor();
+    void updateUILanguage();
     bool isOriginalSize() const;
     // Picks one of "Original Size", "A4", "A3", "U.S.Letter", "U.S.Legal" or "Custom".
     void chooseSize(const QString& title);
@@ -152,6 +158,10 @@ private:
     QToolButton* m_addFileDownButton = nullptr;
     QMenu* m_groupView = nullptr;
     QMenu* m_rightMenu = nullptr;
+    QLabel* m_widthLabel = nullptr;
+    QLabel* m_heightLabel = nullptr;
+    QLabel* m_boxLabel = nullptr;
+    ZQAppearanceHooks m_hooks;
     QPushButton* m_clearButton = nullptr;
     QPushButton* m_mergeButton = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "maincontroller/ZQPasswordInputWindow.h"
 #include "platform/SettingsStore.h"
 #include "support/FixtureFolder.h"
+#include "theme/Appearance.h"
 #include "theme/ComponentLibrary.h"
 
 #include <QAction>
@@ -106,6 +107,27 @@ TEST_F(MergeTableTest, ButtonsAndEmptyAreaFollowTheFileCount)
         EXPECT_EQ(view.clearButton()->isEnabled(), c.clear);
         EXPECT_EQ(view.mergeButton()->isEnabled(), c.merge);
     }
+}
+
+TEST_F(MergeTableTest, EmptyAreaFollowsTheTheme)
+{
+    const auto background = [&] { return view.blankView()->grab().toImage().pixelColor(2, 2); };
+    const auto appearance = [](bool dark) {
+        ComponentAppearance::setApplicationAppearance(dark);
+        ComponentLibrary::shared()->isDarkMode = dark;
+        ComponentLibrary::shared()->parserExcel(QString());
+        orlo::NotificationCenter::defaultCenter().post(APPAppearanceChangedNotificationName);
+        QCoreApplication::processEvents();
+    };
+    view.show();
+    const QColor light = token("colorBg/layout-low");
+    EXPECT_EQ(background(), light);
+    appearance(true);
+    EXPECT_NE(token("colorBg/layout-low"), light);
+    EXPECT_EQ(background(), token("colorBg/layout-low"));
+    appearance(false);
+    ComponentAppearance::setApplicationAppearance(std::nullopt);
+    EXPECT_EQ(background(), light);
 }
 
 TEST_F(MergeTableTest, RowBackgroundShowsSelectionOrHover)
