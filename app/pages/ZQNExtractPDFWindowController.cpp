@@ -1,15 +1,13 @@
 #include "pages/ZQNExtractPDFWindowController.h"
 
 #include "document/TPDFDocument.h"
+#include "pages/ZQNExtractSheetTools.h"
 #include "shell/ZQAppStandIns.h"
-#include "tools/ZQAlertTool.h"
 #include "tools/ZQNFileAttribute.h"
 #include "view/TPDFView.h"
-#include "widgets/base/ZQBaseWindow.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -140,37 +138,25 @@ void ZQNExtractPDFWindowController::extractButtonClicked()
         return;
     updateResultIndexs();
     if (resultIndexs.empty()) {
-        ZQAlertTool::runModel(ZQAlertTool::Warning, appLocalizedString("Invalid page range"), QString(),
-                              {appLocalizedString("OK")});
+        ZQNExtractSheetTools::alertInvalidRange();
         return;
     }
-    auto* dialog = new QFileDialog(window());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    if (eachPage()) {
-        dialog->setFileMode(QFileDialog::Directory);
-        dialog->setOption(QFileDialog::ShowDirsOnly);
-    } else {
-        const QString type = extractMode == ExtractModeType::asImage ? "png" : "pdf";
-        dialog->setAcceptMode(QFileDialog::AcceptSave);
-        dialog->setNameFilter(type.toUpper() + " (*." + type + ")");
-        dialog->setDefaultSuffix(type);
-        dialog->selectFile(ZQNExtractWriters::baseName(*orgDocument) + "_extract");
-    }
     QPointer<ZQNExtractPDFWindowController> alive = this;
-    connect(dialog, &QFileDialog::fileSelected, this, [alive](const QString& target) {
-        QTimer::singleShot(0, [alive, target] {
-            if (alive)
-                alive->extractTo(target);
-        });
-    });
-    dialog->open();
+    const QString type = extractMode == ExtractModeType::asImage ? "png" : "pdf";
+    ZQNExtractSheetTools::openTargetPanel(window(), eachPage(), type,
+                                          ZQNExtractWriters::baseName(*orgDocument) + "_extract",
+                                          [alive](const QString& target) {
+                                              QTimer::singleShot(0, [alive, target] {
+                                                  if (alive)
+                                                      alive->extractTo(target);
+                                              });
+                                          });
 }
 
 void ZQNExtractPDFWindowController::extractTo(const QString& target)
 {
     removeWaitingView();
-    auto* base = qobject_cast<ZQBaseWindow*>(window());
-    QWidget* content = base && base->contentView() ? base->contentView() : window();
+    QWidget* content = ZQNExtractSheetTools::contentHost(window());
     auto* cover = new QWidget(content);
     cover->setAttribute(Qt::WA_StyledBackground);
     cover->setStyleSheet("background: rgba(0, 0, 0, 40)");
@@ -198,9 +184,7 @@ void ZQNExtractPDFWindowController::runWriter(const QString& target)
         ZQNExtractWriters::run(extractMode, eachPage(), *orgDocument, resultIndexs, target, background);
     removeWaitingView();
     if (outcome.tooLarge)
-        ZQAlertTool::runModel(ZQAlertTool::Warning,
-                              appLocalizedString("Extraction failed. The image exceeds 30 MB. Please try again."),
-                              QString(), {appLocalizedString("OK")});
+        ZQNExtractSheetTools::alertTooLarge();
     if (!outcome.reveal.isEmpty()) {
         if (deleteAfter() && deleteHandle)
             deleteHandle(resultIndexs);
@@ -241,8 +225,7 @@ void ZQNExtractPDFWindowController::radioClicked(QRadioButton* radio)
 
 void ZQNExtractPDFWindowController::initContentView()
 {
-    auto* base = qobject_cast<ZQBaseWindow*>(window());
-    QWidget* content = base && base->contentView() ? base->contentView() : window();
+    QWidget* content = ZQNExtractSheetTools::contentHost(window());
     auto* grid = new QGridLayout(content);
     m_titleLabel = new QLabel;
     m_extractModeLabel = new QLabel;

@@ -1,0 +1,48 @@
+#include "pages/ZQNExtractSheetTools.h"
+
+#include "shell/ZQAppStandIns.h"
+#include "tools/ZQAlertTool.h"
+#include "widgets/base/ZQBaseWindow.h"
+
+#include <QFileDialog>
+
+namespace ZQNExtractSheetTools {
+
+void openTargetPanel(QWidget* parent, bool folder, const QString& fileType, const QString& proposedName,
+                     std::function<void(const QString&)> chosen)
+{
+    auto* dialog = new QFileDialog(parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    if (folder) {
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setOption(QFileDialog::ShowDirsOnly);
+    } else {
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setNameFilter(fileType.toUpper() + " (*." + fileType + ")");
+        dialog->setDefaultSuffix(fileType);
+        dialog->selectFile(proposedName);
+    }
+    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, std::move(chosen));
+    dialog->open();
+}
+
+void alertInvalidRange()
+{
+    ZQAlertTool::runModel(ZQAlertTool::Warning, appLocalizedString("Invalid page range"), QString(),
+                          {appLocalizedString("OK")});
+}
+
+void alertTooLarge()
+{
+    ZQAlertTool::runModel(ZQAlertTool::Warning,
+                          appLocalizedString("Extraction failed. The image exceeds 30 MB. Please try again."), QString(),
+                          {appLocalizedString("OK")});
+}
+
+QWidget* contentHost(QWidget* window)
+{
+    auto* base = qobject_cast<ZQBaseWindow*>(window);
+    return base && base->contentView() ? base->contentView() : window;
+}
+
+}  // namespace ZQNExtractSheetTools
