@@ -8,7 +8,6 @@ namespace {
 
 struct Preset {
     ZQEditPDFTextFontType type;
-    const char* raw;
     const char* key;
     const char* style;
     const char* size;
@@ -16,14 +15,14 @@ struct Preset {
 };
 
 constexpr std::array<Preset, 8> kPresets{{
-    {ZQEditPDFTextFontType::commonly, "Commonly", "Commonly", "Regular", "12.0", false},
-    {ZQEditPDFTextFontType::customize, "Customize", "Customize", "Regular", "12.0", false},
-    {ZQEditPDFTextFontType::h1, "H1 Headline", "H1", "Bold", "28.0", true},
-    {ZQEditPDFTextFontType::h2, "H2 Title", "H2", "Bold", "20.0", true},
-    {ZQEditPDFTextFontType::h3, "H3 Subtitle", "H3", "Bold", "16.0", true},
-    {ZQEditPDFTextFontType::b1, "B1 Text", "B1", "Regular", "14.0", false},
-    {ZQEditPDFTextFontType::b2, "B2 Small Text", "B2", "Regular", "12.0", false},
-    {ZQEditPDFTextFontType::b3, "B3 Description", "B3", "Regular", "8.0", false},
+    {ZQEditPDFTextFontType::commonly, "Commonly", "Regular", "12.0", false},
+    {ZQEditPDFTextFontType::customize, "Customize", "Regular", "12.0", false},
+    {ZQEditPDFTextFontType::h1Headline, "H1", "Bold", "28.0", true},
+    {ZQEditPDFTextFontType::h2Title, "H2", "Bold", "20.0", true},
+    {ZQEditPDFTextFontType::h3Subtitle, "H3", "Bold", "16.0", true},
+    {ZQEditPDFTextFontType::b1Text, "B1", "Regular", "14.0", false},
+    {ZQEditPDFTextFontType::b2SmallText, "B2", "Regular", "12.0", false},
+    {ZQEditPDFTextFontType::b3Description, "B3", "Regular", "8.0", false},
 }};
 
 const Preset& presetOf(ZQEditPDFTextFontType type) { return kPresets[size_t(type)]; }
@@ -44,16 +43,6 @@ bool isInteger(const QVariant& value)
 }
 
 }  // namespace
-
-QString rawValue(ZQEditPDFTextFontType type) { return QString::fromLatin1(presetOf(type).raw); }
-
-std::optional<ZQEditPDFTextFontType> fontTypeFromRawValue(const QString& raw)
-{
-    for (const Preset& preset : kPresets)
-        if (raw == QLatin1String(preset.raw))
-            return preset.type;
-    return std::nullopt;
-}
 
 QString settingsKey(ZQEditPDFTextFontType type)
 {
@@ -80,7 +69,7 @@ const QVariantMap& ZQEditPDFTextManager::defaultFontObjects()
                                {"italic", false}};
             if (preset.type == ZQEditPDFTextFontType::commonly)
                 record.insert("FontAlignment", 0);
-            made.insert(QString::fromLatin1(preset.raw), record);
+            made.insert(kEditPDFTextFontType.text(preset.type), record);
         }
         return made;
     }();
@@ -121,13 +110,13 @@ std::shared_ptr<ZQEditPDFTextFontModel> ZQEditPDFTextManager::fontObject(ZQEditP
     const QVariant stored = orlo::SettingsStore::standard().value(settingsKey(type));
     QVariantMap record = stored.typeId() == QMetaType::QVariantMap ? stored.toMap() : QVariantMap();
     if (record.isEmpty())
-        record = defaultFontObjects().value(rawValue(type)).toMap();
+        record = defaultFontObjects().value(kEditPDFTextFontType.text(type)).toMap();
     return modelFromRecord(record, type);
 }
 
 void ZQEditPDFTextManager::resetFontObject(ZQEditPDFTextFontType type)
 {
-    const auto builtIn = modelFromRecord(defaultFontObjects().value(rawValue(type)).toMap(), type);
+    const auto builtIn = modelFromRecord(defaultFontObjects().value(kEditPDFTextFontType.text(type)).toMap(), type);
     orlo::SettingsStore& store = orlo::SettingsStore::standard();
     store.setValue(settingsKey(type), recordOf(builtIn->fontName, builtIn->fontStyle, builtIn->fontSize,
                                                builtIn->alignment, builtIn->bold, builtIn->italic));
@@ -146,7 +135,7 @@ std::vector<std::shared_ptr<ZQEditPDFTextFontModel>> ZQEditPDFTextManager::fetch
 
 std::shared_ptr<ZQEditPDFTextFontModel> ZQEditPDFTextManager::fetchUserDefaultDataWithTypeStringWithType(const QString& raw) const
 {
-    const auto type = fontTypeFromRawValue(raw);
+    const auto type = kEditPDFTextFontType.fromText(raw);
     return type ? fontObject(*type) : nullptr;
 }
 
@@ -155,6 +144,6 @@ QStringList ZQEditPDFTextFontTypeWrapper::allValues()
     QStringList values;
     for (const Preset& preset : kPresets)
         if (preset.type != ZQEditPDFTextFontType::commonly)
-            values.append(QString::fromLatin1(preset.raw));
+            values.append(kEditPDFTextFontType.text(preset.type));
     return values;
 }

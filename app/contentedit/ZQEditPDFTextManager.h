@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/ZQTextEnumerations.h"
+
 #include <QColor>
 #include <QString>
 #include <QStringList>
@@ -10,13 +12,7 @@
 #include <optional>
 #include <vector>
 
-// The font presets of content-editing text, in their order.
-enum class ZQEditPDFTextFontType { commonly, customize, h1, h2, h3, b1, b2, b3 };
-
-// "Commonly", "Customize", "H1 Headline" ...
-QString rawValue(ZQEditPDFTextFontType type);
-// Exact match of a raw value; none for any other text.
-std::optional<ZQEditPDFTextFontType> fontTypeFromRawValue(const QString& raw);
+// The presets' raw values ("Commonly", "Customize", "H1 Headline" ...) are kEditPDFTextFontType's texts.
 // "TPDFFreeTextDefaultFontObjects_" and the short name (Commonly, Customize, H1 ... B3).
 QString settingsKey(ZQEditPDFTextFontType type);
 

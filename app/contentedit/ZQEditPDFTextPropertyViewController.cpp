@@ -37,13 +37,13 @@ QStringList presetIdentifiers()
 {
     QStringList keys;
     for (const QString& raw : ZQEditPDFTextFontTypeWrapper::allValues())
-        keys.append(settingsKey(*fontTypeFromRawValue(raw)));
+        keys.append(settingsKey(*kEditPDFTextFontType.fromText(raw)));
     return keys;
 }
 
 ZQEditPDFTextFontType typeForIdentifier(const QString& identifier)
 {
-    for (int type = int(ZQEditPDFTextFontType::h1); type <= int(ZQEditPDFTextFontType::b3); ++type)
+    for (int type = int(ZQEditPDFTextFontType::h1Headline); type <= int(ZQEditPDFTextFontType::b3Description); ++type)
         if (identifier == settingsKey(ZQEditPDFTextFontType(type)))
             return ZQEditPDFTextFontType(type);
     return ZQEditPDFTextFontType::customize;

@@ -37,7 +37,7 @@ public:
     std::shared_ptr<TPDFEditArea> currentArea;
     bool isBold = false;
     bool isItality = false;
-    ZQEditPDFTextFontType selCustomFontType = ZQEditPDFTextFontType::b1;
+    ZQEditPDFTextFontType selCustomFontType = ZQEditPDFTextFontType::b1Text;
     // The colour the row shows; none when the selection's colours differ.
     std::optional<QColor> currentColor;
 

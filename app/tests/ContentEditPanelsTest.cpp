@@ -159,7 +159,7 @@ TEST_F(ContentEditPanelsTest, PresetsApplyRedefineAndReset)
     text.reloadData();
     text.fontTitleSelect->selectItemAtIndex(1, false);
     text.componentSelectDidSelectWithView(text.fontTitleSelect, item("font H1 Headline", "TPDFFreeTextDefaultFontObjects_H1"));
-    EXPECT_EQ(text.selCustomFontType, ZQEditPDFTextFontType::h1);
+    EXPECT_EQ(text.selCustomFontType, ZQEditPDFTextFontType::h1Headline);
     EXPECT_TRUE(text.fontTitleButton->isEnabled());
     EXPECT_NEAR(sizeOf(1), 28, 0.01);
     EXPECT_TRUE(view.isBoldCurrentSelectionByRangeEditArea(paragraph(1)));
@@ -170,11 +170,11 @@ TEST_F(ContentEditPanelsTest, PresetsApplyRedefineAndReset)
     text.componentSelectDidSelectWithView(text.fontSizeSelect, item("24 pt", "24"));
     EXPECT_TRUE(textOf(text.fontTitleSelect).startsWith("* "));
     text.presetMenuChoice("Redefine");
-    EXPECT_EQ(ZQEditPDFTextManager::manager().fontObject(ZQEditPDFTextFontType::h1)->fontSize, 24);
+    EXPECT_EQ(ZQEditPDFTextManager::manager().fontObject(ZQEditPDFTextFontType::h1Headline)->fontSize, 24);
     EXPECT_FALSE(textOf(text.fontTitleSelect).startsWith("* "));
 
     text.presetMenuChoice("Reset");
-    EXPECT_EQ(ZQEditPDFTextManager::manager().fontObject(ZQEditPDFTextFontType::h1)->fontSize, 28);
+    EXPECT_EQ(ZQEditPDFTextManager::manager().fontObject(ZQEditPDFTextFontType::h1Headline)->fontSize, 28);
     EXPECT_NEAR(sizeOf(1), 28, 0.01);
 
     // Another area: back to Customize, the menu button off.

@@ -30,16 +30,16 @@ TEST_F(ContentEditPresetsTest, BuiltInValuesWhenNothingUsableIsStored)
         bool bold;
     };
     const Case cases[] = {
-        {Type::h1, QVariant(), "Bold", 28, true},
-        {Type::b3, QVariant(), "Regular", 8, false},
-        {Type::b2, QVariantMap(), "Regular", 12, false},           // an empty record
-        {Type::h2, QStringLiteral("not a record"), "Bold", 20, true},  // another kind of value
+        {Type::h1Headline, QVariant(), "Bold", 28, true},
+        {Type::b3Description, QVariant(), "Regular", 8, false},
+        {Type::b2SmallText, QVariantMap(), "Regular", 12, false},           // an empty record
+        {Type::h2Title, QStringLiteral("not a record"), "Bold", 20, true},  // another kind of value
     };
     for (const Case& c : cases) {
         if (c.stored.isValid())
             store().setValue(settingsKey(c.type), c.stored);
         const auto model = manager().fontObject(c.type);
-        EXPECT_EQ(model->fontName, "Helvetica") << rawValue(c.type).toStdString();
+        EXPECT_EQ(model->fontName, "Helvetica") << kEditPDFTextFontType.text(c.type).toStdString();
         EXPECT_EQ(model->fontStyle, c.style);
         EXPECT_EQ(model->fontSize, c.size);
         EXPECT_EQ(model->bold, c.bold);
@@ -66,8 +66,8 @@ TEST_F(ContentEditPresetsTest, StoredRecordsStandAloneAndDamagedFieldsFallBack)
         {{{"fontSize", 30}, {"bold", true}, {"FontAlignment", "2"}}, "Helvetica", "Regular", 12, true, 0},
     };
     for (const Case& c : cases) {
-        store().setValue(settingsKey(Type::h1), c.record);
-        const auto model = manager().fontObject(Type::h1);
+        store().setValue(settingsKey(Type::h1Headline), c.record);
+        const auto model = manager().fontObject(Type::h1Headline);
         EXPECT_EQ(model->fontName, c.name);
         EXPECT_EQ(model->fontStyle, c.style);
         EXPECT_EQ(model->fontSize, c.size);
@@ -78,18 +78,18 @@ TEST_F(ContentEditPresetsTest, StoredRecordsStandAloneAndDamagedFieldsFallBack)
 
 TEST_F(ContentEditPresetsTest, ResetWritesTheBuiltInRecordThatAFreshStoreReadsBack)
 {
-    store().setValue(settingsKey(Type::h1), QVariantMap{{"fontName", "Arial"}, {"fontSize", "40"}});
-    manager().resetFontObject(Type::h1);
-    manager().resetFontObject(Type::b3);
+    store().setValue(settingsKey(Type::h1Headline), QVariantMap{{"fontName", "Arial"}, {"fontSize", "40"}});
+    manager().resetFontObject(Type::h1Headline);
+    manager().resetFontObject(Type::b3Description);
     // What another run of the program reads from the file.
     orlo::SettingsStore reread(store().fileName());
-    const QVariantMap h1 = reread.value(settingsKey(Type::h1)).toMap();
+    const QVariantMap h1 = reread.value(settingsKey(Type::h1Headline)).toMap();
     EXPECT_EQ(h1.value("fontSize"), QVariant(QStringLiteral("28")));
     EXPECT_EQ(h1.value("fontName"), QVariant(QStringLiteral("Helvetica")));
     EXPECT_EQ(h1.value("bold"), QVariant(true));
     EXPECT_EQ(h1.value("FontAlignment").toInt(), 0);
-    EXPECT_EQ(reread.value(settingsKey(Type::b3)).toMap().value("fontSize"), QVariant(QStringLiteral("8")));
-    const auto model = ZQEditPDFTextManager::modelFromRecord(h1, Type::h1);
+    EXPECT_EQ(reread.value(settingsKey(Type::b3Description)).toMap().value("fontSize"), QVariant(QStringLiteral("8")));
+    const auto model = ZQEditPDFTextManager::modelFromRecord(h1, Type::h1Headline);
     EXPECT_EQ(model->fontSize, 28);
     EXPECT_TRUE(model->bold);
 }
@@ -98,10 +98,10 @@ TEST_F(ContentEditPresetsTest, NamesAndKeys)
 {
     EXPECT_EQ(ZQEditPDFTextFontTypeWrapper::allValues(),
               (QStringList{"Customize", "H1 Headline", "H2 Title", "H3 Subtitle", "B1 Text", "B2 Small Text", "B3 Description"}));
-    EXPECT_EQ(fontTypeFromRawValue("H1 Headline"), Type::h1);
-    EXPECT_FALSE(fontTypeFromRawValue("h1 headline"));
+    EXPECT_EQ(kEditPDFTextFontType.fromText("H1 Headline"), Type::h1Headline);
+    EXPECT_FALSE(kEditPDFTextFontType.fromText("h1 headline"));
     EXPECT_FALSE(manager().fetchUserDefaultDataWithTypeStringWithType("H1"));
-    EXPECT_EQ(settingsKey(Type::h1), "TPDFFreeTextDefaultFontObjects_H1");
+    EXPECT_EQ(settingsKey(Type::h1Headline), "TPDFFreeTextDefaultFontObjects_H1");
     EXPECT_EQ(settingsKey(Type::commonly), "TPDFFreeTextDefaultFontObjects_Commonly");
     const auto all = manager().fetchAllUserDefaultData();
     ASSERT_EQ(all.size(), 7u);
