@@ -1,5 +1,7 @@
 #include "contentedit/ZQContentEditPanel.h"
 
+#include "contentedit/ZQContentEditImages.h"
+#include "controls/ComponentButton.h"
 #include "document/TPDFDocument.h"
 #include "menus/ComponentMenuitemProperty.h"
 #include "pdfview/TPDFListView.h"
@@ -8,41 +10,25 @@
 #include "theme/ComponentLibrary.h"
 
 #include <QEvent>
-#include <QMouseEvent>
 
 #include <cmath>
 
-ZQContentEditPanel::ZQContentEditPanel(ZQRightPanelKind kind, QWidget* parent) : ZQRightSidePanel(kind, parent)
+namespace {
+constexpr int kMenuItemHeight = 32;
+}  // namespace
+
+ZQContentEditPanel::ZQContentEditPanel(ZQRightPanelKind kind, QWidget* parent) : ZQPropertyPanel(kind, parent)
 {
-    // The host's placeholder text and its layout give way to the panel's own.
-    delete findChild<QLabel*>(QStringLiteral("placeholderLabel"));
-    delete layout();
-    m_column = new QVBoxLayout(this);
+    m_column = contentLayout();
     m_column->setContentsMargins(16, 12, 16, 12);
     m_column->setSpacing(8);
 }
 
-void ZQContentEditPanel::performGated(std::function<void()> change)
+ZQContentEditPanel::~ZQContentEditPanel()
 {
-    const std::shared_ptr<TPDFDocument> document = pdfView ? pdfView->document() : nullptr;
-    if (!document || document->allowsDocumentChanges()) {
-        change();
-        return;
-    }
-    QPointer<ZQContentEditPanel> self = this;
-    m_gate.openPermissWithUrl(document->documentURL(), [self, document, change](bool success, const QString& password) {
-        if (!self)
-            return;
-        if (success)
-            document->unlockWithPassword(password);
-        if (!success || !document->allowsDocumentChanges()) {
-            self->reloadData();
-            return;
-        }
-        change();
-        if (self->pdfView)
-            self->pdfView->updateActiveAnnotations({});
-    });
+    // The menus are windows of their own.
+    for (const QPointer<ComponentGroup>& menu : std::as_const(m_menus))
+        delete menu.data();
 }
 
 std::optional<double> ZQContentEditPanel::numberInText(const QString& text, const QString& unit)
@@ -60,23 +46,16 @@ std::optional<double> ZQContentEditPanel::numberInText(const QString& text, cons
 
 void ZQContentEditPanel::changeEvent(QEvent* event)
 {
-    ZQRightSidePanel::changeEvent(event);
+    ZQPropertyPanel::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange)
         updateLanguageAndTheme();
 }
 
-void ZQContentEditPanel::mousePressEvent(QMouseEvent* event)
-{
-    ZQRightSidePanel::mousePressEvent(event);
-    if (pdfView)
-        pdfView->setFocus(Qt::MouseFocusReason);
-}
-
 void ZQContentEditPanel::setMultipleSelection(bool multiple)
 {
-    ZQRightSidePanel::setMultipleSelection(multiple);
-    for (int i = 6; i < alignmentButtons.size(); ++i)
-        alignmentButtons[i]->setEnabled(multiple);
+    ZQPropertyPanel::setMultipleSelection(multiple);
+    if (alignmentController)
+        alignmentController->setMultipleSelection(multiple);
 }
 
 QLabel* ZQContentEditPanel::addCaption(const QString& key)
@@ -96,10 +75,10 @@ void ZQContentEditPanel::applyCaptionTheme(QLabel* label)
     label->setFont(library->getFontFromKey("mac/body-s-medium"));
 }
 
-QWidget* ZQContentEditPanel::addRow()
+QWidget* ZQContentEditPanel::addRow(QBoxLayout::Direction direction)
 {
     auto* row = new QWidget(this);
-    auto* layout = new QHBoxLayout(row);
+    auto* layout = new QBoxLayout(direction, row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     m_column->addWidget(row);
@@ -144,18 +123,32 @@ void ZQContentEditPanel::addOpacityRow(ComponentSlider** slider, ComponentSelect
     (*select)->setFixedWidth(84);
 }
 
-QToolButton* ZQContentEditPanel::addToggle(QWidget* row, const QString& text, const QString& identifier)
+ComponentButton* ZQContentEditPanel::addButton(QWidget* row, componentButtonType type, ComponentSize size,
+                                               const QString& icon, const std::optional<QString>& text,
+                                               bool keepPressState, std::function<void(ComponentButton*)> action)
 {
-    auto* button = new QToolButton(row);
-    button->setText(text);
-    button->setObjectName(identifier);
-    button->setCheckable(true);
-    button->setFixedSize(32, 28);
+    auto* button = new ComponentButton(row);
+    const bool onlyIcon = !icon.isEmpty();
+    button->setProperties(std::make_shared<ComponentButtonProperty>(
+        type, size, ComponentState::normal, false, onlyIcon, false, false, onlyIcon ? std::nullopt : text,
+        onlyIcon ? std::optional<QImage>(ZQContentEditImages::image(icon)) : std::nullopt, keepPressState, QString()));
+    button->setTarget(this, std::move(action));
+    button->reloadData();
+    if (onlyIcon)
+        button->setFixedSize(28, 28);
+    else
+        button->setFixedSize(80, 28);
     row->layout()->addWidget(button);
     return button;
 }
 
-void ZQContentEditPanel::alignmentClicked(int64_t code)
+std::shared_ptr<ComponentCSelectorProperty> ZQContentEditPanel::selectorItem(const QString& identifier)
+{
+    return std::make_shared<ComponentCSelectorProperty>(ComponentSize::m, ComponentState::normal, true, std::nullopt,
+                                                        ZQContentEditImages::image(identifier), std::nullopt, identifier);
+}
+
+void ZQContentEditPanel::alignmentControllerDidClick(ZQNAlignmentController*, int64_t code)
 {
     performGated([this, code] {
         if (pdfView)
@@ -169,21 +162,38 @@ void ZQContentEditPanel::alignmentClicked(int64_t code)
 void ZQContentEditPanel::buildAlignment()
 {
     alignmentBGView = new QWidget(this);
-    auto* layout = new QHBoxLayout(alignmentBGView);
+    auto* layout = new QVBoxLayout(alignmentBGView);
     layout->setContentsMargins(0, 0, 0, 0);
-    static const char* const kTips[] = {"Align Left", "Align Middle", "Align Right", "Align Top", "Align Center",
-                                        "Align Bottom", "Distribute Horizontally", "Distribute Vertically"};
-    static const char* const kMarks[] = {"⇤", "⇕", "⇥", "⤒", "⇔", "⤓", "⋯", "⋮"};
-    for (int64_t code = 0; code < 8; ++code) {
-        auto* button = new QToolButton(alignmentBGView);
-        button->setText(QString::fromUtf8(kMarks[code]));
-        button->setToolTip(appLocalizedString(QString::fromLatin1(kTips[code])));
-        button->setFixedSize(28, 28);
-        QObject::connect(button, &QToolButton::clicked, this, [this, code] { alignmentClicked(code); });
-        layout->addWidget(button);
-        alignmentButtons.append(button);
-    }
-    layout->addStretch();
+    // The embedded panel is a child of the container, so both go with this panel.
+    alignmentController = new ZQNAlignmentController(alignmentBGView);
+    alignmentController->layout()->setContentsMargins(0, 0, 0, 0);
+    alignmentController->delegate = this;
+    layout->addWidget(alignmentController);
     m_column->addWidget(alignmentBGView);
     alignmentBGView->hide();
+}
+
+void ZQContentEditPanel::showMenu(ComponentGroup*& group, ComponentButton* anchor, const QStringList& texts,
+                                  const QStringList& identifiers)
+{
+    MenuItems items;
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        items.append(std::make_shared<ComponentMenuitemProperty>(MenuItemType::item, false, false, false,
+                                                                 ComponentState::normal, std::nullopt, std::nullopt,
+                                                                 std::nullopt, texts[i], identifiers.value(i), QVariant()));
+    if (!group) {
+        group = new ComponentGroup;
+        group->clickedAutoHide = true;
+        group->groupDelegate = this;
+        m_menus.append(group);
+    }
+    group->setGeometry(0, 0, 160, 12 + int(items.size()) * kMenuItemHeight);
+    group->updateGroupInfo(items, false);
+    group->showWithPoint(QPointF(0, anchor->height()), anchor, ComponentGroupPositionType::below);
+}
+
+void ZQContentEditPanel::componentGroupDidSelect(ComponentGroup* group, std::shared_ptr<ComponentMenuitemProperty> item)
+{
+    if (item)
+        menuChoice(group, item->identifier);
 }

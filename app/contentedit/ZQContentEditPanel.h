@@ -1,69 +1,83 @@
 #pragma once
 
-#include "toolbar/ZQRightSidePanel.h"
-#include "widgets/base/ZQOwnerPasswordGate.h"
+#include "panels/ZQNAlignmentController.h"
+#include "panels/ZQPropertyPanel.h"
 
-#include "inputs/ComponentSlider.h"
-#include "selects/ComponentSelect.h"
+#include "controls/ComponentButtonProperty.h"
+#include "menus/ComponentGroup.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <functional>
 #include <optional>
 
+class ComponentButton;
 class ComponentMenuitemProperty;
 
-// What the text and image panels of content editing share: the owner-password gate before a
-// change, reading numbers typed into a select, and the small rows they are built of.
-class ZQContentEditPanel : public ZQRightSidePanel, public ComponentSelectDelegate, public ComponentSliderDelegate {
+// What the text and image panels of content editing share beside the property panels' base (the
+// owner-password gate, the colour and selector rows): reading numbers typed into a select, the
+// embedded alignment panel for several areas, the pop-up menus and the small rows they are built of.
+class ZQContentEditPanel : public ZQPropertyPanel, public ZQNAlignmentControllerDelegate, public ComponentGroupDelegate {
     Q_OBJECT
 public:
     explicit ZQContentEditPanel(ZQRightPanelKind kind, QWidget* parent = nullptr);
-
-    ZQOwnerPasswordGate& ownerPasswordGate() { return m_gate; }
-
-    // Runs the change when the document allows changes or there is none. Otherwise asks for the
-    // owner password: Cancel refreshes; a password that grants changes unlocks, runs the change
-    // once and clears the page view's active annotations; one that grants nothing refreshes.
-    void performGated(std::function<void()> change);
+    ~ZQContentEditPanel() override;
 
     // The number in a select's text once the unit's characters are removed; none for a text that
     // holds no number, so that a typo is refused rather than applied as 0.
     static std::optional<double> numberInText(const QString& text, const QString& unit);
 
-    // The alignment buttons for several areas: codes 0 to 7, distribution from three areas on.
+    // The alignment panel for several areas, inside its container: codes 0 to 7, distribution
+    // from three areas on.
     QWidget* alignmentBGView = nullptr;
-    QList<QToolButton*> alignmentButtons;
+    ZQNAlignmentController* alignmentController = nullptr;
     void setMultipleSelection(bool multiple) override;
     // Aligns or distributes the selected areas, then tells the host.
-    void alignmentClicked(int64_t code);
+    void alignmentControllerDidClick(ZQNAlignmentController* controller, int64_t code) override;
+
+    // Typed text is read in componentSelectTextDidEndEditing, where a typo is refused; the base's
+    // reading of the same text (a typo as 0) is not used.
+    void componentSelectTextDidEndEditingRemoveUnit(ComponentSelect*, const QString&) override {}
+
+    // A pick in one of the panel's pop-up menus, by the item's identifier.
+    void componentGroupDidSelect(ComponentGroup* group, std::shared_ptr<ComponentMenuitemProperty> item) override;
 
 protected:
     // A language or theme change re-titles and refreshes the panel.
     virtual void updateLanguageAndTheme() { reloadData(); }
     void changeEvent(QEvent* event) override;
-    // A click on the background gives the keyboard back to the pages.
-    void mousePressEvent(QMouseEvent* event) override;
+
+    // No palette of its own unless the panel has a colour row.
+    QString paletteKey(ComponentCColorGroup*) const override { return {}; }
+    void applyColor(ComponentCColorGroup*, const std::optional<QColor>&, bool) override {}
 
     QVBoxLayout* m_column = nullptr;
     QLabel* addCaption(const QString& key);
     ComponentSelect* addSelect(QWidget* row, bool creatable, const QString& text, const std::optional<QString>& unit,
                                const std::optional<QString>& characters, const QStringList& items,
                                const QStringList& identifiers = {});
-    QWidget* addRow();
+    QWidget* addRow(QBoxLayout::Direction direction = QBoxLayout::LeftToRight);
     // A slider over 0 ... 1 and a percent field with its four choices.
     void addOpacityRow(ComponentSlider** slider, ComponentSelect** select, const QString& text);
-    QToolButton* addToggle(QWidget* row, const QString& text, const QString& identifier);
+    // A component button in the row: icon only when `icon` is given, else a text button.
+    ComponentButton* addButton(QWidget* row, componentButtonType type, ComponentSize size, const QString& icon,
+                               const std::optional<QString>& text, bool keepPressState,
+                               std::function<void(ComponentButton*)> action);
+    static std::shared_ptr<ComponentCSelectorProperty> selectorItem(const QString& identifier);
     static void setItems(ComponentSelect* select, const QStringList& texts, const QStringList& identifiers);
     void buildAlignment();
+    // Opens (making it on first use) a pop-up menu of the texts and identifiers under the button.
+    void showMenu(ComponentGroup*& group, ComponentButton* anchor, const QStringList& texts,
+                  const QStringList& identifiers);
+    // The pick of a menu made by showMenu.
+    virtual void menuChoice(ComponentGroup* group, const QString& identifier) { (void)group, (void)identifier; }
     // Ends a change: the refresh when asked, and the panel's usage event.
     virtual void finish(bool refresh) = 0;
     // The caption colours and fonts of the theme.
     void applyCaptionTheme(QLabel* label);
 
 private:
-    ZQOwnerPasswordGate m_gate{this};
+    QList<QPointer<ComponentGroup>> m_menus;
 };

@@ -1,7 +1,9 @@
 #include "contentedit/ZQEditImageController.h"
 
 #include "contentedit/ZQAnalyticsManager.h"
+#include "contentedit/ZQContentEditImages.h"
 #include "contentedit/ZQEditAreaValues.h"
+#include "controls/ComponentButton.h"
 #include "editing/model/TPDFEditArea.h"
 #include "menus/ComponentMenuitemProperty.h"
 #include "navigation/ComponentEmpty.h"
@@ -10,7 +12,6 @@
 #include "selects/ComponentSelectProperties.h"
 #include "shell/ZQAppStandIns.h"
 
-#include <QMenu>
 
 #include <algorithm>
 
@@ -33,56 +34,55 @@ ZQEditImageController::ZQEditImageController(QWidget* parent) : ZQContentEditPan
 
     sizeLabel = addCaption(QStringLiteral("Size"));
     QWidget* sizeRow = addRow();
-    auto makeInput = [&](const char* prefix) {
+    auto makeInput = [&](const char* icon) {
         auto* input = new ComponentInputNumber(sizeRow);
         input->setProperties(std::make_shared<ComponentInputNumberProperty>(
-            ComponentTextAlignment::center, ComponentSize::s, ComponentState::normal, false, false, false, false,
-            std::nullopt, false, std::nullopt, 1, 1000, QStringLiteral("100"), false, inputNumberValueType::decimal, true));
+            ComponentTextAlignment::center, ComponentSize::s, ComponentState::normal, false, false, false, true,
+            ZQContentEditImages::image(QString::fromLatin1(icon)), false, std::nullopt, 1, 1000, QStringLiteral("100"),
+            false, inputNumberValueType::decimal, true));
         input->delegate = this;
-        input->setToolTip(QString::fromLatin1(prefix));
         input->setFixedHeight(28);
         sizeRow->layout()->addWidget(input);
         return input;
     };
-    sizeWidthInput = makeInput("W");
-    sizeSyncButton = addToggle(sizeRow, QStringLiteral("∝"), QStringLiteral("sync"));
-    sizeHeightInput = makeInput("H");
-    connect(sizeSyncButton, &QToolButton::clicked, this, [this] { sizeSyncButtonClicked(); });
+    sizeWidthInput = makeInput("w_icon");
+    sizeSyncButton = addButton(sizeRow, componentButtonType::textGray, ComponentSize::xxs, QStringLiteral("sync_Change_unlock"),
+                               std::nullopt, true, [this](ComponentButton*) { sizeSyncButtonClicked(); });
+    sizeSyncButton->properties()->propertyInfo->leftIcon_press = ZQContentEditImages::image(QStringLiteral("sync_Change_lock"));
+    sizeSyncButton->reloadData();
+    sizeHeightInput = makeInput("h_icon");
 
     rotateLabel = addCaption(QStringLiteral("Rotate & Flip"));
     QWidget* rotateRow = addRow();
     rotateSelect = addSelect(rotateRow, true, QStringLiteral("100"), kDegree, QStringLiteral("0123456789-"),
                              {"0°", "45°", "-45°", "90°", "-90°"});
-    rotateLeftButton = addToggle(rotateRow, QStringLiteral("⟲"), QStringLiteral("rotateLeft"));
-    rotateRightButton = addToggle(rotateRow, QStringLiteral("⟳"), QStringLiteral("rotateRight"));
-    flipVerticalButton = addToggle(rotateRow, QStringLiteral("⇅"), QStringLiteral("flipVertical"));
-    flipHorizontalButton = addToggle(rotateRow, QStringLiteral("⇆"), QStringLiteral("flipHorizontal"));
+    const auto clicked = [this](ComponentButton* sender) { buttonClicked(sender); };
+    // The left turn shows the image named for the right turn and the other way round.
+    rotateLeftButton = addButton(rotateRow, componentButtonType::textGray, ComponentSize::s,
+                                 QStringLiteral("pageEdit_rotateRight"), std::nullopt, false, clicked);
+    rotateRightButton = addButton(rotateRow, componentButtonType::textGray, ComponentSize::s,
+                                  QStringLiteral("pageEdit_rotateLeft"), std::nullopt, false, clicked);
+    flipVerticalButton = addButton(rotateRow, componentButtonType::textGray, ComponentSize::s, QStringLiteral("flipVertical"),
+                                   std::nullopt, false, clicked);
+    flipHorizontalButton = addButton(rotateRow, componentButtonType::textGray, ComponentSize::s,
+                                     QStringLiteral("flipHorizontal"), std::nullopt, false, clicked);
 
     opacityLabel = addCaption(QStringLiteral("Opacity"));
     addOpacityRow(&opacitySlider, &opacitySelect, QStringLiteral("100"));
 
     QWidget* actions = addRow();
-    auto textButton = [&](const char* key) {
-        QToolButton* button = addToggle(actions, appLocalizedString(QString::fromLatin1(key)), QString::fromLatin1(key));
-        button->setCheckable(false);
-        button->setFixedSize(80, 28);
-        return button;
+    const auto textButton = [&](const char* key, bool keepPressState) {
+        return addButton(actions, componentButtonType::default_, ComponentSize::s, QString(),
+                         appLocalizedString(QString::fromLatin1(key)), keepPressState, clicked);
     };
-    cropButton = textButton("Crop");
-    replaceButton = textButton("Replace");
-    extractButton = textButton("Extract");
-    auto* formats = new QMenu(extractButton);
-    for (const char* key : {"jpg", "png", "pdf"})
-        formats->addAction(appLocalizedString(QString::fromLatin1(key)), this, [this, key] {
-            extractFormatChosen(QStringLiteral("export_%1_Key").arg(QString::fromLatin1(key)));
-        });
-    extractButton->setMenu(formats);
-    extractButton->setPopupMode(QToolButton::InstantPopup);
-    for (QToolButton* button : {rotateLeftButton, rotateRightButton, flipVerticalButton, flipHorizontalButton, cropButton,
-                                replaceButton}) {
-        button->setCheckable(false);
-        connect(button, &QToolButton::clicked, this, [this, button] { buttonClicked(button); });
-    }
+    cropButton = textButton("Crop", false);
+    replaceButton = textButton("Replace", false);
+    // Several pictures: the extract button moves up beside nothing else.
+    QWidget* extractRow = addRow();
+    extractButton = addButton(extractRow, componentButtonType::default_, ComponentSize::s, QString(),
+                              appLocalizedString(QStringLiteral("Extract")), true, clicked);
+    static_cast<QBoxLayout*>(extractRow->layout())->addStretch();
+    static_cast<QBoxLayout*>(actions->layout())->addStretch();
     buildAlignment();
     m_column = outer;
     m_column->addStretch();
@@ -104,8 +104,12 @@ void ZQEditImageController::updateUI()
         componentEmptyType(9), ComponentState::normal, std::nullopt, std::nullopt, std::nullopt,
         appLocalizedString(QStringLiteral("Add Image")),
         appLocalizedString(QStringLiteral("Select an area on the page to insert the image.")), 108));
-    replaceButton->setText(appLocalizedString(QStringLiteral("Replace")));
-    extractButton->setText(appLocalizedString(QStringLiteral("Extract")));
+    for (auto [button, key] : {std::pair{cropButton, "Crop"}, std::pair{replaceButton, "Replace"},
+                               std::pair{extractButton, "Extract"}}) {
+        button->properties()->buttonText = appLocalizedString(QString::fromLatin1(key));
+        button->reloadData();
+    }
+    updateSyncTip();
     reloadData();
 }
 
@@ -119,6 +123,8 @@ void ZQEditImageController::reloadData()
     contendView->setVisible(n > 0);
     cropButton->setVisible(n == 1);
     replaceButton->setVisible(n == 1);
+    // The extract button's distance from the rotate section: 96 under crop and replace, 16 alone.
+    cropButton->parentWidget()->setVisible(n == 1);
     alignmentBGView->setVisible(n >= 2);
     if (n >= 2)
         setMultipleSelection(n != 2);
@@ -148,23 +154,38 @@ void ZQEditImageController::reloadData()
         input->properties()->multiState = !value;
     }
     const bool cropping = view && view->isEditImage();
-    for (QWidget* control : std::initializer_list<QWidget*>{sizeWidthInput, sizeHeightInput, sizeSyncButton, rotateSelect,
-                                                            rotateLeftButton, rotateRightButton, flipVerticalButton,
-                                                            flipHorizontalButton, opacitySlider, opacitySelect,
-                                                            replaceButton, extractButton})
-        control->setEnabled(!cropping);
+    // Crop mode leaves only the crop button working.
     sizeWidthInput->properties()->isDisabled = cropping;
     sizeHeightInput->properties()->isDisabled = cropping;
     sizeWidthInput->reloadData();
     sizeHeightInput->reloadData();
-    sizeSyncButton->setChecked(syncChangeBounds);
+    for (ComponentButton* button : {sizeSyncButton, rotateLeftButton, rotateRightButton, flipVerticalButton,
+                                    flipHorizontalButton, replaceButton, extractButton}) {
+        button->properties()->isDisabled = cropping;
+        button->setEnabled(!cropping);
+    }
+    rotateSelect->properties()->isDisabled = cropping;
+    opacitySelect->properties()->isDisabled = cropping;
+    opacitySlider->properties()->isDisabled = cropping;
+    for (QWidget* control : std::initializer_list<QWidget*>{rotateSelect, opacitySlider, opacitySelect})
+        control->setEnabled(!cropping);
+    sizeSyncButton->properties()->state = syncChangeBounds ? ComponentState::pressed : ComponentState::normal;
     rotateSelect->properties()->text = angle ? QString::asprintf("%.0f", *angle + 0.0) : dash;
     rotateSelect->reloadData();
     opacitySelect->properties()->text = opacity ? QString::asprintf("%.0f", *opacity * 100) : dash;
     opacitySlider->properties()->percent = opacity.value_or(0);
     opacitySelect->reloadData();
     opacitySlider->reloadData();
-    cropButton->setText(appLocalizedString(cropping ? QStringLiteral("Cancel Crop") : QStringLiteral("Crop")));
+    cropButton->properties()->buttonText =
+        appLocalizedString(cropping ? QStringLiteral("Cancel Crop") : QStringLiteral("Crop"));
+    for (ComponentButton* button : {sizeSyncButton, rotateLeftButton, rotateRightButton, flipVerticalButton,
+                                    flipHorizontalButton, cropButton, replaceButton, extractButton})
+        button->reloadData();
+    updateSyncTip();
+}
+
+void ZQEditImageController::updateSyncTip()
+{
     sizeSyncButton->setToolTip(appLocalizedString(syncChangeBounds ? QStringLiteral("Click to Unclock")
                                                                    : QStringLiteral("Click to Lock")));
 }
@@ -179,9 +200,9 @@ void ZQEditImageController::finish(bool refresh)
 void ZQEditImageController::sizeSyncButtonClicked()
 {
     syncChangeBounds = !syncChangeBounds;
-    sizeSyncButton->setChecked(syncChangeBounds);
-    sizeSyncButton->setToolTip(appLocalizedString(syncChangeBounds ? QStringLiteral("Click to Unclock")
-                                                                   : QStringLiteral("Click to Lock")));
+    sizeSyncButton->properties()->state = syncChangeBounds ? ComponentState::pressed : ComponentState::normal;
+    sizeSyncButton->reloadData();
+    updateSyncTip();
 }
 
 QRectF ZQEditImageController::resizedBounds(const QRectF& bounds, const QSizeF& page, bool width, double value,
@@ -269,8 +290,17 @@ void ZQEditImageController::componentSliderDidUpdate(ComponentSlider* slider)
     });
 }
 
-void ZQEditImageController::buttonClicked(QToolButton* sender)
+void ZQEditImageController::buttonClicked(ComponentButton* sender)
 {
+    if (sender == extractButton) {
+        // The format menu; the button stays pressed while it is open.
+        if (!areas.empty())
+            showMenu(groupView, extractButton,
+                     {appLocalizedString(QStringLiteral("jpg")), appLocalizedString(QStringLiteral("png")),
+                      appLocalizedString(QStringLiteral("pdf"))},
+                     {QStringLiteral("export_jpg_Key"), QStringLiteral("export_png_Key"), QStringLiteral("export_pdf_Key")});
+        return;
+    }
     performGated([this, sender] {
         if (pdfView) {
             TPDFListView& view = *pdfView;
@@ -288,6 +318,20 @@ void ZQEditImageController::buttonClicked(QToolButton* sender)
         }
         finish(true);
     });
+}
+
+void ZQEditImageController::menuChoice(ComponentGroup* group, const QString& identifier)
+{
+    if (group == groupView)
+        extractFormatChosen(identifier);
+}
+
+void ZQEditImageController::componentGroupDidDismiss(ComponentGroup* group)
+{
+    if (group != groupView)
+        return;
+    extractButton->properties()->state = ComponentState::normal;
+    extractButton->reloadData();
 }
 
 void ZQEditImageController::extractFormatChosen(const QString& identifier)

@@ -19,29 +19,32 @@ public:
 
     QWidget* contendView = nullptr;
     ComponentEmpty* emptyView = nullptr;
-    QToolButton* sizeSyncButton = nullptr;
+    ComponentButton* sizeSyncButton = nullptr;
     ComponentInputNumber* sizeWidthInput = nullptr;
     ComponentInputNumber* sizeHeightInput = nullptr;
     ComponentSelect* rotateSelect = nullptr;
-    QToolButton* rotateLeftButton = nullptr;
-    QToolButton* rotateRightButton = nullptr;
-    QToolButton* flipVerticalButton = nullptr;
-    QToolButton* flipHorizontalButton = nullptr;
+    ComponentButton* rotateLeftButton = nullptr;
+    ComponentButton* rotateRightButton = nullptr;
+    ComponentButton* flipVerticalButton = nullptr;
+    ComponentButton* flipHorizontalButton = nullptr;
     ComponentSlider* opacitySlider = nullptr;
     ComponentSelect* opacitySelect = nullptr;
-    QToolButton* cropButton = nullptr;
-    QToolButton* replaceButton = nullptr;
-    QToolButton* extractButton = nullptr;
+    ComponentButton* cropButton = nullptr;
+    ComponentButton* replaceButton = nullptr;
+    ComponentButton* extractButton = nullptr;
     QLabel* sizeLabel = nullptr;
     QLabel* rotateLabel = nullptr;
     QLabel* opacityLabel = nullptr;
 
+    // The extract-format menu, made on first use.
+    ComponentGroup* groupView = nullptr;
     bool syncChangeBounds = true;
     TPDFEditAreaList areas;
 
     // The controls' answers.
     void sizeSyncButtonClicked();
-    void buttonClicked(QToolButton* sender);
+    // A click on one of the rotate, flip, crop, replace or extract buttons.
+    void buttonClicked(ComponentButton* sender);
     void componentInputNumberDidFinishEditing(ComponentInputNumber* input) override;
     void componentInputNumberDidIncrease(ComponentInputNumber* input) override;
     void componentInputNumberDidDecrease(ComponentInputNumber* input) override;
@@ -58,10 +61,13 @@ public:
 
 protected:
     void updateLanguageAndTheme() override { updateUI(); }
+    void menuChoice(ComponentGroup* group, const QString& identifier) override;
+    void componentGroupDidDismiss(ComponentGroup* group) override;
 
 private:
     enum class Step { typed, up, down };
     void changeSize(ComponentInputNumber* input, Step step);
     void applyAngleOrOpacity(ComponentSelect* select, bool typed);
     void finish(bool refresh) override;
+    void updateSyncTip();
 };

@@ -12,7 +12,7 @@
 #include "selects/ComponentSelectProperties.h"
 #include "shell/ZQAppStandIns.h"
 
-#include <QMenu>
+#include "controls/ComponentButton.h"
 
 #include <algorithm>
 
@@ -58,23 +58,32 @@ QStringList stylesOf(const QString& family)
 // Alignment numbers of the left, centre, right and justify items.
 constexpr int64_t kItemAlignment[] = {0, 2, 1, 3};
 
+bool pressed(const std::shared_ptr<ComponentCSelectorProperty>& item) { return item->state == ComponentState::pressed; }
+
+void setPressed(const std::shared_ptr<ComponentCSelectorProperty>& item, bool on)
+{
+    item->state = on ? ComponentState::pressed : ComponentState::normal;
+}
+
+const QString kPaletteKey = QStringLiteral("ZQ_Edit_Text_default_ColorsKey");
+
 }  // namespace
 
 ZQEditPDFTextPropertyViewController::ZQEditPDFTextPropertyViewController(QWidget* parent)
-    : ZQContentEditPanel(ZQRightPanelKind::editText, parent), familyNames(TPDFFont::familyNames())
+    : ZQContentEditPanel(ZQRightPanelKind::editText, parent),
+      familyNames(TPDFFont::familyNames()),
+      fontStyle_boldItem(selectorItem(QStringLiteral("fontStyle_bold"))),
+      fontStyle_ItalityItem(selectorItem(QStringLiteral("fontStyle_Itality"))),
+      fontAlign_leftItem(selectorItem(QStringLiteral("fontAlign_left"))),
+      fontAlign_centerItem(selectorItem(QStringLiteral("fontAlign_center"))),
+      fontAlign_rightItem(selectorItem(QStringLiteral("fontAlign_right"))),
+      fontAlign_justifyItem(selectorItem(QStringLiteral("fontAlign_justify")))
 {
     fontLabel = addCaption(QStringLiteral("Font"));
     QWidget* presetRow = addRow();
     fontTitleSelect = addSelect(presetRow, false, QString(), std::nullopt, std::nullopt, presetItemTexts(), presetIdentifiers());
-    fontTitleButton = new QToolButton(presetRow);
-    fontTitleButton->setText(QStringLiteral("⋯"));
-    presetRow->layout()->addWidget(fontTitleButton);
-    auto* menu = new QMenu(fontTitleButton);
-    for (const char* key : {"Redefine", "Reset"})
-        menu->addAction(appLocalizedString(QString::fromLatin1(key)), this,
-                        [this, key] { presetMenuChoice(QString::fromLatin1(key)); });
-    fontTitleButton->setMenu(menu);
-    fontTitleButton->setPopupMode(QToolButton::InstantPopup);
+    fontTitleButton = addButton(presetRow, componentButtonType::textGray, ComponentSize::s, QStringLiteral("toolbar_more"),
+                                std::nullopt, false, [this](ComponentButton*) { fontTitleButtonClicked(); });
 
     fontNameSelect = addSelect(addRow(), false, QString(), std::nullopt, std::nullopt, familyNames, familyNames);
     QWidget* styleRow = addRow();
@@ -87,26 +96,23 @@ ZQEditPDFTextPropertyViewController::ZQEditPDFTextPropertyViewController(QWidget
     fontSizeSelect = addSelect(styleRow, true, QStringLiteral("12 pt"), kSizeUnit, QStringLiteral("0123456789"), sizes, sizeIds);
 
     QWidget* toggles = addRow();
-    boldItem = addToggle(toggles, QStringLiteral("B"), QStringLiteral("fontStyle_bold"));
-    italicItem = addToggle(toggles, QStringLiteral("I"), QStringLiteral("fontStyle_Itality"));
-    for (const char* name : {"fontAlign_left", "fontAlign_center", "fontAlign_right", "fontAlign_justify"})
-        alignmentItems.append(addToggle(toggles, QString::fromLatin1(name).mid(10, 1).toUpper(), QString::fromLatin1(name)));
-    for (QToolButton* toggle : QList<QToolButton*>{boldItem, italicItem} + alignmentItems)
-        connect(toggle, &QToolButton::clicked, this, [this, toggle] { toggleStyle(toggle->objectName()); });
+    fontStyleGroup = new ComponentCSelectorGroup(toggles);
+    fontStyleGroup->setFixedSize(72, 32);
+    fontStyleGroup->delegate = this;
+    fontStyleGroup->updateItemProperty({fontStyle_boldItem, fontStyle_ItalityItem});
+    toggles->layout()->addWidget(fontStyleGroup);
+    fontAlignmentGroup = new ComponentCSelectorGroup(toggles);
+    fontAlignmentGroup->setFixedHeight(32);
+    fontAlignmentGroup->delegate = this;
+    fontAlignmentGroup->updateItemProperty({fontAlign_leftItem, fontAlign_centerItem, fontAlign_rightItem, fontAlign_justifyItem});
+    toggles->layout()->addWidget(fontAlignmentGroup);
 
     colorLabel = addCaption(QStringLiteral("Color"));
-    QWidget* colors = addRow();
-    const QList<QColor> palette = ZQAnnotationPropertiesColorManager::manager().edit_Text_Colors();
-    for (qsizetype i = 0; i < std::min<qsizetype>(5, palette.size()); ++i) {
-        auto* swatch = addToggle(colors, QString(), QStringLiteral("color%1").arg(i));
-        const QColor color = palette[i];
-        swatch->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 12px; }"
-                                             "QToolButton:checked { border: 2px solid #3091FF; }")
-                                  .arg(color.name(QColor::HexArgb)));
-        swatch->setProperty("swatchColor", color);
-        connect(swatch, &QToolButton::clicked, this, [this, color] { chooseColor(color); });
-        colorItems.append(swatch);
-    }
+    colorGroup = new ComponentCColorGroup(this);
+    colorGroup->setFixedHeight(32);
+    colorGroup->delegate = this;
+    m_column->addWidget(colorGroup);
+    showPalette(colorGroup, kPaletteKey);
     addOpacityRow(&colorSlider, &colorOpacitySelect, QStringLiteral("100%"));
     buildAlignment();
     m_column->addStretch();
@@ -117,7 +123,8 @@ ZQEditPDFTextPropertyViewController::ZQEditPDFTextPropertyViewController(QWidget
 void ZQEditPDFTextPropertyViewController::resetFontTitleToCustomize()
 {
     fontTitleSelect->selectItemAtIndex(0, false);
-    fontTitleButton->setEnabled(false);
+    fontTitleButton->properties()->isDisabled = true;
+    fontTitleButton->reloadData();
     selCustomFontType = ZQEditPDFTextFontType::customize;
 }
 
@@ -203,15 +210,17 @@ void ZQEditPDFTextPropertyViewController::reloadData()
     fontStyleSelect->reloadData();
     fontSizeSelect->properties()->text = !size || *size == -1 ? dash : QString::asprintf("%.0f", *size);
     fontSizeSelect->reloadData();
-    boldItem->setChecked(bold);
-    italicItem->setChecked(italic);
+    setPressed(fontStyle_boldItem, bold);
+    setPressed(fontStyle_ItalityItem, italic);
+    fontStyleGroup->reloadData();
     isBold = bold;
     isItality = italic;
-    for (int i = 0; i < alignmentItems.size(); ++i)
-        alignmentItems[i]->setChecked(alignment && *alignment == kItemAlignment[i]);
-    currentColor = color;
-    for (QToolButton* swatch : colorItems)
-        swatch->setChecked(color && swatch->property("swatchColor").value<QColor>().rgba() == color->rgba());
+    const std::shared_ptr<ComponentCSelectorProperty> alignmentItems[] = {fontAlign_leftItem, fontAlign_centerItem,
+                                                                          fontAlign_rightItem, fontAlign_justifyItem};
+    for (int i = 0; i < 4; ++i)
+        setPressed(alignmentItems[i], alignment && *alignment == kItemAlignment[i]);
+    fontAlignmentGroup->reloadData();
+    showColor(colorGroup, color, false);
     colorSlider->properties()->percent = opacity.value_or(0);
     colorOpacitySelect->properties()->text = opacity ? QString::asprintf("%.0f", *opacity * 100) : dash;
     colorSlider->reloadData();
@@ -221,11 +230,11 @@ void ZQEditPDFTextPropertyViewController::reloadData()
 
 int64_t ZQEditPDFTextPropertyViewController::shownAlignment() const
 {
-    if (alignmentItems[1]->isChecked())
+    if (pressed(fontAlign_centerItem))
         return 2;
-    if (alignmentItems[2]->isChecked())
+    if (pressed(fontAlign_rightItem))
         return 1;
-    if (alignmentItems[3]->isChecked())
+    if (pressed(fontAlign_justifyItem))
         return 3;
     return 0;
 }
@@ -241,7 +250,7 @@ void ZQEditPDFTextPropertyViewController::updateFontTitleModifiedMark()
     const std::optional<double> size =
         fontSizeSelect->properties()->text ? numberInText(*fontSizeSelect->properties()->text, kSizeUnit) : 12.0;
     const bool changed = family != preset->fontName || style != preset->fontStyle || !size || *size != preset->fontSize ||
-                         boldItem->isChecked() != preset->bold || italicItem->isChecked() != preset->italic ||
+                         pressed(fontStyle_boldItem) != preset->bold || pressed(fontStyle_ItalityItem) != preset->italic ||
                          shownAlignment() != preset->alignment;
     QString title = fontTitleSelect->properties()->text.value_or(QString());
     const QString mark = QStringLiteral("* ");
@@ -308,7 +317,8 @@ void ZQEditPDFTextPropertyViewController::componentSelectDidSelectWithView(Compo
         if (select == fontTitleSelect) {
             m_selectIdx = fontTitleSelect->indexOfSelect();
             selCustomFontType = typeForIdentifier(item->identifier);
-            fontTitleButton->setEnabled(selCustomFontType != ZQEditPDFTextFontType::customize);
+            fontTitleButton->properties()->isDisabled = selCustomFontType == ZQEditPDFTextFontType::customize;
+            fontTitleButton->reloadData();
             applyFontPreset(selCustomFontType);
         } else if (select == fontNameSelect) {
             applyFont(TPDFFont(item->text, stylesOf(item->text).front()));
@@ -348,15 +358,43 @@ void ZQEditPDFTextPropertyViewController::componentSliderDidUpdate(ComponentSlid
     });
 }
 
+QString ZQEditPDFTextPropertyViewController::paletteKey(ComponentCColorGroup* group) const
+{
+    return group == colorGroup ? kPaletteKey : QString();
+}
+
 void ZQEditPDFTextPropertyViewController::chooseColor(const std::optional<QColor>& color)
 {
-    performGated([this, color] {
-        if (pdfView)
-            pdfView->setSelectionFontColor(color);
-        if (color)
-            setUserDefaultsColor(*color, ZQEditTextDefaults::kColorKey);
-        finish(false);
-    });
+    performGated([this, color] { applyColor(colorGroup, color, true); });
+}
+
+void ZQEditPDFTextPropertyViewController::applyColor(ComponentCColorGroup*, const std::optional<QColor>& color, bool)
+{
+    if (pdfView)
+        pdfView->setSelectionFontColor(color);
+    if (color)
+        setUserDefaultsColor(*color, ZQEditTextDefaults::kColorKey);
+    finish(false);
+}
+
+void ZQEditPDFTextPropertyViewController::componentCSelectorGroupDidChoose(ComponentCSelectorGroup*,
+                                                                           ComponentCSelectorItem* item)
+{
+    if (item && item->properties())
+        toggleStyle(item->properties()->identifier);
+}
+
+void ZQEditPDFTextPropertyViewController::fontTitleButtonClicked()
+{
+    showMenu(fontTitleGroup, fontTitleButton,
+             {appLocalizedString(QStringLiteral("Redefine")), appLocalizedString(QStringLiteral("Reset"))},
+             {QStringLiteral("Redefine"), QStringLiteral("Reset")});
+}
+
+void ZQEditPDFTextPropertyViewController::menuChoice(ComponentGroup* group, const QString& identifier)
+{
+    if (group == fontTitleGroup)
+        presetMenuChoice(identifier);
 }
 
 void ZQEditPDFTextPropertyViewController::toggleStyle(const QString& identifier)
@@ -427,6 +465,7 @@ void ZQEditPDFTextPropertyViewController::redefineFontPreset()
     store.setValue(settingsKey(selCustomFontType),
                    ZQEditPDFTextManager::recordOf(fontNameSelect->properties()->text.value_or(QString()),
                                                   fontStyleSelect->properties()->text.value_or(QString()), kept,
-                                                  shownAlignment(), boldItem->isChecked(), italicItem->isChecked()));
+                                                  shownAlignment(), pressed(fontStyle_boldItem),
+                                                  pressed(fontStyle_ItalityItem)));
     store.synchronize();
 }

@@ -20,33 +20,40 @@ public:
     void reloadData() override;
 
     ComponentSelect* fontTitleSelect = nullptr;
-    QToolButton* fontTitleButton = nullptr;
+    ComponentButton* fontTitleButton = nullptr;
     ComponentSelect* fontNameSelect = nullptr;
     ComponentSelect* fontStyleSelect = nullptr;
     ComponentSelect* fontSizeSelect = nullptr;
-    QToolButton* boldItem = nullptr;
-    QToolButton* italicItem = nullptr;
-    QList<QToolButton*> alignmentItems;  // left, centre, right, justify
-    QList<QToolButton*> colorItems;      // the palette's first five colours
+    ComponentCSelectorGroup* fontStyleGroup = nullptr;      // bold, italic
+    ComponentCSelectorGroup* fontAlignmentGroup = nullptr;  // left, centre, right, justify
+    ComponentCColorGroup* colorGroup = nullptr;             // the palette's first four colours and the custom one
     ComponentSlider* colorSlider = nullptr;
     ComponentSelect* colorOpacitySelect = nullptr;
     QLabel* fontLabel = nullptr;
     QLabel* colorLabel = nullptr;
 
+    // The preset menu ("Redefine", "Reset"), made on first use.
+    ComponentGroup* fontTitleGroup = nullptr;
     QStringList familyNames;
+    std::shared_ptr<ComponentCSelectorProperty> fontStyle_boldItem, fontStyle_ItalityItem;
+    std::shared_ptr<ComponentCSelectorProperty> fontAlign_leftItem, fontAlign_centerItem, fontAlign_rightItem,
+        fontAlign_justifyItem;
     std::shared_ptr<TPDFEditArea> currentArea;
     bool isBold = false;
     bool isItality = false;
     ZQEditPDFTextFontType selCustomFontType = ZQEditPDFTextFontType::b1Text;
-    // The colour the row shows; none when the selection's colours differ.
-    std::optional<QColor> currentColor;
 
     // The controls' answers.
     void componentSelectDidSelectWithView(ComponentSelect* select, std::shared_ptr<ComponentMenuitemProperty> item) override;
     void componentSelectTextDidEndEditing(ComponentSelect* select) override;
     void componentSliderDidUpdate(ComponentSlider* slider) override;
+    // A swatch's colour for the selected text and the default, as a click on it gives.
     void chooseColor(const std::optional<QColor>& color);
+    void componentCSelectorGroupDidChoose(ComponentCSelectorGroup* group, ComponentCSelectorItem* item) override;
+    // A style or alignment item by its identifier, as a click on it gives.
     void toggleStyle(const QString& identifier);
+    // Opens the preset menu under its button.
+    void fontTitleButtonClicked();
     // The preset menu's "Redefine" and "Reset".
     void presetMenuChoice(const QString& identifier);
     void applyFontPreset(ZQEditPDFTextFontType type);
@@ -58,9 +65,15 @@ protected:
     {
         updateUILanguage();
         applyCaptionTheme(fontLabel);
+        fontStyleGroup->reloadData();
+        fontAlignmentGroup->reloadData();
         applyCaptionTheme(colorLabel);
         reloadData();
     }
+
+    QString paletteKey(ComponentCColorGroup* group) const override;
+    void applyColor(ComponentCColorGroup* group, const std::optional<QColor>& color, bool reload) override;
+    void menuChoice(ComponentGroup* group, const QString& identifier) override;
 
 private:
     void resetFontTitleToCustomize();

@@ -5,6 +5,7 @@
 #include "contentedit/ZQEditImageController.h"
 #include "contentedit/ZQEditPDFTextPropertyViewController.h"
 #include "contentedit/ZQEditTextDefaults.h"
+#include "controls/ComponentButton.h"
 #include "menus/ComponentMenuitemProperty.h"
 #include "navigation/ComponentEmpty.h"
 #include "platform/SettingsStore.h"
@@ -22,6 +23,14 @@ std::shared_ptr<ComponentMenuitemProperty> item(const QString& text, const QStri
 }
 
 QString textOf(ComponentSelect* select) { return select->properties()->text.value_or(QString()); }
+
+bool pressed(const std::shared_ptr<ComponentCSelectorProperty>& item) { return item->state == ComponentState::pressed; }
+
+bool distributionEnabled(const ZQContentEditPanel& panel)
+{
+    return !panel.alignmentController->aligHorizontalXButton->properties()->isDisabled &&
+           !panel.alignmentController->aligVerticalYButton->properties()->isDisabled;
+}
 
 class ContentEditPanelsTest : public ContentEditFixture {
 protected:
@@ -52,9 +61,9 @@ TEST_F(ContentEditPanelsTest, TextPanelShowsTheDefaultsWithNothingSelected)
     EXPECT_EQ(textOf(text.fontSizeSelect), "14");
     EXPECT_EQ(textOf(text.colorOpacitySelect), "100");
     EXPECT_EQ(text.colorSlider->properties()->percent, 1);
-    EXPECT_FALSE(text.boldItem->isChecked());
-    EXPECT_TRUE(text.alignmentItems[0]->isChecked());
-    EXPECT_EQ(text.currentColor, QColor(Qt::black));
+    EXPECT_FALSE(pressed(text.fontStyle_boldItem));
+    EXPECT_TRUE(pressed(text.fontAlign_leftItem));
+    EXPECT_EQ(text.colorGroup->currentColor, QColor(Qt::black));
     EXPECT_TRUE(text.alignmentBGView->isHidden());
 
     ZQEditTextDefaults::write(ZQEditTextDefaults::kFontSizeKey, 18.0);
@@ -64,9 +73,9 @@ TEST_F(ContentEditPanelsTest, TextPanelShowsTheDefaultsWithNothingSelected)
     ZQEditTextDefaults::write(ZQEditTextDefaults::kOpacityKey, 0.5);
     text.reloadData();
     EXPECT_EQ(textOf(text.fontSizeSelect), "18");
-    EXPECT_TRUE(text.boldItem->isChecked());
-    EXPECT_TRUE(text.alignmentItems[1]->isChecked());
-    EXPECT_EQ(text.currentColor, QColor(255, 0, 0, 128));
+    EXPECT_TRUE(pressed(text.fontStyle_boldItem));
+    EXPECT_TRUE(pressed(text.fontAlign_centerItem));
+    EXPECT_EQ(text.colorGroup->currentColor, QColor(255, 0, 0, 128));
     EXPECT_EQ(textOf(text.colorOpacitySelect), "50");
 }
 
@@ -83,7 +92,7 @@ TEST_F(ContentEditPanelsTest, TextPanelFollowsOneAndTwoAreas)
     EXPECT_EQ(textOf(text.fontSizeSelect), "-");
     EXPECT_FALSE(text.alignmentBGView->isHidden());
     // Distribution needs three areas.
-    EXPECT_FALSE(text.alignmentButtons[6]->isEnabled());
+    EXPECT_FALSE(distributionEnabled(text));
     EXPECT_NE(textOf(text.fontNameSelect), "-");
 }
 
@@ -106,7 +115,7 @@ TEST_F(ContentEditPanelsTest, TextControlsReachEveryAreaAndTheDefaults)
 
     text.toggleStyle("fontStyle_bold");
     EXPECT_TRUE(view.isBoldCurrentSelectionByRangeEditArea(paragraph(1)));
-    EXPECT_TRUE(text.boldItem->isChecked());
+    EXPECT_TRUE(pressed(text.fontStyle_boldItem));
     EXPECT_TRUE(ZQEditTextDefaults::read().bold);
     text.toggleStyle("fontAlign_right");
     EXPECT_EQ(view.currentSelectionAlignmentByRangeEditArea(paragraph(0)), 1);
@@ -160,7 +169,7 @@ TEST_F(ContentEditPanelsTest, PresetsApplyRedefineAndReset)
     text.fontTitleSelect->selectItemAtIndex(1, false);
     text.componentSelectDidSelectWithView(text.fontTitleSelect, item("font H1 Headline", "TPDFFreeTextDefaultFontObjects_H1"));
     EXPECT_EQ(text.selCustomFontType, ZQEditPDFTextFontType::h1Headline);
-    EXPECT_TRUE(text.fontTitleButton->isEnabled());
+    EXPECT_FALSE(text.fontTitleButton->properties()->isDisabled);
     EXPECT_NEAR(sizeOf(1), 28, 0.01);
     EXPECT_TRUE(view.isBoldCurrentSelectionByRangeEditArea(paragraph(1)));
     EXPECT_EQ(storedSize(), 28);
@@ -181,7 +190,7 @@ TEST_F(ContentEditPanelsTest, PresetsApplyRedefineAndReset)
     select({paragraph(0)});
     text.reloadData();
     EXPECT_EQ(text.selCustomFontType, ZQEditPDFTextFontType::customize);
-    EXPECT_FALSE(text.fontTitleButton->isEnabled());
+    EXPECT_TRUE(text.fontTitleButton->properties()->isDisabled);
 }
 
 TEST_F(ContentEditPanelsTest, ImagePanelShowsTheSelection)
@@ -207,10 +216,10 @@ TEST_F(ContentEditPanelsTest, ImagePanelShowsTheSelection)
     EXPECT_TRUE(image.sizeWidthInput->properties()->multiState);
     EXPECT_TRUE(image.cropButton->isHidden());
     EXPECT_FALSE(image.alignmentBGView->isHidden());
-    EXPECT_FALSE(image.alignmentButtons[6]->isEnabled());
+    EXPECT_FALSE(distributionEnabled(image));
     select({picture(0), picture(1), picture(2)});
     image.reloadData();
-    EXPECT_TRUE(image.alignmentButtons[6]->isEnabled());
+    EXPECT_TRUE(distributionEnabled(image));
 }
 
 TEST_F(ContentEditPanelsTest, ImageControlsReachThePictures)
@@ -244,11 +253,11 @@ TEST_F(ContentEditPanelsTest, ImageControlsReachThePictures)
     // Crop mode disables everything but the crop button, which cancels it.
     image.buttonClicked(image.cropButton);
     EXPECT_TRUE(view.isEditImage());
-    EXPECT_EQ(image.cropButton->text(), "Cancel Crop");
+    EXPECT_EQ(image.cropButton->properties()->buttonText, "Cancel Crop");
     EXPECT_FALSE(image.opacitySelect->isEnabled());
     image.buttonClicked(image.cropButton);
     EXPECT_FALSE(view.isEditImage());
-    EXPECT_EQ(image.cropButton->text(), "Crop");
+    EXPECT_EQ(image.cropButton->properties()->buttonText, "Crop");
     EXPECT_TRUE(image.opacitySelect->isEnabled());
 
     // The extract menu's format reaches the page view.
@@ -262,7 +271,7 @@ TEST_F(ContentEditPanelsTest, ImageControlsReachThePictures)
     int updates = 0;
     image.updatePDFViewCallback = [&] { ++updates; };
     select({picture(1), picture(2)});
-    image.alignmentClicked(0);
+    image.alignmentControllerDidClick(image.alignmentController, 0);
     EXPECT_EQ(updates, 1);
     EXPECT_NEAR(picture(2)->bounds().x(), 200, 0.6);
 
