@@ -8,6 +8,7 @@
 #include "controls/ComponentButton.h"
 #include "menus/ComponentMenuitemProperty.h"
 #include "navigation/ComponentEmpty.h"
+#include "panels/ZQNAlignmentController.h"
 #include "platform/SettingsStore.h"
 #include "toolbar/ZQRightSideController.h"
 
@@ -374,6 +375,72 @@ TEST_F(ContentEditPanelsTest, TheHostShowsBothPanels)
     ASSERT_TRUE(qobject_cast<ZQEditPDFTextPropertyViewController*>(host->panel(ZQRightPanelKind::editText)));
     shownImage->updatePDFViewCallback();
     EXPECT_EQ(updates, 1);
+
+    // Areas of two kinds show the alignment panel, whose buttons align them.
+    select({paragraph(0), picture(0)});
+    host->editAreaSelection = [] { return ZQEditAreaSelection{1, 1, 0, 0}; };
+    host->updateContentViewController();
+    auto* alignment = qobject_cast<ZQNAlignmentController*>(host->contentViewController());
+    ASSERT_TRUE(alignment);
+    EXPECT_EQ(alignment->kind(), ZQRightPanelKind::alignment);
+    const double left = std::min(paragraph(0)->bounds().x(), picture(0)->bounds().x());
+    alignment->buttonClicked(alignment->aligLeftButton);
+    drain();
+    EXPECT_NEAR(picture(0)->bounds().x(), left, 0.6);
+    EXPECT_NEAR(paragraph(0)->bounds().x(), left, 0.6);
+    EXPECT_EQ(updates, 2);
+}
+
+// The host and the page view may go in either order: a panel never reaches a view that is gone,
+// and a view never reaches a panel that is gone.
+TEST_F(ContentEditPanelsTest, HostAndPageViewGoInEitherOrder)
+{
+    for (const bool viewFirst : {true, false}) {
+        SCOPED_TRACE(viewFirst ? "view first" : "host first");
+        auto other = std::make_unique<TPDFListView>();
+        other->resize(600, 600);
+        other->setDocument(document);
+        drain();
+        other->beginEditingLoadType(7);
+        drain();
+        auto window = std::make_unique<QWidget>();
+        auto* host = new ZQRightSideController(window.get());
+        auto state = std::make_shared<ZQPDFViewManager>();
+        state->setToolMode(ZQPDFToolsMode::edit);
+        host->viewManager = state;
+        host->pdfView = other.get();
+        TPDFListView* shown = other.get();
+        host->editAreaSelection = [shown, host] {
+            if (!host->pdfView)
+                return ZQEditAreaSelection{};
+            return ZQEditAreaSelection{int(shown->selectedEditTextAreas().size()),
+                                       int(shown->selectedEditImageAreas().size()), 0, 0};
+        };
+        for (const TPDFEditAreaList& areas : {TPDFEditAreaList{paragraph(0)}, TPDFEditAreaList{picture(0)},
+                                              TPDFEditAreaList{paragraph(0), picture(0)}}) {
+            other->updateEditingAreas(areas);
+            drain();
+            host->updateContentViewController();
+            host->reloadData();
+            ASSERT_TRUE(host->contentViewController());
+        }
+        if (viewFirst) {
+            other.reset();
+            drain();
+            for (ZQRightPanelKind kind : {ZQRightPanelKind::editText, ZQRightPanelKind::editImage})
+                if (ZQRightSidePanel* panel = host->panel(kind)) {
+                    EXPECT_FALSE(panel->pdfView);
+                    panel->reloadData();
+                }
+            host->updateContentViewController();
+            window.reset();
+        } else {
+            window.reset();
+            drain();
+            other.reset();
+        }
+        drain();
+    }
 }
 
 TEST(ImageResizeTest, SizeChangesKeepTheCentreAndThePage)
