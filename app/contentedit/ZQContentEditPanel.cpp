@@ -14,7 +14,7 @@
 #include <cmath>
 
 namespace {
-constexpr int kMenuItemHeight = 32;
+constexpr int kMenuItemHeight = 36;
 }  // namespace
 
 ZQContentEditPanel::ZQContentEditPanel(ZQRightPanelKind kind, QWidget* parent) : ZQPropertyPanel(kind, parent)
@@ -187,7 +187,7 @@ void ZQContentEditPanel::showMenu(ComponentGroup*& group, ComponentButton* ancho
         group->groupDelegate = this;
         m_menus.append(group);
     }
-    group->setGeometry(0, 0, 160, 12 + int(items.size()) * kMenuItemHeight);
+    group->setGeometry(0, 0, 140, 8 + int(items.size()) * kMenuItemHeight);
     group->updateGroupInfo(items, false);
     group->showWithPoint(QPointF(0, anchor->height()), anchor, ComponentGroupPositionType::below);
 }

@@ -114,11 +114,14 @@ TEST_F(ContentEditPanelsTest, TextControlsReachEveryAreaAndTheDefaults)
     EXPECT_NEAR(sizeOf(0), 288, 0.01);
     EXPECT_EQ(storedSize(), 288);
 
-    text.toggleStyle("fontStyle_bold");
+    // The style and alignment rows: bold is their first item, right the third.
+    ASSERT_EQ(text.fontStyleGroup->items().size(), 2);
+    ASSERT_EQ(text.fontAlignmentGroup->items().size(), 4);
+    text.fontStyleGroup->cSelectorItemClicked(text.fontStyleGroup->items()[0]);
     EXPECT_TRUE(view.isBoldCurrentSelectionByRangeEditArea(paragraph(1)));
     EXPECT_TRUE(pressed(text.fontStyle_boldItem));
     EXPECT_TRUE(ZQEditTextDefaults::read().bold);
-    text.toggleStyle("fontAlign_right");
+    text.fontAlignmentGroup->cSelectorItemClicked(text.fontAlignmentGroup->items()[2]);
     EXPECT_EQ(view.currentSelectionAlignmentByRangeEditArea(paragraph(0)), 1);
     EXPECT_EQ(ZQEditTextDefaults::read().alignment, 1);
 
@@ -127,7 +130,9 @@ TEST_F(ContentEditPanelsTest, TextControlsReachEveryAreaAndTheDefaults)
     EXPECT_NEAR(view.opacityOfEditArea(picture(0)), 0.25, 0.01);
     EXPECT_EQ(ZQEditTextDefaults::read().opacity, 0.25);
 
-    text.chooseColor(QColor(0, 128, 0));
+    // A swatch of the colour row reports through the row.
+    ASSERT_FALSE(text.colorGroup->items().isEmpty());
+    text.colorGroup->componentCColorDidChooseColor(text.colorGroup->items().front(), QColor(0, 128, 0));
     EXPECT_EQ(view.editingSelectionFontColorWithTextArea(paragraph(1)).value_or(QColor()).green(), 128);
     EXPECT_EQ(orlo::SettingsStore::standard().value(ZQEditTextDefaults::kColorKey).toString(), "#008000FF");
     EXPECT_EQ(ZQEventManager::shared().events(),
