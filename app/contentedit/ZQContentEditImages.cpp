@@ -3,7 +3,6 @@
 #include "panels/ZQPanelImages.h"
 
 #include <QFont>
-#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -93,13 +92,9 @@ QImage drawn(const QString& name)
 
 QImage image(const QString& name)
 {
-    static QHash<QString, QImage> cache;
-    if (const auto found = cache.constFind(name); found != cache.constEnd())
-        return *found;
+    // Drawn once per control when a panel is made; the shared images keep their own cache.
     const QImage own = drawn(name);
-    QImage made = own.isNull() ? ZQPanelImages::image(name) : own;
-    cache.insert(name, made);
-    return made;
+    return own.isNull() ? ZQPanelImages::image(name) : own;
 }
 
 }  // namespace ZQContentEditImages
