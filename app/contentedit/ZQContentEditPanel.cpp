@@ -47,8 +47,11 @@ std::optional<double> ZQContentEditPanel::numberInText(const QString& text, cons
 void ZQContentEditPanel::changeEvent(QEvent* event)
 {
     ZQPropertyPanel::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange)
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange) {
+        if (alignmentController)
+            applyCaptionTheme(alignmentController->titleLabel);
         updateLanguageAndTheme();
+    }
 }
 
 void ZQContentEditPanel::setMultipleSelection(bool multiple)
@@ -168,6 +171,7 @@ void ZQContentEditPanel::buildAlignment()
     alignmentController = new ZQNAlignmentController(alignmentBGView);
     alignmentController->layout()->setContentsMargins(0, 0, 0, 0);
     alignmentController->delegate = this;
+    applyCaptionTheme(alignmentController->titleLabel);
     layout->addWidget(alignmentController);
     m_column->addWidget(alignmentBGView);
     alignmentBGView->hide();

@@ -102,10 +102,11 @@ ZQEditPDFTextPropertyViewController::ZQEditPDFTextPropertyViewController(QWidget
     fontStyleGroup->updateItemProperty({fontStyle_boldItem, fontStyle_ItalityItem});
     toggles->layout()->addWidget(fontStyleGroup);
     fontAlignmentGroup = new ComponentCSelectorGroup(toggles);
-    fontAlignmentGroup->setFixedHeight(32);
+    fontAlignmentGroup->setFixedSize(144, 32);
     fontAlignmentGroup->delegate = this;
     fontAlignmentGroup->updateItemProperty({fontAlign_leftItem, fontAlign_centerItem, fontAlign_rightItem, fontAlign_justifyItem});
     toggles->layout()->addWidget(fontAlignmentGroup);
+    static_cast<QBoxLayout*>(toggles->layout())->addStretch();
 
     colorLabel = addCaption(QStringLiteral("Color"));
     colorGroup = new ComponentCColorGroup(this);
