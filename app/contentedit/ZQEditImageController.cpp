@@ -292,16 +292,15 @@ void ZQEditImageController::componentSliderDidUpdate(ComponentSlider* slider)
 
 void ZQEditImageController::buttonClicked(ComponentButton* sender)
 {
-    if (sender == extractButton) {
-        // The format menu; the button stays pressed while it is open.
-        if (!areas.empty())
+    performGated([this, sender] {
+        if (sender == extractButton) {
+            // The format menu; the button stays pressed while it is open.
             showMenu(groupView, extractButton,
                      {appLocalizedString(QStringLiteral("jpg")), appLocalizedString(QStringLiteral("png")),
                       appLocalizedString(QStringLiteral("pdf"))},
                      {QStringLiteral("export_jpg_Key"), QStringLiteral("export_png_Key"), QStringLiteral("export_pdf_Key")});
-        return;
-    }
-    performGated([this, sender] {
+            return finish(true);
+        }
         if (pdfView) {
             TPDFListView& view = *pdfView;
             if (sender == rotateLeftButton || sender == rotateRightButton)

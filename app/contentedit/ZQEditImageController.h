@@ -53,6 +53,8 @@ public:
     void componentSliderDidUpdate(ComponentSlider* slider) override;
     // The extract menu's pick: "export_jpg_Key", "export_png_Key" or "export_pdf_Key".
     void extractFormatChosen(const QString& identifier);
+    // The format menu closed: the extract button is released.
+    void componentGroupDidDismiss(ComponentGroup* group) override;
     void updateUI();
 
     // The bounds one size change gives an area on a page of the size: the changed side keeps its
@@ -62,7 +64,6 @@ public:
 protected:
     void updateLanguageAndTheme() override { updateUI(); }
     void menuChoice(ComponentGroup* group, const QString& identifier) override;
-    void componentGroupDidDismiss(ComponentGroup* group) override;
 
 private:
     enum class Step { typed, up, down };

@@ -288,6 +288,37 @@ TEST_F(ContentEditPanelsTest, ImageControlsReachThePictures)
     EXPECT_EQ(edits, 1);
 }
 
+// The extract button opens the format menu and stays pressed until it closes; a pick saves the
+// selected picture in that format.
+TEST_F(ContentEditPanelsTest, ExtractMenuSavesInThePickedFormat)
+{
+    image.show();
+    select({picture(0)});
+    image.reloadData();
+    image.extractButton->properties()->state = ComponentState::pressed;  // as the click leaves it
+    image.buttonClicked(image.extractButton);
+    ASSERT_TRUE(image.groupView);
+    EXPECT_TRUE(image.groupView->isVisible());
+    EXPECT_EQ(image.groupView->groupDelegate, &image);
+    EXPECT_EQ(image.extractButton->properties()->state, ComponentState::pressed);
+
+    const QString target = qs(folder.file("picked.png"));
+    prompts->filePanels.push_back(target);
+    image.componentGroupDidSelect(image.groupView, item("png", "export_png_Key"));
+    EXPECT_EQ(identifiedFormat(target), "PNG");
+    image.componentGroupDidSelect(image.groupView, item("gif", "export_gif_Key"));
+    EXPECT_TRUE(prompts->filePanels.empty());
+    EXPECT_EQ(prompts->fileRequests.size(), 1);
+
+    image.componentGroupDidDismiss(image.groupView);
+    EXPECT_EQ(image.extractButton->properties()->state, ComponentState::normal);
+    // The menu is made once.
+    ComponentGroup* menu = image.groupView;
+    image.buttonClicked(image.extractButton);
+    EXPECT_EQ(image.groupView, menu);
+    image.groupView->removeGroupView();
+}
+
 // A document that forbids changes asks for the owner password once, then does what was clicked.
 class ContentEditPermissionTest : public ContentEditPanelsTest {
 protected:
