@@ -184,7 +184,13 @@ TEST_F(ContentEditPanelsTest, PresetsApplyRedefineAndReset)
     // A size that no longer matches marks the preset; redefining takes the panel's values.
     text.componentSelectDidSelectWithView(text.fontSizeSelect, item("24 pt", "24"));
     EXPECT_TRUE(textOf(text.fontTitleSelect).startsWith("* "));
-    text.presetMenuChoice("Redefine");
+    // Through the preset menu under its button, made on the first click.
+    text.show();
+    text.fontTitleButtonClicked();
+    ASSERT_TRUE(text.fontTitleGroup);
+    EXPECT_EQ(text.fontTitleGroup->groupDelegate, &text);
+    text.componentGroupDidSelect(text.fontTitleGroup, item("Redefine", "Redefine"));
+    text.fontTitleGroup->removeGroupView();
     EXPECT_EQ(ZQEditPDFTextManager::manager().fontObject(ZQEditPDFTextFontType::h1Headline)->fontSize, 24);
     EXPECT_FALSE(textOf(text.fontTitleSelect).startsWith("* "));
 
