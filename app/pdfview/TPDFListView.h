@@ -764,6 +764,81 @@ public:
     void setBeeper(std::function<void()> beeper) { m_beeper = std::move(beeper); }
     void beep();
 
+    // --- content editing: commands and values over the selected areas
+    //     (TPDFListViewContentEditing.cpp). Each command walks the selected areas of its kind in
+    //     selection order and does nothing without one; none checks the document's permissions.
+    TPDFEditAreaList editingAreaList() const { return editingAreas(); }
+    TPDFEditAreaList selectedEditTextAreas() const;
+    TPDFEditAreaList selectedEditImageAreas() const;
+    TPDFEditAreaList selectedEditPathAreas() const;
+    // The view's editing look, set on each entry into content editing.
+    void setupEditingConfig();
+
+    void setSelectionFontColor(const std::optional<QColor>& color);
+    void setSelectionFont(const TPDFFont& font);
+    void setSelectionAlignment(int64_t alignment);
+    void setSelectionBold(bool bold);
+    void setSelectionItalic(bool italic);
+    // Each area flips on its own.
+    void toggleSelectionBold();
+    void toggleSelectionItalic();
+    void underlineSelection();
+    void strikeoutSelection();
+    // One point up or down, auto-size off; down only from above 1.
+    void increaseSelectionFontSize();
+    void decreaseSelectionFontSize();
+
+    void enterCropMode();
+    // Crops the first selected image to the recorded crop rectangle, then leaves crop mode.
+    void applyCrop();
+    void exitCropMode();
+    void resetCrop();
+    void rotateSelectedImages(double degrees);
+    void rotateSelectedImagesBy90() { rotateSelectedImages(90); }
+    void rotateSelectedImagesByMinus90() { rotateSelectedImages(-90); }
+    // Turns each image to the absolute kit angle.
+    void setSelectedImagesRotation(double angle);
+    void flipSelectedImagesHorizontally();
+    void flipSelectedImagesVertically();
+    // Align or distribute (codes 0 to 7, ZQEditAreaAlignmentCode) every selected area.
+    void alignEditAreas(int64_t code);
+
+    // Replaces every selected picture with one image file the user picks.
+    void replaceSelectedImages();
+    // Saves the selected pictures: "pdf" exactly as one-page PDF files, anything else as image
+    // files of that extension. One picture goes where the user says; several go into a new
+    // folder beside one the user picks.
+    void extractSelectedImages(const QString& fileType);
+    // What shows written files to the user; the file manager when unset (tests record them).
+    void setRevealFilesHandler(std::function<void(const QStringList&)> handler) { m_revealFiles = std::move(handler); }
+
+    bool isEditImage() const { return m_isEditImage; }
+    void setIsEditImage(bool value) { m_isEditImage = value; }
+    std::shared_ptr<TPDFEditArea> cropAreas() const { return m_cropAreas; }
+    void setCropAreas(const std::shared_ptr<TPDFEditArea>& area) { m_cropAreas = area; }
+    bool editAreaBoundUpdating() const { return m_editAreaBoundUpdating; }
+    void setEditAreaBoundUpdating(bool value) { m_editAreaBoundUpdating = value; }
+    // The union of the areas' bounds grown by the configured border offset.
+    static QRectF selectionMultipleBoundsWithEditArea(const TPDFEditAreaList& areas);
+
+    // One value per area, in order; an area the kit has no value for adds nothing. The optional
+    // lists are none when they would be empty.
+    std::optional<std::vector<double>> imageRotations(const TPDFEditAreaList& areas);
+    std::optional<std::vector<double>> opacities(const TPDFEditAreaList& areas);
+    std::vector<bool> boldStates(const TPDFEditAreaList& areas);
+    std::vector<bool> italicStates(const TPDFEditAreaList& areas);
+    std::vector<int64_t> alignments(const TPDFEditAreaList& areas);
+    std::optional<std::vector<TPDFFont>> fonts(const TPDFEditAreaList& areas);
+    std::optional<std::vector<double>> fontSizes(const TPDFEditAreaList& areas);
+    // The selected characters' colour where characters are selected, else the area's.
+    std::optional<std::vector<QColor>> fontColors(const TPDFEditAreaList& areas);
+    std::optional<QStringList> fontStyleNames(const TPDFEditAreaList& areas);
+    std::optional<QStringList> fontFamilyNames(const TPDFEditAreaList& areas);
+    std::vector<bool> underlineStates(const TPDFEditAreaList& areas) const { return std::vector<bool>(areas.size(), false); }
+    std::vector<bool> strikeoutStates(const TPDFEditAreaList& areas) const { return std::vector<bool>(areas.size(), false); }
+    // The opacity of one area as the panels show it: of the selected range, else of the area.
+    double opacityOfEditArea(const std::shared_ptr<TPDFEditArea>& area);
+
     // --- the loupe (TPDFListViewLoupe.cpp) ---
     static inline const QString kMagnificationChangedNotification =
         QStringLiteral("TPDFListViewMagnificationChangedNotification");
@@ -953,6 +1028,10 @@ private:
     bool m_isTakeSnapeSelectConetent = false;
     int64_t m_spellingTag = 0;
     std::function<void()> m_beeper;
+    std::function<void(const QStringList&)> m_revealFiles;
+    bool m_isEditImage = false;
+    std::shared_ptr<TPDFEditArea> m_cropAreas;
+    bool m_editAreaBoundUpdating = false;
     mutable int64_t m_radioButtonGroupIndex = 1;
     mutable bool m_radioButtonGroupIndexStale = false;
     int64_t m_toolMode = 0;

@@ -16,6 +16,7 @@
 #include "annotations/TPDFStampAnnotation.h"
 #include "annotations/TPDFTextAnnotation.h"
 #include "annotations/TPDFTextWidgetAnnotation.h"
+#include "contentedit/ZQContentEditPanels.h"
 #include "controls/ComponentButton.h"
 #include "annotations/defaults/TPDFAnnotationModelSeams.h"
 #include "annotations/extensions/TPDFAnnotationExtension.h"
@@ -197,7 +198,9 @@ ZQRightSidePanel* ZQRightSideController::ensurePanel(ZQRightPanelKind kind)
 {
     if (ZQRightSidePanel* existing = m_panels.value(kind))
         return existing;
-    ZQRightSidePanel* made = m_panelFactory ? m_panelFactory(kind) : new ZQRightSidePanel(kind);
+    ZQRightSidePanel* made = makeContentEditPanel(kind);
+    if (!made)
+        made = m_panelFactory ? m_panelFactory(kind) : new ZQRightSidePanel(kind);
     if (!made)
         return nullptr;
     made->setParent(nullptr);

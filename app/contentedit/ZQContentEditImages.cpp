@@ -1,0 +1,100 @@
+#include "contentedit/ZQContentEditImages.h"
+
+#include "panels/ZQPanelImages.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace ZQContentEditImages {
+
+namespace {
+
+constexpr int kSide = 40;  // twice the 20-point icon size, like the panels' other icons
+const QColor kInk(0x80, 0x82, 0x88);
+
+void drawLetter(QPainter& p, const QString& letter, bool bold, bool italic)
+{
+    QFont font(QStringLiteral("Sans"));
+    font.setPixelSize(26);
+    font.setBold(bold);
+    font.setItalic(italic);
+    p.setFont(font);
+    p.drawText(QRect(0, 0, kSide, kSide), Qt::AlignCenter, letter);
+}
+
+void drawLock(QPainter& p, bool closed)
+{
+    p.drawRoundedRect(QRectF(11, 19, 18, 14), 3, 3);
+    QPainterPath shackle;
+    shackle.moveTo(15, 19);
+    shackle.lineTo(15, 13);
+    shackle.arcTo(QRectF(15, 7, 10, 12), 180, -180);
+    if (closed)
+        shackle.lineTo(25, 19);
+    else
+        shackle.lineTo(25, 15);
+    p.drawPath(shackle);
+}
+
+void drawFlip(QPainter& p, bool vertical)
+{
+    if (vertical) {
+        p.translate(kSide, 0);
+        p.rotate(90);
+    }
+    p.drawLine(20, 6, 20, 34);
+    QPainterPath left, right;
+    left.moveTo(16, 10);
+    left.lineTo(6, 30);
+    left.lineTo(16, 30);
+    left.closeSubpath();
+    right.moveTo(24, 10);
+    right.lineTo(34, 30);
+    right.lineTo(24, 30);
+    right.closeSubpath();
+    p.fillPath(left, kInk);
+    p.drawPath(right);
+}
+
+QImage drawn(const QString& name)
+{
+    QImage image(kSide, kSide, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(kInk, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    if (name == u"fontStyle_bold")
+        drawLetter(p, QStringLiteral("B"), true, false);
+    else if (name == u"fontStyle_Itality")
+        drawLetter(p, QStringLiteral("I"), false, true);
+    else if (name == u"w_icon")
+        drawLetter(p, QStringLiteral("W"), false, false);
+    else if (name == u"h_icon")
+        drawLetter(p, QStringLiteral("H"), false, false);
+    else if (name == u"fontAlign_justify")
+        for (int y = 10; y <= 30; y += 10)
+            p.drawLine(6, y, 34, y);
+    else if (name == u"sync_Change_lock" || name == u"sync_Change_unlock")
+        drawLock(p, name == u"sync_Change_lock");
+    else if (name == u"flipVertical" || name == u"flipHorizontal")
+        drawFlip(p, name == u"flipVertical");
+    else if (name == u"toolbar_more")
+        for (int x = 10; x <= 30; x += 10)
+            p.drawEllipse(QPointF(x, 20), 1.5, 1.5);
+    else
+        return QImage();
+    p.end();
+    return image;
+}
+
+}  // namespace
+
+QImage image(const QString& name)
+{
+    // Drawn once per control when a panel is made; the shared images keep their own cache.
+    const QImage own = drawn(name);
+    return own.isNull() ? ZQPanelImages::image(name) : own;
+}
+
+}  // namespace ZQContentEditImages
