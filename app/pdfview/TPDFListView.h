@@ -612,6 +612,17 @@ public:
     // --- the page's context menu and its commands (TPDFListViewMenu.cpp) ---
     // The texts of the font-size list, in order; an item built from it carries its index.
     static const QStringList& fontSizes();
+    // The kit's content-editing items for the point, then what the owner makes of them.
+    QList<QAction*> menuItemsEditingAtPoint(const QPointF& point, const std::shared_ptr<TPDFPage>& page) override;
+    // "Font Size" with one "N pt" item a size (tag: its index), the selection's size checked;
+    // "Text Color". The items belong to `parent`.
+    QAction* fontSizeMenuItem(QObject* parent);
+    QAction* fontColorMenuItem(QObject* parent);
+    // These act on the first editing area's selection; with none they change nothing.
+    void menuItemEditingClick_FontSize(QAction* item);
+    void menuItemEditingClick_alignment(QAction* item);
+    void menuItemEditingClick_FontColor();
+    void fontColorChangeAction(const QColor& color);
     // Prepares a right click and hands it to the owner, which shows the menu: always null.
     QMenu* menuForEvent(QMouseEvent* event);
     bool validateMenuItem(QAction* item);
