@@ -3,6 +3,7 @@
 
 #include "annotations/palettes/ZQAnnotationPropertiesColorManager.h"
 #include "document/TPDFDocument.h"
+#include "fonts/TPDFFont.h"
 #include "menus/ComponentMenuitemProperty.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/NotificationCenter.h"
@@ -15,6 +16,27 @@
 namespace {
 
 constexpr int kRowWidth = 232;
+const char* const kFontSizes[] = {"6",  "8",  "10", "12", "14", "16", "18", "20", "22", "24", "26",
+                                  "28", "30", "32", "34", "36", "40", "48", "64", "80", "96", "112"};
+
+ComponentSelect* fontSelect(QWidget* section, bool editable, const QString& text, std::optional<QString> unit,
+                            std::optional<QString> characters)
+{
+    auto* select = new ComponentSelect(section);
+    select->setProperties(std::make_shared<ComponentSelectProperties>(
+        ComponentSelectType::single, ComponentSize::s, ComponentState::normal, false, false, false, std::nullopt,
+        std::nullopt, editable, text, std::move(unit), std::move(characters)));
+    select->setFixedHeight(28);
+    section->layout()->addWidget(select);
+    return select;
+}
+
+std::shared_ptr<ComponentCSelectorProperty> alignItem(const char* name)
+{
+    return std::make_shared<ComponentCSelectorProperty>(ComponentSize::m, ComponentState::normal, true, std::nullopt,
+                                                        ZQPanelImages::image(QString::fromLatin1(name)),
+                                                        std::nullopt, QString::fromLatin1(name));
+}
 
 std::shared_ptr<ComponentCColorProperty> swatchRecord(bool custom)
 {
@@ -184,6 +206,48 @@ ZQLineSection ZQPropertyPanel::addLineSection(const ComponentCSelectorGroup::Rec
     line.dashSlider->setToolTip(localized("Dash Interval"));
     line.dashInfoView->hide();
     return line;
+}
+
+MenuItems ZQPropertyPanel::namedItems(const QStringList& names, const QString& suffix)
+{
+    MenuItems items;
+    items.reserve(names.size());
+    for (const QString& name : names)
+        items.append(std::make_shared<ComponentMenuitemProperty>(MenuItemType::item, false, false, false,
+                                                                 ComponentState::normal, std::nullopt, std::nullopt,
+                                                                 std::nullopt, name + suffix, name, QVariant()));
+    return items;
+}
+
+QStringList ZQPropertyPanel::stylesOf(const QString& family)
+{
+    QStringList styles = TPDFFont::fontNamesForFamilyName(family);
+    if (styles.isEmpty())
+        styles.append(QStringLiteral("Regular"));
+    return styles;
+}
+
+ZQFontSection ZQPropertyPanel::addFontSection(const QStringList& familyNames, bool withAlignment)
+{
+    ZQFontSection font;
+    font.view = addSection(localized("Font"), &font.label);
+    font.nameSelect = fontSelect(font.view, false, QString(), std::nullopt, std::nullopt);
+    font.nameSelect->updateMenuItemsArr(namedItems(familyNames));
+    font.styleSelect = fontSelect(font.view, false, QString(), std::nullopt, std::nullopt);
+    font.sizeSelect = fontSelect(font.view, true, QStringLiteral("12 pt"), QStringLiteral(" pt"), QStringLiteral("0123456789"));
+    QStringList sizes;
+    for (const char* size : kFontSizes)
+        sizes.append(QString::fromLatin1(size));
+    font.sizeSelect->updateMenuItemsArr(namedItems(sizes, QStringLiteral(" pt")));
+    for (ComponentSelect* select : {font.nameSelect, font.styleSelect, font.sizeSelect})
+        select->delegate = this;
+    if (withAlignment) {
+        font.leftItem = alignItem("fontAlign_left");
+        font.centerItem = alignItem("fontAlign_center");
+        font.rightItem = alignItem("fontAlign_right");
+        font.alignmentGroup = addSelectorGroup(font.view, {font.leftItem, font.centerItem, font.rightItem});
+    }
+    return font;
 }
 
 std::shared_ptr<ComponentCSelectorProperty> ZQPropertyPanel::selectorRecord(const QString& icon)

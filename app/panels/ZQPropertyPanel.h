@@ -57,6 +57,18 @@ struct ZQLineSection {
     size_t widthRow = 0, dashRow = 0;
 };
 
+// The font section of the text-box and form field panels: family, style and size selects and,
+// where the kind has one, the alignment group (left, centre, right).
+struct ZQFontSection {
+    QWidget* view = nullptr;
+    QLabel* label = nullptr;
+    ComponentSelect* nameSelect = nullptr;
+    ComponentSelect* styleSelect = nullptr;
+    ComponentSelect* sizeSelect = nullptr;
+    ComponentCSelectorGroup* alignmentGroup = nullptr;
+    std::shared_ptr<ComponentCSelectorProperty> leftItem, centerItem, rightItem;
+};
+
 // What every right-side property panel shares: the owner-password gate with its single repeat,
 // the swatch rows with their right-click menu and the colour panel, the value rows and the
 // selector rows. A subclass builds its controls, shows the selection in reloadData and applies
@@ -137,6 +149,12 @@ protected:
     ComponentCSelectorGroup* addSelectorGroup(QWidget* section, const ComponentCSelectorGroup::Records& records);
     // Widths and dashes of 1 to 18 points; the sliders start at `sliderMinimum`.
     ZQLineSection addLineSection(const ComponentCSelectorGroup::Records& styles, double sliderMinimum);
+    // The family select lists `familyNames`; sizes of 6 to 112 points.
+    ZQFontSection addFontSection(const QStringList& familyNames, bool withAlignment);
+    // The styles of a family, or "Regular" alone for a family that lists none.
+    static QStringList stylesOf(const QString& family);
+    // Menu entries whose identifiers are the names and whose texts add the suffix.
+    static MenuItems namedItems(const QStringList& names, const QString& suffix = QString());
     QVBoxLayout* contentLayout() const { return m_layout; }
 
     // The palette's first five colours into the four swatches and the custom one; a shorter

@@ -1,5 +1,7 @@
 #include "panels/ZQPropertyPanels.h"
 
+#include "formfields/FormsTextFieldController.h"
+
 #include "panels/ZQEraserController.h"
 #include "panels/ZQHighlightController.h"
 #include "panels/ZQLineController.h"
@@ -20,6 +22,7 @@ ZQRightSidePanel* makePropertyPanel(ZQRightPanelKind kind)
     case ZQRightPanelKind::alignment: return new ZQNAlignmentController;
     case ZQRightPanelKind::note: return new ZQNoteController;
     case ZQRightPanelKind::textBox: return new ZQTextBoxController;
+    case ZQRightPanelKind::formText: return new FormsTextFieldController;
     default: return new ZQRightSidePanel(kind);
     }
 }

@@ -18,8 +18,6 @@ using Ext = TPDFFreeTextAnnotationExtension;
 using Palettes = ZQAnnotationPropertiesColorManager;
 
 constexpr double kMaxFontSize = 288;
-const char* const kFontSizes[] = {"6",  "8",  "10", "12", "14", "16", "18", "20", "22", "24", "26",
-                                  "28", "30", "32", "34", "36", "40", "48", "64", "80", "96", "112"};
 
 void store(const char* key, const QVariant& value)
 {
@@ -28,67 +26,18 @@ void store(const char* key, const QVariant& value)
     settings.synchronize();
 }
 
-MenuItems namedItems(const QStringList& names, const QString& suffix = QString())
-{
-    MenuItems items;
-    items.reserve(names.size());
-    for (const QString& name : names)
-        items.append(std::make_shared<ComponentMenuitemProperty>(MenuItemType::item, false, false, false,
-                                                                 ComponentState::normal, std::nullopt, std::nullopt,
-                                                                 std::nullopt, name + suffix, name, QVariant()));
-    return items;
-}
-
-ComponentSelect* fontSelect(QWidget* section, bool editable, const QString& text, std::optional<QString> unit,
-                            std::optional<QString> characters)
-{
-    auto* select = new ComponentSelect(section);
-    select->setProperties(std::make_shared<ComponentSelectProperties>(
-        ComponentSelectType::single, ComponentSize::s, ComponentState::normal, false, false, false, std::nullopt,
-        std::nullopt, editable, text, std::move(unit), std::move(characters)));
-    select->setFixedHeight(28);
-    section->layout()->addWidget(select);
-    return select;
-}
-
-std::shared_ptr<ComponentCSelectorProperty> alignItem(const char* name)
-{
-    return std::make_shared<ComponentCSelectorProperty>(ComponentSize::m, ComponentState::normal, true, std::nullopt,
-                                                        ZQPanelImages::image(QString::fromLatin1(name)),
-                                                        std::nullopt, QString::fromLatin1(name));
-}
-
-QStringList stylesOf(const QString& family)
-{
-    QStringList styles = TPDFFont::fontNamesForFamilyName(family);
-    if (styles.isEmpty())
-        styles.append(QStringLiteral("Regular"));
-    return styles;
-}
-
 }  // namespace
 
 ZQTextBoxController::ZQTextBoxController(QWidget* parent)
     : ZQPropertyPanel(ZQRightPanelKind::textBox, parent),
       familyNames(TPDFFont::familyNames()),
-      fontAlign_leftItem(alignItem("fontAlign_left")),
-      fontAlign_centerItem(alignItem("fontAlign_center")),
-      fontAlign_rightItem(alignItem("fontAlign_right")),
       solidProperty(selectorRecord(QStringLiteral("lineStyle_solid"))),
       dashProperty(selectorRecord(QStringLiteral("lineStyle_dash")))
 {
-    fontBGView = addSection(localized("Font"), &fontLabel);
-    fontNameSelect = fontSelect(fontBGView, false, QString(), std::nullopt, std::nullopt);
-    fontNameSelect->updateMenuItemsArr(namedItems(familyNames));
-    fontStyleSelect = fontSelect(fontBGView, false, QString(), std::nullopt, std::nullopt);
-    fontSizeSelect = fontSelect(fontBGView, true, QStringLiteral("12 pt"), QStringLiteral(" pt"), QStringLiteral("0123456789"));
-    QStringList sizes;
-    for (const char* size : kFontSizes)
-        sizes.append(QString::fromLatin1(size));
-    fontSizeSelect->updateMenuItemsArr(namedItems(sizes, QStringLiteral(" pt")));
-    for (ComponentSelect* select : {fontNameSelect, fontStyleSelect, fontSizeSelect})
-        select->delegate = this;
-    fontAlignmentGroup = addSelectorGroup(fontBGView, {fontAlign_leftItem, fontAlign_centerItem, fontAlign_rightItem});
+    const ZQFontSection font = addFontSection(familyNames, true);
+    fontBGView = font.view, fontLabel = font.label, fontNameSelect = font.nameSelect;
+    fontStyleSelect = font.styleSelect, fontSizeSelect = font.sizeSelect, fontAlignmentGroup = font.alignmentGroup;
+    fontAlign_leftItem = font.leftItem, fontAlign_centerItem = font.centerItem, fontAlign_rightItem = font.rightItem;
 
     colorBGView = addSection(localized("Color"), &colorLabel);
     fontColorGroup = addColorGroup(colorBGView);
