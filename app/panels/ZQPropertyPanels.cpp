@@ -1,5 +1,6 @@
 #include "panels/ZQPropertyPanels.h"
 
+#include "formfields/FormsListController.h"
 #include "formfields/FormsTextFieldController.h"
 
 #include "panels/ZQEraserController.h"
@@ -23,6 +24,7 @@ ZQRightSidePanel* makePropertyPanel(ZQRightPanelKind kind)
     case ZQRightPanelKind::note: return new ZQNoteController;
     case ZQRightPanelKind::textBox: return new ZQTextBoxController;
     case ZQRightPanelKind::formText: return new FormsTextFieldController;
+    case ZQRightPanelKind::formList: return new FormsListController;
     default: return new ZQRightSidePanel(kind);
     }
 }
