@@ -67,7 +67,7 @@ ZQFormFieldBinding makeBinding(bool list)
 }  // namespace
 
 FormsListController::FormsListController(QWidget* parent)
-    : ZQFormFieldPanel(ZQRightPanelKind::formList, {"General", "Appearance"}, false, parent)
+    : ZQFormFieldPanel(ZQRightPanelKind::formList, {"General", "Appearance"}, FontRows::font, parent)
 {
     addItemBGView = addTabSection(0, "Add Item", &addItemLabel);
     itemLabel = new QLabel(localized("Item"), addItemBGView);

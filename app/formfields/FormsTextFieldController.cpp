@@ -50,7 +50,7 @@ ZQFormFieldBinding makeBinding()
 }  // namespace
 
 FormsTextFieldController::FormsTextFieldController(QWidget* parent)
-    : ZQFormFieldPanel(ZQRightPanelKind::formText, {"General", "Appearance"}, true, parent)
+    : ZQFormFieldPanel(ZQRightPanelKind::formText, {"General", "Appearance"}, FontRows::fontAndAlignment, parent)
 {
     defaultValueBGView = addTabSection(0, "Default Value", &defaultValueLabel);
     defaultValueTextarea = new ComponentTextarea(defaultValueBGView);

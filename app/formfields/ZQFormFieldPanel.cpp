@@ -41,7 +41,7 @@ QStringList ZQFormFieldPanel::visibilityKeys()
     return {"Visible", "Hidden", "Visible but doesn't print", "Hidden but printable"};
 }
 
-ZQFormFieldPanel::ZQFormFieldPanel(ZQRightPanelKind kind, const QStringList& tabKeys, bool withAlignment,
+ZQFormFieldPanel::ZQFormFieldPanel(ZQRightPanelKind kind, const QStringList& tabKeys, FontRows fontRows,
                                    QWidget* parent)
     : ZQPropertyPanel(kind, parent),
       solidProperty(selectorRecord(QStringLiteral("lineStyle_solid"))),
@@ -105,11 +105,13 @@ ZQFormFieldPanel::ZQFormFieldPanel(ZQRightPanelKind kind, const QStringList& tab
     fillColorGroup = addColorGroup(colorBGView);
     fillColorGroup->setToolTip(localized("Fill Color"));
 
-    const ZQFontSection font = addFontSection(familyNames, withAlignment);
-    tabBoxes[1]->layout()->addWidget(font.view);
-    fontBGView = font.view, fontLabel = font.label, fontNameSelect = font.nameSelect;
-    fontStyleSelect = font.styleSelect, fontSizeSelect = font.sizeSelect, fontAlignmentGroup = font.alignmentGroup;
-    fontAlign_leftItem = font.leftItem, fontAlign_centerItem = font.centerItem, fontAlign_rightItem = font.rightItem;
+    if (fontRows != FontRows::none) {
+        const ZQFontSection font = addFontSection(familyNames, fontRows == FontRows::fontAndAlignment);
+        tabBoxes[1]->layout()->addWidget(font.view);
+        fontBGView = font.view, fontLabel = font.label, fontNameSelect = font.nameSelect;
+        fontStyleSelect = font.styleSelect, fontSizeSelect = font.sizeSelect, fontAlignmentGroup = font.alignmentGroup;
+        fontAlign_leftItem = font.leftItem, fontAlign_centerItem = font.centerItem, fontAlign_rightItem = font.rightItem;
+    }
 
     // Slider position p is the width p × 17 + 1.
     const ZQLineSection line = addLineSection({solidProperty, dashProperty}, 1);
@@ -201,14 +203,16 @@ void ZQFormFieldPanel::showStyle(const ZQFormFieldStyle& style)
     showColor(borderColorGroup, style.borderColorMixed ? std::nullopt : style.borderColor, style.borderColorMixed);
     showColor(fillColorGroup, style.fillColorMixed ? std::nullopt : style.fillColor, style.fillColorMixed);
 
-    const bool familyShown = style.family && *style.family != kMixed;
-    fontStyleSelect->updateMenuItemsArr(familyShown ? namedItems(stylesOf(*style.family)) : MenuItems());
-    fontNameSelect->properties()->text = style.family.value_or(kMixed);
-    fontNameSelect->reloadData();
-    fontStyleSelect->properties()->text = style.style.value_or(kMixed);
-    fontStyleSelect->reloadData();
-    fontSizeSelect->properties()->text = style.size ? QString::asprintf("%.0f", *style.size) : kMixed;
-    fontSizeSelect->reloadData();
+    if (fontNameSelect) {
+        const bool familyShown = style.family && *style.family != kMixed;
+        fontStyleSelect->updateMenuItemsArr(familyShown ? namedItems(stylesOf(*style.family)) : MenuItems());
+        fontNameSelect->properties()->text = style.family.value_or(kMixed);
+        fontNameSelect->reloadData();
+        fontStyleSelect->properties()->text = style.style.value_or(kMixed);
+        fontStyleSelect->reloadData();
+        fontSizeSelect->properties()->text = style.size ? QString::asprintf("%.0f", *style.size) : kMixed;
+        fontSizeSelect->reloadData();
+    }
     if (fontAlignmentGroup)
         showSelector(fontAlignmentGroup, style.alignment == 0   ? std::optional<size_t>(0)
                                          : style.alignment == 2 ? std::optional<size_t>(1)
@@ -351,8 +355,8 @@ void ZQFormFieldPanel::applySelector(ComponentCSelectorGroup* group, ComponentCS
 
 bool ZQFormFieldPanel::acceptsMenuChoice(const ComponentSelect* select) const
 {
-    return select == fontNameSelect || select == fontStyleSelect || select == fontSizeSelect ||
-           select == formFieldSelect;
+    return select && (select == fontNameSelect || select == fontStyleSelect || select == fontSizeSelect ||
+                      select == formFieldSelect);
 }
 
 void ZQFormFieldPanel::applyFont(const QString& family, const QString& style)

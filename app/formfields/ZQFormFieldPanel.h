@@ -53,8 +53,11 @@ class ZQFormFieldPanel : public ZQPropertyPanel, public ComponentTabsDelegate, p
 public:
     using List = ZQFormFieldBinding::List;
 
+    // The font rows of the Appearance tab: none (check boxes, radio buttons), family, style and
+    // size, or those and the alignment.
+    enum class FontRows { none, font, fontAndAlignment };
     // Tabs titled by these localisation keys, each with its own box.
-    ZQFormFieldPanel(ZQRightPanelKind kind, const QStringList& tabKeys, bool withAlignment, QWidget* parent = nullptr);
+    ZQFormFieldPanel(ZQRightPanelKind kind, const QStringList& tabKeys, FontRows fontRows, QWidget* parent = nullptr);
 
     QWidget* infoContendView = nullptr;
     ComponentTabs* typeTabs = nullptr;

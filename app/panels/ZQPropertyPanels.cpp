@@ -2,6 +2,7 @@
 
 #include "formfields/FormsListController.h"
 #include "formfields/FormsTextFieldController.h"
+#include "formfields/ZQFormMarkPanel.h"
 
 #include "panels/ZQEraserController.h"
 #include "panels/ZQHighlightController.h"
@@ -25,6 +26,8 @@ ZQRightSidePanel* makePropertyPanel(ZQRightPanelKind kind)
     case ZQRightPanelKind::textBox: return new ZQTextBoxController;
     case ZQRightPanelKind::formText: return new FormsTextFieldController;
     case ZQRightPanelKind::formList: return new FormsListController;
+    case ZQRightPanelKind::formCheckBox: return new FormsCheckBoxController;
+    case ZQRightPanelKind::formRadio: return new FormsRadioController;
     default: return new ZQRightSidePanel(kind);
     }
 }
