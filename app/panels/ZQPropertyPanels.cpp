@@ -1,5 +1,6 @@
 #include "panels/ZQPropertyPanels.h"
 
+#include "formfields/FormsButtonController.h"
 #include "formfields/FormsListController.h"
 #include "formfields/FormsTextFieldController.h"
 #include "formfields/ZQFormMarkPanel.h"
@@ -28,6 +29,7 @@ ZQRightSidePanel* makePropertyPanel(ZQRightPanelKind kind)
     case ZQRightPanelKind::formList: return new FormsListController;
     case ZQRightPanelKind::formCheckBox: return new FormsCheckBoxController;
     case ZQRightPanelKind::formRadio: return new FormsRadioController;
+    case ZQRightPanelKind::formButton: return new FormsButtonController;
     default: return new ZQRightSidePanel(kind);
     }
 }
