@@ -66,6 +66,7 @@ FormsTextFieldController::FormsTextFieldController(QWidget* parent)
     scrollableCheckbox->labelLineBreakMode = LineBreakMode::byWordWrapping;
     scrollableCheckbox->setProperties(checkRecord(localized("Scrolling multi-line text")));
     for (ComponentCheckBox* box : {defaultValueCheckbox, scrollableCheckbox}) {
+        box->setFixedHeight(22);
         box->configProperty(true);
         box->setTarget(this, [this](ComponentCheckBox* sender) { multilineCheckboxClicked(sender); });
         defaultValueBGView->layout()->addWidget(box);

@@ -6,6 +6,7 @@
 #include "panels/ZQPanelImages.h"
 #include "pdfview/TPDFListView.h"
 #include "selects/ComponentSelectProperties.h"
+#include "theme/ComponentLibrary.h"
 
 #include <QRegularExpression>
 
@@ -94,6 +95,7 @@ ZQFormMarkPanel::ZQFormMarkPanel(ZQRightPanelKind kind, int64_t type, QWidget* p
     defaultValueCheckbox->setProperties(std::make_shared<ComponentCheckBoxProperty>(
         ComponentSize::m, ComponentState::normal, false, false, localized("Button is checked by default"),
         componentCheckboxType::unselected));
+    defaultValueCheckbox->setFixedHeight(22);
     defaultValueCheckbox->configProperty(true);
     defaultValueCheckbox->setTarget(this, [this](ComponentCheckBox* sender) { multilineCheckboxClicked(sender); });
     tabBoxes[0]->layout()->addWidget(defaultValueCheckbox);
@@ -105,6 +107,12 @@ ZQFormMarkPanel::ZQFormMarkPanel(ZQRightPanelKind kind, int64_t type, QWidget* p
     generalTooltipLabel =
         new QLabel(localized("Create a list of choices where only one item can be selected by the user. "), generalTooltipsBox);
     generalTooltipLabel->setWordWrap(true);
+    const ComponentLibrary* library = ComponentLibrary::shared();
+    generalTooltipsBox->setAttribute(Qt::WA_StyledBackground);
+    generalTooltipsBox->setStyleSheet(
+        QStringLiteral("#generalTooltipsBox { border: 1px solid %1; border-radius: 4px; background: %2; }")
+            .arg(library->getComponentColorFromKey(QStringLiteral("colorBorder/3-default")).name(QColor::HexArgb),
+                 library->getComponentColorFromKey(QStringLiteral("colorFill/3-default")).name(QColor::HexArgb)));
     hint->addWidget(generalTooltipLabel);
     tabBoxes[0]->layout()->addWidget(generalTooltipsBox);
 
