@@ -217,9 +217,19 @@ void eachField(const List& fields, TPDFAnnotationRedrawing* view, const std::fun
     if (!view)
         return;
     for (const auto& annotation : fields)
-        if (auto* field = dynamic_cast<TPDFWidgetAnnotation*>(annotation.get()))
+        if (auto* field = dynamic_cast<TPDFWidgetAnnotation*>(annotation.get())) {
             change(*field);
+            // Buttons keep the appearance they were made with until it is written again.
+            field->updateAppearanceStream();
+        }
     view->setNeedsDisplayMultiAnnotations(fields);
+}
+
+void refreshAppearances(const List& fields)
+{
+    for (const auto& annotation : fields)
+        if (auto* field = dynamic_cast<TPDFWidgetAnnotation*>(annotation.get()))
+            field->updateAppearanceStream();
 }
 
 QColor defaultColor(const QString& key, const QColor& fallback)

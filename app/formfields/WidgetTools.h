@@ -60,7 +60,8 @@ QString uniqueRename(const QString& name, const QStringList& taken);
 // Renames each field on a page, in order, unique against every other field of its document;
 // fields on no page are skipped; then one redraw. Nothing without a name or a view.
 void renameUniquely(const List& fields, const std::optional<QString>& name, TPDFAnnotationRedrawing* view);
-// The change on every field, then one redraw; nothing without a view.
+// The change on every field, each field's appearance written anew so that other readers show
+// it, then one redraw; nothing without a view.
 void eachField(const List& fields, TPDFAnnotationRedrawing* view, const std::function<void(TPDFWidgetAnnotation&)>& change);
 
 // Settings of the tool defaults: a read of the kind asked or the fallback; a write synchronises.
@@ -71,6 +72,8 @@ int64_t defaultInteger(const QString& key, int64_t fallback);
 bool defaultBool(const QString& key, bool fallback);
 // A non-empty list of numbers, else the fallback.
 std::vector<double> defaultDashPattern(const QString& key, double fallback);
+// Writes each field's appearance anew from its properties (after changes made elsewhere).
+void refreshAppearances(const List& fields);
 void storeDefault(const QString& key, const QVariant& value);
 void storeDefaultDash(const QString& key, double dash);
 // The family (empty without one) and, when the font has one, the style.

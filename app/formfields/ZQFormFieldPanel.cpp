@@ -321,10 +321,12 @@ void ZQFormFieldPanel::applyValue(size_t row, double value)
     const ZQFormFieldBinding& b = binding();
     if (row == m_widthRow) {
         TPDFAnnotationBulkSetters::updateLineWidth(fields, pdfView, value);
+        WidgetTools::refreshAppearances(fields);
         if (b.saveLineWidth)
             b.saveLineWidth(value);
     } else if (row == m_dashRow) {
         TPDFAnnotationBulkSetters::updateDashPattern(fields, pdfView, value);
+        WidgetTools::refreshAppearances(fields);
         if (b.saveDash)
             b.saveDash(value);
     }
@@ -348,6 +350,7 @@ void ZQFormFieldPanel::applySelector(ComponentCSelectorGroup* group, ComponentCS
         if (style < 0)
             return;
         TPDFAnnotationBulkSetters::updateBorderStyle(fields, pdfView, style);
+        WidgetTools::refreshAppearances(fields);
         if (b.saveLineStyle)
             b.saveLineStyle(style);
     }
