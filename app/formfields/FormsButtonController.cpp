@@ -13,37 +13,14 @@ namespace {
 constexpr int64_t kMail = 0, kWeb = 1, kPrint = 2, kMixed = -1;
 const char* const kActionKeys[] = {"Submit the form", "Open a web link", "Print"};
 
-std::shared_ptr<ComponentInputProperty> inputRecord()
-{
-    return std::make_shared<ComponentInputProperty>(ComponentSize::s, ComponentState::normal, false, QString(), false,
-                                                    false, false, false, std::nullopt, std::nullopt, QString(),
-                                                    ComponentTextAlignment::natural, true, std::nullopt, std::nullopt,
-                                                    false);
-}
-
-ZQFormFieldBinding::ColorSetter colorSetter(void (TPDFWidgetAnnotation::*set)(const std::optional<QColor>&))
-{
-    return [set](const ZQFormFieldBinding::List& fields, const std::optional<QColor>& color,
-                 TPDFAnnotationRedrawing* view) {
-        WidgetTools::eachField(fields, view, [&](TPDFWidgetAnnotation& field) { (field.*set)(color); });
-    };
-}
-
 ZQFormFieldBinding makeBinding()
 {
     using namespace ButtonWidgetTools;
     ZQFormFieldBinding b;
     // Every button kind: a selection holding check boxes too is edited as a whole.
     b.accepts = [](const TPDFAnnotation& a) { return dynamic_cast<const TPDFButtonWidgetAnnotation*>(&a) != nullptr; };
-    b.fontPaletteKey = QStringLiteral("ZQ_Form_Button_Font_ColorsKey");
-    b.borderPaletteKey = QStringLiteral("ZQ_Form_Button_Border_ColorsKey");
-    b.fillPaletteKey = QStringLiteral("ZQ_Form_Button_Fill_ColorsKey");
-    b.setFontColor = colorSetter(&TPDFWidgetAnnotation::setFontColor);
-    b.setBorderColor = colorSetter(&TPDFWidgetAnnotation::setBorderColor);
-    b.setFillColor = colorSetter(&TPDFWidgetAnnotation::setBackgroundColor);
-    b.fontColorKey = defaultKey("fontColor", 0);
-    b.borderColorKey = defaultKey("borderColor", 0);
-    b.fillColorKey = defaultKey("backgroundColor", 0);
+    b.setWidgetColors(QStringLiteral("Button"), defaultKey("fontColor", 0), defaultKey("borderColor", 0),
+                      defaultKey("backgroundColor", 0));
     b.setFont = updateFont;
     b.setFontSize = updateFontSize;
     b.saveLineStyle = [](int64_t style) { saveDefaultLineStyle(style, 0); };

@@ -12,37 +12,13 @@ namespace {
 
 using Items = ChoiceWidgetTools::Items;
 
-std::shared_ptr<ComponentInputProperty> inputRecord(bool disabled)
-{
-    return std::make_shared<ComponentInputProperty>(ComponentSize::s, ComponentState::normal, false, QString(), false,
-                                                    false, false, disabled, std::nullopt, std::nullopt, QString(),
-                                                    ComponentTextAlignment::natural, true, std::nullopt, std::nullopt,
-                                                    false);
-}
-
-ZQFormFieldBinding::ColorSetter colorSetter(void (TPDFWidgetAnnotation::*set)(const std::optional<QColor>&))
-{
-    return [set](const ZQFormFieldBinding::List& fields, const std::optional<QColor>& color,
-                 TPDFAnnotationRedrawing* view) {
-        WidgetTools::eachField(fields, view, [&](TPDFWidgetAnnotation& field) { (field.*set)(color); });
-    };
-}
-
 ZQFormFieldBinding makeBinding(bool list)
 {
     using namespace ChoiceWidgetTools;
     ZQFormFieldBinding b;
     b.accepts = [](const TPDFAnnotation& a) { return dynamic_cast<const TPDFChoiceWidgetAnnotation*>(&a) != nullptr; };
-    const QString kind = list ? QStringLiteral("ChoiceList") : QStringLiteral("Dropdown");
-    b.fontPaletteKey = QStringLiteral("ZQ_Form_%1_Font_ColorsKey").arg(kind);
-    b.borderPaletteKey = QStringLiteral("ZQ_Form_%1_Border_ColorsKey").arg(kind);
-    b.fillPaletteKey = QStringLiteral("ZQ_Form_%1_Fill_ColorsKey").arg(kind);
-    b.setFontColor = colorSetter(&TPDFWidgetAnnotation::setFontColor);
-    b.setBorderColor = colorSetter(&TPDFWidgetAnnotation::setBorderColor);
-    b.setFillColor = colorSetter(&TPDFWidgetAnnotation::setBackgroundColor);
-    b.fontColorKey = defaultKey("fontColor", list);
-    b.borderColorKey = defaultKey("borderColor", list);
-    b.fillColorKey = defaultKey("backgroundColor", list);
+    b.setWidgetColors(list ? QStringLiteral("ChoiceList") : QStringLiteral("Dropdown"), defaultKey("fontColor", list),
+                      defaultKey("borderColor", list), defaultKey("backgroundColor", list));
     b.setFont = [list](const auto& fields, const auto& font, auto* view) { updateFont(fields, font, view, list); };
     b.setFontSize = [list](const auto& fields, auto* view, double size) { updateFontSize(fields, view, list, size); };
     b.saveLineStyle = [list](int64_t style) { saveDefaultLineStyle(style, list); };

@@ -16,14 +16,6 @@ namespace {
 constexpr double kMaxFontSize = 288;
 const QString kMixed = QStringLiteral("-");
 
-std::shared_ptr<ComponentInputProperty> inputRecord()
-{
-    return std::make_shared<ComponentInputProperty>(ComponentSize::s, ComponentState::normal, false, QString(), false,
-                                                    false, false, false, std::nullopt, std::nullopt, QString(),
-                                                    ComponentTextAlignment::natural, true, std::nullopt, std::nullopt,
-                                                    false);
-}
-
 // A dashed border's dash: its first number, else 1; other styles have none.
 std::optional<double> dashOf(const TPDFBorder& border)
 {
@@ -35,6 +27,33 @@ std::optional<double> dashOf(const TPDFBorder& border)
 }
 
 }  // namespace
+
+std::shared_ptr<ComponentInputProperty> ZQFormFieldPanel::inputRecord(bool disabled)
+{
+    return std::make_shared<ComponentInputProperty>(ComponentSize::s, ComponentState::normal, false, QString(), false,
+                                                    false, false, disabled, std::nullopt, std::nullopt, QString(),
+                                                    ComponentTextAlignment::natural, true, std::nullopt, std::nullopt,
+                                                    false);
+}
+
+void ZQFormFieldBinding::setWidgetColors(const QString& paletteName, const QString& fontKey, const QString& borderKey,
+                                         const QString& fillKey)
+{
+    const auto setter = [](void (TPDFWidgetAnnotation::*set)(const std::optional<QColor>&)) {
+        return ColorSetter([set](const List& fields, const std::optional<QColor>& color, TPDFAnnotationRedrawing* view) {
+            WidgetTools::eachField(fields, view, [&](TPDFWidgetAnnotation& field) { (field.*set)(color); });
+        });
+    };
+    fontPaletteKey = QStringLiteral("ZQ_Form_%1_Font_ColorsKey").arg(paletteName);
+    borderPaletteKey = QStringLiteral("ZQ_Form_%1_Border_ColorsKey").arg(paletteName);
+    fillPaletteKey = QStringLiteral("ZQ_Form_%1_Fill_ColorsKey").arg(paletteName);
+    setFontColor = setter(&TPDFWidgetAnnotation::setFontColor);
+    setBorderColor = setter(&TPDFWidgetAnnotation::setBorderColor);
+    setFillColor = setter(&TPDFWidgetAnnotation::setBackgroundColor);
+    fontColorKey = fontKey;
+    borderColorKey = borderKey;
+    fillColorKey = fillKey;
+}
 
 QStringList ZQFormFieldPanel::visibilityKeys()
 {
@@ -97,13 +116,10 @@ ZQFormFieldPanel::ZQFormFieldPanel(ZQRightPanelKind kind, const QStringList& tab
     formFieldSelect->setFixedHeight(28);
     formFieldBGView->layout()->addWidget(formFieldSelect);
 
-    colorBGView = addTabSection(1, "Color", &colorLabel);
-    fontColorGroup = addColorGroup(colorBGView);
-    fontColorGroup->setToolTip(localized("Text Color"));
-    borderColorGroup = addColorGroup(colorBGView);
-    borderColorGroup->setToolTip(localized("Border Color"));
-    fillColorGroup = addColorGroup(colorBGView);
-    fillColorGroup->setToolTip(localized("Fill Color"));
+    const ZQColorSection color = addColorSection();
+    colorBGView = color.view, colorLabel = color.label;
+    fontColorGroup = color.fontGroup, borderColorGroup = color.borderGroup, fillColorGroup = color.fillGroup;
+    tabBoxes[1]->layout()->addWidget(colorBGView);
 
     if (fontRows != FontRows::none) {
         const ZQFontSection font = addFontSection(familyNames, fontRows == FontRows::fontAndAlignment);

@@ -40,6 +40,10 @@ struct ZQFormFieldBinding {
     std::function<void(double)> saveLineWidth, saveDash;
     std::function<void(const List&, const std::optional<QString>&, TPDFAnnotationRedrawing*)> rename;
     std::function<void(const List&, int64_t, TPDFAnnotationRedrawing*)> setVisibility;
+    // The palettes "ZQ_Form_<name>_Font_ColorsKey" and its siblings, colour setters that set the
+    // widgets' own colours, and the default keys the panel writes the colours under.
+    void setWidgetColors(const QString& paletteName, const QString& fontKey, const QString& borderKey,
+                         const QString& fillKey);
     // The tool defaults shown while nothing is selected; none hides the panel's content then.
     std::function<std::optional<ZQFormFieldStyle>()> defaults;
 };
@@ -109,6 +113,8 @@ protected:
     virtual const ZQFormFieldBinding& binding() const = 0;
     // The kind's own rows, after the shared ones have been shown.
     virtual void reloadOwnRows() {}
+    // A text input of the panels' size; disabled ones only show.
+    static std::shared_ptr<ComponentInputProperty> inputRecord(bool disabled = false);
     // A new section at the end of a tab's box.
     QWidget* addTabSection(size_t tab, const char* captionKey, QLabel** label);
     // A disabled-when-mixed text row.

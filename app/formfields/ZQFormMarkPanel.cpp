@@ -23,14 +23,6 @@ constexpr MarkStyle kMarkStyles[] = {
     {"Square", "fill_square", 4},    {"Diamond", "fill_diamond", 3}, {"Star", "fill_star", 5},
 };
 
-ZQFormFieldBinding::ColorSetter colorSetter(void (TPDFWidgetAnnotation::*set)(const std::optional<QColor>&))
-{
-    return [set](const ZQFormFieldBinding::List& fields, const std::optional<QColor>& color,
-                 TPDFAnnotationRedrawing* view) {
-        WidgetTools::eachField(fields, view, [&](TPDFWidgetAnnotation& field) { (field.*set)(color); });
-    };
-}
-
 ZQFormFieldBinding makeBinding(int64_t kind)
 {
     using namespace ButtonWidgetTools;
@@ -39,16 +31,8 @@ ZQFormFieldBinding makeBinding(int64_t kind)
         const auto* button = dynamic_cast<const TPDFButtonWidgetAnnotation*>(&a);
         return button && button->controlType() == kind;
     };
-    const QString name = kind == 1 ? QStringLiteral("Radio") : QStringLiteral("Check");
-    b.fontPaletteKey = QStringLiteral("ZQ_Form_%1_Font_ColorsKey").arg(name);
-    b.borderPaletteKey = QStringLiteral("ZQ_Form_%1_Border_ColorsKey").arg(name);
-    b.fillPaletteKey = QStringLiteral("ZQ_Form_%1_Fill_ColorsKey").arg(name);
-    b.setFontColor = colorSetter(&TPDFWidgetAnnotation::setFontColor);
-    b.setBorderColor = colorSetter(&TPDFWidgetAnnotation::setBorderColor);
-    b.setFillColor = colorSetter(&TPDFWidgetAnnotation::setBackgroundColor);
-    b.fontColorKey = defaultKey("fontColor", kind);
-    b.borderColorKey = defaultKey("borderColor", kind);
-    b.fillColorKey = defaultKey("backgroundColor", kind);
+    b.setWidgetColors(kind == 1 ? QStringLiteral("Radio") : QStringLiteral("Check"), defaultKey("fontColor", kind),
+                      defaultKey("borderColor", kind), defaultKey("backgroundColor", kind));
     b.saveLineStyle = [kind](int64_t style) { saveDefaultLineStyle(style, kind); };
     b.saveLineWidth = [kind](double width) { saveDefaultLineWidth(kind, width); };
     b.saveDash = [kind](double dash) { saveDefaultDash(kind, dash); };
@@ -209,9 +193,7 @@ FormsRadioController::FormsRadioController(QWidget* parent) : ZQFormMarkPanel(ZQ
     radioChoiceBGView = addSection(localized("Radio Button Choice"), &radioChoiceLabel);
     qobject_cast<QVBoxLayout*>(tabBoxes[0]->layout())->insertWidget(2, radioChoiceBGView);
     radioChoiceInput = new ComponentInput(radioChoiceBGView);
-    radioChoiceInput->setProperties(std::make_shared<ComponentInputProperty>(
-        ComponentSize::s, ComponentState::normal, false, QString(), false, false, false, false, std::nullopt,
-        std::nullopt, QString(), ComponentTextAlignment::natural, true, std::nullopt, std::nullopt, false));
+    radioChoiceInput->setProperties(inputRecord());
     radioChoiceInput->delegate = this;
     radioChoiceInput->setFixedHeight(28);
     radioChoiceBGView->layout()->addWidget(radioChoiceInput);

@@ -227,6 +227,19 @@ QStringList ZQPropertyPanel::stylesOf(const QString& family)
     return styles;
 }
 
+ZQColorSection ZQPropertyPanel::addColorSection()
+{
+    ZQColorSection color;
+    color.view = addSection(localized("Color"), &color.label);
+    color.fontGroup = addColorGroup(color.view);
+    color.fontGroup->setToolTip(localized("Text Color"));
+    color.borderGroup = addColorGroup(color.view);
+    color.borderGroup->setToolTip(localized("Border Color"));
+    color.fillGroup = addColorGroup(color.view);
+    color.fillGroup->setToolTip(localized("Fill Color"));
+    return color;
+}
+
 ZQFontSection ZQPropertyPanel::addFontSection(const QStringList& familyNames, bool withAlignment)
 {
     ZQFontSection font;

@@ -69,6 +69,15 @@ struct ZQFontSection {
     std::shared_ptr<ComponentCSelectorProperty> leftItem, centerItem, rightItem;
 };
 
+// The colour section of the text-box and form field panels: text, border and fill swatch rows.
+struct ZQColorSection {
+    QWidget* view = nullptr;
+    QLabel* label = nullptr;
+    ComponentCColorGroup* fontGroup = nullptr;
+    ComponentCColorGroup* borderGroup = nullptr;
+    ComponentCColorGroup* fillGroup = nullptr;
+};
+
 // What every right-side property panel shares: the owner-password gate with its single repeat,
 // the swatch rows with their right-click menu and the colour panel, the value rows and the
 // selector rows. A subclass builds its controls, shows the selection in reloadData and applies
@@ -149,6 +158,7 @@ protected:
     ComponentCSelectorGroup* addSelectorGroup(QWidget* section, const ComponentCSelectorGroup::Records& records);
     // Widths and dashes of 1 to 18 points; the sliders start at `sliderMinimum`.
     ZQLineSection addLineSection(const ComponentCSelectorGroup::Records& styles, double sliderMinimum);
+    ZQColorSection addColorSection();
     // The family select lists `familyNames`; sizes of 6 to 112 points.
     ZQFontSection addFontSection(const QStringList& familyNames, bool withAlignment);
     // The styles of a family, or "Regular" alone for a family that lists none.

@@ -39,13 +39,9 @@ ZQTextBoxController::ZQTextBoxController(QWidget* parent)
     fontStyleSelect = font.styleSelect, fontSizeSelect = font.sizeSelect, fontAlignmentGroup = font.alignmentGroup;
     fontAlign_leftItem = font.leftItem, fontAlign_centerItem = font.centerItem, fontAlign_rightItem = font.rightItem;
 
-    colorBGView = addSection(localized("Color"), &colorLabel);
-    fontColorGroup = addColorGroup(colorBGView);
-    fontColorGroup->setToolTip(localized("Text Color"));
-    borderColorGroup = addColorGroup(colorBGView);
-    borderColorGroup->setToolTip(localized("Border Color"));
-    fillColorGroup = addColorGroup(colorBGView);
-    fillColorGroup->setToolTip(localized("Fill Color"));
+    const ZQColorSection color = addColorSection();
+    colorBGView = color.view, colorLabel = color.label;
+    fontColorGroup = color.fontGroup, borderColorGroup = color.borderGroup, fillColorGroup = color.fillGroup;
     m_opacityRow = addValueRow(colorBGView, &opacitySlider, &opacitySelect, QStringLiteral("%"), 0, 1, 100,
                                QStringLiteral("100%"), QStringLiteral("0123456789%"), {"25%", "50%", "75%", "100%"});
     opacitySlider->setToolTip(localized("Opacity"));

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "theme/Appearance.h"
+#include "theme/ComponentLibrary.h"
+
+#include <QApplication>
 #include <QColor>
+#include <QFile>
 #include <QPalette>
 
 // The dark look the screenshot windows switch to with "dark".
@@ -15,4 +20,19 @@ inline QPalette demoDarkPalette()
     dark.setColor(QPalette::ButtonText, QColor(0xE6, 0xE7, 0xEA));
     dark.setColor(QPalette::Highlight, QColor(0x3B, 0x82, 0xF6));
     return dark;
+}
+
+// The app's theme, as the launch loads it, in the look asked for.
+inline void demoLoadTheme(bool dark)
+{
+    ComponentAppearance::setApplicationAppearance(dark);
+    ComponentLibrary* library = ComponentLibrary::shared();
+    library->autoAppearance = false;
+    library->isOrloPDFApp = true;
+    for (const auto& [name, target] : {std::pair{"app-variables", &library->appJsonURL}, {"brand-variables", &library->brandJsonURL}})
+        if (const QString path = QStringLiteral(":/orlopdf/%1.json").arg(name); QFile::exists(path))
+            *target = path;
+    library->parserExcel(QString());
+    if (dark)
+        QApplication::setPalette(demoDarkPalette());
 }

@@ -35,16 +35,7 @@ int main(int argc, char** argv)
     const bool dark = argc > 1 && QString(argv[1]) == "dark";
     const QString selection = argc > 2 ? QString(argv[2]) : QString("one");
     const int tab = argc > 3 ? QString(argv[3]).toInt() : 0;
-    ComponentAppearance::setApplicationAppearance(dark);
-    ComponentLibrary* library = ComponentLibrary::shared();
-    library->autoAppearance = false;
-    library->isOrloPDFApp = true;
-    for (const auto& [name, target] : {std::pair{"app-variables", &library->appJsonURL}, {"brand-variables", &library->brandJsonURL}})
-        if (const QString path = QStringLiteral(":/orlopdf/%1.json").arg(name); QFile::exists(path))
-            *target = path;
-    library->parserExcel(QString());
-    if (dark)
-        QApplication::setPalette(demoDarkPalette());
+    demoLoadTheme(dark);
 
     auto document = TPDFDocument::create();
     document->insertPage(QSizeF(612, 792), 0);

@@ -60,17 +60,7 @@ int main(int argc, char** argv)
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     const bool dark = argc > 1 && QString(argv[1]) == "dark";
     const bool one = argc > 2 && QString(argv[2]) == "one";
-    ComponentAppearance::setApplicationAppearance(dark);
-    // The app's theme, as the launch loads it.
-    ComponentLibrary* library = ComponentLibrary::shared();
-    library->autoAppearance = false;
-    library->isOrloPDFApp = true;
-    for (const auto& [name, target] : {std::pair{"app-variables", &library->appJsonURL}, {"brand-variables", &library->brandJsonURL}})
-        if (const QString path = QStringLiteral(":/orlopdf/%1.json").arg(name); QFile::exists(path))
-            *target = path;
-    library->parserExcel(QString());
-    if (dark)
-        QApplication::setPalette(demoDarkPalette());
+    demoLoadTheme(dark);
 
     auto document = TPDFDocument::create();
     document->insertPage(QSizeF(612, 792), 0);
