@@ -5,6 +5,9 @@
 #include "panels/ZQPropertyPanels.h"
 #include "preferences/UserDefaults.h"
 
+#include <QApplication>
+#include <QEnterEvent>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -242,4 +245,60 @@ TEST_F(RestrictedListPanel, ChoosingTheDefaultAsksForThePasswordFirst)
     panel->ZQFormListItemDidSelect(panel->rows[2]);
     settle();
     EXPECT_EQ(chosen(), 2);
+}
+
+TEST(FormListItemRow, MenuStateAndHover)
+{
+    struct Case {
+        QStringList list;
+        QString text;
+        bool upDisabled, downDisabled;
+    };
+    const Case cases[] = {
+        {{"A"}, "A", true, true},
+        {{"A", "B", "C"}, "A", true, false},
+        {{"A", "B", "C"}, "B", false, false},
+        {{"A", "B", "C"}, "C", false, true},
+        {{"X", "X"}, "X", true, false},  // by text: both rows of equal texts
+    };
+    for (const Case& c : cases) {
+        ZQFormListItem row;
+        row.infoLabel->setText(c.text);
+        row.choicesList = c.list;
+        row.updateMoveItems();
+        EXPECT_EQ(row.moveUpItem->isDisabled, c.upDisabled) << c.text.toStdString();
+        EXPECT_EQ(row.moveDownItem->isDisabled, c.downDisabled) << c.text.toStdString();
+    }
+
+    // Leaving the row while its menu is open keeps it lit; closing the menu clears it.
+    ZQFormListItem row;
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QApplication::sendEvent(&row, &enter);
+    EXPECT_FALSE(row.moreButton->isHidden());
+    row.componentDropdownToolDidShowPopupView(row.moreButton);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&row, &leave);
+    EXPECT_FALSE(row.moreButton->isHidden());
+    row.componentDropdownToolDidDismissPopupView(row.moreButton);
+    EXPECT_TRUE(row.moreButton->isHidden());
+
+    // Without a delegate a chosen action goes nowhere.
+    row.componentDropdownToolDidClicked(row.moreButton, row.deleteItem);
+}
+
+TEST_F(ListPanel, TwoAgreeingFieldsShowTheirValues)
+{
+    const auto a = ChoiceWidgetTools::initWithPDFListViewNoteWith(document, {300, 300, 100, 60}, true);
+    const auto b = ChoiceWidgetTools::initWithPDFListViewNoteWith(document, {300, 200, 100, 60}, true);
+    for (const auto& made : {a, b}) {
+        document->pageAtIndex(0)->addAnnotation(made);
+        made->setFieldName("Same");
+        made->setFontSize(15);
+    }
+    select({a, b});
+    EXPECT_EQ(panel->nameInput->properties()->text, "Same");
+    EXPECT_FALSE(panel->nameInput->properties()->isDisabled);
+    EXPECT_EQ(shown(panel->fontSizeSelect), "15 pt");
+    EXPECT_EQ(shown(panel->lineWidthSelect), "2 pt");
+    EXPECT_TRUE(colorsEqual(panel->fillColorGroup->currentColor, QColor(255, 255, 255)));
 }
