@@ -216,8 +216,36 @@ ZQFontSection ZQPropertyPanel::addFontSection(const QStringList& families, const
     font.sizeSelect->updateMenuItemsArr(namedItems(sizes, QStringLiteral(" pt")));
     for (ComponentSelect* select : {font.nameSelect, font.styleSelect, font.sizeSelect})
         select->delegate = this;
-    font.alignmentGroup = addSelectorGroup(font.view, alignments);
+    if (!alignments.empty())
+        font.alignmentGroup = addSelectorGroup(font.view, alignments);
     return font;
+}
+
+ZQFontSection ZQPropertyPanel::addFontSection(const QStringList& families, bool withAlignment)
+{
+    if (!withAlignment)
+        return addFontSection(families, ComponentCSelectorGroup::Records{});
+    const auto left = alignmentRecord("fontAlign_left");
+    const auto centre = alignmentRecord("fontAlign_center");
+    const auto right = alignmentRecord("fontAlign_right");
+    ZQFontSection font = addFontSection(families, ComponentCSelectorGroup::Records{left, centre, right});
+    font.leftItem = left;
+    font.centerItem = centre;
+    font.rightItem = right;
+    return font;
+}
+
+ZQColorSection ZQPropertyPanel::addColorSection()
+{
+    ZQColorSection color;
+    color.view = addSection(localized("Color"), &color.label);
+    color.fontGroup = addColorGroup(color.view);
+    color.fontGroup->setToolTip(localized("Text Color"));
+    color.borderGroup = addColorGroup(color.view);
+    color.borderGroup->setToolTip(localized("Border Color"));
+    color.fillGroup = addColorGroup(color.view);
+    color.fillGroup->setToolTip(localized("Fill Color"));
+    return color;
 }
 
 std::shared_ptr<ComponentCSelectorProperty> ZQPropertyPanel::alignmentRecord(const char* name)

@@ -58,8 +58,8 @@ struct ZQLineSection {
     size_t widthRow = 0, dashRow = 0;
 };
 
-// The font section of the text-box and date panels: family, style and size lists and the
-// alignment row (left, centre, right).
+// The font section of the text-box, date and form field panels: family, style and size lists and,
+// where the kind has one, the alignment row (left, centre, right).
 struct ZQFontSection {
     QWidget* view = nullptr;
     QLabel* label = nullptr;
@@ -67,6 +67,16 @@ struct ZQFontSection {
     ComponentSelect* styleSelect = nullptr;
     ComponentSelect* sizeSelect = nullptr;
     ComponentCSelectorGroup* alignmentGroup = nullptr;
+    std::shared_ptr<ComponentCSelectorProperty> leftItem, centerItem, rightItem;
+};
+
+// The colour section of the text-box and form field panels: text, border and fill swatch rows.
+struct ZQColorSection {
+    QWidget* view = nullptr;
+    QLabel* label = nullptr;
+    ComponentCColorGroup* fontGroup = nullptr;
+    ComponentCColorGroup* borderGroup = nullptr;
+    ComponentCColorGroup* fillGroup = nullptr;
 };
 
 // What a font section shows; none is the mixed state. Alignment codes: 0 left, 1 right, 2 centre.
@@ -162,6 +172,9 @@ protected:
     // The family list holds `families`; the size list 6 to 112 points; the alignment row the
     // three records.
     ZQFontSection addFontSection(const QStringList& families, const ComponentCSelectorGroup::Records& alignments);
+    // The same with the three alignment records of their names, or with no alignment row.
+    ZQFontSection addFontSection(const QStringList& families, bool withAlignment);
+    ZQColorSection addColorSection();
     // The record of an alignment button, named "fontAlign_left", "fontAlign_center" or "fontAlign_right".
     static std::shared_ptr<ComponentCSelectorProperty> alignmentRecord(const char* name);
     // One list entry per name: the name and the suffix as text, the name as identifier.

@@ -2,6 +2,11 @@
 
 #include "fillsign/FillDateController.h"
 #include "fillsign/FillTickController.h"
+#include "formfields/FormsButtonController.h"
+#include "formfields/FormsListController.h"
+#include "formfields/FormsTextFieldController.h"
+#include "formfields/ZQFormMarkPanel.h"
+
 #include "panels/ZQEraserController.h"
 #include "panels/ZQHighlightController.h"
 #include "panels/ZQLineController.h"
@@ -24,6 +29,11 @@ ZQRightSidePanel* makePropertyPanel(ZQRightPanelKind kind)
     case ZQRightPanelKind::textBox: return new ZQTextBoxController;
     case ZQRightPanelKind::fillTick: return new FillTickController;
     case ZQRightPanelKind::fillDate: return new FillDateController;
+    case ZQRightPanelKind::formText: return new FormsTextFieldController;
+    case ZQRightPanelKind::formList: return new FormsListController;
+    case ZQRightPanelKind::formCheckBox: return new FormsCheckBoxController;
+    case ZQRightPanelKind::formRadio: return new FormsRadioController;
+    case ZQRightPanelKind::formButton: return new FormsButtonController;
     default: return new ZQRightSidePanel(kind);
     }
 }

@@ -41,13 +41,9 @@ ZQTextBoxController::ZQTextBoxController(QWidget* parent)
     fontBGView = m_font.view, fontLabel = m_font.label, fontNameSelect = m_font.nameSelect;
     fontStyleSelect = m_font.styleSelect, fontSizeSelect = m_font.sizeSelect, fontAlignmentGroup = m_font.alignmentGroup;
 
-    colorBGView = addSection(localized("Color"), &colorLabel);
-    fontColorGroup = addColorGroup(colorBGView);
-    fontColorGroup->setToolTip(localized("Text Color"));
-    borderColorGroup = addColorGroup(colorBGView);
-    borderColorGroup->setToolTip(localized("Border Color"));
-    fillColorGroup = addColorGroup(colorBGView);
-    fillColorGroup->setToolTip(localized("Fill Color"));
+    const ZQColorSection color = addColorSection();
+    colorBGView = color.view, colorLabel = color.label;
+    fontColorGroup = color.fontGroup, borderColorGroup = color.borderGroup, fillColorGroup = color.fillGroup;
     m_opacityRow = addValueRow(colorBGView, &opacitySlider, &opacitySelect, QStringLiteral("%"), 0, 1, 100,
                                QStringLiteral("100%"), QStringLiteral("0123456789%"), {"25%", "50%", "75%", "100%"});
     opacitySlider->setToolTip(localized("Opacity"));

@@ -36,7 +36,7 @@ public:
     ComponentSelect* lineDashSelect = nullptr;
     // Read once: a system has thousands of families, and the menu is built once from them.
     const QStringList familyNames;
-    const std::shared_ptr<ComponentCSelectorProperty> fontAlign_leftItem, fontAlign_centerItem, fontAlign_rightItem;
+    std::shared_ptr<ComponentCSelectorProperty> fontAlign_leftItem, fontAlign_centerItem, fontAlign_rightItem;
     const std::shared_ptr<ComponentCSelectorProperty> solidProperty, dashProperty;
     std::vector<std::shared_ptr<TPDFFreeTextAnnotation>> boxes;
 

@@ -237,9 +237,14 @@ QString TPDFButtonWidgetAnnotation::buttonWidgetStateString() const
     auto* radio = dynamic_cast<VTQPDFWidgetRadioButton*>(m_annotation);
     if (!radio || controlType() != 1)
         return {};
-    // The name of its on appearance: the state the field's value takes when it is chosen.
+    // The member's name in its group's /Opt, which setButtonWidgetStateString writes; without
+    // one, the name of its on appearance: the state the field's value takes when it is chosen.
     std::string name;
-    onEngine([&] { name = radio->GetOnStateName(); });
+    onEngine([&] {
+        name = radio->GetGroupMemberName();
+        if (name.empty() || name == "Off")
+            name = radio->GetOnStateName();
+    });
     return QString::fromStdString(name);
 }
 

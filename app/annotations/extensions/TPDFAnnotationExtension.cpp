@@ -38,6 +38,9 @@
 #include "pdfview/TPDFListViewGeometry.h"
 #include "preferences/UserDefaults.h"
 #include "stamps/TPDFStampAnnotationExtension.h"
+#include "formfields/ButtonWidgetTools.h"
+#include "formfields/ChoiceWidgetTools.h"
+#include "formfields/TextWidgetTools.h"
 
 #include <QDateTime>
 #include <QPainter>
@@ -75,6 +78,11 @@ std::shared_ptr<TPDFAnnotationExtension> builtInExtension(TPDFAnnotationExtensio
     case Slot::Polyline: return std::make_shared<TPDFPolylineAnnotationExtension>();
     case Slot::Redact: return std::make_shared<TPDFRedactAnnotationExtension>();
     case Slot::Stamp: return std::make_shared<TPDFStampAnnotationExtension>();
+    case Slot::ButtonWidget: return std::make_shared<TPDFButtonWidgetAnnotationExtension>();
+    case Slot::TextWidget: return std::make_shared<TPDFTextWidgetAnnotationExtension>();
+    case Slot::ChoiceWidget: return std::make_shared<TPDFChoiceWidgetAnnotationExtension>();
+    case Slot::SignatureWidget:
+    case Slot::Widget: return std::make_shared<TPDFWidgetAnnotationExtension>();
     default: return std::make_shared<TPDFAnnotationExtension>();
     }
 }
