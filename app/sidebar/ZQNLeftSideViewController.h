@@ -1,5 +1,6 @@
 #pragma once
 
+#include "annotations/pane/ZQAnnotationListController.h"
 #include "search/ZQBotaSearchViewController.h"
 #include "sidebar/ZQBookMarkViewController.h"
 #include "sidebar/ZQNThumnailViewController.h"
@@ -52,7 +53,8 @@ public:
 // it is chosen and kept on the page view's current page.
 class ZQNLeftSideViewController : public QWidget,
                                   public ZQNThumnailViewControllerDelegate,
-                                  public ZQBookMarkViewControllerDelegate {
+                                  public ZQBookMarkViewControllerDelegate,
+                                  public ZQAnnotationListControllerDelegate {
     Q_OBJECT
 public:
     static constexpr int kReloadDelayMs = 300;
@@ -76,6 +78,9 @@ public:
     ZQBookMarkViewController* bookmarkViewC();
     ZQOutlineViewController* outlineViewC();
     ZQBotaSearchViewController* searchViewC();
+    ZQAnnotationListController* annotationListC();
+    // The page view's active annotations changed: the annotation list follows while it shows.
+    void selectActiveAnnotationsIfShown();
     // Whether the host has a pane for the type; the others' icons stay hidden.
     static bool hostsPane(ZQPDFSidebarType type);
 
@@ -88,7 +93,7 @@ public:
     int reloadCount() const { return m_reloads; }
     void updateCurrentPageSelection(TPDFListView* view);
 
-    // The Edit menu, for the panes that take it (thumbnails; the annotation list once it exists).
+    // The Edit menu, for the panes that take it (thumbnails and the annotation list).
     // False when the pane shown does not.
     bool copy();
     bool cut();
@@ -116,6 +121,7 @@ private:
     ZQBookMarkViewController* m_bookmarks = nullptr;
     ZQOutlineViewController* m_outline = nullptr;
     ZQBotaSearchViewController* m_search = nullptr;
+    ZQAnnotationListController* m_annotations = nullptr;
     QTimer m_reloadTimer;
     int m_reloads = 0;
 };
