@@ -330,8 +330,10 @@ TEST(AnnotationPane, RepliesAreAddedCopiedAndDeletedFromTheRow)
     const auto doomed = row->annotInfoModel->replyAnnotationModels[1]->annotation;
     pane.list.listItemViewDidSelectMenuItemProperty(row, replyItem(1, "BOTAMenuIdentifier_Annotation_DeleteSignRep"));
     EXPECT_EQ(row->annotInfoModel->replyAnnotationModels.size(), 2u);
-    EXPECT_EQ(L::plainReplies(note.get())->size(), 2u);
-    for (const auto& reply : *L::plainReplies(note.get()))
+    const auto left = L::plainReplies(note.get());
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->size(), 2u);
+    for (const auto& reply : *left)
         EXPECT_NE(reply->contents(), "Reply two");
     EXPECT_EQ(pane.host.infoUpdates, 2);
 }
@@ -377,6 +379,7 @@ TEST(AnnotationPane, ContextMenuChoicesActOnTheRowsTheyWereBuiltFor)
     // By time the third row is the note (Dan, Eve, Alice ...).
     const auto third = pane.model(0, 2)->annotation;
     ASSERT_EQ(third->userName(), "Alice");
+    const auto page = third->page();
     pane.list.showContextMenu(QPoint(10, 10), {zqIndexPath(0, 2)});
     ASSERT_TRUE(pane.list.rightGroupView);
     const MenuItems items = pane.list.rightGroupView->menuItemArr;
@@ -384,7 +387,8 @@ TEST(AnnotationPane, ContextMenuChoicesActOnTheRowsTheyWereBuiltFor)
     pane.list.componentGroupDidSelect(nullptr, itemWithId(items, "BOTAMenuIdentifier_Annotation_RepStateCompleted"));
     EXPECT_EQ(L::reviewStateReply(third.get())->getAnnotState(), 5);
     pane.list.componentGroupDidSelect(pane.list.rightGroupView, itemWithId(items, "PDFViewMenuIdentifier_Normal_Delete"));
-    EXPECT_FALSE(third->page()) << "the annotation of the third row is removed";
+    const auto left = page->annotations().value_or(std::vector<std::shared_ptr<TPDFAnnotation>>{});
+    EXPECT_EQ(std::count(left.begin(), left.end(), third), 0) << "the annotation of the third row is removed";
     EXPECT_EQ(pane.view.undoManager().undoActionName(), "Remove Note");
 }
 
@@ -407,7 +411,9 @@ TEST(AnnotationPane, MoreMenuStatesSortAndExpandOrCollapseAll)
 
     Pane pane;
     pane.list.annotManager.allPageModes[1]->isExpand = false;
-    const auto first = pane.model(0, 0);
+    const ZQIndexPath note = pane.at("Alice");
+    const auto first = pane.model(int(note.section), int(note.item));
+    ASSERT_FALSE(first->replyAnnotationModels.empty());
     first->isContentEditing = true;
     first->replyAnnotationModels[0]->isReplyEditing = true;
     const MenuItems items = pane.list.moreMenuItems();
