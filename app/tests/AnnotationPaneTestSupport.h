@@ -5,6 +5,7 @@
 #include "annotations/list/ZQAnnotationInfoModel.h"
 #include "annotations/list/ZQAnnotationPageModel.h"
 #include "annotations/list/ZQAnnotationReplyModel.h"
+#include "annotations/pane/ZQAnnotItemEditBaseView.h"
 #include "annotations/pane/ZQAnnotationListController.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/DocumentController.h"
@@ -16,6 +17,7 @@
 #include "page/TPDFPage.h"
 
 #include <QJsonArray>
+#include <QPushButton>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>

@@ -100,10 +100,11 @@ void ZQAnnotationListReplyView::componentButtonAction(ComponentButton* sender)
         m_model->isReplyEditing = false;
         setFocus();
         reloadContentEditView();
-        if (delegate) {
+        // Each report may have the row rebuild its replies and drop this view's delegate.
+        if (delegate)
             delegate->listReplyViewDidTextareaTextChanged(this);
+        if (delegate)
             delegate->listReplyViewDidAnnotationContentsUpdated(this, false);
-        }
     } else if (sender == contentEditView->editConfirmBtn) {
         confirm();
         if (delegate)
@@ -130,10 +131,10 @@ void ZQAnnotationListReplyView::componentTextareaTextDidEndEditing(ComponentText
         m_model->isReplyEditing = false;
         m_model->updateItemHeight();
         reloadContentEditView();
-        if (delegate) {
+        if (delegate)
             delegate->listReplyViewDidAnnotationContentsUpdated(this, true);
+        if (delegate)
             delegate->listReplyViewDidTextareaTextDidEndEditing(this);
-        }
     }
     isCancelEditing = false;
 }
