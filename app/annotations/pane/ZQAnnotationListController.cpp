@@ -43,12 +43,42 @@ constexpr double kSectionGap = 8;
 constexpr double kEmptyRowHeight = 0.1;
 constexpr double kScrollAboveMargin = 48;
 
+// The header's icons, or a glyph where the app has no picture of that name.
+struct HeaderIcon {
+    const char* name;
+    const char* fallback;
+    const char16_t* glyph;
+};
+constexpr HeaderIcon kHeaderIcons[] = {
+    {"ZQImageNameOutlineSearch", "Sidebar_search", u"\u2315"},
+    {"ZQImagenameBotaAnnotationNoFilter", "", u"\u25BD"},
+    {"ZQImagenameBotaAnnotationFilter", "", u"\u25BC"},
+    {"ZQImageNameOutlineMore", "", u"\u22EF"},
+};
+
+void setHeaderIcon(ComponentButtonProperty& properties, const QString& name)
+{
+    for (const HeaderIcon& icon : kHeaderIcons) {
+        if (name != QLatin1String(icon.name))
+            continue;
+        auto image = ZQAnnotationListImages::named(name);
+        if (!image && *icon.fallback)
+            image = ZQAnnotationListImages::named(QString::fromLatin1(icon.fallback));
+        properties.icon = image;
+        properties.onlyIcon = image.has_value();
+        properties.buttonText = image ? std::nullopt : std::optional<QString>(QString::fromUtf16(icon.glyph));
+    }
+}
+
 ComponentButton* headerButton(QWidget* parent, const char* icon)
 {
     auto* button = new ComponentButton(parent);
-    button->setProperties(std::make_shared<ComponentButtonProperty>(
-        componentButtonType::textGray, ComponentSize::xxs, ComponentState::normal, false, true, false, false,
-        std::nullopt, ZQAnnotationListImages::named(QString::fromLatin1(icon)), false, QString::fromLatin1(icon)));
+    auto properties = std::make_shared<ComponentButtonProperty>(componentButtonType::textGray, ComponentSize::xxs,
+                                                                ComponentState::normal, false, true, false, false,
+                                                                std::nullopt, std::nullopt, false,
+                                                                QString::fromLatin1(icon));
+    setHeaderIcon(*properties, QString::fromLatin1(icon));
+    button->setProperties(properties);
     button->setFixedSize(24, 24);
     return button;
 }
@@ -157,7 +187,6 @@ void ZQAnnotationListController::updateHeaderAppearance()
         if (auto properties = button->properties()) {
             properties->type = componentButtonType::textGray;
             properties->size = ComponentSize::xxs;
-            properties->onlyIcon = true;
             properties->keepPressState = false;
         }
         button->configProperty(true);
@@ -285,8 +314,9 @@ void ZQAnnotationListController::updateFilterButtonImage()
     m_filterImageName = isFilterActive() ? QStringLiteral("ZQImagenameBotaAnnotationFilter")
                                          : QStringLiteral("ZQImagenameBotaAnnotationNoFilter");
     if (auto properties = sortButton->properties())
-        properties->icon = ZQAnnotationListImages::named(m_filterImageName);
-    sortButton->reloadData();
+        setHeaderIcon(*properties, m_filterImageName);
+    sortButton->configProperty(true);
+    sortButton->setFixedSize(24, 24);
 }
 
 // --- the current layout ---

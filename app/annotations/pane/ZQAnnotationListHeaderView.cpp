@@ -23,6 +23,9 @@ void colourLabel(QLabel* label, const QString& fontKey, const QString& colorKey)
 ZQAnnotationListHeaderView::ZQAnnotationListHeaderView(QWidget* parent)
     : QWidget(parent)
 {
+    // Inside a scroll area's viewport the roles would be its Base and Text: the theme sets these.
+    setBackgroundRole(QPalette::Window);
+    setForegroundRole(QPalette::WindowText);
     contendView = new QWidget(this);
     expandImage = new QLabel(contendView);
     pageLabel = new QLabel(contendView);
@@ -64,6 +67,8 @@ void ZQAnnotationListHeaderView::refreshUI()
     const auto image = ZQAnnotationListImages::named(
         m_annotPageModel->isExpand ? QStringLiteral("annotationList_arrowDown") : QStringLiteral("annotationList_collapse"));
     expandImage->setPixmap(image ? QPixmap::fromImage(*image) : QPixmap());
+    if (!image)
+        expandImage->setText(m_annotPageModel->isExpand ? QStringLiteral("\u25BE") : QStringLiteral("\u25B8"));
     expandImage->setProperty("imageName", m_annotPageModel->isExpand ? "annotationList_arrowDown"
                                                                       : "annotationList_collapse");
 }

@@ -70,6 +70,9 @@ const char* reviewStateImage(int64_t state)
 ZQAnnotationListItem::ZQAnnotationListItem(QWidget* parent)
     : QWidget(parent)
 {
+    // Inside a scroll area's viewport the roles would be its Base and Text: the theme sets these.
+    setBackgroundRole(QPalette::Window);
+    setForegroundRole(QPalette::WindowText);
     selectedColorView = new QWidget(this);
     selectedColorView->setAttribute(Qt::WA_TransparentForMouseEvents);
     headerView = new QWidget(this);
@@ -186,6 +189,8 @@ void ZQAnnotationListItem::reloadData()
     m_expandImageName = m.isExpand ? QStringLiteral("annotationList_arrowDown") : QStringLiteral("annotationList_collapse");
     if (const auto image = ZQAnnotationListImages::named(m_expandImageName))
         expandContendView->setIcon(QIcon(QPixmap::fromImage(*image)));
+    else
+        expandContendView->setText(m.isExpand ? QStringLiteral("\u25BE") : QStringLiteral("\u25B8"));
     expandLineView->setVisible(m.isExpand);
     if (m.isExpand && !m.replyAnnotationModels.empty()) {
         replyContendView->show();
@@ -332,7 +337,7 @@ void ZQAnnotationListItem::reloadReplyViews()
     for (size_t i = 0; i < replies.size(); ++i)
         total += replies[i]->itemHeight + (i > 0 ? kReplyGap : 0);
     replyContendViewHeightConst = total;
-    const int width = replyContendView->width() > 0 ? replyContendView->width() : this->width() - kTextLeft;
+    const int width = std::max(0, this->width() - kTextLeft - 12);
     replyContendInfoView->setGeometry(0, 0, width, int(total));
     // The first reply on top, each next one under it.
     double y = 0;
@@ -695,6 +700,8 @@ void ZQAnnotationListItem::layoutParts()
     if (!replyContendView->isHidden()) {
         replyContendView->setGeometry(kTextLeft, int(y) + 4, textWidth, int(replyContendViewHeightConst));
         replyContendInfoView->setGeometry(0, 0, textWidth, int(replyContendViewHeightConst));
+        for (ZQAnnotationListReplyView* view : replyViews())
+            view->resize(textWidth, view->height());
     }
     const int addHeight = int(addReplyContendHeightConst);
     addReplyContendView->setGeometry(kTextLeft - 8, height() - addHeight - 4, textWidth + 8, addHeight);

@@ -17,7 +17,7 @@ ZQAnnotationListReplyView::ZQAnnotationListReplyView(QWidget* parent)
     contendView = new QWidget(this);
     authorLabel = new QLabel(contendView);
     timeLabel = new QLabel(contendView);
-    timeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    timeLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     infoLabel = new QLabel(contendView);
     infoLabel->setWordWrap(true);
     infoLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -50,6 +50,7 @@ void ZQAnnotationListReplyView::reloadData()
     timeLabel->setText(reply ? ZQAnnotationListText::timeText(reply->modificationDate()) : QString());
     infoLabel->setText(reply ? reply->contents() : QString());
     reloadContentEditView();
+    layoutParts();
 }
 
 void ZQAnnotationListReplyView::reloadContentEditView()
@@ -150,8 +151,9 @@ void ZQAnnotationListReplyView::layoutParts()
 {
     contendView->setGeometry(rect());
     const int w = width();
-    authorLabel->setGeometry(8, 4, w / 2, 18);
-    timeLabel->setGeometry(w / 2, 4, w / 2 - 8, 18);
+    const int authorWidth = std::min(w / 2, authorLabel->fontMetrics().horizontalAdvance(authorLabel->text()) + 8);
+    authorLabel->setGeometry(8, 4, authorWidth, 18);
+    timeLabel->setGeometry(8 + authorWidth, 4, std::max(0, w - 16 - authorWidth), 18);
     infoLabel->setGeometry(8, 26, w - 16, std::max(0, height() - 30));
     editBGView->setGeometry(0, 26, w, std::max(0, height() - 30));
     contentEditView->setGeometry(editBGView->rect());
