@@ -133,7 +133,8 @@ QWidget* ZQAnnotationListController::loadView()
     auto* emptyLayout = new QVBoxLayout(emptyBGView);
     emptyLayout->setContentsMargins(0, 80, 0, 0);
     emptyView = new ComponentEmpty(emptyBGView);
-    emptyLayout->addWidget(emptyView, 0, Qt::AlignHCenter | Qt::AlignTop);
+    emptyView->setMinimumHeight(180);
+    emptyLayout->addWidget(emptyView);
     emptyLayout->addStretch(1);
     stack->addWidget(collectionView, 0, 0);
     stack->addWidget(emptyBGView, 0, 0);
