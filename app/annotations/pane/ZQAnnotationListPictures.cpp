@@ -12,6 +12,11 @@
 #include "annotations/TPDFStampAnnotation.h"
 #include "page/TPDFPage.h"
 
+namespace {
+// Rows show pictures 56 points high: twice that covers a high-density screen.
+constexpr int kMaxSide = 224;
+}  // namespace
+
 ZQAnnotationListPictures& ZQAnnotationListPictures::shared()
 {
     static ZQAnnotationListPictures pictures;
@@ -34,10 +39,17 @@ std::optional<QImage> ZQAnnotationListPictures::pictureFor(const std::shared_ptr
     if (Entry* entry = m_cache.object(annotation.get()); entry && entry->annotation.lock() == annotation)
         return entry->image;
     QImage image;
-    if (auto* stamp = dynamic_cast<TPDFStampAnnotation*>(annotation.get()))
-        image = stamp->stampImage();
-    else
-        image = annotation->anntationImage();
+    {
+        // The list keeps only its small copy: an appearance the page view had not kept already is
+        // not kept on the annotation either, so scrolling a long list holds no full-size images.
+        const bool wasKept = !annotation->apImage().isNull();
+        auto* stamp = dynamic_cast<TPDFStampAnnotation*>(annotation.get());
+        image = stamp ? stamp->stampImage() : annotation->anntationImage();
+        if (!wasKept)
+            annotation->setApImage(QImage(), 0);
+    }
+    if (!image.isNull() && (image.width() > kMaxSide || image.height() > kMaxSide))
+        image = image.scaled(kMaxSide, kMaxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     const auto page = annotation->page();
     if (page && page->rotation() != 0 && !image.isNull())
         image = ZQImageUtilities::zq_rotated(image, -double(page->rotation())).value_or(image);
