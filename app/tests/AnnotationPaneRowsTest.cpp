@@ -3,6 +3,7 @@
 #include "annotations/list/TPDFAnnotationListLookups.h"
 #include "annotations/pane/ZQAnnotItemEditBaseView.h"
 #include "annotations/pane/ZQAnnotationListHeaderView.h"
+#include "annotations/pane/ZQAnnotationListReplyItem.h"
 #include "annotations/pane/ZQAnnotationListReplyView.h"
 #include "controls/ComponentButton.h"
 #include "controls/ComponentButtonProperty.h"
@@ -260,4 +261,23 @@ TEST(AnnotationPaneRows, EditorBlockTitlesAndButtonState)
     EXPECT_EQ(editor.textareaBottomConst, 40);
     editor.setEditString(QStringLiteral("Done"));
     EXPECT_EQ(*editor.editConfirmBtn->properties()->buttonText, "Done");
+}
+
+TEST(AnnotationPaneRows, ReplyItemsCountEveryReplyAndAre64High)
+{
+    ZQAnnotationListItem bare;
+    EXPECT_EQ(bare.numberOfReplyItems(), 0);
+    Pane pane;
+    ZQAnnotationListItem* row = pane.row("Alice");
+    ASSERT_TRUE(row);
+    // Two plain replies and the review state.
+    EXPECT_EQ(row->numberOfReplyItems(), 3);
+    ZQAnnotationListReplyItem item;
+    row->configureReplyItem(&item, 0);
+    EXPECT_EQ(item.authorLabel->text(), "Bob");
+    EXPECT_EQ(item.infoLabel->text(), "Reply one");
+    ZQAnnotationListReplyItem outside;
+    row->configureReplyItem(&outside, 7);
+    EXPECT_FALSE(outside.replyAnnotation);
+    EXPECT_EQ(ZQAnnotationListItem::replyItemSize(250), QSizeF(250, 64));
 }

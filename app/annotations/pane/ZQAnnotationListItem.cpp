@@ -9,6 +9,7 @@
 #include "annotations/pane/ZQAnnotItemEditBaseView.h"
 #include "annotations/pane/ZQAnnotationListCollectionView.h"
 #include "annotations/pane/ZQAnnotationListPictures.h"
+#include "annotations/pane/ZQAnnotationListReplyItem.h"
 #include "annotations/pane/ZQAnnotationListText.h"
 #include "controls/ComponentButton.h"
 #include "shell/ZQAppStandIns.h"
@@ -566,6 +567,24 @@ void ZQAnnotationListItem::componentTextareaTextDidEndEditing(ComponentTextarea*
         }
     }
     isCancelEditing = false;
+}
+
+int ZQAnnotationListItem::numberOfReplyItems() const
+{
+    if (!annotInfoModel || !annotInfoModel->annotation)
+        return 0;
+    return int(annotInfoModel->annotation->replyAnnotations().value_or(L::Replies{}).size());
+}
+
+void ZQAnnotationListItem::configureReplyItem(ZQAnnotationListReplyItem* item, int index) const
+{
+    if (!item || !annotInfoModel || !annotInfoModel->annotation)
+        return;
+    const auto replies = annotInfoModel->annotation->replyAnnotations().value_or(L::Replies{});
+    if (index < 0 || size_t(index) >= replies.size())
+        return;
+    item->replyAnnotation = replies[size_t(index)];
+    item->reloadData();
 }
 
 MenuItems ZQAnnotationListItem::replyMenuItems(const std::shared_ptr<ZQAnnotationReplyModel>& reply)

@@ -127,6 +127,11 @@ public:
     void markButtonAction();
     void contentMarkButtonAction();
     void componentButtonAction(ComponentButton* sender);
+    // The answers for a reply list that names this row as its source: every reply the kit
+    // returns (state replies too), each as wide as the list and 64 high.
+    int numberOfReplyItems() const;
+    void configureReplyItem(class ZQAnnotationListReplyItem* item, int index) const;
+    static QSizeF replyItemSize(double listWidth) { return QSizeF(listWidth, 64); }
     // The reply context menu's entries for a reply model.
     static MenuItems replyMenuItems(const std::shared_ptr<ZQAnnotationReplyModel>& reply);
 
