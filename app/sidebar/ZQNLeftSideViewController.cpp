@@ -115,10 +115,22 @@ ZQAnnotationListController* ZQNLeftSideViewController::annotationListC()
     return m_annotations;
 }
 
-void ZQNLeftSideViewController::selectActiveAnnotationsIfShown()
+void ZQNLeftSideViewController::pdfViewActiveAnnotationsChangedFinish()
 {
     if (leftsideType == ZQPDFSidebarType::annotation && m_annotations)
         m_annotations->selectActiveAnnotations();
+}
+
+void ZQNLeftSideViewController::annotationListControllerDidSelectedChanged(ZQAnnotationListController*)
+{
+    if (leftSideViewDelegate)
+        leftSideViewDelegate->leftSideViewControllerWithAnnotationListControllerDidSelectedChanged(this);
+}
+
+void ZQNLeftSideViewController::annotationListControllerDidItemInfoUpdated(ZQAnnotationListController*)
+{
+    if (leftSideViewDelegate)
+        leftSideViewDelegate->leftSideViewControllerWithAnnotationListControllerDidInfoUpdated(this);
 }
 
 void ZQNLeftSideViewController::showInBottomBox(QWidget* pane)

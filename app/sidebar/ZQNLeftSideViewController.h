@@ -46,6 +46,8 @@ public:
         (void)info;
     }
     virtual void leftSideViewControllerThumbnailHaveChangeWithLeftSideViewController(ZQNLeftSideViewController*) {}
+    virtual void leftSideViewControllerWithAnnotationListControllerDidSelectedChanged(ZQNLeftSideViewController*) {}
+    virtual void leftSideViewControllerWithAnnotationListControllerDidInfoUpdated(ZQNLeftSideViewController*) {}
 };
 
 // The content of a document tab's left sidebar: one pane at a time in its bottom box (and the
@@ -79,8 +81,9 @@ public:
     ZQOutlineViewController* outlineViewC();
     ZQBotaSearchViewController* searchViewC();
     ZQAnnotationListController* annotationListC();
-    // The page view's active annotations changed: the annotation list follows while it shows.
-    void selectActiveAnnotationsIfShown();
+    // The page view's active annotations finished changing: the annotation list follows while
+    // it shows.
+    void pdfViewActiveAnnotationsChangedFinish();
     // Whether the host has a pane for the type; the others' icons stay hidden.
     static bool hostsPane(ZQPDFSidebarType type);
 
@@ -106,6 +109,9 @@ public:
         ZQNThumnailViewController*) override;
     void thumbnailSelectionChanged(ZQNThumnailViewController*, const std::set<int64_t>& pages) override;
     void thumbnailViewControlleHaveChange(ZQNThumnailViewController*) override;
+    // ZQAnnotationListControllerDelegate
+    void annotationListControllerDidSelectedChanged(ZQAnnotationListController*) override;
+    void annotationListControllerDidItemInfoUpdated(ZQAnnotationListController*) override;
     // ZQBookMarkViewControllerDelegate
     void bkControllerAddActionWithController(ZQBookMarkViewController*, const std::shared_ptr<TPDFBookmark>& bookmark,
                                              const std::optional<QVariantMap>& info) override;

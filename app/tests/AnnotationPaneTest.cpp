@@ -6,6 +6,7 @@
 #include "controls/ComponentButtonProperty.h"
 #include "platform/SettingsStore.h"
 #include "search/ZQNBotaSearchViews.h"
+#include "sidebar/ZQNLeftSideViewController.h"
 
 #include "annotations/TPDFInkAnnotation.h"
 #include "annotations/TPDFSquareAnnotation.h"
@@ -13,6 +14,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QStackedWidget>
 
 using namespace annotpanetest;
 namespace L = TPDFAnnotationListLookups;
@@ -450,4 +452,50 @@ TEST(AnnotationPane, ClosingAMenuClearsTheRowHighlights)
     EXPECT_TRUE(pane.rows().selectionIndexPaths().empty()) << "a right click leaves the selection";
     pane.list.componentGroupDidDismiss(pane.list.rightGroupView);
     EXPECT_FALSE(row->isRightMouseUp);
+}
+
+TEST(AnnotationPane, TheSidebarHostShowsTheListAndPassesItsReportsOn)
+{
+    struct HostDelegate : ZQNLeftSideViewControllerDelegate {
+        int selections = 0, updates = 0;
+        void leftSideViewControllerWithAnnotationListControllerDidSelectedChanged(ZQNLeftSideViewController*) override
+        {
+            ++selections;
+        }
+        void leftSideViewControllerWithAnnotationListControllerDidInfoUpdated(ZQNLeftSideViewController*) override
+        {
+            ++updates;
+        }
+    } hostDelegate;
+    orlo::test::FixtureFolder folder;
+    auto document = annotlisttest::openFile(folder, "doc.pdf", mixedPdf());
+    ZQNoteOutlineFilterChoices{}.write(document->documentURL());
+    TPDFListView view;
+    view.setDocument(document);
+    ZQNLeftSideViewController host(document, &view.undoManager());
+    host.leftSideViewDelegate = &hostDelegate;
+    host.pdfView = &view;
+    EXPECT_TRUE(ZQNLeftSideViewController::hostsPane(ZQPDFSidebarType::annotation));
+    host.leftsideType = ZQPDFSidebarType::annotation;
+    host.showPaneForLeftsideType();
+    ZQAnnotationListController* list = host.annotationListC();
+    EXPECT_EQ(host.bottomBox()->currentWidget(), list->view());
+    EXPECT_EQ(list->pdfView, &view);
+    EXPECT_EQ(list->numberOfSections(), 2);
+
+    // The page view's selection reaches the list; the list's reports reach the host's delegate.
+    const auto square = list->infoModelAt(zqIndexPath(1, 0))->annotation;
+    view.updateActiveAnnotationsWithoutDelegate({square});
+    host.pdfViewActiveAnnotationsChangedFinish();
+    EXPECT_EQ(list->collectionView->selectionIndexPaths(), ZQIndexPathSet{zqIndexPath(1, 0)});
+    list->updatePDFSelectionAfterCollectionViewItemChanged();
+    EXPECT_EQ(hostDelegate.selections, 1);
+    list->listItemViewDidReplyAnnotationContentsUpdated(list->collectionView->itemAtIndexPath(zqIndexPath(1, 0)), true);
+    EXPECT_EQ(hostDelegate.updates, 1);
+
+    // The Edit menu's delete goes through the list to the page view.
+    EXPECT_TRUE(host.deleteSelection());
+    EXPECT_TRUE(document->pageAtIndex(1)->annotations().value_or(std::vector<std::shared_ptr<TPDFAnnotation>>{}).empty());
+    host.refreshIfData();
+    EXPECT_EQ(list->numberOfSections(), 1);
 }
