@@ -54,17 +54,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QString path = home.path() + "/annotated.pdf";
-    {
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        file.write(QByteArray::fromStdString(annotationsFile()));
-    }
-    auto document = TPDFDocument::createWithURL(path);
-    if (!document || document->pageCount() != kPages) {
-        std::fprintf(stderr, "the generated file did not open\n");
+    auto document = orlo::bench::openAnnotatedListFile(home.path());
+    if (!document)
         return 2;
-    }
-    ZQNoteOutlineFilterChoices{}.write(path);
 
     // Binding: the background load, watched by a timer that notes how long the main thread was
     // away between its ticks, then one rebuild.

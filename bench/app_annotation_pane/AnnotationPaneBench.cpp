@@ -69,18 +69,9 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QString path = home.path() + "/annotated.pdf";
-    {
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        file.write(QByteArray::fromStdString(orlo::bench::annotationsFile()));
-    }
-    auto document = TPDFDocument::createWithURL(path);
-    if (!document || document->pageCount() != orlo::bench::kPages) {
-        std::fprintf(stderr, "the generated file did not open\n");
+    auto document = orlo::bench::openAnnotatedListFile(home.path());
+    if (!document)
         return 2;
-    }
-    ZQNoteOutlineFilterChoices{}.write(path);
     TPDFListView view;
     view.resize(600, 700);
     view.setDocument(document);

@@ -4,7 +4,15 @@
 // highlights, squares, lines, text boxes), a plain reply on every fifth and a review state on
 // every tenth.
 
+#include "annotations/list/ZQNoteOutlineFilterChoices.h"
 #include "support/FixtureFolder.h"
+
+#include "document/TPDFDocument.h"
+
+#include <QFile>
+#include <QString>
+
+#include <memory>
 
 #include <cstdio>
 #include <string>
@@ -60,6 +68,25 @@ inline std::string annotationsFile()
     objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(kPages) + " >>";
     objects.insert(objects.end(), annots.begin(), annots.end());
     return orlo::test::pdfFromObjects(objects);
+}
+
+// Writes the file into the folder and opens it, its filter choices empty; null when it did not
+// open as written.
+inline std::shared_ptr<TPDFDocument> openAnnotatedListFile(const QString& folder)
+{
+    const QString path = folder + "/annotated.pdf";
+    {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(QByteArray::fromStdString(annotationsFile()));
+    }
+    auto document = TPDFDocument::createWithURL(path);
+    if (!document || document->pageCount() != kPages) {
+        std::fprintf(stderr, "the generated file did not open\n");
+        return nullptr;
+    }
+    ZQNoteOutlineFilterChoices{}.write(path);
+    return document;
 }
 
 }  // namespace orlo::bench

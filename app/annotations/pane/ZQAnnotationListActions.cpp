@@ -393,58 +393,37 @@ void ZQAnnotationListController::removeAllReplyAnnotations()
 
 // --- the Edit menu ---
 
-void ZQAnnotationListController::copyMenuItemAciton()
+void ZQAnnotationListController::forwardEditCommand(bool copying, void (TPDFView::*editArea)(),
+                                                    void (TPDFListView::*plain)())
 {
     if (!pdfView)
         return;
-    withPermission(true, [this] {
+    withPermission(copying, [this, editArea, plain] {
         if (!pdfView)
             return;
         if (pdfView->isEditing())
-            pdfView->copyEditAreaAction();
+            (pdfView.data()->*editArea)();
         else
-            pdfView->copy();
+            (pdfView.data()->*plain)();
     });
+}
+
+void ZQAnnotationListController::copyMenuItemAciton()
+{
+    forwardEditCommand(true, &TPDFView::copyEditAreaAction, &TPDFListView::copy);
 }
 
 void ZQAnnotationListController::cutMenuItemAciton()
 {
-    if (!pdfView)
-        return;
-    withPermission(false, [this] {
-        if (!pdfView)
-            return;
-        if (pdfView->isEditing())
-            pdfView->cutEditAreaAction();
-        else
-            pdfView->cut();
-    });
+    forwardEditCommand(false, &TPDFView::cutEditAreaAction, &TPDFListView::cut);
 }
 
 void ZQAnnotationListController::pastMenuItemAcitonWithMenuitemProperty(const std::shared_ptr<ComponentMenuitemProperty>&)
 {
-    if (!pdfView)
-        return;
-    withPermission(false, [this] {
-        if (!pdfView)
-            return;
-        if (pdfView->isEditing())
-            pdfView->pasteEditAreaAction();
-        else
-            pdfView->paste();
-    });
+    forwardEditCommand(false, &TPDFView::pasteEditAreaAction, &TPDFListView::paste);
 }
 
 void ZQAnnotationListController::deleteMenuItemAciton()
 {
-    if (!pdfView)
-        return;
-    withPermission(false, [this] {
-        if (!pdfView)
-            return;
-        if (pdfView->isEditing())
-            pdfView->deleteEditAreaAction();
-        else
-            pdfView->deleteActiveAnnotations();
-    });
+    forwardEditCommand(false, &TPDFView::deleteEditAreaAction, &TPDFListView::deleteActiveAnnotations);
 }

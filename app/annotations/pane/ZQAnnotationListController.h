@@ -23,6 +23,7 @@ class ComponentEmpty;
 class TPDFAnnotation;
 class TPDFDocument;
 class TPDFListView;
+class TPDFView;
 class ZQAnnotationInfoModel;
 class ZQAnnotationListController;
 class ZQAnnotationPageModel;
@@ -190,6 +191,8 @@ protected:
 private:
     // Runs the operation now when the document allows it, else once after the owner password.
     void withPermission(bool copying, std::function<void()> operation);
+    // An Edit menu command for the page view: its edit areas' while it edits content.
+    void forwardEditCommand(bool copying, void (TPDFView::*editArea)(), void (TPDFListView::*plain)());
     std::shared_ptr<TPDFDocument> document() const;
     void scheduleCarryOver();
     void writeReviewState(const std::shared_ptr<ZQAnnotationInfoModel>& model, int64_t state);
