@@ -96,6 +96,9 @@ ZQAnnotationListController::~ZQAnnotationListController()
 {
     if (collectionView)
         collectionView->dataSource = nullptr;
+    // The pop-up lists live in windows of their own, outside the view's tree.
+    for (ComponentGroup* group : {moreGroupView.data(), rightGroupView.data(), groupView.data()})
+        delete group;
 }
 
 QWidget* ZQAnnotationListController::loadView()

@@ -115,7 +115,11 @@ ZQAnnotationListItem::ZQAnnotationListItem(QWidget* parent)
     addReplyContendView->hide();
 }
 
-ZQAnnotationListItem::~ZQAnnotationListItem() = default;
+ZQAnnotationListItem::~ZQAnnotationListItem()
+{
+    // The reply menu lives in a window of its own, outside the row's tree.
+    delete rightGroupView.data();
+}
 
 void ZQAnnotationListItem::setUpUI()
 {
@@ -607,9 +611,10 @@ void ZQAnnotationListItem::listReplyViewDidRightMouseUp(ZQAnnotationListReplyVie
 {
     if (!view->annotationReplyModel())
         return;
+    if (rightGroupView)
+        rightGroupView->deleteLater();
     auto* group = new ComponentGroup();
     rightGroupView = group;
-    group->setAttribute(Qt::WA_DeleteOnClose);
     group->groupDelegate = this;
     group->setGeometry(310, 0, 200, 160);
     group->updateGroupInfo(replyMenuItems(view->annotationReplyModel()), true);
