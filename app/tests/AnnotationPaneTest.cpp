@@ -169,16 +169,17 @@ TEST(AnnotationPane, ListSelectionReachesThePageViewOnce)
     pane.view.goToPageAtIndex(1, QPointF(0, 700));
     ASSERT_EQ(pane.view.currentPageIndex(), 1);
 
-    // Two rows chosen quickly: one carry-over, the view stays where it was.
+    // Two rows chosen quickly: one carry-over, 0.35 s after the last click; the view stays.
+    EXPECT_EQ(pane.list.carryOverTimer().interval(), 350);
     pane.press(0, 1);
     EXPECT_TRUE(pane.list.isCarryOverPending());
     EXPECT_TRUE(pane.view.activeAnnotations().empty());
-    QTest::qWait(200);
+    QTest::qWait(100);
     pane.press(0, 2, Qt::ControlModifier);
-    QTest::qWait(200);
-    EXPECT_TRUE(pane.view.activeAnnotations().empty()) << "0.35 s after the last click, not the first";
+    EXPECT_GT(pane.list.carryOverTimer().remainingTime(), 300) << "the second click starts the wait again";
+    EXPECT_TRUE(pane.view.activeAnnotations().empty());
     EXPECT_EQ(pane.host.selectionChanges, 0);
-    QTest::qWait(250);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !pane.list.isCarryOverPending(); }, 2000));
     EXPECT_EQ(pane.host.selectionChanges, 1);
     EXPECT_EQ(pane.view.activeAnnotations().size(), 2u);
     EXPECT_EQ(pane.view.currentPageIndex(), 1);
@@ -187,18 +188,18 @@ TEST(AnnotationPane, ListSelectionReachesThePageViewOnce)
     // One row: the view goes to its page.
     pane.press(1, 0);
     EXPECT_EQ(pane.rows().selectionIndexPaths(), ZQIndexPathSet{zqIndexPath(1, 0)});
-    QTest::qWait(400);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !pane.list.isCarryOverPending(); }, 2000));
     EXPECT_EQ(pane.view.activeAnnotations(), TPDFListView::AnnotationList{pane.model(1, 0)->annotation});
     pane.view.goToPageAtIndex(0, QPointF(0, 700));
     pane.press(0, 3);
-    QTest::qWait(400);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !pane.list.isCarryOverPending(); }, 2000));
     EXPECT_EQ(pane.view.currentPageIndex(), 0);
     EXPECT_TRUE(pane.model(0, 3)->isExpand) << "a single selected row opens its replies";
 
     // Deselecting the last row empties the view's selection.
     pane.press(0, 3, Qt::ControlModifier);
     EXPECT_TRUE(pane.rows().selectionIndexPaths().empty());
-    QTest::qWait(400);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !pane.list.isCarryOverPending(); }, 2000));
     EXPECT_TRUE(pane.view.activeAnnotations().empty());
     EXPECT_EQ(pane.list.annotManager.activeAnnotCount, 0);
 }
