@@ -52,7 +52,8 @@ ZQNLeftSideViewController::~ZQNLeftSideViewController() = default;
 bool ZQNLeftSideViewController::hostsPane(ZQPDFSidebarType type)
 {
     return type == ZQPDFSidebarType::thumbnail || type == ZQPDFSidebarType::bookmark ||
-           type == ZQPDFSidebarType::outline || type == ZQPDFSidebarType::search;
+           type == ZQPDFSidebarType::outline || type == ZQPDFSidebarType::search ||
+           type == ZQPDFSidebarType::annotation;
 }
 
 int ZQNLeftSideViewController::headerHeight() const
@@ -100,6 +101,36 @@ ZQBotaSearchViewController* ZQNLeftSideViewController::searchViewC()
         m_bottomBox->addWidget(m_search);
     }
     return m_search;
+}
+
+ZQAnnotationListController* ZQNLeftSideViewController::annotationListC()
+{
+    if (!m_annotations) {
+        m_annotations = new ZQAnnotationListController(this);
+        m_annotations->delegate = this;
+        m_annotations->viewManager = viewManager;
+        m_bottomBox->addWidget(m_annotations->view());
+        m_annotations->setPdfView(pdfView);
+    }
+    return m_annotations;
+}
+
+void ZQNLeftSideViewController::pdfViewActiveAnnotationsChangedFinish()
+{
+    if (leftsideType == ZQPDFSidebarType::annotation && m_annotations)
+        m_annotations->selectActiveAnnotations();
+}
+
+void ZQNLeftSideViewController::annotationListControllerDidSelectedChanged(ZQAnnotationListController*)
+{
+    if (leftSideViewDelegate)
+        leftSideViewDelegate->leftSideViewControllerWithAnnotationListControllerDidSelectedChanged(this);
+}
+
+void ZQNLeftSideViewController::annotationListControllerDidItemInfoUpdated(ZQAnnotationListController*)
+{
+    if (leftSideViewDelegate)
+        leftSideViewDelegate->leftSideViewControllerWithAnnotationListControllerDidInfoUpdated(this);
 }
 
 void ZQNLeftSideViewController::showInBottomBox(QWidget* pane)
@@ -152,6 +183,15 @@ void ZQNLeftSideViewController::showPaneForLeftsideType()
         showInBottomBox(pane);
         break;
     }
+    case ZQPDFSidebarType::annotation: {
+        ZQAnnotationListController* pane = annotationListC();
+        m_headerBox->setFixedHeight(0);
+        if (pane->pdfView != pdfView)
+            pane->setPdfView(pdfView);
+        showInBottomBox(pane->view());
+        pane->viewDidAppear();
+        break;
+    }
     default:
         // Panes that are not hosted yet, and none, leave the boxes as they are.
         break;
@@ -160,6 +200,10 @@ void ZQNLeftSideViewController::showPaneForLeftsideType()
 
 void ZQNLeftSideViewController::refreshIfData()
 {
+    if (leftsideType == ZQPDFSidebarType::annotation && m_annotations) {
+        m_annotations->reloadAnnotations();
+        return;
+    }
     reloadIfData();
 }
 
@@ -172,6 +216,8 @@ void ZQNLeftSideViewController::reloadIfData()
         bookmarkViewC()->reloadBookmarks();
     else if (leftsideType == ZQPDFSidebarType::outline)
         outlineViewC()->reloadData();
+    else if (leftsideType == ZQPDFSidebarType::annotation && m_annotations)
+        m_annotations->reloadList();
 }
 
 void ZQNLeftSideViewController::updateCurrentPageSelection(TPDFListView* view)
@@ -187,6 +233,10 @@ void ZQNLeftSideViewController::updateCurrentPageSelection(TPDFListView* view)
 
 bool ZQNLeftSideViewController::copy()
 {
+    if (leftsideType == ZQPDFSidebarType::annotation && m_annotations) {
+        m_annotations->copyMenuItemAciton();
+        return true;
+    }
     if (leftsideType != ZQPDFSidebarType::thumbnail || !m_thumbnails)
         return false;
     m_thumbnails->copyMenuItemAciton();
@@ -195,6 +245,10 @@ bool ZQNLeftSideViewController::copy()
 
 bool ZQNLeftSideViewController::cut()
 {
+    if (leftsideType == ZQPDFSidebarType::annotation && m_annotations) {
+        m_annotations->cutMenuItemAciton();
+        return true;
+    }
     if (leftsideType != ZQPDFSidebarType::thumbnail || !m_thumbnails)
         return false;
     m_thumbnails->copyMenuItemAciton();
@@ -204,6 +258,10 @@ bool ZQNLeftSideViewController::cut()
 
 bool ZQNLeftSideViewController::paste()
 {
+    if (leftsideType == ZQPDFSidebarType::annotation && m_annotations) {
+        m_annotations->pastMenuItemAcitonWithMenuitemProperty(nullptr);
+        return true;
+    }
     if (leftsideType != ZQPDFSidebarType::thumbnail || !m_thumbnails)
         return false;
     const auto& clipboard = ZQNThumbnailManager::manager();
@@ -221,6 +279,10 @@ bool ZQNLeftSideViewController::paste()
 
 bool ZQNLeftSideViewController::deleteSelection()
 {
+    if (leftsideType == ZQPDFSidebarType::annotation && m_annotations) {
+        m_annotations->deleteMenuItemAciton();
+        return true;
+    }
     if (leftsideType != ZQPDFSidebarType::thumbnail || !m_thumbnails)
         return false;
     m_thumbnails->deleteMenuItemAciton();

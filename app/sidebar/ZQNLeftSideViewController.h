@@ -1,5 +1,6 @@
 #pragma once
 
+#include "annotations/pane/ZQAnnotationListController.h"
 #include "search/ZQBotaSearchViewController.h"
 #include "sidebar/ZQBookMarkViewController.h"
 #include "sidebar/ZQNThumnailViewController.h"
@@ -45,6 +46,8 @@ public:
         (void)info;
     }
     virtual void leftSideViewControllerThumbnailHaveChangeWithLeftSideViewController(ZQNLeftSideViewController*) {}
+    virtual void leftSideViewControllerWithAnnotationListControllerDidSelectedChanged(ZQNLeftSideViewController*) {}
+    virtual void leftSideViewControllerWithAnnotationListControllerDidInfoUpdated(ZQNLeftSideViewController*) {}
 };
 
 // The content of a document tab's left sidebar: one pane at a time in its bottom box (and the
@@ -52,7 +55,8 @@ public:
 // it is chosen and kept on the page view's current page.
 class ZQNLeftSideViewController : public QWidget,
                                   public ZQNThumnailViewControllerDelegate,
-                                  public ZQBookMarkViewControllerDelegate {
+                                  public ZQBookMarkViewControllerDelegate,
+                                  public ZQAnnotationListControllerDelegate {
     Q_OBJECT
 public:
     static constexpr int kReloadDelayMs = 300;
@@ -76,6 +80,10 @@ public:
     ZQBookMarkViewController* bookmarkViewC();
     ZQOutlineViewController* outlineViewC();
     ZQBotaSearchViewController* searchViewC();
+    ZQAnnotationListController* annotationListC();
+    // The page view's active annotations finished changing: the annotation list follows while
+    // it shows.
+    void pdfViewActiveAnnotationsChangedFinish();
     // Whether the host has a pane for the type; the others' icons stay hidden.
     static bool hostsPane(ZQPDFSidebarType type);
 
@@ -88,7 +96,7 @@ public:
     int reloadCount() const { return m_reloads; }
     void updateCurrentPageSelection(TPDFListView* view);
 
-    // The Edit menu, for the panes that take it (thumbnails; the annotation list once it exists).
+    // The Edit menu, for the panes that take it (thumbnails and the annotation list).
     // False when the pane shown does not.
     bool copy();
     bool cut();
@@ -101,6 +109,9 @@ public:
         ZQNThumnailViewController*) override;
     void thumbnailSelectionChanged(ZQNThumnailViewController*, const std::set<int64_t>& pages) override;
     void thumbnailViewControlleHaveChange(ZQNThumnailViewController*) override;
+    // ZQAnnotationListControllerDelegate
+    void annotationListControllerDidSelectedChanged(ZQAnnotationListController*) override;
+    void annotationListControllerDidItemInfoUpdated(ZQAnnotationListController*) override;
     // ZQBookMarkViewControllerDelegate
     void bkControllerAddActionWithController(ZQBookMarkViewController*, const std::shared_ptr<TPDFBookmark>& bookmark,
                                              const std::optional<QVariantMap>& info) override;
@@ -116,6 +127,7 @@ private:
     ZQBookMarkViewController* m_bookmarks = nullptr;
     ZQOutlineViewController* m_outline = nullptr;
     ZQBotaSearchViewController* m_search = nullptr;
+    ZQAnnotationListController* m_annotations = nullptr;
     QTimer m_reloadTimer;
     int m_reloads = 0;
 };

@@ -364,7 +364,7 @@ TEST(SidebarHost, PaneTable)
         {ZQPDFSidebarType::thumbnail, 40, true, "thumbnails", true},
         {ZQPDFSidebarType::outline, 0, true, "outline", true},
         {ZQPDFSidebarType::bookmark, 0, true, "bookmarks", true},
-        {ZQPDFSidebarType::annotation, 0, false, "none", false},
+        {ZQPDFSidebarType::annotation, 0, false, "annotations", true},
         {ZQPDFSidebarType::signature, 0, false, "none", false},
         {ZQPDFSidebarType::aiTools, 0, false, "none", false},
     };
@@ -380,6 +380,7 @@ TEST(SidebarHost, PaneTable)
                                   : current == h.host.bookmarkViewC()          ? "bookmarks"
                                   : current == h.host.outlineViewC()           ? "outline"
                                   : current == h.host.searchViewC()            ? "search"
+                                  : current == h.host.annotationListC()->view() ? "annotations"
                                                                               : "other";
         EXPECT_EQ(shown, c.pane);
         EXPECT_EQ(ZQNLeftSideViewController::hostsPane(c.type), c.hosted);

@@ -67,8 +67,12 @@ double ZQAnnotationInfoModel::calculateItemHeight()
     double h = kEmptyRow;
     if (annotation) {
         const QString text = TPDFAnnotationListLookups::listDisplayString(*annotation);
-        contentStringHeight =
-            text.isEmpty() ? 0 : ZQAnnotationReplyModel::measuredTextHeight(text, viewWidth - kTextInset);
+        if (text != m_measuredText || viewWidth != m_measuredWidth) {
+            contentStringHeight =
+                text.isEmpty() ? 0 : ZQAnnotationReplyModel::measuredTextHeight(text, viewWidth - kTextInset);
+            m_measuredText = text;
+            m_measuredWidth = viewWidth;
+        }
         h = isContentEditing ? editingContentHeight + kEditingChrome : contentStringHeight + kShownChrome;
     }
     if (!isContentEditing) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <memory>
 #include <vector>
 
@@ -34,4 +36,8 @@ public:
 
 private:
     bool hasReviewState() const;
+    // The last text measured and the width it was measured at: a layout pass over a long list
+    // measures only the rows whose text or width changed.
+    QString m_measuredText;
+    double m_measuredWidth = -1;
 };

@@ -1,0 +1,269 @@
+#include "AnnotationPaneTestSupport.h"
+
+#include "annotations/list/TPDFAnnotationListLookups.h"
+#include "annotations/pane/ZQAnnotationXFDFTransfer.h"
+#include "platform/SettingsStore.h"
+#include "search/ZQNBotaSearchViews.h"
+#include "tools/ZQTools.h"
+
+#include "annotations/TPDFTextAnnotation.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QUrl>
+
+using namespace annotpanetest;
+namespace L = TPDFAnnotationListLookups;
+
+namespace {
+
+// Writes every annotation's contents a line each, and reads such a file back as notes on the
+// first page: enough to see the list's import and export take the road through the interface.
+class XFDFDouble : public ZQAnnotationXFDFTransfer {
+public:
+    bool fail = false;
+    QStringList imported, exported;
+    bool importAnnotationFromXFDFPath(TPDFDocument& document, const QString& path) override
+    {
+        imported << path;
+        QFile file(path);
+        if (fail || !file.open(QIODevice::ReadOnly))
+            return false;
+        const auto page = document.pageAtIndex(0);
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            if (line.isEmpty())
+                continue;
+            auto note = std::make_shared<TPDFTextAnnotation>();
+            note->initWithDocument(page->document());
+            note->setBounds(QRectF(20, 20, 20, 20));
+            note->setContents(QString::fromUtf8(line));
+            page->addAnnotation(note);
+        }
+        return true;
+    }
+    bool exportAnnotationToXFDFPath(TPDFDocument& document, const QString& path) override
+    {
+        exported << path;
+        QFile file(path);
+        if (fail || !file.open(QIODevice::WriteOnly))
+            return false;
+        for (uint64_t p = 0; p < document.pageCount(); ++p)
+            for (const auto& a : document.pageAtIndex(p)->annotations().value_or(std::vector<std::shared_ptr<TPDFAnnotation>>{}))
+                if (!a->contents().isEmpty())
+                    file.write(a->contents().toUtf8() + '\n');
+        return true;
+    }
+};
+
+// A copy of the file that forbids the permission ("annotate" or "extract"), owner password "owner".
+std::filesystem::path restricted(const orlo::test::FixtureFolder& folder, const std::string& forbid)
+{
+    folder.writeFile("plain.pdf", mixedPdf());
+    const auto locked = folder.file("no-" + forbid + ".pdf");
+    EXPECT_EQ(orlo::test::runTool({"qpdf", "--encrypt", "", "owner", "256", "--" + forbid + "=n", "--",
+                                   folder.file("plain.pdf").string(), locked.string()})
+                  .exitCode,
+              0);
+    return locked;
+}
+
+QJsonObject withContents(const QList<QJsonObject>& annots, const QString& contents)
+{
+    for (const auto& a : annots)
+        if (text(a, "/Contents") == contents)
+            return a;
+    return {};
+}
+
+}  // namespace
+
+TEST(AnnotationPaneEdits, EveryListEditIsInTheSavedFile)
+{
+    orlo::SettingsStore::standard().setValue(QStringLiteral("settingsAuthorKey"), QStringLiteral("Tester"));
+    Pane pane;
+    const ZQIndexPath note = pane.at("Alice");
+    const ZQIndexPath square = pane.at("Gus");
+    const ZQIndexPath ink = pane.at("Eve");
+    // A note edited in place, a reply added, a mark, a review state, a reply removed and an
+    // annotation removed.
+    pane.list.editNote({square});
+    ZQAnnotationListItem* row = pane.rows().itemAtIndexPath(square);
+    ASSERT_TRUE(row);
+    row->contentEditView->editTextarea->textView->setPlainText(QStringLiteral("boxed in"));
+    row->contentEditView->editTextarea->textDidChange();
+    row->componentButtonAction(row->contentEditView->editConfirmBtn);
+    pane.list.listItemViewDidAddReplyClicked(pane.row("Gus"), true, QStringLiteral("Answer"));
+    pane.list.toggleMark({square});
+    pane.list.setReviewState({square}, 4);
+    ZQAnnotationListItem* noteRow = pane.rows().itemAtIndexPath(note);
+    const auto deleteReply = ZQAnnotationListItem::replyMenuItems(noteRow->annotInfoModel->replyAnnotationModels[1]).last();
+    pane.list.listItemViewDidSelectMenuItemProperty(noteRow, deleteReply);
+    pane.list.removeAnnotations({ink});
+
+    const auto annots = savedAnnotations(*pane.document, pane.folder.file("saved.pdf"));
+    const QJsonObject boxed = withContents(annots, "boxed in");
+    ASSERT_FALSE(boxed.isEmpty());
+    const QJsonObject answer = withContents(annots, "Answer");
+    ASSERT_FALSE(answer.isEmpty());
+    EXPECT_EQ(answer.value("/IRT").toString(), boxed.value("ref").toString());
+    EXPECT_EQ(text(answer, "/T"), "Tester");
+    QStringList states;
+    for (const auto& a : annots)
+        if (a.value("/IRT").toString() == boxed.value("ref").toString() && a.contains("/State"))
+            states << text(a, "/StateModel") + "=" + text(a, "/State");
+    states.sort();
+    EXPECT_EQ(states, (QStringList{"Marked=Marked", "Review=Cancelled"}));
+    EXPECT_TRUE(withContents(annots, "Reply two").isEmpty());
+    EXPECT_FALSE(withContents(annots, "Reply one").isEmpty());
+    for (const auto& a : annots)
+        EXPECT_NE(a.value("/Subtype").toString(), "/Ink");
+}
+
+TEST(AnnotationPaneEdits, ARestrictedFileAsksOnceAndRunsOnce)
+{
+    struct Case {
+        const char* forbid;
+        const char* what;
+        std::function<void(Pane&)> act;
+        std::function<bool(Pane&)> done;
+    };
+    const Case cases[] = {
+        {"annotate", "mark", [](Pane& p) { p.list.toggleMark({p.at("Gus")}); },
+         [](Pane& p) {
+             const auto r = L::markedStateReply(p.list.infoModelAt(p.at("Gus"))->annotation.get());
+             return r && r->getAnnotState() == 0;
+         }},
+        {"annotate", "review state from the row's pop-up",
+         [](Pane& p) {
+             ZQAnnotationListItem* row = p.row("Gus");
+             p.list.listItemViewDidChangeContentMarkState(row);
+             p.list.componentGroupDidSelect(p.list.groupView, p.list.groupView->menuItemArr.value(2));
+         },
+         [](Pane& p) {
+             const auto r = L::reviewStateReply(p.list.infoModelAt(p.at("Gus"))->annotation.get());
+             return r && r->getAnnotState() == 3;
+         }},
+        {"annotate", "reply", [](Pane& p) { p.list.listItemViewDidAddReplyClicked(p.row("Gus"), true, "Late"); },
+         [](Pane& p) { return L::plainReplies(p.list.infoModelAt(p.at("Gus"))->annotation.get())->size() == 1; }},
+        {"annotate", "Edit menu delete",
+         [](Pane& p) {
+             p.view.updateActiveAnnotationsWithoutDelegate({p.list.infoModelAt(p.at("Gus"))->annotation});
+             p.list.deleteMenuItemAciton();
+         },
+         [](Pane& p) { return p.page(1)->annotations().value_or(std::vector<std::shared_ptr<TPDFAnnotation>>{}).empty(); }},
+        {"extract", "copy text",
+         [](Pane& p) {
+             QGuiApplication::clipboard()->clear();
+             p.list.copyText({p.at("Alice")});
+         },
+         [](Pane&) { return QGuiApplication::clipboard()->text() == "First note"; }},
+    };
+    for (const Case& c : cases) {
+        orlo::test::FixtureFolder folder;
+        Pane pane(restricted(folder, c.forbid));
+        ASSERT_FALSE(c.forbid == std::string("annotate") ? pane.document->allowsCommenting()
+                                                         : pane.document->allowsCopying())
+            << c.what;
+        c.act(pane);
+        QTest::qWaitFor([&] { return pane.passwordPrompts > 0 && c.done(pane); }, 2000);
+        EXPECT_EQ(pane.passwordPrompts, 1) << c.what;
+        EXPECT_TRUE(c.done(pane)) << c.what;
+        // Unlocked now: the same command runs without asking again.
+        QTest::qWait(50);
+        EXPECT_EQ(pane.passwordPrompts, 1) << c.what;
+    }
+}
+
+TEST(AnnotationPaneEdits, CopyingIsAskedOnlyWhereCopyingIsForbidden)
+{
+    orlo::test::FixtureFolder folder;
+    Pane pane(restricted(folder, "extract"));
+    ASSERT_TRUE(pane.document->allowsCommenting());
+    pane.list.toggleMark({pane.at("Gus")});
+    pane.list.cutMenuItemAciton();
+    EXPECT_EQ(pane.passwordPrompts, 0);
+    pane.list.copyMenuItemAciton();
+    QTest::qWaitFor([&] { return pane.passwordPrompts > 0; }, 2000);
+    EXPECT_EQ(pane.passwordPrompts, 1);
+}
+
+TEST(AnnotationPaneEdits, XFDFExportAndImportGoThroughTheTransfer)
+{
+    auto transfer = std::make_shared<XFDFDouble>();
+    QList<QUrl> revealed;
+    ZQTools::setURLOpener([&](const QUrl& url) { revealed.append(url); });
+    Pane pane(mixedPdf(), "Contract.pdf");
+    pane.list.setXFDFTransfer(transfer);
+
+    // Cancelled panels change nothing and show nothing.
+    pane.list.exportNotes();
+    pane.list.importNotes();
+    EXPECT_TRUE(transfer->exported.isEmpty());
+    EXPECT_TRUE(transfer->imported.isEmpty());
+    EXPECT_TRUE(pane.prompts->alerts.isEmpty());
+    ASSERT_EQ(pane.prompts->panels.size(), 2);
+    EXPECT_EQ(pane.prompts->panels[0].allowedExtensions, QStringList{"xfdf"});
+    EXPECT_EQ(QFileInfo(pane.prompts->panels[0].nameFieldValue).fileName(), "Contract_xfdf");
+    EXPECT_EQ(QFileInfo(pane.prompts->panels[0].nameFieldValue).absolutePath(),
+              QFileInfo(*pane.document->documentURL()).absolutePath());
+
+    const QString out = QString::fromStdString(pane.folder.file("notes.xfdf").string());
+    pane.prompts->savePath = out;
+    pane.list.exportNotes();
+    ASSERT_EQ(transfer->exported, QStringList{out});
+    EXPECT_EQ(revealed.size(), 1);
+
+    // Into a second file: the exported notes come in as rows.
+    Pane other(pdfWithAnnotations({{}}), "Other.pdf");
+    other.list.setXFDFTransfer(transfer);
+    other.prompts->openPaths = QStringList{out};
+    other.list.importNotes();
+    EXPECT_EQ(transfer->imported, QStringList{out});
+    ASSERT_EQ(other.rows().numberOfSections(), 1);
+    QStringList texts;
+    for (int i = 0; i < other.rows().numberOfItemsInSection(0); ++i)
+        texts << other.model(0, i)->annotation->contents();
+    EXPECT_TRUE(texts.contains("First note")) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains("a box"));
+    EXPECT_TRUE(other.list.emptyBGView->isHidden());
+
+    // A failing export says so; a failing import stays silent.
+    transfer->fail = true;
+    orlo::DocumentController::shared().setPrompts(pane.prompts);
+    pane.list.exportNotes();
+    QTest::qWaitFor([&] { return !pane.prompts->alerts.isEmpty(); }, 1000);
+    ASSERT_EQ(pane.prompts->alerts.size(), 1);
+    EXPECT_EQ(pane.prompts->alerts[0].message, "Export Failure!");
+    const int rowsBefore = other.rows().numberOfItemsInSection(0);
+    orlo::DocumentController::shared().setPrompts(other.prompts);
+    other.list.importNotes();
+    EXPECT_EQ(other.rows().numberOfItemsInSection(0), rowsBefore);
+    EXPECT_TRUE(other.prompts->alerts.isEmpty());
+    ZQTools::setURLOpener({});
+}
+
+TEST(AnnotationPaneEdits, RemoveAllTakesWhatIsShownAndAsksFirst)
+{
+    Pane pane;
+    pane.list.componentButtonAction(pane.list.searchButton);
+    pane.list.searchView->input_->setText(QStringLiteral("note"));
+    ASSERT_EQ(pane.list.shownInfoModels().size(), 1u);
+    pane.prompts->alertAnswer = 1;  // "No"
+    pane.list.removeAllAnnotations();
+    ASSERT_EQ(pane.prompts->alerts.size(), 1);
+    EXPECT_EQ(pane.prompts->alerts[0].buttons, (QStringList{"Yes", "No"}));
+    EXPECT_EQ(pane.list.annotManager.documentAnnotations.size(), 5u);
+    pane.prompts->alertAnswer = 0;  // "Yes"
+    pane.list.removeAllAnnotations();
+    EXPECT_EQ(pane.list.annotManager.documentAnnotations.size(), 4u) << "only the search result goes";
+
+    // Every reply of what is shown goes; the annotations stay.
+    Pane replies;
+    replies.list.removeAllReplyAnnotations();
+    const auto note = replies.list.infoModelAt(replies.at("Alice"))->annotation;
+    EXPECT_TRUE(L::plainReplies(note.get())->empty());
+    EXPECT_EQ(replies.list.annotManager.documentAnnotations.size(), 5u);
+}

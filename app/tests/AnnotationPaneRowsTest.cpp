@@ -1,0 +1,283 @@
+#include "AnnotationPaneTestSupport.h"
+
+#include "annotations/list/TPDFAnnotationListLookups.h"
+#include "annotations/pane/ZQAnnotItemEditBaseView.h"
+#include "annotations/pane/ZQAnnotationListHeaderView.h"
+#include "annotations/pane/ZQAnnotationListReplyItem.h"
+#include "annotations/pane/ZQAnnotationListReplyView.h"
+#include "controls/ComponentButton.h"
+#include "controls/ComponentButtonProperty.h"
+
+#include <QLabel>
+
+using namespace annotpanetest;
+namespace L = TPDFAnnotationListLookups;
+
+namespace {
+
+struct HeaderRecorder : ZQAnnotationListHeaderViewDelegate {
+    int updates = 0;
+    void listHeaderViewDidModelUpdated(ZQAnnotationListHeaderView*) override { ++updates; }
+};
+
+void typeInto(ComponentTextarea* area, const QString& text)
+{
+    area->textView->setPlainText(text);
+    area->textDidChange();
+}
+
+}  // namespace
+
+TEST(AnnotationPaneRows, RepliesStackFirstOnTopWithEightPointGaps)
+{
+    Pane pane;
+    ZQAnnotationListItem* row = pane.row("Alice");
+    ASSERT_TRUE(row);
+    auto& model = *row->annotInfoModel;
+    model.annotation->createReplyAnnotation()->setContents(QStringLiteral("Reply three"));
+    model.replyIndex.reset();
+    model.reloadReplyAnnotationModels();
+    ASSERT_EQ(model.replyAnnotationModels.size(), 3u);
+    const double heights[] = {40, 60, 50};
+    for (size_t i = 0; i < 3; ++i)
+        model.replyAnnotationModels[i]->itemHeight = heights[i];
+    model.isExpand = true;
+    row->reloadData();
+    EXPECT_FALSE(row->replyContendView->isHidden());
+    EXPECT_EQ(row->replyContendViewHeightConst, 166);
+    const auto views = row->replyViews();
+    ASSERT_EQ(views.size(), 3);
+    EXPECT_EQ(views[0]->annotationReplyModel(), model.replyAnnotationModels[0]);
+    EXPECT_EQ(views[0]->geometry().top(), 0);
+    EXPECT_EQ(views[1]->geometry().top(), 48);
+    EXPECT_EQ(views[2]->geometry().top(), 116);
+    EXPECT_EQ(views[2]->geometry().height(), 50);
+    EXPECT_EQ(views[0]->authorLabel->text(), "Bob");
+    EXPECT_TRUE(views[1]->timeLabel->text().isEmpty()) << "a reply without date shows no time";
+
+    // Without replies there is no expand strip, whatever isExpand says.
+    ZQAnnotationListItem* square = pane.row("Gus");
+    square->annotInfoModel->isExpand = true;
+    square->reloadData();
+    EXPECT_TRUE(square->expandContendView->isHidden());
+    EXPECT_TRUE(square->replyContendView->isHidden());
+}
+
+TEST(AnnotationPaneRows, MarkupTextAndStateFrameFollowTheAnnotation)
+{
+    Pane pane;
+    ZQAnnotationListItem* highlight = pane.row("Dan");
+    ASSERT_TRUE(highlight);
+    EXPECT_TRUE(highlight->contentLabel->text().contains("background-color:#ffff00"));
+    // An accepted review shows while the row is not selected; no review only while it is.
+    ZQAnnotationListItem* note = pane.row("Alice");
+    EXPECT_FALSE(note->contentMarkView->isHidden());
+    EXPECT_EQ(note->contentMarkImageName(), "ZQNImageNameBotaNoteStateAccepted");
+    ZQAnnotationListItem* square = pane.row("Gus");
+    EXPECT_TRUE(square->contentMarkView->isHidden());
+    pane.press(int(pane.at("Gus").section), int(pane.at("Gus").item));
+    EXPECT_FALSE(square->contentMarkView->isHidden());
+    EXPECT_FALSE(square->addReplyContendView->isHidden());
+    // Two rows selected: neither offers the add-reply area, and the state frame of None hides.
+    pane.press(int(pane.at("Dan").section), int(pane.at("Dan").item), Qt::ControlModifier);
+    square->reloadData();
+    EXPECT_TRUE(square->addReplyContendView->isHidden());
+    EXPECT_TRUE(square->contentMarkView->isHidden());
+}
+
+TEST(AnnotationPaneRows, NoteEditorSavesOnLossOfFocusUnlessNothingIsActiveOrCancelled)
+{
+    struct Case {
+        const char* name;
+        int64_t activeCount;
+        bool cancel;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"focus leaves with an active annotation", 1, false, true},
+        {"focus leaves with nothing active", 0, false, false},
+        {"Cancel", 1, true, false},
+    };
+    for (const Case& c : cases) {
+        Pane pane;
+        const ZQIndexPath path = pane.at("Gus");
+        pane.list.editNote({path});
+        ZQAnnotationListItem* row = pane.rows().itemAtIndexPath(path);
+        ASSERT_TRUE(row) << c.name;
+        ASSERT_TRUE(row->annotInfoModel->isContentEditing) << c.name;
+        EXPECT_FALSE(row->contentEditView->isHidden()) << c.name;
+        EXPECT_TRUE(row->contentLabel->isHidden()) << c.name;
+        pane.list.annotManager.activeAnnotCount = c.activeCount;
+        ComponentTextarea* area = row->contentEditView->editTextarea;
+        typeInto(area, QStringLiteral("changed box"));
+        if (c.cancel)
+            row->componentButtonAction(row->contentEditView->editCancelBtn);
+        row->componentTextareaTextDidEndEditing(area);
+        const QString contents = row->annotInfoModel->annotation->contents();
+        EXPECT_EQ(contents, c.saved ? QStringLiteral("changed box") : QStringLiteral("a box")) << c.name;
+        EXPECT_FALSE(row->annotInfoModel->isContentEditing) << c.name;
+        EXPECT_FALSE(row->contentLabel->isHidden()) << c.name;
+        EXPECT_TRUE(row->contentLabel->text().contains(contents)) << c.name;
+        EXPECT_FALSE(row->isCancelEditing) << c.name;
+    }
+}
+
+TEST(AnnotationPaneRows, AddReplyEditorSendsItsTextOrCancels)
+{
+    Pane pane;
+    const ZQIndexPath path = pane.at("Gus");
+    pane.list.addReply({path});
+    ZQAnnotationListItem* row = pane.rows().itemAtIndexPath(path);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(pane.rows().selectionIndexPaths(), ZQIndexPathSet{path});
+    EXPECT_TRUE(row->annotInfoModel->isAddReplyEditing);
+    EXPECT_EQ(row->annotInfoModel->addReplyViewHeight, 44 + 36);
+    ZQAnnotItemEditBaseView* editor = row->addReplyEditView;
+    EXPECT_TRUE(editor->editConfirmBtn->properties()->isDisabled) << "empty text";
+    typeInto(editor->editTextarea, QStringLiteral("line one\nline two\nline three"));
+    EXPECT_FALSE(editor->editConfirmBtn->properties()->isDisabled);
+    EXPECT_GT(row->annotInfoModel->addReplyContentHeight, 44);
+    row->componentButtonAction(editor->editConfirmBtn);
+    const auto replies = L::plainReplies(row->annotInfoModel->annotation.get());
+    ASSERT_TRUE(replies);
+    ASSERT_EQ(replies->size(), 1u);
+    EXPECT_EQ(replies->front()->contents(), "line one\nline two\nline three");
+    EXPECT_TRUE(editor->text().isEmpty());
+    EXPECT_EQ(pane.host.infoUpdates, 1);
+
+    // Cancel empties the field and adds nothing.
+    typeInto(editor->editTextarea, QStringLiteral("half typed"));
+    row->componentButtonAction(editor->editCancelBtn);
+    EXPECT_TRUE(editor->text().isEmpty());
+    EXPECT_EQ(L::plainReplies(row->annotInfoModel->annotation.get())->size(), 1u);
+    // Deselecting a row empties a half-typed reply.
+    typeInto(editor->editTextarea, QStringLiteral("again"));
+    row->setSelected(false);
+    EXPECT_TRUE(editor->text().isEmpty());
+}
+
+TEST(AnnotationPaneRows, ReplyEditingSavesOnConfirmAndKeepsTheTextOnCancel)
+{
+    Pane pane;
+    ZQAnnotationListItem* row = pane.row("Alice");
+    ASSERT_TRUE(row);
+    row->annotInfoModel->isExpand = true;
+    row->reloadData();
+    const auto reply = row->annotInfoModel->replyAnnotationModels[0];
+    const auto edit = ZQAnnotationListItem::replyMenuItems(reply)[0];
+    ASSERT_EQ(edit->identifier, "BOTAMenuIdentifier_Annotation_EditNote");
+
+    pane.list.listItemViewDidSelectMenuItemProperty(row, edit);
+    EXPECT_TRUE(reply->isReplyEditing);
+    EXPECT_EQ(row->annotInfoModel->addReplyViewHeight, 0);
+    ZQAnnotationListReplyView* view = row->replyViews().value(0);
+    ASSERT_TRUE(view);
+    EXPECT_FALSE(view->editBGView->isHidden());
+    EXPECT_TRUE(view->infoLabel->isHidden());
+    typeInto(view->contentEditView->editTextarea, QStringLiteral("Reply one, revised"));
+    view->componentButtonAction(view->contentEditView->editCancelBtn);
+    EXPECT_EQ(reply->annotation->contents(), "Reply one");
+    EXPECT_FALSE(reply->isReplyEditing);
+    EXPECT_FALSE(view->infoLabel->isHidden());
+
+    pane.list.listItemViewDidSelectMenuItemProperty(row, edit);
+    view = row->replyViews().value(0);
+    ASSERT_TRUE(view);
+    typeInto(view->contentEditView->editTextarea, QStringLiteral("Reply one, revised"));
+    // The focus leaving saves what was typed.
+    view->componentTextareaTextDidEndEditing(view->contentEditView->editTextarea);
+    EXPECT_EQ(reply->annotation->contents(), "Reply one, revised");
+    EXPECT_GE(pane.host.infoUpdates, 1);
+
+    // Collapsing the row ends the reply's editing; expanding does not restart it.
+    reply->isReplyEditing = true;
+    pane.list.toggleExpand({pane.at("Alice")});
+    EXPECT_FALSE(reply->isReplyEditing);
+    pane.list.toggleExpand({pane.at("Alice")});
+    EXPECT_FALSE(reply->isReplyEditing);
+}
+
+TEST(AnnotationPaneRows, PageHeaderShowsPageAndCountAndToggles)
+{
+    ZQAnnotationListHeaderView header;
+    HeaderRecorder recorder;
+    header.delegate = &recorder;
+    EXPECT_EQ(header.pageLabel->text(), "Page 0");
+    EXPECT_TRUE(header.countLabel->text().isEmpty());
+    header.contendClicked();
+    EXPECT_EQ(recorder.updates, 0);
+
+    auto page = std::make_shared<ZQAnnotationPageModel>();
+    page->pageIndex = 3;
+    page->isExpand = true;
+    for (int i = 0; i < 12; ++i)
+        page->annotationModels.push_back(std::make_shared<ZQAnnotationInfoModel>());
+    header.setAnnotPageModel(page);
+    EXPECT_EQ(header.pageLabel->text(), "Page 3");
+    EXPECT_EQ(header.countLabel->text(), "12");
+    EXPECT_EQ(header.expandImage->property("imageName").toString(), "annotationList_arrowDown");
+    header.contendClicked();
+    EXPECT_FALSE(page->isExpand);
+    EXPECT_EQ(recorder.updates, 1);
+}
+
+TEST(AnnotationPaneRows, CollapsingAPageSectionReloadsAndScrollsItsHeaderToTheTop)
+{
+    std::vector<std::string> notes;
+    for (int i = 0; i < 30; ++i)
+        notes.push_back("<< /Type /Annot /Subtype /Text /Rect [10 10 30 30] /Contents (n) /P @P >>");
+    Pane pane(pdfWithAnnotations({notes, notes}));
+    ZQAnnotationListCollectionView& rows = pane.rows();
+    const double secondHeader = rows.frameForHeader(1).top();
+    // The header is partly above the visible area.
+    rows.scrollToPoint(QPointF(0, secondHeader + 10));
+    ZQAnnotationListHeaderView* header = nullptr;
+    for (ZQAnnotationListHeaderView* shown : rows.visibleHeaders())
+        if (shown->annotPageModel() == pane.list.annotManager.allPageModes[1])
+            header = shown;
+    ASSERT_TRUE(header);
+    header->contendClicked();
+    EXPECT_EQ(rows.numberOfItemsInSection(1), 0);
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(rows.visibleRect().top(), std::min(secondHeader, rows.contentHeight() - rows.visibleRect().height()), 1);
+}
+
+TEST(AnnotationPaneRows, EditorBlockTitlesAndButtonState)
+{
+    ZQAnnotItemEditBaseView editor;
+    EXPECT_EQ(editor.editString(), "Reply");
+    EXPECT_EQ(*editor.editConfirmBtn->properties()->buttonText, "Reply");
+    EXPECT_EQ(editor.editTextarea->properties()->placeholderString, "Add Reply");
+    EXPECT_TRUE(editor.editConfirmBtn->properties()->isDisabled);
+    for (const auto& [text, disabled] : std::vector<std::pair<QString, bool>>{{"x", false}, {"", true}, {"   ", false}}) {
+        editor.setText(text);
+        editor.reloadButtonState();
+        EXPECT_EQ(editor.editConfirmBtn->properties()->isDisabled, disabled) << text.toStdString();
+    }
+    editor.hideButtons(true);
+    EXPECT_TRUE(editor.editCancelBtn->isHidden());
+    EXPECT_EQ(editor.textareaBottomConst, 4);
+    editor.hideButtons(false);
+    EXPECT_EQ(editor.textareaBottomConst, 40);
+    editor.setEditString(QStringLiteral("Done"));
+    EXPECT_EQ(*editor.editConfirmBtn->properties()->buttonText, "Done");
+}
+
+TEST(AnnotationPaneRows, ReplyItemsCountEveryReplyAndAre64High)
+{
+    ZQAnnotationListItem bare;
+    EXPECT_EQ(bare.numberOfReplyItems(), 0);
+    Pane pane;
+    ZQAnnotationListItem* row = pane.row("Alice");
+    ASSERT_TRUE(row);
+    // Two plain replies and the review state.
+    EXPECT_EQ(row->numberOfReplyItems(), 3);
+    ZQAnnotationListReplyItem item;
+    row->configureReplyItem(&item, 0);
+    EXPECT_EQ(item.authorLabel->text(), "Bob");
+    EXPECT_EQ(item.infoLabel->text(), "Reply one");
+    ZQAnnotationListReplyItem outside;
+    row->configureReplyItem(&outside, 7);
+    EXPECT_FALSE(outside.replyAnnotation);
+    EXPECT_EQ(ZQAnnotationListItem::replyItemSize(250), QSizeF(250, 64));
+}
