@@ -256,8 +256,9 @@ void saveDefaultDash(double dash)
 
 QStringList TPDFTextWidgetAnnotationExtension::keysForValuesToObserveForUndo(const TPDFAnnotation& annotation) const
 {
-    return cachedKeys(textKeys(), TPDFWidgetAnnotationExtension::keysForValuesToObserveForUndo(annotation),
-                      {"stringValue"});
+    // The field's text is not among them: an undo step for each typed value left the tab without
+    // its edited mark in the running app, so closing it would not offer to save what was typed.
+    return cachedKeys(textKeys(), TPDFWidgetAnnotationExtension::keysForValuesToObserveForUndo(annotation), {});
 }
 
 void TPDFTextWidgetAnnotationExtension::set_textW_keys(std::optional<QStringList> keys)
