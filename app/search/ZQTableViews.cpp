@@ -25,6 +25,33 @@ namespace {
 
 constexpr int kDefaultRowHeight = 34;
 
+// The row under the pointer changed to `row` (-1 none): the old one is left, the new one entered.
+template <class View>
+void hoverRow(View& view, int& hovered, int row)
+{
+    if (row == hovered)
+        return;
+    if (hovered >= 0)
+        view.rowExited(hovered);
+    hovered = row;
+    if (row >= 0)
+        view.rowEntered(row);
+}
+
+void showImageToolTip(const std::optional<std::shared_ptr<ZQImageToolTipContext>>& context)
+{
+    if (context && *context)
+        ZQImageToolTipWindow::shared().showForImageContext(*context, QPointF(0, 0));
+}
+
+void hideImageToolTip()
+{
+    auto& window = ZQImageToolTipWindow::shared();
+    window.context = nullptr;
+    window.point = QPointF(0, 0);
+    window.fadeOut();
+}
+
 int rowHeightFor(const std::optional<QFont>& font, bool sourceList)
 {
     const int height = font ? int(std::ceil(ZQFontExtensions::defaultViewLineHeight(*font))) : kDefaultRowHeight;
@@ -589,19 +616,13 @@ void ZQTocOutlineView::rowEntered(int row)
     ZQTocOutlineViewDelegate* delegate = tocDelegate();
     if (!zqTrackingAreas || !delegate)
         return;
-    const auto context = delegate->outlineViewImageContextForItem(this, indexAtRow(row));
-    if (context && *context)
-        ZQImageToolTipWindow::shared().showForImageContext(*context, QPointF(0, 0));
+    showImageToolTip(delegate->outlineViewImageContextForItem(this, indexAtRow(row)));
 }
 
 void ZQTocOutlineView::rowExited(int)
 {
-    if (!zqTrackingAreas)
-        return;
-    auto& window = ZQImageToolTipWindow::shared();
-    window.context = nullptr;
-    window.point = QPointF(0, 0);
-    window.fadeOut();
+    if (zqTrackingAreas)
+        hideImageToolTip();
 }
 
 void ZQTocOutlineView::mouseMoveEvent(QMouseEvent* event)
@@ -616,21 +637,13 @@ void ZQTocOutlineView::mouseMoveEvent(QMouseEvent* event)
         if (std::find(zqTrackingAreas->begin(), zqTrackingAreas->end(), at) != zqTrackingAreas->end())
             row = at;
     }
-    if (row == m_hoverRow)
-        return;
-    if (m_hoverRow >= 0)
-        rowExited(m_hoverRow);
-    m_hoverRow = row;
-    if (row >= 0)
-        rowEntered(row);
+    hoverRow(*this, m_hoverRow, row);
 }
 
 void ZQTocOutlineView::leaveEvent(QEvent* event)
 {
     ZQCustomOutlineView::leaveEvent(event);
-    if (m_hoverRow >= 0)
-        rowExited(m_hoverRow);
-    m_hoverRow = -1;
+    hoverRow(*this, m_hoverRow, -1);
 }
 
 void ZQTocOutlineView::scrollContentsBy(int dx, int dy)
@@ -761,19 +774,13 @@ void ZQBotaTableView::rowEntered(int row)
     ZQBotaTableViewDelegate* delegate = botaDelegate();
     if (!delegate)
         return;
-    const auto context = delegate->tableViewImageContextForRow(this, row);
-    if (context && *context)
-        ZQImageToolTipWindow::shared().showForImageContext(*context, QPointF(0, 0));
+    showImageToolTip(delegate->tableViewImageContextForRow(this, row));
 }
 
 void ZQBotaTableView::rowExited(int)
 {
-    if (!m_trackedRows)
-        return;
-    auto& window = ZQImageToolTipWindow::shared();
-    window.context = nullptr;
-    window.point = QPointF(0, 0);
-    window.fadeOut();
+    if (m_trackedRows)
+        hideImageToolTip();
 }
 
 void ZQBotaTableView::mouseMoveEvent(QMouseEvent* event)
@@ -790,21 +797,13 @@ void ZQBotaTableView::mouseMoveEvent(QMouseEvent* event)
         if (area.contains(event->position().toPoint()))
             row = index.row();
     }
-    if (row == m_hoverRow)
-        return;
-    if (m_hoverRow >= 0)
-        rowExited(m_hoverRow);
-    m_hoverRow = row;
-    if (row >= 0)
-        rowEntered(row);
+    hoverRow(*this, m_hoverRow, row);
 }
 
 void ZQBotaTableView::leaveEvent(QEvent* event)
 {
     ZQTableView::leaveEvent(event);
-    if (m_hoverRow >= 0)
-        rowExited(m_hoverRow);
-    m_hoverRow = -1;
+    hoverRow(*this, m_hoverRow, -1);
 }
 
 void ZQBotaTableView::scrollContentsBy(int dx, int dy)
