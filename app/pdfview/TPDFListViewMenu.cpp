@@ -4,6 +4,8 @@
 // work on the selected annotations or on the annotation and page the item carries.
 #include "pdfview/TPDFListView.h"
 
+#include "annotations/defaults/TPDFAnnotationModelSeams.h"
+
 #include "annotations/TPDFCaptionedAnnotation.h"
 #include "annotations/TPDFFreeTextAnnotation.h"
 #include "annotations/TPDFLineAnnotation.h"
@@ -274,6 +276,14 @@ void TPDFListView::colorPanelAction(const QColor& picked)
     const QColor color = picked.toRgb();
     QColor opaque = color;
     opaque.setAlphaF(1);
+    // A fill-and-sign mark draws with its line colour and opacity.
+    if (auto* mark = dynamic_cast<TPDFSelfSignMark*>(active.get())) {
+        mark->setLineColor(opaque);
+        mark->setLineOpacity(color.alphaF());
+        active->updateAppearanceStream();
+        setNeedsDisplayAnnotation(active);
+        return;
+    }
     if (auto box = as<TPDFFreeTextAnnotation>(active))
         box->setFontColor(opaque);
     else
@@ -385,6 +395,8 @@ void TPDFListView::updateAnnotation()
         const auto page = a ? a->page() : nullptr;
         if (!page)
             continue;
+        if (dynamic_cast<TPDFSelfSignMark*>(a.get()))
+            a->updateAppearanceStream();
         if (as<TPDFMarkupAnnotation>(a))
             setNeedsDisplayForPage(page);
         else

@@ -317,3 +317,21 @@ TEST_F(FillSignMarksPanel, HostMakesThisPanelForTheMarkTools)
     std::unique_ptr<ZQRightSidePanel> made(makePropertyPanel(ZQRightPanelKind::fillTick));
     EXPECT_NE(dynamic_cast<FillTickController*>(made.get()), nullptr);
 }
+
+namespace {
+
+// The page view's colour command on a selected mark sets its line colour and opacity, not the
+// annotation colour a plain stamp takes.
+TEST_F(FillSignMarksPanel, ThePageViewsColourCommandRecoloursAMark)
+{
+    auto cross = mark(kCross);
+    cross->setRect({50, 50, 60, 60});
+    cross->updateAppearanceStream();
+    select({cross});
+    view.colorPanelAction(QColor::fromRgbF(1, 0, 0, 0.5));
+    EXPECT_EQ(cross->lineColor(), std::optional<QColor>(QColor(Qt::red)));
+    EXPECT_NEAR(cross->lineOpacity(), 0.5, 0.01);
+    EXPECT_TRUE(cross->hasAppearanceStream());
+}
+
+}  // namespace
