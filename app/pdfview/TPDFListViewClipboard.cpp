@@ -11,6 +11,8 @@
 #include "annotations/TPDFPolylineAnnotation.h"
 #include "annotations/TPDFStampAnnotation.h"
 #include "annotations/TPDFWidgetAnnotation.h"
+#include "annotations/defaults/TPDFAnnotationModelSeams.h"
+#include "fillsign/CSelfSignAnnotation.h"
 #include "document/TPDFDocument.h"
 #include "pdfview/TPDFAnnotationGestureRules.h"
 #include "pdfview/TPDFListViewConfig.h"
@@ -189,6 +191,23 @@ void TPDFListView::menuPointPaste(const QPointF& point, const std::shared_ptr<TP
             // Fields are named by the form tools, which copy them themselves.
             if (std::dynamic_pointer_cast<TPDFWidgetAnnotation>(source))
                 continue;
+            // A fill-and-sign mark comes back as a new mark of its type with its line style; its
+            // appearance is drawn once it is on the page.
+            if (const auto* mark = dynamic_cast<const TPDFSelfSignMark*>(source.get())) {
+                auto made = CSelfSignAnnotation::initPDFListViewNoteWithDocument(document(), mark->annotationType());
+                if (!made)
+                    continue;
+                made->setBounds(r);
+                made->setLineAnnotationWidth(mark->lineAnnotationWidth());
+                made->setLineOpacity(mark->lineOpacity());
+                made->setLineColor(mark->lineColor());
+                addAnnotation(made, page);
+                made->updateAppearanceStream();
+                addActiveAnnotations({made});
+                undoManager().setActionName(appLocalizedString(QStringLiteral("Add Note"), QStringLiteral("Undo action name")));
+                setNeedsDisplayAnnotationViewForPage(page);
+                continue;
+            }
             auto made = source->copy();
             if (!made)
                 continue;

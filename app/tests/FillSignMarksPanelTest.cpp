@@ -335,3 +335,32 @@ TEST_F(FillSignMarksPanel, ThePageViewsColourCommandRecoloursAMark)
 }
 
 }  // namespace
+
+namespace {
+
+// Copy and paste of a mark in the page view: a new mark of its type with its line style, moved
+// down and right, with an appearance of its own.
+TEST_F(FillSignMarksPanel, APastedMarkIsANewMarkOfItsTypeAndStyle)
+{
+    auto tick = mark(kTick);
+    tick->setLineColor(QColor(Qt::blue));
+    tick->setLineOpacity(0.4);
+    tick->setLineAnnotationWidth(3);
+    tick->updateAppearanceStream();
+    select({tick});
+    view.copy();
+    view.menuPointPaste(QPointF(200, 400), document->pageAtIndex(0), false);
+    const auto annotations = document->pageAtIndex(0)->annotations().value_or(std::vector<std::shared_ptr<TPDFAnnotation>>{});
+    ASSERT_EQ(annotations.size(), 2u);
+    auto* pasted = dynamic_cast<CSelfSignAnnotation*>(annotations.back().get());
+    ASSERT_NE(pasted, nullptr) << "a mark, not a plain stamp";
+    EXPECT_NE(pasted, tick.get());
+    EXPECT_EQ(pasted->annotationType(), kTick);
+    EXPECT_EQ(pasted->lineColor(), std::optional<QColor>(QColor(Qt::blue)));
+    EXPECT_NEAR(pasted->lineOpacity(), 0.4, 0.01);
+    EXPECT_NEAR(pasted->lineAnnotationWidth(), 3, 0.01);
+    EXPECT_EQ(pasted->bounds(), tick->bounds().translated(3, -3));
+    EXPECT_TRUE(pasted->hasAppearanceStream());
+}
+
+}  // namespace
