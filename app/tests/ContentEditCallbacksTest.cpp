@@ -259,3 +259,80 @@ TEST_F(ContentEditCallbacksTest, CommitBeforeSavingKeepsTheModeAndTheEdits)
 }
 
 }  // namespace
+
+namespace {
+
+// The tab itself: the Edit mode enters content editing, an edit marks the tab, and saving and
+// leaving the mode keep it.
+class ContentEditTabTest : public savingtest::SavingTest {
+public:
+    static std::optional<QRectF> firstPicture(const std::shared_ptr<TPDFPage>& page)
+    {
+        for (const TPDFEditAreaRecord& record : editAreaRecords(page))
+            if (record.image)
+                return record.clip;
+        return std::nullopt;
+    }
+    // Whether the file holds a picture whose left edge is at `left`.
+    static bool pictureAtLeft(const QString& path, double left)
+    {
+        const auto saved = TPDFDocument::createWithURL(path);
+        if (!saved)
+            return false;
+        TPDFListView reader;
+        reader.resize(600, 600);
+        reader.show();
+        reader.setDocument(saved);
+        savingtest::waitFor(20);
+        reader.beginEditingLoadType(7);
+        savingtest::waitFor(20);
+        for (const TPDFEditAreaRecord& record : editAreaRecords(saved->pageAtIndex(0)))
+            if (record.image && std::abs(record.clip.left() - left) < 0.6)
+                return true;
+        return false;
+    }
+};
+
+TEST_F(ContentEditTabTest, SavingAndLeavingTheModeKeepTheEdit)
+{
+    orlo::test::FixtureFolder folder;
+    const auto file = contentFixture(folder, "tab.pdf");
+    const std::shared_ptr<ZQMainViewController> tab = openShown(qs(file));
+    ASSERT_TRUE(tab);
+    TPDFListView* view = tab->listView();
+    ASSERT_TRUE(view);
+    tab->viewManager()->setToolMode(ZQPDFToolsMode::edit);
+    tab->toolbarToolModeChanged();
+    savingtest::waitFor(50);
+    ASSERT_TRUE(view->isEditing());
+    ASSERT_TRUE(tab->contentEditing());
+
+    const std::shared_ptr<TPDFPage> page = tab->document()->pageAtIndex(0);
+    const std::optional<QRectF> before = firstPicture(page);
+    ASSERT_TRUE(before);
+    TPDFEditAreaList areas;
+    for (const TPDFEditAreaRecord& record : editAreaRecords(page))
+        if (record.image && record.clip == *before)
+            areas.push_back(wrapEditAreaRecord(page, record, record.clip));
+    view->updateEditingAreas(areas);
+    view->moveEditArea(areas.front(), QPointF(50, 0));
+    tab->contentEditing()->PDFViewEditingOperationDidChanged(view);
+    EXPECT_TRUE(tab->needSaveDocument());
+
+    // Saved while still editing.
+    tab->myDocument()->saveDocument();
+    EXPECT_TRUE(waitUntil([&] { return !tab->myDocument()->isDocumentEdited(); }));
+    EXPECT_TRUE(pictureAtLeft(qs(file), before->left() + 50));
+    EXPECT_TRUE(view->isEditing());
+
+    // Leaving the mode keeps the edit in the document.
+    tab->viewManager()->setToolMode(ZQPDFToolsMode::none);
+    tab->toolbarToolModeChanged();
+    savingtest::waitFor(50);
+    EXPECT_FALSE(view->isEditing());
+    const QString copy = qs(folder.file("copy.pdf"));
+    ASSERT_TRUE(tab->document()->writeToURL(copy));
+    EXPECT_TRUE(pictureAtLeft(copy, before->left() + 50));
+}
+
+}  // namespace
