@@ -216,6 +216,12 @@ void ZQContentEditCallbacks::endContentEditing()
 
 // --- the page view's reports ---
 
+void ZQContentEditCallbacks::refreshWhileEditing()
+{
+    if (listView && listView->isEditing())
+        reloadPopUIWindow();
+}
+
 void ZQContentEditCallbacks::reloadEditPanel()
 {
     if (host.reloadEditPanel)

@@ -70,6 +70,9 @@ public:
     void endContentEditing();
 
     // --- the page view's reports ---
+    // Zooming and paging move the selection: the toolbar follows it, or goes when it left the view.
+    void PDFViewScaleDidChanged(TPDFView*) override { refreshWhileEditing(); }
+    void PDFViewCurrentPageDidChanged(TPDFView*) override { refreshWhileEditing(); }
     void PDFViewEditingAreaDidChanged(TPDFView* sender) override;
     void PDFViewEditingSelectionDidChanged(TPDFView*) override { reloadPopUIWindow(); }
     void PDFViewEditingSelectCharDidChanged(TPDFView*) override;
@@ -86,6 +89,7 @@ public:
     void PDFViewMobileEditingEnd(const QPointF&, TPDFView*, const TPDFEditAreaList& areas) override;
 
 private:
+    void refreshWhileEditing();
     void reloadEditPanel();
     void noteQuickBar();
     void placeImage(const QString& path, const QRectF& target);

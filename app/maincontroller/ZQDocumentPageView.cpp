@@ -25,8 +25,16 @@ public:
         return document ? &document->undoManager() : nullptr;
     }
     std::weak_ptr<orlo::Document> m_document;
-    void PDFViewCurrentPageDidChanged(TPDFView*) override { m_owner->m_positionTimer.start(); }
-    void PDFViewScaleDidChanged(TPDFView*) override { m_owner->m_positionTimer.start(); }
+    void PDFViewCurrentPageDidChanged(TPDFView* v) override
+    {
+        m_owner->m_positionTimer.start();
+        forward(&TPDFViewDelegate::PDFViewCurrentPageDidChanged, v);
+    }
+    void PDFViewScaleDidChanged(TPDFView* v) override
+    {
+        m_owner->m_positionTimer.start();
+        forward(&TPDFViewDelegate::PDFViewScaleDidChanged, v);
+    }
 
     // Content editing is answered by the tab.
     std::weak_ptr<TPDFViewDelegate> m_contentEditing;

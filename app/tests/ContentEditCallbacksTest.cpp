@@ -203,7 +203,7 @@ TEST_F(ContentEditCallbacksTest, ToolbarFollowsTheSelection)
     view.resize(800, 40);
     view.scrollToRect(QRectF(0, 0, 10, 10), page(), false);
     drain();
-    callbacks->reloadPopUIWindow();
+    callbacks->PDFViewCurrentPageDidChanged(&view);
     EXPECT_FALSE(toolbarShown());
 }
 
