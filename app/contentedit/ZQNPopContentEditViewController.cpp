@@ -5,6 +5,7 @@
 #include "panels/ZQPanelValues.h"
 #include "pdfview/TPDFListView.h"
 #include "shell/ZQAppStandIns.h"
+#include "widgets/ZQPopToolbarParts.h"
 #include "widgets/ZQSharedPanels.h"
 
 #include "cards/ComponentCSelector.h"
@@ -15,7 +16,6 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QPainter>
 
 namespace {
 
@@ -27,24 +27,6 @@ QPointer<ZQNPopContentEditViewController>& sharedInstance()
     static QPointer<ZQNPopContentEditViewController> instance;
     return instance;
 }
-
-// The background box: the theme's pop-up fill inside its border.
-class ContentBox : public QWidget {
-public:
-    using QWidget::QWidget;
-    QColor fill = Qt::white;
-    QColor border = Qt::lightGray;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(border, 1));
-        painter.setBrush(fill);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-    }
-};
 
 std::shared_ptr<ComponentButtonProperty> iconButtonRecord(const QString& icon, bool keepPress)
 {
@@ -61,14 +43,7 @@ std::shared_ptr<ComponentCSelectorProperty> selectorRecord(const QString& icon)
 
 QWidget* row(QWidget* parent, std::initializer_list<QWidget*> controls)
 {
-    auto* view = new QWidget(parent);
-    auto* layout = new QHBoxLayout(view);
-    layout->setContentsMargins(8, 6, 8, 6);
-    layout->setSpacing(4);
-    for (QWidget* control : controls) {
-        control->setParent(view);
-        layout->addWidget(control);
-    }
+    QWidget* view = popToolbarRow(parent, controls);
     view->hide();
     return view;
 }
@@ -120,7 +95,7 @@ QWidget* ZQNPopContentEditViewController::loadView()
     auto* root = new QWidget;
     auto* rootLayout = new QHBoxLayout(root);
     rootLayout->setContentsMargins(0, 0, 0, 0);
-    contentBox = new ContentBox(root);
+    contentBox = new ZQPopToolbarBox(root);
     rootLayout->addWidget(contentBox);
     auto* boxLayout = new QHBoxLayout(contentBox);
     boxLayout->setContentsMargins(0, 0, 0, 0);
@@ -213,11 +188,8 @@ void ZQNPopContentEditViewController::updateUIThemeColor()
         palette.setColor(QPalette::Window, library->getComponentColorFromKey(QStringLiteral("colorBorder/divider")));
         lineBox->setPalette(palette);
     }
-    if (auto* box = static_cast<ContentBox*>(contentBox.data())) {
-        box->fill = library->getComponentColorFromKey(QStringLiteral("colorBg/popup"));
-        box->border = library->getComponentColorFromKey(QStringLiteral("colorBorder/3-default"));
-        box->update();
-    }
+    if (auto* box = static_cast<ZQPopToolbarBox*>(contentBox.data()))
+        box->applyTheme();
 }
 
 void ZQNPopContentEditViewController::updateUILanguage()
@@ -470,52 +442,45 @@ bool ZQNPopContentEditViewController::guarded(std::function<void()> again)
     });
 }
 
-void ZQNPopContentEditViewController::fontBoldButtonClicked()
+void ZQNPopContentEditViewController::applyTextStyle(bool shownOn, const TextStyle& style, ComponentCSelector* selector)
 {
-    if (guarded([this] { fontBoldButtonClicked(); }))
-        return;
     TPDFListView* pdfView = listView;
     const TPDFEditAreaList areas = pdfView ? pdfView->selectedEditTextAreas() : TPDFEditAreaList{};
     if (pdfView) {
-        if (isBold)
-            pdfView->toggleSelectionBold();
+        // Shown on: every area is reversed; otherwise the areas without it get it.
+        if (shownOn)
+            (pdfView->*style.toggle)();
         else
             for (const auto& area : areas)
-                if (!pdfView->isBoldCurrentSelectionByRangeEditArea(area))
-                    pdfView->setCurrentSelectionIsBold(true, area);
+                if (!(pdfView->*style.isOn)(area))
+                    (pdfView->*style.set)(true, area);
     }
     if (updatePDFViewCallback)
         updatePDFViewCallback();
     if (pdfView) {
-        const std::vector<bool> states = pdfView->boldStates(areas);
+        const std::vector<bool> states = (pdfView->*style.states)(areas);
         if (!states.empty() && !states.front())
-            updateSelectorState(fontBoldSelectorItem, false);
+            updateSelectorState(selector, false);
     }
     ZQAnalyticsManager::manager().trackEditTextEvent();
+}
+
+void ZQNPopContentEditViewController::fontBoldButtonClicked()
+{
+    if (guarded([this] { fontBoldButtonClicked(); }))
+        return;
+    static const TextStyle bold{&TPDFListView::toggleSelectionBold, &TPDFListView::isBoldCurrentSelectionByRangeEditArea,
+                                &TPDFListView::setCurrentSelectionIsBold, &TPDFListView::boldStates};
+    applyTextStyle(isBold, bold, fontBoldSelectorItem);
 }
 
 void ZQNPopContentEditViewController::fontItalicButtonClicked()
 {
     if (guarded([this] { fontItalicButtonClicked(); }))
         return;
-    TPDFListView* pdfView = listView;
-    const TPDFEditAreaList areas = pdfView ? pdfView->selectedEditTextAreas() : TPDFEditAreaList{};
-    if (pdfView) {
-        if (isItalic)
-            pdfView->toggleSelectionItalic();
-        else
-            for (const auto& area : areas)
-                if (!pdfView->isItalicCurrentSelectionByRangeEditArea(area))
-                    pdfView->setCurrentSelectionIsItalic(true, area);
-    }
-    if (updatePDFViewCallback)
-        updatePDFViewCallback();
-    if (pdfView) {
-        const std::vector<bool> states = pdfView->italicStates(areas);
-        if (!states.empty() && !states.front())
-            updateSelectorState(fontItalicSelectorItem, false);
-    }
-    ZQAnalyticsManager::manager().trackEditTextEvent();
+    static const TextStyle italic{&TPDFListView::toggleSelectionItalic, &TPDFListView::isItalicCurrentSelectionByRangeEditArea,
+                                  &TPDFListView::setCurrentSelectionIsItalic, &TPDFListView::italicStates};
+    applyTextStyle(isItalic, italic, fontItalicSelectorItem);
 }
 
 void ZQNPopContentEditViewController::runCommand(void (ZQNPopContentEditViewController::*again)(),

@@ -145,6 +145,14 @@ private:
     // The guard, the work on the view when there is one, the owner's refresh and the usage event.
     void runCommand(void (Self::*again)(), const std::function<void(TPDFListView&)>& work,
                     void (ZQAnalyticsManager::*event)());
+    // Bold or italic over the selected text areas.
+    struct TextStyle {
+        void (TPDFListView::*toggle)();
+        bool (TPDFListView::*isOn)(const std::shared_ptr<TPDFEditArea>&);
+        bool (TPDFListView::*set)(bool, const std::shared_ptr<TPDFEditArea>&);
+        std::vector<bool> (TPDFListView::*states)(const TPDFEditAreaList&);
+    };
+    void applyTextStyle(bool shownOn, const TextStyle& style, ComponentCSelector* selector);
     // Runs the command now, or leaves it to the owner's permission check to run later.
     bool guarded(std::function<void()> again);
     void setFontColor(const std::optional<QColor>& color);

@@ -1,0 +1,35 @@
+#include "widgets/ZQPopToolbarParts.h"
+
+#include "theme/ComponentLibrary.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+void ZQPopToolbarBox::applyTheme()
+{
+    fill = ComponentLibrary::shared()->getComponentColorFromKey(QStringLiteral("colorBg/popup"));
+    border = ComponentLibrary::shared()->getComponentColorFromKey(QStringLiteral("colorBorder/3-default"));
+    update();
+}
+
+void ZQPopToolbarBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(border, 1));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+}
+
+QWidget* popToolbarRow(QWidget* parent, std::initializer_list<QWidget*> controls)
+{
+    auto* view = new QWidget(parent);
+    auto* layout = new QHBoxLayout(view);
+    layout->setContentsMargins(8, 6, 8, 6);
+    layout->setSpacing(4);
+    for (QWidget* control : controls) {
+        control->setParent(view);
+        layout->addWidget(control);
+    }
+    return view;
+}
