@@ -5,11 +5,8 @@
 
 #include "editing/model/TPDFEditArea.h"
 #include "editing/model/TPDFEditingConfig.h"
-#include "theme/ComponentLibrary.h"
 
 #include <QApplication>
-#include <QPainter>
-#include <QVBoxLayout>
 
 namespace {
 QPointer<ZQNContentEditPopToolbarWindow>& sharedInstance()
@@ -41,57 +38,17 @@ void ZQNContentEditPopToolbarWindow::releaseShared()
     ZQNPopContentEditViewController::releaseShared();
 }
 
-ZQNContentEditPopToolbarWindow::ZQNContentEditPopToolbarWindow(QWidget* parent) : QWidget(parent)
+ZQNContentEditPopToolbarWindow::ZQNContentEditPopToolbarWindow(QWidget* parent)
+    : ZQPopToolbarFrame(ZQNPopContentEditViewController::shared()->view(), QSize(kDefaultWidth, kDefaultHeight), parent)
 {
-    resize(kDefaultWidth, kDefaultHeight);
-    setAttribute(Qt::WA_TranslucentBackground);
     // A click on the toolbar leaves the keyboard focus with the text being edited.
     setFocusPolicy(Qt::NoFocus);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(1, 1, 1, 1);
-    QWidget* content = ZQNPopContentEditViewController::shared()->view();
-    content->setParent(this);
-    layout->addWidget(content);
-    m_hooks.observeTheme(this, [this] { updateUIThemeColor(); });
-    updateUIThemeColor();
-    hide();
-}
-
-void ZQNContentEditPopToolbarWindow::attachTo(QWidget* window)
-{
-    if (!window)
-        return;
-    if (parentWidget() != window)
-        setParent(window);
-    show();
-    raise();
 }
 
 void ZQNContentEditPopToolbarWindow::detach()
 {
     hide();
     ZQNPopContentEditViewController::shared()->closePopovers();
-}
-
-void ZQNContentEditPopToolbarWindow::updateUIThemeColor()
-{
-    m_border = ComponentLibrary::shared()->getComponentColorFromKey(QStringLiteral("colorBorder/3-default"));
-    update();
-}
-
-void ZQNContentEditPopToolbarWindow::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(m_border, 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-}
-
-void ZQNContentEditPopToolbarWindow::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    update();
 }
 
 QPointF ZQNContentEditPopToolbarWindow::placement(const QRectF& selection, const QRectF& view, const QSizeF& size,

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "contentedit/ZQNEditContentPopMode.h"
-#include "widgets/base/ZQAppearanceHooks.h"
+#include "widgets/ZQPopToolbarParts.h"
 
 #include <QRectF>
 #include <QWidget>
@@ -12,7 +12,7 @@ class TPDFListView;
 // areas. Like the area-selection pop-up it is a child of the document window rather than a window
 // of its own, so positions are in the coordinates of that window, y growing downwards. One for
 // the whole app, handed to the document window of the tab that shows a selection.
-class ZQNContentEditPopToolbarWindow : public QWidget {
+class ZQNContentEditPopToolbarWindow : public ZQPopToolbarFrame {
     Q_OBJECT
 public:
     static constexpr int kDefaultWidth = 400;
@@ -29,10 +29,8 @@ public:
 
     ZQNEditContentPopMode editContentPopMode{TPDFEditAreaList{}};
 
-    // Puts the toolbar on `window` above the rest; hides it and closes its lists.
-    void attachTo(QWidget* window);
+    // Hides the toolbar and closes its lists.
     void detach();
-    void updateUIThemeColor();
 
     // Places the toolbar over the view's selected areas and refreshes its language; without
     // selected areas, or when the first has no page, the toolbar keeps its place.
@@ -43,12 +41,4 @@ public:
     // the selection (without the margin) when that leaves the view's top; raised to the view's
     // bottom edge; then kept within the view's left and, last, right edge.
     static QPointF placement(const QRectF& selection, const QRectF& view, const QSizeF& size, qreal margin);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    QColor m_border;
-    ZQAppearanceHooks m_hooks;
 };
