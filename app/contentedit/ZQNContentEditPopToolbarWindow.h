@@ -1,7 +1,7 @@
 #pragma once
 
 #include "contentedit/ZQNEditContentPopMode.h"
-#include "widgets/ZQPopToolbarParts.h"
+#include "widgets/ZQPopToolbarFrame.h"
 
 #include <QRectF>
 #include <QWidget>

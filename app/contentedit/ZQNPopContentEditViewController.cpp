@@ -5,7 +5,7 @@
 #include "panels/ZQPanelValues.h"
 #include "pdfview/TPDFListView.h"
 #include "shell/ZQAppStandIns.h"
-#include "widgets/ZQPopToolbarParts.h"
+#include "widgets/ZQPopToolbarFrame.h"
 #include "widgets/ZQSharedPanels.h"
 
 #include "cards/ComponentCSelector.h"

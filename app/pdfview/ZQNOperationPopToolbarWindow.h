@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/ZQPopToolbarParts.h"
+#include "widgets/ZQPopToolbarFrame.h"
 
 #include <QPointer>
 #include <QRectF>

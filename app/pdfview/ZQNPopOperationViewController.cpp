@@ -6,7 +6,7 @@
 #include "shell/ZQDataManager.h"
 #include "tools/images/ZQDrawnImages.h"
 #include "widgets/CustomAlertView.h"
-#include "widgets/ZQPopToolbarParts.h"
+#include "widgets/ZQPopToolbarFrame.h"
 
 #include "cards/ComponentCSelector.h"
 #include "controls/ComponentButton.h"

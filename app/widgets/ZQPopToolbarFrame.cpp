@@ -1,4 +1,4 @@
-#include "widgets/ZQPopToolbarParts.h"
+#include "widgets/ZQPopToolbarFrame.h"
 
 #include "theme/ComponentLibrary.h"
 
