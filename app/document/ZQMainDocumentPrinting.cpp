@@ -94,6 +94,8 @@ bool ZQMainDocument::isDamageWithUrl(const QString& path, bool needAlertIfDamage
 
 bool ZQMainDocument::printDocument(QPrinter& printer, orlo::DocumentError* error)
 {
+    if (m_mainViewController)
+        m_mainViewController->commitContentEditing();
     auto fail = [error](const QString& message) {
         if (error)
             *error = {kSKDocumentErrorDomain, kPrintFailedCode, message};

@@ -278,6 +278,9 @@ void ZQMainDocument::saveToURL(const QString& path, const QString& type, orlo::S
             completion(orlo::DocumentError{QStringLiteral("NSCocoaErrorDomain"), 3072, QString()});
         return;
     }
+    // Content being edited on the page is part of what is saved.
+    if (m_mainViewController)
+        m_mainViewController->commitContentEditing();
     m_saveToURL = path;
     std::weak_ptr<ZQMainDocument> weak = self();
     orlo::Document::saveToURL(path, type, operation,

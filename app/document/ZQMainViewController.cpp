@@ -133,6 +133,7 @@ TPDFListView* ZQMainViewController::listView() const
 void ZQMainViewController::initPDFView(TPDFListView& view)
 {
     m_listView = &view;
+    setupContentEditing(view);
     // The page view goes into the centre pane, or the split's first pane.
     reloadPDFSplitInfo();
     if (m_sideBarController)

@@ -70,6 +70,7 @@ std::optional<ZQToolbarType> zqToolbarTypeFromRawValue(int value);
 // the owning document, the write options waiting for the next save and the saving indicator.
 // The views and tools of the tab are built on top of this later.
 class ZQNAlertTipViewController;
+class ZQContentEditCallbacks;
 
 class ZQMainViewController : public HBDocumentViewController {
 public:
@@ -319,6 +320,14 @@ public:
     void refreshRightSide();
     void refreshToolbarRightViewInfo();
     void updatePDFDisplaySettingView();
+
+    // --- content editing (contentedit/ZQMainViewControllerContentEditing.cpp) ---
+    // The tab's answers to the page view's content-editing reports, made with the page view.
+    ZQContentEditCallbacks* contentEditing() const { return m_contentEditing.get(); }
+    void setupContentEditing(TPDFListView& view);
+    // Writes pending content edits into the document: before saving, printing and exporting.
+    void commitContentEditing();
+    void reloadPopUIContentEditsWithEditAreas();
     // Divider 0 is the left pane's right edge, divider 1 the right panel's left edge, both
     // measured from the split view's left side.
     double dividerPosition(int index) const;
@@ -406,6 +415,7 @@ private:
     std::shared_ptr<ZQPDFToolbarManager> m_toolbarManager;
     // Deferred work of this tab is bound to it, so that it goes with the tab.
     std::unique_ptr<QObject> m_deferred;
+    std::shared_ptr<ZQContentEditCallbacks> m_contentEditing;
     uint64_t m_pageNumber = 0;
     bool m_didLoadSettings = false;
     std::shared_ptr<orlo::ObserverToken> m_appearanceObserver;

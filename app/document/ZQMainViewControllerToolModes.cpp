@@ -5,6 +5,7 @@
 #include "document/ZQMainViewController.h"
 
 #include "annotations/defaults/CAnnotationType.h"
+#include "contentedit/ZQContentEditCallbacks.h"
 #include "document/TPDFDocument.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/DocumentController.h"
@@ -109,6 +110,8 @@ void ZQMainViewController::updatePDFViewAnnotationMode()
         const auto enterContentEditing = [&] {
             if (view->toolMode() != kToolContentEditing)
                 view->setToolMode(kToolContentEditing);
+            if (ZQContentEditCallbacks* editing = contentEditing())
+                editing->beginContentEditing();
         };
         switch (ZQPDFSubToolMode(subTool)) {
         case ZQPDFSubToolMode::none:
@@ -191,6 +194,11 @@ void ZQMainViewController::updatePDFViewAnnotationMode()
                                                                                       : kToolNone);
         break;
     }
+
+    // Leaving content editing commits every edit before the mode ends.
+    if (previous == kToolContentEditing && view->toolMode() != kToolContentEditing)
+        if (ZQContentEditCallbacks* editing = contentEditing())
+            editing->endContentEditing();
 
     if (mode == ZQPDFToolsMode::protect)
         QTimer::singleShot(kModeGuideDelayMs, m_deferred.get(), [this] { showProtectGuideIfIdle(); });

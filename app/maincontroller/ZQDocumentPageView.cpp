@@ -25,10 +25,72 @@ public:
         return document ? &document->undoManager() : nullptr;
     }
     std::weak_ptr<orlo::Document> m_document;
-    void PDFViewCurrentPageDidChanged(TPDFView*) override { m_owner->m_positionTimer.start(); }
-    void PDFViewScaleDidChanged(TPDFView*) override { m_owner->m_positionTimer.start(); }
+    void PDFViewCurrentPageDidChanged(TPDFView* v) override
+    {
+        m_owner->m_positionTimer.start();
+        forward(&TPDFViewDelegate::PDFViewCurrentPageDidChanged, v);
+    }
+    void PDFViewScaleDidChanged(TPDFView* v) override
+    {
+        m_owner->m_positionTimer.start();
+        forward(&TPDFViewDelegate::PDFViewScaleDidChanged, v);
+    }
+
+    // Content editing is answered by the tab.
+    std::weak_ptr<TPDFViewDelegate> m_contentEditing;
+    void PDFViewEditingAreaDidChanged(TPDFView* v) override { forward(&TPDFViewDelegate::PDFViewEditingAreaDidChanged, v); }
+    void PDFViewEditingSelectionDidChanged(TPDFView* v) override { forward(&TPDFViewDelegate::PDFViewEditingSelectionDidChanged, v); }
+    void PDFViewEditingSelectCharDidChanged(TPDFView* v) override { forward(&TPDFViewDelegate::PDFViewEditingSelectCharDidChanged, v); }
+    void PDFViewEditingOperationDidChanged(TPDFView* v) override { forward(&TPDFViewDelegate::PDFViewEditingOperationDidChanged, v); }
+    void PDFViewPDFSelectionAttributeDidChanged(TPDFView* v) override
+    {
+        forward(&TPDFViewDelegate::PDFViewPDFSelectionAttributeDidChanged, v);
+    }
+    void PDFViewEditingCropBoundsDidChanged(TPDFView* v, const std::shared_ptr<TPDFEditArea>& a) override
+    {
+        forward(&TPDFViewDelegate::PDFViewEditingCropBoundsDidChanged, v, a);
+    }
+    void PDFViewEditingExitCropModeForEditingArea(TPDFView* v, const std::shared_ptr<TPDFEditArea>& a) override
+    {
+        forward(&TPDFViewDelegate::PDFViewEditingExitCropModeForEditingArea, v, a);
+    }
+    void PDFViewEditingDoubleClick(TPDFView* v, const std::shared_ptr<TPDFEditArea>& a) override
+    {
+        forward(&TPDFViewDelegate::PDFViewEditingDoubleClick, v, a);
+    }
+    std::optional<bool> PDFViewEditClickBlankAreaIsExitCropImage(TPDFView* v, const QPointF& p) override
+    {
+        const auto to = m_contentEditing.lock();
+        return to ? to->PDFViewEditClickBlankAreaIsExitCropImage(v, p) : std::nullopt;
+    }
+    void PDFViewEditingAddTextArea(TPDFView* v, const std::shared_ptr<TPDFPage>& p, const QRectF& r) override
+    {
+        forward(&TPDFViewDelegate::PDFViewEditingAddTextArea, v, p, r);
+    }
+    void PDFViewEditingAddImageArea(TPDFView* v, const std::shared_ptr<TPDFPage>& p, const QRectF& r) override
+    {
+        forward(&TPDFViewDelegate::PDFViewEditingAddImageArea, v, p, r);
+    }
+    void PDFViewMobileEditingBegan(const QPointF& p, TPDFView* v, const TPDFEditAreaList& a) override
+    {
+        forward(&TPDFViewDelegate::PDFViewMobileEditingBegan, p, v, a);
+    }
+    void PDFViewMobileEditingMove(const QPointF& p, TPDFView* v, const TPDFEditAreaList& a) override
+    {
+        forward(&TPDFViewDelegate::PDFViewMobileEditingMove, p, v, a);
+    }
+    void PDFViewMobileEditingEnd(const QPointF& p, TPDFView* v, const TPDFEditAreaList& a) override
+    {
+        forward(&TPDFViewDelegate::PDFViewMobileEditingEnd, p, v, a);
+    }
 
 private:
+    template <typename... Params, typename... Args>
+    void forward(void (TPDFViewDelegate::*report)(Params...), Args&&... args)
+    {
+        if (const auto to = m_contentEditing.lock())
+            (to.get()->*report)(std::forward<Args>(args)...);
+    }
     ZQDocumentPageView* m_owner;
 };
 
@@ -71,6 +133,11 @@ ZQDocumentPageView* ZQDocumentPageView::attach(ZQMainViewController& controller)
 void ZQDocumentPageView::setUndoDocument(const std::shared_ptr<orlo::Document>& document)
 {
     m_delegate->m_document = document;
+}
+
+void ZQDocumentPageView::setContentEditingDelegate(const std::shared_ptr<TPDFViewDelegate>& delegate)
+{
+    m_delegate->m_contentEditing = delegate;
 }
 
 int ZQDocumentPageView::pageCount() const

@@ -29,6 +29,8 @@ public:
     int pageCount() const;
     // The document whose undo manager takes the view's edits.
     void setUndoDocument(const std::shared_ptr<orlo::Document>& document);
+    // Who answers the content-editing reports (held weakly).
+    void setContentEditingDelegate(const std::shared_ptr<TPDFViewDelegate>& delegate);
     // Page contents the kit has finished drawing so far; the first is what launch waits for.
     int drawnPageCount() const { return m_drawnPages; }
 

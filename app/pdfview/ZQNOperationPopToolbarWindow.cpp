@@ -34,48 +34,13 @@ void ZQNOperationPopToolbarWindow::releaseShared()
 }
 
 ZQNOperationPopToolbarWindow::ZQNOperationPopToolbarWindow(QWidget* parent)
-    : QWidget(parent)
+    : ZQPopToolbarFrame(ZQNPopOperationViewController::shared()->view(), QSize(kDefaultWidth, kDefaultHeight), parent)
 {
-    resize(kDefaultWidth, kDefaultHeight);
-    setAttribute(Qt::WA_TranslucentBackground);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(1, 1, 1, 1);
-    QWidget* content = ZQNPopOperationViewController::shared()->view();
-    content->setParent(this);
-    layout->addWidget(content);
-    m_hooks.observeTheme(this, [this] { updateUIThemeColor(); });
-    updateUIThemeColor();
-    hide();
-}
-
-void ZQNOperationPopToolbarWindow::attachTo(QWidget* window)
-{
-    if (!window)
-        return;
-    if (parentWidget() != window)
-        setParent(window);
-    show();
-    raise();
 }
 
 void ZQNOperationPopToolbarWindow::detach()
 {
     hide();
-}
-
-void ZQNOperationPopToolbarWindow::updateUIThemeColor()
-{
-    m_border = ComponentLibrary::shared()->getComponentColorFromKey(QStringLiteral("colorBorder/3-default"));
-    update();
-}
-
-void ZQNOperationPopToolbarWindow::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(m_border, 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
 }
 
 QPointF ZQNOperationPopToolbarWindow::placement(const QRectF& area, const QRectF& view, const QSizeF& size)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/base/ZQAppearanceHooks.h"
+#include "widgets/ZQPopToolbarFrame.h"
 
 #include <QPointer>
 #include <QRectF>
@@ -16,7 +16,7 @@ class TPDFPage;
 // everywhere here), so every position below is in the coordinates of the widget it sits on, y
 // growing downwards. One for the whole app; the owner hands it to the document window that
 // shows a selection and hides it when the selection goes.
-class ZQNOperationPopToolbarWindow : public QWidget {
+class ZQNOperationPopToolbarWindow : public ZQPopToolbarFrame {
     Q_OBJECT
 public:
     static constexpr int kDefaultWidth = 400;
@@ -27,11 +27,7 @@ public:
     static void releaseShared();
     explicit ZQNOperationPopToolbarWindow(QWidget* parent = nullptr);
 
-    // Puts the toolbar on `window` (the document window of the view it serves), above the rest.
-    void attachTo(QWidget* window);
     void detach();
-
-    void updateUIThemeColor();
 
     // Places the toolbar beside the area selected on `page` of the view and refreshes the
     // pop-up's language. Nothing happens without a view or a page, or when the area lies
@@ -43,11 +39,4 @@ public:
     // corner when there is no room below and the area's lower edge is in view; else above it;
     // then kept within the view's left and right edges.
     static QPointF placement(const QRectF& area, const QRectF& view, const QSizeF& size);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QColor m_border;
-    ZQAppearanceHooks m_hooks;
 };

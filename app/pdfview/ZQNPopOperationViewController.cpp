@@ -6,6 +6,7 @@
 #include "shell/ZQDataManager.h"
 #include "tools/images/ZQDrawnImages.h"
 #include "widgets/CustomAlertView.h"
+#include "widgets/ZQPopToolbarFrame.h"
 
 #include "cards/ComponentCSelector.h"
 #include "controls/ComponentButton.h"
@@ -73,37 +74,6 @@ std::shared_ptr<ComponentButtonProperty> textButtonRecord(componentButtonType ty
                                                      false, false, std::nullopt, std::nullopt, false, QString());
 }
 
-// The background box: the theme's pop-up fill with its border.
-class ContentBox : public QWidget {
-public:
-    using QWidget::QWidget;
-    QColor fill = Qt::white;
-    QColor border = Qt::lightGray;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(border, 1));
-        painter.setBrush(fill);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-    }
-};
-
-QWidget* row(QWidget* parent, std::initializer_list<QWidget*> controls)
-{
-    auto* view = new QWidget(parent);
-    auto* layout = new QHBoxLayout(view);
-    layout->setContentsMargins(8, 6, 8, 6);
-    layout->setSpacing(4);
-    for (QWidget* control : controls) {
-        control->setParent(view);
-        layout->addWidget(control);
-    }
-    return view;
-}
-
 }  // namespace
 
 namespace {
@@ -148,7 +118,7 @@ QWidget* ZQNPopOperationViewController::loadView()
     auto* root = new QWidget;
     auto* rootLayout = new QHBoxLayout(root);
     rootLayout->setContentsMargins(0, 0, 0, 0);
-    contentBox = new ContentBox(root);
+    contentBox = new ZQPopToolbarBox(root);
     rootLayout->addWidget(contentBox);
     auto* boxLayout = new QHBoxLayout(contentBox);
     boxLayout->setContentsMargins(0, 0, 0, 0);
@@ -162,10 +132,10 @@ QWidget* ZQNPopOperationViewController::loadView()
     addButton = new ComponentButton;
     resetButton = new ComponentButton;
     closeButton = new ComponentButton;
-    cropView = row(operationBox, {extractSelect, printButton, addButton, resetButton, closeButton});
+    cropView = popToolbarRow(operationBox, {extractSelect, printButton, addButton, resetButton, closeButton});
     cancelButton = new ComponentButton;
     ocrButton = new ComponentButton;
-    ocrView = row(operationBox, {cancelButton, ocrButton});
+    ocrView = popToolbarRow(operationBox, {cancelButton, ocrButton});
     cropView->hide();
     ocrView->hide();
     // What the interface file gives the two recognition buttons as it loads.
@@ -214,12 +184,8 @@ void ZQNPopOperationViewController::updateOperationView()
 
 void ZQNPopOperationViewController::updateUIThemeColor()
 {
-    auto* box = static_cast<ContentBox*>(contentBox.data());
-    if (!box)
-        return;
-    box->fill = ComponentLibrary::shared()->getComponentColorFromKey(QStringLiteral("colorBg/popup"));
-    box->border = ComponentLibrary::shared()->getComponentColorFromKey(QStringLiteral("colorBorder/3-default"));
-    box->update();
+    if (auto* box = static_cast<ZQPopToolbarBox*>(contentBox.data()))
+        box->applyTheme();
 }
 
 void ZQNPopOperationViewController::updateUILanguage()

@@ -1,0 +1,338 @@
+// The tab's answers to the page view's content-editing reports, over a real page view: new text
+// and picture areas, the floating toolbar following the selection and drags, the edited flag,
+// and leaving the mode or saving without losing an edit.
+#include "ContentEditTestSupport.h"
+
+#include "contentedit/ZQAnalyticsManager.h"
+#include "contentedit/ZQContentEditCallbacks.h"
+#include "contentedit/ZQEditTextDefaults.h"
+#include "contentedit/ZQNContentEditPopToolbarWindow.h"
+#include "platform/SettingsStore.h"
+#include "shell/ZQAppStandIns.h"
+
+using namespace contentedittest;
+
+namespace {
+
+class ContentEditCallbacksTest : public ContentEditFixture {
+public:
+    void SetUp() override
+    {
+        ContentEditFixture::SetUp();
+        ZQContentEditHost host;
+        host.recordIsPDFDocumentEdited = [this] { ++edited; };
+        host.updateUndoRedoState = [this] { ++undoUpdates; };
+        host.isRightSideShown = [this] { return rightShown; };
+        host.setRightSideShown = [this](bool shown) { rightShown = shown; };
+        host.reloadEditPanel = [this] { ++panelReloads; };
+        host.editingReloaded = [this] { reloaded = true; };
+        callbacks = std::make_shared<ZQContentEditCallbacks>(&view, host);
+        view.setupEditingConfig();
+        for (const QString& key : {ZQEditTextDefaults::kFontSizeKey, ZQEditTextDefaults::kBoldKey,
+                                   QStringLiteral("settingsShowQuickActionBarKey")})
+            orlo::SettingsStore::standard().remove(key);
+    }
+    void TearDown() override
+    {
+        callbacks.reset();
+        ZQNContentEditPopToolbarWindow::releaseShared();
+        ContentEditFixture::TearDown();
+    }
+    // Selects the areas as a click does and tells the tab.
+    void choose(const TPDFEditAreaList& areas)
+    {
+        select(areas);
+        callbacks->PDFViewEditingAreaDidChanged(&view);
+    }
+    bool toolbarShown() const { return ZQNContentEditPopToolbarWindow::isShownOn(view.window()); }
+    std::shared_ptr<TPDFEditArea> newestText()
+    {
+        const TPDFEditAreaList& areas = view.editingAreas();
+        return areas.empty() ? nullptr : areas.back();
+    }
+
+    std::shared_ptr<ZQContentEditCallbacks> callbacks;
+    int edited = 0, undoUpdates = 0, panelReloads = 0;
+    bool rightShown = false, reloaded = false;
+};
+
+TEST(ContentEditNewAreas, TextFrameForClicksAndTurnedPages)
+{
+    struct Case {
+        QRectF rect;
+        int64_t rotation;
+        QRectF frame;
+    };
+    const std::vector<Case> cases{
+        {QRectF(100, 200, 0, 0), 0, QRectF(100, 188, 20, 12)},
+        {QRectF(100, 200, 0, 0), 90, QRectF(100, 188, 20, 12)},
+        {QRectF(100, 200, 50, 30), 0, QRectF(100, 200, 50, 30)},
+        {QRectF(100, 200, 50, 30), 90, QRectF(100, 212, 30, 12)},
+        {QRectF(100, 200, 50, 30), 270, QRectF(138, 200, 30, 12)},
+        {QRectF(100, 200, 50, 30), 180, QRectF(100, 212, 50, 12)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ZQContentEditCallbacks::newTextAreaFrame(c.rect, c.rotation), c.frame) << c.rotation;
+}
+
+TEST(ContentEditNewAreas, PictureTargetAndPlace)
+{
+    EXPECT_EQ(ZQContentEditCallbacks::newImageAreaTarget(QRectF(100, 200, 5, 40)), QRectF(100, 190, 10, 10));
+    EXPECT_EQ(ZQContentEditCallbacks::newImageAreaTarget(QRectF(100, 200, 50, 40)), QRectF(100, 200, 50, 40));
+    const QSizeF page(400, 360);
+    struct Case {
+        const char* name;
+        QSizeF image;
+        QRectF target;
+        QRectF placed;
+    };
+    const std::vector<Case> cases{
+        {"fits: shrunk into the target", QSizeF(200, 100), QRectF(100, 100, 100, 100), QRectF(100, 125, 100, 50)},
+        {"small: grown to 72 points", QSizeF(20, 10), QRectF(100, 100, 200, 200), QRectF(164, 182, 72, 36)},
+        {"large: kept at its size", QSizeF(80, 40), QRectF(100, 100, 200, 200), QRectF(160, 180, 80, 40)},
+        {"over the page's edge: moved inside", QSizeF(80, 40), QRectF(350, 300, 100, 100), QRectF(315, 315, 80, 40)},
+        {"off the left: 5 in", QSizeF(80, 40), QRectF(-100, 100, 100, 100), QRectF(5, 130, 80, 40)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ZQContentEditCallbacks::placedImageRect(c.image, c.target, page), c.placed) << c.name;
+}
+
+TEST_F(ContentEditCallbacksTest, ClickCreatesTextWithTheDefaults)
+{
+    ZQEditTextDefaults::write(ZQEditTextDefaults::kFontSizeKey, 20);
+    ZQEditTextDefaults::write(ZQEditTextDefaults::kBoldKey, true);
+    const size_t before = count(&TPDFEditAreaRecord::text);
+    callbacks->PDFViewEditingAddTextArea(&view, page(), QRectF(100, 100, 0, 0));
+    drain();
+    EXPECT_EQ(count(&TPDFEditAreaRecord::text), before + 1);
+    const std::shared_ptr<TPDFEditArea> created = newestText();
+    ASSERT_TRUE(created && created->IsTextArea());
+    // Its top edge at the click (page space grows upwards).
+    EXPECT_NEAR(created->bounds().bottom(), 100, 6);
+    EXPECT_NEAR(created->bounds().left(), 100, 1);
+    EXPECT_EQ(view.fontSizes({created}).value_or(std::vector<double>{0}).front(), 20);
+    EXPECT_TRUE(view.isBoldCurrentSelectionByRangeEditArea(created));
+
+    // A click while a paragraph with text is edited only ends that edit; the next makes an area.
+    select({paragraph(0)});
+    callbacks->PDFViewEditingAddTextArea(&view, page(), QRectF(200, 300, 0, 0));
+    EXPECT_TRUE(view.editingAreas().empty());
+    callbacks->PDFViewEditingAddTextArea(&view, page(), QRectF(200, 300, 0, 0));
+    drain();
+    // The first new area went as its edit ended empty.
+    EXPECT_EQ(count(&TPDFEditAreaRecord::text), before + 1);
+    EXPECT_NEAR(newestText()->bounds().left(), 200, 1);
+    // A click while the newest area is still empty replaces it.
+    callbacks->PDFViewEditingAddTextArea(&view, page(), QRectF(250, 60, 0, 0));
+    drain();
+    EXPECT_EQ(count(&TPDFEditAreaRecord::text), before + 1);
+    EXPECT_NEAR(newestText()->bounds().left(), 250, 1);
+}
+
+TEST_F(ContentEditCallbacksTest, DrawnRectangleAsksForAPicture)
+{
+    const QString picture = QString::fromStdString(folder.file("halves.png").string());
+    prompts->filePanels.push_back(picture);
+    const size_t before = count(&TPDFEditAreaRecord::image);
+    view.goToPage(page());
+    callbacks->PDFViewEditingAddImageArea(&view, page(), QRectF(100, 300, 5, 40));
+    drain();
+    ASSERT_EQ(prompts->fileRequests.size(), 1);
+    EXPECT_EQ(prompts->fileRequests[0].allowedExtensions, (QStringList{"png", "jpg"}));
+    EXPECT_EQ(count(&TPDFEditAreaRecord::image), before + 1);
+
+    // With areas selected the drag only lets them go.
+    choose({paragraph(0)});
+    callbacks->PDFViewEditingAddImageArea(&view, page(), QRectF(100, 300, 50, 40));
+    EXPECT_TRUE(view.editingAreas().empty());
+    EXPECT_EQ(prompts->fileRequests.size(), 1);
+}
+
+TEST_F(ContentEditCallbacksTest, EditsMarkTheTabEdited)
+{
+    choose({picture(0)});
+    view.setEditAreaBoundUpdating(true);
+    callbacks->PDFViewEditingOperationDidChanged(&view);
+    EXPECT_EQ(edited, 1);
+    EXPECT_EQ(undoUpdates, 1);
+    EXPECT_FALSE(view.editAreaBoundUpdating());
+    EXPECT_GE(panelReloads, 1);
+
+    // The picture event once in a run, however many drags.
+    ZQAnalyticsManager::manager().isEdit_EditImage = false;
+    ZQEventManager::shared().clearEvents();
+    for (int i = 0; i < 2; ++i)
+        callbacks->PDFViewMobileEditingEnd(QPointF(), &view, {picture(0), picture(1)});
+    EXPECT_EQ(ZQEventManager::shared().events(), (QList<ZQEventManager::Event>{{"Subtbr", "Edit", "Edit_EditImage", 2}}));
+}
+
+TEST_F(ContentEditCallbacksTest, ToolbarFollowsTheSelection)
+{
+    choose({paragraph(0)});
+    EXPECT_TRUE(toolbarShown());
+    EXPECT_TRUE(rightShown);
+    EXPECT_EQ(ZQNContentEditPopToolbarWindow::shared()->editContentPopMode.popType, EditContentPopType::text);
+
+    // Hidden while dragged, back at the release.
+    callbacks->PDFViewMobileEditingBegan(QPointF(), &view, view.editingAreas());
+    EXPECT_FALSE(toolbarShown());
+    callbacks->PDFViewMobileEditingMove(QPointF(), &view, view.editingAreas());
+    EXPECT_FALSE(toolbarShown());
+    callbacks->PDFViewMobileEditingEnd(QPointF(), &view, view.editingAreas());
+    EXPECT_TRUE(toolbarShown());
+
+    // A path or nothing: no toolbar, and nothing selected closes the panel.
+    choose({rectangle()});
+    EXPECT_FALSE(toolbarShown());
+    choose({});
+    EXPECT_FALSE(toolbarShown());
+    EXPECT_FALSE(rightShown);
+
+    // The quick-bar setting off: shown only when a text change asks for it.
+    orlo::SettingsStore::standard().setValue(QStringLiteral("settingsShowQuickActionBarKey"), false);
+    choose({paragraph(1)});
+    EXPECT_FALSE(toolbarShown());
+    callbacks->isShowQuickBar = true;
+    callbacks->reloadPopUIWindow();
+    EXPECT_TRUE(toolbarShown());
+    EXPECT_FALSE(callbacks->isShowQuickBar);
+    callbacks->PDFViewPDFSelectionAttributeDidChanged(&view);
+    EXPECT_TRUE(toolbarShown());
+
+    // Scrolled out of the view: hidden at the next refresh.
+    view.resize(800, 40);
+    view.scrollToRect(QRectF(0, 0, 10, 10), page(), false);
+    drain();
+    callbacks->PDFViewCurrentPageDidChanged(&view);
+    EXPECT_FALSE(toolbarShown());
+}
+
+TEST_F(ContentEditCallbacksTest, LeavingTheModeAndSavingKeepEveryEdit)
+{
+    const QRectF before = picture(0)->bounds();
+    view.moveEditArea(picture(0), QPointF(50, 0));
+    select({paragraph(0)});
+    view.setSelectionBold(true);
+    drain();
+    callbacks->endContentEditing();
+    EXPECT_FALSE(view.isEditing());
+    for (int i = 0; i < 100 && !reloaded; ++i)
+        QTest::qWait(20);
+    EXPECT_TRUE(reloaded);
+    const std::string saved = folder.file("saved.pdf").string();
+    ASSERT_TRUE(document->writeToURL(QString::fromStdString(saved)));
+
+    file = saved;
+    document = TPDFDocument::createWithURL(qs(file));
+    ASSERT_TRUE(document);
+    view.setDocument(document);
+    drain();
+    view.beginEditingLoadType(7);
+    drain();
+    const auto moved = pictureAt(before.center() + QPointF(50, 0));
+    ASSERT_TRUE(moved);
+    EXPECT_NEAR(moved->bounds().left(), before.left() + 50, 0.6);
+    EXPECT_TRUE(view.isBoldCurrentSelectionByRangeEditArea(paragraph(0)));
+}
+
+TEST_F(ContentEditCallbacksTest, CommitBeforeSavingKeepsTheModeAndTheEdits)
+{
+    const QRectF before = picture(0)->bounds();
+    view.moveEditArea(picture(0), QPointF(50, 0));
+    drain();
+    callbacks->commitContentEditing();
+    EXPECT_TRUE(view.isEditing());
+    const std::string saved = folder.file("committed.pdf").string();
+    ASSERT_TRUE(document->writeToURL(QString::fromStdString(saved)));
+    TPDFListView other;
+    other.resize(800, 800);
+    other.show();
+    other.setDocument(TPDFDocument::createWithURL(QString::fromStdString(saved)));
+    drain();
+    other.beginEditingLoadType(7);
+    drain();
+    bool moved = false;
+    for (const TPDFEditAreaRecord& record : editAreaRecords(other.document()->pageAtIndex(0)))
+        moved = moved || (record.image && std::abs(record.clip.left() - (before.left() + 50)) < 0.6 &&
+                          std::abs(record.clip.bottom() - before.bottom()) < 0.6);
+    EXPECT_TRUE(moved);
+}
+
+}  // namespace
+
+namespace {
+
+// The tab itself: the Edit mode enters content editing, an edit marks the tab, and saving and
+// leaving the mode keep it.
+class ContentEditTabTest : public savingtest::SavingTest {
+public:
+    static std::optional<QRectF> firstPicture(const std::shared_ptr<TPDFPage>& page)
+    {
+        for (const TPDFEditAreaRecord& record : editAreaRecords(page))
+            if (record.image)
+                return record.clip;
+        return std::nullopt;
+    }
+    // Whether the file holds a picture whose left edge is at `left`.
+    static bool pictureAtLeft(const QString& path, double left)
+    {
+        const auto saved = TPDFDocument::createWithURL(path);
+        if (!saved)
+            return false;
+        TPDFListView reader;
+        reader.resize(600, 600);
+        reader.show();
+        reader.setDocument(saved);
+        savingtest::waitFor(20);
+        reader.beginEditingLoadType(7);
+        savingtest::waitFor(20);
+        for (const TPDFEditAreaRecord& record : editAreaRecords(saved->pageAtIndex(0)))
+            if (record.image && std::abs(record.clip.left() - left) < 0.6)
+                return true;
+        return false;
+    }
+};
+
+TEST_F(ContentEditTabTest, SavingAndLeavingTheModeKeepTheEdit)
+{
+    orlo::test::FixtureFolder folder;
+    const auto file = contentFixture(folder, "tab.pdf");
+    const std::shared_ptr<ZQMainViewController> tab = openShown(qs(file));
+    ASSERT_TRUE(tab);
+    TPDFListView* view = tab->listView();
+    ASSERT_TRUE(view);
+    tab->viewManager()->setToolMode(ZQPDFToolsMode::edit);
+    tab->toolbarToolModeChanged();
+    savingtest::waitFor(50);
+    ASSERT_TRUE(view->isEditing());
+    ASSERT_TRUE(tab->contentEditing());
+
+    const std::shared_ptr<TPDFPage> page = tab->document()->pageAtIndex(0);
+    const std::optional<QRectF> before = firstPicture(page);
+    ASSERT_TRUE(before);
+    TPDFEditAreaList areas;
+    for (const TPDFEditAreaRecord& record : editAreaRecords(page))
+        if (record.image && record.clip == *before)
+            areas.push_back(wrapEditAreaRecord(page, record, record.clip));
+    view->updateEditingAreas(areas);
+    view->moveEditArea(areas.front(), QPointF(50, 0));
+    tab->contentEditing()->PDFViewEditingOperationDidChanged(view);
+    EXPECT_TRUE(tab->needSaveDocument());
+
+    // Saved while still editing.
+    tab->myDocument()->saveDocument();
+    EXPECT_TRUE(waitUntil([&] { return !tab->myDocument()->isDocumentEdited(); }));
+    EXPECT_TRUE(pictureAtLeft(qs(file), before->left() + 50));
+    EXPECT_TRUE(view->isEditing());
+
+    // Leaving the mode keeps the edit in the document.
+    tab->viewManager()->setToolMode(ZQPDFToolsMode::none);
+    tab->toolbarToolModeChanged();
+    savingtest::waitFor(50);
+    EXPECT_FALSE(view->isEditing());
+    const QString copy = qs(folder.file("copy.pdf"));
+    ASSERT_TRUE(tab->document()->writeToURL(copy));
+    EXPECT_TRUE(pictureAtLeft(copy, before->left() + 50));
+}
+
+}  // namespace

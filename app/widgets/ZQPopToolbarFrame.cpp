@@ -1,0 +1,74 @@
+#include "widgets/ZQPopToolbarFrame.h"
+
+#include "theme/ComponentLibrary.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <QPainter>
+
+void ZQPopToolbarBox::applyTheme()
+{
+    fill = ComponentLibrary::shared()->getComponentColorFromKey(QStringLiteral("colorBg/popup"));
+    border = ComponentLibrary::shared()->getComponentColorFromKey(QStringLiteral("colorBorder/3-default"));
+    update();
+}
+
+void ZQPopToolbarBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(border, 1));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+}
+
+QWidget* popToolbarRow(QWidget* parent, std::initializer_list<QWidget*> controls)
+{
+    auto* view = new QWidget(parent);
+    auto* layout = new QHBoxLayout(view);
+    layout->setContentsMargins(8, 6, 8, 6);
+    layout->setSpacing(4);
+    for (QWidget* control : controls) {
+        control->setParent(view);
+        layout->addWidget(control);
+    }
+    return view;
+}
+
+ZQPopToolbarFrame::ZQPopToolbarFrame(QWidget* content, QSize size, QWidget* parent) : QWidget(parent)
+{
+    resize(size);
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(1, 1, 1, 1);
+    content->setParent(this);
+    layout->addWidget(content);
+    m_hooks.observeTheme(this, [this] { updateUIThemeColor(); });
+    updateUIThemeColor();
+    hide();
+}
+
+void ZQPopToolbarFrame::attachTo(QWidget* window)
+{
+    if (!window)
+        return;
+    if (parentWidget() != window)
+        setParent(window);
+    show();
+    raise();
+}
+
+void ZQPopToolbarFrame::updateUIThemeColor()
+{
+    m_border = ComponentLibrary::shared()->getComponentColorFromKey(QStringLiteral("colorBorder/3-default"));
+    update();
+}
+
+void ZQPopToolbarFrame::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(m_border, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+}
