@@ -3,6 +3,7 @@
 #include "panels/ZQPanelImages.h"
 
 #include <QFont>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -82,7 +83,44 @@ QImage drawn(const QString& name)
     else if (name == u"toolbar_more")
         for (int x = 10; x <= 30; x += 10)
             p.drawEllipse(QPointF(x, 20), 1.5, 1.5);
-    else
+    else if (name == u"ZQNImageNameListViewPopFontSizeZoomOut" || name == u"ZQNImageNameListViewPopFontSizeZoomIn") {
+        const bool larger = name.endsWith(u"In");
+        QFont font(QStringLiteral("Sans"));
+        font.setPixelSize(larger ? 24 : 18);
+        p.setFont(font);
+        p.drawText(QRect(2, 4, 26, 34), Qt::AlignCenter, QStringLiteral("A"));
+        p.drawLine(28, 12, 36, 12);
+        if (larger)
+            p.drawLine(32, 8, 32, 16);
+    } else if (name == u"ZQNImageNameListViewPopPane") {
+        p.drawRoundedRect(QRectF(7, 9, 26, 22), 3, 3);
+        p.drawLine(24, 9, 24, 31);
+    } else if (name == u"ZQNImageNameContentCropRest") {
+        p.drawArc(QRectF(9, 9, 22, 22), 90 * 16, 270 * 16);
+        p.drawLine(20, 9, 25, 5);
+        p.drawLine(20, 9, 25, 13);
+    } else if (name == u"ZQNImageNameContentCropSure") {
+        QPainterPath tick;
+        tick.moveTo(9, 21);
+        tick.lineTo(17, 29);
+        tick.lineTo(31, 12);
+        p.drawPath(tick);
+    } else if (name == u"ZQNImageNameContentCrop") {
+        p.drawLine(13, 6, 13, 27);
+        p.drawLine(13, 27, 34, 27);
+        p.drawLine(6, 13, 27, 13);
+        p.drawLine(27, 13, 27, 34);
+    } else if (name == u"ZQNImageNameContentReplace") {
+        p.drawLine(9, 15, 29, 15);
+        p.drawLine(25, 10, 30, 15);
+        p.drawLine(11, 25, 31, 25);
+        p.drawLine(15, 30, 10, 25);
+    } else if (name == u"ZQNImageNameContentExtract") {
+        p.drawRoundedRect(QRectF(8, 16, 24, 17), 3, 3);
+        p.drawLine(20, 6, 20, 24);
+        p.drawLine(15, 11, 20, 6);
+        p.drawLine(25, 11, 20, 6);
+    } else
         return QImage();
     p.end();
     return image;
@@ -92,9 +130,24 @@ QImage drawn(const QString& name)
 
 QImage image(const QString& name)
 {
+    // The floating toolbar's names for pictures the panels already have.
+    static const QHash<QString, QString> aliases = {
+        {QStringLiteral("ZQNImageNameContentBold"), QStringLiteral("fontStyle_bold")},
+        {QStringLiteral("ZQNImageNameContentItalic"), QStringLiteral("fontStyle_Itality")},
+        {QStringLiteral("ZQNImageNameContentHorMirr"), QStringLiteral("flipHorizontal")},
+        {QStringLiteral("ZQNImageNameContentVerMirr"), QStringLiteral("flipVertical")},
+        {QStringLiteral("ZQNImageNameContentRotateLeft"), QStringLiteral("pageEdit_rotateLeft")},
+        {QStringLiteral("ZQNImageNameContentRotateRight"), QStringLiteral("pageEdit_rotateRight")},
+        {QStringLiteral("ZQNImageNameListViewPopAlightLeft"), QStringLiteral("fontAlign_left")},
+        {QStringLiteral("ZQNImageNameListViewPopAlightCenter"), QStringLiteral("fontAlign_center")},
+        {QStringLiteral("ZQNImageNameListViewPopAlightRight"), QStringLiteral("fontAlign_right")},
+        {QStringLiteral("ZQNImageNameListViewPopAlightJustified"), QStringLiteral("fontAlign_justify")},
+        {QStringLiteral("ZQNImageNameObjectPopAlightLeft"), QStringLiteral("alignLeft")},
+    };
+    const QString own = aliases.value(name, name);
     // Drawn once per control when a panel is made; the shared images keep their own cache.
-    const QImage own = drawn(name);
-    return own.isNull() ? ZQPanelImages::image(name) : own;
+    const QImage mine = drawn(own);
+    return mine.isNull() ? ZQPanelImages::image(own) : mine;
 }
 
 }  // namespace ZQContentEditImages

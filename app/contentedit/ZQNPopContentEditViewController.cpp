@@ -112,14 +112,19 @@ QWidget* ZQNPopContentEditViewController::loadView()
     lineBox->setAutoFillBackground(true);
     paneLayout->addWidget(lineBox);
     paneSelectorItem = new ComponentCSelector(paneBox);
+    paneSelectorItem->setFixedSize(28, 28);
     paneLayout->addWidget(paneSelectorItem);
     boxLayout->addWidget(paneBox);
 
+    // The components take the size their owner gives them.
     fontColorItem = new ComponentCColorItem;
+    fontColorItem->setFixedSize(24, 24);
     fontNameSelect = new ComponentSelect;
     fontNameSelect->setFixedSize(140, 28);
     fontBoldSelectorItem = new ComponentCSelector;
+    fontBoldSelectorItem->setFixedSize(28, 28);
     fontItalicSelectorItem = new ComponentCSelector;
+    fontItalicSelectorItem->setFixedSize(28, 28);
     fontSizeZoomOutButton = new ComponentButton;
     fontSizeZoomInButton = new ComponentButton;
     fontAlightButton = new ComponentButton;

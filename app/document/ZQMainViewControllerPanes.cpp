@@ -4,6 +4,8 @@
 
 #include "document/ZQMainViewController.h"
 
+#include "editing/model/TPDFEditArea.h"
+
 #include "annotations/TPDFAnnotation.h"
 #include "annotations/TPDFRedactAnnotation.h"
 #include "annotations/extensions/TPDFAnnotationExtension.h"
@@ -606,8 +608,28 @@ void ZQMainViewController::initRightSideController()
     }
     m_rightSideController->setGeometry(0, 0, kSidePaneWidth, 680);
     std::weak_ptr<bool> alive = m_alive;
-    m_rightSideController->updatePDFViewCallback = [] {
-        // The floating edit toolbars are not there yet; nothing follows the panel's changes.
+    // While page content is edited the panel follows the selected areas, and the floating edit
+    // toolbar follows what the panel changed.
+    m_rightSideController->editAreaSelection = [this, alive] {
+        ZQEditAreaSelection areas;
+        TPDFListView* view = alive.expired() ? nullptr : listView();
+        if (!view || !view->isEditing())
+            return areas;
+        for (const std::shared_ptr<TPDFEditArea>& area : view->editingAreas()) {
+            if (std::dynamic_pointer_cast<TPDFEditTextArea>(area))
+                ++areas.texts;
+            else if (std::dynamic_pointer_cast<TPDFEditImageArea>(area))
+                ++areas.images;
+            else if (std::dynamic_pointer_cast<TPDFEditPathArea>(area))
+                ++areas.paths;
+            else if (area)
+                ++areas.others;
+        }
+        return areas;
+    };
+    m_rightSideController->updatePDFViewCallback = [this, alive] {
+        if (!alive.expired() && listView() && listView()->isEditing())
+            reloadPopUIContentEditsWithEditAreas();
     };
     m_rightSideController->updateBotaPDFViewCallback = [this, alive](const std::vector<std::shared_ptr<TPDFAnnotation>>& annotations) {
         if (alive.expired() || !m_botaViewController)

@@ -3,6 +3,8 @@
 // and leaving the mode or saving without losing an edit.
 #include "ContentEditTestSupport.h"
 
+#include "toolbar/ZQRightSideController.h"
+
 #include "contentedit/ZQAnalyticsManager.h"
 #include "contentedit/ZQContentEditCallbacks.h"
 #include "contentedit/ZQEditTextDefaults.h"
@@ -315,6 +317,11 @@ TEST_F(ContentEditTabTest, SavingAndLeavingTheModeKeepTheEdit)
         if (record.image && record.clip == *before)
             areas.push_back(wrapEditAreaRecord(page, record, record.clip));
     view->updateEditingAreas(areas);
+    // The right panel follows the selected areas: a picture gets the picture panel.
+    tab->contentEditing()->PDFViewEditingAreaDidChanged(view);
+    ZQRightSideController* right = tab->rightSideController();
+    ASSERT_TRUE(right && right->contentViewController());
+    EXPECT_EQ(right->contentViewController()->kind(), ZQRightPanelKind::editImage);
     view->moveEditArea(areas.front(), QPointF(50, 0));
     tab->contentEditing()->PDFViewEditingOperationDidChanged(view);
     EXPECT_TRUE(tab->needSaveDocument());

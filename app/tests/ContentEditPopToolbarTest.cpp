@@ -3,6 +3,7 @@
 #include "ContentEditTestSupport.h"
 
 #include "contentedit/ZQAnalyticsManager.h"
+#include "contentedit/ZQContentEditImages.h"
 #include "contentedit/ZQNContentEditPopToolbarWindow.h"
 #include "contentedit/ZQNPopContentEditViewController.h"
 #include "shell/ZQAppStandIns.h"
@@ -97,6 +98,43 @@ TEST_F(ContentEditPopToolbarTest, EachKindShowsItsPanel)
     show({rectangle()});
     EXPECT_EQ(bar->editType, EditContentPopType::path);
     EXPECT_EQ(bar->operationBox->layout()->count(), 0);
+}
+
+// Every control of every panel can be seen: it has a size in its row, and every picture the
+// toolbar names is there.
+TEST_F(ContentEditPopToolbarTest, EveryControlShowsWithItsPicture)
+{
+    struct Case {
+        const char* name;
+        std::function<TPDFEditAreaList(ContentEditPopToolbarTest&)> areas;
+    };
+    const std::vector<Case> cases{
+        {"text", [](auto& t) { return TPDFEditAreaList{t.paragraph(0)}; }},
+        {"picture", [](auto& t) { return TPDFEditAreaList{t.picture(0)}; }},
+        {"mixed", [](auto& t) { return TPDFEditAreaList{t.paragraph(0), t.picture(0)}; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        show(c.areas(*this));
+        QWidget* panel = nullptr;
+        for (QWidget* shownPanel : {bar->textPopView.data(), bar->imagePopView.data(), bar->alightView.data()})
+            if (shown(shownPanel))
+                panel = shownPanel;
+        ASSERT_TRUE(panel);
+        panel->adjustSize();
+        for (QWidget* control : panel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (control->isHidden())
+                continue;
+            EXPECT_GE(control->sizeHint().expandedTo(control->minimumSize()).width(), 20) << control->metaObject()->className();
+        }
+    }
+    for (const char* name : {"ZQNImageNameContentBold", "ZQNImageNameContentItalic", "ZQNImageNameListViewPopFontSizeZoomOut",
+                             "ZQNImageNameListViewPopFontSizeZoomIn", "ZQNImageNameListViewPopAlightLeft",
+                             "ZQNImageNameListViewPopPane", "ZQNImageNameContentRotateLeft", "ZQNImageNameContentRotateRight",
+                             "ZQNImageNameContentHorMirr", "ZQNImageNameContentVerMirr", "ZQNImageNameContentCrop",
+                             "ZQNImageNameContentReplace", "ZQNImageNameContentExtract", "ZQNImageNameObjectPopAlightLeft",
+                             "ZQNImageNameContentCropRest", "ZQNImageNameContentCropSure"})
+        EXPECT_FALSE(ZQContentEditImages::image(QString::fromLatin1(name)).isNull()) << name;
 }
 
 TEST_F(ContentEditPopToolbarTest, TextPanelReadsTheSelection)
