@@ -13,6 +13,7 @@
 #include "widgets/ZQAnimatedBorderlessWindow.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -67,10 +68,15 @@ struct Snapshot {
         orlo::SettingsStore::standard().remove(Controller::kSnapshotsOnTopKey);
         orlo::SettingsStore::standard().remove(Controller::kFrameName);
     }
+    // Sets the snapshot up and waits until it says it has finished (longer on a slow machine).
     void open(const QVariantMap& setup)
     {
+        const int before = recorder.finished;
         controller.setPdfDocument(document, setup);
-        QTest::qWait(250);
+        QElapsedTimer waited;
+        waited.start();
+        while (recorder.finished == before && waited.elapsed() < 10000)
+            QTest::qWait(20);
         drain();
     }
     FixtureFolder folder;

@@ -65,7 +65,8 @@ public:
     ComponentButton* sortButton = nullptr;
     ComponentButton* moreButton = nullptr;
     QWidget* searchBGView = nullptr;
-    ZQAnnotationListCollectionView* collectionView = nullptr;
+    // The view goes with its parent widget, which may be gone before this controller.
+    QPointer<ZQAnnotationListCollectionView> collectionView;
     QWidget* emptyBGView = nullptr;
     ComponentEmpty* emptyView = nullptr;
 
