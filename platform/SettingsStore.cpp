@@ -7,6 +7,17 @@
 
 namespace orlo {
 
+namespace {
+
+// Only values of one type are compared: the INI file reads every value back as text, and a text
+// equal to a number's spelling is still stored again as the number.
+bool sameStoredValue(const QVariant& stored, const QVariant& value)
+{
+    return stored.metaType() == value.metaType() && stored == value;
+}
+
+}  // namespace
+
 SettingsStore& SettingsStore::standard()
 {
     static SettingsStore store([] {
@@ -61,10 +72,15 @@ void SettingsStore::setValue(const QString& key, const QVariant& value)
 {
     {
         std::lock_guard lock(m_mutex);
-        if (value.isValid())
+        // Storing what is there already would have the next sync write the whole file out
+        // (and wait for the disk) for nothing.
+        const bool stored = m_settings->contains(key);
+        if (!value.isValid()) {
+            if (stored)
+                m_settings->remove(key);
+        } else if (!stored || !sameStoredValue(m_settings->value(key), value)) {
             m_settings->setValue(key, value);
-        else
-            m_settings->remove(key);
+        }
     }
     // Outside the lock: observers may read the store.
     NotificationCenter::defaultCenter().post(QString::fromLatin1(NSUserDefaultsDidChangeNotification), this);

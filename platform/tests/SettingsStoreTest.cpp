@@ -1,10 +1,14 @@
 #include "platform/SettingsStore.h"
 
+#include "platform/NotificationCenter.h"
+
 #include "support/FixtureFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
+
+#include <sys/stat.h>
 
 using orlo::SettingsStore;
 
@@ -56,4 +60,38 @@ TEST(SettingsStoreTest, ConcurrentReadersAndWriters)
         th.join();
     for (int t = 0; t < 4; ++t)
         EXPECT_EQ(store.integerForKey(QString("key%1").arg(t)), 199);
+}
+
+TEST(SettingsStoreTest, StoringTheSameValueAgainLeavesTheFileAlone)
+{
+    orlo::test::FixtureFolder folder;
+    const std::filesystem::path path = folder.file("same.conf");
+    SettingsStore store(QString::fromStdString(path.string()));
+    store.setValue("mode", qlonglong(3));
+    store.setValue("name", QStringLiteral("Orlo"));
+    ASSERT_TRUE(store.synchronize());
+    // Every write replaces the file with a new one.
+    auto fileIdentity = [&] {
+        struct stat info {};
+        return ::stat(path.c_str(), &info) == 0 ? info.st_ino : ino_t(0);
+    };
+    const ino_t written = fileIdentity();
+    ASSERT_NE(written, ino_t(0));
+
+    int notified = 0;
+    auto observer = orlo::NotificationCenter::defaultCenter().addObserver(
+        QString::fromLatin1(orlo::NSUserDefaultsDidChangeNotification), &store,
+        [&](const orlo::Notification&) { ++notified; });
+    store.setValue("mode", qlonglong(3));
+    store.setValue("name", QStringLiteral("Orlo"));
+    store.setValue("absent", QVariant());
+    ASSERT_TRUE(store.synchronize());
+    EXPECT_EQ(fileIdentity(), written);
+    // Observers hear of every store all the same.
+    EXPECT_EQ(notified, 3);
+
+    store.setValue("mode", qlonglong(4));
+    ASSERT_TRUE(store.synchronize());
+    EXPECT_NE(fileIdentity(), written);
+    EXPECT_EQ(SettingsStore(QString::fromStdString(path.string())).integerForKey("mode"), 4);
 }
