@@ -7,7 +7,9 @@
 #include "panels/link/ZQLinkPropertyController.h"
 #include "panels/link/ZQLinkViewController.h"
 #include "platform/NotificationCenter.h"
+#include "panels/ZQPropertyPanels.h"
 #include "preferences/UserDefaults.h"
+#include "toolbar/ZQRightSideController.h"
 
 #include <gtest/gtest.h>
 
@@ -321,6 +323,47 @@ TEST_F(LinkPanel, SavedLinksReadBackWithTheirTargets)
     EXPECT_FALSE(saved[linktest::mailLink].contains("/A"));
     EXPECT_TRUE(saved[linktest::mailLink]["/Dest"].isArray());
     EXPECT_TRUE(orlo::test::qpdfCheck(folder.file("saved.pdf")));
+}
+
+struct TabLog : QObject, ZQRightSideControllerDelegate {
+    int contentUpdates = 0, infoUpdates = 0;
+    bool zqRightSideControllerDidContendVCUpdated(ZQRightSideController*) override
+    {
+        ++contentUpdates;
+        return true;
+    }
+    void zqRightSideControllerDidAnnotationInfoUpdated(ZQRightSideController*) override { ++infoUpdates; }
+};
+
+TEST_F(LinkPanel, TheHostShowsThePanelForTheLinkToolAndPassesOnItsReports)
+{
+    QWidget window;
+    window.resize(1000, 800);
+    auto* rightSide = new ZQRightSideController(&window);
+    rightSide->setGeometry(720, 0, 280, 800);
+    TabLog tab;
+    auto state = std::make_shared<ZQPDFViewManager>();
+    state->setToolMode(ZQPDFToolsMode::edit);
+    state->setSubToolMode(ZQPDFSubToolMode::editLink);
+    rightSide->setPanelFactory(makePropertyPanel);
+    rightSide->viewManager = state;
+    rightSide->pdfView = &view;
+    rightSide->delegate = &tab;
+    view.updateActiveAnnotationsWithoutDelegate({link(linktest::pageLink)});
+    rightSide->updateContentViewController();
+    rightSide->reloadData();
+
+    auto* shown = qobject_cast<ZQLinkViewController*>(rightSide->contentViewController());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->current_Annotation, link(linktest::pageLink));
+    EXPECT_EQ(rightSide->titleLabel->text(), "Link");
+
+    const int before = tab.contentUpdates;
+    shown->typeCheckboxAction(shown->pageCheckBox);
+    EXPECT_EQ(tab.contentUpdates, before + 1);
+    ComponentPagination* pages = shown->linkPageView->paginationView;
+    pages->buttonClicked(pages->arrowRightItem);
+    EXPECT_EQ(tab.infoUpdates, 1);
 }
 
 }  // namespace
