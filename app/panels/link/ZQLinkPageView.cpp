@@ -50,7 +50,7 @@ void ZQLinkPageView::setup()
     frameLayout->addWidget(imageBGView);
     layout->addWidget(infoContendView);
     paginationView = new ComponentPagination(this);
-    paginationView->setFixedHeight(32);
+    paginationView->setFixedSize(200, 32);
     layout->addWidget(paginationView, 0, Qt::AlignHCenter);
     layout->addStretch();
     applyImageSize();

@@ -26,14 +26,13 @@ const QString kColorKey = QStringLiteral("CLinkNoteColorKey");
 constexpr double kDefaultShownWidth = 2;
 
 // The pictures of the style items and the width row, drawn for want of shipped ones.
-QImage linkImage(const QString& name)
+QImage linkImage(const QString& name, const QColor& ink)
 {
     constexpr int side = 40;
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor ink(0x43, 0x47, 0x4d);
     if (name == u"borderStyle_border") {
         p.setPen(QPen(ink, 2));
         p.drawRect(QRectF(9, 12, 22, 16));
@@ -53,10 +52,16 @@ QImage linkImage(const QString& name)
     return image;
 }
 
+// The drawn pictures follow the theme's text colour, so that they show in the dark look too.
+QColor iconInk()
+{
+    return ComponentLibrary::shared()->getComponentColorFromKey(QStringLiteral("colorText/2"));
+}
+
 std::shared_ptr<ComponentCSelectorProperty> styleItem(const char* image)
 {
     return std::make_shared<ComponentCSelectorProperty>(ComponentSize::m, ComponentState::normal, true, std::nullopt,
-                                                        linkImage(QString::fromLatin1(image)), std::nullopt,
+                                                        linkImage(QString::fromLatin1(image), iconInk()), std::nullopt,
                                                         QStringLiteral("style_borderItemID"));
 }
 
@@ -154,6 +159,9 @@ void ZQLinkPropertyController::setUpUI()
             self->switchAction(sender);
     });
     styleCaption(borderStyleLabel, "Border Style", "colorText/2", "mac/body-s-medium");
+    style_borderItem->iconImage = linkImage(QStringLiteral("borderStyle_border"), iconInk());
+    style_dashItem->iconImage = linkImage(QStringLiteral("borderStyle_dash"), iconInk());
+    style_lineItem->iconImage = linkImage(QStringLiteral("borderStyle_underLine"), iconInk());
     borderStyleSelector->updateItemProperty({style_borderItem, style_dashItem});
     borderStyleSelector->delegate = this;
     styleCaption(lineLabel, "Line Width", "colorText/2", "mac/body-s-medium");
@@ -208,7 +216,7 @@ void ZQLinkPropertyController::reloadData()
     }
     borderStyleSelector->reloadData();
 
-    const QImage icon = linkImage(QStringLiteral("lineWidth_icon"));
+    const QImage icon = linkImage(QStringLiteral("lineWidth_icon"), iconInk());
     lineImage->setPixmap(QPixmap::fromImage(
         visible ? icon : ZQImageUtilities::zq_tinted(icon, ComponentLibrary::shared()->getComponentColorFromKey(QStringLiteral("colorText/4")))));
 
