@@ -57,6 +57,13 @@ protected:
         address->inputTextarea->properties()->text = text;
         address->componentTextareaTextDidChange(address->inputTextarea);
     }
+    QStringList alertMessages() const
+    {
+        QStringList shown;
+        for (const auto& alert : prompts->alerts)
+            shown.append(alert.message);
+        return shown;
+    }
     QString goText() const { return panel->goButton->properties()->buttonText.value_or(QString()); }
     bool goEnabled() const { return !panel->goButton->properties()->isDisabled; }
     std::vector<bool> radios() const
@@ -67,7 +74,7 @@ protected:
         return checked;
     }
 
-    std::shared_ptr<linktest::AlertLog> prompts = std::make_shared<linktest::AlertLog>();
+    std::shared_ptr<doctest::ScriptedPrompts> prompts = std::make_shared<doctest::ScriptedPrompts>();
     std::shared_ptr<linktest::OpenQuestion> question = std::make_shared<linktest::OpenQuestion>();
     QList<QUrl> opened;
     HostLog host;
@@ -220,7 +227,7 @@ TEST_F(LinkPanel, TheWebGoButtonNeedsTextAndOpensOnlyGoodAddresses)
 
     // Nothing that makes an address: the alert, and nothing opens.
     panel->goButtonAction();
-    EXPECT_EQ(prompts->messages(), QStringList{"Invalid URL. Please try again."});
+    EXPECT_EQ(alertMessages(), QStringList{"Invalid URL. Please try again."});
     EXPECT_EQ(prompts->alerts[0].style, orlo::AlertRequest::Style::Critical);
     EXPECT_EQ(prompts->alerts[0].buttons, QStringList{"OK"});
     EXPECT_TRUE(opened.isEmpty());
@@ -269,7 +276,7 @@ TEST_F(LinkPanel, TheEmailGoChecksTheWholeAddress)
         type(panel->linkEmailView, QString::fromLatin1(c.typed));
         panel->goButtonAction();
         EXPECT_EQ(opened.size(), c.opens ? 1 : 0);
-        EXPECT_EQ(prompts->messages(), c.opens ? QStringList{} : QStringList{"Invalid Email. Please try again."});
+        EXPECT_EQ(alertMessages(), c.opens ? QStringList{} : QStringList{"Invalid Email. Please try again."});
         if (c.opens)
             EXPECT_EQ(opened[0].toString(), QString("mailto:") + c.typed);
     }

@@ -92,40 +92,10 @@ inline QList<QJsonObject> savedLinks(TPDFDocument& document, const orlo::test::F
 
 }  // namespace linktest
 
-#include "platform/DocumentController.h"
-#include "platform/DocumentPrompts.h"
+#include "DocumentTestSupport.h"
 #include "view/TPDFView.h"
 
 namespace linktest {
-
-// Records the alerts shown and answers each with its first button.
-class AlertLog : public orlo::DocumentPrompts {
-public:
-    QList<orlo::AlertRequest> alerts;
-    void askToSave(const orlo::Document&, std::function<void(orlo::SaveChoice)> answer) override
-    {
-        answer(orlo::SaveChoice::Cancel);
-    }
-    void runSavePanel(const orlo::Document&, const orlo::SavePanelRequest&,
-                      std::function<void(std::optional<orlo::SavePanelResult>)> answer) override
-    {
-        answer(std::nullopt);
-    }
-    void runAlert(const orlo::Document*, const orlo::AlertRequest& alert, std::function<void(int)> answer) override
-    {
-        alerts.append(alert);
-        answer(0);
-    }
-    void presentError(const orlo::Document*, const orlo::DocumentError&) override {}
-    void beep() override {}
-    QStringList messages() const
-    {
-        QStringList shown;
-        for (const auto& alert : alerts)
-            shown.append(alert.message);
-        return shown;
-    }
-};
 
 // Answers the page view's question before an address of another scheme opens.
 struct OpenQuestion : TPDFViewDelegate {
