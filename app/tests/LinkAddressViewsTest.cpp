@@ -121,6 +121,29 @@ TEST_F(LinkAddressViews, RealKeystrokesReachTheLink)
     EXPECT_EQ(target->URL(), "mailto:x@y.org");
 }
 
+TEST_F(LinkAddressViews, AClickBesideTheTextAreaEndsEditing)
+{
+    const auto target = link(linktest::emptyLink);
+    QWidget window;
+    window.resize(300, 200);
+    web->setParent(&window);
+    web->setGeometry(0, 0, 300, 200);
+    web->setAnnotation(target);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    int updates = 0;
+    const orlo::ObserverToken token = orlo::NotificationCenter::defaultCenter().addObserver(
+        ZQLinkTargets::kLinkAnnotationUpdateNotification, nullptr, [&](const orlo::Notification&) { ++updates; });
+    web->inputTextarea->textView->setFocus();
+    QTest::keyClicks(web->inputTextarea->textView, "example.org");
+    QTest::mouseClick(web, Qt::LeftButton, {}, QPoint(150, 190));
+    EXPECT_FALSE(web->inputTextarea->textView->hasFocus());
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(web->text(), "https://example.org");
+    web->setParent(nullptr);
+}
+
 TEST_F(LinkAddressViews, GoAndClearingWithoutALinkChangeNothingInTheDocument)
 {
     type(web, "example.org");

@@ -280,6 +280,14 @@ TEST_F(LinkPanel, TheEmailGoChecksTheWholeAddress)
         if (c.opens)
             EXPECT_EQ(opened[0].toString(), QString("mailto:") + c.typed);
     }
+    // A good typed address whose stored form is no usable address opens nothing either.
+    type(panel->linkEmailView, "ann@example.org");
+    link(linktest::mailLink)->setURL(QStringLiteral("mailto:ann@example.org%zz"));
+    opened.clear();
+    prompts->alerts.clear();
+    panel->goButtonAction();
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(alertMessages(), QStringList{"Invalid Email. Please try again."});
 }
 
 TEST_F(LinkPanel, SeveralLinksShowTheAlignmentPanel)

@@ -136,6 +136,12 @@ ZQLinkPropertyController::ZQLinkPropertyController(QWidget* parent)
     m_hooks.observe(this, [this] { setUpUI(); }, [this] { setUpUI(); });
 }
 
+void ZQLinkPropertyController::showEvent(QShowEvent* event)
+{
+    ZQPropertyPanel::showEvent(event);
+    reloadData();
+}
+
 QString ZQLinkPropertyController::paletteKey(ComponentCColorGroup*) const
 {
     return kPaletteKey;

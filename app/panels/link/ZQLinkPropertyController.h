@@ -62,6 +62,8 @@ public:
     static double shownLineWidth(const TPDFLinkAnnotation& link);
 
 protected:
+    // Shown again: the link's state, which may have changed meanwhile (undo).
+    void showEvent(QShowEvent* event) override;
     QString paletteKey(ComponentCColorGroup* group) const override;
     void applyColor(ComponentCColorGroup* group, const std::optional<QColor>& color, bool reload) override;
     void applyValue(size_t row, double value) override;
