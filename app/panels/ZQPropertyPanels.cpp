@@ -15,6 +15,7 @@
 #include "panels/ZQPenController.h"
 #include "panels/ZQRectangleController.h"
 #include "panels/ZQTextBoxController.h"
+#include "panels/link/ZQLinkViewController.h"
 
 ZQRightSidePanel* makePropertyPanel(ZQRightPanelKind kind)
 {
@@ -34,6 +35,7 @@ ZQRightSidePanel* makePropertyPanel(ZQRightPanelKind kind)
     case ZQRightPanelKind::formCheckBox: return new FormsCheckBoxController;
     case ZQRightPanelKind::formRadio: return new FormsRadioController;
     case ZQRightPanelKind::formButton: return new FormsButtonController;
+    case ZQRightPanelKind::link: return new ZQLinkViewController;
     default: return new ZQRightSidePanel(kind);
     }
 }

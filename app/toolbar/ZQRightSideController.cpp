@@ -22,6 +22,7 @@
 #include "annotations/extensions/TPDFAnnotationExtension.h"
 #include "navigation/ComponentDivider.h"
 #include "navigation/ComponentEmpty.h"
+#include "panels/link/ZQLinkViewController.h"
 #include "pdfview/TPDFListView.h"
 #include "shell/ZQAppStandIns.h"
 #include "theme/ComponentLibrary.h"
@@ -178,6 +179,18 @@ ZQRightSideController::~ZQRightSideController()
     qDeleteAll(m_panels);
 }
 
+void ZQRightSideController::zqLinkViewControllerDidUpdateMode(ZQLinkViewController*)
+{
+    if (ZQRightSideControllerDelegate* target = hostDelegate())
+        target->zqRightSideControllerDidContendVCUpdated(this);
+}
+
+void ZQRightSideController::zqLinkViewControllerDidAnnotationUpdated(ZQLinkViewController*)
+{
+    if (ZQRightSideControllerDelegate* target = hostDelegate())
+        target->zqRightSideControllerDidAnnotationInfoUpdated(this);
+}
+
 ZQRightSideControllerDelegate* ZQRightSideController::hostDelegate() const
 {
     return dynamic_cast<ZQRightSideControllerDelegate*>(delegate.data());
@@ -205,6 +218,9 @@ ZQRightSidePanel* ZQRightSideController::ensurePanel(ZQRightPanelKind kind)
         return nullptr;
     made->setParent(nullptr);
     m_panels.insert(kind, made);
+    if (kind == Kind::link)
+        if (auto* link = qobject_cast<ZQLinkViewController*>(made))
+            link->delegate = this;
     if (kind == Kind::formText) {
         // The text-field panel reports its edits through the host, held weakly.
         std::weak_ptr<bool> alive = m_alive;
@@ -298,6 +314,7 @@ void ZQRightSideController::updateContentViewController()
             case Kind::editText:
             case Kind::editImage:
             case Kind::alignment:
+            case Kind::link:
                 panel->updatePDFViewCallback = updatePDFViewCallback;
                 break;
             default:

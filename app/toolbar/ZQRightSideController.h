@@ -1,5 +1,6 @@
 #pragma once
 
+#include "panels/link/ZQLinkViewControllerDelegate.h"
 #include "toolbar/ZQPDFViewManager.h"
 #include "toolbar/ZQRightSidePanel.h"
 
@@ -53,7 +54,7 @@ struct ZQEditAreaSelection {
 // The right-hand pane of a document tab: a header (title and one icon button) over the
 // property panel that fits the tool, sub-tool and selection, or an empty state when none
 // fits. Panels are made the first time they are needed and kept while the host lives.
-class ZQRightSideController : public QWidget {
+class ZQRightSideController : public QWidget, public ZQLinkViewControllerDelegate {
     Q_OBJECT
 public:
     static constexpr int kHeaderHeight = 40;
@@ -108,6 +109,9 @@ public:
     void updateUIThemeColor();
     void updateUILanguage();
     void headerRightButtonClicked();
+    // The link panel's two reports, passed on to the tab.
+    void zqLinkViewControllerDidUpdateMode(ZQLinkViewController*) override;
+    void zqLinkViewControllerDidAnnotationUpdated(ZQLinkViewController*) override;
 
     // The panel for the state and selection, without making it.
     static std::optional<ZQRightPanelKind> panelKindFor(const ZQPDFViewManager* state,
