@@ -118,6 +118,21 @@ ZQSearchReplaceWindowController::~ZQSearchReplaceWindowController()
         searchGroupView_->removeGroupView();
         delete searchGroupView_;
     }
+    // The window itself goes later, with the event loop: its rows must not call back meanwhile.
+    if (m_shell)
+        m_shell->hide();
+    if (m_titleBarView)
+        m_titleBarView->itemClick = nullptr;
+    for (ZQSearchRowSlots* row : std::initializer_list<ZQSearchRowSlots*>{m_searchItemView, m_replaceItemView})
+        if (row)
+            *row = ZQSearchRowSlots();
+    if (m_searchbutton)
+        m_searchbutton->setTarget(nullptr, nullptr);
+    // Rows made before the window was loaded belong to no box yet.
+    for (QWidget* row : std::initializer_list<QWidget*>{m_titleBarView, m_searchItemView, m_replaceItemView,
+                                                        m_searchbutton, m_noResultTipLabel})
+        if (row && !row->parent())
+            delete row;
 }
 
 QWidget* ZQSearchReplaceWindowController::loadWindow()
@@ -759,9 +774,10 @@ void ZQSearchReplaceWindowController::_replaceAllAction()
     auto editing = std::shared_ptr<ZQSearchContentEditing>(handdler, &handdler->editing());
     QPointer<TPDFView> shownView(view);
     QPointer<ZQSearchReplaceWindowController> self(this);
+    // The document is held here, so the replacement may go on after the view is gone; the view
+    // itself is only read back on the main thread.
     orlo::GlobalQueue::async([self, shownView, editing, document, search, replacement] {
-        if (shownView)
-            editing->replaceAll(*document, search, replacement);
+        editing->replaceAll(*document, search, replacement);
         orlo::MainQueue::async([self, shownView] {
             if (!self)
                 return;
