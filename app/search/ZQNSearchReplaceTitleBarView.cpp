@@ -120,5 +120,10 @@ void ZQNSearchReplaceTitleBarView::resizeEvent(QResizeEvent* event)
     const int w = width(), h = height();
     closeButton->setGeometry(w - 12 - 20, (h - 20) / 2, 20, 20);
     switchButton->setGeometry(closeButton->x() - 4 - 20, (h - 20) / 2, 20, 20);
-    typeTabs->setGeometry(16, 0, std::max(0, switchButton->x() - 16 - 8), h);
+    const QRect tabs(16, 0, std::max(0, switchButton->x() - 16 - 8), h);
+    if (typeTabs->geometry() != tabs) {
+        // The tabs share the bar's width: laid out again at the new one.
+        typeTabs->setGeometry(tabs);
+        typeTabs->reloadData();
+    }
 }

@@ -26,6 +26,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPropertyAnimation>
 #include <QTextDocument>
 #include <QTimer>
@@ -244,6 +245,11 @@ void ZQSearchReplaceWindowController::layoutContent()
         return;
     const int w = m_shell->width(), h = m_shell->height();
     m_content->setGeometry(0, 0, w, h);
+    // Without a compositor the translucent corners would show black: the window is cut to them.
+    const qreal radius = static_cast<ContentView*>(m_content.data())->radius;
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(0, 0, w, h), radius, radius);
+    m_shell->setMask(QRegion(outline.toFillPolygon().toPolygon()));
     titleBarBox->setGeometry(0, 0, w, kTitleBarHeight);
     searchBox->setGeometry(0, kSearchRowTop, w, kSearchRowHeight);
     replaceBox->setGeometry(0, h - 16 - replaceBoxHeightConst, w, replaceBoxHeightConst);
@@ -785,7 +791,9 @@ void ZQSearchReplaceWindowController::_replaceAllAction()
             self->currentSel = nullptr;
             ZQViewExtensions::endLoading(self->m_content);
             if (shownView) {
+                // The hit shown before is gone with its text: neither highlight stays.
                 shownView->setHighlightedSelection(nullptr, false);
+                shownView->setHighlightedSelections({});
                 shownView->setNeedsDisplayForVisiblePages();
             }
         });

@@ -477,6 +477,7 @@ TEST(SearchReplaceWindowTest, ReplaceGoesThroughContentEditingOnly)
     EXPECT_EQ(w.editing->replacedAll, (std::vector<std::pair<QString, QString>>{{"cat", "cats"}}));
     EXPECT_FALSE(ZQViewExtensions::loadingMask(w.controller.contentView()));
     EXPECT_FALSE(w.controller.currentSel);
+    EXPECT_TRUE(w.view.highlightedSelections().empty()) << "the replaced hit is not left highlighted";
     EXPECT_TRUE(w.alerts.isEmpty());
 
     // Without editing matches: the alert, nothing replaced.
