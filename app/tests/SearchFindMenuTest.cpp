@@ -120,6 +120,17 @@ TEST_F(SearchFindMenuTest, FindOpensOneWindowUnderTheToolbarWithTheCaretInItsFie
     first->titleBarView()->closeAction();
     drain();
     EXPECT_FALSE(findWindow());
+
+    // Another tab chosen, or this one closed: the window does not stay.
+    for (const auto& leave : {+[](ZQMainViewController& t) { t.changeSelectedTab(); },
+                              +[](ZQMainViewController& t) { t.clearData(); }}) {
+        tab->searchPDF();
+        QPointer<QWidget> shown = findWindow()->window();
+        leave(*tab);
+        drain();
+        EXPECT_FALSE(findWindow());
+        EXPECT_TRUE(!shown || !shown->isVisible());
+    }
 }
 
 TEST_F(SearchFindMenuTest, AReplaceWindowPutsTheTabIntoEditingUnlessItIsThere)
