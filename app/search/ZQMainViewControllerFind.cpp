@@ -27,6 +27,17 @@ constexpr int64_t kViewContentEditingTool = 7;
 constexpr int kBelowToolbar = 32;
 constexpr int kRightToLeftOffset = 40;
 
+// A new engine for one opening of the window, on the tab's page view.
+std::shared_ptr<ZQNSearchHanddler> newEngine(ZQNBotaSearchType type, TPDFListView* view, const QString& key = QString())
+{
+    auto handdler = ZQNSearchHanddler::create();
+    handdler->type = type;
+    handdler->searchKey = key;
+    handdler->replaceKey = QString();
+    handdler->pdfView = view;
+    return handdler;
+}
+
 bool isOff(const ComponentButton* button)
 {
     return !button || !button->properties() || button->properties()->isDisabled;
@@ -207,12 +218,7 @@ void ZQMainViewController::focusSearchWindowSoon()
 
 void ZQMainViewController::searchPDF()
 {
-    auto handdler = ZQNSearchHanddler::create();
-    handdler->type = ZQNBotaSearchType::search;
-    handdler->searchKey = QString();
-    handdler->replaceKey = QString();
-    handdler->pdfView = listView();
-    showSearchPopWindowWithHander(handdler);
+    showSearchPopWindowWithHander(newEngine(ZQNBotaSearchType::search, listView()));
     focusSearchWindowSoon();
 }
 
@@ -222,11 +228,7 @@ void ZQMainViewController::useSelectionForFind()
     const std::shared_ptr<TPDFSelection> selection = view ? view->currentSelection() : nullptr;
     if (!selection || selection->selectionType() != 0)
         return;
-    auto handdler = ZQNSearchHanddler::create();
-    handdler->type = ZQNBotaSearchType::search;
-    handdler->searchKey = selection->string().value_or(QString());
-    handdler->replaceKey = QString();
-    handdler->pdfView = view;
+    auto handdler = newEngine(ZQNBotaSearchType::search, view, selection->string().value_or(QString()));
     if (!m_searchReplaceWinC) {
         showSearchPopWindowWithHander(handdler);
         return;
@@ -256,12 +258,7 @@ void ZQMainViewController::menuItemAction_performFindPanelAction(int tag)
     }
     if (tag != 0)
         return;
-    auto handdler = ZQNSearchHanddler::create();
-    handdler->type = ZQNBotaSearchType::replace;
-    handdler->searchKey = QString();
-    handdler->replaceKey = QString();
-    handdler->pdfView = listView();
-    showSearchPopWindowWithHander(handdler);
+    showSearchPopWindowWithHander(newEngine(ZQNBotaSearchType::replace, listView()));
     focusSearchWindowSoon();
 }
 

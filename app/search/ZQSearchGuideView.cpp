@@ -1,7 +1,5 @@
 #include "search/ZQSearchGuideView.h"
 
-#include "search/ZQSearchImages.h"
-
 #include "controls/ComponentButton.h"
 #include "controls/ComponentButtonProperty.h"
 #include "shell/ZQAppStandIns.h"
@@ -34,7 +32,7 @@ ZQSearchGuideView::ZQSearchGuideView(QWidget* parent) : QWidget(parent)
     cancelButton = new ComponentButton(infoContendView);
     cancelButton->setProperties(std::make_shared<ComponentButtonProperty>(
         componentButtonType::textGrayOpacity, ComponentSize::s, ComponentState::normal, false, true, false, false,
-        std::nullopt, ZQSearchImages::named(QStringLiteral("button_Close")), false, QString()));
+        std::nullopt, ComponentLibrary::shared()->image(QStringLiteral("button_Close")), false, QString()));
     cancelButton->setTarget(this, [this](ComponentButton*) { cancelButtonAction(); });
     resize(320, 200);
     updateContent();

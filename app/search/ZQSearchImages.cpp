@@ -55,7 +55,6 @@ const QHash<QString, Draw>& drawings()
         {QStringLiteral("ZQImageNameSearchHov"), magnifier},
         {QStringLiteral("ZQImageNameReplace"), replace},
         {QStringLiteral("ZQImageNameReplaceHov"), replace},
-        {QStringLiteral("button_Close"), closeMark},
     };
     return table;
 }

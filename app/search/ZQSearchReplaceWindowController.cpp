@@ -700,36 +700,26 @@ void ZQSearchReplaceWindowController::updateNoResultTipText()
     });
 }
 
-void ZQSearchReplaceWindowController::_previousAction()
-{
-    const int64_t index = handdler->previousIndex();
-    const auto& results = handdler->searchResults;
-    if (index >= int64_t(results.size()))
-        return;
-    const auto result = results[size_t(index)];
-    updateResultCounter();
-    updateButtonStates();
-    TPDFView* view = handdler->pdfView.data();
-    std::shared_ptr<TPDFSelection> found;
-    if (handdler->isEditing() && view && view->document())
-        found = handdler->editing().findForwardEditText(*view->document());
-    currentSel = found ? found : result->selection;
-    handdler->showSelection(currentSel, nullptr);
-}
+void ZQSearchReplaceWindowController::_previousAction() { stepResult(false); }
 
-void ZQSearchReplaceWindowController::_nextAction()
+void ZQSearchReplaceWindowController::_nextAction() { stepResult(true); }
+
+void ZQSearchReplaceWindowController::stepResult(bool forward)
 {
-    const int64_t index = handdler->nextIndex();
+    const int64_t index = forward ? handdler->nextIndex() : handdler->previousIndex();
     const auto& results = handdler->searchResults;
     if (index < 0 || index >= int64_t(results.size()))
         return;
     const auto result = results[size_t(index)];
     updateResultCounter();
     updateButtonStates();
+    // In content editing the kit keeps its own place among its matches (and wraps at the ends).
     TPDFView* view = handdler->pdfView.data();
     std::shared_ptr<TPDFSelection> found;
-    if (handdler->isEditing() && view && view->document())
-        found = handdler->editing().findBackwordEditText(*view->document());
+    if (handdler->isEditing() && view && view->document()) {
+        ZQSearchContentEditing& editing = handdler->editing();
+        found = forward ? editing.findBackwordEditText(*view->document()) : editing.findForwardEditText(*view->document());
+    }
     currentSel = found ? found : result->selection;
     handdler->showSelection(currentSel, nullptr);
 }

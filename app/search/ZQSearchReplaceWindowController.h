@@ -136,6 +136,7 @@ protected:
 
 private:
     void layoutContent();
+    void stepResult(bool forward);
     void reloadButton(ComponentButton* button, bool disabled);
     void enterReplaceAfterUnlock();
     void onMain(std::function<void()> work);
