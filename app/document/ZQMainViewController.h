@@ -36,11 +36,14 @@ class QSplitter;
 class TPDFRedactAnnotation;
 class TPDFScrollView;
 class ZQNDisplayViewController;
+class ZQBotaSearchViewController;
 class ZQNLeftSideViewController;
 class ZQPageNumberPromptView;
 class ZQPDFSideBarController;
 class ZQRightSideController;
 class ZQSplitPDFViewController;
+class ZQNSearchHanddler;
+class ZQSearchReplaceWindowController;
 namespace orlo {
 class ObserverToken;
 struct Notification;
@@ -321,6 +324,22 @@ public:
     void refreshToolbarRightViewInfo();
     void updatePDFDisplaySettingView();
 
+    // --- the find window and the Find menu (search/ZQMainViewControllerFind.cpp) ---
+    // The open find-and-replace window, at most one.
+    ZQSearchReplaceWindowController* searchReplaceWinC() const;
+    void showSearchPopWindowWithHander(const std::shared_ptr<ZQNSearchHanddler>& handdler);
+    void closeSearchReplaceWindow();
+    void closeSearchPopWindow();
+    void searchPDF();
+    // Tags 0 find and replace, 1 find next, 2 find previous.
+    void menuItemAction_performFindPanelAction(int tag);
+    void useSelectionForFind();
+    bool searchNextEnable() const;
+    bool searchPreviousEnable() const;
+    bool searchReplaceEnable() const;
+    void updateToolMode(int searchType);
+    static constexpr int kSearchFocusDelayMs = 150;
+
     // --- content editing (contentedit/ZQMainViewControllerContentEditing.cpp) ---
     // The tab's answers to the page view's content-editing reports, made with the page view.
     ZQContentEditCallbacks* contentEditing() const { return m_contentEditing.get(); }
@@ -486,4 +505,10 @@ private:
     std::unique_ptr<ZQSnapshotWindowControllerDelegate> m_snapshotAnswers;
     std::vector<std::unique_ptr<ZQSnapshotWindowController>> m_snapshots;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    QPointer<ZQSearchReplaceWindowController> m_searchReplaceWinC;
+    void refreshToolbarForSearch();
+    void enterContentEditingForReplace();
+    void continueSearchInSidebar(const QVariantList& values);
+    void focusSearchWindowSoon();
+    ZQBotaSearchViewController* searchPane() const;
 };

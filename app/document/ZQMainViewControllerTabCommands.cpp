@@ -265,6 +265,8 @@ void ZQMainViewController::showInFinder()
 
 void ZQMainViewController::changeSelectedTab()
 {
+    // The find window floats over the tab it searches; it does not stay over another one.
+    closeSearchReplaceWindow();
     if (m_pdfToolbarController)
         m_pdfToolbarController->secondToolBar.layoutItems();
 }
@@ -275,6 +277,7 @@ void ZQMainViewController::clearData()
         return;
     m_dataCleared = true;
     hideMeasureFloatingWindows();
+    closeSearchReplaceWindow();
     m_documentObservers.clear();
     m_appearanceObserver.reset();
     m_scaleObserver.reset();

@@ -317,8 +317,10 @@ bool AppDelegate::validateMenuItem(QAction& action)
                 return pdf->isEncrypted();
             if (is(item, "menuItemAction_unlockFunction:"))
                 return pdf->isEncrypted() && pdf->permissionsStatus() != 2;
+            // Next and Previous follow the buttons of the window or the sidebar pane that shows.
             if (is(item, "menuItemAction_performFindPanelAction:"))
-                return item.tag >= 0 && item.tag <= 2;
+                return item.tag == 0 || (item.tag == 1 && controller->searchNextEnable())
+                       || (item.tag == 2 && controller->searchPreviousEnable());
             if (is(item, "menuItemAction_searchSelect:")) {
                 const TPDFListView* view = controller->listView();
                 return view && view->currentSelection() && view->currentSelection()->selectionType() == 0;
@@ -683,7 +685,7 @@ void AppDelegate::performFindPanelAction(QAction& action)
 {
     ZQMainViewController* controller = currentMainViewController();
     if (!controller)
-        return;  // the find-and-replace window is not built yet
+        return;
     const std::shared_ptr<TPDFDocument> pdf = pdfOf(*controller);
     if (pdf && !pdf->allowsDocumentChanges()) {
         // Asked once; the command runs again once the owner's rights are granted.

@@ -63,6 +63,15 @@ bool ZQSearchContentEditing::replaceAll(TPDFDocument& document, const QString& s
     return document.replaceAllEditTextWithString(search, replacement);
 }
 
+size_t ZQSearchContentEditing::findEditSelectionCount(const TPDFDocument& document) const
+{
+    size_t count = 0;
+    if (const auto& pages = document.findEditSelections())
+        for (const auto& page : *pages)
+            count += page.size();
+    return count;
+}
+
 // --- the timer clock ---
 
 ZQSearchTimerClock::ZQSearchTimerClock() : m_timer(std::make_unique<QTimer>())

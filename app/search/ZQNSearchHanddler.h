@@ -73,6 +73,8 @@ public:
     virtual void replace(TPDFDocument& document, const std::shared_ptr<TPDFSelection>& selection, const QString& search,
                          const QString& replacement, const std::function<void(const std::shared_ptr<TPDFSelection>&)>& handler);
     virtual bool replaceAll(TPDFDocument& document, const QString& search, const QString& replacement);
+    // The matches the last editing search left in the document.
+    virtual size_t findEditSelectionCount(const TPDFDocument& document) const;
 };
 
 // The text search of one front end (the sidebar pane or the find window): debounced, run off the

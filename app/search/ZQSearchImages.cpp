@@ -49,6 +49,12 @@ const QHash<QString, Draw>& drawings()
         {QStringLiteral("ZQImageNameBotaSearchSwitch"), miniWindow},
         {QStringLiteral("ZQImagenameBotaSearchInputPrefiex"), replace},
         {QStringLiteral("ZQNImageNameMenuSelect"), tick},
+        {QStringLiteral("ZQImageNameSearchReplaceClose"), closeMark},
+        {QStringLiteral("ZQImageNameSearchReplaceSwitch"), miniWindow},
+        {QStringLiteral("ZQImageNameSearch"), magnifier},
+        {QStringLiteral("ZQImageNameSearchHov"), magnifier},
+        {QStringLiteral("ZQImageNameReplace"), replace},
+        {QStringLiteral("ZQImageNameReplaceHov"), replace},
     };
     return table;
 }

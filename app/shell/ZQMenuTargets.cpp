@@ -42,8 +42,6 @@ const QStringList& ZQMenuTargets::missingCalls()
         // content editing
         "menuItemAction_CustomFont", "menuItemAction_FontAction", "menuItemAction_FontAlign",
         "menuItemAction_FontPanel", "pasteEditAreaAction",
-        // find and replace
-        "menuItemAction_performFindPanelAction", "searchPDF", "useSelectionForFind",
         // forms, reading tools, presentation
         "openPDFReadMode", "resetForm", "toggleAutoFlow", "togglePresentation",
         // go-to-page sheet
@@ -85,6 +83,18 @@ void ZQMenuTargets::perform(const QString& call, ZQMainViewController* controlle
     if (call == QLatin1String("showInFinder")) {
         if (document && !document->fileURL().isEmpty())
             ZQTools::viewFileAt(document->fileURL());
+        return;
+    }
+    if (call == QLatin1String("searchPDF")) {
+        controller->searchPDF();
+        return;
+    }
+    if (call == QLatin1String("menuItemAction_performFindPanelAction")) {
+        controller->menuItemAction_performFindPanelAction(argument.toInt());
+        return;
+    }
+    if (call == QLatin1String("useSelectionForFind")) {
+        controller->useSelectionForFind();
         return;
     }
     if (!view)

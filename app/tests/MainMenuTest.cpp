@@ -90,7 +90,8 @@ TEST_F(MainMenuTest, DocumentTabStatesDecideEachItem)
         {"menuItemAction_removePassword:", 0, false},  // not encrypted
         {"menuItemAction_unlockFunction:", 0, false},
         {"menuItemAction_performFindPanelAction:", 0, true},
-        {"menuItemAction_performFindPanelAction:", 2, true},
+        {"menuItemAction_performFindPanelAction:", 1, false},  // no find window, no sidebar search
+        {"menuItemAction_performFindPanelAction:", 2, false},
         {"menuItemAction_performFindPanelAction:", 3, false},
         {"menuItemAction_searchSelect:", 0, false},  // nothing selected
         {"menuItemAction_closeDocument:", 0, true},
@@ -192,7 +193,7 @@ TEST_F(MainMenuTest, EveryDocumentCommandReachesItsCallWithItsEvent)
         {"menuItemClick_saveAsOtherPDF:", 0, "menuItemClick_saveAsOtherPDF", 0, nullptr},
         {"menuItemAction_addPassword:", 0, "showSecureWindow", 0, "FileTab_Protect_SetPassword"},
         {"menuItemAction_searchPDF:", 0, "searchPDF", 0, "FileTab_Find_Search"},
-        {"menuItemAction_performFindPanelAction:", 1, "menuItemAction_performFindPanelAction", 1, "FileTab_Find_Replace"},
+        {"menuItemAction_performFindPanelAction:", 0, "menuItemAction_performFindPanelAction", 0, "FileTab_Find_Replace"},
         {"menuItemAction_customPrint:", 2, "showBookletPrintWindow", 2, "FileTab_Pagesprint_booklet"},
         {"menuItemAction_ConvertTo:", 0, "showConvertWindow", 0, "FileTab_ToWord"},
         {"menuItemAction_ConvertTo:", 4, "showConvertWindow", 3, "Convert_ToRTF"},

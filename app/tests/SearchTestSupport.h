@@ -84,8 +84,15 @@ public:
                                                      std::function<void(uint64_t)>) override
     {
         finds.emplace_back(key, options);
-        return document.findString(key, options).value_or(TPDFDocument::EditFindList{});
+        auto found = document.findString(key, options).value_or(TPDFDocument::EditFindList{});
+        editMatches = 0;
+        for (const auto& page : found)
+            editMatches += page.size();
+        return found;
     }
+    // What the last editing find left in the document.
+    size_t editMatches = 0;
+    size_t findEditSelectionCount(const TPDFDocument&) const override { return editMatches; }
     void cancelFindEditString(TPDFDocument&) override {}
     std::shared_ptr<TPDFSelection> findBackwordEditText(TPDFDocument&) override
     {
