@@ -172,10 +172,12 @@ TEST(PageClipboardTest, PastedFieldsGetNamesOfTheirOwn)
         EXPECT_NE(copy->fieldName(), widget->fieldName());
     }
     std::set<QString> names;
-    for (const auto& annotation : annotationsOf(shown.page()))
-        if (const auto widget = std::dynamic_pointer_cast<TPDFWidgetAnnotation>(annotation);
-            widget && widget != radio)
+    for (const auto& annotation : annotationsOf(shown.page())) {
+        const auto widget = std::dynamic_pointer_cast<TPDFWidgetAnnotation>(annotation);
+        if (widget && widget != radio) {
             EXPECT_TRUE(names.insert(widget->fieldName()).second) << widget->fieldName().toStdString();
+        }
+    }
 
     const AnnotationList pasted = copyAndPaste(shown, {radio}, QPointF(150, 150));
     ASSERT_EQ(pasted.size(), 1u);
