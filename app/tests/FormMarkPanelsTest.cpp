@@ -1,3 +1,4 @@
+#include "AppearanceTestSupport.h"
 #include "FormFieldTestSupport.h"
 
 #include "formfields/ButtonWidgetTools.h"
@@ -5,10 +6,6 @@
 #include "panels/ZQPropertyPanels.h"
 #include "platform/NotificationCenter.h"
 #include "preferences/UserDefaults.h"
-#include "theme/Appearance.h"
-#include "theme/ComponentLibrary.h"
-
-#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -87,21 +84,15 @@ TEST_P(MarkPanels, NothingSelectedShowsTheKindsDefaults)
 TEST_P(MarkPanels, TextsFollowTheThemeAndTheLanguage)
 {
     const auto caption = [] { return ComponentLibrary::shared()->getComponentColorFromKey("colorText/2"); };
-    const auto appearance = [](bool dark) {
-        ComponentAppearance::setApplicationAppearance(dark);
-        ComponentLibrary::shared()->isDarkMode = dark;
-        ComponentLibrary::shared()->parserExcel(QString());
-        orlo::NotificationCenter::defaultCenter().post(APPAppearanceChangedNotificationName);
-        QCoreApplication::processEvents();
-    };
-    appearance(false);
+    using appearancetest::showAppearance;
+    showAppearance(false);
     const QColor light = caption();
     EXPECT_EQ(panel->colorLabel->palette().color(QPalette::WindowText), light);
-    appearance(true);
+    showAppearance(true);
     EXPECT_NE(caption(), light);
     for (QLabel* label : {panel->nameLabel, panel->colorLabel, panel->buttonStyleLabel, panel->lineLabel})
         EXPECT_EQ(label->palette().color(QPalette::WindowText), caption()) << label->text().toStdString();
-    appearance(false);
+    showAppearance(false);
     ComponentAppearance::setApplicationAppearance(std::nullopt);
     EXPECT_EQ(panel->nameLabel->palette().color(QPalette::WindowText), light);
 
