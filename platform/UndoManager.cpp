@@ -90,6 +90,12 @@ void UndoManager::closeEventGroup()
     closeGroup();
 }
 
+void UndoManager::closeEventGroupNow()
+{
+    if (m_state == State::Normal && m_eventGroupOpen && m_open.size() == 1)
+        closeGroup();
+}
+
 bool UndoManager::closeEventGroupForUndo()
 {
     if (m_open.size() > 1 || (!m_open.empty() && !m_eventGroupOpen)) {

@@ -44,6 +44,10 @@ public:
     // False when no group of the caller's is open.
     bool endUndoGrouping();
     int groupingLevel() const;
+    // Closes the step this pass of the event loop is building now instead of in the next pass,
+    // so that a question about the document's edits asked in this pass counts it. Nothing
+    // happens inside an undo or redo, or while a group a caller opened is open in the step.
+    void closeEventGroupNow();
     bool groupsByEvent() const { return m_groupsByEvent; }
     void setGroupsByEvent(bool on) { m_groupsByEvent = on; }
 

@@ -4,7 +4,6 @@
 #include "document/ZQMainDocument.h"
 #include "document/ZQMainViewController.h"
 #include "maincontroller/ZQReadingPosition.h"
-#include "pdfview/TPDFListView.h"
 #include "platform/DocumentController.h"
 #include "platform/DocumentPrompts.h"
 #include "shell/ZQAppStandIns.h"
@@ -47,8 +46,7 @@ void ZQBrowser::prepareTab(ZQMainDocument& document)
         return;
     ZQReadingPosition::savePageNumberIfNeed(*document.mainViewControllerObject());
     // What is being typed into a field counts before the question is asked.
-    if (TPDFListView* view = document.mainViewControllerObject()->listView())
-        view->commitEditing();
+    document.commitPendingEdits();
 }
 
 void ZQBrowser::askSaveAlert(const ZQMainDocument& document, std::function<void(int)> answer)

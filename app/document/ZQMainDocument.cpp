@@ -1,11 +1,13 @@
 #include "document/ZQMainDocument.h"
 
 #include "annotations/TPDFAnnotation.h"
+#include "annotations/extensions/TPDFAnnotationExtension.h"
 #include "bookmarks/SKAlias.h"
 #include "document/TPDFDocument.h"
 #include "document/ZQMainViewController.h"
 #include "document/ZQPDFChangeNotification.h"
 #include "page/TPDFPage.h"
+#include "pdfview/TPDFListView.h"
 #include "platform/DocumentController.h"
 #include "platform/MainQueue.h"
 #include "shell/SKKeychain.h"
@@ -422,19 +424,34 @@ void ZQMainDocument::pdfChangedNotification(const orlo::Notification& notificati
     if (isHome())
         return;
     std::shared_ptr<TPDFDocument> found;
+    bool countedByUndo = false;
     const QVariant object = notification.userInfo.value(QStringLiteral("object"));
     if (object.canConvert<std::shared_ptr<TPDFAnnotation>>()) {
-        if (const auto annotation = object.value<std::shared_ptr<TPDFAnnotation>>())
+        if (const auto annotation = object.value<std::shared_ptr<TPDFAnnotation>>()) {
             if (const std::shared_ptr<TPDFPage> page = annotation->page())
                 found = page->document();
+            // A value the page view watches for undo changes in an undo step, or in an undo or
+            // a redo, and the undo manager counts those: counted here as well, an undo would
+            // leave the tab edited.
+            const QString key = notification.userInfo.value(QStringLiteral("keyPath")).toString();
+            countedByUndo = notification.name == QLatin1String(kObservedNotifications[0]) && !key.isEmpty() &&
+                            TPDFAnnotationExtension::extensionFor(*annotation).keysForValuesToObserveForUndo(*annotation).contains(key);
+        }
     } else if (object.canConvert<std::shared_ptr<TPDFDocument>>()) {
         found = object.value<std::shared_ptr<TPDFDocument>>();
     }
     if (!m_mainViewController)
         return;
-    if (found == m_mainViewController->document())
+    if (found == m_mainViewController->document() && !countedByUndo)
         updateChangeCount(ChangeDone);
     m_mainViewController->updateUndoRedoState();
+}
+
+void ZQMainDocument::commitPendingEdits()
+{
+    if (TPDFListView* view = m_mainViewController ? m_mainViewController->listView() : nullptr)
+        view->commitEditing();
+    undoManager().closeEventGroupNow();
 }
 
 bool ZQMainDocument::readFromURL(const QString& path, const QString&, orlo::DocumentError* error)

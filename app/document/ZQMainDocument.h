@@ -107,6 +107,11 @@ public:
     // The platform's rule, without this class's.
     void zq_updateChangeCount(int changeType) { orlo::Document::updateChangeCount(changeType); }
     void pdfChangedNotification(const orlo::Notification& notification);
+    // What is being typed on the page becomes an edit now: the page view's editor is committed
+    // and the undo step of this pass closed (the kit's record of a typed value nests in the step
+    // the value's own undo registration opened), so the edited mark has it before a question
+    // about closing is asked in the same pass.
+    void commitPendingEdits();
     bool readFromURL(const QString& path, const QString& type, orlo::DocumentError* error) override;
     // The same off the GUI thread: the completion runs on the main queue if the caller still
     // holds the document then, and makeWindowControllers shows what was read.

@@ -91,7 +91,7 @@ std::optional<QString> FormsButtonController::urlFor(int64_t kind, const QString
 FormsButtonController::FormsButtonController(QWidget* parent)
     : ZQFormFieldPanel(ZQRightPanelKind::formButton, {"General", "Appearance", "Action"}, FontRows::font, parent)
 {
-    nameLabel->setText(localized("Form Field Name"));
+    setCaption(nameLabel, "Form Field Name");
     tagBGView = addTabSection(0, "Form Buton Label", &tagLabel);
     tagInput = new ComponentInput(tagBGView);
     tagInput->setProperties(inputRecord());
@@ -154,7 +154,7 @@ void FormsButtonController::reloadOwnRows()
         selectActionSelect->reloadData();
     }
     actionResultBGView->setVisible(kind == kMail || kind == kWeb);
-    actionResultLabel->setText(localized(kind == kWeb ? "Submit to URL" : "Submit to Email"));
+    setCaption(actionResultLabel, kind == kWeb ? "Submit to URL" : "Submit to Email");
     actionResultInput->properties()->placeholder =
         kind == kWeb ? QStringLiteral("https://www.example.com") : QStringLiteral("name@example.com");
     // Only the reference button's own address is shown: committing it copies it to the others.

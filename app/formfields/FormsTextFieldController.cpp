@@ -73,6 +73,12 @@ FormsTextFieldController::FormsTextFieldController(QWidget* parent)
     }
 }
 
+void FormsTextFieldController::updateOwnTexts()
+{
+    retitle(defaultValueCheckbox, "Multi-line");
+    retitle(scrollableCheckbox, "Scrolling multi-line text");
+}
+
 const ZQFormFieldBinding& FormsTextFieldController::binding() const
 {
     static const ZQFormFieldBinding b = makeBinding();

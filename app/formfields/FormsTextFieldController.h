@@ -26,6 +26,7 @@ public:
 protected:
     const ZQFormFieldBinding& binding() const override;
     void reloadOwnRows() override;
+    void updateOwnTexts() override;
 
 private:
     void applyDefaultValue(bool reload);

@@ -256,9 +256,8 @@ void saveDefaultDash(double dash)
 
 QStringList TPDFTextWidgetAnnotationExtension::keysForValuesToObserveForUndo(const TPDFAnnotation& annotation) const
 {
-    // The field's text is not among them: an undo step for each typed value left the tab without
-    // its edited mark in the running app, so closing it would not offer to save what was typed.
-    return cachedKeys(textKeys(), TPDFWidgetAnnotationExtension::keysForValuesToObserveForUndo(annotation), {});
+    return cachedKeys(textKeys(), TPDFWidgetAnnotationExtension::keysForValuesToObserveForUndo(annotation),
+                      {"stringValue"});
 }
 
 void TPDFTextWidgetAnnotationExtension::set_textW_keys(std::optional<QStringList> keys)

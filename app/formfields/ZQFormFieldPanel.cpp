@@ -2,12 +2,14 @@
 
 #include "annotations/TPDFWidgetAnnotation.h"
 #include "annotations/extensions/TPDFAnnotationBulkSetters.h"
+#include "controls/ComponentCheckBox.h"
 #include "fonts/TPDFFont.h"
 #include "formfields/WidgetTools.h"
 #include "menus/ComponentMenuitemProperty.h"
 #include "pdfview/TPDFListView.h"
 #include "preferences/UserDefaults.h"
 #include "selects/ComponentSelectProperties.h"
+#include "theme/ComponentLibrary.h"
 
 #include <QTimer>
 
@@ -65,7 +67,8 @@ ZQFormFieldPanel::ZQFormFieldPanel(ZQRightPanelKind kind, const QStringList& tab
     : ZQPropertyPanel(kind, parent),
       solidProperty(selectorRecord(QStringLiteral("lineStyle_solid"))),
       dashProperty(selectorRecord(QStringLiteral("lineStyle_dash"))),
-      familyNames(TPDFFont::familyNames())
+      familyNames(TPDFFont::familyNames()),
+      m_tabKeys(tabKeys)
 {
     infoContendView = new QWidget(this);
     auto* info = new QVBoxLayout(infoContendView);
@@ -106,12 +109,7 @@ ZQFormFieldPanel::ZQFormFieldPanel(ZQRightPanelKind kind, const QStringList& tab
     formFieldSelect->setProperties(std::make_shared<ComponentSelectProperties>(
         ComponentSelectType::single, ComponentSize::s, ComponentState::normal, false, false, false, std::nullopt,
         std::nullopt, false, localized("Visible"), std::nullopt, std::nullopt));
-    MenuItems visibility;
-    for (const QString& key : visibilityKeys())
-        visibility.append(std::make_shared<ComponentMenuitemProperty>(
-            MenuItemType::item, false, false, false, ComponentState::normal, std::nullopt, std::nullopt, std::nullopt,
-            localized(key.toLatin1().constData()), QString(), QVariant()));
-    formFieldSelect->updateMenuItemsArr(visibility);
+    formFieldSelect->updateMenuItemsArr(visibilityItems());
     formFieldSelect->delegate = this;
     formFieldSelect->setFixedHeight(28);
     formFieldBGView->layout()->addWidget(formFieldSelect);
@@ -136,12 +134,78 @@ ZQFormFieldPanel::ZQFormFieldPanel(ZQRightPanelKind kind, const QStringList& tab
     lineWidthSlider = line.widthSlider, lineWidthSelect = line.widthSelect, m_widthRow = line.widthRow;
     linedashInfoView = line.dashInfoView, lineDashSlider = line.dashSlider, lineDashSelect = line.dashSelect;
     m_dashRow = line.dashRow;
+
+    for (const auto& [caption, key] : {std::pair{colorLabel, "Color"}, {fontLabel, "Font"}, {lineLabel, "Line Width"}})
+        if (caption)
+            m_captions.emplace_back(caption, key);
+    updateTextsAndColors();
+    m_hooks.observe(this, [this] { updateTextsAndColors(); }, [this] { updateLanguage(); });
+}
+
+MenuItems ZQFormFieldPanel::visibilityItems()
+{
+    MenuItems visibility;
+    for (const QString& key : visibilityKeys())
+        visibility.append(std::make_shared<ComponentMenuitemProperty>(
+            MenuItemType::item, false, false, false, ComponentState::normal, std::nullopt, std::nullopt, std::nullopt,
+            localized(key.toLatin1().constData()), QString(), QVariant()));
+    return visibility;
+}
+
+void ZQFormFieldPanel::setCaption(QLabel* label, const char* key)
+{
+    const auto known = std::find_if(m_captions.begin(), m_captions.end(), [&](const auto& c) { return c.first == label; });
+    if (known != m_captions.end())
+        known->second = key;
+    else
+        m_captions.emplace_back(label, key);
+    showCaption(label, key);
+}
+
+void ZQFormFieldPanel::showCaption(QLabel* caption, const char* key)
+{
+    const ComponentLibrary* library = ComponentLibrary::shared();
+    caption->setText(localized(key));
+    QPalette palette = caption->palette();
+    palette.setColor(QPalette::WindowText, library->getComponentColorFromKey(QStringLiteral("colorText/2")));
+    caption->setPalette(palette);
+    caption->setFont(library->getFontFromKey(QStringLiteral("mac/body-s-medium")));
+}
+
+void ZQFormFieldPanel::retitle(ComponentCheckBox* box, const char* key)
+{
+    if (!box || !box->properties())
+        return;
+    box->properties()->text = localized(key);
+    box->configProperty(true);
+}
+
+void ZQFormFieldPanel::updateTextsAndColors()
+{
+    for (const auto& [caption, key] : m_captions)
+        showCaption(caption, key.constData());
+    for (size_t i = 0; i < tabProperties.size() && i < size_t(m_tabKeys.size()); ++i)
+        tabProperties[i]->title = localized(m_tabKeys[int(i)].toLatin1().constData());
+    typeTabs->refreshItems();
+}
+
+void ZQFormFieldPanel::updateLanguage()
+{
+    fontColorGroup->setToolTip(localized("Text Color"));
+    borderColorGroup->setToolTip(localized("Border Color"));
+    fillColorGroup->setToolTip(localized("Fill Color"));
+    formFieldSelect->updateMenuItemsArr(visibilityItems());
+    updateTextsAndColors();
+    updateOwnTexts();
+    reloadData();
 }
 
 QWidget* ZQFormFieldPanel::addTabSection(size_t tab, const char* captionKey, QLabel** label)
 {
     QWidget* section = addSection(localized(captionKey), label);
     tabBoxes.at(tab)->layout()->addWidget(section);
+    if (label)
+        setCaption(*label, captionKey);
     return section;
 }
 

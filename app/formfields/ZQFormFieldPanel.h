@@ -1,12 +1,14 @@
 #pragma once
 
 #include "panels/ZQPropertyPanel.h"
+#include "widgets/base/ZQAppearanceHooks.h"
 
 #include "inputs/ComponentInput.h"
 #include "navigation/ComponentTabs.h"
 
 #include <functional>
 
+class ComponentCheckBox;
 class TPDFAnnotationRedrawing;
 class TPDFFont;
 class TPDFWidgetAnnotation;
@@ -106,8 +108,9 @@ public:
     void componentTabsDidSelected(ComponentTabs* tabs, std::shared_ptr<ComponentTabsProperty> property) override;
     void componentInputDidEndEditing(ComponentInput* input) override;
 
-    // The visibility texts in index order.
+    // The visibility texts in index order, and the menu of them in the language of the moment.
     static QStringList visibilityKeys();
+    static MenuItems visibilityItems();
 
 protected:
     virtual const ZQFormFieldBinding& binding() const = 0;
@@ -117,6 +120,14 @@ protected:
     static std::shared_ptr<ComponentInputProperty> inputRecord(bool disabled = false);
     // A new section at the end of a tab's box.
     QWidget* addTabSection(size_t tab, const char* captionKey, QLabel** label);
+    // The caption shows the localised key in the theme's caption colour and font, again after
+    // every language or theme change.
+    void setCaption(QLabel* label, const char* key);
+    // The kind's own texts in the language of the moment (check box titles, hints, menus); run
+    // on every language change.
+    virtual void updateOwnTexts() {}
+    // A check box's title in the language of the moment.
+    static void retitle(ComponentCheckBox* box, const char* key);
     // A disabled-when-mixed text row.
     static void showText(ComponentInput* input, const std::optional<QString>& text);
     // The style of the first field, mixed where the fields disagree.
@@ -133,9 +144,16 @@ protected:
     const QStringList familyNames;
 
 private:
+    // Captions and tab titles, from the theme and the language of the moment.
+    void updateTextsAndColors();
+    static void showCaption(QLabel* caption, const char* key);
+    void updateLanguage();
     void showTabs();
     void showStyle(const ZQFormFieldStyle& style);
     void applyFont(const QString& family, const QString& style);
 
     size_t m_widthRow = 0, m_dashRow = 0;
+    QStringList m_tabKeys;
+    std::vector<std::pair<QLabel*, QByteArray>> m_captions;
+    ZQAppearanceHooks m_hooks;
 };

@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr const char* kHint = "Create a list of choices where only one item can be selected by the user. ";
+
 struct MarkStyle {
     const char* key;
     const char* image;
@@ -89,7 +91,7 @@ ZQFormMarkPanel::ZQFormMarkPanel(ZQRightPanelKind kind, int64_t type, QWidget* p
     auto* hint = new QVBoxLayout(generalTooltipsBox);
     hint->setContentsMargins(8, 8, 8, 8);
     generalTooltipLabel =
-        new QLabel(localized("Create a list of choices where only one item can be selected by the user. "), generalTooltipsBox);
+        new QLabel(localized(kHint), generalTooltipsBox);
     generalTooltipLabel->setWordWrap(true);
     const ComponentLibrary* library = ComponentLibrary::shared();
     generalTooltipsBox->setAttribute(Qt::WA_StyledBackground);
@@ -102,21 +104,34 @@ ZQFormMarkPanel::ZQFormMarkPanel(ZQRightPanelKind kind, int64_t type, QWidget* p
 
     // The button style goes between the colours and the line.
     buttonStyleBGView = addSection(localized("Button Style"), &buttonStyleLabel);
+    setCaption(buttonStyleLabel, "Button Style");
     qobject_cast<QVBoxLayout*>(tabBoxes[1]->layout())->insertWidget(1, buttonStyleBGView);
     buttonStyleSelect = new ComponentSelect(buttonStyleBGView);
     buttonStyleSelect->setProperties(std::make_shared<ComponentSelectProperties>(
         ComponentSelectType::single, ComponentSize::s, ComponentState::normal, false, false, false, std::nullopt,
         std::nullopt, false, QStringLiteral("Check"), std::nullopt, std::nullopt));
+    buttonStyleSelect->updateMenuItemsArr(styleItems());
+    buttonStyleSelect->delegate = this;
+    buttonStyleSelect->setFixedHeight(28);
+    buttonStyleBGView->layout()->addWidget(buttonStyleSelect);
+}
+
+MenuItems ZQFormMarkPanel::styleItems()
+{
     MenuItems styles;
     for (const MarkStyle& mark : kMarkStyles)
         styles.append(std::make_shared<ComponentMenuitemProperty>(
             MenuItemType::item, false, false, false, ComponentState::normal,
             ZQPanelImages::image(QString::fromLatin1(mark.image)), std::nullopt, std::nullopt, localized(mark.key),
             QString::fromLatin1(mark.key), QVariant()));
-    buttonStyleSelect->updateMenuItemsArr(styles);
-    buttonStyleSelect->delegate = this;
-    buttonStyleSelect->setFixedHeight(28);
-    buttonStyleBGView->layout()->addWidget(buttonStyleSelect);
+    return styles;
+}
+
+void ZQFormMarkPanel::updateOwnTexts()
+{
+    retitle(defaultValueCheckbox, "Button is checked by default");
+    generalTooltipLabel->setText(localized(kHint));
+    buttonStyleSelect->updateMenuItemsArr(styleItems());
 }
 
 const ZQFormFieldBinding& ZQFormMarkPanel::binding() const
@@ -189,8 +204,9 @@ FormsCheckBoxController::FormsCheckBoxController(QWidget* parent)
 
 FormsRadioController::FormsRadioController(QWidget* parent) : ZQFormMarkPanel(ZQRightPanelKind::formRadio, 1, parent)
 {
-    nameLabel->setText(localized("Group Name"));
+    setCaption(nameLabel, "Group Name");
     radioChoiceBGView = addSection(localized("Radio Button Choice"), &radioChoiceLabel);
+    setCaption(radioChoiceLabel, "Radio Button Choice");
     qobject_cast<QVBoxLayout*>(tabBoxes[0]->layout())->insertWidget(2, radioChoiceBGView);
     radioChoiceInput = new ComponentInput(radioChoiceBGView);
     radioChoiceInput->setProperties(inputRecord());

@@ -32,12 +32,16 @@ protected:
 
     const ZQFormFieldBinding& binding() const override;
     void reloadOwnRows() override;
+    void updateOwnTexts() override;
     bool acceptsMenuChoice(const ComponentSelect* select) const override;
     void applyMenuChoice(ComponentSelect* select, const ComponentMenuitemProperty& item) override;
     // Whether the option shows checked; none disables it (radio buttons in a multi-selection).
     virtual std::optional<bool> checkedShown() const;
 
 private:
+    // The mark styles in menu order, in the language of the moment.
+    static MenuItems styleItems();
+
     ZQFormFieldBinding m_binding;
 };
 

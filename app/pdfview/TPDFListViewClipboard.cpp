@@ -1,6 +1,6 @@
 // Copy, cut, paste and select all in the page view. Copied annotations stay in the view and are
 // pasted from there, cascading 3 points right and down on every plain paste on one page; text
-// goes through the clipboard and comes back as a text box.
+// goes through the clipboard and comes back as a text box, a picture as an image stamp.
 #include "pdfview/TPDFListView.h"
 
 #include "annotations/TPDFFreeTextAnnotation.h"
@@ -10,15 +10,25 @@
 #include "annotations/TPDFPolygonAnnotation.h"
 #include "annotations/TPDFPolylineAnnotation.h"
 #include "annotations/TPDFStampAnnotation.h"
+#include "annotations/TPDFButtonWidgetAnnotation.h"
+#include "annotations/TPDFChoiceWidgetAnnotation.h"
+#include "annotations/TPDFSignatureWidgetAnnotation.h"
+#include "annotations/TPDFTextWidgetAnnotation.h"
 #include "annotations/TPDFWidgetAnnotation.h"
+#include "annotations/table/ZQTableAnnotation.h"
 #include "annotations/defaults/TPDFAnnotationModelSeams.h"
 #include "fillsign/CSelfSignAnnotation.h"
 #include "document/TPDFDocument.h"
+#include "formfields/ButtonWidgetTools.h"
+#include "formfields/ChoiceWidgetTools.h"
+#include "formfields/TextWidgetTools.h"
 #include "pdfview/TPDFAnnotationGestureRules.h"
 #include "pdfview/TPDFListViewConfig.h"
 #include "pdfview/TPDFListViewGeometry.h"
 #include "pdfview/TPDFListViewUtilities.h"
 #include "shell/ZQAppStandIns.h"
+#include "stamps/CStampSignatureObject.h"
+#include "stamps/TPDFListStampAnnotation.h"
 #include "text/TPDFSelection.h"
 
 #include <QApplication>
@@ -46,6 +56,93 @@ void movePoints(Kind& shape, const QPointF& offset)
     for (QPointF& p : points)
         p += offset;
     shape.setSavePoints(points);
+}
+
+// A pasted rectangle ends at the right edge of the box and keeps its height clear of the box's
+// bottom edge, wherever the box begins.
+QRectF keptAboveAndLeftOf(QRectF r, const QRectF& box)
+{
+    if (r.right() > box.right())
+        r.moveRight(box.right());
+    if (r.y() < box.y() + r.height())
+        r.moveTop(box.y() + r.height());
+    return r;
+}
+
+// A new stamp of the list from what the source was made of, on no page yet; null for a list
+// stamp with nothing to make it from.
+std::shared_ptr<TPDFListStampAnnotation> pastedListStamp(TPDFListStampAnnotation& source, const QRectF& r,
+                                                         const std::shared_ptr<TPDFDocument>& document)
+{
+    const QRectF saved = source.saveSourceRect().isEmpty() ? source.bounds() : source.saveSourceRect();
+    auto made = std::make_shared<TPDFListStampAnnotation>();
+    if (!source.pImage().isNull()) {
+        if (!made->initWithDocument(document, source.pImage()))
+            return nullptr;
+        made->setBounds(saved.translated(10, -10));
+        if (source.stamp())
+            made->setBorderBoundsWithStamp(source.stamp());
+        made->setBorderBoundsWithImage(source.pImage());
+        return made;
+    }
+    if (const auto& object = source.stamp()) {
+        const bool text = object->stampCategoryType() != kStampCategoryStandard || object->stampType() >= 22;
+        const bool ready = text ? made->initWithDocument(document, object->text(), object->detailText(),
+                                                         TPDFStampStyle(object->style()), TPDFStampShape(object->shape()))
+                                : made->initWithDocument(document, object->stampType());
+        if (!ready)
+            return nullptr;
+        made->setBounds(QRectF(QPointF(r.x(), r.y() - 10), saved.size()));
+        made->setBorderBoundsWithStamp(object);
+        return made;
+    }
+    const QImage picture = source.stampImage();
+    if (picture.isNull() || !made->initWithDocument(document, picture))
+        return nullptr;
+    made->setBounds(saved.translated(10, -10));
+    return made;
+}
+
+// A pasted field is a field of its own: a free name of the document's form, or the view's radio
+// group, with a free state name among that group's buttons.
+void renamePastedField(TPDFWidgetAnnotation& widget, const std::shared_ptr<TPDFPage>& page, const TPDFListView& view)
+{
+    QString name;
+    if (dynamic_cast<TPDFTextWidgetAnnotation*>(&widget)) {
+        name = TextWidgetTools::getValidNameInPage(page);
+    } else if (auto* choice = dynamic_cast<TPDFChoiceWidgetAnnotation*>(&widget)) {
+        name = ChoiceWidgetTools::getValidNameInPage(*choice, page);
+    } else if (auto* button = dynamic_cast<TPDFButtonWidgetAnnotation*>(&widget)) {
+        const int64_t kind = button->controlType();
+        if (kind == 1)
+            name = QStringLiteral("Group%1").arg(view.radioButtonGroupIndex());
+        else if (kind == 0 || kind == 2)
+            name = ButtonWidgetTools::getValidNameInPage(*button, page, &view);
+        // A radio button already of the group keeps its name: written again, it would be a field
+        // inside the group's field.
+        if (widget.fieldName() != name)
+            widget.setFieldName(name);
+        button->setButtonWidgetStateString(ButtonWidgetTools::getValidFieldNameInPage(*button, page, name));
+        return;
+    } else if (dynamic_cast<TPDFSignatureWidgetAnnotation*>(&widget)) {
+        name = QStringLiteral("Signature");
+    }
+    widget.setFieldName(name);
+}
+
+// Lines, polygons and polylines that measure keep measuring the same way.
+void takeMeasurement(TPDFAnnotation& made, const TPDFAnnotation& source)
+{
+    if (auto* line = dynamic_cast<TPDFLineAnnotation*>(&made)) {
+        if (const auto info = static_cast<const TPDFLineAnnotation&>(source).measureInfo())
+            line->setMeasureInfo(info);
+    } else if (auto* polygon = dynamic_cast<TPDFPolygonAnnotation*>(&made)) {
+        if (const auto info = static_cast<const TPDFPolygonAnnotation&>(source).measureInfo())
+            polygon->setMeasureInfo(info);
+    } else if (auto* polyline = dynamic_cast<TPDFPolylineAnnotation*>(&made)) {
+        if (const auto info = static_cast<const TPDFPolylineAnnotation&>(source).measureInfo())
+            polyline->setMeasureInfo(info);
+    }
 }
 
 }  // namespace
@@ -167,12 +264,22 @@ void TPDFListView::menuPointPaste(const QPointF& point, const std::shared_ptr<TP
     const double margin = TPDFListViewConfig::defaultManager().annotationBorderOffset;
     const QRectF displayBounds = page->boundsForBox(displayBox());
     const QRectF cropBounds = page->boundsForBox(1);
+    const auto document = this->document();
+    const QString addNote = appLocalizedString(QStringLiteral("Add Note"), QStringLiteral("Undo action name"));
 
     if (!m_aCopyAnnotations.empty()) {
         updateActiveAnnotationsWithoutDelegate({});
         QRectF group;
         for (const auto& source : m_aCopyAnnotations)
             group = group.isNull() ? source->bounds() : group.united(source->bounds());
+        // Each new annotation on the page is turned as its source is and selected.
+        const auto finish = [&](const std::shared_ptr<TPDFAnnotation>& made, int64_t rotation) {
+            if (rotation != 0)
+                made->updateAnnotationRotation(rotation);
+            addActiveAnnotations({made});
+            undoManager().setActionName(addNote);
+            setNeedsDisplayAnnotationViewForPage(page);
+        };
         for (const auto& source : m_aCopyAnnotations) {
             const QRectF s = source->bounds();
             QRectF r;
@@ -180,21 +287,14 @@ void TPDFListView::menuPointPaste(const QPointF& point, const std::shared_ptr<TP
                 r = QRectF(point.x() + (s.x() - group.x()), point.y() + (s.y() - group.y()) - s.height(), s.width(), s.height());
                 if (m_aCopyAnnotations.size() == 1 && std::dynamic_pointer_cast<TPDFStampAnnotation>(source))
                     r.moveTo(point.x() - s.width() / 2, point.y() - s.height() / 2);
-                r = constrainRectInBounds(margin, r, displayBounds);
-                if (r.right() > cropBounds.right())
-                    r.moveRight(cropBounds.right());
-                if (r.y() < r.height())
-                    r.moveTop(r.height());
+                r = keptAboveAndLeftOf(constrainRectInBounds(margin, r, displayBounds), cropBounds);
             } else {
                 r = s.translated(3 * n, -3 * n);
             }
-            // Fields are named by the form tools, which copy them themselves.
-            if (std::dynamic_pointer_cast<TPDFWidgetAnnotation>(source))
-                continue;
             // A fill-and-sign mark comes back as a new mark of its type with its line style; its
             // appearance is drawn once it is on the page.
             if (const auto* mark = dynamic_cast<const TPDFSelfSignMark*>(source.get())) {
-                auto made = CSelfSignAnnotation::initPDFListViewNoteWithDocument(document(), mark->annotationType());
+                auto made = CSelfSignAnnotation::initPDFListViewNoteWithDocument(document, mark->annotationType());
                 if (!made)
                     continue;
                 made->setBounds(r);
@@ -203,8 +303,28 @@ void TPDFListView::menuPointPaste(const QPointF& point, const std::shared_ptr<TP
                 made->setLineColor(mark->lineColor());
                 addAnnotation(made, page);
                 made->updateAppearanceStream();
-                addActiveAnnotations({made});
-                undoManager().setActionName(appLocalizedString(QStringLiteral("Add Note"), QStringLiteral("Undo action name")));
+                finish(made, 0);
+                continue;
+            }
+            if (auto* stamp = dynamic_cast<TPDFListStampAnnotation*>(source.get())) {
+                if (auto made = pastedListStamp(*stamp, r, document)) {
+                    addAnnotation(made, page);
+                    finish(made, stamp->annotationRotation());
+                }
+                continue;
+            }
+            // A table lands on its source, with grid strokes of its own.
+            if (auto* table = dynamic_cast<ZQTableAnnotation*>(source.get())) {
+                auto made = ZQTableAnnotation::tableCopy(*table, document);
+                if (!made)
+                    continue;
+                addAnnotation(made, page);
+                made->refreshDocumentStrokes();
+                TPDFAnnotationExtension::registerUserName(*made);
+                AnnotationList active = activeAnnotations();
+                active.push_back(made);
+                updateActiveAnnotationsWithoutDelegate(active);
+                undoManager().setActionName(addNote);
                 setNeedsDisplayAnnotationViewForPage(page);
                 continue;
             }
@@ -231,9 +351,11 @@ void TPDFListView::menuPointPaste(const QPointF& point, const std::shared_ptr<TP
                     link->setDestination(destination);
             }
             addAnnotation(made, page);
-            addActiveAnnotations({made});
-            undoManager().setActionName(appLocalizedString(QStringLiteral("Add Note"), QStringLiteral("Undo action name")));
-            setNeedsDisplayAnnotationViewForPage(page);
+            if (auto* widget = dynamic_cast<TPDFWidgetAnnotation*>(made.get()))
+                renamePastedField(*widget, page, *this);
+            else
+                takeMeasurement(*made, *source);
+            finish(made, source->annotationRotation());
         }
         return;
     }
@@ -243,30 +365,33 @@ void TPDFListView::menuPointPaste(const QPointF& point, const std::shared_ptr<TP
         const QString text = data->text();
         if (text.isEmpty())
             return;
-        auto box = TPDFAnnotationExtension::initWithPDFListViewNoteWith<TPDFFreeTextAnnotation>(document());
+        auto box = TPDFAnnotationExtension::initWithPDFListViewNoteWith<TPDFFreeTextAnnotation>(document);
         if (!box)
             return;
+        const QRectF pageBounds = page->bounds();
         const QFontMetricsF metrics(box->font());
-        const double width = std::max(1.0, page->bounds().width() - point.x());
+        const double width = std::max(1.0, pageBounds.right() - point.x());
         const QRectF measured =
             metrics.boundingRect(QRectF(0, 0, width, std::numeric_limits<float>::max()), Qt::TextWordWrap, text);
         QRectF r(point.x(), point.y() - measured.height(), measured.width(), measured.height());
         r = constrainRectInBounds(margin, r, displayBounds);
         r.translate(3 * m_copyCount, -3 * m_copyCount);
-        if (r.right() > page->bounds().width())
-            r.moveRight(page->bounds().width());
-        if (r.y() < r.height())
-            r.moveTop(r.height());
+        r = keptAboveAndLeftOf(r, pageBounds);
         box->setBounds(r);
         box->setContents(text);
         addAnnotation(box, page);
         setNeedsDisplayAnnotation(box);
-        undoManager().setActionName(appLocalizedString(QStringLiteral("Add Note"), QStringLiteral("Undo action name")));
+        undoManager().setActionName(addNote);
         addActiveAnnotations({box});
         return;
     }
-    // A picture pasted as an image stamp comes with the app's stamps.
-    QApplication::beep();
+    // A picture comes back as an image stamp a little further on at every plain paste.
+    const QImage image = data && data->hasImage() ? qvariant_cast<QImage>(data->imageData()) : QImage();
+    if (image.isNull()) {
+        QApplication::beep();
+        return;
+    }
+    addAnnotationWithImage(image, convertPointFromPage(QPointF(point.x() + 3 * n, point.y() - 3 * n), page));
 }
 
 void TPDFListView::selectAll()

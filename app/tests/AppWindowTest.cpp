@@ -5,6 +5,9 @@
 #include "launch/AppDelegate.h"
 #include "maincontroller/ZQDocumentPageView.h"
 #include "maincontroller/ZQPasswordInputWindow.h"
+#include "annotations/TPDFTextWidgetAnnotation.h"
+#include "editors/TPDFTextFieldView.h"
+#include "pdfview/TPDFListView.h"
 
 #include <QApplication>
 
@@ -13,6 +16,7 @@
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <QFile>
 
@@ -106,6 +110,69 @@ TEST_F(AppWindowTest, ClosingOneTabAsksFirst)
     browser().canCloseContentsAt(index);
     EXPECT_EQ(browser().tabCount(), 3);
     EXPECT_EQ(browser().indexOfTabContents(documents[2].get()), -1);
+}
+
+// What is typed into a field is an edit of the tab when it is closed in the same pass of the
+// event loop: the field's value is watched for undo, and the step of that pass counts before the
+// question is asked. Undo puts the value back and leaves nothing to ask about.
+TEST_F(AppWindowTest, TypingIntoAFieldMarksTheTabAndUndoPutsTheValueBack)
+{
+    const std::string field = "<< /Type /Annot /Subtype /Widget /FT /Tx /T (city) /V (Paris) /Rect [100 700 300 720] "
+                              "/DA (/Helv 12 Tf 0 g) /F 4 /P 3 0 R >>";
+    fixtures.writeFile("form.pdf", orlo::test::pdfFromObjects({
+        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R] /DA (/Helv 12 Tf 0 g) "
+        "/DR << /Font << /Helv 5 0 R >> >> >> >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [4 0 R] >>",
+        field,
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+    }));
+    AppDelegate delegate;
+    const auto document = open(path("form.pdf"));
+    ASSERT_TRUE(document);
+    delegate.showPages(document);
+    TPDFListView* view = document->mainViewControllerObject()->listView();
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(waitUntil([&] { return view->document() && view->document()->pageAtIndex(0); }, 5000));
+    std::shared_ptr<TPDFTextWidgetAnnotation> city;
+    for (const auto& annotation : view->document()->pageAtIndex(0)->annotations().value_or(std::vector<std::shared_ptr<TPDFAnnotation>>()))
+        if (auto text = std::dynamic_pointer_cast<TPDFTextWidgetAnnotation>(annotation))
+            city = text;
+    ASSERT_TRUE(city);
+    ASSERT_FALSE(document->isDocumentEdited());
+
+    view->editAnnotationTextWidget(city);
+    ASSERT_TRUE(view->textWidgetField());
+    QLineEdit* line = view->textWidgetField()->textField();
+    QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(line, "Lyon");
+    const int32_t index = browser().indexOfTabContents(document.get());
+    prompts->choices = {orlo::SaveChoice::Cancel};
+    EXPECT_FALSE(browser().canCloseContentsAt(index)) << "closing asks";
+    EXPECT_TRUE(prompts->choices.empty()) << "the question was asked";
+    EXPECT_EQ(browser().indexOfTabContents(document.get()), index);
+    EXPECT_EQ(city->stringValue(), "Lyon");
+    EXPECT_TRUE(document->isDocumentEdited());
+    EXPECT_TRUE(waitUntil([&] { return document->title().startsWith("*"); }, 2000)) << document->title().toStdString();
+
+    // The change reports of the typing and of the undo arrive in later passes: they are the
+    // undo step's, and count no more.
+    QTest::qWait(100);
+    ASSERT_TRUE(document->undoManager().undo());
+    EXPECT_EQ(city->stringValue(), "Paris");
+    QTest::qWait(100);
+    EXPECT_FALSE(document->isDocumentEdited());
+    EXPECT_FALSE(document->title().startsWith("*")) << document->title().toStdString();
+    prompts->choices = {orlo::SaveChoice::Cancel};
+    ASSERT_TRUE(document->undoManager().redo());
+    EXPECT_EQ(city->stringValue(), "Lyon");
+    QTest::qWait(100);
+    EXPECT_TRUE(document->isDocumentEdited());
+    ASSERT_TRUE(document->undoManager().undo());
+    QTest::qWait(100);
+    EXPECT_FALSE(document->isDocumentEdited());
+    EXPECT_TRUE(browser().canCloseContentsAt(index)) << "nothing left to ask about";
+    EXPECT_EQ(prompts->choices.size(), 1u);
 }
 
 TEST_F(AppWindowTest, NewDocumentKeepsItsFileWhenTheSavePanelIsCancelled)

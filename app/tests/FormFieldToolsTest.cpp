@@ -495,7 +495,7 @@ TEST_F(FormFieldTools, UndoKeySetsAreSharedPerKind)
     auto c = choice(true, "c");
     auto b = button(2, "b");
     const QStringList textKeys = Ext::extensionFor(*t).keysForValuesToObserveForUndo(*t);
-    EXPECT_FALSE(textKeys.contains("stringValue")) << "typing keeps the tab's edited mark (see the extension)";
+    EXPECT_TRUE(textKeys.contains("stringValue"));
     EXPECT_TRUE(textKeys.contains("fontColor"));
     EXPECT_TRUE(textKeys.contains("bounds"));
     EXPECT_EQ(Ext::extensionFor(*text("u")).keysForValuesToObserveForUndo(*t), textKeys);

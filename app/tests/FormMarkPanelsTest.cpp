@@ -1,8 +1,10 @@
+#include "AppearanceTestSupport.h"
 #include "FormFieldTestSupport.h"
 
 #include "formfields/ButtonWidgetTools.h"
 #include "formfields/ZQFormMarkPanel.h"
 #include "panels/ZQPropertyPanels.h"
+#include "platform/NotificationCenter.h"
 #include "preferences/UserDefaults.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +77,38 @@ TEST_P(MarkPanels, NothingSelectedShowsTheKindsDefaults)
     panel->componentCColorDidChooseColor(panel->fillColorGroup, QColor(0, 0, 255));
     EXPECT_EQ(ButtonWidgetTools::defaultBackgroundColor(GetParam()), QColor(0, 0, 255));
     EXPECT_EQ(ButtonWidgetTools::defaultBackgroundColor(3 - GetParam()), QColor(255, 255, 255));
+}
+
+// Captions take the theme's caption colour, and come back in their texts with the tab titles,
+// menus and the option's title on a language change.
+TEST_P(MarkPanels, TextsFollowTheThemeAndTheLanguage)
+{
+    const auto caption = [] { return ComponentLibrary::shared()->getComponentColorFromKey("colorText/2"); };
+    using appearancetest::showAppearance;
+    showAppearance(false);
+    const QColor light = caption();
+    EXPECT_EQ(panel->colorLabel->palette().color(QPalette::WindowText), light);
+    showAppearance(true);
+    EXPECT_NE(caption(), light);
+    for (QLabel* label : {panel->nameLabel, panel->colorLabel, panel->buttonStyleLabel, panel->lineLabel})
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), caption()) << label->text().toStdString();
+    showAppearance(false);
+    ComponentAppearance::setApplicationAppearance(std::nullopt);
+    EXPECT_EQ(panel->nameLabel->palette().color(QPalette::WindowText), light);
+
+    panel->nameLabel->setText("stale");
+    panel->tabProperties[0]->title = "stale";
+    panel->defaultValueCheckbox->properties()->text = "stale";
+    panel->generalTooltipLabel->setText("stale");
+    panel->buttonStyleSelect->updateMenuItemsArr({});
+    orlo::NotificationCenter::defaultCenter().post(QStringLiteral("APPLanguageChangedNotificationName"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel->nameLabel->text(), GetParam() == 1 ? "Group Name" : "Field Name");
+    EXPECT_EQ(panel->tabProperties[0]->title, std::optional<QString>("General"));
+    EXPECT_EQ(panel->defaultValueCheckbox->properties()->text, std::optional<QString>("Button is checked by default"));
+    EXPECT_TRUE(panel->generalTooltipLabel->text().startsWith("Create a list of choices"));
+    ASSERT_EQ(panel->buttonStyleSelect->menuitemPropertys.size(), 6);
+    EXPECT_EQ(panel->buttonStyleSelect->menuitemPropertys.last()->text, std::optional<QString>("Star"));
 }
 
 TEST_P(MarkPanels, ChangesGoToEveryButtonOfTheKind)

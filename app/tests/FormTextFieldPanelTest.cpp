@@ -4,7 +4,10 @@
 #include "formfields/TextWidgetTools.h"
 #include "panels/ZQPropertyPanels.h"
 #include "fonts/TPDFFont.h"
+#include "platform/NotificationCenter.h"
 #include "preferences/UserDefaults.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -204,6 +207,31 @@ TEST_F(TextFieldPanel, RenameAndOptions)
     panel->defaultValueTextarea->properties()->text = "typed";
     panel->componentTextareaTextDidChange(panel->defaultValueTextarea);
     EXPECT_EQ(multi->stringValue(), "typed");
+}
+
+// A value typed in the panel is an undo step of the page view; a language change shows the
+// options' titles again.
+TEST_F(TextFieldPanel, TypedValueIsUndoableAndOptionsFollowTheLanguage)
+{
+    const auto city = this->city();
+    ASSERT_TRUE(city);
+    const QString before = city->stringValue();
+    select({city});
+    QCoreApplication::processEvents();
+    panel->defaultValueTextarea->properties()->text = "typed";
+    panel->componentTextareaTextDidEndEditing(panel->defaultValueTextarea);
+    ASSERT_EQ(city->stringValue(), "typed");
+    ASSERT_TRUE(view.undoManager().undo());
+    EXPECT_EQ(city->stringValue(), before);
+
+    panel->defaultValueCheckbox->properties()->text = "stale";
+    panel->scrollableCheckbox->properties()->text = "stale";
+    panel->defaultValueLabel->setText("stale");
+    orlo::NotificationCenter::defaultCenter().post(QStringLiteral("APPLanguageChangedNotificationName"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel->defaultValueCheckbox->properties()->text, std::optional<QString>("Multi-line"));
+    EXPECT_EQ(panel->scrollableCheckbox->properties()->text, std::optional<QString>("Scrolling multi-line text"));
+    EXPECT_EQ(panel->defaultValueLabel->text(), "Default Value");
 }
 
 TEST_F(TextFieldPanel, SavedFieldsReadBackInOtherTools)

@@ -2,6 +2,7 @@
 #include "pages/ZQMergeView.h"
 #include "pages/ZQNMergeTableCells.h"
 
+#include "AppearanceTestSupport.h"
 #include "DocumentTestSupport.h"
 #include "maincontroller/ZQPasswordInputWindow.h"
 #include "platform/SettingsStore.h"
@@ -112,20 +113,13 @@ TEST_F(MergeTableTest, ButtonsAndEmptyAreaFollowTheFileCount)
 TEST_F(MergeTableTest, EmptyAreaFollowsTheTheme)
 {
     const auto background = [&] { return view.blankView()->grab().toImage().pixelColor(2, 2); };
-    const auto appearance = [](bool dark) {
-        ComponentAppearance::setApplicationAppearance(dark);
-        ComponentLibrary::shared()->isDarkMode = dark;
-        ComponentLibrary::shared()->parserExcel(QString());
-        orlo::NotificationCenter::defaultCenter().post(APPAppearanceChangedNotificationName);
-        QCoreApplication::processEvents();
-    };
     view.show();
     const QColor light = token("colorBg/layout-low");
     EXPECT_EQ(background(), light);
-    appearance(true);
+    appearancetest::showAppearance(true);
     EXPECT_NE(token("colorBg/layout-low"), light);
     EXPECT_EQ(background(), token("colorBg/layout-low"));
-    appearance(false);
+    appearancetest::showAppearance(false);
     ComponentAppearance::setApplicationAppearance(std::nullopt);
     EXPECT_EQ(background(), light);
 }

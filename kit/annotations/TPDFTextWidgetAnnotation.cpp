@@ -66,6 +66,21 @@ void TPDFTextWidgetAnnotation::setStringValue(const QString& value)
     reportChange(QStringLiteral("stringValue"), before, value);
 }
 
+QVariant TPDFTextWidgetAnnotation::value(const QString& key) const
+{
+    if (key == QLatin1String("stringValue"))
+        return stringValue();
+    return TPDFWidgetAnnotation::value(key);
+}
+
+bool TPDFTextWidgetAnnotation::setValue(const QString& key, const QVariant& value)
+{
+    if (key != QLatin1String("stringValue"))
+        return TPDFWidgetAnnotation::setValue(key, value);
+    setStringValue(value.toString());
+    return true;
+}
+
 int64_t TPDFTextWidgetAnnotation::alignment() const
 {
     int q = 0;

@@ -16,6 +16,9 @@ public:
     // Checked against the field's format: a refused value changes nothing. An empty text clears
     // the field. A written value marks the document changed and rebuilds the appearance.
     void setStringValue(const QString& value);
+    // "stringValue" besides the common keys, so that an undo can put a value back.
+    QVariant value(const QString& key) const override;
+    bool setValue(const QString& key, const QVariant& value) override;
     // 0 left, 1 right, 2 centre; 3 for a quadding the file gives that is none of those.
     int64_t alignment() const;
     // Alignments other than 0 to 2 change nothing.

@@ -140,6 +140,50 @@ TEST(UndoManagerGrouping, AGroupLeftOpenAtTheEndOfThePassClosesWithTheEventGroup
     EXPECT_EQ(log, "ba");
 }
 
+// An explicit group opened inside the pass's step nests in it, so the step and its change come
+// only with the next pass, unless the step is closed at once; a group still open inside it, or
+// an undo under way, keeps it open.
+TEST(UndoManagerGrouping, ThePassStepClosesAtOnceWhenAsked)
+{
+    UndoManager undo;
+    int done = 0;
+    undo.setChangeHandler([&](UndoManager::Change change) { done += change == UndoManager::Change::Done; });
+    std::string log;
+    undo.registerUndo(nullptr, [&] { log += "a"; });
+    undo.beginUndoGrouping();
+    undo.registerUndo(nullptr, [&] { log += "b"; });
+    undo.closeEventGroupNow();
+    EXPECT_EQ(undo.groupingLevel(), 2) << "the caller's group stays open";
+    undo.endUndoGrouping();
+    EXPECT_EQ(done, 0) << "nested: the step closes with the pass";
+    undo.closeEventGroupNow();
+    EXPECT_EQ(undo.groupingLevel(), 0);
+    EXPECT_EQ(done, 1);
+    nextPass();  // the queued close finds nothing left to close
+    EXPECT_EQ(done, 1);
+
+    // An undo's own registrations are its redo step, not a pass step.
+    Model m{undo};
+    m.set(1);
+    undo.closeEventGroupNow();
+    EXPECT_EQ(done, 2);
+    m.value = 5;
+    bool closedInside = false;
+    undo.registerUndo(nullptr, [&] {
+        undo.registerUndo(nullptr, [] {});
+        undo.closeEventGroupNow();
+        closedInside = undo.groupingLevel() == 0;
+    });
+    undo.closeEventGroupNow();
+    ASSERT_TRUE(undo.undo());
+    EXPECT_FALSE(closedInside);
+    EXPECT_EQ(done, 3);
+    ASSERT_TRUE(undo.undo());
+    EXPECT_EQ(m.value, 0);
+    ASSERT_TRUE(undo.undo());
+    EXPECT_EQ(log, "ba");
+}
+
 TEST(UndoManagerRedo, WhatAnUndoRegistersIsTheRedo)
 {
     UndoManager undo;
