@@ -435,6 +435,8 @@ private:
     void buildPanes();
     void makeLeftSideController();
     void observeLiveScrolls();
+    // The left pane's annotation list follows the page view's active annotations.
+    void activeAnnotationsChangedSoon();
     // A toolbar click by the family of its identifier, and the steps the families share.
     void dispatchPageEditItem(const QString& identifier);
     void dispatchMarkupItem(const QString& identifier);

@@ -988,6 +988,31 @@ void ZQMainViewController::observeLiveScrolls()
             if (!alive.expired() && listView() && note.object == static_cast<const TPDFView*>(listView()))
                 reloadPDFPageNumberToolbar();
         })));
+    // Its active annotations change: the annotation list selects them, once 0.15 seconds after
+    // the last of a burst.
+    m_scrollObservers.push_back(std::make_shared<orlo::ObserverToken>(center.addObserver(
+        TPDFListView::kActiveAnnotationsChangeNotification, nullptr, [this, alive](const orlo::Notification& note) {
+            if (!alive.expired() && listView() && note.object == static_cast<const void*>(listView()))
+                activeAnnotationsChangedSoon();
+        })));
+}
+
+void ZQMainViewController::activeAnnotationsChangedSoon()
+{
+    if (!m_botaViewController)
+        return;
+    auto* finish = m_deferred->findChild<QTimer*>(QStringLiteral("activeAnnotationsFinish"), Qt::FindDirectChildrenOnly);
+    if (!finish) {
+        finish = new QTimer(m_deferred.get());
+        finish->setObjectName(QStringLiteral("activeAnnotationsFinish"));
+        finish->setSingleShot(true);
+        finish->setInterval(150);
+        QObject::connect(finish, &QTimer::timeout, finish, [this] {
+            if (m_botaViewController)
+                m_botaViewController->pdfViewActiveAnnotationsChangedFinish();
+        });
+    }
+    finish->start();
 }
 
 namespace {
