@@ -407,6 +407,8 @@ private:
     void addDocumentObservers();
     void markPDFDocumentEdited(bool edited);
     void reloadLeftPaneSoon();
+    // Runs `work` once, `milliseconds` after the last of a burst of calls with the same name.
+    void restartDeferred(const QString& name, int milliseconds, const std::function<void()>& work);
     bool isTabOfThisFile(const orlo::Notification& notification) const;
     void runRenamePanel(const QPointer<QObject>& tab);
     void finishRename(const QString& chosen, const QPointer<QObject>& tab);

@@ -1001,18 +1001,10 @@ void ZQMainViewController::activeAnnotationsChangedSoon()
 {
     if (!m_botaViewController)
         return;
-    auto* finish = m_deferred->findChild<QTimer*>(QStringLiteral("activeAnnotationsFinish"), Qt::FindDirectChildrenOnly);
-    if (!finish) {
-        finish = new QTimer(m_deferred.get());
-        finish->setObjectName(QStringLiteral("activeAnnotationsFinish"));
-        finish->setSingleShot(true);
-        finish->setInterval(150);
-        QObject::connect(finish, &QTimer::timeout, finish, [this] {
-            if (m_botaViewController)
-                m_botaViewController->pdfViewActiveAnnotationsChangedFinish();
-        });
-    }
-    finish->start();
+    restartDeferred(QStringLiteral("activeAnnotationsFinish"), 150, [this] {
+        if (m_botaViewController)
+            m_botaViewController->pdfViewActiveAnnotationsChangedFinish();
+    });
 }
 
 namespace {
