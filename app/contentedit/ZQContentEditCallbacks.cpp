@@ -2,13 +2,18 @@
 
 #include "contentedit/ZQAnalyticsManager.h"
 #include "contentedit/ZQEditTextDefaults.h"
+#include "contentedit/ZQImageOptimization.h"
 #include "contentedit/ZQNContentEditPopToolbarWindow.h"
 #include "contentedit/ZQNPopContentEditViewController.h"
 #include "pdfview/TPDFListView.h"
+#include "pages/ZQNThumbnail.h"
 #include "preferences/UserDefaults.h"
+#include "tools/extensions/ZQViewExtensions.h"
 #include "widgets/ZQSharedPanels.h"
 
 #include "cards/ComponentCSelector.h"
+#include "document/TPDFDocument.h"
+#include "menus/ComponentGroup.h"
 #include "editing/model/CEditAttributes.h"
 #include "editing/model/TPDFEditArea.h"
 #include "page/TPDFPage.h"
@@ -204,14 +209,33 @@ void ZQContentEditCallbacks::endContentEditing()
     // Leaving the mode rebuilds an uncommitted page from the file: its edits go in first.
     view->commitEditing();
     view->endOfEditing();
+    ZQViewExtensions::beginLoadingWithBackgroundColor(view, QColor(0, 0, 0, 128));
     QPointer<TPDFListView> target = view;
     std::function<void()> reloaded = host.editingReloaded;
     view->reloadPDFDocumentWithIsSaveFontSubset(false, [target, reloaded](bool) {
         QTimer::singleShot(kReloadedDelayMs, target, [target, reloaded] {
-            if (target && reloaded)
+            if (!target)
+                return;
+            ZQViewExtensions::endLoading(target);
+            // The pages' pictures changed: every thumbnail is drawn anew when next shown.
+            if (const std::shared_ptr<TPDFDocument> document = target->document())
+                for (uint64_t index = 0; index < document->pageCount(); ++index)
+                    ZQNThumbnail(document, int64_t(index)).removeCacheImage(false);
+            if (reloaded)
                 reloaded();
         });
     });
+}
+
+void ZQContentEditCallbacks::PDFListViewAddEditAreaTypeChanged(TPDFListView* sender)
+{
+    TPDFListView* view = sender ? sender : listView.data();
+    if (!view)
+        return;
+    if (const int64_t adding = view->shouAddEditAreaType(); adding == 1 || adding == 2)
+        return;
+    if (host.subToolMode && host.subToolMode() != 0 && host.resetSubToolMode)
+        host.resetSubToolMode();
 }
 
 // --- the page view's reports ---
@@ -251,6 +275,8 @@ void ZQContentEditCallbacks::PDFViewEditingAreaDidChanged(TPDFView*)
             host.setRightSideShown(false);
     }
     reloadPopUIWindow();
+    if (groupListMenuGroup && groupListMenuGroup->isShown())
+        groupListMenuGroup->removeGroupView();
 }
 
 void ZQContentEditCallbacks::PDFViewEditingSelectCharDidChanged(TPDFView*)
@@ -360,7 +386,14 @@ void ZQContentEditCallbacks::placeImage(const QString& path, const QRectF& targe
     if (!page)
         return;
     const QRectF rect = placedImageRect(QSizeF(imageSize), target, page->bounds().size());
-    view->createImagePath(path, rect, page);
+    QString placed = path;
+    if (imageSize.width() > kLargestPicturePixels || imageSize.height() > kLargestPicturePixels) {
+        placed = ZQImageOptimization::optimizedImagePath(path, QSize(kLargestPicturePixels, kLargestPicturePixels),
+                                                         kLargestPictureBytes);
+        if (placed.isEmpty())
+            return;
+    }
+    view->createImagePath(placed, rect, page);
 }
 
 void ZQContentEditCallbacks::PDFViewMobileEditingBegan(const QPointF&, TPDFView*, const TPDFEditAreaList&)

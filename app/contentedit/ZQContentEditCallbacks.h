@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class ComponentGroup;
 class TPDFListView;
 
 // What the tab does for content editing beyond the page view: the owner's side of the floating
@@ -26,8 +27,12 @@ struct ZQContentEditHost {
     std::function<int64_t()> subToolMode;
     // The owner-password check of the toolbar's commands (see ZQNPopContentEditViewController).
     std::function<bool(std::function<void()>)> hasPermission;
-    // After an edit mode ended and the view reloaded its copy: thumbnails and side bar.
+    // After an edit mode ended, the view reloaded its copy and the page thumbnails went: the
+    // left side bar's panes.
     std::function<void()> editingReloaded;
+    // No area is to be added any more: the sub-tool goes back to none and the second toolbar
+    // shows the mode's own items.
+    std::function<void()> resetSubToolMode;
 };
 
 // The tab's answers to the page view's content-editing reports: new text areas with the stored
@@ -43,6 +48,8 @@ public:
     ZQContentEditHost host;
     // Asks the next toolbar refresh to show the toolbar even with the quick-bar setting off.
     bool isShowQuickBar = false;
+    // The tab's open right-click menu, closed when the selected areas change.
+    QPointer<ComponentGroup> groupListMenuGroup;
 
     // The frame of a new text area for a click (zero size) or a drag on a page of `rotation`.
     static QRectF newTextAreaFrame(const QRectF& rect, int64_t rotation);
@@ -51,6 +58,9 @@ public:
     // Where a picture of `imageSize` goes in `target` on a page of `pageSize`: scaled to fit, small
     // pictures grown to 72 points on their longer side, kept on the page.
     static QRectF placedImageRect(const QSizeF& imageSize, const QRectF& target, const QSizeF& pageSize);
+    // Pictures wider or taller than this many pixels go in as a smaller copy.
+    static constexpr int kLargestPicturePixels = 1920;
+    static constexpr qint64 kLargestPictureBytes = 5242880;
 
     // --- the floating edit toolbar ---
     // Shows, refreshes or hides the toolbar for the view's selection.
@@ -66,8 +76,12 @@ public:
     // Writes every page's pending edits into the document (before saving, printing, exporting,
     // closing and leaving the mode).
     void commitContentEditing();
-    // Commits, leaves the mode and reloads the view's copy of the document.
+    // Commits, leaves the mode and reloads the view's copy of the document under a loading
+    // overlay; half a second after the reload the overlay goes, and with it every page's cached
+    // thumbnail, and the host reloads its side bar.
     void endContentEditing();
+    // The page view stopped adding text or picture areas (Escape).
+    void PDFListViewAddEditAreaTypeChanged(TPDFListView* sender);
 
     // --- the page view's reports ---
     // Zooming and paging move the selection: the toolbar follows it, or goes when it left the view.

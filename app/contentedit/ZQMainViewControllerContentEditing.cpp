@@ -7,6 +7,7 @@
 #include "document/TPDFDocument.h"
 #include "maincontroller/ZQDocumentPageView.h"
 #include "pdfview/TPDFListView.h"
+#include "toolbar/ZQPDFToolbarController.h"
 #include "toolbar/ZQPDFViewManager.h"
 #include "toolbar/ZQRightSideController.h"
 
@@ -49,7 +50,14 @@ void ZQMainViewController::setupContentEditing(TPDFListView& view)
         });
         return true;
     };
-    host.editingReloaded = [this] { reloadSideBar(); };
+    host.editingReloaded = [this] { reloadLeftPaneSoon(); };
+    host.resetSubToolMode = [this] {
+        m_viewManager->setSubToolMode(ZQPDFSubToolMode::none);
+        if (m_pdfToolbarController) {
+            m_pdfToolbarController->resetSecondToolbarItems(m_viewManager->toolMode());
+            m_pdfToolbarController->reloadHideNotesItemState();
+        }
+    };
     m_contentEditing = std::make_shared<ZQContentEditCallbacks>(&view, std::move(host));
     if (auto* pages = qobject_cast<ZQDocumentPageView*>(&view))
         pages->setContentEditingDelegate(m_contentEditing);

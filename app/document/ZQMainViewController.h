@@ -426,6 +426,8 @@ private:
     void addDocumentObservers();
     void markPDFDocumentEdited(bool edited);
     void reloadLeftPaneSoon();
+    // Runs `work` once, `milliseconds` after the last of a burst of calls with the same name.
+    void restartDeferred(const QString& name, int milliseconds, const std::function<void()>& work);
     bool isTabOfThisFile(const orlo::Notification& notification) const;
     void runRenamePanel(const QPointer<QObject>& tab);
     void finishRename(const QString& chosen, const QPointer<QObject>& tab);
@@ -454,6 +456,8 @@ private:
     void buildPanes();
     void makeLeftSideController();
     void observeLiveScrolls();
+    // The left pane's annotation list follows the page view's active annotations.
+    void activeAnnotationsChangedSoon();
     // A toolbar click by the family of its identifier, and the steps the families share.
     void dispatchPageEditItem(const QString& identifier);
     void dispatchMarkupItem(const QString& identifier);

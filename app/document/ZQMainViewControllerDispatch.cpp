@@ -380,8 +380,15 @@ void ZQMainViewController::dispatchFixedItem(const QString& identifier)
     }
     if (identifier == id("undo") || identifier == id("redo")) {
         const bool undoing = identifier == id("undo");
-        if (pages && pages->isEditing())
-            return;  // content editing keeps its own steps, which the tab does not reach yet
+        // Content editing steps the edited page's own history, and with nothing there does nothing.
+        if (pages && pages->isEditing()) {
+            if (undoing && pages->canEditTextUndo())
+                pages->editTextUndo();
+            else if (!undoing && pages->canEditTextRedo())
+                pages->editTextRedo();
+            updateUndoRedoState();
+            return;
+        }
         orlo::UndoManager* undo = pages ? &pages->undoManager() : owner ? &owner->undoManager() : nullptr;
         if (undo)
             undoing ? undo->undo() : undo->redo();

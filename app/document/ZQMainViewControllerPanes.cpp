@@ -988,6 +988,23 @@ void ZQMainViewController::observeLiveScrolls()
             if (!alive.expired() && listView() && note.object == static_cast<const TPDFView*>(listView()))
                 reloadPDFPageNumberToolbar();
         })));
+    // Its active annotations change: the annotation list selects them, once 0.15 seconds after
+    // the last of a burst.
+    m_scrollObservers.push_back(std::make_shared<orlo::ObserverToken>(center.addObserver(
+        TPDFListView::kActiveAnnotationsChangeNotification, nullptr, [this, alive](const orlo::Notification& note) {
+            if (!alive.expired() && listView() && note.object == static_cast<const void*>(listView()))
+                activeAnnotationsChangedSoon();
+        })));
+}
+
+void ZQMainViewController::activeAnnotationsChangedSoon()
+{
+    if (!m_botaViewController)
+        return;
+    restartDeferred(QStringLiteral("activeAnnotationsFinish"), 150, [this] {
+        if (m_botaViewController)
+            m_botaViewController->pdfViewActiveAnnotationsChangedFinish();
+    });
 }
 
 namespace {

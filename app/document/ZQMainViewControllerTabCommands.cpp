@@ -117,23 +117,28 @@ void ZQMainViewController::pdfViewPageResizedUpdateNoti(const orlo::Notification
     });
 }
 
+void ZQMainViewController::restartDeferred(const QString& name, int milliseconds, const std::function<void()>& work)
+{
+    auto* timer = m_deferred->findChild<QTimer*>(name, Qt::FindDirectChildrenOnly);
+    if (!timer) {
+        timer = new QTimer(m_deferred.get());
+        timer->setObjectName(name);
+        timer->setSingleShot(true);
+        timer->setInterval(milliseconds);
+        QObject::connect(timer, &QTimer::timeout, timer, work);
+    }
+    timer->start();
+}
+
 void ZQMainViewController::reloadLeftPaneSoon()
 {
     if (!m_botaViewController)
         return;
     // A burst of resizes reloads the pane once, 0.3 seconds after the last.
-    auto* reload = m_deferred->findChild<QTimer*>(QStringLiteral("leftPaneReload"), Qt::FindDirectChildrenOnly);
-    if (!reload) {
-        reload = new QTimer(m_deferred.get());
-        reload->setObjectName(QStringLiteral("leftPaneReload"));
-        reload->setSingleShot(true);
-        reload->setInterval(300);
-        QObject::connect(reload, &QTimer::timeout, reload, [this] {
-            if (m_botaViewController)
-                m_botaViewController->reloadIfData();
-        });
-    }
-    reload->start();
+    restartDeferred(QStringLiteral("leftPaneReload"), 300, [this] {
+        if (m_botaViewController)
+            m_botaViewController->reloadIfData();
+    });
 }
 
 void ZQMainViewController::pdfViewHighlightFormFiledUpdateNoti(const orlo::Notification&)

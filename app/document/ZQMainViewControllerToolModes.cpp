@@ -124,6 +124,7 @@ void ZQMainViewController::updatePDFViewAnnotationMode()
                 break;
             }
             enterContentEditing();
+            view->setShouAddEditAreaType(0);
             QTimer::singleShot(kContentRedrawDelayMs, m_deferred.get(), [this] {
                 if (TPDFListView* shown = listView())
                     shown->setNeedsDisplayForVisiblePages();
@@ -133,6 +134,8 @@ void ZQMainViewController::updatePDFViewAnnotationMode()
         case ZQPDFSubToolMode::editText:
         case ZQPDFSubToolMode::editImage:
             enterContentEditing();
+            // A press on the page then draws a new text or picture area.
+            view->setShouAddEditAreaType(ZQPDFSubToolMode(subTool) == ZQPDFSubToolMode::editText ? 1 : 2);
             view->undoManager().removeAllActions();
             break;
         case ZQPDFSubToolMode::editLink:

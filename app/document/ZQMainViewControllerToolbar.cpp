@@ -206,13 +206,21 @@ void ZQMainViewController::updateUILanguage()
 void ZQMainViewController::updateUndoRedoState()
 {
     ++m_undoRedoRefreshCount;
+    TPDFListView* pages = listView();
     orlo::UndoManager* undo = nullptr;
-    if (TPDFListView* pages = listView())
+    if (pages)
         undo = &pages->undoManager();
     else if (const std::shared_ptr<ZQMainDocument> owner = myDocument())
         undo = &owner->undoManager();
-    m_toolbarManager->undoProperty->isDisabled = !undo || !undo->canUndo();
-    m_toolbarManager->redoProperty->isDisabled = !undo || !undo->canRedo();
+    bool canUndo = undo && undo->canUndo();
+    bool canRedo = undo && undo->canRedo();
+    // Content editing keeps its steps in the edited page's own history.
+    if (pages && pages->isEditing()) {
+        canUndo = pages->canEditTextUndo();
+        canRedo = pages->canEditTextRedo();
+    }
+    m_toolbarManager->undoProperty->isDisabled = !canUndo;
+    m_toolbarManager->redoProperty->isDisabled = !canRedo;
     if (m_pdfToolbarController)
         m_pdfToolbarController->reloadUndoRedoItems();
 }

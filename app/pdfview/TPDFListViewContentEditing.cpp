@@ -172,8 +172,8 @@ void TPDFListView::resetCrop()
         return;
     for (const auto& area : images)
         resetCropWithEditImageArea(area);
-    m_cropAreas.reset();
-    m_isEditImage = false;
+    // The pictures leave crop mode too, or the toolbar would keep offering to confirm.
+    exitCropMode();
 }
 
 void TPDFListView::rotateSelectedImages(double degrees)

@@ -167,6 +167,18 @@ public:
         // Nothing of a document while a sheet hangs on it or it still waits for its password.
         if (m_document->hasSheet() || !controller || !controller->document() || controller->document()->isLocked())
             return false;
+        // In content editing the steps are the edited page's own (when its editing view has not
+        // the focus, which answers first).
+        if (TPDFListView* view = controller->listView(); view && view->isEditing()) {
+            if (item.action == QLatin1String("undo:")) {
+                action.setText(appLocalizedString(QStringLiteral("Undo")));
+                return view->canEditTextUndo();
+            }
+            if (item.action == QLatin1String("redo:")) {
+                action.setText(appLocalizedString(QStringLiteral("Redo")));
+                return view->canEditTextRedo();
+            }
+        }
         orlo::UndoManager& undo = m_document->undoManager();
         if (item.action == QLatin1String("undo:")) {
             action.setText(undoTitle(QStringLiteral("Undo"), undo.undoActionName()));
@@ -191,10 +203,16 @@ public:
         } else if (item.action == QLatin1String("saveDocumentTo:")) {
             m_document->saveDocumentTo(std::nullopt);
         } else if (item.action == QLatin1String("undo:") || item.action == QLatin1String("redo:")) {
+            const bool undoing = item.action == QLatin1String("undo:");
+            TPDFListView* view = controller ? controller->listView() : nullptr;
+            if (view && view->isEditing()) {
+                undoing ? view->editTextUndo() : view->editTextRedo();
+                return;
+            }
             // A text being typed on the page is a step of its own before it is undone.
-            if (TPDFListView* view = controller ? controller->listView() : nullptr)
+            if (view)
                 view->commitEditing();
-            if (item.action == QLatin1String("undo:"))
+            if (undoing)
                 m_document->undoManager().undo();
             else
                 m_document->undoManager().redo();

@@ -8,9 +8,16 @@
 #include "contentedit/ZQAnalyticsManager.h"
 #include "contentedit/ZQContentEditCallbacks.h"
 #include "contentedit/ZQEditTextDefaults.h"
+#include "contentedit/ZQImageOptimization.h"
 #include "contentedit/ZQNContentEditPopToolbarWindow.h"
+#include "menus/ComponentGroup.h"
+#include "pages/ZQNThumbnail.h"
 #include "platform/SettingsStore.h"
+#include "tools/extensions/ZQViewExtensions.h"
 #include "shell/ZQAppStandIns.h"
+
+#include <QFileInfo>
+#include <QImageReader>
 
 using namespace contentedittest;
 
@@ -97,6 +104,37 @@ TEST(ContentEditNewAreas, PictureTargetAndPlace)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ZQContentEditCallbacks::placedImageRect(c.image, c.target, page), c.placed) << c.name;
+}
+
+TEST(ContentEditNewAreas, LargePicturesShrinkIntoTheBox)
+{
+    const QSize box(1920, 1920);
+    struct Case {
+        QSize image;
+        QSize copy;
+    };
+    for (const Case& c : std::vector<Case>{{QSize(4000, 3000), QSize(1920, 1440)},
+                                           {QSize(1000, 3000), QSize(640, 1920)},
+                                           {QSize(800, 600), QSize(800, 600)}}) {
+        QImage image(c.image, QImage::Format_ARGB32);
+        image.fill(QColor(0, 128, 255, 0));
+        const std::optional<QByteArray> data = ZQImageOptimization::compressedImageData(image, box, 5242880);
+        ASSERT_TRUE(data) << c.image.width();
+        QImage read;
+        ASSERT_TRUE(read.loadFromData(*data, "JPEG"));
+        EXPECT_EQ(read.size(), c.copy);
+        // Clear pixels come out white, as they show on a page.
+        EXPECT_GT(qGray(read.pixel(0, 0)), 240);
+    }
+    // A limit no full-size copy meets: made smaller until it fits.
+    QImage noise(1200, 900, QImage::Format_RGB32);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * y) % 256, (x ^ y) % 256));
+    const std::optional<QByteArray> small = ZQImageOptimization::compressedImageData(noise, box, 20000);
+    ASSERT_TRUE(small);
+    EXPECT_LE(small->size(), 20000);
+    EXPECT_FALSE(ZQImageOptimization::compressedImageData(QImage(), box, 20000));
 }
 
 TEST_F(ContentEditCallbacksTest, ClickCreatesTextWithTheDefaults)
@@ -237,6 +275,89 @@ TEST_F(ContentEditCallbacksTest, LeavingTheModeAndSavingKeepEveryEdit)
     EXPECT_TRUE(view.isBoldCurrentSelectionByRangeEditArea(paragraph(0)));
 }
 
+TEST_F(ContentEditCallbacksTest, LeavingTheModeCoversTheViewAndDropsTheThumbnails)
+{
+    ZQNThumbnail thumbnail(document, 0);
+    bool drawn = false;
+    thumbnail.generateImage(false, [&](const QImage& image, const std::shared_ptr<TPDFPage>&) { drawn = drawn || !image.isNull(); });
+    for (int i = 0; i < 200 && !(drawn && QFileInfo::exists(thumbnail.imagePath())); ++i)
+        QTest::qWait(10);
+    ZQNThumbnailManager::waitForIdle();
+    ASSERT_TRUE(QFileInfo::exists(thumbnail.imagePath()));
+
+    callbacks->endContentEditing();
+    ASSERT_TRUE(ZQViewExtensions::loadingMask(&view));
+    // Black at half opacity.
+    EXPECT_TRUE(ZQViewExtensions::loadingMask(&view)->styleSheet().contains("#80000000"));
+    for (int i = 0; i < 100 && !reloaded; ++i)
+        QTest::qWait(20);
+    ASSERT_TRUE(reloaded);
+    EXPECT_FALSE(ZQViewExtensions::loadingMask(&view));
+    EXPECT_FALSE(QFileInfo::exists(thumbnail.imagePath()));
+    EXPECT_TRUE(thumbnail.decodedImage().isNull());
+}
+
+TEST_F(ContentEditCallbacksTest, AddingEndedResetsTheSubTool)
+{
+    int64_t subTool = 0;
+    int resets = 0;
+    callbacks->host.subToolMode = [&] { return subTool; };
+    callbacks->host.resetSubToolMode = [&] { ++resets; subTool = 0; };
+    struct Case {
+        int64_t adding, subTool;
+        bool reset;
+    };
+    // Still adding text or a picture, or no sub-tool chosen: nothing to reset.
+    for (const Case& c : std::vector<Case>{{1, 16, false}, {2, 17, false}, {0, 0, false}, {0, 16, true}, {4, 17, true}}) {
+        resets = 0;
+        subTool = c.subTool;
+        view.setShouAddEditAreaType(c.adding);
+        callbacks->PDFListViewAddEditAreaTypeChanged(&view);
+        EXPECT_EQ(resets, c.reset ? 1 : 0) << c.adding << " " << c.subTool;
+    }
+}
+
+TEST_F(ContentEditCallbacksTest, ChangedSelectionClosesTheRightClickMenu)
+{
+    QWidget* anchor = &view;
+    auto* menu = new ComponentGroup;
+    menu->setGeometry(0, 0, 140, 40);
+    menu->updateGroupInfo({}, false);
+    menu->showWithPoint(QPointF(10, 10), anchor, ComponentGroupPositionType::below);
+    ASSERT_TRUE(menu->isShown());
+    callbacks->groupListMenuGroup = menu;
+    choose({paragraph(0)});
+    EXPECT_FALSE(menu->isShown());
+    delete menu;
+    // A menu that went already is no matter.
+    choose({picture(0)});
+}
+
+TEST_F(ContentEditCallbacksTest, LargePictureGoesInAsASmallerCopy)
+{
+    QImage large(3000, 2000, QImage::Format_RGB32);
+    large.fill(Qt::darkGreen);
+    const QString chosen = qs(folder.file("large.png"));
+    ASSERT_TRUE(large.save(chosen));
+    QFile::remove(ZQImageOptimization::cachePath());
+    prompts->filePanels.push_back(chosen);
+    const size_t before = count(&TPDFEditAreaRecord::image);
+    view.goToPage(page());
+    callbacks->PDFViewEditingAddImageArea(&view, page(), QRectF(100, 200, 200, 100));
+    drain();
+    EXPECT_EQ(count(&TPDFEditAreaRecord::image), before + 1);
+    // The chosen file stays as it was; the copy is a JPEG within the box.
+    EXPECT_EQ(QImageReader(chosen).size(), QSize(3000, 2000));
+    QImageReader copy(ZQImageOptimization::cachePath());
+    EXPECT_EQ(copy.size(), QSize(1920, 1280));
+    EXPECT_EQ(identifiedFormat(ZQImageOptimization::cachePath()), "JPEG");
+    EXPECT_LE(QFileInfo(ZQImageOptimization::cachePath()).size(), ZQContentEditCallbacks::kLargestPictureBytes);
+    // The placed picture keeps the chosen picture's shape, fitted into the rectangle.
+    const auto placed = pictureAt(QPointF(200, 250));
+    ASSERT_TRUE(placed);
+    EXPECT_TRUE(near(placed->bounds(), QRectF(125, 200, 150, 100), 1));
+}
+
 TEST_F(ContentEditCallbacksTest, CommitBeforeSavingKeepsTheModeAndTheEdits)
 {
     const QRectF before = picture(0)->bounds();
@@ -294,6 +415,35 @@ public:
         return false;
     }
 };
+
+TEST_F(ContentEditTabTest, AddSubToolsDrawAreasUntilAddingEnds)
+{
+    orlo::test::FixtureFolder folder;
+    const std::shared_ptr<ZQMainViewController> tab = openShown(qs(contentFixture(folder, "add.pdf")));
+    ASSERT_TRUE(tab);
+    TPDFListView* view = tab->listView();
+    ASSERT_TRUE(view);
+    struct Case {
+        ZQPDFSubToolMode subTool;
+        int64_t adding;
+    };
+    for (const Case& c : std::vector<Case>{{ZQPDFSubToolMode::editText, 1}, {ZQPDFSubToolMode::editImage, 2},
+                                           {ZQPDFSubToolMode::none, 0}}) {
+        tab->viewManager()->setToolMode(ZQPDFToolsMode::edit);
+        tab->viewManager()->setSubToolMode(c.subTool);
+        tab->toolbarToolModeChanged();
+        savingtest::waitFor(20);
+        ASSERT_TRUE(view->isEditing());
+        EXPECT_EQ(view->shouAddEditAreaType(), c.adding) << int(c.subTool);
+    }
+    // Adding ended: the sub-tool goes.
+    tab->viewManager()->setSubToolMode(ZQPDFSubToolMode::editText);
+    tab->toolbarToolModeChanged();
+    view->setShouAddEditAreaType(0);
+    tab->contentEditing()->PDFListViewAddEditAreaTypeChanged(view);
+    EXPECT_EQ(tab->viewManager()->subToolMode(), ZQPDFSubToolMode::none);
+    EXPECT_EQ(tab->viewManager()->toolMode(), ZQPDFToolsMode::edit);
+}
 
 TEST_F(ContentEditTabTest, SavingAndLeavingTheModeKeepTheEdit)
 {

@@ -2,6 +2,7 @@
 #include "ContentEditTestSupport.h"
 
 #include "contentedit/ZQEditAreaAlignment.h"
+#include "contentedit/ZQNEditContentPopMode.h"
 #include "editing/model/TPDFEditingConfig.h"
 
 #include <functional>
@@ -131,16 +132,22 @@ TEST_F(ContentEditCommandsTest, CropWorkflow)
     EXPECT_FALSE(view.cropAreas());
     EXPECT_TRUE(near(picture()->bounds(), QRectF(before.x(), before.y(), before.width() / 2, before.height()), 1));
 
-    // Resetting drops the rectangle being drawn: it is the picture's own again.
+    // Resetting drops the rectangle being drawn and leaves crop mode: the picture is as it was,
+    // and the toolbar offers the picture's commands again.
     select({picture()});
+    const QRectF uncut = picture()->bounds();
     view.enterCropMode();
     auto drawing = std::dynamic_pointer_cast<TPDFEditCropArea>(view.editingAreas().front());
     drawing->setCropRect(QRectF(60, 160, 10, 10));
     view.setCropAreas(drawing);
+    ASSERT_EQ(ZQNEditContentPopMode(view.editingAreas()).popType, EditContentPopType::imageCrop);
     view.resetCrop();
+    drain();
     EXPECT_FALSE(view.isEditImage());
     EXPECT_FALSE(view.cropAreas());
-    EXPECT_TRUE(near(drawing->cropRect(), drawing->bounds()));
+    EXPECT_FALSE(drawing->isCropMode());
+    EXPECT_EQ(ZQNEditContentPopMode(view.editingAreas()).popType, EditContentPopType::image);
+    EXPECT_TRUE(near(picture()->bounds(), uncut));
 }
 
 TEST_F(ContentEditCommandsTest, FlipsTurnEveryPictureOnly)

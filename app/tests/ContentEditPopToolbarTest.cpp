@@ -94,7 +94,11 @@ TEST_F(ContentEditPopToolbarTest, EachKindShowsItsPanel)
     EXPECT_TRUE(shown(bar->cropPopView));
     EXPECT_TRUE(bar->paneBox->isHidden());
     EXPECT_EQ(bar->rightOffsetConstraint, 0);
+    // Reset leaves crop mode: the picture's own commands are back.
     bar->cropRestClicked();
+    show(view.editingAreas());
+    EXPECT_EQ(bar->editType, EditContentPopType::image);
+    EXPECT_FALSE(shown(bar->cropPopView));
     show({rectangle()});
     EXPECT_EQ(bar->editType, EditContentPopType::path);
     EXPECT_EQ(bar->operationBox->layout()->count(), 0);

@@ -185,9 +185,15 @@ void ZQAnnotationListItem::reloadData()
         default:
             break;
         }
-    } else if (const auto picture = ZQAnnotationListPictures::shared().pictureFor(annotation)) {
-        noteImage->setPixmap(QPixmap::fromImage(*picture).scaled(kPicture * 2, kPicture, Qt::KeepAspectRatio,
-                                                                 Qt::SmoothTransformation));
+    } else if (ZQAnnotationListPictures::hasPicture(annotation.get())) {
+        // The row keeps its place for the picture; one still being drawn arrives later, when the
+        // row shows the same annotation still (rows are reused while scrolling).
+        const std::weak_ptr<TPDFAnnotation> shown = annotation;
+        const auto picture = ZQAnnotationListPictures::shared().pictureFor(annotation, this, [this, shown](const QImage& image) {
+            if (annotInfoModel && annotInfoModel->annotation && annotInfoModel->annotation == shown.lock())
+                setPicture(image);
+        });
+        setPicture(picture.value_or(QImage()));
         noteImage->show();
     }
     reloadMarkViews();
@@ -211,6 +217,13 @@ void ZQAnnotationListItem::reloadData()
     setUpNoteEditor();
     updateNoteEditorVisibility();
     layoutParts();
+}
+
+void ZQAnnotationListItem::setPicture(const QImage& picture)
+{
+    noteImage->setPixmap(picture.isNull() ? QPixmap()
+                                          : QPixmap::fromImage(picture).scaled(kPicture * 2, kPicture, Qt::KeepAspectRatio,
+                                                                               Qt::SmoothTransformation));
 }
 
 void ZQAnnotationListItem::reloadHeaderInfo()

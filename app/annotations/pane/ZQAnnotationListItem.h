@@ -161,6 +161,8 @@ private:
     void updateAddReplyHeight();
     bool listHasSeveralSelected() const;
     void showImage(QLabel* label, const QString& name);
+    // The annotation's picture at the row's size; a null one empties the place.
+    void setPicture(const QImage& picture);
 
     bool m_selected = false;
     QString m_markImageName;

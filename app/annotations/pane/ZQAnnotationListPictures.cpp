@@ -11,10 +11,21 @@
 #include "annotations/TPDFSquareAnnotation.h"
 #include "annotations/TPDFStampAnnotation.h"
 #include "page/TPDFPage.h"
+#include "queues/CTaskQueueManager.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace {
 // Rows show pictures 56 points high: twice that covers a high-density screen.
 constexpr int kMaxSide = 224;
+
+// The same annotation, even after it went.
+bool sameOwner(const std::weak_ptr<TPDFAnnotation>& a, const std::weak_ptr<TPDFAnnotation>& b)
+{
+    return !a.owner_before(b) && !b.owner_before(a);
+}
 }  // namespace
 
 ZQAnnotationListPictures& ZQAnnotationListPictures::shared()
@@ -31,28 +42,68 @@ bool ZQAnnotationListPictures::hasPicture(const TPDFAnnotation* a)
            dynamic_cast<const TPDFPolygonAnnotation*>(a) || dynamic_cast<const TPDFPolylineAnnotation*>(a);
 }
 
-std::optional<QImage> ZQAnnotationListPictures::pictureFor(const std::shared_ptr<TPDFAnnotation>& annotation)
+std::optional<QImage> ZQAnnotationListPictures::pictureFor(const std::shared_ptr<TPDFAnnotation>& annotation,
+                                                           QObject* receiver, Delivery delivered)
 {
     if (!annotation || !hasPicture(annotation.get()))
         return std::nullopt;
+    const TPDFAnnotation* key = annotation.get();
     // An address can be reused by a later annotation: the weak reference tells them apart.
-    if (Entry* entry = m_cache.object(annotation.get()); entry && entry->annotation.lock() == annotation)
+    if (Entry* entry = m_cache.object(key); entry && entry->annotation.lock() == annotation)
         return entry->image;
-    QImage image;
-    {
-        // The list keeps only its small copy: an appearance the page view had not kept already is
-        // not kept on the annotation either, so scrolling a long list holds no full-size images.
-        const bool wasKept = !annotation->apImage().isNull();
-        auto* stamp = dynamic_cast<TPDFStampAnnotation*>(annotation.get());
-        image = stamp ? stamp->stampImage() : annotation->anntationImage();
-        if (!wasKept)
-            annotation->setApImage(QImage(), 0);
+    auto at = m_pending.find(key);
+    const bool drawing = at != m_pending.end() && sameOwner(at->second.annotation, annotation);
+    if (!drawing)
+        at = m_pending.insert_or_assign(key, Pending{annotation, {}}).first;
+    if (delivered)
+        at->second.deliveries.emplace_back(receiver, std::move(delivered));
+    if (drawing)
+        return std::nullopt;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double scale = screen ? screen->devicePixelRatio() : 1.0;
+    const std::weak_ptr<TPDFAnnotation> weak = annotation;
+    CTaskQueueManager::sharedManager()->submitAsyncTask([weak, key, scale] {
+        QImage image;
+        if (const std::shared_ptr<TPDFAnnotation> shown = weak.lock())
+            image = draw(*shown, scale);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [key, weak, image] { shared().drawn(key, weak, image); }, Qt::QueuedConnection);
+    });
+    return std::nullopt;
+}
+
+QImage ZQAnnotationListPictures::draw(TPDFAnnotation& annotation, double scale)
+{
+    // The list keeps only its small copy: an appearance the page view had not kept already is
+    // not kept on the annotation either, so scrolling a long list holds no full-size images.
+    QImage image = annotation.apImage();
+    if (image.isNull()) {
+        annotation.drawAppearanceStreamWithScale(scale);
+        image = annotation.apImage();
+        annotation.setApImage(QImage(), 0);
     }
     if (!image.isNull() && (image.width() > kMaxSide || image.height() > kMaxSide))
         image = image.scaled(kMaxSide, kMaxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    const auto page = annotation->page();
+    const auto page = annotation.page();
     if (page && page->rotation() != 0 && !image.isNull())
         image = ZQImageUtilities::zq_rotated(image, -double(page->rotation())).value_or(image);
-    m_cache.insert(annotation.get(), new Entry{annotation, image});
     return image;
+}
+
+void ZQAnnotationListPictures::drawn(const TPDFAnnotation* key, const std::weak_ptr<TPDFAnnotation>& drawnFor,
+                                     const QImage& image)
+{
+    // A drawing for an annotation that went, whose address a newer one took, is not the newer's.
+    const auto at = m_pending.find(key);
+    if (at == m_pending.end() || !sameOwner(at->second.annotation, drawnFor))
+        return;
+    Pending pending = std::move(at->second);
+    m_pending.erase(at);
+    const std::shared_ptr<TPDFAnnotation> annotation = pending.annotation.lock();
+    if (!annotation)
+        return;
+    m_cache.insert(key, new Entry{annotation, image});
+    for (auto& [receiver, delivered] : pending.deliveries)
+        if (receiver)
+            delivered(image);
 }

@@ -2,19 +2,31 @@
 
 #include <QCache>
 #include <QImage>
+#include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
+class QObject;
 class TPDFAnnotation;
 
 // The pictures rows show for stamps, signatures, ink and shapes, upright on turned pages and
-// kept for the rows that come back into view. GUI thread.
+// kept for the rows that come back into view. They are drawn on the engine queue, so a long
+// list scrolls without waiting for the engine; the members are the GUI thread's.
 class ZQAnnotationListPictures {
 public:
+    using Delivery = std::function<void(const QImage& picture)>;
+
     static ZQAnnotationListPictures& shared();
-    // None for the kinds shown as text only.
-    std::optional<QImage> pictureFor(const std::shared_ptr<TPDFAnnotation>& annotation);
+    // The kept picture, at once. None for the kinds shown as text only, and while the picture
+    // is being drawn: `delivered` gets it on the GUI thread once drawn (a null image when nothing
+    // could be drawn), unless `receiver` went meanwhile.
+    std::optional<QImage> pictureFor(const std::shared_ptr<TPDFAnnotation>& annotation, QObject* receiver,
+                                     Delivery delivered);
     // Whether the kind has a picture at all.
     static bool hasPicture(const TPDFAnnotation* annotation);
     void clear() { m_cache.clear(); }
@@ -24,5 +36,14 @@ private:
         std::weak_ptr<TPDFAnnotation> annotation;
         QImage image;
     };
+    struct Pending {
+        std::weak_ptr<TPDFAnnotation> annotation;
+        std::vector<std::pair<QPointer<QObject>, Delivery>> deliveries;
+    };
+    // On the engine queue: the appearance at `scale` pixels a point, small and upright.
+    static QImage draw(TPDFAnnotation& annotation, double scale);
+    void drawn(const TPDFAnnotation* key, const std::weak_ptr<TPDFAnnotation>& drawnFor, const QImage& image);
+
     QCache<const TPDFAnnotation*, Entry> m_cache{256};
+    std::unordered_map<const TPDFAnnotation*, Pending> m_pending;
 };
