@@ -115,6 +115,8 @@ QWidget* ZQPresentationTopViewController::loadView()
     pageNubLabel->setAlignment(Qt::AlignCenter);
     pageNubLabel->setMinimumWidth(60);
     colorGroup = new ComponentCColorGroup(bar);
+    // Four swatches and the custom one, as the row lays them out.
+    colorGroup->setFixedSize(248, 32);
 
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(12, 4, 12, 4);
