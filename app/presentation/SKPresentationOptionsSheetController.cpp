@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -475,6 +476,15 @@ void SKPresentationOptionsSheetController::tableViewSelectionDidChange()
         pageTransitionBox->setTitle(title);
     }
     showRecord(record);
+}
+
+bool SKPresentationOptionsSheetController::writeRowsToPasteboard(const QList<int>& rows, QMimeData& data) const
+{
+    if (rows.size() != 1 || !m_transitions || rows.first() < 0 || size_t(rows.first()) >= m_transitions->size())
+        return false;
+    data.clear();
+    (*m_transitions)[size_t(rows.first())]->writeTo(data);
+    return true;
 }
 
 void SKPresentationOptionsSheetController::handleDocumentsDidChangeNotification()

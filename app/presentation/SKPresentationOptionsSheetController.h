@@ -18,6 +18,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMimeData;
 class QPushButton;
 class QRadioButton;
 class QSlider;
@@ -89,6 +90,9 @@ public:
     void undo_sliderActionWithInfo(const std::shared_ptr<ZQTransitionInfo>& info, const QString& key,
                                    const QVariant& value, QSlider* slider, QLineEdit* field);
     void tableViewSelectionDidChange();
+    // A drag of exactly one row carries that row's record; any other drag carries nothing. The
+    // table takes no drops.
+    bool writeRowsToPasteboard(const QList<int>& rows, QMimeData& data) const;
     void handleDocumentsDidChangeNotification();
     void transitionControllerValueDidChanged(SKTransitionController* controller, const QVariantMap& change) override;
 

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTableWidget>
@@ -230,6 +231,15 @@ TEST(PresentationOptionsSheetTest, PerPageModeEditsTheSelectedRows)
     EXPECT_FALSE((*sheet.transitions())[0]->shouldRestrict);
     EXPECT_FALSE((*sheet.transitions())[2]->shouldRestrict);
     EXPECT_TRUE((*sheet.transitions())[1]->shouldRestrict);
+
+    // One row drags out as a transition record; two rows do not.
+    QMimeData data;
+    EXPECT_FALSE(sheet.writeRowsToPasteboard({0, 2}, data));
+    EXPECT_FALSE(data.hasFormat(ZQTransitionInfo::kPasteboardType));
+    ASSERT_TRUE(sheet.writeRowsToPasteboard({2}, data));
+    const std::optional<ZQTransitionInfo> dragged = ZQTransitionInfo::readFrom(data);
+    ASSERT_TRUE(dragged);
+    EXPECT_EQ(dragged->transitionStyle, styleOf("CISwipeTransition"));
 
     sheet.separateCheckButton->click();
     drain();
