@@ -1,4 +1,5 @@
 #include "PageViewTestSupport.h"
+#include "PresentationTestSupport.h"
 
 #include "platform/SettingsStore.h"
 #include "presentation/TPDFViewAutoFlow.h"
@@ -12,15 +13,9 @@
 
 namespace {
 
-using pageviewtest::ShownView;
+using presentationtest::pages;
 
-std::shared_ptr<TPDFDocument> pages(int count)
-{
-    auto document = annotest::documentWithPage(300, 400);
-    for (int i = 1; i < count; ++i)
-        document->insertPage(QSizeF(300, 400), uint64_t(i));
-    return document;
-}
+using pageviewtest::ShownView;
 
 // Quick steps for the tests; the settings go back to their defaults afterwards.
 struct FlowSettings {

@@ -1,4 +1,5 @@
 #include "PageViewTestSupport.h"
+#include "PresentationTestSupport.h"
 
 #include "platform/Document.h"
 #include "presentation/SKPresentationOptionsSheetController.h"
@@ -17,30 +18,13 @@
 
 namespace {
 
+using presentationtest::pages;
+using presentationtest::Reports;
+using presentationtest::styleOf;
+
 using Sheet = SKPresentationOptionsSheetController;
 using pageviewtest::drain;
 using pageviewtest::ShownView;
-
-std::shared_ptr<TPDFDocument> pages(int count)
-{
-    auto document = annotest::documentWithPage(300, 400);
-    for (int i = 1; i < count; ++i)
-        document->insertPage(QSizeF(300, 400), uint64_t(i));
-    return document;
-}
-
-SKAnimationTransitionStyle styleOf(const char* name)
-{
-    return SKTransitionController::styleForName(QString::fromLatin1(name));
-}
-
-struct Reports : QObject, SKTransitionControllerDelegate {
-    QStringList keys;
-    void transitionControllerValueDidChanged(SKTransitionController*, const QVariantMap& change) override
-    {
-        keys << change.firstKey();
-    }
-};
 
 // A page view of four pages, its document's undo, and the sheet over it.
 struct Opened {
@@ -56,7 +40,7 @@ struct Opened {
         controller().setDelegate(&previous);
         if (before)
             before(controller());
-        previous.keys.clear();
+        previous.changes.clear();
         sheet = std::make_unique<Sheet>(&shown.view, &documentUndo, nullptr, &shown.view);
         sheet->setBeeper([this] { ++beeps; });
         sheet->closeCallBack = [this](Sheet*) { ++closes; };
@@ -89,7 +73,7 @@ TEST(PresentationOptionsSheetTest, StartsFromTheControllerAndCollapsed)
     EXPECT_EQ(sheet.windowModality(), Qt::WindowModal);
     // The sheet stands in as the controller's delegate and passes reports on.
     opened.controller().setDuration(2.5);
-    EXPECT_EQ(opened.previous.keys, QStringList{"duration"});
+    EXPECT_EQ(opened.previous.keys(), QStringList{"duration"});
 }
 
 TEST(PresentationOptionsSheetTest, APageListOpensPerPageModeAsNoUndoStep)
@@ -121,7 +105,7 @@ TEST(PresentationOptionsSheetTest, TheSameEffectAgainIsNoStepAndOKThenWritesNoth
     EXPECT_FALSE(sheet.undoRedoManager().canUndo());
     sheet.okAction();
     EXPECT_EQ(opened.closes, 1);
-    EXPECT_TRUE(opened.previous.keys.isEmpty());
+    EXPECT_TRUE(opened.previous.keys().isEmpty());
     EXPECT_FALSE(opened.documentUndo.canUndo());
 }
 
@@ -267,7 +251,7 @@ TEST(PresentationOptionsSheetTest, OKWritesOneDocumentStepThatPutsTheOldSettings
     ASSERT_TRUE(controller.pageTransitions());
     ASSERT_EQ(controller.pageTransitions()->size(), 4);
     EXPECT_EQ(controller.pageTransitions()->at(1).toMap().value("styleName"), "CISwipeTransition");
-    EXPECT_EQ(opened.previous.keys,
+    EXPECT_EQ(opened.previous.keys(),
               (QStringList{"transitionStyle", "duration", "shouldRestrict", "pageTransitions"}));
     EXPECT_EQ(opened.documentUndo.undoActionName(), "Change Transitions");
 

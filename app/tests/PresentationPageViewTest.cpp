@@ -1,4 +1,5 @@
 #include "PageViewTestSupport.h"
+#include "PresentationTestSupport.h"
 
 #include "presentation/SKTransitionController.h"
 #include "presentation/TPDFListViewPresentation.h"
@@ -12,16 +13,10 @@
 
 namespace {
 
+using presentationtest::pages;
+
 using pageviewtest::ShownView;
 using pageviewtest::waitFor;
-
-std::shared_ptr<TPDFDocument> pages(int count)
-{
-    auto document = annotest::documentWithPage(300, 400);
-    for (int i = 1; i < count; ++i)
-        document->insertPage(QSizeF(300, 400), uint64_t(i));
-    return document;
-}
 
 bool anyInk(const QImage& image)
 {

@@ -1,4 +1,5 @@
 #include "PageViewTestSupport.h"
+#include "PresentationTestSupport.h"
 
 #include "annotations/palettes/ZQAnnotationPropertiesColorManager.h"
 #include "panels/ComponentCColorGroup.h"
@@ -18,6 +19,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using presentationtest::pages;
 
 using Bar = ZQPresentationTopViewController;
 using pageviewtest::drain;
@@ -58,14 +61,6 @@ struct Owner : QObject, ZQPresentationTopViewControllerDelegate {
         changePresentationDrawModelColor(*view, *color);
     }
 };
-
-std::shared_ptr<TPDFDocument> pages(int count)
-{
-    auto document = annotest::documentWithPage(300, 400);
-    for (int i = 1; i < count; ++i)
-        document->insertPage(QSizeF(300, 400), uint64_t(i));
-    return document;
-}
 
 // A presentation window with the bar along its top over a page view of twelve pages.
 struct Show {

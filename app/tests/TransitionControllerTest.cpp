@@ -1,3 +1,5 @@
+#include "PresentationTestSupport.h"
+
 #include "presentation/SKTransitionController.h"
 #include "presentation/SKTransitionFilter.h"
 
@@ -12,11 +14,8 @@ namespace {
 
 using C = SKTransitionController;
 using F = SKTransitionFilter;
-
-SKAnimationTransitionStyle styleOf(const char* name)
-{
-    return C::styleForName(QString::fromLatin1(name));
-}
+using presentationtest::Reports;
+using presentationtest::styleOf;
 
 // A "page" that is all one colour; the colour stands for the page on show.
 class ColourView : public QWidget {
@@ -35,14 +34,6 @@ struct Shown {
         view->setGeometry(0, 0, 200, 120);
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-    }
-};
-
-struct Reports : QObject, SKTransitionControllerDelegate {
-    QList<QVariantMap> changes;
-    void transitionControllerValueDidChanged(SKTransitionController*, const QVariantMap& change) override
-    {
-        changes << change;
     }
 };
 
