@@ -55,14 +55,25 @@ TEST(AutoFlowTest, PagedLayoutsTurnUntilTheLastPageThenStop)
     EXPECT_EQ(shown.view.currentPageIndex(), 2);
 }
 
+// Six pages in the continuous single-page layout, scrolled to a point.
+struct Continuous {
+    ShownView shown{pages(6)};
+    QScrollBar* bar = nullptr;
+    explicit Continuous(int scrolledTo)
+    {
+        shown.view.setDisplayViewMode(1);
+        pageviewtest::waitFor(50);
+        bar = shown.view.documentView()->verticalScrollBar();
+        bar->setValue(scrolledTo);
+    }
+};
+
 TEST(AutoFlowTest, ContinuousLayoutsScrollTheJumpDistanceDown)
 {
     FlowSettings quick(0.1, 20);
-    ShownView shown(pages(6));
-    shown.view.setDisplayViewMode(1);
-    pageviewtest::waitFor(50);
-    QScrollBar* bar = shown.view.documentView()->verticalScrollBar();
-    bar->setValue(100);
+    Continuous continuous(100);
+    ShownView& shown = continuous.shown;
+    QScrollBar* bar = continuous.bar;
     zq_startAutoFlow(shown.view, false);
     EXPECT_FALSE(shown.view.findChild<CustomAlertView*>());
     EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() >= 120; }, 3000));
@@ -79,11 +90,9 @@ TEST(AutoFlowTest, ContinuousLayoutsScrollTheJumpDistanceDown)
 TEST(AutoFlowTest, ANoughtJumpAtTheTopEndsTheFlowElseItKeepsRunning)
 {
     FlowSettings still(0.05, 0);
-    ShownView shown(pages(6));
-    shown.view.setDisplayViewMode(1);
-    pageviewtest::waitFor(50);
-    QScrollBar* bar = shown.view.documentView()->verticalScrollBar();
-    bar->setValue(0);
+    Continuous continuous(0);
+    ShownView& shown = continuous.shown;
+    QScrollBar* bar = continuous.bar;
     zq_startAutoFlow(shown.view, false);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !isAutoFlowOn(shown.view); }, 3000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !bar->findChild<QObject*>("autoFlowScroll"); }, 3000));
