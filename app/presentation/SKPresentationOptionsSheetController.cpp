@@ -97,6 +97,24 @@ void applySettings(const QPointer<SKTransitionController>& controller, const Set
 
 }  // namespace
 
+ZQPresentTableViewCell::ZQPresentTableViewCell(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(kReuseIdentifier);
+    iv = new QLabel(this);
+    iv->setFixedWidth(32);
+    iv->setAlignment(Qt::AlignCenter);
+    label = new QLabel(this);
+    QFont font = label->font();
+    font.setPointSize(12);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: #0E1114; background: transparent;"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(iv);
+    row->addWidget(label, 1, Qt::AlignVCenter);
+}
+
 SKPresentationOptionsSheetController::SKPresentationOptionsSheetController(TPDFListView* listView,
                                                                            orlo::UndoManager* documentUndo,
                                                                            std::shared_ptr<orlo::Document> myDocument,
@@ -444,7 +462,19 @@ void SKPresentationOptionsSheetController::makeTransitions()
         record->thumbnailPageIndex = i;
         record->setProperties(stored && i < uint64_t(stored->size()) ? stored->at(qsizetype(i)).toMap()
                                                                        : m_transition->properties());
-        tableView->setItem(int(i), 0, new QTableWidgetItem(record->label));
+        auto* cell = new ZQPresentTableViewCell;
+        cell->label->setText(record->label);
+        tableView->setCellWidget(int(i), 0, cell);
+        tableView->setRowHeight(int(i), 40);
+        if (page) {
+            // The page's picture comes from the engine a moment later.
+            QPointer<QLabel> picture(cell->iv);
+            const double scale = 32.0 / std::max(1.0, page->boundsForBox(m_listView->displayBox()).width());
+            page->drawImageWithBox(m_listView->displayBox(), scale, QColor(Qt::white), false, [picture](const QImage& image) {
+                if (picture && !image.isNull())
+                    picture->setPixmap(QPixmap::fromImage(image.scaledToWidth(32, Qt::SmoothTransformation)));
+            });
+        }
         m_transitions->push_back(record);
     }
 }

@@ -29,6 +29,16 @@ namespace orlo {
 class Document;
 }
 
+// A row of the options' page table: the page's picture, 32 points wide, and its label.
+class ZQPresentTableViewCell : public QWidget {
+    Q_OBJECT
+public:
+    static inline const QString kReuseIdentifier = QStringLiteral("ZQPresentTableViewCell");
+    explicit ZQPresentTableViewCell(QWidget* parent = nullptr);
+    QLabel* iv = nullptr;
+    QLabel* label = nullptr;
+};
+
 // The slide show's options: the transition's effect, duration and extent for the whole
 // document or page by page. The sheet edits copies under its own undo; OK writes them to the
 // page view's transition controller as one undoable document step, Cancel leaves it alone.

@@ -12,7 +12,9 @@
 #include <QMimeData>
 #include <QRadioButton>
 #include <QSlider>
+#include <QLabel>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +95,12 @@ TEST(PresentationOptionsSheetTest, APageListOpensPerPageModeAsNoUndoStep)
     EXPECT_EQ((*sheet.transitions())[1]->transitionStyle, 0u);
     EXPECT_EQ((*sheet.transitions())[2]->label, "3");
     EXPECT_EQ((*sheet.transitions())[3]->thumbnailPageIndex, 3u);
+    // Each row shows its page's label and, once the engine has drawn it, its picture.
+    auto* cell = qobject_cast<ZQPresentTableViewCell*>(sheet.tableView->cellWidget(2, 0));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->label->text(), "3");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !cell->iv->pixmap().isNull(); }, 3000));
+    EXPECT_EQ(cell->iv->pixmap().width(), 32);
 }
 
 TEST(PresentationOptionsSheetTest, TheSameEffectAgainIsNoStepAndOKThenWritesNothing)
