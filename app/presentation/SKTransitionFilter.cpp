@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 namespace {
 
@@ -41,18 +40,22 @@ QRgb pixelOr(const QImage& image, int x, int y, QRgb fallback)
     return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x];
 }
 
-// Each output pixel from the two inputs at its place: the rule gives the pixel for (x, y).
-QImage perPixel(const QImage& initial, const QImage& target,
-                const std::function<QRgb(int x, int y, QRgb from, QRgb to)>& rule)
+// Each output pixel from the two inputs at its place: the rule gives the pixel for (x, y). A
+// target of another size reads as transparent where it has no pixel.
+template <class Rule>
+QImage perPixel(const QImage& initial, const QImage& target, Rule rule)
 {
     const QImage a = premultiplied(initial);
     const QImage b = premultiplied(target);
     QImage out(a.size(), QImage::Format_ARGB32_Premultiplied);
+    const int targetWidth = b.isNull() ? 0 : b.width();
+    const int targetHeight = b.isNull() ? 0 : b.height();
     for (int y = 0; y < out.height(); ++y) {
         const QRgb* from = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const QRgb* to = y < targetHeight ? reinterpret_cast<const QRgb*>(b.constScanLine(y)) : nullptr;
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < out.width(); ++x)
-            line[x] = rule(x, y, from[x], pixelOr(b, x, y, qRgba(0, 0, 0, 0)));
+            line[x] = rule(x, y, from[x], to && x < targetWidth ? to[x] : qRgba(0, 0, 0, 0));
     }
     return out;
 }

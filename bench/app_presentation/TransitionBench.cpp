@@ -1,6 +1,7 @@
-// A page view of 1000 × 1100 shows a two-page document; each run turns the page with a dissolve
-// of one second and counts the frames shown. Prints the frames per second of five runs (after
-// one that is not counted) and the slowest frame.
+// A page view of 1000 × 1100 shows a two-page document; each run turns the page with a transition
+// of one second and counts the frames shown. Prints, for the dissolve (the target) and then the
+// swipe and the page curl, the frames per second of five runs (after one that is not counted)
+// and the slowest frame.
 
 #include "document/TPDFDocument.h"
 #include "pdfview/TPDFListView.h"
@@ -29,7 +30,6 @@ int main(int argc, char** argv)
     ZQWindowInteractionState::setInteractionMode(&view, ZQInteractionMode::presentation);
 
     SKTransitionController& controller = transitionController(view);
-    controller.setTransitionStyle(SKTransitionController::styleForName(QString("CIDissolveTransition")));
     controller.setDuration(1.0);
     controller.setShouldRestrict(false);
     int frames = 0;
@@ -41,6 +41,9 @@ int main(int argc, char** argv)
             slowest = std::max(slowest, frameClock.nsecsElapsed());
         frameClock.restart();
     });
+    for (const char* name : {"CIDissolveTransition", "CISwipeTransition", "CIPageCurlWithShadowTransition"}) {
+    controller.setTransitionStyle(SKTransitionController::styleForName(QString::fromLatin1(name)));
+    std::printf("%s\n", name);
     for (int run = 0; run < 6; ++run) {
         frames = 0;
         slowest = 0;
@@ -55,6 +58,7 @@ int main(int argc, char** argv)
         if (run > 0)
             std::printf("run %d: %d frames in %.3f s = %.1f frames/s, slowest frame %.1f ms\n", run, frames, seconds,
                         frames / seconds, slowest / 1e6);
+    }
     }
     return 0;
 }
