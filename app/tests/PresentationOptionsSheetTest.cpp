@@ -147,6 +147,21 @@ TEST(PresentationOptionsSheetTest, EffectAndSliderUndoAndRedoThroughTheControls)
     EXPECT_EQ(sheet.effectPopUpButton->currentIndex(), dissolve);
 }
 
+TEST(PresentationOptionsSheetTest, CtrlZInTheSheetUndoesTheSheetsEditNotTheDocuments)
+{
+    Opened opened;
+    Sheet& sheet = *opened.sheet;
+    opened.documentUndo.registerUndo(&opened, [] {});
+    sheet.activateWindow();
+    sheet.durationSlider->setFocus();
+    sheet.durationSlider->setValue(50);
+    drain();
+    QTest::keyClick(sheet.durationSlider, Qt::Key_Z, Qt::ControlModifier);
+    drain();
+    EXPECT_FLOAT_EQ(sheet.transition()->duration, 1.0f);
+    EXPECT_TRUE(opened.documentUndo.canUndo());
+}
+
 TEST(PresentationOptionsSheetTest, UndoingPageClicksScreenAndRedoClicksPage)
 {
     Opened opened;

@@ -216,6 +216,13 @@ TEST(PresentationTopBarTest, EscEndsTheShowOnceAndKeysTurnPagesMeanwhile)
     EXPECT_EQ(show.owner.calls, (QStringList{"exit", "exit"}));
 }
 
+TEST(PresentationTopBarTest, TheControllersEscNotificationEndsTheShow)
+{
+    Show show;
+    orlo::NotificationCenter::defaultCenter().post(Bar::kEscNotification, nullptr);
+    EXPECT_EQ(show.owner.calls, QStringList{"exit"});
+}
+
 TEST(PresentationTopBarTest, OneMonitorAndADialogKeepsItsKeys)
 {
     Show show;
