@@ -9,6 +9,7 @@
 #include "annotations/defaults/TPDFAnnotationDefaults.h"
 #include "pdfview/TPDFAnnotationGestureRules.h"
 #include "pdfview/TPDFListViewPressDispatch.h"
+#include "presentation/TPDFListViewPresentation.h"
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQInteractionModeProtocol.h"
 #include "view/TPDFScrollView.h"
@@ -92,9 +93,9 @@ void TPDFListView::presentationKeyDown(QKeyEvent* event)
     const int key = event->key();
     const QString text = event->text().toLower();
     if (key == Qt::Key_Right && plain) {
-        goToNextPage();
+        presentationGoToNextPage(*this);
     } else if (key == Qt::Key_Left && plain) {
-        goToPreviousPage();
+        presentationGoToPreviousPage(*this);
     } else if ((text == QLatin1String("a") || text == QLatin1String("p")) && plain) {
         // Kept for the presentation's own keys.
     } else if (text == QLatin1String("b") && plain) {

@@ -45,7 +45,12 @@ bool ZQWindowInteractionState::setInteractionParent(QWidget* window, QWidget* pa
         if (owner == window)
             return false;
     }
-    stateOf(window)->m_parent = parent;
+    ZQWindowInteractionState* state = stateOf(window);
+    state->m_parent = parent;
+    const ZQWindowInteractionState* from = find(parent ? rootOf(parent) : nullptr);
+    state->m_mode = from ? from->m_mode : 0;
+    state->m_switchingFullScreen = from && from->m_switchingFullScreen;
+    state->m_wantsPresentation = from && from->m_wantsPresentation;
     return true;
 }
 
@@ -69,8 +74,20 @@ bool ZQWindowInteractionState::isSwitchingFullScreen(const QWidget* window)
 
 void ZQWindowInteractionState::setSwitchingFullScreen(QWidget* window, bool switching)
 {
-    if (ZQWindowInteractionState* state = stateOf(window))
-        state->m_switchingFullScreen = switching;
+    for (QWidget* current = window; current; current = interactionParent(current))
+        stateOf(current)->m_switchingFullScreen = switching;
+}
+
+bool ZQWindowInteractionState::wantsPresentation(const QWidget* window)
+{
+    const ZQWindowInteractionState* state = find(rootOf(window));
+    return state && state->m_wantsPresentation;
+}
+
+void ZQWindowInteractionState::setWantsPresentation(QWidget* window, bool wants)
+{
+    for (QWidget* current = window; current; current = interactionParent(current))
+        stateOf(current)->m_wantsPresentation = wants;
 }
 
 bool ZQWindowInteractionState::canEnterPresentation(const QWidget* window)

@@ -21,8 +21,12 @@ public:
     static void setInteractionMode(QWidget* window, ZQInteractionMode mode);
     static bool isSwitchingFullScreen(const QWidget* window);
     static void setSwitchingFullScreen(QWidget* window, bool switching);
+    // A presentation was asked for while the window was in the platform's full screen.
+    static bool wantsPresentation(const QWidget* window);
+    static void setWantsPresentation(QWidget* window, bool wants);
     static QWidget* interactionParent(const QWidget* window);
-    // A parent that would make the chain of owners loop is refused.
+    // A parent that would make the chain of owners loop is refused. The window takes on the new
+    // parent's mode and flags (normal and NO without a parent).
     static bool setInteractionParent(QWidget* window, QWidget* parent);
 
     // NO in presentation or while switching full screen; windows here are never tabbed
@@ -38,5 +42,6 @@ private:
 
     int64_t m_mode = 0;
     bool m_switchingFullScreen = false;
+    bool m_wantsPresentation = false;
     QPointer<QWidget> m_parent;
 };
