@@ -631,7 +631,9 @@ public:
         }
         m_view.setNeedsDisplayAnnotationViewForPage(m_page);
         if (!m_dragged && (!m_hadActive || isSignatureField())) {
-            if (const auto rect = rules::formFieldClickRect(m_type, m_press, m_page->rotation()))
+            // Given upright: the page turns a new field with itself, so that it stands upright as
+            // the page is shown (its sides exchanged on a page turned a quarter).
+            if (const auto rect = rules::formFieldClickRect(m_type, m_press, 0))
                 m_field = m_view.addFormAnnotationWithType(m_type, nullptr, m_page, *rect);
             if (m_field && !isSignatureField())
                 m_view.editAnnotation(m_field);
