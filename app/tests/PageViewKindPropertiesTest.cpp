@@ -1,6 +1,6 @@
 // The properties each annotation kind adds to the common ones (fill colour, note icon, a text
-// box's font, size, colour and alignment, a captioned shape's font) go back by one "Edit Note"
-// undo through the keyed setter, and come again by redo.
+// box's font, size, colour and alignment, a captioned shape's font, a fill-and-sign mark's line)
+// go back by one "Edit Note" undo through the keyed setter, and come again by redo.
 
 #include "AnnotationTestSupport.h"
 #include "PageViewTestSupport.h"
@@ -13,6 +13,7 @@
 #include "annotations/TPDFTextAnnotation.h"
 #include "fonts/TPDFFont.h"
 #include "document/TPDFDocument.h"
+#include "fillsign/CSelfSignAnnotation.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
 #include "support/FixtureFolder.h"
@@ -39,6 +40,14 @@ template <class Kind>
 std::shared_ptr<TPDFAnnotation> kind(const std::shared_ptr<TPDFDocument>& document)
 {
     return annotest::make<Kind>(document, {60, 60, 120, 80}, false);
+}
+
+std::shared_ptr<TPDFAnnotation> tick(const std::shared_ptr<TPDFDocument>& document)
+{
+    auto mark = CSelfSignAnnotation::initPDFListViewNoteWithDocument(document, 202);
+    if (mark)
+        mark->setBounds({60, 60, 40, 40});
+    return mark;
 }
 
 template <class Kind>
@@ -72,6 +81,12 @@ std::vector<KindChange> kindChanges()
          with<TPDFPolygonAnnotation>([](auto& a) { a.setFontColor(QColor(0, 0, 255)); })},
         {"polygon caption font", kind<TPDFPolygonAnnotation>, "cFont",
          with<TPDFPolygonAnnotation>([](auto& a) { a.setCFont(TPDFFont(QStringLiteral("Courier"), QString())); })},
+        {"fill-and-sign line colour", tick, "lineColor",
+         with<CSelfSignAnnotation>([](auto& a) { a.setLineColor(QColor(0, 160, 0)); })},
+        {"fill-and-sign line opacity", tick, "lineOpacity",
+         with<CSelfSignAnnotation>([](auto& a) { a.setLineOpacity(0.4); })},
+        {"fill-and-sign line width", tick, "lineAnnotationWidth",
+         with<CSelfSignAnnotation>([](auto& a) { a.setLineAnnotationWidth(a.lineAnnotationWidth() + 3); })},
     };
 }
 
