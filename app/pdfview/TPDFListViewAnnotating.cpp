@@ -27,7 +27,10 @@
 #include "annotations/TPDFStampAnnotation.h"
 #include "annotations/TPDFTextAnnotation.h"
 #include "annotations/TPDFWidgetAnnotation.h"
+#include "annotations/defaults/CAnnotationType.h"
 #include "annotations/extensions/TPDFAnnotationExtension.h"
+#include "annotations/extensions/TPDFLineAnnotationExtension.h"
+#include "annotations/extensions/TPDFPolygonAnnotationExtension.h"
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 #include "text/TPDFSelection.h"
@@ -181,6 +184,35 @@ void tellEnded(TPDFListView& view, const QPointF& point)
 {
     if (auto owner = view.pdfListViewDelegate())
         owner->PDFListViewMobileAnnotationEnd(point, &view, view.activeAnnotations());
+}
+
+// --- measurements ---
+
+// A new measurement of the tool type takes the record of its kind (a distance gets its own when
+// it joins its page).
+void startMeasure(const std::shared_ptr<TPDFAnnotation>& a, int64_t type)
+{
+    if (auto* polyline = dynamic_cast<TPDFPolylineAnnotation*>(a.get()); polyline && type == 20)
+        TPDFPolylineAnnotationExtension::updateMeasureInfo(*polyline);
+    else if (auto* polygon = dynamic_cast<TPDFPolygonAnnotation*>(a.get()); polygon && (type == 17 || type == 19))
+        TPDFPolygonAnnotationExtension::updateMeasureInfo(*polygon, CAnnotationType(type));
+}
+
+void tellMeasureChanged(TPDFListView& view, const std::shared_ptr<TPDFAnnotation>& a)
+{
+    if (auto owner = view.pdfListViewDelegate())
+        owner->PDFListViewAnnotationMeasureInfoChange(&view, a);
+}
+
+// After a step that reshaped or moved a measurement: a distance's record is made again for the
+// new line, and the owner hears of it. Nothing for an annotation that measures nothing.
+void measureReshaped(TPDFListView& view, const std::shared_ptr<TPDFAnnotation>& a)
+{
+    if (!a || !TPDFAnnotationExtension::zq_isMeasure(*a))
+        return;
+    if (auto* line = dynamic_cast<TPDFLineAnnotation*>(a.get()))
+        TPDFLineAnnotationExtension::updateMeasureInfo(*line);
+    tellMeasureChanged(view, a);
 }
 
 // The change report of a finished drag, queued so that it arrives once the gesture is over.
@@ -339,6 +371,11 @@ public:
         } else {
             resizeBounds(m_view, annotation, current, m_press, QRectF(m_rounded, QSizeF(0, 0)), m_handle, true, modifiers);
         }
+        // A distance and a rectangle area are measured again at each step.
+        if (m_type == 17)
+            startMeasure(annotation, 17);
+        if (m_type == 17 || m_type == 18)
+            measureReshaped(m_view, annotation);
         m_view.setNeedsDisplayAnnotationViewForPage(m_page);
         tellMoved(m_view, m_press);
     }
@@ -417,6 +454,8 @@ private:
                 m_view.setClickPolygonAnnotation(m_made, m_points.size());
                 setSavePointsOf(m_made, m_points);
             }
+            // The record measures the points, so it comes once they are there.
+            startMeasure(m_made, m_type);
         }
         return m_made;
     }
@@ -720,6 +759,7 @@ public:
             if (turnsAsStamp(m_annotation) || isForm(m_annotation))
                 m_annotation->updateAppearanceStream();
         }
+        measureReshaped(m_view, m_annotation);
         m_view.setNeedsDisplayAnnotationViewForPage(m_page);
         tellMoved(m_view, current);
         m_dragged = true;
