@@ -24,6 +24,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -100,10 +101,20 @@ MadeStamp makeStampAnnotation(const std::shared_ptr<TPDFDocument>& document, con
     return made;
 }
 
-// Half a turn's worth of quarter turns between two rotations: the sides change places.
+// An odd number of quarter turns between two rotations: the sides change places.
 bool turnsAQuarter(int64_t from, int64_t to)
 {
     return ((to - from) / 90) % 2 != 0;
+}
+
+// The call registered for undo on the view, skipped once the view is gone.
+void registerOnView(TPDFListView& view, std::function<void(TPDFListView&)> call)
+{
+    QPointer<TPDFListView> self(&view);
+    view.undoManager().registerUndo(&view, [self, call = std::move(call)] {
+        if (self)
+            call(*self);
+    });
 }
 
 QRectF exchangedAboutCentre(const QRectF& rect)
@@ -224,10 +235,8 @@ void TPDFListView::rotateStampAnnotation(const std::shared_ptr<TPDFAnnotation>& 
     // The stamp takes quarter turns only and rebuilds its appearance for them.
     stamp->setRotation(stampRotationTurnedBy(stamp->rotation(), rotateAngle));
     setNeedsDisplayAnnotationViewForPage(stamp->page());
-    QPointer<TPDFListView> self(this);
-    undoManager().registerUndo(this, [self, stamp, rotateAngle] {
-        if (self)
-            self->rotateStampAnnotation(stamp, -rotateAngle);
+    registerOnView(*this, [stamp, rotateAngle](TPDFListView& view) {
+        view.rotateStampAnnotation(stamp, -rotateAngle);
     });
 }
 
@@ -261,10 +270,8 @@ void TPDFListView::rotateSignatureAnnotation(const std::shared_ptr<TPDFAnnotatio
     if (!signature || !turnSignature(*signature, rotateAngle, false))
         return;
     setNeedsDisplayAnnotationViewForPage(signature->page());
-    QPointer<TPDFListView> self(this);
-    undoManager().registerUndo(this, [self, signature, rotateAngle] {
-        if (self)
-            self->rotateSignatureAnnotation(signature, -rotateAngle);
+    registerOnView(*this, [signature, rotateAngle](TPDFListView& view) {
+        view.rotateSignatureAnnotation(signature, -rotateAngle);
     });
 }
 
@@ -275,10 +282,8 @@ void TPDFListView::rotateImageSignatureAnnotation(const std::shared_ptr<TPDFAnno
     if (!signature || !turnSignature(*signature, rotateAngle, true))
         return;
     setNeedsDisplayAnnotationViewForPage(signature->page());
-    QPointer<TPDFListView> self(this);
-    undoManager().registerUndo(this, [self, signature, rotateAngle] {
-        if (self)
-            self->rotateImageSignatureAnnotation(signature, -rotateAngle);
+    registerOnView(*this, [signature, rotateAngle](TPDFListView& view) {
+        view.rotateImageSignatureAnnotation(signature, -rotateAngle);
     });
 }
 
@@ -289,11 +294,9 @@ void TPDFListView::setStampAnnotationForImageAlpha(const std::shared_ptr<TPDFAnn
     const auto stamp = std::dynamic_pointer_cast<TPDFListStampAnnotation>(annotation);
     if (!stamp)
         return;
-    QPointer<TPDFListView> self(this);
     const double before = stamp->opacity();
-    undoManager().registerUndo(this, [self, stamp, before] {
-        if (self)
-            self->setStampAnnotationForImageAlpha(stamp, before);
+    registerOnView(*this, [stamp, before](TPDFListView& view) {
+        view.setStampAnnotationForImageAlpha(stamp, before);
     });
     stamp->setOpacity(alpha);
     stamp->updateAppearanceStreamWithImage(changeImageAlphaValue(stamp->pImage(), alpha), stamp->rotation());
@@ -305,11 +308,9 @@ void TPDFListView::setSignatureAnnotationForImageAlpha(const std::shared_ptr<TPD
     const auto signature = std::dynamic_pointer_cast<TPDFSignatureAnnotation>(annotation);
     if (!signature)
         return;
-    QPointer<TPDFListView> self(this);
     const double before = signature->opacity();
-    undoManager().registerUndo(this, [self, signature, before] {
-        if (self)
-            self->setSignatureAnnotationForImageAlpha(signature, before);
+    registerOnView(*this, [signature, before](TPDFListView& view) {
+        view.setSignatureAnnotationForImageAlpha(signature, before);
     });
     signature->setOpacity(alpha);
     const QImage source = m_originImage.isNull() ? signature->signImage() : m_originImage;

@@ -59,6 +59,14 @@ void expectSavedFileSound(TPDFDocument& document, const FixtureFolder& folder, c
     EXPECT_EQ(orlo::test::runTool({"qpdf", "--check", saved.string()}).exitCode, 0) << name;
 }
 
+// A 200 × 100 picture pasted at (300, 300): the selected stamp.
+std::shared_ptr<TPDFListStampAnnotation> pastedStamp(ShownView& shown)
+{
+    shown.view.addAnnotationWithImage(picture(200, 100), shown.page(), {300, 300});
+    drain();
+    return std::dynamic_pointer_cast<TPDFListStampAnnotation>(shown.view.activeAnnotation());
+}
+
 std::shared_ptr<TPDFSignatureAnnotation> placedSignature(ShownView& shown, const QRectF& at)
 {
     auto signature = std::make_shared<TPDFSignatureAnnotation>();
@@ -239,9 +247,7 @@ TEST(PageViewStampsTest, QuarterTurnsOfStampsAndSignaturesUndo)
     ShownView shown(annotest::documentWithPage(612, 792));
     TPDFListView& view = shown.view;
     orlo::UndoManager& undo = view.undoManager();
-    view.addAnnotationWithImage(picture(200, 100), shown.page(), {300, 300});
-    drain();
-    const auto stamp = std::dynamic_pointer_cast<TPDFListStampAnnotation>(view.activeAnnotation());
+    const auto stamp = pastedStamp(shown);
     ASSERT_TRUE(stamp);
 
     const struct {
@@ -300,9 +306,7 @@ TEST(PageViewStampsTest, PictureOpacityUndoesAndASignatureIsRenewed)
     ShownView shown(annotest::documentWithPage(612, 792));
     TPDFListView& view = shown.view;
     orlo::UndoManager& undo = view.undoManager();
-    view.addAnnotationWithImage(picture(200, 100), shown.page(), {300, 300});
-    drain();
-    const auto stamp = view.activeAnnotation();
+    const std::shared_ptr<TPDFAnnotation> stamp = pastedStamp(shown);
     const auto signature = placedSignature(shown, {100, 500, 100, 50});
 
     for (const std::shared_ptr<TPDFAnnotation>& annotation : {stamp, std::shared_ptr<TPDFAnnotation>(signature)}) {
