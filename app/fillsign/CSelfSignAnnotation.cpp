@@ -229,6 +229,60 @@ void CSelfSignAnnotation::drawWithBox(int64_t, QPainter* context)
     }
 }
 
+namespace {
+
+QVariant colorValue(const std::optional<QColor>& color)
+{
+    return color ? QVariant(*color) : QVariant();
+}
+
+}  // namespace
+
+void CSelfSignAnnotation::setLineColor(const std::optional<QColor>& color)
+{
+    const QVariant before = colorValue(m_lineColor);
+    m_lineColor = color;
+    reportChange(QStringLiteral("lineColor"), before, colorValue(m_lineColor));
+}
+
+void CSelfSignAnnotation::setLineOpacity(double opacity)
+{
+    const double before = m_lineOpacity;
+    m_lineOpacity = opacity;
+    reportChange(QStringLiteral("lineOpacity"), before, m_lineOpacity);
+}
+
+void CSelfSignAnnotation::setLineAnnotationWidth(double width)
+{
+    const double before = m_lineAnnotationWidth;
+    m_lineAnnotationWidth = width;
+    reportChange(QStringLiteral("lineAnnotationWidth"), before, m_lineAnnotationWidth);
+}
+
+QVariant CSelfSignAnnotation::value(const QString& key) const
+{
+    if (key == QLatin1String("lineColor"))
+        return colorValue(m_lineColor);
+    if (key == QLatin1String("lineOpacity"))
+        return m_lineOpacity;
+    if (key == QLatin1String("lineAnnotationWidth"))
+        return m_lineAnnotationWidth;
+    return TPDFStampAnnotation::value(key);
+}
+
+bool CSelfSignAnnotation::setValue(const QString& key, const QVariant& value)
+{
+    if (key == QLatin1String("lineColor"))
+        setLineColor(value.isValid() ? std::optional<QColor>(value.value<QColor>()) : std::nullopt);
+    else if (key == QLatin1String("lineOpacity"))
+        setLineOpacity(value.toDouble());
+    else if (key == QLatin1String("lineAnnotationWidth"))
+        setLineAnnotationWidth(value.toDouble());
+    else
+        return TPDFStampAnnotation::setValue(key, value);
+    return true;
+}
+
 const QStringList& CSelfSignAnnotation::keysForValuesToObserveForUndo()
 {
     static const QStringList keys = TPDFAnnotationExtension::keys()

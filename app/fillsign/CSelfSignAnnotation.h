@@ -31,13 +31,17 @@ public:
     int64_t annotationType() const override { return m_annotationType; }
     // Stores the type and rebuilds the appearance.
     void setAnnotationType(int64_t type) override;
-    // The style setters leave the appearance alone: the view's redisplay rebuilds it.
+    // The style setters leave the appearance alone: the view's redisplay rebuilds it. Each
+    // tells the change hook under its own name.
     std::optional<QColor> lineColor() const override { return m_lineColor; }
-    void setLineColor(const std::optional<QColor>& color) override { m_lineColor = color; }
+    void setLineColor(const std::optional<QColor>& color) override;
     double lineOpacity() const override { return m_lineOpacity; }
-    void setLineOpacity(double opacity) override { m_lineOpacity = opacity; }
+    void setLineOpacity(double opacity) override;
     double lineAnnotationWidth() const override { return m_lineAnnotationWidth; }
-    void setLineAnnotationWidth(double width) override { m_lineAnnotationWidth = width; }
+    void setLineAnnotationWidth(double width) override;
+    // Beside the base's keys: "lineColor", "lineOpacity", "lineAnnotationWidth".
+    QVariant value(const QString& key) const override;
+    bool setValue(const QString& key, const QVariant& value) override;
 
     // Width, opacity and colour from the type's defaults; no appearance rebuild.
     void setDefaultInfo();

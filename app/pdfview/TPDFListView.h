@@ -47,6 +47,9 @@ class QMimeData;
 class QMouseEvent;
 class QAction;
 class TPDFListStampAnnotation;
+class CStampSignatureObject;
+class ZQAnnotationStamp;
+class TPDFWidgetAnnotation;
 class QContextMenuEvent;
 class QMenu;
 class TPDFAnnotation;
@@ -675,6 +678,65 @@ public:
     // A stamp with a picture turned by the angle (its rotation less the angle, within 0 to 359),
     // its appearance made again from the picture, with the opposite turn registered for undo.
     void rotateImageStampAnnotation(const std::shared_ptr<TPDFListStampAnnotation>& stamp, int64_t angle);
+    // --- stamps and signatures (TPDFListViewStamps.cpp) ---
+    // Arms the stamp (type 12) or signature (type 13) tool with the entry a click places; with
+    // keepToolModel it stays armed after each placement. Any other type keeps what it has. The
+    // stamp cursor is drawn again from the new entry.
+    void setAddStampObject(const std::shared_ptr<CStampSignatureObject>& stamp, bool keepToolModel);
+    const std::shared_ptr<CStampSignatureObject>& addStampObject() const { return m_addStampObject; }
+    // A new annotation of the armed entry at the page point (rounded), laid out for the page's
+    // turn; not on the page yet. Null without an entry, a document or a kind to make.
+    std::shared_ptr<TPDFAnnotation> addPDFStampAnotationWithPagePoint(const QPointF& point,
+                                                                      const std::shared_ptr<TPDFPage>& page);
+    // The same for a given entry, whatever the page's turn (repeating a stamp on other pages).
+    std::shared_ptr<TPDFAnnotation> addPDFStampAnotationWithObject(const std::shared_ptr<CStampSignatureObject>& stamp,
+                                                                   const QPointF& point,
+                                                                   const std::shared_ptr<TPDFPage>& page);
+    // A pasted picture as an image stamp at the page point: 360 × 90 (90 × 360 on a page turned
+    // a quarter) about the point, kept inside the page by the border offset, then shrunk to the
+    // picture's shape; added with undo and made the only active annotation. Beeps without a page
+    // or a picture.
+    void addAnnotationWithImage(const QImage& image, const std::shared_ptr<TPDFPage>& page, const QPointF& point);
+    // A placed stamp (signature) turned: its rotation less the angle, within 0 … 359, the
+    // appearance made for it and the opposite turn registered for undo. Other kinds: nothing.
+    void rotateStampAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, int64_t rotateAngle);
+    void rotateSignatureAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, int64_t rotateAngle);
+    // The same, the appearance drawn from the picture faded to the annotation's opacity.
+    void rotateImageSignatureAnnotation(const std::shared_ptr<TPDFAnnotation>& annotation, int64_t rotateAngle);
+    // The opacity of an image stamp or signature with undo, its appearance drawn again from the
+    // picture faded to it. A signature fades the view's origin image when one is set.
+    void setStampAnnotationForImageAlpha(const std::shared_ptr<TPDFAnnotation>& annotation, double alpha);
+    void setSignatureAnnotationForImageAlpha(const std::shared_ptr<TPDFAnnotation>& annotation, double alpha);
+    const QImage& originImage() const { return m_originImage; }
+    void setOriginImage(const QImage& image) { m_originImage = image; }
+    // The signature replaced by a new one of the armed entry's picture, at its place and
+    // opacity, selected; the entry is then disarmed. Without a picture the selection is cleared.
+    void updateAlphaAnnotation(const std::shared_ptr<TPDFAnnotation>& signature);
+    // The picture of an image selection saved as PNG (0) or JPEG (1) through the save panel, or
+    // handed to the PDF export (2). Nothing for any other selection.
+    void exprotSelection(const std::shared_ptr<TPDFSelection>& selection, int64_t type);
+    // Placing at a view point (the pointer's place for the plain forms), in the select tool: a
+    // 4 × 4 table of 200 × 100, or a stamp like the template (360 × 90 for a custom image,
+    // 160 × 40 else), fitted into the page; stamps follow the cascade of placements. Beeps
+    // without a page.
+    void addAnnotationWithTableCenter(const QPointF& center);
+    void addAnnotationWithTable();
+    void addAnnotationWithStamp(const std::shared_ptr<ZQAnnotationStamp>& stampTemplate, const QPointF& center);
+    void addAnnotationWithStamp(const std::shared_ptr<ZQAnnotationStamp>& stampTemplate);
+    // A click with the armed stamp or signature tool: the entry placed at the page point, not
+    // selected; the entry stays armed only in the stamp model. False when nothing is armed.
+    bool placeArmedStampAtPagePoint(const QPointF& point, const std::shared_ptr<TPDFPage>& page);
+
+    // --- form fields (TPDFListViewFormFields.cpp) ---
+    // A new field of the form tool's type (100 to 106, 209) over the bounds (the type's least
+    // size about the origin for a zero rectangle without a selection), named for its page, added
+    // with undo and made the only active annotation. Null for any other type or without a page.
+    std::shared_ptr<TPDFWidgetAnnotation> addFormAnnotationWithType(int64_t type,
+                                                                    const std::shared_ptr<TPDFSelection>& selection,
+                                                                    const std::shared_ptr<TPDFPage>& page, QRectF bounds);
+    // Whether one of them is a stamp, a hand signature or a signature field.
+    static bool isContainStampAnnotation(const AnnotationList& annotations);
+
     // --- tables (TPDFListViewTables.cpp) ---
     static inline const QString kTableAnnotationDidChangeNotification =
         QStringLiteral("ZQPDFViewTableAnnotationDidChangeNotification");
@@ -996,6 +1058,9 @@ protected:
     int64_t m_copyCount = 0;
 
 private:
+    // The page a placement at the view point goes to: the one under it inside the view, else the
+    // one nearest the view's middle, else the current page; `center` moves with the fallbacks.
+    std::shared_ptr<TPDFPage> placementPage(QPointF& center);
     void _undo_addOutline(const std::shared_ptr<TPDFOutline>& outline, const std::shared_ptr<TPDFOutline>& parent,
                           uint64_t index);
     void _undo_removeWithOutline(const std::shared_ptr<TPDFOutline>& outline, bool undo);
@@ -1100,6 +1165,8 @@ private:
     QString m_customStampAnnotationType = QStringLiteral("0");
     QString m_customStampTextValue = QStringLiteral("0");
     std::shared_ptr<TPDFListViewStampSource> m_stampObject;
+    std::shared_ptr<CStampSignatureObject> m_addStampObject;
+    QImage m_originImage;
     TPDFListViewPressTracker m_pressTracker;
     QPointF m_resizeStartPoint, m_resizePoint;
     std::weak_ptr<TPDFAnnotation> m_resizeAnnotation;

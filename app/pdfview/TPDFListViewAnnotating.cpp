@@ -27,7 +27,10 @@
 #include "annotations/TPDFStampAnnotation.h"
 #include "annotations/TPDFTextAnnotation.h"
 #include "annotations/TPDFWidgetAnnotation.h"
+#include "annotations/defaults/CAnnotationType.h"
 #include "annotations/extensions/TPDFAnnotationExtension.h"
+#include "annotations/extensions/TPDFLineAnnotationExtension.h"
+#include "annotations/extensions/TPDFPolygonAnnotationExtension.h"
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 #include "text/TPDFSelection.h"
@@ -181,6 +184,35 @@ void tellEnded(TPDFListView& view, const QPointF& point)
 {
     if (auto owner = view.pdfListViewDelegate())
         owner->PDFListViewMobileAnnotationEnd(point, &view, view.activeAnnotations());
+}
+
+// --- measurements ---
+
+// A new measurement of the tool type takes the record of its kind (a distance gets its own when
+// it joins its page).
+void startMeasure(const std::shared_ptr<TPDFAnnotation>& a, int64_t type)
+{
+    if (auto* polyline = dynamic_cast<TPDFPolylineAnnotation*>(a.get()); polyline && type == 20)
+        TPDFPolylineAnnotationExtension::updateMeasureInfo(*polyline);
+    else if (auto* polygon = dynamic_cast<TPDFPolygonAnnotation*>(a.get()); polygon && (type == 17 || type == 19))
+        TPDFPolygonAnnotationExtension::updateMeasureInfo(*polygon, CAnnotationType(type));
+}
+
+void tellMeasureChanged(TPDFListView& view, const std::shared_ptr<TPDFAnnotation>& a)
+{
+    if (auto owner = view.pdfListViewDelegate())
+        owner->PDFListViewAnnotationMeasureInfoChange(&view, a);
+}
+
+// After a step that reshaped or moved a measurement: a distance's record is made again for the
+// new line, and the owner hears of it. Nothing for an annotation that measures nothing.
+void measureReshaped(TPDFListView& view, const std::shared_ptr<TPDFAnnotation>& a)
+{
+    if (!a || !TPDFAnnotationExtension::zq_isMeasure(*a))
+        return;
+    if (auto* line = dynamic_cast<TPDFLineAnnotation*>(a.get()))
+        TPDFLineAnnotationExtension::updateMeasureInfo(*line);
+    tellMeasureChanged(view, a);
 }
 
 // The change report of a finished drag, queued so that it arrives once the gesture is over.
@@ -339,6 +371,11 @@ public:
         } else {
             resizeBounds(m_view, annotation, current, m_press, QRectF(m_rounded, QSizeF(0, 0)), m_handle, true, modifiers);
         }
+        // A distance and a rectangle area are measured again at each step.
+        if (m_type == 17)
+            startMeasure(annotation, 17);
+        if (m_type == 17 || m_type == 18)
+            measureReshaped(m_view, annotation);
         m_view.setNeedsDisplayAnnotationViewForPage(m_page);
         tellMoved(m_view, m_press);
     }
@@ -417,6 +454,8 @@ private:
                 m_view.setClickPolygonAnnotation(m_made, m_points.size());
                 setSavePointsOf(m_made, m_points);
             }
+            // The record measures the points, so it comes once they are there.
+            startMeasure(m_made, m_type);
         }
         return m_made;
     }
@@ -568,6 +607,99 @@ private:
 
 // --- dragging one annotation: moving, resizing, turning ---
 
+// --- form fields by click or drag ---
+
+// Radio buttons and check boxes are placed at the release, 20 × 20 about the press; the other
+// fields a click places at their default size or a drag pulls out from the press; signature
+// fields always get one, also when the press only deselected.
+class FormGesture : public TPDFListViewGesture {
+public:
+    FormGesture(TPDFListView& view, QMouseEvent* event) : TPDFListViewGesture(view), m_type(view.annotationType())
+    {
+        m_hadActive = view.activeAnnotation() != nullptr;
+        view.updateActiveAnnotations({});
+        std::tie(m_page, m_press) = view.pageAndPointForViewPoint(event->position(), true);
+        const bool known = m_type == 100 || m_type == 101 || dragsOut() || isSignatureField();
+        if (!m_page || !known) {
+            if (m_page)
+                view.setNeedsDisplayAnnotationViewForPage(m_page);
+            m_done = true;
+            return;
+        }
+        m_rounded = rules::roundedPoint(m_press);
+        m_unit = unitWidthOnPage(view, m_page);
+        if (m_type == 100 || m_type == 101)
+            return;
+        view.setCursorForHandle(6, m_page->rotation());
+        tellBegan(view, m_press);
+    }
+
+    void move(const QPointF& point, Qt::KeyboardModifiers modifiers) override
+    {
+        if (m_done || m_type == 100 || m_type == 101)
+            return;
+        const auto [page, at] = m_view.pageAndPointForViewPoint(point, true);
+        if (!page || (!m_dragged && rules::insideDragThreshold(m_press, at, m_unit)))
+            return;
+        const QPointF current = page == m_page ? at : m_view.convertPointToPage(point, m_page);
+        const QRectF start(m_rounded, QSizeF(0, 0));
+        if (!m_view.activeAnnotation()) {
+            m_field = m_view.addFormAnnotationWithType(m_type, nullptr, m_page, start);
+            m_dragged = true;
+        }
+        if (isSignatureField())
+            tellMoved(m_view, current);
+        if (m_field) {
+            resizeBounds(m_view, m_field, current, m_press, start, m_handle, true, modifiers);
+            m_view.setNeedsDisplayAnnotation(m_field);
+        }
+        if (!isSignatureField())
+            tellMoved(m_view, current);
+    }
+
+    void release(const QPointF& point, Qt::KeyboardModifiers) override
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        const auto [page, at] = m_view.pageAndPointForViewPoint(point, true);
+        if (m_type == 100 || m_type == 101) {
+            m_view.addFormAnnotationWithType(m_type, nullptr, m_page, QRectF(m_press.x() - 10, m_press.y() - 10, 20, 20));
+            m_view.setNeedsDisplayAnnotationViewForPage(m_page);
+            return;
+        }
+        m_view.setNeedsDisplayAnnotationViewForPage(m_page);
+        if (!m_dragged && (!m_hadActive || isSignatureField())) {
+            // Given upright: the page turns a new field with itself, so that it stands upright as
+            // the page is shown (its sides exchanged on a page turned a quarter).
+            if (const auto rect = rules::formFieldClickRect(m_type, m_press, 0))
+                m_field = m_view.addFormAnnotationWithType(m_type, nullptr, m_page, *rect);
+            if (m_field && !isSignatureField())
+                m_view.editAnnotation(m_field);
+        } else if (m_dragged && m_field && !isSignatureField()) {
+            m_view.editAnnotation(m_field);
+        }
+        // A digital-signature field opens its signing at once.
+        if (m_field && m_type == 209)
+            m_view.editAnnotation(m_field);
+        tellEnded(m_view, page == m_page ? at : m_press);
+    }
+
+private:
+    bool dragsOut() const { return m_type >= 102 && m_type <= 105; }
+    bool isSignatureField() const { return m_type == 106 || m_type == 209; }
+
+    int64_t m_type;
+    std::shared_ptr<TPDFPage> m_page;
+    QPointF m_press, m_rounded;
+    double m_unit = 1;
+    int64_t m_handle = 6;
+    bool m_hadActive = false;
+    bool m_dragged = false;
+    bool m_done = false;
+    std::shared_ptr<TPDFAnnotation> m_field;
+};
+
 class DragGesture : public TPDFListViewGesture {
 public:
     DragGesture(TPDFListView& view, QMouseEvent* event, std::shared_ptr<TPDFAnnotation> annotation, int clickCount)
@@ -627,6 +759,7 @@ public:
             if (turnsAsStamp(m_annotation) || isForm(m_annotation))
                 m_annotation->updateAppearanceStream();
         }
+        measureReshaped(m_view, m_annotation);
         m_view.setNeedsDisplayAnnotationViewForPage(m_page);
         tellMoved(m_view, current);
         m_dragged = true;
@@ -1406,8 +1539,10 @@ bool TPDFListView::startGestureFor(QMouseEvent* event, int clickCount)
     case PressHandler::Nothing: return true;
     case PressHandler::ContinuePoints:
     case PressHandler::DragAdd: {
+        // The stamp and signature tools place their armed entry with a click; unarmed, the
+        // press is the kit's.
         if (m_annotationType == 12 || m_annotationType == 13)
-            return false;  // stamps and signatures are placed by their own tools
+            return placeArmedStampAtPagePoint(point, page);
         undoable(std::make_unique<AddGesture>(*this, event), activeAnnotations());
         return true;
     }
@@ -1426,9 +1561,7 @@ bool TPDFListView::startGestureFor(QMouseEvent* event, int clickCount)
         setNeedsDisplayAnnotationViewForPage(page);
         return true;
     case PressHandler::FormCreate:
-        // Fields are made by the form field tools; the press only deselects.
-        updateActiveAnnotations({});
-        setNeedsDisplayAnnotationViewForPage(page);
+        undoable(std::make_unique<FormGesture>(*this, event), {});
         return true;
     case PressHandler::RubberBand:
         updateActiveAnnotations({});

@@ -315,4 +315,5 @@ void TPDFListView::resetPDFViewAnnotation()
     m_isClickDoubleCreatLine = false;
     m_isStampModel = false;
     m_stampObject = nullptr;
+    m_addStampObject = nullptr;
 }

@@ -2,6 +2,8 @@
 // undo, and the undo of property changes.
 
 #include "pdfview/TPDFListView.h"
+
+#include "fillsign/CSelfSignAnnotation.h"
 #include "tools/ZQTools.h"
 
 #include "annotations/TPDFAnnotation.h"
@@ -598,7 +600,8 @@ void TPDFListView::setNoteProperties(const NoteProperties& properties)
         if (is<TPDFMarkupAnnotation>(*annotation)) {
             updateHighLightAnnotationViewForPage(page);
         } else {
-            if (is<TPDFFreeTextAnnotation>(*annotation))
+            // A text box and a fill-and-sign mark draw their style into their appearance.
+            if (is<TPDFFreeTextAnnotation>(*annotation) || is<CSelfSignAnnotation>(*annotation))
                 annotation->updateAppearanceStream();
             setNeedsDisplayAnnotationViewForPage(page);
         }

@@ -1,6 +1,7 @@
 // Saving a picture or a stamp chosen on the page from the context menu, and turning a stamp.
 #include "pdfview/TPDFListView.h"
 
+#include "pdfview/TPDFListViewPlacement.h"
 #include "pdfview/ZQImageExport.h"
 #include "shell/ZQAppStandIns.h"
 #include "stamps/TPDFListStampAnnotation.h"
@@ -170,6 +171,7 @@ void TPDFListView::rotateImageStampAnnotation(const std::shared_ptr<TPDFListStam
     const double opacity = stamp->opacity();
     stamp->setRotation(turned);
     stamp->setOpacity(opacity);
+    stamp->updateAppearanceStreamWithImage(changeImageAlphaValue(stamp->pImage(), opacity), turned);
     if (const auto page = stamp->page())
         setNeedsDisplayForPage(page);
     QPointer<TPDFListView> self(this);

@@ -6,20 +6,12 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include "stamps/CStampSignatureObject.h"
+
 #include <cstdint>
 
 // Where the page view puts a new stamp, signature, image or table: the page-space geometry of
 // placing at a point, shared by the placement operations.
-
-// The kinds of stamp objects by their category, as the stamp library numbers them.
-enum TPDFListViewStampCategory : int64_t {
-    kStampCategoryStandard = 0,
-    kStampCategoryText = 1,
-    kStampCategoryImage = 2,
-    kStampCategoryDate = 3,
-    kStampCategoryDynamicText = 4,
-    kStampCategorySignature = 7,
-};
 
 // How a placed stamp's rectangle follows from its own size at a page point.
 enum class TPDFListViewStampFit {

@@ -29,20 +29,26 @@ QRectF TPDFListView::borderBoundsWithImage(const QRectF& rect, const QImage& ima
     return QRectF(rect.topLeft(), size);
 }
 
+std::shared_ptr<TPDFPage> TPDFListView::placementPage(QPointF& center)
+{
+    std::shared_ptr<TPDFPage> page;
+    if (rect().contains(center.toPoint()))
+        page = pageForPoint(center, false);
+    if (!page) {
+        center = QRectF(rect()).center();
+        page = pageForPoint(center, true);
+    }
+    if (!page && document() && (page = currentPage()))
+        center = convertPointFromPage(page->boundsForBox(displayBox()).center(), page);
+    return page;
+}
+
 void TPDFListView::addAnnotationWithImage(const QImage& image, const QPointF& center)
 {
     const auto document = this->document();
     const bool hadSelection = currentSelection() != nullptr;
     QPointF c = center;
-    std::shared_ptr<TPDFPage> page;
-    if (rect().contains(c.toPoint()))
-        page = pageForPoint(c, false);
-    if (!page) {
-        c = QRectF(rect()).center();
-        page = pageForPoint(c, true);
-    }
-    if (!page && document && (page = currentPage()))
-        c = convertPointFromPage(page->boundsForBox(displayBox()).center(), page);
+    const auto page = placementPage(c);
     if (!page || !document || image.isNull()) {
         QApplication::beep();
         return;

@@ -2,6 +2,7 @@
 
 #include "annotations/TPDFStampAnnotation.h"
 #include "annotations/defaults/TPDFAnnotationModel.h"
+#include "fillsign/CSelfSignAnnotation.h"
 #include "pdfview/TPDFListView.h"
 #include "stamps/TPDFListStampAnnotation.h"
 
@@ -30,6 +31,9 @@ void rotateAll(const TPDFStampAnnotationExtension::List& annotations, TPDFListVi
 
 QStringList TPDFStampAnnotationExtension::keysForValuesToObserveForUndo(const TPDFAnnotation& annotation) const
 {
+    // A fill-and-sign mark adds its line style.
+    if (dynamic_cast<const CSelfSignAnnotation*>(&annotation))
+        return CSelfSignAnnotation::keysForValuesToObserveForUndo();
     QStringList keys = TPDFAnnotationExtension::keysForValuesToObserveForUndo(annotation);
     if (dynamic_cast<const TPDFListStampAnnotation*>(&annotation))
         keys.append(QStringLiteral("rotate"));

@@ -1,6 +1,7 @@
-// Shapes drawn on a page with the pointer, one of them selected with its handles, and a stamp
-// turned by 45 degrees with its rotation tip; the file is saved and the view grabbed, to look at
-// under a virtual X server. Not shipped.
+// Shapes drawn on a page with the pointer, one of them selected with its handles, a stamp
+// turned by 45 degrees with its rotation tip, an image stamp placed by a click with the stamp
+// tool and a text field dragged out with the form tool; the file is saved and the view grabbed,
+// to look at under a virtual X server. Not shipped.
 //   annotating_demo OUT.pdf OUT.png
 
 #include "annotations/TPDFStampAnnotation.h"
@@ -8,6 +9,11 @@
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 #include "pdfview/TPDFListView.h"
+#include "stamps/CStampSignatureObject.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -75,6 +81,18 @@ int main(int argc, char** argv)
         drag(view, {40, 330}, {200, 260});
         view.setAnnotationType(4);
         click(view, {300, 240});
+        // An image stamp armed and placed by a click, and a text field pulled out.
+        QImage picture(160, 80, QImage::Format_ARGB32);
+        picture.fill(QColor(30, 110, 200));
+        QPainter(&picture).fillRect(QRect(20, 20, 120, 40), QColor(250, 200, 40));
+        const QString picturePath = QDir::temp().filePath(QStringLiteral("annotating-demo-stamp.png"));
+        picture.save(picturePath);
+        view.setAnnotationType(12);
+        view.setAddStampObject(CStampSignatureObject::initWithImageStampFilePath(picturePath), false);
+        click(view, {320, 70});
+        view.setToolMode(6);
+        view.setAnnotationType(102);
+        drag(view, {40, 220}, {200, 190});
         view.setToolMode(0);
         view.setAnnotationType(0);
         auto stamp = std::make_shared<TPDFStampAnnotation>();

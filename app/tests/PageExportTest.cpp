@@ -15,6 +15,8 @@
 #include "annotations/TPDFSquareAnnotation.h"
 #include "annotations/TPDFStampAnnotation.h"
 #include "platform/DocumentController.h"
+#include "document/TPDFDocument.h"
+#include "text/TPDFSelection.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -367,3 +369,46 @@ TEST(ContextMenuStampTurns, QuarterStepsAndPictureTurnsWithUndo)
 }
 
 }  // namespace
+
+TEST(ContextMenuExport, AnImageSelectionByType)
+{
+    orlo::test::FixtureFolder folder;
+    // A page made from a picture holds that picture as its one image.
+    QImage source(120, 80, QImage::Format_RGB32);
+    source.fill(QColor(200, 40, 40));
+    const QString picturePath = QString::fromStdString(folder.file("source.png").string());
+    ASSERT_TRUE(source.save(picturePath));
+    auto document = TPDFDocument::create();
+    ASSERT_TRUE(document->insertPage(QSizeF(300, 200), picturePath, 0));
+    ShownView shown(document);
+    auto panels = installSavePanels();
+    auto selection = TPDFSelection::initWithDocument(document);
+    selection->setPage(shown.page());
+    selection->setSelectionType(1);
+    selection->setSelectionAtPageIndex(0);
+
+    const struct {
+        int64_t type;
+        const char* file;
+        const char* extension;
+    } cases[] = {{0, "picture.png", "png"}, {1, "picture.jpg", "jpg"}, {2, "picture.pdf", "pdf"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString place = QString::fromStdString(folder.file(c.file).string());
+        panels->places.push_back(place);
+        shown.view.exprotSelection(selection, c.type);
+        ASSERT_FALSE(panels->requests.isEmpty());
+        EXPECT_EQ(panels->requests.last().allowedExtensions, QStringList{c.extension});
+        if (c.type == 2)
+            EXPECT_EQ(pdfPages(place), 1);
+        else
+            EXPECT_FALSE(QImageReader(place).read().isNull());
+    }
+    // Any other selection, or another type, asks for nothing.
+    const qsizetype asked = panels->requests.size();
+    shown.view.exprotSelection(selection, 7);
+    selection->setSelectionType(0);
+    shown.view.exprotSelection(selection, 0);
+    shown.view.exprotSelection(nullptr, 0);
+    EXPECT_EQ(panels->requests.size(), asked);
+}

@@ -77,6 +77,8 @@ std::shared_ptr<TPDFAnnotationExtension> builtInExtension(TPDFAnnotationExtensio
     case Slot::Polygon: return std::make_shared<TPDFPolygonAnnotationExtension>();
     case Slot::Polyline: return std::make_shared<TPDFPolylineAnnotationExtension>();
     case Slot::Redact: return std::make_shared<TPDFRedactAnnotationExtension>();
+    // Hand signatures move, resize and turn as stamps do.
+    case Slot::Signature:
     case Slot::Stamp: return std::make_shared<TPDFStampAnnotationExtension>();
     case Slot::ButtonWidget: return std::make_shared<TPDFButtonWidgetAnnotationExtension>();
     case Slot::TextWidget: return std::make_shared<TPDFTextWidgetAnnotationExtension>();
