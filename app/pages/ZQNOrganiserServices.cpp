@@ -1,0 +1,90 @@
+#include "pages/ZQNOrganiserServices.h"
+
+#include "document/TPDFDocument.h"
+#include "maincontroller/ZQPasswordInputWindow.h"
+#include "shell/ZQDataManager.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QTemporaryFile>
+
+namespace {
+
+std::shared_ptr<ZQNOrganiserServices>& current()
+{
+    static std::shared_ptr<ZQNOrganiserServices> services = std::make_shared<ZQNOrganiserServices>();
+    return services;
+}
+
+}  // namespace
+
+std::shared_ptr<TPDFDocument> ZQNOrganiserServices::documentFromClipboard()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data)
+        return nullptr;
+    if (data->hasFormat(QStringLiteral("application/pdf"))) {
+        auto document = TPDFDocument::createWithData(data->data(QStringLiteral("application/pdf")));
+        if (document && !document->isLocked() && document->pageCount() > 0)
+            return document;
+    }
+    if (data->hasImage()) {
+        const QImage image = qvariant_cast<QImage>(data->imageData());
+        auto document = TPDFDocument::create();
+        if (!image.isNull() && document->insertPage(QSizeF(image.size()), image, 0))
+            return document;
+    }
+    return nullptr;
+}
+
+void ZQNOrganiserServices::convertToPDF(const QString&, const QString&, std::function<void(std::optional<QString>)> done)
+{
+    if (done)
+        done(std::nullopt);
+}
+
+void ZQNOrganiserServices::openScanner(std::function<void(const QString&)>) {}
+
+void ZQNOrganiserServices::openResizeWindow(QWidget*, const std::shared_ptr<TPDFDocument>&, const std::set<int64_t>&,
+                                            std::function<void()>)
+{
+}
+
+std::shared_ptr<ZQNOrganiserServices> ZQNOrganiserServices::shared()
+{
+    return current();
+}
+
+void ZQNOrganiserServices::setShared(std::shared_ptr<ZQNOrganiserServices> services)
+{
+    current() = services ? std::move(services) : std::make_shared<ZQNOrganiserServices>();
+}
+
+QString uniqueConvertedPath(const QString& sourcePath)
+{
+    const QString folder = ZQDataManager::tempFolderURL(true).toLocalFile();
+    QString name = QFileInfo(sourcePath).completeBaseName();
+    if (name.isEmpty())
+        name = QStringLiteral("file");
+    QTemporaryFile file(QDir(folder).filePath(QStringLiteral("convertToPDF_%1-XXXXXX.pdf").arg(name)));
+    file.setAutoRemove(false);
+    if (!file.open())
+        return QString();
+    const QString path = file.fileName();
+    file.close();
+    return path;
+}
+
+void askFilePassword(QWidget* window, const QString& path, std::function<bool(bool, const QString&)> answer)
+{
+    ZQPasswordInputWindow::openWindowWithWindow(
+        window, 2, path, [answer = std::move(answer)](ZQPasswordInputWindow* prompt, int result, const QString& password) {
+            const bool ok = result != ZQPasswordInputWindow::kResultCancel && !password.isEmpty();
+            if (!answer(ok, password) && ok && prompt)
+                prompt->showWrongPassword();
+        });
+}
