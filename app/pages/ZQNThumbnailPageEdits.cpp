@@ -119,11 +119,10 @@ void ZQNThumbnailBaseViewController::insertPages(const Pages& pages, int64_t ind
 void ZQNThumbnailBaseViewController::removeInsertedPages(const std::set<int64_t>& items)
 {
     const std::set<uint64_t> indexes = indexSet(items);
+    // Copies: the kit takes a page back only as a copy made before it went.
     Pages removed;
     if (currentDocument) {
-        for (const uint64_t index : indexes)
-            if (const auto page = currentDocument->pageAtIndex(index))
-                removed.push_back(page);
+        removed = copiesOf(*currentDocument, indexes);
         currentDocument->removePageAtIndexSet(indexes);
     }
     view();
