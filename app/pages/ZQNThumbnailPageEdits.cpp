@@ -107,6 +107,7 @@ void ZQNThumbnailBaseViewController::insertPages(const Pages& pages, int64_t ind
         for (size_t i = 0; i < indexes.size(); ++i)
             placed.insert(index + int64_t(i));
         ZQNThumbnailManager::manager().keptDocuments.push_back(source);
+
         if (!currentDocument || indexes.empty() || index < 0 ||
             !currentDocument->importPages(indexes, source, uint64_t(index)))
             return;

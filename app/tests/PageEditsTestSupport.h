@@ -112,6 +112,11 @@ struct LetteredOrganiser {
     }
     std::string order() { return fileOrder(saved()); }
     std::string savedOrder() { return order(); }
+    char fileOrderAt(size_t index)
+    {
+        const std::string all = order();
+        return index < all.size() ? all[index] : '?';
+    }
 };
 
 }  // namespace organisertest
