@@ -202,7 +202,7 @@ public:
     virtual void rotatePageLeftAction();
     virtual void insertFromPDFAction() {}
     virtual void replacePDFAction() {}
-    virtual void insertFromBlankAction() {}
+    virtual void insertFromBlankAction();
     virtual void extractPDFAction() {}
     virtual void displayPageSizeAction() { setIsShowPageSize(!m_isShowPageSize); }
     void rotateSelectedPages(int64_t degrees);

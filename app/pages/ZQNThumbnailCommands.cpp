@@ -6,6 +6,7 @@
 #include "pages/ZQNThumbnailBaseViewController.h"
 
 #include "pages/ZQNOrganiserServices.h"
+#include "pages/ZQNPDFInsertBlankWindowController.h"
 #include "pages/ZQNSplitPDFWindowController.h"
 
 #include "document/TPDFDocument.h"
@@ -327,4 +328,23 @@ void ZQNThumbnailBaseViewController::insertScannedImage(const QString& path, std
     didInsertFiles(placed);
     if (!placed.empty())
         m_collectionView->scrollTo(m_collectionView->model()->index(int(position), 0), QAbstractItemView::PositionAtCenter);
+}
+
+// ---------------------------------------------------------------- file commands
+
+void ZQNThumbnailBaseViewController::insertFromBlankAction()
+{
+    if (!passPermission(&TPDFDocument::allowsDocumentAssembly, [](auto& grid) { grid.insertFromBlankAction(); }))
+        return;
+    view();
+    auto* blank = new ZQNPDFInsertBlankWindowController(this);
+    blank->orgDocument = currentDocument;
+    blank->selectionIndexPaths = m_collectionView->selectionIndexPaths();
+    QPointer<ZQNThumbnailBaseViewController> grid = this;
+    blank->callback = [grid](int64_t index, double width, double height) {
+        if (grid)
+            grid->insertBlankPage(index, QSizeF(width, height));
+    };
+    blank->own_beginSheetModalFor(view()->window(), [blank](const std::optional<QString>&) { blank->deleteLater(); });
+    lastSheet = blank;
 }

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QWidget>
+
+#include <cstdint>
+#include <set>
+
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QRadioButton;
+class QSpinBox;
+
+// "Where to insert?": first, last, or after or before a page number, as the insert windows of
+// the page organiser show it. The page number and After/Before work only with "Page".
+class ZQNInsertPositionRow : public QWidget {
+    Q_OBJECT
+public:
+    explicit ZQNInsertPositionRow(QWidget* parent = nullptr);
+
+    QLabel* positionLabel = nullptr;
+    QRadioButton* firstRadioButton = nullptr;
+    QRadioButton* lastRadioButton = nullptr;
+    QRadioButton* pageRadioButton = nullptr;
+    QSpinBox* pageNumInput = nullptr;
+    QLabel* pageCountLabel = nullptr;
+    QComboBox* positionSelect = nullptr;  // "After" (0), "Before" (1)
+
+    // The page count and the default: after the last selected page, or "Last" without one.
+    void reload(int64_t pageCount, const std::set<int64_t>& selectedItems);
+    void updateUILanguage();
+    // First 0, last the page count, page N after N and before N - 1 (an empty field reads 0),
+    // always within 0 and the page count.
+    int64_t insertIndex() const;
+
+private:
+    void positionChanged();
+    QButtonGroup* m_group = nullptr;
+    int64_t m_pageCount = 0;
+};
