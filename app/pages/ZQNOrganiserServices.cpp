@@ -2,10 +2,12 @@
 
 #include "document/TPDFDocument.h"
 #include "maincontroller/ZQPasswordInputWindow.h"
+#include "shell/ZQAppStandIns.h"
 #include "shell/ZQDataManager.h"
 
 #include <QClipboard>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -52,6 +54,19 @@ void ZQNOrganiserServices::openScanner(std::function<void(const QString&)>) {}
 void ZQNOrganiserServices::openResizeWindow(QWidget*, const std::shared_ptr<TPDFDocument>&, const std::set<int64_t>&,
                                             std::function<void()>)
 {
+}
+
+QStringList ZQNOrganiserServices::chooseFiles(QWidget* parent, const QStringList& extensions, bool multiple)
+{
+    QStringList patterns;
+    for (const QString& extension : extensions)
+        patterns << QStringLiteral("*.") + extension;
+    const QString filter = patterns.join(QLatin1Char(' '));
+    if (multiple)
+        return QFileDialog::getOpenFileNames(parent, appLocalizedString(QStringLiteral("Press ⌘/⇧ to select multiple files")),
+                                             QString(), filter);
+    const QString path = QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+    return path.isEmpty() ? QStringList() : QStringList{path};
 }
 
 std::shared_ptr<ZQNOrganiserServices> ZQNOrganiserServices::shared()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -30,6 +31,9 @@ public:
     // Opens the page-resize window over the pages; `finished` runs when it has resized them.
     virtual void openResizeWindow(QWidget* parent, const std::shared_ptr<TPDFDocument>& document,
                                   const std::set<int64_t>& pages, std::function<void()> finished);
+
+    // The open panel: the files chosen among those with the extensions, none for Cancel.
+    virtual QStringList chooseFiles(QWidget* parent, const QStringList& extensions, bool multiple);
 
     // The one the organisers use; replacing it keeps the old one alive until the caller drops it.
     static std::shared_ptr<ZQNOrganiserServices> shared();

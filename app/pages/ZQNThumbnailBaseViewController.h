@@ -191,6 +191,8 @@ public:
     // The scanned image as a page after the item (at 1 without one), selected; undoable.
     void insertScannedImage(const QString& path, std::optional<int64_t> after);
     void pageResizeDidFinish();
+    // The insert-from-file sheet over the grid, for the file (and its password).
+    void showInsertPDFWindow(const std::optional<QString>& filePath, const std::optional<QString>& password);
     // The sheet a command opened last (split, insert from file, blank page).
     QPointer<ZQNBaseWindowController> lastSheet;
 
@@ -200,7 +202,7 @@ public:
     virtual void deleteMenuItemAciton();
     virtual void rotatePageRightAction();
     virtual void rotatePageLeftAction();
-    virtual void insertFromPDFAction() {}
+    virtual void insertFromPDFAction();
     virtual void replacePDFAction() {}
     virtual void insertFromBlankAction();
     virtual void extractPDFAction() {}

@@ -7,6 +7,7 @@
 
 #include "pages/ZQNOrganiserServices.h"
 #include "pages/ZQNPDFInsertBlankWindowController.h"
+#include "pages/ZQNPDFInsertPDFWindowController.h"
 #include "pages/ZQNSplitPDFWindowController.h"
 
 #include "document/TPDFDocument.h"
@@ -14,11 +15,16 @@
 #include "shell/ZQAppStandIns.h"
 #include "widgets/CustomAlertView.h"
 
+#include <QFileInfo>
 #include <QImageReader>
+#include <QTimer>
 
 #include <algorithm>
 
 namespace {
+
+const char* const kImageExtensions[] = {"jpg", "cur", "bmp", "jpeg", "gif", "png", "tiff", "tif", "ico", "icns",
+                                        "tga", "psd", "eps", "hdr", "jp2", "jpc", "pict", "sgi"};
 
 // Room around a cell inside its grid place, as the grid lays the cells out.
 constexpr int kPadX = int(ZQNThumbnailBaseViewController::kInteritemSpacing / 2);
@@ -347,4 +353,69 @@ void ZQNThumbnailBaseViewController::insertFromBlankAction()
     };
     blank->own_beginSheetModalFor(view()->window(), [blank](const std::optional<QString>&) { blank->deleteLater(); });
     lastSheet = blank;
+}
+
+void ZQNThumbnailBaseViewController::insertFromPDFAction()
+{
+    if (!passPermission(&TPDFDocument::allowsDocumentAssembly, [](auto& grid) { grid.insertFromPDFAction(); }))
+        return;
+    const QStringList extensions = QStringList{QStringLiteral("pdf")} + QStringList(std::begin(kImageExtensions),
+                                                                                    std::end(kImageExtensions));
+    const QStringList chosen = ZQNOrganiserServices::shared()->chooseFiles(view()->window(), extensions, false);
+    if (chosen.isEmpty())
+        return;
+    const QString path = chosen.front();
+    // Only a lower-case ".pdf" is looked at for a password.
+    const auto document = QFileInfo(path).suffix() == QLatin1String("pdf") ? TPDFDocument::createWithURL(path) : nullptr;
+    if (!document || !document->isLocked()) {
+        showInsertPDFWindow(path, std::nullopt);
+        return;
+    }
+    QPointer<ZQNThumbnailBaseViewController> grid = this;
+    scheduleAfter(500, [grid, path, document] {
+        if (!grid || !document->isEncrypted() || document->permissionsStatus() == 2)
+            return;
+        auto prompt = grid->filePasswordPrompt ? grid->filePasswordPrompt : askFilePassword;
+        prompt(grid->view()->window(), path, [grid, path](bool ok, const QString& password) {
+            if (!ok)
+                return true;
+            auto check = TPDFDocument::createWithURL(path);
+            if (!check || !check->unlockWithPassword(password))
+                return false;
+            if (grid)
+                grid->showInsertPDFWindow(path, password);
+            return true;
+        });
+    });
+}
+
+void ZQNThumbnailBaseViewController::showInsertPDFWindow(const std::optional<QString>& filePath,
+                                                         const std::optional<QString>& password)
+{
+    view();
+    auto* insert = new ZQNPDFInsertPDFWindowController(this);
+    insert->orgDocument = currentDocument;
+    insert->insertFilePath = filePath;
+    insert->insertPDFPassword = password;
+    insert->selectionIndexPaths = m_collectionView->selectionIndexPaths();
+    insert->filePasswordPrompt = filePasswordPrompt;
+    QPointer<ZQNThumbnailBaseViewController> grid = this;
+    insert->pdfCallback = [grid](ZQNFileAttribute file, int64_t index) {
+        Pages pages;
+        if (file.pdfDocument)
+            for (const int64_t number : file.fetchSelectPages())
+                if (const auto page = file.pdfDocument->pageAtIndex(uint64_t(number - 1)))
+                    pages.push_back(page);
+        if (!grid)
+            return;
+        if (grid->thumbnailBaseViewDelegate)
+            grid->thumbnailBaseViewDelegate->insertPDFThumbnailViewControlleWithPageEditVC(grid, file.pdfDocument);
+        grid->insertPages(pages, index);
+    };
+    insert->fileCallback = [grid](const QString& path, int64_t index) {
+        if (grid)
+            grid->insertFiles({path}, 0, index);
+    };
+    insert->own_beginSheetModalFor(view()->window(), [insert](const std::optional<QString>&) { insert->deleteLater(); });
+    lastSheet = insert;
 }
