@@ -53,11 +53,16 @@ void ZQNInsertPositionRow::updateUILanguage()
     positionSelect->setItemText(1, appLocalizedString(QStringLiteral("Before")));
 }
 
-void ZQNInsertPositionRow::reload(int64_t pageCount, const std::set<int64_t>& selectedItems)
+void ZQNInsertPositionRow::setPageCount(int64_t pageCount)
 {
     m_pageCount = std::max<int64_t>(0, pageCount);
     pageNumInput->setRange(1, int(std::clamp<int64_t>(m_pageCount, 1, std::numeric_limits<int>::max())));
     pageCountLabel->setText(QStringLiteral("/%1").arg(m_pageCount));
+}
+
+void ZQNInsertPositionRow::reload(int64_t pageCount, const std::set<int64_t>& selectedItems)
+{
+    setPageCount(pageCount);
     positionSelect->setCurrentIndex(0);
     if (!selectedItems.empty()) {
         pageRadioButton->setChecked(true);

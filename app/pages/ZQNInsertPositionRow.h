@@ -28,6 +28,8 @@ public:
 
     // The page count and the default: after the last selected page, or "Last" without one.
     void reload(int64_t pageCount, const std::set<int64_t>& selectedItems);
+    // The document's page count changed: the choices stay.
+    void setPageCount(int64_t pageCount);
     void updateUILanguage();
     // First 0, last the page count, page N after N and before N - 1 (an empty field reads 0),
     // always within 0 and the page count.
