@@ -191,6 +191,12 @@ public:
     // The scanned image as a page after the item (at 1 without one), selected; undoable.
     void insertScannedImage(const QString& path, std::optional<int64_t> after);
     void pageResizeDidFinish();
+    // The chosen files as documents, in the order converted files, PDF files (those that needed
+    // a password last, in the order asked), images; locked PDF files ask one after another and
+    // are left out on Cancel, other files are converted first. The completion may come later.
+    void loadDocuments(const QStringList& paths, std::function<void(const Documents&)> completion);
+    // The locked PDF files of the intake still waiting for their password, the one asked first.
+    QStringList lockedFiles;
     // The insert-from-file sheet over the grid, for the file (and its password).
     void showInsertPDFWindow(const std::optional<QString>& filePath, const std::optional<QString>& password);
     // The sheet a command opened last (split, insert from file, blank page).
@@ -203,9 +209,9 @@ public:
     virtual void rotatePageRightAction();
     virtual void rotatePageLeftAction();
     virtual void insertFromPDFAction();
-    virtual void replacePDFAction() {}
+    virtual void replacePDFAction();
     virtual void insertFromBlankAction();
-    virtual void extractPDFAction() {}
+    virtual void extractPDFAction();
     virtual void displayPageSizeAction() { setIsShowPageSize(!m_isShowPageSize); }
     void rotateSelectedPages(int64_t degrees);
 

@@ -4,6 +4,7 @@
 #include "PageEditsTestSupport.h"
 
 #include "pages/ZQNOrganiserServices.h"
+#include "pages/ZQNExtractPDFWindowController.h"
 #include "pages/ZQNSplitPDFWindowController.h"
 
 #include "feedback/ComponentMessage.h"
@@ -200,7 +201,14 @@ struct FakeIntake : ZQNOrganiserServices {
     std::function<void(const QString&)> scanned;
     std::set<int64_t> resizePages;
     std::function<void()> resized;
+    QStringList chosen;
+    int panels = 0;
     std::shared_ptr<TPDFDocument> documentFromClipboard() override { return clipboard; }
+    QStringList chooseFiles(QWidget*, const QStringList&, bool) override
+    {
+        ++panels;
+        return chosen;
+    }
     void openScanner(std::function<void(const QString&)> imported) override { scanned = std::move(imported); }
     void openResizeWindow(QWidget*, const std::shared_ptr<TPDFDocument>&, const std::set<int64_t>& pages,
                           std::function<void()> finished) override
@@ -253,6 +261,64 @@ TEST(PageCommands, ClipboardScannerResizeAndSplitOpenWhatDoesTheWork)
     EXPECT_EQ(split->orgDocument, o.document);
     EXPECT_EQ(split->selectionIndexPaths.size(), 2u);
     split->endOwnSheet();
+}
+
+TEST(PageCommands, ReplaceTakesTheChosenFilesInTheirOrder)
+{
+    LetteredOrganiser o("ABCDE");
+    auto intake = std::make_shared<FakeIntake>();
+    ZQNOrganiserServices::setShared(intake);
+    // Nothing selected: refused before any panel.
+    o.grid->replacePDFAction();
+    EXPECT_EQ(o.grid->lastSelectionMessage, Grid::kNoPagesSelected);
+    EXPECT_EQ(intake->panels, 0);
+
+    QImage image(20, 20, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    const QString png = qs(o.folder.file("one.png"));
+    ASSERT_TRUE(image.save(png));
+    o.lettered("P.pdf", "P");
+    o.lettered("Q.pdf", "Q");
+    o.lettered("R.pdf", "R");
+    const QString lockedQ = qs(o.folder.encrypt(o.folder.file("Q.pdf"), "LockedQ.pdf", "q", "qo", 256));
+    const QString lockedR = qs(o.folder.encrypt(o.folder.file("R.pdf"), "LockedR.pdf", "r", "ro", 256));
+    o.folder.writeFile("notes.txt", "ignored");
+    intake->chosen = {png, lockedQ, qs(o.folder.file("P.pdf")), lockedR, qs(o.folder.file("notes.txt"))};
+    std::vector<QString> asked;
+    o.grid->filePasswordPrompt = [&](QWidget*, const QString& path, std::function<bool(bool, const QString&)> answer) {
+        asked.push_back(path);
+        // The first is cancelled; the second is still asked for.
+        if (path == lockedQ)
+            answer(false, QString());
+        else
+            EXPECT_TRUE(answer(true, QStringLiteral("r")));
+    };
+    o.view()->selectItems({1, 2});
+    o.grid->replacePDFAction();
+    ZQNOrganiserServices::setShared(nullptr);
+    EXPECT_EQ(asked, (std::vector<QString>{lockedQ, lockedR}));
+    EXPECT_TRUE(o.grid->lockedFiles.isEmpty());
+    // The open PDF first, then the unlocked one, then the image.
+    EXPECT_EQ(o.order(), "APR_DE");
+    EXPECT_EQ(o.owner.insertedDocuments, 3);
+    ASSERT_TRUE(o.undo.undo());
+    EXPECT_EQ(o.order(), "ABCDE");
+}
+
+TEST(PageCommands, ExtractedPagesTheSheetDeletesCanBeUndone)
+{
+    LetteredOrganiser o("ABCD");
+    o.view()->selectItems({1, 3});
+    o.grid->extractPDFAction();
+    auto* extract = qobject_cast<ZQNExtractPDFWindowController*>(o.grid->lastSheet.data());
+    ASSERT_TRUE(extract);
+    EXPECT_EQ(extract->selectionIndexPaths, (std::set<ZQIndexPath>{{1, 0}, {3, 0}}));
+    ASSERT_TRUE(extract->deleteHandle);
+    extract->deleteHandle({1, 3});
+    EXPECT_EQ(o.order(), "AC");
+    ASSERT_TRUE(o.undo.undo());
+    EXPECT_EQ(o.order(), "ABCD");
+    extract->endOwnSheet();
 }
 
 }  // namespace
