@@ -62,6 +62,9 @@ void ZQNPDFInsertBlankWindowController::initContentView()
     QWidget* content = base && base->contentView() ? base->contentView() : window();
     auto* grid = new QGridLayout(content);
     titleLabel = new QLabel;
+    QFont heading = titleLabel->font();
+    heading.setWeight(QFont::DemiBold);
+    titleLabel->setFont(heading);
     sizeLabel = new QLabel;
     currentRadioButton = new QRadioButton;
     standardRadioButton = new QRadioButton;

@@ -53,6 +53,9 @@ void ZQNPDFInsertPDFWindowController::initContentView()
     QWidget* content = base && base->contentView() ? base->contentView() : window();
     auto* grid = new QGridLayout(content);
     titleLabel = new QLabel;
+    QFont heading = titleLabel->font();
+    heading.setWeight(QFont::DemiBold);
+    titleLabel->setFont(heading);
     fileLabel = new QLabel;
     fileNameInput = new QLineEdit;
     fileNameInput->setReadOnly(true);

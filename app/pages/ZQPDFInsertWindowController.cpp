@@ -62,6 +62,10 @@ void ZQPDFInsertWindowController::initContentView()
     auto* base = qobject_cast<ZQBaseWindow*>(window());
     QWidget* content = base && base->contentView() ? base->contentView() : window();
     auto* grid = new QGridLayout(content);
+    insertLabel = new QLabel;
+    QFont heading = insertLabel->font();
+    heading.setWeight(QFont::DemiBold);
+    insertLabel->setFont(heading);
     blankButton = new QRadioButton;
     outputFolderButton = new QRadioButton;
     blankButton->setChecked(true);
@@ -87,24 +91,27 @@ void ZQPDFInsertWindowController::initContentView()
     connect(insertButton, &QPushButton::clicked, this, [this] { buttonItemClicked_Insert(); });
     connect(cancelButton, &QPushButton::clicked, this, [this] { buttonItemClicked_Cancel(); });
 
-    grid->addWidget(blankButton, 0, 0, 1, 3);
-    grid->addWidget(outputFolderButton, 1, 0);
-    grid->addWidget(outputFolderText, 1, 1);
-    grid->addWidget(selectedPathButton, 1, 2);
-    grid->addWidget(pageRangeLabel, 2, 0);
-    grid->addWidget(pageRangeBox, 2, 1, 1, 2);
-    grid->addWidget(position, 3, 0, 1, 3);
+    grid->addWidget(insertLabel, 0, 0, 1, 3);
+    grid->addWidget(blankButton, 1, 0, 1, 3);
+    grid->addWidget(outputFolderButton, 2, 0);
+    grid->addWidget(outputFolderText, 2, 1);
+    grid->addWidget(selectedPathButton, 2, 2);
+    grid->addWidget(pageRangeLabel, 3, 0);
+    grid->addWidget(pageRangeBox, 3, 1, 1, 2);
+    grid->addWidget(position, 4, 0, 1, 3);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cancelButton);
     buttons->addWidget(insertButton);
-    grid->addLayout(buttons, 4, 0, 1, 3);
+    grid->addLayout(buttons, 5, 0, 1, 3);
+    grid->setColumnMinimumWidth(1, 260);
     insertTypeChanged();
 }
 
 void ZQPDFInsertWindowController::updateUILanguage()
 {
     window()->setWindowTitle(appLocalizedString(QStringLiteral("Insert")));
+    insertLabel->setText(appLocalizedString(QStringLiteral("Insert")));
     blankButton->setText(appLocalizedString(QStringLiteral("Blank Page")));
     outputFolderButton->setText(appLocalizedString(QStringLiteral("From PDF")));
     outputFolderText->setPlaceholderText(appLocalizedString(QStringLiteral("Select a File")));

@@ -47,6 +47,7 @@ public:
     int64_t insertPageIndex() const { return m_insertPageIndex; }
     std::optional<QString> fromFilePath() const { return m_fromFilePath; }
 
+    QLabel* insertLabel = nullptr;
     QRadioButton* blankButton = nullptr;
     QRadioButton* outputFolderButton = nullptr;  // "From PDF"
     QLineEdit* outputFolderText = nullptr;
