@@ -1,11 +1,14 @@
 #include "pages/ZQNInsertPositionRow.h"
 
 #include "shell/ZQAppStandIns.h"
+#include "widgets/base/ZQBaseWindow.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 
@@ -94,4 +97,32 @@ int64_t ZQNInsertPositionRow::insertIndex() const
     }
     // An empty or 0 field with "Before" would give -1, where no page can go.
     return std::clamp<int64_t>(index, 0, m_pageCount);
+}
+
+QGridLayout* ZQNInsertSheet::contentGrid(QWidget* window)
+{
+    auto* base = qobject_cast<ZQBaseWindow*>(window);
+    return new QGridLayout(base && base->contentView() ? base->contentView() : window);
+}
+
+QLabel* ZQNInsertSheet::heading()
+{
+    auto* label = new QLabel;
+    QFont font = label->font();
+    font.setWeight(QFont::DemiBold);
+    label->setFont(font);
+    return label;
+}
+
+QHBoxLayout* ZQNInsertSheet::buttonRow(QPushButton*& cancel, QPushButton*& insert)
+{
+    cancel = new QPushButton;
+    cancel->setShortcut(QKeySequence(Qt::Key_Escape));
+    insert = new QPushButton;
+    insert->setDefault(true);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(cancel);
+    row->addWidget(insert);
+    return row;
 }

@@ -7,7 +7,10 @@
 
 class QButtonGroup;
 class QComboBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
+class QPushButton;
 class QRadioButton;
 class QSpinBox;
 
@@ -40,3 +43,13 @@ private:
     QButtonGroup* m_group = nullptr;
     int64_t m_pageCount = 0;
 };
+
+// The parts the insert sheets share.
+namespace ZQNInsertSheet {
+// The grid of the window's content view.
+QGridLayout* contentGrid(QWidget* window);
+// A label in the heading's weight.
+QLabel* heading();
+// Cancel (also Escape) and Insert (also Return) at the right.
+QHBoxLayout* buttonRow(QPushButton*& cancel, QPushButton*& insert);
+}  // namespace ZQNInsertSheet

@@ -58,13 +58,10 @@ QSizeF ZQNPDFInsertBlankWindowController::referenceMillimetres() const
 
 void ZQNPDFInsertBlankWindowController::initContentView()
 {
-    auto* base = qobject_cast<ZQBaseWindow*>(window());
-    QWidget* content = base && base->contentView() ? base->contentView() : window();
-    auto* grid = new QGridLayout(content);
-    titleLabel = new QLabel;
-    QFont heading = titleLabel->font();
-    heading.setWeight(QFont::DemiBold);
-    titleLabel->setFont(heading);
+    auto* grid = ZQNInsertSheet::contentGrid(window());
+    QWidget* content = grid->parentWidget();
+    QHBoxLayout* buttons = ZQNInsertSheet::buttonRow(cancelButton, insertButton);
+    titleLabel = ZQNInsertSheet::heading();
     sizeLabel = new QLabel;
     currentRadioButton = new QRadioButton;
     standardRadioButton = new QRadioButton;
@@ -78,10 +75,6 @@ void ZQNPDFInsertBlankWindowController::initContentView()
     verticalRadioButton = new QRadioButton;
     horizontalRadioButton = new QRadioButton;
     position = new ZQNInsertPositionRow;
-    cancelButton = new QPushButton;
-    insertButton = new QPushButton;
-    insertButton->setDefault(true);
-    cancelButton->setShortcut(QKeySequence(Qt::Key_Escape));
 
     // Only digits and a point can be typed into the size fields.
     for (QLineEdit* field : {widthInput, heightInput}) {
@@ -120,10 +113,6 @@ void ZQNPDFInsertBlankWindowController::initContentView()
     grid->addWidget(verticalRadioButton, 6, 0, 1, 2);
     grid->addWidget(horizontalRadioButton, 6, 2, 1, 2);
     grid->addWidget(position, 7, 0, 1, 4);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cancelButton);
-    buttons->addWidget(insertButton);
     grid->addLayout(buttons, 8, 0, 1, 4);
     window()->setWindowTitle(appLocalizedString(QStringLiteral("Insert Blank Page")));
 

@@ -49,13 +49,9 @@ int ZQNPDFInsertPDFWindowController::typedRangeIndex() const
 
 void ZQNPDFInsertPDFWindowController::initContentView()
 {
-    auto* base = qobject_cast<ZQBaseWindow*>(window());
-    QWidget* content = base && base->contentView() ? base->contentView() : window();
-    auto* grid = new QGridLayout(content);
-    titleLabel = new QLabel;
-    QFont heading = titleLabel->font();
-    heading.setWeight(QFont::DemiBold);
-    titleLabel->setFont(heading);
+    auto* grid = ZQNInsertSheet::contentGrid(window());
+    QHBoxLayout* buttons = ZQNInsertSheet::buttonRow(cancelButton, insertButton);
+    titleLabel = ZQNInsertSheet::heading();
     fileLabel = new QLabel;
     fileNameInput = new QLineEdit;
     fileNameInput->setReadOnly(true);
@@ -64,11 +60,7 @@ void ZQNPDFInsertPDFWindowController::initContentView()
     pageRangeSelect = new QComboBox;
     pageRangeSelect->setEnabled(false);
     position = new ZQNInsertPositionRow;
-    cancelButton = new QPushButton;
-    insertButton = new QPushButton;
     insertButton->setEnabled(false);
-    insertButton->setDefault(true);
-    cancelButton->setShortcut(QKeySequence(Qt::Key_Escape));
     connect(selectFileInput, &QPushButton::clicked, this, [this] { chooseURLAction(); });
     connect(pageRangeSelect, &QComboBox::activated, this, [this](int index) { rangeSelected(index); });
     connect(insertButton, &QPushButton::clicked, this, [this] { insertButtonClicked(); });
@@ -81,10 +73,6 @@ void ZQNPDFInsertPDFWindowController::initContentView()
     grid->addWidget(pageRangeLabel, 2, 0);
     grid->addWidget(pageRangeSelect, 2, 1, 1, 2);
     grid->addWidget(position, 3, 0, 1, 3);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cancelButton);
-    buttons->addWidget(insertButton);
     grid->addLayout(buttons, 4, 0, 1, 3);
     grid->setColumnMinimumWidth(1, 260);
 }

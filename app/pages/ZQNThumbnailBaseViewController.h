@@ -267,6 +267,9 @@ protected:
     // The permission step: true when the command may go on; otherwise it asked for the owner
     // password and runs `again` after a success.
     bool passPermission(bool (TPDFDocument::*permitted)() const, std::function<void(ZQNThumbnailBaseViewController&)> again);
+    std::set<int64_t> selectedItems();
+    // The delete of the menu and of the toolbar: a selection, not every page, the permission.
+    void deleteSelectedPages(std::function<void(ZQNThumbnailBaseViewController&)> again);
 
 private:
     friend class ZQNThumbnailCellPainter;

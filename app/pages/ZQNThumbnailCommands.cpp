@@ -79,8 +79,7 @@ void ZQNThumbnailBaseViewController::copyMenuItemAciton()
         return;
     auto& clipboard = ZQNThumbnailManager::manager();
     clipboard.copyPages.clear();
-    view();
-    const std::set<int64_t> selected = m_collectionView->selectionIndexPaths();
+    const std::set<int64_t> selected = selectedItems();
     if (!currentDocument || selected.empty())
         return;
     // The clipboard holds the pages as they are now, in a document of its own: later edits of
@@ -149,8 +148,7 @@ void ZQNThumbnailBaseViewController::pastMenuItemAcitonWithMenuitemProperty(
     if (!passPermission(&TPDFDocument::allowsDocumentAssembly,
                         [item](auto& grid) { grid.pastMenuItemAcitonWithMenuitemProperty(item); }))
         return;
-    view();
-    const std::set<int64_t> selected = m_collectionView->selectionIndexPaths();
+    const std::set<int64_t> selected = selectedItems();
     int64_t index = currentDocument ? int64_t(currentDocument->pageCount()) : 0;
     if (!selected.empty()) {
         index = *selected.rbegin() + 1;
@@ -163,8 +161,12 @@ void ZQNThumbnailBaseViewController::pastMenuItemAcitonWithMenuitemProperty(
 
 void ZQNThumbnailBaseViewController::deleteMenuItemAciton()
 {
-    view();
-    const std::set<int64_t> selected = m_collectionView->selectionIndexPaths();
+    deleteSelectedPages([](auto& grid) { grid.deleteMenuItemAciton(); });
+}
+
+void ZQNThumbnailBaseViewController::deleteSelectedPages(std::function<void(ZQNThumbnailBaseViewController&)> again)
+{
+    const std::set<int64_t> selected = selectedItems();
     if (selected.empty()) {
         showSelectionMessage(kNoPagesSelected);
         return;
@@ -173,13 +175,19 @@ void ZQNThumbnailBaseViewController::deleteMenuItemAciton()
         deletePages(selected);
         return;
     }
+    // The count is refused before the password is asked for.
     if (selected.size() >= currentDocument->pageCount()) {
         showSelectionMessage(kCannotDeleteAll);
         return;
     }
-    if (!passPermission(&TPDFDocument::allowsDocumentAssembly, [](auto& grid) { grid.deleteMenuItemAciton(); }))
-        return;
-    deletePages(selected);
+    if (passPermission(&TPDFDocument::allowsDocumentAssembly, std::move(again)))
+        deletePages(selected);
+}
+
+std::set<int64_t> ZQNThumbnailBaseViewController::selectedItems()
+{
+    view();
+    return m_collectionView->selectionIndexPaths();
 }
 
 void ZQNThumbnailBaseViewController::rotatePageRightAction()
@@ -194,8 +202,7 @@ void ZQNThumbnailBaseViewController::rotatePageLeftAction()
 
 void ZQNThumbnailBaseViewController::rotateSelectedPages(int64_t degrees)
 {
-    view();
-    const std::set<int64_t> selected = m_collectionView->selectionIndexPaths();
+    const std::set<int64_t> selected = selectedItems();
     if (selected.empty()) {
         showSelectionMessage(kNoPagesSelected);
         return;
@@ -210,31 +217,15 @@ void ZQNThumbnailBaseViewController::rotateSelectedPages(int64_t degrees)
 
 void ZQNThumbnailBaseViewController::deletePages()
 {
+    // Recorded on every start, a refused one and the run after the password included.
     ZQEventManager::shared().trackEventWithEventName(QStringLiteral("Subtbr"), QStringLiteral("PageEdit"),
                                                      QStringLiteral("PageEdit_Delete"), 2);
-    view();
-    const std::set<int64_t> selected = m_collectionView->selectionIndexPaths();
-    if (selected.empty()) {
-        showSelectionMessage(kNoPagesSelected);
-        return;
-    }
-    if (!currentDocument) {
-        deletePages(selected);
-        return;
-    }
-    if (selected.size() == currentDocument->pageCount()) {
-        showSelectionMessage(kCannotDeleteAll);
-        return;
-    }
-    if (!passPermission(&TPDFDocument::allowsDocumentAssembly, [](auto& grid) { grid.deletePages(); }))
-        return;
-    deletePages(selected);
+    deleteSelectedPages([](auto& grid) { grid.deletePages(); });
 }
 
 void ZQNThumbnailBaseViewController::reverseSelectedPages()
 {
-    view();
-    const std::set<int64_t> selected = m_collectionView->selectionIndexPaths();
+    const std::set<int64_t> selected = selectedItems();
     if (selected.size() < 2) {
         showSelectionMessage(kSelectTwoPages);
         return;
@@ -246,8 +237,7 @@ void ZQNThumbnailBaseViewController::reverseSelectedPages()
 
 void ZQNThumbnailBaseViewController::resizePages()
 {
-    view();
-    const std::set<int64_t> selected = m_collectionView->selectionIndexPaths();
+    const std::set<int64_t> selected = selectedItems();
     if (!passPermission(&TPDFDocument::allowsDocumentChanges, [](auto& grid) { grid.resizePages(); }))
         return;
     QPointer<ZQNThumbnailBaseViewController> grid = this;
@@ -266,8 +256,7 @@ void ZQNThumbnailBaseViewController::pageResizeDidFinish()
 
 void ZQNThumbnailBaseViewController::splitPages()
 {
-    view();
-    const std::set<int64_t> selected = m_collectionView->selectionIndexPaths();
+    const std::set<int64_t> selected = selectedItems();
     if (selected.empty()) {
         showSelectionMessage(kNoPagesSelected);
         return;
@@ -286,8 +275,7 @@ void ZQNThumbnailBaseViewController::insertFromClipboard()
 {
     if (!passPermission(&TPDFDocument::allowsDocumentAssembly, [](auto& grid) { grid.insertFromClipboard(); }))
         return;
-    view();
-    const std::set<int64_t> selected = m_collectionView->selectionIndexPaths();
+    const std::set<int64_t> selected = selectedItems();
     const int64_t count = currentDocument ? int64_t(currentDocument->pageCount()) : 0;
     const int64_t index = selected.empty() ? count : *selected.rbegin() + 1;
     const auto document = ZQNOrganiserServices::shared()->documentFromClipboard();
@@ -311,8 +299,7 @@ void ZQNThumbnailBaseViewController::insertFromScanner()
 {
     if (!passPermission(&TPDFDocument::allowsDocumentAssembly, [](auto& grid) { grid.insertFromScanner(); }))
         return;
-    view();
-    const std::set<int64_t> selected = m_collectionView->selectionIndexPaths();
+    const std::set<int64_t> selected = selectedItems();
     const std::optional<int64_t> last = selected.empty() ? std::nullopt : std::optional<int64_t>(*selected.rbegin());
     QPointer<ZQNThumbnailBaseViewController> grid = this;
     ZQNOrganiserServices::shared()->openScanner([grid, last](const QString& path) {

@@ -59,13 +59,10 @@ ZQPDFInsertWindowController::~ZQPDFInsertWindowController() = default;
 
 void ZQPDFInsertWindowController::initContentView()
 {
-    auto* base = qobject_cast<ZQBaseWindow*>(window());
-    QWidget* content = base && base->contentView() ? base->contentView() : window();
-    auto* grid = new QGridLayout(content);
-    insertLabel = new QLabel;
-    QFont heading = insertLabel->font();
-    heading.setWeight(QFont::DemiBold);
-    insertLabel->setFont(heading);
+    auto* grid = ZQNInsertSheet::contentGrid(window());
+    QWidget* content = grid->parentWidget();
+    QHBoxLayout* buttons = ZQNInsertSheet::buttonRow(cancelButton, insertButton);
+    insertLabel = ZQNInsertSheet::heading();
     blankButton = new QRadioButton;
     outputFolderButton = new QRadioButton;
     blankButton->setChecked(true);
@@ -79,9 +76,6 @@ void ZQPDFInsertWindowController::initContentView()
     pageRangeLabel = new QLabel;
     pageRangeBox = new QComboBox;
     position = new ZQNInsertPositionRow;
-    insertButton = new QPushButton;
-    insertButton->setDefault(true);
-    cancelButton = new QPushButton;
     connect(selectedPathButton, &QPushButton::clicked, this, [this] { chooseSourceFile(); });
     connect(pageRangeBox, &QComboBox::activated, this, [this](int index) {
         pageRangeBox->setEditable(index > 2);
@@ -99,10 +93,6 @@ void ZQPDFInsertWindowController::initContentView()
     grid->addWidget(pageRangeLabel, 3, 0);
     grid->addWidget(pageRangeBox, 3, 1, 1, 2);
     grid->addWidget(position, 4, 0, 1, 3);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cancelButton);
-    buttons->addWidget(insertButton);
     grid->addLayout(buttons, 5, 0, 1, 3);
     grid->setColumnMinimumWidth(1, 260);
     insertTypeChanged();
