@@ -103,3 +103,17 @@ void askFilePassword(QWidget* window, const QString& path, std::function<bool(bo
                 prompt->showWrongPassword();
         });
 }
+
+void askPasswordThatOpens(const ZQNFilePasswordPrompt& prompt, QWidget* window, const QString& path,
+                          std::function<void(const QString&)> unlocked)
+{
+    (prompt ? prompt : askFilePassword)(window, path, [path, unlocked](bool ok, const QString& password) {
+        if (!ok)
+            return true;
+        auto check = TPDFDocument::createWithURL(path);
+        if (!check || !check->unlockWithPassword(password))
+            return false;
+        unlocked(password);
+        return true;
+    });
+}

@@ -46,6 +46,11 @@ using ZQNFilePasswordPrompt =
     std::function<void(QWidget* window, const QString& path, std::function<bool(bool ok, const QString& password)> answer)>;
 void askFilePassword(QWidget* window, const QString& path, std::function<bool(bool ok, const QString& password)> answer);
 
+// Asks (through `prompt`, else askFilePassword) until a password opens the file or the user
+// cancels; `unlocked` gets the password that opened it.
+void askPasswordThatOpens(const ZQNFilePasswordPrompt& prompt, QWidget* window, const QString& path,
+                          std::function<void(const QString& password)> unlocked);
+
 // A file name of its own in the per-user temporary folder for a converted file:
 // "convertToPDF_<name>-XXXXXX.pdf" made unique on disk; empty when no file can be made there.
 QString uniqueConvertedPath(const QString& sourcePath);

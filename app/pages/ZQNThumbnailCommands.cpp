@@ -362,16 +362,9 @@ void ZQNThumbnailBaseViewController::insertFromPDFAction()
     scheduleAfter(500, [grid, path, document] {
         if (!grid || !document->isEncrypted() || document->permissionsStatus() == 2)
             return;
-        auto prompt = grid->filePasswordPrompt ? grid->filePasswordPrompt : askFilePassword;
-        prompt(grid->view()->window(), path, [grid, path](bool ok, const QString& password) {
-            if (!ok)
-                return true;
-            auto check = TPDFDocument::createWithURL(path);
-            if (!check || !check->unlockWithPassword(password))
-                return false;
+        askPasswordThatOpens(grid->filePasswordPrompt, grid->view()->window(), path, [grid, path](const QString& password) {
             if (grid)
                 grid->showInsertPDFWindow(path, password);
-            return true;
         });
     });
 }

@@ -184,16 +184,9 @@ void ZQPDFInsertWindowController::sourceChosen(const QString& path)
         return;
     }
     QPointer<ZQPDFInsertWindowController> alive = this;
-    auto prompt = filePasswordPrompt ? filePasswordPrompt : askFilePassword;
-    prompt(window(), path, [alive, path](bool ok, const QString& password) {
-        if (!ok)
-            return true;
-        auto check = TPDFDocument::createWithURL(path);
-        if (!check || !check->unlockWithPassword(password))
-            return false;
+    askPasswordThatOpens(filePasswordPrompt, window(), path, [alive, path](const QString& password) {
         if (alive)
             alive->takeSource(path, password);
-        return true;
     });
 }
 
