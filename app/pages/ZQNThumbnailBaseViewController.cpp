@@ -562,21 +562,13 @@ std::optional<QString> ZQNThumbnailBaseViewController::writePagesForSharing(
     return path;
 }
 
-void ZQNThumbnailBaseViewController::pagesDidChange(const std::set<int64_t>& selection)
-{
-    reloadThumbnails();
-    view();
-    m_model->reset();
-    m_collectionView->selectItems(selection);
-    if (tpdfView) {
-        tpdfView->layoutDocumentView();
-        tpdfView->setNeedsDisplayForVisiblePages();
-    }
-    if (thumbnailBaseViewDelegate)
-        thumbnailBaseViewDelegate->thumbnailViewControlleHaveChangeWithPageEditVC(this);
-}
-
 // ---------------------------------------------------------------- drag and drop
+
+const QStringList& ZQNThumbnailBaseViewController::imageExtensions()
+{
+    static const QStringList extensions(std::begin(kImageExtensions), std::end(kImageExtensions));
+    return extensions;
+}
 
 bool ZQNThumbnailBaseViewController::isAcceptedDropFile(const QString& path)
 {

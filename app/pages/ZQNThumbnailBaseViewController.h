@@ -115,6 +115,8 @@ public:
 
     // --- drag and drop ---
     static bool isAcceptedDropFile(const QString& path);
+    // The 18 lower-case image extensions the grid takes in.
+    static const QStringList& imageExtensions();
     // The folder the drag files go to, under the user's caches folder.
     static QString dragFolder();
     // "Report pages 1-3,5.pdf".
@@ -254,8 +256,6 @@ public:
 
 protected:
     QWidget* loadView() override;
-    // After the document's pages changed: records, grid, page view and owner.
-    void pagesDidChange(const std::set<int64_t>& selection);
     void reportSelection();
     ZQNThumbnailGridModel* gridModel() const { return m_model; }
     // The end of a page edit: records, grid, the selection (scrolled to as asked), the page view.

@@ -23,9 +23,6 @@
 
 namespace {
 
-const char* const kImageExtensions[] = {"jpg", "cur", "bmp", "jpeg", "gif", "png", "tiff", "tif", "ico", "icns",
-                                        "tga", "psd", "eps", "hdr", "jp2", "jpc", "pict", "sgi"};
-
 // Room around a cell inside its grid place, as the grid lays the cells out.
 constexpr int kPadX = int(ZQNThumbnailBaseViewController::kInteritemSpacing / 2);
 constexpr int kPadY = int(ZQNThumbnailBaseViewController::kLineSpacing / 2);
@@ -346,8 +343,7 @@ void ZQNThumbnailBaseViewController::insertFromPDFAction()
 {
     if (!passPermission(&TPDFDocument::allowsDocumentAssembly, [](auto& grid) { grid.insertFromPDFAction(); }))
         return;
-    const QStringList extensions = QStringList{QStringLiteral("pdf")} + QStringList(std::begin(kImageExtensions),
-                                                                                    std::end(kImageExtensions));
+    const QStringList extensions = QStringList{QStringLiteral("pdf")} + imageExtensions();
     const QStringList chosen = ZQNOrganiserServices::shared()->chooseFiles(view()->window(), extensions, false);
     if (chosen.isEmpty())
         return;

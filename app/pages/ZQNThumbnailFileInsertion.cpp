@@ -15,15 +15,6 @@
 
 namespace {
 
-const char* const kRunImageExtensions[] = {"jpg", "cur", "bmp", "jpeg", "gif", "png", "tiff", "tif", "ico", "icns",
-                                           "tga", "psd", "eps", "hdr", "jp2", "jpc", "pict", "sgi"};
-
-bool isRunImage(const QString& extension)
-{
-    return std::any_of(std::begin(kRunImageExtensions), std::end(kRunImageExtensions),
-                       [&](const char* known) { return extension == QLatin1String(known); });
-}
-
 // One insertion run. It owns the position and the selection across its waits, so that every
 // step, wherever it resumes, places pages after those already placed.
 class InsertFilesRun : public std::enable_shared_from_this<InsertFilesRun> {
@@ -53,7 +44,7 @@ public:
             } else {
                 convert(k);
             }
-        } else if (isRunImage(extension)) {
+        } else if (ZQNThumbnailBaseViewController::imageExtensions().contains(extension)) {
             if (m_grid->insertImageFile(path, m_position))
                 m_selection.insert(m_position++);
             handle(k + 1);
