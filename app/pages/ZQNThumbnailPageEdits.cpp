@@ -113,7 +113,9 @@ void ZQNThumbnailBaseViewController::insertPages(const Pages& pages, int64_t ind
             return;
     }
     refreshAfterEdit(placed, EditScroll::centred);
-    registerInverse([placed](ZQNThumbnailBaseViewController& grid) { grid.removeInsertedPages(placed); });
+    // Nothing placed is no step to undo.
+    if (!placed.empty())
+        registerInverse([placed](ZQNThumbnailBaseViewController& grid) { grid.removeInsertedPages(placed); });
     tellPagesChanged();
 }
 
@@ -171,7 +173,9 @@ void ZQNThumbnailBaseViewController::insertBlankPage(int64_t index, const QSizeF
     if (currentDocument && index >= 0 && currentDocument->insertPage(size, uint64_t(index)))
         placed.insert(index);
     refreshAfterEdit(placed, EditScroll::centred);
-    registerInverse([placed](ZQNThumbnailBaseViewController& grid) { grid.removeInsertedPages(placed); });
+    // Nothing placed is no step to undo.
+    if (!placed.empty())
+        registerInverse([placed](ZQNThumbnailBaseViewController& grid) { grid.removeInsertedPages(placed); });
     tellPagesChanged();
 }
 

@@ -147,9 +147,13 @@ TEST(PageCommands, CopyInOneDocumentAndPasteIntoAnother)
     a.view()->selectItems({});
     a.grid->copyMenuItemAciton();
     EXPECT_TRUE(ZQNThumbnailManager::manager().copyPages.empty());
+    drain();
     b.grid->pastMenuItemAcitonWithMenuitemProperty(nullptr);
     EXPECT_EQ(b.order(), "XBDYZ");
     EXPECT_TRUE(b.view()->selectionIndexPaths().empty());
+    // An empty paste leaves no step behind: undo takes the first paste out.
+    ASSERT_TRUE(b.undo.undo());
+    EXPECT_EQ(b.order(), "XYZ");
 }
 
 TEST(PageCommands, APasteWithNothingSelectedGoesWhereTheMenuWasOpened)
