@@ -69,6 +69,9 @@ public:
 
     std::vector<std::shared_ptr<TPDFPage>> copyPages;
     std::shared_ptr<TPDFDocument> copyDocument;
+    // Every document pages were imported from, kept for the life of the process so that the
+    // undo records of those imports stay good.
+    std::vector<std::shared_ptr<TPDFDocument>> keptDocuments;
 
     // Every document folder, under the app's data folder; removed once at start.
     static QString cacheRoot();

@@ -5,6 +5,7 @@
 
 #include "menus/ComponentGroup.h"
 #include "widgets/base/ZQNBaseViewController.h"
+#include "widgets/base/ZQNBaseWindowController.h"
 
 #include <QFrame>
 #include <QPointer>
@@ -114,16 +115,49 @@ public:
 
     // --- drag and drop ---
     static bool isAcceptedDropFile(const QString& path);
+    // The 18 lower-case image extensions the grid takes in.
+    static const QStringList& imageExtensions();
     // The folder the drag files go to, under the user's caches folder.
     static QString dragFolder();
     // "Report pages 1-3,5.pdf".
     QString promisedFileName() const;
 
-    // --- page edits the grid's drops and menu rows perform ---
-    // Moves the pages together, in their order, to stand before the destination index.
-    virtual bool movePages(const std::vector<std::shared_ptr<TPDFPage>>& pages, int64_t destination);
-    // Inserts PDF and image files at the index; the pages inserted become the selection.
+    // --- undoable page edits ---
+    // Each edit redraws the grid, selects the pages it placed, registers its inverse with
+    // currentUndoManager (the record holds the grid weakly) and tells the owner.
+    using Pages = std::vector<std::shared_ptr<TPDFPage>>;
+    using Documents = std::vector<std::shared_ptr<TPDFDocument>>;
+    // Pages of this document are copied in; pages of another one are imported from it.
+    void insertPages(const Pages& pages, int64_t index);
+    void removeInsertedPages(const std::set<int64_t>& items);
+    // One index per page, ascending: each page goes back where it was.
+    void reinsertPages(const Pages& pages, const std::set<int64_t>& indexes);
+    void deletePages(const std::set<int64_t>& items);
+    void insertBlankPage(int64_t index, const QSizeF& size);
+    // Adds the angle to each page's rotation (-90 is stored as 270, 450 as 90).
+    void rotatePages(const std::set<int64_t>& items, int64_t degrees);
+    // The pages at the indexes in the opposite order among themselves.
+    void reversePages(const std::set<int64_t>& indexes);
+    // Moves the pages (of this document, ascending) together, in their order, to stand before
+    // the page that was at the destination index (at the end for the page count).
+    virtual bool movePages(const Pages& pages, int64_t destination);
+    void restoreMovedPages(const Pages& pages, int64_t destination, const Pages& recordedPages,
+                           const std::vector<int64_t>& recordedIndexes);
+    // The pages at the items give way to every page of the documents, in list order.
+    void replacePages(const std::set<int64_t>& items, const Documents& documents);
+    void restoreReplacedPages(const std::set<int64_t>& replaced, const Documents& documents,
+                              const std::set<int64_t>& inserted, const Pages& copies, const std::set<int64_t>& indexes);
+    // The follow-up of a file insertion: the pages it placed are selected and undone as one.
+    void didInsertFiles(const std::set<int64_t>& selection);
+
+    // --- inserting files ---
+    // PDF, image (and, through the conversion, other) files one after another at the index; a
+    // locked PDF asks for its password first. Answers whether a run started.
     virtual bool insertFiles(const QStringList& paths, int64_t fileIndex, int64_t destination);
+    // One page of the image's size at the index; whether it went in.
+    bool insertImageFile(const QString& path, int64_t index);
+    // Asks for a locked file's password; the app's password window unless replaced.
+    std::function<void(QWidget*, const QString&, std::function<bool(bool, const QString&)>)> filePasswordPrompt;
     // Pages are moved so that they stand together, in their order, where `target` was; the new
     // positions, or none when nothing could move.
     static std::optional<std::set<int64_t>> movePagesInDocument(TPDFDocument& document, const std::set<int64_t>& pages,
@@ -136,16 +170,50 @@ public:
 
     // The page commands of the right-click rows. Copy, cut, paste, delete, rotate and the page-size
     // switch act here; the insert, replace and extract windows are the organiser commands' own.
+    // --- the organiser's commands ---
+    // Each checks the selection (a refusal is a toast), then the document's permission: a
+    // restricted document asks for the owner password once and the command runs again.
+    static inline const QString kNoPagesSelected =
+        QStringLiteral("No pages selected. Please select one or more pages first to organize.");
+    static inline const QString kCannotDeleteAll = QStringLiteral("Can not delete all pages.");
+    static inline const QString kSelectTwoPages = QStringLiteral("Please select at least two or more pages to organize.");
+    void deletePages();
+    void reverseSelectedPages();
+    void resizePages();
+    void splitPages();
+    void insertFromClipboard();
+    void insertFromScanner();
+    // The grid's owner-password gate: a success also unlocks currentDocument with the password.
+    void openPermissWithUrl(const std::optional<QString>& url, ZQOwnerPasswordGate::Callback callback);
+    // The refusal toast, 30 points above the bottom of the grid; the last text shown.
+    void showSelectionMessage(const QString& key);
+    QString lastSelectionMessage;
+    // Where a paste with nothing selected goes, for a point in grid (viewport) coordinates.
+    int64_t pasteIndexAtPoint(const QPointF& gridPoint) const;
+    // The scanned image as a page after the item (at 1 without one), selected; undoable.
+    void insertScannedImage(const QString& path, std::optional<int64_t> after);
+    void pageResizeDidFinish();
+    // The chosen files as documents, in the order converted files, PDF files (those that needed
+    // a password last, in the order asked), images; locked PDF files ask one after another and
+    // are left out on Cancel, other files are converted first. The completion may come later.
+    void loadDocuments(const QStringList& paths, std::function<void(const Documents&)> completion);
+    // The locked PDF files of the intake still waiting for their password, the one asked first.
+    QStringList lockedFiles;
+    // The insert-from-file sheet over the grid, for the file (and its password).
+    void showInsertPDFWindow(const std::optional<QString>& filePath, const std::optional<QString>& password);
+    // The sheet a command opened last (split, insert from file, blank page).
+    QPointer<ZQNBaseWindowController> lastSheet;
+
     virtual void copyMenuItemAciton();
     virtual void cutMenuItemAciton();
     virtual void pastMenuItemAcitonWithMenuitemProperty(const std::shared_ptr<ComponentMenuitemProperty>& item);
     virtual void deleteMenuItemAciton();
     virtual void rotatePageRightAction();
     virtual void rotatePageLeftAction();
-    virtual void insertFromPDFAction() {}
-    virtual void replacePDFAction() {}
-    virtual void insertFromBlankAction() {}
-    virtual void extractPDFAction() {}
+    virtual void insertFromPDFAction();
+    virtual void replacePDFAction();
+    virtual void insertFromBlankAction();
+    virtual void extractPDFAction();
     virtual void displayPageSizeAction() { setIsShowPageSize(!m_isShowPageSize); }
     void rotateSelectedPages(int64_t degrees);
 
@@ -188,10 +256,20 @@ public:
 
 protected:
     QWidget* loadView() override;
-    // After the document's pages changed: records, grid, page view and owner.
-    void pagesDidChange(const std::set<int64_t>& selection);
     void reportSelection();
     ZQNThumbnailGridModel* gridModel() const { return m_model; }
+    // The end of a page edit: records, grid, the selection (scrolled to as asked), the page view.
+    enum class EditScroll { none, centred, top };
+    void refreshAfterEdit(const std::set<int64_t>& selection, EditScroll scroll);
+    // Registers the inverse with currentUndoManager; it does nothing once the grid is gone.
+    void registerInverse(std::function<void(ZQNThumbnailBaseViewController&)> inverse);
+    void tellPagesChanged();
+    // The permission step: true when the command may go on; otherwise it asked for the owner
+    // password and runs `again` after a success.
+    bool passPermission(bool (TPDFDocument::*permitted)() const, std::function<void(ZQNThumbnailBaseViewController&)> again);
+    std::set<int64_t> selectedItems();
+    // The delete of the menu and of the toolbar: a selection, not every page, the permission.
+    void deleteSelectedPages(std::function<void(ZQNThumbnailBaseViewController&)> again);
 
 private:
     friend class ZQNThumbnailCellPainter;

@@ -292,12 +292,13 @@ TEST(PageGrid, MenuEntriesRecordTheirEventsAndAct)
     EXPECT_EQ(events[0], (ZQEventManager::Event{"RightClick", "RClick_Page", "RClick_Page_Rotate", 2}));
     EXPECT_EQ(events[1].action, "RClick_Page_Rotate");
     EXPECT_EQ(events[2].action, "RClick_Page_DisplayPageSize");
-    EXPECT_EQ(shown.document->pageAtIndex(1)->rotation(), 0);
+    // Left then right: 270 + 90 is kept as 360, a full turn.
+    EXPECT_EQ(shown.document->pageAtIndex(1)->rotation(), 360);
     EXPECT_TRUE(shown.grid->isShowPageSize());
     EXPECT_EQ(shown.view()->selectionIndexPaths(), std::set<int64_t>{1});
 
     entry("ThumbnailMenuIdentifier_RotateRight");
-    EXPECT_EQ(shown.document->pageAtIndex(1)->rotation(), 90);
+    EXPECT_EQ(shown.document->pageAtIndex(1)->rotation(), 90);  // 450 is stored as 90
     EXPECT_EQ(shown.document->pageAtIndex(0)->rotation(), 0);
 }
 

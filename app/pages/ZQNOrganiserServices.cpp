@@ -1,0 +1,119 @@
+#include "pages/ZQNOrganiserServices.h"
+
+#include "document/TPDFDocument.h"
+#include "maincontroller/ZQPasswordInputWindow.h"
+#include "shell/ZQAppStandIns.h"
+#include "shell/ZQDataManager.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QTemporaryFile>
+
+namespace {
+
+std::shared_ptr<ZQNOrganiserServices>& current()
+{
+    static std::shared_ptr<ZQNOrganiserServices> services = std::make_shared<ZQNOrganiserServices>();
+    return services;
+}
+
+}  // namespace
+
+std::shared_ptr<TPDFDocument> ZQNOrganiserServices::documentFromClipboard()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data)
+        return nullptr;
+    if (data->hasFormat(QStringLiteral("application/pdf"))) {
+        auto document = TPDFDocument::createWithData(data->data(QStringLiteral("application/pdf")));
+        if (document && !document->isLocked() && document->pageCount() > 0)
+            return document;
+    }
+    if (data->hasImage()) {
+        const QImage image = qvariant_cast<QImage>(data->imageData());
+        auto document = TPDFDocument::create();
+        if (!image.isNull() && document->insertPage(QSizeF(image.size()), image, 0))
+            return document;
+    }
+    return nullptr;
+}
+
+void ZQNOrganiserServices::convertToPDF(const QString&, const QString&, std::function<void(std::optional<QString>)> done)
+{
+    if (done)
+        done(std::nullopt);
+}
+
+void ZQNOrganiserServices::openScanner(std::function<void(const QString&)>) {}
+
+void ZQNOrganiserServices::openResizeWindow(QWidget*, const std::shared_ptr<TPDFDocument>&, const std::set<int64_t>&,
+                                            std::function<void()>)
+{
+}
+
+QStringList ZQNOrganiserServices::chooseFiles(QWidget* parent, const QStringList& extensions, bool multiple)
+{
+    QStringList patterns;
+    for (const QString& extension : extensions)
+        patterns << QStringLiteral("*.") + extension;
+    const QString filter = patterns.join(QLatin1Char(' '));
+    if (multiple)
+        return QFileDialog::getOpenFileNames(parent, appLocalizedString(QStringLiteral("Press ⌘/⇧ to select multiple files")),
+                                             QString(), filter);
+    const QString path = QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+    return path.isEmpty() ? QStringList() : QStringList{path};
+}
+
+std::shared_ptr<ZQNOrganiserServices> ZQNOrganiserServices::shared()
+{
+    return current();
+}
+
+void ZQNOrganiserServices::setShared(std::shared_ptr<ZQNOrganiserServices> services)
+{
+    current() = services ? std::move(services) : std::make_shared<ZQNOrganiserServices>();
+}
+
+QString uniqueConvertedPath(const QString& sourcePath)
+{
+    const QString folder = ZQDataManager::tempFolderURL(true).toLocalFile();
+    QString name = QFileInfo(sourcePath).completeBaseName();
+    if (name.isEmpty())
+        name = QStringLiteral("file");
+    QTemporaryFile file(QDir(folder).filePath(QStringLiteral("convertToPDF_%1-XXXXXX.pdf").arg(name)));
+    file.setAutoRemove(false);
+    if (!file.open())
+        return QString();
+    const QString path = file.fileName();
+    file.close();
+    return path;
+}
+
+void askFilePassword(QWidget* window, const QString& path, std::function<bool(bool, const QString&)> answer)
+{
+    ZQPasswordInputWindow::openWindowWithWindow(
+        window, 2, path, [answer = std::move(answer)](ZQPasswordInputWindow* prompt, int result, const QString& password) {
+            const bool ok = result != ZQPasswordInputWindow::kResultCancel && !password.isEmpty();
+            if (!answer(ok, password) && ok && prompt)
+                prompt->showWrongPassword();
+        });
+}
+
+void askPasswordThatOpens(const ZQNFilePasswordPrompt& prompt, QWidget* window, const QString& path,
+                          std::function<void(const QString&)> unlocked)
+{
+    (prompt ? prompt : askFilePassword)(window, path, [path, unlocked](bool ok, const QString& password) {
+        if (!ok)
+            return true;
+        auto check = TPDFDocument::createWithURL(path);
+        if (!check || !check->unlockWithPassword(password))
+            return false;
+        unlocked(password);
+        return true;
+    });
+}

@@ -1,0 +1,203 @@
+// The organiser's document intake: files the user chose become open documents, Office files
+// converted first and locked PDF files unlocked one after another, for replacing pages.
+
+#include "pages/ZQNThumbnailBaseViewController.h"
+
+#include "pages/ZQNExtractPDFWindowController.h"
+#include "pages/ZQNOrganiserServices.h"
+
+#include "document/TPDFDocument.h"
+#include "shell/ZQAppStandIns.h"
+#include "tools/ZQAlertTool.h"
+#include "tools/ZQTools.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+
+namespace {
+
+const char* const kIntakeImageExtensions[] = {"jpg", "cur", "bmp", "jpeg", "gif", "png", "tiff", "tif", "ico", "icns",
+                                              "tga", "psd", "eps", "hdr", "jp2", "jpc", "pict", "sgi", "heic"};
+
+bool isIntakeImage(const QString& extension)
+{
+    return std::any_of(std::begin(kIntakeImageExtensions), std::end(kIntakeImageExtensions),
+                       [&](const char* known) { return extension == QLatin1String(known); });
+}
+
+void criticalAlert(const QString& message, const QString& informative)
+{
+    ZQAlertTool::runModel(ZQAlertTool::Critical, appLocalizedString(message),
+                          informative.isEmpty() ? QString() : appLocalizedString(informative),
+                          {appLocalizedString(QStringLiteral("OK"))});
+}
+
+// One intake: the stages wait for the conversions and the password prompts in turn.
+class DocumentIntake : public std::enable_shared_from_this<DocumentIntake> {
+public:
+    using Documents = ZQNThumbnailBaseViewController::Documents;
+
+    DocumentIntake(ZQNThumbnailBaseViewController& grid, std::function<void(const Documents&)> completion)
+        : m_grid(&grid), m_completion(std::move(completion))
+    {
+    }
+
+    void start(const QStringList& paths)
+    {
+        for (const QString& path : paths) {
+            const QString extension = QFileInfo(path).suffix().toLower();
+            if (extension == QLatin1String("pdf"))
+                m_pdfPaths << path;
+            else if (isIntakeImage(extension))
+                m_imagePaths << path;
+            else if (ZQTools::isOfficeType(extension))
+                m_officePaths << path;
+        }
+        m_pendingConversions = m_officePaths.size();
+        if (m_pendingConversions == 0) {
+            pdfStage();
+            return;
+        }
+        auto self = shared_from_this();
+        for (const QString& office : m_officePaths) {
+            const QString target = uniqueConvertedPath(office);
+            ZQNOrganiserServices::shared()->convertToPDF(office, target, [self, target](std::optional<QString> made) {
+                self->converted(made && QFileInfo::exists(*made) ? made : std::nullopt, target);
+            });
+        }
+    }
+
+private:
+    void converted(const std::optional<QString>& made, const QString& target)
+    {
+        auto document = made ? TPDFDocument::createWithURL(*made) : nullptr;
+        if (!made) {
+            QFile::remove(target);
+            criticalAlert(QStringLiteral("Failed to Create PDF"),
+                          QStringLiteral("Failed to open the Office document. Please install Microsoft Office first."));
+        } else if (!document || document->pageCount() == 0) {
+            criticalAlert(
+                QStringLiteral("An error occurred while opening this document. The file is damaged and could not be repaired."),
+                QString());
+        } else {
+            m_converted.push_back(document);
+        }
+        if (--m_pendingConversions == 0)
+            pdfStage();
+    }
+
+    void pdfStage()
+    {
+        if (!m_grid) {
+            finish();
+            return;
+        }
+        m_grid->lockedFiles.clear();
+        for (const QString& path : m_pdfPaths) {
+            auto document = TPDFDocument::createWithURL(path);
+            if (document && document->isLocked())
+                m_grid->lockedFiles << path;
+            else if (document && document->pageCount() > 0)
+                m_pdfs.push_back(document);
+        }
+        askNext();
+    }
+
+    void askNext()
+    {
+        if (!m_grid || m_grid->lockedFiles.isEmpty()) {
+            imageStage();
+            return;
+        }
+        const QString path = m_grid->lockedFiles.front();
+        auto self = shared_from_this();
+        auto prompt = m_grid->filePasswordPrompt ? m_grid->filePasswordPrompt : askFilePassword;
+        prompt(m_grid->view()->window(), path, [self, path](bool ok, const QString& password) {
+            if (ok) {
+                auto document = TPDFDocument::createWithURL(path);
+                if (!document || !document->unlockWithPassword(password))
+                    return false;
+                self->m_pdfs.push_back(document);
+            }
+            if (self->m_grid && !self->m_grid->lockedFiles.isEmpty())
+                self->m_grid->lockedFiles.removeFirst();
+            self->askNext();
+            return true;
+        });
+    }
+
+    void imageStage()
+    {
+        for (const QString& path : m_imagePaths) {
+            auto document = TPDFDocument::create();
+            const QSize size = QImageReader(path).size();
+            if (size.isValid() && document->insertPage(QSizeF(size), path, 0))
+                m_images.push_back(document);
+        }
+        finish();
+    }
+
+    void finish()
+    {
+        Documents all = m_converted;
+        all.insert(all.end(), m_pdfs.begin(), m_pdfs.end());
+        all.insert(all.end(), m_images.begin(), m_images.end());
+        if (m_completion)
+            m_completion(all);
+    }
+
+    QPointer<ZQNThumbnailBaseViewController> m_grid;
+    std::function<void(const Documents&)> m_completion;
+    QStringList m_pdfPaths, m_imagePaths, m_officePaths;
+    qsizetype m_pendingConversions = 0;
+    Documents m_converted, m_pdfs, m_images;
+};
+
+}  // namespace
+
+void ZQNThumbnailBaseViewController::loadDocuments(const QStringList& paths,
+                                                   std::function<void(const Documents&)> completion)
+{
+    std::make_shared<DocumentIntake>(*this, std::move(completion))->start(paths);
+}
+
+void ZQNThumbnailBaseViewController::replacePDFAction()
+{
+    view();
+    const std::set<int64_t> selected = m_collectionView->selectionIndexPaths();
+    if (selected.empty()) {
+        showSelectionMessage(kNoPagesSelected);
+        return;
+    }
+    if (!passPermission(&TPDFDocument::allowsDocumentChanges, [](auto& grid) { grid.replacePDFAction(); }))
+        return;
+    QStringList extensions = {QStringLiteral("pdf")};
+    extensions << QStringList(std::begin(kIntakeImageExtensions), std::end(kIntakeImageExtensions))
+               << ZQTools::officeExtensions();
+    const QStringList chosen = ZQNOrganiserServices::shared()->chooseFiles(view()->window(), extensions, true);
+    if (chosen.isEmpty())
+        return;
+    QPointer<ZQNThumbnailBaseViewController> grid = this;
+    loadDocuments(chosen, [grid, selected](const Documents& documents) {
+        if (grid)
+            grid->replacePages(selected, documents);
+    });
+}
+
+void ZQNThumbnailBaseViewController::extractPDFAction()
+{
+    if (!passPermission(&TPDFDocument::allowsDocumentChanges, [](auto& grid) { grid.extractPDFAction(); }))
+        return;
+    view();
+    auto* extract = new ZQNExtractPDFWindowController(this);
+    extract->orgDocument = currentDocument;
+    for (const int64_t item : m_collectionView->selectionIndexPaths())
+        extract->selectionIndexPaths.insert(ZQIndexPath{item, 0});
+    QPointer<ZQNThumbnailBaseViewController> grid = this;
+    extract->deleteHandle = [grid](const std::vector<int64_t>& pages) {
+        if (grid)
+            grid->deletePages(std::set<int64_t>(pages.begin(), pages.end()));
+    };
+    extract->own_beginSheetModalFor(view()->window(), [extract](const std::optional<QString>&) { extract->deleteLater(); });
+    lastSheet = extract;
+}

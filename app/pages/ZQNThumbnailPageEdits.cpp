@@ -1,0 +1,351 @@
+// The undoable page edits of the page organiser's grid. Every edit ends alike: the records and
+// the grid are rebuilt, the pages it placed are selected, its inverse is registered with the
+// grid's undo manager, and the owner hears that the pages changed. Undo runs the inverse, which
+// registers the edit again as the redo.
+
+#include "pages/ZQNThumbnailBaseViewController.h"
+
+#include "document/TPDFDocument.h"
+#include "page/TPDFPage.h"
+#include "pdfview/TPDFListView.h"
+#include "platform/UndoManager.h"
+
+#include <QDebug>
+
+#include <algorithm>
+
+namespace {
+
+std::set<uint64_t> indexSet(const std::set<int64_t>& items)
+{
+    std::set<uint64_t> indexes;
+    for (const int64_t item : items)
+        if (item >= 0)
+            indexes.insert(uint64_t(item));
+    return indexes;
+}
+
+// Copies of the pages at the indexes, ascending, for putting back later.
+ZQNThumbnailBaseViewController::Pages copiesOf(TPDFDocument& document, const std::set<uint64_t>& indexes)
+{
+    ZQNThumbnailBaseViewController::Pages copies;
+    for (const uint64_t index : indexes)
+        if (const auto page = document.pageAtIndex(index))
+            if (auto copy = page->copy())
+                copies.push_back(std::move(copy));
+    return copies;
+}
+
+int64_t storedRotation(int64_t sum)
+{
+    if (sum == -90)
+        return 270;
+    if (sum == 450)
+        return 90;
+    return sum;
+}
+
+}  // namespace
+
+void ZQNThumbnailBaseViewController::refreshAfterEdit(const std::set<int64_t>& selection, EditScroll scroll)
+{
+    reloadThumbnails();
+    reloadGrid();
+    const int64_t count = int64_t(thumbnails.size());
+    std::optional<int64_t> target;
+    for (const int64_t item : selection)
+        if (item >= 0 && item < count) {
+            target = item;
+            break;
+        }
+    if (target && scroll != EditScroll::none)
+        m_collectionView->scrollTo(m_collectionView->model()->index(int(*target), 0), scroll == EditScroll::top
+                                                                      ? QAbstractItemView::PositionAtTop
+                                                                      : QAbstractItemView::PositionAtCenter);
+    m_collectionView->selectItems(selection);
+    if (tpdfView) {
+        tpdfView->layoutDocumentView();
+        tpdfView->setNeedsDisplayForVisiblePages();
+    }
+}
+
+void ZQNThumbnailBaseViewController::registerInverse(std::function<void(ZQNThumbnailBaseViewController&)> inverse)
+{
+    if (!currentUndoManager)
+        return;
+    QPointer<ZQNThumbnailBaseViewController> grid = this;
+    currentUndoManager->registerUndo(this, [grid, inverse = std::move(inverse)] {
+        if (grid)
+            inverse(*grid);
+    });
+}
+
+void ZQNThumbnailBaseViewController::tellPagesChanged()
+{
+    if (thumbnailBaseViewDelegate)
+        thumbnailBaseViewDelegate->thumbnailViewControlleHaveChangeWithPageEditVC(this);
+}
+
+void ZQNThumbnailBaseViewController::insertPages(const Pages& pages, int64_t index)
+{
+    std::set<int64_t> placed;
+    const auto source = pages.empty() || !pages.front() ? nullptr : pages.front()->document();
+    if (!pages.empty() && source == currentDocument) {
+        for (size_t i = 0; i < pages.size(); ++i) {
+            const int64_t at = index + int64_t(i);
+            if (currentDocument && at >= 0 && currentDocument->insertPageObject(pages[i], uint64_t(at)))
+                placed.insert(at);
+        }
+    } else if (source) {
+        std::set<uint64_t> indexes;
+        for (const auto& page : pages) {
+            const uint64_t found = source->indexForPage(page);
+            if (found < source->pageCount())
+                indexes.insert(found);
+        }
+        // The kit imports in ascending source order: the positions follow from the count.
+        for (size_t i = 0; i < indexes.size(); ++i)
+            placed.insert(index + int64_t(i));
+        ZQNThumbnailManager::manager().keptDocuments.push_back(source);
+
+        if (!currentDocument || indexes.empty() || index < 0 ||
+            !currentDocument->importPages(indexes, source, uint64_t(index)))
+            return;
+    }
+    refreshAfterEdit(placed, EditScroll::centred);
+    // Nothing placed is no step to undo.
+    if (!placed.empty())
+        registerInverse([placed](ZQNThumbnailBaseViewController& grid) { grid.removeInsertedPages(placed); });
+    tellPagesChanged();
+}
+
+void ZQNThumbnailBaseViewController::removeInsertedPages(const std::set<int64_t>& items)
+{
+    const std::set<uint64_t> indexes = indexSet(items);
+    // Copies: the kit takes a page back only as a copy made before it went.
+    Pages removed;
+    if (currentDocument) {
+        removed = copiesOf(*currentDocument, indexes);
+        currentDocument->removePageAtIndexSet(indexes);
+    }
+    view();
+    const std::set<int64_t> kept = m_collectionView->selectionIndexPaths();
+    refreshAfterEdit({}, EditScroll::none);
+    m_collectionView->selectItems(kept);
+    registerInverse([removed, items](ZQNThumbnailBaseViewController& grid) { grid.reinsertPages(removed, items); });
+    tellPagesChanged();
+}
+
+void ZQNThumbnailBaseViewController::reinsertPages(const Pages& pages, const std::set<int64_t>& indexes)
+{
+    std::set<int64_t> placed;
+    size_t k = 0;
+    for (const int64_t g : indexes) {
+        if (!currentDocument || g < 0 || (g > 0 && int64_t(currentDocument->pageCount()) < g) || k >= pages.size()) {
+            qInfo().noquote() << "index invalid. index: " << g;
+            break;
+        }
+        if (currentDocument->insertPageObject(pages[k], uint64_t(g)))
+            placed.insert(g);
+        ++k;
+    }
+    refreshAfterEdit(placed, EditScroll::centred);
+    registerInverse([placed](ZQNThumbnailBaseViewController& grid) { grid.deletePages(placed); });
+    tellPagesChanged();
+}
+
+void ZQNThumbnailBaseViewController::deletePages(const std::set<int64_t>& items)
+{
+    const std::set<uint64_t> indexes = indexSet(items);
+    Pages copies;
+    if (currentDocument) {
+        copies = copiesOf(*currentDocument, indexes);
+        currentDocument->removePageAtIndexSet(indexes);
+    }
+    refreshAfterEdit({}, EditScroll::none);
+    registerInverse([copies, items](ZQNThumbnailBaseViewController& grid) { grid.reinsertPages(copies, items); });
+    tellPagesChanged();
+}
+
+void ZQNThumbnailBaseViewController::insertBlankPage(int64_t index, const QSizeF& size)
+{
+    std::set<int64_t> placed;
+    if (currentDocument && index >= 0 && currentDocument->insertPage(size, uint64_t(index)))
+        placed.insert(index);
+    refreshAfterEdit(placed, EditScroll::centred);
+    // Nothing placed is no step to undo.
+    if (!placed.empty())
+        registerInverse([placed](ZQNThumbnailBaseViewController& grid) { grid.removeInsertedPages(placed); });
+    tellPagesChanged();
+}
+
+void ZQNThumbnailBaseViewController::rotatePages(const std::set<int64_t>& items, int64_t degrees)
+{
+    for (const int64_t item : items) {
+        const auto page = currentDocument && item >= 0 ? currentDocument->pageAtIndex(uint64_t(item)) : nullptr;
+        if (!page)
+            continue;
+        page->setRotation(storedRotation(page->rotation() + degrees));
+        // The turned page's picture is drawn anew; the old one, turned, shows until then.
+        ZQNThumbnail record(currentDocument, item);
+        const QImage before = record.decodedImage();
+        record.removeCacheImage(false);
+        if (!before.isNull())
+            record.keepDecodedImage(before.transformed(QTransform().rotate(double(degrees))));
+    }
+    refreshAfterEdit(items, EditScroll::none);
+    registerInverse([items, degrees](ZQNThumbnailBaseViewController& grid) { grid.rotatePages(items, -degrees); });
+    tellPagesChanged();
+}
+
+void ZQNThumbnailBaseViewController::reversePages(const std::set<int64_t>& indexes)
+{
+    if (!currentDocument || indexes.empty())
+        return;
+    std::set<int64_t> working = indexes;
+    size_t passes = working.size();
+    bool lastSucceeded = true;
+    while (!working.empty() && passes > 0) {
+        const int64_t i = *working.begin();
+        const int64_t j = *working.rbegin();
+        if (i == j)
+            break;
+        lastSucceeded = i >= 0 && currentDocument->exchangePageAtIndex(uint64_t(i), uint64_t(j));
+        if (lastSucceeded) {
+            working.erase(i);
+            working.erase(j);
+        }
+        --passes;
+    }
+    if (!lastSucceeded)
+        return;
+    refreshAfterEdit(indexes, EditScroll::none);
+    registerInverse([indexes](ZQNThumbnailBaseViewController& grid) { grid.reversePages(indexes); });
+    tellPagesChanged();
+}
+
+bool ZQNThumbnailBaseViewController::movePages(const Pages& pages, int64_t destination)
+{
+    if (!currentDocument || pages.empty())
+        return false;
+    const uint64_t count = currentDocument->pageCount();
+    for (const auto& page : pages)
+        if (currentDocument->indexForPage(page) >= count)
+            return false;
+    destination = std::clamp<int64_t>(destination, 0, int64_t(count));
+    // The pages between the moved ones and the destination, where they stand now.
+    const int64_t lo = std::min<int64_t>(int64_t(currentDocument->indexForPage(pages.front())), destination);
+    const int64_t hi = std::max<int64_t>(int64_t(currentDocument->indexForPage(pages.back())), destination);
+    Pages recorded;
+    std::vector<int64_t> recordedIndexes;
+    for (int64_t index = lo; index <= hi; ++index)
+        if (const auto page = currentDocument->pageAtIndex(uint64_t(index))) {
+            recorded.push_back(page);
+            recordedIndexes.push_back(index);
+        }
+    int64_t j = destination;
+    for (const auto& page : pages) {
+        const int64_t s = int64_t(currentDocument->indexForPage(page));
+        if (j > 0 && s < j)
+            --j;
+        currentDocument->movePageAtIndex(uint64_t(s), uint64_t(j));
+        ++j;
+    }
+    std::set<int64_t> placed;
+    for (const auto& page : pages)
+        placed.insert(int64_t(currentDocument->indexForPage(page)));
+    refreshAfterEdit(placed, EditScroll::top);
+    registerInverse([pages, destination, recorded, recordedIndexes](ZQNThumbnailBaseViewController& grid) {
+        grid.restoreMovedPages(pages, destination, recorded, recordedIndexes);
+    });
+    tellPagesChanged();
+    return true;
+}
+
+void ZQNThumbnailBaseViewController::restoreMovedPages(const Pages& pages, int64_t destination,
+                                                       const Pages& recordedPages,
+                                                       const std::vector<int64_t>& recordedIndexes)
+{
+    if (currentDocument)
+        for (size_t k = 0; k < recordedPages.size() && k < recordedIndexes.size(); ++k) {
+            const uint64_t now = currentDocument->indexForPage(recordedPages[k]);
+            if (now < currentDocument->pageCount())
+                currentDocument->movePageAtIndex(now, uint64_t(recordedIndexes[k]));
+        }
+    std::set<int64_t> placed;
+    if (currentDocument)
+        for (const auto& page : pages)
+            if (const uint64_t index = currentDocument->indexForPage(page); index < currentDocument->pageCount())
+                placed.insert(int64_t(index));
+    refreshAfterEdit(placed, EditScroll::centred);
+    registerInverse([pages, destination](ZQNThumbnailBaseViewController& grid) { grid.movePages(pages, destination); });
+    tellPagesChanged();
+}
+
+void ZQNThumbnailBaseViewController::replacePages(const std::set<int64_t>& items, const Documents& documents)
+{
+    if (items.empty() || documents.empty()) {
+        qInfo() << "replace invalid.";
+        return;
+    }
+    int64_t position = *items.begin();
+    const std::set<uint64_t> indexes = indexSet(items);
+    Pages copies;
+    if (currentDocument) {
+        copies = copiesOf(*currentDocument, indexes);
+        currentDocument->removePageAtIndexSet(indexes);
+    }
+    std::set<int64_t> inserted;
+    for (const auto& document : documents) {
+        if (!document)
+            continue;
+        for (uint64_t i = 0; i < document->pageCount(); ++i) {
+            const auto page = document->pageAtIndex(i);
+            if (!page)
+                continue;
+            // Only the pages the kit took are counted, so that undo removes nothing else.
+            if (currentDocument && position >= 0 && currentDocument->insertPageObject(page, uint64_t(position)))
+                inserted.insert(position++);
+        }
+        if (thumbnailBaseViewDelegate)
+            thumbnailBaseViewDelegate->insertPDFThumbnailViewControlleWithPageEditVC(this, document);
+    }
+    refreshAfterEdit(inserted, EditScroll::none);
+    registerInverse([items, documents, inserted, copies](ZQNThumbnailBaseViewController& grid) {
+        grid.restoreReplacedPages(items, documents, inserted, copies, items);
+    });
+    tellPagesChanged();
+}
+
+void ZQNThumbnailBaseViewController::restoreReplacedPages(const std::set<int64_t>& replaced, const Documents& documents,
+                                                          const std::set<int64_t>& inserted, const Pages& copies,
+                                                          const std::set<int64_t>& indexes)
+{
+    if (currentDocument)
+        currentDocument->removePageAtIndexSet(indexSet(inserted));
+    std::set<int64_t> placed;
+    size_t k = 0;
+    for (const int64_t g : indexes) {
+        if (!currentDocument || g < 0 || (g > 0 && int64_t(currentDocument->pageCount()) < g) || k >= copies.size()) {
+            qInfo().noquote() << "index invalid. index: " << g;
+            break;
+        }
+        if (currentDocument->insertPageObject(copies[k], uint64_t(g)))
+            placed.insert(g);
+        ++k;
+    }
+    refreshAfterEdit(placed, EditScroll::centred);
+    registerInverse([replaced, documents](ZQNThumbnailBaseViewController& grid) {
+        grid.replacePages(replaced, documents);
+    });
+    tellPagesChanged();
+}
+
+void ZQNThumbnailBaseViewController::didInsertFiles(const std::set<int64_t>& selection)
+{
+    refreshAfterEdit(selection, EditScroll::top);
+    if (selection.empty())
+        return;
+    registerInverse([selection](ZQNThumbnailBaseViewController& grid) { grid.removeInsertedPages(selection); });
+    tellPagesChanged();
+}

@@ -1,0 +1,298 @@
+// The organiser's undoable page edits, each done, undone and redone on lettered pages and read
+// back from the saved file; then files inserted one after another.
+
+#include "PageEditsTestSupport.h"
+
+#include "pages/ZQNOrganiserServices.h"
+
+#include "page/TPDFPage.h"
+
+#include <QFile>
+#include <QImage>
+
+using namespace organisertest;
+
+namespace {
+
+std::vector<int64_t> quarterTurns(std::vector<int64_t> rotations)
+{
+    for (int64_t& rotation : rotations)
+        rotation = (rotation % 360 + 360) % 360;
+    return rotations;
+}
+
+struct EditCase {
+    const char* name;
+    std::string letters;  // the document's pages
+    std::function<void(LetteredOrganiser&)> prepare;  // before the edit, not undone
+    std::function<void(LetteredOrganiser&)> edit;
+    std::string after;  // the pages after the edit, "_" for a blank one
+    std::set<int64_t> selected;
+    std::vector<int64_t> rotations;  // after the edit, when checked
+};
+
+TEST(PageEdits, EveryEditIsUndoneAndRedone)
+{
+    const std::vector<EditCase> cases = {
+        {"insert from the same document", "ABCDE", nullptr,
+         [](auto& o) { o.grid->insertPages({o.page(4), o.page(0)}, 1); }, "AEABCDE", {1, 2}, {}},
+        {"insert from another document", "ABCDE", nullptr,
+         [](auto& o) {
+             const auto other = o.lettered("Other.pdf", "XY");
+             o.grid->insertPages({other->pageAtIndex(0), other->pageAtIndex(1)}, 2);
+         },
+         "ABXYCDE", {2, 3}, {}},
+        {"blank page", "ABCDE", nullptr, [](auto& o) { o.grid->insertBlankPage(1, QSizeF(300, 400)); }, "A_BCDE", {1}, {}},
+        {"delete", "ABCDE", nullptr, [](auto& o) { o.grid->deletePages({1, 3}); }, "ACE", {}, {}},
+        {"rotate -90 and +90", "ABCDE", nullptr,
+         [](auto& o) {
+             o.grid->rotatePages({0}, -90);
+             o.grid->rotatePages({1}, 90);
+         },
+         "ABCDE", {1}, {270, 90, 0, 0, 0}},
+        {"rotate to 450 and 360", "ABCDE",
+         [](auto& o) {
+             o.page(0)->setRotation(360);
+             o.page(1)->setRotation(270);
+         },
+         [](auto& o) { o.grid->rotatePages({0, 1}, 90); },
+         "ABCDE", {0, 1}, {90, 360, 0, 0, 0}},
+        {"reverse every other page", "ABCDEFGH", nullptr, [](auto& o) { o.grid->reversePages({1, 3, 5, 7}); }, "AHCFEDGB",
+         {1, 3, 5, 7}, {}},
+        {"reverse a run", "ABCDE", nullptr, [](auto& o) { o.grid->reversePages({1, 2, 3}); }, "ADCBE", {1, 2, 3}, {}},
+        {"move the first two to 3", "ABCDE", nullptr, [](auto& o) { o.grid->movePages({o.page(0), o.page(1)}, 3); }, "CABDE",
+         {1, 2}, {}},
+        {"move the last two to 1", "ABCDE", nullptr, [](auto& o) { o.grid->movePages({o.page(3), o.page(4)}, 1); }, "ADEBC",
+         {1, 2}, {}},
+        {"move the ends to 2", "ABCDE", nullptr, [](auto& o) { o.grid->movePages({o.page(0), o.page(4)}, 2); }, "BAECD", {1, 2},
+         {}},
+        {"replace by two documents", "ABCDE", nullptr,
+         [](auto& o) { o.grid->replacePages({2, 3}, {o.lettered("XY.pdf", "XY"), o.lettered("Z.pdf", "Z")}); },
+         "ABXYZE", {2, 3, 4}, {}},
+    };
+    for (const EditCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        LetteredOrganiser o(c.letters);
+        if (c.prepare)
+            c.prepare(o);
+        o.startRotations = o.rotations();
+        c.edit(o);
+        EXPECT_EQ(o.order(), c.after);
+        EXPECT_EQ(o.view()->selectionIndexPaths(), c.selected);
+        if (!c.rotations.empty())
+            EXPECT_EQ(o.rotations(), c.rotations);
+        const int changes = o.owner.changes;
+        EXPECT_GT(changes, 0);
+
+        ASSERT_TRUE(o.undo.undo());
+        EXPECT_EQ(o.order(), c.letters);
+        // Turned back by the opposite angle: 270 + 90 is the full turn 360.
+        if (!c.rotations.empty())
+            EXPECT_EQ(quarterTurns(o.rotations()), quarterTurns(o.startRotations));
+        ASSERT_TRUE(o.undo.redo());
+        EXPECT_EQ(o.order(), c.after);
+        if (!c.rotations.empty())
+            EXPECT_EQ(o.rotations(), c.rotations);
+        // And back again: undo and redo go on without limit.
+        ASSERT_TRUE(o.undo.undo());
+        EXPECT_EQ(o.order(), c.letters);
+        ASSERT_TRUE(o.undo.redo());
+        EXPECT_EQ(o.savedOrder(), c.after);
+        EXPECT_GT(o.owner.changes, changes);
+    }
+}
+
+TEST(PageEdits, UndoAfterTheGridIsGoneDoesNothing)
+{
+    LetteredOrganiser o("ABC");
+    o.grid->deletePages({0});
+    o.grid.reset();
+    EXPECT_TRUE(o.undo.undo());
+    EXPECT_EQ(o.document->pageCount(), 2u);
+}
+
+TEST(PageEdits, WithoutAnUndoManagerTheEditsStillChangeTheDocument)
+{
+    LetteredOrganiser o("ABCD");
+    o.grid->currentUndoManager = nullptr;
+    o.grid->movePages({o.page(0)}, 4);
+    o.grid->reversePages({0, 1});
+    EXPECT_EQ(o.order(), "CBDA");
+    EXPECT_FALSE(o.undo.canUndo());
+}
+
+TEST(PageEdits, ReplacingWithNothingChangesNothing)
+{
+    LetteredOrganiser o("ABC");
+    o.grid->replacePages({1}, {});
+    o.grid->replacePages({}, {o.lettered("X.pdf", "X")});
+    EXPECT_EQ(o.order(), "ABC");
+    EXPECT_FALSE(o.undo.canUndo());
+    EXPECT_EQ(o.owner.changes, 0);
+}
+
+// --- files inserted one after another
+
+struct PasswordLog {
+    std::vector<QString> asked;
+    std::deque<std::optional<QString>> answers;  // none: Cancel
+    void install(ZQNThumbnailBaseViewController& grid)
+    {
+        grid.filePasswordPrompt = [this](QWidget*, const QString& path, std::function<bool(bool, const QString&)> answer) {
+            asked.push_back(path);
+            while (!answers.empty()) {
+                const auto given = answers.front();
+                answers.pop_front();
+                if (!given) {
+                    answer(false, QString());
+                    return;
+                }
+                if (answer(true, *given))
+                    return;
+            }
+        };
+    }
+};
+
+// The conversion, answered with a PDF it writes (or with nothing).
+struct FakeConversion : ZQNOrganiserServices {
+    std::vector<std::pair<QString, QString>> calls;
+    std::function<std::optional<QString>(const QString& target)> make;
+    void convertToPDF(const QString& source, const QString& target,
+                      std::function<void(std::optional<QString>)> done) override
+    {
+        calls.emplace_back(source, target);
+        done(make ? make(target) : std::nullopt);
+    }
+};
+
+QString makePng(orlo::test::FixtureFolder& folder, const std::string& name, QSize size = {40, 60})
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QString path = qs(folder.file(name));
+    EXPECT_TRUE(image.save(path));
+    return path;
+}
+
+TEST(PageFiles, PdfImageAndLockedPdfGoInInOrderAsOneUndoStep)
+{
+    LetteredOrganiser o("ABC");
+    PasswordLog passwords;
+    passwords.install(*o.grid);
+    passwords.answers = {QStringLiteral("wrong"), QStringLiteral("open")};
+    const QString pdf = qs(o.folder.file("XY.pdf"));
+    o.lettered("XY.pdf", "XY");
+    const QString png = makePng(o.folder, "picture.PNG");
+    o.lettered("Z.pdf", "Z");
+    const QString locked = qs(o.folder.encrypt(o.folder.file("Z.pdf"), "Locked.pdf", "open", "owner", 256));
+
+    ASSERT_TRUE(o.grid->insertFiles({pdf, png, locked}, 0, 1));
+    EXPECT_EQ(passwords.asked, std::vector<QString>{locked});
+    EXPECT_EQ(o.order(), "AXY_ZBC");
+    EXPECT_EQ(o.view()->selectionIndexPaths(), (std::set<int64_t>{1, 2, 3, 4}));
+    EXPECT_EQ(o.pageSize(3), QSizeF(40, 60));
+    EXPECT_EQ(o.owner.changes, 1);
+    EXPECT_EQ(o.owner.insertedDocuments, 2);
+
+    ASSERT_TRUE(o.undo.undo());
+    EXPECT_EQ(o.order(), "ABC");
+    ASSERT_TRUE(o.undo.redo());
+    EXPECT_EQ(o.savedOrder(), "AXY_ZBC");
+    EXPECT_EQ(pdfinfoPages(o.saved()), 7);
+}
+
+TEST(PageFiles, ARunThatEndsEarlyStillSelectsAndUndoesWhatItPlaced)
+{
+    struct Ending {
+        const char* name;
+        std::function<QString(LetteredOrganiser&)> stopper;  // the file the run ends at
+    };
+    const std::vector<Ending> endings = {
+        {"a file of another kind", [](auto& o) {
+             o.folder.writeFile("notes.txt", "words");
+             return qs(o.folder.file("notes.txt"));
+         }},
+        {"a cancelled password", [](auto& o) {
+             o.lettered("Q.pdf", "Q");
+             return qs(o.folder.encrypt(o.folder.file("Q.pdf"), "Locked.pdf", "open", "owner", 256));
+         }},
+        {"a conversion that fails", [](auto& o) {
+             o.folder.writeFile("Letter.docx", "not really");
+             return qs(o.folder.file("Letter.docx"));
+         }},
+    };
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        LetteredOrganiser o("ABC");
+        PasswordLog passwords;
+        passwords.install(*o.grid);
+        passwords.answers = {std::nullopt};
+        auto conversion = std::make_shared<FakeConversion>();
+        ZQNOrganiserServices::setShared(conversion);
+        o.lettered("X.pdf", "X");
+        o.lettered("Y.pdf", "Y");
+        const QString stopper = ending.stopper(o);
+        ASSERT_TRUE(o.grid->insertFiles({qs(o.folder.file("X.pdf")), stopper, qs(o.folder.file("Y.pdf"))}, 0, 3));
+        ZQNOrganiserServices::setShared(nullptr);
+        // The files after the one the run ended at are not taken; what was placed is selected
+        // and goes with one undo.
+        EXPECT_EQ(o.order(), "ABCX");
+        EXPECT_EQ(o.view()->selectionIndexPaths(), std::set<int64_t>{3});
+        ASSERT_TRUE(o.undo.undo());
+        EXPECT_EQ(o.order(), "ABC");
+    }
+}
+
+TEST(PageFiles, OfficeFilesGoThroughTheConversionIntoFilesOfTheirOwn)
+{
+    LetteredOrganiser o("AB");
+    auto conversion = std::make_shared<FakeConversion>();
+    conversion->make = [&](const QString& target) {
+        QFile::remove(target);
+        EXPECT_TRUE(QFile::copy(qs(o.folder.file("Made.pdf")), target));
+        return std::optional<QString>(target);
+    };
+    ZQNOrganiserServices::setShared(conversion);
+    o.lettered("Made.pdf", "M");
+    o.folder.writeFile("One.docx", "x");
+    o.folder.writeFile("Two.XLSX", "x");
+    ASSERT_TRUE(o.grid->insertFiles({qs(o.folder.file("One.docx")), qs(o.folder.file("Two.XLSX"))}, 0, 0));
+    ZQNOrganiserServices::setShared(nullptr);
+    EXPECT_EQ(o.order(), "MMAB");
+    ASSERT_EQ(conversion->calls.size(), 2u);
+    // Two runs never write over each other's converted file.
+    EXPECT_NE(conversion->calls[0].second, conversion->calls[1].second);
+    for (const auto& call : conversion->calls) {
+        EXPECT_TRUE(call.second.startsWith(ZQDataManager::tempFolderURL(false).toLocalFile()));
+        QFile::remove(call.second);
+    }
+}
+
+TEST(PageFiles, AMissingImageIsSkippedAndTheRunGoesOn)
+{
+    LetteredOrganiser o("AB");
+    o.lettered("X.pdf", "X");
+    ASSERT_TRUE(o.grid->insertFiles({qs(o.folder.file("gone.jpg")), qs(o.folder.file("X.pdf"))}, 0, 0));
+    EXPECT_EQ(o.order(), "XAB");
+    EXPECT_EQ(o.view()->selectionIndexPaths(), std::set<int64_t>{0});
+}
+
+TEST(PageFiles, AScannedPageGoesAfterTheLastSelectedPageAndIsUndoable)
+{
+    LetteredOrganiser o("ABCDEFGH");
+    const QString scan = makePng(o.folder, "scan.png");
+    o.grid->insertScannedImage(scan, 6);
+    EXPECT_EQ(o.order(), "ABCDEFG_H");
+    EXPECT_EQ(o.view()->selectionIndexPaths(), std::set<int64_t>{7});
+    drain();
+    o.grid->insertScannedImage(scan, std::nullopt);
+    EXPECT_EQ(o.order(), "A_BCDEFG_H");
+    // Each scan is its own step, so undo takes the right page out each time.
+    ASSERT_TRUE(o.undo.undo());
+    EXPECT_EQ(o.order(), "ABCDEFG_H");
+    ASSERT_TRUE(o.undo.undo());
+    EXPECT_EQ(o.order(), "ABCDEFGH");
+}
+
+}  // namespace
