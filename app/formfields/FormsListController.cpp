@@ -91,6 +91,12 @@ std::shared_ptr<TPDFChoiceWidgetAnnotation> FormsListController::firstField() co
     return fields.size() == 1 ? std::dynamic_pointer_cast<TPDFChoiceWidgetAnnotation>(fields.front()) : nullptr;
 }
 
+void FormsListController::updateOwnTexts()
+{
+    itemLabel->setText(localized("Item"));
+    exportValueLabel->setText(localized("Export Value"));
+}
+
 void FormsListController::reloadOwnRows()
 {
     // The kind comes from the first field, else from the form tool chosen.

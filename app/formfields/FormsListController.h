@@ -55,6 +55,7 @@ public:
 protected:
     const ZQFormFieldBinding& binding() const override;
     void reloadOwnRows() override;
+    void updateOwnTexts() override;
 
 private:
     std::shared_ptr<TPDFChoiceWidgetAnnotation> firstField() const;

@@ -5,6 +5,8 @@
 #include "panels/ZQPropertyPanels.h"
 #include "preferences/UserDefaults.h"
 
+#include "platform/NotificationCenter.h"
+
 #include <QApplication>
 #include <QEnterEvent>
 
@@ -301,4 +303,15 @@ TEST_F(ListPanel, TwoAgreeingFieldsShowTheirValues)
     EXPECT_EQ(shown(panel->fontSizeSelect), "15 pt");
     EXPECT_EQ(shown(panel->lineWidthSelect), "2 pt");
     EXPECT_TRUE(colorsEqual(panel->fillColorGroup->currentColor, QColor(255, 255, 255)));
+}
+
+// The item editor's captions follow a change of language like the rest of the panel.
+TEST_F(ListPanel, ItemCaptionsFollowTheLanguage)
+{
+    panel->itemLabel->setText("stale");
+    panel->exportValueLabel->setText("stale");
+    orlo::NotificationCenter::defaultCenter().post(QStringLiteral("APPLanguageChangedNotificationName"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel->itemLabel->text(), "Item");
+    EXPECT_EQ(panel->exportValueLabel->text(), "Export Value");
 }
