@@ -92,7 +92,7 @@ protected:
     // Waits for the alert; none within the time gives null.
     static QMessageBox* waitForAlert(SKFileUpdateChecker& checker, int ms = 1500)
     {
-        QTest::qWaitFor([&] { return checker.alert() != nullptr; }, ms);
+        (void)QTest::qWaitFor([&] { return checker.alert() != nullptr; }, ms);
         return checker.alert();
     }
     static void answer(SKFileUpdateChecker& checker, const QString& title)
@@ -195,7 +195,7 @@ TEST_F(FileUpdateCheckerTest, NoKeepsTheContentsAndAutoReloadsLaterChangesWithou
     EXPECT_EQ(document.reloads, 1);
 
     writeFile(document.path, pdfBytes("fourth"));
-    QTest::qWaitFor([&] { return document.reloads == 2; }, 1500);
+    (void)QTest::qWaitFor([&] { return document.reloads == 2; }, 1500);
     EXPECT_EQ(document.reloads, 2);
     EXPECT_EQ(checker->alert(), nullptr);
 
@@ -214,7 +214,7 @@ TEST_F(FileUpdateCheckerTest, ARemovedFileIsPolledForUntilItReturns)
 {
     auto checker = makeChecker();
     ASSERT_TRUE(QFile::remove(document.path));
-    QTest::qWaitFor([&] { return checker->isPolling(); }, 1500);
+    (void)QTest::qWaitFor([&] { return checker->isPolling(); }, 1500);
     EXPECT_TRUE(checker->isPolling());
     EXPECT_TRUE(checker->fileChangedOnDisk());
     EXPECT_EQ(waitForAlert(*checker, 500), nullptr);
@@ -230,7 +230,7 @@ TEST_F(FileUpdateCheckerTest, AMovedFileIsNeverOffered)
     auto checker = makeChecker();
     const QString moved = folder.filePath("moved.pdf");
     ASSERT_TRUE(QFile::rename(document.path, moved));
-    QTest::qWaitFor([&] { return checker->fileChangedOnDisk(); }, 1500);
+    (void)QTest::qWaitFor([&] { return checker->fileChangedOnDisk(); }, 1500);
     EXPECT_TRUE(checker->fileChangedOnDisk());
     writeFile(moved, pdfBytes("written after the move"));
     EXPECT_EQ(waitForAlert(*checker, 2500), nullptr);
@@ -280,7 +280,7 @@ TEST_F(FileUpdateCheckerTest, AChangeDuringASheetWaitsForItsEnd)
     sheet->setWindowModality(Qt::WindowModal);
     sheet->show();
     writeFile(document.path, pdfBytes("second"));
-    QTest::qWaitFor([&] { return checker->isUpdatingFile(); }, 1500);
+    (void)QTest::qWaitFor([&] { return checker->isUpdatingFile(); }, 1500);
     EXPECT_TRUE(checker->isUpdatingFile());
     EXPECT_EQ(waitForAlert(*checker, 300), nullptr);
     sheet->close();
@@ -305,7 +305,7 @@ TEST_F(FileUpdateCheckerTest, WritesDuringTheAlertGiveOneAlertAndAFailedReloadCh
     EXPECT_EQ(document.reloads, 1);
     // The error shows on the window; the check runs again once it is dismissed.
     QMessageBox* error = nullptr;
-    QTest::qWaitFor([&] {
+    (void)QTest::qWaitFor([&] {
         for (QMessageBox* box : window.findChildren<QMessageBox*>()) {
             if (box->isVisible() && box != checker->alert())
                 error = box;
@@ -330,7 +330,7 @@ TEST_F(FileUpdateCheckerTest, TheSettingAndTheEnabledFlagDecideWhetherAnythingIs
     checker.setEnabled(true);
     EXPECT_FALSE(checker.isWatchingByEvents());
     settings().setValue(SKFileUpdateChecker::kAutoCheckFileUpdateKey, true);
-    QTest::qWaitFor([&] { return checker.isWatchingByEvents(); }, 1000);
+    (void)QTest::qWaitFor([&] { return checker.isWatchingByEvents(); }, 1000);
     EXPECT_TRUE(checker.isWatchingByEvents());
     checker.setEnabled(false);
     EXPECT_FALSE(checker.isWatchingByEvents());
