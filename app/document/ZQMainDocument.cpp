@@ -1,5 +1,7 @@
 #include "document/ZQMainDocument.h"
 
+#include "shell/SKFileUpdateChecker.h"
+
 #include "annotations/TPDFAnnotation.h"
 #include "annotations/extensions/TPDFAnnotationExtension.h"
 #include "bookmarks/SKAlias.h"
@@ -260,6 +262,7 @@ void ZQMainDocument::makeWindowControllers()
 
     setView(m_mainViewController->view());
     refreshTitle();
+    startWatchingFile();
     if (placed) {
         if (controller) {
             addWindowController(controller);
@@ -536,6 +539,8 @@ bool ZQMainDocument::readFromData(const QByteArray& data, const QString&, orlo::
 
 void ZQMainDocument::close()
 {
+    if (SKFileUpdateChecker* checker = fileUpdateChecker())
+        checker->terminate();
     if (m_mainViewController)
         m_mainViewController->hideMeasureFloatingWindows();
     const std::shared_ptr<HBBrowser> b = browser();
