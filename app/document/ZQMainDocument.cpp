@@ -1,7 +1,5 @@
 #include "document/ZQMainDocument.h"
 
-#include "shell/SKFileUpdateChecker.h"
-
 #include "annotations/TPDFAnnotation.h"
 #include "annotations/extensions/TPDFAnnotationExtension.h"
 #include "bookmarks/SKAlias.h"
@@ -12,6 +10,7 @@
 #include "pdfview/TPDFListView.h"
 #include "platform/DocumentController.h"
 #include "platform/MainQueue.h"
+#include "shell/SKFileUpdateChecker.h"
 #include "shell/SKKeychain.h"
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQBrowserWindowList.h"

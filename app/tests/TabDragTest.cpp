@@ -11,17 +11,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+using striptest::PlainWindowController;
 
-class PlainWindowController : public HBBrowserWindowController {
-public:
-    using HBBrowserWindowController::HBBrowserWindowController;
-    bool hasToolbar() const override { return false; }
-    std::shared_ptr<HBBrowserWindowController> createForBrowser(const std::shared_ptr<HBBrowser>& browser) const override
-    {
-        return std::make_shared<PlainWindowController>(browser);
-    }
-};
+namespace {
 
 // A shown browser window at a fixed place with its home tab and the named document tabs.
 struct DragWindow {
@@ -54,6 +46,19 @@ struct DragWindow {
         return QPointF(tab->mapToGlobal(tab->rect().center()));
     }
     QStringList titles() const { return titlesOf(browser.get()); }
+    // Presses on the tab at the index and drags it down by `dy`; the drag runs on the clock.
+    HBTabStripDragController* dragDown(int index, double dy, const std::function<double()>& clock,
+                                       QPointF* start = nullptr) const
+    {
+        HBTabStripDragController* engine = drag();
+        engine->setClock(clock);
+        const QPointF from = centre(index);
+        engine->startDrag(view(index), from);
+        engine->continueDrag(from + QPointF(0, dy));
+        if (start)
+            *start = from;
+        return engine;
+    }
     static QStringList titlesOf(const HBBrowser* browser)
     {
         QStringList list;
@@ -139,11 +144,7 @@ TEST(TabDragTest, TheTabTearsOutOnlyPastTheTearDistance)
         SCOPED_TRACE(c.dy);
         DragWindow w({100, 100}, {"a", "b"});
         FakeClock clock;
-        HBTabStripDragController* drag = w.drag();
-        drag->setClock(clock.function());
-        const QPointF start = w.centre(1);
-        drag->startDrag(w.view(1), start);
-        drag->continueDrag(start + QPointF(0, c.dy));
+        HBTabStripDragController* drag = w.dragDown(1, c.dy, clock.function());
         EXPECT_EQ(!drag->draggingWithinTabStrip(), c.tornOut);
         EXPECT_EQ(drag->draggedController() != nullptr, c.tornOut);
         EXPECT_EQ(w.titles(), c.tornOut ? QStringList({"home", "b"}) : QStringList({"home", "a", "b"}));
@@ -157,11 +158,8 @@ TEST(TabDragTest, ATornOutTabGlidesUnderThePointerAndStaysInItsWindow)
 {
     DragWindow w({100, 100}, {"a", "b"});
     FakeClock clock;
-    HBTabStripDragController* drag = w.drag();
-    drag->setClock(clock.function());
-    const QPointF start = w.centre(1);
-    drag->startDrag(w.view(1), start);
-    drag->continueDrag(start + QPointF(0, 200));
+    QPointF start;
+    HBTabStripDragController* drag = w.dragDown(1, 200, clock.function(), &start);
     ASSERT_NE(drag->draggedController(), nullptr);
     QPointer<QWidget> dragWindow = drag->dragWindow();
     ASSERT_TRUE(dragWindow);
@@ -193,11 +191,7 @@ TEST(TabDragTest, ATabDroppedOnAnotherStripJoinsThatWindow)
     DragWindow source({100, 100}, {"a", "b"});
     DragWindow other({100, 700}, {"x", "y"});
     FakeClock clock;
-    HBTabStripDragController* drag = source.drag();
-    drag->setClock(clock.function());
-    const QPointF start = source.centre(1);
-    drag->startDrag(source.view(1), start);
-    drag->continueDrag(start + QPointF(0, 100));
+    HBTabStripDragController* drag = source.dragDown(1, 100, clock.function());
     ASSERT_NE(drag->draggedController(), nullptr);
     clock.seconds += 1;
     // Over the other window's strip, between x and y.
