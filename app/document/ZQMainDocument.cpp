@@ -10,6 +10,7 @@
 #include "pdfview/TPDFListView.h"
 #include "platform/DocumentController.h"
 #include "platform/MainQueue.h"
+#include "shell/SKFileUpdateChecker.h"
 #include "shell/SKKeychain.h"
 #include "shell/ZQAppStandIns.h"
 #include "shell/ZQBrowserWindowList.h"
@@ -260,6 +261,7 @@ void ZQMainDocument::makeWindowControllers()
 
     setView(m_mainViewController->view());
     refreshTitle();
+    startWatchingFile();
     if (placed) {
         if (controller) {
             addWindowController(controller);
@@ -536,6 +538,8 @@ bool ZQMainDocument::readFromData(const QByteArray& data, const QString&, orlo::
 
 void ZQMainDocument::close()
 {
+    if (SKFileUpdateChecker* checker = fileUpdateChecker())
+        checker->terminate();
     if (m_mainViewController)
         m_mainViewController->hideMeasureFloatingWindows();
     const std::shared_ptr<HBBrowser> b = browser();

@@ -36,6 +36,9 @@ struct MDFlags {
 // document is opened through the document controller, places itself in a browser window's
 // tab strip, unlocks itself with a password kept in the keyring, follows its edited state, and
 // saves, exports and prints.
+class SKFileUpdateChecker;
+class ZQDocumentFileWatch;
+
 class ZQMainDocument : public HBTabContents, public orlo::Document {
 public:
     // A file document, made by the document controller: it follows the annotation and page
@@ -164,6 +167,16 @@ public:
     static void setRevealFileHandler(std::function<void(const QString&)> handler);
     bool validateMenuItem(const orlo::MenuItemRef& item) override;
 
+    // --- watching the file for outside changes (shell/ZQMainDocumentFileUpdates.cpp) ---
+    // Starts the checker of the document's file; the first call makes it.
+    void startWatchingFile();
+    SKFileUpdateChecker* fileUpdateChecker() const;
+    // Reads the file anew and shows what was read in the tab's page view.
+    bool revertToContentsOfURL(const QString& path, const QString& type, orlo::DocumentError* error);
+    // Around the document's own writes of its file, which are no outside changes.
+    void willWriteOwnFile();
+    void didWriteOwnFile(bool written);
+
     // --- printing ---
     // Prints the document as it is now, unsaved changes included; refused (false, with an
     // error) when the PDF does not allow printing.
@@ -227,4 +240,5 @@ private:
     std::vector<std::shared_ptr<HBBrowserWindowController>> m_windowControllers;
     std::vector<orlo::ObserverToken> m_observers;
     mutable std::recursive_mutex m_editLock;
+    std::shared_ptr<ZQDocumentFileWatch> m_fileWatch;
 };

@@ -282,10 +282,16 @@ void ZQMainDocument::saveToURL(const QString& path, const QString& type, orlo::S
     if (m_mainViewController)
         m_mainViewController->commitContentEditing();
     m_saveToURL = path;
+    // Writing its own file is no outside change.
+    const bool ownFile = operation == orlo::SaveOperation::Save || operation == orlo::SaveOperation::SaveAs;
+    if (ownFile)
+        willWriteOwnFile();
     std::weak_ptr<ZQMainDocument> weak = self();
     orlo::Document::saveToURL(path, type, operation,
-                              [weak, path, operation, completion](std::optional<orlo::DocumentError> error) {
+                              [weak, path, operation, ownFile, completion](std::optional<orlo::DocumentError> error) {
                                   if (const std::shared_ptr<ZQMainDocument> document = weak.lock()) {
+                                      if (ownFile)
+                                          document->didWriteOwnFile(!error);
                                       document->afterSave(path, operation, error);
                                       if (error)
                                           error->presented = true;

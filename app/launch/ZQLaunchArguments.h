@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // What the command line hands the app: files to open (paths, or file URLs as desktop launchers
 // give them) and URLs of the app's own scheme.
 struct ZQLaunchArguments {
@@ -12,6 +14,17 @@ struct ZQLaunchArguments {
     QStringList schemeURLs;
 
     static ZQLaunchArguments parse(const QStringList& arguments);
+};
+
+// What a sign-in redirect of the app's URL scheme carries: the outside identity provider
+// (1 Google, 2 Apple, 3 Microsoft), its token and the state the sign-in was started with.
+struct ZQSignInRedirect {
+    int provider = 0;
+    QString token;
+    QString state;
+
+    // None for another scheme, no provider or a provider not in the list.
+    static std::optional<ZQSignInRedirect> parse(const QString& urlString);
 };
 
 // The sign-in redirect of the app's URL scheme. A token is taken only with a state the app

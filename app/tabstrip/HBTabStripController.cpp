@@ -64,11 +64,6 @@ std::shared_ptr<HBTabContents> contentsOf(const QVariant& value)
 
 }  // namespace
 
-bool HBTabStripDragController::tabCanBeDragged(const HBTabView* view) const
-{
-    return m_strip && view && !view->isClosing() && m_strip->tabDraggingAllowed();
-}
-
 HBTabStripController::HBTabStripController(HBTabStripView* view, QWidget* switchView,
                                            const std::shared_ptr<HBBrowser>& browser)
     : m_tabStripView(view), m_switchView(switchView), m_browser(browser)

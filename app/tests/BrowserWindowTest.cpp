@@ -12,17 +12,6 @@ using namespace striptest;
 
 namespace {
 
-// Like the application's windows: no toolbar.
-class PlainWindowController : public HBBrowserWindowController {
-public:
-    using HBBrowserWindowController::HBBrowserWindowController;
-    bool hasToolbar() const override { return false; }
-    std::shared_ptr<HBBrowserWindowController> createForBrowser(const std::shared_ptr<HBBrowser>& browser) const override
-    {
-        return std::make_shared<PlainWindowController>(browser);
-    }
-};
-
 struct WindowFixture {
     WindowFixture() : browser(HBBrowser::browser())
     {

@@ -21,6 +21,17 @@
 
 namespace striptest {
 
+// Like the application's windows: no toolbar.
+class PlainWindowController : public HBBrowserWindowController {
+public:
+    using HBBrowserWindowController::HBBrowserWindowController;
+    bool hasToolbar() const override { return false; }
+    std::shared_ptr<HBBrowserWindowController> createForBrowser(const std::shared_ptr<HBBrowser>& browser) const override
+    {
+        return std::make_shared<PlainWindowController>(browser);
+    }
+};
+
 // A tab whose close prompt is answered by the test.
 class PromptContents : public HBTabContents {
 public:

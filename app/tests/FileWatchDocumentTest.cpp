@@ -1,0 +1,80 @@
+#include "SavingTestSupport.h"
+
+#include "maincontroller/ZQDocumentPageView.h"
+#include "shell/SKFileUpdateChecker.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QMessageBox>
+
+using namespace savingtest;
+
+namespace {
+
+// The application registers watching as on; the test program sets it.
+class FileWatchDocumentTest : public SavingTest {
+protected:
+    void SetUp() override
+    {
+        SavingTest::SetUp();
+        store().setValue(SKFileUpdateChecker::kAutoCheckFileUpdateKey, true);
+    }
+    void TearDown() override
+    {
+        store().remove(SKFileUpdateChecker::kAutoCheckFileUpdateKey);
+        SavingTest::TearDown();
+    }
+    static QMessageBox* waitForAlert(SKFileUpdateChecker& checker, int ms)
+    {
+        waitUntil([&] { return checker.alert() != nullptr; }, ms);
+        return checker.alert();
+    }
+};
+
+void replaceBytes(const QString& path, const QString& from)
+{
+    QFile source(from);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QFile target(path);
+    ASSERT_TRUE(target.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    target.write(source.readAll());
+}
+
+TEST_F(FileWatchDocumentTest, AnOutsideRewriteReloadsTheTabAndOwnSavesAreNoChange)
+{
+    const QString file = makePdf("watched.pdf", 2);
+    const auto tab = openShown(file);
+    ASSERT_TRUE(tab);
+    const std::shared_ptr<ZQMainDocument> document = tab->myDocument();
+    SKFileUpdateChecker* checker = document->fileUpdateChecker();
+    ASSERT_NE(checker, nullptr);
+    EXPECT_TRUE(checker->isEnabled());
+    EXPECT_TRUE(checker->isWatchingByEvents());
+
+    // The document's own save, edited and written in place: no alert.
+    edit(*tab);
+    tab->saveDocumentWithOverlookDocumentIfEdited(false);
+    EXPECT_FALSE(tab->needSaveDocument());
+    EXPECT_EQ(waitForAlert(*checker, 1000), nullptr);
+    EXPECT_FALSE(checker->fileChangedOnDisk());
+
+    // Another program writes three pages over it.
+    replaceBytes(file, makePdf("three.pdf", 3));
+    QMessageBox* alert = waitForAlert(*checker, 3000);
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->text(), "File Updated");
+    for (QAbstractButton* button : alert->buttons()) {
+        if (button->text() == "Yes") {
+            button->click();
+            break;
+        }
+    }
+    EXPECT_EQ(tab->document()->pageCount(), 3);
+    auto* pageView = qobject_cast<ZQDocumentPageView*>(tab->listView());
+    ASSERT_NE(pageView, nullptr);
+    EXPECT_EQ(pageView->pageCount(), 3) << "the page view shows the file read anew";
+    EXPECT_FALSE(checker->fileChangedOnDisk());
+    EXPECT_FALSE(document->isDocumentEdited());
+}
+
+}  // namespace
