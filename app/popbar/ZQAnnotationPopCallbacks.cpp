@@ -1,6 +1,7 @@
 #include "popbar/ZQAnnotationPopCallbacks.h"
 
 #include "pdfview/TPDFListView.h"
+#include "view/TPDFScrollView.h"
 #include "platform/NotificationCenter.h"
 #include "popbar/ZQNAnnotationPopToolbarWindow.h"
 #include "popbar/ZQNPopAnnotationViewController.h"
@@ -11,6 +12,11 @@
 
 #include "cards/ComponentCSelector.h"
 
+#include <QAbstractScrollArea>
+#include <QEvent>
+#include <QScrollBar>
+#include <QTimer>
+
 namespace {
 
 const QString kShowQuickActionBarKey = QStringLiteral("settingsShowQuickActionBarKey");
@@ -20,11 +26,51 @@ bool showQuickActionBar() { return userDefaultsBool(kShowQuickActionBarKey).valu
 
 QWidget* toolbarHost(TPDFListView* view) { return view ? view->window() : nullptr; }
 
+class Follower : public QObject {
+public:
+    explicit Follower(std::function<void()> follow) : m_follow(std::move(follow)) {}
+    // After the view has handled the change and laid out its pages anew; once per pass.
+    void schedule()
+    {
+        if (m_pending)
+            return;
+        m_pending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_pending = false;
+            m_follow();
+        });
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::Paint)
+            schedule();
+        return false;
+    }
+
+private:
+    std::function<void()> m_follow;
+    bool m_pending = false;
+};
+
 }  // namespace
 
 ZQAnnotationPopCallbacks::ZQAnnotationPopCallbacks(TPDFListView* view, ZQAnnotationPopHost owner)
     : listView(view), host(std::move(owner))
 {
+    if (!view)
+        return;
+    auto follower = std::make_unique<Follower>([this] { updateAnnotationsPopWinodwFrame(); });
+    Follower* follow = follower.get();
+    view->installEventFilter(follow);
+    // Scrolling and zooming move the pages under a toolbar that stays put otherwise.
+    if (QAbstractScrollArea* scroll = view->documentView()) {
+        scroll->viewport()->installEventFilter(follow);
+        for (QScrollBar* bar : {scroll->horizontalScrollBar(), scroll->verticalScrollBar()}) {
+            QObject::connect(bar, &QScrollBar::valueChanged, follow, [follow] { follow->schedule(); });
+            QObject::connect(bar, &QScrollBar::rangeChanged, follow, [follow] { follow->schedule(); });
+        }
+    }
+    m_follower = std::move(follower);
 }
 
 bool ZQAnnotationPopCallbacks::isShown() const

@@ -61,4 +61,6 @@ public:
 
 private:
     void refreshAfterQuickAction(const List& annotations);
+    // Re-places the toolbar when the view scrolls, zooms or is resized (a pane opened beside it).
+    std::unique_ptr<QObject> m_follower;
 };

@@ -12,6 +12,11 @@
 #include "annotations/TPDFSquareAnnotation.h"
 #include "document/TPDFDocument.h"
 
+#include "AnnotationTestSupport.h"
+#include "view/TPDFScrollView.h"
+
+#include <QScrollBar>
+
 #include <deque>
 
 using savingtest::waitFor;
@@ -96,6 +101,49 @@ TEST_F(PopbarTabTest, SelectionShowsTheToolbarUnlessSomethingHidesIt)
 
     view->updateActiveAnnotations({});
     EXPECT_FALSE(shownOn(*tab));
+}
+
+TEST_F(PopbarTabTest, ToolbarFollowsAResizedOrScrolledView)
+{
+    QWidget window;
+    window.resize(900, 700);
+    TPDFListView view(&window);
+    view.setGeometry(0, 0, 900, 700);
+    view.setDocument(annotest::documentWithPage(612, 2400));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto callbacks = std::make_shared<ZQAnnotationPopCallbacks>(&view, ZQAnnotationPopHost{});
+    view.setPdfListViewDelegate(callbacks);
+    auto square = std::make_shared<TPDFSquareAnnotation>();
+    square->initWithDocument(view.document());
+    square->setBounds({480, 2100, 80, 60});
+    view.document()->pageAtIndex(0)->addAnnotation(square);
+    view.updateActiveAnnotations({square});
+    waitFor(20);
+    ZQNAnnotationPopToolbarWindow* bar = ZQNAnnotationPopToolbarWindow::shared();
+    ASSERT_TRUE(ZQNAnnotationPopToolbarWindow::isShownOn(&window));
+    const auto expected = [&] {
+        const QRectF selection =
+            view.convertRectFromPage(TPDFListView::selectionMultipleBoundsWithAnnotations({square}), square->page());
+        return ZQNAnnotationPopToolbarWindow::placement(selection, QRectF(view.rect()), QSizeF(bar->size()));
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps{
+        {"narrower, a pane opened beside it", [&] { view.resize(520, 700); }},
+        {"scrolled", [&] { view.documentView()->verticalScrollBar()->setValue(view.documentView()->verticalScrollBar()->value() + 60); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const QPoint before = bar->pos();
+        step.change();
+        waitFor(50);
+        ASSERT_TRUE(expected());
+        EXPECT_EQ(bar->pos(), expected()->toPoint());
+        EXPECT_NE(bar->pos(), before);
+    }
 }
 
 TEST_F(PopbarTabTest, ToolbarFollowsTheTabThatShowedItLast)
