@@ -169,7 +169,7 @@ QWidget* ZQNPopAnnotationViewController::loadView()
     paneSelectorItem = parts.paneSelector;
 
     generaColorGroup = new ComponentCColorGroup;
-    generaColorGroup->setFixedSize(150, 28);
+    generaColorGroup->setFixedSize(180, 28);
     generaPopView = row(operationBox, {generaColorGroup});
 
     fontColorItem = new ComponentCColorItem;
@@ -182,7 +182,7 @@ QWidget* ZQNPopAnnotationViewController::loadView()
     fontPopView = row(operationBox, {fontColorItem, fontNameSelect, fontSizeZoomOutButton, fontSizeZoomInButton, fontAlightButton});
 
     shapeColorGroup = new ComponentCColorGroup;
-    shapeColorGroup->setFixedSize(150, 28);
+    shapeColorGroup->setFixedSize(180, 28);
     widthZoomOutButton = iconButton();
     widthZoomInButton = iconButton();
     shapeView = row(operationBox, {shapeColorGroup, widthZoomOutButton, widthZoomInButton});
@@ -238,7 +238,14 @@ void ZQNPopAnnotationViewController::initContentView()
         {goUrlLinkButton, "ZQNImageNamePopLinkGo", false, &ZQNPopAnnotationViewController::linkGoButtonClicked},
     };
     for (const auto& [button, icon, keepPress, action] : buttons) {
-        button->setProperties(buttonRecord(QString::fromLatin1(icon), keepPress));
+        // The width steppers show a minus and a plus.
+        const bool stepper = button == widthZoomOutButton || button == widthZoomInButton;
+        button->setProperties(stepper ? std::make_shared<ComponentButtonProperty>(
+                                            componentButtonType::textGray, ComponentSize::s, ComponentState::normal,
+                                            false, false, false, false,
+                                            QString(button == widthZoomOutButton ? QStringLiteral("−") : QStringLiteral("+")),
+                                            std::nullopt, false, QString())
+                                      : buttonRecord(QString::fromLatin1(icon), keepPress));
         button->setTarget(this, [this, action = action](ComponentButton*) { (this->*action)(); });
     }
     setupFontControls();
