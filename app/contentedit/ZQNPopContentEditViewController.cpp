@@ -92,29 +92,13 @@ ZQNPopContentEditViewController::~ZQNPopContentEditViewController()
 
 QWidget* ZQNPopContentEditViewController::loadView()
 {
-    auto* root = new QWidget;
-    auto* rootLayout = new QHBoxLayout(root);
-    rootLayout->setContentsMargins(0, 0, 0, 0);
-    contentBox = new ZQPopToolbarBox(root);
-    rootLayout->addWidget(contentBox);
-    auto* boxLayout = new QHBoxLayout(contentBox);
-    boxLayout->setContentsMargins(0, 0, 0, 0);
-    boxLayout->setSpacing(0);
-    operationBox = new QWidget(contentBox);
-    new QHBoxLayout(operationBox);
-    operationBox->layout()->setContentsMargins(0, 0, 0, 0);
-    boxLayout->addWidget(operationBox);
-    paneBox = new QWidget(contentBox);
-    auto* paneLayout = new QHBoxLayout(paneBox);
-    paneLayout->setContentsMargins(0, 6, 8, 6);
-    lineBox = new QWidget(paneBox);
-    lineBox->setFixedSize(1, 20);
-    lineBox->setAutoFillBackground(true);
-    paneLayout->addWidget(lineBox);
-    paneSelectorItem = new ComponentCSelector(paneBox);
-    paneSelectorItem->setFixedSize(28, 28);
-    paneLayout->addWidget(paneSelectorItem);
-    boxLayout->addWidget(paneBox);
+    const ZQPopToolbarParts parts = makePopToolbarParts();
+    QWidget* root = parts.root;
+    contentBox = parts.contentBox;
+    operationBox = parts.operationBox;
+    paneBox = parts.paneBox;
+    lineBox = parts.lineBox;
+    paneSelectorItem = parts.paneSelector;
 
     // The components take the size their owner gives them.
     fontColorItem = new ComponentCColorItem;

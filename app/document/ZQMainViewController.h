@@ -28,6 +28,7 @@ class TPDFDocument;
 class TPDFListView;
 class TPDFView;
 class AutoSavePopController;
+class ZQAnnotationPopCallbacks;
 class SKProgressController;
 class ZQMainDocument;
 class ZQPDFToolbarController;
@@ -272,6 +273,29 @@ public:
         m_ownerPasswordPrompt = std::move(prompt);
     }
 
+    // --- permissions and the floating annotation toolbar (popbar/ZQMainViewControllerPopWindows.cpp) ---
+    // Whether the shown document is restricted for commenting, for changes, for page assembly:
+    // true means the tool needs the owner password first; false without a document.
+    bool hasPermissionsForCommenting() const;
+    bool hasPermissionsForReadOnly() const;
+    bool hasPermissionsForPageEdit() const;
+    enum class PermissionKind { commenting, documentChanges };
+    // True when an owner-password prompt was started: once it grants owner rights the shown
+    // document is unlocked and `continuation` runs once (never on Cancel). False when nothing
+    // stands in the way.
+    bool checkPermissionThen(PermissionKind permission, std::function<void(bool, const QString&)> continuation);
+    // Lifts the shown document's restrictions: after checking the file, with its stored password
+    // or the owner password asked for.
+    void unlockPDFDocument();
+    // Asks for the owner password of a document opened with user rights; a beep otherwise.
+    void removeOwnerPassword();
+    void setupAnnotationPop(TPDFListView& view);
+    ZQAnnotationPopCallbacks* annotationPop() const { return m_annotationPop.get(); }
+    // Hides the floating toolbars of this tab and closes their pop-ups.
+    void toggleClosePopUIWindow();
+    // The system beep; replaceable for tests.
+    std::function<void()> beep;
+
     // A document is scanned when its first pages are image pages: six of them, or every page of
     // a shorter one. A page that cannot be loaded is skipped.
     static bool isScannedDocument(const std::shared_ptr<TPDFDocument>& document);
@@ -437,6 +461,7 @@ private:
     // Deferred work of this tab is bound to it, so that it goes with the tab.
     std::unique_ptr<QObject> m_deferred;
     std::shared_ptr<ZQContentEditCallbacks> m_contentEditing;
+    std::shared_ptr<ZQAnnotationPopCallbacks> m_annotationPop;
     uint64_t m_pageNumber = 0;
     bool m_didLoadSettings = false;
     std::shared_ptr<orlo::ObserverToken> m_appearanceObserver;

@@ -1,5 +1,6 @@
 #include "widgets/ZQPopToolbarFrame.h"
 
+#include "cards/ComponentCSelector.h"
 #include "theme/ComponentLibrary.h"
 
 #include <QHBoxLayout>
@@ -20,6 +21,35 @@ void ZQPopToolbarBox::paintEvent(QPaintEvent*)
     painter.setPen(QPen(border, 1));
     painter.setBrush(fill);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+}
+
+ZQPopToolbarParts makePopToolbarParts()
+{
+    ZQPopToolbarParts parts;
+    parts.root = new QWidget;
+    auto* rootLayout = new QHBoxLayout(parts.root);
+    rootLayout->setContentsMargins(0, 0, 0, 0);
+    parts.contentBox = new ZQPopToolbarBox(parts.root);
+    rootLayout->addWidget(parts.contentBox);
+    auto* boxLayout = new QHBoxLayout(parts.contentBox);
+    boxLayout->setContentsMargins(0, 0, 0, 0);
+    boxLayout->setSpacing(0);
+    parts.operationBox = new QWidget(parts.contentBox);
+    new QHBoxLayout(parts.operationBox);
+    parts.operationBox->layout()->setContentsMargins(0, 0, 0, 0);
+    boxLayout->addWidget(parts.operationBox);
+    parts.paneBox = new QWidget(parts.contentBox);
+    auto* paneLayout = new QHBoxLayout(parts.paneBox);
+    paneLayout->setContentsMargins(0, 6, 8, 6);
+    parts.lineBox = new QWidget(parts.paneBox);
+    parts.lineBox->setFixedSize(1, 20);
+    parts.lineBox->setAutoFillBackground(true);
+    paneLayout->addWidget(parts.lineBox);
+    parts.paneSelector = new ComponentCSelector(parts.paneBox);
+    parts.paneSelector->setFixedSize(28, 28);
+    paneLayout->addWidget(parts.paneSelector);
+    boxLayout->addWidget(parts.paneBox);
+    return parts;
 }
 
 QWidget* popToolbarRow(QWidget* parent, std::initializer_list<QWidget*> controls)

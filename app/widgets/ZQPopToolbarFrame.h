@@ -20,6 +20,20 @@ protected:
     void paintEvent(QPaintEvent*) override;
 };
 
+class ComponentCSelector;
+
+// What a floating toolbar with a right-side panel toggle is made of: its box, the box its
+// control set goes into, and at the right end a divider and the toggle.
+struct ZQPopToolbarParts {
+    QWidget* root = nullptr;
+    ZQPopToolbarBox* contentBox = nullptr;
+    QWidget* operationBox = nullptr;
+    QWidget* paneBox = nullptr;
+    QWidget* lineBox = nullptr;
+    ComponentCSelector* paneSelector = nullptr;
+};
+ZQPopToolbarParts makePopToolbarParts();
+
 // A row of a floating toolbar's controls, which it takes as children.
 QWidget* popToolbarRow(QWidget* parent, std::initializer_list<QWidget*> controls);
 

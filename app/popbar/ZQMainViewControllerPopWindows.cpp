@@ -1,0 +1,180 @@
+// The tab's permission gate for its floating toolbars, its two unlock commands, and its side of
+// the floating annotation toolbar.
+
+#include "document/ZQMainViewController.h"
+
+#include "contentedit/ZQContentEditCallbacks.h"
+#include "document/TPDFDocument.h"
+#include "pdfview/TPDFListView.h"
+#include "popbar/ZQAnnotationPopCallbacks.h"
+#include "toolbar/ZQPDFViewManager.h"
+#include "toolbar/ZQRightSideController.h"
+#include "widgets/ZQNAlertTipViewController.h"
+#include "maincontroller/ZQPasswordInputWindow.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTimer>
+
+namespace {
+
+// The document shown in the tab, restricted (asked about) for the permission.
+bool restricted(TPDFListView* view, bool (TPDFDocument::*allows)() const)
+{
+    const auto shown = view ? view->document() : nullptr;
+    return shown && !((*shown).*allows)();
+}
+
+}  // namespace
+
+bool ZQMainViewController::hasPermissionsForCommenting() const
+{
+    return restricted(listView(), &TPDFDocument::allowsCommenting);
+}
+
+bool ZQMainViewController::hasPermissionsForReadOnly() const
+{
+    return restricted(listView(), &TPDFDocument::allowsDocumentChanges);
+}
+
+bool ZQMainViewController::hasPermissionsForPageEdit() const
+{
+    return restricted(listView(), &TPDFDocument::allowsDocumentAssembly);
+}
+
+bool ZQMainViewController::checkPermissionThen(PermissionKind permission,
+                                               std::function<void(bool, const QString&)> continuation)
+{
+    TPDFListView* view = listView();
+    const std::shared_ptr<TPDFDocument> shown = view ? view->document() : nullptr;
+    if (!shown)
+        return false;
+    const bool allowed = permission == PermissionKind::commenting ? shown->allowsCommenting() : shown->allowsDocumentChanges();
+    if (allowed)
+        return false;
+    // No floating toolbar stays over the prompt.
+    toggleClosePopUIWindow();
+    const std::weak_ptr<TPDFDocument> weak = shown;
+    QPointer<QObject> alive(m_deferred.get());
+    openPermissWithUrl(shown->documentURL(), [this, alive, weak, continuation](bool success, const QString& password) {
+        const std::shared_ptr<TPDFDocument> target = weak.lock();
+        if (!success || !alive || !target)
+            return;
+        m_model.isSaveKeyChain = false;
+        target->unlockWithPassword(password);
+        if (continuation)
+            continuation(true, password);
+    });
+    return true;
+}
+
+void ZQMainViewController::unlockPDFDocument()
+{
+    toggleClosePopUIWindow();
+    const std::shared_ptr<TPDFDocument> opened = m_document;
+    const std::optional<QString> url = opened ? opened->documentURL() : std::nullopt;
+    if (!opened || !url || !QFileInfo::exists(*url))
+        return;
+    const auto fresh = TPDFDocument::createWithURL(*url);
+    if (!fresh)
+        return;
+    QString password = opened->password().value_or(QString());
+    if (!password.isEmpty() && !fresh->unlockWithPassword(password))
+        password.clear();
+    QPointer<QObject> alive(m_deferred.get());
+    const auto finish = [this, alive](const QString& given) {
+        if (!alive)
+            return;
+        m_model.isSaveKeyChain = false;
+        if (TPDFListView* view = listView(); view && view->document())
+            view->document()->unlockWithPassword(given);
+    };
+    if (!fresh->isEncrypted() || fresh->permissionsStatus() == 2) {
+        finish(password);
+        return;
+    }
+    const QString path = *url;
+    QTimer::singleShot(0, m_deferred.get(), [this, path, finish] {
+        const auto owner = TPDFDocument::createWithURL(path);
+        const OwnerPasswordPrompt prompt =
+            m_ownerPasswordPrompt ? m_ownerPasswordPrompt : ZQOwnerPasswordGate::showOwnerPasswordWindow;
+        prompt(path, [owner, finish](int result, const QString& given) {
+            if (result == ZQPasswordInputWindow::kResultCancel) {
+                // Cancelled: the empty password leaves a restricted document as it is.
+                finish(QString());
+                return true;
+            }
+            if (!owner || !owner->checkOwnerPassword(given))
+                return false;
+            finish(given);
+            return true;
+        });
+    });
+}
+
+void ZQMainViewController::removeOwnerPassword()
+{
+    TPDFListView* view = listView();
+    const std::shared_ptr<TPDFDocument> shown = view ? view->document() : nullptr;
+    if (!shown || shown->permissionsStatus() != 1) {
+        if (beep)
+            beep();
+        else
+            QApplication::beep();
+        return;
+    }
+    const std::optional<QString> url = shown->documentURL();
+    if (!url)
+        return;
+    QPointer<QObject> alive(m_deferred.get());
+    const OwnerPasswordPrompt prompt =
+        m_ownerPasswordPrompt ? m_ownerPasswordPrompt : ZQOwnerPasswordGate::showOwnerPasswordWindow;
+    const auto owner = TPDFDocument::createWithURL(*url);
+    prompt(*url, [this, alive, shown, owner](int result, const QString& given) {
+        if (result == ZQPasswordInputWindow::kResultCancel)
+            return true;
+        if (!owner || !owner->checkOwnerPassword(given))
+            return false;
+        if (!alive)
+            return true;
+        m_model.isSaveKeyChain = false;
+        shown->unlockWithPassword(given);
+        if (shown->permissionsStatus() == 2 && m_alertTipViewController) {
+            m_alertTipViewController->reloadSecureAlert();
+            m_alertTipViewController->layoutAlerts();
+        }
+        return true;
+    });
+}
+
+void ZQMainViewController::toggleClosePopUIWindow()
+{
+    if (m_annotationPop)
+        m_annotationPop->closeAnnotationPopWindow();
+    if (m_contentEditing)
+        m_contentEditing->toggleClosePopUIWindow();
+}
+
+void ZQMainViewController::setupAnnotationPop(TPDFListView& view)
+{
+    ZQAnnotationPopHost host;
+    host.isRightSideShown = [this] { return m_viewManager->showRightSide(); };
+    host.setRightSideShown = [this](bool shown) {
+        m_viewManager->setShowRightSide(shown);
+        refreshToolbarRightViewInfo();
+    };
+    host.reloadRightSide = [this] {
+        if (ZQRightSideController* right = rightSideController()) {
+            right->pdfView = listView();
+            right->updateContentViewController();
+            right->reloadData();
+        }
+    };
+    host.hasPermission = [this](std::function<void()> continuation) {
+        return checkPermissionThen(PermissionKind::commenting, [continuation](bool, const QString&) { continuation(); });
+    };
+    m_annotationPop = std::make_shared<ZQAnnotationPopCallbacks>(&view, std::move(host));
+    // The page view reports its selection to the tab's toolbar unless another owner listens.
+    if (!view.pdfListViewDelegate())
+        view.setPdfListViewDelegate(m_annotationPop);
+}

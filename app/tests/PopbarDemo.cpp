@@ -1,0 +1,60 @@
+// Shows the floating annotation toolbar over a selected rectangle, a text box and a link and
+// writes a picture of each to the folder given (default: the current one); not shipped.
+#include "AnnotationTestSupport.h"
+
+#include "pdfview/TPDFListView.h"
+#include "popbar/ZQAnnotationPopCallbacks.h"
+#include "popbar/ZQNAnnotationPopToolbarWindow.h"
+
+#include "annotations/TPDFFreeTextAnnotation.h"
+#include "annotations/TPDFLinkAnnotation.h"
+#include "annotations/TPDFSquareAnnotation.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+namespace {
+void settle(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir home;
+    qputenv("ORLO_SETTINGS_FILE", QFile::encodeName(home.path() + "/settings.conf"));
+    QApplication app(argc, argv);
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    QWidget window;
+    window.resize(900, 700);
+    TPDFListView view(&window);
+    view.setGeometry(0, 0, 900, 700);
+    const auto document = annotest::documentWithPage();
+    view.setDocument(document);
+    window.show();
+    settle(300);
+    auto callbacks = std::make_shared<ZQAnnotationPopCallbacks>(&view, ZQAnnotationPopHost{});
+    view.setPdfListViewDelegate(callbacks);
+
+    auto square = annotest::make<TPDFSquareAnnotation>(document, {200, 450, 160, 100});
+    square->setColor(QColor(Qt::red));
+    square->setBorderWidth(3);
+    auto box = annotest::make<TPDFFreeTextAnnotation>(document, {150, 250, 200, 60});
+    box->setContents(QStringLiteral("A text box"));
+    auto link = annotest::make<TPDFLinkAnnotation>(document, {300, 600, 120, 24});
+    link->setURL(QStringLiteral("https://example.org"));
+    const std::pair<const char*, std::shared_ptr<TPDFAnnotation>> shots[] = {
+        {"shape", square}, {"text", box}, {"link", link}};
+    for (const auto& [name, annotation] : shots) {
+        view.updateActiveAnnotations({annotation});
+        settle(300);
+        window.grab().save(out + "/popbar-" + name + ".png");
+    }
+    ZQNAnnotationPopToolbarWindow::releaseShared();
+    return 0;
+}

@@ -1,0 +1,245 @@
+// The tab's side of the floating annotation toolbar: when it shows, what hides it, the shared
+// toolbar following the tab that showed it last, and the owner-password gate of its changes.
+#include "SavingTestSupport.h"
+
+#include "document/ZQMainViewController.h"
+#include "pdfview/TPDFListView.h"
+#include "popbar/ZQAnnotationPopCallbacks.h"
+#include "popbar/ZQNAnnotationPopToolbarWindow.h"
+#include "popbar/ZQNPopAnnotationViewController.h"
+
+#include "annotations/TPDFPolygonAnnotation.h"
+#include "annotations/TPDFSquareAnnotation.h"
+#include "document/TPDFDocument.h"
+
+#include "AnnotationTestSupport.h"
+#include "view/TPDFScrollView.h"
+
+#include <QScrollBar>
+
+#include <deque>
+
+using savingtest::waitFor;
+
+namespace {
+
+class PopbarTabTest : public savingtest::SavingTest {
+public:
+    void TearDown() override
+    {
+        store().remove("settingsShowQuickActionBarKey");
+        ZQNAnnotationPopToolbarWindow::releaseShared();
+        savingtest::SavingTest::TearDown();
+    }
+    static std::shared_ptr<TPDFSquareAnnotation> squareOn(ZQMainViewController& tab)
+    {
+        const auto document = tab.listView()->document();
+        auto square = std::make_shared<TPDFSquareAnnotation>();
+        square->initWithDocument(document);
+        square->setBounds({100, 500, 80, 60});
+        square->setBorderWidth(2);
+        document->pageAtIndex(0)->addAnnotation(square);
+        return square;
+    }
+    static bool shownOn(ZQMainViewController& tab)
+    {
+        return ZQNAnnotationPopToolbarWindow::isShownOn(tab.listView()->window());
+    }
+    std::shared_ptr<ZQMainViewController> openFixture(const char* name, bool restricted)
+    {
+        const auto plain = folder.makePdf(std::string(name) + "-plain.pdf");
+        const auto file = restricted ? folder.encrypt(plain, std::string(name) + ".pdf", "", "owner", 256,
+                                                      {"--annotate=n", "--modify=none"})
+                                     : plain;
+        return openShown(QString::fromStdString(file.string()));
+    }
+
+    orlo::test::FixtureFolder folder;
+};
+
+TEST_F(PopbarTabTest, SelectionShowsTheToolbarUnlessSomethingHidesIt)
+{
+    const auto tab = openFixture("show", false);
+    ASSERT_TRUE(tab && tab->annotationPop());
+    TPDFListView* view = tab->listView();
+    const auto square = squareOn(*tab);
+
+    view->updateActiveAnnotations({square});
+    EXPECT_TRUE(shownOn(*tab));
+    EXPECT_FALSE(tab->annotationPop()->PDFListViewShowTipView() == false);
+
+    // A polygon being drawn hides it.
+    auto polygon = std::make_shared<TPDFPolygonAnnotation>();
+    view->setClickPolygonAnnotation(polygon, 2);
+    tab->annotationPop()->reloadPopUIWindow();
+    EXPECT_FALSE(shownOn(*tab));
+    view->setClickPolygonAnnotation(nullptr, 0);
+
+    // An open menu of the page hides it after every reload.
+    tab->annotationPop()->host.isMenuShown = [] { return true; };
+    tab->annotationPop()->reloadPopUIWindow();
+    EXPECT_FALSE(shownOn(*tab));
+    tab->annotationPop()->host.isMenuShown = nullptr;
+
+    // Dragging hides it; the drop brings it back.
+    tab->annotationPop()->reloadPopUIWindow();
+    EXPECT_TRUE(shownOn(*tab));
+    tab->annotationPop()->PDFListViewMobileAnnotationBegan({}, view, {square});
+    EXPECT_FALSE(shownOn(*tab));
+    tab->annotationPop()->PDFListViewMobileAnnotationEnd({}, view, {square});
+    EXPECT_TRUE(shownOn(*tab));
+
+    // With the quick-bar setting off it stays hidden until a quick action asked for a refresh.
+    store().setValue("settingsShowQuickActionBarKey", false);
+    tab->annotationPop()->reloadPopUIWindow();
+    EXPECT_FALSE(shownOn(*tab));
+    ZQNPopAnnotationViewController::shared()->updatePDFViewCallback();
+    tab->annotationPop()->reloadPopUIWindow();
+    EXPECT_TRUE(shownOn(*tab));
+    tab->annotationPop()->reloadPopUIWindow();
+    EXPECT_FALSE(shownOn(*tab));
+
+    view->updateActiveAnnotations({});
+    EXPECT_FALSE(shownOn(*tab));
+}
+
+TEST_F(PopbarTabTest, ToolbarFollowsAResizedOrScrolledView)
+{
+    QWidget window;
+    window.resize(900, 700);
+    TPDFListView view(&window);
+    view.setGeometry(0, 0, 900, 700);
+    view.setDocument(annotest::documentWithPage(612, 2400));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto callbacks = std::make_shared<ZQAnnotationPopCallbacks>(&view, ZQAnnotationPopHost{});
+    view.setPdfListViewDelegate(callbacks);
+    auto square = std::make_shared<TPDFSquareAnnotation>();
+    square->initWithDocument(view.document());
+    square->setBounds({480, 2100, 80, 60});
+    view.document()->pageAtIndex(0)->addAnnotation(square);
+    view.updateActiveAnnotations({square});
+    waitFor(20);
+    ZQNAnnotationPopToolbarWindow* bar = ZQNAnnotationPopToolbarWindow::shared();
+    ASSERT_TRUE(ZQNAnnotationPopToolbarWindow::isShownOn(&window));
+    const auto expected = [&] {
+        const QRectF selection =
+            view.convertRectFromPage(TPDFListView::selectionMultipleBoundsWithAnnotations({square}), square->page());
+        return ZQNAnnotationPopToolbarWindow::placement(selection, QRectF(view.rect()), QSizeF(bar->size()));
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps{
+        {"narrower, a pane opened beside it", [&] { view.resize(520, 700); }},
+        {"scrolled", [&] { view.documentView()->verticalScrollBar()->setValue(view.documentView()->verticalScrollBar()->value() + 60); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const QPoint before = bar->pos();
+        step.change();
+        waitFor(50);
+        ASSERT_TRUE(expected());
+        EXPECT_EQ(bar->pos(), expected()->toPoint());
+        EXPECT_NE(bar->pos(), before);
+    }
+}
+
+TEST_F(PopbarTabTest, ToolbarFollowsTheTabThatShowedItLast)
+{
+    const auto first = openFixture("first", false);
+    const auto second = openFixture("second", false);
+    ASSERT_TRUE(first && second);
+    first->listView()->updateActiveAnnotations({squareOn(*first)});
+    ZQNPopAnnotationViewController* bar = ZQNPopAnnotationViewController::shared();
+    EXPECT_EQ(bar->listView, first->listView());
+    const auto square = squareOn(*second);
+    second->listView()->updateActiveAnnotations({square});
+    EXPECT_EQ(bar->listView, second->listView());
+    EXPECT_EQ(ZQNAnnotationPopToolbarWindow::shared()->positioningView, second->listView());
+    // A change made now acts on the second tab's selection.
+    bar->widthZoomInButtonClicked();
+    EXPECT_DOUBLE_EQ(square->borderWidth(), 3);
+}
+
+TEST_F(PopbarTabTest, RestrictedDocumentAsksOnceAndThenChanges)
+{
+    const auto tab = openFixture("restricted", true);
+    ASSERT_TRUE(tab);
+    EXPECT_TRUE(tab->hasPermissionsForCommenting());
+    EXPECT_TRUE(tab->hasPermissionsForReadOnly());
+    std::deque<std::pair<int, QString>> answers;
+    int prompts = 0;
+    tab->setOwnerPasswordPrompt([&](const QString&, std::function<bool(int, const QString&)> answer) {
+        ++prompts;
+        while (!answers.empty()) {
+            const auto next = answers.front();
+            answers.pop_front();
+            if (answer(next.first, next.second))
+                return;
+        }
+    });
+    TPDFListView* view = tab->listView();
+    const auto square = squareOn(*tab);
+    ZQNPopAnnotationViewController* bar = ZQNPopAnnotationViewController::shared();
+
+    // Cancel changes nothing.
+    view->updateActiveAnnotations({square});
+    answers = {{1, QString()}};
+    bar->widthZoomInButtonClicked();
+    waitFor(20);
+    EXPECT_EQ(prompts, 1);
+    EXPECT_DOUBLE_EQ(square->borderWidth(), 2);
+    EXPECT_TRUE(tab->hasPermissionsForCommenting());
+
+    // A wrong password asks again; the owner password runs the change once and clears the selection.
+    view->updateActiveAnnotations({square});
+    answers = {{0, "wrong"}, {0, "owner"}};
+    bar->widthZoomInButtonClicked();
+    // The prompt comes in a later pass, and the selection goes in the pass after it.
+    waitFor(20);
+    waitFor(20);
+    EXPECT_EQ(prompts, 2);
+    EXPECT_DOUBLE_EQ(square->borderWidth(), 3);
+    EXPECT_FALSE(tab->hasPermissionsForCommenting());
+    EXPECT_FALSE(tab->model().isSaveKeyChain);
+    EXPECT_TRUE(view->activeAnnotations().empty());
+    // Now nothing stands in the way.
+    EXPECT_FALSE(tab->checkPermissionThen(ZQMainViewController::PermissionKind::commenting, nullptr));
+    int beeps = 0;
+    tab->beep = [&] { ++beeps; };
+    tab->removeOwnerPassword();
+    EXPECT_EQ(beeps, 1);
+}
+
+TEST_F(PopbarTabTest, FullRightsNeedNoPrompt)
+{
+    const auto tab = openFixture("plain", false);
+    ASSERT_TRUE(tab);
+    EXPECT_FALSE(tab->hasPermissionsForCommenting());
+    EXPECT_FALSE(tab->hasPermissionsForReadOnly());
+    EXPECT_FALSE(tab->hasPermissionsForPageEdit());
+    EXPECT_FALSE(tab->checkPermissionThen(ZQMainViewController::PermissionKind::documentChanges, nullptr));
+    int beeps = 0;
+    tab->beep = [&] { ++beeps; };
+    tab->removeOwnerPassword();
+    EXPECT_EQ(beeps, 1);
+}
+
+TEST_F(PopbarTabTest, UnlockLiftsTheRestrictionsWithTheOwnerPassword)
+{
+    const auto tab = openFixture("unlock", true);
+    ASSERT_TRUE(tab);
+    int prompts = 0;
+    tab->setOwnerPasswordPrompt([&](const QString&, std::function<bool(int, const QString&)> answer) {
+        ++prompts;
+        answer(0, "owner");
+    });
+    tab->unlockPDFDocument();
+    waitFor(20);
+    EXPECT_EQ(prompts, 1);
+    EXPECT_FALSE(tab->hasPermissionsForCommenting());
+}
+
+}  // namespace
