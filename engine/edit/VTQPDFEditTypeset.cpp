@@ -35,6 +35,13 @@ float charWidth(const VTQAnalyserCharInfo& ch)
     return ch.charBox.x1 - ch.charBox.x0;
 }
 
+// The space the analysis puts between two lines of a paragraph whose words would otherwise run
+// together: not written, and only as wide as a space inside a line.
+bool isJoiningSpace(const VTQTextChar& ch)
+{
+    return ch.char_code == -1 && ch.unicode == 32;
+}
+
 }  // namespace
 
 VTQPDFEditTypeset::FirstWord VTQPDFEditTypeset::FirstWordInLine(const VTQPDFEditTextLine* line,
@@ -230,6 +237,11 @@ void VTQPDFEditTypeset::SplitLines(bool measure)
             float indent = firstLine ? (float)sec.indentation : 0.0f;
             fits = originX + lineWidth + advance + indent <= limit + ch.character_spacing;
         }
+        // The space that joined two lines hangs past the end of a line it does not fit on.
+        if (!fits && isJoiningSpace(ch)) {
+            fits = true;
+            advance = 0;
+        }
         if (fits) {
             lineAscent = withAscent;
             lineDescent = withDescent;
@@ -333,13 +345,15 @@ void VTQPDFEditTypeset::OutputLines()
             ch.origin = placeOf(originX + t, ch);
             if (c > runFirst) {
                 const VTQTextChar& head = chars[(size_t)runFirst];
-                if (ch.style_index != head.style_index || ch.word_space != head.word_space || ch.script != head.script) {
+                const bool joining = isJoiningSpace(ch) || isJoiningSpace(head);
+                if (ch.style_index != head.style_index || (!joining && ch.word_space != head.word_space) ||
+                    ch.script != head.script) {
                     closeRun(runFirst, c - 1, ch.origin);
                     runFirst = c;
                 }
             }
             t += ch.width;
-            if (ch.unicode == 32)
+            if (ch.unicode == 32 && !(c == line.last_char && isJoiningSpace(ch)))
                 t += ch.word_space;
             t += ch.char_space;
             if (ch.width > 0)

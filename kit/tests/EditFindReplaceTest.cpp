@@ -163,3 +163,42 @@ TEST_F(EditFindReplace, ThePageHandlerHearsEachPageOnTheMainQueue)
     kittest::drainMainQueue();
     EXPECT_TRUE(heard.empty());
 }
+
+// Replace All on a paragraph of three lines, its font declared or only named by the content:
+// every word of every line is kept, only the matches change, and words that meet inside a line
+// once the paragraph is laid out again stay apart.
+TEST(EditReplaceAllLines, EveryWordIsKeptAndOnlyTheMatchesChange)
+{
+    struct Case {
+        const char* name;
+        const char* fontLine;
+        const char* search;
+        const char* replacement;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"declared", "%%Font F1 Helvetica\n", "beta", "delta", "alpha delta gamma another line here third delta row"},
+        {"declared, lines meet", "%%Font F1 Helvetica\n", "alpha beta gamma", "a",
+         "a another line here third beta row"},
+        {"undeclared", "", "beta", "delta", "alpha delta gamma another line here third delta row"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        orlo::test::FixtureFolder folder;
+        const std::string page = std::string("%%MediaBox 0 0 300 400\n") + c.fontLine +
+                                 "BT /F1 12 Tf 14 TL 40 300 Td (alpha beta gamma) Tj T* (another line here) Tj "
+                                 "T* (third beta row) Tj ET\n";
+        const auto source = folder.makePdfFromPages("lines.pdf", {page});
+        const auto document = TPDFDocument::createWithURL(kittest::qpath(source));
+        ASSERT_TRUE(document);
+        ASSERT_TRUE(document->replaceAllEditTextWithString(QString::fromUtf8(c.search), QString::fromUtf8(c.replacement)));
+        for (const auto& made : document->madePages())
+            made->commitEditing();
+        const auto saved = folder.file("saved.pdf");
+        ASSERT_TRUE(document->writeToURL(kittest::qpath(saved)));
+        EXPECT_TRUE(orlo::test::qpdfCheck(saved));
+        const auto texts = fileTexts(saved);
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(QString::fromStdString(texts[0]).simplified().toStdString(), c.words);
+    }
+}
