@@ -61,12 +61,18 @@ xdotool type --delay 50 "$word"
 sleep 0.8
 shot 4-typed
 xdotool key ctrl+s
+# The whole text is read before it is searched: a search that stops at the first match would
+# cut pdftotext's output short.
+saved_text() { pdftotext "$work/road.pdf" - 2>/dev/null || true; }
 for _ in $(seq 100); do
-  pdftotext "$work/road.pdf" - 2>/dev/null | grep -qF "$word" && break
+  case $(saved_text) in *"$word"*) break ;; esac
   sleep 0.1
 done
 shot 5-saved
-pdftotext "$work/road.pdf" - | grep -qF "$word" || fail "the saved file does not hold '$word'"
+case $(saved_text) in
+  *"$word"*) ;;
+  *) fail "the saved file does not hold '$word': $(saved_text | head -8)" ;;
+esac
 qpdf --check "$work/road.pdf" > /dev/null || fail "the saved file does not pass qpdf --check"
 INNER
 echo "content-edit-road: passed; screenshots in $out"
