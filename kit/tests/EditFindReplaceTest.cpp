@@ -18,6 +18,19 @@ std::filesystem::path catsFile(const orlo::test::FixtureFolder& folder)
                                                 head + "BT /F1 20 Tf 40 300 Td (one cat here) Tj ET\n"});
 }
 
+// Every page's edits committed, the document saved into the folder and checked by qpdf: the
+// text of each saved page as pdftotext reads it.
+std::vector<std::string> savedTexts(TPDFDocument& document, const orlo::test::FixtureFolder& folder)
+{
+    for (const auto& page : document.madePages())
+        page->commitEditing();
+    const auto saved = folder.file("saved.pdf");
+    if (!document.writeToURL(kittest::qpath(saved)))
+        return {};
+    EXPECT_TRUE(orlo::test::qpdfCheck(saved));
+    return fileTexts(saved);
+}
+
 class EditFindReplace : public ::testing::Test {
 protected:
     void SetUp() override
@@ -120,12 +133,7 @@ TEST_F(EditFindReplace, TextReplacedOnAPageTheFindOpenedIsWrittenAtTheCommit)
     EXPECT_FALSE(isOpen(1)) << "a page the find opened to look is closed again";
     ASSERT_TRUE(document->replaceWithSelection(list[1][0], QStringLiteral("cat"), QStringLiteral("lion")));
     EXPECT_TRUE(isOpen(1)) << "kept open until the commit writes it";
-    for (const auto& page : document->madePages())
-        page->commitEditing();
-    const auto saved = folder.file("replaced.pdf");
-    ASSERT_TRUE(document->writeToURL(kittest::qpath(saved)));
-    EXPECT_TRUE(orlo::test::qpdfCheck(saved));
-    const auto texts = fileTexts(saved);
+    const auto texts = savedTexts(*document, folder);
     ASSERT_GE(texts.size(), 2u);
     EXPECT_NE(texts[1].find("one lion here"), std::string::npos) << texts[1];
     EXPECT_NE(texts[0].find("cat and dog and cat"), std::string::npos) << texts[0];
@@ -192,12 +200,7 @@ TEST(EditReplaceAllLines, EveryWordIsKeptAndOnlyTheMatchesChange)
         const auto document = TPDFDocument::createWithURL(kittest::qpath(source));
         ASSERT_TRUE(document);
         ASSERT_TRUE(document->replaceAllEditTextWithString(QString::fromUtf8(c.search), QString::fromUtf8(c.replacement)));
-        for (const auto& made : document->madePages())
-            made->commitEditing();
-        const auto saved = folder.file("saved.pdf");
-        ASSERT_TRUE(document->writeToURL(kittest::qpath(saved)));
-        EXPECT_TRUE(orlo::test::qpdfCheck(saved));
-        const auto texts = fileTexts(saved);
+        const auto texts = savedTexts(*document, folder);
         ASSERT_FALSE(texts.empty());
         EXPECT_EQ(QString::fromStdString(texts[0]).simplified().toStdString(), c.words);
     }
