@@ -174,7 +174,7 @@ void VTQPDFEditTypeset::SplitLines(bool measure)
     const float limit = grow ? pageRight - pageMargin : std::max(0.0f, rightEdge);
 
     int32_t head = 0, count = 0, wordStarts = 0;
-    float lineWidth = 0, lineAscent = 0, lineDescent = 0, widest = 0;
+    float lineWidth = 0, lineAscent = 0, lineDescent = 0, widest = 0, pendingGap = 0;
     struct Backup {
         float ascent = 0, descent = 0, width = 0;
         int32_t index = 0;
@@ -210,6 +210,13 @@ void VTQPDFEditTypeset::SplitLines(bool measure)
                 descent = std::min(descent, d);
         }
         float advance = ch.width + ch.char_space + ch.word_space;
+        // The space that joined two lines counts only once a character follows it on the line:
+        // at the end of a line it takes no room.
+        const float gap = isJoiningSpace(ch) ? advance : 0.0f;
+        if (isJoiningSpace(ch))
+            advance = 0;
+        else
+            advance += pendingGap;
 
         bool wordStart = false;
         if (!opened) {
@@ -237,16 +244,12 @@ void VTQPDFEditTypeset::SplitLines(bool measure)
             float indent = firstLine ? (float)sec.indentation : 0.0f;
             fits = originX + lineWidth + advance + indent <= limit + ch.character_spacing;
         }
-        // The space that joined two lines hangs past the end of a line it does not fit on.
-        if (!fits && isJoiningSpace(ch)) {
-            fits = true;
-            advance = 0;
-        }
         if (fits) {
             lineAscent = withAscent;
             lineDescent = withDescent;
             ++count;
             lineWidth += advance;
+            pendingGap = gap;
             ++i;
             continue;
         }
@@ -265,6 +268,7 @@ void VTQPDFEditTypeset::SplitLines(bool measure)
         head = next;
         i = next;
         lineWidth = lineAscent = lineDescent = 0;
+        pendingGap = 0;
         count = wordStarts = 0;
         firstLine = false;
         opened = false;
