@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QImageReader>
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -37,6 +38,30 @@ constexpr qreal kSmallestImage = 10;
 constexpr qreal kSmallImageSide = 72;
 constexpr qreal kPageInset = 5;
 constexpr int kReloadedDelayMs = 500;
+
+// The floating toolbar and the panel take no keyboard focus, but their selects drop the focus of
+// their window when they are set up again, and that window is the tab's, where the text being
+// edited holds it. Kept across a reload: the focus of the page view comes back when the reload
+// left it with no widget at all.
+class PageFocusKeeper {
+public:
+    explicit PageFocusKeeper(const QWidget* view)
+    {
+        QWidget* focused = QApplication::focusWidget();
+        if (view && focused && (focused == view || view->isAncestorOf(focused)))
+            m_focused = focused;
+    }
+    ~PageFocusKeeper()
+    {
+        if (m_focused && !QApplication::focusWidget() && m_focused->isVisible())
+            m_focused->setFocus(Qt::OtherFocusReason);
+    }
+    PageFocusKeeper(const PageFocusKeeper&) = delete;
+    PageFocusKeeper& operator=(const PageFocusKeeper&) = delete;
+
+private:
+    QPointer<QWidget> m_focused;
+};
 
 const QString kShowQuickActionBarKey = QStringLiteral("settingsShowQuickActionBarKey");
 const QString kPanelOpenTypeKey = QStringLiteral("settingsPanelOpenTypeKey");
@@ -263,6 +288,7 @@ void ZQContentEditCallbacks::PDFViewEditingAreaDidChanged(TPDFView*)
     TPDFListView* view = listView;
     if (!view)
         return;
+    const PageFocusKeeper keeper(view);
     if (host.reloadRightSide)
         host.reloadRightSide();
     view->setIsEditImage(false);
@@ -281,6 +307,7 @@ void ZQContentEditCallbacks::PDFViewEditingAreaDidChanged(TPDFView*)
 
 void ZQContentEditCallbacks::PDFViewEditingSelectCharDidChanged(TPDFView*)
 {
+    const PageFocusKeeper keeper(listView);
     reloadEditPanel();
     noteQuickBar();
     reloadPopUIWindow();
@@ -288,6 +315,7 @@ void ZQContentEditCallbacks::PDFViewEditingSelectCharDidChanged(TPDFView*)
 
 void ZQContentEditCallbacks::PDFViewPDFSelectionAttributeDidChanged(TPDFView*)
 {
+    const PageFocusKeeper keeper(listView);
     noteQuickBar();
     reloadPopUIWindow();
 }

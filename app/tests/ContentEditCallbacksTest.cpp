@@ -16,6 +16,8 @@
 #include "tools/extensions/ZQViewExtensions.h"
 #include "shell/ZQAppStandIns.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -245,6 +247,61 @@ TEST_F(ContentEditCallbacksTest, ToolbarFollowsTheSelection)
     drain();
     callbacks->PDFViewCurrentPageDidChanged(&view);
     EXPECT_FALSE(toolbarShown());
+}
+
+// A click into a paragraph shows the toolbar and fills the panel; their selects are set up
+// again each time, and the keys typed next still go to the paragraph, as the window delivers
+// them: to the focus widget.
+TEST_F(ContentEditCallbacksTest, KeysReachTheParagraphWhileTheToolbarShows)
+{
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    const QRectF frame = paragraph(0)->bounds();
+    // Two single clicks, as the user makes them: the first selects the paragraph, the second
+    // puts the caret after "Hello". The window hands each to the widget under the pointer.
+    const auto click = [&](const QPointF& onPage) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() <= QApplication::doubleClickInterval() + 20)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        const QPoint inView = view.convertPointFromPage(onPage, page()).toPoint();
+        QWidget* under = view.childAt(inView);
+        ASSERT_TRUE(under);
+        const QPointF local = under->mapFrom(&view, inView);
+        for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, local, under->mapToGlobal(local), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(under, &event);
+        }
+        // What the view reports to the tab after a click.
+        callbacks->PDFViewEditingAreaDidChanged(&view);
+        callbacks->PDFViewEditingSelectCharDidChanged(&view);
+        drain();
+    };
+    const QPointF afterHello(frame.left() + frame.width() * 5 / 11, frame.center().y());
+    click(afterHello);
+    click(afterHello);
+    ASSERT_TRUE(toolbarShown());
+    ASSERT_TRUE(QApplication::focusWidget()) << "the clicks left no widget with the keyboard focus";
+    EXPECT_TRUE(view.isAncestorOf(QApplication::focusWidget()));
+
+    const auto press = [&](int key, const QString& typed) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused) << "no widget takes the key " << typed.toStdString();
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, typed);
+        QApplication::sendEvent(focused, &event);
+        // Every typed character changes the selection: the tab reloads its toolbar and panel.
+        callbacks->PDFViewEditingSelectCharDidChanged(&view);
+        callbacks->PDFViewPDFSelectionAttributeDidChanged(&view);
+        drain();
+    };
+    press(Qt::Key_X, QStringLiteral("x"));
+    press(Qt::Key_Y, QStringLiteral("y"));
+    press(Qt::Key_Backspace, QString());
+    press(Qt::Key_7, QStringLiteral("7"));
+    const auto edited = std::dynamic_pointer_cast<TPDFEditTextArea>(paragraph(0));
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(edited->editTextAreaString(), QStringLiteral("Hellox7 world"));
 }
 
 TEST_F(ContentEditCallbacksTest, LeavingTheModeAndSavingKeepEveryEdit)

@@ -95,6 +95,8 @@ private:
     // A space character and its run between two objects of a line; false when no font for it.
     bool makeSpace(VTQPDFEditTextSection& section, const VTQPDFEditTextRun& later, float gap, VTQTextChar& ch,
                    VTQPDFEditTextRun& spaceRun);
+    // The gap a space put between two lines of a paragraph leaves between their words.
+    float joiningSpaceWidth(int32_t styleIndex) const;
     void joinBrokenWords(VTQPDFEditTextSection& section);
     // Numbers the sections and lines of a block and fills each line with `fillLine` (section,
     // its index, line, its index); then sets each section's first style and joins the words

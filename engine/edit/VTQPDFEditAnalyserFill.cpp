@@ -259,6 +259,18 @@ void VTQPDFEditAnalyser::fillLines(
     }
 }
 
+float VTQPDFEditAnalyser::joiningSpaceWidth(int32_t styleIndex) const
+{
+    if (!m_textData || styleIndex < 0 || styleIndex >= m_textData->GetTextStyleCount())
+        return 0;
+    const VTQPDFEditTextStyle& style = m_textData->GetTextStyle(styleIndex);
+    VTQPDFEditFontMap* map = m_textData->GetSheet() ? m_textData->GetSheet()->GetFontMap() : nullptr;
+    const int32_t code = map && style.font_index >= 0 ? map->CharCodeFromUnicode(style.font_index, 32) : -1;
+    const float width = code >= 0 ? style.font_size * map->TableWidth(style.font_index, code) / 1000 : 0;
+    // A font that gives no width for a space: a quarter of an em, as most text faces have.
+    return width > 0 ? width : 0.25f * style.font_size;
+}
+
 void VTQPDFEditAnalyser::joinBrokenWords(VTQPDFEditTextSection& section)
 {
     using namespace VTQPDFEditCharClass;
@@ -279,6 +291,9 @@ void VTQPDFEditAnalyser::joinBrokenWords(VTQPDFEditTextSection& section)
         space.char_code = -1;
         space.unicode = 32;
         space.width = 0;
+        // Not written while it ends the line; the gap it leaves once the paragraph is laid out
+        // again and the words meet inside a line.
+        space.word_space = joiningSpaceWidth(last.style_index);
         space.style_index = last.style_index;
         space.ascent = last.ascent;
         space.descent = last.descent;

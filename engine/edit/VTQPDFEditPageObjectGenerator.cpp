@@ -327,6 +327,21 @@ void VTQPDFEditPageObjectGenerator::AppendChar(VTQTextObject& object, int32_t co
     object.bounds = fz_union_rect(object.bounds, box);
 }
 
+int32_t VTQPDFEditPageObjectGenerator::substituteFont(const VTQPDFEditTextSection& section, const VTQPDFEditTextRun& run,
+                                                      VTQPDFEditFontMap& map)
+{
+    const int32_t helvetica = map.GetFontIndex("Helvetica", kCharsetDefault, false);
+    int32_t other = -1;
+    for (int32_t c = std::max(run.first_char, 0); c <= run.last_char && c < (int32_t)section.chars.size(); ++c) {
+        const uint16_t word = (uint16_t)section.chars[(size_t)c].unicode;
+        if (section.chars[(size_t)c].char_code == -1 || word == 0 || (helvetica >= 0 && map.KnowWord(helvetica, word)))
+            continue;
+        if (other < 0)
+            other = map.GetWordFontIndex(word, map.CharSetFromUnicode(word, kCharsetDefault), -1);
+    }
+    return other >= 0 && map.GetFontDict(other) ? other : helvetica;
+}
+
 void VTQPDFEditPageObjectGenerator::CreateNewRunText(VTQPDFEditTextSection& section, VTQPDFEditTextRun& run, int& index)
 {
     if (!m_page || !m_textData)
@@ -342,7 +357,17 @@ void VTQPDFEditPageObjectGenerator::CreateNewRunText(VTQPDFEditTextSection& sect
         if (count == 0)
             return;
     }
-    const VTQPDFEditTextStyle& style = m_textData->GetTextStyle(styleIndex);
+    VTQPDFEditTextStyle style = m_textData->GetTextStyle(styleIndex);
+    // A font the content names but the page does not declare cannot be written: the run's
+    // characters go out in a declared font that has them, Helvetica first, instead of being left
+    // out of the page.
+    const bool undeclared = map && (!map->GetFontByIndex(style.font_index) || !map->GetFontDict(style.font_index));
+    if (undeclared) {
+        const int32_t substitute = substituteFont(section, run, *map);
+        if (substitute < 0)
+            return;
+        style.font_index = substitute;
+    }
     pdf_font_desc* font = map ? map->GetFontByIndex(style.font_index) : nullptr;
     const bool vertical = font && font->wmode == 1;
     _VTQ_POINT at = runPosition(section, run);
@@ -357,6 +382,7 @@ void VTQPDFEditPageObjectGenerator::CreateNewRunText(VTQPDFEditTextSection& sect
         return;
     const float size = style.font_size;
     const VTQTextChar* prev = nullptr;
+    int32_t prevCode = -1;
     float kerning = 0;
     for (int32_t c = std::max(run.first_char, 0); c <= run.last_char && c < (int32_t)section.chars.size(); ++c) {
         const VTQTextChar& ch = section.chars[(size_t)c];
@@ -364,7 +390,7 @@ void VTQPDFEditPageObjectGenerator::CreateNewRunText(VTQPDFEditTextSection& sect
             continue;
         kerning = 0;
         if (prev && !vertical && size != 0) {
-            float advance = map->TableWidth(style.font_index, prev->char_code) * size / 1000;
+            float advance = map->TableWidth(style.font_index, prevCode) * size / 1000;
             if (prev->char_code == 32)
                 advance += style.word_space;
             advance += style.char_space;
@@ -372,8 +398,15 @@ void VTQPDFEditPageObjectGenerator::CreateNewRunText(VTQPDFEditTextSection& sect
             double gap = run.rotation == 0 ? advance + dx : advance - std::sqrt(dx * dx + dy * dy);
             kerning = (float)roundHalfAway(gap / size * 1000);
         }
-        AppendChar(*object, ch.char_code, ch.unicode, kerning);
+        int32_t code = ch.char_code;
+        if (undeclared) {
+            code = map->CharCodeFromUnicode(style.font_index, (uint16_t)ch.unicode);
+            if (code < 0)
+                continue;
+        }
+        AppendChar(*object, code, ch.unicode, kerning);
         prev = &ch;
+        prevCode = code;
     }
     run.text_object = object.get();
     insert(std::move(object), index);

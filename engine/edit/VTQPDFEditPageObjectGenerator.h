@@ -54,6 +54,8 @@ private:
     void removeObject(VTQTextObject*& object, int* index);
     void insert(std::unique_ptr<VTQTextObject> object, int& index);
     VTQPageObjectList& target();
+    // The declared font a run whose own font is undeclared is written in; -1 when there is none.
+    static int32_t substituteFont(const VTQPDFEditTextSection& section, const VTQPDFEditTextRun& run, VTQPDFEditFontMap& map);
 
     VTQPDFPage* m_page;                // not owned
     VTQPDFEditTextData* m_textData;    // not owned

@@ -35,6 +35,13 @@ float charWidth(const VTQAnalyserCharInfo& ch)
     return ch.charBox.x1 - ch.charBox.x0;
 }
 
+// The space the analysis puts between two lines of a paragraph whose words would otherwise run
+// together: not written, and only as wide as a space inside a line.
+bool isJoiningSpace(const VTQTextChar& ch)
+{
+    return ch.char_code == -1 && ch.unicode == 32;
+}
+
 }  // namespace
 
 VTQPDFEditTypeset::FirstWord VTQPDFEditTypeset::FirstWordInLine(const VTQPDFEditTextLine* line,
@@ -167,7 +174,7 @@ void VTQPDFEditTypeset::SplitLines(bool measure)
     const float limit = grow ? pageRight - pageMargin : std::max(0.0f, rightEdge);
 
     int32_t head = 0, count = 0, wordStarts = 0;
-    float lineWidth = 0, lineAscent = 0, lineDescent = 0, widest = 0;
+    float lineWidth = 0, lineAscent = 0, lineDescent = 0, widest = 0, pendingGap = 0;
     struct Backup {
         float ascent = 0, descent = 0, width = 0;
         int32_t index = 0;
@@ -203,6 +210,13 @@ void VTQPDFEditTypeset::SplitLines(bool measure)
                 descent = std::min(descent, d);
         }
         float advance = ch.width + ch.char_space + ch.word_space;
+        // The space that joined two lines counts only once a character follows it on the line:
+        // at the end of a line it takes no room.
+        const float gap = isJoiningSpace(ch) ? advance : 0.0f;
+        if (isJoiningSpace(ch))
+            advance = 0;
+        else
+            advance += pendingGap;
 
         bool wordStart = false;
         if (!opened) {
@@ -235,6 +249,7 @@ void VTQPDFEditTypeset::SplitLines(bool measure)
             lineDescent = withDescent;
             ++count;
             lineWidth += advance;
+            pendingGap = gap;
             ++i;
             continue;
         }
@@ -253,6 +268,7 @@ void VTQPDFEditTypeset::SplitLines(bool measure)
         head = next;
         i = next;
         lineWidth = lineAscent = lineDescent = 0;
+        pendingGap = 0;
         count = wordStarts = 0;
         firstLine = false;
         opened = false;
@@ -333,13 +349,15 @@ void VTQPDFEditTypeset::OutputLines()
             ch.origin = placeOf(originX + t, ch);
             if (c > runFirst) {
                 const VTQTextChar& head = chars[(size_t)runFirst];
-                if (ch.style_index != head.style_index || ch.word_space != head.word_space || ch.script != head.script) {
+                const bool joining = isJoiningSpace(ch) || isJoiningSpace(head);
+                if (ch.style_index != head.style_index || (!joining && ch.word_space != head.word_space) ||
+                    ch.script != head.script) {
                     closeRun(runFirst, c - 1, ch.origin);
                     runFirst = c;
                 }
             }
             t += ch.width;
-            if (ch.unicode == 32)
+            if (ch.unicode == 32 && !(c == line.last_char && isJoiningSpace(ch)))
                 t += ch.word_space;
             t += ch.char_space;
             if (ch.width > 0)

@@ -18,6 +18,19 @@ std::filesystem::path catsFile(const orlo::test::FixtureFolder& folder)
                                                 head + "BT /F1 20 Tf 40 300 Td (one cat here) Tj ET\n"});
 }
 
+// Every page's edits committed, the document saved into the folder and checked by qpdf: the
+// text of each saved page as pdftotext reads it.
+std::vector<std::string> savedTexts(TPDFDocument& document, const orlo::test::FixtureFolder& folder)
+{
+    for (const auto& page : document.madePages())
+        page->commitEditing();
+    const auto saved = folder.file("saved.pdf");
+    if (!document.writeToURL(kittest::qpath(saved)))
+        return {};
+    EXPECT_TRUE(orlo::test::qpdfCheck(saved));
+    return fileTexts(saved);
+}
+
 class EditFindReplace : public ::testing::Test {
 protected:
     void SetUp() override
@@ -120,12 +133,7 @@ TEST_F(EditFindReplace, TextReplacedOnAPageTheFindOpenedIsWrittenAtTheCommit)
     EXPECT_FALSE(isOpen(1)) << "a page the find opened to look is closed again";
     ASSERT_TRUE(document->replaceWithSelection(list[1][0], QStringLiteral("cat"), QStringLiteral("lion")));
     EXPECT_TRUE(isOpen(1)) << "kept open until the commit writes it";
-    for (const auto& page : document->madePages())
-        page->commitEditing();
-    const auto saved = folder.file("replaced.pdf");
-    ASSERT_TRUE(document->writeToURL(kittest::qpath(saved)));
-    EXPECT_TRUE(orlo::test::qpdfCheck(saved));
-    const auto texts = fileTexts(saved);
+    const auto texts = savedTexts(*document, folder);
     ASSERT_GE(texts.size(), 2u);
     EXPECT_NE(texts[1].find("one lion here"), std::string::npos) << texts[1];
     EXPECT_NE(texts[0].find("cat and dog and cat"), std::string::npos) << texts[0];
@@ -162,4 +170,38 @@ TEST_F(EditFindReplace, ThePageHandlerHearsEachPageOnTheMainQueue)
     document->findEditAllPageString(std::nullopt, 0, [&](uint64_t index) { heard.push_back(index); });
     kittest::drainMainQueue();
     EXPECT_TRUE(heard.empty());
+}
+
+// Replace All on a paragraph of three lines, its font declared or only named by the content:
+// every word of every line is kept, only the matches change, and words that meet inside a line
+// once the paragraph is laid out again stay apart.
+TEST(EditReplaceAllLines, EveryWordIsKeptAndOnlyTheMatchesChange)
+{
+    struct Case {
+        const char* name;
+        const char* fontLine;
+        const char* search;
+        const char* replacement;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"declared", "%%Font F1 Helvetica\n", "beta", "delta", "alpha delta gamma another line here third delta row"},
+        {"declared, lines meet", "%%Font F1 Helvetica\n", "alpha beta gamma", "a",
+         "a another line here third beta row"},
+        {"undeclared", "", "beta", "delta", "alpha delta gamma another line here third delta row"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        orlo::test::FixtureFolder folder;
+        const std::string page = std::string("%%MediaBox 0 0 300 400\n") + c.fontLine +
+                                 "BT /F1 12 Tf 14 TL 40 300 Td (alpha beta gamma) Tj T* (another line here) Tj "
+                                 "T* (third beta row) Tj ET\n";
+        const auto source = folder.makePdfFromPages("lines.pdf", {page});
+        const auto document = TPDFDocument::createWithURL(kittest::qpath(source));
+        ASSERT_TRUE(document);
+        ASSERT_TRUE(document->replaceAllEditTextWithString(QString::fromUtf8(c.search), QString::fromUtf8(c.replacement)));
+        const auto texts = savedTexts(*document, folder);
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(QString::fromStdString(texts[0]).simplified().toStdString(), c.words);
+    }
 }

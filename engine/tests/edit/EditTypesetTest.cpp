@@ -49,6 +49,38 @@ TEST(EditTypesetTest, BreaksWhereThePredicatesAllow)
     }
 }
 
+// Two lines of a paragraph joined by the space the analysis adds (not written, as wide as a
+// space inside a line): words that meet inside a line stay a space apart, and at the end of a
+// line the space takes no room, so the line keeps its width and its alignment.
+TEST(EditTypesetTest, AJoiningSpaceKeepsWordsApartAndHangsAtALineEnd)
+{
+    struct Case {
+        float width;
+        VTQPDFEditTextSection::AlignType align;
+        Lines lines;
+        float lineStart;  // the first line's
+        float cOrigin;    // "c" after the joining space
+    } cases[] = {
+        {100, VTQPDFEditTextSection::AlignLeft, {"ab cd"}, 0, 15},
+        {10, VTQPDFEditTextSection::AlignLeft, {"ab ", "cd"}, 0, 0},
+        {20, VTQPDFEditTextSection::AlignRight, {"ab ", "cd"}, 10, 10},
+    };
+    for (const Case& c : cases) {
+        EditFixture fx;
+        auto block = fx.block({u"ab cd"}, {0, 0, c.width, 200});
+        VTQTextChar& joining = block->GetSeciont(0)->chars[2];
+        joining.char_code = -1;
+        joining.width = 0;
+        joining.word_space = 5;
+        block->SetBlockAligning(c.align);
+        fx.arrange(*block);
+        const VTQPDFEditTextSection& s = *block->GetSeciont(0);
+        ASSERT_EQ(lineTexts(s), c.lines) << "at " << c.width;
+        EXPECT_NEAR(s.lines[0].origin.x, c.lineStart, 0.01) << "at " << c.width;
+        EXPECT_NEAR(s.chars[3].origin.x, c.cOrigin, 0.01) << "at " << c.width;
+    }
+}
+
 TEST(EditTypesetTest, AlignmentsPutLineStartsInPlace)
 {
     struct Case {
