@@ -134,6 +134,7 @@ void ZQMainViewController::initPDFView(TPDFListView& view)
 {
     m_listView = &view;
     setupContentEditing(view);
+    installPageViewAnswers(view);
     // The page view goes into the centre pane, or the split's first pane.
     reloadPDFSplitInfo();
     if (m_sideBarController)
