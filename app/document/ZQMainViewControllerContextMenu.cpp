@@ -236,7 +236,7 @@ void ZQMainViewController::showGroupListMenu(const MenuItems& items, double heig
     // The list's bottom-left corner, in the window: it hangs below the click point.
     QWidget* host = m_view;
     QWidget* window = host ? host->window() : nullptr;
-    const QPointF inWindow = host && window ? host->mapTo(window, showPoint.toPoint()) : showPoint;
+    const QPointF inWindow = host && window ? window->mapFromGlobal(host->mapToGlobal(showPoint)) : showPoint;
     const QPointF corner(inWindow.x(), inWindow.y() + height);
     const auto show = [group = QPointer<ComponentGroup>(group), corner, window = QPointer<QWidget>(window)] {
         if (group)
@@ -256,7 +256,7 @@ void ZQMainViewController::PDFListViewMenuForEvent(TPDFListView* pdfListView, QM
         m_contentEditing->toggleClosePopUIWindow();
     if (m_view && m_view->window())
         m_view->window()->raise();
-    const QPointF showPoint = m_view ? QPointF(pdfListView->mapTo(m_view, event->position().toPoint())) : event->position();
+    const QPointF showPoint = m_view ? m_view->mapFromGlobal(pdfListView->mapToGlobal(event->position())) : event->position();
     QPointF pagePoint;
     const std::shared_ptr<TPDFPage> page = pdfListView->pageAndPoint(&pagePoint, event, false);
     const bool isOwnView = pdfListView == listView();
@@ -370,7 +370,7 @@ std::vector<QAction*> ZQMainViewController::PDFListViewMenuItemsEditingAtPoint(c
     if (!view)
         return {};
     const QPointF inView = view->convertPointFromPage(point, page);
-    const QPointF showPoint = m_view ? QPointF(view->mapTo(m_view, inView.toPoint())) : inView;
+    const QPointF showPoint = m_view ? m_view->mapFromGlobal(view->mapToGlobal(inView)) : inView;
     if (interactionMode() == 2) {
         const auto [items, height] = presentationMenuItems();
         showGroupListMenu(items, height, point, showPoint, false);
