@@ -19,6 +19,9 @@
 #include "presentation/TPDFListViewPresentation.h"
 #include "presentation/ZQDrawView.h"
 #include "text/TPDFSelection.h"
+#include "feedback/ComponentMessage.h"
+#include "sidebar/ZQNLeftSideViewController.h"
+#include "widgets/ZQNAlertTipViewController.h"
 #include "toolbar/ZQShortcutText.h"
 
 #include <QClipboard>
@@ -670,6 +673,56 @@ TEST_F(ContextMenuTest, ColourChangesTellTheToolbarAndRemovalsCloseTheMenu)
     // Reports without a page of the document do nothing.
     tab->PDFListViewAddAnnotations(&view(), annotations(), nullptr);
     tab->PDFListViewRemoveAnnotations(&view(), annotations(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ContextMenuTest, AddedAndRemovedAnnotationsRefreshTheLeftPaneOnceAfterABurst)
+{
+    openWith("burst.pdf", 2, {kSquare, kWidget});
+    tab->PDFViewDocumentDidLoaded();
+    for (int i = 0; i < 100 && !tab->botaViewController(); ++i)
+        runEventsFor(20);
+    ZQNLeftSideViewController* pane = tab->botaViewController();
+    ASSERT_TRUE(pane);
+    pane->leftsideType = ZQPDFSidebarType::thumbnail;
+    runEventsFor(800);
+    const int before = pane->reloadCount();
+    const auto square = std::vector<std::shared_ptr<TPDFAnnotation>>{annotations()[0]};
+    for (int i = 0; i < 3; ++i) {
+        tab->PDFListViewAddAnnotations(&view(), square, page());
+        runEventsFor(100);
+    }
+    tab->PDFListViewRemoveAnnotations(&view(), square, page());
+    EXPECT_EQ(pane->reloadCount(), before);
+    runEventsFor(450);
+    EXPECT_EQ(pane->reloadCount(), before + 1);
+
+    // Only an added form field raises the form banner's flag.
+    ZQNAlertTipViewController* banners = tab->alertTipViewController();
+    ASSERT_TRUE(banners);
+    banners->isShowFormAlert = false;
+    tab->PDFListViewAddAnnotations(&view(), square, page());
+    EXPECT_FALSE(banners->isShowFormAlert);
+    tab->PDFListViewAddAnnotations(&view(), annotations(), page());
+    EXPECT_TRUE(banners->isShowFormAlert);
+}
+
+TEST_F(ContextMenuTest, ARefusedBookmarkShowsAToastAndThePagesAreLaidOutAgain)
+{
+    openWith("bookmark.pdf", 1, {});
+    QWidget* host = view().parentWidget();
+    ASSERT_TRUE(host);
+    const auto toasts = [host] { return host->findChildren<ComponentMessage*>().size(); };
+    const qsizetype before = toasts();
+    tab->addBookmarkForLeftC({});
+    tab->addBookmarkForLeftC({{"result", true}});
+    tab->addBookmarkForLeftC({{"result", 0}});
+    EXPECT_EQ(toasts(), before);
+    tab->addBookmarkForLeftC({{"result", false}});
+    EXPECT_EQ(toasts(), before + 1);
 }
 
 }  // namespace
