@@ -29,6 +29,7 @@ public:
                                       const std::shared_ptr<TPDFPage>& page) override;
     void PDFListViewAnnotationChangeColor(const QColor&, const std::shared_ptr<TPDFAnnotation>& annotation) override;
     bool PDFListViewIsSupportSelecton(QMouseEvent*, int64_t mouseType) override;
+    void PDFListViewChangedAnnotationType(TPDFListView*, int64_t annotationType) override;
     bool PDFListViewIsSupportSelectActiveAnnotations(TPDFListView* view) override;
     bool PDFListViewIsSupportClickFormAnnotations(TPDFListView* view) override;
 

@@ -452,6 +452,10 @@ public:
     void PDFListViewRemoveAnnotations(TPDFListView* view, const std::vector<std::shared_ptr<TPDFAnnotation>>& annotations,
                                       const std::shared_ptr<TPDFPage>& page);
     void PDFListViewAnnotationChangeColor(const std::shared_ptr<TPDFAnnotation>& annotation);
+    // The view changed its annotation type: measuring types show their hint, type 0 (the view
+    // dropped its tool) puts the toolbar's sub-tool and the right panel back.
+    void PDFListViewChangedAnnotationType(int64_t annotationType);
+    static inline const QString kMeasureCompleteTip = QStringLiteral("Double-click or press Esc to complete.");
     bool PDFListViewIsSupportSelecton(int64_t mouseType) const;
     bool PDFListViewIsSupportSelectActiveAnnotations(TPDFListView* view);
     bool PDFListViewIsSupportClickFormAnnotations(TPDFListView* view);

@@ -18,6 +18,7 @@
 #include "platform/DocumentController.h"
 #include "platform/DocumentPrompts.h"
 #include "platform/NotificationCenter.h"
+#include "preferences/UserDefaults.h"
 #include "shell/ZQAppStandIns.h"
 #include "sidebar/ZQNLeftSideViewController.h"
 #include "toolbar/ZQPDFToolbarController.h"
@@ -75,6 +76,11 @@ void ZQMainPageViewAnswers::PDFListViewAnnotationChangeColor(const QColor&, cons
 bool ZQMainPageViewAnswers::PDFListViewIsSupportSelecton(QMouseEvent*, int64_t mouseType)
 {
     return m_tab.PDFListViewIsSupportSelecton(mouseType);
+}
+
+void ZQMainPageViewAnswers::PDFListViewChangedAnnotationType(TPDFListView*, int64_t annotationType)
+{
+    m_tab.PDFListViewChangedAnnotationType(annotationType);
 }
 
 bool ZQMainPageViewAnswers::PDFListViewIsSupportSelectActiveAnnotations(TPDFListView* view)
@@ -201,6 +207,36 @@ void ZQMainViewController::PDFListViewAnnotationChangeColor(const std::shared_pt
     if (m_rightSideController)
         m_rightSideController->reloadData();
     orlo::NotificationCenter::defaultCenter().post(kToolbarImageColorChangedName, nullptr);
+}
+
+void ZQMainViewController::PDFListViewChangedAnnotationType(int64_t annotationType)
+{
+    if (annotationType >= 17 && annotationType <= 20) {
+        // The measuring values window comes with the measurement windows; polygons and
+        // polylines end on a double click.
+        if (annotationType == 19 || annotationType == 20)
+            showMessage(appLocalizedString(kMeasureCompleteTip));
+        return;
+    }
+    if (annotationType == 0) {
+        ZQPDFViewManager& state = *m_viewManager;
+        if (!state.showRightSide())
+            toggleCloseRightSide();
+        const bool stamp = state.subToolMode() == ZQPDFSubToolMode::stamp || state.subToolMode() == ZQPDFSubToolMode::sign;
+        if (state.subToolMode() != ZQPDFSubToolMode::none) {
+            state.setSubToolMode(ZQPDFSubToolMode::none);
+            if (state.toolMode() == ZQPDFToolsMode::markup)
+                state.setMarkup_ContinueEnable(false);
+            if (m_pdfToolbarController) {
+                m_pdfToolbarController->resetSecondToolbarItems(state.toolMode());
+                m_pdfToolbarController->reloadHideNotesItemState();
+            }
+        }
+        if (userDefaultsBool(QStringLiteral("settingsPanelOpenTypeKey")).value_or(true) || stamp)
+            state.setShowRightSide(false);
+        refreshToolbarRightViewInfo();
+    }
+    hideMeasureFloatingWindows();
 }
 
 // --- may selecting and clicking go on ----------------------------------------------------------

@@ -726,3 +726,49 @@ TEST_F(ContextMenuTest, ARefusedBookmarkShowsAToastAndThePagesAreLaidOutAgain)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ContextMenuTest, TheViewDroppingItsToolPutsTheToolbarBack)
+{
+    openWith("tool.pdf", 1, {});
+    ZQPDFViewManager& state = *tab->viewManager();
+    struct Case {
+        const char* name;
+        ZQPDFToolsMode mode;
+        ZQPDFSubToolMode tool;
+        bool autoExpand;
+        bool rightSideAfter;
+    };
+    const Case cases[] = {
+        {"stamp, panel setting off", ZQPDFToolsMode::markup, ZQPDFSubToolMode::stamp, false, false},
+        {"highlight, panel setting off", ZQPDFToolsMode::markup, ZQPDFSubToolMode::highlight, false, true},
+        {"highlight, panel setting on", ZQPDFToolsMode::markup, ZQPDFSubToolMode::highlight, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        orlo::SettingsStore::standard().setValue("settingsPanelOpenTypeKey", c.autoExpand);
+        state.setToolMode(c.mode);
+        state.setSubToolMode(c.tool);
+        state.setMarkup_ContinueEnable(true);
+        state.setShowRightSide(true);
+        tab->PDFListViewChangedAnnotationType(0);
+        EXPECT_EQ(state.subToolMode(), ZQPDFSubToolMode::none);
+        EXPECT_FALSE(state.markup_ContinueEnable());
+        EXPECT_EQ(state.showRightSide(), c.rightSideAfter);
+    }
+    orlo::SettingsStore::standard().remove("settingsPanelOpenTypeKey");
+
+    // Measuring: only the polygon and polyline areas show how to finish.
+    for (const auto& [type, tip] : std::vector<std::pair<int64_t, bool>>{{18, false}, {17, false}, {19, true}, {20, true}}) {
+        SCOPED_TRACE(type);
+        if (ComponentMessage* shown = tab->componentMessageView())
+            delete shown;
+        state.setSubToolMode(ZQPDFSubToolMode::measure);
+        tab->PDFListViewChangedAnnotationType(type);
+        EXPECT_EQ(tab->componentMessageView() != nullptr, tip);
+        EXPECT_EQ(state.subToolMode(), ZQPDFSubToolMode::measure);
+    }
+}
+
+}  // namespace
