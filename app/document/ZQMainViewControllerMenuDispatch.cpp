@@ -25,6 +25,7 @@
 #include "annotations/extensions/TPDFMarkupAnnotationExtension.h"
 
 #include <QClipboard>
+#include <QMouseEvent>
 #include <QGuiApplication>
 
 namespace {
@@ -265,7 +266,7 @@ bool ZQMainViewController::dispatchReadingItem(const QString& identifier, const 
 }
 
 bool ZQMainViewController::dispatchSelectionItem(ComponentGroup*, const QString& identifier,
-                                                 const std::shared_ptr<ComponentMenuitemProperty>&)
+                                                 const std::shared_ptr<ComponentMenuitemProperty>& item)
 {
     const QString name = key(identifier);
     TPDFListView* view = listView();
@@ -400,6 +401,52 @@ bool ZQMainViewController::dispatchSelectionItem(ComponentGroup*, const QString&
                         (target.data()->*action)(a, a->page());
                 target->setNeedsDisplayAnnotationViewForVisiblePages();
             });
+            return true;
+        }
+
+    if (name == QLatin1String("Normal_Past")) {
+        recordReading("RClick_Reading_Paste");
+        const ZQMenuEvent event = item ? item->representedObject.value<ZQMenuEvent>() : nullptr;
+        if (!event)
+            return true;
+        withPermission(&TPDFDocument::allowsCommenting, [target, event] {
+            if (!target)
+                return;
+            QPointF point;
+            const std::unique_ptr<QMouseEvent> copy(static_cast<QMouseEvent*>(event->clone()));
+            if (const std::shared_ptr<TPDFPage> page = target->pageAndPoint(&point, copy.get(), false))
+                target->menuPointPaste(point, page, true);
+        });
+        return true;
+    }
+    if (name == QLatin1String("Normal_Content")) {
+        withPermission(&TPDFDocument::allowsCommenting, [target] {
+            if (target && target->activeAnnotation())
+                target->editAnnotation(target->activeAnnotation());
+        });
+        return true;
+    }
+    // Alignment of the selected annotations, or of the selected areas while editing content.
+    static const QStringList alignments = {"Normal_LeftAlight",  "Normal_HorizontallyAlight", "Normal_RightAlight",
+                                           "Normal_TopAlight",   "Normal_VerticallyAlight",   "Normal_BottomAlight",
+                                           "Normal_DistributeHorizontally", "Normal_DistributeVertically"};
+    if (const qsizetype code = alignments.indexOf(name); code >= 0) {
+        if (view->isEditing()) {
+            view->alignEditAreas(code);
+        } else {
+            view->changeAnnotations(view->activeAnnotations(), code);
+            view->setNeedsDisplayForVisiblePages();
+        }
+        return true;
+    }
+    // Export of a picture selection.
+    static const std::vector<std::pair<QString, int64_t>> exports = {
+        {"Normal_ExportJPG", 1}, {"Normal_ExportPNG", 0}, {"Normal_ExportPDF", 2}};
+    for (const auto& [format, type] : exports)
+        if (name == format) {
+            const std::shared_ptr<TPDFSelection> selection = view->currentSelection();
+            if (!view->isEditing() && selection && selection->selectionType() == 1)
+                view->exprotSelection(selection, type);
             return true;
         }
 

@@ -772,3 +772,33 @@ TEST_F(ContextMenuTest, TheViewDroppingItsToolPutsTheToolbarBack)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ContextMenuTest, AnnotationRowsAlignAndOpenTheSelectedAnnotations)
+{
+    const std::string third = "<< /Type /Annot /Subtype /Widget /FT /Tx /T (third) /Rect [300 200 380 230] >>";
+    openWith("align.pdf", 1, {kWidget, kWidget2, third, kSquare});
+    const auto all = annotations();
+    ASSERT_EQ(all.size(), 4u);
+    const auto fields = std::vector<std::shared_ptr<TPDFAnnotation>>(all.begin(), all.begin() + 3);
+    view().setToolMode(6);
+    view().updateActiveAnnotations(fields);
+    rightClick();
+    choose("Normal_LeftAlight");
+    // Page space: y grows upwards, so a rectangle's top() is its lower edge.
+    for (const auto& a : fields)
+        EXPECT_NEAR(a->bounds().left(), 100, 0.01);
+    rightClick();
+    choose("Normal_BottomAlight");
+    for (const auto& a : fields)
+        EXPECT_NEAR(a->bounds().top(), 50, 0.01);
+
+    view().setToolMode(0);
+    view().updateActiveAnnotations({all[3]});
+    rightClick();
+    choose("Normal_Content");
+    EXPECT_EQ(view().editAnnotation(), all[3]);
+}
+
+}  // namespace
