@@ -585,6 +585,8 @@ private:
     void showGroupListMenu(const QList<std::shared_ptr<ComponentMenuitemProperty>>& items, double height,
                            const QPointF& pagePoint, const QPointF& showPoint, bool deferred);
     void installPageViewAnswers(TPDFListView& view);
+    void refreshAfterAnnotationChange(const std::shared_ptr<TPDFPage>& page);
+    void setRedactApplyEnabled(bool enabled);
     // The menu commands by family; false when the identifier is not one of theirs.
     bool dispatchReadingItem(const QString& identifier, const std::shared_ptr<ComponentMenuitemProperty>& item);
     bool dispatchSelectionItem(ComponentGroup* group, const QString& identifier,

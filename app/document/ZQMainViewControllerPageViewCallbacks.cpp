@@ -151,11 +151,7 @@ void ZQMainViewController::PDFListViewAddAnnotations(TPDFListView* view, const s
 {
     if (!pageOfDocument(page))
         return;
-    ZQNThumbnailManager::reloadThumImage(page->document(), {page->pageIndex()});
-    restartDeferred(kLeftPaneRefreshName, kLeftPaneRefreshMs, [this] {
-        if (m_botaViewController)
-            m_botaViewController->refreshIfData();
-    });
+    refreshAfterAnnotationChange(page);
     if (ZQNAlertTipViewController* banners = m_alertTipViewController.get()) {
         if (std::any_of(annotations.begin(), annotations.end(),
                         [](const auto& a) { return std::dynamic_pointer_cast<TPDFWidgetAnnotation>(a) != nullptr; }))
@@ -165,11 +161,8 @@ void ZQMainViewController::PDFListViewAddAnnotations(TPDFListView* view, const s
         banners->reloadRedactAlert();
         banners->layoutAlerts();
     }
-    if (view && view->toolMode() == 9 && m_pdfToolbarController)
-        if (ComponentButton* apply = m_pdfToolbarController->redactToolbar.button(ZQRedactToolbarController::apply)) {
-            apply->properties()->isDisabled = false;
-            apply->reloadData();
-        }
+    if (view && view->toolMode() == 9)
+        setRedactApplyEnabled(true);
 }
 
 void ZQMainViewController::PDFListViewRemoveAnnotations(TPDFListView* view, const std::vector<std::shared_ptr<TPDFAnnotation>>&,
@@ -177,11 +170,7 @@ void ZQMainViewController::PDFListViewRemoveAnnotations(TPDFListView* view, cons
 {
     if (!pageOfDocument(page))
         return;
-    ZQNThumbnailManager::reloadThumImage(page->document(), {page->pageIndex()});
-    restartDeferred(kLeftPaneRefreshName, kLeftPaneRefreshMs, [this] {
-        if (m_botaViewController)
-            m_botaViewController->refreshIfData();
-    });
+    refreshAfterAnnotationChange(page);
     if (ZQNAlertTipViewController* banners = m_alertTipViewController.get()) {
         banners->reloadFormAlert();
         banners->reloadRedactAlert();
@@ -189,17 +178,35 @@ void ZQMainViewController::PDFListViewRemoveAnnotations(TPDFListView* view, cons
     }
     if (m_groupListMenuGroup && m_groupListMenuGroup->isShown())
         m_groupListMenuGroup->removeGroupView();
-    if (view && view->toolMode() == 9 && m_pdfToolbarController)
-        if (ComponentButton* apply = m_pdfToolbarController->redactToolbar.button(ZQRedactToolbarController::apply)) {
-            const std::shared_ptr<TPDFDocument> document = page->document();
-            bool anyRedaction = false;
-            for (uint64_t i = 0; document && i < document->pageCount() && !anyRedaction; ++i)
-                if (const auto p = document->pageAtIndex(i); p && p->annotations())
-                    anyRedaction = std::any_of(p->annotations()->begin(), p->annotations()->end(),
-                                               [](const auto& a) { return std::dynamic_pointer_cast<TPDFRedactAnnotation>(a) != nullptr; });
-            apply->properties()->isDisabled = !anyRedaction;
-            apply->reloadData();
-        }
+    if (view && view->toolMode() == 9) {
+        const std::shared_ptr<TPDFDocument> document = page->document();
+        bool anyRedaction = false;
+        for (uint64_t i = 0; document && i < document->pageCount() && !anyRedaction; ++i)
+            if (const auto p = document->pageAtIndex(i); p && p->annotations())
+                anyRedaction = std::any_of(p->annotations()->begin(), p->annotations()->end(),
+                                           [](const auto& a) { return std::dynamic_pointer_cast<TPDFRedactAnnotation>(a) != nullptr; });
+        setRedactApplyEnabled(anyRedaction);
+    }
+}
+
+void ZQMainViewController::refreshAfterAnnotationChange(const std::shared_ptr<TPDFPage>& page)
+{
+    ZQNThumbnailManager::reloadThumImage(page->document(), {page->pageIndex()});
+    // The last of a burst of changes refreshes the left pane.
+    restartDeferred(kLeftPaneRefreshName, kLeftPaneRefreshMs, [this] {
+        if (m_botaViewController)
+            m_botaViewController->refreshIfData();
+    });
+}
+
+void ZQMainViewController::setRedactApplyEnabled(bool enabled)
+{
+    if (!m_pdfToolbarController)
+        return;
+    if (ComponentButton* apply = m_pdfToolbarController->redactToolbar.button(ZQRedactToolbarController::apply)) {
+        apply->properties()->isDisabled = !enabled;
+        apply->reloadData();
+    }
 }
 
 void ZQMainViewController::PDFListViewAnnotationChangeColor(const std::shared_ptr<TPDFAnnotation>&)

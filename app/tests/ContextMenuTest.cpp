@@ -19,6 +19,9 @@
 #include "presentation/TPDFListViewPresentation.h"
 #include "presentation/ZQDrawView.h"
 #include "text/TPDFSelection.h"
+#include "controls/ComponentButton.h"
+#include "toolbar/ZQPDFToolbarController.h"
+#include "toolbar/ZQRedactToolbarController.h"
 #include "feedback/ComponentMessage.h"
 #include "sidebar/ZQNLeftSideViewController.h"
 #include "widgets/ZQNAlertTipViewController.h"
@@ -799,6 +802,33 @@ TEST_F(ContextMenuTest, AnnotationRowsAlignAndOpenTheSelectedAnnotations)
     rightClick();
     choose("Normal_Content");
     EXPECT_EQ(view().editAnnotation(), all[3]);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ContextMenuTest, TheRedactionApplyButtonFollowsTheMarksLeft)
+{
+    openWith("redact.pdf", 2, {kRedact, kSquare});
+    tab->initToolbar();
+    runEventsFor(50);
+    ComponentButton* apply = tab->pdfToolbarController()->redactToolbar.button(ZQRedactToolbarController::apply);
+    ASSERT_TRUE(apply);
+    const auto all = annotations();
+    view().setToolMode(9);
+    page()->removeAnnotation(all[1]);
+    tab->PDFListViewRemoveAnnotations(&view(), {all[1]}, page());
+    EXPECT_FALSE(apply->properties()->isDisabled);
+    page()->removeAnnotation(all[0]);
+    tab->PDFListViewRemoveAnnotations(&view(), {all[0]}, page());
+    EXPECT_TRUE(apply->properties()->isDisabled);
+    tab->PDFListViewAddAnnotations(&view(), {all[0]}, page());
+    EXPECT_FALSE(apply->properties()->isDisabled);
+    // Outside the redaction tool the button is left alone.
+    view().setToolMode(0);
+    tab->PDFListViewRemoveAnnotations(&view(), {all[0]}, page());
+    EXPECT_FALSE(apply->properties()->isDisabled);
 }
 
 }  // namespace
