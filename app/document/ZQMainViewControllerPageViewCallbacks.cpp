@@ -9,6 +9,7 @@
 #include "annotations/TPDFWidgetAnnotation.h"
 #include "document/TPDFDocument.h"
 #include "feedback/ComponentMessage.h"
+#include "maincontroller/ZQDocumentPageView.h"
 #include "page/TPDFPage.h"
 #include "pages/ZQNThumbnail.h"
 #include "pages/ZQSplitPDFViewController.h"
@@ -106,6 +107,18 @@ void ZQMainViewController::installPageViewAnswers(TPDFListView& view)
         m_groupListMenuGroup = m_pageViewAnswers->group;
     }
     view.setPdfListViewDelegate(m_pageViewAnswers);
+    if (auto* pages = qobject_cast<ZQDocumentPageView*>(&view)) {
+        const std::weak_ptr<bool> alive = m_alive;
+        pages->setLinkAnswers(
+            [this, alive](TPDFView* sender, const QString& url) {
+                if (!alive.expired())
+                    PDFViewDidClickOnLink(sender, url);
+            },
+            [this, alive](TPDFView* sender, const QString& url) {
+                if (!alive.expired())
+                    PDFViewPerformURL(sender, url);
+            });
+    }
 }
 
 // --- links and URL actions --------------------------------------------------------------------

@@ -603,6 +603,12 @@ TEST_F(ContextMenuTest, LinksAndURLActionsGoThroughTheLinkOpener)
     EXPECT_EQ(prompts->alerts[0].informativeText, "The hyperlink is invalid.");
     EXPECT_EQ(prompts->alerts[0].style, orlo::AlertRequest::Style::Critical);
     EXPECT_TRUE(opened.isEmpty());
+
+    // The tab's page view hands its URL actions to the tab.
+    const auto ownDelegate = view().delegate();
+    ASSERT_TRUE(ownDelegate);
+    EXPECT_TRUE(ownDelegate->PDFViewPerformURL(&view(), "not a url"));
+    EXPECT_EQ(prompts->alerts.size(), 2);
 }
 
 TEST_F(ContextMenuTest, SelectingAndClickingOnARestrictedDocumentAskForTheOwner)
