@@ -256,7 +256,8 @@ void ZQMainViewController::PDFListViewChangedAnnotationType(int64_t annotationTy
             state.setShowRightSide(false);
         refreshToolbarRightViewInfo();
     }
-    hideMeasureFloatingWindows();
+    // The measurement windows are hidden by the tool switch that leaves measuring, not by every
+    // change of the view's annotation type (they stay through the markup mode's other tools).
 }
 
 // --- may selecting and clicking go on ----------------------------------------------------------
