@@ -134,6 +134,8 @@ void ZQMainViewController::initPDFView(TPDFListView& view)
 {
     m_listView = &view;
     setupContentEditing(view);
+    // The page view's answers first: the floating annotation toolbar then hears the view through them.
+    installPageViewAnswers(view);
     setupAnnotationPop(view);
     // The page view goes into the centre pane, or the split's first pane.
     reloadPDFSplitInfo();

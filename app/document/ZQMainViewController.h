@@ -5,12 +5,14 @@
 #include "toolbar/ZQPDFViewManager.h"
 #include "widgets/base/ZQOwnerPasswordGate.h"
 
+#include <QList>
 #include <QMap>
 #include <QPointer>
 #include <QPointF>
 #include <QRectF>
 #include <QTimer>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <QWidget>
 
@@ -19,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class ComponentMessage;
@@ -75,6 +78,14 @@ std::optional<ZQToolbarType> zqToolbarTypeFromRawValue(int value);
 // The views and tools of the tab are built on top of this later.
 class ZQNAlertTipViewController;
 class ZQContentEditCallbacks;
+class ComponentGroup;
+class ComponentMenuitemProperty;
+class QAction;
+class QMouseEvent;
+class TPDFAnnotation;
+class TPDFEditArea;
+class TPDFPage;
+class ZQMainPageViewAnswers;
 
 class ZQMainViewController : public HBDocumentViewController {
 public:
@@ -166,7 +177,10 @@ public:
     // no setup; nothing without a document. The windows close with the tab.
     void showSnapshotsWithSetups(const QVariantList& setups);
     const std::vector<std::unique_ptr<ZQSnapshotWindowController>>& snapshotControllers() const { return m_snapshots; }
-    int64_t interactionMode() const { return 0; }
+    // The window's interaction mode (0 normal, 1 full screen, 2 presentation), as the slide
+    // show sets it.
+    int64_t interactionMode() const { return m_interactionMode; }
+    void setInteractionMode(int64_t mode) { m_interactionMode = mode; }
     // The toolbar's undo and redo items follow the page view's undo manager.
     void updateUndoRedoState();
     int undoRedoRefreshCount() const { return m_undoRedoRefreshCount; }
@@ -426,6 +440,60 @@ public:
     bool isNewFileFirst() const { return m_isNewFileFirst; }
     double oldToNewPDFScale = 1.0;
 
+    // --- the page view's right-click menus (ZQMainViewControllerContextMenu.cpp) ---
+    // The one pop-up list of the tab's page menus, made with the controller.
+    ComponentGroup* groupListMenuGroup() const;
+    // A right click on the page view: the list of what applies where it landed, hung below the
+    // click point; the page view shows no menu of its own.
+    void PDFListViewMenuForEvent(TPDFListView* pdfListView, QMouseEvent* event, bool isMoveSelectAnno);
+    // A right click while editing page content: the editing list at the point of the page;
+    // always answers no native items.
+    std::vector<QAction*> PDFListViewMenuItemsEditingAtPoint(const QPointF& point, const std::shared_ptr<TPDFPage>& page);
+    // The slide show's list and its height.
+    std::pair<QList<std::shared_ptr<ComponentMenuitemProperty>>, double> presentationMenuItems() const;
+    // What the content-editing list is made from; the view fills it in.
+    struct EditingMenuState {
+        std::vector<std::shared_ptr<TPDFEditArea>> areas;
+        bool isSelecteditAreaNotEdit = false;
+        int64_t editStatus = 0;
+        bool isSupportPastMatchStyle = false;
+        bool isSupportPast = false;
+    };
+    static QStringList contentEditingMenuIdentifiers(const EditingMenuState& state);
+    // A row of a page menu was chosen: its command, after the owner password where the document
+    // withholds the permission it needs.
+    void componentGroupDidSelectWithGroup(ComponentGroup* group, const std::shared_ptr<ComponentMenuitemProperty>& item);
+    static inline const QString kMenuPrefix = QStringLiteral("PDFViewMenuIdentifier_");
+
+    // --- the page view's annotation, link and side-pane answers (ZQMainViewControllerPageViewCallbacks.cpp) ---
+    // A link click: "smb://" and every other address go through the view's link opener, which
+    // asks before an unknown kind of address opens.
+    void PDFViewDidClickOnLink(TPDFView* view, const std::optional<QString>& url);
+    // A URL action: opened through the view's link opener, or the invalid-hyperlink alert.
+    void PDFViewPerformURL(TPDFView* view, const std::optional<QString>& content);
+    void PDFListViewAddAnnotations(TPDFListView* view, const std::vector<std::shared_ptr<TPDFAnnotation>>& annotations,
+                                   const std::shared_ptr<TPDFPage>& page);
+    void PDFListViewRemoveAnnotations(TPDFListView* view, const std::vector<std::shared_ptr<TPDFAnnotation>>& annotations,
+                                      const std::shared_ptr<TPDFPage>& page);
+    void PDFListViewAnnotationChangeColor(const std::shared_ptr<TPDFAnnotation>& annotation);
+    // The view changed its annotation type: measuring types show their hint, type 0 (the view
+    // dropped its tool) puts the toolbar's sub-tool and the right panel back.
+    void PDFListViewChangedAnnotationType(int64_t annotationType);
+    static inline const QString kMeasureCompleteTip = QStringLiteral("Double-click or press Esc to complete.");
+    bool PDFListViewIsSupportSelecton(int64_t mouseType) const;
+    bool PDFListViewIsSupportSelectActiveAnnotations(TPDFListView* view);
+    bool PDFListViewIsSupportClickFormAnnotations(TPDFListView* view);
+    static inline const QString kLeftPaneRefreshName = QStringLiteral("leftPaneRefreshIfData");
+    static constexpr int kLeftPaneRefreshMs = 300;
+    static inline const QString kToolbarImageColorChangedName = QStringLiteral("ToolbarImageColorChangedNotificationName");
+    // Side-pane answers.
+    void addBookmarkForLeftC(const QVariantMap& info);
+    void leftSideViewControllerThumbnailHaveChange();
+    void leftSideViewControllerWithAnnotationListControllerDidSelectedChanged();
+    void pageNumberPromptDidUpdateScaleFinish();
+    // When split scrolling is in step, the split view takes the main view's fit or scale.
+    void syncSplitPDFViewScale();
+
     // HBDocumentViewController
     bool isShowQuickTour() const override { return m_model.isShowQuickTour; }
     QString documentFilePath() const override;
@@ -535,6 +603,19 @@ private:
     std::vector<std::unique_ptr<ZQSnapshotWindowController>> m_snapshots;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     QPointer<ZQSearchReplaceWindowController> m_searchReplaceWinC;
+    int64_t m_interactionMode = 0;
+    // The page view's menu and callback answers, and the tab's pop-up list.
+    std::shared_ptr<ZQMainPageViewAnswers> m_pageViewAnswers;
+    QPointer<ComponentGroup> m_groupListMenuGroup;
+    void showGroupListMenu(const QList<std::shared_ptr<ComponentMenuitemProperty>>& items, double height,
+                           const QPointF& pagePoint, const QPointF& showPoint, bool deferred);
+    void installPageViewAnswers(TPDFListView& view);
+    void refreshAfterAnnotationChange(const std::shared_ptr<TPDFPage>& page);
+    void setRedactApplyEnabled(bool enabled);
+    // The menu commands by family; false when the identifier is not one of theirs.
+    bool dispatchReadingItem(const QString& identifier, const std::shared_ptr<ComponentMenuitemProperty>& item);
+    bool dispatchSelectionItem(ComponentGroup* group, const QString& identifier,
+                               const std::shared_ptr<ComponentMenuitemProperty>& item);
     void refreshToolbarForSearch();
     void enterContentEditingForReplace();
     void continueSearchInSidebar(const QVariantList& values);

@@ -104,6 +104,20 @@ class ZQMainPanesDelegate : public QObject,
 public:
     explicit ZQMainPanesDelegate(ZQMainViewController& tab) : m_tab(tab) {}
 
+    void addBookmarkForLeftCWithController(ZQNLeftSideViewController*, const std::shared_ptr<TPDFBookmark>&,
+                                           const std::optional<QVariantMap>& info) override
+    {
+        m_tab.addBookmarkForLeftC(info.value_or(QVariantMap()));
+    }
+    void leftSideViewControllerThumbnailHaveChangeWithLeftSideViewController(ZQNLeftSideViewController*) override
+    {
+        m_tab.leftSideViewControllerThumbnailHaveChange();
+    }
+    void leftSideViewControllerWithAnnotationListControllerDidSelectedChanged(ZQNLeftSideViewController*) override
+    {
+        m_tab.leftSideViewControllerWithAnnotationListControllerDidSelectedChanged();
+    }
+
     bool zqPDFSideBarControllerDidSidebarTypeUpdated(ZQPDFSideBarController*) override
     {
         m_tab.zqPDFSideBarControllerDidSidebarTypeUpdated();

@@ -36,6 +36,22 @@ public:
         forward(&TPDFViewDelegate::PDFViewScaleDidChanged, v);
     }
 
+    ZQDocumentPageView::LinkAnswer m_clickOnLink, m_performURL;
+    bool PDFViewDidClickOnLink(TPDFView* v, const QString& url) override
+    {
+        if (!m_clickOnLink)
+            return false;
+        m_clickOnLink(v, url);
+        return true;
+    }
+    bool PDFViewPerformURL(TPDFView* v, const QString& url) override
+    {
+        if (!m_performURL)
+            return false;
+        m_performURL(v, url);
+        return true;
+    }
+
     // Content editing is answered by the tab.
     std::weak_ptr<TPDFViewDelegate> m_contentEditing;
     void PDFViewEditingAreaDidChanged(TPDFView* v) override { forward(&TPDFViewDelegate::PDFViewEditingAreaDidChanged, v); }
@@ -133,6 +149,12 @@ ZQDocumentPageView* ZQDocumentPageView::attach(ZQMainViewController& controller)
 void ZQDocumentPageView::setUndoDocument(const std::shared_ptr<orlo::Document>& document)
 {
     m_delegate->m_document = document;
+}
+
+void ZQDocumentPageView::setLinkAnswers(LinkAnswer clickOnLink, LinkAnswer performURL)
+{
+    m_delegate->m_clickOnLink = std::move(clickOnLink);
+    m_delegate->m_performURL = std::move(performURL);
 }
 
 void ZQDocumentPageView::setContentEditingDelegate(const std::shared_ptr<TPDFViewDelegate>& delegate)

@@ -4,6 +4,7 @@
 
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 class TPDFDocument;
@@ -31,6 +32,9 @@ public:
     void setUndoDocument(const std::shared_ptr<orlo::Document>& document);
     // Who answers the content-editing reports (held weakly).
     void setContentEditingDelegate(const std::shared_ptr<TPDFViewDelegate>& delegate);
+    // Link clicks and URL actions are answered by the tab; unset, the kit opens link addresses itself.
+    using LinkAnswer = std::function<void(TPDFView*, const QString&)>;
+    void setLinkAnswers(LinkAnswer clickOnLink, LinkAnswer performURL);
     // Page contents the kit has finished drawing so far; the first is what launch waits for.
     int drawnPageCount() const { return m_drawnPages; }
 

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "menus/ComponentGroup.h"
+#include "pdfview/TPDFListViewDelegate.h"
+
+#include <QObject>
+#include <QPointer>
+
+class ZQMainViewController;
+
+// The tab's side of its page view and of its page-menu list: the right clicks, the annotation
+// reports and permission questions of the view, and the rows chosen in the list, passed to the
+// controller. Held by the controller; the view and the list reach it weakly.
+class ZQMainPageViewAnswers : public QObject, public TPDFListViewDelegate, public ComponentGroupDelegate {
+public:
+    explicit ZQMainPageViewAnswers(ZQMainViewController& tab) : m_tab(tab) {}
+    ~ZQMainPageViewAnswers() override;
+
+    // The tab's one pop-up list of page menus.
+    QPointer<ComponentGroup> group;
+
+    // TPDFListViewDelegate
+    bool PDFListViewMenuForEvent(TPDFListView* view, QMouseEvent* event, QMenu*, bool isMoveSelectAnno) override;
+    std::optional<std::vector<QAction*>> PDFListViewMenuItemsEditingAtPoint(const QPointF& point, const std::shared_ptr<TPDFPage>& page,
+                                                                           const std::vector<QAction*>&) override;
+    void PDFListViewAddAnnotations(TPDFListView* view, const std::vector<std::shared_ptr<TPDFAnnotation>>& annotations,
+                                   const std::shared_ptr<TPDFPage>& page) override;
+    void PDFListViewRemoveAnnotations(TPDFListView* view, const std::vector<std::shared_ptr<TPDFAnnotation>>& annotations,
+                                      const std::shared_ptr<TPDFPage>& page) override;
+    void PDFListViewAnnotationChangeColor(const QColor&, const std::shared_ptr<TPDFAnnotation>& annotation) override;
+    bool PDFListViewIsSupportSelecton(QMouseEvent*, int64_t mouseType) override;
+    void PDFListViewChangedAnnotationType(TPDFListView*, int64_t annotationType) override;
+    bool PDFListViewIsSupportSelectActiveAnnotations(TPDFListView* view) override;
+    bool PDFListViewIsSupportClickFormAnnotations(TPDFListView* view) override;
+    // The selection reports the floating annotation toolbar follows, passed to it.
+    void PDFListViewChangeatioActiveAnnotations(TPDFListView* view, const std::vector<std::shared_ptr<TPDFAnnotation>>& annotations,
+                                                bool isChanged) override;
+    void PDFListViewChangedMagnification(TPDFListView* view) override;
+    void PDFListViewChangedSelectionOrMagnification(TPDFListView* view) override;
+    bool PDFListViewShowTipView() override;
+    void PDFListViewMobileAnnotationBegan(const QPointF& point, TPDFListView* view,
+                                          const std::vector<std::shared_ptr<TPDFAnnotation>>& annotations) override;
+    void PDFListViewMobileAnnotationEnd(const QPointF& point, TPDFListView* view,
+                                        const std::vector<std::shared_ptr<TPDFAnnotation>>& annotations) override;
+
+    // ComponentGroupDelegate
+    void componentGroupDidSelect(ComponentGroup* group, std::shared_ptr<ComponentMenuitemProperty> item) override;
+
+private:
+    ZQMainViewController& m_tab;
+};
