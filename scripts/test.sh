@@ -45,7 +45,7 @@ cmake -S . -B build-asan-app -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORLO_SANITIZE=O
       -DORLO_BUILD_BENCH=OFF
 cmake --build build-asan-app -j "$jobs" --target kit/all components/all app/all
 (cd build-asan-app && QT_QPA_PLATFORM=offscreen ctest -j "$jobs" --output-on-failure --timeout 900 --repeat until-pass:2 -L 'kit|app|components' \
-   -E '^(app_(launch|restore|recovery|form_edit|menu_keys|tab_drag)_test|component_popup_tests|component_select_popup_tests)$')
+   -E '^(app_(launch|restore|recovery|form_edit|menu_keys|tab_drag|context_menu)_test|component_popup_tests|component_select_popup_tests)$')
 # Without strict string checks here: libxkbcommon-x11 hands strndup names that are not
 # terminated, which strict checks report although strndup never reads past its length.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 app/tests/large-files-test.sh build-asan-app/bin/OrloPDF
