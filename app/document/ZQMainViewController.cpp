@@ -76,6 +76,8 @@ int64_t ZQMainViewController::pdfSideBarType() const
 
 ZQMainViewController::~ZQMainViewController()
 {
+    removeEventMonitor();
+    removeKeyEventMonitor();
     // A faded-out message has left the page view; it is still the tab's.
     if (m_componentMessageView && !m_componentMessageView->parent())
         delete m_componentMessageView.data();
@@ -134,6 +136,7 @@ void ZQMainViewController::initPDFView(TPDFListView& view)
 {
     m_listView = &view;
     setupContentEditing(view);
+    setupKeyHandling(view);
     // The page view goes into the centre pane, or the split's first pane.
     reloadPDFSplitInfo();
     if (m_sideBarController)
