@@ -137,6 +137,11 @@ void ZQMainViewController::initPDFView(TPDFListView& view)
     m_listView = &view;
     setupContentEditing(view);
     setupKeyHandling(view);
+    // Read mode spans tabs and launches.
+    if (settings().value(kReadModeKey).toBool()) {
+        m_viewManager->setIsPDFReadMode(true);
+        openPDFReadMode();
+    }
     // The page view goes into the centre pane, or the split's first pane.
     reloadPDFSplitInfo();
     if (m_sideBarController)

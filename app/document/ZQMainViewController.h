@@ -480,6 +480,8 @@ public:
     bool canEnterFullscreen() const;
     void enterPresentationMode();
     void exitPresentationMode();
+    // Ends full screen or the slide show through the browser window when it takes it, else by
+    // closing the full-screen window here; the page shown stays.
     void exitFullScreen();
     // The window has left full screen or the slide show: the saved display comes back.
     void exitFullscreenMode();
@@ -621,6 +623,9 @@ private:
     // Where the page view sat before the full-screen window took it.
     QPointer<QWidget> m_listViewHome;
     int m_listViewHomeIndex = -1;
+    void leaveFullScreenWindow();
+    // Read mode and the slide show put the page view into text selection.
+    void selectTextTool();
     std::unique_ptr<QObject> m_eventMonitor;
     std::unique_ptr<QObject> m_keyEventMonitor;
     std::shared_ptr<TPDFListViewDelegate> m_listViewKeys;

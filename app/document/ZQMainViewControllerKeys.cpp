@@ -662,11 +662,36 @@ void ZQMainViewController::PDFListViewCancelKeyDownContinue(TPDFListView* view)
         selectToolbarItem(*this, identifier);
 }
 
+namespace {
+// Tells the tab each time its view is shown in a window.
+class ZQAppearWatcher : public QObject {
+public:
+    ZQAppearWatcher(QWidget* view, std::function<void()> appeared) : QObject(view), m_appeared(std::move(appeared))
+    {
+        view->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            m_appeared();
+        return false;
+    }
+
+private:
+    std::function<void()> m_appeared;
+};
+}  // namespace
+
 void ZQMainViewController::setupKeyHandling(TPDFListView& view)
 {
     if (!m_listViewKeys)
         m_listViewKeys = std::make_shared<ZQMainListViewKeys>(*this);
     view.setPdfListViewDelegate(m_listViewKeys);
+    if (QWidget* own = this->view(); own && !own->findChild<ZQAppearWatcher*>(QString(), Qt::FindDirectChildrenOnly)) {
+        new ZQAppearWatcher(own, [this] { viewDidAppear(); });
+        if (own->isVisible())
+            viewDidAppear();
+    }
 }
 
 // --- the monitors ----------------------------------------------------------------------------------

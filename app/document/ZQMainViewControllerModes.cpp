@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QSplitter>
 #include "shell/ZQInteractionModeProtocol.h"
+#include "shell/ZQWindowInteractionState.h"
 #include "shell/ZQAppStandIns.h"
 #include "sidebar/ZQPDFSideBarController.h"
 #include "toolbar/ZQPDFToolbarController.h"
@@ -80,15 +81,8 @@ void ZQMainViewController::openPDFReadMode()
         refreshToolbarRightViewInfo();
     }
     TPDFListView* pages = listView();
-    if (pages && pages->toolMode() != 4) {
-        pages->setToolMode(4);
-        state.setViewToolsType(ZQPDFViewToolsType::select);
-        if (m_pdfToolbarController) {
-            m_pdfToolbarController->reloadViewItemState();
-            if (state.toolMode() == ZQPDFToolsMode::edit)
-                m_pdfToolbarController->selectItem(QStringLiteral("ZQPDFToolbar_Edit_Identifier"));
-        }
-    }
+    if (pages && pages->toolMode() != 4)
+        selectTextTool();
     if (m_sidebarBox)
         m_sidebarBox->hide();
     m_toolbarBoxHeight = 0;
@@ -269,15 +263,24 @@ void ZQMainViewController::togglePresentation()
         pages->updateActiveAnnotations({});
         pages->setNeedsDisplayAnnotationViewForVisiblePages();
     }
-    if (pages->toolMode() != 4) {
-        pages->setToolMode(4);
-        m_viewManager->setViewToolsType(ZQPDFViewToolsType::select);
-        if (m_pdfToolbarController) {
-            m_pdfToolbarController->reloadViewItemState();
-            if (m_viewManager->toolMode() == ZQPDFToolsMode::edit)
-                m_pdfToolbarController->selectItem(QStringLiteral("ZQPDFToolbar_Edit_Identifier"));
-        }
+    if (pages->toolMode() != 4)
+        selectTextTool();
+}
+
+void ZQMainViewController::selectTextTool()
+{
+    TPDFListView* pages = listView();
+    if (!pages)
+        return;
+    m_viewManager->setViewToolsType(ZQPDFViewToolsType::select);
+    if (m_pdfToolbarController) {
+        m_pdfToolbarController->reloadViewItemState();
+        // The edit tab is clicked again, which leaves content editing; the page view is put into
+        // text selection after it, so that the toolbar's own reset does not undo it.
+        if (m_viewManager->toolMode() == ZQPDFToolsMode::edit)
+            m_pdfToolbarController->selectItem(QStringLiteral("ZQPDFToolbar_Edit_Identifier"));
     }
+    pages->setToolMode(4);
 }
 
 QVariantMap ZQMainViewController::currentPDFSettings() const
@@ -371,9 +374,32 @@ void ZQMainViewController::exitFullScreen()
     if (!pages)
         return;
     const int64_t page = pages->currentPageIndex();
-    if (ZQInteractionModeProtocol::viewCanExitPresentation(pages) && m_keyHooks.exitBrowserFullscreen)
-        m_keyHooks.exitBrowserFullscreen();
+    if (ZQInteractionModeProtocol::viewCanExitPresentation(pages)) {
+        if (m_keyHooks.exitBrowserFullscreen)
+            m_keyHooks.exitBrowserFullscreen();
+        else
+            leaveFullScreenWindow();
+    }
     pages->goToPageIndex(page, false);
+}
+
+void ZQMainViewController::leaveFullScreenWindow()
+{
+    TPDFListView* pages = listView();
+    auto* full = pages ? qobject_cast<ZQFullScreenWindow*>(pages->window()) : nullptr;
+    if (!full)
+        return;
+    QWidget* parent = ZQWindowInteractionState::interactionParent(full);
+    exitFullscreenMode();
+    if (parent) {
+        ZQWindowInteractionState::setInteractionMode(parent, ZQInteractionMode::normal);
+        parent->show();
+        parent->activateWindow();
+    }
+    full->hide();
+    full->deleteLater();
+    if (pages)
+        pages->setFocus();
 }
 
 void ZQMainViewController::exitFullscreenMode()
@@ -420,6 +446,7 @@ QWidget* ZQMainViewController::providerContentViewWithFullScreenWindow(QWidget* 
         m_presentationTopViewController->setPdfView(pages);
         QWidget* bar = m_presentationTopViewController->view();
         bar->setParent(window);
+        bar->setFixedHeight(kPresentationTopBarHeight);
         bar->setGeometry(0, 0, window->width(), kPresentationTopBarHeight);
         bar->show();
         m_presentationTopViewController->selectPointerType();
@@ -436,11 +463,13 @@ QWidget* ZQMainViewController::providerContentViewWithFullScreenWindow(QWidget* 
 // --- the interaction-mode reports ------------------------------------------------------------------
 
 namespace {
+// The report is about the tab's document window (or the window its page view is shown in).
 bool isOurWindow(ZQMainViewController& tab, const orlo::Notification& n)
 {
     TPDFListView* pages = tab.listView();
-    QWidget* window = pages ? pages->window() : nullptr;
-    return window && n.object == static_cast<const void*>(window);
+    QWidget* view = tab.view();
+    return n.object && ((view && n.object == static_cast<const void*>(view->window())) ||
+                        (pages && n.object == static_cast<const void*>(pages->window())));
 }
 }  // namespace
 
@@ -453,10 +482,10 @@ void ZQMainViewController::willEnterInteractionModeNotification(const orlo::Noti
         m_savedNormalSetup = currentPDFSettings();
 }
 
-void ZQMainViewController::didEnterInteractionModeNotification(const orlo::Notification&)
+void ZQMainViewController::didEnterInteractionModeNotification(const orlo::Notification& n)
 {
     TPDFListView* pages = listView();
-    if (!pages || interactionMode() != 2)
+    if (!pages || !isOurWindow(*this, n) || interactionMode() != 2)
         return;
     pages->layoutDocumentView();
     pages->update();
@@ -471,15 +500,16 @@ void ZQMainViewController::willShowFullScreenNotification(const orlo::Notificati
         focus->clearFocus();
 }
 
-void ZQMainViewController::didShowFullScreenNotification(const orlo::Notification&)
+void ZQMainViewController::didShowFullScreenNotification(const orlo::Notification& n)
 {
-    if (interactionMode() == 2)
+    if (isOurWindow(*this, n) && interactionMode() == 2)
         enterPresentationMode();
 }
 
 // --- the top bar's reports -------------------------------------------------------------------------
 
-void ZQMainViewController::presentationTopViewExit() { exitPresentationMode(); }
+// The bar's exit button and Escape end the show itself, not only the bar.
+void ZQMainViewController::presentationTopViewExit() { exitFullScreen(); }
 
 void ZQMainViewController::presentationTopViewClear()
 {

@@ -767,9 +767,11 @@ void ZQMainViewController::displayViewControllerDidDisplayModeChanged()
 
 void ZQMainViewController::displayViewControllerDidReadModeUpdated()
 {
-    // Read mode itself (its toolbar, strip and bar) is the read-mode step's; the page-number bar
-    // shows in it.
-    setUpPDFPageNumberToolbar();
+    // The pane has set the view state's flag already.
+    if (m_viewManager->isPDFReadMode())
+        openPDFReadMode();
+    else
+        exitPDFReadMode();
 }
 
 void ZQMainViewController::displayViewControllerDidSplitModeChanged()

@@ -180,6 +180,9 @@ int ZQMainViewController::toolbarBoxHeightFor(const ZQPDFViewManager& state)
 {
     constexpr int oneRow = 40;
     constexpr int twoRows = 80;
+    // Read mode keeps the box collapsed whatever asks for its height.
+    if (state.isPDFReadMode())
+        return 0;
     if (state.isPageEditMode() || state.editType() != ZQPDFEditModeType::none)
         return oneRow;
     const ZQPDFToolsMode mode = state.toolMode();
