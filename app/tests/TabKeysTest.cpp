@@ -2,10 +2,12 @@
 // two tabs in one window and a second window: keys act only in the tab that is shown.
 
 #include "DocumentTestSupport.h"
+#include "ContentEditTestSupport.h"
 #include "FormFieldTestSupport.h"
 #include "PageViewTestSupport.h"
 
 #include "annotations/TPDFMarkupAnnotation.h"
+#include "contentedit/ZQContentEditCallbacks.h"
 #include "annotations/TPDFSquareAnnotation.h"
 #include "document/TPDFDocument.h"
 #include "document/ZQMainViewController.h"
@@ -388,6 +390,41 @@ TEST_F(TabKeysTest, CommandArrowsGoToTheEnds)
     EXPECT_EQ(shown->page(), 0);
     EXPECT_EQ(ZQMainViewController::fontSizes().size(), 20);
     EXPECT_FALSE(ZQMainViewController::fontSizes().contains(QStringLiteral("19")));
+}
+
+TEST_F(TabKeysTest, ArrowsWhileContentEditing)
+{
+    ShownTab shown(contentedittest::contentFixture(folder, "content.pdf", 3));
+    TPDFListView& view = *shown.pages;
+    view.setIsPageContinuous(false);
+    view.setDisplayViewMode(0);
+    view.setAutoScales(false);
+    view.setScaleFactor(1);
+    view.layoutDocumentView();
+    waitFor(60);
+    shown.tab->contentEditing()->beginContentEditing();
+    waitFor(150);
+    ASSERT_TRUE(view.isEditing());
+    ASSERT_EQ(shown.page(), 0);
+
+    // Control+B is the content editor's bold, answered here.
+    EXPECT_FALSE(shown.ask(Qt::Key_B, Meta));
+
+    // No editing area: Left and Right are consumed, the page turns when it can.
+    waitFor(100);
+    ASSERT_FALSE(shown.tab->pdfViewCanHorizontalScroll());
+    EXPECT_FALSE(shown.ask(Qt::Key_Right));
+    EXPECT_EQ(shown.page(), 1);
+    EXPECT_FALSE(shown.ask(Qt::Key_Left));
+    EXPECT_EQ(shown.page(), 0);
+    // A visible vertical scroller: Down is consumed, Up goes on to the view.
+    view.setScaleFactor(4);
+    waitFor(100);
+    ASSERT_TRUE(shown.tab->pdfViewCanVerticalScroll());
+    const int64_t at = shown.page();
+    EXPECT_FALSE(shown.ask(Qt::Key_Down));
+    EXPECT_TRUE(shown.ask(Qt::Key_Up));
+    EXPECT_EQ(shown.page(), at);
 }
 
 // --- the monitors ---
