@@ -687,11 +687,12 @@ void ZQMainViewController::setupKeyHandling(TPDFListView& view)
     if (!m_listViewKeys)
         m_listViewKeys = std::make_shared<ZQMainListViewKeys>(*this);
     view.setPdfListViewDelegate(m_listViewKeys);
-    if (QWidget* own = this->view(); own && !own->findChild<ZQAppearWatcher*>(QString(), Qt::FindDirectChildrenOnly)) {
+
+    // The monitors act only while the tab is shown, so they may go in now; each later showing of
+    // the tab puts them in again.
+    if (QWidget* own = this->view(); own && !own->findChild<ZQAppearWatcher*>(QString(), Qt::FindDirectChildrenOnly))
         new ZQAppearWatcher(own, [this] { viewDidAppear(); });
-        if (own->isVisible())
-            viewDidAppear();
-    }
+    viewDidAppear();
 }
 
 // --- the monitors ----------------------------------------------------------------------------------
@@ -717,6 +718,7 @@ void ZQMainViewController::addEventMonitor()
     m_eventMonitor = std::make_unique<ZQTabEventMonitor>(
         QList<QEvent::Type>{QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::Wheel},
         [this](QObject* watched, QEvent* event) {
+
             if (!isTabEvent(*this, watched))
                 return false;
             if (event->type() == QEvent::Wheel) {
@@ -730,6 +732,7 @@ void ZQMainViewController::addEventMonitor()
             }
             TPDFListView* pages = listView();
             auto* mouse = static_cast<QMouseEvent*>(event);
+
             if (event->type() != QEvent::MouseButtonPress || mouse->button() != Qt::LeftButton || !pages ||
                 ZQInteractionModeProtocol::viewInteractionMode(pages) != ZQInteractionMode::presentation)
                 return false;
@@ -771,6 +774,7 @@ void ZQMainViewController::removeKeyEventMonitor() { m_keyEventMonitor.reset(); 
 
 void ZQMainViewController::viewDidAppear()
 {
+
     addEventMonitor();
     addKeyEventMonitor();
 }
