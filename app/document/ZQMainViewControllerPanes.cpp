@@ -514,8 +514,9 @@ void ZQMainViewController::initLeftSideController()
         if (alive.expired() || m_botaViewController)
             return;
         makeLeftSideController();
+        // A tab that opens in read mode keeps its pane closed until read mode ends.
         if (m_botaViewController && m_viewManager->pdfSideBarType() != ZQPDFSidebarType::none
-            && !m_viewManager->showDisplayView())
+            && !m_viewManager->showDisplayView() && !m_viewManager->isPDFReadMode())
             toggleOpenLeftSideWithPdfSideBarType(int64_t(m_viewManager->pdfSideBarType()));
     });
 }
