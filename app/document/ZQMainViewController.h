@@ -179,6 +179,8 @@ public:
     void updateUILanguage();
     // A text-only message centred near the bottom of the page view, for two seconds.
     void showMessage(const QString& message);
+    // The same message centred near the bottom of another view of the tab.
+    void showMessageIn(QWidget* in, const QString& message);
     ComponentMessage* componentMessageView() const;
 
     QWidget* view();

@@ -4,7 +4,6 @@
 #include "document/ZQMainViewController.h"
 
 #include "document/TPDFDocument.h"
-#include "feedback/ComponentMessage.h"
 #include "pdfview/TPDFListView.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
@@ -32,22 +31,6 @@ void storeNow(const QString& key, const QVariant& value)
 {
     store().setValue(key, value);
     store().synchronize();
-}
-
-// A text-only message for two seconds, centred 8 points above the bottom of the view.
-void showModeMessage(QPointer<ComponentMessage>& message, QWidget* in, const QString& text)
-{
-    if (!in)
-        return;
-    if (!message || message->parentWidget() != in)
-        message = new ComponentMessage(in);
-    auto property = std::make_shared<ComponentMessageProperty>(ComponentMessageType::text, text, 0);
-    message->setProperties(property);
-    const qreal width = property->propertyInfo ? property->propertyInfo->viewWidth : 0;
-    const qreal height = property->propertyInfo ? property->propertyInfo->viewHeight : 0;
-    message->setGeometry(QRectF((in->width() - width) * 0.5, in->height() - height - 8, width, height).toRect());
-    message->reloadData();
-    message->showSelf(in, 2);
 }
 
 }  // namespace
@@ -90,7 +73,7 @@ void ZQMainViewController::openPDFReadMode()
         m_toolbarBox->setFixedHeight(0);
     if (pages)
         pages->setFocus();
-    showModeMessage(m_componentMessageView, view(), appLocalizedString(QStringLiteral("Read Mode On")));
+    showMessageIn(view(), appLocalizedString(QStringLiteral("Read Mode On")));
     setUpPDFPageNumberToolbar();
 }
 
@@ -135,7 +118,7 @@ void ZQMainViewController::exitPDFReadMode()
 
 void ZQMainViewController::showReadModeOffMessage()
 {
-    showModeMessage(m_componentMessageView, infoSplitCenterView(), appLocalizedString(QStringLiteral("Read Mode Off")));
+    showMessageIn(infoSplitCenterView(), appLocalizedString(QStringLiteral("Read Mode Off")));
 }
 
 // --- slide show and full screen --------------------------------------------------------------------
