@@ -32,6 +32,9 @@ public:
     void PDFListViewChangedAnnotationType(TPDFListView*, int64_t annotationType) override;
     bool PDFListViewIsSupportSelectActiveAnnotations(TPDFListView* view) override;
     bool PDFListViewIsSupportClickFormAnnotations(TPDFListView* view) override;
+    // The keys, passed to the tab's key table.
+    bool PDFListViewKeyDownIsContinue(TPDFListView* view, QKeyEvent* event) override;
+    void PDFListViewCancelKeyDownContinue(TPDFListView* view) override;
     // The selection reports the floating annotation toolbar follows, passed to it.
     void PDFListViewChangeatioActiveAnnotations(TPDFListView* view, const std::vector<std::shared_ptr<TPDFAnnotation>>& annotations,
                                                 bool isChanged) override;

@@ -76,6 +76,8 @@ int64_t ZQMainViewController::pdfSideBarType() const
 
 ZQMainViewController::~ZQMainViewController()
 {
+    removeEventMonitor();
+    removeKeyEventMonitor();
     // A faded-out message has left the page view; it is still the tab's.
     if (m_componentMessageView && !m_componentMessageView->parent())
         delete m_componentMessageView.data();
@@ -137,6 +139,12 @@ void ZQMainViewController::initPDFView(TPDFListView& view)
     // The page view's answers first: the floating annotation toolbar then hears the view through them.
     installPageViewAnswers(view);
     setupAnnotationPop(view);
+    setupKeyHandling(view);
+    // Read mode spans tabs and launches.
+    if (settings().value(kReadModeKey).toBool()) {
+        m_viewManager->setIsPDFReadMode(true);
+        openPDFReadMode();
+    }
     // The page view goes into the centre pane, or the split's first pane.
     reloadPDFSplitInfo();
     if (m_sideBarController)

@@ -3,9 +3,11 @@
 #include "pdfview/ZQSnapshotWindowController.h"
 #include "tabs/HBDocumentViewController.h"
 #include "toolbar/ZQPDFViewManager.h"
+#include "tools/ZQAlertTool.h"
 #include "widgets/base/ZQOwnerPasswordGate.h"
 
 #include <QList>
+#include <QColor>
 #include <QMap>
 #include <QPointer>
 #include <QPointF>
@@ -29,6 +31,9 @@ class ComponentSelect;
 class HBBrowserWindowController;
 class TPDFDocument;
 class TPDFListView;
+class TPDFListViewDelegate;
+class ZQPresentationTopViewController;
+class QKeyEvent;
 class TPDFView;
 class AutoSavePopController;
 class ZQAnnotationPopCallbacks;
@@ -177,10 +182,8 @@ public:
     // no setup; nothing without a document. The windows close with the tab.
     void showSnapshotsWithSetups(const QVariantList& setups);
     const std::vector<std::unique_ptr<ZQSnapshotWindowController>>& snapshotControllers() const { return m_snapshots; }
-    // The window's interaction mode (0 normal, 1 full screen, 2 presentation), as the slide
-    // show sets it.
-    int64_t interactionMode() const { return m_interactionMode; }
-    void setInteractionMode(int64_t mode) { m_interactionMode = mode; }
+    // The mode of the window the page view is shown in (the slide show's for its window).
+    int64_t interactionMode() const;
     // The toolbar's undo and redo items follow the page view's undo manager.
     void updateUndoRedoState();
     int undoRedoRefreshCount() const { return m_undoRedoRefreshCount; }
@@ -188,6 +191,8 @@ public:
     void updateUILanguage();
     // A text-only message centred near the bottom of the page view, for two seconds.
     void showMessage(const QString& message);
+    // The same message centred near the bottom of another view of the tab.
+    void showMessageIn(QWidget* in, const QString& message);
     ComponentMessage* componentMessageView() const;
 
     QWidget* view();
@@ -493,6 +498,103 @@ public:
     void pageNumberPromptDidUpdateScaleFinish();
     // When split scrolling is in step, the split view takes the main view's fit or scale.
     void syncSplitPDFViewScale();
+    // --- zoom commands, input monitors and the key table (document/ZQMainViewControllerKeys.cpp) ---
+    // Fit width, fit the current page's height (as the view shows it), scale 1, one step in or out.
+    void selectZoom(ZQPDFZoomType type);
+    // On the preview of the open document-mark editor, else on the page view.
+    void doZoomIn();
+    void doZoomOut();
+    // In text editing the caret moves in every text area; otherwise first, last, previous and
+    // next page.
+    void keyDownEditCmdUp();
+    void keyDownEditCmdDown();
+    void keyDownEditCmdLeft();
+    void keyDownEditCmdRight();
+    bool pdfViewCanHorizontalScroll() const;
+    bool pdfViewCanVerticalScroll() const;
+    void leftSideViewCancelSelect();
+    void menuItemEditingClick_CropImageWithSender();
+    static const QStringList& fontSizes();
+    static bool useNativeFullScreen() { return false; }
+    // The page view asks before each key: true lets it go on with its own handling.
+    bool PDFListViewKeyDownIsContinue(TPDFListView* view, QKeyEvent* event);
+    // After the page view cancelled a measurement on Escape.
+    void PDFListViewCancelKeyDownContinue(TPDFListView* view);
+    // The monitors: application event filters that act only on events of this tab's window
+    // while the tab is the one shown. Option-scroll magnifies, a click in a slide show turns the
+    // page, Escape goes to the page view first.
+    void addEventMonitor();
+    void removeEventMonitor();
+    void addKeyEventMonitor();
+    void removeKeyEventMonitor();
+    bool hasEventMonitor() const { return m_eventMonitor != nullptr; }
+    bool hasKeyEventMonitor() const { return m_keyEventMonitor != nullptr; }
+    // The tab's view entered a window: its monitors go in.
+    void viewDidAppear();
+    // The page view's keys reach this tab's table.
+    void setupKeyHandling(TPDFListView& view);
+    // Feature windows and tools the key table calls that the tab does not hold itself; each
+    // unset hook does nothing (and a missing query answers no).
+    struct KeyHooks {
+        std::function<bool()> isGuideWindowShown;
+        std::function<void()> addBookmarkForCurrentPage;
+        // Page-view tool mode 6 forms, 4 or 0 markup, 9 redactions.
+        std::function<void(int64_t toolMode)> selectAllAnnotationsOfCurrentPage;
+        std::function<void(const QRectF&)> startSelectionRectOCRWithRect;
+        std::function<void()> closePopOperationWindow;
+        // 0 distance, 1 polygon area, 2 rectangle area.
+        std::function<void(int)> selectMeasureType;
+        // The preview page view of a document-mark editor (1 to 4), when one is open.
+        std::function<TPDFView*(ZQPDFEditModeType)> editorPreview;
+        // The browser window leaves full screen or the slide show.
+        std::function<void()> exitBrowserFullscreen;
+        std::function<bool()> isWindowFullScreen;
+        std::function<void()> toggleWindowFullScreen;
+    };
+    KeyHooks& keyHooks() { return m_keyHooks; }
+    static inline const QString kEscNotification = QStringLiteral("KeyEventCodeESCNoti");
+
+    // --- read mode, slide show and full screen (document/ZQMainViewControllerModes.cpp) ---
+    // Read mode: the view state's flag is set by the caller; leaving restores the panes saved
+    // on entering, which are kept globally (another tab, a later launch).
+    void openPDFReadMode();
+    void exitPDFReadMode();
+    void showReadModeOffMessage();
+    static inline const QString kReadModeKey = QStringLiteral("kZQPDFViewIsReadMode");
+    static inline const QString kShowDisplayOnExitKey = QStringLiteral("ShowDisplayViewWhenExitPDFReadMode");
+    static inline const QString kSideBarOnExitKey = QStringLiteral("viewManagerPdfSideBarTypeRawValue");
+    static inline const QString kRightSideOnExitKey = QStringLiteral("ShowRightSideWhenExitPDFReadMode");
+    // The slide show: starts it, or ends it while it runs.
+    void togglePresentation();
+    bool canEnterPresentation() const;
+    bool canEnterFullscreen() const;
+    void enterPresentationMode();
+    void exitPresentationMode();
+    // Ends full screen or the slide show through the browser window when it takes it, else by
+    // closing the full-screen window here; the page shown stays.
+    void exitFullScreen();
+    // The window has left full screen or the slide show: the saved display comes back.
+    void exitFullscreenMode();
+    QVariantMap currentPDFSettings() const;
+    void applyPDFSettings(const QVariantMap& settings);
+    const QVariantMap& savedNormalSetup() const { return m_savedNormalSetup; }
+    // Moves the page view into the full-screen window; in the slide show under the top bar.
+    QWidget* providerContentViewWithFullScreenWindow(QWidget* fullScreenWindow, double inset);
+    ZQPresentationTopViewController* presentationTopViewController() const;
+    static constexpr int kPresentationTopBarHeight = 42;
+    // The interaction-mode reports of the window, observed while a slide show is wanted.
+    void willEnterInteractionModeNotification(const orlo::Notification& notification);
+    void didEnterInteractionModeNotification(const orlo::Notification& notification);
+    void willShowFullScreenNotification(const orlo::Notification& notification);
+    void didShowFullScreenNotification(const orlo::Notification& notification);
+    // The top bar's reports.
+    void presentationTopViewExit();
+    void presentationTopViewClear();
+    void presentationTopViewUndo();
+    void presentationTopViewType(bool isSelection);
+    void presentationTopViewDrawColor(const std::optional<QColor>& color);
+    bool isSwitchingFullScreen() const { return m_isSwitchingFullScreen; }
+    void setSwitchingFullScreen(bool switching) { m_isSwitchingFullScreen = switching; }
 
     // HBDocumentViewController
     bool isShowQuickTour() const override { return m_model.isShowQuickTour; }
@@ -603,7 +705,6 @@ private:
     std::vector<std::unique_ptr<ZQSnapshotWindowController>> m_snapshots;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     QPointer<ZQSearchReplaceWindowController> m_searchReplaceWinC;
-    int64_t m_interactionMode = 0;
     // The page view's menu and callback answers, and the tab's pop-up list.
     std::shared_ptr<ZQMainPageViewAnswers> m_pageViewAnswers;
     QPointer<ComponentGroup> m_groupListMenuGroup;
@@ -616,6 +717,20 @@ private:
     bool dispatchReadingItem(const QString& identifier, const std::shared_ptr<ComponentMenuitemProperty>& item);
     bool dispatchSelectionItem(ComponentGroup* group, const QString& identifier,
                                const std::shared_ptr<ComponentMenuitemProperty>& item);
+    KeyHooks m_keyHooks;
+    QVariantMap m_savedNormalSetup;
+    bool m_isSwitchingFullScreen = false;
+    std::vector<std::shared_ptr<orlo::ObserverToken>> m_presentationObservers;
+    std::unique_ptr<QObject> m_presentationTopAnswers;
+    QPointer<ZQPresentationTopViewController> m_presentationTopViewController;
+    // Where the page view sat before the full-screen window took it.
+    QPointer<QWidget> m_listViewHome;
+    int m_listViewHomeIndex = -1;
+    void leaveFullScreenWindow();
+    // Read mode and the slide show put the page view into text selection.
+    void selectTextTool();
+    std::unique_ptr<QObject> m_eventMonitor;
+    std::unique_ptr<QObject> m_keyEventMonitor;
     void refreshToolbarForSearch();
     void enterContentEditingForReplace();
     void continueSearchInSidebar(const QVariantList& values);

@@ -95,6 +95,16 @@ bool ZQMainPageViewAnswers::PDFListViewIsSupportClickFormAnnotations(TPDFListVie
     return m_tab.PDFListViewIsSupportClickFormAnnotations(view);
 }
 
+bool ZQMainPageViewAnswers::PDFListViewKeyDownIsContinue(TPDFListView* view, QKeyEvent* event)
+{
+    return m_tab.PDFListViewKeyDownIsContinue(view, event);
+}
+
+void ZQMainPageViewAnswers::PDFListViewCancelKeyDownContinue(TPDFListView* view)
+{
+    m_tab.PDFListViewCancelKeyDownContinue(view);
+}
+
 void ZQMainPageViewAnswers::PDFListViewChangeatioActiveAnnotations(
     TPDFListView* view, const std::vector<std::shared_ptr<TPDFAnnotation>>& annotations, bool isChanged)
 {

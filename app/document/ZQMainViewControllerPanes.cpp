@@ -528,8 +528,9 @@ void ZQMainViewController::initLeftSideController()
         if (alive.expired() || m_botaViewController)
             return;
         makeLeftSideController();
+        // A tab that opens in read mode keeps its pane closed until read mode ends.
         if (m_botaViewController && m_viewManager->pdfSideBarType() != ZQPDFSidebarType::none
-            && !m_viewManager->showDisplayView())
+            && !m_viewManager->showDisplayView() && !m_viewManager->isPDFReadMode())
             toggleOpenLeftSideWithPdfSideBarType(int64_t(m_viewManager->pdfSideBarType()));
     });
 }
@@ -781,9 +782,11 @@ void ZQMainViewController::displayViewControllerDidDisplayModeChanged()
 
 void ZQMainViewController::displayViewControllerDidReadModeUpdated()
 {
-    // Read mode itself (its toolbar, strip and bar) is the read-mode step's; the page-number bar
-    // shows in it.
-    setUpPDFPageNumberToolbar();
+    // The pane has set the view state's flag already.
+    if (m_viewManager->isPDFReadMode())
+        openPDFReadMode();
+    else
+        exitPDFReadMode();
 }
 
 void ZQMainViewController::displayViewControllerDidSplitModeChanged()

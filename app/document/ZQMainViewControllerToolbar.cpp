@@ -180,6 +180,9 @@ int ZQMainViewController::toolbarBoxHeightFor(const ZQPDFViewManager& state)
 {
     constexpr int oneRow = 40;
     constexpr int twoRows = 80;
+    // Read mode keeps the box collapsed whatever asks for its height.
+    if (state.isPDFReadMode())
+        return 0;
     if (state.isPageEditMode() || state.editType() != ZQPDFEditModeType::none)
         return oneRow;
     const ZQPDFToolsMode mode = state.toolMode();
@@ -257,18 +260,22 @@ ComponentMessage* ZQMainViewController::componentMessageView() const
 
 void ZQMainViewController::showMessage(const QString& message)
 {
-    TPDFListView* pages = listView();
-    if (!pages)
+    showMessageIn(listView(), message);
+}
+
+void ZQMainViewController::showMessageIn(QWidget* in, const QString& message)
+{
+    if (!in)
         return;
-    if (!m_componentMessageView || m_componentMessageView->parentWidget() != pages)
-        m_componentMessageView = new ComponentMessage(pages);
+    if (!m_componentMessageView || m_componentMessageView->parentWidget() != in)
+        m_componentMessageView = new ComponentMessage(in);
     auto property = std::make_shared<ComponentMessageProperty>(ComponentMessageType::text, message, 0);
     m_componentMessageView->setProperties(property);
     const qreal width = property->propertyInfo ? property->propertyInfo->viewWidth : 0;
     const qreal height = property->propertyInfo ? property->propertyInfo->viewHeight : 0;
     m_componentMessageView->setGeometry(
-        QRectF((pages->width() - width) * 0.5, pages->height() - height - 8, width, height).toRect());
-    m_componentMessageView->showSelf(pages, 2);
+        QRectF((in->width() - width) * 0.5, in->height() - height - 8, width, height).toRect());
+    m_componentMessageView->showSelf(in, 2);
 }
 
 // --- the click gate -----------------------------------------------------------------------------

@@ -43,7 +43,7 @@ const QStringList& ZQMenuTargets::missingCalls()
         "menuItemAction_CustomFont", "menuItemAction_FontAction", "menuItemAction_FontAlign",
         "menuItemAction_FontPanel", "pasteEditAreaAction",
         // forms, reading tools, presentation
-        "openPDFReadMode", "resetForm", "toggleAutoFlow", "togglePresentation",
+        "resetForm", "toggleAutoFlow",
         // go-to-page sheet
         "gotoPage",
         // merge windows and home screen
@@ -97,17 +97,22 @@ void ZQMenuTargets::perform(const QString& call, ZQMainViewController* controlle
         controller->useSelectionForFind();
         return;
     }
+    if (call == QLatin1String("openPDFReadMode")) {
+        ZQPDFViewManager& state = *controller->viewManager();
+        state.setIsPDFReadMode(!state.isPDFReadMode());
+        state.isPDFReadMode() ? controller->openPDFReadMode() : controller->exitPDFReadMode();
+        return;
+    }
+    if (call == QLatin1String("togglePresentation")) {
+        controller->togglePresentation();
+        return;
+    }
     if (!view)
         return;
     const int value = argument.toInt();
     if (call == QLatin1String("selectZoom")) {
-        if (value == 3)
-            view->zoomIn();
-        else if (value == 4)
-            view->zoomOut();
-        else
-            // Fit width, fit height, and the scale 1 of the zoom list.
-            controller->refreshPDFViewZoomInfo(value == 2 ? 7 : value);
+        if (const std::optional<ZQPDFZoomType> type = zqPDFZoomTypeFromRawValue(value))
+            controller->selectZoom(*type);
     } else if (call == QLatin1String("setDisplayViewMode")) {
         view->setDisplaysAsBook(false);
         view->setDisplayViewMode(value);

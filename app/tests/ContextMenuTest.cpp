@@ -18,6 +18,7 @@
 #include "platform/SettingsStore.h"
 #include "presentation/TPDFListViewPresentation.h"
 #include "presentation/ZQDrawView.h"
+#include "shell/ZQWindowInteractionState.h"
 #include "text/TPDFSelection.h"
 #include "controls/ComponentButton.h"
 #include "toolbar/ZQPDFToolbarController.h"
@@ -331,7 +332,7 @@ TEST_F(ContextMenuTest, SelectionsBesideThePagesAndTheSlideShowHaveTheirLists)
     view().setViewSplitMode(0);
 
     // The slide show: its own list, Laser Pointer checked until the pen canvas shows.
-    tab->setInteractionMode(2);
+    ZQWindowInteractionState::setInteractionMode(view().window(), ZQInteractionMode::presentation);
     EXPECT_EQ(rightClick(), keys("PageNext PagePrevious PageFirst PageLast — Presentation_LaserPoint Presentation_Brush — Presentation_Exit"));
     const auto& items = tab->groupListMenuGroup()->menuItemArr;
     EXPECT_TRUE(items[5]->righticon.has_value());
