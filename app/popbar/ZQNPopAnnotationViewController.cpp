@@ -505,6 +505,9 @@ std::pair<bool, bool> ZQNPopAnnotationViewController::widthSteppersEnabled(const
 
 void ZQNPopAnnotationViewController::updateWidthSteppers()
 {
+    // Before the bar was first shown it has no steppers to update.
+    if (!widthZoomOutButton || !widthZoomInButton)
+        return;
     const auto [thinner, thicker] = widthSteppersEnabled(annotationPopMode.annotations());
     widthZoomOutButton->properties()->isDisabled = !thinner;
     widthZoomInButton->properties()->isDisabled = !thicker;

@@ -183,6 +183,11 @@ TEST_F(PopbarTabTest, RestrictedDocumentAsksOnceAndThenChanges)
     TPDFListView* view = tab->listView();
     const auto square = squareOn(*tab);
     ZQNPopAnnotationViewController* bar = ZQNPopAnnotationViewController::shared();
+    // The tab's own answers ask for the owner password before anything on a document that
+    // refuses comments is selected; here the toolbar's gate is the one under test, so the view
+    // reports straight to the toolbar's side of the tab.
+    ASSERT_TRUE(tab->annotationPop());
+    view->setPdfListViewDelegate(tab->annotationPop()->shared_from_this());
 
     // Cancel changes nothing.
     view->updateActiveAnnotations({square});
