@@ -26,7 +26,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 
 namespace {
 
@@ -217,23 +216,6 @@ void ZQNThumnailViewController::layoutCells()
     showCellsInView();
 }
 
-std::pair<int, int> ZQNThumnailViewController::rowsInView(const std::vector<int>& rowHeights, int offset,
-                                                          int viewHeight)
-{
-    const int count = int(rowHeights.size());
-    if (count == 0)
-        return {0, -1};
-    int first = 0;
-    int64_t top = 0;
-    while (first < count - 1 && top + std::max(0, rowHeights[size_t(first)]) <= offset)
-        top += std::max(0, rowHeights[size_t(first++)]);
-    int last = first;
-    int64_t bottom = top + std::max(0, rowHeights[size_t(first)]);
-    while (last < count - 1 && bottom < int64_t(offset) + viewHeight)
-        bottom += std::max(0, rowHeights[size_t(++last)]);
-    return {first, last};
-}
-
 void ZQNThumnailViewController::showCellsInView()
 {
     const int count = m_list->count();
@@ -246,19 +228,8 @@ void ZQNThumnailViewController::showCellsInView()
     if (viewHeight > 0) {
         const QModelIndex top = m_list->indexAt(QPoint(1, 0));
         const QModelIndex bottom = m_list->indexAt(QPoint(1, viewHeight - 1));
-        if (top.isValid() && bottom.isValid()) {
-            first = top.row();
-            last = bottom.row();
-        } else {
-            // Before the list has laid its rows out it finds none there: the rows are found from
-            // their own heights, or a cell would be made for every page of the document.
-            std::vector<int> heights(static_cast<size_t>(count));
-            for (int i = 0; i < count; ++i)
-                heights[size_t(i)] = m_list->item(i)->sizeHint().height();
-            std::tie(first, last) = rowsInView(heights, m_list->verticalScrollBar()->value(), viewHeight);
-            // Rows without a height yet (no page sizes) would all fit in the view.
-            last = std::min(last, first + std::max(kCellsWithoutView, viewHeight / kSmallestRowHeight) - 1);
-        }
+        first = top.isValid() ? top.row() : 0;
+        last = bottom.isValid() ? bottom.row() : count - 1;
     }
     const int from = std::max(0, first - kCellsBeyondView), to = std::min(count - 1, last + kCellsBeyondView);
     for (int i = 0; i < count; ++i) {

@@ -11,8 +11,6 @@
 #include <memory>
 #include <optional>
 #include <set>
-#include <utility>
-#include <vector>
 
 class QListWidget;
 class TPDFDocument;
@@ -60,9 +58,6 @@ public:
     static MenuItems contextMenuItems(int selectedPages, bool clipboardHasPages, std::optional<bool> rotationAllowed,
                                       bool showPageSize, qreal* height = nullptr);
     static bool isAcceptedDropFile(const QString& path);
-    // The first and last rows a view of the height shows when scrolled down by the offset, rows
-    // stacked top to bottom with the heights given; {0, -1} without rows.
-    static std::pair<int, int> rowsInView(const std::vector<int>& rowHeights, int offset, int viewHeight);
 
     std::shared_ptr<TPDFDocument> currentDocument;
     QPointer<TPDFListView> tpdfView;
@@ -105,7 +100,6 @@ private:
     static constexpr int kCellsWithoutView = 8;   // made while the list has no height yet
     static constexpr int kCellsBeyondView = 4;    // made above and below the rows in view
     static constexpr int kCellsKept = 40;         // kept beyond those before they are let go
-    static constexpr int kSmallestRowHeight = 40; // a row's least height: a card, its labels and gaps
 
     void layoutCells();
     // Makes the cells of the rows in view and lets those far from it go.

@@ -225,45 +225,6 @@ TEST(ThumbnailPane, OnlyRowsNearTheViewHaveCells)
     EXPECT_EQ(s.pane.cellAt(299)->thumbnailMode->pageIndex, 299);
 }
 
-TEST(ThumbnailPane, AReloadBeforeTheListIsLaidOutMakesCellsOnlyForTheRowsInView)
-{
-    Shown s(300);
-    QListWidget* list = s.pane.collectionView();
-    // Right after a reload the list has not laid its rows out yet: asked, it finds no row in
-    // view. The cells are still made only for the rows that fit.
-    s.pane.reloadData();
-    int made = 0;
-    for (int i = 0; i < list->count(); ++i)
-        made += list->itemWidget(list->item(i)) ? 1 : 0;
-    EXPECT_GT(made, 0);
-    EXPECT_LT(made, 16);
-}
-
-TEST(ThumbnailCells, RowsInViewFromTheirHeights)
-{
-    struct Case {
-        std::vector<int> heights;
-        int offset, viewHeight;
-        std::pair<int, int> rows;
-    };
-    const Case cases[] = {
-        {{}, 0, 100, {0, -1}},
-        {{100, 100, 100}, 0, 100, {0, 0}},
-        {{100, 100, 100}, 0, 101, {0, 1}},
-        {{100, 100, 100}, 99, 2, {0, 1}},
-        {{100, 100, 100}, 100, 100, {1, 1}},
-        {{100, 100, 100}, 150, 1000, {1, 2}},
-        // Scrolled past the end: the last row.
-        {{100, 100, 100}, 5000, 100, {2, 2}},
-        // Rows of no height take no room.
-        {{0, 0, 50, 50}, 0, 60, {2, 3}},
-        {{50, 50, 50, 50, 50}, 60, 80, {1, 2}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ZQNThumnailViewController::rowsInView(c.heights, c.offset, c.viewHeight), c.rows)
-            << c.offset << " " << c.viewHeight;
-}
-
 TEST(ThumbnailPane, ALateImageForAnotherPageIsDropped)
 {
     Shown s(3);
