@@ -649,11 +649,14 @@ void ZQMainViewController::PDFListViewCancelKeyDownContinue(TPDFListView* view)
 }
 
 namespace {
-// Tells the tab each time its view is shown in a window.
+// Tells the tab each time its view is shown in a window. It has no meta-object of its own, so it
+// is found again by its object name.
+constexpr const char* kAppearWatcherName = "ZQAppearWatcher";
 class ZQAppearWatcher : public QObject {
 public:
     ZQAppearWatcher(QWidget* view, std::function<void()> appeared) : QObject(view), m_appeared(std::move(appeared))
     {
+        setObjectName(QString::fromLatin1(kAppearWatcherName));
         view->installEventFilter(this);
     }
     bool eventFilter(QObject*, QEvent* event) override
@@ -673,7 +676,7 @@ void ZQMainViewController::setupKeyHandling(TPDFListView&)
     // The page view's keys reach the table through the tab's page-view answers.
     // The monitors act only while the tab is shown, so they may go in now; each later showing of
     // the tab puts them in again.
-    if (QWidget* own = this->view(); own && !own->findChild<ZQAppearWatcher*>(QString(), Qt::FindDirectChildrenOnly))
+    if (QWidget* own = this->view(); own && !own->findChild<QObject*>(QString::fromLatin1(kAppearWatcherName), Qt::FindDirectChildrenOnly))
         new ZQAppearWatcher(own, [this] { viewDidAppear(); });
     viewDidAppear();
 }
