@@ -1,5 +1,6 @@
 #pragma once
 
+#include "annotations/TPDFAnnotationReference.h"
 #include "annotations/extensions/TPDFAnnotationBulkSetters.h"
 #include "annotations/extensions/TPDFAnnotationExtension.h"
 #include "pdfview/TPDFListViewAnnotating.h"
@@ -472,7 +473,7 @@ public:
     void startObservingNotes(const AnnotationList& annotations);
     void stopObservingNotes(const AnnotationList& annotations);
     // The values an undo puts back, per annotation and key.
-    using NoteProperties = std::vector<std::pair<std::weak_ptr<TPDFAnnotation>, QVariantMap>>;
+    using NoteProperties = std::vector<std::pair<TPDFAnnotationReference, QVariantMap>>;
     void setNoteProperties(const NoteProperties& properties);
     bool isObserving(const TPDFAnnotation& annotation) const;
 

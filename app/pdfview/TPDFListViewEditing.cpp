@@ -563,7 +563,7 @@ void TPDFListView::annotationChanged(TPDFAnnotation& annotation, const QString& 
     if (key != QLatin1String("state") && key != QLatin1String("selectItemAtIndex")) {
         if (m_isResizeFinish) {
             QPointer<TPDFListView> self(this);
-            const NoteProperties table = {{shared, QVariantMap{{key, oldValue}}}};
+            const NoteProperties table = {{TPDFAnnotationReference(shared), QVariantMap{{key, oldValue}}}};
             undo.registerUndo(this, [self, table] {
                 if (self)
                     self->setNoteProperties(table);
@@ -582,8 +582,8 @@ void TPDFListView::annotationChanged(TPDFAnnotation& annotation, const QString& 
 
 void TPDFListView::setNoteProperties(const NoteProperties& properties)
 {
-    for (const auto& [weak, values] : properties) {
-        const auto annotation = weak.lock();
+    for (const auto& [reference, values] : properties) {
+        const auto annotation = reference.resolve();
         if (!annotation || !annotation->page())
             return;
         const auto page = annotation->page();

@@ -114,7 +114,8 @@ TEST_F(AppWindowTest, ClosingOneTabAsksFirst)
 
 // What is typed into a field is an edit of the tab when it is closed in the same pass of the
 // event loop: the field's value is watched for undo, and the step of that pass counts before the
-// question is asked. Undo puts the value back and leaves nothing to ask about.
+// question is asked. Undo puts the value back and leaves nothing to ask about; so does an undo
+// after the page view made its page objects anew, as it does 0.3 s after a layout.
 TEST_F(AppWindowTest, TypingIntoAFieldMarksTheTabAndUndoPutsTheValueBack)
 {
     const std::string field = "<< /Type /Annot /Subtype /Widget /FT /Tx /T (city) /V (Paris) /Rect [100 700 300 720] "
@@ -134,14 +135,18 @@ TEST_F(AppWindowTest, TypingIntoAFieldMarksTheTabAndUndoPutsTheValueBack)
     TPDFListView* view = document->mainViewControllerObject()->listView();
     ASSERT_TRUE(view);
     ASSERT_TRUE(waitUntil([&] { return view->document() && view->document()->pageAtIndex(0); }, 5000));
-    std::shared_ptr<TPDFTextWidgetAnnotation> city;
-    for (const auto& annotation : view->document()->pageAtIndex(0)->annotations().value_or(std::vector<std::shared_ptr<TPDFAnnotation>>()))
-        if (auto text = std::dynamic_pointer_cast<TPDFTextWidgetAnnotation>(annotation))
-            city = text;
-    ASSERT_TRUE(city);
+    // The field as the page has it now: a refresh of the page data replaces the objects.
+    const auto city = [&] {
+        std::shared_ptr<TPDFTextWidgetAnnotation> found;
+        for (const auto& annotation : view->document()->pageAtIndex(0)->annotations().value_or(std::vector<std::shared_ptr<TPDFAnnotation>>()))
+            if (auto text = std::dynamic_pointer_cast<TPDFTextWidgetAnnotation>(annotation))
+                found = text;
+        return found;
+    };
+    ASSERT_TRUE(city());
     ASSERT_FALSE(document->isDocumentEdited());
 
-    view->editAnnotationTextWidget(city);
+    view->editAnnotationTextWidget(city());
     ASSERT_TRUE(view->textWidgetField());
     QLineEdit* line = view->textWidgetField()->textField();
     QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
@@ -151,24 +156,27 @@ TEST_F(AppWindowTest, TypingIntoAFieldMarksTheTabAndUndoPutsTheValueBack)
     EXPECT_FALSE(browser().canCloseContentsAt(index)) << "closing asks";
     EXPECT_TRUE(prompts->choices.empty()) << "the question was asked";
     EXPECT_EQ(browser().indexOfTabContents(document.get()), index);
-    EXPECT_EQ(city->stringValue(), "Lyon");
+    EXPECT_EQ(city()->stringValue(), "Lyon");
     EXPECT_TRUE(document->isDocumentEdited());
-    EXPECT_TRUE(waitUntil([&] { return document->title().startsWith("*"); }, 2000)) << document->title().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return document->title().startsWith("*"); }, 5000)) << document->title().toStdString();
 
     // The change reports of the typing and of the undo arrive in later passes: they are the
     // undo step's, and count no more.
     QTest::qWait(100);
     ASSERT_TRUE(document->undoManager().undo());
-    EXPECT_EQ(city->stringValue(), "Paris");
+    EXPECT_EQ(city()->stringValue(), "Paris");
     QTest::qWait(100);
     EXPECT_FALSE(document->isDocumentEdited());
     EXPECT_FALSE(document->title().startsWith("*")) << document->title().toStdString();
     prompts->choices = {orlo::SaveChoice::Cancel};
+    view->updateRender(true);
     ASSERT_TRUE(document->undoManager().redo());
-    EXPECT_EQ(city->stringValue(), "Lyon");
+    EXPECT_EQ(city()->stringValue(), "Lyon") << "the redo reaches the field after the refresh";
     QTest::qWait(100);
     EXPECT_TRUE(document->isDocumentEdited());
+    view->updateRender(true);
     ASSERT_TRUE(document->undoManager().undo());
+    EXPECT_EQ(city()->stringValue(), "Paris");
     QTest::qWait(100);
     EXPECT_FALSE(document->isDocumentEdited());
     EXPECT_TRUE(browser().canCloseContentsAt(index)) << "nothing left to ask about";

@@ -1,5 +1,6 @@
 #include "KitTestHelpers.h"
 #include "annotations/TPDFAnnotation.h"
+#include "annotations/TPDFAnnotationReference.h"
 #include "annotations/TPDFButtonWidgetAnnotation.h"
 #include "annotations/TPDFChoiceWidgetAnnotation.h"
 #include "annotations/TPDFSignatureAnnotation.h"
@@ -82,6 +83,34 @@ TEST(AnnotationList, EngineKindsChooseTheClassesAndLeaveRepliesAndPopupsOut)
     for (const auto& annotation : list)
         EXPECT_EQ(annotation->replyAnnotationType(), 0);
     EXPECT_EQ(entryCount(*page), 16);
+}
+
+// A refresh of the page data makes every annotation object anew; a reference kept before it
+// finds the annotation in its place on the new page, and nothing where its place is gone.
+TEST(AnnotationList, AReferenceFindsItsAnnotationAgainAfterThePagesAreMadeAnew)
+{
+    FixtureFolder folder;
+    auto document = TPDFDocument::createWithURL(qpath(kindsFile(folder)));
+    const auto before = *document->pageAtIndex(0)->annotations();
+    std::vector<TPDFAnnotationReference> references;
+    for (const auto& annotation : before)
+        references.emplace_back(annotation);
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(references[i].resolve(), before[i]) << "the object itself while it is on its page";
+
+    document->refreshPageData();
+    auto page = document->pageAtIndex(0);
+    const auto after = *page->annotations();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+        EXPECT_FALSE(before[i]->annotation()) << "the old object let go of its engine annotation";
+        EXPECT_EQ(references[i].resolve(), after[i]) << i;
+    }
+
+    page->removeAnnotation(after.back());
+    document->refreshPageData();
+    EXPECT_FALSE(references.back().resolve()) << "its place is gone";
+    EXPECT_FALSE(TPDFAnnotationReference().resolve());
 }
 
 TEST(AnnotationList, RemovingTakesRepliesAndPopupsAlongAndKeepsSignatureStampsInAClearAll)

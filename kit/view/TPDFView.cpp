@@ -612,6 +612,11 @@ void TPDFView::setNeedsDisplayDrawPage(const std::shared_ptr<TPDFPage>& target)
 void TPDFView::updateRender(bool reset)
 {
     if (reset && m_document) {
+        // The page and annotation objects are made anew: an editor opened since the layout
+        // writes back to its annotation first, or what was typed would go to an object that no
+        // longer has its engine annotation.
+        commitEditAnnotationFreeText(nullptr);
+        commitEditFormText();
         // A redraw is not an edit: the document's change flag stays as it was.
         const bool modified = m_document->isNewModified();
         m_document->refreshPageData();

@@ -3,6 +3,8 @@
 
 #include "view/TPDFView.h"
 
+#include "annotations/TPDFAnnotationReference.h"
+
 #include "annotations/TPDFButtonWidgetAnnotation.h"
 #include "annotations/TPDFChoiceWidgetAnnotation.h"
 #include "annotations/TPDFFreeTextAnnotation.h"
@@ -319,11 +321,11 @@ void TPDFView::recordAnnotationEdit(const std::shared_ptr<TPDFAnnotation>& annot
     orlo::UndoManager* undo = delegate ? delegate->PDFViewUndoManager(this) : nullptr;
     if (!undo)
         return;
-    const std::weak_ptr<TPDFAnnotation> weak = annotation;
+    const TPDFAnnotationReference reference(annotation);
     const QPointer<TPDFView> self(this);
     undo->beginUndoGrouping();
-    undo->registerUndo(this, [weak, self, before] {
-        const auto edited = weak.lock();
+    undo->registerUndo(this, [reference, self, before] {
+        const auto edited = reference.resolve();
         if (!edited || !self)
             return;
         const auto current = edited->editState();
