@@ -118,8 +118,14 @@ std::vector<EditCase> cases()
          {{kShading, "q /GSHalf gs 100 100 50 50 re W n /Sh1 sh Q\n"}}},
         {"ShadingScale", on<Shading>(125, 125, [](Shading& a, auto&) { a.Scale(0.5f, 0.5f, 1); }),
          {{kShading, "q 0.5 0 0 0.5 50 50 cm 100 100 50 50 re W n /Sh1 sh Q\n"}}},
-        {"ShadingToTheTop", on<Shading>(125, 125, [](Shading& a, auto&) { a.MoveToTheTop(1); }),
-         {{kShading, ""}, {kScaledForm, defaultSnippet(kScaledForm) + defaultSnippet(kShading)}}},
+        // Moved onto Fm1, which covers it until it goes to the top.
+        {"ShadingOverAFormToTheTop",
+         on<Shading>(125, 125,
+                     [](Shading& a, auto&) {
+                         a.Transform(20, 50, 1);
+                         a.MoveToTheTop(1);
+                     }),
+         {{kShading, ""}, {kScaledForm, defaultSnippet(kScaledForm) + "q 1 0 0 1 20 50 cm 100 100 50 50 re W n /Sh1 sh Q\n"}}},
         {"ShadingDelete", on<Shading>(125, 125, [](Shading& a, ObjectPage& p) { p.edit->RemoveEditArea(&a, true); }),
          {{kShading, ""}}},
         {"FormMove", on<Form>(150, 185, [](Form& a, auto&) { a.Translate(10, -10, 1); }),
