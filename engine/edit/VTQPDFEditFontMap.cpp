@@ -609,6 +609,8 @@ void VTQPDFEditFontMap::UpdateFont()
         } else {
             // No installed font of the name: one the host supplies, unless the entry holds it.
             dict = AddExternalFont(name);
+            if (!dict)
+                dict = AddCallbackFont(name);
             if (dict && entry->dict && pdf_to_num(ctx, dict) == pdf_to_num(ctx, entry->dict)) {
                 pdf_drop_obj(ctx, dict);
                 continue;

@@ -279,11 +279,11 @@ TEST_F(FontMapTest, CompositePageFontsAreReadBackwardsThroughTheirUnicodeMap)
 // The host offers them through the system-font service or through the edit page's record.
 enum class HostWay { Service, EditRecord };
 
-class HostFontMapTest : public FontMapTest {
+class HostFontMapTest : public FontMapTest, public ::testing::WithParamInterface<HostWay> {
 protected:
-    void SetUp() override { setUp(HostWay::Service); }
-    void setUp(HostWay way)
+    void SetUp() override
     {
+        const HostWay way = GetParam();
         host.programs = {fontfixture::renamed(readBytes(fontfixture::dejaVu("DejaVuSerif.ttf")), "Host Serif", "Book", "HostSerif-Book"),
                          fontfixture::renamed(readBytes(fontfixture::dejaVu("DejaVuSans.ttf")), "Host Sans", "Book", "HostSans-Book"),
                          fontfixture::renamed(readBytes(fontfixture::dejaVu("DejaVuSansMono.ttf")), "Host Mono", "Book", "HostMono-Book")};
@@ -325,17 +325,12 @@ protected:
     VTQPDFFont* service = nullptr;
 };
 
-class HostFontWayTest : public HostFontMapTest, public ::testing::WithParamInterface<HostWay> {
-protected:
-    void SetUp() override { setUp(GetParam()); }
-};
-
-INSTANTIATE_TEST_SUITE_P(EitherWay, HostFontWayTest, ::testing::Values(HostWay::Service, HostWay::EditRecord),
+INSTANTIATE_TEST_SUITE_P(EitherWay, HostFontMapTest, ::testing::Values(HostWay::Service, HostWay::EditRecord),
                          [](const ::testing::TestParamInfo<HostWay>& info) {
                              return std::string(info.param == HostWay::Service ? "Service" : "EditRecord");
                          });
 
-TEST_P(HostFontWayTest, HostFontsOfTheSameNameAndForTheCharacter)
+TEST_P(HostFontMapTest, HostFontsOfTheSameNameAndForTheCharacter)
 {
     ASSERT_EQ(map->GetFontName(0), "HostSerif-Book");
     struct Case {
@@ -369,7 +364,7 @@ TEST_P(HostFontWayTest, HostFontsOfTheSameNameAndForTheCharacter)
     EXPECT_EQ(map->AddFont("Nowhere-Regular"), -1);
 }
 
-TEST_F(HostFontMapTest, UpdateFontTakesTheHostsProgramOfTheName)
+TEST_P(HostFontMapTest, UpdateFontTakesTheHostsProgramOfTheName)
 {
     const std::string pageAlias = map->GetPDFFontAlias(0);
     ASSERT_FALSE(map->KownWordForEmbedderFont(0, 0xE9));

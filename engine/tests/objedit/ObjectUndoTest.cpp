@@ -5,7 +5,9 @@
 #include "edit/VTQPDFEditAreaInfo.h"
 #include "edit/VTQPDFEditCallback.h"
 #include "edit/VTQPDFEditObjectCommands.h"
+#include "edit/VTQPDFEditFontMap.h"
 #include "edit/VTQPDFEditTextArea.h"
+#include "edit/VTQPDFEditTextData.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +144,23 @@ struct Seen {
     int fillType = -1;
     int red = -1;
 };
+
+TEST(ObjectCommandTest, TheFontMapAsksTheRecordGivenBeforeOrAfterEditingBegins)
+{
+    FixtureFolder folder;
+    const auto source = makeObjectPage(folder, "source.pdf");
+    auto fontMapRecord = [](VTQPDFEditPage& edit) { return edit.GetTextData()->GetSheet()->GetFontMap()->GetCallBack(); };
+    _VTQ_EDITPAGE_CALLBACK record;
+    auto after = openObjectPage(source);
+    after->edit->SetCallBack(&record);
+    EXPECT_EQ(fontMapRecord(*after->edit), &record);
+
+    auto before = openObjectPage(source);
+    before->edit->EndEdit();
+    before->edit->SetCallBack(&record);
+    before->edit->BeginEdit(-1);
+    EXPECT_EQ(fontMapRecord(*before->edit), &record);
+}
 
 TEST(ObjectCommandTest, AppearanceChangesAreAnnouncedBeforeTheyAreMade)
 {
