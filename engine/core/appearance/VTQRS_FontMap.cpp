@@ -1324,7 +1324,8 @@ int32_t VTQRS_FontMap::GetCallbackFontFromUnicode(uint16_t word, FX_Charset char
             }
             found = documentFonts()[m_doc].hostCoverage.emplace(name, std::move(faces)).first;
         }
-        const std::vector<std::vector<bool>> faces = found->second;
+        // The entry stays where it is while fonts are added: map nodes do not move.
+        const std::vector<std::vector<bool>>& faces = found->second;
         for (size_t face = 0; face < faces.size(); ++face) {
             if (faces[face].empty() || !faces[face][word])
                 continue;
