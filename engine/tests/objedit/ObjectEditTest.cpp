@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace orlo::test {
@@ -36,6 +37,19 @@ std::function<bool(ObjectPage&)> on(float x, float y, Fn fn)
         if (!area)
             return false;
         fn(*area, page);
+        return true;
+    };
+}
+
+// The form inside Fm2, whose window is (60, 80) to (90, 95) on the page (Fm2's reaches 110).
+template <class Fn>
+std::function<bool(ObjectPage&)> onFm3(Fn fn)
+{
+    return [=](ObjectPage& page) {
+        auto* area = page.find<VTQPDFEditFormArea>(65, 85);
+        if (!area || std::abs(area->GetFrame().top - 95) > 0.01f)
+            return false;
+        fn(*area);
         return true;
     };
 }
@@ -149,6 +163,11 @@ std::vector<EditCase> cases()
          {{kScaledForm, "q 1 0 0 1 10 176 cm /Fm4 Do Q q 70 176 10 10 re W n 1 0 0 1 70 176 cm /Fm4 Do Q\n"}}},
         {"FormWithMatrixMoved", on<Form>(25, 186, [](Form& a, auto&) { a.Translate(0, -6, 1); }),
          {{kScaledForm, "q 1 0 0 1 10 170 cm /Fm4 Do Q q 1 0 0 1 70 176 cm /Fm4 Do Q\n"}}},
+        // Fm3, inside Fm2, draws its magenta square twice as wide: (60, 80) to (80, 90) on the page.
+        {"NestedFormMove", onFm3([](Form& a) { a.Translate(5, 0, 1); }),
+         {{kNested, "q 1 0 0 1 65 80 cm 1 0 1 rg 0 0 20 10 re f Q\n"}}},
+        {"NestedFormWindowHalved", onFm3([](Form& a) { a.Scale(0.5f, 1, 1); }),
+         {{kNested, "q 1 0 0 1 60 80 cm 1 0 1 rg 0 0 15 10 re f Q\n"}}},
         {"FormToTheBottom", on<Form>(150, 185, [](Form& a, auto&) { a.MoveToTheBottom(1); }), {}},
         {"FormDelete", on<Form>(150, 185, [](Form& a, ObjectPage& p) { p.edit->RemoveEditArea(&a, true); }), {{kForm, ""}}},
         {"PathInSharedForm", on<Path>(150, 185, [](Path& a, auto&) { a.SetFillColor(255, 0, 0, 1); }),
