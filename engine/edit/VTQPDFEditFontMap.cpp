@@ -324,8 +324,9 @@ int32_t VTQPDFEditFontMap::AddFont(const std::string& name)
         installed = addUniversalFont(0);
     if (installed >= 0)
         return installed;
-    // A font the host supplies under that name.
-    return addFontDict(AddExternalFont(name), kCharsetDefault);
+    // A font the host supplies under that name, through the system-font service or the record.
+    int32_t hosted = addFontDict(AddExternalFont(name), kCharsetDefault);
+    return hosted >= 0 ? hosted : addFontDict(AddCallbackFont(name), kCharsetDefault);
 }
 
 int32_t VTQPDFEditFontMap::addUniversalFont(uint16_t word)
@@ -608,6 +609,8 @@ void VTQPDFEditFontMap::UpdateFont()
         } else {
             // No installed font of the name: one the host supplies, unless the entry holds it.
             dict = AddExternalFont(name);
+            if (!dict)
+                dict = AddCallbackFont(name);
             if (dict && entry->dict && pdf_to_num(ctx, dict) == pdf_to_num(ctx, entry->dict)) {
                 pdf_drop_obj(ctx, dict);
                 continue;
@@ -659,6 +662,9 @@ int32_t VTQPDFEditFontMap::GetWordFontIndex(uint16_t word, FX_Charset charset, i
         added = addFontDict(GetOutFontByName(base), charset);
         if (added >= 0 && KnowWord(added, word))
             return added;
+        added = addFontDict(AddCallbackFont(base), charset);
+        if (added >= 0 && KnowWord(added, word))
+            return added;
     }
     // 3. Every font added after the page's own.
     trace("general;");
@@ -693,6 +699,9 @@ int32_t VTQPDFEditFontMap::GetWordFontIndex(uint16_t word, FX_Charset charset, i
     trace("host;");
     {
         int32_t added = GetExternalFontFromUnicode(word);
+        if (added >= 0 && KnowWord(added, word))
+            return added;
+        added = GetCallbackFontFromUnicode(word, charset);
         if (added >= 0 && KnowWord(added, word))
             return added;
     }

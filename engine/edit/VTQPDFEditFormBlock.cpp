@@ -2,6 +2,7 @@
 
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQGuarded.h"
+#include "core/page/VTQPDFPage.h"
 
 VTQFormObject* VTQPDFEditFormBlock::GetFormObject() const
 {
@@ -25,6 +26,41 @@ _VTQ_RECT VTQPDFEditFormBlock::GetRect() const
     return VTQEditRectFromFz(fz_transform_rect(bbox, fullMatrix()));
 }
 
+bool VTQPDFEditFormBlock::UpdateBBox()
+{
+    VTQFormObject* form = GetFormObject();
+    fz_context* ctx = vtq::ctx();
+    pdf_document* doc = m_page ? m_page->GetPDFDocument() : nullptr;
+    if (!form || !ctx || !doc || !form->xobject.get() || !m_ownForms)
+        return false;
+    // Whether another placement draws the form cannot be told: this one works on its own copy.
+    m_ownForms->Own(m_page, form);
+    const fz_matrix m = form->formMatrix;
+    if (fz_is_identity(m))
+        return true;
+    fz_buffer* volatile content = nullptr;
+    fz_buffer* volatile folded = nullptr;
+    const bool ok = vtq::guarded(ctx, [&] {
+        const fz_rect bbox = pdf_xobject_bbox(ctx, form->xobject);
+        content = pdf_load_stream(ctx, form->xobject);
+        folded = fz_new_buffer(ctx, fz_buffer_storage(ctx, content, nullptr) + 64);
+        fz_append_printf(ctx, folded, "q %g %g %g %g %g %g cm\n", m.a, m.b, m.c, m.d, m.e, m.f);
+        fz_append_buffer(ctx, folded, content);
+        fz_append_string(ctx, folded, "\nQ\n");
+        pdf_update_stream(ctx, doc, form->xobject, folded, 0);
+        pdf_dict_put_rect(ctx, form->xobject, PDF_NAME(BBox), fz_transform_rect(bbox, m));
+        pdf_dict_put_matrix(ctx, form->xobject, PDF_NAME(Matrix), fz_identity);
+    });
+    fz_drop_buffer(ctx, content);
+    fz_drop_buffer(ctx, folded);
+    if (!ok)
+        return false;
+    // The objects inside carry page-space matrices already: only the form's own changes.
+    form->formMatrix = fz_identity;
+    form->dirty = true;
+    return true;
+}
+
 bool VTQPDFEditFormBlock::setWindow(const fz_rect& pageRect)
 {
     VTQFormObject* form = GetFormObject();
@@ -33,8 +69,7 @@ bool VTQPDFEditFormBlock::setWindow(const fz_rect& pageRect)
     if (!form || !ctx || !form->xobject.get() || !prepare(place))
         return false;
     // The window is the form's own dictionary: a form drawn elsewhere is copied first.
-    if (m_ownForms)
-        m_ownForms->Own(m_page, form);
+    UpdateBBox();
     const fz_rect bbox = fz_transform_rect(pageRect, fz_invert_matrix(fullMatrix()));
     const bool ok = vtq::guarded(ctx, [&] { pdf_dict_put_rect(ctx, form->xobject, PDF_NAME(BBox), bbox); });
     form->dirty = true;

@@ -17,6 +17,11 @@ public:
     const VTQPDFEditFormBlock* AsFormBlock() const override { return this; }
 
     VTQFormObject* GetFormObject() const;
+    // Folds the form's /Matrix into its content and its BBox, leaving the identity, so that the
+    // window is given in the placement's own space. Done on the placement's own copy of the form,
+    // made first, so other placements keep the form as it was; the window edits call it. False,
+    // changing nothing, without a form or without the edit session's copies.
+    bool UpdateBBox();
     // The form's window (its BBox) on the page.
     _VTQ_RECT GetRect() const override;
     bool SetFormRect(const _VTQ_RECT& rect);

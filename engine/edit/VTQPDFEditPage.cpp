@@ -81,6 +81,8 @@ void VTQPDFEditPage::AnalyzePageElement(int kinds, VTQPDFTextPage* textPage)
     if (!resources)
         return;
     m_data = std::make_unique<VTQPDFEditTextData>(std::make_unique<VTQPDFEditFontMap>(m_page->GetPDFDocument(), resources));
+    if (m_data->GetSheet()->GetFontMap())
+        m_data->GetSheet()->GetFontMap()->SetCallBack(m_callback);
     LoadObjectBlocks(kinds, !textPage, false);
     if (kinds & kEditText) {
         const bool r2l = directionR2L(m_page);
@@ -149,6 +151,9 @@ void VTQPDFEditPage::SetCallBack(_VTQ_EDITPAGE_CALLBACK* callback)
         for (auto& area : m_areas)
             if (area->IsTextArea())
                 area->AsTextArea()->SetCallBack(callback);
+    // The host's fonts come through the record too.
+    if (m_data && m_data->GetSheet()->GetFontMap())
+        m_data->GetSheet()->GetFontMap()->SetCallBack(callback);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "core/fonts/VTQFontMapper.h"
 #include "core/fonts/VTQPDFFont.h"
 #include "core/fonts/VTQSystemFontInfo.h"
+#include "edit/VTQPDFEditCallback.h"
 #include "fonttables/FontTTC.h"
 #include "fonttables/Font_OTF.h"
 
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <unordered_map>
@@ -83,6 +85,9 @@ struct DocumentFonts {
         std::vector<bool> characters;  // by UTF-16 unit; empty for a face we cannot embed
     };
     std::unordered_map<std::string, Coverage> coverage;  // by native name
+    // The characters of each face of the programs the editor's host offers, by font name; a
+    // face we cannot embed has none.
+    std::map<std::string, std::vector<std::vector<bool>>> hostCoverage;
     // Composite fonts built from installed or host programs, by the face they were built from.
     std::map<std::string, Shared> built;
 };
@@ -733,6 +738,11 @@ int32_t VTQRS_FontMap::GetWordFontIndex(uint16_t word, FX_Charset charset, int32
         m_log += "found in a font of the host\n";
         return external;
     }
+    int32_t hosted = GetCallbackFontFromUnicode(word, charset);
+    if (known(hosted)) {
+        m_log += "found in a font of the editor's host\n";
+        return hosted;
+    }
     const std::string native = GetCachedNativeFontName(charset);
     if (!native.empty()) {
         int32_t i = GetFontIndex(native, charset, false, true);
@@ -1203,4 +1213,137 @@ void VTQRS_FontMap::Get_ExternalFontData(unsigned char* buffer, uint32_t size, u
 {
     if (VTQPDFFont* service = VTQLibrary::GetVTQPDFFont())
         service->GetExternalFontData(buffer, size, program);
+}
+
+std::vector<std::string> Get_ExternalTrueTypeFonts(_VTQ_EDITPAGE_CALLBACK* record)
+{
+    std::vector<std::string> names;
+    if (record && record->PEC_GetSysFontName)
+        record->PEC_GetSysFontName(record, &names);
+    return names;
+}
+
+unsigned char* Get_ExternalTrueTypeFontDatas(_VTQ_EDITPAGE_CALLBACK* record, int fontIndex, const std::string& name,
+                                            unsigned long* size)
+{
+    unsigned long ignored = 0;
+    unsigned long& out = size ? *size : ignored;
+    out = 0;
+    if (!record)
+        return nullptr;
+    // The caller always owns what comes back: a program the host only lends is copied.
+    auto copyOf = [&](const uint8_t* data, unsigned long length) -> unsigned char* {
+        unsigned char* copy = data && length ? static_cast<unsigned char*>(std::malloc(length)) : nullptr;
+        if (copy)
+            std::memcpy(copy, data, length);
+        out = copy ? length : 0;
+        return copy;
+    };
+    if (fontIndex >= 0 && record->PEC_GetSysFontFileDataSize && record->PEC_GetSysFontFileData) {
+        out = record->PEC_GetSysFontFileDataSize(record, fontIndex);
+        if (out) {
+            auto* buffer = static_cast<unsigned char*>(std::malloc(out));
+            if (!buffer) {
+                out = 0;
+                return nullptr;
+            }
+            record->PEC_GetSysFontFileData(record, buffer, fontIndex);
+            return buffer;
+        }
+    }
+    if (fontIndex >= 0 && record->PEC_GetSysFontData) {
+        unsigned long length = 0;
+        const uint8_t* data = record->PEC_GetSysFontData(record, fontIndex, &length);
+        return copyOf(data, length);
+    }
+    if (record->PEC_FontNameGetSysFontData) {
+        unsigned long length = 0;
+        const uint8_t* data = record->PEC_FontNameGetSysFontData(record, name.c_str(), &length);
+        return copyOf(data, length);
+    }
+    return nullptr;
+}
+
+namespace {
+
+// The program of the editor's host font; empty when it is too small to be a font.
+std::vector<unsigned char> callbackProgram(_VTQ_EDITPAGE_CALLBACK* record, int index, const std::string& name)
+{
+    unsigned long size = 0;
+    unsigned char* data = Get_ExternalTrueTypeFontDatas(record, index, name, &size);
+    std::vector<unsigned char> program;
+    if (data && size >= 24)
+        program.assign(data, data + size);
+    std::free(data);
+    return program;
+}
+
+int faceCount(const std::vector<unsigned char>& program)
+{
+    if (FontTTC::GetFontType(program.data(), (unsigned)program.size()) != FontTTC::kCollection)
+        return 1;
+    return (int)FontTTC::GetSubFontOffset(program.data(), (unsigned)program.size()).size();
+}
+
+}  // namespace
+
+pdf_obj* VTQRS_FontMap::AddCallbackFont(const std::string& name)
+{
+    if (!m_doc || !m_callback || name.empty())
+        return nullptr;
+    const std::string wanted = name.size() >= 8 && name[6] == '+' ? name.substr(7) : name;
+    const std::string key = "editor:" + wanted + ":0";
+    if (pdf_obj* dict = builtFont(m_doc, key))
+        return dict;
+    const std::vector<std::string> names = Get_ExternalTrueTypeFonts(m_callback);
+    const auto at = std::find(names.begin(), names.end(), wanted);
+    // A name the list lacks can still be asked for by name.
+    const int index = at == names.end() ? -1 : (int)(at - names.begin());
+    const std::vector<unsigned char> program = callbackProgram(m_callback, index, wanted);
+    pdf_obj* dict = program.empty() ? nullptr : LoadCompositeFont(m_doc, program.data(), program.size(), 0xFFFF, wanted, 0);
+    if (dict)
+        rememberBuilt(m_doc, key, dict);
+    return dict;
+}
+
+int32_t VTQRS_FontMap::GetCallbackFontFromUnicode(uint16_t word, FX_Charset charset)
+{
+    if (!m_doc || !m_callback)
+        return -1;
+    const std::vector<std::string> names = Get_ExternalTrueTypeFonts(m_callback);
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
+        std::vector<unsigned char> program;
+        auto found = documentFonts()[m_doc].hostCoverage.find(name);
+        if (found == documentFonts()[m_doc].hostCoverage.end()) {
+            program = callbackProgram(m_callback, (int)i, name);
+            std::vector<std::vector<bool>> faces;
+            for (int face = 0; !program.empty() && face < faceCount(program); ++face) {
+                const std::vector<unsigned char> alone = VTQStandaloneTrueType(program.data(), program.size(), face);
+                faces.push_back(alone.empty() ? std::vector<bool>() : coverageOf(alone));
+            }
+            found = documentFonts()[m_doc].hostCoverage.emplace(name, std::move(faces)).first;
+        }
+        // The entry stays where it is while fonts are added: map nodes do not move.
+        const std::vector<std::vector<bool>>& faces = found->second;
+        for (size_t face = 0; face < faces.size(); ++face) {
+            if (faces[face].empty() || !faces[face][word])
+                continue;
+            const std::string key = "editor:" + name + ":" + std::to_string(face);
+            pdf_obj* dict = builtFont(m_doc, key);
+            if (!dict) {
+                if (program.empty())
+                    program = callbackProgram(m_callback, (int)i, name);
+                dict = program.empty() ? nullptr
+                                       : LoadCompositeFont(m_doc, program.data(), program.size(), word, name, (int)face);
+                if (!dict)
+                    continue;
+                rememberBuilt(m_doc, key, dict);
+            }
+            const int32_t index = addBuiltFont(dict, name, charset, true);
+            if (index >= 0 && KnowWord(index, word))
+                return index;
+        }
+    }
+    return -1;
 }

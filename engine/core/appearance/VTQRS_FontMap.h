@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+struct _VTQ_EDITPAGE_CALLBACK;
+
 // The font map of appearance text over a document and the resource dictionary of the appearance
 // being written: every font it hands out is entered in that dictionary's /Font under its alias,
 // so that the text's font operators resolve. Fonts come from the resources, the standard fonts,
@@ -85,6 +87,17 @@ public:
     virtual int32_t GetExternalFontFromUnicode(uint16_t word);
     virtual int32_t GetSysFontFromUnicode(uint16_t word, FX_Charset charset);
 
+    // The text editor's callback record, whose host fonts the map asks after those of the
+    // system-font service; not owned, null for none.
+    void SetCallBack(_VTQ_EDITPAGE_CALLBACK* record) { m_callback = record; }
+    _VTQ_EDITPAGE_CALLBACK* GetCallBack() const { return m_callback; }
+    // A font the record's host offers under that name (a subset tag aside), face 0 of its
+    // program, built once per document and shared by its maps; a new reference, null.
+    virtual pdf_obj* AddCallbackFont(const std::string& name);
+    // A font the record's host offers that shows the character, shared with the document's other
+    // maps; its index, -1. Each program's coverage is read once per document.
+    virtual int32_t GetCallbackFontFromUnicode(uint16_t word, FX_Charset charset);
+
     static bool IsStandardFont(const std::string& name);
     static std::string EncodeFontAlias(const std::string& name, FX_Charset charset);
     static std::string EncodeFontAlias(const std::string& name);
@@ -113,6 +126,7 @@ private:
     std::vector<NativeFont> m_nativeFonts;
     std::string m_defaultName;
     std::string m_log;
+    _VTQ_EDITPAGE_CALLBACK* m_callback = nullptr;  // not owned
 };
 
 // Name utilities of the font lookups.
@@ -130,6 +144,14 @@ void ComtainFontname(std::vector<std::string>& list, const std::string& text);
 // "-", and the family: the second name's words without the trailing style words.
 void CotainFontMap(std::vector<std::string>& firstNames, std::vector<std::string>& secondNames,
                    std::vector<std::string>& families, const std::string& first, const std::string& second);
+// The names of the fonts the host offers through the text editor's callback record, in its
+// order; empty without a record or its name list.
+std::vector<std::string> Get_ExternalTrueTypeFonts(_VTQ_EDITPAGE_CALLBACK* record);
+// A copy of the program of the host's font at that index (a negative index asks by name only),
+// taken from the record's size-and-copy pair, else its program by index, else its program by
+// name; its size goes to `size`. The caller frees it with free(); null when the host has none.
+unsigned char* Get_ExternalTrueTypeFontDatas(_VTQ_EDITPAGE_CALLBACK* record, int fontIndex, const std::string& name,
+                                            unsigned long* size);
 // Whether a font file (a collection too) maps the character; for a collection faceIndex
 // becomes the first face that does.
 bool OTFContaintext(const unsigned char* data, size_t size, uint16_t word, int& faceIndex);

@@ -9,6 +9,7 @@
 #include "core/document/VTQEngineContext.h"
 #include "core/document/VTQLibrary.h"
 #include "core/fonts/VTQFontLoading.h"
+#include "edit/VTQPDFEditCallback.h"
 #include "edit/VTQPDFEditFontMap.h"
 
 #include <gtest/gtest.h>
@@ -275,18 +276,35 @@ TEST_F(FontMapTest, CompositePageFontsAreReadBackwardsThroughTheirUnicodeMap)
 
 // Fonts the host supplies, on a machine whose installed fonts are hidden: the page font is a
 // Latin subset named like the host's serif face, which lacks Hebrew; the host's sans face has it.
-class HostFontMapTest : public FontMapTest {
+// The host offers them through the system-font service or through the edit page's record.
+enum class HostWay { Service, EditRecord };
+
+class HostFontMapTest : public FontMapTest, public ::testing::WithParamInterface<HostWay> {
 protected:
     void SetUp() override
     {
+        const HostWay way = GetParam();
         host.programs = {fontfixture::renamed(readBytes(fontfixture::dejaVu("DejaVuSerif.ttf")), "Host Serif", "Book", "HostSerif-Book"),
                          fontfixture::renamed(readBytes(fontfixture::dejaVu("DejaVuSans.ttf")), "Host Sans", "Book", "HostSans-Book"),
                          fontfixture::renamed(readBytes(fontfixture::dejaVu("DejaVuSansMono.ttf")), "Host Mono", "Book", "HostMono-Book")};
         service = VTQLibrary::GetVTQPDFFont();
         ASSERT_NE(service, nullptr);
-        service->SetCallBack(&host.record);
+        if (way == HostWay::Service)
+            service->SetCallBack(&host.record);
         service->InitOutFont();
         load(fontfixture::renamed(readBytes(orlo::test::sourceDir() / "LatinSubset.ttf"), "Host Serif", "Book", "HostSerif-Book"));
+        if (way == HostWay::EditRecord) {
+            editRecord.host = &host;
+            editRecord.PEC_GetSysFontName = [](_VTQ_EDITPAGE_CALLBACK*, std::vector<std::string>* names) {
+                *names = {"HostSerif-Book", "HostSans-Book", "HostMono-Book"};
+            };
+            editRecord.PEC_GetSysFontData = [](_VTQ_EDITPAGE_CALLBACK* r, int index, unsigned long* size) -> const uint8_t* {
+                const auto& programs = static_cast<EditRecord*>(r)->host->programs;
+                *size = index >= 0 && index < (int)programs.size() ? programs[(size_t)index].size() : 0;
+                return *size ? programs[(size_t)index].data() : nullptr;
+            };
+            map->SetCallBack(&editRecord);
+        }
     }
     void TearDown() override
     {
@@ -295,15 +313,24 @@ protected:
         service->InitOutFont();
     }
 
+    struct EditRecord : _VTQ_EDITPAGE_CALLBACK {
+        fontfixture::HostFonts* host = nullptr;
+    };
     // The font book is read once, from the machine's fonts, before they are hidden here.
     bool bookRead = VTQPDFEditFontMap::SerchFullName("") < 0;
     orlo::test::FixtureFolder noFonts;
     fontfixture::InstalledFonts installed{noFonts.path()};
     fontfixture::HostFonts host;
+    EditRecord editRecord;
     VTQPDFFont* service = nullptr;
 };
 
-TEST_F(HostFontMapTest, HostFontsOfTheSameNameAndForTheCharacter)
+INSTANTIATE_TEST_SUITE_P(EitherWay, HostFontMapTest, ::testing::Values(HostWay::Service, HostWay::EditRecord),
+                         [](const ::testing::TestParamInfo<HostWay>& info) {
+                             return std::string(info.param == HostWay::Service ? "Service" : "EditRecord");
+                         });
+
+TEST_P(HostFontMapTest, HostFontsOfTheSameNameAndForTheCharacter)
 {
     ASSERT_EQ(map->GetFontName(0), "HostSerif-Book");
     struct Case {
@@ -337,7 +364,7 @@ TEST_F(HostFontMapTest, HostFontsOfTheSameNameAndForTheCharacter)
     EXPECT_EQ(map->AddFont("Nowhere-Regular"), -1);
 }
 
-TEST_F(HostFontMapTest, UpdateFontTakesTheHostsProgramOfTheName)
+TEST_P(HostFontMapTest, UpdateFontTakesTheHostsProgramOfTheName)
 {
     const std::string pageAlias = map->GetPDFFontAlias(0);
     ASSERT_FALSE(map->KownWordForEmbedderFont(0, 0xE9));

@@ -6,6 +6,7 @@
 #include "core/document/VTQLibrary.h"
 #include "core/document/VTQPDFDocument.h"
 #include "core/fonts/VTQPDFFont.h"
+#include "edit/VTQPDFEditCallback.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 
 using orlo::test::FixtureFolder;
@@ -526,6 +528,171 @@ TEST(AppearanceFontMap, HostFontsComeBeforeInstalledOnesAndAreShared)
     }
     EXPECT_EQ(countType0(ctx, d.doc), 1);
     service->SetCallBack(nullptr);
+    pdf_drop_obj(ctx, first);
+    pdf_drop_obj(ctx, second);
+}
+
+namespace {
+
+// A text editor's record over two made-up programs, "A" of 3 bytes and "B" of 5; it counts the
+// calls of each member and offers the members a case asks for.
+struct EditorRecord : _VTQ_EDITPAGE_CALLBACK {
+    std::vector<fontfixture::Bytes> programs;
+    std::vector<std::string> names;
+    std::map<std::string, int> calls;
+    bool emptyFiles = false;  // the size member answers 0
+
+    enum Member { Names = 1, FileSize = 2, FileCopy = 4, ByIndex = 8, ByName = 16 };
+    explicit EditorRecord(int members, std::vector<fontfixture::Bytes> bytes = {{'a', 'a', 'a'}, {'b', 'b', 'b', 'b', 'b'}},
+                          std::vector<std::string> list = {"A", "B"})
+        : programs(std::move(bytes)), names(std::move(list))
+    {
+        if (members & Names)
+            PEC_GetSysFontName = [](_VTQ_EDITPAGE_CALLBACK* r, std::vector<std::string>* out) {
+                ++self(r).calls["names"];
+                *out = self(r).names;
+            };
+        if (members & FileSize)
+            PEC_GetSysFontFileDataSize = [](_VTQ_EDITPAGE_CALLBACK* r, int index) -> unsigned long {
+                ++self(r).calls["size"];
+                return self(r).emptyFiles ? 0 : self(r).programs.at((size_t)index).size();
+            };
+        if (members & FileCopy)
+            PEC_GetSysFontFileData = [](_VTQ_EDITPAGE_CALLBACK* r, uint8_t* buffer, int index) {
+                ++self(r).calls["copy"];
+                const auto& p = self(r).programs.at((size_t)index);
+                std::copy(p.begin(), p.end(), buffer);
+            };
+        if (members & ByIndex)
+            PEC_GetSysFontData = [](_VTQ_EDITPAGE_CALLBACK* r, int index, unsigned long* size) -> const uint8_t* {
+                ++self(r).calls["index"];
+                *size = self(r).programs.at((size_t)index).size();
+                return self(r).programs.at((size_t)index).data();
+            };
+        if (members & ByName)
+            PEC_FontNameGetSysFontData = [](_VTQ_EDITPAGE_CALLBACK* r, const char* name, unsigned long* size) -> const uint8_t* {
+                ++self(r).calls["name"];
+                for (size_t i = 0; i < self(r).names.size(); ++i)
+                    if (self(r).names[i] == name) {
+                        *size = self(r).programs[i].size();
+                        return self(r).programs[i].data();
+                    }
+                *size = 0;
+                return nullptr;
+            };
+    }
+    static EditorRecord& self(_VTQ_EDITPAGE_CALLBACK* r) { return *static_cast<EditorRecord*>(r); }
+};
+
+}  // namespace
+
+TEST(EditorHostFonts, ProgramsComeFromTheFirstMembersTheRecordHas)
+{
+    using R = EditorRecord;
+    const struct Case {
+        const char* what;
+        int members;
+        bool emptyFiles;
+        int index;
+        const char* name;
+        const char* expected;  // the bytes, null for none
+        const char* member;    // the member that gave them
+    } cases[] = {
+        {"size and copy", R::FileSize | R::FileCopy | R::ByIndex | R::ByName, false, 1, "A", "bbbbb", "copy"},
+        {"a file of no size", R::FileSize | R::FileCopy | R::ByIndex, true, 1, "A", "bbbbb", "index"},
+        {"copy without size", R::FileCopy | R::ByIndex, false, 0, "B", "aaa", "index"},
+        {"by name only", R::FileSize | R::ByName, false, 0, "B", "bbbbb", "name"},
+        {"no index: by name", R::FileSize | R::FileCopy | R::ByIndex | R::ByName, false, -1, "A", "aaa", "name"},
+        {"a name the host lacks", R::ByName, false, 0, "C", nullptr, "name"},
+        {"no program members", R::Names, false, 0, "A", nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        EditorRecord record(c.members);
+        record.emptyFiles = c.emptyFiles;
+        unsigned long size = 99;
+        unsigned char* data = Get_ExternalTrueTypeFontDatas(&record, c.index, c.name, &size);
+        if (!c.expected) {
+            EXPECT_EQ(data, nullptr) << c.what;
+            EXPECT_EQ(size, 0u) << c.what;
+        } else {
+            ASSERT_NE(data, nullptr) << c.what;
+            EXPECT_EQ(std::string((const char*)data, size), c.expected) << c.what;
+            // Always the caller's own copy, never the host's bytes.
+            for (const auto& program : record.programs)
+                EXPECT_NE((const void*)data, (const void*)program.data()) << c.what;
+        }
+        if (*c.member)
+            EXPECT_EQ(record.calls[c.member], 1) << c.what;
+        std::free(data);
+    }
+    unsigned long size = 99;
+    EXPECT_EQ(Get_ExternalTrueTypeFontDatas(nullptr, 0, "A", &size), nullptr);
+    EXPECT_EQ(size, 0u);
+
+    EXPECT_TRUE(Get_ExternalTrueTypeFonts(nullptr).empty());
+    EditorRecord withoutList(R::ByIndex);
+    EXPECT_TRUE(Get_ExternalTrueTypeFonts(&withoutList).empty());
+    EditorRecord listed(R::Names);
+    EXPECT_EQ(Get_ExternalTrueTypeFonts(&listed), (std::vector<std::string> {"A", "B"}));
+}
+
+TEST(EditorHostFonts, FontsByNameAndByCharacterAreBuiltOncePerDocument)
+{
+    // Installed: only a face with CFF outlines, which cannot be embedded here.
+    FixtureFolder fonts;
+    std::filesystem::copy_file(fontfixture::inter("Inter-Regular.otf"), fonts.file("Inter-Regular.otf"));
+    fontfixture::InstalledFonts installed(fonts.path());
+    EditorRecord record(EditorRecord::Names | EditorRecord::ByIndex | EditorRecord::ByName,
+                        {fontfixture::renamed(readBytes(fontfixture::dejaVu("DejaVuSansMono.ttf")), "Editor Mono", "Book",
+                                              "EditorMono-Book"),
+                         fontfixture::renamed(readBytes(fontfixture::dejaVu("DejaVuSans.ttf")), "Editor Sans", "Book",
+                                              "EditorSans-Book")},
+                        {"EditorMono-Book", "EditorSans-Book"});
+    MapDoc d;
+    fz_context* ctx = d.ctx;
+    pdf_obj* first = d.resources();
+    pdf_obj* second = d.resources();
+    auto numOf = [&](VTQRS_FontMap& map, pdf_obj* resources, int32_t font) {
+        return pdf_to_num(ctx, pdf_dict_gets(ctx, pdf_dict_get(ctx, resources, PDF_NAME(Font)), map.GetPDFFontAlias(font).c_str()));
+    };
+    int hebrew = 0;
+    {
+        VTQRS_FontMap map(d.doc, first);
+        map.SetDefaultFont("Helvetica");
+        // Without the record nothing of the host's is found.
+        EXPECT_EQ(map.AddCallbackFont("EditorSans-Book"), nullptr);
+        EXPECT_EQ(map.GetCallbackFontFromUnicode(0x05D0, kCharsetDefault), -1);
+        map.SetCallBack(&record);
+        // Hebrew: the mono face lacks it, the sans face has it.
+        const int32_t font = map.GetWordFontIndex(0x05D0, kCharsetDefault, 0);
+        ASSERT_GT(font, 0) << map.GetLookupLog();
+        EXPECT_EQ(map.GetPDFFontBaseName(font), "EditorSans-Book");
+        hebrew = numOf(map, first, font);
+        // By name, a subset tag aside: the same font object.
+        pdf_obj* named = map.AddCallbackFont("ABCDEF+EditorSans-Book");
+        EXPECT_EQ(pdf_to_num(ctx, named), hebrew);
+        pdf_drop_obj(ctx, named);
+        pdf_obj* mono = map.AddCallbackFont("EditorMono-Book");
+        ASSERT_NE(mono, nullptr);
+        EXPECT_NE(pdf_to_num(ctx, mono), hebrew);
+        pdf_drop_obj(ctx, mono);
+        EXPECT_EQ(map.AddCallbackFont("Nowhere"), nullptr);
+        EXPECT_EQ(map.GetCallbackFontFromUnicode(0xE123, kCharsetDefault), -1);
+    }
+    const int reads = record.calls["index"];
+    {
+        VTQRS_FontMap map(d.doc, second);
+        map.SetDefaultFont("Helvetica");
+        map.SetCallBack(&record);
+        const int32_t font = map.GetWordFontIndex(0x05D0, kCharsetDefault, 0);
+        ASSERT_GT(font, 0);
+        EXPECT_EQ(numOf(map, second, font), hebrew);
+        pdf_obj* mono = map.AddCallbackFont("EditorMono-Book");
+        pdf_drop_obj(ctx, mono);
+    }
+    // The second map read no program again: coverage and fonts are the document's.
+    EXPECT_EQ(record.calls["index"], reads);
+    EXPECT_EQ(countType0(ctx, d.doc), 2);
     pdf_drop_obj(ctx, first);
     pdf_drop_obj(ctx, second);
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace orlo::test {
@@ -36,6 +37,19 @@ std::function<bool(ObjectPage&)> on(float x, float y, Fn fn)
         if (!area)
             return false;
         fn(*area, page);
+        return true;
+    };
+}
+
+// The form inside Fm2, whose window is (60, 80) to (90, 95) on the page (Fm2's reaches 110).
+template <class Fn>
+std::function<bool(ObjectPage&)> onFm3(Fn fn)
+{
+    return [=](ObjectPage& page) {
+        auto* area = page.find<VTQPDFEditFormArea>(65, 85);
+        if (!area || std::abs(area->GetFrame().top - 95) > 0.01f)
+            return false;
+        fn(*area);
         return true;
     };
 }
@@ -82,6 +96,8 @@ std::vector<EditCase> cases()
          {{kFill, "q /GSHalf gs 0 0 1 rg 70 10 30 30 re f Q\n"}}},
         {"CurveRotate37", on<Path>(140, 20, [](Path& a, auto&) { a.Rotate(37, 1); }),
          {{kCurve, std::string("q 1 0 0 1 140 30 cm ") + kTurn37 + "1 0 0 1 -140 -30 cm 0 1 0 rg 110 10 m 130 50 150 10 170 10 c h f Q\n"}}},
+        {"CurveMove", on<Path>(140, 20, [](Path& a, auto&) { a.Transform(0, 5, 1); }),
+         {{kCurve, "q 0 1 0 rg 110 15 m 130 55 150 15 170 15 c h f Q\n"}}},
         {"DashedMirror", on<Path>(50, 60, [](Path& a, auto&) { a.HorizontalMirror(1); }),
          {{kDashed, "q -1 0 0 1 100 0 cm [4 2] 0 d 1 w 10 60 m 90 60 l S Q\n"}}},
         {"RingsEvenOdd", on<Path>(15, 105, [](Path& a, auto&) { a.SetFillType(Path::EvenOdd, 1); }),
@@ -114,6 +130,16 @@ std::vector<EditCase> cases()
          {{kShading, "q 100 100 20 50 re W n /Sh1 sh Q\n"}}},
         {"ShadingOpacity", on<Shading>(125, 125, [](Shading& a, auto&) { a.SetShadingTransparency(0.5f, 1); }),
          {{kShading, "q /GSHalf gs 100 100 50 50 re W n /Sh1 sh Q\n"}}},
+        {"ShadingScale", on<Shading>(125, 125, [](Shading& a, auto&) { a.Scale(0.5f, 0.5f, 1); }),
+         {{kShading, "q 0.5 0 0 0.5 50 50 cm 100 100 50 50 re W n /Sh1 sh Q\n"}}},
+        // Moved onto Fm1, which covers it until it goes to the top.
+        {"ShadingOverAFormToTheTop",
+         on<Shading>(125, 125,
+                     [](Shading& a, auto&) {
+                         a.Transform(20, 50, 1);
+                         a.MoveToTheTop(1);
+                     }),
+         {{kShading, ""}, {kScaledForm, defaultSnippet(kScaledForm) + "q 1 0 0 1 20 50 cm 100 100 50 50 re W n /Sh1 sh Q\n"}}},
         {"ShadingDelete", on<Shading>(125, 125, [](Shading& a, ObjectPage& p) { p.edit->RemoveEditArea(&a, true); }),
          {{kShading, ""}}},
         {"FormMove", on<Form>(150, 185, [](Form& a, auto&) { a.Translate(10, -10, 1); }),
@@ -129,6 +155,19 @@ std::vector<EditCase> cases()
          {{kForm, "q 120 160 20 15 re W n 1 0 0 1 120 160 cm /Fm1 Do Q\n"}}},
         {"FormWindowHalved", on<Form>(150, 185, [](Form& a, auto&) { a.Scale(0.5f, 0.5f, 1); }),
          {{kForm, "q 120 160 20 15 re W n 1 0 0 1 120 160 cm /Fm1 Do Q\n"}}},
+        {"FormWindowOfOnePlacementHalved", on<Form>(25, 186, [](Form& a, auto&) { a.Scale(0.5f, 1, 1); }),
+         {{kScaledForm, "q 10 176 10 20 re W n 1 0 0 1 10 176 cm /Fm4 Do Q q 1 0 0 1 70 176 cm /Fm4 Do Q\n"}}},
+        {"FormWindowOfOnePlacementMoved", on<Form>(25, 186, [](Form& a, auto&) { a.TranslateForm(5, 0, 1); }),
+         {{kScaledForm, "q 15 176 20 20 re W n 1 0 0 1 10 176 cm /Fm4 Do Q q 1 0 0 1 70 176 cm /Fm4 Do Q\n"}}},
+        {"FormFrameOfSecondPlacement", on<Form>(85, 186, [](Form& a, auto&) { a.SetFrame({70, 176, 80, 186}, 1); }),
+         {{kScaledForm, "q 1 0 0 1 10 176 cm /Fm4 Do Q q 70 176 10 10 re W n 1 0 0 1 70 176 cm /Fm4 Do Q\n"}}},
+        {"FormWithMatrixMoved", on<Form>(25, 186, [](Form& a, auto&) { a.Translate(0, -6, 1); }),
+         {{kScaledForm, "q 1 0 0 1 10 170 cm /Fm4 Do Q q 1 0 0 1 70 176 cm /Fm4 Do Q\n"}}},
+        // Fm3, inside Fm2, draws its magenta square twice as wide: (60, 80) to (80, 90) on the page.
+        {"NestedFormMove", onFm3([](Form& a) { a.Translate(5, 0, 1); }),
+         {{kNested, "q 1 0 0 1 65 80 cm 1 0 1 rg 0 0 20 10 re f Q\n"}}},
+        {"NestedFormWindowHalved", onFm3([](Form& a) { a.Scale(0.5f, 1, 1); }),
+         {{kNested, "q 1 0 0 1 60 80 cm 1 0 1 rg 0 0 15 10 re f Q\n"}}},
         {"FormToTheBottom", on<Form>(150, 185, [](Form& a, auto&) { a.MoveToTheBottom(1); }), {}},
         {"FormDelete", on<Form>(150, 185, [](Form& a, ObjectPage& p) { p.edit->RemoveEditArea(&a, true); }), {{kForm, ""}}},
         {"PathInSharedForm", on<Path>(150, 185, [](Path& a, auto&) { a.SetFillColor(255, 0, 0, 1); }),

@@ -44,6 +44,8 @@ std::string defaultSnippet(ObjectSnippet snippet)
         return "q 1 0 0 1 120 160 cm /Fm1 Do Q\n";
     case kNested:
         return "q 1 0 0 1 60 80 cm /Fm2 Do Q\n";
+    case kScaledForm:
+        return "q 1 0 0 1 10 176 cm /Fm4 Do Q q 1 0 0 1 70 176 cm /Fm4 Do Q\n";
     default:
         return "";
     }
@@ -65,7 +67,7 @@ std::filesystem::path makeObjectPage(const FixtureFolder& folder, const std::str
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources 15 0 R /Contents 5 0 R >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources 15 0 R /Contents 6 0 R >>",
         stream("", content),
-        stream("", "q 1 0 0 1 20 20 cm /Fm1 Do Q\n"),
+        stream("", "q 1 0 0 1 20 20 cm /Fm1 Do Q q 1 0 0 1 120 120 cm /Fm4 Do Q\n"),
         hexImage("/Type /XObject /Subtype /Image /Width 4 /Height 2 /ColorSpace /DeviceRGB /BitsPerComponent 8",
                  "FF0000 00FF00 0000FF FFFFFF 000000 FFFF00 00FFFF FF00FF"),
         "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [100 100 150 100] /Extend [true true] "
@@ -79,9 +81,11 @@ std::filesystem::path makeObjectPage(const FixtureFolder& folder, const std::str
                  "00010100"),
         "<< /Type /ExtGState /ca 0.5 /CA 0.5 >>",
         stream("/Type /XObject /Subtype /Form /BBox [0 0 40 30]", fm1Red),
-        "<< /XObject << /Im1 7 0 R /Im2 12 0 R /Fm1 9 0 R /Fm2 10 0 R /Fm1Red 14 0 R /Fm3Blue 16 0 R >> "
+        "<< /XObject << /Im1 7 0 R /Im2 12 0 R /Fm1 9 0 R /Fm2 10 0 R /Fm1Red 14 0 R /Fm3Blue 16 0 R /Fm4 17 0 R >> "
         "/Shading << /Sh1 8 0 R >> /ExtGState << /GSHalf 13 0 R >> >>",
         stream("/Type /XObject /Subtype /Form /BBox [0 0 15 15]", "0 0 1 rg 0 0 10 10 re f"),
+        stream("/Type /XObject /Subtype /Form /BBox [0 0 10 10] /Matrix [2 0 0 2 0 0]",
+               "1 0.5 0 rg 0 0 10 10 re f 0 0 0 rg 0 0 5 10 re f"),
     };
     folder.writeFile(name, pdfFromObjects(objects));
     return folder.file(name);

@@ -30,11 +30,12 @@ enum ObjectSnippet {
     kShading,   // an axial shading clipped to (100, 100)-(150, 150)
     kForm,      // the form Fm1 (a BBox of 40 x 30 with a green rectangle) at (120, 160)
     kNested,    // Fm2, holding Fm3, holding a magenta rectangle, at (60, 80)
+    kScaledForm,  // Fm4 (Matrix 2 0 0 2, BBox 10 x 10: black left half, orange right half) at (10, 176) and (70, 176)
     kSnippetCount
 };
 
 // A two-page document, 200 x 200 points: page 1 draws the snippets (the defaults unless given
-// in `replaced`; an empty one draws nothing), page 2 draws Fm1 at (20, 20). Its resources also
+// in `replaced`; an empty one draws nothing), page 2 draws Fm1 at (20, 20) and Fm4 at (120, 120). Its resources also
 // hold a state of half opacity "/GSHalf" and forms "/Fm1Red" (Fm1 in red) and "/Fm3Blue" for
 // references.
 std::filesystem::path makeObjectPage(const FixtureFolder& folder, const std::string& name,

@@ -1,10 +1,13 @@
 // How the object areas record, notify and take back their edits, and what BeginEdit loads.
 #include "ObjectFixtures.h"
 
+#include "core/document/VTQEngineContext.h"
 #include "edit/VTQPDFEditAreaInfo.h"
 #include "edit/VTQPDFEditCallback.h"
 #include "edit/VTQPDFEditObjectCommands.h"
+#include "edit/VTQPDFEditFontMap.h"
 #include "edit/VTQPDFEditTextArea.h"
+#include "edit/VTQPDFEditTextData.h"
 
 #include <gtest/gtest.h>
 
@@ -31,9 +34,9 @@ TEST(ObjectLoadTest, BlocksComeInKindOrderUnderTheirBits)
         VTQPDFEditArea* a = all->edit->GetEditArea(i);
         kinds += a->IsImageArea() ? 'I' : a->IsPathArea() ? 'P' : a->IsShadingArea() ? 'S' : a->IsFormArea() ? 'F' : 'T';
     }
-    // Three images (one inline), eight paths (three inside forms), the shading, the three forms
-    // (Fm1, Fm2 and Fm3 inside it).
-    EXPECT_EQ(kinds, "IIIPPPPPPPPSFFF");
+    // Three images (one inline), twelve paths (seven inside forms), the shading, the five forms
+    // (Fm1, Fm2 and Fm3 inside it, Fm4 twice).
+    EXPECT_EQ(kinds, "IIIPPPPPPPPPPPPSFFFFF");
     EXPECT_TRUE(areasOf<VTQPDFEditImageArea>(*all)[1]->IsInlineImage());
     EXPECT_FALSE(areasOf<VTQPDFEditImageArea>(*all)[0]->IsInlineImage());
     auto forms = areasOf<VTQPDFEditFormArea>(*all);
@@ -42,7 +45,7 @@ TEST(ObjectLoadTest, BlocksComeInKindOrderUnderTheirBits)
     EXPECT_EQ(forms[2]->GetLevel(), forms[1]->GetLevel());
 
     auto some = openObjectPage(source, VTQPDFEditPage::kEditText | VTQPDFEditPage::kEditImage | VTQPDFEditPage::kEditPath);
-    EXPECT_EQ(some->edit->EditAreaCount(), 11);
+    EXPECT_EQ(some->edit->EditAreaCount(), 15);
     EXPECT_TRUE(areasOf<VTQPDFEditShadingArea>(*some).empty());
     EXPECT_TRUE(areasOf<VTQPDFEditFormArea>(*some).empty());
 }
@@ -142,6 +145,23 @@ struct Seen {
     int red = -1;
 };
 
+TEST(ObjectCommandTest, TheFontMapAsksTheRecordGivenBeforeOrAfterEditingBegins)
+{
+    FixtureFolder folder;
+    const auto source = makeObjectPage(folder, "source.pdf");
+    auto fontMapRecord = [](VTQPDFEditPage& edit) { return edit.GetTextData()->GetSheet()->GetFontMap()->GetCallBack(); };
+    _VTQ_EDITPAGE_CALLBACK record;
+    auto after = openObjectPage(source);
+    after->edit->SetCallBack(&record);
+    EXPECT_EQ(fontMapRecord(*after->edit), &record);
+
+    auto before = openObjectPage(source);
+    before->edit->EndEdit();
+    before->edit->SetCallBack(&record);
+    before->edit->BeginEdit(-1);
+    EXPECT_EQ(fontMapRecord(*before->edit), &record);
+}
+
 TEST(ObjectCommandTest, AppearanceChangesAreAnnouncedBeforeTheyAreMade)
 {
     FixtureFolder folder;
@@ -202,6 +222,62 @@ TEST(ObjectCommandTest, FormCropsAreUndoneThemselves)
     EXPECT_NEAR(image->GetFrame().left, 15, 1e-3);
     EXPECT_NEAR(form->GetClipRect().right, 160, 1e-3);
     EXPECT_TRUE(page->edit->CanUndo());
+}
+
+// The form's /Matrix and BBox as its dictionary holds them.
+struct FormDict {
+    fz_matrix matrix;
+    fz_rect bbox;
+};
+FormDict formDict(const VTQPDFEditFormArea& area)
+{
+    fz_context* ctx = vtq::ctx();
+    pdf_obj* xobject = area.GetFormBlock()->GetFormObject()->xobject;
+    return {pdf_dict_get_matrix(ctx, xobject, PDF_NAME(Matrix)), pdf_dict_get_rect(ctx, xobject, PDF_NAME(BBox))};
+}
+
+void expectRect(const fz_rect& r, float x0, float y0, float x1, float y1)
+{
+    EXPECT_NEAR(r.x0, x0, 1e-3);
+    EXPECT_NEAR(r.y0, y0, 1e-3);
+    EXPECT_NEAR(r.x1, x1, 1e-3);
+    EXPECT_NEAR(r.y1, y1, 1e-3);
+}
+
+TEST(ObjectCommandTest, AFormsMatrixIsFoldedIntoTheEditedPlacementsOwnCopyOnly)
+{
+    FixtureFolder folder;
+    auto page = openObjectPage(makeObjectPage(folder, "source.pdf"));
+    auto* first = page->find<VTQPDFEditFormArea>(25, 186);
+    auto* second = page->find<VTQPDFEditFormArea>(85, 186);
+    ASSERT_TRUE(first && second && first != second);
+    // Loading leaves the shared dictionary alone.
+    expectRect(formDict(*first).bbox, 0, 0, 10, 10);
+    EXPECT_FLOAT_EQ(formDict(*first).matrix.a, 2);
+
+    ASSERT_TRUE(first->GetFormBlock()->UpdateBBox());
+    expectRect(formDict(*first).bbox, 0, 0, 20, 20);
+    EXPECT_TRUE(fz_is_identity(formDict(*first).matrix));
+    expectRect(VTQEditRectToFz(first->GetFormBlock()->GetRect()), 10, 176, 30, 196);
+    // Folding again changes nothing.
+    ASSERT_TRUE(first->GetFormBlock()->UpdateBBox());
+    expectRect(formDict(*first).bbox, 0, 0, 20, 20);
+
+    first->Scale(0.5f, 1, 1);
+    expectRect(formDict(*first).bbox, 0, 0, 10, 20);
+    expectRect(VTQEditRectToFz(first->GetFormBlock()->GetRect()), 10, 176, 20, 196);
+    // The other placement still draws the form as it was.
+    EXPECT_NE(first->GetFormBlock()->GetFormObject()->xobject.get(), second->GetFormBlock()->GetFormObject()->xobject.get());
+    expectRect(formDict(*second).bbox, 0, 0, 10, 10);
+    EXPECT_FLOAT_EQ(formDict(*second).matrix.a, 2);
+    expectRect(VTQEditRectToFz(second->GetFormBlock()->GetRect()), 70, 176, 90, 196);
+
+    // A window move keeps the placement's matrix.
+    const fz_matrix before = first->GetFormBlock()->GetFormObject()->matrix;
+    first->TranslateForm(10, 0, 1);
+    const fz_matrix after = first->GetFormBlock()->GetFormObject()->matrix;
+    EXPECT_FLOAT_EQ(after.e, before.e);
+    expectRect(VTQEditRectToFz(first->GetFormBlock()->GetRect()), 20, 176, 30, 196);
 }
 
 TEST(ObjectCommandTest, AnObjectRemovedFromAFormLeavesItAndComesBack)
