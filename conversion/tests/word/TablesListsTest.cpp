@@ -192,6 +192,20 @@ TEST(ListsTest, NumberingContinuesOrRestartsWithTheCounters)
     }
 }
 
+TEST(ListsTest, SingleNumberLevelTextsCountTheirOwnLevel)
+{
+    // The parser writes a marker without dots as "%1" on any level; dotted texts name their levels.
+    PageObject object = list_of({{1}, {1, 1}, {1, 1, 1}}, {0, 1, 2}, 3);
+    const char* parsed[] = {"%1.", "(%1)", "%1.%2.%3"};
+    for (size_t k = 0; k < 3; ++k)
+        object.get_list()->numbering.levels[k].level_text = parsed[k];
+    const Written w = one_page(std::move(object));
+    const pugi::xml_document numbering = w.part("word/numbering.xml");
+    EXPECT_EQ(Value(numbering, "string(//w:lvl[@w:ilvl='0']/w:lvlText/@w:val)"), "%1.");
+    EXPECT_EQ(Value(numbering, "string(//w:lvl[@w:ilvl='1']/w:lvlText/@w:val)"), "(%2)");
+    EXPECT_EQ(Value(numbering, "string(//w:lvl[@w:ilvl='2']/w:lvlText/@w:val)"), "%1.%2.%3");
+}
+
 TEST(ListsTest, LevelsAreClampedAndItemsSpaced)
 {
     // Level 5 of three styles is written at level 2; an item without lines gives no paragraph.
