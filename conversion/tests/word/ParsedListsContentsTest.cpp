@@ -101,29 +101,6 @@ protected:
     }
 };
 
-pugi::xml_document parsed(const std::filesystem::path& docx, const std::string& part)
-{
-    pugi::xml_document d;
-    const std::string xml = orlo::test::docx::Entry(docx, part);
-    d.load_buffer(xml.data(), xml.size());
-    return d;
-}
-
-// The numbering instance and level of every numbered paragraph of the body.
-struct NumberedParagraphs {
-    std::vector<std::string> ids, levels;
-};
-
-NumberedParagraphs numbered_paragraphs(const pugi::xml_document& document)
-{
-    NumberedParagraphs n;
-    for (const pugi::xpath_node& p : document.select_nodes("//w:body/w:p[w:pPr/w:numPr]")) {
-        n.ids.push_back(Value(p.node(), "string(w:pPr/w:numPr/w:numId/@w:val)"));
-        n.levels.push_back(Value(p.node(), "string(w:pPr/w:numPr/w:ilvl/@w:val)"));
-    }
-    return n;
-}
-
 TEST_F(ParsedListsContentsTest, TwoLevelNumberedListKeepsOneNumberingThroughout)
 {
     struct Item {
@@ -176,13 +153,13 @@ TEST_F(ParsedListsContentsTest, TwoLevelNumberedListKeepsOneNumberingThroughout)
             return json.str();
         };
         const auto docx = convert(pdf);
-        const pugi::xml_document document = parsed(docx, "word/document.xml");
-        const NumberedParagraphs n = numbered_paragraphs(document);
+        const pugi::xml_document document = part_of(docx, "word/document.xml");
+        const NumberedItems n = numbered_items(document.child("w:document").child("w:body"));
         EXPECT_EQ(n.levels, levels);
         ASSERT_FALSE(n.ids.empty());
         EXPECT_EQ(n.ids, std::vector<std::string>(n.ids.size(), n.ids.front())) << "one numbering throughout";
 
-        const pugi::xml_document numbering = parsed(docx, "word/numbering.xml");
+        const pugi::xml_document numbering = part_of(docx, "word/numbering.xml");
         const std::string abstract =
             Value(numbering, "string(//w:num[@w:numId='" + n.ids.front() + "']/w:abstractNumId/@w:val)");
         const std::string lvl = "//w:abstractNum[@w:abstractNumId='" + abstract + "']/w:lvl";
@@ -263,7 +240,7 @@ TEST_F(ParsedListsContentsTest, ContentsPageLinksItsEntriesToTheirHeadings)
         return json.str();
     };
     const auto docx = convert(pdf);
-    const pugi::xml_document document = parsed(docx, "word/document.xml");
+    const pugi::xml_document document = part_of(docx, "word/document.xml");
     const pugi::xpath_node_set menus = document.select_nodes("//w:body/w:p[w:hyperlink[@w:anchor]]");
     ASSERT_EQ(menus.size(), entries.size());
     for (size_t k = 0; k < entries.size(); ++k) {

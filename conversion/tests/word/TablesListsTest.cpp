@@ -140,9 +140,7 @@ PageObject list_of(const std::vector<std::vector<int32_t>>& paths, const std::ve
 }
 
 // The numbering instance of each item paragraph, and the start numbers of each instance.
-struct Numbered {
-    std::vector<std::string> ids;
-    std::vector<std::string> levels;
+struct Numbered : NumberedItems {
     const Written* written;
     std::string start(const std::string& id, int level) const
     {
@@ -153,15 +151,7 @@ struct Numbered {
     }
 };
 
-Numbered numbered(const Written& w)
-{
-    Numbered n{{}, {}, &w};
-    for (const pugi::xpath_node& p : w.body().select_nodes("w:p[w:pPr/w:numPr]")) {
-        n.ids.push_back(Value(p.node(), "string(w:pPr/w:numPr/w:numId/@w:val)"));
-        n.levels.push_back(Value(p.node(), "string(w:pPr/w:numPr/w:ilvl/@w:val)"));
-    }
-    return n;
-}
+Numbered numbered(const Written& w) { return {numbered_items(w.body()), &w}; }
 
 TEST(ListsTest, NumberingContinuesOrRestartsWithTheCounters)
 {
