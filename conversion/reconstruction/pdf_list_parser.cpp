@@ -35,6 +35,19 @@ bool numbered(const MatchResult& m)
     return m.matched && m.fmt != LevelNumFmt::bullet;
 }
 
+// The counter path of an item numbered `own` on `level` under the outer levels' last numbers.
+// Writers follow it to tell a list that goes on from one that restarts: without it the items
+// of an outer level that has no dotted markers would leave the inner items' paths looking as
+// though they broke the count ("2.1" after "1.2", with "2." in between).
+std::vector<int32_t> counter_path(const std::vector<int>& counters, int level, int own)
+{
+    std::vector<int32_t> path;
+    for (int j = 0; j < level; ++j)
+        path.push_back(std::max(1, j < static_cast<int>(counters.size()) ? counters[size_t(j)] : 1));
+    path.push_back(own);
+    return path;
+}
+
 Rect lines_box(const std::vector<TextLine>& lines)
 {
     return base::box_union(lines, [](const TextLine& l) -> const Rect& { return l.rect; });
@@ -398,6 +411,7 @@ struct Parse {
             } else {
                 info.reserved1 = level < static_cast<int>(numbering.counters.size()) ? numbering.counters[level] : 0;
                 info.reserved2 = level < static_cast<int>(numbering.starts.size()) ? numbering.starts[level] : 1;
+                info.numbers = counter_path(numbering.counters, level, m.value > 0 ? m.value : info.reserved1);
             }
             infos.push_back(std::move(info));
             first.cleanup();

@@ -113,7 +113,13 @@ void PDFCatalogueParser::split_catalogue_line(const base::TextLine& line, base::
             entry.leader = has(L'-') ? 1 : has(L'.') ? 2 : has(L'_') ? 3 : has(L'\u00B7') ? 4 : 0;
             entry.page = std::stoi(parts->digits);
         }
+        // A contents line links to a place in the document: the input marks such links as
+        // internal ones, named as the writers name their bookmarks.
         for (const auto& span : line.spans) {
+            if (span.style.is_internal_link && !span.style.link_target.empty()) {
+                entry.anchor = span.style.link_target;
+                break;
+            }
             if (span.style.is_link && !span.style.link.empty()) {
                 entry.anchor = span.style.link;
                 break;

@@ -196,6 +196,52 @@ TEST(OcrDecodeTest, Ctc)
     EXPECT_EQ(lines[0].first, "ba");
 }
 
+// A line read without a single space gets one between two characters where the space class rose
+// in the blanks; lines read with spaces, and the line's ends, keep what the recogniser said.
+TEST(OcrDecodeTest, SpacesFromTheGapsOfALineReadWithoutAny)
+{
+    const CTCLabelDecode decoder({"a", "b"}, true);
+    struct Step {
+        int32_t best;
+        float score;
+        float space;  // the space class's score when it is not the best
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        std::string text;
+    } cases[] = {
+        {"a gap where the space rose", {{1, 0.9f, 0}, {0, 0.9f, 0.02f}, {0, 0.9f, 0.1f}, {2, 0.9f, 0}}, "a b"},
+        {"letters of one word", {{1, 0.9f, 0}, {0, 0.9f, 0.001f}, {2, 0.9f, 0}}, "ab"},
+        {"a line read with a space", {{1, 0.9f, 0}, {0, 0.9f, 0.02f}, {2, 0.9f, 0}, {3, 0.9f, 0}, {1, 0.9f, 0}}, "ab a"},
+        {"no gap between the characters", {{1, 0.9f, 0.3f}, {2, 0.9f, 0.3f}}, "ab"},
+        {"blanks at the line's ends", {{0, 0.9f, 0.3f}, {1, 0.9f, 0}, {0, 0.9f, 0.3f}}, "a"},
+        {"a repeated letter across a gap", {{1, 0.9f, 0}, {0, 0.9f, 0.05f}, {1, 0.9f, 0}}, "a a"},
+    };
+    for (const Case& c : cases) {
+        const int sizes[3] = {1, int(c.steps.size()), 4};
+        cv::Mat output(3, sizes, CV_32F, cv::Scalar(0));
+        for (size_t t = 0; t < c.steps.size(); ++t) {
+            output.at<float>(0, int(t), c.steps[t].best) = c.steps[t].score;
+            if (c.steps[t].best != 3)
+                output.at<float>(0, int(t), 3) = c.steps[t].space;
+        }
+        const auto lines = decoder.Apply(output);
+        ASSERT_EQ(lines.size(), 1u) << c.name;
+        EXPECT_EQ(lines[0].first, c.text) << c.name;
+        EXPECT_FLOAT_EQ(lines[0].second, 0.9f) << c.name << ": a recovered space keeps its step's score";
+    }
+    // Without a space class there is nothing to recover.
+    const CTCLabelDecode spaceless({"a", "b"}, false);
+    const int sizes[3] = {1, 3, 3};
+    cv::Mat output(3, sizes, CV_32F, cv::Scalar(0));
+    output.at<float>(0, 0, 1) = 0.9f;
+    output.at<float>(0, 1, 0) = 0.5f;
+    output.at<float>(0, 1, 2) = 0.4f;
+    output.at<float>(0, 2, 2) = 0.9f;
+    EXPECT_EQ(spaceless.Apply(output)[0].first, "ab");
+}
+
 TEST(OcrKeysTest, LanguageLists)
 {
     struct Case {

@@ -6,6 +6,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <sstream>
 
@@ -73,6 +74,26 @@ struct ReadLine {
 
 using pagemind_test::editDistance;
 using pagemind_test::withoutSpaces;
+
+// Where a text breaks between words: the number of characters before each break, blanks left out.
+// A character read wrongly or lost at a line's end leaves the breaks as they are.
+std::vector<size_t> breaksOf(const std::string& text)
+{
+    std::vector<size_t> breaks;
+    size_t characters = 0;
+    bool blank = false;
+    for (char c : text) {
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            blank = characters > 0;
+            continue;
+        }
+        if (blank)
+            breaks.push_back(characters);
+        blank = false;
+        ++characters;
+    }
+    return breaks;
+}
 
 std::vector<std::string> wordsOf(const std::string& text)
 {
@@ -214,7 +235,7 @@ TEST_F(OcrReadingTest, EveryLineComesBackWhereItStands)
         const std::string expected = withoutSpaces(line.text());
         characters += expected.size();
         lost += found ? std::min(editDistance(expected, withoutSpaces(found->text)), expected.size()) : expected.size();
-        separated += found && wordsOf(found->text) == wordsOf(line.text());
+        separated += found && breaksOf(found->text) == breaksOf(line.text());
         if (!found)
             continue;
         for (const auto& word : line.words) {  // the quad covers each of its words
@@ -222,10 +243,7 @@ TEST_F(OcrReadingTest, EveryLineComesBackWhereItStands)
         }
     }
     EXPECT_GE(1.0 - double(lost) / double(characters), 0.98) << dump(lines);
-    // The recogniser drops the spaces of many lines cut as tightly as the detector's boxes are
-    // (the same line cut 3 px taller reads with every space): the words are checked above as
-    // characters, and here only that a good part of the lines keeps its breaks.
-    EXPECT_GE(double(separated), 0.3 * double(truth.size())) << dump(lines);
+    EXPECT_GE(double(separated), 0.9 * double(truth.size())) << dump(lines);
 }
 
 TEST_F(OcrReadingTest, LinesComeInReadingOrderWithTheirSizes)

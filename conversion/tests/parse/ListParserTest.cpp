@@ -173,6 +173,31 @@ TEST_F(ListParser, IndentsChooseTheLevel)
     }
 }
 
+// Writers tell a list that goes on from one that restarts by these paths: an outer item without
+// a dotted marker still carries its own number, and an inner one the outer numbers above it.
+TEST_F(ListParser, EveryNumberedItemCarriesItsCounterPath)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<float, std::string>> lines;
+        std::vector<std::vector<int>> paths;
+    };
+    const std::vector<Case> cases = {
+        {"dotted inner items under plain outer ones",
+         {{72, "1. a"}, {92, "1.1 b"}, {92, "1.2 c"}, {72, "2. d"}, {92, "2.1 e"}, {72, "3. f"}},
+         {{1}, {1, 1}, {1, 2}, {2}, {2, 1}, {3}}},
+        {"indented inner items", {{72, "1. a"}, {92, "1. b"}, {72, "2. c"}, {92, "1. d"}}, {{1}, {1, 1}, {2}, {2, 1}}},
+        {"a count that starts again keeps the page's number", {{72, "1. a"}, {72, "2. b"}, {72, "1. c"}},
+         {{1}, {2}, {1}}},
+    };
+    for (const Case& c : cases) {
+        Parsed p(region(kOrderedList, c.lines));
+        ASSERT_EQ(p.list.items_info.size(), c.paths.size()) << c.name;
+        for (size_t i = 0; i < c.paths.size(); ++i)
+            EXPECT_EQ(p.list.items_info[i].numbers, c.paths[i]) << c.name << " item " << i;
+    }
+}
+
 TEST_F(ListParser, OtherKindsBecomeOnePlainItemPerLine)
 {
     Parsed p(region(kTitle, {{72, "1 Introduction"}, {72, "continued"}}));

@@ -76,6 +76,12 @@ TEST(CatalogueLine, TitlePartsAndLinks)
     const CatalogueBody bare = split(heading);
     EXPECT_EQ(bare.page, -1);
     EXPECT_EQ(bare.anchor, "#toc");
+
+    // A link to a page of the document: its bookmark's name.
+    TextLine inside = line_of({span_of(L"Scope ..... 2", 100, 100)});
+    inside.spans[0].style.is_internal_link = true;
+    inside.spans[0].style.link_target = "_bookmark_1_72_644";
+    EXPECT_EQ(split(inside).anchor, "_bookmark_1_72_644");
 }
 
 TEST(CatalogueLine, VeryLongLine)

@@ -91,12 +91,7 @@ TEST_F(EndToEndTest, HeadingOverTwoColumns)
 {
     const std::string heading = "A heading that runs right across both of the two columns below it";
     const auto docx = convert({text_at(60, 60, heading) + two_columns(100)});
-    const pugi::xml_document document = [&] {
-        pugi::xml_document d;
-        const std::string xml = orlo::test::docx::Entry(docx, "word/document.xml");
-        d.load_buffer(xml.data(), xml.size());
-        return d;
-    }();
+    const pugi::xml_document document = part_of(docx, "word/document.xml");
     const pugi::xml_node cols = document.select_node("//w:sectPr/w:cols[count(w:col)=2]").node();
     ASSERT_TRUE(cols);
     EXPECT_EQ(Count(document, "//w:br[@w:type='column']"), 1u);

@@ -140,9 +140,7 @@ PageObject list_of(const std::vector<std::vector<int32_t>>& paths, const std::ve
 }
 
 // The numbering instance of each item paragraph, and the start numbers of each instance.
-struct Numbered {
-    std::vector<std::string> ids;
-    std::vector<std::string> levels;
+struct Numbered : NumberedItems {
     const Written* written;
     std::string start(const std::string& id, int level) const
     {
@@ -153,15 +151,7 @@ struct Numbered {
     }
 };
 
-Numbered numbered(const Written& w)
-{
-    Numbered n{{}, {}, &w};
-    for (const pugi::xpath_node& p : w.body().select_nodes("w:p[w:pPr/w:numPr]")) {
-        n.ids.push_back(Value(p.node(), "string(w:pPr/w:numPr/w:numId/@w:val)"));
-        n.levels.push_back(Value(p.node(), "string(w:pPr/w:numPr/w:ilvl/@w:val)"));
-    }
-    return n;
-}
+Numbered numbered(const Written& w) { return {numbered_items(w.body()), &w}; }
 
 TEST(ListsTest, NumberingContinuesOrRestartsWithTheCounters)
 {
@@ -190,6 +180,20 @@ TEST(ListsTest, NumberingContinuesOrRestartsWithTheCounters)
         for (const auto& [level, start] : c.restart_starts)
             EXPECT_EQ(n.start(n.ids.back(), level), start) << c.name << " level " << level;
     }
+}
+
+TEST(ListsTest, SingleNumberLevelTextsCountTheirOwnLevel)
+{
+    // The parser writes a marker without dots as "%1" on any level; dotted texts name their levels.
+    PageObject object = list_of({{1}, {1, 1}, {1, 1, 1}}, {0, 1, 2}, 3);
+    const char* parsed[] = {"%1.", "(%1)", "%1.%2.%3"};
+    for (size_t k = 0; k < 3; ++k)
+        object.get_list()->numbering.levels[k].level_text = parsed[k];
+    const Written w = one_page(std::move(object));
+    const pugi::xml_document numbering = w.part("word/numbering.xml");
+    EXPECT_EQ(Value(numbering, "string(//w:lvl[@w:ilvl='0']/w:lvlText/@w:val)"), "%1.");
+    EXPECT_EQ(Value(numbering, "string(//w:lvl[@w:ilvl='1']/w:lvlText/@w:val)"), "(%2)");
+    EXPECT_EQ(Value(numbering, "string(//w:lvl[@w:ilvl='2']/w:lvlText/@w:val)"), "%1.%2.%3");
 }
 
 TEST(ListsTest, LevelsAreClampedAndItemsSpaced)

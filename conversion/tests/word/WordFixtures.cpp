@@ -124,12 +124,24 @@ std::string Written::entry(const std::string& name) const { return orlo::test::d
 
 std::vector<std::string> Written::entries() const { return orlo::test::docx::EntryNames(file_); }
 
-pugi::xml_document Written::part(const std::string& name) const
+pugi::xml_document Written::part(const std::string& name) const { return part_of(file_, name); }
+
+pugi::xml_document part_of(const std::filesystem::path& docx, const std::string& name)
 {
     pugi::xml_document parsed;
-    const std::string xml = entry(name);
+    const std::string xml = orlo::test::docx::Entry(docx, name);
     parsed.load_buffer(xml.data(), xml.size());
     return parsed;
+}
+
+NumberedItems numbered_items(const pugi::xml_node& body)
+{
+    NumberedItems n;
+    for (const pugi::xpath_node& p : body.select_nodes("w:p[w:pPr/w:numPr]")) {
+        n.ids.push_back(Value(p.node(), "string(w:pPr/w:numPr/w:numId/@w:val)"));
+        n.levels.push_back(Value(p.node(), "string(w:pPr/w:numPr/w:ilvl/@w:val)"));
+    }
+    return n;
 }
 
 std::string texts(const pugi::xml_node& node)

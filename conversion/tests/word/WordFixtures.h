@@ -58,6 +58,16 @@ private:
     bool saved_ = false;
 };
 
+// A part of a saved package, parsed.
+pugi::xml_document part_of(const std::filesystem::path& docx, const std::string& name);
+
+// The numbering instance and level of each numbered paragraph directly under `body`.
+struct NumberedItems {
+    std::vector<std::string> ids;
+    std::vector<std::string> levels;
+};
+NumberedItems numbered_items(const pugi::xml_node& body);
+
 // The text of all w:t under `node`, in order.
 std::string texts(const pugi::xml_node& node);
 

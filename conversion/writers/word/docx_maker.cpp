@@ -321,6 +321,7 @@ ListNumberingStyle DocxMaker::numbering_style_of(const ListObject& list) const
         for (size_t j = 0; j < path.size() && j < style.levels.size(); ++j)
             style.levels[j].start = path[j];
     }
+    place_level_texts(style);
     return style;
 }
 

@@ -101,6 +101,9 @@ private:
     static nimbra::base::Rect rotated_frame(nimbra::base::TextObject& text, bool quarter_turns, float& degrees);
     void write_table_as_paragraphs(nimdocx::Table& table, nimbra::base::TableObject& object);
     nimbra::base::ListNumberingStyle numbering_style_of(const nimbra::base::ListObject& list) const;
+    // Level texts as Word reads them: a single-number text the parser made with "%1" counts its
+    // own level, so on a deeper level it takes that level's placeholder.
+    static void place_level_texts(nimbra::base::ListNumberingStyle& style);
 
     int32_t page_index_ = 0;
     int32_t next_bookmark_id_ = 0;

@@ -3,6 +3,7 @@
 // not, a new definition starts at the item's counters, so Word shows the numbers of the page.
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "conversion/writers/word/docx_maker.h"
@@ -38,6 +39,31 @@ bool continues(const std::vector<int32_t>& previous, int32_t previous_level, con
 
 }  // namespace
 
+void DocxMaker::place_level_texts(ListNumberingStyle& style)
+{
+    for (size_t level = 1; level < style.levels.size(); ++level) {
+        std::string& text = style.levels[level].level_text;
+        bool only_first = false;
+        for (size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at + 1)) {
+            size_t end = at + 1;
+            while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])))
+                ++end;
+            if (end == at + 1)
+                continue;
+            if (text.compare(at + 1, end - at - 1, "1") != 0) {
+                only_first = false;
+                break;
+            }
+            only_first = true;
+        }
+        if (!only_first)
+            continue;
+        const std::string own = "%" + std::to_string(level + 1);
+        for (size_t at = text.find("%1"); at != std::string::npos; at = text.find("%1", at + own.size()))
+            text.replace(at, 2, own);
+    }
+}
+
 void DocxMaker::make_list_by_list_object(nimdocx::List& list, ListObject* object, nimdocx::TextFrame* frame)
 {
     if (!object)
@@ -72,6 +98,7 @@ void DocxMaker::make_list_by_list_object(nimdocx::List& list, ListObject* object
             ListNumberingStyle style = object->numbering;
             for (size_t j = 0; j < style.levels.size(); ++j)
                 style.levels[j].start = j < path.size() ? path[j] : 1;
+            place_level_texts(style);
             binding = document_.AppendCustomNumbering(style, frame);
             if (style.num_id > 0)
                 object->numbering.num_id = style.num_id;

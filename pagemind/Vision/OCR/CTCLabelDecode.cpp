@@ -45,7 +45,34 @@ std::pair<std::string, float> CTCLabelDecode::Process(const cv::Mat& item) const
         indices.push_back(best);
         scores.push_back(classes > 0 ? row[best] : 0.0f);
     }
+    RecoverSpaces(table, indices);
     return Decode(indices, scores, true);
+}
+
+void CTCLabelDecode::RecoverSpaces(const cv::Mat& table, std::vector<int32_t>& indices) const
+{
+    if (!append_space || dictionary.size() < 2)
+        return;
+    const int32_t space = int32_t(dictionary.size()) - 1;
+    if (space >= table.cols || std::find(indices.begin(), indices.end(), space) != indices.end())
+        return;
+    // Each run of blanks between two characters: where the space class's score peaks.
+    int32_t previous = -1;
+    size_t run_start = 0;
+    for (size_t t = 0; t < indices.size(); ++t) {
+        if (indices[t] == 0)
+            continue;
+        if (previous >= 0 && t > run_start) {
+            size_t peak = run_start;
+            for (size_t u = run_start; u < t; ++u)
+                if (table.at<float>(int(u), space) > table.at<float>(int(peak), space))
+                    peak = u;
+            if (table.at<float>(int(peak), space) >= kRecoveredSpaceScore)
+                indices[peak] = space;
+        }
+        previous = indices[t];
+        run_start = t + 1;
+    }
 }
 
 std::pair<std::string, float> CTCLabelDecode::Decode(std::vector<int32_t>& indices, std::vector<float>& scores,

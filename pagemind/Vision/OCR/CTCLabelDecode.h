@@ -20,6 +20,15 @@ public:
     std::pair<std::string, float> Decode(std::vector<int32_t>& indices, std::vector<float>& scores,
                                          bool remove_repeats) const;
 
+    // Tightly cut lines (the detector's boxes fit the glyphs with no margin) make the recogniser
+    // leave out every space of some lines, while the space class still rises between the words,
+    // to a few hundredths, and stays below a thousandth between the letters of a word. In a line
+    // read without a single space, the blank run between two characters where the space class
+    // reaches this score becomes a space; the step keeps its score. Lines that were read with
+    // spaces are left as they are.
+    static constexpr float kRecoveredSpaceScore = 0.005f;
+    void RecoverSpaces(const cv::Mat& table, std::vector<int32_t>& indices) const;
+
     std::vector<std::string> dictionary;
     bool append_space;
     std::vector<int32_t> ignored_indices;
