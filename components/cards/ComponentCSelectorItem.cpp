@@ -44,9 +44,15 @@ void ComponentCSelectorItem::refreshUI()
                      ? filled(*p.iconImage, ComponentLibrary::shared()->getComponentColorFromKey(QStringLiteral("colorText/4")))
                      : std::nullopt;
     }
-    const int side = int(iconImgWidthConst);
-    iconImage->setPixmap(m_icon ? QPixmap::fromImage(m_icon->scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation))
-                                : QPixmap());
+    QPixmap pixmap;
+    if (m_icon && !m_icon->isNull()) {
+        // Drawn at the screen's scale, shown at the icon width in points.
+        const qreal scale = iconImage->devicePixelRatioF();
+        const int side = int(iconImgWidthConst * scale);
+        pixmap = QPixmap::fromImage(m_icon->scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        pixmap.setDevicePixelRatio(scale);
+    }
+    iconImage->setPixmap(pixmap);
     // The item paints its own shape; the box behind the icon stays invisible.
     iconBox->borderWidth = 0;
     iconBox->setLook(ComponentPropertyInfo::clearColor(), ComponentPropertyInfo::clearColor());

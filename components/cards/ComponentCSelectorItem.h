@@ -37,6 +37,8 @@ public:
 
     std::shared_ptr<ComponentCSelectorProperty> properties() const { return m_properties; }
     void setProperties(std::shared_ptr<ComponentCSelectorProperty> properties);
+    // Stores the record without the theme fill, for an owner that fills it (the selector group).
+    void setRecord(std::shared_ptr<ComponentCSelectorProperty> properties) { m_properties = std::move(properties); }
 
     void setupUI();
     void refreshUI();

@@ -5,7 +5,13 @@
 #include "controls/ComponentCheckBox.h"
 #include "controls/ComponentCheckBoxProperty.h"
 #include "controls/ComponentRadio.h"
+#include "inputs/ComponentInput.h"
+#include "inputs/ComponentInputAddon.h"
+#include "inputs/ComponentInputProperty.h"
+#include "inputs/ComponentInputWithAddon.h"
+#include "inputs/ComponentPasswordView.h"
 #include "inputs/ComponentSlider.h"
+#include "inputs/ComponentTextarea.h"
 
 namespace {
 const QStringList kSizes = {"XL", "L", "M", "S", "XS", "2XS", "3XS"};
@@ -201,4 +207,97 @@ void SliderVC::viewDidLoad()
     slider = placeOnStage(new ComponentSlider, QPoint(40, 40));
     slider->setFixedSize(240, 24);
     addCheck("Button");
+}
+
+InputDemoVC::InputDemoVC(QWidget* parent) : GalleryScreen(parent) {}
+
+void InputDemoVC::viewDidLoad()
+{
+    componentInput = placeOnStage(new ComponentInput, QPoint(20, 20));
+    componentInput->setFixedWidth(240);
+    componentTextarea = placeOnStage(new ComponentTextarea, QPoint(20, 80));
+    componentTextarea->setFixedSize(240, 100);
+    passwordView = placeOnStage(new ComponentPasswordView, QPoint(20, 200));
+    passwordView->setFixedWidth(240);
+    addOnItem = placeOnStage(new ComponentInputAddon, QPoint(20, 280));
+    inputWithAddon = placeOnStage(new ComponentInputWithAddon, QPoint(20, 340));
+    inputWithAddon->setFixedWidth(300);
+    const QStringList markSizes = {"M", "S", "XS", "2XS"};
+    inputSizeBox = addCombo("Input size", markSizes);
+    inputErrorBtn = addCheck("Input error");
+    inputShowPrefixBtn = addCheck("Input prefix");
+    inputShowSuffixBtn = addCheck("Input suffix");
+    inputShowClearBtn = addCheck("Input clear button");
+    inputDisableBtn = addCheck("Input disabled");
+    textareaDisableBtn = addCheck("Text area disabled");
+    passwordErrorBtn = addCheck("Password error");
+    passwordDisableBtn = addCheck("Password disabled");
+    addonsizeBox = addCombo("Add-on size", {"M", "S"});
+    addonTypeBox = addCombo("Add-on type", {"label", "text", "icon", "dropdown"});
+    addonDisableBtn = addCheck("Add-on disabled");
+    addonBeforeBtn = addCheck("Add-on before");
+    addonOnlyReadBtn = addCheck("Add-on read only");
+    inputWithAddonSize = addCombo("With add-ons size", {"M", "S"});
+    inputWithAddonType = addCombo("With add-ons type", {"label", "button", "dropdown"});
+    inputWithAddonDisableBtn = addCheck("With add-ons disabled");
+    addonTypeBox->setCurrentIndex(0);
+    inputWithAddonType->setCurrentIndex(0);
+    for (QComboBox* box : findChildren<QComboBox*>())
+        connect(box, &QComboBox::activated, this, &InputDemoVC::reloadComponent);
+    for (QCheckBox* box : findChildren<QCheckBox*>())
+        connect(box, &QCheckBox::clicked, this, &InputDemoVC::reloadComponent);
+    reloadComponent();
+    // The add-on box's own action does nothing here.
+    addOnItem->setTarget(this, [](ComponentInputAddon*) {});
+}
+
+void InputDemoVC::reloadComponent()
+{
+    const QString typed = componentInput->properties() ? componentInput->properties()->text : QString();
+    componentInput->setProperties(std::make_shared<ComponentInputProperty>(
+        markSize(inputSizeBox->currentIndex()), ComponentState::normal, isOn(inputErrorBtn), QString(),
+        isOn(inputShowPrefixBtn), isOn(inputShowSuffixBtn), isOn(inputShowClearBtn), isOn(inputDisableBtn),
+        QStringLiteral("Please enter..."), std::nullopt, typed, ComponentTextAlignment::natural, true, std::nullopt,
+        std::nullopt, false));
+    componentInput->setFixedHeight(qRound(componentInput->properties()->propertyInfo->viewHeight));
+
+    const QString area = componentTextarea->properties() ? componentTextarea->properties()->text : QString();
+    componentTextarea->setProperties(std::make_shared<ComponentTextareaProperty>(
+        ComponentSize::m, ComponentState::normal, false, QStringLiteral("Please enter..."), 100, area,
+        isOn(textareaDisableBtn), true));
+
+    passwordView->setProperties(std::make_shared<ComponentPasswordProperty>(
+        ComponentSize::m, ComponentState::normal, isOn(passwordErrorBtn), std::nullopt,
+        QStringLiteral("Please enter password"), QString(), isOn(passwordDisableBtn),
+        QStringLiteral("Here is the error message description."), false, std::nullopt));
+    passwordView->setFixedHeight(qRound(passwordView->properties()->propertyInfo->viewHeight));
+
+    addonOnlyReadBtn->setEnabled(true);
+    InputAddonType addonType = InputAddonType::label;
+    switch (addonTypeBox->currentIndex()) {
+    case 0:
+        addonOnlyReadBtn->setChecked(true);
+        addonOnlyReadBtn->setEnabled(false);
+        break;
+    case 1: addonType = InputAddonType::text; break;
+    case 2: addonType = InputAddonType::icon; break;
+    case 3: addonType = InputAddonType::dropdown; break;
+    default: break;
+    }
+    addOnItem->setProperties(std::make_shared<ComponentInputAddonProperty>(
+        addonsizeBox->currentIndex() == 1 ? ComponentSize::s : ComponentSize::m, ComponentState::normal,
+        isOn(addonDisableBtn), isOn(addonBeforeBtn), isOn(addonOnlyReadBtn), addonType, gallerySampleImage(),
+        std::nullopt, QStringLiteral("add-on")));
+    const auto& addon = *addOnItem->properties()->propertyInfo;
+    fixSize(addOnItem, addon.viewWidth, addon.viewHeight);
+
+    InputWithAddonType withType = InputWithAddonType::label;
+    if (inputWithAddonType->currentIndex() == 1)
+        withType = InputWithAddonType::button;
+    else if (inputWithAddonType->currentIndex() == 2)
+        withType = InputWithAddonType::dropdown;
+    inputWithAddon->setProperties(std::make_shared<ComponentInputWithAddonProperty>(
+        inputWithAddonSize->currentIndex() == 1 ? ComponentSize::s : ComponentSize::m, isOn(inputWithAddonDisableBtn),
+        withType));
+    inputWithAddon->setFixedHeight(qRound(inputWithAddon->properties()->propertyInfo->viewHeight));
 }

@@ -8,6 +8,11 @@
 class ComponentButton;
 class ComponentButtonProperty;
 class ComponentCheckBox;
+class ComponentInput;
+class ComponentInputAddon;
+class ComponentInputWithAddon;
+class ComponentPasswordView;
+class ComponentTextarea;
 class ComponentRadio;
 class ComponentSlider;
 
@@ -83,6 +88,42 @@ class SliderVC : public GalleryScreen {
 public:
     explicit SliderVC(QWidget* parent = nullptr);
     ComponentSlider* slider = nullptr;
+
+protected:
+    void viewDidLoad() override;
+};
+
+// The text input, text area, password field, add-on box and input with add-ons, all rebuilt
+// by one reload. The input and the area keep their typed texts; the password is emptied.
+class InputDemoVC : public GalleryScreen {
+    Q_OBJECT
+public:
+    explicit InputDemoVC(QWidget* parent = nullptr);
+
+    ComponentInput* componentInput = nullptr;
+    ComponentTextarea* componentTextarea = nullptr;
+    ComponentPasswordView* passwordView = nullptr;
+    ComponentInputAddon* addOnItem = nullptr;
+    ComponentInputWithAddon* inputWithAddon = nullptr;
+    QComboBox* inputSizeBox = nullptr;
+    QCheckBox* inputErrorBtn = nullptr;
+    QCheckBox* inputShowPrefixBtn = nullptr;
+    QCheckBox* inputShowSuffixBtn = nullptr;
+    QCheckBox* inputShowClearBtn = nullptr;
+    QCheckBox* inputDisableBtn = nullptr;
+    QCheckBox* textareaDisableBtn = nullptr;
+    QCheckBox* passwordErrorBtn = nullptr;
+    QCheckBox* passwordDisableBtn = nullptr;
+    QComboBox* addonsizeBox = nullptr;
+    QComboBox* addonTypeBox = nullptr;
+    QCheckBox* addonDisableBtn = nullptr;
+    QCheckBox* addonBeforeBtn = nullptr;
+    QCheckBox* addonOnlyReadBtn = nullptr;
+    QComboBox* inputWithAddonSize = nullptr;
+    QComboBox* inputWithAddonType = nullptr;
+    QCheckBox* inputWithAddonDisableBtn = nullptr;
+
+    void reloadComponent() override;
 
 protected:
     void viewDidLoad() override;

@@ -1,12 +1,18 @@
 #include "SelectionScreens.h"
 
 #include "inputs/ComponentDividerProperty.h"
+#include "menus/ComponentMenuItem.h"
+#include "menus/ComponentMenuitemProperty.h"
+#include "selects/ComponentDropdownTool.h"
+#include "theme/ComponentLibrary.h"
 #include "navigation/ComponentDivider.h"
 #include "navigation/ComponentPagination.h"
 #include "navigation/ComponentPaginationItem.h"
 #include "navigation/ComponentSegmented.h"
 #include "navigation/ComponentTabs.h"
 #include "base/ComponentSegmentedProperty.h"
+
+#include <QPushButton>
 
 SegmentedVC::SegmentedVC(QWidget* parent) : GalleryScreen(parent) {}
 
@@ -134,4 +140,130 @@ void DividerDemoVC::reloadComponent()
     }
     p.dash = dashButton->checkState() != Qt::Unchecked;
     dividerView->setProperties(properties_Divider);
+}
+
+namespace {
+std::shared_ptr<ComponentMenuitemProperty> menuRow()
+{
+    return std::make_shared<ComponentMenuitemProperty>(MenuItemType::item, false, false, false, ComponentState::normal,
+                                                       std::nullopt, std::nullopt, std::nullopt,
+                                                       QStringLiteral("menu item"), QString(), QVariant());
+}
+}  // namespace
+
+DropdownDemoVC::DropdownDemoVC(QWidget* parent)
+    : GalleryScreen(parent),
+      properties_Dropdown(std::make_shared<ComponentDropdownProperty>(DropdownType::primary, ComponentSize::m,
+                                                                      ComponentState::normal, false, false,
+                                                                      QStringLiteral("Dropdown"))),
+      properties_Menuitem(menuRow()),
+      dropdownToolProperty(std::make_shared<ComponentDropdownToolProperty>(
+          ComponentState::normal, QStringLiteral("Dropdown Tool"), false, std::nullopt, false, std::nullopt, QString()))
+{
+}
+
+void DropdownDemoVC::viewDidLoad()
+{
+    dropdownView = placeOnStage(new ComponentDropdown, QPoint(20, 20));
+    menuitemView = placeOnStage(new ComponentMenuItem, QPoint(20, 100));
+    seprateMenuItem = placeOnStage(new ComponentMenuItem, QPoint(20, 150));
+    seprateMenuItem->setFixedSize(200, 8);
+    dropdownTool = placeOnStage(new ComponentDropdownTool, QPoint(20, 180));
+    typeComboBox = addCombo("Type", {"primary", "gray"});
+    sizeComboBox = addCombo("Size", {"M", "S", "XS", "2XS", "3XS"});
+    disabledButton = addCheck("Disabled");
+    itemMultiSelBtn = addCheck("Row multiple choice");
+    itemDisableBtn = addCheck("Row disabled");
+    itemlefticonBtn = addCheck("Row left icon");
+    itemRighticonBtn = addCheck("Row right icon");
+    itemTexttipField = addField("Row key");
+    toolDisableBtn = addCheck("Tool disabled");
+    toolLeftIconBtn = addCheck("Tool icon");
+    toolDropdownBtn = addCheck("Tool arrow");
+    auto* menu = placeOnStage(new QPushButton("Show menu"), QPoint(20, 240));
+    dropdownView->componentDelegate = this;
+    for (QComboBox* box : {typeComboBox, sizeComboBox})
+        connect(box, &QComboBox::activated, this, &DropdownDemoVC::reloadComponent);
+    for (QCheckBox* box : {disabledButton, toolDisableBtn, toolLeftIconBtn, toolDropdownBtn})
+        connect(box, &QCheckBox::clicked, this, &DropdownDemoVC::reloadComponent);
+    for (QCheckBox* box : {itemMultiSelBtn, itemDisableBtn, itemlefticonBtn, itemRighticonBtn}) {
+        connect(box, &QCheckBox::clicked, this, [this] {
+            reloadMenuItem();
+            reloadComponent();
+        });
+    }
+    connect(itemTexttipField, &QLineEdit::textEdited, this, [this] {
+        printHandler("textFieldDidChangeNotification");
+        reloadMenuItem();
+    });
+    connect(itemTexttipField, &QLineEdit::editingFinished, this, [this] {
+        printHandler("textFieldDidEndEditingNotification");
+        reloadMenuItem();
+    });
+    connect(menu, &QPushButton::clicked, this, &DropdownDemoVC::showMenuGroup);
+    reloadComponent();
+    reloadMenuItem();
+}
+
+void DropdownDemoVC::reloadComponent()
+{
+    ComponentDropdownProperty& p = *properties_Dropdown;
+    if (const int type = typeComboBox->currentIndex(); type == 0 || type == 1)
+        p.type = DropdownType(type);
+    static const ComponentSize kSizes[] = {ComponentSize::m, ComponentSize::s, ComponentSize::xs, ComponentSize::xxs,
+                                           ComponentSize::xxxs};
+    if (const int size = sizeComboBox->currentIndex(); size >= 0 && size <= 4)
+        p.size = kSizes[size];
+    p.isDisabled = isOn(disabledButton);
+    dropdownView->setProperties(properties_Dropdown);
+    const auto& info = *dropdownView->properties()->propertyInfo;
+    fixSize(dropdownView, info.viewWidth, info.viewHeight);
+    seprateMenuItem->setProperties(ComponentMenuitemProperty::divider());
+
+    ComponentDropdownToolProperty& tool = *dropdownToolProperty;
+    tool.isDisabled = isOn(toolDisableBtn);
+    tool.leftIcon = isOn(toolLeftIconBtn) ? gallerySampleImage() : std::nullopt;
+    tool.showDropdown = isOn(toolDropdownBtn);
+    dropdownTool->setProperties(dropdownToolProperty);
+    dropdownTool->setFixedWidth(qRound(dropdownTool->properties()->propertyInfo->viewWidth));
+}
+
+void DropdownDemoVC::reloadMenuItem()
+{
+    ComponentMenuitemProperty& p = *properties_Menuitem;
+    p.multipleSelect = isOn(itemMultiSelBtn);
+    p.keyEquivalent = itemTexttipField->text();
+    p.isDisabled = isOn(itemDisableBtn);
+    itemlefticonBtn->setEnabled(!p.multipleSelect);
+    itemRighticonBtn->setEnabled(!p.multipleSelect);
+    menuitemView->setProperties(properties_Menuitem);
+    const auto& info = *menuitemView->properties()->propertyInfo;
+    fixSize(menuitemView, info.viewWidth, info.viewHeight);
+}
+
+void DropdownDemoVC::showMenuGroup()
+{
+    MenuItems rows = {menuRow(), menuRow(), ComponentMenuitemProperty::divider(), menuRow(), menuRow(), menuRow()};
+    if (!groupView) {
+        groupView = new ComponentGroup(stage());
+        groupView->groupDelegate = this;
+    }
+    groupView->setGeometry(310, 0, dropdownView->width(), 188);
+    groupView->updateGroupInfo(rows, true);
+    groupView->show();
+    groupView->raise();
+}
+
+void DropdownDemoVC::componentGroupDidSelect(ComponentGroup* group, std::shared_ptr<ComponentMenuitemProperty>)
+{
+    group->hide();
+    resetDropdownStates();
+}
+
+void DropdownDemoVC::resetDropdownStates()
+{
+    properties_Dropdown->state = ComponentState::normal;
+    dropdownToolProperty->state = ComponentState::normal;
+    dropdownView->setProperties(properties_Dropdown);
+    dropdownTool->setProperties(dropdownToolProperty);
 }

@@ -1,12 +1,18 @@
 #pragma once
 
 #include "GalleryScreen.h"
+#include "menus/ComponentGroup.h"
+#include "selects/ComponentDropdown.h"
 
 #include <QList>
 
 #include <memory>
 
 class ComponentDivider;
+class ComponentDropdownTool;
+class ComponentDropdownToolProperty;
+class ComponentMenuItem;
+class ComponentMenuitemProperty;
 class ComponentDividerProperty;
 class ComponentPagination;
 class ComponentPaginationItem;
@@ -77,6 +83,46 @@ public:
     std::shared_ptr<ComponentDividerProperty> properties_Divider;
 
     void reloadComponent() override;
+
+protected:
+    void viewDidLoad() override;
+};
+
+// The drop-down button, a menu row, a divider row and the drop-down tool, and the menu group
+// the drop-down opens: five rows and a divider, 188 points high.
+class DropdownDemoVC : public GalleryScreen, public ComponentDropdownDelegate, public ComponentGroupDelegate {
+    Q_OBJECT
+public:
+    explicit DropdownDemoVC(QWidget* parent = nullptr);
+
+    ComponentDropdown* dropdownView = nullptr;
+    ComponentMenuItem* menuitemView = nullptr;
+    ComponentMenuItem* seprateMenuItem = nullptr;
+    ComponentDropdownTool* dropdownTool = nullptr;
+    QPointer<ComponentGroup> groupView;
+    QComboBox* typeComboBox = nullptr;
+    QComboBox* sizeComboBox = nullptr;
+    QCheckBox* disabledButton = nullptr;
+    QCheckBox* itemMultiSelBtn = nullptr;
+    QCheckBox* itemDisableBtn = nullptr;
+    QCheckBox* itemlefticonBtn = nullptr;
+    QCheckBox* itemRighticonBtn = nullptr;
+    QLineEdit* itemTexttipField = nullptr;
+    QCheckBox* toolDisableBtn = nullptr;
+    QCheckBox* toolLeftIconBtn = nullptr;
+    QCheckBox* toolDropdownBtn = nullptr;
+    std::shared_ptr<ComponentDropdownProperty> properties_Dropdown;
+    std::shared_ptr<ComponentMenuitemProperty> properties_Menuitem;
+    std::shared_ptr<ComponentDropdownToolProperty> dropdownToolProperty;
+
+    void reloadComponent() override;
+    void reloadMenuItem();
+    void showMenuGroup();
+    void resetDropdownStates();
+
+    void componentDropdownDidShowMenuItemWithDropdown(ComponentDropdown*) override { showMenuGroup(); }
+    void componentGroupDidSelect(ComponentGroup* group, std::shared_ptr<ComponentMenuitemProperty>) override;
+    void componentGroupDidDismiss(ComponentGroup*) override { resetDropdownStates(); }
 
 protected:
     void viewDidLoad() override;

@@ -2,6 +2,7 @@
 
 #include "ButtonInputScreens.h"
 #include "FeedbackScreens.h"
+#include "LibraryScreens.h"
 #include "SelectionScreens.h"
 #include "platform/DocumentController.h"
 #include "platform/NotificationCenter.h"
@@ -31,19 +32,26 @@ GalleryScreen* makeScreen(const QString& label, QWidget* parent)
     static const std::map<QString, Maker> makers = {
         {"Alert & Tag", [](QWidget* p) -> GalleryScreen* { return new AlertControllerVC(p); }},
         {"Button", [](QWidget* p) -> GalleryScreen* { return new ButtonDemoVC(p); }},
+        {"Card", [](QWidget* p) -> GalleryScreen* { return new CardVC(p); }},
         {"CheckBox", [](QWidget* p) -> GalleryScreen* { return new CheckBoxVC(p); }},
+        {"Controller", [](QWidget* p) -> GalleryScreen* { return new ControllerVC(p); }},
         {"Divider", [](QWidget* p) -> GalleryScreen* { return new DividerDemoVC(p); }},
+        {"Dropdown", [](QWidget* p) -> GalleryScreen* { return new DropdownDemoVC(p); }},
         {"Empty", [](QWidget* p) -> GalleryScreen* { return new EmptyVC(p); }},
+        {"Input", [](QWidget* p) -> GalleryScreen* { return new InputDemoVC(p); }},
         {"InputNumber", [](QWidget* p) -> GalleryScreen* { return new InputNumberVC(p); }},
+        {"List & FloatingToolbar", [](QWidget* p) -> GalleryScreen* { return new ListVC(p); }},
         {"Message", [](QWidget* p) -> GalleryScreen* { return new MessageVC(p); }},
         {"Modal", [](QWidget* p) -> GalleryScreen* { return new ModalVC(p); }},
         {"notificationVC", [](QWidget* p) -> GalleryScreen* { return new NotiVC(p); }},
         {"Pagination", [](QWidget* p) -> GalleryScreen* { return new PaginationVC(p); }},
         {"Progress", [](QWidget* p) -> GalleryScreen* { return new ProgressVC(p); }},
         {"Segmented", [](QWidget* p) -> GalleryScreen* { return new SegmentedVC(p); }},
+        {"Sidebar", [](QWidget* p) -> GalleryScreen* { return new SidebarDemoVC(p); }},
         {"Slider", [](QWidget* p) -> GalleryScreen* { return new SliderVC(p); }},
         {"Tabs", [](QWidget* p) -> GalleryScreen* { return new TabsVC(p); }},
         {"Tooltip", [](QWidget* p) -> GalleryScreen* { return new TooltipVC(p); }},
+        {"Tree", [](QWidget* p) -> GalleryScreen* { return new TreeVC(p); }},
     };
     const auto it = makers.find(label);
     return it == makers.end() ? nullptr : it->second(parent);

@@ -16,6 +16,7 @@
 #include "feedback/ComponentProgressWindowController.h"
 #include "gallery/ButtonInputScreens.h"
 #include "gallery/FeedbackScreens.h"
+#include "gallery/LibraryScreens.h"
 #include "gallery/SelectionScreens.h"
 #include "inputs/ComponentDividerProperty.h"
 #include "inputs/ComponentProgressProperty.h"
@@ -25,6 +26,24 @@
 #include "navigation/ComponentSegmented.h"
 #include "navigation/ComponentTabs.h"
 #include "base/ComponentSegmentedProperty.h"
+#include "cards/ComponentCColorCustom.h"
+#include "cards/ComponentCPositionProperty.h"
+#include "cards/ComponentCSelector.h"
+#include "cards/ComponentCardFile.h"
+#include "cards/ComponentCardHeader.h"
+#include "cards/ComponentCardPDFTool.h"
+#include "inputs/ComponentInput.h"
+#include "inputs/ComponentInputAddon.h"
+#include "inputs/ComponentInputProperty.h"
+#include "inputs/ComponentPasswordView.h"
+#include "inputs/ComponentTextarea.h"
+#include "inputs/InputParts.h"
+#include "menus/ComponentMenuItem.h"
+#include "menus/ComponentMenuitemProperty.h"
+#include "navigation/ComponentListBasicItem.h"
+#include "navigation/ComponentSideBarItem.h"
+#include "navigation/ComponentSidebarPageTurner.h"
+#include "selects/ComponentDropdownTool.h"
 
 namespace {
 
@@ -369,6 +388,241 @@ TEST_F(GalleryScreens, AlertTextsAreEmptyNotMissingWhenSwitchedOff)
     messages->reloadComponent();
     EXPECT_EQ(messages->message->properties()->messageType, ComponentMessageType::info);
     EXPECT_EQ(messages->message->width(), qRound(messages->message->properties()->propertyInfo->viewWidth));
+}
+
+TEST_F(GalleryScreens, InputKeepsTypedTextsAndEmptiesThePassword)
+{
+    auto screen = loaded<InputDemoVC>();
+    screen->componentInput->properties()->text = "typed";
+    screen->componentTextarea->properties()->text = "notes";
+    screen->passwordView->properties()->text = "secret";
+    screen->inputSizeBox->setCurrentIndex(3);
+    screen->inputDisableBtn->setChecked(true);
+    screen->reloadComponent();
+    EXPECT_EQ(screen->componentInput->properties()->text, "typed");
+    EXPECT_EQ(screen->componentInput->properties()->size, ComponentSize::xxs);
+    EXPECT_TRUE(screen->componentInput->properties()->isDisabled);
+    EXPECT_EQ(screen->componentTextarea->properties()->text, "notes");
+    EXPECT_EQ(screen->passwordView->properties()->text, QString());
+    EXPECT_EQ(screen->componentInput->height(), qRound(screen->componentInput->properties()->propertyInfo->viewHeight));
+
+    // Add-on type 0 forces read only on and locks the switch; the others leave it to the user.
+    struct AddonCase {
+        int type;
+        InputAddonType want;
+        bool readOnly, switchEnabled;
+    };
+    for (const AddonCase& c : {AddonCase{0, InputAddonType::label, true, false}, AddonCase{2, InputAddonType::icon, false, true},
+                               AddonCase{-1, InputAddonType::label, false, true}}) {
+        SCOPED_TRACE(c.type);
+        screen->addonOnlyReadBtn->setChecked(false);
+        screen->addonTypeBox->setCurrentIndex(c.type);
+        screen->reloadComponent();
+        const auto& addon = *screen->addOnItem->properties();
+        EXPECT_EQ(addon.addonType, c.want);
+        EXPECT_EQ(addon.onlyRead, c.readOnly);
+        EXPECT_EQ(screen->addonOnlyReadBtn->isEnabled(), c.switchEnabled);
+        expectSizedFromRecord(screen->addOnItem);
+    }
+}
+
+TEST_F(GalleryScreens, DropdownKeepsItsRecordsAndOpensASixRowGroup)
+{
+    auto screen = loaded<DropdownDemoVC>();
+    screen->typeComboBox->setCurrentIndex(1);
+    screen->sizeComboBox->setCurrentIndex(4);
+    screen->reloadComponent();
+    EXPECT_EQ(screen->dropdownView->properties(), screen->properties_Dropdown);
+    EXPECT_EQ(screen->properties_Dropdown->type, DropdownType::gray);
+    EXPECT_EQ(screen->properties_Dropdown->size, ComponentSize::xxxs);
+    expectSizedFromRecord(screen->dropdownView);
+    screen->sizeComboBox->setCurrentIndex(-1);
+    screen->reloadComponent();
+    EXPECT_EQ(screen->properties_Dropdown->size, ComponentSize::xxxs);
+    EXPECT_EQ(screen->seprateMenuItem->properties()->type, MenuItemType::divider);
+
+    screen->itemMultiSelBtn->setChecked(true);
+    screen->itemTexttipField->setText("K");
+    screen->reloadMenuItem();
+    EXPECT_TRUE(screen->properties_Menuitem->multipleSelect);
+    EXPECT_EQ(screen->properties_Menuitem->keyEquivalent, QString("K"));
+    EXPECT_FALSE(screen->itemlefticonBtn->isEnabled());
+
+    screen->showMenuGroup();
+    ASSERT_TRUE(screen->groupView);
+    EXPECT_EQ(screen->groupView->geometry(), QRect(310, 0, screen->dropdownView->width(), 188));
+    EXPECT_EQ(screen->groupView->menuItemArr.size(), 6);
+    EXPECT_EQ(screen->groupView->menuItemArr[2]->type, MenuItemType::divider);
+    ComponentGroup* first = screen->groupView;
+    screen->properties_Dropdown->state = ComponentState::pressed;
+    screen->componentGroupDidSelect(first, first->menuItemArr[0]);
+    EXPECT_EQ(screen->properties_Dropdown->state, ComponentState::normal);
+    screen->showMenuGroup();
+    EXPECT_EQ(screen->groupView, first);
+}
+
+TEST_F(GalleryScreens, ListRowChangesInPlace)
+{
+    auto screen = loaded<ListVC>();
+    const auto kept = screen->basicProperty;
+    screen->showSortBtn->setChecked(true);
+    screen->disableBtn->setChecked(true);
+    screen->showLefticon->setChecked(true);
+    screen->reloadComponent();
+    EXPECT_EQ(screen->listBasicItem->properties(), kept);
+    EXPECT_TRUE(kept->showSort);
+    EXPECT_TRUE(kept->isDisable);
+    EXPECT_EQ(kept->text, "XXXX XXXX");
+    EXPECT_EQ(kept->leftIcon.has_value(), ComponentLibrary::shared()->image("segmented_active").has_value());
+    EXPECT_FALSE(kept->rightIcon);
+}
+
+TEST_F(GalleryScreens, CardsFollowTheirSwitches)
+{
+    auto screen = loaded<CardVC>();
+    // The header card opens with one item, cell (0, 0).
+    auto items = screen->cardHeaderFooter->properties()->items;
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0]->property->selRow, 0);
+    EXPECT_EQ(items[0]->property->selColumn, 0);
+    EXPECT_EQ(items[0]->property->rowCount, 2);
+    EXPECT_EQ(items[0]->property->columnCount, 3);
+    EXPECT_EQ(screen->cardPDFTool->height(), 88);
+    EXPECT_EQ(screen->cardFile->height(), 224);
+
+    screen->positionBtns[0]->setChecked(false);
+    screen->positionBtns[4]->setChecked(true);
+    screen->positionBtns[5]->setChecked(true);
+    screen->pdftoolCollaspseBtn->setChecked(true);
+    screen->fileFolderBtn->setChecked(true);
+    screen->reloadComponent();
+    items = screen->cardHeaderFooter->properties()->items;
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(std::pair(items[0]->property->selRow, items[0]->property->selColumn), std::pair(0, 2));
+    EXPECT_EQ(std::pair(items[1]->property->selRow, items[1]->property->selColumn), std::pair(1, 2));
+    EXPECT_EQ(screen->cardPDFTool->height(), 60);
+    EXPECT_EQ(screen->cardFile->height(), 182);
+    EXPECT_EQ(screen->cardHeaderFooter->height(), qRound(screen->cardHeaderFooter->properties()->propertyInfo->viewHeight));
+
+    for (QCheckBox* box : screen->positionBtns)
+        box->setChecked(false);
+    screen->reloadComponent();
+    EXPECT_TRUE(screen->cardHeaderFooter->properties()->items.isEmpty());
+}
+
+TEST_F(GalleryScreens, ControllerShowsWhatWasChosen)
+{
+    auto screen = loaded<ControllerVC>();
+    struct KindCase {
+        int index;
+        ComponentColorType kind;
+    };
+    for (const KindCase& c : {KindCase{0, ComponentColorType::color}, KindCase{1, ComponentColorType::none},
+                              KindCase{2, ComponentColorType::panel}, KindCase{-1, ComponentColorType::color}}) {
+        screen->colorItemBox->setCurrentIndex(c.index);
+        screen->reloadComponent();
+        EXPECT_EQ(screen->cColorItem->properties()->colorType, c.kind);
+        EXPECT_EQ(screen->cColorItem->properties()->color, QColor(Qt::red));
+        EXPECT_TRUE(screen->cCustomColorItem->properties()->isCustom);
+        EXPECT_EQ(screen->cCustomColorItem->properties()->color, QColor(Qt::yellow));
+        expectSizedFromRecord(screen->cColorItem);
+    }
+    screen->showLabelBtn->setChecked(true);
+    screen->sizeBox->setCurrentIndex(1);
+    screen->reloadComponent();
+    EXPECT_EQ(screen->cSelectorItem->properties()->text, QString("Label"));
+    EXPECT_EQ(screen->cSelectorItem->properties()->size, ComponentSize::s);
+
+    // A click on the swatch fills the box; a report without a colour clears it.
+    screen->colorItemBox->setCurrentIndex(0);
+    screen->reloadComponent();
+    screen->cColorItem->mouseUpAction();
+    EXPECT_EQ(screen->choosedColorBox->fillColor, QColor(Qt::red));
+    screen->componentCColorDidChooseColor(screen->cColorItem, std::nullopt);
+    EXPECT_EQ(screen->choosedColorBox->fillColor, ComponentPropertyInfo::clearColor());
+
+    screen->positionRowField->setText("2");
+    screen->positionColumnField->setText("4");
+    screen->positionDashBtn->setChecked(true);
+    screen->reloadComponent();
+    const auto& grid = *screen->cPositionItem->properties();
+    EXPECT_EQ(std::pair(grid.rowCount, grid.columnCount), std::pair(2, 4));
+    EXPECT_TRUE(grid.dash);
+    EXPECT_EQ(std::pair(grid.selRow, grid.selColumn), std::pair(-1, -1));
+    EXPECT_EQ(screen->cPositionItem->size(), QSize(125, 63));
+    screen->componentCPositionDidChoose(screen->cPositionItem, 1, 2);
+    EXPECT_EQ(screen->positionResultLabel->text(), QString::fromUtf8("当前选中了1行2列"));
+
+    // Counts that are not numbers give one point; counts whose 31-fold overflows are held.
+    EXPECT_EQ(galleryPositionPlace(0, 0), QSize(1, 1));
+    const QSize huge = galleryPositionPlace(INT_MAX, INT_MAX);
+    EXPECT_GT(huge.width(), 0);
+    EXPECT_EQ(huge, galleryPositionPlace(INT_MAX / 31, INT_MAX / 31));
+}
+
+TEST_F(GalleryScreens, SidebarPressesTheClickedItemOnly)
+{
+    QWidget window;
+    auto* screen = new SidebarDemoVC(&window);
+    screen->loadViewIfNeeded();
+    window.resize(900, 700);
+    window.show();
+    const auto pressed = [screen] {
+        std::vector<int> result;
+        for (int i = 0; i < screen->records.size(); ++i)
+            if (screen->records[i]->state == ComponentState::pressed)
+                result.push_back(i + 1);
+        return result;
+    };
+    EXPECT_EQ(pressed(), std::vector<int>{1});
+    click(screen->items[3]);
+    EXPECT_EQ(screen->sideBarType, 4);
+    EXPECT_EQ(pressed(), std::vector<int>{4});
+    click(screen->items[3]);
+    EXPECT_EQ(pressed(), std::vector<int>{4});
+    screen->sidebarItemClicked(nullptr);
+    EXPECT_EQ(pressed(), std::vector<int>{4});
+
+    const auto& turner = *screen->pageTurnerView->properties();
+    EXPECT_EQ(turner.currentIndex, 1);
+    EXPECT_EQ(turner.totalCount, 200);
+    EXPECT_FALSE(turner.firstPage_show || turner.lastPage_show || turner.previous_show || turner.next_show);
+    screen->previousBtn->setChecked(true);
+    screen->reloadComponent();
+    EXPECT_TRUE(screen->pageTurnerView->properties()->previous_show);
+    EXPECT_FALSE(screen->pageTurnerView->properties()->next_show);
+}
+
+TEST_F(GalleryScreens, TreeRowLevelIsTheIndexPlusOne)
+{
+    auto screen = loaded<TreeVC>();
+    for (const auto& [index, level] : {std::pair{0, 1}, {2, 3}, {-1, 0}}) {
+        screen->levelIndexBox->setCurrentIndex(index);
+        screen->reloadComponent();
+        EXPECT_EQ(screen->treeItem->properties()->levelIndex, level);
+    }
+    screen->editableBtn->setChecked(true);
+    screen->collapseBtn->setChecked(true);
+    screen->reloadComponent();
+    const auto& row = *screen->treeItem->properties();
+    EXPECT_TRUE(row.editable);
+    EXPECT_TRUE(row.collapse);
+    EXPECT_EQ(row.text, "Text");
+    // Clicking the row's own arrow: the switch follows, without a rebuild.
+    screen->showCollapseBtn->setChecked(true);
+    screen->reloadComponent();
+    QWidget window;
+    screen->setParent(&window);
+    window.resize(900, 600);
+    window.show();
+    const auto record = screen->treeItem->properties();
+    ASSERT_TRUE(record->collapse);
+    click(screen->treeItem, screen->treeItem->collapseImageView->mapTo(screen->treeItem,
+                                                                      screen->treeItem->collapseImageView->rect().center()));
+    EXPECT_FALSE(record->collapse);
+    EXPECT_FALSE(screen->collapseBtn->isChecked());
+    EXPECT_EQ(screen->treeItem->properties(), record);
+    screen->setParent(nullptr);
 }
 
 }  // namespace

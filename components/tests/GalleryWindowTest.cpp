@@ -34,15 +34,15 @@ TEST_F(GalleryWindow, EveryRowShowsItsScreen)
         const char* screen;  // null: a note that the screen is not in this build
     };
     const std::vector<RowCase> rows = {
-        {"Button", "ButtonDemoVC"},     {"Divider", "DividerDemoVC"},  {"Dropdown", nullptr},
-        {"Navigation", nullptr},        {"Input", nullptr},            {"InputNumber", "InputNumberVC"},
+        {"Button", "ButtonDemoVC"},     {"Divider", "DividerDemoVC"},  {"Dropdown", "DropdownDemoVC"},
+        {"Navigation", nullptr},        {"Input", "InputDemoVC"},      {"InputNumber", "InputNumberVC"},
         {"CheckBox", "CheckBoxVC"},     {"Radio", "CheckBoxVC"},       {"Slider", "SliderVC"},
-        {"Select", nullptr},            {"Controller", nullptr},       {"Progress", "ProgressVC"},
+        {"Select", nullptr},            {"Controller", "ControllerVC"}, {"Progress", "ProgressVC"},
         {"Segmented", "SegmentedVC"},   {"Tooltip", "TooltipVC"},      {"Tabs", "TabsVC"},
         {"Message", "MessageVC"},       {"Alert & Tag", "AlertControllerVC"}, {"Empty", "EmptyVC"},
-        {"notificationVC", "NotiVC"},   {"Card", nullptr},             {"Pagination", "PaginationVC"},
-        {"Sidebar", nullptr},           {"List & FloatingToolbar", nullptr}, {"Modal", "ModalVC"},
-        {"Tree", nullptr},
+        {"notificationVC", "NotiVC"},   {"Card", "CardVC"},            {"Pagination", "PaginationVC"},
+        {"Sidebar", "SidebarDemoVC"},   {"List & FloatingToolbar", "ListVC"}, {"Modal", "ModalVC"},
+        {"Tree", "TreeVC"},
     };
     ASSERT_EQ(gallery.tableView->count(), int(rows.size()));
     // The window opens on the button screen.
