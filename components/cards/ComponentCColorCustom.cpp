@@ -4,12 +4,36 @@
 #include "theme/ComponentLibrary.h"
 
 #include <QColorDialog>
+#include <QConicalGradient>
+#include <QPainter>
 #include <QMouseEvent>
 
 namespace {
 constexpr int kDiscSide = 20;
 // How far below the panel area's origin the colour panel opens.
 constexpr int kPanelDrop = 30;
+
+// The colour panel's artwork: the library's own image, else a hue wheel drawn here.
+QPixmap panelArtwork(qreal scale)
+{
+    if (const std::optional<QImage> artwork = ComponentLibrary::shared()->image(QStringLiteral("color_panel")))
+        return QPixmap::fromImage(*artwork);
+    const int side = qRound(kDiscSide * scale);
+    QImage wheel(side, side, QImage::Format_ARGB32_Premultiplied);
+    wheel.fill(Qt::transparent);
+    QPainter painter(&wheel);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QConicalGradient hues(QPointF(side / 2.0, side / 2.0), 90);
+    for (int step = 0; step <= 6; ++step)
+        hues.setColorAt(step / 6.0, QColor::fromHsv((step * 60) % 360, 230, 255));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(hues);
+    painter.drawEllipse(QRectF(0.5, 0.5, side - 1, side - 1));
+    painter.end();
+    QPixmap pixmap = QPixmap::fromImage(wheel);
+    pixmap.setDevicePixelRatio(scale);
+    return pixmap;
+}
 
 QColor dimmed(QColor color, bool enabled)
 {
@@ -93,8 +117,7 @@ ComponentCColorCustom::ComponentCColorCustom(QWidget* parent) : ComponentBaseXib
     colorImage = new QLabel(contentView);
     colorImage->setAlignment(Qt::AlignCenter);
     colorImage->setAttribute(Qt::WA_TransparentForMouseEvents);
-    if (const std::optional<QImage> artwork = ComponentLibrary::shared()->image(QStringLiteral("color_panel")))
-        colorImage->setPixmap(QPixmap::fromImage(*artwork));
+    colorImage->setPixmap(panelArtwork(colorImage->devicePixelRatioF()));
     colorBox = new InputBox(contentView);
     colorBox->setAttribute(Qt::WA_TransparentForMouseEvents);
     coverView = new InputBox(contentView);

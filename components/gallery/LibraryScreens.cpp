@@ -118,12 +118,15 @@ void CardVC::reloadComponent()
         QStringLiteral("content content content content content content content content"), false, false, std::nullopt,
         true, std::nullopt));
     cardPDFTool->setFixedHeight(cardPDFTool->properties()->collapse ? 60 : 88);
+    // The cards lay their parts out for the size they have when they set up.
+    cardPDFTool->reloadData();
 
     const bool folder = isOn(fileFolderBtn);
     cardFile->setProperties(std::make_shared<ComponentCardFileProperty>(folder, ComponentState::normal, fileIcon,
                                                                         QStringLiteral("Sample text"), std::nullopt,
                                                                         std::nullopt));
     cardFile->setFixedHeight(folder ? 182 : 224);
+    cardFile->reloadData();
 
     cardWatermark->setProperties(std::make_shared<ComponentCardWMProperty>(
         ComponentState::normal, fileIcon, std::nullopt, QStringLiteral("Watermark"), std::nullopt, std::nullopt, true));
@@ -154,6 +157,7 @@ void ControllerVC::viewDidLoad()
     cCustomColorItem = placeOnStage(new ComponentCColorCustom, QPoint(100, 110));
     choosedColorBox = placeOnStage(new InputBox, QPoint(200, 110));
     choosedColorBox->setFixedSize(32, 32);
+    choosedColorBox->fillColor = ComponentPropertyInfo::clearColor();
     choosedColorBox->borderWidth = 1;
     choosedColorBox->borderColor = Qt::gray;
     cPositionItem = placeOnStage(new ComponentCPosition, QPoint(40, 180));
