@@ -1,6 +1,7 @@
 #include "ComponentCSelectorHorizontal.h"
 
 #include "controls/ComponentButton.h"
+#include "CardParts.h"
 #include "inputs/InputParts.h"
 #include "theme/ComponentLibrary.h"
 
@@ -59,23 +60,10 @@ void ComponentCSelectorHorizontal::refreshUI()
 {
     const ComponentCSelectorProperty& p = *m_properties;
     const CSelectorPropertyInfo& info = *p.propertyInfo;
-    std::optional<QImage> icon = p.iconImage;
-    switch (p.state) {
-    case ComponentState::normal:
-        contendBox->setLook(info.color_nor, info.borderColor_nor);
-        contendBox->borderWidth = 0;
-        break;
-    case ComponentState::hover:
-        contendBox->setLook(info.color_hov, info.borderColor_hov);
-        contendBox->borderWidth = info.borderWidth;
-        if (p.icon_hov_Image)
-            icon = p.icon_hov_Image;
-        break;
-    case ComponentState::pressed:
-        contendBox->setLook(info.color_active, info.borderColor_active);
-        contendBox->borderWidth = info.borderWidth;
-        break;
-    }
+    // Only the hover state shows the hover icon.
+    const std::optional<QImage> icon =
+        p.state == ComponentState::hover && p.icon_hov_Image ? p.icon_hov_Image : p.iconImage;
+    applyPickerStateLook(contendBox, info, p.state);
     const int side = int(iconImageWidthConst);
     iconImage->setPixmap(icon ? QPixmap::fromImage(icon->scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation))
                               : QPixmap());
