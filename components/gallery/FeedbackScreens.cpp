@@ -176,8 +176,8 @@ void TooltipVC::viewDidLoad()
 void TooltipVC::reloadComponent()
 {
     const ComponentPositionType arrow = componentPositionTypeFromRaw(typeBox->currentIndex()).value_or(ComponentPositionType::leftTop);
+    // The bubble sizes itself from its record.
     tooltipItem->setProperties(std::make_shared<ComponentTooltipProperty>(arrow, titleField->text(), subTitleField->text(), 304));
-    tooltipItem->adjustSize();
 }
 
 AlertControllerVC::AlertControllerVC(QWidget* parent) : GalleryScreen(parent) {}

@@ -10,6 +10,8 @@
 #include "controls/ComponentTag.h"
 #include "feedback/ComponentAlert.h"
 #include "feedback/ComponentMessage.h"
+#include "feedback/ComponentModal.h"
+#include "base/ComponentToolTip.h"
 #include "feedback/ComponentNotification.h"
 #include "feedback/ComponentProgressCircle.h"
 #include "feedback/ComponentProgressLine.h"
@@ -623,6 +625,36 @@ TEST_F(GalleryScreens, TreeRowLevelIsTheIndexPlusOne)
     EXPECT_FALSE(screen->collapseBtn->isChecked());
     EXPECT_EQ(screen->treeItem->properties(), record);
     screen->setParent(nullptr);
+}
+
+TEST_F(GalleryScreens, TooltipFollowsTypingAndTheModalWaitsForItsButton)
+{
+    auto tooltip = loaded<TooltipVC>();
+    QTest::keyClicks(tooltip->titleField, "!");
+    EXPECT_EQ(tooltip->tooltipItem->properties()->title, "Tooltip title!");
+    const QSize small = tooltip->tooltipItem->size();
+    QTest::keyClicks(tooltip->subTitleField, " that runs on for a good while");
+    EXPECT_EQ(tooltip->tooltipItem->properties()->infoString, QString("Tooltip text that runs on for a good while"));
+    EXPECT_GE(tooltip->tooltipItem->width(), small.width());
+    tooltip->typeBox->setCurrentIndex(-1);
+    tooltip->reloadComponent();
+    EXPECT_EQ(tooltip->tooltipItem->properties()->arrowPosition, ComponentPositionType::leftTop);
+    EXPECT_EQ(tooltip->tooltipItem->properties()->textMaxWidth, 304);
+
+    QWidget window;
+    auto* modal = new ModalVC(&window);
+    modal->loadViewIfNeeded();
+    window.resize(900, 600);
+    window.show();
+    const auto before = modal->modalView->properties();
+    QTest::keyClicks(modal->titleField, "?");
+    EXPECT_EQ(modal->modalView->properties(), before);
+    modal->typeBox->setCurrentIndex(2);
+    modal->showModalAction();
+    ASSERT_NE(modal->modalView->properties(), before);
+    EXPECT_EQ(modal->modalView->properties()->text, "Modal title?");
+    EXPECT_EQ(int(modal->modalView->properties()->messageType), 2);
+    EXPECT_FALSE(modal->showImageAction->isEnabled());
 }
 
 }  // namespace
