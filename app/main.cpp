@@ -5,10 +5,15 @@
 #include "launch/ZQSingleInstance.h"
 #include "shell/ZQApplication.h"
 #include "shell/ZQDocumentController.h"
+#include "tools/ZQGalleryPages.h"
+
+#include "gallery/WCCompWindowController.h"
 
 #include <QSocketNotifier>
 #include <QStringList>
 #include <QTimer>
+
+#include <memory>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -79,5 +84,24 @@ int main(int argc, char** argv)
         else
             delegate.applicationOpenFiles(files);
     });
+    // The component gallery, for the people who build and theme the program; nothing else opens it.
+    std::unique_ptr<WCCompWindowController> gallery;
+    if (qEnvironmentVariableIntValue("ORLO_COMPONENT_GALLERY") == 1) {
+        gallery = std::make_unique<WCCompWindowController>([](const QString& label) -> QWidget* {
+            if (label == QLatin1String("Select")) {
+                auto* screen = new SelectVC;
+                screen->viewDidLoad();
+                return screen;
+            }
+            if (label == QLatin1String("Navigation")) {
+                auto* screen = new NavigationDemoVC;
+                screen->viewDidLoad();
+                return screen;
+            }
+            return nullptr;
+        });
+        gallery->resize(1120, 760);
+        gallery->show();
+    }
     return app.exec();
 }

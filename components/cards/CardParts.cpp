@@ -101,6 +101,24 @@ void applyCardState(InputBox* box, const ComponentPropertyInfo& info, ComponentS
     box->update();
 }
 
+void applyPickerStateLook(InputBox* box, const ComponentPropertyInfo& info, ComponentState state)
+{
+    switch (state) {
+    case ComponentState::normal:
+        box->setLook(info.color_nor, info.borderColor_nor);
+        box->borderWidth = 0;
+        break;
+    case ComponentState::hover:
+        box->setLook(info.color_hov, info.borderColor_hov);
+        box->borderWidth = info.borderWidth;
+        break;
+    case ComponentState::pressed:
+        box->setLook(info.color_active, info.borderColor_active);
+        box->borderWidth = info.borderWidth;
+        break;
+    }
+}
+
 std::shared_ptr<ComponentButtonProperty> cardButtonRecord(bool keepPressState)
 {
     return std::make_shared<ComponentButtonProperty>(componentButtonType::default_, ComponentSize::xxs,

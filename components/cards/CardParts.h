@@ -48,6 +48,10 @@ void showCardImage(QLabel* view, const std::optional<QImage>& image);
 // Gives the box the corner radius and the border and fill of the state's look.
 void applyCardState(InputBox* box, const ComponentPropertyInfo& info, ComponentState state);
 
+// The look of a picker cell (swatch, selector) in a state: the fill and border colour of the
+// state, no border when normal and the style's border width otherwise.
+void applyPickerStateLook(InputBox* box, const ComponentPropertyInfo& info, ComponentState state);
+
 // A click toggles the selection; after deselecting the pointer is still over the card.
 inline ComponentState clickedCardState(ComponentState state)
 {

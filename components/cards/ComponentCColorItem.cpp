@@ -1,5 +1,6 @@
 #include "ComponentCColorItem.h"
 
+#include "CardParts.h"
 #include "inputs/InputParts.h"
 #include "menus/ComponentMenuitemProperty.h"
 #include "theme/ComponentLibrary.h"
@@ -104,20 +105,7 @@ void ComponentCColorItem::refreshUI()
     }
     const ComponentCColorProperty& p = *m_properties;
     const CColorPropertyInfo& info = *p.propertyInfo;
-    switch (p.state) {
-    case ComponentState::normal:
-        contendBox->setLook(info.color_nor, info.borderColor_nor);
-        contendBox->borderWidth = 0;
-        break;
-    case ComponentState::hover:
-        contendBox->setLook(info.color_hov, info.borderColor_hov);
-        contendBox->borderWidth = info.borderWidth;
-        break;
-    case ComponentState::pressed:
-        contendBox->setLook(info.color_active, info.borderColor_active);
-        contendBox->borderWidth = info.borderWidth;
-        break;
-    }
+    applyPickerStateLook(contendBox, info, p.state);
     contendBox->cornerRadius = info.cornerRadius;
     if (info.colorBorderColor)
         colorBox->borderColor = *info.colorBorderColor;

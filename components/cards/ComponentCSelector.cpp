@@ -1,5 +1,6 @@
 #include "ComponentCSelector.h"
 
+#include "CardParts.h"
 #include "inputs/InputParts.h"
 #include "theme/ComponentLibrary.h"
 
@@ -55,23 +56,10 @@ void ComponentCSelector::refreshUI()
 {
     const ComponentCSelectorProperty& p = *m_properties;
     const CSelectorPropertyInfo& info = *p.propertyInfo;
-    std::optional<QImage> icon = p.iconImage;
-    switch (p.state) {
-    case ComponentState::normal:
-        iconBox->setLook(info.color_nor, info.borderColor_nor);
-        iconBox->borderWidth = 0;
-        break;
-    case ComponentState::hover:
-        iconBox->setLook(info.color_hov, info.borderColor_hov);
-        iconBox->borderWidth = info.borderWidth;
-        if (p.icon_hov_Image)
-            icon = p.icon_hov_Image;
-        break;
-    case ComponentState::pressed:
-        iconBox->setLook(info.color_active, info.borderColor_active);
-        iconBox->borderWidth = info.borderWidth;
-        break;
-    }
+    // Only the hover state shows the hover icon.
+    const std::optional<QImage> icon =
+        p.state == ComponentState::hover && p.icon_hov_Image ? p.icon_hov_Image : p.iconImage;
+    applyPickerStateLook(iconBox, info, p.state);
     iconBox->cornerRadius = info.cornerRadius;
     const int side = int(iconImgWidthConst);
     iconImage->setPixmap(icon ? QPixmap::fromImage(icon->scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation))

@@ -3,6 +3,10 @@
 //
 //   component_gallery [--quit-after MILLISECONDS] [--focus light|dark]
 //                     [--page menus|feedback|selects|navigation|cards]
+//   component_gallery --window [ROW LABEL] [--dark] [--quit-after MILLISECONDS]
+//
+// --window opens the gallery window itself on the row of that label ("Button" by default),
+// in the dark appearance with --dark.
 //
 // --page menus shows the pop-up lists instead: one of every entry kind and state; --page
 // feedback the messages, alerts, cards, the modal and every progress view; --page selects the
@@ -14,6 +18,7 @@
 // with part of its text selected, to show the caret and the selection.
 
 #include "NavigationPanel.h"
+#include "WCCompWindowController.h"
 #include "base/ComponentToolTip.h"
 #include "cards/ComponentCPosition.h"
 #include "cards/ComponentCardFile.h"
@@ -1247,6 +1252,31 @@ int main(int argc, char** argv)
     const int at = args.indexOf("--quit-after");
     if (at >= 0 && at + 1 < args.size())
         quitAfter = args.at(at + 1).toInt();
+    if (const int windowAt = args.indexOf("--window"); windowAt >= 0) {
+        const bool dark = args.contains("--dark");
+        ComponentAppearance::setApplicationAppearance(dark);
+        ComponentLibrary::shared()->isDarkMode = dark;
+        if (dark) {
+            // The window's own chrome follows, so that the components stand on a dark ground.
+            QPalette palette;
+            palette.setColor(QPalette::Window, QColor(0x1e, 0x1f, 0x22));
+            palette.setColor(QPalette::WindowText, QColor(0xe8, 0xe8, 0xea));
+            palette.setColor(QPalette::Base, QColor(0x2a, 0x2b, 0x2f));
+            palette.setColor(QPalette::Text, QColor(0xe8, 0xe8, 0xea));
+            palette.setColor(QPalette::Button, QColor(0x34, 0x35, 0x3a));
+            palette.setColor(QPalette::ButtonText, QColor(0xe8, 0xe8, 0xea));
+            QApplication::setPalette(palette);
+        }
+        WCCompWindowController gallery;
+        const QString label = windowAt + 1 < args.size() && !args.at(windowAt + 1).startsWith("--") ? args.at(windowAt + 1)
+                                                                                                   : QStringLiteral("Button");
+        gallery.tableView->setCurrentRow(int(gallery.tools.indexOf(label)));
+        gallery.resize(1120, 760);
+        gallery.show();
+        if (quitAfter > 0)
+            QTimer::singleShot(quitAfter, &app, &QApplication::quit);
+        return app.exec();
+    }
     const int focusAt = args.indexOf("--focus");
     const bool focusLight = focusAt >= 0 && focusAt + 1 < args.size() && args.at(focusAt + 1) == "light";
     const int pageAt = args.indexOf("--page");

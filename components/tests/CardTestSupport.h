@@ -16,7 +16,7 @@ inline QJsonObject cardTheme(const QStringList& leaveOut = {})
          {"colorBorder/3-default", "colorPrimary/base", "comp-field/colorFill-nor", "comp-field/colorFill-dis",
           "colorFill/hov", "colorPrimary/bg-active", "colorText/2", "colorText/white2", "colorBorder/divider",
           "colorPrimary/border1", "colorFill/hov-opacity", "colorPrimary/bg-opacity-light", "colorPrimary/text",
-          "colorText/3", "colorPrimary/border2", "colorFill/hight"}) {
+          "colorText/3", "colorPrimary/border2", "colorFill/hight", "colorText/4"}) {
         if (!leaveOut.contains(key)) {
             light.append(color(key, rgba(n * 11, 240 - n * 9, 30 + n * 7, 1)));
             dark.append(color(key, rgba(250 - n * 7, n * 5, 200 - n * 3, 1)));
@@ -24,7 +24,7 @@ inline QJsonObject cardTheme(const QStringList& leaveOut = {})
         ++n;
     }
     QJsonArray sizes;
-    for (const auto& [key, v] : {std::pair{"radius/xs", 3}, {"radius/s", 6}, {"comp-field/radius", 5}, {"radius/m", 8}})
+    for (const auto& [key, v] : {std::pair{"radius/xs", 3}, {"radius/s", 6}, {"comp-field/radius", 5}, {"radius/m", 8}, {"spacing/xs-2", 2}, {"spacing/s-1", 6}})
         if (!leaveOut.contains(key))
             sizes.append(value(key, v));
     QJsonArray fonts;
