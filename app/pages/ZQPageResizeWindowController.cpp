@@ -98,6 +98,16 @@ ComponentButton* makeButton(QWidget* parent, componentButtonType type)
     return button;
 }
 
+// The page chooser of the document, unlocked with the document's password.
+ZQNFileAttribute pagesOf(const std::shared_ptr<TPDFDocument>& document, int64_t type)
+{
+    ZQNFileAttribute attribute;
+    attribute.pdfDocument = document;
+    attribute.password = document->password();
+    attribute.pagesType = type;
+    return attribute;
+}
+
 void styleLabel(QLabel* label, const char* font, const char* colour)
 {
     auto* library = ComponentLibrary::shared();
@@ -330,15 +340,8 @@ void ZQPageResizeWindowController::initData()
                 setInputText(customSizeWidthInput, lengthText(fromMillimetres(pageSizeUnit, millimetres.width())));
                 setInputText(customSizeHeightInput, lengthText(fromMillimetres(pageSizeUnit, millimetres.height())));
             }
-        const auto pagesOfType = [this](int64_t type) {
-            ZQNFileAttribute attribute;
-            attribute.pdfDocument = orgDocument;
-            attribute.password = orgDocument->password();
-            attribute.pagesType = type;
-            return attribute.fetchSelectPages();
-        };
-        const QList<int64_t> odd = pagesOfType(ZQNFileAttribute::oddPages);
-        const QList<int64_t> even = pagesOfType(ZQNFileAttribute::evenPages);
+        const QList<int64_t> odd = pagesOf(orgDocument, ZQNFileAttribute::oddPages).fetchSelectPages();
+        const QList<int64_t> even = pagesOf(orgDocument, ZQNFileAttribute::evenPages).fetchSelectPages();
         const QList<int64_t> numbers = selectedPageNumbers();
         if (uint64_t(numbers.size()) == orgDocument->pageCount()) {
             pageRangeMode = ZQPageRange::allPages;
@@ -536,12 +539,9 @@ void ZQPageResizeWindowController::componentButtonClicked(ComponentButton* sende
 QList<int64_t> ZQPageResizeWindowController::chosenPages(bool* refused)
 {
     *refused = false;
-    ZQNFileAttribute attribute;
-    attribute.pdfDocument = orgDocument;
-    attribute.password = orgDocument->password();
+    ZQNFileAttribute attribute = pagesOf(orgDocument, ZQNFileAttribute::allPages);
     if (allPagesRadio->properties()->checkboxType == componentCheckboxType::selected) {
         attribute.bAllPage = true;
-        attribute.pagesType = ZQNFileAttribute::allPages;
     } else if (oddPagesRadio->properties()->checkboxType == componentCheckboxType::selected) {
         attribute.pagesType = ZQNFileAttribute::oddPages;
     } else if (evenPagesRadio->properties()->checkboxType == componentCheckboxType::selected) {
