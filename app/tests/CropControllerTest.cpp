@@ -121,6 +121,7 @@ TEST(CropControllerTest, TheLoadedPreviewTakesTheSelectionAndTellsTheDelegate)
     EXPECT_FALSE(controller.documentPreview()->paginationBGView()->isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.calls.contains("selection"); }, 5000));
     EXPECT_EQ(controller.previewView()->document(), controller.pdfDocument);
+    EXPECT_EQ(controller.previewView()->toolMode(), ZQCropController::kCropToolMode);
     EXPECT_EQ(controller.previewView()->selectionRect(), QRectF(20, 30, 100, 120));
     EXPECT_EQ(controller.previewView()->selectionPageIndex(), 0u);
 
