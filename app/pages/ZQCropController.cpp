@@ -3,17 +3,45 @@
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
 #include "pages/ZQCropManager.h"
+#include "pages/ZQEditDocumentController.h"
 #include "pdfview/TPDFListView.h"
 #include "pdfview/TPDFListViewDelegate.h"
+#include "shell/ZQAppStandIns.h"
 #include "theme/ComponentLibrary.h"
 
+#include <QMouseEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
-struct ZQCropController::ViewDelegate : TPDFListViewDelegate {
+namespace {
+
+struct MenuRow {
+    const char* title;
+    const char* identifier;
+    const char* keyEquivalent;
+};
+constexpr MenuRow kMenuRows[] = {
+    {"Apply", "PDFViewMenuIdentifier_Edit_Apply", nullptr},
+    {"Reset", "PDFViewMenuIdentifier_Edit_Reset", nullptr},
+    {"Exit", "PDFViewMenuIdentifier_Edit_Exit", "ESC"},
+};
+constexpr qreal kMenuPadding = 8;
+constexpr qreal kMenuRowHeight = 36;
+
+}  // namespace
+
+struct ZQCropController::ViewDelegate : TPDFListViewDelegate, TPDFViewDelegate {
     explicit ViewDelegate(ZQCropController* owner) : owner(owner) {}
     ZQCropController* owner;
     void PDFListViewChangedSelectionOrMagnification(TPDFListView*) override { owner->selectionDidChange(); }
     bool PDFListViewIsSupportSelecton(QMouseEvent*, int64_t) override { return true; }
+    bool PDFListViewMenuForEvent(TPDFListView* view, QMouseEvent* event, QMenu*, bool) override
+    {
+        if (event && view->window())
+            owner->showContextMenu(view->mapTo(view->window(), event->position()));
+        return true;
+    }
+    void PDFViewDocumentDidLoaded(TPDFView*) override { owner->documentDidLoad(); }
 };
 
 ZQCropController::ZQCropController(QWidget* parent) : QWidget(parent), m_viewDelegate(std::make_shared<ViewDelegate>(this))
@@ -25,27 +53,47 @@ ZQCropController::ZQCropController(QWidget* parent) : QWidget(parent), m_viewDel
     setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_preview = new TPDFListView(this);
-    m_preview->setPdfListViewDelegate(m_viewDelegate);
-    layout->addWidget(m_preview);
+    m_preInfoView = new QWidget(this);
+    layout->addWidget(m_preInfoView);
+    auto* previewLayout = new QVBoxLayout(m_preInfoView);
+    previewLayout->setContentsMargins(0, 0, 0, 0);
+    m_documentPreview = new ZQEditDocumentController(m_preInfoView);
+    previewLayout->addWidget(m_documentPreview);
+    previewView()->setPdfListViewDelegate(m_viewDelegate);
+    previewView()->setDelegate(m_viewDelegate);
+    m_documentPreview->paginationBGView()->hide();
+    m_groupListMenuGroup = new ComponentGroup(this);
+    m_groupListMenuGroup->hide();
 }
 
 ZQCropController::~ZQCropController() = default;
 
+TPDFListView* ZQCropController::previewView() const
+{
+    return m_documentPreview->pdfView();
+}
+
 void ZQCropController::reloadData()
 {
-    m_preview->setDocument(pdfDocument);
-    m_preview->setToolMode(kCropToolMode);
+    if (!pdfDocument)
+        return;
+    m_documentPreview->pdfDocument = pdfDocument;
+    m_documentPreview->refreshPreview();
+    previewView()->setToolMode(kCropToolMode);
     applySelectionRect();
 }
 
 void ZQCropController::applySelectionRect()
 {
-    const auto first = pdfDocument ? pdfDocument->pageAtIndex(0) : nullptr;
-    if (selectionRect == QRectF())
+    if (!pdfDocument)
+        return;
+    if (selectionRect == QRectF()) {
+        const auto first = pdfDocument->pageAtIndex(0);
         selectionRect = first ? first->bounds() : QRectF(0, 0, 0, 0);
-    m_preview->setAreaSelection(selectionRect, 0);
-    m_preview->update();
+    }
+    previewView()->setAreaSelection(selectionRect, 0);
+    previewView()->setNeedsDisplayPageViewForVisiblePages();
+    previewView()->update();
     updatePageCornerPoint();
 }
 
@@ -68,16 +116,26 @@ void ZQCropController::updatePageCornerPoint()
         pageCornerPoint = QPointF(0, 0);
         return;
     }
-    const QPointF inView = m_preview->convertPointFromPage(displayedTopRight(first->bounds(), first->rotation()), first);
-    pageCornerPoint = m_preview->mapTo(top, inView.toPoint());
+    TPDFListView* view = previewView();
+    const QPointF inView = view->convertPointFromPage(displayedTopRight(first->bounds(), first->rotation()), first);
+    pageCornerPoint = view->mapTo(top, inView);
 }
 
 void ZQCropController::selectionDidChange()
 {
-    selectionRect = m_preview->selectionRect();
+    selectionRect = previewView()->selectionRect();
     ZQCropManager::shared().recordManualSelection(selectionRect);
     if (delegate)
         delegate->zqCropControllerDidChangedSelectionOrMagnification(this);
+}
+
+void ZQCropController::documentDidLoad()
+{
+    QTimer::singleShot(kLoadSettleMs, this, [this] {
+        applySelectionRect();
+        if (delegate)
+            delegate->zqCropControllerDidChangedSelectionOrMagnification(this);
+    });
 }
 
 void ZQCropController::menuItemChosen(const QString& identifier)
@@ -90,4 +148,57 @@ void ZQCropController::menuItemChosen(const QString& identifier)
         delegate->zqCropControllerDidExitController(this);
     else if (identifier == QLatin1String("PDFViewMenuIdentifier_Edit_Reset"))
         delegate->zqCropControllerDidResetController(this);
+}
+
+void ZQCropController::showContextMenu(const QPointF& windowPoint)
+{
+    MenuItems items;
+    qreal height = kMenuPadding;
+    for (const MenuRow& row : kMenuRows) {
+        std::optional<QString> key;
+        if (row.keyEquivalent)
+            key = QString::fromLatin1(row.keyEquivalent);
+        items.append(std::make_shared<ComponentMenuitemProperty>(
+            MenuItemType::item, false, false, false, ComponentState::normal, std::nullopt, std::nullopt, key,
+            appLocalizedString(QString::fromLatin1(row.title)), QString::fromLatin1(row.identifier), windowPoint));
+        height += kMenuRowHeight;
+    }
+    ComponentGroup* group = m_groupListMenuGroup;
+    group->setGeometry(0, 0, int(kMenuWidth), int(height));
+    group->pagePoint = windowPoint;
+    group->groupDelegate = this;
+    group->updateGroupInfo(items, true);
+    // The list's bottom-left corner goes one menu height below the click: it hangs down from it.
+    group->showWithPoint(QPointF(windowPoint.x(), windowPoint.y() + height), nullptr, ComponentGroupPositionType::below,
+                         previewView()->window());
+}
+
+void ZQCropController::componentGroupDidSelect(ComponentGroup*, std::shared_ptr<ComponentMenuitemProperty> item)
+{
+    if (item)
+        menuItemChosen(item->identifier);
+}
+
+void ZQCropController::zqCropControllerDidCropInfoUpdated(ZQCropPropertyController*)
+{
+    if (delegate)
+        delegate->zqCropControllerDidChangedSelectionOrMagnification(this);
+}
+
+void ZQCropController::zqCropControllerDidCrop(ZQCropPropertyController*, const QRectF& rect, ZQPageRangeSelectView* range)
+{
+    if (delegate)
+        delegate->zqCropControllerDidCrop(this, rect, range);
+}
+
+void ZQCropController::zqCropControllerDidCropSeparate(ZQCropPropertyController*, ZQPageRangeSelectView* range)
+{
+    if (delegate)
+        delegate->zqCropControllerDidCropSeparate(this, range);
+}
+
+void ZQCropController::zqCropControllerDidCropAuto(ZQCropPropertyController*, ZQPageRangeSelectView* range, const QRectF& rect)
+{
+    if (delegate)
+        delegate->zqCropControllerDidCropAuto(this, range, rect);
 }

@@ -3,6 +3,8 @@
 #include "ContentEditTestSupport.h"
 
 #include "pdfview/TPDFListViewDelegate.h"
+#include "editing/view/TPDFEditNotifications.h"
+#include "platform/NotificationCenter.h"
 #include "widgets/ZQSharedPanels.h"
 
 #include <QAction>
@@ -82,6 +84,22 @@ TEST_F(ContentEditMenuTest, TextColourGoesThroughTheSharedPanelWithoutOpacity)
     EXPECT_EQ(view.editingSelectionFontColorWithTextArea(paragraph(0)), std::optional<QColor>(QColor(Qt::red)));
     ASSERT_EQ(owner->colours.size(), 1u);
     EXPECT_EQ(owner->colours.front(), QColor(Qt::red));
+    panel.setShowsAlpha(true);
+}
+
+TEST_F(ContentEditMenuTest, ThePanelClosesWithoutATargetWhenAnEditingViewLetsGoOfIt)
+{
+    select({paragraph(0)});
+    QObject holder;
+    view.fontColorMenuItem(&holder)->trigger();
+    ZQSharedColorPanel& panel = ZQSharedColorPanel::shared();
+    ASSERT_TRUE(panel.isVisible());
+    orlo::NotificationCenter::defaultCenter().post(
+        QString::fromLatin1(TPDFEditPageTextViewReleaseColorPanelNotification), &holder);
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_EQ(panel.target(), nullptr);
+    panel.send(QColor(Qt::green));
+    EXPECT_TRUE(owner->colours.empty()) << "a pick after the release reaches no text";
     panel.setShowsAlpha(true);
 }
 

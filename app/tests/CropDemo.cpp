@@ -1,16 +1,35 @@
-// Crop mode's guide and panel over a page picture with its selection, to take screenshots of; not shipped.
+// Crop mode (its preview with the selection, the panel and the guide) or the page resize sheet,
+// to take screenshots of; not shipped. Usage: crop_demo FILE.pdf [resize]; crop mode previews
+// the first page, as a one-page file shows it.
 #include "document/TPDFDocument.h"
 #include "page/TPDFPage.h"
+#include "pages/ZQCropController.h"
 #include "pages/ZQCropGuideView.h"
 #include "pages/ZQCropPropertyController.h"
 #include "pages/ZQCropTools.h"
+#include "pages/ZQPageResizeWindowController.h"
 #include "pdfview/TPDFListView.h"
 #include "theme/ComponentLibrary.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QPainter>
-#include <QPixmap>
+
+namespace {
+
+// Puts the guide on the preview page's top-right corner once the selection is on.
+struct GuidePlacer : ZQCropControllerDelegate {
+    ZQCropGuideView* guide = nullptr;
+    ZQCropPropertyController* panel = nullptr;
+    void zqCropControllerDidChangedSelectionOrMagnification(ZQCropController* controller) override
+    {
+        panel->reloadData();
+        controller->updatePageCornerPoint();
+        guide->targetRect = QRectF(controller->pageCornerPoint, QSizeF(1, 1));
+        guide->updateUI();
+        guide->raise();
+    }
+};
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -19,50 +38,42 @@ int main(int argc, char** argv)
     library->autoAppearance = false;
     library->isOrloPDFApp = true;
     library->parserExcel(QString());
+    if (argc < 2)
+        return 2;
+    const auto document = TPDFDocument::createWithURL(QString::fromLocal8Bit(argv[1]));
     QWidget window;
-    window.resize(900, 760);
-    QPalette palette = window.palette();
-    palette.setColor(QPalette::Window, QColor(232, 232, 236));
-    window.setPalette(palette);
-    window.setAutoFillBackground(true);
-    auto* preview = new QLabel(&window);
-    if (argc > 1) {
-        const auto document = TPDFDocument::createWithURL(QString::fromLocal8Bit(argv[1]));
-        if (const auto page = document->pageAtIndex(0)) {
-            QImage picture = ZQCropTools::newBitmapImageRepForBox(*page, kTPDFDisplayBoxMediaBox);
-            QImage shown(picture.size(), QImage::Format_ARGB32);
-            shown.fill(Qt::white);
-            QPainter painter(&shown);
-            painter.drawImage(0, 0, picture);
-            // The selection: the page's content box, flipped into the picture's rows.
-            const QRectF box = ZQCropTools::getPageForegroundBox(*page);
-            const QRectF media = page->boundsForBox(kTPDFDisplayBoxMediaBox);
-            const QRectF drawn(box.x() - media.x(), media.height() - (box.y() - media.y()) - box.height(), box.width(),
-                               box.height());
-            painter.setPen(QPen(QColor(20, 110, 245), 2, Qt::DashLine));
-            painter.drawRect(drawn);
-            preview->setPixmap(QPixmap::fromImage(shown));
-            preview->setGeometry(40, 40, shown.width(), shown.height());
-        }
+    window.resize(1000, 760);
+
+    if (argc > 2 && QByteArray(argv[2]) == "resize") {
+        window.show();
+        auto* sheet = new ZQPageResizeWindowController(&window);
+        sheet->orgDocument = document;
+        sheet->selectionIndexPaths = ZQNTools::indexPaths({1});
+        sheet->own_beginSheetModalFor(&window, {});
+        return app.exec();
     }
+
+    auto* controller = new ZQCropController(&window);
+    controller->setGeometry(0, 0, window.width() - 300, window.height());
+    auto* panel = new ZQCropPropertyController(&window);
+    panel->setGeometry(window.width() - 290, 20, 280, 520);
+    panel->delegate = controller;
     auto* guide = new ZQCropGuideView(&window);
     guide->resize(window.size());
-    guide->targetRect = QRectF(preview->geometry().right(), preview->geometry().top(), 1, 1);
-    guide->updateUI();
     guide->clickHandle = [](ZQCropGuideView* view, ZQGuideActionType) { view->hide(); };
-    // The crop panel beside it, reading the same selection from a page view of the document.
-    TPDFListView selectionView;
-    ZQCropPropertyController panel(&window);
-    panel.setGeometry(window.width() - 300, 180, 280, 520);
-    if (argc > 1) {
-        selectionView.setDocument(TPDFDocument::createWithURL(QString::fromLocal8Bit(argv[1])));
-        if (const auto page = selectionView.document()->pageAtIndex(0)) {
-            selectionView.setAreaSelection(ZQCropTools::getPageForegroundBox(*page), 0);
-            panel.pdfView = &selectionView;
-            panel.pageCropBounds = page->boundsForBox(kTPDFDisplayBoxCropBox);
-            panel.reloadData();
-        }
+    GuidePlacer placer;
+    placer.guide = guide;
+    placer.panel = panel;
+    controller->delegate = &placer;
+
+    // The preview document: a copy of the first page whose crop box is its media box.
+    controller->pdfDocument = document;
+    if (const auto page = document->pageAtIndex(0)) {
+        controller->selectionRect = ZQCropTools::getPageForegroundBox(*page);
+        panel->pdfView = controller->previewView();
+        panel->pageCropBounds = page->boundsForBox(kTPDFDisplayBoxCropBox);
     }
     window.show();
+    controller->reloadData();
     return app.exec();
 }

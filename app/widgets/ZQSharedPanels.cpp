@@ -1,11 +1,21 @@
 #include "widgets/ZQSharedPanels.h"
 
+#include "platform/NotificationCenter.h"
+#include "editing/view/TPDFEditNotifications.h"
+
 #include <QColorDialog>
 #include <QFontDialog>
 
 ZQSharedColorPanel& ZQSharedColorPanel::shared()
 {
     static ZQSharedColorPanel panel;
+    // Kept for the whole run: the panel outlives every view that may let go of it.
+    static const auto* release = new orlo::ObserverToken(orlo::NotificationCenter::defaultCenter().addObserver(
+        QString::fromLatin1(TPDFEditPageTextViewReleaseColorPanelNotification), nullptr, [](const orlo::Notification&) {
+            panel.setTarget(nullptr, {});
+            panel.close();
+        }));
+    (void)release;
     return panel;
 }
 
@@ -51,6 +61,12 @@ void ZQSharedColorPanel::orderFront()
     panel->setCurrentColor(m_color);
     panel->show();
     panel->raise();
+}
+
+void ZQSharedColorPanel::close()
+{
+    if (m_dialog)
+        m_dialog->close();
 }
 
 bool ZQSharedColorPanel::isVisible() const { return m_dialog && m_dialog->isVisible(); }

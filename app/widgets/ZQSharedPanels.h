@@ -12,7 +12,8 @@ class QFontDialog;
 
 // The application's one colour panel: a window that stays open beside the document and sends
 // each colour picked to its current target. The target is whoever took the panel last; a
-// target that is gone receives nothing.
+// target that is gone receives nothing. A page editing view that lets go of the panel leaves
+// it closed, without a target.
 class ZQSharedColorPanel {
 public:
     using Action = std::function<void(const QColor&)>;
@@ -25,6 +26,7 @@ public:
     void setShowsAlpha(bool shows);
     bool showsAlpha() const;
     void orderFront();
+    void close();
     bool isVisible() const;
     // Moves the panel's top-left corner there (global, y down), keeping its size.
     void setFrameOrigin(const QPoint& origin);

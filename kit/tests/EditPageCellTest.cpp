@@ -1,6 +1,8 @@
 #include "EditCellTestSupport.h"
 
 #include "config/TPDFKitConfig.h"
+#include "editing/view/TPDFEditNotifications.h"
+#include "platform/NotificationCenter.h"
 #include "text/TPDFSelection.h"
 
 #include "edit/VTQPDFEditTextArea.h"
@@ -422,4 +424,66 @@ TEST_F(EditPageCell, OnATurnedPageTheInsertionPointIsNotDrawnWhileTheCaretLineSt
     EXPECT_NEAR(std::abs(high.x() - low.x()), 20, 1e-6);
     EXPECT_TRUE(text->cursorLayer()->isCursorVisible());
     EXPECT_TRUE(textOf(first())->shouldDrawInsertionPoint());
+}
+
+TEST_F(EditPageCell, TypingAttributesTakeTheViewsEditingColoursAndSize)
+{
+    TPDFEditPageTextWidget* text = textOf(first());
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->textColor(), QColor(Qt::transparent));
+    const struct {
+        std::optional<QColor> foreground, background;
+        double size;
+        QColor expectedForeground;
+        std::optional<QColor> expectedBackground;
+        double expectedSize;  // the caret is 20 high
+    } cases[] = {
+        {std::nullopt, std::nullopt, 0, Qt::transparent, std::nullopt, 20},
+        {QColor(Qt::red), std::nullopt, 0, Qt::red, std::nullopt, 20},
+        {std::nullopt, QColor(Qt::yellow), -3, Qt::transparent, QColor(Qt::yellow), 20},
+        {std::nullopt, std::nullopt, 30, Qt::transparent, std::nullopt, 30},
+        {QColor(Qt::blue), QColor(Qt::green), 12.5, Qt::blue, QColor(Qt::green), 12.5},
+    };
+    for (const auto& c : cases) {
+        view.setEditingTextColor(std::nullopt);
+        view.setEditingTextBackgroudColor(std::nullopt);
+        view.setEditingTextFontSize(0);
+        text->clearSelectCharItem();
+        text->setTypingAttributes(QTextCharFormat());
+        text->setTextColor(Qt::transparent);
+        view.setEditingTextColor(c.foreground);
+        view.setEditingTextBackgroudColor(c.background);
+        view.setEditingTextFontSize(c.size);
+        text->setSelectCharItem(caretAt(50, 300, 320));
+        const QTextCharFormat& typing = text->typingAttributes();
+        EXPECT_EQ(typing.foreground().color(), c.expectedForeground) << c.size;
+        EXPECT_EQ(typing.hasProperty(QTextFormat::BackgroundBrush), c.expectedBackground.has_value()) << c.size;
+        if (c.expectedBackground)
+            EXPECT_EQ(typing.background().color(), *c.expectedBackground) << c.size;
+        EXPECT_DOUBLE_EQ(typing.font().pointSizeF(), c.expectedSize) << c.size;
+        EXPECT_EQ(typing.font().family(), text->textFont().family()) << "the same font at the size";
+        EXPECT_EQ(text->inputMethodQuery(Qt::ImFont).value<QFont>(), typing.font());
+    }
+    view.setEditingTextColor(std::nullopt);
+    view.setEditingTextBackgroudColor(std::nullopt);
+    view.setEditingTextFontSize(0);
+    text->clearSelectCharItem();
+}
+
+TEST_F(EditPageCell, TheCaretsEndAndTheViewsEndLetGoOfTheColourPanel)
+{
+    TPDFEditPageCell* cell = cellOf(first());
+    ASSERT_TRUE(cell);
+    TPDFEditPageTextWidget* text = cell->textWidget();
+    int released = 0;
+    const orlo::ObserverToken token = orlo::NotificationCenter::defaultCenter().addObserver(
+        QString::fromLatin1(TPDFEditPageTextViewReleaseColorPanelNotification), text,
+        [&](const orlo::Notification&) { ++released; });
+    text->setSelectCharItem(caretAt(50, 300, 320));
+    EXPECT_EQ(released, 0) << "placing the caret keeps the panel";
+    text->clearSelectCharItem();
+    EXPECT_EQ(released, 1);
+    cell->didRemoveFromSuperview();
+    delete cell;
+    EXPECT_GE(released, 2) << "a destroyed view lets go of it too";
 }

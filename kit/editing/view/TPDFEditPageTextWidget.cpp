@@ -2,9 +2,11 @@
 
 #include "editing/cell/TPDFEditPageCell.h"
 #include "editing/model/TPDFEditArea.h"
+#include "editing/view/TPDFEditNotifications.h"
 #include "editing/view/TPDFEditHistory.h"
 #include "page/TPDFPage.h"
 #include "platform/MainQueue.h"
+#include "platform/NotificationCenter.h"
 #include "queues/CTaskQueueManager.h"
 #include "text/TPDFSelection.h"
 #include "view/TPDFView.h"
@@ -54,7 +56,8 @@ TPDFEditPageTextWidget::TPDFEditPageTextWidget(QWidget* parent) : QWidget(parent
     setAttribute(Qt::WA_InputMethodEnabled);
     setFocusPolicy(Qt::ClickFocus);
     setMouseTracking(true);
-    m_font.setPointSizeF(10);
+    setTextFontSize(10);
+    setTextColor(Qt::transparent);
     m_cursorLayer = new TPDFCurorLayer(this);
     m_cursorLayer->setGeometry(rect());
     m_debounceTimer.setInterval(kBlinkInterval);
@@ -65,6 +68,7 @@ TPDFEditPageTextWidget::~TPDFEditPageTextWidget()
 {
     *m_alive = false;
     m_debounceTimer.stop();
+    releaseColorPanel();
 }
 
 TPDFView* TPDFEditPageTextWidget::pdfView() const { return m_pageView ? m_pageView->pdfView() : nullptr; }
@@ -119,7 +123,7 @@ void TPDFEditPageTextWidget::setSelectCharItem(const VTQPDFEditCharItem& item)
     m_cursorLayer->setHighPoint(high);
     m_cursorLayer->setLowPoint(low);
     m_insertionPoint = high;
-    m_font.setPointSizeF(std::max(1.0, double(item.caret_top.y - item.caret_bottom.y)));
+    setTextFontSize(std::max(1.0, double(item.caret_top.y - item.caret_bottom.y)));
     tellSelectCharChanged();
     textViewCursorRefresh();
     // Editable, and blinking, once the event that placed the caret is handled.
@@ -136,8 +140,9 @@ void TPDFEditPageTextWidget::setSelectCharItem(const VTQPDFEditCharItem& item)
 void TPDFEditPageTextWidget::clearSelectCharItem()
 {
     m_selectCharItem.reset();
+    releaseColorPanel();
     m_insertionPoint = QPointF(-1, 0);
-    m_font.setPointSizeF(10);
+    setTextFontSize(10);
     m_editable = false;
     stopCursorBlinking();
     tellSelectCharChanged();
@@ -234,7 +239,60 @@ QVariant TPDFEditPageTextWidget::inputMethodQuery(Qt::InputMethodQuery query) co
         return m_selectCharItem ? QVariant(QRectF(m_cursorLayer->caretRect())) : QVariant(QRectF());
     if (query == Qt::ImEnabled)
         return m_editable;
+    if (query == Qt::ImFont)
+        return m_typingAttributes.font();
     return QWidget::inputMethodQuery(query);
+}
+
+void TPDFEditPageTextWidget::setTextFontSize(double size)
+{
+    m_font.setPointSizeF(size);
+    QTextCharFormat attributes = m_typingAttributes;
+    attributes.setFont(m_font);
+    setTypingAttributes(attributes);
+}
+
+void TPDFEditPageTextWidget::setTextColor(const QColor& color)
+{
+    m_textColor = color;
+    QTextCharFormat attributes = m_typingAttributes;
+    attributes.setForeground(color);
+    setTypingAttributes(attributes);
+}
+
+void TPDFEditPageTextWidget::setTypingAttributes(const QTextCharFormat& attributes)
+{
+    m_typingAttributes = textViewShouldChangeTypingAttributes(m_typingAttributes, attributes);
+}
+
+QTextCharFormat TPDFEditPageTextWidget::textViewShouldChangeTypingAttributes(const QTextCharFormat&,
+                                                                             const QTextCharFormat& newAttributes) const
+{
+    const TPDFView* view = pdfView();
+    if (!view)
+        return newAttributes;
+    const std::optional<QColor>& background = view->editingTextBackgroudColor();
+    const std::optional<QColor>& foreground = view->editingTextColor();
+    const double size = view->editingTextFontSize();
+    if (!background && !foreground && !(size > 0))
+        return newAttributes;
+    QTextCharFormat answer = newAttributes;
+    if (background)
+        answer.setBackground(*background);
+    if (foreground)
+        answer.setForeground(*foreground);
+    if (size > 0) {
+        QFont font = newAttributes.font();
+        font.setPointSizeF(size);
+        answer.setFont(font);
+    }
+    return answer;
+}
+
+void TPDFEditPageTextWidget::releaseColorPanel()
+{
+    // No later pick in the panel may reach a text that is no longer edited.
+    orlo::NotificationCenter::defaultCenter().post(QString::fromLatin1(TPDFEditPageTextViewReleaseColorPanelNotification), this);
 }
 
 void TPDFEditPageTextWidget::resizeEvent(QResizeEvent* event)

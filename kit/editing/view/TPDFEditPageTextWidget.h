@@ -14,6 +14,7 @@
 #include <QFont>
 #include <QPointF>
 #include <QRectF>
+#include <QTextCharFormat>
 #include <QTimer>
 #include <QVariantMap>
 #include <QWidget>
@@ -74,6 +75,17 @@ public:
     void setInsertionPoint(const QPointF& point) { m_insertionPoint = point; }
     QPointF textContainerOrigin() const { return m_insertionPoint; }
     QFont textFont() const { return m_font; }
+    // Clear until a caller gives one: the page's text is drawn by the engine, not by this view.
+    QColor textColor() const { return m_textColor; }
+    void setTextColor(const QColor& color);
+    // What typed text would take (font, text and background colour); the input method's font.
+    const QTextCharFormat& typingAttributes() const { return m_typingAttributes; }
+    // Passes the new attributes through textViewShouldChangeTypingAttributes and keeps the answer.
+    void setTypingAttributes(const QTextCharFormat& attributes);
+    // The new attributes, with the page view's editing text colour, background colour and font
+    // size (when above 0, the same font at that size) put over them where set.
+    QTextCharFormat textViewShouldChangeTypingAttributes(const QTextCharFormat& oldAttributes,
+                                                         const QTextCharFormat& newAttributes) const;
     TPDFCurorLayer* cursorLayer() const { return m_cursorLayer; }
     const QTimer& debounceTimer() const { return m_debounceTimer; }
     void debounceUpdateInsertionPointStateAndRestartTimer();
@@ -304,6 +316,9 @@ private:
     double zoom() const;
     std::shared_ptr<TPDFEditArea> firstEditingArea() const;
     void tellSelectCharChanged();
+    // The view's font, and with it the typing attributes' font.
+    void setTextFontSize(double size);
+    void releaseColorPanel();
     void drawAreaFrames(QPainter* painter);
     void drawCropSelection(QPainter* painter, const QRectF& crop, const QRectF& bounds);
     void drawSingleSelection(QPainter* painter, const std::shared_ptr<TPDFEditArea>& area);
@@ -356,6 +371,8 @@ private:
     QTimer m_debounceTimer;
     bool m_editable = false;
     QFont m_font;
+    QColor m_textColor = Qt::transparent;
+    QTextCharFormat m_typingAttributes;
     std::vector<std::shared_ptr<TPDFEditArea>> m_selectEditAreas;
     QRectF m_selectBounds;
     std::vector<QPointF> m_dragHoverPoints;
