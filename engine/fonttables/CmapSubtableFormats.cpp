@@ -15,15 +15,13 @@ uint32_t glyphIndexOf(const std::unordered_map<std::string, int>& reverse, const
 
 void cmap_format_0::Parse() {
     ParseHeader();
-    std::vector<uint32_t> codes, glyphs;
+    std::vector<std::pair<uint32_t, uint32_t>> entries;
     uint32_t count = length > 6 ? length - 6 : 0;
     if (count > 256) count = 256;
-    for (uint32_t k = 0; k < count && !stream->failed(); ++k) {
-        codes.push_back(k);
-        glyphs.push_back(stream->u8());
-    }
-    codesRead = codes.size();
-    codeToName = make_cmap(font, codes, glyphs);
+    entries.reserve(count);
+    for (uint32_t k = 0; k < count && !stream->failed(); ++k) entries.emplace_back(k, stream->u8());
+    codesRead = entries.size();
+    codeToName = make_cmap(font, std::move(entries));
 }
 
 void cmap_format_0::Generate(std::vector<uint8_t>& bytes) {
@@ -55,12 +53,12 @@ void cmap_format_4::Parse() {
         if (index >= values.size()) return std::nullopt;
         return values[index];
     };
-    std::vector<uint32_t> codes, glyphs;
-    for (size_t i = 0; i + 1 < segCount && codes.size() < codeLimit; ++i) {
+    std::vector<std::pair<uint32_t, uint32_t>> entries;
+    for (size_t i = 0; i + 1 < segCount && entries.size() < codeLimit; ++i) {
         auto end = value(i), start = value(segCount + 1 + i), delta = value(2 * segCount + 1 + i),
              rangeOffset = value(3 * segCount + 1 + i);
         if (!end || !start || !delta || !rangeOffset) break;
-        for (uint32_t code = *start; code <= *end && codes.size() < codeLimit; ++code) {
+        for (uint32_t code = *start; code <= *end && entries.size() < codeLimit; ++code) {
             uint32_t glyph;
             if (*rangeOffset == 0) {
                 glyph = (code + *delta) & 0xFFFF;
@@ -72,12 +70,11 @@ void cmap_format_4::Parse() {
                 auto g = at >= 0 ? value(size_t(at)) : std::nullopt;
                 glyph = (!g || *g == 0) ? 0 : ((*g + *delta) & 0xFFFF);
             }
-            codes.push_back(code);
-            glyphs.push_back(glyph);
+            entries.emplace_back(code, glyph);
         }
     }
-    codesRead = codes.size();
-    codeToName = make_cmap(font, codes, glyphs);
+    codesRead = entries.size();
+    codeToName = make_cmap(font, std::move(entries));
 }
 
 std::pair<std::vector<int>, std::vector<int>> splitRange(int startCode, int endCode,
@@ -207,13 +204,11 @@ void cmap_format_6::Parse() {
     ParseHeader();
     uint16_t firstCode = stream->u16();
     uint16_t entryCount = stream->u16();
-    std::vector<uint32_t> codes, glyphs;
-    for (uint32_t i = 0; i < entryCount && !stream->failed(); ++i) {
-        codes.push_back(uint32_t(firstCode) + i);
-        glyphs.push_back(stream->u16());
-    }
-    codesRead = codes.size();
-    codeToName = make_cmap(font, codes, glyphs);
+    std::vector<std::pair<uint32_t, uint32_t>> entries;
+    entries.reserve(entryCount);
+    for (uint32_t i = 0; i < entryCount && !stream->failed(); ++i) entries.emplace_back(uint32_t(firstCode) + i, stream->u16());
+    codesRead = entries.size();
+    codeToName = make_cmap(font, std::move(entries));
 }
 
 void cmap_format_6::Generate(std::vector<uint8_t>& bytes) {
@@ -267,8 +262,8 @@ bool cmap_format_12::IsInSameRun(uint32_t glyphID, uint32_t lastGlyphID, uint32_
 void cmap_format_12::Parse() {
     ParseHeader();
     size_t glyphCount = font ? font->glyphOrder().size() : 0;
-    std::vector<uint32_t> codes, glyphs;
-    for (uint32_t g = 0; g < nGroups && !stream->failed() && codes.size() < codeLimit; ++g) {
+    std::vector<std::pair<uint32_t, uint32_t>> entries;
+    for (uint32_t g = 0; g < nGroups && !stream->failed() && entries.size() < codeLimit; ++g) {
         uint32_t startCharCode = stream->u32();
         uint32_t endCharCode = stream->u32();
         uint32_t startGlyphID = stream->u32();
@@ -277,13 +272,12 @@ void cmap_format_12::Parse() {
         uint64_t count = uint64_t(endCharCode) - startCharCode + 1;
         uint64_t usable = startGlyphID < glyphCount ? glyphCount - startGlyphID : 0;
         if (count > usable) count = usable;
-        if (count > codeLimit - codes.size()) count = codeLimit - codes.size();
-        std::vector<uint32_t> ids = ComputeGIDs(startGlyphID, uint32_t(count));
-        for (uint32_t i = 0; i < ids.size(); ++i) codes.push_back(startCharCode + i);
-        glyphs.insert(glyphs.end(), ids.begin(), ids.end());
+        if (count > codeLimit - entries.size()) count = codeLimit - entries.size();
+        if (count == 0 || uint64_t(startGlyphID) + count > 0xFFFFFFFFull) continue;
+        for (uint32_t i = 0; i < uint32_t(count); ++i) entries.emplace_back(startCharCode + i, startGlyphID + i);
     }
-    codesRead = codes.size();
-    codeToName = make_cmap(font, codes, glyphs);
+    codesRead = entries.size();
+    codeToName = make_cmap(font, std::move(entries));
 }
 
 void cmap_format_12::Generate(std::vector<uint8_t>& bytes) {

@@ -100,16 +100,20 @@ std::string& CodeToNameMap::operator[](uint32_t code) {
 }
 
 CodeToNameMap make_cmap(VTQ_Font_OTF* font, const std::vector<uint32_t>& codes, const std::vector<uint32_t>& glyphIds) {
-    if (!font) return {};
-    const std::vector<std::string>& order = font->glyphOrder();
     size_t n = codes.size() < glyphIds.size() ? codes.size() : glyphIds.size();
     std::vector<std::pair<uint32_t, uint32_t>> pairs;
     pairs.reserve(n);
-    for (size_t i = 0; i < n; ++i) {
-        uint32_t glyph = glyphIds[i];
-        if (glyph == 0 || glyph >= order.size()) continue;
-        pairs.emplace_back(codes[i], glyph);
-    }
+    for (size_t i = 0; i < n; ++i) pairs.emplace_back(codes[i], glyphIds[i]);
+    return make_cmap(font, std::move(pairs));
+}
+
+CodeToNameMap make_cmap(VTQ_Font_OTF* font, std::vector<std::pair<uint32_t, uint32_t>> pairs) {
+    if (!font) return {};
+    const std::vector<std::string>& order = font->glyphOrder();
+    const uint32_t glyphCount = uint32_t(std::min<size_t>(order.size(), UINT32_MAX));
+    pairs.erase(std::remove_if(pairs.begin(), pairs.end(),
+                               [&](const auto& entry) { return entry.second == 0 || entry.second >= glyphCount; }),
+                pairs.end());
     // Ascending by code; of a code given twice the last one stays (as CodeToNameMap keeps it).
     if (!std::is_sorted(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first <= b.first; })) {
         std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

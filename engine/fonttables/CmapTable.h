@@ -126,6 +126,8 @@ public:
 // glyph order give no entry. While the font's glyphs are being named the map holds glyph ids,
 // to be named once the order is known.
 CodeToNameMap make_cmap(VTQ_Font_OTF* font, const std::vector<uint32_t>& codes, const std::vector<uint32_t>& glyphIds);
+// The same from (code, glyph id) pairs, in the order read.
+CodeToNameMap make_cmap(VTQ_Font_OTF* font, std::vector<std::pair<uint32_t, uint32_t>> codeIds);
 // Glyph name to its last position in the font's current glyph order.
 std::unordered_map<std::string, int> getReverseGlyphMap(VTQ_Font_OTF* font);
 

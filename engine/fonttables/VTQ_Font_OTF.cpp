@@ -61,6 +61,29 @@ bool holdsFont(const std::string& tag) {
 // shrink 'hmtx' and 'maxp' while its outlines passed through whole.
 bool hasVariablePostScriptOutlines(const SFNTReader& reader) { return reader.entry("CFF2") != nullptr; }
 
+// Sorts keys below 2^48 ascending, 12 bits at a time: a font names tens of thousands of glyphs,
+// and this is linear where a comparison sort was most of the naming.
+void sortKeys(std::vector<uint64_t>& keys) {
+    constexpr unsigned kBits = 12;
+    constexpr size_t kBuckets = size_t(1) << kBits;
+    uint64_t all = 0;
+    for (uint64_t key : keys) all |= key;
+    std::vector<uint64_t> scratch(keys.size());
+    std::vector<size_t> counts(kBuckets);
+    for (unsigned shift = 0; shift < 48 && (all >> shift) != 0; shift += kBits) {
+        std::fill(counts.begin(), counts.end(), 0);
+        for (uint64_t key : keys) ++counts[(key >> shift) & (kBuckets - 1)];
+        size_t at = 0;
+        for (size_t& count : counts) {
+            size_t c = count;
+            count = at;
+            at += c;
+        }
+        for (uint64_t key : keys) scratch[counts[(key >> shift) & (kBuckets - 1)]++] = key;
+        keys.swap(scratch);
+    }
+}
+
 }  // namespace
 
 VTQ_Font_OTF::VTQ_Font_OTF(const uint8_t* data, size_t length) : m_reader(data, length) {}
@@ -224,15 +247,16 @@ void VTQ_Font_OTF::nameGlyphsFromCmap() {
     }
     // Each glyph is named after its code point; of the glyphs sharing one, the first by id
     // takes the plain name and the later ones ".alt1", ".alt2", ...
-    // Sorted by code point, then glyph id, as one 64-bit key each.
+    // Sorted by code point, then glyph id, as one key each: the code point above the 16 bits
+    // of the id.
     std::vector<uint64_t> keys;
     keys.reserve(n);
     for (uint32_t i = 0; i < n; ++i)
-        if (smallest[i] != kNoCodePoint) keys.push_back((uint64_t(smallest[i]) << 32) | i);
-    std::sort(keys.begin(), keys.end());
+        if (smallest[i] != kNoCodePoint) keys.push_back((uint64_t(smallest[i]) << 16) | i);
+    sortKeys(keys);
     std::vector<std::pair<uint32_t, uint32_t>> namedCodes;
     namedCodes.reserve(keys.size());
-    for (uint64_t key : keys) namedCodes.emplace_back(uint32_t(key >> 32), uint32_t(key));
+    for (uint64_t key : keys) namedCodes.emplace_back(uint32_t(key >> 16), uint32_t(key & 0xFFFF));
     std::vector<std::string> names;
     names.reserve(n);
     names.emplace_back(".notdef");
