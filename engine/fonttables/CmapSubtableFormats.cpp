@@ -25,7 +25,7 @@ void cmap_format_0::Parse() {
 }
 
 void cmap_format_0::Generate(std::vector<uint8_t>& bytes) {
-    std::unordered_map<std::string, int> reverse = getReverseGlyphMap(font);
+    const std::unordered_map<std::string, int>& reverse = getReverseGlyphMap(font);
     WriteByte(bytes, uint16_t(0));
     WriteByte(bytes, uint16_t(262));
     WriteByte(bytes, uint16_t(language));
@@ -130,7 +130,7 @@ std::pair<std::vector<int>, std::vector<int>> splitRange(int startCode, int endC
 }
 
 void cmap_format_4::Generate(std::vector<uint8_t>& bytes) {
-    std::unordered_map<std::string, int> reverse = getReverseGlyphMap(font);
+    const std::unordered_map<std::string, int>& reverse = getReverseGlyphMap(font);
     std::map<int, int> codeToGlyph;
     std::vector<int> codes;
     // Format 4 carries 16-bit codes only.
@@ -212,7 +212,7 @@ void cmap_format_6::Parse() {
 }
 
 void cmap_format_6::Generate(std::vector<uint8_t>& bytes) {
-    std::unordered_map<std::string, int> reverse = getReverseGlyphMap(font);
+    const std::unordered_map<std::string, int>& reverse = getReverseGlyphMap(font);
     uint32_t firstCode = 0, entryCount = 0;
     std::vector<uint16_t> entries;
     if (!codeToName.empty()) {
@@ -281,7 +281,7 @@ void cmap_format_12::Parse() {
 }
 
 void cmap_format_12::Generate(std::vector<uint8_t>& bytes) {
-    std::unordered_map<std::string, int> reverse = getReverseGlyphMap(font);
+    const std::unordered_map<std::string, int>& reverse = getReverseGlyphMap(font);
     std::vector<uint32_t> groups;
     if (!codeToName.empty()) {
         auto it = codeToName.begin();

@@ -138,13 +138,9 @@ CodeToNameMap make_cmap(VTQ_Font_OTF* font, std::vector<std::pair<uint32_t, uint
     return CodeToNameMap(std::move(entries));
 }
 
-std::unordered_map<std::string, int> getReverseGlyphMap(VTQ_Font_OTF* font) {
-    std::unordered_map<std::string, int> result;
-    if (!font) return result;
-    const std::vector<std::string>& order = font->glyphOrder();
-    result.reserve(order.size());
-    for (size_t i = 0; i < order.size(); ++i) result[order[i]] = int(i);
-    return result;
+const std::unordered_map<std::string, int>& getReverseGlyphMap(VTQ_Font_OTF* font) {
+    static const std::unordered_map<std::string, int> none;
+    return font ? font->lastGlyphPositions() : none;
 }
 
 std::shared_ptr<CmapSubtable> CmapSubtable::newSubtable(uint16_t format, uint16_t platformID, uint16_t encodingID) {
@@ -285,8 +281,10 @@ std::map<std::string, uint32_t> CmapTable::buildReversed() const {
 }
 
 std::set<uint32_t> CmapTable::GetUnicodes() const {
-    std::set<uint32_t> codes;
+    // Gathered in a list and put into the set in order, which builds it in linear time.
+    std::vector<uint32_t> codes;
     for (const auto& subtable : subtables)
-        if (subtable->IsUnicode()) subtable->codeToName.forEachCode([&](uint32_t code) { codes.insert(code); });
-    return codes;
+        if (subtable->IsUnicode()) subtable->codeToName.forEachCode([&](uint32_t code) { codes.push_back(code); });
+    std::sort(codes.begin(), codes.end());
+    return std::set<uint32_t>(codes.begin(), codes.end());
 }

@@ -128,8 +128,8 @@ public:
 CodeToNameMap make_cmap(VTQ_Font_OTF* font, const std::vector<uint32_t>& codes, const std::vector<uint32_t>& glyphIds);
 // The same from (code, glyph id) pairs, in the order read.
 CodeToNameMap make_cmap(VTQ_Font_OTF* font, std::vector<std::pair<uint32_t, uint32_t>> codeIds);
-// Glyph name to its last position in the font's current glyph order.
-std::unordered_map<std::string, int> getReverseGlyphMap(VTQ_Font_OTF* font);
+// Glyph name to its last position in the font's current glyph order; valid until the order changes.
+const std::unordered_map<std::string, int>& getReverseGlyphMap(VTQ_Font_OTF* font);
 
 class CmapTable : public DefaultTable {
 public:

@@ -110,18 +110,15 @@ void kern_format_0::Generate(std::vector<uint8_t>& bytes) {
     if (rangeShift < 0) rangeShift = 0;
 
     // Each name's last position in the current order, 0 for a name it does not hold.
-    std::unordered_map<std::string, uint16_t> ids;
-    if (font) {
-        const std::vector<std::string>& order = font->glyphOrder();
-        for (size_t i = 0; i < order.size(); ++i) ids[order[i]] = uint16_t(i);
-    }
+    static const std::unordered_map<std::string, int> noIds;
+    const std::unordered_map<std::string, int>& ids = font ? font->lastGlyphPositions() : noIds;
     static const std::vector<std::string> none;
     const std::vector<std::string>& pairNames = pairGlyphOrder ? *pairGlyphOrder : none;
     std::vector<int32_t> newId(pairNames.size(), -1);
     auto idOf = [&](uint16_t source) -> uint16_t {
         if (newId[source] < 0) {
             auto it = ids.find(pairNames[source]);
-            newId[source] = it == ids.end() ? 0 : it->second;
+            newId[source] = it == ids.end() ? 0 : uint16_t(it->second);
         }
         return uint16_t(newId[source]);
     };

@@ -155,6 +155,8 @@ void VTQ_Font_OTF::resetToSource() {
     m_glyphOrder.reset();
     m_glyphIds.clear();
     m_glyphIdsValid = false;
+    m_lastPositions.clear();
+    m_lastPositionsValid = false;
     m_uniqueNames = false;
     m_namedCodes.clear();
     m_namedOrder.reset();
@@ -315,6 +317,7 @@ std::string VTQ_Font_OTF::MakeGlyphName(uint32_t codePoint) {
 void VTQ_Font_OTF::SetGlyphOrder(std::vector<std::string> order) {
     m_glyphOrder = std::make_shared<const std::vector<std::string>>(std::move(order));
     m_glyphIdsValid = false;
+    m_lastPositionsValid = false;
     m_uniqueNames = false;
     ++m_glyphOrderVersion;
 }
@@ -370,6 +373,17 @@ int VTQ_Font_OTF::GetGlyphID(const std::string& name) {
     }
     auto it = m_glyphIds.find(name);
     return it == m_glyphIds.end() ? -1 : it->second;
+}
+
+const std::unordered_map<std::string, int>& VTQ_Font_OTF::lastGlyphPositions() {
+    if (!m_lastPositionsValid) {
+        const std::vector<std::string>& names = glyphOrder();
+        m_lastPositions.clear();
+        m_lastPositions.reserve(names.size());
+        for (size_t i = 0; i < names.size(); ++i) m_lastPositions[names[i]] = int(i);
+        m_lastPositionsValid = true;
+    }
+    return m_lastPositions;
 }
 
 std::set<uint32_t> VTQ_Font_OTF::GetUnicodes() {

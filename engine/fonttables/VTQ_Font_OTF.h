@@ -66,6 +66,8 @@ public:
         return !m_namedOrder || version != m_namedVersion ? -2 : namedGlyphID(name);
     }
     int GetGlyphID(const std::string& name);
+    // Each name of the current glyph order to its last position, built once for each order.
+    const std::unordered_map<std::string, int>& lastGlyphPositions();
     std::set<uint32_t> GetUnicodes();
 
     // The registered table object of a tag, or null.
@@ -96,6 +98,8 @@ private:
     // Name to first glyph id, built on demand for the current glyph order.
     std::unordered_map<std::string, int> m_glyphIds;
     bool m_glyphIdsValid = false;
+    std::unordered_map<std::string, int> m_lastPositions;
+    bool m_lastPositionsValid = false;
     uint64_t m_glyphOrderVersion = 0;
     bool m_uniqueNames = false;
     // While the order is the named one: the code point each named glyph was named after and
