@@ -261,7 +261,7 @@ bool cmap_format_12::IsInSameRun(uint32_t glyphID, uint32_t lastGlyphID, uint32_
 
 void cmap_format_12::Parse() {
     ParseHeader();
-    size_t glyphCount = font ? font->glyphOrder().size() : 0;
+    size_t glyphCount = font ? font->glyphCount() : 0;
     std::vector<std::pair<uint32_t, uint32_t>> entries;
     for (uint32_t g = 0; g < nGroups && !stream->failed() && entries.size() < codeLimit; ++g) {
         uint32_t startCharCode = stream->u32();

@@ -59,7 +59,7 @@ void CodeToNameMap::assignIds(std::vector<std::pair<uint32_t, uint32_t>> codeIds
     m_byId = true;
 }
 
-void CodeToNameMap::nameFrom(std::shared_ptr<const std::vector<std::string>> names) {
+void CodeToNameMap::nameFrom(std::shared_ptr<const GlyphNames> names) {
     if (m_byId) m_names = std::move(names);
 }
 
@@ -109,7 +109,7 @@ CodeToNameMap make_cmap(VTQ_Font_OTF* font, const std::vector<uint32_t>& codes, 
 
 CodeToNameMap make_cmap(VTQ_Font_OTF* font, std::vector<std::pair<uint32_t, uint32_t>> pairs) {
     if (!font) return {};
-    const std::vector<std::string>& order = font->glyphOrder();
+    const GlyphNames& order = font->glyphNames();
     const uint32_t glyphCount = uint32_t(std::min<size_t>(order.size(), UINT32_MAX));
     pairs.erase(std::remove_if(pairs.begin(), pairs.end(),
                                [&](const auto& entry) { return entry.second == 0 || entry.second >= glyphCount; }),
@@ -243,7 +243,7 @@ void CmapTable::subset_glyphs(std::vector<std::string>& glyphs) {
     std::unordered_set<std::string> keep(glyphs.begin(), glyphs.end());
     // The glyphs kept, by id in the named order (whose names are all different): entries that
     // take their names from it are kept by id, and only those kept are ever named.
-    const std::vector<std::string>* named = font ? &font->namedOrder() : nullptr;
+    const GlyphNames* named = font ? &font->namedOrder() : nullptr;
     std::vector<bool> keepId(named ? named->size() : 0, false);
     for (const std::string& name : glyphs) {
         int id = font ? font->namedIndex(name) : -1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fonttables/DefaultTable.h"
+#include "fonttables/GlyphNames.h"
 
 #include <map>
 #include <memory>
@@ -47,12 +48,12 @@ public:
     // Entries by glyph id, ascending and unique by code; their names are empty until nameFrom.
     void assignIds(std::vector<std::pair<uint32_t, uint32_t>> codeIds);
     // The names of entries held by id: the name at each id in names.
-    void nameFrom(std::shared_ptr<const std::vector<std::string>> names);
+    void nameFrom(std::shared_ptr<const GlyphNames> names);
     bool holdsIds() const { return m_byId; }
     // The (code, glyph id) entries while held by id.
     const std::vector<std::pair<uint32_t, uint32_t>>& ids() const { return m_ids; }
     // The order entries held by id take their names from; null before nameFrom.
-    const std::vector<std::string>* names() const { return m_names.get(); }
+    const GlyphNames* names() const { return m_names.get(); }
     // The name an entry held by id gets.
     const std::string& nameOfId(uint32_t id) const;
     // Of entries held by id, keeps those whose id keep(id) holds.
@@ -81,7 +82,7 @@ private:
     mutable std::vector<value_type> m_entries;
     mutable std::vector<std::pair<uint32_t, uint32_t>> m_ids;
     mutable bool m_byId = false;
-    mutable std::shared_ptr<const std::vector<std::string>> m_names;
+    mutable std::shared_ptr<const GlyphNames> m_names;
 };
 
 // One encoding record's character map, held by glyph name: indices become names against the

@@ -94,7 +94,7 @@ void GlyfTable::Parse(TagStream* s) {
     if (!locaTable) return;
     const std::vector<uint32_t>& locations = locaTable->AsLocaTable()->locations;
     m_readOrder = font->sharedGlyphOrder();
-    const std::vector<std::string>& glyphOrder = *m_readOrder;
+    const GlyphNames& glyphOrder = *m_readOrder;
     m_orderVersion = font->glyphOrderVersion();
     m_uniqueNames = font->glyphNamesUnique();
     m_positions.clear();

@@ -21,7 +21,7 @@ void MetricsTable::Parse(TagStream* s) {
     uint16_t longCount = h ? h->numberOfMetrics : 0;
     numberOfLongMetrics = longCount < n ? longCount : n;
     numberOfExtraSideBearings = uint16_t(n - numberOfLongMetrics);
-    const std::vector<std::string>& order = font->glyphOrder();
+    const GlyphNames& order = font->glyphNames();
     metrics.clear();
     // Read against the named order, every position has its own name: keep them by id.
     bool byId = font->glyphNamesUnique();
@@ -124,7 +124,7 @@ void MetricsTable::MetricMap::emplace(const std::string& name, const Metric& met
 
 void MetricsTable::MetricMap::storeByName() {
     if (!m_font) return;
-    const std::vector<std::string>& names = m_font->namedOrder();
+    const GlyphNames& names = m_font->namedOrder();
     m_byName.reserve(m_byId.size());
     for (size_t i = 0; i < m_byId.size() && i < names.size(); ++i) m_byName.emplace(names[i], m_byId[i]);
     m_byId.clear();

@@ -33,9 +33,9 @@ void kern_format_0::Parse(TagStream* s) {
     s->u16();
     s->u16();
     s->u16();
-    const std::vector<std::string> empty;
-    std::shared_ptr<const std::vector<std::string>> names = font ? font->sharedGlyphOrder() : nullptr;
-    const std::vector<std::string>& order = names ? *names : empty;
+    const GlyphNames empty;
+    std::shared_ptr<const GlyphNames> names = font ? font->sharedGlyphOrder() : nullptr;
+    const GlyphNames& order = names ? *names : empty;
     kernPairs.clear();
     kernPairs.reserve(nPairs);
     for (uint32_t i = 0; i < nPairs && !s->failed(); ++i) {
@@ -54,12 +54,12 @@ void kern_format_0::Parse(TagStream* s) {
 namespace {
 
 // Whether two pairs name the same two glyphs.
-bool sameNames(const std::vector<std::string>& names, const kern_format::Pair& a, const kern_format::Pair& b) {
+bool sameNames(const GlyphNames& names, const kern_format::Pair& a, const kern_format::Pair& b) {
     return (a.left == b.left || names[a.left] == names[b.left]) && (a.right == b.right || names[a.right] == names[b.right]);
 }
 
 // Name order of two pairs: by left name, then right name.
-bool namesBefore(const std::vector<std::string>& names, const kern_format::Pair& a, const kern_format::Pair& b) {
+bool namesBefore(const GlyphNames& names, const kern_format::Pair& a, const kern_format::Pair& b) {
     if (a.left != b.left) {
         int c = names[a.left].compare(names[b.left]);
         if (c != 0) return c < 0;
@@ -72,7 +72,7 @@ bool namesBefore(const std::vector<std::string>& names, const kern_format::Pair&
 
 size_t kern_format::distinctPairs() const {
     if (kernPairs.empty() || !pairGlyphOrder) return 0;
-    const std::vector<std::string>& pairNames = *pairGlyphOrder;
+    const GlyphNames& pairNames = *pairGlyphOrder;
     // Ids name glyphs one to one unless the glyph order repeats a name: count by ids, and by
     // names only then.
     std::vector<Pair> sorted = kernPairs;
@@ -112,8 +112,8 @@ void kern_format_0::Generate(std::vector<uint8_t>& bytes) {
     // Each name's last position in the current order, 0 for a name it does not hold.
     static const std::unordered_map<std::string, int> noIds;
     const std::unordered_map<std::string, int>& ids = font ? font->lastGlyphPositions() : noIds;
-    static const std::vector<std::string> none;
-    const std::vector<std::string>& pairNames = pairGlyphOrder ? *pairGlyphOrder : none;
+    static const GlyphNames none;
+    const GlyphNames& pairNames = pairGlyphOrder ? *pairGlyphOrder : none;
     std::vector<int32_t> newId(pairNames.size(), -1);
     auto idOf = [&](uint16_t source) -> uint16_t {
         if (newId[source] < 0) {
@@ -245,7 +245,7 @@ void KernTable::subset_glyphs(std::vector<std::string>& glyphs) {
     for (const auto& subtable : subtables) {
         // Whether each glyph of the order the pairs were read against stays, looked up once.
         if (subtable->kernPairs.empty() || !subtable->pairGlyphOrder) continue;
-        const std::vector<std::string>& names = *subtable->pairGlyphOrder;
+        const GlyphNames& names = *subtable->pairGlyphOrder;
         std::vector<int8_t> kept(names.size(), -1);
         auto stays = [&](uint16_t id) {
             if (kept[id] < 0) kept[id] = keep.count(names[id]) ? 1 : 0;
