@@ -230,17 +230,33 @@ void CmapTable::prune_pre_subset() {
 }
 
 void CmapTable::closure_glyphs(std::vector<std::string>& glyphs, std::set<uint32_t> codes) {
-    std::set<std::string> names;
+    // The names the codes map to, each once and in name order; gathered as pointers into the
+    // maps, which stay as they are meanwhile.
+    std::vector<const std::string*> names;
     for (const auto& subtable : subtables) {
         if (!subtable->IsUnicode()) continue;
         for (uint32_t code : codes)
-            if (const std::string* name = subtable->codeToName.nameOf(code)) names.insert(*name);
+            if (const std::string* name = subtable->codeToName.nameOf(code)) names.push_back(name);
     }
-    glyphs.insert(glyphs.end(), names.begin(), names.end());
+    std::sort(names.begin(), names.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
+    names.erase(std::unique(names.begin(), names.end(), [](const std::string* a, const std::string* b) { return *a == *b; }),
+                names.end());
+    glyphs.reserve(glyphs.size() + names.size());
+    for (const std::string* name : names) glyphs.push_back(*name);
 }
 
 void CmapTable::subset_glyphs(std::vector<std::string>& glyphs) {
-    std::unordered_set<std::string> keep(glyphs.begin(), glyphs.end());
+    // The kept names as a set, made only for a map that does not take its names from the
+    // named order.
+    std::unordered_set<std::string> keep;
+    bool keepMade = false;
+    auto keeps = [&](const std::string& name) {
+        if (!keepMade) {
+            keep.insert(glyphs.begin(), glyphs.end());
+            keepMade = true;
+        }
+        return keep.count(name) > 0;
+    };
     // The glyphs kept, by id in the named order (whose names are all different): entries that
     // take their names from it are kept by id, and only those kept are ever named.
     const GlyphNames* named = font ? &font->namedOrder() : nullptr;
@@ -253,13 +269,13 @@ void CmapTable::subset_glyphs(std::vector<std::string>& glyphs) {
     for (const auto& subtable : subtables) {
         CodeToNameMap& map = subtable->codeToName;
         if (map.holdsIds() && map.names() == named) {
-            map.keepIds([&](uint32_t id) { return id < keepId.size() ? bool(keepId[id]) : keep.count(map.nameOfId(id)) > 0; });
+            map.keepIds([&](uint32_t id) { return id < keepId.size() ? bool(keepId[id]) : keeps(map.nameOfId(id)); });
         } else if (map.holdsIds()) {
-            map.keepIds([&](uint32_t id) { return keep.count(map.nameOfId(id)) > 0; });
+            map.keepIds([&](uint32_t id) { return keeps(map.nameOfId(id)); });
         } else {
             std::vector<CodeToNameMap::value_type> entries;
             for (auto& entry : map)
-                if (keep.count(entry.second)) entries.push_back(std::move(entry));
+                if (keeps(entry.second)) entries.push_back(std::move(entry));
             map = CodeToNameMap(std::move(entries));
         }
         if (!map.empty()) kept.push_back(subtable);

@@ -78,15 +78,18 @@ size_t kern_format::distinctPairs() const {
     std::vector<Pair> sorted = kernPairs;
     auto byIds = [](const Pair& a, const Pair& b) { return a.left != b.left ? a.left < b.left : a.right < b.right; };
     std::sort(sorted.begin(), sorted.end(), byIds);
-    std::vector<bool> used(pairNames.size(), false);
-    std::unordered_set<std::string> names;
     bool repeated = false;
-    for (const Pair& p : sorted)
-        for (uint16_t id : {p.left, p.right})
-            if (!used[id]) {
-                used[id] = true;
-                if (!names.insert(pairNames[id]).second) repeated = true;
-            }
+    // The order named from the character map gives every name once.
+    if (!font || pairGlyphOrder.get() != &font->namedOrder()) {
+        std::vector<bool> used(pairNames.size(), false);
+        std::unordered_set<std::string> names;
+        for (const Pair& p : sorted)
+            for (uint16_t id : {p.left, p.right})
+                if (!used[id]) {
+                    used[id] = true;
+                    if (!names.insert(pairNames[id]).second) repeated = true;
+                }
+    }
     if (repeated) {
         std::sort(sorted.begin(), sorted.end(),
                   [&](const Pair& a, const Pair& b) { return namesBefore(pairNames, a, b); });
@@ -241,12 +244,29 @@ void KernTable::prune_pre_subset() {
 }
 
 void KernTable::subset_glyphs(std::vector<std::string>& glyphs) {
-    std::unordered_set<std::string> keep(glyphs.begin(), glyphs.end());
+    std::unordered_set<std::string> keep;
+    bool keepMade = false;
+    // Of the named order, the kept glyphs by id: its names are found from their spelling.
+    const GlyphNames* named = font ? &font->namedOrder() : nullptr;
+    std::vector<int8_t> keptNamed;
     for (const auto& subtable : subtables) {
         // Whether each glyph of the order the pairs were read against stays, looked up once.
         if (subtable->kernPairs.empty() || !subtable->pairGlyphOrder) continue;
         const GlyphNames& names = *subtable->pairGlyphOrder;
         std::vector<int8_t> kept(names.size(), -1);
+        if (&names == named) {
+            if (keptNamed.empty()) {
+                keptNamed.assign(names.size(), 0);
+                for (const std::string& name : glyphs) {
+                    int id = font->namedIndex(name);
+                    if (id >= 0 && size_t(id) < keptNamed.size()) keptNamed[size_t(id)] = 1;
+                }
+            }
+            kept = keptNamed;
+        } else if (!keepMade) {
+            keep.insert(glyphs.begin(), glyphs.end());
+            keepMade = true;
+        }
         auto stays = [&](uint16_t id) {
             if (kept[id] < 0) kept[id] = keep.count(names[id]) ? 1 : 0;
             return kept[id] == 1;
