@@ -297,10 +297,14 @@ std::map<std::string, uint32_t> CmapTable::buildReversed() const {
 }
 
 std::set<uint32_t> CmapTable::GetUnicodes() const {
-    // Gathered in a list and put into the set in order, which builds it in linear time.
+    // Each subtable's codes ascend: merged into one list and put into the set in order, which
+    // builds it in linear time.
     std::vector<uint32_t> codes;
-    for (const auto& subtable : subtables)
-        if (subtable->IsUnicode()) subtable->codeToName.forEachCode([&](uint32_t code) { codes.push_back(code); });
-    std::sort(codes.begin(), codes.end());
+    for (const auto& subtable : subtables) {
+        if (!subtable->IsUnicode()) continue;
+        const size_t from = codes.size();
+        subtable->codeToName.forEachCode([&](uint32_t code) { codes.push_back(code); });
+        std::inplace_merge(codes.begin(), codes.begin() + long(from), codes.end());
+    }
     return std::set<uint32_t>(codes.begin(), codes.end());
 }

@@ -51,6 +51,16 @@ const std::vector<std::string>& GlyphNames::all() const {
         return m_names;
     }
     if (!m_made.empty()) {
+        // In code point order, counting the alternates of each code point on the way.
+        size_t used = 0;
+        for (size_t k = 0; k < m_namedCodes.size(); ++k) {
+            const auto [code, id] = m_namedCodes[k];
+            used = k > 0 && m_namedCodes[k - 1].first == code ? used + 1 : 0;
+            if (id == 0 || m_made[id]) continue;
+            m_names[id] = VTQ_Font_OTF::MakeGlyphName(code);
+            if (used) m_names[id] += ".alt" + std::to_string(used);
+            m_made[id] = true;
+        }
         for (size_t id = 0; id < m_count; ++id)
             if (!m_made[id]) m_names[id] = makeName(id);
         m_made.clear();
