@@ -2,6 +2,7 @@
 
 #include "fonttables/VTQ_Font_OTF.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -48,29 +49,31 @@ void cmap_format_4::Parse() {
         for (size_t i = 0; i < count && !stream->failed(); ++i) values.push_back(stream->u16());
     }
     size_t segCount = segCountX2 / 2;
-    // A segment whose arrays lie past the values read is not read.
-    auto value = [&](size_t index) -> std::optional<uint16_t> {
-        if (index >= values.size()) return std::nullopt;
-        return values[index];
-    };
+    const size_t available = values.size();
+    // A segment whose arrays lie past the values read is not read, nor are those after it.
+    auto readable = [&](size_t i) { return 3 * segCount + 1 + i < available; };
+    size_t total = 0;
+    for (size_t i = 0; i + 1 < segCount && readable(i) && total < codeLimit; ++i)
+        if (values[segCount + 1 + i] <= values[i]) total += size_t(values[i]) - values[segCount + 1 + i] + 1;
     std::vector<std::pair<uint32_t, uint32_t>> entries;
+    entries.reserve(std::min(total, codeLimit));
     for (size_t i = 0; i + 1 < segCount && entries.size() < codeLimit; ++i) {
-        auto end = value(i), start = value(segCount + 1 + i), delta = value(2 * segCount + 1 + i),
-             rangeOffset = value(3 * segCount + 1 + i);
-        if (!end || !start || !delta || !rangeOffset) break;
-        for (uint32_t code = *start; code <= *end && entries.size() < codeLimit; ++code) {
-            uint32_t glyph;
-            if (*rangeOffset == 0) {
-                glyph = (code + *delta) & 0xFFFF;
-            } else {
-                // The index is taken relative to the glyphIdArray, which starts at 4·segCount + 1;
-                // an index outside the values maps the code to nothing.
-                int64_t index = int64_t(code - *start) + int64_t(i) - int64_t(segCount) + *rangeOffset / 2;
-                int64_t at = int64_t(4 * segCount + 1) + index;
-                auto g = at >= 0 ? value(size_t(at)) : std::nullopt;
-                glyph = (!g || *g == 0) ? 0 : ((*g + *delta) & 0xFFFF);
-            }
-            entries.emplace_back(code, glyph);
+        if (!readable(i)) break;
+        const uint32_t end = values[i], start = values[segCount + 1 + i], delta = values[2 * segCount + 1 + i],
+                       rangeOffset = values[3 * segCount + 1 + i];
+        if (start > end) continue;
+        const uint32_t last = uint32_t(std::min<uint64_t>(end, uint64_t(start) + (codeLimit - entries.size()) - 1));
+        if (rangeOffset == 0) {
+            for (uint32_t code = start; code <= last; ++code) entries.emplace_back(code, (code + delta) & 0xFFFF);
+            continue;
+        }
+        for (uint32_t code = start; code <= last; ++code) {
+            // The index is taken relative to the glyphIdArray, which starts at 4·segCount + 1;
+            // an index outside the values maps the code to nothing.
+            int64_t index = int64_t(code - start) + int64_t(i) - int64_t(segCount) + rangeOffset / 2;
+            int64_t at = int64_t(4 * segCount + 1) + index;
+            uint32_t g = at >= 0 && uint64_t(at) < available ? values[size_t(at)] : 0;
+            entries.emplace_back(code, g == 0 ? 0 : ((g + delta) & 0xFFFF));
         }
     }
     codesRead = entries.size();
