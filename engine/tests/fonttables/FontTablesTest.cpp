@@ -171,6 +171,34 @@ TEST(FontObject, EveryNameIsFoundAtItsIdAndNearMissesAreNot) {
     EXPECT_EQ(alternates.GetGlyphID("uni0041.alt3"), -1);
 }
 
+TEST(FontObject, ManyUnicodeSubtablesNameGlyphsAsFewDo) {
+    // Subtables before the last map U+0041 to glyphs 4, 3, 2, 1, 4, ...; the last maps U+0030
+    // to glyph 4, whose smallest code point it then is.
+    struct Case {
+        int subtables;
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {
+        {2, {".notdef", "glyph00001", "glyph00002", "glyph00003", "uni0030", "glyph00005"}},
+        {9, {".notdef", "uni0041", "uni0041.alt1", "uni0041.alt2", "uni0030", "glyph00005"}},
+    };
+    for (const Case& c : cases) {
+        Bytes records = u16s({0, c.subtables});
+        Bytes bodies;
+        uint32_t offset = 4 + 8 * uint32_t(c.subtables);
+        for (int k = 0; k < c.subtables; ++k) {
+            Bytes body = k + 1 < c.subtables ? u16s({6, 12, 0, 0x41, 1, 4 - k % 4}) : u16s({6, 14, 0, 0x30, 2, 4, 0});
+            records = cat({records, u16s({3, 1}), u32(offset)});
+            offset += uint32_t(body.size());
+            bodies = cat({bodies, body});
+        }
+        Bytes font = sfnt({{"cmap", cat({records, bodies})}, {"maxp", maxp(6)}});
+        VTQ_Font_OTF object(font.data(), font.size());
+        EXPECT_EQ(object.GetGlyphOrder(), c.order) << c.subtables;
+        for (size_t id = 0; id < c.order.size(); ++id) EXPECT_EQ(object.GetGlyphID(c.order[id]), int(id)) << c.order[id];
+    }
+}
+
 TEST(FontObject, NamesMadeWhenLookedAtAreTheNamesOfTheWholeOrder) {
     // Glyphs 1 to 3 share U+0041; glyph 4 has no code point.
     Bytes cmap = cat({u16s({0, 3}), u16s({0, 3}), u32(28), u16s({3, 1}), u32(28 + 12), u16s({3, 1}), u32(28 + 24),
