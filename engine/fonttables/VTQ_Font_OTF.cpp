@@ -61,16 +61,17 @@ bool holdsFont(const std::string& tag) {
 // shrink 'hmtx' and 'maxp' while its outlines passed through whole.
 bool hasVariablePostScriptOutlines(const SFNTReader& reader) { return reader.entry("CFF2") != nullptr; }
 
-// Sorts keys below 2^48 ascending, 12 bits at a time: a font names tens of thousands of glyphs,
-// and this is linear where a comparison sort was most of the naming.
+// Sorts keys ascending, 13 bits at a time (three passes for the keys of Unicode code points): a
+// font names tens of thousands of glyphs, and this is linear where a comparison sort was most of
+// the naming.
 void sortKeys(std::vector<uint64_t>& keys) {
-    constexpr unsigned kBits = 12;
+    constexpr unsigned kBits = 13;
     constexpr size_t kBuckets = size_t(1) << kBits;
     uint64_t all = 0;
     for (uint64_t key : keys) all |= key;
     std::vector<uint64_t> scratch(keys.size());
     std::vector<size_t> counts(kBuckets);
-    for (unsigned shift = 0; shift < 48 && (all >> shift) != 0; shift += kBits) {
+    for (unsigned shift = 0; shift < 64 && (all >> shift) != 0; shift += kBits) {
         std::fill(counts.begin(), counts.end(), 0);
         for (uint64_t key : keys) ++counts[(key >> shift) & (kBuckets - 1)];
         size_t at = 0;
@@ -256,36 +257,14 @@ void VTQ_Font_OTF::nameGlyphsFromCmap() {
     // takes the plain name and the later ones ".alt1", ".alt2", ...
     // The (code point, id) pairs of the named glyphs, sorted by code point, then glyph id.
     std::vector<std::pair<uint32_t, uint32_t>> namedCodes;
-    std::vector<const std::vector<std::pair<uint32_t, uint32_t>>*> lists;
-    if (cmap)
-        for (const auto& subtable : cmap->subtables)
-            if (subtable->IsUnicode() && subtable->codeToName.holdsIds()) lists.push_back(&subtable->codeToName.ids());
-    constexpr size_t kMergedLists = 8;
-    if (lists.size() <= kMergedLists) {
-        // Each subtable's entries ascend by code point, one glyph per code point: merged, the
-        // entries holding their glyph's smallest code point give the pairs in order, a pair
-        // that several subtables hold coming once.
-        std::vector<size_t> at(lists.size(), 0);
-        for (;;) {
-            size_t best = lists.size();
-            for (size_t l = 0; l < lists.size(); ++l)
-                if (at[l] < lists[l]->size() && (best == lists.size() || (*lists[l])[at[l]] < (*lists[best])[at[best]]))
-                    best = l;
-            if (best == lists.size()) break;
-            const std::pair<uint32_t, uint32_t>& entry = (*lists[best])[at[best]++];
-            if (entry.second >= n || smallest[entry.second] != entry.first) continue;
-            if (namedCodes.empty() || namedCodes.back() != entry) namedCodes.push_back(entry);
-        }
-    } else {
-        // As one key each: the code point above the 16 bits of the id.
-        std::vector<uint64_t> keys;
-        keys.reserve(n);
-        for (uint32_t i = 0; i < n; ++i)
-            if (smallest[i] != kNoCodePoint) keys.push_back((uint64_t(smallest[i]) << 16) | i);
-        sortKeys(keys);
-        namedCodes.reserve(keys.size());
-        for (uint64_t key : keys) namedCodes.emplace_back(uint32_t(key >> 16), uint32_t(key & 0xFFFF));
-    }
+    // As one key each: the code point above the 16 bits of the id.
+    std::vector<uint64_t> keys;
+    keys.reserve(n);
+    for (uint32_t i = 0; i < n; ++i)
+        if (smallest[i] != kNoCodePoint) keys.push_back((uint64_t(smallest[i]) << 16) | i);
+    sortKeys(keys);
+    namedCodes.reserve(keys.size());
+    for (uint64_t key : keys) namedCodes.emplace_back(uint32_t(key >> 16), uint32_t(key & 0xFFFF));
     // The names themselves are made when looked at.
     m_glyphOrder = std::make_shared<const GlyphNames>(GlyphNames::named(std::move(smallest), std::move(namedCodes)));
     m_glyphIdsValid = false;
