@@ -16,8 +16,8 @@ GlyphNames GlyphNames::blank(size_t count) {
 GlyphNames GlyphNames::named(std::vector<uint32_t> codeOf, std::vector<std::pair<uint32_t, uint32_t>> namedCodes) {
     GlyphNames names;
     names.m_count = codeOf.size();
-    names.m_names.resize(names.m_count);
-    names.m_made.assign(names.m_count, false);
+    names.m_lazy = true;
+    names.m_made.assign(names.m_count, nullptr);
     names.m_codeOf = std::move(codeOf);
     names.m_namedCodes = std::move(namedCodes);
     return names;
@@ -38,11 +38,9 @@ std::string GlyphNames::makeName(size_t id) const {
 const std::string& GlyphNames::operator[](size_t id) const {
     static const std::string none;
     if (m_blank) return none;
-    if (!m_made.empty() && !m_made[id]) {
-        m_names[id] = makeName(id);
-        m_made[id] = true;
-    }
-    return m_names[id];
+    if (!m_lazy) return m_names[id];
+    if (!m_made[id]) m_made[id] = &m_madeNames.emplace_back(makeName(id));
+    return *m_made[id];
 }
 
 const std::vector<std::string>& GlyphNames::all() const {
@@ -50,20 +48,23 @@ const std::vector<std::string>& GlyphNames::all() const {
         if (m_names.size() != m_count) m_names.assign(m_count, std::string());
         return m_names;
     }
-    if (!m_made.empty()) {
+    if (m_lazy) {
+        m_names.assign(m_count, std::string());
         // In code point order, counting the alternates of each code point on the way.
         size_t used = 0;
         for (size_t k = 0; k < m_namedCodes.size(); ++k) {
             const auto [code, id] = m_namedCodes[k];
             used = k > 0 && m_namedCodes[k - 1].first == code ? used + 1 : 0;
-            if (id == 0 || m_made[id]) continue;
+            if (id == 0) continue;
             m_names[id] = VTQ_Font_OTF::MakeGlyphName(code);
             if (used) m_names[id] += ".alt" + std::to_string(used);
-            m_made[id] = true;
         }
-        for (size_t id = 0; id < m_count; ++id)
-            if (!m_made[id]) m_names[id] = makeName(id);
+        m_names[0] = ".notdef";
+        for (size_t id = 1; id < m_count; ++id)
+            if (m_codeOf[id] == kNoCodePoint) m_names[id] = VTQ_Font_OTF::TemporaryGlyphName(uint32_t(id));
+        // Names handed out before stay where they are: whoever holds one may still read it.
         m_made.clear();
+        m_lazy = false;
     }
     return m_names;
 }

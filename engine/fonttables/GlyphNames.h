@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,9 +42,12 @@ private:
 
     size_t m_count = 0;
     bool m_blank = false;
+    mutable bool m_lazy = false;
+    // Every name: given whole, or made by all().
     mutable std::vector<std::string> m_names;
-    // Of the named order: whether each name is made; empty once all are.
-    mutable std::vector<bool> m_made;
+    // Of the named order until all(): each name made so far, kept where it does not move.
+    mutable std::vector<const std::string*> m_made;
+    mutable std::deque<std::string> m_madeNames;
     std::vector<uint32_t> m_codeOf;
     std::vector<std::pair<uint32_t, uint32_t>> m_namedCodes;
 };
