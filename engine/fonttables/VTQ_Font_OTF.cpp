@@ -65,6 +65,8 @@ bool hasVariablePostScriptOutlines(const SFNTReader& reader) { return reader.ent
 // font names tens of thousands of glyphs, and this is linear where a comparison sort was most of
 // the naming.
 void sortKeys(std::vector<uint64_t>& keys) {
+    // Glyph ids often follow the code points.
+    if (std::is_sorted(keys.begin(), keys.end())) return;
     constexpr unsigned kBits = 13;
     constexpr size_t kBuckets = size_t(1) << kBits;
     uint64_t all = 0;
