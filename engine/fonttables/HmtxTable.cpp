@@ -38,6 +38,25 @@ void MetricsTable::Parse(TagStream* s) {
         else
             metrics.emplace(order[i], m);
     };
+    // Read against the named order with every record inside the table: straight from its bytes.
+    const uint64_t at = s->tell();
+    const uint64_t bytes = 4ull * numberOfLongMetrics + 2ull * numberOfExtraSideBearings;
+    if (byId && !s->failed() && at + bytes <= s->size() && order.size() >= n) {
+        const uint8_t* p = s->data() + at;
+        Metric m;
+        for (uint32_t i = 0; i < numberOfLongMetrics; ++i, p += 4) {
+            m.advance = SFNT::uchar2touint16(p);
+            m.sideBearing = int16_t(SFNT::uchar2touint16(p + 2));
+            byIdValues.push_back(m);
+        }
+        for (uint32_t j = 0; j < numberOfExtraSideBearings; ++j, p += 2) {
+            m.sideBearing = int16_t(SFNT::uchar2touint16(p));
+            byIdValues.push_back(m);
+        }
+        s->skip(bytes);
+        metrics.assignByNamedId(std::move(byIdValues), font);
+        return;
+    }
     Metric last;
     for (uint32_t i = 0; i < numberOfLongMetrics; ++i) {
         Metric m;
