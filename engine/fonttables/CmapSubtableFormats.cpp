@@ -133,14 +133,13 @@ std::pair<std::vector<int>, std::vector<int>> splitRange(int startCode, int endC
 }
 
 void cmap_format_4::Generate(std::vector<uint8_t>& bytes) {
-    const std::unordered_map<std::string, int>& reverse = getReverseGlyphMap(font);
     std::map<int, int> codeToGlyph;
     std::vector<int> codes;
     // Format 4 carries 16-bit codes only.
-    for (const auto& [code, name] : codeToName) {
+    for (const auto& [code, glyph] : codeToName.currentGlyphs(font)) {
         if (code > 0xFFFF) break;
         codes.push_back(int(code));
-        codeToGlyph[int(code)] = int(glyphIndexOf(reverse, name));
+        codeToGlyph.emplace_hint(codeToGlyph.end(), int(code), int(glyph));
     }
     std::vector<int> startCodes, endCodes;
     if (!codes.empty()) {
@@ -284,17 +283,17 @@ void cmap_format_12::Parse() {
 }
 
 void cmap_format_12::Generate(std::vector<uint8_t>& bytes) {
-    const std::unordered_map<std::string, int>& reverse = getReverseGlyphMap(font);
     std::vector<uint32_t> groups;
-    if (!codeToName.empty()) {
-        auto it = codeToName.begin();
+    const std::vector<std::pair<uint32_t, uint32_t>> glyphs = codeToName.currentGlyphs(font);
+    if (!glyphs.empty()) {
+        auto it = glyphs.begin();
         uint32_t startCharCode = it->first;
-        uint32_t startGlyphID = glyphIndexOf(reverse, it->second);
+        uint32_t startGlyphID = it->second;
         uint32_t lastCharCode = startCharCode - 1;
         uint32_t lastGlyphID = startGlyphID - 1;
-        for (; it != codeToName.end(); ++it) {
+        for (; it != glyphs.end(); ++it) {
             uint32_t c = it->first;
-            uint32_t g = glyphIndexOf(reverse, it->second);
+            uint32_t g = it->second;
             if (!IsInSameRun(g, lastGlyphID, c, lastCharCode)) {
                 groups.insert(groups.end(), {startCharCode, lastCharCode, startGlyphID});
                 startCharCode = c;

@@ -68,6 +68,27 @@ const std::string& CodeToNameMap::nameOfId(uint32_t id) const {
     return m_names && id < m_names->size() ? (*m_names)[id] : none;
 }
 
+std::vector<std::pair<uint32_t, uint32_t>> CodeToNameMap::currentGlyphs(VTQ_Font_OTF* font) const {
+    std::vector<std::pair<uint32_t, uint32_t>> glyphs;
+    glyphs.reserve(size());
+    if (m_byId && font && m_names.get() == &font->namedOrder()) {
+        // Named from the font's named order: its ids tell the positions without the names.
+        const std::vector<int>& positions = font->namedIdPositions();
+        for (const auto& [code, id] : m_ids) glyphs.emplace_back(code, id < positions.size() ? uint32_t(positions[id]) : 0);
+        return glyphs;
+    }
+    const std::unordered_map<std::string, int>& reverse = getReverseGlyphMap(font);
+    auto glyphOf = [&](const std::string& name) {
+        auto it = reverse.find(name);
+        return it == reverse.end() ? 0u : uint32_t(it->second);
+    };
+    if (m_byId)
+        for (const auto& [code, id] : m_ids) glyphs.emplace_back(code, glyphOf(nameOfId(id)));
+    else
+        for (const auto& [code, name] : m_entries) glyphs.emplace_back(code, glyphOf(name));
+    return glyphs;
+}
+
 const std::string* CodeToNameMap::nameOf(uint32_t code) const {
     if (m_byId) {
         auto it = std::lower_bound(m_ids.begin(), m_ids.end(), code,

@@ -64,6 +64,9 @@ public:
             if (keep(entry.second)) kept.push_back(entry);
         m_ids.swap(kept);
     }
+    // Each code with the glyph its name has in the font's current order (its last position
+    // there, 0 for a name the order does not hold), ascending; entries held by id stay so.
+    std::vector<std::pair<uint32_t, uint32_t>> currentGlyphs(VTQ_Font_OTF* font) const;
     // The name of a code, or null; entries held by id stay so.
     const std::string* nameOf(uint32_t code) const;
     // Calls f(code) for each code, ascending; entries held by id stay so.

@@ -387,6 +387,20 @@ const std::unordered_map<std::string, int>& VTQ_Font_OTF::lastGlyphPositions() {
     return m_lastPositions;
 }
 
+const std::vector<int>& VTQ_Font_OTF::namedIdPositions() {
+    if (!m_namedIdPositionsValid || m_namedIdPositionsVersion != m_glyphOrderVersion) {
+        const std::vector<std::string>& names = glyphOrder();
+        m_namedIdPositions.assign(namedOrder().size(), 0);
+        for (size_t i = 0; i < names.size(); ++i) {
+            const int id = namedIndex(names[i]);
+            if (id >= 0 && size_t(id) < m_namedIdPositions.size()) m_namedIdPositions[size_t(id)] = int(i);
+        }
+        m_namedIdPositionsVersion = m_glyphOrderVersion;
+        m_namedIdPositionsValid = true;
+    }
+    return m_namedIdPositions;
+}
+
 std::set<uint32_t> VTQ_Font_OTF::GetUnicodes() {
     DefaultTable* cmap = requireTable("cmap");
     if (!cmap) return {};

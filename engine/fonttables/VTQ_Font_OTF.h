@@ -72,6 +72,9 @@ public:
     int GetGlyphID(const std::string& name);
     // Each name of the current glyph order to its last position, built once for each order.
     const std::unordered_map<std::string, int>& lastGlyphPositions();
+    // By id in the named order: the last position of that glyph's name in the current order, 0
+    // where the current order does not hold it; built once for each order.
+    const std::vector<int>& namedIdPositions();
     std::set<uint32_t> GetUnicodes();
 
     // The registered table object of a tag, or null.
@@ -105,6 +108,9 @@ private:
     bool m_glyphIdsValid = false;
     std::unordered_map<std::string, int> m_lastPositions;
     bool m_lastPositionsValid = false;
+    std::vector<int> m_namedIdPositions;
+    uint64_t m_namedIdPositionsVersion = 0;
+    bool m_namedIdPositionsValid = false;
     uint64_t m_glyphOrderVersion = 0;
     bool m_uniqueNames = false;
     // The named order; its code points and ids, ascending, let a name be found from its
