@@ -114,14 +114,22 @@ void kern_format_0::Generate(std::vector<uint8_t>& bytes) {
 
     // Each name's last position in the current order, 0 for a name it does not hold.
     static const std::unordered_map<std::string, int> noIds;
-    const std::unordered_map<std::string, int>& ids = font ? font->lastGlyphPositions() : noIds;
+    const std::unordered_map<std::string, int>* ids = nullptr;
     static const GlyphNames none;
     const GlyphNames& pairNames = pairGlyphOrder ? *pairGlyphOrder : none;
     std::vector<int32_t> newId(pairNames.size(), -1);
+    // Read against the named order, the pairs' ids give the new ones without their names.
+    const std::vector<int>* positions =
+        font && pairGlyphOrder.get() == &font->namedOrder() ? &font->namedIdPositions() : nullptr;
     auto idOf = [&](uint16_t source) -> uint16_t {
         if (newId[source] < 0) {
-            auto it = ids.find(pairNames[source]);
-            newId[source] = it == ids.end() ? 0 : uint16_t(it->second);
+            if (positions) {
+                newId[source] = source < positions->size() ? uint16_t((*positions)[source]) : 0;
+            } else {
+                if (!ids) ids = font ? &font->lastGlyphPositions() : &noIds;
+                auto it = ids->find(pairNames[source]);
+                newId[source] = it == ids->end() ? 0 : uint16_t(it->second);
+            }
         }
         return uint16_t(newId[source]);
     };
