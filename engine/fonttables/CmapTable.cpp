@@ -281,7 +281,7 @@ void CmapTable::subset_glyphs(std::vector<std::string>& glyphs) {
     // The glyphs kept, by id in the named order (whose names are all different): entries that
     // take their names from it are kept by id, and only those kept are ever named.
     const GlyphNames* named = font ? &font->namedOrder() : nullptr;
-    std::vector<bool> keepId(named ? named->size() : 0, false);
+    std::vector<uint8_t> keepId(named ? named->size() : 0, 0);
     for (const std::string& name : glyphs) {
         int id = font ? font->namedIndex(name) : -1;
         if (id >= 0) keepId[size_t(id)] = true;
@@ -290,7 +290,7 @@ void CmapTable::subset_glyphs(std::vector<std::string>& glyphs) {
     for (const auto& subtable : subtables) {
         CodeToNameMap& map = subtable->codeToName;
         if (map.holdsIds() && map.names() == named) {
-            map.keepIds([&](uint32_t id) { return id < keepId.size() ? bool(keepId[id]) : keeps(map.nameOfId(id)); });
+            map.keepIds([&](uint32_t id) { return id < keepId.size() ? keepId[id] != 0 : keeps(map.nameOfId(id)); });
         } else if (map.holdsIds()) {
             map.keepIds([&](uint32_t id) { return keeps(map.nameOfId(id)); });
         } else {

@@ -3,6 +3,7 @@
 #include "fonttables/DefaultTable.h"
 #include "fonttables/GlyphNames.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -59,10 +60,8 @@ public:
     // Of entries held by id, keeps those whose id keep(id) holds.
     template <typename Keep>
     void keepIds(Keep&& keep) {
-        std::vector<std::pair<uint32_t, uint32_t>> kept;
-        for (const auto& entry : m_ids)
-            if (keep(entry.second)) kept.push_back(entry);
-        m_ids.swap(kept);
+        m_ids.erase(std::remove_if(m_ids.begin(), m_ids.end(), [&](const auto& entry) { return !keep(entry.second); }),
+                    m_ids.end());
     }
     // Each code with the glyph its name has in the font's current order (its last position
     // there, 0 for a name the order does not hold), ascending; entries held by id stay so.
