@@ -39,7 +39,7 @@ void CFFTable::closure_glyphs(std::vector<std::string>& glyphs, std::set<uint32_
     if (!m_valid || !font) return;
     cff.topDictIndex->GetObject(0);
     std::shared_ptr<TopDict> top = cff.topDictIndex->current;
-    const std::vector<std::string>& order = font->glyphOrder();
+    const GlyphNames& order = font->glyphNames();
     // The font's names of the glyphs asked for, and their glyphs in this table, taken while the
     // font's order is still the source's.
     for (const std::string& name : glyphs) {

@@ -2,6 +2,7 @@
 
 #include "fonttables/VTQ_Font_OTF.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -15,19 +16,17 @@ uint32_t glyphIndexOf(const std::unordered_map<std::string, int>& reverse, const
 
 void cmap_format_0::Parse() {
     ParseHeader();
-    std::vector<uint32_t> codes, glyphs;
+    std::vector<std::pair<uint32_t, uint32_t>> entries;
     uint32_t count = length > 6 ? length - 6 : 0;
     if (count > 256) count = 256;
-    for (uint32_t k = 0; k < count && !stream->failed(); ++k) {
-        codes.push_back(k);
-        glyphs.push_back(stream->u8());
-    }
-    codesRead = codes.size();
-    codeToName = make_cmap(font, codes, glyphs);
+    entries.reserve(count);
+    for (uint32_t k = 0; k < count && !stream->failed(); ++k) entries.emplace_back(k, stream->u8());
+    codesRead = entries.size();
+    codeToName = make_cmap(font, std::move(entries));
 }
 
 void cmap_format_0::Generate(std::vector<uint8_t>& bytes) {
-    std::unordered_map<std::string, int> reverse = getReverseGlyphMap(font);
+    const std::unordered_map<std::string, int>& reverse = getReverseGlyphMap(font);
     WriteByte(bytes, uint16_t(0));
     WriteByte(bytes, uint16_t(262));
     WriteByte(bytes, uint16_t(language));
@@ -50,34 +49,35 @@ void cmap_format_4::Parse() {
         for (size_t i = 0; i < count && !stream->failed(); ++i) values.push_back(stream->u16());
     }
     size_t segCount = segCountX2 / 2;
-    // A segment whose arrays lie past the values read is not read.
-    auto value = [&](size_t index) -> std::optional<uint16_t> {
-        if (index >= values.size()) return std::nullopt;
-        return values[index];
-    };
-    std::vector<uint32_t> codes, glyphs;
-    for (size_t i = 0; i + 1 < segCount && codes.size() < codeLimit; ++i) {
-        auto end = value(i), start = value(segCount + 1 + i), delta = value(2 * segCount + 1 + i),
-             rangeOffset = value(3 * segCount + 1 + i);
-        if (!end || !start || !delta || !rangeOffset) break;
-        for (uint32_t code = *start; code <= *end && codes.size() < codeLimit; ++code) {
-            uint32_t glyph;
-            if (*rangeOffset == 0) {
-                glyph = (code + *delta) & 0xFFFF;
-            } else {
-                // The index is taken relative to the glyphIdArray, which starts at 4·segCount + 1;
-                // an index outside the values maps the code to nothing.
-                int64_t index = int64_t(code - *start) + int64_t(i) - int64_t(segCount) + *rangeOffset / 2;
-                int64_t at = int64_t(4 * segCount + 1) + index;
-                auto g = at >= 0 ? value(size_t(at)) : std::nullopt;
-                glyph = (!g || *g == 0) ? 0 : ((*g + *delta) & 0xFFFF);
-            }
-            codes.push_back(code);
-            glyphs.push_back(glyph);
+    const size_t available = values.size();
+    // A segment whose arrays lie past the values read is not read, nor are those after it.
+    auto readable = [&](size_t i) { return 3 * segCount + 1 + i < available; };
+    size_t total = 0;
+    for (size_t i = 0; i + 1 < segCount && readable(i) && total < codeLimit; ++i)
+        if (values[segCount + 1 + i] <= values[i]) total += size_t(values[i]) - values[segCount + 1 + i] + 1;
+    std::vector<std::pair<uint32_t, uint32_t>> entries;
+    entries.reserve(std::min(total, codeLimit));
+    for (size_t i = 0; i + 1 < segCount && entries.size() < codeLimit; ++i) {
+        if (!readable(i)) break;
+        const uint32_t end = values[i], start = values[segCount + 1 + i], delta = values[2 * segCount + 1 + i],
+                       rangeOffset = values[3 * segCount + 1 + i];
+        if (start > end) continue;
+        const uint32_t last = uint32_t(std::min<uint64_t>(end, uint64_t(start) + (codeLimit - entries.size()) - 1));
+        if (rangeOffset == 0) {
+            for (uint32_t code = start; code <= last; ++code) entries.emplace_back(code, (code + delta) & 0xFFFF);
+            continue;
+        }
+        for (uint32_t code = start; code <= last; ++code) {
+            // The index is taken relative to the glyphIdArray, which starts at 4·segCount + 1;
+            // an index outside the values maps the code to nothing.
+            int64_t index = int64_t(code - start) + int64_t(i) - int64_t(segCount) + rangeOffset / 2;
+            int64_t at = int64_t(4 * segCount + 1) + index;
+            uint32_t g = at >= 0 && uint64_t(at) < available ? values[size_t(at)] : 0;
+            entries.emplace_back(code, g == 0 ? 0 : ((g + delta) & 0xFFFF));
         }
     }
-    codesRead = codes.size();
-    codeToName = make_cmap(font, codes, glyphs);
+    codesRead = entries.size();
+    codeToName = make_cmap(font, std::move(entries));
 }
 
 std::pair<std::vector<int>, std::vector<int>> splitRange(int startCode, int endCode,
@@ -133,14 +133,13 @@ std::pair<std::vector<int>, std::vector<int>> splitRange(int startCode, int endC
 }
 
 void cmap_format_4::Generate(std::vector<uint8_t>& bytes) {
-    std::unordered_map<std::string, int> reverse = getReverseGlyphMap(font);
     std::map<int, int> codeToGlyph;
     std::vector<int> codes;
     // Format 4 carries 16-bit codes only.
-    for (const auto& [code, name] : codeToName) {
+    for (const auto& [code, glyph] : codeToName.currentGlyphs(font)) {
         if (code > 0xFFFF) break;
         codes.push_back(int(code));
-        codeToGlyph[int(code)] = int(glyphIndexOf(reverse, name));
+        codeToGlyph.emplace_hint(codeToGlyph.end(), int(code), int(glyph));
     }
     std::vector<int> startCodes, endCodes;
     if (!codes.empty()) {
@@ -207,17 +206,15 @@ void cmap_format_6::Parse() {
     ParseHeader();
     uint16_t firstCode = stream->u16();
     uint16_t entryCount = stream->u16();
-    std::vector<uint32_t> codes, glyphs;
-    for (uint32_t i = 0; i < entryCount && !stream->failed(); ++i) {
-        codes.push_back(uint32_t(firstCode) + i);
-        glyphs.push_back(stream->u16());
-    }
-    codesRead = codes.size();
-    codeToName = make_cmap(font, codes, glyphs);
+    std::vector<std::pair<uint32_t, uint32_t>> entries;
+    entries.reserve(entryCount);
+    for (uint32_t i = 0; i < entryCount && !stream->failed(); ++i) entries.emplace_back(uint32_t(firstCode) + i, stream->u16());
+    codesRead = entries.size();
+    codeToName = make_cmap(font, std::move(entries));
 }
 
 void cmap_format_6::Generate(std::vector<uint8_t>& bytes) {
-    std::unordered_map<std::string, int> reverse = getReverseGlyphMap(font);
+    const std::unordered_map<std::string, int>& reverse = getReverseGlyphMap(font);
     uint32_t firstCode = 0, entryCount = 0;
     std::vector<uint16_t> entries;
     if (!codeToName.empty()) {
@@ -266,9 +263,9 @@ bool cmap_format_12::IsInSameRun(uint32_t glyphID, uint32_t lastGlyphID, uint32_
 
 void cmap_format_12::Parse() {
     ParseHeader();
-    size_t glyphCount = font ? font->glyphOrder().size() : 0;
-    std::vector<uint32_t> codes, glyphs;
-    for (uint32_t g = 0; g < nGroups && !stream->failed() && codes.size() < codeLimit; ++g) {
+    size_t glyphCount = font ? font->glyphCount() : 0;
+    std::vector<std::pair<uint32_t, uint32_t>> entries;
+    for (uint32_t g = 0; g < nGroups && !stream->failed() && entries.size() < codeLimit; ++g) {
         uint32_t startCharCode = stream->u32();
         uint32_t endCharCode = stream->u32();
         uint32_t startGlyphID = stream->u32();
@@ -277,27 +274,26 @@ void cmap_format_12::Parse() {
         uint64_t count = uint64_t(endCharCode) - startCharCode + 1;
         uint64_t usable = startGlyphID < glyphCount ? glyphCount - startGlyphID : 0;
         if (count > usable) count = usable;
-        if (count > codeLimit - codes.size()) count = codeLimit - codes.size();
-        std::vector<uint32_t> ids = ComputeGIDs(startGlyphID, uint32_t(count));
-        for (uint32_t i = 0; i < ids.size(); ++i) codes.push_back(startCharCode + i);
-        glyphs.insert(glyphs.end(), ids.begin(), ids.end());
+        if (count > codeLimit - entries.size()) count = codeLimit - entries.size();
+        if (count == 0 || uint64_t(startGlyphID) + count > 0xFFFFFFFFull) continue;
+        for (uint32_t i = 0; i < uint32_t(count); ++i) entries.emplace_back(startCharCode + i, startGlyphID + i);
     }
-    codesRead = codes.size();
-    codeToName = make_cmap(font, codes, glyphs);
+    codesRead = entries.size();
+    codeToName = make_cmap(font, std::move(entries));
 }
 
 void cmap_format_12::Generate(std::vector<uint8_t>& bytes) {
-    std::unordered_map<std::string, int> reverse = getReverseGlyphMap(font);
     std::vector<uint32_t> groups;
-    if (!codeToName.empty()) {
-        auto it = codeToName.begin();
+    const std::vector<std::pair<uint32_t, uint32_t>> glyphs = codeToName.currentGlyphs(font);
+    if (!glyphs.empty()) {
+        auto it = glyphs.begin();
         uint32_t startCharCode = it->first;
-        uint32_t startGlyphID = glyphIndexOf(reverse, it->second);
+        uint32_t startGlyphID = it->second;
         uint32_t lastCharCode = startCharCode - 1;
         uint32_t lastGlyphID = startGlyphID - 1;
-        for (; it != codeToName.end(); ++it) {
+        for (; it != glyphs.end(); ++it) {
             uint32_t c = it->first;
-            uint32_t g = glyphIndexOf(reverse, it->second);
+            uint32_t g = it->second;
             if (!IsInSameRun(g, lastGlyphID, c, lastCharCode)) {
                 groups.insert(groups.end(), {startCharCode, lastCharCode, startGlyphID});
                 startCharCode = c;

@@ -59,13 +59,34 @@ void CodeToNameMap::assignIds(std::vector<std::pair<uint32_t, uint32_t>> codeIds
     m_byId = true;
 }
 
-void CodeToNameMap::nameFrom(std::shared_ptr<const std::vector<std::string>> names) {
+void CodeToNameMap::nameFrom(std::shared_ptr<const GlyphNames> names) {
     if (m_byId) m_names = std::move(names);
 }
 
 const std::string& CodeToNameMap::nameOfId(uint32_t id) const {
     static const std::string none;
     return m_names && id < m_names->size() ? (*m_names)[id] : none;
+}
+
+std::vector<std::pair<uint32_t, uint32_t>> CodeToNameMap::currentGlyphs(VTQ_Font_OTF* font) const {
+    std::vector<std::pair<uint32_t, uint32_t>> glyphs;
+    glyphs.reserve(size());
+    if (m_byId && font && m_names.get() == &font->namedOrder()) {
+        // Named from the font's named order: its ids tell the positions without the names.
+        const std::vector<int>& positions = font->namedIdPositions();
+        for (const auto& [code, id] : m_ids) glyphs.emplace_back(code, id < positions.size() ? uint32_t(positions[id]) : 0);
+        return glyphs;
+    }
+    const std::unordered_map<std::string, int>& reverse = getReverseGlyphMap(font);
+    auto glyphOf = [&](const std::string& name) {
+        auto it = reverse.find(name);
+        return it == reverse.end() ? 0u : uint32_t(it->second);
+    };
+    if (m_byId)
+        for (const auto& [code, id] : m_ids) glyphs.emplace_back(code, glyphOf(nameOfId(id)));
+    else
+        for (const auto& [code, name] : m_entries) glyphs.emplace_back(code, glyphOf(name));
+    return glyphs;
 }
 
 const std::string* CodeToNameMap::nameOf(uint32_t code) const {
@@ -100,16 +121,20 @@ std::string& CodeToNameMap::operator[](uint32_t code) {
 }
 
 CodeToNameMap make_cmap(VTQ_Font_OTF* font, const std::vector<uint32_t>& codes, const std::vector<uint32_t>& glyphIds) {
-    if (!font) return {};
-    const std::vector<std::string>& order = font->glyphOrder();
     size_t n = codes.size() < glyphIds.size() ? codes.size() : glyphIds.size();
     std::vector<std::pair<uint32_t, uint32_t>> pairs;
     pairs.reserve(n);
-    for (size_t i = 0; i < n; ++i) {
-        uint32_t glyph = glyphIds[i];
-        if (glyph == 0 || glyph >= order.size()) continue;
-        pairs.emplace_back(codes[i], glyph);
-    }
+    for (size_t i = 0; i < n; ++i) pairs.emplace_back(codes[i], glyphIds[i]);
+    return make_cmap(font, std::move(pairs));
+}
+
+CodeToNameMap make_cmap(VTQ_Font_OTF* font, std::vector<std::pair<uint32_t, uint32_t>> pairs) {
+    if (!font) return {};
+    const GlyphNames& order = font->glyphNames();
+    const uint32_t glyphCount = uint32_t(std::min<size_t>(order.size(), UINT32_MAX));
+    pairs.erase(std::remove_if(pairs.begin(), pairs.end(),
+                               [&](const auto& entry) { return entry.second == 0 || entry.second >= glyphCount; }),
+                pairs.end());
     // Ascending by code; of a code given twice the last one stays (as CodeToNameMap keeps it).
     if (!std::is_sorted(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first <= b.first; })) {
         std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -134,13 +159,9 @@ CodeToNameMap make_cmap(VTQ_Font_OTF* font, const std::vector<uint32_t>& codes, 
     return CodeToNameMap(std::move(entries));
 }
 
-std::unordered_map<std::string, int> getReverseGlyphMap(VTQ_Font_OTF* font) {
-    std::unordered_map<std::string, int> result;
-    if (!font) return result;
-    const std::vector<std::string>& order = font->glyphOrder();
-    result.reserve(order.size());
-    for (size_t i = 0; i < order.size(); ++i) result[order[i]] = int(i);
-    return result;
+const std::unordered_map<std::string, int>& getReverseGlyphMap(VTQ_Font_OTF* font) {
+    static const std::unordered_map<std::string, int> none;
+    return font ? font->lastGlyphPositions() : none;
 }
 
 std::shared_ptr<CmapSubtable> CmapSubtable::newSubtable(uint16_t format, uint16_t platformID, uint16_t encodingID) {
@@ -230,21 +251,37 @@ void CmapTable::prune_pre_subset() {
 }
 
 void CmapTable::closure_glyphs(std::vector<std::string>& glyphs, std::set<uint32_t> codes) {
-    std::set<std::string> names;
+    // The names the codes map to, each once and in name order; gathered as pointers into the
+    // maps, which stay as they are meanwhile.
+    std::vector<const std::string*> names;
     for (const auto& subtable : subtables) {
         if (!subtable->IsUnicode()) continue;
         for (uint32_t code : codes)
-            if (const std::string* name = subtable->codeToName.nameOf(code)) names.insert(*name);
+            if (const std::string* name = subtable->codeToName.nameOf(code)) names.push_back(name);
     }
-    glyphs.insert(glyphs.end(), names.begin(), names.end());
+    std::sort(names.begin(), names.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
+    names.erase(std::unique(names.begin(), names.end(), [](const std::string* a, const std::string* b) { return *a == *b; }),
+                names.end());
+    glyphs.reserve(glyphs.size() + names.size());
+    for (const std::string* name : names) glyphs.push_back(*name);
 }
 
 void CmapTable::subset_glyphs(std::vector<std::string>& glyphs) {
-    std::unordered_set<std::string> keep(glyphs.begin(), glyphs.end());
+    // The kept names as a set, made only for a map that does not take its names from the
+    // named order.
+    std::unordered_set<std::string> keep;
+    bool keepMade = false;
+    auto keeps = [&](const std::string& name) {
+        if (!keepMade) {
+            keep.insert(glyphs.begin(), glyphs.end());
+            keepMade = true;
+        }
+        return keep.count(name) > 0;
+    };
     // The glyphs kept, by id in the named order (whose names are all different): entries that
     // take their names from it are kept by id, and only those kept are ever named.
-    const std::vector<std::string>* named = font ? &font->namedOrder() : nullptr;
-    std::vector<bool> keepId(named ? named->size() : 0, false);
+    const GlyphNames* named = font ? &font->namedOrder() : nullptr;
+    std::vector<uint8_t> keepId(named ? named->size() : 0, 0);
     for (const std::string& name : glyphs) {
         int id = font ? font->namedIndex(name) : -1;
         if (id >= 0) keepId[size_t(id)] = true;
@@ -253,13 +290,13 @@ void CmapTable::subset_glyphs(std::vector<std::string>& glyphs) {
     for (const auto& subtable : subtables) {
         CodeToNameMap& map = subtable->codeToName;
         if (map.holdsIds() && map.names() == named) {
-            map.keepIds([&](uint32_t id) { return id < keepId.size() ? bool(keepId[id]) : keep.count(map.nameOfId(id)) > 0; });
+            map.keepIds([&](uint32_t id) { return id < keepId.size() ? keepId[id] != 0 : keeps(map.nameOfId(id)); });
         } else if (map.holdsIds()) {
-            map.keepIds([&](uint32_t id) { return keep.count(map.nameOfId(id)) > 0; });
+            map.keepIds([&](uint32_t id) { return keeps(map.nameOfId(id)); });
         } else {
             std::vector<CodeToNameMap::value_type> entries;
             for (auto& entry : map)
-                if (keep.count(entry.second)) entries.push_back(std::move(entry));
+                if (keeps(entry.second)) entries.push_back(std::move(entry));
             map = CodeToNameMap(std::move(entries));
         }
         if (!map.empty()) kept.push_back(subtable);
@@ -281,8 +318,14 @@ std::map<std::string, uint32_t> CmapTable::buildReversed() const {
 }
 
 std::set<uint32_t> CmapTable::GetUnicodes() const {
-    std::set<uint32_t> codes;
-    for (const auto& subtable : subtables)
-        if (subtable->IsUnicode()) subtable->codeToName.forEachCode([&](uint32_t code) { codes.insert(code); });
-    return codes;
+    // Each subtable's codes ascend: merged into one list and put into the set in order, which
+    // builds it in linear time.
+    std::vector<uint32_t> codes;
+    for (const auto& subtable : subtables) {
+        if (!subtable->IsUnicode()) continue;
+        const size_t from = codes.size();
+        subtable->codeToName.forEachCode([&](uint32_t code) { codes.push_back(code); });
+        std::inplace_merge(codes.begin(), codes.begin() + long(from), codes.end());
+    }
+    return std::set<uint32_t>(codes.begin(), codes.end());
 }

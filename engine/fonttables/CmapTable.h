@@ -1,7 +1,9 @@
 #pragma once
 
 #include "fonttables/DefaultTable.h"
+#include "fonttables/GlyphNames.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -47,22 +49,23 @@ public:
     // Entries by glyph id, ascending and unique by code; their names are empty until nameFrom.
     void assignIds(std::vector<std::pair<uint32_t, uint32_t>> codeIds);
     // The names of entries held by id: the name at each id in names.
-    void nameFrom(std::shared_ptr<const std::vector<std::string>> names);
+    void nameFrom(std::shared_ptr<const GlyphNames> names);
     bool holdsIds() const { return m_byId; }
     // The (code, glyph id) entries while held by id.
     const std::vector<std::pair<uint32_t, uint32_t>>& ids() const { return m_ids; }
     // The order entries held by id take their names from; null before nameFrom.
-    const std::vector<std::string>* names() const { return m_names.get(); }
+    const GlyphNames* names() const { return m_names.get(); }
     // The name an entry held by id gets.
     const std::string& nameOfId(uint32_t id) const;
     // Of entries held by id, keeps those whose id keep(id) holds.
     template <typename Keep>
     void keepIds(Keep&& keep) {
-        std::vector<std::pair<uint32_t, uint32_t>> kept;
-        for (const auto& entry : m_ids)
-            if (keep(entry.second)) kept.push_back(entry);
-        m_ids.swap(kept);
+        m_ids.erase(std::remove_if(m_ids.begin(), m_ids.end(), [&](const auto& entry) { return !keep(entry.second); }),
+                    m_ids.end());
     }
+    // Each code with the glyph its name has in the font's current order (its last position
+    // there, 0 for a name the order does not hold), ascending; entries held by id stay so.
+    std::vector<std::pair<uint32_t, uint32_t>> currentGlyphs(VTQ_Font_OTF* font) const;
     // The name of a code, or null; entries held by id stay so.
     const std::string* nameOf(uint32_t code) const;
     // Calls f(code) for each code, ascending; entries held by id stay so.
@@ -81,7 +84,7 @@ private:
     mutable std::vector<value_type> m_entries;
     mutable std::vector<std::pair<uint32_t, uint32_t>> m_ids;
     mutable bool m_byId = false;
-    mutable std::shared_ptr<const std::vector<std::string>> m_names;
+    mutable std::shared_ptr<const GlyphNames> m_names;
 };
 
 // One encoding record's character map, held by glyph name: indices become names against the
@@ -126,8 +129,10 @@ public:
 // glyph order give no entry. While the font's glyphs are being named the map holds glyph ids,
 // to be named once the order is known.
 CodeToNameMap make_cmap(VTQ_Font_OTF* font, const std::vector<uint32_t>& codes, const std::vector<uint32_t>& glyphIds);
-// Glyph name to its last position in the font's current glyph order.
-std::unordered_map<std::string, int> getReverseGlyphMap(VTQ_Font_OTF* font);
+// The same from (code, glyph id) pairs, in the order read.
+CodeToNameMap make_cmap(VTQ_Font_OTF* font, std::vector<std::pair<uint32_t, uint32_t>> codeIds);
+// Glyph name to its last position in the font's current glyph order; valid until the order changes.
+const std::unordered_map<std::string, int>& getReverseGlyphMap(VTQ_Font_OTF* font);
 
 class CmapTable : public DefaultTable {
 public:

@@ -94,7 +94,7 @@ void GlyfTable::Parse(TagStream* s) {
     if (!locaTable) return;
     const std::vector<uint32_t>& locations = locaTable->AsLocaTable()->locations;
     m_readOrder = font->sharedGlyphOrder();
-    const std::vector<std::string>& glyphOrder = *m_readOrder;
+    const GlyphNames& glyphOrder = *m_readOrder;
     m_orderVersion = font->glyphOrderVersion();
     m_uniqueNames = font->glyphNamesUnique();
     m_positions.clear();
@@ -159,17 +159,22 @@ TTGlyph* GlyfTable::glyph(const std::string& name, size_t positionHint) {
 
 void GlyfTable::closure_glyphs(std::vector<std::string>& list, std::set<uint32_t> /*codes*/) {
     std::set<std::string> all(list.begin(), list.end());
-    std::set<std::string> decompose = all;
+    // The names still to look into, in name order; they point into the set, whose elements stay.
+    std::vector<const std::string*> decompose;
+    decompose.reserve(all.size());
+    for (const std::string& name : all) decompose.push_back(&name);
     while (!decompose.empty()) {
         std::set<std::string> components;
-        for (const std::string& name : decompose) {
-            TTGlyph* g = glyph(name);
+        for (const std::string* name : decompose) {
+            TTGlyph* g = glyph(*name);
             if (!g || g->numberOfContours != -1) continue;
             for (const std::string& component : g->componentNames) components.insert(component);
         }
         decompose.clear();
-        for (const std::string& component : components)
-            if (all.insert(component).second) decompose.insert(component);
+        for (const std::string& component : components) {
+            auto [at, added] = all.insert(component);
+            if (added) decompose.push_back(&*at);
+        }
     }
     list.assign(all.begin(), all.end());
 }

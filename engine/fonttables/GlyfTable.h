@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fonttables/DefaultTable.h"
+#include "fonttables/GlyphNames.h"
 
 #include <cstdint>
 #include <memory>
@@ -66,7 +67,7 @@ public:
     std::unordered_map<std::string, TTGlyph*> subsetGlyphs;
     bool subsetDone = false;
     // The glyph order the components were read against.
-    const std::vector<std::string>& glyphOrder() const { return m_readOrder ? *m_readOrder : m_noNames; }
+    const GlyphNames& glyphOrder() const { return m_readOrder ? *m_readOrder : m_noNames; }
     // One bit per position of the font's glyph order: clear writes that glyph empty.
     std::vector<bool> keepMask;
     // After Generate: one bit per glyph of the order written, clear where the glyph went out
@@ -87,8 +88,8 @@ private:
     size_t m_size = 0;
     std::vector<uint32_t> m_locations;
     std::vector<std::unique_ptr<TTGlyph>> m_outlines;
-    std::shared_ptr<const std::vector<std::string>> m_readOrder;
-    const std::vector<std::string> m_noNames;
+    std::shared_ptr<const GlyphNames> m_readOrder;
+    const GlyphNames m_noNames;
     uint64_t m_orderVersion = 0;
     bool m_uniqueNames = false;
     // Name to last position, built only when the font's order can no longer tell.

@@ -21,7 +21,7 @@ void MetricsTable::Parse(TagStream* s) {
     uint16_t longCount = h ? h->numberOfMetrics : 0;
     numberOfLongMetrics = longCount < n ? longCount : n;
     numberOfExtraSideBearings = uint16_t(n - numberOfLongMetrics);
-    const std::vector<std::string>& order = font->glyphOrder();
+    const GlyphNames& order = font->glyphNames();
     metrics.clear();
     // Read against the named order, every position has its own name: keep them by id.
     bool byId = font->glyphNamesUnique();
@@ -38,6 +38,25 @@ void MetricsTable::Parse(TagStream* s) {
         else
             metrics.emplace(order[i], m);
     };
+    // Read against the named order with every record inside the table: straight from its bytes.
+    const uint64_t at = s->tell();
+    const uint64_t bytes = 4ull * numberOfLongMetrics + 2ull * numberOfExtraSideBearings;
+    if (byId && !s->failed() && at + bytes <= s->size() && order.size() >= n) {
+        const uint8_t* p = s->data() + at;
+        Metric m;
+        for (uint32_t i = 0; i < numberOfLongMetrics; ++i, p += 4) {
+            m.advance = SFNT::uchar2touint16(p);
+            m.sideBearing = int16_t(SFNT::uchar2touint16(p + 2));
+            byIdValues.push_back(m);
+        }
+        for (uint32_t j = 0; j < numberOfExtraSideBearings; ++j, p += 2) {
+            m.sideBearing = int16_t(SFNT::uchar2touint16(p));
+            byIdValues.push_back(m);
+        }
+        s->skip(bytes);
+        metrics.assignByNamedId(std::move(byIdValues), font);
+        return;
+    }
     Metric last;
     for (uint32_t i = 0; i < numberOfLongMetrics; ++i) {
         Metric m;
@@ -124,7 +143,7 @@ void MetricsTable::MetricMap::emplace(const std::string& name, const Metric& met
 
 void MetricsTable::MetricMap::storeByName() {
     if (!m_font) return;
-    const std::vector<std::string>& names = m_font->namedOrder();
+    const GlyphNames& names = m_font->namedOrder();
     m_byName.reserve(m_byId.size());
     for (size_t i = 0; i < m_byId.size() && i < names.size(); ++i) m_byName.emplace(names[i], m_byId[i]);
     m_byId.clear();

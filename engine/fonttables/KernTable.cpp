@@ -33,9 +33,9 @@ void kern_format_0::Parse(TagStream* s) {
     s->u16();
     s->u16();
     s->u16();
-    const std::vector<std::string> empty;
-    std::shared_ptr<const std::vector<std::string>> names = font ? font->sharedGlyphOrder() : nullptr;
-    const std::vector<std::string>& order = names ? *names : empty;
+    const GlyphNames empty;
+    std::shared_ptr<const GlyphNames> names = font ? font->sharedGlyphOrder() : nullptr;
+    const GlyphNames& order = names ? *names : empty;
     kernPairs.clear();
     kernPairs.reserve(nPairs);
     for (uint32_t i = 0; i < nPairs && !s->failed(); ++i) {
@@ -54,12 +54,12 @@ void kern_format_0::Parse(TagStream* s) {
 namespace {
 
 // Whether two pairs name the same two glyphs.
-bool sameNames(const std::vector<std::string>& names, const kern_format::Pair& a, const kern_format::Pair& b) {
+bool sameNames(const GlyphNames& names, const kern_format::Pair& a, const kern_format::Pair& b) {
     return (a.left == b.left || names[a.left] == names[b.left]) && (a.right == b.right || names[a.right] == names[b.right]);
 }
 
 // Name order of two pairs: by left name, then right name.
-bool namesBefore(const std::vector<std::string>& names, const kern_format::Pair& a, const kern_format::Pair& b) {
+bool namesBefore(const GlyphNames& names, const kern_format::Pair& a, const kern_format::Pair& b) {
     if (a.left != b.left) {
         int c = names[a.left].compare(names[b.left]);
         if (c != 0) return c < 0;
@@ -72,21 +72,24 @@ bool namesBefore(const std::vector<std::string>& names, const kern_format::Pair&
 
 size_t kern_format::distinctPairs() const {
     if (kernPairs.empty() || !pairGlyphOrder) return 0;
-    const std::vector<std::string>& pairNames = *pairGlyphOrder;
+    const GlyphNames& pairNames = *pairGlyphOrder;
     // Ids name glyphs one to one unless the glyph order repeats a name: count by ids, and by
     // names only then.
     std::vector<Pair> sorted = kernPairs;
     auto byIds = [](const Pair& a, const Pair& b) { return a.left != b.left ? a.left < b.left : a.right < b.right; };
     std::sort(sorted.begin(), sorted.end(), byIds);
-    std::vector<bool> used(pairNames.size(), false);
-    std::unordered_set<std::string> names;
     bool repeated = false;
-    for (const Pair& p : sorted)
-        for (uint16_t id : {p.left, p.right})
-            if (!used[id]) {
-                used[id] = true;
-                if (!names.insert(pairNames[id]).second) repeated = true;
-            }
+    // The order named from the character map gives every name once.
+    if (!font || pairGlyphOrder.get() != &font->namedOrder()) {
+        std::vector<bool> used(pairNames.size(), false);
+        std::unordered_set<std::string> names;
+        for (const Pair& p : sorted)
+            for (uint16_t id : {p.left, p.right})
+                if (!used[id]) {
+                    used[id] = true;
+                    if (!names.insert(pairNames[id]).second) repeated = true;
+                }
+    }
     if (repeated) {
         std::sort(sorted.begin(), sorted.end(),
                   [&](const Pair& a, const Pair& b) { return namesBefore(pairNames, a, b); });
@@ -110,18 +113,23 @@ void kern_format_0::Generate(std::vector<uint8_t>& bytes) {
     if (rangeShift < 0) rangeShift = 0;
 
     // Each name's last position in the current order, 0 for a name it does not hold.
-    std::unordered_map<std::string, uint16_t> ids;
-    if (font) {
-        const std::vector<std::string>& order = font->glyphOrder();
-        for (size_t i = 0; i < order.size(); ++i) ids[order[i]] = uint16_t(i);
-    }
-    static const std::vector<std::string> none;
-    const std::vector<std::string>& pairNames = pairGlyphOrder ? *pairGlyphOrder : none;
+    static const std::unordered_map<std::string, int> noIds;
+    const std::unordered_map<std::string, int>* ids = nullptr;
+    static const GlyphNames none;
+    const GlyphNames& pairNames = pairGlyphOrder ? *pairGlyphOrder : none;
     std::vector<int32_t> newId(pairNames.size(), -1);
+    // Read against the named order, the pairs' ids give the new ones without their names.
+    const std::vector<int>* positions =
+        font && pairGlyphOrder.get() == &font->namedOrder() ? &font->namedIdPositions() : nullptr;
     auto idOf = [&](uint16_t source) -> uint16_t {
         if (newId[source] < 0) {
-            auto it = ids.find(pairNames[source]);
-            newId[source] = it == ids.end() ? 0 : it->second;
+            if (positions) {
+                newId[source] = source < positions->size() ? uint16_t((*positions)[source]) : 0;
+            } else {
+                if (!ids) ids = font ? &font->lastGlyphPositions() : &noIds;
+                auto it = ids->find(pairNames[source]);
+                newId[source] = it == ids->end() ? 0 : uint16_t(it->second);
+            }
         }
         return uint16_t(newId[source]);
     };
@@ -244,12 +252,29 @@ void KernTable::prune_pre_subset() {
 }
 
 void KernTable::subset_glyphs(std::vector<std::string>& glyphs) {
-    std::unordered_set<std::string> keep(glyphs.begin(), glyphs.end());
+    std::unordered_set<std::string> keep;
+    bool keepMade = false;
+    // Of the named order, the kept glyphs by id: its names are found from their spelling.
+    const GlyphNames* named = font ? &font->namedOrder() : nullptr;
+    std::vector<int8_t> keptNamed;
     for (const auto& subtable : subtables) {
         // Whether each glyph of the order the pairs were read against stays, looked up once.
         if (subtable->kernPairs.empty() || !subtable->pairGlyphOrder) continue;
-        const std::vector<std::string>& names = *subtable->pairGlyphOrder;
+        const GlyphNames& names = *subtable->pairGlyphOrder;
         std::vector<int8_t> kept(names.size(), -1);
+        if (&names == named) {
+            if (keptNamed.empty()) {
+                keptNamed.assign(names.size(), 0);
+                for (const std::string& name : glyphs) {
+                    int id = font->namedIndex(name);
+                    if (id >= 0 && size_t(id) < keptNamed.size()) keptNamed[size_t(id)] = 1;
+                }
+            }
+            kept = keptNamed;
+        } else if (!keepMade) {
+            keep.insert(glyphs.begin(), glyphs.end());
+            keepMade = true;
+        }
         auto stays = [&](uint16_t id) {
             if (kept[id] < 0) kept[id] = keep.count(names[id]) ? 1 : 0;
             return kept[id] == 1;

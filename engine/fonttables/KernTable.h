@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fonttables/DefaultTable.h"
+#include "fonttables/GlyphNames.h"
 
 #include <map>
 #include <memory>
@@ -30,7 +31,7 @@ public:
     };
     // The pairs in reading order; of a pair of names read twice the last value stands.
     std::vector<Pair> kernPairs;
-    std::shared_ptr<const std::vector<std::string>> pairGlyphOrder;
+    std::shared_ptr<const GlyphNames> pairGlyphOrder;
     // The number of distinct pairs of names.
     size_t distinctPairs() const;
 };

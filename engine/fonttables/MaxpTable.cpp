@@ -10,7 +10,7 @@ void MaxpTable::Parse(TagStream* s) {
 }
 
 void MaxpTable::Generate(std::vector<uint8_t>& b) {
-    if (font) numGlyphs = uint16_t(font->glyphOrder().size());
+    if (font) numGlyphs = uint16_t(font->glyphCount());
     if (version != kVersion05) version = 0x00010000;
     WriteByte(b, version);
     WriteByte(b, numGlyphs);

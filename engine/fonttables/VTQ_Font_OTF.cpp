@@ -26,7 +26,7 @@ const std::set<std::string>& dropTable() {
 
 namespace {
 
-constexpr uint32_t kNoCodePoint = 0xFFFFFFFFu;
+constexpr uint32_t kNoCodePoint = GlyphNames::kNoCodePoint;
 
 // The known tags whose objects read the glyph order while they parse.
 bool needsGlyphOrder(const std::string& tag) {
@@ -61,6 +61,32 @@ bool holdsFont(const std::string& tag) {
 // shrink 'hmtx' and 'maxp' while its outlines passed through whole.
 bool hasVariablePostScriptOutlines(const SFNTReader& reader) { return reader.entry("CFF2") != nullptr; }
 
+// Sorts keys ascending, 13 bits at a time (three passes for the keys of Unicode code points): a
+// font names tens of thousands of glyphs, and this is linear where a comparison sort was most of
+// the naming.
+void sortKeys(std::vector<uint64_t>& keys) {
+    // Glyph ids often follow the code points.
+    if (std::is_sorted(keys.begin(), keys.end())) return;
+    constexpr unsigned kBits = 13;
+    constexpr size_t kBuckets = size_t(1) << kBits;
+    uint64_t all = 0;
+    for (uint64_t key : keys) all |= key;
+    std::vector<uint64_t> scratch(keys.size());
+    std::vector<size_t> counts(kBuckets);
+    for (unsigned shift = 0; shift < 64 && (all >> shift) != 0; shift += kBits) {
+        std::fill(counts.begin(), counts.end(), 0);
+        for (uint64_t key : keys) ++counts[(key >> shift) & (kBuckets - 1)];
+        size_t at = 0;
+        for (size_t& count : counts) {
+            size_t c = count;
+            count = at;
+            at += c;
+        }
+        for (uint64_t key : keys) scratch[counts[(key >> shift) & (kBuckets - 1)]++] = key;
+        keys.swap(scratch);
+    }
+}
+
 }  // namespace
 
 VTQ_Font_OTF::VTQ_Font_OTF(const uint8_t* data, size_t length) : m_reader(data, length) {}
@@ -91,7 +117,7 @@ void VTQ_Font_OTF::ReadTable(const std::string& tag) {
     // The glyph names come from 'cmap' itself: name the glyphs before a table that needs them
     // parses, rather than from inside its Parse.
     if (needsGlyphOrder(tag) && order().empty() && !m_naming) {
-        glyphOrder();
+        glyphNames();
         if (tag == "cmap" && table("cmap")) return;
     }
     std::shared_ptr<DefaultTable> object = newTable(tag);
@@ -108,7 +134,7 @@ void VTQ_Font_OTF::WriteTable(const std::string& tag, std::vector<uint8_t>& byte
 
 void VTQ_Font_OTF::FontSubset(std::vector<uint32_t> unicodes, std::vector<uint32_t> glyphIds) {
     if (hasVariablePostScriptOutlines(m_reader)) return;
-    glyphOrder();
+    glyphNames();
     // Without a glyph count or a character map there is nothing to subset by: the font stays as
     // it is and the callers see the values it does not cover.
     if (!requireTable("maxp") || !requireTable("cmap")) return;
@@ -132,8 +158,9 @@ void VTQ_Font_OTF::resetToSource() {
     m_glyphOrder.reset();
     m_glyphIds.clear();
     m_glyphIdsValid = false;
+    m_lastPositions.clear();
+    m_lastPositionsValid = false;
     m_uniqueNames = false;
-    m_namedCodes.clear();
     m_namedOrder.reset();
     ++m_glyphOrderVersion;
     m_keepSource = true;
@@ -177,24 +204,26 @@ void VTQ_Font_OTF::WriteTableData(const std::string& tag, SFNTWriter& writer) {
     }
 }
 
-const std::vector<std::string>& VTQ_Font_OTF::glyphOrder() {
+const GlyphNames& VTQ_Font_OTF::glyphNames() {
     // Every font is named from its character map, PostScript outlines too: the tables key
     // their glyphs by these names, and 'CFF ' writes its charset in this order.
     if (order().empty() && !m_naming) nameGlyphsFromCmap();
     return order();
 }
 
+const std::vector<std::string>& VTQ_Font_OTF::glyphOrder() { return glyphNames().all(); }
+
 std::vector<std::string> VTQ_Font_OTF::GetGlyphOrder() { return glyphOrder(); }
 
-std::shared_ptr<const std::vector<std::string>> VTQ_Font_OTF::sharedGlyphOrder() {
-    glyphOrder();
-    if (!m_glyphOrder) m_glyphOrder = std::make_shared<const std::vector<std::string>>();
+std::shared_ptr<const GlyphNames> VTQ_Font_OTF::sharedGlyphOrder() {
+    glyphNames();
+    if (!m_glyphOrder) m_glyphOrder = std::make_shared<const GlyphNames>();
     return m_glyphOrder;
 }
 
 std::vector<std::string> VTQ_Font_OTF::GetGlyphNameFromCmap() {
     nameGlyphsFromCmap();
-    return order();
+    return order().all();
 }
 
 void VTQ_Font_OTF::nameGlyphsFromCmap() {
@@ -207,7 +236,11 @@ void VTQ_Font_OTF::nameGlyphsFromCmap() {
     }
     // While the character map is read the names are not looked at, only the count: the map's
     // entries get their names below, from the glyph ids kept beside them.
-    SetGlyphOrder(std::vector<std::string>(n));
+    m_glyphOrder = std::make_shared<const GlyphNames>(GlyphNames::blank(n));
+    m_glyphIdsValid = false;
+    m_lastPositionsValid = false;
+    m_uniqueNames = false;
+    ++m_glyphOrderVersion;
     unregisterTable("cmap");
     ReadTable("cmap");
     CmapTable* cmap = table("cmap") ? table("cmap")->AsCmapTable() : nullptr;
@@ -224,28 +257,21 @@ void VTQ_Font_OTF::nameGlyphsFromCmap() {
     }
     // Each glyph is named after its code point; of the glyphs sharing one, the first by id
     // takes the plain name and the later ones ".alt1", ".alt2", ...
-    // Sorted by code point, then glyph id, as one 64-bit key each.
+    // The (code point, id) pairs of the named glyphs, sorted by code point, then glyph id.
+    std::vector<std::pair<uint32_t, uint32_t>> namedCodes;
+    // As one key each: the code point above the 16 bits of the id.
     std::vector<uint64_t> keys;
     keys.reserve(n);
     for (uint32_t i = 0; i < n; ++i)
-        if (smallest[i] != kNoCodePoint) keys.push_back((uint64_t(smallest[i]) << 32) | i);
-    std::sort(keys.begin(), keys.end());
-    std::vector<std::pair<uint32_t, uint32_t>> namedCodes;
+        if (smallest[i] != kNoCodePoint) keys.push_back((uint64_t(smallest[i]) << 16) | i);
+    sortKeys(keys);
     namedCodes.reserve(keys.size());
-    for (uint64_t key : keys) namedCodes.emplace_back(uint32_t(key >> 32), uint32_t(key));
-    std::vector<std::string> names;
-    names.reserve(n);
-    names.emplace_back(".notdef");
-    for (uint32_t i = 1; i < n; ++i) names.push_back(smallest[i] == kNoCodePoint ? TemporaryGlyphName(i) : std::string());
-    size_t used = 0;
-    for (size_t k = 0; k < namedCodes.size(); ++k) {
-        auto [code, id] = namedCodes[k];
-        used = k > 0 && namedCodes[k - 1].first == code ? used + 1 : 0;
-        std::string base = MakeGlyphName(code);
-        names[id] = used == 0 ? std::move(base) : base + ".alt" + std::to_string(used);
-    }
-    SetGlyphOrder(std::move(names));
-    m_namedCodes = std::move(namedCodes);
+    for (uint64_t key : keys) namedCodes.emplace_back(uint32_t(key >> 16), uint32_t(key & 0xFFFF));
+    // The names themselves are made when looked at.
+    m_glyphOrder = std::make_shared<const GlyphNames>(GlyphNames::named(std::move(smallest), std::move(namedCodes)));
+    m_glyphIdsValid = false;
+    m_lastPositionsValid = false;
+    ++m_glyphOrderVersion;
     m_namedOrder = m_glyphOrder;
     // The character map now maps to the final names: the same mapping as reading it again.
     if (cmap)
@@ -289,8 +315,9 @@ std::string VTQ_Font_OTF::MakeGlyphName(uint32_t codePoint) {
 }
 
 void VTQ_Font_OTF::SetGlyphOrder(std::vector<std::string> order) {
-    m_glyphOrder = std::make_shared<const std::vector<std::string>>(std::move(order));
+    m_glyphOrder = std::make_shared<const GlyphNames>(std::move(order));
     m_glyphIdsValid = false;
+    m_lastPositionsValid = false;
     m_uniqueNames = false;
     ++m_glyphOrderVersion;
 }
@@ -298,7 +325,8 @@ void VTQ_Font_OTF::SetGlyphOrder(std::vector<std::string> order) {
 int VTQ_Font_OTF::namedGlyphID(const std::string& name) const {
     // Every name of the named order is ".notdef", "glyph" and its id, or "uni"/"u" and the hex
     // digits of a code point with ".alt" and a count for the later glyphs of one code point.
-    const std::vector<std::string>& order = namedOrder();
+    const GlyphNames& order = namedOrder();
+    const std::vector<std::pair<uint32_t, uint32_t>>& namedCodes = order.namedCodes();
     auto matches = [&](uint32_t id) { return id < order.size() && order[id] == name ? int(id) : -1; };
     if (name == ".notdef") return matches(0);
     auto digitsAt = [&](size_t from, size_t to, uint32_t base, uint32_t& value) {
@@ -329,8 +357,8 @@ int VTQ_Font_OTF::namedGlyphID(const std::string& name) const {
         dot = name.size();
     }
     if (!digitsAt(start, dot, 16, value)) return -1;
-    auto first = std::lower_bound(m_namedCodes.begin(), m_namedCodes.end(), std::make_pair(value, uint32_t(0)));
-    if (size_t(m_namedCodes.end() - first) <= alt) return -1;
+    auto first = std::lower_bound(namedCodes.begin(), namedCodes.end(), std::make_pair(value, uint32_t(0)));
+    if (size_t(namedCodes.end() - first) <= alt) return -1;
     const auto& entry = *(first + alt);
     return entry.first == value ? matches(entry.second) : -1;
 }
@@ -339,13 +367,38 @@ int VTQ_Font_OTF::GetGlyphID(const std::string& name) {
     if (m_uniqueNames) return namedGlyphID(name);
     if (!m_glyphIdsValid) {
         m_glyphIds.clear();
-        const std::vector<std::string>& names = order();
+        const std::vector<std::string>& names = order().all();
         m_glyphIds.reserve(names.size());
         for (size_t i = 0; i < names.size(); ++i) m_glyphIds.emplace(names[i], int(i));
         m_glyphIdsValid = true;
     }
     auto it = m_glyphIds.find(name);
     return it == m_glyphIds.end() ? -1 : it->second;
+}
+
+const std::unordered_map<std::string, int>& VTQ_Font_OTF::lastGlyphPositions() {
+    if (!m_lastPositionsValid) {
+        const std::vector<std::string>& names = glyphOrder();
+        m_lastPositions.clear();
+        m_lastPositions.reserve(names.size());
+        for (size_t i = 0; i < names.size(); ++i) m_lastPositions[names[i]] = int(i);
+        m_lastPositionsValid = true;
+    }
+    return m_lastPositions;
+}
+
+const std::vector<int>& VTQ_Font_OTF::namedIdPositions() {
+    if (!m_namedIdPositionsValid || m_namedIdPositionsVersion != m_glyphOrderVersion) {
+        const std::vector<std::string>& names = glyphOrder();
+        m_namedIdPositions.assign(namedOrder().size(), 0);
+        for (size_t i = 0; i < names.size(); ++i) {
+            const int id = namedIndex(names[i]);
+            if (id >= 0 && size_t(id) < m_namedIdPositions.size()) m_namedIdPositions[size_t(id)] = int(i);
+        }
+        m_namedIdPositionsVersion = m_glyphOrderVersion;
+        m_namedIdPositionsValid = true;
+    }
+    return m_namedIdPositions;
 }
 
 std::set<uint32_t> VTQ_Font_OTF::GetUnicodes() {

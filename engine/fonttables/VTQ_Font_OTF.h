@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fonttables/GlyphNames.h"
 #include "fonttables/SFNTReader.h"
 
 #include <cstdint>
@@ -37,9 +38,12 @@ public:
     std::vector<std::string> GetGlyphOrder();
     // The glyph order without copying it; computed on first use like GetGlyphOrder.
     const std::vector<std::string>& glyphOrder();
+    // The glyph order as names made only when looked at; computed on first use like glyphOrder.
+    const GlyphNames& glyphNames();
+    size_t glyphCount() { return glyphNames().size(); }
     // The current glyph order as a shared list that stays as it is when the order changes, for
     // a table that keeps the names it read against.
-    std::shared_ptr<const std::vector<std::string>> sharedGlyphOrder();
+    std::shared_ptr<const GlyphNames> sharedGlyphOrder();
     std::vector<std::string> GetGlyphNameFromCmap();
     static std::string MakeGlyphName(uint32_t codePoint);
     // The name of a glyph without a code point: "glyph" and its id, at least five digits.
@@ -55,8 +59,8 @@ public:
     // font's at glyphOrderVersion() == version: -1 for a name it does not hold, -2 when the
     // version is not the named order's.
     // The order named from the character map; empty before it is named.
-    const std::vector<std::string>& namedOrder() const {
-        static const std::vector<std::string> none;
+    const GlyphNames& namedOrder() const {
+        static const GlyphNames none;
         return m_namedOrder ? *m_namedOrder : none;
     }
     // The id of a name in the order named from the character map, -1 for a name it does not
@@ -66,6 +70,11 @@ public:
         return !m_namedOrder || version != m_namedVersion ? -2 : namedGlyphID(name);
     }
     int GetGlyphID(const std::string& name);
+    // Each name of the current glyph order to its last position, built once for each order.
+    const std::unordered_map<std::string, int>& lastGlyphPositions();
+    // By id in the named order: the last position of that glyph's name in the current order, 0
+    // where the current order does not hold it; built once for each order.
+    const std::vector<int>& namedIdPositions();
     std::set<uint32_t> GetUnicodes();
 
     // The registered table object of a tag, or null.
@@ -87,21 +96,26 @@ private:
 
     SFNTReader m_reader;
     std::map<std::string, std::shared_ptr<DefaultTable>> m_tables;
-    // Shared with the tables that keep the order they read against; replaced, never changed.
-    std::shared_ptr<const std::vector<std::string>> m_glyphOrder;
-    const std::vector<std::string>& order() const {
-        static const std::vector<std::string> none;
+    // Shared with the tables that keep the order they read against; replaced, never changed
+    // (but for names made when first looked at).
+    std::shared_ptr<const GlyphNames> m_glyphOrder;
+    const GlyphNames& order() const {
+        static const GlyphNames none;
         return m_glyphOrder ? *m_glyphOrder : none;
     }
     // Name to first glyph id, built on demand for the current glyph order.
     std::unordered_map<std::string, int> m_glyphIds;
     bool m_glyphIdsValid = false;
+    std::unordered_map<std::string, int> m_lastPositions;
+    bool m_lastPositionsValid = false;
+    std::vector<int> m_namedIdPositions;
+    uint64_t m_namedIdPositionsVersion = 0;
+    bool m_namedIdPositionsValid = false;
     uint64_t m_glyphOrderVersion = 0;
     bool m_uniqueNames = false;
-    // While the order is the named one: the code point each named glyph was named after and
-    // its id, ascending, so that a name is found from its spelling without a map of names.
-    std::vector<std::pair<uint32_t, uint32_t>> m_namedCodes;
-    std::shared_ptr<const std::vector<std::string>> m_namedOrder;
+    // The named order; its code points and ids, ascending, let a name be found from its
+    // spelling without a map of names.
+    std::shared_ptr<const GlyphNames> m_namedOrder;
     uint64_t m_namedVersion = 0;
     int namedGlyphID(const std::string& name) const;
     // Set while the glyphs are being named from the character map.

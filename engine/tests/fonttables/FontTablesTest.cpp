@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -168,6 +169,71 @@ TEST(FontObject, EveryNameIsFoundAtItsIdAndNearMissesAreNot) {
               (std::vector<std::string>{".notdef", "uni0041", "uni0041.alt1", "uni0041.alt2", "glyph00004"}));
     for (int id = 0; id < 5; ++id) EXPECT_EQ(alternates.GetGlyphID(alternates.glyphOrder()[size_t(id)]), id);
     EXPECT_EQ(alternates.GetGlyphID("uni0041.alt3"), -1);
+}
+
+TEST(FontObject, ManyUnicodeSubtablesNameGlyphsAsFewDo) {
+    // Subtables before the last map U+0041 to glyphs 4, 3, 2, 1, 4, ...; the last maps U+0030
+    // to glyph 4, whose smallest code point it then is.
+    struct Case {
+        int subtables;
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {
+        {2, {".notdef", "glyph00001", "glyph00002", "glyph00003", "uni0030", "glyph00005"}},
+        {9, {".notdef", "uni0041", "uni0041.alt1", "uni0041.alt2", "uni0030", "glyph00005"}},
+    };
+    for (const Case& c : cases) {
+        Bytes records = u16s({0, c.subtables});
+        Bytes bodies;
+        uint32_t offset = 4 + 8 * uint32_t(c.subtables);
+        for (int k = 0; k < c.subtables; ++k) {
+            Bytes body = k + 1 < c.subtables ? u16s({6, 12, 0, 0x41, 1, 4 - k % 4}) : u16s({6, 14, 0, 0x30, 2, 4, 0});
+            records = cat({records, u16s({3, 1}), u32(offset)});
+            offset += uint32_t(body.size());
+            bodies = cat({bodies, body});
+        }
+        Bytes font = sfnt({{"cmap", cat({records, bodies})}, {"maxp", maxp(6)}});
+        VTQ_Font_OTF object(font.data(), font.size());
+        EXPECT_EQ(object.GetGlyphOrder(), c.order) << c.subtables;
+        for (size_t id = 0; id < c.order.size(); ++id) EXPECT_EQ(object.GetGlyphID(c.order[id]), int(id)) << c.order[id];
+    }
+}
+
+TEST(FontObject, NamesMadeWhenLookedAtAreTheNamesOfTheWholeOrder) {
+    // Glyphs 1 to 3 share U+0041; glyph 4 has no code point.
+    Bytes cmap = cat({u16s({0, 3}), u16s({0, 3}), u32(28), u16s({3, 1}), u32(28 + 12), u16s({3, 1}), u32(28 + 24),
+                      u16s({6, 12, 0, 0x41, 1, 3}), u16s({6, 12, 0, 0x41, 1, 1}), u16s({6, 12, 0, 0x41, 1, 2})});
+    const Bytes alternates = sfnt({{"cmap", cmap}, {"maxp", maxp(5)}});
+    const Bytes dejaVu = readFont(dejaVuSans());
+    struct Case {
+        const char* what;
+        const Bytes& font;
+        std::vector<uint32_t> subsetTo;
+    };
+    for (const Case& c : {Case{"alternates", alternates, {0x41}}, Case{"DejaVu Sans", dejaVu, {0x41, 0xE9, 0x2030}}}) {
+        VTQ_Font_OTF whole(c.font.data(), c.font.size());
+        const std::vector<std::string> order = whole.GetGlyphOrder();
+        ASSERT_GT(order.size(), 4u) << c.what;
+
+        // Names asked one at a time, from the last id back, after a look-up by spelling.
+        VTQ_Font_OTF piecemeal(c.font.data(), c.font.size());
+        const GlyphNames& names = piecemeal.glyphNames();
+        EXPECT_EQ(piecemeal.GetGlyphID(order[order.size() / 2]), int(order.size() / 2)) << c.what;
+        for (size_t id = order.size(); id-- > 0;) ASSERT_EQ(names[id], order[id]) << c.what << " glyph " << id;
+        EXPECT_EQ(piecemeal.GetGlyphOrder(), order) << c.what;
+
+        // Names first asked after subsetting are those of the order the font was read in.
+        VTQ_Font_OTF subset(c.font.data(), c.font.size());
+        subset.FontSubset(c.subsetTo, {});
+        const std::vector<std::string> kept = subset.GetGlyphOrder();
+        EXPECT_LT(kept.size(), order.size()) << c.what;
+        for (const std::string& name : kept)
+            EXPECT_NE(std::find(order.begin(), order.end(), name), order.end()) << c.what << " " << name;
+        const GlyphNames& source = subset.namedOrder();
+        ASSERT_EQ(source.size(), order.size()) << c.what;
+        for (size_t id = order.size(); id-- > 0;) ASSERT_EQ(source[id], order[id]) << c.what << " glyph " << id;
+        for (size_t id = 0; id < order.size(); id += 97) EXPECT_EQ(subset.namedIndex(order[id]), int(id)) << c.what;
+    }
 }
 
 TEST(FontObject, DropsListedTagsAndPassesUnknownOnes) {
