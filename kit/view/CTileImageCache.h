@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QImage>
+#include <QRectF>
 #include <QString>
 
 #include <cstdint>
 #include <list>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <tuple>
 
 // Rendered page tiles, shared by the views of the process. Entries belong to one bound document
@@ -26,14 +28,38 @@ public:
         int64_t column = 0;
         int64_t row = 0;
         int64_t variant = 0;  // display box and reading colour
-        auto tie() const { return std::tie(filePath, documentToken, pageIndex, scaleKey, column, row, variant); }
+        // The tiles of the GPU page view are named by their rectangle in page points, which
+        // stays the same at every scale; the page layer's tiles leave it empty.
+        double rectX = 0, rectY = 0, rectWidth = 0, rectHeight = 0;
+        auto tie() const
+        {
+            return std::tie(filePath, documentToken, pageIndex, scaleKey, column, row, variant, rectX, rectY, rectWidth,
+                            rectHeight);
+        }
         bool operator<(const Key& other) const { return tie() < other.tie(); }
+        bool operator==(const Key& other) const { return tie() == other.tie(); }
+        QRectF rect() const { return QRectF(rectX, rectY, rectWidth, rectHeight); }
+        double scale() const { return double(scaleKey) / 1000; }
     };
 
     static CTileImageCache& sharedCache();
 
+    // The name of a GPU tile, for logs and the user's eyes: "{{0, 0}, {512, 512}}-2.000000-3-/d/a.pdf".
+    // It is made, never read back: paths hold "-" and ":" too, so entries are found by their key.
+    static QString fetchIdentifier(const QRectF& rect, double scale, int64_t pageIndex, const QString& filePath);
+    static QString identifier(const Key& key) { return fetchIdentifier(key.rect(), key.scale(), key.pageIndex, key.filePath); }
+    // The key of a GPU tile of one bound document.
+    static Key tileKey(const QString& filePath, uint64_t documentToken, int64_t pageIndex, const QRectF& rect,
+                       double scale, int64_t variant);
+
     std::optional<QImage> imageForKey(const Key& key);
     void setImage(const QImage& image, const Key& key);
+    // Among the tiles of the page with exactly that rectangle (and variant), the one drawn at the
+    // highest scale: shown stretched while a zoom is under way.
+    std::optional<QImage> getImageForFilePath(const QString& filePath, uint64_t documentToken, int64_t pageIndex,
+                                              const QRectF& rect, int64_t variant);
+    void removeImage(const Key& key);
+    // Every tile of exactly that file; "a.pdf.bak" keeps its own.
     void removeImageForFilePath(const QString& filePath);
     void removeImagesForDocument(const QString& filePath, uint64_t documentToken);
     void removeImagesForPage(const QString& filePath, uint64_t documentToken, int64_t pageIndex);
