@@ -360,14 +360,14 @@ TEST_F(GpuPageViewTest, ModeTwoCellShowsThePixelsOfTheCpuPageLayer)
         ASSERT_TRUE(cell);
         const bool drawn = kittest::spinUntil(
             [&] {
-                return mode == 2 ? cell->metalView() && !cell->metalView()->actualRenderRect().isEmpty() &&
-                                       !cell->metalView()->isRendering()
-                                 : cell->pageLayer()->isComplete();
+                return mode == 2 ? cell->metalView() && cell->metalView()->hasShownFrame() : cell->pageLayer()->isComplete();
             },
             10000);
         ASSERT_TRUE(drawn) << mode;
         kittest::drainMainQueue();
         ASSERT_EQ(cell->metalView() != nullptr, mode == 2);
+        if (mode == 2)
+            RecordProperty("compositor", cell->metalView()->render()->isOpenGL() ? "OpenGL" : "software");
         cells[mode == 2] = cell->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
     ASSERT_EQ(cells[0].size(), cells[1].size());

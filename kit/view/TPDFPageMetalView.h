@@ -69,6 +69,8 @@ public:
     bool refreshHightFlag() const { return m_refreshHightFlag; }
     QRectF currentRenderRect() const { return m_currentRenderRect; }
     QRectF actualRenderRect() const { return m_actualRenderRect; }
+    // A pass has been shown and none is under way.
+    bool hasShownFrame() const { return !m_actualRenderRect.isEmpty() && !m_isRendering; }
     const QImage& annotationImageRefCache() const { return m_annotationImage; }
     void setAnnotationImageRefCache(const QImage& image) { m_annotationImage = image; }
     const std::set<CTileImageCache::Key>& renderImageCache() const { return m_renderImageCache; }
