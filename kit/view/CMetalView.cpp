@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLShaderProgram>
+#include <QTimer>
 
 #include <cmath>
 #include <set>
@@ -256,6 +257,11 @@ void CMetalRender::render(Completion completion)
     }
     m_waitingForSwap = true;
     m_view->update();
+    // A window that is shown but not exposed paints nothing: the pass still ends.
+    QTimer::singleShot(1000, m_view, [this] {
+        if (std::exchange(m_waitingForSwap, false))
+            complete();
+    });
 }
 
 QImage CMetalRender::screenImage() { return m_view ? m_view->grabFramebuffer() : QImage(); }

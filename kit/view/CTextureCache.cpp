@@ -1,7 +1,6 @@
 #include "view/CTextureCache.h"
 
 #include <algorithm>
-#include <limits>
 
 CTextureCache& CTextureCache::textureCache()
 {
@@ -26,30 +25,12 @@ std::optional<QImage> CTextureCache::getTexture(const Key& key) const
     return it == m_pool.end() ? std::nullopt : std::optional<QImage>(it->second);
 }
 
-template <class Match>
-std::optional<QImage> CTextureCache::highestScale(const QString& filePath, uint64_t documentToken, int64_t pageIndex,
-                                                  Match match) const
-{
-    constexpr int64_t lowest = std::numeric_limits<int64_t>::min();
-    const QImage* best = nullptr;
-    int64_t bestScale = 0;
-    for (auto it = m_pool.lower_bound(Key{filePath, documentToken, pageIndex, lowest, lowest, lowest, lowest});
-         it != m_pool.end(); ++it) {
-        const Key& key = it->first;
-        if (key.filePath != filePath || key.documentToken != documentToken || key.pageIndex != pageIndex)
-            break;
-        if (match(key) && key.scaleKey > bestScale) {
-            best = &it->second;
-            bestScale = key.scaleKey;
-        }
-    }
-    return best ? std::optional<QImage>(*best) : std::nullopt;
-}
-
 std::optional<QImage> CTextureCache::getTextureForFilePath(const QString& filePath, uint64_t documentToken,
                                                            int64_t pageIndex, const QRectF& rect) const
 {
-    return highestScale(filePath, documentToken, pageIndex, [&](const Key& key) { return key.rect() == rect; });
+    const auto best = CTileImageCache::highestScale(m_pool, filePath, documentToken, pageIndex,
+                                                    [&](const Key& key) { return key.rect() == rect; });
+    return best == m_pool.end() ? std::nullopt : std::optional<QImage>(best->second);
 }
 
 std::optional<QImage> CTextureCache::getTextureForFilePath(const QString& filePath, uint64_t documentToken,
@@ -58,8 +39,10 @@ std::optional<QImage> CTextureCache::getTextureForFilePath(const QString& filePa
 {
     if (auto exact = getTexture(CTileImageCache::tileKey(filePath, documentToken, pageIndex, rect, scale, variant)))
         return exact;
-    return highestScale(filePath, documentToken, pageIndex,
-                        [&](const Key& key) { return key.rect().size() == rect.size() && !rect.isEmpty(); });
+    const auto best = CTileImageCache::highestScale(m_pool, filePath, documentToken, pageIndex, [&](const Key& key) {
+        return key.rect().size() == rect.size() && !rect.isEmpty();
+    });
+    return best == m_pool.end() ? std::nullopt : std::optional<QImage>(best->second);
 }
 
 void CTextureCache::removeTextureForFilePath(const QString& filePath)

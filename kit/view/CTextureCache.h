@@ -36,10 +36,6 @@ public:
     size_t count() const { return m_pool.size(); }
 
 private:
-    template <class Match>
-    std::optional<QImage> highestScale(const QString& filePath, uint64_t documentToken, int64_t pageIndex,
-                                       Match match) const;
-
     std::map<Key, QImage> m_pool;
     std::deque<Key> m_cacheQueue;  // first stored first
 };

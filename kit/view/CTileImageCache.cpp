@@ -1,7 +1,6 @@
 #include "view/CTileImageCache.h"
 
 #include <cmath>
-#include <limits>
 
 namespace {
 int64_t imageBytes(const QImage& image) { return int64_t(image.bytesPerLine()) * image.height(); }
@@ -35,22 +34,11 @@ CTileImageCache::Key CTileImageCache::tileKey(const QString& filePath, uint64_t 
 std::optional<QImage> CTileImageCache::getImageForFilePath(const QString& filePath, uint64_t documentToken,
                                                            int64_t pageIndex, const QRectF& rect, int64_t variant)
 {
-    constexpr int64_t lowest = std::numeric_limits<int64_t>::min();
     std::lock_guard lock(m_mutex);
-    const QImage* best = nullptr;
-    int64_t bestScale = 0;
-    // Keys sort by path, token and page first: the page's tiles lie together.
-    for (auto it = m_entries.lower_bound(Key{filePath, documentToken, pageIndex, lowest, lowest, lowest, lowest});
-         it != m_entries.end(); ++it) {
-        const Key& key = it->first;
-        if (key.filePath != filePath || key.documentToken != documentToken || key.pageIndex != pageIndex)
-            break;
-        if (key.variant == variant && key.rect() == rect && !rect.isEmpty() && key.scaleKey > bestScale) {
-            best = &it->second.image;
-            bestScale = key.scaleKey;
-        }
-    }
-    return best ? std::optional<QImage>(*best) : std::nullopt;
+    const auto best = highestScale(m_entries, filePath, documentToken, pageIndex, [&](const Key& key) {
+        return key.variant == variant && key.rect() == rect && !rect.isEmpty();
+    });
+    return best == m_entries.end() ? std::nullopt : std::optional<QImage>(best->second.image);
 }
 
 void CTileImageCache::removeImage(const Key& key)

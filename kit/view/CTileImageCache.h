@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <limits>
 #include <list>
 #include <map>
 #include <mutex>
@@ -59,6 +60,25 @@ public:
     std::optional<QImage> getImageForFilePath(const QString& filePath, uint64_t documentToken, int64_t pageIndex,
                                               const QRectF& rect, int64_t variant);
     void removeImage(const Key& key);
+    // Of a map by key, the entry of the page (of one bound document) that matches at the highest
+    // scale above 0, the first met among equals; `end()` when none does.
+    template <class Map, class Match>
+    static typename Map::const_iterator highestScale(const Map& map, const QString& filePath, uint64_t documentToken,
+                                                     int64_t pageIndex, Match match)
+    {
+        constexpr int64_t lowest = std::numeric_limits<int64_t>::min();
+        auto best = map.end();
+        // Keys sort by path, token and page first: the page's entries lie together.
+        for (auto it = map.lower_bound(Key{filePath, documentToken, pageIndex, lowest, lowest, lowest, lowest});
+             it != map.end(); ++it) {
+            const Key& key = it->first;
+            if (key.filePath != filePath || key.documentToken != documentToken || key.pageIndex != pageIndex)
+                break;
+            if (key.scaleKey > 0 && match(key) && (best == map.end() || key.scaleKey > best->first.scaleKey))
+                best = it;
+        }
+        return best;
+    }
     // Every tile of exactly that file; "a.pdf.bak" keeps its own.
     void removeImageForFilePath(const QString& filePath);
     void removeImagesForDocument(const QString& filePath, uint64_t documentToken);
