@@ -6,6 +6,7 @@
 #include "queues/CTaskQueueManager.h"
 #include "support/QueueHold.h"
 #include "view/CMetalShared.h"
+#include "view/CPageImageRefCache.h"
 #include "view/CRender.h"
 #include "view/CTileImageCache.h"
 #include "view/TPDFPageMetalView.h"
@@ -340,6 +341,23 @@ TEST_F(GpuPageViewTest, OverlayHoldsTheHighlightsThatAreShown)
     ASSERT_TRUE(kittest::spinUntil([&] { return fake->calls.size() == 2 && !view->isRendering(); }));
     EXPECT_EQ(QColor(fake->calls.at(1).overlay.pixel(150, 150)), QColor(Qt::white));
     annotations[0]->setIsAnnotationHidden(false);
+}
+
+TEST_F(GpuPageViewTest, ThumbnailIsDrawnOnceIntoThePageImageCache)
+{
+    auto view = makeView(1);
+    EXPECT_EQ(view->fetchThumbImageScale({600, 800}), 0.5);
+    EXPECT_DOUBLE_EQ(view->fetchThumbImageScale({40000, 800}), 16384.0 / 40000);
+    CPageImageRefCache::sharedCache().clearCacheForFilePath(document->documentPath());
+    int done = 0;
+    ASSERT_TRUE(view->fetchThumbWithGroup([&] { ++done; }));
+    EXPECT_FALSE(view->fetchThumbWithGroup([&] { ++done; })) << "one is being drawn";
+    ASSERT_TRUE(kittest::spinUntil([&] { return done == 1; }));
+    const auto image = CPageImageRefCache::sharedCache().getImageRefForFilePath(document->documentPath(), 0);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), QSize(300, 400));
+    EXPECT_FALSE(view->fetchThumbWithGroup([&] { ++done; })) << "the cache holds one";
+    CPageImageRefCache::sharedCache().clearCacheForFilePath(document->documentPath());
 }
 
 // The page cell in mode 2 shows what the CPU page layer shows, through the software compositor.

@@ -5,6 +5,7 @@
 #include "platform/MainQueue.h"
 #include "queues/CTaskQueueManager.h"
 #include "view/CMetalShared.h"
+#include "view/CPageImageRefCache.h"
 #include "view/CMetalView.h"
 #include "view/ZQTimeMarker.h"
 
@@ -138,6 +139,33 @@ double TPDFPageMetalView::determineMaxWidthWithScaleFactor(double scale)
     if (scale > 5)
         return 512;
     return 1024;
+}
+
+double TPDFPageMetalView::fetchThumbImageScale(const QSizeF& pageSize) const
+{
+    const double longest = std::max(pageSize.width(), pageSize.height());
+    return longest > 0 ? std::min(0.5, double(maxTextureWidth()) / longest) : 0.5;
+}
+
+bool TPDFPageMetalView::fetchThumbWithGroup(std::function<void()> done)
+{
+    if (!m_page || m_isFetchThumbing || m_bounds.isEmpty() ||
+        CPageImageRefCache::sharedCache().isExistImageRefForFilePath(m_documentPath, m_pageIndex))
+        return false;
+    m_isFetchThumbing = true;
+    std::weak_ptr<bool> alive = m_alive;
+    const QString path = m_documentPath;
+    const int64_t index = m_pageIndex;
+    m_page->drawWithBox(TPDFDisplayBox(m_displayBox), QRectF(QPointF(0, 0), m_bounds), fetchThumbImageScale(m_bounds),
+                        configureOptions(), [this, alive, path, index, done](const QImage& image) {
+                            if (!image.isNull())
+                                CPageImageRefCache::sharedCache().cacheImageRef(image, path, index);
+                            if (!alive.expired())
+                                m_isFetchThumbing = false;
+                            if (done)
+                                done();
+                        });
+    return true;
 }
 
 double TPDFPageMetalView::actualScale()

@@ -87,6 +87,12 @@ public:
     void resetRenderImageCache() { updateVisibleRect(); }
 
     static double determineMaxWidthWithScaleFactor(double scale);
+    // The thumbnail's scale for a page of that size: at most 0.5, and within the texture limit.
+    double fetchThumbImageScale(const QSizeF& pageSize) const;
+    // Draws a thumbnail of the whole page into the shared page-image cache, unless it holds one or
+    // one is being drawn; `done` runs once it is drawn. False when nothing was started.
+    bool fetchThumbWithGroup(std::function<void()> done);
+    bool isFetchThumbing() const { return m_isFetchThumbing; }
     // The render scale of the next pass: unchanged while zooming.
     double actualScale();
     TPDFPageDrawOptions configureOptions() const;
@@ -127,6 +133,7 @@ private:
     QImage m_annotationImage;
     bool m_isRendering = false;
     bool m_refreshHightFlag = false;
+    bool m_isFetchThumbing = false;
     uint64_t m_overlayGeneration = 0;
     QRectF m_currentRenderRect;
     QRectF m_actualRenderRect;
