@@ -228,6 +228,7 @@ void CMetalView::paintGL()
         if (m_render->tilePassRuns())
             tilePass();
     }
+    m_hasComposed = m_intermediate != nullptr;
     blendPass();
     glBindVertexArray(0);
 }
@@ -249,6 +250,11 @@ void CMetalRender::render(Completion completion)
     addCompletion(std::move(completion));
     if (!m_view)
         return complete();
+    const double dpr = m_view->devicePixelRatioF();
+    if (isSameFrame((QSizeF(m_view->size()) * dpr).toSize()) && m_view->hasComposed()) {
+        complete();
+        return;
+    }
     m_view->setTilesDirty();
     // A view not on screen paints nothing and swaps nothing: it composes when it is shown.
     if (!m_view->isVisible()) {

@@ -26,6 +26,8 @@ public:
     // False when the context came without 3.3 core or a shader failed.
     bool isUsable() const { return m_usable; }
     void setTilesDirty() { m_tilesDirty = true; }
+    // A frame has been composed and painted.
+    bool hasComposed() const { return m_hasComposed; }
     int64_t deviceTextureLimit() const { return m_deviceTextureLimit; }
 
 Q_SIGNALS:
@@ -44,6 +46,7 @@ private:
     CMetalRender* m_render;
     bool m_usable = false;
     bool m_tilesDirty = false;
+    bool m_hasComposed = false;
     int64_t m_deviceTextureLimit = 0;
     std::unique_ptr<QOpenGLShaderProgram> m_tileProgram;
     std::unique_ptr<QOpenGLShaderProgram> m_blendProgram;

@@ -1,9 +1,9 @@
 #include "view/CRender.h"
 
-#include "platform/DispatchQueue.h"
 #include "platform/MainQueue.h"
 #include "view/CMetalShared.h"
 #include "view/CMetalView.h"
+#include "view/TPDFPageLayer.h"
 
 #include <QDebug>
 #include <QGuiApplication>
@@ -11,6 +11,7 @@
 #include <QOpenGLContext>
 #include <QPainter>
 #include <QThread>
+#include <QThreadPool>
 #include <QWidget>
 
 #include <cmath>
@@ -117,6 +118,17 @@ QImage CRender::blend(const QImage& intermediate, const QImage& overlay, bool da
     return frame;
 }
 
+bool CRender::isSameFrame(const QSize& drawable)
+{
+    FrameInputs inputs{{}, m_renderSize, m_renderScale, m_highlight.isNull() ? 0 : m_highlight.cacheKey(), m_isDarkModel, drawable};
+    for (const CImageTileItem& item : m_imageTextures)
+        inputs.tiles.emplace_back(item.texture.cacheKey(), item.rect, item.scale);
+    if (m_lastFrame == inputs)
+        return true;
+    m_lastFrame = std::move(inputs);
+    return false;
+}
+
 void CRender::addCompletion(Completion completion)
 {
     if (completion)
@@ -150,14 +162,13 @@ protected:
     }
 };
 
-// What the serial queue keeps between passes: the intermediate image. The queue goes first, and
-// runs what it holds before it stops, so no pass outlives the image it draws into.
+// What passes keep between them: the intermediate image, drawn by one pass at a time.
 struct CSoftwareRender::Shared {
+    std::mutex mutex;
     QImage intermediate;
-    orlo::DispatchQueue queue{QStringLiteral("zev.irevid.metalqueue")};
 };
 
-CSoftwareRender::CSoftwareRender(QWidget* parent) : m_view(new FrameView(parent)), m_shared(std::make_unique<Shared>()) {}
+CSoftwareRender::CSoftwareRender(QWidget* parent) : m_view(new FrameView(parent)), m_shared(std::make_shared<Shared>()) {}
 
 CSoftwareRender::~CSoftwareRender()
 {
@@ -169,31 +180,45 @@ QWidget* CSoftwareRender::view() const { return m_view; }
 
 void CSoftwareRender::render(Completion completion)
 {
-    addCompletion(std::move(completion));
+    const QSize drawable = m_view ? (QSizeF(m_view->size()) * m_view->devicePixelRatioF()).toSize() : QSize();
+    // Scrolling asks again and again for what is shown already.
+    if (isSameFrame(drawable) && m_view && !m_view->frame.isNull()) {
+        addCompletion(std::move(completion));
+        complete();
+        return;
+    }
     const bool tiles = tilePassRuns();
     const QSize size = intermediateSize();
     std::vector<CImageTileItem> items = tiles ? imageTextures() : std::vector<CImageTileItem>{};
     const QImage overlay = highlightTexture();
     const bool dark = isDarkModel();
-    const QSize drawable = m_view ? (QSizeF(m_view->size()) * m_view->devicePixelRatioF()).toSize() : QSize();
+    const uint64_t generation = ++m_generation;
     std::weak_ptr<bool> alive = m_alive;
-    Shared* shared = m_shared.get();
-    shared->queue.async([this, alive, shared, tiles, size, items, overlay, dark, drawable] {
-        if (tiles) {
-            if (shared->intermediate.size() != size)
-                shared->intermediate = QImage(size, QImage::Format_RGB32);
-            if (!shared->intermediate.isNull())
-                composeTiles(shared->intermediate, items);
+    // Low priority, as the page layer's tiles: composing never takes the CPU from the GUI thread.
+    TPDFPageLayer::renderPool().start([this, alive, shared = m_shared, tiles, size, items, overlay, dark, drawable,
+                                       generation, completion = std::move(completion)] {
+        QImage frame;
+        {
+            std::lock_guard lock(shared->mutex);
+            if (tiles) {
+                if (shared->intermediate.size() != size)
+                    shared->intermediate = QImage(size, QImage::Format_RGB32);
+                if (!shared->intermediate.isNull())
+                    composeTiles(shared->intermediate, items);
+            }
+            frame = blend(shared->intermediate, overlay, dark, drawable);
         }
-        QImage frame = blend(shared->intermediate, overlay, dark, drawable);
-        orlo::MainQueue::async([this, alive, frame] {
+        orlo::MainQueue::async([this, alive, frame, generation, completion] {
             if (alive.expired())
                 return;
-            if (m_view) {
+            // A pass that finished after a newer one shows nothing.
+            if (m_view && generation > m_shownGeneration) {
+                m_shownGeneration = generation;
                 m_view->frame = frame;
                 m_view->update();
             }
-            complete();
+            if (completion)
+                completion();
         });
     });
 }

@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <tuple>
 #include <vector>
 
 class QWidget;
@@ -71,6 +73,9 @@ public:
 
 protected:
     CRender() = default;
+    // True when the tiles, sizes, overlay and mode are those of the last frame drawn at `drawable`,
+    // which becomes the last frame: a pass that changes nothing draws nothing again.
+    bool isSameFrame(const QSize& drawable);
     // Hands the completions given so far to the main queue, each once.
     void complete();
     void addCompletion(Completion completion);
@@ -83,10 +88,21 @@ private:
     QSizeF m_renderSize;
     mutable int64_t m_maxTextureSize = 0;
     std::vector<Completion> m_completions;
+    struct FrameInputs {
+        std::vector<std::tuple<qint64, QRectF, double>> tiles;
+        QSizeF renderSize;
+        double renderScale = 0;
+        qint64 overlay = 0;
+        bool dark = false;
+        QSize drawable;
+        bool operator==(const FrameInputs&) const = default;
+    };
+    std::optional<FrameInputs> m_lastFrame;
 };
 
-// The compositor without OpenGL: both passes with QPainter on the renderer's serial queue; the
-// finished frame is painted by a plain widget.
+// The compositor without OpenGL: both passes with QPainter on the low-priority pool the page
+// layer draws on, one pass of a renderer at a time; the newest finished frame is painted by a
+// plain widget.
 class CSoftwareRender : public CRender {
 public:
     explicit CSoftwareRender(QWidget* parent);
@@ -100,6 +116,8 @@ private:
     class FrameView;
     struct Shared;
     QPointer<FrameView> m_view;
-    std::unique_ptr<Shared> m_shared;
+    std::shared_ptr<Shared> m_shared;
+    uint64_t m_generation = 0;
+    uint64_t m_shownGeneration = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -389,7 +389,8 @@ void TPDFPageMetalView::loadAnnotation(const QImage& image)
     const QRectF area = renderArea();
     if (double(maxTextureWidth()) < std::max(area.width(), area.height()))
         return;
-    // The image's rows run from the top of the page.
+    // The image's rows run from the top of the page. The whole page is handed over as it is, so
+    // that the compositor sees the same overlay pass after pass.
     const QRect cut = QRectF(area.x(), m_bounds.height() - area.y() - area.height(), area.width(), area.height()).toAlignedRect();
-    m_render->loadAnnotationTextureWithImageRef(image.copy(cut));
+    m_render->loadAnnotationTextureWithImageRef(cut == image.rect() ? image : image.copy(cut));
 }
