@@ -403,3 +403,34 @@ TEST_F(GpuPageViewTest, ModeTwoCellShowsThePixelsOfTheCpuPageLayer)
 }
 
 }  // namespace
+
+namespace {
+
+// A redisplay of a page in mode 2 (after an edit, say) drops its tiles and draws them again.
+TEST_F(GpuPageViewTest, ModeTwoCellRedisplayDrawsThePageAgain)
+{
+    TPDFView view;
+    view.setRenderMode(2);
+    view.resize(700, 900);
+    view.show();
+    view.setDocument(document);
+    view.setScaleFactor(1);
+    kittest::drainMainQueue();
+    auto visible = view.pdfScrollView()->visibleCells();
+    ASSERT_FALSE(visible.empty());
+    auto* cell = qobject_cast<TPDFPageView*>(visible.front());
+    ASSERT_TRUE(cell && cell->metalView());
+    // Until the zoom has settled, a pass shows cached tiles only.
+    const CMetalShared& shared = CMetalShared::metalShared();
+    ASSERT_TRUE(kittest::spinUntil(
+        [&] { return cell->metalView()->hasShownFrame() && shared.scaleState() == 2 && shared.scrollState() == 2; }, 10000));
+    const size_t cached = CTileImageCache::sharedCache().count();
+    ASSERT_GT(cached, 0u);
+    cell->setNeedsDisplayPageLayer();
+    EXPECT_TRUE(cell->metalView()->isRendering());
+    EXPECT_FALSE(cell->metalView()->renderImageCache().empty()) << "the page's tiles are drawn anew";
+    ASSERT_TRUE(kittest::spinUntil([&] { return cell->metalView()->hasShownFrame(); }, 10000));
+    EXPECT_EQ(CTileImageCache::sharedCache().count(), cached);
+}
+
+}  // namespace
