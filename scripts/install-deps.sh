@@ -39,6 +39,8 @@ packages=(
   libexttextcat-dev
   # Qt 6 platform layer
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  # the GPU page view of render mode 2: QOpenGLWidget, shaders and framebuffers
+  libqt6opengl6-dev
   # TIFF and the other image formats Qt reads and writes through plugins (page regions as TIFF)
   qt6-image-formats-plugins
   # movie and sound annotations: Qt Multimedia and the GStreamer elements it plays files with

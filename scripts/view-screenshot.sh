@@ -1,9 +1,13 @@
 #!/bin/sh
 # Screenshots of the kit's page view: a generated fixture in continuous mode at 100% and 200%.
-# Usage: scripts/view-screenshot.sh [BUILD_DIR] [OUT_DIR]
+# Usage: scripts/view-screenshot.sh [BUILD_DIR] [OUT_DIR] [RENDER_MODE]
+# Render mode 2 shows the pages through the GPU page view (OpenGL under Xvfb's Mesa, else software).
 set -eu
 build=${1:-build}
 out=${2:-$build/view-screenshots}
+mode=${3:-0}
+export KIT_VIEW_RENDER_MODE=$mode
+suffix=; [ "$mode" -eq 0 ] || suffix="-mode$mode"
 mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -38,9 +42,9 @@ trap 'rm -rf "$work"' EXIT
 qpdf "$work/raw.pdf" "$work/fixture.pdf" || [ $? -eq 3 ]
 for scale in 1 2; do
   xvfb-run -a -s "-screen 0 1280x1100x24" "$build/bin/kit_view_demo" "$work/fixture.pdf" "$scale" \
-    "$out/view-continuous-${scale}00.png" 900 1000
+    "$out/view-continuous-${scale}00$suffix.png" 900 1000
 done
 # Page 3 after the first page is drawn, so that it is drawn by the platform page's renderer.
 xvfb-run -a -s "-screen 0 1280x1100x24" "$build/bin/kit_view_demo" "$work/fixture.pdf" 2 \
-  "$out/view-continuous-200-page3.png" 900 1000 2
+  "$out/view-continuous-200-page3$suffix.png" 900 1000 2
 echo "screenshots in $out"

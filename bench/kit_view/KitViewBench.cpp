@@ -1,5 +1,6 @@
 // Binding a large document to the page view until the first visible page is fully drawn, then
 // scrolling through 200 pages while a heartbeat on the GUI thread measures its longest stall.
+// Arguments: the page count, and the render mode (2 draws through the GPU page view).
 #include "document/TPDFDocument.h"
 #include "document/TPDFKit.h"
 #include "view/CTileImageCache.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     TPDFKit::sharedInstance();
     const int pages = argc > 1 ? std::atoi(argv[1]) : 2000;
+    const int renderMode = argc > 2 ? std::atoi(argv[2]) : 0;
     QTemporaryDir folder;
     const QString file = makeFile(folder.path(), pages);
     auto document = TPDFDocument::createWithURL(file);
@@ -57,6 +59,7 @@ int main(int argc, char** argv)
         return 1;
     }
     TPDFView view;
+    view.setRenderMode(renderMode);
     view.resize(1000, 1100);
     view.show();
     QApplication::processEvents();
@@ -67,7 +70,7 @@ int main(int argc, char** argv)
     while (!visibleDrawn(view) && bind.elapsed() < 10000)
         QApplication::processEvents(QEventLoop::AllEvents, 1);
     TPDFScrollView* scroll = view.pdfScrollView();
-    std::printf("pages %d: bind to first visible page drawn: %lld ms\n", pages, static_cast<long long>(bind.elapsed()));
+    std::printf("render mode %d, pages %d: bind to first visible page drawn: %lld ms\n", renderMode, pages, static_cast<long long>(bind.elapsed()));
 
     // Scroll through 200 pages, one step per 16 ms frame, while a 1 ms heartbeat measures the
     // longest time the GUI thread did not get back to its event loop.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "view/TPDFPageMetalView.h"
 #include "view/TPDFView.h"
 
 // The first visible page of the view is fully drawn.
@@ -9,5 +10,10 @@ inline bool visibleDrawn(TPDFView& view)
     if (!scroll || scroll->visibleCells().empty())
         return false;
     auto* page = qobject_cast<TPDFPageView*>(scroll->visibleCells().front());
-    return page && page->pageLayer()->isComplete();
+    if (!page)
+        return false;
+    // Render mode 2 draws through the GPU page view.
+    if (page->metalView())
+        return page->metalView()->hasShownFrame();
+    return page->pageLayer()->isComplete();
 }

@@ -2,6 +2,7 @@
 // drawn: kit_view_demo FILE SCALE OUT.png [WIDTH HEIGHT [PAGE]]. SCALE 0 keeps the fit to width.
 #include "document/TPDFDocument.h"
 #include "document/TPDFKit.h"
+#include "view/TPDFPageMetalView.h"
 #include "view/TPDFView.h"
 
 #include <QApplication>
@@ -25,6 +26,8 @@ int main(int argc, char** argv)
     }
     const double scale = QString::fromLocal8Bit(argv[2]).toDouble();
     TPDFView view;
+    // KIT_VIEW_RENDER_MODE=2 shows the pages through the GPU page view.
+    view.setRenderMode(qEnvironmentVariableIntValue("KIT_VIEW_RENDER_MODE"));
     view.resize(argc > 5 ? atoi(argv[4]) : 900, argc > 5 ? atoi(argv[5]) : 1000);
     view.show();
     view.setDocument(document);
@@ -37,7 +40,8 @@ int main(int argc, char** argv)
         if (!scroll)
             return false;
         for (TPDFScrollViewCell* cell : scroll->visibleCells())
-            if (auto* page = qobject_cast<TPDFPageView*>(cell); page && !page->pageLayer()->isComplete())
+            if (auto* page = qobject_cast<TPDFPageView*>(cell);
+                page && !(page->metalView() ? page->metalView()->hasShownFrame() : page->pageLayer()->isComplete()))
                 return false;
         return true;
     };

@@ -1,5 +1,7 @@
 #include "view/CTileImageCache.h"
 
+#include <cmath>
+
 namespace {
 int64_t imageBytes(const QImage& image) { return int64_t(image.bytesPerLine()) * image.height(); }
 }  // namespace
@@ -8,6 +10,42 @@ CTileImageCache& CTileImageCache::sharedCache()
 {
     static CTileImageCache cache;
     return cache;
+}
+
+QString CTileImageCache::fetchIdentifier(const QRectF& rect, double scale, int64_t pageIndex, const QString& filePath)
+{
+    const auto number = [](double value) { return QString::number(value, 'g', 17); };
+    const QString rectText = QStringLiteral("{{%1, %2}, {%3, %4}}")
+                                 .arg(number(rect.x()), number(rect.y()), number(rect.width()), number(rect.height()));
+    return QStringLiteral("%1-%2-%3-%4").arg(rectText, QString::number(scale, 'f', 6), QString::number(pageIndex), filePath);
+}
+
+CTileImageCache::Key CTileImageCache::tileKey(const QString& filePath, uint64_t documentToken, int64_t pageIndex,
+                                              const QRectF& rect, double scale, int64_t variant)
+{
+    Key key{filePath, documentToken, pageIndex, std::llround(scale * 1000), 0, 0, variant};
+    key.rectX = rect.x();
+    key.rectY = rect.y();
+    key.rectWidth = rect.width();
+    key.rectHeight = rect.height();
+    return key;
+}
+
+std::optional<QImage> CTileImageCache::getImageForFilePath(const QString& filePath, uint64_t documentToken,
+                                                           int64_t pageIndex, const QRectF& rect, int64_t variant)
+{
+    std::lock_guard lock(m_mutex);
+    const auto best = highestScale(m_entries, filePath, documentToken, pageIndex, [&](const Key& key) {
+        return key.variant == variant && key.rect() == rect && !rect.isEmpty();
+    });
+    return best == m_entries.end() ? std::nullopt : std::optional<QImage>(best->second.image);
+}
+
+void CTileImageCache::removeImage(const Key& key)
+{
+    std::lock_guard lock(m_mutex);
+    if (auto it = m_entries.find(key); it != m_entries.end())
+        eraseLocked(it);
 }
 
 std::optional<QImage> CTileImageCache::imageForKey(const Key& key)

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QImage>
+#include <QRectF>
 #include <QString>
 
 #include <cstdint>
+#include <limits>
 #include <list>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <tuple>
 
 // Rendered page tiles, shared by the views of the process. Entries belong to one bound document
@@ -26,14 +29,57 @@ public:
         int64_t column = 0;
         int64_t row = 0;
         int64_t variant = 0;  // display box and reading colour
-        auto tie() const { return std::tie(filePath, documentToken, pageIndex, scaleKey, column, row, variant); }
+        // The tiles of the GPU page view are named by their rectangle in page points, which
+        // stays the same at every scale; the page layer's tiles leave it empty.
+        double rectX = 0, rectY = 0, rectWidth = 0, rectHeight = 0;
+        auto tie() const
+        {
+            return std::tie(filePath, documentToken, pageIndex, scaleKey, column, row, variant, rectX, rectY, rectWidth,
+                            rectHeight);
+        }
         bool operator<(const Key& other) const { return tie() < other.tie(); }
+        bool operator==(const Key& other) const { return tie() == other.tie(); }
+        QRectF rect() const { return QRectF(rectX, rectY, rectWidth, rectHeight); }
+        double scale() const { return double(scaleKey) / 1000; }
     };
 
     static CTileImageCache& sharedCache();
 
+    // The name of a GPU tile, for logs and the user's eyes: "{{0, 0}, {512, 512}}-2.000000-3-/d/a.pdf".
+    // It is made, never read back: paths hold "-" and ":" too, so entries are found by their key.
+    static QString fetchIdentifier(const QRectF& rect, double scale, int64_t pageIndex, const QString& filePath);
+    static QString identifier(const Key& key) { return fetchIdentifier(key.rect(), key.scale(), key.pageIndex, key.filePath); }
+    // The key of a GPU tile of one bound document.
+    static Key tileKey(const QString& filePath, uint64_t documentToken, int64_t pageIndex, const QRectF& rect,
+                       double scale, int64_t variant);
+
     std::optional<QImage> imageForKey(const Key& key);
     void setImage(const QImage& image, const Key& key);
+    // Among the tiles of the page with exactly that rectangle (and variant), the one drawn at the
+    // highest scale: shown stretched while a zoom is under way.
+    std::optional<QImage> getImageForFilePath(const QString& filePath, uint64_t documentToken, int64_t pageIndex,
+                                              const QRectF& rect, int64_t variant);
+    void removeImage(const Key& key);
+    // Of a map by key, the entry of the page (of one bound document) that matches at the highest
+    // scale above 0, the first met among equals; `end()` when none does.
+    template <class Map, class Match>
+    static typename Map::const_iterator highestScale(const Map& map, const QString& filePath, uint64_t documentToken,
+                                                     int64_t pageIndex, Match match)
+    {
+        constexpr int64_t lowest = std::numeric_limits<int64_t>::min();
+        auto best = map.end();
+        // Keys sort by path, token and page first: the page's entries lie together.
+        for (auto it = map.lower_bound(Key{filePath, documentToken, pageIndex, lowest, lowest, lowest, lowest});
+             it != map.end(); ++it) {
+            const Key& key = it->first;
+            if (key.filePath != filePath || key.documentToken != documentToken || key.pageIndex != pageIndex)
+                break;
+            if (key.scaleKey > 0 && match(key) && (best == map.end() || key.scaleKey > best->first.scaleKey))
+                best = it;
+        }
+        return best;
+    }
+    // Every tile of exactly that file; "a.pdf.bak" keeps its own.
     void removeImageForFilePath(const QString& filePath);
     void removeImagesForDocument(const QString& filePath, uint64_t documentToken);
     void removeImagesForPage(const QString& filePath, uint64_t documentToken, int64_t pageIndex);

@@ -1,4 +1,5 @@
 #include "view/TPDFPageView.h"
+#include "view/TPDFPageMetalView.h"
 #include "view/TPDFSelectionLayer.h"
 
 #include "document/TPDFDocument.h"
@@ -44,6 +45,26 @@ QImage bookmarkBadge()
 
 }  // namespace
 
+// A transparent child over the GPU page view that draws the cell's upper layers.
+class TPDFPageView::UpperLayers : public QWidget {
+public:
+    explicit UpperLayers(TPDFPageView* cell) : QWidget(cell), m_cell(cell)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        m_cell->paintUpperLayers(painter, event->rect());
+    }
+
+private:
+    TPDFPageView* m_cell;
+};
+
 TPDFPageView::TPDFPageView(const QString& reuseIdentifier, QWidget* parent) : TPDFScrollViewCell(reuseIdentifier, parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -88,7 +109,15 @@ void TPDFPageView::setPdfView(TPDFView* view)
 
 void TPDFPageView::setRenderMode(int64_t mode)
 {
-    // The GPU page view comes later; in its mode the cell keeps only the annotation layer.
+    // In mode 2 the GPU page view draws the page, and the cell only the annotations over it.
+    if (mode == 2 && !m_metalView) {
+        m_metalView = new TPDFPageMetalView(this);
+        m_metalView->setGeometry(rect());
+        m_metalView->show();
+        m_upperLayers = new UpperLayers(this);
+        m_upperLayers->setGeometry(rect());
+        m_upperLayers->show();
+    }
     if (mode != 2) {
         if (!m_motalLayer)
             m_motalLayer = std::make_unique<TPDFPageMotalLayer>();
@@ -135,6 +164,8 @@ void TPDFPageView::showPage(const std::shared_ptr<TPDFPage>& page)
     if (m_annotationLayer)
         m_annotationLayer->clearContents();
     m_page = page;
+    if (m_metalView)
+        m_metalView->setPage(page);
     // A page shown again (scrolled back) may come from the tile cache.
     updateVisibleRect();
     update();
@@ -167,7 +198,13 @@ void TPDFPageView::setPdfPage(const std::shared_ptr<orlo::PDFPage>& page)
 
 void TPDFPageView::setNeedsDisplayPageLayer()
 {
-    if (m_pdfView && m_pdfView->renderMode() == 2) {
+    if (m_metalView) {
+        forgetGeometry();
+        if (m_page && m_pdfView)
+            if (const auto document = m_page->document())
+                CTileImageCache::sharedCache().removeImagesForPage(document->documentPath(), m_pdfView->cacheToken(), m_pageIndex);
+        updateMetalViewData();
+        m_metalView->renderNeedReset(true, {});
         update();
         return;
     }
@@ -217,16 +254,65 @@ void TPDFPageView::setNeedsDisplayAnnotationLayerOnBoundsChange(bool value)
 }
 
 // Highlights lie over the tiles, not in them: the tiles stay as they are.
-void TPDFPageView::updateHighlightAnnotationLayer() { update(); }
+void TPDFPageView::updateHighlightAnnotationLayer()
+{
+    if (m_metalView) {
+        updateMetalViewData();
+        m_metalView->updateHighlightAnnotationLayer();
+    }
+    update();
+}
 
 void TPDFPageView::renderNeedReset(bool reset)
 {
     if (reset)
         updateBookmark();
+    if (m_metalView) {
+        updateMetalViewData();
+        m_metalView->renderNeedReset(reset, {});
+    }
+}
+
+TPDFPageMetalView* TPDFPageView::metalView() const { return m_metalView; }
+
+void TPDFPageView::updateMetalViewData()
+{
+    if (!m_metalView || !m_pdfView)
+        return;
+    TPDFPageMetalView& view = *m_metalView;
+    view.setPageIndex(m_pageIndex);
+    const auto document = m_page ? m_page->document() : nullptr;
+    view.setDocumentPath(document ? document->documentPath() : QString(), m_pdfView->cacheToken());
+    view.setDisplayBox(m_pdfView->displayBox());
+    view.setModel(m_pdfView->displayMode());
+    view.setDisplayModeCustomColor(m_pdfView->displayModeCustomColor());
+    view.setOptions(TPDFPageDrawOptions{});
+    // The cell is the page at the view's zoom: its slot is the page in points.
+    const QSizeF bounds = frame().size();
+    const double toPixels = bounds.width() > 0 ? width() / bounds.width() : 1;
+    view.setScaleFactor(toPixels);
+    view.setBoundsSize(bounds);
+    if (m_page) {
+        pageToRectTransform(size());
+        view.setDisplayGeometry(m_displayRect, m_geometryRotation);
+    }
+    QRectF visible;
+    if (parentWidget() && !isHidden() && toPixels > 0) {
+        const QRect shown = geometry().intersected(parentWidget()->rect()).translated(-pos());
+        if (!shown.isEmpty())
+            visible = QRectF(shown.x() / toPixels, bounds.height() - (shown.y() + shown.height()) / toPixels,
+                             shown.width() / toPixels, shown.height() / toPixels);
+    }
+    view.setVisibleRect(visible);
 }
 
 void TPDFPageView::updateVisibleRect()
 {
+    if (m_metalView) {
+        updateMetalViewData();
+        m_metalView->updateVisibleRect();
+        return;
+    }
     if (!m_pageLayer || !m_pdfView || !parentWidget() || isHidden())
         return;
     const QRect visible = geometry().intersected(parentWidget()->rect()).translated(-pos());
@@ -275,6 +361,12 @@ void TPDFPageView::updateBookmark()
 void TPDFPageView::resizeEvent(QResizeEvent* event)
 {
     TPDFScrollViewCell::resizeEvent(event);
+    if (m_metalView)
+        m_metalView->setGeometry(rect());
+    if (m_upperLayers) {
+        m_upperLayers->setGeometry(rect());
+        m_upperLayers->raise();
+    }
     if (m_bookmarkImageView)
         m_bookmarkImageView->move(width() - m_bookmarkImageView->width() - 25, 0);
 }
@@ -342,12 +434,17 @@ void TPDFPageView::didRemoveFromSuperview()
     if (m_motalLayer)
         m_motalLayer->setImage({});
     ++m_placeholderGeneration;
+    if (m_metalView)
+        m_metalView->setPage(nullptr);
     m_page.reset();
     m_pdfPage.reset();
 }
 
 void TPDFPageView::paintEvent(QPaintEvent* event)
 {
+    // The GPU page view and the upper layers' child cover the cell.
+    if (m_metalView)
+        return;
     QPainter painter(this);
     const double dpr = devicePixelRatioF();
     // Opaque tiles that cover what is painted leave nothing of the background or the preview
@@ -366,8 +463,13 @@ void TPDFPageView::paintEvent(QPaintEvent* event)
         m_pageLayer->drawInContext(&painter, devicePixelRatioF());
         m_pageLayer->drawAnnotationOverlay(&painter, QRectF(event->rect()));
     }
+    paintUpperLayers(painter, event->rect());
+}
+
+void TPDFPageView::paintUpperLayers(QPainter& painter, const QRect& dirty)
+{
     if (m_annotationLayer)
-        m_annotationLayer->drawInContext(&painter, QRectF(event->rect()));
+        m_annotationLayer->drawInContext(&painter, QRectF(dirty));
     // Selections lie over the tiles: selecting repaints the cell and leaves the tiles alone.
     TPDFDrawHighlightedSelections(&painter, this);
     TPDFDrawImageSelection(&painter, this);

@@ -10,6 +10,7 @@
 #include <mutex>
 
 class TPDFPage;
+class TPDFPageMetalView;
 class TPDFView;
 namespace orlo {
 class PDFPage;
@@ -51,6 +52,10 @@ public:
     TPDFPageMotalLayer* motalLayer() const { return m_motalLayer.get(); }
     TPDFAnnotationLayer* annotationLayer() const { return m_annotationLayer.get(); }
     QLabel* bookmarkImageView() const { return m_bookmarkImageView; }
+    // The GPU page view of render mode 2; none in the other modes.
+    TPDFPageMetalView* metalView() const;
+    // Copies the view's settings and the cell's geometry into the GPU page view.
+    void updateMetalViewData();
 
     void setNeedsDisplayPageLayer();
     void setNeedsDisplayDrawPageLayer();
@@ -91,6 +96,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    class UpperLayers;
+    // What lies over the page: the annotations and the selections.
+    void paintUpperLayers(QPainter& painter, const QRect& dirty);
     double annotationContentsScale(bool capped) const;
     void showPage(const std::shared_ptr<TPDFPage>& page);
     // The page's rectangle for the display box is read on the engine queue: it is kept, for the
@@ -106,6 +114,9 @@ private:
     std::unique_ptr<TPDFPageMotalLayer> m_motalLayer;
     std::unique_ptr<TPDFAnnotationLayer> m_annotationLayer;
     QPointer<QLabel> m_bookmarkImageView;
+    QPointer<TPDFPageMetalView> m_metalView;
+    // In render mode 2 the annotations are drawn by a child over the GPU page view.
+    QPointer<QWidget> m_upperLayers;
     mutable std::mutex m_lock;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     uint64_t m_placeholderGeneration = 0;
