@@ -105,13 +105,6 @@ void ZQMainPageViewAnswers::PDFListViewCancelKeyDownContinue(TPDFListView* view)
     m_tab.PDFListViewCancelKeyDownContinue(view);
 }
 
-void ZQMainPageViewAnswers::PDFListViewChangeatioActiveAnnotations(
-    TPDFListView* view, const std::vector<std::shared_ptr<TPDFAnnotation>>& annotations, bool isChanged)
-{
-    if (ZQAnnotationPopCallbacks* pop = m_tab.annotationPop())
-        pop->PDFListViewChangeatioActiveAnnotations(view, annotations, isChanged);
-}
-
 void ZQMainPageViewAnswers::PDFListViewChangedMagnification(TPDFListView* view)
 {
     if (ZQAnnotationPopCallbacks* pop = m_tab.annotationPop())
@@ -157,6 +150,7 @@ void ZQMainViewController::installPageViewAnswers(TPDFListView& view)
         m_groupListMenuGroup = m_pageViewAnswers->group;
     }
     view.setPdfListViewDelegate(m_pageViewAnswers);
+    observePageViewChanges(view);
     if (auto* pages = qobject_cast<ZQDocumentPageView*>(&view)) {
         const std::weak_ptr<bool> alive = m_alive;
         pages->setLinkAnswers(
@@ -167,6 +161,15 @@ void ZQMainViewController::installPageViewAnswers(TPDFListView& view)
             [this, alive](TPDFView* sender, const QString& url) {
                 if (!alive.expired())
                     PDFViewPerformURL(sender, url);
+            });
+        pages->setButtonActionAnswers(
+            [this, alive](TPDFView* sender) {
+                if (!alive.expired())
+                    PDFViewPerformPrint(sender);
+            },
+            [this, alive](TPDFView* sender) {
+                if (!alive.expired())
+                    PDFViewPerformReset(sender);
             });
     }
 }

@@ -137,6 +137,23 @@ public:
         m_tab.zqRightSideControllerDidContendVCUpdated(rect);
         return true;
     }
+    bool zqRightSideControllerDidContendVCUpdated(ZQRightSideController*) override
+    {
+        m_tab.zqRightSideControllerDidContendVCUpdated();
+        return true;
+    }
+    void zqRightSideControllerDidAnnotationInfoUpdated(ZQRightSideController*) override
+    {
+        m_tab.zqRightSideControllerDidAnnotationInfoUpdated();
+    }
+    void zqRightSideControllerRotateLeft(const std::vector<std::shared_ptr<TPDFAnnotation>>& annotations, TPDFListView* view) override
+    {
+        m_tab.zqRightSideControllerRotateLeft(annotations, view);
+    }
+    void zqRightSideControllerRotateRight(const std::vector<std::shared_ptr<TPDFAnnotation>>& annotations, TPDFListView* view) override
+    {
+        m_tab.zqRightSideControllerRotateRight(annotations, view);
+    }
     void displayViewControllerDidDisplayModeChanged(ZQNDisplayViewController*) override
     {
         m_tab.displayViewControllerDidDisplayModeChanged();

@@ -52,6 +52,18 @@ public:
         return true;
     }
 
+    ZQDocumentPageView::ButtonActionAnswer m_print, m_reset;
+    void PDFViewPerformPrint(TPDFView* v) override
+    {
+        if (m_print)
+            m_print(v);
+    }
+    void PDFViewPerformReset(TPDFView* v) override
+    {
+        if (m_reset)
+            m_reset(v);
+    }
+
     // Content editing is answered by the tab.
     std::weak_ptr<TPDFViewDelegate> m_contentEditing;
     void PDFViewEditingAreaDidChanged(TPDFView* v) override { forward(&TPDFViewDelegate::PDFViewEditingAreaDidChanged, v); }
@@ -155,6 +167,12 @@ void ZQDocumentPageView::setLinkAnswers(LinkAnswer clickOnLink, LinkAnswer perfo
 {
     m_delegate->m_clickOnLink = std::move(clickOnLink);
     m_delegate->m_performURL = std::move(performURL);
+}
+
+void ZQDocumentPageView::setButtonActionAnswers(ButtonActionAnswer print, ButtonActionAnswer reset)
+{
+    m_delegate->m_print = std::move(print);
+    m_delegate->m_reset = std::move(reset);
 }
 
 void ZQDocumentPageView::setContentEditingDelegate(const std::shared_ptr<TPDFViewDelegate>& delegate)
