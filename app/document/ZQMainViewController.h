@@ -541,6 +541,10 @@ public:
     void PDFViewPerformPrint(TPDFView* view);
     void PDFViewPerformReset(TPDFView* view);
     void PDFViewScaleDidChanged(TPDFView* view);
+    // The left pane's page choice and whether its thumbnails may turn pages (not while page
+    // content is edited).
+    void changeSelectePageLeftSideViewController(int64_t pageIndex);
+    bool thumnailViewControllerIsNoSupportRotatePage() const;
     // Runs every coalesced refresh that is waiting, as if its delay had passed.
     void runDeferredNow();
     // --- zoom commands, input monitors and the key table (document/ZQMainViewControllerKeys.cpp) ---
@@ -766,6 +770,7 @@ private:
     bool dispatchReadingItem(const QString& identifier, const std::shared_ptr<ComponentMenuitemProperty>& item);
     bool dispatchSelectionItem(ComponentGroup* group, const QString& identifier,
                                const std::shared_ptr<ComponentMenuitemProperty>& item);
+    bool dispatchAnnotatingItem(const QString& identifier);
     KeyHooks m_keyHooks;
     QVariantMap m_savedNormalSetup;
     bool m_isSwitchingFullScreen = false;

@@ -219,6 +219,22 @@ void ZQMainViewController::PDFListViewAnnotationMeasureInfoChange(const std::sha
     reloadRightSideData();
 }
 
+bool ZQMainViewController::dispatchAnnotatingItem(const QString& identifier)
+{
+    if (identifier != kMenuPrefix + QLatin1String("Normal_ShowPopUI"))
+        return false;
+    // The floating toolbar of the selection shows once, even with the quick-action bar off.
+    TPDFListView* view = listView();
+    if (view && view->isEditing() && m_contentEditing) {
+        m_contentEditing->isShowQuickBar = true;
+        m_contentEditing->reloadPopUIWindow();
+    } else if (m_annotationPop) {
+        m_annotationPop->isShowQuickBar = true;
+        m_annotationPop->reloadPopUIWindow();
+    }
+    return true;
+}
+
 // --- notifications and thumbnails -----------------------------------------------------------------
 
 void ZQMainViewController::observePageViewChanges(TPDFListView& view)
@@ -375,6 +391,21 @@ void ZQMainViewController::runDeferredNow()
     for (const auto& [timer, delay] : delays)
         if (timer)
             timer->setInterval(delay);
+}
+
+// --- the left pane's answers ---------------------------------------------------------------------
+
+void ZQMainViewController::changeSelectePageLeftSideViewController(int64_t pageIndex)
+{
+    TPDFListView* view = listView();
+    if (view && pageIndex != view->currentPageIndex())
+        view->goToPageIndex(pageIndex, true);
+}
+
+bool ZQMainViewController::thumnailViewControllerIsNoSupportRotatePage() const
+{
+    const TPDFListView* view = listView();
+    return view && view->isEditing();
 }
 
 // --- the right panel's requests ---------------------------------------------------------------------

@@ -379,6 +379,7 @@ void ZQMainViewController::leftSideViewControllerThumbnailHaveChange()
 
 void ZQMainViewController::leftSideViewControllerWithAnnotationListControllerDidSelectedChanged()
 {
+    reloadPopUIWindow();
     if (!m_rightSideController)
         return;
     m_rightSideController->pdfView = listView();

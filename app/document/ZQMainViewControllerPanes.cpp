@@ -117,6 +117,18 @@ public:
     {
         m_tab.leftSideViewControllerWithAnnotationListControllerDidSelectedChanged();
     }
+    void leftSideViewControllerWithAnnotationListControllerDidInfoUpdated(ZQNLeftSideViewController*) override
+    {
+        m_tab.recordIsPDFDocumentEdited();
+    }
+    std::optional<bool> thumnailViewControllerIsNoSupportRotatePageWithThumnailViewController(ZQNLeftSideViewController*) override
+    {
+        return m_tab.thumnailViewControllerIsNoSupportRotatePage();
+    }
+    void changeSelectePageLeftSideViewControllerWithLeftSideViewController(ZQNLeftSideViewController*, int64_t pageIndex) override
+    {
+        m_tab.changeSelectePageLeftSideViewController(pageIndex);
+    }
 
     bool zqPDFSideBarControllerDidSidebarTypeUpdated(ZQPDFSideBarController*) override
     {

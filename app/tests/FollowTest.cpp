@@ -16,6 +16,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
 #include "popbar/ZQNAnnotationPopToolbarWindow.h"
+#include "sidebar/ZQNLeftSideViewController.h"
 #include "toolbar/ZQRightSideController.h"
 #include "toolbar/ZQRightSidePanel.h"
 
@@ -81,6 +82,7 @@ protected:
     void TearDown() override
     {
         store().remove("settingsPanelOpenTypeKey");
+        store().remove("settingsShowQuickActionBarKey");
         tab.reset();
         ZQNAnnotationPopToolbarWindow::releaseShared();
         savingtest::SavingTest::TearDown();
@@ -436,6 +438,41 @@ TEST_F(FollowTest, PageMenuRowsActOnTheSelectionAfterTheOwnerPassword)
     chooseRow("Normal_LeftAlight", {170, 435});
     EXPECT_NEAR(all[2]->bounds().left(), 100, 0.01);
     EXPECT_NEAR(all[1]->bounds().left(), 100, 0.01);
+}
+
+TEST_F(FollowTest, ShowTheBarAsksForItOnceWithTheQuickBarOff)
+{
+    openWith("showbar", {kSquare});
+    store().setValue("settingsShowQuickActionBarKey", false);
+    view().updateActiveAnnotations(pick({0}));
+    EXPECT_FALSE(barShown());
+    chooseRow("Normal_ShowPopUI", {370, 590});
+    EXPECT_TRUE(barShown());
+    tab->reloadPopUIWindow();
+    EXPECT_FALSE(barShown());
+}
+
+// --- the left pane ----------------------------------------------------------------------------------------
+
+TEST_F(FollowTest, TheLeftPaneTurnsThePageAndReportsEdits)
+{
+    openWith("left", {kSquare});
+    tab->toggleOpenLeftSideWithPdfSideBarType(int64_t(ZQPDFSidebarType::thumbnail));
+    ASSERT_TRUE(waitUntil([&] { return tab->botaViewController() && tab->botaViewController()->leftSideViewDelegate; }));
+    ZQNLeftSideViewControllerDelegate& answers = *tab->botaViewController()->leftSideViewDelegate;
+
+    answers.changeSelectePageLeftSideViewControllerWithLeftSideViewController(nullptr, 1);
+    EXPECT_TRUE(waitUntil([&] { return view().currentPageIndex() == 1; }));
+
+    // Pages may be turned from the thumbnails except while page content is edited.
+    EXPECT_EQ(answers.thumnailViewControllerIsNoSupportRotatePageWithThumnailViewController(nullptr), false);
+    view().setIsEditing(true);
+    EXPECT_EQ(answers.thumnailViewControllerIsNoSupportRotatePageWithThumnailViewController(nullptr), true);
+    view().setIsEditing(false);
+
+    ASSERT_FALSE(tab->model().isPDFDocumentEdited);
+    answers.leftSideViewControllerWithAnnotationListControllerDidInfoUpdated(nullptr);
+    EXPECT_TRUE(tab->model().isPDFDocumentEdited);
 }
 
 }  // namespace
