@@ -16,6 +16,9 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
 #include "popbar/ZQNAnnotationPopToolbarWindow.h"
+#include "annotations/list/ZQAnnotationInfoModel.h"
+#include "annotations/list/ZQAnnotationPageModel.h"
+#include "annotations/pane/ZQAnnotationListController.h"
 #include "sidebar/ZQNLeftSideViewController.h"
 #include "toolbar/ZQRightSideController.h"
 #include "toolbar/ZQRightSidePanel.h"
@@ -473,6 +476,23 @@ TEST_F(FollowTest, TheLeftPaneTurnsThePageAndReportsEdits)
     ASSERT_FALSE(tab->model().isPDFDocumentEdited);
     answers.leftSideViewControllerWithAnnotationListControllerDidInfoUpdated(nullptr);
     EXPECT_TRUE(tab->model().isPDFDocumentEdited);
+}
+
+TEST_F(FollowTest, AChangedAnnotationOpensItsGroupInTheAnnotationList)
+{
+    openWith("list", {kSquare, kHighlight});
+    tab->toggleOpenLeftSideWithPdfSideBarType(int64_t(ZQPDFSidebarType::annotation));
+    ZQAnnotationListController* list = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        list = tab->botaViewController() ? tab->botaViewController()->findChild<ZQAnnotationListController*>() : nullptr;
+        return list && !list->annotManager.allPageModes.empty();
+    }));
+    const auto group = list->annotManager.allPageModes.front();
+    group->isExpand = false;
+    // A change in the middle of a drag opens it too: the list shows what is being moved.
+    postChange(annotations().at(0), "bounds", false);
+    EXPECT_TRUE(group->isExpand);
+    EXPECT_EQ(tab->thumbnailRedrawCount(0), 0);
 }
 
 }  // namespace
