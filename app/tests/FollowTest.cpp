@@ -2,6 +2,7 @@
 // the right panel with the floating toolbar, a drag that hides the toolbar and redraws the page's
 // thumbnail once it lands, stamps turned from the panel with undo, push-button Print and Reset,
 // and the page menu's clipboard, order and alignment rows on a restricted file.
+#include "AnnotationPaneTestSupport.h"
 #include "SavingTestSupport.h"
 
 #include "annotations/TPDFAnnotation.h"
@@ -403,6 +404,9 @@ TEST_F(FollowTest, PushButtonsPrintAndResetTheForm)
     ASSERT_EQ(field->stringValue(), "typed");
     kitAnswers->PDFViewPerformReset(&view());
     EXPECT_EQ(field->stringValue(), "default");
+    const QList<QJsonObject> saved = annotpanetest::savedAnnotations(*view().document(), folder.file("buttons-saved.pdf"));
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(annotpanetest::text(saved.front(), "/V"), "default");
 }
 
 // --- the page menu's rows on the selection -------------------------------------------------------------
@@ -435,6 +439,13 @@ TEST_F(FollowTest, PageMenuRowsActOnTheSelectionAfterTheOwnerPassword)
     chooseRow("Normal_SortFirstAnnotation", {370, 590});
     ASSERT_FALSE(annotations().empty());
     EXPECT_EQ(annotations().back(), all[0]);
+    // The saved file lists it last in the page's /Annots.
+    const QList<QJsonObject> saved = annotpanetest::savedAnnotations(*view().document(), folder.file("rows-saved.pdf"));
+    ASSERT_EQ(saved.size(), 4);
+    const QJsonArray rect = saved.back().value("/Rect").toArray();
+    ASSERT_EQ(rect.size(), 4);
+    EXPECT_NEAR(rect.at(0).toDouble(), 320, 0.01);
+    EXPECT_NEAR(rect.at(1).toDouble(), 560, 0.01);
 
     // Align Left lines the field and a rectangle up on the leftmost edge.
     view().updateActiveAnnotations({all[2], all[1]});
