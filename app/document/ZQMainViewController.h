@@ -761,7 +761,7 @@ private:
                            const QPointF& pagePoint, const QPointF& showPoint, bool deferred);
     void installPageViewAnswers(TPDFListView& view);
     void refreshAfterAnnotationChange(const std::shared_ptr<TPDFPage>& page);
-    void observePageViewChanges(TPDFListView& view);
+    void observeAnnotationChanges();
     void turnStampsAndSignatures(const std::vector<std::shared_ptr<TPDFAnnotation>>& annotations, TPDFListView* view, int64_t delta);
     std::shared_ptr<ZQMainFollowState> m_follow;
     ZQMainFollowState& follow();

@@ -237,7 +237,7 @@ bool ZQMainViewController::dispatchAnnotatingItem(const QString& identifier)
 
 // --- notifications and thumbnails -----------------------------------------------------------------
 
-void ZQMainViewController::observePageViewChanges(TPDFListView& view)
+void ZQMainViewController::observeAnnotationChanges()
 {
     ZQMainFollowState& state = follow();
     if (!state.observers.empty())
@@ -254,12 +254,6 @@ void ZQMainViewController::observePageViewChanges(TPDFListView& view)
     observe(TPDFListView::kAnnotationsAttributeHasChangeNotification, nullptr, &ZQMainViewController::annotationsAttributeHasChange);
     observe(QString::fromLatin1(TPDFDocumentPageCountChangedNotification), nullptr, &ZQMainViewController::pageCountChangedNotification);
     observe(QString::fromLatin1(TPDFPageDidLoadAnnotationNotification), nullptr, &ZQMainViewController::annotationChangeNotification);
-    const TPDFView* kitView = &view;
-    state.observers.push_back(std::make_shared<orlo::ObserverToken>(center.addObserver(
-        QString::fromLatin1(TPDFViewScaleChangedNotification), kitView, [this, alive](const orlo::Notification& note) {
-            if (!alive.expired() && listView() && note.object == static_cast<const TPDFView*>(listView()))
-                PDFViewScaleDidChanged(listView());
-        })));
 }
 
 void ZQMainViewController::annotationsAttributeHasChange(const orlo::Notification& notification)

@@ -150,7 +150,7 @@ void ZQMainViewController::installPageViewAnswers(TPDFListView& view)
         m_groupListMenuGroup = m_pageViewAnswers->group;
     }
     view.setPdfListViewDelegate(m_pageViewAnswers);
-    observePageViewChanges(view);
+    observeAnnotationChanges();
     if (auto* pages = qobject_cast<ZQDocumentPageView*>(&view)) {
         const std::weak_ptr<bool> alive = m_alive;
         pages->setLinkAnswers(
@@ -162,15 +162,14 @@ void ZQMainViewController::installPageViewAnswers(TPDFListView& view)
                 if (!alive.expired())
                     PDFViewPerformURL(sender, url);
             });
-        pages->setButtonActionAnswers(
-            [this, alive](TPDFView* sender) {
+        const auto answer = [this, alive](void (ZQMainViewController::*method)(TPDFView*)) {
+            return [this, alive, method](TPDFView* sender) {
                 if (!alive.expired())
-                    PDFViewPerformPrint(sender);
-            },
-            [this, alive](TPDFView* sender) {
-                if (!alive.expired())
-                    PDFViewPerformReset(sender);
-            });
+                    (this->*method)(sender);
+            };
+        };
+        pages->setViewAnswers(answer(&ZQMainViewController::PDFViewPerformPrint), answer(&ZQMainViewController::PDFViewPerformReset),
+                              answer(&ZQMainViewController::PDFViewScaleDidChanged));
     }
 }
 

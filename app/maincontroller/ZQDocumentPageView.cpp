@@ -33,6 +33,8 @@ public:
     void PDFViewScaleDidChanged(TPDFView* v) override
     {
         m_owner->m_positionTimer.start();
+        if (m_scaleChanged)
+            m_scaleChanged(v);
         forward(&TPDFViewDelegate::PDFViewScaleDidChanged, v);
     }
 
@@ -52,7 +54,7 @@ public:
         return true;
     }
 
-    ZQDocumentPageView::ButtonActionAnswer m_print, m_reset;
+    ZQDocumentPageView::ViewAnswer m_print, m_reset, m_scaleChanged;
     void PDFViewPerformPrint(TPDFView* v) override
     {
         if (m_print)
@@ -169,10 +171,11 @@ void ZQDocumentPageView::setLinkAnswers(LinkAnswer clickOnLink, LinkAnswer perfo
     m_delegate->m_performURL = std::move(performURL);
 }
 
-void ZQDocumentPageView::setButtonActionAnswers(ButtonActionAnswer print, ButtonActionAnswer reset)
+void ZQDocumentPageView::setViewAnswers(ViewAnswer print, ViewAnswer reset, ViewAnswer scaleChanged)
 {
     m_delegate->m_print = std::move(print);
     m_delegate->m_reset = std::move(reset);
+    m_delegate->m_scaleChanged = std::move(scaleChanged);
 }
 
 void ZQDocumentPageView::setContentEditingDelegate(const std::shared_ptr<TPDFViewDelegate>& delegate)

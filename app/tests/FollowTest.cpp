@@ -21,6 +21,7 @@
 #include "annotations/list/ZQAnnotationPageModel.h"
 #include "annotations/pane/ZQAnnotationListController.h"
 #include "sidebar/ZQNLeftSideViewController.h"
+#include "pages/ZQSplitPDFViewController.h"
 #include "toolbar/ZQRightSideController.h"
 #include "toolbar/ZQRightSidePanel.h"
 
@@ -504,6 +505,35 @@ TEST_F(FollowTest, AChangedAnnotationOpensItsGroupInTheAnnotationList)
     postChange(annotations().at(0), "bounds", false);
     EXPECT_TRUE(group->isExpand);
     EXPECT_EQ(tab->thumbnailRedrawCount(0), 0);
+}
+
+// --- the kit view's reports ------------------------------------------------------------------------------
+
+TEST_F(FollowTest, InStepSplitViewsTheSecondFollowsTheMainZoomFromItsSecondStep)
+{
+    openWith("split", {});
+    tab->viewManager()->setSplitPDFFileURL(QString::fromStdString(folder.makePdf("second.pdf", 3).string()));
+    view().setViewSplitMode(2);
+    tab->displayViewControllerDidSplitModeChanged();
+    ASSERT_TRUE(tab->splitPDFController() && tab->splitPDFController()->pdfView());
+    TPDFListView& second = *tab->splitPDFController()->pdfView();
+    waitFor(ZQMainViewController::kSplitScaleDelayMs + 100);
+    for (const bool sync : {true, false}) {
+        SCOPED_TRACE(sync ? "in step" : "apart");
+        tab->viewManager()->setSplitSyncScroll(sync);
+        second.setScaleFactor(1.0);
+        tab->pdfUpdatedFinish();
+        // The first step only makes the main view the leader; the second is copied.
+        view().setScaleFactor(1.5);
+        EXPECT_NEAR(second.scaleFactor(), 1.0, 1e-6);
+        view().setScaleFactor(2.0);
+        EXPECT_NEAR(second.scaleFactor(), sync ? 2.0 : 1.0, 1e-6);
+        // Once the burst is over, the next zoom starts over.
+        tab->runDeferredNow();
+        view().setScaleFactor(1.25);
+        EXPECT_NEAR(second.scaleFactor(), sync ? 2.0 : 1.0, 1e-6);
+        tab->runDeferredNow();
+    }
 }
 
 }  // namespace
