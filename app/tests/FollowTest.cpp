@@ -101,15 +101,7 @@ protected:
             file = folder.encrypt(file, name + ".pdf", "", "owner", 256, restrictions);
         tab = openShown(QString::fromStdString(file.string()));
         ASSERT_TRUE(tab && tab->listView() && tab->listView()->document());
-        tab->setOwnerPasswordPrompt([this](const QString&, std::function<bool(int, const QString&)> answer) {
-            ++prompts;
-            while (!answers.empty()) {
-                const auto next = answers.front();
-                answers.pop_front();
-                if (answer(next.first, next.second))
-                    return;
-            }
-        });
+        scriptOwnerPrompt(*tab, answers, prompts);
     }
     TPDFListView& view() { return *tab->listView(); }
     std::shared_ptr<TPDFPage> page(uint64_t index = 0) { return view().document()->pageAtIndex(index); }
