@@ -133,9 +133,10 @@ protected:
         const QPointF at = view().convertPointFromPage(onPage, page());
         QMouseEvent event(QEvent::MouseButtonPress, at, view().mapToGlobal(at), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
         tab->PDFListViewMenuForEvent(&view(), &event, true);
-        waitFor(30);
         ComponentGroup* group = tab->groupListMenuGroup();
         ASSERT_TRUE(group);
+        // The list is shown from the main queue.
+        ASSERT_TRUE(waitUntil([group] { return group->isShown(); }));
         std::function<std::shared_ptr<ComponentMenuitemProperty>(const QList<std::shared_ptr<ComponentMenuitemProperty>>&)> find =
             [&](const QList<std::shared_ptr<ComponentMenuitemProperty>>& items) -> std::shared_ptr<ComponentMenuitemProperty> {
             for (const auto& item : items) {
@@ -451,7 +452,10 @@ TEST_F(FollowTest, ShowTheBarAsksForItOnceWithTheQuickBarOff)
 {
     openWith("showbar", {kSquare});
     store().setValue("settingsShowQuickActionBarKey", false);
+    // The right panel stays as it is: opening it would place the bar again.
+    store().setValue("settingsPanelOpenTypeKey", false);
     view().updateActiveAnnotations(pick({0}));
+    tab->runDeferredNow();
     EXPECT_FALSE(barShown());
     chooseRow("Normal_ShowPopUI", {370, 590});
     EXPECT_TRUE(barShown());
