@@ -45,6 +45,19 @@ public:
                                           const std::vector<std::shared_ptr<TPDFAnnotation>>& annotations) override;
     void PDFListViewMobileAnnotationEnd(const QPointF& point, TPDFListView* view,
                                         const std::vector<std::shared_ptr<TPDFAnnotation>>& annotations) override;
+    void PDFListViewMobileAnnotationMove(const QPointF& point, TPDFListView* view,
+                                         const std::vector<std::shared_ptr<TPDFAnnotation>>& annotations) override;
+    // The rest of the view's reports the tab follows (ZQMainViewControllerFollow.cpp).
+    void PDFListViewDidSelectionEnd(TPDFListView* view) override;
+    void PDFListViewChangedToolMode(TPDFListView* view, int64_t toolMode) override;
+    void PDFListViewAnnotationEditModeChange(TPDFListView* view, const std::shared_ptr<TPDFAnnotation>& annotation) override;
+    bool PDFListViewMenuValidate(TPDFListView* view, QAction* item, bool* takesEffect) override;
+    bool PDFListViewSplitModeShowBar() override;
+    bool PDFListViewSyncSplitView() override;
+    bool PDFListViewHaveDocumentAttribute(const QVariantMap& attribute) override;
+    void PDFListViewInkAnnotationInfoChanged(TPDFListView* view) override;
+    void PDFListViewAnnotationMeasureInfoChange(TPDFListView* view, const std::shared_ptr<TPDFAnnotation>& annotation) override;
+    void PDFListViewAddEditAreaTypeChanged(TPDFListView* view) override;
 
     // ComponentGroupDelegate
     void componentGroupDidSelect(ComponentGroup* group, std::shared_ptr<ComponentMenuitemProperty> item) override;

@@ -23,6 +23,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -91,6 +92,7 @@ class TPDFAnnotation;
 class TPDFEditArea;
 class TPDFPage;
 class ZQMainPageViewAnswers;
+struct ZQMainFollowState;
 
 class ZQMainViewController : public HBDocumentViewController {
 public:
@@ -498,6 +500,53 @@ public:
     void pageNumberPromptDidUpdateScaleFinish();
     // When split scrolling is in step, the split view takes the main view's fit or scale.
     void syncSplitPDFViewScale();
+    // --- the tab follows its page view (document/ZQMainViewControllerFollow.cpp) ---
+    // The active annotations changed: the annotation list's count, the floating toolbar, the
+    // right panel by the kinds selected and the auto-expand setting (unless the change came from
+    // the right-click menu), the form alignment items, and the annotation list after a burst.
+    void PDFListViewChangeatioActiveAnnotations(TPDFListView* view, const std::vector<std::shared_ptr<TPDFAnnotation>>& annotations,
+                                                bool isRightMenu);
+    void PDFListViewDidSelectionEnd(TPDFListView* view);
+    // Shows, places or hides the floating annotation toolbar for the page view's selection.
+    void reloadPopUIWindow();
+    // May the view copy, cut or paste: a user-rights document that withholds it is unlocked
+    // first and the view's own step answers no.
+    bool PDFListViewHaveDocumentAttribute(const QVariantMap& attribute);
+    void PDFListViewAnnotationMeasureInfoChange(const std::shared_ptr<TPDFAnnotation>& annotation);
+    // The right panel shows what changed in the selection.
+    void reloadRightSideData();
+    // The page view's and its document's notifications; each handler ignores what is not of
+    // this tab. A geometric change in the middle of a drag refreshes nothing.
+    void annotationsAttributeHasChange(const orlo::Notification& notification);
+    void pageCountChangedNotification(const orlo::Notification& notification);
+    void annotationChangeNotification(const orlo::Notification& notification);
+    // The page's thumbnail is drawn again: 0.3 s after the last request for that page, or now.
+    void reloadThumDataWithPageIndex(int64_t pageIndex);
+    void reloadIfThumDataWithPageIndex(int64_t pageIndex);
+    // Drops the cached thumbnails of the pages (of every page for none), then reloads the pane.
+    void reloadIfThumDatasWithPageIndexs(const std::set<uint64_t>& pageIndexes);
+    int thumbnailRedrawCount(int64_t pageIndex) const;
+    static constexpr int kPopReloadMs = 300;
+    static constexpr int kRightSideReloadMs = 150;
+    static constexpr int kThumbnailReloadMs = 300;
+    // The right panel's requests: stamps and signatures turn a quarter left or right, one undo
+    // step that turns them back; a document that withholds changes asks for its owner first.
+    void zqRightSideControllerRotateLeft(const std::vector<std::shared_ptr<TPDFAnnotation>>& annotations, TPDFListView* view);
+    void zqRightSideControllerRotateRight(const std::vector<std::shared_ptr<TPDFAnnotation>>& annotations, TPDFListView* view);
+    // r + delta brought into -180 ... 179.
+    static int64_t turnedRotation(int64_t rotation, int64_t delta);
+    void zqRightSideControllerDidContendVCUpdated();
+    void zqRightSideControllerDidAnnotationInfoUpdated();
+    // The kit view's push-button actions and scale reports.
+    void PDFViewPerformPrint(TPDFView* view);
+    void PDFViewPerformReset(TPDFView* view);
+    void PDFViewScaleDidChanged(TPDFView* view);
+    // The left pane's page choice and whether its thumbnails may turn pages (not while page
+    // content is edited).
+    void changeSelectePageLeftSideViewController(int64_t pageIndex);
+    bool thumnailViewControllerIsNoSupportRotatePage() const;
+    // Runs every coalesced refresh that is waiting, as if its delay had passed.
+    void runDeferredNow();
     // --- zoom commands, input monitors and the key table (document/ZQMainViewControllerKeys.cpp) ---
     // Fit width, fit the current page's height (as the view shows it), scale 1, one step in or out.
     void selectZoom(ZQPDFZoomType type);
@@ -712,11 +761,16 @@ private:
                            const QPointF& pagePoint, const QPointF& showPoint, bool deferred);
     void installPageViewAnswers(TPDFListView& view);
     void refreshAfterAnnotationChange(const std::shared_ptr<TPDFPage>& page);
+    void observeAnnotationChanges();
+    void turnStampsAndSignatures(const std::vector<std::shared_ptr<TPDFAnnotation>>& annotations, TPDFListView* view, int64_t delta);
+    std::shared_ptr<ZQMainFollowState> m_follow;
+    ZQMainFollowState& follow();
     void setRedactApplyEnabled(bool enabled);
     // The menu commands by family; false when the identifier is not one of theirs.
     bool dispatchReadingItem(const QString& identifier, const std::shared_ptr<ComponentMenuitemProperty>& item);
     bool dispatchSelectionItem(ComponentGroup* group, const QString& identifier,
                                const std::shared_ptr<ComponentMenuitemProperty>& item);
+    bool dispatchAnnotatingItem(const QString& identifier);
     KeyHooks m_keyHooks;
     QVariantMap m_savedNormalSetup;
     bool m_isSwitchingFullScreen = false;

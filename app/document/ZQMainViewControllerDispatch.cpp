@@ -271,6 +271,8 @@ void ZQMainViewController::dispatchFormItem(const QString& identifier)
             pages->changeAnnotations(pages->activeAnnotations(), code);
             pages->setNeedsDisplayForVisiblePages();
         }
+        // The floating toolbar follows the moved fields.
+        reloadPopUIWindow();
         return;
     }
 }

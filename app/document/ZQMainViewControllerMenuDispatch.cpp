@@ -67,7 +67,7 @@ void ZQMainViewController::componentGroupDidSelectWithGroup(ComponentGroup* grou
     const QString identifier = item->identifier;
     if (!identifier.startsWith(kMenuPrefix))
         return;
-    if (dispatchReadingItem(identifier, item))
+    if (dispatchReadingItem(identifier, item) || dispatchAnnotatingItem(identifier))
         return;
     dispatchSelectionItem(group, identifier, item);
 }

@@ -105,13 +105,6 @@ void ZQMainPageViewAnswers::PDFListViewCancelKeyDownContinue(TPDFListView* view)
     m_tab.PDFListViewCancelKeyDownContinue(view);
 }
 
-void ZQMainPageViewAnswers::PDFListViewChangeatioActiveAnnotations(
-    TPDFListView* view, const std::vector<std::shared_ptr<TPDFAnnotation>>& annotations, bool isChanged)
-{
-    if (ZQAnnotationPopCallbacks* pop = m_tab.annotationPop())
-        pop->PDFListViewChangeatioActiveAnnotations(view, annotations, isChanged);
-}
-
 void ZQMainPageViewAnswers::PDFListViewChangedMagnification(TPDFListView* view)
 {
     if (ZQAnnotationPopCallbacks* pop = m_tab.annotationPop())
@@ -157,6 +150,7 @@ void ZQMainViewController::installPageViewAnswers(TPDFListView& view)
         m_groupListMenuGroup = m_pageViewAnswers->group;
     }
     view.setPdfListViewDelegate(m_pageViewAnswers);
+    observeAnnotationChanges();
     if (auto* pages = qobject_cast<ZQDocumentPageView*>(&view)) {
         const std::weak_ptr<bool> alive = m_alive;
         pages->setLinkAnswers(
@@ -168,6 +162,14 @@ void ZQMainViewController::installPageViewAnswers(TPDFListView& view)
                 if (!alive.expired())
                     PDFViewPerformURL(sender, url);
             });
+        const auto answer = [this, alive](void (ZQMainViewController::*method)(TPDFView*)) {
+            return [this, alive, method](TPDFView* sender) {
+                if (!alive.expired())
+                    (this->*method)(sender);
+            };
+        };
+        pages->setViewAnswers(answer(&ZQMainViewController::PDFViewPerformPrint), answer(&ZQMainViewController::PDFViewPerformReset),
+                              answer(&ZQMainViewController::PDFViewScaleDidChanged));
     }
 }
 
@@ -376,6 +378,7 @@ void ZQMainViewController::leftSideViewControllerThumbnailHaveChange()
 
 void ZQMainViewController::leftSideViewControllerWithAnnotationListControllerDidSelectedChanged()
 {
+    reloadPopUIWindow();
     if (!m_rightSideController)
         return;
     m_rightSideController->pdfView = listView();

@@ -117,6 +117,18 @@ public:
     {
         m_tab.leftSideViewControllerWithAnnotationListControllerDidSelectedChanged();
     }
+    void leftSideViewControllerWithAnnotationListControllerDidInfoUpdated(ZQNLeftSideViewController*) override
+    {
+        m_tab.recordIsPDFDocumentEdited();
+    }
+    std::optional<bool> thumnailViewControllerIsNoSupportRotatePageWithThumnailViewController(ZQNLeftSideViewController*) override
+    {
+        return m_tab.thumnailViewControllerIsNoSupportRotatePage();
+    }
+    void changeSelectePageLeftSideViewControllerWithLeftSideViewController(ZQNLeftSideViewController*, int64_t pageIndex) override
+    {
+        m_tab.changeSelectePageLeftSideViewController(pageIndex);
+    }
 
     bool zqPDFSideBarControllerDidSidebarTypeUpdated(ZQPDFSideBarController*) override
     {
@@ -136,6 +148,23 @@ public:
     {
         m_tab.zqRightSideControllerDidContendVCUpdated(rect);
         return true;
+    }
+    bool zqRightSideControllerDidContendVCUpdated(ZQRightSideController*) override
+    {
+        m_tab.zqRightSideControllerDidContendVCUpdated();
+        return true;
+    }
+    void zqRightSideControllerDidAnnotationInfoUpdated(ZQRightSideController*) override
+    {
+        m_tab.zqRightSideControllerDidAnnotationInfoUpdated();
+    }
+    void zqRightSideControllerRotateLeft(const std::vector<std::shared_ptr<TPDFAnnotation>>& annotations, TPDFListView* view) override
+    {
+        m_tab.zqRightSideControllerRotateLeft(annotations, view);
+    }
+    void zqRightSideControllerRotateRight(const std::vector<std::shared_ptr<TPDFAnnotation>>& annotations, TPDFListView* view) override
+    {
+        m_tab.zqRightSideControllerRotateRight(annotations, view);
     }
     void displayViewControllerDidDisplayModeChanged(ZQNDisplayViewController*) override
     {

@@ -33,6 +33,8 @@ public:
     void PDFViewScaleDidChanged(TPDFView* v) override
     {
         m_owner->m_positionTimer.start();
+        if (m_scaleChanged)
+            m_scaleChanged(v);
         forward(&TPDFViewDelegate::PDFViewScaleDidChanged, v);
     }
 
@@ -50,6 +52,18 @@ public:
             return false;
         m_performURL(v, url);
         return true;
+    }
+
+    ZQDocumentPageView::ViewAnswer m_print, m_reset, m_scaleChanged;
+    void PDFViewPerformPrint(TPDFView* v) override
+    {
+        if (m_print)
+            m_print(v);
+    }
+    void PDFViewPerformReset(TPDFView* v) override
+    {
+        if (m_reset)
+            m_reset(v);
     }
 
     // Content editing is answered by the tab.
@@ -155,6 +169,13 @@ void ZQDocumentPageView::setLinkAnswers(LinkAnswer clickOnLink, LinkAnswer perfo
 {
     m_delegate->m_clickOnLink = std::move(clickOnLink);
     m_delegate->m_performURL = std::move(performURL);
+}
+
+void ZQDocumentPageView::setViewAnswers(ViewAnswer print, ViewAnswer reset, ViewAnswer scaleChanged)
+{
+    m_delegate->m_print = std::move(print);
+    m_delegate->m_reset = std::move(reset);
+    m_delegate->m_scaleChanged = std::move(scaleChanged);
 }
 
 void ZQDocumentPageView::setContentEditingDelegate(const std::shared_ptr<TPDFViewDelegate>& delegate)

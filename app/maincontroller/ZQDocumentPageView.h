@@ -35,6 +35,10 @@ public:
     // Link clicks and URL actions are answered by the tab; unset, the kit opens link addresses itself.
     using LinkAnswer = std::function<void(TPDFView*, const QString&)>;
     void setLinkAnswers(LinkAnswer clickOnLink, LinkAnswer performURL);
+    // A push button's Print and Reset Form actions and each change of scale are answered by the
+    // tab; unset, they do nothing.
+    using ViewAnswer = std::function<void(TPDFView*)>;
+    void setViewAnswers(ViewAnswer print, ViewAnswer reset, ViewAnswer scaleChanged);
     // Page contents the kit has finished drawing so far; the first is what launch waits for.
     int drawnPageCount() const { return m_drawnPages; }
 

@@ -171,15 +171,7 @@ TEST_F(PopbarTabTest, RestrictedDocumentAsksOnceAndThenChanges)
     EXPECT_TRUE(tab->hasPermissionsForReadOnly());
     std::deque<std::pair<int, QString>> answers;
     int prompts = 0;
-    tab->setOwnerPasswordPrompt([&](const QString&, std::function<bool(int, const QString&)> answer) {
-        ++prompts;
-        while (!answers.empty()) {
-            const auto next = answers.front();
-            answers.pop_front();
-            if (answer(next.first, next.second))
-                return;
-        }
-    });
+    scriptOwnerPrompt(*tab, answers, prompts);
     TPDFListView* view = tab->listView();
     const auto square = squareOn(*tab);
     ZQNPopAnnotationViewController* bar = ZQNPopAnnotationViewController::shared();

@@ -14,6 +14,10 @@
 
 #include <sys/stat.h>
 
+#include <deque>
+#include <functional>
+#include <utility>
+
 namespace savingtest {
 
 // The document prompts of the shell tests, answering the folder and file panels too.
@@ -119,6 +123,20 @@ protected:
         const auto document = open(file);
         EXPECT_TRUE(document);
         return document ? show(document) : nullptr;
+    }
+    // The tab's owner-password prompt answers from the queue (result 0 with a password, 1 for
+    // Cancel) until an answer closes it, counting the prompts shown.
+    static void scriptOwnerPrompt(ZQMainViewController& tab, std::deque<std::pair<int, QString>>& answers, int& prompts)
+    {
+        tab.setOwnerPasswordPrompt([&answers, &prompts](const QString&, std::function<bool(int, const QString&)> answer) {
+            ++prompts;
+            while (!answers.empty()) {
+                const auto next = answers.front();
+                answers.pop_front();
+                if (answer(next.first, next.second))
+                    return;
+            }
+        });
     }
     // An edit the kit keeps in memory: the first page turned a quarter.
     static void edit(ZQMainViewController& tab)

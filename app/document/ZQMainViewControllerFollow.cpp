@@ -1,0 +1,514 @@
+// The tab follows its page view: the selection opens, chooses or closes the right panel and
+// places the floating annotation toolbar; annotation changes redraw the page's thumbnail and
+// the side panes once a burst is over; the right panel turns stamps and signatures; push
+// buttons print and reset the form.
+#include "document/ZQMainPageViewAnswers.h"
+#include "document/ZQMainViewController.h"
+
+#include "annotations/TPDFAnnotation.h"
+#include "annotations/TPDFRedactAnnotation.h"
+#include "annotations/TPDFSignatureAnnotation.h"
+#include "annotations/TPDFStampAnnotation.h"
+#include "annotations/TPDFWidgetAnnotation.h"
+#include "annotations/list/ZQAnnotationInfoModel.h"
+#include "annotations/list/ZQAnnotationManager.h"
+#include "annotations/list/ZQAnnotationPageModel.h"
+#include "annotations/pane/ZQAnnotationListCollectionView.h"
+#include "annotations/pane/ZQAnnotationListController.h"
+#include "contentedit/ZQContentEditCallbacks.h"
+#include "document/TPDFDocument.h"
+#include "document/ZQMainDocument.h"
+#include "page/TPDFPage.h"
+#include "pages/ZQNThumbnail.h"
+#include "pages/ZQSplitPDFViewController.h"
+#include "panels/ZQPanelValues.h"
+#include "pdfview/TPDFListView.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UndoManager.h"
+#include "popbar/ZQAnnotationPopCallbacks.h"
+#include "preferences/UserDefaults.h"
+#include "sidebar/ZQBookMarkViewController.h"
+#include "sidebar/ZQNLeftSideViewController.h"
+#include "toolbar/ZQPDFToolbarController.h"
+#include "toolbar/ZQRightSideController.h"
+#include "widgets/ZQNAlertTipViewController.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <algorithm>
+#include <map>
+
+// What the tab keeps for following its page view.
+struct ZQMainFollowState {
+    std::vector<std::shared_ptr<orlo::ObserverToken>> observers;
+    std::map<int64_t, int> thumbnailRedraws;
+};
+
+ZQMainFollowState& ZQMainViewController::follow()
+{
+    if (!m_follow)
+        m_follow = std::make_shared<ZQMainFollowState>();
+    return *m_follow;
+}
+
+namespace {
+bool autoExpandsPanel()
+{
+    return userDefaultsBool(QStringLiteral("settingsPanelOpenTypeKey")).value_or(true);
+}
+
+template <typename Kind>
+bool isKind(const std::shared_ptr<TPDFAnnotation>& annotation)
+{
+    return std::dynamic_pointer_cast<Kind>(annotation) != nullptr;
+}
+
+bool sameDocument(const std::shared_ptr<TPDFDocument>& a, const std::shared_ptr<TPDFDocument>& b)
+{
+    return a == b;
+}
+}  // namespace
+
+// --- the page view's answers that the tab takes ---------------------------------------------------
+
+void ZQMainPageViewAnswers::PDFListViewChangeatioActiveAnnotations(
+    TPDFListView* view, const std::vector<std::shared_ptr<TPDFAnnotation>>& annotations, bool isRightMenu)
+{
+    m_tab.PDFListViewChangeatioActiveAnnotations(view, annotations, isRightMenu);
+}
+
+void ZQMainPageViewAnswers::PDFListViewMobileAnnotationMove(const QPointF&, TPDFListView*,
+                                                            const std::vector<std::shared_ptr<TPDFAnnotation>>&)
+{
+    m_tab.toggleClosePopUIWindow();
+}
+
+void ZQMainPageViewAnswers::PDFListViewDidSelectionEnd(TPDFListView* view)
+{
+    m_tab.PDFListViewDidSelectionEnd(view);
+}
+
+void ZQMainPageViewAnswers::PDFListViewChangedToolMode(TPDFListView*, int64_t)
+{
+    m_tab.reloadPopUIWindow();
+}
+
+void ZQMainPageViewAnswers::PDFListViewAnnotationEditModeChange(TPDFListView*, const std::shared_ptr<TPDFAnnotation>&)
+{
+    m_tab.reloadPopUIWindow();
+}
+
+bool ZQMainPageViewAnswers::PDFListViewMenuValidate(TPDFListView*, QAction*, bool* takesEffect)
+{
+    // The view validates its own items.
+    if (takesEffect)
+        *takesEffect = false;
+    return false;
+}
+
+bool ZQMainPageViewAnswers::PDFListViewSplitModeShowBar()
+{
+    return m_tab.viewManager()->splitShowBottomBar();
+}
+
+bool ZQMainPageViewAnswers::PDFListViewSyncSplitView()
+{
+    return m_tab.viewManager()->splitSyncScroll();
+}
+
+bool ZQMainPageViewAnswers::PDFListViewHaveDocumentAttribute(const QVariantMap& attribute)
+{
+    return m_tab.PDFListViewHaveDocumentAttribute(attribute);
+}
+
+void ZQMainPageViewAnswers::PDFListViewInkAnnotationInfoChanged(TPDFListView*)
+{
+    m_tab.reloadRightSideData();
+}
+
+void ZQMainPageViewAnswers::PDFListViewAnnotationMeasureInfoChange(TPDFListView*, const std::shared_ptr<TPDFAnnotation>& annotation)
+{
+    m_tab.PDFListViewAnnotationMeasureInfoChange(annotation);
+}
+
+void ZQMainPageViewAnswers::PDFListViewAddEditAreaTypeChanged(TPDFListView* view)
+{
+    if (ZQContentEditCallbacks* editing = m_tab.contentEditing())
+        editing->PDFListViewAddEditAreaTypeChanged(view);
+}
+
+// --- the selection ----------------------------------------------------------------------------------
+
+void ZQMainViewController::reloadPopUIWindow()
+{
+    if (m_annotationPop)
+        m_annotationPop->reloadPopUIWindow();
+}
+
+void ZQMainViewController::reloadRightSideData()
+{
+    if (m_rightSideController)
+        m_rightSideController->reloadData();
+}
+
+void ZQMainViewController::PDFListViewChangeatioActiveAnnotations(TPDFListView* view,
+                                                                  const std::vector<std::shared_ptr<TPDFAnnotation>>& annotations,
+                                                                  bool isRightMenu)
+{
+    const size_t count = annotations.size();
+    if (m_botaViewController)
+        if (auto* list = m_botaViewController->findChild<ZQAnnotationListController*>(QString(), Qt::FindDirectChildrenOnly))
+            list->annotManager.activeAnnotCount = int64_t(count);
+    if (count == 0 && view)
+        view->setFocus();
+    reloadPopUIWindow();
+    if (!isRightMenu) {
+        ZQPDFViewManager& state = *m_viewManager;
+        if (count > 0 && state.isPDFReadMode()) {
+            toggleCloseRightSide();
+        } else if (count > 0) {
+            if (autoExpandsPanel()) {
+                if (annotationsOfDifferentKinds(annotations))
+                    state.setShowRightSide(false);
+                else if (!std::all_of(annotations.begin(), annotations.end(), isKind<TPDFRedactAnnotation>))
+                    state.setShowRightSide(true);
+            }
+            // A burst of selection changes refreshes the panel once.
+            restartDeferred(QStringLiteral("refreshToolbarRightViewInfo"), 150, [this] { refreshToolbarRightViewInfo(); });
+        } else {
+            const bool nothingChosen = view && view->annotationType() == 0 && state.subToolMode() == ZQPDFSubToolMode::none;
+            if ((nothingChosen || state.toolMode() == ZQPDFToolsMode::form) ? autoExpandsPanel() : state.isPDFReadMode())
+                state.setShowRightSide(false);
+            refreshToolbarRightViewInfo();
+        }
+    }
+    // The measurement windows, which would follow here, come with the measuring tools.
+    if (m_pdfToolbarController)
+        m_pdfToolbarController->reloadFormAlignmentItemsState();
+    activeAnnotationsChangedSoon();
+}
+
+void ZQMainViewController::PDFListViewDidSelectionEnd(TPDFListView* view)
+{
+    if (view && view == listView() && view->toolMode() == 3)
+        reloadPopUIWindow();
+}
+
+bool ZQMainViewController::PDFListViewHaveDocumentAttribute(const QVariantMap& attribute)
+{
+    TPDFListView* view = listView();
+    const std::shared_ptr<TPDFDocument> document = view ? view->document() : nullptr;
+    if (!document)
+        return true;
+    const QString type = attribute.value(QStringLiteral("type")).toString();
+    bool allowed = (type == QLatin1String("cut") || type == QLatin1String("paste")) ? document->allowsCommenting()
+                                                                                     : document->allowsCopying();
+    if (allowed && isKind<TPDFWidgetAnnotation>(view->activeAnnotation()))
+        allowed = document->allowsFormFieldEntry();
+    if (allowed || document->permissionsStatus() != 1)
+        return true;
+    unlockPDFDocument();
+    return false;
+}
+
+void ZQMainViewController::PDFListViewAnnotationMeasureInfoChange(const std::shared_ptr<TPDFAnnotation>&)
+{
+    // The measuring values windows come with the measuring tools; the bar and the panel follow.
+    reloadPopUIWindow();
+    reloadRightSideData();
+}
+
+bool ZQMainViewController::dispatchAnnotatingItem(const QString& identifier)
+{
+    if (identifier != kMenuPrefix + QLatin1String("Normal_ShowPopUI"))
+        return false;
+    // The floating toolbar of the selection shows once, even with the quick-action bar off.
+    TPDFListView* view = listView();
+    if (view && view->isEditing() && m_contentEditing) {
+        m_contentEditing->isShowQuickBar = true;
+        m_contentEditing->reloadPopUIWindow();
+    } else if (m_annotationPop) {
+        m_annotationPop->isShowQuickBar = true;
+        m_annotationPop->reloadPopUIWindow();
+    }
+    return true;
+}
+
+// --- notifications and thumbnails -----------------------------------------------------------------
+
+void ZQMainViewController::observeAnnotationChanges()
+{
+    ZQMainFollowState& state = follow();
+    if (!state.observers.empty())
+        return;
+    orlo::NotificationCenter& center = orlo::NotificationCenter::defaultCenter();
+    const std::weak_ptr<bool> alive = m_alive;
+    const auto observe = [&](const QString& name, const void* object, void (ZQMainViewController::*handler)(const orlo::Notification&)) {
+        state.observers.push_back(std::make_shared<orlo::ObserverToken>(
+            center.addObserver(name, object, [this, alive, handler](const orlo::Notification& note) {
+                if (!alive.expired())
+                    (this->*handler)(note);
+            })));
+    };
+    observe(TPDFListView::kAnnotationsAttributeHasChangeNotification, nullptr, &ZQMainViewController::annotationsAttributeHasChange);
+    observe(QString::fromLatin1(TPDFDocumentPageCountChangedNotification), nullptr, &ZQMainViewController::pageCountChangedNotification);
+    observe(QString::fromLatin1(TPDFPageDidLoadAnnotationNotification), nullptr, &ZQMainViewController::annotationChangeNotification);
+}
+
+void ZQMainViewController::annotationsAttributeHasChange(const orlo::Notification& notification)
+{
+    const auto annotation = notification.userInfo.value(QStringLiteral("object")).value<std::shared_ptr<TPDFAnnotation>>();
+    if (!annotation)
+        return;
+    // The annotation list opens the groups that hold the annotation.
+    if (m_botaViewController)
+        if (auto* list = m_botaViewController->findChild<ZQAnnotationListController*>(QString(), Qt::FindDirectChildrenOnly)) {
+            const ZQAnnotationManager& manager = list->annotManager;
+            for (const auto& pageModel : manager.isSearchMode ? manager.searchAnnotPageModels : manager.allPageModes) {
+                if (!pageModel || pageModel->isExpand)
+                    continue;
+                const bool holds = std::any_of(pageModel->annotationModels.begin(), pageModel->annotationModels.end(),
+                                               [&annotation](const auto& info) { return info && info->annotation == annotation; });
+                if (holds) {
+                    pageModel->isExpand = true;
+                    if (list->collectionView)
+                        list->collectionView->reloadData();
+                }
+            }
+        }
+    const std::shared_ptr<TPDFPage> page = annotation->page();
+    TPDFListView* view = listView();
+    if (!page || !sameDocument(page->document(), view ? view->document() : nullptr))
+        return;
+    static const QStringList geometric = {"bounds", "startPoint", "endPoint", "paths"};
+    const bool final = notification.userInfo.value(QStringLiteral("didEnd")).toBool()
+                       || !geometric.contains(notification.userInfo.value(QStringLiteral("keyPath")).toString());
+    const uint64_t index = page->pageIndex();
+    if (final && index != uint64_t(-1) && index <= uint64_t(INT64_MAX)) {
+        reloadThumDataWithPageIndex(int64_t(index));
+        restartDeferred(QStringLiteral("reloadPopUIWindow"), kPopReloadMs, [this] { reloadPopUIWindow(); });
+        if (m_viewManager->pdfSideBarType() != ZQPDFSidebarType::none)
+            activeAnnotationsChangedSoon();
+    }
+    if ((isKind<TPDFStampAnnotation>(annotation) || isKind<TPDFSignatureAnnotation>(annotation)) && m_rightSideController)
+        restartDeferred(QStringLiteral("rightSideReloadData"), kRightSideReloadMs, [this] { reloadRightSideData(); });
+}
+
+void ZQMainViewController::pageCountChangedNotification(const orlo::Notification& notification)
+{
+    if (!m_botaViewController || m_botaViewController->leftsideType != ZQPDFSidebarType::bookmark)
+        return;
+    const std::shared_ptr<TPDFDocument>& shown = m_botaViewController->currentDocument;
+    if (shown && notification.object == shown.get())
+        m_botaViewController->bookmarkViewC()->reloadBookmarks();
+}
+
+void ZQMainViewController::annotationChangeNotification(const orlo::Notification& notification)
+{
+    if (!m_botaViewController || m_botaViewController->leftsideType != ZQPDFSidebarType::annotation)
+        return;
+    // Posted synchronously by the kit with the annotation it has just loaded.
+    const auto* annotation = static_cast<const TPDFAnnotation*>(notification.object);
+    const std::shared_ptr<TPDFPage> page = annotation ? annotation->page() : nullptr;
+    TPDFListView* view = listView();
+    if (!page || !sameDocument(page->document(), view ? view->document() : nullptr))
+        return;
+    restartDeferred(kLeftPaneRefreshName, kLeftPaneRefreshMs, [this] {
+        if (m_botaViewController)
+            m_botaViewController->refreshIfData();
+    });
+}
+
+void ZQMainViewController::reloadThumDataWithPageIndex(int64_t pageIndex)
+{
+    // Requests for other pages do not cancel this one.
+    restartDeferred(QStringLiteral("reloadIfThumDataWithPageIndex:%1").arg(pageIndex), kThumbnailReloadMs,
+                    [this, pageIndex] { reloadIfThumDataWithPageIndex(pageIndex); });
+}
+
+void ZQMainViewController::reloadIfThumDataWithPageIndex(int64_t pageIndex)
+{
+    TPDFListView* view = listView();
+    const std::shared_ptr<TPDFDocument> document = view ? view->document() : nullptr;
+    if (!document || pageIndex < 0 || uint64_t(pageIndex) >= document->pageCount())
+        return;
+    ++follow().thumbnailRedraws[pageIndex];
+    const std::weak_ptr<bool> alive = m_alive;
+    ZQNThumbnail(document, pageIndex).removeCacheImage(true, [this, alive](const QImage&, const std::shared_ptr<TPDFPage>&) {
+        if (!alive.expired() && m_botaViewController && m_botaViewController->leftsideType == ZQPDFSidebarType::thumbnail)
+            m_botaViewController->reloadIfData();
+    });
+}
+
+void ZQMainViewController::reloadIfThumDatasWithPageIndexs(const std::set<uint64_t>& pageIndexes)
+{
+    TPDFListView* view = listView();
+    const std::shared_ptr<TPDFDocument> document = view ? view->document() : nullptr;
+    if (!document)
+        return;
+    std::set<uint64_t> pages = pageIndexes;
+    if (pages.empty())
+        for (uint64_t i = 0; i < document->pageCount(); ++i)
+            pages.insert(i);
+    ZQNThumbnailManager::reloadThumImage(document, pages);
+    reloadLeftPaneSoon();
+}
+
+int ZQMainViewController::thumbnailRedrawCount(int64_t pageIndex) const
+{
+    if (!m_follow)
+        return 0;
+    const auto found = m_follow->thumbnailRedraws.find(pageIndex);
+    return found == m_follow->thumbnailRedraws.end() ? 0 : found->second;
+}
+
+void ZQMainViewController::runDeferredNow()
+{
+    // Each waiting refresh is due at once; those it asks for in turn run too. The delays are put
+    // back once nothing waits.
+    std::map<QPointer<QTimer>, int> delays;
+    for (int round = 0; round < 100; ++round) {
+        bool waiting = false;
+        for (QTimer* timer : m_deferred->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (timer->objectName().isEmpty() || !timer->isActive())
+                continue;
+            waiting = true;
+            delays.emplace(timer, timer->interval());
+            if (timer->interval() != 0)
+                timer->start(0);
+        }
+        if (!waiting)
+            break;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    for (const auto& [timer, delay] : delays)
+        if (timer)
+            timer->setInterval(delay);
+}
+
+// --- the left pane's answers ---------------------------------------------------------------------
+
+void ZQMainViewController::changeSelectePageLeftSideViewController(int64_t pageIndex)
+{
+    TPDFListView* view = listView();
+    if (view && pageIndex != view->currentPageIndex())
+        view->goToPageIndex(pageIndex, true);
+}
+
+bool ZQMainViewController::thumnailViewControllerIsNoSupportRotatePage() const
+{
+    const TPDFListView* view = listView();
+    return view && view->isEditing();
+}
+
+// --- the right panel's requests ---------------------------------------------------------------------
+
+int64_t ZQMainViewController::turnedRotation(int64_t rotation, int64_t delta)
+{
+    return TPDFAnnotation::reducedDegrees(rotation + delta + 180) - 180;
+}
+
+void ZQMainViewController::zqRightSideControllerRotateLeft(const std::vector<std::shared_ptr<TPDFAnnotation>>& annotations,
+                                                           TPDFListView* view)
+{
+    turnStampsAndSignatures(annotations, view, -90);
+}
+
+void ZQMainViewController::zqRightSideControllerRotateRight(const std::vector<std::shared_ptr<TPDFAnnotation>>& annotations,
+                                                            TPDFListView* view)
+{
+    turnStampsAndSignatures(annotations, view, 90);
+}
+
+void ZQMainViewController::turnStampsAndSignatures(const std::vector<std::shared_ptr<TPDFAnnotation>>& annotations, TPDFListView* view,
+                                                   int64_t delta)
+{
+    TPDFListView* shown = listView();
+    const std::shared_ptr<TPDFDocument> document = shown ? shown->document() : nullptr;
+    // Once the owner password has unlocked the document, the same turn again.
+    const std::weak_ptr<bool> alive = m_alive;
+    if (document && checkPermissionThen(PermissionKind::documentChanges, [this, alive, annotations, delta](bool, const QString&) {
+            if (!alive.expired())
+                turnStampsAndSignatures(annotations, listView(), delta);
+        }))
+        return;
+    std::vector<std::shared_ptr<TPDFAnnotation>> stamps, signatures;
+    for (const auto& annotation : annotations) {
+        if (isKind<TPDFStampAnnotation>(annotation))
+            stamps.push_back(annotation);
+        else if (isKind<TPDFSignatureAnnotation>(annotation))
+            signatures.push_back(annotation);
+    }
+    if (view) {
+        for (const auto* list : {&stamps, &signatures}) {
+            for (const auto& annotation : *list)
+                annotation->updateAnnotationRotation(turnedRotation(annotation->annotationRotation(), delta));
+            view->setNeedsDisplayMultiAnnotations(*list);
+        }
+    }
+    if (!shown)
+        return;
+    // Undo turns the same annotations back, and registers the redo itself.
+    QPointer<TPDFListView> target = view;
+    shown->undoManager().registerUndo(this, [this, alive, annotations, target, delta] {
+        if (!alive.expired())
+            turnStampsAndSignatures(annotations, target, -delta);
+    });
+}
+
+void ZQMainViewController::zqRightSideControllerDidContendVCUpdated()
+{
+    // The crop panel is wired by the crop mode, which comes with the page tools.
+    reloadPopUIWindow();
+}
+
+void ZQMainViewController::zqRightSideControllerDidAnnotationInfoUpdated()
+{
+    reloadPopUIWindow();
+}
+
+// --- the kit view's actions --------------------------------------------------------------------------
+
+void ZQMainViewController::PDFViewPerformPrint(TPDFView*)
+{
+    commitContentEditing();
+    if (const std::shared_ptr<ZQMainDocument> owner = myDocument())
+        owner->runPrintPanel();
+}
+
+void ZQMainViewController::PDFViewPerformReset(TPDFView* view)
+{
+    const std::shared_ptr<TPDFDocument> document = view ? view->document() : nullptr;
+    if (!document)
+        return;
+    // The button has asked for it: every field goes back to its default, without the question
+    // the Reset Form command asks first.
+    for (uint64_t i = 0; i < document->pageCount(); ++i)
+        if (const std::shared_ptr<TPDFPage> page = document->pageAtIndex(i); page && page->annotations())
+            for (const auto& annotation : *page->annotations())
+                if (const auto field = std::dynamic_pointer_cast<TPDFWidgetAnnotation>(annotation))
+                    field->reset();
+    view->setNeedsDisplayAnnotationViewForVisiblePages();
+    if (m_alertTipViewController) {
+        m_alertTipViewController->reloadDigitalSignatureAlert();
+        m_alertTipViewController->layoutAlerts();
+    }
+    ZQNThumbnailManager::clearCache(*document);
+    reloadLeftPaneSoon();
+}
+
+void ZQMainViewController::PDFViewScaleDidChanged(TPDFView* view)
+{
+    reloadPopUIWindow();
+    if (!view || !m_viewManager->splitSyncScroll() || !m_splitPDFController)
+        return;
+    ZQSplitPDFViewController& split = *m_splitPDFController;
+    if (!split.inPDFFirst && !split.outPDFFirst) {
+        split.outPDFFirst = true;
+    } else if (split.outPDFFirst) {
+        if (TPDFView* other = split.pdfView())
+            other->setScaleFactor(view->scaleFactor());
+    }
+    restartDeferred(QStringLiteral("pdfUpdatedFinish"), 350, [this] { pdfUpdatedFinish(); });
+}

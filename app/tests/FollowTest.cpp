@@ -1,0 +1,535 @@
+// The tab following its page view on real documents: the selection opening, choosing and closing
+// the right panel with the floating toolbar, a drag that hides the toolbar and redraws the page's
+// thumbnail once it lands, stamps turned from the panel with undo, push-button Print and Reset,
+// and the page menu's clipboard, order and alignment rows on a restricted file.
+#include "AnnotationPaneTestSupport.h"
+#include "SavingTestSupport.h"
+
+#include "annotations/TPDFAnnotation.h"
+#include "annotations/TPDFStampAnnotation.h"
+#include "annotations/TPDFTextWidgetAnnotation.h"
+#include "document/TPDFDocument.h"
+#include "document/ZQMainPageViewAnswers.h"
+#include "document/ZQMainViewController.h"
+#include "menus/ComponentGroup.h"
+#include "page/TPDFPage.h"
+#include "pdfview/TPDFListView.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UndoManager.h"
+#include "popbar/ZQNAnnotationPopToolbarWindow.h"
+#include "annotations/list/ZQAnnotationInfoModel.h"
+#include "annotations/list/ZQAnnotationPageModel.h"
+#include "annotations/pane/ZQAnnotationListController.h"
+#include "sidebar/ZQNLeftSideViewController.h"
+#include "pages/ZQSplitPDFViewController.h"
+#include "toolbar/ZQRightSideController.h"
+#include "toolbar/ZQRightSidePanel.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPrintDialog>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+using savingtest::waitFor;
+
+namespace {
+
+using List = std::vector<std::shared_ptr<TPDFAnnotation>>;
+
+const std::string kHighlight = "<< /Type /Annot /Subtype /Highlight /Rect [72 590 300 640] /QuadPoints [72 640 300 640 72 590 300 590] /C [1 1 0] >>";
+const std::string kHighlight2 = "<< /Type /Annot /Subtype /Highlight /Rect [72 500 300 550] /QuadPoints [72 550 300 550 72 500 300 500] /C [0 1 0] >>";
+const std::string kSquare = "<< /Type /Annot /Subtype /Square /Rect [320 560 420 620] /C [1 0 0] >>";
+const std::string kSquare2 = "<< /Type /Annot /Subtype /Square /Rect [360 480 440 540] /C [0 0 1] >>";
+const std::string kRedact = "<< /Type /Annot /Subtype /Redact /Rect [100 300 200 350] >>";
+const std::string kRedact2 = "<< /Type /Annot /Subtype /Redact /Rect [100 360 200 400] >>";
+const std::string kStamp = "<< /Type /Annot /Subtype /Stamp /Name /Approved /Rect [350 400 500 450] >>";
+const std::string kFreeText = "<< /Type /Annot /Subtype /FreeText /Rect [300 660 450 700] /DA (/Helv 12 Tf 0 g) /Contents (words) >>";
+const std::string kField = "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /V (typed) /DV (default) /Rect [100 420 250 450] >>";
+
+// A two-page PDF whose first page holds the annotation dictionaries (form fields listed too).
+std::filesystem::path pdfWith(const orlo::test::FixtureFolder& folder, const std::string& name, const std::vector<std::string>& annots)
+{
+    std::string refs, fields;
+    for (size_t i = 0; i < annots.size(); ++i) {
+        const std::string ref = std::to_string(8 + i) + " 0 R ";
+        refs += ref;
+        if (annots[i].find("/Widget") != std::string::npos)
+            fields += ref;
+    }
+    const std::string text = "BT /F1 24 Tf 72 700 Td (A page to follow) Tj ET";
+    std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [" + fields + "] >> >>",
+        "<< /Type /Pages /Kids [4 0 R 5 0 R] /Count 2 >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> /Contents 6 0 R /Annots [" + refs + "] >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 7 0 R >>",
+        "<< /Length " + std::to_string(text.size()) + " >>\nstream\n" + text + "\nendstream",
+        "<< /Length 0 >>\nstream\n\nendstream",
+    };
+    objects.insert(objects.end(), annots.begin(), annots.end());
+    folder.writeFile(name, orlo::test::pdfFromObjects(objects));
+    return folder.file(name);
+}
+
+class FollowTest : public savingtest::SavingTest {
+protected:
+    orlo::test::FixtureFolder folder;
+    std::shared_ptr<ZQMainViewController> tab;
+    std::deque<std::pair<int, QString>> answers;
+    int prompts = 0;
+
+    void TearDown() override
+    {
+        store().remove("settingsPanelOpenTypeKey");
+        store().remove("settingsShowQuickActionBarKey");
+        tab.reset();
+        ZQNAnnotationPopToolbarWindow::releaseShared();
+        savingtest::SavingTest::TearDown();
+    }
+    // The fixture opened in a shown tab; `restrictions` are qpdf's, with "owner" as the owner
+    // password and no user password.
+    void openWith(const std::string& name, const std::vector<std::string>& annots, const std::vector<std::string>& restrictions = {})
+    {
+        auto file = pdfWith(folder, name + "-plain.pdf", annots);
+        if (!restrictions.empty())
+            file = folder.encrypt(file, name + ".pdf", "", "owner", 256, restrictions);
+        tab = openShown(QString::fromStdString(file.string()));
+        ASSERT_TRUE(tab && tab->listView() && tab->listView()->document());
+        scriptOwnerPrompt(*tab, answers, prompts);
+    }
+    TPDFListView& view() { return *tab->listView(); }
+    std::shared_ptr<TPDFPage> page(uint64_t index = 0) { return view().document()->pageAtIndex(index); }
+    List annotations() { return page() && page()->annotations() ? *page()->annotations() : List{}; }
+    List pick(std::initializer_list<size_t> indexes)
+    {
+        const List all = annotations();
+        List chosen;
+        for (size_t i : indexes)
+            chosen.push_back(all.at(i));
+        return chosen;
+    }
+    bool barShown() { return ZQNAnnotationPopToolbarWindow::isShownOn(view().window()); }
+    ZQRightPanelKind panelKind()
+    {
+        ZQRightSideController* right = tab->rightSideController();
+        return right && right->contentViewController() ? right->contentViewController()->kind() : ZQRightPanelKind(-1);
+    }
+    void postChange(const std::shared_ptr<TPDFAnnotation>& annotation, const QString& keyPath, bool didEnd)
+    {
+        QVariantMap info{{"keyPath", keyPath}, {"object", QVariant::fromValue(annotation)}};
+        if (didEnd)
+            info.insert("didEnd", true);
+        orlo::NotificationCenter::defaultCenter().post(TPDFListView::kAnnotationsAttributeHasChangeNotification, &view(), info);
+    }
+    // A right click on the page point, then the row of the list it shows.
+    void chooseRow(const QString& key, const QPointF& onPage = {300, 740})
+    {
+        const QPointF at = view().convertPointFromPage(onPage, page());
+        QMouseEvent event(QEvent::MouseButtonPress, at, view().mapToGlobal(at), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+        tab->PDFListViewMenuForEvent(&view(), &event, true);
+        ComponentGroup* group = tab->groupListMenuGroup();
+        ASSERT_TRUE(group);
+        // The list is shown from the main queue.
+        ASSERT_TRUE(waitUntil([group] { return group->isShown(); }));
+        std::function<std::shared_ptr<ComponentMenuitemProperty>(const QList<std::shared_ptr<ComponentMenuitemProperty>>&)> find =
+            [&](const QList<std::shared_ptr<ComponentMenuitemProperty>>& items) -> std::shared_ptr<ComponentMenuitemProperty> {
+            for (const auto& item : items) {
+                if (!item)
+                    continue;
+                if (item->identifier == ZQMainViewController::kMenuPrefix + key)
+                    return item;
+                if (auto inner = find(item->subPropertys))
+                    return inner;
+            }
+            return nullptr;
+        };
+        const auto item = find(group->menuItemArr);
+        ASSERT_TRUE(item) << key.toStdString();
+        group->removeGroupView();
+        tab->componentGroupDidSelectWithGroup(group, item);
+        waitFor(30);
+    }
+};
+
+// --- the selection ----------------------------------------------------------------------------------
+
+TEST_F(FollowTest, TheSelectionOpensChoosesOrClosesTheRightPanel)
+{
+    // 0, 1 highlights, 2 a rectangle, 3, 4 redaction marks.
+    openWith("select", {kHighlight, kHighlight2, kSquare, kRedact, kRedact2});
+    ZQPDFViewManager& state = *tab->viewManager();
+    struct Case {
+        const char* name;
+        std::vector<size_t> selected;
+        bool autoExpand;
+        bool readMode;
+        ZQPDFToolsMode mode;
+        ZQPDFSubToolMode tool;
+        bool shownBefore;
+        bool shownAfter;
+    };
+    const auto markup = ZQPDFToolsMode::markup;
+    const auto none = ZQPDFSubToolMode::none;
+    const Case cases[] = {
+        {"one kind opens", {0, 1}, true, false, markup, none, false, true},
+        {"two kinds close", {0, 2}, true, false, markup, none, true, false},
+        {"only redactions leave it closed", {3, 4}, true, false, markup, none, false, false},
+        {"only redactions leave it open", {3, 4}, true, false, markup, none, true, true},
+        {"one kind, auto-expand off", {0, 1}, false, false, markup, none, false, false},
+        {"two kinds, auto-expand off", {0, 2}, false, false, markup, none, true, true},
+        {"read mode closes", {0}, true, true, markup, none, true, false},
+        {"none without a sub-tool closes", {}, true, false, markup, none, true, false},
+        {"none with a sub-tool stays", {}, true, false, markup, ZQPDFSubToolMode::highlight, true, true},
+        {"none in form mode closes", {}, true, false, ZQPDFToolsMode::form, ZQPDFSubToolMode::highlight, true, false},
+        {"none, auto-expand off, stays", {}, false, false, markup, none, true, true},
+        {"none with a sub-tool in read mode closes", {}, false, true, markup, ZQPDFSubToolMode::highlight, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Start from another selection, so that the view reports the change.
+        view().updateActiveAnnotations(c.selected.empty() ? pick({2}) : List{});
+        tab->runDeferredNow();
+        store().setValue("settingsPanelOpenTypeKey", c.autoExpand);
+        state.setToolMode(c.mode);
+        state.setSubToolMode(c.tool);
+        state.setIsPDFReadMode(c.readMode);
+        state.setShowRightSide(c.shownBefore);
+        tab->refreshToolbarRightViewInfo();
+        List chosen;
+        for (size_t i : c.selected)
+            chosen.push_back(annotations().at(i));
+        view().updateActiveAnnotations(chosen);
+        tab->runDeferredNow();
+        EXPECT_EQ(state.showRightSide(), c.shownAfter);
+        EXPECT_EQ(tab->rightSideController() != nullptr, c.shownAfter);
+    }
+    state.setIsPDFReadMode(false);
+    state.setToolMode(markup);
+    state.setSubToolMode(none);
+
+    // Two highlights: the markup panel, with the bar over them.
+    store().setValue("settingsPanelOpenTypeKey", true);
+    view().updateActiveAnnotations({});
+    view().updateActiveAnnotations(pick({0, 1}));
+    tab->runDeferredNow();
+    EXPECT_EQ(panelKind(), ZQRightPanelKind::markup);
+    EXPECT_TRUE(barShown());
+
+    // A burst of changes refreshes the panel once, when it is over.
+    ZQRightSidePanel* panel = tab->rightSideController()->contentViewController();
+    const int before = panel->reloadCount;
+    for (const List& next : {pick({0}), pick({1}), pick({0, 1}), pick({0})})
+        view().updateActiveAnnotations(next);
+    EXPECT_EQ(panel->reloadCount, before);
+    tab->runDeferredNow();
+    EXPECT_EQ(panel->reloadCount, before + 1);
+
+    // Nothing selected: the bar goes.
+    view().updateActiveAnnotations({});
+    EXPECT_FALSE(barShown());
+}
+
+TEST_F(FollowTest, ClipboardQuestionsAskARestrictedDocumentsOwnerFirst)
+{
+    openWith("clipboard", {kSquare, kField}, {"--annotate=n", "--extract=n", "--form=n"});
+    TPDFListViewDelegate& answers = *view().pdfListViewDelegate();
+    // Cut and paste need commenting, copy needs copying: each asks once and answers no.
+    for (const char* type : {"cut", "paste", "copy"}) {
+        SCOPED_TRACE(type);
+        prompts = 0;
+        this->answers = {{1, QString()}};
+        EXPECT_FALSE(answers.PDFListViewHaveDocumentAttribute({{"type", QString::fromLatin1(type)}}));
+        waitFor(20);
+        EXPECT_EQ(prompts, 1);
+    }
+    // With owner rights everything may go on, a form field too.
+    this->answers = {{0, "owner"}};
+    EXPECT_FALSE(answers.PDFListViewHaveDocumentAttribute({{"type", "copy"}}));
+    waitFor(20);
+    ASSERT_NE(view().document()->permissionsStatus(), 1);
+    view().updateActiveAnnotations(pick({1}));
+    prompts = 0;
+    EXPECT_TRUE(answers.PDFListViewHaveDocumentAttribute({{"type", "copy"}}));
+    EXPECT_TRUE(answers.PDFListViewHaveDocumentAttribute({{"type", "cut"}}));
+    EXPECT_EQ(prompts, 0);
+}
+
+// --- changes to annotations ------------------------------------------------------------------------
+
+TEST_F(FollowTest, ADragHidesTheBarUntilItLandsAndRedrawsTheThumbnailOnce)
+{
+    openWith("drag", {kSquare, kStamp});
+    const List all = annotations();
+    const auto square = all[0];
+    TPDFListViewDelegate& answers = *view().pdfListViewDelegate();
+    view().updateActiveAnnotations({square});
+    ASSERT_TRUE(barShown());
+
+    answers.PDFListViewMobileAnnotationBegan({}, &view(), {square});
+    EXPECT_FALSE(barShown());
+    for (int step = 0; step < 5; ++step) {
+        answers.PDFListViewMobileAnnotationMove({}, &view(), {square});
+        postChange(square, "bounds", false);
+    }
+    EXPECT_FALSE(barShown());
+    tab->runDeferredNow();
+    EXPECT_EQ(tab->thumbnailRedrawCount(0), 0);
+
+    answers.PDFListViewMobileAnnotationEnd({}, &view(), {square});
+    EXPECT_TRUE(barShown());
+    postChange(square, "bounds", true);
+    postChange(square, "bounds", true);
+    EXPECT_EQ(tab->thumbnailRedrawCount(0), 0);
+    tab->runDeferredNow();
+    EXPECT_EQ(tab->thumbnailRedrawCount(0), 1);
+
+    // A colour is final at once; a page past the end has no thumbnail.
+    postChange(square, "color", false);
+    tab->runDeferredNow();
+    EXPECT_EQ(tab->thumbnailRedrawCount(0), 2);
+    tab->reloadIfThumDataWithPageIndex(2);
+    EXPECT_EQ(tab->thumbnailRedrawCount(2), 0);
+
+    // Another document's annotation is not this tab's.
+    const auto other = TPDFDocument::createWithURL(QString::fromStdString(pdfWith(folder, "other.pdf", {kSquare}).string()));
+    ASSERT_TRUE(other && other->pageAtIndex(0)->annotations());
+    postChange(other->pageAtIndex(0)->annotations()->front(), "color", true);
+    tab->runDeferredNow();
+    EXPECT_EQ(tab->thumbnailRedrawCount(0), 2);
+
+    // A stamp's change reloads the panel, even in the middle of a drag.
+    tab->viewManager()->setShowRightSide(true);
+    view().updateActiveAnnotations({all[1]});
+    tab->runDeferredNow();
+    ZQRightSidePanel* panel = tab->rightSideController() ? tab->rightSideController()->contentViewController() : nullptr;
+    ASSERT_TRUE(panel);
+    const int before = panel->reloadCount;
+    postChange(all[1], "bounds", false);
+    postChange(all[1], "bounds", false);
+    tab->runDeferredNow();
+    EXPECT_EQ(panel->reloadCount, before + 1);
+}
+
+TEST_F(FollowTest, StampsTurnAQuarterFromThePanelAndUndoTurnsThemBack)
+{
+    struct Turn {
+        int64_t from;
+        bool left;
+        int64_t to;
+    };
+    const Turn turns[] = {{-180, true, 90}, {179, false, -91}, {90, false, -180}, {0, true, -90}, {-91, true, 179}};
+    for (const Turn& t : turns)
+        EXPECT_EQ(ZQMainViewController::turnedRotation(t.from, t.left ? -90 : 90), t.to) << t.from;
+
+    openWith("turn", {kStamp, kFreeText});
+    const List all = annotations();
+    const auto stamp = all[0];
+    const auto words = all[1];
+    stamp->updateAnnotationRotation(-180);
+    // The panel's request reaches the tab through the host's delegate.
+    tab->viewManager()->setShowRightSide(true);
+    view().updateActiveAnnotations({stamp});
+    tab->runDeferredNow();
+    ASSERT_TRUE(tab->rightSideController());
+    auto* delegate = dynamic_cast<ZQRightSideControllerDelegate*>(tab->rightSideController()->delegate.data());
+    ASSERT_TRUE(delegate);
+    delegate->zqRightSideControllerRotateLeft({stamp, words}, &view());
+    EXPECT_EQ(stamp->annotationRotation(), 90);
+    EXPECT_EQ(words->annotationRotation(), 0);
+
+    orlo::UndoManager& undo = view().undoManager();
+    undo.closeEventGroupNow();
+    ASSERT_TRUE(undo.canUndo());
+    undo.undo();
+    EXPECT_EQ(stamp->annotationRotation(), -180);
+    undo.redo();
+    EXPECT_EQ(stamp->annotationRotation(), 90);
+    for (int i = 0; i < 4; ++i)
+        delegate->zqRightSideControllerRotateRight({stamp}, &view());
+    EXPECT_EQ(stamp->annotationRotation(), 90);
+}
+
+TEST_F(FollowTest, ARestrictedDocumentAsksBeforeAStampTurns)
+{
+    openWith("turn-restricted", {kStamp}, {"--modify=none"});
+    const auto stamp = annotations()[0];
+    answers = {{1, QString()}};
+    tab->zqRightSideControllerRotateRight({stamp}, &view());
+    waitFor(20);
+    EXPECT_EQ(prompts, 1);
+    EXPECT_EQ(stamp->annotationRotation(), 0);
+    EXPECT_FALSE(view().undoManager().canUndo());
+
+    answers = {{0, "owner"}};
+    tab->zqRightSideControllerRotateRight({stamp}, &view());
+    waitFor(20);
+    waitFor(20);
+    EXPECT_EQ(prompts, 2);
+    EXPECT_EQ(stamp->annotationRotation(), 90);
+}
+
+// --- push-button actions ------------------------------------------------------------------------------
+
+TEST_F(FollowTest, PushButtonsPrintAndResetTheForm)
+{
+    openWith("buttons", {kField});
+    const std::shared_ptr<TPDFViewDelegate> kitAnswers = view().delegate();
+    ASSERT_TRUE(kitAnswers);
+
+    kitAnswers->PDFViewPerformPrint(&view());
+    QPrintDialog* panel = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QPrintDialog*>(top); dialog && dialog->isVisible())
+                panel = dialog;
+        return panel != nullptr;
+    }));
+    panel->reject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    const auto field = std::dynamic_pointer_cast<TPDFTextWidgetAnnotation>(annotations().at(0));
+    ASSERT_TRUE(field);
+    ASSERT_EQ(field->stringValue(), "typed");
+    kitAnswers->PDFViewPerformReset(&view());
+    EXPECT_EQ(field->stringValue(), "default");
+    const QList<QJsonObject> saved = annotpanetest::savedAnnotations(*view().document(), folder.file("buttons-saved.pdf"));
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(annotpanetest::text(saved.front(), "/V"), "default");
+}
+
+// --- the page menu's rows on the selection -------------------------------------------------------------
+
+TEST_F(FollowTest, PageMenuRowsActOnTheSelectionAfterTheOwnerPassword)
+{
+    openWith("rows", {kSquare, kSquare2, kField}, {"--extract=n"});
+    const List all = annotations();
+
+    // Copy asks first; the owner password copies the selection once.
+    QGuiApplication::clipboard()->clear();
+    view().updateActiveAnnotations({all[0]});
+    answers = {{0, "owner"}};
+    chooseRow("Normal_Copy", {370, 590});
+    waitFor(20);
+    EXPECT_EQ(prompts, 1);
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(copied);
+    EXPECT_FALSE(copied->formats().isEmpty());
+
+    // Now the document grants it: paste at the click adds one, with no prompt.
+    prompts = 0;
+    view().updateActiveAnnotations({});
+    chooseRow("Normal_Past", {200, 700});
+    EXPECT_EQ(prompts, 0);
+    EXPECT_EQ(annotations().size(), 4u);
+
+    // Bring to Front puts the first rectangle last in the page's order.
+    view().updateActiveAnnotations({all[0]});
+    chooseRow("Normal_SortFirstAnnotation", {370, 590});
+    ASSERT_FALSE(annotations().empty());
+    EXPECT_EQ(annotations().back(), all[0]);
+    // The saved file lists it last in the page's /Annots.
+    const QList<QJsonObject> saved = annotpanetest::savedAnnotations(*view().document(), folder.file("rows-saved.pdf"));
+    ASSERT_EQ(saved.size(), 4);
+    const QJsonArray rect = saved.back().value("/Rect").toArray();
+    ASSERT_EQ(rect.size(), 4);
+    EXPECT_NEAR(rect.at(0).toDouble(), 320, 0.01);
+    EXPECT_NEAR(rect.at(1).toDouble(), 560, 0.01);
+
+    // Align Left lines the field and a rectangle up on the leftmost edge.
+    view().updateActiveAnnotations({all[2], all[1]});
+    chooseRow("Normal_LeftAlight", {170, 435});
+    EXPECT_NEAR(all[2]->bounds().left(), 100, 0.01);
+    EXPECT_NEAR(all[1]->bounds().left(), 100, 0.01);
+}
+
+TEST_F(FollowTest, ShowTheBarAsksForItOnceWithTheQuickBarOff)
+{
+    openWith("showbar", {kSquare});
+    store().setValue("settingsShowQuickActionBarKey", false);
+    // The right panel stays as it is: opening it would place the bar again.
+    store().setValue("settingsPanelOpenTypeKey", false);
+    view().updateActiveAnnotations(pick({0}));
+    tab->runDeferredNow();
+    EXPECT_FALSE(barShown());
+    chooseRow("Normal_ShowPopUI", {370, 590});
+    EXPECT_TRUE(barShown());
+    tab->reloadPopUIWindow();
+    EXPECT_FALSE(barShown());
+}
+
+// --- the left pane ----------------------------------------------------------------------------------------
+
+TEST_F(FollowTest, TheLeftPaneTurnsThePageAndReportsEdits)
+{
+    openWith("left", {kSquare});
+    tab->toggleOpenLeftSideWithPdfSideBarType(int64_t(ZQPDFSidebarType::thumbnail));
+    ASSERT_TRUE(waitUntil([&] { return tab->botaViewController() && tab->botaViewController()->leftSideViewDelegate; }));
+    ZQNLeftSideViewControllerDelegate& answers = *tab->botaViewController()->leftSideViewDelegate;
+
+    answers.changeSelectePageLeftSideViewControllerWithLeftSideViewController(nullptr, 1);
+    EXPECT_TRUE(waitUntil([&] { return view().currentPageIndex() == 1; }));
+
+    // Pages may be turned from the thumbnails except while page content is edited.
+    EXPECT_EQ(answers.thumnailViewControllerIsNoSupportRotatePageWithThumnailViewController(nullptr), false);
+    view().setIsEditing(true);
+    EXPECT_EQ(answers.thumnailViewControllerIsNoSupportRotatePageWithThumnailViewController(nullptr), true);
+    view().setIsEditing(false);
+
+    ASSERT_FALSE(tab->model().isPDFDocumentEdited);
+    answers.leftSideViewControllerWithAnnotationListControllerDidInfoUpdated(nullptr);
+    EXPECT_TRUE(tab->model().isPDFDocumentEdited);
+}
+
+TEST_F(FollowTest, AChangedAnnotationOpensItsGroupInTheAnnotationList)
+{
+    openWith("list", {kSquare, kHighlight});
+    tab->toggleOpenLeftSideWithPdfSideBarType(int64_t(ZQPDFSidebarType::annotation));
+    ZQAnnotationListController* list = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        list = tab->botaViewController() ? tab->botaViewController()->findChild<ZQAnnotationListController*>() : nullptr;
+        return list && !list->annotManager.allPageModes.empty();
+    }));
+    const auto group = list->annotManager.allPageModes.front();
+    group->isExpand = false;
+    // A change in the middle of a drag opens it too: the list shows what is being moved.
+    postChange(annotations().at(0), "bounds", false);
+    EXPECT_TRUE(group->isExpand);
+    EXPECT_EQ(tab->thumbnailRedrawCount(0), 0);
+}
+
+// --- the kit view's reports ------------------------------------------------------------------------------
+
+TEST_F(FollowTest, InStepSplitViewsTheSecondFollowsTheMainZoomFromItsSecondStep)
+{
+    openWith("split", {});
+    tab->viewManager()->setSplitPDFFileURL(QString::fromStdString(folder.makePdf("second.pdf", 3).string()));
+    view().setViewSplitMode(2);
+    tab->displayViewControllerDidSplitModeChanged();
+    ASSERT_TRUE(tab->splitPDFController() && tab->splitPDFController()->pdfView());
+    TPDFListView& second = *tab->splitPDFController()->pdfView();
+    waitFor(ZQMainViewController::kSplitScaleDelayMs + 100);
+    for (const bool sync : {true, false}) {
+        SCOPED_TRACE(sync ? "in step" : "apart");
+        tab->viewManager()->setSplitSyncScroll(sync);
+        second.setScaleFactor(1.0);
+        tab->pdfUpdatedFinish();
+        // The first step only makes the main view the leader; the second is copied.
+        view().setScaleFactor(1.5);
+        EXPECT_NEAR(second.scaleFactor(), 1.0, 1e-6);
+        view().setScaleFactor(2.0);
+        EXPECT_NEAR(second.scaleFactor(), sync ? 2.0 : 1.0, 1e-6);
+        // Once the burst is over, the next zoom starts over.
+        tab->runDeferredNow();
+        view().setScaleFactor(1.25);
+        EXPECT_NEAR(second.scaleFactor(), sync ? 2.0 : 1.0, 1e-6);
+        tab->runDeferredNow();
+    }
+}
+
+}  // namespace
