@@ -38,6 +38,7 @@ public:
 
     void zqPDFToolbarControllerDidViewToolsChanged(ZQPDFToolbarController*) override { m_tab.pdfViewToolsChanged(); }
     void zqPDFToolbarControllerDidToolModeChanged(ZQPDFToolbarController*) override { m_tab.toolbarToolModeChanged(); }
+    void zqPDFToolbarControllerDidExitPageEditMode(ZQPDFToolbarController*) override { m_tab.exitPageEditMode(); }
     void zqPDFToolbarControllerDidSelectTextDidEndEditing(ZQPDFToolbarController*, QObject* select) override
     {
         m_tab.pageRangeEditingEnded(qobject_cast<ComponentSelect*>(select));
