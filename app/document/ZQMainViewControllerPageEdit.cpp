@@ -330,6 +330,8 @@ bool ZQMainViewController::runThumbnailPaneCommand(const QString& identifier, co
                                     [&](const auto& entry) { return identifier == QLatin1String(entry.first); });
     if (!paste && found == kPaneCommands.end())
         return false;
+    // The commands move and replace whole pages: edits typed on them go into the document first.
+    commitContentEditing();
     ZQNPageEditViewController* grid = makePageEditViewController();
     if (!grid)
         return false;

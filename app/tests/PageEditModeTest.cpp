@@ -14,6 +14,9 @@
 #include "pages/ZQNThumbnailCollectionView.h"
 #include "pages/ZQPageEditTabAnswers.h"
 #include "pdfview/TPDFListView.h"
+#include "platform/MenuValidation.h"
+#include "platform/NotificationCenter.h"
+#include "shell/ZQMainMenu.h"
 #include "selects/ComponentSelect.h"
 #include "sidebar/ZQNLeftSideViewController.h"
 #include "sidebar/ZQNThumnailViewController.h"
@@ -22,6 +25,8 @@
 #include "toolbar/ZQPDFToolbarManager.h"
 #include "toolbar/ZQRightSideController.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QFileInfo>
 #include <QListWidget>
 
@@ -60,8 +65,16 @@ protected:
     ZQPDFToolbarController& toolbar() { return *tab->pdfToolbarController(); }
     ZQPDFToolbarManager& items() { return *tab->toolbarManager(); }
     std::set<int64_t> gridSelection() { return grid()->collectionView()->selectionIndexPaths(); }
-    // The page-edit tab button, as the user clicks it.
+    // The page-edit tab button, as the user clicks it. The organiser's selection is restored at
+    // once rather than 0.3 s later, so that a selection the case makes is not replaced.
     void clickPageEditButton()
+    {
+        if (ZQNPageEditViewController* made = tab->makePageEditViewController())
+            made->scheduleAfter = [](int, const std::function<void()>& work) { work(); };
+        pressPageEditButton();
+    }
+    // The same from content editing, where the organiser is made by the click itself.
+    void pressPageEditButton()
     {
         toolbar().buttonClicked(toolbar().pageButton);
         waitFor(20);
@@ -202,7 +215,7 @@ TEST_F(PageEditModeTest, ContentEditsAreWrittenBeforeTheOrganiserShowsThePages)
     ASSERT_TRUE(waitUntil([&] { return drawn && QFileInfo::exists(thumbnail.imagePath()); }, 5000));
     ZQNThumbnailManager::waitForIdle();
 
-    clickPageEditButton();
+    pressPageEditButton();
     EXPECT_FALSE(pages().isEditing());
     EXPECT_EQ(pages().toolMode(), 0);
     EXPECT_TRUE(tab->isPageEditShown());
@@ -223,7 +236,7 @@ TEST_F(PageEditModeTest, EnteringFromContentEditingWithoutEditsShowsNoCover)
     tab->toolbarToolModeChanged();
     waitFor(50);
     ASSERT_TRUE(pages().isEditing());
-    clickPageEditButton();
+    pressPageEditButton();
     EXPECT_FALSE(pages().isEditing());
     EXPECT_FALSE(ZQViewExtensions::loadingMask(&pages()));
     EXPECT_TRUE(tab->isPageEditShown());
@@ -232,9 +245,15 @@ TEST_F(PageEditModeTest, EnteringFromContentEditingWithoutEditsShowsNoCover)
 // The page-edit toolbar's items act on the organiser's selection, each undone by the toolbar's Undo.
 TEST_F(PageEditModeTest, ToolbarItemsReachTheOrganiserAndUndoPutsThePagesBack)
 {
-    openPages(4);
+    // Pages told apart by their widths: 300, 400, 500 and 600 points.
+    std::vector<std::string> widths;
+    for (int width = 300; width <= 600; width += 100)
+        widths.push_back("%%MediaBox 0 0 " + std::to_string(width) + " 400\n");
+    openTab(qs(fixtures.makePdfFromPages("widths.pdf", widths)));
     clickPageEditButton();
-    const auto textOf = [&](uint64_t index) { return document().pageAtIndex(index)->string().value_or(QString()).trimmed(); };
+    const auto widthOf = [&](uint64_t index) {
+        return int(document().pageAtIndex(index)->boundsForBox(kTPDFDisplayBoxMediaBox).width());
+    };
     const auto turnOf = [&](uint64_t index) { return document().pageAtIndex(index)->rotation() % 360; };
     struct Case {
         const char* middle;
@@ -245,7 +264,7 @@ TEST_F(PageEditModeTest, ToolbarItemsReachTheOrganiserAndUndoPutsThePagesBack)
         {"PageEdit_Delete", {1}, [&] { return document().pageCount() == 3; }},
         {"PageEdit_RightRotate", {0}, [&] { return turnOf(0) == 90; }},
         {"PageEdit_LeftRotate", {0}, [&] { return turnOf(0) == 270; }},
-        {"PageEdit_Reverse", {0, 1}, [&] { return textOf(0) == "Page 2" && textOf(1) == "Page 1"; }},
+        {"PageEdit_Reverse", {0, 1}, [&] { return widthOf(0) == 400 && widthOf(1) == 300; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.middle);
@@ -255,7 +274,7 @@ TEST_F(PageEditModeTest, ToolbarItemsReachTheOrganiserAndUndoPutsThePagesBack)
         click(id("undo"));
         EXPECT_FALSE(c.changed());
         EXPECT_EQ(document().pageCount(), 4u);
-        EXPECT_EQ(textOf(0), "Page 1");
+        EXPECT_EQ(widthOf(0), 300);
         EXPECT_EQ(turnOf(0), 0);
         // The grid shows the document's pages again after the undo.
         EXPECT_EQ(grid()->collectionView()->model()->rowCount(), 4);
@@ -322,20 +341,45 @@ TEST_F(PageEditModeTest, PageSubsetsSelectTheirPagesAndTheCustomOneTakesATypedRa
 TEST_F(PageEditModeTest, TheEditMenuReachesTheOrganiserOnlyInPageEditMode)
 {
     openPages(4);
+    // The Edit menu's item as the menu bar sends it, with the focus off the page view.
+    const auto menu = [&](const char* action) {
+        if (QWidget* focus = QApplication::focusWidget())
+            focus->clearFocus();
+        QAction probe;
+        orlo::MenuValidation::setItem(probe, QString::fromLatin1(action));
+        const bool done = ZQMainMenu::dispatch(probe, windows.front()->window());
+        waitFor(20);
+        return done;
+    };
+    EXPECT_FALSE(menu("delete:"));
     EXPECT_FALSE(tab->pageEditCopy());
-    EXPECT_FALSE(tab->pageEditDelete());
+    EXPECT_EQ(document().pageCount(), 4u);
+
     clickPageEditButton();
     grid()->collectionView()->setSelectionIndexPaths({0});
-    EXPECT_TRUE(tab->pageEditCopy());
+    EXPECT_TRUE(menu("copy:"));
     grid()->collectionView()->setSelectionIndexPaths({3});
-    EXPECT_TRUE(tab->pageEditPaste());
+    EXPECT_TRUE(menu("paste:"));
     EXPECT_EQ(document().pageCount(), 5u);
     grid()->collectionView()->setSelectionIndexPaths({4});
-    EXPECT_TRUE(tab->pageEditCut());
+    EXPECT_TRUE(menu("cut:"));
     EXPECT_EQ(document().pageCount(), 4u);
     grid()->collectionView()->setSelectionIndexPaths({0, 1});
-    EXPECT_TRUE(tab->pageEditDelete());
+    EXPECT_TRUE(menu("delete:"));
     EXPECT_EQ(document().pageCount(), 2u);
+}
+
+// A page resize reported by the page view reloads the organiser's grid.
+TEST_F(PageEditModeTest, APageResizeReloadsTheOrganiser)
+{
+    openPages(3);
+    clickPageEditButton();
+    ASSERT_EQ(grid()->collectionView()->model()->rowCount(), 3);
+    // Changed behind the organiser's back, as the resize window does.
+    ASSERT_TRUE(document().removePageAtIndex(2));
+    orlo::NotificationCenter::defaultCenter().post(TPDFListView::kPageResizeFinishedNotification, &pages());
+    EXPECT_TRUE(tab->needSaveDocument());
+    EXPECT_TRUE(waitUntil([&] { return grid()->collectionView()->model()->rowCount() == 2; }, 5000));
 }
 
 // The sidebar's thumbnail rows: "Page Edit" enters the mode with the pane's selection, and the
