@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 
 namespace {
 
@@ -274,36 +275,38 @@ void ZQMainViewController::dispatchPageEditCommand(const QString& identifier)
         m_pdfToolbarController->reloadHideNotesItemState();
 }
 
+namespace {
+
+// An Edit menu command on the organiser, in page-edit mode only.
+bool onOrganiser(const ZQMainViewController& tab, const std::function<void(ZQNPageEditViewController&)>& command)
+{
+    ZQNPageEditViewController* grid = tab.pageEditViewController();
+    if (!tab.viewManager()->isPageEditMode() || !grid)
+        return false;
+    command(*grid);
+    return true;
+}
+
+}  // namespace
+
 bool ZQMainViewController::pageEditCut()
 {
-    if (!m_viewManager->isPageEditMode() || !m_pageEditViewController)
-        return false;
-    m_pageEditViewController->cutMenuItemAciton();
-    return true;
+    return onOrganiser(*this, [](ZQNPageEditViewController& grid) { grid.cutMenuItemAciton(); });
 }
 
 bool ZQMainViewController::pageEditCopy()
 {
-    if (!m_viewManager->isPageEditMode() || !m_pageEditViewController)
-        return false;
-    m_pageEditViewController->copyMenuItemAciton();
-    return true;
+    return onOrganiser(*this, [](ZQNPageEditViewController& grid) { grid.copyMenuItemAciton(); });
 }
 
 bool ZQMainViewController::pageEditPaste()
 {
-    if (!m_viewManager->isPageEditMode() || !m_pageEditViewController)
-        return false;
-    m_pageEditViewController->pastMenuItemAcitonWithMenuitemProperty(nullptr);
-    return true;
+    return onOrganiser(*this, [](ZQNPageEditViewController& grid) { grid.pastMenuItemAcitonWithMenuitemProperty(nullptr); });
 }
 
 bool ZQMainViewController::pageEditDelete()
 {
-    if (!m_viewManager->isPageEditMode() || !m_pageEditViewController)
-        return false;
-    m_pageEditViewController->deleteMenuItemAciton();
-    return true;
+    return onOrganiser(*this, [](ZQNPageEditViewController& grid) { grid.deleteMenuItemAciton(); });
 }
 
 // --- the sidebar's way in ---

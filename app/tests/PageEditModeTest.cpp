@@ -17,6 +17,7 @@
 #include "platform/MenuValidation.h"
 #include "platform/NotificationCenter.h"
 #include "shell/ZQMainMenu.h"
+#include "controls/ComponentButton.h"
 #include "selects/ComponentSelect.h"
 #include "sidebar/ZQNLeftSideViewController.h"
 #include "sidebar/ZQNThumnailViewController.h"
@@ -111,6 +112,8 @@ TEST_F(PageEditModeTest, TheButtonShowsTheOrganiserAtTheCurrentPageAndTakesItAwa
     EXPECT_EQ(items().page_pageInfo_Property->text.value_or(QString()), "3");
     EXPECT_EQ(grid()->tpdfView, &pages());
     EXPECT_EQ(grid()->currentUndoManager, &pages().undoManager());
+    // Two rows: the page-edit commands are in the second.
+    EXPECT_EQ(tab->toolbarBoxHeight(), 80);
 
     // The organiser follows the box as the window is resized.
     tab->view()->window()->resize(900, 700);
@@ -279,6 +282,21 @@ TEST_F(PageEditModeTest, ToolbarItemsReachTheOrganiserAndUndoPutsThePagesBack)
         // The grid shows the document's pages again after the undo.
         EXPECT_EQ(grid()->collectionView()->model()->rowCount(), 4);
     }
+}
+
+// A click on the row's own button rebuilds the row (the page field follows the new selection):
+// the button clicked must outlive its click.
+TEST_F(PageEditModeTest, ClickingTheRowsDeleteButtonDeletesThroughTheRow)
+{
+    openPages(3);
+    clickPageEditButton();
+    grid()->collectionView()->setSelectionIndexPaths({0});
+    ComponentButton* button = toolbar().secondToolBar.buttonView(id("PageEdit_Delete"));
+    ASSERT_TRUE(button);
+    QTest::mouseClick(button->contendButton, Qt::LeftButton);
+    waitFor(20);
+    EXPECT_EQ(document().pageCount(), 2u);
+    ASSERT_TRUE(toolbar().secondToolBar.buttonView(id("PageEdit_Delete")));
 }
 
 TEST_F(PageEditModeTest, ZoomItemsFollowTheOrganisersCellSize)
