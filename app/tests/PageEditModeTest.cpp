@@ -28,6 +28,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QListWidget>
 
@@ -197,6 +198,14 @@ TEST_F(PageEditModeTest, ContentEditsAreWrittenBeforeTheOrganiserShowsThePages)
 {
     orlo::test::FixtureFolder folder;
     openTab(qs(contentedittest::contentFixture(folder, "edit.pdf", 2)));
+    // A thumbnail cached before the edit, drawn before content editing begins.
+    ZQNThumbnail thumbnail(pages().document(), 0);
+    bool drawn = false;
+    thumbnail.generateImage(false, [&](const QImage& image, const std::shared_ptr<TPDFPage>&) { drawn = !image.isNull(); });
+    ASSERT_TRUE(waitUntil([&] { return drawn && QFileInfo::exists(thumbnail.imagePath()); }, 5000));
+    ZQNThumbnailManager::waitForIdle();
+    const QDateTime cached = QFileInfo(thumbnail.imagePath()).fileTime(QFileDevice::FileModificationTime);
+
     tab->viewManager()->setToolMode(ZQPDFToolsMode::edit);
     tab->toolbarToolModeChanged();
     waitFor(50);
@@ -212,19 +221,16 @@ TEST_F(PageEditModeTest, ContentEditsAreWrittenBeforeTheOrganiserShowsThePages)
     pages().moveEditArea(area, QPointF(50, 0));
     ASSERT_TRUE(pages().isEdited());
 
-    ZQNThumbnail thumbnail(pages().document(), 0);
-    bool drawn = false;
-    thumbnail.generateImage(false, [&](const QImage& image, const std::shared_ptr<TPDFPage>&) { drawn = !image.isNull(); });
-    ASSERT_TRUE(waitUntil([&] { return drawn && QFileInfo::exists(thumbnail.imagePath()); }, 5000));
-    ZQNThumbnailManager::waitForIdle();
-
     pressPageEditButton();
     EXPECT_FALSE(pages().isEditing());
     EXPECT_EQ(pages().toolMode(), 0);
     EXPECT_TRUE(tab->isPageEditShown());
     EXPECT_TRUE(ZQViewExtensions::loadingMask(&pages()));
     ASSERT_TRUE(waitUntil([&] { return !ZQViewExtensions::loadingMask(&pages()); }, 10000));
-    EXPECT_FALSE(QFileInfo::exists(thumbnail.imagePath())) << "a thumbnail from before the write is dropped";
+    // Dropped after the write; the organiser may have drawn it again since, from the new content.
+    const QFileInfo after(thumbnail.imagePath());
+    EXPECT_TRUE(!after.exists() || after.fileTime(QFileDevice::FileModificationTime) > cached)
+        << "a thumbnail from before the write is dropped";
 
     const QString copy = qs(folder.file("copy.pdf"));
     ASSERT_TRUE(document().writeToURL(copy));
